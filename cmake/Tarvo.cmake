@@ -1,0 +1,78 @@
+# Helpers shared by every module, tool and test.
+#
+# tarvo_module(<name> [DEPS <module>...] [LIBS <library>...] [SOURCES <file>...])
+#   A static library tarvo_<name> from src/<name>. Without SOURCES it takes every .cpp of the
+#   folder. DEPS name other modules (without the prefix), LIBS outside libraries or targets.
+#
+# tarvo_executable(<target> SOURCES <file>... [DEPS ...] [LIBS ...])
+#   A program that takes the allocation operators (block heap or system allocator).
+#
+# tarvo_test(<module> [DEPS ...] [LIBS ...] [LABELS ...] [SOURCES ...])
+#   One GoogleTest program test_<module> from tests/<module>; label "unit" unless told.
+
+set(TARVO_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
+
+function(_tarvo_prefixed out)
+  set(result)
+  foreach(dep IN LISTS ARGN)
+    if(dep MATCHES "^tarvo_|::" OR TARGET ${dep})
+      list(APPEND result ${dep})
+    else()
+      list(APPEND result tarvo_${dep})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(tarvo_module name)
+  cmake_parse_arguments(M "" "" "DEPS;LIBS;SOURCES" ${ARGN})
+  if(NOT M_SOURCES)
+    file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.S)
+  endif()
+  list(FILTER M_SOURCES EXCLUDE REGEX "/AllocationOperators\\.cpp$")
+  _tarvo_prefixed(deps ${M_DEPS})
+  if(M_SOURCES)
+    add_library(tarvo_${name} STATIC ${M_SOURCES})
+    target_include_directories(tarvo_${name} PUBLIC ${TARVO_SOURCE_ROOT}/src ${TARVO_SOURCE_ROOT})
+    target_link_libraries(tarvo_${name} PUBLIC ${deps} ${M_LIBS} tarvo_config)
+  else()
+    add_library(tarvo_${name} INTERFACE)
+    target_include_directories(tarvo_${name} INTERFACE ${TARVO_SOURCE_ROOT}/src ${TARVO_SOURCE_ROOT})
+    target_link_libraries(tarvo_${name} INTERFACE ${deps} ${M_LIBS} tarvo_config)
+  endif()
+endfunction()
+
+function(tarvo_executable target)
+  cmake_parse_arguments(M "" "" "DEPS;LIBS;SOURCES" ${ARGN})
+  _tarvo_prefixed(deps ${M_DEPS})
+  add_executable(${target} ${M_SOURCES})
+  target_link_libraries(${target} PRIVATE ${deps} ${M_LIBS} tarvo_alloc tarvo_config)
+endfunction()
+
+function(tarvo_test module)
+  cmake_parse_arguments(M "" "" "DEPS;LIBS;LABELS;SOURCES" ${ARGN})
+  if(NOT M_SOURCES)
+    file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  if(NOT M_LABELS)
+    set(M_LABELS unit)
+  endif()
+  if(NOT M_DEPS)
+    set(M_DEPS ${module})
+  endif()
+  tarvo_executable(test_${module} SOURCES ${M_SOURCES} DEPS ${M_DEPS} LIBS ${M_LIBS} GTest::gtest GTest::gmock tarvo_testmain)
+  target_include_directories(test_${module} PRIVATE ${TARVO_SOURCE_ROOT}/tests)
+  set(home ${CMAKE_BINARY_DIR}/testhome/${module})
+  gtest_discover_tests(test_${module}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${M_LABELS}" TIMEOUT 300
+               ENVIRONMENT "TARVO_HOME=${home};TARVO_USB=${home}/usb;TARVO_SOURCE_DIR=${TARVO_SOURCE_ROOT};TARVO_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# Settings every target shares.
+add_library(tarvo_config INTERFACE)
+target_compile_definitions(tarvo_config INTERFACE TARVO_HEAP_MB=${TARVO_HEAP_MB})
+if(TARVO_BLOCK_HEAP)
+  target_compile_definitions(tarvo_config INTERFACE TARVO_BLOCK_HEAP=1)
+endif()

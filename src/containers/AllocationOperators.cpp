@@ -1,0 +1,1 @@
+// The global allocation operators (filled in with the block heap).

@@ -1,0 +1,114 @@
+#include "module/OtLog.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+struct SinkSlot {
+    OtLog::Sink sink;
+    void* user;
+};
+
+// Constant-initialised so that lines logged during static initialisation are safe.
+constinit SinkSlot gSink = {nullptr, nullptr};
+constinit std::mutex gSinkLock;
+
+} // namespace
+
+constinit OtLog gOtLog;
+
+void OtLog::setSink(Sink sink, void* user)
+{
+    std::lock_guard<std::mutex> guard(gSinkLock);
+    gSink = {sink, user};
+}
+
+int OtLog::Log(const char* text)
+{
+    if (text == nullptr)
+        return 0;
+    std::size_t n = std::strlen(text);
+    if (n >= kMaxText) {
+        // The text is dropped whole; the report is a line of its own.
+        char report[96];
+        std::snprintf(report, sizeof report, "Log: text of %zu characters is too long\n", n);
+        Log(report);
+        return -1;
+    }
+    std::lock_guard<std::mutex> guard(gSinkLock);
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = text[i];
+        if (c == '\n' || c == '\r') {
+            // CR LF ends one line, not two; empty lines carry nothing.
+            if (mLength > 0 && gSink.sink != nullptr)
+                gSink.sink(mLine, mLength, gSink.user);
+            mLength = 0;
+            mLine[0] = '\0';
+            continue;
+        }
+        if (mLength + 1 >= kMaxText) {
+            // An unfinished line this long is handed on as it is.
+            if (gSink.sink != nullptr)
+                gSink.sink(mLine, mLength, gSink.user);
+            mLength = 0;
+        }
+        mLine[mLength++] = c;
+        mLine[mLength] = '\0';
+    }
+    return 0;
+}
+
+OtLog& OtLog::operator<<(const char* text)
+{
+    Log(text);
+    return *this;
+}
+
+OtLog& OtLog::operator<<(char c)
+{
+    char text[2] = {c, '\0'};
+    Log(text);
+    return *this;
+}
+
+#define OTLOG_NUMBER(type, format)                       \
+    OtLog& OtLog::operator<<(type value)                 \
+    {                                                    \
+        char text[40];                                   \
+        std::snprintf(text, sizeof text, format, value); \
+        Log(text);                                       \
+        return *this;                                    \
+    }
+
+OTLOG_NUMBER(int, "%d")
+OTLOG_NUMBER(unsigned, "%u")
+OTLOG_NUMBER(long, "%ld")
+OTLOG_NUMBER(unsigned long, "%lu")
+OTLOG_NUMBER(unsigned short, "%hu")
+OTLOG_NUMBER(double, "%.15g")
+
+#undef OTLOG_NUMBER
+
+void OtLog::printf(const char* format, ...)
+{
+    char text[kMaxText];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(text, sizeof text - 1, format, args);
+    va_end(args);
+    if (n < 0)
+        return;
+    std::size_t len = std::strlen(text);
+    text[len] = '\n';
+    text[len + 1] = '\0';
+    Log(text);
+}
+
+void logLine(const char* text)
+{
+    gOtLog << text << '\n';
+}

@@ -1,0 +1,20 @@
+#include "module/OtLog.h"
+
+#include <cstdio>
+
+namespace {
+
+void stderrSink(const char* line, std::size_t length, void*)
+{
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(length), line);
+}
+
+} // namespace
+
+int main()
+{
+    OtLog::setSink(stderrSink, nullptr);
+    gOtLog << "Main begin: " << '\n';
+    gOtLog << "Main end: " << '\n';
+    return 0;
+}

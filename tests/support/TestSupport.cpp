@@ -1,0 +1,52 @@
+#include "support/TestSupport.h"
+
+#include "module/OtLog.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+LogCapture::LogCapture()
+{
+    OtLog::setSink(&LogCapture::sink, this);
+}
+
+LogCapture::~LogCapture()
+{
+    OtLog::setSink(nullptr, nullptr);
+}
+
+void LogCapture::sink(const char* line, std::size_t length, void* user)
+{
+    static_cast<LogCapture*>(user)->mLines.emplace_back(line, length);
+}
+
+bool LogCapture::contains(const std::string& text) const
+{
+    for (const std::string& l : mLines)
+        if (l.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+TempDir::TempDir()
+{
+    const char* home = std::getenv("TARVO_HOME");
+    std::filesystem::path base = home ? home : std::filesystem::temp_directory_path().string();
+    std::random_device rd;
+    for (;;) {
+        std::filesystem::path p = base / ("t" + std::to_string(rd()));
+        std::error_code ec;
+        std::filesystem::create_directories(base, ec);
+        if (std::filesystem::create_directory(p, ec)) {
+            mPath = p.string();
+            break;
+        }
+    }
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(mPath, ec);
+}
