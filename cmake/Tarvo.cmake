@@ -60,14 +60,18 @@ function(tarvo_test module)
   if(NOT M_DEPS)
     set(M_DEPS ${module})
   endif()
-  tarvo_executable(test_${module} SOURCES ${M_SOURCES} DEPS ${M_DEPS} LIBS ${M_LIBS} GTest::gtest GTest::gmock tarvo_testmain)
+  tarvo_executable(test_${module} SOURCES ${M_SOURCES} ${TARVO_SOURCE_ROOT}/tests/support/TestMain.cpp DEPS ${M_DEPS} LIBS ${M_LIBS} GTest::gtest GTest::gmock tarvo_testmain)
   target_include_directories(test_${module} PRIVATE ${TARVO_SOURCE_ROOT}/tests)
   set(home ${CMAKE_BINARY_DIR}/testhome/${module})
+  # One variable per test, since discovered tests take a single ENVIRONMENT entry intact; the test
+  # main sets the others from these.
+  target_compile_definitions(test_${module} PRIVATE
+    TARVO_TEST_HOME="${home}" TARVO_TEST_SOURCE_DIR="${TARVO_SOURCE_ROOT}" TARVO_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(test_${module}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${M_LABELS}" TIMEOUT 300
-               ENVIRONMENT "TARVO_HOME=${home};TARVO_USB=${home}/usb;TARVO_SOURCE_DIR=${TARVO_SOURCE_ROOT};TARVO_BUILD_DIR=${CMAKE_BINARY_DIR}")
+               ENVIRONMENT "TARVO_HOME=${home}")
 endfunction()
 
 # Settings every target shares.

@@ -1,10 +1,10 @@
 #include "module/OtLog.h"
 
-#include <atomic>
+#include "module/LogHistory.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 namespace {
 
@@ -16,6 +16,11 @@ struct SinkSlot {
 // Constant-initialised so that lines logged during static initialisation are safe.
 constinit SinkSlot gSink = {nullptr, nullptr};
 constinit std::mutex gSinkLock;
+
+// Set while this thread is inside Log. A text logged from within the history or the sink (the
+// heap reporting a failed allocation, say) still reaches the viewer, but must not re-enter them:
+// their locks are held.
+constinit thread_local bool tInLog = false;
 
 } // namespace
 
@@ -31,16 +36,23 @@ int OtLog::Log(const char* text)
 {
     if (text == nullptr)
         return 0;
-    std::size_t n = std::strlen(text);
-    if (n >= kMaxText) {
-        // The text is dropped whole; the report is a line of its own.
-        char report[96];
-        std::snprintf(report, sizeof report, "Log: text of %zu characters is too long\n", n);
-        Log(report);
-        return -1;
-    }
-    std::lock_guard<std::mutex> guard(gSinkLock);
-    for (std::size_t i = 0; i < n; ++i) {
+    if (tInLog)
+        return mChannel.write(text);
+    tInLog = true;
+    logHistoryPutString(text);
+    int rc = mChannel.write(text);
+    std::size_t length = std::strlen(text);
+    if (length < kMaxText)
+        feedSink(text, length);
+    tInLog = false;
+    return rc;
+}
+
+void OtLog::feedSink(const char* text, std::size_t length)
+{
+    std::lock_guard<std::mutex> lineGuard(mLineGuard);
+    std::lock_guard<std::mutex> sinkGuard(gSinkLock);
+    for (std::size_t i = 0; i < length; ++i) {
         char c = text[i];
         if (c == '\n' || c == '\r') {
             // CR LF ends one line, not two; empty lines carry nothing.
@@ -59,7 +71,6 @@ int OtLog::Log(const char* text)
         mLine[mLength++] = c;
         mLine[mLength] = '\0';
     }
-    return 0;
 }
 
 OtLog& OtLog::operator<<(const char* text)

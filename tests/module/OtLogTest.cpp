@@ -1,9 +1,15 @@
+#include "module/LogViewerFixture.h"
 #include "module/OtLog.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <cstdlib>
 #include <string>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(OtLog, insertsChainIntoOneLineEndedByLineFeed)
 {
@@ -20,16 +26,6 @@ TEST(OtLog, carriageReturnAlsoEndsALineAndEmptyCrIsSkipped)
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0], "first");
     EXPECT_EQ(log.lines()[1], "second");
-}
-
-TEST(OtLog, tooLongTextIsDroppedWithAReport)
-{
-    LogCapture log;
-    std::string big(OtLog::kMaxText, 'x');
-    EXPECT_EQ(gOtLog.Log(big.c_str()), -1);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("too long"), std::string::npos);
-    EXPECT_EQ(gOtLog.Log(std::string(OtLog::kMaxText - 1, 'y').c_str()), 0);
 }
 
 TEST(OtLog, printfAppendsLineFeedAndIsBounded)
@@ -50,4 +46,146 @@ TEST(OtLog, linesWithoutSinkAreDropped)
     gOtLog << "heard" << '\n';
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0], "heard");
+}
+
+using OtLogViewer = LogViewerTest;
+
+TEST_F(OtLogViewer, tooLongTextIsDroppedWithAReport)
+{
+    LogCapture log;
+    OtLog client;
+    std::string big(OtLog::kMaxText, 'x');
+    EXPECT_EQ(client.Log(big.c_str()), -1);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(block(), "");
+    EXPECT_EQ(errorFile(), "\nmodule/otlog\tLog received large string: 4096");
+
+    std::string largest(OtLog::kMaxText - 1, 'y');
+    EXPECT_EQ(client.Log(largest.c_str()), 0);
+    EXPECT_EQ(block(), largest);
+}
+
+TEST_F(OtLogViewer, textGoesToTheBlockAndALineEndWakesTheViewerOnce)
+{
+    OtLog client;
+    EXPECT_EQ(client.Log("abc"), 0);
+    EXPECT_EQ(block(), "abc");
+    EXPECT_EQ(eventCount(), 0);
+    client << '\n';
+    EXPECT_EQ(block(), "abc\n");
+    EXPECT_EQ(eventCount(), 1);
+    // An auto-reset event: signalling it again while set changes nothing.
+    client << "def" << 12 << '\n';
+    EXPECT_EQ(block(), "abc\ndef12\n");
+    EXPECT_EQ(eventCount(), 1);
+    EXPECT_EQ(errorFile(), "");
+}
+
+TEST_F(OtLogViewer, carriageReturnAloneWakesTheViewer)
+{
+    OtLog client;
+    client.Log("abc\r");
+    EXPECT_EQ(eventCount(), 1);
+}
+
+TEST_F(OtLogViewer, overflowingBlockHandsWaitingTextToTheViewerFirst)
+{
+    struct Case {
+        const char* name;
+        std::size_t waiting;
+        std::size_t added;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"4000 waiting, 100 more", 4000, 100, true},
+        {"exactly fills the block", 3995, 100, false},
+        {"one past the block", 3996, 100, true},
+    };
+    OtLog client;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string waiting(c.waiting - 1, 'w');
+        waiting += '\n';
+        setBlock(waiting);
+        std::string added(c.added, 'n');
+        EXPECT_EQ(client.Log(added.c_str()), 0);
+        if (c.moved) {
+            EXPECT_EQ(takeDirect(), waiting);
+            EXPECT_EQ(block(), added);
+        } else {
+            EXPECT_EQ(takeDirect(), "<none>");
+            EXPECT_EQ(block(), waiting + added);
+        }
+    }
+}
+
+TEST_F(OtLogViewer, withoutViewerNothingIsOpenedAndTextIsDropped)
+{
+    stopViewer();
+    LogCapture log;
+    OtLog client;
+    EXPECT_EQ(client.Log("lost\n"), 0);
+    EXPECT_EQ(client.Log(std::string(OtLog::kMaxText, 'x').c_str()), 0);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"lost"});
+    EXPECT_FALSE(std::filesystem::exists(sharedPath(shmlog::Object::Lock)));
+    EXPECT_FALSE(std::filesystem::exists(sharedPath(shmlog::Object::Event)));
+    EXPECT_FALSE(std::filesystem::exists(mHome.file("otlog.err")));
+
+    // Nothing was kept for a viewer that starts later.
+    restartViewer();
+    client.Log("kept\n");
+    EXPECT_EQ(block(), "kept\n");
+}
+
+TEST_F(OtLogViewer, missingBlockIsReportedWithTheErrorCode)
+{
+    char name[128];
+    ASSERT_TRUE(shmlog::objectName(shmlog::Object::Block, name, sizeof name));
+    shm_unlink(name);
+    OtLog client;
+    EXPECT_EQ(client.Log("x\n"), ENOENT);
+    std::string expected = "\nmodule/otlog\tOpenFileMapping: No such file or directory"
+                           "\nmodule/otlog\tLog: Unable to get map: " + std::to_string(ENOENT) + ". No such file or directory";
+    EXPECT_EQ(errorFile(), expected);
+}
+
+TEST_F(OtLogViewer, clientFollowsARestartedViewer)
+{
+    OtLog client;
+    client.Log("one\n");
+    EXPECT_EQ(block(), "one\n");
+    stopViewer();
+    restartViewer();
+    client.Log("two\n");
+    EXPECT_EQ(block(), "two\n");
+    EXPECT_EQ(eventCount(), 1);
+}
+
+TEST_F(OtLogViewer, lockAbandonedByADeadWriterIsReportedAndTaken)
+{
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        shmlog::LockHandle lock;
+        int error = 0;
+        if (shmlog::createLock(lock) != 0 || shmlog::acquireLock(lock, error) != shmlog::LockResult::Locked)
+            _exit(1);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    OtLog client;
+    EXPECT_EQ(client.Log("after\n"), 0);
+    EXPECT_EQ(block(), "after\n");
+    EXPECT_EQ(errorFile(), "\nmodule/otlog\tGetLock: Fatal development error - Abandoned mutex detected.");
+    client.Log("again\n");
+    EXPECT_EQ(block(), "after\nagain\n");
+}
+
+TEST(TestEnvironment, allVariablesArrive)
+{
+    for (const char* name : {"TARVO_HOME", "TARVO_USB", "TARVO_SOURCE_DIR", "TARVO_BUILD_DIR"})
+        EXPECT_NE(std::getenv(name), nullptr) << name;
 }

@@ -1,0 +1,105 @@
+#include "platform/paths/UnitFolder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+bool append(char* out, std::size_t size, std::size_t& used, const char* text)
+{
+    std::size_t n = std::strlen(text);
+    if (used + n + 1 > size)
+        return false;
+    std::memcpy(out + used, text, n + 1);
+    used += n;
+    return true;
+}
+
+// Creates every missing folder of an absolute path, each with mode 0700.
+bool makeFolders(char* path)
+{
+    for (char* p = path + 1;; ++p) {
+        if (*p != '/' && *p != '\0')
+            continue;
+        char saved = *p;
+        *p = '\0';
+        bool ok = mkdir(path, 0700) == 0 || errno == EEXIST;
+        *p = saved;
+        if (!ok)
+            return false;
+        if (saved == '\0')
+            break;
+    }
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+const char* homeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return home;
+    // getpwuid may allocate; it is only reached when HOME is unusable.
+    const passwd* pw = getpwuid(getuid());
+    return pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/' ? pw->pw_dir : nullptr;
+}
+
+} // namespace
+
+bool unitFolder(char* out, std::size_t size)
+{
+    if (out == nullptr || size == 0)
+        return false;
+    out[0] = '\0';
+    std::size_t used = 0;
+    bool ok;
+    const char* home = std::getenv("TARVO_HOME");
+    if (home != nullptr && home[0] == '/') {
+        ok = append(out, size, used, home);
+    } else {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        if (data != nullptr && data[0] == '/') {
+            ok = append(out, size, used, data);
+        } else {
+            const char* user = homeFolder();
+            ok = user != nullptr && append(out, size, used, user) && append(out, size, used, "/.local/share");
+        }
+        ok = ok && append(out, size, used, "/tarvo");
+    }
+    while (ok && used > 1 && out[used - 1] == '/')
+        out[--used] = '\0';
+    if (!ok || !makeFolders(out)) {
+        out[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+bool isPlainFileName(const char* name)
+{
+    if (name == nullptr || name[0] == '\0')
+        return false;
+    return std::strchr(name, '/') == nullptr && std::strchr(name, '\\') == nullptr && std::strstr(name, "..") == nullptr;
+}
+
+bool unitFilePath(const char* name, char* out, std::size_t size)
+{
+    if (out == nullptr || size == 0)
+        return false;
+    out[0] = '\0';
+    if (!isPlainFileName(name) || !unitFolder(out, size))
+        return false;
+    std::size_t used = std::strlen(out);
+    if (!append(out, size, used, "/") || !append(out, size, used, name)) {
+        out[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

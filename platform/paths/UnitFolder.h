@@ -1,0 +1,23 @@
+#pragma once
+// The unit's folder: where the program keeps its own files (settings image, ini files, the log's
+// error file). It is $TARVO_HOME when set, otherwise $XDG_DATA_HOME/tarvo, otherwise
+// ~/.local/share/tarvo. A folder that does not exist yet is created, accessible to the owner only.
+//
+// Nothing here allocates, so the log can use it at any time, static initialisation included.
+
+#include <cstddef>
+
+namespace platform {
+
+// Writes the folder's absolute path, without a trailing '/', into out. False when no folder can be
+// found or made, or when out is too small; out is then left as an empty text (when size > 0).
+bool unitFolder(char* out, std::size_t size);
+
+// True for a bare file name that may be joined to a folder: not empty, no '/', no '\', no "..".
+bool isPlainFileName(const char* name);
+
+// Joins the unit's folder and a plain file name. False for a name that is not plain, or when the
+// folder cannot be had or the result does not fit; out is then left as an empty text.
+bool unitFilePath(const char* name, char* out, std::size_t size);
+
+} // namespace platform

@@ -1,0 +1,115 @@
+#pragma once
+// The block heap behind every allocation of the program.
+//
+// The heap manages one fixed area in blocks of 16 bytes. An allocation is a run of whole blocks:
+// the run's first block is its header, the caller's memory follows, so every allocation is
+// 16-byte aligned. Free runs sit in the size list: one representative per distinct length, in
+// ascending order, with the other runs of that length hanging behind it, newest first. A request
+// takes the smallest length that fits and gives the rest back as a new free run; free runs are
+// never merged. Every allocated run is recorded in the address trie, so that a release can tell a
+// genuine allocation from any other pointer. Trie nodes are single blocks that are never released.
+//
+// Run headers and trie nodes hold 32-bit byte offsets from the heap's base, not pointers, so the
+// layout is the same on every word size. Keep mode mirrors the heap's state in a header at the
+// front of the area, so that a later heap over the same, unmoved area can adopt it.
+//
+// Every operation is serialised by the heap's own lock. Nothing is logged while it is held: the
+// figures are gathered under the lock and written afterwards, because logging may allocate.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+class MemoryAllocator {
+public:
+    static constexpr std::uint32_t kBlockSize = 16;
+
+    MemoryAllocator(void* area, std::uint32_t length, bool keep);
+    MemoryAllocator(const MemoryAllocator&) = delete;
+    MemoryAllocator& operator=(const MemoryAllocator&) = delete;
+
+    void* allocate(std::size_t size);                  // Null for 0 bytes or when nothing fits.
+    bool free(void* address);                          // False, changing nothing, unless a live allocation.
+    void* reallocate(void* address, std::size_t size); // Null leaves the old allocation as it was.
+    void report();                                     // The heap's state as log lines.
+
+    std::uint32_t getTotalSize();
+    std::uint32_t getFreeSize();
+    void getStatistics(std::int32_t& freeRuns, std::int32_t& freeLengths, std::int32_t& allocations,
+                       std::int32_t& usedLists);
+    static std::uint32_t roundUp(std::uint32_t size) { return (size + kBlockSize - 1) & ~(kBlockSize - 1); }
+
+    // Keep mode: the first allocation ever made in the area, as caller's memory and usable size.
+    bool getFirstRun(void*& address, std::uint32_t& size);
+    bool isNewMemory() const { return mNewMemory; }
+
+private:
+    static constexpr std::uint32_t kNil = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kMaxReportedLengths = 100;
+    static constexpr std::uint32_t kSmallLengths = 64;  // Lengths below this are indexed directly.
+    static constexpr std::uint32_t kLeafCacheSize = 1024;
+
+    // Why an allocation failed, so that the caller can log it once the lock is released.
+    enum class Failure { None, NoRun, NoTrieNode };
+
+    class Guard;
+
+    std::uint32_t* block(std::uint32_t offset) const
+    {
+        return reinterpret_cast<std::uint32_t*>(mBase + offset);
+    }
+    std::uint32_t offsetOf(const void* p) const
+    {
+        return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p) - mBase);
+    }
+
+    bool insertFreeRun(std::uint32_t run, std::uint32_t length);
+    bool recordRun(std::uint32_t run, std::uint32_t length, int& failedLine);
+    std::uint32_t newTrieNode();
+    bool relocate() { return false; }  // A moved heap is set up afresh, never adopted.
+
+    void unlinkFreeRun(std::uint32_t previous, std::uint32_t run);
+    std::uint32_t smallRepresentativeBelow(std::uint32_t length) const;
+    void indexSmallLengths();
+    std::uint32_t leafFor(std::uint32_t key, bool create, int& failedLine);
+    void* allocateLocked(std::size_t size, int& failedLine);
+    bool freeLocked(void* address);
+    std::uint32_t findLive(void* address, std::uint32_t** chainLink);
+    std::uint32_t countChains(std::uint32_t node, std::uint32_t bit) const;
+    std::uint32_t trieDepth() const;
+    void writeHeader();
+    void setUpFresh(std::uint32_t start, std::uint32_t blocks);
+
+    std::uint32_t mFreeHead = kNil;   // Smallest free length's representative.
+    std::uint32_t mTrieRoot = kNil;
+    std::uint32_t mFirstRun = kNil;   // Keep mode only.
+    std::uint32_t* mHeader = nullptr; // Keep mode only.
+    std::uintptr_t mBase = 0;
+    std::uintptr_t mEnd = 0;
+    std::uint32_t mBlockSize = kBlockSize;
+    std::uint32_t mBlockCount = 0;
+    std::uint32_t mFreeBlocks = 0;
+    std::uint32_t mAllocationCount = 0;
+    std::uint32_t mTopBit = 0x80000000u;
+    std::uint32_t mLowBit = 512;
+    bool mNewMemory = false;
+    std::atomic<bool> mLocked{false};
+
+    // Derived from the size list and the trie, never stored in the area: the representative of
+    // every short length present, and the leaves of recently used 1024-byte windows. They spare
+    // the walks along the size list and down the trie without changing either.
+    std::uint64_t mSmallMask = 0;
+    std::uint32_t mSmallRep[kSmallLengths] = {};
+    std::uint32_t mLeafTag[kLeafCacheSize] = {};  // Window number + 1; 0 for an empty entry.
+    std::uint32_t mLeafNode[kLeafCacheSize] = {};
+};
+
+// The program's one heap; null until `createHeap`, and always null when the block heap is not
+// built in (the allocation operators then use the C library's allocator).
+extern MemoryAllocator* gHeap;
+
+// The first call of every program's entry point: the heap takes over the rest of the reserve area.
+// A second call does nothing.
+void createHeap();
+void heapOutOfMemory();  // Logs "Heap out of memory", but never from inside its own report.
+void reportHeap();
