@@ -16,7 +16,16 @@ template <class T>
 class Array {
 public:
     Array() = default;
-    Array(const Array& other) { appendFrom(other.mData, other.mCount); }
+    Array(const Array& other)
+    {
+        // The destructor does not run for a constructor that throws: free what was made.
+        try {
+            appendFrom(other.mData, other.mCount);
+        } catch (...) {
+            removeAll();
+            throw;
+        }
+    }
     Array& operator=(const Array& other);
     ~Array()
     {

@@ -1,4 +1,5 @@
 #include "module/OtLog.h"
+#include "tarvo/ProgramEntry.h"
 
 #include <cstdio>
 
@@ -14,7 +15,5 @@ void stderrSink(const char* line, std::size_t length, void*)
 int main()
 {
     OtLog::setSink(stderrSink, nullptr);
-    gOtLog << "Main begin: " << '\n';
-    gOtLog << "Main end: " << '\n';
-    return 0;
+    return runProgram();
 }

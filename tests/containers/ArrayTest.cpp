@@ -337,6 +337,36 @@ TEST(ArrayCopy, ThrowingElementDuringGrowthKeepsOldStorage)
     EXPECT_EQ(out.mValue, 3);
 }
 
+namespace {
+// Assignments succeed until the budget runs out; then one throws.
+int gAssignBudget = -1;
+struct Budgeted {
+    Budgeted& operator=(const Budgeted& other)
+    {
+        if (gAssignBudget == 0)
+            throw 2;
+        if (gAssignBudget > 0)
+            --gAssignBudget;
+        mValue = other.mValue;
+        return *this;
+    }
+    int mValue = 0;
+};
+} // namespace
+
+// The leak check of the sanitizer build catches storage a failed copy leaves behind.
+TEST(ArrayCopy, CopyConstructionThatThrowsFreesItsStorage)
+{
+    Array<Budgeted> source;
+    for (int i = 0; i < 5; ++i)
+        source.append(Budgeted{i});
+    gAssignBudget = 2;
+    EXPECT_THROW({ Array<Budgeted> copy(source); }, int);
+    gAssignBudget = -1;
+    Array<Budgeted> copy(source);
+    EXPECT_EQ(copy.count(), 5u);
+}
+
 TEST(ArrayIterator, NoticesGrowthAndShiftsWithoutBeingTold)
 {
     IntArray array = filled({10, 20, 30});

@@ -1,0 +1,154 @@
+#include "platform/host/FakeHost.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void abortOnFailure(const char* message, void*)
+{
+    std::fprintf(stderr, "FakeHost: %s\n", message);
+    std::abort();
+}
+
+} // namespace
+
+FakeHost::FakeHost(uint32_t startTick) : mNow(startTick), mFailure(abortOnFailure)
+{
+    startTimer(mNow);
+}
+
+void FakeHost::mouseDown(int x, int y) { mScript.push_back({Entry::Down, x, y}); }
+void FakeHost::mouseMove(int x, int y) { mScript.push_back({Entry::Move, x, y}); }
+void FakeHost::mouseUp(int x, int y) { mScript.push_back({Entry::Up, x, y}); }
+void FakeHost::keyDown(int virtualKey) { mScript.push_back({Entry::Key, virtualKey, 0}); }
+void FakeHost::quit(int32_t exitCode) { mScript.push_back({Entry::QuitEntry, exitCode, 0}); }
+void FakeHost::pause(uint32_t ms) { mScript.push_back({Entry::Pause, static_cast<int>(ms), 0}); }
+
+void FakeHost::click(int x, int y)
+{
+    mouseDown(x, y);
+    mouseUp(x, y);
+}
+
+void FakeHost::setFailureHandler(FailureHandler handler, void* user)
+{
+    mFailure = handler != nullptr ? handler : abortOnFailure;
+    mFailureUser = user;
+}
+
+void FakeHost::step()
+{
+    if (++mSteps <= mStepLimit || mLimitHit)
+        return;
+    mLimitHit = true;
+    postQuit(-1);
+    mFailure("step limit reached: the loop under test would not end", mFailureUser);
+}
+
+bool FakeHost::openPanel()
+{
+    mOpen = true;
+    startTimer(mNow);
+    return true;
+}
+
+void FakeHost::closePanel()
+{
+    mOpen = false;
+}
+
+uint32_t FakeHost::tickCount()
+{
+    step();
+    return mNow;
+}
+
+void FakeHost::sleepMs(uint32_t ms)
+{
+    step();
+    mNow += ms;
+}
+
+bool FakeHost::playEntry(Entry& e, HostEvent& out)
+{
+    switch (e.kind) {
+    case Entry::Down:
+        return mInput.mouseDown(e.a, e.b, out);
+    case Entry::Move:
+        return mInput.mouseMove(e.a, e.b, out);
+    case Entry::Up:
+        return mInput.mouseUp(e.a, e.b, out);
+    case Entry::Key:
+        return PanelInput::keyDown(e.a, out);
+    case Entry::QuitEntry:
+        postQuit(e.a);
+        out = quitEvent();
+        return true;
+    case Entry::Pause:
+        break;
+    }
+    return false;
+}
+
+HostEvent FakeHost::waitEvent()
+{
+    step();
+    if (mScreenDirty)
+        present();
+    HostEvent out;
+    for (;;) {
+        if (quitPending())
+            return quitEvent();
+        if (timerDue(mNow, out))
+            return out;
+        if (mScript.empty()) {
+            mNow = timerDeadline();
+            continue;
+        }
+        Entry& e = mScript.front();
+        if (e.kind == Entry::Pause) {
+            if (!e.started) {
+                e.started = true;
+                e.until = mNow + static_cast<uint32_t>(e.a);
+            }
+            if (!tickReached(e.until, timerDeadline())) {
+                mNow = e.until;
+                mScript.pop_front();
+            } else {
+                mNow = timerDeadline();
+            }
+            continue;
+        }
+        // Each input entry takes a millisecond, so that events carry distinct ticks.
+        Entry entry = e;
+        mScript.pop_front();
+        ++mNow;
+        if (playEntry(entry, out))
+            return out;
+    }
+}
+
+bool FakeHost::pollEvent(HostEvent& out)
+{
+    step();
+    while (!quitPending()) {
+        if (timerDue(mNow, out))
+            return true;
+        if (mScript.empty() || mScript.front().kind == Entry::Pause)
+            return false;
+        Entry entry = mScript.front();
+        mScript.pop_front();
+        if (playEntry(entry, out))
+            return true;
+    }
+    out = quitEvent();
+    return true;
+}
+
+void FakeHost::present()
+{
+    ++mPresents;
+    mLastPresentTick = mNow;
+    notePresented(mNow);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The one interface of the program to windows, input, the periodic timer, the clock and the
+// message pump. SdlHost realises it with an SDL2 window; FakeHost with no window at all, for
+// tests that script input and step the clock.
+//
+// The pump: waitEvent blocks until the next input event, the next beat of the 50 ms timer
+// (kind Timer) or a quit. The timer is a deadline kept inside the pump, so the main-loop step
+// runs at least 20 times a second. Nested loops (modal windows, auto focus) call the same pump.
+// A quit is sticky: once posted, every pump call answers Quit at once, so a nested loop gives
+// way and the quit reaches the outermost loop, which runs the shut-down once.
+//
+// Time: a 32-bit millisecond tick from the monotonic clock that wraps after 49.7 days; compare
+// ticks only by difference (tickReached). All time reads go through the host.
+//
+// The screen: 800 x 600 pixels of 0x00RRGGBB, rows top-down, owned by the host; the graphics
+// layer writes the visible pixels into it. present() shows it; the loop presents after each
+// main-loop step, and screenDrawn() presents during a long drawing when 16 ms have passed.
+
+#include <cstdint>
+#include <memory>
+
+struct HostEvent {
+    enum Kind : int32_t {
+        None,
+        Timer,       // the periodic wake-up
+        Touch,       // x, y in screen pixels, z, down; screen is always set
+        KeyPress,    // key: a key code of the unit
+        KeyRelease,  // key: 0 from the panel window (the keypad releases whatever is down)
+        Paint,       // the window was uncovered and has been redrawn
+        Quit,        // exitCode
+    };
+
+    Kind kind = None;
+    int32_t window = 0;  // 0 the panel; the demonstration stage window will have its own number
+    int32_t key = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t z = 0;
+    bool down = false;
+    bool screen = true;
+    int32_t exitCode = 0;
+};
+
+// True once now has reached the deadline, across the wrap of the tick.
+inline bool tickReached(uint32_t now, uint32_t deadline)
+{
+    return static_cast<int32_t>(now - deadline) >= 0;
+}
+
+class Host {
+public:
+    static constexpr int kScreenWidth = 800;
+    static constexpr int kScreenHeight = 600;
+    static constexpr uint32_t kTimerPeriodMs = 50;
+    static constexpr uint32_t kPresentPeriodMs = 16;
+
+    virtual ~Host() = default;
+
+    // Opens the panel window; false when no window can be had (nothing else is then usable).
+    virtual bool openPanel() = 0;
+    virtual void closePanel() = 0;
+
+    virtual uint32_t tickCount() = 0;
+    virtual void sleepMs(uint32_t ms) = 0;
+
+    virtual HostEvent waitEvent() = 0;
+    // Never blocks; false when nothing is waiting.
+    virtual bool pollEvent(HostEvent& out) = 0;
+    virtual void postQuit(int32_t exitCode) = 0;
+    virtual bool quitPending() const = 0;
+
+    virtual uint32_t* screenPixels() = 0;
+    virtual void present() = 0;
+    // Called by the graphics layer while it draws; presents when the last presentation is
+    // kPresentPeriodMs old.
+    virtual void screenDrawn() = 0;
+};
+
+// Parts shared by both hosts: the quit state, the timer deadline, the screen and its pacing.
+class HostBase : public Host {
+public:
+    HostBase();
+
+    void postQuit(int32_t exitCode) override;
+    bool quitPending() const override { return mQuit; }
+    uint32_t* screenPixels() override { return mScreen.get(); }
+    void screenDrawn() override;
+
+    // Forwards to screenDrawn of the host given as user data; for the graphics layer's hook.
+    static void screenDrawnHook(void* host);
+
+protected:
+    HostEvent quitEvent() const;
+    // A Timer event when the deadline has passed, and the next deadline set.
+    bool timerDue(uint32_t now, HostEvent& out);
+    void startTimer(uint32_t now);
+    uint32_t timerDeadline() const { return mDeadline; }
+    void notePresented(uint32_t now);
+
+    bool mScreenDirty = true;
+
+private:
+    bool mQuit = false;
+    int32_t mExitCode = 0;
+    uint32_t mDeadline = 0;
+    uint32_t mLastPresent = 0;
+    std::unique_ptr<uint32_t[]> mScreen;
+};
+
+// Milliseconds of the monotonic clock, truncated to 32 bits.
+uint32_t monotonicTickMs();

@@ -1,0 +1,291 @@
+#include "platform/host/SdlHost.h"
+
+#include "platform/host/PanelLayout.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// SDL's video start loads system libraries (D-Bus, EGL, X11 modules) that keep allocations for
+// the life of the process and unload before the leak check can name them; they are not ours.
+struct ForeignAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    ForeignAllocations() { __lsan_disable(); }
+    ~ForeignAllocations() { __lsan_enable(); }
+#endif
+};
+
+// The window background where no bezel picture is shown.
+constexpr uint32_t kPanelGrey = 0x808080;
+
+bool blitPixels(SDL_Surface* target, const uint32_t* pixels, int width, int height, int x, int y)
+{
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32,
+                                                          width * 4, SDL_PIXELFORMAT_XRGB8888);
+    if (src == nullptr)
+        return false;
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_Rect dst = {x, y, width, height};
+    bool ok = SDL_BlitSurface(src, nullptr, target, &dst) == 0;
+    SDL_FreeSurface(src);
+    return ok;
+}
+
+} // namespace
+
+SdlHost::SdlHost(std::string bezelPath) : mBezelPath(std::move(bezelPath))
+{
+}
+
+SdlHost::~SdlHost()
+{
+    closePanel();
+}
+
+bool SdlHost::openPanel()
+{
+    if (mWindow != nullptr)
+        return true;
+    [[maybe_unused]] ForeignAllocations foreign;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SdlHost: no video: %s\n", SDL_GetError());
+        return false;
+    }
+    mVideoStarted = true;
+    mWindow = SDL_CreateWindow("Tarvo Emulator", 0, 0, panel::kWidth, panel::kHeight, SDL_WINDOW_RESIZABLE);
+    if (mWindow == nullptr) {
+        std::fprintf(stderr, "SdlHost: no window: %s\n", SDL_GetError());
+        closePanel();
+        return false;
+    }
+    mWindowId = SDL_GetWindowID(mWindow);
+    SDL_StopTextInput();
+    startTimer(tickCount());
+    paintPanel();
+    return true;
+}
+
+void SdlHost::closePanel()
+{
+    if (mWindow != nullptr) {
+        SDL_DestroyWindow(mWindow);
+        mWindow = nullptr;
+    }
+    if (mVideoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        mVideoStarted = false;
+    }
+}
+
+uint32_t SdlHost::tickCount()
+{
+    return monotonicTickMs();
+}
+
+void SdlHost::sleepMs(uint32_t ms)
+{
+    SDL_Delay(ms);
+}
+
+void SdlHost::loadBezel()
+{
+    if (mBezelLoaded)
+        return;
+    std::string why;
+    if (readBmpFile(mBezelPath.c_str(), mBezel, &why))
+        mBezelLoaded = true;
+}
+
+void SdlHost::paintPanel()
+{
+    if (mWindow == nullptr)
+        return;
+    SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+    if (surface == nullptr)
+        return;
+    loadBezel();
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, kPanelGrey >> 16 & 0xFF, kPanelGrey >> 8 & 0xFF, kPanelGrey & 0xFF));
+    if (mBezelLoaded)
+        blitPixels(surface, mBezel.pixels.data(), mBezel.width, mBezel.height, 0, 0);
+    blitPixels(surface, screenPixels(), kScreenWidth, kScreenHeight, panel::kScreenLeft, panel::kScreenTop);
+    SDL_UpdateWindowSurface(mWindow);
+    notePresented(tickCount());
+}
+
+void SdlHost::present()
+{
+    if (mWindow == nullptr)
+        return;
+    SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+    if (surface == nullptr)
+        return;
+    if (surface->format->format == SDL_PIXELFORMAT_XRGB8888 && surface->w >= panel::kScreenRight &&
+        surface->h >= panel::kScreenBottom) {
+        // The usual case: the window has our pixel format, so rows are copied straight.
+        if (SDL_MUSTLOCK(surface))
+            SDL_LockSurface(surface);
+        const uint32_t* src = screenPixels();
+        uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + panel::kScreenTop * surface->pitch + panel::kScreenLeft * 4;
+        for (int y = 0; y < kScreenHeight; ++y)
+            std::memcpy(dst + y * surface->pitch, src + y * kScreenWidth, kScreenWidth * 4);
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+    } else {
+        blitPixels(surface, screenPixels(), kScreenWidth, kScreenHeight, panel::kScreenLeft, panel::kScreenTop);
+    }
+    SDL_Rect r = {panel::kScreenLeft, panel::kScreenTop, kScreenWidth, kScreenHeight};
+    SDL_UpdateWindowSurfaceRects(mWindow, &r, 1);
+    notePresented(tickCount());
+}
+
+bool SdlHost::readWindow(std::vector<uint32_t>& pixels, int& width, int& height)
+{
+    if (mWindow == nullptr)
+        return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+    if (surface == nullptr)
+        return false;
+    width = surface->w;
+    height = surface->h;
+    pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    int rc = SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
+                               SDL_PIXELFORMAT_XRGB8888, pixels.data(), width * 4);
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return rc == 0;
+}
+
+int SdlHost::virtualKeyForSdl(int key)
+{
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return 0x30 + (key - SDLK_0);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return 0x61 + (key - SDLK_KP_1);
+    switch (key) {
+    case SDLK_KP_0:
+        return 0x60;
+    case SDLK_BACKSPACE:
+        return 0x08;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return 0x0D;
+    case SDLK_ESCAPE:
+        return 0x1B;
+    case SDLK_q:
+        return 0x51;
+    case SDLK_f:
+        return 0x46;
+    case SDLK_EXECUTE:
+        return 0x2B;
+    case SDLK_INSERT:
+        return 0x2D;
+    case SDLK_KP_PLUS:
+        return 0x6B;
+    case SDLK_KP_MINUS:
+        return 0x6D;
+    case SDLK_EQUALS:
+    case SDLK_PLUS:
+        return 0xBB;
+    case SDLK_MINUS:
+        return 0xBD;
+    case SDLK_DELETE:
+        return 0x2E;
+    case SDLK_KP_PERIOD:
+    case SDLK_KP_DECIMAL:
+        return 0x6E;
+    case SDLK_PERIOD:
+        return 0xBE;
+    default:
+        return 0;
+    }
+}
+
+bool SdlHost::translate(const SDL_Event& e, HostEvent& out)
+{
+    switch (e.type) {
+    case SDL_QUIT:
+        postQuit(0);
+        out = quitEvent();
+        return true;
+    case SDL_WINDOWEVENT:
+        if (e.window.windowID != mWindowId)
+            return false;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            postQuit(0);
+            out = quitEvent();
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            paintPanel();
+            out = HostEvent();
+            out.kind = HostEvent::Paint;
+            return true;
+        default:
+            return false;
+        }
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_LEFT || e.button.windowID != mWindowId)
+            return false;
+        SDL_CaptureMouse(SDL_TRUE);
+        return mInput.mouseDown(e.button.x, e.button.y, out);
+    case SDL_MOUSEMOTION:
+        if (e.motion.windowID != mWindowId)
+            return false;
+        return mInput.mouseMove(e.motion.x, e.motion.y, out);
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT)
+            return false;
+        SDL_CaptureMouse(SDL_FALSE);
+        return mInput.mouseUp(e.button.x, e.button.y, out);
+    case SDL_KEYDOWN:
+        if (e.key.windowID != mWindowId)
+            return false;
+        return PanelInput::keyDown(virtualKeyForSdl(e.key.keysym.sym), out);
+    default:
+        return false;
+    }
+}
+
+HostEvent SdlHost::waitEvent()
+{
+    if (mScreenDirty)
+        present();
+    HostEvent out;
+    for (;;) {
+        if (quitPending())
+            return quitEvent();
+        uint32_t now = tickCount();
+        if (timerDue(now, out))
+            return out;
+        int timeout = static_cast<int>(timerDeadline() - now);
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, timeout) == 1 && translate(e, out))
+            return out;
+    }
+}
+
+bool SdlHost::pollEvent(HostEvent& out)
+{
+    if (quitPending()) {
+        out = quitEvent();
+        return true;
+    }
+    if (timerDue(tickCount(), out))
+        return true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e) == 1)
+        if (translate(e, out))
+            return true;
+    return false;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The command and event bus. Modules do not call each other's user-facing operations: they meet
+// here on named commands (a handler run by name, at once or posted for the next main-loop step)
+// and named events (raised now, delivered by the main-loop step to every subscriber). A second
+// table holds the named report formula functions.
+//
+// While the bus is stopped (`G_moduleState` false: before the program's main command runs and
+// after it returns) registrations are accepted, but executing, raising and dispatching only log.
+// The board service hook runs before every handler the bus calls. An exception that leaves a
+// handler is caught where the bus called it and logged; the unit goes on with the next one.
+
+#include "module/Command.h"
+#include "module/CommandTable.h"
+#include "module/EventManager.h"
+#include "module/ParamList.h"
+
+#include "containers/NameKey.h"
+#include "containers/Queue.h"
+
+#include <atomic>
+#include <cstdint>
+
+// True exactly while the program's main command runs.
+extern std::atomic<bool> G_moduleState;
+
+// The board service hook (set by the device layer); null runs nothing.
+void setBoardServiceHook(void (*hook)());
+void runBoardServiceHook();
+
+// Logs the exception being handled as one line: the prefix, the name, ": " and what was thrown.
+// Only inside a catch block.
+void logCaughtException(const char* prefix, const char* name);
+
+class CommandBus {
+public:
+    CommandBus() = default;
+    CommandBus(const CommandBus&) = delete;
+    CommandBus& operator=(const CommandBus&) = delete;
+
+    bool registerCommand(const char* name, CommandHandler handler, const ParamList& registered);
+    bool registerFormula(const char* name, CommandHandler handler, const ParamList& registered);
+    // 0 for a name that is not registered, for a refusal and for a handler that threw.
+    int32_t execute(const char* name, ParamList& input, ParamList& output);
+    int32_t executeFormula(const char* name, ParamList& input, ParamList& output);
+    // What the handler later writes into its copy of the output is discarded.
+    bool post(const char* name, const ParamList& input, const ParamList& output);
+    // Runs every posted command, also those posted meanwhile, in order.
+    void processPosted();
+
+    EventManager& events() { return mEvents; }
+
+private:
+    struct PostedCommand {
+        PostedCommand() : mName(nullptr, false) {}
+        PostedCommand(const char* name, const ParamList& input, const ParamList& output)
+            : mName(name, true), mInput(input), mOutput(output)
+        {
+        }
+        NameKey mName;
+        ParamList mInput;
+        ParamList mOutput;
+    };
+
+    int32_t run(const CommandTable& table, const char* name, ParamList& input, ParamList& output);
+
+    CommandTable mCommands;
+    CommandTable mFormulas;
+    Queue<PostedCommand> mPosted;
+    EventManager mEvents;
+};
+
+// The process's one bus; made on first use, so that registrations from anywhere find it.
+CommandBus& commandBus();
+
+bool CMD_Register(const char* name, CommandHandler handler);
+bool CMD_Register(const char* name, CommandHandler handler, const ParamList& registered);
+int32_t CMD_Execute(const char* name);
+int32_t CMD_Execute(const char* name, ParamList& input, ParamList& output);
+bool CMD_Post(const char* name);
+bool CMD_Post(const char* name, const ParamList& input, const ParamList& output);
+void CMD_ProcessPosted();
+bool CMD_RegisterFormula(const char* name, CommandHandler handler);
+int32_t CMD_ExecuteFormula(const char* name, ParamList& input, ParamList& output);
+
+uint32_t EVT_Register(const char* name, uint8_t priority, bool allowMultiple, EventHandler handler);
+uint32_t EVT_Register(const char* name, uint8_t priority, bool allowMultiple, EventHandler handler,
+                      const ParamList& registered);
+bool EVT_Unregister(uint32_t id);
+bool EVT_SetEventName(const char* name);
+bool EVT_SetEventName(const char* name, const ParamList& arguments);
+bool EVT_SetEventId(uint32_t id);
+bool EVT_SetEventId(uint32_t id, const ParamList& arguments);
+bool EVT_SendEventName(const char* name);
+bool EVT_SendEventName(const char* name, ParamList& arguments);
+bool EVT_ProcessEvents();
+void EVT_Debug();

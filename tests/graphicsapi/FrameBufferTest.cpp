@@ -1,0 +1,342 @@
+#include "graphicsapi/FrameBuffer.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Fails the allocation with the given number (1 the first); every other one succeeds.
+int gFailAt = 0;
+int gAllocations = 0;
+
+void* countingAllocate(std::size_t bytes)
+{
+    if (++gAllocations == gFailAt)
+        return nullptr;
+    return ::operator new(bytes, std::nothrow);
+}
+
+int gVideoPresentCalls = 0;
+int gFontManagerDeletes = 0;
+int gBlend = 50;
+bool gArchiveShows = false;
+
+class FrameBufferTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        gFailAt = 0;
+        gAllocations = 0;
+        gVideoPresentCalls = 0;
+        gFontManagerDeletes = 0;
+        gBlend = 50;
+        gArchiveShows = false;
+        mLcd.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xDEADBEEF);
+        mFb.setAllocator(countingAllocate);
+        mSetup.setVideoPresent = [] { ++gVideoPresentCalls; };
+        mSetup.deleteFontManager = [] { ++gFontManagerDeletes; };
+        mSetup.alphaBlendValue = [] { return gBlend; };
+        mSetup.archiveShowsStoredImage = [] { return gArchiveShows; };
+        mFb.setSetup(mSetup);
+    }
+
+    void attach() { mFb.attachLcdWindow(nullptr, nullptr, 66, 168, 866, 768, mLcd.data()); }
+
+    bool start()
+    {
+        attach();
+        return mFb.initializeGraphics();
+    }
+
+    uint16_t& frame(int x, int y) { return mFb.frameLayer()[mFb.frameIndex(x, y)]; }
+    uint16_t& alpha(int x, int y) { return mFb.alphaLayer()[mFb.alphaIndex(x, y)]; }
+    uint32_t lcd(int x, int y) const { return mLcd[static_cast<std::size_t>(y) * kScreenWidth + x]; }
+
+    GraphicsSetup mSetup;
+    FrameBuffer mFb;
+    std::vector<uint32_t> mLcd;
+};
+
+} // namespace
+
+TEST_F(FrameBufferTest, storageOrderIsRotatedUnlessInvertedDisplay)
+{
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(mFb.invertedDisplay());
+    EXPECT_EQ(mFb.frameIndex(0, 0), 479999);
+    EXPECT_EQ(mFb.frameIndex(799, 599), 0);
+    EXPECT_EQ(mFb.alphaIndex(560, 0), 124799);
+    EXPECT_EQ(mFb.alphaIndex(767, 599), 0);
+    EXPECT_EQ(FrameBuffer::virtualIndex(799, 599), 479999);
+
+    FrameBuffer upright;
+    mSetup.invertedDisplay = true;
+    upright.setSetup(mSetup);
+    upright.attachLcdWindow(nullptr, nullptr, 66, 168, 866, 768, mLcd.data());
+    ASSERT_TRUE(upright.initializeGraphics());
+    EXPECT_EQ(upright.frameIndex(0, 0), 0);
+    EXPECT_EQ(upright.frameIndex(799, 599), 479999);
+    EXPECT_EQ(upright.alphaIndex(560, 0), 0);
+    EXPECT_EQ(upright.alphaIndex(767, 599), 124799);
+}
+
+TEST_F(FrameBufferTest, videoWindowAndCaptureGeometryFollowCameraTypeAndOrientation)
+{
+    struct Case {
+        const char* name;
+        int cameraType;
+        bool inverted;
+        int left, top, width, height, lineWidth, offsetX, offsetY;
+    };
+    const Case cases[] = {
+        {"type0", 0, false, 140, 63, 640, 480, 640, 0, 0},
+        {"type1", 1, false, 140, 63, 640, 480, 640, 0, 0},
+        {"type1Inverted", 1, true, 139, 63, 640, 480, 640, 0, 0},
+        {"type2", 2, false, 100, 13, 720, 576, 768, 66, 2},
+        {"type2Inverted", 2, true, 119, 15, 720, 576, 768, 44, 0},
+        {"type5", 5, false, 100, 13, 720, 576, 768, 66, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameBuffer fb;
+        mSetup.cameraType = c.cameraType;
+        mSetup.invertedDisplay = c.inverted;
+        fb.setSetup(mSetup);
+        fb.attachLcdWindow(nullptr, nullptr, 66, 168, 866, 768, mLcd.data());
+        ASSERT_TRUE(fb.allocateLayerBuffers());
+        EXPECT_EQ(fb.videoLeft(), c.left);
+        EXPECT_EQ(fb.videoTop(), c.top);
+        EXPECT_EQ(fb.videoWidth(), c.width);
+        EXPECT_EQ(fb.videoHeight(), c.height);
+        EXPECT_EQ(fb.captureLineWidth(), c.lineWidth);
+        EXPECT_EQ(fb.captureOffsetX(), c.offsetX);
+        EXPECT_EQ(fb.captureOffsetY(), c.offsetY);
+        EXPECT_EQ(FrameBuffer::captureConstant(), 720);
+        EXPECT_TRUE(fb.inVideoWindow(c.left, c.top));
+        EXPECT_FALSE(fb.inVideoWindow(c.left - 1, c.top));
+        EXPECT_FALSE(fb.inVideoWindow(c.left, c.top + c.height));
+    }
+}
+
+TEST_F(FrameBufferTest, startUpReportsTheFirstAllocationThatFails)
+{
+    struct Case {
+        int failAt;
+        const char* line;
+    };
+    // Order: video layer, frame, alpha, video memory, virtual layer, then the 27 palettes.
+    const Case cases[] = {
+        {1, "Unable to allocate memory for video layer buffer"},
+        {2, "Unable to allocate memory for video frame buffer"},
+        {3, "Unable to allocate memory for alpha layer buffer"},
+        {4, "Unable to allocate memory for video bitmap buffer"},
+        {5, "Unable to allocate memory for virtual layer"},
+        {6, "Unable to initialize aliased color palettes!"},
+        {32, "Unable to initialize aliased color palettes!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failAt);
+        FrameBuffer fb;
+        fb.setAllocator(countingAllocate);
+        fb.setSetup(mSetup);
+        fb.attachLcdWindow(nullptr, nullptr, 66, 168, 866, 768, mLcd.data());
+        gAllocations = 0;
+        gFailAt = c.failAt;
+        gVideoPresentCalls = 0;
+        LogCapture log;
+        EXPECT_FALSE(fb.initializeGraphics());
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_EQ(log.lines()[0], c.line);
+        if (c.failAt <= 5) {
+            ASSERT_EQ(log.lines().size(), 2u);
+            EXPECT_EQ(log.lines()[1], "Unable to initialize display device");
+            EXPECT_EQ(gVideoPresentCalls, 0);
+        } else {
+            EXPECT_EQ(log.lines().size(), 1u);
+            EXPECT_NE(fb.frameLayer(), nullptr);  // the layers were allocated first
+            EXPECT_EQ(gVideoPresentCalls, 1);
+        }
+        EXPECT_EQ(gAllocations, c.failAt);  // nothing further was tried
+    }
+    gFailAt = 0;
+}
+
+TEST_F(FrameBufferTest, startUpNeedsTheHostScreenAttached)
+{
+    LogCapture log;
+    EXPECT_FALSE(mFb.initializeGraphics());
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], "Windows LCD buffer not mapped");
+    EXPECT_NE(mFb.videoLayer(), nullptr);
+    EXPECT_EQ(mFb.frameLayer(), nullptr);
+}
+
+TEST_F(FrameBufferTest, fontManagerFailureEndsStartUp)
+{
+    mSetup.createFontManager = [] { return false; };
+    mFb.setSetup(mSetup);
+    LogCapture log;
+    EXPECT_FALSE(start());
+    EXPECT_TRUE(log.contains("Unable to create FontManager"));
+}
+
+TEST_F(FrameBufferTest, successfulStartUpMarksVideoAndShutDownFreesScreenLayers)
+{
+    LogCapture log;
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(gVideoPresentCalls, 1);
+    EXPECT_NE(mFb.alphaLayer(), nullptr);
+    EXPECT_NE(mFb.virtualLayer(), nullptr);
+    mFb.shutdownGraphics();
+    EXPECT_EQ(mFb.frameLayer(), nullptr);
+    EXPECT_EQ(mFb.alphaLayer(), nullptr);
+    EXPECT_EQ(mFb.virtualLayer(), nullptr);
+    EXPECT_NE(mFb.videoLayer(), nullptr);  // lives until the process ends
+    EXPECT_NE(mFb.shadePalette(0), nullptr);
+    EXPECT_EQ(gFontManagerDeletes, 1);
+}
+
+TEST_F(FrameBufferTest, shadePalettesRunFromBackgroundToForeground)
+{
+    ASSERT_TRUE(start());
+    const uint16_t* p = mFb.shadePalette(0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(colorToRgb(p[0]), (RgbTriple{255, 255, 255}));
+    EXPECT_EQ(p[255], 0x0000);
+    EXPECT_EQ(p[128], rgbToColor(127, 127, 127));
+    for (int s = 0; s < kColorSchemeCount; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(mFb.shadePalette(s)[0], rgbToColor(colorToRgb(kColorSchemes[s].background)));
+        EXPECT_EQ(mFb.shadePalette(s)[255], rgbToColor(colorToRgb(kColorSchemes[s].foreground)));
+    }
+    EXPECT_EQ(mFb.shadePalette(27), nullptr);
+    EXPECT_EQ(mFb.shadePalette(-1), nullptr);
+}
+
+TEST_F(FrameBufferTest, videoMemoryFitsOnlyLargeBitmapsWithRoomAboveThePointer)
+{
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(mFb.fitsInVideoMemory(40, 39));  // 1560 pixels are drawn from where they are
+    EXPECT_FALSE(mFb.fitsInVideoMemory(0, 5000));
+    ASSERT_NE(mFb.takeVideoMemory(kVideoMemoryBytes - 3201), nullptr);
+    EXPECT_TRUE(mFb.fitsInVideoMemory(40, 40));    // 3200 bytes, 3201 remain
+    EXPECT_FALSE(mFb.fitsInVideoMemory(41, 40));   // rows of 48 pixels: 3840 bytes
+    ASSERT_NE(mFb.takeVideoMemory(1), nullptr);
+    EXPECT_FALSE(mFb.fitsInVideoMemory(40, 40));   // exactly 3200 remain: not strictly below
+    EXPECT_EQ(mFb.takeVideoMemory(3201), nullptr);
+    EXPECT_EQ(mFb.usedVideoMemory(), kVideoMemoryBytes - 3200);
+}
+
+TEST_F(FrameBufferTest, isVideoMemoryCoversExactlyTheBlock)
+{
+    ASSERT_TRUE(start());
+    uint8_t* first = mFb.takeVideoMemory(16);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(mFb.isVideoMemory(first));
+    EXPECT_TRUE(mFb.isVideoMemory(first + kVideoMemoryBytes - 1));
+    EXPECT_FALSE(mFb.isVideoMemory(first + kVideoMemoryBytes));
+    EXPECT_FALSE(mFb.isVideoMemory(mLcd.data()));
+}
+
+TEST_F(FrameBufferTest, videoMemoryStatisticsAreLogged)
+{
+    ASSERT_TRUE(start());
+    mFb.takeVideoMemory(1000);
+    LogCapture log;
+    mFb.dumpVideoMemoryStatistics();
+    ASSERT_EQ(log.lines().size(), 3u);
+    EXPECT_EQ(log.lines()[0], "Total Video Memory Available = 1048576");
+    EXPECT_EQ(log.lines()[1], "Used Video Memory = 1000");
+    EXPECT_EQ(log.lines()[2], "Available Video Memory = 1047576");
+}
+
+TEST_F(FrameBufferTest, refreshShowsFramePixelAndBlendsAlphaOnlyForAlphaDrawing)
+{
+    ASSERT_TRUE(start());
+    const int x = 600, y = 10;
+    frame(x, y) = 0x0000;
+    alpha(x, y) = 0xFFFF;
+    mFb.refreshLcdPixel(false, x, y);
+    EXPECT_EQ(lcd(x, y), 0x000000u);
+    mFb.refreshLcdPixel(true, x, y);
+    EXPECT_EQ(lcd(x, y), 0x7F7F7Fu);  // half of white over black, truncated
+
+    alpha(x, y) = kAlphaTransparent;
+    frame(x, y) = 0x00F8;
+    mFb.refreshLcdPixel(true, x, y);
+    EXPECT_EQ(lcd(x, y), 0xFF0000u);
+
+    // Outside the alpha strip the frame pixel shows alone.
+    frame(100, 10) = 0x1F00;
+    mFb.refreshLcdPixel(true, 100, 10);
+    EXPECT_EQ(lcd(100, 10), 0x0000FFu);
+    // Off the screen nothing is written.
+    mFb.refreshLcdPixel(true, 800, 10);
+    mFb.refreshLcdPixel(false, -1, 0);
+    EXPECT_EQ(lcd(0, 0), 0xDEADBEEFu);
+}
+
+TEST_F(FrameBufferTest, videoKeyUnderAlphaShowsTheLivePictureSource)
+{
+    ASSERT_TRUE(start());
+    const int x = 600, y = 100;  // inside the 640 x 480 window at 140, 63
+    ASSERT_TRUE(mFb.inVideoWindow(x, y));
+    frame(x, y) = kVideoKey;
+    alpha(x, y) = 0xFFFF;
+    mFb.videoLayer()[mFb.videoIndex(x, y)] = 0xFFFF;
+    mFb.refreshLcdPixel(true, x, y);
+    EXPECT_EQ(lcd(x, y), 0xFFFFFFu);
+
+    // While the archive shows a stored image the picture buffer stands in; without one the
+    // key colour itself is blended.
+    gArchiveShows = true;
+    std::vector<uint16_t> picture(static_cast<std::size_t>(kPictureBufferWidth) * kPictureBufferHeight, 0x0000);
+    mFb.setPictureBuffer(picture.data());
+    mFb.refreshLcdPixel(true, x, y);
+    EXPECT_EQ(lcd(x, y), 0x7F7F7Fu);
+    mFb.setPictureBuffer(nullptr);
+    mFb.refreshLcdPixel(true, x, y);
+    EXPECT_EQ(lcd(x, y), 0x7F7F8Bu);  // blue 23 half way to 255
+
+    // Below the picture buffer's 408 rows the key stays.
+    mFb.setPictureBuffer(picture.data());
+    const int low = 63 + 408;
+    frame(x, low) = kVideoKey;
+    alpha(x, low) = 0xFFFF;
+    mFb.refreshLcdPixel(true, x, low);
+    EXPECT_EQ(lcd(x, low), 0x7F7F8Bu);
+}
+
+TEST_F(FrameBufferTest, alphaBlendValueSetsTheMix)
+{
+    gBlend = 100;
+    ASSERT_TRUE(start());
+    frame(700, 0) = 0x0000;
+    alpha(700, 0) = 0x00F8;
+    mFb.refreshLcdPixel(true, 700, 0);
+    EXPECT_EQ(lcd(700, 0), 0xFF0000u);
+    gBlend = 0;
+    mFb.refreshLcdPixel(true, 700, 0);
+    EXPECT_EQ(lcd(700, 0), 0x000000u);
+}
+
+TEST_F(FrameBufferTest, fillPaintsAClippedRectangleAndCallsTheRefreshHook)
+{
+    ASSERT_TRUE(start());
+    int calls = 0;
+    mFb.setRefreshHook([](void* user) { ++*static_cast<int*>(user); }, &calls);
+    mFb.fillLcdRect(790, 590, 900, 700, RgbTriple{0, 0, 255});
+    EXPECT_EQ(lcd(790, 590), 0xFF0000u);
+    EXPECT_EQ(lcd(799, 599), 0xFF0000u);
+    EXPECT_EQ(lcd(789, 599), 0xDEADBEEFu);
+    EXPECT_EQ(calls, 1);
+    for (int i = 0; i < 10000; ++i)
+        mFb.setLcdPixel(i % 800, i / 800, RgbTriple{1, 1, 1});
+    EXPECT_GE(calls, 3);  // long drawings report now and then, not per pixel
+    EXPECT_LE(calls, 4);
+}

@@ -1,0 +1,273 @@
+#include "graphicsapi/FrameBuffer.h"
+#include "platform/host/FakeHost.h"
+#include "platform/host/PanelLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Starts just before the tick wraps, so that any comparison not made by difference shows.
+constexpr uint32_t kNearWrap = 0xFFFFFF00u;
+
+void recordFailure(const char* message, void* user)
+{
+    static_cast<std::vector<std::string>*>(user)->push_back(message);
+}
+
+} // namespace
+
+TEST(FakeHost, idlePumpWakesEveryFiftyMillisecondsAcrossTheWrap)
+{
+    FakeHost host(kNearWrap);
+    ASSERT_TRUE(host.openPanel());
+    uint32_t last = host.tickCount();
+    for (int i = 0; i < 10; ++i) {
+        HostEvent e = host.waitEvent();
+        ASSERT_EQ(e.kind, HostEvent::Timer);
+        uint32_t now = host.tickCount();
+        EXPECT_EQ(now - last, 50u);
+        last = now;
+    }
+    EXPECT_LT(last, kNearWrap);  // the tick has wrapped meanwhile
+}
+
+TEST(FakeHost, scriptedInputPassesThroughThePanelMapping)
+{
+    FakeHost host(kNearWrap);
+    host.openPanel();
+    host.click(66, 168);
+    host.mouseDown(866, 768);  // just past the screen: nothing
+    host.mouseUp(866, 768);
+    host.mouseDown(1047, 417);
+    host.mouseUp(1047, 417);
+    host.keyDown(0x2E);
+    host.keyDown(0x41);  // ignored
+    host.quit(3);
+
+    std::vector<HostEvent> got;
+    for (;;) {
+        HostEvent e = host.waitEvent();
+        if (e.kind == HostEvent::Quit) {
+            EXPECT_EQ(e.exitCode, 3);
+            break;
+        }
+        if (e.kind != HostEvent::Timer)
+            got.push_back(e);
+    }
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[0].kind, HostEvent::Touch);
+    EXPECT_TRUE(got[0].down);
+    EXPECT_EQ(got[0].x, 0);
+    EXPECT_EQ(got[1].kind, HostEvent::Touch);
+    EXPECT_FALSE(got[1].down);
+    EXPECT_EQ(got[2].kind, HostEvent::KeyPress);
+    EXPECT_EQ(got[2].key, 14);
+    EXPECT_EQ(got[3].kind, HostEvent::KeyRelease);
+    EXPECT_EQ(got[3].key, 0);
+    EXPECT_EQ(got[4].kind, HostEvent::KeyPress);
+    EXPECT_EQ(got[4].key, 14);
+}
+
+TEST(FakeHost, pausesLetTimerBeatsFallDue)
+{
+    FakeHost host(1000);
+    host.openPanel();
+    host.pause(120);
+    host.keyDown(0x30);
+    int timers = 0;
+    HostEvent e;
+    while ((e = host.waitEvent()).kind == HostEvent::Timer)
+        ++timers;
+    EXPECT_EQ(timers, 2);  // at 1050 and 1100
+    EXPECT_EQ(e.kind, HostEvent::KeyPress);
+    EXPECT_EQ(host.tickCount(), 1121u);
+    EXPECT_TRUE(host.scriptDone());
+}
+
+TEST(FakeHost, pollNeverWaitsAndSleepMovesTheClock)
+{
+    FakeHost host(kNearWrap);
+    host.openPanel();
+    HostEvent e;
+    EXPECT_FALSE(host.pollEvent(e));
+    host.keyDown(0x46);
+    ASSERT_TRUE(host.pollEvent(e));
+    EXPECT_EQ(e.key, 17);
+    EXPECT_EQ(host.tickCount(), kNearWrap);
+    host.sleepMs(50);
+    ASSERT_TRUE(host.pollEvent(e));
+    EXPECT_EQ(e.kind, HostEvent::Timer);
+}
+
+TEST(FakeHost, quitIsStickySoEveryLoopGivesWay)
+{
+    FakeHost host;
+    host.openPanel();
+    host.postQuit(0);
+    host.postQuit(7);  // the first quit holds
+    for (int i = 0; i < 3; ++i) {
+        HostEvent e = host.waitEvent();
+        EXPECT_EQ(e.kind, HostEvent::Quit);
+        EXPECT_EQ(e.exitCode, 0);
+    }
+    HostEvent e;
+    ASSERT_TRUE(host.pollEvent(e));
+    EXPECT_EQ(e.kind, HostEvent::Quit);
+}
+
+TEST(FakeHost, stepLimitEndsALoopThatWouldHang)
+{
+    std::vector<std::string> failures;
+    FakeHost host;
+    host.setFailureHandler(recordFailure, &failures);
+    host.setStepLimit(200);
+    host.openPanel();
+    // Waits for a key that never comes.
+    int rounds = 0;
+    for (;;) {
+        HostEvent e = host.waitEvent();
+        ++rounds;
+        if (e.kind == HostEvent::KeyPress || e.kind == HostEvent::Quit)
+            break;
+    }
+    EXPECT_TRUE(host.limitHit());
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_LE(rounds, 201);
+
+    // A loop that only reads the clock is caught as well.
+    FakeHost spinner;
+    spinner.setFailureHandler(recordFailure, &failures);
+    spinner.setStepLimit(100);
+    uint32_t start = spinner.tickCount();
+    while (spinner.tickCount() - start < 700 && !spinner.quitPending()) {
+    }
+    EXPECT_EQ(failures.size(), 2u);
+}
+
+TEST(FakeHost, longDrawingIsPresentedEverySixteenMilliseconds)
+{
+    FakeHost host(kNearWrap);
+    host.openPanel();
+    host.present();
+    int before = host.presentCount();
+    host.screenDrawn();
+    EXPECT_EQ(host.presentCount(), before);
+    host.advanceClock(15);
+    host.screenDrawn();
+    EXPECT_EQ(host.presentCount(), before);
+    host.advanceClock(1);
+    host.screenDrawn();
+    EXPECT_EQ(host.presentCount(), before + 1);
+    host.advanceClock(200);  // across the wrap
+    host.screenDrawn();
+    EXPECT_EQ(host.presentCount(), before + 2);
+}
+
+// The graphics layer draws into the host's screen, and the host presents it through the hook
+// while a long drawing runs without a main-loop step.
+TEST(FakeHost, graphicsLayerDrawsIntoTheHostScreen)
+{
+    FakeHost host(kNearWrap);
+    host.openPanel();
+    FrameBuffer fb;
+    fb.attachLcdWindow(&host, nullptr, panel::kScreenLeft, panel::kScreenTop, panel::kScreenRight,
+                       panel::kScreenBottom, host.screenPixels());
+    fb.setRefreshHook(HostBase::screenDrawnHook, &host);
+    ASSERT_TRUE(fb.initializeGraphics());
+    fb.frameLayer()[fb.frameIndex(799, 599)] = 0x00F8;
+    fb.refreshLcdPixel(false, 799, 599);
+    EXPECT_EQ(host.screenPixels()[599 * 800 + 799], 0xFF0000u);
+
+    host.present();
+    int before = host.presentCount();
+    host.advanceClock(20);
+    fb.fillLcdRect(0, 0, 799, 599, RgbTriple{255, 255, 255});
+    EXPECT_EQ(host.presentCount(), before + 1);
+    EXPECT_EQ(host.screenPixels()[0], 0xFFFFFFu);
+}
+
+namespace {
+
+// The shape of the shell's loop: the outer loop takes a message, dispatches it, runs the
+// main-loop step and presents; a modal window runs the same pump until ENTER. The shut-down
+// runs once, however deep the loop that saw the quit.
+struct DemoShell {
+    explicit DemoShell(Host& h) : host(h) {}
+
+    void dispatch(const HostEvent& e)
+    {
+        if (e.kind == HostEvent::Touch && e.down)
+            log.push_back("touch " + std::to_string(e.x) + "," + std::to_string(e.y));
+        if (e.kind == HostEvent::KeyPress) {
+            log.push_back("key " + std::to_string(e.key));
+            if (e.key == 17)
+                runModal();
+        }
+    }
+
+    void mainLoopStep()
+    {
+        ++steps;
+        host.screenPixels()[0] = static_cast<uint32_t>(steps);
+    }
+
+    void runModal()
+    {
+        log.push_back("modal open");
+        for (;;) {
+            HostEvent e = host.waitEvent();
+            if (e.kind == HostEvent::Quit)
+                break;
+            if (e.kind == HostEvent::KeyPress && e.key == 16)
+                break;
+            dispatch(e);
+            mainLoopStep();
+        }
+        log.push_back("modal closed");
+    }
+
+    int run()
+    {
+        if (!host.openPanel())
+            return -1;
+        for (;;) {
+            HostEvent e = host.waitEvent();
+            if (e.kind == HostEvent::Quit) {
+                ++shutdowns;
+                host.closePanel();
+                return e.exitCode;
+            }
+            dispatch(e);
+            mainLoopStep();
+            host.present();
+        }
+    }
+
+    Host& host;
+    std::vector<std::string> log;
+    int steps = 0;
+    int shutdowns = 0;
+};
+
+} // namespace
+
+TEST(FakeHost, demoLoopRunsStepsAndShutsDownOnceAfterAQuitInANestedLoop)
+{
+    FakeHost host(kNearWrap);
+    host.click(466, 468);
+    host.keyDown(0x46);   // FINISH opens the modal window
+    host.pause(200);      // the modal loop keeps stepping on timer beats
+    host.keyDown(0x31);
+    host.quit(0);         // the window is closed while the modal loop runs
+    DemoShell shell(host);
+    EXPECT_EQ(shell.run(), 0);
+    EXPECT_EQ(shell.shutdowns, 1);
+    const std::vector<std::string> expected = {"touch 400,300", "key 17", "modal open", "key 5", "modal closed"};
+    EXPECT_EQ(shell.log, expected);
+    EXPECT_GE(shell.steps, 6);  // a step after each message, timer beats included
+    EXPECT_FALSE(host.panelOpen());
+    EXPECT_GE(host.presentCount(), 2);
+}
