@@ -49,5 +49,5 @@ public:
     bool operator==(const Projection& other) const { return getCode() == other.getCode(); }
 
 private:
-    int32_t mCode = kNone;
+    int32_t mCode = k3D;
 };

@@ -40,7 +40,7 @@ TEST(Projection, codesAndNames)
         EXPECT_EQ(p.getCode(), code);
         EXPECT_STREQ(p.getName(), names[code]);
     }
-    EXPECT_EQ(Projection().getCode(), Projection::kNone);
+    EXPECT_EQ(Projection().getCode(), Projection::k3D);
     EXPECT_STREQ(Projection::nameOf(9), "**");
 }
 

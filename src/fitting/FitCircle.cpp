@@ -1,0 +1,641 @@
+#include "fitting/FitCircle.h"
+
+#include <cmath>
+
+#include "fitting/FitMath.h"
+#include "fitting/FitReference.h"
+#include "fitting/FitSettings.h"
+#include "geometry/MathCircle.h"
+#include "geometry/NeighbourServices.h"
+#include "geometry/ProbedPointList.h"
+#include "geometry/RefFrame.h"
+#include "module/OtLog.h"
+
+// hypot guards against overflow the fits cannot meet, at several times the cost.
+static inline double planeLength(double a, double b)
+{
+    return std::sqrt(a * a + b * b);
+}
+#include "posvec/Error.h"
+
+static double planeDistance(const double (&a)[2], const double (&b)[2])
+{
+    return planeLength(a[0] - b[0], a[1] - b[1]);
+}
+
+// ---- the plane base ----------------------------------------------------------------------
+
+bool FitCircleBase2D::nextPoint3(double (&p)[3])
+{
+    FitSample s;
+    if (!nextSample(s))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        p[i] = s.p[i];
+    return true;
+}
+
+bool FitCircleBase2D::pointAt(int32_t index, double (&x)[2])
+{
+    FitSample s;
+    if (!sampleAt(index, s))
+        return false;
+    x[0] = s.p[0];
+    x[1] = s.p[1];
+    return true;
+}
+
+bool FitCircleBase2D::circleThrough(const double (&p1)[2], const double (&p2)[2], const double (&p3)[2],
+                                    double (&center)[2], double& radius)
+{
+    double a[2] = {p1[0] - p3[0], p1[1] - p3[1]};
+    double b[2] = {p2[0] - p3[0], p2[1] - p3[1]};
+    double c = a[0] * b[1] - a[1] * b[0];
+    double d = 2.0 * c * c;
+    if (std::fabs(d) < 1e-12)
+        return false;
+    double f = a[0] * a[0] + a[1] * a[1];
+    double g = a[0] * b[0] + a[1] * b[1];
+    double q = b[0] * b[0] + b[1] * b[1];
+    double alpha = (f - g) * q / d;
+    double beta = f * (q - g) / d;
+    double o[2] = {alpha * a[0] + beta * b[0], alpha * a[1] + beta * b[1]};
+    center[0] = p3[0] + o[0];
+    center[1] = p3[1] + o[1];
+    radius = planeLength(o[0], o[1]);
+    return true;
+}
+
+bool FitCircleBase2D::startEstimate(CircleFitInfo& info)
+{
+    double p1[2], d1[2], far[2], x[2];
+    reset();
+    if (!nextEstimatePointWithDirection(p1, d1) || !nextEstimatePoint(far))
+        return false;
+    int32_t farIndex = 1;
+    double best = planeDistance(p1, far);
+    for (int32_t k = 2; nextEstimatePoint(x); ++k) {
+        double dist = planeDistance(p1, x);
+        if (dist > best) {
+            best = dist;
+            far[0] = x[0];
+            far[1] = x[1];
+            farIndex = k;
+        }
+    }
+    double third[2];
+    int32_t k;
+    reset();
+    if (farIndex == 1) {
+        skip(2);
+        k = 2;
+    } else {
+        skip(1);
+        k = 1;
+    }
+    if (!nextEstimatePoint(third))
+        return false;
+    best = planeDistance(p1, third) + planeDistance(far, third);
+    for (++k; nextEstimatePoint(x); ++k) {
+        if (k == farIndex)
+            continue;
+        double sum = planeDistance(p1, x) + planeDistance(far, x);
+        if (sum > best) {
+            best = sum;
+            third[0] = x[0];
+            third[1] = x[1];
+        }
+    }
+    double center[2];
+    if (!circleThrough(p1, far, third, center, info.radius))
+        return false;
+    info.center[0] = center[0];
+    info.center[1] = center[1];
+    mOrientation = (p1[0] - center[0]) * d1[0] + (p1[1] - center[1]) * d1[1] < 0.0 ? 1 : 2;
+    return true;
+}
+
+bool FitCircleBase2D::iterate(double (&center)[3], double& radius, double tolerance, int32_t maxSteps)
+{
+    for (int32_t step = 0; step < maxSteps; ++step) {
+        double n[3][3] = {};
+        double g[3] = {0.0, 0.0, 0.0};
+        n[2][2] = count();
+        double p[2];
+        reset();
+        while (nextIterationPoint(center, p)) {
+            double dh = center[0] - p[0];
+            double dv = center[1] - p[1];
+            double d = planeLength(dh, dv);
+            if (std::fabs(d) < 1e-12)
+                return false;
+            double e = radius - d;
+            double c = dh / d;
+            double s = dv / d;
+            g[0] += e * c;
+            g[1] += e * s;
+            g[2] -= e;
+            n[0][0] += c * c;
+            n[0][1] += c * s;
+            n[0][2] -= c;
+            n[1][1] += s * s;
+            n[1][2] -= s;
+        }
+        n[1][0] = n[0][1];
+        n[2][0] = n[0][2];
+        n[2][1] = n[1][2];
+        if (!SolveLinear(n, g))
+            return false;
+        center[0] += g[0];
+        center[1] += g[1];
+        radius += g[2];
+        if (std::fabs(g[0]) <= tolerance && std::fabs(g[1]) <= tolerance && std::fabs(g[2]) <= tolerance)
+            return true;
+    }
+    return false;
+}
+
+void FitCircleBase2D::residualPass(CircleFitInfo& info)
+{
+    info.beginPass(true);
+    double distance;
+    int32_t index;
+    reset();
+    while (nextDistance(info.center, distance, index))
+        info.addResidual(index, distance - info.radius);
+    info.endPass(count());
+}
+
+void FitCircleBase2D::closingPass(CircleFitInfo& info)
+{
+    double p[3];
+    double sum = 0.0;
+    int32_t n = 0;
+    reset();
+    while (nextPoint3(p)) {
+        sum += p[2];
+        ++n;
+    }
+    if (n > 0)
+        info.center[2] = sum / n;
+}
+
+void FitCircleBase2D::combinedPass(CircleFitInfo& info)
+{
+    info.beginPass(true);
+    double distance, p[3];
+    double sum = 0.0;
+    int32_t index, n = 0;
+    reset();
+    while (nextDistance3(info.center, distance, index, p)) {
+        double r = distance - info.radius;
+        if (n == 0) {
+            info.minResidual = info.maxResidual = r;
+            info.minIndex = info.maxIndex = index;
+        }
+        info.addResidual(index, r);
+        sum += p[2];
+        ++n;
+    }
+    info.endPass(count());
+    if (n > 0)
+        info.center[2] = sum / n;
+}
+
+void FitCircleBase2D::evaluate(CircleFitInfo& info)
+{
+    if (info.pointCount <= 0)
+        info.pointCount = count();
+    info.allocateResiduals();
+    combinedPass(info);
+    info.releaseResiduals();
+}
+
+int32_t FitCircleBase2D::fit(CircleFitInfo& info)
+{
+    if (info.pointCount <= 0)
+        info.pointCount = count();
+    if (!startEstimate(info))
+        return kFitNoEstimate;
+    if (!iterate(info.center, info.radius, 1e-10, 50))
+        return kFitNoConvergence;
+    if (!info.allocateResiduals())
+        return kFitNoConvergence;
+    if (info.singlePass)
+        combinedPass(info);
+    else
+        residualPass(info);
+    info.keptCount = info.pointCount;
+    if (info.filterEnabled) {
+        while (info.shouldRemoveWorst()) {
+            removePoint(info.worstIndex);
+            --info.keptCount;
+            if (!iterate(info.center, info.radius, 1e-10, 50)) {
+                info.releaseResiduals();
+                return kFitNoConvergence;
+            }
+            info.singlePass = false;
+            residualPass(info);
+        }
+    }
+    if (!info.singlePass)
+        closingPass(info);
+    info.singlePass = info.keptCount == info.pointCount;
+    info.releaseResiduals();
+    return kFitOk;
+}
+
+void FitCircleBase2D::moveEndsOntoCircle(CircleFitInfo& info)
+{
+    if (!info.isArc)
+        return;
+    for (double* p : {info.startPos, info.endPos}) {
+        double dh = p[0] - info.center[0];
+        double dv = p[1] - info.center[1];
+        double d = planeLength(dh, dv);
+        if (d > 0.0) {
+            p[0] = info.center[0] + dh * info.radius / d;
+            p[1] = info.center[1] + dv * info.radius / d;
+        }
+    }
+}
+
+// ---- plane variants ----------------------------------------------------------------------
+
+bool FitCircle2D_ZRP::nextEstimatePoint(double (&x)[2])
+{
+    FitSample s;
+    if (!nextSample(s))
+        return false;
+    x[0] = s.p[0];
+    x[1] = s.p[1];
+    return true;
+}
+
+bool FitCircle2D_ZRP::nextEstimatePointWithDirection(double (&x)[2], double (&u)[2])
+{
+    FitSample s;
+    if (!nextSample(s))
+        return false;
+    x[0] = s.p[0];
+    x[1] = s.p[1];
+    u[0] = s.u[0];
+    u[1] = s.u[1];
+    return true;
+}
+
+bool FitCircle2D_ZRP::nextIterationPoint(const double (&c)[3], double (&x)[2])
+{
+    (void)c;
+    return nextEstimatePoint(x);
+}
+
+bool FitCircle2D_ZRP::nextDistance(const double (&c)[3], double& distance, int32_t& index)
+{
+    FitSample s;
+    if (!nextSample(s, index))
+        return false;
+    distance = planeLength(s.p[0] - c[0], s.p[1] - c[1]);
+    return true;
+}
+
+bool FitCircle2D_ZRP::nextDistance3(const double (&c)[3], double& distance, int32_t& index, double (&p)[3])
+{
+    FitSample s;
+    if (!nextSample(s, index))
+        return false;
+    distance = planeLength(s.p[0] - c[0], s.p[1] - c[1]);
+    for (int i = 0; i < 3; ++i)
+        p[i] = s.p[i];
+    return true;
+}
+
+int32_t FitCircle2D_ZRP::fit(CircleFitInfo& info)
+{
+    int32_t status = FitCircleBase2D::fit(info);
+    if (status != kFitOk)
+        return status;
+    info.material = 0;
+    moveEndsOntoCircle(info);
+    return kFitOk;
+}
+
+int32_t FitCircle2D_SRP::fit(CircleFitInfo& info)
+{
+    int32_t status = FitCircleBase2D::fit(info);
+    if (status != kFitOk)
+        return status;
+    info.material = mOrientation;
+    FitSample s;
+    currentSample(s);
+    info.radius += mOrientation == 1 ? -s.radius : s.radius;
+    moveEndsOntoCircle(info);
+    return kFitOk;
+}
+
+bool FitCircle2D_MRP::nextEstimatePoint(double (&x)[2])
+{
+    FitSample s;
+    if (!nextSample(s))
+        return false;
+    x[0] = s.p[0] + s.radius * s.u[0];
+    x[1] = s.p[1] + s.radius * s.u[1];
+    return true;
+}
+
+bool FitCircle2D_MRP::nextEstimatePointWithDirection(double (&x)[2], double (&u)[2])
+{
+    FitSample s;
+    if (!nextSample(s))
+        return false;
+    x[0] = s.p[0] + s.radius * s.u[0];
+    x[1] = s.p[1] + s.radius * s.u[1];
+    u[0] = s.u[0];
+    u[1] = s.u[1];
+    return true;
+}
+
+bool FitCircle2D_MRP::nextIterationPoint(const double (&c)[3], double (&x)[2])
+{
+    FitSample s;
+    if (!nextSample(s))
+        return false;
+    double dh = s.p[0] - c[0];
+    double dv = s.p[1] - c[1];
+    double d = planeLength(dh, dv);
+    x[0] = s.p[0];
+    x[1] = s.p[1];
+    if (d > 1e-12) {
+        double r = mOrientation == 1 ? -s.radius : s.radius;
+        x[0] += r * dh / d;
+        x[1] += r * dv / d;
+    }
+    return true;
+}
+
+double FitCircle2D_MRP::distanceFrom(const FitSample& s, const double (&c)[3]) const
+{
+    double d = planeLength(s.p[0] - c[0], s.p[1] - c[1]);
+    return mOrientation == 1 ? std::fabs(d - s.radius) : d + s.radius;
+}
+
+bool FitCircle2D_MRP::nextDistance(const double (&c)[3], double& distance, int32_t& index)
+{
+    FitSample s;
+    if (!nextSample(s, index))
+        return false;
+    distance = distanceFrom(s, c);
+    return true;
+}
+
+bool FitCircle2D_MRP::nextDistance3(const double (&c)[3], double& distance, int32_t& index, double (&p)[3])
+{
+    FitSample s;
+    if (!nextSample(s, index))
+        return false;
+    distance = distanceFrom(s, c);
+    for (int i = 0; i < 3; ++i)
+        p[i] = s.p[i];
+    return true;
+}
+
+int32_t FitCircle2D_MRP::fit(CircleFitInfo& info)
+{
+    int32_t status = FitCircleBase2D::fit(info);
+    if (status != kFitOk)
+        return status;
+    info.material = mOrientation;
+    moveEndsOntoCircle(info);
+    return kFitOk;
+}
+
+// ---- three points in space ---------------------------------------------------------------
+
+static bool circleThrough3(const double (&p1)[3], const double (&p2)[3], const double (&p3)[3],
+                           CircleFitInfo& info)
+{
+    double a[3], b[3];
+    for (int i = 0; i < 3; ++i) {
+        a[i] = p1[i] - p3[i];
+        b[i] = p2[i] - p3[i];
+    }
+    double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+    double d = 2.0 * nn;
+    if (std::fabs(d) < 1e-12)
+        return false;
+    double f = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
+    double g = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    double q = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
+    double alpha = (f - g) * q / d;
+    double beta = f * (q - g) / d;
+    double len = std::sqrt(nn);
+    double o2 = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        double o = alpha * a[i] + beta * b[i];
+        info.center[i] = p3[i] + o;
+        info.normal[i] = n[i] / len;
+        o2 += o * o;
+    }
+    info.radius = std::sqrt(o2);
+    return true;
+}
+
+int32_t FitCircle3D_ZRP::fit(CircleFitInfo& info)
+{
+    FitSample s1, s2, s3;
+    reset();
+    if (!nextSample(s1) || !nextSample(s2) || !nextSample(s3))
+        return kFitTooFew;
+    if (!circleThrough3(s1.p, s2.p, s3.p, info))
+        return kFitNoEstimate;
+    info.material = 0;
+    return kFitOk;
+}
+
+int32_t FitCircle3D_SRP::fit(CircleFitInfo& info)
+{
+    FitSample s1, s2, s3;
+    reset();
+    if (!nextSample(s1) || !nextSample(s2) || !nextSample(s3))
+        return kFitTooFew;
+    if (!circleThrough3(s1.p, s2.p, s3.p, info))
+        return kFitNoEstimate;
+    double dot = 0.0;
+    for (int i = 0; i < 3; ++i)
+        dot += (s1.p[i] - info.center[i]) * s1.u[i];
+    info.material = dot < 0.0 ? 1 : 2;
+    info.radius += info.material == 1 ? -s1.radius : s1.radius;
+    return kFitOk;
+}
+
+// ---- entry point -------------------------------------------------------------------------
+
+void CircleToWorld(CircleFitInfo& info, int32_t code)
+{
+    if (code != Projection::kYZ && code != Projection::kZX)
+        code = Projection::kXY;
+    info.startPos[2] = info.endPos[2] = info.center[2];
+    for (double* p : {info.center, info.startPos, info.endPos}) {
+        Data3 w;
+        w.setComponents(p[0], p[1], p[2], code);
+        w.get(p[0], p[1], p[2]);
+    }
+    info.normal[0] = code == Projection::kYZ ? 1.0 : 0.0;
+    info.normal[1] = code == Projection::kZX ? 1.0 : 0.0;
+    info.normal[2] = code == Projection::kXY ? 1.0 : 0.0;
+}
+
+static int32_t fitInPlane(const CountPtr<ProbedPointList>& fitted, ProbedPointList& flags,
+                          const Projection& projection, CircleFitInfo& info)
+{
+    if (flags.allRadiiZero()) {
+        logLine("FitCircle FitCircle2D_ZRP");
+        FitEngine3<FitCircle2D_ZRP> engine(fitted, projection);
+        return engine.fit(info);
+    }
+    if (flags.hasMixedRadii()) {
+        logLine("FitCircle FitCircle2D_MRP");
+        FitEngine3<FitCircle2D_MRP> engine(fitted, projection);
+        return engine.fit(info);
+    }
+    logLine("FitCircle FitCircle2D_SRP");
+    FitEngine3<FitCircle2D_SRP> engine(fitted, projection);
+    return engine.fit(info);
+}
+
+static void fillCircle(MathCircle& result, const CircleFitInfo& info, const UnitVec& normal,
+                       const Projection& projection, const CountPtr<ProbedPointList>& points)
+{
+    result.setCenterPos(PosVec(info.center[0], info.center[1], info.center[2]));
+    result.setProjectionVec(normal);
+    result.setRadius(info.radius);
+    result.setMaterial(info.material);
+    result.setProjection(projection);
+    result.setProbedPoints(points);
+}
+
+// The plane of the first three points, the circle of the others in it.
+static int32_t fitInPlaneOfFirstThree(const Projection& projection, MathCircle& result,
+                                      const CountPtr<ProbedPointList>& points, CircleFitInfo& info)
+{
+    ProbedPt p1, p2, p3;
+    points->getAt(0, p1);
+    points->getAt(1, p2);
+    points->getAt(2, p3);
+    UnitVec n;
+    RefFrame frame;
+    try {
+        n = UnitVec(p1.getPosition() - p2.getPosition(), p2.getPosition() - p3.getPosition());
+        if (!frame.alignPrimary(n, 2))
+            throw Error(__FILE__, __LINE__, __DATE__, Error::kTooShort, "alignPrimary");
+    } catch (const Error&) {
+        logLine("FitCircle first three points span no plane");
+        return kFitNoEstimate;
+    }
+    CountPtr<ProbedPointList> inPlane(new ProbedPointList);
+    ProbedPt point;
+    for (int32_t i = 3; points->getAt(i, point); ++i) {
+        PosVec position = point.getPosition();
+        UnitVec direction = point.getDirection();
+        frame.worldToFrame(position);
+        frame.dirWorldToFrame(direction);
+        point.setPosition(position);
+        point.setDirection(direction);
+        inPlane->addPoint(point);
+    }
+    Projection xy(Projection::kXY);
+    int32_t status = fitInPlane(inPlane, *points, xy, info);
+    if (status != kFitOk)
+        return status;
+    CircleToWorld(info, Projection::kXY);
+    PosVec center(info.center[0], info.center[1], info.center[2]);
+    frame.frameToWorld(center);
+    center.get(info.center[0], info.center[1], info.center[2]);
+    fillCircle(result, info, n, projection, points);
+    result.setExtremePoints(info.minIndex + 3, info.maxIndex + 3);
+    result.setForm(info.maxResidual - info.minResidual);
+    return kFitOk;
+}
+
+int32_t FitCircle(const Projection& projection, MathCircle& result, const CountPtr<ProbedPointList>& points)
+{
+    points->restoreSavedPoints();
+    if (points->count() < 3)
+        return kFitTooFew;
+    int32_t code = projection.getCode();
+    if (code < Projection::k3D || code > Projection::kXY) {
+        gOtLog << "FitCircle needs a resolved projection, got code " << static_cast<int>(code) << '\n';
+        return kFitNoEstimate;
+    }
+    CircleFitInfo info;
+    GetFitCircleInfo(*points, info);
+    if (code != Projection::k3D) {
+        int32_t status = fitInPlane(points, *points, projection, info);
+        if (status != kFitOk)
+            return status;
+        CircleToWorld(info, code);
+        fillCircle(result, info, UnitVec(info.normal[0], info.normal[1], info.normal[2]), projection, points);
+        result.setExtremePoints(info.minIndex, info.maxIndex);
+        result.setForm(info.maxResidual - info.minResidual);
+    } else if (SystemConfig::is3DMachine() && points->count() >= 6) {
+        int32_t status = fitInPlaneOfFirstThree(projection, result, points, info);
+        if (status != kFitOk)
+            return status;
+    } else {
+        if (points->count() != 3)
+            return kFitTooFew;
+        int32_t status;
+        if (points->allRadiiZero()) {
+            logLine("FitCircle FitCircle3D_ZRP");
+            FitEngine3<FitCircle3D_ZRP> engine(points);
+            status = engine.fit(info);
+        } else if (points->hasMixedRadii()) {
+            return kFitMixedRadii;
+        } else {
+            logLine("FitCircle FitCircle3D_SRP");
+            FitEngine3<FitCircle3D_SRP> engine(points);
+            status = engine.fit(info);
+        }
+        if (status != kFitOk)
+            return status;
+        fillCircle(result, info, UnitVec(info.normal[0], info.normal[1], info.normal[2]), projection, points);
+    }
+    if (nistTestActive)
+        CheckCircleReference(result, nistDataSetName);
+    return kFitOk;
+}
+
+void CheckCircleReference(const MathCircle& result, const String& dataSetName)
+{
+    ReferenceFile file;
+    if (!file.open(dataSetName))
+        return;
+    double center[3], normal[3];
+    double diameter = 0.0;
+    bool normalFields = false;
+    file.readTriple(center);
+    file.readTriple(normal, &normalFields);
+    if (normalFields)
+        file.readNumber(diameter);
+    char name[512];
+    for (int i = 0; i < 512; ++i)
+        name[i] = file.fileName()[i];
+    file.close();
+    ReferenceFiltration filtration;
+    readReferenceFiltration(name, filtration);
+
+    PosVec c = result.getCenterPos();
+    UnitVec n = result.getProjectionVec();
+    double r;
+    result.getRadius(r);
+    double d = (c - PosVec(center[0], center[1], center[2])).length();
+    double dv = std::fabs(n.x() - normal[0]) + std::fabs(n.y() - normal[1]) + std::fabs(n.z() - normal[2]);
+    double dr = std::fabs(2.0 * r - diameter);
+    gOtLog << "***** " << " d=" << d << " dv=" << dv << " dr=" << dr << '\n';
+    int32_t e1, e2;
+    result.getExtremePoints(e1, e2);
+    long dw = static_cast<long>(e1 - filtration.inner) + (e2 - filtration.outer);
+    double df = std::fabs(result.getForm() - (filtration.plusT - filtration.minusT));
+    gOtLog << "***** " << " dw=" << dw << " df=" << df << '\n';
+}

@@ -1,0 +1,96 @@
+#pragma once
+// Least-squares circles. In a projection plane the centre and radius are refined by
+// Gauss-Newton on the radial residuals (distance from the centre minus the radius, positive
+// outside); in space a circle passes through three points, or, on the three-dimensional machine
+// class, the first three points give the plane in which the others are fitted.
+//
+// Orientation and material codes: 1 inside (a boss, the material inside the circle), 2 outside
+// (a bore); taken from the approach direction of the first point.
+
+#include <cstdint>
+
+#include "containers/CountPtr.h"
+#include "fitting/FitEngine.h"
+#include "fitting/FitInfo.h"
+#include "posvec/Projection.h"
+
+class MathCircle;
+class ProbedPointList;
+class String;
+
+class FitCircleBase2D : public FitPointSource {
+public:
+    virtual int32_t fit(CircleFitInfo& info);
+    void evaluate(CircleFitInfo& info);
+    bool iterate(double (&center)[3], double& radius, double tolerance, int32_t maxSteps);
+    bool startEstimate(CircleFitInfo& info);
+    int32_t orientation() const { return mOrientation; }
+    bool pointAt(int32_t index, double (&x)[2]);
+    // The three-point circle of the plane; false for collinear points.
+    static bool circleThrough(const double (&p1)[2], const double (&p2)[2], const double (&p3)[2],
+                              double (&center)[2], double& radius);
+
+protected:
+    virtual bool nextEstimatePoint(double (&x)[2]) = 0;
+    virtual bool nextEstimatePointWithDirection(double (&x)[2], double (&u)[2]) = 0;
+    virtual bool nextIterationPoint(const double (&c)[3], double (&x)[2]) = 0;
+    virtual bool nextDistance(const double (&c)[3], double& distance, int32_t& index) = 0;
+    virtual bool nextDistance3(const double (&c)[3], double& distance, int32_t& index, double (&p)[3]) = 0;
+    bool nextPoint3(double (&p)[3]);
+
+    void residualPass(CircleFitInfo& info);
+    void combinedPass(CircleFitInfo& info);
+    void closingPass(CircleFitInfo& info);
+    void moveEndsOntoCircle(CircleFitInfo& info);
+
+    int32_t mOrientation = 2;
+};
+
+class FitCircle2D_ZRP : public FitCircleBase2D {
+public:
+    int32_t fit(CircleFitInfo& info) override;
+
+protected:
+    bool nextEstimatePoint(double (&x)[2]) override;
+    bool nextEstimatePointWithDirection(double (&x)[2], double (&u)[2]) override;
+    bool nextIterationPoint(const double (&c)[3], double (&x)[2]) override;
+    bool nextDistance(const double (&c)[3], double& distance, int32_t& index) override;
+    bool nextDistance3(const double (&c)[3], double& distance, int32_t& index, double (&p)[3]) override;
+};
+
+class FitCircle2D_SRP : public FitCircle2D_ZRP {
+public:
+    int32_t fit(CircleFitInfo& info) override;
+};
+
+class FitCircle2D_MRP : public FitCircleBase2D {
+public:
+    int32_t fit(CircleFitInfo& info) override;
+
+protected:
+    bool nextEstimatePoint(double (&x)[2]) override;
+    bool nextEstimatePointWithDirection(double (&x)[2], double (&u)[2]) override;
+    bool nextIterationPoint(const double (&c)[3], double (&x)[2]) override;
+    bool nextDistance(const double (&c)[3], double& distance, int32_t& index) override;
+    bool nextDistance3(const double (&c)[3], double& distance, int32_t& index, double (&p)[3]) override;
+
+private:
+    double distanceFrom(const FitSample& s, const double (&c)[3]) const;
+};
+
+// Circles through the first three points in space (x, y, z).
+class FitCircle3D_ZRP : public FitPointSource {
+public:
+    int32_t fit(CircleFitInfo& info);
+};
+
+class FitCircle3D_SRP : public FitPointSource {
+public:
+    int32_t fit(CircleFitInfo& info);
+};
+
+// Projection coordinates (h, v, d) of center, startPos and endPos to world; sets the normal.
+void CircleToWorld(CircleFitInfo& info, int32_t code);
+
+int32_t FitCircle(const Projection& projection, MathCircle& result, const CountPtr<ProbedPointList>& points);
+void CheckCircleReference(const MathCircle& result, const String& dataSetName);

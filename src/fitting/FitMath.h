@@ -1,0 +1,40 @@
+#pragma once
+// Small dense linear algebra of the fits: the symmetric eigen problem of a point cloud's
+// scatter matrix (principal directions) and the LU solution of a fit's normal equations.
+// Sizes are fixed per shape; each size used is instantiated once in FitMath.cpp (2 to 5).
+//
+// Matrices are row-major arrays double[N][N]. The routines follow the classic cyclic Jacobi and
+// Crout forms closely, ties included, because fit results are compared with reference data.
+
+#include <cstdint>
+
+// Eigenvalues into d, eigenvectors into the columns of v. a is destroyed above its diagonal.
+// False after 50 sweeps without convergence.
+template <int N>
+bool JacobiEigen(double (&a)[N][N], double (&d)[N], double (&v)[N][N]);
+
+// Largest eigenvalue first; among equal values the later one is taken first.
+template <int N>
+void SortEigen(double (&d)[N], double (&v)[N][N]);
+
+template <int N>
+bool SolveEigen(double (&a)[N][N], double (&d)[N], double (&v)[N][N]);
+
+// In place; false for a matrix with a row of zeros. parity is +1 or -1.
+template <int N>
+bool LuDecompose(double (&a)[N][N], int32_t (&index)[N], double& parity);
+
+template <int N>
+void LuBackSubstitute(const double (&a)[N][N], const int32_t (&index)[N], double (&b)[N]);
+
+// Solves a x = b; x replaces b and a is destroyed. False when a is singular.
+template <int N>
+bool SolveLinear(double (&a)[N][N], double (&b)[N]);
+
+// Component indices 0..2; equal values go to the lower index.
+int32_t LargestAbsComponentIndex(const double (&v)[3]);
+int32_t SmallestAbsComponentIndex(const double (&v)[3]);
+int32_t LargestComponentIndex(const double (&v)[3]);
+
+// Negates v when its component of largest absolute value is negative.
+void OrientByLargestComponent(double (&v)[3]);

@@ -1,0 +1,320 @@
+#include "geometry/Datum.h"
+
+#include <cmath>
+
+#include "geometry/MathFeat.h"
+#include "geometry/NeighbourServices.h"
+#include "module/OtLog.h"
+
+CountPtr<Datum> gDatum;
+
+Datum::Datum()
+{
+    for (int32_t i = 0; i < kAxisCount; ++i) {
+        mAxisCounts.append(0.0);
+        mZeroOffset[i] = SetupSettings::getMZCounts(i);
+    }
+    resetUcs();
+}
+
+void Datum::setAxisCount(int32_t axis, double count)
+{
+    if (isAxis(axis))
+        mAxisCounts.setAt(static_cast<uint32_t>(axis), count);
+}
+
+void Datum::setAxisDirections(int32_t x, int32_t y, int32_t z, int32_t q)
+{
+    mAxisDirections[0] = x;
+    mAxisDirections[1] = y;
+    mAxisDirections[2] = z;
+    mAxisDirections[3] = q;
+}
+
+double Datum::getAxisCounts(int32_t axis) const
+{
+    double count = 0.0;
+    if (!isAxis(axis) || !mAxisCounts.get(static_cast<uint32_t>(axis), count))
+        return 0.0;
+    return count;
+}
+
+int32_t Datum::getAxisDirection(int32_t axis) const
+{
+    return isAxis(axis) ? mAxisDirections[axis] : 0;
+}
+
+double Datum::axisValue(int32_t axis, double counts) const
+{
+    double value = (counts - mRefOffset[axis] - mZeroOffset[axis]) *
+                   SetupSettings::getEncoderResolution(axis);
+    return SetupSettings::isAxisReversed(axis) ? -value : value;
+}
+
+void Datum::getAxisPosition(PosVec& out) const
+{
+    MainScreen::serviceAxisMotion();
+    out.set(axisValue(0, getAxisCounts(0)), axisValue(1, getAxisCounts(1)),
+            axisValue(2, getAxisCounts(2)));
+}
+
+double Datum::getRawQ() const
+{
+    MainScreen::serviceAxisMotion();
+    return axisValue(3, getAxisCounts(3));
+}
+
+void Datum::countsToPosition(PosVec& out, double x, double y, double z) const
+{
+    out.set(axisValue(0, x), axisValue(1, y), axisValue(2, z));
+}
+
+void Datum::positionToCounts(const PosVec& position, double& x, double& y, double& z) const
+{
+    x = position.x();
+    y = position.y();
+    z = position.z();
+    double* out[3] = {&x, &y, &z};
+    for (int32_t i = 0; i < 3; ++i) {
+        if (SetupSettings::getEncoderResolution(i) == 0.0) {
+            gOtLog << "Axis " << static_cast<int>(i) << " resolution = 0" << '\n';
+            x = position.x();
+            y = position.y();
+            z = position.z();
+            return;
+        }
+    }
+    for (int32_t i = 0; i < 3; ++i) {
+        double value = position.getComponent(i);
+        if (SetupSettings::isAxisReversed(i))
+            value = -value;
+        *out[i] = value / SetupSettings::getEncoderResolution(i) + mRefOffset[i] + mZeroOffset[i];
+    }
+}
+
+double Datum::qToCounts(double angle) const
+{
+    double resolution = SetupSettings::getEncoderResolution(3);
+    if (resolution == 0.0)
+        return angle;
+    double value = SetupSettings::isAxisReversed(3) ? -angle : angle;
+    return mRefOffset[3] + mZeroOffset[3] + value / resolution;
+}
+
+void Datum::toAxisDirection(UnitVec& out, double dx, double dy, double dz) const
+{
+    if (std::fabs(dx) < 1e-12 && std::fabs(dy) < 1e-12 && std::fabs(dz) < 1e-12) {
+        out.set(0.0, 0.0, 1.0);
+        return;
+    }
+    double d[3] = {dx, dy, dz};
+    for (int32_t i = 0; i < 3; ++i)
+        if (SetupSettings::isAxisReversed(i))
+            d[i] = -d[i];
+    // Tiny but not negligible components cannot be normalised; keep the default then.
+    try {
+        out.set(d[0], d[1], d[2]);
+    } catch (const Error&) {
+        out.set(0.0, 0.0, 1.0);
+    }
+}
+
+void Datum::getMotionDirection(UnitVec& out) const
+{
+    toAxisDirection(out, mAxisDirections[0], mAxisDirections[1], mAxisDirections[2]);
+}
+
+void Datum::setReferenceOffset(int32_t axis, double counts)
+{
+    if (!isAxis(axis))
+        return;
+    mRefOffset[axis] = counts;
+    mReferenced[axis] = true;
+}
+
+bool Datum::isAxisReferenced(int32_t axis) const { return isAxis(axis) && mReferenced[axis]; }
+
+void Datum::zeroAxisCounts(int32_t axis)
+{
+    double count = 0.0;
+    if (!isAxis(axis) || !mAxisCounts.get(static_cast<uint32_t>(axis), count))
+        return;
+    mZeroOffset[axis] = std::trunc(count) - mRefOffset[axis];
+    SetupSettings::setMZCounts(axis, static_cast<int32_t>(mZeroOffset[axis]));
+}
+
+void Datum::setZeroOffset(int32_t axis, double value)
+{
+    if (!isAxis(axis))
+        return;
+    double resolution = SetupSettings::getEncoderResolution(axis);
+    // A zero resolution has no count for the value; the offset stays.
+    if (resolution == 0.0)
+        return;
+    if (SetupSettings::isAxisReversed(axis))
+        value = -value;
+    mZeroOffset[axis] = value / resolution;
+    SetupSettings::setMZCounts(axis, static_cast<int32_t>(mZeroOffset[axis]));
+}
+
+void Datum::setZeroOffsetCounts(int32_t axis, int32_t counts)
+{
+    if (isAxis(axis))
+        mZeroOffset[axis] = counts;
+}
+
+double Datum::getZeroOffset(int32_t axis) const
+{
+    if (!isAxis(axis))
+        return 0.0;
+    double value = mZeroOffset[axis] * SetupSettings::getEncoderResolution(axis);
+    return SetupSettings::isAxisReversed(axis) ? -value : value;
+}
+
+void Datum::getDatumFeatureIds(int32_t& prim, int32_t& sec, int32_t& zero, int32_t& yZero,
+                               int32_t& zZero)
+{
+    int32_t* ids[5] = {&mPrimId, &mSecId, &mZeroId, &mYZeroId, &mZZeroId};
+    for (int32_t* id : ids) {
+        CountPtr<Feature> feature;
+        if (*id != 0 && !FeatureList::findById(*id, feature))
+            *id = 0;
+    }
+    prim = mPrimId;
+    sec = mSecId;
+    zero = mZeroId;
+    yZero = mYZeroId;
+    zZero = mZZeroId;
+}
+
+void Datum::setDatumFeatureIds(int32_t prim, int32_t sec, int32_t zero, int32_t yZero, int32_t zZero)
+{
+    mPrimId = prim;
+    mSecId = sec;
+    mZeroId = zero;
+    mYZeroId = yZero;
+    mZZeroId = zZero;
+}
+
+bool Datum::allAxesZeroed() const
+{
+    return mAxisZeroed[0] && mAxisZeroed[1] && (mAxisZeroed[2] || !SystemConfig::isZAxisEnabled());
+}
+
+void Datum::setAxesZeroed(bool zeroed)
+{
+    for (bool& flag : mAxisZeroed)
+        flag = zeroed;
+}
+
+void Datum::setAxisZeroed(int32_t axis, bool zeroed)
+{
+    if (axis >= 0 && axis < 3)
+        mAxisZeroed[axis] = zeroed;
+}
+
+bool Datum::isAxisZeroed(int32_t axis) const { return axis >= 0 && axis < 3 && mAxisZeroed[axis]; }
+
+bool Datum::isAxisAligned(int32_t axis) const
+{
+    CountPtr<RefFrame> current;
+    if (!findCurrentRefFrame(current))
+        return false;
+    bool byFeature = axis == current->getPrime() ? mPrimId != 0 : mSecId != 0;
+    return byFeature || current->isAxisTilted(axis);
+}
+
+bool Datum::installFrame(const CountPtr<RefFrame>& frame)
+{
+    if (!frame.isValid())
+        return false;
+    // After a saved coordinate system was selected the current id + 1 may already be taken, and
+    // the map would keep finding the older frame under it: take the next id after the largest.
+    long largest = largestRefFrameId(gRefFrames);
+    long id = (largest > gCurrentRefFrame ? largest : static_cast<long>(gCurrentRefFrame)) + 1;
+    if (!gRefFrames.insert(id, frame))
+        return false;
+    frame->setId(static_cast<int32_t>(id));
+    gCurrentRefFrame = static_cast<int32_t>(id);
+    updateDatumSeries(frame);
+
+    mUcsFrames[0] = gCurrentRefFrame;
+    mCurrentUcs = 0;
+    int32_t count = FeatureList::getCount();
+    CountPtr<Feature> last;
+    if (count > 0 && FeatureList::getAt(count - 1, last) &&
+        FeatureList::isInDatumSeries(last->getId())) {
+        CountPtr<MathFeat> result;
+        last->getMathFeat(result);
+        if (result.isValid()) {
+            result->setUcsIndex(0);
+            result->setLocked(false);
+        }
+    }
+
+    if (SystemConfig::is3DMachine() && SetupSettings::isAutoSaveRF() &&
+        !ProgramManager::isRunning() && !UcsAutoSave::run())
+        return false;
+    MeasurementFlow::clearMeasurementPoints();
+    MainScreen::markSidePaneDirty();
+    return true;
+}
+
+bool Datum::advanceFrame()
+{
+    CountPtr<RefFrame> next;
+    if (!gRefFrames.find(static_cast<long>(gCurrentRefFrame) + 1, next) || !next.isValid())
+        return false;
+    ++gCurrentRefFrame;
+    return true;
+}
+
+void Datum::updateDatumSeries(const CountPtr<RefFrame>& frame)
+{
+    bool locked = SystemConfig::is3DMachine() ? SetupSettings::isAutoSaveRF()
+                                              : SetupSettings::isLockFeatures();
+    for (int32_t index = FeatureList::getCount() - 1; index >= 0; --index) {
+        CountPtr<Feature> feature;
+        if (!FeatureList::getAt(index, feature))
+            continue;
+        gOtLog << "Feature Index on update call: " << static_cast<int>(index) << '\n';
+        if (locked) {
+            gOtLog << "Locked system: " << static_cast<int>(index) << '\n';
+            if (!FeatureList::isInDatumSeries(feature->getId())) {
+                gOtLog << "no update as feature is not part of series: exit update:  "
+                       << static_cast<int>(index) << '\n';
+                return;
+            }
+            gOtLog << "Is part of curreent datum series: " << static_cast<int>(index) << '\n';
+            if (!feature->setReferenceFrame(frame, true)) {
+                gOtLog << "problem in updating feature with lock override: "
+                       << static_cast<int>(index) << '\n';
+                logLine("exit update");
+                return;
+            }
+            gOtLog << "Feature updated: " << static_cast<int>(index) << '\n';
+        } else {
+            gOtLog << "Unlocked by default system: update: " << static_cast<int>(index) << '\n';
+            if (!feature->setReferenceFrame(frame, false)) {
+                gOtLog << "Didn't update feature: exit update on feature "
+                       << static_cast<int>(index) << '\n';
+                return;
+            }
+            gOtLog << "Updated feature in locked system: " << static_cast<int>(index) << '\n';
+        }
+    }
+}
+
+void Datum::resetUcs()
+{
+    for (int32_t& slot : mUcsFrames)
+        slot = 0;
+    mUcsFrames[0] = gCurrentRefFrame;
+    mCurrentUcs = 0;
+    mUcsCount = 1;
+}
+
+int32_t Datum::getUcsFrameId(int32_t slot) const
+{
+    return slot >= 0 && slot < kUcsSlots ? mUcsFrames[slot] : 0;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The one current coordinate system (gDatum). It keeps the raw counts of X, Y, Z and the
+// rotary axis Q as the board last reported them and turns them into DRO values:
+//     value(i) = (counts - reference-mark offset - zero offset) * resolution, negated when reversed,
+// with a further angle offset for Q. It remembers the datum features that built the current
+// frame, which linear axes were zeroed, and the table of user coordinate systems (slot 0 is the
+// temporary one). Every change of the coordinate system installs its new frame here.
+
+#include <cstdint>
+
+#include "containers/Array.h"
+#include "containers/CountPtr.h"
+#include "geometry/RefFrame.h"
+#include "posvec/PosVec.h"
+#include "posvec/UnitVec.h"
+
+// |x| < 1e-6; not isNearZero (|x| < 1e-12).
+inline bool isNearlyZero(double x) { return x < 1e-6 && x > -1e-6; }
+
+class Datum {
+public:
+    static constexpr int32_t kAxisCount = 4;  // X, Y, Z, Q
+    static constexpr int32_t kUcsSlots = 6;
+
+    Datum();
+
+    void setAxisCount(int32_t axis, double count);
+    void setAxisDirections(int32_t x, int32_t y, int32_t z, int32_t q);
+    double getAxisCounts(int32_t axis) const;
+    int32_t getAxisDirection(int32_t axis) const;
+    void getAxisPosition(PosVec& out) const;
+    double getRawQ() const;
+    double getQ() const { return getRawQ() + mQOffset; }
+    void countsToPosition(PosVec& out, double x, double y, double z) const;
+    void positionToCounts(const PosVec& position, double& x, double& y, double& z) const;
+    double qToCounts(double angle) const;
+    void toAxisDirection(UnitVec& out, double dx, double dy, double dz) const;
+    void getMotionDirection(UnitVec& out) const;
+
+    void setReferenceOffset(int32_t axis, double counts);
+    bool isAxisReferenced(int32_t axis) const;
+    void zeroAxisCounts(int32_t axis);
+    void setZeroOffset(int32_t axis, double value);
+    void setZeroOffsetCounts(int32_t axis, int32_t counts);
+    double getZeroOffset(int32_t axis) const;
+    double getQOffset() const { return mQOffset; }
+    void setQOffset(double offset) { mQOffset = offset; }
+
+    // Ids whose feature has gone are cleared first.
+    void getDatumFeatureIds(int32_t& prim, int32_t& sec, int32_t& zero, int32_t& yZero,
+                            int32_t& zZero);
+    void setDatumFeatureIds(int32_t prim, int32_t sec, int32_t zero, int32_t yZero, int32_t zZero);
+    bool allAxesZeroed() const;
+    void setAxesZeroed(bool zeroed);
+    void setAxisZeroed(int32_t axis, bool zeroed);
+    bool isAxisZeroed(int32_t axis) const;
+    bool isAxisAligned(int32_t axis) const;
+
+    bool installFrame(const CountPtr<RefFrame>& frame);
+    bool advanceFrame();
+    void updateDatumSeries(const CountPtr<RefFrame>& frame);
+
+    void resetUcs();
+    int32_t getCurrentUcs() const { return mCurrentUcs; }
+    int32_t getLastUcsIndex() const { return mUcsCount - 1; }
+    int32_t getUcsFrameId(int32_t slot) const;
+
+private:
+    // value(i) of the formula, for given counts.
+    double axisValue(int32_t axis, double counts) const;
+    static bool isAxis(int32_t axis) { return axis >= 0 && axis < kAxisCount; }
+
+    Array<double> mAxisCounts;
+    int32_t mAxisDirections[kAxisCount] = {0, 0, 0, 0};
+    bool mAxisZeroed[3] = {false, false, false};
+    int32_t mPrimId = 0;
+    int32_t mSecId = 0;
+    int32_t mZeroId = 0;
+    int32_t mYZeroId = 0;
+    int32_t mZZeroId = 0;
+    double mRefOffset[kAxisCount] = {0.0, 0.0, 0.0, 0.0};
+    double mZeroOffset[kAxisCount] = {0.0, 0.0, 0.0, 0.0};
+    bool mReferenced[kAxisCount] = {false, false, false, false};
+    double mQOffset = 0.0;
+    int32_t mUcsFrames[kUcsSlots] = {0, 0, 0, 0, 0, 0};
+    int32_t mCurrentUcs = 0;
+    int32_t mUcsCount = 1;
+};
+
+extern CountPtr<Datum> gDatum;

@@ -1,0 +1,147 @@
+#include "geometry/MathCircle.h"
+
+#include <cstdio>
+
+#include "geometry/MathPoint.h"
+#include "module/OtLog.h"
+#include "string/String.h"
+
+MathCircle::MathCircle()
+{
+    initClass();
+}
+
+// A copied circle keeps the flags of its source.
+MathCircle::MathCircle(const MathCircle& other)
+    : MathFeat(other), mCenterPos(other.mCenterPos), mProjectionVec(other.mProjectionVec), mRadius(other.mRadius)
+{
+}
+
+MathCircle::~MathCircle() = default;
+
+void MathCircle::initClass()
+{
+    setType(1);
+    setLinear(false);
+    setHasRadius(true);
+    setPositional(true);
+    setUsed(false);
+}
+
+// The token stream is not in the geometry's build yet: records cannot be read or written.
+bool MathCircle::load(TokenFile& file)
+{
+    return MathFeat::load(file);
+}
+
+bool MathCircle::save(TokenFile& file) const
+{
+    return MathFeat::save(file);
+}
+
+bool MathCircle::getCenter(PosVec& out) const
+{
+    out = mCenterPos;
+    return true;
+}
+
+MathCircle& MathCircle::copyFrom(const MathCircle& other)
+{
+    MathFeat::operator=(other);
+    mCenterPos = other.mCenterPos;
+    mProjectionVec = other.mProjectionVec;
+    mRadius = other.mRadius;
+    return *this;
+}
+
+bool MathCircle::toDisplayFrame(MathCircle& target) const
+{
+    target.copyFrom(*this);
+    CountPtr<RefFrame> destination;
+    bool setRef;
+    if (!displayDestination(*this, destination, setRef))
+        return false;
+    convertPosition(*this, target.mCenterPos, destination);
+    convertDirection(*this, target.mProjectionVec, destination);
+    target.setMeasureFrame(destination);
+    if (setRef)
+        target.setRefFrame(destination);
+    return true;
+}
+
+double MathCircle::displayed(int32_t axis) const
+{
+    MathCircle target;
+    if (!toDisplayFrame(target))
+        return kNoValue;
+    return target.mCenterPos.getComponent(axis);
+}
+
+double MathCircle::GetDisplayedX() const { return displayed(0); }
+double MathCircle::GetDisplayedY() const { return displayed(1); }
+double MathCircle::GetDisplayedZ() const { return displayed(2); }
+
+double MathCircle::GetDisplayedR() const
+{
+    MathCircle target;
+    return toDisplayFrame(target) ? polarR(target.mCenterPos, getProjectionCode()) : kNoValue;
+}
+
+double MathCircle::GetDisplayedA() const
+{
+    MathCircle target;
+    return toDisplayFrame(target) ? polarA(target.mCenterPos, getProjectionCode()) : kNoAngle;
+}
+
+double MathCircle::GetDisplayedH() const
+{
+    MathCircle target;
+    return toDisplayFrame(target) ? polarH(target.mCenterPos, getProjectionCode()) : kNoValue;
+}
+
+void MathCircle::clone(CountPtr<MathFeat>& out) const
+{
+    out = new MathCircle(*this);
+}
+
+bool MathCircle::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& frame) const
+{
+    MathCircle* copy = new MathCircle(*this);
+    out = copy;
+    convertPosition(*this, copy->mCenterPos, frame);
+    convertDirection(*this, copy->mProjectionVec, frame);
+    finishCloneInFrame(*copy, frame);
+    return true;
+}
+
+bool MathCircle::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
+{
+    CountPtr<RefFrame> current;
+    if (!findCurrentRefFrame(current))
+        return false;
+    return cloneInFrame(out, current);
+}
+
+void MathCircle::axisValue(int32_t role, String& label, double& value) const
+{
+    int32_t axis = tripleAxis(getProjectionCode(), role);
+    label = axisLetter(axis);
+    value = displayed(axis);
+}
+
+void MathCircle::getHorizontalValue(String& label, double& value) const { axisValue(0, label, value); }
+void MathCircle::getVerticalValue(String& label, double& value) const { axisValue(1, label, value); }
+void MathCircle::getDepthValue(String& label, double& value) const { axisValue(2, label, value); }
+
+OtLog& operator<<(OtLog& log, const MathCircle& circle)
+{
+    char text[160];
+    const PosVec& c = circle.getCenterPos();
+    std::snprintf(text, sizeof text, "Center = %15.12lf  %15.12lf  %15.12lf", c.x(), c.y(), c.z());
+    log << text << '\n';
+    double r;
+    circle.getRadius(r);
+    std::snprintf(text, sizeof text, "Diameter = %15.12lf", 2.0 * r);
+    log << text << '\n';
+    return log;
+}

@@ -1,0 +1,267 @@
+#pragma once
+// Stand-ins for the services that the geometry takes from modules not yet in the build: the
+// machine configuration, the setup and display settings, the feature list, the program manager,
+// the probe holders, the magnification list and camera settings, the machine error corrections
+// and the CNC settings. Each holds plain values that its owner module will provide; tests set
+// them directly. They go when their modules land, and keep only the interfaces used here.
+
+#include <cstdint>
+
+#include "containers/Array.h"
+#include "containers/CountPtr.h"
+#include "geometry/MathFeat.h"
+#include "geometry/ProbeTip.h"
+#include "geometry/RefFrame.h"
+#include "posvec/PosVec.h"
+#include "posvec/Vec3.h"
+
+class TokenFile;
+
+class SystemConfig {
+public:
+    static bool is3DMachine() { return sIs3DMachine; }
+    static bool isVedEnabled() { return sVedEnabled; }
+    static bool isOeEnabled() { return sOeEnabled; }
+    static bool isNlecAvailable() { return sNlecAvailable; }
+    static bool isZAxisEnabled() { return sZAxisEnabled; }
+
+    static inline bool sIs3DMachine = false;
+    static inline bool sVedEnabled = true;
+    static inline bool sOeEnabled = false;
+    static inline bool sNlecAvailable = false;
+    static inline bool sZAxisEnabled = true;
+};
+
+class SetupSettings {
+public:
+    static constexpr double kRightAngle = 1.570796326794897;
+
+    static double getEncoderResolution(int32_t axis) { return inRange(axis, 4) ? sResolution[axis] : 0.0; }
+    static bool isAxisReversed(int32_t axis) { return inRange(axis, 4) && sReversed[axis]; }
+    static int32_t getMZCounts(int32_t axis) { return inRange(axis, 4) ? sMZCounts[axis] : 0; }
+    static void setMZCounts(int32_t axis, int32_t value)
+    {
+        if (inRange(axis, 4))
+            sMZCounts[axis] = value;
+    }
+    static bool isLockFeatures() { return sLockFeatures; }
+    static bool isAutoSaveRF() { return sAutoSaveRF; }
+    static bool isInterpolatedNlec() { return sInterpolatedNlec; }
+    // Pairs 1 YZ, 2 ZX, 3 XY.
+    static bool isSquarenessEnabled(int32_t pair) { return pair >= 1 && pair <= 3 && sSquarenessEnabled[pair]; }
+    static double getSquarenessObsAngle(int32_t pair) { return pair >= 1 && pair <= 3 ? sObsAngle[pair] : kRightAngle; }
+    static double getSquarenessStdAngle(int32_t pair) { return pair >= 1 && pair <= 3 ? sStdAngle[pair] : kRightAngle; }
+
+    static void reset();
+
+    static inline double sResolution[4] = {0.001, 0.001, 0.001, 0.001};
+    static inline bool sReversed[4] = {false, false, false, false};
+    static inline int32_t sMZCounts[4] = {0, 0, 0, 0};
+    static inline bool sLockFeatures = false;
+    static inline bool sAutoSaveRF = false;
+    static inline bool sInterpolatedNlec = false;
+    static inline bool sSquarenessEnabled[4] = {false, false, false, false};
+    static inline double sObsAngle[4] = {kRightAngle, kRightAngle, kRightAngle, kRightAngle};
+    static inline double sStdAngle[4] = {kRightAngle, kRightAngle, kRightAngle, kRightAngle};
+
+private:
+    static bool inRange(int32_t axis, int32_t count) { return axis >= 0 && axis < count; }
+};
+
+class DisplaySettings {
+public:
+    static int32_t getOeProbe() { return sOeProbe; }
+    static inline int32_t sOeProbe = 2;
+};
+
+class ProgramManager {
+public:
+    static bool isEditing() { return sEditing; }
+    static bool isRunning() { return sRunning; }
+    static inline bool sEditing = false;
+    static inline bool sRunning = false;
+};
+
+// A feature as far as the coordinate system moves it between frames.
+class Feature {
+public:
+    explicit Feature(int32_t id) : mId(id) {}
+    int32_t getId() const { return mId; }
+    void getMathFeat(CountPtr<MathFeat>& out) const { out = mMathFeat; }
+    void setMathFeat(const CountPtr<MathFeat>& result) { mMathFeat = result; }
+    // Refused for a locked result unless overridden.
+    bool setReferenceFrame(const CountPtr<RefFrame>& frame, bool override);
+    bool operator==(const Feature& other) const { return mId == other.mId; }
+
+    bool mInDatumSeries = false;
+
+private:
+    int32_t mId;
+    CountPtr<MathFeat> mMathFeat;
+};
+
+class FeatureList {
+public:
+    static int32_t getCount() { return static_cast<int32_t>(sFeatures.count()); }
+    static bool getAt(int32_t index, CountPtr<Feature>& out);
+    static bool findById(int32_t id, CountPtr<Feature>& out);
+    static bool isInDatumSeries(int32_t id);
+    static bool write(TokenFile& file);
+    static bool read(TokenFile& file);
+    static void add(const CountPtr<Feature>& feature) { sFeatures.append(feature); }
+    static void removeAll();
+
+    static inline Array<CountPtr<Feature>> sFeatures;
+};
+
+// The measurement in progress: a change of the coordinate system discards its points.
+class MeasurementFlow {
+public:
+    static void clearMeasurementPoints() { ++sClearCount; }
+    static inline int32_t sClearCount = 0;
+};
+
+// The main screen's left side pane (window 1003), repainted after a frame change.
+class MainScreen {
+public:
+    static void markSidePaneDirty() { ++sSidePaneDirtyCount; }
+    static void serviceAxisMotion() {}
+    static inline int32_t sSidePaneDirtyCount = 0;
+};
+
+// The automatic save of a user coordinate system after a frame change.
+class UcsAutoSave {
+public:
+    static bool run() { return sResult; }
+    static inline bool sResult = true;
+};
+
+class ProbeHolderManager {
+public:
+    static CountPtr<ProbeTip> getCurrentTip();
+    static bool hasActiveTip() { return sCurrentTip.isValid(); }
+    static inline CountPtr<ProbeTip> sCurrentTip;
+};
+
+// The fields of a magnification record that the position conversion reads.
+struct Magnification {
+    double mPixelSizeX = 0.001;
+    double mPixelSizeY = 0.001;
+    PosVec mOffset;
+    double mOeCcOffsetX = 0.0;
+    double mOeCcOffsetY = 0.0;
+    uint8_t mHalvaneType = 0;
+    double mHalvaneCircleX = 0.0;
+    double mHalvaneCircleY = 0.0;
+    double mHalvaneSquareX = 0.0;
+    double mHalvaneSquareY = 0.0;
+};
+
+class MagnificationList {
+public:
+    static bool getCurrentMag(CountPtr<Magnification>& out)
+    {
+        out = sCurrent;
+        return sCurrent.isValid();
+    }
+    static inline CountPtr<Magnification> sCurrent;
+};
+
+// Camera settings and the video edge tools.
+class VideoSettings {
+public:
+    static double getCameraSkew() { return sCameraSkew; }
+    static bool isToolMode8() { return sToolMode == 8; }
+    static bool findEdgeNearCrosshair(double& u, double& v)
+    {
+        if (!sEdgeFound)
+            return false;
+        u = sEdgeU;
+        v = sEdgeV;
+        return true;
+    }
+    static inline double sCameraSkew = 0.0;
+    static inline int32_t sToolMode = 0;
+    static inline bool sEdgeFound = false;
+    static inline double sEdgeU = 0.0;
+    static inline double sEdgeV = 0.0;
+};
+
+// A drawing engine's point source for the conversion into camera pixels.
+class OopEngine {
+public:
+    virtual ~OopEngine() = default;
+    virtual void begin() = 0;
+    virtual bool next(PosVec& point) = 0;
+    virtual void plot(double u, double v) = 0;
+};
+
+// The machine error corrections, modelled as a constant shift (map, grids) and a scale (axes).
+class ErrorMap3d {
+public:
+    static bool isEnabled() { return sEnabled; }
+    static bool correct(const PosVec& p, PosVec& out, const Vec3& tipOffset)
+    {
+        (void)tipOffset;
+        if (!sEnabled)
+            return false;
+        out = p + sShift;
+        return true;
+    }
+    static void correctVec(const PosVec& p, PosVec& out, const Vec3& tipOffset)
+    {
+        PosVec c = p;
+        correct(p, c, tipOffset);
+        out = p - (c - p);
+    }
+    static inline bool sEnabled = false;
+    static inline Vec3 sShift;
+};
+
+class T_nlec {
+public:
+    bool isEnabled() const { return mEnabled; }
+    PosVec getReferencePosition() const { return mReference; }
+    PosVec correct(const PosVec& p) const { return mEnabled ? p + mShift : p; }
+    PosVec correctVec(const PosVec& p) const { return p - (correct(p) - p); }
+
+    bool mEnabled = false;
+    PosVec mReference;
+    Vec3 mShift;
+
+    static T_nlec& mainTable();
+    static T_nlec& secondTable();
+};
+
+class Slec {
+public:
+    bool isEnabled() const { return mEnabled; }
+    double correct(double v) const { return v * (1.0 + mScale); }
+    double correctInverse(double v) const { return v / (1.0 + mScale); }
+
+    bool mEnabled = false;
+    double mScale = 0.0;
+
+    // Axes 0 X, 1 Y, 2 Z, 3 Q.
+    static Slec& table(int32_t axis);
+};
+
+class SlecSet {
+public:
+    static void correct4(double& x, double& y, double& z, double& q);
+};
+
+class CncSettings {
+public:
+    static bool isPartFollow() { return sPartFollow; }
+    static void setPartFollow(bool partFollow)
+    {
+        sPartFollow = partFollow;
+        ++sSendCount;
+    }
+    static inline bool sPartFollow = false;
+    static inline int32_t sSendCount = 0;
+};
+
+// Back to the start values, for tests.
+void resetNeighbourServices();

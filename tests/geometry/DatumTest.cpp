@@ -1,0 +1,162 @@
+#include "geometry/Datum.h"
+
+#include "GeometryFixture.h"
+#include "support/TestSupport.h"
+#include "geometry/MathFeat.h"
+
+namespace {
+
+using DatumTest = GeometryFixture;
+
+TEST_F(DatumTest, countsBecomeDroValuesAndBack)
+{
+    struct Case { const char* name; bool reversed; double ref; int32_t zero; double counts; double value; };
+    const Case cases[] = {
+        {"plain", false, 0, 0, 2500, 2.5},
+        {"reversed", true, 0, 0, 2500, -2.5},
+        {"offsets", false, 100, 400, 1500, 1.0},
+        {"reversed offsets", true, 100, 400, 1500, -1.0},
+    };
+    for (const Case& c : cases) {
+        SetupSettings::sReversed[0] = c.reversed;
+        SetupSettings::sMZCounts[0] = c.zero;
+        Datum datum;
+        datum.setReferenceOffset(0, c.ref);
+        datum.setAxisCount(0, c.counts);
+        PosVec p;
+        datum.getAxisPosition(p);
+        EXPECT_DOUBLE_EQ(p.x(), c.value) << c.name;
+        double x, y, z;
+        datum.positionToCounts(p, x, y, z);
+        EXPECT_NEAR(x, c.counts, 1e-9) << c.name;
+    }
+}
+
+TEST_F(DatumTest, zeroingStoresTheOffsetForTheNextStart)
+{
+    Datum datum;
+    datum.setReferenceOffset(1, 100);
+    datum.setAxisCount(1, 1100.7);
+    datum.zeroAxisCounts(1);
+    EXPECT_EQ(SetupSettings::getMZCounts(1), 1000);
+    PosVec p;
+    datum.setAxisCount(1, 1100);
+    datum.getAxisPosition(p);
+    EXPECT_DOUBLE_EQ(p.y(), 0.0);
+    Datum restarted;
+    restarted.setReferenceOffset(1, 100);
+    restarted.setAxisCount(1, 1100);
+    restarted.getAxisPosition(p);
+    EXPECT_DOUBLE_EQ(p.y(), 0.0);
+}
+
+TEST_F(DatumTest, outOfRangeAxesAndZeroResolution)
+{
+    Datum datum;
+    EXPECT_EQ(datum.getAxisCounts(-1), 0.0);
+    EXPECT_EQ(datum.getAxisCounts(4), 0.0);
+    EXPECT_FALSE(datum.isAxisReferenced(7));
+    SetupSettings::sResolution[2] = 0.0;
+    LogCapture log;
+    double x, y, z;
+    datum.positionToCounts(PosVec(1, 2, 3), x, y, z);
+    EXPECT_TRUE(log.contains("Axis 2 resolution = 0"));
+    EXPECT_EQ(x, 1.0);
+    EXPECT_EQ(z, 3.0);
+    SetupSettings::sResolution[3] = 0.0;
+    EXPECT_EQ(datum.qToCounts(0.5), 0.5);
+}
+
+TEST_F(DatumTest, axisDirections)
+{
+    Datum datum;
+    UnitVec d;
+    datum.toAxisDirection(d, 0, 0, 1e-13);
+    expectNear(d, UnitVec(0, 0, 1), 0.0);
+    SetupSettings::sReversed[0] = true;
+    datum.toAxisDirection(d, 1, 0, 0);
+    expectNear(d, UnitVec(-1, 0, 0), 0.0);
+}
+
+TEST_F(DatumTest, installedFramesTakeFreshIds)
+{
+    Datum& datum = *gDatum;
+    CountPtr<RefFrame> current;
+    ASSERT_TRUE(findCurrentRefFrame(current));
+    CountPtr<RefFrame> a(new RefFrame(current));
+    ASSERT_TRUE(datum.installFrame(a));
+    CountPtr<RefFrame> b(new RefFrame(a));
+    ASSERT_TRUE(datum.installFrame(b));
+    EXPECT_EQ(a->getId(), 2);
+    EXPECT_EQ(b->getId(), 3);
+    EXPECT_EQ(gCurrentRefFrame, 3);
+    EXPECT_EQ(datum.getUcsFrameId(0), 3);
+    EXPECT_EQ(MeasurementFlow::sClearCount, 2);
+
+    // A saved coordinate system on frame 1 made current again: the next frame must not reuse 2.
+    gCurrentRefFrame = 1;
+    CountPtr<RefFrame> c(new RefFrame);
+    ASSERT_TRUE(datum.installFrame(c));
+    EXPECT_EQ(c->getId(), 4);
+    CountPtr<RefFrame> found;
+    ASSERT_TRUE(findCurrentRefFrame(found));
+    EXPECT_EQ(found->getId(), 4);
+}
+
+TEST_F(DatumTest, installMovesTheFeaturesOfTheSeries)
+{
+    SetupSettings::sLockFeatures = true;  // locked system on the 2D class
+    CountPtr<Feature> older(new Feature(7));
+    CountPtr<Feature> inSeries(new Feature(8));
+    inSeries->mInDatumSeries = true;
+    older->setMathFeat(CountPtr<MathFeat>(new MathFeat));
+    inSeries->setMathFeat(CountPtr<MathFeat>(new MathFeat));
+    FeatureList::add(older);
+    FeatureList::add(inSeries);
+    CountPtr<RefFrame> frame(new RefFrame);
+    ASSERT_TRUE(gDatum->installFrame(frame));
+    CountPtr<MathFeat> r;
+    inSeries->getMathFeat(r);
+    EXPECT_EQ(r->getRefFrame()->getId(), frame->getId());
+    older->getMathFeat(r);
+    EXPECT_EQ(r->getRefFrame()->getId(), 1);
+}
+
+TEST_F(DatumTest, failedAutoSaveFailsTheInstall)
+{
+    SystemConfig::sIs3DMachine = true;
+    SetupSettings::sAutoSaveRF = true;
+    UcsAutoSave::sResult = false;
+    CountPtr<RefFrame> frame(new RefFrame);
+    EXPECT_FALSE(gDatum->installFrame(frame));
+    EXPECT_EQ(gCurrentRefFrame, frame->getId());
+}
+
+TEST_F(DatumTest, datumIdsOfDeletedFeaturesAreCleared)
+{
+    FeatureList::add(CountPtr<Feature>(new Feature(3)));
+    gDatum->setDatumFeatureIds(3, 0, 9, 0, 0);
+    int32_t p, s, z, yz, zz;
+    gDatum->getDatumFeatureIds(p, s, z, yz, zz);
+    EXPECT_EQ(p, 3);
+    EXPECT_EQ(z, 0);
+}
+
+TEST_F(DatumTest, allAxesZeroedWithoutZAxis)
+{
+    gDatum->setAxisZeroed(0, true);
+    gDatum->setAxisZeroed(1, true);
+    EXPECT_FALSE(gDatum->allAxesZeroed());
+    SystemConfig::sZAxisEnabled = false;
+    EXPECT_TRUE(gDatum->allAxesZeroed());
+}
+
+TEST_F(DatumTest, advanceFrameOnlyToAnExistingFrame)
+{
+    EXPECT_FALSE(gDatum->advanceFrame());
+    gRefFrames.insert(2L, CountPtr<RefFrame>(new RefFrame));
+    EXPECT_TRUE(gDatum->advanceFrame());
+    EXPECT_EQ(gCurrentRefFrame, 2);
+}
+
+} // namespace
