@@ -116,6 +116,11 @@ public:
     // The 640 x 408 picture buffer of the host shell, shown while the archive shows a stored
     // image; it may be absent.
     void setPictureBuffer(const uint16_t* pixels) { mPictureBuffer = pixels; }
+    const uint16_t* pictureBuffer() const { return mPictureBuffer; }
+    bool archiveShowsStoredImage() const
+    {
+        return mSetup.archiveShowsStoredImage != nullptr && mSetup.archiveShowsStoredImage();
+    }
 
     // 256 colours from background (entry 0) to foreground (entry 255); null before start-up.
     const uint16_t* shadePalette(int scheme) const;

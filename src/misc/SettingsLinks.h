@@ -1,0 +1,52 @@
+#pragma once
+// The settings objects hand some values to devices (touch screen, sound, axis board, serial port)
+// and ask a few questions of modules that are built on top of them (the program manager, the
+// language tables, the feature list). Those modules install one SettingsLinks object at start-up;
+// until they do, the defaults below answer as if nothing were attached: no board, no program
+// running, every hand-over accepted and dropped.
+
+#include "string/String.h"
+
+#include <cstdint>
+
+class SettingsLinks {
+public:
+    virtual ~SettingsLinks() = default;
+
+    // Touch screen device.
+    virtual bool setTouchOffsets(const uint8_t* grid, int32_t rows, int32_t cols);
+    virtual bool setTouchPressure(int32_t pressure);
+    virtual void showTouchCursor(bool show);
+
+    // Sound device, levels 0-10.
+    virtual void setSoundVolume(int32_t volume);
+
+    // The axis board in use.
+    virtual void setEncoderType(uint16_t axis, bool typeZero);
+    virtual void setImpedance(uint16_t axis, uint16_t value);
+    virtual void setEncoderGain(uint16_t axis, uint16_t channel, uint16_t value);
+    virtual void setEncoderOffset(uint16_t axis, uint16_t channel, uint16_t value);
+    virtual bool supportsSlewLimit();
+    virtual void setSlewLimit(int32_t axis, int32_t value);
+    virtual bool isCncBoard();
+    virtual void setOpticalEdgeDebounceDistance(int32_t counts);
+    virtual void setOpticalEdgeDebounceTime(double seconds);
+
+    // Serial port 0: baud, data bits, parity (0 none, 1 odd, 2 even), stop bits, handshake.
+    virtual bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
+                                     int32_t handshake);
+
+    // Program manager: a program runs, and the projection its current step prescribes.
+    virtual bool isProgramRunning();
+    virtual bool getPrescribedProjection(int32_t& code);
+
+    // The current language's text of a key; without a dictionary, the key itself.
+    virtual String getText(const char* key);
+
+    // Adds one point feature at (x, y, z) in XY projection and makes it the current feature.
+    virtual bool addTestPointFeature(double x, double y, double z);
+};
+
+// The links in use; never null. The object is not owned; null puts the defaults back.
+SettingsLinks& settingsLinks();
+void setSettingsLinks(SettingsLinks* links);

@@ -1,0 +1,15 @@
+#include "misc/SystemProjection.h"
+
+#include "misc/SettingsLinks.h"
+#include "misc/SystemConfig.h"
+
+SystemProjection gSystemProjection(Projection::kXY);
+
+int32_t SystemProjection::getCode() const
+{
+    int32_t prescribed = 0;
+    if (gSystemConfig.isFull3D() && settingsLinks().isProgramRunning() &&
+        settingsLinks().getPrescribedProjection(prescribed))
+        return prescribed;
+    return Projection::getCode();
+}
