@@ -1,0 +1,200 @@
+#include "devices/AxisMotion.h"
+
+#include "devices/DeviceBoard.h"
+#include "devices/DeviceBringUp.h"
+#include "devices/DeviceHost.h"
+#include "devices/DeviceLinks.h"
+#include "devices/ScreenSaver.h"
+#include "devices/Sound.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "module/OtLog.h"
+
+namespace {
+
+struct AxisErrorState {
+    bool reporting[4] = {true, true, true, true};
+    bool flagged[4] = {};
+    bool messageOn = true;
+    bool messageShowing = false;
+};
+
+struct MotionState {
+    bool armed = false;
+    bool baselineTaken = false;
+    int32_t lastCounts[4] = {};
+    int32_t baseline[4] = {};
+    bool bypassHold = false;
+};
+
+AxisErrorState gErrors;
+MotionState gMotion;
+
+const char* const kAxisNameKeys[4] = {"ListX", "ListY", "ListZ", "ListQ"};
+
+bool axisInUse(int32_t axis)
+{
+    if (axis == 2 && !gSystemConfig.isZAxisEnabled())
+        return false;
+    if (axis == 3 && !gSystemConfig.isQAxisEnabled())
+        return false;
+    return true;
+}
+
+// The movement limit of an axis in counts; false for an axis that is not watched.
+bool axisLimit(int32_t axis, double& limit)
+{
+    if (!axisInUse(axis) || !gSetupSettings.isValid())
+        return false;
+    double resolution = gSetupSettings->getEncoderResolution(axis);
+    if (resolution <= 0)
+        return false;
+    limit = gSetupSettings->getAutoDroThreshold() / resolution;
+    return true;
+}
+
+double distance(int32_t a, int32_t b) { return a > b ? double(a) - double(b) : double(b) - double(a); }
+
+void axisMoved(int32_t axis, const int32_t counts[4])
+{
+    gLastActivityTick = deviceTickCount();
+    wakeScreenSaver();
+    if (axis == 0 || axis == 1)
+        EVT_SetEventName("Video DRO Move Event", ParamList());
+    for (int i = 0; i < 4; ++i)
+        gMotion.lastCounts[i] = counts[i];
+}
+
+void watchMotion(const int32_t counts[4], bool withBaseline)
+{
+    for (int32_t axis = 0; axis < 4; ++axis) {
+        double limit = 0;
+        if (!axisLimit(axis, limit))
+            continue;
+        if (withBaseline && gMotion.armed && distance(counts[axis], gMotion.baseline[axis]) > limit) {
+            EVT_SetEventName("Show DRO Event", ParamList());
+            return;
+        }
+        if (distance(counts[axis], gMotion.lastCounts[axis]) > limit) {
+            axisMoved(axis, counts);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void serviceAxisMotion()
+{
+    DeviceBoard* board = activeBoard();
+    if (board != nullptr && board->getBoardType() == DeviceBoard::kEmbeddedManual)
+        board->poll();
+    checkAxisMotion();
+}
+
+void checkAxisMotion()
+{
+    DeviceBoard* board = activeBoard();
+    if (board == nullptr)
+        return;
+    DeviceLinks& links = deviceLinks();
+    int32_t counts[4] = {};
+    int32_t status[4] = {};
+    bool errors[4] = {};
+    board->getCounts(counts, status, errors);
+
+    bool armed = links.isFeatureListShown() && !links.isMeasuring();
+    if (armed != gMotion.armed) {
+        gMotion.armed = armed;
+        gMotion.baselineTaken = false;
+    }
+
+    if (links.isModalActive()) {
+        gMotion.baselineTaken = false;
+    } else if (links.isAutoDroOn() && !links.isProgramRunning()) {
+        if (gMotion.armed && !gMotion.baselineTaken) {
+            for (int i = 0; i < 4; ++i)
+                gMotion.baseline[i] = counts[i];
+            gMotion.baselineTaken = true;
+        }
+        watchMotion(counts, true);
+    } else {
+        gMotion.baselineTaken = false;
+        watchMotion(counts, false);
+    }
+
+    int32_t heldCounts[4];
+    int32_t heldStatus[4];
+    bool bypass = gMotion.bypassHold;
+    gMotion.bypassHold = false;
+    if (!bypass && gSystemConfig.isOeEnabled() && links.getOpticalEdgeHold(heldCounts, heldStatus)) {
+        for (int i = 0; i < 4; ++i) {
+            counts[i] = heldCounts[i];
+            status[i] = heldStatus[i];
+        }
+    }
+
+    links.setDatumStatusValues(status);
+
+    if (links.areMainScreensBuilt()) {
+        for (int32_t axis = 0; axis < 4; ++axis) {
+            if (links.hasCurrentDatum())
+                links.setDatumRawAxisValue(axis, double(counts[axis]));
+            if (errors[axis])
+                reportAxisError(axis, counts[axis]);
+        }
+    }
+}
+
+void reportAxisError(int32_t axis, int32_t count)
+{
+    if (axis < 0 || axis > 3 || deviceLinks().isMainScreenStartupPending())
+        return;
+    if (!gErrors.reporting[axis] || !axisInUse(axis))
+        return;
+    gErrors.flagged[axis] = true;
+    String name = deviceText(kAxisNameKeys[axis]);
+    gOtLog << "***** Axis Error occurred on the " << name << " axis, count = " << int(count) << '\n';
+    if (!gErrors.messageOn || gErrors.messageShowing)
+        return;
+    gErrors.messageShowing = true;
+    playSound(1);
+    String text = deviceText("ScaleErrorMsg");
+    text.strReplace('#', name);
+    if (deviceLinks().showMessageBox(text, 400, 170, 2) == 4)
+        gErrors.messageOn = false;
+    gErrors.messageShowing = false;
+}
+
+void setAxisErrorReporting(int32_t axis, bool on)
+{
+    if (axis >= 0 && axis < 4)
+        gErrors.reporting[axis] = on;
+}
+
+bool isAxisErrorFlagged(int32_t axis) { return axis >= 0 && axis < 4 && gErrors.flagged[axis]; }
+
+void clearAxisErrorFlag(int32_t axis)
+{
+    if (axis >= 0 && axis < 4)
+        gErrors.flagged[axis] = false;
+}
+
+void clearAxisErrorFlags()
+{
+    for (bool& f : gErrors.flagged)
+        f = false;
+}
+
+bool isScaleErrorMessageOn() { return gErrors.messageOn; }
+void setScaleErrorMessageOn(bool on) { gErrors.messageOn = on; }
+void bypassOpticalEdgeHoldOnce() { gMotion.bypassHold = true; }
+
+void resetAxisMotionState()
+{
+    gErrors = AxisErrorState();
+    gMotion = MotionState();
+}
+
+void closeMainWindow() { deviceLinks().closeMainWindow(); }

@@ -1,0 +1,565 @@
+#include "fitting/FitCone.h"
+
+#include <cmath>
+
+#include "fitting/Fit3dSettings.h"
+#include "fitting/FitMath.h"
+#include "fitting/FitReference.h"
+#include "fitting/Vec3Math.h"
+#include "geometry/MathCone.h"
+#include "geometry/ProbedPointList.h"
+#include "module/OtLog.h"
+
+// The Crout form of the other fits' solver, for the one size they do not provide.
+bool SolveLinear6(double (&a)[6][6], double (&b)[6])
+{
+    constexpr int N = 6;
+    double scale[N];
+    int32_t index[N];
+    for (int i = 0; i < N; ++i) {
+        double big = 0.0;
+        for (int j = 0; j < N; ++j)
+            big = std::fmax(big, std::fabs(a[i][j]));
+        if (big == 0.0)
+            return false;
+        scale[i] = 1.0 / big;
+    }
+    for (int j = 0; j < N; ++j) {
+        for (int i = 0; i < j; ++i) {
+            double sum = a[i][j];
+            for (int k = 0; k < i; ++k)
+                sum -= a[i][k] * a[k][j];
+            a[i][j] = sum;
+        }
+        double big = 0.0;
+        int imax = j;
+        for (int i = j; i < N; ++i) {
+            double sum = a[i][j];
+            for (int k = 0; k < j; ++k)
+                sum -= a[i][k] * a[k][j];
+            a[i][j] = sum;
+            double candidate = scale[i] * std::fabs(sum);
+            if (candidate >= big) {
+                big = candidate;
+                imax = i;
+            }
+        }
+        if (j != imax) {
+            for (int k = 0; k < N; ++k) {
+                double t = a[imax][k];
+                a[imax][k] = a[j][k];
+                a[j][k] = t;
+            }
+            scale[imax] = scale[j];
+        }
+        index[j] = imax;
+        if (a[j][j] == 0.0)
+            a[j][j] = 1e-20;
+        if (j != N - 1) {
+            double inverse = 1.0 / a[j][j];
+            for (int i = j + 1; i < N; ++i)
+                a[i][j] *= inverse;
+        }
+    }
+    for (int i = 0; i < N; ++i) {
+        int ip = index[i];
+        double sum = b[ip];
+        b[ip] = b[i];
+        for (int j = 0; j < i; ++j)
+            sum -= a[i][j] * b[j];
+        b[i] = sum;
+    }
+    for (int i = N - 1; i >= 0; --i) {
+        double sum = b[i];
+        for (int j = i + 1; j < N; ++j)
+            sum -= a[i][j] * b[j];
+        b[i] = sum / a[i][i];
+    }
+    return true;
+}
+
+// ---- the base ----------------------------------------------------------------------------
+
+bool FitConeBase3D::nextPosition(double (&p)[3], int32_t& index)
+{
+    FitSample s;
+    if (!nextSample(s, index))
+        return false;
+    v3::copy(p, s.p);
+    return true;
+}
+
+bool FitConeBase3D::nextExtentPoint(double (&p)[3])
+{
+    int32_t index;
+    return nextPosition(p, index);
+}
+
+int32_t FitConeBase3D::startEstimate(double (&apex)[3], double (&axis)[3], double& halfAngle)
+{
+    if (count() < 6)
+        return kFitTooFew;
+    double p[6][3];
+    reset();
+    for (int k = 0; k < 6; ++k) {
+        if (k == 3 && mUseLastTriple) {
+            reset();
+            skip(count() - 3);
+        }
+        if (!nextStartPoint(p[k]))
+            return kFitTooFew;
+    }
+    double c1[3], c2[3], n1[3], n2[3], r1, r2;
+    if (!v3::circleThroughThreePoints(p[0], p[1], p[2], c1, r1, n1) ||
+        !v3::circleThroughThreePoints(p[3], p[4], p[5], c2, r2, n2))
+        return kFitNoEstimate;
+    // Two circles of one radius cannot tell the taper.
+    if (std::fabs(r1 - r2) < 1e-6)
+        return kFitNoEstimate;
+    if (r2 > r1) {
+        for (int i = 0; i < 3; ++i) {
+            double t = c1[i];
+            c1[i] = c2[i];
+            c2[i] = t;
+            t = n1[i];
+            n1[i] = n2[i];
+            n2[i] = t;
+        }
+        double t = r1;
+        r1 = r2;
+        r2 = t;
+    }
+    double d[3];
+    v3::sub(d, c1, c2);
+    double length = v3::length(d);
+    if (length / (2.0 * r1) < 1.0) {
+        double sign = v3::dot(n1, n2) < 0.0 ? -1.0 : 1.0;
+        v3::addScaled(axis, n1, sign, n2);
+        double len = v3::length(axis);
+        if (len > 0.0)
+            for (double& c : axis)
+                c /= len;
+        if (v3::dot(axis, d) < 0.0)
+            for (double& c : axis)
+                c = -c;
+    } else {
+        v3::copy(axis, d);
+        if (length > 1e-12)
+            for (double& c : axis)
+                c /= length;
+    }
+    double t = (r1 - r2) / length;
+    halfAngle = std::atan(t);
+    v3::addScaled(apex, c1, -r1 / t, axis);
+    return kFitOk;
+}
+
+bool FitConeBase3D::iterate(double (&apex)[3], double (&u)[3], double& theta, double tolerance, int32_t maxSteps)
+{
+    (void)tolerance;  // the bound is fixed
+    constexpr double kStep = 1e-6;
+    constexpr double kPi = 3.141592653589793;
+    int32_t r = LargestAbsComponentIndex(u);
+    int32_t i = (r + 1) % 3;
+    int32_t j = (r + 2) % 3;
+    double sign = u[r] < 0.0 ? -1.0 : 1.0;
+    for (int32_t step = 0; step < maxSteps; ++step) {
+        if (theta < 1e-12 || theta > kPi / 2.0 - kPi / 180.0)
+            return false;
+        double ur = u[r];
+        if (std::fabs(ur) < 1e-12)
+            return false;
+        double ki = -u[i] / ur, kj = -u[j] / ur;
+        double c = std::cos(theta), s = std::sin(theta), tanTheta = std::tan(theta);
+        double m[6][6] = {};
+        double g[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        double p[3];
+        reset();
+        while (nextFitPoint(p, apex, u, tanTheta)) {
+            double v[3];
+            v3::sub(v, p, apex);
+            double a = v3::dot(v, u);
+            double rho = std::sqrt(std::fmax(v3::dot(v, v) - a * a, 0.0));
+            if (std::fabs(rho) < 1e-12)
+                return false;
+            double e = rho * c - a * s;
+            double q = -a * c / rho - s;
+            double jac[6] = {(apex[i] - p[i] + a * u[i]) * c / rho + u[i] * s,
+                             (apex[j] - p[j] + a * u[j]) * c / rho + u[j] * s,
+                             (apex[r] - p[r] + a * u[r]) * c / rho + u[r] * s,
+                             q * (v[i] + v[r] * ki),
+                             q * (v[j] + v[r] * kj),
+                             -rho * s - a * c};
+            for (int x = 0; x < 6; ++x) {
+                g[x] -= e * jac[x];
+                for (int y = x; y < 6; ++y)
+                    m[x][y] += jac[x] * jac[y];
+            }
+        }
+        for (int x = 0; x < 6; ++x)
+            for (int y = 0; y < x; ++y)
+                m[x][y] = m[y][x];
+        if (!SolveLinear6(m, g))
+            return false;
+        apex[i] += g[0];
+        apex[j] += g[1];
+        apex[r] += g[2];
+        u[i] += g[3];
+        u[j] += g[4];
+        theta += g[5];
+        double rest = 1.0 - u[i] * u[i] - u[j] * u[j];
+        if (rest < 0.0)
+            return false;
+        u[r] = sign * std::sqrt(rest);
+        bool converged = true;
+        for (double delta : g)
+            converged = converged && std::fabs(delta) < kStep;
+        if (converged)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+struct ConeExtent {
+    double f0[3];
+    const double (&axis)[3];
+    bool seeded = false;
+    double low = 0.0, high = 0.0;
+
+    ConeExtent(const double (&apex)[3], const double (&axisIn)[3]) : axis(axisIn)
+    {
+        v3::addScaled(f0, apex, -v3::dot(apex, axis), axis);
+    }
+    void foot(const double (&p)[3], double (&out)[3]) const { v3::addScaled(out, f0, v3::dot(p, axis), axis); }
+    void add(const double (&p)[3], ConeFitInfo& info)
+    {
+        double t = v3::dot(p, axis);
+        double f[3];
+        v3::addScaled(f, f0, t, axis);
+        if (!seeded) {
+            seeded = true;
+            low = high = t;
+            v3::copy(info.start, f);
+            v3::copy(info.end, f);
+        } else if (t < low) {
+            low = t;
+            v3::copy(info.start, f);
+        } else if (t > high) {
+            high = t;
+            v3::copy(info.end, f);
+        }
+    }
+};
+
+// The axial distance counts unsigned, so points beyond the apex belong to the mirrored cone.
+double coneResidual(const ConeExtent& extent, const ConeFitInfo& info, const double (&p)[3], double tanTheta,
+                    double cosTheta)
+{
+    double f[3], radial[3], along[3];
+    extent.foot(p, f);
+    v3::sub(radial, p, f);
+    v3::sub(along, info.apex, f);
+    return (v3::length(radial) - v3::length(along) * tanTheta) * cosTheta;
+}
+
+} // namespace
+
+void FitConeBase3D::residualPass(ConeFitInfo& info)
+{
+    info.beginPass(false);
+    double tanTheta = std::tan(info.halfAngle), cosTheta = std::cos(info.halfAngle);
+    ConeExtent extent(info.apex, info.axis);
+    double p[3];
+    int32_t index;
+    reset();
+    while (nextResidualPoint(p, index, info.apex, info.axis, tanTheta))
+        info.addResidual(index, coneResidual(extent, info, p, tanTheta, cosTheta));
+    info.endPass(count());
+}
+
+void FitConeBase3D::residualAndExtentPass(ConeFitInfo& info)
+{
+    info.beginPass(false);
+    double tanTheta = std::tan(info.halfAngle), cosTheta = std::cos(info.halfAngle);
+    ConeExtent extent(info.apex, info.axis);
+    double p[3];
+    int32_t index;
+    reset();
+    while (nextResidualPoint(p, index, info.apex, info.axis, tanTheta)) {
+        info.addResidual(index, coneResidual(extent, info, p, tanTheta, cosTheta));
+        extent.add(p, info);
+    }
+    info.endPass(count());
+}
+
+void FitConeBase3D::extentPass(ConeFitInfo& info)
+{
+    ConeExtent extent(info.apex, info.axis);
+    double p[3];
+    reset();
+    while (nextExtentPoint(p))
+        extent.add(p, info);
+}
+
+int32_t FitConeBase3D::fit(ConeFitInfo& info)
+{
+    if (info.pointCount <= 0)
+        info.pointCount = count();
+    int32_t status = startEstimate(info.apex, info.axis, info.halfAngle);
+    bool solved = status == kFitOk && iterate(info.apex, info.axis, info.halfAngle, 1e-6, 50);
+    // The first six points may all lie on one ring; the last three then belong to another.
+    if (!solved && count() >= 9) {
+        mUseLastTriple = true;
+        solved = startEstimate(info.apex, info.axis, info.halfAngle) == kFitOk && iterate(info.apex, info.axis, info.halfAngle, 1e-6, 50);
+        mUseLastTriple = false;
+    }
+    if (!solved)
+        return status != kFitOk ? status : kFitNoConvergence;
+    if (!info.allocateResiduals())
+        return kFitNoConvergence;
+    bool combined = info.singlePass;
+    if (combined)
+        residualAndExtentPass(info);
+    else
+        residualPass(info);
+    info.keptCount = info.pointCount;
+    bool removed = false;
+    while (info.filterEnabled && info.shouldRemoveWorst()) {
+        if (info.worstIndex < 0 || info.worstIndex >= count())
+            break;
+        removePoint(info.worstIndex);
+        --info.keptCount;
+        removed = true;
+        if (!iterate(info.apex, info.axis, info.halfAngle, 1e-6, 50)) {
+            info.releaseResiduals();
+            return kFitNoConvergence;
+        }
+        residualPass(info);
+    }
+    if (!combined || removed)
+        extentPass(info);
+    info.singlePass = info.keptCount == info.pointCount;
+    info.releaseResiduals();
+    return kFitOk;
+}
+
+// ---- variants ----------------------------------------------------------------------------
+
+bool FitCone3D_ZRP::nextFitPoint(double (&p)[3], const double (&apex)[3], const double (&axis)[3], double tanTheta)
+{
+    (void)apex;
+    (void)axis;
+    (void)tanTheta;
+    int32_t index;
+    return nextPosition(p, index);
+}
+
+bool FitCone3D_ZRP::nextResidualPoint(double (&p)[3], int32_t& index, const double (&apex)[3],
+                                      const double (&axis)[3], double tanTheta)
+{
+    (void)apex;
+    (void)axis;
+    (void)tanTheta;
+    return nextPosition(p, index);
+}
+
+bool FitCone3D_ZRP::nextStartPoint(double (&p)[3])
+{
+    int32_t index;
+    return nextPosition(p, index);
+}
+
+// The surface is parallel to the cone of the tip centres at the tip radius: the half angle and
+// the axis stay, the apex and the ends move along the axis.
+int32_t FitCone3D_SRP::fit(ConeFitInfo& info)
+{
+    int32_t status = FitConeBase3D::fit(info);
+    if (status != kFitOk)
+        return status;
+    double s = std::sin(info.halfAngle);
+    FitSample first;
+    reset();
+    if (!nextSample(first))
+        return kFitOk;
+    double f[3], out[3];
+    v3::foot(f, first.p, info.apex, info.axis);
+    v3::sub(out, first.p, f);
+    double sense = v3::dot(first.u, out) > 0.0 ? -1.0 : 1.0;
+    double r = first.radius;
+    v3::addScaled(info.start, info.start, sense * r * s, info.axis);
+    v3::addScaled(info.end, info.end, sense * r * s, info.axis);
+    v3::addScaled(info.apex, info.apex, sense * r / s, info.axis);
+    return kFitOk;
+}
+
+// g: the point of the axis on the surface normal through the point.
+static void normalFoot(const double (&p)[3], const double (&apex)[3], const double (&axis)[3], double tanTheta,
+                       double (&g)[3])
+{
+    double f[3], d[3];
+    v3::foot(f, p, apex, axis);
+    v3::sub(d, p, f);
+    v3::addScaled(g, f, v3::length(d) * tanTheta, axis);
+}
+
+void FitCone3D_MRP::contact(const FitSample& s, const double (&apex)[3], const double (&axis)[3], double tanTheta,
+                            double (&p)[3]) const
+{
+    double g[3], n[3];
+    normalFoot(s.p, apex, axis, tanTheta, g);
+    v3::sub(n, g, s.p);
+    double len = v3::length(n);
+    if (len > 1e-12)
+        for (double& c : n)
+            c /= len;
+    v3::addScaled(p, s.p, side == 1 ? s.radius : -s.radius, n);
+}
+
+bool FitCone3D_MRP::nextFitPoint(double (&p)[3], const double (&apex)[3], const double (&axis)[3], double tanTheta)
+{
+    FitSample s;
+    if (!nextSample(s))
+        return false;
+    contact(s, apex, axis, tanTheta, p);
+    return true;
+}
+
+bool FitCone3D_MRP::nextResidualPoint(double (&p)[3], int32_t& index, const double (&apex)[3],
+                                      const double (&axis)[3], double tanTheta)
+{
+    FitSample s;
+    if (!nextSample(s, index))
+        return false;
+    contact(s, apex, axis, tanTheta, p);
+    return true;
+}
+
+bool FitCone3D_MRP::nextStartPoint(double (&p)[3])
+{
+    FitSample s;
+    if (!nextSample(s))
+        return false;
+    double len = v3::length(s.u);
+    if (len > 1e-12)
+        v3::addScaled(p, s.p, s.radius / len, s.u);
+    else
+        v3::copy(p, s.p);
+    return true;
+}
+
+int32_t FitCone3D_MRP::startEstimate(double (&apex)[3], double (&axis)[3], double& halfAngle)
+{
+    int32_t status = FitConeBase3D::startEstimate(apex, axis, halfAngle);
+    if (status != kFitOk)
+        return status;
+    FitSample first;
+    reset();
+    if (nextSample(first)) {
+        double g[3], d[3];
+        normalFoot(first.p, apex, axis, std::tan(halfAngle), g);
+        v3::sub(d, g, first.p);
+        side = v3::dot(first.u, d) > 0.0 ? 1 : 2;
+    }
+    return kFitOk;
+}
+
+// ---- entry point -------------------------------------------------------------------------
+
+void GetFitConeInfo(ProbedPointList& points, FitInfo& info)
+{
+    GetFitInfoOptions(points.count(), gFit3dSettings.minLevelPoints(), "GetFitConeInfo disabling filtration: ", info);
+}
+
+static PosVec toPos(const double (&p)[3])
+{
+    return PosVec(p[0], p[1], p[2]);
+}
+
+int32_t FitCone(const Projection& projection, MathCone& result, const CountPtr<ProbedPointList>& points)
+{
+    (void)projection;
+    points->restoreSavedPoints();
+    if (points->count() < 5)
+        return kFitTooFew;
+    ConeFitInfo info;
+    GetFitConeInfo(*points, info);
+    int32_t status;
+    if (points->hasMixedRadii()) {
+        logLine("FitCone F3D_MRP");
+        FitEngine3<FitCone3D_MRP> engine(points);
+        status = engine.fit(info);
+    } else if (points->allRadiiZero()) {
+        logLine("FitCone F3D_ZRP");
+        FitEngine3<FitCone3D_ZRP> engine(points);
+        status = engine.fit(info);
+    } else {
+        logLine("FitCone F3D_SRP");
+        FitEngine3<FitCone3D_SRP> engine(points);
+        status = engine.fit(info);
+    }
+    if (status != kFitOk)
+        return status;
+    gOtLog << "  Apex = " << info.apex[0] << ", " << info.apex[1] << ", " << info.apex[2] << '\n';
+    gOtLog << "  Dir = " << info.axis[0] << ", " << info.axis[1] << ", " << info.axis[2] << '\n';
+    gOtLog << "  Angle = " << info.halfAngle << '\n';
+    result.setTaper(info.halfAngle);
+    result.setApex(toPos(info.apex));
+    result.setStartPos(toPos(info.start));
+    result.setEndPos(toPos(info.end));
+    result.setProjection(static_cast<int32_t>(Projection::k3D));
+    result.setProbedPoints(points);
+    result.setExtremePoints(info.minIndex, info.maxIndex);
+    result.setForm(info.maxResidual - info.minResidual);
+    if (nistTestActive) {
+        ConeReference reference;
+        if (readConeReference(nistDataSetName, reference))
+            compareConeWithReference(result, reference);
+    }
+    return kFitOk;
+}
+
+bool readConeReference(const String& dataSetName, ConeReference& out)
+{
+    ReferenceFile file;
+    if (!file.open(dataSetName))
+        return false;
+    bool fields = false;
+    file.readTriple(out.point);
+    file.readTriple(out.direction, &fields);
+    if (fields) {
+        file.readNumber(out.distance);
+        file.readNumber(out.includedAngle);
+    }
+    for (int i = 0; i < 512; ++i)
+        out.fileName[i] = file.fileName()[i];
+    return true;
+}
+
+void compareConeWithReference(const MathCone& result, const ConeReference& reference)
+{
+    Vec3 u = result.getEndPos() - result.getStartPos();
+    u.normalize();
+    double theta;
+    result.getTaper(theta);
+    PosVec point(reference.point[0], reference.point[1], reference.point[2]);
+    Vec3 c;
+    c.cross(u, result.getStartPos() - point);
+    double d = c.length();
+    double k = reference.distance / std::sin(theta);
+    PosVec expectedApex(point.x() - k * u.x(), point.y() - k * u.y(), point.z() - k * u.z());
+    double da = (result.getApex() - expectedApex).length();
+    double dv = std::fabs(u.x() - reference.direction[0]) + std::fabs(u.y() - reference.direction[1]) +
+                std::fabs(u.z() - reference.direction[2]);
+    double pi = std::atan2(0.0, -1.0);
+    double dt = std::fabs(2.0 * theta * 180.0 / pi - reference.includedAngle);
+    gOtLog << "***** d=" << d << " da=" << da << " dv=" << dv << " dt=" << dt << '\n';
+    ReferenceFiltration filtration;
+    readReferenceFiltration(reference.fileName, filtration);
+    int32_t e1, e2;
+    result.getExtremePoints(e1, e2);
+    long dw = static_cast<long>(e1 - filtration.inner) + (e2 - filtration.outer);
+    double df = std::fabs(result.getForm() - (filtration.plusT - filtration.minusT));
+    gOtLog << "***** " << " dw=" << dw << " df=" << df << '\n';
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Least-squares cones: Gauss-Newton on six free parameters (the apex, two minor components of
+// the axis, the half angle), started from the circles through the first and the last three of
+// the first six points, as for the cylinder. The axis points from the apex into the cone, so the
+// radius grows along it. A point's distance from the surface is rho cos(theta) - a sin(theta),
+// positive outside.
+
+#include <cstdint>
+
+#include "containers/CountPtr.h"
+#include "fitting/FitEngine.h"
+#include "fitting/FitInfo.h"
+#include "posvec/Projection.h"
+
+class MathCone;
+class ProbedPointList;
+class String;
+
+struct ConeFitInfo : FitInfo {
+    double apex[3] = {0.0, 0.0, 0.0};
+    double axis[3] = {0.0, 0.0, 1.0};
+    double halfAngle = 0.0;  // radians
+    double start[3] = {0.0, 0.0, 0.0};
+    double end[3] = {0.0, 0.0, 0.0};
+};
+
+class FitConeBase3D : public FitPointSource {
+public:
+    virtual bool nextFitPoint(double (&p)[3], const double (&apex)[3], const double (&axis)[3], double tanTheta) = 0;
+    virtual bool nextExtentPoint(double (&p)[3]);
+    virtual bool nextResidualPoint(double (&p)[3], int32_t& index, const double (&apex)[3], const double (&axis)[3],
+                                   double tanTheta) = 0;
+    virtual bool nextStartPoint(double (&p)[3]) = 0;
+
+    virtual int32_t startEstimate(double (&apex)[3], double (&axis)[3], double& halfAngle);
+    virtual bool iterate(double (&apex)[3], double (&axis)[3], double& halfAngle, double tolerance, int32_t maxSteps);
+    virtual void residualAndExtentPass(ConeFitInfo& info);
+    virtual void residualPass(ConeFitInfo& info);
+    virtual void extentPass(ConeFitInfo& info);
+    virtual int32_t fit(ConeFitInfo& info);
+
+protected:
+    // Start from the circles of the first three and the last three points instead.
+    bool mUseLastTriple = false;
+    bool nextPosition(double (&p)[3], int32_t& index);
+};
+
+class FitCone3D_ZRP : public FitConeBase3D {
+public:
+    bool nextFitPoint(double (&p)[3], const double (&apex)[3], const double (&axis)[3], double tanTheta) override;
+    bool nextResidualPoint(double (&p)[3], int32_t& index, const double (&apex)[3], const double (&axis)[3],
+                           double tanTheta) override;
+    bool nextStartPoint(double (&p)[3]) override;
+};
+
+class FitCone3D_SRP : public FitCone3D_ZRP {
+public:
+    int32_t fit(ConeFitInfo& info) override;
+};
+
+class FitCone3D_MRP : public FitConeBase3D {
+public:
+    bool nextFitPoint(double (&p)[3], const double (&apex)[3], const double (&axis)[3], double tanTheta) override;
+    bool nextResidualPoint(double (&p)[3], int32_t& index, const double (&apex)[3], const double (&axis)[3],
+                           double tanTheta) override;
+    bool nextStartPoint(double (&p)[3]) override;
+    int32_t startEstimate(double (&apex)[3], double (&axis)[3], double& halfAngle) override;
+
+private:
+    void contact(const FitSample& s, const double (&apex)[3], const double (&axis)[3], double tanTheta,
+                 double (&p)[3]) const;
+    int32_t side = 1;  // 1: an outer cone probed from outside, 2: an inner cone
+};
+
+void GetFitConeInfo(ProbedPointList& points, FitInfo& info);
+int32_t FitCone(const Projection& projection, MathCone& result, const CountPtr<ProbedPointList>& points);
+
+struct ConeReference {
+    double point[3] = {0.0, 0.0, 0.0};
+    double direction[3] = {0.0, 0.0, 0.0};
+    double distance = 0.0;       // from the reference point to the apex along the axis
+    double includedAngle = 0.0;  // degrees
+    char fileName[512] = {};
+};
+bool readConeReference(const String& dataSetName, ConeReference& out);
+void compareConeWithReference(const MathCone& result, const ConeReference& reference);
+
+// Solves a x = b for six unknowns (LU with partial pivoting); false for a row of zeros.
+bool SolveLinear6(double (&a)[6][6], double (&b)[6]);

@@ -1,0 +1,459 @@
+#include "fitting/FitCylinder.h"
+
+#include <cmath>
+
+#include "fitting/Fit3dSettings.h"
+#include "fitting/FitMath.h"
+#include "fitting/FitReference.h"
+#include "fitting/Vec3Math.h"
+#include "geometry/MathCylinder.h"
+#include "geometry/ProbedPointList.h"
+#include "module/OtLog.h"
+
+// ---- the base ----------------------------------------------------------------------------
+
+bool FitCylinderBase3D::nextPosition(double (&p)[3], int32_t& index)
+{
+    FitSample s;
+    if (!nextSample(s, index))
+        return false;
+    v3::copy(p, s.p);
+    return true;
+}
+
+bool FitCylinderBase3D::nextExtentPoint(double (&p)[3])
+{
+    int32_t index;
+    return nextPosition(p, index);
+}
+
+void FitCylinderBase3D::nextDirectionalStart(const FitSample& s, double (&p)[3]) const
+{
+    double len = v3::length(s.u);
+    if (len > 1e-12)
+        v3::addScaled(p, s.p, s.radius / len, s.u);
+    else
+        v3::copy(p, s.p);
+}
+
+int32_t FitCylinderBase3D::startEstimate(double (&axisPoint)[3], double (&axis)[3], double& radius)
+{
+    if (count() < 6)
+        return kFitTooFew;
+    double p[6][3];
+    reset();
+    for (int k = 0; k < 6; ++k) {
+        if (k == 3 && mUseLastTriple) {
+            reset();
+            skip(count() - 3);
+        }
+        if (!nextStartPoint(p[k]))
+            return kFitTooFew;
+    }
+    double c1[3], c2[3], n1[3], n2[3], r1, r2;
+    if (!v3::circleThroughThreePoints(p[0], p[1], p[2], c1, r1, n1) ||
+        !v3::circleThroughThreePoints(p[3], p[4], p[5], c2, r2, n2))
+        return kFitNoEstimate;
+    radius = (r1 + r2) / 2.0;
+    double d[3];
+    v3::sub(d, c2, c1);
+    double length = v3::length(d);
+    for (int i = 0; i < 3; ++i)
+        axisPoint[i] = (c1[i] + c2[i]) / 2.0;
+    if (length / (2.0 * radius) < 0.033) {
+        // Both circles in nearly one plane: their normals tell the axis better than the centres.
+        double sign = v3::dot(n1, n2) < 0.0 ? -1.0 : 1.0;
+        v3::addScaled(axis, n1, sign, n2);
+        double len = v3::length(axis);
+        if (len > 0.0)
+            for (double& c : axis)
+                c /= len;
+    } else {
+        v3::copy(axis, d);
+        if (length > 1e-12)
+            for (double& c : axis)
+                c /= length;
+    }
+    OrientByLargestComponent(axis);
+    return kFitOk;
+}
+
+bool FitCylinderBase3D::iterate(double (&o)[3], double (&u)[3], double& radius, double tolerance, int32_t maxSteps)
+{
+    (void)tolerance;  // the bound is fixed
+    constexpr double kStep = 1e-6;
+    v3::addScaled(o, o, -v3::dot(u, o), u);
+    int32_t r = LargestAbsComponentIndex(u);
+    int32_t i = (r + 1) % 3;
+    int32_t j = (r + 2) % 3;
+    double sign = u[r] < 0.0 ? -1.0 : 1.0;
+    for (int32_t step = 0; step < maxSteps; ++step) {
+        double ur = u[r];
+        double ur3 = ur * ur * ur;
+        if (std::fabs(ur) < 1e-12 || std::fabs(ur3) < 1e-12)
+            return false;
+        double ki = -u[i] / ur, kj = -u[j] / ur;
+        double mi = -(o[i] * (1.0 - u[j] * u[j]) + o[j] * u[i] * u[j]) / ur3;
+        double mj = -(o[j] * (1.0 - u[i] * u[i]) + o[i] * u[i] * u[j]) / ur3;
+        double m[5][5] = {};
+        double g[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+        double p[3];
+        reset();
+        while (nextFitPoint(p, o, u)) {
+            double v[3];
+            v3::sub(v, p, o);
+            double t = v3::dot(p, u);
+            double rho = std::sqrt(std::fmax(v3::dot(v, v) - t * t, 0.0));
+            if (std::fabs(rho) < 1e-12)
+                return false;
+            double e = rho - radius;
+            double jac[5] = {(-v[i] - v[r] * ki) / rho, (-v[j] - v[r] * kj) / rho,
+                             -(t * p[i] + t * p[r] * ki + v[r] * mi) / rho,
+                             -(t * p[j] + t * p[r] * kj + v[r] * mj) / rho, -1.0};
+            for (int a = 0; a < 5; ++a) {
+                g[a] -= e * jac[a];
+                for (int b = a; b < 5; ++b)
+                    m[a][b] += jac[a] * jac[b];
+            }
+        }
+        for (int a = 0; a < 5; ++a)
+            for (int b = 0; b < a; ++b)
+                m[a][b] = m[b][a];
+        if (!SolveLinear(m, g))
+            return false;
+        o[i] += g[0];
+        o[j] += g[1];
+        u[i] += g[2];
+        u[j] += g[3];
+        radius += g[4];
+        double rest = 1.0 - u[i] * u[i] - u[j] * u[j];
+        if (rest < 0.0)
+            return false;
+        u[r] = sign * std::sqrt(rest);
+        o[r] = -(o[i] * u[i] + o[j] * u[j]) / u[r];
+        bool converged = true;
+        for (double delta : g)
+            converged = converged && std::fabs(delta) < kStep;
+        if (converged)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Start and end: the axis points of the smallest and the largest axial coordinate.
+struct AxialExtent {
+    double f0[3];
+    const double (&axis)[3];
+    bool seeded = false;
+    double low = 0.0, high = 0.0;
+
+    AxialExtent(const double (&axisPoint)[3], const double (&axisIn)[3]) : axis(axisIn)
+    {
+        v3::addScaled(f0, axisPoint, -v3::dot(axisPoint, axis), axis);
+    }
+    // The foot of p, and start or end moved onto it when p lies beyond them.
+    void add(const double (&p)[3], double (&foot)[3], CylinderFitInfo& info)
+    {
+        double t = v3::dot(p, axis);
+        v3::addScaled(foot, f0, t, axis);
+        if (!seeded) {
+            seeded = true;
+            low = high = t;
+            v3::copy(info.start, foot);
+            v3::copy(info.end, foot);
+        } else if (t < low) {
+            low = t;
+            v3::copy(info.start, foot);
+        } else if (t > high) {
+            high = t;
+            v3::copy(info.end, foot);
+        }
+    }
+};
+
+void orderAndCentre(CylinderFitInfo& info)
+{
+    double d[3];
+    v3::sub(d, info.end, info.start);
+    if (v3::dot(info.axis, d) < 0.0)
+        for (int i = 0; i < 3; ++i) {
+            double t = info.start[i];
+            info.start[i] = info.end[i];
+            info.end[i] = t;
+        }
+    for (int i = 0; i < 3; ++i)
+        info.axisPoint[i] = (info.start[i] + info.end[i]) / 2.0;
+}
+
+} // namespace
+
+void FitCylinderBase3D::residualPass(CylinderFitInfo& info)
+{
+    info.beginPass(false);
+    AxialExtent extent(info.axisPoint, info.axis);
+    double p[3], foot[3];
+    int32_t index;
+    reset();
+    while (nextResidualPoint(info.axisPoint, info.axis, p, index)) {
+        extent.add(p, foot, info);
+        double d[3];
+        v3::sub(d, p, foot);
+        info.addResidual(index, v3::length(d) - info.radius);
+    }
+    info.endPass(count());
+    orderAndCentre(info);
+}
+
+void FitCylinderBase3D::extentPass(CylinderFitInfo& info)
+{
+    AxialExtent extent(info.axisPoint, info.axis);
+    double p[3], foot[3];
+    reset();
+    while (nextExtentPoint(p))
+        extent.add(p, foot, info);
+    orderAndCentre(info);
+}
+
+int32_t FitCylinderBase3D::fit(CylinderFitInfo& info)
+{
+    if (info.pointCount <= 0)
+        info.pointCount = count();
+    int32_t status = startEstimate(info.axisPoint, info.axis, info.radius);
+    bool solved = status == kFitOk && iterate(info.axisPoint, info.axis, info.radius, 1e-6, 50);
+    // The first six points may all lie on one ring; the last three then belong to another.
+    if (!solved && count() >= 9) {
+        mUseLastTriple = true;
+        solved = startEstimate(info.axisPoint, info.axis, info.radius) == kFitOk && iterate(info.axisPoint, info.axis, info.radius, 1e-6, 50);
+        mUseLastTriple = false;
+    }
+    if (!solved)
+        return status != kFitOk ? status : kFitNoConvergence;
+    if (!info.allocateResiduals())
+        return kFitNoConvergence;
+    if (info.singlePass)
+        residualAndExtentPass(info);
+    else
+        residualPass(info);
+    info.keptCount = info.pointCount;
+    while (info.filterEnabled && info.shouldRemoveWorst()) {
+        if (info.worstIndex < 0 || info.worstIndex >= count())
+            break;
+        removePoint(info.worstIndex);
+        --info.keptCount;
+        if (!iterate(info.axisPoint, info.axis, info.radius, 1e-6, 50)) {
+            info.releaseResiduals();
+            return kFitNoConvergence;
+        }
+        residualPass(info);
+    }
+    extentPass(info);
+    info.singlePass = info.keptCount == info.pointCount;
+    info.releaseResiduals();
+    return kFitOk;
+}
+
+bool FitCylinderBase3D::firstPointTowardsAxis(const CylinderFitInfo& info, FitSample& first)
+{
+    reset();
+    if (!nextSample(first))
+        return false;
+    double f[3], d[3];
+    v3::foot(f, first.p, info.axisPoint, info.axis);
+    v3::sub(d, f, first.p);
+    return v3::dot(first.u, d) > 0.0;
+}
+
+// ---- variants ----------------------------------------------------------------------------
+
+bool FitCylinder3D_ZRP::nextFitPoint(double (&p)[3], const double (&axisPoint)[3], const double (&axis)[3])
+{
+    (void)axisPoint;
+    (void)axis;
+    int32_t index;
+    return nextPosition(p, index);
+}
+
+bool FitCylinder3D_ZRP::nextResidualPoint(const double (&axisPoint)[3], const double (&axis)[3], double (&p)[3],
+                                          int32_t& index)
+{
+    (void)axisPoint;
+    (void)axis;
+    return nextPosition(p, index);
+}
+
+bool FitCylinder3D_ZRP::nextStartPoint(double (&p)[3])
+{
+    int32_t index;
+    return nextPosition(p, index);
+}
+
+int32_t FitCylinder3D_SRP::fit(CylinderFitInfo& info)
+{
+    int32_t status = FitCylinderBase3D::fit(info);
+    if (status != kFitOk)
+        return status;
+    FitSample first;
+    bool towards = firstPointTowardsAxis(info, first);
+    double r = first.radius;
+    if (towards && info.radius > r) {
+        info.material = 1;
+        info.radius -= r;
+    } else if (towards) {
+        info.material = 2;
+        info.radius = r - info.radius;
+    } else {
+        info.material = 2;
+        info.radius += r;
+    }
+    return kFitOk;
+}
+
+void FitCylinder3D_MRP::contact(const FitSample& s, const double (&axisPoint)[3], const double (&axis)[3],
+                                double (&p)[3]) const
+{
+    double f[3], n[3];
+    v3::foot(f, s.p, axisPoint, axis);
+    v3::sub(n, f, s.p);
+    double len = v3::length(n);
+    if (len > 1e-12)
+        for (double& c : n)
+            c /= len;
+    v3::addScaled(p, s.p, side == 1 ? s.radius : -s.radius, n);
+}
+
+bool FitCylinder3D_MRP::nextFitPoint(double (&p)[3], const double (&axisPoint)[3], const double (&axis)[3])
+{
+    FitSample s;
+    if (!nextSample(s))
+        return false;
+    contact(s, axisPoint, axis, p);
+    return true;
+}
+
+bool FitCylinder3D_MRP::nextResidualPoint(const double (&axisPoint)[3], const double (&axis)[3], double (&p)[3],
+                                          int32_t& index)
+{
+    FitSample s;
+    if (!nextSample(s, index))
+        return false;
+    contact(s, axisPoint, axis, p);
+    return true;
+}
+
+bool FitCylinder3D_MRP::nextStartPoint(double (&p)[3])
+{
+    FitSample s;
+    if (!nextSample(s))
+        return false;
+    nextDirectionalStart(s, p);
+    return true;
+}
+
+int32_t FitCylinder3D_MRP::startEstimate(double (&axisPoint)[3], double (&axis)[3], double& radius)
+{
+    int32_t status = FitCylinderBase3D::startEstimate(axisPoint, axis, radius);
+    if (status != kFitOk)
+        return status;
+    CylinderFitInfo estimate;
+    v3::copy(estimate.axisPoint, axisPoint);
+    v3::copy(estimate.axis, axis);
+    FitSample first;
+    side = firstPointTowardsAxis(estimate, first) ? 1 : 2;
+    return kFitOk;
+}
+
+// ---- entry point -------------------------------------------------------------------------
+
+void GetFitCylinderInfo(ProbedPointList& points, FitInfo& info)
+{
+    GetFitInfoOptions(points.count(), gFit3dSettings.minLevelPoints(), "GetFitCylinderInfo disabling filtration: ",
+                      info);
+}
+
+static PosVec toPos(const double (&p)[3])
+{
+    return PosVec(p[0], p[1], p[2]);
+}
+
+int32_t FitCylinder(const Projection& projection, MathCylinder& result, const CountPtr<ProbedPointList>& points)
+{
+    (void)projection;
+    points->restoreSavedPoints();
+    if (points->count() < 5)
+        return kFitTooFew;
+    CylinderFitInfo info;
+    info.material = 0;
+    GetFitCylinderInfo(*points, info);
+    int32_t status;
+    if (points->allRadiiZero()) {
+        logLine("FitCylinder F3D_ZRP");
+        FitEngine3<FitCylinder3D_ZRP> engine(points);
+        status = engine.fit(info);
+    } else if (points->hasMixedRadii()) {
+        logLine("FitCylinder F3D_MRP");
+        FitEngine3<FitCylinder3D_MRP> engine(points);
+        status = engine.fit(info);
+    } else {
+        logLine("FitCylinder F3D_SRP");
+        FitEngine3<FitCylinder3D_SRP> engine(points);
+        status = engine.fit(info);
+    }
+    if (status != kFitOk)
+        return status;
+    gOtLog << "  Center = " << info.axisPoint[0] << ", " << info.axisPoint[1] << ", " << info.axisPoint[2] << '\n';
+    gOtLog << "  Diamet = " << 2.0 * info.radius << '\n';
+    result.setStartPos(toPos(info.start));
+    result.setEndPos(toPos(info.end));
+    result.setRadius(info.radius);
+    result.setProjection(static_cast<int32_t>(Projection::k3D));
+    result.setProbedPoints(points);
+    result.setExtremePoints(info.minIndex, info.maxIndex);
+    result.setForm(info.maxResidual - info.minResidual);
+    result.setMaterial(info.material);
+    if (nistTestActive) {
+        CylinderReference reference;
+        if (readCylinderReference(nistDataSetName, reference))
+            compareCylinderWithReference(result, reference);
+    }
+    return kFitOk;
+}
+
+bool readCylinderReference(const String& dataSetName, CylinderReference& out)
+{
+    ReferenceFile file;
+    if (!file.open(dataSetName))
+        return false;
+    bool fields = false;
+    file.readTriple(out.point);
+    file.readTriple(out.direction, &fields);
+    if (fields)
+        file.readNumber(out.diameter);
+    for (int i = 0; i < 512; ++i)
+        out.fileName[i] = file.fileName()[i];
+    return true;
+}
+
+void compareCylinderWithReference(const MathCylinder& result, const CylinderReference& reference)
+{
+    Vec3 u = result.getEndPos() - result.getStartPos();
+    u.normalize();
+    Vec3 w = result.getStartPos() - PosVec(reference.point[0], reference.point[1], reference.point[2]);
+    Vec3 c;
+    c.cross(u, w);
+    double d = c.length();
+    double dv = std::fabs(u.x() - reference.direction[0]) + std::fabs(u.y() - reference.direction[1]) +
+                std::fabs(u.z() - reference.direction[2]);
+    double r;
+    result.getRadius(r);
+    double dr = std::fabs(2.0 * r - reference.diameter);
+    gOtLog << "***** " << " d=" << d << " dv=" << dv << " dr=" << dr << '\n';
+    ReferenceFiltration filtration;
+    readReferenceFiltration(reference.fileName, filtration);
+    int32_t e1, e2;
+    result.getExtremePoints(e1, e2);
+    long dw = static_cast<long>(e1 - filtration.inner) + (e2 - filtration.outer);
+    double df = std::fabs(result.getForm() - (filtration.plusT - filtration.minusT));
+    gOtLog << "***** " << " dw=" << dw << " df=" << df << '\n';
+}

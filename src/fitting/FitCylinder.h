@@ -1,0 +1,90 @@
+#pragma once
+// Least-squares cylinders: Gauss-Newton on five free parameters (two coordinates of the axis
+// point, two minor components of the axis, the radius), started from the circles through the
+// first and the last three of the first six points, which suits points probed in rings. The
+// residual of a point is its distance from the axis minus the radius (positive outside).
+//
+// Start and end are the axis points where the points of smallest and largest axial coordinate
+// project; the stored centre is their midpoint.
+
+#include <cstdint>
+
+#include "containers/CountPtr.h"
+#include "fitting/FitEngine.h"
+#include "fitting/FitInfo.h"
+#include "posvec/Projection.h"
+
+class MathCylinder;
+class ProbedPointList;
+class String;
+
+struct CylinderFitInfo : FitInfo {
+    double axisPoint[3] = {0.0, 0.0, 0.0};
+    double axis[3] = {0.0, 0.0, 1.0};
+    double radius = 0.0;
+    double start[3] = {0.0, 0.0, 0.0};
+    double end[3] = {0.0, 0.0, 0.0};
+};
+
+class FitCylinderBase3D : public FitPointSource {
+public:
+    virtual bool nextFitPoint(double (&p)[3], const double (&axisPoint)[3], const double (&axis)[3]) = 0;
+    virtual bool nextExtentPoint(double (&p)[3]);
+    virtual bool nextResidualPoint(const double (&axisPoint)[3], const double (&axis)[3], double (&p)[3],
+                                   int32_t& index) = 0;
+    virtual bool nextStartPoint(double (&p)[3]) = 0;
+
+    virtual int32_t startEstimate(double (&axisPoint)[3], double (&axis)[3], double& radius);
+    virtual bool iterate(double (&axisPoint)[3], double (&axis)[3], double& radius, double tolerance,
+                         int32_t maxSteps);
+    virtual void residualAndExtentPass(CylinderFitInfo& info) { residualPass(info); }
+    virtual void residualPass(CylinderFitInfo& info);
+    virtual void extentPass(CylinderFitInfo& info);
+    virtual int32_t fit(CylinderFitInfo& info);
+
+protected:
+    // Start from the circles of the first three and the last three points instead.
+    bool mUseLastTriple = false;
+    bool nextPosition(double (&p)[3], int32_t& index);
+    void nextDirectionalStart(const FitSample& s, double (&p)[3]) const;
+    // The first point in use; true when its probe travelled towards the axis line.
+    bool firstPointTowardsAxis(const CylinderFitInfo& info, FitSample& first);
+};
+
+class FitCylinder3D_ZRP : public FitCylinderBase3D {
+public:
+    bool nextFitPoint(double (&p)[3], const double (&axisPoint)[3], const double (&axis)[3]) override;
+    bool nextResidualPoint(const double (&axisPoint)[3], const double (&axis)[3], double (&p)[3],
+                           int32_t& index) override;
+    bool nextStartPoint(double (&p)[3]) override;
+};
+
+class FitCylinder3D_SRP : public FitCylinder3D_ZRP {
+public:
+    int32_t fit(CylinderFitInfo& info) override;
+};
+
+class FitCylinder3D_MRP : public FitCylinderBase3D {
+public:
+    bool nextFitPoint(double (&p)[3], const double (&axisPoint)[3], const double (&axis)[3]) override;
+    bool nextResidualPoint(const double (&axisPoint)[3], const double (&axis)[3], double (&p)[3],
+                           int32_t& index) override;
+    bool nextStartPoint(double (&p)[3]) override;
+    int32_t startEstimate(double (&axisPoint)[3], double (&axis)[3], double& radius) override;
+
+private:
+    void contact(const FitSample& s, const double (&axisPoint)[3], const double (&axis)[3], double (&p)[3]) const;
+    int32_t side = 1;  // 1: the probe travelled towards the axis, 2: away from it
+};
+
+void GetFitCylinderInfo(ProbedPointList& points, FitInfo& info);
+int32_t FitCylinder(const Projection& projection, MathCylinder& result, const CountPtr<ProbedPointList>& points);
+
+struct CylinderReference {
+    double point[3] = {0.0, 0.0, 0.0};
+    double direction[3] = {0.0, 0.0, 0.0};
+    double diameter = 0.0;
+    char fileName[512] = {};
+};
+bool readCylinderReference(const String& dataSetName, CylinderReference& out);
+void compareCylinderWithReference(const MathCylinder& result, const CylinderReference& reference);

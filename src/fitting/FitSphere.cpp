@@ -1,0 +1,384 @@
+#include "fitting/FitSphere.h"
+
+#include <cmath>
+
+#include "fitting/Fit3dSettings.h"
+#include "fitting/FitMath.h"
+#include "fitting/FitReference.h"
+#include "fitting/FitSettings.h"
+#include "fitting/Vec3Math.h"
+#include "geometry/MathSphere.h"
+#include "geometry/ProbedPointList.h"
+#include "module/OtLog.h"
+
+namespace {
+
+// A pivot this small against the largest one means the points span no volume.
+constexpr double kPivotRatio = 1e-9;
+
+template <int N>
+bool pivotsUsable(const double (&lu)[N][N])
+{
+    double low = std::fabs(lu[0][0]), high = low;
+    for (int i = 1; i < N; ++i) {
+        low = std::fmin(low, std::fabs(lu[i][i]));
+        high = std::fmax(high, std::fabs(lu[i][i]));
+    }
+    return high > 0.0 && low > kPivotRatio * high;
+}
+
+template <int N>
+bool solveChecked(double (&a)[N][N], double (&b)[N])
+{
+    int32_t index[N];
+    double parity;
+    if (!LuDecompose(a, index, parity) || !pivotsUsable(a))
+        return false;
+    LuBackSubstitute(a, index, b);
+    return true;
+}
+
+} // namespace
+
+// ---- the base ----------------------------------------------------------------------------
+
+bool FitSphereBase3D::nextPosition(double (&p)[3])
+{
+    FitSample s;
+    if (!nextSample(s))
+        return false;
+    v3::copy(p, s.p);
+    return true;
+}
+
+int32_t FitSphereBase3D::startEstimate(double (&center)[3], double& radius)
+{
+    if (count() < 4)
+        return kFitTooFew;
+    double p[4][3];
+    reset();
+    for (auto& q : p)
+        if (!nextStartPoint(q))
+            return kFitTooFew;
+    // The sphere through the four points, with the first as origin: 2 (pk - p1) . c = |pk - p1|^2.
+    double a[3][3], b[3];
+    for (int k = 0; k < 3; ++k) {
+        double q[3];
+        v3::sub(q, p[k + 1], p[0]);
+        for (int i = 0; i < 3; ++i)
+            a[k][i] = 2.0 * q[i];
+        b[k] = v3::dot(q, q);
+    }
+    if (!solveChecked(a, b)) {
+        logLine("FitSphere first four points span no volume, start from all points");
+        return startFromAllPoints(center, radius);
+    }
+    for (int i = 0; i < 3; ++i)
+        center[i] = p[0][i] + b[i];
+    double d[3];
+    v3::sub(d, p[3], center);
+    radius = v3::length(d);
+    return kFitOk;
+}
+
+// The algebraic sphere 2 q . c + e = |q|^2 over every start point, q taken from their mean.
+int32_t FitSphereBase3D::startFromAllPoints(double (&center)[3], double& radius)
+{
+    double mean[3] = {0.0, 0.0, 0.0}, p[3];
+    int32_t n = 0;
+    reset();
+    while (nextStartPoint(p)) {
+        for (int i = 0; i < 3; ++i)
+            mean[i] += p[i];
+        ++n;
+    }
+    if (n < 4)
+        return kFitTooFew;
+    for (double& m : mean)
+        m /= n;
+    double a[4][4] = {}, b[4] = {0.0, 0.0, 0.0, 0.0};
+    reset();
+    while (nextStartPoint(p)) {
+        double q[3];
+        v3::sub(q, p, mean);
+        double row[4] = {2.0 * q[0], 2.0 * q[1], 2.0 * q[2], 1.0};
+        double rhs = v3::dot(q, q);
+        for (int r = 0; r < 4; ++r) {
+            b[r] += row[r] * rhs;
+            for (int c = 0; c < 4; ++c)
+                a[r][c] += row[r] * row[c];
+        }
+    }
+    if (!solveChecked(a, b))
+        return kFitNoEstimate;
+    double c[3] = {b[0], b[1], b[2]};
+    double r2 = b[3] + v3::dot(c, c);
+    if (!(r2 > 0.0))
+        return kFitNoEstimate;
+    for (int i = 0; i < 3; ++i)
+        center[i] = mean[i] + c[i];
+    radius = std::sqrt(r2);
+    return kFitOk;
+}
+
+bool FitSphereBase3D::iterate(double (&center)[3], double& radius, double tolerance, int32_t maxSteps)
+{
+    for (int32_t step = 0; step < maxSteps; ++step) {
+        double m[4][4] = {};
+        double g[4] = {0.0, 0.0, 0.0, 0.0};
+        double p[3];
+        reset();
+        while (nextFitPoint(p, center)) {
+            double v[3];
+            v3::sub(v, center, p);
+            double len = v3::length(v);
+            if (len < 1e-12)
+                return false;
+            double j[4] = {v[0] / len, v[1] / len, v[2] / len, -1.0};
+            double e = radius - len;
+            for (int r = 0; r < 4; ++r) {
+                g[r] += j[r] * e;
+                for (int c = r; c < 4; ++c)
+                    m[r][c] += j[r] * j[c];
+            }
+        }
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < r; ++c)
+                m[r][c] = m[c][r];
+        if (!SolveLinear(m, g))
+            return false;
+        for (int i = 0; i < 3; ++i)
+            center[i] += g[i];
+        radius += g[3];
+        if (std::fabs(g[0]) <= tolerance && std::fabs(g[1]) <= tolerance && std::fabs(g[2]) <= tolerance &&
+            std::fabs(g[3]) <= tolerance)
+            return true;
+    }
+    return false;
+}
+
+bool FitSphereBase3D::nextResidual(const double (&center)[3], double radius, double& residual, int32_t& index)
+{
+    FitSample s;
+    if (!nextSample(s, index))
+        return false;
+    double v[3];
+    v3::sub(v, s.p, center);
+    residual = v3::length(v) - radius;
+    return true;
+}
+
+void FitSphereBase3D::residualPass(SphereFitInfo& info)
+{
+    info.beginPass(true);
+    double residual;
+    int32_t index;
+    reset();
+    while (nextResidual(info.center, info.radius, residual, index))
+        info.addResidual(index, residual);
+    info.endPass(count());
+}
+
+int32_t FitSphereBase3D::fit(SphereFitInfo& info)
+{
+    if (info.pointCount <= 0)
+        info.pointCount = count();
+    int32_t status = startEstimate(info.center, info.radius);
+    if (status != kFitOk)
+        return status;
+    if (!iterate(info.center, info.radius, 1e-6, 50))
+        return kFitNoConvergence;
+    if (!info.allocateResiduals())
+        return kFitNoConvergence;
+    residualPass(info);
+    info.keptCount = info.pointCount;
+    while (info.filterEnabled && info.shouldRemoveWorst()) {
+        if (info.worstIndex < 0 || info.worstIndex >= count())
+            break;
+        removePoint(info.worstIndex);
+        --info.keptCount;
+        if (!iterate(info.center, info.radius, 1e-6, 50)) {
+            info.releaseResiduals();
+            return kFitNoConvergence;
+        }
+        residualPass(info);
+    }
+    info.singlePass = info.keptCount == info.pointCount;
+    info.releaseResiduals();
+    return kFitOk;
+}
+
+int32_t FitSphereBase3D::materialFromFirstPoint(const double (&center)[3], double& tipRadius)
+{
+    FitSample s;
+    reset();
+    tipRadius = 0.0;
+    if (!nextSample(s))
+        return 1;
+    tipRadius = s.radius;
+    double v[3];
+    v3::sub(v, s.p, center);
+    return v3::dot(v, s.u) > 0.0 ? 2 : 1;
+}
+
+// ---- variants ----------------------------------------------------------------------------
+
+bool FitSphere3D_ZRP::nextFitPoint(double (&p)[3], const double (&center)[3])
+{
+    (void)center;
+    return nextPosition(p);
+}
+
+bool FitSphere3D_ZRP::nextStartPoint(double (&p)[3])
+{
+    return nextPosition(p);
+}
+
+int32_t FitSphere3D_ZRP::fit(SphereFitInfo& info)
+{
+    info.material = 0;
+    return FitSphereBase3D::fit(info);
+}
+
+int32_t FitSphere3D_SRP::fit(SphereFitInfo& info)
+{
+    int32_t status = FitSphereBase3D::fit(info);
+    if (status != kFitOk)
+        return status;
+    double r;
+    info.material = materialFromFirstPoint(info.center, r);
+    info.radius += info.material == 2 ? r : -r;
+    return kFitOk;
+}
+
+bool FitSphere3D_MRP::nextStartPoint(double (&p)[3])
+{
+    FitSample s;
+    if (!nextSample(s))
+        return false;
+    double len = v3::length(s.u);
+    if (len > 1e-12)
+        v3::addScaled(p, s.p, s.radius / len, s.u);
+    else
+        v3::copy(p, s.p);
+    return true;
+}
+
+bool FitSphere3D_MRP::nextFitPoint(double (&p)[3], const double (&center)[3])
+{
+    FitSample s;
+    if (!nextSample(s))
+        return false;
+    double v[3];
+    v3::sub(v, s.p, center);
+    double len = v3::length(v);
+    if (len > 1e-12)
+        v3::addScaled(p, s.p, (mMaterial == 2 ? s.radius : -s.radius) / len, v);
+    else
+        v3::copy(p, s.p);
+    return true;
+}
+
+int32_t FitSphere3D_MRP::startEstimate(double (&center)[3], double& radius)
+{
+    int32_t status = FitSphereBase3D::startEstimate(center, radius);
+    if (status == kFitOk) {
+        double r;
+        mMaterial = materialFromFirstPoint(center, r);
+    }
+    return status;
+}
+
+bool FitSphere3D_MRP::nextResidual(const double (&center)[3], double radius, double& residual, int32_t& index)
+{
+    FitSample s;
+    if (!nextSample(s, index))
+        return false;
+    double v[3];
+    v3::sub(v, s.p, center);
+    double len = v3::length(v);
+    residual = mMaterial == 1 ? len - s.radius - radius : len + s.radius - radius;
+    return true;
+}
+
+int32_t FitSphere3D_MRP::fit(SphereFitInfo& info)
+{
+    int32_t status = FitSphereBase3D::fit(info);
+    if (status != kFitOk)
+        return status;
+    double r;
+    info.material = materialFromFirstPoint(info.center, r);
+    return kFitOk;
+}
+
+// ---- entry point -------------------------------------------------------------------------
+
+void GetFitSphereInfo(ProbedPointList& points, FitInfo& info)
+{
+    GetFitInfoOptions(points.count(), gFit3dSettings.fwdSphere, "GetFitSphereInfo disabling filtration: ", info);
+}
+
+int32_t FitSphere(const Projection& projection, MathSphere& result, const CountPtr<ProbedPointList>& points)
+{
+    (void)projection;
+    points->restoreSavedPoints();
+    SphereFitInfo info;
+    GetFitSphereInfo(*points, info);
+    int32_t status;
+    if (points->hasMixedRadii()) {
+        logLine("FitSphere F3D_MRP");
+        FitEngine3<FitSphere3D_MRP> engine(points);
+        status = engine.fit(info);
+    } else if (points->allRadiiZero()) {
+        logLine("FitSphere F3D_ZRP");
+        FitEngine3<FitSphere3D_ZRP> engine(points);
+        status = engine.fit(info);
+    } else {
+        logLine("FitSphere F3D_SRP");
+        FitEngine3<FitSphere3D_SRP> engine(points);
+        status = engine.fit(info);
+    }
+    if (status != kFitOk)
+        return status;
+    gOtLog << "  Center = " << info.center[0] << ", " << info.center[1] << ", " << info.center[2] << '\n';
+    gOtLog << "  Diamet = " << 2.0 * info.radius << '\n';
+    result.setCenterPos(PosVec(info.center[0], info.center[1], info.center[2]));
+    result.setRadius(info.radius);
+    result.setMaterial(info.material);
+    result.setProjection(static_cast<int32_t>(Projection::k3D));
+    result.setProbedPoints(points);
+    result.setForm(info.maxResidual - info.minResidual);
+    result.setExtremePoints(info.minIndex, info.maxIndex);
+    if (nistTestActive)
+        CheckSphereReference(result, nistDataSetName);
+    return kFitOk;
+}
+
+void CheckSphereReference(const MathSphere& result, const String& dataSetName)
+{
+    ReferenceFile file;
+    if (!file.open(dataSetName))
+        return;
+    double center[3], unused[3];
+    double diameter = 0.0;
+    file.readTriple(center);
+    file.readTriple(unused);
+    if (!file.readNumber(diameter))
+        diameter = 0.0;
+    char name[512];
+    for (int i = 0; i < 512; ++i)
+        name[i] = file.fileName()[i];
+    file.close();
+    ReferenceFiltration filtration;
+    readReferenceFiltration(name, filtration);
+
+    double r;
+    result.getRadius(r);
+    double d = (result.getCenterPos() - PosVec(center[0], center[1], center[2])).length();
+    gOtLog << "***** " << " d=" << d << " dr=" << std::fabs(2.0 * r - diameter) << '\n';
+    int32_t e1, e2;
+    result.getExtremePoints(e1, e2);
+    long dw = static_cast<long>(e1 - filtration.inner) + (e2 - filtration.outer);
+    double df = std::fabs(result.getForm() - (filtration.plusT - filtration.minusT));
+    gOtLog << "***** " << " dw=" << dw << " df=" << df << '\n';
+}

@@ -1,0 +1,174 @@
+#include "DeviceFixture.h"
+
+namespace {
+
+// The main screens and the toolkit as the motion check sees them.
+struct FakeLinks : DeviceLinks {
+    bool featureList = false;
+    bool modal = false;
+    bool built = true;
+    bool pending = false;
+    std::vector<int32_t> answers;
+    std::vector<std::string> boxes;
+    double raw[4] = {};
+    bool isFeatureListShown() override { return featureList; }
+    bool isModalActive() override { return modal; }
+    bool areMainScreensBuilt() override { return built; }
+    bool isMainScreenStartupPending() override { return pending; }
+    bool hasCurrentDatum() override { return true; }
+    void setDatumRawAxisValue(int32_t axis, double value) override { raw[axis] = value; }
+    int32_t showMessageBox(const String& text, int32_t, int32_t, int32_t) override
+    {
+        char buf[256];
+        text.getChars(buf, sizeof buf);
+        boxes.push_back(buf);
+        // The box's own loop runs further checks while it is open.
+        checkAxisMotion();
+        int32_t a = answers.empty() ? 1 : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        return a;
+    }
+};
+
+class AxisMotionTest : public DeviceTest {
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        ASSERT_TRUE(initializeHardware());
+        setDeviceLinks(&mLinks);
+        // 0.01 mm at 0.0005 mm per count: moves of more than 20 counts count.
+        ASSERT_DOUBLE_EQ(gSetupSettings->getAutoDroThreshold() / gSetupSettings->getEncoderResolution(0), 20.0);
+        checkAxisMotion();
+        raisedEvents().clear();
+    }
+    void move(int32_t axis, int32_t count)
+    {
+        board()->setCount(axis, count);
+        checkAxisMotion();
+        EVT_ProcessEvents();
+    }
+    FakeLinks mLinks;
+};
+
+TEST_F(AxisMotionTest, aMoveFromTheBaselineWhileTheFeatureListShowsBringsTheDroBack)
+{
+    mLinks.featureList = true;
+    checkAxisMotion();  // Takes the baseline.
+    uint32_t before = gLastActivityTick;
+    mHost.advanceClock(500);
+    move(0, 15);  // Within the limit of the last counts too: nothing.
+    EXPECT_TRUE(raisedEvents().empty());
+    move(0, 21);
+    EXPECT_EQ(raisedEvents(), std::vector<std::string>{"Show DRO Event"});
+    EXPECT_EQ(gLastActivityTick, before);  // That check was not an activity.
+    mLinks.featureList = false;
+    raisedEvents().clear();
+    move(0, 21);  // Disarmed: now it moved against the last counts.
+    EXPECT_EQ(raisedEvents(), std::vector<std::string>{"Video DRO Move Event"});
+    EXPECT_EQ(gLastActivityTick, mHost.tickCount());
+}
+
+TEST_F(AxisMotionTest, aZMoveIsActivityButNotAVideoMove)
+{
+    gSystemConfig.setZAxisEnabled(true);
+    gLampSettings.setScreenSaverTimeout(1);
+    mHost.advanceClock(60001);
+    runIdleCallbacks();
+    ASSERT_TRUE(isScreenSaverActive());
+    move(2, 100);
+    EXPECT_TRUE(raisedEvents().empty());
+    EXPECT_FALSE(isScreenSaverActive());
+    EXPECT_EQ(gLastActivityTick, mHost.tickCount());
+}
+
+TEST_F(AxisMotionTest, disabledAxesAndAxesWithoutResolutionNeverMove)
+{
+    gSystemConfig.setQAxisEnabled(false);
+    move(3, 100000);
+    EXPECT_TRUE(raisedEvents().empty());
+    gSetupSettings->setEncoderResolution(1, 0.0);
+    if (gSetupSettings->getEncoderResolution(1) == 0.0) {
+        move(1, 100000);
+        EXPECT_TRUE(raisedEvents().empty());
+    }
+}
+
+TEST_F(AxisMotionTest, countsReachTheCoordinateSystem)
+{
+    board()->setCount(0, 123);
+    board()->setCount(3, -7);
+    checkAxisMotion();
+    EXPECT_EQ(mLinks.raw[0], 123.0);
+    EXPECT_EQ(mLinks.raw[3], -7.0);
+}
+
+TEST_F(AxisMotionTest, withAModalWindowOpenNoMotionEventButErrorsAreReported)
+{
+    mLinks.modal = true;
+    LogCapture log;
+    board()->raiseError(1);
+    move(0, 500);
+    EXPECT_TRUE(raisedEvents().empty());
+    EXPECT_TRUE(isAxisErrorFlagged(1));
+    EXPECT_TRUE(log.contains("***** Axis Error occurred on the "));
+    EXPECT_TRUE(log.contains(" axis, count = 0"));
+}
+
+TEST_F(AxisMotionTest, twoErrorsAreBothLoggedAndTheirMessagesShownOneAfterTheOther)
+{
+    LogCapture log;
+    board()->raiseError(0);
+    board()->raiseError(1);
+    checkAxisMotion();
+    EXPECT_TRUE(isAxisErrorFlagged(0));
+    EXPECT_TRUE(isAxisErrorFlagged(1));
+    EXPECT_EQ(mLinks.boxes.size(), 2u);
+    int logged = 0;
+    for (const std::string& l : log.lines())
+        logged += l.find("***** Axis Error") != std::string::npos;
+    EXPECT_EQ(logged, 2);
+    clearAxisErrorFlags();
+    EXPECT_FALSE(isAxisErrorFlagged(0));
+}
+
+TEST_F(AxisMotionTest, aCancelledMessageIsNeverShownAgain)
+{
+    mLinks.answers = {4};
+    board()->raiseError(0);
+    board()->raiseError(1);
+    checkAxisMotion();
+    EXPECT_EQ(mLinks.boxes.size(), 1u);  // The second waited for the first, which was cancelled.
+    EXPECT_FALSE(isScaleErrorMessageOn());
+    board()->raiseError(0);
+    checkAxisMotion();
+    EXPECT_EQ(mLinks.boxes.size(), 1u);
+    EXPECT_TRUE(isAxisErrorFlagged(1));
+}
+
+TEST_F(AxisMotionTest, errorsAreIgnoredWhileTheMainScreensStartOrReportingIsOff)
+{
+    mLinks.pending = true;
+    reportAxisError(0, 5);
+    EXPECT_FALSE(isAxisErrorFlagged(0));
+    mLinks.pending = false;
+    setAxisErrorReporting(0, false);
+    reportAxisError(0, 5);
+    EXPECT_FALSE(isAxisErrorFlagged(0));
+    reportAxisError(4, 5);
+    EXPECT_FALSE(isAxisErrorFlagged(4));
+    gSystemConfig.setZAxisEnabled(false);
+    reportAxisError(2, 5);
+    EXPECT_FALSE(isAxisErrorFlagged(2));
+}
+
+TEST_F(AxisMotionTest, theEmbeddedManualBoardIsPolledFirst)
+{
+    auto* manual = new EmulatedBoard(DeviceBoard::kEmbeddedManual);
+    setActiveBoard(manual);
+    serviceAxisMotion();
+    EXPECT_EQ(manual->mPollCount, 1);
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "platform/ini/ProfileFile.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class ProfileFileTest : public ::testing::Test {
+protected:
+    void write(const std::string& text)
+    {
+        std::ofstream(mPath, std::ios::binary) << text;
+    }
+    int32_t readInt(const char* section, const char* key, int32_t def = -7)
+    {
+        return platform::profileReadInt(mPath.c_str(), section, key, def);
+    }
+    std::string readString(const char* section, const char* key, const char* def = "dflt", std::size_t size = 64)
+    {
+        char buf[256];
+        platform::profileReadString(mPath.c_str(), section, key, def, buf, size);
+        return buf;
+    }
+
+    TempDir mDir;
+    std::string mPath = mDir.file("tarvo.ini");
+};
+
+TEST_F(ProfileFileTest, namesMatchWithoutCaseAndTheFirstMatchWins)
+{
+    write("; comment\n[video]\ndx9_on = 1\nDX9_ON=5\n[AxisBd]\r\n  UseAxisBoard =  1 \r\nusb_on=0\n[AXISBD]\nusb_on=1\n");
+    EXPECT_EQ(readInt("Video", "dx9_on"), 1);
+    EXPECT_EQ(readInt("axisbd", "useaxisboard"), 1);
+    EXPECT_EQ(readInt("AxisBd", "usb_on"), 0);  // The second section of that name is not read.
+}
+
+TEST_F(ProfileFileTest, missingFileSectionOrKeyGivesTheDefault)
+{
+    EXPECT_EQ(readInt("AxisBd", "usb_on", 3), 3);
+    EXPECT_EQ(readString("Video", "dx9_camera"), "dflt");
+    write("[AxisBd]\nusb_on=1\n");
+    EXPECT_EQ(readInt("Video", "usb_on", 4), 4);
+    EXPECT_EQ(readInt("AxisBd", "UseAxisBoard", 5), 5);
+    EXPECT_EQ(readInt("AxisBd", "usb", 6), 6);  // Not a prefix match.
+}
+
+TEST_F(ProfileFileTest, integersTakeTheLeadingNumber)
+{
+    struct Case {
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {"42", 42}, {"-17", -17}, {"+8", 8}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"0x10", 0}, {"4294967297", 1},
+    };
+    for (const Case& c : cases) {
+        write(std::string("[S]\nk=") + c.text + "\n");
+        EXPECT_EQ(readInt("S", "k"), c.value) << c.text;
+    }
+}
+
+TEST_F(ProfileFileTest, stringsAreCutToTheBufferAndLoseEnclosingQuotes)
+{
+    write("[Video]\ndx9_camera=\"ImCam 1394 Digital Camera\"\nshort=abcdef\n");
+    EXPECT_EQ(readString("Video", "dx9_camera"), "ImCam 1394 Digital Camera");
+    EXPECT_EQ(readString("Video", "short", "", 4), "abc");
+    EXPECT_EQ(readString("Video", "none", "fallback text", 5), "fall");
+}
+
+TEST_F(ProfileFileTest, anOverlongLineIsCutWithoutLosingTheLinesAfterIt)
+{
+    write("[S]\nlong=" + std::string(5000, 'x') + "\nk=9\n");
+    EXPECT_EQ(readInt("S", "k"), 9);
+    EXPECT_EQ(readString("S", "long", "", 8), "xxxxxxx");
+}
+
+TEST_F(ProfileFileTest, unitFilesAreFoundInTheUnitFolderByPlainNameOnly)
+{
+    std::string old = std::getenv("TARVO_HOME") ? std::getenv("TARVO_HOME") : "";
+    setenv("TARVO_HOME", mDir.path().c_str(), 1);
+    write("[AxisBd]\nusb_on=1\n");
+    EXPECT_EQ(platform::unitProfileReadInt("tarvo.ini", "AxisBd", "usb_on", 0), 1);
+    EXPECT_EQ(platform::unitProfileReadInt("../tarvo.ini", "AxisBd", "usb_on", 0), 0);
+    setenv("TARVO_HOME", old.c_str(), 1);
+}
+
+} // namespace
