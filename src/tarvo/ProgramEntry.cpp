@@ -19,14 +19,18 @@ int runProgram()
     registerLibraries();
     G_moduleState = true;
     gOtLog << "Execute... " << kSourcePath << '\n';
+    int32_t shellResult = 0;
     {
         ParamList input;
         ParamList output;
-        // Returns only when the unit shuts down; its result is not examined.
+        // Returns only when the unit shuts down. The command's own result is always 1; the shell
+        // leaves its outcome in cell 0, so that a unit that could not start ends with a failure.
         CMD_Execute("Tarvo_Main", input, output);
+        if (output.count() > 0 && !output.getInt(0, shellResult))
+            shellResult = 0;
     }
     gOtLog << "Shutdown... " << kSourcePath << '\n';
     G_moduleState = false;
     gOtLog << "Main end: " << kSourcePath << '\n';
-    return 0;
+    return shellResult == 0 ? 0 : 1;
 }

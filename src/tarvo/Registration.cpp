@@ -1,16 +1,8 @@
 #include "tarvo/Registration.h"
 
-#include "module/CommandBus.h"
+#include "clientex/HostShell.h"
 
 namespace {
-
-// Stand-in for the host shell's "Tarvo_Main", whose handler is the unit's whole working life
-// (panel window, start-up, message loop). Until the host shell exists it returns at once; the
-// host shell's own registerClientLibrary replaces this file's definition.
-int32_t Tarvo_Main(ParamList&, ParamList&, ParamList&)
-{
-    return 1;
-}
 
 using Registration = void (*)();
 
@@ -28,12 +20,6 @@ const Registration kLibraries[] = {
 };
 
 } // namespace
-
-void registerClientLibrary()
-{
-    // The host shell's registration slots in here.
-    CMD_Register("Tarvo_Main", Tarvo_Main);
-}
 
 void registerLibraries()
 {

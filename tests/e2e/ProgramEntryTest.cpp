@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -49,7 +50,9 @@ TEST(ProgramEntry, theProgramStartsLogsItsLifeAndEndsWithStatusZero)
     const char* buildDir = std::getenv("TARVO_BUILD_DIR");
     ASSERT_NE(buildDir, nullptr);
     TempDir home;
-    const std::string command = "TARVO_HOME='" + home.path() + "' '" + buildDir + "/bin/tarvo' 2>&1 </dev/null";
+    // The fake host closes its window by itself, so the program ends without a display.
+    const std::string command =
+        "TARVO_HOST=fake TARVO_HOME='" + home.path() + "' '" + buildDir + "/bin/tarvo' 2>&1 </dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::vector<std::string> lines;
@@ -64,5 +67,10 @@ TEST(ProgramEntry, theProgramStartsLogsItsLifeAndEndsWithStatusZero)
     const int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(lines, kEntryLines);
+    // The entry's own lines frame the shell's.
+    std::vector<std::string> entryLines;
+    for (const std::string& line : lines)
+        if (std::find(kEntryLines.begin(), kEntryLines.end(), line) != kEntryLines.end())
+            entryLines.push_back(line);
+    EXPECT_EQ(entryLines, kEntryLines);
 }

@@ -1,0 +1,257 @@
+#include "clientex/HostShell.h"
+
+#include "clientex/MainLoop.h"
+#include "graphicsapi/FrameBuffer.h"
+#include "misc/SetupSettings.h"
+#include "module/CommandBus.h"
+#include "module/OtLog.h"
+#include "platform/host/FakeHost.h"
+#include "platform/host/PanelLayout.h"
+#include "platform/host/SdlHost.h"
+#include "storage/SramApi.h"
+#include "text/LanguageStartup.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kSourcePath = "clientex/client1";
+
+// How long the window of TARVO_HOST=fake stays open: enough timer beats for the first main-loop
+// steps to deliver "Start Tarvo Event" and run the idle tick.
+constexpr uint32_t kFakeRunMs = 4 * Host::kTimerPeriodMs;
+
+Host* gHost = nullptr;
+
+bool startSramApi()
+{
+    return initializeSramApi() && loadSettingsObjects();
+}
+
+bool startGraphics()
+{
+    return initializeGraphics();
+}
+
+ShellParts gParts = defaultShellParts();
+
+void screenDrawn(void* host)
+{
+    static_cast<Host*>(host)->screenDrawn();
+}
+
+// One tested step: logs its line and answers whether the start-up goes on.
+bool runTested(const char* name, const char* subject, bool (*step)())
+{
+    if (step == nullptr)
+        return true;
+    if (!step()) {
+        gOtLog << "Fatal Error: Unable to initialize " << subject << '\n';
+        return false;
+    }
+    gOtLog << name << " - OK" << '\n';
+    return true;
+}
+
+int32_t languageSetting()
+{
+    return gSetupSettings.isValid() ? gSetupSettings->getLanguage() : 0;
+}
+
+// The panel window is gone: the CNC layer's stop hook (it stops a CNC board and waits for it)
+// belongs here once the CNC layer exists.
+void panelClosed()
+{
+}
+
+bool isSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+// SDL falls back to its invisible offscreen driver when there is no display, and the unit would
+// then run unseen and never end; a driver chosen on purpose (SDL_VIDEODRIVER) is left to SDL.
+bool displayAvailable()
+{
+    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER");
+}
+
+int runShell(Host& host)
+{
+    if (!host.openPanel()) {
+        gOtLog << "Fatal Error: Unable to initialize Panel Window" << '\n';
+        return -1;
+    }
+    attachLcdWindow(&host, nullptr, panel::kScreenLeft, panel::kScreenTop, panel::kScreenRight, panel::kScreenBottom,
+                    host.screenPixels());
+    gFrameBuffer.setRefreshHook(screenDrawn, &host);
+    host.present();
+
+    int result = startupSystem();
+    if (result == 0) {
+        // The demonstration stage window opens here once the stage exists.
+        int32_t exitCode = 0;
+        for (;;) {
+            HostEvent event = host.waitEvent();
+            if (event.kind == HostEvent::Quit) {
+                exitCode = event.exitCode;
+                break;
+            }
+            dispatchHostEvent(event);
+            mainLoopStep(false, true);
+        }
+        panelClosed();
+        result = shutdownSystem();
+        if (result == 0)
+            result = exitCode;
+    }
+    gFrameBuffer.setRefreshHook(nullptr, nullptr);
+    attachLcdWindow(nullptr, nullptr, panel::kScreenLeft, panel::kScreenTop, panel::kScreenRight, panel::kScreenBottom,
+                    nullptr);
+    host.closePanel();
+    return result;
+}
+
+} // namespace
+
+ShellParts defaultShellParts()
+{
+    ShellParts parts{};
+    // Device bring-up, the devices behind the serial port and the USB drive are not built yet;
+    // their steps stay empty until they arrive.
+    parts.initializeSramApi = startSramApi;
+    parts.initializeGraphics = startGraphics;
+    return parts;
+}
+
+ShellParts& shellParts()
+{
+    return gParts;
+}
+
+void setShellHost(Host* host)
+{
+    gHost = host;
+}
+
+Host* shellHost()
+{
+    return gHost;
+}
+
+bool bezelPicturePath(char* out, std::size_t size)
+{
+    if (size == 0)
+        return false;
+    out[0] = '\0';
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return false;
+    std::filesystem::path picture = exe.parent_path().parent_path() / "share" / "tarvo" / "tarvo.bmp";
+    const std::string& text = picture.native();
+    if (text.size() + 1 > size)
+        return false;
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return true;
+}
+
+Host* createHostFromEnvironment()
+{
+    const char* choice = std::getenv("TARVO_HOST");
+    if (choice != nullptr && std::strcmp(choice, "fake") == 0) {
+        FakeHost* fake = new FakeHost;
+        if (fake != nullptr) {
+            fake->pause(kFakeRunMs);
+            fake->quit(0);
+        }
+        return fake;
+    }
+    if (choice != nullptr && choice[0] != '\0' && std::strcmp(choice, "sdl") != 0) {
+        gOtLog << "Unknown TARVO_HOST " << choice << " (use sdl or fake)" << '\n';
+        return nullptr;
+    }
+    if (!displayAvailable()) {
+        gOtLog << "No display: set DISPLAY or WAYLAND_DISPLAY, run under xvfb-run, or set TARVO_HOST=fake" << '\n';
+        return nullptr;
+    }
+    char bezel[4096];
+    if (!bezelPicturePath(bezel, sizeof bezel))
+        bezel[0] = '\0';
+    return new SdlHost(bezel);
+}
+
+int clientMain()
+{
+    Host* owned = nullptr;
+    if (gHost == nullptr)
+        gHost = owned = createHostFromEnvironment();
+    if (gHost == nullptr) {
+        gOtLog << "Fatal Error: Unable to initialize Panel Window" << '\n';
+        return -1;
+    }
+    setUnitStarted(false);
+    int result = runShell(*gHost);
+    if (owned != nullptr) {
+        gHost = nullptr;
+        delete owned;
+    }
+    return result;
+}
+
+int startupSystem()
+{
+    const ShellParts& parts = shellParts();
+    logLine("Tarvo starting");
+    if (!runTested("initializeHardware", "Hardware", parts.initializeHardware) ||
+        !runTested("initializeSramApi", "SramApi", parts.initializeSramApi))
+        return -1;
+    initializeLanguages(languageSetting());
+    if (!runTested("initializeHardwareDevices", "Hardware Devices", parts.initializeHardwareDevices) ||
+        !runTested("initializeGraphics", "Graphics", parts.initializeGraphics))
+        return -1;
+    // The optical edge starts here once it exists.
+    if (!runTested("initializeUsb", "USB", parts.initializeUsb))
+        return -1;
+    // The camera image control and the light outputs are restored here once video exists.
+    startupPostInit();
+    // Sound is switched on and IO servicing enabled here once the devices exist.
+    EVT_SetEventName("Start Tarvo Event");
+    // The built-in report templates are built here once reports exist.
+    logLine("Called Start Tarvo Event - OK");
+    return 0;
+}
+
+void startupPostInit()
+{
+    // The persistent state of magnifications, video edge detection, the part-view pixel list,
+    // program step names, auto focus, error-correction tables, the program manager and the video
+    // archive is loaded here as each of those subsystems arrives.
+}
+
+int shutdownSystem()
+{
+    logLine("Tarvo shutting down");
+    sramShutdown();
+    shutdownGraphics();
+    if (shellParts().shutdownHardware != nullptr)
+        shellParts().shutdownHardware();
+    return 0;
+}
+
+int32_t Tarvo_Main(ParamList&, ParamList& output, ParamList&)
+{
+    gOtLog << "Tarvo_Main: " << kSourcePath << '\n';
+    output.setInt(0, clientMain());
+    return 1;
+}
+
+void registerClientLibrary()
+{
+    CMD_Register("Tarvo_Main", Tarvo_Main);
+    subscribeStartEvent();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The host shell: the unit's whole working life on a PC. It opens the panel window (a picture of
+// the front bezel with the 800 x 600 screen set into it), hands the screen to the graphics layer,
+// runs the start-up sequence of every subsystem, the message loop with its main-loop step, and
+// the shut-down sequence. It is entered through the command "Tarvo_Main".
+//
+// The shell holds the one Host of the process: SdlHost for the product, FakeHost for tests and
+// for runs without a display (TARVO_HOST=fake). Touches and key codes of the panel window come
+// from the host already translated (PanelInput); the shell routes them to the input layer.
+//
+// Layers that are built after the shell plug their steps into ShellParts; a null part is a step
+// of a layer that does not exist yet and is skipped (a skipped tested step logs nothing).
+
+#include "module/ParamList.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class Host;
+struct HostEvent;
+
+struct ShellParts {
+    // Tested start-up steps; false stops the start-up with the step's fatal-error line.
+    bool (*initializeHardware)();
+    bool (*initializeSramApi)();
+    bool (*initializeHardwareDevices)();
+    bool (*initializeGraphics)();
+    bool (*initializeUsb)();
+
+    // Parts of the main-loop step.
+    void (*processInputEvents)();  // drains the input event ring
+    void (*statusStep)();          // messages, calibration request, serial receive, DRO paint
+    void (*idleTick)();            // part-program tick, USB service, optical edge
+
+    // The panel's touch samples, key presses and key releases, for the input layer.
+    void (*panelInput)(const HostEvent& event);
+
+    void (*shutdownHardware)();
+};
+
+// The parts in use; tests may change them and must put them back.
+ShellParts& shellParts();
+// The parts as the program is built today.
+ShellParts defaultShellParts();
+
+// The host that clientMain and mainLoopStep use; not owned. While none is set, clientMain makes
+// one from the environment for its own run.
+void setShellHost(Host* host);
+Host* shellHost();
+
+// The product's host: a FakeHost that closes its window after a few timer beats when
+// TARVO_HOST is "fake", otherwise an SdlHost with the bezel picture beside the program.
+// Null for an unknown TARVO_HOST. The caller owns the host.
+Host* createHostFromEnvironment();
+// "<program folder>/../share/tarvo/tarvo.bmp"; false when it does not fit.
+bool bezelPicturePath(char* out, std::size_t size);
+
+// The shell's life: the start-up error, else the shut-down result, else the quit's exit code.
+int clientMain();
+// 0 when every tested step succeeded, -1 otherwise.
+int startupSystem();
+void startupPostInit();
+// Always 0.
+int shutdownSystem();
+
+// The handler of "Tarvo_Main": runs clientMain and puts its result into cell 0 of the output.
+int32_t Tarvo_Main(ParamList& input, ParamList& output, ParamList& registered);
+
+// The host shell's registration: the command "Tarvo_Main" and its watch on "Start Tarvo Event".
+void registerClientLibrary();

@@ -1,0 +1,26 @@
+#pragma once
+// The main-loop step: what keeps the unit serviced. The outer message loop runs it after every
+// message it dispatched, and so do the loops that wait inside a handler (modal windows, the
+// printer's busy wait, auto focus), so the board, the input ring, the events and the posted
+// commands are never starved while somebody waits.
+//
+// A quit is sticky in the host: a step that takes the quit returns false and leaves it pending,
+// so every nested loop gives way and the outermost loop runs the shut-down once.
+
+// With pump, waits for one message of the host and handles it; the status step then does not run,
+// and the idle tick runs only with forceIdle. False once the quit is pending.
+struct HostEvent;
+
+bool mainLoopStep(bool pump, bool forceIdle);
+
+// Handles one message of the host: touches and keys go to the input layer, an uncovered window
+// posts "Paint". A quit is left to the caller.
+void dispatchHostEvent(const HostEvent& event);
+
+// The status step and the idle tick wait for "Start Tarvo Event" to have been handled, since the
+// screens they drive exist only from then on.
+bool unitStarted();
+void setUnitStarted(bool started);
+// Subscribes the shell to "Start Tarvo Event"; after the screens' own subscriber, it opens the
+// status step and the idle tick.
+void subscribeStartEvent();

@@ -1,0 +1,164 @@
+#include "clientex/HostShell.h"
+#include "platform/host/FakeHost.h"
+#include "platform/host/Host.h"
+#include "support/TestSupport.h"
+#include "tarvo/ProgramEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Seen {
+    HostEvent::Kind kind;
+    int32_t key, x, y, z;
+    bool down;
+    bool operator==(const Seen&) const = default;
+};
+
+std::vector<Seen> gSeen;
+
+void recordInput(const HostEvent& e)
+{
+    gSeen.push_back({e.kind, e.key, e.x, e.y, e.z, e.down});
+}
+
+// True when every expected line appears in the log, in this order.
+bool inOrder(const std::vector<std::string>& log, const std::vector<std::string>& expected, std::string& missing)
+{
+    size_t at = 0;
+    for (const std::string& want : expected) {
+        while (at < log.size() && log[at] != want)
+            ++at;
+        if (at == log.size()) {
+            missing = want;
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+const std::vector<std::string> kLife = {
+    "Main begin: tarvo/tarvo", "Loading Libraries... tarvo/tarvo", "Execute... tarvo/tarvo",
+    "Tarvo_Main: clientex/client1", "Tarvo starting", "Loading Sram...", "initializeSramApi - OK",
+    "initializeGraphics - OK", "Called Start Tarvo Event - OK", "Tarvo shutting down",
+    "Shutdown... tarvo/tarvo", "Main end: tarvo/tarvo",
+};
+
+long fileSize(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+struct ProgramRun {
+    int status;
+    std::vector<std::string> lines;
+};
+
+ProgramRun runBuiltProgram(const std::string& environment)
+{
+    const char* buildDir = std::getenv("TARVO_BUILD_DIR");
+    ProgramRun run{-1, {}};
+    if (buildDir == nullptr)
+        return run;
+    const std::string command = "env " + environment + " '" + buildDir + "/bin/tarvo' 2>&1 </dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[1024];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        std::string line(buffer);
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        run.lines.push_back(line);
+    }
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+} // namespace
+
+// The whole program on the fake host, through the same entry as main: the panel's clicks and keys
+// reach the input layer as the unit's touches and key codes, and closing the window writes the
+// settings image.
+TEST(ShellEndToEnd, startsTakesPanelInputAndWritesTheSettingsOnClose)
+{
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    FakeHost host;
+    host.setStepLimit(50000);
+    host.click(66, 168);     // the screen's top-left pixel
+    host.click(865, 767);    // its bottom-right pixel
+    host.click(866, 768);    // just outside: nothing
+    host.click(1047, 417);   // the corner of the decimal-point key
+    host.click(1048, 478);   // below every key: nothing
+    host.keyDown(0x2E);      // Delete is the decimal point too
+    host.pause(100);
+    host.quit(0);            // the window is closed
+    setShellHost(&host);
+    shellParts().panelInput = recordInput;
+    gSeen.clear();
+
+    LogCapture log;
+    EXPECT_EQ(runProgram(), 0);
+    setShellHost(nullptr);
+    shellParts() = defaultShellParts();
+
+    std::string missing;
+    EXPECT_TRUE(inOrder(log.lines(), kLife, missing)) << "missing or out of order: " << missing;
+    const int32_t kUp = 0x7FFFFFFF;
+    const std::vector<Seen> expected = {
+        {HostEvent::Touch, 0, 0, 0, 0, true},       {HostEvent::Touch, 0, 0, 0, kUp, false},
+        {HostEvent::Touch, 0, 799, 599, 0, true},   {HostEvent::Touch, 0, 799, 599, kUp, false},
+        {HostEvent::KeyPress, 14, 0, 0, 0, false},  {HostEvent::KeyRelease, 0, 0, 0, 0, false},
+        {HostEvent::KeyPress, 14, 0, 0, 0, false},
+    };
+    ASSERT_EQ(gSeen.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(gSeen[i].kind, expected[i].kind);
+        EXPECT_EQ(gSeen[i].key, expected[i].key);
+        if (expected[i].kind == HostEvent::Touch) {
+            EXPECT_EQ(gSeen[i].x, expected[i].x);
+            EXPECT_EQ(gSeen[i].y, expected[i].y);
+            EXPECT_EQ(gSeen[i].z, expected[i].z);
+            EXPECT_EQ(gSeen[i].down, expected[i].down);
+        }
+    }
+    EXPECT_EQ(fileSize(home.file("sram.bin")), 2097152);
+}
+
+TEST(ShellEndToEnd, theProgramOnTheFakeHostLivesAndEndsWithStatusZero)
+{
+    TempDir home;
+    ProgramRun run = runBuiltProgram("TARVO_HOST=fake TARVO_HOME='" + home.path() + "'");
+    EXPECT_EQ(run.status, 0);
+    std::string missing;
+    EXPECT_TRUE(inOrder(run.lines, kLife, missing)) << "missing or out of order: " << missing;
+    EXPECT_EQ(fileSize(home.file("sram.bin")), 2097152);
+}
+
+TEST(ShellEndToEnd, withoutADisplayTheProgramSaysSoAndFails)
+{
+    TempDir home;
+    ProgramRun run = runBuiltProgram("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u TARVO_HOST TARVO_HOME='" +
+                              home.path() + "'");
+    EXPECT_NE(run.status, 0);
+    std::string missing;
+    EXPECT_TRUE(inOrder(run.lines,
+                        {"Tarvo_Main: clientex/client1", "Fatal Error: Unable to initialize Panel Window",
+                         "Shutdown... tarvo/tarvo", "Main end: tarvo/tarvo"},
+                        missing))
+        << "missing or out of order: " << missing;
+    EXPECT_EQ(fileSize(home.file("sram.bin")), -1);
+}
