@@ -25,6 +25,11 @@ void FakeHost::keyDown(int virtualKey) { mScript.push_back({Entry::Key, virtualK
 void FakeHost::quit(int32_t exitCode) { mScript.push_back({Entry::QuitEntry, exitCode, 0}); }
 void FakeHost::pause(uint32_t ms) { mScript.push_back({Entry::Pause, static_cast<int>(ms), 0}); }
 
+void FakeHost::stageMouseDown(int x, int y, int32_t button) { mScript.push_back({Entry::StageDown, x, y, button}); }
+void FakeHost::stageMouseMove(int x, int y) { mScript.push_back({Entry::StageMove, x, y}); }
+void FakeHost::stageMouseUp(int x, int y, int32_t button) { mScript.push_back({Entry::StageUp, x, y, button}); }
+void FakeHost::stageClose() { mScript.push_back({Entry::StageClose, 0, 0}); }
+
 void FakeHost::click(int x, int y)
 {
     mouseDown(x, y);
@@ -84,6 +89,24 @@ bool FakeHost::playEntry(Entry& e, HostEvent& out)
     case Entry::QuitEntry:
         postQuit(e.a);
         out = quitEvent();
+        return true;
+    case Entry::StageDown:
+    case Entry::StageMove:
+    case Entry::StageUp:
+    case Entry::StageClose:
+        if (!mStageOpen)
+            return false;
+        out = HostEvent();
+        out.window = kStageWindow;
+        out.kind = e.kind == Entry::StageDown ? HostEvent::MouseDown
+                   : e.kind == Entry::StageMove ? HostEvent::MouseMove
+                   : e.kind == Entry::StageUp   ? HostEvent::MouseUp
+                                                : HostEvent::Closed;
+        out.x = e.a;
+        out.y = e.b;
+        out.key = e.button;
+        if (e.kind == Entry::StageClose)
+            closeStageWindow();
         return true;
     case Entry::Pause:
         break;
@@ -151,4 +174,38 @@ void FakeHost::present()
     ++mPresents;
     mLastPresentTick = mNow;
     notePresented(mNow);
+}
+
+bool FakeHost::openStageWindow(const char* title, int x, int y, int clientWidth, int clientHeight)
+{
+    mStageOpen = true;
+    mStageTitle = title != nullptr ? title : "";
+    mStageX = x;
+    mStageY = y;
+    mStageWidth = clientWidth;
+    mStageHeight = clientHeight;
+    return true;
+}
+
+void FakeHost::closeStageWindow()
+{
+    mStageOpen = false;
+}
+
+void FakeHost::resizeStageWindow(int clientWidth, int clientHeight)
+{
+    if (!mStageOpen)
+        return;
+    mStageWidth = clientWidth;
+    mStageHeight = clientHeight;
+}
+
+void FakeHost::showStage(const uint32_t* pixels, int width, int height)
+{
+    if (!mStageOpen || pixels == nullptr || width <= 0 || height <= 0)
+        return;
+    mStagePixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
+    mStageShownWidth = width;
+    mStageShownHeight = height;
+    ++mStageShows;
 }

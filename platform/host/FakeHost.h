@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <vector>
 
 class FakeHost : public HostBase {
 public:
@@ -25,6 +27,11 @@ public:
     void keyDown(int virtualKey);
     void quit(int32_t exitCode = 0);
     void pause(uint32_t ms);   // lets the clock run on; timer beats fall due meanwhile
+    // Entries for the demonstration stage window, in its client coordinates.
+    void stageMouseDown(int x, int y, int32_t button = HostEvent::kLeftButton);
+    void stageMouseMove(int x, int y);
+    void stageMouseUp(int x, int y, int32_t button = HostEvent::kLeftButton);
+    void stageClose();
 
     // The default handler prints the message and aborts the process.
     void setFailureHandler(FailureHandler handler, void* user);
@@ -38,6 +45,17 @@ public:
     uint32_t lastPresentTick() const { return mLastPresentTick; }
     bool panelOpen() const { return mOpen; }
 
+    // What the stage window shows: its client size, title, place and the last pixels shown.
+    int stageWidth() const { return mStageWidth; }
+    int stageHeight() const { return mStageHeight; }
+    int stageX() const { return mStageX; }
+    int stageY() const { return mStageY; }
+    const std::string& stageTitle() const { return mStageTitle; }
+    const std::vector<uint32_t>& stagePixels() const { return mStagePixels; }
+    int stageShownWidth() const { return mStageShownWidth; }
+    int stageShownHeight() const { return mStageShownHeight; }
+    int stageShowCount() const { return mStageShows; }
+
     bool openPanel() override;
     void closePanel() override;
     uint32_t tickCount() override;
@@ -46,11 +64,18 @@ public:
     bool pollEvent(HostEvent& out) override;
     void present() override;
 
+    bool openStageWindow(const char* title, int x, int y, int clientWidth, int clientHeight) override;
+    void closeStageWindow() override;
+    bool stageWindowOpen() const override { return mStageOpen; }
+    void resizeStageWindow(int clientWidth, int clientHeight) override;
+    void showStage(const uint32_t* pixels, int width, int height) override;
+
 private:
     struct Entry {
-        enum Kind { Down, Move, Up, Key, QuitEntry, Pause } kind;
+        enum Kind { Down, Move, Up, Key, QuitEntry, Pause, StageDown, StageMove, StageUp, StageClose } kind;
         int a;
         int b;
+        int32_t button = 0;
         bool started = false;
         uint32_t until = 0;
     };
@@ -71,4 +96,15 @@ private:
     bool mOpen = false;
     int mPresents = 0;
     uint32_t mLastPresentTick = 0;
+
+    bool mStageOpen = false;
+    int mStageX = 0;
+    int mStageY = 0;
+    int mStageWidth = 0;
+    int mStageHeight = 0;
+    std::string mStageTitle;
+    std::vector<uint32_t> mStagePixels;
+    int mStageShownWidth = 0;
+    int mStageShownHeight = 0;
+    int mStageShows = 0;
 };

@@ -12,12 +12,19 @@
 // Time: a 32-bit millisecond tick from the monotonic clock that wraps after 49.7 days; compare
 // ticks only by difference (tickReached). All time reads go through the host.
 //
+// The demonstration stage window (window number kStageWindow) is a second, optional window: its
+// client area shows pixels the stage composes, and its mouse buttons arrive as MouseDown,
+// MouseMove and MouseUp in client coordinates (signed: a captured drag may leave the window).
+//
 // The screen: 800 x 600 pixels of 0x00RRGGBB, rows top-down, owned by the host; the graphics
 // layer writes the visible pixels into it. present() shows it; the loop presents after each
 // main-loop step, and screenDrawn() presents during a long drawing when 16 ms have passed.
 
 #include <cstdint>
 #include <memory>
+
+constexpr int32_t kPanelWindow = 0;
+constexpr int32_t kStageWindow = 1;
 
 struct HostEvent {
     enum Kind : int32_t {
@@ -28,10 +35,18 @@ struct HostEvent {
         KeyRelease,  // key: 0 from the panel window (the keypad releases whatever is down)
         Paint,       // the window was uncovered and has been redrawn
         Quit,        // exitCode
+        MouseDown,   // the stage window: x, y, key = the button (kLeftButton, ...)
+        MouseMove,   // the stage window: x, y
+        MouseUp,     // the stage window: x, y, key = the button
+        Closed,      // a window other than the panel was closed by the user
     };
 
+    static constexpr int32_t kLeftButton = 1;
+    static constexpr int32_t kMiddleButton = 2;
+    static constexpr int32_t kRightButton = 3;
+
     Kind kind = None;
-    int32_t window = 0;  // 0 the panel; the demonstration stage window will have its own number
+    int32_t window = 0;  // kPanelWindow or kStageWindow
     int32_t key = 0;
     int32_t x = 0;
     int32_t y = 0;
@@ -74,6 +89,16 @@ public:
     // Called by the graphics layer while it draws; presents when the last presentation is
     // kPresentPeriodMs old.
     virtual void screenDrawn() = 0;
+
+    // The demonstration stage window, titled and placed at x, y of the desktop with a client
+    // area of the given size. A host without one answers false and ignores the rest.
+    virtual bool openStageWindow(const char* title, int x, int y, int clientWidth, int clientHeight) { return false; }
+    virtual void closeStageWindow() {}
+    virtual bool stageWindowOpen() const { return false; }
+    // Keeps the window's place.
+    virtual void resizeStageWindow(int clientWidth, int clientHeight) {}
+    // Shows width x height pixels (0x00RRGGBB, rows top-down) at the client's top-left corner.
+    virtual void showStage(const uint32_t* pixels, int width, int height) {}
 };
 
 // Parts shared by both hosts: the quit state, the timer deadline, the screen and its pacing.

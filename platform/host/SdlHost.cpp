@@ -75,6 +75,7 @@ bool SdlHost::openPanel()
 
 void SdlHost::closePanel()
 {
+    closeStageWindow();
     if (mWindow != nullptr) {
         SDL_DestroyWindow(mWindow);
         mWindow = nullptr;
@@ -146,11 +147,13 @@ void SdlHost::present()
     notePresented(tickCount());
 }
 
-bool SdlHost::readWindow(std::vector<uint32_t>& pixels, int& width, int& height)
+namespace {
+
+bool readSurface(SDL_Window* window, std::vector<uint32_t>& pixels, int& width, int& height)
 {
-    if (mWindow == nullptr)
+    if (window == nullptr)
         return false;
-    SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr)
         return false;
     width = surface->w;
@@ -163,6 +166,60 @@ bool SdlHost::readWindow(std::vector<uint32_t>& pixels, int& width, int& height)
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
     return rc == 0;
+}
+
+} // namespace
+
+bool SdlHost::readWindow(std::vector<uint32_t>& pixels, int& width, int& height)
+{
+    return readSurface(mWindow, pixels, width, height);
+}
+
+bool SdlHost::readStageWindow(std::vector<uint32_t>& pixels, int& width, int& height)
+{
+    return readSurface(mStage, pixels, width, height);
+}
+
+bool SdlHost::openStageWindow(const char* title, int x, int y, int clientWidth, int clientHeight)
+{
+    if (mStage != nullptr)
+        return true;
+    if (mWindow == nullptr || clientWidth <= 0 || clientHeight <= 0)
+        return false;
+    [[maybe_unused]] ForeignAllocations foreign;
+    mStage = SDL_CreateWindow(title != nullptr ? title : "", x, y, clientWidth, clientHeight, SDL_WINDOW_RESIZABLE);
+    if (mStage == nullptr) {
+        std::fprintf(stderr, "SdlHost: no stage window: %s\n", SDL_GetError());
+        return false;
+    }
+    mStageId = SDL_GetWindowID(mStage);
+    return true;
+}
+
+void SdlHost::closeStageWindow()
+{
+    if (mStage == nullptr)
+        return;
+    SDL_DestroyWindow(mStage);
+    mStage = nullptr;
+    mStageId = 0;
+}
+
+void SdlHost::resizeStageWindow(int clientWidth, int clientHeight)
+{
+    if (mStage != nullptr && clientWidth > 0 && clientHeight > 0)
+        SDL_SetWindowSize(mStage, clientWidth, clientHeight);
+}
+
+void SdlHost::showStage(const uint32_t* pixels, int width, int height)
+{
+    if (mStage == nullptr || pixels == nullptr || width <= 0 || height <= 0)
+        return;
+    SDL_Surface* surface = SDL_GetWindowSurface(mStage);
+    if (surface == nullptr)
+        return;
+    blitPixels(surface, pixels, width, height, 0, 0);
+    SDL_UpdateWindowSurface(mStage);
 }
 
 int SdlHost::virtualKeyForSdl(int key)
@@ -210,8 +267,65 @@ int SdlHost::virtualKeyForSdl(int key)
     }
 }
 
+// The stage window's own messages; false for one of another window.
+bool SdlHost::translateStage(const SDL_Event& e, HostEvent& out)
+{
+    if (mStage == nullptr)
+        return false;
+    out = HostEvent();
+    out.window = kStageWindow;
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+        if (e.window.windowID != mStageId)
+            return false;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            closeStageWindow();
+            out.kind = HostEvent::Closed;
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            SDL_GetWindowSize(mStage, &out.x, &out.y);
+            out.kind = HostEvent::Paint;
+            return true;
+        default:
+            return false;
+        }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.windowID != mStageId)
+            return false;
+        int32_t button = e.button.button == SDL_BUTTON_LEFT     ? HostEvent::kLeftButton
+                         : e.button.button == SDL_BUTTON_MIDDLE ? HostEvent::kMiddleButton
+                         : e.button.button == SDL_BUTTON_RIGHT  ? HostEvent::kRightButton
+                                                                : 0;
+        if (button == 0)
+            return false;
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (button == HostEvent::kLeftButton)
+            SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
+        out.kind = down ? HostEvent::MouseDown : HostEvent::MouseUp;
+        out.key = button;
+        out.x = e.button.x;
+        out.y = e.button.y;
+        return true;
+    }
+    case SDL_MOUSEMOTION:
+        if (e.motion.windowID != mStageId)
+            return false;
+        out.kind = HostEvent::MouseMove;
+        out.x = e.motion.x;
+        out.y = e.motion.y;
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool SdlHost::translate(const SDL_Event& e, HostEvent& out)
 {
+    if (translateStage(e, out))
+        return true;
     switch (e.type) {
     case SDL_QUIT:
         postQuit(0);
@@ -244,7 +358,7 @@ bool SdlHost::translate(const SDL_Event& e, HostEvent& out)
             return false;
         return mInput.mouseMove(e.motion.x, e.motion.y, out);
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT)
+        if (e.button.button != SDL_BUTTON_LEFT || (mStageId != 0 && e.button.windowID == mStageId))
             return false;
         SDL_CaptureMouse(SDL_FALSE);
         return mInput.mouseUp(e.button.x, e.button.y, out);

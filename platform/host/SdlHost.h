@@ -37,11 +37,21 @@ public:
     // The window as shown, 0x00RRGGBB rows top-down; false when there is no window.
     bool readWindow(std::vector<uint32_t>& pixels, int& width, int& height);
 
+    bool openStageWindow(const char* title, int x, int y, int clientWidth, int clientHeight) override;
+    void closeStageWindow() override;
+    bool stageWindowOpen() const override { return mStage != nullptr; }
+    void resizeStageWindow(int clientWidth, int clientHeight) override;
+    void showStage(const uint32_t* pixels, int width, int height) override;
+    uint32_t stageWindowId() const { return mStageId; }
+    // The stage window as shown; false when there is none.
+    bool readStageWindow(std::vector<uint32_t>& pixels, int& width, int& height);
+
     // The Windows virtual-key code an SDL key stands for, 0 for none.
     static int virtualKeyForSdl(int sdlKey);
 
 private:
     bool translate(const SDL_Event& e, HostEvent& out);
+    bool translateStage(const SDL_Event& e, HostEvent& out);
     void loadBezel();
 
     std::string mBezelPath;
@@ -50,5 +60,7 @@ private:
     bool mVideoStarted = false;
     SDL_Window* mWindow = nullptr;
     uint32_t mWindowId = 0;
+    SDL_Window* mStage = nullptr;
+    uint32_t mStageId = 0;
     PanelInput mInput;
 };

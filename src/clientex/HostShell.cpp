@@ -1,7 +1,16 @@
 #include "clientex/HostShell.h"
 
 #include "clientex/MainLoop.h"
+#include "clientex/DemoStage.h"
+#include "clientex/UsbDrive.h"
+#include "devices/AxisMotion.h"
+#include "devices/DeviceBringUp.h"
+#include "devices/DeviceHost.h"
+#include "devices/InputEvents.h"
+#include "devices/Sound.h"
+#include "graphicsapi/FontManager.h"
 #include "graphicsapi/FrameBuffer.h"
+#include "misc/SystemConfig.h"
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
@@ -31,8 +40,22 @@ bool startSramApi()
     return initializeSramApi() && loadSettingsObjects();
 }
 
+int alphaBlendSetting()
+{
+    return gSetupSettings.isValid() ? gSetupSettings->getAlphaBlendValue() : 60;
+}
+
+// The graphics layer reads the settings it needs through its set-up record, since it sits below
+// the settings objects.
 bool startGraphics()
 {
+    GraphicsSetup setup;
+    setup.invertedDisplay = gSystemConfig.isInvertedDisplay();
+    setup.cameraType = gSystemConfig.getCameraType();
+    setup.alphaBlendValue = alphaBlendSetting;
+    setup.createFontManager = createFontManager;
+    setup.deleteFontManager = deleteFontManager;
+    gFrameBuffer.setSetup(setup);
     return initializeGraphics();
 }
 
@@ -93,7 +116,8 @@ int runShell(Host& host)
 
     int result = startupSystem();
     if (result == 0) {
-        // The demonstration stage window opens here once the stage exists.
+        if (!createDemoStageWindow(&host))
+            logLine("Unable to open the demonstration stage window");
         int32_t exitCode = 0;
         for (;;) {
             HostEvent event = host.waitEvent();
@@ -116,15 +140,46 @@ int runShell(Host& host)
     return result;
 }
 
+// The devices keep their time through the shell's host, so a fake host steps their clocks too.
+bool startHardware()
+{
+    setDeviceHost(gHost);
+    return initializeHardware();
+}
+
+void takePanelInput(const HostEvent& event)
+{
+    handleHostInput(event);
+}
+
+void serviceInput()
+{
+    processInputEvents();
+    serviceAxisMotion();
+}
+
+void stopHardware()
+{
+    shutdownHardware();
+    setDeviceHost(nullptr);
+}
+
 } // namespace
 
 ShellParts defaultShellParts()
 {
     ShellParts parts{};
-    // Device bring-up, the devices behind the serial port and the USB drive are not built yet;
-    // their steps stay empty until they arrive.
+    // The devices behind the serial port are not built yet; their step stays empty until they
+    // arrive.
+    parts.initializeHardware = startHardware;
     parts.initializeSramApi = startSramApi;
+    parts.initializeHardwareDevices = initializeHardwareDevices;
     parts.initializeGraphics = startGraphics;
+    parts.initializeUsb = initializeUsb;
+    parts.idleTick = usbService;
+    parts.processInputEvents = serviceInput;
+    parts.panelInput = takePanelInput;
+    parts.shutdownHardware = stopHardware;
     return parts;
 }
 
@@ -219,7 +274,10 @@ int startupSystem()
         return -1;
     // The camera image control and the light outputs are restored here once video exists.
     startupPostInit();
-    // Sound is switched on and IO servicing enabled here once the devices exist.
+    if (parts.initializeHardware != nullptr) {
+        enableSound(true);
+        setIoServicing(true);
+    }
     EVT_SetEventName("Start Tarvo Event");
     // The built-in report templates are built here once reports exist.
     logLine("Called Start Tarvo Event - OK");
@@ -253,5 +311,6 @@ int32_t Tarvo_Main(ParamList&, ParamList& output, ParamList&)
 void registerClientLibrary()
 {
     CMD_Register("Tarvo_Main", Tarvo_Main);
+    registerUsbCommands();
     subscribeStartEvent();
 }

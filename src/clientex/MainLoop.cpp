@@ -1,5 +1,6 @@
 #include "clientex/MainLoop.h"
 
+#include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
@@ -57,6 +58,12 @@ void subscribeStartEvent()
 
 void dispatchHostEvent(const HostEvent& event)
 {
+    // The stage window takes its own messages; the timer beat also drives its live picture.
+    if (event.window == kStageWindow || event.kind == HostEvent::Timer) {
+        demoStageWndProc(event);
+        if (event.window == kStageWindow)
+            return;
+    }
     switch (event.kind) {
     case HostEvent::Touch:
     case HostEvent::KeyPress:

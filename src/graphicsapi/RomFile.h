@@ -6,6 +6,8 @@
 // open file is the address of its bytes. The font index of a drawing context (0-4) picks a file
 // and a character map from gFontFileTable.
 
+#include "graphicsapi/DeviceContext.h"
+
 #include <cstdint>
 
 // One embedded file; romFileList() ends with a record whose name is null.
@@ -55,7 +57,8 @@ constexpr uint32_t romEncodingTag(char a, char b, char c, char d)
     return (uint32_t(uint8_t(a)) << 24) | (uint32_t(uint8_t(b)) << 16) | (uint32_t(uint8_t(c)) << 8) |
            uint32_t(uint8_t(d));
 }
-constexpr uint32_t kEncodingUnicode = romEncodingTag('u', 'n', 'i', 'c');
+// The Unicode tag kEncodingUnicode is the drawing context's (DeviceContext.h).
+static_assert(romEncodingTag('u', 'n', 'i', 'c') == kEncodingUnicode);
 
 struct FontFileEntry {
     const char* fileName;

@@ -101,7 +101,7 @@ TEST_F(HostShell, everyStepSucceedsThenTheLoopRunsAndTheQuitCodeIsReturned)
     EXPECT_EQ(lines, (std::vector<std::string>{
                                "Tarvo starting", "initializeHardware - OK", "initializeSramApi - OK",
                                "initializeHardwareDevices - OK", "initializeGraphics - OK", "initializeUsb - OK",
-                               "Called Start Tarvo Event - OK", "Tarvo shutting down"}));
+                               "IoServicing Enabled", "Called Start Tarvo Event - OK", "Tarvo shutting down"}));
     EXPECT_TRUE(mHost.scriptDone());
     EXPECT_FALSE(mHost.panelOpen());
 }

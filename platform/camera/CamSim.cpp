@@ -1,0 +1,107 @@
+// The simulated camera module: a 640 x 480 camera looking down on the simulated stage. Each saved
+// frame is rendered from the stage scene around the stage position in the module object, blurred
+// by the distance of Z from focus, with the overlay points drawn over it.
+
+#include "platform/camera/CameraModuleAbi.h"
+#include "platform/camera/DemoScene.h"
+#include "platform/host/BmpFile.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 480;
+// Stage units of Z per pixel of blur: one step of the stage's Z buttons.
+constexpr double kZUnitsPerBlurPixel = 100.0;
+constexpr int kStageUnitsPerPixel = 10;
+
+struct CamSim {
+    char camera[camera::kSelectNameSize] = {};
+    uint32_t window = 0;
+    bool selected = false;
+    // 0 where no overlay point lies, else 0x01RRGGBB.
+    std::vector<uint32_t> overlay = std::vector<uint32_t>(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, 0);
+};
+
+CamSim gCam;
+
+bool terminated(const uint8_t* text, int size)
+{
+    return std::memchr(text, 0, static_cast<std::size_t>(size)) != nullptr;
+}
+
+int selectCamera(const uint8_t* record)
+{
+    if (!terminated(record, camera::kSelectNameSize))
+        return 0;
+    std::memcpy(gCam.camera, record, camera::kSelectNameSize);
+    gCam.window = camera::getU32(record + camera::kSelectWindowOffset);
+    gCam.selected = true;
+    return 1;
+}
+
+int plotPoint(const uint8_t* record)
+{
+    double x = camera::getF64(record + camera::kOverlayXOffset);
+    double y = camera::getF64(record + camera::kOverlayYOffset);
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return 0;
+    long px = std::lround(std::floor(x));
+    long py = std::lround(std::floor(y));
+    if (px < 0 || py < 0 || px >= kFrameWidth || py >= kFrameHeight)
+        return 1;  // off the frame: nothing to draw, and no fault
+    const uint8_t* c = record + camera::kOverlayColorOffset;
+    gCam.overlay[static_cast<std::size_t>(py) * kFrameWidth + px] =
+        0x01000000u | static_cast<uint32_t>(c[0]) << 16 | static_cast<uint32_t>(c[1]) << 8 | c[2];
+    return 1;
+}
+
+int saveFrame(const VideoModule& module, const uint8_t* record)
+{
+    if (!terminated(record, camera::kSavePathSize))
+        return 0;
+    const char* path = reinterpret_cast<const char*>(record);
+    demoscene::Scene scene = module.scene == demoscene::kFull3d ? demoscene::kFull3d : demoscene::kFlat;
+    // The stage's 0, 0 is the picture's centre; its Y grows upwards.
+    double cx = demoscene::kPictureWidth / 2 + static_cast<double>(module.stageX) / kStageUnitsPerPixel;
+    double cy = demoscene::kPictureHeight / 2 - static_cast<double>(module.stageY) / kStageUnitsPerPixel;
+    double blur = std::fabs(static_cast<double>(module.stageZ)) / kZUnitsPerBlurPixel;
+    std::vector<uint32_t> frame(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
+    demoscene::renderView(scene, cx - kFrameWidth / 2, cy - kFrameHeight / 2, kFrameWidth, kFrameHeight, blur,
+                          frame.data());
+    for (std::size_t k = 0; k < frame.size(); ++k)
+        if (gCam.overlay[k] != 0)
+            frame[k] = gCam.overlay[k] & 0xFFFFFF;
+    return writeBmpFile(path, frame.data(), kFrameWidth, kFrameHeight) ? 1 : 0;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Ot_MainEntry(VideoModule* module, int command, void* argument)
+{
+    if (module == nullptr)
+        return 0;
+    const uint8_t* record = static_cast<const uint8_t*>(argument);
+    switch (command) {
+    case camera::kSelectCamera:
+        return record != nullptr ? selectCamera(record) : 0;
+    case camera::kFrameSize: {
+        if (argument == nullptr)
+            return 0;
+        uint8_t* out = static_cast<uint8_t*>(argument);
+        int32_t size[2] = {kFrameWidth, kFrameHeight};
+        std::memcpy(out, size, sizeof size);
+        return 1;
+    }
+    case camera::kOverlayPoint:
+        return record != nullptr ? plotPoint(record) : 0;
+    case camera::kSaveFrame:
+        return record != nullptr ? saveFrame(*module, record) : 0;
+    default:
+        return 0;
+    }
+}

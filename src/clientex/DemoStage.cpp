@@ -1,0 +1,353 @@
+#include "clientex/DemoStage.h"
+
+#include "clientex/CameraModule.h"
+#include "graphicsapi/FrameBuffer.h"
+#include "misc/SystemConfig.h"
+#include "module/ExeRelativePath.h"
+#include "platform/camera/CameraLibrary.h"
+#include "platform/camera/DemoScene.h"
+#include "platform/host/Host.h"
+#include "platform/ini/ProfileFile.h"
+
+#include <cstdlib>
+#include <new>
+
+DemoStage gDemoStage;
+
+namespace {
+
+constexpr const char* kTitle = "Demo Stage";
+constexpr const char* kFlatPicture = "demo.bmp";
+constexpr const char* kFull3dPicture = "demo3d.bmp";
+constexpr const char* kLivePicture = "live.bmp";
+
+int maxOf(int a, int b) { return a > b ? a : b; }
+int minOf(int a, int b) { return a < b ? a : b; }
+
+} // namespace
+
+DemoStage::~DemoStage()
+{
+    delete[] mCanvas;
+}
+
+int32_t DemoStage::viewMode() const
+{
+    return mLinks.viewMode != nullptr ? mLinks.viewMode() : 0;
+}
+
+bool DemoStage::machineIs3d() const
+{
+    return mLinks.machineIs3d != nullptr ? mLinks.machineIs3d() : gSystemConfig.isFull3D();
+}
+
+void DemoStage::videoWindowChanged() const
+{
+    if (mLinks.videoWindowChanged != nullptr)
+        mLinks.videoWindowChanged();
+}
+
+bool DemoStage::createWindow(Host* host)
+{
+    if (host == nullptr)
+        return false;
+    if (mHost != nullptr)
+        return true;
+    mLive = platform::unitProfileReadInt("tarvo.ini", "Video", "dx9_on", 0) == 1;
+    if (!host->openStageWindow(kTitle, kWindowX, kWindowY, kInitialWidth, kInitialHeight))
+        return false;
+    mHost = host;
+    mClientWidth = kInitialWidth;
+    mClientHeight = kInitialHeight;
+    if (mLive) {
+        mTimerRunning = true;
+        mTimerDeadline = host->tickCount() + kLiveTimerMs;
+    }
+    // A shown window paints at once, which loads the picture.
+    paint();
+    return true;
+}
+
+void DemoStage::destroyWindow()
+{
+    mTimerRunning = false;
+    if (mHost != nullptr && mHost->stageWindowOpen())
+        mHost->closeStageWindow();
+    mHost = nullptr;
+    mDragging = false;
+}
+
+void DemoStage::handleEvent(const HostEvent& event)
+{
+    if (mHost == nullptr)
+        return;
+    if (event.kind == HostEvent::Timer) {
+        uint32_t now = mHost->tickCount();
+        if (!mLive || !mTimerRunning || !tickReached(now, mTimerDeadline))
+            return;
+        mTimerDeadline = now + kLiveTimerMs;
+        if (viewMode() == 0)
+            grabLiveFrame();
+        return;
+    }
+    if (event.window != kStageWindow)
+        return;
+    switch (event.kind) {
+    case HostEvent::MouseDown:
+        if (event.key == HostEvent::kLeftButton) {
+            leftDown(event.x, event.y);
+        } else if (event.key == HostEvent::kRightButton) {
+            // The trigger is the embedded manual board's to take and clear.
+            mTrigger = true;
+            mPrevious[2] = mCurrent[2].load();
+            mCurrent[2] -= kZStep;
+        } else if (event.key == HostEvent::kMiddleButton) {
+            mPrevious[2] = mCurrent[2].load();
+            mCurrent[2] += kZStep;
+        }
+        break;
+    case HostEvent::MouseMove:
+        mouseMove(event.x, event.y);
+        break;
+    case HostEvent::MouseUp:
+        if (event.key == HostEvent::kLeftButton)
+            mDragging = false;
+        break;
+    case HostEvent::Paint:
+        if (event.x > 0 && event.y > 0) {
+            mClientWidth = event.x;
+            mClientHeight = event.y;
+        }
+        paint();
+        break;
+    case HostEvent::Closed:
+        destroyWindow();
+        break;
+    default:
+        break;
+    }
+}
+
+void DemoStage::moveTo(int mx, int my)
+{
+    int32_t x = (mx - mClientWidth / 2) * kUnitsPerPixel;
+    int32_t y = (mClientHeight / 2 - my) * kUnitsPerPixel;
+    if (std::abs(x - mCurrent[0]) > kMoveThreshold || std::abs(y - mCurrent[1]) > kMoveThreshold) {
+        mPrevious[0] = mCurrent[0].load();
+        mPrevious[1] = mCurrent[1].load();
+    }
+    mCurrent[0] = x;
+    mCurrent[1] = y;
+}
+
+void DemoStage::leftDown(int mx, int my)
+{
+    moveTo(mx, my);
+    // In the feature and probing views a click still moves the stage, but nothing is dragged.
+    if (viewMode() != 0)
+        return;
+    mDragging = true;
+    mCrossX = mx;
+    mCrossY = my;
+    paint();
+    if (!mLive)
+        copyFrame(mx, my);
+}
+
+void DemoStage::mouseMove(int mx, int my)
+{
+    if (mLive || viewMode() != 0 || !mDragging)
+        return;
+    mCrossX = mx;
+    mCrossY = my;
+    moveTo(mx, my);
+    paint();
+    copyFrame(mx, my);
+}
+
+int32_t DemoStage::position(int axis) const
+{
+    return axis >= 0 && axis < 3 ? mCurrent[axis].load() : 0;
+}
+
+int32_t DemoStage::delta(int axis) const
+{
+    return axis >= 0 && axis < 3 ? mCurrent[axis].load() - mPrevious[axis].load() : 0;
+}
+
+void DemoStage::publishLivePicture()
+{
+    LivePicture& live = gFrameBuffer.livePicture();
+    live.width = gDemoPicture.width;
+    live.height = gDemoPicture.height;
+    live.keyColor = gDemoPicture.keyColor;
+    live.pixels = gDemoPicture.pixels;
+    live.windowCopy = gDemoPicture.windowCopy;
+    live.fromCamera = mLive;
+}
+
+void DemoStage::paint()
+{
+    if (mHost == nullptr)
+        return;
+    if (!gDemoPicture.loaded()) {
+        char path[4096];
+        const char* name = machineIs3d() ? kFull3dPicture : kFlatPicture;
+        if (platform::assetFilePath(name, path, sizeof path) && loadDemoPicture(path, gDemoPicture)) {
+            mClientWidth = static_cast<int>(gDemoPicture.width);
+            mClientHeight = static_cast<int>(gDemoPicture.height);
+            mHost->resizeStageWindow(mClientWidth, mClientHeight);
+            mCrossX = mClientWidth / 2;
+            mCrossY = mClientHeight / 2;
+            publishLivePicture();
+        }
+    }
+    if (mClientWidth <= 0 || mClientHeight <= 0)
+        return;
+    int count = mClientWidth * mClientHeight;
+    if (count > mCanvasPixels) {
+        delete[] mCanvas;
+        mCanvas = new (std::nothrow) uint32_t[count];
+        mCanvasPixels = mCanvas != nullptr ? count : 0;
+        if (mCanvas == nullptr)
+            return;
+    }
+    int pw = minOf(mClientWidth, static_cast<int>(gDemoPicture.width));
+    int ph = minOf(mClientHeight, static_cast<int>(gDemoPicture.height));
+    for (int y = 0; y < mClientHeight; ++y) {
+        uint32_t* row = mCanvas + y * mClientWidth;
+        for (int x = 0; x < mClientWidth; ++x)
+            row[x] = x < pw && y < ph ? gDemoPicture.windowCopy[y * gDemoPicture.width + x] : kBackground;
+    }
+    if (viewMode() == 0) {
+        if (mCrossY >= 0 && mCrossY < mClientHeight)
+            for (int x = 0; x < mClientWidth; ++x)
+                mCanvas[mCrossY * mClientWidth + x] = kCrosshairColor;
+        if (mCrossX >= 0 && mCrossX < mClientWidth)
+            for (int y = 0; y < mClientHeight; ++y)
+                mCanvas[y * mClientWidth + mCrossX] = kCrosshairColor;
+    }
+    mHost->showStage(mCanvas, mClientWidth, mClientHeight);
+}
+
+void DemoStage::copyFrame(int x, int y)
+{
+    uint16_t* layer = gFrameBuffer.videoLayer();
+    if (layer == nullptr || !gDemoPicture.loaded() || gFrameBuffer.archiveShowsStoredImage())
+        return;
+    const int w = gFrameBuffer.videoWidth();
+    const int h = gFrameBuffer.videoHeight();
+    const int pw = static_cast<int>(gDemoPicture.width);
+    const int ph = static_cast<int>(gDemoPicture.height);
+    int left = maxOf(0, x - w / 2);
+    int right = minOf(pw, x + w / 2);
+    int top = maxOf(0, y - h / 2);
+    int bottom = minOf(ph, y + h / 2);
+    if (left < right && top < bottom) {
+        // Picture point (x, y) lands on the layer's centre.
+        for (int ly = 0; ly < h; ++ly) {
+            int py = y - h / 2 + ly;
+            uint16_t* row = layer + ly * w;
+            for (int lx = 0; lx < w; ++lx) {
+                int px = x - w / 2 + lx;
+                row[lx] = px >= left && px < right && py >= top && py < bottom ? gDemoPicture.at(px, py)
+                                                                              : gDemoPicture.keyColor;
+            }
+        }
+        publishLivePicture();
+        LivePicture& live = gFrameBuffer.livePicture();
+        live.crossX = x;
+        live.crossY = y;
+    }
+    videoWindowChanged();
+}
+
+void DemoStage::cutVideoFrame()
+{
+    copyFrame(mCrossX, mCrossY);
+    uint16_t* frame = allocateVideoFrame();
+    if (frame == nullptr)
+        return;
+    for (int j = 0; j < kVideoFrameHeight; ++j) {
+        int py = mCrossY - kVideoFrameHeight / 2 + j;
+        for (int k = 0; k < kVideoFrameWidth; ++k) {
+            int px = mCrossX - kVideoFrameWidth / 2 + k;
+            frame[j * kVideoFrameWidth + k] = gDemoPicture.loaded() && gDemoPicture.contains(px, py)
+                                                  ? gDemoPicture.at(px, py)
+                                                  : gDemoPicture.keyColor;
+        }
+    }
+}
+
+void DemoStage::grabLiveFrame()
+{
+    if (!mCameraStarted) {
+        mCameraStarted = true;
+        if (!makeExeRelativePath(kLivePicture, mLivePath))
+            mLivePath[0] = '\0';
+        startCamera(kStageWindow);
+    }
+    gDemoPicture.release();
+    gFrameBuffer.livePicture() = LivePicture();
+    setCameraStage(mCurrent[0], mCurrent[1], mCurrent[2], machineIs3d() ? demoscene::kFull3d : demoscene::kFlat);
+    saveCameraFrame(mLivePath);
+    if (loadDemoPicture(mLivePath, gDemoPicture))
+        publishLivePicture();
+    copyFrame(static_cast<int>(gDemoPicture.width) / 2, static_cast<int>(gDemoPicture.height) / 2);
+    videoWindowChanged();
+    paint();
+}
+
+void DemoStage::reset()
+{
+    destroyWindow();
+    LivePicture& live = gFrameBuffer.livePicture();
+    if (live.pixels == gDemoPicture.pixels)
+        live = LivePicture();
+    gDemoPicture.release();
+    for (int i = 0; i < 3; ++i) {
+        mCurrent[i] = 0;
+        mPrevious[i] = 0;
+    }
+    mTrigger = false;
+    mCrossX = mCrossY = 0;
+    mLive = false;
+    mCameraStarted = false;
+    mLivePath[0] = '\0';
+    mClientWidth = mClientHeight = 0;
+}
+
+bool createDemoStageWindow(Host* host)
+{
+    return gDemoStage.createWindow(host);
+}
+
+void demoStageWndProc(const HostEvent& event)
+{
+    gDemoStage.handleEvent(event);
+}
+
+int32_t getDemoStagePosition(int axis)
+{
+    return gDemoStage.position(axis);
+}
+
+int32_t getDemoStageDelta(int axis)
+{
+    return gDemoStage.delta(axis);
+}
+
+void copyDemoFrame(int x, int y)
+{
+    gDemoStage.copyFrame(x, y);
+}
+
+void cutDemoVideoFrame()
+{
+    gDemoStage.cutVideoFrame();
+}
+
+void grabLiveFrame()
+{
+    gDemoStage.grabLiveFrame();
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The demonstration stage: a second window beside the panel that stands in for the machine's
+// stage when no machine is attached. It shows the demonstration picture; dragging the left button
+// in it moves the simulated stage in X and Y, the right and middle buttons step Z down and up.
+// The emulated boards read the stage position as encoder counts, and the video layer shows the
+// part of the picture around the crosshair as the live camera image. In live mode ("dx9_on" of
+// section "Video" of "tarvo.ini") the picture is instead a camera frame, refreshed once a second
+// from the camera module.
+//
+// Stage units: one window pixel is 10 units; X grows to the right, Y upwards, with 0, 0 at the
+// centre of the window's client area. The stage window's messages come from the host as events
+// of window kStageWindow; the host's timer beats drive the live mode's one-second timer.
+
+#include "clientex/DemoPicture.h"
+
+#include <atomic>
+#include <cstdint>
+
+class Host;
+struct HostEvent;
+
+// What the stage needs of layers that are built after it; a null link is a layer not there yet.
+struct DemoStageLinks {
+    int32_t (*viewMode)() = nullptr;         // the main screen's view mode; 0 when absent
+    bool (*machineIs3d)() = nullptr;         // the machine configuration's class; the setting when absent
+    void (*videoWindowChanged)() = nullptr;  // marks window 1005 dirty and flushes a partial repaint
+};
+
+class DemoStage {
+public:
+    static constexpr int32_t kUnitsPerPixel = 10;
+    static constexpr int32_t kZStep = 100;
+    // A move of at most this many units in X and Y keeps the previous position.
+    static constexpr int32_t kMoveThreshold = 5;
+    static constexpr uint32_t kLiveTimerMs = 1000;
+    static constexpr int kWindowX = 1200;
+    static constexpr int kWindowY = 100;
+    static constexpr int kInitialWidth = 200;
+    static constexpr int kInitialHeight = 150;
+    static constexpr uint32_t kCrosshairColor = 0x000000;
+    static constexpr uint32_t kBackground = 0xFFFFFF;
+
+    DemoStage() = default;
+    ~DemoStage();
+    DemoStage(const DemoStage&) = delete;
+    DemoStage& operator=(const DemoStage&) = delete;
+
+    void setLinks(const DemoStageLinks& links) { mLinks = links; }
+
+    bool createWindow(Host* host);
+    // The window's message handler; events of other windows are ignored, except the timer beat.
+    void handleEvent(const HostEvent& event);
+
+    int32_t position(int axis) const;
+    int32_t delta(int axis) const;
+    bool triggered() const { return mTrigger.load(); }
+    void clearTrigger() { mTrigger = false; }
+
+    void copyFrame(int x, int y);
+    void cutVideoFrame();
+    void grabLiveFrame();
+
+    bool liveMode() const { return mLive; }
+    bool dragging() const { return mDragging; }
+    int crossX() const { return mCrossX; }
+    int crossY() const { return mCrossY; }
+    int clientWidth() const { return mClientWidth; }
+    int clientHeight() const { return mClientHeight; }
+    bool windowOpen() const { return mHost != nullptr; }
+
+    // Back to the state at program start, with the window closed and the picture freed.
+    void reset();
+
+private:
+    int32_t viewMode() const;
+    bool machineIs3d() const;
+    void videoWindowChanged() const;
+    void leftDown(int mx, int my);
+    void mouseMove(int mx, int my);
+    // Sets X and Y from a window point; the old ones become the previous ones on a real move.
+    void moveTo(int mx, int my);
+    void paint();
+    void publishLivePicture();
+    void destroyWindow();
+
+    DemoStageLinks mLinks;
+    Host* mHost = nullptr;
+    int mClientWidth = 0;
+    int mClientHeight = 0;
+    uint32_t* mCanvas = nullptr;
+    int mCanvasPixels = 0;
+
+    std::atomic<int32_t> mCurrent[3] = {};
+    std::atomic<int32_t> mPrevious[3] = {};
+    std::atomic<bool> mTrigger{false};
+    int mCrossX = 0;
+    int mCrossY = 0;
+    bool mDragging = false;
+    bool mLive = false;
+    bool mTimerRunning = false;
+    uint32_t mTimerDeadline = 0;
+    bool mCameraStarted = false;
+    char mLivePath[4096] = {};
+};
+
+extern DemoStage gDemoStage;
+
+// The entry points the host shell and the emulated boards call, on gDemoStage.
+// Opens the stage window on the host (after start-up, before the message loop); false when the
+// host has no such window.
+bool createDemoStageWindow(Host* host);
+// The stage window's messages and the host's timer beats; other events are ignored.
+void demoStageWndProc(const HostEvent& event);
+int32_t getDemoStagePosition(int axis);
+int32_t getDemoStageDelta(int axis);
+void copyDemoFrame(int x, int y);
+void cutDemoVideoFrame();
+void grabLiveFrame();

@@ -1,0 +1,62 @@
+#include "graphicsapi/FontSize.h"
+
+#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/ScreenColor.h"
+
+namespace {
+int32_t gLiveSizes = 0;
+uint32_t gSizeBytes = 0;
+}
+
+int32_t FontSize::liveCount()
+{
+    return gLiveSizes;
+}
+
+uint32_t FontSize::liveBytes()
+{
+    return gSizeBytes;
+}
+
+FontSize::FontSize(FT_Face face) : mFace(face), mLastKey(glyphKey(' ', kFirstMaskScheme))
+{
+    ++gLiveSizes;
+    gSizeBytes += sizeof(FontSize);
+    if (face != nullptr && face->size != nullptr) {
+        const FT_Size_Metrics& m = face->size->metrics;
+        mMetrics.lineSpacing = static_cast<int32_t>(m.height >> 6);
+        mMetrics.maxAdvance = static_cast<int32_t>(m.max_advance >> 6);
+        mMetrics.maxAscent = static_cast<int32_t>(m.ascender >> 6);
+        mMetrics.maxDescent = static_cast<int32_t>(-(m.descender >> 6));
+    }
+}
+
+FontSize::~FontSize()
+{
+    --gLiveSizes;
+    gSizeBytes -= sizeof(FontSize);
+}
+
+FontGlyph* FontSize::getGlyph(DeviceContext& context, uint32_t character)
+{
+    uint32_t key = glyphKey(character, context.getColor());
+    mLastKey = key;
+    CountPtr<FontGlyph> glyph;
+    if (!mGlyphs.find(static_cast<int32_t>(key), glyph)) {
+        glyph = new FontGlyph(mFace, context, key);
+        if (!glyph.isValid()) {
+            static FontGlyph empty;
+            return &empty;
+        }
+        mGlyphs.insert(static_cast<int32_t>(key), glyph);
+    }
+    return &*glyph;
+}
+
+FontGlyph* FontSize::findGlyph(uint32_t key) const
+{
+    CountPtr<FontGlyph> glyph;
+    if (!mGlyphs.find(static_cast<int32_t>(key), glyph))
+        return nullptr;
+    return &*glyph;
+}

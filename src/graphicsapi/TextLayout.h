@@ -1,0 +1,34 @@
+#pragma once
+// What measuring text answers, and the characters the layout treats specially. A text is a
+// String of 16-bit characters; LF and VT end a line and are never measured or drawn.
+
+#include <cstdint>
+
+// The measured size of a string: the sum of its advances and the largest of each other value.
+struct TextExtent {
+    int32_t width = 0;
+    int32_t advanceY = 0;
+    int32_t height = 0;
+    int32_t ascent = 0;
+    int32_t descent = 0;
+    int32_t widest = 0;
+};
+
+// The metrics of one font size, in whole pixels.
+struct FontMetrics {
+    int32_t lineSpacing = 0;
+    int32_t maxAdvance = 0;
+    int32_t maxAscent = 0;
+    int32_t maxDescent = 0;
+};
+
+constexpr bool isLineEnd(uint32_t c)
+{
+    return c == 10 || c == 11;
+}
+
+// The characters that keep their own width in a readout whose digits share one cell width.
+constexpr bool isReadoutPunctuation(uint32_t c)
+{
+    return c == '.' || c == ',' || c == '\'' || c == '"' || c == 0xB0;
+}

@@ -1,0 +1,238 @@
+#include "ui/DesktopWindow.h"
+
+#include "devices/InputEvents.h"
+#include "devices/Keypad.h"
+#include "devices/Sound.h"
+#include "devices/TouchScreen.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "ui/PaintScheduler.h"
+#include "ui/UiLinks.h"
+
+CountPtr<DesktopWindow> gDesktop;
+
+namespace {
+
+enum Key : int32_t {
+    kPrint = 3,
+    kDigit7 = 11,
+    kDigit9 = 13,
+    kDecimalPoint = 14,
+    kSign = 15,
+    kQuit = 19,
+    kPower = 20,
+};
+
+constexpr int32_t kKeyClick = 1;
+
+} // namespace
+
+DesktopWindow::DesktopWindow() : Window(ScrRect(0, 0, 799, 599), kDesktopId) {}
+
+bool DesktopWindow::topChild(CountPtr<Control>& out)
+{
+    ControlIterator it(mChildren);
+    it.last();
+    return it.get(out);
+}
+
+bool DesktopWindow::keyPress(int32_t key)
+{
+    if (!gPaintScheduler.isDisplayOn()) {
+        // Only POWER wakes the display; everything else is dropped here.
+        if (key == kPower)
+            gPaintScheduler.displayOn();
+        return false;
+    }
+    bool taken = false;
+    UiLinks& links = uiLinks();
+    if (links.isProgramRunning()) {
+        if (key == kQuit) {
+            links.stopProgram();
+            taken = true;
+        } else {
+            taken = links.programKeyPress(key);
+        }
+    }
+    CountPtr<Control> top;
+    if (!taken && topChild(top))
+        taken = top->keyPress(key);
+    if (taken)
+        return false;
+
+    ParamList input;
+    ParamList output;
+    switch (key) {
+    case kPrint:
+        CMD_Execute("Print", input, output);
+        break;
+    case kDigit7:
+        if (gSystemConfig.isCncEnabled())
+            CMD_Execute("Goto Position Dialog", input, output);
+        break;
+    case kDigit9:
+        if (gSystemConfig.isCncEnabled() && gSystemConfig.isQAxisEnabled())
+            CMD_Execute("Goto Rotary Dialog", input, output);
+        break;
+    case kDecimalPoint:
+        links.stepBacklight(false);
+        break;
+    case kSign:
+        links.stepBacklight(true);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void DesktopWindow::keyRelease(int32_t key)
+{
+    CountPtr<Control> top;
+    if (topChild(top))
+        top->keyRelease(key);
+}
+
+bool DesktopWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
+{
+    CountPtr<Control> top;
+    if (!gPaintScheduler.isDisplayOn() || !topChild(top))
+        return false;
+    return top->touchPress(point, touchFlag);
+}
+
+bool DesktopWindow::touchMove(const ScrPoint& point, int32_t touchFlag)
+{
+    CountPtr<Control> top;
+    if (!gPaintScheduler.isDisplayOn() || !topChild(top))
+        return false;
+    return top->touchMove(point, touchFlag);
+}
+
+void DesktopWindow::touchRelease(const ScrPoint& point)
+{
+    CountPtr<Control> top;
+    if (gPaintScheduler.isDisplayOn() && topChild(top))
+        top->touchRelease(point);
+}
+
+void DesktopWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
+{
+    CountPtr<Control> top;
+    if (gPaintScheduler.isDisplayOn() && topChild(top)) {
+        mPainting = true;
+        top->paint(context, 0, 0, mode);
+        mPainting = false;
+    }
+    Control::setDirty(false);
+}
+
+void DesktopWindow::paintAll(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
+{
+    CountPtr<Control> top;
+    if (gPaintScheduler.isDisplayOn() && topChild(top)) {
+        mPainting = true;
+        if (top->isFullScreen()) {
+            top->paint(context, 0, 0, mode);
+        } else {
+            ControlIterator it(mChildren);
+            CountPtr<Control> child;
+            for (it.first(); it.get(child); it.next())
+                child->paint(context, 0, 0, mode);
+        }
+        mPainting = false;
+    }
+    Control::setDirty(false);
+}
+
+void DesktopWindow::paintIfNecessary(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
+{
+    CountPtr<Control> top;
+    if (gPaintScheduler.isDisplayOn() && topChild(top)) {
+        mPainting = true;
+        top->paintIfNecessary(context, 0, 0, mode);
+        mPainting = false;
+    }
+}
+
+void DesktopWindow::updateAndInvalidate(int32_t changeMask)
+{
+    ControlIterator it(mChildren);
+    CountPtr<Control> child;
+    for (it.first(); it.get(child); it.next())
+        child->updateAndInvalidate(changeMask);
+    gPaintScheduler.requestPaintIfNecessary();
+}
+
+bool DesktopWindow::focusNext()
+{
+    CountPtr<Control> top;
+    if (topChild(top))
+        top->focusNext();
+    return false;
+}
+
+bool DesktopWindow::acceptInput()
+{
+    CountPtr<Control> top;
+    return topChild(top) && top->acceptInput();
+}
+
+void DesktopWindow::save()
+{
+    CountPtr<Control> top;
+    if (topChild(top))
+        top->save();
+}
+
+void DesktopWindow::load()
+{
+    CountPtr<Control> top;
+    if (topChild(top))
+        top->load();
+}
+
+void DesktopWindow::signalFailure(int32_t kind)
+{
+    mPendingFailure = kind;
+}
+
+void desktopKeyHandler(void*, int32_t key, int32_t pressed)
+{
+    if (pressed == 0 || !gDesktop.isValid())
+        return;
+    playSound(kKeyClick);
+    // Held for the call: a key may close windows down to the desktop's last reference.
+    CountPtr<DesktopWindow> desktop = gDesktop;
+    desktop->keyPress(key);
+    gPaintScheduler.flush();
+}
+
+void desktopTouchHandler(void*, int32_t kind, TouchSample* sample)
+{
+    if (sample == nullptr || !gDesktop.isValid())
+        return;
+    CountPtr<DesktopWindow> desktop = gDesktop;
+    ScrPoint point(sample->x, sample->y);
+    switch (kind) {
+    case 0:
+        if (desktop->touchPress(point, sample->z))
+            gPaintScheduler.flush();
+        break;
+    case 2:
+        if (desktop->touchMove(point, sample->z))
+            gPaintScheduler.flush();
+        break;
+    case 1:
+        desktop->touchRelease(point);
+        break;
+    default:
+        break;
+    }
+}
+
+void registerDesktopHandlers()
+{
+    registerTouchHandler(0, 799, 0, 599, desktopTouchHandler, nullptr);
+    registerKeypadHandler(kKeyAny, desktopKeyHandler, nullptr, true);
+}

@@ -1,0 +1,33 @@
+#include "ui/PaintScheduler.h"
+
+#include "graphicsapi/ScrContext.h"
+#include "module/CommandBus.h"
+
+PaintScheduler gPaintScheduler;
+
+void PaintScheduler::flush()
+{
+    if (mDisplayOn) {
+        // A full paint covers whatever the dirty controls would have drawn.
+        if (mPaintRequests > 0)
+            EVT_SetEventName("Paint");
+        else if (mPaintIfNecessaryRequests > 0)
+            EVT_SetEventName("Paint If Necessary");
+    }
+    mPaintRequests = 0;
+    mPaintIfNecessaryRequests = 0;
+}
+
+void PaintScheduler::displayOn()
+{
+    mDisplayOn = true;
+    ++mPaintRequests;
+    flush();
+}
+
+void PaintScheduler::displayOff()
+{
+    mDisplayOn = false;
+    ScrContext context;
+    context.clearScreen(0);
+}

@@ -1,0 +1,84 @@
+#include "ui/UiLinks.h"
+
+#include "devices/DeviceHost.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "module/OtLog.h"
+#include "string/QuickString.h"
+
+namespace {
+
+constexpr int32_t kDefaultTouchZone = 5;
+constexpr int32_t kDefaultRepeatDelay = 150;
+
+UiLinks gDefaultLinks;
+UiLinks* gLinks = &gDefaultLinks;
+QuickString gLastBadAnswer;
+
+} // namespace
+
+bool UiLinks::isProgramRunning() { return false; }
+bool UiLinks::isProgramIdle() { return true; }
+void UiLinks::stopProgram() {}
+bool UiLinks::programKeyPress(int32_t) { return false; }
+
+void UiLinks::stepBacklight(bool up)
+{
+    if (!gSetupSettings.isValid())
+        return;
+    int32_t level = gSetupSettings->getBacklight() + (up ? 1 : -1);
+    level = level < 0 ? 0 : (level > 100 ? 100 : level);
+    if (level != gSetupSettings->getBacklight())
+        gSetupSettings->setBacklight(level);
+}
+
+bool UiLinks::isStartupPending() { return false; }
+
+int32_t UiLinks::drawTextLine(DeviceContext&, const String&, int32_t, int32_t, int32_t, int32_t, bool, bool)
+{
+    return 0;
+}
+
+void UiLinks::drawMultilineText(DeviceContext&, const String&, int32_t, int32_t, int32_t, int32_t, bool, int32_t) {}
+
+UiLinks& uiLinks()
+{
+    return *gLinks;
+}
+
+void setUiLinks(UiLinks* links)
+{
+    gLinks = links != nullptr ? links : &gDefaultLinks;
+}
+
+int32_t uiTouchZone()
+{
+    int32_t zone = gSetupSettings.isValid() ? gSetupSettings->getTouchZone() : kDefaultTouchZone;
+    return zone < 0 ? 0 : zone;
+}
+
+int32_t uiRepeatDelay()
+{
+    return gSetupSettings.isValid() ? gSetupSettings->getTsRepeatDelay() : kDefaultRepeatDelay;
+}
+
+int32_t uiAccessLevel()
+{
+    return gSystemConfig.getPasswordLevel();
+}
+
+uint32_t uiTickCount()
+{
+    return deviceTickCount();
+}
+
+void logBadAnswer(const char* command, const char* what)
+{
+    QuickString line(command);
+    line += ": ";
+    line += what;
+    if (line == gLastBadAnswer)
+        return;
+    gLastBadAnswer = line;
+    gOtLog << "Command " << command << " answered no " << what << '\n';
+}

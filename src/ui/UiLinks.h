@@ -1,0 +1,58 @@
+#pragma once
+// What the toolkit asks of modules built on top of it: the part-program manager (the desktop's
+// key handling), the image controller (the backlight keys), the main screens' start-up flag and
+// the bounded text drawing of the font stack. Those modules install one UiLinks object at
+// start-up; until they do, the defaults answer as if nothing were attached: no program, the
+// backlight setting stepped without a reload, and text drawn nowhere.
+//
+// The settings the toolkit reads ("TouchZone", "TsRepeatDelay", the access level) come from the
+// settings objects directly; the helpers below give their defaults while no object exists.
+
+#include "string/String.h"
+
+#include <cstdint>
+
+class DeviceContext;
+
+class UiLinks {
+public:
+    virtual ~UiLinks() = default;
+
+    // Part-program manager.
+    virtual bool isProgramRunning();
+    virtual bool isProgramIdle();
+    virtual void stopProgram();
+    // The running step's answer to a key; false when no step takes it.
+    virtual bool programKeyPress(int32_t key);
+
+    // "Backlight" + 1 or - 1, clamped to 0..100 and stored; then the image controller reloads.
+    virtual void stepBacklight(bool up);
+
+    // True until the main loop's first system-status step; text controls hold back their
+    // immediate repaints meanwhile.
+    virtual bool isStartupPending();
+
+    // Bounded text of the current drawing state: one line cut at the box edge (the number of
+    // characters drawn), and several lines spread over the box.
+    virtual int32_t drawTextLine(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
+                                 int32_t bottom, bool centreVertically, bool measureOnly);
+    virtual void drawMultilineText(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
+                                   int32_t bottom, bool measureOnly, int32_t underlineCount);
+};
+
+// The links in use; never null. The object is not owned; null puts the defaults back.
+UiLinks& uiLinks();
+void setUiLinks(UiLinks* links);
+
+// "TouchZone" in pixels (5 without settings); a negative setting counts as 0.
+int32_t uiTouchZone();
+// "TsRepeatDelay" in milliseconds (150 without settings).
+int32_t uiRepeatDelay();
+// The current access level 0..3.
+int32_t uiAccessLevel();
+// The host's tick count in milliseconds.
+uint32_t uiTickCount();
+
+// One log line for a command whose answer could not be read, unless the line just before it
+// was the same: a faulty handler asked at every paint must not flood the log.
+void logBadAnswer(const char* command, const char* what);

@@ -1,0 +1,162 @@
+// Writes test pages of every font, size and colour scheme, with Latin, Cyrillic and Japanese
+// text, as PNG files under <build>/tests/fonts for review, and checks that every line left ink.
+
+#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/FontManager.h"
+#include "graphicsapi/ScreenFixture.h"
+#include "string/String.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+String fromUtf8(const std::string& utf8)
+{
+    String out;
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : 2;
+        uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out += static_cast<String::Char>(code);
+        i += size_t(extra) + 1;
+    }
+    return out;
+}
+
+bool writeLcdPng(const std::string& path)
+{
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = png && info && !setjmp(png_jmpbuf(png));
+    if (ok) {
+        png_init_io(png, out);
+        png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<png_byte> row(size_t(kScreenWidth) * 3);
+        for (int y = 0; y < kScreenHeight; ++y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                uint32_t p = screentest::lcd(x, y);
+                row[size_t(x) * 3] = png_byte(p >> 16);
+                row[size_t(x) * 3 + 1] = png_byte(p >> 8);
+                row[size_t(x) * 3 + 2] = png_byte(p);
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+    return ok;
+}
+
+std::string outputFolder()
+{
+    const char* build = std::getenv("TARVO_BUILD_DIR");
+    std::string folder = std::string(build ? build : FONT_TEST_BUILD_DIR) + "/tests/fonts";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// Pixels in the band that differ from its background.
+int inkIn(int top, int bottom, int left, int right, uint32_t background)
+{
+    int ink = 0;
+    for (int y = std::max(top, 0); y <= std::min(bottom, kScreenHeight - 1); ++y)
+        for (int x = left; x <= right; ++x)
+            ink += screentest::lcd(x, y) != background;
+    return ink;
+}
+
+class TextPageTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        screentest::startScreen(false);
+        ASSERT_TRUE(createFontManager());
+        ScrContext dc;
+        dc.clearScreen(0xFFFF);
+    }
+    void TearDown() override { deleteFontManager(); }
+};
+
+TEST_F(TextPageTest, everyFontAndSizeWithLatinCyrillicAndJapanese)
+{
+    struct Line {
+        int font;
+        const char* sample;
+    };
+    const Line lines[] = {
+        {0, "Tarvo 0: Measure circle Ø 12.500 mm ± 0.005"},
+        {0, "Измерение окружности, допуск"},
+        {0, "はかる テキスト ＡＢＣ ０１２"},
+        {1, "Tarvo 1: Bold Latin 0123456789"},
+        {2, "Tarvo 2: c t p S \xEF\x80\x81 \xEF\x80\x82 \xEF\x80\x84 \xEF\x80\x85"},
+        {3, "Tarvo 3: Swiss bold text"},
+        {4, "Tarvo 4: mono 0123456789 iiiWWW"},
+    };
+    const int sizes[] = {8, 10, 12, 16, 20};
+    ScrContext dc;
+    dc.setJustification(DeviceContext::kLeft);
+    dc.setMargin(0);
+    int y = 4;
+    int page = 1;
+    auto writePage = [&] {
+        EXPECT_TRUE(writeLcdPng(outputFolder() + "/text-page-fonts-" + std::to_string(page++) + ".png"));
+        dc.clearScreen(0xFFFF);
+        y = 4;
+    };
+    for (const Line& line : lines)
+        for (int size : sizes) {
+            dc.setFont(line.font);
+            dc.setFontSize(size);
+            FontMetrics m = gFontManager->getFontMetrics(dc);
+            if (y + m.lineSpacing > kScreenHeight)
+                writePage();
+            int32_t penX = 4;
+            int32_t penY = y + m.maxAscent;
+            gFontManager->drawString(dc, fromUtf8(line.sample), penX, penY, 0);
+            EXPECT_GT(inkIn(y, y + m.lineSpacing - 1, 0, kScreenWidth - 1, 0xFFFFFF), 20)
+                << "font " << line.font << " size " << size;
+            y += m.lineSpacing;
+        }
+    writePage();
+}
+
+TEST_F(TextPageTest, everyColourScheme)
+{
+    ScrContext dc;
+    dc.setJustification(DeviceContext::kLeft);
+    const int rowHeight = kScreenHeight / 14;
+    for (int scheme = 0; scheme < kColorSchemeCount; ++scheme) {
+        int left = scheme < 14 ? 0 : kScreenWidth / 2;
+        int top = (scheme % 14) * rowHeight;
+        int right = left + kScreenWidth / 2 - 1;
+        int bottom = top + rowHeight - 1;
+        const ColorScheme& colours = kColorSchemes[scheme];
+        dc.fillRect(left, right, top, bottom, colours.background);
+        dc.setColor(scheme);
+        dc.setDrawColor(colours.foreground);
+        std::string sample = "Scheme " + std::to_string(scheme) + " Круг まる";
+        EXPECT_GT(drawText(dc, fromUtf8(sample), left, right, top, bottom, true, false, 0), 0) << scheme;
+        uint32_t background = screentest::lcd(left + 1, top + 1);
+        if (colours.foreground != colours.background) {
+            EXPECT_GT(inkIn(top, bottom, left, right, background), 20) << "scheme " << scheme;
+        }
+    }
+    EXPECT_TRUE(writeLcdPng(outputFolder() + "/text-page-schemes.png"));
+}
+
+} // namespace

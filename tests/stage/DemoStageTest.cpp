@@ -1,0 +1,265 @@
+// The demonstration stage on the fake host: the window, the stage position from mouse input,
+// the picture in the stage window and in the video layer, and the 640 x 408 picture buffer.
+#include "StageFixture.h"
+
+#include "clientex/DemoPicture.h"
+#include "platform/host/BmpFile.h"
+
+using namespace stagetest;
+using demoscene::kFlat;
+using demoscene::kFull3d;
+
+namespace {
+
+constexpr uint32_t kBlack = 0x000000;
+
+} // namespace
+
+TEST_F(StageTest, windowOpensBesideThePanelAndTakesThePictureSize)
+{
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    EXPECT_EQ(mHost.stageTitle(), "Demo Stage");
+    EXPECT_EQ(mHost.stageX(), 1200);
+    EXPECT_EQ(mHost.stageY(), 100);
+    EXPECT_EQ(mHost.stageWidth(), demoscene::kPictureWidth);
+    EXPECT_EQ(mHost.stageHeight(), demoscene::kPictureHeight);
+    EXPECT_EQ(gDemoStage.crossX(), 500);
+    EXPECT_EQ(gDemoStage.crossY(), 400);
+    EXPECT_EQ(gDemoPicture.keyColor, sceneScreenColor(kFlat, 0, 0));
+
+    // The picture, with the crosshair across the whole client area through its centre.
+    ASSERT_EQ(mHost.stageShownWidth(), 1000);
+    EXPECT_EQ(stagePixel(300, 200), demoscene::kPartColor);
+    EXPECT_EQ(stagePixel(350, 300), demoscene::kBackLight);  // a hole's centre
+    EXPECT_EQ(stagePixel(0, 0), demoscene::kBackLight);
+    for (int x : {0, 250, 999})
+        EXPECT_EQ(stagePixel(x, 400), kBlack) << x;
+    for (int y : {0, 123, 799})
+        EXPECT_EQ(stagePixel(500, y), kBlack) << y;
+    EXPECT_EQ(getDemoStagePosition(0), 0);
+    EXPECT_EQ(getDemoStagePosition(1), 0);
+    EXPECT_EQ(getDemoStagePosition(2), 0);
+}
+
+TEST_F(StageTest, theThreeDimensionalMachineShowsItsOwnPicture)
+{
+    gFull3d = true;
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    ASSERT_TRUE(gDemoPicture.loaded());
+    EXPECT_EQ(gDemoPicture.at(200, 150), sceneScreenColor(kFull3d, 200, 150));
+    EXPECT_EQ(stagePixel(200, 150), demoscene::kBlockColor);
+    EXPECT_EQ(stagePixel(300, 250), demoscene::kBoreColor);
+}
+
+TEST_F(StageTest, aClickSetsTheStagePositionFromTheClientCentre)
+{
+    struct Case {
+        const char* name;
+        int mx, my;
+        int32_t x, y;
+    };
+    const Case cases[] = {
+        {"centre", 250, 200, 0, 0},
+        {"right and up", 270, 180, 200, 200},
+        {"top left corner", 0, 0, -2500, 2000},
+        {"bottom right corner", 499, 399, 2490, -1990},
+        {"outside a captured drag", -3, 405, -2530, -2050},
+    };
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    resizeClient(500, 400);
+    for (const Case& c : cases) {
+        mHost.stageMouseDown(c.mx, c.my);
+        mHost.stageMouseUp(c.mx, c.my);
+        play();
+        EXPECT_EQ(getDemoStagePosition(0), c.x) << c.name;
+        EXPECT_EQ(getDemoStagePosition(1), c.y) << c.name;
+        EXPECT_EQ(getDemoStagePosition(3), 0) << c.name;
+    }
+}
+
+TEST_F(StageTest, theDeltaKeepsTheLastRealMove)
+{
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    resizeClient(500, 400);
+    mHost.stageMouseDown(270, 180);
+    mHost.stageMouseUp(270, 180);
+    mHost.stageMouseDown(273, 180);
+    mHost.stageMouseUp(273, 180);
+    play();
+    EXPECT_EQ(getDemoStagePosition(0), 230);
+    EXPECT_EQ(getDemoStageDelta(0), 30);
+    EXPECT_EQ(getDemoStageDelta(1), 0);
+
+    // The same pixel again is no move: the previous position stays.
+    mHost.stageMouseDown(273, 180);
+    mHost.stageMouseUp(273, 180);
+    play();
+    EXPECT_EQ(getDemoStagePosition(0), 230);
+    EXPECT_EQ(getDemoStageDelta(0), 30);
+    EXPECT_EQ(getDemoStageDelta(3), 0);
+}
+
+TEST_F(StageTest, theRightAndMiddleButtonsStepZ)
+{
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    resizeClient(500, 400);
+    mHost.stageMouseDown(270, 180);
+    mHost.stageMouseUp(270, 180);
+    play();
+    EXPECT_FALSE(gDemoStage.triggered());
+
+    mHost.stageMouseDown(10, 10, HostEvent::kRightButton);
+    mHost.stageMouseDown(10, 10, HostEvent::kRightButton);
+    play();
+    EXPECT_EQ(getDemoStagePosition(2), -200);
+    EXPECT_EQ(getDemoStageDelta(2), -100);
+    EXPECT_TRUE(gDemoStage.triggered());
+
+    mHost.stageMouseDown(10, 10, HostEvent::kMiddleButton);
+    play();
+    EXPECT_EQ(getDemoStagePosition(2), -100);
+    EXPECT_EQ(getDemoStageDelta(2), 100);
+    EXPECT_EQ(getDemoStagePosition(0), 200);
+    EXPECT_EQ(getDemoStagePosition(1), 200);
+    EXPECT_TRUE(gDemoStage.triggered()) << "the board clears the trigger, not the stage";
+}
+
+TEST_F(StageTest, aDragMovesStageCrosshairAndVideoLayerTogether)
+{
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    const int w = gFrameBuffer.videoWidth();
+    const int h = gFrameBuffer.videoHeight();
+    mHost.stageMouseMove(100, 100);  // no button: nothing happens
+    play();
+    EXPECT_EQ(getDemoStagePosition(0), 0);
+    EXPECT_EQ(gVideoWindowChanges, 0);
+
+    mHost.stageMouseDown(500, 400);
+    mHost.stageMouseMove(600, 350);
+    play();
+    EXPECT_TRUE(gDemoStage.dragging());
+    EXPECT_EQ(getDemoStagePosition(0), 1000);
+    EXPECT_EQ(getDemoStagePosition(1), 500);
+    EXPECT_EQ(getDemoStageDelta(0), 1000);
+    EXPECT_EQ(gDemoStage.crossX(), 600);
+    EXPECT_EQ(gDemoStage.crossY(), 350);
+    EXPECT_EQ(stagePixel(0, 350), kBlack);
+    EXPECT_EQ(stagePixel(600, 0), kBlack);
+    EXPECT_NE(stagePixel(0, 400), kBlack) << "the old crosshair is gone";
+    EXPECT_EQ(gVideoWindowChanges, 2);
+
+    // Picture point (600, 350) sits at the layer's centre, and the layer follows it everywhere.
+    for (auto [lx, ly] : {std::pair{w / 2, h / 2}, {0, 0}, {w - 1, h - 1}, {w / 2 + 150, h / 2 - 60}})
+        EXPECT_EQ(videoPixel(lx, ly), sceneScreenColor(kFlat, 600 - w / 2 + lx, 350 - h / 2 + ly)) << lx << "," << ly;
+    const LivePicture& live = gFrameBuffer.livePicture();
+    EXPECT_EQ(live.crossX, 600);
+    EXPECT_EQ(live.crossY, 350);
+    EXPECT_EQ(live.pixels, gDemoPicture.pixels);
+    EXPECT_FALSE(live.fromCamera);
+
+    mHost.stageMouseUp(600, 350);
+    mHost.stageMouseMove(700, 300);
+    play();
+    EXPECT_FALSE(gDemoStage.dragging());
+    EXPECT_EQ(getDemoStagePosition(0), 1000);
+}
+
+TEST_F(StageTest, outsideTheNormalViewClicksMoveTheStageButNotTheCrosshair)
+{
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    gViewMode = 2;
+    mHost.stageMouseDown(600, 350);
+    mHost.stageMouseMove(700, 300);
+    play();
+    EXPECT_EQ(getDemoStagePosition(0), 1000);
+    EXPECT_FALSE(gDemoStage.dragging());
+    EXPECT_EQ(gDemoStage.crossX(), 500);
+    EXPECT_EQ(gVideoWindowChanges, 0);
+
+    resizeClient(1000, 800);
+    EXPECT_NE(stagePixel(0, 400), kBlack) << "no crosshair outside the normal view";
+    EXPECT_NE(stagePixel(500, 10), kBlack);
+}
+
+TEST_F(StageTest, theVideoLayerShowsTheKeyColourBeyondThePicture)
+{
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    const int w = gFrameBuffer.videoWidth();
+    const int h = gFrameBuffer.videoHeight();
+    copyDemoFrame(10, 20);
+    uint16_t key = gDemoPicture.keyColor;
+    EXPECT_EQ(videoPixel(w / 2 - 11, h / 2), key);
+    EXPECT_EQ(videoPixel(w / 2, h / 2 - 21), key);
+    EXPECT_EQ(videoPixel(w / 2 - 10, h / 2 - 20), key);
+    EXPECT_EQ(videoPixel(w / 2 + 290, h / 2 + 180), sceneScreenColor(kFlat, 300, 200)) << "the plate";
+    EXPECT_NE(sceneScreenColor(kFlat, 300, 200), key);
+
+    // A point whose view misses the picture leaves the layer as it was.
+    uint16_t before = videoPixel(w - 1, h - 1);
+    copyDemoFrame(-2000, -2000);
+    EXPECT_EQ(videoPixel(w - 1, h - 1), before);
+    EXPECT_EQ(gVideoWindowChanges, 2) << "the video window is told in any case";
+}
+
+TEST_F(StageTest, whileTheArchiveShowsAStoredImageTheVideoLayerStays)
+{
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    copyDemoFrame(500, 400);
+    int changes = gVideoWindowChanges;
+    uint16_t before = videoPixel(0, 0);
+    gArchiveShows = true;
+    copyDemoFrame(20, 20);
+    EXPECT_EQ(videoPixel(0, 0), before);
+    EXPECT_EQ(gVideoWindowChanges, changes);
+}
+
+TEST_F(StageTest, thePictureBufferIsCutAroundTheCrosshair)
+{
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    mHost.stageMouseDown(10, 10);
+    play();
+    cutDemoVideoFrame();
+    ASSERT_NE(gVideoFrame, nullptr);
+    EXPECT_EQ(gFrameBuffer.pictureBuffer(), gVideoFrame);
+    uint16_t key = gDemoPicture.keyColor;
+    uint16_t dark = sceneScreenColor(kFlat, 0, 0) ^ 0xFFFF;
+    // The key colour is the background's, so a changed picture shows whether the cut is right.
+    for (uint32_t y = 0; y < gDemoPicture.height; ++y)
+        for (uint32_t x = 0; x < 3; ++x)
+            gDemoPicture.pixels[y * gDemoPicture.width + x] = dark;
+    cutDemoVideoFrame();
+    for (int j = 0; j < kVideoFrameHeight; ++j) {
+        for (int k = 0; k < kVideoFrameWidth; ++k) {
+            uint16_t got = gVideoFrame[j * kVideoFrameWidth + k];
+            int px = k - 310;
+            int py = j - 194;
+            uint16_t want = px < 0 || py < 0 ? key : gDemoPicture.at(px, py);
+            ASSERT_EQ(got, want) << k << "," << j;
+        }
+    }
+    EXPECT_EQ(gVideoFrame[194 * kVideoFrameWidth + 310], dark);
+}
+
+TEST(DemoPicture, aBmpBecomesScreenColoursRowsTopDown)
+{
+    TempDir dir;
+    // Top-down: red, green / blue, grey.
+    const uint32_t pixels[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0x808080};
+    ASSERT_TRUE(writeBmpFile(dir.file("p.bmp").c_str(), pixels, 2, 2));
+    DemoPicture picture;
+    ASSERT_TRUE(loadDemoPicture(dir.file("p.bmp").c_str(), picture));
+    EXPECT_EQ(picture.width, 2u);
+    EXPECT_EQ(picture.height, 2u);
+    EXPECT_EQ(picture.at(0, 0), 0x00F8);  // the screen colour's red
+    EXPECT_EQ(picture.at(1, 0), 0xC007);  // green keeps five bits: bit 13 stays clear
+    EXPECT_EQ(picture.at(0, 1), 0x1F00);
+    EXPECT_EQ(picture.at(1, 1), rgbToColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(picture.keyColor, 0x00F8);
+    EXPECT_EQ(picture.windowCopy[3], 0x808080u);
+
+    // A missing file empties the picture it replaces.
+    EXPECT_FALSE(loadDemoPicture(dir.file("missing.bmp").c_str(), picture));
+    EXPECT_FALSE(picture.loaded());
+    EXPECT_EQ(picture.width, 0u);
+    picture.release();
+}

@@ -1,0 +1,191 @@
+// The USB layer: the drive state with its command and event, the printer queries, and the USB
+// mouse pointer.
+#include "clientex/UsbDrive.h"
+
+#include "module/CommandBus.h"
+#include "string/String.h"
+#include "text/LanguageStartup.h"
+#include "text/TextList.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<int32_t, int32_t>> gTouches;
+
+class UsbTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        mWasRunning = G_moduleState.exchange(true);
+        static bool registered = false;
+        if (!registered) {
+            registerUsbCommands();
+            initializeLanguages(0);
+            registered = true;
+        }
+        gTouches.clear();
+        UsbLinks links;
+        links.postTouchDown = [](int32_t x, int32_t y) { gTouches.push_back({x, y}); };
+        setUsbLinks(links);
+    }
+    void TearDown() override
+    {
+        setUsbLinks(UsbLinks());
+        gUsbDriveInstalled = 1;
+        G_moduleState = mWasRunning;
+    }
+
+    static int32_t driveInstalled()
+    {
+        ParamList in, out;
+        EXPECT_EQ(CMD_Execute("UsbDriveInstalled", in, out), 1);
+        int32_t value = -1;
+        out.getLong(0, value);
+        return value;
+    }
+
+    // Runs a printer command with a String (or none) at position 1; out position 0 must be null.
+    static void printerCommand(const char* name, String* text)
+    {
+        ParamList in, out;
+        in.setInt(0, 0);
+        in.setPointer(1, text);
+        EXPECT_EQ(CMD_Execute(name, in, out), 1) << name;
+        void* p = reinterpret_cast<void*>(1);
+        out.getPointer(0, p);
+        EXPECT_EQ(p, nullptr) << name;
+    }
+
+    static String english(const char* key) { return gEnglishText->getText(key); }
+
+    bool mWasRunning = false;
+};
+
+void report(UsbMouse& mouse, uint8_t buttons, int dx, int dy)
+{
+    const uint8_t bytes[3] = {buttons, static_cast<uint8_t>(static_cast<int8_t>(dx)), static_cast<uint8_t>(static_cast<int8_t>(dy))};
+    mouse.handleReport(bytes, sizeof bytes);
+}
+
+} // namespace
+
+TEST_F(UsbTest, theDriveCountsAsInstalledFromTheStart)
+{
+    EXPECT_EQ(gUsbDriveInstalled, 1u);
+    EXPECT_EQ(driveInstalled(), 1);
+    EXPECT_TRUE(initializeUsb());
+}
+
+TEST_F(UsbTest, aDriveNotificationIsDeliveredBeforeItReturns)
+{
+    static std::vector<int32_t> seen;
+    seen.clear();
+    uint32_t id = EVT_Register("Usb Drive Installed", 128, true, [](ParamList&, ParamList&) -> int32_t {
+        ParamList in, out;
+        CMD_Execute("UsbDriveInstalled", in, out);
+        int32_t v = -1;
+        out.getLong(0, v);
+        seen.push_back(v);
+        return 0;
+    });
+    usbDriveInstalled(0);
+    EXPECT_EQ(seen, std::vector<int32_t>{0});
+    EXPECT_EQ(driveInstalled(), 0);
+    usbDriveInstalled(1);
+    EXPECT_EQ(seen, (std::vector<int32_t>{0, 1}));
+    EVT_Unregister(id);
+}
+
+TEST_F(UsbTest, mouseReportsMoveThePointerAndStopAtTheScreenEdges)
+{
+    struct Case {
+        const char* name;
+        int dx, dy, repeat;
+        int16_t x, y;
+    };
+    const Case cases[] = {
+        {"one step back", -128, -128, 1, 272, 172},
+        {"right edge", 127, 0, 10, 799, 300},
+        {"bottom edge", 0, 127, 10, 400, 599},
+        {"left and top edges", -128, -128, 10, 0, 0},
+        {"no movement", 0, 0, 3, 400, 300},
+    };
+    for (const Case& c : cases) {
+        UsbMouse mouse;
+        for (int i = 0; i < c.repeat; ++i)
+            report(mouse, 0, c.dx, c.dy);
+        EXPECT_EQ(mouse.mX, c.x) << c.name;
+        EXPECT_EQ(mouse.mY, c.y) << c.name;
+        EXPECT_TRUE(mouse.mMoved) << c.name;
+    }
+    EXPECT_TRUE(gTouches.empty()) << "no button, no touch";
+}
+
+TEST_F(UsbTest, theButtonTouchesAtTheTipOfThePointer)
+{
+    UsbMouse mouse;
+    report(mouse, 1, 0, 0);
+    report(mouse, 1, 0, 0);  // still held: another touch-down
+    mouse.mX = 5;
+    mouse.mY = 10;
+    report(mouse, 0x81, 0, 0);
+    std::vector<std::pair<int32_t, int32_t>> want = {{389, 280}, {389, 280}, {0, 0}};
+    EXPECT_EQ(gTouches, want);
+}
+
+TEST_F(UsbTest, aShortOrMissingReportIsIgnored)
+{
+    UsbMouse mouse;
+    const uint8_t bytes[3] = {1, 10, 10};
+    mouse.handleReport(nullptr, 3);
+    mouse.handleReport(bytes, 2);
+    EXPECT_EQ(mouse.mX, 400);
+    EXPECT_EQ(mouse.mY, 300);
+    EXPECT_FALSE(mouse.mMoved);
+    EXPECT_TRUE(gTouches.empty());
+    usbService();  // the poll fetches nothing
+    EXPECT_EQ(gUsbMouse.mX, 400);
+}
+
+TEST_F(UsbTest, printerQueriesAnswerWithTheLanguageTexts)
+{
+    ASSERT_FALSE(english("NoPrinter").isEmpty());
+    String text("x");
+    printerCommand("GetPrinterModel", &text);
+    EXPECT_TRUE(text == english("NoPrinter"));
+    printerCommand("IsPrinterTextCapable", &text);
+    EXPECT_TRUE(text == english("PrinterGraphicsMode"));
+
+    UsbLinks links;
+    links.printerModel = [](String& out) {
+        out = "LaserWriter 9";
+        return true;
+    };
+    links.printerTextCapable = [] { return int32_t{1}; };
+    setUsbLinks(links);
+    printerCommand("GetPrinterModel", &text);
+    EXPECT_TRUE(text == String("LaserWriter 9"));
+    printerCommand("IsPrinterTextCapable", &text);
+    EXPECT_TRUE(text == english("PrinterTextMode"));
+
+    // An empty model name and a printer that cannot be asked read as no printer and graphics.
+    links.printerModel = [](String& out) {
+        out = "";
+        return true;
+    };
+    links.printerTextCapable = [] { return int32_t{-1}; };
+    setUsbLinks(links);
+    printerCommand("GetPrinterModel", &text);
+    EXPECT_TRUE(text == english("NoPrinter"));
+    printerCommand("IsPrinterTextCapable", &text);
+    EXPECT_TRUE(text == english("PrinterGraphicsMode"));
+
+    // Without a String only the output changes.
+    printerCommand("GetPrinterModel", nullptr);
+    printerCommand("IsPrinterTextCapable", nullptr);
+}

@@ -1,0 +1,180 @@
+#include "UiFixture.h"
+
+#include "devices/InputEvents.h"
+#include "ui/FillControl.h"
+
+namespace {
+
+// Records keys and touches and takes them when told to.
+class Listener : public Window {
+public:
+    Listener(const ScrRect& rect, bool takes) : Window(rect, 1), mTakes(takes) {}
+    bool keyPress(int32_t key) override
+    {
+        keys.push_back(key);
+        return mTakes;
+    }
+    bool touchPress(const ScrPoint& p, int32_t) override
+    {
+        ++touches;
+        return mTakes;
+    }
+    std::vector<int32_t> keys;
+    int touches = 0;
+
+private:
+    bool mTakes;
+};
+
+void press(int32_t key)
+{
+    desktopKeyHandler(nullptr, key, 1);
+}
+
+void touch(int x, int y)
+{
+    TouchSample sample;
+    sample.x = x;
+    sample.y = y;
+    sample.down = true;
+    desktopTouchHandler(nullptr, 0, &sample);
+}
+
+TEST_F(UiTest, DesktopGivesInputToItsTopmostChildOnly)
+{
+    Listener* below = new Listener(ScrRect(0, 0, 799, 599), true);
+    Listener* above = new Listener(ScrRect(300, 300, 310, 310), true);
+    gDesktop->addChild(CountPtr<Control>(below));
+    gDesktop->addChild(CountPtr<Control>(above));
+    press(16);
+    touch(5, 5);
+    EXPECT_EQ(above->keys, std::vector<int32_t>{16});
+    EXPECT_EQ(above->touches, 1) << "also far outside its rectangle";
+    EXPECT_TRUE(below->keys.empty());
+    EXPECT_EQ(below->touches, 0);
+}
+
+struct KeyCase {
+    const char* name;
+    int32_t key;
+    bool cnc;
+    bool qAxis;
+    bool childTakes;
+    std::vector<std::string> commands;
+};
+
+TEST_F(UiTest, DesktopKeyTableActsOnKeysNobodyTook)
+{
+    const KeyCase cases[] = {
+        {"PRINT prints once", 3, false, false, false, {"Print"}},
+        {"PRINT taken by the window", 3, false, false, true, {}},
+        {"7 without CNC", 11, false, false, false, {}},
+        {"7 with CNC", 11, true, false, false, {"Goto Position Dialog"}},
+        {"9 with CNC but no Q axis", 13, true, false, false, {}},
+        {"9 with CNC and Q axis", 13, true, true, false, {"Goto Rotary Dialog"}},
+        {"ENTER does nothing", 16, true, true, false, {}},
+    };
+    for (const KeyCase& c : cases) {
+        gDesktop->removeAllChildren();
+        gDesktop->addChild(CountPtr<Control>(new Listener(ScrRect(0, 0, 799, 599), c.childTakes)));
+        gSystemConfig = SystemConfig();
+        gSystemConfig.setCncBoardPresent(c.cnc);
+        gSystemConfig.setCncEnabled(c.cnc);
+        gSystemConfig.setQAxisEnabled(c.qAxis);
+        calls().clear();
+        press(c.key);
+        std::vector<std::string> names;
+        for (const CommandCall& call : calls())
+            names.push_back(call.name);
+        EXPECT_EQ(names, c.commands) << c.name;
+    }
+}
+
+struct BacklightCase {
+    int32_t start;
+    int32_t key;
+    int32_t expected;
+};
+
+TEST_F(UiTest, BacklightKeysStepAndClamp)
+{
+    const BacklightCase cases[] = {{50, 15, 51}, {50, 14, 49}, {100, 15, 100}, {0, 14, 0}};
+    gDesktop->addChild(CountPtr<Control>(new Listener(ScrRect(0, 0, 799, 599), false)));
+    for (const BacklightCase& c : cases) {
+        gSetupSettings->setBacklight(c.start);
+        press(c.key);
+        EXPECT_EQ(gSetupSettings->getBacklight(), c.expected) << c.start << " key " << c.key;
+    }
+}
+
+TEST_F(UiTest, QuitDuringAProgramRunStopsItBeforeAnyoneElseSeesIt)
+{
+    Listener* window = new Listener(ScrRect(0, 0, 799, 599), true);
+    gDesktop->addChild(CountPtr<Control>(window));
+    mLinks.running = true;
+    mLinks.stepTakesKeys = true;
+    press(19);
+    EXPECT_EQ(mLinks.stops, 1);
+    EXPECT_TRUE(mLinks.programKeys.empty());
+    EXPECT_TRUE(window->keys.empty());
+
+    mLinks.running = true;
+    press(16);
+    EXPECT_EQ(mLinks.programKeys, std::vector<int32_t>{16});
+    EXPECT_TRUE(window->keys.empty()) << "the running step took it";
+}
+
+TEST_F(UiTest, WithTheDisplayOffOnlyPowerDoesAnything)
+{
+    Listener* window = new Listener(ScrRect(0, 0, 799, 599), false);
+    gDesktop->addChild(CountPtr<Control>(window));
+    gPaintScheduler.displayOff();
+    press(3);
+    touch(10, 10);
+    EXPECT_TRUE(window->keys.empty());
+    EXPECT_EQ(window->touches, 0);
+    EXPECT_TRUE(calls().empty());
+    press(20);
+    EXPECT_TRUE(gPaintScheduler.isDisplayOn());
+    EXPECT_EQ(takePaintEvents(), std::vector<std::string>{"Paint"});
+}
+
+TEST_F(UiTest, PaintAllPaintsEveryWindowUnlessTheTopCoversTheScreen)
+{
+    gDesktop->addChild(CountPtr<Control>(new FillControl(ScrRect(0, 0, 799, 599), 1, 0x1111, 0x1111)));
+    gDesktop->addChild(CountPtr<Control>(new FillControl(ScrRect(100, 100, 200, 200), 2, 0x2222, 0x2222)));
+    fillScreen(0);
+    ScrContext context;
+    gDesktop->paint(context, 0, 0, 0);
+    EXPECT_EQ(pixel(5, 5), 0) << "paint draws the topmost child only";
+    EXPECT_EQ(pixel(150, 150), 0x2222);
+    gDesktop->paintAll(context, 0, 0, 0);
+    EXPECT_EQ(pixel(5, 5), 0x1111);
+    EXPECT_EQ(pixel(150, 150), 0x2222);
+
+    gDesktop->addChild(CountPtr<Control>(new FillControl(ScrRect(0, 0, 799, 599), 3, 0x3333, 0x3333)));
+    fillScreen(0);
+    gDesktop->removeChild(static_cast<Control*>(nullptr));
+    gDesktop->paintAll(context, 0, 0, 0);
+    EXPECT_EQ(pixel(150, 150), 0x3333);
+}
+
+TEST_F(UiTest, UpdateAndInvalidateReachesEveryWindowAndCountsARequest)
+{
+    struct Interested : Control {
+        using Control::Control;
+        bool update(int32_t mask) override { return (mask & 4) != 0; }
+    };
+    CountPtr<Control> a(new Interested(ScrRect(0, 0, 10, 10), 1));
+    CountPtr<Control> b(new Interested(ScrRect(0, 0, 10, 10), 2));
+    gDesktop->addChild(a);
+    gDesktop->addChild(b);
+    a->setDirty(false);
+    b->setDirty(false);
+    gDesktop->updateAndInvalidate(4);
+    EXPECT_TRUE(a->isDirty());
+    EXPECT_TRUE(b->isDirty());
+    EXPECT_EQ(gPaintScheduler.pendingPaintIfNecessaryRequests(), 1);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#pragma once
+// A toolkit on the fake host: a fresh unit folder and settings image, the setup settings, the
+// frame layer, the bus running, the paint events registered, an empty desktop, and commands
+// that record how buttons call them. Screen pixels are read back from the frame layer.
+
+#include "graphicsapi/FrameBuffer.h"
+#include "graphicsapi/ScrContext.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "platform/host/FakeHost.h"
+#include "support/TestSupport.h"
+#include "ui/DesktopWindow.h"
+#include "ui/PaintEvents.h"
+#include "ui/PaintScheduler.h"
+#include "ui/UiLinks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// One call of a recording command.
+struct CommandCall {
+    std::string name;
+    int16_t id;
+};
+
+// Links that record the text drawn and let a test play the program manager.
+struct RecordingLinks : UiLinks {
+    struct Text {
+        std::string text;
+        int32_t scheme;
+        int32_t left, right, top, bottom;
+        bool multiline;
+    };
+    std::vector<Text> texts;
+    bool running = false;
+    bool stepTakesKeys = false;
+    int stops = 0;
+    std::vector<int32_t> programKeys;
+
+    bool isProgramRunning() override { return running; }
+    void stopProgram() override
+    {
+        ++stops;
+        running = false;
+    }
+    bool programKeyPress(int32_t key) override
+    {
+        programKeys.push_back(key);
+        return stepTakesKeys;
+    }
+    int32_t drawTextLine(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
+                         int32_t bottom, bool, bool) override;
+    void drawMultilineText(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
+                           int32_t bottom, bool, int32_t) override;
+};
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static uint16_t pixel(int x, int y) { return gFrameBuffer.frameLayer()[gFrameBuffer.frameIndex(x, y)]; }
+    static void fillScreen(uint16_t color)
+    {
+        ScrContext context;
+        context.clearScreen(color);
+    }
+    // Names of the paint events delivered since the last call, in order.
+    std::vector<std::string> takePaintEvents();
+    // Delivers the queued events.
+    void dispatch() { EVT_ProcessEvents(); }
+    std::vector<CommandCall>& calls();
+
+public:
+    static uint16_t framePixel(int x, int y) { return pixel(x, y); }
+    // Answers of the query commands "Test Enabled" and "Test Alt Enabled".
+    static int32_t sEnabledAnswer;
+    static int32_t sAltEnabledAnswer;
+    static int sEnabledAsked;
+    static int sAltEnabledAsked;
+
+protected:
+
+    TempDir mHome;
+    std::string mOldHome;
+    FakeHost mHost{1000};
+    RecordingLinks mLinks;
+    bool mWasRunning = false;
+    std::vector<uint32_t> mEvents;
+};
