@@ -1,5 +1,7 @@
 #include "ui/ButtonControl.h"
 
+#include "graphicsapi/DrawPrimitives.h"
+
 #include "devices/Sound.h"
 #include "graphicsapi/DeviceContext.h"
 #include "module/CommandBus.h"

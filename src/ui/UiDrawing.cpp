@@ -52,30 +52,6 @@ void drawRectOutline(DeviceContext& context, int32_t left, int32_t right, int32_
         outline(context, left + i, right - i, top + i, bottom - i, color);
 }
 
-void drawRoundedBox(DeviceContext& context, int32_t left, int32_t right, int32_t top, int32_t bottom, uint16_t border,
-                    uint16_t fill, bool roundRight, bool roundLeft, int32_t borderWidth, int32_t radius)
-{
-    if (right < left || bottom < top)
-        return;
-    int32_t rings = borderWidth > 3 || radius < 8 ? borderWidth : 4;
-    if (rings < 0)
-        rings = 0;
-    // Ring i is the outline of the box shrunk by i with the radius shrunk alike; drawn row by
-    // row as nested filled shapes, outermost first.
-    for (int32_t i = 0; i <= rings; ++i) {
-        int32_t l = left + i;
-        int32_t r = right - i;
-        int32_t t = top + i;
-        int32_t b = bottom - i;
-        if (r < l || b < t)
-            break;
-        uint16_t color = i < borderWidth && i < rings ? border : fill;
-        int32_t rad = radius - i;
-        for (int32_t y = t; y <= b; ++y)
-            roundedRow(context, l, r, t, b, y, rad > 0 ? rad : 0, roundLeft, roundRight, color);
-    }
-}
-
 void drawRoundedOutline(DeviceContext& context, int32_t radius, int32_t cx, int32_t cy, uint16_t color, int32_t gapX,
                         int32_t gapY)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The few shapes the toolkit draws that the drawing contexts do not offer as one call: plain
-// rectangle outlines, rounded boxes and rounded outlines. Coordinates are absolute screen pixels
+// rectangle outlines and rounded outlines (rounded boxes come from the drawing primitives). Coordinates are absolute screen pixels
 // with both corners inclusive; a box whose right is left of its left (or bottom above top)
 // draws nothing.
 
@@ -14,11 +14,6 @@ void drawFrameOutline(DeviceContext& context, int32_t left, int32_t right, int32
 // count one-pixel outlines, the first on the box edge, each further one a pixel inside.
 void drawRectOutline(DeviceContext& context, int32_t left, int32_t right, int32_t top, int32_t bottom, uint16_t color,
                      int32_t count);
-// A box with n rings inward from the edge (n = border width above 3 or radius below 8, else 4);
-// rings below the border width take the border colour, the rest and the inside the fill; the
-// corners of the chosen sides are rounded with the radius.
-void drawRoundedBox(DeviceContext& context, int32_t left, int32_t right, int32_t top, int32_t bottom, uint16_t border,
-                    uint16_t fill, bool roundRight, bool roundLeft, int32_t borderWidth, int32_t radius);
 // Four quarter circles around the centre pulled apart by the gaps; both 0 give a circle.
 void drawRoundedOutline(DeviceContext& context, int32_t radius, int32_t cx, int32_t cy, uint16_t color, int32_t gapX,
                         int32_t gapY);

@@ -1,5 +1,7 @@
 #include "ui/UiLinks.h"
 
+#include "graphicsapi/DrawPrimitives.h"
+
 #include "devices/DeviceHost.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
@@ -34,12 +36,17 @@ void UiLinks::stepBacklight(bool up)
 
 bool UiLinks::isStartupPending() { return false; }
 
-int32_t UiLinks::drawTextLine(DeviceContext&, const String&, int32_t, int32_t, int32_t, int32_t, bool, bool)
+int32_t UiLinks::drawTextLine(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
+                              int32_t bottom, bool centreVertically, bool measureOnly)
 {
-    return 0;
+    return ::drawTextLine(context, text, left, right, top, bottom, centreVertically, measureOnly);
 }
 
-void UiLinks::drawMultilineText(DeviceContext&, const String&, int32_t, int32_t, int32_t, int32_t, bool, int32_t) {}
+void UiLinks::drawMultilineText(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
+                                int32_t bottom, bool measureOnly, int32_t underlineCount)
+{
+    ::drawMultilineText(context, text, left, right, top, bottom, measureOnly, underlineCount);
+}
 
 UiLinks& uiLinks()
 {

@@ -3,7 +3,7 @@
 // key handling), the image controller (the backlight keys), the main screens' start-up flag and
 // the bounded text drawing of the font stack. Those modules install one UiLinks object at
 // start-up; until they do, the defaults answer as if nothing were attached: no program, the
-// backlight setting stepped without a reload, and text drawn nowhere.
+// backlight setting stepped without a reload, and text drawn by the font stack.
 //
 // The settings the toolkit reads ("TouchZone", "TsRepeatDelay", the access level) come from the
 // settings objects directly; the helpers below give their defaults while no object exists.
