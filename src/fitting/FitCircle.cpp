@@ -578,7 +578,7 @@ int32_t FitCircle(const Projection& projection, MathCircle& result, const CountP
         fillCircle(result, info, UnitVec(info.normal[0], info.normal[1], info.normal[2]), projection, points);
         result.setExtremePoints(info.minIndex, info.maxIndex);
         result.setForm(info.maxResidual - info.minResidual);
-    } else if (SystemConfig::is3DMachine() && points->count() >= 6) {
+    } else if (gSystemConfig.isFull3D() && points->count() >= 6) {
         int32_t status = fitInPlaneOfFirstThree(projection, result, points, info);
         if (status != kFitOk)
             return status;

@@ -2,81 +2,15 @@
 
 #include <cmath>
 
-#include "fitting/Fit3dSettings.h"
+#include "containers/Array.h"
+#include "fitting/AxialStart.h"
+#include "fitting/FitSettings.h"
 #include "fitting/FitMath.h"
 #include "fitting/FitReference.h"
 #include "fitting/Vec3Math.h"
 #include "geometry/MathCone.h"
 #include "geometry/ProbedPointList.h"
 #include "module/OtLog.h"
-
-// The Crout form of the other fits' solver, for the one size they do not provide.
-bool SolveLinear6(double (&a)[6][6], double (&b)[6])
-{
-    constexpr int N = 6;
-    double scale[N];
-    int32_t index[N];
-    for (int i = 0; i < N; ++i) {
-        double big = 0.0;
-        for (int j = 0; j < N; ++j)
-            big = std::fmax(big, std::fabs(a[i][j]));
-        if (big == 0.0)
-            return false;
-        scale[i] = 1.0 / big;
-    }
-    for (int j = 0; j < N; ++j) {
-        for (int i = 0; i < j; ++i) {
-            double sum = a[i][j];
-            for (int k = 0; k < i; ++k)
-                sum -= a[i][k] * a[k][j];
-            a[i][j] = sum;
-        }
-        double big = 0.0;
-        int imax = j;
-        for (int i = j; i < N; ++i) {
-            double sum = a[i][j];
-            for (int k = 0; k < j; ++k)
-                sum -= a[i][k] * a[k][j];
-            a[i][j] = sum;
-            double candidate = scale[i] * std::fabs(sum);
-            if (candidate >= big) {
-                big = candidate;
-                imax = i;
-            }
-        }
-        if (j != imax) {
-            for (int k = 0; k < N; ++k) {
-                double t = a[imax][k];
-                a[imax][k] = a[j][k];
-                a[j][k] = t;
-            }
-            scale[imax] = scale[j];
-        }
-        index[j] = imax;
-        if (a[j][j] == 0.0)
-            a[j][j] = 1e-20;
-        if (j != N - 1) {
-            double inverse = 1.0 / a[j][j];
-            for (int i = j + 1; i < N; ++i)
-                a[i][j] *= inverse;
-        }
-    }
-    for (int i = 0; i < N; ++i) {
-        int ip = index[i];
-        double sum = b[ip];
-        b[ip] = b[i];
-        for (int j = 0; j < i; ++j)
-            sum -= a[i][j] * b[j];
-        b[i] = sum;
-    }
-    for (int i = N - 1; i >= 0; --i) {
-        double sum = b[i];
-        for (int j = i + 1; j < N; ++j)
-            sum -= a[i][j] * b[j];
-        b[i] = sum / a[i][i];
-    }
-    return true;
-}
 
 // ---- the base ----------------------------------------------------------------------------
 
@@ -199,7 +133,7 @@ bool FitConeBase3D::iterate(double (&apex)[3], double (&u)[3], double& theta, do
         for (int x = 0; x < 6; ++x)
             for (int y = 0; y < x; ++y)
                 m[x][y] = m[y][x];
-        if (!SolveLinear6(m, g))
+        if (!SolveLinear(m, g))
             return false;
         apex[i] += g[0];
         apex[j] += g[1];
@@ -303,6 +237,73 @@ void FitConeBase3D::extentPass(ConeFitInfo& info)
         extent.add(p, info);
 }
 
+void FitConeBase3D::startChosen(const double (&apex)[3], const double (&axis)[3], double halfAngle)
+{
+    (void)apex;
+    (void)axis;
+    (void)halfAngle;
+}
+
+double FitConeBase3D::rmsResidual(const double (&apex)[3], const double (&axis)[3], double halfAngle)
+{
+    double c = std::cos(halfAngle), s = std::sin(halfAngle), t = std::tan(halfAngle);
+    double p[3], v[3], sum = 0.0;
+    int32_t n = 0;
+    reset();
+    while (nextFitPoint(p, apex, axis, t)) {
+        v3::sub(v, p, apex);
+        double a = v3::dot(v, axis);
+        double rho = std::sqrt(std::fmax(v3::dot(v, v) - a * a, 0.0));
+        double e = rho * c - a * s;
+        sum += e * e;
+        ++n;
+    }
+    return n > 0 ? std::sqrt(sum / n) : 0.0;
+}
+
+bool FitConeBase3D::solveFromPrincipalStarts(ConeFitInfo& info)
+{
+    Array<double> xyz;
+    xyz.reserve(static_cast<uint32_t>(3 * count()));
+    double p[3];
+    reset();
+    while (nextStartPoint(p))
+        xyz.appendFrom(p, 3);
+    AxialStart starts[3];
+    int32_t made = AxialStartCandidates(xyz.firstPos(), static_cast<int32_t>(xyz.count() / 3), starts);
+    bool solved = false;
+    double best = 0.0;
+    for (int32_t k = 0; k < made; ++k) {
+        double u[3], apex[3];
+        v3::copy(u, starts[k].axis);
+        double slope = starts[k].slope;
+        // The axis points into the cone, where the radius grows.
+        if (slope < 0.0) {
+            slope = -slope;
+            for (double& c : u)
+                c = -c;
+        }
+        if (slope < 1e-12)
+            continue;
+        v3::addScaled(apex, starts[k].point, -starts[k].radius / slope, u);
+        double theta = std::atan(slope);
+        startChosen(apex, u, theta);
+        if (!iterate(apex, u, theta, 1e-6, 50))
+            continue;
+        double rms = rmsResidual(apex, u, theta);
+        if (!solved || rms < best) {
+            solved = true;
+            best = rms;
+            v3::copy(info.apex, apex);
+            v3::copy(info.axis, u);
+            info.halfAngle = theta;
+        }
+    }
+    if (solved)
+        startChosen(info.apex, info.axis, info.halfAngle);
+    return solved;
+}
+
 int32_t FitConeBase3D::fit(ConeFitInfo& info)
 {
     if (info.pointCount <= 0)
@@ -312,9 +313,14 @@ int32_t FitConeBase3D::fit(ConeFitInfo& info)
     // The first six points may all lie on one ring; the last three then belong to another.
     if (!solved && count() >= 9) {
         mUseLastTriple = true;
-        solved = startEstimate(info.apex, info.axis, info.halfAngle) == kFitOk && iterate(info.apex, info.axis, info.halfAngle, 1e-6, 50);
+        solved = startEstimate(info.apex, info.axis, info.halfAngle) == kFitOk &&
+                 iterate(info.apex, info.axis, info.halfAngle, 1e-6, 50);
         mUseLastTriple = false;
     }
+    // Points scattered over the surface, or a cone so slender that the first circles cannot
+    // tell its taper.
+    if (!solved && count() >= kAxialStartMinPoints && solveFromPrincipalStarts(info))
+        solved = true;
     if (!solved)
         return status != kFitOk ? status : kFitNoConvergence;
     if (!info.allocateResiduals())
@@ -454,6 +460,12 @@ int32_t FitCone3D_MRP::startEstimate(double (&apex)[3], double (&axis)[3], doubl
     int32_t status = FitConeBase3D::startEstimate(apex, axis, halfAngle);
     if (status != kFitOk)
         return status;
+    startChosen(apex, axis, halfAngle);
+    return kFitOk;
+}
+
+void FitCone3D_MRP::startChosen(const double (&apex)[3], const double (&axis)[3], double halfAngle)
+{
     FitSample first;
     reset();
     if (nextSample(first)) {
@@ -462,14 +474,13 @@ int32_t FitCone3D_MRP::startEstimate(double (&apex)[3], double (&axis)[3], doubl
         v3::sub(d, g, first.p);
         side = v3::dot(first.u, d) > 0.0 ? 1 : 2;
     }
-    return kFitOk;
 }
 
 // ---- entry point -------------------------------------------------------------------------
 
 void GetFitConeInfo(ProbedPointList& points, FitInfo& info)
 {
-    GetFitInfoOptions(points.count(), gFit3dSettings.minLevelPoints(), "GetFitConeInfo disabling filtration: ", info);
+    GetFitInfoOptions(points.count(), FitSettings::minLevelPoints(), "GetFitConeInfo disabling filtration: ", info);
 }
 
 static PosVec toPos(const double (&p)[3])

@@ -1,7 +1,8 @@
 #pragma once
 // Least-squares cones: Gauss-Newton on six free parameters (the apex, two minor components of
 // the axis, the half angle), started from the circles through the first and the last three of
-// the first six points, as for the cylinder. The axis points from the apex into the cone, so the
+// the first six points, as for the cylinder; when that start fails or does not converge, from the
+// principal directions of the points (AxialStart). The axis points from the apex into the cone, so the
 // radius grows along it. A point's distance from the surface is rho cos(theta) - a sin(theta),
 // positive outside.
 
@@ -40,6 +41,12 @@ public:
     virtual int32_t fit(ConeFitInfo& info);
 
 protected:
+    // Told of every start before the iteration runs from it.
+    virtual void startChosen(const double (&apex)[3], const double (&axis)[3], double halfAngle);
+    // The principal-direction starts, each iterated; the converged one of least residual wins.
+    bool solveFromPrincipalStarts(ConeFitInfo& info);
+    double rmsResidual(const double (&apex)[3], const double (&axis)[3], double halfAngle);
+
     // Start from the circles of the first three and the last three points instead.
     bool mUseLastTriple = false;
     bool nextPosition(double (&p)[3], int32_t& index);
@@ -66,6 +73,9 @@ public:
     bool nextStartPoint(double (&p)[3]) override;
     int32_t startEstimate(double (&apex)[3], double (&axis)[3], double& halfAngle) override;
 
+protected:
+    void startChosen(const double (&apex)[3], const double (&axis)[3], double halfAngle) override;
+
 private:
     void contact(const FitSample& s, const double (&apex)[3], const double (&axis)[3], double tanTheta,
                  double (&p)[3]) const;
@@ -85,5 +95,3 @@ struct ConeReference {
 bool readConeReference(const String& dataSetName, ConeReference& out);
 void compareConeWithReference(const MathCone& result, const ConeReference& reference);
 
-// Solves a x = b for six unknowns (LU with partial pivoting); false for a row of zeros.
-bool SolveLinear6(double (&a)[6][6], double (&b)[6]);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "fitting/Fit3dSettings.h"
+#include "containers/Array.h"
+#include "fitting/AxialStart.h"
+#include "fitting/FitSettings.h"
 #include "fitting/FitMath.h"
 #include "fitting/FitReference.h"
 #include "fitting/Vec3Math.h"
@@ -216,6 +218,62 @@ void FitCylinderBase3D::extentPass(CylinderFitInfo& info)
     orderAndCentre(info);
 }
 
+void FitCylinderBase3D::startChosen(const double (&axisPoint)[3], const double (&axis)[3])
+{
+    (void)axisPoint;
+    (void)axis;
+}
+
+double FitCylinderBase3D::rmsResidual(const double (&axisPoint)[3], const double (&axis)[3], double radius)
+{
+    double p[3], f[3], d[3], sum = 0.0;
+    int32_t n = 0;
+    reset();
+    while (nextFitPoint(p, axisPoint, axis)) {
+        v3::foot(f, p, axisPoint, axis);
+        v3::sub(d, p, f);
+        double e = v3::length(d) - radius;
+        sum += e * e;
+        ++n;
+    }
+    return n > 0 ? std::sqrt(sum / n) : 0.0;
+}
+
+bool FitCylinderBase3D::solveFromPrincipalStarts(CylinderFitInfo& info)
+{
+    Array<double> xyz;
+    xyz.reserve(static_cast<uint32_t>(3 * count()));
+    double p[3];
+    reset();
+    while (nextStartPoint(p))
+        xyz.appendFrom(p, 3);
+    AxialStart starts[3];
+    int32_t made = AxialStartCandidates(xyz.firstPos(), static_cast<int32_t>(xyz.count() / 3), starts);
+    bool solved = false;
+    double best = 0.0;
+    for (int32_t k = 0; k < made; ++k) {
+        double o[3], u[3];
+        v3::copy(o, starts[k].point);
+        v3::copy(u, starts[k].axis);
+        OrientByLargestComponent(u);
+        double radius = starts[k].radius;
+        startChosen(o, u);
+        if (!iterate(o, u, radius, 1e-6, 50))
+            continue;
+        double rms = rmsResidual(o, u, radius);
+        if (!solved || rms < best) {
+            solved = true;
+            best = rms;
+            v3::copy(info.axisPoint, o);
+            v3::copy(info.axis, u);
+            info.radius = radius;
+        }
+    }
+    if (solved)
+        startChosen(info.axisPoint, info.axis);
+    return solved;
+}
+
 int32_t FitCylinderBase3D::fit(CylinderFitInfo& info)
 {
     if (info.pointCount <= 0)
@@ -225,9 +283,13 @@ int32_t FitCylinderBase3D::fit(CylinderFitInfo& info)
     // The first six points may all lie on one ring; the last three then belong to another.
     if (!solved && count() >= 9) {
         mUseLastTriple = true;
-        solved = startEstimate(info.axisPoint, info.axis, info.radius) == kFitOk && iterate(info.axisPoint, info.axis, info.radius, 1e-6, 50);
+        solved = startEstimate(info.axisPoint, info.axis, info.radius) == kFitOk &&
+                 iterate(info.axisPoint, info.axis, info.radius, 1e-6, 50);
         mUseLastTriple = false;
     }
+    // Points scattered over the surface: the circles through the first points tell nothing.
+    if (!solved && count() >= kAxialStartMinPoints && solveFromPrincipalStarts(info))
+        solved = true;
     if (!solved)
         return status != kFitOk ? status : kFitNoConvergence;
     if (!info.allocateResiduals())
@@ -356,19 +418,24 @@ int32_t FitCylinder3D_MRP::startEstimate(double (&axisPoint)[3], double (&axis)[
     int32_t status = FitCylinderBase3D::startEstimate(axisPoint, axis, radius);
     if (status != kFitOk)
         return status;
+    startChosen(axisPoint, axis);
+    return kFitOk;
+}
+
+void FitCylinder3D_MRP::startChosen(const double (&axisPoint)[3], const double (&axis)[3])
+{
     CylinderFitInfo estimate;
     v3::copy(estimate.axisPoint, axisPoint);
     v3::copy(estimate.axis, axis);
     FitSample first;
     side = firstPointTowardsAxis(estimate, first) ? 1 : 2;
-    return kFitOk;
 }
 
 // ---- entry point -------------------------------------------------------------------------
 
 void GetFitCylinderInfo(ProbedPointList& points, FitInfo& info)
 {
-    GetFitInfoOptions(points.count(), gFit3dSettings.minLevelPoints(), "GetFitCylinderInfo disabling filtration: ",
+    GetFitInfoOptions(points.count(), FitSettings::minLevelPoints(), "GetFitCylinderInfo disabling filtration: ",
                       info);
 }
 

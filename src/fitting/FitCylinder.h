@@ -1,7 +1,8 @@
 #pragma once
 // Least-squares cylinders: Gauss-Newton on five free parameters (two coordinates of the axis
 // point, two minor components of the axis, the radius), started from the circles through the
-// first and the last three of the first six points, which suits points probed in rings. The
+// first and the last three of the first six points, which suits points probed in rings; when that
+// start fails or does not converge, from the principal directions of the points (AxialStart). The
 // residual of a point is its distance from the axis minus the radius (positive outside).
 //
 // Start and end are the axis points where the points of smallest and largest axial coordinate
@@ -43,6 +44,12 @@ public:
     virtual int32_t fit(CylinderFitInfo& info);
 
 protected:
+    // Told of every start before the iteration runs from it.
+    virtual void startChosen(const double (&axisPoint)[3], const double (&axis)[3]);
+    // The principal-direction starts, each iterated; the converged one of least residual wins.
+    bool solveFromPrincipalStarts(CylinderFitInfo& info);
+    double rmsResidual(const double (&axisPoint)[3], const double (&axis)[3], double radius);
+
     // Start from the circles of the first three and the last three points instead.
     bool mUseLastTriple = false;
     bool nextPosition(double (&p)[3], int32_t& index);
@@ -71,6 +78,9 @@ public:
                            int32_t& index) override;
     bool nextStartPoint(double (&p)[3]) override;
     int32_t startEstimate(double (&axisPoint)[3], double (&axis)[3], double& radius) override;
+
+protected:
+    void startChosen(const double (&axisPoint)[3], const double (&axis)[3]) override;
 
 private:
     void contact(const FitSample& s, const double (&axisPoint)[3], const double (&axis)[3], double (&p)[3]) const;

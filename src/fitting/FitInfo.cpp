@@ -7,8 +7,6 @@
 #include "geometry/ProbedPointList.h"
 #include "module/OtLog.h"
 
-FitSettings gFitSettings;
-
 bool FitInfo::allocateResiduals()
 {
     releaseResiduals();
@@ -87,12 +85,12 @@ void FitInfo::endPass(int32_t n, bool unsignedResiduals)
 void GetFitInfoOptions(int32_t pointCount, int32_t countSetting, const char* logText, FitInfo& info)
 {
     info.pointCount = pointCount;
-    info.filterEnabled = pointCount > 9 && gFitSettings.enablePointFiltration == 1;
+    info.filterEnabled = pointCount > 9 && FitSettings::enablePointFiltration() == 1;
     if (!info.filterEnabled)
         return;
-    info.quantizationFactor = gFitSettings.quantizationFactor;
-    info.sigmaFactor = gFitSettings.sigmaFactor;
-    info.minKeptCount = static_cast<int32_t>(pointCount * gFitSettings.proportionFactor);
+    info.quantizationFactor = FitSettings::quantizationFactor();
+    info.sigmaFactor = FitSettings::sigmaFactor();
+    info.minKeptCount = static_cast<int32_t>(pointCount * FitSettings::proportionFactor());
     if (pointCount < countSetting) {
         gOtLog << logText << countSetting << '\n';
         info.filterEnabled = false;
@@ -101,7 +99,7 @@ void GetFitInfoOptions(int32_t pointCount, int32_t countSetting, const char* log
 
 void GetFitLineInfo(ProbedPointList& points, FitInfo& info)
 {
-    GetFitInfoOptions(points.count(), gFitSettings.fwdLine, "GetFitLineInfo disabling filtration: ", info);
+    GetFitInfoOptions(points.count(), FitSettings::fwdLine(), "GetFitLineInfo disabling filtration: ", info);
 }
 
 void GetFitCircleInfo(ProbedPointList& points, CircleFitInfo& info)
@@ -113,6 +111,6 @@ void GetFitCircleInfo(ProbedPointList& points, CircleFitInfo& info, bool arc)
 {
     if (arc)
         info.isArc = true;
-    GetFitInfoOptions(points.count(), arc ? gFitSettings.fwdArc : gFitSettings.fwdCircle,
+    GetFitInfoOptions(points.count(), arc ? FitSettings::fwdArc() : FitSettings::fwdCircle(),
                       "GetFitCircleInfo disabling filtration: ", info);
 }

@@ -209,6 +209,10 @@ TARVO_FITMATH_SIZE(2)
 TARVO_FITMATH_SIZE(3)
 TARVO_FITMATH_SIZE(4)
 TARVO_FITMATH_SIZE(5)
+// The cone's normal equations; no shape needs the eigen problem of this size.
+template bool LuDecompose<6>(double (&)[6][6], int32_t (&)[6], double&);
+template void LuBackSubstitute<6>(const double (&)[6][6], const int32_t (&)[6], double (&)[6]);
+template bool SolveLinear<6>(double (&)[6][6], double (&)[6]);
 
 int32_t LargestAbsComponentIndex(const double (&v)[3])
 {

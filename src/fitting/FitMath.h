@@ -1,7 +1,8 @@
 #pragma once
 // Small dense linear algebra of the fits: the symmetric eigen problem of a point cloud's
 // scatter matrix (principal directions) and the LU solution of a fit's normal equations.
-// Sizes are fixed per shape; each size used is instantiated once in FitMath.cpp (2 to 5).
+// Sizes are fixed per shape; each size used is instantiated once in FitMath.cpp (2 to 5, and 6
+// for the LU solution alone).
 //
 // Matrices are row-major arrays double[N][N]. The routines follow the classic cyclic Jacobi and
 // Crout forms closely, ties included, because fit results are compared with reference data.

@@ -2,14 +2,12 @@
 
 #include <cmath>
 
-#include "fitting/Fit3dSettings.h"
 #include "fitting/FitMath.h"
+#include "fitting/FitSettings.h"
 #include "fitting/Vec3Math.h"
 #include "geometry/MathPlane.h"
 #include "geometry/ProbedPointList.h"
 #include "module/OtLog.h"
-
-Fit3dSettings gFit3dSettings;
 
 // ---- the base ----------------------------------------------------------------------------
 
@@ -359,7 +357,7 @@ void FitPlane3D_MRP::orientNormal(PlaneFitInfo& info)
 
 void GetFitPlaneInfo(ProbedPointList& points, FitInfo& info)
 {
-    GetFitInfoOptions(points.count(), gFit3dSettings.minLevelPoints(), "GetFitPlaneInfo disabling filtration: ", info);
+    GetFitInfoOptions(points.count(), FitSettings::minLevelPoints(), "GetFitPlaneInfo disabling filtration: ", info);
 }
 
 static PosVec toPos(const double (&p)[3])

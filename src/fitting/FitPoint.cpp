@@ -35,7 +35,7 @@ static int32_t droppedAxis(int32_t systemCode)
 template <class T>
 bool FitPointTix<T>::nextCompensated(T (&p)[3], T (&u)[3])
 {
-    bool polar = gFitSettings.displayMode == 1;
+    bool polar = FitSettings::isPolarDisplay();
     if (!mIterator.get(mCurrent))
         return false;
     mCurrent.getPosition().get(p[0], p[1], p[2]);
@@ -59,7 +59,7 @@ bool FitPointTix<T>::nextCompensated(T (&p)[3], T (&u)[3])
             }
         }
         if (mTipRadius > 0) {
-            int32_t drop = droppedAxis(gFitSettings.systemProjection);
+            int32_t drop = droppedAxis(FitSettings::systemProjection());
             double a[3] = {p[0], p[1], p[2]};
             double b[3] = {u[0], u[1], u[2]};
             double du[3] = {u[0], u[1], u[2]};
@@ -246,7 +246,7 @@ bool AutoProjectTix::nextDirection(Vec3& direction)
 
 int32_t AutoProjectTix::defaultProjection()
 {
-    return SystemConfig::is3DMachine() ? gFitSettings.systemProjection : Projection::kXY;
+    return gSystemConfig.isFull3D() ? FitSettings::systemProjection() : Projection::kXY;
 }
 
 int32_t AutoProjectTix::framePlane()

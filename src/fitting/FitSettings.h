@@ -1,19 +1,21 @@
 #pragma once
-// The few system settings the fits read. The settings storage keeps the real values; until it
-// hands them over, the fits read this record, whose defaults are the settings' own.
+// What the fits read of the settings: the measuring keys of the setup settings, the display mode
+// and the system projection. Before start-up has made the setup and display settings, each value
+// is the settings' own default.
 
 #include <cstdint>
 
 struct FitSettings {
-    int32_t enablePointFiltration = 0;  // "EnablePointFiltration": the fits filter only at 1
-    double proportionFactor = 0.75;     // "ProportionFactor"
-    double quantizationFactor = 0.003;  // "QuantizationFactor"
-    double sigmaFactor = 2.0;           // "SigmaFactor"
-    int32_t fwdLine = 2;                // "FWDLine"
-    int32_t fwdCircle = 3;              // "FWDCircle"
-    int32_t fwdArc = 3;                 // "FWDArc"
-    int32_t displayMode = 0;            // DRO display mode; 1 is polar
-    int32_t systemProjection = 3;       // code of the system projection, "XY" at start-up
+    static int32_t enablePointFiltration();  // "EnablePointFiltration": the fits filter only at 1
+    static double proportionFactor();        // "ProportionFactor", 0.75
+    static double quantizationFactor();      // "QuantizationFactor", 0.003
+    static double sigmaFactor();             // "SigmaFactor", 2.0
+    static int32_t fwdLine();                // "FWDLine", 2
+    static int32_t fwdCircle();              // "FWDCircle", 3
+    static int32_t fwdArc();                 // "FWDArc", 3
+    static int32_t fwdSphere();              // "FWDSphere", 4
+    // "MinLevelPts": the filtration threshold of planes, cylinders and cones, 3..99.
+    static int32_t minLevelPoints();
+    static bool isPolarDisplay();            // DRO display mode 1
+    static int32_t systemProjection();       // code of the system projection
 };
-
-extern FitSettings gFitSettings;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "fitting/Fit3dSettings.h"
+#include "fitting/FitSettings.h"
 #include "fitting/FitMath.h"
 #include "fitting/FitReference.h"
 #include "fitting/FitSettings.h"
@@ -315,7 +315,7 @@ int32_t FitSphere3D_MRP::fit(SphereFitInfo& info)
 
 void GetFitSphereInfo(ProbedPointList& points, FitInfo& info)
 {
-    GetFitInfoOptions(points.count(), gFit3dSettings.fwdSphere, "GetFitSphereInfo disabling filtration: ", info);
+    GetFitInfoOptions(points.count(), FitSettings::fwdSphere(), "GetFitSphereInfo disabling filtration: ", info);
 }
 
 int32_t FitSphere(const Projection& projection, MathSphere& result, const CountPtr<ProbedPointList>& points)

@@ -28,7 +28,7 @@ void warnUncorrectedQ()
 
 bool squarenessDifference(int32_t pair, double& d)
 {
-    d = SetupSettings::getSquarenessStdAngle(pair) - SetupSettings::getSquarenessObsAngle(pair);
+    d = setupValues::squarenessStandardAngle(pair) - setupValues::squarenessObservedAngle(pair);
     return d > -CoordinateConverter::kSquarenessLimit && d < CoordinateConverter::kSquarenessLimit;
 }
 
@@ -52,7 +52,7 @@ void interpolateSecondLevel(PosVec& p, PosVec a, PosVec b)
 
 void CoordinateConverter::refresh()
 {
-    if (SystemConfig::is3DMachine()) {
+    if (gSystemConfig.isFull3D()) {
         CountPtr<ProbeTip> tip = ProbeHolderManager::getCurrentTip();
         mTipOffset = tip.isValid() ? Vec3(tip->getOffset()) : Vec3();
         return;
@@ -70,11 +70,11 @@ void CoordinateConverter::refresh()
     mHalvaneCircleY = mag->mHalvaneCircleY;
     mHalvaneSquareX = mag->mHalvaneSquareX;
     mHalvaneSquareY = mag->mHalvaneSquareY;
-    if (SystemConfig::isOeEnabled()) {
+    if (gSystemConfig.isOeEnabled()) {
         mOeCrosshairOffsetX = mag->mOeCcOffsetX;
         mOeCrosshairOffsetY = mag->mOeCcOffsetY;
     }
-    if (SystemConfig::isVedEnabled()) {
+    if (gSystemConfig.isVedEnabled()) {
         double skew = VideoSettings::getCameraSkew();
         if (skew != mLastSkewAngle) {
             mLastSkewAngle = skew;
@@ -97,17 +97,17 @@ CoordinateConverter::Switches CoordinateConverter::gatherSwitches() const
     Switches s;
     for (int32_t i = 0; i < 3; ++i)
         s.slec[i] = Slec::table(i).isEnabled();
-    s.sqXY = SetupSettings::isSquarenessEnabled(3);
-    s.sqYZ = SetupSettings::isSquarenessEnabled(1);
-    s.sqZX = SetupSettings::isSquarenessEnabled(2);
-    s.nlec = SystemConfig::isNlecAvailable() && T_nlec::mainTable().isEnabled();
+    s.sqXY = setupValues::isSquarenessEnabled(3);
+    s.sqYZ = setupValues::isSquarenessEnabled(1);
+    s.sqZX = setupValues::isSquarenessEnabled(2);
+    s.nlec = gSystemConfig.isNlecAvailable() && T_nlec::mainTable().isEnabled();
     if (s.nlec) {
         s.slec[0] = false;
         s.slec[1] = false;
         s.sqXY = false;
     }
-    s.secondLevel = s.nlec && SetupSettings::isInterpolatedNlec() && T_nlec::secondTable().isEnabled();
-    if (!SystemConfig::isZAxisEnabled()) {
+    s.secondLevel = s.nlec && setupValues::isInterpolatedNlec() && T_nlec::secondTable().isEnabled();
+    if (!gSystemConfig.isZAxisEnabled()) {
         s.secondLevel = false;
         s.sqYZ = false;
         s.sqZX = false;
@@ -156,8 +156,8 @@ void CoordinateConverter::getWorldStagePosition(PosVec& out)
 
 void CoordinateConverter::applyOpticalEdge(PosVec& w) const
 {
-    int32_t probe = DisplaySettings::getOeProbe();
-    if (SystemConfig::isOeEnabled() && (probe == 0 || probe == 1))
+    int32_t probe = setupValues::oeProbe();
+    if (gSystemConfig.isOeEnabled() && (probe == 0 || probe == 1))
         w.set(w.x() - mOeCrosshairOffsetX, w.y() - mOeCrosshairOffsetY, w.z());
 }
 
@@ -177,7 +177,7 @@ void CoordinateConverter::pixelToWorld(const Vec3& pixel, PosVec& out)
     getWorldStagePosition(w);
     refresh();
     double u = pixel.x(), v = pixel.y();
-    if (SystemConfig::isVedEnabled() && (u != 0.0 || v != 0.0)) {
+    if (gSystemConfig.isVedEnabled() && (u != 0.0 || v != 0.0)) {
         double a = u * mPixelSizeX, b = v * mPixelSizeY;
         w.set(w.x() + (a * mSkewCos + b * mSkewSin), w.y() + (-a * mSkewSin + b * mSkewCos), w.z());
     }
@@ -347,7 +347,7 @@ bool CoordinateConverter::partToSlecStagePosition(const PosVec& part, PosVec& ou
 {
     if (ErrorMap3d::isEnabled())
         return false;
-    bool nlec = SystemConfig::isNlecAvailable() && T_nlec::mainTable().isEnabled();
+    bool nlec = gSystemConfig.isNlecAvailable() && T_nlec::mainTable().isEnabled();
     if (nlec && (axis == 0 || axis == 1))
         return false;
     CountPtr<RefFrame> frame;

@@ -12,7 +12,7 @@ Datum::Datum()
 {
     for (int32_t i = 0; i < kAxisCount; ++i) {
         mAxisCounts.append(0.0);
-        mZeroOffset[i] = SetupSettings::getMZCounts(i);
+        mZeroOffset[i] = setupValues::zeroOffsetCounts(i);
     }
     resetUcs();
 }
@@ -47,8 +47,8 @@ int32_t Datum::getAxisDirection(int32_t axis) const
 double Datum::axisValue(int32_t axis, double counts) const
 {
     double value = (counts - mRefOffset[axis] - mZeroOffset[axis]) *
-                   SetupSettings::getEncoderResolution(axis);
-    return SetupSettings::isAxisReversed(axis) ? -value : value;
+                   setupValues::encoderResolution(axis);
+    return setupValues::isAxisReversed(axis) ? -value : value;
 }
 
 void Datum::getAxisPosition(PosVec& out) const
@@ -76,7 +76,7 @@ void Datum::positionToCounts(const PosVec& position, double& x, double& y, doubl
     z = position.z();
     double* out[3] = {&x, &y, &z};
     for (int32_t i = 0; i < 3; ++i) {
-        if (SetupSettings::getEncoderResolution(i) == 0.0) {
+        if (setupValues::encoderResolution(i) == 0.0) {
             gOtLog << "Axis " << static_cast<int>(i) << " resolution = 0" << '\n';
             x = position.x();
             y = position.y();
@@ -86,18 +86,18 @@ void Datum::positionToCounts(const PosVec& position, double& x, double& y, doubl
     }
     for (int32_t i = 0; i < 3; ++i) {
         double value = position.getComponent(i);
-        if (SetupSettings::isAxisReversed(i))
+        if (setupValues::isAxisReversed(i))
             value = -value;
-        *out[i] = value / SetupSettings::getEncoderResolution(i) + mRefOffset[i] + mZeroOffset[i];
+        *out[i] = value / setupValues::encoderResolution(i) + mRefOffset[i] + mZeroOffset[i];
     }
 }
 
 double Datum::qToCounts(double angle) const
 {
-    double resolution = SetupSettings::getEncoderResolution(3);
+    double resolution = setupValues::encoderResolution(3);
     if (resolution == 0.0)
         return angle;
-    double value = SetupSettings::isAxisReversed(3) ? -angle : angle;
+    double value = setupValues::isAxisReversed(3) ? -angle : angle;
     return mRefOffset[3] + mZeroOffset[3] + value / resolution;
 }
 
@@ -109,7 +109,7 @@ void Datum::toAxisDirection(UnitVec& out, double dx, double dy, double dz) const
     }
     double d[3] = {dx, dy, dz};
     for (int32_t i = 0; i < 3; ++i)
-        if (SetupSettings::isAxisReversed(i))
+        if (setupValues::isAxisReversed(i))
             d[i] = -d[i];
     // Tiny but not negligible components cannot be normalised; keep the default then.
     try {
@@ -140,21 +140,21 @@ void Datum::zeroAxisCounts(int32_t axis)
     if (!isAxis(axis) || !mAxisCounts.get(static_cast<uint32_t>(axis), count))
         return;
     mZeroOffset[axis] = std::trunc(count) - mRefOffset[axis];
-    SetupSettings::setMZCounts(axis, static_cast<int32_t>(mZeroOffset[axis]));
+    setupValues::storeZeroOffsetCounts(axis, static_cast<int32_t>(mZeroOffset[axis]));
 }
 
 void Datum::setZeroOffset(int32_t axis, double value)
 {
     if (!isAxis(axis))
         return;
-    double resolution = SetupSettings::getEncoderResolution(axis);
+    double resolution = setupValues::encoderResolution(axis);
     // A zero resolution has no count for the value; the offset stays.
     if (resolution == 0.0)
         return;
-    if (SetupSettings::isAxisReversed(axis))
+    if (setupValues::isAxisReversed(axis))
         value = -value;
     mZeroOffset[axis] = value / resolution;
-    SetupSettings::setMZCounts(axis, static_cast<int32_t>(mZeroOffset[axis]));
+    setupValues::storeZeroOffsetCounts(axis, static_cast<int32_t>(mZeroOffset[axis]));
 }
 
 void Datum::setZeroOffsetCounts(int32_t axis, int32_t counts)
@@ -167,8 +167,8 @@ double Datum::getZeroOffset(int32_t axis) const
 {
     if (!isAxis(axis))
         return 0.0;
-    double value = mZeroOffset[axis] * SetupSettings::getEncoderResolution(axis);
-    return SetupSettings::isAxisReversed(axis) ? -value : value;
+    double value = mZeroOffset[axis] * setupValues::encoderResolution(axis);
+    return setupValues::isAxisReversed(axis) ? -value : value;
 }
 
 void Datum::getDatumFeatureIds(int32_t& prim, int32_t& sec, int32_t& zero, int32_t& yZero,
@@ -198,7 +198,7 @@ void Datum::setDatumFeatureIds(int32_t prim, int32_t sec, int32_t zero, int32_t 
 
 bool Datum::allAxesZeroed() const
 {
-    return mAxisZeroed[0] && mAxisZeroed[1] && (mAxisZeroed[2] || !SystemConfig::isZAxisEnabled());
+    return mAxisZeroed[0] && mAxisZeroed[1] && (mAxisZeroed[2] || !gSystemConfig.isZAxisEnabled());
 }
 
 void Datum::setAxesZeroed(bool zeroed)
@@ -252,7 +252,7 @@ bool Datum::installFrame(const CountPtr<RefFrame>& frame)
         }
     }
 
-    if (SystemConfig::is3DMachine() && SetupSettings::isAutoSaveRF() &&
+    if (gSystemConfig.isFull3D() && setupValues::isAutoSaveRF() &&
         !ProgramManager::isRunning() && !UcsAutoSave::run())
         return false;
     MeasurementFlow::clearMeasurementPoints();
@@ -271,8 +271,7 @@ bool Datum::advanceFrame()
 
 void Datum::updateDatumSeries(const CountPtr<RefFrame>& frame)
 {
-    bool locked = SystemConfig::is3DMachine() ? SetupSettings::isAutoSaveRF()
-                                              : SetupSettings::isLockFeatures();
+    bool locked = gSystemConfig.isFull3D() ? setupValues::isAutoSaveRF() : setupValues::isLockFeatures();
     for (int32_t index = FeatureList::getCount() - 1; index >= 0; --index) {
         CountPtr<Feature> feature;
         if (!FeatureList::getAt(index, feature))

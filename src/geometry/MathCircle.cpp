@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "geometry/MathPoint.h"
+#include "geometry/ResultRecordValues.h"
 #include "module/OtLog.h"
+#include "storage/TokenFile.h"
 #include "string/String.h"
 
 MathCircle::MathCircle()
@@ -28,15 +30,20 @@ void MathCircle::initClass()
     setUsed(false);
 }
 
-// The token stream is not in the geometry's build yet: records cannot be read or written.
 bool MathCircle::load(TokenFile& file)
 {
-    return MathFeat::load(file);
+    TokenScope scope(file, "MathCircle");
+    return scope.entered() && file.readPosVec("m_centerPos", mCenterPos) &&
+           file.readUnitVec("m_projectionVec", mProjectionVec) && records::readDouble(file, "m_radius", mRadius) &&
+           MathFeat::load(file);
 }
 
 bool MathCircle::save(TokenFile& file) const
 {
-    return MathFeat::save(file);
+    TokenScope scope(file, "MathCircle");
+    return scope.entered() && file.writePosVec("m_centerPos", mCenterPos) &&
+           file.writeUnitVec("m_projectionVec", mProjectionVec) && file.writeInt("m_radius", mRadius) &&
+           MathFeat::save(file);
 }
 
 bool MathCircle::getCenter(PosVec& out) const

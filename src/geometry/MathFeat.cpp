@@ -13,7 +13,7 @@ MathFeat::MathFeat()
     mPreviousFrame = current;
     mMeasureFrame = current;
     int32_t ucs = gDatum.isValid() ? gDatum->getCurrentUcs() : 0;
-    mLocked = SystemConfig::is3DMachine() ? ucs != 0 : SetupSettings::isLockFeatures();
+    mLocked = gSystemConfig.isFull3D() ? ucs != 0 : setupValues::isLockFeatures();
     mProjection = Projection::kXY;
     mUcsIndex = ucs;
 }
@@ -74,7 +74,7 @@ void MathFeat::setRefFrame(const CountPtr<RefFrame>& frame)
 
 CountPtr<RefFrame> MathFeat::getDisplayFrame() const
 {
-    bool bound = SystemConfig::is3DMachine() ? mLocked : SetupSettings::isLockFeatures();
+    bool bound = gSystemConfig.isFull3D() ? mLocked : setupValues::isLockFeatures();
     if (bound || ProgramManager::isEditing())
         return mRefFrame;
     CountPtr<RefFrame> current;

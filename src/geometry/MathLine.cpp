@@ -4,6 +4,7 @@
 
 #include "geometry/MathPoint.h"
 #include "module/OtLog.h"
+#include "storage/TokenFile.h"
 #include "string/String.h"
 
 MathLine::MathLine()
@@ -28,15 +29,18 @@ void MathLine::initClass()
     setUsed(false);
 }
 
-// The token stream is not in the geometry's build yet: records cannot be read or written.
 bool MathLine::load(TokenFile& file)
 {
-    return MathFeat::load(file);
+    TokenScope scope(file, "MathLine");
+    return scope.entered() && file.readPosVec("m_startPos", mStartPos) && file.readPosVec("m_endPos", mEndPos) &&
+           file.readUnitVec("m_surfaceVec", mSurfaceVec) && MathFeat::load(file);
 }
 
 bool MathLine::save(TokenFile& file) const
 {
-    return MathFeat::save(file);
+    TokenScope scope(file, "MathLine");
+    return scope.entered() && file.writePosVec("m_startPos", mStartPos) && file.writePosVec("m_endPos", mEndPos) &&
+           file.writeUnitVec("m_surfaceVec", mSurfaceVec) && MathFeat::save(file);
 }
 
 bool MathLine::getCenter(PosVec& out) const

@@ -4,6 +4,7 @@
 
 #include "geometry/NeighbourServices.h"
 #include "module/OtLog.h"
+#include "storage/TokenFile.h"
 #include "string/String.h"
 
 bool nearlyEqual(double a, double b)
@@ -121,15 +122,17 @@ void MathPoint::initClass()
     setUsed(false);
 }
 
-// The token stream is not in the geometry's build yet: records cannot be read or written.
 bool MathPoint::load(TokenFile& file)
 {
-    return MathFeat::load(file);
+    TokenScope scope(file, "MathPoint");
+    return scope.entered() && file.readPosVec("pos", mPos) && MathFeat::load(file);
 }
 
+// The guide position is handed over by a running program and is never stored.
 bool MathPoint::save(TokenFile& file) const
 {
-    return MathFeat::save(file);
+    TokenScope scope(file, "MathPoint");
+    return scope.entered() && file.writePosVec("pos", mPos) && MathFeat::save(file);
 }
 
 bool MathPoint::getCenter(PosVec& out) const

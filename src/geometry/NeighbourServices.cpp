@@ -86,30 +86,70 @@ void SlecSet::correct4(double& x, double& y, double& z, double& q)
     }
 }
 
-void SetupSettings::reset()
+namespace setupValues {
+
+double encoderResolution(int32_t axis)
 {
-    for (int32_t i = 0; i < 4; ++i) {
-        sResolution[i] = 0.001;
-        sReversed[i] = false;
-        sMZCounts[i] = 0;
-        sSquarenessEnabled[i] = false;
-        sObsAngle[i] = kRightAngle;
-        sStdAngle[i] = kRightAngle;
-    }
-    sLockFeatures = false;
-    sAutoSaveRF = false;
-    sInterpolatedNlec = false;
+    return gSetupSettings.isValid() ? gSetupSettings->getEncoderResolution(axis) : 0.0;
 }
+
+bool isAxisReversed(int32_t axis)
+{
+    return gSetupSettings.isValid() && gSetupSettings->isAxisReversed(axis);
+}
+
+int32_t zeroOffsetCounts(int32_t axis)
+{
+    return gSetupSettings.isValid() ? gSetupSettings->getMZCounts(axis) : 0;
+}
+
+void storeZeroOffsetCounts(int32_t axis, int32_t counts)
+{
+    if (gSetupSettings.isValid())
+        gSetupSettings->setMZCounts(axis, counts);
+}
+
+bool isLockFeatures()
+{
+    return gSetupSettings.isValid() && gSetupSettings->isLockFeatures();
+}
+
+bool isAutoSaveRF()
+{
+    return gSetupSettings.isValid() && gSetupSettings->isAutoSaveRF();
+}
+
+bool isInterpolatedNlec()
+{
+    return gSetupSettings.isValid() && gSetupSettings->isInterpolatedNlec();
+}
+
+bool isSquarenessEnabled(int32_t pair)
+{
+    return gSetupSettings.isValid() && gSetupSettings->getSquarenessEnabled(pair) != 0;
+}
+
+constexpr double kRightAngle = 1.570796326794897;
+
+double squarenessObservedAngle(int32_t pair)
+{
+    return gSetupSettings.isValid() ? gSetupSettings->getObservedSquareness(pair) : kRightAngle;
+}
+
+double squarenessStandardAngle(int32_t pair)
+{
+    return gSetupSettings.isValid() ? gSetupSettings->getStandardSquareness(pair) : kRightAngle;
+}
+
+int32_t oeProbe()
+{
+    return gDisplaySettings.isValid() ? gDisplaySettings->getOeProbe() : 3;
+}
+
+} // namespace setupValues
 
 void resetNeighbourServices()
 {
-    SystemConfig::sIs3DMachine = false;
-    SystemConfig::sVedEnabled = true;
-    SystemConfig::sOeEnabled = false;
-    SystemConfig::sNlecAvailable = false;
-    SystemConfig::sZAxisEnabled = true;
-    SetupSettings::reset();
-    DisplaySettings::sOeProbe = 2;
     ProgramManager::sEditing = false;
     ProgramManager::sRunning = false;
     FeatureList::removeAll();

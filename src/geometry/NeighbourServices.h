@@ -1,9 +1,9 @@
 #pragma once
-// Stand-ins for the services that the geometry takes from modules not yet in the build: the
-// machine configuration, the setup and display settings, the feature list, the program manager,
+// The services that the geometry takes from other modules. The machine configuration and the
+// setup and display settings are the real objects (misc); the feature list, the program manager,
 // the probe holders, the magnification list and camera settings, the machine error corrections
-// and the CNC settings. Each holds plain values that its owner module will provide; tests set
-// them directly. They go when their modules land, and keep only the interfaces used here.
+// and the CNC settings are stand-ins for modules not yet in the build. Each stand-in holds plain
+// values that its owner module will provide; tests set them directly.
 
 #include <cstdint>
 
@@ -12,67 +12,33 @@
 #include "geometry/MathFeat.h"
 #include "geometry/ProbeTip.h"
 #include "geometry/RefFrame.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
 #include "posvec/PosVec.h"
 #include "posvec/Vec3.h"
 
 class TokenFile;
 
-class SystemConfig {
-public:
-    static bool is3DMachine() { return sIs3DMachine; }
-    static bool isVedEnabled() { return sVedEnabled; }
-    static bool isOeEnabled() { return sOeEnabled; }
-    static bool isNlecAvailable() { return sNlecAvailable; }
-    static bool isZAxisEnabled() { return sZAxisEnabled; }
-
-    static inline bool sIs3DMachine = false;
-    static inline bool sVedEnabled = true;
-    static inline bool sOeEnabled = false;
-    static inline bool sNlecAvailable = false;
-    static inline bool sZAxisEnabled = true;
-};
-
-class SetupSettings {
-public:
-    static constexpr double kRightAngle = 1.570796326794897;
-
-    static double getEncoderResolution(int32_t axis) { return inRange(axis, 4) ? sResolution[axis] : 0.0; }
-    static bool isAxisReversed(int32_t axis) { return inRange(axis, 4) && sReversed[axis]; }
-    static int32_t getMZCounts(int32_t axis) { return inRange(axis, 4) ? sMZCounts[axis] : 0; }
-    static void setMZCounts(int32_t axis, int32_t value)
-    {
-        if (inRange(axis, 4))
-            sMZCounts[axis] = value;
-    }
-    static bool isLockFeatures() { return sLockFeatures; }
-    static bool isAutoSaveRF() { return sAutoSaveRF; }
-    static bool isInterpolatedNlec() { return sInterpolatedNlec; }
-    // Pairs 1 YZ, 2 ZX, 3 XY.
-    static bool isSquarenessEnabled(int32_t pair) { return pair >= 1 && pair <= 3 && sSquarenessEnabled[pair]; }
-    static double getSquarenessObsAngle(int32_t pair) { return pair >= 1 && pair <= 3 ? sObsAngle[pair] : kRightAngle; }
-    static double getSquarenessStdAngle(int32_t pair) { return pair >= 1 && pair <= 3 ? sStdAngle[pair] : kRightAngle; }
-
-    static void reset();
-
-    static inline double sResolution[4] = {0.001, 0.001, 0.001, 0.001};
-    static inline bool sReversed[4] = {false, false, false, false};
-    static inline int32_t sMZCounts[4] = {0, 0, 0, 0};
-    static inline bool sLockFeatures = false;
-    static inline bool sAutoSaveRF = false;
-    static inline bool sInterpolatedNlec = false;
-    static inline bool sSquarenessEnabled[4] = {false, false, false, false};
-    static inline double sObsAngle[4] = {kRightAngle, kRightAngle, kRightAngle, kRightAngle};
-    static inline double sStdAngle[4] = {kRightAngle, kRightAngle, kRightAngle, kRightAngle};
-
-private:
-    static bool inRange(int32_t axis, int32_t count) { return axis >= 0 && axis < count; }
-};
-
-class DisplaySettings {
-public:
-    static int32_t getOeProbe() { return sOeProbe; }
-    static inline int32_t sOeProbe = 2;
-};
+// The setup and display settings are made at start-up (gSetupSettings, gDisplaySettings). Until
+// then nothing measured can be converted: the resolution reads 0, every switch off, squareness
+// angles right, and a zero offset is not stored.
+namespace setupValues {
+double encoderResolution(int32_t axis);
+bool isAxisReversed(int32_t axis);
+int32_t zeroOffsetCounts(int32_t axis);
+void storeZeroOffsetCounts(int32_t axis, int32_t counts);
+bool isLockFeatures();
+bool isAutoSaveRF();
+bool isInterpolatedNlec();
+// Pairs 1 YZ, 2 ZX, 3 XY.
+bool isSquarenessEnabled(int32_t pair);
+double squarenessObservedAngle(int32_t pair);
+double squarenessStandardAngle(int32_t pair);
+// The probe of the optical edge (0 and 1 work through the video image); 3, the settings' own
+// default, before the display settings exist.
+int32_t oeProbe();
+} // namespace setupValues
 
 class ProgramManager {
 public:

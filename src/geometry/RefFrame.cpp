@@ -246,7 +246,7 @@ bool RefFrame::alignSecondary(const UnitVec& direction, int32_t plane)
     rotateToFrame(q);
     if (!liesInFramePlane(q))
         return false;
-    if (SystemConfig::is3DMachine() && mPrime == 2) {
+    if (gSystemConfig.isFull3D() && mPrime == 2) {
         if (plane == 1) {
             mPrime = 0;
             mPvec = mSvec;

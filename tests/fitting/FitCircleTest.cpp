@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "geometry/SettingsSandbox.h"
 #include "FitTestPoints.h"
 #include "fitting/FitCircle.h"
 #include "fitting/FitReference.h"
-#include "fitting/FitSettings.h"
 #include "geometry/MathCircle.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
@@ -40,11 +40,10 @@ protected:
     void SetUp() override { installStartupRefFrames(); }
     void TearDown() override
     {
-        gFitSettings = FitSettings();
-        SystemConfig::sIs3DMachine = false;
         nistTestActive = false;
         nistDataSetName = "";
     }
+    SettingsSandbox mSettings;
 };
 
 }  // namespace
@@ -155,7 +154,7 @@ TEST_F(FitCircleTest, threePointsInSpace)
 
 TEST_F(FitCircleTest, planeOfTheFirstThreePointsOnThe3DMachine)
 {
-    SystemConfig::sIs3DMachine = true;
+    gSystemConfig.setFull3D(true);
     // Three points of a plane z = 80 + 0.1 x, then a circle in that plane.
     const double k = 0.1, len = std::sqrt(1 + k * k);
     std::vector<TestHit> hits = {{0, 0, 80}, {10, 0, 80 + k * 10}, {0, 10, 80}};

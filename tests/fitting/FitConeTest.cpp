@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "geometry/SettingsSandbox.h"
 #include "Fit3dTestPoints.h"
 #include "fitting/FitCone.h"
-#include "fitting/FitSettings.h"
 #include "geometry/MathCone.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
@@ -15,7 +15,7 @@ namespace {
 class FitConeTest : public ::testing::Test {
 protected:
     void SetUp() override { installStartupRefFrames(); }
-    void TearDown() override { gFitSettings = FitSettings(); }
+    SettingsSandbox mSettings;
 };
 
 double taperOf(const MathCone& c)
@@ -132,11 +132,37 @@ TEST_F(FitConeTest, noisySetsMatchTheReference)
     }
 }
 
-// A 1 degree cone seen 600 mm from its apex does not converge within the 50 steps yet (status 5).
-TEST_F(FitConeTest, DISABLED_nearCylinderMatchesTheReference)
+// Sum of squared distances of the points from the cone (apex, unit axis, half angle).
+double coneSquares(const Fixture& f, const double (&apex)[3], const double (&u)[3], double theta)
+{
+    double sum = 0.0;
+    for (const TestHit& h : f.hits) {
+        double v[3] = {h.x - apex[0], h.y - apex[1], h.z - apex[2]};
+        double a = v[0] * u[0] + v[1] * u[1] + v[2] * u[2];
+        double rho = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] - a * a);
+        double e = rho * std::cos(theta) - a * std::sin(theta);
+        sum += e * e;
+    }
+    return sum;
+}
+
+// A 1 degree cone seen 600 mm from its apex: the first circles cannot tell its taper, and apex
+// and taper slide against each other along a shallow valley of the squared distances, which the
+// reference's numerical-Jacobian iteration leaves before its bottom. The fit must reach at least
+// as low a sum of squares, on the same axis, with the taper inside the valley's width.
+TEST_F(FitConeTest, nearCylinderMatchesTheReference)
 {
     Fixture f = loadFixture("cone_1_near_cylinder.txt");
     MathCone cone;
     ASSERT_EQ(FitCone(Projection(), cone, makeList(f.hits)), 0);
-    EXPECT_NEAR(taperOf(cone), f.ref[6], 1e-8);
+    Vec3 d = cone.getEndPos() - cone.getStartPos();
+    d.normalize();
+    const double u[3] = {d.x(), d.y(), d.z()};
+    const double apex[3] = {cone.getApex().x(), cone.getApex().y(), cone.getApex().z()};
+    const double refApex[3] = {f.ref[0], f.ref[1], f.ref[2]};
+    const double refAxis[3] = {f.ref[3], f.ref[4], f.ref[5]};
+    EXPECT_LE(coneSquares(f, apex, u, taperOf(cone)), coneSquares(f, refApex, refAxis, f.ref[6]));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(u[i], refAxis[i], 1e-7);
+    EXPECT_NEAR(taperOf(cone), f.ref[6], 1e-6);
 }

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "geometry/SettingsSandbox.h"
 #include "Fit3dTestPoints.h"
 #include "fitting/FitCylinder.h"
-#include "fitting/FitSettings.h"
 #include "geometry/MathCylinder.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
@@ -15,7 +15,7 @@ namespace {
 class FitCylinderTest : public ::testing::Test {
 protected:
     void SetUp() override { installStartupRefFrames(); }
-    void TearDown() override { gFitSettings = FitSettings(); }
+    SettingsSandbox mSettings;
 };
 
 double radiusOf(const MathCylinder& c)
@@ -159,8 +159,8 @@ TEST_F(FitCylinderTest, noisySetsMatchTheReference)
 }
 
 // Points scattered over the surface, not probed in rings: the circles through the first points
-// give no usable start yet (status 5). Kept visible until the start handles such sets.
-TEST_F(FitCylinderTest, DISABLED_scatteredSetMatchesTheReference)
+// give no usable start, and the fit has to find the axis from the points as a whole.
+TEST_F(FitCylinderTest, scatteredSetMatchesTheReference)
 {
     Fixture f = loadFixture("cylinder_tilted_scattered.txt");
     MathCylinder cyl;

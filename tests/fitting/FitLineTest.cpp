@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "geometry/SettingsSandbox.h"
 #include "FitTestPoints.h"
 #include "fitting/FitInfo.h"
 #include "fitting/FitLine.h"
-#include "fitting/FitSettings.h"
 #include "geometry/MathLine.h"
 #include "support/TestSupport.h"
 
@@ -36,7 +36,7 @@ LineOut readLine(const MathLine& line)
 
 class FitLineTest : public ::testing::Test {
 protected:
-    void TearDown() override { gFitSettings = FitSettings(); }
+    SettingsSandbox mSettings;
 };
 
 }  // namespace
@@ -161,7 +161,7 @@ TEST_F(FitLineTest, spatialLineThroughTiltedPoints)
 
 TEST_F(FitLineTest, filtrationDropsTheOutlierUntilTheNextFit)
 {
-    gFitSettings.enablePointFiltration = 1;
+    mSettings.setup().setPointFiltrationEnabled(1);
     std::vector<TestHit> hits;
     for (int i = 0; i < 10; ++i)
         hits.push_back({double(i), (i == 4 ? 1.0 : (i % 2 ? 0.001 : -0.001)), 0, 0, -1, 0});
@@ -172,7 +172,7 @@ TEST_F(FitLineTest, filtrationDropsTheOutlierUntilTheNextFit)
     EXPECT_EQ(list->savedCount(), 1);
     EXPECT_LT(line.getForm(), 0.005);
 
-    gFitSettings.enablePointFiltration = 0;
+    mSettings.setup().setPointFiltrationEnabled(0);
     ASSERT_EQ(FitLine(Projection(Projection::kXY), line, list), 0);
     EXPECT_EQ(list->count(), 10);
     EXPECT_GT(line.getForm(), 0.9);
@@ -181,8 +181,8 @@ TEST_F(FitLineTest, filtrationDropsTheOutlierUntilTheNextFit)
 TEST_F(FitLineTest, filtrationDisabledBelowTheCountSettingLogsIt)
 {
     LogCapture log;
-    gFitSettings.enablePointFiltration = 1;
-    gFitSettings.fwdLine = 11;
+    mSettings.setup().setPointFiltrationEnabled(1);
+    mSettings.setup().setFwdLine(11);
     std::vector<TestHit> hits;
     for (int i = 0; i < 10; ++i)
         hits.push_back({double(i), i == 4 ? 1.0 : 0.0, 0, 0, -1, 0});
@@ -193,7 +193,7 @@ TEST_F(FitLineTest, filtrationDisabledBelowTheCountSettingLogsIt)
 
 TEST_F(FitLineTest, optionsFollowTheSettings)
 {
-    gFitSettings.enablePointFiltration = 1;
+    mSettings.setup().setPointFiltrationEnabled(1);
     struct Case {
         int32_t count;
         bool enabled;

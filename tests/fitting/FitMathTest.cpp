@@ -51,6 +51,22 @@ TEST(FitMath, solveLinearSolvesAndRefusesZeroRow)
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(m[i][0] * x[0] + m[i][1] * x[1] + m[i][2] * x[2], b[i], 1e-12);
 
+    // The cone's size: a zero leading pivot and a row that needs scaling.
+    const double m6[6][6] = {{0, 1, 2, 0, 0, 1},   {4, 0, 1, 0, 2, 0},  {1, 2, 0, 3, 0, 0},
+                             {0, 0, 1, 5, 1, 0},   {2, 0, 0, 1, 6, 1},  {1e3, 0, 0, 0, 1e3, 7e3}};
+    const double x6[6] = {1, -2, 3, -4, 5, -6};
+    double a6[6][6], b6[6];
+    for (int i = 0; i < 6; ++i) {
+        b6[i] = 0.0;
+        for (int j = 0; j < 6; ++j) {
+            a6[i][j] = m6[i][j];
+            b6[i] += m6[i][j] * x6[j];
+        }
+    }
+    ASSERT_TRUE(SolveLinear(a6, b6));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(b6[i], x6[i], 1e-9);
+
     double singular[2][2] = {{1.0, 2.0}, {0.0, 0.0}};
     int32_t index[2];
     double parity;

@@ -2,10 +2,9 @@
 
 #include <cmath>
 
+#include "geometry/SettingsSandbox.h"
 #include "Fit3dTestPoints.h"
-#include "fitting/Fit3dSettings.h"
 #include "fitting/FitPlane.h"
-#include "fitting/FitSettings.h"
 #include "geometry/MathPlane.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
@@ -16,11 +15,7 @@ namespace {
 class FitPlaneTest : public ::testing::Test {
 protected:
     void SetUp() override { installStartupRefFrames(); }
-    void TearDown() override
-    {
-        gFitSettings = FitSettings();
-        gFit3dSettings = Fit3dSettings();
-    }
+    SettingsSandbox mSettings;
 };
 
 std::vector<TestHit> gridAtZ5(double tip, double dirZ)
@@ -114,7 +109,7 @@ TEST_F(FitPlaneTest, extremePointsAndFormFollowTheResiduals)
 
 TEST_F(FitPlaneTest, filtrationSetsAsideAnOutlierAndTheFitIsRedoneWithoutIt)
 {
-    gFitSettings.enablePointFiltration = 1;
+    mSettings.setup().setPointFiltrationEnabled(1);
     auto hits = gridAtZ5(0.0, -1.0);
     hits[6].z += 0.5;
     auto list = makeList(hits);
@@ -124,7 +119,7 @@ TEST_F(FitPlaneTest, filtrationSetsAsideAnOutlierAndTheFitIsRedoneWithoutIt)
     EXPECT_NEAR(plane.getCenterPos().z(), 5.0, 1e-9);
     EXPECT_NEAR(plane.getForm(), 0.0, 1e-9);
     // Filtration off below the point-count setting, with its log line.
-    gFit3dSettings.minLevelPts = 20;
+    mSettings.setup().setMinLevelPts(20);
     LogCapture log;
     ASSERT_EQ(FitPlane(Projection(), plane, list), 0);
     EXPECT_EQ(list->savedCount(), 0);

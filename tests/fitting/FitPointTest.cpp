@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "geometry/SettingsSandbox.h"
 #include "FitTestPoints.h"
 #include "fitting/FitPoint.h"
-#include "fitting/FitSettings.h"
 #include "geometry/MathPoint.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
@@ -14,11 +14,7 @@ namespace {
 class FitPointTest : public ::testing::Test {
 protected:
     void SetUp() override { installStartupRefFrames(); }
-    void TearDown() override
-    {
-        gFitSettings = FitSettings();
-        SystemConfig::sIs3DMachine = false;
-    }
+    SettingsSandbox mSettings;
 };
 
 }  // namespace
@@ -55,7 +51,7 @@ TEST_F(FitPointTest, zeroRadiusHitsGiveTheirMeanAndSpread)
 
 TEST_F(FitPointTest, polarDisplayCompensatesRadially)
 {
-    gFitSettings.displayMode = 1;
+    gDisplaySettings->setDisplayMode(1);
     MathPoint point;
     // Probed toward the origin along (-0.6, -0.8): compensated toward the origin.
     ASSERT_EQ(FitPoint(Projection(Projection::kXY), point, makeList({{3, 4, 0, -0.6, -0.8, 0, 1.0}})), 0);
@@ -79,8 +75,8 @@ TEST_F(FitPointTest, chooseProjectionFromExtentsAndApproach)
         {"single point along z, frame prime Z", {{0, 0, 0, 0, 0, 1}}, Projection::kYZ},
         {"no point", {}, Projection::kXY},
     };
-    SystemConfig::sIs3DMachine = true;
-    gFitSettings.systemProjection = Projection::kNone;
+    gSystemConfig.setFull3D(true);
+    gSystemProjection.setCode(Projection::kNone);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Projection p;
@@ -94,7 +90,7 @@ TEST_F(FitPointTest, chooseProjectionFromExtentsAndApproach)
     AutoProject(p, makeList({{0, 0, 0, 0, 0, 1}}));
     EXPECT_EQ(p.getCode(), Projection::kZX);
 
-    SystemConfig::sIs3DMachine = false;  // the 2D class always answers its default
+    gSystemConfig.setFull3D(false);  // the 2D class always answers its default
     AutoProject(p, makeList({{0, 0, 0, 0, 0, 1}}));
     EXPECT_EQ(p.getCode(), Projection::kXY);
 }

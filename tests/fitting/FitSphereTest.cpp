@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "geometry/SettingsSandbox.h"
 #include "Fit3dTestPoints.h"
 #include "fitting/FitSphere.h"
-#include "fitting/FitSettings.h"
 #include "geometry/MathSphere.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
@@ -15,7 +15,7 @@ namespace {
 class FitSphereTest : public ::testing::Test {
 protected:
     void SetUp() override { installStartupRefFrames(); }
-    void TearDown() override { gFitSettings = FitSettings(); }
+    SettingsSandbox mSettings;
 };
 
 // Hits on a sphere about (350, -220, 80) of radius 10; towardCentre probes a ball from outside.

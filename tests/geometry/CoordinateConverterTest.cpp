@@ -53,20 +53,18 @@ TEST_F(CoordinateConverterTest, squarenessInsideTheTwoDegreeWindowOnly)
     struct Case { const char* name; double d; bool applied; };
     const Case cases[] = {{"at the limit", 0.0349065850398866, false}, {"inside", 0.0349, true}};
     for (const Case& c : cases) {
-        SetupSettings::sSquarenessEnabled[3] = true;
-        SetupSettings::sStdAngle[3] = SetupSettings::kRightAngle + c.d;
+        setup().setSquarenessEnabled(3, 1);
+        setup().setStandardSquareness(3, 1.570796326794897 + c.d);
         PosVec w = world();
         EXPECT_DOUBLE_EQ(w.x(), c.applied ? 12.0 - c.d * -3.0 : 12.0) << c.name;
     }
-    SystemConfig::sNlecAvailable = true;
     T_nlec::mainTable().mEnabled = true;
     EXPECT_DOUBLE_EQ(world().x(), 12.0);
 }
 
 TEST_F(CoordinateConverterTest, secondGridLevelNeedsMoreThanTenMillimetres)
 {
-    SystemConfig::sNlecAvailable = true;
-    SetupSettings::sInterpolatedNlec = true;
+    setup().setInterpolatedNlec(true);
     T_nlec& a = T_nlec::mainTable();
     T_nlec& b = T_nlec::secondTable();
     a.mEnabled = b.mEnabled = true;
@@ -90,7 +88,7 @@ TEST_F(CoordinateConverterTest, secondGridLevelNeedsMoreThanTenMillimetres)
 
 TEST_F(CoordinateConverterTest, errorMapReplacesEveryOtherCorrection)
 {
-    SystemConfig::sIs3DMachine = true;
+    gSystemConfig.setFull3D(true);
     Slec::table(0).mEnabled = true;
     Slec::table(0).mScale = 0.5;
     EXPECT_DOUBLE_EQ(world().x(), 18.0);

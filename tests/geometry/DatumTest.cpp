@@ -18,8 +18,8 @@ TEST_F(DatumTest, countsBecomeDroValuesAndBack)
         {"reversed offsets", true, 100, 400, 1500, -1.0},
     };
     for (const Case& c : cases) {
-        SetupSettings::sReversed[0] = c.reversed;
-        SetupSettings::sMZCounts[0] = c.zero;
+        setup().setAxisReversed(0, c.reversed);
+        setup().setMZCounts(0, c.zero);
         Datum datum;
         datum.setReferenceOffset(0, c.ref);
         datum.setAxisCount(0, c.counts);
@@ -38,7 +38,7 @@ TEST_F(DatumTest, zeroingStoresTheOffsetForTheNextStart)
     datum.setReferenceOffset(1, 100);
     datum.setAxisCount(1, 1100.7);
     datum.zeroAxisCounts(1);
-    EXPECT_EQ(SetupSettings::getMZCounts(1), 1000);
+    EXPECT_EQ(setup().getMZCounts(1), 1000);
     PosVec p;
     datum.setAxisCount(1, 1100);
     datum.getAxisPosition(p);
@@ -56,14 +56,14 @@ TEST_F(DatumTest, outOfRangeAxesAndZeroResolution)
     EXPECT_EQ(datum.getAxisCounts(-1), 0.0);
     EXPECT_EQ(datum.getAxisCounts(4), 0.0);
     EXPECT_FALSE(datum.isAxisReferenced(7));
-    SetupSettings::sResolution[2] = 0.0;
+    setup().setEncoderResolution(2, 0.0);
     LogCapture log;
     double x, y, z;
     datum.positionToCounts(PosVec(1, 2, 3), x, y, z);
     EXPECT_TRUE(log.contains("Axis 2 resolution = 0"));
     EXPECT_EQ(x, 1.0);
     EXPECT_EQ(z, 3.0);
-    SetupSettings::sResolution[3] = 0.0;
+    setup().setQTeachDistance(0.0);
     EXPECT_EQ(datum.qToCounts(0.5), 0.5);
 }
 
@@ -73,7 +73,7 @@ TEST_F(DatumTest, axisDirections)
     UnitVec d;
     datum.toAxisDirection(d, 0, 0, 1e-13);
     expectNear(d, UnitVec(0, 0, 1), 0.0);
-    SetupSettings::sReversed[0] = true;
+    setup().setAxisReversed(0, true);
     datum.toAxisDirection(d, 1, 0, 0);
     expectNear(d, UnitVec(-1, 0, 0), 0.0);
 }
@@ -105,7 +105,7 @@ TEST_F(DatumTest, installedFramesTakeFreshIds)
 
 TEST_F(DatumTest, installMovesTheFeaturesOfTheSeries)
 {
-    SetupSettings::sLockFeatures = true;  // locked system on the 2D class
+    setup().setLockFeatures(true);  // locked system on the 2D class
     CountPtr<Feature> older(new Feature(7));
     CountPtr<Feature> inSeries(new Feature(8));
     inSeries->mInDatumSeries = true;
@@ -124,8 +124,8 @@ TEST_F(DatumTest, installMovesTheFeaturesOfTheSeries)
 
 TEST_F(DatumTest, failedAutoSaveFailsTheInstall)
 {
-    SystemConfig::sIs3DMachine = true;
-    SetupSettings::sAutoSaveRF = true;
+    gSystemConfig.setFull3D(true);
+    setup().setAutoSaveRF(true);
     UcsAutoSave::sResult = false;
     CountPtr<RefFrame> frame(new RefFrame);
     EXPECT_FALSE(gDatum->installFrame(frame));
@@ -147,7 +147,7 @@ TEST_F(DatumTest, allAxesZeroedWithoutZAxis)
     gDatum->setAxisZeroed(0, true);
     gDatum->setAxisZeroed(1, true);
     EXPECT_FALSE(gDatum->allAxesZeroed());
-    SystemConfig::sZAxisEnabled = false;
+    gSystemConfig.setZAxisEnabled(false);
     EXPECT_TRUE(gDatum->allAxesZeroed());
 }
 

@@ -1,10 +1,14 @@
 #pragma once
-// Every geometry test starts from the start-up state: frames 0 and 1, frame 1 current, a fresh
-// Datum and the neighbouring services at their start values.
+// Every geometry test starts from the start-up state: frames 0 and 1, frame 1 current, fresh
+// settings objects (SettingsSandbox), a fresh Datum and the other neighbouring services at their
+// start values.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+
+#include "SettingsSandbox.h"
 
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
@@ -16,6 +20,14 @@ protected:
     void SetUp() override
     {
         resetNeighbourServices();
+        mSettings = std::make_unique<SettingsSandbox>();
+        // The tests count in micrometres on every axis, Q included (its teach distance over counts).
+        for (int32_t axis = 0; axis < 3; ++axis)
+            setup().setEncoderResolution(axis, 0.001);
+        setup().setQTeachDistance(1.0);
+        setup().setEncoderResolution(3, 1000.0);
+        // Results follow the current frame unless a test locks them (the unit's default locks).
+        setup().setLockFeatures(false);
         installStartupRefFrames();
         gPalletRefFrames.removeAll();
         gProgramRefFrames.removeAll();
@@ -29,6 +41,7 @@ protected:
         gPalletRefFrames.removeAll();
         gProgramRefFrames.removeAll();
         resetNeighbourServices();
+        mSettings.reset();
     }
 
     // A frame rotated by angle about Z, then tilted about the new X, with its origin at origin.
@@ -45,6 +58,10 @@ protected:
         frame->setOrigin(origin);
         return frame;
     }
+
+    SetupSettings& setup() { return mSettings->setup(); }
+
+    std::unique_ptr<SettingsSandbox> mSettings;
 
     static void expectNear(const Data3& a, const Data3& b, double tolerance)
     {

@@ -1,0 +1,88 @@
+#include "fitting/AxialStart.h"
+
+#include <cmath>
+
+#include "fitting/FitMath.h"
+#include "fitting/Vec3Math.h"
+
+namespace {
+
+// Two unit vectors that complete u to a right-handed orthonormal frame.
+void completeFrame(const double (&u)[3], double (&e1)[3], double (&e2)[3])
+{
+    double helper[3] = {0.0, 0.0, 0.0};
+    helper[SmallestAbsComponentIndex(u)] = 1.0;
+    v3::cross(e1, u, helper);
+    double len = v3::length(e1);
+    for (double& c : e1)
+        c /= len;
+    v3::cross(e2, u, e1);
+}
+
+bool fitAbout(const double* xyz, int32_t n, const double (&centroid)[3], const double (&u)[3], AxialStart& out)
+{
+    double e1[3], e2[3];
+    completeFrame(u, e1, e2);
+    double m[5][5] = {};
+    double r[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+    for (int32_t k = 0; k < n; ++k) {
+        double d[3] = {xyz[3 * k] - centroid[0], xyz[3 * k + 1] - centroid[1], xyz[3 * k + 2] - centroid[2]};
+        double x = v3::dot(d, e1), y = v3::dot(d, e2), a = v3::dot(d, u);
+        double row[5] = {2.0 * x, 2.0 * y, 1.0, a, a * a};
+        double rhs = x * x + y * y;
+        for (int i = 0; i < 5; ++i) {
+            r[i] += row[i] * rhs;
+            for (int j = 0; j < 5; ++j)
+                m[i][j] += row[i] * row[j];
+        }
+    }
+    if (!SolveLinear(m, r))
+        return false;
+    double o1 = r[0], o2 = r[1];
+    double squared = r[2] + o1 * o1 + o2 * o2;
+    if (!(squared > 0.0))
+        return false;
+    out.radius = std::sqrt(squared);
+    out.slope = r[3] / (2.0 * out.radius);
+    for (int i = 0; i < 3; ++i) {
+        out.point[i] = centroid[i] + o1 * e1[i] + o2 * e2[i];
+        out.axis[i] = u[i];
+    }
+    return std::isfinite(out.radius) && std::isfinite(out.slope);
+}
+
+} // namespace
+
+int32_t AxialStartCandidates(const double* xyz, int32_t n, AxialStart (&out)[3])
+{
+    if (n < 6)
+        return 0;
+    double centroid[3] = {0.0, 0.0, 0.0};
+    for (int32_t k = 0; k < n; ++k)
+        for (int i = 0; i < 3; ++i)
+            centroid[i] += xyz[3 * k + i];
+    for (double& c : centroid)
+        c /= n;
+    double scatter[3][3] = {};
+    for (int32_t k = 0; k < n; ++k) {
+        double d[3] = {xyz[3 * k] - centroid[0], xyz[3 * k + 1] - centroid[1], xyz[3 * k + 2] - centroid[2]};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                scatter[i][j] += d[i] * d[j];
+    }
+    double values[3], vectors[3][3];
+    if (!SolveEigen(scatter, values, vectors))
+        return 0;
+    int32_t made = 0;
+    for (int c = 0; c < 3; ++c) {
+        double u[3] = {vectors[0][c], vectors[1][c], vectors[2][c]};
+        double len = v3::length(u);
+        if (len < 1e-12)
+            continue;
+        for (double& x : u)
+            x /= len;
+        if (fitAbout(xyz, n, centroid, u, out[made]))
+            ++made;
+    }
+    return made;
+}

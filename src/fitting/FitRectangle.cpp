@@ -1,0 +1,151 @@
+#include "fitting/FitRectangle.h"
+
+#include <cmath>
+
+#include "geometry/MathRectangle.h"
+#include "geometry/ProbedPointList.h"
+#include "module/OtLog.h"
+
+template <class T>
+bool FitRectangleBase2D<T>::construct(ShapeConstruction<T>& shape)
+{
+    T p[5][3];
+    if (!this->readFive(p))
+        return false;
+    T s[2] = {p[1][0] - p[0][0], p[1][1] - p[0][1]};
+    if (std::fabs(s[0]) < 1e-8 && std::fabs(s[1]) < 1e-8)
+        return false;
+    T len = std::sqrt(s[0] * s[0] + s[1] * s[1]);
+    const T a[2] = {s[0] / len, s[1] / len};
+    shape.direction[0] = a[0];
+    shape.direction[1] = a[1];
+    shape.direction[2] = 0;
+    T t[5];
+    for (int i = 0; i < 5; ++i)
+        t[i] = a[0] * p[i][0] + a[1] * p[i][1];
+    if (!(t[2] >= t[1] && t[4] <= t[0] && t[4] <= t[3] && t[3] <= t[2]))
+        return false;
+    // The foot of q on the line through o along the unit direction d.
+    auto foot = [](const T (&q)[3], const T* o, const T* d, T (&out)[2]) {
+        T along = d[0] * (q[0] - o[0]) + d[1] * (q[1] - o[1]);
+        out[0] = o[0] + along * d[0];
+        out[1] = o[1] + along * d[1];
+    };
+    T f2[2], f4[2], g2[2];
+    foot(p[2], p[0], a, f2);
+    foot(p[4], p[0], a, f4);
+    foot(p[2], p[3], a, g2);
+    T extentAlong = std::sqrt((f2[0] - f4[0]) * (f2[0] - f4[0]) + (f2[1] - f4[1]) * (f2[1] - f4[1]));
+    T b[2] = {g2[0] - f2[0], g2[1] - f2[1]};
+    T extentAcross = std::sqrt(b[0] * b[0] + b[1] * b[1]);
+    T start[2], end[2];
+    if (extentAlong < extentAcross) {
+        if (std::fabs(b[0]) < 1e-8 && std::fabs(b[1]) < 1e-8)
+            return false;
+        b[0] /= extentAcross;
+        b[1] /= extentAcross;
+        const T c[2] = {(p[2][0] + p[4][0]) / 2, (p[2][1] + p[4][1]) / 2};
+        shape.halfWidth = extentAlong / 2;
+        shape.direction[0] = b[0];
+        shape.direction[1] = b[1];
+        foot(p[0], c, b, start);
+        foot(p[3], c, b, end);
+    } else {
+        const T c[2] = {(p[0][0] + p[3][0]) / 2, (p[0][1] + p[3][1]) / 2};
+        shape.halfWidth = extentAcross / 2;
+        foot(p[4], c, a, start);
+        foot(p[2], c, a, end);
+    }
+    for (int i = 0; i < 2; ++i) {
+        shape.start[i] = start[i];
+        shape.end[i] = end[i];
+    }
+    shape.start[2] = shape.end[2] = p[0][2];
+    shape.material = 0;
+    return true;
+}
+
+template <class T>
+int32_t FitRectangle2D_ZRP<T>::fit(ShapeConstruction<T>& shape, T tolerance, int32_t maxSteps)
+{
+    if (!this->construct(shape))
+        return kFitNoEstimate;
+    return this->refine(shape, tolerance, maxSteps);
+}
+
+template <class T>
+int32_t FitRectangle2D_SRP<T>::fit(ShapeConstruction<T>& shape, T tolerance, int32_t maxSteps)
+{
+    if (!this->construct(shape))
+        return kFitNoEstimate;
+    int32_t status = this->refine(shape, tolerance, maxSteps);
+    T p[2], u[2], r;
+    this->reset();
+    if (!this->nextPointWithProbe(p, u, r))
+        return status;
+    T m[2] = {(shape.start[0] + shape.end[0]) / 2, (shape.start[1] + shape.end[1]) / 2};
+    T w[2] = {shape.end[0] - shape.start[0], shape.end[1] - shape.start[1]};
+    T len = std::sqrt(w[0] * w[0] + w[1] * w[1]);
+    if (len > 1e-12) {
+        w[0] /= len;
+        w[1] /= len;
+    }
+    w[0] *= r;
+    w[1] *= r;
+    // The short sides move by the radius along the centre line as the long ones do across it.
+    T sign = u[0] * (m[0] - p[0]) + u[1] * (m[1] - p[1]) < 0 ? 1 : -1;
+    shape.halfWidth += sign * r;
+    for (int i = 0; i < 2; ++i) {
+        shape.end[i] += sign * w[i];
+        shape.start[i] -= sign * w[i];
+    }
+    shape.material = sign > 0 ? 2 : 1;
+    return status;
+}
+
+template class FitRectangleBase2D<double>;
+template class FitRectangle2D_ZRP<double>;
+template class FitRectangle2D_SRP<double>;
+
+int32_t FitRectangle(const Projection& projection, MathRectangle& result, const CountPtr<ProbedPointList>& points)
+{
+    if (points->count() < 5)
+        return kFitTooFew;
+    int32_t code = projection.getCode();
+    if (code < Projection::k3D || code > Projection::kXY) {
+        gOtLog << "FitRectangle needs a resolved projection, got code " << static_cast<int>(code) << '\n';
+        return kFitNoEstimate;
+    }
+    ShapeConstruction<double> shape;
+    int32_t status;
+    if (points->allRadiiZero()) {
+        FitEngine3<FitRectangle2D_ZRP<double>> engine(points, projection);
+        status = engine.fit(shape, 1e-5, 50);
+    } else if (points->hasMixedRadii()) {
+        return kFitMixedRadii;
+    } else {
+        FitEngine3<FitRectangle2D_SRP<double>> engine(points, projection);
+        status = engine.fit(shape, 1e-5, 50);
+    }
+    if (status != kFitOk)
+        return status;
+    logLine("FitRectangle 4");
+    PosVec start, end;
+    start.setComponents(shape.start[0], shape.start[1], shape.start[2], code);
+    end.setComponents(shape.end[0], shape.end[1], shape.end[2], code);
+    result.setStartPos(start);
+    result.setEndPos(end);
+    result.setHalfWidth(shape.halfWidth);
+    result.setMaterial(shape.material);
+    result.setProjection(projection);
+    result.setProjectionVec(code == Projection::kYZ   ? UnitVec(1.0, 0.0, 0.0)
+                            : code == Projection::kZX ? UnitVec(0.0, 1.0, 0.0)
+                                                      : UnitVec(0.0, 0.0, 1.0));
+    result.setProbedPoints(points);
+    result.setForm(shape.form);
+    result.setExtremePoints(shape.extremeIn, shape.extremeOut);
+    gOtLog << "FitRectangle 5: ";
+    result.dump(gOtLog);
+    gOtLog << '\n';
+    return kFitOk;
+}

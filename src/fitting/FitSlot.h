@@ -1,0 +1,83 @@
+#pragma once
+// Slots built in closed form from five points probed in a fixed pattern (h, v in the projection):
+//   P0, P1  on one straight side, P1 further along the slot (P1 - P0 is the slot axis);
+//   P2      on the curved end beyond P1;
+//   P3      on the opposite straight side, between the ends;
+//   P4      on the curved end behind P0.
+// Points after the fifth are ignored. The single-radius variant builds on the tip centres and
+// then corrects the radius towards the material, which the first point's approach tells.
+
+#include <cstdint>
+
+#include "containers/CountPtr.h"
+#include "fitting/FitEngine.h"
+#include "fitting/FitInfo.h"
+#include "posvec/Projection.h"
+
+class MathSlot;
+class ProbedPointList;
+
+// The outcome of a five-point construction, in projection order (h, v, d).
+template <class T>
+struct ShapeConstruction {
+    T start[3] = {0, 0, 0};
+    T end[3] = {0, 0, 0};
+    T direction[3] = {1, 0, 0};
+    T halfWidth = 0;
+    int32_t material = 0;
+    // Nothing is fitted, so nothing deviates.
+    T form = 0;
+    int32_t extremeIn = 0;
+    int32_t extremeOut = 0;
+};
+
+// 0 beyond [-1, 1] unless within 1e-12 of it.
+double safeAsin(double x);
+
+// The shared reading of the five pattern points with their depths made equal.
+template <class T>
+class FivePointSource : public FitPointSource {
+public:
+    virtual bool nextShapePoint3(T (&p)[3])
+    {
+        FitSample s;
+        if (!nextSample(s))
+            return false;
+        for (int i = 0; i < 3; ++i)
+            p[i] = static_cast<T>(s.p[i]);
+        return true;
+    }
+    // The refinement step of the pattern fits: the construction is final.
+    virtual int32_t refine(ShapeConstruction<T>& shape, T tolerance, int32_t maxSteps)
+    {
+        (void)shape;
+        (void)tolerance;
+        (void)maxSteps;
+        return kFitOk;
+    }
+    virtual bool accepts() { return true; }
+    bool readFive(T (&p)[5][3]);
+    // The first point's (h, v), approach (h, v) and tip radius.
+    bool nextPointWithProbe(T (&p)[2], T (&u)[2], T& radius);
+};
+
+template <class T>
+class FitSlotBase2D : public FivePointSource<T> {
+public:
+    virtual int32_t fit(ShapeConstruction<T>& shape, T tolerance, int32_t maxSteps) = 0;
+    virtual bool construct(ShapeConstruction<T>& shape);
+};
+
+template <class T>
+class FitSlot2D_ZRP : public FitSlotBase2D<T> {
+public:
+    int32_t fit(ShapeConstruction<T>& shape, T tolerance, int32_t maxSteps) override;
+};
+
+template <class T>
+class FitSlot2D_SRP : public FitSlotBase2D<T> {
+public:
+    int32_t fit(ShapeConstruction<T>& shape, T tolerance, int32_t maxSteps) override;
+};
+
+int32_t FitSlot(const Projection& projection, MathSlot& result, const CountPtr<ProbedPointList>& points);
