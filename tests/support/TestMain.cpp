@@ -2,19 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 int main(int argc, char** argv)
 {
     createHeap();
-    // The folders every test may use; an outer environment (a CI job, a person) may override them.
+    // Every test program gets folders of its own under the module's test home: ctest runs the
+    // tests of one module as parallel processes, which must not share "sram.bin" or the USB folder.
+    std::string home;
 #ifdef TARVO_TEST_HOME
-    setenv("TARVO_HOME", TARVO_TEST_HOME, 0);
-    setenv("TARVO_USB", (std::string(std::getenv("TARVO_HOME")) + "/usb").c_str(), 0);
+    const char* base = std::getenv("TARVO_HOME");
+    home = std::string(base != nullptr && base[0] != '\0' ? base : TARVO_TEST_HOME) + "/run-" + std::to_string(getpid());
+    std::error_code error;
+    std::filesystem::create_directories(home, error);
+    setenv("TARVO_HOME", home.c_str(), 1);
+    setenv("TARVO_USB", (home + "/usb").c_str(), 1);
     setenv("TARVO_SOURCE_DIR", TARVO_TEST_SOURCE_DIR, 0);
     setenv("TARVO_BUILD_DIR", TARVO_TEST_BUILD_DIR, 0);
 #endif
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    if (!home.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(home, error);
+    }
+    return result;
 }

@@ -85,8 +85,8 @@ TEST_F(UiTest, TouchRoutingTriesTopFirstThenTheNearestWithinTheZone)
         gSetupSettings->setTouchZone(c.touchZone);
         std::vector<std::string> log;
         Window window(ScrRect(100, 100, 399, 399), 9);
-        for (const ChildSpec& spec : c.children) {
-            Probe* probe = new Probe(spec.rect, spec.id, spec.takes);
+        for (const ChildSpec& child : c.children) {
+            Probe* probe = new Probe(child.rect, child.id, child.takes);
             probe->log = &log;
             window.addChild(CountPtr<Control>(probe));
         }
