@@ -10,38 +10,6 @@
 #include <sys/stat.h>
 
 namespace platform {
-namespace {
-
-bool append(char* out, std::size_t size, std::size_t& used, const char* text)
-{
-    std::size_t n = std::strlen(text);
-    if (used + n + 1 > size)
-        return false;
-    std::memcpy(out + used, text, n + 1);
-    used += n;
-    return true;
-}
-
-bool makeFolders(char* path)
-{
-    for (char* p = path + 1;; ++p) {
-        if (*p != '/' && *p != '\0')
-            continue;
-        char saved = *p;
-        *p = '\0';
-        bool ok = mkdir(path, 0700) == 0 || errno == EEXIST;
-        *p = saved;
-        if (!ok)
-            return false;
-        if (saved == '\0')
-            break;
-    }
-    struct stat st;
-    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-} // namespace
-
 bool usbFolder(char* out, std::size_t size)
 {
     if (out == nullptr || size == 0)
@@ -51,11 +19,11 @@ bool usbFolder(char* out, std::size_t size)
     const char* usb = std::getenv("TARVO_USB");
     bool ok;
     if (usb != nullptr && usb[0] == '/') {
-        ok = append(out, size, used, usb);
+        ok = appendText(out, size, used, usb);
     } else {
         ok = unitFolder(out, size);
         used = std::strlen(out);
-        ok = ok && append(out, size, used, "/usb");
+        ok = ok && appendText(out, size, used, "/usb");
     }
     while (ok && used > 1 && out[used - 1] == '/')
         out[--used] = '\0';
@@ -74,7 +42,7 @@ bool usbFilePath(const char* name, char* out, std::size_t size)
     if (!isPlainFileName(name) || !usbFolder(out, size))
         return false;
     std::size_t used = std::strlen(out);
-    if (!append(out, size, used, "/") || !append(out, size, used, name)) {
+    if (!appendText(out, size, used, "/") || !appendText(out, size, used, name)) {
         out[0] = '\0';
         return false;
     }

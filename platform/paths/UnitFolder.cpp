@@ -10,7 +10,19 @@
 namespace platform {
 namespace {
 
-bool append(char* out, std::size_t size, std::size_t& used, const char* text)
+const char* homeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return home;
+    // getpwuid may allocate; it is only reached when HOME is unusable.
+    const passwd* pw = getpwuid(getuid());
+    return pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/' ? pw->pw_dir : nullptr;
+}
+
+} // namespace
+
+bool appendText(char* out, std::size_t size, std::size_t& used, const char* text)
 {
     std::size_t n = std::strlen(text);
     if (used + n + 1 > size)
@@ -20,7 +32,6 @@ bool append(char* out, std::size_t size, std::size_t& used, const char* text)
     return true;
 }
 
-// Creates every missing folder of an absolute path, each with mode 0700.
 bool makeFolders(char* path)
 {
     for (char* p = path + 1;; ++p) {
@@ -39,18 +50,6 @@ bool makeFolders(char* path)
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-const char* homeFolder()
-{
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/')
-        return home;
-    // getpwuid may allocate; it is only reached when HOME is unusable.
-    const passwd* pw = getpwuid(getuid());
-    return pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/' ? pw->pw_dir : nullptr;
-}
-
-} // namespace
-
 bool unitFolder(char* out, std::size_t size)
 {
     if (out == nullptr || size == 0)
@@ -60,16 +59,16 @@ bool unitFolder(char* out, std::size_t size)
     bool ok;
     const char* home = std::getenv("TARVO_HOME");
     if (home != nullptr && home[0] == '/') {
-        ok = append(out, size, used, home);
+        ok = appendText(out, size, used, home);
     } else {
         const char* data = std::getenv("XDG_DATA_HOME");
         if (data != nullptr && data[0] == '/') {
-            ok = append(out, size, used, data);
+            ok = appendText(out, size, used, data);
         } else {
             const char* user = homeFolder();
-            ok = user != nullptr && append(out, size, used, user) && append(out, size, used, "/.local/share");
+            ok = user != nullptr && appendText(out, size, used, user) && appendText(out, size, used, "/.local/share");
         }
-        ok = ok && append(out, size, used, "/tarvo");
+        ok = ok && appendText(out, size, used, "/tarvo");
     }
     while (ok && used > 1 && out[used - 1] == '/')
         out[--used] = '\0';
@@ -95,7 +94,7 @@ bool unitFilePath(const char* name, char* out, std::size_t size)
     if (!isPlainFileName(name) || !unitFolder(out, size))
         return false;
     std::size_t used = std::strlen(out);
-    if (!append(out, size, used, "/") || !append(out, size, used, name)) {
+    if (!appendText(out, size, used, "/") || !appendText(out, size, used, name)) {
         out[0] = '\0';
         return false;
     }

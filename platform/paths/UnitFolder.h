@@ -20,4 +20,9 @@ bool isPlainFileName(const char* name);
 // folder cannot be had or the result does not fit; out is then left as an empty text.
 bool unitFilePath(const char* name, char* out, std::size_t size);
 
+// Appends text at out[used] when it fits with its terminator; used then counts the new length.
+bool appendText(char* out, std::size_t size, std::size_t& used, const char* text);
+// Creates every missing folder of an absolute path, each with mode 0700; true when it is a folder.
+bool makeFolders(char* path);
+
 } // namespace platform
