@@ -341,6 +341,9 @@ namespace {
 // Assignments succeed until the budget runs out; then one throws.
 int gAssignBudget = -1;
 struct Budgeted {
+    Budgeted() = default;
+    explicit Budgeted(int value) : mValue(value) {}
+    Budgeted(const Budgeted&) = default;
     Budgeted& operator=(const Budgeted& other)
     {
         if (gAssignBudget == 0)
@@ -359,7 +362,7 @@ TEST(ArrayCopy, CopyConstructionThatThrowsFreesItsStorage)
 {
     Array<Budgeted> source;
     for (int i = 0; i < 5; ++i)
-        source.append(Budgeted{i});
+        source.append(Budgeted(i));
     gAssignBudget = 2;
     EXPECT_THROW({ Array<Budgeted> copy(source); }, int);
     gAssignBudget = -1;
