@@ -1,0 +1,3 @@
+#include "ui/FeatureLinks.h"
+
+int32_t gLastFitStatus = 0;

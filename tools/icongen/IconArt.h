@@ -1,0 +1,66 @@
+#pragma once
+// What every icon art file of tarvo-icongen shares: the canvas, the palette of text art and the
+// icon record. Each art file adds its icons with one add...Icons function.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace icongen {
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+// The stored screen colour of a 24-bit colour.
+inline uint16_t stored(Rgb c)
+{
+    return static_cast<uint16_t>((c.b & 0xF8) << 5 | (c.g & 0xE0) >> 5 | (c.g & 0x18) << 11 | (c.r & 0xF8));
+}
+
+using Pixels = std::vector<uint16_t>;
+
+struct Canvas {
+    int w, h;
+    uint16_t key;
+    Pixels px;
+    Canvas(int width, int height, uint16_t keyColor) : w(width), h(height), key(keyColor), px(width * height, keyColor) {}
+    void set(int x, int y, uint16_t c)
+    {
+        if (x >= 0 && x < w && y >= 0 && y < h)
+            px[y * w + x] = c;
+    }
+};
+
+// Text art: one string per row; '.' is the key colour, other characters name palette entries.
+struct PaletteEntry {
+    char c;
+    Rgb rgb;
+};
+
+inline constexpr PaletteEntry kPalette[] = {
+    {'#', {40, 40, 48}},    {'o', {120, 124, 132}}, {'w', {250, 250, 250}},
+    {'l', {214, 218, 224}}, {'b', {60, 100, 170}},  {'s', {170, 176, 186}},
+};
+
+void drawArt(Canvas& canvas, const std::vector<std::string>& rows);
+
+struct Icon {
+    const char* name;
+    int width;
+    int height;
+    uint16_t key;
+    void (*draw)(Canvas&);
+    std::vector<std::string> art;
+};
+
+using IconTable = std::vector<Icon>;
+
+// One function per art file; IconGen.cpp calls them in this order.
+void addToolkitIcons(IconTable& icons);
+void addMessageIcons(IconTable& icons);
+void addListIcons(IconTable& icons);
+void addScrollIcons(IconTable& icons);
+void addKeyboardIcons(IconTable& icons);
+
+} // namespace icongen
