@@ -1,0 +1,30 @@
+#pragma once
+// Outlines of the features a feature was built from, drawn in its part view. Each routine takes
+// the parent's result already converted into the drawing feature's display frame and queues its
+// shape on the drawer's view; outlineParent picks the routine by the result's type code. Types
+// without an outline (skew line, video image, not yet classified) draw nothing, and so does a
+// result whose class does not match its type code.
+
+#include "graphicsapi/partview/Draw.h"
+
+class MathFeat;
+
+void outlineAngle(const MathFeat& parent, Draw& drawer);
+void outlineCircle(const MathFeat& parent, Draw& drawer);
+void outlineCone(const MathFeat& parent, Draw& drawer);
+void outlineCylinder(const MathFeat& parent, Draw& drawer);
+void outlineDistance(const MathFeat& parent, Draw& drawer);
+void outlineLine(const MathFeat& parent, Draw& drawer);
+void outlinePlane(const MathFeat& parent, Draw& drawer);
+void outlinePoint(const MathFeat& parent, Draw& drawer);
+void outlineSlot(const MathFeat& parent, Draw& drawer);
+void outlineSphere(const MathFeat& parent, Draw& drawer);
+void outlineArc(const MathFeat& parent, Draw& drawer);
+void outlineRectangle(const MathFeat& parent, Draw& drawer);
+
+// False when the type code has no outline.
+bool outlineParent(const MathFeat& parent, Draw& drawer);
+
+// For each parent name of the feature's result: finds the parent's result (PartViewLinks),
+// clones it into the feature's display frame and outlines the clone. Returns the outlines drawn.
+int32_t drawParents(const MathFeat& feature, Draw& drawer);
