@@ -6,6 +6,7 @@
 #include "devices/TouchScreen.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
+#include "ui/FailureNotices.h"
 #include "ui/PaintScheduler.h"
 #include "ui/UiLinks.h"
 
@@ -80,6 +81,9 @@ bool DesktopWindow::keyPress(int32_t key)
     case kSign:
         links.stepBacklight(true);
         break;
+    case kPower:
+        openPowerKeyWindow();
+        break;
     default:
         break;
     }
@@ -125,6 +129,7 @@ void DesktopWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t 
         mPainting = false;
     }
     Control::setDirty(false);
+    gFailureNotices.paintStep(*this, context, x, y, mode, false);
 }
 
 void DesktopWindow::paintAll(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
@@ -143,6 +148,7 @@ void DesktopWindow::paintAll(DeviceContext& context, int16_t x, int16_t y, int32
         mPainting = false;
     }
     Control::setDirty(false);
+    gFailureNotices.paintStep(*this, context, x, y, mode, true);
 }
 
 void DesktopWindow::paintIfNecessary(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
@@ -153,6 +159,7 @@ void DesktopWindow::paintIfNecessary(DeviceContext& context, int16_t x, int16_t 
         top->paintIfNecessary(context, 0, 0, mode);
         mPainting = false;
     }
+    gFailureNotices.paintIfNecessaryCheck(*this);
 }
 
 void DesktopWindow::updateAndInvalidate(int32_t changeMask)

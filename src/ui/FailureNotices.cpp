@@ -1,0 +1,132 @@
+#include "ui/FailureNotices.h"
+
+#include "module/CommandBus.h"
+#include "text/TextList.h"
+#include "ui/DesktopWindow.h"
+#include "ui/FeatureLinks.h"
+#include "ui/MessageBoxWindow.h"
+#include "ui/PaintScheduler.h"
+#include "ui/TimedWindow.h"
+#include "ui/UiLinks.h"
+
+FailureNotices gFailureNotices;
+
+namespace {
+
+constexpr int32_t kKindMeasurement = 1;
+constexpr int32_t kKindConstruction = 3;
+constexpr int32_t kKindChangeType = 4;
+constexpr int32_t kFitBelow185Degrees = 8;
+
+// Clears the open flag however the box ends, an exception from its loop included.
+class ShowingGuard {
+public:
+    explicit ShowingGuard(bool& flag) : mFlag(flag) { mFlag = true; }
+    ~ShowingGuard() { mFlag = false; }
+    ShowingGuard(const ShowingGuard&) = delete;
+    ShowingGuard& operator=(const ShowingGuard&) = delete;
+
+private:
+    bool& mFlag;
+};
+
+void signal(int32_t kind)
+{
+    if (gDesktop.isValid())
+        gDesktop->signalFailure(kind);
+}
+
+// Cell 0 as a 32-bit value, whichever of the two 32-bit cell types the caller used; 0 when
+// there is none.
+int32_t readWord(ParamList& input)
+{
+    Param cell;
+    if (!input.getParam(0, cell))
+        return 0;
+    int32_t value = 0;
+    if (cell.tag() == Param::kLong)
+        input.getLong(0, value);
+    else if (cell.tag() == Param::kInt)
+        input.getInt(0, value);
+    return value;
+}
+
+int32_t signalMeasurementFailure(ParamList& input, ParamList&, ParamList&)
+{
+    signal(readWord(input) == 1 ? 2 : kKindMeasurement);
+    return 0;
+}
+
+int32_t signalConstructionFailure(ParamList&, ParamList&, ParamList&)
+{
+    signal(kKindConstruction);
+    return 0;
+}
+
+int32_t signalChangeTypeFailure(ParamList&, ParamList&, ParamList&)
+{
+    signal(kKindChangeType);
+    return 0;
+}
+
+} // namespace
+
+const char* FailureNotices::textKey(int32_t kind, int32_t fitStatus)
+{
+    switch (kind) {
+    case kKindMeasurement:
+        return "MeasurementFailure";
+    case kKindConstruction:
+        return "ConstructionFailure";
+    case kKindChangeType:
+        return fitStatus == kFitBelow185Degrees ? "ChangeTypeBadAngle" : "ChangeTypeFailure";
+    default:
+        return "MeasurementFailureProg";
+    }
+}
+
+void FailureNotices::paintStep(DesktopWindow& desktop, DeviceContext& context, int16_t x, int16_t y, int32_t mode,
+                               bool all)
+{
+    int32_t kind = desktop.getPendingFailure();
+    if (mShowing || kind == 0)
+        return;
+    {
+        ShowingGuard guard(mShowing);
+        const char* key = textKey(kind, gLastFitStatus);
+        String text = gCurrentText.isValid() ? gCurrentText->getText(key) : String();
+        showMessageBox(text, MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow, 10, nullptr, false, 400, 170);
+        // A kind signalled while the box was open goes with it.
+        desktop.signalFailure(0);
+    }
+    if (all)
+        desktop.paintAll(context, x, y, mode);
+    else
+        desktop.paint(context, x, y, mode);
+}
+
+void FailureNotices::paintIfNecessaryCheck(DesktopWindow& desktop)
+{
+    int32_t kind = desktop.getPendingFailure();
+    if (kind == mLastSeen)
+        return;
+    mLastSeen = kind;
+    gPaintScheduler.requestPaint();
+    gPaintScheduler.flush();
+}
+
+bool openPowerKeyWindow()
+{
+    if (gTimedWindowOpen || !uiLinks().isProgramIdle() || !gDesktop.isValid())
+        return false;
+    gDesktop->addChild(CountPtr<Control>(new PowerKeyTimedWindow()));
+    gPaintScheduler.requestPaintIfNecessary();
+    return true;
+}
+
+void registerFailureCommands()
+{
+    CMD_Register("Signal Measurement Failure", signalMeasurementFailure);
+    CMD_Register("Signal Construction Failure", signalConstructionFailure);
+    CMD_Register("Signal Change Type Failure", signalChangeTypeFailure);
+}
