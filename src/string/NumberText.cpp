@@ -1,7 +1,9 @@
 #include "string/NumberText.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -96,5 +98,18 @@ double NumberText::parseDouble(const char* text)
 {
     if (text == nullptr)
         return 0.0;
-    return std::strtod(text, nullptr);
+    // from_chars, not strtod: the decimal point must not follow a process locale.
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    if (*p == '+' && p[1] != '-')
+        ++p;
+    const char* end = p + std::strlen(p);
+    double value = 0.0;
+    const std::from_chars_result result = std::from_chars(p, end, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range)
+        return std::strtod(p, nullptr);
+    if (result.ec != std::errc())
+        return 0.0;
+    return value;
 }
