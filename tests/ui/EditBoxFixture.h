@@ -22,7 +22,7 @@ protected:
     static constexpr int kPanelX = 66;
     static constexpr int kPanelY = 168;
 
-    struct BoxSpec {
+    struct BoxSetup {
         int32_t type = EditBox::kLength;
         int16_t id = 1;
         ScrRect rect = ScrRect(100, 100, 299, 129);
@@ -71,14 +71,14 @@ protected:
 
     // Added to the full-screen window; the window holds it.
     template <typename Box = EditBox>
-    Box* addBox(const BoxSpec& s)
+    Box* addBox(const BoxSetup& s)
     {
         Box* box = new Box(s.rect, s.id, s.type, s.maxLength, s.masked, s.tabFrame, 12, 0, 0, s.level, s.alt, s.enabled,
                            s.disabled, s.allowBlank, s.minimum, s.maximum);
         mWindow->addChild(CountPtr<Control>(box));
         return box;
     }
-    EditBox* focusedBox(const BoxSpec& s)
+    EditBox* focusedBox(const BoxSetup& s)
     {
         EditBox* box = addBox(s);
         box->setFocus(true);

@@ -41,10 +41,10 @@ TEST_F(EntryTest, TypedKeysBuildTheEntryTextByType)
         display().setDms(c.dms);
         display().setEuroRadix(c.euro);
         mWindow->removeAllChildren();
-        BoxSpec spec;
-        spec.type = c.type;
-        spec.maxLength = c.maxLength;
-        EditBox* box = focusedBox(spec);
+        BoxSetup setup;
+        setup.type = c.type;
+        setup.maxLength = c.maxLength;
+        EditBox* box = focusedBox(setup);
         press(c.keys);
         EXPECT_TRUE(box->isEditing());
         EXPECT_EQ(text(box->getText()), c.text);
@@ -53,9 +53,9 @@ TEST_F(EntryTest, TypedKeysBuildTheEntryTextByType)
 
 TEST_F(EntryTest, NumericKeysAreTakenEvenWhenTheyDoNothing)
 {
-    BoxSpec spec;
-    spec.type = EditBox::kWholeNumber;
-    EditBox* box = focusedBox(spec);
+    BoxSetup setup;
+    setup.type = EditBox::kWholeNumber;
+    EditBox* box = focusedBox(setup);
     EXPECT_TRUE(box->keyPress(EditBox::kKeyDecimal));
     EXPECT_TRUE(box->keyPress(EditBox::kKeySign));
     EXPECT_TRUE(box->keyPress(EditBox::kKeyCancel)) << "CANCEL on an empty text";
@@ -100,9 +100,9 @@ TEST_F(EntryTest, EnterConvertsTheEntryIntoMillimetresAndRadians)
         display().setDms(c.dms);
         display().setEuroRadix(c.euro);
         mWindow->removeAllChildren();
-        BoxSpec spec;
-        spec.type = c.type;
-        EditBox* box = focusedBox(spec);
+        BoxSetup setup;
+        setup.type = c.type;
+        EditBox* box = focusedBox(setup);
         box->setValue(99.0);
         press(c.keys);
         EXPECT_FALSE(box->isEditing());
@@ -118,9 +118,9 @@ TEST_F(EntryTest, TextTypesLeaveTheValueToTheOwner)
     for (int32_t type : {0, 1, 8, 9, 13, 14}) {
         SCOPED_TRACE(type);
         mWindow->removeAllChildren();
-        BoxSpec spec;
-        spec.type = type;
-        EditBox* box = focusedBox(spec);
+        BoxSetup setup;
+        setup.type = type;
+        EditBox* box = focusedBox(setup);
         press("42E");
         EXPECT_EQ(box->getValue(), 0.0);
         EXPECT_EQ(text(box->getValueText()), "42");
@@ -129,9 +129,9 @@ TEST_F(EntryTest, TextTypesLeaveTheValueToTheOwner)
 
 TEST_F(EntryTest, EnterMovesTheFocusToTheNextBox)
 {
-    BoxSpec first;
+    BoxSetup first;
     EditBox* a = focusedBox(first);
-    BoxSpec second;
+    BoxSetup second;
     second.id = 2;
     second.rect = ScrRect(100, 200, 299, 229);
     EditBox* b = addBox(second);
@@ -146,9 +146,9 @@ TEST_F(EntryTest, EnterMovesTheFocusToTheNextBox)
 
 TEST_F(EntryTest, CancelQuitAndFinish)
 {
-    BoxSpec spec;
-    spec.type = EditBox::kSignedWholeText;
-    EditBox* box = focusedBox(spec);
+    BoxSetup setup;
+    setup.type = EditBox::kSignedWholeText;
+    EditBox* box = focusedBox(setup);
     box->setValueText("5");
 
     // QUIT restores what the owner set, not the last accepted entry.
@@ -167,7 +167,7 @@ TEST_F(EntryTest, CancelQuitAndFinish)
 
     // FINISH converts and is passed on.
     mWindow->removeAllChildren();
-    BoxSpec length;
+    BoxSetup length;
     EditBox* len = focusedBox(length);
     press("3");
     EXPECT_FALSE(len->keyPress(EditBox::kKeyFinish));
@@ -178,9 +178,9 @@ TEST_F(EntryTest, CancelQuitAndFinish)
 
 TEST_F(EntryTest, BlankBoxHoldsNoValueAndShowsNothing)
 {
-    BoxSpec spec;
-    spec.allowBlank = true;
-    EditBox* box = focusedBox(spec);
+    BoxSetup setup;
+    setup.allowBlank = true;
+    EditBox* box = focusedBox(setup);
     box->setValue(5.0);
     press("7CE");
     EXPECT_EQ(box->getValue(), EditBox::kNoValue);
@@ -199,7 +199,7 @@ TEST_F(EntryTest, BlankBoxHoldsNoValueAndShowsNothing)
 
     // A box that may not be blank ignores clear.
     mWindow->removeAllChildren();
-    BoxSpec strict;
+    BoxSetup strict;
     EditBox* other = focusedBox(strict);
     other->setValue(5.0);
     other->clear();
@@ -228,11 +228,11 @@ TEST_F(EntryTest, WholeNumberLimitsShowTheirMessageAndKeepTheValue)
         SCOPED_TRACE(c.name);
         mWindow->removeAllChildren();
         mLinks.texts.clear();
-        BoxSpec spec;
-        spec.type = EditBox::kWholeNumber;
-        spec.minimum = c.minimum;
-        spec.maximum = c.maximum;
-        EditBox* box = focusedBox(spec);
+        BoxSetup setup;
+        setup.type = EditBox::kWholeNumber;
+        setup.minimum = c.minimum;
+        setup.maximum = c.maximum;
+        EditBox* box = focusedBox(setup);
         if (c.message != nullptr)
             scriptClick(400, 350);  // Ok of the 400 x 170 box
         press(c.keys);
@@ -250,10 +250,10 @@ TEST_F(EntryTest, WholeNumberLimitsShowTheirMessageAndKeepTheValue)
 
 TEST_F(EntryTest, LimitsOfOtherTypesHaveNoEffect)
 {
-    BoxSpec spec;
-    spec.minimum = "1";
-    spec.maximum = "2";
-    EditBox* box = focusedBox(spec);
+    BoxSetup setup;
+    setup.minimum = "1";
+    setup.maximum = "2";
+    EditBox* box = focusedBox(setup);
     press("5E");
     EXPECT_EQ(box->getValue(), 5.0);
     EXPECT_EQ(gModalDepth, 0);
@@ -261,9 +261,9 @@ TEST_F(EntryTest, LimitsOfOtherTypesHaveNoEffect)
 
 TEST_F(EntryTest, TouchAcceptsTheOtherBoxThenTakesTheFocus)
 {
-    BoxSpec first;
+    BoxSetup first;
     EditBox* a = addBox(first);
-    BoxSpec second;
+    BoxSetup second;
     second.id = 2;
     second.rect = ScrRect(100, 200, 299, 229);
     EditBox* b = addBox(second);
@@ -311,12 +311,12 @@ TEST_F(EntryTest, EnabledFollowsLevelFlagAndQueries)
         mWindow->removeAllChildren();
         sEnabledAnswer = c.enabledAnswer;
         sAltEnabledAnswer = c.altAnswer;
-        BoxSpec spec;
-        spec.level = c.level;
-        spec.disabled = c.disabled;
-        spec.enabled = c.enabled;
-        spec.alt = c.alt;
-        EditBox* box = focusedBox(spec);
+        BoxSetup setup;
+        setup.level = c.level;
+        setup.disabled = c.disabled;
+        setup.enabled = c.enabled;
+        setup.alt = c.alt;
+        EditBox* box = focusedBox(setup);
         EXPECT_EQ(box->isEnabled(), c.expected);
         EXPECT_EQ(box->canFocus(), c.expected);
         EXPECT_EQ(box->keyPress(EditBox::kKeyDigit0 + 1), c.expected);
@@ -327,8 +327,8 @@ TEST_F(EntryTest, EnabledFollowsLevelFlagAndQueries)
 TEST_F(EntryTest, PaintShowsFocusFrameAndText)
 {
     ScrContext context;
-    BoxSpec spec;
-    EditBox* box = addBox(spec);
+    BoxSetup setup;
+    EditBox* box = addBox(setup);
     box->setValue(12.5);
 
     fillScreen(0x1111);
@@ -357,7 +357,7 @@ TEST_F(EntryTest, PaintShowsFocusFrameAndText)
 
     // A box below the operator's level: white, no frame, even with the focus.
     mWindow->removeAllChildren();
-    BoxSpec locked;
+    BoxSetup locked;
     locked.level = 3;
     EditBox* l = addBox(locked);
     l->setFocus(true);
@@ -368,7 +368,7 @@ TEST_F(EntryTest, PaintShowsFocusFrameAndText)
 
     // The tab frame: an underline with slanted ends, no top edge.
     mWindow->removeAllChildren();
-    BoxSpec tab;
+    BoxSetup tab;
     tab.tabFrame = true;
     EditBox* t = addBox(tab);
     fillScreen(0x1111);
@@ -387,11 +387,11 @@ TEST_F(EntryTest, PaintShowsFocusFrameAndText)
 TEST_F(EntryTest, MaskedBoxShowsOneStarPerCharacter)
 {
     ScrContext context;
-    BoxSpec spec;
-    spec.type = EditBox::kDigits;
-    spec.masked = true;
-    spec.maxLength = 40;
-    EditBox* box = focusedBox(spec);
+    BoxSetup setup;
+    setup.type = EditBox::kDigits;
+    setup.masked = true;
+    setup.maxLength = 40;
+    EditBox* box = focusedBox(setup);
     press("1234");
     box->paint(context, 0, 0, 0);
     press("E");
@@ -426,9 +426,9 @@ TEST_F(EntryTest, IdleBoxShowsItsValueInTheCurrentUnits)
         display().setInch(c.inch);
         display().setEuroRadix(c.euro);
         mWindow->removeAllChildren();
-        BoxSpec spec;
-        spec.type = c.type;
-        EditBox* box = addBox(spec);
+        BoxSetup setup;
+        setup.type = c.type;
+        EditBox* box = addBox(setup);
         box->setValue(c.value);
         mLinks.texts.clear();
         box->paint(context, 0, 0, 0);
@@ -439,17 +439,17 @@ TEST_F(EntryTest, IdleBoxShowsItsValueInTheCurrentUnits)
 TEST_F(EntryTest, LengthBoxesRepaintWhenTheUnitChanges)
 {
     for (int32_t type = 0; type <= 17; ++type) {
-        BoxSpec spec;
-        spec.type = type;
-        EditBox box(spec.rect, 1, type, 12, false, false, 12, 0, 0, 0, nullptr, nullptr, false, false, nullptr, nullptr);
+        BoxSetup setup;
+        setup.type = type;
+        EditBox box(setup.rect, 1, type, 12, false, false, 12, 0, 0, 0, nullptr, nullptr, false, false, nullptr, nullptr);
         const bool length = type == 10 || type == 11 || type == 12;
         EXPECT_EQ(box.update(2), length) << type;
         EXPECT_FALSE(box.update(1)) << type;
     }
-    BoxSpec spec;
-    spec.type = EditBox::kFullLength;
-    EditBox* box = addBox(spec);
-    BoxSpec angle;
+    BoxSetup setup;
+    setup.type = EditBox::kFullLength;
+    EditBox* box = addBox(setup);
+    BoxSetup angle;
     angle.type = EditBox::kAngle;
     angle.rect = ScrRect(100, 200, 299, 229);
     EditBox* other = addBox(angle);
@@ -487,9 +487,9 @@ TEST_F(EntryTest, OwnerSettersFillTextValueAndSavedText)
     for (const SetterCase& c : cases) {
         SCOPED_TRACE(c.name);
         mWindow->removeAllChildren();
-        BoxSpec spec;
-        spec.type = c.type;
-        EditBox* box = focusedBox(spec);
+        BoxSetup setup;
+        setup.type = c.type;
+        EditBox* box = focusedBox(setup);
         box->setDirty(false);
         if (c.valueText != nullptr) {
             box->setValueText(c.valueText);
@@ -505,7 +505,7 @@ TEST_F(EntryTest, OwnerSettersFillTextValueAndSavedText)
     }
 
     // Angle setters format through the display settings, unsigned ones from the absolute value.
-    BoxSpec angle;
+    BoxSetup angle;
     angle.type = EditBox::kUnsignedAngle;
     EditBox* box = addBox(angle);
     box->setValueText("-1");

@@ -61,7 +61,7 @@ protected:
         EntryTest::TearDown();
     }
 
-    struct TextSpec {
+    struct TextSetup {
         ScrRect rect = ScrRect(100, 100, 299, 129);
         int32_t maxLength = 20;
         bool masked = false;
@@ -71,7 +71,7 @@ protected:
         bool highlight = false;
         bool readOnly = false;
     };
-    TextEditBox* addTextBox(const TextSpec& s)
+    TextEditBox* addTextBox(const TextSetup& s)
     {
         ScrContext context;
         String title("Name");
@@ -94,8 +94,8 @@ protected:
 
 TEST_F(TextBoxTest, AcceptedTextComesBackAndRunsTheChangeCommand)
 {
-    TextSpec spec;
-    TextEditBox* box = addTextBox(spec);
+    TextSetup setup;
+    TextEditBox* box = addTextBox(setup);
     box->setText(String("ab"));
     touchBox(box, "12E");  // ENTER accepts on a single line
 
@@ -120,9 +120,9 @@ TEST_F(TextBoxTest, AcceptedTextComesBackAndRunsTheChangeCommand)
 
 TEST_F(TextBoxTest, TheKeyboardKeepsTheBoxLengthLimit)
 {
-    TextSpec spec;
-    spec.maxLength = 3;
-    TextEditBox* box = addTextBox(spec);
+    TextSetup setup;
+    setup.maxLength = 3;
+    TextEditBox* box = addTextBox(setup);
     box->setText(String("a"));
     touchBox(box, "1234E");
     EXPECT_EQ(text(box->getText()), "a12");
@@ -131,8 +131,8 @@ TEST_F(TextBoxTest, TheKeyboardKeepsTheBoxLengthLimit)
 
 TEST_F(TextBoxTest, AcceptingTheSameTextStillRunsTheChangeCommand)
 {
-    TextSpec spec;
-    TextEditBox* box = addTextBox(spec);
+    TextSetup setup;
+    TextEditBox* box = addTextBox(setup);
     box->setText(String("ab"));
     touchBox(box, "F");
     EXPECT_EQ(text(box->getText()), "ab");
@@ -146,8 +146,8 @@ TEST_F(TextBoxTest, AcceptingTheSameTextStillRunsTheChangeCommand)
 
 TEST_F(TextBoxTest, QuitOnTheKeyboardLeavesTheTextAndRunsNothing)
 {
-    TextSpec spec;
-    TextEditBox* box = addTextBox(spec);
+    TextSetup setup;
+    TextEditBox* box = addTextBox(setup);
     box->setText(String("ab"));
     touchBox(box, "12Q");
     EXPECT_EQ(text(box->getText()), "ab");
@@ -156,17 +156,17 @@ TEST_F(TextBoxTest, QuitOnTheKeyboardLeavesTheTextAndRunsNothing)
 
 TEST_F(TextBoxTest, OnlyAMultiLineBoxGivesTheKeyboardItsMultiLineFlag)
 {
-    TextSpec spec;
-    spec.rect = ScrRect(100, 100, 299, 190);
-    spec.lines = 3;
-    TextEditBox* multi = addTextBox(spec);
+    TextSetup setup;
+    setup.rect = ScrRect(100, 100, 299, 190);
+    setup.lines = 3;
+    TextEditBox* multi = addTextBox(setup);
     touchBox(multi, "1E2F");
     ASSERT_EQ(gChanges.size(), 1u);
     EXPECT_NE(text(multi->getText()).find('2'), std::string::npos) << "ENTER does not end a multi-line edit";
 
     mWindow->removeAllChildren();
     gChanges.clear();
-    TextEditBox* single = addTextBox(TextSpec());
+    TextEditBox* single = addTextBox(TextSetup());
     touchBox(single, "1E");
     ASSERT_EQ(gChanges.size(), 1u);
     EXPECT_EQ(text(single->getText()), "1");
@@ -174,10 +174,10 @@ TEST_F(TextBoxTest, OnlyAMultiLineBoxGivesTheKeyboardItsMultiLineFlag)
 
 TEST_F(TextBoxTest, MaskedBoxPassesItsFlagAndShowsStars)
 {
-    TextSpec spec;
-    spec.masked = true;
-    spec.maxLength = 40;
-    TextEditBox* box = addTextBox(spec);
+    TextSetup setup;
+    setup.masked = true;
+    setup.maxLength = 40;
+    TextEditBox* box = addTextBox(setup);
     box->setText(String("secret"));
     touchBox(box, "Q");
     MainKeybdWindow* keyboard = openKeyboard();
@@ -199,10 +199,10 @@ TEST_F(TextBoxTest, ReadOnlyOrLockedBoxTakesNothingAndHasNoFrame)
     for (bool readOnly : {true, false}) {
         SCOPED_TRACE(readOnly ? "read-only" : "level above the operator's");
         mWindow->removeAllChildren();
-        TextSpec spec;
-        spec.readOnly = readOnly;
-        spec.level = readOnly ? 0 : 2;
-        TextEditBox* box = addTextBox(spec);
+        TextSetup setup;
+        setup.readOnly = readOnly;
+        setup.level = readOnly ? 0 : 2;
+        TextEditBox* box = addTextBox(setup);
         box->setFocus(true);
         EXPECT_FALSE(box->canFocus());
         EXPECT_FALSE(box->touchPress(ScrPoint(150, 115), 0));
@@ -220,12 +220,12 @@ TEST_F(TextBoxTest, SetTextRepaintsAtOnceOnlyWhenTheTextChanges)
 {
     NarrowLinks links;
     setUiLinks(&links);
-    TextSpec spec;
-    spec.rect = ScrRect(10, 10, 109, 39);
+    TextSetup setup;
+    setup.rect = ScrRect(10, 10, 109, 39);
     Window* inner = new Window(ScrRect(100, 200, 400, 300), 3);
     mWindow->addChild(CountPtr<Control>(inner));
     ScrContext context;
-    TextEditBox* box = new TextEditBox(spec.rect, context, 7, 20, false, 1, 0, false, nullptr, false, false, false,
+    TextEditBox* box = new TextEditBox(setup.rect, context, 7, 20, false, 1, 0, false, nullptr, false, false, false,
                                        nullptr, false);
     inner->addChild(CountPtr<Control>(box));
 

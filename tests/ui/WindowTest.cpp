@@ -40,7 +40,7 @@ private:
     bool mTakes;
 };
 
-struct ChildSpec {
+struct ChildLayout {
     ScrRect rect;
     int16_t id;
     bool takes;
@@ -48,7 +48,7 @@ struct ChildSpec {
 
 struct RouteCase {
     const char* name;
-    std::vector<ChildSpec> children;  // bottom first
+    std::vector<ChildLayout> children;  // bottom first
     int32_t touchZone;
     ScrPoint point;
     std::vector<std::string> expected;
@@ -85,7 +85,7 @@ TEST_F(UiTest, TouchRoutingTriesTopFirstThenTheNearestWithinTheZone)
         gSetupSettings->setTouchZone(c.touchZone);
         std::vector<std::string> log;
         Window window(ScrRect(100, 100, 399, 399), 9);
-        for (const ChildSpec& child : c.children) {
+        for (const ChildLayout& child : c.children) {
             Probe* probe = new Probe(child.rect, child.id, child.takes);
             probe->log = &log;
             window.addChild(CountPtr<Control>(probe));
