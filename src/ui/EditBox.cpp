@@ -381,11 +381,11 @@ bool EditBox::convertText()
     case kUnsignedAngle:
     case kFineAngle:
     case kLineAngle:
-    case kSignedAngle:
         completeAngle();
         mValue = editDisplaySettings().parseAngle(textOf(mText));
         break;
     case kHalfAngle:
+    case kSignedAngle:
         completeAngle();
         mValue = editDisplaySettings().parseAngleSigned(textOf(mText));
         break;

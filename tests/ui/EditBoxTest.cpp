@@ -89,6 +89,7 @@ TEST_F(EntryTest, EnterConvertsTheEntryIntoMillimetresAndRadians)
          (12.0 + 30.0 / 60.0 + 15.0 / 3600.0) * kDeg},
         {"dms minus counts back from a full turn", 3, false, true, false, "-10.E", "-10" + kDegree, 350.0 * kDeg},
         {"half angle keeps the minus", 6, false, true, false, "-10.E", "-10" + kDegree, -10.0 * kDeg},
+        {"signed angle keeps the minus", 17, false, true, false, "-10.E", "-10" + kDegree, -10.0 * kDeg},
         {"dms box in decimal display", 5, false, false, false, "12.30.E", "12" + kDegree + "30'", 12.5 * kDeg},
         {"signed decimal with the comma", 7, false, false, true, "1.5-E", "-1.5", -1.5},
         {"plain decimal", 2, false, false, false, "3.25E", "3.25", 3.25},
