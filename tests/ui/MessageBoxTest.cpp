@@ -151,8 +151,9 @@ TEST_F(NoticeTest, TouchesAnswerWithTheButtonOrCloseFromOutside)
         SCOPED_TRACE(row.name);
         OpenBox open = openBox(row.set);
         ScrPoint at = row.at;
-        if (row.button != 0)
+        if (row.button != 0) {
             ASSERT_TRUE(buttonCentre(open.box, row.button, at));
+        }
         EXPECT_TRUE(gDesktop->touchPress(at, 0));
         gDesktop->touchRelease(at);
         if (row.answer == kStaysOpen) {

@@ -115,8 +115,9 @@ TEST_F(NoticeTest, ThePowerWindowsKeysAndTouches)
         EXPECT_EQ(newPartRuns() - before, row.newParts);
         if (row.closes) {
             EXPECT_EQ(gDesktop->childCount(), 1);
-            if (row.displayOn)
+            if (row.displayOn) {
                 EXPECT_EQ(pixel(400, 300), kMainColor) << "the screen below is painted again";
+            }
         } else {
             EXPECT_EQ(gDesktop->childCount(), 2);
             window->close();
