@@ -63,31 +63,9 @@ void ButtonControl::copyFrom(const ButtonControl& other)
     mPendingRect = other.mPendingRect;
 }
 
-bool ButtonControl::askQuery(const QuickString& command)
-{
-    ParamList input;
-    ParamList output;
-    CMD_Execute(command.c_str(), input, output);
-    int32_t answer = 0;
-    try {
-        output.getLong(0, answer);
-    } catch (const ParamError&) {
-        logBadAnswer(command.c_str(), "enabled state");
-        return false;
-    }
-    return answer != 0;
-}
-
 bool ButtonControl::isEnabled()
 {
-    if (mDisabled)
-        return false;
-    bool enabled = uiAccessLevel() >= mRequiredLevel;
-    if (enabled && mEnabledCommand.length() > 0)
-        enabled = askQuery(mEnabledCommand);
-    if (!enabled && mAltEnabledCommand.length() > 0)
-        enabled = askQuery(mAltEnabledCommand);
-    return enabled;
+    return isControlEnabled(mDisabled, mRequiredLevel, mEnabledCommand, mAltEnabledCommand);
 }
 
 void ButtonControl::markPressed()

@@ -44,7 +44,6 @@ protected:
     void markPressed();
     // Clicks and executes a command with the id; false for an empty name.
     bool executeWithId(const QuickString& command);
-    bool askQuery(const QuickString& command);
 
     uint8_t mPressed = 0;
     uint8_t mAutoRepeat = 0;

@@ -408,31 +408,9 @@ bool EditBox::acceptInput()
     return true;
 }
 
-bool EditBox::askEnabled(const QuickString& command)
-{
-    ParamList input;
-    ParamList output;
-    CMD_Execute(command.c_str(), input, output);
-    int32_t answer = 0;
-    try {
-        output.getLong(0, answer);
-    } catch (const ParamError&) {
-        logBadAnswer(command.c_str(), "enabled state");
-        return false;
-    }
-    return answer != 0;
-}
-
 bool EditBox::isEnabled()
 {
-    if (mDisabled)
-        return false;
-    bool enabled = uiAccessLevel() >= mRequiredLevel;
-    if (enabled && mEnabledCommand.length() > 0)
-        enabled = askEnabled(mEnabledCommand);
-    if (!enabled && mAltEnabledCommand.length() > 0)
-        enabled = askEnabled(mAltEnabledCommand);
-    return enabled;
+    return isControlEnabled(mDisabled, mRequiredLevel, mEnabledCommand, mAltEnabledCommand);
 }
 
 bool EditBox::isBlank()

@@ -123,7 +123,6 @@ protected:
     void completeAngle();
     void testLimits();
     void markChanged();
-    bool askEnabled(const QuickString& command);
     void fillFromValue(double value);
 
     int32_t mEditType;

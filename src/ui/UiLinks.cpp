@@ -5,6 +5,7 @@
 #include "devices/DeviceHost.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "string/QuickString.h"
 
@@ -88,4 +89,36 @@ void logBadAnswer(const char* command, const char* what)
         return;
     gLastBadAnswer = line;
     gOtLog << "Command " << command << " answered no " << what << '\n';
+}
+
+namespace {
+
+bool askEnabledQuery(const QuickString& command)
+{
+    ParamList input;
+    ParamList output;
+    CMD_Execute(command.c_str(), input, output);
+    int32_t answer = 0;
+    try {
+        output.getLong(0, answer);
+    } catch (const ParamError&) {
+        logBadAnswer(command.c_str(), "enabled state");
+        return false;
+    }
+    return answer != 0;
+}
+
+} // namespace
+
+bool isControlEnabled(bool disabled, int32_t requiredLevel, const QuickString& enabledCommand,
+                      const QuickString& altEnabledCommand)
+{
+    if (disabled)
+        return false;
+    bool enabled = uiAccessLevel() >= requiredLevel;
+    if (enabled && enabledCommand.length() > 0)
+        enabled = askEnabledQuery(enabledCommand);
+    if (!enabled && altEnabledCommand.length() > 0)
+        enabled = askEnabledQuery(altEnabledCommand);
+    return enabled;
 }

@@ -56,3 +56,11 @@ uint32_t uiTickCount();
 // One log line for a command whose answer could not be read, unless the line just before it
 // was the same: a faulty handler asked at every paint must not flood the log.
 void logBadAnswer(const char* command, const char* what);
+
+class QuickString;
+
+// Whether a control is enabled: not disabled, allowed at the current access level and answered
+// true by its enabled query; an alternative query can open it when that fails. A query answers
+// a long in output cell 0; an empty name is not asked.
+bool isControlEnabled(bool disabled, int32_t requiredLevel, const QuickString& enabledCommand,
+                      const QuickString& altEnabledCommand);

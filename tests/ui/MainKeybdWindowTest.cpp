@@ -253,8 +253,9 @@ TEST_F(KeybdTest, TheKeyHandlerEditsTheEndOfTheText)
             key(k);
         EXPECT_EQ(narrow(gKeybdText), c.expected) << c.name;
         EXPECT_EQ(keyboard->isRunning(), c.open) << c.name;
-        if (c.open)
+        if (c.open) {
             EXPECT_EQ(narrow(editField().getText()), c.expected) << c.name << ": shown";
+        }
         EXPECT_EQ(gKeybdAccepted, c.accepted) << c.name;
         EXPECT_EQ(narrow(text), c.callerText) << c.name;
         EXPECT_TRUE(calls().empty()) << c.name << ": the desktop's own keys are not reached";
@@ -411,8 +412,9 @@ TEST_F(KeybdTest, NumberPadTypingThroughTheModalLoop)
 TEST_F(KeybdTest, ScreenshotOfTheKeyboard)
 {
     bool ownFonts = gFontManager == nullptr;
-    if (ownFonts)
+    if (ownFonts) {
         ASSERT_TRUE(createFontManager());
+    }
     setUiLinks(nullptr);
     String text("Tarvo 1");
     String title("Text Box");
