@@ -86,6 +86,12 @@ public:
 
     // Drops this handle's reference. While the object's destructor runs, the handle still refers
     // to the block, whose count is already 0.
+    // GCC cannot see that a block whose count reached 0 is never released again through another
+    // handle, and warns of a use after free wherever two handles of one block end in one function.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
     void release()
     {
         CountBlock<T>* block = mBlock;
@@ -97,6 +103,9 @@ public:
         }
         mBlock = nullptr;
     }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
 
 private:
     void adopt(T* object)
