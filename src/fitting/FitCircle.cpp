@@ -633,9 +633,5 @@ void CheckCircleReference(const MathCircle& result, const String& dataSetName)
     double dv = std::fabs(n.x() - normal[0]) + std::fabs(n.y() - normal[1]) + std::fabs(n.z() - normal[2]);
     double dr = std::fabs(2.0 * r - diameter);
     gOtLog << "***** " << " d=" << d << " dv=" << dv << " dr=" << dr << '\n';
-    int32_t e1, e2;
-    result.getExtremePoints(e1, e2);
-    long dw = static_cast<long>(e1 - filtration.inner) + (e2 - filtration.outer);
-    double df = std::fabs(result.getForm() - (filtration.plusT - filtration.minusT));
-    gOtLog << "***** " << " dw=" << dw << " df=" << df << '\n';
+    logFiltrationDifference(result, filtration);
 }

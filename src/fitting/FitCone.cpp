@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "containers/Array.h"
-#include "fitting/AxialStart.h"
+#include "fitting/FitByTipRadii.h"
 #include "fitting/FitSettings.h"
 #include "fitting/FitMath.h"
 #include "fitting/FitReference.h"
@@ -14,61 +13,27 @@
 
 // ---- the base ----------------------------------------------------------------------------
 
-bool FitConeBase3D::nextPosition(double (&p)[3], int32_t& index)
-{
-    FitSample s;
-    if (!nextSample(s, index))
-        return false;
-    v3::copy(p, s.p);
-    return true;
-}
-
-bool FitConeBase3D::nextExtentPoint(double (&p)[3])
-{
-    int32_t index;
-    return nextPosition(p, index);
-}
-
 int32_t FitConeBase3D::startEstimate(double (&apex)[3], double (&axis)[3], double& halfAngle)
 {
-    if (count() < 6)
-        return kFitTooFew;
-    double p[6][3];
-    reset();
-    for (int k = 0; k < 6; ++k) {
-        if (k == 3 && mUseLastTriple) {
-            reset();
-            skip(count() - 3);
-        }
-        if (!nextStartPoint(p[k]))
-            return kFitTooFew;
-    }
-    double c1[3], c2[3], n1[3], n2[3], r1, r2;
-    if (!v3::circleThroughThreePoints(p[0], p[1], p[2], c1, r1, n1) ||
-        !v3::circleThroughThreePoints(p[3], p[4], p[5], c2, r2, n2))
-        return kFitNoEstimate;
+    RingCircle wide, narrow;
+    int32_t status = startRings(wide, narrow);
+    if (status != kFitOk)
+        return status;
     // Two circles of one radius cannot tell the taper.
-    if (std::fabs(r1 - r2) < 1e-6)
+    if (std::fabs(wide.radius - narrow.radius) < 1e-6)
         return kFitNoEstimate;
-    if (r2 > r1) {
-        for (int i = 0; i < 3; ++i) {
-            double t = c1[i];
-            c1[i] = c2[i];
-            c2[i] = t;
-            t = n1[i];
-            n1[i] = n2[i];
-            n2[i] = t;
-        }
-        double t = r1;
-        r1 = r2;
-        r2 = t;
+    // The apex lies beyond the narrow ring.
+    if (narrow.radius > wide.radius) {
+        RingCircle t = wide;
+        wide = narrow;
+        narrow = t;
     }
     double d[3];
-    v3::sub(d, c1, c2);
+    v3::sub(d, wide.center, narrow.center);
     double length = v3::length(d);
-    if (length / (2.0 * r1) < 1.0) {
-        double sign = v3::dot(n1, n2) < 0.0 ? -1.0 : 1.0;
-        v3::addScaled(axis, n1, sign, n2);
+    if (length / (2.0 * wide.radius) < 1.0) {
+        double sign = v3::dot(wide.normal, narrow.normal) < 0.0 ? -1.0 : 1.0;
+        v3::addScaled(axis, wide.normal, sign, narrow.normal);
         double len = v3::length(axis);
         if (len > 0.0)
             for (double& c : axis)
@@ -82,9 +47,9 @@ int32_t FitConeBase3D::startEstimate(double (&apex)[3], double (&axis)[3], doubl
             for (double& c : axis)
                 c /= length;
     }
-    double t = (r1 - r2) / length;
+    double t = (wide.radius - narrow.radius) / length;
     halfAngle = std::atan(t);
-    v3::addScaled(apex, c1, -r1 / t, axis);
+    v3::addScaled(apex, wide.center, -wide.radius / t, axis);
     return kFitOk;
 }
 
@@ -124,16 +89,9 @@ bool FitConeBase3D::iterate(double (&apex)[3], double (&u)[3], double& theta, do
                              q * (v[i] + v[r] * ki),
                              q * (v[j] + v[r] * kj),
                              -rho * s - a * c};
-            for (int x = 0; x < 6; ++x) {
-                g[x] -= e * jac[x];
-                for (int y = x; y < 6; ++y)
-                    m[x][y] += jac[x] * jac[y];
-            }
+            addNormalRow(m, g, jac, -e);
         }
-        for (int x = 0; x < 6; ++x)
-            for (int y = 0; y < x; ++y)
-                m[x][y] = m[y][x];
-        if (!SolveLinear(m, g))
+        if (!solveNormalEquations(m, g))
             return false;
         apex[i] += g[0];
         apex[j] += g[1];
@@ -156,39 +114,8 @@ bool FitConeBase3D::iterate(double (&apex)[3], double (&u)[3], double& theta, do
 
 namespace {
 
-struct ConeExtent {
-    double f0[3];
-    const double (&axis)[3];
-    bool seeded = false;
-    double low = 0.0, high = 0.0;
-
-    ConeExtent(const double (&apex)[3], const double (&axisIn)[3]) : axis(axisIn)
-    {
-        v3::addScaled(f0, apex, -v3::dot(apex, axis), axis);
-    }
-    void foot(const double (&p)[3], double (&out)[3]) const { v3::addScaled(out, f0, v3::dot(p, axis), axis); }
-    void add(const double (&p)[3], ConeFitInfo& info)
-    {
-        double t = v3::dot(p, axis);
-        double f[3];
-        v3::addScaled(f, f0, t, axis);
-        if (!seeded) {
-            seeded = true;
-            low = high = t;
-            v3::copy(info.start, f);
-            v3::copy(info.end, f);
-        } else if (t < low) {
-            low = t;
-            v3::copy(info.start, f);
-        } else if (t > high) {
-            high = t;
-            v3::copy(info.end, f);
-        }
-    }
-};
-
 // The axial distance counts unsigned, so points beyond the apex belong to the mirrored cone.
-double coneResidual(const ConeExtent& extent, const ConeFitInfo& info, const double (&p)[3], double tanTheta,
+double coneResidual(const AxialExtent& extent, const ConeFitInfo& info, const double (&p)[3], double tanTheta,
                     double cosTheta)
 {
     double f[3], radial[3], along[3];
@@ -204,7 +131,7 @@ void FitConeBase3D::residualPass(ConeFitInfo& info)
 {
     info.beginPass(false);
     double tanTheta = std::tan(info.halfAngle), cosTheta = std::cos(info.halfAngle);
-    ConeExtent extent(info.apex, info.axis);
+    AxialExtent extent(info.apex, info.axis);
     double p[3];
     int32_t index;
     reset();
@@ -217,24 +144,25 @@ void FitConeBase3D::residualAndExtentPass(ConeFitInfo& info)
 {
     info.beginPass(false);
     double tanTheta = std::tan(info.halfAngle), cosTheta = std::cos(info.halfAngle);
-    ConeExtent extent(info.apex, info.axis);
+    AxialExtent extent(info.apex, info.axis);
     double p[3];
     int32_t index;
     reset();
     while (nextResidualPoint(p, index, info.apex, info.axis, tanTheta)) {
         info.addResidual(index, coneResidual(extent, info, p, tanTheta, cosTheta));
-        extent.add(p, info);
+        double f[3];
+        extent.add(p, f, info.start, info.end);
     }
     info.endPass(count());
 }
 
 void FitConeBase3D::extentPass(ConeFitInfo& info)
 {
-    ConeExtent extent(info.apex, info.axis);
-    double p[3];
+    AxialExtent extent(info.apex, info.axis);
+    double p[3], f[3];
     reset();
     while (nextExtentPoint(p))
-        extent.add(p, info);
+        extent.add(p, f, info.start, info.end);
 }
 
 void FitConeBase3D::startChosen(const double (&apex)[3], const double (&axis)[3], double halfAngle)
@@ -263,14 +191,8 @@ double FitConeBase3D::rmsResidual(const double (&apex)[3], const double (&axis)[
 
 bool FitConeBase3D::solveFromPrincipalStarts(ConeFitInfo& info)
 {
-    Array<double> xyz;
-    xyz.reserve(static_cast<uint32_t>(3 * count()));
-    double p[3];
-    reset();
-    while (nextStartPoint(p))
-        xyz.appendFrom(p, 3);
     AxialStart starts[3];
-    int32_t made = AxialStartCandidates(xyz.firstPos(), static_cast<int32_t>(xyz.count() / 3), starts);
+    int32_t made = principalCandidates(starts);
     bool solved = false;
     double best = 0.0;
     for (int32_t k = 0; k < made; ++k) {
@@ -304,51 +226,10 @@ bool FitConeBase3D::solveFromPrincipalStarts(ConeFitInfo& info)
     return solved;
 }
 
+// The combined pass already took the extent of the points in use.
 int32_t FitConeBase3D::fit(ConeFitInfo& info)
 {
-    if (info.pointCount <= 0)
-        info.pointCount = count();
-    int32_t status = startEstimate(info.apex, info.axis, info.halfAngle);
-    bool solved = status == kFitOk && iterate(info.apex, info.axis, info.halfAngle, 1e-6, 50);
-    // The first six points may all lie on one ring; the last three then belong to another.
-    if (!solved && count() >= 9) {
-        mUseLastTriple = true;
-        solved = startEstimate(info.apex, info.axis, info.halfAngle) == kFitOk &&
-                 iterate(info.apex, info.axis, info.halfAngle, 1e-6, 50);
-        mUseLastTriple = false;
-    }
-    // Points scattered over the surface, or a cone so slender that the first circles cannot
-    // tell its taper.
-    if (!solved && count() >= kAxialStartMinPoints && solveFromPrincipalStarts(info))
-        solved = true;
-    if (!solved)
-        return status != kFitOk ? status : kFitNoConvergence;
-    if (!info.allocateResiduals())
-        return kFitNoConvergence;
-    bool combined = info.singlePass;
-    if (combined)
-        residualAndExtentPass(info);
-    else
-        residualPass(info);
-    info.keptCount = info.pointCount;
-    bool removed = false;
-    while (info.filterEnabled && info.shouldRemoveWorst()) {
-        if (info.worstIndex < 0 || info.worstIndex >= count())
-            break;
-        removePoint(info.worstIndex);
-        --info.keptCount;
-        removed = true;
-        if (!iterate(info.apex, info.axis, info.halfAngle, 1e-6, 50)) {
-            info.releaseResiduals();
-            return kFitNoConvergence;
-        }
-        residualPass(info);
-    }
-    if (!combined || removed)
-        extentPass(info);
-    info.singlePass = info.keptCount == info.pointCount;
-    info.releaseResiduals();
-    return kFitOk;
+    return fitAlongAxis(*this, info, info.apex, info.halfAngle, false);
 }
 
 // ---- variants ----------------------------------------------------------------------------
@@ -447,11 +328,7 @@ bool FitCone3D_MRP::nextStartPoint(double (&p)[3])
     FitSample s;
     if (!nextSample(s))
         return false;
-    double len = v3::length(s.u);
-    if (len > 1e-12)
-        v3::addScaled(p, s.p, s.radius / len, s.u);
-    else
-        v3::copy(p, s.p);
+    nextDirectionalStart(s, p);
     return true;
 }
 
@@ -488,6 +365,8 @@ static PosVec toPos(const double (&p)[3])
     return PosVec(p[0], p[1], p[2]);
 }
 
+static const TipVariantTexts kConeTexts = {"FitCone F3D_ZRP", "FitCone F3D_SRP", "FitCone F3D_MRP"};
+
 int32_t FitCone(const Projection& projection, MathCone& result, const CountPtr<ProbedPointList>& points)
 {
     (void)projection;
@@ -496,20 +375,7 @@ int32_t FitCone(const Projection& projection, MathCone& result, const CountPtr<P
         return kFitTooFew;
     ConeFitInfo info;
     GetFitConeInfo(*points, info);
-    int32_t status;
-    if (points->hasMixedRadii()) {
-        logLine("FitCone F3D_MRP");
-        FitEngine3<FitCone3D_MRP> engine(points);
-        status = engine.fit(info);
-    } else if (points->allRadiiZero()) {
-        logLine("FitCone F3D_ZRP");
-        FitEngine3<FitCone3D_ZRP> engine(points);
-        status = engine.fit(info);
-    } else {
-        logLine("FitCone F3D_SRP");
-        FitEngine3<FitCone3D_SRP> engine(points);
-        status = engine.fit(info);
-    }
+    int32_t status = fitByTipRadii<FitCone3D_ZRP, FitCone3D_SRP, FitCone3D_MRP>(points, info, kConeTexts);
     if (status != kFitOk)
         return status;
     gOtLog << "  Apex = " << info.apex[0] << ", " << info.apex[1] << ", " << info.apex[2] << '\n';
@@ -568,9 +434,5 @@ void compareConeWithReference(const MathCone& result, const ConeReference& refer
     gOtLog << "***** d=" << d << " da=" << da << " dv=" << dv << " dt=" << dt << '\n';
     ReferenceFiltration filtration;
     readReferenceFiltration(reference.fileName, filtration);
-    int32_t e1, e2;
-    result.getExtremePoints(e1, e2);
-    long dw = static_cast<long>(e1 - filtration.inner) + (e2 - filtration.outer);
-    double df = std::fabs(result.getForm() - (filtration.plusT - filtration.minusT));
-    gOtLog << "***** " << " dw=" << dw << " df=" << df << '\n';
+    logFiltrationDifference(result, filtration);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "containers/CountPtr.h"
+#include "fitting/AxialFitSource.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
 #include "posvec/Projection.h"
@@ -25,10 +26,9 @@ struct ConeFitInfo : FitInfo {
     double end[3] = {0.0, 0.0, 0.0};
 };
 
-class FitConeBase3D : public FitPointSource {
+class FitConeBase3D : public AxialFitSource {
 public:
     virtual bool nextFitPoint(double (&p)[3], const double (&apex)[3], const double (&axis)[3], double tanTheta) = 0;
-    virtual bool nextExtentPoint(double (&p)[3]);
     virtual bool nextResidualPoint(double (&p)[3], int32_t& index, const double (&apex)[3], const double (&axis)[3],
                                    double tanTheta) = 0;
     virtual bool nextStartPoint(double (&p)[3]) = 0;
@@ -47,9 +47,9 @@ protected:
     bool solveFromPrincipalStarts(ConeFitInfo& info);
     double rmsResidual(const double (&apex)[3], const double (&axis)[3], double halfAngle);
 
-    // Start from the circles of the first three and the last three points instead.
-    bool mUseLastTriple = false;
-    bool nextPosition(double (&p)[3], int32_t& index);
+    // The shared fit runs the principal starts and switches the start rings.
+    template <class Shape, class Info>
+    friend int32_t fitAlongAxis(Shape& shape, Info& info, double (&point)[3], double& size, bool extentAlways);
 };
 
 class FitCone3D_ZRP : public FitConeBase3D {

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "containers/Array.h"
-#include "fitting/AxialStart.h"
+#include "fitting/FitByTipRadii.h"
 #include "fitting/FitSettings.h"
 #include "fitting/FitMath.h"
 #include "fitting/FitReference.h"
@@ -14,58 +13,22 @@
 
 // ---- the base ----------------------------------------------------------------------------
 
-bool FitCylinderBase3D::nextPosition(double (&p)[3], int32_t& index)
-{
-    FitSample s;
-    if (!nextSample(s, index))
-        return false;
-    v3::copy(p, s.p);
-    return true;
-}
-
-bool FitCylinderBase3D::nextExtentPoint(double (&p)[3])
-{
-    int32_t index;
-    return nextPosition(p, index);
-}
-
-void FitCylinderBase3D::nextDirectionalStart(const FitSample& s, double (&p)[3]) const
-{
-    double len = v3::length(s.u);
-    if (len > 1e-12)
-        v3::addScaled(p, s.p, s.radius / len, s.u);
-    else
-        v3::copy(p, s.p);
-}
-
 int32_t FitCylinderBase3D::startEstimate(double (&axisPoint)[3], double (&axis)[3], double& radius)
 {
-    if (count() < 6)
-        return kFitTooFew;
-    double p[6][3];
-    reset();
-    for (int k = 0; k < 6; ++k) {
-        if (k == 3 && mUseLastTriple) {
-            reset();
-            skip(count() - 3);
-        }
-        if (!nextStartPoint(p[k]))
-            return kFitTooFew;
-    }
-    double c1[3], c2[3], n1[3], n2[3], r1, r2;
-    if (!v3::circleThroughThreePoints(p[0], p[1], p[2], c1, r1, n1) ||
-        !v3::circleThroughThreePoints(p[3], p[4], p[5], c2, r2, n2))
-        return kFitNoEstimate;
-    radius = (r1 + r2) / 2.0;
+    RingCircle a, b;
+    int32_t status = startRings(a, b);
+    if (status != kFitOk)
+        return status;
+    radius = (a.radius + b.radius) / 2.0;
     double d[3];
-    v3::sub(d, c2, c1);
+    v3::sub(d, b.center, a.center);
     double length = v3::length(d);
     for (int i = 0; i < 3; ++i)
-        axisPoint[i] = (c1[i] + c2[i]) / 2.0;
+        axisPoint[i] = (a.center[i] + b.center[i]) / 2.0;
     if (length / (2.0 * radius) < 0.033) {
         // Both circles in nearly one plane: their normals tell the axis better than the centres.
-        double sign = v3::dot(n1, n2) < 0.0 ? -1.0 : 1.0;
-        v3::addScaled(axis, n1, sign, n2);
+        double sign = v3::dot(a.normal, b.normal) < 0.0 ? -1.0 : 1.0;
+        v3::addScaled(axis, a.normal, sign, b.normal);
         double len = v3::length(axis);
         if (len > 0.0)
             for (double& c : axis)
@@ -112,16 +75,9 @@ bool FitCylinderBase3D::iterate(double (&o)[3], double (&u)[3], double& radius, 
             double jac[5] = {(-v[i] - v[r] * ki) / rho, (-v[j] - v[r] * kj) / rho,
                              -(t * p[i] + t * p[r] * ki + v[r] * mi) / rho,
                              -(t * p[j] + t * p[r] * kj + v[r] * mj) / rho, -1.0};
-            for (int a = 0; a < 5; ++a) {
-                g[a] -= e * jac[a];
-                for (int b = a; b < 5; ++b)
-                    m[a][b] += jac[a] * jac[b];
-            }
+            addNormalRow(m, g, jac, -e);
         }
-        for (int a = 0; a < 5; ++a)
-            for (int b = 0; b < a; ++b)
-                m[a][b] = m[b][a];
-        if (!SolveLinear(m, g))
+        if (!solveNormalEquations(m, g))
             return false;
         o[i] += g[0];
         o[j] += g[1];
@@ -143,37 +99,6 @@ bool FitCylinderBase3D::iterate(double (&o)[3], double (&u)[3], double& radius, 
 }
 
 namespace {
-
-// Start and end: the axis points of the smallest and the largest axial coordinate.
-struct AxialExtent {
-    double f0[3];
-    const double (&axis)[3];
-    bool seeded = false;
-    double low = 0.0, high = 0.0;
-
-    AxialExtent(const double (&axisPoint)[3], const double (&axisIn)[3]) : axis(axisIn)
-    {
-        v3::addScaled(f0, axisPoint, -v3::dot(axisPoint, axis), axis);
-    }
-    // The foot of p, and start or end moved onto it when p lies beyond them.
-    void add(const double (&p)[3], double (&foot)[3], CylinderFitInfo& info)
-    {
-        double t = v3::dot(p, axis);
-        v3::addScaled(foot, f0, t, axis);
-        if (!seeded) {
-            seeded = true;
-            low = high = t;
-            v3::copy(info.start, foot);
-            v3::copy(info.end, foot);
-        } else if (t < low) {
-            low = t;
-            v3::copy(info.start, foot);
-        } else if (t > high) {
-            high = t;
-            v3::copy(info.end, foot);
-        }
-    }
-};
 
 void orderAndCentre(CylinderFitInfo& info)
 {
@@ -199,7 +124,7 @@ void FitCylinderBase3D::residualPass(CylinderFitInfo& info)
     int32_t index;
     reset();
     while (nextResidualPoint(info.axisPoint, info.axis, p, index)) {
-        extent.add(p, foot, info);
+        extent.add(p, foot, info.start, info.end);
         double d[3];
         v3::sub(d, p, foot);
         info.addResidual(index, v3::length(d) - info.radius);
@@ -214,7 +139,7 @@ void FitCylinderBase3D::extentPass(CylinderFitInfo& info)
     double p[3], foot[3];
     reset();
     while (nextExtentPoint(p))
-        extent.add(p, foot, info);
+        extent.add(p, foot, info.start, info.end);
     orderAndCentre(info);
 }
 
@@ -241,14 +166,8 @@ double FitCylinderBase3D::rmsResidual(const double (&axisPoint)[3], const double
 
 bool FitCylinderBase3D::solveFromPrincipalStarts(CylinderFitInfo& info)
 {
-    Array<double> xyz;
-    xyz.reserve(static_cast<uint32_t>(3 * count()));
-    double p[3];
-    reset();
-    while (nextStartPoint(p))
-        xyz.appendFrom(p, 3);
     AxialStart starts[3];
-    int32_t made = AxialStartCandidates(xyz.firstPos(), static_cast<int32_t>(xyz.count() / 3), starts);
+    int32_t made = principalCandidates(starts);
     bool solved = false;
     double best = 0.0;
     for (int32_t k = 0; k < made; ++k) {
@@ -276,44 +195,9 @@ bool FitCylinderBase3D::solveFromPrincipalStarts(CylinderFitInfo& info)
 
 int32_t FitCylinderBase3D::fit(CylinderFitInfo& info)
 {
-    if (info.pointCount <= 0)
-        info.pointCount = count();
-    int32_t status = startEstimate(info.axisPoint, info.axis, info.radius);
-    bool solved = status == kFitOk && iterate(info.axisPoint, info.axis, info.radius, 1e-6, 50);
-    // The first six points may all lie on one ring; the last three then belong to another.
-    if (!solved && count() >= 9) {
-        mUseLastTriple = true;
-        solved = startEstimate(info.axisPoint, info.axis, info.radius) == kFitOk &&
-                 iterate(info.axisPoint, info.axis, info.radius, 1e-6, 50);
-        mUseLastTriple = false;
-    }
-    // Points scattered over the surface: the circles through the first points tell nothing.
-    if (!solved && count() >= kAxialStartMinPoints && solveFromPrincipalStarts(info))
-        solved = true;
-    if (!solved)
-        return status != kFitOk ? status : kFitNoConvergence;
-    if (!info.allocateResiduals())
-        return kFitNoConvergence;
-    if (info.singlePass)
-        residualAndExtentPass(info);
-    else
-        residualPass(info);
-    info.keptCount = info.pointCount;
-    while (info.filterEnabled && info.shouldRemoveWorst()) {
-        if (info.worstIndex < 0 || info.worstIndex >= count())
-            break;
-        removePoint(info.worstIndex);
-        --info.keptCount;
-        if (!iterate(info.axisPoint, info.axis, info.radius, 1e-6, 50)) {
-            info.releaseResiduals();
-            return kFitNoConvergence;
-        }
-        residualPass(info);
-    }
-    extentPass(info);
-    info.singlePass = info.keptCount == info.pointCount;
-    info.releaseResiduals();
-    return kFitOk;
+    // The residual pass finds its ends among the contact points; the extent is that of the
+    // points as probed.
+    return fitAlongAxis(*this, info, info.axisPoint, info.radius, true);
 }
 
 bool FitCylinderBase3D::firstPointTowardsAxis(const CylinderFitInfo& info, FitSample& first)
@@ -444,6 +328,8 @@ static PosVec toPos(const double (&p)[3])
     return PosVec(p[0], p[1], p[2]);
 }
 
+static const TipVariantTexts kCylinderTexts = {"FitCylinder F3D_ZRP", "FitCylinder F3D_SRP", "FitCylinder F3D_MRP"};
+
 int32_t FitCylinder(const Projection& projection, MathCylinder& result, const CountPtr<ProbedPointList>& points)
 {
     (void)projection;
@@ -453,20 +339,8 @@ int32_t FitCylinder(const Projection& projection, MathCylinder& result, const Co
     CylinderFitInfo info;
     info.material = 0;
     GetFitCylinderInfo(*points, info);
-    int32_t status;
-    if (points->allRadiiZero()) {
-        logLine("FitCylinder F3D_ZRP");
-        FitEngine3<FitCylinder3D_ZRP> engine(points);
-        status = engine.fit(info);
-    } else if (points->hasMixedRadii()) {
-        logLine("FitCylinder F3D_MRP");
-        FitEngine3<FitCylinder3D_MRP> engine(points);
-        status = engine.fit(info);
-    } else {
-        logLine("FitCylinder F3D_SRP");
-        FitEngine3<FitCylinder3D_SRP> engine(points);
-        status = engine.fit(info);
-    }
+    int32_t status =
+        fitByTipRadii<FitCylinder3D_ZRP, FitCylinder3D_SRP, FitCylinder3D_MRP>(points, info, kCylinderTexts);
     if (status != kFitOk)
         return status;
     gOtLog << "  Center = " << info.axisPoint[0] << ", " << info.axisPoint[1] << ", " << info.axisPoint[2] << '\n';
@@ -518,9 +392,5 @@ void compareCylinderWithReference(const MathCylinder& result, const CylinderRefe
     gOtLog << "***** " << " d=" << d << " dv=" << dv << " dr=" << dr << '\n';
     ReferenceFiltration filtration;
     readReferenceFiltration(reference.fileName, filtration);
-    int32_t e1, e2;
-    result.getExtremePoints(e1, e2);
-    long dw = static_cast<long>(e1 - filtration.inner) + (e2 - filtration.outer);
-    double df = std::fabs(result.getForm() - (filtration.plusT - filtration.minusT));
-    gOtLog << "***** " << " dw=" << dw << " df=" << df << '\n';
+    logFiltrationDifference(result, filtration);
 }

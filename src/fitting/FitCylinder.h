@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "containers/CountPtr.h"
+#include "fitting/AxialFitSource.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
 #include "posvec/Projection.h"
@@ -27,10 +28,9 @@ struct CylinderFitInfo : FitInfo {
     double end[3] = {0.0, 0.0, 0.0};
 };
 
-class FitCylinderBase3D : public FitPointSource {
+class FitCylinderBase3D : public AxialFitSource {
 public:
     virtual bool nextFitPoint(double (&p)[3], const double (&axisPoint)[3], const double (&axis)[3]) = 0;
-    virtual bool nextExtentPoint(double (&p)[3]);
     virtual bool nextResidualPoint(const double (&axisPoint)[3], const double (&axis)[3], double (&p)[3],
                                    int32_t& index) = 0;
     virtual bool nextStartPoint(double (&p)[3]) = 0;
@@ -49,13 +49,12 @@ protected:
     // The principal-direction starts, each iterated; the converged one of least residual wins.
     bool solveFromPrincipalStarts(CylinderFitInfo& info);
     double rmsResidual(const double (&axisPoint)[3], const double (&axis)[3], double radius);
-
-    // Start from the circles of the first three and the last three points instead.
-    bool mUseLastTriple = false;
-    bool nextPosition(double (&p)[3], int32_t& index);
-    void nextDirectionalStart(const FitSample& s, double (&p)[3]) const;
     // The first point in use; true when its probe travelled towards the axis line.
     bool firstPointTowardsAxis(const CylinderFitInfo& info, FitSample& first);
+
+    // The shared fit runs the principal starts and switches the start rings.
+    template <class Shape, class Info>
+    friend int32_t fitAlongAxis(Shape& shape, Info& info, double (&point)[3], double& size, bool extentAlways);
 };
 
 class FitCylinder3D_ZRP : public FitCylinderBase3D {

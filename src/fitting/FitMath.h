@@ -32,6 +32,28 @@ void LuBackSubstitute(const double (&a)[N][N], const int32_t (&index)[N], double
 template <int N>
 bool SolveLinear(double (&a)[N][N], double (&b)[N]);
 
+// One point's row of the normal equations of a Gauss-Newton step: m += j j' (its upper
+// triangle only) and g += j e.
+template <int N>
+inline void addNormalRow(double (&m)[N][N], double (&g)[N], const double (&j)[N], double e)
+{
+    for (int r = 0; r < N; ++r) {
+        g[r] += j[r] * e;
+        for (int c = r; c < N; ++c)
+            m[r][c] += j[r] * j[c];
+    }
+}
+
+// Mirrors the upper triangle of m and solves m x = g; x replaces g. False when m is singular.
+template <int N>
+inline bool solveNormalEquations(double (&m)[N][N], double (&g)[N])
+{
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < r; ++c)
+            m[r][c] = m[c][r];
+    return SolveLinear(m, g);
+}
+
 // Component indices 0..2; equal values go to the lower index.
 int32_t LargestAbsComponentIndex(const double (&v)[3]);
 int32_t SmallestAbsComponentIndex(const double (&v)[3]);

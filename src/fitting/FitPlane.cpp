@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fitting/FitMath.h"
+#include "fitting/FitByTipRadii.h"
 #include "fitting/FitSettings.h"
 #include "fitting/Vec3Math.h"
 #include "geometry/MathPlane.h"
@@ -67,16 +68,9 @@ bool FitPlaneBase3D::iterate(double (&center)[3], double (&normal)[3], double to
         while (nextFitPoint(p, normal)) {
             double e = -(v3::dot(normal, p) + d);
             double j[3] = {p[f] - p[q] * ka, p[s] - p[q] * kb, 1.0};
-            for (int r = 0; r < 3; ++r) {
-                g[r] += j[r] * e;
-                for (int c = r; c < 3; ++c)
-                    m[r][c] += j[r] * j[c];
-            }
+            addNormalRow(m, g, j, e);
         }
-        m[1][0] = m[0][1];
-        m[2][0] = m[0][2];
-        m[2][1] = m[1][2];
-        if (!SolveLinear(m, g))
+        if (!solveNormalEquations(m, g))
             return false;
         a += g[0];
         b += g[1];
@@ -365,6 +359,9 @@ static PosVec toPos(const double (&p)[3])
     return PosVec(p[0], p[1], p[2]);
 }
 
+static const TipVariantTexts kPlaneTexts = {"FitPlane FitPlane3D_ZRP", "FitPlane FitPlane3D_SRP",
+                                            "FitPlane FitPlane3D_MRP"};
+
 int32_t FitPlane(const Projection& projection, MathPlane& result, const CountPtr<ProbedPointList>& points)
 {
     (void)projection;
@@ -373,20 +370,7 @@ int32_t FitPlane(const Projection& projection, MathPlane& result, const CountPtr
         return kFitTooFew;
     PlaneFitInfo info;
     GetFitPlaneInfo(*points, info);
-    int32_t status;
-    if (points->allRadiiZero()) {
-        logLine("FitPlane FitPlane3D_ZRP");
-        FitEngine3<FitPlane3D_ZRP> engine(points);
-        status = engine.fit(info);
-    } else if (points->hasMixedRadii()) {
-        logLine("FitPlane FitPlane3D_MRP");
-        FitEngine3<FitPlane3D_MRP> engine(points);
-        status = engine.fit(info);
-    } else {
-        logLine("FitPlane FitPlane3D_SRP");
-        FitEngine3<FitPlane3D_SRP> engine(points);
-        status = engine.fit(info);
-    }
+    int32_t status = fitByTipRadii<FitPlane3D_ZRP, FitPlane3D_SRP, FitPlane3D_MRP>(points, info, kPlaneTexts);
     if (status != kFitOk)
         return status;
     result.setCenterPos(toPos(info.center));

@@ -4,7 +4,6 @@
 
 #include "geometry/MathRectangle.h"
 #include "geometry/ProbedPointList.h"
-#include "module/OtLog.h"
 
 template <class T>
 bool FitRectangleBase2D<T>::construct(ShapeConstruction<T>& shape)
@@ -107,45 +106,18 @@ template class FitRectangleBase2D<double>;
 template class FitRectangle2D_ZRP<double>;
 template class FitRectangle2D_SRP<double>;
 
+static const FivePointLogTexts kRectangleTexts = {"FitRectangle needs a resolved projection, got code ",
+                                                  "FitRectangle 4", "FitRectangle 5: "};
+
 int32_t FitRectangle(const Projection& projection, MathRectangle& result, const CountPtr<ProbedPointList>& points)
 {
-    if (points->count() < 5)
-        return kFitTooFew;
-    int32_t code = projection.getCode();
-    if (code < Projection::k3D || code > Projection::kXY) {
-        gOtLog << "FitRectangle needs a resolved projection, got code " << static_cast<int>(code) << '\n';
-        return kFitNoEstimate;
-    }
     ShapeConstruction<double> shape;
-    int32_t status;
-    if (points->allRadiiZero()) {
-        FitEngine3<FitRectangle2D_ZRP<double>> engine(points, projection);
-        status = engine.fit(shape, 1e-5, 50);
-    } else if (points->hasMixedRadii()) {
-        return kFitMixedRadii;
-    } else {
-        FitEngine3<FitRectangle2D_SRP<double>> engine(points, projection);
-        status = engine.fit(shape, 1e-5, 50);
-    }
+    int32_t status = fitFivePointShape<FitRectangle2D_ZRP<double>, FitRectangle2D_SRP<double>>(
+        kRectangleTexts, projection, points, shape);
     if (status != kFitOk)
         return status;
-    logLine("FitRectangle 4");
-    PosVec start, end;
-    start.setComponents(shape.start[0], shape.start[1], shape.start[2], code);
-    end.setComponents(shape.end[0], shape.end[1], shape.end[2], code);
-    result.setStartPos(start);
-    result.setEndPos(end);
     result.setHalfWidth(shape.halfWidth);
-    result.setMaterial(shape.material);
-    result.setProjection(projection);
-    result.setProjectionVec(code == Projection::kYZ   ? UnitVec(1.0, 0.0, 0.0)
-                            : code == Projection::kZX ? UnitVec(0.0, 1.0, 0.0)
-                                                      : UnitVec(0.0, 0.0, 1.0));
-    result.setProbedPoints(points);
-    result.setForm(shape.form);
-    result.setExtremePoints(shape.extremeIn, shape.extremeOut);
-    gOtLog << "FitRectangle 5: ";
-    result.dump(gOtLog);
-    gOtLog << '\n';
+    result.setProjectionVec(projectionPlaneNormal(projection.getCode()));
+    storeFivePointResult(kRectangleTexts, shape, projection, points, result);
     return kFitOk;
 }

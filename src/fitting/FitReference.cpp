@@ -1,9 +1,11 @@
 #include "fitting/FitReference.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "geometry/MathFeat.h"
 #include "module/OtLog.h"
 
 bool nistTestActive = false;
@@ -130,4 +132,13 @@ void readReferenceFiltration(const char* fileName, ReferenceFiltration& out)
             out.minusT = std::atof(value);
     }
     std::fclose(file);
+}
+
+void logFiltrationDifference(const MathFeat& result, const ReferenceFiltration& filtration)
+{
+    int32_t e1, e2;
+    result.getExtremePoints(e1, e2);
+    long dw = static_cast<long>(e1 - filtration.inner) + (e2 - filtration.outer);
+    double df = std::fabs(result.getForm() - (filtration.plusT - filtration.minusT));
+    gOtLog << "***** " << " dw=" << dw << " df=" << df << '\n';
 }

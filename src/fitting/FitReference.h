@@ -6,6 +6,8 @@
 
 #include "string/String.h"
 
+class MathFeat;
+
 extern bool nistTestActive;
 extern String nistDataSetName;
 
@@ -40,3 +42,6 @@ struct ReferenceFiltration {
     double minusT = -1.0;
 };
 void readReferenceFiltration(const char* fileName, ReferenceFiltration& out);
+// Logs "*****  dw=" and "df=": how far the result's extreme points and form are from those of
+// the reference filtration.
+void logFiltrationDifference(const MathFeat& result, const ReferenceFiltration& filtration);

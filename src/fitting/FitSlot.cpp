@@ -127,46 +127,67 @@ template class FitSlotBase2D<double>;
 template class FitSlot2D_ZRP<double>;
 template class FitSlot2D_SRP<double>;
 
-int32_t FitSlot(const Projection& projection, MathSlot& result, const CountPtr<ProbedPointList>& points)
+int32_t chooseFivePointVariant(const FivePointLogTexts& texts, const Projection& projection,
+                               ProbedPointList& points, bool& singleRadius)
 {
-    if (points->count() < 5)
+    if (points.count() < 5)
         return kFitTooFew;
     int32_t code = projection.getCode();
     if (code < Projection::k3D || code > Projection::kXY) {
-        gOtLog << "FitSlot needs a resolved projection, got code " << static_cast<int>(code) << '\n';
+        gOtLog << texts.badProjection << static_cast<int>(code) << '\n';
         return kFitNoEstimate;
     }
-    ShapeConstruction<double> shape;
-    int32_t status;
-    if (points->allRadiiZero()) {
-        FitEngine3<FitSlot2D_ZRP<double>> engine(points, projection);
-        status = engine.fit(shape, 1e-5, 50);
-    } else if (points->hasMixedRadii()) {
-        return kFitMixedRadii;
-    } else {
-        FitEngine3<FitSlot2D_SRP<double>> engine(points, projection);
-        status = engine.fit(shape, 1e-5, 50);
+    if (points.allRadiiZero()) {
+        singleRadius = false;
+        return kFitOk;
     }
-    if (status != kFitOk)
-        return status;
-    logLine("FitSlot 4");
+    if (points.hasMixedRadii())
+        return kFitMixedRadii;
+    singleRadius = true;
+    return kFitOk;
+}
+
+UnitVec projectionPlaneNormal(int32_t code)
+{
+    return code == Projection::kYZ   ? UnitVec(1.0, 0.0, 0.0)
+           : code == Projection::kZX ? UnitVec(0.0, 1.0, 0.0)
+                                     : UnitVec(0.0, 0.0, 1.0);
+}
+
+void storeFivePointResult(const FivePointLogTexts& texts, const ShapeConstruction<double>& shape,
+                          const Projection& projection, const CountPtr<ProbedPointList>& points,
+                          CenterLineFeat& result)
+{
+    logLine(texts.fitted);
+    int32_t code = projection.getCode();
     PosVec start, end;
     start.setComponents(shape.start[0], shape.start[1], shape.start[2], code);
     end.setComponents(shape.end[0], shape.end[1], shape.end[2], code);
     result.setStartPos(start);
     result.setEndPos(end);
-    result.setRadius(shape.halfWidth);
     result.setMaterial(shape.material);
     result.setProjection(projection);
-    result.setProjectionVec(code == Projection::kYZ   ? UnitVec(1.0, 0.0, 0.0)
-                            : code == Projection::kZX ? UnitVec(0.0, 1.0, 0.0)
-                                                      : UnitVec(0.0, 0.0, 1.0));
     result.setProbedPoints(points);
     result.setForm(shape.form);
     result.setExtremePoints(shape.extremeIn, shape.extremeOut);
-    gOtLog << "FitSlot 5: ";
+    gOtLog << texts.stored;
     result.dump(gOtLog);
     gOtLog << '\n';
+}
+
+static const FivePointLogTexts kSlotTexts = {"FitSlot needs a resolved projection, got code ", "FitSlot 4",
+                                             "FitSlot 5: "};
+
+int32_t FitSlot(const Projection& projection, MathSlot& result, const CountPtr<ProbedPointList>& points)
+{
+    ShapeConstruction<double> shape;
+    int32_t status =
+        fitFivePointShape<FitSlot2D_ZRP<double>, FitSlot2D_SRP<double>>(kSlotTexts, projection, points, shape);
+    if (status != kFitOk)
+        return status;
+    result.setRadius(shape.halfWidth);
+    result.setProjectionVec(projectionPlaneNormal(projection.getCode()));
+    storeFivePointResult(kSlotTexts, shape, projection, points, result);
     logLine("FitSlot 6");
     return kFitOk;
 }

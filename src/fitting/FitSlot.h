@@ -13,7 +13,9 @@
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
 #include "posvec/Projection.h"
+#include "posvec/UnitVec.h"
 
+class CenterLineFeat;
 class MathSlot;
 class ProbedPointList;
 
@@ -79,5 +81,39 @@ class FitSlot2D_SRP : public FitSlotBase2D<T> {
 public:
     int32_t fit(ShapeConstruction<T>& shape, T tolerance, int32_t maxSteps) override;
 };
+
+// What the entry points of the five-point fits share; texts are the log lines of the shape's fit.
+struct FivePointLogTexts {
+    const char* badProjection;  // followed by the projection code
+    const char* fitted;
+    const char* stored;  // followed by the result's dump
+};
+// kFitOk and whether the points need the single-radius variant, or why they cannot be fitted:
+// too few, a projection that is not resolved (logged), or mixed tip radii.
+int32_t chooseFivePointVariant(const FivePointLogTexts& texts, const Projection& projection,
+                               ProbedPointList& points, bool& singleRadius);
+// The fit of the points by the variant they need, after chooseFivePointVariant.
+template <class Zrp, class Srp>
+int32_t fitFivePointShape(const FivePointLogTexts& texts, const Projection& projection,
+                          const CountPtr<ProbedPointList>& points, ShapeConstruction<double>& shape)
+{
+    bool singleRadius;
+    int32_t status = chooseFivePointVariant(texts, projection, *points, singleRadius);
+    if (status != kFitOk)
+        return status;
+    if (singleRadius) {
+        FitEngine3<Srp> engine(points, projection);
+        return engine.fit(shape, 1e-5, 50);
+    }
+    FitEngine3<Zrp> engine(points, projection);
+    return engine.fit(shape, 1e-5, 50);
+}
+// The axis of the projection across its plane: x for "YZ", y for "ZX", z otherwise.
+UnitVec projectionPlaneNormal(int32_t code);
+// Stores the construction's ends, material, form and extreme points with the projection and the
+// points; the half width and the normal are the caller's to store.
+void storeFivePointResult(const FivePointLogTexts& texts, const ShapeConstruction<double>& shape,
+                          const Projection& projection, const CountPtr<ProbedPointList>& points,
+                          CenterLineFeat& result);
 
 int32_t FitSlot(const Projection& projection, MathSlot& result, const CountPtr<ProbedPointList>& points);

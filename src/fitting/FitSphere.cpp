@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fitting/FitByTipRadii.h"
 #include "fitting/FitSettings.h"
 #include "fitting/FitMath.h"
 #include "fitting/FitReference.h"
@@ -136,16 +137,9 @@ bool FitSphereBase3D::iterate(double (&center)[3], double& radius, double tolera
                 return false;
             double j[4] = {v[0] / len, v[1] / len, v[2] / len, -1.0};
             double e = radius - len;
-            for (int r = 0; r < 4; ++r) {
-                g[r] += j[r] * e;
-                for (int c = r; c < 4; ++c)
-                    m[r][c] += j[r] * j[c];
-            }
+            addNormalRow(m, g, j, e);
         }
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < r; ++c)
-                m[r][c] = m[c][r];
-        if (!SolveLinear(m, g))
+        if (!solveNormalEquations(m, g))
             return false;
         for (int i = 0; i < 3; ++i)
             center[i] += g[i];
@@ -318,26 +312,15 @@ void GetFitSphereInfo(ProbedPointList& points, FitInfo& info)
     GetFitInfoOptions(points.count(), FitSettings::fwdSphere(), "GetFitSphereInfo disabling filtration: ", info);
 }
 
+static const TipVariantTexts kSphereTexts = {"FitSphere F3D_ZRP", "FitSphere F3D_SRP", "FitSphere F3D_MRP"};
+
 int32_t FitSphere(const Projection& projection, MathSphere& result, const CountPtr<ProbedPointList>& points)
 {
     (void)projection;
     points->restoreSavedPoints();
     SphereFitInfo info;
     GetFitSphereInfo(*points, info);
-    int32_t status;
-    if (points->hasMixedRadii()) {
-        logLine("FitSphere F3D_MRP");
-        FitEngine3<FitSphere3D_MRP> engine(points);
-        status = engine.fit(info);
-    } else if (points->allRadiiZero()) {
-        logLine("FitSphere F3D_ZRP");
-        FitEngine3<FitSphere3D_ZRP> engine(points);
-        status = engine.fit(info);
-    } else {
-        logLine("FitSphere F3D_SRP");
-        FitEngine3<FitSphere3D_SRP> engine(points);
-        status = engine.fit(info);
-    }
+    int32_t status = fitByTipRadii<FitSphere3D_ZRP, FitSphere3D_SRP, FitSphere3D_MRP>(points, info, kSphereTexts);
     if (status != kFitOk)
         return status;
     gOtLog << "  Center = " << info.center[0] << ", " << info.center[1] << ", " << info.center[2] << '\n';
@@ -376,9 +359,5 @@ void CheckSphereReference(const MathSphere& result, const String& dataSetName)
     result.getRadius(r);
     double d = (result.getCenterPos() - PosVec(center[0], center[1], center[2])).length();
     gOtLog << "***** " << " d=" << d << " dr=" << std::fabs(2.0 * r - diameter) << '\n';
-    int32_t e1, e2;
-    result.getExtremePoints(e1, e2);
-    long dw = static_cast<long>(e1 - filtration.inner) + (e2 - filtration.outer);
-    double df = std::fabs(result.getForm() - (filtration.plusT - filtration.minusT));
-    gOtLog << "***** " << " dw=" << dw << " df=" << df << '\n';
+    logFiltrationDifference(result, filtration);
 }

@@ -115,40 +115,35 @@ bool pointStep(MagicData& data, const Projection& p)
     return data.createPoint(p);
 }
 
-bool lineStep(MagicData& data, const Projection& p, double limit)
+using CreateStep = bool (MagicData::*)(const Projection& projection, double& form);
+
+// One fit of the shape, else a point; a form beyond the limit is logged as a poor fit.
+bool fitStep(MagicData& data, const Projection& p, double limit, CreateStep create, const char* failed,
+             const char* poor)
 {
     double form = 0.0;
-    if (!data.createLine(p, form)) {
-        data.log << "Line failed\n";
+    if (!(data.*create)(p, form)) {
+        data.log << failed;
         return pointStep(data, p);
     }
     if (form > limit)
-        data.log << "Poor fit line\n";
+        data.log << poor;
     return true;
+}
+
+bool lineStep(MagicData& data, const Projection& p, double limit)
+{
+    return fitStep(data, p, limit, &MagicData::createLine, "Line failed\n", "Poor fit line\n");
 }
 
 bool planeStep(MagicData& data, const Projection& p, double limit)
 {
-    double form = 0.0;
-    if (!data.createPlane(p, form)) {
-        data.log << "Plane failed\n";
-        return pointStep(data, p);
-    }
-    if (form > limit)
-        data.log << "Poor fit plane\n";
-    return true;
+    return fitStep(data, p, limit, &MagicData::createPlane, "Plane failed\n", "Poor fit plane\n");
 }
 
 bool sphereStep(MagicData& data, const Projection& p, double limit)
 {
-    double form = 0.0;
-    if (!data.createSphere(p, form)) {
-        data.log << "Sphere failed\n";
-        return pointStep(data, p);
-    }
-    if (form > limit)
-        data.log << "Poor fit sphere\n";
-    return true;
+    return fitStep(data, p, limit, &MagicData::createSphere, "Sphere failed\n", "Poor fit sphere\n");
 }
 
 // A cylinder, else a cone, else the one of the smaller form.

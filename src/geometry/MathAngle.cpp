@@ -222,8 +222,5 @@ bool MathAngle::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& 
 
 bool MathAngle::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
 {
-    CountPtr<RefFrame> current;
-    if (!findCurrentRefFrame(current))
-        return false;
-    return cloneInFrame(out, current);
+    return cloneIntoCurrentFrame(*this, out);
 }

@@ -191,22 +191,12 @@ bool MathArc::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& fr
 
 bool MathArc::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
 {
-    CountPtr<RefFrame> current;
-    if (!findCurrentRefFrame(current))
-        return false;
-    return cloneInFrame(out, current);
+    return cloneIntoCurrentFrame(*this, out);
 }
 
-void MathArc::axisValue(int32_t role, String& label, double& value) const
-{
-    int32_t axis = tripleAxis(getProjectionCode(), role);
-    label = axisLetter(axis);
-    value = displayed(axis);
-}
-
-void MathArc::getHorizontalValue(String& label, double& value) const { axisValue(0, label, value); }
-void MathArc::getVerticalValue(String& label, double& value) const { axisValue(1, label, value); }
-void MathArc::getDepthValue(String& label, double& value) const { axisValue(2, label, value); }
+void MathArc::getHorizontalValue(String& label, double& value) const { tripleValue(*this, 0, label, value); }
+void MathArc::getVerticalValue(String& label, double& value) const { tripleValue(*this, 1, label, value); }
+void MathArc::getDepthValue(String& label, double& value) const { tripleValue(*this, 2, label, value); }
 
 OtLog& operator<<(OtLog& log, const MathArc& arc)
 {

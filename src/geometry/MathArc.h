@@ -61,7 +61,6 @@ public:
 private:
     void initClass();
     double displayed(int32_t axis) const;
-    void axisValue(int32_t role, String& label, double& value) const;
 
     PosVec m_centerPos{0.0, 0.0, 0.0};
     UnitVec m_projectionVec{0.0, 0.0, 1.0};

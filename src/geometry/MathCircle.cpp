@@ -123,22 +123,12 @@ bool MathCircle::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>&
 
 bool MathCircle::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
 {
-    CountPtr<RefFrame> current;
-    if (!findCurrentRefFrame(current))
-        return false;
-    return cloneInFrame(out, current);
+    return cloneIntoCurrentFrame(*this, out);
 }
 
-void MathCircle::axisValue(int32_t role, String& label, double& value) const
-{
-    int32_t axis = tripleAxis(getProjectionCode(), role);
-    label = axisLetter(axis);
-    value = displayed(axis);
-}
-
-void MathCircle::getHorizontalValue(String& label, double& value) const { axisValue(0, label, value); }
-void MathCircle::getVerticalValue(String& label, double& value) const { axisValue(1, label, value); }
-void MathCircle::getDepthValue(String& label, double& value) const { axisValue(2, label, value); }
+void MathCircle::getHorizontalValue(String& label, double& value) const { tripleValue(*this, 0, label, value); }
+void MathCircle::getVerticalValue(String& label, double& value) const { tripleValue(*this, 1, label, value); }
+void MathCircle::getDepthValue(String& label, double& value) const { tripleValue(*this, 2, label, value); }
 
 OtLog& operator<<(OtLog& log, const MathCircle& circle)
 {

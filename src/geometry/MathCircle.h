@@ -46,7 +46,6 @@ public:
 private:
     void initClass();
     double displayed(int32_t axis) const;
-    void axisValue(int32_t role, String& label, double& value) const;
 
     PosVec mCenterPos{1.0, 2.0, 3.0};
     UnitVec mProjectionVec{0.0, 0.0, 1.0};

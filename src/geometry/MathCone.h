@@ -5,36 +5,26 @@
 
 #include <cstdint>
 
-#include "geometry/MathFeat.h"
+#include "geometry/AxisSegmentFeat.h"
 #include "posvec/PosVec.h"
 
 class OtLog;
 class String;
 
-class MathCone : public MathFeat {
+class MathCone : public AxisSegmentFeat {
 public:
     MathCone();
     MathCone(const MathCone& other);
     ~MathCone() override;
     bool load(TokenFile& file) override;
     bool save(TokenFile& file) const override;
-    bool getStart(PosVec& out) const override;
-    bool getEnd(PosVec& out) const override;
     double GetDisplayedX() const override;
     double GetDisplayedY() const override;
     double GetDisplayedZ() const override;
-    double GetDisplayedR() const override;
-    double GetDisplayedA() const override;
-    double GetDisplayedH() const override;
-    // A zero-length axis raises the vector Error.
-    double GetDisplayedAxisAngle() const override;
-    double GetDisplayedAzimuth() const override;
     double GetDisplayedAngle() const override { return GetDisplayedTaper(); }
     double GetDisplayedTaper() const override { return m_taper; }
     void clone(CountPtr<MathFeat>& out) const override;
-    bool cloneInCurrentFrame(CountPtr<MathFeat>& out) const override;
     bool cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& frame) const override;
-    bool getAxisProjection(int32_t& code) const override;
 
     virtual MathCone& copyFrom(const MathCone& other);
     virtual void getHorizontalValue(String& label, double& value) const;
@@ -43,10 +33,6 @@ public:
 
     const PosVec& getApex() const { return m_apex; }
     void setApex(const PosVec& apex) { m_apex = apex; }
-    const PosVec& getStartPos() const { return m_startPos; }
-    const PosVec& getEndPos() const { return m_endPos; }
-    void setStartPos(const PosVec& start) { m_startPos = start; }
-    void setEndPos(const PosVec& end) { m_endPos = end; }
     void getTaper(double& out) const { out = m_taper; }
     void setTaper(double taper) { m_taper = taper; }
     bool toDisplayFrame(MathCone& target) const;
@@ -54,13 +40,8 @@ public:
 private:
     void initClass();
     double displayedApex(int32_t axis) const;
-    bool displayedMidpoint(PosVec& out) const;
-    bool displayedAxis(Vec3& out) const;
-    void axisValue(int32_t role, String& label, double& value) const;
 
     PosVec m_apex{1.0, 2.0, 3.0};
-    PosVec m_startPos{1.0, 2.0, 5.0};
-    PosVec m_endPos{1.0, 2.0, 8.0};
     double m_taper = 0.523598775598298;
 };
 

@@ -192,10 +192,7 @@ bool MathLine::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& f
 
 bool MathLine::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
 {
-    CountPtr<RefFrame> current;
-    if (!findCurrentRefFrame(current))
-        return false;
-    return cloneInFrame(out, current);
+    return cloneIntoCurrentFrame(*this, out);
 }
 
 void MathLine::axisValue(int32_t role, String& label, double& value) const

@@ -180,10 +180,7 @@ bool MathPlane::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& 
 
 bool MathPlane::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
 {
-    CountPtr<RefFrame> current;
-    if (!findCurrentRefFrame(current))
-        return false;
-    return cloneInFrame(out, current);
+    return cloneIntoCurrentFrame(*this, out);
 }
 
 bool MathPlane::getAxisProjection(int32_t& code) const

@@ -48,6 +48,17 @@ void convertDirection(const MathFeat& feature, UnitVec& direction, const CountPt
         measure->convertDir(direction, destination);
 }
 
+bool displayedPositions(const MathFeat& feature, PosVec& a, PosVec& b)
+{
+    CountPtr<RefFrame> destination;
+    bool setRef;
+    if (!displayDestination(feature, destination, setRef))
+        return false;
+    convertPosition(feature, a, destination);
+    convertPosition(feature, b, destination);
+    return true;
+}
+
 static bool planeOf(const PosVec& p, int32_t code, double& a, double& b, double& h)
 {
     switch (code) {
@@ -98,6 +109,21 @@ int32_t tripleAxis(int32_t code, int32_t role)
 const char* axisLetter(int32_t axis)
 {
     return axis == 0 ? "X" : axis == 1 ? "Y" : "Z";
+}
+
+void tripleValue(const MathFeat& feature, int32_t role, String& label, double& value)
+{
+    int32_t axis = tripleAxis(feature.getProjectionCode(), role);
+    label = axisLetter(axis);
+    value = axis == 0 ? feature.GetDisplayedX() : axis == 1 ? feature.GetDisplayedY() : feature.GetDisplayedZ();
+}
+
+bool cloneIntoCurrentFrame(const MathFeat& feature, CountPtr<MathFeat>& out)
+{
+    CountPtr<RefFrame> current;
+    if (!findCurrentRefFrame(current))
+        return false;
+    return feature.cloneInFrame(out, current);
 }
 
 MathPoint::MathPoint()
@@ -231,10 +257,7 @@ bool MathPoint::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& 
 
 bool MathPoint::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
 {
-    CountPtr<RefFrame> current;
-    if (!findCurrentRefFrame(current))
-        return false;
-    return cloneInFrame(out, current);
+    return cloneIntoCurrentFrame(*this, out);
 }
 
 bool MathPoint::getDisplayedGuidePos(PosVec& out) const
@@ -249,13 +272,6 @@ bool MathPoint::getDisplayedGuidePos(PosVec& out) const
     return true;
 }
 
-void MathPoint::axisValue(int32_t role, String& label, double& value) const
-{
-    int32_t axis = tripleAxis(getProjectionCode(), role);
-    label = axisLetter(axis);
-    value = displayed(axis);
-}
-
-void MathPoint::getHorizontalValue(String& label, double& value) const { axisValue(0, label, value); }
-void MathPoint::getVerticalValue(String& label, double& value) const { axisValue(1, label, value); }
-void MathPoint::getDepthValue(String& label, double& value) const { axisValue(2, label, value); }
+void MathPoint::getHorizontalValue(String& label, double& value) const { tripleValue(*this, 0, label, value); }
+void MathPoint::getVerticalValue(String& label, double& value) const { tripleValue(*this, 1, label, value); }
+void MathPoint::getDepthValue(String& label, double& value) const { tripleValue(*this, 2, label, value); }

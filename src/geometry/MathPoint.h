@@ -22,6 +22,9 @@ bool displayDestination(const MathFeat& feature, CountPtr<RefFrame>& destination
 // Conversions from the result's measure frame; a result without a measure frame stays as it is.
 void convertPosition(const MathFeat& feature, PosVec& position, const CountPtr<RefFrame>& destination);
 void convertDirection(const MathFeat& feature, UnitVec& direction, const CountPtr<RefFrame>& destination);
+// Both positions, given in the result's measure frame, moved into its display frame; false when
+// that frame is not in the map.
+bool displayedPositions(const MathFeat& feature, PosVec& a, PosVec& b);
 // R, A and H of a position by projection code; a code outside 0..3 logs and fails.
 double polarR(const PosVec& p, int32_t code);
 double polarA(const PosVec& p, int32_t code);
@@ -29,6 +32,10 @@ double polarH(const PosVec& p, int32_t code);
 // Index 0 horizontal, 1 vertical, 2 depth: the axis of that role in the projection.
 int32_t tripleAxis(int32_t code, int32_t role);
 const char* axisLetter(int32_t axis);
+// The letter and the displayed coordinate (GetDisplayedX, Y or Z) of the axis of that role.
+void tripleValue(const MathFeat& feature, int32_t role, String& label, double& value);
+// The clone of cloneInFrame in the current frame; false when that frame is not in the map.
+bool cloneIntoCurrentFrame(const MathFeat& feature, CountPtr<MathFeat>& out);
 
 class MathPoint : public MathFeat {
 public:
@@ -67,7 +74,6 @@ public:
 
 private:
     void initClass();
-    void axisValue(int32_t role, String& label, double& value) const;
     double displayed(int32_t axis) const;
 
     PosVec mPos;

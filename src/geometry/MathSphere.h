@@ -44,7 +44,6 @@ private:
     void initClass();
     bool displayedCenter(PosVec& out) const;
     double displayed(int32_t axis) const;
-    void axisValue(int32_t role, String& label, double& value) const;
 
     PosVec m_centerPos{1.0, 2.0, 3.0};
     double m_radius = 1.0;

@@ -1,0 +1,103 @@
+#pragma once
+// What the least-squares fits of shapes about an axis (cylinders, cones) share: the two rings
+// of start points, the starts from the principal directions, the extent of the points along the
+// axis, and the fit itself with its filtration (fitAlongAxis). A shape's fit is described by a
+// point of its axis, the unit axis and one size (the cylinder's radius, the cone's half angle).
+
+#include <cstdint>
+
+#include "fitting/AxialStart.h"
+#include "fitting/FitEngine.h"
+#include "fitting/FitInfo.h"
+
+class AxialFitSource : public FitPointSource {
+public:
+    // The positions as probed, for the extent of the shape.
+    virtual bool nextExtentPoint(double (&p)[3]);
+    virtual bool nextStartPoint(double (&p)[3]) = 0;
+
+protected:
+    struct RingCircle {
+        double center[3];
+        double normal[3];
+        double radius;
+    };
+    // The circles through the first three start points and through the next (or, with
+    // mUseLastTriple, the last) three: too few below six points, no estimate when either
+    // triple has no circle.
+    int32_t startRings(RingCircle& first, RingCircle& second);
+    // The principal-direction candidates of all start points; how many were made.
+    int32_t principalCandidates(AxialStart (&starts)[3]);
+    bool nextPosition(double (&p)[3], int32_t& index);
+    // The tip centre moved by the tip radius along the approach, where the surface was met.
+    void nextDirectionalStart(const FitSample& s, double (&p)[3]) const;
+
+    // Start from the circles of the first three and the last three points instead.
+    bool mUseLastTriple = false;
+};
+
+// Start and end: the feet on the axis of the points of smallest and largest axial coordinate.
+struct AxialExtent {
+    double f0[3];
+    const double (&axis)[3];
+    bool seeded = false;
+    double low = 0.0, high = 0.0;
+
+    AxialExtent(const double (&axisPoint)[3], const double (&axisIn)[3]);
+    void foot(const double (&p)[3], double (&out)[3]) const;
+    // The foot of p, and start or end moved onto it when p lies beyond them.
+    void add(const double (&p)[3], double (&foot)[3], double (&start)[3], double (&end)[3]);
+};
+
+// The fit of a shape about an axis: from the rings of the first six points, then from the first
+// and the last three, then from the principal directions; then the residuals, the filtration
+// one worst point at a time with a new iteration after each, and the extent. After a combined
+// residual and extent pass the extent is taken again only when points were removed, unless
+// extentAlways. The shape's point and size are given as the fields of info they live in.
+template <class Shape, class Info>
+int32_t fitAlongAxis(Shape& shape, Info& info, double (&point)[3], double& size, bool extentAlways)
+{
+    if (info.pointCount <= 0)
+        info.pointCount = shape.count();
+    int32_t status = shape.startEstimate(point, info.axis, size);
+    bool solved = status == kFitOk && shape.iterate(point, info.axis, size, 1e-6, 50);
+    // The first six points may all lie on one ring; the last three then belong to another.
+    if (!solved && shape.count() >= 9) {
+        shape.mUseLastTriple = true;
+        solved = shape.startEstimate(point, info.axis, size) == kFitOk &&
+                 shape.iterate(point, info.axis, size, 1e-6, 50);
+        shape.mUseLastTriple = false;
+    }
+    // Points scattered over the surface (or a cone so slender that the first circles cannot
+    // tell its taper): the circles through the first points tell nothing.
+    if (!solved && shape.count() >= kAxialStartMinPoints && shape.solveFromPrincipalStarts(info))
+        solved = true;
+    if (!solved)
+        return status != kFitOk ? status : kFitNoConvergence;
+    if (!info.allocateResiduals())
+        return kFitNoConvergence;
+    bool combined = info.singlePass;
+    if (combined)
+        shape.residualAndExtentPass(info);
+    else
+        shape.residualPass(info);
+    info.keptCount = info.pointCount;
+    bool removed = false;
+    while (info.filterEnabled && info.shouldRemoveWorst()) {
+        if (info.worstIndex < 0 || info.worstIndex >= shape.count())
+            break;
+        shape.removePoint(info.worstIndex);
+        --info.keptCount;
+        removed = true;
+        if (!shape.iterate(point, info.axis, size, 1e-6, 50)) {
+            info.releaseResiduals();
+            return kFitNoConvergence;
+        }
+        shape.residualPass(info);
+    }
+    if (extentAlways || !combined || removed)
+        shape.extentPass(info);
+    info.singlePass = info.keptCount == info.pointCount;
+    info.releaseResiduals();
+    return kFitOk;
+}
