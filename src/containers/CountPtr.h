@@ -24,6 +24,12 @@ struct CountBlock {
     throw static_cast<char*>(text);
 }
 
+// GCC cannot see that a block whose count reached 0 is never reached again through another
+// handle, and warns of a use after free wherever two handles of one block meet in one function.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
 template <class T>
 class CountPtr {
 public:
@@ -86,12 +92,6 @@ public:
 
     // Drops this handle's reference. While the object's destructor runs, the handle still refers
     // to the block, whose count is already 0.
-    // GCC cannot see that a block whose count reached 0 is never released again through another
-    // handle, and warns of a use after free wherever two handles of one block end in one function.
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuse-after-free"
-#endif
     void release()
     {
         CountBlock<T>* block = mBlock;
@@ -103,9 +103,6 @@ public:
         }
         mBlock = nullptr;
     }
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
-#pragma GCC diagnostic pop
-#endif
 
 private:
     void adopt(T* object)
@@ -124,3 +121,6 @@ private:
 
     CountBlock<T>* mBlock;
 };
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
