@@ -628,15 +628,8 @@ String EditBox::idleText()
 
 String EditBox::shownText()
 {
-    if (mMasked) {
-        char stars[kMaxStars + 1];
-        uint32_t count = mText.length();
-        if (count > kMaxStars)
-            count = kMaxStars;
-        std::memset(stars, '*', count);
-        stars[count] = '\0';
-        return String(stars);
-    }
+    if (mMasked)
+        return maskedText(mText.length());
     if (mEditing)
         return String(textOf(mText));
     return idleText();

@@ -60,8 +60,6 @@ public:
     static constexpr char kDegreeMark = char(0xB0);
     static constexpr char kMinutesMark = '\'';
     static constexpr char kSecondsMark = '"';
-    // A masked text longer than this shows this many stars.
-    static constexpr uint32_t kMaxStars = 31;
 
     // Command names are 8-bit texts (null = none); a non-null limit text sets that limit to
     // the text read as a number. Limits are tested by the whole-number type only.

@@ -8,7 +8,6 @@
 #include "ui/PaintScheduler.h"
 #include "ui/UiLinks.h"
 
-#include <cstring>
 
 namespace {
 
@@ -172,16 +171,7 @@ void TextEditBox::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
 
     mContext.pushState();
     mContext.setColor(highlighted && focusable ? kFocusScheme : kPlainScheme);
-    String shown;
-    if (mMasked) {
-        char stars[kMaxStars + 1];
-        uint32_t count = mText.length() < kMaxStars ? mText.length() : kMaxStars;
-        std::memset(stars, '*', count);
-        stars[count] = '\0';
-        shown = stars;
-    } else {
-        shown = mText;
-    }
+    String shown = mMasked ? maskedText(mText.length()) : mText;
     const int32_t lineHeight = (bottom - top) / mLines;
     for (int32_t line = 0; line < mLines && shown.length() > 0; ++line) {
         // A line break that ended the previous line starts no empty line of its own.

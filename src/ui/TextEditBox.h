@@ -15,8 +15,6 @@ class TextEditBox : public Control {
 public:
     static constexpr uint16_t kHighlightFill = 0x5995;
     static constexpr uint16_t kPlainFill = 0xFFFF;
-    // A masked text longer than this shows this many stars.
-    static constexpr uint32_t kMaxStars = 31;
 
     // title may be null (none); changeCommand is an 8-bit name, null or empty for none.
     TextEditBox(const ScrRect& rect, const ScrContext& context, int16_t id, int32_t maxLength, bool masked,

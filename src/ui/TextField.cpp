@@ -85,13 +85,7 @@ void TextField::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
     else
         drawShadedBox(mContext, left, right, top, bottom, mContext.getForegroundColor(), mContext.getBackgroundColor(), 1, 0);
 
-    String shown;
-    if (mMasked) {
-        for (uint32_t i = 0; i < mText.length(); ++i)
-            shown += static_cast<String::Char>('*');
-    } else {
-        shown = mText;
-    }
+    String shown = mMasked ? maskedText(mText.length()) : mText;
     if (mMultiline)
         uiLinks().drawMultilineText(mContext, shown, left, right, top, bottom, false, mUnderlineCount);
     else if (!shown.isEmpty())

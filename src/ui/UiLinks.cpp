@@ -91,6 +91,14 @@ void logBadAnswer(const char* command, const char* what)
     gOtLog << "Command " << command << " answered no " << what << '\n';
 }
 
+String maskedText(uint32_t length)
+{
+    String stars;
+    for (uint32_t i = 0; i < length; ++i)
+        stars += static_cast<String::Char>('*');
+    return stars;
+}
+
 namespace {
 
 bool askEnabledQuery(const QuickString& command)

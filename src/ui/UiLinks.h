@@ -62,5 +62,8 @@ class QuickString;
 // Whether a control is enabled: not disabled, allowed at the current access level and answered
 // true by its enabled query; an alternative query can open it when that fails. A query answers
 // a long in output cell 0; an empty name is not asked.
+// What a masked control shows of its text: one star per character, however long the text.
+String maskedText(uint32_t length);
+
 bool isControlEnabled(bool disabled, int32_t requiredLevel, const QuickString& enabledCommand,
                       const QuickString& altEnabledCommand);

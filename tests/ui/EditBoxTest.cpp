@@ -399,7 +399,7 @@ TEST_F(EntryTest, MaskedBoxShowsOneStarPerCharacter)
     box->paint(context, 0, 0, 0);
     box->setValueText(QuickString(std::string(35, '9').c_str()));
     box->paint(context, 0, 0, 0);
-    EXPECT_EQ(takeLines(), (std::vector<std::string>{"****", "****", std::string(EditBox::kMaxStars, '*')}));
+    EXPECT_EQ(takeLines(), (std::vector<std::string>{"****", "****", std::string(35, '*')}));
     EXPECT_EQ(text(box->getValueText()), std::string(35, '9'));
 }
 

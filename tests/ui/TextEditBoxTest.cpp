@@ -188,7 +188,7 @@ TEST_F(TextBoxTest, MaskedBoxPassesItsFlagAndShowsStars)
     mLinks.texts.clear();
     box->paint(context, 0, 0, 0);
     box->setText(String(std::string(40, 'x').c_str()));
-    EXPECT_EQ(takeLines(), (std::vector<std::string>{"******", std::string(TextEditBox::kMaxStars, '*')}));
+    EXPECT_EQ(takeLines(), (std::vector<std::string>{"******", std::string(40, '*')}));
     box->setMode(0);
     box->paint(context, 0, 0, 0);
     EXPECT_EQ(takeLines(), std::vector<std::string>{std::string(40, 'x')});
