@@ -711,93 +711,74 @@ bool MemoryManager::getFirstFragment(void*& payload, uint32_t& size)
 // ---------------------------------------------------------------------------------------------
 // Figures, checks and reports
 
-uint32_t MemoryManager::getFreeBytes() const
+MemoryManager::FreeFigures MemoryManager::freeFigures() const
 {
+    FreeFigures figures;
     if (!hasRegion())
-        return 0;
-    uint64_t sum = 0;
+        return figures;
     for (uint32_t f = mFreeHead; f != 0; f = nextFree(f)) {
         if (idOf(f) != kFragmentId) {
             logLineNumber(kInvalidId, __LINE__);
             break;
         }
-        if (sizeOf(f) >= kHeaderSize)
-            sum += sizeOf(f) - kHeaderSize;
+        ++figures.count;
+        if (sizeOf(f) < kHeaderSize)
+            continue;
+        const uint32_t payload = sizeOf(f) - kHeaderSize;
+        figures.bytes += payload;
+        if (payload > figures.largest)
+            figures.largest = payload;
     }
+    return figures;
+}
+
+MemoryManager::ChainFigures MemoryManager::chainFigures() const
+{
+    ChainFigures figures;
+    if (!hasRegion())
+        return figures;
+    for (uint32_t f = mRegionStart; f != 0; f = nextPhysical(f)) {
+        if (idOf(f) != kFragmentId || sizeOf(f) < kHeaderSize)
+            break;
+        ++figures.fragments;
+        if (isInUse(f)) {
+            ++figures.usedFragments;
+            figures.usedBytes += sizeOf(f) - kHeaderSize;
+        }
+    }
+    return figures;
+}
+
+uint32_t MemoryManager::getFreeBytes() const
+{
+    const uint64_t sum = freeFigures().bytes;
     uint32_t total = sum > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(sum);
     return total / mBlockSize * mBlockSize;
 }
 
 uint32_t MemoryManager::getLargestFree() const
 {
-    if (!hasRegion())
-        return 0;
-    uint32_t largest = 0;
-    for (uint32_t f = mFreeHead; f != 0; f = nextFree(f)) {
-        if (idOf(f) != kFragmentId) {
-            logLineNumber(kInvalidId, __LINE__);
-            break;
-        }
-        if (sizeOf(f) >= kHeaderSize && sizeOf(f) - kHeaderSize > largest)
-            largest = sizeOf(f) - kHeaderSize;
-    }
-    return largest / mBlockSize * mBlockSize;
+    return freeFigures().largest / mBlockSize * mBlockSize;
 }
 
 uint32_t MemoryManager::getFreeFragmentCount() const
 {
-    if (!hasRegion())
-        return 0;
-    uint32_t count = 0;
-    for (uint32_t f = mFreeHead; f != 0; f = nextFree(f)) {
-        if (idOf(f) != kFragmentId) {
-            logLineNumber(kInvalidId, __LINE__);
-            break;
-        }
-        ++count;
-    }
-    return count;
+    return freeFigures().count;
 }
 
 uint32_t MemoryManager::getUsedBytes() const
 {
-    if (!hasRegion())
-        return 0;
-    uint32_t sum = 0;
-    for (uint32_t f = mRegionStart; f != 0; f = nextPhysical(f)) {
-        if (idOf(f) != kFragmentId || sizeOf(f) < kHeaderSize)
-            break;
-        if (isInUse(f))
-            sum += sizeOf(f) - kHeaderSize;
-    }
-    return sum;
+    return chainFigures().usedBytes;
 }
 
 uint32_t MemoryManager::getFragmentCount() const
 {
-    if (!hasRegion())
-        return 0;
-    uint32_t count = 0;
-    for (uint32_t f = mRegionStart; f != 0; f = nextPhysical(f)) {
-        if (idOf(f) != kFragmentId || sizeOf(f) < kHeaderSize)
-            break;
-        ++count;
-    }
-    return count;
+    return chainFigures().fragments;
 }
 
 uint32_t MemoryManager::getUsedFragmentCount() const
 {
-    if (!hasRegion())
-        return 0;
-    uint32_t count = 0;
-    for (uint32_t f = mRegionStart; f != 0; f = nextPhysical(f)) {
-        if (idOf(f) != kFragmentId || sizeOf(f) < kHeaderSize)
-            break;
-        if (isInUse(f))
-            ++count;
-    }
-    return count;
+    return chainFigures().usedFragments;
 }
 
 uint32_t MemoryManager::getTableSize() const

@@ -122,6 +122,20 @@ private:
 
     static void logLineNumber(const char* text, long line);
 
+    // One walk of the free list, and one of the physical chain, for the figures.
+    struct FreeFigures {
+        uint64_t bytes = 0;
+        uint32_t largest = 0;
+        uint32_t count = 0;
+    };
+    struct ChainFigures {
+        uint32_t usedBytes = 0;
+        uint32_t fragments = 0;
+        uint32_t usedFragments = 0;
+    };
+    FreeFigures freeFigures() const;
+    ChainFigures chainFigures() const;
+
     uint8_t* mImage = nullptr;
     uint32_t mImageLength = 0;
     uint32_t mImageAddress = 0;

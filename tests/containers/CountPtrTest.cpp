@@ -248,24 +248,29 @@ TEST_F(CountPtrTest, NoCountBlockLeavesTheHandleEmptyAndTheObjectToTheCaller)
     if (gHeap == nullptr)
         GTEST_SKIP() << "the program heap is only exhausted safely under the block heap";
     Frame* frame = new Frame{7.0};
-    // Take the whole heap in shrinking pieces; nothing else may allocate meanwhile.
-    void* pieces[256];
-    int count = 0;
-    for (std::size_t size = std::size_t(1) << 30; size >= 1 && count < 256;) {
+    // Take the whole heap in shrinking pieces, however fragmented earlier tests left it; the
+    // pieces are chained through themselves. Nothing else may allocate meanwhile.
+    void* chain = nullptr;
+    for (std::size_t size = std::size_t(1) << 30; size >= sizeof(void*);) {
         void* p = ::operator new(size, std::nothrow);
-        if (p != nullptr)
-            pieces[count++] = p;
-        else
+        if (p != nullptr) {
+            *static_cast<void**>(p) = chain;
+            chain = p;
+        } else {
             size /= 2;
+        }
     }
-    bool exhausted = ::operator new(1, std::nothrow) == nullptr;
+    bool exhausted = ::operator new(sizeof(void*), std::nothrow) == nullptr;
     bool valid;
     {
         CountPtr<Frame> h(frame);
         valid = h.isValid();
     }
-    for (int i = 0; i < count; ++i)
-        ::operator delete(pieces[i]);
+    while (chain != nullptr) {
+        void* next = *static_cast<void**>(chain);
+        ::operator delete(chain);
+        chain = next;
+    }
     ASSERT_TRUE(exhausted);
     EXPECT_FALSE(valid);
     EXPECT_EQ(frame->mX, 7.0);  // Not deleted by the handle that failed to take it.
