@@ -51,8 +51,6 @@ protected:
         mWindow = new Window(ScrRect(0, 0, 799, 599), 2);
         mWindowHeld = CountPtr<Control>(mWindow);
         gDesktop->addChild(mWindowHeld);
-        shellParts().panelInput = panelInput;
-        sTouchDown = false;
         registerMessageBoxCommands();
         registerMessageBoxEntryField();
     }
@@ -167,24 +165,4 @@ protected:
 
     Window* mWindow = nullptr;
     CountPtr<Control> mWindowHeld;
-
-private:
-    static inline bool sTouchDown = false;
-    static void panelInput(const HostEvent& event)
-    {
-        if (event.kind == HostEvent::KeyPress) {
-            desktopKeyHandler(nullptr, event.key, 1);
-            return;
-        }
-        if (event.kind != HostEvent::Touch)
-            return;
-        TouchSample sample;
-        sample.x = event.x;
-        sample.y = event.y;
-        sample.down = event.down;
-        sample.screen = true;
-        const int32_t kind = !event.down ? 1 : (sTouchDown ? 2 : 0);
-        sTouchDown = event.down;
-        desktopTouchHandler(nullptr, kind, &sample);
-    }
 };

@@ -65,8 +65,6 @@ protected:
     {
         UiTest::SetUp();
         registerOnce();
-        shellParts().panelInput = panelInput;
-        touchDown() = false;
         mOldAudio = gAudioDevice;
         gAudioDevice = &mAudio;
         mAudio.setBeeper(&mTones);
@@ -198,31 +196,6 @@ protected:
     String mNoTitle;
 
 private:
-    static bool& touchDown()
-    {
-        static bool down = false;
-        return down;
-    }
-
-    // The panel's touches and keys straight to the desktop, as the input layer hands them on.
-    static void panelInput(const HostEvent& event)
-    {
-        if (event.kind == HostEvent::KeyPress) {
-            desktopKeyHandler(nullptr, event.key, 1);
-            return;
-        }
-        if (event.kind != HostEvent::Touch)
-            return;
-        TouchSample sample;
-        sample.x = event.x;
-        sample.y = event.y;
-        sample.down = event.down;
-        sample.screen = true;
-        int32_t kind = !event.down ? 1 : (touchDown() ? 2 : 0);
-        touchDown() = event.down;
-        desktopTouchHandler(nullptr, kind, &sample);
-    }
-
     static int32_t recordArchive(ParamList& input, ParamList& output, ParamList& registered)
     {
         int32_t which = 0;

@@ -8,7 +8,6 @@ int32_t gSignalOnNextTouch = 0;
 namespace {
 
 int gNewPartRuns = 0;
-bool gTouchDown = false;
 
 int32_t recordNewPart(ParamList&, ParamList&, ParamList&)
 {
@@ -27,27 +26,15 @@ void registerOnce()
     CMD_Register("New Part Event User", recordNewPart);
 }
 
+// A failure signalled on the next fresh press, then the press as usual.
 void panelToHandlers(const HostEvent& event)
 {
-    if (event.kind == HostEvent::KeyPress) {
-        desktopKeyHandler(nullptr, event.key, 1);
-        return;
-    }
-    if (event.kind != HostEvent::Touch)
-        return;
-    if (event.down && !gTouchDown && gSignalOnNextTouch != 0 && gDesktop.isValid()) {
+    if (event.kind == HostEvent::Touch && event.down && !panelTouchDown() && gSignalOnNextTouch != 0 &&
+        gDesktop.isValid()) {
         gDesktop->signalFailure(gSignalOnNextTouch);
         gSignalOnNextTouch = 0;
     }
-    TouchSample sample;
-    sample.x = event.x;
-    sample.y = event.y;
-    sample.z = 0;
-    sample.down = event.down;
-    sample.screen = true;
-    int32_t kind = !event.down ? 1 : (gTouchDown ? 2 : 0);
-    gTouchDown = event.down;
-    desktopTouchHandler(nullptr, kind, &sample);
+    panelToDesktop(event);
 }
 
 } // namespace
@@ -59,7 +46,6 @@ void NoticeTest::SetUp()
     initializeLanguages(0);
     setUiLinks(&mNoticeLinks);
     shellParts().panelInput = panelToHandlers;
-    gTouchDown = false;
     gSignalOnNextTouch = 0;
     gNewPartRuns = 0;
     gFailureNotices.reset();

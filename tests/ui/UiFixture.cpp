@@ -93,10 +93,23 @@ void ensureFrameLayer()
     ASSERT_TRUE(gFrameBuffer.allocateLayerBuffers());
 }
 
-// The panel's touches straight to the desktop, as the input layer will hand them on.
+
+void hostFailure(const char* message, void*)
+{
+    ADD_FAILURE() << "fake host: " << message;
+}
+
+// Whether the panel's touch is down, so that the next sample with the button held is a move.
 bool gTouchDown = false;
+
+} // namespace
+
 void panelToDesktop(const HostEvent& event)
 {
+    if (event.kind == HostEvent::KeyPress) {
+        desktopKeyHandler(nullptr, event.key, 1);
+        return;
+    }
     if (event.kind != HostEvent::Touch)
         return;
     TouchSample sample;
@@ -110,12 +123,10 @@ void panelToDesktop(const HostEvent& event)
     desktopTouchHandler(nullptr, kind, &sample);
 }
 
-void hostFailure(const char* message, void*)
+bool panelTouchDown()
 {
-    ADD_FAILURE() << "fake host: " << message;
+    return gTouchDown;
 }
-
-} // namespace
 
 int32_t RecordingLinks::drawTextLine(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
                                      int32_t bottom, bool, bool)

@@ -57,6 +57,11 @@ struct RecordingLinks : UiLinks {
                            int32_t bottom, bool, int32_t) override;
 };
 
+// The panel's keys and touches straight to the desktop handlers, as the input layer hands them
+// on; UiTest installs it. panelTouchDown: the touch is down, so a held sample is a move.
+void panelToDesktop(const HostEvent& event);
+bool panelTouchDown();
+
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override;
