@@ -44,6 +44,9 @@ private:
 
 extern AudioDevice* gAudioDevice;
 
+// Pattern 1 is the key click every control plays when a touch or key acts.
+constexpr int32_t kKeyClick = 1;
+
 void playSound(int32_t pattern);
 void enableSound(bool on);
 void setSoundVolume(int32_t level);

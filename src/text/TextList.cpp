@@ -7,6 +7,11 @@
 #include <new>
 
 CountPtr<TextList> gCurrentText;
+
+String currentText(const char* key)
+{
+    return gCurrentText.isValid() ? gCurrentText->getText(key) : String();
+}
 CountPtr<TextList> gEnglishText;
 CountPtr<TextList> gGermanText;
 CountPtr<TextList> gFrenchText;

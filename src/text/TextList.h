@@ -54,6 +54,8 @@ private:
 };
 
 extern CountPtr<TextList> gCurrentText;
+// The text of a key in the current language; empty while no dictionary exists yet.
+String currentText(const char* key);
 extern CountPtr<TextList> gEnglishText;
 extern CountPtr<TextList> gGermanText;
 extern CountPtr<TextList> gFrenchText;

@@ -9,12 +9,6 @@
 #include "ui/UiDrawing.h"
 #include "ui/UiLinks.h"
 
-namespace {
-
-constexpr int32_t kKeyClick = 1;
-
-} // namespace
-
 ButtonControl::ButtonControl() = default;
 
 ButtonControl::ButtonControl(const ScrRect& rect, int16_t id, const char* pressCommand, uint16_t faceColor,

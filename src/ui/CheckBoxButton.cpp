@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t kKeyClick = 1;
 constexpr int32_t kSymbolFont = 2;
 // The symbol font draws its check mark at this character.
 constexpr const char* kCheckMark = "c";

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kKeyClick = 1;
 // The choice mark: a line 5 pixels above the bottom whose ends rise at 45 degrees.
 constexpr int32_t kMarkInset = 5;
 

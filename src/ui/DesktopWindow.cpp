@@ -12,22 +12,6 @@
 
 CountPtr<DesktopWindow> gDesktop;
 
-namespace {
-
-enum Key : int32_t {
-    kPrint = 3,
-    kDigit7 = 11,
-    kDigit9 = 13,
-    kDecimalPoint = 14,
-    kSign = 15,
-    kQuit = 19,
-    kPower = 20,
-};
-
-constexpr int32_t kKeyClick = 1;
-
-} // namespace
-
 DesktopWindow::DesktopWindow() : Window(ScrRect(0, 0, 799, 599), kDesktopId) {}
 
 bool DesktopWindow::topChild(CountPtr<Control>& out)
@@ -41,14 +25,14 @@ bool DesktopWindow::keyPress(int32_t key)
 {
     if (!gPaintScheduler.isDisplayOn()) {
         // Only POWER wakes the display; everything else is dropped here.
-        if (key == kPower)
+        if (key == kKeyPower)
             gPaintScheduler.displayOn();
         return false;
     }
     bool taken = false;
     UiLinks& links = uiLinks();
     if (links.isProgramRunning()) {
-        if (key == kQuit) {
+        if (key == kKeyQuit) {
             links.stopProgram();
             taken = true;
         } else {
@@ -64,24 +48,24 @@ bool DesktopWindow::keyPress(int32_t key)
     ParamList input;
     ParamList output;
     switch (key) {
-    case kPrint:
+    case kKeyPrint:
         CMD_Execute("Print", input, output);
         break;
-    case kDigit7:
+    case kKeyDigit0 + 7:
         if (gSystemConfig.isCncEnabled())
             CMD_Execute("Goto Position Dialog", input, output);
         break;
-    case kDigit9:
+    case kKeyDigit0 + 9:
         if (gSystemConfig.isCncEnabled() && gSystemConfig.isQAxisEnabled())
             CMD_Execute("Goto Rotary Dialog", input, output);
         break;
-    case kDecimalPoint:
+    case kKeyDecimalPoint:
         links.stepBacklight(false);
         break;
-    case kSign:
+    case kKeySign:
         links.stepBacklight(true);
         break;
-    case kPower:
+    case kKeyPower:
         openPowerKeyWindow();
         break;
     default:

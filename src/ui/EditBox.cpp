@@ -1,5 +1,6 @@
 #include "ui/EditBox.h"
 
+#include "devices/InputEvents.h"
 #include "devices/Sound.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t kKeyClick = 1;
 constexpr int32_t kUnitChanged = 2;
 constexpr uint16_t kFocusFill = 0x5995;
 constexpr uint16_t kPlainFill = 0xFFFF;
@@ -76,13 +76,6 @@ String tidied(double value)
     return tidied(String(value));
 }
 
-String lookupText(const char* key)
-{
-    if (!gCurrentText.isValid())
-        return String();
-    return gCurrentText->getText(key);
-}
-
 } // namespace
 
 const DisplaySettings& editDisplaySettings()
@@ -95,16 +88,16 @@ const DisplaySettings& editDisplaySettings()
 
 bool keyCodeToText(int32_t key, QuickString& out)
 {
-    if (key >= EditBox::kKeyDigit0 && key <= EditBox::kKeyDigit9) {
-        const char digit[2] = {char('0' + (key - EditBox::kKeyDigit0)), '\0'};
+    if (key >= kKeyDigit0 && key <= kKeyDigit0 + 9) {
+        const char digit[2] = {char('0' + (key - kKeyDigit0)), '\0'};
         out = digit;
         return true;
     }
-    if (key == EditBox::kKeyDecimal) {
+    if (key == kKeyDecimalPoint) {
         out = ".";
         return true;
     }
-    if (key == EditBox::kKeySign) {
+    if (key == kKeySign) {
         out = "-";
         return true;
     }
@@ -217,7 +210,7 @@ bool EditBox::keyPress(int32_t key)
         if (key == kKeySign) {
             if (togglesSign())
                 appendText("-");
-        } else if (key == kKeyDecimal) {
+        } else if (key == kKeyDecimalPoint) {
             decimalKey();
         } else {
             appendText(typed);
@@ -345,7 +338,7 @@ void EditBox::testLimits()
         return;
     String message;
     if (mHasMinimum && mHasMaximum) {
-        message = lookupText("BothValuesFailed");
+        message = currentText("BothValuesFailed");
         message.strReplace('#', tidied(mMinimum));
         message += tidied(mMaximum);
     } else {

@@ -46,17 +46,6 @@ public:
         kSignedAngle = 17,
     };
 
-    enum Key : int32_t {
-        kKeyDigit0 = 4,
-        kKeyDigit9 = 13,
-        kKeyDecimal = 14,
-        kKeySign = 15,
-        kKeyEnter = 16,
-        kKeyFinish = 17,
-        kKeyCancel = 18,
-        kKeyQuit = 19,
-    };
-
     static constexpr char kDegreeMark = char(0xB0);
     static constexpr char kMinutesMark = '\'';
     static constexpr char kSecondsMark = '"';

@@ -94,7 +94,7 @@ void FailureNotices::paintStep(DesktopWindow& desktop, DeviceContext& context, i
     {
         ShowingGuard guard(mShowing);
         const char* key = textKey(kind, gLastFitStatus);
-        String text = gCurrentText.isValid() ? gCurrentText->getText(key) : String();
+        String text = currentText(key);
         showMessageBox(text, MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow, 10, nullptr, false, 400, 170);
         // A kind signalled while the box was open goes with it.
         desktop.signalFailure(0);

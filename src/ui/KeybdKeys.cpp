@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int32_t kKeyClick = 1;
 constexpr int32_t kKeyFontSize = 20;
 constexpr int32_t kModeFontSize = 12;
 constexpr int32_t kCentred = 2;

@@ -1,5 +1,6 @@
 #include "ui/MainKeybdWindow.h"
 
+#include "devices/InputEvents.h"
 #include "graphicsapi/ScrContext.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
@@ -21,12 +22,6 @@ namespace {
 // Key codes of the unit.
 constexpr int32_t kDigit0 = 4;
 constexpr int32_t kDigit9 = 13;
-constexpr int32_t kDecimalPoint = 14;
-constexpr int32_t kSign = 15;
-constexpr int32_t kEnter = 16;
-constexpr int32_t kFinish = 17;
-constexpr int32_t kCancel = 18;
-constexpr int32_t kQuit = 19;
 
 // Per letter key the characters of modes 0-3 (lower, upper, symbols, international). Rows of
 // 10, 9 and 10 keys, then the three extra keys shown only with symbols and international.
@@ -70,11 +65,6 @@ constexpr int32_t kKeyPitch = 55;
 ScrRect box(int32_t left, int32_t top, int32_t width, int32_t height)
 {
     return ScrRect(left, top, width, height, ScrRect::kOriginSize);
-}
-
-String currentText(const char* key)
-{
-    return gCurrentText.isValid() ? gCurrentText->getText(key) : String();
 }
 
 bool readLongFlag(ParamList& input, uint32_t index)
@@ -325,12 +315,12 @@ bool MainKeybdWindow::keyPress(int32_t key)
             gKeybdText += static_cast<String::Char>(0x30 + (key - kDigit0));
             showText();
         }
-    } else if (key == kDecimalPoint) {
+    } else if (key == kKeyDecimalPoint) {
         if (room) {
             gKeybdText += static_cast<String::Char>(0x2E);
             showText();
         }
-    } else if (key == kSign) {
+    } else if (key == kKeySign) {
         // Turning a trailing sign keeps the length, so only the appended plus is held to the limit.
         uint32_t n = gKeybdText.length();
         String::Char last = n > 0 ? gKeybdText[n - 1] : 0;
@@ -341,19 +331,19 @@ bool MainKeybdWindow::keyPress(int32_t key)
             gKeybdText += static_cast<String::Char>('+');
             showText();
         }
-    } else if (key == kEnter && mMultiLine) {
+    } else if (key == kKeyEnter && mMultiLine) {
         if (room) {
             gKeybdText += static_cast<String::Char>(0x0A);
             showText();
         }
-    } else if (key == kEnter || key == kFinish) {
+    } else if (key == kKeyEnter || key == kKeyFinish) {
         accept();
-    } else if (key == kCancel) {
+    } else if (key == kKeyCancel) {
         if (!gKeybdText.isEmpty()) {
             gKeybdText.strDelete(gKeybdText.length() - 1, 1);
             showText();
         }
-    } else if (key == kQuit) {
+    } else if (key == kKeyQuit) {
         gKeybdText = String();
         close(true);
     }

@@ -1,5 +1,6 @@
 #include "ui/MessageBoxWindow.h"
 
+#include "devices/InputEvents.h"
 #include "devices/Sound.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
@@ -14,14 +15,6 @@ int32_t gMessageBoxResult = 0;
 
 namespace {
 
-enum Key : int32_t {
-    kEnter = 16,
-    kFinish = 17,
-    kCancel = 18,
-    kQuit = 19,
-};
-
-constexpr int32_t kKeyClick = 1;
 constexpr int32_t kMargin = 10;
 constexpr int32_t kTextBottomWithField = 100;
 constexpr const char* kHandlerName = "Message Box Handler";
@@ -176,7 +169,7 @@ void MessageBoxWindow::copyEntry(bool sendEnter)
     if (mEditResult == nullptr || !mEditField.isValid())
         return;
     if (sendEnter)
-        mEditField->keyPress(kEnter);
+        mEditField->keyPress(kKeyEnter);
     QuickString text = mEditField->getValueText();
     *mEditResult = String(text.c_str() != nullptr ? text.c_str() : "");
 }
@@ -185,14 +178,14 @@ bool MessageBoxWindow::keyPress(int32_t key)
 {
     if (Window::keyPress(key) || isHidden())
         return true;
-    bool accept = key == kEnter || key == kFinish;
-    bool refuse = key == kCancel || key == kQuit;
+    bool accept = key == kKeyEnter || key == kKeyFinish;
+    bool refuse = key == kKeyCancel || key == kKeyQuit;
     if (!accept && !refuse)
         return true;
     switch (mButtonSet) {
     case kNoButtons:
     case kOk:
-        if (accept || key == kQuit) {
+        if (accept || key == kKeyQuit) {
             playSound(kKeyClick);
             close(mRepaintOnClose);
         }

@@ -11,11 +11,6 @@
 
 Stack<CountPtr<ScrRect>> gModalRects;
 
-namespace {
-
-constexpr int32_t kKeyClick = 1;
-
-// Takes one entry out of the stack by identity and keeps the order of the others.
 void removeModalRect(const CountPtr<ScrRect>& rect)
 {
     Stack<CountPtr<ScrRect>> above;
@@ -29,8 +24,6 @@ void removeModalRect(const CountPtr<ScrRect>& rect)
     while (above.pop(entry))
         gModalRects.push(entry);
 }
-
-} // namespace
 
 ModalWindow::ModalWindow(const ScrRect& rect, int16_t id, bool clearAlpha, double timeoutSeconds)
     : Window(rect, id)

@@ -55,3 +55,6 @@ private:
 };
 
 extern Stack<CountPtr<ScrRect>> gModalRects;
+// Takes one rectangle out of the stack by identity and keeps the order of the others: a window
+// opened over another may still be on top when the one below ends.
+void removeModalRect(const CountPtr<ScrRect>& rect);

@@ -1,5 +1,6 @@
 #include "ui/TextEditBox.h"
 
+#include "devices/InputEvents.h"
 #include "devices/Sound.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "module/CommandBus.h"
@@ -8,13 +9,8 @@
 #include "ui/PaintScheduler.h"
 #include "ui/UiLinks.h"
 
-
 namespace {
 
-constexpr int32_t kKeyClick = 1;
-constexpr int32_t kKeyEnter = 16;
-constexpr int32_t kKeyFinish = 17;
-constexpr int32_t kKeyQuit = 19;
 constexpr uint16_t kFrameColor = 0x0000;
 constexpr int32_t kTabDepth = 5;
 constexpr int32_t kFocusScheme = 5;

@@ -7,12 +7,6 @@
 #include "ui/PaintScheduler.h"
 #include "ui/UiLinks.h"
 
-namespace {
-
-constexpr int32_t kKeyClick = 1;
-
-} // namespace
-
 // TextField
 
 TextField::TextField(const ScrRect& rect, const String& text, const DeviceContext& context, bool framed, bool multiline,

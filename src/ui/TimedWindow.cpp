@@ -1,5 +1,6 @@
 #include "ui/TimedWindow.h"
 
+#include "devices/InputEvents.h"
 #include "devices/Sound.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrContext.h"
@@ -17,41 +18,12 @@ bool gTimedWindowOpen = false;
 
 namespace {
 
-enum Key : int32_t {
-    kEnter = 16,
-    kFinish = 17,
-    kCancel = 18,
-    kQuit = 19,
-};
-
-constexpr int32_t kKeyClick = 1;
 constexpr int32_t kScheme = 5;
 constexpr int32_t kMargin = 10;
 
 uint32_t currentSecond()
 {
     return uiTickCount() / 1000u;
-}
-
-// By identity, keeping the order of the others: a box opened over the timed window (a failure
-// notice, say) may still be on top when the timed window ends.
-void removeModalRect(const CountPtr<ScrRect>& rect)
-{
-    Stack<CountPtr<ScrRect>> above;
-    CountPtr<ScrRect> entry;
-    while (gModalRects.pop(entry)) {
-        if (&*entry == &*rect)
-            break;
-        above.push(entry);
-        entry = nullptr;
-    }
-    while (above.pop(entry))
-        gModalRects.push(entry);
-}
-
-String lookUp(const char* key)
-{
-    return gCurrentText.isValid() ? gCurrentText->getText(key) : String();
 }
 
 } // namespace
@@ -196,19 +168,19 @@ bool PowerKeyTimedWindow::keyPress(int32_t key)
     if (isHidden())
         return false;
     switch (key) {
-    case kEnter: {
+    case kKeyEnter: {
         close();
         ParamList input;
         ParamList output;
         CMD_Execute("New Part Event User", input, output);
         break;
     }
-    case kFinish:
+    case kKeyFinish:
         close();
         gPaintScheduler.displayOff();
         break;
-    case kCancel:
-    case kQuit:
+    case kKeyCancel:
+    case kKeyQuit:
         close();
         break;
     default:
@@ -219,12 +191,12 @@ bool PowerKeyTimedWindow::keyPress(int32_t key)
 
 String PowerKeyTimedWindow::getMessage()
 {
-    return lookUp("NewPartMsg1");
+    return currentText("NewPartMsg1");
 }
 
 String PowerKeyTimedWindow::getCountdownText()
 {
-    return lookUp("NewPartMsg2");
+    return currentText("NewPartMsg2");
 }
 
 void PowerKeyTimedWindow::onExpire()

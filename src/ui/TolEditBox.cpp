@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int32_t kKeyClick = 1;
 constexpr uint16_t kFrameColor = 0x0000;
 constexpr uint16_t kTabFill = 0xFFFF;
 constexpr int32_t kTabDepth = 5;

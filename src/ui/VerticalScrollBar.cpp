@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kKeyClick = 1;
-
 int32_t upHeight()
 {
     return static_cast<int32_t>(gScrollUpIcon.height);

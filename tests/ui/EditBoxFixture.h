@@ -88,19 +88,19 @@ protected:
     {
         switch (c) {
         case '.':
-            return EditBox::kKeyDecimal;
+            return kKeyDecimalPoint;
         case '-':
-            return EditBox::kKeySign;
+            return kKeySign;
         case 'E':
-            return EditBox::kKeyEnter;
+            return kKeyEnter;
         case 'F':
-            return EditBox::kKeyFinish;
+            return kKeyFinish;
         case 'C':
-            return EditBox::kKeyCancel;
+            return kKeyCancel;
         case 'Q':
-            return EditBox::kKeyQuit;
+            return kKeyQuit;
         default:
-            return EditBox::kKeyDigit0 + (c - '0');
+            return kKeyDigit0 + (c - '0');
         }
     }
     static void press(const char* keys)

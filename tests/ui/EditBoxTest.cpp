@@ -56,13 +56,13 @@ TEST_F(EntryTest, NumericKeysAreTakenEvenWhenTheyDoNothing)
     BoxSetup setup;
     setup.type = EditBox::kWholeNumber;
     EditBox* box = focusedBox(setup);
-    EXPECT_TRUE(box->keyPress(EditBox::kKeyDecimal));
-    EXPECT_TRUE(box->keyPress(EditBox::kKeySign));
-    EXPECT_TRUE(box->keyPress(EditBox::kKeyCancel)) << "CANCEL on an empty text";
+    EXPECT_TRUE(box->keyPress(kKeyDecimalPoint));
+    EXPECT_TRUE(box->keyPress(kKeySign));
+    EXPECT_TRUE(box->keyPress(kKeyCancel)) << "CANCEL on an empty text";
     EXPECT_FALSE(box->keyPress(3)) << "PRINT";
     EXPECT_FALSE(box->keyPress(20)) << "POWER";
     box->setFocus(false);
-    EXPECT_FALSE(box->keyPress(EditBox::kKeyDigit0 + 1)) << "keys reach only the focused box";
+    EXPECT_FALSE(box->keyPress(kKeyDigit0 + 1)) << "keys reach only the focused box";
     EXPECT_EQ(text(box->getText()), "");
 }
 
@@ -155,14 +155,14 @@ TEST_F(EntryTest, CancelQuitAndFinish)
     // QUIT restores what the owner set, not the last accepted entry.
     press("12E34");
     EXPECT_EQ(text(box->getText()), "34");
-    EXPECT_TRUE(box->keyPress(EditBox::kKeyQuit));
+    EXPECT_TRUE(box->keyPress(kKeyQuit));
     EXPECT_EQ(text(box->getText()), "5");
     EXPECT_FALSE(box->isEditing());
-    EXPECT_FALSE(box->keyPress(EditBox::kKeyQuit)) << "QUIT on an idle box is left to the window";
+    EXPECT_FALSE(box->keyPress(kKeyQuit)) << "QUIT on an idle box is left to the window";
 
     // CANCEL on an idle box reopens the entry less its last character.
     box->setValueText("123");
-    EXPECT_TRUE(box->keyPress(EditBox::kKeyCancel));
+    EXPECT_TRUE(box->keyPress(kKeyCancel));
     EXPECT_TRUE(box->isEditing());
     EXPECT_EQ(text(box->getText()), "12");
 
@@ -171,10 +171,10 @@ TEST_F(EntryTest, CancelQuitAndFinish)
     BoxSetup length;
     EditBox* len = focusedBox(length);
     press("3");
-    EXPECT_FALSE(len->keyPress(EditBox::kKeyFinish));
+    EXPECT_FALSE(len->keyPress(kKeyFinish));
     EXPECT_FALSE(len->isEditing());
     EXPECT_EQ(len->getValue(), 3.0);
-    EXPECT_FALSE(len->keyPress(EditBox::kKeyFinish)) << "idle: nothing happens, still not taken";
+    EXPECT_FALSE(len->keyPress(kKeyFinish)) << "idle: nothing happens, still not taken";
 }
 
 TEST_F(EntryTest, BlankBoxHoldsNoValueAndShowsNothing)
@@ -320,7 +320,7 @@ TEST_F(EntryTest, EnabledFollowsLevelFlagAndQueries)
         EditBox* box = focusedBox(setup);
         EXPECT_EQ(box->isEnabled(), c.expected);
         EXPECT_EQ(box->canFocus(), c.expected);
-        EXPECT_EQ(box->keyPress(EditBox::kKeyDigit0 + 1), c.expected);
+        EXPECT_EQ(box->keyPress(kKeyDigit0 + 1), c.expected);
         EXPECT_EQ(box->touchPress(ScrPoint(150, 115), 0), c.expected);
     }
 }

@@ -1,5 +1,6 @@
 #include "EditBoxFixture.h"
 
+#include "devices/InputEvents.h"
 #include "ui/MainKeybdWindow.h"
 #include "ui/TextEditBox.h"
 #include "ui/TolEditBox.h"
@@ -112,10 +113,10 @@ TEST_F(TextBoxTest, AcceptedTextComesBackAndRunsTheChangeCommand)
     EXPECT_EQ(gKeybdMaxLength, 20u);
 
     // QUIT afterwards restores the text from before the keyboard.
-    EXPECT_TRUE(box->keyPress(EditBox::kKeyQuit));
+    EXPECT_TRUE(box->keyPress(kKeyQuit));
     EXPECT_EQ(text(box->getText()), "ab");
     EXPECT_FALSE(box->isEditing());
-    EXPECT_FALSE(box->keyPress(EditBox::kKeyQuit));
+    EXPECT_FALSE(box->keyPress(kKeyQuit));
 }
 
 TEST_F(TextBoxTest, TheKeyboardKeepsTheBoxLengthLimit)
@@ -139,9 +140,9 @@ TEST_F(TextBoxTest, AcceptingTheSameTextStillRunsTheChangeCommand)
     ASSERT_EQ(gChanges.size(), 1u);
 
     // FINISH on the box ends the edit and is left to the window.
-    EXPECT_FALSE(box->keyPress(EditBox::kKeyFinish));
+    EXPECT_FALSE(box->keyPress(kKeyFinish));
     EXPECT_FALSE(box->isEditing());
-    EXPECT_FALSE(box->keyPress(EditBox::kKeyQuit));
+    EXPECT_FALSE(box->keyPress(kKeyQuit));
 }
 
 TEST_F(TextBoxTest, QuitOnTheKeyboardLeavesTheTextAndRunsNothing)
@@ -207,7 +208,7 @@ TEST_F(TextBoxTest, ReadOnlyOrLockedBoxTakesNothingAndHasNoFrame)
         EXPECT_FALSE(box->canFocus());
         EXPECT_FALSE(box->touchPress(ScrPoint(150, 115), 0));
         EXPECT_EQ(openKeyboard(), nullptr);
-        EXPECT_FALSE(box->keyPress(EditBox::kKeyEnter));
+        EXPECT_FALSE(box->keyPress(kKeyEnter));
         ScrContext context;
         fillScreen(0x1111);
         box->paint(context, 0, 0, 0);
