@@ -39,14 +39,7 @@ bool usbFilePath(const char* name, char* out, std::size_t size)
     if (out == nullptr || size == 0)
         return false;
     out[0] = '\0';
-    if (!isPlainFileName(name) || !usbFolder(out, size))
-        return false;
-    std::size_t used = std::strlen(out);
-    if (!appendText(out, size, used, "/") || !appendText(out, size, used, name)) {
-        out[0] = '\0';
-        return false;
-    }
-    return true;
+    return isPlainFileName(name) && usbFolder(out, size) && appendFileName(out, size, name);
 }
 
 bool listFolder(const char* folder, const char* pattern, FolderEntrySink sink, void* user)

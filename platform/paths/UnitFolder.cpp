@@ -91,8 +91,11 @@ bool unitFilePath(const char* name, char* out, std::size_t size)
     if (out == nullptr || size == 0)
         return false;
     out[0] = '\0';
-    if (!isPlainFileName(name) || !unitFolder(out, size))
-        return false;
+    return isPlainFileName(name) && unitFolder(out, size) && appendFileName(out, size, name);
+}
+
+bool appendFileName(char* out, std::size_t size, const char* name)
+{
     std::size_t used = std::strlen(out);
     if (!appendText(out, size, used, "/") || !appendText(out, size, used, name)) {
         out[0] = '\0';

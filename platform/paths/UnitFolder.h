@@ -20,6 +20,9 @@ bool isPlainFileName(const char* name);
 // folder cannot be had or the result does not fit; out is then left as an empty text.
 bool unitFilePath(const char* name, char* out, std::size_t size);
 
+// Appends "/" and the file name to the folder text in out; when it does not fit, out is left as
+// an empty text and false is returned.
+bool appendFileName(char* out, std::size_t size, const char* name);
 // Appends text at out[used] when it fits with its terminator; used then counts the new length.
 bool appendText(char* out, std::size_t size, std::size_t& used, const char* text);
 // Creates every missing folder of an absolute path, each with mode 0700; true when it is a folder.
