@@ -55,7 +55,7 @@ void DeviceTest::SetUp()
     setDeviceHost(&mHost);
     mBeeper.host = &mHost;
     gInputEvents.clear();
-    setActiveBoard(nullptr);
+    setBoardLinks(&mBoard);
     resetAxisMotionState();
     gRaised.clear();
     subscribeRecordedEvents();
@@ -74,8 +74,7 @@ void DeviceTest::TearDown()
     delete gScreenSaver;
     gScreenSaver = nullptr;
     gTimerCmdList.clear();
-    setActiveBoard(nullptr);
-    setBoardFactory(BoardFactory());
+    setBoardLinks(nullptr);
     setBoardServiceHook(nullptr);
     setDeviceLinks(nullptr);
     setDeviceHost(nullptr);
