@@ -130,6 +130,37 @@ bool CounterModelBd::getEncoderVoltages(uint16_t readings[4])
     return true;
 }
 
+namespace {
+
+bool validAxis(int32_t axis) { return axis >= 0 && axis < 4; }
+bool validChannel(int32_t channel) { return channel == 0 || channel == 1; }
+
+} // namespace
+
+void CounterModelBd::setEncoderType(int32_t axis, int32_t type)
+{
+    if (validAxis(axis))
+        mReceived.encoderType[axis] = type;
+}
+
+void CounterModelBd::setImpedance(int32_t axis, int32_t value)
+{
+    if (validAxis(axis))
+        mReceived.impedance[axis] = value;
+}
+
+void CounterModelBd::setEncoderGain(int32_t axis, int32_t channel, int32_t gain)
+{
+    if (validAxis(axis) && validChannel(channel))
+        mReceived.gain[axis][channel] = gain;
+}
+
+void CounterModelBd::setEncoderOffset(int32_t axis, int32_t channel, int32_t offset)
+{
+    if (validAxis(axis) && validChannel(channel))
+        mReceived.offset[axis][channel] = offset;
+}
+
 void CounterModelBd::setCount(int32_t axis, int32_t count)
 {
     if (axis >= 0 && axis < 4)

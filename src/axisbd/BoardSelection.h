@@ -29,8 +29,8 @@ void setBoardFactory(const BoardFactory& factory);
 void resetBoardPointers();
 
 // The emulated embedded CNC board until the emulated boards exist: counts and counter errors set
-// from outside are what getCounts reads (which clears the errors); every other operation is
-// accepted.
+// from outside are what getCounts reads (which clears the errors); the encoder set-up handed to it
+// is kept for a look; every other operation is accepted.
 class CounterModelBd : public CncBd {
 public:
     bool checkA2DSamples() override { return true; }
@@ -47,13 +47,13 @@ public:
     bool registerReturnFunction(int32_t index, BoardUserData userData, BoardReturnFunction function) override;
     void clearReturnFunction(int32_t index) override;
     void resetCounters() override;
-    void setEncoderType(int32_t, int32_t) override {}
+    void setEncoderType(int32_t axis, int32_t type) override;
     void setInterpolation(int32_t, int32_t) override {}
-    void setImpedance(int32_t, int32_t) override {}
-    void setEncoderGain(int32_t, int32_t, int32_t) override {}
-    void setEncoderOffset(int32_t, int32_t, int32_t) override {}
+    void setImpedance(int32_t axis, int32_t value) override;
+    void setEncoderGain(int32_t axis, int32_t channel, int32_t gain) override;
+    void setEncoderOffset(int32_t axis, int32_t channel, int32_t offset) override;
     void setProbeDirectionThreshold(double) override {}
-    void setDebounceTime(double) override {}
+    void setDebounceTime(double seconds) override { mReceived.debounceTime = seconds; }
     void setProbeDelayTime(double) override {}
     void setProbeSource(int32_t) override {}
     void enableProbeInput(bool) override {}
@@ -65,6 +65,18 @@ public:
     bool getCounts(int32_t counts[4], int32_t second[4], bool errors[4]) override;
     bool readEncoderSignals(int32_t, uint16_t& sine, uint16_t& cosine) override;
     bool getEncoderVoltages(uint16_t readings[4]) override;
+    void setOpticalEdgeDebounceDistance(int32_t counts) override { mReceived.edgeDebounceDistance = counts; }
+
+    // What the settings handed over last, per axis; -1 for nothing yet.
+    struct Received {
+        int32_t encoderType[4] = {-1, -1, -1, -1};
+        int32_t impedance[4] = {-1, -1, -1, -1};
+        int32_t gain[4][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+        int32_t offset[4][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+        double debounceTime = -1.0;
+        int32_t edgeDebounceDistance = -1;
+    };
+    const Received& received() const { return mReceived; }
 
     void setCount(int32_t axis, int32_t count);
     void raiseCounterError(int32_t axis);
@@ -73,6 +85,7 @@ public:
 
 private:
     ReturnFunctionTable mReturnFunctions;
+    Received mReceived;
     int32_t mCounts[4] = {};
     bool mErrors[4] = {};
 };

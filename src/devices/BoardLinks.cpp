@@ -1,19 +1,58 @@
 #include "devices/BoardLinks.h"
 
-void BoardLinks::detectAxisBoard() {}
-bool BoardLinks::isBoardPresent() { return false; }
-bool BoardLinks::createEmulatedBoard(int32_t) { return true; }
-bool BoardLinks::initializeBoard(bool) { return true; }
-void BoardLinks::resetCounters() {}
-void BoardLinks::startReferenceMarkSearch(const bool*, const bool*, const bool*, bool, bool) {}
-void BoardLinks::setProbeSource(int32_t) {}
-void BoardLinks::enableProbeInput(bool) {}
-int32_t BoardLinks::getBoardType() { return kEmulatedCnc; }
-bool BoardLinks::isCncBoard() { return false; }
-bool BoardLinks::isPciBoard() { return false; }
+#include "module/NotConnected.h"
+
+void BoardLinks::detectAxisBoard() { logNotConnected("BoardLinks::detectAxisBoard"); }
+
+bool BoardLinks::isBoardPresent()
+{
+    logNotConnected("BoardLinks::isBoardPresent");
+    return false;
+}
+
+bool BoardLinks::createEmulatedBoard(int32_t)
+{
+    logNotConnected("BoardLinks::createEmulatedBoard");
+    return true;
+}
+
+bool BoardLinks::initializeBoard(bool)
+{
+    logNotConnected("BoardLinks::initializeBoard");
+    return true;
+}
+
+void BoardLinks::resetCounters() { logNotConnected("BoardLinks::resetCounters"); }
+
+void BoardLinks::startReferenceMarkSearch(const bool*, const bool*, const bool*, bool, bool)
+{
+    logNotConnected("BoardLinks::startReferenceMarkSearch");
+}
+
+void BoardLinks::setProbeSource(int32_t) { logNotConnected("BoardLinks::setProbeSource"); }
+void BoardLinks::enableProbeInput(bool) { logNotConnected("BoardLinks::enableProbeInput"); }
+
+int32_t BoardLinks::getBoardType()
+{
+    logNotConnected("BoardLinks::getBoardType");
+    return kEmulatedCnc;
+}
+
+bool BoardLinks::isCncBoard()
+{
+    logNotConnected("BoardLinks::isCncBoard");
+    return false;
+}
+
+bool BoardLinks::isPciBoard()
+{
+    logNotConnected("BoardLinks::isPciBoard");
+    return false;
+}
 
 bool BoardLinks::getCounts(int32_t counts[4], int32_t second[4], bool errors[4])
 {
+    logNotConnected("BoardLinks::getCounts");
     for (int i = 0; i < 4; ++i) {
         counts[i] = 0;
         second[i] = 0;
@@ -22,8 +61,8 @@ bool BoardLinks::getCounts(int32_t counts[4], int32_t second[4], bool errors[4])
     return true;
 }
 
-void BoardLinks::serviceCncBoard() {}
-void BoardLinks::pollEmbeddedBoard() {}
+void BoardLinks::serviceCncBoard() { logNotConnected("BoardLinks::serviceCncBoard"); }
+void BoardLinks::pollEmbeddedBoard() { logNotConnected("BoardLinks::pollEmbeddedBoard"); }
 
 namespace {
 BoardLinks gDefaultLinks;

@@ -1,3 +1,4 @@
+#include "axisbd/AxBdLog.h"
 #include "module/OtLog.h"
 #include "tarvo/ProgramEntry.h"
 
@@ -15,5 +16,6 @@ void stderrSink(const char* line, std::size_t length, void*)
 int main()
 {
     OtLog::setSink(stderrSink, nullptr);
+    AxBdLog::setSink(stderrSink, nullptr);
     return runProgram();
 }
