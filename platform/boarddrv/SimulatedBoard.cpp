@@ -155,20 +155,30 @@ void SimulatedBoard::clearFaults()
 std::vector<DriverAccess> SimulatedBoard::accessLog() const
 {
     std::lock_guard<std::mutex> lock(mGuard);
-    return std::vector<DriverAccess>(mLog.begin(), mLog.end());
+    std::vector<DriverAccess> log;
+    log.reserve(mLogCount);
+    for (std::size_t i = 0; i < mLogCount; ++i)
+        log.push_back(mLog[(mLogStart + i) % kAccessLogLimit]);
+    return log;
 }
 
 void SimulatedBoard::clearAccessLog()
 {
     std::lock_guard<std::mutex> lock(mGuard);
-    mLog.clear();
+    mLogStart = 0;
+    mLogCount = 0;
 }
 
 void SimulatedBoard::log(const DriverAccess& access)
 {
-    if (mLog.size() >= kAccessLogLimit)
-        mLog.pop_front();
-    mLog.push_back(access);
+    if (mLog.empty())
+        mLog.resize(kAccessLogLimit);
+    if (mLogCount < kAccessLogLimit) {
+        mLog[(mLogStart + mLogCount++) % kAccessLogLimit] = access;
+        return;
+    }
+    mLog[mLogStart] = access;  // The oldest goes.
+    mLogStart = (mLogStart + 1) % kAccessLogLimit;
 }
 
 int SimulatedBoard::handle(uint32_t code, const uint8_t* in, uint32_t inSize, uint8_t* out, uint32_t outSize,

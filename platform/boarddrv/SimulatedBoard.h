@@ -101,7 +101,10 @@ private:
     std::deque<Datagram> mToHost;
     std::deque<Datagram> mToBoard;
     std::vector<InjectedFault> mFaults;
-    std::deque<DriverAccess> mLog;
+    // A ring of kAccessLogLimit entries, made on the first request.
+    std::vector<DriverAccess> mLog;
+    std::size_t mLogStart = 0;
+    std::size_t mLogCount = 0;
     EventHandle mNotification = kNoEvent;
     Overlapped* mPendingAsync = nullptr;
     int32_t mInterruptMode = -1;

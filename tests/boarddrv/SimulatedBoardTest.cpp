@@ -184,6 +184,24 @@ TEST_F(SimulatedBoardTest, injectedFaultsMeetTheNextRequestsOfTheirCode)
     bd::closeDevice(h);
 }
 
+TEST_F(SimulatedBoardTest, theAccessLogKeepsTheLatestRequestsOldestFirst)
+{
+    auto board = bd::installSimulatedBoard(bd::kIsaDeviceName);
+    bd::DeviceHandle h = bd::openDevice(bd::kIsaDeviceName);
+    const uint32_t total = bd::SimulatedBoard::kAccessLogLimit + 3;
+    for (uint32_t i = 0; i < total; ++i) {
+        uint16_t word;
+        readWord(h, (i * 2) % 512, word);
+    }
+    auto log = board->accessLog();
+    ASSERT_EQ(log.size(), bd::SimulatedBoard::kAccessLogLimit);
+    EXPECT_EQ(log.front().in[0] | log.front().in[1] << 8, int((3 * 2) % 512));
+    EXPECT_EQ(log.back().in[0] | log.back().in[1] << 8, int(((total - 1) * 2) % 512));
+    board->clearAccessLog();
+    EXPECT_TRUE(board->accessLog().empty());
+    bd::closeDevice(h);
+}
+
 // Threads of one board send, read and take datagrams on one handle at once; each datagram is
 // taken whole, the access log keeps its bound and nothing is lost.
 TEST_F(SimulatedBoardTest, concurrentRequestsOnOneHandleStayWhole)
