@@ -128,9 +128,14 @@ void closeDevice(DeviceHandle device)
 {
     if (device < 0 || device >= kMaxHandles)
         return;
-    Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.guard);
-    r.handles[device].reset();
+    std::shared_ptr<SimulatedBoard> board;
+    {
+        Registry& r = registry();
+        std::lock_guard<std::mutex> lock(r.guard);
+        board = std::move(r.handles[device]);
+    }
+    if (board != nullptr)
+        board->cancelPending(device);
 }
 
 int ioControl(DeviceHandle device, uint32_t code, const void* in, uint32_t inSize, void* out, uint32_t outSize,
@@ -142,7 +147,7 @@ int ioControl(DeviceHandle device, uint32_t code, const void* in, uint32_t inSiz
     std::shared_ptr<SimulatedBoard> board = boardOf(device);
     if (board == nullptr)
         return EBADF;
-    int result = board->handle(code, static_cast<const uint8_t*>(in), inSize, static_cast<uint8_t*>(out), outSize,
+    int result = board->handle(device, code, static_cast<const uint8_t*>(in), inSize, static_cast<uint8_t*>(out), outSize,
                                written, overlapped);
     if (result == 0 && returned != nullptr)
         *returned = written;

@@ -42,7 +42,8 @@ enum ControlCode : uint32_t {
 constexpr uint32_t kDatagramBytes = 72;
 constexpr uint32_t kLatchedPositionBytes = 147460;
 
-// The record of an asynchronous request: the driver signals the event when it completes.
+// The record of an asynchronous request: the driver signals the event when it completes. The
+// record must live until then or until its handle is closed.
 struct Overlapped {
     EventHandle event = kNoEvent;
     uint32_t completed = 0;

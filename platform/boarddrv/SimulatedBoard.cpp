@@ -122,6 +122,7 @@ void SimulatedBoard::raiseInterrupt()
             mPendingAsync->completed = 1;
             async = mPendingAsync->event;
             mPendingAsync = nullptr;
+            mPendingFrom = kInvalidDevice;
         }
     }
     signalEvent(event);
@@ -181,8 +182,17 @@ void SimulatedBoard::log(const DriverAccess& access)
     mLogStart = (mLogStart + 1) % kAccessLogLimit;
 }
 
-int SimulatedBoard::handle(uint32_t code, const uint8_t* in, uint32_t inSize, uint8_t* out, uint32_t outSize,
-                           uint32_t& returned, Overlapped* overlapped)
+void SimulatedBoard::cancelPending(DeviceHandle from)
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    if (mPendingAsync != nullptr && mPendingFrom == from) {
+        mPendingAsync = nullptr;
+        mPendingFrom = kInvalidDevice;
+    }
+}
+
+int SimulatedBoard::handle(DeviceHandle from, uint32_t code, const uint8_t* in, uint32_t inSize, uint8_t* out,
+                           uint32_t outSize, uint32_t& returned, Overlapped* overlapped)
 {
     returned = 0;
     // The input as it came: a request may answer into the same buffer.
@@ -213,14 +223,14 @@ int SimulatedBoard::handle(uint32_t code, const uint8_t* in, uint32_t inSize, ui
                         (shape->out > 0 && out == nullptr)))
         result = EINVAL;
     if (result == 0)
-        result = answer(code, in, inSize, out, outSize, returned, overlapped, statusZero);
+        result = answer(code, in, inSize, out, outSize, returned, overlapped, statusZero, from);
     access.result = result;
     log(access);
     return result;
 }
 
 int SimulatedBoard::answer(uint32_t code, const uint8_t* in, uint32_t, uint8_t* out, uint32_t, uint32_t& returned,
-                           Overlapped* overlapped, bool statusZero)
+                           Overlapped* overlapped, bool statusZero, DeviceHandle from)
 {
     switch (code) {
     case kReadByteRegister: {
@@ -266,6 +276,7 @@ int SimulatedBoard::answer(uint32_t code, const uint8_t* in, uint32_t, uint8_t* 
             return EINVAL;
         overlapped->completed = 0;
         mPendingAsync = overlapped;
+        mPendingFrom = from;
         return 0;
     case kSendDatagram: {
         // The status goes back into the caller's block: non-zero taken, 0 queue full.

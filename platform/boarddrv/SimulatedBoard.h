@@ -76,9 +76,11 @@ public:
     std::vector<DriverAccess> accessLog() const;
     void clearAccessLog();
 
-    // The driver's side; called by ioControl.
-    int handle(uint32_t code, const uint8_t* in, uint32_t inSize, uint8_t* out, uint32_t outSize, uint32_t& returned,
-               Overlapped* overlapped);
+    // The driver's side; called by ioControl for the handle.
+    int handle(DeviceHandle from, uint32_t code, const uint8_t* in, uint32_t inSize, uint8_t* out, uint32_t outSize,
+               uint32_t& returned, Overlapped* overlapped);
+    // A closed handle's pending asynchronous request is dropped: its record may be gone.
+    void cancelPending(DeviceHandle from);
 
 private:
     struct InjectedFault {
@@ -92,7 +94,7 @@ private:
     };
 
     int answer(uint32_t code, const uint8_t* in, uint32_t inSize, uint8_t* out, uint32_t outSize, uint32_t& returned,
-               Overlapped* overlapped, bool statusZero);
+               Overlapped* overlapped, bool statusZero, DeviceHandle from);
     void log(const DriverAccess& access);
 
     SimulatedBoardConfig mConfig;
@@ -107,6 +109,7 @@ private:
     std::size_t mLogCount = 0;
     EventHandle mNotification = kNoEvent;
     Overlapped* mPendingAsync = nullptr;
+    DeviceHandle mPendingFrom = kInvalidDevice;
     int32_t mInterruptMode = -1;
 };
 

@@ -184,6 +184,24 @@ TEST_F(SimulatedBoardTest, injectedFaultsMeetTheNextRequestsOfTheirCode)
     bd::closeDevice(h);
 }
 
+TEST_F(SimulatedBoardTest, anInterruptCompletesThePendingAsynchronousRequestOfAnOpenHandleOnly)
+{
+    auto board = bd::installSimulatedBoard(bd::kIsaDeviceName);
+    bd::DeviceHandle h = bd::openDevice(bd::kIsaDeviceName);
+    auto record = std::make_unique<bd::Overlapped>();
+    record->event = bd::createEvent();
+    ASSERT_EQ(bd::ioControl(h, bd::kSetAsyncInterruptMode, nullptr, 0, nullptr, 0, nullptr, record.get()), 0);
+    board->raiseInterrupt();
+    EXPECT_EQ(record->completed, 1u);
+    EXPECT_TRUE(bd::waitEvent(record->event, 1000));
+
+    ASSERT_EQ(bd::ioControl(h, bd::kSetAsyncInterruptMode, nullptr, 0, nullptr, 0, nullptr, record.get()), 0);
+    bd::closeDevice(h);
+    bd::closeEvent(record->event);
+    record.reset();          // The closed handle's record is gone:
+    board->raiseInterrupt();  // the driver no longer writes to it.
+}
+
 TEST_F(SimulatedBoardTest, theAccessLogKeepsTheLatestRequestsOldestFirst)
 {
     auto board = bd::installSimulatedBoard(bd::kIsaDeviceName);
