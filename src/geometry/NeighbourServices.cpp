@@ -150,8 +150,6 @@ int32_t oeProbe()
 
 void resetNeighbourServices()
 {
-    ProgramManager::sEditing = false;
-    ProgramManager::sRunning = false;
     FeatureList::removeAll();
     MeasurementFlow::sClearCount = 0;
     MainScreen::sSidePaneDirtyCount = 0;

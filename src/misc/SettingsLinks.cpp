@@ -15,6 +15,8 @@ void SettingsLinks::setOpticalEdgeDebounceDistance(int32_t) {}
 void SettingsLinks::setOpticalEdgeDebounceTime(double) {}
 bool SettingsLinks::configureSerialPort(int32_t, int32_t, int32_t, int32_t, int32_t) { return false; }
 bool SettingsLinks::isProgramRunning() { return false; }
+bool SettingsLinks::isProgramEditing() { return false; }
+bool SettingsLinks::isProgramIdle() { return true; }
 bool SettingsLinks::getPrescribedProjection(int32_t&) { return false; }
 String SettingsLinks::getText(const char* key) { return String(key); }
 bool SettingsLinks::addTestPointFeature(double, double, double) { return false; }

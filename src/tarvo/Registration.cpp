@@ -1,6 +1,7 @@
 #include "tarvo/Registration.h"
 
 #include "clientex/HostShell.h"
+#include "programs/ProgramLibrary.h"
 
 namespace {
 
@@ -9,7 +10,9 @@ using Registration = void (*)();
 // In the required order. Libraries not built yet have an empty slot; each one's registration
 // function goes into its slot when the library arrives.
 const Registration kLibraries[] = {
-    nullptr,                // 1 main-screen library: the screens' commands and events
+    // 1 main-screen library: the screens' commands and events; until the screens are built, the
+    // part programs' commands, event and run tick that it registers.
+    registerProgramLibrary,
     registerClientLibrary,  // 2 host shell: "Tarvo_Main"
     nullptr,                // 3 video library: video window, edge detection, camera
     nullptr,                // 4 magnification library: "New Mag", "Delete Mag", "Get Pixel Res", ...
