@@ -248,3 +248,19 @@ TEST_F(RunTest, theFirstMoveOfASeriesIsConfirmedOnceAndCancelStopsTheRun)
         EXPECT_FALSE(gProgramManager.isModalShown());
     }
 }
+
+TEST_F(RunTest, theModalHoldIsReleasedWhenTheWarningBoxThrows)
+{
+    enableCnc();
+    struct ThrowingLinks : RecordingLinks {
+        void drawMultilineText(DeviceContext&, const String&, int32_t, int32_t, int32_t, int32_t, bool,
+                               int32_t) override
+        {
+            throw "paint failed";
+        }
+    } throwing;
+    setUiLinks(&throwing);
+    EXPECT_ANY_THROW(gProgramManager.gotoPosition(PosVec(10, 0, 0), 0.0, false, false));
+    setUiLinks(&mLinks);
+    EXPECT_FALSE(gProgramManager.isModalShown()) << "a held run would never go on";
+}
