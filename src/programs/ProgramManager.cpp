@@ -44,6 +44,15 @@ bool askText(String& text, int32_t mode, int32_t maxLength)
     return answer != 0;
 }
 
+// Step 0 of a program, when it is the settings step; a program read from outside may lack it.
+ProgramStepProgramSettings* settingsStepOf(const CountPtr<ProgramSteps>& program)
+{
+    CountPtr<ProgramStep> first;
+    if (!program.isValid() || !program->get(0, first) || !first.isValid())
+        return nullptr;
+    return dynamic_cast<ProgramStepProgramSettings*>(&*first);
+}
+
 } // namespace
 
 int32_t showProgramMessage(const char* key, int32_t buttonSet, int32_t kind, int32_t width, int32_t height)
@@ -253,9 +262,8 @@ void ProgramManager::record()
         return;
     beginRecording();
     mLastRunName = "";
-    CountPtr<ProgramStep> first;
-    if (mProgram->get(0, first) && first.isValid())
-        static_cast<ProgramStepProgramSettings&>(*first).setName(name);
+    if (ProgramStepProgramSettings* settings = settingsStepOf(mProgram))
+        settings->setName(name);
     mProgramNames.append(CountPtr<String>(new String(name)));
     selectLastName();
     EVT_SetEventName("Show DRO Event");
@@ -341,9 +349,8 @@ void ProgramManager::edit()
     }
     if (!loadSelected())
         return;
-    CountPtr<ProgramStep> first;
-    if (mProgram->get(0, first) && first.isValid() &&
-        static_cast<ProgramStepProgramSettings&>(*first).getFixturingMode() == 0) {
+    ProgramStepProgramSettings* settings = settingsStepOf(mProgram);
+    if (settings != nullptr && settings->getFixturingMode() == 0) {
         ModalWindow::repaintDesktop();
         if (showProgramMessage("ProgramTempEditWarning", MessageBoxWindow::kOkCancel, MessageBoxWindow::kKindBlue, 450,
                                200) != MessageBoxWindow::kAnswerOk)
@@ -548,10 +555,10 @@ void ProgramManager::selectListRow(int32_t row)
 
 bool ProgramManager::getCurrentProgramName(String& out) const
 {
-    CountPtr<ProgramStep> first;
-    if (!mProgram.isValid() || !mProgram->get(0, first) || !first.isValid())
+    const ProgramStepProgramSettings* settings = settingsStepOf(mProgram);
+    if (settings == nullptr)
         return false;
-    out = static_cast<ProgramStepProgramSettings&>(*first).getName();
+    out = settings->getName();
     return true;
 }
 
