@@ -1,184 +1,169 @@
 #include "programs/ProgramLinks.h"
 
-#include "module/OtLog.h"
+#include "module/NotConnected.h"
 
 namespace {
 
 ProgramLinks gDefaultLinks;
 ProgramLinks* gLinks = &gDefaultLinks;
 
-// One line per default, the first time it is reached.
-void notConnected(bool& said, const char* function)
-{
-    if (said)
-        return;
-    said = true;
-    gOtLog << "ProgramLinks::" << function << " not connected" << '\n';
-}
-
-#define NOT_CONNECTED(name)                                                                         \
-    do {                                                                                            \
-        static bool said = false;                                                                   \
-        notConnected(said, name);                                                                   \
-    } while (false)
-
 } // namespace
 
 int32_t ProgramLinks::featureCount()
 {
-    NOT_CONNECTED("featureCount");
+    logNotConnected("ProgramLinks::featureCount");
     return 0;
 }
 
 int32_t ProgramLinks::nextFeatureId()
 {
-    NOT_CONNECTED("nextFeatureId");
+    logNotConnected("ProgramLinks::nextFeatureId");
     return 1;
 }
 
-void ProgramLinks::clearPart() { NOT_CONNECTED("clearPart"); }
+void ProgramLinks::clearPart() { logNotConnected("ProgramLinks::clearPart"); }
 
 bool ProgramLinks::stepFeatureId(ProgramStep&, int32_t&)
 {
-    NOT_CONNECTED("stepFeatureId");
+    logNotConnected("ProgramLinks::stepFeatureId");
     return false;
 }
 
-void ProgramLinks::selectStepFeature(ProgramStep&) { NOT_CONNECTED("selectStepFeature"); }
+void ProgramLinks::selectStepFeature(ProgramStep&) { logNotConnected("ProgramLinks::selectStepFeature"); }
 
 const void* ProgramLinks::measuredFeature()
 {
-    NOT_CONNECTED("measuredFeature");
+    logNotConnected("ProgramLinks::measuredFeature");
     return nullptr;
 }
 
-void ProgramLinks::clearConstructionParents() { NOT_CONNECTED("clearConstructionParents"); }
+void ProgramLinks::clearConstructionParents() { logNotConnected("ProgramLinks::clearConstructionParents"); }
 
 bool ProgramLinks::isMeasuring()
 {
-    NOT_CONNECTED("isMeasuring");
+    logNotConnected("ProgramLinks::isMeasuring");
     return false;
 }
 
 int32_t ProgramLinks::measuredPointCount()
 {
-    NOT_CONNECTED("measuredPointCount");
+    logNotConnected("ProgramLinks::measuredPointCount");
     return 0;
 }
 
 bool ProgramLinks::isMeasuringImageFeature()
 {
-    NOT_CONNECTED("isMeasuringImageFeature");
+    logNotConnected("ProgramLinks::isMeasuringImageFeature");
     return false;
 }
 
-void ProgramLinks::endMeasuring() { NOT_CONNECTED("endMeasuring"); }
+void ProgramLinks::endMeasuring() { logNotConnected("ProgramLinks::endMeasuring"); }
 
 bool ProgramLinks::scanLine(const PosVec&, const UnitVec&, double, double, PosVec&, PosVec&)
 {
-    NOT_CONNECTED("scanLine");
+    logNotConnected("ProgramLinks::scanLine");
     return false;
 }
 
 bool ProgramLinks::isInsideProgramFeatureBox(const PosVec&, double)
 {
-    NOT_CONNECTED("isInsideProgramFeatureBox");
+    logNotConnected("ProgramLinks::isInsideProgramFeatureBox");
     return false;
 }
 
-void ProgramLinks::selectMeasuringTab() { NOT_CONNECTED("selectMeasuringTab"); }
-void ProgramLinks::setViewMode(int32_t, int32_t) { NOT_CONNECTED("setViewMode"); }
-void ProgramLinks::pushTitleMessage(const char*) { NOT_CONNECTED("pushTitleMessage"); }
-void ProgramLinks::clearTitleMessages() { NOT_CONNECTED("clearTitleMessages"); }
-void ProgramLinks::markWindowDirty(int16_t) { NOT_CONNECTED("markWindowDirty"); }
-void ProgramLinks::pressEnterOnDesktop() { NOT_CONNECTED("pressEnterOnDesktop"); }
+void ProgramLinks::selectMeasuringTab() { logNotConnected("ProgramLinks::selectMeasuringTab"); }
+void ProgramLinks::setViewMode(int32_t, int32_t) { logNotConnected("ProgramLinks::setViewMode"); }
+void ProgramLinks::pushTitleMessage(const char*) { logNotConnected("ProgramLinks::pushTitleMessage"); }
+void ProgramLinks::clearTitleMessages() { logNotConnected("ProgramLinks::clearTitleMessages"); }
+void ProgramLinks::markWindowDirty(int16_t) { logNotConnected("ProgramLinks::markWindowDirty"); }
+void ProgramLinks::pressEnterOnDesktop() { logNotConnected("ProgramLinks::pressEnterOnDesktop"); }
 
 double ProgramLinks::cncVelocity(int32_t)
 {
-    NOT_CONNECTED("cncVelocity");
+    logNotConnected("ProgramLinks::cncVelocity");
     return 0.0;
 }
 
 double ProgramLinks::conZone(int32_t)
 {
-    NOT_CONNECTED("conZone");
+    logNotConnected("ProgramLinks::conZone");
     return 0.0;
 }
 
 double ProgramLinks::vedMoveDelay()
 {
-    NOT_CONNECTED("vedMoveDelay");
+    logNotConnected("ProgramLinks::vedMoveDelay");
     return 0.0;
 }
 
 int32_t ProgramLinks::probingSpeed()
 {
-    NOT_CONNECTED("probingSpeed");
+    logNotConnected("ProgramLinks::probingSpeed");
     return 0;
 }
 
 int32_t ProgramLinks::nonProbingSpeed()
 {
-    NOT_CONNECTED("nonProbingSpeed");
+    logNotConnected("ProgramLinks::nonProbingSpeed");
     return 0;
 }
 
 double ProgramLinks::approachDistance()
 {
-    NOT_CONNECTED("approachDistance");
+    logNotConnected("ProgramLinks::approachDistance");
     return 0.0;
 }
 
 double ProgramLinks::searchDistance()
 {
-    NOT_CONNECTED("searchDistance");
+    logNotConnected("ProgramLinks::searchDistance");
     return 0.0;
 }
 
 int32_t ProgramLinks::defaultFixturingMode()
 {
-    NOT_CONNECTED("defaultFixturingMode");
+    logNotConnected("ProgramLinks::defaultFixturingMode");
     return 2;
 }
 
 bool ProgramLinks::isPartFollow()
 {
-    NOT_CONNECTED("isPartFollow");
+    logNotConnected("ProgramLinks::isPartFollow");
     return false;
 }
 
-void ProgramLinks::setPartFollow(bool) { NOT_CONNECTED("setPartFollow"); }
-void ProgramLinks::stopCnc() { NOT_CONNECTED("stopCnc"); }
-void ProgramLinks::setCncVelocity(int32_t, float) { NOT_CONNECTED("setCncVelocity"); }
-void ProgramLinks::absoluteGoto(double, double, double, double) { NOT_CONNECTED("absoluteGoto"); }
+void ProgramLinks::setPartFollow(bool) { logNotConnected("ProgramLinks::setPartFollow"); }
+void ProgramLinks::stopCnc() { logNotConnected("ProgramLinks::stopCnc"); }
+void ProgramLinks::setCncVelocity(int32_t, float) { logNotConnected("ProgramLinks::setCncVelocity"); }
+void ProgramLinks::absoluteGoto(double, double, double, double) { logNotConnected("ProgramLinks::absoluteGoto"); }
 
 bool ProgramLinks::isEmulatedBoard()
 {
-    NOT_CONNECTED("isEmulatedBoard");
+    logNotConnected("ProgramLinks::isEmulatedBoard");
     return false;
 }
 
 bool ProgramLinks::isVideoAutoEnter()
 {
-    NOT_CONNECTED("isVideoAutoEnter");
+    logNotConnected("ProgramLinks::isVideoAutoEnter");
     return false;
 }
 
-void ProgramLinks::setVideoAutoEnter(bool) { NOT_CONNECTED("setVideoAutoEnter"); }
+void ProgramLinks::setVideoAutoEnter(bool) { logNotConnected("ProgramLinks::setVideoAutoEnter"); }
 
 bool ProgramLinks::magnificationOffsets(double&, double&)
 {
-    NOT_CONNECTED("magnificationOffsets");
+    logNotConnected("ProgramLinks::magnificationOffsets");
     return false;
 }
 
 double ProgramLinks::opticalEdgeSize()
 {
-    NOT_CONNECTED("opticalEdgeSize");
+    logNotConnected("ProgramLinks::opticalEdgeSize");
     return 0.0;
 }
 
-void ProgramLinks::recordOpticalState() { NOT_CONNECTED("recordOpticalState"); }
+void ProgramLinks::recordOpticalState() { logNotConnected("ProgramLinks::recordOpticalState"); }
 
 ProgramLinks& programLinks() { return *gLinks; }
 

@@ -3,7 +3,8 @@
 // measurement, the main screens, the CNC settings and board, video and the magnifications. Those
 // modules install one ProgramLinks object at start-up. Until they do, the defaults answer as if
 // nothing were attached: no features, no measurement, no main window, no CNC board, no camera;
-// the first call of each default logs "ProgramLinks::<function> not connected".
+// in the running program the first call of each default logs "ProgramLinks::<function> not
+// connected".
 
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"

@@ -3,8 +3,8 @@
 #include "containers/MemoryAllocator.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
-#include "tarvo/ProgramWiring.h"
 #include "tarvo/Registration.h"
+#include "tarvo/Wiring.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ int runProgram()
     createHeap();
     gOtLog << "Main begin: " << kSourcePath << '\n';
     gOtLog << "Loading Libraries... " << kSourcePath << '\n';
-    installProgramLinks();
+    installLinks();
     registerLibraries();
     G_moduleState = true;
     gOtLog << "Execute... " << kSourcePath << '\n';
@@ -33,7 +33,7 @@ int runProgram()
     }
     gOtLog << "Shutdown... " << kSourcePath << '\n';
     G_moduleState = false;
-    removeProgramLinks();
+    restoreLinks();
     gOtLog << "Main end: " << kSourcePath << '\n';
     return shellResult == 0 ? 0 : 1;
 }

@@ -94,10 +94,12 @@ TEST_F(CursorTest, pagesAndRowsMoveTheCursorAndTheTopRow)
         EXPECT_EQ(gProgramCursor.getCurrentIndex(), move.current);
         if (move.current != current) {
             ++expectedEvents;
-            if (current > 0)
+            if (current > 0) {
                 EXPECT_EQ(steps[current - 1]->saves, leftSaves + 1) << "the step left takes over its page";
-            if (move.current > 0)
+            }
+            if (move.current > 0) {
                 EXPECT_GE(steps[move.current - 1]->loads, 1) << "the step reached fills its page";
+            }
         }
         current = move.current;
         dispatch();

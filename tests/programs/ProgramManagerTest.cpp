@@ -109,9 +109,10 @@ TEST_F(ManagerTest, insertingAfterStepThreeOfTenRebuildsTheHeadAndShiftsTheTail)
         SCOPED_TRACE(i + 1);
         const size_t rebuilt = i + 1 <= 3 ? 1u : 0u;
         ASSERT_EQ(steps[i]->rebuilds.size(), rebuilt);
-        if (rebuilt)
+        if (rebuilt) {
             EXPECT_TRUE(steps[i]->rebuilds[0].apply && steps[i]->rebuilds[0].firstShifted == 0 &&
                         steps[i]->rebuilds[0].shift == 0);
+        }
     }
 
     TestStep* inserted = new TestStep(TestStep::kNext, 20);
