@@ -117,7 +117,8 @@ TEST_F(TolDisplayTest, anglesRoundWithTheAngleStepInEveryUnit)
     };
     for (const Tol* tol : classes) {
         for (const Mode& m : modes) {
-            SCOPED_TRACE(testing::Message() << "type " << tol->getToleranceType() << " inch " << m.inch << " dms " << m.dms);
+            SCOPED_TRACE(testing::Message() << "type " << tol->getToleranceType() << " inch " << m.inch << " dms "
+                                            << m.dms);
             display().setInch(m.inch);
             display().setDms(m.dms);
             EXPECT_DOUBLE_EQ(tol->displayResolution(), m.step);
