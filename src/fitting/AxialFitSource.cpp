@@ -1,5 +1,8 @@
 #include "fitting/AxialFitSource.h"
 
+#include <cstddef>
+#include <new>
+
 #include "containers/Array.h"
 #include "fitting/Vec3Math.h"
 
@@ -56,6 +59,27 @@ int32_t AxialFitSource::principalCandidates(AxialStart (&starts)[3])
     while (nextStartPoint(p))
         xyz.appendFrom(p, 3);
     return AxialStartCandidates(xyz.firstPos(), static_cast<int32_t>(xyz.count() / 3), starts);
+}
+
+bool AxialFitSource::normalCandidate(AxialStart& start)
+{
+    int32_t n = count();
+    if (n <= 0)
+        return false;
+    double* xyz = new (std::nothrow) double[3 * static_cast<size_t>(n)];
+    if (xyz == nullptr)
+        return false;
+    double p[3];
+    int32_t k = 0;
+    reset();
+    while (k < n && nextStartPoint(p)) {
+        for (int i = 0; i < 3; ++i)
+            xyz[3 * k + i] = p[i];
+        ++k;
+    }
+    bool made = AxialNormalCandidate(xyz, k, start);
+    delete[] xyz;
+    return made;
 }
 
 AxialExtent::AxialExtent(const double (&axisPoint)[3], const double (&axisIn)[3]) : axis(axisIn)

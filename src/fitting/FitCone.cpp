@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fitting/DampedSolve.h"
 #include "fitting/FitByTipRadii.h"
 #include "fitting/FitSettings.h"
 #include "fitting/FitMath.h"
@@ -53,63 +54,144 @@ int32_t FitConeBase3D::startEstimate(double (&apex)[3], double (&axis)[3], doubl
     return kFitOk;
 }
 
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+bool halfAngleInRange(double theta)
+{
+    return !(theta < 1e-12 || theta > kPi / 2.0 - kPi / 180.0);
+}
+
+} // namespace
+
+bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)[6][6], double (&g)[6], double& ss)
+{
+    const int32_t r = f.r, i = f.i, j = f.j;
+    const double theta = x[5];
+    if (!halfAngleInRange(theta))
+        return false;
+    double u[3], apex[3];
+    apex[i] = x[0];
+    apex[j] = x[1];
+    apex[r] = x[2];
+    u[i] = x[3];
+    u[j] = x[4];
+    double rest = 1.0 - u[i] * u[i] - u[j] * u[j];
+    if (rest < 0.0)
+        return false;
+    u[r] = f.sign * std::sqrt(rest);
+    double ur = u[r];
+    if (std::fabs(ur) < 1e-12)
+        return false;
+    double ki = -u[i] / ur, kj = -u[j] / ur;
+    double c = std::cos(theta), s = std::sin(theta), tanTheta = std::tan(theta);
+    ss = 0.0;
+    auto add = [&](const double* p) {
+        double v[3] = {p[0] - apex[0], p[1] - apex[1], p[2] - apex[2]};
+        double a = v[0] * u[0] + v[1] * u[1] + v[2] * u[2];
+        double rho = std::sqrt(std::fmax(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] - a * a, 0.0));
+        if (std::fabs(rho) < 1e-12)
+            return false;
+        double e = rho * c - a * s;
+        double q = -a * c / rho - s;
+        double jac[6] = {(apex[i] - p[i] + a * u[i]) * c / rho + u[i] * s,
+                         (apex[j] - p[j] + a * u[j]) * c / rho + u[j] * s,
+                         (apex[r] - p[r] + a * u[r]) * c / rho + u[r] * s,
+                         q * (v[i] + v[r] * ki),
+                         q * (v[j] + v[r] * kj),
+                         -rho * s - a * c};
+        ss += e * e;
+        addNormalRow(m, g, jac, -e);
+        return true;
+    };
+    int32_t n;
+    if (const double* xyz = positions(n)) {
+        for (int32_t k = 0; k < n; ++k)
+            if (!add(xyz + 3 * k))
+                return false;
+        return true;
+    }
+    double p[3];
+    reset();
+    while (nextFitPoint(p, apex, u, tanTheta))
+        if (!add(p))
+            return false;
+    return true;
+}
+
+namespace {
+
+struct ConeModel {
+    FitConeBase3D& shape;
+    FitConeBase3D::Frame frame;
+
+    bool pass(const double (&x)[6], double (&m)[6][6], double (&g)[6], double& ss)
+    {
+        return shape.normalPass(frame, x, m, g, ss);
+    }
+    bool apply(const double (&x)[6], const double (&step)[6], double (&out)[6])
+    {
+        for (int k = 0; k < 6; ++k)
+            out[k] = x[k] + step[k];
+        double rest = 1.0 - out[3] * out[3] - out[4] * out[4];
+        return rest >= 0.0 && halfAngleInRange(out[5]);
+    }
+    bool small(const double (&step)[6]) const
+    {
+        for (double d : step)
+            if (!(std::fabs(d) < 1e-6))
+                return false;
+        return true;
+    }
+};
+
+} // namespace
+
 bool FitConeBase3D::iterate(double (&apex)[3], double (&u)[3], double& theta, double tolerance, int32_t maxSteps)
 {
+    double ss;
+    return iterate(apex, u, theta, tolerance, maxSteps, ss);
+}
+
+bool FitConeBase3D::iterate(double (&apex)[3], double (&u)[3], double& theta, double tolerance, int32_t maxSteps,
+                            double& sumOfSquares)
+{
     (void)tolerance;  // the bound is fixed
-    constexpr double kStep = 1e-6;
-    constexpr double kPi = 3.141592653589793;
-    int32_t r = LargestAbsComponentIndex(u);
-    int32_t i = (r + 1) % 3;
-    int32_t j = (r + 2) % 3;
-    double sign = u[r] < 0.0 ? -1.0 : 1.0;
-    for (int32_t step = 0; step < maxSteps; ++step) {
-        if (theta < 1e-12 || theta > kPi / 2.0 - kPi / 180.0)
-            return false;
-        double ur = u[r];
-        if (std::fabs(ur) < 1e-12)
-            return false;
-        double ki = -u[i] / ur, kj = -u[j] / ur;
-        double c = std::cos(theta), s = std::sin(theta), tanTheta = std::tan(theta);
-        double m[6][6] = {};
-        double g[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-        double p[3];
-        reset();
-        while (nextFitPoint(p, apex, u, tanTheta)) {
-            double v[3];
-            v3::sub(v, p, apex);
-            double a = v3::dot(v, u);
-            double rho = std::sqrt(std::fmax(v3::dot(v, v) - a * a, 0.0));
-            if (std::fabs(rho) < 1e-12)
-                return false;
-            double e = rho * c - a * s;
-            double q = -a * c / rho - s;
-            double jac[6] = {(apex[i] - p[i] + a * u[i]) * c / rho + u[i] * s,
-                             (apex[j] - p[j] + a * u[j]) * c / rho + u[j] * s,
-                             (apex[r] - p[r] + a * u[r]) * c / rho + u[r] * s,
-                             q * (v[i] + v[r] * ki),
-                             q * (v[j] + v[r] * kj),
-                             -rho * s - a * c};
-            addNormalRow(m, g, jac, -e);
-        }
-        if (!solveNormalEquations(m, g))
-            return false;
-        apex[i] += g[0];
-        apex[j] += g[1];
-        apex[r] += g[2];
-        u[i] += g[3];
-        u[j] += g[4];
-        theta += g[5];
-        double rest = 1.0 - u[i] * u[i] - u[j] * u[j];
-        if (rest < 0.0)
-            return false;
-        u[r] = sign * std::sqrt(rest);
-        bool converged = true;
-        for (double delta : g)
-            converged = converged && std::fabs(delta) < kStep;
-        if (converged)
-            return true;
+    Frame f;
+    f.r = LargestAbsComponentIndex(u);
+    f.i = (f.r + 1) % 3;
+    f.j = (f.r + 2) % 3;
+    f.sign = u[f.r] < 0.0 ? -1.0 : 1.0;
+    ConeModel model{*this, f};
+    double x[6] = {apex[f.i], apex[f.j], apex[f.r], u[f.i], u[f.j], theta};
+    if (!dampedSolve(model, x, maxSteps, sumOfSquares))
+        return false;
+    apex[f.i] = x[0];
+    apex[f.j] = x[1];
+    apex[f.r] = x[2];
+    u[f.i] = x[3];
+    u[f.j] = x[4];
+    u[f.r] = f.sign * std::sqrt(std::fmax(1.0 - x[3] * x[3] - x[4] * x[4], 0.0));
+    theta = x[5];
+    return true;
+}
+
+bool FitConeBase3D::trialFrom(const AxialStart& start, AxialTrial& out) const
+{
+    v3::copy(out.axis, start.axis);
+    double slope = start.slope;
+    // The axis points into the cone, where the radius grows.
+    if (slope < 0.0) {
+        slope = -slope;
+        for (double& c : out.axis)
+            c = -c;
     }
-    return false;
+    if (slope < 1e-12)
+        return false;
+    v3::addScaled(out.point, start.point, -start.radius / slope, out.axis);
+    out.size = std::atan(slope);
+    return true;
 }
 
 namespace {
@@ -170,60 +252,6 @@ void FitConeBase3D::startChosen(const double (&apex)[3], const double (&axis)[3]
     (void)apex;
     (void)axis;
     (void)halfAngle;
-}
-
-double FitConeBase3D::rmsResidual(const double (&apex)[3], const double (&axis)[3], double halfAngle)
-{
-    double c = std::cos(halfAngle), s = std::sin(halfAngle), t = std::tan(halfAngle);
-    double p[3], v[3], sum = 0.0;
-    int32_t n = 0;
-    reset();
-    while (nextFitPoint(p, apex, axis, t)) {
-        v3::sub(v, p, apex);
-        double a = v3::dot(v, axis);
-        double rho = std::sqrt(std::fmax(v3::dot(v, v) - a * a, 0.0));
-        double e = rho * c - a * s;
-        sum += e * e;
-        ++n;
-    }
-    return n > 0 ? std::sqrt(sum / n) : 0.0;
-}
-
-bool FitConeBase3D::solveFromPrincipalStarts(ConeFitInfo& info)
-{
-    AxialStart starts[3];
-    int32_t made = principalCandidates(starts);
-    bool solved = false;
-    double best = 0.0;
-    for (int32_t k = 0; k < made; ++k) {
-        double u[3], apex[3];
-        v3::copy(u, starts[k].axis);
-        double slope = starts[k].slope;
-        // The axis points into the cone, where the radius grows.
-        if (slope < 0.0) {
-            slope = -slope;
-            for (double& c : u)
-                c = -c;
-        }
-        if (slope < 1e-12)
-            continue;
-        v3::addScaled(apex, starts[k].point, -starts[k].radius / slope, u);
-        double theta = std::atan(slope);
-        startChosen(apex, u, theta);
-        if (!iterate(apex, u, theta, 1e-6, 50))
-            continue;
-        double rms = rmsResidual(apex, u, theta);
-        if (!solved || rms < best) {
-            solved = true;
-            best = rms;
-            v3::copy(info.apex, apex);
-            v3::copy(info.axis, u);
-            info.halfAngle = theta;
-        }
-    }
-    if (solved)
-        startChosen(info.apex, info.axis, info.halfAngle);
-    return solved;
 }
 
 // The combined pass already took the extent of the points in use.
