@@ -104,7 +104,7 @@ int32_t fitAlongAxis(Shape& shape, Info& info, double (&point)[3], double& size,
     int32_t status = shape.startEstimate(t.point, t.axis, t.size);
     bool done = status == kFitOk && tryStart(t);
     // The first six points may all lie on one ring; the last three then belong to another.
-    if (!done && shape.count() >= 9) {
+    if (!done && shape.count() > 6) {
         shape.mUseLastTriple = true;
         bool made = shape.startEstimate(t.point, t.axis, t.size) == kFitOk;
         shape.mUseLastTriple = false;

@@ -15,6 +15,7 @@
 //   bool small(const double (&step)[N])
 //       the step is below the shape's tolerance.
 
+#include <cmath>
 #include <cstdint>
 
 #include "fitting/FitMath.h"
@@ -54,7 +55,14 @@ bool dampedSolve(Model& model, double (&x)[N], int32_t maxSteps, double& ss)
         double m2[N][N] = {};
         double g2[N] = {};
         double ss2 = 0.0;
-        if (inDomain && model.pass(y, m2, g2, ss2) && ss2 <= ss * (1.0 + 1e-15)) {
+        // Steps within the shapes' tolerance of 1e-6 change the sum of squares by less than its
+        // rounding; they are taken unless they raise it clearly, so the steps can go on to the
+        // model's own finer bound.
+        double largest = 0.0;
+        for (double d : step)
+            largest = std::fmax(largest, std::fabs(d));
+        double allowed = largest <= 1e-6 ? ss * 1e-9 : 0.0;
+        if (inDomain && model.pass(y, m2, g2, ss2) && ss2 <= ss + allowed) {
             for (int i = 0; i < N; ++i) {
                 x[i] = y[i];
                 g[i] = g2[i];

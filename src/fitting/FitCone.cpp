@@ -90,7 +90,9 @@ bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)
     auto add = [&](const double* p) {
         double v[3] = {p[0] - apex[0], p[1] - apex[1], p[2] - apex[2]};
         double a = v[0] * u[0] + v[1] * u[1] + v[2] * u[2];
-        double rho = std::sqrt(std::fmax(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] - a * a, 0.0));
+        // Across the axis from the perpendicular itself: |v|^2 - a^2 would cancel far from the apex.
+        double w[3] = {v[0] - a * u[0], v[1] - a * u[1], v[2] - a * u[2]};
+        double rho = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
         if (std::fabs(rho) < 1e-12)
             return false;
         double e = rho * c - a * s;
@@ -137,10 +139,12 @@ struct ConeModel {
         double rest = 1.0 - out[3] * out[3] - out[4] * out[4];
         return rest >= 0.0 && halfAngleInRange(out[5]);
     }
+    // Far from its apex a slender cone's apex slides along the axis with its taper, so the
+    // bound on the steps is finer than the shapes' 1e-6.
     bool small(const double (&step)[6]) const
     {
         for (double d : step)
-            if (!(std::fabs(d) < 1e-6))
+            if (!(std::fabs(d) < 1e-9))
                 return false;
         return true;
     }

@@ -70,7 +70,9 @@ bool FitCylinderBase3D::normalPass(const Frame& f, const double (&x)[5], double 
     auto add = [&](const double* p) {
         double v[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
         double t = p[0] * u[0] + p[1] * u[1] + p[2] * u[2];
-        double rho = std::sqrt(std::fmax(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] - t * t, 0.0));
+        // Across the axis from the perpendicular itself (v . u = t): |v|^2 - t^2 would cancel.
+        double w[3] = {v[0] - t * u[0], v[1] - t * u[1], v[2] - t * u[2]};
+        double rho = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
         if (std::fabs(rho) < 1e-12)
             return false;
         double e = rho - radius;

@@ -185,6 +185,25 @@ TEST_F(FitCircleTest, circleInSpaceOnThe3DMachineTakesItsPlaneFromEveryPoint)
     EXPECT_EQ(FitCircle(Projection(Projection::k3D), circle, makeList({hits[0], hits[1], hits[2], hits[3], hits[4]})), 1);
 }
 
+// 1,000 points of a tilted circle far from the origin, with form and noise of micrometres, whose
+// first three points lie within half a degree: the reference minimises the squared distances
+// from the circle in space.
+TEST_F(FitCircleTest, circleInSpaceMatchesTheOrthogonalReference)
+{
+    gSystemConfig.setFull3D(true);
+    Fixture f = loadFixture("circle3d_first_three_close.txt");
+    MathCircle circle;
+    ASSERT_EQ(FitCircle(Projection(Projection::k3D), circle, makeList(f.hits)), 0);
+    expectNearVec(circle.getCenterPos(), PosVec(f.ref[0], f.ref[1], f.ref[2]), 1e-9);
+    UnitVec n = circle.getProjectionVec();
+    double sense = n.x() * f.ref[3] + n.y() * f.ref[4] + n.z() * f.ref[5] < 0 ? -1.0 : 1.0;
+    EXPECT_NEAR(sense * n.x(), f.ref[3], 1e-9);
+    EXPECT_NEAR(sense * n.y(), f.ref[4], 1e-9);
+    EXPECT_NEAR(sense * n.z(), f.ref[5], 1e-9);
+    EXPECT_NEAR(radiusOf(circle), f.ref[6], 1e-9);
+    EXPECT_GT(circle.getForm(), 0.004);
+}
+
 TEST_F(FitCircleTest, projectionCoordinatesBackToWorld)
 {
     CircleFitInfo info;
