@@ -50,7 +50,7 @@ int32_t AxialFitSource::startRings(RingCircle& first, RingCircle& second)
     return kFitOk;
 }
 
-int32_t AxialFitSource::principalCandidates(AxialStart (&starts)[3])
+int32_t AxialFitSource::principalCandidates(AxialStart (&starts)[4])
 {
     Array<double> xyz;
     xyz.reserve(static_cast<uint32_t>(3 * count()));
@@ -58,7 +58,11 @@ int32_t AxialFitSource::principalCandidates(AxialStart (&starts)[3])
     reset();
     while (nextStartPoint(p))
         xyz.appendFrom(p, 3);
-    return AxialStartCandidates(xyz.firstPos(), static_cast<int32_t>(xyz.count() / 3), starts);
+    AxialStart three[3];
+    int32_t made = AxialStartCandidates(xyz.firstPos(), static_cast<int32_t>(xyz.count() / 3), three);
+    for (int32_t k = 0; k < made; ++k)
+        starts[k] = three[k];
+    return made;
 }
 
 bool AxialFitSource::normalCandidate(AxialStart& start)

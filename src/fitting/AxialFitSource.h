@@ -4,6 +4,7 @@
 // axis, and the fit itself with its filtration (fitAlongAxis). A shape's fit is described by a
 // point of its axis, the unit axis and one size (the cylinder's radius, the cone's half angle).
 
+#include <cmath>
 #include <cstdint>
 
 #include "fitting/AxialStart.h"
@@ -27,8 +28,8 @@ protected:
     // mUseLastTriple, the last) three: too few below six points, no estimate when either
     // triple has no circle.
     int32_t startRings(RingCircle& first, RingCircle& second);
-    // The principal-direction candidates of all start points; how many were made.
-    int32_t principalCandidates(AxialStart (&starts)[3]);
+    // The principal-direction candidates of all start points (at most three); how many were made.
+    int32_t principalCandidates(AxialStart (&starts)[4]);
     bool nextPosition(double (&p)[3], int32_t& index);
     // The tip centre moved by the tip radius along the approach, where the surface was met.
     void nextDirectionalStart(const FitSample& s, double (&p)[3]) const;
@@ -88,38 +89,64 @@ int32_t fitAlongAxis(Shape& shape, Info& info, double (&point)[3], double& size,
     bool solved = false;
     double best = 0.0;
     AxialTrial kept;
-    auto tryStart = [&](AxialTrial t) {
-        shape.chooseStart(t.point, t.axis, t.size);
-        double ss;
-        if (!shape.iterate(t.point, t.axis, t.size, 1e-6, 50, ss))
-            return false;
-        if (!solved || ss < best) {
-            solved = true;
-            best = ss;
-            kept = t;
+    // Starts are iterated in the order of their sums of squares, the best first, so that a
+    // converged fit that explains the points ends the search before a poor start is crawled down.
+    auto tryStarts = [&](AxialTrial* trials, int32_t made) {
+        double initial[4];
+        for (int32_t k = 0; k < made; ++k) {
+            AxialTrial t = trials[k];
+            shape.chooseStart(t.point, t.axis, t.size);
+            shape.iterate(t.point, t.axis, t.size, 1e-6, 0, initial[k]);
         }
-        return shape.closeEnough(best, kept.size);
+        for (int32_t round = 0; round < made; ++round) {
+            int32_t next = -1;
+            for (int32_t k = 0; k < made; ++k)
+                if (initial[k] < HUGE_VAL && (next < 0 || initial[k] < initial[next]))
+                    next = k;
+            if (next < 0)
+                return false;
+            initial[next] = HUGE_VAL;
+            AxialTrial t = trials[next];
+            shape.chooseStart(t.point, t.axis, t.size);
+            double ss;
+            if (!shape.iterate(t.point, t.axis, t.size, 1e-6, 50, ss))
+                continue;
+            if (!solved || ss < best) {
+                solved = true;
+                best = ss;
+                kept = t;
+            }
+            if (shape.closeEnough(best, kept.size))
+                return true;
+        }
+        return false;
     };
-    AxialTrial t;
-    int32_t status = shape.startEstimate(t.point, t.axis, t.size);
-    bool done = status == kFitOk && tryStart(t);
+    AxialTrial rings[2];
+    int32_t made = 0;
+    int32_t status = shape.startEstimate(rings[0].point, rings[0].axis, rings[0].size);
+    if (status == kFitOk)
+        ++made;
     // The first six points may all lie on one ring; the last three then belong to another.
-    if (!done && shape.count() > 6) {
+    if (shape.count() > 6) {
         shape.mUseLastTriple = true;
-        bool made = shape.startEstimate(t.point, t.axis, t.size) == kFitOk;
+        if (shape.startEstimate(rings[made].point, rings[made].axis, rings[made].size) == kFitOk)
+            ++made;
         shape.mUseLastTriple = false;
-        done = made && tryStart(t);
     }
+    bool done = tryStarts(rings, made);
     // Points scattered over the surface (or a cone so slender that the first circles cannot
     // tell its taper): the circles through the first points tell nothing.
     if (!done && shape.count() >= kAxialStartMinPoints) {
-        AxialStart starts[3];
-        int32_t made = shape.principalCandidates(starts);
-        for (int32_t k = 0; k < made && !done; ++k)
-            done = shape.trialFrom(starts[k], t) && tryStart(t);
-        AxialStart across;
-        if (!done && shape.normalCandidate(across))
-            done = shape.trialFrom(across, t) && tryStart(t);
+        AxialStart starts[4];
+        AxialTrial trials[4];
+        int32_t found = shape.principalCandidates(starts);
+        if (shape.normalCandidate(starts[found]))
+            ++found;
+        made = 0;
+        for (int32_t k = 0; k < found; ++k)
+            if (shape.trialFrom(starts[k], trials[made]))
+                ++made;
+        tryStarts(trials, made);
     }
     if (!solved)
         return status != kFitOk ? status : kFitNoConvergence;

@@ -14,6 +14,9 @@
 //       the parameters after a step; false when they leave the shape's domain;
 //   bool small(const double (&step)[N])
 //       the step is below the shape's tolerance.
+// A step tried and refused counts against the limit too, at most twice maxSteps in all, so that
+// a hopeless start is given up soon. With maxSteps 0 only the sum of squares at x is computed
+// (HUGE_VAL when the parameters admit no pass) and the answer is false.
 
 #include <cmath>
 #include <cstdint>
@@ -25,11 +28,13 @@ bool dampedSolve(Model& model, double (&x)[N], int32_t maxSteps, double& ss)
 {
     double m[N][N] = {};
     double g[N] = {};
-    if (!model.pass(x, m, g, ss))
+    if (!model.pass(x, m, g, ss)) {
+        ss = HUGE_VAL;
         return false;
+    }
     double lambda = 0.0;
     int32_t taken = 0;
-    for (int32_t trial = 0; trial < 4 * maxSteps && taken < maxSteps; ++trial) {
+    for (int32_t trial = 0; trial < 2 * maxSteps && taken < maxSteps; ++trial) {
         double a[N][N], step[N];
         for (int r = 0; r < N; ++r) {
             for (int c = 0; c < N; ++c)

@@ -246,17 +246,42 @@ int32_t FitSphereBase3D::fit(SphereFitInfo& info)
     if (status != kFitOk)
         return status;
     // The start through four points depends on which four were probed first; the algebraic
-    // sphere of all the points does not. Both are iterated and the better converged one is kept.
-    double best = 0.0;
-    bool solved = solveFrom(info.center, info.radius, best);
+    // sphere of all the points does not. The better start is iterated first; a converged sphere
+    // whose RMS residual is under a hundredth of its radius ends the search, otherwise the other
+    // start is iterated as well and the sphere of the smaller sum of squares is kept.
+    double starts[2][4] = {{info.center[0], info.center[1], info.center[2], info.radius}, {}};
+    int32_t made = 1;
     if (count() > 4) {
-        double c[3], r, ss;
-        if (startFromAllPoints(c, r) == kFitOk && solveFrom(c, r, ss) && (!solved || ss < best)) {
-            solved = true;
-            best = ss;
-            v3::copy(info.center, c);
-            info.radius = r;
+        double c[3], r;
+        if (startFromAllPoints(c, r) == kFitOk) {
+            starts[1][0] = c[0];
+            starts[1][1] = c[1];
+            starts[1][2] = c[2];
+            starts[1][3] = r;
+            made = 2;
         }
+    }
+    double initial[2] = {HUGE_VAL, HUGE_VAL};
+    for (int32_t k = 0; k < made; ++k) {
+        double c[3] = {starts[k][0], starts[k][1], starts[k][2]}, r = starts[k][3];
+        startChosen(c);
+        iterate(c, r, 1e-6, 0);
+        initial[k] = mLastSumOfSquares;
+    }
+    bool solved = false;
+    double best = 0.0;
+    for (int32_t k : {initial[1] < initial[0] ? 1 : 0, initial[1] < initial[0] ? 0 : 1}) {
+        if (k >= made)
+            continue;
+        double c[3] = {starts[k][0], starts[k][1], starts[k][2]}, r = starts[k][3], ss;
+        if (!solveFrom(c, r, ss) || (solved && !(ss < best)))
+            continue;
+        solved = true;
+        best = ss;
+        v3::copy(info.center, c);
+        info.radius = r;
+        if (best < 1e-4 * r * r * count())
+            break;
     }
     if (!solved)
         return kFitNoConvergence;
