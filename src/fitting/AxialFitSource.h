@@ -49,6 +49,8 @@ protected:
 
     // Start from the circles of the first three and the last three points instead.
     bool mUseLastTriple = false;
+    // The passes of the iteration give the sum of squares only (screening starts).
+    bool mSquaresOnly = false;
     PositionBuffer mPositions;
 };
 
@@ -96,7 +98,9 @@ int32_t fitAlongAxis(Shape& shape, Info& info, double (&point)[3], double& size,
         for (int32_t k = 0; k < made; ++k) {
             AxialTrial t = trials[k];
             shape.chooseStart(t.point, t.axis, t.size);
+            shape.mSquaresOnly = true;
             shape.iterate(t.point, t.axis, t.size, 1e-6, 0, initial[k]);
+            shape.mSquaresOnly = false;
         }
         for (int32_t round = 0; round < made; ++round) {
             int32_t next = -1;

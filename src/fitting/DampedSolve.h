@@ -23,6 +23,20 @@
 
 #include "fitting/FitMath.h"
 
+// Hands a pass's local sums to the solver's arrays; true.
+template <int N>
+inline bool copyOut(const double (&lm)[N][N], const double (&lg)[N], double ls, double (&m)[N][N], double (&g)[N],
+                    double& ss)
+{
+    for (int r = 0; r < N; ++r) {
+        g[r] = lg[r];
+        for (int c = 0; c < N; ++c)
+            m[r][c] = lm[r][c];
+    }
+    ss = ls;
+    return true;
+}
+
 template <int N, class Model>
 bool dampedSolve(Model& model, double (&x)[N], int32_t maxSteps, double& ss)
 {

@@ -86,7 +86,10 @@ bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)
         return false;
     double ki = -u[i] / ur, kj = -u[j] / ur;
     double c = std::cos(theta), s = std::sin(theta), tanTheta = std::tan(theta);
-    ss = 0.0;
+    // Sums in locals: the caller's arrays could alias and would be stored on every point.
+    double lm[6][6] = {};
+    double lg[6] = {};
+    double ls = 0.0;
     auto add = [&](const double* p) {
         double v[3] = {p[0] - apex[0], p[1] - apex[1], p[2] - apex[2]};
         double a = v[0] * u[0] + v[1] * u[1] + v[2] * u[2];
@@ -96,15 +99,20 @@ bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)
         if (std::fabs(rho) < 1e-12)
             return false;
         double e = rho * c - a * s;
-        double q = -a * c / rho - s;
-        double jac[6] = {(apex[i] - p[i] + a * u[i]) * c / rho + u[i] * s,
-                         (apex[j] - p[j] + a * u[j]) * c / rho + u[j] * s,
-                         (apex[r] - p[r] + a * u[r]) * c / rho + u[r] * s,
+        if (mSquaresOnly) {
+            ls += e * e;
+            return true;
+        }
+        double cr = c / rho;
+        double q = -a * cr - s;
+        double jac[6] = {(apex[i] - p[i] + a * u[i]) * cr + u[i] * s,
+                         (apex[j] - p[j] + a * u[j]) * cr + u[j] * s,
+                         (apex[r] - p[r] + a * u[r]) * cr + u[r] * s,
                          q * (v[i] + v[r] * ki),
                          q * (v[j] + v[r] * kj),
                          -rho * s - a * c};
-        ss += e * e;
-        addNormalRow(m, g, jac, -e);
+        ls += e * e;
+        addNormalRow(lm, lg, jac, -e);
         return true;
     };
     int32_t n;
@@ -112,14 +120,14 @@ bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)
         for (int32_t k = 0; k < n; ++k)
             if (!add(xyz + 3 * k))
                 return false;
-        return true;
+        return copyOut(lm, lg, ls, m, g, ss);
     }
     double p[3];
     reset();
     while (nextFitPoint(p, apex, u, tanTheta))
         if (!add(p))
             return false;
-    return true;
+    return copyOut(lm, lg, ls, m, g, ss);
 }
 
 namespace {
@@ -220,9 +228,18 @@ void FitConeBase3D::residualPass(ConeFitInfo& info)
     AxialExtent extent(info.apex, info.axis);
     double p[3];
     int32_t index;
-    reset();
-    while (nextResidualPoint(p, index, info.apex, info.axis, tanTheta))
-        info.addResidual(index, coneResidual(extent, info, p, tanTheta, cosTheta));
+    int32_t n;
+    if (const double* xyz = positions(n)) {
+        for (int32_t k = 0; k < n; ++k) {
+            for (int i = 0; i < 3; ++i)
+                p[i] = xyz[3 * k + i];
+            info.addResidual(k, coneResidual(extent, info, p, tanTheta, cosTheta));
+        }
+    } else {
+        reset();
+        while (nextResidualPoint(p, index, info.apex, info.axis, tanTheta))
+            info.addResidual(index, coneResidual(extent, info, p, tanTheta, cosTheta));
+    }
     info.endPass(count());
 }
 
@@ -246,9 +263,18 @@ void FitConeBase3D::extentPass(ConeFitInfo& info)
 {
     AxialExtent extent(info.apex, info.axis);
     double p[3], f[3];
-    reset();
-    while (nextExtentPoint(p))
-        extent.add(p, f, info.start, info.end);
+    int32_t n;
+    if (const double* xyz = positions(n)) {
+        for (int32_t k = 0; k < n; ++k) {
+            for (int i = 0; i < 3; ++i)
+                p[i] = xyz[3 * k + i];
+            extent.add(p, f, info.start, info.end);
+        }
+    } else {
+        reset();
+        while (nextExtentPoint(p))
+            extent.add(p, f, info.start, info.end);
+    }
 }
 
 void FitConeBase3D::startChosen(const double (&apex)[3], const double (&axis)[3], double halfAngle)

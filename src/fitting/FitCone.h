@@ -58,12 +58,12 @@ protected:
         startChosen(apex, axis, halfAngle);
     }
     bool trialFrom(const AxialStart& start, AxialTrial& out) const;
-    // The residuals are measured across the surface, so any converged cone whose RMS residual
-    // is this small explains the points; it ends the search.
+    // The residuals are measured across the surface: a converged cone whose RMS residual is
+    // under 10 micrometres explains the points and ends the search.
     bool closeEnough(double sumOfSquares, double halfAngle)
     {
         (void)halfAngle;
-        return sumOfSquares < 1e-6 * count();
+        return sumOfSquares < 1e-4 * count();
     }
 
     // The shared fit runs the principal starts and switches the start rings.

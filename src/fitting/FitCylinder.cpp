@@ -66,7 +66,10 @@ bool FitCylinderBase3D::normalPass(const Frame& f, const double (&x)[5], double 
     double ki = -u[i] / ur, kj = -u[j] / ur;
     double mi = -(o[i] * (1.0 - u[j] * u[j]) + o[j] * u[i] * u[j]) / ur3;
     double mj = -(o[j] * (1.0 - u[i] * u[i]) + o[i] * u[i] * u[j]) / ur3;
-    ss = 0.0;
+    // Sums in locals: the caller's arrays could alias and would be stored on every point.
+    double lm[5][5] = {};
+    double lg[5] = {};
+    double ls = 0.0;
     auto add = [&](const double* p) {
         double v[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
         double t = p[0] * u[0] + p[1] * u[1] + p[2] * u[2];
@@ -76,11 +79,16 @@ bool FitCylinderBase3D::normalPass(const Frame& f, const double (&x)[5], double 
         if (std::fabs(rho) < 1e-12)
             return false;
         double e = rho - radius;
-        double jac[5] = {(-v[i] - v[r] * ki) / rho, (-v[j] - v[r] * kj) / rho,
-                         -(t * p[i] + t * p[r] * ki + v[r] * mi) / rho, -(t * p[j] + t * p[r] * kj + v[r] * mj) / rho,
+        if (mSquaresOnly) {
+            ls += e * e;
+            return true;
+        }
+        double inv = 1.0 / rho;
+        double jac[5] = {(-v[i] - v[r] * ki) * inv, (-v[j] - v[r] * kj) * inv,
+                         -(t * p[i] + t * p[r] * ki + v[r] * mi) * inv, -(t * p[j] + t * p[r] * kj + v[r] * mj) * inv,
                          -1.0};
-        ss += e * e;
-        addNormalRow(m, g, jac, -e);
+        ls += e * e;
+        addNormalRow(lm, lg, jac, -e);
         return true;
     };
     int32_t n;
@@ -88,14 +96,14 @@ bool FitCylinderBase3D::normalPass(const Frame& f, const double (&x)[5], double 
         for (int32_t k = 0; k < n; ++k)
             if (!add(xyz + 3 * k))
                 return false;
-        return true;
+        return copyOut(lm, lg, ls, m, g, ss);
     }
     double p[3];
     reset();
     while (nextFitPoint(p, o, u))
         if (!add(p))
             return false;
-    return true;
+    return copyOut(lm, lg, ls, m, g, ss);
 }
 
 namespace {
@@ -190,12 +198,24 @@ void FitCylinderBase3D::residualPass(CylinderFitInfo& info)
     AxialExtent extent(info.axisPoint, info.axis);
     double p[3], foot[3];
     int32_t index;
-    reset();
-    while (nextResidualPoint(info.axisPoint, info.axis, p, index)) {
-        extent.add(p, foot, info.start, info.end);
-        double d[3];
-        v3::sub(d, p, foot);
-        info.addResidual(index, v3::length(d) - info.radius);
+    int32_t n;
+    if (const double* xyz = positions(n)) {
+        for (int32_t k = 0; k < n; ++k) {
+            for (int i = 0; i < 3; ++i)
+                p[i] = xyz[3 * k + i];
+            extent.add(p, foot, info.start, info.end);
+            double d[3];
+            v3::sub(d, p, foot);
+            info.addResidual(k, v3::length(d) - info.radius);
+        }
+    } else {
+        reset();
+        while (nextResidualPoint(info.axisPoint, info.axis, p, index)) {
+            extent.add(p, foot, info.start, info.end);
+            double d[3];
+            v3::sub(d, p, foot);
+            info.addResidual(index, v3::length(d) - info.radius);
+        }
     }
     info.endPass(count());
     orderAndCentre(info);
@@ -205,9 +225,18 @@ void FitCylinderBase3D::extentPass(CylinderFitInfo& info)
 {
     AxialExtent extent(info.axisPoint, info.axis);
     double p[3], foot[3];
-    reset();
-    while (nextExtentPoint(p))
-        extent.add(p, foot, info.start, info.end);
+    int32_t n;
+    if (const double* xyz = positions(n)) {
+        for (int32_t k = 0; k < n; ++k) {
+            for (int i = 0; i < 3; ++i)
+                p[i] = xyz[3 * k + i];
+            extent.add(p, foot, info.start, info.end);
+        }
+    } else {
+        reset();
+        while (nextExtentPoint(p))
+            extent.add(p, foot, info.start, info.end);
+    }
     orderAndCentre(info);
 }
 

@@ -213,6 +213,8 @@ public:
             xyz[3 * n + 2] = p[2];
         }
         mNext = n;
+        if (n > 0)
+            mCurrent = originalIndex(n - 1);
         return n;
     }
     void removePoint(int32_t index) override

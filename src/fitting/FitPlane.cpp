@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fitting/DampedSolve.h"
 #include "fitting/FitMath.h"
 #include "fitting/FitByTipRadii.h"
 #include "fitting/FitSettings.h"
@@ -19,20 +20,36 @@ bool FitPlaneBase3D::startEstimate(double (&center)[3], double (&normal)[3])
         return false;
     double p[3];
     double sum[3] = {0.0, 0.0, 0.0};
-    reset();
-    while (nextStartPoint(p))
-        for (int i = 0; i < 3; ++i)
-            sum[i] += p[i];
-    for (int i = 0; i < 3; ++i)
-        center[i] = sum[i] / n;
     double s[3][3] = {};
-    reset();
-    while (nextStartPoint(p)) {
-        double d[3];
-        v3::sub(d, p, center);
+    int32_t stored;
+    if (const double* xyz = positions(stored)) {
+        for (int32_t k = 0; k < stored; ++k)
+            for (int i = 0; i < 3; ++i)
+                sum[i] += xyz[3 * k + i];
         for (int i = 0; i < 3; ++i)
-            for (int j = i; j < 3; ++j)
-                s[i][j] += d[i] * d[j];
+            center[i] = sum[i] / n;
+        for (int32_t k = 0; k < stored; ++k) {
+            const double* q = xyz + 3 * k;
+            double d[3] = {q[0] - center[0], q[1] - center[1], q[2] - center[2]};
+            for (int i = 0; i < 3; ++i)
+                for (int j = i; j < 3; ++j)
+                    s[i][j] += d[i] * d[j];
+        }
+    } else {
+        reset();
+        while (nextStartPoint(p))
+            for (int i = 0; i < 3; ++i)
+                sum[i] += p[i];
+        for (int i = 0; i < 3; ++i)
+            center[i] = sum[i] / n;
+        reset();
+        while (nextStartPoint(p)) {
+            double d[3];
+            v3::sub(d, p, center);
+            for (int i = 0; i < 3; ++i)
+                for (int j = i; j < 3; ++j)
+                    s[i][j] += d[i] * d[j];
+        }
     }
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < i; ++j)
@@ -57,6 +74,7 @@ bool FitPlaneBase3D::iterate(double (&center)[3], double (&normal)[3], double to
     double sign = normal[q] < 0.0 ? -1.0 : 1.0;
     double a = normal[f], b = normal[s], nq = normal[q];
     double d = -v3::dot(normal, center);
+    double d0;
     for (int32_t step = 0; step < maxSteps; ++step) {
         if (std::fabs(nq) < tolerance)
             return false;
@@ -64,11 +82,24 @@ bool FitPlaneBase3D::iterate(double (&center)[3], double (&normal)[3], double to
         double g[3] = {0.0, 0.0, 0.0};
         double p[3];
         double ka = a / nq, kb = b / nq;
-        reset();
-        while (nextFitPoint(p, normal)) {
-            double e = -(v3::dot(normal, p) + d);
-            double j[3] = {p[f] - p[q] * ka, p[s] - p[q] * kb, 1.0};
-            addNormalRow(m, g, j, e);
+        int32_t stored;
+        if (const double* xyz = positions(stored)) {
+            double lm[3][3] = {};
+            double lg[3] = {0.0, 0.0, 0.0};
+            for (int32_t k = 0; k < stored; ++k) {
+                const double* x = xyz + 3 * k;
+                double e = -(normal[0] * x[0] + normal[1] * x[1] + normal[2] * x[2] + d);
+                double j[3] = {x[f] - x[q] * ka, x[s] - x[q] * kb, 1.0};
+                addNormalRow(lm, lg, j, e);
+            }
+            copyOut(lm, lg, 0.0, m, g, d0);
+        } else {
+            reset();
+            while (nextFitPoint(p, normal)) {
+                double e = -(v3::dot(normal, p) + d);
+                double j[3] = {p[f] - p[q] * ka, p[s] - p[q] * kb, 1.0};
+                addNormalRow(m, g, j, e);
+            }
         }
         if (!solveNormalEquations(m, g))
             return false;
@@ -85,11 +116,17 @@ bool FitPlaneBase3D::iterate(double (&center)[3], double (&normal)[3], double to
         if (std::fabs(g[0]) <= 5e-7 && std::fabs(g[1]) <= 5e-7 && std::fabs(g[2]) <= tolerance) {
             double sum[3] = {0.0, 0.0, 0.0};
             int32_t n = 0;
-            reset();
-            while (nextFitPoint(p, normal)) {
-                for (int i = 0; i < 3; ++i)
-                    sum[i] += p[i];
-                ++n;
+            if (const double* xyz = positions(stored)) {
+                for (; n < stored; ++n)
+                    for (int i = 0; i < 3; ++i)
+                        sum[i] += xyz[3 * n + i];
+            } else {
+                reset();
+                while (nextFitPoint(p, normal)) {
+                    for (int i = 0; i < 3; ++i)
+                        sum[i] += p[i];
+                    ++n;
+                }
             }
             if (n > 0)
                 for (int i = 0; i < 3; ++i)
@@ -106,9 +143,16 @@ void FitPlaneBase3D::residualPass(PlaneFitInfo& info)
     info.beginPass(false);
     double p[3];
     int32_t index;
-    reset();
-    while (nextResidualPoint(p, index, info.normal))
-        info.addResidual(index, v3::dot(info.normal, p) - h);
+    int32_t stored;
+    if (const double* xyz = positions(stored)) {
+        const double(&n)[3] = info.normal;
+        for (int32_t k = 0; k < stored; ++k)
+            info.addResidual(k, n[0] * xyz[3 * k] + n[1] * xyz[3 * k + 1] + n[2] * xyz[3 * k + 2] - h);
+    } else {
+        reset();
+        while (nextResidualPoint(p, index, info.normal))
+            info.addResidual(index, v3::dot(info.normal, p) - h);
+    }
     formAndSigma(info);
 }
 
@@ -168,9 +212,18 @@ void FitPlaneBase3D::extentCorners(PlaneFitInfo& info)
 {
     ExtentTracker tracker(info.normal);
     double p[3];
-    reset();
-    while (nextExtentPoint(p, info.normal))
-        tracker.add(p);
+    int32_t stored;
+    if (const double* xyz = positions(stored)) {
+        for (int32_t k = 0; k < stored; ++k) {
+            for (int i = 0; i < 3; ++i)
+                p[i] = xyz[3 * k + i];
+            tracker.add(p);
+        }
+    } else {
+        reset();
+        while (nextExtentPoint(p, info.normal))
+            tracker.add(p);
+    }
     cornersFrom(info, tracker.low, tracker.high);
 }
 
@@ -196,6 +249,7 @@ int32_t FitPlaneBase3D::fit(PlaneFitInfo& info)
 {
     if (info.pointCount <= 0)
         info.pointCount = count();
+    mPositions.invalidate();
     if (!startEstimate(info.center, info.normal))
         return kFitTooFew;
     if (!iterate(info.center, info.normal, 1e-6, 50))
@@ -214,6 +268,7 @@ int32_t FitPlaneBase3D::fit(PlaneFitInfo& info)
         if (info.worstIndex < 0 || info.worstIndex >= count())
             break;
         removePoint(info.worstIndex);
+        mPositions.invalidate();
         --info.keptCount;
         removed = true;
         if (!iterate(info.center, info.normal, 1e-6, 50)) {
@@ -271,11 +326,12 @@ void FitPlane3D_ZRP::orientNormal(PlaneFitInfo& info)
     OrientByLargestComponent(info.normal);
 }
 
-// Against the probing direction of the last point read.
+// Against the probing direction of the last point in use (the last one the passes read).
 static void orientAgainstProbe(FitPointSource& source, PlaneFitInfo& info)
 {
     FitSample s;
-    source.currentSample(s);
+    if (!source.sampleAt(source.count() - 1, s))
+        return;
     if (v3::dot(info.normal, s.u) > 0.0)
         for (double& c : info.normal)
             c = -c;

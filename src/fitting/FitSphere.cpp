@@ -87,8 +87,19 @@ int32_t FitSphereBase3D::startFromAllPoints(double (&center)[3], double& radius)
 {
     double mean[3] = {0.0, 0.0, 0.0}, p[3];
     int32_t n = 0;
+    const double* xyz = rawPositions() && mPositions.gather(*this) ? mPositions.data() : nullptr;
+    int32_t stored = xyz != nullptr ? mPositions.count() : 0;
+    auto next = [&](int32_t k) {
+        if (xyz == nullptr)
+            return nextStartPoint(p);
+        if (k >= stored)
+            return false;
+        for (int i = 0; i < 3; ++i)
+            p[i] = xyz[3 * k + i];
+        return true;
+    };
     reset();
-    while (nextStartPoint(p)) {
+    while (next(n)) {
         for (int i = 0; i < 3; ++i)
             mean[i] += p[i];
         ++n;
@@ -99,7 +110,7 @@ int32_t FitSphereBase3D::startFromAllPoints(double (&center)[3], double& radius)
         m /= n;
     double a[4][4] = {}, b[4] = {0.0, 0.0, 0.0, 0.0};
     reset();
-    while (nextStartPoint(p)) {
+    for (int32_t k = 0; next(k); ++k) {
         double q[3];
         v3::sub(q, p, mean);
         double row[4] = {2.0 * q[0], 2.0 * q[1], 2.0 * q[2], 1.0};
@@ -126,16 +137,24 @@ bool FitSphereBase3D::normalPass(const double (&x)[4], double (&m)[4][4], double
 {
     const double c[3] = {x[0], x[1], x[2]};
     const double radius = x[3];
-    ss = 0.0;
+    // Sums in locals: the caller's arrays could alias and would be stored on every point.
+    double lm[4][4] = {};
+    double lg[4] = {};
+    double ls = 0.0;
     auto add = [&](const double* p) {
         double v[3] = {c[0] - p[0], c[1] - p[1], c[2] - p[2]};
         double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
         if (len < 1e-12)
             return false;
-        double j[4] = {v[0] / len, v[1] / len, v[2] / len, -1.0};
         double e = radius - len;
-        ss += e * e;
-        addNormalRow(m, g, j, e);
+        if (mSquaresOnly) {
+            ls += e * e;
+            return true;
+        }
+        double inv = 1.0 / len;
+        double j[4] = {v[0] * inv, v[1] * inv, v[2] * inv, -1.0};
+        ls += e * e;
+        addNormalRow(lm, lg, j, e);
         return true;
     };
     if (mUsePositions) {
@@ -143,14 +162,14 @@ bool FitSphereBase3D::normalPass(const double (&x)[4], double (&m)[4][4], double
         for (int32_t k = 0, n = mPositions.count(); k < n; ++k)
             if (!add(xyz + 3 * k))
                 return false;
-        return true;
+        return copyOut(lm, lg, ls, m, g, ss);
     }
     double p[3];
     reset();
     while (nextFitPoint(p, c))
         if (!add(p))
             return false;
-    return true;
+    return copyOut(lm, lg, ls, m, g, ss);
 }
 
 namespace {
@@ -265,7 +284,9 @@ int32_t FitSphereBase3D::fit(SphereFitInfo& info)
     for (int32_t k = 0; k < made; ++k) {
         double c[3] = {starts[k][0], starts[k][1], starts[k][2]}, r = starts[k][3];
         startChosen(c);
+        mSquaresOnly = true;
         iterate(c, r, 1e-6, 0);
+        mSquaresOnly = false;
         initial[k] = mLastSumOfSquares;
     }
     bool solved = false;

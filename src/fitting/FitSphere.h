@@ -55,6 +55,7 @@ private:
 
     PositionBuffer mPositions;
     bool mUsePositions = false;
+    bool mSquaresOnly = false;
     double mLastSumOfSquares = 0.0;
 };
 
