@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "fitting/DampedSolve.h"
 #include "fitting/FitMath.h"
 #include "fitting/FitByTipRadii.h"
 #include "fitting/FitSettings.h"
@@ -23,18 +22,32 @@ bool FitPlaneBase3D::startEstimate(double (&center)[3], double (&normal)[3])
     double s[3][3] = {};
     int32_t stored;
     if (const double* xyz = positions(stored)) {
-        for (int32_t k = 0; k < stored; ++k)
-            for (int i = 0; i < 3; ++i)
-                sum[i] += xyz[3 * k + i];
-        for (int i = 0; i < 3; ++i)
-            center[i] = sum[i] / n;
+        // One pass about the first point, in scalars: sums in arrays on the stack would make
+        // every point wait for the store of the one before.
+        const double o[3] = {xyz[0], xyz[1], xyz[2]};
+        double sx = 0.0, sy = 0.0, sz = 0.0, xx = 0.0, xy = 0.0, xz = 0.0, yy = 0.0, yz = 0.0, zz = 0.0;
         for (int32_t k = 0; k < stored; ++k) {
-            const double* q = xyz + 3 * k;
-            double d[3] = {q[0] - center[0], q[1] - center[1], q[2] - center[2]};
-            for (int i = 0; i < 3; ++i)
-                for (int j = i; j < 3; ++j)
-                    s[i][j] += d[i] * d[j];
+            double x = xyz[3 * k] - o[0], y = xyz[3 * k + 1] - o[1], z = xyz[3 * k + 2] - o[2];
+            sx += x;
+            sy += y;
+            sz += z;
+            xx += x * x;
+            xy += x * y;
+            xz += x * z;
+            yy += y * y;
+            yz += y * z;
+            zz += z * z;
         }
+        double mx = sx / n, my = sy / n, mz = sz / n;
+        center[0] = o[0] + mx;
+        center[1] = o[1] + my;
+        center[2] = o[2] + mz;
+        s[0][0] = xx - n * mx * mx;
+        s[0][1] = xy - n * mx * my;
+        s[0][2] = xz - n * mx * mz;
+        s[1][1] = yy - n * my * my;
+        s[1][2] = yz - n * my * mz;
+        s[2][2] = zz - n * mz * mz;
     } else {
         reset();
         while (nextStartPoint(p))
@@ -74,7 +87,6 @@ bool FitPlaneBase3D::iterate(double (&center)[3], double (&normal)[3], double to
     double sign = normal[q] < 0.0 ? -1.0 : 1.0;
     double a = normal[f], b = normal[s], nq = normal[q];
     double d = -v3::dot(normal, center);
-    double d0;
     for (int32_t step = 0; step < maxSteps; ++step) {
         if (std::fabs(nq) < tolerance)
             return false;
@@ -84,15 +96,30 @@ bool FitPlaneBase3D::iterate(double (&center)[3], double (&normal)[3], double to
         double ka = a / nq, kb = b / nq;
         int32_t stored;
         if (const double* xyz = positions(stored)) {
-            double lm[3][3] = {};
-            double lg[3] = {0.0, 0.0, 0.0};
+            double m00 = 0.0, m01 = 0.0, m02 = 0.0, m11 = 0.0, m12 = 0.0, m22 = 0.0, g0 = 0.0, g1 = 0.0, g2 = 0.0;
             for (int32_t k = 0; k < stored; ++k) {
                 const double* x = xyz + 3 * k;
                 double e = -(normal[0] * x[0] + normal[1] * x[1] + normal[2] * x[2] + d);
-                double j[3] = {x[f] - x[q] * ka, x[s] - x[q] * kb, 1.0};
-                addNormalRow(lm, lg, j, e);
+                double j0 = x[f] - x[q] * ka, j1 = x[s] - x[q] * kb;
+                m00 += j0 * j0;
+                m01 += j0 * j1;
+                m02 += j0;
+                m11 += j1 * j1;
+                m12 += j1;
+                m22 += 1.0;
+                g0 += j0 * e;
+                g1 += j1 * e;
+                g2 += e;
             }
-            copyOut(lm, lg, 0.0, m, g, d0);
+            m[0][0] = m00;
+            m[0][1] = m01;
+            m[0][2] = m02;
+            m[1][1] = m11;
+            m[1][2] = m12;
+            m[2][2] = m22;
+            g[0] = g0;
+            g[1] = g1;
+            g[2] = g2;
         } else {
             reset();
             while (nextFitPoint(p, normal)) {
