@@ -73,6 +73,55 @@ bool FitCircleBase2D::circleThrough(const double (&p1)[2], const double (&p2)[2]
 
 bool FitCircleBase2D::startEstimate(CircleFitInfo& info)
 {
+    int32_t n;
+    if (const double* xyz = positions(n)) {
+        // The same choice of the three points as below, over the positions read once.
+        FitSample first;
+        if (n < 2 || !sampleAt(0, first))
+            return false;
+        auto at = [xyz](int32_t k, double (&x)[2]) {
+            x[0] = xyz[3 * k];
+            x[1] = xyz[3 * k + 1];
+        };
+        double p1[2], far[2], x[2], third[2];
+        at(0, p1);
+        at(1, far);
+        int32_t farIndex = 1;
+        double best = planeDistance(p1, far);
+        for (int32_t k = 2; k < n; ++k) {
+            at(k, x);
+            double dist = planeDistance(p1, x);
+            if (dist > best) {
+                best = dist;
+                far[0] = x[0];
+                far[1] = x[1];
+                farIndex = k;
+            }
+        }
+        int32_t k = farIndex == 1 ? 2 : 1;
+        if (k >= n)
+            return false;
+        at(k, third);
+        best = planeDistance(p1, third) + planeDistance(far, third);
+        for (++k; k < n; ++k) {
+            if (k == farIndex)
+                continue;
+            at(k, x);
+            double sum = planeDistance(p1, x) + planeDistance(far, x);
+            if (sum > best) {
+                best = sum;
+                third[0] = x[0];
+                third[1] = x[1];
+            }
+        }
+        double center[2];
+        if (!circleThrough(p1, far, third, center, info.radius))
+            return false;
+        info.center[0] = center[0];
+        info.center[1] = center[1];
+        mOrientation = (p1[0] - center[0]) * first.u[0] + (p1[1] - center[1]) * first.u[1] < 0.0 ? 1 : 2;
+        return true;
+    }
     double p1[2], d1[2], far[2], x[2];
     reset();
     if (!nextEstimatePointWithDirection(p1, d1) || !nextEstimatePoint(far))
@@ -127,8 +176,41 @@ bool FitCircleBase2D::iterate(double (&center)[3], double& radius, double tolera
         double g[3] = {0.0, 0.0, 0.0};
         n[2][2] = count();
         double p[2];
+        int32_t stored;
+        const double* xyz = positions(stored);
+        if (xyz != nullptr) {
+            // Sums in scalars, so that no point waits for the store of the one before.
+            double n00 = 0.0, n01 = 0.0, n02 = 0.0, n11 = 0.0, n12 = 0.0, g0 = 0.0, g1 = 0.0, g2 = 0.0;
+            for (int32_t k = 0; k < stored; ++k) {
+                double dh = center[0] - xyz[3 * k];
+                double dv = center[1] - xyz[3 * k + 1];
+                double d = planeLength(dh, dv);
+                if (std::fabs(d) < 1e-12)
+                    return false;
+                double e = radius - d;
+                double inv = 1.0 / d;
+                double c = dh * inv;
+                double s = dv * inv;
+                g0 += e * c;
+                g1 += e * s;
+                g2 -= e;
+                n00 += c * c;
+                n01 += c * s;
+                n02 -= c;
+                n11 += s * s;
+                n12 -= s;
+            }
+            n[0][0] = n00;
+            n[0][1] = n01;
+            n[0][2] = n02;
+            n[1][1] = n11;
+            n[1][2] = n12;
+            g[0] = g0;
+            g[1] = g1;
+            g[2] = g2;
+        }
         reset();
-        while (nextIterationPoint(center, p)) {
+        while (xyz == nullptr && nextIterationPoint(center, p)) {
             double dh = center[0] - p[0];
             double dv = center[1] - p[1];
             double d = planeLength(dh, dv);
@@ -165,9 +247,17 @@ void FitCircleBase2D::residualPass(CircleFitInfo& info)
     info.beginPass(true);
     double distance;
     int32_t index;
-    reset();
-    while (nextDistance(info.center, distance, index))
-        info.addResidual(index, distance - info.radius);
+    int32_t stored;
+    if (const double* xyz = positions(stored)) {
+        for (int32_t k = 0; k < stored; ++k) {
+            double dh = xyz[3 * k] - info.center[0], dv = xyz[3 * k + 1] - info.center[1];
+            info.addResidual(k, planeLength(dh, dv) - info.radius);
+        }
+    } else {
+        reset();
+        while (nextDistance(info.center, distance, index))
+            info.addResidual(index, distance - info.radius);
+    }
     info.endPass(count());
 }
 
@@ -176,10 +266,16 @@ void FitCircleBase2D::closingPass(CircleFitInfo& info)
     double p[3];
     double sum = 0.0;
     int32_t n = 0;
-    reset();
-    while (nextPoint3(p)) {
-        sum += p[2];
-        ++n;
+    int32_t stored;
+    if (const double* xyz = positions(stored)) {
+        for (; n < stored; ++n)
+            sum += xyz[3 * n + 2];
+    } else {
+        reset();
+        while (nextPoint3(p)) {
+            sum += p[2];
+            ++n;
+        }
     }
     if (n > 0)
         info.center[2] = sum / n;
@@ -220,6 +316,7 @@ int32_t FitCircleBase2D::fit(CircleFitInfo& info)
 {
     if (info.pointCount <= 0)
         info.pointCount = count();
+    mPositions.invalidate();
     if (!startEstimate(info))
         return kFitNoEstimate;
     if (!iterate(info.center, info.radius, 1e-10, 50))
@@ -234,6 +331,7 @@ int32_t FitCircleBase2D::fit(CircleFitInfo& info)
     if (info.filterEnabled) {
         while (info.shouldRemoveWorst()) {
             removePoint(info.worstIndex);
+            mPositions.invalidate();
             --info.keptCount;
             if (!iterate(info.center, info.radius, 1e-10, 50)) {
                 info.releaseResiduals();

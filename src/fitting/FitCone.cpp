@@ -90,7 +90,7 @@ bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)
     double lm[6][6] = {};
     double lg[6] = {};
     double ls = 0.0;
-    auto add = [&](const double* p) {
+    auto add = [&](const double* p, double (&am)[6][6], double (&ag)[6], double& as) {
         double v[3] = {p[0] - apex[0], p[1] - apex[1], p[2] - apex[2]};
         double a = v[0] * u[0] + v[1] * u[1] + v[2] * u[2];
         // Across the axis from the perpendicular itself: |v|^2 - a^2 would cancel far from the apex.
@@ -100,7 +100,7 @@ bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)
             return false;
         double e = rho * c - a * s;
         if (mSquaresOnly) {
-            ls += e * e;
+            as += e * e;
             return true;
         }
         double cr = c / rho;
@@ -111,21 +111,33 @@ bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)
                          q * (v[i] + v[r] * ki),
                          q * (v[j] + v[r] * kj),
                          -rho * s - a * c};
-        ls += e * e;
-        addNormalRow(lm, lg, jac, -e);
+        as += e * e;
+        addNormalRow(am, ag, jac, -e);
         return true;
     };
     int32_t n;
     if (const double* xyz = positions(n)) {
-        for (int32_t k = 0; k < n; ++k)
-            if (!add(xyz + 3 * k))
+        // Two sets of sums, alternating, halve the chain of additions each point waits for.
+        double lm2[6][6] = {};
+        double lg2[6] = {};
+        double ls2 = 0.0;
+        int32_t k = 0;
+        for (; k + 1 < n; k += 2)
+            if (!add(xyz + 3 * k, lm, lg, ls) || !add(xyz + 3 * k + 3, lm2, lg2, ls2))
                 return false;
-        return copyOut(lm, lg, ls, m, g, ss);
+        if (k < n && !add(xyz + 3 * k, lm, lg, ls))
+            return false;
+        for (int r2 = 0; r2 < 6; ++r2) {
+            lg[r2] += lg2[r2];
+            for (int c2 = r2; c2 < 6; ++c2)
+                lm[r2][c2] += lm2[r2][c2];
+        }
+        return copyOut(lm, lg, ls + ls2, m, g, ss);
     }
     double p[3];
     reset();
     while (nextFitPoint(p, apex, u, tanTheta))
-        if (!add(p))
+        if (!add(p, lm, lg, ls))
             return false;
     return copyOut(lm, lg, ls, m, g, ss);
 }

@@ -70,7 +70,7 @@ bool FitCylinderBase3D::normalPass(const Frame& f, const double (&x)[5], double 
     double lm[5][5] = {};
     double lg[5] = {};
     double ls = 0.0;
-    auto add = [&](const double* p) {
+    auto add = [&](const double* p, double (&am)[5][5], double (&ag)[5], double& as) {
         double v[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
         double t = p[0] * u[0] + p[1] * u[1] + p[2] * u[2];
         // Across the axis from the perpendicular itself (v . u = t): |v|^2 - t^2 would cancel.
@@ -80,28 +80,40 @@ bool FitCylinderBase3D::normalPass(const Frame& f, const double (&x)[5], double 
             return false;
         double e = rho - radius;
         if (mSquaresOnly) {
-            ls += e * e;
+            as += e * e;
             return true;
         }
         double inv = 1.0 / rho;
         double jac[5] = {(-v[i] - v[r] * ki) * inv, (-v[j] - v[r] * kj) * inv,
                          -(t * p[i] + t * p[r] * ki + v[r] * mi) * inv, -(t * p[j] + t * p[r] * kj + v[r] * mj) * inv,
                          -1.0};
-        ls += e * e;
-        addNormalRow(lm, lg, jac, -e);
+        as += e * e;
+        addNormalRow(am, ag, jac, -e);
         return true;
     };
     int32_t n;
     if (const double* xyz = positions(n)) {
-        for (int32_t k = 0; k < n; ++k)
-            if (!add(xyz + 3 * k))
+        // Two sets of sums, alternating, halve the chain of additions each point waits for.
+        double lm2[5][5] = {};
+        double lg2[5] = {};
+        double ls2 = 0.0;
+        int32_t k = 0;
+        for (; k + 1 < n; k += 2)
+            if (!add(xyz + 3 * k, lm, lg, ls) || !add(xyz + 3 * k + 3, lm2, lg2, ls2))
                 return false;
-        return copyOut(lm, lg, ls, m, g, ss);
+        if (k < n && !add(xyz + 3 * k, lm, lg, ls))
+            return false;
+        for (int r2 = 0; r2 < 5; ++r2) {
+            lg[r2] += lg2[r2];
+            for (int c2 = r2; c2 < 5; ++c2)
+                lm[r2][c2] += lm2[r2][c2];
+        }
+        return copyOut(lm, lg, ls + ls2, m, g, ss);
     }
     double p[3];
     reset();
     while (nextFitPoint(p, o, u))
-        if (!add(p))
+        if (!add(p, lm, lg, ls))
             return false;
     return copyOut(lm, lg, ls, m, g, ss);
 }

@@ -141,33 +141,46 @@ bool FitSphereBase3D::normalPass(const double (&x)[4], double (&m)[4][4], double
     double lm[4][4] = {};
     double lg[4] = {};
     double ls = 0.0;
-    auto add = [&](const double* p) {
+    auto add = [&](const double* p, double (&am)[4][4], double (&ag)[4], double& as) {
         double v[3] = {c[0] - p[0], c[1] - p[1], c[2] - p[2]};
         double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
         if (len < 1e-12)
             return false;
         double e = radius - len;
         if (mSquaresOnly) {
-            ls += e * e;
+            as += e * e;
             return true;
         }
         double inv = 1.0 / len;
         double j[4] = {v[0] * inv, v[1] * inv, v[2] * inv, -1.0};
-        ls += e * e;
-        addNormalRow(lm, lg, j, e);
+        as += e * e;
+        addNormalRow(am, ag, j, e);
         return true;
     };
     if (mUsePositions) {
         const double* xyz = mPositions.data();
-        for (int32_t k = 0, n = mPositions.count(); k < n; ++k)
-            if (!add(xyz + 3 * k))
+        int32_t n = mPositions.count();
+        // Two sets of sums, alternating, halve the chain of additions each point waits for.
+        double lm2[4][4] = {};
+        double lg2[4] = {};
+        double ls2 = 0.0;
+        int32_t k = 0;
+        for (; k + 1 < n; k += 2)
+            if (!add(xyz + 3 * k, lm, lg, ls) || !add(xyz + 3 * k + 3, lm2, lg2, ls2))
                 return false;
-        return copyOut(lm, lg, ls, m, g, ss);
+        if (k < n && !add(xyz + 3 * k, lm, lg, ls))
+            return false;
+        for (int r2 = 0; r2 < 4; ++r2) {
+            lg[r2] += lg2[r2];
+            for (int c2 = r2; c2 < 4; ++c2)
+                lm[r2][c2] += lm2[r2][c2];
+        }
+        return copyOut(lm, lg, ls + ls2, m, g, ss);
     }
     double p[3];
     reset();
     while (nextFitPoint(p, c))
-        if (!add(p))
+        if (!add(p, lm, lg, ls))
             return false;
     return copyOut(lm, lg, ls, m, g, ss);
 }
