@@ -30,7 +30,9 @@ inline const std::string& home()
         std::system(("mkdir -p '" + usb + "'").c_str());
         setenv("TARVO_HOME", folder.c_str(), 1);
         setenv("TARVO_USB", usb.c_str(), 1);
-        std::atexit([] { std::system(("rm -rf '" + home() + "'").c_str()); });
+        // Kept apart from the folder's text, which is gone by the time exit handlers run.
+        static const std::string* removal = new std::string("rm -rf '" + folder + "'");
+        std::atexit([] { std::system(removal->c_str()); });
         return folder;
     }();
     return path;
