@@ -7,7 +7,7 @@ namespace {
 // The program entry's and the start-up event's own steps.
 constexpr const char* kSteps[] = {
     "Main begin: ", "Loading Libraries... ", "Execute... ", "Shutdown... ", "Main end: ",
-    "Tarvo starting", "Tarvo shutting down", "initialize", "Loading Sram", "Called Start Tarvo Event",
+    "Tarvo_Main: ", "Tarvo starting", "Tarvo shutting down", "initialize", "Loading Sram", "Called Start Tarvo Event",
 };
 
 // Words of the lines that report a failure, compared without regard to case.

@@ -31,6 +31,7 @@ TEST(TerminalEcho, showsStepsAndFailuresButNotTheDiagnosticLog)
     const Case cases[] = {
         {"Main begin: tarvo/tarvo", true},
         {"Shutdown... tarvo/tarvo", true},
+        {"Tarvo_Main: clientex/client1", true},
         {"initializeGraphics - OK", true},
         {"**** ERROR **** token find=pos", true},
         {"Unable to open the camera", true},
