@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         std::size_t n = i - start;
         if (n > sizeof text - 1)
             n = sizeof text - 1;
-        std::memcpy(text, data + start, n);
+        if (n > 0)
+            std::memcpy(text, data + start, n);
         text[n] = '\0';
         direct.feed(text, n);
         client.Log(text);
