@@ -7,12 +7,16 @@
 // the area and are never freed; afterwards the heap serves the rest. Without it, thin wrappers
 // over malloc keep the same contract, so that the sanitizers see every allocation.
 //
+// Inside a StdAllocationScope (code filling standard containers from outside input) the throwing
+// forms throw std::bad_alloc on an exhausted heap instead, since those containers cannot take null.
+//
 // Over-aligned requests get a larger allocation with the address of its start stored just before
 // the aligned address; only the aligned forms of delete read it, and they pair with aligned new.
 
 #include "containers/MemoryAllocator.h"
 
 #include "module/OtLog.h"
+#include "platform/memory/StdAllocation.h"
 
 #include <atomic>
 #include <cstdint>
@@ -179,14 +183,25 @@ void createHeap()
 #endif
 }
 
+namespace {
+
+void* orThrow(void* p, std::size_t size)
+{
+    if (p == nullptr && size > 0 && platform::stdAllocationThrows())
+        throw std::bad_alloc();
+    return p;
+}
+
+} // namespace
+
 void* operator new(std::size_t size)
 {
-    return allocateChecked(size, kNewZero);
+    return orThrow(allocateChecked(size, kNewZero), size);
 }
 
 void* operator new[](std::size_t size)
 {
-    return allocateChecked(size, kNewArrayZero);
+    return orThrow(allocateChecked(size, kNewArrayZero), size);
 }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
@@ -201,12 +216,12 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 
 void* operator new(std::size_t size, std::align_val_t alignment)
 {
-    return allocateAligned(size, alignment, kNewZero);
+    return orThrow(allocateAligned(size, alignment, kNewZero), size);
 }
 
 void* operator new[](std::size_t size, std::align_val_t alignment)
 {
-    return allocateAligned(size, alignment, kNewArrayZero);
+    return orThrow(allocateAligned(size, alignment, kNewArrayZero), size);
 }
 
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
