@@ -8,6 +8,7 @@ namespace {
 constexpr const char* kSteps[] = {
     "Main begin: ", "Loading Libraries... ", "Execute... ", "Shutdown... ", "Main end: ",
     "Tarvo_Main: ", "Tarvo starting", "Tarvo shutting down", "initialize", "Loading Sram", "Called Start Tarvo Event",
+    "Using ", // the board chosen at start-up
 };
 
 // Words of the lines that report a failure, compared without regard to case.

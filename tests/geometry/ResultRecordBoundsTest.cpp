@@ -71,7 +71,8 @@ TEST_F(ResultRecordBounds, valuesNoUnitProducesAreRefused)
         MathArc back;
         LogCapture log;
         EXPECT_EQ(roundTrip([&](TokenFile& f) { return arc.save(f); }, back), c.loads);
-        if (c.loads)
+        if (c.loads) {
             EXPECT_TRUE(std::isfinite(back.GetDisplayedRadius()));
+        }
     }
 }

@@ -105,8 +105,9 @@ TEST(TagFileWrite, everyFiniteValueReadsBackEqual)
         bool ok = false;
         std::string text = writeTags(false, [&](TagFile& t) { t.value("D", v); }, &ok);
         ASSERT_TRUE(ok);
-        if (c.text != nullptr)
+        if (c.text != nullptr) {
             EXPECT_EQ(text, c.text);
+        }
         TagReader reader(text);
         double back = 7;
         reader.mTags.value("D", back);
