@@ -1,6 +1,7 @@
 #include "tarvo/Registration.h"
 
 #include "clientex/HostShell.h"
+#include "geometry/windows/GeometryWindows.h"
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
 
@@ -24,10 +25,17 @@ void registerScreenSingletons()
     EVT_Register("Start Tarvo Event", 128, false, makeScreenSingletons);
 }
 
+// The main-screen library's registration, as far as its parts exist.
+void registerMainLibrary()
+{
+    registerScreenSingletons();
+    registerGeometryWindows();
+}
+
 // In the required order. Libraries not built yet have an empty slot; each one's registration
 // function goes into its slot when the library arrives.
 const Registration kLibraries[] = {
-    registerScreenSingletons,  // 1 main-screen library: the screens' commands and events
+    registerMainLibrary,       // 1 main-screen library: the screens' commands and events
     registerClientLibrary,     // 2 host shell: "Tarvo_Main"
     nullptr,                   // 3 video library: video window, edge detection, camera
     nullptr,                   // 4 magnification library: "New Mag", "Delete Mag", "Get Pixel Res", ...

@@ -8,15 +8,20 @@
 #include "devices/InputEvents.h"
 #include "devices/ScreenPixels.h"
 #include "devices/TouchScreen.h"
+#include "geometry/windows/SelectorIcons.h"
+#include "geometry/windows/SelectorWindows.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SettingsLinks.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
+#include "misc/SystemProjection.h"
+#include "module/CommandBus.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
+#include "ui/Control.h"
 #include "ui/PaintScheduler.h"
 #include "ui/Window.h"
 
@@ -153,6 +158,26 @@ void usbMouseTouchesTheInputRing()
     drainInput();
 }
 
+// The pickers' commands answer in the running program: the start pictures, a projection set and a
+// picker opened and closed by its prompt.
+void pickerCommandsAnswer()
+{
+    QuickString paintCommand;
+    EXPECT_EQ(fetchBitmapByCommand(0, QuickString("Get Ref Bitmap"), paintCommand), &gRefTBitmap);
+    EXPECT_EQ(fetchBitmapByCommand(0, QuickString("Get Projection Bitmap"), paintCommand), &gProjectionXYBitmap);
+    ParamList input;
+    ParamList output;
+    input.setShort(0, 2);
+    EXPECT_EQ(CMD_Execute("Set Projection", input, output), 1);
+    EXPECT_EQ(gSystemProjection.getCode(), 2);
+    gSystemProjection.setCode(3);
+    ParamList none;
+    EXPECT_EQ(CMD_Execute("Prompt For Ref", none, output), 1);
+    EXPECT_TRUE(gRefWindowOpen);
+    EXPECT_EQ(CMD_Execute("Prompt For Ref", none, output), 1);
+    EXPECT_FALSE(gRefWindowOpen);
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -167,6 +192,7 @@ const Link kLinks[] = {
     {"display switch", displaySwitchIsThePaintSchedulers},
     {"modal state", modalStateReachesTheDevices},
     {"USB mouse", usbMouseTouchesTheInputRing},
+    {"picker commands", pickerCommandsAnswer},
 };
 
 // Links functions whose providers are not built yet: the only ones that may say "not connected".
