@@ -1,8 +1,9 @@
 # Helpers shared by every module, tool and test.
 #
 # tarvo_module(<name> [DEPS <module>...] [LIBS <library>...] [SOURCES <file>...])
-#   A static library tarvo_<name> from src/<name>. Without SOURCES it takes every .cpp of the
-#   folder. DEPS name other modules (without the prefix), LIBS outside libraries or targets.
+#   A static library tarvo_<name> from its folder under src/. Without SOURCES it takes every .cpp of
+#   the folder. DEPS name the modules it uses (without the prefix), which must lie below it in the
+#   layer map (cmake/Layers.cmake); LIBS outside libraries or targets.
 #
 # tarvo_executable(<target> SOURCES <file>... [DEPS ...] [LIBS ...])
 #   A program that takes the allocation operators (block heap or system allocator).
@@ -11,6 +12,11 @@
 #   One GoogleTest program test_<module> from tests/<module>; label "unit" unless told.
 
 set(TARVO_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
+set(TARVO_LAYER_ROOT ${TARVO_SOURCE_ROOT}/src)
+if(NOT DEFINED TARVO_LAYERS)
+  include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/LayerCheck.cmake)
 
 function(_tarvo_prefixed out)
   set(result)
@@ -40,6 +46,8 @@ function(tarvo_module name)
     target_include_directories(tarvo_${name} INTERFACE ${TARVO_SOURCE_ROOT}/src ${TARVO_SOURCE_ROOT})
     target_link_libraries(tarvo_${name} INTERFACE ${deps} ${M_LIBS} tarvo_config)
   endif()
+  file(RELATIVE_PATH folder ${TARVO_LAYER_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
+  tarvo_layer_module(${name} ${folder} ${M_DEPS})
 endfunction()
 
 function(tarvo_executable target)
