@@ -1,9 +1,8 @@
 # The layer map: every module folder of src/, lowest layer first, with the subsystem it belongs to.
-# A module uses only modules above it in this list, and only those it declares (DEPS in its
+# A module uses only modules listed before it, and only those it declares (DEPS in its
 # tarvo_module call); the build checks every include against both. A new module is one line here,
 # placed below everything it uses and above everything that will use it; its folder under src/
-# then needs a CMakeLists.txt with its tarvo_module call. The library of a folder is named after
-# the folder's last part (tarvo_partview for graphicsapi/partview).
+# then needs a CMakeLists.txt with its tarvo_module call.
 set(TARVO_LAYERS
   # folder               subsystem
   containers             1
@@ -18,6 +17,7 @@ set(TARVO_LAYERS
   clientex               2   # the host shell: it shows the devices' screen and the bezel
   ui                     6
   geometry               7
+  geometry/windows       7   # the windows of the geometry: built on the toolkit
   fitting                8
   graphicsapi/partview   4   # the part view: it draws the geometric results
   features               9

@@ -4,6 +4,7 @@
 #include "graphicsapi/FrameBuffer.h"
 #include "misc/SystemConfig.h"
 #include "module/ExeRelativePath.h"
+#include "module/NotConnected.h"
 #include "platform/camera/CameraLibrary.h"
 #include "platform/camera/DemoScene.h"
 #include "platform/host/Host.h"
@@ -33,18 +34,29 @@ DemoStage::~DemoStage()
 
 int32_t DemoStage::viewMode() const
 {
-    return mLinks.viewMode != nullptr ? mLinks.viewMode() : 0;
+    if (mLinks.viewMode == nullptr) {
+        logNotConnected("DemoStageLinks::viewMode");
+        return 0;
+    }
+    return mLinks.viewMode();
 }
 
 bool DemoStage::machineIs3d() const
 {
-    return mLinks.machineIs3d != nullptr ? mLinks.machineIs3d() : gSystemConfig.isFull3D();
+    if (mLinks.machineIs3d == nullptr) {
+        logNotConnected("DemoStageLinks::machineIs3d");
+        return gSystemConfig.isFull3D();
+    }
+    return mLinks.machineIs3d();
 }
 
 void DemoStage::videoWindowChanged() const
 {
-    if (mLinks.videoWindowChanged != nullptr)
-        mLinks.videoWindowChanged();
+    if (mLinks.videoWindowChanged == nullptr) {
+        logNotConnected("DemoStageLinks::videoWindowChanged");
+        return;
+    }
+    mLinks.videoWindowChanged();
 }
 
 bool DemoStage::createWindow(Host* host)

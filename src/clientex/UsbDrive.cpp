@@ -1,6 +1,7 @@
 #include "clientex/UsbDrive.h"
 
 #include "module/CommandBus.h"
+#include "module/NotConnected.h"
 #include "string/String.h"
 #include "text/TextList.h"
 
@@ -46,6 +47,8 @@ int32_t getPrinterModelCommand(ParamList& in, ParamList& out, ParamList&)
 {
     if (String* text = stringArgument(in)) {
         String model;
+        if (gLinks.printerModel == nullptr)
+            logNotConnected("UsbLinks::printerModel");
         if (gLinks.printerModel != nullptr && gLinks.printerModel(model) && !model.isEmpty())
             *text = model;
         else
@@ -58,6 +61,8 @@ int32_t getPrinterModelCommand(ParamList& in, ParamList& out, ParamList&)
 int32_t isPrinterTextCapableCommand(ParamList& in, ParamList& out, ParamList&)
 {
     if (String* text = stringArgument(in)) {
+        if (gLinks.printerTextCapable == nullptr)
+            logNotConnected("UsbLinks::printerTextCapable");
         bool textMode = gLinks.printerTextCapable != nullptr && gLinks.printerTextCapable() == 1;
         *text = currentText(textMode ? "PrinterTextMode" : "PrinterGraphicsMode");
     }
@@ -73,6 +78,8 @@ void UsbMouse::handleReport(const uint8_t* report, std::size_t length)
         return;
     mX = clampTo(mX + static_cast<int8_t>(report[1]), 800);
     mY = clampTo(mY + static_cast<int8_t>(report[2]), 600);
+    if ((report[0] & 1) != 0 && gLinks.postTouchDown == nullptr)
+        logNotConnected("UsbLinks::postTouchDown");
     if ((report[0] & 1) != 0 && gLinks.postTouchDown != nullptr) {
         int32_t x = mX - kTouchOffsetX;
         int32_t y = mY - kTouchOffsetY;

@@ -4,39 +4,102 @@
 #include "devices/ScreenPixels.h"
 #include "misc/SettingsLinks.h"
 #include "misc/SetupSettings.h"
+#include "module/NotConnected.h"
 #include "platform/host/Host.h"
 #include "text/TextList.h"
 
 void DeviceLinks::displayOff()
 {
+    logNotConnected("DeviceLinks::displayOff");
     mDisplayOn = false;
     screenFillRect(0, 0, kScreenWidth - 1, kScreenHeight - 1, 0);
 }
 
-void DeviceLinks::displayOn() { mDisplayOn = true; }
-bool DeviceLinks::isDisplayOn() { return mDisplayOn; }
-bool DeviceLinks::isProgramRunning() { return settingsLinks().isProgramRunning(); }
-bool DeviceLinks::isModalActive() { return false; }
-int32_t DeviceLinks::showMessageBox(const String&, int32_t, int32_t, int32_t) { return 1; }
-bool DeviceLinks::isFeatureListShown() { return false; }
-bool DeviceLinks::isMeasuring() { return false; }
-bool DeviceLinks::isAutoDroOn() { return true; }
-bool DeviceLinks::areMainScreensBuilt() { return false; }
-bool DeviceLinks::isMainScreenStartupPending() { return true; }
-bool DeviceLinks::hasCurrentDatum() { return false; }
-void DeviceLinks::setDatumStatusValues(const int32_t*) {}
-void DeviceLinks::setDatumRawAxisValue(int32_t, double) {}
-bool DeviceLinks::getOpticalEdgeHold(int32_t*, int32_t*) { return false; }
+void DeviceLinks::displayOn()
+{
+    logNotConnected("DeviceLinks::displayOn");
+    mDisplayOn = true;
+}
+
+bool DeviceLinks::isDisplayOn()
+{
+    logNotConnected("DeviceLinks::isDisplayOn");
+    return mDisplayOn;
+}
+
+bool DeviceLinks::isProgramRunning()
+{
+    logNotConnected("DeviceLinks::isProgramRunning");
+    return settingsLinks().isProgramRunning();
+}
+
+bool DeviceLinks::isModalActive()
+{
+    logNotConnected("DeviceLinks::isModalActive");
+    return false;
+}
+
+int32_t DeviceLinks::showMessageBox(const String&, int32_t, int32_t, int32_t)
+{
+    logNotConnected("DeviceLinks::showMessageBox");
+    return 1;
+}
+
+bool DeviceLinks::isFeatureListShown()
+{
+    logNotConnected("DeviceLinks::isFeatureListShown");
+    return false;
+}
+
+bool DeviceLinks::isMeasuring()
+{
+    logNotConnected("DeviceLinks::isMeasuring");
+    return false;
+}
+
+bool DeviceLinks::isAutoDroOn()
+{
+    logNotConnected("DeviceLinks::isAutoDroOn");
+    return true;
+}
+
+bool DeviceLinks::areMainScreensBuilt()
+{
+    logNotConnected("DeviceLinks::areMainScreensBuilt");
+    return false;
+}
+
+bool DeviceLinks::isMainScreenStartupPending()
+{
+    logNotConnected("DeviceLinks::isMainScreenStartupPending");
+    return true;
+}
+
+bool DeviceLinks::hasCurrentDatum()
+{
+    logNotConnected("DeviceLinks::hasCurrentDatum");
+    return false;
+}
+
+void DeviceLinks::setDatumStatusValues(const int32_t*) { logNotConnected("DeviceLinks::setDatumStatusValues"); }
+void DeviceLinks::setDatumRawAxisValue(int32_t, double) { logNotConnected("DeviceLinks::setDatumRawAxisValue"); }
+
+bool DeviceLinks::getOpticalEdgeHold(int32_t*, int32_t*)
+{
+    logNotConnected("DeviceLinks::getOpticalEdgeHold");
+    return false;
+}
 
 bool DeviceLinks::openSerialPort0()
 {
+    logNotConnected("DeviceLinks::openSerialPort0");
     // Without the serial module the port's line settings still go to whoever takes them.
     return gSetupSettings.isValid() && gSetupSettings->configureSerialPort();
 }
 
-void DeviceLinks::attachMitutoyoGauge() {}
-void DeviceLinks::startImageControl() {}
-void DeviceLinks::loadTouchProbeSettings() {}
+void DeviceLinks::attachMitutoyoGauge() { logNotConnected("DeviceLinks::attachMitutoyoGauge"); }
+void DeviceLinks::startImageControl() { logNotConnected("DeviceLinks::startImageControl"); }
+void DeviceLinks::loadTouchProbeSettings() { logNotConnected("DeviceLinks::loadTouchProbeSettings"); }
 
 void DeviceLinks::closeMainWindow()
 {

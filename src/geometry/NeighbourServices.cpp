@@ -146,6 +146,16 @@ int32_t oeProbe()
     return gDisplaySettings.isValid() ? gDisplaySettings->getOeProbe() : 3;
 }
 
+bool distancesSinAbs()
+{
+    return gSetupSettings.isValid() && gSetupSettings->getDistancesSinAbs() != 0;
+}
+
+bool isEuroDate()
+{
+    return gDisplaySettings.isValid() && gDisplaySettings->isEuroDate();
+}
+
 } // namespace setupValues
 
 void resetNeighbourServices()
@@ -159,6 +169,8 @@ void resetNeighbourServices()
     ProbeHolderManager::sCurrentTip = nullptr;
     MagnificationList::sCurrent = nullptr;
     VideoSettings::sCameraSkew = 0.0;
+    VideoSettings::sTransformOriginX = 0.0;
+    VideoSettings::sTransformOriginY = 0.0;
     VideoSettings::sToolMode = 0;
     VideoSettings::sEdgeFound = false;
     ErrorMap3d::sEnabled = false;

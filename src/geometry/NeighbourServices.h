@@ -38,6 +38,10 @@ double squarenessStandardAngle(int32_t pair);
 // The probe of the optical edge (0 and 1 work through the video image); 3, the settings' own
 // default, before the display settings exist.
 int32_t oeProbe();
+// Distances show the absolute values of their components ("DistancesSinAbs").
+bool distancesSinAbs();
+// Dates are shown day first ("IsEuroDate").
+bool isEuroDate();
 } // namespace setupValues
 
 class ProgramManager {
@@ -146,7 +150,15 @@ public:
         v = sEdgeV;
         return true;
     }
+    // The origin of the pixel transform of the video image, in pixels ("xformOX", "xformOY").
+    static void getVideoTransformOrigin(double& ox, double& oy)
+    {
+        ox = sTransformOriginX;
+        oy = sTransformOriginY;
+    }
     static inline double sCameraSkew = 0.0;
+    static inline double sTransformOriginX = 0.0;
+    static inline double sTransformOriginY = 0.0;
     static inline int32_t sToolMode = 0;
     static inline bool sEdgeFound = false;
     static inline double sEdgeU = 0.0;

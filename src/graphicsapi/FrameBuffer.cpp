@@ -1,5 +1,6 @@
 #include "graphicsapi/FrameBuffer.h"
 
+#include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 
 #include <new>
@@ -142,8 +143,7 @@ bool FrameBuffer::allocateLayerBuffers()
         logLine("Unable to allocate memory for virtual layer");
         return false;
     }
-    if (mSetup.setVideoPresent != nullptr)
-        mSetup.setVideoPresent();
+    gSystemConfig.setVideoPresent(true);
     return true;
 }
 

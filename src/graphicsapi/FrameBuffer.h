@@ -30,13 +30,13 @@ constexpr int kPictureBufferHeight = 408;
 constexpr std::size_t kVideoMemoryBytes = 1048576;
 
 // What the graphics layer needs of the settings and of its neighbours. The values are read once
-// by allocateLayerBuffers; the sources are asked each time they are needed.
+// by allocateLayerBuffers; the sources are asked each time they are needed. The start-up marks
+// the video present in the system configuration itself.
 struct GraphicsSetup {
     bool invertedDisplay = false;
     int cameraType = 1;
     int (*alphaBlendValue)() = nullptr;          // percent; 60 when absent
     bool (*archiveShowsStoredImage)() = nullptr; // false when absent
-    void (*setVideoPresent)() = nullptr;
     bool (*createFontManager)() = nullptr;       // false: start-up fails
     void (*deleteFontManager)() = nullptr;
 };

@@ -1,23 +1,80 @@
 #include "misc/SettingsLinks.h"
 
-bool SettingsLinks::setTouchOffsets(const uint8_t*, int32_t, int32_t) { return true; }
-bool SettingsLinks::setTouchPressure(int32_t) { return true; }
-void SettingsLinks::showTouchCursor(bool) {}
-void SettingsLinks::setSoundVolume(int32_t) {}
-void SettingsLinks::setEncoderType(uint16_t, bool) {}
-void SettingsLinks::setImpedance(uint16_t, uint16_t) {}
-void SettingsLinks::setEncoderGain(uint16_t, uint16_t, uint16_t) {}
-void SettingsLinks::setEncoderOffset(uint16_t, uint16_t, uint16_t) {}
-bool SettingsLinks::supportsSlewLimit() { return false; }
-void SettingsLinks::setSlewLimit(int32_t, int32_t) {}
-bool SettingsLinks::isCncBoard() { return false; }
-void SettingsLinks::setOpticalEdgeDebounceDistance(int32_t) {}
-void SettingsLinks::setOpticalEdgeDebounceTime(double) {}
-bool SettingsLinks::configureSerialPort(int32_t, int32_t, int32_t, int32_t, int32_t) { return false; }
-bool SettingsLinks::isProgramRunning() { return false; }
-bool SettingsLinks::getPrescribedProjection(int32_t&) { return false; }
-String SettingsLinks::getText(const char* key) { return String(key); }
-bool SettingsLinks::addTestPointFeature(double, double, double) { return false; }
+#include "module/NotConnected.h"
+
+bool SettingsLinks::setTouchOffsets(const uint8_t*, int32_t, int32_t)
+{
+    logNotConnected("SettingsLinks::setTouchOffsets");
+    return true;
+}
+
+bool SettingsLinks::setTouchPressure(int32_t)
+{
+    logNotConnected("SettingsLinks::setTouchPressure");
+    return true;
+}
+
+void SettingsLinks::showTouchCursor(bool) { logNotConnected("SettingsLinks::showTouchCursor"); }
+void SettingsLinks::setSoundVolume(int32_t) { logNotConnected("SettingsLinks::setSoundVolume"); }
+void SettingsLinks::setEncoderType(uint16_t, bool) { logNotConnected("SettingsLinks::setEncoderType"); }
+void SettingsLinks::setImpedance(uint16_t, uint16_t) { logNotConnected("SettingsLinks::setImpedance"); }
+void SettingsLinks::setEncoderGain(uint16_t, uint16_t, uint16_t) { logNotConnected("SettingsLinks::setEncoderGain"); }
+
+void SettingsLinks::setEncoderOffset(uint16_t, uint16_t, uint16_t)
+{
+    logNotConnected("SettingsLinks::setEncoderOffset");
+}
+
+bool SettingsLinks::supportsSlewLimit()
+{
+    logNotConnected("SettingsLinks::supportsSlewLimit");
+    return false;
+}
+
+void SettingsLinks::setSlewLimit(int32_t, int32_t) { logNotConnected("SettingsLinks::setSlewLimit"); }
+
+bool SettingsLinks::isCncBoard()
+{
+    logNotConnected("SettingsLinks::isCncBoard");
+    return false;
+}
+
+void SettingsLinks::setOpticalEdgeDebounceDistance(int32_t)
+{
+    logNotConnected("SettingsLinks::setOpticalEdgeDebounceDistance");
+}
+
+void SettingsLinks::setOpticalEdgeDebounceTime(double) { logNotConnected("SettingsLinks::setOpticalEdgeDebounceTime"); }
+
+bool SettingsLinks::configureSerialPort(int32_t, int32_t, int32_t, int32_t, int32_t)
+{
+    logNotConnected("SettingsLinks::configureSerialPort");
+    return false;
+}
+
+bool SettingsLinks::isProgramRunning()
+{
+    logNotConnected("SettingsLinks::isProgramRunning");
+    return false;
+}
+
+bool SettingsLinks::getPrescribedProjection(int32_t&)
+{
+    logNotConnected("SettingsLinks::getPrescribedProjection");
+    return false;
+}
+
+String SettingsLinks::getText(const char* key)
+{
+    logNotConnected("SettingsLinks::getText");
+    return String(key);
+}
+
+bool SettingsLinks::addTestPointFeature(double, double, double)
+{
+    logNotConnected("SettingsLinks::addTestPointFeature");
+    return false;
+}
 
 namespace {
 SettingsLinks gDefaultLinks;

@@ -4,6 +4,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "tarvo/Registration.h"
+#include "tarvo/Wiring.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ int runProgram()
     createHeap();
     gOtLog << "Main begin: " << kSourcePath << '\n';
     gOtLog << "Loading Libraries... " << kSourcePath << '\n';
+    installLinks();
     registerLibraries();
     G_moduleState = true;
     gOtLog << "Execute... " << kSourcePath << '\n';
@@ -31,6 +33,7 @@ int runProgram()
     }
     gOtLog << "Shutdown... " << kSourcePath << '\n';
     G_moduleState = false;
+    restoreLinks();
     gOtLog << "Main end: " << kSourcePath << '\n';
     return shellResult == 0 ? 0 : 1;
 }

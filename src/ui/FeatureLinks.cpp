@@ -1,5 +1,7 @@
 #include "ui/FeatureLinks.h"
 
+#include "module/NotConnected.h"
+
 int32_t gLastFitStatus = 0;
 
 namespace {
@@ -9,11 +11,36 @@ FeatureLinks* gFeatureLinks = &gDefaultFeatureLinks;
 
 } // namespace
 
-bool FeatureLinks::isFeatureListShown() { return false; }
-bool FeatureLinks::isProgramShown() { return false; }
-bool FeatureLinks::isCurrentFeatureRow(int32_t) { return false; }
-bool FeatureLinks::isProgramEditing() { return false; }
-bool FeatureLinks::isProgramCursorRow(int32_t) { return false; }
+bool FeatureLinks::isFeatureListShown()
+{
+    logNotConnected("FeatureLinks::isFeatureListShown");
+    return false;
+}
+
+bool FeatureLinks::isProgramShown()
+{
+    logNotConnected("FeatureLinks::isProgramShown");
+    return false;
+}
+
+bool FeatureLinks::isCurrentFeatureRow(int32_t)
+{
+    logNotConnected("FeatureLinks::isCurrentFeatureRow");
+    return false;
+}
+
+bool FeatureLinks::isProgramEditing()
+{
+    logNotConnected("FeatureLinks::isProgramEditing");
+    return false;
+}
+
+bool FeatureLinks::isProgramCursorRow(int32_t)
+{
+    logNotConnected("FeatureLinks::isProgramCursorRow");
+    return false;
+}
+
 
 FeatureLinks& featureLinks()
 {

@@ -6,6 +6,7 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
+#include "module/NotConnected.h"
 #include "module/OtLog.h"
 #include "string/QuickString.h"
 
@@ -20,13 +21,29 @@ QuickString gLastBadAnswer;
 
 } // namespace
 
-bool UiLinks::isProgramRunning() { return false; }
-bool UiLinks::isProgramIdle() { return true; }
-void UiLinks::stopProgram() {}
-bool UiLinks::programKeyPress(int32_t) { return false; }
+bool UiLinks::isProgramRunning()
+{
+    logNotConnected("UiLinks::isProgramRunning");
+    return false;
+}
+
+bool UiLinks::isProgramIdle()
+{
+    logNotConnected("UiLinks::isProgramIdle");
+    return true;
+}
+
+void UiLinks::stopProgram() { logNotConnected("UiLinks::stopProgram"); }
+
+bool UiLinks::programKeyPress(int32_t)
+{
+    logNotConnected("UiLinks::programKeyPress");
+    return false;
+}
 
 void UiLinks::stepBacklight(bool up)
 {
+    logNotConnected("UiLinks::stepBacklight");
     if (!gSetupSettings.isValid())
         return;
     int32_t level = gSetupSettings->getBacklight() + (up ? 1 : -1);
@@ -35,7 +52,11 @@ void UiLinks::stepBacklight(bool up)
         gSetupSettings->setBacklight(level);
 }
 
-bool UiLinks::isStartupPending() { return false; }
+bool UiLinks::isStartupPending()
+{
+    logNotConnected("UiLinks::isStartupPending");
+    return false;
+}
 
 int32_t UiLinks::drawTextLine(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
                               int32_t bottom, bool centreVertically, bool measureOnly)

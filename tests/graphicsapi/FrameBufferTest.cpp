@@ -1,4 +1,5 @@
 #include "graphicsapi/FrameBuffer.h"
+#include "misc/SystemConfig.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@ void* countingAllocate(std::size_t bytes)
     return ::operator new(bytes, std::nothrow);
 }
 
-int gVideoPresentCalls = 0;
 int gFontManagerDeletes = 0;
 int gBlend = 50;
 bool gArchiveShows = false;
@@ -31,13 +31,12 @@ protected:
     {
         gFailAt = 0;
         gAllocations = 0;
-        gVideoPresentCalls = 0;
+        gSystemConfig.setVideoPresent(false);
         gFontManagerDeletes = 0;
         gBlend = 50;
         gArchiveShows = false;
         mLcd.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xDEADBEEF);
         mFb.setAllocator(countingAllocate);
-        mSetup.setVideoPresent = [] { ++gVideoPresentCalls; };
         mSetup.deleteFontManager = [] { ++gFontManagerDeletes; };
         mSetup.alphaBlendValue = [] { return gBlend; };
         mSetup.archiveShowsStoredImage = [] { return gArchiveShows; };
@@ -146,7 +145,7 @@ TEST_F(FrameBufferTest, startUpReportsTheFirstAllocationThatFails)
         fb.attachLcdWindow(nullptr, nullptr, 66, 168, 866, 768, mLcd.data());
         gAllocations = 0;
         gFailAt = c.failAt;
-        gVideoPresentCalls = 0;
+        gSystemConfig.setVideoPresent(false);
         LogCapture log;
         EXPECT_FALSE(fb.initializeGraphics());
         ASSERT_FALSE(log.lines().empty());
@@ -154,11 +153,11 @@ TEST_F(FrameBufferTest, startUpReportsTheFirstAllocationThatFails)
         if (c.failAt <= 5) {
             ASSERT_EQ(log.lines().size(), 2u);
             EXPECT_EQ(log.lines()[1], "Unable to initialize display device");
-            EXPECT_EQ(gVideoPresentCalls, 0);
+            EXPECT_FALSE(gSystemConfig.isVideoAvailable());
         } else {
             EXPECT_EQ(log.lines().size(), 1u);
             EXPECT_NE(fb.frameLayer(), nullptr);  // the layers were allocated first
-            EXPECT_EQ(gVideoPresentCalls, 1);
+            EXPECT_TRUE(gSystemConfig.isVideoAvailable());
         }
         EXPECT_EQ(gAllocations, c.failAt);  // nothing further was tried
     }
@@ -189,7 +188,7 @@ TEST_F(FrameBufferTest, successfulStartUpMarksVideoAndShutDownFreesScreenLayers)
     LogCapture log;
     ASSERT_TRUE(start());
     EXPECT_TRUE(log.lines().empty());
-    EXPECT_EQ(gVideoPresentCalls, 1);
+    EXPECT_TRUE(gSystemConfig.isVideoAvailable());
     EXPECT_NE(mFb.alphaLayer(), nullptr);
     EXPECT_NE(mFb.virtualLayer(), nullptr);
     mFb.shutdownGraphics();

@@ -56,11 +56,12 @@ struct Icon {
 
 using IconTable = std::vector<Icon>;
 
-// One function per art file; IconGen.cpp calls them in this order.
+// One function per art file; IconGen.cpp calls those of a set in this order.
 void addToolkitIcons(IconTable& icons);
 void addMessageIcons(IconTable& icons);
 void addListIcons(IconTable& icons);
 void addScrollIcons(IconTable& icons);
 void addKeyboardIcons(IconTable& icons);
+void addSelectorIcons(IconTable& icons);
 
 } // namespace icongen

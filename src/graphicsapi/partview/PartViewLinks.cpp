@@ -2,6 +2,7 @@
 
 #include "geometry/MathFeat.h"
 #include "misc/DisplaySettings.h"
+#include "module/NotConnected.h"
 #include "string/String.h"
 
 PartViewLinks gPartViewLinks;
@@ -17,5 +18,9 @@ double partViewDisplayResolution()
 
 bool findPartViewParent(const String& name, CountPtr<MathFeat>& out)
 {
-    return gPartViewLinks.findParentResult != nullptr && gPartViewLinks.findParentResult(name, out);
+    if (gPartViewLinks.findParentResult == nullptr) {
+        logNotConnected("PartViewLinks::findParentResult");
+        return false;
+    }
+    return gPartViewLinks.findParentResult(name, out);
 }

@@ -1,0 +1,8 @@
+#include "geometry/windows/GeometryWindows.h"
+
+#include "geometry/windows/SelectorWindows.h"
+
+void registerGeometryWindows()
+{
+    registerSelectorCommands();
+}

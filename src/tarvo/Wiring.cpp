@@ -1,0 +1,38 @@
+#include "tarvo/Wiring.h"
+
+#include "module/NotConnected.h"
+
+#include <iterator>
+
+namespace {
+
+struct Wiring {
+    const char* links;
+    void (*install)();
+    void (*restore)();
+};
+
+// Lower modules first, so that a provider is in place before the layers above it ask.
+const Wiring kWirings[] = {
+    {"SettingsLinks", installSettingsLinks, restoreSettingsLinks},
+    {"DeviceLinks", installDeviceLinks, restoreDeviceLinks},
+    {"UiLinks, FeatureLinks", installUiLinks, restoreUiLinks},
+    {"DemoStageLinks, UsbLinks", installShellLinks, restoreShellLinks},
+    {"PartViewLinks", installPartViewLinks, restorePartViewLinks},
+};
+
+} // namespace
+
+void installLinks()
+{
+    for (const Wiring& wiring : kWirings)
+        wiring.install();
+    setNotConnectedNotices(true);
+}
+
+void restoreLinks()
+{
+    setNotConnectedNotices(false);
+    for (auto it = std::rbegin(kWirings); it != std::rend(kWirings); ++it)
+        it->restore();
+}

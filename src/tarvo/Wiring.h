@@ -1,0 +1,26 @@
+#pragma once
+// The one place that connects the program's modules. A lower module asks a higher one through a
+// links object whose defaults stand in until this wiring installs the product's implementation;
+// each links object has one row in the table of Wiring.cpp, installed in table order before the
+// start-up and put back to its defaults, in reverse order, at shut-down.
+//
+// A module that builds a provider installs its link here in the same change: it fills the
+// override in the links object's file beside this one (or adds a row for a new links object)
+// and adds the effect to the end-to-end wiring test.
+
+// Installs every links object and turns on the notices of the defaults still reached.
+void installLinks();
+// Puts every default back and turns the notices off.
+void restoreLinks();
+
+// One links object each; defined in the file of that name.
+void installSettingsLinks();
+void restoreSettingsLinks();
+void installDeviceLinks();
+void restoreDeviceLinks();
+void installUiLinks();
+void restoreUiLinks();
+void installShellLinks();
+void restoreShellLinks();
+void installPartViewLinks();
+void restorePartViewLinks();

@@ -1,0 +1,279 @@
+// The running program's links between its modules: the real start-up on the fake host, then one
+// check per hand-over, run inside the program once it has started. A module that builds a
+// provider adds its row to kLinks and takes its functions off kNotBuilt.
+#include "clientex/HostShell.h"
+#include "clientex/UsbDrive.h"
+#include "devices/DeviceBoard.h"
+#include "devices/DeviceLinks.h"
+#include "devices/InputEvents.h"
+#include "devices/ScreenPixels.h"
+#include "devices/TouchScreen.h"
+#include "geometry/windows/SelectorIcons.h"
+#include "geometry/windows/SelectorWindows.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SettingsLinks.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "misc/SystemProjection.h"
+#include "module/CommandBus.h"
+#include "platform/host/FakeHost.h"
+#include "platform/host/Host.h"
+#include "string/String.h"
+#include "support/TestSupport.h"
+#include "tarvo/ProgramEntry.h"
+#include "ui/Control.h"
+#include "ui/PaintScheduler.h"
+#include "ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+namespace {
+
+std::string utf8(const String& text)
+{
+    std::string out;
+    for (uint32_t i = 0; i < text.length(); ++i)
+        out += static_cast<char>(text[i]);
+    return out;
+}
+
+// A touch through the panel's input path, as the host delivers it, then the input step.
+void touchScreen(int32_t x, int32_t y, bool down)
+{
+    HostEvent event;
+    event.kind = HostEvent::Touch;
+    event.x = x;
+    event.y = y;
+    event.z = down ? 0 : 0x7FFFFFFF;
+    event.down = down;
+    event.screen = true;
+    shellParts().panelInput(event);
+    shellParts().processInputEvents();
+}
+
+uint16_t pixelAt(int32_t x, int32_t y)
+{
+    uint16_t color = 0;
+    EXPECT_TRUE(screenGetPixel(x, y, color));
+    return color;
+}
+
+void drainInput()
+{
+    InputEvent event;
+    while (readInputEvent(event)) {
+    }
+}
+
+// "ShowTsCursor" reaches the touch screen: off (its default) no cursor, on the cross is drawn.
+void touchCursorFollowsTheSetting()
+{
+    ASSERT_TRUE(gSetupSettings.isValid());
+    ASSERT_FALSE(gSetupSettings->isShowTsCursor());
+    screenFillRect(0, 0, 799, 599, 0x1F00);
+    touchScreen(200, 150, true);
+    EXPECT_EQ(pixelAt(200, 150), 0x1F00);
+    EXPECT_EQ(pixelAt(204, 150), 0x1F00);
+    touchScreen(200, 150, false);
+
+    gSetupSettings->setShowTsCursor(true);
+    touchScreen(300, 250, true);
+    EXPECT_EQ(pixelAt(300, 250), TsManager::kCursorColor);
+    EXPECT_EQ(pixelAt(300, 254), TsManager::kCursorColor);
+    touchScreen(300, 250, false);
+    gSetupSettings->setShowTsCursor(false);
+    EXPECT_EQ(pixelAt(300, 250), 0x1F00);  // switching it off takes the cross away
+    drainInput();
+}
+
+void touchPressureReachesTheDevice()
+{
+    ASSERT_NE(gTouchScreenDevice, nullptr);
+    const int32_t before = gSetupSettings->getTsPressure();
+    gSetupSettings->setTsPressure(before + 123);
+    EXPECT_EQ(gTouchScreenDevice->pressure(), before + 123);
+    gSetupSettings->setTsPressure(before);
+}
+
+// Texts of the settings come from the language tables.
+void settingsTextsAreTheLanguagesTexts()
+{
+    ASSERT_TRUE(gDisplaySettings.isValid());
+    EXPECT_EQ(utf8(gDisplaySettings->formatLinear(1e30)), "Overflow!");
+    const std::string summary = utf8(gSystemConfig.getFeatureSummary());
+    EXPECT_NE(summary.find("NLEC"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("NlecOption"), std::string::npos) << summary;
+}
+
+void videoIsPresentAfterStartUp()
+{
+    EXPECT_TRUE(gSystemConfig.isVideoAvailable());
+}
+
+void boardKindReachesTheSettings()
+{
+    ASSERT_NE(activeBoard(), nullptr);
+    EXPECT_EQ(settingsLinks().isCncBoard(), activeBoard()->isCncBoard());
+}
+
+// The screen saver's display switch is the paint scheduler's.
+void displaySwitchIsThePaintSchedulers()
+{
+    deviceLinks().displayOff();
+    EXPECT_FALSE(gPaintScheduler.isDisplayOn());
+    EXPECT_FALSE(deviceLinks().isDisplayOn());
+    deviceLinks().displayOn();
+    EXPECT_TRUE(gPaintScheduler.isDisplayOn());
+    EXPECT_TRUE(deviceLinks().isDisplayOn());
+}
+
+void modalStateReachesTheDevices()
+{
+    EXPECT_FALSE(deviceLinks().isModalActive());
+    enterModal();
+    EXPECT_TRUE(deviceLinks().isModalActive());
+    leaveModal();
+    EXPECT_FALSE(deviceLinks().isModalActive());
+}
+
+// The USB mouse's button touches the screen at the tip of its arrow.
+void usbMouseTouchesTheInputRing()
+{
+    drainInput();
+    gUsbMouse.mX = 400;
+    gUsbMouse.mY = 300;
+    const uint8_t press[UsbMouse::kReportSize] = {1, 0, 0};
+    gUsbMouse.handleReport(press, sizeof press);
+    InputEvent event;
+    ASSERT_TRUE(readInputEvent(event));
+    EXPECT_EQ(event.kind, InputEvent::TouchDown);
+    EXPECT_EQ(event.value, 400 - UsbMouse::kTouchOffsetX);
+    EXPECT_EQ(event.y, 300 - UsbMouse::kTouchOffsetY);
+    EXPECT_EQ(event.screen, 1);
+    touchScreen(0, 0, false);
+    drainInput();
+}
+
+// The pickers' commands answer in the running program: the start pictures, a projection set and a
+// picker opened and closed by its prompt.
+void pickerCommandsAnswer()
+{
+    QuickString paintCommand;
+    EXPECT_EQ(fetchBitmapByCommand(0, QuickString("Get Ref Bitmap"), paintCommand), &gRefTBitmap);
+    EXPECT_EQ(fetchBitmapByCommand(0, QuickString("Get Projection Bitmap"), paintCommand), &gProjectionXYBitmap);
+    ParamList input;
+    ParamList output;
+    input.setShort(0, 2);
+    EXPECT_EQ(CMD_Execute("Set Projection", input, output), 1);
+    EXPECT_EQ(gSystemProjection.getCode(), 2);
+    gSystemProjection.setCode(3);
+    ParamList none;
+    EXPECT_EQ(CMD_Execute("Prompt For Ref", none, output), 1);
+    EXPECT_TRUE(gRefWindowOpen);
+    EXPECT_EQ(CMD_Execute("Prompt For Ref", none, output), 1);
+    EXPECT_FALSE(gRefWindowOpen);
+}
+
+struct Link {
+    const char* name;
+    void (*check)();
+};
+
+const Link kLinks[] = {
+    {"touch cursor", touchCursorFollowsTheSetting},
+    {"touch pressure", touchPressureReachesTheDevice},
+    {"settings texts", settingsTextsAreTheLanguagesTexts},
+    {"video present", videoIsPresentAfterStartUp},
+    {"board kind", boardKindReachesTheSettings},
+    {"display switch", displaySwitchIsThePaintSchedulers},
+    {"modal state", modalStateReachesTheDevices},
+    {"USB mouse", usbMouseTouchesTheInputRing},
+    {"picker commands", pickerCommandsAnswer},
+};
+
+// Links functions whose providers are not built yet: the only ones that may say "not connected".
+const std::set<std::string> kNotBuilt = {
+    // The axis boards' encoder set-up.
+    "SettingsLinks::setEncoderType", "SettingsLinks::setImpedance", "SettingsLinks::setEncoderGain",
+    "SettingsLinks::setEncoderOffset", "SettingsLinks::supportsSlewLimit", "SettingsLinks::setSlewLimit",
+    "SettingsLinks::setOpticalEdgeDebounceDistance", "SettingsLinks::setOpticalEdgeDebounceTime",
+    // The serial port, the gauge, image control and the probes.
+    "SettingsLinks::configureSerialPort", "DeviceLinks::openSerialPort0", "DeviceLinks::attachMitutoyoGauge",
+    "DeviceLinks::startImageControl", "DeviceLinks::loadTouchProbeSettings",
+    // The program manager.
+    "SettingsLinks::isProgramRunning", "SettingsLinks::getPrescribedProjection", "DeviceLinks::isProgramRunning",
+    "UiLinks::isProgramRunning", "UiLinks::isProgramIdle", "UiLinks::stopProgram", "UiLinks::programKeyPress",
+    // The feature model and the coordinate system.
+    "SettingsLinks::addTestPointFeature", "FeatureLinks::isFeatureListShown", "FeatureLinks::isProgramShown",
+    "FeatureLinks::isCurrentFeatureRow", "FeatureLinks::isProgramEditing", "FeatureLinks::isProgramCursorRow",
+    "PartViewLinks::findParentResult", "DeviceLinks::hasCurrentDatum", "DeviceLinks::setDatumStatusValues",
+    "DeviceLinks::setDatumRawAxisValue", "DeviceLinks::getOpticalEdgeHold",
+    // The main screens, the image controller and the machine configuration.
+    "DeviceLinks::isFeatureListShown", "DeviceLinks::isMeasuring", "DeviceLinks::isAutoDroOn",
+    "DeviceLinks::areMainScreensBuilt", "DeviceLinks::isMainScreenStartupPending", "UiLinks::isStartupPending",
+    "UiLinks::stepBacklight", "DemoStageLinks::viewMode", "DemoStageLinks::machineIs3d",
+    "DemoStageLinks::videoWindowChanged",
+    // The printer kit.
+    "UsbLinks::printerModel", "UsbLinks::printerTextCapable",
+};
+
+bool gChecked = false;
+
+void checkEveryLink()
+{
+    for (const Link& link : kLinks) {
+        SCOPED_TRACE(link.name);
+        link.check();
+    }
+}
+
+// The first idle tick runs once the unit has started.
+void idleTickWithChecks()
+{
+    if (!gChecked) {
+        gChecked = true;
+        checkEveryLink();
+    }
+    if (defaultShellParts().idleTick != nullptr)
+        defaultShellParts().idleTick();
+}
+
+const std::string kNotConnected = " not connected";
+
+} // namespace
+
+TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
+{
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    FakeHost host;
+    host.setStepLimit(50000);
+    host.click(466, 468);  // the screen's centre
+    host.keyDown(0x2E);
+    host.pause(4 * Host::kTimerPeriodMs);
+    host.quit(0);
+    setShellHost(&host);
+    shellParts().idleTick = idleTickWithChecks;
+    gChecked = false;
+
+    LogCapture log;
+    EXPECT_EQ(runProgram(), 0);
+    setShellHost(nullptr);
+    shellParts() = defaultShellParts();
+    EXPECT_TRUE(gChecked);
+
+    for (const std::string& line : log.lines()) {
+        if (line.size() > kNotConnected.size() &&
+            line.compare(line.size() - kNotConnected.size(), kNotConnected.size(), kNotConnected) == 0) {
+            const std::string function = line.substr(0, line.size() - kNotConnected.size());
+            EXPECT_TRUE(kNotBuilt.count(function) == 1) << "a provider exists but is not connected: " << line;
+        }
+    }
+    // Back to the defaults at shut-down.
+    EXPECT_FALSE(settingsLinks().isCncBoard());
+    EXPECT_EQ(utf8(settingsLinks().getText("Overflow")), "Overflow");
+}
