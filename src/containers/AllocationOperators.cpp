@@ -15,7 +15,7 @@
 
 #include "containers/MemoryAllocator.h"
 
-#include "module/OtLog.h"
+#include "containers/FoundationLog.h"
 #include "platform/memory/StdAllocation.h"
 
 #include <atomic>
@@ -37,7 +37,7 @@ void releaseRaw(void* p);
 void* allocateChecked(std::size_t size, const char* zeroText)
 {
     if (size == 0) {
-        gOtLog << zeroText << '\n';
+        gFoundationLog << zeroText << '\n';
         return nullptr;
     }
     void* p = allocateRaw(size);
@@ -49,7 +49,7 @@ void* allocateChecked(std::size_t size, const char* zeroText)
 void releaseChecked(void* p, const char* nullText)
 {
     if (p == nullptr) {
-        gOtLog << nullText << '\n';
+        gFoundationLog << nullText << '\n';
         return;
     }
     releaseRaw(p);
@@ -61,7 +61,7 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment, const char* 
     if (align <= kDefaultAlignment)
         return allocateChecked(size, zeroText);
     if (size == 0) {
-        gOtLog << zeroText << '\n';
+        gFoundationLog << zeroText << '\n';
         return nullptr;
     }
     if (size > SIZE_MAX - align) {
@@ -174,7 +174,7 @@ void createHeap()
     // The heap object itself is the last thing the reserve phase hands out.
     void* memory = ::operator new(sizeof(MemoryAllocator));
     if (memory == nullptr) {
-        gOtLog << "Error: Unable to allocate memory for Heap MemoryAllocator" << '\n';
+        gFoundationLog << "Error: Unable to allocate memory for Heap MemoryAllocator" << '\n';
         return;
     }
     std::size_t remaining = gReserveRemaining.exchange(0, std::memory_order_relaxed);

@@ -1,5 +1,7 @@
 #include "DeviceFixture.h"
 
+#include "misc/AccessCodes.h"
+
 #include <vector>
 
 namespace {
@@ -50,6 +52,8 @@ void DeviceTest::SetUp()
     ASSERT_TRUE(initializeSramApi());
     gSystemConfig = SystemConfig();
     gLampSettings = LampSettings();
+    // The access codes' digests at full strength cost seconds per test under the sanitizers.
+    CodeDigest::setIterations(16);
     gSetupSettings = new SetupSettings();
     ensureFrameLayer();
     setDeviceHost(&mHost);
@@ -79,6 +83,7 @@ void DeviceTest::TearDown()
     setDeviceLinks(nullptr);
     setDeviceHost(nullptr);
     gSetupSettings = nullptr;
+    CodeDigest::setIterations(CodeDigest::kIterations);
     sramShutdown();
     setenv("TARVO_HOME", mOldHome.c_str(), 1);
 }
