@@ -18,7 +18,7 @@ const Language kLanguages[kLanguageCount] = {
     {&gGermanText, loadGermanText},
     {&gFrenchText, nullptr},
     {&gItalianText, nullptr},
-    {&gCzechText, nullptr},
+    {&gCzechText, loadCzechText},
     {&gSpanishText, nullptr},
     {&gSChineseText, nullptr},
     {&gTChineseText, nullptr},

@@ -45,3 +45,4 @@ void load(CountPtr<TextList>& holder, const TextTable& table, CodePage codePage,
 } // namespace
 
 void loadGermanText() { load(gGermanText, germanTextTable(), CodePage::Windows1252); }
+void loadCzechText() { load(gCzechText, czechTextTable(), CodePage::Windows1250); }

@@ -6,3 +6,4 @@
 void loadGermanText();
 // The tables of the common language key list: Czech and Polish in Windows-1250, Spanish in
 // Windows-1252.
+void loadCzechText();

@@ -16,4 +16,5 @@ struct TextTable {
 };
 
 const TextTable& englishTextTable();
+const TextTable& czechTextTable();
 const TextTable& germanTextTable();

@@ -88,6 +88,11 @@ const Lookup kLookups[] = {
     {1, "LoadingProgram", u"Programm wird geladen - Bitte warten\u2026"},
     {1, "TargetFail2", u"# zus. Messpunkte programmiert...\x0b" u"nehmen sie min. $ Messpunkte mehr auf gefolgt von Finish."},
     {1, "Left1", u"Links 1"},
+    {4, "3DErrorComp", u"3D Error Comp"},
+    {4, "Cancel", u"Zru\u0161it"},
+    {4, "TargetWarn2", u"# dal\u0161\u00EDch bod\u016F je naprogramov\u00E1no...\x0b"
+                       u"Sejm\u011Bte dal\u0161\u00ED body nebo pokra\u010Dujte stiskem Dokon\u010Dit."},
+    {4, "About", u"O syst\u00E9mu KT #"},
 };
 
 } // namespace
