@@ -4,6 +4,7 @@
 
 #include "geometry/MathFeat.h"
 #include "geometry/NeighbourServices.h"
+#include "misc/SettingsLinks.h"
 #include "module/OtLog.h"
 
 CountPtr<Datum> gDatum;
@@ -253,7 +254,7 @@ bool Datum::installFrame(const CountPtr<RefFrame>& frame)
     }
 
     if (gSystemConfig.isFull3D() && setupValues::isAutoSaveRF() &&
-        !ProgramManager::isRunning() && !UcsAutoSave::run())
+        !settingsLinks().isProgramRunning() && !UcsAutoSave::run())
         return false;
     MeasurementFlow::clearMeasurementPoints();
     MainScreen::markSidePaneDirty();

@@ -2,6 +2,7 @@
 
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
+#include "misc/SettingsLinks.h"
 #include "module/OtLog.h"
 
 MathFeat::MathFeat()
@@ -75,7 +76,7 @@ void MathFeat::setRefFrame(const CountPtr<RefFrame>& frame)
 CountPtr<RefFrame> MathFeat::getDisplayFrame() const
 {
     bool bound = gSystemConfig.isFull3D() ? mLocked : setupValues::isLockFeatures();
-    if (bound || ProgramManager::isEditing())
+    if (bound || settingsLinks().isProgramEditing())
         return mRefFrame;
     CountPtr<RefFrame> current;
     if (findCurrentRefFrame(current))

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/NeighbourServices.h"
+#include "misc/SettingsLinks.h"
 #include "module/OtLog.h"
 #include "storage/TokenFile.h"
 #include "string/String.h"
@@ -262,8 +263,8 @@ bool MathPoint::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
 
 bool MathPoint::getDisplayedGuidePos(PosVec& out) const
 {
-    // Idle: no program running or being edited (recording is not known here yet).
-    if (!mHasGuidePos || ProgramManager::isRunning() || ProgramManager::isEditing())
+    // Only while no program is recorded, edited or run.
+    if (!mHasGuidePos || !settingsLinks().isProgramIdle())
         return false;
     MathPoint target;
     if (!toDisplayFrame(target))

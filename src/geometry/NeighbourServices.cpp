@@ -160,8 +160,6 @@ bool isEuroDate()
 
 void resetNeighbourServices()
 {
-    ProgramManager::sEditing = false;
-    ProgramManager::sRunning = false;
     FeatureList::removeAll();
     MeasurementFlow::sClearCount = 0;
     MainScreen::sSidePaneDirtyCount = 0;

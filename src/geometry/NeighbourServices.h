@@ -1,9 +1,10 @@
 #pragma once
 // The services that the geometry takes from other modules. The machine configuration and the
-// setup and display settings are the real objects (misc); the feature list, the program manager,
-// the probe holders, the magnification list and camera settings, the machine error corrections
-// and the CNC settings are stand-ins for modules not yet in the build. Each stand-in holds plain
-// values that its owner module will provide; tests set them directly.
+// setup and display settings are the real objects (misc), and the program manager answers through
+// the settings links; the feature list, the probe holders, the magnification list and camera
+// settings, the machine error corrections and the CNC settings are stand-ins for modules not yet in
+// the build. Each stand-in holds plain values that its owner module will provide; tests set them
+// directly.
 
 #include <cstdint>
 
@@ -43,14 +44,6 @@ bool distancesSinAbs();
 // Dates are shown day first ("IsEuroDate").
 bool isEuroDate();
 } // namespace setupValues
-
-class ProgramManager {
-public:
-    static bool isEditing() { return sEditing; }
-    static bool isRunning() { return sRunning; }
-    static inline bool sEditing = false;
-    static inline bool sRunning = false;
-};
 
 // A feature as far as the coordinate system moves it between frames.
 class Feature {

@@ -58,6 +58,18 @@ bool SettingsLinks::isProgramRunning()
     return false;
 }
 
+bool SettingsLinks::isProgramEditing()
+{
+    logNotConnected("SettingsLinks::isProgramEditing");
+    return false;
+}
+
+bool SettingsLinks::isProgramIdle()
+{
+    logNotConnected("SettingsLinks::isProgramIdle");
+    return true;
+}
+
 bool SettingsLinks::getPrescribedProjection(int32_t&)
 {
     logNotConnected("SettingsLinks::getPrescribedProjection");

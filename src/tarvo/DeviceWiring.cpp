@@ -1,8 +1,9 @@
-// What the devices ask of the toolkit above them: the paint scheduler's display switch, the modal
-// state and the message box.
+// What the devices ask of the toolkit and the program manager above them: the paint scheduler's
+// display switch, the modal state, the message box and whether a program runs.
 #include "tarvo/Wiring.h"
 
 #include "devices/DeviceLinks.h"
+#include "programs/ProgramManager.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/Window.h"
@@ -15,6 +16,7 @@ public:
     void displayOn() override { gPaintScheduler.displayOn(); }
     bool isDisplayOn() override { return gPaintScheduler.isDisplayOn(); }
     bool isModalActive() override { return gModalActive; }
+    bool isProgramRunning() override { return gProgramManager.isRunning(); }
 
     int32_t showMessageBox(const String& text, int32_t width, int32_t height, int32_t buttons) override
     {

@@ -4,6 +4,7 @@
 #include "geometry/windows/GeometryWindows.h"
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
+#include "programs/ProgramLibrary.h"
 
 #include <new>
 
@@ -12,7 +13,8 @@ namespace {
 using Registration = void (*)();
 
 // Until the main-screen library exists, its start handler's share that others read already: the
-// display settings, made once the settings image and the language tables are up.
+// display settings, made once the settings image and the language tables are up; and the part
+// programs' commands, end message and run tick, which that library registers.
 int32_t makeScreenSingletons(ParamList&, ParamList&)
 {
     if (!gDisplaySettings.isValid())
@@ -23,6 +25,7 @@ int32_t makeScreenSingletons(ParamList&, ParamList&)
 void registerScreenSingletons()
 {
     EVT_Register("Start Tarvo Event", 128, false, makeScreenSingletons);
+    registerProgramLibrary();
 }
 
 // The main-screen library's registration, as far as its parts exist.

@@ -1,10 +1,12 @@
-// What the settings objects hand to the devices and ask of the text tables, above them.
+// What the settings objects hand to the devices and ask of the text tables and the program manager,
+// above them.
 #include "tarvo/Wiring.h"
 
 #include "devices/DeviceBoard.h"
 #include "devices/Sound.h"
 #include "devices/TouchScreen.h"
 #include "misc/SettingsLinks.h"
+#include "programs/ProgramManager.h"
 #include "text/TextList.h"
 
 namespace {
@@ -25,6 +27,11 @@ public:
         DeviceBoard* board = activeBoard();
         return board != nullptr && board->isCncBoard();
     }
+
+    bool isProgramRunning() override { return gProgramManager.isRunning(); }
+    bool isProgramEditing() override { return gProgramManager.isEditing(); }
+    bool isProgramIdle() override { return gProgramManager.isIdle(); }
+    bool getPrescribedProjection(int32_t& code) override { return gProgramManager.getStepProjection(code); }
 
     String getText(const char* key) override
     {

@@ -1,16 +1,27 @@
 // What the toolkit asks of the program manager, the image controller, the main screens and the
-// feature model. None of them is built yet: their overrides go here as they arrive.
+// feature model. The program manager and its cursor answer; the others' overrides go here as they
+// arrive.
 #include "tarvo/Wiring.h"
 
+#include "programs/ProgramCursor.h"
+#include "programs/ProgramManager.h"
 #include "ui/FeatureLinks.h"
 #include "ui/UiLinks.h"
 
 namespace {
 
 class ProductUiLinks final : public UiLinks {
+public:
+    bool isProgramRunning() override { return gProgramManager.isRunning(); }
+    bool isProgramIdle() override { return gProgramManager.isIdle(); }
+    void stopProgram() override { gProgramManager.stop(); }
+    bool programKeyPress(int32_t key) override { return gProgramManager.keyPress(key); }
 };
 
 class ProductFeatureLinks final : public FeatureLinks {
+public:
+    bool isProgramEditing() override { return gProgramManager.isEditing(); }
+    bool isProgramCursorRow(int32_t row) override { return gProgramCursor.isCurrentRow(row); }
 };
 
 ProductUiLinks gUiLinks;

@@ -2,6 +2,7 @@
 // check per hand-over, run inside the program once it has started. A module that builds a
 // provider adds its row to kLinks and takes its functions off kNotBuilt.
 #include "clientex/HostShell.h"
+#include "clientex/MainLoop.h"
 #include "clientex/UsbDrive.h"
 #include "devices/DeviceBoard.h"
 #include "devices/DeviceLinks.h"
@@ -18,11 +19,15 @@
 #include "module/CommandBus.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
+#include "programs/ProgramCursor.h"
+#include "programs/ProgramManager.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
+#include "ui/FeatureLinks.h"
 #include "ui/Control.h"
 #include "ui/PaintScheduler.h"
+#include "ui/UiLinks.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +163,56 @@ void usbMouseTouchesTheInputRing()
     drainInput();
 }
 
+// The keyboard's answer to "Start Recording": a program name.
+int32_t namedKeybd(ParamList& input, ParamList& output, ParamList&)
+{
+    String* text = nullptr;
+    input.getPointer(0, text);
+    if (text != nullptr)
+        *text = "Wired";
+    output.setLong(0, text != nullptr ? 1 : 0);
+    return 1;
+}
+
+int32_t ignoreEvent(ParamList&, ParamList&) { return 0; }
+
+// The part programs: their settings are read at start-up, "Start Recording" records, the toolkit,
+// the settings objects, the devices and the feature list pane ask the real program manager and
+// cursor, and the idle tick runs a program to its end.
+void partProgramsAnswerFromTheManager()
+{
+    EXPECT_FALSE(gProgramManager.isLocked()) << "LockPrograms comes from the settings image";
+    EXPECT_TRUE(gProgramManager.isShowEndMessage());
+    EXPECT_TRUE(settingsLinks().isProgramIdle());
+    EXPECT_TRUE(uiLinks().isProgramIdle());
+    ParamList input;
+    ParamList output;
+    EXPECT_EQ(CMD_Execute("Start Recording", input, output), 1);
+    ASSERT_TRUE(gProgramManager.isRecording());
+    EXPECT_FALSE(settingsLinks().isProgramIdle());
+    EXPECT_FALSE(uiLinks().isProgramIdle());
+    EXPECT_FALSE(featureLinks().isProgramEditing());
+    EXPECT_TRUE(featureLinks().isProgramCursorRow(0)) << "the settings step is the cursor's step";
+
+    gProgramManager.setShowEndMessage(false);  // no modal box inside the check
+    gProgramManager.runButton();
+    EXPECT_TRUE(uiLinks().isProgramRunning());
+    EXPECT_TRUE(settingsLinks().isProgramRunning());
+    EXPECT_TRUE(deviceLinks().isProgramRunning());
+    ParamList move;
+    for (uint32_t i = 0; i < 4; ++i)
+        move.setDouble(i, 0.0);
+    move.setInt(4, 0);
+    move.setInt(5, 0);
+    EXPECT_EQ(CMD_Execute("ProgGotoPosition", move, output), 1);
+    for (int i = 0; i < 10 && gProgramManager.isRunning(); ++i)
+        mainLoopStep(false, true);
+    EXPECT_TRUE(gProgramManager.isIdle()) << "the idle tick ran the program to its end";
+    gProgramManager.setShowEndMessage(true);
+    EXPECT_EQ(EVT_Register("ShowProgEndMsg", 129, true, ignoreEvent), 0u)
+        << "the end message is registered, with priority 128";
+}
+
 // The pickers' commands answer in the running program: the start pictures, a projection set and a
 // picker opened and closed by its prompt.
 void pickerCommandsAnswer()
@@ -193,6 +248,8 @@ const Link kLinks[] = {
     {"modal state", modalStateReachesTheDevices},
     {"USB mouse", usbMouseTouchesTheInputRing},
     {"picker commands", pickerCommandsAnswer},
+    // Last: it runs main-loop steps of its own.
+    {"part programs", partProgramsAnswerFromTheManager},
 };
 
 // Links functions whose providers are not built yet: the only ones that may say "not connected".
@@ -204,12 +261,15 @@ const std::set<std::string> kNotBuilt = {
     // The serial port, the gauge, image control and the probes.
     "SettingsLinks::configureSerialPort", "DeviceLinks::openSerialPort0", "DeviceLinks::attachMitutoyoGauge",
     "DeviceLinks::startImageControl", "DeviceLinks::loadTouchProbeSettings",
-    // The program manager.
-    "SettingsLinks::isProgramRunning", "SettingsLinks::getPrescribedProjection", "DeviceLinks::isProgramRunning",
-    "UiLinks::isProgramRunning", "UiLinks::isProgramIdle", "UiLinks::stopProgram", "UiLinks::programKeyPress",
+    // What the part programs ask of the feature model, the main screens, the CNC and video.
+    "ProgramLinks::featureCount", "ProgramLinks::clearPart", "ProgramLinks::selectStepFeature",
+    "ProgramLinks::clearConstructionParents", "ProgramLinks::endMeasuring", "ProgramLinks::selectMeasuringTab",
+    "ProgramLinks::setViewMode", "ProgramLinks::clearTitleMessages", "ProgramLinks::isPartFollow",
+    "ProgramLinks::setPartFollow", "ProgramLinks::isVideoAutoEnter", "ProgramLinks::setVideoAutoEnter",
+    "ProgramLinks::recordOpticalState",
     // The feature model and the coordinate system.
     "SettingsLinks::addTestPointFeature", "FeatureLinks::isFeatureListShown", "FeatureLinks::isProgramShown",
-    "FeatureLinks::isCurrentFeatureRow", "FeatureLinks::isProgramEditing", "FeatureLinks::isProgramCursorRow",
+    "FeatureLinks::isCurrentFeatureRow",
     "PartViewLinks::findParentResult", "DeviceLinks::hasCurrentDatum", "DeviceLinks::setDatumStatusValues",
     "DeviceLinks::setDatumRawAxisValue", "DeviceLinks::getOpticalEdgeHold",
     // The main screens, the image controller and the machine configuration.
@@ -259,6 +319,8 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
     setShellHost(&host);
     shellParts().idleTick = idleTickWithChecks;
     gChecked = false;
+    CMD_Register("Keybd", namedKeybd);
+    gProgramManager.setLocked(true);  // a new unit's settings image says otherwise
 
     LogCapture log;
     EXPECT_EQ(runProgram(), 0);

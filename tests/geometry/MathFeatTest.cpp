@@ -1,4 +1,6 @@
 #include "geometry/MathFeat.h"
+#include "geometry/MathPoint.h"
+#include "misc/SettingsLinks.h"
 
 #include "GeometryFixture.h"
 #include "support/TestSupport.h"
@@ -90,8 +92,28 @@ TEST_F(MathFeatTest, displayFrameIsTheCurrentFrameUnlessBound)
     CountPtr<RefFrame> frame(new RefFrame);
     gDatum->installFrame(frame);
     EXPECT_EQ(result.getDisplayFrame()->getId(), frame->getId());
-    ProgramManager::sEditing = true;
+    struct EditingLinks : SettingsLinks {
+        bool isProgramEditing() override { return true; }
+    } editing;
+    setSettingsLinks(&editing);
     EXPECT_EQ(result.getDisplayFrame()->getId(), 1);
+    setSettingsLinks(nullptr);
+}
+
+TEST_F(MathFeatTest, guidePositionShowsOnlyWhileNoProgramIsRecordedEditedOrRun)
+{
+    struct StateLinks : SettingsLinks {
+        bool idle = true;
+        bool isProgramIdle() override { return idle; }
+    } links;
+    setSettingsLinks(&links);
+    MathPoint point;
+    point.setGuidePos(PosVec(9, 9, 9));
+    PosVec guide;
+    EXPECT_TRUE(point.getDisplayedGuidePos(guide));
+    links.idle = false;  // recording counts as well as running and editing
+    EXPECT_FALSE(point.getDisplayedGuidePos(guide));
+    setSettingsLinks(nullptr);
 }
 
 TEST_F(MathFeatTest, axisLabelsAndTexts)

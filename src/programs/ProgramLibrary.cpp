@@ -1,0 +1,67 @@
+#include "programs/ProgramLibrary.h"
+
+#include "misc/TimerCmdList.h"
+#include "module/CommandBus.h"
+#include "programs/ProgramManager.h"
+#include "programs/ProgramStepProgramSettings.h"
+
+namespace {
+
+constexpr uint8_t kPriority = 128;
+
+int32_t startRecording(ParamList&, ParamList&, ParamList&)
+{
+    gProgramManager.record();
+    return 1;
+}
+
+int32_t progGotoPosition(ParamList& input, ParamList&, ParamList&)
+{
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    double q = 0.0;
+    int32_t wait = 0;
+    int32_t noOffset = 0;
+    input.getDouble(0, x);
+    input.getDouble(1, y);
+    input.getDouble(2, z);
+    input.getDouble(3, q);
+    input.getInt(4, wait);
+    input.getInt(5, noOffset);
+    gProgramManager.gotoPosition(PosVec(x, y, z), q, wait != 0, noOffset != 0);
+    return 1;
+}
+
+int32_t showEndMessage(ParamList&, ParamList&)
+{
+    gProgramManager.showEndMessage();
+    return 0;
+}
+
+int32_t loadProgramSettings(ParamList&, ParamList&)
+{
+    gProgramManager.loadSettings();
+    return 0;
+}
+
+} // namespace
+
+void programIdleTick(void*) { gProgramManager.runTick(); }
+
+void registerProgramLibrary()
+{
+    // The bus keeps its subscribers for the process's life; a second subscription would show the
+    // end message twice.
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    registerStepKind("ProgramStepProgramSettings", ProgramStepProgramSettings::make);
+    CMD_Register("Start Recording", startRecording);
+    CMD_Register("ProgGotoPosition", progGotoPosition);
+    EVT_Register("ShowProgEndMsg", kPriority, true, showEndMessage);
+    EVT_Register("Start Tarvo Event", kPriority, false, loadProgramSettings);
+    removeIdleCallback(programIdleTick);
+    addIdleCallback(programIdleTick, nullptr);
+}

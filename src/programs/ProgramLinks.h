@@ -1,0 +1,82 @@
+#pragma once
+// What the part programs ask of the modules built on top of them: the feature list and the
+// measurement, the main screens, the CNC settings and board, video and the magnifications. Those
+// modules install one ProgramLinks object at start-up. Until they do, the defaults answer as if
+// nothing were attached: no features, no measurement, no main window, no CNC board, no camera;
+// in the running program the first call of each default logs "ProgramLinks::<function> not
+// connected".
+
+#include "posvec/PosVec.h"
+#include "posvec/UnitVec.h"
+
+#include <cstdint>
+
+class ProgramStep;
+
+class ProgramLinks {
+public:
+    virtual ~ProgramLinks() = default;
+
+    // Feature list.
+    virtual int32_t featureCount();
+    virtual int32_t nextFeatureId();
+    // Empties the list (display flags off) and releases the measured and the current feature.
+    virtual void clearPart();
+    // The id of the step's feature; false when the step has none.
+    virtual bool stepFeatureId(ProgramStep& step, int32_t& id);
+    // The step's feature, when it has one, becomes the current feature.
+    virtual void selectStepFeature(ProgramStep& step);
+    // Identity of the feature being measured (null none); compared, never dereferenced.
+    virtual const void* measuredFeature();
+    virtual void clearConstructionParents();
+
+    // Measurement.
+    virtual bool isMeasuring();
+    virtual int32_t measuredPointCount();
+    virtual bool isMeasuringImageFeature();
+    // A new empty point list and the measuring state cleared.
+    virtual void endMeasuring();
+    // The scan line of the measured feature through a point; false without a measured feature.
+    virtual bool scanLine(const PosVec& point, const UnitVec& direction, double approach, double search,
+                          PosVec& start, PosVec& end);
+    virtual bool isInsideProgramFeatureBox(const PosVec& position, double q);
+
+    // Main screens.
+    virtual void selectMeasuringTab();
+    virtual void setViewMode(int32_t mode, int32_t flag);
+    virtual void pushTitleMessage(const char* key);
+    virtual void clearTitleMessages();
+    // Marks one window of the main screen dirty and asks for a paint.
+    virtual void markWindowDirty(int16_t id);
+    virtual void pressEnterOnDesktop();
+
+    // CNC settings and board.
+    virtual double cncVelocity(int32_t axis);
+    virtual double conZone(int32_t axis);
+    virtual double vedMoveDelay();
+    virtual int32_t probingSpeed();
+    virtual int32_t nonProbingSpeed();
+    virtual double approachDistance();
+    virtual double searchDistance();
+    virtual int32_t defaultFixturingMode();
+    virtual bool isPartFollow();
+    virtual void setPartFollow(bool on);
+    virtual void stopCnc();
+    virtual void setCncVelocity(int32_t axis, float countsPerSecond);
+    virtual void absoluteGoto(double x, double y, double z, double q);
+    virtual bool isEmulatedBoard();
+
+    // Video and magnifications.
+    virtual bool isVideoAutoEnter();
+    virtual void setVideoAutoEnter(bool on);
+    // The current magnification's X and Y offsets; false without one.
+    virtual bool magnificationOffsets(double& x, double& y);
+    // The current magnification's optical-edge size field.
+    virtual double opticalEdgeSize();
+    // Records the magnification, image-control and light steps of the optical state.
+    virtual void recordOpticalState();
+};
+
+// The links in use; never null. The object is not owned; null puts the defaults back.
+ProgramLinks& programLinks();
+void setProgramLinks(ProgramLinks* links);

@@ -1,0 +1,640 @@
+#include "programs/ProgramManager.h"
+
+#include "devices/DeviceLinks.h"
+#include "geometry/Datum.h"
+#include "geometry/ProbedPointList.h"
+#include "module/CommandBus.h"
+#include "module/OtLog.h"
+#include "programs/ProgramCursor.h"
+#include "programs/ProgramLinks.h"
+#include "programs/ProgramStepProgramSettings.h"
+#include "programs/UndoStack.h"
+#include "storage/SramApi.h"
+#include "ui/MessageBoxWindow.h"
+
+ProgramManager gProgramManager;
+
+namespace {
+
+constexpr uint16_t kSettingsSection = 3;
+
+// The on-screen keyboard: answers false when the operator cancelled.
+bool askText(String& text, int32_t mode, int32_t maxLength)
+{
+    ParamList input;
+    ParamList output;
+    String prompt;
+    input.setPointer(0, &text);
+    input.setLong(1, 0);
+    input.setLong(2, mode);
+    input.setLong(3, maxLength);
+    input.setPointer(4, nullptr);
+    input.setLong(5, 0);
+    input.setLong(6, 0);
+    input.setPointer(7, &prompt);
+    input.setLong(8, 0);
+    CMD_Execute("Keybd", input, output);
+    int32_t answer = 0;
+    try {
+        if (output.count() == 0 || !output.getLong(0, answer))
+            answer = 0;
+    } catch (const ParamError&) {
+        answer = 0;
+    }
+    return answer != 0;
+}
+
+// Step 0 of a program, when it is the settings step; a program read from outside may lack it.
+ProgramStepProgramSettings* settingsStepOf(const CountPtr<ProgramSteps>& program)
+{
+    CountPtr<ProgramStep> first;
+    if (!program.isValid() || !program->get(0, first) || !first.isValid())
+        return nullptr;
+    return dynamic_cast<ProgramStepProgramSettings*>(&*first);
+}
+
+} // namespace
+
+int32_t showProgramMessage(const char* key, int32_t buttonSet, int32_t kind, int32_t width, int32_t height)
+{
+    return showMessageBox(deviceText(key), buttonSet, kind, 10, nullptr, true, width, height);
+}
+
+ProgramManager::ProgramManager() = default;
+ProgramManager::~ProgramManager() = default;
+
+void ProgramManager::loadSettings()
+{
+    mLocked = sramRead(kSettingsSection, "LockPrograms", int32_t(0)) != 0;
+    mShowEndMsg = sramRead(kSettingsSection, "mShowEndMsg", int32_t(1)) != 0;
+    mWarnOnFirstMove = sramRead(kSettingsSection, "WarnOnFirstMove", uint8_t(1)) != 0;
+}
+
+void ProgramManager::setLocked(bool locked)
+{
+    mLocked = locked;
+    if (!sramWrite(kSettingsSection, "LockPrograms", int32_t(locked ? 1 : 0)))
+        gOtLog << "Unable to save LockPrograms to Sram" << '\n';
+}
+
+void ProgramManager::setShowEndMessage(bool show)
+{
+    mShowEndMsg = show;
+    if (!sramWrite(kSettingsSection, "mShowEndMsg", int32_t(show ? 1 : 0)))
+        gOtLog << "Unable to save ShowEndMsg to Sram" << '\n';
+}
+
+void ProgramManager::setWarnOnFirstMove(bool warn)
+{
+    mWarnOnFirstMove = warn;
+    if (!sramWrite(kSettingsSection, "WarnOnFirstMove", uint8_t(warn ? 1 : 0)))
+        gOtLog << "Unable to save WarnOnFirstMove to Sram" << '\n';
+}
+
+bool ProgramManager::getSteps(CountPtr<ProgramSteps>& out) const
+{
+    out = mProgram;
+    return mProgram.isValid();
+}
+
+bool ProgramManager::getCurrentStep(CountPtr<ProgramStep>& out) const
+{
+    if (!mProgram.isValid() || mCurrentStepIndex < 0)
+        return false;
+    CountPtr<ProgramStep> step;
+    if (!mProgram->get(static_cast<uint32_t>(mCurrentStepIndex), step) || !step.isValid())
+        return false;
+    out = step;
+    return true;
+}
+
+void ProgramManager::lastStep(CountPtr<ProgramStep>& out) const
+{
+    out = nullptr;
+    if (mProgram.isValid() && mProgram->count() > 0)
+        mProgram->get(mProgram->count() - 1, out);
+}
+
+// ---- Recording ----
+
+bool ProgramManager::refused() const
+{
+    return mLocked || mState != kProgramRecording || gInUndo != 0 || !mProgram.isValid() ||
+           mRecordMode == kRecordRebuild;
+}
+
+void ProgramManager::addStep(ProgramStep* step)
+{
+    if (step == nullptr)
+        return;
+    if (refused()) {
+        delete step;
+        return;
+    }
+    CountPtr<ProgramStep> held(step);
+    if (mCurrentStepIndex < 0 || static_cast<uint32_t>(mCurrentStepIndex) >= mProgram->count())
+        mProgram->append(held);
+    else
+        mProgram->insert(static_cast<uint32_t>(mCurrentStepIndex), held);
+    ++mCurrentStepIndex;
+    gProgramCursor.selectRow(static_cast<int32_t>(mProgram->count()) - 1);
+}
+
+void ProgramManager::addStepBeforeFeature(ProgramStep* step, int32_t featureId)
+{
+    if (step == nullptr)
+        return;
+    if (refused()) {
+        delete step;
+        return;
+    }
+    CountPtr<ProgramStep> held(step);
+    int32_t last = mCurrentStepIndex - 1;
+    if (last >= static_cast<int32_t>(mProgram->count()))
+        last = static_cast<int32_t>(mProgram->count()) - 1;
+    for (int32_t i = last; i >= 0; --i) {
+        CountPtr<ProgramStep> candidate;
+        int32_t id = 0;
+        if (mProgram->get(static_cast<uint32_t>(i), candidate) && candidate.isValid() &&
+            programLinks().stepFeatureId(*candidate, id) && id == featureId) {
+            mProgram->insert(static_cast<uint32_t>(i), held);
+            ++mCurrentStepIndex;
+            gProgramCursor.selectRow(static_cast<int32_t>(mProgram->count()) - 1);
+            return;
+        }
+    }
+}
+
+bool ProgramManager::removeLastStepOfType(const String& tag)
+{
+    if (!mProgram.isValid() || mProgram->count() == 0)
+        return false;
+    CountPtr<ProgramStep> last;
+    if (!mProgram->get(mProgram->count() - 1, last) || !last.isValid() || !(last->getTypeName() == tag))
+        return false;
+    return mProgram->removeAt(mProgram->count() - 1);
+}
+
+void ProgramManager::noteSettingsStep(const CountPtr<ProgramStep>& step)
+{
+    if (!step.isValid())
+        return;
+    const String tag = step->getTypeName();
+    for (uint32_t i = 0; i < mLatestSettingsSteps.count(); ++i) {
+        CountPtr<ProgramStep> held;
+        if (mLatestSettingsSteps.get(i, held) && held.isValid() && held->getTypeName() == tag) {
+            mLatestSettingsSteps.removeAt(i);
+            break;
+        }
+    }
+    mLatestSettingsSteps.append(step);
+}
+
+void ProgramManager::clearPart()
+{
+    programLinks().clearPart();
+    gRefFrames.removeAll();
+    gPalletRefFrames.removeAll();
+    if (gDatum.isValid()) {
+        gDatum->setQOffset(0.0);
+        gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
+    }
+    installStartupRefFrames();
+    programLinks().setPartFollow(programLinks().isPartFollow());
+    clearUndo();
+}
+
+bool ProgramManager::clearPartAfterQuestion(const char* question)
+{
+    if (showProgramMessage(question, MessageBoxWindow::kOkCancel, MessageBoxWindow::kKindBlue) !=
+        MessageBoxWindow::kAnswerOk)
+        return false;
+    clearPart();
+    return true;
+}
+
+bool ProgramManager::isValidProgramName(const String& name)
+{
+    const uint32_t length = name.length();
+    if (length == 0 || length > static_cast<uint32_t>(kMaxNameLength))
+        return false;
+    for (uint32_t i = 0; i < length; ++i) {
+        const uint32_t c = name[i];
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\')
+            return false;
+        if (c == '.' && i + 1 < length && name[i + 1] == '.')
+            return false;
+    }
+    return true;
+}
+
+bool ProgramManager::askProgramName(String& name)
+{
+    for (;;) {
+        name = "";
+        if (!askText(name, 0, kMaxNameLength))
+            return false;
+        if (isValidProgramName(name) && !hasProgram(name))
+            return true;
+        showProgramMessage("ProgramNameInvalid", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindBlue);
+    }
+}
+
+void ProgramManager::selectLastName()
+{
+    mListSelection = static_cast<int16_t>(mProgramNames.count()) - 1;
+    if (mListTopRow + kListRows - 1 < mListSelection)
+        mListTopRow = static_cast<int16_t>(mListSelection - (kListRows - 1));
+}
+
+void ProgramManager::record()
+{
+    if (mLocked) {
+        showProgramMessage("ProgLockedWarn", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow);
+        return;
+    }
+    const bool partInUse = programLinks().featureCount() > 0 ||
+                           (gDatum.isValid() && gDatum->getQOffset() != 0.0) || gCurrentRefFrame != 1;
+    if (partInUse && !clearPartAfterQuestion("ProgramRecordWarning"))
+        return;
+    String name;
+    if (!askProgramName(name))
+        return;
+    beginRecording();
+    mLastRunName = "";
+    if (ProgramStepProgramSettings* settings = settingsStepOf(mProgram))
+        settings->setName(name);
+    mProgramNames.append(CountPtr<String>(new String(name)));
+    selectLastName();
+    EVT_SetEventName("Show DRO Event");
+}
+
+void ProgramManager::beginRecording()
+{
+    if (isRunning())
+        stop();
+    mState = kProgramRecording;
+    mRecordMode = kRecordNew;
+    mRunTick = 0;
+    mCurrentStepIndex = 0;
+    mFixtureFrameHeld = false;
+    mProgram = new ProgramSteps;
+    gProgramCursor.selectRow(0);
+    ProgramSettingsBlock block = ProgramSettingsBlock::fromUnit();
+    addStep(new ProgramStepProgramSettings(&block, nullptr));
+    programLinks().recordOpticalState();
+}
+
+void ProgramManager::saveFailure()
+{
+    showProgramMessage("ProgramSaveFailure", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindBlue);
+}
+
+void ProgramManager::finishRecording(bool alsoEndEditing)
+{
+    if (mProgram.isValid() && (isRecording() || (isEditing() && alsoEndEditing))) {
+        if (isEditing()) {
+            CountPtr<ProgramStep> page;
+            if (gProgramCursor.getCurrentStep(page))
+                page->save();
+        } else if (mRecordMode == kRecordInsert || mRecordMode == kRecordAppend) {
+            const ProgramRecordMode mode = mRecordMode;
+            mRecordMode = kRecordRebuild;
+            int32_t shift = programLinks().nextFeatureId() - mFeatureIdBase;
+            if (shift < 0)
+                shift = 0;
+            for (uint32_t i = mCurrentStepIndex < 0 ? 0 : static_cast<uint32_t>(mCurrentStepIndex);
+                 i < mProgram->count(); ++i) {
+                CountPtr<ProgramStep> step;
+                if (mProgram->get(i, step) && step.isValid())
+                    step->rebuild(true, mFeatureIdBase, shift);
+            }
+            mRecordMode = mode;
+        }
+        if (!saveProgram())
+            saveFailure();
+    }
+    mState = kProgramIdle;
+    EVT_SetEventName("Show Prog Event");
+}
+
+void ProgramManager::edit()
+{
+    if (mLocked) {
+        showProgramMessage("ProgLockedWarn", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow);
+        return;
+    }
+    if (isRecording() && mProgram.isValid()) {
+        mState = kProgramIdle;
+        if (saveProgram() && mProgramNames.count() > 0) {
+            selectLastName();
+        } else {
+            saveFailure();
+            return;
+        }
+    }
+    if (mProgramNames.count() == 0)
+        return;
+    if (programLinks().featureCount() > 0) {
+        if (showProgramMessage("ProgramEditWarning", MessageBoxWindow::kOkCancel, MessageBoxWindow::kKindBlue) !=
+            MessageBoxWindow::kAnswerOk)
+            return;
+        mSavedRefFrames = gRefFrames;
+        mSavedPalletRefFrames = gPalletRefFrames;
+        mSavedCurrentFrame = gCurrentRefFrame;
+        if (gDatum.isValid())
+            gDatum->getDatumFeatureIds(mSavedDatumIds[0], mSavedDatumIds[1], mSavedDatumIds[2], mSavedDatumIds[3],
+                                       mSavedDatumIds[4]);
+        clearPart();
+    }
+    if (!loadSelected())
+        return;
+    ProgramStepProgramSettings* settings = settingsStepOf(mProgram);
+    if (settings != nullptr && settings->getFixturingMode() == 0) {
+        ModalWindow::repaintDesktop();
+        if (showProgramMessage("ProgramTempEditWarning", MessageBoxWindow::kOkCancel, MessageBoxWindow::kKindBlue, 450,
+                               200) != MessageBoxWindow::kAnswerOk)
+            return;
+    }
+    gProgramCursor.selectRow(mCurrentStepIndex);
+    mState = kProgramEditing;
+    mLastRunName = "";
+    mFixtureFrame = nullptr;
+    mFixtureFrameHeld = false;
+    ParamList arguments;
+    arguments.setLong(0, 1);
+    EVT_SetEventName("Show FL Event", arguments);
+}
+
+void ProgramManager::appendInsert()
+{
+    if (mLocked || !mProgram.isValid())
+        return;
+    const bool append = gProgramCursor.getCurrentIndex() + 1 >= static_cast<int32_t>(mProgram->count());
+    if (showProgramMessage(append ? "ProgramAppend" : "ProgramInsert", MessageBoxWindow::kYesNo,
+                           MessageBoxWindow::kKindBlue) != MessageBoxWindow::kAnswerYes)
+        return;
+    if (isRunning())
+        stop();
+    if (getSelectedName() == mLastRunName && gCurrentRefFrame == mSavedCurrentFrame) {
+        gRefFrames = mSavedRefFrames;
+        if (gDatum.isValid())
+            gDatum->setDatumFeatureIds(mSavedDatumIds[0], mSavedDatumIds[1], mSavedDatumIds[2], mSavedDatumIds[3],
+                                       mSavedDatumIds[4]);
+        gPalletRefFrames = mSavedPalletRefFrames;
+    }
+    if (isEditing()) {
+        CountPtr<ProgramStep> page;
+        if (gProgramCursor.getCurrentStep(page))
+            page->save();
+        mCurrentStepIndex = gProgramCursor.getCurrentIndex();
+        if (!saveProgram()) {
+            saveFailure();
+            return;
+        }
+    }
+    mState = kProgramRecording;
+    mLoopCount = 1;
+    mLoopCounter = 0;
+    start(true);
+    mLatestSettingsSteps.removeAll();
+    mRecordMode = kRecordRebuild;
+    for (int32_t i = 0; i <= mCurrentStepIndex; ++i) {
+        CountPtr<ProgramStep> step;
+        if (!mProgram->get(static_cast<uint32_t>(i), step) || !step.isValid()) {
+            mCurrentStepIndex = i > 0 ? i - 1 : 0;
+            break;
+        }
+        step->rebuild(true, 0, 0);
+    }
+    CountPtr<ProgramStep> settings;
+    while (mLatestSettingsSteps.count() > 0) {
+        mLatestSettingsSteps.get(0, settings);
+        mLatestSettingsSteps.removeAt(0);
+        if (settings.isValid())
+            settings->rebuild(false, 0, 0);
+    }
+    mRecordMode = append ? kRecordAppend : kRecordInsert;
+    mFeatureIdBase = programLinks().nextFeatureId();
+    ++mCurrentStepIndex;
+    mRunTick = 0;
+    mFixtureFrameHeld = false;
+    EVT_SetEventName("Show DRO Event");
+}
+
+void ProgramManager::recordUserMessage()
+{
+    if (mLocked)
+        return;
+    programLinks().pushTitleMessage("RecordUserMessage");
+    String text;
+    // The message step's kind arrives with its own module; the typed text waits for it.
+    askText(text, 1, kMaxMessageLength);
+    programLinks().markWindowDirty(1023);
+    programLinks().markWindowDirty(1005);
+    programLinks().clearTitleMessages();
+}
+
+// ---- Program settings and the fixture frame ----
+
+void ProgramManager::applyProgramSettings(int32_t fixturingMode, int32_t loopCount, const String& name,
+                                          const ProbePathData& path)
+{
+    mFixturingMode = fixturingMode;
+    mLoopCount = loopCount;
+    mProbePath = path;
+    if (fixturingMode == 1) {
+        if (gDatum.isValid())
+            gDatum->setAxesZeroed(true);
+    } else if (fixturingMode == 0) {
+        mFixtureFrameHeld = (mLoopCounter > 0 || name == mLastRunName) && mFixtureFrame.isValid();
+        if (mFixtureFrameHeld) {
+            if (gDatum.isValid())
+                gDatum->setAxesZeroed(true);
+        } else {
+            mFixtureFrame = nullptr;
+        }
+    }
+}
+
+void ProgramManager::setFocusOffset(double offset)
+{
+    if (gDatum.isValid() && gDatum->allAxesZeroed())
+        mFocusOffset = offset;
+}
+
+void ProgramManager::noteRunValue(const CountPtr<RefFrame>& frame)
+{
+    if (isRunning() && mFixturingMode == 0)
+        mFixtureFrame = frame;
+}
+
+bool ProgramManager::getFixtureFrame(CountPtr<RefFrame>& out) const
+{
+    out = mFixtureFrame;
+    return mFixtureFrame.isValid();
+}
+
+namespace {
+
+// From the program's frame of the current id into the fixture frame, then into the current frame.
+bool convertToProgramFrame(const CountPtr<RefFrame>& fixture, PosVec& position, UnitVec& direction)
+{
+    CountPtr<RefFrame> programFrame;
+    CountPtr<RefFrame> programFixture;
+    CountPtr<RefFrame> current;
+    if (!fixture.isValid() || !gProgramRefFrames.find(gCurrentRefFrame, programFrame) || !programFrame.isValid() ||
+        !gProgramRefFrames.find(fixture->getId(), programFixture) || !programFixture.isValid() ||
+        !findCurrentRefFrame(current))
+        return false;
+    PosVec p = position;
+    UnitVec d = direction;
+    if (!programFrame->convertPos(p, programFixture) || !programFrame->convertDir(d, programFixture) ||
+        !fixture->convertPos(p, current) || !fixture->convertDir(d, current))
+        return false;
+    position = p;
+    direction = d;
+    return true;
+}
+
+} // namespace
+
+bool ProgramManager::toProgramFrame(PosVec& position)
+{
+    if (!isFixtureFrameInUse() || !gDatum.isValid() || !gDatum->allAxesZeroed())
+        return false;
+    UnitVec direction(0.0, 0.0, 1.0);
+    return convertToProgramFrame(mFixtureFrame, position, direction);
+}
+
+void ProgramManager::transformPoints(const CountPtr<ProbedPointList>& points)
+{
+    if (!points.isValid() || !isFixtureFrameInUse() || !gDatum.isValid() || !gDatum->allAxesZeroed())
+        return;
+    const int32_t count = points->count();
+    for (int32_t i = 0; i < count; ++i) {
+        ProbedPt point;
+        if (!points->takeFirstPoint(point))
+            break;
+        PosVec position = point.getPosition();
+        UnitVec direction = point.getDirection();
+        if (convertToProgramFrame(mFixtureFrame, position, direction)) {
+            point.setPosition(position);
+            point.setDirection(direction);
+        }
+        points->addPoint(point);
+    }
+}
+
+// ---- The store, in memory by name until the program files exist ----
+
+bool ProgramManager::hasProgram(const String& name) const
+{
+    for (uint32_t i = 0; i < mProgramNames.count(); ++i) {
+        CountPtr<String> held;
+        if (mProgramNames.get(i, held) && held.isValid() && *held == name)
+            return true;
+    }
+    return false;
+}
+
+String ProgramManager::getSelectedName() const
+{
+    CountPtr<String> held;
+    if (mListSelection >= 0 && mProgramNames.get(static_cast<uint32_t>(mListSelection), held) && held.isValid())
+        return *held;
+    return mEmptyName;
+}
+
+void ProgramManager::selectListRow(int32_t row)
+{
+    const int32_t last = static_cast<int32_t>(mProgramNames.count()) - 1;
+    const int32_t target = mListTopRow + row;
+    mListSelection = static_cast<int16_t>(target < last ? target : last);
+}
+
+bool ProgramManager::getCurrentProgramName(String& out) const
+{
+    const ProgramStepProgramSettings* settings = settingsStepOf(mProgram);
+    if (settings == nullptr)
+        return false;
+    out = settings->getName();
+    return true;
+}
+
+bool ProgramManager::saveProgram()
+{
+    String name;
+    if (!getCurrentProgramName(name))
+        return false;
+    StoredProgram stored;
+    stored.name = name;
+    stored.steps = new ProgramSteps;
+    for (uint32_t i = 0; i < mProgram->count(); ++i) {
+        CountPtr<ProgramStep> step;
+        if (!mProgram->get(i, step) || !step.isValid())
+            return false;
+        stored.steps->append(step);
+    }
+    for (uint32_t i = 0; i < mStore.count(); ++i) {
+        StoredProgram held;
+        if (mStore.get(i, held) && held.name == name) {
+            mStore.removeAt(i);
+            break;
+        }
+    }
+    return mStore.append(stored);
+}
+
+bool ProgramManager::loadSelected()
+{
+    mProgram = nullptr;
+    const String name = getSelectedName();
+    if (name.length() == 0)
+        return false;
+    for (uint32_t i = 0; i < mStore.count(); ++i) {
+        StoredProgram held;
+        if (mStore.get(i, held) && held.name == name && held.steps.isValid()) {
+            mProgram = new ProgramSteps;
+            for (uint32_t s = 0; s < held.steps->count(); ++s) {
+                CountPtr<ProgramStep> step;
+                if (held.steps->get(s, step))
+                    mProgram->append(step);
+            }
+            return true;
+        }
+    }
+    String text = deviceText("ProgramLoadFailure");
+    text.strReplace('#', name);
+    showMessageBox(text, MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindBlue, 10, nullptr, true, 400, 170);
+    return false;
+}
+
+void ProgramManager::resetStore()
+{
+    if (isRunning())
+        stop();
+    mState = kProgramIdle;
+    mRecordMode = kRecordNew;
+    mWaitKind = kWaitNone;
+    mProgram = nullptr;
+    mProgramNames.removeAll();
+    mStore.removeAll();
+    mLatestSettingsSteps.removeAll();
+    mListSelection = 0;
+    mListTopRow = 0;
+    mCurrentStepIndex = 0;
+    mRunTick = 0;
+    mModalHold = false;
+    mLoopCount = 0;
+    mLoopCounter = 0;
+    mFixtureFrame = nullptr;
+    mFixtureFrameHeld = false;
+    mLastRunName = "";
+    mLastMovedFeature = nullptr;
+    mFirstMoveConfirmed = false;
+    mMoveLegPending = false;
+    mInPositionRepeats = 0;
+    mPathPoints = nullptr;
+    mPathPointCount = 0;
+}

@@ -1,0 +1,234 @@
+#pragma once
+// The program manager (gProgramManager): the one owner of the current part program and of
+// everything around it: its state, the stored program names, the program settings of the unit,
+// recording, editing, append and insert, the reference data a run keeps between runs, and the
+// run itself, one step per idle tick.
+//
+// Words used here:
+// - state: 0 idle, 1 running, 2 editing, 3 recording;
+// - record mode, while recording: 0 a new program, 1 inserting after the cursor's step,
+//   2 appending, 3 rebuilding (the effect of existing steps is re-created; no step is taken);
+// - wait kind, while a run waits: 0 nothing, 1 a CNC move, 2 a move then settling, 3 the first
+//   leg of a two-leg move, 4 a time, 5 and 6 the two moves of an optical-edge scan, 7 ENTER;
+// - fixture frame: the frame the last run established, reused by the next run of the same
+//   program in fixturing mode 0 ("Temporary");
+// - probe path data: the velocities and scan distances of optical-edge CNC playback.
+//
+// Every step is handed over with addStep, which keeps it only while a program is recorded.
+// Until the program files exist the store keeps programs in memory by name.
+
+#include "containers/Array.h"
+#include "containers/CountPtr.h"
+#include "geometry/RefFrame.h"
+#include "posvec/PosVec.h"
+#include "programs/ProgramStep.h"
+#include "string/String.h"
+
+#include <cstdint>
+
+class ProbedPointList;
+
+enum ProgramState : int32_t { kProgramIdle = 0, kProgramRunning = 1, kProgramEditing = 2, kProgramRecording = 3 };
+enum ProgramRecordMode : int32_t { kRecordNew = 0, kRecordInsert = 1, kRecordAppend = 2, kRecordRebuild = 3 };
+enum ProgramWaitKind : int32_t {
+    kWaitNone = 0,
+    kWaitMove = 1,
+    kWaitMoveSettle = 2,
+    kWaitFirstLeg = 3,
+    kWaitTime = 4,
+    kWaitScanApproach = 5,
+    kWaitScanEdge = 6,
+    kWaitEnter = 7,
+};
+
+// The probe path data of the program settings step.
+struct ProbePathData {
+    int32_t probingVelocity = 0;
+    int32_t nonProbingVelocity = 0;
+    double approachDistance = 0.0;
+    double searchDistance = 0.0;
+};
+
+class ProgramManager {
+public:
+    static constexpr int32_t kMaxNameLength = 15;
+    static constexpr int32_t kMaxMessageLength = 256;
+    static constexpr int32_t kListRows = 21;
+
+    ProgramManager();
+    ~ProgramManager();
+    ProgramManager(const ProgramManager&) = delete;
+    ProgramManager& operator=(const ProgramManager&) = delete;
+
+    // Settings of section 3.
+    void loadSettings();
+    bool isLocked() const { return mLocked; }
+    bool isShowEndMessage() const { return mShowEndMsg; }
+    bool isWarnOnFirstMove() const { return mWarnOnFirstMove; }
+    void setLocked(bool locked);
+    void setShowEndMessage(bool show);
+    void setWarnOnFirstMove(bool warn);
+
+    // Queries.
+    ProgramState getState() const { return mState; }
+    bool isIdle() const { return mState == kProgramIdle; }
+    bool isRunning() const { return mState == kProgramRunning; }
+    bool isEditing() const { return mState == kProgramEditing; }
+    bool isRecording() const { return mState == kProgramRecording; }
+    bool isWaiting() const { return mWaitKind != kWaitNone; }
+    ProgramWaitKind getWaitKind() const { return mWaitKind; }
+    ProgramRecordMode getRecordMode() const { return mRecordMode; }
+    bool isRecordingFirstPass() const { return isRecording() && mRecordMode == kRecordInsert; }
+    bool getSteps(CountPtr<ProgramSteps>& out) const;
+    bool getCurrentStep(CountPtr<ProgramStep>& out) const;
+    void lastStep(CountPtr<ProgramStep>& out) const;
+    void nextStep() { ++mCurrentStepIndex; }
+    int32_t getCurrentStepIndex() const { return mCurrentStepIndex; }
+    int32_t getRunTick() const { return mRunTick; }
+    int32_t getLoopCount() const { return mLoopCount; }
+    int32_t getLoopCounter() const { return mLoopCounter; }
+    int32_t getFixturingMode() const { return mFixturingMode; }
+    const ProbePathData& getProbePathData() const { return mProbePath; }
+    bool isAutoFocusLock() const { return mAutoFocusLock; }
+    void setAutoFocusLock(bool on) { mAutoFocusLock = on; }
+    void setModalShown(bool shown) { mModalHold = shown; }
+    bool isModalShown() const { return mModalHold; }
+    void setProgramName(const String& name) { mLastRunName = name; }
+    const String& getLastRunName() const { return mLastRunName; }
+
+    // Recording.
+    void addStep(ProgramStep* step);
+    void addStepBeforeFeature(ProgramStep* step, int32_t featureId);
+    bool removeLastStepOfType(const String& tag);
+    void noteSettingsStep(const CountPtr<ProgramStep>& step);
+    void record();
+    void beginRecording();
+    void finishRecording(bool alsoEndEditing);
+    void edit();
+    void appendInsert();
+    void recordUserMessage();
+
+    // Program settings and the fixture frame.
+    void applyProgramSettings(int32_t fixturingMode, int32_t loopCount, const String& name, const ProbePathData& path);
+    void setFocusOffset(double offset);
+    double getFocusOffset() const { return mFocusOffset; }
+    void noteRunValue(const CountPtr<RefFrame>& frame);
+    bool isFixtureFrameInUse() const { return mFixturingMode == 0 && mFixtureFrameHeld; }
+    bool getFixtureFrame(CountPtr<RefFrame>& out) const;
+    bool toProgramFrame(PosVec& position);
+    void transformPoints(const CountPtr<ProbedPointList>& points);
+
+    // Run.
+    void start(bool continueRun);
+    void runButton();
+    void stop();
+    void stopIfRunning();
+    void runTick();
+    void handleRunEvent(int32_t event);
+    void onMoveArrived(bool settle);
+    void gotoPosition(const PosVec& position, double q, bool waitForEvent, bool noFocusOffset);
+    void postGotoPosition(const PosVec& position, double q, bool waitForEvent, bool noFocusOffset);
+    bool canMove(bool evenUnzeroed);
+    void beginPointMoves(const CountPtr<ProbedPointList>& points, int32_t count);
+    void nextPathPoint();
+    void getGotoTarget(PosVec& position, double& q) const;
+    void applyMagnificationOffset(PosVec& position);
+    double lengthToCounts(int32_t axis, double length) const;
+    bool keyPress(int32_t key);
+    void promptCurrent(String& text);
+    bool isTargetInEdgeView();
+    bool getStepProjection(int32_t& code) const;
+    bool getProgramProjection(int32_t& code) const;
+    void showEndMessage();
+    static bool isAxisCnc(int32_t axis);
+    uint32_t getWaitDeadline() const { return mWaitDeadline; }
+    // A timed wait of the run: wait kind 4 until the tick count passes now + milliseconds.
+    void waitFor(uint32_t milliseconds);
+
+    // The store: names of the stored programs and the program list.
+    int32_t getProgramCount() const { return static_cast<int32_t>(mProgramNames.count()); }
+    bool hasProgram(const String& name) const;
+    String getSelectedName() const;
+    int32_t getListSelection() const { return mListSelection; }
+    int32_t getListTopRow() const { return mListTopRow; }
+    void selectListRow(int32_t row);
+    bool saveProgram();
+    bool loadSelected();
+    bool getCurrentProgramName(String& out) const;
+    // Drops every stored program and the current program, for a new part of the unit's life.
+    void resetStore();
+
+    // Names become file names: empty, "/", "\", ".." or a control character are refused.
+    static bool isValidProgramName(const String& name);
+
+private:
+    struct StoredProgram {
+        String name;
+        CountPtr<ProgramSteps> steps;
+        bool operator==(const StoredProgram& other) const { return name == other.name; }
+    };
+
+    bool refused() const;
+    bool clearPartAfterQuestion(const char* question);
+    void clearPart();
+    bool askProgramName(String& name);
+    void selectLastName();
+    bool checkInPosition(const PosVec& target, double q);
+    void restoreVelocities();
+    void saveFailure();
+
+    ProgramState mState = kProgramIdle;
+    ProgramRecordMode mRecordMode = kRecordNew;
+    ProgramWaitKind mWaitKind = kWaitNone;
+    bool mMoveLegPending = false;
+    bool mFixtureFrameHeld = false;
+    int32_t mLoopCount = 0;
+    int32_t mLoopCounter = 0;
+    CountPtr<ProgramSteps> mProgram;
+    ProgramSteps mLatestSettingsSteps;
+    Array<CountPtr<String>> mProgramNames;
+    CountPtr<RefFrame> mFixtureFrame;
+    int16_t mListSelection = 0;
+    int16_t mListTopRow = 0;
+    int32_t mCurrentStepIndex = 0;
+    int32_t mRunTick = 0;
+    bool mModalHold = false;
+    int32_t mFixturingMode = 0;
+    ProbePathData mProbePath;
+    uint32_t mWaitDeadline = 0;
+    int32_t mSavedDatumIds[5] = {0, 0, 0, 0, 0};
+    bool mLocked = false;
+    bool mWarnOnFirstMove = true;
+    bool mFirstMoveConfirmed = false;
+    bool mShowEndMsg = true;
+    String mLastRunName;
+    String mEmptyName;
+    PosVec mMoveTarget;
+    double mMoveTargetQ = 0.0;
+    CountPtr<ProbedPointList> mPathPoints;
+    PosVec mPathStart;
+    PosVec mPathEnd;
+    bool mAutoFocusLock = false;
+    double mFocusOffset = 0.0;
+    bool mSavedVideoFlag = false;
+    bool mUsbStore = false;
+    int32_t mFeatureIdBase = 0;
+    int32_t mPathPointCount = 0;
+    int32_t mInPositionRepeats = 0;
+    const void* mLastMovedFeature = nullptr;
+    bool mStepProjectionValid = false;
+    int32_t mStepProjection = 0;
+
+    // Saved by edit, restored by append and insert of the same program.
+    RefFrameMap mSavedRefFrames;
+    RefFrameMap mSavedPalletRefFrames;
+    int32_t mSavedCurrentFrame = -1;
+    Array<StoredProgram> mStore;
+};
+
+extern ProgramManager gProgramManager;
+
+// A centred message box with the text of the key ("#" replaced by the name when given); the
+// answer is the button chosen.
+int32_t showProgramMessage(const char* key, int32_t buttonSet, int32_t kind, int32_t width = 400,
+                           int32_t height = 170);

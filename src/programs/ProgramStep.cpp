@@ -1,0 +1,61 @@
+#include "programs/ProgramStep.h"
+
+#include "devices/DeviceLinks.h"
+#include "programs/ProgramManager.h"
+
+#include <cstring>
+
+namespace {
+
+// Right of the program list and below the title.
+const ScrRect kStepPage(136, 95, 799, 508);
+
+struct StepKind {
+    const char* tag;
+    StepMaker maker;
+};
+
+constexpr uint32_t kMaxStepKinds = 48;
+StepKind gStepKinds[kMaxStepKinds];
+uint32_t gStepKindCount = 0;
+
+} // namespace
+
+void ExecuteStepResultNextStep::apply() { gProgramManager.nextStep(); }
+
+void ExecuteStepResultStopProgram::apply() { gProgramManager.stop(); }
+
+ProgramStep::ProgramStep() : Window(kStepPage, 0) {}
+
+void ProgramStep::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
+{
+    setRunTick(tick);
+    result = new ExecuteStepResultNextStep;
+}
+
+bool ProgramStep::rebuild(bool, int32_t, int32_t) { return true; }
+
+String ProgramStep::getDisplayName() { return deviceText("ProgramStep"); }
+
+bool registerStepKind(const char* tag, StepMaker maker)
+{
+    if (tag == nullptr || maker == nullptr)
+        return false;
+    for (uint32_t i = 0; i < gStepKindCount; ++i) {
+        if (std::strcmp(gStepKinds[i].tag, tag) == 0)
+            return false;
+    }
+    if (gStepKindCount >= kMaxStepKinds)
+        return false;
+    gStepKinds[gStepKindCount++] = {tag, maker};
+    return true;
+}
+
+CountPtr<ProgramStep> makeStep(const String& tag)
+{
+    for (uint32_t i = 0; i < gStepKindCount; ++i) {
+        if (tag == gStepKinds[i].tag)
+            return CountPtr<ProgramStep>(gStepKinds[i].maker());
+    }
+    return CountPtr<ProgramStep>();
+}

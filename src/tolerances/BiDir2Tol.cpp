@@ -1,0 +1,102 @@
+#include "tolerances/BiDir2Tol.h"
+
+#include "storage/TokenFile.h"
+#include "string/String.h"
+#include "text/TextList.h"
+
+namespace {
+constexpr int32_t kLastProjection = 4;  // "**", none
+}
+
+BiDir2Tol::BiDir2Tol(int32_t featureId, int32_t featureType)
+    : Tol(featureId, featureType), mXTol(featureId, featureType), mYTol(featureId, featureType),
+      mZTol(featureId, featureType), m_feat_projection(0)
+{
+    setTypeAndGroup(kTolTypeBiDir2, kTolGroupPosition);
+}
+
+BiDir2Tol::BiDir2Tol(int32_t featureId, int32_t featureType, const BiDirTol& x, const BiDirTol& y,
+                     const BiDirTol& z, int32_t projection)
+    : BiDir2Tol(featureId, featureType)
+{
+    setValues(x, y, z, projection);
+}
+
+void BiDir2Tol::setValues(const BiDirTol& x, const BiDirTol& y, const BiDirTol& z, int32_t projection)
+{
+    mXTol = x;
+    mYTol = y;
+    mZTol = z;
+    m_feat_projection = projection;
+}
+
+int32_t BiDir2Tol::evaluate()
+{
+    const int32_t results[3] = {mXTol.evaluate(), mYTol.evaluate(), mZTol.evaluate()};
+    int32_t result = kTolPass;
+    for (int32_t part : results) {
+        if (part == kTolFail) {
+            result = kTolFail;
+            break;
+        }
+        if (part != kTolPass)
+            result = kTolNotEvaluated;
+    }
+    setResult(result);
+    return result;
+}
+
+bool BiDir2Tol::isUnsetAt(int32_t index) const
+{
+    switch (index) {
+    case -1:
+        return mXTol.isUnset() && mYTol.isUnset() && mZTol.isUnset();
+    case 0:
+        return mXTol.isUnset();
+    case 1:
+        return mYTol.isUnset();
+    case 2:
+        return mZTol.isUnset();
+    default:
+        return false;
+    }
+}
+
+int32_t BiDir2Tol::getObjectSize() const
+{
+    return int32_t(sizeof(BiDir2Tol));
+}
+
+String BiDir2Tol::getAbbrevText() const
+{
+    return currentText("TolBidirAbbrev");
+}
+
+String BiDir2Tol::getNameText() const
+{
+    return currentText("TolBidir");
+}
+
+bool BiDir2Tol::write(TokenFile& file) const
+{
+    return writeBase(file) && mXTol.write(file) && mYTol.write(file) && mZTol.write(file) &&
+           file.writeInt("m_feat_projection", m_feat_projection);
+}
+
+bool BiDir2Tol::read(TokenFile& file)
+{
+    BaseRecord base;
+    BiDirTol::Record x, y, z;
+    int32_t projection = 0;
+    if (!readBase(file, base) || !mXTol.readRecord(file, x) || !mYTol.readRecord(file, y) ||
+        !mZTol.readRecord(file, z) || !readI32Or(file, "m_feat_projection", projection, 0))
+        return false;
+    if (projection < 0 || projection > kLastProjection)
+        return refuse("tolerance projection out of range");
+    takeBase(base);
+    mXTol.takeRecord(x);
+    mYTol.takeRecord(y);
+    mZTol.takeRecord(z);
+    m_feat_projection = projection;
+    return true;
+}

@@ -1,0 +1,164 @@
+#include "ProgramFixture.h"
+
+#include "geometry/CoordinateConverter.h"
+#include "misc/AccessCodes.h"
+#include "misc/DisplaySettings.h"
+#include "programs/ProgramLibrary.h"
+#include "programs/ProgramStepProgramSettings.h"
+#include "ui/MessageBoxWindow.h"
+
+namespace {
+
+int32_t scriptedKeybd(ParamList& input, ParamList& output, ParamList&)
+{
+    ++ProgramTest::sKeybdCalls;
+    String* text = nullptr;
+    input.getPointer(0, text);
+    if (ProgramTest::sNames.empty() || text == nullptr) {
+        output.setLong(0, 0);
+        return 1;
+    }
+    *text = ProgramTest::sNames.front().c_str();
+    ProgramTest::sNames.pop_front();
+    output.setLong(0, 1);
+    return 1;
+}
+
+} // namespace
+
+bool FakeProgramLinks::stepFeatureId(ProgramStep& step, int32_t& id)
+{
+    TestStep* test = dynamic_cast<TestStep*>(&step);
+    if (test == nullptr || test->mFeatureId == 0)
+        return false;
+    id = test->mFeatureId;
+    return true;
+}
+
+void TestStep::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
+{
+    setRunTick(tick);
+    ticks.push_back(tick);
+    if (waitTicks > 0) {
+        --waitTicks;
+        result = new ExecuteStepResult;
+        return;
+    }
+    switch (mAnswer) {
+    case kNext:
+        result = new ExecuteStepResultNextStep;
+        break;
+    case kPlain:
+        result = new ExecuteStepResult;
+        break;
+    case kEmpty:
+        result = nullptr;
+        break;
+    case kStop:
+        result = new ExecuteStepResultStopProgram;
+        break;
+    }
+}
+
+void ProgramTest::SetUp()
+{
+    // Cheap digests for the default access codes the setup settings make.
+    CodeDigest::setIterations(16);
+    UiTest::SetUp();
+    static bool once = false;
+    if (!once) {
+        once = true;
+        // Registered before the library, so the scripted keyboard answers.
+        CMD_Register("Keybd", scriptedKeybd);
+        registerMessageBoxCommands();
+        registerProgramLibrary();
+    }
+    gDisplaySettings = new DisplaySettings();
+    for (int32_t axis = 0; axis < 3; ++axis)
+        gSetupSettings->setEncoderResolution(axis, 0.001);
+    gDatum = new Datum;
+    gCoordinateConverter = CoordinateConverter();
+    installStartupRefFrames();
+    gPalletRefFrames.removeAll();
+    gProgramRefFrames.removeAll();
+    setProgramLinks(&mProgramLinks);
+    gProgramManager.resetStore();
+    gProgramManager.loadSettings();
+    // A run that ends would leave its end message queued for the next modal loop.
+    gProgramManager.setShowEndMessage(false);
+    gProgramCursor.reset();
+    gProgramCursor.setVisibleRows(10);
+    clearUndo();
+    gInUndo = 0;
+    sNames.clear();
+    sKeybdCalls = 0;
+}
+
+void ProgramTest::TearDown()
+{
+    gProgramManager.resetStore();
+    clearUndo();
+    gInUndo = 0;
+    setProgramLinks(nullptr);
+    gDatum = nullptr;
+    gRefFrames.removeAll();
+    gPalletRefFrames.removeAll();
+    gProgramRefFrames.removeAll();
+    UiTest::TearDown();
+    gDisplaySettings = nullptr;
+    CodeDigest::setIterations(CodeDigest::kIterations);
+    EXPECT_EQ(TestStep::sLive, 0) << "every step is deleted with its last holder";
+    TestStep::sLive = 0;
+}
+
+void ProgramTest::recordProgram(const char* name, const std::vector<ProgramStep*>& steps)
+{
+    sNames.push_back(name);
+    gProgramManager.record();
+    ASSERT_TRUE(gProgramManager.isRecording());
+    for (ProgramStep* step : steps)
+        gProgramManager.addStep(step);
+    gProgramManager.finishRecording(true);
+    ASSERT_TRUE(gProgramManager.isIdle());
+}
+
+std::vector<std::string> ProgramTest::messages() const
+{
+    std::vector<std::string> shown;
+    for (const RecordingLinks::Text& text : mLinks.texts)
+        if (text.multiline)
+            shown.push_back(text.text);
+    return shown;
+}
+
+int ProgramTest::countMessages(const std::string& key) const
+{
+    int count = 0;
+    for (const std::string& text : messages())
+        count += text == key ? 1 : 0;
+    return count;
+}
+
+CountPtr<ProgramStep> ProgramTest::stepAt(int32_t index)
+{
+    CountPtr<ProgramSteps> steps;
+    CountPtr<ProgramStep> step;
+    if (gProgramManager.getSteps(steps))
+        steps->get(static_cast<uint32_t>(index), step);
+    return step;
+}
+
+int32_t ProgramTest::stepCount()
+{
+    CountPtr<ProgramSteps> steps;
+    return gProgramManager.getSteps(steps) ? static_cast<int32_t>(steps->count()) : 0;
+}
+
+int32_t settingsStepTick()
+{
+    CountPtr<ProgramSteps> steps;
+    CountPtr<ProgramStep> step;
+    if (!gProgramManager.getSteps(steps) || !steps->get(0, step) || !step.isValid())
+        return -1;
+    return step->getRunTick();
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The part programs on the fake host with the real toolkit, datum and frames: the toolkit
+// fixture, the display settings, a fresh datum with frames 0 and 1 (1 current), the program
+// library registered, and links that play the feature list, the main screens and a CNC board
+// that records its commands. "Keybd" answers the names a test queues (an empty queue cancels).
+// Message texts are their keys (no language tables), so a test reads which box was shown from
+// the multiline texts drawn. The end message is off unless a test turns it on.
+
+#include "ui/UiFixture.h"
+
+#include "geometry/Datum.h"
+#include "geometry/RefFrame.h"
+#include "programs/ProgramCursor.h"
+#include "programs/ProgramLinks.h"
+#include "programs/ProgramManager.h"
+#include "programs/ProgramStep.h"
+#include "programs/UndoStack.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+struct FakeProgramLinks : ProgramLinks {
+    struct Goto {
+        double x, y, z, q;
+    };
+    int32_t features = 0;
+    int32_t nextId = 1;
+    int clearParts = 0;
+    std::vector<int32_t> viewModes;
+    std::vector<Goto> gotos;
+    int stops = 0;
+    bool emulated = false;
+    double zone = 0.01;
+    std::vector<std::string> titles;
+
+    int32_t featureCount() override { return features; }
+    int32_t nextFeatureId() override { return nextId; }
+    void clearPart() override
+    {
+        ++clearParts;
+        features = 0;
+    }
+    bool stepFeatureId(ProgramStep& step, int32_t& id) override;
+    void selectStepFeature(ProgramStep&) override {}
+    const void* measuredFeature() override { return nullptr; }
+    void clearConstructionParents() override {}
+    bool isMeasuring() override { return false; }
+    int32_t measuredPointCount() override { return 0; }
+    bool isMeasuringImageFeature() override { return false; }
+    void endMeasuring() override {}
+    void selectMeasuringTab() override {}
+    void setViewMode(int32_t mode, int32_t) override { viewModes.push_back(mode); }
+    void pushTitleMessage(const char* key) override { titles.push_back(key); }
+    void clearTitleMessages() override {}
+    void markWindowDirty(int16_t) override {}
+    double cncVelocity(int32_t) override { return 10.0; }
+    double conZone(int32_t) override { return zone; }
+    double vedMoveDelay() override { return 0.0; }
+    int32_t defaultFixturingMode() override { return 0; }
+    bool isPartFollow() override { return false; }
+    void setPartFollow(bool) override {}
+    void stopCnc() override { ++stops; }
+    void setCncVelocity(int32_t, float) override {}
+    void absoluteGoto(double x, double y, double z, double q) override { gotos.push_back({x, y, z, q}); }
+    bool isEmulatedBoard() override { return emulated; }
+    bool isVideoAutoEnter() override { return false; }
+    void setVideoAutoEnter(bool) override {}
+    void recordOpticalState() override {}
+};
+
+// A step whose execution answer, feature id and calls a test sets and reads.
+class TestStep : public ProgramStep {
+public:
+    enum Answer { kNext, kPlain, kEmpty, kStop };
+    explicit TestStep(Answer answer = kNext, int32_t featureId = 0) : mAnswer(answer), mFeatureId(featureId) { ++sLive; }
+    ~TestStep() override { --sLive; }
+    void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override;
+    bool rebuild(bool apply, int32_t firstShifted, int32_t shift) override
+    {
+        rebuilds.push_back({apply, firstShifted, shift});
+        return true;
+    }
+    String getTypeName() override { return String("TestStep"); }
+
+    struct Rebuild {
+        bool apply;
+        int32_t firstShifted, shift;
+    };
+    Answer mAnswer;
+    int32_t mFeatureId;
+    std::vector<int32_t> ticks;
+    std::vector<Rebuild> rebuilds;
+    int saves = 0;
+    int loads = 0;
+    // Executions left before the step answers mAnswer; until then it waits (plain result).
+    int waitTicks = 0;
+    void save() override { ++saves; }
+    void load() override { ++loads; }
+    using ProgramStep::load;
+    using ProgramStep::save;
+
+    static inline int sLive = 0;
+};
+
+class ProgramTest : public UiTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Records a program of the settings step and the given steps under the name and leaves the
+    // manager idle with the program stored and selected.
+    void recordProgram(const char* name, const std::vector<ProgramStep*>& steps);
+    // The message boxes drawn so far, by text.
+    std::vector<std::string> messages() const;
+    int countMessages(const std::string& key) const;
+    // Scripted panel input for a box that will open: ENTER answers Yes or Ok (and closes a box
+    // without buttons), QUIT answers No or Cancel.
+    void answerEnter()
+    {
+        mHost.pause(100);
+        mHost.keyDown(0x0D);
+    }
+    void answerQuit()
+    {
+        mHost.pause(100);
+        mHost.keyDown(0x1B);
+    }
+    static CountPtr<ProgramStep> stepAt(int32_t index);
+    static int32_t stepCount();
+
+    FakeProgramLinks mProgramLinks;
+
+public:
+    static inline std::deque<std::string> sNames;
+    static inline int sKeybdCalls = 0;
+};
+
+// The run tick the settings step (step 0) last received.
+int32_t settingsStepTick();

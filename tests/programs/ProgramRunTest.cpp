@@ -1,0 +1,266 @@
+#include "ProgramFixture.h"
+
+#include "geometry/CoordinateConverter.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "programs/ProgramStepProgramSettings.h"
+#include "storage/TokenFile.h"
+#include "ui/ModalWindow.h"
+
+namespace {
+
+int gEndMessages = 0;
+
+int32_t countEndMessage(ParamList&, ParamList&)
+{
+    ++gEndMessages;
+    return 0;
+}
+
+// Idle ticks, with the posted commands of each, until the program stops.
+void runUntilIdle(int limit = 200)
+{
+    for (int i = 0; i < limit && gProgramManager.isRunning(); ++i) {
+        gProgramManager.runTick();
+        CMD_ProcessPosted();
+    }
+}
+
+// A step that asks for a move to its target and goes on.
+class MoveStep : public ProgramStep {
+public:
+    explicit MoveStep(const PosVec& target) : mTarget(target) {}
+    void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override
+    {
+        setRunTick(tick);
+        gProgramManager.gotoPosition(mTarget, 0.0, false, false);
+        result = new ExecuteStepResultNextStep;
+    }
+
+private:
+    PosVec mTarget;
+};
+
+class RunTest : public ProgramTest {
+protected:
+    ProgramStepProgramSettings& settings() { return static_cast<ProgramStepProgramSettings&>(*stepAt(0)); }
+    // Through the step's page, as the operator sets it.
+    void setLoopCount(const char* count)
+    {
+        settings().getEditControl(3)->setValueText(QuickString(count));
+        settings().save();
+    }
+    void setFixturingMode(const char* mode)
+    {
+        settings().getEditControl(4)->setValueText(QuickString(mode));
+        settings().save();
+    }
+    static void enableCnc()
+    {
+        gSystemConfig.setCncBoardPresent(true);
+        gSystemConfig.setCncEnabled(true);
+        gSystemConfig.setXyCncEnabled(true);
+        gSystemConfig.setZAxisEnabled(true);
+        gSystemConfig.setZCncEnabled(true);
+        ASSERT_TRUE(ProgramManager::isAxisCnc(0));
+        ASSERT_TRUE(ProgramManager::isAxisCnc(2));
+    }
+    static FakeProgramLinks::Goto countsOf(const PosVec& part)
+    {
+        FakeProgramLinks::Goto g{0, 0, 0, 0};
+        gCoordinateConverter.partToCounts(part, g.x, g.y, g.z);
+        g.q = gCoordinateConverter.qAngleToCounts(0.0);
+        return g;
+    }
+    void expectGotos(const std::vector<PosVec>& targets)
+    {
+        ASSERT_EQ(mProgramLinks.gotos.size(), targets.size());
+        for (size_t i = 0; i < targets.size(); ++i) {
+            const FakeProgramLinks::Goto want = countsOf(targets[i]);
+            SCOPED_TRACE(i);
+            EXPECT_DOUBLE_EQ(mProgramLinks.gotos[i].x, want.x);
+            EXPECT_DOUBLE_EQ(mProgramLinks.gotos[i].y, want.y);
+            EXPECT_DOUBLE_EQ(mProgramLinks.gotos[i].z, want.z);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(RunTest, theBaseStepGoesOnAndHoldsItsTick)
+{
+    ProgramStep step;
+    EXPECT_EQ(step.getRunTick(), 0);
+    CountPtr<ExecuteStepResult> result;
+    step.execute(result, 7);
+    EXPECT_EQ(step.getRunTick(), 7);
+    EXPECT_NE(dynamic_cast<ExecuteStepResultNextStep*>(&*result), nullptr);
+    TokenFile file;
+    EXPECT_FALSE(step.load(file));
+    EXPECT_FALSE(step.save(file));
+    EXPECT_TRUE(step.getTypeName() == "ProgramStep");
+}
+
+TEST_F(RunTest, theAnswerOfAStepDecidesWhetherTheRunMovesOn)
+{
+    struct Row {
+        const char* name;
+        TestStep::Answer answer;
+        std::vector<int32_t> ticks;  // of the step under test, over three idle ticks
+        int32_t index;               // current step afterwards
+        bool running;
+    };
+    const Row rows[] = {
+        {"next step", TestStep::kNext, {3}, 3, true},
+        {"plain result stays", TestStep::kPlain, {3, 4}, 1, true},
+        {"empty result stays", TestStep::kEmpty, {3, 4}, 1, true},
+        {"stop ends the run", TestStep::kStop, {3}, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        gProgramManager.resetStore();
+        TestStep* step = new TestStep(row.answer);
+        TestStep* after = new TestStep;
+        recordProgram("Steps", {step, after});
+        gProgramManager.runButton();
+        ASSERT_TRUE(gProgramManager.isRunning());
+        EXPECT_EQ(gProgramManager.getRunTick(), 1);
+        for (int i = 0; i < 3; ++i)
+            gProgramManager.runTick();
+        EXPECT_EQ(settingsStepTick(), 2) << "the first step runs with tick 2";
+        EXPECT_EQ(step->ticks, row.ticks);
+        EXPECT_EQ(gProgramManager.getCurrentStepIndex(), row.index);
+        EXPECT_EQ(gProgramManager.isRunning(), row.running);
+        gProgramManager.stopIfRunning();
+    }
+}
+
+TEST_F(RunTest, aModalWindowOrTheModalHoldFreezesTheRunAtTickOne)
+{
+    TestStep* step = new TestStep;
+    recordProgram("Hold", {step});
+    gProgramManager.runButton();
+    gProgramManager.setModalShown(true);
+    for (int i = 0; i < 3; ++i)
+        gProgramManager.runTick();
+    EXPECT_EQ(gProgramManager.getRunTick(), 1);
+    EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 0);
+    gProgramManager.setModalShown(false);
+    {
+        CountPtr<Control> box(new ModalWindow(ScrRect(100, 100, 200, 200), 9, false, 0.0));
+        gProgramManager.runTick();
+        EXPECT_EQ(gProgramManager.getRunTick(), 1);
+    }
+    gProgramManager.runTick();
+    gProgramManager.runTick();
+    EXPECT_EQ(step->ticks, std::vector<int32_t>{3});
+}
+
+TEST_F(RunTest, aLoopCountRunsTheStepsThatOftenAndRaisesTheEndMessageOnce)
+{
+    const uint32_t subscriber = EVT_Register("ShowProgEndMsg", 128, true, countEndMessage);
+    for (bool show : {true, false}) {
+        SCOPED_TRACE(show ? "end message on" : "end message off");
+        gProgramManager.resetStore();
+        gProgramManager.setShowEndMessage(show);
+        gEndMessages = 0;
+        mLinks.texts.clear();
+        TestStep* step = new TestStep;
+        recordProgram("Loop", {step});
+        setLoopCount("3");
+        gProgramManager.runButton();
+        runUntilIdle();
+        EXPECT_TRUE(gProgramManager.isIdle());
+        EXPECT_EQ(step->ticks.size(), 3u);
+        if (show)
+            answerEnter();
+        dispatch();
+        EXPECT_EQ(gEndMessages, show ? 1 : 0);
+        EXPECT_EQ(countMessages("ProgEndMsg"), show ? 1 : 0);
+    }
+    EVT_Unregister(subscriber);
+}
+
+TEST_F(RunTest, aTimedWaitAcrossTheTickWrapLastsItsTime)
+{
+    mHost.advanceClock(0xFFFFFC18u - mHost.tickCount());
+    gProgramManager.waitFor(2000);
+    gProgramManager.runTick();
+    EXPECT_EQ(gProgramManager.getWaitKind(), kWaitTime) << "the deadline lies past the wrap";
+    mHost.advanceClock(1999);
+    gProgramManager.runTick();
+    EXPECT_EQ(gProgramManager.getWaitKind(), kWaitTime);
+    mHost.advanceClock(2);
+    gProgramManager.runTick();
+    EXPECT_EQ(gProgramManager.getWaitKind(), kWaitNone);
+}
+
+TEST_F(RunTest, movesStayInsideTheZonesAndLiftOrLowerZOnTheirOwnLeg)
+{
+    enableCnc();
+    gProgramManager.setWarnOnFirstMove(false);
+    struct Row {
+        const char* name;
+        double startZ;
+        PosVec target;
+        std::vector<PosVec> legs;
+    };
+    const Row rows[] = {
+        {"inside every zone", 0.0, PosVec(0.005, -0.005, 0.009), {}},
+        {"higher target rises first", 0.0, PosVec(10, 0, 5), {PosVec(0, 0, 5), PosVec(10, 0, 5)}},
+        {"lower target moves across first", 5.0, PosVec(10, 0, 0), {PosVec(10, 0, 5), PosVec(10, 0, 0)}},
+        {"same height, one leg", 0.0, PosVec(10, 4, 0), {PosVec(10, 4, 0)}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        mProgramLinks.gotos.clear();
+        gDatum->setAxisCount(2, row.startZ / 0.001);
+        gProgramManager.gotoPosition(row.target, 0.0, false, false);
+        gProgramManager.handleRunEvent(0);  // the board reports each leg in position
+        CMD_ProcessPosted();
+        gProgramManager.handleRunEvent(0);
+        expectGotos(row.legs);
+        EXPECT_FALSE(gProgramManager.isWaiting());
+    }
+}
+
+TEST_F(RunTest, theFirstMoveOfASeriesIsConfirmedOnceAndCancelStopsTheRun)
+{
+    enableCnc();
+    mProgramLinks.emulated = true;
+    for (bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "Ok" : "Cancel");
+        gProgramManager.resetStore();
+        mProgramLinks.gotos.clear();
+        mLinks.texts.clear();
+        recordProgram("Moves", {new MoveStep(PosVec(10, 0, 0)), new MoveStep(PosVec(20, 0, 0))});
+        setLoopCount("2");
+        setFixturingMode("1");  // all axes count as zeroed, so the run may move
+        if (confirm)
+            answerEnter();
+        else
+            answerQuit();
+        gProgramManager.runButton();
+        runUntilIdle();
+        EXPECT_TRUE(gProgramManager.isIdle());
+        EXPECT_EQ(countMessages("ProgCncMoveWarning"), 1);
+        EXPECT_EQ(mProgramLinks.gotos.size(), confirm ? 4u : 0u);
+        EXPECT_FALSE(gProgramManager.isModalShown());
+    }
+}
+
+TEST_F(RunTest, theModalHoldIsReleasedWhenTheWarningBoxThrows)
+{
+    enableCnc();
+    struct ThrowingLinks : RecordingLinks {
+        void drawMultilineText(DeviceContext&, const String&, int32_t, int32_t, int32_t, int32_t, bool,
+                               int32_t) override
+        {
+            throw "paint failed";
+        }
+    } throwing;
+    setUiLinks(&throwing);
+    EXPECT_ANY_THROW(gProgramManager.gotoPosition(PosVec(10, 0, 0), 0.0, false, false));
+    setUiLinks(&mLinks);
+    EXPECT_FALSE(gProgramManager.isModalShown()) << "a held run would never go on";
+}
