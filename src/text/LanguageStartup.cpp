@@ -2,6 +2,7 @@
 
 #include "module/OtLog.h"
 #include "text/EnglishText.h"
+#include "text/LanguageTables.h"
 #include "text/TextList.h"
 
 namespace {
@@ -14,10 +15,10 @@ struct Language {
 // By language code.
 const Language kLanguages[kLanguageCount] = {
     {&gEnglishText, loadEnglishText},
-    {&gGermanText, nullptr},
+    {&gGermanText, loadGermanText},
     {&gFrenchText, nullptr},
     {&gItalianText, nullptr},
-    {&gCzechText, nullptr},
+    {&gCzechText, loadCzechText},
     {&gSpanishText, nullptr},
     {&gSChineseText, nullptr},
     {&gTChineseText, nullptr},

@@ -4,8 +4,8 @@
 // shares the chosen dictionary. A new language takes effect at the next start.
 //
 // Language codes: 0 English, 1 German, 2 French, 3 Italian, 4 Czech, 5 Spanish, 6 simplified
-// Chinese, 7 traditional Chinese, 8 Japanese, 9 Korean, 10 Polish, 11 Russian. A language whose
-// table is not built into the program yet gets an empty dictionary, so it shows English.
+// Chinese, 7 traditional Chinese, 8 Japanese, 9 Korean, 10 Polish, 11 Russian. The Chinese, Japanese,
+// Korean and Russian tables are not built in yet: they get an empty dictionary and show English.
 
 #include <cstdint>
 

@@ -38,6 +38,7 @@ public:
     void insert(const char* key, const char* text);  // A null text gives an empty text.
     void insert(const char* key, const String& text);
     void add(const char* key, const char* second, const char* text);  // `second` is ignored.
+    void add(const char* key, const char* second, const String& text);
 
     String getText(const char* key) const;
     String getText(const QuickString& key) const;
@@ -45,6 +46,8 @@ public:
     // An 8-bit table text as a String: bytes widen to characters of the same value, except that
     // 0x80-0x9F take their cp1252 meaning (0x85 is the ellipsis U+2026).
     static String fromTableBytes(const char* text);
+    // The same for a Windows-1250 table (Polish, Czech): the published mapping of 0x80-0xFF.
+    static String fromCp1250Bytes(const char* text);
 
 private:
     TextEntry* slotFor(const char* key);

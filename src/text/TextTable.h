@@ -1,7 +1,7 @@
 #pragma once
 // A language's built-in text table: key and text pairs as 8-bit byte strings in the table's
-// code page (cp1252 for the Western languages), a line break stored as the byte 11. The tables
-// are generated from assets/text/<language>.tsv, which is checked against the common key list.
+// code page (cp1252, cp1250 for Polish and Czech), a line break stored as the byte 11. The tables
+// are generated from assets/text/<language>.tsv, which is checked against its key set.
 
 #include <cstdint>
 
@@ -16,3 +16,5 @@ struct TextTable {
 };
 
 const TextTable& englishTextTable();
+const TextTable& czechTextTable();
+const TextTable& germanTextTable();

@@ -1,8 +1,10 @@
 # Runs the text generator on one table and checks its verdict.
-#   cmake -DPYTHON=... -DGEN=... -DKEYS=... -DTABLE=... -DOUT=... -DEXPECT=<regex>|accept -P ExpectRefusal.cmake
+#   cmake -DPYTHON=... -DGEN=... -DKEYS=... -DTABLE=... -DOUT=... -DEXPECT=<regex>|accept
+#         [-DARGS=<further textgen arguments, separated by commas>] -P ExpectRefusal.cmake
 file(REMOVE ${OUT})
+string(REPLACE "," ";" ARGS "${ARGS}")
 execute_process(
-  COMMAND ${PYTHON} ${GEN} --keys ${KEYS} --table ${TABLE} --out ${OUT}
+  COMMAND ${PYTHON} ${GEN} --keys ${KEYS} --table ${TABLE} ${ARGS} --out ${OUT}
   RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
 if(EXPECT STREQUAL "accept")
   if(NOT rc EQUAL 0 OR NOT EXISTS ${OUT})

@@ -56,7 +56,54 @@ TEST(LanguageStartup, eachOtherCodeBuildsItsOwnListBesideEnglishAndFallsBackToEn
         EXPECT_EQ(&*gCurrentText, &**kByCode[code]);
         EXPECT_NE(&*gCurrentText, &*gEnglishText);
         EXPECT_EQ(builtCodes(), (std::vector<int>{0, code}));
-        EXPECT_EQ(text("LanguageChangedMessage"), kEnglishMessage);
+        // A key that none of these tables holds.
+        EXPECT_EQ(text("SendThreePlus"), "Send 3+");
+        EXPECT_EQ(text("NoSuchKey"), "");
+    }
+}
+
+namespace {
+
+std::u16string chars(const String& s)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(s.data()), s.length());
+}
+
+struct Lookup {
+    int32_t code;
+    const char* key;
+    const char16_t* text;
+};
+
+// What a unit started in each language shows: its own texts, the English fallback for the keys
+// its table lacks or leaves empty, and the code-page conversion of the bytes beyond ASCII.
+const Lookup kLookups[] = {
+    {1, "SendThreePlus", u"Send 3+"},
+    {1, "Progress", u" # of $"},
+    {1, "Cancel", u"Abbruch"},
+    {1, "<Back", u"<zur\u00FCck"},
+    {1, "LanguageChangedMessage", u"Sprache wird nach Neustart ge\u00E4ndert."},
+    {1, "BothValuesFailed", u"Wert von # zu "},
+    {1, "NewPartMsg2", u" Sekunden. Taste ENTER zum L\u00F6schen der Elemente."},
+    {1, "LoadingProgram", u"Programm wird geladen - Bitte warten\u2026"},
+    {1, "TargetFail2", u"# zus. Messpunkte programmiert...\x0b" u"nehmen sie min. $ Messpunkte mehr auf gefolgt von Finish."},
+    {1, "Left1", u"Links 1"},
+    {4, "3DErrorComp", u"3D Error Comp"},
+    {4, "Cancel", u"Zru\u0161it"},
+    {4, "TargetWarn2", u"# dal\u0161\u00EDch bod\u016F je naprogramov\u00E1no...\x0b"
+                       u"Sejm\u011Bte dal\u0161\u00ED body nebo pokra\u010Dujte stiskem Dokon\u010Dit."},
+    {4, "About", u"O syst\u00E9mu KT #"},
+};
+
+} // namespace
+
+TEST(LanguageStartup, eachLanguageShowsItsOwnTextsAndEnglishWhereItsTableHasNone)
+{
+    for (const Lookup& lookup : kLookups) {
+        SCOPED_TRACE(std::to_string(lookup.code) + " " + lookup.key);
+        initializeLanguages(lookup.code);
+        EXPECT_EQ(builtCodes(), (std::vector<int>{0, lookup.code}));
+        EXPECT_EQ(chars(gCurrentText->getText(lookup.key)), lookup.text);
     }
 }
 

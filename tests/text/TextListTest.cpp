@@ -146,6 +146,27 @@ TEST_F(TextListTest, BytesBecomeCharactersWithTheCodePagesPunctuation)
     }
 }
 
+TEST(TextListCodePage, Windows1250BytesTakeThePublishedMapping)
+{
+    struct Case {
+        const char* bytes;
+        std::u16string expected;
+    } cases[] = {
+        {"\xB3", u"\u0142"},                       // not the superscript three of Latin-1
+        {"\x85", u"\u2026"},                       // the ellipsis, as in cp1250's sibling
+        {"\xA5\xB9\xCA\xEA\xC6\xE6", u"\u0104\u0105\u0118\u0119\u0106\u0107"},
+        {"\x8C\x9C\x8F\x9F\xAF\xBF", u"\u015A\u015B\u0179\u017A\u017B\u017C"},
+        {"\xE8\x9A\x9E\xF8\xEC\xF9", u"\u010D\u0161\u017E\u0159\u011B\u016F"},
+        {"\xE1\xE9\xED\xF3\xFA\xFD", u"\u00E1\u00E9\u00ED\u00F3\u00FA\u00FD"},
+        {"\x81\x98", u"\u0081\u0098"},              // unassigned bytes keep their value
+        {"\xFF", u"\u02D9"},
+        {"plain", u"plain"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chars(TextList::fromCp1250Bytes(c.bytes)), c.expected) << c.bytes;
+    EXPECT_EQ(chars(TextList::fromCp1250Bytes(nullptr)), u"");
+}
+
 TEST_F(TextListTest, WideTextIsCopied)
 {
     const String::Char wide[] = {0x65E5, 0x671F, 0};

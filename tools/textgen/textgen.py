@@ -1,30 +1,44 @@
 #!/usr/bin/python3
-"""Checks a language's text table against the key list and emits it as C++.
+"""Checks a language's text table against its key set and emits it as C++.
 
-Key list (keys.txt): one key a line, optionally followed by a tab and the marks the
-key's text must carry: "#", "$" and "~" (each once) and "\\n" when the text may be
-broken into lines. Every language's table must hold exactly these keys.
+Key list (keys.txt): every key of the English table, one a line, optionally followed by a tab
+and its marks: "#", "$" and "~" (each once) for the values the English text carries, "\\n"
+when the text is two lines, "W" when the German, French and Italian tables lack the key and
+"L" when the text's "#" is part of a label ("Left #1"), so a translation may drop it.
+
+Language key list (languagekeys.txt): the keys of the Polish, Spanish, Czech, Chinese,
+Japanese and Russian tables, each with the marks of the tables that give it no text of their
+own: "C" Czech, "R" Russian, "S" simplified Chinese, "T" traditional Chinese, "J" Japanese lack
+the key; "r" Russian and "p" Polish hold it with an empty text.
+
+A table's key set is the keys of --set (the key list when not given) without those carrying a
+mark of --lacks; the keys carrying a mark of --empty must be held with an empty text, every
+other key with a text. A translation (--english given) carries each "#", "$" and "~" as often
+as the English text and, for a two-line key, its line break, or none with --one-line.
 
 Text table (<lang>.tsv, UTF-8): key, a tab, the text. Inside a text "\\n" is a line
 break, "\\t" a tab and "\\\\" a backslash; any other backslash sequence is refused.
 A line break is stored as the byte 11, which the text drawing ends a line at.
 
 The emitted .cpp defines the table in the code page of the language, one byte
-string per text, so the program needs no conversion when it builds its lists.
+string per text, so the program needs no conversion table beyond the code page's.
+With --widths FONT the generator lists the translations that, drawn in that font at 12 pt,
+are wider than their English text by more than a third, and the texts equal to English.
 """
 import argparse
 import collections
 import os
+import struct
 import sys
 
 PLACEHOLDERS = "#$~"
+KEY_MARKS = "WL"
+LANGUAGE_MARKS = "CRSTJrp"
 LINE_BREAK = "\x0b"
 
 
 class TableError(Exception):
     pass
-
-
 def unescape(text, where):
     out = []
     i = 0
@@ -63,7 +77,8 @@ def read_lines(path):
     return [l[:-1] if l.endswith("\r") else l for l in lines]
 
 
-def read_keys(path):
+def read_key_list(path, letters):
+    """Key -> (placeholder marks, two lines, letter marks)."""
     keys = collections.OrderedDict()
     for n, line in enumerate(read_lines(path), 1):
         where = "%s:%d" % (path, n)
@@ -76,15 +91,39 @@ def read_keys(path):
             raise TableError("%s: key '%s' listed twice" % (where, key))
         breaks = "\\n" in marks
         marks = marks.replace("\\n", "")
-        if any(c not in PLACEHOLDERS for c in marks) or len(set(marks)) != len(marks):
+        held = "".join(c for c in marks if c in PLACEHOLDERS)
+        flags = "".join(c for c in marks if c not in PLACEHOLDERS)
+        if any(c not in letters for c in flags) or len(set(marks)) != len(marks):
             raise TableError("%s: bad marks %r for key '%s'" % (where, marks, key))
-        keys[key] = (marks, breaks)
+        keys[key] = (held, breaks, flags)
     if not keys:
         raise TableError("%s: no keys" % path)
     return keys
 
 
-def read_table(path, keys):
+def read_keys(path):
+    return read_key_list(path, KEY_MARKS)
+
+
+def table_set(keys, set_keys, lacks, empty):
+    """Key -> must be empty, in the order of the set."""
+    result = collections.OrderedDict()
+    for key, (_, _, flags) in set_keys.items():
+        if any(c in flags for c in lacks):
+            continue
+        result[key] = any(c in flags for c in empty)
+    return result
+
+
+def placeholder_counts(text):
+    return [text.count(c) for c in PLACEHOLDERS]
+
+
+def read_table(path, keys, wanted=None, english=None, one_line=False):
+    """wanted: key -> must be empty (every key of the key list, none empty, when not given);
+    english: key -> English text, against which a translation is checked."""
+    if wanted is None:
+        wanted = collections.OrderedDict((k, False) for k in keys)
     table = collections.OrderedDict()
     errors = []
     for n, line in enumerate(read_lines(path), 1):
@@ -95,8 +134,9 @@ def read_table(path, keys):
             errors.append("%s: no tab between key and text" % where)
             continue
         key, _, raw = line.partition("\t")
-        if key not in keys:
-            errors.append("%s: unknown key '%s'" % (where, key))
+        if key not in wanted:
+            kind = "a key this table does not hold" if key in keys else "unknown key"
+            errors.append("%s: %s '%s'" % (where, kind, key))
             continue
         if key in table:
             errors.append("%s: duplicated key '%s'" % (where, key))
@@ -106,20 +146,33 @@ def read_table(path, keys):
         except TableError as e:
             errors.append(str(e))
             continue
+        table[key] = text
+        if wanted[key]:
+            if text != "":
+                errors.append("%s: key '%s' is held with an empty text in this table" % (where, key))
+            continue
         if text == "":
             errors.append("%s: empty text for key '%s'" % (where, key))
             continue
-        marks, breaks = keys[key]
+        marks, breaks, flags = keys.get(key, ("", False, ""))
         held = "".join(c for c in text if c in PLACEHOLDERS)
-        if sorted(held) != sorted(marks):
-            errors.append("%s: key '%s' needs the marks '%s' once each, its text holds '%s'"
-                          % (where, key, marks, held))
-        if "\n" in text and not breaks:
+        if english is None:
+            if sorted(held) != sorted(marks):
+                errors.append("%s: key '%s' needs the marks '%s' once each, its text holds '%s'"
+                              % (where, key, marks, held))
+        elif "L" not in flags:
+            source = english.get(key, "")
+            if placeholder_counts(text) != placeholder_counts(source):
+                errors.append("%s: key '%s' needs the marks of its English text %r, its text holds '%s'"
+                              % (where, key, "".join(c for c in source if c in PLACEHOLDERS), held))
+        if "\n" in text and (not breaks or one_line):
             errors.append("%s: key '%s' takes no line break" % (where, key))
+        elif breaks and english is not None and not one_line:
+            if text.count("\n") != english.get(key, "").count("\n"):
+                errors.append("%s: key '%s' needs the line break of its English text" % (where, key))
         if "\r" in text or LINE_BREAK in text:
             errors.append("%s: key '%s' holds a raw control character" % (where, key))
-        table[key] = text
-    for key in keys:
+    for key in wanted:
         if key not in table and not any("'%s'" % key in e for e in errors):
             errors.append("%s: missing key '%s'" % (path, key))
     if errors:
@@ -183,24 +236,119 @@ def emit(encoded, symbol, header):
     return "\n".join(lines)
 
 
+class FontWidths:
+    """Advance widths of a TrueType font (or the first font of a collection), enough to compare
+    the lengths of texts; kerning and hinting move both sides of a comparison alike."""
+
+    def __init__(self, path, points=12, dpi=96):
+        with open(path, "rb") as f:
+            self.data = data = f.read()
+        base = struct.unpack_from(">I", data, 12)[0] if data[:4] == b"ttcf" else 0
+        count = struct.unpack_from(">H", data, base + 4)[0]
+        tables = {}
+        for i in range(count):
+            tag, _, offset, _ = struct.unpack_from(">4sIII", data, base + 12 + 16 * i)
+            tables[tag] = offset
+        units = struct.unpack_from(">H", data, tables[b"head"] + 18)[0]
+        metrics = struct.unpack_from(">H", data, tables[b"hhea"] + 34)[0]
+        self.advances = [struct.unpack_from(">H", data, tables[b"hmtx"] + 4 * i)[0] for i in range(metrics)]
+        self.scale = points * dpi / 72.0 / units
+        self.cmap = self.read_cmap(tables[b"cmap"])
+
+    def read_cmap(self, at):
+        data = self.data
+        for i in range(struct.unpack_from(">H", data, at + 2)[0]):
+            platform, encoding, offset = struct.unpack_from(">HHI", data, at + 4 + 8 * i)
+            sub = at + offset
+            if platform == 3 and encoding == 1 and struct.unpack_from(">H", data, sub)[0] == 4:
+                return self.format4(sub)
+        raise TableError("no Unicode character map in the font")
+
+    def format4(self, sub):
+        data = self.data
+        segments = struct.unpack_from(">H", data, sub + 6)[0] // 2
+        ends = sub + 14
+        starts = ends + 2 * segments + 2
+        deltas = starts + 2 * segments
+        ranges = deltas + 2 * segments
+        cmap = {}
+        for s in range(segments):
+            end, first = struct.unpack_from(">HH", data, ends + 2 * s)[0], struct.unpack_from(">H", data, starts + 2 * s)[0]
+            delta = struct.unpack_from(">h", data, deltas + 2 * s)[0]
+            offset = struct.unpack_from(">H", data, ranges + 2 * s)[0]
+            for c in range(first, min(end, 0xFFFE) + 1):
+                if offset == 0:
+                    glyph = (c + delta) & 0xFFFF
+                else:
+                    glyph = struct.unpack_from(">H", data, ranges + 2 * s + offset + 2 * (c - first))[0]
+                    glyph = (glyph + delta) & 0xFFFF if glyph else 0
+                cmap[c] = glyph
+        return cmap
+
+    def width(self, text):
+        """Pixels of the widest line."""
+        best = 0
+        for line in text.split("\n"):
+            total = 0
+            for c in line:
+                glyph = self.cmap.get(ord(c), 0)
+                advance = self.advances[min(glyph, len(self.advances) - 1)]
+                total += int(advance * self.scale + 0.5)
+            best = max(best, total)
+        return best
+
+
+def width_report(table, english, font_path, out):
+    font = FontWidths(font_path)
+    wide = []
+    same = []
+    for key, text in table.items():
+        source = english.get(key)
+        if source is None or text == "":
+            continue
+        if text == source:
+            same.append(key)
+        ours, theirs = font.width(text), font.width(source)
+        if ours * 3 > theirs * 4:
+            wide.append((key, ours, theirs, text))
+    out.write("%d texts wider than their English text by more than a third:\n" % len(wide))
+    for key, ours, theirs, text in wide:
+        out.write("  %s\t%d px for %d px\t%s\n" % (key, ours, theirs, text.replace("\n", "\\n")))
+    out.write("%d texts equal to their English text: %s\n" % (len(same), " ".join(same)))
+
+
 def main(argv):
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    p.add_argument("--keys", required=True)
+    p.add_argument("--keys", required=True, help="the key list of the English table")
     p.add_argument("--table", required=True)
     p.add_argument("--codepage", default="cp1252")
+    p.add_argument("--english", help="the English table, when --table is a translation")
+    p.add_argument("--set", help="the key list that gives this table's keys (default --keys)")
+    p.add_argument("--lacks", default="", help="marks of the keys this table lacks")
+    p.add_argument("--empty", default="", help="marks of the keys this table holds empty")
+    p.add_argument("--one-line", action="store_true", help="two-line keys are one line here")
+    p.add_argument("--widths", metavar="FONT", help="print the width report in this font")
     p.add_argument("--symbol", default="englishTextTable")
     p.add_argument("--header", default="text/TextTable.h")
     p.add_argument("--out", help="the .cpp to write; without it the table is only checked")
     args = p.parse_args(argv)
     try:
         keys = read_keys(args.keys)
-        table = read_table(args.table, keys)
+        set_keys = read_key_list(args.set, LANGUAGE_MARKS) if args.set else keys
+        wanted = table_set(keys, set_keys, args.lacks, args.empty)
+        english = read_table(args.english, keys) if args.english else None
+        table = read_table(args.table, keys, wanted, english, args.one_line)
         encoded = encode(table, args.codepage)
+        if args.widths:
+            width_report(table, english or {}, args.widths, sys.stdout)
     except TableError as e:
         sys.stderr.write("textgen: %s: refused\n%s\n" % (args.table, e))
         return 1
     except LookupError:
         sys.stderr.write("textgen: unknown code page '%s'\n" % args.codepage)
+        return 1
+    except (OSError, struct.error, KeyError) as e:
+        sys.stderr.write("textgen: cannot read the font %s: %s\n" % (args.widths, e))
         return 1
     if args.out:
         tmp = args.out + ".tmp"
