@@ -19,6 +19,7 @@ const Wiring kWirings[] = {
     {"UiLinks, FeatureLinks", installUiLinks, restoreUiLinks},
     {"DemoStageLinks, UsbLinks", installShellLinks, restoreShellLinks},
     {"PartViewLinks", installPartViewLinks, restorePartViewLinks},
+    {"DatumLinks", installDatumLinks, restoreDatumLinks},
 };
 
 } // namespace

@@ -24,3 +24,5 @@ void installShellLinks();
 void restoreShellLinks();
 void installPartViewLinks();
 void restorePartViewLinks();
+void installDatumLinks();
+void restoreDatumLinks();
