@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "containers/MemoryAllocator.h"
 #include "fitting/FitCone.h"
 #include "fitting/FitCylinder.h"
 #include "fitting/FitEngine.h"
@@ -99,4 +100,13 @@ BENCHMARK(BM_Cone)->Arg(100)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The fits run on the block heap, as in the program; without it every allocation would be cut
+// from the reserve and never reused.
+int main(int argc, char** argv)
+{
+    createHeap();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

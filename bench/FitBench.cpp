@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "containers/MemoryAllocator.h"
 #include "fitting/FitCircle.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitLine.h"
@@ -176,4 +177,13 @@ void circleArgs(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_Circle)->Apply(circleArgs);
 BENCHMARK(BM_CirclePlainGaussNewton)->Apply(circleArgs);
 BENCHMARK(BM_Line)->Arg(2)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
-BENCHMARK_MAIN();
+// The fits run on the block heap, as in the program; without it every allocation would be cut
+// from the reserve and never reused.
+int main(int argc, char** argv)
+{
+    createHeap();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

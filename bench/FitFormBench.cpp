@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 
+#include "containers/MemoryAllocator.h"
 #include "containers/CountPtr.h"
 #include "fitting/FitBestFormLine.h"
 #include "fitting/FitBestFormPlane.h"
@@ -139,4 +140,13 @@ BENCHMARK(BM_BestFormPlane)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMill
 BENCHMARK(BM_MaxInscribedCircle)->Arg(12)->Arg(99)->Arg(999)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinSuperscribedCircle)->Arg(12)->Arg(99)->Arg(999)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The fits run on the block heap, as in the program; without it every allocation would be cut
+// from the reserve and never reused.
+int main(int argc, char** argv)
+{
+    createHeap();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

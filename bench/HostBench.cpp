@@ -1,6 +1,7 @@
 // A full 800 x 600 screen update: every frame pixel shown through the graphics layer into the
 // host's screen and presented, on the fake host and on SDL's offscreen video driver, against a
-// plain copy of the screen's bytes. The goal is an update under 2 ms.
+// plain copy of the screen's bytes; and the presentation alone of the whole screen and of one
+// button.
 #include "graphicsapi/FrameBuffer.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/PanelLayout.h"
@@ -33,6 +34,7 @@ bool attach(FrameBuffer& fb, HostBase& host)
     fb.attachLcdWindow(&host, nullptr, panel::kScreenLeft, panel::kScreenTop, panel::kScreenRight, panel::kScreenBottom,
                        host.screenPixels());
     fb.setRefreshHook(HostBase::screenDrawnHook, &host);
+    fb.setLcdDamage(host.screenDamage());
     return fb.initializeGraphics();
 }
 
@@ -88,8 +90,9 @@ void BM_FullUpdateSdlOffscreen(benchmark::State& state)
 }
 BENCHMARK(BM_FullUpdateSdlOffscreen)->Unit(benchmark::kMicrosecond);
 
-// Presenting alone, as after each main-loop step.
-void BM_PresentSdlOffscreen(benchmark::State& state)
+// Presenting alone, as after each main-loop step: the whole screen changed (goal under 2 ms),
+// and one button of 90 x 49 pixels changed (goal under 0.2 ms).
+void presentSdl(benchmark::State& state, int left, int top, int right, int bottom)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SdlHost host("");
@@ -97,11 +100,24 @@ void BM_PresentSdlOffscreen(benchmark::State& state)
         state.SkipWithError("no SDL offscreen video");
         return;
     }
-    for (auto _ : state)
+    for (auto _ : state) {
+        host.screenDamage()->addRect(left, top, right, bottom);
         host.present();
+    }
     host.closePanel();
 }
+
+void BM_PresentSdlOffscreen(benchmark::State& state)
+{
+    presentSdl(state, 0, 0, kScreenWidth - 1, kScreenHeight - 1);
+}
 BENCHMARK(BM_PresentSdlOffscreen)->Unit(benchmark::kMicrosecond);
+
+void BM_PresentOneButtonSdlOffscreen(benchmark::State& state)
+{
+    presentSdl(state, 300, 400, 389, 448);
+}
+BENCHMARK(BM_PresentOneButtonSdlOffscreen)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,8 +1,9 @@
 # Helpers shared by every module, tool and test.
 #
 # tarvo_module(<name> [DEPS <module>...] [LIBS <library>...] [SOURCES <file>...])
-#   A static library tarvo_<name> from src/<name>. Without SOURCES it takes every .cpp of the
-#   folder. DEPS name other modules (without the prefix), LIBS outside libraries or targets.
+#   A static library tarvo_<name> from its folder under src/. Without SOURCES it takes every .cpp of
+#   the folder. DEPS name the modules it uses (without the prefix), which must lie below it in the
+#   layer map (cmake/Layers.cmake); LIBS outside libraries or targets.
 #
 # tarvo_executable(<target> SOURCES <file>... [DEPS ...] [LIBS ...])
 #   A program that takes the allocation operators (block heap or system allocator).
@@ -11,6 +12,11 @@
 #   One GoogleTest program test_<module> from tests/<module>; label "unit" unless told.
 
 set(TARVO_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
+set(TARVO_LAYER_ROOT ${TARVO_SOURCE_ROOT}/src)
+if(NOT DEFINED TARVO_LAYERS)
+  include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/LayerCheck.cmake)
 
 function(_tarvo_prefixed out)
   set(result)
@@ -40,6 +46,8 @@ function(tarvo_module name)
     target_include_directories(tarvo_${name} INTERFACE ${TARVO_SOURCE_ROOT}/src ${TARVO_SOURCE_ROOT})
     target_link_libraries(tarvo_${name} INTERFACE ${deps} ${M_LIBS} tarvo_config)
   endif()
+  file(RELATIVE_PATH folder ${TARVO_LAYER_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
+  tarvo_layer_module(${name} ${folder} ${M_DEPS})
 endfunction()
 
 function(tarvo_executable target)
@@ -62,6 +70,7 @@ function(tarvo_test module)
   endif()
   tarvo_executable(test_${module} SOURCES ${M_SOURCES} ${TARVO_SOURCE_ROOT}/tests/support/TestMain.cpp DEPS ${M_DEPS} LIBS ${M_LIBS} GTest::gtest GTest::gmock tarvo_testmain)
   target_include_directories(test_${module} PRIVATE ${TARVO_SOURCE_ROOT}/tests)
+  target_precompile_headers(test_${module} REUSE_FROM tarvo_testpch)
   set(home ${CMAKE_BINARY_DIR}/testhome/${module})
   # One variable per test, since discovered tests take a single ENVIRONMENT entry intact; the test
   # main sets the others from these.
@@ -74,9 +83,30 @@ function(tarvo_test module)
                ENVIRONMENT "TARVO_HOME=${home}")
 endfunction()
 
+# A generator that runs at build time compiles without the sanitizers and optimised, whatever the
+# tree: its output is checked by the tests, and it is built and run in every tree.
+function(tarvo_generator target)
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  if(options AND TARVO_SANITIZE_OPTIONS)
+    list(REMOVE_ITEM options ${TARVO_SANITIZE_OPTIONS})
+    set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
+  endif()
+  target_compile_options(${target} PRIVATE -O1 -g0)
+endfunction()
+
+# GoogleTest is read once per tree: every test program reuses this precompiled header.
+if(TARGET GTest::gtest)
+  add_library(tarvo_testpch STATIC ${TARVO_SOURCE_ROOT}/tests/support/Precompiled.cpp)
+  target_link_libraries(tarvo_testpch PUBLIC GTest::gtest tarvo_config)
+  target_precompile_headers(tarvo_testpch PRIVATE <gtest/gtest.h> <cstdint> <cstring> <string> <vector>)
+endif()
+
 # Settings every target shares.
 add_library(tarvo_config INTERFACE)
 target_compile_definitions(tarvo_config INTERFACE TARVO_HEAP_MB=${TARVO_HEAP_MB})
 if(TARVO_BLOCK_HEAP)
   target_compile_definitions(tarvo_config INTERFACE TARVO_BLOCK_HEAP=1)
+endif()
+if(TARVO_ASSERTS)
+  target_compile_definitions(tarvo_config INTERFACE TARVO_ASSERTS=1)
 endif()

@@ -1,5 +1,9 @@
 #include "platform/host/BmpFile.h"
 
+#include "platform/memory/StdAllocation.h"
+
+#include <new>
+
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -58,7 +62,9 @@ struct Field {
 
 } // namespace
 
-bool decodeBmp(const uint8_t* data, std::size_t size, BmpImage& out, std::string* why)
+namespace {
+
+bool decodeChecked(const uint8_t* data, std::size_t size, BmpImage& out, std::string* why)
 {
     constexpr std::size_t kFileHeader = 14;
     if (data == nullptr || size < kFileHeader + 40)
@@ -90,6 +96,8 @@ bool decodeBmp(const uint8_t* data, std::size_t size, BmpImage& out, std::string
         return fail(why, "width or height out of range");
     bool topDown = rawHeight < 0;
     int height = topDown ? -rawHeight : rawHeight;
+    if (static_cast<long>(width) * height > kBmpMaxPixels)
+        return fail(why, "picture larger than the program draws");
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return fail(why, "unsupported bits per pixel");
     if (compression != 0 && !(compression == 3 && (bpp == 16 || bpp == 32)))
@@ -195,7 +203,7 @@ bool decodeBmp(const uint8_t* data, std::size_t size, BmpImage& out, std::string
     return true;
 }
 
-bool readBmpFile(const char* path, BmpImage& out, std::string* why)
+bool readChecked(const char* path, BmpImage& out, std::string* why)
 {
     std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr)
@@ -204,7 +212,7 @@ bool readBmpFile(const char* path, BmpImage& out, std::string* why)
     uint8_t buffer[65536];
     std::size_t n;
     // Bounded: the largest picture we accept is far below this.
-    constexpr std::size_t kMaxFile = static_cast<std::size_t>(kBmpMaxSide) * kBmpMaxSide * 4 + 65536;
+    constexpr std::size_t kMaxFile = static_cast<std::size_t>(kBmpMaxPixels) * 4 + 65536;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
         data.insert(data.end(), buffer, buffer + n);
         if (data.size() > kMaxFile) {
@@ -216,7 +224,29 @@ bool readBmpFile(const char* path, BmpImage& out, std::string* why)
     std::fclose(f);
     if (readError)
         return fail(why, "read error");
-    return decodeBmp(data.data(), data.size(), out, why);
+    return decodeChecked(data.data(), data.size(), out, why);
+}
+
+} // namespace
+
+bool decodeBmp(const uint8_t* data, std::size_t size, BmpImage& out, std::string* why)
+{
+    platform::StdAllocationScope scope;
+    try {
+        return decodeChecked(data, size, out, why);
+    } catch (const std::bad_alloc&) {
+    }
+    return fail(why, "out of memory");
+}
+
+bool readBmpFile(const char* path, BmpImage& out, std::string* why)
+{
+    platform::StdAllocationScope scope;
+    try {
+        return readChecked(path, out, why);
+    } catch (const std::bad_alloc&) {
+    }
+    return fail(why, "out of memory");
 }
 
 std::vector<uint8_t> encodeBmp24(const uint32_t* pixels, int width, int height)

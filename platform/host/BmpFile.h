@@ -18,9 +18,13 @@ struct BmpImage {
     std::vector<uint32_t> pixels;  // 0x00RRGGBB, rows top-down
 };
 
-constexpr int kBmpMaxSide = 16384;
+// Far above anything the program draws (the bezel, the demonstration stage, camera frames), far
+// below what would exhaust the heap.
+constexpr int kBmpMaxSide = 4096;
+constexpr long kBmpMaxPixels = 2048L * 2048L;
 
-// False with the reason when the data is not a picture we read; out is then untouched.
+// False with the reason when the data is not a picture we read, or memory for it ran out; out is
+// then untouched.
 bool decodeBmp(const uint8_t* data, std::size_t size, BmpImage& out, std::string* why = nullptr);
 bool readBmpFile(const char* path, BmpImage& out, std::string* why = nullptr);
 

@@ -117,7 +117,7 @@ bool FakeHost::playEntry(Entry& e, HostEvent& out)
 HostEvent FakeHost::waitEvent()
 {
     step();
-    if (mScreenDirty)
+    if (presentPending())
         present();
     HostEvent out;
     for (;;) {

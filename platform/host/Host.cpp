@@ -10,8 +10,10 @@ uint32_t monotonicTickMs()
     return static_cast<uint32_t>(ms);
 }
 
-HostBase::HostBase() : mScreen(new uint32_t[kScreenWidth * kScreenHeight]())
+HostBase::HostBase() : mScreen(new uint32_t[kScreenWidth * kScreenHeight]()), mDamage(new ScreenDamage)
 {
+    // The first presentation shows the whole screen.
+    mDamage->addAll();
 }
 
 void HostBase::postQuit(int32_t exitCode)
@@ -53,6 +55,7 @@ void HostBase::notePresented(uint32_t now)
 {
     mLastPresent = now;
     mScreenDirty = false;
+    mDamage->clear();
 }
 
 void HostBase::screenDrawn()

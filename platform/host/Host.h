@@ -17,8 +17,11 @@
 // MouseMove and MouseUp in client coordinates (signed: a captured drag may leave the window).
 //
 // The screen: 800 x 600 pixels of 0x00RRGGBB, rows top-down, owned by the host; the graphics
-// layer writes the visible pixels into it. present() shows it; the loop presents after each
-// main-loop step, and screenDrawn() presents during a long drawing when 16 ms have passed.
+// layer writes the visible pixels into it and marks what it wrote in the screen damage.
+// present() shows what was marked; the loop presents after each main-loop step, and
+// screenDrawn() presents during a long drawing when 16 ms have passed.
+
+#include "platform/host/ScreenDamage.h"
 
 #include <cstdint>
 #include <memory>
@@ -85,6 +88,8 @@ public:
     virtual bool quitPending() const = 0;
 
     virtual uint32_t* screenPixels() = 0;
+    // Where the writers of screenPixels mark what they changed; emptied by present.
+    virtual ScreenDamage* screenDamage() = 0;
     virtual void present() = 0;
     // Called by the graphics layer while it draws; presents when the last presentation is
     // kPresentPeriodMs old.
@@ -109,6 +114,7 @@ public:
     void postQuit(int32_t exitCode) override;
     bool quitPending() const override { return mQuit; }
     uint32_t* screenPixels() override { return mScreen.get(); }
+    ScreenDamage* screenDamage() override { return mDamage.get(); }
     void screenDrawn() override;
 
     // Forwards to screenDrawn of the host given as user data; for the graphics layer's hook.
@@ -121,6 +127,8 @@ protected:
     void startTimer(uint32_t now);
     uint32_t timerDeadline() const { return mDeadline; }
     void notePresented(uint32_t now);
+    // Something was drawn or marked since the last presentation.
+    bool presentPending() const { return mScreenDirty || !mDamage->empty(); }
 
     bool mScreenDirty = true;
 
@@ -130,6 +138,7 @@ private:
     uint32_t mDeadline = 0;
     uint32_t mLastPresent = 0;
     std::unique_ptr<uint32_t[]> mScreen;
+    std::unique_ptr<ScreenDamage> mDamage;
 };
 
 // Milliseconds of the monotonic clock, truncated to 32 bits.

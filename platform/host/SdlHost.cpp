@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -39,6 +40,24 @@ bool blitPixels(SDL_Surface* target, const uint32_t* pixels, int width, int heig
     return ok;
 }
 
+// A rectangle of the screen bitmap, converted into the window at the screen's place.
+bool blitRect(SDL_Surface* target, const uint32_t* screen, int x, int y, int width, int height)
+{
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(screen + y * Host::kScreenWidth + x),
+                                                          width, height, 32, Host::kScreenWidth * 4,
+                                                          SDL_PIXELFORMAT_XRGB8888);
+    if (src == nullptr)
+        return false;
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_Rect dst = {panel::kScreenLeft + x, panel::kScreenTop + y, width, height};
+    bool ok = SDL_BlitSurface(src, nullptr, target, &dst) == 0;
+    SDL_FreeSurface(src);
+    return ok;
+}
+
+// Separate runs of changed rows shown in one presentation; more share the last rectangle.
+constexpr int kMaxPresentRects = 16;
+
 } // namespace
 
 SdlHost::SdlHost(std::string bezelPath) : mBezelPath(std::move(bezelPath))
@@ -55,6 +74,10 @@ bool SdlHost::openPanel()
     if (mWindow != nullptr)
         return true;
     [[maybe_unused]] ForeignAllocations foreign;
+    // The window surface is to be the driver's own pixel buffer, shown rectangle by rectangle.
+    // Left to itself SDL may wrap it into a GL texture that is uploaded whole at every update
+    // (5 ms and every core under a software GL); the environment can still ask for that.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SdlHost: no video: %s\n", SDL_GetError());
         return false;
@@ -128,22 +151,58 @@ void SdlHost::present()
     SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
     if (surface == nullptr)
         return;
-    if (surface->format->format == SDL_PIXELFORMAT_XRGB8888 && surface->w >= panel::kScreenRight &&
-        surface->h >= panel::kScreenBottom) {
-        // The usual case: the window has our pixel format, so rows are copied straight.
-        if (SDL_MUSTLOCK(surface))
-            SDL_LockSurface(surface);
-        const uint32_t* src = screenPixels();
-        uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + panel::kScreenTop * surface->pitch + panel::kScreenLeft * 4;
-        for (int y = 0; y < kScreenHeight; ++y)
-            std::memcpy(dst + y * surface->pitch, src + y * kScreenWidth, kScreenWidth * 4);
-        if (SDL_MUSTLOCK(surface))
-            SDL_UnlockSurface(surface);
-    } else {
-        blitPixels(surface, screenPixels(), kScreenWidth, kScreenHeight, panel::kScreenLeft, panel::kScreenTop);
+    ScreenDamage& damage = *screenDamage();
+    if (damage.empty()) {
+        notePresented(tickCount());
+        return;
     }
-    SDL_Rect r = {panel::kScreenLeft, panel::kScreenTop, kScreenWidth, kScreenHeight};
-    SDL_UpdateWindowSurfaceRects(mWindow, &r, 1);
+    const uint32_t* src = screenPixels();
+    // One window rectangle per run of changed rows, each as wide as the widest row of its run.
+    SDL_Rect rects[kMaxPresentRects];
+    int count = 0;
+    const bool direct = surface->format->format == SDL_PIXELFORMAT_XRGB8888 &&
+                        surface->w >= panel::kScreenRight && surface->h >= panel::kScreenBottom;
+    if (direct && SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    for (int y = damage.top(); y <= damage.bottom(); ++y) {
+        const int left = damage.rowLeft(y);
+        const int right = damage.rowRight(y);
+        if (right < left)
+            continue;
+        if (direct) {
+            // The screen's rows are already the window's pixel format: a straight copy.
+            uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + (panel::kScreenTop + y) * surface->pitch +
+                           (panel::kScreenLeft + left) * 4;
+            std::memcpy(dst, src + y * kScreenWidth + left, static_cast<std::size_t>(right - left + 1) * 4);
+        }
+        SDL_Rect* last = count > 0 ? &rects[count - 1] : nullptr;
+        const int x = panel::kScreenLeft + left;
+        const int wy = panel::kScreenTop + y;
+        if (last != nullptr && last->y + last->h == wy) {
+            const int lastRight = last->x + last->w;
+            last->x = std::min(last->x, x);
+            last->w = std::max(lastRight, panel::kScreenLeft + right + 1) - last->x;
+            ++last->h;
+        } else if (count < kMaxPresentRects) {
+            rects[count++] = SDL_Rect{x, wy, right - left + 1, 1};
+        } else {
+            // Too many separate runs: the last rectangle takes in the rest.
+            const int lastRight = last->x + last->w;
+            last->x = std::min(last->x, x);
+            last->w = std::max(lastRight, panel::kScreenLeft + right + 1) - last->x;
+            last->h = wy + 1 - last->y;
+        }
+    }
+    if (direct && SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    if (!direct) {
+        // Another window format: SDL converts the changed rectangles.
+        for (int i = 0; i < count; ++i) {
+            const SDL_Rect& r = rects[i];
+            blitRect(surface, src, r.x - panel::kScreenLeft, r.y - panel::kScreenTop, r.w, r.h);
+        }
+    }
+    SDL_UpdateWindowSurfaceRects(mWindow, rects, count);
     notePresented(tickCount());
 }
 
@@ -373,7 +432,7 @@ bool SdlHost::translate(const SDL_Event& e, HostEvent& out)
 
 HostEvent SdlHost::waitEvent()
 {
-    if (mScreenDirty)
+    if (presentPending())
         present();
     HostEvent out;
     for (;;) {

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <semaphore.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,13 +25,18 @@ namespace {
 
 constexpr std::size_t kNameSize = 128;
 constexpr std::size_t kMaxNamespace = 64;
-constexpr std::uint32_t kReady = 0x4f544c4bu;
+constexpr std::uint32_t kReady = 0x4f544c32u;
+// Waits for a lock object that its creator is still setting up: 40 x 5 ms.
+constexpr int kSetupPolls = 40;
 
 // The lock object: the creator sets ready last, so openers never use a mutex being initialised.
 struct SharedLock {
     std::atomic<std::uint32_t> ready;
+    std::atomic<std::int32_t> viewer;       // process id of the running viewer, 0 while none
+    std::atomic<std::uint32_t> generation;  // counts viewer starts
     pthread_mutex_t mutex;
 };
+static_assert(std::atomic<std::int32_t>::is_always_lock_free, "the presence flag is shared between processes");
 
 const char* baseName(Object object)
 {
@@ -48,20 +54,46 @@ int lastError(int fallback = EIO)
     return errno != 0 ? errno : fallback;
 }
 
-// Abstract-namespace address: a leading NUL, then the name without a terminator.
-bool presenceAddress(sockaddr_un& addr, socklen_t& length)
+// An object made by another user, or open to others, may be a trap: it is refused.
+bool ownedPrivately(int fd)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
+// The presence socket: a file in the user's runtime folder, which only the user can enter; when
+// there is none, the abstract namespace (a leading NUL), where the sender's credentials decide.
+bool presenceAddress(sockaddr_un& addr, socklen_t& length, bool& isFile)
 {
     char name[kNameSize];
     if (!objectName(Object::Presence, name, sizeof name))
         return false;
     std::size_t n = std::strlen(name);
-    if (n + 1 > sizeof addr.sun_path)
-        return false;
     std::memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st;
+    std::size_t folder = runtime != nullptr ? std::strlen(runtime) : 0;
+    if (folder > 0 && runtime[0] == '/' && folder + 1 + n < sizeof addr.sun_path && stat(runtime, &st) == 0 &&
+        S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0) {
+        std::memcpy(addr.sun_path, runtime, folder);
+        addr.sun_path[folder] = '/';
+        std::memcpy(addr.sun_path + folder + 1, name, n + 1);
+        length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + folder + 2 + n);
+        isFile = true;
+        return true;
+    }
+    if (n + 1 > sizeof addr.sun_path)
+        return false;
     std::memcpy(addr.sun_path + 1, name, n);
     length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n);
+    isFile = false;
     return true;
+}
+
+bool processAlive(std::int32_t pid)
+{
+    return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM);
 }
 
 void pause(int milliseconds)
@@ -88,8 +120,11 @@ int initialiseLock(SharedLock* shared)
     if (rc == 0)
         rc = pthread_mutex_init(&shared->mutex, &attr);
     pthread_mutexattr_destroy(&attr);
-    if (rc == 0)
+    if (rc == 0) {
+        shared->viewer.store(0, std::memory_order_relaxed);
+        shared->generation.store(0, std::memory_order_relaxed);
         shared->ready.store(kReady, std::memory_order_release);
+    }
     return rc;
 }
 
@@ -118,17 +153,48 @@ bool objectName(Object object, char* out, std::size_t size)
 
 bool viewerPresent()
 {
-    sockaddr_un addr;
-    socklen_t length;
-    if (!presenceAddress(addr, length))
+    char name[kNameSize];
+    if (!objectName(Object::Lock, name, sizeof name))
         return false;
-    int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    int fd = shm_open(name, O_RDWR | O_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    // A datagram connect succeeds only when a socket is bound at the address; nothing is sent.
-    bool present = connect(fd, reinterpret_cast<sockaddr*>(&addr), length) == 0;
+    struct stat st;
+    bool present = false;
+    if (ownedPrivately(fd) && fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(sizeof(SharedLock))) {
+        void* view = mmap(nullptr, sizeof(SharedLock), PROT_READ, MAP_SHARED, fd, 0);
+        if (view != MAP_FAILED) {
+            auto* shared = static_cast<SharedLock*>(view);
+            present = shared->ready.load(std::memory_order_acquire) == kReady &&
+                      processAlive(shared->viewer.load(std::memory_order_acquire));
+            munmap(view, sizeof(SharedLock));
+        }
+    }
     close(fd);
     return present;
+}
+
+int viewerOf(const LockHandle& lock)
+{
+    auto* shared = static_cast<const SharedLock*>(lock.shared);
+    return shared != nullptr ? shared->viewer.load(std::memory_order_acquire) : 0;
+}
+
+bool clearDeadViewer(LockHandle& lock)
+{
+    SharedLock* shared = sharedLock(lock);
+    if (shared == nullptr)
+        return false;
+    std::int32_t pid = shared->viewer.load(std::memory_order_acquire);
+    if (pid == 0 || processAlive(pid))
+        return false;
+    return shared->viewer.compare_exchange_strong(pid, 0, std::memory_order_acq_rel);
+}
+
+unsigned viewerGeneration(const LockHandle& lock)
+{
+    auto* shared = static_cast<const SharedLock*>(lock.shared);
+    return shared != nullptr ? shared->generation.load(std::memory_order_acquire) : 0;
 }
 
 int openBlock(BlockHandle& block)
@@ -140,6 +206,10 @@ int openBlock(BlockHandle& block)
     int fd = shm_open(name, O_RDWR | O_CLOEXEC, 0);
     if (fd < 0)
         return lastError();
+    if (!ownedPrivately(fd)) {
+        close(fd);
+        return EACCES;
+    }
     block.fd = fd;
     return 0;
 }
@@ -199,7 +269,10 @@ int createLock(LockHandle& lock)
     if (fd < 0)
         return lastError();
     int rc = 0;
-    if (creator) {
+    if (!creator && !ownedPrivately(fd))
+        rc = EACCES;
+    if (rc != 0) {
+    } else if (creator) {
         if (ftruncate(fd, sizeof(SharedLock)) != 0)
             rc = lastError();
     } else {
@@ -210,7 +283,7 @@ int createLock(LockHandle& lock)
                 rc = lastError();
             else if (st.st_size >= static_cast<off_t>(sizeof(SharedLock)))
                 break;
-            else if (i >= 200)
+            else if (i >= kSetupPolls)
                 rc = ETIMEDOUT;
             else
                 pause(5);
@@ -228,7 +301,7 @@ int createLock(LockHandle& lock)
             rc = initialiseLock(shared);
         } else {
             for (int i = 0; shared->ready.load(std::memory_order_acquire) != kReady; ++i) {
-                if (i >= 200) {
+                if (i >= kSetupPolls) {
                     rc = ETIMEDOUT;
                     break;
                 }
@@ -249,7 +322,7 @@ int createLock(LockHandle& lock)
     return 0;
 }
 
-LockResult acquireLock(LockHandle& lock, int& error)
+LockResult acquireLock(LockHandle& lock, int& error, int timeoutMs)
 {
     error = 0;
     SharedLock* shared = sharedLock(lock);
@@ -257,9 +330,24 @@ LockResult acquireLock(LockHandle& lock, int& error)
         error = EINVAL;
         return LockResult::Failed;
     }
-    int rc = pthread_mutex_lock(&shared->mutex);
+    int rc;
+    if (timeoutMs <= 0) {
+        rc = pthread_mutex_trylock(&shared->mutex);
+    } else {
+        timespec deadline;
+        clock_gettime(CLOCK_MONOTONIC, &deadline);
+        deadline.tv_sec += timeoutMs / 1000;
+        deadline.tv_nsec += (timeoutMs % 1000) * 1000000L;
+        if (deadline.tv_nsec >= 1000000000L) {
+            deadline.tv_sec += 1;
+            deadline.tv_nsec -= 1000000000L;
+        }
+        rc = pthread_mutex_clocklock(&shared->mutex, CLOCK_MONOTONIC, &deadline);
+    }
     if (rc == 0)
         return LockResult::Locked;
+    if (rc == EBUSY || rc == ETIMEDOUT)
+        return LockResult::TimedOut;
     if (rc == EOWNERDEAD) {
         // The holder died inside its update; the text in the block is still usable.
         pthread_mutex_consistent(&shared->mutex);
@@ -331,7 +419,8 @@ int sendDirect(const char* text, std::size_t length)
 {
     sockaddr_un addr;
     socklen_t addrLength;
-    if (!presenceAddress(addr, addrLength))
+    bool isFile = false;
+    if (!presenceAddress(addr, addrLength, isFile))
         return ENAMETOOLONG;
     errno = 0;
     int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -385,18 +474,29 @@ void describeError(int code, char* out, std::size_t size)
 
 int createViewer(Viewer& viewer)
 {
-    if (viewerPresent())
-        return EADDRINUSE;
     char name[kNameSize];
     if (!objectName(Object::Block, name, sizeof name))
         return ENAMETOOLONG;
+    int rc = createLock(viewer.lock);
+    if (rc != 0)
+        return rc;
+    SharedLock* shared = sharedLock(viewer.lock);
+    std::int32_t self = static_cast<std::int32_t>(getpid());
+    std::int32_t previous = shared->viewer.load(std::memory_order_acquire);
+    // A viewer that died without saying so is replaced.
+    if (previous != 0 && previous != self && processAlive(previous)) {
+        closeLock(viewer.lock);
+        return EADDRINUSE;
+    }
     // A block left by a viewer that died is replaced; clients notice and reopen.
     shm_unlink(name);
     errno = 0;
-    int rc = 0;
     int fd = shm_open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return lastError();
+    if (fd < 0) {
+        rc = lastError();
+        closeLock(viewer.lock);
+        return rc;
+    }
     viewer.block.fd = fd;
     if (ftruncate(fd, kBlockSize) != 0)
         rc = lastError();
@@ -404,26 +504,40 @@ int createViewer(Viewer& viewer)
         rc = mapBlock(viewer.block);
     if (rc == 0) {
         viewer.block.view[0] = '\0';
-        rc = createLock(viewer.lock);
-    }
-    if (rc == 0)
         rc = createEvent(viewer.event);
+    }
     if (rc == 0) {
         while (sem_trywait(static_cast<sem_t*>(viewer.event.sem)) == 0) {
         }
         sockaddr_un addr;
         socklen_t length;
+        bool isFile = false;
+        int on = 1;
         viewer.presence = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        if (viewer.presence < 0)
+        if (viewer.presence < 0) {
             rc = lastError();
-        else if (!presenceAddress(addr, length))
+        } else if (!presenceAddress(addr, length, isFile)) {
             rc = ENAMETOOLONG;
-        else if (bind(viewer.presence, reinterpret_cast<sockaddr*>(&addr), length) != 0)
-            rc = lastError();
+        } else {
+            // The sender's credentials come with every datagram; see receiveDirect.
+            if (setsockopt(viewer.presence, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0)
+                rc = lastError();
+            if (rc == 0 && isFile)
+                unlink(addr.sun_path);
+            mode_t mask = umask(077);
+            if (rc == 0 && bind(viewer.presence, reinterpret_cast<sockaddr*>(&addr), length) != 0)
+                rc = lastError();
+            umask(mask);
+        }
     }
-    if (rc != 0)
+    if (rc != 0) {
         destroyViewer(viewer);
-    return rc;
+        return rc;
+    }
+    shared->generation.fetch_add(1, std::memory_order_acq_rel);
+    // Last: clients start writing once they see it.
+    shared->viewer.store(self, std::memory_order_release);
+    return 0;
 }
 
 bool waitEvent(Viewer& viewer, int timeoutMs)
@@ -446,8 +560,28 @@ long receiveDirect(Viewer& viewer, char* out, std::size_t size)
 {
     if (viewer.presence < 0)
         return -1;
-    ssize_t n = recv(viewer.presence, out, size, MSG_DONTWAIT);
-    return n < 0 ? -1 : static_cast<long>(n);
+    for (;;) {
+        iovec io = {out, size};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+        msghdr message = {};
+        message.msg_iov = &io;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        ssize_t n = recvmsg(viewer.presence, &message, MSG_DONTWAIT);
+        if (n < 0)
+            return -1;
+        bool ours = false;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS && c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
+                ucred credentials;
+                std::memcpy(&credentials, CMSG_DATA(c), sizeof credentials);
+                ours = credentials.uid == geteuid();
+            }
+        }
+        if (ours)
+            return static_cast<long>(n);
+    }
 }
 
 int eventCount(Viewer& viewer)
@@ -462,22 +596,37 @@ int eventCount(Viewer& viewer)
 void destroyViewer(Viewer& viewer)
 {
     char name[kNameSize];
-    if (viewer.presence >= 0)
+    if (SharedLock* shared = sharedLock(viewer.lock)) {
+        std::int32_t self = static_cast<std::int32_t>(getpid());
+        shared->viewer.compare_exchange_strong(self, 0, std::memory_order_acq_rel);
+    }
+    if (viewer.presence >= 0) {
         close(viewer.presence);
+        sockaddr_un addr;
+        socklen_t length;
+        bool isFile = false;
+        if (presenceAddress(addr, length, isFile) && isFile)
+            unlink(addr.sun_path);
+    }
     viewer.presence = -1;
     bool hadBlock = viewer.block.fd >= 0;
     unmapBlock(viewer.block);
     closeBlock(viewer.block);
     if (hadBlock && objectName(Object::Block, name, sizeof name))
         shm_unlink(name);
-    bool hadLock = viewer.lock.fd >= 0;
+    // The lock stays: clients keep it mapped to see the next viewer start.
     closeLock(viewer.lock);
-    if (hadLock && objectName(Object::Lock, name, sizeof name))
-        shm_unlink(name);
     bool hadEvent = viewer.event.sem != nullptr;
     closeEvent(viewer.event);
     if (hadEvent && objectName(Object::Event, name, sizeof name))
         sem_unlink(name);
+}
+
+void removeLock()
+{
+    char name[kNameSize];
+    if (objectName(Object::Lock, name, sizeof name))
+        shm_unlink(name);
 }
 
 } // namespace shmlog

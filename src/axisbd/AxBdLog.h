@@ -8,6 +8,11 @@
 
 class AxBdLog {
 public:
+    // Receives every non-empty line of every board client, without its line end; tests and the
+    // program's console capture the board lines with it.
+    using Sink = void (*)(const char* line, std::size_t length, void* user);
+    static void setSink(Sink sink, void* user);
+
     // printf cuts longer output to fit the block with its line feed and terminator.
     static constexpr std::size_t kMaxMessage = shmlog::kBlockSize;
 

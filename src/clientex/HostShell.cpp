@@ -112,6 +112,7 @@ int runShell(Host& host)
     attachLcdWindow(&host, nullptr, panel::kScreenLeft, panel::kScreenTop, panel::kScreenRight, panel::kScreenBottom,
                     host.screenPixels());
     gFrameBuffer.setRefreshHook(screenDrawn, &host);
+    gFrameBuffer.setLcdDamage(host.screenDamage());
     host.present();
 
     int result = startupSystem();
@@ -134,6 +135,7 @@ int runShell(Host& host)
             result = exitCode;
     }
     gFrameBuffer.setRefreshHook(nullptr, nullptr);
+    gFrameBuffer.setLcdDamage(nullptr);
     attachLcdWindow(nullptr, nullptr, panel::kScreenLeft, panel::kScreenTop, panel::kScreenRight, panel::kScreenBottom,
                     nullptr);
     host.closePanel();

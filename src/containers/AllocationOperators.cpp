@@ -7,12 +7,16 @@
 // the area and are never freed; afterwards the heap serves the rest. Without it, thin wrappers
 // over malloc keep the same contract, so that the sanitizers see every allocation.
 //
+// Inside a StdAllocationScope (code filling standard containers from outside input) the throwing
+// forms throw std::bad_alloc on an exhausted heap instead, since those containers cannot take null.
+//
 // Over-aligned requests get a larger allocation with the address of its start stored just before
 // the aligned address; only the aligned forms of delete read it, and they pair with aligned new.
 
 #include "containers/MemoryAllocator.h"
 
-#include "module/OtLog.h"
+#include "containers/FoundationLog.h"
+#include "platform/memory/StdAllocation.h"
 
 #include <atomic>
 #include <cstdint>
@@ -33,7 +37,7 @@ void releaseRaw(void* p);
 void* allocateChecked(std::size_t size, const char* zeroText)
 {
     if (size == 0) {
-        gOtLog << zeroText << '\n';
+        gFoundationLog << zeroText << '\n';
         return nullptr;
     }
     void* p = allocateRaw(size);
@@ -45,7 +49,7 @@ void* allocateChecked(std::size_t size, const char* zeroText)
 void releaseChecked(void* p, const char* nullText)
 {
     if (p == nullptr) {
-        gOtLog << nullText << '\n';
+        gFoundationLog << nullText << '\n';
         return;
     }
     releaseRaw(p);
@@ -57,7 +61,7 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment, const char* 
     if (align <= kDefaultAlignment)
         return allocateChecked(size, zeroText);
     if (size == 0) {
-        gOtLog << zeroText << '\n';
+        gFoundationLog << zeroText << '\n';
         return nullptr;
     }
     if (size > SIZE_MAX - align) {
@@ -170,7 +174,7 @@ void createHeap()
     // The heap object itself is the last thing the reserve phase hands out.
     void* memory = ::operator new(sizeof(MemoryAllocator));
     if (memory == nullptr) {
-        gOtLog << "Error: Unable to allocate memory for Heap MemoryAllocator" << '\n';
+        gFoundationLog << "Error: Unable to allocate memory for Heap MemoryAllocator" << '\n';
         return;
     }
     std::size_t remaining = gReserveRemaining.exchange(0, std::memory_order_relaxed);
@@ -179,14 +183,25 @@ void createHeap()
 #endif
 }
 
+namespace {
+
+void* orThrow(void* p, std::size_t size)
+{
+    if (p == nullptr && size > 0 && platform::stdAllocationThrows())
+        throw std::bad_alloc();
+    return p;
+}
+
+} // namespace
+
 void* operator new(std::size_t size)
 {
-    return allocateChecked(size, kNewZero);
+    return orThrow(allocateChecked(size, kNewZero), size);
 }
 
 void* operator new[](std::size_t size)
 {
-    return allocateChecked(size, kNewArrayZero);
+    return orThrow(allocateChecked(size, kNewArrayZero), size);
 }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
@@ -201,12 +216,12 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 
 void* operator new(std::size_t size, std::align_val_t alignment)
 {
-    return allocateAligned(size, alignment, kNewZero);
+    return orThrow(allocateAligned(size, alignment, kNewZero), size);
 }
 
 void* operator new[](std::size_t size, std::align_val_t alignment)
 {
-    return allocateAligned(size, alignment, kNewArrayZero);
+    return orThrow(allocateAligned(size, alignment, kNewArrayZero), size);
 }
 
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept

@@ -1,6 +1,6 @@
 #include "containers/CallTrace.h"
 
-#include "module/OtLog.h"
+#include "containers/FoundationLog.h"
 
 int32_t gCallTraceDepth = 0;
 
@@ -9,7 +9,7 @@ namespace {
 void indent()
 {
     for (int32_t i = 0; i < gCallTraceDepth; ++i)
-        gOtLog << "   ";
+        gFoundationLog << "   ";
 }
 
 } // namespace
@@ -28,10 +28,10 @@ CallTrace::CallTrace(int32_t id, const char* text, bool endLine)
 void CallTrace::print(const char* extra, bool endLine) const
 {
     indent();
-    gOtLog << "Id = " << static_cast<long>(mId) << ", " << mText << " "
+    gFoundationLog << "Id = " << static_cast<long>(mId) << ", " << mText << " "
            << (extra != nullptr ? extra : "");
     if (endLine)
-        gOtLog << '\n';
+        gFoundationLog << '\n';
 }
 
 void CallTrace::end()
@@ -39,7 +39,7 @@ void CallTrace::end()
     if (!mActive)
         return;
     indent();
-    gOtLog << "Leaving" << '\n';
+    gFoundationLog << "Leaving" << '\n';
     --gCallTraceDepth;
     mActive = false;
 }

@@ -1,6 +1,6 @@
 #include "containers/MemoryAllocator.h"
 
-#include "module/OtLog.h"
+#include "containers/FoundationLog.h"
 
 #include <cstring>
 #include <thread>
@@ -25,7 +25,7 @@ void logAllocationFailure(int failedLine)
     if (failedLine == 0 || tReportingFailure)
         return;
     tReportingFailure = true;
-    gOtLog << "Out of memory on line " << static_cast<long>(failedLine) << '\n';
+    gFoundationLog << "Out of memory on line " << static_cast<long>(failedLine) << '\n';
     tReportingFailure = false;
 }
 
@@ -51,7 +51,7 @@ MemoryAllocator::MemoryAllocator(void* area, std::uint32_t length, bool keep)
 {
     mBase = mEnd = reinterpret_cast<std::uintptr_t>(area);
     if (mBase == 0) {
-        gOtLog << "MemoryAllocator: Base address = 0" << '\n';
+        gFoundationLog << "MemoryAllocator: Base address = 0" << '\n';
         return;
     }
     while (mBase % kBlockSize != 0 && length != 0) {
@@ -60,7 +60,7 @@ MemoryAllocator::MemoryAllocator(void* area, std::uint32_t length, bool keep)
     }
     mEnd = mBase;
     if (length < 4 * kBlockSize) {
-        gOtLog << "MemoryAllocator: Size too small" << '\n';
+        gFoundationLog << "MemoryAllocator: Size too small" << '\n';
         return;
     }
     mBlockCount = length / kBlockSize;
@@ -84,7 +84,7 @@ MemoryAllocator::MemoryAllocator(void* area, std::uint32_t length, bool keep)
                  && runOffset(mHeader[7]);
     bool adopted = false;
     if (valid) {
-        gOtLog << "MemoryAllocator: Previously managed memory found" << '\n';
+        gFoundationLog << "MemoryAllocator: Previously managed memory found" << '\n';
         if (mHeader[0] == static_cast<std::uint32_t>(mBase) || relocate()) {
             mFirstRun = mHeader[5];
             mFreeHead = mHeader[6] == 0 ? kNil : mHeader[6];
@@ -97,12 +97,12 @@ MemoryAllocator::MemoryAllocator(void* area, std::uint32_t length, bool keep)
         }
     }
     if (!adopted) {
-        gOtLog << "MemoryAllocator: Managing new memory" << '\n';
+        gFoundationLog << "MemoryAllocator: Managing new memory" << '\n';
         mNewMemory = true;
         insertFreeRun(2 * kBlockSize, mBlockCount - 2);
         writeHeader();
     }
-    gOtLog << "MemoryAllocator: address = " << static_cast<unsigned long>(mBase)
+    gFoundationLog << "MemoryAllocator: address = " << static_cast<unsigned long>(mBase)
            << ", length = " << static_cast<unsigned long>(bytes) << '\n';
 }
 
@@ -473,22 +473,22 @@ void MemoryAllocator::report()
             ++f.lengths;
         }
     }
-    gOtLog << "*** MemoryAllocator Report Start ***" << '\n';
-    gOtLog << "Memory Size = " << static_cast<unsigned long>(f.total) << ", Free Size = "
+    gFoundationLog << "*** MemoryAllocator Report Start ***" << '\n';
+    gFoundationLog << "Memory Size = " << static_cast<unsigned long>(f.total) << ", Free Size = "
            << static_cast<unsigned long>(f.free) << '\n';
     if (f.total != 0)
-        gOtLog << "Percent Free = " << double(f.free) * 100.0 / double(f.total) << '\n';
-    gOtLog << "\\\\\\ Free List Start \\\\\\" << '\n';
+        gFoundationLog << "Percent Free = " << double(f.free) * 100.0 / double(f.total) << '\n';
+    gFoundationLog << "\\\\\\ Free List Start \\\\\\" << '\n';
     for (std::uint32_t i = 0; i < f.reported; ++i)
-        gOtLog << "Node Size = " << static_cast<unsigned long>(f.length[i]) * kBlockSize << ", count = "
+        gFoundationLog << "Node Size = " << static_cast<unsigned long>(f.length[i]) * kBlockSize << ", count = "
                << static_cast<unsigned long>(f.count[i]) << '\n';
-    gOtLog << "Total Nodes = " << f.runs << ", Number of Lists = " << f.lengths << '\n';
-    gOtLog << "\\\\\\ Free List End \\\\\\" << '\n';
-    gOtLog << "/// Used List Start ///" << '\n';
-    gOtLog << "Total Nodes = " << static_cast<unsigned long>(f.allocations) << ", Number of Lists = "
+    gFoundationLog << "Total Nodes = " << f.runs << ", Number of Lists = " << f.lengths << '\n';
+    gFoundationLog << "\\\\\\ Free List End \\\\\\" << '\n';
+    gFoundationLog << "/// Used List Start ///" << '\n';
+    gFoundationLog << "Total Nodes = " << static_cast<unsigned long>(f.allocations) << ", Number of Lists = "
            << static_cast<int>(f.depth) << '\n';
-    gOtLog << "/// Used List End ///" << '\n';
-    gOtLog << "*** MemoryAllocator Report End ***" << '\n';
+    gFoundationLog << "/// Used List End ///" << '\n';
+    gFoundationLog << "*** MemoryAllocator Report End ***" << '\n';
 }
 
 void heapOutOfMemory()
@@ -496,7 +496,7 @@ void heapOutOfMemory()
     if (tReportingFailure)
         return;
     tReportingFailure = true;
-    gOtLog << "Heap out of memory" << '\n';
+    gFoundationLog << "Heap out of memory" << '\n';
     tReportingFailure = false;
 }
 

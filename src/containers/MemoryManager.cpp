@@ -1,6 +1,6 @@
 #include "containers/MemoryManager.h"
 
-#include "module/OtLog.h"
+#include "containers/FoundationLog.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,9 +30,14 @@ uint32_t get32(const uint8_t* p)
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
+void logLine(const char* text)
+{
+    gFoundationLog << text << '\n';
+}
+
 void logHex(const char* format, uint32_t value)
 {
-    gOtLog.printf(format, static_cast<unsigned>(value));
+    gFoundationLog.printf(format, static_cast<unsigned>(value));
 }
 
 } // namespace
@@ -49,7 +54,7 @@ uint32_t MemoryManager::imageAddress()
 
 void MemoryManager::logLineNumber(const char* text, long line)
 {
-    gOtLog << text << line << '\n';
+    gFoundationLog << text << line << '\n';
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -116,7 +121,7 @@ void MemoryManager::construct(void* image, uint32_t length, uint32_t blockSize, 
 {
     clearFields();
     uint32_t address = gMemoryManagerAddress;
-    gOtLog << "MemoryManager constructor: memAddr = " << static_cast<unsigned long>(address)
+    gFoundationLog << "MemoryManager constructor: memAddr = " << static_cast<unsigned long>(address)
            << ", length = " << static_cast<unsigned long>(length)
            << ", blockSize = " << static_cast<unsigned long>(blockSize) << '\n';
 
@@ -889,7 +894,7 @@ bool MemoryManager::checkIntegrity() const
         ok = false;
     }
     if (sum != mRegionSize) {
-        gOtLog << "Memory Manager Error: Memory length is " << static_cast<unsigned long>(sum)
+        gFoundationLog << "Memory Manager Error: Memory length is " << static_cast<unsigned long>(sum)
                << ", not " << static_cast<unsigned long>(mRegionSize) << '\n';
         return false;
     }
@@ -958,34 +963,34 @@ void MemoryManager::report() const
         logHex("Available Memory = 0x%.8X", getFreeBytes());
         logHex("Largest Free Memory Chunk = 0x%.8X", getLargestFree());
         logHex("Allocated Memory = 0x%.8X", getUsedBytes());
-        gOtLog << "Consumed Memory Percentage = " << getConsumedPercent() << "\n" << '\n';
+        gFoundationLog << "Consumed Memory Percentage = " << getConsumedPercent() << "\n" << '\n';
         if (mRequestCount != 0) {
             logHex("Smallest Free Total Size Remaining = 0x%.8X", mLowestFreeTotal);
             logHex("Smallest Free Contiguous Size Remaining = 0x%.8X\n", mLowestLargestFree);
         }
         using UL = unsigned long;
-        gOtLog << "Free Block Count = " << UL(getFreeBlockCount()) << '\n';
-        gOtLog << "Used Block Count = " << UL(getUsedBlockCount()) << "\n" << '\n';
-        gOtLog << "Maximum Memory Fragments = " << UL(mRegionSize / (mBlockSize + kHeaderSize)) << '\n';
-        gOtLog << "Current Memory Fragments = " << UL(getFragmentCount()) << '\n';
-        gOtLog << "Free Memory Fragments = " << UL(getFreeFragmentCount()) << '\n';
-        gOtLog << "Used Memory Fragments = " << UL(getUsedFragmentCount()) << '\n';
-        gOtLog << "Fragmentation Percentage = " << getFragmentationPercent() << "\n" << '\n';
-        gOtLog << "Allocation Count = " << UL(mAllocationCount) << '\n';
-        gOtLog << "Freed Count = " << UL(mFreeCount) << '\n';
-        gOtLog << "Outstanding Allocations = " << UL(mAllocationCount - mFreeCount) << '\n';
+        gFoundationLog << "Free Block Count = " << UL(getFreeBlockCount()) << '\n';
+        gFoundationLog << "Used Block Count = " << UL(getUsedBlockCount()) << "\n" << '\n';
+        gFoundationLog << "Maximum Memory Fragments = " << UL(mRegionSize / (mBlockSize + kHeaderSize)) << '\n';
+        gFoundationLog << "Current Memory Fragments = " << UL(getFragmentCount()) << '\n';
+        gFoundationLog << "Free Memory Fragments = " << UL(getFreeFragmentCount()) << '\n';
+        gFoundationLog << "Used Memory Fragments = " << UL(getUsedFragmentCount()) << '\n';
+        gFoundationLog << "Fragmentation Percentage = " << getFragmentationPercent() << "\n" << '\n';
+        gFoundationLog << "Allocation Count = " << UL(mAllocationCount) << '\n';
+        gFoundationLog << "Freed Count = " << UL(mFreeCount) << '\n';
+        gFoundationLog << "Outstanding Allocations = " << UL(mAllocationCount - mFreeCount) << '\n';
         if (mRequestCount != 0) {
-            gOtLog << "Allocated Size = " << mAllocatedBytes << '\n';
-            gOtLog << "Freed Size = " << mFreedBytes << '\n';
-            gOtLog << "Outstanding Allocation Size = " << mAllocatedBytes - mFreedBytes << '\n';
-            gOtLog << "\nAllocation Request Count = " << UL(mRequestCount) << '\n';
-            gOtLog << "Largest Allocation Request = " << UL(mLargestRequest) << '\n';
-            gOtLog << "Smallest Allocation Request = " << UL(mSmallestRequest) << '\n';
-            gOtLog << "Average Allocation Request Size = " << mRequestedBytes / mRequestCount << '\n';
+            gFoundationLog << "Allocated Size = " << mAllocatedBytes << '\n';
+            gFoundationLog << "Freed Size = " << mFreedBytes << '\n';
+            gFoundationLog << "Outstanding Allocation Size = " << mAllocatedBytes - mFreedBytes << '\n';
+            gFoundationLog << "\nAllocation Request Count = " << UL(mRequestCount) << '\n';
+            gFoundationLog << "Largest Allocation Request = " << UL(mLargestRequest) << '\n';
+            gFoundationLog << "Smallest Allocation Request = " << UL(mSmallestRequest) << '\n';
+            gFoundationLog << "Average Allocation Request Size = " << mRequestedBytes / mRequestCount << '\n';
         }
         if (mStatsLevel >= 2) {
             dumpTable();
-            gOtLog << "Last Node = " << UL(hasRegion() ? addressOf(regionEnd()) : 0) << '\n';
+            gFoundationLog << "Last Node = " << UL(hasRegion() ? addressOf(regionEnd()) : 0) << '\n';
         }
     } else {
         logLine(kIntegrityFailed);

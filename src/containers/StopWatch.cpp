@@ -1,6 +1,6 @@
 #include "containers/StopWatch.h"
 
-#include "module/OtLog.h"
+#include "containers/FoundationLog.h"
 
 #include <chrono>
 #include <cstring>
@@ -82,14 +82,14 @@ void StopWatch::report(const char* name)
         mLaps.get(0, first);
         mLaps.get(count - 1, last);
         uint32_t total = last.getTick() - first.getTick();
-        gOtLog << ">> Total time = " << total / 1000.0 << '\n';
+        gFoundationLog << ">> Total time = " << total / 1000.0 << '\n';
         if (total > 0) {
             StopWatchLap before(first), current;
             for (uint32_t i = 1; i < count; ++i) {
                 mLaps.get(i, current);
                 uint32_t interval = current.getTick() - before.getTick();
                 if (current.getName() != nullptr)
-                    gOtLog << ">> " << current.getName() << " = " << interval * 100.0 / total << "%"
+                    gFoundationLog << ">> " << current.getName() << " = " << interval * 100.0 / total << "%"
                            << '\n';
                 before = current;
             }

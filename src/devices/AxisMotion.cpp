@@ -1,6 +1,6 @@
 #include "devices/AxisMotion.h"
 
-#include "devices/DeviceBoard.h"
+#include "devices/BoardLinks.h"
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"
 #include "devices/DeviceLinks.h"
@@ -87,22 +87,20 @@ void watchMotion(const int32_t counts[4], bool withBaseline)
 
 void serviceAxisMotion()
 {
-    DeviceBoard* board = activeBoard();
-    if (board != nullptr && board->getBoardType() == DeviceBoard::kEmbeddedManual)
-        board->poll();
+    if (boardLinks().getBoardType() == BoardLinks::kEmbeddedManual)
+        boardLinks().pollEmbeddedBoard();
     checkAxisMotion();
 }
 
 void checkAxisMotion()
 {
-    DeviceBoard* board = activeBoard();
-    if (board == nullptr)
-        return;
-    DeviceLinks& links = deviceLinks();
     int32_t counts[4] = {};
     int32_t status[4] = {};
     bool errors[4] = {};
-    board->getCounts(counts, status, errors);
+    // Without a reading there is nothing to compare: zeros would look like a move.
+    if (!boardLinks().getCounts(counts, status, errors))
+        return;
+    DeviceLinks& links = deviceLinks();
 
     bool armed = links.isFeatureListShown() && !links.isMeasuring();
     if (armed != gMotion.armed) {

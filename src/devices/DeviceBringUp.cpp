@@ -1,6 +1,6 @@
 #include "devices/DeviceBringUp.h"
 
-#include "devices/DeviceBoard.h"
+#include "devices/BoardLinks.h"
 #include "devices/DeviceHost.h"
 #include "devices/DeviceLinks.h"
 #include "devices/Keypad.h"
@@ -46,19 +46,19 @@ void deleteDevice(T*& device)
 
 bool chooseBoard()
 {
+    BoardLinks& board = boardLinks();
     if (platform::unitProfileReadInt(kIniFile, "AxisBd", "UseAxisBoard", 0) == 1)
-        detectAxisBoard();
-    DeviceBoard* board = activeBoard();
-    if (board != nullptr && board->isBoardPresent())
+        board.detectAxisBoard();
+    if (board.isBoardPresent())
         return true;
     if (platform::unitProfileReadInt(kIniFile, "AxisBd", "usb_on", 0) == 1) {
-        if (createEmulatedBoard(DeviceBoard::kUsbCounter) == nullptr) {
+        if (!board.createEmulatedBoard(BoardLinks::kUsbCounter)) {
             logLine("Unable to locate USB Axis Board");
             return false;
         }
         return true;
     }
-    if (createEmulatedBoard(DeviceBoard::kEmulatedCnc) == nullptr) {
+    if (!board.createEmulatedBoard(BoardLinks::kEmulatedCnc)) {
         logLine("Unable to locate Axis Board");
         return false;
     }
@@ -83,11 +83,12 @@ bool initializeHardware()
 
     if (!chooseBoard())
         return false;
-    DeviceBoard* board = activeBoard();
-    const uint8_t off[4] = {0, 0, 0, 0};
-    board->initializeBoard(0);
-    board->resetCounters();
-    board->startReferenceMarkSearch(off, off, off, 0, 0);
+    // A board whose start failed stays in use; its failure is in the log.
+    BoardLinks& board = boardLinks();
+    const bool off[4] = {false, false, false, false};
+    board.initializeBoard(false);
+    board.resetCounters();
+    board.startReferenceMarkSearch(off, off, off, false, false);
     setBoardServiceHook(&serviceBoard);
 
     gLastActivityTick = deviceTickCount();
@@ -113,13 +114,10 @@ bool initializeHardwareDevices()
     deviceLinks().openSerialPort0();
     deviceLinks().startImageControl();
     setBoardInfoDefaults();
-    DeviceBoard* board = activeBoard();
     if (gSystemConfig.isFull3D()) {
         deviceLinks().loadTouchProbeSettings();
-        if (board != nullptr) {
-            board->setProbeSource(2);
-            board->enableProbeInput(1);
-        }
+        boardLinks().setProbeSource(2);
+        boardLinks().enableProbeInput(true);
     }
     if (gSystemConfig.isMitutoyoSerialAvailable())
         deviceLinks().attachMitutoyoGauge();
@@ -158,8 +156,7 @@ void loadEncoderSetupFile()
 {
     if (!gSetupSettings.isValid())
         return;
-    DeviceBoard* board = activeBoard();
-    const bool pci = board != nullptr && board->isPciBoard();
+    const bool pci = boardLinks().isPciBoard();
     const int32_t offsetDefault = pci ? 2560 : 128;
     for (int32_t axis = 0; axis < 4; ++axis) {
         char section[16] = "Encoder_";
@@ -191,9 +188,8 @@ void loadEncoderSetupFile()
 
 void serviceBoard()
 {
-    DeviceBoard* board = activeBoard();
-    if (board != nullptr && board->isCncBoard())
-        board->service();
+    if (boardLinks().isCncBoard())
+        boardLinks().serviceCncBoard();
 }
 
 void setIoServicing(bool on) { logLine(on ? "IoServicing Enabled" : "IoServicing disabled"); }

@@ -1,5 +1,8 @@
 #include "fitting/AxialFitSource.h"
 
+#include <cstddef>
+#include <new>
+
 #include "containers/Array.h"
 #include "fitting/Vec3Math.h"
 
@@ -47,7 +50,7 @@ int32_t AxialFitSource::startRings(RingCircle& first, RingCircle& second)
     return kFitOk;
 }
 
-int32_t AxialFitSource::principalCandidates(AxialStart (&starts)[3])
+int32_t AxialFitSource::principalCandidates(AxialStart (&starts)[4])
 {
     Array<double> xyz;
     xyz.reserve(static_cast<uint32_t>(3 * count()));
@@ -55,7 +58,32 @@ int32_t AxialFitSource::principalCandidates(AxialStart (&starts)[3])
     reset();
     while (nextStartPoint(p))
         xyz.appendFrom(p, 3);
-    return AxialStartCandidates(xyz.firstPos(), static_cast<int32_t>(xyz.count() / 3), starts);
+    AxialStart three[3];
+    int32_t made = AxialStartCandidates(xyz.firstPos(), static_cast<int32_t>(xyz.count() / 3), three);
+    for (int32_t k = 0; k < made; ++k)
+        starts[k] = three[k];
+    return made;
+}
+
+bool AxialFitSource::normalCandidate(AxialStart& start)
+{
+    int32_t n = count();
+    if (n <= 0)
+        return false;
+    double* xyz = new (std::nothrow) double[3 * static_cast<size_t>(n)];
+    if (xyz == nullptr)
+        return false;
+    double p[3];
+    int32_t k = 0;
+    reset();
+    while (k < n && nextStartPoint(p)) {
+        for (int i = 0; i < 3; ++i)
+            xyz[3 * k + i] = p[i];
+        ++k;
+    }
+    bool made = AxialNormalCandidate(xyz, k, start);
+    delete[] xyz;
+    return made;
 }
 
 AxialExtent::AxialExtent(const double (&axisPoint)[3], const double (&axisIn)[3]) : axis(axisIn)

@@ -4,11 +4,13 @@
 // axis, and the fit itself with its filtration (fitAlongAxis). A shape's fit is described by a
 // point of its axis, the unit axis and one size (the cylinder's radius, the cone's half angle).
 
+#include <cmath>
 #include <cstdint>
 
 #include "fitting/AxialStart.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
+#include "fitting/Vec3Math.h"
 
 class AxialFitSource : public FitPointSource {
 public:
@@ -26,14 +28,30 @@ protected:
     // mUseLastTriple, the last) three: too few below six points, no estimate when either
     // triple has no circle.
     int32_t startRings(RingCircle& first, RingCircle& second);
-    // The principal-direction candidates of all start points; how many were made.
-    int32_t principalCandidates(AxialStart (&starts)[3]);
+    // The principal-direction candidates of all start points (at most three); how many were made.
+    int32_t principalCandidates(AxialStart (&starts)[4]);
     bool nextPosition(double (&p)[3], int32_t& index);
     // The tip centre moved by the tip radius along the approach, where the surface was met.
     void nextDirectionalStart(const FitSample& s, double (&p)[3]) const;
 
+    // Positions for the passes of the variants that read them as stored (rawPositions); null
+    // when the passes must read point by point.
+    const double* positions(int32_t& n)
+    {
+        if (!rawPositions() || !mPositions.gather(*this))
+            return nullptr;
+        n = mPositions.count();
+        return mPositions.data();
+    }
+    virtual bool rawPositions() const { return false; }
+    // The candidates from the local planes of the points: the axis across their normals.
+    bool normalCandidate(AxialStart& start);
+
     // Start from the circles of the first three and the last three points instead.
     bool mUseLastTriple = false;
+    // The passes of the iteration give the sum of squares only (screening starts).
+    bool mSquaresOnly = false;
+    PositionBuffer mPositions;
 };
 
 // Start and end: the feet on the axis of the points of smallest and largest axial coordinate.
@@ -49,31 +67,97 @@ struct AxialExtent {
     void add(const double (&p)[3], double (&foot)[3], double (&start)[3], double (&end)[3]);
 };
 
-// The fit of a shape about an axis: from the rings of the first six points, then from the first
-// and the last three, then from the principal directions; then the residuals, the filtration
-// one worst point at a time with a new iteration after each, and the extent. After a combined
-// residual and extent pass the extent is taken again only when points were removed, unless
-// extentAlways. The shape's point and size are given as the fields of info they live in.
+// One start of a shape about an axis: its point, axis and size.
+struct AxialTrial {
+    double point[3];
+    double axis[3];
+    double size;
+};
+
+// The fit of a shape about an axis. Starts: the rings of the first six points, the first and
+// the last three, and (with enough points) the principal directions and the normals of local
+// planes, which do not depend on the order of probing. Each is iterated; the converged one of
+// least sum of squares is kept, and a converged fit whose residuals are small against its size
+// (Shape::closeEnough) ends the search early. Then the residuals, the filtration one worst point
+// at a time with a new iteration after each, and the extent. After a combined residual and extent
+// pass the extent is taken again only when points were removed, unless extentAlways. The shape's
+// point and size are given as the fields of info they live in.
 template <class Shape, class Info>
 int32_t fitAlongAxis(Shape& shape, Info& info, double (&point)[3], double& size, bool extentAlways)
 {
     if (info.pointCount <= 0)
         info.pointCount = shape.count();
-    int32_t status = shape.startEstimate(point, info.axis, size);
-    bool solved = status == kFitOk && shape.iterate(point, info.axis, size, 1e-6, 50);
+    shape.mPositions.invalidate();
+    bool solved = false;
+    double best = 0.0;
+    AxialTrial kept;
+    // Starts are iterated in the order of their sums of squares, the best first, so that a
+    // converged fit that explains the points ends the search before a poor start is crawled down.
+    auto tryStarts = [&](AxialTrial* trials, int32_t made) {
+        double initial[4];
+        for (int32_t k = 0; k < made; ++k) {
+            AxialTrial t = trials[k];
+            shape.chooseStart(t.point, t.axis, t.size);
+            shape.mSquaresOnly = true;
+            shape.iterate(t.point, t.axis, t.size, 1e-6, 0, initial[k]);
+            shape.mSquaresOnly = false;
+        }
+        for (int32_t round = 0; round < made; ++round) {
+            int32_t next = -1;
+            for (int32_t k = 0; k < made; ++k)
+                if (initial[k] < HUGE_VAL && (next < 0 || initial[k] < initial[next]))
+                    next = k;
+            if (next < 0)
+                return false;
+            initial[next] = HUGE_VAL;
+            AxialTrial t = trials[next];
+            shape.chooseStart(t.point, t.axis, t.size);
+            double ss;
+            if (!shape.iterate(t.point, t.axis, t.size, 1e-6, 50, ss))
+                continue;
+            if (!solved || ss < best) {
+                solved = true;
+                best = ss;
+                kept = t;
+            }
+            if (shape.closeEnough(best, kept.size))
+                return true;
+        }
+        return false;
+    };
+    AxialTrial rings[2];
+    int32_t made = 0;
+    int32_t status = shape.startEstimate(rings[0].point, rings[0].axis, rings[0].size);
+    if (status == kFitOk)
+        ++made;
     // The first six points may all lie on one ring; the last three then belong to another.
-    if (!solved && shape.count() >= 9) {
+    if (shape.count() > 6) {
         shape.mUseLastTriple = true;
-        solved = shape.startEstimate(point, info.axis, size) == kFitOk &&
-                 shape.iterate(point, info.axis, size, 1e-6, 50);
+        if (shape.startEstimate(rings[made].point, rings[made].axis, rings[made].size) == kFitOk)
+            ++made;
         shape.mUseLastTriple = false;
     }
+    bool done = tryStarts(rings, made);
     // Points scattered over the surface (or a cone so slender that the first circles cannot
     // tell its taper): the circles through the first points tell nothing.
-    if (!solved && shape.count() >= kAxialStartMinPoints && shape.solveFromPrincipalStarts(info))
-        solved = true;
+    if (!done && shape.count() >= kAxialStartMinPoints) {
+        AxialStart starts[4];
+        AxialTrial trials[4];
+        int32_t found = shape.principalCandidates(starts);
+        if (shape.normalCandidate(starts[found]))
+            ++found;
+        made = 0;
+        for (int32_t k = 0; k < found; ++k)
+            if (shape.trialFrom(starts[k], trials[made]))
+                ++made;
+        tryStarts(trials, made);
+    }
     if (!solved)
         return status != kFitOk ? status : kFitNoConvergence;
+    v3::copy(point, kept.point);
+    v3::copy(info.axis, kept.axis);
+    size = kept.size;
+    shape.chooseStart(point, info.axis, size);
     if (!info.allocateResiduals())
         return kFitNoConvergence;
     bool combined = info.singlePass;
@@ -87,9 +171,11 @@ int32_t fitAlongAxis(Shape& shape, Info& info, double (&point)[3], double& size,
         if (info.worstIndex < 0 || info.worstIndex >= shape.count())
             break;
         shape.removePoint(info.worstIndex);
+        shape.mPositions.invalidate();
         --info.keptCount;
         removed = true;
-        if (!shape.iterate(point, info.axis, size, 1e-6, 50)) {
+        double ss;
+        if (!shape.iterate(point, info.axis, size, 1e-6, 50, ss)) {
             info.releaseResiduals();
             return kFitNoConvergence;
         }

@@ -22,3 +22,9 @@ struct AxialStart {
 
 // xyz holds n points as x, y, z triples. Returns how many candidates were made (0 to 3).
 int32_t AxialStartCandidates(const double* xyz, int32_t n, AxialStart (&out)[3]);
+
+// The candidate whose axis lies across the normals of local planes (each sampled point with its
+// nearest neighbours): on a cylinder every normal is square to the axis, on a slender cone
+// nearly so. Needs no order of the points and no spread along the axis. False when the points
+// give no such axis.
+bool AxialNormalCandidate(const double* xyz, int32_t n, AxialStart& out);

@@ -1,12 +1,17 @@
 #include "fitting/FitCircle.h"
 
 #include <cmath>
+#include <cstddef>
+#include <new>
 
+#include "fitting/DampedSolve.h"
 #include "fitting/FitMath.h"
 #include "fitting/FitReference.h"
 #include "fitting/FitSettings.h"
+#include "fitting/Vec3Math.h"
 #include "geometry/MathCircle.h"
 #include "geometry/NeighbourServices.h"
+#include "geometry/ProbeTip.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
 #include "module/OtLog.h"
@@ -68,6 +73,55 @@ bool FitCircleBase2D::circleThrough(const double (&p1)[2], const double (&p2)[2]
 
 bool FitCircleBase2D::startEstimate(CircleFitInfo& info)
 {
+    int32_t n;
+    if (const double* xyz = positions(n)) {
+        // The same choice of the three points as below, over the positions read once.
+        FitSample first;
+        if (n < 2 || !sampleAt(0, first))
+            return false;
+        auto at = [xyz](int32_t k, double (&x)[2]) {
+            x[0] = xyz[3 * k];
+            x[1] = xyz[3 * k + 1];
+        };
+        double p1[2], far[2], x[2], third[2];
+        at(0, p1);
+        at(1, far);
+        int32_t farIndex = 1;
+        double best = planeDistance(p1, far);
+        for (int32_t k = 2; k < n; ++k) {
+            at(k, x);
+            double dist = planeDistance(p1, x);
+            if (dist > best) {
+                best = dist;
+                far[0] = x[0];
+                far[1] = x[1];
+                farIndex = k;
+            }
+        }
+        int32_t k = farIndex == 1 ? 2 : 1;
+        if (k >= n)
+            return false;
+        at(k, third);
+        best = planeDistance(p1, third) + planeDistance(far, third);
+        for (++k; k < n; ++k) {
+            if (k == farIndex)
+                continue;
+            at(k, x);
+            double sum = planeDistance(p1, x) + planeDistance(far, x);
+            if (sum > best) {
+                best = sum;
+                third[0] = x[0];
+                third[1] = x[1];
+            }
+        }
+        double center[2];
+        if (!circleThrough(p1, far, third, center, info.radius))
+            return false;
+        info.center[0] = center[0];
+        info.center[1] = center[1];
+        mOrientation = (p1[0] - center[0]) * first.u[0] + (p1[1] - center[1]) * first.u[1] < 0.0 ? 1 : 2;
+        return true;
+    }
     double p1[2], d1[2], far[2], x[2];
     reset();
     if (!nextEstimatePointWithDirection(p1, d1) || !nextEstimatePoint(far))
@@ -122,8 +176,41 @@ bool FitCircleBase2D::iterate(double (&center)[3], double& radius, double tolera
         double g[3] = {0.0, 0.0, 0.0};
         n[2][2] = count();
         double p[2];
+        int32_t stored;
+        const double* xyz = positions(stored);
+        if (xyz != nullptr) {
+            // Sums in scalars, so that no point waits for the store of the one before.
+            double n00 = 0.0, n01 = 0.0, n02 = 0.0, n11 = 0.0, n12 = 0.0, g0 = 0.0, g1 = 0.0, g2 = 0.0;
+            for (int32_t k = 0; k < stored; ++k) {
+                double dh = center[0] - xyz[3 * k];
+                double dv = center[1] - xyz[3 * k + 1];
+                double d = planeLength(dh, dv);
+                if (std::fabs(d) < 1e-12)
+                    return false;
+                double e = radius - d;
+                double inv = 1.0 / d;
+                double c = dh * inv;
+                double s = dv * inv;
+                g0 += e * c;
+                g1 += e * s;
+                g2 -= e;
+                n00 += c * c;
+                n01 += c * s;
+                n02 -= c;
+                n11 += s * s;
+                n12 -= s;
+            }
+            n[0][0] = n00;
+            n[0][1] = n01;
+            n[0][2] = n02;
+            n[1][1] = n11;
+            n[1][2] = n12;
+            g[0] = g0;
+            g[1] = g1;
+            g[2] = g2;
+        }
         reset();
-        while (nextIterationPoint(center, p)) {
+        while (xyz == nullptr && nextIterationPoint(center, p)) {
             double dh = center[0] - p[0];
             double dv = center[1] - p[1];
             double d = planeLength(dh, dv);
@@ -160,9 +247,17 @@ void FitCircleBase2D::residualPass(CircleFitInfo& info)
     info.beginPass(true);
     double distance;
     int32_t index;
-    reset();
-    while (nextDistance(info.center, distance, index))
-        info.addResidual(index, distance - info.radius);
+    int32_t stored;
+    if (const double* xyz = positions(stored)) {
+        for (int32_t k = 0; k < stored; ++k) {
+            double dh = xyz[3 * k] - info.center[0], dv = xyz[3 * k + 1] - info.center[1];
+            info.addResidual(k, planeLength(dh, dv) - info.radius);
+        }
+    } else {
+        reset();
+        while (nextDistance(info.center, distance, index))
+            info.addResidual(index, distance - info.radius);
+    }
     info.endPass(count());
 }
 
@@ -171,10 +266,16 @@ void FitCircleBase2D::closingPass(CircleFitInfo& info)
     double p[3];
     double sum = 0.0;
     int32_t n = 0;
-    reset();
-    while (nextPoint3(p)) {
-        sum += p[2];
-        ++n;
+    int32_t stored;
+    if (const double* xyz = positions(stored)) {
+        for (; n < stored; ++n)
+            sum += xyz[3 * n + 2];
+    } else {
+        reset();
+        while (nextPoint3(p)) {
+            sum += p[2];
+            ++n;
+        }
     }
     if (n > 0)
         info.center[2] = sum / n;
@@ -215,6 +316,7 @@ int32_t FitCircleBase2D::fit(CircleFitInfo& info)
 {
     if (info.pointCount <= 0)
         info.pointCount = count();
+    mPositions.invalidate();
     if (!startEstimate(info))
         return kFitNoEstimate;
     if (!iterate(info.center, info.radius, 1e-10, 50))
@@ -229,6 +331,7 @@ int32_t FitCircleBase2D::fit(CircleFitInfo& info)
     if (info.filterEnabled) {
         while (info.shouldRemoveWorst()) {
             removePoint(info.worstIndex);
+            mPositions.invalidate();
             --info.keptCount;
             if (!iterate(info.center, info.radius, 1e-10, 50)) {
                 info.releaseResiduals();
@@ -515,27 +618,127 @@ static void fillCircle(MathCircle& result, const CircleFitInfo& info, const Unit
     result.setProbedPoints(points);
 }
 
-// The plane of the first three points, the circle of the others in it.
-static int32_t fitInPlaneOfFirstThree(const Projection& projection, MathCircle& result,
-                                      const CountPtr<ProbedPointList>& points, CircleFitInfo& info)
+namespace {
+
+// The circle in space of least squared distances from the points (x, y, z triples), from a
+// start whose normal is the z axis: the centre, the normal (a, b, 1) normalised, the radius.
+// Each point counts with two residuals, its height over the circle's plane and its distance from
+// the axis less the radius, so the sum of squares is that of the distances from the circle.
+struct SpaceCircleModel {
+    const double* xyz;
+    int32_t n;
+
+    bool pass(const double (&x)[6], double (&m)[6][6], double (&g)[6], double& ss) const
+    {
+        double len = std::sqrt(x[3] * x[3] + x[4] * x[4] + 1.0);
+        double nrm[3] = {x[3] / len, x[4] / len, 1.0 / len};
+        ss = 0.0;
+        for (int32_t k = 0; k < n; ++k) {
+            const double* p = xyz + 3 * k;
+            double w[3] = {p[0] - x[0], p[1] - x[1], p[2] - x[2]};
+            double h = w[0] * nrm[0] + w[1] * nrm[1] + w[2] * nrm[2];
+            double q[3] = {w[0] - h * nrm[0], w[1] - h * nrm[1], w[2] - h * nrm[2]};
+            double rho = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+            if (rho < 1e-12)
+                return false;
+            double t[3] = {q[0] / rho, q[1] / rho, q[2] / rho};
+            double e = rho - x[5];
+            // d n / d a = (e_x - n_x n) / len; t is square to n, so only the first terms remain.
+            double jh[6] = {-nrm[0], -nrm[1], -nrm[2], q[0] / len, q[1] / len, 0.0};
+            double je[6] = {-t[0], -t[1], -t[2], -h * t[0] / len, -h * t[1] / len, -1.0};
+            addNormalRow(m, g, jh, -h);
+            addNormalRow(m, g, je, -e);
+            ss += h * h + e * e;
+        }
+        return true;
+    }
+    bool apply(const double (&x)[6], const double (&step)[6], double (&out)[6]) const
+    {
+        for (int k = 0; k < 6; ++k)
+            out[k] = x[k] + step[k];
+        return out[5] > 0.0;
+    }
+    bool small(const double (&step)[6]) const
+    {
+        for (int k = 0; k < 6; ++k)
+            if (!(std::fabs(step[k]) < (k == 3 || k == 4 ? 1e-13 : 1e-11)))
+                return false;
+        return true;
+    }
+};
+
+// The points in use of a list as x, y, z triples; null when there are none or no memory.
+double* positionsOf(ProbedPointList& list, int32_t& n)
 {
-    ProbedPt p1, p2, p3;
-    points->getAt(0, p1);
-    points->getAt(1, p2);
-    points->getAt(2, p3);
-    UnitVec n;
+    n = list.count();
+    if (n <= 0)
+        return nullptr;
+    double* xyz = new (std::nothrow) double[3 * static_cast<size_t>(n)];
+    if (xyz == nullptr)
+        return nullptr;
+    ProbedPtIterator it;
+    list.bindIterator(it);
+    ProbedPt point;
+    int32_t k = 0;
+    for (it.first(); k < n && it.get(point); it.next(), ++k)
+        point.getPosition().get(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
+    n = k;
+    return xyz;
+}
+
+} // namespace
+
+// The plane of all the points, the circle in it, then the circle in space nearest to the points.
+static int32_t fitInPlaneOfAllPoints(const Projection& projection, MathCircle& result,
+                                     const CountPtr<ProbedPointList>& points, CircleFitInfo& info)
+{
+    int32_t n;
+    double* xyz = positionsOf(*points, n);
+    if (xyz == nullptr)
+        return kFitTooFew;
+    double c[3] = {0.0, 0.0, 0.0};
+    for (int32_t k = 0; k < n; ++k)
+        for (int i = 0; i < 3; ++i)
+            c[i] += xyz[3 * k + i] / n;
+    double s[3][3] = {};
+    double turn[3] = {0.0, 0.0, 0.0};
+    for (int32_t k = 0; k < n; ++k) {
+        double d[3] = {xyz[3 * k] - c[0], xyz[3 * k + 1] - c[1], xyz[3 * k + 2] - c[2]};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                s[i][j] += d[i] * d[j];
+        if (k + 1 < n) {
+            // The sense in which the points were probed about their centre orients the normal.
+            double e[3] = {xyz[3 * k + 3] - c[0], xyz[3 * k + 4] - c[1], xyz[3 * k + 5] - c[2]};
+            double x[3];
+            v3::cross(x, d, e);
+            for (int i = 0; i < 3; ++i)
+                turn[i] += x[i];
+        }
+    }
+    delete[] xyz;
+    double values[3], vectors[3][3];
+    if (!SolveEigen(s, values, vectors) || !(values[1] > 1e-12 * values[0])) {
+        logLine("FitCircle points span no plane");
+        return kFitNoEstimate;
+    }
+    double nv[3] = {vectors[0][2], vectors[1][2], vectors[2][2]};
+    if (v3::dot(nv, turn) < 0.0)
+        for (double& x : nv)
+            x = -x;
+    UnitVec normal;
     RefFrame frame;
     try {
-        n = UnitVec(p1.getPosition() - p2.getPosition(), p2.getPosition() - p3.getPosition());
-        if (!frame.alignPrimary(n, 2))
+        normal = UnitVec(nv[0], nv[1], nv[2]);
+        if (!frame.alignPrimary(normal, 2))
             throw Error(__FILE__, __LINE__, __DATE__, Error::kTooShort, "alignPrimary");
     } catch (const Error&) {
-        logLine("FitCircle first three points span no plane");
+        logLine("FitCircle points span no plane");
         return kFitNoEstimate;
     }
     CountPtr<ProbedPointList> inPlane(new ProbedPointList);
     ProbedPt point;
-    for (int32_t i = 3; points->getAt(i, point); ++i) {
+    for (int32_t i = 0; points->getAt(i, point); ++i) {
         PosVec position = point.getPosition();
         UnitVec direction = point.getDirection();
         frame.worldToFrame(position);
@@ -549,11 +752,50 @@ static int32_t fitInPlaneOfFirstThree(const Projection& projection, MathCircle& 
     if (status != kFitOk)
         return status;
     CircleToWorld(info, Projection::kXY);
+    // The circle in the plane of least squares is not the circle in space nearest to the points;
+    // the refinement tilts the plane. Points compensated one by one keep the plane's circle.
+    if (!points->hasMixedRadii()) {
+        double tip = 0.0;
+        if (!points->allRadiiZero()) {
+            ProbedPt first;
+            inPlane->getAt(0, first);
+            CountPtr<ProbeTip> t = first.getTip();
+            tip = t.isValid() ? t->getMajorRadius() : 0.0;
+        }
+        double centres = info.radius + (info.material == 1 ? tip : info.material == 2 ? -tip : 0.0);
+        int32_t m;
+        double* q = positionsOf(*inPlane, m);
+        if (q != nullptr) {
+            SpaceCircleModel model{q, m};
+            double x[6] = {info.center[0], info.center[1], info.center[2], 0.0, 0.0, centres};
+            double ss;
+            if (m >= 3 && dampedSolve(model, x, 100, ss)) {
+                double len = std::sqrt(x[3] * x[3] + x[4] * x[4] + 1.0);
+                double nf[3] = {x[3] / len, x[4] / len, 1.0 / len};
+                // The radial residuals about the refined circle.
+                info.beginPass(true);
+                for (int32_t k = 0; k < m; ++k) {
+                    double w[3] = {q[3 * k] - x[0], q[3 * k + 1] - x[1], q[3 * k + 2] - x[2]};
+                    double h = v3::dot(w, nf);
+                    double r[3] = {w[0] - h * nf[0], w[1] - h * nf[1], w[2] - h * nf[2]};
+                    info.addResidual(k, v3::length(r) - x[5]);
+                }
+                info.endPass(m);
+                for (int i = 0; i < 3; ++i)
+                    info.center[i] = x[i];
+                info.radius = x[5] + (info.material == 1 ? -tip : info.material == 2 ? tip : 0.0);
+                UnitVec refined(nf[0], nf[1], nf[2]);
+                frame.dirFrameToWorld(refined);
+                normal = refined;
+            }
+            delete[] q;
+        }
+    }
     PosVec center(info.center[0], info.center[1], info.center[2]);
     frame.frameToWorld(center);
     center.get(info.center[0], info.center[1], info.center[2]);
-    fillCircle(result, info, n, projection, points);
-    result.setExtremePoints(info.minIndex + 3, info.maxIndex + 3);
+    fillCircle(result, info, normal, projection, points);
+    result.setExtremePoints(info.minIndex, info.maxIndex);
     result.setForm(info.maxResidual - info.minResidual);
     return kFitOk;
 }
@@ -579,7 +821,7 @@ int32_t FitCircle(const Projection& projection, MathCircle& result, const CountP
         result.setExtremePoints(info.minIndex, info.maxIndex);
         result.setForm(info.maxResidual - info.minResidual);
     } else if (gSystemConfig.isFull3D() && points->count() >= 6) {
-        int32_t status = fitInPlaneOfFirstThree(projection, result, points, info);
+        int32_t status = fitInPlaneOfAllPoints(projection, result, points, info);
         if (status != kFitOk)
             return status;
     } else {

@@ -42,8 +42,18 @@ protected:
     void combinedPass(CircleFitInfo& info);
     void closingPass(CircleFitInfo& info);
     void moveEndsOntoCircle(CircleFitInfo& info);
+    // True when every pass reads the positions as measured; they are then read once per fit.
+    virtual bool rawPositions() const { return false; }
+    const double* positions(int32_t& n)
+    {
+        if (!rawPositions() || !mPositions.gather(*this))
+            return nullptr;
+        n = mPositions.count();
+        return mPositions.data();
+    }
 
     int32_t mOrientation = 2;
+    PositionBuffer mPositions;
 };
 
 class FitCircle2D_ZRP : public FitCircleBase2D {
@@ -56,6 +66,7 @@ protected:
     bool nextIterationPoint(const double (&c)[3], double (&x)[2]) override;
     bool nextDistance(const double (&c)[3], double& distance, int32_t& index) override;
     bool nextDistance3(const double (&c)[3], double& distance, int32_t& index, double (&p)[3]) override;
+    bool rawPositions() const override { return true; }
 };
 
 class FitCircle2D_SRP : public FitCircle2D_ZRP {

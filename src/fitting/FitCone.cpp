@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fitting/DampedSolve.h"
 #include "fitting/FitByTipRadii.h"
 #include "fitting/FitSettings.h"
 #include "fitting/FitMath.h"
@@ -53,63 +54,168 @@ int32_t FitConeBase3D::startEstimate(double (&apex)[3], double (&axis)[3], doubl
     return kFitOk;
 }
 
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+bool halfAngleInRange(double theta)
+{
+    return !(theta < 1e-12 || theta > kPi / 2.0 - kPi / 180.0);
+}
+
+} // namespace
+
+bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)[6][6], double (&g)[6], double& ss)
+{
+    const int32_t r = f.r, i = f.i, j = f.j;
+    const double theta = x[5];
+    if (!halfAngleInRange(theta))
+        return false;
+    double u[3], apex[3];
+    apex[i] = x[0];
+    apex[j] = x[1];
+    apex[r] = x[2];
+    u[i] = x[3];
+    u[j] = x[4];
+    double rest = 1.0 - u[i] * u[i] - u[j] * u[j];
+    if (rest < 0.0)
+        return false;
+    u[r] = f.sign * std::sqrt(rest);
+    double ur = u[r];
+    if (std::fabs(ur) < 1e-12)
+        return false;
+    double ki = -u[i] / ur, kj = -u[j] / ur;
+    double c = std::cos(theta), s = std::sin(theta), tanTheta = std::tan(theta);
+    // Sums in locals: the caller's arrays could alias and would be stored on every point.
+    double lm[6][6] = {};
+    double lg[6] = {};
+    double ls = 0.0;
+    auto add = [&](const double* p, double (&am)[6][6], double (&ag)[6], double& as) {
+        double v[3] = {p[0] - apex[0], p[1] - apex[1], p[2] - apex[2]};
+        double a = v[0] * u[0] + v[1] * u[1] + v[2] * u[2];
+        // Across the axis from the perpendicular itself: |v|^2 - a^2 would cancel far from the apex.
+        double w[3] = {v[0] - a * u[0], v[1] - a * u[1], v[2] - a * u[2]};
+        double rho = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+        if (std::fabs(rho) < 1e-12)
+            return false;
+        double e = rho * c - a * s;
+        if (mSquaresOnly) {
+            as += e * e;
+            return true;
+        }
+        double cr = c / rho;
+        double q = -a * cr - s;
+        double jac[6] = {(apex[i] - p[i] + a * u[i]) * cr + u[i] * s,
+                         (apex[j] - p[j] + a * u[j]) * cr + u[j] * s,
+                         (apex[r] - p[r] + a * u[r]) * cr + u[r] * s,
+                         q * (v[i] + v[r] * ki),
+                         q * (v[j] + v[r] * kj),
+                         -rho * s - a * c};
+        as += e * e;
+        addNormalRow(am, ag, jac, -e);
+        return true;
+    };
+    int32_t n;
+    if (const double* xyz = positions(n)) {
+        // Two sets of sums, alternating, halve the chain of additions each point waits for.
+        double lm2[6][6] = {};
+        double lg2[6] = {};
+        double ls2 = 0.0;
+        int32_t k = 0;
+        for (; k + 1 < n; k += 2)
+            if (!add(xyz + 3 * k, lm, lg, ls) || !add(xyz + 3 * k + 3, lm2, lg2, ls2))
+                return false;
+        if (k < n && !add(xyz + 3 * k, lm, lg, ls))
+            return false;
+        for (int r2 = 0; r2 < 6; ++r2) {
+            lg[r2] += lg2[r2];
+            for (int c2 = r2; c2 < 6; ++c2)
+                lm[r2][c2] += lm2[r2][c2];
+        }
+        return copyOut(lm, lg, ls + ls2, m, g, ss);
+    }
+    double p[3];
+    reset();
+    while (nextFitPoint(p, apex, u, tanTheta))
+        if (!add(p, lm, lg, ls))
+            return false;
+    return copyOut(lm, lg, ls, m, g, ss);
+}
+
+namespace {
+
+struct ConeModel {
+    FitConeBase3D& shape;
+    FitConeBase3D::Frame frame;
+
+    bool pass(const double (&x)[6], double (&m)[6][6], double (&g)[6], double& ss)
+    {
+        return shape.normalPass(frame, x, m, g, ss);
+    }
+    bool apply(const double (&x)[6], const double (&step)[6], double (&out)[6])
+    {
+        for (int k = 0; k < 6; ++k)
+            out[k] = x[k] + step[k];
+        double rest = 1.0 - out[3] * out[3] - out[4] * out[4];
+        return rest >= 0.0 && halfAngleInRange(out[5]);
+    }
+    // Far from its apex a slender cone's apex slides along the axis with its taper, so the
+    // bound on the steps is finer than the shapes' 1e-6.
+    bool small(const double (&step)[6]) const
+    {
+        for (double d : step)
+            if (!(std::fabs(d) < 1e-9))
+                return false;
+        return true;
+    }
+};
+
+} // namespace
+
 bool FitConeBase3D::iterate(double (&apex)[3], double (&u)[3], double& theta, double tolerance, int32_t maxSteps)
 {
+    double ss;
+    return iterate(apex, u, theta, tolerance, maxSteps, ss);
+}
+
+bool FitConeBase3D::iterate(double (&apex)[3], double (&u)[3], double& theta, double tolerance, int32_t maxSteps,
+                            double& sumOfSquares)
+{
     (void)tolerance;  // the bound is fixed
-    constexpr double kStep = 1e-6;
-    constexpr double kPi = 3.141592653589793;
-    int32_t r = LargestAbsComponentIndex(u);
-    int32_t i = (r + 1) % 3;
-    int32_t j = (r + 2) % 3;
-    double sign = u[r] < 0.0 ? -1.0 : 1.0;
-    for (int32_t step = 0; step < maxSteps; ++step) {
-        if (theta < 1e-12 || theta > kPi / 2.0 - kPi / 180.0)
-            return false;
-        double ur = u[r];
-        if (std::fabs(ur) < 1e-12)
-            return false;
-        double ki = -u[i] / ur, kj = -u[j] / ur;
-        double c = std::cos(theta), s = std::sin(theta), tanTheta = std::tan(theta);
-        double m[6][6] = {};
-        double g[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-        double p[3];
-        reset();
-        while (nextFitPoint(p, apex, u, tanTheta)) {
-            double v[3];
-            v3::sub(v, p, apex);
-            double a = v3::dot(v, u);
-            double rho = std::sqrt(std::fmax(v3::dot(v, v) - a * a, 0.0));
-            if (std::fabs(rho) < 1e-12)
-                return false;
-            double e = rho * c - a * s;
-            double q = -a * c / rho - s;
-            double jac[6] = {(apex[i] - p[i] + a * u[i]) * c / rho + u[i] * s,
-                             (apex[j] - p[j] + a * u[j]) * c / rho + u[j] * s,
-                             (apex[r] - p[r] + a * u[r]) * c / rho + u[r] * s,
-                             q * (v[i] + v[r] * ki),
-                             q * (v[j] + v[r] * kj),
-                             -rho * s - a * c};
-            addNormalRow(m, g, jac, -e);
-        }
-        if (!solveNormalEquations(m, g))
-            return false;
-        apex[i] += g[0];
-        apex[j] += g[1];
-        apex[r] += g[2];
-        u[i] += g[3];
-        u[j] += g[4];
-        theta += g[5];
-        double rest = 1.0 - u[i] * u[i] - u[j] * u[j];
-        if (rest < 0.0)
-            return false;
-        u[r] = sign * std::sqrt(rest);
-        bool converged = true;
-        for (double delta : g)
-            converged = converged && std::fabs(delta) < kStep;
-        if (converged)
-            return true;
+    Frame f;
+    f.r = LargestAbsComponentIndex(u);
+    f.i = (f.r + 1) % 3;
+    f.j = (f.r + 2) % 3;
+    f.sign = u[f.r] < 0.0 ? -1.0 : 1.0;
+    ConeModel model{*this, f};
+    double x[6] = {apex[f.i], apex[f.j], apex[f.r], u[f.i], u[f.j], theta};
+    if (!dampedSolve(model, x, maxSteps, sumOfSquares))
+        return false;
+    apex[f.i] = x[0];
+    apex[f.j] = x[1];
+    apex[f.r] = x[2];
+    u[f.i] = x[3];
+    u[f.j] = x[4];
+    u[f.r] = f.sign * std::sqrt(std::fmax(1.0 - x[3] * x[3] - x[4] * x[4], 0.0));
+    theta = x[5];
+    return true;
+}
+
+bool FitConeBase3D::trialFrom(const AxialStart& start, AxialTrial& out) const
+{
+    v3::copy(out.axis, start.axis);
+    double slope = start.slope;
+    // The axis points into the cone, where the radius grows.
+    if (slope < 0.0) {
+        slope = -slope;
+        for (double& c : out.axis)
+            c = -c;
     }
-    return false;
+    if (slope < 1e-12)
+        return false;
+    v3::addScaled(out.point, start.point, -start.radius / slope, out.axis);
+    out.size = std::atan(slope);
+    return true;
 }
 
 namespace {
@@ -134,9 +240,18 @@ void FitConeBase3D::residualPass(ConeFitInfo& info)
     AxialExtent extent(info.apex, info.axis);
     double p[3];
     int32_t index;
-    reset();
-    while (nextResidualPoint(p, index, info.apex, info.axis, tanTheta))
-        info.addResidual(index, coneResidual(extent, info, p, tanTheta, cosTheta));
+    int32_t n;
+    if (const double* xyz = positions(n)) {
+        for (int32_t k = 0; k < n; ++k) {
+            for (int i = 0; i < 3; ++i)
+                p[i] = xyz[3 * k + i];
+            info.addResidual(k, coneResidual(extent, info, p, tanTheta, cosTheta));
+        }
+    } else {
+        reset();
+        while (nextResidualPoint(p, index, info.apex, info.axis, tanTheta))
+            info.addResidual(index, coneResidual(extent, info, p, tanTheta, cosTheta));
+    }
     info.endPass(count());
 }
 
@@ -160,9 +275,18 @@ void FitConeBase3D::extentPass(ConeFitInfo& info)
 {
     AxialExtent extent(info.apex, info.axis);
     double p[3], f[3];
-    reset();
-    while (nextExtentPoint(p))
-        extent.add(p, f, info.start, info.end);
+    int32_t n;
+    if (const double* xyz = positions(n)) {
+        for (int32_t k = 0; k < n; ++k) {
+            for (int i = 0; i < 3; ++i)
+                p[i] = xyz[3 * k + i];
+            extent.add(p, f, info.start, info.end);
+        }
+    } else {
+        reset();
+        while (nextExtentPoint(p))
+            extent.add(p, f, info.start, info.end);
+    }
 }
 
 void FitConeBase3D::startChosen(const double (&apex)[3], const double (&axis)[3], double halfAngle)
@@ -170,60 +294,6 @@ void FitConeBase3D::startChosen(const double (&apex)[3], const double (&axis)[3]
     (void)apex;
     (void)axis;
     (void)halfAngle;
-}
-
-double FitConeBase3D::rmsResidual(const double (&apex)[3], const double (&axis)[3], double halfAngle)
-{
-    double c = std::cos(halfAngle), s = std::sin(halfAngle), t = std::tan(halfAngle);
-    double p[3], v[3], sum = 0.0;
-    int32_t n = 0;
-    reset();
-    while (nextFitPoint(p, apex, axis, t)) {
-        v3::sub(v, p, apex);
-        double a = v3::dot(v, axis);
-        double rho = std::sqrt(std::fmax(v3::dot(v, v) - a * a, 0.0));
-        double e = rho * c - a * s;
-        sum += e * e;
-        ++n;
-    }
-    return n > 0 ? std::sqrt(sum / n) : 0.0;
-}
-
-bool FitConeBase3D::solveFromPrincipalStarts(ConeFitInfo& info)
-{
-    AxialStart starts[3];
-    int32_t made = principalCandidates(starts);
-    bool solved = false;
-    double best = 0.0;
-    for (int32_t k = 0; k < made; ++k) {
-        double u[3], apex[3];
-        v3::copy(u, starts[k].axis);
-        double slope = starts[k].slope;
-        // The axis points into the cone, where the radius grows.
-        if (slope < 0.0) {
-            slope = -slope;
-            for (double& c : u)
-                c = -c;
-        }
-        if (slope < 1e-12)
-            continue;
-        v3::addScaled(apex, starts[k].point, -starts[k].radius / slope, u);
-        double theta = std::atan(slope);
-        startChosen(apex, u, theta);
-        if (!iterate(apex, u, theta, 1e-6, 50))
-            continue;
-        double rms = rmsResidual(apex, u, theta);
-        if (!solved || rms < best) {
-            solved = true;
-            best = rms;
-            v3::copy(info.apex, apex);
-            v3::copy(info.axis, u);
-            info.halfAngle = theta;
-        }
-    }
-    if (solved)
-        startChosen(info.apex, info.axis, info.halfAngle);
-    return solved;
 }
 
 // The combined pass already took the extent of the points in use.

@@ -35,17 +35,36 @@ public:
 
     virtual int32_t startEstimate(double (&apex)[3], double (&axis)[3], double& halfAngle);
     virtual bool iterate(double (&apex)[3], double (&axis)[3], double& halfAngle, double tolerance, int32_t maxSteps);
+    // The same, also giving the sum of squared residuals where it converged.
+    bool iterate(double (&apex)[3], double (&axis)[3], double& halfAngle, double tolerance, int32_t maxSteps,
+                 double& sumOfSquares);
     virtual void residualAndExtentPass(ConeFitInfo& info);
     virtual void residualPass(ConeFitInfo& info);
     virtual void extentPass(ConeFitInfo& info);
     virtual int32_t fit(ConeFitInfo& info);
 
+    // One pass of the iteration at the free parameters x (the model of the damped steps).
+    struct Frame {
+        int32_t r, i, j;
+        double sign;
+    };
+    bool normalPass(const Frame& f, const double (&x)[6], double (&m)[6][6], double (&g)[6], double& ss);
+
 protected:
     // Told of every start before the iteration runs from it.
     virtual void startChosen(const double (&apex)[3], const double (&axis)[3], double halfAngle);
-    // The principal-direction starts, each iterated; the converged one of least residual wins.
-    bool solveFromPrincipalStarts(ConeFitInfo& info);
-    double rmsResidual(const double (&apex)[3], const double (&axis)[3], double halfAngle);
+    void chooseStart(const double (&apex)[3], const double (&axis)[3], double halfAngle)
+    {
+        startChosen(apex, axis, halfAngle);
+    }
+    bool trialFrom(const AxialStart& start, AxialTrial& out) const;
+    // The residuals are measured across the surface: a converged cone whose RMS residual is
+    // under 10 micrometres explains the points and ends the search.
+    bool closeEnough(double sumOfSquares, double halfAngle)
+    {
+        (void)halfAngle;
+        return sumOfSquares < 1e-4 * count();
+    }
 
     // The shared fit runs the principal starts and switches the start rings.
     template <class Shape, class Info>
@@ -53,6 +72,9 @@ protected:
 };
 
 class FitCone3D_ZRP : public FitConeBase3D {
+protected:
+    bool rawPositions() const override { return true; }
+
 public:
     bool nextFitPoint(double (&p)[3], const double (&apex)[3], const double (&axis)[3], double tanTheta) override;
     bool nextResidualPoint(double (&p)[3], int32_t& index, const double (&apex)[3], const double (&axis)[3],

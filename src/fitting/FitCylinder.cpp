@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fitting/DampedSolve.h"
 #include "fitting/FitByTipRadii.h"
 #include "fitting/FitSettings.h"
 #include "fitting/FitMath.h"
@@ -43,59 +44,146 @@ int32_t FitCylinderBase3D::startEstimate(double (&axisPoint)[3], double (&axis)[
     return kFitOk;
 }
 
+bool FitCylinderBase3D::normalPass(const Frame& f, const double (&x)[5], double (&m)[5][5], double (&g)[5],
+                                   double& ss)
+{
+    const int32_t r = f.r, i = f.i, j = f.j;
+    double u[3], o[3];
+    u[i] = x[2];
+    u[j] = x[3];
+    double rest = 1.0 - u[i] * u[i] - u[j] * u[j];
+    if (rest < 0.0)
+        return false;
+    u[r] = f.sign * std::sqrt(rest);
+    double ur = u[r];
+    double ur3 = ur * ur * ur;
+    if (std::fabs(ur) < 1e-12 || std::fabs(ur3) < 1e-12)
+        return false;
+    o[i] = x[0];
+    o[j] = x[1];
+    o[r] = -(o[i] * u[i] + o[j] * u[j]) / ur;
+    const double radius = x[4];
+    double ki = -u[i] / ur, kj = -u[j] / ur;
+    double mi = -(o[i] * (1.0 - u[j] * u[j]) + o[j] * u[i] * u[j]) / ur3;
+    double mj = -(o[j] * (1.0 - u[i] * u[i]) + o[i] * u[i] * u[j]) / ur3;
+    // Sums in locals: the caller's arrays could alias and would be stored on every point.
+    double lm[5][5] = {};
+    double lg[5] = {};
+    double ls = 0.0;
+    auto add = [&](const double* p, double (&am)[5][5], double (&ag)[5], double& as) {
+        double v[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
+        double t = p[0] * u[0] + p[1] * u[1] + p[2] * u[2];
+        // Across the axis from the perpendicular itself (v . u = t): |v|^2 - t^2 would cancel.
+        double w[3] = {v[0] - t * u[0], v[1] - t * u[1], v[2] - t * u[2]};
+        double rho = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+        if (std::fabs(rho) < 1e-12)
+            return false;
+        double e = rho - radius;
+        if (mSquaresOnly) {
+            as += e * e;
+            return true;
+        }
+        double inv = 1.0 / rho;
+        double jac[5] = {(-v[i] - v[r] * ki) * inv, (-v[j] - v[r] * kj) * inv,
+                         -(t * p[i] + t * p[r] * ki + v[r] * mi) * inv, -(t * p[j] + t * p[r] * kj + v[r] * mj) * inv,
+                         -1.0};
+        as += e * e;
+        addNormalRow(am, ag, jac, -e);
+        return true;
+    };
+    int32_t n;
+    if (const double* xyz = positions(n)) {
+        // Two sets of sums, alternating, halve the chain of additions each point waits for.
+        double lm2[5][5] = {};
+        double lg2[5] = {};
+        double ls2 = 0.0;
+        int32_t k = 0;
+        for (; k + 1 < n; k += 2)
+            if (!add(xyz + 3 * k, lm, lg, ls) || !add(xyz + 3 * k + 3, lm2, lg2, ls2))
+                return false;
+        if (k < n && !add(xyz + 3 * k, lm, lg, ls))
+            return false;
+        for (int r2 = 0; r2 < 5; ++r2) {
+            lg[r2] += lg2[r2];
+            for (int c2 = r2; c2 < 5; ++c2)
+                lm[r2][c2] += lm2[r2][c2];
+        }
+        return copyOut(lm, lg, ls + ls2, m, g, ss);
+    }
+    double p[3];
+    reset();
+    while (nextFitPoint(p, o, u))
+        if (!add(p, lm, lg, ls))
+            return false;
+    return copyOut(lm, lg, ls, m, g, ss);
+}
+
+namespace {
+
+struct CylinderModel {
+    FitCylinderBase3D& shape;
+    FitCylinderBase3D::Frame frame;
+
+    bool pass(const double (&x)[5], double (&m)[5][5], double (&g)[5], double& ss)
+    {
+        return shape.normalPass(frame, x, m, g, ss);
+    }
+    bool apply(const double (&x)[5], const double (&step)[5], double (&out)[5])
+    {
+        for (int k = 0; k < 5; ++k)
+            out[k] = x[k] + step[k];
+        double rest = 1.0 - out[2] * out[2] - out[3] * out[3];
+        return rest >= 0.0 && std::fabs(std::sqrt(rest)) >= 1e-12;
+    }
+    bool small(const double (&step)[5]) const
+    {
+        for (double d : step)
+            if (!(std::fabs(d) < 1e-6))
+                return false;
+        return true;
+    }
+};
+
+} // namespace
+
 bool FitCylinderBase3D::iterate(double (&o)[3], double (&u)[3], double& radius, double tolerance, int32_t maxSteps)
 {
+    double ss;
+    return iterate(o, u, radius, tolerance, maxSteps, ss);
+}
+
+bool FitCylinderBase3D::iterate(double (&o)[3], double (&u)[3], double& radius, double tolerance, int32_t maxSteps,
+                                double& sumOfSquares)
+{
     (void)tolerance;  // the bound is fixed
-    constexpr double kStep = 1e-6;
-    v3::addScaled(o, o, -v3::dot(u, o), u);
-    int32_t r = LargestAbsComponentIndex(u);
-    int32_t i = (r + 1) % 3;
-    int32_t j = (r + 2) % 3;
-    double sign = u[r] < 0.0 ? -1.0 : 1.0;
-    for (int32_t step = 0; step < maxSteps; ++step) {
-        double ur = u[r];
-        double ur3 = ur * ur * ur;
-        if (std::fabs(ur) < 1e-12 || std::fabs(ur3) < 1e-12)
-            return false;
-        double ki = -u[i] / ur, kj = -u[j] / ur;
-        double mi = -(o[i] * (1.0 - u[j] * u[j]) + o[j] * u[i] * u[j]) / ur3;
-        double mj = -(o[j] * (1.0 - u[i] * u[i]) + o[i] * u[i] * u[j]) / ur3;
-        double m[5][5] = {};
-        double g[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
-        double p[3];
-        reset();
-        while (nextFitPoint(p, o, u)) {
-            double v[3];
-            v3::sub(v, p, o);
-            double t = v3::dot(p, u);
-            double rho = std::sqrt(std::fmax(v3::dot(v, v) - t * t, 0.0));
-            if (std::fabs(rho) < 1e-12)
-                return false;
-            double e = rho - radius;
-            double jac[5] = {(-v[i] - v[r] * ki) / rho, (-v[j] - v[r] * kj) / rho,
-                             -(t * p[i] + t * p[r] * ki + v[r] * mi) / rho,
-                             -(t * p[j] + t * p[r] * kj + v[r] * mj) / rho, -1.0};
-            addNormalRow(m, g, jac, -e);
-        }
-        if (!solveNormalEquations(m, g))
-            return false;
-        o[i] += g[0];
-        o[j] += g[1];
-        u[i] += g[2];
-        u[j] += g[3];
-        radius += g[4];
-        double rest = 1.0 - u[i] * u[i] - u[j] * u[j];
-        if (rest < 0.0)
-            return false;
-        u[r] = sign * std::sqrt(rest);
-        o[r] = -(o[i] * u[i] + o[j] * u[j]) / u[r];
-        bool converged = true;
-        for (double delta : g)
-            converged = converged && std::fabs(delta) < kStep;
-        if (converged)
-            return true;
-    }
-    return false;
+    double foot[3];
+    v3::addScaled(foot, o, -v3::dot(u, o), u);
+    Frame f;
+    f.r = LargestAbsComponentIndex(u);
+    f.i = (f.r + 1) % 3;
+    f.j = (f.r + 2) % 3;
+    f.sign = u[f.r] < 0.0 ? -1.0 : 1.0;
+    CylinderModel model{*this, f};
+    double x[5] = {foot[f.i], foot[f.j], u[f.i], u[f.j], radius};
+    if (!dampedSolve(model, x, maxSteps, sumOfSquares))
+        return false;
+    u[f.i] = x[2];
+    u[f.j] = x[3];
+    u[f.r] = f.sign * std::sqrt(std::fmax(1.0 - x[2] * x[2] - x[3] * x[3], 0.0));
+    o[f.i] = x[0];
+    o[f.j] = x[1];
+    o[f.r] = -(o[f.i] * u[f.i] + o[f.j] * u[f.j]) / u[f.r];
+    radius = x[4];
+    return true;
+}
+
+bool FitCylinderBase3D::trialFrom(const AxialStart& start, AxialTrial& out) const
+{
+    v3::copy(out.point, start.point);
+    v3::copy(out.axis, start.axis);
+    OrientByLargestComponent(out.axis);
+    out.size = start.radius;
+    return true;
 }
 
 namespace {
@@ -122,12 +210,24 @@ void FitCylinderBase3D::residualPass(CylinderFitInfo& info)
     AxialExtent extent(info.axisPoint, info.axis);
     double p[3], foot[3];
     int32_t index;
-    reset();
-    while (nextResidualPoint(info.axisPoint, info.axis, p, index)) {
-        extent.add(p, foot, info.start, info.end);
-        double d[3];
-        v3::sub(d, p, foot);
-        info.addResidual(index, v3::length(d) - info.radius);
+    int32_t n;
+    if (const double* xyz = positions(n)) {
+        for (int32_t k = 0; k < n; ++k) {
+            for (int i = 0; i < 3; ++i)
+                p[i] = xyz[3 * k + i];
+            extent.add(p, foot, info.start, info.end);
+            double d[3];
+            v3::sub(d, p, foot);
+            info.addResidual(k, v3::length(d) - info.radius);
+        }
+    } else {
+        reset();
+        while (nextResidualPoint(info.axisPoint, info.axis, p, index)) {
+            extent.add(p, foot, info.start, info.end);
+            double d[3];
+            v3::sub(d, p, foot);
+            info.addResidual(index, v3::length(d) - info.radius);
+        }
     }
     info.endPass(count());
     orderAndCentre(info);
@@ -137,9 +237,18 @@ void FitCylinderBase3D::extentPass(CylinderFitInfo& info)
 {
     AxialExtent extent(info.axisPoint, info.axis);
     double p[3], foot[3];
-    reset();
-    while (nextExtentPoint(p))
-        extent.add(p, foot, info.start, info.end);
+    int32_t n;
+    if (const double* xyz = positions(n)) {
+        for (int32_t k = 0; k < n; ++k) {
+            for (int i = 0; i < 3; ++i)
+                p[i] = xyz[3 * k + i];
+            extent.add(p, foot, info.start, info.end);
+        }
+    } else {
+        reset();
+        while (nextExtentPoint(p))
+            extent.add(p, foot, info.start, info.end);
+    }
     orderAndCentre(info);
 }
 
@@ -147,50 +256,6 @@ void FitCylinderBase3D::startChosen(const double (&axisPoint)[3], const double (
 {
     (void)axisPoint;
     (void)axis;
-}
-
-double FitCylinderBase3D::rmsResidual(const double (&axisPoint)[3], const double (&axis)[3], double radius)
-{
-    double p[3], f[3], d[3], sum = 0.0;
-    int32_t n = 0;
-    reset();
-    while (nextFitPoint(p, axisPoint, axis)) {
-        v3::foot(f, p, axisPoint, axis);
-        v3::sub(d, p, f);
-        double e = v3::length(d) - radius;
-        sum += e * e;
-        ++n;
-    }
-    return n > 0 ? std::sqrt(sum / n) : 0.0;
-}
-
-bool FitCylinderBase3D::solveFromPrincipalStarts(CylinderFitInfo& info)
-{
-    AxialStart starts[3];
-    int32_t made = principalCandidates(starts);
-    bool solved = false;
-    double best = 0.0;
-    for (int32_t k = 0; k < made; ++k) {
-        double o[3], u[3];
-        v3::copy(o, starts[k].point);
-        v3::copy(u, starts[k].axis);
-        OrientByLargestComponent(u);
-        double radius = starts[k].radius;
-        startChosen(o, u);
-        if (!iterate(o, u, radius, 1e-6, 50))
-            continue;
-        double rms = rmsResidual(o, u, radius);
-        if (!solved || rms < best) {
-            solved = true;
-            best = rms;
-            v3::copy(info.axisPoint, o);
-            v3::copy(info.axis, u);
-            info.radius = radius;
-        }
-    }
-    if (solved)
-        startChosen(info.axisPoint, info.axis);
-    return solved;
 }
 
 int32_t FitCylinderBase3D::fit(CylinderFitInfo& info)

@@ -38,17 +38,32 @@ public:
     virtual int32_t startEstimate(double (&axisPoint)[3], double (&axis)[3], double& radius);
     virtual bool iterate(double (&axisPoint)[3], double (&axis)[3], double& radius, double tolerance,
                          int32_t maxSteps);
+    // The same, also giving the sum of squared residuals where it converged.
+    bool iterate(double (&axisPoint)[3], double (&axis)[3], double& radius, double tolerance, int32_t maxSteps,
+                 double& sumOfSquares);
     virtual void residualAndExtentPass(CylinderFitInfo& info) { residualPass(info); }
     virtual void residualPass(CylinderFitInfo& info);
     virtual void extentPass(CylinderFitInfo& info);
     virtual int32_t fit(CylinderFitInfo& info);
 
+    // One pass of the iteration at the free parameters x (the model of the damped steps).
+    struct Frame {
+        int32_t r, i, j;
+        double sign;
+    };
+    bool normalPass(const Frame& f, const double (&x)[5], double (&m)[5][5], double (&g)[5], double& ss);
+
 protected:
     // Told of every start before the iteration runs from it.
     virtual void startChosen(const double (&axisPoint)[3], const double (&axis)[3]);
-    // The principal-direction starts, each iterated; the converged one of least residual wins.
-    bool solveFromPrincipalStarts(CylinderFitInfo& info);
-    double rmsResidual(const double (&axisPoint)[3], const double (&axis)[3], double radius);
+    void chooseStart(const double (&axisPoint)[3], const double (&axis)[3], double radius)
+    {
+        (void)radius;
+        startChosen(axisPoint, axis);
+    }
+    bool trialFrom(const AxialStart& start, AxialTrial& out) const;
+    // A converged fit whose RMS residual is below a hundredth of its radius ends the search.
+    bool closeEnough(double sumOfSquares, double radius) { return sumOfSquares < 1e-4 * radius * radius * count(); }
     // The first point in use; true when its probe travelled towards the axis line.
     bool firstPointTowardsAxis(const CylinderFitInfo& info, FitSample& first);
 
@@ -58,6 +73,9 @@ protected:
 };
 
 class FitCylinder3D_ZRP : public FitCylinderBase3D {
+protected:
+    bool rawPositions() const override { return true; }
+
 public:
     bool nextFitPoint(double (&p)[3], const double (&axisPoint)[3], const double (&axis)[3]) override;
     bool nextResidualPoint(const double (&axisPoint)[3], const double (&axis)[3], double (&p)[3],

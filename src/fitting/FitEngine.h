@@ -8,7 +8,9 @@
 // Coordinates of a sample are in projection order (h, v, d): "XY" (x, y, z), "YZ" (y, z, x),
 // "ZX" (z, x, y); a three-dimensional shape reads them with the code "3D", i.e. (x, y, z).
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "containers/Array.h"
 #include "containers/CountPtr.h"
@@ -48,6 +50,63 @@ public:
         for (int32_t i = 0; i < n && nextSample(s); ++i) {
         }
     }
+    // The positions of the points in use as triples into xyz (room for 3 count() values), in
+    // list order; how many were written. The read position is left at the end. The passes of a
+    // fit over raw positions run over such a copy instead of one call per point.
+    virtual int32_t gatherPositions(double* xyz, int32_t capacity)
+    {
+        FitSample s;
+        int32_t n = 0;
+        reset();
+        while (n < capacity && nextSample(s)) {
+            xyz[3 * n] = s.p[0];
+            xyz[3 * n + 1] = s.p[1];
+            xyz[3 * n + 2] = s.p[2];
+            ++n;
+        }
+        return n;
+    }
+};
+
+// The positions of the points in use, read once and again after invalidate (a point removed).
+class PositionBuffer {
+public:
+    PositionBuffer() = default;
+    PositionBuffer(const PositionBuffer&) = delete;
+    PositionBuffer& operator=(const PositionBuffer&) = delete;
+    ~PositionBuffer() { delete[] mXyz; }
+
+    bool gather(FitPointSource& source)
+    {
+        if (mValid)
+            return true;
+        int32_t n = source.count();
+        if (n <= 0) {
+            mCount = 0;
+            return false;
+        }
+        if (n > mCapacity) {
+            delete[] mXyz;
+            mXyz = new (std::nothrow) double[3 * static_cast<size_t>(n)];
+            mCapacity = mXyz != nullptr ? n : 0;
+            if (mXyz == nullptr) {
+                mCount = 0;
+                return false;
+            }
+        }
+        mCount = source.gatherPositions(mXyz, n);
+        mValid = true;
+        return true;
+    }
+    void invalidate() { mValid = false; }
+    int32_t count() const { return mCount; }
+    const double* data() const { return mXyz; }
+
+private:
+    double* mXyz = nullptr;
+    int32_t mCount = 0;
+    int32_t mCapacity = 0;
+    bool mValid = false;
 };
 
 template <class T>
@@ -79,6 +138,18 @@ public:
         return true;
     }
     void currentSample(FitSample& out) override { toSample(mCurrent, out); }
+    int32_t gatherPositions(double* xyz, int32_t capacity) override
+    {
+        int32_t n = 0;
+        reset();
+        while (n < capacity && mIterator.get(mCurrent)) {
+            mIterator.next();
+            mCurrent.getPosition().getComponents(mCode, xyz[3 * n], xyz[3 * n + 1], xyz[3 * n + 2]);
+            ++n;
+        }
+        mIndex = n;
+        return n;
+    }
     void removePoint(int32_t index) override { mPoints->moveToSaved(index); }
     bool sampleAt(int32_t index, FitSample& out) override
     {
@@ -107,23 +178,19 @@ private:
     int32_t mIndex = 0;
 };
 
-// The samples are not copied; the array must outlive the engine.
+// The samples are not copied; the array must outlive the engine. Until a point is removed the
+// points in use are all of them, and no index list is built.
 template <class T>
 class FitEngineArray : public T {
 public:
-    FitEngineArray(const FitSample* samples, int32_t n) : mSamples(samples)
-    {
-        mUsed.reserve(static_cast<uint32_t>(n > 0 ? n : 0));
-        for (int32_t i = 0; i < n; ++i)
-            mUsed.append(i);
-    }
+    FitEngineArray(const FitSample* samples, int32_t n) : mSamples(samples), mTotal(n > 0 ? n : 0) {}
 
     void reset() override { mNext = 0; }
-    int32_t count() override { return static_cast<int32_t>(mUsed.count()); }
+    int32_t count() override { return mIdentity ? mTotal : static_cast<int32_t>(mUsed.count()); }
     bool nextSample(FitSample& out, int32_t& index) override
     {
-        int32_t at;
-        if (!mUsed.get(static_cast<uint32_t>(mNext), at))
+        int32_t at = originalIndex(mNext);
+        if (at < 0)
             return false;
         out = mSamples[at];
         mCurrent = at;
@@ -135,11 +202,37 @@ public:
         if (mCurrent >= 0)
             out = mSamples[mCurrent];
     }
-    void removePoint(int32_t index) override { mUsed.removeAt(static_cast<uint32_t>(index)); }
+    int32_t gatherPositions(double* xyz, int32_t capacity) override
+    {
+        int32_t total = count();
+        int32_t n = 0;
+        for (; n < capacity && n < total; ++n) {
+            const double* p = mSamples[mIdentity ? n : mUsed.firstPos()[n]].p;
+            xyz[3 * n] = p[0];
+            xyz[3 * n + 1] = p[1];
+            xyz[3 * n + 2] = p[2];
+        }
+        mNext = n;
+        if (n > 0)
+            mCurrent = originalIndex(n - 1);
+        return n;
+    }
+    void removePoint(int32_t index) override
+    {
+        if (index < 0 || index >= count())
+            return;
+        if (mIdentity) {
+            mUsed.reserve(static_cast<uint32_t>(mTotal));
+            for (int32_t i = 0; i < mTotal; ++i)
+                mUsed.append(i);
+            mIdentity = false;
+        }
+        mUsed.removeAt(static_cast<uint32_t>(index));
+    }
     bool sampleAt(int32_t index, FitSample& out) override
     {
-        int32_t at;
-        if (index < 0 || !mUsed.get(static_cast<uint32_t>(index), at))
+        int32_t at = originalIndex(index);
+        if (at < 0)
             return false;
         out = mSamples[at];
         return true;
@@ -147,12 +240,16 @@ public:
     // Position in the caller's array of the point in use at the index; -1 when there is none.
     int32_t originalIndex(int32_t index) const
     {
+        if (mIdentity)
+            return index >= 0 && index < mTotal ? index : -1;
         int32_t at;
         return index >= 0 && mUsed.get(static_cast<uint32_t>(index), at) ? at : -1;
     }
 
 private:
     const FitSample* mSamples;
+    int32_t mTotal;
+    bool mIdentity = true;
     Array<int32_t> mUsed;
     int32_t mNext = 0;
     int32_t mCurrent = -1;

@@ -227,6 +227,29 @@ void finishExactly(MinMaxFitDataEngine& engine, int32_t n, double (&center)[2], 
     delete[] xy;
 }
 
+// The search stops at a kink of its objective; the exact zone replaces it when strictly narrower.
+void finishMinimumZone(MinMaxFitDataEngine& engine, int32_t n, double (&center)[2], double& radius)
+{
+    double* xy = copyPoints(engine, n);
+    if (xy == nullptr)
+        return;
+    double low = 0.0, high = 0.0;
+    for (int32_t i = 0; i < n; ++i) {
+        double d = std::sqrt((xy[2 * i] - center[0]) * (xy[2 * i] - center[0]) +
+                             (xy[2 * i + 1] - center[1]) * (xy[2 * i + 1] - center[1]));
+        low = i == 0 || d < low ? d : low;
+        high = i == 0 || d > high ? d : high;
+    }
+    double c[2] = {center[0], center[1]};
+    double zone, mid;
+    if (minimumZoneCircleFrom(xy, n, c, zone, mid) && zone < high - low) {
+        center[0] = c[0];
+        center[1] = c[1];
+        radius = mid;
+    }
+    delete[] xy;
+}
+
 void writeCircle(const Projection& projection, MathCircle& result, const CountPtr<ProbedPointList>& points,
                  const double (&center)[2], double depth, double radius, const UnitVec& normal)
 {
@@ -423,6 +446,7 @@ int32_t FitLeastRadialCircle(const Projection& projection, MathCircle& result,
     double radius;
     if (!leastRadialSearch(engine, center, radius, result.getForm()))
         return kFitNoConvergence;
+    finishMinimumZone(engine, points->count(), center, radius);
     if (!points->allRadiiZero())
         applyTipRadius(engine, center, radius);
     writeCircle(projection, result, points, center, depth, radius, result.getProjectionVec());

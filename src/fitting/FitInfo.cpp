@@ -27,20 +27,6 @@ void FitInfo::beginPass(bool resetIndices)
         minIndex = maxIndex = 0;
 }
 
-void FitInfo::addResidual(int32_t index, double residual)
-{
-    if (residuals != nullptr && index >= 0 && index < pointCount)
-        residuals[index] = residual;
-    meanResidual += residual;
-    if (residual > maxResidual) {
-        maxResidual = residual;
-        maxIndex = index;
-    } else if (residual < minResidual) {
-        minResidual = residual;
-        minIndex = index;
-    }
-}
-
 void FitInfo::addDistance(int32_t index, double distance)
 {
     if (residuals != nullptr && index >= 0 && index < pointCount)

@@ -49,7 +49,19 @@ struct FitInfo {
 
     // One residual pass: begin, add each point in list order, end with the number of points.
     void beginPass(bool resetIndices);
-    void addResidual(int32_t index, double residual);
+    void addResidual(int32_t index, double residual)
+    {
+        if (residuals != nullptr && index >= 0 && index < pointCount)
+            residuals[index] = residual;
+        meanResidual += residual;
+        if (residual > maxResidual) {
+            maxResidual = residual;
+            maxIndex = index;
+        } else if (residual < minResidual) {
+            minResidual = residual;
+            minIndex = index;
+        }
+    }
     // A pass of unsigned distances tracks only the largest one.
     void addDistance(int32_t index, double distance);
     void endPass(int32_t n, bool unsignedResiduals = false);

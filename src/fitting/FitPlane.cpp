@@ -19,20 +19,50 @@ bool FitPlaneBase3D::startEstimate(double (&center)[3], double (&normal)[3])
         return false;
     double p[3];
     double sum[3] = {0.0, 0.0, 0.0};
-    reset();
-    while (nextStartPoint(p))
-        for (int i = 0; i < 3; ++i)
-            sum[i] += p[i];
-    for (int i = 0; i < 3; ++i)
-        center[i] = sum[i] / n;
     double s[3][3] = {};
-    reset();
-    while (nextStartPoint(p)) {
-        double d[3];
-        v3::sub(d, p, center);
+    int32_t stored;
+    if (const double* xyz = positions(stored)) {
+        // One pass about the first point, in scalars: sums in arrays on the stack would make
+        // every point wait for the store of the one before.
+        const double o[3] = {xyz[0], xyz[1], xyz[2]};
+        double sx = 0.0, sy = 0.0, sz = 0.0, xx = 0.0, xy = 0.0, xz = 0.0, yy = 0.0, yz = 0.0, zz = 0.0;
+        for (int32_t k = 0; k < stored; ++k) {
+            double x = xyz[3 * k] - o[0], y = xyz[3 * k + 1] - o[1], z = xyz[3 * k + 2] - o[2];
+            sx += x;
+            sy += y;
+            sz += z;
+            xx += x * x;
+            xy += x * y;
+            xz += x * z;
+            yy += y * y;
+            yz += y * z;
+            zz += z * z;
+        }
+        double mx = sx / n, my = sy / n, mz = sz / n;
+        center[0] = o[0] + mx;
+        center[1] = o[1] + my;
+        center[2] = o[2] + mz;
+        s[0][0] = xx - n * mx * mx;
+        s[0][1] = xy - n * mx * my;
+        s[0][2] = xz - n * mx * mz;
+        s[1][1] = yy - n * my * my;
+        s[1][2] = yz - n * my * mz;
+        s[2][2] = zz - n * mz * mz;
+    } else {
+        reset();
+        while (nextStartPoint(p))
+            for (int i = 0; i < 3; ++i)
+                sum[i] += p[i];
         for (int i = 0; i < 3; ++i)
-            for (int j = i; j < 3; ++j)
-                s[i][j] += d[i] * d[j];
+            center[i] = sum[i] / n;
+        reset();
+        while (nextStartPoint(p)) {
+            double d[3];
+            v3::sub(d, p, center);
+            for (int i = 0; i < 3; ++i)
+                for (int j = i; j < 3; ++j)
+                    s[i][j] += d[i] * d[j];
+        }
     }
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < i; ++j)
@@ -64,11 +94,39 @@ bool FitPlaneBase3D::iterate(double (&center)[3], double (&normal)[3], double to
         double g[3] = {0.0, 0.0, 0.0};
         double p[3];
         double ka = a / nq, kb = b / nq;
-        reset();
-        while (nextFitPoint(p, normal)) {
-            double e = -(v3::dot(normal, p) + d);
-            double j[3] = {p[f] - p[q] * ka, p[s] - p[q] * kb, 1.0};
-            addNormalRow(m, g, j, e);
+        int32_t stored;
+        if (const double* xyz = positions(stored)) {
+            double m00 = 0.0, m01 = 0.0, m02 = 0.0, m11 = 0.0, m12 = 0.0, m22 = 0.0, g0 = 0.0, g1 = 0.0, g2 = 0.0;
+            for (int32_t k = 0; k < stored; ++k) {
+                const double* x = xyz + 3 * k;
+                double e = -(normal[0] * x[0] + normal[1] * x[1] + normal[2] * x[2] + d);
+                double j0 = x[f] - x[q] * ka, j1 = x[s] - x[q] * kb;
+                m00 += j0 * j0;
+                m01 += j0 * j1;
+                m02 += j0;
+                m11 += j1 * j1;
+                m12 += j1;
+                m22 += 1.0;
+                g0 += j0 * e;
+                g1 += j1 * e;
+                g2 += e;
+            }
+            m[0][0] = m00;
+            m[0][1] = m01;
+            m[0][2] = m02;
+            m[1][1] = m11;
+            m[1][2] = m12;
+            m[2][2] = m22;
+            g[0] = g0;
+            g[1] = g1;
+            g[2] = g2;
+        } else {
+            reset();
+            while (nextFitPoint(p, normal)) {
+                double e = -(v3::dot(normal, p) + d);
+                double j[3] = {p[f] - p[q] * ka, p[s] - p[q] * kb, 1.0};
+                addNormalRow(m, g, j, e);
+            }
         }
         if (!solveNormalEquations(m, g))
             return false;
@@ -85,11 +143,17 @@ bool FitPlaneBase3D::iterate(double (&center)[3], double (&normal)[3], double to
         if (std::fabs(g[0]) <= 5e-7 && std::fabs(g[1]) <= 5e-7 && std::fabs(g[2]) <= tolerance) {
             double sum[3] = {0.0, 0.0, 0.0};
             int32_t n = 0;
-            reset();
-            while (nextFitPoint(p, normal)) {
-                for (int i = 0; i < 3; ++i)
-                    sum[i] += p[i];
-                ++n;
+            if (const double* xyz = positions(stored)) {
+                for (; n < stored; ++n)
+                    for (int i = 0; i < 3; ++i)
+                        sum[i] += xyz[3 * n + i];
+            } else {
+                reset();
+                while (nextFitPoint(p, normal)) {
+                    for (int i = 0; i < 3; ++i)
+                        sum[i] += p[i];
+                    ++n;
+                }
             }
             if (n > 0)
                 for (int i = 0; i < 3; ++i)
@@ -106,9 +170,16 @@ void FitPlaneBase3D::residualPass(PlaneFitInfo& info)
     info.beginPass(false);
     double p[3];
     int32_t index;
-    reset();
-    while (nextResidualPoint(p, index, info.normal))
-        info.addResidual(index, v3::dot(info.normal, p) - h);
+    int32_t stored;
+    if (const double* xyz = positions(stored)) {
+        const double(&n)[3] = info.normal;
+        for (int32_t k = 0; k < stored; ++k)
+            info.addResidual(k, n[0] * xyz[3 * k] + n[1] * xyz[3 * k + 1] + n[2] * xyz[3 * k + 2] - h);
+    } else {
+        reset();
+        while (nextResidualPoint(p, index, info.normal))
+            info.addResidual(index, v3::dot(info.normal, p) - h);
+    }
     formAndSigma(info);
 }
 
@@ -168,9 +239,18 @@ void FitPlaneBase3D::extentCorners(PlaneFitInfo& info)
 {
     ExtentTracker tracker(info.normal);
     double p[3];
-    reset();
-    while (nextExtentPoint(p, info.normal))
-        tracker.add(p);
+    int32_t stored;
+    if (const double* xyz = positions(stored)) {
+        for (int32_t k = 0; k < stored; ++k) {
+            for (int i = 0; i < 3; ++i)
+                p[i] = xyz[3 * k + i];
+            tracker.add(p);
+        }
+    } else {
+        reset();
+        while (nextExtentPoint(p, info.normal))
+            tracker.add(p);
+    }
     cornersFrom(info, tracker.low, tracker.high);
 }
 
@@ -196,6 +276,7 @@ int32_t FitPlaneBase3D::fit(PlaneFitInfo& info)
 {
     if (info.pointCount <= 0)
         info.pointCount = count();
+    mPositions.invalidate();
     if (!startEstimate(info.center, info.normal))
         return kFitTooFew;
     if (!iterate(info.center, info.normal, 1e-6, 50))
@@ -214,6 +295,7 @@ int32_t FitPlaneBase3D::fit(PlaneFitInfo& info)
         if (info.worstIndex < 0 || info.worstIndex >= count())
             break;
         removePoint(info.worstIndex);
+        mPositions.invalidate();
         --info.keptCount;
         removed = true;
         if (!iterate(info.center, info.normal, 1e-6, 50)) {
@@ -271,11 +353,12 @@ void FitPlane3D_ZRP::orientNormal(PlaneFitInfo& info)
     OrientByLargestComponent(info.normal);
 }
 
-// Against the probing direction of the last point read.
+// Against the probing direction of the last point in use (the last one the passes read).
 static void orientAgainstProbe(FitPointSource& source, PlaneFitInfo& info)
 {
     FitSample s;
-    source.currentSample(s);
+    if (!source.sampleAt(source.count() - 1, s))
+        return;
     if (v3::dot(info.normal, s.u) > 0.0)
         for (double& c : info.normal)
             c = -c;

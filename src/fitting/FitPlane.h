@@ -42,6 +42,16 @@ public:
 
 protected:
     void formAndSigma(PlaneFitInfo& info) { info.endPass(count()); }
+    // True when every pass reads the positions as stored; they are then read once per fit.
+    virtual bool rawPositions() const { return false; }
+    const double* positions(int32_t& n)
+    {
+        if (!rawPositions() || !mPositions.gather(*this))
+            return nullptr;
+        n = mPositions.count();
+        return mPositions.data();
+    }
+    PositionBuffer mPositions;
     // Lower-left to upper-right from the bounding values of the two minor axes.
     static void cornersFrom(PlaneFitInfo& info, const double (&low)[2], const double (&high)[2]);
 };
@@ -53,6 +63,9 @@ public:
     bool nextResidualPoint(double (&p)[3], int32_t& index, const double (&normal)[3]) override;
     bool nextExtentPoint(double (&p)[3], const double (&normal)[3]) override;
     void orientNormal(PlaneFitInfo& info) override;
+
+protected:
+    bool rawPositions() const override { return true; }
 };
 
 class FitPlane3D_SRP : public FitPlane3D_ZRP {

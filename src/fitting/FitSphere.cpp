@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "fitting/DampedSolve.h"
 #include "fitting/FitByTipRadii.h"
-#include "fitting/FitSettings.h"
 #include "fitting/FitMath.h"
 #include "fitting/FitReference.h"
 #include "fitting/FitSettings.h"
@@ -87,8 +87,19 @@ int32_t FitSphereBase3D::startFromAllPoints(double (&center)[3], double& radius)
 {
     double mean[3] = {0.0, 0.0, 0.0}, p[3];
     int32_t n = 0;
+    const double* xyz = rawPositions() && mPositions.gather(*this) ? mPositions.data() : nullptr;
+    int32_t stored = xyz != nullptr ? mPositions.count() : 0;
+    auto next = [&](int32_t k) {
+        if (xyz == nullptr)
+            return nextStartPoint(p);
+        if (k >= stored)
+            return false;
+        for (int i = 0; i < 3; ++i)
+            p[i] = xyz[3 * k + i];
+        return true;
+    };
     reset();
-    while (nextStartPoint(p)) {
+    while (next(n)) {
         for (int i = 0; i < 3; ++i)
             mean[i] += p[i];
         ++n;
@@ -99,7 +110,7 @@ int32_t FitSphereBase3D::startFromAllPoints(double (&center)[3], double& radius)
         m /= n;
     double a[4][4] = {}, b[4] = {0.0, 0.0, 0.0, 0.0};
     reset();
-    while (nextStartPoint(p)) {
+    for (int32_t k = 0; next(k); ++k) {
         double q[3];
         v3::sub(q, p, mean);
         double row[4] = {2.0 * q[0], 2.0 * q[1], 2.0 * q[2], 1.0};
@@ -122,33 +133,100 @@ int32_t FitSphereBase3D::startFromAllPoints(double (&center)[3], double& radius)
     return kFitOk;
 }
 
+bool FitSphereBase3D::normalPass(const double (&x)[4], double (&m)[4][4], double (&g)[4], double& ss)
+{
+    const double c[3] = {x[0], x[1], x[2]};
+    const double radius = x[3];
+    // Sums in locals: the caller's arrays could alias and would be stored on every point.
+    double lm[4][4] = {};
+    double lg[4] = {};
+    double ls = 0.0;
+    auto add = [&](const double* p, double (&am)[4][4], double (&ag)[4], double& as) {
+        double v[3] = {c[0] - p[0], c[1] - p[1], c[2] - p[2]};
+        double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (len < 1e-12)
+            return false;
+        double e = radius - len;
+        if (mSquaresOnly) {
+            as += e * e;
+            return true;
+        }
+        double inv = 1.0 / len;
+        double j[4] = {v[0] * inv, v[1] * inv, v[2] * inv, -1.0};
+        as += e * e;
+        addNormalRow(am, ag, j, e);
+        return true;
+    };
+    if (mUsePositions) {
+        const double* xyz = mPositions.data();
+        int32_t n = mPositions.count();
+        // Two sets of sums, alternating, halve the chain of additions each point waits for.
+        double lm2[4][4] = {};
+        double lg2[4] = {};
+        double ls2 = 0.0;
+        int32_t k = 0;
+        for (; k + 1 < n; k += 2)
+            if (!add(xyz + 3 * k, lm, lg, ls) || !add(xyz + 3 * k + 3, lm2, lg2, ls2))
+                return false;
+        if (k < n && !add(xyz + 3 * k, lm, lg, ls))
+            return false;
+        for (int r2 = 0; r2 < 4; ++r2) {
+            lg[r2] += lg2[r2];
+            for (int c2 = r2; c2 < 4; ++c2)
+                lm[r2][c2] += lm2[r2][c2];
+        }
+        return copyOut(lm, lg, ls + ls2, m, g, ss);
+    }
+    double p[3];
+    reset();
+    while (nextFitPoint(p, c))
+        if (!add(p, lm, lg, ls))
+            return false;
+    return copyOut(lm, lg, ls, m, g, ss);
+}
+
+namespace {
+
+struct SphereModel {
+    FitSphereBase3D& shape;
+    double tolerance;
+
+    bool pass(const double (&x)[4], double (&m)[4][4], double (&g)[4], double& ss)
+    {
+        return shape.normalPass(x, m, g, ss);
+    }
+    bool apply(const double (&x)[4], const double (&step)[4], double (&out)[4])
+    {
+        for (int i = 0; i < 4; ++i)
+            out[i] = x[i] + step[i];
+        return true;
+    }
+    bool small(const double (&step)[4]) const
+    {
+        for (double d : step)
+            if (!(std::fabs(d) <= tolerance))
+                return false;
+        return true;
+    }
+};
+
+} // namespace
+
 bool FitSphereBase3D::iterate(double (&center)[3], double& radius, double tolerance, int32_t maxSteps)
 {
-    for (int32_t step = 0; step < maxSteps; ++step) {
-        double m[4][4] = {};
-        double g[4] = {0.0, 0.0, 0.0, 0.0};
-        double p[3];
-        reset();
-        while (nextFitPoint(p, center)) {
-            double v[3];
-            v3::sub(v, center, p);
-            double len = v3::length(v);
-            if (len < 1e-12)
-                return false;
-            double j[4] = {v[0] / len, v[1] / len, v[2] / len, -1.0};
-            double e = radius - len;
-            addNormalRow(m, g, j, e);
-        }
-        if (!solveNormalEquations(m, g))
-            return false;
-        for (int i = 0; i < 3; ++i)
-            center[i] += g[i];
-        radius += g[3];
-        if (std::fabs(g[0]) <= tolerance && std::fabs(g[1]) <= tolerance && std::fabs(g[2]) <= tolerance &&
-            std::fabs(g[3]) <= tolerance)
-            return true;
+    mUsePositions = rawPositions() && mPositions.gather(*this);
+    SphereModel model{*this, tolerance};
+    double x[4] = {center[0], center[1], center[2], radius};
+    double ss;
+    bool ok = dampedSolve(model, x, maxSteps, ss);
+    mLastSumOfSquares = ss;
+    if (ok) {
+        center[0] = x[0];
+        center[1] = x[1];
+        center[2] = x[2];
+        radius = x[3];
     }
-    return false;
+    return ok;
 }
 
 bool FitSphereBase3D::nextResidual(const double (&center)[3], double radius, double& residual, int32_t& index)
@@ -165,23 +243,83 @@ bool FitSphereBase3D::nextResidual(const double (&center)[3], double radius, dou
 void FitSphereBase3D::residualPass(SphereFitInfo& info)
 {
     info.beginPass(true);
-    double residual;
-    int32_t index;
-    reset();
-    while (nextResidual(info.center, info.radius, residual, index))
-        info.addResidual(index, residual);
+    if (rawPositions() && mPositions.gather(*this)) {
+        const double* xyz = mPositions.data();
+        for (int32_t k = 0, n = mPositions.count(); k < n; ++k) {
+            const double* p = xyz + 3 * k;
+            double v[3] = {p[0] - info.center[0], p[1] - info.center[1], p[2] - info.center[2]};
+            info.addResidual(k, std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) - info.radius);
+        }
+    } else {
+        double residual;
+        int32_t index;
+        reset();
+        while (nextResidual(info.center, info.radius, residual, index))
+            info.addResidual(index, residual);
+    }
     info.endPass(count());
+}
+
+bool FitSphereBase3D::solveFrom(double (&center)[3], double& radius, double& ss)
+{
+    startChosen(center);
+    if (!iterate(center, radius, 1e-6, 50))
+        return false;
+    ss = mLastSumOfSquares;
+    return true;
 }
 
 int32_t FitSphereBase3D::fit(SphereFitInfo& info)
 {
     if (info.pointCount <= 0)
         info.pointCount = count();
+    mPositions.invalidate();
     int32_t status = startEstimate(info.center, info.radius);
     if (status != kFitOk)
         return status;
-    if (!iterate(info.center, info.radius, 1e-6, 50))
+    // The start through four points depends on which four were probed first; the algebraic
+    // sphere of all the points does not. The better start is iterated first; a converged sphere
+    // whose RMS residual is under a hundredth of its radius ends the search, otherwise the other
+    // start is iterated as well and the sphere of the smaller sum of squares is kept.
+    double starts[2][4] = {{info.center[0], info.center[1], info.center[2], info.radius}, {}};
+    int32_t made = 1;
+    if (count() > 4) {
+        double c[3], r;
+        if (startFromAllPoints(c, r) == kFitOk) {
+            starts[1][0] = c[0];
+            starts[1][1] = c[1];
+            starts[1][2] = c[2];
+            starts[1][3] = r;
+            made = 2;
+        }
+    }
+    double initial[2] = {HUGE_VAL, HUGE_VAL};
+    for (int32_t k = 0; k < made; ++k) {
+        double c[3] = {starts[k][0], starts[k][1], starts[k][2]}, r = starts[k][3];
+        startChosen(c);
+        mSquaresOnly = true;
+        iterate(c, r, 1e-6, 0);
+        mSquaresOnly = false;
+        initial[k] = mLastSumOfSquares;
+    }
+    bool solved = false;
+    double best = 0.0;
+    for (int32_t k : {initial[1] < initial[0] ? 1 : 0, initial[1] < initial[0] ? 0 : 1}) {
+        if (k >= made)
+            continue;
+        double c[3] = {starts[k][0], starts[k][1], starts[k][2]}, r = starts[k][3], ss;
+        if (!solveFrom(c, r, ss) || (solved && !(ss < best)))
+            continue;
+        solved = true;
+        best = ss;
+        v3::copy(info.center, c);
+        info.radius = r;
+        if (best < 1e-4 * r * r * count())
+            break;
+    }
+    if (!solved)
         return kFitNoConvergence;
+    startChosen(info.center);
     if (!info.allocateResiduals())
         return kFitNoConvergence;
     residualPass(info);
@@ -190,6 +328,7 @@ int32_t FitSphereBase3D::fit(SphereFitInfo& info)
         if (info.worstIndex < 0 || info.worstIndex >= count())
             break;
         removePoint(info.worstIndex);
+        mPositions.invalidate();
         --info.keptCount;
         if (!iterate(info.center, info.radius, 1e-6, 50)) {
             info.releaseResiduals();
@@ -276,11 +415,15 @@ bool FitSphere3D_MRP::nextFitPoint(double (&p)[3], const double (&center)[3])
 int32_t FitSphere3D_MRP::startEstimate(double (&center)[3], double& radius)
 {
     int32_t status = FitSphereBase3D::startEstimate(center, radius);
-    if (status == kFitOk) {
-        double r;
-        mMaterial = materialFromFirstPoint(center, r);
-    }
+    if (status == kFitOk)
+        startChosen(center);
     return status;
+}
+
+void FitSphere3D_MRP::startChosen(const double (&center)[3])
+{
+    double r;
+    mMaterial = materialFromFirstPoint(center, r);
 }
 
 bool FitSphere3D_MRP::nextResidual(const double (&center)[3], double radius, double& residual, int32_t& index)

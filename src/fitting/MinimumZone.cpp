@@ -415,3 +415,177 @@ bool largestEmptyCircleFrom(const double* points, int32_t n, double (&center)[2]
     radius = std::sqrt(dist2(c, contacts[0]));
     return true;
 }
+
+namespace {
+
+// Centre of the circle through three points, or false when they are collinear.
+bool circumcentre(const double* a, const double* b, const double* c, double (&out)[2])
+{
+    double bh = b[0] - a[0], bv = b[1] - a[1], ch = c[0] - a[0], cv = c[1] - a[1];
+    double d = 2.0 * (bh * cv - bv * ch);
+    if (std::fabs(d) < 1e-300)
+        return false;
+    double b2 = bh * bh + bv * bv, c2 = ch * ch + cv * cv;
+    out[0] = a[0] + (cv * b2 - bv * c2) / d;
+    out[1] = a[1] + (bh * c2 - ch * b2) / d;
+    return true;
+}
+
+// The point equidistant from a1 and a2 and from b1 and b2: the crossing of the two bisectors.
+bool bisectorCrossing(const double* a1, const double* a2, const double* b1, const double* b2, double (&out)[2])
+{
+    double p[2] = {a2[0] - a1[0], a2[1] - a1[1]};
+    double q[2] = {b2[0] - b1[0], b2[1] - b1[1]};
+    double rp = (a2[0] * a2[0] + a2[1] * a2[1] - a1[0] * a1[0] - a1[1] * a1[1]) / 2.0;
+    double rq = (b2[0] * b2[0] + b2[1] * b2[1] - b1[0] * b1[0] - b1[1] * b1[1]) / 2.0;
+    double det = p[0] * q[1] - p[1] * q[0];
+    double scale = (p[0] * p[0] + p[1] * p[1]) * (q[0] * q[0] + q[1] * q[1]);
+    if (!(det * det > 1e-24 * scale))
+        return false;
+    out[0] = (rp * q[1] - rq * p[1]) / det;
+    out[1] = (p[0] * rq - q[0] * rp) / det;
+    return true;
+}
+
+struct ZoneSpread {
+    double low, high;
+    int32_t lowAt, highAt;
+};
+
+ZoneSpread spreadAbout(const double* q, const int32_t* which, int32_t m, const double (&c)[2])
+{
+    ZoneSpread s{0.0, 0.0, -1, -1};
+    for (int32_t k = 0; k < m; ++k) {
+        const double* p = q + 2 * which[k];
+        double d = std::sqrt((p[0] - c[0]) * (p[0] - c[0]) + (p[1] - c[1]) * (p[1] - c[1]));
+        if (k == 0 || d < s.low) {
+            s.low = d;
+            s.lowAt = which[k];
+        }
+        if (k == 0 || d > s.high) {
+            s.high = d;
+            s.highAt = which[k];
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+bool minimumZoneCircleFrom(const double* points, int32_t n, double (&center)[2], double& zone, double& midRadius)
+{
+    constexpr int32_t kMaxCandidates = 16;  // of each kind
+    if (n < 4)
+        return false;
+    // Work about the start centre, so that the coordinates are of the size of the circle.
+    const double origin[2] = {center[0], center[1]};
+    double* q = new (std::nothrow) double[2 * static_cast<size_t>(n)];
+    int32_t* all = new (std::nothrow) int32_t[n];
+    if (q == nullptr || all == nullptr) {
+        delete[] q;
+        delete[] all;
+        return false;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        q[2 * i] = points[2 * i] - origin[0];
+        q[2 * i + 1] = points[2 * i + 1] - origin[1];
+        all[i] = i;
+    }
+    int32_t outer[kMaxCandidates], inner[kMaxCandidates];
+    int32_t outerCount = 0, innerCount = 0;
+    auto addTo = [](int32_t* list, int32_t& count, int32_t index) {
+        for (int32_t k = 0; k < count; ++k)
+            if (list[k] == index)
+                return false;
+        if (count == kMaxCandidates)
+            return false;
+        list[count++] = index;
+        return true;
+    };
+    double c[2] = {0.0, 0.0};
+    // Seeded with the farthest and the nearest points about the start, two of each at least.
+    ZoneSpread full = spreadAbout(q, all, n, c);
+    bool settled = false;
+    bool solvedOnce = false;
+    for (int32_t round = 0; round < 40 && !settled; ++round) {
+        bool grew = addTo(outer, outerCount, full.highAt);
+        grew = addTo(inner, innerCount, full.lowAt) || grew;
+        if (outerCount < 2 || innerCount < 2) {
+            // Too few candidates yet: take the next extremes about the current centre.
+            double d2 = -1.0, e2 = 1e300;
+            int32_t far = -1, nearest = -1;
+            for (int32_t i = 0; i < n; ++i) {
+                double d = (q[2 * i] - c[0]) * (q[2 * i] - c[0]) + (q[2 * i + 1] - c[1]) * (q[2 * i + 1] - c[1]);
+                bool isOuter = false, isInner = false;
+                for (int32_t k = 0; k < outerCount; ++k)
+                    isOuter = isOuter || outer[k] == i;
+                for (int32_t k = 0; k < innerCount; ++k)
+                    isInner = isInner || inner[k] == i;
+                if (!isOuter && d > d2) {
+                    d2 = d;
+                    far = i;
+                }
+                if (!isInner && d < e2) {
+                    e2 = d;
+                    nearest = i;
+                }
+            }
+            if (outerCount < 2 && far >= 0)
+                addTo(outer, outerCount, far);
+            if (innerCount < 2 && nearest >= 0)
+                addTo(inner, innerCount, nearest);
+            continue;
+        }
+        if (!grew && solvedOnce)
+            break;
+        solvedOnce = true;
+        // The exact optimum over the candidates: every set of two outer and two inner contacts,
+        // and of three and one.
+        int32_t which[2 * kMaxCandidates];
+        int32_t m = 0;
+        for (int32_t k = 0; k < outerCount; ++k)
+            which[m++] = outer[k];
+        for (int32_t k = 0; k < innerCount; ++k)
+            which[m++] = inner[k];
+        double bestZone = 1e300;
+        double best[2] = {c[0], c[1]};
+        auto consider = [&](const double (&x)[2]) {
+            ZoneSpread s = spreadAbout(q, which, m, x);
+            if (s.high - s.low < bestZone) {
+                bestZone = s.high - s.low;
+                best[0] = x[0];
+                best[1] = x[1];
+            }
+        };
+        double x[2];
+        for (int32_t a = 0; a < outerCount; ++a)
+            for (int32_t b = a + 1; b < outerCount; ++b) {
+                for (int32_t e = 0; e < innerCount; ++e)
+                    for (int32_t f = e + 1; f < innerCount; ++f)
+                        if (bisectorCrossing(q + 2 * outer[a], q + 2 * outer[b], q + 2 * inner[e], q + 2 * inner[f], x))
+                            consider(x);
+                for (int32_t g = b + 1; g < outerCount; ++g)
+                    if (circumcentre(q + 2 * outer[a], q + 2 * outer[b], q + 2 * outer[g], x))
+                        consider(x);
+            }
+        for (int32_t e = 0; e < innerCount; ++e)
+            for (int32_t f = e + 1; f < innerCount; ++f)
+                for (int32_t g = f + 1; g < innerCount; ++g)
+                    if (circumcentre(q + 2 * inner[e], q + 2 * inner[f], q + 2 * inner[g], x))
+                        consider(x);
+        c[0] = best[0];
+        c[1] = best[1];
+        full = spreadAbout(q, all, n, c);
+        // The candidates' optimum bounds the whole set's from below; reaching it settles the zone.
+        settled = full.high - full.low <= bestZone * (1.0 + 1e-12) + 1e-15;
+    }
+    delete[] q;
+    delete[] all;
+    if (!settled)
+        return false;
+    center[0] = origin[0] + c[0];
+    center[1] = origin[1] + c[1];
+    zone = full.high - full.low;
+    midRadius = (full.high + full.low) / 2.0;
+    return true;
+}

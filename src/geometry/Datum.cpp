@@ -76,6 +76,10 @@ void Datum::positionToCounts(const PosVec& position, double& x, double& y, doubl
     x = position.x();
     y = position.y();
     z = position.z();
+    if (!gSetupSettings.isValid()) {
+        logLine("gScreenPtr is not valid");
+        return;
+    }
     double* out[3] = {&x, &y, &z};
     for (int32_t i = 0; i < 3; ++i) {
         if (setupValues::encoderResolution(i) == 0.0) {
@@ -285,10 +289,10 @@ void Datum::updateDatumSeries(const CountPtr<RefFrame>& frame)
 {
     bool locked = gSystemConfig.isFull3D() ? setupValues::isAutoSaveRF() : setupValues::isLockFeatures();
     for (int32_t index = FeatureList::getCount() - 1; index >= 0; --index) {
+        gOtLog << "Feature Index on update call: " << static_cast<int>(index) << '\n';
         CountPtr<Feature> feature;
         if (!FeatureList::getAt(index, feature))
             continue;
-        gOtLog << "Feature Index on update call: " << static_cast<int>(index) << '\n';
         if (locked) {
             gOtLog << "Locked system: " << static_cast<int>(index) << '\n';
             if (!FeatureList::isInDatumSeries(feature->getId())) {
@@ -307,8 +311,7 @@ void Datum::updateDatumSeries(const CountPtr<RefFrame>& frame)
         } else {
             gOtLog << "Unlocked by default system: update: " << static_cast<int>(index) << '\n';
             if (!feature->setReferenceFrame(frame, false)) {
-                gOtLog << "Didn't update feature: exit update on feature "
-                       << static_cast<int>(index) << '\n';
+                gOtLog << "Didn't update feature: exit update on feature" << static_cast<int>(index) << '\n';
                 return;
             }
             gOtLog << "Updated feature in locked system: " << static_cast<int>(index) << '\n';

@@ -10,6 +10,7 @@
 #include "geometry/ProbedPointList.h"
 #include "geometry/ProbedPt.h"
 #include "geometry/RefFrame.h"
+#include "geometry/ResultRecordValues.h"
 #include "module/OtLog.h"
 #include "storage/TokenFile.h"
 
@@ -36,14 +37,7 @@ bool readBool(TokenFile& file, const char* name, bool& out)
 
 bool readF64(TokenFile& file, const char* name, double& out)
 {
-    uint8_t b[8];
-    if (!file.read(name, b, 8))
-        return false;
-    uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i)
-        bits = bits << 8 | b[i];
-    std::memcpy(&out, &bits, 8);
-    return true;
+    return records::readDouble(file, name, out);
 }
 
 // A direction of zero length cannot be normalised; such a record is refused.
@@ -56,6 +50,8 @@ bool readDirection(TokenFile& file, const char* name, UnitVec& out)
         return false;
     }
 }
+
+constexpr int32_t kMaxParents = 9999;
 
 bool refuse(const char* what)
 {
@@ -233,6 +229,9 @@ bool MathFeat::load(TokenFile& file)
         return false;
     if (parents < 0)
         return refuse("MathFeat: negative parent count");
+    // No feature has more parents than the feature list holds features.
+    if (parents > kMaxParents)
+        return refuse("MathFeat: parent count out of range");
     if (parents == 0)
         return true;
     mParentNames = new ParentNameList;

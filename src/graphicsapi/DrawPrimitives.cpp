@@ -230,8 +230,10 @@ void drawShadedBox(DeviceContext& context, int32_t left, int32_t right, int32_t 
                    uint16_t fillColor, int32_t count, int32_t style)
 {
     fill(context, left + count, right - count, top + count, bottom - count, fillColor);
+    // The outermost ring is the edge colour itself, so a one-ring box is outlined in it; the
+    // inner rings move towards the fill.
     for (int32_t i = 0; i < count; ++i) {
-        uint16_t c = blendColor(fillColor, edgeColor, i * 255 / count);
+        uint16_t c = i == 0 ? edgeColor : blendColor(edgeColor, fillColor, i * 255 / count);
         line(context, left + i, top + i, right - i, top + i, c, style);
         line(context, left + i, top + i, left + i, bottom - i, c, style);
         line(context, left + i, bottom - i, right - i, bottom - i, c, style);

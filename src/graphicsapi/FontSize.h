@@ -56,6 +56,7 @@ public:
 private:
     int32_t drawRange(DeviceContext& context, const String& text, uint32_t count, int32_t& x, int32_t& y,
                       int32_t underlineCount);
+    int32_t lineBaseline(int32_t top, int32_t bottom, bool centreVertically) const;
     int32_t lineStartX(DeviceContext& context, int32_t left, int32_t right, int32_t lineWidth) const;
 
     FT_Face mFace;

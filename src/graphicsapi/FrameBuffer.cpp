@@ -1,6 +1,7 @@
 #include "graphicsapi/FrameBuffer.h"
 
 #include "misc/SystemConfig.h"
+#include "platform/host/ScreenDamage.h"
 #include "module/OtLog.h"
 
 #include <new>
@@ -61,6 +62,11 @@ void FrameBuffer::attachLcdWindow(void* window, void* instance, int left, int to
     mLcdRight = right;
     mLcdBottom = bottom;
     mLcdBits = bits;
+}
+
+void FrameBuffer::setLcdDamage(ScreenDamage* damage)
+{
+    mLcdDamage = damage;
 }
 
 void FrameBuffer::setRefreshHook(RefreshHook hook, void* user)
@@ -245,6 +251,8 @@ void FrameBuffer::refreshLcdPixel(bool alphaContext, int x, int y)
     }
     if (mLcdBits != nullptr) {
         mLcdBits[y * kScreenWidth + x] = hostPixel(v);
+        if (mLcdDamage != nullptr)
+            mLcdDamage->addPixel(x, y);
         if (++mUnreported >= kRefreshBatch)
             lcdChanged(0);
     }
@@ -255,6 +263,8 @@ void FrameBuffer::setLcdPixel(int x, int y, const RgbTriple& color)
     if (mLcdBits == nullptr || !onScreen(x, y))
         return;
     mLcdBits[y * kScreenWidth + x] = hostPixel(color);
+    if (mLcdDamage != nullptr)
+        mLcdDamage->addPixel(x, y);
     lcdChanged(1);
 }
 
@@ -278,6 +288,8 @@ void FrameBuffer::fillLcdRect(int left, int top, int right, int bottom, const Rg
         for (int x = left; x <= right; ++x)
             row[x] = p;
     }
+    if (mLcdDamage != nullptr)
+        mLcdDamage->addRect(left, top, right, bottom);
     lcdChanged(kRefreshBatch);
 }
 

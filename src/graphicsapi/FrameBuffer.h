@@ -32,6 +32,8 @@ constexpr std::size_t kVideoMemoryBytes = 1048576;
 // What the graphics layer needs of the settings and of its neighbours. The values are read once
 // by allocateLayerBuffers; the sources are asked each time they are needed. The start-up marks
 // the video present in the system configuration itself.
+class ScreenDamage;
+
 struct GraphicsSetup {
     bool invertedDisplay = false;
     int cameraType = 1;
@@ -73,6 +75,9 @@ public:
     // Called now and then while pixels reach the LCD, so that the host can present a long
     // drawing at least every 16 ms.
     void setRefreshHook(RefreshHook hook, void* user);
+    // Where every pixel written into the host's bitmap is marked, so that the host shows only
+    // what changed; null marks nothing.
+    void setLcdDamage(ScreenDamage* damage);
 
     bool initializeGraphics();
     void shutdownGraphics();
@@ -158,6 +163,7 @@ private:
     int mLcdRight = 0;
     int mLcdBottom = 0;
     uint32_t* mLcdBits = nullptr;
+    ScreenDamage* mLcdDamage = nullptr;
     RefreshHook mRefreshHook = nullptr;
     void* mRefreshUser = nullptr;
     unsigned mUnreported = 0;

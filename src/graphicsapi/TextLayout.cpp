@@ -14,12 +14,6 @@ int32_t floorDiv(int32_t a, int32_t b)
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-int32_t baseline(int32_t top, int32_t bottom, bool centreVertically, int32_t maxAscent, int32_t maxDescent)
-{
-    if (centreVertically)
-        return floorDiv(top + bottom + maxAscent - maxDescent, 2);
-    return bottom - floorDiv(bottom - top, 4);
-}
 
 // The erase rectangles may reach off the screen; the context refuses those as a whole.
 void erase(DeviceContext& context, int32_t left, int32_t right, int32_t top, int32_t bottom, uint16_t color)
@@ -90,6 +84,15 @@ int32_t FontSize::lineStartX(DeviceContext& context, int32_t left, int32_t right
     }
 }
 
+// Every line of the size shares one baseline in its box, from the face's ascent and descent, so
+// that letters with and without descenders sit at one height from key to key.
+int32_t FontSize::lineBaseline(int32_t top, int32_t bottom, bool centreVertically) const
+{
+    if (centreVertically)
+        return floorDiv(top + bottom + mMetrics.maxAscent - mMetrics.maxDescent, 2);
+    return bottom - floorDiv(bottom - top, 4);
+}
+
 int32_t FontSize::drawBoundedText(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
                                   int32_t bottom, bool centreVertically, bool breakAnywhere, bool measureOnly, bool warn,
                                   int32_t underlineCount)
@@ -100,8 +103,6 @@ int32_t FontSize::drawBoundedText(DeviceContext& context, const String& text, in
     int32_t lastBreak = -1;
     int32_t widthToBreak = 0;
     int32_t pending = 0;
-    int32_t maxAscent = 0;
-    int32_t maxDescent = 0;
     bool overflow = false;
     for (int32_t i = 0; i < length; ++i) {
         uint32_t c = text[static_cast<uint32_t>(i)];
@@ -109,10 +110,6 @@ int32_t FontSize::drawBoundedText(DeviceContext& context, const String& text, in
         if (!lineEnd) {
             const GlyphMetrics& g = getGlyph(context, c)->getMetrics();
             pending += g.advance;
-            if (g.ascent > maxAscent)
-                maxAscent = g.ascent;
-            if (g.descent > maxDescent)
-                maxDescent = g.descent;
             if (widthToBreak + pending >= available)
                 overflow = true;
         }
@@ -130,7 +127,7 @@ int32_t FontSize::drawBoundedText(DeviceContext& context, const String& text, in
     if (measureOnly)
         return consumed;
 
-    int32_t y = baseline(top, bottom, centreVertically, maxAscent, maxDescent);
+    int32_t y = lineBaseline(top, bottom, centreVertically);
     int32_t x = lineStartX(context, left, right, widthToBreak);
     if (warn && consumed < length)
         gOtLog << "drawBoundedText Warning: String:\n<<" << text << ">>\ntoo large for font size " << context.getFontSize()
@@ -144,15 +141,9 @@ int32_t FontSize::drawBoundedText(DeviceContext& context, const String& text, in
     int32_t available = right - left - 2 * context.getMargin();
     uint32_t length = text.length();
     int32_t width = 0;
-    int32_t maxAscent = 0;
-    int32_t maxDescent = 0;
     uint32_t i = 0;
     for (; i < length && !isLineEnd(text[i]); ++i) {
         const GlyphMetrics& g = getGlyph(context, text[i])->getMetrics();
-        if (g.ascent > maxAscent)
-            maxAscent = g.ascent;
-        if (g.descent > maxDescent)
-            maxDescent = g.descent;
         int32_t t = width + g.advance;
         if (t >= available)
             break;
@@ -160,7 +151,7 @@ int32_t FontSize::drawBoundedText(DeviceContext& context, const String& text, in
     }
     if (measureOnly)
         return static_cast<int32_t>(i);
-    int32_t y = baseline(top, bottom, centreVertically, maxAscent, maxDescent);
+    int32_t y = lineBaseline(top, bottom, centreVertically);
     int32_t x = lineStartX(context, left, right, width);
     return drawRange(context, text, i, x, y, 0);
 }

@@ -43,12 +43,19 @@ uint32_t get32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
+
+// Counts the program writes, with room for a count of new digests changed since a record was made.
+bool acceptedIterations(uint32_t iterations)
+{
+    const uint32_t base = gIterations > CodeDigest::kIterations ? gIterations : CodeDigest::kIterations;
+    return iterations > 0 && iterations <= base * CodeDigest::kIterationSpread;
+}
 }  // namespace
 
 bool CodeDigest::fill(const String& text, const uint8_t* salt, uint32_t iterations)
 {
     mValid = false;
-    if (iterations == 0 || iterations > 0x7FFFFFFFu)
+    if (!acceptedIterations(iterations))
         return false;
     // The text enters as its UTF-16LE bytes, independent of the host's byte order.
     const uint32_t length = text.length();
@@ -104,12 +111,16 @@ bool CodeDigest::fromBytes(const uint8_t* bytes, uint32_t length)
     mValid = false;
     if (length != kSize || std::memcmp(bytes, kMagic, 4) != 0)
         return false;
-    const uint32_t iterations = get32(bytes + 4);
-    if (iterations == 0 || iterations > 0x7FFFFFFFu)
+    if (!acceptedIterations(get32(bytes + 4)))
         return false;
     std::memcpy(mBytes, bytes, kSize);
     mValid = true;
     return true;
+}
+
+bool CodeDigest::isDamagedRecord(const uint8_t* bytes, uint32_t length)
+{
+    return length == kSize && std::memcmp(bytes, kMagic, 4) == 0 && !acceptedIterations(get32(bytes + 4));
 }
 
 bool CodeDigest::legacyText(const uint8_t* bytes, uint32_t length, String& out)
@@ -141,7 +152,9 @@ void AccessCodes::load()
             continue;
         String code(kCodes[kind].factory);
         String legacy;
-        if (present && CodeDigest::legacyText(stored, length, legacy) && !legacy.isEmpty())
+        if (present && CodeDigest::isDamagedRecord(stored, length))
+            gOtLog << "Damaged access code record, the default code stands: " << keyOf(kind) << '\n';
+        else if (present && CodeDigest::legacyText(stored, length, legacy) && !legacy.isEmpty())
             code = legacy;
         OPENSSL_cleanse(stored, sizeof stored);
         if (mDigests[kind].create(code))

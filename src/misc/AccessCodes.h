@@ -19,6 +19,9 @@ public:
     static constexpr uint32_t kSaltSize = 16;
     static constexpr uint32_t kKeySize = 32;
     static constexpr uint32_t kIterations = 10000;
+    // A record's count is taken up to this much above the count of new digests: a damaged or
+    // crafted count must not make the start-up derive for minutes.
+    static constexpr uint32_t kIterationSpread = 4;
 
     // The iteration count of new digests (kIterations unless changed); every record keeps its
     // own count, so a change never invalidates what is stored.
@@ -36,6 +39,8 @@ public:
 
     // Takes a stored value; false when it is not a digest record.
     bool fromBytes(const uint8_t* bytes, uint32_t length);
+    // A value in the record's form whose iteration count is not one the program takes.
+    static bool isDamagedRecord(const uint8_t* bytes, uint32_t length);
     const uint8_t* bytes() const { return mBytes; }
     bool isValid() const { return mValid; }
 

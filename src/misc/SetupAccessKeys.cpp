@@ -32,7 +32,7 @@ void SetupSettings::loadAccessKeys()
     String legacy;
     if (present && record.fromBytes(stored, length))
         remembered = record.sameAs(level3);
-    else if (present && CodeDigest::legacyText(stored, length, legacy))
+    else if (present && !CodeDigest::isDamagedRecord(stored, length) && CodeDigest::legacyText(stored, length, legacy))
         remembered = level3.matches(legacy);
     OPENSSL_cleanse(stored, sizeof stored);
     legacy.strEmpty();

@@ -1,5 +1,6 @@
 #include "module/OtLog.h"
 
+#include "containers/FoundationLog.h"
 #include "module/LogHistory.h"
 
 #include <cstdarg>
@@ -123,3 +124,20 @@ void logLine(const char* text)
 {
     gOtLog << text << '\n';
 }
+
+// The foundation lies below this module and reports through its own hook; installed before
+// every other static initialiser, so that the heap's reports during start-up reach the log too.
+namespace {
+
+void logFoundationText(const char* text)
+{
+    gOtLog.Log(text);
+}
+
+struct FoundationHookInstaller {
+    FoundationHookInstaller() { FoundationLog::install(logFoundationText); }
+};
+
+__attribute__((init_priority(101))) FoundationHookInstaller gFoundationHookInstaller;
+
+} // namespace

@@ -224,15 +224,29 @@ void TagFile::value(const char* name, double& value)
     if (mError)
         return;
     if (mWriting) {
-        // "%18.16lf", independent of the locale.
-        char digits[400];
-        auto result = std::to_chars(digits, digits + sizeof digits - 1, value, std::chars_format::fixed, 16);
-        if (result.ec != std::errc()) {
+        // "%18.16lf" where that reads back as the same value and fits the reader's 64
+        // characters, else the shortest text that does; independent of the locale.
+        if (!std::isfinite(value)) {
             mError = true;
             return;
         }
-        *result.ptr = '\0';
-        char text[420];
+        char digits[kNumberBytes + 1];
+        auto result = std::to_chars(digits, digits + kNumberBytes, value, std::chars_format::fixed, 16);
+        double back = 0.0;
+        if (result.ec == std::errc()) {
+            *result.ptr = '\0';
+            if (!parseDouble(digits, back) || back != value)
+                result.ec = std::errc::value_too_large;
+        }
+        if (result.ec != std::errc()) {
+            result = std::to_chars(digits, digits + kNumberBytes, value);
+            if (result.ec != std::errc()) {
+                mError = true;
+                return;
+            }
+            *result.ptr = '\0';
+        }
+        char text[kNumberBytes + 1];
         std::snprintf(text, sizeof text, "%18s", digits);
         writeText(text);
     } else {
@@ -240,7 +254,7 @@ void TagFile::value(const char* name, double& value)
         uint32_t start = 0;
         readNumberText(text, sizeof text, start);
         double parsed = 0.0;
-        bool ok = parseDouble(text, parsed);
+        bool ok = parseDouble(text, parsed) && !std::isinf(parsed);
         if (!ok || std::isnan(parsed)) {
             if (std::strstr(text, "nan") == nullptr && std::strstr(text, "NAN") == nullptr) {
                 value = 0.0;

@@ -1,9 +1,11 @@
 #include "storage/TokenFile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "module/OtLog.h"
 #include "storage/TokenError.h"
@@ -14,6 +16,16 @@ constexpr uint16_t kBeginMarker = 0xFFF1;
 constexpr uint16_t kEndMarker = 0xFFF2;
 // Bytes shown per token by the tree dump; a log line has to fit the shared block.
 constexpr uint32_t kDumpBytes = 256;
+// Lists shorter than this are searched from the front; an index would not pay.
+constexpr int32_t kIndexFrom = 16;
+
+uint32_t nameHash(const String& name)
+{
+    uint32_t hash = 2166136261u;
+    for (uint32_t i = 0; i < name.length(); ++i)
+        hash = (hash ^ name.data()[i]) * 16777619u;
+    return hash;
+}
 
 void putU32(uint8_t* out, uint32_t value)
 {
@@ -42,28 +54,41 @@ public:
 
     bool outOfMemory() const { return mOutOfMemory; }
 
-    // True with a complete token; false at an end marker or when the stream runs out (a partly
-    // read token is then dropped by the caller). A foreign marker or too deep a nesting throws.
+    // True with a complete token; false at an end marker or where the stream ends between two
+    // tokens. A foreign marker, a token cut short, a size past the end, too deep a nesting or
+    // too many tokens throws.
     bool readToken(Token& token, uint32_t depth)
     {
+        if (remaining() == 0)
+            return false;
         uint16_t marker = 0;
-        if (!u16(marker) || marker == kEndMarker)
+        if (!u16(marker))
+            cut();
+        if (marker == kEndMarker)
             return false;
         if (marker != kBeginMarker) {
             logLine("ReadToken bad command");
             throw TokenError();
         }
-        if (depth > TokenFile::kMaxDepth) {
+        if (depth >= TokenFile::kMaxDepth) {
             logLine("ReadToken lists nested too deep");
             throw TokenError();
         }
+        if (++mTokens > TokenFile::kMaxTokens) {
+            logLine("ReadToken too many tokens");
+            throw TokenError();
+        }
         uint32_t count = 0;
-        if (!u8(token.mType) || !u32(count) || count > remaining() / 2)
-            return false;
+        if (!u8(token.mType) || !u32(count))
+            cut();
+        if (count > remaining() / 2)
+            pastTheEnd();
         if (!name(token.mName, count))
             return false;
-        if (!u32(token.mSize) || token.mSize > remaining())
-            return false;
+        if (!u32(token.mSize))
+            cut();
+        if (token.mSize > remaining())
+            pastTheEnd();
         if (token.mSize > 0) {
             token.mData = new uint8_t[token.mSize];
             if (token.mData == nullptr) {
@@ -147,9 +172,22 @@ private:
         return true;
     }
 
+    [[noreturn]] static void cut()
+    {
+        logLine("ReadToken stream cut inside a token");
+        throw TokenError();
+    }
+
+    [[noreturn]] static void pastTheEnd()
+    {
+        logLine("ReadToken size past the end of the stream");
+        throw TokenError();
+    }
+
     const uint8_t* mBytes;
     uint32_t mLength;
     uint32_t mPosition = 0;
+    uint32_t mTokens = 0;
     bool mOutOfMemory = false;
 };
 
@@ -254,6 +292,7 @@ bool TokenFile::load()
     delete[] bytes;
     if (!ok || reader.outOfMemory())
         return false;
+    dropIndexes();
     mRoot = root;
     mNesting.removeAll();
     return mNesting.push(mRoot);
@@ -261,16 +300,62 @@ bool TokenFile::load()
 
 void TokenFile::close()
 {
+    dropIndexes();
     if (mReading && mRoot.isValid())
         leave(*mRoot, "PROGRAM WARNING Close skipping: ");
     File::close();
 }
 
+TokenFile::~TokenFile()
+{
+    dropIndexes();
+}
+
 void TokenFile::leave(TokenList& list, const char* message)
 {
-    for (TokenList::Node* p = list.firstPos(); p != nullptr; p = list.nextPos(p))
+    uint32_t named = 0;
+    for (TokenList::Node* p = list.firstPos(); p != nullptr && named < kNamedUnread; p = list.nextPos(p), ++named)
         gOtLog << message << p->mData->mName << '\n';
+    if (uint32_t(list.count()) > named)
+        gOtLog << message << int32_t(uint32_t(list.count()) - named) << " more tokens" << '\n';
     list.removeAll();
+}
+
+// Entries sorted by name hash, then by place in the list; a taken token leaves its entry empty.
+struct TokenFile::IndexEntry {
+    uint32_t hash;
+    uint32_t order;
+    TokenList::Node* node;
+};
+
+bool TokenFile::buildIndex(uint32_t level, TokenList& list)
+{
+    uint32_t count = uint32_t(list.count());
+    IndexEntry* entries = new (std::nothrow) IndexEntry[count];
+    if (entries == nullptr)
+        return false;
+    uint32_t i = 0;
+    for (TokenList::Node* p = list.firstPos(); p != nullptr && i < count; p = list.nextPos(p), ++i)
+        entries[i] = {nameHash(p->mData->mName), i, p};
+    std::sort(entries, entries + i, [](const IndexEntry& a, const IndexEntry& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.order < b.order;
+    });
+    mIndex[level] = entries;
+    mIndexSize[level] = i;
+    return true;
+}
+
+void TokenFile::dropIndex(uint32_t level)
+{
+    delete[] mIndex[level];
+    mIndex[level] = nullptr;
+    mIndexSize[level] = 0;
+}
+
+void TokenFile::dropIndexes()
+{
+    for (uint32_t level = 0; level < kMaxDepth + 2; ++level)
+        dropIndex(level);
 }
 
 CountPtr<Token> TokenFile::take(const char* name)
@@ -280,10 +365,40 @@ CountPtr<Token> TokenFile::take(const char* name)
     if (name == nullptr || current == nullptr)
         return found;
     TokenList& list = *current;
-    for (TokenList::Node* p = list.firstPos(); p != nullptr; p = list.nextPos(p)) {
-        if (p->mData->mName == name) {
-            found = p->mData;
-            list.removeNode(p);
+    uint32_t level = uint32_t(mNesting.count() - 1);
+    bool indexable = level < kMaxDepth + 2;
+    if (!indexable || mIndex[level] == nullptr) {
+        // Values read in the order they were written are found in front.
+        TokenList::Node* first = list.firstPos();
+        if (first != nullptr && first->mData->mName == name) {
+            found = first->mData;
+            list.removeNode(first);
+            return found;
+        }
+        if (!indexable || list.count() < kIndexFrom || !buildIndex(level, list)) {
+            for (TokenList::Node* p = list.firstPos(); p != nullptr; p = list.nextPos(p)) {
+                if (p->mData->mName == name) {
+                    found = p->mData;
+                    list.removeNode(p);
+                    break;
+                }
+            }
+            return found;
+        }
+    }
+    String key(name);
+    uint32_t hash = nameHash(key);
+    IndexEntry* entries = mIndex[level];
+    IndexEntry* end = entries + mIndexSize[level];
+    IndexEntry probe{hash, 0, nullptr};
+    IndexEntry* e = std::lower_bound(entries, end, probe, [](const IndexEntry& a, const IndexEntry& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.order < b.order;
+    });
+    for (; e != end && e->hash == hash; ++e) {
+        if (e->node != nullptr && e->node->mData->mName == key) {
+            found = e->node->mData;
+            list.removeNode(e->node);
+            e->node = nullptr;
             break;
         }
     }
@@ -313,7 +428,8 @@ bool TokenFile::TokenDown(const char* name)
             delete empty;
     }
     // Pushed even when missing, so that the matching TokenUp comes back to this level.
-    mNesting.push(children);
+    if (mNesting.push(children) && uint32_t(mNesting.count() - 1) < kMaxDepth + 2)
+        dropIndex(uint32_t(mNesting.count() - 1));
     return token.isValid();
 }
 
@@ -324,6 +440,8 @@ bool TokenFile::TokenUp()
     // The root list stays: an unmatched TokenUp must not leave the file without a current list.
     if (mNesting.count() <= 1)
         return false;
+    if (uint32_t(mNesting.count() - 1) < kMaxDepth + 2)
+        dropIndex(uint32_t(mNesting.count() - 1));
     CountPtr<TokenList> list;
     mNesting.pop(list);
     if (list.isValid())
@@ -552,6 +670,13 @@ bool TokenFile::readPosVec(const char* name, PosVec& position)
         return false;
     double x, y, z;
     getVector(bytes, x, y, z);
+    // Beyond a machine's reach lengths of such points overflow and fits fail at display time.
+    for (double c : {x, y, z}) {
+        if (!std::isfinite(c) || std::fabs(c) > kMaxCoordinate) {
+            gOtLog << "**** ERROR **** token position=" << (name != nullptr ? name : "") << '\n';
+            return false;
+        }
+    }
     position.set(x, y, z);
     return true;
 }

@@ -8,12 +8,16 @@
 // Writing goes out token by token. Reading loads the whole stream into memory at open and then
 // finds values by name within the current list; a token found is consumed, so asking for the same
 // name again yields the next token of that name (which is how a run of like items reads back in
-// order). Values left unread are reported when their list is left. Every persistent class writes
-// a list named after itself and brackets it with a TokenScope.
+// order). Values left unread are reported when their list is left (the first few by name, the
+// rest counted in one line). Every persistent class writes a list named after itself and
+// brackets it with a TokenScope. A long list gets an index by name at its first look-up that
+// does not find the name in front, so that reading it in any order stays fast.
 //
 // Streams come from outside (part programs on the USB drive), so a load is bounded: the whole
 // stream, every name and every data block must fit the bytes present, lists nest at most
-// kMaxDepth deep, and a damaged stream is refused as a whole, leaving what was held untouched.
+// kMaxDepth deep, the stream holds at most kMaxTokens tokens, and a damaged stream is refused as
+// a whole, leaving what was held untouched. A stream may end between tokens, also inside a list
+// (the list then holds its complete children), but not inside a token.
 
 #include <cstdint>
 
@@ -28,9 +32,16 @@ class TokenFile : public File {
 public:
     static constexpr uint32_t kMaxDepth = 64;
     static constexpr uint32_t kMaxStreamBytes = 8u << 20;
+    static constexpr uint32_t kMaxTokens = 1u << 20;
+    // Unread tokens named one by one when a list is left; the rest are counted.
+    static constexpr uint32_t kNamedUnread = 8;
+    // Values written as positions or read through readCoordinate: what a machine can reach, in mm.
+    static constexpr double kMaxCoordinate = 1e6;
 
     TokenFile() = default;
-    ~TokenFile() override = default;
+    ~TokenFile() override;
+    TokenFile(const TokenFile&) = delete;
+    TokenFile& operator=(const TokenFile&) = delete;
 
     // Reads exactly when the mode is "rb": the whole stream is then loaded into memory, and
     // false means the back end failed or the stream was refused. Any other mode writes.
@@ -63,6 +74,7 @@ public:
     bool readInt(const char* name, void* buffer, const void* defaultBytes, uint32_t size);
     bool readString(const char* name, String& text);
     bool readProjection(const char* name, Projection& projection);
+    // A finite position whose coordinates lie within kMaxCoordinate; anything else is refused.
     bool readPosVec(const char* name, PosVec& position);
     bool readUnitVec(const char* name, UnitVec& direction);
 
@@ -78,12 +90,19 @@ private:
     // Finds the first token of the name in the current list and takes it out of the list.
     CountPtr<Token> take(const char* name);
     TokenList* currentList() const;
+    struct IndexEntry;
+    bool buildIndex(uint32_t level, TokenList& list);
+    void dropIndex(uint32_t level);
+    void dropIndexes();
     bool readSized(const char* name, uint8_t* bytes, uint32_t size, bool warnMissing);
     void leave(TokenList& list, const char* message);
 
     bool mReading = false;
     CountPtr<TokenList> mRoot;
     Stack<CountPtr<TokenList>> mNesting;  // Top: the current list.
+    // Name indexes of the lists on the nesting stack, by level (root 0); null where none is made.
+    IndexEntry* mIndex[kMaxDepth + 2] = {};
+    uint32_t mIndexSize[kMaxDepth + 2] = {};
 };
 
 // Enters a list for the life of a block; leaves it once, at the end or at release.

@@ -1,6 +1,6 @@
 #include "string/String.h"
 
-#include "module/OtLog.h"
+#include "containers/FoundationLog.h"
 #include "string/NumberText.h"
 
 #include <cstdint>
@@ -30,7 +30,7 @@ uint32_t textLength(const String::Char* text)
 
 void logOutOfMemory(int line)
 {
-    gOtLog << "String::strReallocate() --> Out of memory error, file = " << __FILE__ << ", line = " << line << '\n';
+    gFoundationLog << "String::strReallocate() --> Out of memory error, file = " << __FILE__ << ", line = " << line << '\n';
 }
 
 // The "%ld" of the formats' platform printed a 32-bit long.
@@ -62,7 +62,7 @@ String::String() = default;
 String::String(const String& other)
 {
     if (&other == this) {
-        gOtLog << "String creation failure, file = " << __FILE__ << ", line = " << __LINE__ << '\n';
+        gFoundationLog << "String creation failure, file = " << __FILE__ << ", line = " << __LINE__ << '\n';
         return;
     }
     assignChars(other.mData, other.mLength);
@@ -158,7 +158,7 @@ uint32_t String::getChars(char* buffer, uint32_t size) const
 
 void String::print() const
 {
-    gOtLog << *this << '\n';
+    gFoundationLog << *this << '\n';
 }
 
 void String::printHex() const
@@ -166,9 +166,9 @@ void String::printHex() const
     for (uint32_t i = 0; i < mLength; ++i) {
         char group[16];
         std::snprintf(group, sizeof group, "0x%.4x ", static_cast<unsigned>(mData[i]));
-        gOtLog << group;
+        gFoundationLog << group;
         if ((i + 1) % 10 == 0)
-            gOtLog << '\n';
+            gFoundationLog << '\n';
     }
 }
 
@@ -517,7 +517,7 @@ bool String::strShiftRight(uint32_t index, uint32_t count)
     if (index > mLength)
         throw "String::strShiftRight() --> index is out of bounds";
     if ((static_cast<uint64_t>(mLength) + count + 1) * 2 > mCapacity) {
-        gOtLog << "String::strShiftRight() --> Allocation size error, file = " << __FILE__ << ", line = " << __LINE__ << '\n';
+        gFoundationLog << "String::strShiftRight() --> Allocation size error, file = " << __FILE__ << ", line = " << __LINE__ << '\n';
         return false;
     }
     std::memmove(mData + index + count, mData + index, (mLength - index + 1) * sizeof(Char));
@@ -610,7 +610,7 @@ void String::insertChars(uint32_t index, const C* text, uint32_t count, const ch
         mData[index + i] = unitOf(text[i]);
 }
 
-OtLog& operator<<(OtLog& log, const String& text)
+FoundationLog& operator<<(FoundationLog& log, const String& text)
 {
     if (text.isEmpty())
         return log;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class FoundationLog;
 class OtLog;
 
 class String {
@@ -162,5 +163,7 @@ private:
     Char mTerminator = 0;
 };
 
-// Writes the text narrowed to 8 bits into the line being gathered.
+// Write the text narrowed to 8 bits into the line being gathered. The diagnostic log's form is
+// defined by the log module.
+FoundationLog& operator<<(FoundationLog& log, const String& text);
 OtLog& operator<<(OtLog& log, const String& text);

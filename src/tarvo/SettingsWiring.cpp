@@ -2,7 +2,7 @@
 // above them.
 #include "tarvo/Wiring.h"
 
-#include "devices/DeviceBoard.h"
+#include "axisbd/AxisBd.h"
 #include "devices/Sound.h"
 #include "devices/TouchScreen.h"
 #include "misc/SettingsLinks.h"
@@ -22,11 +22,22 @@ public:
     void showTouchCursor(bool show) override { ::showTouchCursor(show); }
     void setSoundVolume(int32_t volume) override { ::setSoundVolume(volume); }
 
-    bool isCncBoard() override
+    // The axis board in use. The slew limit goes to the embedded manual board only, which does
+    // not exist yet: supportsSlewLimit stays false until it does.
+    void setEncoderType(uint16_t axis, bool typeZero) override { gAxisBd->setEncoderType(axis, typeZero ? 0 : 1); }
+    void setImpedance(uint16_t axis, uint16_t value) override { gAxisBd->setImpedance(axis, value); }
+    void setEncoderGain(uint16_t axis, uint16_t channel, uint16_t value) override
     {
-        DeviceBoard* board = activeBoard();
-        return board != nullptr && board->isCncBoard();
+        gAxisBd->setEncoderGain(axis, channel, value);
     }
+    void setEncoderOffset(uint16_t axis, uint16_t channel, uint16_t value) override
+    {
+        gAxisBd->setEncoderOffset(axis, channel, value);
+    }
+    bool supportsSlewLimit() override { return gAxisBd->isEmbeddedBoard(); }
+    bool isCncBoard() override { return gAxisBd->isCncBoard(); }
+    void setOpticalEdgeDebounceDistance(int32_t counts) override { gCncBd->setOpticalEdgeDebounceDistance(counts); }
+    void setOpticalEdgeDebounceTime(double seconds) override { gAxisBd->setDebounceTime(seconds); }
 
     bool isProgramRunning() override { return gProgramManager.isRunning(); }
     bool isProgramEditing() override { return gProgramManager.isEditing(); }

@@ -16,6 +16,7 @@ struct Wiring {
 const Wiring kWirings[] = {
     {"SettingsLinks", installSettingsLinks, restoreSettingsLinks},
     {"DeviceLinks", installDeviceLinks, restoreDeviceLinks},
+    {"BoardLinks", installBoardLinks, restoreBoardLinks},
     {"UiLinks, FeatureLinks", installUiLinks, restoreUiLinks},
     {"DemoStageLinks, UsbLinks", installShellLinks, restoreShellLinks},
     {"PartViewLinks", installPartViewLinks, restorePartViewLinks},

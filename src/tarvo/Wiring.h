@@ -18,6 +18,8 @@ void installSettingsLinks();
 void restoreSettingsLinks();
 void installDeviceLinks();
 void restoreDeviceLinks();
+void installBoardLinks();
+void restoreBoardLinks();
 void installUiLinks();
 void restoreUiLinks();
 void installShellLinks();

@@ -163,12 +163,28 @@ TEST_F(AxisMotionTest, errorsAreIgnoredWhileTheMainScreensStartOrReportingIsOff)
     EXPECT_FALSE(isAxisErrorFlagged(2));
 }
 
+TEST_F(AxisMotionTest, aFailedCountReadIsNotTakenForAMove)
+{
+    move(0, 500);
+    raisedEvents().clear();
+    mBoard.readable = false;
+    mBoard.setCount(0, 0);  // What a read that left its zeros would show.
+    mBoard.raiseError(0);
+    checkAxisMotion();
+    EVT_ProcessEvents();
+    EXPECT_TRUE(raisedEvents().empty());
+    EXPECT_EQ(mLinks.raw[0], 500.0);
+    EXPECT_FALSE(isAxisErrorFlagged(0));
+}
+
 TEST_F(AxisMotionTest, theEmbeddedManualBoardIsPolledFirst)
 {
-    auto* manual = new EmulatedBoard(DeviceBoard::kEmbeddedManual);
-    setActiveBoard(manual);
+    mBoard.type = BoardLinks::kEmulatedCnc;
     serviceAxisMotion();
-    EXPECT_EQ(manual->mPollCount, 1);
+    EXPECT_EQ(mBoard.pollCount, 0);
+    mBoard.type = BoardLinks::kEmbeddedManual;
+    serviceAxisMotion();
+    EXPECT_EQ(mBoard.pollCount, 1);
 }
 
 } // namespace

@@ -4,28 +4,6 @@
 
 namespace {
 
-bool gUsbFound = false;
-bool gInstalledFound = false;
-int gDetects = 0;
-
-DeviceBoard* detectInstalled()
-{
-    ++gDetects;
-    return gInstalledFound ? new EmulatedBoard(3) : nullptr;
-}
-
-DeviceBoard* createBoard(int32_t type)
-{
-    if (type == DeviceBoard::kUsbCounter && !gUsbFound)
-        return nullptr;
-    return new EmulatedBoard(type);
-}
-
-struct PciBoard : EmulatedBoard {
-    PciBoard() : EmulatedBoard(5) {}
-    bool isPciBoard() override { return true; }
-};
-
 class BringUpTest : public DeviceTest {};
 
 TEST_F(BringUpTest, theBoardIsChosenByTheIniSwitches)
@@ -52,21 +30,19 @@ TEST_F(BringUpTest, theBoardIsChosenByTheIniSwitches)
             writeUnitFile("tarvo.ini", c.ini);
         else
             std::remove(mHome.file("tarvo.ini").c_str());
-        gInstalledFound = c.installed;
-        gUsbFound = c.usb;
-        gDetects = 0;
-        setActiveBoard(nullptr);
-        setBoardFactory({detectInstalled, createBoard});
+        mBoard = TestBoard();
+        mBoard.installed = c.installed;
+        mBoard.usb = c.usb;
         LogCapture log;
         EXPECT_EQ(initializeHardware(), c.ok) << c.name;
-        EXPECT_EQ(gDetects, c.detects) << c.name;
+        EXPECT_EQ(mBoard.detects, c.detects) << c.name;
         if (c.ok) {
-            ASSERT_NE(activeBoard(), nullptr) << c.name;
+            ASSERT_TRUE(board()->isBoardPresent()) << c.name;
             EXPECT_EQ(board()->getBoardType(), c.type) << c.name;
-            EXPECT_EQ(board()->mInitMode, 0);
-            EXPECT_EQ(board()->mResets, 1);
-            EXPECT_EQ(board()->mSearchStarts, 1);
-            EXPECT_FALSE(board()->mSearchOn);
+            EXPECT_EQ(board()->initMode, 0);
+            EXPECT_EQ(board()->resets, 1);
+            EXPECT_EQ(board()->searchStarts, 1);
+            EXPECT_FALSE(board()->searchOn);
         }
         if (c.line != nullptr) {
             EXPECT_TRUE(log.contains(c.line)) << c.name;
@@ -74,15 +50,36 @@ TEST_F(BringUpTest, theBoardIsChosenByTheIniSwitches)
     }
 }
 
-TEST_F(BringUpTest, theDefaultFactoryFallsBackToTheEmulatedBoardAndFailsWithoutUsb)
+TEST_F(BringUpTest, theBringUpFallsBackToTheEmulatedBoardAndFailsWithoutUsb)
 {
     ASSERT_TRUE(initializeHardware());
-    EXPECT_EQ(activeBoard()->getBoardType(), 13);
+    EXPECT_EQ(board()->getBoardType(), 13);
     writeUnitFile("tarvo.ini", "[AxisBd]\nusb_on=1\n");
-    setActiveBoard(nullptr);
+    mBoard = TestBoard();
     LogCapture log;
     EXPECT_FALSE(initializeHardware());
     EXPECT_TRUE(log.contains("Unable to locate USB Axis Board"));
+}
+
+TEST_F(BringUpTest, aFailedBoardStartLeavesTheBoardInUse)
+{
+    struct FailingStart : TestBoard {
+        bool initializeBoard(bool) override { return false; }
+    } failing;
+    setBoardLinks(&failing);
+    EXPECT_TRUE(initializeHardware());
+    EXPECT_EQ(failing.type, 13);
+    EXPECT_EQ(failing.resets, 1);
+    EXPECT_EQ(failing.searchStarts, 1);
+    setBoardLinks(&mBoard);
+}
+
+TEST_F(BringUpTest, withoutInstalledLinksTheBringUpGoesOn)
+{
+    setBoardLinks(nullptr);
+    EXPECT_TRUE(initializeHardware());
+    serviceAxisMotion();
+    EXPECT_TRUE(raisedEvents().empty());
 }
 
 TEST_F(BringUpTest, theFirstBringUpCreatesTheDevicesAndIdleCallbacks)
@@ -141,8 +138,8 @@ TEST_F(BringUpTest, aFull3DMachineGetsTheProbeInput)
     ASSERT_TRUE(initializeHardware());
     gSystemConfig.setFull3D(true);
     ASSERT_TRUE(initializeHardwareDevices());
-    EXPECT_EQ(board()->mProbeSource, 2);
-    EXPECT_EQ(board()->mProbeInput, 1);
+    EXPECT_EQ(board()->probeSource, 2);
+    EXPECT_EQ(board()->probeInput, 1);
 }
 
 TEST_F(BringUpTest, encoderFileValuesAreStoredPerAxis)
@@ -174,7 +171,7 @@ TEST_F(BringUpTest, aTtlAxisOnAPciBoardIgnoresTheOtherKeys)
 {
     writeUnitFile("Encoder.5Es", "[Encoder_1]\nTTL=1\n0_deg_gain=100\nInterpolation=5\n[Encoder_2]\nTTL=0\n");
     ASSERT_TRUE(initializeHardware());
-    setActiveBoard(new PciBoard());
+    mBoard.pci = true;
     loadEncoderSetupFile();
     SetupSettings& s = *gSetupSettings;
     EXPECT_EQ(s.getGain0Deg(0), 255);
@@ -187,16 +184,12 @@ TEST_F(BringUpTest, aTtlAxisOnAPciBoardIgnoresTheOtherKeys)
 
 TEST_F(BringUpTest, serviceBoardRunsOnlyForACncBoard)
 {
-    struct CncBoard : EmulatedBoard {
-        CncBoard() : EmulatedBoard(13) {}
-        bool isCncBoard() override { return true; }
-    };
     ASSERT_TRUE(initializeHardware());
     serviceBoard();
-    EXPECT_EQ(board()->mServiceCount, 0);
-    setActiveBoard(new CncBoard());
+    EXPECT_EQ(board()->serviceCount, 0);
+    mBoard.cnc = true;
     runBoardServiceHook();  // The bus's hook is ours.
-    EXPECT_EQ(board()->mServiceCount, 1);
+    EXPECT_EQ(board()->serviceCount, 1);
 }
 
 TEST_F(BringUpTest, ioServicingLogsItsSwitch)

@@ -1,5 +1,7 @@
 #include "DeviceFixture.h"
 
+#include "misc/AccessCodes.h"
+
 #include <vector>
 
 namespace {
@@ -50,12 +52,14 @@ void DeviceTest::SetUp()
     ASSERT_TRUE(initializeSramApi());
     gSystemConfig = SystemConfig();
     gLampSettings = LampSettings();
+    // The access codes' digests at full strength cost seconds per test under the sanitizers.
+    CodeDigest::setIterations(16);
     gSetupSettings = new SetupSettings();
     ensureFrameLayer();
     setDeviceHost(&mHost);
     mBeeper.host = &mHost;
     gInputEvents.clear();
-    setActiveBoard(nullptr);
+    setBoardLinks(&mBoard);
     resetAxisMotionState();
     gRaised.clear();
     subscribeRecordedEvents();
@@ -74,12 +78,12 @@ void DeviceTest::TearDown()
     delete gScreenSaver;
     gScreenSaver = nullptr;
     gTimerCmdList.clear();
-    setActiveBoard(nullptr);
-    setBoardFactory(BoardFactory());
+    setBoardLinks(nullptr);
     setBoardServiceHook(nullptr);
     setDeviceLinks(nullptr);
     setDeviceHost(nullptr);
     gSetupSettings = nullptr;
+    CodeDigest::setIterations(CodeDigest::kIterations);
     sramShutdown();
     setenv("TARVO_HOME", mOldHome.c_str(), 1);
 }

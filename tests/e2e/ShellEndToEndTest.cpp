@@ -148,6 +148,40 @@ TEST(ShellEndToEnd, theProgramOnTheFakeHostLivesAndEndsWithStatusZero)
     EXPECT_EQ(fileSize(home.file("sram.bin")), 2097152);
 }
 
+// The board choice of the unit's "tarvo.ini", as the built program logs it.
+TEST(ShellEndToEnd, theUnitStartsOnTheBoardItsConfigurationChooses)
+{
+    struct Case {
+        const char* name;
+        const char* ini;
+        bool starts;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"no configuration", nullptr, true,
+         {"Tarvo starting", "Using Emulated Embedded Cnc Axis Board", "initializeSramApi - OK"}},
+        {"installed boards probed", "[AxisBd]\nUseAxisBoard=1\n", true,
+         {"Tarvo starting", "Unable to locate Axis Board!", "Using Emulated Embedded Cnc Axis Board",
+          "initializeSramApi - OK"}},
+        {"USB counter missing", "[AxisBd]\nusb_on=1\n", false,
+         {"Tarvo starting", "Unable to locate USB Axis Board", "Fatal Error: Unable to initialize Hardware",
+          "Main end: tarvo/tarvo"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir home;
+        if (c.ini != nullptr) {
+            FILE* f = std::fopen(home.file("tarvo.ini").c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs(c.ini, f);
+            std::fclose(f);
+        }
+        ProgramRun run = runBuiltProgram("TARVO_HOST=fake TARVO_HOME='" + home.path() + "'");
+        EXPECT_EQ(run.status == 0, c.starts);
+        std::string missing;
+        EXPECT_TRUE(inOrder(run.lines, c.lines, missing)) << "missing or out of order: " << missing;
+    }
+}
+
 TEST(ShellEndToEnd, withoutADisplayTheProgramSaysSoAndFails)
 {
     TempDir home;

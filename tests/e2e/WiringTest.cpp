@@ -1,10 +1,14 @@
 // The running program's links between its modules: the real start-up on the fake host, then one
 // check per hand-over, run inside the program once it has started. A module that builds a
 // provider adds its row to kLinks and takes its functions off kNotBuilt.
+#include "axisbd/AxBdLog.h"
+#include "axisbd/AxisBd.h"
+#include "axisbd/BoardSelection.h"
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
 #include "clientex/UsbDrive.h"
-#include "devices/DeviceBoard.h"
+#include "devices/BoardLinks.h"
+#include "devices/DeviceBringUp.h"
 #include "devices/DeviceLinks.h"
 #include "devices/InputEvents.h"
 #include "devices/ScreenPixels.h"
@@ -37,6 +41,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,8 +128,50 @@ void videoIsPresentAfterStartUp()
 
 void boardKindReachesTheSettings()
 {
-    ASSERT_NE(activeBoard(), nullptr);
-    EXPECT_EQ(settingsLinks().isCncBoard(), activeBoard()->isCncBoard());
+    ASSERT_TRUE(isAxisBoardSelected());
+    EXPECT_EQ(settingsLinks().isCncBoard(), gAxisBd->isCncBoard());
+    EXPECT_EQ(settingsLinks().supportsSlewLimit(), gAxisBd->isEmbeddedBoard());
+}
+
+// Without a board configured the unit runs on the emulated embedded CNC board, which the devices
+// reach through the one board interface: its counts are the motion check's.
+void devicesReachTheBoardInUse()
+{
+    ASSERT_TRUE(isAxisBoardSelected());
+    EXPECT_EQ(gAxisBd, static_cast<AxisBd*>(gCncBd));
+    EXPECT_EQ(boardLinks().getBoardType(), 13);
+    EXPECT_TRUE(boardLinks().isBoardPresent());
+    EXPECT_TRUE(boardLinks().isCncBoard());
+    auto* model = dynamic_cast<CounterModelBd*>(gAxisBd);
+    ASSERT_NE(model, nullptr);
+    model->setCount(1, 4321);
+    int32_t counts[4], second[4];
+    bool errors[4];
+    ASSERT_TRUE(boardLinks().getCounts(counts, second, errors));
+    EXPECT_EQ(counts[1], 4321);
+    model->setCount(1, 0);
+    serviceBoard();  // The CNC board's step, through gCncBd.
+}
+
+// The encoder and optical-edge setters write straight through to the board in use.
+void encoderSettingsReachTheBoard()
+{
+    auto* model = dynamic_cast<CounterModelBd*>(gAxisBd);
+    ASSERT_NE(model, nullptr);
+    SetupSettings& s = *gSetupSettings;
+    s.setEncoderType(2, 1);
+    s.setImpedance(1, 5);
+    s.setGain90Deg(0, 140);
+    s.setOffset0Deg(3, 500);
+    s.setOeDebounceTime(0.05);
+    s.setOeDebounceDistance(0.01);
+    const CounterModelBd::Received& got = model->received();
+    EXPECT_EQ(got.encoderType[2], 1);
+    EXPECT_EQ(got.impedance[1], 5);
+    EXPECT_EQ(got.gain[0][1], 140);
+    EXPECT_EQ(got.offset[3][0], 500);
+    EXPECT_DOUBLE_EQ(got.debounceTime, 0.05);
+    EXPECT_GE(got.edgeDebounceDistance, 2);
 }
 
 // The screen saver's display switch is the paint scheduler's.
@@ -253,6 +300,8 @@ const Link kLinks[] = {
     {"settings texts", settingsTextsAreTheLanguagesTexts},
     {"video present", videoIsPresentAfterStartUp},
     {"board kind", boardKindReachesTheSettings},
+    {"board in use", devicesReachTheBoardInUse},
+    {"encoder set-up", encoderSettingsReachTheBoard},
     {"display switch", displaySwitchIsThePaintSchedulers},
     {"modal state", modalStateReachesTheDevices},
     {"USB mouse", usbMouseTouchesTheInputRing},
@@ -264,10 +313,8 @@ const Link kLinks[] = {
 
 // Links functions whose providers are not built yet: the only ones that may say "not connected".
 const std::set<std::string> kNotBuilt = {
-    // The axis boards' encoder set-up.
-    "SettingsLinks::setEncoderType", "SettingsLinks::setImpedance", "SettingsLinks::setEncoderGain",
-    "SettingsLinks::setEncoderOffset", "SettingsLinks::supportsSlewLimit", "SettingsLinks::setSlewLimit",
-    "SettingsLinks::setOpticalEdgeDebounceDistance", "SettingsLinks::setOpticalEdgeDebounceTime",
+    // The embedded manual board's slew limit; the embedded board's poll.
+    "SettingsLinks::setSlewLimit",
     // The serial port, the gauge, image control and the probes.
     "SettingsLinks::configureSerialPort", "DeviceLinks::openSerialPort0", "DeviceLinks::attachMitutoyoGauge",
     "DeviceLinks::startImageControl", "DeviceLinks::loadTouchProbeSettings",
@@ -332,11 +379,21 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
     CMD_Register("Keybd", namedKeybd);
     gProgramManager.setLocked(true);  // a new unit's settings image says otherwise
 
+    // Boards are never deleted: a board chosen by an earlier run in this process stays.
+    const bool choosesBoard = !isAxisBoardSelected();
     LogCapture log;
+    std::vector<std::string> boardLines;
+    AxBdLog::setSink([](const char* line, std::size_t length, void* user) {
+        static_cast<std::vector<std::string>*>(user)->emplace_back(line, length);
+    }, &boardLines);
     EXPECT_EQ(runProgram(), 0);
+    AxBdLog::setSink(nullptr, nullptr);
     setShellHost(nullptr);
     shellParts() = defaultShellParts();
     EXPECT_TRUE(gChecked);
+    if (choosesBoard) {
+        EXPECT_EQ(boardLines, std::vector<std::string>{"Using Emulated Embedded Cnc Axis Board"});
+    }
 
     for (const std::string& line : log.lines()) {
         if (line.size() > kNotConnected.size() &&

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "geometry/SettingsSandbox.h"
-#include "FitTestPoints.h"
+#include "Fit3dTestPoints.h"
 #include "fitting/FitCircle.h"
 #include "fitting/FitReference.h"
 #include "geometry/MathCircle.h"
@@ -152,14 +152,14 @@ TEST_F(FitCircleTest, threePointsInSpace)
     EXPECT_EQ(circle.getMaterial(), 2);
 }
 
-TEST_F(FitCircleTest, planeOfTheFirstThreePointsOnThe3DMachine)
+TEST_F(FitCircleTest, circleInSpaceOnThe3DMachineTakesItsPlaneFromEveryPoint)
 {
     gSystemConfig.setFull3D(true);
-    // Three points of a plane z = 80 + 0.1 x, then a circle in that plane.
+    // A circle of radius 5 about (20, -10, 82) in the plane z = 80 + 0.1 x; the first three
+    // points lie within half a degree of each other, so their own plane says little.
     const double k = 0.1, len = std::sqrt(1 + k * k);
-    std::vector<TestHit> hits = {{0, 0, 80}, {10, 0, 80 + k * 10}, {0, 10, 80}};
-    for (int i = 0; i < 5; ++i) {
-        double t = 0.4 + 1.2 * i;
+    std::vector<TestHit> hits;
+    for (double t : {0.4, 0.403, 0.407, 1.6, 2.8, 4.0, 5.2, 5.9}) {
         double a = 5 * std::cos(t), b = 5 * std::sin(t);
         // In-plane axes (1, 0, k)/len and (0, 1, 0).
         hits.push_back({20 + a / len, -10 + b, 80 + k * 20 + k * a / len});
@@ -168,21 +168,40 @@ TEST_F(FitCircleTest, planeOfTheFirstThreePointsOnThe3DMachine)
     MathCircle circle;
     ASSERT_EQ(FitCircle(Projection(Projection::k3D), circle, list), 0);
     EXPECT_NEAR(radiusOf(circle), 5.0, 1e-9);
-    EXPECT_NEAR(circle.getCenterPos().x(), 20.0, 1e-9);
-    EXPECT_NEAR(circle.getCenterPos().z(), 82.0, 1e-9);
+    expectNearVec(circle.getCenterPos(), PosVec(20.0, -10.0, 82.0), 1e-9);
+    EXPECT_NEAR(std::fabs(circle.getProjectionVec().x()), k / len, 1e-9);
+    EXPECT_NEAR(std::fabs(circle.getProjectionVec().z()), 1 / len, 1e-9);
+    EXPECT_NEAR(circle.getForm(), 0.0, 1e-9);
     int32_t in, out;
     circle.getExtremePoints(in, out);
-    EXPECT_GE(in, 3);
-    EXPECT_GE(out, 3);
+    EXPECT_GE(in, 0);
+    EXPECT_LT(out, 8);
     EXPECT_EQ(list->count(), 8);
 
     LogCapture log;
-    std::vector<TestHit> badPlane = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
-    for (int i = 3; i < 7; ++i)
-        badPlane.push_back(hits[i]);
-    EXPECT_EQ(FitCircle(Projection(Projection::k3D), circle, makeList(badPlane)), 3);
-    EXPECT_TRUE(log.contains("FitCircle first three points span no plane"));
+    std::vector<TestHit> line = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}};
+    EXPECT_EQ(FitCircle(Projection(Projection::k3D), circle, makeList(line)), 3);
+    EXPECT_TRUE(log.contains("FitCircle points span no plane"));
     EXPECT_EQ(FitCircle(Projection(Projection::k3D), circle, makeList({hits[0], hits[1], hits[2], hits[3], hits[4]})), 1);
+}
+
+// 1,000 points of a tilted circle far from the origin, with form and noise of micrometres, whose
+// first three points lie within half a degree: the reference minimises the squared distances
+// from the circle in space.
+TEST_F(FitCircleTest, circleInSpaceMatchesTheOrthogonalReference)
+{
+    gSystemConfig.setFull3D(true);
+    Fixture f = loadFixture("circle3d_first_three_close.txt");
+    MathCircle circle;
+    ASSERT_EQ(FitCircle(Projection(Projection::k3D), circle, makeList(f.hits)), 0);
+    expectNearVec(circle.getCenterPos(), PosVec(f.ref[0], f.ref[1], f.ref[2]), 1e-9);
+    UnitVec n = circle.getProjectionVec();
+    double sense = n.x() * f.ref[3] + n.y() * f.ref[4] + n.z() * f.ref[5] < 0 ? -1.0 : 1.0;
+    EXPECT_NEAR(sense * n.x(), f.ref[3], 1e-9);
+    EXPECT_NEAR(sense * n.y(), f.ref[4], 1e-9);
+    EXPECT_NEAR(sense * n.z(), f.ref[5], 1e-9);
+    EXPECT_NEAR(radiusOf(circle), f.ref[6], 1e-9);
+    EXPECT_GT(circle.getForm(), 0.004);
 }
 
 TEST_F(FitCircleTest, projectionCoordinatesBackToWorld)

@@ -166,3 +166,18 @@ TEST_F(FitConeTest, nearCylinderMatchesTheReference)
         EXPECT_NEAR(u[i], refAxis[i], 1e-7);
     EXPECT_NEAR(taperOf(cone), f.ref[6], 1e-6);
 }
+
+// A 1 degree cone from two rings of four, 600 mm from its apex.
+TEST_F(FitConeTest, slenderConeFromEightPointsMatchesTheReference)
+{
+    Fixture f = loadFixture("cone_1deg_two_rings.txt");
+    MathCone cone;
+    ASSERT_EQ(FitCone(Projection(), cone, makeList(f.hits)), 0);
+    Vec3 u = cone.getEndPos() - cone.getStartPos();
+    u.normalize();
+    EXPECT_NEAR(u.x(), f.ref[3], 1e-9);
+    EXPECT_NEAR(u.y(), f.ref[4], 1e-9);
+    EXPECT_NEAR(u.z(), f.ref[5], 1e-9);
+    EXPECT_NEAR(taperOf(cone), f.ref[6], 1e-9);
+    expectNearVec(cone.getApex(), PosVec(f.ref[0], f.ref[1], f.ref[2]), 1e-9);
+}

@@ -167,3 +167,22 @@ TEST_F(FitCylinderTest, scatteredSetMatchesTheReference)
     ASSERT_EQ(FitCylinder(Projection(), cyl, makeList(f.hits)), 0);
     EXPECT_NEAR(radiusOf(cyl), f.ref[6], 1e-8);
 }
+
+// A third of a cylinder probed in random order: neither the circles through the first points
+// nor the whole set's principal directions give a start from which a plain iteration converges.
+TEST_F(FitCylinderTest, sectorInRandomOrderMatchesTheReference)
+{
+    Fixture f = loadFixture("cylinder_sector120_random.txt");
+    MathCylinder cyl;
+    ASSERT_EQ(FitCylinder(Projection(), cyl, makeList(f.hits)), 0);
+    Vec3 u = cyl.getEndPos() - cyl.getStartPos();
+    u.normalize();
+    EXPECT_NEAR(u.x(), f.ref[3], 1e-9);
+    EXPECT_NEAR(u.y(), f.ref[4], 1e-9);
+    EXPECT_NEAR(u.z(), f.ref[5], 1e-9);
+    Vec3 w = cyl.getStartPos() - PosVec(f.ref[0], f.ref[1], f.ref[2]);
+    Vec3 c;
+    c.cross(u, w);
+    EXPECT_LT(c.length(), 1e-9);
+    EXPECT_NEAR(radiusOf(cyl), f.ref[6], 1e-9);
+}

@@ -462,3 +462,19 @@ TEST_F(FitFormTest, leastRadialNarrowsTheRadialZone)
     ASSERT_EQ(FitLeastRadialCircle(Projection(Projection::kXY), zone, makeList(hits)), 0);
     EXPECT_LE(zone.getForm(), lsq.getForm() + 1e-12);
 }
+
+// Full circles whose minimum zone is certified by four alternating contacts: the least-radial
+// circle reaches the exact zone, never more than 1e-9 above it, and never below it.
+TEST_F(FitFormTest, leastRadialReachesTheExactMinimumZone)
+{
+    for (const char* name : {"zone_circle_10.txt", "zone_circle_100.txt", "zone_circle_1000.txt"}) {
+        SCOPED_TRACE(name);
+        Fixture f = loadFixture(name);
+        MathCircle zone;
+        ASSERT_EQ(FitLeastRadialCircle(Projection(Projection::kXY), zone, makeList(f.hits)), 0);
+        EXPECT_GE(zone.getForm(), f.ref[2] - 1e-12);
+        EXPECT_LE(zone.getForm(), f.ref[2] + 1e-9);
+        EXPECT_NEAR(zone.getCenterPos().x(), f.ref[0], 1e-6);
+        EXPECT_NEAR(zone.getCenterPos().y(), f.ref[1], 1e-6);
+    }
+}

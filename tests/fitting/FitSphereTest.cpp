@@ -129,3 +129,14 @@ TEST_F(FitSphereTest, noisySetsMatchTheReference)
         EXPECT_GT(sphere.getForm(), 0.004);
     }
 }
+
+// A shallow cap probed rim first: the first four points lie nearly, not quite, in one plane, so
+// the sphere through them is far off; the fit must still reach the least-squares sphere.
+TEST_F(FitSphereTest, shallowCapProbedRimFirstMatchesTheReference)
+{
+    Fixture f = loadFixture("sphere_cap10_rim_first.txt");
+    MathSphere sphere;
+    ASSERT_EQ(FitSphere(Projection(), sphere, makeList(f.hits)), 0);
+    expectNearVec(sphere.getCenterPos(), PosVec(f.ref[0], f.ref[1], f.ref[2]), 1e-9);
+    EXPECT_NEAR(radiusOf(sphere), f.ref[3], 1e-9);
+}

@@ -122,6 +122,42 @@ TEST_F(DatumTest, installMovesTheFeaturesOfTheSeries)
     EXPECT_EQ(r->getRefFrame()->getId(), 1);
 }
 
+TEST_F(DatumTest, seriesUpdateLogsEveryIndexAndStopsAtARefusedFeature)
+{
+    CountPtr<Feature> refusing(new Feature(5));
+    CountPtr<MathFeat> locked(new MathFeat);
+    locked->setLocked(true);
+    refusing->setMathFeat(locked);
+    CountPtr<Feature> moving(new Feature(6));
+    moving->setMathFeat(CountPtr<MathFeat>(new MathFeat));
+    FeatureList::add(refusing);
+    FeatureList::add(CountPtr<Feature>());  // a feature that cannot be fetched
+    FeatureList::add(moving);
+    LogCapture log;
+    gDatum->updateDatumSeries(CountPtr<RefFrame>(new RefFrame));
+    const std::vector<std::string> expected = {
+        "Feature Index on update call: 2", "Unlocked by default system: update: 2",
+        "Updated feature in locked system: 2", "Feature Index on update call: 1",
+        "Feature Index on update call: 0", "Unlocked by default system: update: 0",
+        "Didn't update feature: exit update on feature0",
+    };
+    EXPECT_EQ(log.lines(), expected);
+}
+
+TEST_F(DatumTest, countsWithoutSettingsAreThePosition)
+{
+    CountPtr<SetupSettings> kept = gSetupSettings;
+    gSetupSettings = nullptr;
+    LogCapture log;
+    double x = 0, y = 0, z = 0;
+    gDatum->positionToCounts(PosVec(1, 2, 3), x, y, z);
+    gSetupSettings = kept;
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"gScreenPtr is not valid"});
+    EXPECT_EQ(x, 1.0);
+    EXPECT_EQ(y, 2.0);
+    EXPECT_EQ(z, 3.0);
+}
+
 TEST_F(DatumTest, failedAutoSaveFailsTheInstall)
 {
     gSystemConfig.setFull3D(true);

@@ -61,10 +61,19 @@ TEST_F(DrawPrimitivesTest, framesAndBoxes)
     EXPECT_EQ(frame(300, 300), 0x00F8);
     EXPECT_EQ(frame(320, 320), 0x00F8);
     EXPECT_EQ(frame(321, 320), 0xFFFF);
-    // With a count its outermost ring has the fill colour and the rings darken inwards.
+    // With a count its outermost ring has the edge colour and the rings lighten towards the fill.
     drawShadedBox(dc, 300, 340, 300, 340, 0x0000, 0xFFFF, 4, 0);
-    EXPECT_EQ(frame(320, 300), blendColor(0xFFFF, 0x0000, 0));
-    EXPECT_EQ(frame(320, 303), blendColor(0xFFFF, 0x0000, 3 * 255 / 4));
+    EXPECT_EQ(frame(320, 300), 0x0000);
+    EXPECT_EQ(frame(300, 320), 0x0000);
+    EXPECT_EQ(frame(320, 303), blendColor(0x0000, 0xFFFF, 3 * 255 / 4));
+    EXPECT_EQ(frame(320, 304), 0xFFFF);
+    // One ring is a one-pixel outline in the edge colour, even one that the blend would change.
+    clear();
+    drawShadedBox(dc, 300, 340, 300, 340, 0x2000, 0x00F8, 1, 0);
+    for (auto [x, y] : {std::pair{300, 300}, {340, 320}, {320, 340}, {300, 330}})
+        EXPECT_EQ(frame(x, y), 0x2000) << x << "," << y;
+    EXPECT_EQ(frame(301, 301), 0x00F8);
+    EXPECT_EQ(frame(341, 320), 0xFFFF);
 }
 
 TEST_F(DrawPrimitivesTest, tabSidesSlantInwardsThreePixelsEveryFiveRows)

@@ -134,6 +134,45 @@ TEST_F(TextLayoutTest, centringPutsTheInkMidwayBetweenTopAndBottom)
     EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 150.0, 1.5);
 }
 
+// A key's letter sits at one height whatever else the line holds: the baseline comes from the
+// face, not from the letters drawn.
+TEST_F(TextLayoutTest, lettersOfEveryLineShareTheFacesBaseline)
+{
+    struct Case {
+        const char* name;
+        bool wrap;
+        bool centre;
+    };
+    const Case cases[] = {{"wrapped, centred", true, true}, {"one line, centred", false, true},
+                          {"wrapped, low", true, false}, {"one line, low", false, false}};
+    const char* const lines[] = {"H", "HQ", "HJgy", "Hx"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        ScrContext dc;
+        dc.setFontSize(20);
+        dc.setJustification(DeviceContext::kLeft);
+        const int32_t hWidth = width(dc, "H");
+        Box first;
+        for (int i = 0; i < 4; ++i) {
+            const int32_t left = 20 + 190 * i;
+            if (c.wrap)
+                gFontManager->drawBoundedText(dc, text(lines[i]), left, left + 180, 100, 160, c.centre, false, false,
+                                              false, 0);
+            else
+                gFontManager->drawBoundedText(dc, text(lines[i]), left, left + 180, 100, 160, c.centre, false);
+            // The H's left stem alone; a letter after it may reach back under its right side.
+            const int32_t h = left + dc.getMargin();
+            Box ink = inkBox(h, h + hWidth / 2, 90, 170);
+            ASSERT_FALSE(ink.empty()) << lines[i];
+            if (i == 0)
+                first = ink;
+            EXPECT_EQ(ink.bottom, first.bottom) << lines[i];
+            EXPECT_EQ(ink.top, first.top) << lines[i];
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, singleLineStopsBeforeWhatDoesNotFitAndBeforeALineEnd)
 {
     ScrContext dc;

@@ -210,3 +210,26 @@ TEST(BmpFile, negativeHeightMeansRowsTopDown)
     ASSERT_TRUE(decodeBmp(f.data(), f.size(), img));
     EXPECT_EQ(img.pixels, (std::vector<uint32_t>{0x0000FF, 0xFF0000}));
 }
+
+TEST(BmpFile, picturesLargerThanTheProgramDrawsAreRefusedBeforeTheirPixelsAreAllocated)
+{
+    struct Case {
+        int width;
+        int height;
+        bool read;
+    };
+    const Case cases[] = {
+        {kBmpMaxSide, 1, true},
+        {2048, 2048, true},
+        {2049, 2048, false},
+        {kBmpMaxSide + 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        std::vector<uint32_t> pixels(static_cast<std::size_t>(c.width) * c.height, 0x00102030u);
+        std::vector<uint8_t> file = encodeBmp24(pixels.data(), c.width, c.height);
+        BmpImage img;
+        std::string why;
+        EXPECT_EQ(decodeBmp(file.data(), file.size(), img, &why), c.read) << why;
+    }
+}

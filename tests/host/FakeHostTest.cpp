@@ -176,17 +176,32 @@ TEST(FakeHost, graphicsLayerDrawsIntoTheHostScreen)
     fb.attachLcdWindow(&host, nullptr, panel::kScreenLeft, panel::kScreenTop, panel::kScreenRight,
                        panel::kScreenBottom, host.screenPixels());
     fb.setRefreshHook(HostBase::screenDrawnHook, &host);
+    fb.setLcdDamage(host.screenDamage());
     ASSERT_TRUE(fb.initializeGraphics());
+    host.present();
+    ASSERT_TRUE(host.screenDamage()->empty());
     fb.frameLayer()[fb.frameIndex(799, 599)] = 0x00F8;
     fb.refreshLcdPixel(false, 799, 599);
     EXPECT_EQ(host.screenPixels()[599 * 800 + 799], 0xFF0000u);
+    // Only what was written waits to be shown.
+    const ScreenDamage& damage = *host.screenDamage();
+    EXPECT_EQ(damage.top(), 599);
+    EXPECT_EQ(damage.bottom(), 599);
+    EXPECT_EQ(damage.rowLeft(599), 799);
+    EXPECT_EQ(damage.rowRight(599), 799);
+    fb.setLcdPixel(3, 10, RgbTriple{0, 0, 255});
+    EXPECT_EQ(damage.top(), 10);
+    EXPECT_EQ(damage.rowLeft(10), 3);
+    EXPECT_GT(damage.rowLeft(11), damage.rowRight(11)) << "a row between stays unchanged";
 
     host.present();
+    EXPECT_TRUE(damage.empty());
     int before = host.presentCount();
     host.advanceClock(20);
     fb.fillLcdRect(0, 0, 799, 599, RgbTriple{255, 255, 255});
     EXPECT_EQ(host.presentCount(), before + 1);
     EXPECT_EQ(host.screenPixels()[0], 0xFFFFFFu);
+    fb.setLcdDamage(nullptr);
 }
 
 namespace {

@@ -56,6 +56,7 @@ TEST_F(SdlHostTest, windowShowsTheBezelWithTheScreenInItsOpening)
     EXPECT_TRUE(mHost.bezelLoaded());
 
     drawTestPattern(mHost.screenPixels());
+    mHost.screenDamage()->addAll();
     mHost.present();
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
@@ -66,6 +67,36 @@ TEST_F(SdlHostTest, windowShowsTheBezelWithTheScreenInItsOpening)
     mHost.paintPanel();
     ASSERT_TRUE(mHost.readWindow(shot, w, h));
     EXPECT_EQ(checkPanelPicture(shot, w, h, bezel, mHost.screenPixels(), "SdlHostTestRepaint.png"), "");
+}
+
+// A presentation copies the marked pixels only; what nobody marked waits for its mark.
+TEST_F(SdlHostTest, presentShowsWhatWasMarkedChanged)
+{
+    auto shown = [this](int x, int y) {
+        std::vector<uint32_t> shot;
+        int w = 0, h = 0;
+        EXPECT_TRUE(mHost.readWindow(shot, w, h));
+        return shot[static_cast<std::size_t>(panel::kScreenTop + y) * w + panel::kScreenLeft + x] & 0xFFFFFF;
+    };
+    uint32_t* screen = mHost.screenPixels();
+    struct Change {
+        int x, y;
+        uint32_t color;
+    };
+    const Change changes[] = {{0, 0, 0x123456}, {799, 599, 0xABCDEF}, {400, 300, 0x00FF00}, {401, 300, 0xFF00FF}};
+    for (const Change& c : changes)
+        screen[c.y * 800 + c.x] = c.color;
+    mHost.screenDamage()->addPixel(0, 0);
+    mHost.screenDamage()->addRect(400, 300, 401, 300);
+    mHost.present();
+    EXPECT_TRUE(mHost.screenDamage()->empty());
+    EXPECT_EQ(shown(0, 0), 0x123456u);
+    EXPECT_EQ(shown(400, 300), 0x00FF00u);
+    EXPECT_EQ(shown(401, 300), 0xFF00FFu);
+    EXPECT_NE(shown(799, 599), 0xABCDEFu);
+    mHost.screenDamage()->addPixel(799, 599);
+    mHost.present();
+    EXPECT_EQ(shown(799, 599), 0xABCDEFu);
 }
 
 TEST_F(SdlHostTest, missingBezelLeavesGreyAndIsTriedAgain)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -64,11 +66,13 @@ protected:
     {
         if (mPid > 0)
             stop();
+        shmlog::removeLock();
         unsetenv("TARVO_LOG_NAMESPACE");
         setenv("TARVO_HOME", mSavedHome.c_str(), 1);
     }
 
-    pid_t start(const std::vector<std::string>& args)
+    // Its stdout goes to stdoutFd when given, else nowhere.
+    pid_t start(const std::vector<std::string>& args, int stdoutFd = -1)
     {
         std::vector<std::string> all = {TARVO_LOG_VIEWER};
         all.insert(all.end(), args.begin(), args.end());
@@ -78,8 +82,10 @@ protected:
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        // Its stdout copy of the lines is not needed here.
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        if (stdoutFd >= 0)
+            posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+        else
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         pid_t pid = -1;
         if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
             pid = -1;
@@ -137,11 +143,12 @@ TEST_F(ViewerProcess, endsOnSignalAndRemovesItsObjects)
     ASSERT_TRUE(waitFor([&] { return readLines(mOutput).size() == 1; }));
     EXPECT_EQ(stop(SIGINT), 0);
     EXPECT_FALSE(shmlog::viewerPresent());
-    for (shmlog::Object object : {shmlog::Object::Block, shmlog::Object::Lock}) {
-        char name[128];
-        ASSERT_TRUE(shmlog::objectName(object, name, sizeof name));
-        EXPECT_FALSE(std::filesystem::exists(std::string("/dev/shm") + name)) << name;
-    }
+    char name[128];
+    ASSERT_TRUE(shmlog::objectName(shmlog::Object::Block, name, sizeof name));
+    EXPECT_FALSE(std::filesystem::exists(std::string("/dev/shm") + name)) << name;
+    // The lock stays for the clients that hold it, marked without a viewer.
+    ASSERT_TRUE(shmlog::objectName(shmlog::Object::Lock, name, sizeof name));
+    EXPECT_TRUE(std::filesystem::exists(std::string("/dev/shm") + name)) << name;
     char event[128];
     ASSERT_TRUE(shmlog::objectName(shmlog::Object::Event, event, sizeof event));
     EXPECT_FALSE(std::filesystem::exists(std::string("/dev/shm/sem.") + (event + 1)));
@@ -159,4 +166,48 @@ TEST_F(ViewerProcess, secondViewerOfTheSameNamespaceRefusesToStart)
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_TRUE(shmlog::viewerPresent());
+}
+
+TEST_F(ViewerProcess, aViewerWhoseOutputIsNotReadNeverStopsTheProgram)
+{
+    stop();
+    // A second viewer whose terminal is a pipe nobody reads yet (a paused pager).
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    mPid = start({}, pipeFds[1]);
+    close(pipeFds[1]);
+    ASSERT_TRUE(waitFor([] { return shmlog::viewerPresent(); }));
+
+    OtLog application;
+    std::string padding(90, 'p');
+    double slowest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        application << "line " << i << ' ' << padding.c_str() << '\n';
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    EXPECT_LT(slowest, 100.0);
+
+    // Once the output is read again, the viewer goes on with what came since.
+    std::mutex guard;
+    std::string seen;
+    std::thread reader([&] {
+        char buffer[65536];
+        ssize_t n;
+        while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+            std::lock_guard<std::mutex> lock(guard);
+            seen.append(buffer, static_cast<std::size_t>(n));
+        }
+    });
+    auto saw = [&](const std::string& text) {
+        std::lock_guard<std::mutex> lock(guard);
+        return seen.find(text) != std::string::npos;
+    };
+    EXPECT_TRUE(waitFor([&] { return saw("line 0 "); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    application << "the very end" << '\n';
+    EXPECT_TRUE(waitFor([&] { return saw("the very end\n"); }));
+    stop();
+    reader.join();
+    close(pipeFds[0]);
 }

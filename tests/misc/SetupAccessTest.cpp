@@ -1,5 +1,7 @@
 #include "MiscTestSupport.h"
 
+#include <chrono>
+
 #include "module/CommandBus.h"
 
 namespace {
@@ -250,3 +252,31 @@ TEST_F(SetupAccessTest, switchesAreTextSetters)
 }
 
 } // namespace
+
+TEST_F(SetupAccessTest, aRecordWithAnIterationCountTheProgramDoesNotWriteLeavesTheFactoryCode)
+{
+    loadAll();
+    uint8_t record[CodeDigest::kSize] = {};
+    ASSERT_TRUE(sramRead(3, "AccessCode2", static_cast<void*>(record), CodeDigest::kSize));
+    struct Case {
+        const char* name;
+        uint32_t iterations;
+    };
+    // 0x7FFFFFFF took minutes to derive; one flipped bit of 10,000 makes 268 million.
+    const Case cases[] = {{"largest count", 0x7FFFFFFFu}, {"one flipped bit", 10000u | (1u << 28)}, {"zero", 0u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 4; ++i)
+            record[4 + i] = uint8_t(c.iterations >> (8 * i));
+        ASSERT_TRUE(sramWrite(3, "AccessCode2", static_cast<const void*>(record), CodeDigest::kSize));
+        LogCapture log;
+        auto start = std::chrono::steady_clock::now();
+        restart();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+        EXPECT_TRUE(log.contains("Damaged access code record, the default code stands: AccessCode2"));
+        EXPECT_EQ(settings().accessLevelFor(kLevel2), 2);
+        uint8_t stored[CodeDigest::kSize] = {};
+        ASSERT_TRUE(sramRead(3, "AccessCode2", static_cast<void*>(stored), CodeDigest::kSize));
+        EXPECT_EQ(uint32_t(stored[4] | stored[5] << 8 | stored[6] << 16 | uint32_t(stored[7]) << 24), kTestIterations);
+    }
+}

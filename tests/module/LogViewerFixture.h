@@ -29,6 +29,7 @@ protected:
     void TearDown() override
     {
         shmlog::destroyViewer(mViewer);
+        shmlog::removeLock();
         unsetenv("TARVO_LOG_NAMESPACE");
         setenv("TARVO_HOME", mSavedHome.c_str(), 1);
     }

@@ -127,7 +127,8 @@ TEST_F(OtLogViewer, withoutViewerNothingIsOpenedAndTextIsDropped)
     EXPECT_EQ(client.Log("lost\n"), 0);
     EXPECT_EQ(client.Log(std::string(OtLog::kMaxText, 'x').c_str()), 0);
     EXPECT_EQ(log.lines(), std::vector<std::string>{"lost"});
-    EXPECT_FALSE(std::filesystem::exists(sharedPath(shmlog::Object::Lock)));
+    // Only the lock object is kept open, for its viewer mark; block and event are not touched.
+    EXPECT_FALSE(std::filesystem::exists(sharedPath(shmlog::Object::Block)));
     EXPECT_FALSE(std::filesystem::exists(sharedPath(shmlog::Object::Event)));
     EXPECT_FALSE(std::filesystem::exists(mHome.file("otlog.err")));
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -82,6 +84,47 @@ TEST(TagFileWrite, valuesHaveTheirFixedForms)
     EXPECT_EQ(nested, "<Slec>\n<Enable>\n1</Enable>\n</Slec>\n");
 }
 
+TEST(TagFileWrite, everyFiniteValueReadsBackEqual)
+{
+    struct Case {
+        double value;
+        const char* text;  // The element's text, or null where only the round trip counts.
+    };
+    const Case cases[] = {
+        {1e47, "<D>             1e+47</D>\n"},
+        {-1.7976931348623157e308, nullptr},
+        {0.1 + 0.2, "<D>0.30000000000000004</D>\n"},
+        {5e-324, nullptr},
+        {1e-17, nullptr},
+        {123456.789, nullptr},
+        {-0.0, "<D>-0.0000000000000000</D>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        double v = c.value;
+        bool ok = false;
+        std::string text = writeTags(false, [&](TagFile& t) { t.value("D", v); }, &ok);
+        ASSERT_TRUE(ok);
+        if (c.text != nullptr) {
+            EXPECT_EQ(text, c.text);
+        }
+        TagReader reader(text);
+        double back = 7;
+        reader.mTags.value("D", back);
+        EXPECT_TRUE(reader.mTags.isOk());
+        EXPECT_EQ(back, c.value);
+    }
+    // Infinity neither writes nor reads.
+    double inf = HUGE_VAL;
+    bool ok = true;
+    writeTags(false, [&](TagFile& t) { t.value("D", inf); }, &ok);
+    EXPECT_FALSE(ok);
+    TagReader reader("<D>inf</D>\n");
+    double back = 7;
+    reader.mTags.value("D", back);
+    EXPECT_FALSE(reader.mTags.isOk());
+}
+
 TEST(TagFileRead, anIntegerReadsBackAndLeavesThePositionAfterTheLineFeed)
 {
     TagReader reader("<Count>5</Count>\n<Next>");
@@ -121,7 +164,7 @@ TEST(TagFileRead, nestedTablesRoundTripWithEitherNewlineSetting)
         EXPECT_EQ(enableBack, 1);
         EXPECT_EQ(countBack, -42);
         EXPECT_DOUBLE_EQ(offsetBack, offset);
-        EXPECT_EQ(tinyBack, 0.0);  // Sixteen decimals are all that is kept.
+        EXPECT_EQ(tinyBack, tiny);  // Too small for sixteen decimals: written in its shortest form.
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -264,7 +265,7 @@ TEST(TokenStreamLists, aMissingListIsEnteredEmptyAndLeftToTheEnclosingList)
     EXPECT_EQ(after, 5);
 }
 
-TEST(TokenStreamLoad, aStreamCutOffKeepsTheCompleteTokens)
+TEST(TokenStreamLoad, aStreamCutBetweenTokensKeepsThemAndOneCutInsideATokenIsRefused)
 {
     Bytes whole = writeStream([](TokenFile& f) {
         f.writeInt("first", int32_t(1));
@@ -274,8 +275,16 @@ TEST(TokenStreamLoad, aStreamCutOffKeepsTheCompleteTokens)
     });
     Bytes value;
     addValue(value, "a", 2);
-    // Cut inside the value "b": the list keeps "a" only.
-    Bytes cut(whole.begin(), whole.end() - 2 - int(value.size()) / 2);
+    // Cut inside the value "b": nothing of the stream is taken.
+    Bytes inside(whole.begin(), whole.end() - 2 - int(value.size()) / 2);
+    {
+        LogCapture log;
+        TokenFile file;
+        EXPECT_FALSE(load(file, inside));
+        EXPECT_TRUE(log.contains("ReadToken stream cut inside a token"));
+    }
+    // Cut after "a", inside the list: the list keeps "a" only.
+    Bytes cut(whole.begin(), whole.end() - 2 - int(value.size()));
     TokenFile file;
     ASSERT_TRUE(load(file, cut));
     int32_t v = 0;
@@ -326,17 +335,26 @@ TEST(TokenStreamLoad, damagedStreamsAreRefusedOrBoundedToTheBytesPresent)
     add32(hugeName, 0x7FFFFFFFu);
     add16(hugeName, 'x');
     Bytes deep;
-    for (uint32_t i = 0; i <= TokenFile::kMaxDepth + 1; ++i)
+    for (uint32_t i = 0; i < TokenFile::kMaxDepth + 1; ++i)
         addHeader(deep, 11, "L", 0);
     Bytes deepest;
-    for (uint32_t i = 0; i <= TokenFile::kMaxDepth; ++i)
+    for (uint32_t i = 0; i < TokenFile::kMaxDepth; ++i)
         addHeader(deepest, 11, "L", 0);
+    Bytes loneByte;
+    addValue(loneByte, "a", 1);
+    loneByte.push_back(0xF1);
+    Bytes cutHeader;
+    addValue(cutHeader, "a", 1);
+    add16(cutHeader, 0xFFF1);
+    cutHeader.push_back(1);
     const Case cases[] = {
         {"bad first marker", badFirst, false, "ReadToken bad command"},
         {"bad marker inside a list", badInside, false, "ReadToken bad command"},
-        {"data size beyond the stream", hugeSize, true, nullptr},
-        {"name length beyond the stream", hugeName, true, nullptr},
-        {"lists nested too deep", deep, false, "ReadToken lists nested too deep"},
+        {"data size beyond the stream", hugeSize, false, "ReadToken size past the end of the stream"},
+        {"name length beyond the stream", hugeName, false, "ReadToken size past the end of the stream"},
+        {"marker cut in half", loneByte, false, "ReadToken stream cut inside a token"},
+        {"header cut short", cutHeader, false, "ReadToken stream cut inside a token"},
+        {"lists nested one level too deep", deep, false, "ReadToken lists nested too deep"},
         {"deepest nesting allowed", deepest, true, nullptr},
         {"empty stream", Bytes(), true, nullptr},
     };
@@ -350,11 +368,6 @@ TEST(TokenStreamLoad, damagedStreamsAreRefusedOrBoundedToTheBytesPresent)
         }
     }
 
-    TokenFile file;
-    ASSERT_TRUE(load(file, hugeSize));
-    int32_t v = 0;
-    EXPECT_TRUE(file.read("before", &v, 4));
-    EXPECT_EQ(v, 1);
 }
 
 TEST(TokenStreamLoad, aRefusedLoadKeepsWhatWasHeld)
@@ -428,4 +441,85 @@ TEST(TokenStreamWrite, aShortWriteFails)
     ASSERT_TRUE(file.open("COM1", "r", File::kSerial));
     EXPECT_FALSE(file.writeInt("v", int32_t(1)));
     EXPECT_FALSE(file.TokenDown("L"));
+}
+
+TEST(TokenStreamRead, aLongListReadsBackInAnyOrderWithoutScanningItForEachName)
+{
+    constexpr int kNames = 30000;
+    Bytes bytes = writeStream([](TokenFile& f) {
+        TokenScope list(f, "Parents");
+        f.writeInt("dup", int32_t(1));
+        for (int i = kNames - 1; i >= 0; --i)
+            f.writeInt(("Str" + std::to_string(i)).c_str(), int32_t(i));
+        f.writeInt("dup", int32_t(2));
+    });
+    TokenFile file;
+    ASSERT_TRUE(load(file, bytes));
+    TokenScope list(file, "Parents");
+    ASSERT_TRUE(list.entered());
+    auto start = std::chrono::steady_clock::now();
+    int wrong = 0;
+    for (int i = 0; i < kNames; ++i) {
+        int32_t v = -1;
+        if (!file.read(("Str" + std::to_string(i)).c_str(), &v, 4) || v != i)
+            ++wrong;
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+    EXPECT_EQ(wrong, 0);
+    // Like names still come in their written order, each once.
+    int32_t v = 0;
+    EXPECT_TRUE(file.read("dup", &v, 4));
+    EXPECT_EQ(v, 1);
+    EXPECT_TRUE(file.read("dup", &v, 4));
+    EXPECT_EQ(v, 2);
+    LogCapture log;
+    EXPECT_FALSE(file.read("dup", &v, 4));
+    EXPECT_FALSE(file.read("Str0", &v, 4));
+}
+
+TEST(TokenStreamRead, unreadTokensAreNamedUpToALimitAndTheRestCounted)
+{
+    Bytes bytes = writeStream([](TokenFile& f) {
+        TokenScope list(f, "List");
+        for (int i = 0; i < 100; ++i)
+            f.writeInt(("v" + std::to_string(i)).c_str(), int32_t(i));
+    });
+    TokenFile file;
+    ASSERT_TRUE(load(file, bytes));
+    LogCapture log;
+    {
+        TokenScope list(file, "List");
+    }
+    ASSERT_EQ(log.lines().size(), TokenFile::kNamedUnread + 1);
+    EXPECT_EQ(log.lines()[0], "PROGRAM WARNING TokenUp skipping: v0");
+    EXPECT_EQ(log.lines().back(), "PROGRAM WARNING TokenUp skipping: 92 more tokens");
+}
+
+TEST(TokenStreamRead, positionsOutsideAMachinesReachAreRefused)
+{
+    struct Case {
+        double x;
+        bool taken;
+    };
+    const Case cases[] = {
+        {TokenFile::kMaxCoordinate, true},
+        {-TokenFile::kMaxCoordinate, true},
+        {1e193, false},
+        {-1e6 - 1, false},
+        {HUGE_VAL, false},
+        {std::nan(""), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        Bytes bytes = writeStream([&](TokenFile& f) { f.writePosVec("pos", PosVec(1.0, c.x, 2.0)); });
+        TokenFile file;
+        ASSERT_TRUE(load(file, bytes));
+        PosVec p(7.0, 7.0, 7.0);
+        LogCapture log;
+        EXPECT_EQ(file.readPosVec("pos", p), c.taken);
+        double x, y, z;
+        p.get(x, y, z);
+        EXPECT_EQ(y, c.taken ? c.x : 7.0);
+        EXPECT_EQ(log.contains("**** ERROR **** token position=pos"), !c.taken);
+    }
 }

@@ -347,6 +347,12 @@ TEST_F(KeybdTest, TheTitleChoosesTheArchiveButtonsAndTheEditField)
         EXPECT_EQ(keyboard->titleField().isValid(), c.titleField) << c.name;
         EXPECT_EQ(childrenOf<LineGraphicalItem>(*keyboard).size(), c.titleField ? 1u : 0u) << c.name;
         EXPECT_EQ(*gKeybdTextField->getRect(), c.edit) << c.name;
+        // Only the untitled keyboard frames its text field, in the scheme's foreground.
+        ModalWindow::repaintDesktop();
+        const uint16_t edge = c.titleField ? kColorSchemes[0].background : kColorSchemes[0].foreground;
+        EXPECT_EQ(pixel(c.edit.getLeft(), c.edit.getTop() + 40), edge) << c.name;
+        EXPECT_EQ(pixel(c.edit.getLeft() + 200, c.edit.getTop()), edge) << c.name;
+        EXPECT_EQ(pixel(c.edit.getLeft() + 1, c.edit.getTop() + 40), kColorSchemes[0].background) << c.name;
         keyboard->close(false);
     }
 

@@ -65,6 +65,11 @@ TEST_F(ProgressBarTest, ZeroPercentShowsOnlyTheTwoRingFrame)
     mBar.setPercent(0);
     EXPECT_EQ(grab(kLeft - 1, kRight + 1, kTop - 1, kBottom + 1), expected);
     EXPECT_EQ(countColor(kLeft + 2, kRight - 2, kTop + 2, kBottom - 2, bg), 502 * 17);
+    // The outer ring in the foreground, the second halfway to the background.
+    EXPECT_EQ(pixel(kLeft, kTop + 10), fg);
+    EXPECT_EQ(pixel(kRight, kTop + 10), fg);
+    EXPECT_EQ(pixel(kLeft + 100, kBottom), fg);
+    EXPECT_EQ(pixel(kLeft + 1, kTop + 10), blendColor(fg, bg, 127));
 
     // The frame of a filled bar is the same.
     mBar.setPercent(100);

@@ -206,7 +206,9 @@ TEST_F(TextFieldTest, backgroundsAndHiddenErase)
     fillScreen(kScreen);
     CountPtr<TextField> boxed = makeField(ScrRect(10, 10, 200, 60), "", false, false, nullptr, false, true, false);
     boxed->paint(mContext, 0, 0, 0);
-    EXPECT_NE(pixel(10, 35), kScreen);
+    for (auto [x, y] : {std::pair{10, 35}, {200, 35}, {100, 10}, {100, 60}, {10, 10}})
+        EXPECT_EQ(pixel(x, y), mContext.getForegroundColor()) << x << "," << y;
+    EXPECT_EQ(pixel(11, 35), kYellow);
     EXPECT_EQ(pixel(100, 35), kYellow);
 
     // Hidden: the given context is used, with the field's own background colour.

@@ -3,6 +3,7 @@
 #include "clientex/HostShell.h"
 #include "devices/DeviceHost.h"
 #include "devices/InputEvents.h"
+#include "misc/AccessCodes.h"
 #include "storage/SramApi.h"
 #include "ui/ModalWindow.h"
 #include "ui/Window.h"
@@ -150,6 +151,8 @@ void UiTest::SetUp()
     setenv("TARVO_HOME", mHome.path().c_str(), 1);
     ASSERT_TRUE(initializeSramApi());
     gSystemConfig = SystemConfig();
+    // The access codes' digests at full strength cost seconds per test under the sanitizers.
+    CodeDigest::setIterations(16);
     gSetupSettings = new SetupSettings();
     ensureFrameLayer();
     setDeviceHost(&mHost);
@@ -198,6 +201,7 @@ void UiTest::TearDown()
     setShellHost(nullptr);
     setDeviceHost(nullptr);
     gSetupSettings = nullptr;
+    CodeDigest::setIterations(CodeDigest::kIterations);
     gPaintScheduler = PaintScheduler();
     sramShutdown();
     setenv("TARVO_HOME", mOldHome.c_str(), 1);

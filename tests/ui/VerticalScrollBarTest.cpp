@@ -242,6 +242,9 @@ TEST_F(VerticalScrollBarTest, TrackLiesAlongTheChosenEdgeAndAHiddenBarDrawsNothi
         bar->paint(context, bar->getOriginX(), bar->getOriginY(), 0);
         EXPECT_EQ(pixel(c.x1 - 1, kScreenTop + 100), 0x1111) << c.name;
         EXPECT_EQ(pixel(c.x2 + 1, kScreenTop + 100), 0x1111) << c.name;
+        // The track's one-pixel mid-grey outline.
+        EXPECT_EQ(pixel(c.x1, kScreenTop + 100), 0xD39C) << c.name;
+        EXPECT_EQ(pixel(c.x2, kScreenTop + 100), 0xD39C) << c.name;
         EXPECT_TRUE(iconAt(gScrollUpIcon, c.x1 + 2, kScreenTop + 1)) << c.name;
         EXPECT_TRUE(iconAt(gScrollThumbIcon, c.x1 + 2, kScreenTop + 15)) << c.name;
 

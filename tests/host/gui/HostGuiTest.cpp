@@ -20,6 +20,7 @@ TEST(HostGui, panelWindowShowsBezelAndScreen)
     ASSERT_TRUE(readBmpFile(bezelPath().c_str(), bezel));
 
     drawTestPattern(host.screenPixels());
+    host.screenDamage()->addAll();
     // Let the window manager map the window; the pump handles exposure and paints.
     for (int i = 0; i < 6; ++i)
         host.waitEvent();

@@ -1,0 +1,40 @@
+# The layer map: every module folder of src/, lowest layer first, with the subsystem it belongs to.
+# A module uses only modules listed before it, and only those it declares (DEPS in its
+# tarvo_module call); the build checks every include against both. A new module is one line here,
+# placed below everything it uses and above everything that will use it; its folder under src/
+# then needs a CMakeLists.txt with its tarvo_module call.
+set(TARVO_LAYERS
+  # folder               subsystem
+  containers             1
+  string                 1
+  posvec                 1
+  module                 2
+  storage                3
+  misc                   3
+  graphicsapi            4
+  text                   5
+  devices                2   # the unit's devices: they take the settings, the fonts and the texts
+  clientex               2   # the host shell: it shows the devices' screen and the bezel
+  ui                     6
+  geometry               7
+  fitting                8
+  graphicsapi/partview   4   # the part view: it draws the geometric results
+  programs               16  # steps, recording, run and undo: the feature model and the screens build on them
+  geometry/windows       7   # the geometry's windows, steps and undo: built on the toolkit and the programs
+  tolerances             15  # the tolerance classes: the feature model holds them
+  features               9
+  constructions          10
+  axisbd                 11
+  errorcomp              12
+  screens                13
+  measure                14
+  probes                 17
+  video                  18
+  cnc                    19
+  reports                20
+  hpprinter              20
+  serial                 21
+  archive                22
+  setup                  23
+  tarvo                  2   # program entry: it wires every module, so it comes last
+)

@@ -1,0 +1,167 @@
+#include "platform/boarddrv/BoardDriver.h"
+
+#include "platform/boarddrv/SimulatedBoard.h"
+#include "platform/ini/ProfileFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace platform::boarddrv {
+namespace {
+
+constexpr const char* kIniFile = "tarvo.ini";
+constexpr const char* kIniSection = "SimulatedBoard";
+constexpr int32_t kMaxHandles = 64;
+
+struct Installed {
+    const char* name;    // one of the two device names
+    const char* iniKey;  // its switch in the unit's configuration
+    std::shared_ptr<SimulatedBoard> board;
+};
+
+struct Registry {
+    std::mutex guard;
+    Installed devices[2] = {{kIsaDeviceName, "HuxAXIS", nullptr}, {kPciDeviceName, "HuxAxisPci", nullptr}};
+    std::shared_ptr<SimulatedBoard> handles[kMaxHandles];
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+bool sameName(const char* a, const char* b)
+{
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        char x = *a >= 'A' && *a <= 'Z' ? char(*a - 'A' + 'a') : *a;
+        char y = *b >= 'A' && *b <= 'Z' ? char(*b - 'A' + 'a') : *b;
+        if (x != y)
+            return false;
+    }
+    return *a == *b;
+}
+
+Installed* findDevice(Registry& r, const char* name)
+{
+    if (name == nullptr)
+        return nullptr;
+    for (Installed& d : r.devices)
+        if (sameName(d.name, name))
+            return &d;
+    return nullptr;
+}
+
+SimulatedBoardConfig configuredBoard()
+{
+    SimulatedBoardConfig config;
+    config.pciRevision = uint32_t(unitProfileReadInt(kIniFile, kIniSection, "PciRevision", 1));
+    int32_t queue = unitProfileReadInt(kIniFile, kIniSection, "DatagramQueue", 64);
+    config.datagramQueue = uint32_t(queue < 1 ? 1 : queue > 4096 ? 4096 : queue);
+    return config;
+}
+
+std::shared_ptr<SimulatedBoard> boardOf(DeviceHandle device)
+{
+    if (device < 0 || device >= kMaxHandles)
+        return nullptr;
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.guard);
+    return r.handles[device];
+}
+
+} // namespace
+
+std::shared_ptr<SimulatedBoard> installSimulatedBoard(const char* name, const SimulatedBoardConfig& config)
+{
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.guard);
+    Installed* d = findDevice(r, name);
+    if (d == nullptr)
+        return nullptr;
+    d->board = std::make_shared<SimulatedBoard>(config);
+    return d->board;
+}
+
+std::shared_ptr<SimulatedBoard> simulatedBoard(const char* name)
+{
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.guard);
+    Installed* d = findDevice(r, name);
+    return d != nullptr ? d->board : nullptr;
+}
+
+void removeSimulatedBoards()
+{
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.guard);
+    for (Installed& d : r.devices)
+        d.board.reset();
+    for (auto& h : r.handles)
+        h.reset();
+}
+
+DeviceHandle openDevice(const char* name)
+{
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.guard);
+    Installed* d = findDevice(r, name);
+    if (d == nullptr)
+        return kInvalidDevice;
+    if (d->board == nullptr && unitProfileReadInt(kIniFile, kIniSection, d->iniKey, 0) == 1)
+        d->board = std::make_shared<SimulatedBoard>(configuredBoard());
+    if (d->board == nullptr)
+        return kInvalidDevice;
+    for (DeviceHandle h = 0; h < kMaxHandles; ++h) {
+        if (r.handles[h] == nullptr) {
+            r.handles[h] = d->board;
+            return h;
+        }
+    }
+    return kInvalidDevice;
+}
+
+void closeDevice(DeviceHandle device)
+{
+    if (device < 0 || device >= kMaxHandles)
+        return;
+    std::shared_ptr<SimulatedBoard> board;
+    {
+        Registry& r = registry();
+        std::lock_guard<std::mutex> lock(r.guard);
+        board = std::move(r.handles[device]);
+    }
+    if (board != nullptr)
+        board->cancelPending(device);
+}
+
+int ioControl(DeviceHandle device, uint32_t code, const void* in, uint32_t inSize, void* out, uint32_t outSize,
+              uint32_t* returned, Overlapped* overlapped)
+{
+    uint32_t written = 0;
+    if (returned != nullptr)
+        *returned = 0;
+    std::shared_ptr<SimulatedBoard> board = boardOf(device);
+    if (board == nullptr)
+        return EBADF;
+    int result = board->handle(device, code, static_cast<const uint8_t*>(in), inSize, static_cast<uint8_t*>(out), outSize,
+                               written, overlapped);
+    if (result == 0 && returned != nullptr)
+        *returned = written;
+    return result;
+}
+
+void errorText(int code, char* out, std::size_t size)
+{
+    if (out == nullptr || size == 0)
+        return;
+    char buffer[256];
+    // The GNU strerror_r answers a pointer that may or may not be the buffer.
+    const char* text = strerror_r(code, buffer, sizeof buffer);
+    std::snprintf(out, size, "%s", text != nullptr ? text : "Unknown error");
+}
+
+} // namespace platform::boarddrv

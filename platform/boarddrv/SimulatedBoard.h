@@ -1,0 +1,123 @@
+#pragma once
+// The board behind a simulated driver device, for tests and board models: a register file, two
+// datagram queues (host to board, board to host), the notification event, an access log of every
+// request and faults to inject. A board is installed by name from code, or from the section
+// "SimulatedBoard" of the unit's "tarvo.ini" when the device is first opened:
+//
+//   [SimulatedBoard]
+//   HuxAXIS=1          ; the ISA board's device opens
+//   HuxAxisPci=1       ; the PCI board's device opens
+//   PciRevision=1      ; the answer to the PCI revision request
+//   DatagramQueue=64   ; datagrams each queue holds (1-4096)
+//
+// Without either switch nothing opens. Every member may be called from any thread.
+
+#include "platform/boarddrv/BoardDriver.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace platform::boarddrv {
+
+struct SimulatedBoardConfig {
+    uint32_t pciRevision = 1;
+    uint32_t datagramQueue = 64;
+};
+
+// One request as the driver saw it.
+struct DriverAccess {
+    uint32_t code = 0;
+    uint32_t inSize = 0;
+    uint32_t outSize = 0;
+    uint8_t in[kDatagramBytes] = {};  // The first bytes of the input block.
+    int result = 0;
+};
+
+enum class Fault {
+    Refuse,      // the request fails with the error code
+    StatusZero,  // a datagram request is taken but answers status 0 (queue full, nothing waiting)
+};
+
+class SimulatedBoard {
+public:
+    static constexpr uint32_t kRegisterBytes = 1024;
+    static constexpr std::size_t kAccessLogLimit = 4096;
+
+    explicit SimulatedBoard(const SimulatedBoardConfig& config) : mConfig(config) {}
+
+    // Register file, little-endian; offsets past its end read 0xFF and ignore writes.
+    uint8_t reg8(uint32_t offset) const;
+    uint16_t reg16(uint32_t offset) const;
+    void setReg8(uint32_t offset, uint8_t value);
+    void setReg16(uint32_t offset, uint16_t value);
+
+    // Board to host: queues a datagram for the get request and signals the notification event;
+    // false when the queue is full.
+    bool pushDatagram(const uint8_t bytes[kDatagramBytes]);
+    // Host to board: takes the oldest datagram sent; false when none.
+    bool popSentDatagram(uint8_t bytes[kDatagramBytes]);
+    std::size_t sentCount() const;
+
+    // The board raised an interrupt: signals the notification event and completes a pending
+    // asynchronous request.
+    void raiseInterrupt();
+
+    EventHandle notificationEvent() const;
+    int32_t interruptMode() const;  // -1 until set
+
+    // The next count requests of the code (or every one for count < 0) meet the fault.
+    void injectFault(uint32_t code, Fault fault, int count = 1, int error = 5 /* EIO */);
+    void clearFaults();
+
+    // The last kAccessLogLimit requests, oldest first.
+    std::vector<DriverAccess> accessLog() const;
+    void clearAccessLog();
+
+    // The driver's side; called by ioControl for the handle.
+    int handle(DeviceHandle from, uint32_t code, const uint8_t* in, uint32_t inSize, uint8_t* out, uint32_t outSize,
+               uint32_t& returned, Overlapped* overlapped);
+    // A closed handle's pending asynchronous request is dropped: its record may be gone.
+    void cancelPending(DeviceHandle from);
+
+private:
+    struct InjectedFault {
+        uint32_t code;
+        Fault fault;
+        int count;
+        int error;
+    };
+    struct Datagram {
+        uint8_t bytes[kDatagramBytes];
+    };
+
+    int answer(uint32_t code, const uint8_t* in, uint32_t inSize, uint8_t* out, uint32_t outSize, uint32_t& returned,
+               Overlapped* overlapped, bool statusZero, DeviceHandle from);
+    void log(const DriverAccess& access);
+
+    SimulatedBoardConfig mConfig;
+    mutable std::mutex mGuard;
+    uint8_t mRegisters[kRegisterBytes] = {};
+    std::deque<Datagram> mToHost;
+    std::deque<Datagram> mToBoard;
+    std::vector<InjectedFault> mFaults;
+    // A ring of kAccessLogLimit entries, made on the first request.
+    std::vector<DriverAccess> mLog;
+    std::size_t mLogStart = 0;
+    std::size_t mLogCount = 0;
+    EventHandle mNotification = kNoEvent;
+    Overlapped* mPendingAsync = nullptr;
+    DeviceHandle mPendingFrom = kInvalidDevice;
+    int32_t mInterruptMode = -1;
+};
+
+// Installs a board under a device name ("\\.\HuxAXIS", "\\.\HuxAxisPci"), replacing one there.
+std::shared_ptr<SimulatedBoard> installSimulatedBoard(const char* name, const SimulatedBoardConfig& config = {});
+// The board installed under the name, or null.
+std::shared_ptr<SimulatedBoard> simulatedBoard(const char* name);
+// Removes every board; open handles then fail their requests.
+void removeSimulatedBoards();
+
+} // namespace platform::boarddrv

@@ -1,0 +1,95 @@
+#include "module/TerminalEcho.h"
+
+#include <cstring>
+
+namespace {
+
+// The program entry's and the start-up event's own steps.
+constexpr const char* kSteps[] = {
+    "Main begin: ", "Loading Libraries... ", "Execute... ", "Shutdown... ", "Main end: ",
+    "Tarvo_Main: ", "Tarvo starting", "Tarvo shutting down", "initialize", "Loading Sram", "Called Start Tarvo Event",
+    "Using ", // the board chosen at start-up
+};
+
+// Words of the lines that report a failure, compared without regard to case.
+constexpr const char* kFailures[] = {
+    "error", "fail", "unable", "cannot", "can't", "out of memory", "refused", "damaged", "fatal", "not found",
+};
+
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool startsWith(const char* line, std::size_t length, const char* prefix)
+{
+    std::size_t n = std::strlen(prefix);
+    return n <= length && std::memcmp(line, prefix, n) == 0;
+}
+
+bool containsWord(const char* line, std::size_t length, const char* word)
+{
+    std::size_t n = std::strlen(word);
+    for (std::size_t i = 0; i + n <= length; ++i) {
+        std::size_t k = 0;
+        while (k < n && lower(line[i + k]) == word[k])
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TerminalEcho::shows(const char* line, std::size_t length)
+{
+    if (line == nullptr)
+        return false;
+    for (const char* step : kSteps)
+        if (startsWith(line, length, step))
+            return true;
+    for (const char* word : kFailures)
+        if (containsWord(line, length, word))
+            return true;
+    return false;
+}
+
+void TerminalEcho::sink(const char* line, std::size_t length, void* user)
+{
+    if (user != nullptr)
+        static_cast<TerminalEcho*>(user)->line(line, length);
+}
+
+void TerminalEcho::line(const char* text, std::size_t length)
+{
+    if (!shows(text, length))
+        return;
+    if (length >= kMaxLine)
+        length = kMaxLine - 1;
+    if (length == mLastLength && std::memcmp(text, mLast, length) == 0) {
+        ++mRepeats;
+        return;
+    }
+    flush();
+    print(text, length);
+    std::memcpy(mLast, text, length);
+    mLastLength = length;
+}
+
+void TerminalEcho::flush()
+{
+    if (mRepeats > 0 && mOut != nullptr) {
+        std::fprintf(mOut, "    (repeated %lu more time%s)\n", mRepeats, mRepeats == 1 ? "" : "s");
+        std::fflush(mOut);
+    }
+    mRepeats = 0;
+}
+
+void TerminalEcho::print(const char* text, std::size_t length)
+{
+    if (mOut == nullptr)
+        return;
+    std::fprintf(mOut, "%.*s\n", static_cast<int>(length), text);
+    std::fflush(mOut);
+}

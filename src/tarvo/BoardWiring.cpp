@@ -1,0 +1,41 @@
+// What the devices' bring-up, board service and motion check ask of the axis board in use.
+#include "tarvo/Wiring.h"
+
+#include "axisbd/AxisBd.h"
+#include "axisbd/BoardSelection.h"
+#include "devices/BoardLinks.h"
+
+namespace {
+
+class ProductBoardLinks final : public BoardLinks {
+public:
+    void detectAxisBoard() override { ::detectAxisBoard(); }
+    bool isBoardPresent() override { return gAxisBd->isBoardPresent(); }
+    bool createEmulatedBoard(int32_t type) override { return gAxisBd->createEmulatedBoard(type); }
+    bool initializeBoard(bool encoderSetupMode) override { return gAxisBd->initializeBoard(encoderSetupMode); }
+    void resetCounters() override { gAxisBd->resetCounters(); }
+    void startReferenceMarkSearch(const bool search[4], const bool distanceCoded[4], const bool reverse[4], bool first,
+                                  bool second) override
+    {
+        gAxisBd->startReferenceMarkSearch(search, distanceCoded, reverse, first, second);
+    }
+    void setProbeSource(int32_t source) override { gAxisBd->setProbeSource(source); }
+    void enableProbeInput(bool on) override { gAxisBd->enableProbeInput(on); }
+    int32_t getBoardType() override { return gAxisBd->getBoardType(); }
+    bool isCncBoard() override { return gAxisBd->isCncBoard(); }
+    bool isPciBoard() override { return gAxisBd->isPciBoard(); }
+    bool getCounts(int32_t counts[4], int32_t second[4], bool errors[4]) override
+    {
+        return gAxisBd->getCounts(counts, second, errors);
+    }
+    void serviceCncBoard() override { gCncBd->service(); }
+    // The embedded manual board polls here once it exists; no other board type reaches this.
+    void pollEmbeddedBoard() override {}
+};
+
+ProductBoardLinks gLinks;
+
+} // namespace
+
+void installBoardLinks() { setBoardLinks(&gLinks); }
+void restoreBoardLinks() { setBoardLinks(nullptr); }

@@ -1,0 +1,260 @@
+#include "platform/boarddrv/BoardDriver.h"
+#include "platform/boarddrv/SimulatedBoard.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+namespace bd = platform::boarddrv;
+
+namespace {
+
+class SimulatedBoardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("TARVO_HOME");
+        mOldHome = old != nullptr ? old : "";
+        setenv("TARVO_HOME", mHome.path().c_str(), 1);
+        bd::removeSimulatedBoards();
+    }
+    void TearDown() override
+    {
+        bd::removeSimulatedBoards();
+        setenv("TARVO_HOME", mOldHome.c_str(), 1);
+    }
+    void writeIni(const std::string& text) { std::ofstream(mHome.file("tarvo.ini"), std::ios::binary) << text; }
+
+    static int readWord(bd::DeviceHandle h, uint32_t offset, uint16_t& value)
+    {
+        uint8_t in[4] = {uint8_t(offset), uint8_t(offset >> 8), uint8_t(offset >> 16), uint8_t(offset >> 24)};
+        uint8_t out[2] = {};
+        int rc = bd::ioControl(h, bd::kReadWordRegister, in, 4, out, 2, nullptr);
+        value = uint16_t(out[0] | out[1] << 8);
+        return rc;
+    }
+
+    TempDir mHome;
+    std::string mOldHome;
+};
+
+TEST_F(SimulatedBoardTest, aDeviceOpensOnlyWhenTheUnitsConfigurationSwitchesItOn)
+{
+    struct Case {
+        const char* name;
+        const char* ini;
+        bool isa;
+        bool pci;
+    } cases[] = {
+        {"no file", nullptr, false, false},
+        {"isa only", "[SimulatedBoard]\nHuxAXIS=1\n", true, false},
+        {"pci only, any case", "[simulatedboard]\nhuxaxispci=1\n", false, true},
+        {"switched off", "[SimulatedBoard]\nHuxAXIS=0\nHuxAxisPci=2\n", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bd::removeSimulatedBoards();
+        std::remove(mHome.file("tarvo.ini").c_str());
+        if (c.ini != nullptr)
+            writeIni(c.ini);
+        bd::DeviceHandle isa = bd::openDevice("\\\\.\\HuxAXIS");
+        bd::DeviceHandle pci = bd::openDevice("\\\\.\\huxaxispci");
+        EXPECT_EQ(isa != bd::kInvalidDevice, c.isa);
+        EXPECT_EQ(pci != bd::kInvalidDevice, c.pci);
+        bd::closeDevice(isa);
+        bd::closeDevice(pci);
+    }
+    EXPECT_EQ(bd::openDevice("\\\\.\\Other"), bd::kInvalidDevice);
+    EXPECT_EQ(bd::openDevice(nullptr), bd::kInvalidDevice);
+}
+
+TEST_F(SimulatedBoardTest, theConfiguredRevisionAndQueueDepthAreAnswered)
+{
+    writeIni("[SimulatedBoard]\nHuxAxisPci=1\nPciRevision=196611\nDatagramQueue=2\n");
+    bd::DeviceHandle h = bd::openDevice(bd::kPciDeviceName);
+    ASSERT_NE(h, bd::kInvalidDevice);
+    uint8_t rev[4] = {};
+    uint32_t returned = 0;
+    ASSERT_EQ(bd::ioControl(h, bd::kReadPciRevision, nullptr, 0, rev, 4, &returned), 0);
+    EXPECT_EQ(returned, 4u);
+    EXPECT_EQ(rev[0] | rev[1] << 8 | rev[2] << 16 | rev[3] << 24, 196611);
+
+    uint8_t block[bd::kDatagramBytes] = {};
+    int statuses[3];
+    for (int& status : statuses) {
+        block[0] = 0;
+        ASSERT_EQ(bd::ioControl(h, bd::kSendDatagram, block, sizeof block, block, sizeof block, nullptr), 0);
+        status = block[0];
+    }
+    EXPECT_EQ(statuses[0], 1);
+    EXPECT_EQ(statuses[1], 1);
+    EXPECT_EQ(statuses[2], 0);  // The queue holds two.
+    bd::closeDevice(h);
+}
+
+TEST_F(SimulatedBoardTest, registersDatagramsAndTheNotificationEventWork)
+{
+    auto board = bd::installSimulatedBoard(bd::kIsaDeviceName);
+    bd::DeviceHandle h = bd::openDevice(bd::kIsaDeviceName);
+    ASSERT_NE(h, bd::kInvalidDevice);
+
+    uint8_t write[6] = {0x10, 0, 0, 0, 0x34, 0x12};
+    ASSERT_EQ(bd::ioControl(h, bd::kWriteWordRegister, write, 6, nullptr, 0, nullptr), 0);
+    EXPECT_EQ(board->reg16(0x10), 0x1234);
+    board->setReg8(0x20, 0xAB);
+    uint16_t word = 0;
+    ASSERT_EQ(readWord(h, 0x10, word), 0);
+    EXPECT_EQ(word, 0x1234);
+    EXPECT_EQ(readWord(h, bd::SimulatedBoard::kRegisterBytes - 1, word), EFAULT);  // Past the file.
+
+    bd::EventHandle event = bd::createEvent();
+    uint8_t in[4] = {uint8_t(event), uint8_t(event >> 8), uint8_t(event >> 16), uint8_t(event >> 24)};
+    ASSERT_EQ(bd::ioControl(h, bd::kSetEventNotification, in, 4, nullptr, 0, nullptr), 0);
+    EXPECT_FALSE(bd::waitEvent(event, 0));
+    uint8_t datagram[bd::kDatagramBytes] = {};
+    datagram[8] = 0x20;
+    datagram[9] = 0xF1;
+    ASSERT_TRUE(board->pushDatagram(datagram));
+    EXPECT_TRUE(bd::waitEvent(event, 1000));
+    EXPECT_FALSE(bd::waitEvent(event, 0));  // Auto-reset.
+
+    uint8_t got[bd::kDatagramBytes];
+    ASSERT_EQ(bd::ioControl(h, bd::kGetDatagram, nullptr, 0, got, sizeof got, nullptr), 0);
+    EXPECT_EQ(got[0], 1);  // A waiting datagram reads with a status.
+    EXPECT_EQ(got[9], 0xF1);
+    ASSERT_EQ(bd::ioControl(h, bd::kGetDatagram, nullptr, 0, got, sizeof got, nullptr), 0);
+    EXPECT_EQ(got[0] | got[1] | got[2] | got[3], 0);  // Nothing waiting.
+
+    board->raiseInterrupt();
+    EXPECT_TRUE(bd::waitEvent(event, 1000));
+    bd::closeEvent(event);
+    EXPECT_FALSE(bd::waitEvent(event, 0));
+    bd::closeDevice(h);
+    EXPECT_EQ(readWord(h, 0x10, word), EBADF);
+}
+
+TEST_F(SimulatedBoardTest, malformedRequestsAreRefusedAndLogged)
+{
+    bd::installSimulatedBoard(bd::kIsaDeviceName);
+    bd::DeviceHandle h = bd::openDevice(bd::kIsaDeviceName);
+    uint8_t small[4] = {};
+    uint8_t out[2];
+    EXPECT_EQ(bd::ioControl(h, 0x9C400000, small, 4, out, 2, nullptr), EINVAL);  // Unknown code.
+    EXPECT_EQ(bd::ioControl(h, bd::kWriteWordRegister, small, 4, nullptr, 0, nullptr), EINVAL);  // Short input.
+    EXPECT_EQ(bd::ioControl(h, bd::kReadWordRegister, small, 4, out, 1, nullptr), EINVAL);      // Short output.
+    EXPECT_EQ(bd::ioControl(h, bd::kSetAsyncInterruptMode, nullptr, 0, nullptr, 0, nullptr), EINVAL);
+    auto log = bd::simulatedBoard(bd::kIsaDeviceName)->accessLog();
+    ASSERT_EQ(log.size(), 4u);
+    for (const bd::DriverAccess& a : log)
+        EXPECT_EQ(a.result, EINVAL);
+    EXPECT_EQ(bd::ioControl(-1, bd::kReadWordRegister, small, 4, out, 2, nullptr), EBADF);
+    bd::closeDevice(h);
+}
+
+TEST_F(SimulatedBoardTest, injectedFaultsMeetTheNextRequestsOfTheirCode)
+{
+    auto board = bd::installSimulatedBoard(bd::kIsaDeviceName);
+    bd::DeviceHandle h = bd::openDevice(bd::kIsaDeviceName);
+    board->injectFault(bd::kReadWordRegister, bd::Fault::Refuse, 2, EIO);
+    board->injectFault(bd::kSendDatagram, bd::Fault::StatusZero);
+    uint16_t word;
+    EXPECT_EQ(readWord(h, 0, word), EIO);
+    EXPECT_EQ(readWord(h, 0, word), EIO);
+    EXPECT_EQ(readWord(h, 0, word), 0);
+    uint8_t block[bd::kDatagramBytes] = {};
+    ASSERT_EQ(bd::ioControl(h, bd::kSendDatagram, block, sizeof block, block, sizeof block, nullptr), 0);
+    EXPECT_EQ(block[0], 0);
+    EXPECT_EQ(board->sentCount(), 0u);
+    ASSERT_EQ(bd::ioControl(h, bd::kSendDatagram, block, sizeof block, block, sizeof block, nullptr), 0);
+    EXPECT_EQ(block[0], 1);
+    EXPECT_EQ(board->sentCount(), 1u);
+
+    board->injectFault(bd::kReadWordRegister, bd::Fault::Refuse, -1);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(readWord(h, 0, word), EIO);
+    board->clearFaults();
+    EXPECT_EQ(readWord(h, 0, word), 0);
+    bd::closeDevice(h);
+}
+
+TEST_F(SimulatedBoardTest, anInterruptCompletesThePendingAsynchronousRequestOfAnOpenHandleOnly)
+{
+    auto board = bd::installSimulatedBoard(bd::kIsaDeviceName);
+    bd::DeviceHandle h = bd::openDevice(bd::kIsaDeviceName);
+    auto record = std::make_unique<bd::Overlapped>();
+    record->event = bd::createEvent();
+    ASSERT_EQ(bd::ioControl(h, bd::kSetAsyncInterruptMode, nullptr, 0, nullptr, 0, nullptr, record.get()), 0);
+    board->raiseInterrupt();
+    EXPECT_EQ(record->completed, 1u);
+    EXPECT_TRUE(bd::waitEvent(record->event, 1000));
+
+    ASSERT_EQ(bd::ioControl(h, bd::kSetAsyncInterruptMode, nullptr, 0, nullptr, 0, nullptr, record.get()), 0);
+    bd::closeDevice(h);
+    bd::closeEvent(record->event);
+    record.reset();          // The closed handle's record is gone:
+    board->raiseInterrupt();  // the driver no longer writes to it.
+}
+
+TEST_F(SimulatedBoardTest, theAccessLogKeepsTheLatestRequestsOldestFirst)
+{
+    auto board = bd::installSimulatedBoard(bd::kIsaDeviceName);
+    bd::DeviceHandle h = bd::openDevice(bd::kIsaDeviceName);
+    const uint32_t total = bd::SimulatedBoard::kAccessLogLimit + 3;
+    for (uint32_t i = 0; i < total; ++i) {
+        uint16_t word;
+        readWord(h, (i * 2) % 512, word);
+    }
+    auto log = board->accessLog();
+    ASSERT_EQ(log.size(), bd::SimulatedBoard::kAccessLogLimit);
+    EXPECT_EQ(log.front().in[0] | log.front().in[1] << 8, int((3 * 2) % 512));
+    EXPECT_EQ(log.back().in[0] | log.back().in[1] << 8, int(((total - 1) * 2) % 512));
+    board->clearAccessLog();
+    EXPECT_TRUE(board->accessLog().empty());
+    bd::closeDevice(h);
+}
+
+// Threads of one board send, read and take datagrams on one handle at once; each datagram is
+// taken whole, the access log keeps its bound and nothing is lost.
+TEST_F(SimulatedBoardTest, concurrentRequestsOnOneHandleStayWhole)
+{
+    bd::SimulatedBoardConfig config;
+    config.datagramQueue = 4096;
+    auto board = bd::installSimulatedBoard(bd::kPciDeviceName, config);
+    bd::DeviceHandle h = bd::openDevice(bd::kPciDeviceName);
+    constexpr int kThreads = 3;
+    constexpr int kEach = 1000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([h, t] {
+            uint8_t block[bd::kDatagramBytes];
+            for (int i = 0; i < kEach; ++i) {
+                std::memset(block, uint8_t(t + 1), sizeof block);
+                bd::ioControl(h, bd::kSendDatagram, block, sizeof block, block, sizeof block, nullptr);
+                uint16_t word;
+                readWord(h, 2, word);
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(board->sentCount(), std::size_t(kThreads * kEach));
+    uint8_t sent[bd::kDatagramBytes];
+    int perThread[kThreads] = {};
+    while (board->popSentDatagram(sent)) {
+        for (std::size_t i = 5; i < sizeof sent; ++i)
+            ASSERT_EQ(sent[i], sent[4]);
+        ++perThread[sent[4] - 1];
+    }
+    for (int n : perThread)
+        EXPECT_EQ(n, kEach);
+    EXPECT_EQ(board->accessLog().size(), bd::SimulatedBoard::kAccessLogLimit);
+    bd::closeDevice(h);
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+# Configures and builds the planted tree; fails unless every planted fault is refused with the
+# message naming it and the sound module builds.
+
+function(run_step expect_ok pattern)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(text "${out}${err}")
+  if(expect_ok AND NOT rc EQUAL 0)
+    message(FATAL_ERROR "expected success of '${ARGN}':\n${text}")
+  endif()
+  if(NOT expect_ok AND rc EQUAL 0)
+    message(FATAL_ERROR "expected a refusal of '${ARGN}':\n${text}")
+  endif()
+  if(pattern AND NOT text MATCHES "${pattern}")
+    message(FATAL_ERROR "expected '${pattern}' from '${ARGN}':\n${text}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+set(configure ${CMAKE_COMMAND} -S ${PLANTED} -B ${WORK} -G ${GENERATOR} -DTARVO_REPO=${REPO}
+    -DCMAKE_CXX_COMPILER_LAUNCHER=)
+run_step(TRUE "" ${configure})
+run_step(TRUE "" ${CMAKE_COMMAND} --build ${WORK} --target tarvo_top)
+run_step(FALSE "Upward.cpp:1: includes \"top/Top.h\": top lies above upward"
+         ${CMAKE_COMMAND} --build ${WORK} --target tarvo_upward)
+run_step(FALSE "Undeclared.h:2: includes \"base/Base.h\": undeclared does not declare base"
+         ${CMAKE_COMMAND} --build ${WORK} --target tarvo_undeclared)
+
+# Configured again in the same tree, which spares the compiler checks.
+run_step(FALSE "Module upward uses top, which does not lie below it" ${configure} -DPLANT_UPWARD_USE=ON)
+file(REMOVE_RECURSE ${WORK})

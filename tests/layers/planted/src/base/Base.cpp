@@ -1,0 +1,2 @@
+#include "base/Base.h"
+int baseTwice() { return 2 * baseValue(); }

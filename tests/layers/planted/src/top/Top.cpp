@@ -1,0 +1,3 @@
+#include "base/Base.h"
+#include "top/Top.h"
+int topSum() { return topValue() + baseValue(); }

@@ -1,0 +1,2 @@
+#pragma once
+inline int topValue() { return 3; }

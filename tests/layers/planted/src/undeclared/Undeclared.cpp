@@ -1,0 +1,2 @@
+#include "undeclared/Undeclared.h"
+int undeclaredValue() { return baseValue(); }

@@ -1,0 +1,2 @@
+#include "top/Top.h"
+int upwardValue() { return topValue(); }
