@@ -17,10 +17,10 @@ set(TARVO_LAYERS
   clientex               2   # the host shell: it shows the devices' screen and the bezel
   ui                     6
   geometry               7
-  geometry/windows       7   # the windows of the geometry: built on the toolkit
   fitting                8
   graphicsapi/partview   4   # the part view: it draws the geometric results
   programs               16  # steps, recording, run and undo: the feature model and the screens build on them
+  geometry/windows       7   # the geometry's windows, steps and undo: built on the toolkit and the programs
   tolerances             15  # the tolerance classes: the feature model holds them
   features               9
   constructions          10

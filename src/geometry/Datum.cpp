@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/DatumLinks.h"
 #include "geometry/MathFeat.h"
 #include "geometry/NeighbourServices.h"
 #include "misc/SettingsLinks.h"
@@ -228,6 +229,16 @@ bool Datum::isAxisAligned(int32_t axis) const
     bool byFeature = axis == current->getPrime() ? mPrimId != 0 : mSecId != 0;
     return byFeature || current->isAxisTilted(axis);
 }
+
+void Datum::zeroAxes(int32_t code) { datumLinks().zeroAxes(code); }
+
+void Datum::preset(int32_t code, double x, double y, double z)
+{
+    const double values[3] = {x, y, z};
+    datumLinks().preset(code, values);
+}
+
+void Datum::presetQ(int32_t code, const double* value) { datumLinks().presetQ(code, value); }
 
 bool Datum::installFrame(const CountPtr<RefFrame>& frame)
 {

@@ -56,6 +56,11 @@ public:
     bool isAxisZeroed(int32_t axis) const;
     bool isAxisAligned(int32_t axis) const;
 
+    // Zero (codes 0..6 linear, 8 Q) and preset of the DRO; the bodies are the datum links'.
+    void zeroAxes(int32_t code);
+    void preset(int32_t code, double x, double y, double z);
+    void presetQ(int32_t code, const double* value);
+
     bool installFrame(const CountPtr<RefFrame>& frame);
     bool advanceFrame();
     void updateDatumSeries(const CountPtr<RefFrame>& frame);

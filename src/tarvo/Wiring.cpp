@@ -20,6 +20,7 @@ const Wiring kWirings[] = {
     {"UiLinks, FeatureLinks", installUiLinks, restoreUiLinks},
     {"DemoStageLinks, UsbLinks", installShellLinks, restoreShellLinks},
     {"PartViewLinks", installPartViewLinks, restorePartViewLinks},
+    {"DatumLinks", installDatumLinks, restoreDatumLinks},
 };
 
 } // namespace

@@ -26,3 +26,5 @@ void installShellLinks();
 void restoreShellLinks();
 void installPartViewLinks();
 void restorePartViewLinks();
+void installDatumLinks();
+void restoreDatumLinks();

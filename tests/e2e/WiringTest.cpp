@@ -13,6 +13,8 @@
 #include "devices/InputEvents.h"
 #include "devices/ScreenPixels.h"
 #include "devices/TouchScreen.h"
+#include "geometry/DatumLinks.h"
+#include "geometry/windows/DatumOperations.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
 #include "misc/DisplaySettings.h"
@@ -280,6 +282,13 @@ void pickerCommandsAnswer()
     EXPECT_FALSE(gRefWindowOpen);
 }
 
+// The datum's zero and preset reach the geometry windows' operations (the running program makes
+// no datum before the machine set-up, so the provider itself is checked).
+void datumZeroIsTheOperations()
+{
+    EXPECT_NE(dynamic_cast<DatumOperations*>(&datumLinks()), nullptr);
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -297,6 +306,7 @@ const Link kLinks[] = {
     {"modal state", modalStateReachesTheDevices},
     {"USB mouse", usbMouseTouchesTheInputRing},
     {"picker commands", pickerCommandsAnswer},
+    {"datum zero", datumZeroIsTheOperations},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };

@@ -1,0 +1,73 @@
+#pragma once
+// The coordinate-system steps and undo on the fake host with the real program manager, datum and
+// frames (the part programs' fixture), the step kinds registered and an empty feature list.
+
+#include "ProgramFixture.h"
+
+#include "geometry/NeighbourServices.h"
+#include "geometry/windows/DatumSteps.h"
+#include "geometry/windows/GeometryWindows.h"
+#include "storage/TokenFile.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class DatumTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        static bool once = false;
+        if (!once) {
+            once = true;
+            registerDatumSteps();
+        }
+        resetNeighbourServices();
+        FeatureList::removeAll();
+    }
+    void TearDown() override
+    {
+        FeatureList::removeAll();
+        ProgramTest::TearDown();
+    }
+
+    void startRecording()
+    {
+        // A name of its own each time: a stopped recording is kept under its name.
+        static int counter = 0;
+        sNames.push_back("Datum" + std::to_string(++counter));
+        gProgramManager.record();
+        ASSERT_TRUE(gProgramManager.isRecording());
+    }
+    // A copy of the current frame installed under the next id, as a change of the system does.
+    static int32_t installCopy()
+    {
+        CountPtr<RefFrame> current;
+        EXPECT_TRUE(findCurrentRefFrame(current));
+        CountPtr<RefFrame> copy(new RefFrame(current));
+        EXPECT_TRUE(gDatum->installFrame(copy));
+        return gCurrentRefFrame;
+    }
+};
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes saveStep(ProgramStep& step)
+{
+    TokenFile file;
+    EXPECT_TRUE(file.open("step", "wb", File::kHeap));
+    EXPECT_TRUE(step.save(file));
+    file.close();
+    return Bytes(file.getData(), file.getData() + file.getSize());
+}
+
+inline bool loadStep(ProgramStep& step, const Bytes& bytes)
+{
+    TokenFile file;
+    if (!file.open("step", "rb", File::kHeap, bytes.data(), static_cast<uint32_t>(bytes.size())))
+        return false;
+    const bool loaded = step.load(file);
+    file.close();
+    return loaded;
+}
