@@ -70,6 +70,6 @@ void BM_WordReadThroughDriver(benchmark::State& state)
 }
 BENCHMARK(BM_WordReadThroughDriver);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -27,8 +27,10 @@ std::vector<FitSample> rings(int n, RadiusAt radiusAt)
         double t = 0.3 + 2.0 * M_PI * (k % 20) / 20 + 0.001 * k;
         double r = radiusAt(h) + 0.002 * std::sin(7.3 * k);
         for (int i = 0; i < 3; ++i)
-            out[k].p[i] = (i == 0 ? 350.0 : i == 1 ? -220.0 : 80.0) + h * u[i] +
-                          r * (std::cos(t) * e1[i] + std::sin(t) * e2[i]);
+            out[k].p[i] = (i == 0   ? 350.0
+                           : i == 1 ? -220.0
+                                    : 80.0) +
+                          h * u[i] + r * (std::cos(t) * e1[i] + std::sin(t) * e2[i]);
     }
     return out;
 }
@@ -98,7 +100,7 @@ void BM_Cone(benchmark::State& state)
 }
 BENCHMARK(BM_Cone)->Arg(100)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);
 
-} // namespace
+}  // namespace
 
 // The fits run on the block heap, as in the program; without it every allocation would be cut
 // from the reserve and never reused.

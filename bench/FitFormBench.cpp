@@ -7,8 +7,8 @@
 #include <cmath>
 #include <random>
 
-#include "containers/MemoryAllocator.h"
 #include "containers/CountPtr.h"
+#include "containers/MemoryAllocator.h"
 #include "fitting/FitBestFormLine.h"
 #include "fitting/FitBestFormPlane.h"
 #include "fitting/FitExtremeCircle.h"

@@ -107,18 +107,12 @@ void presentSdl(benchmark::State& state, int left, int top, int right, int botto
     host.closePanel();
 }
 
-void BM_PresentSdlOffscreen(benchmark::State& state)
-{
-    presentSdl(state, 0, 0, kScreenWidth - 1, kScreenHeight - 1);
-}
+void BM_PresentSdlOffscreen(benchmark::State& state) { presentSdl(state, 0, 0, kScreenWidth - 1, kScreenHeight - 1); }
 BENCHMARK(BM_PresentSdlOffscreen)->Unit(benchmark::kMicrosecond);
 
-void BM_PresentOneButtonSdlOffscreen(benchmark::State& state)
-{
-    presentSdl(state, 300, 400, 389, 448);
-}
+void BM_PresentOneButtonSdlOffscreen(benchmark::State& state) { presentSdl(state, 300, 400, 389, 448); }
 BENCHMARK(BM_PresentOneButtonSdlOffscreen)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

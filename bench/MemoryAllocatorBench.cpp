@@ -88,7 +88,7 @@ BENCHMARK(BM_BlockHeap)->Iterations(kPairs);
 BENCHMARK(BM_AllocationOperators)->Iterations(kPairs);
 BENCHMARK(BM_GlibcMalloc)->Iterations(kPairs);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

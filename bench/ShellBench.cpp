@@ -45,6 +45,6 @@ void BM_IdleMainLoopStep(benchmark::State& state)
 }
 BENCHMARK(BM_IdleMainLoopStep)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -118,7 +118,7 @@ void coldStartOfTheFontStack(benchmark::State& state)
     }
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(drawScreenThroughFontStack)->Unit(benchmark::kMillisecond);
 BENCHMARK(copyScreenOfGlyphBitmaps)->Unit(benchmark::kMillisecond);

@@ -48,7 +48,7 @@ void syncFolderOf(const char* path)
     }
 }
 
-} // namespace
+}  // namespace
 
 bool writeFileAtomically(const char* path, const void* data, std::size_t length)
 {
@@ -75,4 +75,4 @@ bool writeFileAtomically(const char* path, const void* data, std::size_t length)
     return true;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -12,4 +12,4 @@ namespace platform {
 // temporary file is removed.
 bool writeFileAtomically(const char* path, const void* data, std::size_t length);
 
-} // namespace platform
+}  // namespace platform

@@ -73,7 +73,7 @@ std::shared_ptr<SimulatedBoard> boardOf(DeviceHandle device)
     return r.handles[device];
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<SimulatedBoard> installSimulatedBoard(const char* name, const SimulatedBoardConfig& config)
 {
@@ -147,8 +147,8 @@ int ioControl(DeviceHandle device, uint32_t code, const void* in, uint32_t inSiz
     std::shared_ptr<SimulatedBoard> board = boardOf(device);
     if (board == nullptr)
         return EBADF;
-    int result = board->handle(device, code, static_cast<const uint8_t*>(in), inSize, static_cast<uint8_t*>(out), outSize,
-                               written, overlapped);
+    int result = board->handle(device, code, static_cast<const uint8_t*>(in), inSize, static_cast<uint8_t*>(out),
+                               outSize, written, overlapped);
     if (result == 0 && returned != nullptr)
         *returned = written;
     return result;
@@ -164,4 +164,4 @@ void errorText(int code, char* out, std::size_t size)
     std::snprintf(out, size, "%s", text != nullptr ? text : "Unknown error");
 }
 
-} // namespace platform::boarddrv
+}  // namespace platform::boarddrv

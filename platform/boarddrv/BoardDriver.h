@@ -22,12 +22,12 @@ constexpr const char* kPciDeviceName = "\\\\.\\HuxAxisPci";
 
 // Control codes: device type 0x9C40, buffered, (type << 16) | (access << 14) | (function << 2).
 enum ControlCode : uint32_t {
-    kReadByteRegister = 0x9C406400,       // in: 32-bit offset; out: 1 byte
-    kReadWordRegister = 0x9C406404,       // in: 32-bit offset; out: 2 bytes
-    kWriteByteRegister = 0x9C40A440,      // in: 32-bit offset, 8-bit value
-    kWriteWordRegister = 0x9C40A444,      // in: 32-bit offset, 16-bit value
-    kSetEventNotification = 0x9C40644C,   // in: 32-bit event handle
-    kGetLatchedPositions2 = 0x9C402454,   // out: kLatchedPositionBytes
+    kReadByteRegister = 0x9C406400,      // in: 32-bit offset; out: 1 byte
+    kReadWordRegister = 0x9C406404,      // in: 32-bit offset; out: 2 bytes
+    kWriteByteRegister = 0x9C40A440,     // in: 32-bit offset, 8-bit value
+    kWriteWordRegister = 0x9C40A444,     // in: 32-bit offset, 16-bit value
+    kSetEventNotification = 0x9C40644C,  // in: 32-bit event handle
+    kGetLatchedPositions2 = 0x9C402454,  // out: kLatchedPositionBytes
     kEndPositionLatching = 0x9C40245C,
     kBeginPositionLatching = 0x9C402464,  // in: 4 bytes; out: 4 bytes
     kGetLatchedPositions1 = 0x9C402484,   // out: kLatchedPositionBytes
@@ -61,4 +61,4 @@ int ioControl(DeviceHandle device, uint32_t code, const void* in, uint32_t inSiz
 // The system's text of an error code, cut to fit.
 void errorText(int code, char* out, std::size_t size);
 
-} // namespace platform::boarddrv
+}  // namespace platform::boarddrv

@@ -43,7 +43,7 @@ std::shared_ptr<Event> find(EventHandle handle)
     return t.slots[slot];
 }
 
-} // namespace
+}  // namespace
 
 EventHandle createEvent()
 {
@@ -94,4 +94,4 @@ bool waitEvent(EventHandle handle, uint32_t timeoutMs)
     return true;
 }
 
-} // namespace platform::boarddrv
+}  // namespace platform::boarddrv

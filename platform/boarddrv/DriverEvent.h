@@ -19,4 +19,4 @@ void signalEvent(EventHandle event);
 // an unknown handle.
 bool waitEvent(EventHandle event, uint32_t timeoutMs);
 
-} // namespace platform::boarddrv
+}  // namespace platform::boarddrv

@@ -6,7 +6,10 @@
 namespace platform::boarddrv {
 namespace {
 
-uint32_t readLe32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t readLe32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 void writeLe32(uint8_t* p, uint32_t v)
 {
@@ -47,7 +50,7 @@ const Shape* shapeOf(uint32_t code)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 uint8_t SimulatedBoard::reg8(uint32_t offset) const
 {
@@ -330,4 +333,4 @@ int SimulatedBoard::answer(uint32_t code, const uint8_t* in, uint32_t, uint8_t* 
     }
 }
 
-} // namespace platform::boarddrv
+}  // namespace platform::boarddrv

@@ -120,4 +120,4 @@ std::shared_ptr<SimulatedBoard> simulatedBoard(const char* name);
 // Removes every board; open handles then fail their requests.
 void removeSimulatedBoards();
 
-} // namespace platform::boarddrv
+}  // namespace platform::boarddrv

@@ -79,7 +79,7 @@ int saveFrame(const VideoModule& module, const uint8_t* record)
     return writeBmpFile(path, frame.data(), kFrameWidth, kFrameHeight) ? 1 : 0;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" __attribute__((visibility("default"))) int Ot_MainEntry(VideoModule* module, int command, void* argument)
 {

@@ -19,7 +19,7 @@ void setWhy(char* why, std::size_t size, const char* text)
     std::snprintf(why, size, "%s", text != nullptr ? text : "unknown error");
 }
 
-} // namespace
+}  // namespace
 
 void* openCameraLibrary(const char* absolutePath, char* why, std::size_t whySize)
 {
@@ -80,4 +80,4 @@ bool assetFilePath(const char* name, char* out, std::size_t size)
     return true;
 }
 
-} // namespace platform
+}  // namespace platform

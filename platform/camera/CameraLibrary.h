@@ -20,4 +20,4 @@ bool assetFilePath(const char* name, char* out, std::size_t size);
 // The camera module's file name in the asset folder.
 constexpr const char* kCameraModuleFile = "tarvo-camsim.so";
 
-} // namespace platform
+}  // namespace platform

@@ -89,4 +89,4 @@ inline double getF64(const uint8_t* p)
     return v;
 }
 
-} // namespace camera
+}  // namespace camera

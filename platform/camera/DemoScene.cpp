@@ -15,10 +15,7 @@ bool inside(const Circle& c, double x, double y)
     return dx * dx + dy * dy < c.r * c.r;
 }
 
-bool inside(const Box& b, double x, double y)
-{
-    return x >= b.left && x < b.right && y >= b.top && y < b.bottom;
-}
+bool inside(const Box& b, double x, double y) { return x >= b.left && x < b.right && y >= b.top && y < b.bottom; }
 
 // The star's wedge at the point: dark on even sectors.
 uint32_t starColor(double x, double y)
@@ -54,12 +51,9 @@ uint32_t full3dColor(double x, double y)
     return inside(kStep, x, y) ? kStepColor : kBlockColor;
 }
 
-} // namespace
+}  // namespace
 
-uint32_t sceneColor(Scene scene, double x, double y)
-{
-    return scene == kFull3d ? full3dColor(x, y) : flatColor(x, y);
-}
+uint32_t sceneColor(Scene scene, double x, double y) { return scene == kFull3d ? full3dColor(x, y) : flatColor(x, y); }
 
 void renderView(Scene scene, double x0, double y0, int width, int height, double blur, uint32_t* out)
 {
@@ -115,4 +109,4 @@ void renderView(Scene scene, double x0, double y0, int width, int height, double
     }
 }
 
-} // namespace demoscene
+}  // namespace demoscene

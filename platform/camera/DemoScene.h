@@ -62,10 +62,7 @@ constexpr uint32_t kStarDark = 0x000000;
 uint32_t sceneColor(Scene scene, double x, double y);
 
 // Pixel (i, j) of the picture, sampled at its centre.
-inline uint32_t picturePixel(Scene scene, int i, int j)
-{
-    return sceneColor(scene, i + 0.5, j + 0.5);
-}
+inline uint32_t picturePixel(Scene scene, int i, int j) { return sceneColor(scene, i + 0.5, j + 0.5); }
 
 // The largest blur renderView applies, in pixels.
 constexpr int kMaxBlur = 64;
@@ -75,4 +72,4 @@ constexpr int kMaxBlur = 64;
 // r the blur rounded to whole pixels (0 is sharp, at most kMaxBlur). Rows top-down into out.
 void renderView(Scene scene, double x0, double y0, int width, int height, double blur, uint32_t* out);
 
-} // namespace demoscene
+}  // namespace demoscene

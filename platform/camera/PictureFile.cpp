@@ -32,4 +32,4 @@ void releasePictureFile(PictureFile& picture)
     picture = PictureFile();
 }
 
-} // namespace platform
+}  // namespace platform

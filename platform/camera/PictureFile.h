@@ -16,4 +16,4 @@ struct PictureFile {
 bool readPictureFile(const char* path, PictureFile& out);
 void releasePictureFile(PictureFile& picture);
 
-} // namespace platform
+}  // namespace platform

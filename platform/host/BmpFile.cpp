@@ -11,7 +11,11 @@
 namespace {
 
 uint32_t le16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8); }
-uint32_t le32(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint32_t le32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
 
 void put16(std::vector<uint8_t>& v, uint32_t x)
 {
@@ -47,7 +51,10 @@ struct Field {
         while (shift + bits < 32 && ((m >> (shift + bits)) & 1) != 0)
             ++bits;
     }
-    bool contiguous() const { return mask == 0 || (bits == 32 ? mask == 0xFFFFFFFFu : mask == ((1u << bits) - 1) << shift); }
+    bool contiguous() const
+    {
+        return mask == 0 || (bits == 32 ? mask == 0xFFFFFFFFu : mask == ((1u << bits) - 1) << shift);
+    }
     uint32_t value(uint32_t px) const
     {
         if (mask == 0)
@@ -60,7 +67,7 @@ struct Field {
     }
 };
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -185,7 +192,8 @@ bool decodeChecked(const uint8_t* data, std::size_t size, BmpImage& out, std::st
                 break;
             }
             case 24:
-                px = static_cast<uint32_t>(src[3 * x + 2]) << 16 | static_cast<uint32_t>(src[3 * x + 1]) << 8 | src[3 * x];
+                px = static_cast<uint32_t>(src[3 * x + 2]) << 16 | static_cast<uint32_t>(src[3 * x + 1]) << 8 |
+                     src[3 * x];
                 break;
             case 32: {
                 uint32_t v = le32(src + 4 * x);
@@ -227,7 +235,7 @@ bool readChecked(const char* path, BmpImage& out, std::string* why)
     return decodeChecked(data.data(), data.size(), out, why);
 }
 
-} // namespace
+}  // namespace
 
 bool decodeBmp(const uint8_t* data, std::size_t size, BmpImage& out, std::string* why)
 {

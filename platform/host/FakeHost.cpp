@@ -11,12 +11,9 @@ void abortOnFailure(const char* message, void*)
     std::abort();
 }
 
-} // namespace
+}  // namespace
 
-FakeHost::FakeHost(uint32_t startTick) : mNow(startTick), mFailure(abortOnFailure)
-{
-    startTimer(mNow);
-}
+FakeHost::FakeHost(uint32_t startTick) : mNow(startTick), mFailure(abortOnFailure) { startTimer(mNow); }
 
 void FakeHost::mouseDown(int x, int y) { mScript.push_back({Entry::Down, x, y}); }
 void FakeHost::mouseMove(int x, int y) { mScript.push_back({Entry::Move, x, y}); }
@@ -58,10 +55,7 @@ bool FakeHost::openPanel()
     return true;
 }
 
-void FakeHost::closePanel()
-{
-    mOpen = false;
-}
+void FakeHost::closePanel() { mOpen = false; }
 
 uint32_t FakeHost::tickCount()
 {
@@ -98,7 +92,7 @@ bool FakeHost::playEntry(Entry& e, HostEvent& out)
             return false;
         out = HostEvent();
         out.window = kStageWindow;
-        out.kind = e.kind == Entry::StageDown ? HostEvent::MouseDown
+        out.kind = e.kind == Entry::StageDown   ? HostEvent::MouseDown
                    : e.kind == Entry::StageMove ? HostEvent::MouseMove
                    : e.kind == Entry::StageUp   ? HostEvent::MouseUp
                                                 : HostEvent::Closed;
@@ -187,10 +181,7 @@ bool FakeHost::openStageWindow(const char* title, int x, int y, int clientWidth,
     return true;
 }
 
-void FakeHost::closeStageWindow()
-{
-    mStageOpen = false;
-}
+void FakeHost::closeStageWindow() { mStageOpen = false; }
 
 void FakeHost::resizeStageWindow(int clientWidth, int clientHeight)
 {

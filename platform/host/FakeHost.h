@@ -26,7 +26,7 @@ public:
     void click(int x, int y);  // down and up at one point
     void keyDown(int virtualKey);
     void quit(int32_t exitCode = 0);
-    void pause(uint32_t ms);   // lets the clock run on; timer beats fall due meanwhile
+    void pause(uint32_t ms);  // lets the clock run on; timer beats fall due meanwhile
     // Entries for the demonstration stage window, in its client coordinates.
     void stageMouseDown(int x, int y, int32_t button = HostEvent::kLeftButton);
     void stageMouseMove(int x, int y);

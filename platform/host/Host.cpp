@@ -65,7 +65,4 @@ void HostBase::screenDrawn()
         present();
 }
 
-void HostBase::screenDrawnHook(void* host)
-{
-    static_cast<HostBase*>(host)->screenDrawn();
-}
+void HostBase::screenDrawnHook(void* host) { static_cast<HostBase*>(host)->screenDrawn(); }

@@ -60,10 +60,7 @@ struct HostEvent {
 };
 
 // True once now has reached the deadline, across the wrap of the tick.
-inline bool tickReached(uint32_t now, uint32_t deadline)
-{
-    return static_cast<int32_t>(now - deadline) >= 0;
-}
+inline bool tickReached(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) >= 0; }
 
 class Host {
 public:

@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -29,8 +29,8 @@ constexpr uint32_t kPanelGrey = 0x808080;
 
 bool blitPixels(SDL_Surface* target, const uint32_t* pixels, int width, int height, int x, int y)
 {
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32,
-                                                          width * 4, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32, width * 4,
+                                                          SDL_PIXELFORMAT_XRGB8888);
     if (src == nullptr)
         return false;
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
@@ -43,9 +43,9 @@ bool blitPixels(SDL_Surface* target, const uint32_t* pixels, int width, int heig
 // A rectangle of the screen bitmap, converted into the window at the screen's place.
 bool blitRect(SDL_Surface* target, const uint32_t* screen, int x, int y, int width, int height)
 {
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(screen + y * Host::kScreenWidth + x),
-                                                          width, height, 32, Host::kScreenWidth * 4,
-                                                          SDL_PIXELFORMAT_XRGB8888);
+    SDL_Surface* src =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(screen + y * Host::kScreenWidth + x), width, height,
+                                           32, Host::kScreenWidth * 4, SDL_PIXELFORMAT_XRGB8888);
     if (src == nullptr)
         return false;
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
@@ -58,16 +58,11 @@ bool blitRect(SDL_Surface* target, const uint32_t* screen, int x, int y, int wid
 // Separate runs of changed rows shown in one presentation; more share the last rectangle.
 constexpr int kMaxPresentRects = 16;
 
-} // namespace
+}  // namespace
 
-SdlHost::SdlHost(std::string bezelPath) : mBezelPath(std::move(bezelPath))
-{
-}
+SdlHost::SdlHost(std::string bezelPath) : mBezelPath(std::move(bezelPath)) {}
 
-SdlHost::~SdlHost()
-{
-    closePanel();
-}
+SdlHost::~SdlHost() { closePanel(); }
 
 bool SdlHost::openPanel()
 {
@@ -109,15 +104,9 @@ void SdlHost::closePanel()
     }
 }
 
-uint32_t SdlHost::tickCount()
-{
-    return monotonicTickMs();
-}
+uint32_t SdlHost::tickCount() { return monotonicTickMs(); }
 
-void SdlHost::sleepMs(uint32_t ms)
-{
-    SDL_Delay(ms);
-}
+void SdlHost::sleepMs(uint32_t ms) { SDL_Delay(ms); }
 
 void SdlHost::loadBezel()
 {
@@ -136,7 +125,8 @@ void SdlHost::paintPanel()
     if (surface == nullptr)
         return;
     loadBezel();
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, kPanelGrey >> 16 & 0xFF, kPanelGrey >> 8 & 0xFF, kPanelGrey & 0xFF));
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGB(surface->format, kPanelGrey >> 16 & 0xFF, kPanelGrey >> 8 & 0xFF, kPanelGrey & 0xFF));
     if (mBezelLoaded)
         blitPixels(surface, mBezel.pixels.data(), mBezel.width, mBezel.height, 0, 0);
     blitPixels(surface, screenPixels(), kScreenWidth, kScreenHeight, panel::kScreenLeft, panel::kScreenTop);
@@ -160,8 +150,8 @@ void SdlHost::present()
     // One window rectangle per run of changed rows, each as wide as the widest row of its run.
     SDL_Rect rects[kMaxPresentRects];
     int count = 0;
-    const bool direct = surface->format->format == SDL_PIXELFORMAT_XRGB8888 &&
-                        surface->w >= panel::kScreenRight && surface->h >= panel::kScreenBottom;
+    const bool direct = surface->format->format == SDL_PIXELFORMAT_XRGB8888 && surface->w >= panel::kScreenRight &&
+                        surface->h >= panel::kScreenBottom;
     if (direct && SDL_MUSTLOCK(surface))
         SDL_LockSurface(surface);
     for (int y = damage.top(); y <= damage.bottom(); ++y) {
@@ -227,7 +217,7 @@ bool readSurface(SDL_Window* window, std::vector<uint32_t>& pixels, int& width, 
     return rc == 0;
 }
 
-} // namespace
+}  // namespace
 
 bool SdlHost::readWindow(std::vector<uint32_t>& pixels, int& width, int& height)
 {

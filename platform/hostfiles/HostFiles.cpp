@@ -60,4 +60,4 @@ bool listFolder(const char* folder, const char* pattern, FolderEntrySink sink, v
     return true;
 }
 
-} // namespace platform
+}  // namespace platform

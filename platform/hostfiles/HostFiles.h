@@ -25,4 +25,4 @@ using FolderEntrySink = void (*)(const char* name, void* user);
 // be read or the pattern holds a '/'.
 bool listFolder(const char* folder, const char* pattern, FolderEntrySink sink, void* user);
 
-} // namespace platform
+}  // namespace platform

@@ -46,8 +46,8 @@ void trim(const char*& begin, const char*& end)
 }
 
 // Finds the value of key in section; true with [value, valueEnd) pointing into line.
-bool findValue(const char* path, const char* section, const char* key, char* line, std::size_t size,
-               const char*& value, const char*& valueEnd)
+bool findValue(const char* path, const char* section, const char* key, char* line, std::size_t size, const char*& value,
+               const char*& valueEnd)
 {
     if (path == nullptr || section == nullptr || key == nullptr)
         return false;
@@ -95,7 +95,7 @@ bool findValue(const char* path, const char* section, const char* key, char* lin
     return found;
 }
 
-} // namespace
+}  // namespace
 
 int32_t profileLeadingInt(const char* text)
 {
@@ -123,8 +123,8 @@ int32_t profileReadInt(const char* path, const char* section, const char* key, i
     return profileLeadingInt(v);
 }
 
-std::size_t profileReadString(const char* path, const char* section, const char* key,
-                              const char* defaultValue, char* out, std::size_t size)
+std::size_t profileReadString(const char* path, const char* section, const char* key, const char* defaultValue,
+                              char* out, std::size_t size)
 {
     if (out == nullptr || size == 0)
         return 0;
@@ -156,8 +156,8 @@ int32_t unitProfileReadInt(const char* fileName, const char* section, const char
     return profileReadInt(path, section, key, defaultValue);
 }
 
-std::size_t unitProfileReadString(const char* fileName, const char* section, const char* key,
-                                  const char* defaultValue, char* out, std::size_t size)
+std::size_t unitProfileReadString(const char* fileName, const char* section, const char* key, const char* defaultValue,
+                                  char* out, std::size_t size)
 {
     char path[4096];
     if (!unitFilePath(fileName, path, sizeof path))
@@ -165,4 +165,4 @@ std::size_t unitProfileReadString(const char* fileName, const char* section, con
     return profileReadString(path[0] != '\0' ? path : nullptr, section, key, defaultValue, out, size);
 }
 
-} // namespace platform
+}  // namespace platform

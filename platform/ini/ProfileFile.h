@@ -20,15 +20,15 @@ int32_t profileReadInt(const char* path, const char* section, const char* key, i
 
 // At most size - 1 characters of the value (one pair of enclosing quotes removed) and a zero, or
 // of the default when the key is absent. Returns the number of characters written.
-std::size_t profileReadString(const char* path, const char* section, const char* key,
-                              const char* defaultValue, char* out, std::size_t size);
+std::size_t profileReadString(const char* path, const char* section, const char* key, const char* defaultValue,
+                              char* out, std::size_t size);
 
 // The same for a file in the unit's folder, named by a plain file name.
 int32_t unitProfileReadInt(const char* fileName, const char* section, const char* key, int32_t defaultValue);
-std::size_t unitProfileReadString(const char* fileName, const char* section, const char* key,
-                                  const char* defaultValue, char* out, std::size_t size);
+std::size_t unitProfileReadString(const char* fileName, const char* section, const char* key, const char* defaultValue,
+                                  char* out, std::size_t size);
 
 // The leading-integer rule on its own.
 int32_t profileLeadingInt(const char* text);
 
-} // namespace platform
+}  // namespace platform

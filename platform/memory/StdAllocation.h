@@ -8,10 +8,7 @@ namespace platform {
 
 inline constinit thread_local int tStdAllocationScopes = 0;
 
-inline bool stdAllocationThrows()
-{
-    return tStdAllocationScopes > 0;
-}
+inline bool stdAllocationThrows() { return tStdAllocationScopes > 0; }
 
 class StdAllocationScope {
 public:
@@ -21,4 +18,4 @@ public:
     StdAllocationScope& operator=(const StdAllocationScope&) = delete;
 };
 
-} // namespace platform
+}  // namespace platform

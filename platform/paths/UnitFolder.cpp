@@ -20,7 +20,7 @@ const char* homeFolder()
     return pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/' ? pw->pw_dir : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 bool appendText(char* out, std::size_t size, std::size_t& used, const char* text)
 {
@@ -83,7 +83,8 @@ bool isPlainFileName(const char* name)
 {
     if (name == nullptr || name[0] == '\0')
         return false;
-    return std::strchr(name, '/') == nullptr && std::strchr(name, '\\') == nullptr && std::strstr(name, "..") == nullptr;
+    return std::strchr(name, '/') == nullptr && std::strchr(name, '\\') == nullptr &&
+           std::strstr(name, "..") == nullptr;
 }
 
 bool unitFilePath(const char* name, char* out, std::size_t size)
@@ -104,4 +105,4 @@ bool appendFileName(char* out, std::size_t size, const char* name)
     return true;
 }
 
-} // namespace platform
+}  // namespace platform

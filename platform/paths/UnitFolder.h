@@ -28,4 +28,4 @@ bool appendText(char* out, std::size_t size, std::size_t& used, const char* text
 // Creates every missing folder of an absolute path, each with mode 0700; true when it is a folder.
 bool makeFolders(char* path);
 
-} // namespace platform
+}  // namespace platform

@@ -41,18 +41,19 @@ static_assert(std::atomic<std::int32_t>::is_always_lock_free, "the presence flag
 const char* baseName(Object object)
 {
     switch (object) {
-    case Object::Block: return "/otlog_map_001";
-    case Object::Lock: return "/otlog_lock";
-    case Object::Event: return "/OTLOG_EVENT";
-    case Object::Presence: return "OtLog Window";
+    case Object::Block:
+        return "/otlog_map_001";
+    case Object::Lock:
+        return "/otlog_lock";
+    case Object::Event:
+        return "/OTLOG_EVENT";
+    case Object::Presence:
+        return "OtLog Window";
     }
     return "";
 }
 
-int lastError(int fallback = EIO)
-{
-    return errno != 0 ? errno : fallback;
-}
+int lastError(int fallback = EIO) { return errno != 0 ? errno : fallback; }
 
 // An object made by another user, or open to others, may be a trap: it is refused.
 bool ownedPrivately(int fd)
@@ -91,10 +92,7 @@ bool presenceAddress(sockaddr_un& addr, socklen_t& length, bool& isFile)
     return true;
 }
 
-bool processAlive(std::int32_t pid)
-{
-    return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM);
-}
+bool processAlive(std::int32_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM); }
 
 void pause(int milliseconds)
 {
@@ -103,10 +101,7 @@ void pause(int milliseconds)
     }
 }
 
-SharedLock* sharedLock(LockHandle& lock)
-{
-    return static_cast<SharedLock*>(lock.shared);
-}
+SharedLock* sharedLock(LockHandle& lock) { return static_cast<SharedLock*>(lock.shared); }
 
 int initialiseLock(SharedLock* shared)
 {
@@ -128,7 +123,7 @@ int initialiseLock(SharedLock* shared)
     return rc;
 }
 
-} // namespace
+}  // namespace
 
 bool objectName(Object object, char* out, std::size_t size)
 {
@@ -573,7 +568,8 @@ long receiveDirect(Viewer& viewer, char* out, std::size_t size)
             return -1;
         bool ours = false;
         for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
-            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS && c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS &&
+                c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
                 ucred credentials;
                 std::memcpy(&credentials, CMSG_DATA(c), sizeof credentials);
                 ours = credentials.uid == geteuid();
@@ -629,4 +625,4 @@ void removeLock()
         shm_unlink(name);
 }
 
-} // namespace shmlog
+}  // namespace shmlog

@@ -61,20 +61,20 @@ bool clearDeadViewer(LockHandle& lock);
 // Changes whenever a viewer starts: a client whose block is of an older start reopens it.
 unsigned viewerGeneration(const LockHandle& lock);
 
-int openBlock(BlockHandle& block);   // opens the existing block (the shm_open step)
-int mapBlock(BlockHandle& block);    // maps its first kBlockSize bytes
+int openBlock(BlockHandle& block);  // opens the existing block (the shm_open step)
+int mapBlock(BlockHandle& block);   // maps its first kBlockSize bytes
 // True when the viewer has removed the block since it was opened: the handles are stale.
 bool blockRemoved(const BlockHandle& block);
 int unmapBlock(BlockHandle& block);
 int closeBlock(BlockHandle& block);
 
-int createLock(LockHandle& lock);    // creates or opens
+int createLock(LockHandle& lock);  // creates or opens
 // Waits up to timeoutMs (0: no wait at all) for the lock.
 LockResult acquireLock(LockHandle& lock, int& error, int timeoutMs = kLockWaitMs);
 int releaseLock(LockHandle& lock);
 int closeLock(LockHandle& lock);
 
-int createEvent(EventHandle& event); // creates or opens, not signalled
+int createEvent(EventHandle& event);  // creates or opens, not signalled
 int signalEvent(EventHandle& event);
 int closeEvent(EventHandle& event);
 
@@ -110,4 +110,4 @@ void destroyViewer(Viewer& viewer);
 // Removes the lock object as well (tests, when their namespace is done with).
 void removeLock();
 
-} // namespace shmlog
+}  // namespace shmlog

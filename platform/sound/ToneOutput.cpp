@@ -15,7 +15,7 @@ SDL_AudioDeviceID gDevice = 0;
 bool gTried = false;
 bool gOwnSubsystem = false;
 
-} // namespace
+}  // namespace
 
 bool toneOpen()
 {
@@ -84,4 +84,4 @@ bool tonePlay(uint32_t hertz, uint32_t milliseconds, int32_t level)
     return true;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -13,4 +13,4 @@ void toneClose();
 // level 1-10 sets the loudness. False, at once, when no output is open.
 bool tonePlay(uint32_t hertz, uint32_t milliseconds, int32_t level);
 
-} // namespace platform
+}  // namespace platform

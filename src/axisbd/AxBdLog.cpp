@@ -30,7 +30,7 @@ void feedSink(const char* text)
     }
 }
 
-} // namespace
+}  // namespace
 
 void AxBdLog::setSink(Sink sink, void* user)
 {

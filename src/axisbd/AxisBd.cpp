@@ -9,7 +9,7 @@ AxisBd gDefaultAxisBd;
 CncBd gDefaultCncBd;
 ManualBd gDefaultManualBd;
 
-} // namespace
+}  // namespace
 
 AxisBd* gAxisBd = &gDefaultAxisBd;
 CncBd* gCncBd = &gDefaultCncBd;

@@ -19,7 +19,7 @@ void putLe32(uint8_t* p, uint32_t v)
 
 void pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
-} // namespace
+}  // namespace
 
 AxisBdHw::~AxisBdHw()
 {
@@ -76,7 +76,8 @@ bool AxisBdHw::writeUnsignedChar(uint32_t offset, uint8_t value)
     uint8_t in[5];
     putLe32(in, offset);
     in[4] = value;
-    return plainRequest(bd::kWriteByteRegister, in, sizeof in, nullptr, 0, "AxisBdHw::writeUnsignedChar - write failure");
+    return plainRequest(bd::kWriteByteRegister, in, sizeof in, nullptr, 0,
+                        "AxisBdHw::writeUnsignedChar - write failure");
 }
 
 bool AxisBdHw::writeUnsignedShort(uint32_t offset, uint16_t value)
@@ -120,7 +121,8 @@ bool AxisBdHw::hasDsp()
 bool AxisBdHw::setDriverIntrMode(uint16_t mode)
 {
     uint8_t in[2] = {uint8_t(mode), uint8_t(mode >> 8)};
-    return plainRequest(bd::kSetInterruptMode, in, sizeof in, nullptr, 0, "AxisBdHw::setDriverIntrMode - write failure");
+    return plainRequest(bd::kSetInterruptMode, in, sizeof in, nullptr, 0,
+                        "AxisBdHw::setDriverIntrMode - write failure");
 }
 
 bool AxisBdHw::setDriverEventNotification(bd::EventHandle event)
@@ -189,12 +191,14 @@ bool AxisBdHw::sendDatagram(DspDatagram& datagram)
 
 bool AxisBdHw::beginPositionLatching(uint8_t block[4])
 {
-    return plainRequest(bd::kBeginPositionLatching, block, 4, block, 4, "AxisBdHw::beginPositionLatching - write failure");
+    return plainRequest(bd::kBeginPositionLatching, block, 4, block, 4,
+                        "AxisBdHw::beginPositionLatching - write failure");
 }
 
 bool AxisBdHw::endPositionLatching()
 {
-    return plainRequest(bd::kEndPositionLatching, nullptr, 0, nullptr, 0, "AxisBdHw::endPositionLatching - write failure");
+    return plainRequest(bd::kEndPositionLatching, nullptr, 0, nullptr, 0,
+                        "AxisBdHw::endPositionLatching - write failure");
 }
 
 bool AxisBdHw::getLatchedPositions(uint8_t* block, bool firstKind)

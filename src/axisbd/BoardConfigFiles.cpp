@@ -41,7 +41,7 @@ PathParts split(const char* path)
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-} // namespace
+}  // namespace
 
 AxisBdHw::AxisBdHw()
 {

@@ -25,22 +25,34 @@ AxBdLog gSelectionLog;
 const char* createdText(int32_t type)
 {
     switch (type) {
-    case kBoardPciCnc: return "Using Emulated PCI Cnc Axis Board";
-    case kBoardPci2DCnc: return "Using Emulated PCI 2D Cnc Axis Board";
-    case kBoardPciDsp: return "Using Emulated PCI Dsp Axis Board";
-    case kBoardPci2DDsp: return "Using Emulated PCI 2D Dsp Axis Board";
-    case kBoardIsaCnc: return "Using Emulated ISA Cnc Axis Board";
-    case kBoardUsbLinearScale: return "Using External Manual USB Fen Device";
-    case kBoardUsbEncoder: return "Using External Lyx Manual USB Device";
-    case kBoardEmbeddedManual: return "Using Emulated Embedded Manual Axis Board";
-    case kBoardEmbeddedCnc: return "Using Emulated Embedded Cnc Axis Board";
-    case kBoardPciManual: return "Using Emulated PCI Manual Axis Board";
-    case kBoardPci2DManual: return "Using Emulated PCI 2D Manual Axis Board";
-    default: return "Using Emulated ISA Manual Axis Board";
+    case kBoardPciCnc:
+        return "Using Emulated PCI Cnc Axis Board";
+    case kBoardPci2DCnc:
+        return "Using Emulated PCI 2D Cnc Axis Board";
+    case kBoardPciDsp:
+        return "Using Emulated PCI Dsp Axis Board";
+    case kBoardPci2DDsp:
+        return "Using Emulated PCI 2D Dsp Axis Board";
+    case kBoardIsaCnc:
+        return "Using Emulated ISA Cnc Axis Board";
+    case kBoardUsbLinearScale:
+        return "Using External Manual USB Fen Device";
+    case kBoardUsbEncoder:
+        return "Using External Lyx Manual USB Device";
+    case kBoardEmbeddedManual:
+        return "Using Emulated Embedded Manual Axis Board";
+    case kBoardEmbeddedCnc:
+        return "Using Emulated Embedded Cnc Axis Board";
+    case kBoardPciManual:
+        return "Using Emulated PCI Manual Axis Board";
+    case kBoardPci2DManual:
+        return "Using Emulated PCI 2D Manual Axis Board";
+    default:
+        return "Using Emulated ISA Manual Axis Board";
     }
 }
 
-} // namespace
+}  // namespace
 
 void setBoardFactory(const BoardFactory& factory)
 {
@@ -135,7 +147,7 @@ namespace {
 bool validAxis(int32_t axis) { return axis >= 0 && axis < 4; }
 bool validChannel(int32_t channel) { return channel == 0 || channel == 1; }
 
-} // namespace
+}  // namespace
 
 void CounterModelBd::setEncoderType(int32_t axis, int32_t type)
 {

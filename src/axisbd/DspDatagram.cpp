@@ -27,7 +27,7 @@ uint32_t get32(const uint8_t*& p)
     return low | uint32_t(get16(p)) << 16;
 }
 
-} // namespace
+}  // namespace
 
 void encodeDatagram(const DspDatagram& d, uint8_t bytes[DspDatagram::kBytes])
 {

@@ -4,7 +4,7 @@ namespace {
 
 bool validIndex(int32_t index) { return index >= 0 && index < kEventIndexCount; }
 
-} // namespace
+}  // namespace
 
 bool ReturnFunctionTable::set(int32_t index, BoardUserData userData, BoardReturnFunction function)
 {

@@ -46,7 +46,7 @@ struct UnloadAtExit {
     ~UnloadAtExit() { VIDEO_Unload(); }
 } gUnloadAtExit;
 
-} // namespace
+}  // namespace
 
 int VIDEO_Load(const char* path, const char* description, const char* settings, int value)
 {
@@ -138,7 +138,7 @@ void plotPoint(double x, double y, const uint8_t color[3])
     VIDEO_Command(camera::kOverlayPoint, record);
 }
 
-} // namespace
+}  // namespace
 
 void drawOverlayLineX(double xFrom, double xTo, double y, const uint8_t color[3])
 {

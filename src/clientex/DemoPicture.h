@@ -11,8 +11,8 @@ struct DemoPicture {
     uint32_t width = 0;
     uint32_t height = 0;
     uint16_t keyColor = 0;
-    uint16_t* pixels = nullptr;       // width x height screen colours
-    uint32_t* windowCopy = nullptr;   // the same picture as host pixels (0x00RRGGBB), for windows
+    uint16_t* pixels = nullptr;      // width x height screen colours
+    uint32_t* windowCopy = nullptr;  // the same picture as host pixels (0x00RRGGBB), for windows
 
     bool loaded() const { return pixels != nullptr; }
     uint16_t at(int x, int y) const { return pixels[static_cast<uint32_t>(y) * width + static_cast<uint32_t>(x)]; }

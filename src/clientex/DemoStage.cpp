@@ -25,12 +25,9 @@ constexpr const char* kLivePicture = "live.bmp";
 int maxOf(int a, int b) { return a > b ? a : b; }
 int minOf(int a, int b) { return a < b ? a : b; }
 
-} // namespace
+}  // namespace
 
-DemoStage::~DemoStage()
-{
-    delete[] mCanvas;
-}
+DemoStage::~DemoStage() { delete[] mCanvas; }
 
 int32_t DemoStage::viewMode() const
 {
@@ -177,10 +174,7 @@ void DemoStage::mouseMove(int mx, int my)
     copyFrame(mx, my);
 }
 
-int32_t DemoStage::position(int axis) const
-{
-    return axis >= 0 && axis < 3 ? mCurrent[axis].load() : 0;
-}
+int32_t DemoStage::position(int axis) const { return axis >= 0 && axis < 3 ? mCurrent[axis].load() : 0; }
 
 int32_t DemoStage::delta(int axis) const
 {
@@ -263,7 +257,7 @@ void DemoStage::copyFrame(int x, int y)
             for (int lx = 0; lx < w; ++lx) {
                 int px = x - w / 2 + lx;
                 row[lx] = px >= left && px < right && py >= top && py < bottom ? gDemoPicture.at(px, py)
-                                                                              : gDemoPicture.keyColor;
+                                                                               : gDemoPicture.keyColor;
             }
         }
         publishLivePicture();
@@ -329,37 +323,16 @@ void DemoStage::reset()
     mClientWidth = mClientHeight = 0;
 }
 
-bool createDemoStageWindow(Host* host)
-{
-    return gDemoStage.createWindow(host);
-}
+bool createDemoStageWindow(Host* host) { return gDemoStage.createWindow(host); }
 
-void demoStageWndProc(const HostEvent& event)
-{
-    gDemoStage.handleEvent(event);
-}
+void demoStageWndProc(const HostEvent& event) { gDemoStage.handleEvent(event); }
 
-int32_t getDemoStagePosition(int axis)
-{
-    return gDemoStage.position(axis);
-}
+int32_t getDemoStagePosition(int axis) { return gDemoStage.position(axis); }
 
-int32_t getDemoStageDelta(int axis)
-{
-    return gDemoStage.delta(axis);
-}
+int32_t getDemoStageDelta(int axis) { return gDemoStage.delta(axis); }
 
-void copyDemoFrame(int x, int y)
-{
-    gDemoStage.copyFrame(x, y);
-}
+void copyDemoFrame(int x, int y) { gDemoStage.copyFrame(x, y); }
 
-void cutDemoVideoFrame()
-{
-    gDemoStage.cutVideoFrame();
-}
+void cutDemoVideoFrame() { gDemoStage.cutVideoFrame(); }
 
-void grabLiveFrame()
-{
-    gDemoStage.grabLiveFrame();
-}
+void grabLiveFrame() { gDemoStage.grabLiveFrame(); }

@@ -1,7 +1,7 @@
 #include "clientex/HostShell.h"
 
-#include "clientex/MainLoop.h"
 #include "clientex/DemoStage.h"
+#include "clientex/MainLoop.h"
 #include "clientex/UsbDrive.h"
 #include "devices/AxisMotion.h"
 #include "devices/DeviceBringUp.h"
@@ -10,8 +10,8 @@
 #include "devices/Sound.h"
 #include "graphicsapi/FontManager.h"
 #include "graphicsapi/FrameBuffer.h"
-#include "misc/SystemConfig.h"
 #include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "platform/host/FakeHost.h"
@@ -35,15 +35,9 @@ constexpr uint32_t kFakeRunMs = 4 * Host::kTimerPeriodMs;
 
 Host* gHost = nullptr;
 
-bool startSramApi()
-{
-    return initializeSramApi() && loadSettingsObjects();
-}
+bool startSramApi() { return initializeSramApi() && loadSettingsObjects(); }
 
-int alphaBlendSetting()
-{
-    return gSetupSettings.isValid() ? gSetupSettings->getAlphaBlendValue() : 60;
-}
+int alphaBlendSetting() { return gSetupSettings.isValid() ? gSetupSettings->getAlphaBlendValue() : 60; }
 
 // The graphics layer reads the settings it needs through its set-up record, since it sits below
 // the settings objects.
@@ -61,10 +55,7 @@ bool startGraphics()
 
 ShellParts gParts = defaultShellParts();
 
-void screenDrawn(void* host)
-{
-    static_cast<Host*>(host)->screenDrawn();
-}
+void screenDrawn(void* host) { static_cast<Host*>(host)->screenDrawn(); }
 
 // One tested step: logs its line and answers whether the start-up goes on.
 bool runTested(const char* name, const char* subject, bool (*step)())
@@ -79,16 +70,11 @@ bool runTested(const char* name, const char* subject, bool (*step)())
     return true;
 }
 
-int32_t languageSetting()
-{
-    return gSetupSettings.isValid() ? gSetupSettings->getLanguage() : 0;
-}
+int32_t languageSetting() { return gSetupSettings.isValid() ? gSetupSettings->getLanguage() : 0; }
 
 // The panel window is gone: the CNC layer's stop hook (it stops a CNC board and waits for it)
 // belongs here once the CNC layer exists.
-void panelClosed()
-{
-}
+void panelClosed() {}
 
 bool isSet(const char* name)
 {
@@ -98,10 +84,7 @@ bool isSet(const char* name)
 
 // SDL falls back to its invisible offscreen driver when there is no display, and the unit would
 // then run unseen and never end; a driver chosen on purpose (SDL_VIDEODRIVER) is left to SDL.
-bool displayAvailable()
-{
-    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER");
-}
+bool displayAvailable() { return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER"); }
 
 int runShell(Host& host)
 {
@@ -149,10 +132,7 @@ bool startHardware()
     return initializeHardware();
 }
 
-void takePanelInput(const HostEvent& event)
-{
-    handleHostInput(event);
-}
+void takePanelInput(const HostEvent& event) { handleHostInput(event); }
 
 void serviceInput()
 {
@@ -166,7 +146,7 @@ void stopHardware()
     setDeviceHost(nullptr);
 }
 
-} // namespace
+}  // namespace
 
 ShellParts defaultShellParts()
 {
@@ -185,20 +165,11 @@ ShellParts defaultShellParts()
     return parts;
 }
 
-ShellParts& shellParts()
-{
-    return gParts;
-}
+ShellParts& shellParts() { return gParts; }
 
-void setShellHost(Host* host)
-{
-    gHost = host;
-}
+void setShellHost(Host* host) { gHost = host; }
 
-Host* shellHost()
-{
-    return gHost;
-}
+Host* shellHost() { return gHost; }
 
 bool bezelPicturePath(char* out, std::size_t size)
 {

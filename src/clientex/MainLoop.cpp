@@ -39,22 +39,13 @@ void idleTick()
         shellParts().idleTick();
 }
 
-} // namespace
+}  // namespace
 
-bool unitStarted()
-{
-    return gUnitStarted;
-}
+bool unitStarted() { return gUnitStarted; }
 
-void setUnitStarted(bool started)
-{
-    gUnitStarted = started;
-}
+void setUnitStarted(bool started) { gUnitStarted = started; }
 
-void subscribeStartEvent()
-{
-    EVT_Register(kStartEvent, kStartEventPriority, false, onStartEvent);
-}
+void subscribeStartEvent() { EVT_Register(kStartEvent, kStartEventPriority, false, onStartEvent); }
 
 void dispatchHostEvent(const HostEvent& event)
 {

@@ -70,7 +70,7 @@ int32_t isPrinterTextCapableCommand(ParamList& in, ParamList& out, ParamList&)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 void UsbMouse::handleReport(const uint8_t* report, std::size_t length)
 {
@@ -88,20 +88,11 @@ void UsbMouse::handleReport(const uint8_t* report, std::size_t length)
     mMoved = true;
 }
 
-void setUsbLinks(const UsbLinks& links)
-{
-    gLinks = links;
-}
+void setUsbLinks(const UsbLinks& links) { gLinks = links; }
 
-bool initializeUsb()
-{
-    return true;
-}
+bool initializeUsb() { return true; }
 
-void usbService()
-{
-    gUsbMouse.poll();
-}
+void usbService() { gUsbMouse.poll(); }
 
 void usbDriveInstalled(uint32_t state)
 {

@@ -147,15 +147,9 @@ void releaseRaw(void* p)
 
 #else
 
-void* allocateRaw(std::size_t size)
-{
-    return std::malloc(size);
-}
+void* allocateRaw(std::size_t size) { return std::malloc(size); }
 
-void releaseRaw(void* p)
-{
-    std::free(p);
-}
+void releaseRaw(void* p) { std::free(p); }
 
 #endif
 
@@ -164,7 +158,7 @@ constexpr const char* kNewArrayZero = "MemoryAllocator:: Attempting to new [] ze
 constexpr const char* kDeleteNull = "MemoryAllocator:: Attempting to delete null pointer";
 constexpr const char* kDeleteArrayNull = "MemoryAllocator:: Attempting to delete [] null pointer";
 
-} // namespace
+}  // namespace
 
 void createHeap()
 {
@@ -192,27 +186,15 @@ void* orThrow(void* p, std::size_t size)
     return p;
 }
 
-} // namespace
+}  // namespace
 
-void* operator new(std::size_t size)
-{
-    return orThrow(allocateChecked(size, kNewZero), size);
-}
+void* operator new(std::size_t size) { return orThrow(allocateChecked(size, kNewZero), size); }
 
-void* operator new[](std::size_t size)
-{
-    return orThrow(allocateChecked(size, kNewArrayZero), size);
-}
+void* operator new[](std::size_t size) { return orThrow(allocateChecked(size, kNewArrayZero), size); }
 
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocateChecked(size, kNewZero);
-}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocateChecked(size, kNewZero); }
 
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocateChecked(size, kNewArrayZero);
-}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocateChecked(size, kNewArrayZero); }
 
 void* operator new(std::size_t size, std::align_val_t alignment)
 {
@@ -234,45 +216,21 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
     return allocateAligned(size, alignment, kNewArrayZero);
 }
 
-void operator delete(void* p) noexcept
-{
-    releaseChecked(p, kDeleteNull);
-}
+void operator delete(void* p) noexcept { releaseChecked(p, kDeleteNull); }
 
-void operator delete[](void* p) noexcept
-{
-    releaseChecked(p, kDeleteArrayNull);
-}
+void operator delete[](void* p) noexcept { releaseChecked(p, kDeleteArrayNull); }
 
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    releaseChecked(p, kDeleteNull);
-}
+void operator delete(void* p, const std::nothrow_t&) noexcept { releaseChecked(p, kDeleteNull); }
 
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    releaseChecked(p, kDeleteArrayNull);
-}
+void operator delete[](void* p, const std::nothrow_t&) noexcept { releaseChecked(p, kDeleteArrayNull); }
 
-void operator delete(void* p, std::size_t) noexcept
-{
-    releaseChecked(p, kDeleteNull);
-}
+void operator delete(void* p, std::size_t) noexcept { releaseChecked(p, kDeleteNull); }
 
-void operator delete[](void* p, std::size_t) noexcept
-{
-    releaseChecked(p, kDeleteArrayNull);
-}
+void operator delete[](void* p, std::size_t) noexcept { releaseChecked(p, kDeleteArrayNull); }
 
-void operator delete(void* p, std::align_val_t alignment) noexcept
-{
-    releaseAligned(p, alignment, kDeleteNull);
-}
+void operator delete(void* p, std::align_val_t alignment) noexcept { releaseAligned(p, alignment, kDeleteNull); }
 
-void operator delete[](void* p, std::align_val_t alignment) noexcept
-{
-    releaseAligned(p, alignment, kDeleteArrayNull);
-}
+void operator delete[](void* p, std::align_val_t alignment) noexcept { releaseAligned(p, alignment, kDeleteArrayNull); }
 
 void operator delete(void* p, std::size_t, std::align_val_t alignment) noexcept
 {

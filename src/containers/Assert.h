@@ -4,8 +4,7 @@
 // other builds compile the condition without evaluating it.
 
 #if TARVO_ASSERTS
-#define TARVO_ASSERT(condition) \
-    ((condition) ? static_cast<void>(0) : tarvoAssertFailed(#condition, __FILE__, __LINE__))
+#define TARVO_ASSERT(condition) ((condition) ? static_cast<void>(0) : tarvoAssertFailed(#condition, __FILE__, __LINE__))
 #else
 #define TARVO_ASSERT(condition) static_cast<void>(sizeof(!(condition)))
 #endif

@@ -50,13 +50,11 @@ public:
     using MapValue = typename MapTraits<T>::Value;
     using MapCallback = bool (*)(MapValue* value, void* userData);
 
-    bool insert(const MapKey& key, const MapValue& value)
-        requires MapTraits<T>::kIsMap
+    bool insert(const MapKey& key, const MapValue& value) requires MapTraits<T>::kIsMap
     {
         return insert(T(key, value));
     }
-    bool find(const MapKey& key, MapValue& value) const
-        requires MapTraits<T>::kIsMap
+    bool find(const MapKey& key, MapValue& value) const requires MapTraits<T>::kIsMap
     {
         T probe(key);
         if (!find(probe)) {
@@ -65,15 +63,13 @@ public:
         value = probe.mValue;
         return true;
     }
-    bool remove(const MapKey& key)
-        requires MapTraits<T>::kIsMap
+    bool remove(const MapKey& key) requires MapTraits<T>::kIsMap
     {
         const T probe(key);
         remove(probe);
         return true;
     }
-    bool remove(const MapKey& key, MapValue& value)
-        requires MapTraits<T>::kIsMap
+    bool remove(const MapKey& key, MapValue& value) requires MapTraits<T>::kIsMap
     {
         T probe(key);
         if (remove(probe)) {
@@ -82,8 +78,7 @@ public:
         return true;
     }
     // Hands every value to the callback in key order until it answers false.
-    bool forEach(MapCallback callback, void* userData)
-        requires MapTraits<T>::kIsMap;
+    bool forEach(MapCallback callback, void* userData) requires MapTraits<T>::kIsMap;
 
 protected:
     // Hangs a detached subtree back in at the place its elements order to.
@@ -288,8 +283,7 @@ void BTree<T>::copySubtree(const Node* node)
         }
         *link = copy;
         ++mCount;
-        if (node->mNext != nullptr &&
-            !(pending.push(const_cast<Node*>(node->mNext)) && pending.push(&copy->mNext))) {
+        if (node->mNext != nullptr && !(pending.push(const_cast<Node*>(node->mNext)) && pending.push(&copy->mNext))) {
             return;
         }
         if (node->mPrev != nullptr) {
@@ -313,8 +307,7 @@ struct MapWalk {
 }  // namespace BTreeDetail
 
 template <class T>
-bool BTree<T>::forEach(MapCallback callback, void* userData)
-    requires MapTraits<T>::kIsMap
+bool BTree<T>::forEach(MapCallback callback, void* userData) requires MapTraits<T>::kIsMap
 {
     BTreeDetail::MapWalk<MapValue> walk{callback, userData};
     Iterator it(*this);

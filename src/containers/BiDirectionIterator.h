@@ -56,4 +56,3 @@ public:
         return c != nullptr && c->insertBefore(this->position(), value);
     }
 };
-

@@ -12,11 +12,9 @@ void indent()
         gFoundationLog << "   ";
 }
 
-} // namespace
+}  // namespace
 
-CallTrace::CallTrace() : CallTrace(0, "", true)
-{
-}
+CallTrace::CallTrace() : CallTrace(0, "", true) {}
 
 CallTrace::CallTrace(int32_t id, const char* text, bool endLine)
     : mId(id), mText(text != nullptr ? text : ""), mActive(true)
@@ -28,8 +26,7 @@ CallTrace::CallTrace(int32_t id, const char* text, bool endLine)
 void CallTrace::print(const char* extra, bool endLine) const
 {
     indent();
-    gFoundationLog << "Id = " << static_cast<long>(mId) << ", " << mText << " "
-           << (extra != nullptr ? extra : "");
+    gFoundationLog << "Id = " << static_cast<long>(mId) << ", " << mText << " " << (extra != nullptr ? extra : "");
     if (endLine)
         gFoundationLog << '\n';
 }

@@ -13,8 +13,8 @@
 
 template <class T>
 struct CountBlock {
-    T* mObject;          // Never null.
-    std::int32_t mCount; // Handles that refer to this block.
+    T* mObject;           // Never null.
+    std::int32_t mCount;  // Handles that refer to this block.
 };
 
 // Thrown as a plain char pointer, so that it is caught as char*, const char* or void*.

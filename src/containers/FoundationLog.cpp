@@ -24,7 +24,7 @@ void keep(const char* text)
     gPendingLength += length;
 }
 
-} // namespace
+}  // namespace
 
 constinit FoundationLog gFoundationLog;
 
@@ -65,13 +65,13 @@ FoundationLog& FoundationLog::operator<<(char c)
 }
 
 // The same formats as the diagnostic log's own operators.
-#define FOUNDATION_LOG_NUMBER(type, format)                  \
-    FoundationLog& FoundationLog::operator<<(type value)     \
-    {                                                        \
-        char text[40];                                       \
-        std::snprintf(text, sizeof text, format, value);     \
-        write(text);                                         \
-        return *this;                                        \
+#define FOUNDATION_LOG_NUMBER(type, format)                                                                            \
+    FoundationLog& FoundationLog::operator<<(type value)                                                               \
+    {                                                                                                                  \
+        char text[40];                                                                                                 \
+        std::snprintf(text, sizeof text, format, value);                                                               \
+        write(text);                                                                                                   \
+        return *this;                                                                                                  \
     }
 
 FOUNDATION_LOG_NUMBER(int, "%d")

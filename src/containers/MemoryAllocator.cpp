@@ -29,7 +29,7 @@ void logAllocationFailure(int failedLine)
     tReportingFailure = false;
 }
 
-} // namespace
+}  // namespace
 
 class MemoryAllocator::Guard {
 public:
@@ -79,9 +79,9 @@ MemoryAllocator::MemoryAllocator(void* area, std::uint32_t length, bool keep)
     auto runOffset = [bytes](std::uint32_t offset) {
         return offset == 0 || (offset % kBlockSize == 0 && offset >= 2 * kBlockSize && offset < bytes);
     };
-    bool valid = mHeader[1] == kBlockSize && mHeader[2] == mBlockCount && mHeader[3] < mBlockCount - 1
-                 && mHeader[5] > 0 && mHeader[5] < bytes && runOffset(mHeader[5]) && runOffset(mHeader[6])
-                 && runOffset(mHeader[7]);
+    bool valid = mHeader[1] == kBlockSize && mHeader[2] == mBlockCount && mHeader[3] < mBlockCount - 1 &&
+                 mHeader[5] > 0 && mHeader[5] < bytes && runOffset(mHeader[5]) && runOffset(mHeader[6]) &&
+                 runOffset(mHeader[7]);
     bool adopted = false;
     if (valid) {
         gFoundationLog << "MemoryAllocator: Previously managed memory found" << '\n';
@@ -103,7 +103,7 @@ MemoryAllocator::MemoryAllocator(void* area, std::uint32_t length, bool keep)
         writeHeader();
     }
     gFoundationLog << "MemoryAllocator: address = " << static_cast<unsigned long>(mBase)
-           << ", length = " << static_cast<unsigned long>(bytes) << '\n';
+                   << ", length = " << static_cast<unsigned long>(bytes) << '\n';
 }
 
 void MemoryAllocator::writeHeader()
@@ -474,19 +474,19 @@ void MemoryAllocator::report()
         }
     }
     gFoundationLog << "*** MemoryAllocator Report Start ***" << '\n';
-    gFoundationLog << "Memory Size = " << static_cast<unsigned long>(f.total) << ", Free Size = "
-           << static_cast<unsigned long>(f.free) << '\n';
+    gFoundationLog << "Memory Size = " << static_cast<unsigned long>(f.total)
+                   << ", Free Size = " << static_cast<unsigned long>(f.free) << '\n';
     if (f.total != 0)
         gFoundationLog << "Percent Free = " << double(f.free) * 100.0 / double(f.total) << '\n';
     gFoundationLog << "\\\\\\ Free List Start \\\\\\" << '\n';
     for (std::uint32_t i = 0; i < f.reported; ++i)
-        gFoundationLog << "Node Size = " << static_cast<unsigned long>(f.length[i]) * kBlockSize << ", count = "
-               << static_cast<unsigned long>(f.count[i]) << '\n';
+        gFoundationLog << "Node Size = " << static_cast<unsigned long>(f.length[i]) * kBlockSize
+                       << ", count = " << static_cast<unsigned long>(f.count[i]) << '\n';
     gFoundationLog << "Total Nodes = " << f.runs << ", Number of Lists = " << f.lengths << '\n';
     gFoundationLog << "\\\\\\ Free List End \\\\\\" << '\n';
     gFoundationLog << "/// Used List Start ///" << '\n';
-    gFoundationLog << "Total Nodes = " << static_cast<unsigned long>(f.allocations) << ", Number of Lists = "
-           << static_cast<int>(f.depth) << '\n';
+    gFoundationLog << "Total Nodes = " << static_cast<unsigned long>(f.allocations)
+                   << ", Number of Lists = " << static_cast<int>(f.depth) << '\n';
     gFoundationLog << "/// Used List End ///" << '\n';
     gFoundationLog << "*** MemoryAllocator Report End ***" << '\n';
 }

@@ -28,10 +28,10 @@ public:
     MemoryAllocator(const MemoryAllocator&) = delete;
     MemoryAllocator& operator=(const MemoryAllocator&) = delete;
 
-    void* allocate(std::size_t size);                  // Null for 0 bytes or when nothing fits.
-    bool free(void* address);                          // False, changing nothing, unless a live allocation.
-    void* reallocate(void* address, std::size_t size); // Null leaves the old allocation as it was.
-    void report();                                     // The heap's state as log lines.
+    void* allocate(std::size_t size);                   // Null for 0 bytes or when nothing fits.
+    bool free(void* address);                           // False, changing nothing, unless a live allocation.
+    void* reallocate(void* address, std::size_t size);  // Null leaves the old allocation as it was.
+    void report();                                      // The heap's state as log lines.
 
     std::uint32_t getTotalSize();
     std::uint32_t getFreeSize();
@@ -54,10 +54,7 @@ private:
 
     class Guard;
 
-    std::uint32_t* block(std::uint32_t offset) const
-    {
-        return reinterpret_cast<std::uint32_t*>(mBase + offset);
-    }
+    std::uint32_t* block(std::uint32_t offset) const { return reinterpret_cast<std::uint32_t*>(mBase + offset); }
     std::uint32_t offsetOf(const void* p) const
     {
         return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p) - mBase);
@@ -80,10 +77,10 @@ private:
     void writeHeader();
     void setUpFresh(std::uint32_t start, std::uint32_t blocks);
 
-    std::uint32_t mFreeHead = kNil;   // Smallest free length's representative.
+    std::uint32_t mFreeHead = kNil;  // Smallest free length's representative.
     std::uint32_t mTrieRoot = kNil;
-    std::uint32_t mFirstRun = kNil;   // Keep mode only.
-    std::uint32_t* mHeader = nullptr; // Keep mode only.
+    std::uint32_t mFirstRun = kNil;    // Keep mode only.
+    std::uint32_t* mHeader = nullptr;  // Keep mode only.
     std::uintptr_t mBase = 0;
     std::uintptr_t mEnd = 0;
     std::uint32_t mBlockSize = kBlockSize;

@@ -26,50 +26,35 @@ void put32(uint8_t* p, uint32_t v)
 
 uint32_t get32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
 }
 
-void logLine(const char* text)
-{
-    gFoundationLog << text << '\n';
-}
+void logLine(const char* text) { gFoundationLog << text << '\n'; }
 
-void logHex(const char* format, uint32_t value)
-{
-    gFoundationLog.printf(format, static_cast<unsigned>(value));
-}
+void logHex(const char* format, uint32_t value) { gFoundationLog.printf(format, static_cast<unsigned>(value)); }
 
-} // namespace
+}  // namespace
 
 void MemoryManager::setImageAddress(uint32_t address)
 {
     gMemoryManagerAddress = address == 0 ? kDefaultImageAddress : (address & ~3u);
 }
 
-uint32_t MemoryManager::imageAddress()
-{
-    return gMemoryManagerAddress;
-}
+uint32_t MemoryManager::imageAddress() { return gMemoryManagerAddress; }
 
-void MemoryManager::logLineNumber(const char* text, long line)
-{
-    gFoundationLog << text << line << '\n';
-}
+void MemoryManager::logLineNumber(const char* text, long line) { gFoundationLog << text << line << '\n'; }
 
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-MemoryManager::MemoryManager(void* image, uint32_t length, uint32_t blockSize, bool markers,
-                             bool startAfresh, bool backup)
+MemoryManager::MemoryManager(void* image, uint32_t length, uint32_t blockSize, bool markers, bool startAfresh,
+                             bool backup)
 {
     construct(image, length, blockSize, markers, startAfresh, backup);
 }
 
-MemoryManager::MemoryManager()
-{
-    logLineNumber("Memory Manager Error: Invalid Operation on line ", __LINE__);
-}
+MemoryManager::MemoryManager() { logLineNumber("Memory Manager Error: Invalid Operation on line ", __LINE__); }
 
 MemoryManager::MemoryManager(const MemoryManager&)
 {
@@ -116,14 +101,14 @@ void MemoryManager::clearFields()
     mChangeDepth = 0;
 }
 
-void MemoryManager::construct(void* image, uint32_t length, uint32_t blockSize, bool markers,
-                              bool startAfresh, bool backup)
+void MemoryManager::construct(void* image, uint32_t length, uint32_t blockSize, bool markers, bool startAfresh,
+                              bool backup)
 {
     clearFields();
     uint32_t address = gMemoryManagerAddress;
     gFoundationLog << "MemoryManager constructor: memAddr = " << static_cast<unsigned long>(address)
-           << ", length = " << static_cast<unsigned long>(length)
-           << ", blockSize = " << static_cast<unsigned long>(blockSize) << '\n';
+                   << ", length = " << static_cast<unsigned long>(length)
+                   << ", blockSize = " << static_cast<unsigned long>(blockSize) << '\n';
 
     // The whole image must fit the 32-bit address space it is placed in.
     if (image == nullptr || length <= 4 || length - 4 > kMaxRegion ||
@@ -258,7 +243,7 @@ void MemoryManager::relocate(uint32_t imageAddress, uint32_t regionSize)
     if (!hasRegion())
         return;
     uint32_t old = get32(mImage);
-    uint32_t delta = imageAddress - old;   // modulo 2^32, as the stored addresses are
+    uint32_t delta = imageAddress - old;  // modulo 2^32, as the stored addresses are
     uint32_t end = mRegionStart + (regionSize < mRegionSize ? regionSize : mRegionSize);
     beginChange();
     put32(mImage, imageAddress);
@@ -279,10 +264,7 @@ void MemoryManager::relocate(uint32_t imageAddress, uint32_t regionSize)
 // ---------------------------------------------------------------------------------------------
 // Words, links and the marker protocol
 
-uint32_t MemoryManager::read32(uint32_t offset) const
-{
-    return get32(mImage + offset);
-}
+uint32_t MemoryManager::read32(uint32_t offset) const { return get32(mImage + offset); }
 
 bool MemoryManager::headerFits(uint32_t fragment) const
 {
@@ -309,10 +291,7 @@ uint32_t MemoryManager::payloadToOffset(const void* payload) const
     return headerFits(offset) ? offset : 0;
 }
 
-void* MemoryManager::payloadPointer(uint32_t offset) const
-{
-    return mImage + offset + kHeaderSize;
-}
+void* MemoryManager::payloadPointer(uint32_t offset) const { return mImage + offset + kHeaderSize; }
 
 uint32_t MemoryManager::nextPhysical(uint32_t fragment) const
 {
@@ -412,9 +391,8 @@ uint32_t MemoryManager::roundUp(uint32_t size) const
 void* MemoryManager::allocateFragment(uint32_t size, uint32_t alignment, uint32_t& granted)
 {
     granted = 0;
-    uint64_t need = mBlockSize == 0 ? 0
-                                    : (static_cast<uint64_t>(size) + mBlockSize - 1) / mBlockSize *
-                                              mBlockSize + kHeaderSize;
+    uint64_t need =
+        mBlockSize == 0 ? 0 : (static_cast<uint64_t>(size) + mBlockSize - 1) / mBlockSize * mBlockSize + kHeaderSize;
     if (!hasRegion() || mBlockSize == 0 || need > mRegionSize) {
         logLineNumber(kOutOfMemory, __LINE__);
         return nullptr;
@@ -615,8 +593,7 @@ bool MemoryManager::free(void* payload)
     uint32_t released = 0;
     bool ok = freeFragment(payload, released);
     if (mStatsLevel >= 2) {
-        logHex(ok ? "\nSuccessfully freed memory location 0x%.8X"
-                  : "\nRequest to free memory location 0x%.8X failed",
+        logHex(ok ? "\nSuccessfully freed memory location 0x%.8X" : "\nRequest to free memory location 0x%.8X failed",
                payloadToOffset(payload) != 0 ? addressOf(payloadToOffset(payload)) + kHeaderSize : 0);
         dumpTable();
     }
@@ -679,10 +656,8 @@ bool MemoryManager::writeData(void* destination, const void* source, uint32_t le
 {
     uintptr_t d = reinterpret_cast<uintptr_t>(destination);
     uintptr_t base = reinterpret_cast<uintptr_t>(mImage);
-    if (!hasRegion() || d < base + mRegionStart || d - base > regionEnd() ||
-        length > regionEnd() - (d - base)) {
-        logLineNumber("Memory Manager Error: Attempt to copy to memory not currently being managed ",
-                      __LINE__);
+    if (!hasRegion() || d < base + mRegionStart || d - base > regionEnd() || length > regionEnd() - (d - base)) {
+        logLineNumber("Memory Manager Error: Attempt to copy to memory not currently being managed ", __LINE__);
         return false;
     }
     if (length == 0)
@@ -761,45 +736,21 @@ uint32_t MemoryManager::getFreeBytes() const
     return total / mBlockSize * mBlockSize;
 }
 
-uint32_t MemoryManager::getLargestFree() const
-{
-    return freeFigures().largest / mBlockSize * mBlockSize;
-}
+uint32_t MemoryManager::getLargestFree() const { return freeFigures().largest / mBlockSize * mBlockSize; }
 
-uint32_t MemoryManager::getFreeFragmentCount() const
-{
-    return freeFigures().count;
-}
+uint32_t MemoryManager::getFreeFragmentCount() const { return freeFigures().count; }
 
-uint32_t MemoryManager::getUsedBytes() const
-{
-    return chainFigures().usedBytes;
-}
+uint32_t MemoryManager::getUsedBytes() const { return chainFigures().usedBytes; }
 
-uint32_t MemoryManager::getFragmentCount() const
-{
-    return chainFigures().fragments;
-}
+uint32_t MemoryManager::getFragmentCount() const { return chainFigures().fragments; }
 
-uint32_t MemoryManager::getUsedFragmentCount() const
-{
-    return chainFigures().usedFragments;
-}
+uint32_t MemoryManager::getUsedFragmentCount() const { return chainFigures().usedFragments; }
 
-uint32_t MemoryManager::getTableSize() const
-{
-    return getFragmentCount() * kHeaderSize;
-}
+uint32_t MemoryManager::getTableSize() const { return getFragmentCount() * kHeaderSize; }
 
-uint32_t MemoryManager::getFreeBlockCount() const
-{
-    return getFreeBytes() / mBlockSize;
-}
+uint32_t MemoryManager::getFreeBlockCount() const { return getFreeBytes() / mBlockSize; }
 
-uint32_t MemoryManager::getUsedBlockCount() const
-{
-    return getUsedBytes() / mBlockSize;
-}
+uint32_t MemoryManager::getUsedBlockCount() const { return getUsedBytes() / mBlockSize; }
 
 double MemoryManager::getConsumedPercent() const
 {
@@ -828,8 +779,7 @@ uint32_t MemoryManager::getUsedEnd() const
         }
         if (sizeOf(f) < kHeaderSize)
             break;
-        uint32_t candidate = isInUse(f) ? addressOf(f) + sizeOf(f) + kHeaderSize
-                                        : addressOf(f) + kHeaderSize;
+        uint32_t candidate = isInUse(f) ? addressOf(f) + sizeOf(f) + kHeaderSize : addressOf(f) + kHeaderSize;
         if (candidate > end)
             end = candidate;
     }
@@ -894,8 +844,8 @@ bool MemoryManager::checkIntegrity() const
         ok = false;
     }
     if (sum != mRegionSize) {
-        gFoundationLog << "Memory Manager Error: Memory length is " << static_cast<unsigned long>(sum)
-               << ", not " << static_cast<unsigned long>(mRegionSize) << '\n';
+        gFoundationLog << "Memory Manager Error: Memory length is " << static_cast<unsigned long>(sum) << ", not "
+                       << static_cast<unsigned long>(mRegionSize) << '\n';
         return false;
     }
     return ok;
@@ -914,8 +864,8 @@ void MemoryManager::dumpTable() const
             if (sizeOf(f) < kHeaderSize)
                 break;
             char line[64];
-            std::snprintf(line, sizeof line, "0x%.8X\t0x%.8X\t0x%.8X%s", addressOf(f),
-                          sizeOf(f) - kHeaderSize, read32(f + 4), isInUse(f) ? "" : "\tYes");
+            std::snprintf(line, sizeof line, "0x%.8X\t0x%.8X\t0x%.8X%s", addressOf(f), sizeOf(f) - kHeaderSize,
+                          read32(f + 4), isInUse(f) ? "" : "\tYes");
             logLine(line);
         }
     }

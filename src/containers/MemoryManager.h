@@ -30,8 +30,7 @@ public:
     static constexpr uint32_t kMaxRegion = 0x0FFFFFFF;
     static constexpr uint32_t kDefaultImageAddress = 0x10000000;
 
-    MemoryManager(void* image, uint32_t length, uint32_t blockSize, bool markers, bool startAfresh,
-                  bool backup);
+    MemoryManager(void* image, uint32_t length, uint32_t blockSize, bool markers, bool startAfresh, bool backup);
     // Not meant to be used: they leave a manager without a region and say so in the log.
     MemoryManager();
     MemoryManager(const MemoryManager& other);
@@ -84,8 +83,7 @@ public:
     bool freeFragment(void* payload, uint32_t& released);
 
 private:
-    void construct(void* image, uint32_t length, uint32_t blockSize, bool markers, bool startAfresh,
-                   bool backup);
+    void construct(void* image, uint32_t length, uint32_t blockSize, bool markers, bool startAfresh, bool backup);
     void clearFields();
     bool adopt();
     void setUpAfresh();
@@ -139,12 +137,12 @@ private:
     uint8_t* mImage = nullptr;
     uint32_t mImageLength = 0;
     uint32_t mImageAddress = 0;
-    uint32_t mMainMarker = 0;      // image offset, 0 without markers
-    uint32_t mBackupMarker = 0;    // image offset, 0 without a backup half
+    uint32_t mMainMarker = 0;    // image offset, 0 without markers
+    uint32_t mBackupMarker = 0;  // image offset, 0 without a backup half
     uint32_t mRegionSize = 0;
     uint32_t mBlockSize = kHeaderSize;
-    uint32_t mRegionStart = 0;     // image offset of the main region
-    uint32_t mFreeHead = 0;        // image offset of the lowest free fragment, 0 for none
+    uint32_t mRegionStart = 0;  // image offset of the main region
+    uint32_t mFreeHead = 0;     // image offset of the lowest free fragment, 0 for none
     int32_t mStatsLevel = 0;
     uint32_t mAllocationCount = 0;
     uint32_t mFreeCount = 0;

@@ -4,10 +4,7 @@
 
 namespace {
 
-const char* orEmpty(const char* text)
-{
-    return text != nullptr ? text : "";
-}
+const char* orEmpty(const char* text) { return text != nullptr ? text : ""; }
 
 }  // namespace
 
@@ -21,16 +18,12 @@ const char* NameKey::duplicate(const char* text)
     return copy;
 }
 
-NameKey::NameKey(const char* text, bool owned)
-    : mText(owned && text != nullptr ? duplicate(text) : text), mOwned(owned)
-{
-}
+NameKey::NameKey(const char* text, bool owned) : mText(owned && text != nullptr ? duplicate(text) : text), mOwned(owned)
+{}
 
 NameKey::NameKey(const NameKey& other)
-    : mText(other.mOwned && other.mText != nullptr ? duplicate(other.mText) : other.mText),
-      mOwned(other.mOwned)
-{
-}
+    : mText(other.mOwned && other.mText != nullptr ? duplicate(other.mText) : other.mText), mOwned(other.mOwned)
+{}
 
 NameKey& NameKey::operator=(const NameKey& other)
 {
@@ -54,10 +47,7 @@ NameKey::~NameKey()
     mText = nullptr;
 }
 
-bool NameKey::operator==(const NameKey& other) const
-{
-    return std::strcmp(orEmpty(mText), orEmpty(other.mText)) == 0;
-}
+bool NameKey::operator==(const NameKey& other) const { return std::strcmp(orEmpty(mText), orEmpty(other.mText)) == 0; }
 
 bool NameKey::operator<(const NameKey& other) const
 {

@@ -8,15 +8,9 @@
 Array<StopWatchLap> StopWatch::mLaps;
 StopWatch::TickSource StopWatch::mTickSource = &StopWatch::defaultTick;
 
-StopWatchLap::StopWatchLap(const char* name, uint32_t tick) : mTick(tick)
-{
-    setName(name);
-}
+StopWatchLap::StopWatchLap(const char* name, uint32_t tick) : mTick(tick) { setName(name); }
 
-StopWatchLap::StopWatchLap(const StopWatchLap& other) : mTick(other.mTick)
-{
-    setName(other.mName);
-}
+StopWatchLap::StopWatchLap(const StopWatchLap& other) : mTick(other.mTick) { setName(other.mName); }
 
 StopWatchLap& StopWatchLap::operator=(const StopWatchLap& other)
 {
@@ -27,10 +21,7 @@ StopWatchLap& StopWatchLap::operator=(const StopWatchLap& other)
     return *this;
 }
 
-StopWatchLap::~StopWatchLap()
-{
-    delete[] mName;
-}
+StopWatchLap::~StopWatchLap() { delete[] mName; }
 
 void StopWatchLap::setName(const char* name)
 {
@@ -52,15 +43,9 @@ uint32_t StopWatch::defaultTick()
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-void StopWatch::setTickSource(TickSource source)
-{
-    mTickSource = source != nullptr ? source : &StopWatch::defaultTick;
-}
+void StopWatch::setTickSource(TickSource source) { mTickSource = source != nullptr ? source : &StopWatch::defaultTick; }
 
-void StopWatch::takeLap(const char* name)
-{
-    mLaps.append(StopWatchLap(name, mTickSource()));
-}
+void StopWatch::takeLap(const char* name) { mLaps.append(StopWatchLap(name, mTickSource())); }
 
 void StopWatch::start(const char* name)
 {
@@ -68,10 +53,7 @@ void StopWatch::start(const char* name)
     takeLap(name != nullptr ? name : "Start");
 }
 
-void StopWatch::lap(const char* name)
-{
-    takeLap(name);
-}
+void StopWatch::lap(const char* name) { takeLap(name); }
 
 void StopWatch::report(const char* name)
 {
@@ -89,8 +71,7 @@ void StopWatch::report(const char* name)
                 mLaps.get(i, current);
                 uint32_t interval = current.getTick() - before.getTick();
                 if (current.getName() != nullptr)
-                    gFoundationLog << ">> " << current.getName() << " = " << interval * 100.0 / total << "%"
-                           << '\n';
+                    gFoundationLog << ">> " << current.getName() << " = " << interval * 100.0 / total << "%" << '\n';
                 before = current;
             }
         }

@@ -83,7 +83,7 @@ void watchMotion(const int32_t counts[4], bool withBaseline)
     }
 }
 
-} // namespace
+}  // namespace
 
 void serviceAxisMotion()
 {

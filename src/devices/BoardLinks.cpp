@@ -67,7 +67,7 @@ void BoardLinks::pollEmbeddedBoard() { logNotConnected("BoardLinks::pollEmbedded
 namespace {
 BoardLinks gDefaultLinks;
 BoardLinks* gLinks = &gDefaultLinks;
-} // namespace
+}  // namespace
 
 BoardLinks& boardLinks() { return *gLinks; }
 

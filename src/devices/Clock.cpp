@@ -3,7 +3,7 @@
 namespace {
 ClockRegisterReader gReader = nullptr;
 ClockRegisterWriter gWriter = nullptr;
-} // namespace
+}  // namespace
 
 void setClockChip(ClockRegisterReader reader, ClockRegisterWriter writer)
 {

@@ -65,7 +65,7 @@ bool chooseBoard()
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool initializeHardware()
 {

@@ -20,8 +20,8 @@ struct BoardInfo {
     String serialNumber;
     String memory;
     String description;
-    String signalType[4];  // X, Y, Z, Q
-    uint32_t revision = 0; // high four bits the board class, low four bits the revision
+    String signalType[4];   // X, Y, Z, Q
+    uint32_t revision = 0;  // high four bits the board class, low four bits the revision
 };
 
 extern BoardInfo gBoardInfo;

@@ -110,7 +110,7 @@ void DeviceLinks::closeMainWindow()
 namespace {
 DeviceLinks gDefaultLinks;
 DeviceLinks* gLinks = &gDefaultLinks;
-} // namespace
+}  // namespace
 
 DeviceLinks& deviceLinks() { return *gLinks; }
 

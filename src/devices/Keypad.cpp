@@ -29,11 +29,12 @@ const KeySetting kKeySettings[KeypadDevice::kInputCount] = {
     {"KeyFunction3", 2},
 };
 
-} // namespace
+}  // namespace
 
 int32_t KeypadManager::addHandler(int32_t key, KeypadCallback callback, void* userData, bool everyKey)
 {
-    _KEYPAD_HANDLER_STRUCT* record = new (std::nothrow) _KEYPAD_HANDLER_STRUCT{everyKey ? kKeyAny : key, 0, callback, userData};
+    _KEYPAD_HANDLER_STRUCT* record =
+        new (std::nothrow) _KEYPAD_HANDLER_STRUCT{everyKey ? kKeyAny : key, 0, callback, userData};
     if (record == nullptr)
         return 0;
     CountPtr<_KEYPAD_HANDLER_STRUCT> handle(record);

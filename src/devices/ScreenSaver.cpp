@@ -11,7 +11,6 @@
 #include "misc/LampSettings.h"
 #include "misc/TimerCmdList.h"
 
-
 ScreenSaver* gScreenSaver = nullptr;
 
 namespace {
@@ -30,7 +29,7 @@ int randomValue()
 
 uint8_t colorValue() { return static_cast<uint8_t>(double(randomValue()) * 255.0 / 32767.0); }
 
-} // namespace
+}  // namespace
 
 ScreenSaver::~ScreenSaver()
 {
@@ -103,7 +102,8 @@ void RandomBoxScreenSaver::newPattern()
 {
     mMaxWidth = static_cast<uint16_t>(randomValue() / 41);
     mMaxHeight = static_cast<uint16_t>(randomValue() / 55);
-    mBoxesPerPattern = static_cast<uint16_t>(randomValue() / ((mMaxWidth + mMaxHeight + 1) / 2 > 0 ? (mMaxWidth + mMaxHeight + 1) / 2 : 1));
+    mBoxesPerPattern = static_cast<uint16_t>(
+        randomValue() / ((mMaxWidth + mMaxHeight + 1) / 2 > 0 ? (mMaxWidth + mMaxHeight + 1) / 2 : 1));
     mBlueLimit = colorValue();
     mRedLimit = colorValue();
     mGreenLimit = colorValue();

@@ -15,7 +15,7 @@ enum Note { C = 0, D = 2, E = 4, F = 5, A = 9 };
 
 int32_t volumeSetting() { return gSetupSettings.isValid() ? gSetupSettings->getVolume() : 0; }
 
-} // namespace
+}  // namespace
 
 void HostBeeper::beep(uint32_t hertz, uint32_t milliseconds, int32_t level)
 {

@@ -19,7 +19,7 @@ int32_t readLe32(const uint8_t* p)
     return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
-} // namespace
+}  // namespace
 
 TsManager::TsManager()
 {
@@ -30,12 +30,10 @@ TsManager::TsManager()
         std::memset(mGrid, 0, kGridBytes);
 }
 
-TsManager::~TsManager()
-{
-    delete[] mGrid;
-}
+TsManager::~TsManager() { delete[] mGrid; }
 
-int32_t TsManager::addHandler(int32_t left, int32_t right, int32_t top, int32_t bottom, TouchCallback callback, void* userData)
+int32_t TsManager::addHandler(int32_t left, int32_t right, int32_t top, int32_t bottom, TouchCallback callback,
+                              void* userData)
 {
     _TS_HANDLER_STRUCT* record = new (std::nothrow) _TS_HANDLER_STRUCT{left, right, top, bottom, 0, callback, userData};
     if (record == nullptr)
@@ -252,7 +250,8 @@ bool setTouchPressure(int32_t value) { return gTouchScreenDevice != nullptr && g
 
 bool isTouchDown() { return gTouchScreenDevice != nullptr && gTouchScreenDevice->isDown(); }
 
-int32_t registerTouchHandler(int32_t left, int32_t right, int32_t top, int32_t bottom, TouchCallback callback, void* userData)
+int32_t registerTouchHandler(int32_t left, int32_t right, int32_t top, int32_t bottom, TouchCallback callback,
+                             void* userData)
 {
     return gTsManager != nullptr ? gTsManager->addHandler(left, right, top, bottom, callback, userData) : 0;
 }

@@ -52,7 +52,8 @@ public:
     TsManager(const TsManager&) = delete;
     TsManager& operator=(const TsManager&) = delete;
 
-    int32_t addHandler(int32_t left, int32_t right, int32_t top, int32_t bottom, TouchCallback callback, void* userData);
+    int32_t addHandler(int32_t left, int32_t right, int32_t top, int32_t bottom, TouchCallback callback,
+                       void* userData);
     void removeHandler(int32_t id);
     void touchDown(const TouchSample& sample);
     void touchDrag(const TouchSample& sample);
@@ -115,7 +116,8 @@ extern TouchScreenDevice* gTouchScreenDevice;
 
 bool setTouchPressure(int32_t value);
 bool isTouchDown();
-int32_t registerTouchHandler(int32_t left, int32_t right, int32_t top, int32_t bottom, TouchCallback callback, void* userData);
+int32_t registerTouchHandler(int32_t left, int32_t right, int32_t top, int32_t bottom, TouchCallback callback,
+                             void* userData);
 void unregisterTouchHandler(int32_t id);
 void setTouchOffsets(const uint8_t* grid, int32_t rowsLess2, int32_t colsLess2);
 void showTouchCursor(bool on);

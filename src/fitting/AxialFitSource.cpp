@@ -91,10 +91,7 @@ AxialExtent::AxialExtent(const double (&axisPoint)[3], const double (&axisIn)[3]
     v3::addScaled(f0, axisPoint, -v3::dot(axisPoint, axis), axis);
 }
 
-void AxialExtent::foot(const double (&p)[3], double (&out)[3]) const
-{
-    v3::addScaled(out, f0, v3::dot(p, axis), axis);
-}
+void AxialExtent::foot(const double (&p)[3], double (&out)[3]) const { v3::addScaled(out, f0, v3::dot(p, axis), axis); }
 
 void AxialExtent::add(const double (&p)[3], double (&foot)[3], double (&start)[3], double (&end)[3])
 {

@@ -71,7 +71,7 @@ bool planeNormal(const double (*q)[3], int32_t n, double (&normal)[3])
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool AxialNormalCandidate(const double* xyz, int32_t n, AxialStart& out)
 {

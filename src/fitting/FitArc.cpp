@@ -116,8 +116,7 @@ static int32_t fitArcInSpace(MathArc& result, const Projection& projection, cons
     return kFitOk;
 }
 
-static int32_t fitArcInPlane(const Projection& projection, const CountPtr<ProbedPointList>& points,
-                             CircleFitInfo& info)
+static int32_t fitArcInPlane(const Projection& projection, const CountPtr<ProbedPointList>& points, CircleFitInfo& info)
 {
     if (points->allRadiiZero()) {
         logLine("FitArc FitCircle2D_ZRP");

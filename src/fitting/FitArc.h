@@ -23,8 +23,7 @@ class ArcFitEngine : public FitEngine3<V> {
 public:
     ArcFitEngine(const CountPtr<ProbedPointList>& points, const Projection& projection)
         : FitEngine3<V>(points, projection)
-    {
-    }
+    {}
     int32_t fitArc(CircleFitInfo& info)
     {
         int32_t status = V::fit(info);

@@ -23,15 +23,9 @@ BestFormFitDataEngineTix::BestFormFitDataEngineTix(const Projection& projection,
     mPoints->bindIterator(mIterator);
 }
 
-void BestFormFitDataEngineTix::reset()
-{
-    mIterator.first();
-}
+void BestFormFitDataEngineTix::reset() { mIterator.first(); }
 
-int32_t BestFormFitDataEngineTix::count()
-{
-    return mPoints->count();
-}
+int32_t BestFormFitDataEngineTix::count() { return mPoints->count(); }
 
 bool BestFormFitDataEngineTix::nextProbedPoint(double (&x)[2], double (&p)[2], double& radius)
 {

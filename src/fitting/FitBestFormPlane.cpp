@@ -17,10 +17,7 @@ BestFormPlaneDataEngineTix::BestFormPlaneDataEngineTix(const CountPtr<ProbedPoin
     mPoints->bindIterator(mIterator);
 }
 
-void BestFormPlaneDataEngineTix::reset()
-{
-    mIterator.first();
-}
+void BestFormPlaneDataEngineTix::reset() { mIterator.first(); }
 
 void BestFormPlaneDataEngineTix::axisIndices(int32_t& first, int32_t& second, int32_t& normal)
 {

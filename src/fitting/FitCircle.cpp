@@ -17,10 +17,7 @@
 #include "module/OtLog.h"
 
 // hypot guards against overflow the fits cannot meet, at several times the cost.
-static inline double planeLength(double a, double b)
-{
-    return std::sqrt(a * a + b * b);
-}
+static inline double planeLength(double a, double b) { return std::sqrt(a * a + b * b); }
 #include "posvec/Error.h"
 
 static double planeDistance(const double (&a)[2], const double (&b)[2])
@@ -79,7 +76,7 @@ bool FitCircleBase2D::startEstimate(CircleFitInfo& info)
         FitSample first;
         if (n < 2 || !sampleAt(0, first))
             return false;
-        auto at = [xyz](int32_t k, double (&x)[2]) {
+        auto at = [xyz](int32_t k, double(&x)[2]) {
             x[0] = xyz[3 * k];
             x[1] = xyz[3 * k + 1];
         };
@@ -514,8 +511,7 @@ int32_t FitCircle2D_MRP::fit(CircleFitInfo& info)
 
 // ---- three points in space ---------------------------------------------------------------
 
-static bool circleThrough3(const double (&p1)[3], const double (&p2)[3], const double (&p3)[3],
-                           CircleFitInfo& info)
+static bool circleThrough3(const double (&p1)[3], const double (&p2)[3], const double (&p3)[3], CircleFitInfo& info)
 {
     double a[3], b[3];
     for (int i = 0; i < 3; ++i) {
@@ -589,8 +585,8 @@ void CircleToWorld(CircleFitInfo& info, int32_t code)
     info.normal[2] = code == Projection::kXY ? 1.0 : 0.0;
 }
 
-static int32_t fitInPlane(const CountPtr<ProbedPointList>& fitted, ProbedPointList& flags,
-                          const Projection& projection, CircleFitInfo& info)
+static int32_t fitInPlane(const CountPtr<ProbedPointList>& fitted, ProbedPointList& flags, const Projection& projection,
+                          CircleFitInfo& info)
 {
     if (flags.allRadiiZero()) {
         logLine("FitCircle FitCircle2D_ZRP");
@@ -686,7 +682,7 @@ double* positionsOf(ProbedPointList& list, int32_t& n)
     return xyz;
 }
 
-} // namespace
+}  // namespace
 
 // The plane of all the points, the circle in it, then the circle in space nearest to the points.
 static int32_t fitInPlaneOfAllPoints(const Projection& projection, MathCircle& result,
@@ -874,6 +870,7 @@ void CheckCircleReference(const MathCircle& result, const String& dataSetName)
     double d = (c - PosVec(center[0], center[1], center[2])).length();
     double dv = std::fabs(n.x() - normal[0]) + std::fabs(n.y() - normal[1]) + std::fabs(n.z() - normal[2]);
     double dr = std::fabs(2.0 * r - diameter);
-    gOtLog << "***** " << " d=" << d << " dv=" << dv << " dr=" << dr << '\n';
+    gOtLog << "***** "
+           << " d=" << d << " dv=" << dv << " dr=" << dr << '\n';
     logFiltrationDifference(result, filtration);
 }

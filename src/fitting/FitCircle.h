@@ -27,8 +27,8 @@ public:
     int32_t orientation() const { return mOrientation; }
     bool pointAt(int32_t index, double (&x)[2]);
     // The three-point circle of the plane; false for collinear points.
-    static bool circleThrough(const double (&p1)[2], const double (&p2)[2], const double (&p3)[2],
-                              double (&center)[2], double& radius);
+    static bool circleThrough(const double (&p1)[2], const double (&p2)[2], const double (&p3)[2], double (&center)[2],
+                              double& radius);
 
 protected:
     virtual bool nextEstimatePoint(double (&x)[2]) = 0;

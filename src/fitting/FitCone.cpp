@@ -4,9 +4,9 @@
 
 #include "fitting/DampedSolve.h"
 #include "fitting/FitByTipRadii.h"
-#include "fitting/FitSettings.h"
 #include "fitting/FitMath.h"
 #include "fitting/FitReference.h"
+#include "fitting/FitSettings.h"
 #include "fitting/Vec3Math.h"
 #include "geometry/MathCone.h"
 #include "geometry/ProbedPointList.h"
@@ -58,12 +58,9 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-bool halfAngleInRange(double theta)
-{
-    return !(theta < 1e-12 || theta > kPi / 2.0 - kPi / 180.0);
-}
+bool halfAngleInRange(double theta) { return !(theta < 1e-12 || theta > kPi / 2.0 - kPi / 180.0); }
 
-} // namespace
+}  // namespace
 
 bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)[6][6], double (&g)[6], double& ss)
 {
@@ -90,7 +87,7 @@ bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)
     double lm[6][6] = {};
     double lg[6] = {};
     double ls = 0.0;
-    auto add = [&](const double* p, double (&am)[6][6], double (&ag)[6], double& as) {
+    auto add = [&](const double* p, double(&am)[6][6], double(&ag)[6], double& as) {
         double v[3] = {p[0] - apex[0], p[1] - apex[1], p[2] - apex[2]};
         double a = v[0] * u[0] + v[1] * u[1] + v[2] * u[2];
         // Across the axis from the perpendicular itself: |v|^2 - a^2 would cancel far from the apex.
@@ -170,7 +167,7 @@ struct ConeModel {
     }
 };
 
-} // namespace
+}  // namespace
 
 bool FitConeBase3D::iterate(double (&apex)[3], double (&u)[3], double& theta, double tolerance, int32_t maxSteps)
 {
@@ -231,7 +228,7 @@ double coneResidual(const AxialExtent& extent, const ConeFitInfo& info, const do
     return (v3::length(radial) - v3::length(along) * tanTheta) * cosTheta;
 }
 
-} // namespace
+}  // namespace
 
 void FitConeBase3D::residualPass(ConeFitInfo& info)
 {
@@ -297,10 +294,7 @@ void FitConeBase3D::startChosen(const double (&apex)[3], const double (&axis)[3]
 }
 
 // The combined pass already took the extent of the points in use.
-int32_t FitConeBase3D::fit(ConeFitInfo& info)
-{
-    return fitAlongAxis(*this, info, info.apex, info.halfAngle, false);
-}
+int32_t FitConeBase3D::fit(ConeFitInfo& info) { return fitAlongAxis(*this, info, info.apex, info.halfAngle, false); }
 
 // ---- variants ----------------------------------------------------------------------------
 
@@ -313,8 +307,8 @@ bool FitCone3D_ZRP::nextFitPoint(double (&p)[3], const double (&apex)[3], const 
     return nextPosition(p, index);
 }
 
-bool FitCone3D_ZRP::nextResidualPoint(double (&p)[3], int32_t& index, const double (&apex)[3],
-                                      const double (&axis)[3], double tanTheta)
+bool FitCone3D_ZRP::nextResidualPoint(double (&p)[3], int32_t& index, const double (&apex)[3], const double (&axis)[3],
+                                      double tanTheta)
 {
     (void)apex;
     (void)axis;
@@ -383,8 +377,8 @@ bool FitCone3D_MRP::nextFitPoint(double (&p)[3], const double (&apex)[3], const 
     return true;
 }
 
-bool FitCone3D_MRP::nextResidualPoint(double (&p)[3], int32_t& index, const double (&apex)[3],
-                                      const double (&axis)[3], double tanTheta)
+bool FitCone3D_MRP::nextResidualPoint(double (&p)[3], int32_t& index, const double (&apex)[3], const double (&axis)[3],
+                                      double tanTheta)
 {
     FitSample s;
     if (!nextSample(s, index))
@@ -430,10 +424,7 @@ void GetFitConeInfo(ProbedPointList& points, FitInfo& info)
     GetFitInfoOptions(points.count(), FitSettings::minLevelPoints(), "GetFitConeInfo disabling filtration: ", info);
 }
 
-static PosVec toPos(const double (&p)[3])
-{
-    return PosVec(p[0], p[1], p[2]);
-}
+static PosVec toPos(const double (&p)[3]) { return PosVec(p[0], p[1], p[2]); }
 
 static const TipVariantTexts kConeTexts = {"FitCone F3D_ZRP", "FitCone F3D_SRP", "FitCone F3D_MRP"};
 

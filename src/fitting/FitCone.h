@@ -116,4 +116,3 @@ struct ConeReference {
 };
 bool readConeReference(const String& dataSetName, ConeReference& out);
 void compareConeWithReference(const MathCone& result, const ConeReference& reference);
-

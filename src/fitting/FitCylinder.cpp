@@ -4,9 +4,9 @@
 
 #include "fitting/DampedSolve.h"
 #include "fitting/FitByTipRadii.h"
-#include "fitting/FitSettings.h"
 #include "fitting/FitMath.h"
 #include "fitting/FitReference.h"
+#include "fitting/FitSettings.h"
 #include "fitting/Vec3Math.h"
 #include "geometry/MathCylinder.h"
 #include "geometry/ProbedPointList.h"
@@ -44,8 +44,7 @@ int32_t FitCylinderBase3D::startEstimate(double (&axisPoint)[3], double (&axis)[
     return kFitOk;
 }
 
-bool FitCylinderBase3D::normalPass(const Frame& f, const double (&x)[5], double (&m)[5][5], double (&g)[5],
-                                   double& ss)
+bool FitCylinderBase3D::normalPass(const Frame& f, const double (&x)[5], double (&m)[5][5], double (&g)[5], double& ss)
 {
     const int32_t r = f.r, i = f.i, j = f.j;
     double u[3], o[3];
@@ -70,7 +69,7 @@ bool FitCylinderBase3D::normalPass(const Frame& f, const double (&x)[5], double 
     double lm[5][5] = {};
     double lg[5] = {};
     double ls = 0.0;
-    auto add = [&](const double* p, double (&am)[5][5], double (&ag)[5], double& as) {
+    auto add = [&](const double* p, double(&am)[5][5], double(&ag)[5], double& as) {
         double v[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
         double t = p[0] * u[0] + p[1] * u[1] + p[2] * u[2];
         // Across the axis from the perpendicular itself (v . u = t): |v|^2 - t^2 would cancel.
@@ -144,7 +143,7 @@ struct CylinderModel {
     }
 };
 
-} // namespace
+}  // namespace
 
 bool FitCylinderBase3D::iterate(double (&o)[3], double (&u)[3], double& radius, double tolerance, int32_t maxSteps)
 {
@@ -202,7 +201,7 @@ void orderAndCentre(CylinderFitInfo& info)
         info.axisPoint[i] = (info.start[i] + info.end[i]) / 2.0;
 }
 
-} // namespace
+}  // namespace
 
 void FitCylinderBase3D::residualPass(CylinderFitInfo& info)
 {
@@ -384,14 +383,10 @@ void FitCylinder3D_MRP::startChosen(const double (&axisPoint)[3], const double (
 
 void GetFitCylinderInfo(ProbedPointList& points, FitInfo& info)
 {
-    GetFitInfoOptions(points.count(), FitSettings::minLevelPoints(), "GetFitCylinderInfo disabling filtration: ",
-                      info);
+    GetFitInfoOptions(points.count(), FitSettings::minLevelPoints(), "GetFitCylinderInfo disabling filtration: ", info);
 }
 
-static PosVec toPos(const double (&p)[3])
-{
-    return PosVec(p[0], p[1], p[2]);
-}
+static PosVec toPos(const double (&p)[3]) { return PosVec(p[0], p[1], p[2]); }
 
 static const TipVariantTexts kCylinderTexts = {"FitCylinder F3D_ZRP", "FitCylinder F3D_SRP", "FitCylinder F3D_MRP"};
 
@@ -454,7 +449,8 @@ void compareCylinderWithReference(const MathCylinder& result, const CylinderRefe
     double r;
     result.getRadius(r);
     double dr = std::fabs(2.0 * r - reference.diameter);
-    gOtLog << "***** " << " d=" << d << " dv=" << dv << " dr=" << dr << '\n';
+    gOtLog << "***** "
+           << " d=" << d << " dv=" << dv << " dr=" << dr << '\n';
     ReferenceFiltration filtration;
     readReferenceFiltration(reference.fileName, filtration);
     logFiltrationDifference(result, filtration);

@@ -36,8 +36,7 @@ public:
     virtual bool nextStartPoint(double (&p)[3]) = 0;
 
     virtual int32_t startEstimate(double (&axisPoint)[3], double (&axis)[3], double& radius);
-    virtual bool iterate(double (&axisPoint)[3], double (&axis)[3], double& radius, double tolerance,
-                         int32_t maxSteps);
+    virtual bool iterate(double (&axisPoint)[3], double (&axis)[3], double& radius, double tolerance, int32_t maxSteps);
     // The same, also giving the sum of squared residuals where it converged.
     bool iterate(double (&axisPoint)[3], double (&axis)[3], double& radius, double tolerance, int32_t maxSteps,
                  double& sumOfSquares);

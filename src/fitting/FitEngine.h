@@ -117,10 +117,7 @@ public:
     {
         mPoints->bindIterator(mIterator);
     }
-    explicit FitEngine3(const CountPtr<ProbedPointList>& points)
-        : FitEngine3(points, Projection(Projection::k3D))
-    {
-    }
+    explicit FitEngine3(const CountPtr<ProbedPointList>& points) : FitEngine3(points, Projection(Projection::k3D)) {}
 
     void reset() override
     {

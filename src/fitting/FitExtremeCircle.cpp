@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kTurn = 6.283185307179586;
-constexpr double kGate = 3.0543261909900767;  // 175 degrees
+constexpr double kGate = 3.0543261909900767;   // 175 degrees
 constexpr double kMinSpan = 3.22885911618951;  // 185 degrees
 // Distances that agree to this are equal: on a perfect circle rounding must not hide a contact.
 constexpr double kContactTolerance = 1e-12;
@@ -29,10 +29,7 @@ double polarAngle(const P2& p, const P2& q)
     return a < 0.0 ? a + kTurn : a;
 }
 
-double distance(const P2& a, const P2& b)
-{
-    return std::sqrt((a.h - b.h) * (a.h - b.h) + (a.v - b.v) * (a.v - b.v));
-}
+double distance(const P2& a, const P2& b) { return std::sqrt((a.h - b.h) * (a.h - b.h) + (a.v - b.v) * (a.v - b.v)); }
 
 bool contactsEnclose(const P2& c, const P2& a, const P2& b, const P2& d)
 {
@@ -326,10 +323,7 @@ MinMaxFitDataEngineTix::MinMaxFitDataEngineTix(const Projection& projection, con
     mPoints->bindIterator(mIterator);
 }
 
-void MinMaxFitDataEngineTix::reset()
-{
-    mIterator.first();
-}
+void MinMaxFitDataEngineTix::reset() { mIterator.first(); }
 
 bool MinMaxFitDataEngineTix::nextPoint(double& h, double& v)
 {
@@ -383,8 +377,7 @@ bool maxInscribedSearch(MinMaxFitDataEngine& engine, double (&center)[2], double
     return contactSearch(engine, center, radius, start, form, true);
 }
 
-bool minSuperscribedSearch(MinMaxFitDataEngine& engine, double (&center)[2], double& radius, int32_t start,
-                           double form)
+bool minSuperscribedSearch(MinMaxFitDataEngine& engine, double (&center)[2], double& radius, int32_t start, double form)
 {
     return contactSearch(engine, center, radius, start, form, false);
 }
@@ -414,8 +407,7 @@ void applyTipRadius(MinMaxFitDataEngineTix& engine, const double (&center)[2], d
     radius += (p[0] - center[0]) * u[0] + (p[1] - center[1]) * u[1] < 0.0 ? -r : r;
 }
 
-int32_t FitMaxInscribedCircle(const Projection& projection, MathCircle& result,
-                              const CountPtr<ProbedPointList>& points)
+int32_t FitMaxInscribedCircle(const Projection& projection, MathCircle& result, const CountPtr<ProbedPointList>& points)
 {
     return fitExtreme(projection, result, points, true);
 }
@@ -426,8 +418,7 @@ int32_t FitMinSuperscribedCircle(const Projection& projection, MathCircle& resul
     return fitExtreme(projection, result, points, false);
 }
 
-int32_t FitLeastRadialCircle(const Projection& projection, MathCircle& result,
-                             const CountPtr<ProbedPointList>& points)
+int32_t FitLeastRadialCircle(const Projection& projection, MathCircle& result, const CountPtr<ProbedPointList>& points)
 {
     if (projection.getCode() == Projection::k3D)
         return 7;

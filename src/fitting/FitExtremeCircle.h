@@ -61,5 +61,4 @@ int32_t FitMaxInscribedCircle(const Projection& projection, MathCircle& result,
                               const CountPtr<ProbedPointList>& points);
 int32_t FitMinSuperscribedCircle(const Projection& projection, MathCircle& result,
                                  const CountPtr<ProbedPointList>& points);
-int32_t FitLeastRadialCircle(const Projection& projection, MathCircle& result,
-                             const CountPtr<ProbedPointList>& points);
+int32_t FitLeastRadialCircle(const Projection& projection, MathCircle& result, const CountPtr<ProbedPointList>& points);

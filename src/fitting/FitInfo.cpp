@@ -88,10 +88,7 @@ void GetFitLineInfo(ProbedPointList& points, FitInfo& info)
     GetFitInfoOptions(points.count(), FitSettings::fwdLine(), "GetFitLineInfo disabling filtration: ", info);
 }
 
-void GetFitCircleInfo(ProbedPointList& points, CircleFitInfo& info)
-{
-    GetFitCircleInfo(points, info, false);
-}
+void GetFitCircleInfo(ProbedPointList& points, CircleFitInfo& info) { GetFitCircleInfo(points, info, false); }
 
 void GetFitCircleInfo(ProbedPointList& points, CircleFitInfo& info, bool arc)
 {

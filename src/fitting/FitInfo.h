@@ -68,8 +68,7 @@ struct FitInfo {
 
     bool shouldRemoveWorst() const
     {
-        return keptCount > minKeptCount && worstResidual > quantizationFactor &&
-               worstResidual >= sigmaFactor * sigma;
+        return keptCount > minKeptCount && worstResidual > quantizationFactor && worstResidual >= sigmaFactor * sigma;
     }
 };
 

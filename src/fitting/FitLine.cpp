@@ -9,10 +9,7 @@
 #include "module/OtLog.h"
 
 // hypot guards against overflow the fits cannot meet, at several times the cost.
-static inline double planeLength(double a, double b)
-{
-    return std::sqrt(a * a + b * b);
-}
+static inline double planeLength(double a, double b) { return std::sqrt(a * a + b * b); }
 
 // ---- two dimensions: the base ------------------------------------------------------------
 
@@ -61,8 +58,7 @@ bool FitLineBase2D::startEstimate(double (&center)[3], double (&direction)[3], L
     return true;
 }
 
-bool FitLineBase2D::iterate(double (&center)[3], double (&direction)[3], double tolerance,
-                            int32_t maxSteps)
+bool FitLineBase2D::iterate(double (&center)[3], double (&direction)[3], double tolerance, int32_t maxSteps)
 {
     // Coordinates are taken about the start centre: far from the machine zero the offset c
     // would otherwise dwarf its own correction and the normal equations lose their digits.
@@ -136,10 +132,7 @@ bool FitLineBase2D::readExtremePoint(bool along, const double (&n)[2], double (&
     return along ? nextPointAlong(x, n) : nextRawPoint(x);
 }
 
-static double distance2(const double (&a)[2], const double (&b)[2])
-{
-    return planeLength(a[0] - b[0], a[1] - b[1]);
-}
+static double distance2(const double (&a)[2], const double (&b)[2]) { return planeLength(a[0] - b[0], a[1] - b[1]); }
 
 void FitLineBase2D::finishExtremes(LineFitInfo& info, bool along, double (&first)[2])
 {
@@ -285,10 +278,7 @@ bool FitLine2D_ZRP::nextPointAlong(double (&x)[2], const double (&n)[2])
     return nextRawPoint(x);
 }
 
-bool FitLine2D_ZRP::nextPointCompensated(double (&x)[2])
-{
-    return nextRawPoint(x);
-}
+bool FitLine2D_ZRP::nextPointCompensated(double (&x)[2]) { return nextRawPoint(x); }
 
 bool FitLine2D_ZRP::nextPoint3Compensated(double (&x)[3])
 {
@@ -635,5 +625,6 @@ void CheckLineReference(const MathLine& result, const String& dataSetName)
     double a[3] = {start.x(), start.y(), start.z()};
     double dist = distanceToLine(dir, a, point);
     double dv = std::fabs(dir[0] - ref[0]) + std::fabs(dir[1] - ref[1]) + std::fabs(dir[2] - ref[2]);
-    gOtLog << "***** " << " d=" << dist << " dv=" << dv << '\n';
+    gOtLog << "***** "
+           << " d=" << dist << " dv=" << dv << '\n';
 }

@@ -33,8 +33,7 @@ bool JacobiEigen(double (&a)[N][N], double (&d)[N], double (&v)[N][N])
         for (int p = 0; p < N - 1; ++p) {
             for (int q = p + 1; q < N; ++q) {
                 double g = 100.0 * std::fabs(a[p][q]);
-                if (sweep > 4 && std::fabs(d[p]) + g == std::fabs(d[p]) &&
-                    std::fabs(d[q]) + g == std::fabs(d[q])) {
+                if (sweep > 4 && std::fabs(d[p]) + g == std::fabs(d[p]) && std::fabs(d[q]) + g == std::fabs(d[q])) {
                     a[p][q] = 0.0;
                 } else if (std::fabs(a[p][q]) > threshold) {
                     double h = d[q] - d[p];
@@ -198,13 +197,13 @@ bool SolveLinear(double (&a)[N][N], double (&b)[N])
     return true;
 }
 
-#define TARVO_FITMATH_SIZE(n)                                                              \
-    template bool JacobiEigen<n>(double (&)[n][n], double (&)[n], double (&)[n][n]);       \
-    template void SortEigen<n>(double (&)[n], double (&)[n][n]);                           \
-    template bool SolveEigen<n>(double (&)[n][n], double (&)[n], double (&)[n][n]);        \
-    template bool LuDecompose<n>(double (&)[n][n], int32_t (&)[n], double&);               \
-    template void LuBackSubstitute<n>(const double (&)[n][n], const int32_t (&)[n], double (&)[n]); \
-    template bool SolveLinear<n>(double (&)[n][n], double (&)[n]);
+#define TARVO_FITMATH_SIZE(n)                                                                                          \
+    template bool JacobiEigen<n>(double(&)[n][n], double(&)[n], double(&)[n][n]);                                      \
+    template void SortEigen<n>(double(&)[n], double(&)[n][n]);                                                         \
+    template bool SolveEigen<n>(double(&)[n][n], double(&)[n], double(&)[n][n]);                                       \
+    template bool LuDecompose<n>(double(&)[n][n], int32_t(&)[n], double&);                                             \
+    template void LuBackSubstitute<n>(const double(&)[n][n], const int32_t(&)[n], double(&)[n]);                       \
+    template bool SolveLinear<n>(double(&)[n][n], double(&)[n]);
 TARVO_FITMATH_SIZE(2)
 TARVO_FITMATH_SIZE(3)
 TARVO_FITMATH_SIZE(4)

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "fitting/FitMath.h"
 #include "fitting/FitByTipRadii.h"
+#include "fitting/FitMath.h"
 #include "fitting/FitSettings.h"
 #include "fitting/Vec3Math.h"
 #include "geometry/MathPlane.h"
@@ -233,7 +233,7 @@ struct ExtentTracker {
     }
 };
 
-} // namespace
+}  // namespace
 
 void FitPlaneBase3D::extentCorners(PlaneFitInfo& info)
 {
@@ -348,10 +348,7 @@ bool FitPlane3D_ZRP::nextExtentPoint(double (&p)[3], const double (&normal)[3])
     return readPosition(*this, p, index);
 }
 
-void FitPlane3D_ZRP::orientNormal(PlaneFitInfo& info)
-{
-    OrientByLargestComponent(info.normal);
-}
+void FitPlane3D_ZRP::orientNormal(PlaneFitInfo& info) { OrientByLargestComponent(info.normal); }
 
 // Against the probing direction of the last point in use (the last one the passes read).
 static void orientAgainstProbe(FitPointSource& source, PlaneFitInfo& info)
@@ -364,10 +361,7 @@ static void orientAgainstProbe(FitPointSource& source, PlaneFitInfo& info)
             c = -c;
 }
 
-void FitPlane3D_SRP::orientNormal(PlaneFitInfo& info)
-{
-    orientAgainstProbe(*this, info);
-}
+void FitPlane3D_SRP::orientNormal(PlaneFitInfo& info) { orientAgainstProbe(*this, info); }
 
 int32_t FitPlane3D_SRP::fit(PlaneFitInfo& info)
 {
@@ -420,15 +414,9 @@ bool FitPlane3D_MRP::nextResidualPoint(double (&p)[3], int32_t& index, const dou
     return true;
 }
 
-bool FitPlane3D_MRP::nextExtentPoint(double (&p)[3], const double (&normal)[3])
-{
-    return nextFitPoint(p, normal);
-}
+bool FitPlane3D_MRP::nextExtentPoint(double (&p)[3], const double (&normal)[3]) { return nextFitPoint(p, normal); }
 
-void FitPlane3D_MRP::orientNormal(PlaneFitInfo& info)
-{
-    orientAgainstProbe(*this, info);
-}
+void FitPlane3D_MRP::orientNormal(PlaneFitInfo& info) { orientAgainstProbe(*this, info); }
 
 // ---- entry point -------------------------------------------------------------------------
 
@@ -437,10 +425,7 @@ void GetFitPlaneInfo(ProbedPointList& points, FitInfo& info)
     GetFitInfoOptions(points.count(), FitSettings::minLevelPoints(), "GetFitPlaneInfo disabling filtration: ", info);
 }
 
-static PosVec toPos(const double (&p)[3])
-{
-    return PosVec(p[0], p[1], p[2]);
-}
+static PosVec toPos(const double (&p)[3]) { return PosVec(p[0], p[1], p[2]); }
 
 static const TipVariantTexts kPlaneTexts = {"FitPlane FitPlane3D_ZRP", "FitPlane FitPlane3D_SRP",
                                             "FitPlane FitPlane3D_MRP"};

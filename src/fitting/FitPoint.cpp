@@ -49,10 +49,18 @@ bool FitPointTix<T>::nextCompensated(T (&p)[3], T (&u)[3])
             if (mTipRadius > 0) {
                 double au[3] = {std::fabs(u[0]), std::fabs(u[1]), std::fabs(u[2])};
                 switch (mProjectionCode) {
-                case Projection::kYZ: mCompAxis = au[1] >= au[2] ? 1 : 2; break;
-                case Projection::kZX: mCompAxis = au[0] >= au[2] ? 0 : 2; break;
-                case Projection::kXY: mCompAxis = au[0] >= au[1] ? 0 : 1; break;
-                default: mCompAxis = LargestAbsComponentIndex(au); break;
+                case Projection::kYZ:
+                    mCompAxis = au[1] >= au[2] ? 1 : 2;
+                    break;
+                case Projection::kZX:
+                    mCompAxis = au[0] >= au[2] ? 0 : 2;
+                    break;
+                case Projection::kXY:
+                    mCompAxis = au[0] >= au[1] ? 0 : 1;
+                    break;
+                default:
+                    mCompAxis = LargestAbsComponentIndex(au);
+                    break;
                 }
                 mCompComponent = u[mCompAxis];
                 mCompPositive = mCompComponent >= 0;
@@ -117,10 +125,14 @@ static double distanceInProjection(const double (&a)[3], const double (&b)[3], i
 {
     double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
     switch (code) {
-    case Projection::kYZ: return std::hypot(dy, dz);
-    case Projection::kZX: return std::hypot(dx, dz);
-    case Projection::kXY: return std::hypot(dx, dy);
-    default: return std::sqrt(dx * dx + dy * dy + dz * dz);
+    case Projection::kYZ:
+        return std::hypot(dy, dz);
+    case Projection::kZX:
+        return std::hypot(dx, dz);
+    case Projection::kXY:
+        return std::hypot(dx, dy);
+    default:
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
     }
 }
 
@@ -130,9 +142,15 @@ int32_t sideOf(const double (&a)[3], const double (&b)[3], int32_t code)
     double ad[3] = {std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])};
     int32_t axis;
     switch (code) {
-    case Projection::kYZ: axis = ad[2] >= ad[1] ? 2 : 1; break;
-    case Projection::kZX: axis = ad[2] >= ad[0] ? 2 : 0; break;
-    case Projection::kXY: axis = ad[1] >= ad[0] ? 1 : 0; break;
+    case Projection::kYZ:
+        axis = ad[2] >= ad[1] ? 2 : 1;
+        break;
+    case Projection::kZX:
+        axis = ad[2] >= ad[0] ? 2 : 0;
+        break;
+    case Projection::kXY:
+        axis = ad[1] >= ad[0] ? 1 : 0;
+        break;
     default:
         if (ad[0] >= ad[1] && ad[0] >= ad[2])
             axis = 0;
@@ -255,9 +273,12 @@ int32_t AutoProjectTix::framePlane()
     if (!findCurrentRefFrame(frame))
         return Projection::kXY;
     switch (frame->getPrime()) {
-    case 1: return Projection::kZX;
-    case 2: return Projection::kXY;
-    default: return Projection::kYZ;
+    case 1:
+        return Projection::kZX;
+    case 2:
+        return Projection::kXY;
+    default:
+        return Projection::kYZ;
     }
 }
 

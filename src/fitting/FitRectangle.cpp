@@ -25,7 +25,7 @@ bool FitRectangleBase2D<T>::construct(ShapeConstruction<T>& shape)
     if (!(t[2] >= t[1] && t[4] <= t[0] && t[4] <= t[3] && t[3] <= t[2]))
         return false;
     // The foot of q on the line through o along the unit direction d.
-    auto foot = [](const T (&q)[3], const T* o, const T* d, T (&out)[2]) {
+    auto foot = [](const T(&q)[3], const T* o, const T* d, T(&out)[2]) {
         T along = d[0] * (q[0] - o[0]) + d[1] * (q[1] - o[1]);
         out[0] = o[0] + along * d[0];
         out[1] = o[1] + along * d[1];

@@ -33,10 +33,7 @@ bool ReferenceFile::open(const String& dataSetName)
     return mFile != nullptr;
 }
 
-ReferenceFile::~ReferenceFile()
-{
-    close();
-}
+ReferenceFile::~ReferenceFile() { close(); }
 
 void ReferenceFile::close()
 {
@@ -140,5 +137,6 @@ void logFiltrationDifference(const MathFeat& result, const ReferenceFiltration& 
     result.getExtremePoints(e1, e2);
     long dw = static_cast<long>(e1 - filtration.inner) + (e2 - filtration.outer);
     double df = std::fabs(result.getForm() - (filtration.plusT - filtration.minusT));
-    gOtLog << "***** " << " dw=" << dw << " df=" << df << '\n';
+    gOtLog << "***** "
+           << " dw=" << dw << " df=" << df << '\n';
 }

@@ -16,6 +16,6 @@ struct FitSettings {
     static int32_t fwdSphere();              // "FWDSphere", 4
     // "MinLevelPts": the filtration threshold of planes, cylinders and cones, 3..99.
     static int32_t minLevelPoints();
-    static bool isPolarDisplay();            // DRO display mode 1
-    static int32_t systemProjection();       // code of the system projection
+    static bool isPolarDisplay();       // DRO display mode 1
+    static int32_t systemProjection();  // code of the system projection
 };

@@ -56,7 +56,7 @@ bool FitSlotBase2D<T>::construct(ShapeConstruction<T>& shape)
     const T a[2] = {s[0] / len, s[1] / len};
     const T m[2] = {(p[0][0] + p[3][0]) / 2, (p[0][1] + p[3][1]) / 2};
     // Signed distance from the centre line through m along a.
-    auto across = [&](const T (&q)[3]) { return a[0] * (q[1] - m[1]) - a[1] * (q[0] - m[0]); };
+    auto across = [&](const T(&q)[3]) { return a[0] * (q[1] - m[1]) - a[1] * (q[0] - m[0]); };
     T r = std::fabs(across(p[3]));
     // A slot of no width has no ends to build.
     if (r <= 1e-12)
@@ -64,10 +64,9 @@ bool FitSlotBase2D<T>::construct(ShapeConstruction<T>& shape)
     T t[5];
     for (int i = 0; i < 5; ++i)
         t[i] = a[0] * p[i][0] + a[1] * p[i][1];
-    if (!(t[2] - t[1] >= r / 2 && t[2] >= t[1] && t[0] - t[4] >= r / 2 && t[4] <= t[0] && t[4] <= t[3] &&
-          t[3] <= t[2]))
+    if (!(t[2] - t[1] >= r / 2 && t[2] >= t[1] && t[0] - t[4] >= r / 2 && t[4] <= t[0] && t[4] <= t[3] && t[3] <= t[2]))
         return false;
-    auto foot = [&](const T (&q)[3], T (&out)[3]) {
+    auto foot = [&](const T(&q)[3], T(&out)[3]) {
         T along = a[0] * (q[0] - m[0]) + a[1] * (q[1] - m[1]);
         out[0] = m[0] + along * a[0];
         out[1] = m[1] + along * a[1];
@@ -127,8 +126,8 @@ template class FitSlotBase2D<double>;
 template class FitSlot2D_ZRP<double>;
 template class FitSlot2D_SRP<double>;
 
-int32_t chooseFivePointVariant(const FivePointLogTexts& texts, const Projection& projection,
-                               ProbedPointList& points, bool& singleRadius)
+int32_t chooseFivePointVariant(const FivePointLogTexts& texts, const Projection& projection, ProbedPointList& points,
+                               bool& singleRadius)
 {
     if (points.count() < 5)
         return kFitTooFew;
@@ -155,8 +154,7 @@ UnitVec projectionPlaneNormal(int32_t code)
 }
 
 void storeFivePointResult(const FivePointLogTexts& texts, const ShapeConstruction<double>& shape,
-                          const Projection& projection, const CountPtr<ProbedPointList>& points,
-                          CenterLineFeat& result)
+                          const Projection& projection, const CountPtr<ProbedPointList>& points, CenterLineFeat& result)
 {
     logLine(texts.fitted);
     int32_t code = projection.getCode();

@@ -90,8 +90,8 @@ struct FivePointLogTexts {
 };
 // kFitOk and whether the points need the single-radius variant, or why they cannot be fitted:
 // too few, a projection that is not resolved (logged), or mixed tip radii.
-int32_t chooseFivePointVariant(const FivePointLogTexts& texts, const Projection& projection,
-                               ProbedPointList& points, bool& singleRadius);
+int32_t chooseFivePointVariant(const FivePointLogTexts& texts, const Projection& projection, ProbedPointList& points,
+                               bool& singleRadius);
 // The fit of the points by the variant they need, after chooseFivePointVariant.
 template <class Zrp, class Srp>
 int32_t fitFivePointShape(const FivePointLogTexts& texts, const Projection& projection,

@@ -39,7 +39,7 @@ bool solveChecked(double (&a)[N][N], double (&b)[N])
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // ---- the base ----------------------------------------------------------------------------
 
@@ -141,7 +141,7 @@ bool FitSphereBase3D::normalPass(const double (&x)[4], double (&m)[4][4], double
     double lm[4][4] = {};
     double lg[4] = {};
     double ls = 0.0;
-    auto add = [&](const double* p, double (&am)[4][4], double (&ag)[4], double& as) {
+    auto add = [&](const double* p, double(&am)[4][4], double(&ag)[4], double& as) {
         double v[3] = {c[0] - p[0], c[1] - p[1], c[2] - p[2]};
         double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
         if (len < 1e-12)
@@ -210,7 +210,7 @@ struct SphereModel {
     }
 };
 
-} // namespace
+}  // namespace
 
 bool FitSphereBase3D::iterate(double (&center)[3], double& radius, double tolerance, int32_t maxSteps)
 {
@@ -362,10 +362,7 @@ bool FitSphere3D_ZRP::nextFitPoint(double (&p)[3], const double (&center)[3])
     return nextPosition(p);
 }
 
-bool FitSphere3D_ZRP::nextStartPoint(double (&p)[3])
-{
-    return nextPosition(p);
-}
+bool FitSphere3D_ZRP::nextStartPoint(double (&p)[3]) { return nextPosition(p); }
 
 int32_t FitSphere3D_ZRP::fit(SphereFitInfo& info)
 {
@@ -501,6 +498,7 @@ void CheckSphereReference(const MathSphere& result, const String& dataSetName)
     double r;
     result.getRadius(r);
     double d = (result.getCenterPos() - PosVec(center[0], center[1], center[2])).length();
-    gOtLog << "***** " << " d=" << d << " dr=" << std::fabs(2.0 * r - diameter) << '\n';
+    gOtLog << "***** "
+           << " d=" << d << " dr=" << std::fabs(2.0 * r - diameter) << '\n';
     logFiltrationDifference(result, filtration);
 }

@@ -189,7 +189,7 @@ bool minimumWidthSlab(const double* points, int32_t n, double (&normal)[3], doub
         // The thinnest slab of the candidates lies on a face-vertex or an edge-edge contact.
         double m[3], subNormal[3] = {normal[0], normal[1], normal[2]};
         double subWidth = slab.widthOver(set, k, subNormal, 1e300);
-        auto consider = [&](double (&c)[3]) {
+        auto consider = [&](double(&c)[3]) {
             double w = slab.widthOver(set, k, c, subWidth);
             if (w < subWidth) {
                 subWidth = w;
@@ -470,7 +470,7 @@ ZoneSpread spreadAbout(const double* q, const int32_t* which, int32_t m, const d
     return s;
 }
 
-} // namespace
+}  // namespace
 
 bool minimumZoneCircleFrom(const double* points, int32_t n, double (&center)[2], double& zone, double& midRadius)
 {
@@ -549,7 +549,7 @@ bool minimumZoneCircleFrom(const double* points, int32_t n, double (&center)[2],
             which[m++] = inner[k];
         double bestZone = 1e300;
         double best[2] = {c[0], c[1]};
-        auto consider = [&](const double (&x)[2]) {
+        auto consider = [&](const double(&x)[2]) {
             ZoneSpread s = spreadAbout(q, which, m, x);
             if (s.high - s.low < bestZone) {
                 bestZone = s.high - s.low;

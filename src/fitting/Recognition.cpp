@@ -23,10 +23,7 @@ bool inPlaneExtentsVanish(const double (&v)[3], const Projection& p)
     return v[p.firstAxisIndex()] < 1e-6 && v[p.secondAxisIndex()] < 1e-6;
 }
 
-bool allExtentsVanish(const double (&v)[3])
-{
-    return v[0] < 1e-6 && v[1] < 1e-6 && v[2] < 1e-6;
-}
+bool allExtentsVanish(const double (&v)[3]) { return v[0] < 1e-6 && v[1] < 1e-6 && v[2] < 1e-6; }
 
 bool isParallelCosine(double c) { return std::fabs(c) > 0.866; }
 bool isAxisAligned(double c) { return std::fabs(c) > 0.707; }
@@ -50,7 +47,7 @@ struct Shape {
 
     void classify()
     {
-        const double (&b)[3] = p.extents;
+        const double(&b)[3] = p.extents;
         f = LargestAbsComponentIndex(b);
         m0 = SmallestAbsComponentIndex(b);
         m1 = firstAxis(f + 1);
@@ -110,10 +107,7 @@ TwoCircles twoCircles(MagicData& data, bool withRadius)
     return t;
 }
 
-bool pointStep(MagicData& data, const Projection& p)
-{
-    return data.createPoint(p);
-}
+bool pointStep(MagicData& data, const Projection& p) { return data.createPoint(p); }
 
 using CreateStep = bool (MagicData::*)(const Projection& projection, double& form);
 
@@ -354,7 +348,8 @@ bool recognizeIn3D(MagicData& data, Projection& projection)
     const double bf = shape.b(shape.f), bm0 = shape.b(shape.m0), bm1 = shape.b(shape.m1);
     if (shape.is1d) {
         if (n < 6 || (bf / 50 > bm0 && bf / 50 > bm1) ||
-            (bf / 20 > bm0 && bf / 20 > bm1 && LargestAbsComponentIndex(s) != LargestAbsComponentIndex(shape.p.leastAxis))) {
+            (bf / 20 > bm0 && bf / 20 > bm1 &&
+             LargestAbsComponentIndex(s) != LargestAbsComponentIndex(shape.p.leastAxis))) {
             data.log << "2 point constructed line only\n";
             return pointStep(data, projection);
         }
@@ -524,15 +519,9 @@ MagicDataTix::MagicDataTix(const CountPtr<ProbedPointList>& points)
     mPoints->bindIterator(mCursor);
 }
 
-MagicDataTix::~MagicDataTix()
-{
-    mCandidate = CountPtr<CandidateFeature>();
-}
+MagicDataTix::~MagicDataTix() { mCandidate = CountPtr<CandidateFeature>(); }
 
-bool MagicDataTix::is3DMachine()
-{
-    return gSystemConfig.isFull3D();
-}
+bool MagicDataTix::is3DMachine() { return gSystemConfig.isFull3D(); }
 
 void MagicDataTix::autoProject(Projection& projection, double (&sums)[3], double (&extents)[3])
 {
@@ -541,10 +530,7 @@ void MagicDataTix::autoProject(Projection& projection, double (&sums)[3], double
     s.get(sums[0], sums[1], sums[2]);
 }
 
-void MagicDataTix::resetPoints()
-{
-    mCursor.first();
-}
+void MagicDataTix::resetPoints() { mCursor.first(); }
 
 bool MagicDataTix::nextPosition(double (&p)[3])
 {

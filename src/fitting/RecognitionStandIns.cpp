@@ -22,14 +22,30 @@ CandidateFeature::CandidateFeature(Shape shape, const Projection& projection)
 {
     MathFeat* result = nullptr;
     switch (shape) {
-    case kPoint: result = new MathPoint; break;
-    case kLine: result = new MathLine; break;
-    case kCircle: result = new MathCircle; break;
-    case kArc: result = new MathArc; break;
-    case kPlane: result = new MathPlane; break;
-    case kCylinder: result = new MathCylinder; break;
-    case kCone: result = new MathCone; break;
-    case kSphere: result = new MathSphere; break;
+    case kPoint:
+        result = new MathPoint;
+        break;
+    case kLine:
+        result = new MathLine;
+        break;
+    case kCircle:
+        result = new MathCircle;
+        break;
+    case kArc:
+        result = new MathArc;
+        break;
+    case kPlane:
+        result = new MathPlane;
+        break;
+    case kCylinder:
+        result = new MathCylinder;
+        break;
+    case kCone:
+        result = new MathCone;
+        break;
+    case kSphere:
+        result = new MathSphere;
+        break;
     }
     setMathFeat(CountPtr<MathFeat>(result));
 }
@@ -49,14 +65,22 @@ int32_t CandidateFeature::fitResult()
         return kFitTooFew;
     MathFeat& r = *result;
     switch (mShape) {
-    case kPoint: return FitPoint(mProjection, static_cast<MathPoint&>(r), mPoints);
-    case kLine: return FitLine(mProjection, static_cast<MathLine&>(r), mPoints);
-    case kCircle: return FitCircle(mProjection, static_cast<MathCircle&>(r), mPoints);
-    case kArc: return FitArc(mProjection, static_cast<MathArc&>(r), mPoints);
-    case kPlane: return FitPlane(mProjection, static_cast<MathPlane&>(r), mPoints);
-    case kCylinder: return FitCylinder(mProjection, static_cast<MathCylinder&>(r), mPoints);
-    case kCone: return FitCone(mProjection, static_cast<MathCone&>(r), mPoints);
-    case kSphere: return FitSphere(mProjection, static_cast<MathSphere&>(r), mPoints);
+    case kPoint:
+        return FitPoint(mProjection, static_cast<MathPoint&>(r), mPoints);
+    case kLine:
+        return FitLine(mProjection, static_cast<MathLine&>(r), mPoints);
+    case kCircle:
+        return FitCircle(mProjection, static_cast<MathCircle&>(r), mPoints);
+    case kArc:
+        return FitArc(mProjection, static_cast<MathArc&>(r), mPoints);
+    case kPlane:
+        return FitPlane(mProjection, static_cast<MathPlane&>(r), mPoints);
+    case kCylinder:
+        return FitCylinder(mProjection, static_cast<MathCylinder&>(r), mPoints);
+    case kCone:
+        return FitCone(mProjection, static_cast<MathCone&>(r), mPoints);
+    case kSphere:
+        return FitSphere(mProjection, static_cast<MathSphere&>(r), mPoints);
     }
     return kFitNoEstimate;
 }

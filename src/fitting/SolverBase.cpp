@@ -10,10 +10,7 @@ constexpr double kLimit = 100.0;
 constexpr double kTiny = 1e-20;
 constexpr int32_t kBrentIterations = 500;
 
-double withSign(double a, double b)
-{
-    return b >= 0.0 ? std::fabs(a) : -std::fabs(a);
-}
+double withSign(double a, double b) { return b >= 0.0 ? std::fabs(a) : -std::fabs(a); }
 
 template <class F>
 void bracketOf(F&& f, double& a, double& b, double& c, double& fa, double& fb, double& fc)

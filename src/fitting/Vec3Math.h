@@ -5,10 +5,7 @@
 
 namespace v3 {
 
-inline double dot(const double (&a)[3], const double (&b)[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
+inline double dot(const double (&a)[3], const double (&b)[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 inline void copy(double (&out)[3], const double (&a)[3])
 {
@@ -34,10 +31,7 @@ inline void cross(double (&out)[3], const double (&a)[3], const double (&b)[3])
     out[2] = z;
 }
 
-inline double length(const double (&a)[3])
-{
-    return std::sqrt(dot(a, a));
-}
+inline double length(const double (&a)[3]) { return std::sqrt(dot(a, a)); }
 
 // out = a + k b
 inline void addScaled(double (&out)[3], const double (&a)[3], double k, const double (&b)[3])
@@ -79,4 +73,4 @@ inline bool circleThroughThreePoints(const double (&p1)[3], const double (&p2)[3
     return true;
 }
 
-} // namespace v3
+}  // namespace v3

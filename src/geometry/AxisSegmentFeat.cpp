@@ -17,8 +17,7 @@ AxisSegmentFeat::AxisSegmentFeat(const PosVec& start, const PosVec& end) : m_sta
 
 AxisSegmentFeat::AxisSegmentFeat(const AxisSegmentFeat& other)
     : MathFeat(other), m_startPos(other.m_startPos), m_endPos(other.m_endPos)
-{
-}
+{}
 
 AxisSegmentFeat::~AxisSegmentFeat() = default;
 
@@ -111,10 +110,7 @@ double AxisSegmentFeat::GetDisplayedAzimuth() const
     return displayedAxis(u) ? dominantAxisAzimuth(u) : kNoAngle;
 }
 
-bool AxisSegmentFeat::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
-{
-    return cloneIntoCurrentFrame(*this, out);
-}
+bool AxisSegmentFeat::cloneInCurrentFrame(CountPtr<MathFeat>& out) const { return cloneIntoCurrentFrame(*this, out); }
 
 bool AxisSegmentFeat::getAxisProjection(int32_t& code) const
 {

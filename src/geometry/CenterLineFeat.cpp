@@ -17,10 +17,15 @@ double centerLineAngle(const PosVec& s, const PosVec& e, int32_t code)
     v.normalize();
     switch (code) {
     case Projection::k3D:
-    case Projection::kXY: return std::atan2(v.y(), v.x());
-    case Projection::kYZ: return std::atan2(v.z(), v.y());
-    case Projection::kZX: return std::atan2(v.x(), v.z());
-    default: logLine("Bad projection in GetDisplayedAngle"); return MathFeat::kNoValue;
+    case Projection::kXY:
+        return std::atan2(v.y(), v.x());
+    case Projection::kYZ:
+        return std::atan2(v.z(), v.y());
+    case Projection::kZX:
+        return std::atan2(v.x(), v.z());
+    default:
+        logLine("Bad projection in GetDisplayedAngle");
+        return MathFeat::kNoValue;
     }
 }
 
@@ -29,11 +34,17 @@ double centerLineLength(const PosVec& s, const PosVec& e, int32_t code)
     Vec3 d = e - s;
     double dx = d.x(), dy = d.y(), dz = d.z();
     switch (code) {
-    case Projection::k3D: return std::sqrt(dx * dx + dy * dy + dz * dz);
-    case Projection::kYZ: return std::sqrt(dy * dy + dz * dz);
-    case Projection::kZX: return std::sqrt(dz * dz + dx * dx);
-    case Projection::kXY: return std::sqrt(dx * dx + dy * dy);
-    default: logLine("Bad projection in GetDisplayedL"); return MathFeat::kNoValue;
+    case Projection::k3D:
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    case Projection::kYZ:
+        return std::sqrt(dy * dy + dz * dz);
+    case Projection::kZX:
+        return std::sqrt(dz * dz + dx * dx);
+    case Projection::kXY:
+        return std::sqrt(dx * dx + dy * dy);
+    default:
+        logLine("Bad projection in GetDisplayedL");
+        return MathFeat::kNoValue;
     }
 }
 
@@ -184,10 +195,7 @@ double CenterLineFeat::GetDisplayedL() const
     return centerLineLength(s, e, getProjectionCode());
 }
 
-bool CenterLineFeat::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
-{
-    return cloneIntoCurrentFrame(*this, out);
-}
+bool CenterLineFeat::cloneInCurrentFrame(CountPtr<MathFeat>& out) const { return cloneIntoCurrentFrame(*this, out); }
 
 void CenterLineFeat::getHorizontalValue(String& label, double& value) const { tripleValue(*this, 0, label, value); }
 void CenterLineFeat::getVerticalValue(String& label, double& value) const { tripleValue(*this, 1, label, value); }

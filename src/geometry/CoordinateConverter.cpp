@@ -48,7 +48,7 @@ void interpolateSecondLevel(PosVec& p, PosVec a, PosVec b)
     p.set(v.x(), v.y(), z0);
 }
 
-} // namespace
+}  // namespace
 
 void CoordinateConverter::refresh()
 {
@@ -429,8 +429,7 @@ void CoordinateConverter::partPointsToWorld(int32_t count, const PosVec* part, P
 }
 
 void CoordinateConverter::partPointsAndDirsToWorld(int32_t count, const PosVec* part, PosVec* world,
-                                                   const UnitVec* partDirections,
-                                                   UnitVec* worldDirections) const
+                                                   const UnitVec* partDirections, UnitVec* worldDirections) const
 {
     if (!gDatum.isValid())
         return;
@@ -450,8 +449,7 @@ void CoordinateConverter::worldToPixel(const PosVec& w, const PosVec& s, Vec3& p
     Vec3 d = w - s;
     Vec3 offset = probeOffset();
     double u = d.x() - offset.x(), v = d.y() - offset.y();
-    pixel.set((u * mSkewCos - v * mSkewSin) / mPixelSizeX, (u * mSkewSin + v * mSkewCos) / mPixelSizeY,
-              0.0);
+    pixel.set((u * mSkewCos - v * mSkewSin) / mPixelSizeX, (u * mSkewSin + v * mSkewCos) / mPixelSizeY, 0.0);
 }
 
 void CoordinateConverter::partPointsToPixels(int32_t count, const PosVec* part, Vec3* pixels)
@@ -472,8 +470,7 @@ void CoordinateConverter::partPointsToPixels(int32_t count, const PosVec* part, 
 }
 
 void CoordinateConverter::partPointsAndDirsToPixels(int32_t count, const PosVec* part, Vec3* pixels,
-                                                    const UnitVec* partDirections,
-                                                    UnitVec* imageDirections)
+                                                    const UnitVec* partDirections, UnitVec* imageDirections)
 {
     if (count > kMaxPixelPoints) {
         logLine("illegal number of points > 100");

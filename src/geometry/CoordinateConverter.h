@@ -52,16 +52,16 @@ public:
     void uncorrectStagePosition(const PosVec& world, double& x, double& y, double& z);
     void partToCounts(const PosVec& part, double& x, double& y, double& z);
     bool partToSlecStagePosition(const PosVec& part, PosVec& out, int32_t axis);
-    void pixelsAndDirsToWorld(int32_t count, const Vec3* pixels, PosVec* positions,
-                              const Vec3* edgeDirections, UnitVec* directions);
-    void pixelsAndDirsToPart(int32_t count, const Vec3* pixels, PosVec* positions,
-                             const Vec3* edgeDirections, UnitVec* directions);
+    void pixelsAndDirsToWorld(int32_t count, const Vec3* pixels, PosVec* positions, const Vec3* edgeDirections,
+                              UnitVec* directions);
+    void pixelsAndDirsToPart(int32_t count, const Vec3* pixels, PosVec* positions, const Vec3* edgeDirections,
+                             UnitVec* directions);
     void partPointsToWorld(int32_t count, const PosVec* part, PosVec* world) const;
-    void partPointsAndDirsToWorld(int32_t count, const PosVec* part, PosVec* world,
-                                  const UnitVec* partDirections, UnitVec* worldDirections) const;
+    void partPointsAndDirsToWorld(int32_t count, const PosVec* part, PosVec* world, const UnitVec* partDirections,
+                                  UnitVec* worldDirections) const;
     void partPointsToPixels(int32_t count, const PosVec* part, Vec3* pixels);
-    void partPointsAndDirsToPixels(int32_t count, const PosVec* part, Vec3* pixels,
-                                   const UnitVec* partDirections, UnitVec* imageDirections);
+    void partPointsAndDirsToPixels(int32_t count, const PosVec* part, Vec3* pixels, const UnitVec* partDirections,
+                                   UnitVec* imageDirections);
     void mapPartPointsToPixels(OopEngine& source);
 
     double getPixelSizeX() const { return mPixelSizeX; }

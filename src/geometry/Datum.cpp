@@ -41,23 +41,18 @@ double Datum::getAxisCounts(int32_t axis) const
     return count;
 }
 
-int32_t Datum::getAxisDirection(int32_t axis) const
-{
-    return isAxis(axis) ? mAxisDirections[axis] : 0;
-}
+int32_t Datum::getAxisDirection(int32_t axis) const { return isAxis(axis) ? mAxisDirections[axis] : 0; }
 
 double Datum::axisValue(int32_t axis, double counts) const
 {
-    double value = (counts - mRefOffset[axis] - mZeroOffset[axis]) *
-                   setupValues::encoderResolution(axis);
+    double value = (counts - mRefOffset[axis] - mZeroOffset[axis]) * setupValues::encoderResolution(axis);
     return setupValues::isAxisReversed(axis) ? -value : value;
 }
 
 void Datum::getAxisPosition(PosVec& out) const
 {
     MainScreen::serviceAxisMotion();
-    out.set(axisValue(0, getAxisCounts(0)), axisValue(1, getAxisCounts(1)),
-            axisValue(2, getAxisCounts(2)));
+    out.set(axisValue(0, getAxisCounts(0)), axisValue(1, getAxisCounts(1)), axisValue(2, getAxisCounts(2)));
 }
 
 double Datum::getRawQ() const
@@ -177,8 +172,7 @@ double Datum::getZeroOffset(int32_t axis) const
     return setupValues::isAxisReversed(axis) ? -value : value;
 }
 
-void Datum::getDatumFeatureIds(int32_t& prim, int32_t& sec, int32_t& zero, int32_t& yZero,
-                               int32_t& zZero)
+void Datum::getDatumFeatureIds(int32_t& prim, int32_t& sec, int32_t& zero, int32_t& yZero, int32_t& zZero)
 {
     int32_t* ids[5] = {&mPrimId, &mSecId, &mZeroId, &mYZeroId, &mZZeroId};
     for (int32_t* id : ids) {
@@ -258,8 +252,7 @@ bool Datum::installFrame(const CountPtr<RefFrame>& frame)
     mCurrentUcs = 0;
     int32_t count = FeatureList::getCount();
     CountPtr<Feature> last;
-    if (count > 0 && FeatureList::getAt(count - 1, last) &&
-        FeatureList::isInDatumSeries(last->getId())) {
+    if (count > 0 && FeatureList::getAt(count - 1, last) && FeatureList::isInDatumSeries(last->getId())) {
         CountPtr<MathFeat> result;
         last->getMathFeat(result);
         if (result.isValid()) {
@@ -268,8 +261,8 @@ bool Datum::installFrame(const CountPtr<RefFrame>& frame)
         }
     }
 
-    if (gSystemConfig.isFull3D() && setupValues::isAutoSaveRF() &&
-        !settingsLinks().isProgramRunning() && !UcsAutoSave::run())
+    if (gSystemConfig.isFull3D() && setupValues::isAutoSaveRF() && !settingsLinks().isProgramRunning() &&
+        !UcsAutoSave::run())
         return false;
     MeasurementFlow::clearMeasurementPoints();
     MainScreen::markSidePaneDirty();
@@ -296,14 +289,13 @@ void Datum::updateDatumSeries(const CountPtr<RefFrame>& frame)
         if (locked) {
             gOtLog << "Locked system: " << static_cast<int>(index) << '\n';
             if (!FeatureList::isInDatumSeries(feature->getId())) {
-                gOtLog << "no update as feature is not part of series: exit update:  "
-                       << static_cast<int>(index) << '\n';
+                gOtLog << "no update as feature is not part of series: exit update:  " << static_cast<int>(index)
+                       << '\n';
                 return;
             }
             gOtLog << "Is part of curreent datum series: " << static_cast<int>(index) << '\n';
             if (!feature->setReferenceFrame(frame, true)) {
-                gOtLog << "problem in updating feature with lock override: "
-                       << static_cast<int>(index) << '\n';
+                gOtLog << "problem in updating feature with lock override: " << static_cast<int>(index) << '\n';
                 logLine("exit update");
                 return;
             }
@@ -328,7 +320,4 @@ void Datum::resetUcs()
     mUcsCount = 1;
 }
 
-int32_t Datum::getUcsFrameId(int32_t slot) const
-{
-    return slot >= 0 && slot < kUcsSlots ? mUcsFrames[slot] : 0;
-}
+int32_t Datum::getUcsFrameId(int32_t slot) const { return slot >= 0 && slot < kUcsSlots ? mUcsFrames[slot] : 0; }

@@ -47,8 +47,7 @@ public:
     void setQOffset(double offset) { mQOffset = offset; }
 
     // Ids whose feature has gone are cleared first.
-    void getDatumFeatureIds(int32_t& prim, int32_t& sec, int32_t& zero, int32_t& yZero,
-                            int32_t& zZero);
+    void getDatumFeatureIds(int32_t& prim, int32_t& sec, int32_t& zero, int32_t& yZero, int32_t& zZero);
     void setDatumFeatureIds(int32_t prim, int32_t sec, int32_t zero, int32_t yZero, int32_t zZero);
     bool allAxesZeroed() const;
     void setAxesZeroed(bool zeroed);

@@ -5,7 +5,7 @@
 namespace {
 DatumLinks gDefaultDatumLinks;
 DatumLinks* gDatumLinks = &gDefaultDatumLinks;
-} // namespace
+}  // namespace
 
 void DatumLinks::zeroAxes(int32_t) { logNotConnected("DatumLinks::zeroAxes"); }
 void DatumLinks::preset(int32_t, const double*) { logNotConnected("DatumLinks::preset"); }

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "geometry/MathFeat.h"
 #include "geometry/Datum.h"
+#include "geometry/MathFeat.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/ProbedPt.h"
@@ -21,8 +21,7 @@ bool readI32(TokenFile& file, const char* name, int32_t& out)
     uint8_t b[4];
     if (!file.read(name, b, 4))
         return false;
-    out = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                               uint32_t(b[3]) << 24);
+    out = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
     return true;
 }
 
@@ -35,10 +34,7 @@ bool readBool(TokenFile& file, const char* name, bool& out)
     return true;
 }
 
-bool readF64(TokenFile& file, const char* name, double& out)
-{
-    return records::readDouble(file, name, out);
-}
+bool readF64(TokenFile& file, const char* name, double& out) { return records::readDouble(file, name, out); }
 
 // A direction of zero length cannot be normalised; such a record is refused.
 bool readDirection(TokenFile& file, const char* name, UnitVec& out)
@@ -59,7 +55,7 @@ bool refuse(const char* what)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool RefFrame::load(TokenFile& file)
 {
@@ -70,9 +66,9 @@ bool RefFrame::load(TokenFile& file)
     UnitVec pvec, svec, tvec;
     int32_t prime = 0, id = 0;
     bool saved = false;
-    if (!file.readPosVec("pos", pos) || !readDirection(file, "pvec", pvec) ||
-        !readDirection(file, "svec", svec) || !readDirection(file, "tvec", tvec) ||
-        !readI32(file, "prime", prime) || !readBool(file, "vol", saved) || !readI32(file, "id", id))
+    if (!file.readPosVec("pos", pos) || !readDirection(file, "pvec", pvec) || !readDirection(file, "svec", svec) ||
+        !readDirection(file, "tvec", tvec) || !readI32(file, "prime", prime) || !readBool(file, "vol", saved) ||
+        !readI32(file, "id", id))
         return false;
     if (prime < 0 || prime > 2)
         return refuse("RefFrame: primary axis out of range");
@@ -92,8 +88,8 @@ bool RefFrame::save(TokenFile& file) const
 {
     TokenScope scope(file, "RefFrame");
     return scope.entered() && file.writePosVec("pos", mPos) && file.writeUnitVec("pvec", mPvec) &&
-           file.writeUnitVec("svec", mSvec) && file.writeUnitVec("tvec", mTvec) &&
-           file.writeInt("prime", mPrime) && file.writeInt("vol", mSaved) && file.writeInt("id", mId);
+           file.writeUnitVec("svec", mSvec) && file.writeUnitVec("tvec", mTvec) && file.writeInt("prime", mPrime) &&
+           file.writeInt("vol", mSaved) && file.writeInt("id", mId);
 }
 
 bool ProbedPt::load(TokenFile& file)
@@ -105,16 +101,16 @@ bool ProbedPt::load(TokenFile& file)
     PosVec position;
     UnitVec direction;
     uint8_t grad[4 * kGradCount];
-    if (!readI32(file, "id", id) || !file.readPosVec("pos", position) ||
-        !readDirection(file, "dir", direction) || !file.read("grad", grad, sizeof grad))
+    if (!readI32(file, "id", id) || !file.readPosVec("pos", position) || !readDirection(file, "dir", direction) ||
+        !file.read("grad", grad, sizeof grad))
         return false;
     mId = id;
     mPosition = position;
     mDirection = direction;
     for (int32_t i = 0; i < kGradCount; ++i) {
         const uint8_t* b = grad + 4 * i;
-        mGrad[i] = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 |
-                                        uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+        mGrad[i] =
+            static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
     }
     return true;
 }
@@ -132,8 +128,7 @@ bool ProbedPt::save(TokenFile& file) const
            file.writeUnitVec("dir", mDirection) && file.write("grad", grad, sizeof grad);
 }
 
-bool ProbedPointList::loadSequence(TokenFile& file, ProbedPtQueue& sequence,
-                                   const CountPtr<ProbeTip>& tip)
+bool ProbedPointList::loadSequence(TokenFile& file, ProbedPtQueue& sequence, const CountPtr<ProbeTip>& tip)
 {
     TokenScope scope(file, "ProbedPointList");
     if (!scope.entered())
@@ -160,8 +155,7 @@ bool ProbedPointList::saveSequence(TokenFile& file, const ProbedPtQueue& sequenc
     if (!scope.entered() || !file.writeInt("count", sequence.count()))
         return false;
     ProbedPt point;
-    for (ProbedPtQueue::Node* node = sequence.firstPos(); sequence.getPos(node, point);
-         node = sequence.nextPos(node))
+    for (ProbedPtQueue::Node* node = sequence.firstPos(); sequence.getPos(node, point); node = sequence.nextPos(node))
         if (!point.save(file))
             return false;
     return true;
@@ -189,7 +183,7 @@ bool findFrame(int32_t id, CountPtr<RefFrame>& out)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool MathFeat::load(TokenFile& file)
 {
@@ -202,12 +196,10 @@ bool MathFeat::load(TokenFile& file)
     if (projection < Projection::k3D || projection > Projection::kNone)
         return refuse("MathFeat: projection code out of range");
     mProjection = projection;
-    if (!readF64(file, "form", mForm) || !readF64(file, "sigma", mSigma) ||
-        !readI32(file, "type", mType) || !readBool(file, "lin", mLinear) ||
-        !readBool(file, "rad", mHasRadius) || !readBool(file, "pos", mPositional) ||
-        !readBool(file, "used", mUsed) || !readI32(file, "mat", mMaterial) ||
-        !readI32(file, "win", mExtremeIn) || !readI32(file, "wout", mExtremeOut) ||
-        !readBool(file, "lock", mLocked))
+    if (!readF64(file, "form", mForm) || !readF64(file, "sigma", mSigma) || !readI32(file, "type", mType) ||
+        !readBool(file, "lin", mLinear) || !readBool(file, "rad", mHasRadius) || !readBool(file, "pos", mPositional) ||
+        !readBool(file, "used", mUsed) || !readI32(file, "mat", mMaterial) || !readI32(file, "win", mExtremeIn) ||
+        !readI32(file, "wout", mExtremeOut) || !readBool(file, "lock", mLocked))
         return false;
     int32_t ids[3];
     CountPtr<RefFrame> frames[3];
@@ -252,14 +244,12 @@ bool MathFeat::save(TokenFile& file) const
         return refuse("MathFeat: result without frames not saved");
     TokenScope scope(file, "MathFeat");
     if (!scope.entered() || !file.writeInt("proj", mProjection) || !file.writeInt("form", mForm) ||
-        !file.writeInt("sigma", mSigma) || !file.writeInt("type", mType) ||
-        !file.writeInt("lin", mLinear) || !file.writeInt("rad", mHasRadius) ||
-        !file.writeInt("pos", mPositional) || !file.writeInt("used", mUsed) ||
-        !file.writeInt("mat", mMaterial) || !file.writeInt("win", mExtremeIn) ||
-        !file.writeInt("wout", mExtremeOut) || !file.writeInt("lock", mLocked) ||
-        !file.writeInt("did", mRefFrame->getId()) || !file.writeInt("pid", mPreviousFrame->getId()) ||
-        !file.writeInt("mid", mMeasureFrame->getId()) || !file.writeInt("uid", mUcsIndex) ||
-        !file.writeInt("ptListValid", mPoints.isValid()))
+        !file.writeInt("sigma", mSigma) || !file.writeInt("type", mType) || !file.writeInt("lin", mLinear) ||
+        !file.writeInt("rad", mHasRadius) || !file.writeInt("pos", mPositional) || !file.writeInt("used", mUsed) ||
+        !file.writeInt("mat", mMaterial) || !file.writeInt("win", mExtremeIn) || !file.writeInt("wout", mExtremeOut) ||
+        !file.writeInt("lock", mLocked) || !file.writeInt("did", mRefFrame->getId()) ||
+        !file.writeInt("pid", mPreviousFrame->getId()) || !file.writeInt("mid", mMeasureFrame->getId()) ||
+        !file.writeInt("uid", mUcsIndex) || !file.writeInt("ptListValid", mPoints.isValid()))
         return false;
     if (mPoints.isValid() && !mPoints->save(file))
         return false;
@@ -320,7 +310,7 @@ bool readFrameInto(TokenFile& file, RefFrameMap& map, CountPtr<RefFrame>& out)
     return map.insert(static_cast<long>(frame->getId()), frame);
 }
 
-} // namespace
+}  // namespace
 
 bool saveReferenceFrames(TokenFile& file)
 {

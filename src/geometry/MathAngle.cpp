@@ -18,15 +18,20 @@ constexpr double kTwoPi = 6.283185307179586;
 double angleOfType(double q, int32_t type)
 {
     switch (type) {
-    case 0: return q;
-    case 1: return kPi - q;
-    case 2: return q + kPi;
-    case 3: return kTwoPi - q;
-    default: return q;
+    case 0:
+        return q;
+    case 1:
+        return kPi - q;
+    case 2:
+        return q + kPi;
+    case 3:
+        return kTwoPi - q;
+    default:
+        return q;
     }
 }
 
-} // namespace
+}  // namespace
 
 MathAngle::MathAngle()
 {
@@ -36,9 +41,8 @@ MathAngle::MathAngle()
 
 MathAngle::MathAngle(const MathAngle& other)
     : MathFeat(other), m_centerPos(other.m_centerPos), m_startPos(other.m_startPos), m_endPos(other.m_endPos),
-      m_parallel(other.m_parallel), m_angle(other.m_angle), m_angleType(other.m_angleType),
-      m_fstart(other.m_fstart), m_fend(other.m_fend), m_lstart(other.m_lstart), m_lend(other.m_lend),
-      m_firstSegment(other.m_firstSegment)
+      m_parallel(other.m_parallel), m_angle(other.m_angle), m_angleType(other.m_angleType), m_fstart(other.m_fstart),
+      m_fend(other.m_fend), m_lstart(other.m_lstart), m_lend(other.m_lend), m_firstSegment(other.m_firstSegment)
 {
     initClass();
 }
@@ -203,10 +207,7 @@ double MathAngle::GetDisplayedAngle() const
     return angleOfType(segmentAngle(), m_angleType);
 }
 
-void MathAngle::clone(CountPtr<MathFeat>& out) const
-{
-    out = new MathAngle(*this);
-}
+void MathAngle::clone(CountPtr<MathFeat>& out) const { out = new MathAngle(*this); }
 
 bool MathAngle::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& frame) const
 {
@@ -220,7 +221,4 @@ bool MathAngle::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& 
     return true;
 }
 
-bool MathAngle::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
-{
-    return cloneIntoCurrentFrame(*this, out);
-}
+bool MathAngle::cloneInCurrentFrame(CountPtr<MathFeat>& out) const { return cloneIntoCurrentFrame(*this, out); }

@@ -9,21 +9,16 @@
 #include "storage/TokenFile.h"
 #include "string/String.h"
 
-MathArc::MathArc()
-{
-    initClass();
-}
+MathArc::MathArc() { initClass(); }
 
 MathArc::MathArc(const MathArc& other)
     : MathFeat(other), m_centerPos(other.m_centerPos), m_projectionVec(other.m_projectionVec),
       m_startPos(other.m_startPos), m_endPos(other.m_endPos)
-{
-}
+{}
 
 MathArc::MathArc(const MathCircle& circle)
     : MathFeat(circle), m_centerPos(circle.getCenterPos()), m_projectionVec(circle.getProjectionVec())
-{
-}
+{}
 
 MathArc::~MathArc() = default;
 
@@ -48,8 +43,7 @@ bool MathArc::load(TokenFile& file)
         logLine("bad direction in record: m_projectionVec");
         return false;
     }
-    return file.readPosVec("m_startPos", m_startPos) && file.readPosVec("m_endPos", m_endPos) &&
-           MathFeat::load(file);
+    return file.readPosVec("m_startPos", m_startPos) && file.readPosVec("m_endPos", m_endPos) && MathFeat::load(file);
 }
 
 bool MathArc::save(TokenFile& file) const
@@ -136,10 +130,7 @@ double MathArc::GetDisplayedH() const
 }
 
 // A distance does not depend on the frame, so the stored fields serve.
-double MathArc::GetDisplayedRadius() const
-{
-    return (m_centerPos - m_startPos).length();
-}
+double MathArc::GetDisplayedRadius() const { return (m_centerPos - m_startPos).length(); }
 
 double MathArc::getSweepAngle() const
 {
@@ -172,10 +163,7 @@ double MathArc::getSweepAngle() const
     return angle;
 }
 
-void MathArc::clone(CountPtr<MathFeat>& out) const
-{
-    out = new MathArc(*this);
-}
+void MathArc::clone(CountPtr<MathFeat>& out) const { out = new MathArc(*this); }
 
 bool MathArc::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& frame) const
 {
@@ -189,10 +177,7 @@ bool MathArc::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& fr
     return true;
 }
 
-bool MathArc::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
-{
-    return cloneIntoCurrentFrame(*this, out);
-}
+bool MathArc::cloneInCurrentFrame(CountPtr<MathFeat>& out) const { return cloneIntoCurrentFrame(*this, out); }
 
 void MathArc::getHorizontalValue(String& label, double& value) const { tripleValue(*this, 0, label, value); }
 void MathArc::getVerticalValue(String& label, double& value) const { tripleValue(*this, 1, label, value); }

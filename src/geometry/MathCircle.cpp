@@ -8,16 +8,12 @@
 #include "storage/TokenFile.h"
 #include "string/String.h"
 
-MathCircle::MathCircle()
-{
-    initClass();
-}
+MathCircle::MathCircle() { initClass(); }
 
 // A copied circle keeps the flags of its source.
 MathCircle::MathCircle(const MathCircle& other)
     : MathFeat(other), mCenterPos(other.mCenterPos), mProjectionVec(other.mProjectionVec), mRadius(other.mRadius)
-{
-}
+{}
 
 MathCircle::~MathCircle() = default;
 
@@ -106,10 +102,7 @@ double MathCircle::GetDisplayedH() const
     return toDisplayFrame(target) ? polarH(target.mCenterPos, getProjectionCode()) : kNoValue;
 }
 
-void MathCircle::clone(CountPtr<MathFeat>& out) const
-{
-    out = new MathCircle(*this);
-}
+void MathCircle::clone(CountPtr<MathFeat>& out) const { out = new MathCircle(*this); }
 
 bool MathCircle::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& frame) const
 {
@@ -121,10 +114,7 @@ bool MathCircle::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>&
     return true;
 }
 
-bool MathCircle::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
-{
-    return cloneIntoCurrentFrame(*this, out);
-}
+bool MathCircle::cloneInCurrentFrame(CountPtr<MathFeat>& out) const { return cloneIntoCurrentFrame(*this, out); }
 
 void MathCircle::getHorizontalValue(String& label, double& value) const { tripleValue(*this, 0, label, value); }
 void MathCircle::getVerticalValue(String& label, double& value) const { tripleValue(*this, 1, label, value); }

@@ -8,13 +8,9 @@
 #include "storage/TokenFile.h"
 #include "string/String.h"
 
-MathCone::MathCone() : AxisSegmentFeat(PosVec(1.0, 2.0, 5.0), PosVec(1.0, 2.0, 8.0))
-{
-    initClass();
-}
+MathCone::MathCone() : AxisSegmentFeat(PosVec(1.0, 2.0, 5.0), PosVec(1.0, 2.0, 8.0)) { initClass(); }
 
-MathCone::MathCone(const MathCone& other)
-    : AxisSegmentFeat(other), m_apex(other.m_apex), m_taper(other.m_taper)
+MathCone::MathCone(const MathCone& other) : AxisSegmentFeat(other), m_apex(other.m_apex), m_taper(other.m_taper)
 {
     initClass();
 }
@@ -73,10 +69,7 @@ double MathCone::GetDisplayedX() const { return displayedApex(0); }
 double MathCone::GetDisplayedY() const { return displayedApex(1); }
 double MathCone::GetDisplayedZ() const { return displayedApex(2); }
 
-void MathCone::clone(CountPtr<MathFeat>& out) const
-{
-    out = new MathCone(*this);
-}
+void MathCone::clone(CountPtr<MathFeat>& out) const { out = new MathCone(*this); }
 
 // The taper is an angle of the shape itself and does not change with the frame.
 bool MathCone::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& frame) const

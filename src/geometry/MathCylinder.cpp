@@ -8,13 +8,9 @@
 #include "storage/TokenFile.h"
 #include "string/String.h"
 
-MathCylinder::MathCylinder() : AxisSegmentFeat(PosVec(1.0, 2.0, -1.0), PosVec(1.0, 2.0, 4.0))
-{
-    initClass();
-}
+MathCylinder::MathCylinder() : AxisSegmentFeat(PosVec(1.0, 2.0, -1.0), PosVec(1.0, 2.0, 4.0)) { initClass(); }
 
-MathCylinder::MathCylinder(const MathCylinder& other)
-    : AxisSegmentFeat(other), m_radius(other.m_radius)
+MathCylinder::MathCylinder(const MathCylinder& other) : AxisSegmentFeat(other), m_radius(other.m_radius)
 {
     initClass();
 }
@@ -68,10 +64,7 @@ double MathCylinder::GetDisplayedX() const { return displayed(0); }
 double MathCylinder::GetDisplayedY() const { return displayed(1); }
 double MathCylinder::GetDisplayedZ() const { return displayed(2); }
 
-void MathCylinder::clone(CountPtr<MathFeat>& out) const
-{
-    out = new MathCylinder(*this);
-}
+void MathCylinder::clone(CountPtr<MathFeat>& out) const { out = new MathCylinder(*this); }
 
 bool MathCylinder::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& frame) const
 {

@@ -8,10 +8,7 @@
 #include "storage/TokenFile.h"
 #include "string/String.h"
 
-MathDistance::MathDistance()
-{
-    initClass();
-}
+MathDistance::MathDistance() { initClass(); }
 
 MathDistance::MathDistance(const MathDistance& other)
     : MathFeat(other), mStartPos(other.mStartPos), mEndPos(other.mEndPos)
@@ -114,10 +111,14 @@ double MathDistance::GetDisplayedL() const
         return kNoValue;
     double x = d.x(), y = d.y(), z = d.z();
     switch (getProjectionCode()) {
-    case Projection::k3D: return std::sqrt(x * x + y * y + z * z);
-    case Projection::kYZ: return std::sqrt(y * y + z * z);
-    case Projection::kZX: return std::sqrt(z * z + x * x);
-    case Projection::kXY: return std::sqrt(x * x + y * y);
+    case Projection::k3D:
+        return std::sqrt(x * x + y * y + z * z);
+    case Projection::kYZ:
+        return std::sqrt(y * y + z * z);
+    case Projection::kZX:
+        return std::sqrt(z * z + x * x);
+    case Projection::kXY:
+        return std::sqrt(x * x + y * y);
     default:
         logLine("Bad projection in GetDisplayedL");
         return kNoValue;
@@ -132,10 +133,7 @@ double MathDistance::getDisplayedXYLength() const
     return std::sqrt(d.x() * d.x() + d.y() * d.y());
 }
 
-void MathDistance::clone(CountPtr<MathFeat>& out) const
-{
-    out = new MathDistance(*this);
-}
+void MathDistance::clone(CountPtr<MathFeat>& out) const { out = new MathDistance(*this); }
 
 bool MathDistance::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& frame) const
 {
@@ -147,10 +145,7 @@ bool MathDistance::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame
     return true;
 }
 
-bool MathDistance::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
-{
-    return cloneIntoCurrentFrame(*this, out);
-}
+bool MathDistance::cloneInCurrentFrame(CountPtr<MathFeat>& out) const { return cloneIntoCurrentFrame(*this, out); }
 
 void MathDistance::getHorizontalValue(String& label, double& value) const { tripleValue(*this, 0, label, value); }
 void MathDistance::getVerticalValue(String& label, double& value) const { tripleValue(*this, 1, label, value); }

@@ -92,7 +92,7 @@ bool noPoint(PosVec& out)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool MathFeat::getCenter(PosVec& out) const { return noPoint(out); }
 bool MathFeat::getStart(PosVec& out) const { return noPoint(out); }
@@ -134,10 +134,7 @@ void MathFeat::finishCloneInFrame(MathFeat& copy, const CountPtr<RefFrame>& fram
 
 int32_t MathFeat::getPointCount() const { return mPoints.isValid() ? mPoints->count() : 0; }
 
-int32_t MathFeat::getSavedPointCount() const
-{
-    return mPoints.isValid() ? mPoints->savedCount() : 0;
-}
+int32_t MathFeat::getSavedPointCount() const { return mPoints.isValid() ? mPoints->savedCount() : 0; }
 
 bool MathFeat::moveToFrame(const CountPtr<RefFrame>& frame, bool force)
 {
@@ -192,7 +189,7 @@ const char* axisLabel(int32_t code, int32_t which)
     return kLabels[row][which];
 }
 
-} // namespace
+}  // namespace
 
 void MathFeat::getFirstAxisLabel(String& out) const { out = axisLabel(mProjection, 0); }
 void MathFeat::getSecondAxisLabel(String& out) const { out = axisLabel(mProjection, 1); }
@@ -201,9 +198,12 @@ void MathFeat::getNormalAxisLabel(String& out) const { out = axisLabel(mProjecti
 const char* MathFeat::materialText(int32_t material)
 {
     switch (material) {
-    case kMaterialInside: return "Inside";
-    case kMaterialOutside: return "Outside";
-    default: return "Unknown";
+    case kMaterialInside:
+        return "Inside";
+    case kMaterialOutside:
+        return "Outside";
+    default:
+        return "Unknown";
     }
 }
 

@@ -7,10 +7,7 @@
 #include "storage/TokenFile.h"
 #include "string/String.h"
 
-MathLine::MathLine()
-{
-    initClass();
-}
+MathLine::MathLine() { initClass(); }
 
 MathLine::MathLine(const MathLine& other)
     : MathFeat(other), mStartPos(other.mStartPos), mEndPos(other.mEndPos), mSurfaceVec(other.mSurfaceVec)
@@ -145,9 +142,12 @@ double MathLine::GetDisplayedAngle() const
         if (std::fabs(c) < 1e-12)
             c = 0.0;
     switch (p) {
-    case Projection::kYZ: return std::atan2(u[2], u[1]);
-    case Projection::kZX: return std::atan2(u[0], u[2]);
-    case Projection::kXY: return std::atan2(u[1], u[0]);
+    case Projection::kYZ:
+        return std::atan2(u[2], u[1]);
+    case Projection::kZX:
+        return std::atan2(u[0], u[2]);
+    case Projection::kXY:
+        return std::atan2(u[1], u[0]);
     default:
         logLine("Bad projection in GetDisplayedAngle");
         return kNoValue;
@@ -174,10 +174,7 @@ bool MathLine::getAxisProjection(int32_t& code) const
     return true;
 }
 
-void MathLine::clone(CountPtr<MathFeat>& out) const
-{
-    out = new MathLine(*this);
-}
+void MathLine::clone(CountPtr<MathFeat>& out) const { out = new MathLine(*this); }
 
 bool MathLine::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& frame) const
 {
@@ -190,10 +187,7 @@ bool MathLine::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& f
     return true;
 }
 
-bool MathLine::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
-{
-    return cloneIntoCurrentFrame(*this, out);
-}
+bool MathLine::cloneInCurrentFrame(CountPtr<MathFeat>& out) const { return cloneIntoCurrentFrame(*this, out); }
 
 void MathLine::axisValue(int32_t role, String& label, double& value) const
 {

@@ -8,15 +8,9 @@
 #include "storage/TokenFile.h"
 #include "string/String.h"
 
-static bool isNearZero(double x)
-{
-    return std::fabs(x) < 1e-12;
-}
+static bool isNearZero(double x) { return std::fabs(x) < 1e-12; }
 
-double dominantAxisAngle(const Data3& unit)
-{
-    return safeAcos(unit.getComponent(unit.largestComponent()));
-}
+double dominantAxisAngle(const Data3& unit) { return safeAcos(unit.getComponent(unit.largestComponent())); }
 
 double dominantAxisAzimuth(const Data3& unit)
 {
@@ -160,10 +154,7 @@ double MathPlane::GetDisplayedAzimuth() const
     return toDisplayFrame(target) ? dominantAxisAzimuth(target.m_normal) : kNoAngle;
 }
 
-void MathPlane::clone(CountPtr<MathFeat>& out) const
-{
-    out = new MathPlane(*this);
-}
+void MathPlane::clone(CountPtr<MathFeat>& out) const { out = new MathPlane(*this); }
 
 // The projection stays "3D": a plane result has no plane projection to adjust.
 bool MathPlane::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& frame) const
@@ -178,10 +169,7 @@ bool MathPlane::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& 
     return true;
 }
 
-bool MathPlane::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
-{
-    return cloneIntoCurrentFrame(*this, out);
-}
+bool MathPlane::cloneInCurrentFrame(CountPtr<MathFeat>& out) const { return cloneIntoCurrentFrame(*this, out); }
 
 bool MathPlane::getAxisProjection(int32_t& code) const
 {

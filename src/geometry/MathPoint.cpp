@@ -8,10 +8,7 @@
 #include "storage/TokenFile.h"
 #include "string/String.h"
 
-bool nearlyEqual(double a, double b)
-{
-    return std::fabs(a - b) < 1e-12;
-}
+bool nearlyEqual(double a, double b) { return std::fabs(a - b) < 1e-12; }
 
 double safeAcos(double x)
 {
@@ -64,10 +61,23 @@ static bool planeOf(const PosVec& p, int32_t code, double& a, double& b, double&
 {
     switch (code) {
     case Projection::k3D:
-    case Projection::kXY: a = p.x(); b = p.y(); h = p.z(); return true;
-    case Projection::kYZ: a = p.y(); b = p.z(); h = p.x(); return true;
-    case Projection::kZX: a = p.z(); b = p.x(); h = p.y(); return true;
-    default: return false;
+    case Projection::kXY:
+        a = p.x();
+        b = p.y();
+        h = p.z();
+        return true;
+    case Projection::kYZ:
+        a = p.y();
+        b = p.z();
+        h = p.x();
+        return true;
+    case Projection::kZX:
+        a = p.z();
+        b = p.x();
+        h = p.y();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -107,10 +117,7 @@ int32_t tripleAxis(int32_t code, int32_t role)
     return (first + role) % 3;
 }
 
-const char* axisLetter(int32_t axis)
-{
-    return axis == 0 ? "X" : axis == 1 ? "Y" : "Z";
-}
+const char* axisLetter(int32_t axis) { return axis == 0 ? "X" : axis == 1 ? "Y" : "Z"; }
 
 void tripleValue(const MathFeat& feature, int32_t role, String& label, double& value)
 {
@@ -127,10 +134,7 @@ bool cloneIntoCurrentFrame(const MathFeat& feature, CountPtr<MathFeat>& out)
     return feature.cloneInFrame(out, current);
 }
 
-MathPoint::MathPoint()
-{
-    initClass();
-}
+MathPoint::MathPoint() { initClass(); }
 
 MathPoint::MathPoint(const MathPoint& other)
     : MathFeat(other), mPos(other.mPos), mGuidePos(other.mGuidePos), mHasGuidePos(other.mHasGuidePos)
@@ -241,10 +245,7 @@ double MathPoint::GetDisplayedAzimuth() const
     return std::atan2(target.mPos.y(), target.mPos.x());
 }
 
-void MathPoint::clone(CountPtr<MathFeat>& out) const
-{
-    out = new MathPoint(*this);
-}
+void MathPoint::clone(CountPtr<MathFeat>& out) const { out = new MathPoint(*this); }
 
 bool MathPoint::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& frame) const
 {
@@ -256,10 +257,7 @@ bool MathPoint::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& 
     return true;
 }
 
-bool MathPoint::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
-{
-    return cloneIntoCurrentFrame(*this, out);
-}
+bool MathPoint::cloneInCurrentFrame(CountPtr<MathFeat>& out) const { return cloneIntoCurrentFrame(*this, out); }
 
 bool MathPoint::getDisplayedGuidePos(PosVec& out) const
 {

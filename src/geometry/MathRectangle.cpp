@@ -26,10 +26,7 @@ bool MathRectangle::toDisplayFrame(MathRectangle& target) const
     return lineToDisplayFrame(target);
 }
 
-void MathRectangle::clone(CountPtr<MathFeat>& out) const
-{
-    out = new MathRectangle(*this);
-}
+void MathRectangle::clone(CountPtr<MathFeat>& out) const { out = new MathRectangle(*this); }
 
 bool MathRectangle::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& frame) const
 {

@@ -33,10 +33,7 @@ double MathSlot::GetDisplayedL() const
     return length == kNoValue ? length : length + 2.0 * m_halfWidth;
 }
 
-void MathSlot::clone(CountPtr<MathFeat>& out) const
-{
-    out = new MathSlot(*this);
-}
+void MathSlot::clone(CountPtr<MathFeat>& out) const { out = new MathSlot(*this); }
 
 bool MathSlot::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& frame) const
 {

@@ -9,16 +9,12 @@
 #include "storage/TokenFile.h"
 #include "string/String.h"
 
-MathSphere::MathSphere()
-{
-    initClass();
-}
+MathSphere::MathSphere() { initClass(); }
 
 // A copied sphere keeps the flags of its source, the used flag included.
 MathSphere::MathSphere(const MathSphere& other)
     : MathFeat(other), m_centerPos(other.m_centerPos), m_radius(other.m_radius)
-{
-}
+{}
 
 MathSphere::~MathSphere() = default;
 
@@ -105,10 +101,7 @@ double MathSphere::GetDisplayedA() const
     return displayedCenter(c) ? std::atan2(c.y(), c.x()) : kNoAngle;
 }
 
-void MathSphere::clone(CountPtr<MathFeat>& out) const
-{
-    out = new MathSphere(*this);
-}
+void MathSphere::clone(CountPtr<MathFeat>& out) const { out = new MathSphere(*this); }
 
 bool MathSphere::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& frame) const
 {
@@ -120,10 +113,7 @@ bool MathSphere::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>&
     return true;
 }
 
-bool MathSphere::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
-{
-    return cloneIntoCurrentFrame(*this, out);
-}
+bool MathSphere::cloneInCurrentFrame(CountPtr<MathFeat>& out) const { return cloneIntoCurrentFrame(*this, out); }
 
 void MathSphere::getHorizontalValue(String& label, double& value) const { tripleValue(*this, 0, label, value); }
 void MathSphere::getVerticalValue(String& label, double& value) const { tripleValue(*this, 1, label, value); }

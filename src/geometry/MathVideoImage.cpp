@@ -40,12 +40,12 @@ bool readFiniteDouble(TokenFile& file, const char* name, double& out, double def
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void CaptureTime::toBytes(uint8_t* out) const
 {
-    const int32_t fields[9] = {seconds, minutes, hours, dayOfMonth, month, yearsSince1900, dayOfWeek, dayOfYear,
-                               daylightSaving};
+    const int32_t fields[9] = {seconds,        minutes,   hours,     dayOfMonth,    month,
+                               yearsSince1900, dayOfWeek, dayOfYear, daylightSaving};
     for (int i = 0; i < 9; ++i)
         putI32(out + 4 * i, fields[i]);
 }
@@ -86,10 +86,7 @@ bool CaptureTime::operator==(const CaptureTime& other) const
     return true;
 }
 
-void setLocalTimeReader(LocalTimeReader reader)
-{
-    gLocalTimeReader = reader != nullptr ? reader : getLocalDateTime;
-}
+void setLocalTimeReader(LocalTimeReader reader) { gLocalTimeReader = reader != nullptr ? reader : getLocalDateTime; }
 
 MathVideoImage::MathVideoImage()
 {
@@ -278,10 +275,7 @@ double MathVideoImage::GetDisplayedAzimuth() const
     return std::atan2(target.mPos.y(), target.mPos.x());
 }
 
-void MathVideoImage::clone(CountPtr<MathFeat>& out) const
-{
-    out = new MathVideoImage(*this);
-}
+void MathVideoImage::clone(CountPtr<MathFeat>& out) const { out = new MathVideoImage(*this); }
 
 // The projection stays as it is: an image is not taken in a plane.
 bool MathVideoImage::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFrame>& frame) const
@@ -294,7 +288,4 @@ bool MathVideoImage::cloneInFrame(CountPtr<MathFeat>& out, const CountPtr<RefFra
     return true;
 }
 
-bool MathVideoImage::cloneInCurrentFrame(CountPtr<MathFeat>& out) const
-{
-    return cloneIntoCurrentFrame(*this, out);
-}
+bool MathVideoImage::cloneInCurrentFrame(CountPtr<MathFeat>& out) const { return cloneIntoCurrentFrame(*this, out); }

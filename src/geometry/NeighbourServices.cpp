@@ -93,15 +93,9 @@ double encoderResolution(int32_t axis)
     return gSetupSettings.isValid() ? gSetupSettings->getEncoderResolution(axis) : 0.0;
 }
 
-bool isAxisReversed(int32_t axis)
-{
-    return gSetupSettings.isValid() && gSetupSettings->isAxisReversed(axis);
-}
+bool isAxisReversed(int32_t axis) { return gSetupSettings.isValid() && gSetupSettings->isAxisReversed(axis); }
 
-int32_t zeroOffsetCounts(int32_t axis)
-{
-    return gSetupSettings.isValid() ? gSetupSettings->getMZCounts(axis) : 0;
-}
+int32_t zeroOffsetCounts(int32_t axis) { return gSetupSettings.isValid() ? gSetupSettings->getMZCounts(axis) : 0; }
 
 void storeZeroOffsetCounts(int32_t axis, int32_t counts)
 {
@@ -109,20 +103,11 @@ void storeZeroOffsetCounts(int32_t axis, int32_t counts)
         gSetupSettings->setMZCounts(axis, counts);
 }
 
-bool isLockFeatures()
-{
-    return gSetupSettings.isValid() && gSetupSettings->isLockFeatures();
-}
+bool isLockFeatures() { return gSetupSettings.isValid() && gSetupSettings->isLockFeatures(); }
 
-bool isAutoSaveRF()
-{
-    return gSetupSettings.isValid() && gSetupSettings->isAutoSaveRF();
-}
+bool isAutoSaveRF() { return gSetupSettings.isValid() && gSetupSettings->isAutoSaveRF(); }
 
-bool isInterpolatedNlec()
-{
-    return gSetupSettings.isValid() && gSetupSettings->isInterpolatedNlec();
-}
+bool isInterpolatedNlec() { return gSetupSettings.isValid() && gSetupSettings->isInterpolatedNlec(); }
 
 bool isSquarenessEnabled(int32_t pair)
 {
@@ -141,22 +126,13 @@ double squarenessStandardAngle(int32_t pair)
     return gSetupSettings.isValid() ? gSetupSettings->getStandardSquareness(pair) : kRightAngle;
 }
 
-int32_t oeProbe()
-{
-    return gDisplaySettings.isValid() ? gDisplaySettings->getOeProbe() : 3;
-}
+int32_t oeProbe() { return gDisplaySettings.isValid() ? gDisplaySettings->getOeProbe() : 3; }
 
-bool distancesSinAbs()
-{
-    return gSetupSettings.isValid() && gSetupSettings->getDistancesSinAbs() != 0;
-}
+bool distancesSinAbs() { return gSetupSettings.isValid() && gSetupSettings->getDistancesSinAbs() != 0; }
 
-bool isEuroDate()
-{
-    return gDisplaySettings.isValid() && gDisplaySettings->isEuroDate();
-}
+bool isEuroDate() { return gDisplaySettings.isValid() && gDisplaySettings->isEuroDate(); }
 
-} // namespace setupValues
+}  // namespace setupValues
 
 void resetNeighbourServices()
 {

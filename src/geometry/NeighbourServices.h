@@ -43,7 +43,7 @@ int32_t oeProbe();
 bool distancesSinAbs();
 // Dates are shown day first ("IsEuroDate").
 bool isEuroDate();
-} // namespace setupValues
+}  // namespace setupValues
 
 // A feature as far as the coordinate system moves it between frames.
 class Feature {

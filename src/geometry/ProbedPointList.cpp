@@ -1,13 +1,9 @@
 #include "geometry/ProbedPointList.h"
 
 ProbedPointList::ProbedPointList(const ProbedPointList& other)
-    : mPoints(other.mPoints),
-      mSavedPoints(other.mSavedPoints),
-      mAllSameRadius(other.mAllSameRadius),
-      mAllZeroRadius(other.mAllZeroRadius),
-      mChanged(other.mChanged)
-{
-}
+    : mPoints(other.mPoints), mSavedPoints(other.mSavedPoints), mAllSameRadius(other.mAllSameRadius),
+      mAllZeroRadius(other.mAllZeroRadius), mChanged(other.mChanged)
+{}
 
 ProbedPointList& ProbedPointList::operator=(const ProbedPointList& other)
 {

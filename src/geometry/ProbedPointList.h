@@ -47,8 +47,7 @@ public:
 
 private:
     void updateRadiusFlags();
-    static bool loadSequence(TokenFile& file, ProbedPtQueue& sequence,
-                             const CountPtr<ProbeTip>& tip);
+    static bool loadSequence(TokenFile& file, ProbedPtQueue& sequence, const CountPtr<ProbeTip>& tip);
     static bool saveSequence(TokenFile& file, const ProbedPtQueue& sequence);
 
     ProbedPtQueue mPoints;

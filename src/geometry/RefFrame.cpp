@@ -14,8 +14,7 @@ namespace {
 
 constexpr double kAlignTolerance = 1e-14;
 
-const UnitVec kMachineAxes[3] = {UnitVec(1.0, 0.0, 0.0), UnitVec(0.0, 1.0, 0.0),
-                                 UnitVec(0.0, 0.0, 1.0)};
+const UnitVec kMachineAxes[3] = {UnitVec(1.0, 0.0, 0.0), UnitVec(0.0, 1.0, 0.0), UnitVec(0.0, 0.0, 1.0)};
 
 int32_t smallestComponent(const Data3& v)
 {
@@ -28,17 +27,11 @@ int32_t smallestComponent(const Data3& v)
 }
 
 // Whether a direction lies in a coordinate plane of the frame, given in frame coordinates.
-bool liesInFramePlane(const Data3& q)
-{
-    return std::fabs(q.getComponent(smallestComponent(q))) <= kAlignTolerance;
-}
+bool liesInFramePlane(const Data3& q) { return std::fabs(q.getComponent(smallestComponent(q))) <= kAlignTolerance; }
 
-void logVector(const char* label, const Data3& v)
-{
-    gOtLog << label << v.x() << " " << v.y() << " " << v.z() << '\n';
-}
+void logVector(const char* label, const Data3& v) { gOtLog << label << v.x() << " " << v.y() << " " << v.z() << '\n'; }
 
-} // namespace
+}  // namespace
 
 RefFrame::RefFrame(const CountPtr<RefFrame>& source)
 {
@@ -69,9 +62,21 @@ void RefFrame::setVectors(const UnitVec& primary, const UnitVec& secondary, cons
 bool RefFrame::getAxesInOrder(UnitVec& x, UnitVec& y, UnitVec& z) const
 {
     switch (mPrime) {
-    case 0: x = mPvec; y = mSvec; z = mTvec; return true;
-    case 1: x = mTvec; y = mPvec; z = mSvec; return true;
-    case 2: x = mSvec; y = mTvec; z = mPvec; return true;
+    case 0:
+        x = mPvec;
+        y = mSvec;
+        z = mTvec;
+        return true;
+    case 1:
+        x = mTvec;
+        y = mPvec;
+        z = mSvec;
+        return true;
+    case 2:
+        x = mSvec;
+        y = mTvec;
+        z = mPvec;
+        return true;
     default:
         logLine("error in m_whichIsPrimary. Illegal value");
         return false;
@@ -163,8 +168,7 @@ void RefFrame::getRotationMatrix(double matrix[9]) const
 
 bool RefFrame::equals(const RefFrame& other) const
 {
-    return mPos.equals(other.mPos) && mPvec.equals(other.mPvec) && mSvec.equals(other.mSvec) &&
-           mPrime == other.mPrime;
+    return mPos.equals(other.mPos) && mPvec.equals(other.mPvec) && mSvec.equals(other.mSvec) && mPrime == other.mPrime;
 }
 
 bool RefFrame::isRelabelled(const RefFrame& other) const
@@ -177,20 +181,11 @@ bool RefFrame::isRelabelled(const RefFrame& other) const
     return mPvec.equals(other.mTvec) && mPrime == (a + 2) % 3;
 }
 
-bool RefFrame::samePrimary(const RefFrame& other) const
-{
-    return mPvec.equals(other.mPvec) || isRelabelled(other);
-}
+bool RefFrame::samePrimary(const RefFrame& other) const { return mPvec.equals(other.mPvec) || isRelabelled(other); }
 
-bool RefFrame::sameSecondary(const RefFrame& other) const
-{
-    return mSvec.equals(other.mSvec) || isRelabelled(other);
-}
+bool RefFrame::sameSecondary(const RefFrame& other) const { return mSvec.equals(other.mSvec) || isRelabelled(other); }
 
-bool RefFrame::sameTertiary(const RefFrame& other) const
-{
-    return mTvec.equals(other.mTvec) || isRelabelled(other);
-}
+bool RefFrame::sameTertiary(const RefFrame& other) const { return mTvec.equals(other.mTvec) || isRelabelled(other); }
 
 bool RefFrame::isAxisTilted(int32_t axis) const
 {
@@ -285,8 +280,7 @@ bool RefFrame::rotate(const UnitVec& direction, int32_t plane)
     gOtLog << "Needs further logic.  dp = " << dp << " ds = " << ds << " dt = " << dt << '\n';
     // (prime, plane) pairs in which d replaces the secondary, the tertiary or the primary.
     auto is = [&](int32_t a, int32_t b, int32_t c) {
-        return (mPrime == 2 && plane == a) || (mPrime == 0 && plane == b) ||
-               (mPrime == 1 && plane == c);
+        return (mPrime == 2 && plane == a) || (mPrime == 0 && plane == b) || (mPrime == 1 && plane == c);
     };
     UnitVec pvec = mPvec, svec = mSvec, tvec = mTvec;
     try {
@@ -319,8 +313,7 @@ bool RefFrame::zeroAt(const PosVec& point, int32_t code)
     if (code < 0 || code >= 7)
         return false;
     int32_t axes = kAxes[code];
-    mPos.set(axes & 1 ? point.x() : mPos.x(), axes & 2 ? point.y() : mPos.y(),
-             axes & 4 ? point.z() : mPos.z());
+    mPos.set(axes & 1 ? point.x() : mPos.x(), axes & 2 ? point.y() : mPos.y(), axes & 4 ? point.z() : mPos.z());
     logLine("Zero successful");
     return true;
 }
@@ -364,7 +357,7 @@ bool noteLargest(MapNode<long, CountPtr<RefFrame>>* node, void* userData)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 long largestRefFrameId(const RefFrameMap& map)
 {

@@ -52,4 +52,4 @@ inline bool readFlag(TokenFile& file, const char* name, bool& out)
     return true;
 }
 
-} // namespace records
+}  // namespace records

@@ -7,17 +7,11 @@ namespace {
 
 int32_t gLiveDeviceContexts = 0;
 
-const char* onOff(bool on)
-{
-    return on ? "on" : "off";
-}
+const char* onOff(bool on) { return on ? "on" : "off"; }
 
-} // namespace
+}  // namespace
 
-DeviceContext::DeviceContext()
-{
-    ++gLiveDeviceContexts;
-}
+DeviceContext::DeviceContext() { ++gLiveDeviceContexts; }
 
 DeviceContext::DeviceContext(const DeviceContext& other)
 {
@@ -32,10 +26,7 @@ DeviceContext& DeviceContext::operator=(const DeviceContext& other)
     return *this;
 }
 
-DeviceContext::~DeviceContext()
-{
-    --gLiveDeviceContexts;
-}
+DeviceContext::~DeviceContext() { --gLiveDeviceContexts; }
 
 void DeviceContext::copyFields(const DeviceContext& other)
 {
@@ -51,25 +42,17 @@ void DeviceContext::copyFields(const DeviceContext& other)
     mState = other.mState;
 }
 
-bool DeviceContext::copyScreen(uint16_t*)
+bool DeviceContext::copyScreen(uint16_t*) { return false; }
+
+bool DeviceContext::stretchVirtualToScreen(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                           uint32_t)
 {
     return false;
 }
 
-bool DeviceContext::stretchVirtualToScreen(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t)
-{
-    return false;
-}
+bool DeviceContext::showVirtualLayer() { return false; }
 
-bool DeviceContext::showVirtualLayer()
-{
-    return false;
-}
-
-void DeviceContext::applyFontSize()
-{
-    mState.monospaceWidth = mState.fontSize;
-}
+void DeviceContext::applyFontSize() { mState.monospaceWidth = mState.fontSize; }
 
 void DeviceContext::getScreenSize(uint32_t& width, uint32_t& height, uint32_t& bytesPerPixel) const
 {
@@ -78,15 +61,9 @@ void DeviceContext::getScreenSize(uint32_t& width, uint32_t& height, uint32_t& b
     bytesPerPixel = mBytesPerPixel;
 }
 
-uint16_t DeviceContext::getBackgroundColor() const
-{
-    return kColorSchemes[mState.colorScheme].background;
-}
+uint16_t DeviceContext::getBackgroundColor() const { return kColorSchemes[mState.colorScheme].background; }
 
-uint16_t DeviceContext::getForegroundColor() const
-{
-    return kColorSchemes[mState.colorScheme].foreground;
-}
+uint16_t DeviceContext::getForegroundColor() const { return kColorSchemes[mState.colorScheme].foreground; }
 
 void DeviceContext::setFont(int32_t font)
 {
@@ -143,10 +120,7 @@ void DeviceContext::popState()
         mState = *saved;
 }
 
-int32_t DeviceContext::liveContexts()
-{
-    return gLiveDeviceContexts;
-}
+int32_t DeviceContext::liveContexts() { return gLiveDeviceContexts; }
 
 uint32_t DeviceContext::liveContextBytes()
 {
@@ -170,7 +144,9 @@ void dumpDeviceContextStatistics(OtLog& log, const DeviceContext& context)
     log << "Transparent mode is " << onOff(context.getTransparent()) << '\n';
     log << "Monospacing is " << onOff(context.getMonospacing()) << '\n';
     log << "Monospace width = " << context.getMonospaceWidth() << '\n';
-    const char* layer = context.getAlphaLayer() ? "Alpha Layer" : context.getVirtualLayer() ? "Virtual Layer" : "Graphics Layer";
+    const char* layer = context.getAlphaLayer()     ? "Alpha Layer"
+                        : context.getVirtualLayer() ? "Virtual Layer"
+                                                    : "Graphics Layer";
     log << "Drawing on " << layer << '\n';
     log << "Total Glyphs Drawn = " << context.getGlyphsDrawn() << '\n';
 }

@@ -55,28 +55,31 @@ public:
     // The pixel operations. A style of 0 is solid, any other dashed.
     virtual uint16_t getPixel(uint32_t x, uint32_t y) = 0;
     virtual bool setPixel(uint32_t x, uint32_t y, uint16_t color) = 0;
-    virtual bool drawLine(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, uint16_t color, int32_t width, int32_t style) = 0;
+    virtual bool drawLine(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, uint16_t color, int32_t width,
+                          int32_t style) = 0;
     virtual bool drawHLine(uint32_t y, uint32_t x0, uint32_t x1, uint16_t color, int32_t width, int32_t style) = 0;
     virtual bool drawVLine(uint32_t x, uint32_t y0, uint32_t y1, uint16_t color, int32_t width, int32_t style) = 0;
     virtual bool fillTriangle(TrianglePoint p0, TrianglePoint p1, TrianglePoint p2, uint16_t color) = 0;
     virtual bool clearScreen(uint16_t color) = 0;
     virtual bool fillRect(uint32_t left, uint32_t right, uint32_t top, uint32_t bottom, uint16_t color) = 0;
     // keyMode 0 paints the pixels that differ from the key, any other value those equal to it.
-    virtual bool fillRectKeyed(uint32_t left, uint32_t right, uint32_t top, uint32_t bottom, uint16_t color, uint16_t key,
-                               int32_t keyMode) = 0;
-    virtual bool drawBitmap(ScrBitmap* bitmap, uint32_t x, uint32_t y, bool centred, bool transparent, uint16_t padColor,
-                            bool noCache) = 0;
+    virtual bool fillRectKeyed(uint32_t left, uint32_t right, uint32_t top, uint32_t bottom, uint16_t color,
+                               uint16_t key, int32_t keyMode) = 0;
+    virtual bool drawBitmap(ScrBitmap* bitmap, uint32_t x, uint32_t y, bool centred, bool transparent,
+                            uint16_t padColor, bool noCache) = 0;
     // Turns 8-bit glyph coverage into a finished bitmap of the current colour scheme.
     virtual uint16_t* makeTextBitmap(const uint8_t* coverage, uint32_t rows, uint32_t width) = 0;
     // preColoured: a bitmap from makeTextBitmap; otherwise 8-bit coverage drawn as a mask.
-    virtual bool drawGlyphBitmap(const void* bitmap, bool preColoured, uint32_t rows, uint32_t width, uint32_t x, uint32_t y) = 0;
+    virtual bool drawGlyphBitmap(const void* bitmap, bool preColoured, uint32_t rows, uint32_t width, uint32_t x,
+                                 uint32_t y) = 0;
     // length is the buffer's size in bytes.
     virtual bool readRect(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1, uint16_t* buffer, uint32_t length) = 0;
-    virtual bool writeRect(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1, const uint16_t* buffer, uint32_t length) = 0;
+    virtual bool writeRect(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1, const uint16_t* buffer,
+                           uint32_t length) = 0;
     // Only the screen has these; other targets refuse them.
     virtual bool copyScreen(uint16_t* buffer);
-    virtual bool stretchVirtualToScreen(uint32_t vx0, uint32_t vx1, uint32_t vy0, uint32_t vy1, uint32_t sx0, uint32_t sx1,
-                                        uint32_t sy0, uint32_t sy1);
+    virtual bool stretchVirtualToScreen(uint32_t vx0, uint32_t vx1, uint32_t vy0, uint32_t vy1, uint32_t sx0,
+                                        uint32_t sx1, uint32_t sy0, uint32_t sy1);
     virtual bool showVirtualLayer();
     virtual void applyFontSize();
 

@@ -11,20 +11,14 @@ namespace {
 constexpr uint16_t kBlack = 0x0000;
 constexpr uint16_t kWhite = 0xFFFF;
 
-uint32_t u(int32_t v)
-{
-    return static_cast<uint32_t>(v);
-}
+uint32_t u(int32_t v) { return static_cast<uint32_t>(v); }
 
 void line(DeviceContext& dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t color, int32_t style = 0)
 {
     dc.drawLine(u(x0), u(y0), u(x1), u(y1), color, 1, style);
 }
 
-int32_t ringCount(int32_t width, int32_t radius)
-{
-    return width <= 3 && radius >= 8 ? 4 : width;
-}
+int32_t ringCount(int32_t width, int32_t radius) { return width <= 3 && radius >= 8 ? 4 : width; }
 
 // Entry t of the scheme's shade table, from its background (0) to its foreground (255).
 uint16_t shadeOf(int32_t scheme, int32_t t)
@@ -42,10 +36,7 @@ uint16_t ringShade(int32_t scheme, int32_t ring, int32_t rings, int32_t width, u
     return shadeOf(scheme, 255 * (rings - ring) / rings);
 }
 
-int32_t validScheme(int32_t scheme)
-{
-    return scheme >= 0 && scheme < kColorSchemeCount ? scheme : 0;
-}
+int32_t validScheme(int32_t scheme) { return scheme >= 0 && scheme < kColorSchemeCount ? scheme : 0; }
 
 enum Quarter { kUpperLeft = 0, kUpperRight = 1, kLowerLeft = 2, kLowerRight = 3 };
 
@@ -61,10 +52,7 @@ void cornerArc(DeviceContext& dc, int32_t quarter, int32_t left, int32_t right, 
 }
 
 // Where the straight sides of ring i start, measured from the rectangle's edge.
-int32_t sideInset(int32_t r, int32_t i)
-{
-    return r > i ? r : i;
-}
+int32_t sideInset(int32_t r, int32_t i) { return r > i ? r : i; }
 
 void fill(DeviceContext& dc, int32_t left, int32_t right, int32_t top, int32_t bottom, uint16_t color)
 {
@@ -85,22 +73,16 @@ void extendColumn(DeviceContext& dc, int32_t x, int32_t from, int32_t to, uint16
         dc.setPixel(u(x), u(y), color);
 }
 
-} // namespace
+}  // namespace
 
 void getScreenSize(DeviceContext& context, uint32_t& width, uint32_t& height, uint32_t& bytesPerPixel)
 {
     context.getScreenSize(width, height, bytesPerPixel);
 }
 
-uint16_t getPixel(DeviceContext& context, uint32_t x, uint32_t y)
-{
-    return context.getPixel(x, y);
-}
+uint16_t getPixel(DeviceContext& context, uint32_t x, uint32_t y) { return context.getPixel(x, y); }
 
-bool setPixel(DeviceContext& context, uint32_t x, uint32_t y, uint16_t color)
-{
-    return context.setPixel(x, y, color);
-}
+bool setPixel(DeviceContext& context, uint32_t x, uint32_t y, uint16_t color) { return context.setPixel(x, y, color); }
 
 bool drawLine(DeviceContext& context, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, uint16_t color)
 {
@@ -112,10 +94,7 @@ bool fillTriangle(DeviceContext& context, TrianglePoint p0, TrianglePoint p1, Tr
     return context.fillTriangle(p0, p1, p2, color);
 }
 
-bool clearScreen(DeviceContext& context, uint16_t color)
-{
-    return context.clearScreen(color);
-}
+bool clearScreen(DeviceContext& context, uint16_t color) { return context.clearScreen(color); }
 
 bool fillRect(DeviceContext& context, uint32_t left, uint32_t right, uint32_t top, uint32_t bottom, uint16_t color)
 {
@@ -134,7 +113,8 @@ bool drawBitmap(DeviceContext& context, ScrBitmap* bitmap, uint32_t x, uint32_t 
     return context.drawBitmap(bitmap, x, y, centred, transparent, padColor, noCache);
 }
 
-bool readRect(DeviceContext& context, uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1, uint16_t* buffer, uint32_t length)
+bool readRect(DeviceContext& context, uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1, uint16_t* buffer,
+              uint32_t length)
 {
     return context.readRect(x0, x1, y0, y1, buffer, length);
 }
@@ -150,8 +130,8 @@ void drawEllipse(DeviceContext& context, double a, double b, int32_t cx, int32_t
     drawEllipseByAngle(a, b, cx, cy, angle, color, context);
 }
 
-void drawRoundedOutline(DeviceContext& context, int32_t radius, int32_t cx, int32_t cy, uint16_t color, int32_t halfWidth,
-                        int32_t halfHeight, int32_t style)
+void drawRoundedOutline(DeviceContext& context, int32_t radius, int32_t cx, int32_t cy, uint16_t color,
+                        int32_t halfWidth, int32_t halfHeight, int32_t style)
 {
     rasterRoundedOutline(radius, cx, cy, color, context, halfWidth, halfHeight, style != 0);
 }
@@ -183,8 +163,8 @@ int32_t drawString(DeviceContext& context, const String& text, int32_t& x, int32
     return gFontManager != nullptr ? gFontManager->drawString(context, text, x, y, 0) : 0;
 }
 
-int32_t drawTextLine(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top, int32_t bottom,
-                     bool centreVertically, bool measureOnly)
+int32_t drawTextLine(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
+                     int32_t bottom, bool centreVertically, bool measureOnly)
 {
     if (gFontManager == nullptr)
         return 0;
@@ -272,8 +252,9 @@ void drawRoundedPanel(DeviceContext& context, int32_t left, int32_t right, int32
     }
 }
 
-void drawRoundedBox(DeviceContext& context, int32_t left, int32_t right, int32_t top, int32_t bottom, uint16_t borderColor,
-                    uint16_t fillColor, bool roundRight, bool roundLeft, int32_t width, int32_t radius)
+void drawRoundedBox(DeviceContext& context, int32_t left, int32_t right, int32_t top, int32_t bottom,
+                    uint16_t borderColor, uint16_t fillColor, bool roundRight, bool roundLeft, int32_t width,
+                    int32_t radius)
 {
     int32_t n = ringCount(width, radius);
     fill(context, left + n, right - n, top + n, bottom - n, fillColor);
@@ -351,8 +332,8 @@ namespace {
 
 // The corner shapes share their geometry; only the ring colours differ.
 template <class RingColor>
-void cornerShape(DeviceContext& dc, int32_t left, int32_t right, int32_t top, int32_t bottom, uint16_t inside, int32_t n,
-                 int32_t radius, RingColor ringColor)
+void cornerShape(DeviceContext& dc, int32_t left, int32_t right, int32_t top, int32_t bottom, uint16_t inside,
+                 int32_t n, int32_t radius, RingColor ringColor)
 {
     fill(dc, left + n, right, top, bottom - n, inside);
     for (int32_t i = 0; i < n; ++i) {
@@ -364,7 +345,7 @@ void cornerShape(DeviceContext& dc, int32_t left, int32_t right, int32_t top, in
     }
 }
 
-} // namespace
+}  // namespace
 
 void drawCornerPanel(DeviceContext& context, int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t scheme,
                      int32_t width, int32_t radius)
@@ -426,7 +407,8 @@ bool isInsideInset(int32_t x, int32_t y, int32_t left, int32_t right, int32_t to
 }
 
 void drawGradientButton(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
-                        int32_t bottom, int32_t scheme, bool roundRight, bool roundLeft, int32_t textScheme, int32_t radius)
+                        int32_t bottom, int32_t scheme, bool roundRight, bool roundLeft, int32_t textScheme,
+                        int32_t radius)
 {
     if (top >= bottom)
         return;
@@ -493,8 +475,8 @@ int32_t drawText(DeviceContext& context, const String& text, int32_t left, int32
     if (gFontManager == nullptr)
         return 0;
     if (!fit)
-        return gFontManager->drawBoundedText(context, text, left, right, top, bottom, centreVertically, false, false, false,
-                                             underlineCount);
+        return gFontManager->drawBoundedText(context, text, left, right, top, bottom, centreVertically, false, false,
+                                             false, underlineCount);
     context.pushState();
     int32_t margin = context.getMargin();
     while (context.getFontSize() > 1) {
@@ -503,8 +485,8 @@ int32_t drawText(DeviceContext& context, const String& text, int32_t left, int32
             break;
         context.setFontSize(context.getFontSize() - 1);
     }
-    int32_t drawn = gFontManager->drawBoundedText(context, text, left, right, top, bottom, centreVertically, true, false,
-                                                  false, underlineCount);
+    int32_t drawn = gFontManager->drawBoundedText(context, text, left, right, top, bottom, centreVertically, true,
+                                                  false, false, underlineCount);
     context.popState();
     return drawn;
 }
@@ -526,8 +508,8 @@ int32_t drawMultilineText(DeviceContext& context, const String& text, int32_t le
     int32_t placed = 0;
     uint32_t lines = 0;
     while (lines < maxLines) {
-        int32_t k = gFontManager->drawBoundedText(context, rest, left + margin, right - margin, top, bottom, true, false, true,
-                                                  false, 0);
+        int32_t k = gFontManager->drawBoundedText(context, rest, left + margin, right - margin, top, bottom, true,
+                                                  false, true, false, 0);
         if (k < 0) {
             context.popState();
             return k;
@@ -548,12 +530,12 @@ int32_t drawMultilineText(DeviceContext& context, const String& text, int32_t le
     for (uint32_t j = 0; j < lines; ++j) {
         int32_t y = top + margin + static_cast<int32_t>(j) * spacing;
         // The underlined tail of the text may fall on this line; measure it first to know.
-        int32_t k = gFontManager->drawBoundedText(context, rest, left + margin, right - margin, y, y + spacing, true, false,
-                                                  true, false, 0);
+        int32_t k = gFontManager->drawBoundedText(context, rest, left + margin, right - margin, y, y + spacing, true,
+                                                  false, true, false, 0);
         int32_t after = static_cast<int32_t>(rest.length()) - k;
         int32_t underline = underlineCount > after ? underlineCount - after : 0;
-        k = gFontManager->drawBoundedText(context, rest, left + margin, right - margin, y, y + spacing, true, false, false,
-                                          false, underline);
+        k = gFontManager->drawBoundedText(context, rest, left + margin, right - margin, y, y + spacing, true, false,
+                                          false, false, underline);
         if (k < 0) {
             context.popState();
             return k;
@@ -564,8 +546,8 @@ int32_t drawMultilineText(DeviceContext& context, const String& text, int32_t le
         rest.strDelete(0, static_cast<uint32_t>(k));
     }
     if (drawn < static_cast<int32_t>(text.length()))
-        gOtLog << "drawMultilineText Warning: String:\n<<" << text << ">>\ntoo large for font size " << context.getFontSize()
-               << '\n';
+        gOtLog << "drawMultilineText Warning: String:\n<<" << text << ">>\ntoo large for font size "
+               << context.getFontSize() << '\n';
     context.popState();
     return drawn;
 }
@@ -594,7 +576,8 @@ int32_t drawScaledMultilineText(DeviceContext& context, const String& text, int3
         return -1;
     }
     if (drawn < length)
-        gOtLog << "drawScaledMultilineText Warning: String:\n<<" << text << ">>\ntoo large for font size " << size << '\n';
+        gOtLog << "drawScaledMultilineText Warning: String:\n<<" << text << ">>\ntoo large for font size " << size
+               << '\n';
     context.popState();
     return drawn;
 }

@@ -28,12 +28,13 @@ bool fillRectKeyed(DeviceContext& context, uint32_t left, uint32_t right, uint32
                    uint16_t key, int32_t keyMode);
 bool drawBitmap(DeviceContext& context, ScrBitmap* bitmap, uint32_t x, uint32_t y, bool centred, bool transparent,
                 uint16_t padColor, bool noCache);
-bool readRect(DeviceContext& context, uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1, uint16_t* buffer, uint32_t length);
+bool readRect(DeviceContext& context, uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1, uint16_t* buffer,
+              uint32_t length);
 bool writeRect(DeviceContext& context, uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1, const uint16_t* buffer,
                uint32_t length);
 void drawEllipse(DeviceContext& context, double a, double b, int32_t cx, int32_t cy, double angle, uint16_t color);
-void drawRoundedOutline(DeviceContext& context, int32_t radius, int32_t cx, int32_t cy, uint16_t color, int32_t halfWidth,
-                        int32_t halfHeight, int32_t style);
+void drawRoundedOutline(DeviceContext& context, int32_t radius, int32_t cx, int32_t cy, uint16_t color,
+                        int32_t halfWidth, int32_t halfHeight, int32_t style);
 
 // Text through gFontManager with the context's font and size. Without a font manager nothing is
 // measured or drawn.
@@ -42,8 +43,8 @@ void getTextExtent(DeviceContext& context, const String& text, TextExtent& exten
 void getFontMetrics(DeviceContext& context, FontMetrics& metrics);
 void drawChar(DeviceContext& context, uint32_t character, int32_t& x, int32_t& y, bool underline);
 int32_t drawString(DeviceContext& context, const String& text, int32_t& x, int32_t& y);
-int32_t drawTextLine(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top, int32_t bottom,
-                     bool centreVertically, bool measureOnly);
+int32_t drawTextLine(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
+                     int32_t bottom, bool centreVertically, bool measureOnly);
 int32_t drawTextUpdate(DeviceContext& context, const String& newText, const String& oldText, int32_t x, int32_t y,
                        int32_t digitWidth);
 
@@ -56,8 +57,9 @@ void drawNestedOutline(DeviceContext& context, int32_t left, int32_t right, int3
                        int32_t count, int32_t style);
 void drawRoundedPanel(DeviceContext& context, int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t scheme,
                       int32_t width, int32_t radius);
-void drawRoundedBox(DeviceContext& context, int32_t left, int32_t right, int32_t top, int32_t bottom, uint16_t borderColor,
-                    uint16_t fillColor, bool roundRight, bool roundLeft, int32_t width, int32_t radius);
+void drawRoundedBox(DeviceContext& context, int32_t left, int32_t right, int32_t top, int32_t bottom,
+                    uint16_t borderColor, uint16_t fillColor, bool roundRight, bool roundLeft, int32_t width,
+                    int32_t radius);
 // Sunken: shaded on the top and left edges, dark on the right and bottom.
 void drawDeepPanel(DeviceContext& context, int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t scheme,
                    int32_t width, int32_t radius);
@@ -76,7 +78,8 @@ void drawTabShape(DeviceContext& context, int32_t left, int32_t right, int32_t t
 // A rounded button whose white inside becomes a vertical gradient of the scheme, with the text
 // centred in it in textScheme (the next scheme when both are equal).
 void drawGradientButton(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
-                        int32_t bottom, int32_t scheme, bool roundRight, bool roundLeft, int32_t textScheme, int32_t radius);
+                        int32_t bottom, int32_t scheme, bool roundRight, bool roundLeft, int32_t textScheme,
+                        int32_t radius);
 bool isInsideInset(int32_t x, int32_t y, int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t margin);
 
 // Text in a box.

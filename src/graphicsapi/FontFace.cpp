@@ -8,17 +8,11 @@
 namespace {
 int32_t gLiveFaces = 0;
 uint32_t gFaceBytes = 0;
-}
+}  // namespace
 
-int32_t FontFace::liveCount()
-{
-    return gLiveFaces;
-}
+int32_t FontFace::liveCount() { return gLiveFaces; }
 
-uint32_t FontFace::liveBytes()
-{
-    return gFaceBytes;
-}
+uint32_t FontFace::liveBytes() { return gFaceBytes; }
 
 FontFace::FontFace(FT_Library library, int32_t fontIndex)
     : mLibrary(library), mFontIndex(fontIndex), mEncoding(kEncodingUnicode)
@@ -27,11 +21,12 @@ FontFace::FontFace(FT_Library library, int32_t fontIndex)
     gFaceBytes += sizeof(FontFace);
     const FontFileEntry& entry = gFontFileTable[fontIndex >= 0 && fontIndex < kFontFileCount ? fontIndex : 0];
     mEncoding = entry.encoding;
-    FT_Error error = library != nullptr ? romFileNewFace(library, entry.fileName, 0, &mFace) : FT_Err_Invalid_Library_Handle;
+    FT_Error error =
+        library != nullptr ? romFileNewFace(library, entry.fileName, 0, &mFace) : FT_Err_Invalid_Library_Handle;
     if (error != 0) {
         mFace = nullptr;
-        gOtLog << "FontFace: Could not properly open font file " << entry.fileName << ", error = " << static_cast<int>(error)
-               << '\n';
+        gOtLog << "FontFace: Could not properly open font file " << entry.fileName
+               << ", error = " << static_cast<int>(error) << '\n';
         return;
     }
     setCharSize(mPointSize);

@@ -10,17 +10,11 @@
 namespace {
 int32_t gLiveGlyphs = 0;
 uint32_t gGlyphBytes = 0;
-}
+}  // namespace
 
-int32_t FontGlyph::liveCount()
-{
-    return gLiveGlyphs;
-}
+int32_t FontGlyph::liveCount() { return gLiveGlyphs; }
 
-uint32_t FontGlyph::liveBytes()
-{
-    return gGlyphBytes;
-}
+uint32_t FontGlyph::liveBytes() { return gGlyphBytes; }
 
 FontGlyph::FontGlyph(FT_Face face, DeviceContext& context, uint32_t key) : mFace(face)
 {
@@ -39,7 +33,8 @@ FontGlyph::FontGlyph(FT_Face face, DeviceContext& context, uint32_t key) : mFace
         return;
     }
     FT_GlyphSlot slot = face->glyph;
-    mMetrics.advance = context.getFont() == 4 ? context.getMonospaceWidth() : static_cast<int32_t>(slot->advance.x >> 6);
+    mMetrics.advance =
+        context.getFont() == 4 ? context.getMonospaceWidth() : static_cast<int32_t>(slot->advance.x >> 6);
     mMetrics.advanceY = static_cast<int32_t>(slot->advance.y >> 6);
     mMetrics.ascent = slot->bitmap_top;
     mMetrics.height = static_cast<int32_t>(slot->metrics.height >> 6);
@@ -99,8 +94,8 @@ void FontGlyph::draw(DeviceContext& context, int32_t& x, int32_t& y, bool underl
         context.drawGlyphBitmap(mBitmap, mPreColoured, mRows, mWidth, static_cast<uint32_t>(x + mLeft),
                                 static_cast<uint32_t>(y - mMetrics.ascent));
     if (underline)
-        context.drawHLine(static_cast<uint32_t>(y + 1), static_cast<uint32_t>(x), static_cast<uint32_t>(x + mMetrics.advance),
-                          context.getForegroundColor(), 1, 0);
+        context.drawHLine(static_cast<uint32_t>(y + 1), static_cast<uint32_t>(x),
+                          static_cast<uint32_t>(x + mMetrics.advance), context.getForegroundColor(), 1, 0);
     x += mMetrics.advance;
     y += mMetrics.advanceY;
 }

@@ -13,15 +13,9 @@ namespace {
 int32_t gLiveManagers = 0;
 }
 
-int32_t FontManager::liveCount()
-{
-    return gLiveManagers;
-}
+int32_t FontManager::liveCount() { return gLiveManagers; }
 
-uint32_t FontManager::liveBytes()
-{
-    return static_cast<uint32_t>(gLiveManagers) * sizeof(FontManager);
-}
+uint32_t FontManager::liveBytes() { return static_cast<uint32_t>(gLiveManagers) * sizeof(FontManager); }
 
 FontManager::FontManager()
 {
@@ -55,10 +49,7 @@ FontFace* FontManager::faceOf(int32_t fontIndex)
     return &*face;
 }
 
-FontFace* FontManager::getFace(DeviceContext& context)
-{
-    return faceOf(context.getFont());
-}
+FontFace* FontManager::getFace(DeviceContext& context) { return faceOf(context.getFont()); }
 
 FontSize* FontManager::getSize(DeviceContext& context)
 {
@@ -84,27 +75,30 @@ void FontManager::drawChar(DeviceContext& context, uint32_t character, int32_t& 
         size->drawChar(context, character, x, y, underline);
 }
 
-int32_t FontManager::drawString(DeviceContext& context, const String& text, int32_t& x, int32_t& y, int32_t underlineCount)
+int32_t FontManager::drawString(DeviceContext& context, const String& text, int32_t& x, int32_t& y,
+                                int32_t underlineCount)
 {
     FontSize* size = getSize(context);
     return size != nullptr ? size->drawString(context, text, x, y, underlineCount) : 0;
 }
 
-int32_t FontManager::drawBoundedText(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
-                                     int32_t bottom, bool centreVertically, bool breakAnywhere, bool measureOnly, bool warn,
-                                     int32_t underlineCount)
+int32_t FontManager::drawBoundedText(DeviceContext& context, const String& text, int32_t left, int32_t right,
+                                     int32_t top, int32_t bottom, bool centreVertically, bool breakAnywhere,
+                                     bool measureOnly, bool warn, int32_t underlineCount)
 {
     FontSize* size = getSize(context);
-    return size != nullptr ? size->drawBoundedText(context, text, left, right, top, bottom, centreVertically, breakAnywhere,
-                                                   measureOnly, warn, underlineCount)
+    return size != nullptr ? size->drawBoundedText(context, text, left, right, top, bottom, centreVertically,
+                                                   breakAnywhere, measureOnly, warn, underlineCount)
                            : 0;
 }
 
-int32_t FontManager::drawBoundedText(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
-                                     int32_t bottom, bool centreVertically, bool measureOnly)
+int32_t FontManager::drawBoundedText(DeviceContext& context, const String& text, int32_t left, int32_t right,
+                                     int32_t top, int32_t bottom, bool centreVertically, bool measureOnly)
 {
     FontSize* size = getSize(context);
-    return size != nullptr ? size->drawBoundedText(context, text, left, right, top, bottom, centreVertically, measureOnly) : 0;
+    return size != nullptr
+               ? size->drawBoundedText(context, text, left, right, top, bottom, centreVertically, measureOnly)
+               : 0;
 }
 
 int32_t FontManager::drawTextUpdate(DeviceContext& context, const String& newText, const String& oldText, int32_t x,
@@ -141,7 +135,7 @@ public:
     bool writeRect(uint32_t, uint32_t, uint32_t, uint32_t, const uint16_t*, uint32_t) override { return false; }
 };
 
-} // namespace
+}  // namespace
 
 void FontManager::dumpStatistics()
 {
@@ -183,7 +177,8 @@ void FontManager::dumpStatistics()
     if (cached != nullptr || made != nullptr)
         g = (cached != nullptr ? cached : made)->getMetrics();
     gOtLog << "**** FontGlyph Statistics: ****" << '\n';
-    gOtLog << FontGlyph::liveCount() << " Font Glyphs stored in " << FontGlyph::liveBytes() << " bytes of memory" << '\n';
+    gOtLog << FontGlyph::liveCount() << " Font Glyphs stored in " << FontGlyph::liveBytes() << " bytes of memory"
+           << '\n';
     gOtLog << "Current Glyph metrics:" << '\n';
     gOtLog << "Glyph width = " << g.advance << ", advance_y = " << g.advanceY << ", height = " << g.height
            << ", ascent = " << g.ascent << ", descent = " << g.descent << '\n';

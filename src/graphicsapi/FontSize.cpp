@@ -6,17 +6,11 @@
 namespace {
 int32_t gLiveSizes = 0;
 uint32_t gSizeBytes = 0;
-}
+}  // namespace
 
-int32_t FontSize::liveCount()
-{
-    return gLiveSizes;
-}
+int32_t FontSize::liveCount() { return gLiveSizes; }
 
-uint32_t FontSize::liveBytes()
-{
-    return gSizeBytes;
-}
+uint32_t FontSize::liveBytes() { return gSizeBytes; }
 
 FontSize::FontSize(FT_Face face) : mFace(face), mLastKey(glyphKey(' ', kFirstMaskScheme))
 {

@@ -1,8 +1,8 @@
 #include "graphicsapi/FrameBuffer.h"
 
 #include "misc/SystemConfig.h"
-#include "platform/host/ScreenDamage.h"
 #include "module/OtLog.h"
+#include "platform/host/ScreenDamage.h"
 
 #include <new>
 
@@ -17,10 +17,7 @@ constexpr unsigned kRefreshBatch = 4096;
 // Bitmaps smaller than this are drawn from where they are; larger ones are cached.
 constexpr int kMinCachedPixels = 1600;
 
-void* defaultAllocate(std::size_t bytes)
-{
-    return ::operator new(bytes, std::nothrow);
-}
+void* defaultAllocate(std::size_t bytes) { return ::operator new(bytes, std::nothrow); }
 
 template <typename T>
 void release(T*& p)
@@ -29,12 +26,9 @@ void release(T*& p)
     p = nullptr;
 }
 
-uint8_t blendComponent(uint8_t v, uint8_t a, double t)
-{
-    return static_cast<uint8_t>((1.0 - t) * v + t * a);
-}
+uint8_t blendComponent(uint8_t v, uint8_t a, double t) { return static_cast<uint8_t>((1.0 - t) * v + t * a); }
 
-} // namespace
+}  // namespace
 
 FrameBuffer gFrameBuffer;
 
@@ -53,7 +47,8 @@ void* FrameBuffer::allocate(std::size_t bytes)
     return mAllocator != nullptr ? mAllocator(bytes) : defaultAllocate(bytes);
 }
 
-void FrameBuffer::attachLcdWindow(void* window, void* instance, int left, int top, int right, int bottom, uint32_t* bits)
+void FrameBuffer::attachLcdWindow(void* window, void* instance, int left, int top, int right, int bottom,
+                                  uint32_t* bits)
 {
     mLcdWindow = window;
     mLcdInstance = instance;
@@ -64,10 +59,7 @@ void FrameBuffer::attachLcdWindow(void* window, void* instance, int left, int to
     mLcdBits = bits;
 }
 
-void FrameBuffer::setLcdDamage(ScreenDamage* damage)
-{
-    mLcdDamage = damage;
-}
+void FrameBuffer::setLcdDamage(ScreenDamage* damage) { mLcdDamage = damage; }
 
 void FrameBuffer::setRefreshHook(RefreshHook hook, void* user)
 {
@@ -164,8 +156,11 @@ bool FrameBuffer::buildAliasedPalettes()
         RgbTriple fg = colorToRgb(kColorSchemes[s].foreground);
         RgbTriple bg = colorToRgb(kColorSchemes[s].background);
         for (int j = 0; j < 256; ++j) {
-            auto channel = [j](int b, int f) { return static_cast<uint8_t>(b + static_cast<int>((f - b) * j / 255.0)); };
-            mPalettes[s][j] = rgbToColor(channel(bg.blue, fg.blue), channel(bg.green, fg.green), channel(bg.red, fg.red));
+            auto channel = [j](int b, int f) {
+                return static_cast<uint8_t>(b + static_cast<int>((f - b) * j / 255.0));
+            };
+            mPalettes[s][j] =
+                rgbToColor(channel(bg.blue, fg.blue), channel(bg.green, fg.green), channel(bg.red, fg.red));
         }
     }
     return true;
@@ -246,7 +241,8 @@ void FrameBuffer::refreshLcdPixel(bool alphaContext, int x, int y)
             int percent = mSetup.alphaBlendValue != nullptr ? mSetup.alphaBlendValue() : kDefaultAlphaBlend;
             double t = percent / 100.0;
             RgbTriple av = colorToRgb(a);
-            v = {blendComponent(v.blue, av.blue, t), blendComponent(v.green, av.green, t), blendComponent(v.red, av.red, t)};
+            v = {blendComponent(v.blue, av.blue, t), blendComponent(v.green, av.green, t),
+                 blendComponent(v.red, av.red, t)};
         }
     }
     if (mLcdBits != nullptr) {
@@ -308,27 +304,12 @@ void attachLcdWindow(void* window, void* instance, int left, int top, int right,
     gFrameBuffer.attachLcdWindow(window, instance, left, top, right, bottom, bits);
 }
 
-bool initializeGraphics()
-{
-    return gFrameBuffer.initializeGraphics();
-}
+bool initializeGraphics() { return gFrameBuffer.initializeGraphics(); }
 
-void shutdownGraphics()
-{
-    gFrameBuffer.shutdownGraphics();
-}
+void shutdownGraphics() { gFrameBuffer.shutdownGraphics(); }
 
-bool isVideoMemory(const void* p)
-{
-    return gFrameBuffer.isVideoMemory(p);
-}
+bool isVideoMemory(const void* p) { return gFrameBuffer.isVideoMemory(p); }
 
-bool fitsInVideoMemory(int width, int height)
-{
-    return gFrameBuffer.fitsInVideoMemory(width, height);
-}
+bool fitsInVideoMemory(int width, int height) { return gFrameBuffer.fitsInVideoMemory(width, height); }
 
-void refreshLcdPixel(bool alphaContext, int x, int y)
-{
-    gFrameBuffer.refreshLcdPixel(alphaContext, x, y);
-}
+void refreshLcdPixel(bool alphaContext, int x, int y) { gFrameBuffer.refreshLcdPixel(alphaContext, x, y); }

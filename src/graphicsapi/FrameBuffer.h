@@ -37,9 +37,9 @@ class ScreenDamage;
 struct GraphicsSetup {
     bool invertedDisplay = false;
     int cameraType = 1;
-    int (*alphaBlendValue)() = nullptr;          // percent; 60 when absent
-    bool (*archiveShowsStoredImage)() = nullptr; // false when absent
-    bool (*createFontManager)() = nullptr;       // false: start-up fails
+    int (*alphaBlendValue)() = nullptr;           // percent; 60 when absent
+    bool (*archiveShowsStoredImage)() = nullptr;  // false when absent
+    bool (*createFontManager)() = nullptr;        // false: start-up fails
     void (*deleteFontManager)() = nullptr;
 };
 
@@ -101,7 +101,10 @@ public:
     int videoIndex(int x, int y) const { return (y - mVideoTop) * mVideoWidth + (x - mVideoLeft); }
 
     static bool onScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
-    static bool onAlphaLayer(int x, int y) { return x >= kAlphaLeft && x < kAlphaLeft + kAlphaWidth && y >= 0 && y < kScreenHeight; }
+    static bool onAlphaLayer(int x, int y)
+    {
+        return x >= kAlphaLeft && x < kAlphaLeft + kAlphaWidth && y >= 0 && y < kScreenHeight;
+    }
     bool inVideoWindow(int x, int y) const
     {
         return x >= mVideoLeft && x < mVideoLeft + mVideoWidth && y >= mVideoTop && y < mVideoTop + mVideoHeight;

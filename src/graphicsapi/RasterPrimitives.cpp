@@ -31,10 +31,7 @@ const SinCosTable& sinCosTable()
 }
 
 // Every coordinate outside 32 bits would wrap onto the screen; send it far off instead.
-uint32_t toCoordinate(int64_t v)
-{
-    return v < 0 || v > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(v);
-}
+uint32_t toCoordinate(int64_t v) { return v < 0 || v > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(v); }
 
 void plot(DeviceContext& context, int64_t x, int64_t y, uint16_t color)
 {
@@ -53,8 +50,7 @@ class ArcStepper {
 public:
     explicit ArcStepper(int64_t radius)
         : mY(radius), mQ(radius * radius), mU((3 - 2 * radius) * mQ), mT((3 - 4 * radius) * mQ)
-    {
-    }
+    {}
 
     void step()
     {
@@ -86,7 +82,8 @@ private:
     int64_t mT;
 };
 
-void drawOneThickLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint16_t color, DeviceContext& context, bool dashed)
+void drawOneThickLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint16_t color, DeviceContext& context,
+                      bool dashed)
 {
     int64_t xmin = x0 < x1 ? x0 : x1;
     int64_t ymin = y0 < y1 ? y0 : y1;
@@ -124,7 +121,7 @@ void drawOneThickLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint16_t c
     }
 }
 
-} // namespace
+}  // namespace
 
 void lookupSinCos(uint32_t angleIndex, int32_t& cosOut, int32_t& sinOut)
 {
@@ -141,8 +138,8 @@ void plotSwapped(int32_t main, int32_t minor, bool swapped, uint16_t color, Devi
         plot(context, main, minor, color);
 }
 
-void drawThickLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t color, DeviceContext& context, int32_t width,
-                   int32_t fullWidth, bool dashed)
+void drawThickLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t color, DeviceContext& context,
+                   int32_t width, int32_t fullWidth, bool dashed)
 {
     bool alongX = std::llabs(static_cast<int64_t>(y1) - y0) < std::llabs(static_cast<int64_t>(x1) - x0);
     int64_t offset = 0;
@@ -160,8 +157,8 @@ void drawThickLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colo
     }
 }
 
-void drawArrowLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t color, DeviceContext& context, int32_t width,
-                   bool dashed)
+void drawArrowLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t color, DeviceContext& context,
+                   int32_t width, bool dashed)
 {
     drawThickLine(x0, y0, x1, y1, color, context, width, width, dashed);
     double dx = std::fabs(static_cast<double>(x1) - x0);
@@ -192,8 +189,8 @@ void drawQuarterArc(int32_t quarter, int32_t radius, int32_t cx, int32_t cy, uin
     } while (!arc.done());
 }
 
-void rasterRoundedOutline(int32_t radius, int32_t cx, int32_t cy, uint16_t color, DeviceContext& context, int32_t halfWidth,
-                          int32_t halfHeight, bool dashed)
+void rasterRoundedOutline(int32_t radius, int32_t cx, int32_t cy, uint16_t color, DeviceContext& context,
+                          int32_t halfWidth, int32_t halfHeight, bool dashed)
 {
     int64_t left = static_cast<int64_t>(cx) - halfWidth;
     int64_t right = static_cast<int64_t>(cx) + halfWidth;
@@ -231,7 +228,8 @@ void rasterRoundedOutline(int32_t radius, int32_t cx, int32_t cy, uint16_t color
     } while (!arc.done());
 }
 
-void drawRotatedEllipse(int32_t a, int32_t b, int32_t cx, int32_t cy, uint32_t angleIndex, uint16_t color, DeviceContext& context)
+void drawRotatedEllipse(int32_t a, int32_t b, int32_t cx, int32_t cy, uint32_t angleIndex, uint16_t color,
+                        DeviceContext& context)
 {
     int32_t cosT;
     int32_t sinT;
@@ -272,7 +270,8 @@ void drawRotatedEllipse(int32_t a, int32_t b, int32_t cx, int32_t cy, uint32_t a
     }
 }
 
-void drawEllipseByAngle(double a, double b, int32_t cx, int32_t cy, double angle, uint16_t color, DeviceContext& context)
+void drawEllipseByAngle(double a, double b, int32_t cx, int32_t cy, double angle, uint16_t color,
+                        DeviceContext& context)
 {
     if (angle < 0)
         angle += 2 * kPi;
@@ -329,7 +328,7 @@ void drawDoubleStepLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t
     int64_t v = 2 * (g - f);
     int64_t c = (ddx < 0 && ddy > 0) || (ddx > 0 && ddy < 0) ? -1 : 1;
     bool shortEnd = t < 2;
-    int64_t last = o - c; // minor position of the point before the end, when t = 3
+    int64_t last = o - c;  // minor position of the point before the end, when t = 3
 
     if (u < 0) {
         int64_t b = 4 * g - f;

@@ -20,22 +20,24 @@ void drawDoubleStepLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t
 // Sloped, thick and dashed lines; the far end itself is not plotted. A line of width W is W
 // parallel lines at offsets 0, -1, +1, -2, +2, ...; callers pass fullWidth = width. Dashes are
 // five pixels on, six off.
-void drawThickLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t color, DeviceContext& context, int32_t width,
-                   int32_t fullWidth, bool dashed);
+void drawThickLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t color, DeviceContext& context,
+                   int32_t width, int32_t fullWidth, bool dashed);
 
 // A thick line with a head at (x1, y1) of a tenth of its length, strokes at 22.5 degrees.
-void drawArrowLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t color, DeviceContext& context, int32_t width,
-                   bool dashed);
+void drawArrowLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t color, DeviceContext& context,
+                   int32_t width, bool dashed);
 
 // Index k turns the ellipse counter-clockwise on the screen by 2 pi k / 1024.
-void drawRotatedEllipse(int32_t a, int32_t b, int32_t cx, int32_t cy, uint32_t angleIndex, uint16_t color, DeviceContext& context);
+void drawRotatedEllipse(int32_t a, int32_t b, int32_t cx, int32_t cy, uint32_t angleIndex, uint16_t color,
+                        DeviceContext& context);
 // A positive angle in radians turns the ellipse clockwise on the screen.
-void drawEllipseByAngle(double a, double b, int32_t cx, int32_t cy, double angle, uint16_t color, DeviceContext& context);
+void drawEllipseByAngle(double a, double b, int32_t cx, int32_t cy, double angle, uint16_t color,
+                        DeviceContext& context);
 
 // Four quarter circles pulled apart by halfWidth and halfHeight; both 0 give a circle. The
 // straight edges between them are not drawn.
-void rasterRoundedOutline(int32_t radius, int32_t cx, int32_t cy, uint16_t color, DeviceContext& context, int32_t halfWidth,
-                          int32_t halfHeight, bool dashed);
+void rasterRoundedOutline(int32_t radius, int32_t cx, int32_t cy, uint16_t color, DeviceContext& context,
+                          int32_t halfWidth, int32_t halfHeight, bool dashed);
 
 // Quarter 0 upper left, 1 upper right, 2 lower left, 3 lower right. The arc runs from (0, R) to
 // (R - 1, 0) around its centre in 4-connected steps, so rounded shapes put left-hand centres at

@@ -17,11 +17,8 @@ extern const int32_t gRomSize_monospace;
 }
 
 const FontFileEntry gFontFileTable[kFontFileCount] = {
-    {"kvlEmbedded.ttf", kEncodingUnicode},
-    {"norsans_bold.ttf", kEncodingUnicode},
-    {"fontTix.ttf", kEncodingUnicode},
-    {"swissbo.ttf", kEncodingUnicode},
-    {"monospace.ttf", kEncodingUnicode},
+    {"kvlEmbedded.ttf", kEncodingUnicode}, {"norsans_bold.ttf", kEncodingUnicode}, {"fontTix.ttf", kEncodingUnicode},
+    {"swissbo.ttf", kEncodingUnicode},     {"monospace.ttf", kEncodingUnicode},
 };
 
 namespace {

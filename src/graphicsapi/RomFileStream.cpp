@@ -11,8 +11,7 @@ namespace {
 // so the records live here; a record is free while its descriptor holds no handle.
 FT_StreamRec gRomStreams[kRomFileSlotCount];
 
-unsigned long romStreamRead(FT_Stream stream, unsigned long offset, unsigned char* buffer,
-                            unsigned long count)
+unsigned long romStreamRead(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
 {
     RomFileHandle handle = stream->descriptor.pointer;
     if (offset > static_cast<unsigned long>(INT32_MAX))

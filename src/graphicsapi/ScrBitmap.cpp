@@ -20,15 +20,9 @@ namespace {
 constexpr int64_t kWidth = kScreenWidth;
 constexpr int64_t kHeight = kScreenHeight;
 
-int64_t paddedWidth(int64_t w)
-{
-    return (w + 7) / 8 * 8;
-}
+int64_t paddedWidth(int64_t w) { return (w + 7) / 8 * 8; }
 
-bool inStrip(int64_t x)
-{
-    return x >= kAlphaLeft && x < kAlphaLeft + kAlphaWidth;
-}
+bool inStrip(int64_t x) { return x >= kAlphaLeft && x < kAlphaLeft + kAlphaWidth; }
 
 // The pixel of a cached copy at row r and column c of its filler-first layout.
 uint16_t cachedPixel(const uint16_t* copy, int64_t w8, int64_t h, int64_t r, int64_t c)
@@ -46,10 +40,10 @@ int64_t cachedColumn(int64_t x, int64_t w, int64_t w8, int64_t c)
     return c >= filler ? x + (c - filler) : x + w + (filler - 1 - c);
 }
 
-} // namespace
+}  // namespace
 
-bool ScrContext::drawBitmap(ScrBitmap* bitmap, uint32_t x, uint32_t y, bool centred, bool transparent, uint16_t padColor,
-                            bool noCache)
+bool ScrContext::drawBitmap(ScrBitmap* bitmap, uint32_t x, uint32_t y, bool centred, bool transparent,
+                            uint16_t padColor, bool noCache)
 {
     if (bitmap == nullptr || bitmap->pixels == nullptr)
         return false;
@@ -90,8 +84,8 @@ bool ScrContext::drawBitmap(ScrBitmap* bitmap, uint32_t x, uint32_t y, bool cent
         return true;
     }
 
-    if (!gFrameBuffer.isVideoMemory(bitmap->pixels) && !noCache
-        && gFrameBuffer.fitsInVideoMemory(static_cast<int>(w), static_cast<int>(h))) {
+    if (!gFrameBuffer.isVideoMemory(bitmap->pixels) && !noCache &&
+        gFrameBuffer.fitsInVideoMemory(static_cast<int>(w), static_cast<int>(h))) {
         auto* copy = reinterpret_cast<uint16_t*>(gFrameBuffer.takeVideoMemory(static_cast<std::size_t>(h * w8 * 2)));
         if (copy != nullptr) {
             // Key pixels are copied as they are, so the bitmap stays transparent at every draw.
@@ -157,7 +151,8 @@ uint16_t* ScrContext::makeTextBitmap(const uint8_t* coverage, uint32_t rows, uin
     return out;
 }
 
-bool ScrContext::drawGlyphBitmap(const void* bitmap, bool preColoured, uint32_t rows, uint32_t width, uint32_t x, uint32_t y)
+bool ScrContext::drawGlyphBitmap(const void* bitmap, bool preColoured, uint32_t rows, uint32_t width, uint32_t x,
+                                 uint32_t y)
 {
     int64_t h = rows;
     int64_t w = width;
@@ -242,8 +237,8 @@ bool ScrContext::copyScreen(uint16_t* buffer)
     return true;
 }
 
-bool ScrContext::stretchVirtualToScreen(uint32_t vx0, uint32_t vx1, uint32_t vy0, uint32_t vy1, uint32_t sx0, uint32_t sx1,
-                                        uint32_t sy0, uint32_t sy1)
+bool ScrContext::stretchVirtualToScreen(uint32_t vx0, uint32_t vx1, uint32_t vy0, uint32_t vy1, uint32_t sx0,
+                                        uint32_t sx1, uint32_t sy0, uint32_t sy1)
 {
     if (!(vx0 < vx1 && vy0 < vy1 && sx0 < sx1 && sy0 < sy1))
         return false;

@@ -11,24 +11,18 @@ namespace {
 constexpr uint32_t kWidth = kScreenWidth;
 constexpr uint32_t kHeight = kScreenHeight;
 constexpr uint32_t kStripLeft = kAlphaLeft;
-constexpr uint32_t kStripRight = kAlphaLeft + kAlphaWidth; // first column right of the strip
+constexpr uint32_t kStripRight = kAlphaLeft + kAlphaWidth;  // first column right of the strip
 
-bool inStrip(uint64_t x)
-{
-    return x >= kStripLeft && x < kStripRight;
-}
+bool inStrip(uint64_t x) { return x >= kStripLeft && x < kStripRight; }
 
-int32_t nearest(double v)
-{
-    return static_cast<int32_t>(std::trunc(v + 0.5));
-}
+int32_t nearest(double v) { return static_cast<int32_t>(std::trunc(v + 0.5)); }
 
 RgbTriple tripleOfHostPixel(uint32_t p)
 {
     return {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p >> 16)};
 }
 
-} // namespace
+}  // namespace
 
 ScrContext& ScrContext::operator=(const ScrContext& other)
 {
@@ -144,7 +138,8 @@ bool ScrContext::setPixel(uint32_t x, uint32_t y, uint16_t color)
     return true;
 }
 
-bool ScrContext::drawLine(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, uint16_t color, int32_t width, int32_t style)
+bool ScrContext::drawLine(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, uint16_t color, int32_t width,
+                          int32_t style)
 {
     if (x0 >= kWidth || y0 >= kHeight || x1 >= kWidth || y1 >= kHeight)
         return false;
@@ -154,8 +149,8 @@ bool ScrContext::drawLine(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, ui
         return drawHLine(y0, x0, x1, color, width, style);
     if (x0 == x1)
         return drawVLine(x0, y0, y1, color, width, style);
-    drawThickLine(static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1), static_cast<int32_t>(y1), color,
-                  *this, width, width, style != 0);
+    drawThickLine(static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1),
+                  static_cast<int32_t>(y1), color, *this, width, width, style != 0);
     return true;
 }
 
@@ -176,8 +171,8 @@ bool ScrContext::drawHLine(uint32_t y, uint32_t x0, uint32_t x1, uint16_t color,
     if (!hasLayer(t))
         return false;
     if (style != 0) {
-        drawThickLine(static_cast<int32_t>(x0), static_cast<int32_t>(y), static_cast<int32_t>(x1), static_cast<int32_t>(y),
-                      color, *this, width, width, true);
+        drawThickLine(static_cast<int32_t>(x0), static_cast<int32_t>(y), static_cast<int32_t>(x1),
+                      static_cast<int32_t>(y), color, *this, width, width, true);
         return true;
     }
     // A solid line of width w occupies rows y to y + w - 1.
@@ -213,8 +208,8 @@ bool ScrContext::drawVLine(uint32_t x, uint32_t y0, uint32_t y1, uint16_t color,
     if (!hasLayer(t))
         return false;
     if (style != 0) {
-        drawThickLine(static_cast<int32_t>(x), static_cast<int32_t>(y0), static_cast<int32_t>(x), static_cast<int32_t>(y1),
-                      color, *this, width, width, true);
+        drawThickLine(static_cast<int32_t>(x), static_cast<int32_t>(y0), static_cast<int32_t>(x),
+                      static_cast<int32_t>(y1), color, *this, width, width, true);
         return true;
     }
     int64_t columns = width > 1 ? width : 1;
@@ -306,8 +301,8 @@ bool ScrContext::fillRect(uint32_t left, uint32_t right, uint32_t top, uint32_t 
     if (t != Target::kFrame)
         return true;
 
-    gFrameBuffer.fillLcdRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom),
-                             colorToRgb(color));
+    gFrameBuffer.fillLcdRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                             static_cast<int>(bottom), colorToRgb(color));
     if (color != kVideoKey)
         return true;
     const uint16_t* picture = gFrameBuffer.pictureBuffer();
@@ -346,17 +341,19 @@ void ScrContext::paintLivePicture(uint32_t left, uint32_t right, uint32_t top, u
     auto maxOf = [](int64_t a, int64_t b) { return a > b ? a : b; };
     auto minOf = [](int64_t a, int64_t b) { return a < b ? a : b; };
     int64_t x0 = maxOf(maxOf(left, cx - halfW), cx + maxOf(0, px - halfW) - px);
-    int64_t x1 = minOf(minOf(minOf(static_cast<int64_t>(right) + 1, cx + halfW), cx + minOf(pw, px + halfW) - px), kWidth);
+    int64_t x1 =
+        minOf(minOf(minOf(static_cast<int64_t>(right) + 1, cx + halfW), cx + minOf(pw, px + halfW) - px), kWidth);
     int64_t y0 = maxOf(maxOf(top, cy - halfH), cy + maxOf(0, py - halfH) - py);
-    int64_t y1 = minOf(minOf(minOf(static_cast<int64_t>(bottom) + 1, cy + halfH), cy + minOf(ph, py + halfH) - py), kHeight);
+    int64_t y1 =
+        minOf(minOf(minOf(static_cast<int64_t>(bottom) + 1, cy + halfH), cy + minOf(ph, py + halfH) - py), kHeight);
     for (int64_t y = y0; y < y1; ++y)
         for (int64_t x = x0; x < x1; ++x)
             gFrameBuffer.setLcdPixel(static_cast<int>(x), static_cast<int>(y),
                                      tripleOfHostPixel(live.windowCopy[(y - cy + py) * pw + (x - cx + px)]));
 }
 
-bool ScrContext::fillRectKeyed(uint32_t left, uint32_t right, uint32_t top, uint32_t bottom, uint16_t color, uint16_t key,
-                               int32_t keyMode)
+bool ScrContext::fillRectKeyed(uint32_t left, uint32_t right, uint32_t top, uint32_t bottom, uint16_t color,
+                               uint16_t key, int32_t keyMode)
 {
     if (!rectAllowed(left, right, top, bottom))
         return false;

@@ -22,7 +22,8 @@ public:
 
     uint16_t getPixel(uint32_t x, uint32_t y) override;
     bool setPixel(uint32_t x, uint32_t y, uint16_t color) override;
-    bool drawLine(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, uint16_t color, int32_t width, int32_t style) override;
+    bool drawLine(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, uint16_t color, int32_t width,
+                  int32_t style) override;
     bool drawHLine(uint32_t y, uint32_t x0, uint32_t x1, uint16_t color, int32_t width, int32_t style) override;
     bool drawVLine(uint32_t x, uint32_t y0, uint32_t y1, uint16_t color, int32_t width, int32_t style) override;
     bool fillTriangle(TrianglePoint p0, TrianglePoint p1, TrianglePoint p2, uint16_t color) override;
@@ -33,9 +34,11 @@ public:
     bool drawBitmap(ScrBitmap* bitmap, uint32_t x, uint32_t y, bool centred, bool transparent, uint16_t padColor,
                     bool noCache) override;
     uint16_t* makeTextBitmap(const uint8_t* coverage, uint32_t rows, uint32_t width) override;
-    bool drawGlyphBitmap(const void* bitmap, bool preColoured, uint32_t rows, uint32_t width, uint32_t x, uint32_t y) override;
+    bool drawGlyphBitmap(const void* bitmap, bool preColoured, uint32_t rows, uint32_t width, uint32_t x,
+                         uint32_t y) override;
     bool readRect(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1, uint16_t* buffer, uint32_t length) override;
-    bool writeRect(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1, const uint16_t* buffer, uint32_t length) override;
+    bool writeRect(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1, const uint16_t* buffer,
+                   uint32_t length) override;
     bool copyScreen(uint16_t* buffer) override;
     bool stretchVirtualToScreen(uint32_t vx0, uint32_t vx1, uint32_t vy0, uint32_t vy1, uint32_t sx0, uint32_t sx1,
                                 uint32_t sy0, uint32_t sy1) override;

@@ -9,22 +9,13 @@ namespace {
 constexpr int kDefaultTouchZone = 5;
 int (*gTouchZoneSource)() = nullptr;
 
-int16_t narrow(int v)
-{
-    return static_cast<int16_t>(v);
-}
+int16_t narrow(int v) { return static_cast<int16_t>(v); }
 
-} // namespace
+}  // namespace
 
-int ScrRect::touchZone()
-{
-    return gTouchZoneSource != nullptr ? gTouchZoneSource() : kDefaultTouchZone;
-}
+int ScrRect::touchZone() { return gTouchZoneSource != nullptr ? gTouchZoneSource() : kDefaultTouchZone; }
 
-void ScrRect::setTouchZoneSource(int (*source)())
-{
-    gTouchZoneSource = source;
-}
+void ScrRect::setTouchZoneSource(int (*source)()) { gTouchZoneSource = source; }
 
 ScrRect& ScrRect::operator=(const ScrRect& other)
 {
@@ -56,7 +47,9 @@ void ScrRect::set(int a, int b, int c, int d, int paramType)
         mBottom = narrow((b + 600) / 2);
         break;
     default:
-        gOtLog << "Error in " << "graphicsapi/scrrect" << " at line " << 109 << ". Uknown paramType value." << '\n';
+        gOtLog << "Error in "
+               << "graphicsapi/scrrect"
+               << " at line " << 109 << ". Uknown paramType value." << '\n';
         break;
     }
     if (mLeft > mRight) {

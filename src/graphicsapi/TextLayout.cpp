@@ -14,7 +14,6 @@ int32_t floorDiv(int32_t a, int32_t b)
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-
 // The erase rectangles may reach off the screen; the context refuses those as a whole.
 void erase(DeviceContext& context, int32_t left, int32_t right, int32_t top, int32_t bottom, uint16_t color)
 {
@@ -22,7 +21,7 @@ void erase(DeviceContext& context, int32_t left, int32_t right, int32_t top, int
                      static_cast<uint32_t>(bottom), color);
 }
 
-} // namespace
+}  // namespace
 
 TextExtent FontSize::measureText(DeviceContext& context, const String& text)
 {
@@ -94,8 +93,8 @@ int32_t FontSize::lineBaseline(int32_t top, int32_t bottom, bool centreVerticall
 }
 
 int32_t FontSize::drawBoundedText(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
-                                  int32_t bottom, bool centreVertically, bool breakAnywhere, bool measureOnly, bool warn,
-                                  int32_t underlineCount)
+                                  int32_t bottom, bool centreVertically, bool breakAnywhere, bool measureOnly,
+                                  bool warn, int32_t underlineCount)
 {
     int32_t available = right - left - 2 * context.getMargin();
     int32_t length = static_cast<int32_t>(text.length());
@@ -130,8 +129,8 @@ int32_t FontSize::drawBoundedText(DeviceContext& context, const String& text, in
     int32_t y = lineBaseline(top, bottom, centreVertically);
     int32_t x = lineStartX(context, left, right, widthToBreak);
     if (warn && consumed < length)
-        gOtLog << "drawBoundedText Warning: String:\n<<" << text << ">>\ntoo large for font size " << context.getFontSize()
-               << '\n';
+        gOtLog << "drawBoundedText Warning: String:\n<<" << text << ">>\ntoo large for font size "
+               << context.getFontSize() << '\n';
     return drawRange(context, text, static_cast<uint32_t>(consumed), x, y, underlineCount);
 }
 
@@ -156,8 +155,8 @@ int32_t FontSize::drawBoundedText(DeviceContext& context, const String& text, in
     return drawRange(context, text, i, x, y, 0);
 }
 
-int32_t FontSize::drawTextUpdate(DeviceContext& context, const String& newText, const String& oldText, int32_t x, int32_t y,
-                                 int32_t digitWidth)
+int32_t FontSize::drawTextUpdate(DeviceContext& context, const String& newText, const String& oldText, int32_t x,
+                                 int32_t y, int32_t digitWidth)
 {
     if (newText == oldText)
         return 0;

@@ -22,13 +22,7 @@ struct FontMetrics {
     int32_t maxDescent = 0;
 };
 
-constexpr bool isLineEnd(uint32_t c)
-{
-    return c == 10 || c == 11;
-}
+constexpr bool isLineEnd(uint32_t c) { return c == 10 || c == 11; }
 
 // The characters that keep their own width in a readout whose digits share one cell width.
-constexpr bool isReadoutPunctuation(uint32_t c)
-{
-    return c == '.' || c == ',' || c == '\'' || c == '"' || c == 0xB0;
-}
+constexpr bool isReadoutPunctuation(uint32_t c) { return c == '.' || c == ',' || c == '\'' || c == '"' || c == 0xB0; }

@@ -26,11 +26,8 @@ struct CodeInfo {
 
 // The factory codes; the settings override them.
 const CodeInfo kCodes[AccessCodes::kCount] = {
-    {"AccessCode1", "291746"},
-    {"AccessCode2", "614392"},
-    {"AccessCode3", "837261"},
-    {"XhairCalCode", "205938"},
-    {"TestFeatureCode", "726914"},
+    {"AccessCode1", "291746"},  {"AccessCode2", "614392"},     {"AccessCode3", "837261"},
+    {"XhairCalCode", "205938"}, {"TestFeatureCode", "726914"},
 };
 
 void put32(uint8_t* p, uint32_t v)
@@ -69,8 +66,8 @@ bool CodeDigest::fill(const String& text, const uint8_t* salt, uint32_t iteratio
     std::memcpy(mBytes, kMagic, 4);
     put32(mBytes + 4, iterations);
     std::memmove(mBytes + 8, salt, kSaltSize);
-    const int ok = PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(utf16), int(2 * length), mBytes + 8,
-                                     int(kSaltSize), int(iterations), EVP_sha256(), int(kKeySize), mBytes + 24);
+    const int ok = PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(utf16), int(2 * length), mBytes + 8, int(kSaltSize),
+                                     int(iterations), EVP_sha256(), int(kKeySize), mBytes + 24);
     OPENSSL_cleanse(utf16, 2 * length + 1);
     delete[] utf16;
     mValid = ok == 1;

@@ -299,8 +299,8 @@ String DisplaySettings::formatDms(double angle) const
         }
     }
     char text[kTextSize];
-    std::snprintf(text, sizeof text, "%d%c%02d%c%02d%c", int(degrees), kDegreeSign, int(minutes), '\'',
-                  int(seconds), '"');
+    std::snprintf(text, sizeof text, "%d%c%02d%c%02d%c", int(degrees), kDegreeSign, int(minutes), '\'', int(seconds),
+                  '"');
     trimBlanks(text);
     return String(text);
 }

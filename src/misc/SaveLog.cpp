@@ -12,7 +12,4 @@ void logSettingsLine(const char* module, int line, const char* message)
     gOtLog << module << " line " << line << message << '\n';
 }
 
-void logAddFailure(const char* key)
-{
-    gOtLog << "Unable to add " << key << " to persistent storage" << '\n';
-}
+void logAddFailure(const char* key) { gOtLog << "Unable to add " << key << " to persistent storage" << '\n'; }

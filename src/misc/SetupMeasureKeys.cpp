@@ -316,11 +316,17 @@ double SetupSettings::getProportionFactor() const { return sramRead(kMeasuring, 
 double SetupSettings::getCrosshairTimeout() const { return sramRead(kMeasuring, "CrosshairTimeout", 1.5); }
 double SetupSettings::getCrosshairDistance() const { return sramRead(kMeasuring, "CrosshairDistance", 0.001); }
 
-void SetupSettings::setQuantizationFactor(const QuickString& text) { writeInRange("QuantizationFactor", text, 0.0, 1.0); }
+void SetupSettings::setQuantizationFactor(const QuickString& text)
+{
+    writeInRange("QuantizationFactor", text, 0.0, 1.0);
+}
 void SetupSettings::setSigmaFactor(const QuickString& text) { writeInRange("SigmaFactor", text, 0.0, 4.0); }
 void SetupSettings::setProportionFactor(const QuickString& text) { writeInRange("ProportionFactor", text, 0.25, 1.0); }
 void SetupSettings::setCrosshairTimeout(const QuickString& text) { writeInRange("CrosshairTimeout", text, 0.25, 10.0); }
-void SetupSettings::setCrosshairDistance(const QuickString& text) { writeInRange("CrosshairDistance", text, 0.001, 10.0); }
+void SetupSettings::setCrosshairDistance(const QuickString& text)
+{
+    writeInRange("CrosshairDistance", text, 0.001, 10.0);
+}
 
 void SetupSettings::setCircleRadDiam(bool radius)
 {

@@ -20,6 +20,7 @@
 #include <source_location>
 
 // The values the create-feature windows keep between openings: (name, default). Never stored.
+// clang-format off
 #define TARVO_CREATE_FEATURE_VALUES(X)                                                                    \
     X(CircleX, 0.0) X(CircleY, 0.0) X(CircleZ, 0.0) X(CircleSize, 1.0)                                    \
     X(ArcX, 0.0) X(ArcY, 0.0) X(ArcZ, 0.0) X(ArcSize, 1.0) X(ArcStartAngle, 0.523598775598298)            \
@@ -39,6 +40,7 @@
     X(CylinderEndY, 0.0) X(CylinderEndZ, 0.0) X(CylinderSize, 1.0)                                        \
     X(ConeApexX, 0.0) X(ConeApexY, 0.0) X(ConeApexZ, 0.0) X(ConePointX, 1.0) X(ConePointY, 0.0)           \
     X(ConePointZ, 0.0) X(ConeTaperAngle, 0.523598775598298) X(ConeHeight, 1.0)
+// clang-format on
 
 class SetupSettings {
 public:
@@ -283,8 +285,8 @@ public:
     bool getCylRadDiam() const { return mCylRadDiam; }
     void setCylRadDiam(bool radius);
 
-#define TARVO_CREATE_ACCESSORS(name, def)                                                                 \
-    double get##name() const { return m##name; }                                                          \
+#define TARVO_CREATE_ACCESSORS(name, def)                                                                              \
+    double get##name() const { return m##name; }                                                                       \
     void set##name(double value) { m##name = value; }
     TARVO_CREATE_FEATURE_VALUES(TARVO_CREATE_ACCESSORS)
 #undef TARVO_CREATE_ACCESSORS
@@ -323,8 +325,8 @@ private:
     void saveString(uint16_t section, const char* key, const String& text, const char* item,
                     Where where = Where::current());
     void loadText(uint16_t section, const char* key, String& target, const char* def);
-    void setFromText(int32_t& member, const QuickString& text, uint16_t section, const char* key,
-                     const char* item, Where where = Where::current());
+    void setFromText(int32_t& member, const QuickString& text, uint16_t section, const char* key, const char* item,
+                     Where where = Where::current());
     int32_t clampCount(int32_t count, int32_t lowest) const;
     void storeFwdLine(int32_t count, bool adjustSkew);
 

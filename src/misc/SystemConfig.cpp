@@ -46,8 +46,8 @@ void SystemConfig::load()
     sramRead(kSection, "Software Version", stored, kVersionSize, kSoftwareVersion);
     stored[kVersionSize] = '\0';
     if (std::strcmp(stored, kSoftwareVersion) != 0)
-        gOtLog << "Older software found: Upgrading from version " << stored << " to version "
-               << kSoftwareVersion << '\n';
+        gOtLog << "Older software found: Upgrading from version " << stored << " to version " << kSoftwareVersion
+               << '\n';
     setSoftwareVersion(stored, kSoftwareVersion);
 
     mZAxisEnabled = mFull3D ? true : readFlag("Z Axis Enabled", false);
@@ -135,10 +135,7 @@ bool SystemConfig::isSmallOpticFov(bool check) const
     return check ? mSmallOpticFov && mVideoPresent && !mFull3D : mSmallOpticFov;
 }
 
-bool SystemConfig::isXyCncEnabled(bool check) const
-{
-    return check ? isCncEnabled() && mXyCncEnabled : mXyCncEnabled;
-}
+bool SystemConfig::isXyCncEnabled(bool check) const { return check ? isCncEnabled() && mXyCncEnabled : mXyCncEnabled; }
 
 bool SystemConfig::isZCncEnabled(bool check) const
 {

@@ -13,10 +13,7 @@ using EventHandler = int32_t (*)(ParamList& arguments, ParamList& registered);
 
 class _Command {
 public:
-    _Command(CommandHandler handler, const ParamList& registered)
-        : mCommand(handler), mRegistered(registered)
-    {
-    }
+    _Command(CommandHandler handler, const ParamList& registered) : mCommand(handler), mRegistered(registered) {}
     _Command(EventHandler handler, const ParamList& registered) : mEvent(handler), mRegistered(registered) {}
 
     CommandHandler mCommand = nullptr;

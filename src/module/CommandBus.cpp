@@ -12,12 +12,9 @@ namespace {
 
 std::atomic<void (*)()> gBoardServiceHook{nullptr};
 
-} // namespace
+}  // namespace
 
-void setBoardServiceHook(void (*hook)())
-{
-    gBoardServiceHook.store(hook);
-}
+void setBoardServiceHook(void (*hook)()) { gBoardServiceHook.store(hook); }
 
 void runBoardServiceHook()
 {
@@ -35,8 +32,8 @@ void logCaughtException(const char* prefix, const char* name)
     } catch (const ParamError& e) {
         gOtLog << "ParamError " << static_cast<int>(e.code());
     } catch (const Error& e) {
-        gOtLog << "Error " << static_cast<int>(e.mCode) << " in " << (e.mFunction ? e.mFunction : "")
-               << ", " << (e.mFile ? e.mFile : "") << " line " << static_cast<int>(e.mLine);
+        gOtLog << "Error " << static_cast<int>(e.mCode) << " in " << (e.mFunction ? e.mFunction : "") << ", "
+               << (e.mFile ? e.mFile : "") << " line " << static_cast<int>(e.mLine);
     } catch (const char* text) {
         gOtLog << (text != nullptr ? text : "");
     } catch (const String& text) {
@@ -134,20 +131,14 @@ int32_t CMD_Execute(const char* name, ParamList& input, ParamList& output)
     return commandBus().execute(name, input, output);
 }
 
-bool CMD_Post(const char* name)
-{
-    return commandBus().post(name, ParamList(), ParamList());
-}
+bool CMD_Post(const char* name) { return commandBus().post(name, ParamList(), ParamList()); }
 
 bool CMD_Post(const char* name, const ParamList& input, const ParamList& output)
 {
     return commandBus().post(name, input, output);
 }
 
-void CMD_ProcessPosted()
-{
-    commandBus().processPosted();
-}
+void CMD_ProcessPosted() { commandBus().processPosted(); }
 
 bool CMD_RegisterFormula(const char* name, CommandHandler handler)
 {
@@ -170,30 +161,18 @@ uint32_t EVT_Register(const char* name, uint8_t priority, bool allowMultiple, Ev
     return commandBus().events().subscribe(name, priority, allowMultiple, handler, registered);
 }
 
-bool EVT_Unregister(uint32_t id)
-{
-    return commandBus().events().unsubscribe(id);
-}
+bool EVT_Unregister(uint32_t id) { return commandBus().events().unsubscribe(id); }
 
-bool EVT_SetEventName(const char* name)
-{
-    return commandBus().events().raiseByName(name, ParamList());
-}
+bool EVT_SetEventName(const char* name) { return commandBus().events().raiseByName(name, ParamList()); }
 
 bool EVT_SetEventName(const char* name, const ParamList& arguments)
 {
     return commandBus().events().raiseByName(name, arguments);
 }
 
-bool EVT_SetEventId(uint32_t id)
-{
-    return commandBus().events().raiseById(id, ParamList());
-}
+bool EVT_SetEventId(uint32_t id) { return commandBus().events().raiseById(id, ParamList()); }
 
-bool EVT_SetEventId(uint32_t id, const ParamList& arguments)
-{
-    return commandBus().events().raiseById(id, arguments);
-}
+bool EVT_SetEventId(uint32_t id, const ParamList& arguments) { return commandBus().events().raiseById(id, arguments); }
 
 bool EVT_SendEventName(const char* name)
 {
@@ -201,17 +180,8 @@ bool EVT_SendEventName(const char* name)
     return commandBus().events().send(name, arguments);
 }
 
-bool EVT_SendEventName(const char* name, ParamList& arguments)
-{
-    return commandBus().events().send(name, arguments);
-}
+bool EVT_SendEventName(const char* name, ParamList& arguments) { return commandBus().events().send(name, arguments); }
 
-bool EVT_ProcessEvents()
-{
-    return commandBus().events().processEvents();
-}
+bool EVT_ProcessEvents() { return commandBus().events().processEvents(); }
 
-void EVT_Debug()
-{
-    commandBus().events().debug();
-}
+void EVT_Debug() { commandBus().events().debug(); }

@@ -54,8 +54,7 @@ private:
         PostedCommand() : mName(nullptr, false) {}
         PostedCommand(const char* name, const ParamList& input, const ParamList& output)
             : mName(name, true), mInput(input), mOutput(output)
-        {
-        }
+        {}
         NameKey mName;
         ParamList mInput;
         ParamList mOutput;

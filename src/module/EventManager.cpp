@@ -213,8 +213,8 @@ bool EventManager::processEvents()
 
 void EventManager::debug() const
 {
-    gOtLog << "EVT_Debug(" << mStep << "," << mSubStep << "): " << (mTraceName != nullptr ? mTraceName : "")
-           << "." << '\n';
+    gOtLog << "EVT_Debug(" << mStep << "," << mSubStep << "): " << (mTraceName != nullptr ? mTraceName : "") << "."
+           << '\n';
 }
 
 int32_t EventManager::queuedCount()

@@ -26,8 +26,7 @@ class NamedEvent {
 public:
     NamedEvent(const char* name, uint8_t priority, bool allowMultiple)
         : mName(name, true), mPriority(priority), mAllowMultiple(allowMultiple)
-    {
-    }
+    {}
     NamedEvent(const NamedEvent&) = delete;
     NamedEvent& operator=(const NamedEvent&) = delete;
 

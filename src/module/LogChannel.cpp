@@ -18,7 +18,7 @@ unsigned lineEnds(const char* text, std::size_t length)
     return count > 0 ? count : 1;
 }
 
-} // namespace
+}  // namespace
 
 void LogChannel::reportError(const char* format, ...) const
 {
@@ -150,7 +150,8 @@ void LogChannel::reportDropped(std::size_t& used)
     if (mDropped == 0)
         return;
     char notice[96];
-    int n = std::snprintf(notice, sizeof notice, "Log: %u texts dropped while the viewer was not taking them\n", mDropped);
+    int n =
+        std::snprintf(notice, sizeof notice, "Log: %u texts dropped while the viewer was not taking them\n", mDropped);
     if (n <= 0 || used + static_cast<std::size_t>(n) + 1 > shmlog::kBlockSize)
         return;
     std::memcpy(mBlock.view + used, notice, static_cast<std::size_t>(n) + 1);
@@ -210,8 +211,8 @@ int LogChannel::write(const char* text)
     }
     std::memcpy(view + used, text, length + 1);
     used += length;
-    bool wake = std::memchr(view, '\n', used) != nullptr
-        || (mWake == Wake::LineFeedOrReturn && std::memchr(view, '\r', used) != nullptr);
+    bool wake = std::memchr(view, '\n', used) != nullptr ||
+                (mWake == Wake::LineFeedOrReturn && std::memchr(view, '\r', used) != nullptr);
     freeLock();
     if (wake)
         signal();

@@ -56,9 +56,9 @@ private:
     shmlog::BlockHandle mBlock;
     shmlog::LockHandle mLock;
     shmlog::EventHandle mEvent;
-    unsigned mGeneration = 0;    // of the viewer whose block is open
-    unsigned mDropped = 0;       // texts dropped since the viewer last took one
-    bool mLockFailed = false;    // the lock object could not be had; tried again after a while
+    unsigned mGeneration = 0;  // of the viewer whose block is open
+    unsigned mDropped = 0;     // texts dropped since the viewer last took one
+    bool mLockFailed = false;  // the lock object could not be had; tried again after a while
     unsigned mRetryCountdown = 0;
     bool mWaitedInVain = false;  // the last wait for the lock ran out: do not wait again
 };

@@ -49,12 +49,9 @@ bool active()
     return gate != nullptr && gate();
 }
 
-} // namespace
+}  // namespace
 
-void setLogHistoryGate(LogHistoryGate gate)
-{
-    gGate.store(gate, std::memory_order_release);
-}
+void setLogHistoryGate(LogHistoryGate gate) { gGate.store(gate, std::memory_order_release); }
 
 void logHistoryPutString(const char* text)
 {

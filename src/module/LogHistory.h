@@ -22,7 +22,7 @@ namespace logHistory {
 constexpr std::size_t kLineLength = 55;
 constexpr std::uint32_t kMaxLines = 2047;
 
-} // namespace logHistory
+}  // namespace logHistory
 
 void setLogHistoryGate(LogHistoryGate gate);
 

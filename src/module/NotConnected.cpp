@@ -28,7 +28,7 @@ bool firstTime(const char* function)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void logNotConnected(const char* function)
 {
@@ -46,7 +46,4 @@ void setNotConnectedNotices(bool on)
     gOn = on;
 }
 
-bool notConnectedNotices()
-{
-    return gOn.load();
-}
+bool notConnectedNotices() { return gOn.load(); }

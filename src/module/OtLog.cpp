@@ -23,7 +23,7 @@ constinit std::mutex gSinkLock;
 // their locks are held.
 constinit thread_local bool tInLog = false;
 
-} // namespace
+}  // namespace
 
 constinit OtLog gOtLog;
 
@@ -87,13 +87,13 @@ OtLog& OtLog::operator<<(char c)
     return *this;
 }
 
-#define OTLOG_NUMBER(type, format)                       \
-    OtLog& OtLog::operator<<(type value)                 \
-    {                                                    \
-        char text[40];                                   \
-        std::snprintf(text, sizeof text, format, value); \
-        Log(text);                                       \
-        return *this;                                    \
+#define OTLOG_NUMBER(type, format)                                                                                     \
+    OtLog& OtLog::operator<<(type value)                                                                               \
+    {                                                                                                                  \
+        char text[40];                                                                                                 \
+        std::snprintf(text, sizeof text, format, value);                                                               \
+        Log(text);                                                                                                     \
+        return *this;                                                                                                  \
     }
 
 OTLOG_NUMBER(int, "%d")
@@ -120,19 +120,13 @@ void OtLog::printf(const char* format, ...)
     Log(text);
 }
 
-void logLine(const char* text)
-{
-    gOtLog << text << '\n';
-}
+void logLine(const char* text) { gOtLog << text << '\n'; }
 
 // The foundation lies below this module and reports through its own hook; installed before
 // every other static initialiser, so that the heap's reports during start-up reach the log too.
 namespace {
 
-void logFoundationText(const char* text)
-{
-    gOtLog.Log(text);
-}
+void logFoundationText(const char* text) { gOtLog.Log(text); }
 
 struct FoundationHookInstaller {
     FoundationHookInstaller() { FoundationLog::install(logFoundationText); }
@@ -140,4 +134,4 @@ struct FoundationHookInstaller {
 
 __attribute__((init_priority(101))) FoundationHookInstaller gFoundationHookInstaller;
 
-} // namespace
+}  // namespace

@@ -56,13 +56,19 @@ public:
     static uint32_t width(uint8_t tag)
     {
         switch (tag) {
-        case kChar: return 1;
-        case kShort: return 2;
+        case kChar:
+            return 1;
+        case kShort:
+            return 2;
         case kLong:
-        case kInt: return 4;
-        case kDouble: return 8;
-        case kPointer: return sizeof(void*);
-        default: return 0;
+        case kInt:
+            return 4;
+        case kDouble:
+            return 8;
+        case kPointer:
+            return sizeof(void*);
+        default:
+            return 0;
         }
     }
 

@@ -7,10 +7,10 @@
 class ParamError {
 public:
     enum Code : uint8_t {
-        kBadIndex = 1,     // a getter's index is not below the count, or the list has no storage
-        kWrongType = 2,    // a getter's tag differs from the cell's
-        kOutOfRange = 3,   // a setter's index is neither below the capacity nor equal to it
-        kUnsetCell = 4,    // a cell copy met a tag outside 1 to 6 (a cell that was never set)
+        kBadIndex = 1,    // a getter's index is not below the count, or the list has no storage
+        kWrongType = 2,   // a getter's tag differs from the cell's
+        kOutOfRange = 3,  // a setter's index is neither below the capacity nor equal to it
+        kUnsetCell = 4,   // a cell copy met a tag outside 1 to 6 (a cell that was never set)
     };
 
     explicit ParamError(uint8_t code) : mCode(code) {}

@@ -6,10 +6,7 @@ static_assert(sizeof(void*) <= 8, "a pointer must fit a cell's value");
 
 // Copied in the body, not by Array's copy constructor: a cell copy that throws there would leave
 // the half-built array's storage unowned.
-ParamList::ParamList(const ParamList& other)
-{
-    *this = other;
-}
+ParamList::ParamList(const ParamList& other) { *this = other; }
 
 ParamList& ParamList::operator=(const ParamList& other)
 {
@@ -25,10 +22,7 @@ ParamList& ParamList::operator=(const ParamList& other)
     return *this;
 }
 
-bool ParamList::getParam(uint32_t index, Param& cell) const
-{
-    return mCells.get(index, cell);
-}
+bool ParamList::getParam(uint32_t index, Param& cell) const { return mCells.get(index, cell); }
 
 void ParamList::getTyped(uint32_t index, uint8_t tag, void* out)
 {

@@ -6,9 +6,18 @@ namespace {
 
 // The program entry's and the start-up event's own steps.
 constexpr const char* kSteps[] = {
-    "Main begin: ", "Loading Libraries... ", "Execute... ", "Shutdown... ", "Main end: ",
-    "Tarvo_Main: ", "Tarvo starting", "Tarvo shutting down", "initialize", "Loading Sram", "Called Start Tarvo Event",
-    "Using ", // the board chosen at start-up
+    "Main begin: ",
+    "Loading Libraries... ",
+    "Execute... ",
+    "Shutdown... ",
+    "Main end: ",
+    "Tarvo_Main: ",
+    "Tarvo starting",
+    "Tarvo shutting down",
+    "initialize",
+    "Loading Sram",
+    "Called Start Tarvo Event",
+    "Using ",  // the board chosen at start-up
 };
 
 // Words of the lines that report a failure, compared without regard to case.
@@ -16,10 +25,7 @@ constexpr const char* kFailures[] = {
     "error", "fail", "unable", "cannot", "can't", "out of memory", "refused", "damaged", "fatal", "not found",
 };
 
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 bool startsWith(const char* line, std::size_t length, const char* prefix)
 {
@@ -40,7 +46,7 @@ bool containsWord(const char* line, std::size_t length, const char* word)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool TerminalEcho::shows(const char* line, std::size_t length)
 {

@@ -46,19 +46,30 @@ public:
     double getComponent(int32_t index) const
     {
         switch (index) {
-        case 0: return mX;
-        case 1: return mY;
-        case 2: return mZ;
-        default: TARVO_THROW_ERROR(Error::kBadIndex, "getComponent");
+        case 0:
+            return mX;
+        case 1:
+            return mY;
+        case 2:
+            return mZ;
+        default:
+            TARVO_THROW_ERROR(Error::kBadIndex, "getComponent");
         }
     }
     Data3& setComponent(int32_t index, double value)
     {
         switch (index) {
-        case 0: mX = value; break;
-        case 1: mY = value; break;
-        case 2: mZ = value; break;
-        default: TARVO_THROW_ERROR(Error::kBadIndex, "setComponent");
+        case 0:
+            mX = value;
+            break;
+        case 1:
+            mY = value;
+            break;
+        case 2:
+            mZ = value;
+            break;
+        default:
+            TARVO_THROW_ERROR(Error::kBadIndex, "setComponent");
         }
         return *this;
     }
@@ -68,9 +79,21 @@ public:
         if (static_cast<uint32_t>(plane) > 3)
             TARVO_THROW_ERROR(Error::kBadPlane, "getComponents");
         switch (plane) {
-        case Projection::kYZ: h = mY; v = mZ; d = mX; break;
-        case Projection::kZX: h = mZ; v = mX; d = mY; break;
-        default: h = mX; v = mY; d = mZ; break;
+        case Projection::kYZ:
+            h = mY;
+            v = mZ;
+            d = mX;
+            break;
+        case Projection::kZX:
+            h = mZ;
+            v = mX;
+            d = mY;
+            break;
+        default:
+            h = mX;
+            v = mY;
+            d = mZ;
+            break;
         }
     }
     void getComponents(int32_t plane, double& h, double& v) const
@@ -91,9 +114,12 @@ public:
         if (static_cast<uint32_t>(plane) > 3)
             TARVO_THROW_ERROR(Error::kBadIndex, "setComponents");
         switch (plane) {
-        case Projection::kYZ: return set(d, h, v);
-        case Projection::kZX: return set(v, d, h);
-        default: return set(h, v, d);
+        case Projection::kYZ:
+            return set(d, h, v);
+        case Projection::kZX:
+            return set(v, d, h);
+        default:
+            return set(h, v, d);
         }
     }
 
@@ -193,10 +219,17 @@ public:
     Data3& clearNormalComponent(int32_t code)
     {
         switch (code) {
-        case Projection::kYZ: mX = 0.0; break;
-        case Projection::kZX: mY = 0.0; break;
-        case Projection::kXY: mZ = 0.0; break;
-        default: break;
+        case Projection::kYZ:
+            mX = 0.0;
+            break;
+        case Projection::kZX:
+            mY = 0.0;
+            break;
+        case Projection::kXY:
+            mZ = 0.0;
+            break;
+        default:
+            break;
         }
         return *this;
     }

@@ -34,10 +34,7 @@ public:
     bool isYZ() const { return getCode() == kYZ; }
     bool isZX() const { return getCode() == kZX; }
     // As getName, but a code outside 0..4 is "Unknown Projection".
-    static const char* textOf(int32_t code)
-    {
-        return code >= 0 && code <= 4 ? nameOf(code) : "Unknown Projection";
-    }
+    static const char* textOf(int32_t code) { return code >= 0 && code <= 4 ? nameOf(code) : "Unknown Projection"; }
     const char* getText() const { return textOf(getCode()); }
 
     // Axis indexes (0 x, 1 y, 2 z) of the plane's first, second and normal axis; codes other

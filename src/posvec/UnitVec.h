@@ -14,7 +14,11 @@ public:
     UnitVec(const UnitVec&) = default;
     UnitVec& operator=(const UnitVec&) = default;
     // The direction of a x b.
-    UnitVec(const Data3& a, const Data3& b) { Data3::cross(a, b); normalize(); }
+    UnitVec(const Data3& a, const Data3& b)
+    {
+        Data3::cross(a, b);
+        normalize();
+    }
 
     UnitVec& set(double x, double y, double z)
     {
@@ -67,10 +71,10 @@ public:
 
 private:
     // Changes that would break the length are not offered on a direction.
-    using Data3::setComponent;
-    using Data3::zero;
     using Data3::cross;
     using Data3::midpoint;
+    using Data3::setComponent;
+    using Data3::zero;
     using Data3::operator+=;
     using Data3::operator-=;
     using Data3::operator*=;

@@ -21,7 +21,7 @@ bool stepAt(const CountPtr<ProgramSteps>& steps, int32_t index, CountPtr<Program
 
 int32_t clampTo(int32_t value, int32_t high) { return value > high ? high : value; }
 
-} // namespace
+}  // namespace
 
 bool ProgramCursor::getCurrentStep(CountPtr<ProgramStep>& out) const
 {

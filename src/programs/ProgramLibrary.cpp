@@ -45,7 +45,7 @@ int32_t loadProgramSettings(ParamList&, ParamList&)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 void programIdleTick(void*) { gProgramManager.runTick(); }
 

@@ -7,7 +7,7 @@ namespace {
 ProgramLinks gDefaultLinks;
 ProgramLinks* gLinks = &gDefaultLinks;
 
-} // namespace
+}  // namespace
 
 int32_t ProgramLinks::featureCount()
 {

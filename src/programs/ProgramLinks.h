@@ -37,8 +37,8 @@ public:
     // A new empty point list and the measuring state cleared.
     virtual void endMeasuring();
     // The scan line of the measured feature through a point; false without a measured feature.
-    virtual bool scanLine(const PosVec& point, const UnitVec& direction, double approach, double search,
-                          PosVec& start, PosVec& end);
+    virtual bool scanLine(const PosVec& point, const UnitVec& direction, double approach, double search, PosVec& start,
+                          PosVec& end);
     virtual bool isInsideProgramFeatureBox(const PosVec& position, double q);
 
     // Main screens.

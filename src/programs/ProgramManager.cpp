@@ -53,7 +53,7 @@ ProgramStepProgramSettings* settingsStepOf(const CountPtr<ProgramSteps>& program
     return dynamic_cast<ProgramStepProgramSettings*>(&*first);
 }
 
-} // namespace
+}  // namespace
 
 int32_t showProgramMessage(const char* key, int32_t buttonSet, int32_t kind, int32_t width, int32_t height)
 {
@@ -253,8 +253,8 @@ void ProgramManager::record()
         showProgramMessage("ProgLockedWarn", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow);
         return;
     }
-    const bool partInUse = programLinks().featureCount() > 0 ||
-                           (gDatum.isValid() && gDatum->getQOffset() != 0.0) || gCurrentRefFrame != 1;
+    const bool partInUse =
+        programLinks().featureCount() > 0 || (gDatum.isValid() && gDatum->getQOffset() != 0.0) || gCurrentRefFrame != 1;
     if (partInUse && !clearPartAfterQuestion("ProgramRecordWarning"))
         return;
     String name;
@@ -497,7 +497,7 @@ bool convertToProgramFrame(const CountPtr<RefFrame>& fixture, PosVec& position, 
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool ProgramManager::toProgramFrame(PosVec& position)
 {

@@ -230,5 +230,4 @@ extern ProgramManager gProgramManager;
 
 // A centred message box with the text of the key ("#" replaced by the name when given); the
 // answer is the button chosen.
-int32_t showProgramMessage(const char* key, int32_t buttonSet, int32_t kind, int32_t width = 400,
-                           int32_t height = 170);
+int32_t showProgramMessage(const char* key, int32_t buttonSet, int32_t kind, int32_t width = 400, int32_t height = 170);

@@ -55,7 +55,7 @@ public:
     ModalHoldScope& operator=(const ModalHoldScope&) = delete;
 };
 
-} // namespace
+}  // namespace
 
 bool ProgramManager::isAxisCnc(int32_t axis)
 {
@@ -316,7 +316,8 @@ bool ProgramManager::checkInPosition(const PosVec& target, double q)
     PosVec current;
     gCoordinateConverter.getPartPosition(current);
     for (int32_t axis = 0; axis < 3; ++axis) {
-        if (isAxisCnc(axis) && !withinZone(current.getComponent(axis), target.getComponent(axis), programLinks().conZone(axis)))
+        if (isAxisCnc(axis) &&
+            !withinZone(current.getComponent(axis), target.getComponent(axis), programLinks().conZone(axis)))
             return false;
     }
     return !isAxisCnc(3) || withinZone(gCoordinateConverter.getCurrentQ(), q, programLinks().conZone(3));
@@ -346,9 +347,9 @@ void ProgramManager::gotoPosition(const PosVec& position, double q, bool waitFor
     mWaitKind = kWaitMove;
 
     const void* measured = programLinks().measuredFeature();
-    const bool warningDue = isRunning() ? !mFirstMoveConfirmed
-                                        : (mLastMovedFeature == nullptr ||
-                                           (measured != nullptr && measured != mLastMovedFeature));
+    const bool warningDue =
+        isRunning() ? !mFirstMoveConfirmed
+                    : (mLastMovedFeature == nullptr || (measured != nullptr && measured != mLastMovedFeature));
     if (mWarnOnFirstMove && warningDue) {
         mLastMovedFeature = measured;
         int32_t answer = MessageBoxWindow::kAnswerNone;

@@ -19,7 +19,7 @@ constexpr uint32_t kMaxStepKinds = 48;
 StepKind gStepKinds[kMaxStepKinds];
 uint32_t gStepKindCount = 0;
 
-} // namespace
+}  // namespace
 
 void ExecuteStepResultNextStep::apply() { gProgramManager.nextStep(); }
 

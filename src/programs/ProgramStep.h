@@ -58,16 +58,32 @@ public:
     virtual String getDisplayName();
     virtual ScrBitmap* getIcon() { return nullptr; }
     virtual const String* getFeatureName() { return nullptr; }
-    virtual bool getFeature(CountPtr<Feature>& out) { (void)out; return false; }
+    virtual bool getFeature(CountPtr<Feature>& out)
+    {
+        (void)out;
+        return false;
+    }
     // Each kind reads and writes its own record; the base's answer fails the program file.
-    virtual bool load(TokenFile& file) { (void)file; return false; }
-    virtual bool save(TokenFile& file) { (void)file; return false; }
+    virtual bool load(TokenFile& file)
+    {
+        (void)file;
+        return false;
+    }
+    virtual bool save(TokenFile& file)
+    {
+        (void)file;
+        return false;
+    }
     virtual bool needsReference() { return false; }
     virtual bool canDelete() { return true; }
     virtual void onDelete() {}
     virtual int32_t getStepValue() { return 0; }
     // The projection code of the step's feature, for the system projection during a run.
-    virtual bool getFeatureKind(int32_t& code) { (void)code; return false; }
+    virtual bool getFeatureKind(int32_t& code)
+    {
+        (void)code;
+        return false;
+    }
 
     // The page's controls; hidden here so that the file operations above keep their names.
     using Window::load;

@@ -76,8 +76,9 @@ bool inRange(double value, double high) { return std::isfinite(value) && value >
 
 CountPtr<Control> label(int x, int y, int width, int height, const char* key)
 {
-    return CountPtr<Control>(new TextButtonIcon(ScrRect(x, y, width, height, ScrRect::kOriginSize), 0, "", nullptr, key, 0,
-                                                20, 0, 0xFFFF, nullptr, false, false, 0, nullptr, nullptr, false, false));
+    return CountPtr<Control>(new TextButtonIcon(ScrRect(x, y, width, height, ScrRect::kOriginSize), 0, "", nullptr, key,
+                                                0, 20, 0, 0xFFFF, nullptr, false, false, 0, nullptr, nullptr, false,
+                                                false));
 }
 
 CountPtr<Control> checkBox(int x, int y)
@@ -87,8 +88,8 @@ CountPtr<Control> checkBox(int x, int y)
 
 CountPtr<Control> editBox(int x, int y, int width, int32_t type, int32_t maxLength, const char* low, const char* high)
 {
-    return CountPtr<Control>(new EditBox(ScrRect(x, y, width, 26, ScrRect::kOriginSize), 0, type, maxLength, false, false,
-                                         20, 0, 0, 0, nullptr, nullptr, false, true, low, high));
+    return CountPtr<Control>(new EditBox(ScrRect(x, y, width, 26, ScrRect::kOriginSize), 0, type, maxLength, false,
+                                         false, 20, 0, 0, 0, nullptr, nullptr, false, true, low, high));
 }
 
 QuickString decimalText(int32_t value)
@@ -113,7 +114,7 @@ bool readWhole(Control& control, int32_t& out)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 ProgramSettingsBlock ProgramSettingsBlock::fromUnit()
 {
@@ -264,8 +265,8 @@ void ProgramStepProgramSettings::buildPage()
         for (const Row& row : rows) {
             y += 40;
             addChild(label(10, y, 300, 30, row.key));
-            mControls[row.index] =
-                editBox(315, y, 100, row.type, row.maxLength, row.type == EditBox::kWholeNumber ? "1" : nullptr, row.high);
+            mControls[row.index] = editBox(315, y, 100, row.type, row.maxLength,
+                                           row.type == EditBox::kWholeNumber ? "1" : nullptr, row.high);
             addChild(mControls[row.index]);
         }
     }

@@ -22,7 +22,7 @@ struct InUndoScope {
     InUndoScope& operator=(const InUndoScope&) = delete;
 };
 
-} // namespace
+}  // namespace
 
 void refreshUndoButton()
 {

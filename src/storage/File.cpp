@@ -8,20 +8,23 @@
 #include "storage/FileIoSram.h"
 #include "storage/FileIoUsb.h"
 
-File::~File()
-{
-    delete mBackEnd;
-}
+File::~File() { delete mBackEnd; }
 
 FileIoBase* File::createBackEnd(int32_t type)
 {
     switch (type) {
-    case kSram: return new FileIoSram;
-    case kUsb: return new FileIoUsb;
-    case kSerial: return new FileIoSerial;
-    case kHeap: return new FileIoHeap;
-    case kProg: return new FileIoProg;
-    default: return nullptr;
+    case kSram:
+        return new FileIoSram;
+    case kUsb:
+        return new FileIoUsb;
+    case kSerial:
+        return new FileIoSerial;
+    case kHeap:
+        return new FileIoHeap;
+    case kProg:
+        return new FileIoProg;
+    default:
+        return nullptr;
     }
 }
 
@@ -145,10 +148,7 @@ uint32_t fileSize(const char* name)
     return size > 0 && size <= long(UINT32_MAX) ? uint32_t(size) : 0;
 }
 
-bool fileRemove(const char* name)
-{
-    return name != nullptr && std::remove(name) == 0;
-}
+bool fileRemove(const char* name) { return name != nullptr && std::remove(name) == 0; }
 
 bool fileExists(const char* name, bool complete)
 {

@@ -5,7 +5,7 @@
 namespace {
 // A memory file never grows past this; the settings image itself is only 2 MB.
 constexpr uint32_t kMaxWritten = 0x40000000u;
-}
+}  // namespace
 
 void FileIoBuffered::resetState()
 {
@@ -90,10 +90,17 @@ bool FileIoBuffered::seek(int32_t offset, int32_t origin)
         return false;
     int64_t base;
     switch (origin) {
-    case 0: base = 0; break;
-    case 1: base = mReadCursor; break;
-    case 2: base = mReadLength; break;
-    default: return false;
+    case 0:
+        base = 0;
+        break;
+    case 1:
+        base = mReadCursor;
+        break;
+    case 2:
+        base = mReadLength;
+        break;
+    default:
+        return false;
     }
     int64_t target = base + offset;
     if (target < 0 || target > int64_t(mReadLength))

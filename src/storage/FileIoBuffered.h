@@ -18,7 +18,11 @@ public:
 protected:
     // Drops the written bytes and an owned read block and clears the open state.
     void resetState();
-    void startWriting() { mOpen = true; mWriting = true; }
+    void startWriting()
+    {
+        mOpen = true;
+        mWriting = true;
+    }
     // owned: the block is released with the back end's state.
     void startReading(const uint8_t* bytes, uint32_t length, bool owned);
     // Hands the written bytes over (null when none) and forgets them.

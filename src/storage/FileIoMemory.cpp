@@ -27,7 +27,7 @@ char* copyName(const char* name)
     return copy;
 }
 
-} // namespace
+}  // namespace
 
 bool FileIoHeap::open(const char* name, const char* mode, const void* buffer, uint32_t length)
 {
@@ -146,7 +146,4 @@ void FileIoProg::close()
     mName = nullptr;
 }
 
-bool FileIoProg::remove(const char* name)
-{
-    return name != nullptr && removeFromStore(name);
-}
+bool FileIoProg::remove(const char* name) { return name != nullptr && removeFromStore(name); }

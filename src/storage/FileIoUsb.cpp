@@ -32,7 +32,7 @@ void addSorted(const char* name, void* user)
         target.failed = true;
 }
 
-} // namespace
+}  // namespace
 
 bool FileIoUsb::completeName(const char* name, char* out, std::size_t size)
 {

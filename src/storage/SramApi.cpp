@@ -58,12 +58,9 @@ double bitsDouble(uint64_t bits)
     return value;
 }
 
-bool settingsFilePath(char* out, std::size_t size)
-{
-    return platform::unitFilePath("settings.bin", out, size);
-}
+bool settingsFilePath(char* out, std::size_t size) { return platform::unitFilePath("settings.bin", out, size); }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Start-up and housekeeping
@@ -91,15 +88,9 @@ void sramShutdown()
     gSramManager = nullptr;
 }
 
-bool sramSave()
-{
-    return gSramManager != nullptr && gSramManager->save();
-}
+bool sramSave() { return gSramManager != nullptr && gSramManager->save(); }
 
-bool sramReload()
-{
-    return gSramManager != nullptr && gSramManager->load();
-}
+bool sramReload() { return gSramManager != nullptr && gSramManager->load(); }
 
 bool sramClear()
 {
@@ -114,30 +105,15 @@ void sramReport()
         gSramManager->report();
 }
 
-uint8_t* sramGetImage()
-{
-    return gSramManager != nullptr ? gSramManager->getImage() : nullptr;
-}
+uint8_t* sramGetImage() { return gSramManager != nullptr ? gSramManager->getImage() : nullptr; }
 
-uint32_t sramGetUsedSize()
-{
-    return gSramManager != nullptr ? gSramManager->getUsedSize() : 0;
-}
+uint32_t sramGetUsedSize() { return gSramManager != nullptr ? gSramManager->getUsedSize() : 0; }
 
-uint32_t sramGetCapacity()
-{
-    return gSramManager != nullptr ? gSramManager->getCapacity() : 0;
-}
+uint32_t sramGetCapacity() { return gSramManager != nullptr ? gSramManager->getCapacity() : 0; }
 
-uint32_t sramGetFreeSize()
-{
-    return gSramManager != nullptr ? gSramManager->getFreeSize() : 0;
-}
+uint32_t sramGetFreeSize() { return gSramManager != nullptr ? gSramManager->getFreeSize() : 0; }
 
-bool sramIsCorrupted()
-{
-    return gSramManager != nullptr && gSramManager->isCorrupted();
-}
+bool sramIsCorrupted() { return gSramManager != nullptr && gSramManager->isCorrupted(); }
 
 bool sramRemove(uint16_t section, const char* name)
 {
@@ -213,10 +189,7 @@ bool sramRead(uint16_t section, const char* name, char* buffer, uint32_t length,
     return found;
 }
 
-bool sramRead(uint16_t section, const char* name, String& target)
-{
-    return sramRead(section, name, target, String());
-}
+bool sramRead(uint16_t section, const char* name, String& target) { return sramRead(section, name, target, String()); }
 
 bool sramRead(uint16_t section, const char* name, String& target, const String& defaultValue)
 {
@@ -242,40 +215,28 @@ bool sramRead(uint16_t section, const char* name, String& target, const String& 
     return ok;
 }
 
-bool sramWrite(uint16_t section, const char* name, bool value)
-{
-    return writeBits(section, name, value ? 1 : 0, 1);
-}
+bool sramWrite(uint16_t section, const char* name, bool value) { return writeBits(section, name, value ? 1 : 0, 1); }
 
 bool sramWrite(uint16_t section, const char* name, char value)
 {
     return writeBits(section, name, static_cast<uint8_t>(value), 1);
 }
 
-bool sramWrite(uint16_t section, const char* name, uint8_t value)
-{
-    return writeBits(section, name, value, 1);
-}
+bool sramWrite(uint16_t section, const char* name, uint8_t value) { return writeBits(section, name, value, 1); }
 
 bool sramWrite(uint16_t section, const char* name, int16_t value)
 {
     return writeBits(section, name, static_cast<uint16_t>(value), 2);
 }
 
-bool sramWrite(uint16_t section, const char* name, uint16_t value)
-{
-    return writeBits(section, name, value, 2);
-}
+bool sramWrite(uint16_t section, const char* name, uint16_t value) { return writeBits(section, name, value, 2); }
 
 bool sramWrite(uint16_t section, const char* name, int32_t value)
 {
     return writeBits(section, name, static_cast<uint32_t>(value), 4);
 }
 
-bool sramWrite(uint16_t section, const char* name, uint32_t value)
-{
-    return writeBits(section, name, value, 4);
-}
+bool sramWrite(uint16_t section, const char* name, uint32_t value) { return writeBits(section, name, value, 4); }
 
 bool sramWrite(uint16_t section, const char* name, double value)
 {
@@ -346,25 +307,16 @@ bool sramRead(uint16_t section, uint16_t key, void* buffer, uint32_t length)
     return gSramManager != nullptr && gSramManager->getData(section, key, buffer, length);
 }
 
-bool sramWrite(uint16_t section, uint16_t key, bool value)
-{
-    return writeBits(section, key, value ? 1 : 0, 1);
-}
+bool sramWrite(uint16_t section, uint16_t key, bool value) { return writeBits(section, key, value ? 1 : 0, 1); }
 
 bool sramWrite(uint16_t section, uint16_t key, int32_t value)
 {
     return writeBits(section, key, static_cast<uint32_t>(value), 4);
 }
 
-bool sramWrite(uint16_t section, uint16_t key, uint32_t value)
-{
-    return writeBits(section, key, value, 4);
-}
+bool sramWrite(uint16_t section, uint16_t key, uint32_t value) { return writeBits(section, key, value, 4); }
 
-bool sramWrite(uint16_t section, uint16_t key, double value)
-{
-    return writeBits(section, key, doubleBits(value), 8);
-}
+bool sramWrite(uint16_t section, uint16_t key, double value) { return writeBits(section, key, doubleBits(value), 8); }
 
 bool sramWrite(uint16_t section, uint16_t key, const void* data, uint32_t length)
 {

@@ -25,14 +25,11 @@ constexpr uint32_t kMaxChain = SramManager::kImageSize / (kNodeHeader + SramMana
 
 uint32_t get32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
 }
 
-uint16_t get16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
+uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 void put32(uint8_t* p, uint32_t v)
 {
@@ -65,10 +62,7 @@ uint32_t payloadSize(const uint8_t* image, uint32_t offset)
     return nodeSize - kNodeHeader;
 }
 
-bool sramFilePath(const char* name, char* out, std::size_t size)
-{
-    return platform::unitFilePath(name, out, size);
-}
+bool sramFilePath(const char* name, char* out, std::size_t size) { return platform::unitFilePath(name, out, size); }
 
 // Reads a file that must be exactly one image long into image. A file of another length is not
 // read at all; reading is "short" when fewer bytes arrive than its length promised.
@@ -92,15 +86,12 @@ ReadResult readImageFile(const char* path, uint8_t* image, std::size_t& got)
     return got == SramManager::kImageSize ? ReadResult::Complete : ReadResult::Short;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Life cycle
 
-SramManager::SramManager()
-{
-    load();
-}
+SramManager::SramManager() { load(); }
 
 SramManager::~SramManager()
 {
@@ -178,8 +169,7 @@ bool SramManager::save()
     if (mImage == nullptr || mManager == nullptr)
         return false;
     char path[4096];
-    if (!sramFilePath("sram.bin", path, sizeof path) ||
-        !platform::writeFileAtomically(path, mImage, kImageSize)) {
+    if (!sramFilePath("sram.bin", path, sizeof path) || !platform::writeFileAtomically(path, mImage, kImageSize)) {
         logLine("Unable to write SRAM to file sram.bin");
         return false;
     }
@@ -211,8 +201,8 @@ bool SramManager::loadImageFile(const char* path)
 bool SramManager::adoptCandidate(uint8_t* candidate)
 {
     MemoryManager* manager = new (std::nothrow) MemoryManager(candidate, kImageSize, kBlockSize, true, false, false);
-    bool ok = manager != nullptr && manager->getRegionSize() != 0 && !manager->isNewRegion() &&
-              isStructureValid(candidate);
+    bool ok =
+        manager != nullptr && manager->getRegionSize() != 0 && !manager->isNewRegion() && isStructureValid(candidate);
     if (!ok) {
         delete manager;
         delete[] candidate;
@@ -254,8 +244,8 @@ bool SramManager::isStructureValid(const uint8_t* image)
     while (node < kImageSize) {
         uint32_t word = get32(image + node);
         uint32_t size = word >> 4;
-        if (kImageSize - node < kNodeHeader || (word & 7u) != MemoryManager::kFragmentId ||
-            size < kNodeHeader || size % 4 != 0 || size > kImageSize - node) {
+        if (kImageSize - node < kNodeHeader || (word & 7u) != MemoryManager::kFragmentId || size < kNodeHeader ||
+            size % 4 != 0 || size > kImageSize - node) {
             ok = false;
             break;
         }
@@ -264,8 +254,7 @@ bool SramManager::isStructureValid(const uint8_t* image)
         node += size;
     }
     auto claim = [&](uint32_t offset, uint32_t need) {
-        if (offset % 4 != 0 || offset >= kImageSize || slots[offset / 4] != 1 ||
-            payloadSize(image, offset) < need)
+        if (offset % 4 != 0 || offset >= kImageSize || slots[offset / 4] != 1 || payloadSize(image, offset) < need)
             return false;
         slots[offset / 4] = 2;
         return true;
@@ -585,8 +574,8 @@ bool SramManager::fetch(uint16_t section, const Key& key, void* buffer, uint32_t
     uint32_t firstTag = 0;
     uint32_t tag = 0;
     TagRecord record;
-    if (buffer == nullptr || !findSection(section, firstTag) || !findTag(key, firstTag, tag) ||
-        !readTag(tag, record) || !hasBlock(record) || record.length == 0)
+    if (buffer == nullptr || !findSection(section, firstTag) || !findTag(key, firstTag, tag) || !readTag(tag, record) ||
+        !hasBlock(record) || record.length == 0)
         return false;
     uint64_t allowed = (static_cast<uint64_t>(length) + 3) / 4 * 4;
     if (record.length > allowed)
@@ -600,8 +589,7 @@ bool SramManager::fetchSize(uint16_t section, const Key& key, uint32_t& length) 
     uint32_t firstTag = 0;
     uint32_t tag = 0;
     TagRecord record;
-    if (!findSection(section, firstTag) || !findTag(key, firstTag, tag) || !readTag(tag, record) ||
-        !hasBlock(record))
+    if (!findSection(section, firstTag) || !findTag(key, firstTag, tag) || !readTag(tag, record) || !hasBlock(record))
         return false;
     length = record.length;
     return true;
@@ -696,15 +684,9 @@ uint32_t SramManager::getUsedSize() const
     return end < 16 ? 16 : end;
 }
 
-uint32_t SramManager::getCapacity() const
-{
-    return mManager != nullptr ? mManager->getRegionSize() : 0;
-}
+uint32_t SramManager::getCapacity() const { return mManager != nullptr ? mManager->getRegionSize() : 0; }
 
-uint32_t SramManager::getFreeSize() const
-{
-    return mManager != nullptr ? mManager->getFreeBytes() : 0;
-}
+uint32_t SramManager::getFreeSize() const { return mManager != nullptr ? mManager->getFreeBytes() : 0; }
 
 void SramManager::report() const
 {
@@ -756,7 +738,8 @@ void SramManager::report() const
                         char line[64];
                         std::size_t used = 0;
                         for (uint32_t i = 0; i < shown; ++i) {
-                            used += static_cast<std::size_t>(std::snprintf(line + used, sizeof line - used, "0x%.2X ", d[i]));
+                            used += static_cast<std::size_t>(
+                                std::snprintf(line + used, sizeof line - used, "0x%.2X ", d[i]));
                             if (i % 8 == 7 || i + 1 == shown) {
                                 logLine(line);
                                 used = 0;

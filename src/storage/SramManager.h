@@ -82,7 +82,7 @@ public:
 
 private:
     struct Key {
-        uint8_t kind;      // 0 numeric, 1 name
+        uint8_t kind;  // 0 numeric, 1 name
         uint16_t number;
         const char* name;
     };

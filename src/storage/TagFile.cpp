@@ -10,10 +10,7 @@ namespace {
 constexpr uint32_t kMaxName = 256;
 constexpr uint32_t kNumberBytes = 64;
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // "%d": leading blanks, a sign, decimal digits, within 32 bits.
 bool parseInt(const char* text, int32_t& out)
@@ -48,12 +45,11 @@ bool parseDouble(const char* text, double& out)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 TagFile::TagFile(FileIoBase* backEnd, bool writing, bool newline)
     : mBackEnd(backEnd), mWriting(writing), mError(backEnd == nullptr), mNewline(newline)
-{
-}
+{}
 
 bool TagFile::writeText(const char* text)
 {

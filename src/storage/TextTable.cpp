@@ -6,15 +6,9 @@
 
 namespace {
 
-bool isPrintable(unsigned char c)
-{
-    return c >= 0x20 && c <= 0x7E;
-}
+bool isPrintable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
 
-char foldCase(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
+char foldCase(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 bool sameNoCase(const char* a, const char* b)
 {
@@ -55,12 +49,9 @@ struct Gather {
     }
 };
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-} // namespace
+}  // namespace
 
 TextTable::TextTable(FileIoBase* backEnd)
 {

@@ -24,6 +24,6 @@ struct Token {
     String mName;
     uint8_t mType = 0;
     uint32_t mSize = 0;
-    uint8_t* mData = nullptr;     // mSize bytes, null when mSize is 0.
+    uint8_t* mData = nullptr;       // mSize bytes, null when mSize is 0.
     CountPtr<TokenList> mChildren;  // Empty handle when the token has none.
 };

@@ -231,7 +231,7 @@ uint8_t* readAll(File& file, uint32_t limit, uint32_t& length, bool& tooLarge)
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 bool TokenFile::open(const char* name, const char* mode, int32_t type, const void* buffer, uint32_t length)
 {
@@ -306,10 +306,7 @@ void TokenFile::close()
     File::close();
 }
 
-TokenFile::~TokenFile()
-{
-    dropIndexes();
-}
+TokenFile::~TokenFile() { dropIndexes(); }
 
 void TokenFile::leave(TokenList& list, const char* message)
 {
@@ -484,8 +481,8 @@ bool TokenFile::writeString(const char* name, const String& text)
         bytes[2 * i] = uint8_t(c);
         bytes[2 * i + 1] = uint8_t(c >> 8);
     }
-    bool ok = writeHeader(Token::kText, name, 2 * count) && File::write(bytes, 2, count) == count &&
-              writeMarker(kEndMarker);
+    bool ok =
+        writeHeader(Token::kText, name, 2 * count) && File::write(bytes, 2, count) == count && writeMarker(kEndMarker);
     delete[] bytes;
     return ok;
 }
@@ -496,10 +493,7 @@ bool TokenFile::writeInt(const char* name, bool value)
     return write(name, &byte, 1);
 }
 
-bool TokenFile::writeInt(const char* name, char value)
-{
-    return write(name, &value, 1);
-}
+bool TokenFile::writeInt(const char* name, char value) { return write(name, &value, 1); }
 
 bool TokenFile::writeInt(const char* name, int32_t value)
 {
@@ -536,7 +530,7 @@ void getVector(const uint8_t* bytes, double& x, double& y, double& z)
     y = std::bit_cast<double>(getU64(bytes + 8));
     z = std::bit_cast<double>(getU64(bytes + 16));
 }
-} // namespace
+}  // namespace
 
 bool TokenFile::writePosVec(const char* name, const PosVec& position)
 {
@@ -658,8 +652,8 @@ bool TokenFile::readProjection(const char* name, Projection& projection)
     uint8_t bytes[4];
     if (!read(name, bytes, 4))
         return false;
-    projection.setCode(int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-                               uint32_t(bytes[3]) << 24));
+    projection.setCode(
+        int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24));
     return true;
 }
 
@@ -735,7 +729,7 @@ void dumpList(const TokenList& list, uint32_t level)
             dumpList(*token.mChildren, level + 1);
     }
 }
-} // namespace
+}  // namespace
 
 void TokenFile::dumpTree()
 {

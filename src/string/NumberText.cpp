@@ -7,10 +7,7 @@
 
 namespace {
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Reads blanks, an optional sign and decimal digits. The magnitude saturates just above 2^32 so
 // that no text, however long, can overflow it. Returns false when no digit follows.
@@ -38,7 +35,7 @@ bool scanDecimal(const char* text, bool& negative, uint64_t& magnitude)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int32_t NumberText::clampToInt32(long long value)
 {

@@ -17,8 +17,8 @@ public:
     static uint32_t clampToUInt32(unsigned long long value);
 
     // Each writes a zero-terminated text into buffer (size bytes, at least 1) and returns its length.
-    static std::size_t formatInt(char* buffer, std::size_t size, int32_t value);           // "%d"
-    static std::size_t formatUInt(char* buffer, std::size_t size, uint32_t value);         // "%u"
+    static std::size_t formatInt(char* buffer, std::size_t size, int32_t value);    // "%d"
+    static std::size_t formatUInt(char* buffer, std::size_t size, uint32_t value);  // "%u"
     static std::size_t formatDouble(char* buffer, std::size_t size, const char* format, double value);
 
     // atol and sscanf("%ld"): blanks, a sign, decimal digits; 0 without digits; clamped to 32 bits.

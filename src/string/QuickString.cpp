@@ -17,17 +17,11 @@ char* takeBuffer(std::size_t size)
     return buffer;
 }
 
-} // namespace
+}  // namespace
 
-QuickString::QuickString(const char* text)
-{
-    setText(text);
-}
+QuickString::QuickString(const char* text) { setText(text); }
 
-QuickString::QuickString(const QuickString& other)
-{
-    setText(other.mText);
-}
+QuickString::QuickString(const QuickString& other) { setText(other.mText); }
 
 QuickString::QuickString(const String& text)
 {
@@ -47,10 +41,7 @@ QuickString::QuickString(const String& text)
     ::operator delete(narrow);
 }
 
-QuickString::QuickString(bool value)
-{
-    setText(value ? "1" : "0");
-}
+QuickString::QuickString(bool value) { setText(value ? "1" : "0"); }
 
 QuickString::QuickString(int value)
 {
@@ -123,10 +114,7 @@ QuickString& QuickString::operator+=(const char* text)
     return *this;
 }
 
-QuickString& QuickString::operator+=(const QuickString& other)
-{
-    return *this += other.mText;
-}
+QuickString& QuickString::operator+=(const QuickString& other) { return *this += other.mText; }
 
 QuickString& QuickString::strCopy(const char* text, uint32_t count)
 {
@@ -183,35 +171,17 @@ void QuickString::replaceChar(char from, char to)
             *p = to;
 }
 
-uint32_t QuickString::length() const
-{
-    return mText != nullptr ? static_cast<uint32_t>(std::strlen(mText)) : 0;
-}
+uint32_t QuickString::length() const { return mText != nullptr ? static_cast<uint32_t>(std::strlen(mText)) : 0; }
 
-double QuickString::toDouble() const
-{
-    return NumberText::parseDouble(text());
-}
+double QuickString::toDouble() const { return NumberText::parseDouble(text()); }
 
-int32_t QuickString::toLong() const
-{
-    return NumberText::parseInt32(text());
-}
+int32_t QuickString::toLong() const { return NumberText::parseInt32(text()); }
 
-uint32_t QuickString::toULong() const
-{
-    return NumberText::parseUInt32(text());
-}
+uint32_t QuickString::toULong() const { return NumberText::parseUInt32(text()); }
 
-bool QuickString::toBool() const
-{
-    return toDouble() != 0.0;
-}
+bool QuickString::toBool() const { return toDouble() != 0.0; }
 
-int QuickString::compare(const QuickString& other) const
-{
-    return std::strcmp(text(), other.text());
-}
+int QuickString::compare(const QuickString& other) const { return std::strcmp(text(), other.text()); }
 
 void QuickString::setText(const char* text)
 {

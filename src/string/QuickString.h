@@ -18,7 +18,7 @@ public:
     QuickString() = default;
     QuickString(const char* text);  // A null text gives the empty text.
     QuickString(const QuickString& other);
-    QuickString(const String& text);  // Each character narrowed to its low 8 bits.
+    QuickString(const String& text);             // Each character narrowed to its low 8 bits.
     explicit QuickString(bool value);            // "1" or "0"
     explicit QuickString(int value);             // "%d"
     explicit QuickString(long value);            // "%ld" of a 32-bit long: clamped
@@ -28,7 +28,7 @@ public:
     ~QuickString();
 
     QuickString& operator=(const QuickString& other);
-    QuickString& operator=(const char* text);  // A null text gives the empty text.
+    QuickString& operator=(const char* text);   // A null text gives the empty text.
     QuickString& operator+=(const char* text);  // A null text changes nothing.
     QuickString& operator+=(const QuickString& other);
     // The first count characters of text, zero-filled when it is shorter.
@@ -41,10 +41,10 @@ public:
     uint32_t length() const;
 
     // The C scanf conversions of the text; 0 (false) when it does not begin with a number.
-    double toDouble() const;    // "%lf"
-    int32_t toLong() const;     // "%ld"
-    uint32_t toULong() const;   // "%lu"
-    bool toBool() const;        // "%lf", not 0
+    double toDouble() const;   // "%lf"
+    int32_t toLong() const;    // "%ld"
+    uint32_t toULong() const;  // "%lu"
+    bool toBool() const;       // "%lf", not 0
 
     // Byte order (strcmp); no text compares as the empty text.
     bool operator==(const QuickString& o) const { return compare(o) == 0; }

@@ -15,10 +15,7 @@ inline String::Char unitOf(String::Char c) { return c; }
 
 inline String::Char folded(String::Char c) { return (c >= 'A' && c <= 'Z') ? static_cast<String::Char>(c + 32) : c; }
 
-uint32_t textLength(const char* text)
-{
-    return static_cast<uint32_t>(std::strlen(text));
-}
+uint32_t textLength(const char* text) { return static_cast<uint32_t>(std::strlen(text)); }
 
 uint32_t textLength(const String::Char* text)
 {
@@ -30,7 +27,8 @@ uint32_t textLength(const String::Char* text)
 
 void logOutOfMemory(int line)
 {
-    gFoundationLog << "String::strReallocate() --> Out of memory error, file = " << __FILE__ << ", line = " << line << '\n';
+    gFoundationLog << "String::strReallocate() --> Out of memory error, file = " << __FILE__ << ", line = " << line
+                   << '\n';
 }
 
 // The "%ld" of the formats' platform printed a 32-bit long.
@@ -55,7 +53,7 @@ NumberBuffer formatted(double value)
     return b;
 }
 
-} // namespace
+}  // namespace
 
 String::String() = default;
 
@@ -97,10 +95,7 @@ String::String(double value, bool decimalComma)
     assignNumber(b.text);
 }
 
-String::~String()
-{
-    strEmpty();
-}
+String::~String() { strEmpty(); }
 
 bool String::hasWideChars() const
 {
@@ -156,10 +151,7 @@ uint32_t String::getChars(char* buffer, uint32_t size) const
     return n;
 }
 
-void String::print() const
-{
-    gFoundationLog << *this << '\n';
-}
+void String::print() const { gFoundationLog << *this << '\n'; }
 
 void String::printHex() const
 {
@@ -193,11 +185,31 @@ String& String::operator=(const Char* text)
     return *this;
 }
 
-String& String::operator=(int value) { assignNumber(formatted(static_cast<int32_t>(value)).text); return *this; }
-String& String::operator=(long value) { assignNumber(formatted(windowsLong(value)).text); return *this; }
-String& String::operator=(unsigned int value) { assignNumber(formatted(windowsLong(static_cast<unsigned long>(value))).text); return *this; }
-String& String::operator=(unsigned long value) { assignNumber(formatted(windowsLong(value)).text); return *this; }
-String& String::operator=(double value) { assignNumber(formatted(value).text); return *this; }
+String& String::operator=(int value)
+{
+    assignNumber(formatted(static_cast<int32_t>(value)).text);
+    return *this;
+}
+String& String::operator=(long value)
+{
+    assignNumber(formatted(windowsLong(value)).text);
+    return *this;
+}
+String& String::operator=(unsigned int value)
+{
+    assignNumber(formatted(windowsLong(static_cast<unsigned long>(value))).text);
+    return *this;
+}
+String& String::operator=(unsigned long value)
+{
+    assignNumber(formatted(windowsLong(value)).text);
+    return *this;
+}
+String& String::operator=(double value)
+{
+    assignNumber(formatted(value).text);
+    return *this;
+}
 
 String& String::operator+=(const String& other)
 {
@@ -227,7 +239,10 @@ String& String::operator+=(const Char* text)
 
 String& String::operator+=(int value) { return *this += formatted(static_cast<int32_t>(value)).text; }
 String& String::operator+=(long value) { return *this += formatted(windowsLong(value)).text; }
-String& String::operator+=(unsigned int value) { return *this += formatted(windowsLong(static_cast<unsigned long>(value))).text; }
+String& String::operator+=(unsigned int value)
+{
+    return *this += formatted(windowsLong(static_cast<unsigned long>(value))).text;
+}
 String& String::operator+=(unsigned long value) { return *this += formatted(windowsLong(value)).text; }
 String& String::operator+=(double value) { return *this += formatted(value).text; }
 
@@ -356,10 +371,7 @@ void String::strDelete(uint32_t index, uint32_t count)
     strReallocate((mLength + 1) * 2);
 }
 
-bool String::strReplace(char c, const String& text)
-{
-    return strReplace(unitOf(c), text);
-}
+bool String::strReplace(char c, const String& text) { return strReplace(unitOf(c), text); }
 
 bool String::strReplace(unsigned short c, const String& text)
 {
@@ -466,15 +478,9 @@ uint32_t String::toUInt() const
     return NumberText::parseUInt32(buffer);
 }
 
-int32_t String::toLong() const
-{
-    return toInt();
-}
+int32_t String::toLong() const { return toInt(); }
 
-uint32_t String::toULong() const
-{
-    return toUInt();
-}
+uint32_t String::toULong() const { return toUInt(); }
 
 double String::toDouble() const
 {
@@ -517,7 +523,8 @@ bool String::strShiftRight(uint32_t index, uint32_t count)
     if (index > mLength)
         throw "String::strShiftRight() --> index is out of bounds";
     if ((static_cast<uint64_t>(mLength) + count + 1) * 2 > mCapacity) {
-        gFoundationLog << "String::strShiftRight() --> Allocation size error, file = " << __FILE__ << ", line = " << __LINE__ << '\n';
+        gFoundationLog << "String::strShiftRight() --> Allocation size error, file = " << __FILE__
+                       << ", line = " << __LINE__ << '\n';
         return false;
     }
     std::memmove(mData + index + count, mData + index, (mLength - index + 1) * sizeof(Char));
@@ -553,10 +560,7 @@ bool String::ownsPointer(const void* p) const
     return at >= begin && at < begin + mCapacity;
 }
 
-bool String::assignNumber(const char* text)
-{
-    return assignChars(text, textLength(text));
-}
+bool String::assignNumber(const char* text) { return assignChars(text, textLength(text)); }
 
 template <typename C>
 bool String::assignChars(const C* text, uint32_t count)

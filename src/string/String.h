@@ -151,10 +151,14 @@ private:
     bool reserveExact(uint64_t byteSize);
     bool ownsPointer(const void* p) const;
     void narrowPrefix(char (&buffer)[256]) const;
-    template <typename C> bool assignChars(const C* text, uint32_t count);
-    template <typename C> bool appendChars(const C* text, uint32_t count);
-    template <typename C> void insertChars(uint32_t index, const C* text, uint32_t count, const char* error);
-    template <typename C> int compareChars(const C* text, uint32_t count, bool prefixOnly, bool fold) const;
+    template <typename C>
+    bool assignChars(const C* text, uint32_t count);
+    template <typename C>
+    bool appendChars(const C* text, uint32_t count);
+    template <typename C>
+    void insertChars(uint32_t index, const C* text, uint32_t count, const char* error);
+    template <typename C>
+    int compareChars(const C* text, uint32_t count, bool prefixOnly, bool fold) const;
     bool assignNumber(const char* text);
 
     uint32_t mLength = 0;

@@ -35,7 +35,7 @@ public:
 
 ProductBoardLinks gLinks;
 
-} // namespace
+}  // namespace
 
 void installBoardLinks() { setBoardLinks(&gLinks); }
 void restoreBoardLinks() { setBoardLinks(nullptr); }

@@ -26,7 +26,7 @@ public:
 
 ProductDeviceLinks gLinks;
 
-} // namespace
+}  // namespace
 
 void installDeviceLinks() { setDeviceLinks(&gLinks); }
 void restoreDeviceLinks() { setDeviceLinks(nullptr); }

@@ -4,12 +4,6 @@
 
 #include "graphicsapi/partview/PartViewLinks.h"
 
-void installPartViewLinks()
-{
-    gPartViewLinks = PartViewLinks();
-}
+void installPartViewLinks() { gPartViewLinks = PartViewLinks(); }
 
-void restorePartViewLinks()
-{
-    gPartViewLinks = PartViewLinks();
-}
+void restorePartViewLinks() { gPartViewLinks = PartViewLinks(); }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kSourcePath = "tarvo/tarvo";
 
-} // namespace
+}  // namespace
 
 int runProgram()
 {

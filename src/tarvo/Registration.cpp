@@ -38,17 +38,17 @@ void registerMainLibrary()
 // In the required order. Libraries not built yet have an empty slot; each one's registration
 // function goes into its slot when the library arrives.
 const Registration kLibraries[] = {
-    registerMainLibrary,       // 1 main-screen library: the screens' commands and events
-    registerClientLibrary,     // 2 host shell: "Tarvo_Main"
-    nullptr,                   // 3 video library: video window, edge detection, camera
-    nullptr,                   // 4 magnification library: "New Mag", "Delete Mag", "Get Pixel Res", ...
-    nullptr,                   // 5 USB drive and printer queries: "UsbDriveInstalled", "GetPrinterModel", ...
-    nullptr,                   // 6 CNC library: "Goto Position Dialog", "Goto Here", "Jog Up", ...
-    nullptr,                   // 7 report formula functions, in the formula table
-    nullptr,                   // 8 printing: "Print"
+    registerMainLibrary,    // 1 main-screen library: the screens' commands and events
+    registerClientLibrary,  // 2 host shell: "Tarvo_Main"
+    nullptr,                // 3 video library: video window, edge detection, camera
+    nullptr,                // 4 magnification library: "New Mag", "Delete Mag", "Get Pixel Res", ...
+    nullptr,                // 5 USB drive and printer queries: "UsbDriveInstalled", "GetPrinterModel", ...
+    nullptr,                // 6 CNC library: "Goto Position Dialog", "Goto Here", "Jog Up", ...
+    nullptr,                // 7 report formula functions, in the formula table
+    nullptr,                // 8 printing: "Print"
 };
 
-} // namespace
+}  // namespace
 
 void registerLibraries()
 {

@@ -56,7 +56,7 @@ public:
 
 ProductSettingsLinks gLinks;
 
-} // namespace
+}  // namespace
 
 void installSettingsLinks() { setSettingsLinks(&gLinks); }
 void restoreSettingsLinks() { setSettingsLinks(nullptr); }

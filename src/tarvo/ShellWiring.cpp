@@ -32,7 +32,7 @@ UsbLinks usbLinks()
     return links;
 }
 
-} // namespace
+}  // namespace
 
 void installShellLinks()
 {

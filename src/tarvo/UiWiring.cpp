@@ -27,7 +27,7 @@ public:
 ProductUiLinks gUiLinks;
 ProductFeatureLinks gFeatureLinks;
 
-} // namespace
+}  // namespace
 
 void installUiLinks()
 {

@@ -23,7 +23,7 @@ const Wiring kWirings[] = {
     {"DatumLinks", installDatumLinks, restoreDatumLinks},
 };
 
-} // namespace
+}  // namespace
 
 void installLinks()
 {

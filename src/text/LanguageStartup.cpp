@@ -14,24 +14,16 @@ struct Language {
 
 // By language code.
 const Language kLanguages[kLanguageCount] = {
-    {&gEnglishText, loadEnglishText},
-    {&gGermanText, loadGermanText},
-    {&gFrenchText, nullptr},
-    {&gItalianText, nullptr},
-    {&gCzechText, loadCzechText},
-    {&gSpanishText, nullptr},
-    {&gSChineseText, nullptr},
-    {&gTChineseText, nullptr},
-    {&gJapaneseText, nullptr},
-    {&gKoreanText, nullptr},
-    {&gPolishText, nullptr},
-    {&gRussianText, nullptr},
+    {&gEnglishText, loadEnglishText}, {&gGermanText, loadGermanText}, {&gFrenchText, nullptr},
+    {&gItalianText, nullptr},         {&gCzechText, loadCzechText},   {&gSpanishText, nullptr},
+    {&gSChineseText, nullptr},        {&gTChineseText, nullptr},      {&gJapaneseText, nullptr},
+    {&gKoreanText, nullptr},          {&gPolishText, nullptr},        {&gRussianText, nullptr},
 };
 
 // The order in which the holders receive their fresh lists.
 CountPtr<TextList>* const kHolders[] = {
-    &gCurrentText, &gEnglishText, &gGermanText,  &gFrenchText, &gItalianText, &gCzechText,   &gSChineseText,
-    &gTChineseText, &gJapaneseText, &gSpanishText, &gKoreanText, &gPolishText, &gRussianText,
+    &gCurrentText,  &gEnglishText,  &gGermanText,  &gFrenchText, &gItalianText, &gCzechText,   &gSChineseText,
+    &gTChineseText, &gJapaneseText, &gSpanishText, &gKoreanText, &gPolishText,  &gRussianText,
 };
 
 void build(const Language& language)
@@ -45,7 +37,7 @@ void build(const Language& language)
         (*language.holder)->init();
 }
 
-} // namespace
+}  // namespace
 
 int initializeLanguages(int32_t languageCode)
 {

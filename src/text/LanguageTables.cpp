@@ -42,7 +42,7 @@ void load(CountPtr<TextList>& holder, const TextTable& table, CodePage codePage,
     }
 }
 
-} // namespace
+}  // namespace
 
 void loadGermanText() { load(gGermanText, germanTextTable(), CodePage::Windows1252); }
 void loadCzechText() { load(gCzechText, czechTextTable(), CodePage::Windows1250); }

@@ -15,8 +15,8 @@ BiDir2Tol::BiDir2Tol(int32_t featureId, int32_t featureType)
     setTypeAndGroup(kTolTypeBiDir2, kTolGroupPosition);
 }
 
-BiDir2Tol::BiDir2Tol(int32_t featureId, int32_t featureType, const BiDirTol& x, const BiDirTol& y,
-                     const BiDirTol& z, int32_t projection)
+BiDir2Tol::BiDir2Tol(int32_t featureId, int32_t featureType, const BiDirTol& x, const BiDirTol& y, const BiDirTol& z,
+                     int32_t projection)
     : BiDir2Tol(featureId, featureType)
 {
     setValues(x, y, z, projection);
@@ -62,20 +62,11 @@ bool BiDir2Tol::isUnsetAt(int32_t index) const
     }
 }
 
-int32_t BiDir2Tol::getObjectSize() const
-{
-    return int32_t(sizeof(BiDir2Tol));
-}
+int32_t BiDir2Tol::getObjectSize() const { return int32_t(sizeof(BiDir2Tol)); }
 
-String BiDir2Tol::getAbbrevText() const
-{
-    return currentText("TolBidirAbbrev");
-}
+String BiDir2Tol::getAbbrevText() const { return currentText("TolBidirAbbrev"); }
 
-String BiDir2Tol::getNameText() const
-{
-    return currentText("TolBidir");
-}
+String BiDir2Tol::getNameText() const { return currentText("TolBidir"); }
 
 bool BiDir2Tol::write(TokenFile& file) const
 {

@@ -10,8 +10,8 @@ BiDirTol::BiDirTol(int32_t featureId, int32_t featureType)
     setTypeAndGroup(kTolTypeNone, kTolGroupPosition);
 }
 
-BiDirTol::BiDirTol(int32_t featureId, int32_t featureType, int16_t axisId, double actual, double nominal,
-                   double lower, double upper, int32_t limitsGiven)
+BiDirTol::BiDirTol(int32_t featureId, int32_t featureType, int16_t axisId, double actual, double nominal, double lower,
+                   double upper, int32_t limitsGiven)
     : BiDirTol(featureId, featureType)
 {
     setValues(axisId, actual, nominal, lower, upper, limitsGiven);
@@ -33,25 +33,13 @@ void BiDirTol::setValues(int16_t axisId, const double& actual, const double& nom
     m_upperZone = noNominal || upper == kTolMissing ? kTolMissing : upper - nominal;
 }
 
-double BiDirTol::getAct() const
-{
-    return roundToDisplay(m_act);
-}
+double BiDirTol::getAct() const { return roundToDisplay(m_act); }
 
-double BiDirTol::getNom() const
-{
-    return roundToDisplay(m_nom);
-}
+double BiDirTol::getNom() const { return roundToDisplay(m_nom); }
 
-double BiDirTol::getLowerZone() const
-{
-    return roundToDisplay(m_lowerZone);
-}
+double BiDirTol::getLowerZone() const { return roundToDisplay(m_lowerZone); }
 
-double BiDirTol::getUpperZone() const
-{
-    return roundToDisplay(m_upperZone);
-}
+double BiDirTol::getUpperZone() const { return roundToDisplay(m_upperZone); }
 
 double BiDirTol::getLowerLimit() const
 {
@@ -97,25 +85,13 @@ int32_t BiDirTol::evaluate()
     return result;
 }
 
-int32_t BiDirTol::getObjectSize() const
-{
-    return int32_t(sizeof(BiDirTol));
-}
+int32_t BiDirTol::getObjectSize() const { return int32_t(sizeof(BiDirTol)); }
 
-String BiDirTol::getAbbrevText() const
-{
-    return currentText("TolBidirAbbrev");
-}
+String BiDirTol::getAbbrevText() const { return currentText("TolBidirAbbrev"); }
 
-String BiDirTol::getNameText() const
-{
-    return currentText("TolBidir");
-}
+String BiDirTol::getNameText() const { return currentText("TolBidir"); }
 
-bool BiDirTol::isUnsetAt(int32_t) const
-{
-    return isUnset();
-}
+bool BiDirTol::isUnsetAt(int32_t) const { return isUnset(); }
 
 double BiDirTol::getDeviation() const
 {
@@ -174,15 +150,9 @@ BiDirAngleTol::BiDirAngleTol(int32_t featureId, int32_t featureType, int32_t typ
     setValues(axisId, actual, nominal, lower, upper, limitsGiven);
 }
 
-String BiDirAngleTol::getAbbrevText() const
-{
-    return currentText("TolAngleAbbrev");
-}
+String BiDirAngleTol::getAbbrevText() const { return currentText("TolAngleAbbrev"); }
 
-String BiDirAngleTol::getNameText() const
-{
-    return currentText("TolAngle");
-}
+String BiDirAngleTol::getNameText() const { return currentText("TolAngle"); }
 
 double BiDirAngleTol::getDeviation() const
 {

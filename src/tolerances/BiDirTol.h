@@ -85,8 +85,8 @@ public:
 
 protected:
     BiDirAngleTol(int32_t featureId, int32_t featureType, int32_t type);
-    BiDirAngleTol(int32_t featureId, int32_t featureType, int32_t type, int16_t axisId, double actual,
-                  double nominal, double lower, double upper, int32_t limitsGiven);
+    BiDirAngleTol(int32_t featureId, int32_t featureType, int32_t type, int16_t axisId, double actual, double nominal,
+                  double lower, double upper, int32_t limitsGiven);
 };
 
 class AngleTol : public BiDirAngleTol {
@@ -95,8 +95,7 @@ public:
     AngleTol(int32_t featureId, int32_t featureType, int16_t axisId, double actual, double nominal, double lower,
              double upper, int32_t limitsGiven)
         : BiDirAngleTol(featureId, featureType, kTolTypeAngle, axisId, actual, nominal, lower, upper, limitsGiven)
-    {
-    }
+    {}
     int32_t getObjectSize() const override { return int32_t(sizeof(AngleTol)); }
 };
 
@@ -106,8 +105,7 @@ public:
     LineAngleTol(int32_t featureId, int32_t featureType, int16_t axisId, double actual, double nominal, double lower,
                  double upper, int32_t limitsGiven)
         : BiDirAngleTol(featureId, featureType, kTolTypeLineAngle, axisId, actual, nominal, lower, upper, limitsGiven)
-    {
-    }
+    {}
     int32_t getObjectSize() const override { return int32_t(sizeof(LineAngleTol)); }
 };
 
@@ -117,7 +115,6 @@ public:
     ConeAngleTol(int32_t featureId, int32_t featureType, int16_t axisId, double actual, double nominal, double lower,
                  double upper, int32_t limitsGiven)
         : BiDirAngleTol(featureId, featureType, kTolTypeConeAngle, axisId, actual, nominal, lower, upper, limitsGiven)
-    {
-    }
+    {}
     int32_t getObjectSize() const override { return int32_t(sizeof(ConeAngleTol)); }
 };

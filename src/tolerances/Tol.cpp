@@ -20,15 +20,12 @@ constexpr double kLargestStepCount = 4503599627370496.0;  // 2^52
 constexpr double kDefaultMmRes = 0.0001;
 constexpr double kDefaultDmsRes = 4.848136811095361e-06;
 
-bool displayInInch()
-{
-    return gDisplaySettings.isValid() && gDisplaySettings->isInch();
-}
+bool displayInInch() { return gDisplaySettings.isValid() && gDisplaySettings->isInch(); }
 
 constexpr int32_t kLastFeatureType = 15;
 constexpr int32_t kLastResult = kTolPass;
 
-} // namespace
+}  // namespace
 
 bool roundToStep(double value, double step, double& out)
 {
@@ -75,35 +72,17 @@ double Tol::roundToDisplay(const double& value) const
     return inch ? rounded * kMmPerInch : rounded;
 }
 
-bool Tol::isUnset() const
-{
-    return false;
-}
+bool Tol::isUnset() const { return false; }
 
-int32_t Tol::evaluate()
-{
-    return kTolNotEvaluated;
-}
+int32_t Tol::evaluate() { return kTolNotEvaluated; }
 
-int32_t Tol::evaluatePosition()
-{
-    return evaluate();
-}
+int32_t Tol::evaluatePosition() { return evaluate(); }
 
-int32_t Tol::getObjectSize() const
-{
-    return int32_t(sizeof(Tol));
-}
+int32_t Tol::getObjectSize() const { return int32_t(sizeof(Tol)); }
 
-String Tol::getAbbrevText() const
-{
-    return String();
-}
+String Tol::getAbbrevText() const { return String(); }
 
-String Tol::getNameText() const
-{
-    return String();
-}
+String Tol::getNameText() const { return String(); }
 
 void Tol::drawSelectPrompt(DeviceContext& context, int16_t x, int16_t y) const
 {
@@ -116,11 +95,8 @@ void Tol::drawSelectPrompt(DeviceContext& context, int16_t x, int16_t y) const
 }
 
 // The getters that no class of this kind gives.
-#define TOL_MISSING(name)        \
-    double Tol::name() const     \
-    {                            \
-        return kTolMissing;      \
-    }
+#define TOL_MISSING(name)                                                                                              \
+    double Tol::name() const { return kTolMissing; }
 TOL_MISSING(getNomX)
 TOL_MISSING(getNomY)
 TOL_MISSING(getNomZ)
@@ -206,16 +182,10 @@ TOL_MISSING(getLowerLength)
 TOL_MISSING(getLowerWidth)
 #undef TOL_MISSING
 
-int32_t Tol::getProjection() const
-{
-    return 0;
-}
+int32_t Tol::getProjection() const { return 0; }
 
-#define TOL_NO_REFERENCE(name)     \
-    const char* Tol::name() const  \
-    {                              \
-        return "DNA";              \
-    }
+#define TOL_NO_REFERENCE(name)                                                                                         \
+    const char* Tol::name() const { return "DNA"; }
 TOL_NO_REFERENCE(getRefText)
 TOL_NO_REFERENCE(getRunoutRefText)
 TOL_NO_REFERENCE(getParallelismRefText)
@@ -225,15 +195,9 @@ TOL_NO_REFERENCE(getConcentricityRefText)
 TOL_NO_REFERENCE(getSpareRefText)
 #undef TOL_NO_REFERENCE
 
-bool Tol::isUnsetAt(int32_t) const
-{
-    return false;
-}
+bool Tol::isUnsetAt(int32_t) const { return false; }
 
-bool Tol::write(TokenFile& file) const
-{
-    return writeBase(file);
-}
+bool Tol::write(TokenFile& file) const { return writeBase(file); }
 
 bool Tol::read(TokenFile& file)
 {

@@ -15,17 +15,14 @@ ButtonControl::ButtonControl(const ScrRect& rect, int16_t id, const char* pressC
                              uint16_t borderColor, int32_t cornerRadius, bool autoRepeat, const char* repeatCommand,
                              int32_t requiredLevel, const char* altEnabledCommand, const char* enabledCommand,
                              bool disabled, const char* paintCommand, bool showPressed)
-    : Control(rect, id), mAutoRepeat(autoRepeat ? 1 : 0), mDisabled(disabled ? 1 : 0), mShowPressed(showPressed ? 1 : 0),
-      mPressCommand(pressCommand), mRepeatCommand(repeatCommand), mAltEnabledCommand(altEnabledCommand),
-      mEnabledCommand(enabledCommand), mPaintCommand(paintCommand), mFaceColor(faceColor), mBorderColor(borderColor),
-      mCornerRadius(cornerRadius), mRequiredLevel(requiredLevel), mPendingRect(rect)
-{
-}
+    : Control(rect, id), mAutoRepeat(autoRepeat ? 1 : 0), mDisabled(disabled ? 1 : 0),
+      mShowPressed(showPressed ? 1 : 0), mPressCommand(pressCommand), mRepeatCommand(repeatCommand),
+      mAltEnabledCommand(altEnabledCommand), mEnabledCommand(enabledCommand), mPaintCommand(paintCommand),
+      mFaceColor(faceColor), mBorderColor(borderColor), mCornerRadius(cornerRadius), mRequiredLevel(requiredLevel),
+      mPendingRect(rect)
+{}
 
-ButtonControl::ButtonControl(const ButtonControl& other) : Control()
-{
-    copyFrom(other);
-}
+ButtonControl::ButtonControl(const ButtonControl& other) : Control() { copyFrom(other); }
 
 ButtonControl& ButtonControl::operator=(const ButtonControl& other)
 {
@@ -134,15 +131,15 @@ void ButtonControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_t 
     }
     if (mPressed && mShowPressed) {
         if (mCornerRadius > 0)
-            drawRoundedBox(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), mBorderColor, mBorderColor, true,
-                           true, 1, mCornerRadius);
+            drawRoundedBox(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), mBorderColor, mBorderColor,
+                           true, true, 1, mCornerRadius);
         else
             context.fillRect(r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), mBorderColor);
     } else {
         uint16_t border = isEnabled() ? mBorderColor : kDisabledBorder;
         if (mCornerRadius > 0) {
-            drawRoundedBox(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), border, mFaceColor, true, true, 1,
-                           mCornerRadius);
+            drawRoundedBox(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), border, mFaceColor, true,
+                           true, 1, mCornerRadius);
         } else {
             context.fillRect(r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), mFaceColor);
             drawFrameOutline(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), border, 1);

@@ -26,7 +26,7 @@ void executeWithRect(const QuickString& command, int16_t id, ScrRect& rect)
     CMD_Execute(command.c_str(), input, output);
 }
 
-} // namespace
+}  // namespace
 
 // ButtonIcon
 
@@ -35,16 +35,12 @@ ButtonIcon::ButtonIcon() = default;
 ButtonIcon::ButtonIcon(const ScrRect& rect, int16_t id, const char* pressCommand, ScrBitmap* bitmap, bool transparent,
                        uint16_t faceColor, bool autoRepeat, const char* repeatCommand, int32_t requiredLevel,
                        const char* altEnabledCommand, const char* enabledCommand, bool disabled)
-    : ButtonControl(rect, id, pressCommand, faceColor, 0, 0, autoRepeat, repeatCommand, requiredLevel, altEnabledCommand,
-                    enabledCommand, disabled, nullptr, true),
+    : ButtonControl(rect, id, pressCommand, faceColor, 0, 0, autoRepeat, repeatCommand, requiredLevel,
+                    altEnabledCommand, enabledCommand, disabled, nullptr, true),
       mBitmapTransparent(transparent ? 1 : 0), mBitmap(bitmap), mIconFaceColor(faceColor)
-{
-}
+{}
 
-ButtonIcon::ButtonIcon(const ButtonIcon& other) : ButtonControl()
-{
-    copyFrom(other);
-}
+ButtonIcon::ButtonIcon(const ButtonIcon& other) : ButtonControl() { copyFrom(other); }
 
 ButtonIcon& ButtonIcon::operator=(const ButtonIcon& other)
 {
@@ -102,8 +98,7 @@ CompoundButtonIcon::CompoundButtonIcon(const ScrRect& rect, int16_t id, const ch
                                        ScrBitmap* overlay, uint16_t faceColor, const char* overlayCommand)
     : ButtonIcon(rect, id, pressCommand, bitmap, true, faceColor, false, nullptr, 0, nullptr, nullptr, false),
       mOverlayBitmap(overlay), mOverlayCommand(overlayCommand)
-{
-}
+{}
 
 CompoundButtonIcon::~CompoundButtonIcon() = default;
 
@@ -143,25 +138,20 @@ TextButtonIcon::TextButtonIcon(const ScrRect& rect, int16_t id, const char* pres
                                bool disabled, bool literal)
     : ButtonIcon(rect, id, pressCommand, bitmap, true, faceColor, false, nullptr, requiredLevel, altEnabledCommand,
                  enabledCommand, disabled),
-      mLabelFontSize(fontSize), mLabelJustification(justification), mTextKey(textKey), mLabelRect(labelBox(rect, labelRect)),
-      mLabelScheme(colorScheme), mLabelMultiline(multiline ? 1 : 0), mLabelFromCommand(fromCommand ? 1 : 0), mLabelIsKey(1),
-      mLabelIsLiteral(literal ? 1 : 0)
-{
-}
+      mLabelFontSize(fontSize), mLabelJustification(justification), mTextKey(textKey),
+      mLabelRect(labelBox(rect, labelRect)), mLabelScheme(colorScheme), mLabelMultiline(multiline ? 1 : 0),
+      mLabelFromCommand(fromCommand ? 1 : 0), mLabelIsKey(1), mLabelIsLiteral(literal ? 1 : 0)
+{}
 
 TextButtonIcon::TextButtonIcon(const ScrRect& rect, int16_t id, const char* pressCommand, ScrBitmap* bitmap,
                                const String& label, int32_t justification, int32_t fontSize, int32_t colorScheme,
                                uint16_t faceColor, const ScrRect* labelRect, bool multiline)
     : ButtonIcon(rect, id, pressCommand, bitmap, true, faceColor, false, nullptr, 0, nullptr, nullptr, false),
-      mLabelFontSize(fontSize), mLabelJustification(justification), mLabel(label), mLabelRect(labelBox(rect, labelRect)),
-      mLabelScheme(colorScheme), mLabelMultiline(multiline ? 1 : 0)
-{
-}
+      mLabelFontSize(fontSize), mLabelJustification(justification), mLabel(label),
+      mLabelRect(labelBox(rect, labelRect)), mLabelScheme(colorScheme), mLabelMultiline(multiline ? 1 : 0)
+{}
 
-TextButtonIcon::TextButtonIcon(const TextButtonIcon& other) : ButtonIcon()
-{
-    copyFrom(other);
-}
+TextButtonIcon::TextButtonIcon(const TextButtonIcon& other) : ButtonIcon() { copyFrom(other); }
 
 TextButtonIcon& TextButtonIcon::operator=(const TextButtonIcon& other)
 {
@@ -242,14 +232,16 @@ void TextButtonIcon::paint(DeviceContext& context, int16_t x, int16_t y, int32_t
     context.setJustification(mLabelJustification);
     UiLinks& links = uiLinks();
     if (mLabelMultiline)
-        links.drawMultilineText(context, mLabel, box.getLeft(), box.getRight(), box.getTop(), box.getBottom(), false, 0);
+        links.drawMultilineText(context, mLabel, box.getLeft(), box.getRight(), box.getTop(), box.getBottom(), false,
+                                0);
     else
         links.drawTextLine(context, mLabel, box.getLeft(), box.getRight(), box.getTop(), box.getBottom(), true, false);
 
     if (mMarker == 1)
         drawRoundedOutline(context, 5, box.getLeft() + 10, box.getTop() + 10, kMarkerColor, 0, 0);
     else if (mMarker == 2)
-        drawRectOutline(context, box.getLeft() + 5, box.getLeft() + 15, box.getTop() + 5, box.getTop() + 15, kMarkerColor, 1);
+        drawRectOutline(context, box.getLeft() + 5, box.getLeft() + 15, box.getTop() + 5, box.getTop() + 15,
+                        kMarkerColor, 1);
     context.popState();
     Control::setDirty(false);
 }
@@ -269,12 +261,11 @@ void TextButtonIcon::setText(const String& text)
 
 DynamicButtonIcon::DynamicButtonIcon() = default;
 
-DynamicButtonIcon::DynamicButtonIcon(const ScrRect& rect, int16_t id, const char* pressCommand, const char* bitmapCommand,
-                                     uint16_t faceColor)
+DynamicButtonIcon::DynamicButtonIcon(const ScrRect& rect, int16_t id, const char* pressCommand,
+                                     const char* bitmapCommand, uint16_t faceColor)
     : ButtonIcon(rect, id, pressCommand, nullptr, true, faceColor, false, nullptr, 0, nullptr, nullptr, false),
       mBitmapCommand(bitmapCommand)
-{
-}
+{}
 
 DynamicButtonIcon::DynamicButtonIcon(const DynamicButtonIcon& other) : ButtonIcon()
 {

@@ -102,7 +102,8 @@ private:
 class DynamicButtonIcon : public ButtonIcon {
 public:
     DynamicButtonIcon();
-    DynamicButtonIcon(const ScrRect& rect, int16_t id, const char* pressCommand, const char* bitmapCommand, uint16_t faceColor);
+    DynamicButtonIcon(const ScrRect& rect, int16_t id, const char* pressCommand, const char* bitmapCommand,
+                      uint16_t faceColor);
     DynamicButtonIcon(const DynamicButtonIcon& other);
     DynamicButtonIcon& operator=(const DynamicButtonIcon& other);
     ~DynamicButtonIcon() override;

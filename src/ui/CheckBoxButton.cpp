@@ -14,7 +14,7 @@ constexpr int32_t kSymbolFont = 2;
 // The symbol font draws its check mark at this character.
 constexpr const char* kCheckMark = "c";
 
-} // namespace
+}  // namespace
 
 CheckBoxButton::CheckBoxButton() = default;
 
@@ -22,8 +22,7 @@ CheckBoxButton::CheckBoxButton(const ScrRect& rect, int16_t id, int32_t fontSize
                                int32_t requiredLevel, const char* command)
     : Control(rect, id), mChecked(checked ? 1 : 0), mFontSize(fontSize), mCommand(command), mScheme(scheme),
       mRequiredLevel(requiredLevel)
-{
-}
+{}
 
 CheckBoxButton::~CheckBoxButton() = default;
 
@@ -81,7 +80,4 @@ void CheckBoxButton::setChecked(bool checked)
     gPaintScheduler.requestPaintIfNecessary();
 }
 
-bool CheckBoxButton::isChecked()
-{
-    return mChecked != 0;
-}
+bool CheckBoxButton::isChecked() { return mChecked != 0; }

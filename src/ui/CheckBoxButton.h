@@ -10,8 +10,8 @@ public:
     static constexpr uint16_t kLockedOutline = 0x18C6;
 
     CheckBoxButton();
-    CheckBoxButton(const ScrRect& rect, int16_t id, int32_t fontSize, int32_t scheme, bool checked, int32_t requiredLevel,
-                   const char* command);
+    CheckBoxButton(const ScrRect& rect, int16_t id, int32_t fontSize, int32_t scheme, bool checked,
+                   int32_t requiredLevel, const char* command);
     ~CheckBoxButton() override;
 
     bool touchPress(const ScrPoint& point, int32_t touchFlag) override;

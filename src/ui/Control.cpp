@@ -9,15 +9,9 @@
 
 Control::Control() = default;
 
-Control::Control(const ScrRect& rect, int16_t id)
-{
-    init(rect, id, true, false, false, 0, 0);
-}
+Control::Control(const ScrRect& rect, int16_t id) { init(rect, id, true, false, false, 0, 0); }
 
-Control::Control(const Control& other)
-{
-    copyFrom(const_cast<Control&>(other));
-}
+Control::Control(const Control& other) { copyFrom(const_cast<Control&>(other)); }
 
 Control& Control::operator=(const Control& other)
 {
@@ -28,7 +22,8 @@ Control& Control::operator=(const Control& other)
 
 Control::~Control() = default;
 
-void Control::init(const ScrRect& rect, int16_t id, bool dirty, bool focused, bool hidden, int16_t originX, int16_t originY)
+void Control::init(const ScrRect& rect, int16_t id, bool dirty, bool focused, bool hidden, int16_t originX,
+                   int16_t originY)
 {
     mRect = rect;
     mId = id;
@@ -52,10 +47,7 @@ bool Control::touchPress(const ScrPoint&, int32_t) { return false; }
 bool Control::touchMove(const ScrPoint&, int32_t) { return false; }
 void Control::touchRelease(const ScrPoint&) {}
 
-void Control::paint(DeviceContext&, int16_t, int16_t, int32_t)
-{
-    setDirty(false);
-}
+void Control::paint(DeviceContext&, int16_t, int16_t, int32_t) { setDirty(false); }
 
 void Control::invalidateRect(const ScrRect& area, int16_t dx, int16_t dy)
 {
@@ -141,10 +133,7 @@ void Control::setChecked(bool) {}
 bool Control::isChecked() { return false; }
 void Control::setText(const String&) {}
 
-uint32_t Control::distanceTo(const ScrPoint& point)
-{
-    return getRect()->distanceTo(point);
-}
+uint32_t Control::distanceTo(const ScrPoint& point) { return getRect()->distanceTo(point); }
 
 void Control::clearChildFocus() {}
 void Control::focusFirst() {}
@@ -158,10 +147,7 @@ void Control::setOrigin(int16_t x, int16_t y)
 int16_t Control::getOriginX() { return mOriginX; }
 int16_t Control::getOriginY() { return mOriginY; }
 
-bool Control::isFullScreen()
-{
-    return mRect.getWidth() == 800 && mRect.getHeight() == 600;
-}
+bool Control::isFullScreen() { return mRect.getWidth() == 800 && mRect.getHeight() == 600; }
 
 void* readBitmapAnswer(ParamList& output, uint32_t index)
 {

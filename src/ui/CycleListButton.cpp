@@ -21,7 +21,7 @@ const ColorScheme& schemeOf(int32_t scheme)
     return kColorSchemes[scheme >= 0 && scheme < kColorSchemeCount ? scheme : 0];
 }
 
-} // namespace
+}  // namespace
 
 CycleListButton::CycleListButton() = default;
 
@@ -98,7 +98,8 @@ void CycleListButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_
         TextExtent extent;
         getTextExtent(context, text, extent);
         int32_t x2 = left + extent.width + kMarkInset;
-        drawFrame(context, left, x2, top, bottom - kMarkInset, scheme.foreground, true, kMarkInset, scheme.background, 1, 0);
+        drawFrame(context, left, x2, top, bottom - kMarkInset, scheme.foreground, true, kMarkInset, scheme.background,
+                  1, 0);
     }
     Control::setDirty(false);
 }
@@ -115,7 +116,4 @@ void CycleListButton::setValueText(const QuickString& text)
     mIndex = value;
 }
 
-QuickString CycleListButton::getValueText()
-{
-    return QuickString(static_cast<int>(mIndex));
-}
+QuickString CycleListButton::getValueText() { return QuickString(static_cast<int>(mIndex)); }

@@ -10,7 +10,7 @@ void eraseBox(DeviceContext& context, const ScrRect& box)
     fillRect(context, box.getLeft(), box.getRight(), box.getTop(), box.getBottom(), context.getBackgroundColor());
 }
 
-} // namespace
+}  // namespace
 
 // DeepControl
 

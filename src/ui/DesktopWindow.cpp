@@ -183,10 +183,7 @@ void DesktopWindow::load()
         top->load();
 }
 
-void DesktopWindow::signalFailure(int32_t kind)
-{
-    mPendingFailure = kind;
-}
+void DesktopWindow::signalFailure(int32_t kind) { mPendingFailure = kind; }
 
 void desktopKeyHandler(void*, int32_t key, int32_t pressed)
 {

@@ -5,8 +5,7 @@
 
 Dimple::Dimple(const ScrRect& rect, int16_t id, const char* pressCommand, const char* bitmapCommand, uint16_t faceColor)
     : DynamicButtonIcon(rect, id, pressCommand, bitmapCommand, faceColor)
-{
-}
+{}
 
 Dimple::~Dimple() = default;
 
@@ -21,8 +20,7 @@ void Dimple::drawBackground(DeviceContext& context, int16_t x, int16_t y)
 NoDimple::NoDimple(const ScrRect& rect, int16_t id, const char* pressCommand, const char* bitmapCommand,
                    uint16_t faceColor)
     : Dimple(rect, id, pressCommand, bitmapCommand, faceColor)
-{
-}
+{}
 
 NoDimple::~NoDimple() = default;
 

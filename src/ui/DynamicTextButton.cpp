@@ -15,7 +15,7 @@ constexpr int32_t kGradientDisabledScheme = 10;
 constexpr int32_t kGradientScheme = 11;
 constexpr int32_t kGradientTextScheme = 25;
 
-} // namespace
+}  // namespace
 
 DynamicTextButton::DynamicTextButton() = default;
 
@@ -23,13 +23,9 @@ DynamicTextButton::DynamicTextButton(const ScrRect& rect, int16_t id, const char
                                      int32_t style, int32_t fontSize, int32_t justification, uint16_t faceColor)
     : ButtonControl(rect, id, pressCommand, faceColor, 0, 0, false, nullptr, 0, nullptr, nullptr, false, nullptr, true),
       mTextJustification(justification), mTextFontSize(fontSize), mTextStyle(style), mTextCommand(textCommand)
-{
-}
+{}
 
-DynamicTextButton::DynamicTextButton(const DynamicTextButton& other) : ButtonControl()
-{
-    copyFrom(other);
-}
+DynamicTextButton::DynamicTextButton(const DynamicTextButton& other) : ButtonControl() { copyFrom(other); }
 
 DynamicTextButton& DynamicTextButton::operator=(const DynamicTextButton& other)
 {

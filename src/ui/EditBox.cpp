@@ -29,20 +29,11 @@ constexpr int32_t kFocusScheme = 5;
 constexpr int32_t kPlainScheme = 0;
 constexpr int32_t kTextInset = 3;
 
-const char* textOf(const QuickString& text)
-{
-    return text.c_str() != nullptr ? text.c_str() : "";
-}
+const char* textOf(const QuickString& text) { return text.c_str() != nullptr ? text.c_str() : ""; }
 
-bool hasChar(const char* text, char c)
-{
-    return std::strchr(text, static_cast<unsigned char>(c)) != nullptr;
-}
+bool hasChar(const char* text, char c) { return std::strchr(text, static_cast<unsigned char>(c)) != nullptr; }
 
-bool hasSeparator(const QuickString& text)
-{
-    return hasChar(textOf(text), '.') || hasChar(textOf(text), ',');
-}
+bool hasSeparator(const QuickString& text) { return hasChar(textOf(text), '.') || hasChar(textOf(text), ','); }
 
 bool blanksOnly(const QuickString& text)
 {
@@ -71,12 +62,9 @@ String tidied(const String& text)
     return out;
 }
 
-String tidied(double value)
-{
-    return tidied(String(value));
-}
+String tidied(double value) { return tidied(String(value)); }
 
-} // namespace
+}  // namespace
 
 const DisplaySettings& editDisplaySettings()
 {
@@ -190,10 +178,7 @@ bool EditBox::togglesSign() const
     }
 }
 
-bool EditBox::isDmsEntry() const
-{
-    return mEditType == kDmsAngle || editDisplaySettings().isDms();
-}
+bool EditBox::isDmsEntry() const { return mEditType == kDmsAngle || editDisplaySettings().isDms(); }
 
 void EditBox::markChanged()
 {
@@ -401,10 +386,7 @@ bool EditBox::acceptInput()
     return true;
 }
 
-bool EditBox::isEnabled()
-{
-    return isControlEnabled(mDisabled, mRequiredLevel, mEnabledCommand, mAltEnabledCommand);
-}
+bool EditBox::isEnabled() { return isControlEnabled(mDisabled, mRequiredLevel, mEnabledCommand, mAltEnabledCommand); }
 
 bool EditBox::isBlank()
 {
@@ -425,10 +407,7 @@ void EditBox::clear()
         mValue = kNoValue;
 }
 
-bool EditBox::canFocus()
-{
-    return !isHidden() && isEnabled();
-}
+bool EditBox::canFocus() { return !isHidden() && isEnabled(); }
 
 bool EditBox::update(int32_t changeMask)
 {
@@ -558,20 +537,11 @@ void EditBox::setValueText(const QuickString& text)
     setDirty(true);
 }
 
-QuickString EditBox::getValueText()
-{
-    return isValueType() ? QuickString(mValue) : mText;
-}
+QuickString EditBox::getValueText() { return isValueType() ? QuickString(mValue) : mText; }
 
-double EditBox::getValue()
-{
-    return isValueType() ? mValue : 0.0;
-}
+double EditBox::getValue() { return isValueType() ? mValue : 0.0; }
 
-void EditBox::setMode(int32_t editType)
-{
-    mEditType = editType;
-}
+void EditBox::setMode(int32_t editType) { mEditType = editType; }
 
 String EditBox::idleText()
 {

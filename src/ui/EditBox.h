@@ -26,21 +26,21 @@ public:
     static constexpr double kNoValue = 99999999.0;
 
     enum EditType : int32_t {
-        kWholeNumber = 0,        // unsigned, with optional limits; read by the owner as text
-        kDecimalText = 1,        // unsigned decimal, read by the owner as text
+        kWholeNumber = 0,  // unsigned, with optional limits; read by the owner as text
+        kDecimalText = 1,  // unsigned decimal, read by the owner as text
         kPlainDecimal = 2,
         kAngle = 3,
         kUnsignedAngle = 4,
-        kDmsAngle = 5,           // always degrees, minutes and seconds
+        kDmsAngle = 5,  // always degrees, minutes and seconds
         kHalfAngle = 6,
         kSignedDecimal = 7,
         kSignedDecimalText = 8,
         kSignedWholeText = 9,
         kLength = 10,
         kUnsignedLength = 11,
-        kFullLength = 12,        // shown at full precision
-        kDigitGroups = 13,       // digit groups separated by blanks (printer control codes)
-        kDigits = 14,            // digits only (the setup password)
+        kFullLength = 12,   // shown at full precision
+        kDigitGroups = 13,  // digit groups separated by blanks (printer control codes)
+        kDigits = 14,       // digits only (the setup password)
         kFineAngle = 15,
         kLineAngle = 16,
         kSignedAngle = 17,

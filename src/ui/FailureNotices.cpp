@@ -69,7 +69,7 @@ int32_t signalChangeTypeFailure(ParamList&, ParamList&, ParamList&)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 const char* FailureNotices::textKey(int32_t kind, int32_t fitStatus)
 {

@@ -9,7 +9,7 @@ namespace {
 FeatureLinks gDefaultFeatureLinks;
 FeatureLinks* gFeatureLinks = &gDefaultFeatureLinks;
 
-} // namespace
+}  // namespace
 
 bool FeatureLinks::isFeatureListShown()
 {
@@ -41,13 +41,6 @@ bool FeatureLinks::isProgramCursorRow(int32_t)
     return false;
 }
 
+FeatureLinks& featureLinks() { return *gFeatureLinks; }
 
-FeatureLinks& featureLinks()
-{
-    return *gFeatureLinks;
-}
-
-void setFeatureLinks(FeatureLinks* links)
-{
-    gFeatureLinks = links != nullptr ? links : &gDefaultFeatureLinks;
-}
+void setFeatureLinks(FeatureLinks* links) { gFeatureLinks = links != nullptr ? links : &gDefaultFeatureLinks; }

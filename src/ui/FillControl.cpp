@@ -5,8 +5,7 @@
 
 FillControl::FillControl(const ScrRect& rect, int16_t id, uint16_t fillColor, uint16_t borderColor)
     : Control(rect, id), mFillColor(fillColor), mBorderColor(borderColor)
-{
-}
+{}
 
 void FillControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
 {

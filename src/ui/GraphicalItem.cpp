@@ -22,32 +22,19 @@ GraphicalItem& GraphicalItem::operator=(const GraphicalItem& other)
 
 GraphicalItem::~GraphicalItem() = default;
 
-bool GraphicalItem::keyPress(int32_t)
-{
-    return false;
-}
+bool GraphicalItem::keyPress(int32_t) { return false; }
 
-bool GraphicalItem::touchPress(const ScrPoint&, int32_t)
-{
-    return false;
-}
+bool GraphicalItem::touchPress(const ScrPoint&, int32_t) { return false; }
 
-void GraphicalItem::paint(DeviceContext&, int16_t, int16_t, int32_t)
-{
-    Control::setDirty(false);
-}
+void GraphicalItem::paint(DeviceContext&, int16_t, int16_t, int32_t) { Control::setDirty(false); }
 
 // LineGraphicalItem
 
 LineGraphicalItem::LineGraphicalItem(const ScrRect& rect, int16_t id, uint16_t colour, const char* queryCommand)
     : GraphicalItem(rect, id), mColour(colour), mCommand(queryCommand)
-{
-}
+{}
 
-LineGraphicalItem::LineGraphicalItem(const LineGraphicalItem& other) : GraphicalItem()
-{
-    copyFrom(other);
-}
+LineGraphicalItem::LineGraphicalItem(const LineGraphicalItem& other) : GraphicalItem() { copyFrom(other); }
 
 LineGraphicalItem& LineGraphicalItem::operator=(const LineGraphicalItem& other)
 {

@@ -66,10 +66,7 @@ void applyHidden(int32_t& hideState, bool hidden)
 }
 
 // At the limit a key refuses the touch; the limit's all-ones value never refuses.
-bool textIsFull()
-{
-    return gKeybdText.length() >= gKeybdMaxLength;
-}
+bool textIsFull() { return gKeybdText.length() >= gKeybdMaxLength; }
 
 void showKeyboardText()
 {
@@ -81,15 +78,14 @@ void showKeyboardText()
         gKeybdTextField->setText(gKeybdText);
 }
 
-} // namespace
+}  // namespace
 
 // ---- KeybdKeySimple
 
 KeybdKeySimple::KeybdKeySimple(const ScrRect& rect, const String& label, uint16_t value, int16_t id)
     : ButtonControl(rect, id, nullptr, 0xFFFF, 0, 0, false, nullptr, 0, nullptr, nullptr, false, nullptr, false),
       mLabel(label), mValue(oneChar(value))
-{
-}
+{}
 
 KeybdKeySimple::~KeybdKeySimple() = default;
 
@@ -118,15 +114,9 @@ void KeybdKeySimple::paint(DeviceContext& context, int16_t x, int16_t y, int32_t
     paintKeyFace(*this, context, x, y, mLabel, kPlainScheme, mHideState);
 }
 
-void KeybdKeySimple::setLabel(const String& label)
-{
-    mLabel = label;
-}
+void KeybdKeySimple::setLabel(const String& label) { mLabel = label; }
 
-void KeybdKeySimple::setValue(uint16_t value)
-{
-    mValue = oneChar(value);
-}
+void KeybdKeySimple::setValue(uint16_t value) { mValue = oneChar(value); }
 
 void KeybdKeySimple::setKeyHidden(bool hidden)
 {
@@ -162,8 +152,7 @@ void KeybdKey::setVariant(int32_t variant)
 KeybdShiftKey::KeybdShiftKey(const ScrRect& rect, const String& label, int16_t id)
     : ButtonControl(rect, id, nullptr, 0xFFFF, 0, 0, false, nullptr, 0, nullptr, nullptr, false, nullptr, false),
       mLabel(label)
-{
-}
+{}
 
 KeybdShiftKey::~KeybdShiftKey() = default;
 
@@ -180,10 +169,7 @@ bool KeybdShiftKey::touchPress(const ScrPoint&, int32_t)
     return true;
 }
 
-void KeybdShiftKey::touchRelease(const ScrPoint&)
-{
-    mKeyPressed = 0;
-}
+void KeybdShiftKey::touchRelease(const ScrPoint&) { mKeyPressed = 0; }
 
 void KeybdShiftKey::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
 {
@@ -280,8 +266,7 @@ void KeybdModeKey::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
 KeybdNumKey::KeybdNumKey(const ScrRect& rect, const String& label, int32_t keyCode)
     : ButtonControl(rect, 0, nullptr, 0xFFFF, 0, 0, false, nullptr, 0, nullptr, nullptr, false, nullptr, false),
       mLabel(label), mKeyCode(keyCode)
-{
-}
+{}
 
 KeybdNumKey::~KeybdNumKey() = default;
 

@@ -66,7 +66,7 @@ RowInfo readRowInfo(const QuickString& command, ParamList& output)
     return info;
 }
 
-} // namespace
+}  // namespace
 
 // FeatureButton
 
@@ -74,8 +74,7 @@ FeatureButton::FeatureButton() = default;
 
 FeatureButton::FeatureButton(const ScrRect& rect, int16_t id, const char* pressCommand, const char* infoCommand)
     : DynamicButtonIcon(rect, id, pressCommand, infoCommand, kWhite)
-{
-}
+{}
 
 FeatureButton::FeatureButton(const FeatureButton& other) : DynamicButtonIcon(other) {}
 
@@ -87,10 +86,7 @@ FeatureButton& FeatureButton::operator=(const FeatureButton& other)
 
 FeatureButton::~FeatureButton() = default;
 
-bool FeatureButton::update(int32_t changeMask)
-{
-    return (changeMask & 1) != 0;
-}
+bool FeatureButton::update(int32_t changeMask) { return (changeMask & 1) != 0; }
 
 void FeatureButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
 {
@@ -171,8 +167,7 @@ DROButton::DROButton() = default;
 
 DROButton::DROButton(const ScrRect& rect, int16_t id, const char* pressCommand, const char* bitmapCommand)
     : DynamicButtonIcon(rect, id, pressCommand, bitmapCommand, kWhite)
-{
-}
+{}
 
 DROButton::DROButton(const DROButton& other) : DynamicButtonIcon(other) {}
 
@@ -184,10 +179,7 @@ DROButton& DROButton::operator=(const DROButton& other)
 
 DROButton::~DROButton() = default;
 
-bool DROButton::update(int32_t changeMask)
-{
-    return (changeMask & 1) != 0;
-}
+bool DROButton::update(int32_t changeMask) { return (changeMask & 1) != 0; }
 
 void DROButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
 {
@@ -234,13 +226,11 @@ TextListButton::TextListButton() = default;
 TextListButton::TextListButton(const ScrRect& rect, int16_t id, const char* pressCommand, const char* textCommand,
                                int32_t justification, int32_t fontSize)
     : DynamicButtonIcon(rect, id, pressCommand, textCommand, kWhite), mJustification(justification), mFontSize(fontSize)
-{
-}
+{}
 
 TextListButton::TextListButton(const TextListButton& other)
     : DynamicButtonIcon(other), mJustification(other.mJustification), mFontSize(other.mFontSize)
-{
-}
+{}
 
 TextListButton& TextListButton::operator=(const TextListButton& other)
 {

@@ -28,14 +28,12 @@ constexpr int32_t kDigit9 = 13;
 const uint16_t kLayout[MainKeybdWindow::kKeyCount][4] = {
     {0x71, 0x51, 0x21, 0xE1}, {0x77, 0x57, 0x40, 0xE0}, {0x65, 0x45, 0x23, 0xE4}, {0x72, 0x52, 0x24, 0xE2},
     {0x74, 0x54, 0x25, 0xE5}, {0x79, 0x59, 0x5E, 0xE3}, {0x75, 0x55, 0x26, 0xE6}, {0x69, 0x49, 0x2A, 0xE7},
-    {0x6F, 0x4F, 0x28, 0xF1}, {0x70, 0x50, 0x29, 0xD8},
-    {0x61, 0x41, 0x7C, 0xE9}, {0x73, 0x53, 0x5C, 0xE8}, {0x64, 0x44, 0x7B, 0xEB}, {0x66, 0x46, 0x7D, 0xEA},
-    {0x67, 0x47, 0x5B, 0xED}, {0x68, 0x48, 0x5D, 0xEC}, {0x6A, 0x4A, 0x3A, 0xEF}, {0x6B, 0x4B, 0x3B, 0xEE},
-    {0x6C, 0x4C, 0x2F, 0xFD},
-    {0x7A, 0x5A, 0x2B, 0xF3}, {0x78, 0x58, 0x2D, 0xF2}, {0x63, 0x43, 0x3D, 0xF6}, {0x76, 0x56, 0x3C, 0xF4},
-    {0x62, 0x42, 0x3E, 0xF5}, {0x6E, 0x4E, 0x2E, 0xFA}, {0x6D, 0x4D, 0x2C, 0xF9}, {0x2C, 0x2C, 0x22, 0xFC},
-    {0x27, 0x27, 0x27, 0xFB}, {0x3F, 0x3F, 0x3F, 0xFF},
-    {0x20, 0x20, 0x7E, 0xBB}, {0x20, 0x20, 0x60, 0xBF}, {0x20, 0x20, 0x5F, 0xAB},
+    {0x6F, 0x4F, 0x28, 0xF1}, {0x70, 0x50, 0x29, 0xD8}, {0x61, 0x41, 0x7C, 0xE9}, {0x73, 0x53, 0x5C, 0xE8},
+    {0x64, 0x44, 0x7B, 0xEB}, {0x66, 0x46, 0x7D, 0xEA}, {0x67, 0x47, 0x5B, 0xED}, {0x68, 0x48, 0x5D, 0xEC},
+    {0x6A, 0x4A, 0x3A, 0xEF}, {0x6B, 0x4B, 0x3B, 0xEE}, {0x6C, 0x4C, 0x2F, 0xFD}, {0x7A, 0x5A, 0x2B, 0xF3},
+    {0x78, 0x58, 0x2D, 0xF2}, {0x63, 0x43, 0x3D, 0xF6}, {0x76, 0x56, 0x3C, 0xF4}, {0x62, 0x42, 0x3E, 0xF5},
+    {0x6E, 0x4E, 0x2E, 0xFA}, {0x6D, 0x4D, 0x2C, 0xF9}, {0x2C, 0x2C, 0x22, 0xFC}, {0x27, 0x27, 0x27, 0xFB},
+    {0x3F, 0x3F, 0x3F, 0xFF}, {0x20, 0x20, 0x7E, 0xBB}, {0x20, 0x20, 0x60, 0xBF}, {0x20, 0x20, 0x5F, 0xAB},
 };
 
 struct NumPadEntry {
@@ -46,12 +44,12 @@ struct NumPadEntry {
 
 // Absolute screen places (left, top, width, height).
 const NumPadEntry kNumPad[MainKeybdWindow::kNumPadKeys] = {
-    {"7", 11, 600, 135, 53, 45},      {"8", 12, 663, 135, 53, 45},     {"9", 13, 726, 135, 53, 45},
-    {"4", 8, 600, 190, 53, 45},       {"5", 9, 663, 190, 53, 45},      {"6", 10, 726, 190, 53, 45},
-    {"1", 5, 600, 245, 53, 45},       {"2", 6, 663, 245, 53, 45},      {"3", 7, 726, 245, 53, 45},
-    {".", 14, 600, 300, 53, 45},      {"0", 4, 663, 300, 53, 45},      {"+/-", 15, 726, 300, 53, 45},
-    {"enter", 16, 600, 370, 85, 45},  {"finish", 17, 695, 370, 85, 45},
-    {"cancel", 18, 600, 425, 85, 45}, {"quit", 19, 695, 425, 85, 45},
+    {"7", 11, 600, 135, 53, 45},     {"8", 12, 663, 135, 53, 45},      {"9", 13, 726, 135, 53, 45},
+    {"4", 8, 600, 190, 53, 45},      {"5", 9, 663, 190, 53, 45},       {"6", 10, 726, 190, 53, 45},
+    {"1", 5, 600, 245, 53, 45},      {"2", 6, 663, 245, 53, 45},       {"3", 7, 726, 245, 53, 45},
+    {".", 14, 600, 300, 53, 45},     {"0", 4, 663, 300, 53, 45},       {"+/-", 15, 726, 300, 53, 45},
+    {"enter", 16, 600, 370, 85, 45}, {"finish", 17, 695, 370, 85, 45}, {"cancel", 18, 600, 425, 85, 45},
+    {"quit", 19, 695, 425, 85, 45},
 };
 
 constexpr int32_t kWidth = 560;
@@ -134,10 +132,7 @@ int32_t keybdCommand(ParamList& input, ParamList& output, ParamList&)
     return 0;
 }
 
-int32_t noWordList(ParamList&, ParamList&, ParamList&)
-{
-    return 0;
-}
+int32_t noWordList(ParamList&, ParamList&, ParamList&) { return 0; }
 
 int32_t noWordListBitmap(ParamList&, ParamList& output, ParamList&)
 {
@@ -145,7 +140,7 @@ int32_t noWordListBitmap(ParamList&, ParamList& output, ParamList&)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 MainKeybdWindow* openKeyboard()
 {
@@ -163,8 +158,8 @@ void keybdForgetTarget(const Control* target)
 
 MainKeybdWindow::MainKeybdWindow(String* text, bool masked, bool multiLine, uint32_t maxLength, Control* target,
                                  bool allowEmpty, bool numberPad, String* title, bool)
-    : ModalWindow(ScrRect(0, 0, 799, 599), 0, true, 0), mAllowEmpty(allowEmpty ? 1 : 0),
-      mMultiLine(multiLine ? 1 : 0), mMasked(masked ? 1 : 0), mTarget(target), mTextOut(text), mTitle(title)
+    : ModalWindow(ScrRect(0, 0, 799, 599), 0, true, 0), mAllowEmpty(allowEmpty ? 1 : 0), mMultiLine(multiLine ? 1 : 0),
+      mMasked(masked ? 1 : 0), mTarget(target), mTextOut(text), mTitle(title)
 {
     gKeybdMaxLength = maxLength == 0 ? kNoLimit : maxLength;
     gKeybdText = text != nullptr ? *text : String();
@@ -231,8 +226,8 @@ MainKeybdWindow::MainKeybdWindow(String* text, bool masked, bool multiLine, uint
     addChild(mShiftKey);
     addChild(CountPtr<Control>(
         new KeybdKeySimple(box(xk + 3 * kKeyPitch, y4, 4 * kKeySize + 15, kKeySize), String("Space"), 0x20, 0)));
-    addChild(CountPtr<Control>(new KeybdModeKey(box(xk + 385, y4, 160, kKeySize), String("abc"),
-                                                String("sym"), String("int'l"), 0)));
+    addChild(CountPtr<Control>(
+        new KeybdModeKey(box(xk + 385, y4, 160, kKeySize), String("abc"), String("sym"), String("int'l"), 0)));
     if (numberPad) {
         addChild(CountPtr<Control>(new DeepControl(box(kWidth + 30, y0 + 15, 200, kHeight - 30), 0)));
         for (const NumPadEntry& e : kNumPad)

@@ -12,7 +12,7 @@ constexpr int32_t kCentred = 2;
 // The caller's text is taken over up to this many characters.
 constexpr uint32_t kMaxInitialText = 255;
 
-} // namespace
+}  // namespace
 
 CountPtr<Control> createMessageBoxEntryField(MessageBoxWindow& box)
 {
@@ -37,7 +37,4 @@ CountPtr<Control> createMessageBoxEntryField(MessageBoxWindow& box)
     return held;
 }
 
-void registerMessageBoxEntryField()
-{
-    setMessageBoxFieldFactory(createMessageBoxEntryField);
-}
+void registerMessageBoxEntryField() { setMessageBoxFieldFactory(createMessageBoxEntryField); }

@@ -50,17 +50,12 @@ int32_t schemeForKind(int32_t kind)
     }
 }
 
-} // namespace
+}  // namespace
 
 MessageBoxWindow::MessageBoxWindow(const ScrRect& rect, const String& text, int32_t buttonSet, int32_t kind,
                                    int32_t editType, String* editResult, double timeoutSeconds, bool repaintOnClose)
-    : ModalWindow(rect, 0, false, timeoutSeconds),
-      mMessageText(text),
-      mButtonSet(buttonSet),
-      mKind(kind),
-      mEditType(editType),
-      mEditResult(editResult),
-      mRepaintOnClose(repaintOnClose)
+    : ModalWindow(rect, 0, false, timeoutSeconds), mMessageText(text), mButtonSet(buttonSet), mKind(kind),
+      mEditType(editType), mEditResult(editResult), mRepaintOnClose(repaintOnClose)
 {
     gMessageBoxResult = kAnswerNone;
     mOuterBox = gInnermostBox;
@@ -104,15 +99,9 @@ MessageBoxWindow::MessageBoxWindow(const ScrRect& rect, const String& text, int3
     }
 }
 
-MessageBoxWindow::~MessageBoxWindow()
-{
-    unlinkOpen();
-}
+MessageBoxWindow::~MessageBoxWindow() { unlinkOpen(); }
 
-MessageBoxWindow* MessageBoxWindow::innermost()
-{
-    return gInnermostBox;
-}
+MessageBoxWindow* MessageBoxWindow::innermost() { return gInnermostBox; }
 
 void MessageBoxWindow::unlinkOpen()
 {
@@ -257,8 +246,8 @@ void MessageBoxWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32
                 textBottom = bottom - kTextBottomWithField;
             else if (mButtonSet != kNoButtons)
                 textBottom = bottom - kMargin - kButtonHeight;
-            uiLinks().drawMultilineText(context, mMessageText, left + kMargin, right - kMargin, top + kMargin, textBottom,
-                                        false, 0);
+            uiLinks().drawMultilineText(context, mMessageText, left + kMargin, right - kMargin, top + kMargin,
+                                        textBottom, false, 0);
         }
         Window::paint(context, x, y, mode);
     }
@@ -278,25 +267,15 @@ void MessageBoxWindow::close(bool repaint)
     ModalWindow::close(repaint);
 }
 
-int32_t MessageBoxWindow::getResult()
-{
-    return mAnswer;
-}
+int32_t MessageBoxWindow::getResult() { return mAnswer; }
 
 TimedMessageBoxWindow::TimedMessageBoxWindow(const ScrRect& rect, const String& text, int32_t kind, double seconds)
     : MessageBoxWindow(rect, text, kNoButtons, kind, 7, nullptr, seconds, true)
-{
-}
+{}
 
-void setMessageBoxFieldFactory(MessageBoxFieldFactory factory)
-{
-    gFieldFactory = factory;
-}
+void setMessageBoxFieldFactory(MessageBoxFieldFactory factory) { gFieldFactory = factory; }
 
-MessageBoxFieldFactory messageBoxFieldFactory()
-{
-    return gFieldFactory;
-}
+MessageBoxFieldFactory messageBoxFieldFactory() { return gFieldFactory; }
 
 namespace {
 
@@ -314,7 +293,7 @@ int32_t runBox(MessageBoxWindow* box, CountPtr<Control>& held)
     return answer;
 }
 
-} // namespace
+}  // namespace
 
 int32_t showMessageBox(const String& text, int32_t buttonSet, int32_t kind, int32_t editType, String* editResult,
                        bool repaintOnClose, int32_t width, int32_t height)
@@ -333,7 +312,4 @@ int32_t showTimedMessage(const String& text, int32_t kind, double seconds)
     return runBox(box, held);
 }
 
-void registerMessageBoxCommands()
-{
-    CMD_Register(kHandlerName, messageBoxHandler);
-}
+void registerMessageBoxCommands() { CMD_Register(kHandlerName, messageBoxHandler); }

@@ -25,8 +25,7 @@ void removeModalRect(const CountPtr<ScrRect>& rect)
         gModalRects.push(entry);
 }
 
-ModalWindow::ModalWindow(const ScrRect& rect, int16_t id, bool clearAlpha, double timeoutSeconds)
-    : Window(rect, id)
+ModalWindow::ModalWindow(const ScrRect& rect, int16_t id, bool clearAlpha, double timeoutSeconds) : Window(rect, id)
 {
     if (timeoutSeconds > 0) {
         mDeadline = uiTickCount() + static_cast<uint32_t>(timeoutSeconds * 1000.0);
@@ -63,10 +62,7 @@ bool ModalWindow::keyPress(int32_t key)
     return true;
 }
 
-void ModalWindow::keyRelease(int32_t key)
-{
-    Window::keyRelease(key);
-}
+void ModalWindow::keyRelease(int32_t key) { Window::keyRelease(key); }
 
 bool ModalWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
 {
@@ -85,10 +81,7 @@ bool ModalWindow::touchMove(const ScrPoint& point, int32_t touchFlag)
     return true;
 }
 
-void ModalWindow::touchRelease(const ScrPoint& point)
-{
-    Window::touchRelease(point);
-}
+void ModalWindow::touchRelease(const ScrPoint& point) { Window::touchRelease(point); }
 
 void ModalWindow::close(bool repaint)
 {
@@ -113,10 +106,7 @@ void ModalWindow::close(bool repaint)
     }
 }
 
-int32_t ModalWindow::getResult()
-{
-    return 0;
-}
+int32_t ModalWindow::getResult() { return 0; }
 
 int32_t ModalWindow::runModal()
 {

@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t kBackgroundScheme = 5;
 constexpr int32_t kLivePositions = 1;
 
-} // namespace
+}  // namespace
 
 int32_t paintEventHandler(ParamList&, ParamList&)
 {

@@ -12,12 +12,11 @@ namespace {
 // The frame is two rings wide and one pixel of the inside stays clear around the bar.
 constexpr int32_t kInset = 3;
 
-} // namespace
+}  // namespace
 
 ProgressBar::ProgressBar(const ScrRect& rect, int16_t id, int32_t scheme, uint16_t barColor)
     : Control(rect, id), mScheme(scheme), mBarColor(barColor)
-{
-}
+{}
 
 ProgressBar::~ProgressBar() = default;
 
@@ -33,11 +32,12 @@ void ProgressBar::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
     ScrRect r(*getRect());
     r.offset(x, y);
     const ColorScheme& scheme = kColorSchemes[mScheme >= 0 && mScheme < kColorSchemeCount ? mScheme : 0];
-    drawShadedBox(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), scheme.foreground, scheme.background, 2, 0);
+    drawShadedBox(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), scheme.foreground, scheme.background,
+                  2, 0);
     int32_t m = barWidth();
     if (m > 0)
-        context.fillRect(r.getLeft() + kInset, r.getLeft() + kInset - 1 + m, r.getTop() + kInset, r.getBottom() - kInset,
-                         mBarColor);
+        context.fillRect(r.getLeft() + kInset, r.getLeft() + kInset - 1 + m, r.getTop() + kInset,
+                         r.getBottom() - kInset, mBarColor);
     Control::setDirty(false);
 }
 

@@ -17,12 +17,9 @@ constexpr int32_t kFocusScheme = 5;
 constexpr int32_t kPlainScheme = 0;
 constexpr int32_t kTextInset = 3;
 
-bool isLineBreak(String::Char c)
-{
-    return c == 10 || c == 11;
-}
+bool isLineBreak(String::Char c) { return c == 10 || c == 11; }
 
-} // namespace
+}  // namespace
 
 TextEditBox::TextEditBox(const ScrRect& rect, const ScrContext& context, int16_t id, int32_t maxLength, bool masked,
                          int32_t lines, int32_t requiredLevel, bool allowEmpty, const String* title, bool wordList,
@@ -35,30 +32,15 @@ TextEditBox::TextEditBox(const ScrRect& rect, const ScrContext& context, int16_t
         mTitle = *title;
 }
 
-TextEditBox::~TextEditBox()
-{
-    keybdForgetTarget(this);
-}
+TextEditBox::~TextEditBox() { keybdForgetTarget(this); }
 
-bool TextEditBox::levelAllows()
-{
-    return uiAccessLevel() >= mRequiredLevel;
-}
+bool TextEditBox::levelAllows() { return uiAccessLevel() >= mRequiredLevel; }
 
-bool TextEditBox::canFocus()
-{
-    return !isHidden() && !mReadOnly && levelAllows();
-}
+bool TextEditBox::canFocus() { return !isHidden() && !mReadOnly && levelAllows(); }
 
-bool TextEditBox::acceptInput()
-{
-    return true;
-}
+bool TextEditBox::acceptInput() { return true; }
 
-void TextEditBox::setMode(int32_t mode)
-{
-    mMasked = mode != 0;
-}
+void TextEditBox::setMode(int32_t mode) { mMasked = mode != 0; }
 
 bool TextEditBox::keyPress(int32_t key)
 {
@@ -154,7 +136,8 @@ void TextEditBox::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
     const int32_t top = rect.getTop();
     const int32_t bottom = rect.getBottom();
     if (isHidden()) {
-        context.fillRect(uint32_t(left), uint32_t(right), uint32_t(top), uint32_t(bottom), context.getBackgroundColor());
+        context.fillRect(uint32_t(left), uint32_t(right), uint32_t(top), uint32_t(bottom),
+                         context.getBackgroundColor());
         setDirty(false);
         return;
     }
@@ -174,8 +157,9 @@ void TextEditBox::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
         if (line > 0 && isLineBreak(shown[0]))
             shown.strDelete(0, 1);
         const int32_t bandTop = top + line * lineHeight;
-        const int32_t drawn = uiLinks().drawTextLine(mContext, shown, left + kTextInset, right - kTextInset,
-                                                     bandTop + kTextInset, bandTop + lineHeight - kTextInset, true, false);
+        const int32_t drawn =
+            uiLinks().drawTextLine(mContext, shown, left + kTextInset, right - kTextInset, bandTop + kTextInset,
+                                   bandTop + lineHeight - kTextInset, true, false);
         if (drawn <= 0)
             break;
         shown.strDelete(0, uint32_t(drawn) < shown.length() ? uint32_t(drawn) : shown.length());

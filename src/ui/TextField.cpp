@@ -18,10 +18,7 @@ TextField::TextField(const ScrRect& rect, const String& text, const DeviceContex
     static_cast<DeviceContext&>(mContext) = context;
 }
 
-TextField::TextField(const TextField& other) : Control()
-{
-    copyFrom(other);
-}
+TextField::TextField(const TextField& other) : Control() { copyFrom(other); }
 
 TextField& TextField::operator=(const TextField& other)
 {
@@ -77,7 +74,8 @@ void TextField::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
     else if (mRounded)
         drawRoundedPanel(mContext, left, right, top, bottom, mContext.getColor(), 1, kRoundedRadius);
     else
-        drawShadedBox(mContext, left, right, top, bottom, mContext.getForegroundColor(), mContext.getBackgroundColor(), 1, 0);
+        drawShadedBox(mContext, left, right, top, bottom, mContext.getForegroundColor(), mContext.getBackgroundColor(),
+                      1, 0);
 
     String shown = mMasked ? maskedText(mText.length()) : mText;
     if (mMultiline)
@@ -97,10 +95,7 @@ void TextField::storeText(const String& text)
     paint(mContext, getOriginX(), getOriginY(), 0);
 }
 
-void TextField::setText(const String& text)
-{
-    storeText(text);
-}
+void TextField::setText(const String& text) { storeText(text); }
 
 void TextField::setTextUnderlined(const String& text, int32_t underlineCount)
 {

@@ -21,19 +21,13 @@ namespace {
 constexpr int32_t kScheme = 5;
 constexpr int32_t kMargin = 10;
 
-uint32_t currentSecond()
-{
-    return uiTickCount() / 1000u;
-}
+uint32_t currentSecond() { return uiTickCount() / 1000u; }
 
-} // namespace
+}  // namespace
 
 TimedWindow::TimedWindow(const ScrRect& rect, int32_t seconds, bool closeOnTouch, bool silent, const String* message)
-    : Window(rect, 0),
-      mSecondsLeft(seconds),
-      mEndSecond(currentSecond() + static_cast<uint32_t>(seconds)),
-      mCloseOnTouch(closeOnTouch),
-      mSilent(silent)
+    : Window(rect, 0), mSecondsLeft(seconds), mEndSecond(currentSecond() + static_cast<uint32_t>(seconds)),
+      mCloseOnTouch(closeOnTouch), mSilent(silent)
 {
     gTimedWindow = this;
     if (message != nullptr)
@@ -56,10 +50,7 @@ TimedWindow::~TimedWindow()
     }
 }
 
-bool TimedWindow::keyPress(int32_t)
-{
-    return false;
-}
+bool TimedWindow::keyPress(int32_t) { return false; }
 
 bool TimedWindow::touchPress(const ScrPoint&, int32_t)
 {
@@ -70,15 +61,9 @@ bool TimedWindow::touchPress(const ScrPoint&, int32_t)
     return true;
 }
 
-String TimedWindow::getMessage()
-{
-    return mMessage;
-}
+String TimedWindow::getMessage() { return mMessage; }
 
-String TimedWindow::getCountdownText()
-{
-    return String();
-}
+String TimedWindow::getCountdownText() { return String(); }
 
 void TimedWindow::onExpire() {}
 
@@ -133,7 +118,8 @@ void TimedWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
     ScrRect rect(mRect);
     rect.offset(x, y);
     if (isHidden()) {
-        context.fillRect(rect.getLeft(), rect.getRight(), rect.getTop(), rect.getBottom(), context.getBackgroundColor());
+        context.fillRect(rect.getLeft(), rect.getRight(), rect.getTop(), rect.getBottom(),
+                         context.getBackgroundColor());
     } else {
         context.pushState();
         context.setFontSize(20);
@@ -160,8 +146,7 @@ void timedWindowUpdate(void*)
 
 PowerKeyTimedWindow::PowerKeyTimedWindow()
     : TimedWindow(ScrRect(400, 170, 0, 0, ScrRect::kCentred), kSeconds, true, true, nullptr)
-{
-}
+{}
 
 bool PowerKeyTimedWindow::keyPress(int32_t key)
 {
@@ -189,17 +174,8 @@ bool PowerKeyTimedWindow::keyPress(int32_t key)
     return true;
 }
 
-String PowerKeyTimedWindow::getMessage()
-{
-    return currentText("NewPartMsg1");
-}
+String PowerKeyTimedWindow::getMessage() { return currentText("NewPartMsg1"); }
 
-String PowerKeyTimedWindow::getCountdownText()
-{
-    return currentText("NewPartMsg2");
-}
+String PowerKeyTimedWindow::getCountdownText() { return currentText("NewPartMsg2"); }
 
-void PowerKeyTimedWindow::onExpire()
-{
-    gPaintScheduler.displayOff();
-}
+void PowerKeyTimedWindow::onExpire() { gPaintScheduler.displayOff(); }

@@ -16,27 +16,20 @@ constexpr int32_t kPassScheme = 13;
 constexpr int32_t kFailScheme = 14;
 constexpr int32_t kRequiredLevel = 1;
 
-} // namespace
+}  // namespace
 
 TolEditBox::TolEditBox(const ScrRect& rect, int16_t id, int32_t editType, int32_t maxLength, bool masked, bool pass,
                        int32_t fontSize, bool editable, bool tabFrame)
     : EditBox(rect, id, editType, maxLength, masked, tabFrame, fontSize, 0, 0, kRequiredLevel, nullptr, nullptr, false,
               true, nullptr, nullptr),
       mPass(pass), mEditable(editable)
-{
-}
+{}
 
 TolEditBox::~TolEditBox() = default;
 
-bool TolEditBox::canFocus()
-{
-    return mEditable && !isHidden();
-}
+bool TolEditBox::canFocus() { return mEditable && !isHidden(); }
 
-bool TolEditBox::isEnabled()
-{
-    return true;
-}
+bool TolEditBox::isEnabled() { return true; }
 
 bool TolEditBox::touchPress(const ScrPoint&, int32_t)
 {

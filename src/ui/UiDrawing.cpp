@@ -15,7 +15,7 @@ void outline(DeviceContext& context, int32_t left, int32_t right, int32_t top, i
     context.drawVLine(static_cast<uint32_t>(right), top, bottom, color, 1, 0);
 }
 
-} // namespace
+}  // namespace
 
 void drawFrameOutline(DeviceContext& context, int32_t left, int32_t right, int32_t top, int32_t bottom, uint16_t color,
                       int32_t count)

@@ -19,7 +19,7 @@ UiLinks gDefaultLinks;
 UiLinks* gLinks = &gDefaultLinks;
 QuickString gLastBadAnswer;
 
-} // namespace
+}  // namespace
 
 bool UiLinks::isProgramRunning()
 {
@@ -70,15 +70,9 @@ void UiLinks::drawMultilineText(DeviceContext& context, const String& text, int3
     ::drawMultilineText(context, text, left, right, top, bottom, measureOnly, underlineCount);
 }
 
-UiLinks& uiLinks()
-{
-    return *gLinks;
-}
+UiLinks& uiLinks() { return *gLinks; }
 
-void setUiLinks(UiLinks* links)
-{
-    gLinks = links != nullptr ? links : &gDefaultLinks;
-}
+void setUiLinks(UiLinks* links) { gLinks = links != nullptr ? links : &gDefaultLinks; }
 
 int32_t uiTouchZone()
 {
@@ -86,20 +80,11 @@ int32_t uiTouchZone()
     return zone < 0 ? 0 : zone;
 }
 
-int32_t uiRepeatDelay()
-{
-    return gSetupSettings.isValid() ? gSetupSettings->getTsRepeatDelay() : kDefaultRepeatDelay;
-}
+int32_t uiRepeatDelay() { return gSetupSettings.isValid() ? gSetupSettings->getTsRepeatDelay() : kDefaultRepeatDelay; }
 
-int32_t uiAccessLevel()
-{
-    return gSystemConfig.getPasswordLevel();
-}
+int32_t uiAccessLevel() { return gSystemConfig.getPasswordLevel(); }
 
-uint32_t uiTickCount()
-{
-    return deviceTickCount();
-}
+uint32_t uiTickCount() { return deviceTickCount(); }
 
 void logBadAnswer(const char* command, const char* what)
 {
@@ -137,7 +122,7 @@ bool askEnabledQuery(const QuickString& command)
     return answer != 0;
 }
 
-} // namespace
+}  // namespace
 
 bool isControlEnabled(bool disabled, int32_t requiredLevel, const QuickString& enabledCommand,
                       const QuickString& altEnabledCommand)

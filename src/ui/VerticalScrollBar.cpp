@@ -12,27 +12,15 @@
 
 namespace {
 
-int32_t upHeight()
-{
-    return static_cast<int32_t>(gScrollUpIcon.height);
-}
+int32_t upHeight() { return static_cast<int32_t>(gScrollUpIcon.height); }
 
-int32_t downHeight()
-{
-    return static_cast<int32_t>(gScrollDownIcon.height);
-}
+int32_t downHeight() { return static_cast<int32_t>(gScrollDownIcon.height); }
 
-int32_t thumbHeight()
-{
-    return static_cast<int32_t>(gScrollThumbIcon.height);
-}
+int32_t thumbHeight() { return static_cast<int32_t>(gScrollThumbIcon.height); }
 
-int32_t thumbWidth()
-{
-    return static_cast<int32_t>(gScrollThumbIcon.width);
-}
+int32_t thumbWidth() { return static_cast<int32_t>(gScrollThumbIcon.width); }
 
-} // namespace
+}  // namespace
 
 VerticalScrollBar::VerticalScrollBar(const ScrRect& rect, int16_t id, const char* command, bool rightAligned)
     : Control(rect, id), mRightAligned(rightAligned ? 1 : 0), mCommand(command)

@@ -31,10 +31,7 @@ Window& Window::operator=(const Window& other)
     return *this;
 }
 
-Window::~Window()
-{
-    mChildren.removeAll();
-}
+Window::~Window() { mChildren.removeAll(); }
 
 bool Window::keyPress(int32_t key)
 {
@@ -78,15 +75,9 @@ bool Window::routeTouch(const ScrPoint& point, int32_t touchFlag, bool move)
     return move ? nearest->touchMove(q, touchFlag) : nearest->touchPress(q, touchFlag);
 }
 
-bool Window::touchPress(const ScrPoint& point, int32_t touchFlag)
-{
-    return routeTouch(point, touchFlag, false);
-}
+bool Window::touchPress(const ScrPoint& point, int32_t touchFlag) { return routeTouch(point, touchFlag, false); }
 
-bool Window::touchMove(const ScrPoint& point, int32_t touchFlag)
-{
-    return routeTouch(point, touchFlag, true);
-}
+bool Window::touchMove(const ScrPoint& point, int32_t touchFlag) { return routeTouch(point, touchFlag, true); }
 
 void Window::touchRelease(const ScrPoint& point)
 {
@@ -148,10 +139,7 @@ void Window::setDirty(bool dirty)
         child->setDirty(dirty);
 }
 
-ControlList* Window::getChildren()
-{
-    return &mChildren;
-}
+ControlList* Window::getChildren() { return &mChildren; }
 
 bool Window::findChildById(int16_t id, CountPtr<Control>& out)
 {
@@ -308,7 +296,8 @@ void Window::addChild(CountPtr<Control> child)
     if (!child.isValid())
         return;
     mChildren.append(child);
-    child->setOrigin(static_cast<int16_t>(getOriginX() + mRect.getLeft()), static_cast<int16_t>(getOriginY() + mRect.getTop()));
+    child->setOrigin(static_cast<int16_t>(getOriginX() + mRect.getLeft()),
+                     static_cast<int16_t>(getOriginY() + mRect.getTop()));
 }
 
 void Window::invalidateChildren(const ScrRect& area)
@@ -353,10 +342,7 @@ void Window::removeChild(Control* child)
     }
 }
 
-bool Window::hasChild(CountPtr<Control> child)
-{
-    return child.isValid() && hasChild(&*child);
-}
+bool Window::hasChild(CountPtr<Control> child) { return child.isValid() && hasChild(&*child); }
 
 bool Window::hasChild(Control* child)
 {

@@ -61,12 +61,9 @@ TEST_F(AxBdLogViewer, problemsAreRecordedUnderTheBoardClientsPath)
 
 namespace {
 
-bool historyOn()
-{
-    return true;
-}
+bool historyOn() { return true; }
 
-} // namespace
+}  // namespace
 
 TEST_F(AxBdLogViewer, boardTextDoesNotEnterTheLineHistory)
 {

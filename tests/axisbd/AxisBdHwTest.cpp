@@ -80,7 +80,14 @@ TEST_F(AxisBdHwTest, eachOperationIssuesItsCodeAndLittleEndianBlock)
         {"latched, second", [&] { return hw->getLatchedPositions(latched, false); }, 0x9C402454, {}, 147460},
         {"fast Z", [&] { return hw->readFastZPosition(latch); }, 0x9C4025C0, {}, 4},
         {"get datagram", [&] { return !hw->getDatagram(dg); }, 0x9C406544, {}, 72},
-        {"PCI revision", [&] { uint32_t r; return hw->revision(r) && r == 1; }, 0x9C406640, {}, 4},
+        {"PCI revision",
+         [&] {
+             uint32_t r;
+             return hw->revision(r) && r == 1;
+         },
+         0x9C406640,
+         {},
+         4},
     };
     BoardLog log;
     for (const Case& c : cases) {
@@ -167,13 +174,30 @@ TEST_F(AxisBdHwTest, failedRequestsAnswerFixedValuesAndLogAsTheSwitchesSay)
          "AxisBdHw::setDriverIntrMode - write failure:"},
         {"event", false, 0x9C40644C, [](SimHw& h) { return !h.setDriverEventNotification(1); },
          "AxisBdHw::setDriverEventNotification - write failure:"},
-        {"fast Z", false, 0x9C4025C0, [](SimHw& h) { uint8_t b[4]; return !h.readFastZPosition(b); },
+        {"fast Z", false, 0x9C4025C0,
+         [](SimHw& h) {
+             uint8_t b[4];
+             return !h.readFastZPosition(b);
+         },
          "AxisBdHw::readFastZPosition - read failure:"},
-        {"send", false, 0x9C40A504, [](SimHw& h) { DspDatagram d; return !h.sendDatagram(d); },
+        {"send", false, 0x9C40A504,
+         [](SimHw& h) {
+             DspDatagram d;
+             return !h.sendDatagram(d);
+         },
          "Unable to send datagram to driver:"},
-        {"get, trace off", false, 0x9C406544, [](SimHw& h) { DspDatagram d; return !h.getDatagram(d); }, nullptr},
+        {"get, trace off", false, 0x9C406544,
+         [](SimHw& h) {
+             DspDatagram d;
+             return !h.getDatagram(d);
+         },
+         nullptr},
         {"get, trace on", false, 0x9C406544,
-         [](SimHw& h) { h.setDatagramTrace(true); DspDatagram d; return !h.getDatagram(d); },
+         [](SimHw& h) {
+             h.setDatagramTrace(true);
+             DspDatagram d;
+             return !h.getDatagram(d);
+         },
          "Unable to retrieve datagram from driver:"},
     };
     for (const Case& c : cases) {
@@ -317,4 +341,4 @@ TEST_F(AxisBdHwTest, theBaseFirmwareStepsOnlyLog)
     EXPECT_EQ(hw.readUnsignedShort(0), 0xFFFF);  // No device: the failure value.
 }
 
-} // namespace
+}  // namespace

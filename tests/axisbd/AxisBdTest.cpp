@@ -38,7 +38,8 @@ TEST_F(AxisBdTest, theDefaultInstancesLogAndAnswerTheBaseResults)
         {"initializeBoard", bd.initializeBoard(false)},
         {"getCounts", bd.getCounts(counts, second, errors)},
         {"readEncoderSignals", bd.readEncoderSignals(0, s, c)},
-        {"registerReturnFunction", bd.registerReturnFunction(0, 0, [](int32_t, BoardUserData, const uint16_t*, int32_t) {})},
+        {"registerReturnFunction",
+         bd.registerReturnFunction(0, 0, [](int32_t, BoardUserData, const uint16_t*, int32_t) {})},
     };
     bd.startReferenceMarkSearch(off, off, off, false, false);
     for (const Query& q : queries)
@@ -75,8 +76,8 @@ TEST_F(AxisBdTest, withoutInstalledBoardsTheUnitGetsTheCounterModelOnce)
     EXPECT_FALSE(isAxisBoardSelected());
     ASSERT_FALSE(gAxisBd->createEmulatedBoard(kBoardUsbLinearScale));  // Not to be had yet.
     ASSERT_TRUE(gAxisBd->createEmulatedBoard(kBoardEmbeddedCnc));
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Unable to locate Axis Board!",
-                                                      "Using Emulated Embedded Cnc Axis Board"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"Unable to locate Axis Board!", "Using Emulated Embedded Cnc Axis Board"}));
     EXPECT_TRUE(isAxisBoardSelected());
     EXPECT_EQ(static_cast<AxisBd*>(gCncBd), gAxisBd);
     EXPECT_EQ(gAxisBd->getBoardType(), 13);
@@ -144,7 +145,8 @@ TEST(ReturnFunctionTableTest, registrationsAreRefusedOutsideTheTableOrWithoutAFu
         const char* name;
         int32_t index;
         BoardReturnFunction function;
-    } refused[] = {{"index 14", 14, recordSecond}, {"index -1", -1, recordSecond},
+    } refused[] = {{"index 14", 14, recordSecond},
+                   {"index -1", -1, recordSecond},
                    {"null over an entry", kEventReferenceMark, nullptr}};
     for (const Case& c : refused)
         EXPECT_FALSE(table.set(c.index, 0, c.function)) << c.name;
@@ -217,4 +219,4 @@ TEST_F(AxisBdTest, theCounterModelDeliversToItsReturnFunctions)
     EXPECT_FALSE(model->raiseEvent(kEventInput, words, 2));
 }
 
-} // namespace
+}  // namespace

@@ -14,9 +14,8 @@ TEST_F(BoardConfigFilesTest, long4TextsGiveTheirNumberOrTheDefault)
         const char* text;
         int32_t expected;
     } cases[] = {
-        {"(Long4)5", 5},     {"(long4)5", 5},   {"(LONG4)-12", -12}, {"(Long4)7x", 7},
-        {"(Long4)x", 0},     {"(Long4)", 9},    {"1", 9},            {"", 9},
-        {"Long4)5", 9},      {"(Long4 5", 9},   {nullptr, 9},
+        {"(Long4)5", 5}, {"(long4)5", 5}, {"(LONG4)-12", -12}, {"(Long4)7x", 7}, {"(Long4)x", 0}, {"(Long4)", 9},
+        {"1", 9},        {"", 9},         {"Long4)5", 9},      {"(Long4 5", 9},  {nullptr, 9},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AxisBdHw::parseLong4(c.text, 9), c.expected) << (c.text != nullptr ? c.text : "null");
@@ -34,10 +33,10 @@ TEST_F(BoardConfigFilesTest, namesCompleteFromTheProgramsFolderAndExtension)
         std::string expected;
     } cases[] = {
         {"sptn10.bin", unit + "sptn10.bin"},
-        {"fw/dsp15.bin", "fw/dsp15.bin"},          // A folder of its own stays.
+        {"fw/dsp15.bin", "fw/dsp15.bin"},  // A folder of its own stays.
         {"fw\\dsp15.bin", "fw/dsp15.bin"},
         {"/opt/board/enc15.bin", "/opt/board/enc15.bin"},
-        {"dsp15", unit + "dsp15"},                 // The program's name has no extension.
+        {"dsp15", unit + "dsp15"},  // The program's name has no extension.
         {"", unit + "tarvo"},
     };
     for (const Case& c : cases) {
@@ -89,4 +88,4 @@ TEST_F(BoardConfigFilesTest, theFilesAreReadFromTheUnitsFolder)
     EXPECT_TRUE(hw.isLogCncOn());
 }
 
-} // namespace
+}  // namespace

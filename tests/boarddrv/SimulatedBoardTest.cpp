@@ -1,5 +1,5 @@
-#include "platform/boarddrv/BoardDriver.h"
 #include "platform/boarddrv/SimulatedBoard.h"
+#include "platform/boarddrv/BoardDriver.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -146,9 +146,9 @@ TEST_F(SimulatedBoardTest, malformedRequestsAreRefusedAndLogged)
     bd::DeviceHandle h = bd::openDevice(bd::kIsaDeviceName);
     uint8_t small[4] = {};
     uint8_t out[2];
-    EXPECT_EQ(bd::ioControl(h, 0x9C400000, small, 4, out, 2, nullptr), EINVAL);  // Unknown code.
+    EXPECT_EQ(bd::ioControl(h, 0x9C400000, small, 4, out, 2, nullptr), EINVAL);                  // Unknown code.
     EXPECT_EQ(bd::ioControl(h, bd::kWriteWordRegister, small, 4, nullptr, 0, nullptr), EINVAL);  // Short input.
-    EXPECT_EQ(bd::ioControl(h, bd::kReadWordRegister, small, 4, out, 1, nullptr), EINVAL);      // Short output.
+    EXPECT_EQ(bd::ioControl(h, bd::kReadWordRegister, small, 4, out, 1, nullptr), EINVAL);       // Short output.
     EXPECT_EQ(bd::ioControl(h, bd::kSetAsyncInterruptMode, nullptr, 0, nullptr, 0, nullptr), EINVAL);
     auto log = bd::simulatedBoard(bd::kIsaDeviceName)->accessLog();
     ASSERT_EQ(log.size(), 4u);
@@ -198,7 +198,7 @@ TEST_F(SimulatedBoardTest, anInterruptCompletesThePendingAsynchronousRequestOfAn
     ASSERT_EQ(bd::ioControl(h, bd::kSetAsyncInterruptMode, nullptr, 0, nullptr, 0, nullptr, record.get()), 0);
     bd::closeDevice(h);
     bd::closeEvent(record->event);
-    record.reset();          // The closed handle's record is gone:
+    record.reset();           // The closed handle's record is gone:
     board->raiseInterrupt();  // the driver no longer writes to it.
 }
 
@@ -257,4 +257,4 @@ TEST_F(SimulatedBoardTest, concurrentRequestsOnOneHandleStayWhole)
     bd::closeDevice(h);
 }
 
-} // namespace
+}  // namespace

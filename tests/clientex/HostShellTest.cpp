@@ -65,7 +65,7 @@ public:
     bool openPanel() override { return false; }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(HostShell, aFailingStepEndsTheStartUpWithoutLoopOrShutDown)
 {
@@ -98,10 +98,10 @@ TEST_F(HostShell, everyStepSucceedsThenTheLoopRunsAndTheQuitCodeIsReturned)
     for (const std::string& line : log.lines())
         if (line.rfind("MemoryAllocator::", 0) != 0)
             lines.push_back(line);
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                               "Tarvo starting", "initializeHardware - OK", "initializeSramApi - OK",
-                               "initializeHardwareDevices - OK", "initializeGraphics - OK", "initializeUsb - OK",
-                               "IoServicing Enabled", "Called Start Tarvo Event - OK", "Tarvo shutting down"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Tarvo starting", "initializeHardware - OK", "initializeSramApi - OK",
+                                               "initializeHardwareDevices - OK", "initializeGraphics - OK",
+                                               "initializeUsb - OK", "IoServicing Enabled",
+                                               "Called Start Tarvo Event - OK", "Tarvo shutting down"}));
     EXPECT_TRUE(mHost.scriptDone());
     EXPECT_FALSE(mHost.panelOpen());
 }
@@ -154,7 +154,8 @@ TEST_F(HostShell, theHostIsChosenByTarvoHostAndNeedsADisplay)
         {"fake", nullptr, true, nullptr},
         {"sdl", ":99", true, nullptr},
         {nullptr, ":99", true, nullptr},
-        {nullptr, nullptr, false, "No display: set DISPLAY or WAYLAND_DISPLAY, run under xvfb-run, or set TARVO_HOST=fake"},
+        {nullptr, nullptr, false,
+         "No display: set DISPLAY or WAYLAND_DISPLAY, run under xvfb-run, or set TARVO_HOST=fake"},
         {"bogus", ":99", false, "Unknown TARVO_HOST bogus (use sdl or fake)"},
     };
     const char* names[] = {"TARVO_HOST", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};

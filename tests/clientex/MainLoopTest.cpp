@@ -16,12 +16,17 @@ struct StepCase {
 };
 
 const StepCase kStepCases[] = {
-    {"outerLoopRunsEveryPart", false, true, true,
-     {"board", "input", "status", "idle", "idleTick", "event", "posted"}},
-    {"withoutPumpIdleRunsEvenUnforced", false, false, true,
+    {"outerLoopRunsEveryPart", false, true, true, {"board", "input", "status", "idle", "idleTick", "event", "posted"}},
+    {"withoutPumpIdleRunsEvenUnforced",
+     false,
+     false,
+     true,
      {"board", "input", "status", "idle", "idleTick", "event", "posted"}},
     {"pumpTakesAMessageAndSkipsStatusAndIdle", true, false, true, {"message", "board", "input", "event", "posted"}},
-    {"pumpWithForcedIdleRunsTheIdleTick", true, true, true,
+    {"pumpWithForcedIdleRunsTheIdleTick",
+     true,
+     true,
+     true,
      {"message", "board", "input", "idle", "idleTick", "event", "posted"}},
     {"beforeTheStartEventNoStatusNorIdle", false, true, false, {"board", "input", "event", "posted"}},
 };
@@ -38,10 +43,7 @@ int32_t onPostedCommand(ParamList&, ParamList&, ParamList&)
     return 1;
 }
 
-void onIdle(void*)
-{
-    ShellFixture::note("idle");
-}
+void onIdle(void*) { ShellFixture::note("idle"); }
 
 class MainLoopStep : public ShellFixture {
 protected:
@@ -88,7 +90,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MainLoopStep, runsItsPartsInOrderByPumpForceIdleAndStart)
 {
@@ -119,7 +121,8 @@ TEST_F(MainLoopStep, theStartEventOpensTheIdleTickFromTheNextStepOn)
     EVT_SetEventName("Start Tarvo Event");
     EXPECT_EQ(runStep(false, true), (std::vector<std::string>{"board", "input", "event", "posted"}));
     EXPECT_TRUE(unitStarted());
-    EXPECT_EQ(runStep(false, true), (std::vector<std::string>{"board", "input", "status", "idle", "idleTick", "event", "posted"}));
+    EXPECT_EQ(runStep(false, true),
+              (std::vector<std::string>{"board", "input", "status", "idle", "idleTick", "event", "posted"}));
 }
 
 TEST_F(MainLoopStep, aPumpingStepThatTakesTheQuitLeavesItPendingForTheOuterLoop)

@@ -355,7 +355,7 @@ struct Budgeted {
     }
     int mValue = 0;
 };
-} // namespace
+}  // namespace
 
 // The leak check of the sanitizer build catches storage a failed copy leaves behind.
 TEST(ArrayCopy, CopyConstructionThatThrowsFreesItsStorage)

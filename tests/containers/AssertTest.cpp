@@ -34,4 +34,4 @@ TEST(AssertTest, offTheConditionIsNotEvaluated)
 
 #endif
 
-} // namespace
+}  // namespace

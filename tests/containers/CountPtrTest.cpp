@@ -45,8 +45,8 @@ CountPtr<Watcher> gWatched;
 struct Watcher {
     ~Watcher()
     {
-        gEvents.push_back("valid " + std::to_string(gWatched.isValid()) + " count "
-                          + std::to_string(gWatched.refCount()));
+        gEvents.push_back("valid " + std::to_string(gWatched.isValid()) + " count " +
+                          std::to_string(gWatched.refCount()));
     }
 };
 
@@ -74,7 +74,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CountPtrTest, EmptyHandlesHoldNothingAndThrowOnUse)
 {

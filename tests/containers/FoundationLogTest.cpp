@@ -8,10 +8,7 @@ namespace {
 
 std::string gCaptured;
 
-void capture(const char* text)
-{
-    gCaptured += text;
-}
+void capture(const char* text) { gCaptured += text; }
 
 // Takes the log module's hook away for one test and puts it back.
 class FoundationLogTest : public ::testing::Test {
@@ -54,4 +51,4 @@ TEST_F(FoundationLogTest, aFullBacklogKeepsItsOldestTexts)
     EXPECT_EQ(gCaptured.substr(gCaptured.size() - 4), "held");
 }
 
-} // namespace
+}  // namespace

@@ -104,8 +104,16 @@ TEST(DeQueueEdit, LastNodeRemovalEmptiesBothEnds)
         bool (*remove)(IntList&);
     };
     const Case cases[] = {
-        {"popFront", [](IntList& l) { int32_t v; return l.popFront(v); }},
-        {"removeLast with value", [](IntList& l) { int32_t v; return l.removeLast(v); }},
+        {"popFront",
+         [](IntList& l) {
+             int32_t v;
+             return l.popFront(v);
+         }},
+        {"removeLast with value",
+         [](IntList& l) {
+             int32_t v;
+             return l.removeLast(v);
+         }},
         {"removeLast", [](IntList& l) { return l.removeLast(); }},
         {"removeNode", [](IntList& l) { return l.removeNode(l.firstPos()); }},
         {"remove by value", [](IntList& l) { return l.remove(7); }},
@@ -284,11 +292,16 @@ TEST(QueueAndStack, OrderOfPopsAndWalks)
     stackAssigned = stack;
     std::vector<int32_t> fromQueue, fromCopy, fromStack, fromStackCopy, fromAssigned;
     int32_t v;
-    while (queue.popFront(v)) fromQueue.push_back(v);
-    while (queueCopy.popFront(v)) fromCopy.push_back(v);
-    while (stack.pop(v)) fromStack.push_back(v);
-    while (stackCopy.pop(v)) fromStackCopy.push_back(v);
-    while (stackAssigned.pop(v)) fromAssigned.push_back(v);
+    while (queue.popFront(v))
+        fromQueue.push_back(v);
+    while (queueCopy.popFront(v))
+        fromCopy.push_back(v);
+    while (stack.pop(v))
+        fromStack.push_back(v);
+    while (stackCopy.pop(v))
+        fromStackCopy.push_back(v);
+    while (stackAssigned.pop(v))
+        fromAssigned.push_back(v);
     EXPECT_EQ(fromQueue, (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(fromCopy, fromQueue);
     EXPECT_EQ(fromStack, (std::vector<int32_t>{3, 2, 1}));
@@ -347,11 +360,20 @@ TEST(ListNotices, EveryRemovalFormNotifies)
         bool onHead;
     };
     const Case cases[] = {
-        {"popFront", [](IntList& l) { int32_t v; l.popFront(v); }, true},
+        {"popFront",
+         [](IntList& l) {
+             int32_t v;
+             l.popFront(v);
+         },
+         true},
         {"removeLast", [](IntList& l) { l.removeLast(); }, false},
         {"removeNode", [](IntList& l) { l.removeNode(l.firstPos()); }, true},
         {"removeAll", [](IntList& l) { l.removeAll(); }, true},
-        {"assignment", [](IntList& l) { l = listOf({5, 6}); }, true},
+        {"assignment",
+         [](IntList& l) {
+             l = listOf({5, 6});
+         },
+         true},
     };
     for (const Case& c : cases) {
         IntList list = listOf({1, 2});
@@ -421,8 +443,8 @@ TEST(ListNotices, DyingListsDetachTheirIterators)
     queue.reset();
     stack.reset();
     int32_t v;
-    for (const IteratorBase* it : {static_cast<IteratorBase*>(&di), static_cast<IteratorBase*>(&qi),
-                                   static_cast<IteratorBase*>(&si)}) {
+    for (const IteratorBase* it :
+         {static_cast<IteratorBase*>(&di), static_cast<IteratorBase*>(&qi), static_cast<IteratorBase*>(&si)}) {
         EXPECT_FALSE(it->isAttached());
         EXPECT_FALSE(it->hasPosition());
     }

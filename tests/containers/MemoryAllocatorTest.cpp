@@ -88,7 +88,7 @@ protected:
     MemoryAllocator mHeap;
 };
 
-} // namespace
+}  // namespace
 
 TEST(MemoryAllocatorSetUp, AreaIsAlignedAndMeasuredInWholeBlocks)
 {
@@ -176,8 +176,8 @@ TEST_F(MemoryAllocatorTest, ZeroAndImpossibleRequestsGiveNull)
 
 TEST_F(MemoryAllocatorTest, SmallestFittingLengthAndNewestRunOfItGoFirst)
 {
-    void* a = mHeap.allocate(16);  // 2 blocks
-    void* big = mHeap.allocate(64); // 5 blocks
+    void* a = mHeap.allocate(16);    // 2 blocks
+    void* big = mHeap.allocate(64);  // 5 blocks
     void* b = mHeap.allocate(16);
     void* c = mHeap.allocate(16);
     ASSERT_TRUE(a && big && b && c);
@@ -374,8 +374,8 @@ TEST_F(MemoryAllocatorTest, ReportShowsAtMostAHundredLengthsButCountsAll)
     for (void* p : runs)
         ASSERT_TRUE(mHeap.free(p));
     std::vector<std::string> lines = reportOf(mHeap);
-    auto nodeLines = std::count_if(lines.begin(), lines.end(),
-                                   [](const std::string& l) { return l.rfind("Node Size = ", 0) == 0; });
+    auto nodeLines =
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Node Size = ", 0) == 0; });
     EXPECT_EQ(nodeLines, 100);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Total Nodes = 121, Number of Lists = 121"), lines.end());
     EXPECT_EQ(lines[4], "Node Size = 32, count = 1");  // Smallest first.
@@ -396,9 +396,9 @@ TEST(MemoryAllocatorKeep, FreshAreaGetsAHeaderAndAnAllocatedOneIsAdopted)
     Area area(64 * 1024);
     unsigned char* base = area.start();
     const std::uint32_t length = 64 * 1024;
-    const std::string addressLine = "MemoryAllocator: address = "
-                                    + std::to_string(reinterpret_cast<std::uintptr_t>(base))
-                                    + ", length = " + std::to_string(length);
+    const std::string addressLine =
+        "MemoryAllocator: address = " + std::to_string(reinterpret_cast<std::uintptr_t>(base)) +
+        ", length = " + std::to_string(length);
     void* kept = nullptr;
     Stats afterUse;
     {
@@ -443,7 +443,9 @@ TEST(MemoryAllocatorKeep, UnusedOrMovedHeapStartsAfresh)
     {
         SCOPED_TRACE("no allocation was ever made");
         Area area(length);
-        { MemoryAllocator heap(area.start(), length, true); }
+        {
+            MemoryAllocator heap(area.start(), length, true);
+        }
         LogCapture log;
         MemoryAllocator heap(area.start(), length, true);
         EXPECT_TRUE(log.contains("MemoryAllocator: Managing new memory"));

@@ -26,10 +26,7 @@ void wr32(std::vector<uint8_t>& b, uint32_t off, uint32_t v)
         b[off + i] = uint8_t(v >> (8 * i));
 }
 
-uint32_t word0(uint32_t size, bool inUse)
-{
-    return size << 4 | (inUse ? 8u : 0u) | 3u;
-}
+uint32_t word0(uint32_t size, bool inUse) { return size << 4 | (inUse ? 8u : 0u) | 3u; }
 
 // Places new managers at the given 32-bit address while it lives.
 class ImageAddress {
@@ -56,7 +53,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MemoryManagerTest, freshImageGoldenBytes)
 {
@@ -68,11 +65,11 @@ TEST_F(MemoryManagerTest, freshImageGoldenBytes)
     EXPECT_TRUE(log.contains("Memory Manager: New memory region assigned"));
 
     const uint8_t golden[] = {
-        0x00, 0x00, 0x40, 0x00,   // self address 0x00400000
-        107,  0x00, 0x00, 0x00,   // main marker; no backup marker
-        0x83, 0xFF, 0xFF, 0x01,   // ID 3, free, size 0x1FFFF8
-        0x00, 0x00, 0x00, 0x00,   // no predecessor
-        0x00, 0x00, 0x00, 0x00,   // end of the free list
+        0x00, 0x00, 0x40, 0x00,  // self address 0x00400000
+        107,  0x00, 0x00, 0x00,  // main marker; no backup marker
+        0x83, 0xFF, 0xFF, 0x01,  // ID 3, free, size 0x1FFFF8
+        0x00, 0x00, 0x00, 0x00,  // no predecessor
+        0x00, 0x00, 0x00, 0x00,  // end of the free list
     };
     EXPECT_EQ(std::vector<uint8_t>(mImage.begin(), mImage.begin() + sizeof golden),
               std::vector<uint8_t>(golden, golden + sizeof golden));
@@ -88,13 +85,13 @@ TEST_F(MemoryManagerTest, freshImageGoldenBytes)
 TEST_F(MemoryManagerTest, firstAllocationSplitsTheFreeFragment)
 {
     ImageAddress at(0x00400000);
-    MemoryManager mm = make();   // copy elision: the one manager over the image
+    MemoryManager mm = make();  // copy elision: the one manager over the image
     void* p = mm.allocate(8);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(offsetOf(p), 8u + 12);
     EXPECT_EQ(rd32(mImage, 8), word0(20, true));
     EXPECT_EQ(rd32(mImage, 28), word0(kRegion - 20, false));
-    EXPECT_EQ(rd32(mImage, 32), 0x00400008u);   // preceded by the first fragment
+    EXPECT_EQ(rd32(mImage, 32), 0x00400008u);  // preceded by the first fragment
     EXPECT_EQ(rd32(mImage, 36), 0u);
     EXPECT_EQ(mm.getFreeBytes(), kRegion - 20 - 12);
     EXPECT_EQ(mm.getUsedBytes(), 8u);
@@ -139,17 +136,17 @@ TEST_F(MemoryManagerTest, releaseMergesNeighboursAndRefusesBadAddresses)
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(mm.free(a));
     EXPECT_TRUE(mm.free(c));
-    EXPECT_EQ(mm.getFreeFragmentCount(), 3u);   // a, c and the tail
-    EXPECT_TRUE(mm.free(b));                    // between two free ones: a, b, c become one
+    EXPECT_EQ(mm.getFreeFragmentCount(), 3u);  // a, c and the tail
+    EXPECT_TRUE(mm.free(b));                   // between two free ones: a, b, c become one
     EXPECT_EQ(mm.getFreeFragmentCount(), 2u);
     EXPECT_EQ(rd32(mImage, 8), word0(3 * 28, false));
     EXPECT_TRUE(mm.checkIntegrity());
-    EXPECT_TRUE(mm.free(d));                    // and everything is one free fragment again
+    EXPECT_TRUE(mm.free(d));  // and everything is one free fragment again
     EXPECT_EQ(mm.getFragmentCount(), 1u);
     EXPECT_EQ(mm.getFreeBytes(), kRegion - 12);
 
     LogCapture log;
-    EXPECT_FALSE(mm.free(d));   // twice: refused silently
+    EXPECT_FALSE(mm.free(d));  // twice: refused silently
     EXPECT_TRUE(log.lines().empty());
     EXPECT_FALSE(mm.free(nullptr));
     uint8_t outside[16];
@@ -191,7 +188,7 @@ TEST_F(MemoryManagerTest, writeDataStaysInsideTheRegion)
 
     LogCapture log;
     EXPECT_FALSE(mm.writeData(end - 7, bytes, 8));
-    EXPECT_FALSE(mm.writeData(mImage.data() + 7, bytes, 1));   // the header bytes of the image
+    EXPECT_FALSE(mm.writeData(mImage.data() + 7, bytes, 1));  // the header bytes of the image
     EXPECT_EQ(mImage[7], 0);
     EXPECT_EQ(log.lines().size(), 2u);
     EXPECT_TRUE(log.contains("Memory Manager Error: Attempt to copy to memory not currently being managed "));
@@ -210,7 +207,7 @@ TEST_F(MemoryManagerTest, reallocateCopiesTheOldPayloadOnly)
     ASSERT_NE(grown, nullptr);
     EXPECT_EQ(std::memcmp(grown, pattern, 8), 0);
     for (int i = 8; i < 40; ++i)
-        EXPECT_EQ(grown[i], 0) << i;   // not the header of the fragment after the old one
+        EXPECT_EQ(grown[i], 0) << i;  // not the header of the fragment after the old one
     EXPECT_EQ(mm.getUsedFragmentCount(), 2u);
     EXPECT_TRUE(mm.checkIntegrity());
 
@@ -233,7 +230,7 @@ TEST_F(MemoryManagerTest, imageSavedAtOneAddressIsAdoptedAtAnother)
         void* gap = mm.allocate(32);
         void* kept = mm.allocate(8);
         ASSERT_NE(kept, nullptr);
-        ASSERT_TRUE(mm.free(gap));   // a free fragment in the middle, linked to the tail
+        ASSERT_TRUE(mm.free(gap));  // a free fragment in the middle, linked to the tail
         ASSERT_TRUE(mm.writeData(header, "settings header", 16));
     }
     std::vector<uint8_t> saved = mImage;
@@ -336,7 +333,11 @@ TEST_F(MemoryManagerTest, damagedImagesStartAfresh)
         {"wrong predecessor", [&](auto& b) { wr32(b, 84, base + 8); }, nullptr},
         {"last fragment runs past the end", [](auto& b) { wr32(b, 100, word0(kRegion - 92 + 4, false)); },
          "Memory Manager Error: Memory length is "},
-        {"free list points back", [&](auto& b) { wr32(b, 108, base + 36); wr32(b, 44, base + 100); },
+        {"free list points back",
+         [&](auto& b) {
+             wr32(b, 108, base + 36);
+             wr32(b, 44, base + 100);
+         },
          "Memory Manager Error: Unable to find free list "},
         {"free list loops on itself", [&](auto& b) { wr32(b, 44, base + 36); }, nullptr},
         {"free list into a fragment in use", [&](auto& b) { wr32(b, 44, base + 80); }, nullptr},
@@ -385,7 +386,7 @@ TEST_F(MemoryManagerTest, startAfreshFlagAndMissingMarkersIgnoreTheContent)
     MemoryManager plain(small.data(), 64, 4, false, false, true);
     EXPECT_TRUE(plain.isNewRegion());
     EXPECT_EQ(plain.getRegionSize(), 60u);
-    EXPECT_EQ(rd32(small, 4), word0(60, false));   // the region follows the self address
+    EXPECT_EQ(rd32(small, 4), word0(60, false));  // the region follows the self address
 }
 
 TEST_F(MemoryManagerTest, backupHalfRestoresADamagedMain)
@@ -424,7 +425,7 @@ TEST_F(MemoryManagerTest, managerWithoutARegionRefusesEverything)
     MemoryManager tooSmall(tiny.data(), 4, 4, true, false, false);
     MemoryManager nullImage(nullptr, 4096, 4, true, false, false);
     std::vector<uint8_t> small(24, 0);
-    MemoryManager noRoom(small.data(), 24, 8, true, false, false);   // R = 16 < 8 + 12
+    MemoryManager noRoom(small.data(), 24, 8, true, false, false);  // R = 16 < 8 + 12
     for (MemoryManager* mm : {&none, &tooSmall, &nullImage, &noRoom}) {
         log.clear();
         EXPECT_EQ(mm->allocate(8), nullptr);

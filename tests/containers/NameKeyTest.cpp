@@ -73,11 +73,8 @@ TEST(NameKey, ComparesByUnsignedBytes)
         bool equal;
     };
     const Case cases[] = {
-        {"B", "a", true, false},
-        {"a", "B", false, false},
-        {"abc", "abc", false, true},
-        {"ab", "abc", true, false},
-        {"z", "\xC3\xA9", true, false},  // bytes above 127 sort last
+        {"B", "a", true, false},         {"a", "B", false, false},       {"abc", "abc", false, true},
+        {"ab", "abc", true, false},      {"z", "\xC3\xA9", true, false},  // bytes above 127 sort last
         {"Paint", "paint", true, false},
     };
     for (const Case& c : cases) {

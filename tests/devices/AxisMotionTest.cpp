@@ -187,4 +187,4 @@ TEST_F(AxisMotionTest, theEmbeddedManualBoardIsPolledFirst)
     EXPECT_EQ(mBoard.pollCount, 1);
 }
 
-} // namespace
+}  // namespace

@@ -200,4 +200,4 @@ TEST_F(BringUpTest, ioServicingLogsItsSwitch)
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"IoServicing Enabled", "IoServicing disabled"}));
 }
 
-} // namespace
+}  // namespace

@@ -60,7 +60,7 @@ TEST_F(ClockTest, fieldsAreWrittenAsBcd)
         int32_t reg;
         uint8_t written;
     } cases[] = {
-        {0, 59, 0, 0, 0x59}, {1, 7, 0, 1, 0x07}, {4, 31, 0, 4, 0x31}, {6, 99, 0, 6, 0x99},
+        {0, 59, 0, 0, 0x59},    {1, 7, 0, 1, 0x07},     {4, 31, 0, 4, 0x31},   {6, 99, 0, 6, 0x99},
         {2, 11, 0x20, 2, 0x71}, {2, 11, 0x00, 2, 0x51}, {7, 1, 0x51, 2, 0x71}, {7, 0, 0x71, 2, 0x51},
     };
     for (const Case& c : cases) {
@@ -87,4 +87,4 @@ TEST(ClockWithoutChip, readsGiveTheFixedValues)
     EXPECT_FALSE(isClockBatteryLow());
 }
 
-} // namespace
+}  // namespace

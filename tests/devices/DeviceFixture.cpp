@@ -9,8 +9,8 @@ namespace {
 std::vector<std::string> gRaised;
 std::vector<uint32_t> gSubscriptions;
 
-const char* const kWatchedEvents[] = {"MeasureCircle", "SendAll", "SendTwo", "ZeroTwo", "SendThreePlus",
-                                      "Show DRO Event", "Video DRO Move Event"};
+const char* const kWatchedEvents[] = {
+    "MeasureCircle", "SendAll", "SendTwo", "ZeroTwo", "SendThreePlus", "Show DRO Event", "Video DRO Move Event"};
 
 int32_t recordEvent(ParamList&, ParamList& registered)
 {
@@ -31,7 +31,7 @@ void ensureFrameLayer()
     ASSERT_TRUE(gFrameBuffer.allocateLayerBuffers());
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string>& raisedEvents() { return gRaised; }
 

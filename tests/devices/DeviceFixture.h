@@ -3,17 +3,17 @@
 // settings, the frame layer, and the devices of the first bring-up on the emulated board.
 // Events raised by the devices are recorded by name.
 
+#include "devices/AxisMotion.h"
 #include "devices/BoardLinks.h"
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"
 #include "devices/DeviceLinks.h"
 #include "devices/InputEvents.h"
 #include "devices/Keypad.h"
+#include "devices/ScreenPixels.h"
 #include "devices/ScreenSaver.h"
 #include "devices/Sound.h"
 #include "devices/TouchScreen.h"
-#include "devices/AxisMotion.h"
-#include "devices/ScreenPixels.h"
 #include "graphicsapi/FrameBuffer.h"
 #include "misc/LampSettings.h"
 #include "misc/SetupSettings.h"

@@ -127,4 +127,4 @@ TEST_F(InputEventsTest, hostInputBecomesRingEvents)
     EXPECT_EQ(gTouches[0].x, 300);
 }
 
-} // namespace
+}  // namespace

@@ -186,4 +186,4 @@ TEST_F(KeypadTest, aKeyPostedIntoAFullRingRunsNoFunction)
     EXPECT_TRUE(raisedEvents().empty());
 }
 
-} // namespace
+}  // namespace

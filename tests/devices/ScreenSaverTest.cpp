@@ -129,4 +129,4 @@ TEST_F(ScreenSaverTest, aBoxWithAllLimitsZeroIsBlueOnly)
     EXPECT_TRUE(someBlue);
 }
 
-} // namespace
+}  // namespace

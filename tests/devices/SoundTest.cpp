@@ -87,4 +87,4 @@ TEST_F(SoundTest, withoutAnAudioOutputTheHostBeeperWaitsTheToneOnTheHostClock)
     platform::toneClose();
 }
 
-} // namespace
+}  // namespace

@@ -107,7 +107,8 @@ TEST_F(TouchScreenTest, theOffsetsGridCorrectsPointsInsideIt)
     setTouchOffsets(grid.data(), 2, 2);
     struct Case {
         int32_t x, y, wantX, wantY;
-    } cases[] = {{0, 0, 10, 0}, {150, 250, 160, 250}, {299, 299, 309, 299}, {300, 300, 310, 300}, {301, 10, 301, 10}, {10, 301, 10, 301}};
+    } cases[] = {{0, 0, 10, 0},        {150, 250, 160, 250}, {299, 299, 309, 299},
+                 {300, 300, 310, 300}, {301, 10, 301, 10},   {10, 301, 10, 301}};
     for (const Case& c : cases) {
         int32_t px = c.x, py = c.y;
         gTsManager->correctPoint(px, py);
@@ -135,7 +136,8 @@ TEST_F(TouchScreenTest, aGridWithBadDimensionsIsReplacedByZeros)
     struct Case {
         int32_t rowsLess2, colsLess2, rows, cols;
         bool corrects;
-    } cases[] = {{2, 2, 4, 4, true}, {4, 4, 6, 6, true}, {5, 2, 4, 4, false}, {2, 1, 4, 4, false}, {-3, 2, 4, 4, false}};
+    } cases[] = {
+        {2, 2, 4, 4, true}, {4, 4, 6, 6, true}, {5, 2, 4, 4, false}, {2, 1, 4, 4, false}, {-3, 2, 4, 4, false}};
     for (const Case& c : cases) {
         setTouchOffsets(grid.data(), c.rowsLess2, c.colsLess2);
         EXPECT_EQ(gTsManager->rows(), c.rows);
@@ -181,10 +183,10 @@ TEST_F(TouchScreenTest, samplesAreClassifiedAndDragsThinned)
         bool down;
         int32_t kind;  // -1: discarded
     } posts[] = {
-        {0, false, -1},                          // up after up
+        {0, false, -1},  // up after up
         {0, true, InputEvent::TouchDown},
-        {100, true, -1},                         // a drag 100 ms after the down
-        {1, true, InputEvent::TouchDrag},        // 101 ms
+        {100, true, -1},                   // a drag 100 ms after the down
+        {1, true, InputEvent::TouchDrag},  // 101 ms
         {50, true, -1},
         {0, false, InputEvent::TouchUp},
         {0, false, -1},
@@ -275,4 +277,4 @@ TEST_F(TouchScreenTest, handlerIdsCountUpAndRemovalTakesOnlyThatHandler)
     EXPECT_EQ(gTouchScreenDevice->pressure(), 6000);
 }
 
-} // namespace
+}  // namespace

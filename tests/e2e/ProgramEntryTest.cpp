@@ -1,6 +1,6 @@
+#include "tarvo/ProgramEntry.h"
 #include "module/CommandBus.h"
 #include "support/TestSupport.h"
-#include "tarvo/ProgramEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 namespace {
 
 const std::vector<std::string> kEntryLines = {
-    "Main begin: tarvo/tarvo",  "Loading Libraries... tarvo/tarvo", "Execute... tarvo/tarvo",
-    "Shutdown... tarvo/tarvo", "Main end: tarvo/tarvo",
+    "Main begin: tarvo/tarvo", "Loading Libraries... tarvo/tarvo", "Execute... tarvo/tarvo", "Shutdown... tarvo/tarvo",
+    "Main end: tarvo/tarvo",
 };
 
 bool gRanWithBusRunning = false;
@@ -26,7 +26,7 @@ int32_t observingMain(ParamList&, ParamList&, ParamList&)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ProgramEntry, runsTheMainCommandOnlyWhileTheBusRuns)
 {

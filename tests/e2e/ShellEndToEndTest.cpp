@@ -25,10 +25,7 @@ struct Seen {
 
 std::vector<Seen> gSeen;
 
-void recordInput(const HostEvent& e)
-{
-    gSeen.push_back({e.kind, e.key, e.x, e.y, e.z, e.down});
-}
+void recordInput(const HostEvent& e) { gSeen.push_back({e.kind, e.key, e.x, e.y, e.z, e.down}); }
 
 // True when every expected line appears in the log, in this order.
 bool inOrder(const std::vector<std::string>& log, const std::vector<std::string>& expected, std::string& missing)
@@ -47,10 +44,18 @@ bool inOrder(const std::vector<std::string>& log, const std::vector<std::string>
 }
 
 const std::vector<std::string> kLife = {
-    "Main begin: tarvo/tarvo", "Loading Libraries... tarvo/tarvo", "Execute... tarvo/tarvo",
-    "Tarvo_Main: clientex/client1", "Tarvo starting", "Loading Sram...", "initializeSramApi - OK",
-    "initializeGraphics - OK", "Called Start Tarvo Event - OK", "Tarvo shutting down",
-    "Shutdown... tarvo/tarvo", "Main end: tarvo/tarvo",
+    "Main begin: tarvo/tarvo",
+    "Loading Libraries... tarvo/tarvo",
+    "Execute... tarvo/tarvo",
+    "Tarvo_Main: clientex/client1",
+    "Tarvo starting",
+    "Loading Sram...",
+    "initializeSramApi - OK",
+    "initializeGraphics - OK",
+    "Called Start Tarvo Event - OK",
+    "Tarvo shutting down",
+    "Shutdown... tarvo/tarvo",
+    "Main end: tarvo/tarvo",
 };
 
 long fileSize(const std::string& path)
@@ -86,7 +91,7 @@ ProgramRun runBuiltProgram(const std::string& environment)
     return run;
 }
 
-} // namespace
+}  // namespace
 
 // The whole program on the fake host, through the same entry as main: the panel's clicks and keys
 // reach the input layer as the unit's touches and key codes, and closing the window writes the
@@ -97,14 +102,14 @@ TEST(ShellEndToEnd, startsTakesPanelInputAndWritesTheSettingsOnClose)
     setenv("TARVO_HOME", home.path().c_str(), 1);
     FakeHost host;
     host.setStepLimit(50000);
-    host.click(66, 168);     // the screen's top-left pixel
-    host.click(865, 767);    // its bottom-right pixel
-    host.click(866, 768);    // just outside: nothing
-    host.click(1047, 417);   // the corner of the decimal-point key
-    host.click(1048, 478);   // below every key: nothing
-    host.keyDown(0x2E);      // Delete is the decimal point too
+    host.click(66, 168);    // the screen's top-left pixel
+    host.click(865, 767);   // its bottom-right pixel
+    host.click(866, 768);   // just outside: nothing
+    host.click(1047, 417);  // the corner of the decimal-point key
+    host.click(1048, 478);  // below every key: nothing
+    host.keyDown(0x2E);     // Delete is the decimal point too
     host.pause(100);
-    host.quit(0);            // the window is closed
+    host.quit(0);  // the window is closed
     setShellHost(&host);
     shellParts().panelInput = recordInput;
     gSeen.clear();
@@ -118,9 +123,9 @@ TEST(ShellEndToEnd, startsTakesPanelInputAndWritesTheSettingsOnClose)
     EXPECT_TRUE(inOrder(log.lines(), kLife, missing)) << "missing or out of order: " << missing;
     const int32_t kUp = 0x7FFFFFFF;
     const std::vector<Seen> expected = {
-        {HostEvent::Touch, 0, 0, 0, 0, true},       {HostEvent::Touch, 0, 0, 0, kUp, false},
-        {HostEvent::Touch, 0, 799, 599, 0, true},   {HostEvent::Touch, 0, 799, 599, kUp, false},
-        {HostEvent::KeyPress, 14, 0, 0, 0, false},  {HostEvent::KeyRelease, 0, 0, 0, 0, false},
+        {HostEvent::Touch, 0, 0, 0, 0, true},      {HostEvent::Touch, 0, 0, 0, kUp, false},
+        {HostEvent::Touch, 0, 799, 599, 0, true},  {HostEvent::Touch, 0, 799, 599, kUp, false},
+        {HostEvent::KeyPress, 14, 0, 0, 0, false}, {HostEvent::KeyRelease, 0, 0, 0, 0, false},
         {HostEvent::KeyPress, 14, 0, 0, 0, false},
     };
     ASSERT_EQ(gSeen.size(), expected.size());
@@ -157,12 +162,18 @@ TEST(ShellEndToEnd, theUnitStartsOnTheBoardItsConfigurationChooses)
         bool starts;
         std::vector<std::string> lines;
     } cases[] = {
-        {"no configuration", nullptr, true,
+        {"no configuration",
+         nullptr,
+         true,
          {"Tarvo starting", "Using Emulated Embedded Cnc Axis Board", "initializeSramApi - OK"}},
-        {"installed boards probed", "[AxisBd]\nUseAxisBoard=1\n", true,
+        {"installed boards probed",
+         "[AxisBd]\nUseAxisBoard=1\n",
+         true,
          {"Tarvo starting", "Unable to locate Axis Board!", "Using Emulated Embedded Cnc Axis Board",
           "initializeSramApi - OK"}},
-        {"USB counter missing", "[AxisBd]\nusb_on=1\n", false,
+        {"USB counter missing",
+         "[AxisBd]\nusb_on=1\n",
+         false,
          {"Tarvo starting", "Unable to locate USB Axis Board", "Fatal Error: Unable to initialize Hardware",
           "Main end: tarvo/tarvo"}},
     };
@@ -186,7 +197,7 @@ TEST(ShellEndToEnd, withoutADisplayTheProgramSaysSoAndFails)
 {
     TempDir home;
     ProgramRun run = runBuiltProgram("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u TARVO_HOST TARVO_HOME='" +
-                              home.path() + "'");
+                                     home.path() + "'");
     EXPECT_NE(run.status, 0);
     std::string missing;
     EXPECT_TRUE(inOrder(run.lines,

@@ -30,8 +30,8 @@
 #include "string/String.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
-#include "ui/FeatureLinks.h"
 #include "ui/Control.h"
+#include "ui/FeatureLinks.h"
 #include "ui/PaintScheduler.h"
 #include "ui/UiLinks.h"
 #include "ui/Window.h"
@@ -121,10 +121,7 @@ void settingsTextsAreTheLanguagesTexts()
     EXPECT_EQ(summary.find("NlecOption"), std::string::npos) << summary;
 }
 
-void videoIsPresentAfterStartUp()
-{
-    EXPECT_TRUE(gSystemConfig.isVideoAvailable());
-}
+void videoIsPresentAfterStartUp() { EXPECT_TRUE(gSystemConfig.isVideoAvailable()); }
 
 void boardKindReachesTheSettings()
 {
@@ -284,10 +281,7 @@ void pickerCommandsAnswer()
 
 // The datum's zero and preset reach the geometry windows' operations (the running program makes
 // no datum before the machine set-up, so the provider itself is checked).
-void datumZeroIsTheOperations()
-{
-    EXPECT_NE(dynamic_cast<DatumOperations*>(&datumLinks()), nullptr);
-}
+void datumZeroIsTheOperations() { EXPECT_NE(dynamic_cast<DatumOperations*>(&datumLinks()), nullptr); }
 
 struct Link {
     const char* name;
@@ -316,26 +310,49 @@ const std::set<std::string> kNotBuilt = {
     // The embedded manual board's slew limit; the embedded board's poll.
     "SettingsLinks::setSlewLimit",
     // The serial port, the gauge, image control and the probes.
-    "SettingsLinks::configureSerialPort", "DeviceLinks::openSerialPort0", "DeviceLinks::attachMitutoyoGauge",
-    "DeviceLinks::startImageControl", "DeviceLinks::loadTouchProbeSettings",
+    "SettingsLinks::configureSerialPort",
+    "DeviceLinks::openSerialPort0",
+    "DeviceLinks::attachMitutoyoGauge",
+    "DeviceLinks::startImageControl",
+    "DeviceLinks::loadTouchProbeSettings",
     // What the part programs ask of the feature model, the main screens, the CNC and video.
-    "ProgramLinks::featureCount", "ProgramLinks::clearPart", "ProgramLinks::selectStepFeature",
-    "ProgramLinks::clearConstructionParents", "ProgramLinks::endMeasuring", "ProgramLinks::selectMeasuringTab",
-    "ProgramLinks::setViewMode", "ProgramLinks::clearTitleMessages", "ProgramLinks::isPartFollow",
-    "ProgramLinks::setPartFollow", "ProgramLinks::isVideoAutoEnter", "ProgramLinks::setVideoAutoEnter",
+    "ProgramLinks::featureCount",
+    "ProgramLinks::clearPart",
+    "ProgramLinks::selectStepFeature",
+    "ProgramLinks::clearConstructionParents",
+    "ProgramLinks::endMeasuring",
+    "ProgramLinks::selectMeasuringTab",
+    "ProgramLinks::setViewMode",
+    "ProgramLinks::clearTitleMessages",
+    "ProgramLinks::isPartFollow",
+    "ProgramLinks::setPartFollow",
+    "ProgramLinks::isVideoAutoEnter",
+    "ProgramLinks::setVideoAutoEnter",
     "ProgramLinks::recordOpticalState",
     // The feature model and the coordinate system.
-    "SettingsLinks::addTestPointFeature", "FeatureLinks::isFeatureListShown", "FeatureLinks::isProgramShown",
+    "SettingsLinks::addTestPointFeature",
+    "FeatureLinks::isFeatureListShown",
+    "FeatureLinks::isProgramShown",
     "FeatureLinks::isCurrentFeatureRow",
-    "PartViewLinks::findParentResult", "DeviceLinks::hasCurrentDatum", "DeviceLinks::setDatumStatusValues",
-    "DeviceLinks::setDatumRawAxisValue", "DeviceLinks::getOpticalEdgeHold",
+    "PartViewLinks::findParentResult",
+    "DeviceLinks::hasCurrentDatum",
+    "DeviceLinks::setDatumStatusValues",
+    "DeviceLinks::setDatumRawAxisValue",
+    "DeviceLinks::getOpticalEdgeHold",
     // The main screens, the image controller and the machine configuration.
-    "DeviceLinks::isFeatureListShown", "DeviceLinks::isMeasuring", "DeviceLinks::isAutoDroOn",
-    "DeviceLinks::areMainScreensBuilt", "DeviceLinks::isMainScreenStartupPending", "UiLinks::isStartupPending",
-    "UiLinks::stepBacklight", "DemoStageLinks::viewMode", "DemoStageLinks::machineIs3d",
+    "DeviceLinks::isFeatureListShown",
+    "DeviceLinks::isMeasuring",
+    "DeviceLinks::isAutoDroOn",
+    "DeviceLinks::areMainScreensBuilt",
+    "DeviceLinks::isMainScreenStartupPending",
+    "UiLinks::isStartupPending",
+    "UiLinks::stepBacklight",
+    "DemoStageLinks::viewMode",
+    "DemoStageLinks::machineIs3d",
     "DemoStageLinks::videoWindowChanged",
     // The printer kit.
-    "UsbLinks::printerModel", "UsbLinks::printerTextCapable",
+    "UsbLinks::printerModel",
+    "UsbLinks::printerTextCapable",
 };
 
 bool gChecked = false;
@@ -361,7 +378,7 @@ void idleTickWithChecks()
 
 const std::string kNotConnected = " not connected";
 
-} // namespace
+}  // namespace
 
 TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
 {
@@ -383,9 +400,9 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
     const bool choosesBoard = !isAxisBoardSelected();
     LogCapture log;
     std::vector<std::string> boardLines;
-    AxBdLog::setSink([](const char* line, std::size_t length, void* user) {
-        static_cast<std::vector<std::string>*>(user)->emplace_back(line, length);
-    }, &boardLines);
+    AxBdLog::setSink([](const char* line, std::size_t length,
+                        void* user) { static_cast<std::vector<std::string>*>(user)->emplace_back(line, length); },
+                     &boardLines);
     EXPECT_EQ(runProgram(), 0);
     AxBdLog::setSink(nullptr, nullptr);
     setShellHost(nullptr);

@@ -77,10 +77,7 @@ inline std::vector<TestHit> coneHits(const Axis3& ax, double halfAngle, const st
     return hits;
 }
 
-inline double dot3(const Data3& a, const double (&b)[3])
-{
-    return a.x() * b[0] + a.y() * b[1] + a.z() * b[2];
-}
+inline double dot3(const Data3& a, const double (&b)[3]) { return a.x() * b[0] + a.y() * b[1] + a.z() * b[2]; }
 
 inline void expectNearVec(const Data3& a, const Data3& b, double tolerance)
 {

@@ -3,20 +3,20 @@
 #include <cmath>
 #include <cstdio>
 
-#include "geometry/SettingsSandbox.h"
 #include "Fit3dTestPoints.h"
 #include "fitting/FitCircle.h"
 #include "fitting/FitReference.h"
 #include "geometry/MathCircle.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
+#include "geometry/SettingsSandbox.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 // Hits on a circle in XY; outward true gives probe directions pointing away from the centre.
-std::vector<TestHit> ring(double cx, double cy, double z, double r, int n, double span, bool outward,
-                          double tip = 0.0, double startAngle = 0.2)
+std::vector<TestHit> ring(double cx, double cy, double z, double r, int n, double span, bool outward, double tip = 0.0,
+                          double startAngle = 0.2)
 {
     std::vector<TestHit> hits;
     for (int i = 0; i < n; ++i) {
@@ -139,8 +139,8 @@ TEST_F(FitCircleTest, threePointsInSpace)
     std::vector<TestHit> hits;
     for (double t : {0.1, 2.0, 4.0}) {
         double c = std::cos(t) * 2, s = std::sin(t) * 2;
-        hits.push_back({1 + c * u[0] + s * v[0], 2 + c * u[1] + s * v[1], 3 + c * u[2] + s * v[2],
-                        c * u[0] + s * v[0], c * u[1] + s * v[1], c * u[2] + s * v[2], 0.25});
+        hits.push_back({1 + c * u[0] + s * v[0], 2 + c * u[1] + s * v[1], 3 + c * u[2] + s * v[2], c * u[0] + s * v[0],
+                        c * u[1] + s * v[1], c * u[2] + s * v[2], 0.25});
     }
     MathCircle circle;
     LogCapture log;
@@ -182,7 +182,8 @@ TEST_F(FitCircleTest, circleInSpaceOnThe3DMachineTakesItsPlaneFromEveryPoint)
     std::vector<TestHit> line = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}};
     EXPECT_EQ(FitCircle(Projection(Projection::k3D), circle, makeList(line)), 3);
     EXPECT_TRUE(log.contains("FitCircle points span no plane"));
-    EXPECT_EQ(FitCircle(Projection(Projection::k3D), circle, makeList({hits[0], hits[1], hits[2], hits[3], hits[4]})), 1);
+    EXPECT_EQ(FitCircle(Projection(Projection::k3D), circle, makeList({hits[0], hits[1], hits[2], hits[3], hits[4]})),
+              1);
 }
 
 // 1,000 points of a tilted circle far from the origin, with form and noise of micrometres, whose

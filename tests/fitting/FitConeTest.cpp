@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "geometry/SettingsSandbox.h"
 #include "Fit3dTestPoints.h"
 #include "fitting/FitCone.h"
 #include "geometry/MathCone.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
+#include "geometry/SettingsSandbox.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -45,8 +45,9 @@ TEST_F(FitConeTest, exactConesOfSeveralAnglesStoreTheHalfAngle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MathCone cone;
-        ASSERT_EQ(FitCone(Projection(), cone, makeList(coneHits(c.axis, c.includedDeg * kDeg / 2, {12, 20, 28}, 8, true))),
-                  0);
+        ASSERT_EQ(
+            FitCone(Projection(), cone, makeList(coneHits(c.axis, c.includedDeg * kDeg / 2, {12, 20, 28}, 8, true))),
+            0);
         EXPECT_NEAR(taperOf(cone), c.includedDeg * kDeg / 2, 1e-9);
         expectNearVec(cone.getApex(), PosVec(c.axis.o[0], c.axis.o[1], c.axis.o[2]), 1e-7);
         EXPECT_NEAR(cone.getForm(), 0.0, 1e-8);
@@ -114,7 +115,9 @@ TEST_F(FitConeTest, noisySetsMatchTheReference)
         const char* name;
         double apexTolerance;
     } cases[] = {
-        {"cone_5_rings.txt", 1e-7},      {"cone_30_rings.txt", 1e-8}, {"cone_60_rings.txt", 1e-8},
+        {"cone_5_rings.txt", 1e-7},
+        {"cone_30_rings.txt", 1e-8},
+        {"cone_60_rings.txt", 1e-8},
         {"cone_60_scattered.txt", 1e-8},
     };
     for (const Case& c : cases) {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "geometry/SettingsSandbox.h"
 #include "Fit3dTestPoints.h"
 #include "fitting/FitCylinder.h"
 #include "geometry/MathCylinder.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
+#include "geometry/SettingsSandbox.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -33,8 +33,8 @@ protected:
     void SetUp() override { installStartupRefFrames(); }
 };
 
-std::vector<TestHit> planeHits(const std::vector<std::pair<double, double>>& hv, double tip = 0.0,
-                               double ui = 1.0, double uj = 0.0)
+std::vector<TestHit> planeHits(const std::vector<std::pair<double, double>>& hv, double tip = 0.0, double ui = 1.0,
+                               double uj = 0.0)
 {
     std::vector<TestHit> hits;
     for (auto& p : hv)
@@ -245,8 +245,11 @@ TEST_F(FitFormTest, slotEndBeyondTheRadiusLiesARadiusBehindItsFoot)
 TEST_F(FitFormTest, singleTipRadiusCorrectsWidthAndMaterial)
 {
     // Probe directions pointing away from the middle: a pocket.
-    std::vector<TestHit> pocket = {{0, 0, 0, 0, -1, 0, 1}, {20, 0, 0, 0, -1, 0, 1}, {30, 5, 0, 1, 0, 0, 1},
-                                   {10, 10, 0, 0, 1, 0, 1}, {-10, 5, 0, -1, 0, 0, 1}};
+    std::vector<TestHit> pocket = {{0, 0, 0, 0, -1, 0, 1},
+                                   {20, 0, 0, 0, -1, 0, 1},
+                                   {30, 5, 0, 1, 0, 0, 1},
+                                   {10, 10, 0, 0, 1, 0, 1},
+                                   {-10, 5, 0, -1, 0, 0, 1}};
     MathSlot slot;
     ASSERT_EQ(FitSlot(Projection(Projection::kXY), slot, makeList(pocket)), 0);
     double r;
@@ -396,8 +399,7 @@ TEST_F(FitFormTest, bestFormPlaneReachesTheExactSlab)
     }
     MathPlane flat;
     Projection projection(Projection::k3D);
-    ASSERT_EQ(FitBestFormPlane(projection, flat,
-                               makeList({{0, 0, 1}, {10, 0, 1}, {0, 10, 1}, {10, 10, 1}, {5, 3, 1}})),
+    ASSERT_EQ(FitBestFormPlane(projection, flat, makeList({{0, 0, 1}, {10, 0, 1}, {0, 10, 1}, {10, 10, 1}, {5, 3, 1}})),
               0);
     EXPECT_NEAR(flat.getForm(), 0.0, 1e-12);
     EXPECT_NEAR(flat.getCenterPos().z(), 1.0, 1e-12);

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "geometry/SettingsSandbox.h"
 #include "FitTestPoints.h"
 #include "fitting/FitInfo.h"
 #include "fitting/FitLine.h"
 #include "geometry/MathLine.h"
+#include "geometry/SettingsSandbox.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -54,8 +54,10 @@ TEST_F(FitLineTest, workedExampleOrientsByTheApproachDirection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto list = makeList({{0, 0, 0, 0, c.probeJ, 0}, {1, 1, 0, 0, c.probeJ, 0},
-                              {2, 1, 0, 0, c.probeJ, 0}, {3, 0, 0, 0, c.probeJ, 0}});
+        auto list = makeList({{0, 0, 0, 0, c.probeJ, 0},
+                              {1, 1, 0, 0, c.probeJ, 0},
+                              {2, 1, 0, 0, c.probeJ, 0},
+                              {3, 0, 0, 0, c.probeJ, 0}});
         MathLine line;
         ASSERT_EQ(FitLine(Projection(Projection::kXY), line, list), 0);
         LineOut o = readLine(line);
@@ -145,8 +147,8 @@ TEST_F(FitLineTest, spatialLineThroughTiltedPoints)
     for (int i = 0; i < 7; ++i) {
         double t = -30.0 + 10.0 * i;
         double wobble = (i % 2 ? 1e-3 : -1e-3);  // across the line, along (1, 2, 0)/sqrt(5)
-        hits.push_back({350 + t * d[0] + wobble / std::sqrt(5.0), -220 + t * d[1] + 2 * wobble / std::sqrt(5.0),
-                        80 + t * d[2]});
+        hits.push_back(
+            {350 + t * d[0] + wobble / std::sqrt(5.0), -220 + t * d[1] + 2 * wobble / std::sqrt(5.0), 80 + t * d[2]});
     }
     MathLine line;
     ASSERT_EQ(FitLine(Projection(Projection::k3D), line, makeList(hits)), 0);

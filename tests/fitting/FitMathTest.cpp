@@ -44,7 +44,7 @@ TEST(FitMath, eigenvectorsSatisfyTheirEquation)
 TEST(FitMath, solveLinearSolvesAndRefusesZeroRow)
 {
     double a[3][3] = {{0.0, 2.0, 1.0}, {1.0, -1.0, 0.0}, {3.0, 0.0, 4.0}};  // needs pivoting
-    double b[3] = {5.0, -1.0, 15.0};                                         // x = (1, 2, 3)... checked below
+    double b[3] = {5.0, -1.0, 15.0};                                        // x = (1, 2, 3)... checked below
     double x[3] = {b[0], b[1], b[2]};
     ASSERT_TRUE(SolveLinear(a, x));
     const double m[3][3] = {{0.0, 2.0, 1.0}, {1.0, -1.0, 0.0}, {3.0, 0.0, 4.0}};
@@ -52,8 +52,8 @@ TEST(FitMath, solveLinearSolvesAndRefusesZeroRow)
         EXPECT_NEAR(m[i][0] * x[0] + m[i][1] * x[1] + m[i][2] * x[2], b[i], 1e-12);
 
     // The cone's size: a zero leading pivot and a row that needs scaling.
-    const double m6[6][6] = {{0, 1, 2, 0, 0, 1},   {4, 0, 1, 0, 2, 0},  {1, 2, 0, 3, 0, 0},
-                             {0, 0, 1, 5, 1, 0},   {2, 0, 0, 1, 6, 1},  {1e3, 0, 0, 0, 1e3, 7e3}};
+    const double m6[6][6] = {{0, 1, 2, 0, 0, 1}, {4, 0, 1, 0, 2, 0}, {1, 2, 0, 3, 0, 0},
+                             {0, 0, 1, 5, 1, 0}, {2, 0, 0, 1, 6, 1}, {1e3, 0, 0, 0, 1e3, 7e3}};
     const double x6[6] = {1, -2, 3, -4, 5, -6};
     double a6[6][6], b6[6];
     for (int i = 0; i < 6; ++i) {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "geometry/SettingsSandbox.h"
 #include "FitTestPoints.h"
 #include "fitting/FitPoint.h"
 #include "geometry/MathPoint.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
+#include "geometry/SettingsSandbox.h"
 
 namespace {
 
@@ -69,7 +69,9 @@ TEST_F(FitPointTest, chooseProjectionFromExtentsAndApproach)
         std::vector<TestHit> hits;
         int32_t expect;
     } cases[] = {
-        {"long in x, probed along y", {{0, 0, 0, 0, 1, 0}, {50, 1, 1, 0, 1, 0}, {25, 0.5, 0.2, 0, 1, 0}}, Projection::kXY},
+        {"long in x, probed along y",
+         {{0, 0, 0, 0, 1, 0}, {50, 1, 1, 0, 1, 0}, {25, 0.5, 0.2, 0, 1, 0}},
+         Projection::kXY},
         {"long in x, probed along x, z thinnest", {{0, 0, 0}, {50, 1, 0.5}, {25, 0.5, 0.2}}, Projection::kXY},
         {"long in x, probed along x, y thinnest", {{0, 0, 0}, {50, 0.5, 1}, {25, 0.2, 0.5}}, Projection::kZX},
         {"single point along z, frame prime Z", {{0, 0, 0, 0, 0, 1}}, Projection::kYZ},

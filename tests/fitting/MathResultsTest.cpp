@@ -66,8 +66,8 @@ TEST_F(MathResultsTest, missingCurrentFrameGivesFailureValues)
     MathCircle c;
     MathLine l;
     gCurrentRefFrame = 77;
-    for (const MathFeat* f : {static_cast<const MathFeat*>(&p), static_cast<const MathFeat*>(&c),
-                              static_cast<const MathFeat*>(&l)}) {
+    for (const MathFeat* f :
+         {static_cast<const MathFeat*>(&p), static_cast<const MathFeat*>(&c), static_cast<const MathFeat*>(&l)}) {
         EXPECT_EQ(f->GetDisplayedX(), 1000000.0);
         EXPECT_EQ(f->GetDisplayedH(), 1000000.0);
         EXPECT_EQ(f->GetDisplayedA(), 6.283185307179586);

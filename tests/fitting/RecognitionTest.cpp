@@ -63,7 +63,7 @@ std::vector<TestHit> sphereHits()
 {
     std::vector<TestHit> hits;
     // A ring near the equator, then one through the poles: ring normals far from parallel.
-    const double dirs[][3] = {{1, 0, 0.1}, {0, 1, -0.1}, {-1, 0, 0.05}, {0.02, 0.7, 0.7},
+    const double dirs[][3] = {{1, 0, 0.1},       {0, 1, -0.1},   {-1, 0, 0.05},   {0.02, 0.7, 0.7},
                               {0.01, -0.7, 0.7}, {-0.03, 0, -1}, {0.6, 0.6, 0.5}, {-0.7, -0.6, 0.3}};
     for (auto& d : dirs) {
         double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);

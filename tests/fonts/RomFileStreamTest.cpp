@@ -1,5 +1,5 @@
-#include "graphicsapi/RomFile.h"
 #include "graphicsapi/RomFileStream.h"
+#include "graphicsapi/RomFile.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -126,7 +126,7 @@ TEST_F(RomFileStreamTest, symbolFontShowsTechnicalSignsInPlaceOfLetters)
         char32_t shows;
     };
     const Case cases[] = {
-        {U'c', U'\u2713'}, {U't', U'\u03B8'}, {U'p', U'\u03C6'}, {U'S', U'\u2221'},
+        {U'c', U'\u2713'},      {U't', U'\u03B8'},      {U'p', U'\u03C6'},      {U'S', U'\u2221'},
         {U'\uF001', U'\u2300'}, {U'\uF002', U'\u22A5'}, {U'\uF004', U'\u2225'}, {U'\uF005', U'\u25CE'},
     };
     for (const Case& c : cases) {

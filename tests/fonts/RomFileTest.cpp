@@ -49,9 +49,9 @@ TEST_F(RomFileTest, listHoldsTheFiveGeneratedFontsByteForByte)
         ASSERT_EQ(size_t(f->size), onDisk.size());
         EXPECT_EQ(0, std::memcmp(f->data, onDisk.data(), onDisk.size()));
     }
-    EXPECT_EQ((std::set<std::string>{"kvlEmbedded.ttf", "fontTix.ttf", "norsans_bold.ttf", "swissbo.ttf",
-                                     "monospace.ttf"}),
-              names);
+    EXPECT_EQ(
+        (std::set<std::string>{"kvlEmbedded.ttf", "fontTix.ttf", "norsans_bold.ttf", "swissbo.ttf", "monospace.ttf"}),
+        names);
 }
 
 TEST_F(RomFileTest, fontIndexTableNamesEmbeddedFilesWithTheUnicodeMap)
@@ -73,8 +73,14 @@ TEST_F(RomFileTest, openMatchesTheNameExactly)
         bool found;
     };
     const Case cases[] = {
-        {"monospace.ttf", true},   {"swissbo.ttf", true},      {"MONOSPACE.TTF", false}, {"monospace", false},
-        {"monospace.ttf ", false}, {"/monospace.ttf", false},  {"", false},              {"monospace.ttfx", false},
+        {"monospace.ttf", true},
+        {"swissbo.ttf", true},
+        {"MONOSPACE.TTF", false},
+        {"monospace", false},
+        {"monospace.ttf ", false},
+        {"/monospace.ttf", false},
+        {"", false},
+        {"monospace.ttfx", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -159,4 +159,4 @@ TEST_F(TextPageTest, everyColourScheme)
     EXPECT_TRUE(writeLcdPng(outputFolder() + "/text-page-schemes.png"));
 }
 
-} // namespace
+}  // namespace

@@ -24,8 +24,8 @@ inline const std::string& home()
     static const std::string path = [] {
         createHeap();
         const char* base = std::getenv("TMPDIR");
-        std::string folder = std::string(base != nullptr && base[0] == '/' ? base : "/tmp") + "/tarvo-fuzz-" +
-                             std::to_string(getpid());
+        std::string folder =
+            std::string(base != nullptr && base[0] == '/' ? base : "/tmp") + "/tarvo-fuzz-" + std::to_string(getpid());
         std::string usb = folder + "/usb";
         std::system(("mkdir -p '" + usb + "'").c_str());
         setenv("TARVO_HOME", folder.c_str(), 1);
@@ -47,4 +47,4 @@ inline bool writeFile(const std::string& path, const uint8_t* data, std::size_t 
     return std::fclose(f) == 0 && ok;
 }
 
-} // namespace fuzz
+}  // namespace fuzz

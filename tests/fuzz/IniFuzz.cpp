@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
 void fuzzSeeds(const char* folder)
 {
-    const char ini[] = "; unit settings\n[Setup]\nResolution=1000\nPort = COM2 \nName=\"demo unit\"\n\n[Axis0]\nResolution=-5\n";
+    const char ini[] =
+        "; unit settings\n[Setup]\nResolution=1000\nPort = COM2 \nName=\"demo unit\"\n\n[Axis0]\nResolution=-5\n";
     fuzz::writeFile(std::string(folder) + "/tarvo.ini", reinterpret_cast<const uint8_t*>(ini), sizeof ini - 1);
 }

@@ -28,7 +28,7 @@ bool setUp()
     return true;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
 void fuzzSeeds(const char* folder)
 {
-    const char lines[] = "Main begin: tarvo/tarvo\n\xFFsplit \xFFline\n\xFF" "CR ends it too\r\xFF\xFFno end";
+    const char lines[] = "Main begin: tarvo/tarvo\n\xFFsplit \xFFline\n\xFF"
+                         "CR ends it too\r\xFF\xFFno end";
     fuzz::writeFile(std::string(folder) + "/lines.txt", reinterpret_cast<const uint8_t*>(lines), sizeof lines - 1);
     std::string big(5000, 'x');
     big += "\xFF" + std::string(3000, 'y') + "\n\xFF" + std::string(3000, 'z') + "\n";
@@ -74,6 +75,6 @@ void fuzzSeeds(const char* folder)
     std::string endless;
     for (int i = 0; i < 20000; ++i)
         endless += "x\xFF";
-    fuzz::writeFile(std::string(folder) + "/regression_no_line_end.txt", reinterpret_cast<const uint8_t*>(endless.data()),
-                    endless.size());
+    fuzz::writeFile(std::string(folder) + "/regression_no_line_end.txt",
+                    reinterpret_cast<const uint8_t*>(endless.data()), endless.size());
 }

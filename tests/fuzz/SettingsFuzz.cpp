@@ -80,7 +80,7 @@ void putPatch(std::vector<uint8_t>& out, uint32_t offset, const uint8_t* bytes, 
     out.insert(out.end(), bytes, bytes + length);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -21,7 +21,7 @@ void pass(TagFile& tags, double values[8], int32_t& count)
     tags.closeTag("Slec");
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

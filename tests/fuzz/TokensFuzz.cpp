@@ -27,9 +27,9 @@ volatile double gSink;
 
 void show(const MathFeat& f)
 {
-    double sum = f.GetDisplayedX() + f.GetDisplayedY() + f.GetDisplayedZ() + f.GetDisplayedR() +
-                 f.GetDisplayedA() + f.GetDisplayedH() + f.GetDisplayedRadius() + f.GetDisplayedDiameter() +
-                 f.GetDisplayedArcLength() + f.GetDisplayedL() + f.GetDisplayedW() + f.GetDisplayedTaper();
+    double sum = f.GetDisplayedX() + f.GetDisplayedY() + f.GetDisplayedZ() + f.GetDisplayedR() + f.GetDisplayedA() +
+                 f.GetDisplayedH() + f.GetDisplayedRadius() + f.GetDisplayedDiameter() + f.GetDisplayedArcLength() +
+                 f.GetDisplayedL() + f.GetDisplayedW() + f.GetDisplayedTaper();
     gSink = sum;
 }
 
@@ -70,7 +70,7 @@ bool writeStream(const std::string& path, void (*write)(TokenFile&))
     return true;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
@@ -146,8 +146,21 @@ void fuzzSeeds(const char* folder)
         fuzz::writeFile(std::string(folder) + "/" + name, bytes.data(), bytes.size());
     };
     auto header = [](std::vector<uint8_t>& b, uint8_t type, char name, uint32_t size) {
-        const uint8_t head[] = {0xF1, 0xFF, type, 2, 0, 0, 0, uint8_t(name), 0, 0, 0,
-                                uint8_t(size), uint8_t(size >> 8), uint8_t(size >> 16), uint8_t(size >> 24)};
+        const uint8_t head[] = {0xF1,
+                                0xFF,
+                                type,
+                                2,
+                                0,
+                                0,
+                                0,
+                                uint8_t(name),
+                                0,
+                                0,
+                                0,
+                                uint8_t(size),
+                                uint8_t(size >> 8),
+                                uint8_t(size >> 16),
+                                uint8_t(size >> 24)};
         b.insert(b.end(), head, head + sizeof head);
     };
     std::vector<uint8_t> nested;

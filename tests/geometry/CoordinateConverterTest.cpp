@@ -50,7 +50,11 @@ TEST_F(CoordinateConverterTest, partPositionsThroughTheFrameAndBackToCounts)
 
 TEST_F(CoordinateConverterTest, squarenessInsideTheTwoDegreeWindowOnly)
 {
-    struct Case { const char* name; double d; bool applied; };
+    struct Case {
+        const char* name;
+        double d;
+        bool applied;
+    };
     const Case cases[] = {{"at the limit", 0.0349065850398866, false}, {"inside", 0.0349, true}};
     for (const Case& c : cases) {
         setup().setSquarenessEnabled(3, 1);
@@ -70,7 +74,10 @@ TEST_F(CoordinateConverterTest, secondGridLevelNeedsMoreThanTenMillimetres)
     a.mEnabled = b.mEnabled = true;
     a.mShift = Vec3(0.01, 0, 0);
     b.mShift = Vec3(0.03, 0, 0);
-    struct Case { double zB; double x; };
+    struct Case {
+        double zB;
+        double x;
+    };
     // Stage z 0.5 over zA 0: the main table's shift plus (0.5 / 10.001) of the difference.
     const Case cases[] = {{10.0, 12.01}, {10.001, 0.0}};
     for (const Case& c : cases) {
@@ -195,4 +202,4 @@ TEST_F(CoordinateConverterTest, noFrameOrNoDatumLeavesTheOutput)
     EXPECT_FALSE(cc.worldToCounts(PosVec(), x, y, z));
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
 #include "geometry/Datum.h"
 
 #include "GeometryFixture.h"
-#include "support/TestSupport.h"
 #include "geometry/MathFeat.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -10,7 +10,14 @@ using DatumTest = GeometryFixture;
 
 TEST_F(DatumTest, countsBecomeDroValuesAndBack)
 {
-    struct Case { const char* name; bool reversed; double ref; int32_t zero; double counts; double value; };
+    struct Case {
+        const char* name;
+        bool reversed;
+        double ref;
+        int32_t zero;
+        double counts;
+        double value;
+    };
     const Case cases[] = {
         {"plain", false, 0, 0, 2500, 2.5},
         {"reversed", true, 0, 0, 2500, -2.5},
@@ -136,9 +143,12 @@ TEST_F(DatumTest, seriesUpdateLogsEveryIndexAndStopsAtARefusedFeature)
     LogCapture log;
     gDatum->updateDatumSeries(CountPtr<RefFrame>(new RefFrame));
     const std::vector<std::string> expected = {
-        "Feature Index on update call: 2", "Unlocked by default system: update: 2",
-        "Updated feature in locked system: 2", "Feature Index on update call: 1",
-        "Feature Index on update call: 0", "Unlocked by default system: update: 0",
+        "Feature Index on update call: 2",
+        "Unlocked by default system: update: 2",
+        "Updated feature in locked system: 2",
+        "Feature Index on update call: 1",
+        "Feature Index on update call: 0",
+        "Unlocked by default system: update: 0",
         "Didn't update feature: exit update on feature0",
     };
     EXPECT_EQ(log.lines(), expected);
@@ -195,4 +205,4 @@ TEST_F(DatumTest, advanceFrameOnlyToAnExistingFrame)
     EXPECT_EQ(gCurrentRefFrame, 2);
 }
 
-} // namespace
+}  // namespace

@@ -1,10 +1,10 @@
 #include <string>
 
 #include "GeometryFixture.h"
-#include "support/TestSupport.h"
 #include "geometry/MathFeat.h"
 #include "storage/File.h"
 #include "storage/TokenFile.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -47,8 +47,7 @@ TEST_F(GeometryRecordsTest, pointListKeepsBothSequencesWithZeroRadii)
             list.addSavedPoint(p);
     }
     ProbedPointList back;
-    ASSERT_TRUE(roundTrip([&](TokenFile& f) { return list.save(f); },
-                          [&](TokenFile& f) { return back.load(f); }));
+    ASSERT_TRUE(roundTrip([&](TokenFile& f) { return list.save(f); }, [&](TokenFile& f) { return back.load(f); }));
     EXPECT_EQ(back.count(), 2);
     EXPECT_EQ(back.savedCount(), 3);
     EXPECT_TRUE(back.allRadiiZero());
@@ -69,8 +68,7 @@ TEST_F(GeometryRecordsTest, resultRecordKeepsFramesParentsAndPoints)
     names->append(CountPtr<String>(new String("Line 2")));
     result.setParentNames(names);
     MathFeat back;
-    ASSERT_TRUE(roundTrip([&](TokenFile& f) { return result.save(f); },
-                          [&](TokenFile& f) { return back.load(f); }));
+    ASSERT_TRUE(roundTrip([&](TokenFile& f) { return result.save(f); }, [&](TokenFile& f) { return back.load(f); }));
     EXPECT_EQ(back.getForm(), 0.0125);
     EXPECT_EQ(back.getMaterial(), 2);
     EXPECT_EQ(back.getProjectionCode(), Projection::kXY);
@@ -83,7 +81,11 @@ TEST_F(GeometryRecordsTest, resultRecordKeepsFramesParentsAndPoints)
 
 TEST_F(GeometryRecordsTest, resultRecordsFromOutsideAreChecked)
 {
-    struct Case { const char* name; int32_t projection; long frameId; };
+    struct Case {
+        const char* name;
+        int32_t projection;
+        long frameId;
+    };
     const Case cases[] = {{"frame absent", 3, 9}, {"projection code 7", 7, 1}};
     for (const Case& c : cases) {
         CountPtr<RefFrame> frame(new RefFrame);
@@ -92,8 +94,8 @@ TEST_F(GeometryRecordsTest, resultRecordsFromOutsideAreChecked)
         result.setProjection(c.projection);
         result.setRefFrame(frame);
         MathFeat back;
-        EXPECT_FALSE(roundTrip([&](TokenFile& f) { return result.save(f); },
-                               [&](TokenFile& f) { return back.load(f); }))
+        EXPECT_FALSE(
+            roundTrip([&](TokenFile& f) { return result.save(f); }, [&](TokenFile& f) { return back.load(f); }))
             << c.name;
     }
     gCurrentRefFrame = 42;
@@ -129,7 +131,11 @@ TEST_F(GeometryRecordsTest, programFramesSaveThePresentIdsAndLoadTheLastAsCurren
 
 TEST_F(GeometryRecordsTest, framesWithBadPrimeOrRepeatedIdsAreRefused)
 {
-    struct Case { const char* name; int32_t prime; int32_t secondId; };
+    struct Case {
+        const char* name;
+        int32_t prime;
+        int32_t secondId;
+    };
     const Case cases[] = {{"prime 3", 3, 1}, {"id twice", 2, 0}};
     for (const Case& c : cases) {
         RefFrame a, b;
@@ -159,4 +165,4 @@ TEST_F(GeometryRecordsTest, programWithoutPalletFramesLoads)
     EXPECT_EQ(gCurrentRefFrame, 1);
 }
 
-} // namespace
+}  // namespace

@@ -31,7 +31,11 @@ TEST_F(CenterLineResultTest, arcSweepRunsCounterClockwiseAboutTheCrossVector)
         {"opposite in YZ", {0, 0, 0}, {0, 1, 0}, {0, -1, 0}, kPi},
         {"YZ quarter", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, kPi / 2},
         {"YZ three quarters", {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 3 * kPi / 2},
-        {"across zero", {5, 5, 0}, {5 + std::cos(-0.5), 5 + std::sin(-0.5), 0}, {5 + std::cos(0.5), 5 + std::sin(0.5), 0}, 1.0},
+        {"across zero",
+         {5, 5, 0},
+         {5 + std::cos(-0.5), 5 + std::sin(-0.5), 0},
+         {5 + std::cos(0.5), 5 + std::sin(0.5), 0},
+         1.0},
     };
     for (const SweepCase& c : cases) {
         MathArc arc;

@@ -31,10 +31,8 @@ TEST_F(MathDistanceTest, defaultDistanceShowsItsComponentsAndTheLengthOfItsProje
         bool logs;
     };
     const Case cases[] = {
-        {"XY", Projection::kXY, std::sqrt(34.0), false},
-        {"3D", Projection::k3D, std::sqrt(35.0), false},
-        {"YZ", Projection::kYZ, std::sqrt(10.0), false},
-        {"ZX", Projection::kZX, std::sqrt(26.0), false},
+        {"XY", Projection::kXY, std::sqrt(34.0), false}, {"3D", Projection::k3D, std::sqrt(35.0), false},
+        {"YZ", Projection::kYZ, std::sqrt(10.0), false}, {"ZX", Projection::kZX, std::sqrt(26.0), false},
         {"none", Projection::kNone, 1000000.0, true},
     };
     for (const Case& c : cases) {

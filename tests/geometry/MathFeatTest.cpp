@@ -26,7 +26,13 @@ TEST_F(MathFeatTest, aResultWithoutACurrentFrameHasNoFrames)
 
 TEST_F(MathFeatTest, projectionFollowsTheTiltOfTheNewFrame)
 {
-    struct Case { const char* name; int32_t code; double turn; double tilt; int32_t expected; };
+    struct Case {
+        const char* name;
+        int32_t code;
+        double turn;
+        double tilt;
+        int32_t expected;
+    };
     const Case cases[] = {
         {"XY turned about Z", Projection::kXY, 0.6, 0.0, Projection::kXY},
         {"XY tilted", Projection::kXY, 0.0, 0.1, Projection::k3D},
@@ -132,7 +138,12 @@ TEST_F(MathFeatTest, axisLabelsAndTexts)
 
 TEST(ProbedPointList, radiusFlags)
 {
-    struct Case { const char* name; std::vector<double> radii; bool zero; bool mixed; };
+    struct Case {
+        const char* name;
+        std::vector<double> radii;
+        bool zero;
+        bool mixed;
+    };
     const Case cases[] = {
         {"empty", {}, true, false},
         {"zero, zero, half", {0, 0, 0.5}, false, true},
@@ -174,4 +185,4 @@ TEST(ProbedPointList, savedPointsReturnAtTheEnd)
     EXPECT_EQ(ProbedPt().getDirection().x(), 1.0);
 }
 
-} // namespace
+}  // namespace

@@ -47,8 +47,8 @@ TEST_F(MathRecordsTest, pointCircleAndLineKeepTheirGeometryAndBase)
     point.setGuidePos(PosVec(9, 9, 9));
     point.setForm(0.25);
     MathPoint pointBack;
-    ASSERT_TRUE(roundTrip([&](TokenFile& f) { return point.save(f); },
-                          [&](TokenFile& f) { return pointBack.load(f); }));
+    ASSERT_TRUE(
+        roundTrip([&](TokenFile& f) { return point.save(f); }, [&](TokenFile& f) { return pointBack.load(f); }));
     expectNear(pointBack.getPos(), PosVec(1.5, -2.25, 3.125), 0.0);
     EXPECT_EQ(pointBack.getForm(), 0.25);
     PosVec guide;
@@ -60,8 +60,8 @@ TEST_F(MathRecordsTest, pointCircleAndLineKeepTheirGeometryAndBase)
     circle.setRadius(7.75);
     circle.setMaterial(2);
     MathCircle circleBack;
-    ASSERT_TRUE(roundTrip([&](TokenFile& f) { return circle.save(f); },
-                          [&](TokenFile& f) { return circleBack.load(f); }));
+    ASSERT_TRUE(
+        roundTrip([&](TokenFile& f) { return circle.save(f); }, [&](TokenFile& f) { return circleBack.load(f); }));
     expectNear(circleBack.getCenterPos(), PosVec(4, 5, 6), 0.0);
     expectNear(circleBack.getProjectionVec(), UnitVec(0, 0.6, 0.8), 1e-15);
     double r;
@@ -75,8 +75,7 @@ TEST_F(MathRecordsTest, pointCircleAndLineKeepTheirGeometryAndBase)
     line.setSurfaceVec(UnitVec(1, 0, 0));
     line.setProjection(1);
     MathLine lineBack;
-    ASSERT_TRUE(roundTrip([&](TokenFile& f) { return line.save(f); },
-                          [&](TokenFile& f) { return lineBack.load(f); }));
+    ASSERT_TRUE(roundTrip([&](TokenFile& f) { return line.save(f); }, [&](TokenFile& f) { return lineBack.load(f); }));
     PosVec s, e;
     ASSERT_TRUE(lineBack.getStart(s));
     ASSERT_TRUE(lineBack.getEnd(e));
@@ -131,8 +130,7 @@ TEST_F(MathRecordsTest, damagedRecordsAreRefused)
          [&](TokenFile& f) { return circle.load(f); }},
         {"line without its surface vector", record("MathLine", lineKeys, true),
          [&](TokenFile& f) { return line.load(f); }},
-        {"point without its position", record("MathPoint", noKeys, true),
-         [&](TokenFile& f) { return point.load(f); }},
+        {"point without its position", record("MathPoint", noKeys, true), [&](TokenFile& f) { return point.load(f); }},
         {"point record read as a circle", record("MathPoint", pointKeys, true),
          [&](TokenFile& f) { return circle.load(f); }},
         {"bare base record read as a point", [&](TokenFile& f) { return base.save(f); },

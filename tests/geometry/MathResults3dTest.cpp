@@ -244,8 +244,14 @@ TEST_F(MathResults3dTest, vectorAngleQuadrantsAndAxes)
 {
     struct Case {
         double h, v, expected;
-    } cases[] = {{0, 0, 0}, {0, 2, 1.570796326794897}, {0, -2, 4.71238898038469}, {1, 1, M_PI / 4},
-                 {-1, 1, 3 * M_PI / 4}, {-1, -1, 5 * M_PI / 4}, {1, -1, 7 * M_PI / 4}, {1e-13, 1e-13, 0}};
+    } cases[] = {{0, 0, 0},
+                 {0, 2, 1.570796326794897},
+                 {0, -2, 4.71238898038469},
+                 {1, 1, M_PI / 4},
+                 {-1, 1, 3 * M_PI / 4},
+                 {-1, -1, 5 * M_PI / 4},
+                 {1, -1, 7 * M_PI / 4},
+                 {1e-13, 1e-13, 0}};
     for (const Case& c : cases) {
         double a;
         vectorAngle(c.h, c.v, a);
@@ -280,7 +286,8 @@ TEST_F(MathResults3dTest, recordsRoundTripAndTheOldPlaneRecordBuildsItsCorners)
     angle.setAngleType(3);
     angle.setParallel(true);
     MathAngle angleBack;
-    ASSERT_TRUE(roundTrip([&](TokenFile& f) { return angle.save(f); }, [&](TokenFile& f) { return angleBack.load(f); }));
+    ASSERT_TRUE(
+        roundTrip([&](TokenFile& f) { return angle.save(f); }, [&](TokenFile& f) { return angleBack.load(f); }));
     EXPECT_EQ(angleBack.getAngleType(), 3);
     EXPECT_TRUE(angleBack.isParallel());
 

@@ -27,7 +27,10 @@ TEST_F(RefFrameTest, primeChoosesWhichVectorIsEachAxis)
 {
     RefFrame frame;
     frame.setVectors(UnitVec(0, 1, 0), UnitVec(0, 0, 1), UnitVec(1, 0, 0));
-    struct Case { int32_t prime; PosVec xAxis; };
+    struct Case {
+        int32_t prime;
+        PosVec xAxis;
+    };
     const Case cases[] = {{0, PosVec(0, 1, 0)}, {1, PosVec(1, 0, 0)}, {2, PosVec(0, 0, 1)}};
     for (const Case& c : cases) {
         frame.setPrime(c.prime);
@@ -127,7 +130,11 @@ TEST_F(RefFrameTest, alignSecondaryNeedsADirectionInAFramePlaneOffThePrimary)
 
 TEST_F(RefFrameTest, zeroAtTakesTheComponentsOfTheAxisSet)
 {
-    struct Case { int32_t code; bool ok; PosVec origin; };
+    struct Case {
+        int32_t code;
+        bool ok;
+        PosVec origin;
+    };
     const Case cases[] = {
         {0, true, PosVec(5, 0, 0)}, {1, true, PosVec(0, 6, 0)}, {2, true, PosVec(0, 0, 7)},
         {3, true, PosVec(5, 6, 0)}, {4, true, PosVec(0, 6, 7)}, {5, true, PosVec(5, 0, 7)},
@@ -182,4 +189,4 @@ TEST_F(RefFrameTest, rotationMatrixHoldsTheAxesAsColumns)
     EXPECT_NEAR(m[8], 1.0, 1e-15);
 }
 
-} // namespace
+}  // namespace

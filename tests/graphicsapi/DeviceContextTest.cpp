@@ -177,8 +177,8 @@ TEST(DeviceContextTest, StatisticsDescribeTheCurrentContext)
     dumpDeviceContextStatistics(gOtLog, dc);
     std::vector<std::string> expected = {
         "**** DeviceContext Statistics: ****",
-        std::to_string(DeviceContext::liveContexts()) + " Device Contexts stored in "
-            + std::to_string(DeviceContext::liveContextBytes()) + " bytes of memory",
+        std::to_string(DeviceContext::liveContexts()) + " Device Contexts stored in " +
+            std::to_string(DeviceContext::liveContextBytes()) + " bytes of memory",
         "1 Device Context structures in current context stack",
         "Current context:",
         "Font = 0, Encoding = unic, Font Characeter Size = 12",
@@ -192,4 +192,4 @@ TEST(DeviceContextTest, StatisticsDescribeTheCurrentContext)
     EXPECT_EQ(log.lines(), expected);
 }
 
-} // namespace
+}  // namespace

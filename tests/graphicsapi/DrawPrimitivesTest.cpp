@@ -185,7 +185,8 @@ TEST_F(DrawPrimitivesTest, multilineTextInTooLowABoxDrawsNothingAndWarns)
     FontMetrics m;
     getFontMetrics(dc, m);
     LogCapture log;
-    EXPECT_EQ(drawMultilineText(dc, text("Probe"), 100, 400, 100, 100 + m.lineSpacing + 2 * dc.getMargin() - 1, false, 0), 0);
+    EXPECT_EQ(
+        drawMultilineText(dc, text("Probe"), 100, 400, 100, 100 + m.lineSpacing + 2 * dc.getMargin() - 1, false, 0), 0);
     EXPECT_TRUE(inkBox().empty());
     EXPECT_TRUE(log.contains("drawMultilineText Warning: String:"));
     EXPECT_TRUE(log.contains("too large for font size 12"));
@@ -228,4 +229,4 @@ TEST_F(DrawPrimitivesTest, textFunctionsDoNothingWithoutAFontManager)
     EXPECT_TRUE(inkBox().empty());
 }
 
-} // namespace
+}  // namespace

@@ -134,12 +134,14 @@ TEST_F(FontManagerTest, statisticsDescribeTheLastFaceSizeAndGlyph)
     EXPECT_EQ(lines[8], "Current Font Encoding Used = unic");
     EXPECT_EQ(lines[9], "Current Font Size Used = 14");
     FontMetrics m = size->getFontMetrics();
-    EXPECT_EQ(lines[13], "LineSpacing = " + std::to_string(m.lineSpacing) + ", maxAdvance = " + std::to_string(m.maxAdvance) +
-                             ", maxAscent = " + std::to_string(m.maxAscent) + ", maxDescent = " + std::to_string(m.maxDescent));
+    EXPECT_EQ(lines[13],
+              "LineSpacing = " + std::to_string(m.lineSpacing) + ", maxAdvance = " + std::to_string(m.maxAdvance) +
+                  ", maxAscent = " + std::to_string(m.maxAscent) + ", maxDescent = " + std::to_string(m.maxDescent));
     EXPECT_EQ(lines[14], "1 Font Glyphs loaded for current Font Size");
     EXPECT_EQ(lines[15], "Current glyph character code = " + std::to_string(glyphKey('g', 3)));
     const GlyphMetrics& g = size->findGlyph(glyphKey('g', 3))->getMetrics();
-    EXPECT_EQ(lines[19], "Glyph width = " + std::to_string(g.advance) + ", advance_y = 0, height = " + std::to_string(g.height) +
+    EXPECT_EQ(lines[19], "Glyph width = " + std::to_string(g.advance) +
+                             ", advance_y = 0, height = " + std::to_string(g.height) +
                              ", ascent = " + std::to_string(g.ascent) + ", descent = " + std::to_string(g.descent));
     EXPECT_GT(g.descent, 0);
     // The report's scheme-0 glyph is not left in the cache, where the screen would find it.
@@ -171,4 +173,4 @@ TEST_F(FontManagerTest, everyFontIndexOpensAndMeasuresText)
     EXPECT_EQ(gFontManager->faceCount(), 5u);
 }
 
-} // namespace
+}  // namespace

@@ -60,7 +60,7 @@ protected:
     std::vector<uint32_t> mLcd;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(FrameBufferTest, storageOrderIsRotatedUnlessInvertedDisplay)
 {
@@ -92,12 +92,9 @@ TEST_F(FrameBufferTest, videoWindowAndCaptureGeometryFollowCameraTypeAndOrientat
         int left, top, width, height, lineWidth, offsetX, offsetY;
     };
     const Case cases[] = {
-        {"type0", 0, false, 140, 63, 640, 480, 640, 0, 0},
-        {"type1", 1, false, 140, 63, 640, 480, 640, 0, 0},
-        {"type1Inverted", 1, true, 139, 63, 640, 480, 640, 0, 0},
-        {"type2", 2, false, 100, 13, 720, 576, 768, 66, 2},
-        {"type2Inverted", 2, true, 119, 15, 720, 576, 768, 44, 0},
-        {"type5", 5, false, 100, 13, 720, 576, 768, 66, 2},
+        {"type0", 0, false, 140, 63, 640, 480, 640, 0, 0},         {"type1", 1, false, 140, 63, 640, 480, 640, 0, 0},
+        {"type1Inverted", 1, true, 139, 63, 640, 480, 640, 0, 0},  {"type2", 2, false, 100, 13, 720, 576, 768, 66, 2},
+        {"type2Inverted", 2, true, 119, 15, 720, 576, 768, 44, 0}, {"type5", 5, false, 100, 13, 720, 576, 768, 66, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,10 +220,10 @@ TEST_F(FrameBufferTest, videoMemoryFitsOnlyLargeBitmapsWithRoomAboveThePointer)
     EXPECT_FALSE(mFb.fitsInVideoMemory(40, 39));  // 1560 pixels are drawn from where they are
     EXPECT_FALSE(mFb.fitsInVideoMemory(0, 5000));
     ASSERT_NE(mFb.takeVideoMemory(kVideoMemoryBytes - 3201), nullptr);
-    EXPECT_TRUE(mFb.fitsInVideoMemory(40, 40));    // 3200 bytes, 3201 remain
-    EXPECT_FALSE(mFb.fitsInVideoMemory(41, 40));   // rows of 48 pixels: 3840 bytes
+    EXPECT_TRUE(mFb.fitsInVideoMemory(40, 40));   // 3200 bytes, 3201 remain
+    EXPECT_FALSE(mFb.fitsInVideoMemory(41, 40));  // rows of 48 pixels: 3840 bytes
     ASSERT_NE(mFb.takeVideoMemory(1), nullptr);
-    EXPECT_FALSE(mFb.fitsInVideoMemory(40, 40));   // exactly 3200 remain: not strictly below
+    EXPECT_FALSE(mFb.fitsInVideoMemory(40, 40));  // exactly 3200 remain: not strictly below
     EXPECT_EQ(mFb.takeVideoMemory(3201), nullptr);
     EXPECT_EQ(mFb.usedVideoMemory(), kVideoMemoryBytes - 3200);
 }

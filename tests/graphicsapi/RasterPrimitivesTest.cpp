@@ -158,16 +158,17 @@ TEST(RoundedOutlineTest, ArcsArePulledApartByTheHalfSizes)
     for (const Point& p : arc.points) {
         int dx = p.first - 50;
         int dy = p.second - 50;
-        for (Point m : {Point{50 + dx, 50 + dy}, Point{50 - dx, 50 + dy}, Point{50 + dx, 50 - dy}, Point{50 - dx, 50 - dy}})
+        for (Point m :
+             {Point{50 + dx, 50 + dy}, Point{50 - dx, 50 + dy}, Point{50 + dx, 50 - dy}, Point{50 - dx, 50 - dy}})
             EXPECT_TRUE(c.count(m)) << m.first << "," << m.second;
     }
 
     RecordingContext box;
     rasterRoundedOutline(8, 50, 50, 1, box, 20, 10, false);
-    EXPECT_TRUE(box.has(30, 32));  // top of the upper-left arc
-    EXPECT_TRUE(box.has(70, 68));  // bottom of the lower-right arc
-    EXPECT_TRUE(box.has(77, 60));  // right end of the lower-right arc
-    EXPECT_FALSE(box.has(50, 32)); // the straight edges are not drawn
+    EXPECT_TRUE(box.has(30, 32));   // top of the upper-left arc
+    EXPECT_TRUE(box.has(70, 68));   // bottom of the lower-right arc
+    EXPECT_TRUE(box.has(77, 60));   // right end of the lower-right arc
+    EXPECT_FALSE(box.has(50, 32));  // the straight edges are not drawn
 }
 
 TEST(RoundedOutlineTest, DashedStepsAreFourOnThenSevenOffFiveOn)
@@ -252,8 +253,19 @@ TEST(DoubleStepLineTest, KnownLines)
     RecordingContext line;
     drawDoubleStepLine(20, 20, 32, 13, 1, line);
     std::set<Point> expected;
-    for (Point p : std::vector<Point>{{0, 0}, {1, -1}, {2, -1}, {3, -2}, {4, -2}, {5, -3}, {6, -3}, {7, -4}, {8, -5},
-                                      {9, -5}, {10, -6}, {11, -6}, {12, -7}})
+    for (Point p : std::vector<Point>{{0, 0},
+                                      {1, -1},
+                                      {2, -1},
+                                      {3, -2},
+                                      {4, -2},
+                                      {5, -3},
+                                      {6, -3},
+                                      {7, -4},
+                                      {8, -5},
+                                      {9, -5},
+                                      {10, -6},
+                                      {11, -6},
+                                      {12, -7}})
         expected.insert({20 + p.first, 20 + p.second});
     EXPECT_EQ(line.set(), expected);
     EXPECT_EQ(line.points.size(), 13u);
@@ -279,8 +291,10 @@ TEST(DoubleStepLineTest, EveryLineIsAnEightConnectedBestFit)
             for (const Point& p : s) {
                 double main = xMajor ? p.first - 50 : p.second - 50;
                 double minor = xMajor ? p.second - 50 : p.first - 50;
-                double ideal = steps == 0 ? 0 : main * (xMajor ? static_cast<double>(dy) / dx : static_cast<double>(dx) / dy);
-                EXPECT_LE(std::fabs(minor - ideal), 0.5 + 1e-9) << dx << "," << dy << " at " << p.first << "," << p.second;
+                double ideal =
+                    steps == 0 ? 0 : main * (xMajor ? static_cast<double>(dy) / dx : static_cast<double>(dx) / dy);
+                EXPECT_LE(std::fabs(minor - ideal), 0.5 + 1e-9)
+                    << dx << "," << dy << " at " << p.first << "," << p.second;
             }
             // One pixel per main coordinate means consecutive ones touch when each is within half
             // a pixel; check the chain explicitly.
@@ -296,4 +310,4 @@ TEST(DoubleStepLineTest, EveryLineIsAnEightConnectedBestFit)
     }
 }
 
-} // namespace
+}  // namespace

@@ -100,7 +100,8 @@ TEST_P(ScrBitmapTest, SmallAndUncachedIconsAreDrawnFromTheirOwnPixels)
         uint32_t w, h;
         bool noCache;
     };
-    for (const Case& c : {Case{"900 pixels", 30, 30, false}, Case{"1560 pixels", 40, 39, false}, Case{"no cache", 64, 64, true}}) {
+    for (const Case& c :
+         {Case{"900 pixels", 30, 30, false}, Case{"1560 pixels", 40, 39, false}, Case{"no cache", 64, 64, true}}) {
         SCOPED_TRACE(c.name);
         Icon icon(c.w, c.h);
         const uint16_t* own = icon.bitmap.pixels;
@@ -207,7 +208,8 @@ TEST_P(ScrBitmapTest, RectangleReadsAreInLogicalOrderAndWriteBack)
     ScrContext dc;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 5; ++x)
-            dc.setPixel(static_cast<uint32_t>(795 + x), static_cast<uint32_t>(596 + y), static_cast<uint16_t>(x + 10 * y));
+            dc.setPixel(static_cast<uint32_t>(795 + x), static_cast<uint32_t>(596 + y),
+                        static_cast<uint16_t>(x + 10 * y));
     uint16_t buffer[20];
     ASSERT_TRUE(dc.readRect(795, 799, 596, 599, buffer, sizeof(buffer)));
     for (int i = 0; i < 20; ++i)
@@ -267,4 +269,4 @@ TEST_P(ScrBitmapTest, WholeLayerCopies)
 
 INSTANTIATE_TEST_SUITE_P(Orientations, ScrBitmapTest, testing::Bool(), orientationName);
 
-} // namespace
+}  // namespace

@@ -89,14 +89,17 @@ TEST_P(ScrContextTest, RefusalsChangeNothing)
         {"rect right of the screen", false, [](ScrContext& dc) { return dc.fillRect(700, 800, 0, 10, kRed); }},
         {"rect reversed", false, [](ScrContext& dc) { return dc.fillRect(20, 10, 0, 10, kRed); }},
         {"rect below the screen", false, [](ScrContext& dc) { return dc.fillRect(0, 10, 590, 600, kRed); }},
-        {"keyed rect off the screen", false, [](ScrContext& dc) { return dc.fillRectKeyed(0, 800, 0, 10, kRed, 0, 0); }},
+        {"keyed rect off the screen", false,
+         [](ScrContext& dc) { return dc.fillRectKeyed(0, 800, 0, 10, kRed, 0, 0); }},
         {"line leaving the strip", true, [](ScrContext& dc) { return dc.drawLine(559, 10, 600, 20, kRed, 1, 0); }},
         {"hline leaving the strip", true, [](ScrContext& dc) { return dc.drawHLine(10, 600, 768, kRed, 1, 0); }},
         {"vline left of the strip", true, [](ScrContext& dc) { return dc.drawVLine(559, 0, 10, kRed, 1, 0); }},
         {"rect left of the strip", true, [](ScrContext& dc) { return dc.fillRect(559, 600, 0, 10, kRed); }},
-        {"bitmap left of the strip", true, [](ScrContext& dc) { return dc.drawBitmap(&bitmap, 100, 10, false, false, 0, true); }},
+        {"bitmap left of the strip", true,
+         [](ScrContext& dc) { return dc.drawBitmap(&bitmap, 100, 10, false, false, 0, true); }},
         {"null bitmap", false, [](ScrContext& dc) { return dc.drawBitmap(nullptr, 10, 10, false, false, 0, false); }},
-        {"bitmap past the edge", false, [](ScrContext& dc) { return dc.drawBitmap(&bitmap, 797, 10, false, false, 0, true); }},
+        {"bitmap past the edge", false,
+         [](ScrContext& dc) { return dc.drawBitmap(&bitmap, 797, 10, false, false, 0, true); }},
         {"bitmap wrapping round", false,
          [](ScrContext& dc) { return dc.drawBitmap(&bitmap, kFar - 1, 10, false, false, 0, true); }},
         {"centred bitmap at the corner", false,
@@ -408,4 +411,4 @@ TEST(ScrContextStatisticsTest, VideoMemoryLinesComeFirst)
 
 INSTANTIATE_TEST_SUITE_P(Orientations, ScrContextTest, testing::Bool(), orientationName);
 
-} // namespace
+}  // namespace

@@ -25,7 +25,7 @@ const SetCase kSetCases[] = {
     {"sixteenBitWrap", 32767, 0, 2, 1, 1, -32768, 0, 32767, 0},
 };
 
-} // namespace
+}  // namespace
 
 TEST(ScrRect, defaultIsMinusOneEverywhereAndOnePixelBig)
 {

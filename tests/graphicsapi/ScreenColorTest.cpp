@@ -10,14 +10,10 @@ TEST(ScreenColor, colorToRgbUnpacksSwappedRgb565AndFillsLowBits)
         RgbTriple rgb;  // blue, green, red
     };
     const Case cases[] = {
-        {"black", 0x0000, {0, 0, 0}},
-        {"white", 0xFFFF, {255, 255, 255}},
-        {"red", 0x00F8, {0, 0, 255}},
-        {"green", 0xE007, {0, 255, 0}},
-        {"blue", 0x1F00, {255, 0, 0}},
-        {"darkBlue", 0x8C01, {103, 55, 0}},
-        {"videoKey", kVideoKey, {23, 0, 0}},
-        {"lowestGreenBitIsDropped", 0x2000, {0, 0, 0}},
+        {"black", 0x0000, {0, 0, 0}},        {"white", 0xFFFF, {255, 255, 255}},
+        {"red", 0x00F8, {0, 0, 255}},        {"green", 0xE007, {0, 255, 0}},
+        {"blue", 0x1F00, {255, 0, 0}},       {"darkBlue", 0x8C01, {103, 55, 0}},
+        {"videoKey", kVideoKey, {23, 0, 0}}, {"lowestGreenBitIsDropped", 0x2000, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,8 +46,10 @@ TEST(ScreenColor, schemeTableGivesTheDocumentedColours)
         SCOPED_TRACE(s);
         RgbTriple fg = colorToRgb(kColorSchemes[s].foreground);
         RgbTriple bg = colorToRgb(kColorSchemes[s].background);
-        EXPECT_EQ(fg, (RgbTriple{static_cast<uint8_t>(expected[s][2]), static_cast<uint8_t>(expected[s][1]), static_cast<uint8_t>(expected[s][0])}));
-        EXPECT_EQ(bg, (RgbTriple{static_cast<uint8_t>(expected[s][5]), static_cast<uint8_t>(expected[s][4]), static_cast<uint8_t>(expected[s][3])}));
+        EXPECT_EQ(fg, (RgbTriple{static_cast<uint8_t>(expected[s][2]), static_cast<uint8_t>(expected[s][1]),
+                                 static_cast<uint8_t>(expected[s][0])}));
+        EXPECT_EQ(bg, (RgbTriple{static_cast<uint8_t>(expected[s][5]), static_cast<uint8_t>(expected[s][4]),
+                                 static_cast<uint8_t>(expected[s][3])}));
     }
     EXPECT_EQ(kColorSchemes[23].background, kVideoKey);
     EXPECT_EQ(kColorSchemes[24].background, kVideoKey);
@@ -66,7 +64,4 @@ TEST(ScreenColor, blendRunsFromFirstToSecondColour)
     EXPECT_EQ(colorToRgb(blendColor(0x0000, 0xFFFF, 128)).red, 135);  // 128 packed, low bits set
 }
 
-TEST(ScreenColor, hostPixelIsRedGreenBlueWord)
-{
-    EXPECT_EQ(hostPixel(RgbTriple{1, 2, 3}), 0x030201u);
-}
+TEST(ScreenColor, hostPixelIsRedGreenBlueWord) { EXPECT_EQ(hostPixel(RgbTriple{1, 2, 3}), 0x030201u); }

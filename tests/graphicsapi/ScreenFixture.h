@@ -40,27 +40,12 @@ inline void startScreen(bool inverted)
     }
 }
 
-inline uint16_t frame(int x, int y)
-{
-    return gFrameBuffer.frameLayer()[gFrameBuffer.frameIndex(x, y)];
-}
-inline uint16_t alpha(int x, int y)
-{
-    return gFrameBuffer.alphaLayer()[gFrameBuffer.alphaIndex(x, y)];
-}
-inline uint16_t& virt(int x, int y)
-{
-    return gFrameBuffer.virtualLayer()[FrameBuffer::virtualIndex(x, y)];
-}
-inline uint32_t lcd(int x, int y)
-{
-    return lcdBits()[static_cast<std::size_t>(y) * kScreenWidth + x];
-}
+inline uint16_t frame(int x, int y) { return gFrameBuffer.frameLayer()[gFrameBuffer.frameIndex(x, y)]; }
+inline uint16_t alpha(int x, int y) { return gFrameBuffer.alphaLayer()[gFrameBuffer.alphaIndex(x, y)]; }
+inline uint16_t& virt(int x, int y) { return gFrameBuffer.virtualLayer()[FrameBuffer::virtualIndex(x, y)]; }
+inline uint32_t lcd(int x, int y) { return lcdBits()[static_cast<std::size_t>(y) * kScreenWidth + x]; }
 // What the LCD shows for a frame colour with no alpha over it.
-inline uint32_t shown(uint16_t c)
-{
-    return hostPixel(colorToRgb(c));
-}
+inline uint32_t shown(uint16_t c) { return hostPixel(colorToRgb(c)); }
 
 // A fingerprint of the three layers and the LCD, to prove that a refused call changed nothing.
 inline uint64_t screenHash()
@@ -96,4 +81,4 @@ inline std::string orientationName(const testing::TestParamInfo<bool>& info)
     return info.param ? "InvertedOn" : "InvertedOff";
 }
 
-} // namespace screentest
+}  // namespace screentest

@@ -82,4 +82,4 @@ protected:
     int width(DeviceContext& dc, const char* utf8) { return gFontManager->measureText(dc, text(utf8)).width; }
 };
 
-} // namespace texttest
+}  // namespace texttest

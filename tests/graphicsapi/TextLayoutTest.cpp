@@ -14,7 +14,10 @@ namespace {
 class TextLayoutTest : public TextTest {
 protected:
     // A box whose width less the margins is exactly `available`.
-    int32_t rightFor(DeviceContext& dc, int32_t left, int32_t available) { return left + available + 2 * dc.getMargin(); }
+    int32_t rightFor(DeviceContext& dc, int32_t left, int32_t available)
+    {
+        return left + available + 2 * dc.getMargin();
+    }
 };
 
 TEST_F(TextLayoutTest, measuringSkipsLineEnds)
@@ -89,7 +92,8 @@ TEST_F(TextLayoutTest, wrappingWarnsOnlyWhenTheTextDoesNotFitOneLine)
     int32_t right = rightFor(dc, 10, width(dc, "Hello wor"));
     EXPECT_EQ(gFontManager->drawBoundedText(dc, text(""), 10, right, 10, 40, true, false, false, true, 0), 0);
     EXPECT_TRUE(log.lines().empty());
-    EXPECT_EQ(gFontManager->drawBoundedText(dc, text("Hello world"), 10, right, 10, 40, true, false, false, true, 0), 6);
+    EXPECT_EQ(gFontManager->drawBoundedText(dc, text("Hello world"), 10, right, 10, 40, true, false, false, true, 0),
+              6);
     ASSERT_EQ(log.lines().size(), 3u);
     EXPECT_EQ(log.lines()[0], "drawBoundedText Warning: String:");
     EXPECT_EQ(log.lines()[1], "<<Hello world>>");
@@ -111,7 +115,9 @@ TEST_F(TextLayoutTest, justificationPlacesTheLineInTheBox)
     for (const Case& c : cases) {
         clear();
         dc.setJustification(c.justification);
-        EXPECT_EQ(gFontManager->drawBoundedText(dc, text("Mill "), left, right, top, bottom, false, false, false, false, 0), 5);
+        EXPECT_EQ(
+            gFontManager->drawBoundedText(dc, text("Mill "), left, right, top, bottom, false, false, false, false, 0),
+            5);
         Box ink = inkBox();
         // The same text drawn at the expected pen gives the same ink.
         clear();
@@ -143,8 +149,10 @@ TEST_F(TextLayoutTest, lettersOfEveryLineShareTheFacesBaseline)
         bool wrap;
         bool centre;
     };
-    const Case cases[] = {{"wrapped, centred", true, true}, {"one line, centred", false, true},
-                          {"wrapped, low", true, false}, {"one line, low", false, false}};
+    const Case cases[] = {{"wrapped, centred", true, true},
+                          {"one line, centred", false, true},
+                          {"wrapped, low", true, false},
+                          {"one line, low", false, false}};
     const char* const lines[] = {"H", "HQ", "HJgy", "Hx"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,4 +256,4 @@ TEST_F(TextUpdateTest, digitsKeepTheirCellsAndPunctuationItsOwnWidth)
     EXPECT_TRUE(beyond.empty());
 }
 
-} // namespace
+}  // namespace

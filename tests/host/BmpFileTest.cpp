@@ -58,7 +58,7 @@ std::vector<uint8_t> makeFile(int width, int height, int bpp, const std::vector<
     return v;
 }
 
-} // namespace
+}  // namespace
 
 TEST(BmpFile, writtenFileReadsBackPixelForPixel)
 {
@@ -154,8 +154,16 @@ TEST(BmpFile, palettedDepthsReadThroughTheirTables)
         std::vector<uint32_t> expected;          // top-down, 3 x 2
     };
     const Case cases[] = {
-        {"oneBit", 1, {0x000000, 0xFFFFFF}, {{0xA0}, {0x40}}, {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF}},
-        {"fourBits", 4, table, {{0x12, 0x30}, {0x01, 0x20}}, {0x000000, 0xFFFFFF, 0x00FF00, 0xFFFFFF, 0x00FF00, 0x0000FF}},
+        {"oneBit",
+         1,
+         {0x000000, 0xFFFFFF},
+         {{0xA0}, {0x40}},
+         {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF}},
+        {"fourBits",
+         4,
+         table,
+         {{0x12, 0x30}, {0x01, 0x20}},
+         {0x000000, 0xFFFFFF, 0x00FF00, 0xFFFFFF, 0x00FF00, 0x0000FF}},
         {"eightBits", 8, table, {{3, 2, 1}, {0, 1, 2}}, {0x000000, 0xFFFFFF, 0x00FF00, 0x0000FF, 0x00FF00, 0xFFFFFF}},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
-#include "graphicsapi/FrameBuffer.h"
 #include "platform/host/FakeHost.h"
+#include "graphicsapi/FrameBuffer.h"
 #include "platform/host/PanelLayout.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ void recordFailure(const char* message, void* user)
     static_cast<std::vector<std::string>*>(user)->push_back(message);
 }
 
-} // namespace
+}  // namespace
 
 TEST(FakeHost, idlePumpWakesEveryFiftyMillisecondsAcrossTheWrap)
 {
@@ -173,8 +173,8 @@ TEST(FakeHost, graphicsLayerDrawsIntoTheHostScreen)
     FakeHost host(kNearWrap);
     host.openPanel();
     FrameBuffer fb;
-    fb.attachLcdWindow(&host, nullptr, panel::kScreenLeft, panel::kScreenTop, panel::kScreenRight,
-                       panel::kScreenBottom, host.screenPixels());
+    fb.attachLcdWindow(&host, nullptr, panel::kScreenLeft, panel::kScreenTop, panel::kScreenRight, panel::kScreenBottom,
+                       host.screenPixels());
     fb.setRefreshHook(HostBase::screenDrawnHook, &host);
     fb.setLcdDamage(host.screenDamage());
     ASSERT_TRUE(fb.initializeGraphics());
@@ -267,16 +267,16 @@ struct DemoShell {
     int shutdowns = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST(FakeHost, demoLoopRunsStepsAndShutsDownOnceAfterAQuitInANestedLoop)
 {
     FakeHost host(kNearWrap);
     host.click(466, 468);
-    host.keyDown(0x46);   // FINISH opens the modal window
-    host.pause(200);      // the modal loop keeps stepping on timer beats
+    host.keyDown(0x46);  // FINISH opens the modal window
+    host.pause(200);     // the modal loop keeps stepping on timer beats
     host.keyDown(0x31);
-    host.quit(0);         // the window is closed while the modal loop runs
+    host.quit(0);  // the window is closed while the modal loop runs
     DemoShell shell(host);
     EXPECT_EQ(shell.run(), 0);
     EXPECT_EQ(shell.shutdowns, 1);

@@ -30,9 +30,8 @@ inline std::string checkPanelPicture(const std::vector<uint32_t>& shot, int widt
         int mismatches = 0;
         for (int y = 0; y < panel::kHeight && mismatches == 0; ++y) {
             for (int x = 0; x < panel::kWidth; ++x) {
-                uint32_t want = panel::onScreen(x, y)
-                                    ? screen[(y - panel::kScreenTop) * 800 + (x - panel::kScreenLeft)]
-                                    : bezel.pixels[static_cast<std::size_t>(y) * bezel.width + x];
+                uint32_t want = panel::onScreen(x, y) ? screen[(y - panel::kScreenTop) * 800 + (x - panel::kScreenLeft)]
+                                                      : bezel.pixels[static_cast<std::size_t>(y) * bezel.width + x];
                 uint32_t got = shot[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
                 if (got != (want & 0xFFFFFF)) {
                     why << "pixel " << x << "," << y << " is " << std::hex << got << " not " << want;
@@ -56,5 +55,6 @@ inline void drawTestPattern(uint32_t* screen)
 {
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x)
-            screen[y * 800 + x] = static_cast<uint32_t>((x * 255 / 799) << 16 | (y * 255 / 599) << 8 | ((x ^ y) & 0xFF));
+            screen[y * 800 + x] =
+                static_cast<uint32_t>((x * 255 / 799) << 16 | (y * 255 / 599) << 8 | ((x ^ y) & 0xFF));
 }

@@ -33,7 +33,7 @@ const ClickCase kClicks[] = {
     {"gapBetweenDigits", 1110, 380, HostEvent::None, 0, 0},
 };
 
-} // namespace
+}  // namespace
 
 TEST(PanelInput, pressesMapToTouchesOrBezelKeys)
 {
@@ -98,17 +98,17 @@ TEST(PanelInput, dragsAreThinnedToMovesOfMoreThanTenPixels)
 {
     PanelInput input;
     HostEvent e;
-    ASSERT_TRUE(input.mouseDown(166, 268, e));       // screen 100, 100
-    EXPECT_FALSE(input.mouseMove(176, 278, e));      // 10 in both: nothing
+    ASSERT_TRUE(input.mouseDown(166, 268, e));   // screen 100, 100
+    EXPECT_FALSE(input.mouseMove(176, 278, e));  // 10 in both: nothing
     EXPECT_FALSE(input.mouseMove(156, 258, e));
-    ASSERT_TRUE(input.mouseMove(177, 268, e));       // 11 in x
+    ASSERT_TRUE(input.mouseMove(177, 268, e));  // 11 in x
     EXPECT_EQ(e.kind, HostEvent::Touch);
     EXPECT_EQ(e.x, 111);
     EXPECT_EQ(e.y, 100);
     EXPECT_TRUE(e.down);
     EXPECT_EQ(e.z, 0);
-    EXPECT_FALSE(input.mouseMove(187, 278, e));      // measured from the new sample
-    ASSERT_TRUE(input.mouseMove(177, 257, e));       // 11 in y
+    EXPECT_FALSE(input.mouseMove(187, 278, e));  // measured from the new sample
+    ASSERT_TRUE(input.mouseMove(177, 257, e));   // 11 in y
     EXPECT_EQ(e.y, 89);
 }
 
@@ -129,12 +129,12 @@ TEST(PanelInput, keyboardServesAsTheKeypad)
         int32_t code;
     };
     const Case cases[] = {
-        {"backspace", 0x08, 18}, {"enter", 0x0D, 16},        {"escape", 0x1B, 19},     {"q", 0x51, 19},
-        {"execute", 0x2B, 15},   {"insert", 0x2D, 15},       {"keypadPlus", 0x6B, 15}, {"keypadMinus", 0x6D, 15},
+        {"backspace", 0x08, 18},  {"enter", 0x0D, 16},       {"escape", 0x1B, 19},     {"q", 0x51, 19},
+        {"execute", 0x2B, 15},    {"insert", 0x2D, 15},      {"keypadPlus", 0x6B, 15}, {"keypadMinus", 0x6D, 15},
         {"plusEquals", 0xBB, 15}, {"minus", 0xBD, 15},       {"delete", 0x2E, 14},     {"keypadDecimal", 0x6E, 14},
-        {"fullStop", 0xBE, 14},  {"digit0", 0x30, 4},        {"digit9", 0x39, 13},     {"keypad0", 0x60, 4},
-        {"keypad7", 0x67, 11},   {"f", 0x46, 17},            {"a", 0x41, 0},           {"space", 0x20, 0},
-        {"shift", 0x10, 0},      {"beforeKeypad", 0x5F, 0},  {"afterKeypad", 0x6A, 0}, {"colon", 0x3A, 0},
+        {"fullStop", 0xBE, 14},   {"digit0", 0x30, 4},       {"digit9", 0x39, 13},     {"keypad0", 0x60, 4},
+        {"keypad7", 0x67, 11},    {"f", 0x46, 17},           {"a", 0x41, 0},           {"space", 0x20, 0},
+        {"shift", 0x10, 0},       {"beforeKeypad", 0x5F, 0}, {"afterKeypad", 0x6A, 0}, {"colon", 0x3A, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 // The SDL host on SDL's offscreen video driver: a real window surface with no display.
-#include "PanelCheck.h"
 #include "platform/host/SdlHost.h"
+#include "PanelCheck.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ protected:
     SdlHost mHost{bezelPath()};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SdlHostTest, windowShowsTheBezelWithTheScreenInItsOpening)
 {
@@ -162,11 +162,10 @@ TEST(SdlHostKeys, sdlKeysStandForTheirVirtualKeys)
         int vk;
     };
     const Case cases[] = {
-        {SDLK_BACKSPACE, 0x08}, {SDLK_RETURN, 0x0D}, {SDLK_KP_ENTER, 0x0D}, {SDLK_ESCAPE, 0x1B},
-        {SDLK_q, 0x51},         {SDLK_f, 0x46},      {SDLK_INSERT, 0x2D},   {SDLK_KP_PLUS, 0x6B},
-        {SDLK_KP_MINUS, 0x6D},  {SDLK_EQUALS, 0xBB}, {SDLK_MINUS, 0xBD},    {SDLK_DELETE, 0x2E},
-        {SDLK_KP_PERIOD, 0x6E}, {SDLK_PERIOD, 0xBE}, {SDLK_0, 0x30},        {SDLK_9, 0x39},
-        {SDLK_KP_0, 0x60},      {SDLK_KP_1, 0x61},   {SDLK_KP_9, 0x69},     {SDLK_a, 0},
+        {SDLK_BACKSPACE, 0x08}, {SDLK_RETURN, 0x0D}, {SDLK_KP_ENTER, 0x0D},  {SDLK_ESCAPE, 0x1B},   {SDLK_q, 0x51},
+        {SDLK_f, 0x46},         {SDLK_INSERT, 0x2D}, {SDLK_KP_PLUS, 0x6B},   {SDLK_KP_MINUS, 0x6D}, {SDLK_EQUALS, 0xBB},
+        {SDLK_MINUS, 0xBD},     {SDLK_DELETE, 0x2E}, {SDLK_KP_PERIOD, 0x6E}, {SDLK_PERIOD, 0xBE},   {SDLK_0, 0x30},
+        {SDLK_9, 0x39},         {SDLK_KP_0, 0x60},   {SDLK_KP_1, 0x61},      {SDLK_KP_9, 0x69},     {SDLK_a, 0},
         {SDLK_F1, 0},
     };
     for (const Case& c : cases) {

@@ -12,10 +12,7 @@ namespace {
 
 class ProfileFileTest : public ::testing::Test {
 protected:
-    void write(const std::string& text)
-    {
-        std::ofstream(mPath, std::ios::binary) << text;
-    }
+    void write(const std::string& text) { std::ofstream(mPath, std::ios::binary) << text; }
     int32_t readInt(const char* section, const char* key, int32_t def = -7)
     {
         return platform::profileReadInt(mPath.c_str(), section, key, def);
@@ -33,7 +30,8 @@ protected:
 
 TEST_F(ProfileFileTest, namesMatchWithoutCaseAndTheFirstMatchWins)
 {
-    write("; comment\n[video]\ndx9_on = 1\nDX9_ON=5\n[AxisBd]\r\n  UseAxisBoard =  1 \r\nusb_on=0\n[AXISBD]\nusb_on=1\n");
+    write(
+        "; comment\n[video]\ndx9_on = 1\nDX9_ON=5\n[AxisBd]\r\n  UseAxisBoard =  1 \r\nusb_on=0\n[AXISBD]\nusb_on=1\n");
     EXPECT_EQ(readInt("Video", "dx9_on"), 1);
     EXPECT_EQ(readInt("axisbd", "useaxisboard"), 1);
     EXPECT_EQ(readInt("AxisBd", "usb_on"), 0);  // The second section of that name is not read.
@@ -88,4 +86,4 @@ TEST_F(ProfileFileTest, unitFilesAreFoundInTheUnitFolderByPlainNameOnly)
     setenv("TARVO_HOME", old.c_str(), 1);
 }
 
-} // namespace
+}  // namespace

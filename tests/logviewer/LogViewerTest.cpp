@@ -12,10 +12,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <mutex>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -108,7 +108,7 @@ protected:
     pid_t mPid = -1;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ViewerProcess, receivesTheLinesOfEveryClientInOrder)
 {
@@ -184,7 +184,8 @@ TEST_F(ViewerProcess, aViewerWhoseOutputIsNotReadNeverStopsTheProgram)
     for (int i = 0; i < 3000; ++i) {
         auto start = std::chrono::steady_clock::now();
         application << "line " << i << ' ' << padding.c_str() << '\n';
-        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        slowest = std::max(slowest,
+                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     EXPECT_LT(slowest, 100.0);
 

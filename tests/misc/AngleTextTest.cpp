@@ -158,14 +158,9 @@ TEST_F(AngleTextTest, decimalsAreCutNotRounded)
         const char* expected;
     };
     const Case cases[] = {
-        {12.3456, 1, false, "12.3°"},
-        {12.3456, 2, false, "12.34°"},
-        {12.3456, 0, false, "12°"},
-        {12.3456, 9, false, "12.346°"},
-        {-12.3456, 2, false, "-12.34°"},
-        {12.3456, 1, true, "12,3°"},
-        {0.0000001, 2, false, "0.00°"},
-        {-0.0004, 3, false, "0.000°"},
+        {12.3456, 1, false, "12.3°"},   {12.3456, 2, false, "12.34°"},   {12.3456, 0, false, "12°"},
+        {12.3456, 9, false, "12.346°"}, {-12.3456, 2, false, "-12.34°"}, {12.3456, 1, true, "12,3°"},
+        {0.0000001, 2, false, "0.00°"}, {-0.0004, 3, false, "0.000°"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.degrees) + " " + std::to_string(c.decimals));
@@ -181,7 +176,7 @@ TEST_F(AngleTextTest, compactDmsCarriesAndKeepsWholeNegativeDegrees)
         const char* expected;
     };
     const Case cases[] = {
-        {10.9999999999, "11°00'00\""}, {370, "10°00'00\""},   {-10.5, "-11°30'00\""},
+        {10.9999999999, "11°00'00\""}, {370, "10°00'00\""},        {-10.5, "-11°30'00\""},
         {359.99999999, "0°00'00\""},   {12.5041667, "12°30'15\""}, {7200.25, "0°15'00\""},
     };
     for (const Case& c : cases) {
@@ -201,7 +196,9 @@ TEST_F(AngleTextTest, anglesAreParsedInEitherMode)
         double degrees;
     };
     const Case cases[] = {
-        {"12\xB0" "30'15\"", 12.5041667, 12.5041667, 12.0},
+        {"12\xB0"
+         "30'15\"",
+         12.5041667, 12.5041667, 12.0},
         {"-10.30", 349.5, -10.5, -10.3},
         {"1234.5", 123 + 5 / 60.0, 123 + 5 / 60.0, 1234.5},
         {"12,5", 12 + 5 / 60.0, 12 + 5 / 60.0, 12.5},
@@ -235,4 +232,4 @@ TEST_F(AngleTextTest, formattedTextsParseBackToTheRoundedAngle)
     }
 }
 
-} // namespace
+}  // namespace

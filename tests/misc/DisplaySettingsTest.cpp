@@ -121,12 +121,18 @@ TEST_F(DisplaySettingsTest, resolutionSettersClampAndRebuildTheFormats)
     };
     const Case cases[] = {
         {"mm zero", &DisplaySettings::setMmDisplayRes, &DisplaySettings::getMmDisplayRes, "MMDisplayRes", 0.0, 1e-6},
-        {"mm above one", &DisplaySettings::setMmDisplayRes, &DisplaySettings::getMmDisplayRes, "MMDisplayRes", 3.0, 1.0},
-        {"inch tiny", &DisplaySettings::setInchDisplayRes, &DisplaySettings::getInchDisplayRes, "InchDisplayRes", 1e-9, 1e-6},
-        {"dd above one", &DisplaySettings::setDdDisplayRes, &DisplaySettings::getDdDisplayRes, "DDDisplayRes", 2.0, 1.0},
-        {"dd zero", &DisplaySettings::setDdDisplayRes, &DisplaySettings::getDdDisplayRes, "DDDisplayRes", 0.0, 1.7453292519943298e-8},
-        {"dms zero", &DisplaySettings::setDmsDisplayRes, &DisplaySettings::getDmsDisplayRes, "DMSDisplayRes", 0.0, 4.848136811095361e-6},
-        {"dms inside", &DisplaySettings::setDmsDisplayRes, &DisplaySettings::getDmsDisplayRes, "DMSDisplayRes", 1e-4, 1e-4},
+        {"mm above one", &DisplaySettings::setMmDisplayRes, &DisplaySettings::getMmDisplayRes, "MMDisplayRes", 3.0,
+         1.0},
+        {"inch tiny", &DisplaySettings::setInchDisplayRes, &DisplaySettings::getInchDisplayRes, "InchDisplayRes", 1e-9,
+         1e-6},
+        {"dd above one", &DisplaySettings::setDdDisplayRes, &DisplaySettings::getDdDisplayRes, "DDDisplayRes", 2.0,
+         1.0},
+        {"dd zero", &DisplaySettings::setDdDisplayRes, &DisplaySettings::getDdDisplayRes, "DDDisplayRes", 0.0,
+         1.7453292519943298e-8},
+        {"dms zero", &DisplaySettings::setDmsDisplayRes, &DisplaySettings::getDmsDisplayRes, "DMSDisplayRes", 0.0,
+         4.848136811095361e-6},
+        {"dms inside", &DisplaySettings::setDmsDisplayRes, &DisplaySettings::getDmsDisplayRes, "DMSDisplayRes", 1e-4,
+         1e-4},
     };
     DisplaySettings& d = display();
     for (const Case& c : cases) {
@@ -180,12 +186,8 @@ TEST_F(DisplaySettingsTest, parsingTakesTheLastCommaAsTheRadix)
         const char* after;
     };
     const Case cases[] = {
-        {"1,5", true, 38.1, "1.5"},
-        {"1,5", false, 1.5, "1.5"},
-        {"  -2.25mm", false, -2.25, "  -2.25mm"},
-        {"1,000,5", false, 1.0, "1,000.5"},
-        {"abc", false, 0.0, "abc"},
-        {"", true, 0.0, ""},
+        {"1,5", true, 38.1, "1.5"},         {"1,5", false, 1.5, "1.5"}, {"  -2.25mm", false, -2.25, "  -2.25mm"},
+        {"1,000,5", false, 1.0, "1,000.5"}, {"abc", false, 0.0, "abc"}, {"", true, 0.0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -255,4 +257,4 @@ TEST_F(DisplaySettingsTest, failedWriteLogsTheDisplayLineAndKeepsTheValue)
     EXPECT_EQ(display().getDisplayMode(), 2);
 }
 
-} // namespace
+}  // namespace

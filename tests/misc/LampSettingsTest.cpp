@@ -88,4 +88,4 @@ TEST_F(LampSettingsTest, failedWriteLogsTheIndexedKeyAndKeepsTheValue)
     EXPECT_EQ(gLampSettings.getScreenSaverTimeout(), 5);
 }
 
-} // namespace
+}  // namespace

@@ -48,8 +48,7 @@ public:
     }
     void setEncoderOffset(uint16_t axis, uint16_t channel, uint16_t value) override
     {
-        calls.push_back("offset " + std::to_string(axis) + " " + std::to_string(channel) + " " +
-                        std::to_string(value));
+        calls.push_back("offset " + std::to_string(axis) + " " + std::to_string(channel) + " " + std::to_string(value));
     }
     bool supportsSlewLimit() override { return slewLimitSupported; }
     void setSlewLimit(int32_t axis, int32_t value) override

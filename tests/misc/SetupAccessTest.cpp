@@ -251,7 +251,7 @@ TEST_F(SetupAccessTest, switchesAreTextSetters)
     EXPECT_EQ(settings().getKeepPrivs(), 0);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(SetupAccessTest, aRecordWithAnIterationCountTheProgramDoesNotWriteLeavesTheFactoryCode)
 {

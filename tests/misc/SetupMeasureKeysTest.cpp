@@ -88,14 +88,16 @@ TEST_F(SetupMeasureKeysTest, rangeSettersStoreOnlyValuesInsideTheirRange)
         {"ProportionFactor", &SetupSettings::setProportionFactor, &SetupSettings::getProportionFactor, "0.2", 0.75},
         {"ProportionFactor", &SetupSettings::setProportionFactor, &SetupSettings::getProportionFactor, "0.25", 0.25},
         {"ProportionFactor", &SetupSettings::setProportionFactor, &SetupSettings::getProportionFactor, "", 0.25},
-        {"QuantizationFactor", &SetupSettings::setQuantizationFactor, &SetupSettings::getQuantizationFactor, "abc", 0.0},
+        {"QuantizationFactor", &SetupSettings::setQuantizationFactor, &SetupSettings::getQuantizationFactor, "abc",
+         0.0},
         {"SigmaFactor", &SetupSettings::setSigmaFactor, &SetupSettings::getSigmaFactor, "4", 4.0},
         {"SigmaFactor", &SetupSettings::setSigmaFactor, &SetupSettings::getSigmaFactor, "4.01", 4.0},
         {"SigmaFactor", &SetupSettings::setSigmaFactor, &SetupSettings::getSigmaFactor, "nan", 4.0},
         {"CrosshairTimeout", &SetupSettings::setCrosshairTimeout, &SetupSettings::getCrosshairTimeout, "10", 10.0},
         {"CrosshairTimeout", &SetupSettings::setCrosshairTimeout, &SetupSettings::getCrosshairTimeout, "0.1", 10.0},
         {"CrosshairDistance", &SetupSettings::setCrosshairDistance, &SetupSettings::getCrosshairDistance, "0", 0.001},
-        {"CrosshairDistance", &SetupSettings::setCrosshairDistance, &SetupSettings::getCrosshairDistance, " 2.5 mm", 2.5},
+        {"CrosshairDistance", &SetupSettings::setCrosshairDistance, &SetupSettings::getCrosshairDistance, " 2.5 mm",
+         2.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " '" + c.text + "'");
@@ -115,7 +117,8 @@ TEST_F(SetupMeasureKeysTest, opticalEdgeDebounceReachesACncBoardInCounts)
         double distance;
         const char* call;
     };
-    const Case cases[] = {{0.001, "oeDistance 2"}, {0.0021, "oeDistance 4"}, {0.0, "oeDistance 2"}, {1e12, "oeDistance 2147483647"}};
+    const Case cases[] = {
+        {0.001, "oeDistance 2"}, {0.0021, "oeDistance 4"}, {0.0, "oeDistance 2"}, {1e12, "oeDistance 2147483647"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
         links.calls.clear();
@@ -209,4 +212,4 @@ TEST_F(SetupMeasureKeysTest, serialPortIsConfiguredFromTheCodes)
     }
 }
 
-} // namespace
+}  // namespace

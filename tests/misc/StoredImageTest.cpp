@@ -376,7 +376,8 @@ TEST_F(StoredImageTest, everySetterMakesTheStoredImageByteForByte)
     std::vector<uint8_t> ours = readFile(mHome.path() + "/sram.bin");
     ASSERT_EQ(ours.size(), SramManager::kImageSize);
     if (const char* out = std::getenv("TARVO_WRITE_STORED_IMAGE")) {
-        std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(ours.data()), std::streamsize(ours.size()));
+        std::ofstream(out, std::ios::binary)
+            .write(reinterpret_cast<const char*>(ours.data()), std::streamsize(ours.size()));
         GTEST_SKIP() << "wrote " << out;
     }
     std::vector<uint8_t> stored = readFile(kStoredImage);
@@ -404,4 +405,4 @@ TEST_F(StoredImageTest, storedImageReadsBackEveryValue)
     expectEverySetting();
 }
 
-} // namespace
+}  // namespace

@@ -37,10 +37,7 @@ TEST_F(SystemConfigTest, olderStoredVersionIsUpgradedAndItsNumberKept)
         double number;
     };
     const Case cases[] = {
-        {"1.10 RC 2", 1.099902},
-        {"1.25 Beta 3", 1.2503},
-        {"1.5", 1.5},
-        {"1.0 RC", 0.9999},  // nothing after "RC"
+        {"1.10 RC 2", 1.099902}, {"1.25 Beta 3", 1.2503}, {"1.5", 1.5}, {"1.0 RC", 0.9999},  // nothing after "RC"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -59,7 +56,8 @@ TEST_F(SystemConfigTest, olderStoredVersionIsUpgradedAndItsNumberKept)
 
 TEST_F(SystemConfigTest, fullVersionFieldWithoutTerminatorIsReadSafely)
 {
-    const char full[20] = {'1', '.', '2', '3', '4', '5', '6', '7', '8', '9', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    const char full[20] = {'1', '.', '2', '3', '4', '5', '6', '7', '8', '9',
+                           '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
     ASSERT_TRUE(sramWrite(0, "Software Version", static_cast<const void*>(full), 20));
     gSystemConfig.load();
     EXPECT_NEAR(gSystemConfig.getStoredVersionNumber(), 1.23456789012345, 1e-9);
@@ -159,4 +157,4 @@ TEST_F(SystemConfigTest, testFeatureFillAddsAThousandPoints)
     EXPECT_EQ(links.points[999], (std::vector<double>{999, 1000, 1001}));
 }
 
-} // namespace
+}  // namespace

@@ -38,4 +38,4 @@ TEST_F(SystemProjectionTest, setupLoadOnThreeDimensionalMachineSetsNoProjection)
     EXPECT_EQ(gSystemProjection.getCode(), Projection::kNone);
 }
 
-} // namespace
+}  // namespace

@@ -136,4 +136,4 @@ TEST_F(TimerCmdListTest, globalListIsReachedThroughTheFreeFunctions)
     EXPECT_EQ(getFirstIdleCallback(), nullptr);
 }
 
-} // namespace
+}  // namespace

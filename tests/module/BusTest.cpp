@@ -1,5 +1,5 @@
-#include "module/CommandBus.h"
 #include "containers/CountPtr.h"
+#include "module/CommandBus.h"
 #include "posvec/Error.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
@@ -58,15 +58,9 @@ ParamList tagged(int32_t tag)
     return list;
 }
 
-ParamList argument(int32_t value)
-{
-    return tagged(value);
-}
+ParamList argument(int32_t value) { return tagged(value); }
 
-void countService()
-{
-    ++gServiceRuns;
-}
+void countService() { ++gServiceRuns; }
 
 // Runs the bus in each test and gives every test fresh tables.
 class BusTest : public ::testing::Test {
@@ -98,7 +92,7 @@ protected:
 
 using Calls = std::vector<std::string>;
 
-} // namespace
+}  // namespace
 
 TEST_F(BusTest, executeWhileStoppedIsLoggedAndRunsNothing)
 {
@@ -145,9 +139,8 @@ TEST_F(BusTest, unknownNamesAndEventNamesExecuteNothingSilently)
 TEST_F(BusTest, theBoardServiceRunsBeforeEveryHandler)
 {
     setBoardServiceHook(countService);
-    mBus.registerCommand("Cmd", [](ParamList&, ParamList&, ParamList&) -> int32_t {
-        return gServiceRuns;
-    }, ParamList());
+    mBus.registerCommand(
+        "Cmd", [](ParamList&, ParamList&, ParamList&) -> int32_t { return gServiceRuns; }, ParamList());
     subscribe("Evt", 128, true, 1);
     subscribe("Evt", 128, true, 2);
     ParamList in, out;
@@ -165,11 +158,14 @@ TEST_F(BusTest, postedCommandsRunAtTheNextStepInOrderWithTheirOwnCopies)
     mBus.registerCommand("A", recordCommand, tagged(1));
     mBus.registerCommand("B", recordCommand, tagged(2));
     // A command posted by a posted command runs in the same call, after those queued before it.
-    mBus.registerCommand("Chain", [](ParamList& in, ParamList& out, ParamList&) -> int32_t {
-        gCalls.push_back("chain");
-        gBus->post("A", argument(3), ParamList());
-        return 0;
-    }, ParamList());
+    mBus.registerCommand(
+        "Chain",
+        [](ParamList& in, ParamList& out, ParamList&) -> int32_t {
+            gCalls.push_back("chain");
+            gBus->post("A", argument(3), ParamList());
+            return 0;
+        },
+        ParamList());
     ParamList in = argument(1);
     ParamList out;
     mBus.post("Chain", ParamList(), ParamList());
@@ -223,14 +219,8 @@ int32_t vectorError(ParamList&, ParamList&, ParamList&)
 {
     throw Error("geo.cpp", 12, "date", Error::kTooShort, "normalise");
 }
-int32_t plainText(ParamList&, ParamList&, ParamList&)
-{
-    throw "String::operator[]";
-}
-int32_t stringText(ParamList&, ParamList&, ParamList&)
-{
-    throw String("bad text");
-}
+int32_t plainText(ParamList&, ParamList&, ParamList&) { throw "String::operator[]"; }
+int32_t stringText(ParamList&, ParamList&, ParamList&) { throw String("bad text"); }
 template <CommandHandler H>
 int32_t asEvent(ParamList& arguments, ParamList& registered)
 {
@@ -246,7 +236,7 @@ const Thrower kThrowers[] = {
     {"String", stringText, asEvent<stringText>, "bad text"},
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(BusTest, aThrowingCommandIsLoggedAndAnswersZero)
 {
@@ -274,7 +264,8 @@ TEST_F(BusTest, aThrowingSubscriberIsLoggedAndTheNextOneStillRuns)
         events().processEvents();
         EXPECT_EQ(gCalls, (Calls{"1", "3"}));
         ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_EQ(log.lines()[0], std::string("EVT_ProcessEvents exception, event = ") + t.name + ": " + t.expectedText);
+        EXPECT_EQ(log.lines()[0],
+                  std::string("EVT_ProcessEvents exception, event = ") + t.name + ": " + t.expectedText);
 
         gCalls.clear();
         log.clear();
@@ -345,13 +336,16 @@ TEST_F(BusTest, atMostThirtyTwoEntriesAreDeliveredPerStep)
 
 TEST_F(BusTest, aSubscriberRaisingItsOwnEventMakesANewEntryForTheSameStep)
 {
-    events().subscribe("Paint", 255, false, [](ParamList& arguments, ParamList&) -> int32_t {
-        gCalls.push_back("paint");
-        if (gCalls.size() < 3) {
-            gBus->events().raiseByName("Paint", ParamList());
-        }
-        return 0;
-    }, ParamList());
+    events().subscribe(
+        "Paint", 255, false,
+        [](ParamList& arguments, ParamList&) -> int32_t {
+            gCalls.push_back("paint");
+            if (gCalls.size() < 3) {
+                gBus->events().raiseByName("Paint", ParamList());
+            }
+            return 0;
+        },
+        ParamList());
     events().raiseByName("Paint", ParamList());
     events().processEvents();
     EXPECT_EQ(gCalls, (Calls{"paint", "paint", "paint"}));
@@ -387,11 +381,14 @@ TEST_F(BusTest, unsubscribedIdsNameNothing)
 TEST_F(BusTest, aSubscriberMayUnsubscribeAnotherDuringDelivery)
 {
     static uint32_t victim = 0;
-    events().subscribe("Close", 128, true, [](ParamList&, ParamList&) -> int32_t {
-        gCalls.push_back("closer");
-        gBus->events().unsubscribe(victim);
-        return 0;
-    }, ParamList());
+    events().subscribe(
+        "Close", 128, true,
+        [](ParamList&, ParamList&) -> int32_t {
+            gCalls.push_back("closer");
+            gBus->events().unsubscribe(victim);
+            return 0;
+        },
+        ParamList());
     victim = subscribe("Close", 128, true, 2);
     subscribe("Close", 128, true, 3);
     events().raiseByName("Close", ParamList());
@@ -451,12 +448,15 @@ TEST_F(BusTest, raisingFromOtherThreadsDeliversEveryReportOnce)
     // them may collapse, the others must all arrive exactly once.
     static std::atomic<int> delivered{0};
     delivered = 0;
-    events().subscribe("Cnc Event Callback", 128, true, [](ParamList& arguments, ParamList&) -> int32_t {
-        int32_t value = 0;
-        arguments.getInt(0, value);
-        delivered += value;
-        return 0;
-    }, ParamList());
+    events().subscribe(
+        "Cnc Event Callback", 128, true,
+        [](ParamList& arguments, ParamList&) -> int32_t {
+            int32_t value = 0;
+            arguments.getInt(0, value);
+            delivered += value;
+            return 0;
+        },
+        ParamList());
     subscribe("Paint", 255, false, 2);
 
     constexpr int kThreads = 4;

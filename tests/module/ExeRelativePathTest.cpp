@@ -46,7 +46,7 @@ private:
     std::vector<Saved> mSaved;
 };
 
-} // namespace
+}  // namespace
 
 TEST(ExeRelativePath, plainNameIsCompletedWithTheUnitFolder)
 {

@@ -11,10 +11,7 @@ namespace {
 
 bool gDebugOn = false;
 
-bool debugGate()
-{
-    return gDebugOn;
-}
+bool debugGate() { return gDebugOn; }
 
 std::vector<std::string> historyLines()
 {
@@ -25,15 +22,9 @@ std::vector<std::string> historyLines()
     return lines;
 }
 
-unsigned long numberOf(const std::string& line)
-{
-    return std::strtoul(line.c_str(), nullptr, 10);
-}
+unsigned long numberOf(const std::string& line) { return std::strtoul(line.c_str(), nullptr, 10); }
 
-std::string textOf(const std::string& line)
-{
-    return line.substr(line.find(": ") + 2);
-}
+std::string textOf(const std::string& line) { return line.substr(line.find(": ") + 2); }
 
 // Numbering runs on across tests in one process, so each test starts from an empty history with
 // no partial line and compares numbers relative to its first line.
@@ -53,7 +44,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LogHistoryTest, longTextIsSplitAt55CharactersIntoConsecutivelyNumberedLines)
 {
@@ -80,10 +71,11 @@ TEST_F(LogHistoryTest, controlCharactersAndHighBytesEndTheLine)
         bool endsLine;
     };
     const Case cases[] = {
-        {"line feed", '\n', true},       {"carriage return", '\r', true}, {"tab", '\t', true},
-        {"29", '\x1d', true},            {"byte 128", '\x80', true},      {"byte 255", '\xff', true},
-        {"30 is kept", '\x1e', false},   {"blank", ' ', false},           {"tilde", '~', false},
-        {"delete is kept", '\x7f', false},
+        {"line feed", '\n', true},     {"carriage return", '\r', true},
+        {"tab", '\t', true},           {"29", '\x1d', true},
+        {"byte 128", '\x80', true},    {"byte 255", '\xff', true},
+        {"30 is kept", '\x1e', false}, {"blank", ' ', false},
+        {"tilde", '~', false},         {"delete is kept", '\x7f', false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -38,7 +38,10 @@ protected:
     void restartViewer() { ASSERT_EQ(shmlog::createViewer(mViewer), 0); }
 
     std::string block() const { return mViewer.block.view ? std::string(mViewer.block.view) : std::string(); }
-    void setBlock(const std::string& text) { std::snprintf(mViewer.block.view, shmlog::kBlockSize, "%s", text.c_str()); }
+    void setBlock(const std::string& text)
+    {
+        std::snprintf(mViewer.block.view, shmlog::kBlockSize, "%s", text.c_str());
+    }
     int eventCount() { return shmlog::eventCount(mViewer); }
 
     // The text handed to the viewer past the block, or "<none>".
@@ -61,7 +64,8 @@ protected:
     {
         char name[128];
         shmlog::objectName(object, name, sizeof name);
-        return std::string("/dev/shm") + (object == shmlog::Object::Event ? "/sem." + std::string(name + 1) : std::string(name));
+        return std::string("/dev/shm") +
+               (object == shmlog::Object::Event ? "/sem." + std::string(name + 1) : std::string(name));
     }
 
     TempDir mHome;

@@ -1,11 +1,11 @@
-#include "module/LogViewerFixture.h"
 #include "module/OtLog.h"
+#include "module/LogViewerFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -146,7 +146,8 @@ TEST_F(OtLogViewer, missingBlockIsReportedWithTheErrorCode)
     OtLog client;
     EXPECT_EQ(client.Log("x\n"), ENOENT);
     std::string expected = "\nmodule/otlog\tOpenFileMapping: No such file or directory"
-                           "\nmodule/otlog\tLog: Unable to get map: " + std::to_string(ENOENT) + ". No such file or directory";
+                           "\nmodule/otlog\tLog: Unable to get map: " +
+                           std::to_string(ENOENT) + ". No such file or directory";
     EXPECT_EQ(errorFile(), expected);
 }
 

@@ -28,7 +28,7 @@ ParamList filled(uint32_t cells)
     return list;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ParamList, everyTypeComesBackThroughItsOwnGetter)
 {
@@ -90,11 +90,31 @@ TEST(ParamList, aTypeMismatchIsLoggedAndThrowsCodeTwo)
         std::function<void(ParamList&)> get;
     };
     const Row rows[] = {
-        {"int read as long", [](ParamList& l) { l.setInt(0, 1); }, [](ParamList& l) { int32_t v; l.getLong(0, v); }},
-        {"long read as int", [](ParamList& l) { l.setLong(0, 1); }, [](ParamList& l) { int32_t v; l.getInt(0, v); }},
-        {"short read as int", [](ParamList& l) { l.setShort(0, 1); }, [](ParamList& l) { int32_t v; l.getInt(0, v); }},
-        {"double read as pointer", [](ParamList& l) { l.setDouble(0, 1); }, [](ParamList& l) { void* v; l.getPointer(0, v); }},
-        {"pointer read as double", [](ParamList& l) { l.setPointer(0, nullptr); }, [](ParamList& l) { double v; l.getDouble(0, v); }},
+        {"int read as long", [](ParamList& l) { l.setInt(0, 1); },
+         [](ParamList& l) {
+             int32_t v;
+             l.getLong(0, v);
+         }},
+        {"long read as int", [](ParamList& l) { l.setLong(0, 1); },
+         [](ParamList& l) {
+             int32_t v;
+             l.getInt(0, v);
+         }},
+        {"short read as int", [](ParamList& l) { l.setShort(0, 1); },
+         [](ParamList& l) {
+             int32_t v;
+             l.getInt(0, v);
+         }},
+        {"double read as pointer", [](ParamList& l) { l.setDouble(0, 1); },
+         [](ParamList& l) {
+             void* v;
+             l.getPointer(0, v);
+         }},
+        {"pointer read as double", [](ParamList& l) { l.setPointer(0, nullptr); },
+         [](ParamList& l) {
+             double v;
+             l.getDouble(0, v);
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -20,7 +20,7 @@ std::string printed(std::FILE* f)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TerminalEcho, showsStepsAndFailuresButNotTheDiagnosticLog)
 {

@@ -40,7 +40,7 @@ void expectError(const std::function<void()>& call, int32_t code, const char* fu
     EXPECT_STREQ(e.mFunction, function);
 }
 
-} // namespace
+}  // namespace
 
 TEST(Data3, defaultsOfEachKind)
 {
@@ -177,10 +177,8 @@ TEST(Data3, largestComponentSnapAndFlip)
         Data3 snapped;
     };
     const Row rows[] = {
-        {"x wins ties", Data3(1, -1, 1), 0, Data3(1, 0, 0)},
-        {"y beats z on tie", Data3(0, 2, -2), 1, Data3(0, 1, 0)},
-        {"z largest", Data3(0, 1, -2), 2, Data3(0, 0, -1)},
-        {"negative y", Data3(0.2, -0.9, 0.3), 1, Data3(0, -1, 0)},
+        {"x wins ties", Data3(1, -1, 1), 0, Data3(1, 0, 0)}, {"y beats z on tie", Data3(0, 2, -2), 1, Data3(0, 1, 0)},
+        {"z largest", Data3(0, 1, -2), 2, Data3(0, 0, -1)},  {"negative y", Data3(0.2, -0.9, 0.3), 1, Data3(0, -1, 0)},
         {"zero", Data3(0, 0, 0), 0, Data3(1, 0, 0)},
     };
     for (const Row& row : rows) {
@@ -226,7 +224,7 @@ TEST(Data3, rotateTurnsInPlaneCounterClockwise)
     Data3 b(7, 1, 0);
     b.rotate(1, kPi / 2);
     expectVec(b, 7, 0, 1, 1e-15);
-    Data3 c(0, 2, 9);   // ZX: h = z, v = x
+    Data3 c(0, 2, 9);  // ZX: h = z, v = x
     c.rotate(2, kPi / 2);
     expectVec(c, 9, 2, 0, 1e-14);
     Data3 d(1, 2, 3);

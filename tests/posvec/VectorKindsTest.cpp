@@ -30,7 +30,7 @@ int32_t errorCode(const std::function<void()>& call)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Projection, codesAndNames)
 {
@@ -75,7 +75,7 @@ TEST(UnitVec, settersNormaliseAndKeepTheChangeWhenTheyThrow)
     expectVec(u, 0, 0.6, 0.8);
     u.assignNormalized(Vec3(0, 0, 7));
     expectVec(u, 0, 0, 1);
-    u.setComponents(3, 4, 0, Projection::kYZ);   // y = 3, z = 4, x = 0
+    u.setComponents(3, 4, 0, Projection::kYZ);  // y = 3, z = 4, x = 0
     expectVec(u, 0, 0.6, 0.8);
     u.set(0.2, -0.9, 0.3);
     u.snapToAxis();
@@ -145,7 +145,7 @@ TEST(Vec3, arithmeticLeavesOperandsUnchanged)
     expectVec(a, 1, 2, 3, 0);
     expectVec(b, 0.5, 0.5, 0.5, 0);
     Vec3 n(0, 0, 0);
-    n.cross(Vec3(0, 2, 0), Vec3(0, 0, 3));   // not renormalised
+    n.cross(Vec3(0, 2, 0), Vec3(0, 0, 3));  // not renormalised
     expectVec(n, 6, 0, 0, 0);
     n.rotate(Projection::kXY, kPi);
     expectVec(n, -6, 0, 0, 1e-14);

@@ -17,8 +17,7 @@ class FeatureStep : public TestStep {
 public:
     FeatureStep(const char* tag, const char* name, int32_t id, bool gives = true)
         : mTag(tag), mName(name), mFeature(new Feature(id)), mGives(gives)
-    {
-    }
+    {}
     String getTypeName() override { return mTag; }
     const String* getFeatureName() override { return &mName; }
     bool getFeature(CountPtr<Feature>& out) override
@@ -67,7 +66,7 @@ protected:
     uint32_t mSubscriber = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CursorTest, pagesAndRowsMoveTheCursorAndTheTopRow)
 {
@@ -138,10 +137,10 @@ TEST_F(CursorTest, aShortProgramAndNoProgram)
 
 TEST_F(CursorTest, theRecordedFeatureComesFromTheFirstFeatureStepOfThatName)
 {
-    recordProgram("Features", {new FeatureStep("ProgramStepGoto", "C1", 1),
-                               new FeatureStep("ProgramStepProbed", "C1", 2, false),
-                               new FeatureStep("ProgramStepConstructed", "C1", 3),
-                               new FeatureStep("ProgramStepCreateFeature", "C1", 4)});
+    recordProgram("Features",
+                  {new FeatureStep("ProgramStepGoto", "C1", 1), new FeatureStep("ProgramStepProbed", "C1", 2, false),
+                   new FeatureStep("ProgramStepConstructed", "C1", 3),
+                   new FeatureStep("ProgramStepCreateFeature", "C1", 4)});
     CountPtr<Feature> found;
     ASSERT_TRUE(gProgramCursor.findRecordedFeature(String("C1"), found));
     EXPECT_EQ(found->getId(), 3) << "other kinds and steps without their feature are passed over";

@@ -24,7 +24,7 @@ int32_t scriptedKeybd(ParamList& input, ParamList& output, ParamList&)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 bool FakeProgramLinks::stepFeatureId(ProgramStep& step, int32_t& id)
 {

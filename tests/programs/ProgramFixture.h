@@ -73,7 +73,10 @@ struct FakeProgramLinks : ProgramLinks {
 class TestStep : public ProgramStep {
 public:
     enum Answer { kNext, kPlain, kEmpty, kStop };
-    explicit TestStep(Answer answer = kNext, int32_t featureId = 0) : mAnswer(answer), mFeatureId(featureId) { ++sLive; }
+    explicit TestStep(Answer answer = kNext, int32_t featureId = 0) : mAnswer(answer), mFeatureId(featureId)
+    {
+        ++sLive;
+    }
     ~TestStep() override { --sLive; }
     void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override;
     bool rebuild(bool apply, int32_t firstShifted, int32_t shift) override

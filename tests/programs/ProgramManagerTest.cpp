@@ -16,7 +16,7 @@ std::vector<ProgramStep*> featureSteps(int count, int32_t firstId, std::vector<T
     return steps;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ManagerTest, aStepIsKeptOnlyWhileAProgramIsRecorded)
 {

@@ -85,7 +85,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(RunTest, theBaseStepGoesOnAndHoldsItsTick)
 {

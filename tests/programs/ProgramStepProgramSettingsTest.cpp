@@ -69,7 +69,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SettingsStepTest, aTwoDimensionalMachineInMillimetresRecordsItsBlock)
 {
@@ -98,7 +98,7 @@ TEST_F(SettingsStepTest, aTwoDimensionalMachineInMillimetresRecordsItsBlock)
     EXPECT_EQ(version, gSystemConfig.getCurrentVersionNumber());
     const Bytes fields(block + 8, block + ProgramSettingsBlock::kBytes);
     const Bytes expected = {1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,  // loops, mode, display, frame
-                            1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};              // flags, reserved, lock, pad
+                            1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};             // flags, reserved, lock, pad
     EXPECT_EQ(fields, expected);
 }
 

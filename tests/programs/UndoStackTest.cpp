@@ -56,7 +56,7 @@ protected:
     CountPtr<Control> mPad;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(UndoTest, undoRevertsTheLastOperationNewestFirst)
 {
@@ -68,7 +68,13 @@ TEST_F(UndoTest, undoRevertsTheLastOperationNewestFirst)
     };
     const Row rows[] = {
         {"empty stack", [] {}, {}, {}},
-        {"two pushes keep the second", [] { push("A"); push("B"); }, {"B"}, {}},
+        {"two pushes keep the second",
+         [] {
+             push("A");
+             push("B");
+         },
+         {"B"},
+         {}},
         {"a group reverts all its actions",
          [] {
              beginGroupUndo();

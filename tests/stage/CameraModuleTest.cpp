@@ -74,12 +74,9 @@ protected:
     }
 };
 
-uint32_t at(const BmpImage& image, int x, int y)
-{
-    return image.pixels[static_cast<std::size_t>(y) * image.width + x];
-}
+uint32_t at(const BmpImage& image, int x, int y) { return image.pixels[static_cast<std::size_t>(y) * image.width + x]; }
 
-} // namespace
+}  // namespace
 
 TEST_F(CameraModuleTest, commandsWithoutAModuleLogAndAnswerZero)
 {

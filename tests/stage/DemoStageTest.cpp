@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint32_t kBlack = 0x000000;
 
-} // namespace
+}  // namespace
 
 TEST_F(StageTest, windowOpensBesideThePanelAndTakesThePictureSize)
 {

@@ -107,14 +107,11 @@ protected:
         return mHost.stagePixels()[static_cast<std::size_t>(y) * mHost.stageShownWidth() + x];
     }
 
-    uint16_t videoPixel(int x, int y) const
-    {
-        return gFrameBuffer.videoLayer()[y * gFrameBuffer.videoWidth() + x];
-    }
+    uint16_t videoPixel(int x, int y) const { return gFrameBuffer.videoLayer()[y * gFrameBuffer.videoWidth() + x]; }
 
     TempDir mHome;
     std::string mOldHome;
     FakeHost mHost;
 };
 
-} // namespace stagetest
+}  // namespace stagetest

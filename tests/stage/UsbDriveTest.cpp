@@ -4,9 +4,9 @@
 
 #include "module/CommandBus.h"
 #include "string/String.h"
+#include "support/TestSupport.h"
 #include "text/LanguageStartup.h"
 #include "text/TextList.h"
-#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -68,11 +68,12 @@ protected:
 
 void report(UsbMouse& mouse, uint8_t buttons, int dx, int dy)
 {
-    const uint8_t bytes[3] = {buttons, static_cast<uint8_t>(static_cast<int8_t>(dx)), static_cast<uint8_t>(static_cast<int8_t>(dy))};
+    const uint8_t bytes[3] = {buttons, static_cast<uint8_t>(static_cast<int8_t>(dx)),
+                              static_cast<uint8_t>(static_cast<int8_t>(dy))};
     mouse.handleReport(bytes, sizeof bytes);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(UsbTest, theDriveCountsAsInstalledFromTheStart)
 {
@@ -109,10 +110,8 @@ TEST_F(UsbTest, mouseReportsMoveThePointerAndStopAtTheScreenEdges)
         int16_t x, y;
     };
     const Case cases[] = {
-        {"one step back", -128, -128, 1, 272, 172},
-        {"right edge", 127, 0, 10, 799, 300},
-        {"bottom edge", 0, 127, 10, 400, 599},
-        {"left and top edges", -128, -128, 10, 0, 0},
+        {"one step back", -128, -128, 1, 272, 172}, {"right edge", 127, 0, 10, 799, 300},
+        {"bottom edge", 0, 127, 10, 400, 599},      {"left and top edges", -128, -128, 10, 0, 0},
         {"no movement", 0, 0, 3, 400, 300},
     };
     for (const Case& c : cases) {

@@ -65,7 +65,7 @@ protected:
     SramManager* mSram = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SramFileTest, programWrittenInTwoPartsIsStoredWholeUnderItsBareName)
 {
@@ -234,8 +234,8 @@ TEST(SerialFile, modeDecidesWhichDirectionAnswers)
         bool writable;
     };
     const Case cases[] = {
-        {"r", true, false}, {"rb", true, false}, {"w", false, true}, {"a", false, true},
-        {"r+", true, true}, {"x+", true, true}, {"x", false, false},
+        {"r", true, false}, {"rb", true, false}, {"w", false, true},  {"a", false, true},
+        {"r+", true, true}, {"x+", true, true},  {"x", false, false},
     };
     char byte = 0;
     for (const Case& c : cases) {

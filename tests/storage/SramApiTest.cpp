@@ -358,4 +358,4 @@ TEST_F(SramApiTest, withoutAStoreReadsGiveDefaultsAndWritesFail)
     ASSERT_TRUE(initializeSramApi());
 }
 
-} // namespace
+}  // namespace

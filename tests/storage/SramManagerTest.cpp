@@ -140,9 +140,12 @@ TEST_F(SramManagerTest, readsTakeStoredValuesUpToTheRequestRoundedToFourBytes)
         uint32_t copied;
     };
     const Case cases[] = {
-        {"same size", 4, 4, true, 4},         {"one byte into four", 1, 4, true, 1},
-        {"two bytes into four", 2, 4, true, 2}, {"four bytes into one", 4, 1, true, 1},
-        {"eight bytes into four", 8, 4, false, 0}, {"five bytes into four", 5, 4, false, 0},
+        {"same size", 4, 4, true, 4},
+        {"one byte into four", 1, 4, true, 1},
+        {"two bytes into four", 2, 4, true, 2},
+        {"four bytes into one", 4, 1, true, 1},
+        {"eight bytes into four", 8, 4, false, 0},
+        {"five bytes into four", 5, 4, false, 0},
         {"six bytes into five", 6, 5, true, 5},
     };
     auto sram = fresh();
@@ -471,4 +474,4 @@ TEST_F(SramManagerTest, saveWritesTheWholeImageWithoutLeavingATemporaryFile)
     EXPECT_EQ(files, 1);
 }
 
-} // namespace
+}  // namespace

@@ -1,6 +1,6 @@
+#include "storage/TagFile.h"
 #include "storage/File.h"
 #include "storage/FileIoMemory.h"
-#include "storage/TagFile.h"
 #include "storage/TextTable.h"
 
 #include "StorageTestSupport.h"
@@ -50,7 +50,7 @@ struct TableReader {
     TextTable* mTable = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST(TagFileWrite, valuesHaveTheirFixedForms)
 {
@@ -103,7 +103,8 @@ TEST(TagFileWrite, everyFiniteValueReadsBackEqual)
         SCOPED_TRACE(c.value);
         double v = c.value;
         bool ok = false;
-        std::string text = writeTags(false, [&](TagFile& t) { t.value("D", v); }, &ok);
+        std::string text = writeTags(
+            false, [&](TagFile& t) { t.value("D", v); }, &ok);
         ASSERT_TRUE(ok);
         if (c.text != nullptr) {
             EXPECT_EQ(text, c.text);
@@ -117,7 +118,8 @@ TEST(TagFileWrite, everyFiniteValueReadsBackEqual)
     // Infinity neither writes nor reads.
     double inf = HUGE_VAL;
     bool ok = true;
-    writeTags(false, [&](TagFile& t) { t.value("D", inf); }, &ok);
+    writeTags(
+        false, [&](TagFile& t) { t.value("D", inf); }, &ok);
     EXPECT_FALSE(ok);
     TagReader reader("<D>inf</D>\n");
     double back = 7;
@@ -153,7 +155,8 @@ TEST(TagFileRead, nestedTablesRoundTripWithEitherNewlineSetting)
         long count = -42;
         double offset = -0.0123456789012345, tiny = 1e-17;
         bool ok = false;
-        std::string text = writeTags(newline, [&](TagFile& t) { body(t, enable, count, offset, tiny); }, &ok);
+        std::string text = writeTags(
+            newline, [&](TagFile& t) { body(t, enable, count, offset, tiny); }, &ok);
         ASSERT_TRUE(ok);
         TagReader reader(text);
         int32_t enableBack = 0;
@@ -218,12 +221,8 @@ TEST(TagFileRead, doubleTextsThatAreNotNumbers)
         double value;
     };
     const Case cases[] = {
-        {"<D>nan</D>\n", true, 0.0},
-        {"<D>-nan</D>\n", true, 0.0},
-        {"<D>NAN</D>\n", true, 0.0},
-        {"<D>abc</D>\n", false, 0.0},
-        {"<D> 1.5e3</D>\n", true, 1500.0},
-        {"<D>+2.0</D>\n", true, 2.0},
+        {"<D>nan</D>\n", true, 0.0},  {"<D>-nan</D>\n", true, 0.0},      {"<D>NAN</D>\n", true, 0.0},
+        {"<D>abc</D>\n", false, 0.0}, {"<D> 1.5e3</D>\n", true, 1500.0}, {"<D>+2.0</D>\n", true, 2.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -269,12 +268,15 @@ TEST(TagFileRead, anythingOutOfPlaceFailsTheWholePass)
     EXPECT_EQ(reader.mTags.position(), stuck);
 
     bool ok = true;
-    std::string written = writeTags(false, [](TagFile& t) {
-        t.openTag("A");
-        t.openTag(nullptr);
-        int32_t v = 1;
-        t.value("B", v);
-    }, &ok);
+    std::string written = writeTags(
+        false,
+        [](TagFile& t) {
+            t.openTag("A");
+            t.openTag(nullptr);
+            int32_t v = 1;
+            t.value("B", v);
+        },
+        &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(written, "<A>");
 }
@@ -343,7 +345,10 @@ TEST(TextTable, grammarCornerCases)
         {"entries before a group are dropped", "{S}\nKey=(LONG4)9\n[G]\n", "Key", false, 0},
         {"first entry of a key decides", "{S}[G]\nKey=(DBL8)1\nKey=(LONG4)4\n", "Key", false, 0},
         {"value keeps spaces, stops at line end", "{S}[G]\nKey=(STR) 42 \r\n", "Key", true, 42},
-        {"non-printable bytes drop out of names", "{S\t}[\x01G]\nK\x7F" "ey=(LONG4)5\n", "Key", true, 5},
+        {"non-printable bytes drop out of names",
+         "{S\t}[\x01G]\nK\x7F"
+         "ey=(LONG4)5\n",
+         "Key", true, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -61,7 +61,7 @@ void addValue(Bytes& b, const std::string& name, uint32_t value)
     add16(b, 0xFFF2);
 }
 
-} // namespace
+}  // namespace
 
 TEST(TokenStreamBytes, valueAndEmptyListHaveTheirGoldenBytes)
 {
@@ -70,8 +70,8 @@ TEST(TokenStreamBytes, valueAndEmptyListHaveTheirGoldenBytes)
                             0x73, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0xF2, 0xFF}));
 
     Bytes list = writeStream([](TokenFile& f) { TokenScope scope(f, "Steps"); });
-    EXPECT_EQ(list, (Bytes{0xF1, 0xFF, 0x0B, 0x06, 0x00, 0x00, 0x00, 0x53, 0x00, 0x74, 0x00, 0x65, 0x00, 0x70, 0x00,
-                           0x73, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF2, 0xFF}));
+    EXPECT_EQ(list, (Bytes{0xF1, 0xFF, 0x0B, 0x06, 0x00, 0x00, 0x00, 0x53, 0x00, 0x74, 0x00, 0x65, 0x00,
+                           0x70, 0x00, 0x73, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF2, 0xFF}));
 
     Bytes text = writeStream([](TokenFile& f) { EXPECT_TRUE(f.writeString("n", String("ab"))); });
     Bytes expected;
@@ -367,7 +367,6 @@ TEST(TokenStreamLoad, damagedStreamsAreRefusedOrBoundedToTheBytesPresent)
             EXPECT_TRUE(log.contains(c.logged));
         }
     }
-
 }
 
 TEST(TokenStreamLoad, aRefusedLoadKeepsWhatWasHeld)
@@ -426,9 +425,9 @@ TEST(TokenStreamDump, dumpListsTheCurrentTokens)
     ASSERT_TRUE(load(file, bytes));
     LogCapture log;
     file.dump("top");
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"*** Begin dump of top ***", "Token = v, size = 4, type = 1, list = 0",
-                                                     "Token = L, size = 0, type = 11, list = 1",
-                                                     "*** End dump of top ***"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"*** Begin dump of top ***", "Token = v, size = 4, type = 1, list = 0",
+                                        "Token = L, size = 0, type = 11, list = 1", "*** End dump of top ***"}));
     log.clear();
     file.dumpTree();
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"v (1,4) 2 1 0 0", "L (11,0)", "\tc (1,1) 41"}));

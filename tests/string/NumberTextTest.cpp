@@ -28,4 +28,4 @@ TEST(NumberTextTest, ParsesDoublesIgnoringTheLocale)
     EXPECT_EQ(NumberText::parseDouble(nullptr), 0.0);
 }
 
-} // namespace
+}  // namespace

@@ -16,7 +16,7 @@ std::string textOf(const QuickString& q)
     return q.c_str() != nullptr ? std::string(q.c_str()) : std::string("<no text>");
 }
 
-} // namespace
+}  // namespace
 
 TEST(QuickStringState, NoTextAndTheEmptyTextAreDifferentStates)
 {
@@ -157,11 +157,8 @@ TEST(QuickStringEdit, InsertBeforeThePosition)
         const char* text;
         const char* after;
     } cases[] = {
-        {"12.5", 0, "-", "-12.5"},
-        {"abcd", 2, "XY", "abXYcd"},
-        {"abcd", 4, "!", "abcd!"},
-        {"", 0, "x", "x"},
-        {"abc", 1, "", "abc"},
+        {"12.5", 0, "-", "-12.5"}, {"abcd", 2, "XY", "abXYcd"}, {"abcd", 4, "!", "abcd!"},
+        {"", 0, "x", "x"},         {"abc", 1, "", "abc"},
     };
     for (const auto& c : cases) {
         QuickString q(c.before);
@@ -194,12 +191,8 @@ TEST(QuickStringEdit, DeleteFromThePosition)
         uint32_t position, count;
         const char* after;
     } cases[] = {
-        {"-12.5", 0, 1, "12.5"},
-        {"abcd", 1, 2, "ad"},
-        {"abcd", 4, 0, "abcd"},
-        {"abcd", 2, 2, "ab"},
-        {"abcd", 0, 4, ""},
-        {"abcd", 0, 0xFFFFFFFFu, ""},
+        {"-12.5", 0, 1, "12.5"}, {"abcd", 1, 2, "ad"}, {"abcd", 4, 0, "abcd"},
+        {"abcd", 2, 2, "ab"},    {"abcd", 0, 4, ""},   {"abcd", 0, 0xFFFFFFFFu, ""},
     };
     for (const auto& c : cases) {
         QuickString q(c.before);

@@ -26,7 +26,7 @@ String wide(std::initializer_list<String::Char> chars)
     return String(z.data());
 }
 
-} // namespace
+}  // namespace
 
 TEST(StringBuffer, EmptyStateHasNoBufferAndAValidText)
 {
@@ -337,7 +337,8 @@ TEST(StringIndex, OutOfBoundsThrowsTheMethodsTextAndChangesNothing)
     } cases[] = {
         {"String::operator[] --> index is out of bounds", [&] { (void)s[4]; }},
         {"String::strSetAt(uint,char) --> index is out of bounds", [&] { s.strSetAt(4, 'x'); }},
-        {"String::strSetAt(uint,ushort) --> index is out of bounds", [&] { s.strSetAt(4, static_cast<unsigned short>('x')); }},
+        {"String::strSetAt(uint,ushort) --> index is out of bounds",
+         [&] { s.strSetAt(4, static_cast<unsigned short>('x')); }},
         {"String::strInsert(uint,String) --> index is out of bounds", [&] { s.strInsert(5, other); }},
         {"String::strInsert(uint,String) --> index is out of bounds", [&] { s.strInsert(5, s); }},
         {"String::strInsert(uint,char*) --> index is out of bounds", [&] { s.strInsert(5, "x"); }},
@@ -373,7 +374,9 @@ TEST(StringEdit, InsertPlacesTheTextBeforeTheIndex)
         {"at the end appends", "abc", 3, "d", "abcd"},
         {"into the empty state", "", 0, "ab", "ab"},
         {"nothing", "abc", 2, "", "abc"},
-        {"high bytes", "ab", 1, "\xE9", "a\xE9" "b"},
+        {"high bytes", "ab", 1, "\xE9",
+         "a\xE9"
+         "b"},
     };
     for (const EditCase& c : cases) {
         String s(c.before);
@@ -403,13 +406,8 @@ TEST(StringEdit, DeleteRemovesAndShrinks)
         const char* after;
         uint32_t capacity;
     } cases[] = {
-        {"abcd", 1, 2, "ad", 6},
-        {"abcd", 0, 10, "", 0},
-        {"abcd", 0, 4, "", 0},
-        {"abcd", 3, 1, "abc", 8},
-        {"abcd", 0, 1, "bcd", 8},
-        {"abcd", 9, 0, "abcd", 10},
-        {"abcd", 2, 2, "ab", 6},
+        {"abcd", 1, 2, "ad", 6},  {"abcd", 0, 10, "", 0},     {"abcd", 0, 4, "", 0},   {"abcd", 3, 1, "abc", 8},
+        {"abcd", 0, 1, "bcd", 8}, {"abcd", 9, 0, "abcd", 10}, {"abcd", 2, 2, "ab", 6},
     };
     for (const Case& c : cases) {
         String s(c.before);
@@ -434,7 +432,8 @@ TEST(StringEdit, ReplaceChangesOnlyTheFirstOccurrence)
     EXPECT_TRUE(mark.strReplace('#', String("12")));
     EXPECT_EQ(narrow(mark), "Value 12 of #");
 
-    String high("a\xE9" "b");
+    String high("a\xE9"
+                "b");
     EXPECT_TRUE(high.strReplace('\xE9', String("e")));
     EXPECT_EQ(narrow(high), "aeb");
 

@@ -16,7 +16,8 @@ int main(int argc, char** argv)
     std::string home;
 #ifdef TARVO_TEST_HOME
     const char* base = std::getenv("TARVO_HOME");
-    home = std::string(base != nullptr && base[0] != '\0' ? base : TARVO_TEST_HOME) + "/run-" + std::to_string(getpid());
+    home =
+        std::string(base != nullptr && base[0] != '\0' ? base : TARVO_TEST_HOME) + "/run-" + std::to_string(getpid());
     std::error_code error;
     std::filesystem::create_directories(home, error);
     setenv("TARVO_HOME", home.c_str(), 1);

@@ -6,15 +6,9 @@
 #include <filesystem>
 #include <random>
 
-LogCapture::LogCapture()
-{
-    OtLog::setSink(&LogCapture::sink, this);
-}
+LogCapture::LogCapture() { OtLog::setSink(&LogCapture::sink, this); }
 
-LogCapture::~LogCapture()
-{
-    OtLog::setSink(nullptr, nullptr);
-}
+LogCapture::~LogCapture() { OtLog::setSink(nullptr, nullptr); }
 
 void LogCapture::sink(const char* line, std::size_t length, void* user)
 {

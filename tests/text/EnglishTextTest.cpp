@@ -19,10 +19,7 @@ std::u16string chars(const String& s)
     return std::u16string(reinterpret_cast<const char16_t*>(s.data()), s.length());
 }
 
-std::u16string ascii(const std::string& s)
-{
-    return std::u16string(s.begin(), s.end());
-}
+std::u16string ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 std::vector<std::string> referenceKeys()
 {
@@ -116,17 +113,16 @@ TEST_F(EnglishTextTest, GivenTextsAreVerbatim)
 TEST_F(EnglishTextTest, DerivedToleranceLabelsFollowSymbolAndMarker)
 {
     const std::map<std::string, std::string> symbols = {
-        {"X", "X"},     {"Y", "Y"},     {"Z", "Z"},     {"DL", "dl"},   {"DX", "dx"},   {"DY", "dy"},
-        {"DZ", "dz"},   {"L", "l"},     {"W", "w"},     {"R", "r"},     {"D", "D"},     {"A", "<"},
-        {"F", "f"},     {"TP", "TP"},   {"MMC", "MMC"}, {"LMC", "LMC"}, {"RO", "RO"},   {"Par", "Par"},
-        {"Per", "Per"}, {"Ang", "Ang"}, {"Con", "Con"}};
+        {"X", "X"},     {"Y", "Y"},     {"Z", "Z"},   {"DL", "dl"},   {"DX", "dx"},   {"DY", "dy"},   {"DZ", "dz"},
+        {"L", "l"},     {"W", "w"},     {"R", "r"},   {"D", "D"},     {"A", "<"},     {"F", "f"},     {"TP", "TP"},
+        {"MMC", "MMC"}, {"LMC", "LMC"}, {"RO", "RO"}, {"Par", "Par"}, {"Per", "Per"}, {"Ang", "Ang"}, {"Con", "Con"}};
     const std::vector<std::string> base = {"X", "Y", "Z", "DL", "DX", "DY", "DZ", "L", "W", "R", "D", "A"};
     struct Family {
         std::string name;
         std::string marker;
         bool allSubjects;
-    } families[] = {{"Nom", "(n)", false}, {"Dev", "(d)", false}, {"LL", "(ll)", false},
-                    {"UL", "(ul)", true},  {"pm", "++", true}};
+    } families[] = {
+        {"Nom", "(n)", false}, {"Dev", "(d)", false}, {"LL", "(ll)", false}, {"UL", "(ul)", true}, {"pm", "++", true}};
     int checked = 0;
     for (const Family& f : families) {
         for (const auto& [subject, symbol] : symbols) {
@@ -150,8 +146,7 @@ TEST_F(EnglishTextTest, TargetPromptsAreTwoLines)
         EXPECT_EQ(t.find(u'\u000B', brk + 1), std::u16string::npos) << key;
         EXPECT_EQ(t.substr(brk - 3, 3), u"...") << key;
     }
-    EXPECT_EQ(text("TargetWarn1"),
-              u"1 more point is programmed...\u000BProbe a point or press Finish to continue.");
+    EXPECT_EQ(text("TargetWarn1"), u"1 more point is programmed...\u000BProbe a point or press Finish to continue.");
 }
 
 TEST_F(EnglishTextTest, PlaceholdersAreFilledInOrder)
@@ -189,4 +184,4 @@ TEST_F(EnglishTextTest, MisspeltKeyFindsNothing)
     EXPECT_TRUE(gEnglishText->getText("setup").isEmpty());
 }
 
-}
+}  // namespace

@@ -11,8 +11,8 @@
 namespace {
 
 CountPtr<TextList>* const kByCode[kLanguageCount] = {
-    &gEnglishText,   &gGermanText,   &gFrenchText,  &gItalianText, &gCzechText,  &gSpanishText,
-    &gSChineseText,  &gTChineseText, &gJapaneseText, &gKoreanText, &gPolishText, &gRussianText,
+    &gEnglishText,  &gGermanText,   &gFrenchText,   &gItalianText, &gCzechText,  &gSpanishText,
+    &gSChineseText, &gTChineseText, &gJapaneseText, &gKoreanText,  &gPolishText, &gRussianText,
 };
 
 const char* const kEnglishMessage = "Any language changes will take effect after the next power cycle.";
@@ -36,7 +36,7 @@ std::vector<int> builtCodes()
     return built;
 }
 
-} // namespace
+}  // namespace
 
 TEST(LanguageStartup, englishSettingMakesCurrentAndEnglishOneDictionary)
 {
@@ -86,16 +86,19 @@ const Lookup kLookups[] = {
     {1, "BothValuesFailed", u"Wert von # zu "},
     {1, "NewPartMsg2", u" Sekunden. Taste ENTER zum L\u00F6schen der Elemente."},
     {1, "LoadingProgram", u"Programm wird geladen - Bitte warten\u2026"},
-    {1, "TargetFail2", u"# zus. Messpunkte programmiert...\x0b" u"nehmen sie min. $ Messpunkte mehr auf gefolgt von Finish."},
+    {1, "TargetFail2",
+     u"# zus. Messpunkte programmiert...\x0b"
+     u"nehmen sie min. $ Messpunkte mehr auf gefolgt von Finish."},
     {1, "Left1", u"Links 1"},
     {4, "3DErrorComp", u"3D Error Comp"},
     {4, "Cancel", u"Zru\u0161it"},
-    {4, "TargetWarn2", u"# dal\u0161\u00EDch bod\u016F je naprogramov\u00E1no...\x0b"
-                       u"Sejm\u011Bte dal\u0161\u00ED body nebo pokra\u010Dujte stiskem Dokon\u010Dit."},
+    {4, "TargetWarn2",
+     u"# dal\u0161\u00EDch bod\u016F je naprogramov\u00E1no...\x0b"
+     u"Sejm\u011Bte dal\u0161\u00ED body nebo pokra\u010Dujte stiskem Dokon\u010Dit."},
     {4, "About", u"O syst\u00E9mu KT #"},
 };
 
-} // namespace
+}  // namespace
 
 TEST(LanguageStartup, eachLanguageShowsItsOwnTextsAndEnglishWhereItsTableHasNone)
 {
@@ -116,7 +119,8 @@ TEST(LanguageStartup, aCodeOutsideTheTableIsLoggedAndGivesEnglish)
         EXPECT_EQ(&*gCurrentText, &*gEnglishText);
         EXPECT_EQ(builtCodes(), std::vector<int>{0});
         EXPECT_EQ(text("Ok"), "Ok");
-        EXPECT_EQ(log.lines(), std::vector<std::string>{"Unknown language " + std::to_string(code) + ", using English"});
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::string>{"Unknown language " + std::to_string(code) + ", using English"});
     }
 }
 

@@ -47,8 +47,9 @@ TEST(TextListHash, UsesTheLowFourBitsOfTheFirstThreeCharacters)
         const char* key;
         uint16_t bucket;
     } cases[] = {
-        {"abc", 0x321}, {"Ok", 0x0BF}, {"X", 0x008}, {"Setup", 0x453}, {"SetuFWDCone", 0x453},
-        {"", 0x000},    {"Tol", 0xCF4}, {"TOL", 0xCF4}, {"\xFF\xFF\xFF\xFF", 0xFFF},
+        {"abc", 0x321},   {"Ok", 0x0BF},          {"X", 0x008},
+        {"Setup", 0x453}, {"SetuFWDCone", 0x453}, {"", 0x000},
+        {"Tol", 0xCF4},   {"TOL", 0xCF4},         {"\xFF\xFF\xFF\xFF", 0xFFF},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextList::hash(c.key), c.bucket) << c.key;
@@ -75,7 +76,7 @@ TEST_F(TextListTest, KeyFoundNowhereGivesAnEmptyTextNotTheKey)
         const char* name;
         const char* key;
     } cases[] = {{"unknown", "NoSuchKey"}, {"case differs", "cancel"}, {"prefix", "Can"},
-                 {"longer", "Cancel!"},    {"null", nullptr},           {"empty", ""}};
+                 {"longer", "Cancel!"},    {"null", nullptr},          {"empty", ""}};
     for (const Case& c : cases) {
         EXPECT_TRUE(mGerman.getText(c.key).isEmpty()) << c.name;
         EXPECT_TRUE(gEnglishText->getText(c.key).isEmpty()) << c.name;
@@ -133,7 +134,10 @@ TEST_F(TextListTest, BytesBecomeCharactersWithTheCodePagesPunctuation)
         const char* bytes;
         std::u16string expected;
     } cases[] = {
-        {"latin-1 letter", "Fran\xE7" "ais", u"Fran\u00E7ais"},
+        {"latin-1 letter",
+         "Fran\xE7"
+         "ais",
+         u"Fran\u00E7ais"},
         {"line break kept", "one\x0Btwo", u"one\u000Btwo"},
         {"ellipsis", "Wait\x85", u"Wait\u2026"},
         {"euro and quotes", "\x80\x93\x94", u"\u20AC\u201C\u201D"},
@@ -152,13 +156,13 @@ TEST(TextListCodePage, Windows1250BytesTakeThePublishedMapping)
         const char* bytes;
         std::u16string expected;
     } cases[] = {
-        {"\xB3", u"\u0142"},                       // not the superscript three of Latin-1
-        {"\x85", u"\u2026"},                       // the ellipsis, as in cp1250's sibling
+        {"\xB3", u"\u0142"},  // not the superscript three of Latin-1
+        {"\x85", u"\u2026"},  // the ellipsis, as in cp1250's sibling
         {"\xA5\xB9\xCA\xEA\xC6\xE6", u"\u0104\u0105\u0118\u0119\u0106\u0107"},
         {"\x8C\x9C\x8F\x9F\xAF\xBF", u"\u015A\u015B\u0179\u017A\u017B\u017C"},
         {"\xE8\x9A\x9E\xF8\xEC\xF9", u"\u010D\u0161\u017E\u0159\u011B\u016F"},
         {"\xE1\xE9\xED\xF3\xFA\xFD", u"\u00E1\u00E9\u00ED\u00F3\u00FA\u00FD"},
-        {"\x81\x98", u"\u0081\u0098"},              // unassigned bytes keep their value
+        {"\x81\x98", u"\u0081\u0098"},  // unassigned bytes keep their value
         {"\xFF", u"\u02D9"},
         {"plain", u"plain"},
     };
@@ -207,4 +211,4 @@ TEST_F(TextListTest, CurrentListSharingEnglishAnswersOnce)
     EXPECT_TRUE(gCurrentText->getText("Missing").isEmpty());
 }
 
-}
+}  // namespace

@@ -212,7 +212,8 @@ TEST_F(BiDir2TolTest, storedNominalsDoNotDriftWhenTheDisplayUnitChanges)
              x.setValues(x.getAxisId(), 0.0, 0.0050, 0.0040, 0.0060, 1);
              tol.setValues(x, tol.getYTol(), tol.getZTol(), tol.getProjection());
          }},
-        {"record written and read", [](BiDir2Tol& tol) {
+        {"record written and read",
+         [](BiDir2Tol& tol) {
              BiDir2Tol copy(0, 15);
              ASSERT_TRUE(roundTrip(tol, copy));
              tol = copy;
@@ -234,4 +235,4 @@ TEST_F(BiDir2TolTest, storedNominalsDoNotDriftWhenTheDisplayUnitChanges)
     }
 }
 
-} // namespace
+}  // namespace

@@ -261,4 +261,4 @@ TEST_F(BiDirTolTest, aRecordWithABadValueOrOfAnotherKindIsRefusedWhole)
     }
 }
 
-} // namespace
+}  // namespace

@@ -117,8 +117,8 @@ TEST_F(TolDisplayTest, anglesRoundWithTheAngleStepInEveryUnit)
     };
     for (const Tol* tol : classes) {
         for (const Mode& m : modes) {
-            SCOPED_TRACE(testing::Message() << "type " << tol->getToleranceType() << " inch " << m.inch << " dms "
-                                            << m.dms);
+            SCOPED_TRACE(testing::Message()
+                         << "type " << tol->getToleranceType() << " inch " << m.inch << " dms " << m.dms);
             display().setInch(m.inch);
             display().setDms(m.dms);
             EXPECT_DOUBLE_EQ(tol->displayResolution(), m.step);
@@ -251,4 +251,4 @@ TEST_F(SelectPromptTest, drawsTheKeysTextAtTheOffsetInTwelvePointAndKeepsTheCont
     EXPECT_EQ(texttest::grab(0, kScreenWidth - 1, 0, kScreenHeight - 1), prompt);
 }
 
-} // namespace
+}  // namespace

@@ -81,8 +81,9 @@ inline Bytes f64(double v) { return le(std::bit_cast<uint64_t>(v), 8); }
 // The base keys as a class of that type, group and units writes them.
 inline Keys baseKeys(int32_t type, int32_t group, int16_t units = 1)
 {
-    return {{"m_toleranceType", i32(type)}, {"m_toleranceGroup", i32(group)}, {"m_tolResult", i32(2)},
-            {"m_linearUnits", i16(units)},  {"m_isPolar", i8(0)},             {"m_featureId", i32(7)},
+    return {{"m_toleranceType", i32(type)}, {"m_toleranceGroup", i32(group)},
+            {"m_tolResult", i32(2)},        {"m_linearUnits", i16(units)},
+            {"m_isPolar", i8(0)},           {"m_featureId", i32(7)},
             {"m_featureType", i32(5)}};
 }
 
@@ -90,8 +91,11 @@ inline Keys partKeys(double act, double nom, double lower, double upper, int16_t
                      int32_t type = 0, int32_t group = 0)
 {
     Keys k = baseKeys(type, group, units);
-    k.insert(k.end(), {{"m_act", f64(act)}, {"m_nom", f64(nom)}, {"m_lowerZone", f64(lower)},
-                       {"m_upperZone", f64(upper)}, {"m_axis_id", i16(axis)}});
+    k.insert(k.end(), {{"m_act", f64(act)},
+                       {"m_nom", f64(nom)},
+                       {"m_lowerZone", f64(lower)},
+                       {"m_upperZone", f64(upper)},
+                       {"m_axis_id", i16(axis)}});
     return k;
 }
 
@@ -166,4 +170,4 @@ protected:
     std::string mOldHome;
 };
 
-} // namespace toltest
+}  // namespace toltest

@@ -48,14 +48,14 @@ TEST_F(UiTest, ButtonIconDrawsNothingWithoutABitmapAndItsFaceWithOne)
 {
     fillScreen(0x1111);
     ScrContext context;
-    ButtonIcon empty(ScrRect(10, 10, 30, 30), 1, "Test Press", nullptr, true, 0x2222, false, nullptr, 0, nullptr, nullptr,
-                     false);
+    ButtonIcon empty(ScrRect(10, 10, 30, 30), 1, "Test Press", nullptr, true, 0x2222, false, nullptr, 0, nullptr,
+                     nullptr, false);
     empty.paint(context, 0, 0, 0);
     EXPECT_EQ(pixel(20, 20), 0x1111);
     EXPECT_FALSE(empty.isDirty());
 
-    ButtonIcon icon(ScrRect(10, 10, 30, 30), 1, "Test Press", &gSmall, true, 0x2222, false, nullptr, 0, nullptr, nullptr,
-                    false);
+    ButtonIcon icon(ScrRect(10, 10, 30, 30), 1, "Test Press", &gSmall, true, 0x2222, false, nullptr, 0, nullptr,
+                    nullptr, false);
     icon.paint(context, 0, 0, 0);
     EXPECT_EQ(pixel(11, 11), 0x2222);
     EXPECT_EQ(pixel(18, 18), 0x00F8) << "centred on (20, 20)";
@@ -101,8 +101,8 @@ TEST_F(UiTest, TextButtonLabelsByFormAndEnabledState)
     EXPECT_EQ(mLinks.texts[0].right, 150) << "a null box is the whole button";
     EXPECT_EQ(context.getColor(), 0) << "the drawing state is restored";
 
-    TextButtonIcon plain(ScrRect(100, 100, 150, 130), 1, "Test Press", nullptr, String("Plain"), 2, 12, 0, 0x2222, nullptr,
-                         false);
+    TextButtonIcon plain(ScrRect(100, 100, 150, 130), 1, "Test Press", nullptr, String("Plain"), 2, 12, 0, 0x2222,
+                         nullptr, false);
     fillScreen(0x1111);
     plain.paint(context, 0, 0, 0);
     EXPECT_EQ(pixel(110, 110), 0x2222) << "the String form fills its face";
@@ -119,8 +119,8 @@ TEST_F(UiTest, TextButtonLabelCommandSuppliesLabelBitmapAndMarker)
     CMD_Register("Test Label", answerLabel);
     ScrContext context;
     ScrRect box(0, 0, 40, 30);
-    TextButtonIcon button(ScrRect(200, 200, 260, 240), 4, "Test Press", nullptr, "Test Label", 0, 12, 0, 0x2222, &box, false,
-                          true, 0, nullptr, nullptr, false, false);
+    TextButtonIcon button(ScrRect(200, 200, 260, 240), 4, "Test Press", nullptr, "Test Label", 0, 12, 0, 0x2222, &box,
+                          false, true, 0, nullptr, nullptr, false, false);
     gLabelText = "First";
     gLabelBitmap = &gSmall;
     gLabelMarker = 1;
@@ -143,7 +143,8 @@ TEST_F(UiTest, TextButtonLabelCommandSuppliesLabelBitmapAndMarker)
 
 TEST_F(UiTest, SetTextRepaintsAtOnceOnlyWhenItChanges)
 {
-    TextButtonIcon button(ScrRect(10, 10, 60, 40), 1, "Test Press", nullptr, String("A"), 2, 12, 0, 0x2222, nullptr, false);
+    TextButtonIcon button(ScrRect(10, 10, 60, 40), 1, "Test Press", nullptr, String("A"), 2, 12, 0, 0x2222, nullptr,
+                          false);
     button.setText(String("B"));
     ASSERT_EQ(mLinks.texts.size(), 1u);
     EXPECT_EQ(mLinks.texts[0].text, "B");
@@ -196,4 +197,4 @@ TEST(ToolkitIcons, HaveTheSizesAndKeyColoursTheScreensRelyOn)
     }
 }
 
-} // namespace
+}  // namespace

@@ -4,18 +4,16 @@
 
 namespace {
 
-CountPtr<Control> makeButton(const char* press, bool autoRepeat = false, const char* repeat = nullptr, int32_t level = 0,
-                             const char* alt = nullptr, const char* enabled = nullptr, bool disabled = false,
-                             int32_t radius = 0, bool showPressed = true, const char* paint = nullptr)
+CountPtr<Control> makeButton(const char* press, bool autoRepeat = false, const char* repeat = nullptr,
+                             int32_t level = 0, const char* alt = nullptr, const char* enabled = nullptr,
+                             bool disabled = false, int32_t radius = 0, bool showPressed = true,
+                             const char* paint = nullptr)
 {
     return CountPtr<Control>(new ButtonControl(ScrRect(100, 50, 140, 70), 31, press, 0xFFFF, 0x00F8, radius, autoRepeat,
                                                repeat, level, alt, enabled, disabled, paint, showPressed));
 }
 
-ButtonControl& asButton(CountPtr<Control>& c)
-{
-    return static_cast<ButtonControl&>(*c);
-}
+ButtonControl& asButton(CountPtr<Control>& c) { return static_cast<ButtonControl&>(*c); }
 
 struct EnabledCase {
     const char* name;
@@ -48,8 +46,8 @@ TEST_F(UiTest, EnabledRuleFollowsLevelQueriesAndTheDisabledFlag)
         sEnabledAnswer = c.enabledAnswer;
         sAltEnabledAnswer = c.altAnswer;
         sEnabledAsked = sAltEnabledAsked = 0;
-        ButtonControl button(ScrRect(0, 0, 10, 10), 1, "Test Press", 0, 0, 0, false, nullptr, c.requiredLevel, c.altQuery,
-                             c.enabledQuery, c.disabled, nullptr, true);
+        ButtonControl button(ScrRect(0, 0, 10, 10), 1, "Test Press", 0, 0, 0, false, nullptr, c.requiredLevel,
+                             c.altQuery, c.enabledQuery, c.disabled, nullptr, true);
         EXPECT_EQ(button.isEnabled(), c.expected) << c.name;
         EXPECT_EQ(sEnabledAsked, c.enabledAsked) << c.name;
         EXPECT_EQ(sAltEnabledAsked, c.altAsked) << c.name;
@@ -92,9 +90,9 @@ TEST_F(UiTest, AutoRepeatWaitsThreeDelaysThenOneWithTheRepeatCommand)
     CountPtr<Control> button = makeButton("Test Press", true, "Test Repeat");
     ASSERT_TRUE(button->touchPress(ScrPoint(0, 0), 0));
     const RepeatStep steps[] = {
-        {101, false, nullptr}, {101, false, nullptr}, {101, false, nullptr}, {101, false, nullptr},
-        {50, true, "Test Repeat"},  // 454 ms after the press
-        {101, false, nullptr},      {50, true, "Test Repeat"}, {151, true, "Test Repeat"},
+        {101, false, nullptr}, {101, false, nullptr},     {101, false, nullptr},
+        {101, false, nullptr}, {50, true, "Test Repeat"},  // 454 ms after the press
+        {101, false, nullptr}, {50, true, "Test Repeat"}, {151, true, "Test Repeat"},
     };
     uint32_t elapsed = 0;
     for (const RepeatStep& s : steps) {
@@ -195,4 +193,4 @@ TEST_F(UiTest, CopiesStartWithoutARepeatDeadline)
     EXPECT_EQ(copy.getId(), 31);
 }
 
-} // namespace
+}  // namespace

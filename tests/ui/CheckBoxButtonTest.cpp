@@ -31,7 +31,8 @@ protected:
     static int outlinePixels(uint16_t color)
     {
         return countColor(kLeft, kRight, kTop, kTop, color) + countColor(kLeft, kRight, kBottom, kBottom, color) +
-               countColor(kLeft, kLeft, kTop + 1, kBottom - 1, color) + countColor(kRight, kRight, kTop + 1, kBottom - 1, color);
+               countColor(kLeft, kLeft, kTop + 1, kBottom - 1, color) +
+               countColor(kRight, kRight, kTop + 1, kBottom - 1, color);
     }
 };
 
@@ -143,4 +144,4 @@ TEST_F(CheckBoxButtonTest, HiddenBoxPaintsOnlyTheContextBackground)
     EXPECT_FALSE(box->isDirty());
 }
 
-} // namespace
+}  // namespace

@@ -108,7 +108,8 @@ protected:
     }
 
     // Adds the control to the screen window; its rectangle is in the window's frame.
-    template <class T> T* place(T* control)
+    template <class T>
+    T* place(T* control)
     {
         mWindow->addChild(CountPtr<Control>(control));
         return control;

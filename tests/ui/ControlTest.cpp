@@ -14,9 +14,14 @@ struct DistanceCase {
 
 // Rectangle (10, 20)-(30, 40).
 const DistanceCase kDistances[] = {
-    {"inside", 15, 25, 0},          {"top left corner", 10, 20, 0}, {"bottom right corner", 30, 40, 0},
-    {"right edge", 30, 33, 0},      {"three left four up", 7, 16, 5}, {"diagonal off corner", 31, 41, 1},
-    {"far left", 0, 30, 10},        {"below", 20, 52, 12},
+    {"inside", 15, 25, 0},
+    {"top left corner", 10, 20, 0},
+    {"bottom right corner", 30, 40, 0},
+    {"right edge", 30, 33, 0},
+    {"three left four up", 7, 16, 5},
+    {"diagonal off corner", 31, 41, 1},
+    {"far left", 0, 30, 10},
+    {"below", 20, 52, 12},
 };
 
 TEST(ControlDistance, TruncatedEuclideanToTheRectangle)
@@ -175,4 +180,4 @@ TEST_F(UiTest, FetchBitmapByCommandReadsTheAnswerOrLogsABadOne)
     EXPECT_EQ(lines, 1) << "a faulty command asked twice is logged once";
 }
 
-} // namespace
+}  // namespace

@@ -35,8 +35,8 @@ int textWidth(const char* text, int size)
 
 class CycleListButtonTest : public ChoiceTest {
 protected:
-    CycleListButton* make(const char* const* items, int32_t index, int32_t required = 0, const char* command = "Choice Changed",
-                          ScrBitmap* icon = nullptr)
+    CycleListButton* make(const char* const* items, int32_t index, int32_t required = 0,
+                          const char* command = "Choice Changed", ScrBitmap* icon = nullptr)
     {
         return place(new CycleListButton(kBox, 7, items, index, 0, 12, command, kScheme, icon, required));
     }
@@ -176,7 +176,8 @@ TEST_F(CycleListButtonTest, LockedOrIconButtonsShowNoMarkAndHiddenOnesOnlyTheBac
     ScrContext context;
     context.setColor(5);
     withIcon->paint(context, kWinX, kWinY, 0);
-    EXPECT_EQ(countColor(kLeft, kRight, kTop, kBottom, kColorSchemes[5].background), (kRight - kLeft + 1) * (kBottom - kTop + 1));
+    EXPECT_EQ(countColor(kLeft, kRight, kTop, kBottom, kColorSchemes[5].background),
+              (kRight - kLeft + 1) * (kBottom - kTop + 1));
     EXPECT_EQ(context.getColor(), 5) << "a hidden button leaves the context alone";
 }
 
@@ -244,4 +245,4 @@ TEST_F(CycleListButtonTest, AKeyMissingInTheLanguageShowsEnglish)
     EXPECT_EQ(markPixels(), textWidth("Zoll", 12) - 4);
 }
 
-} // namespace
+}  // namespace

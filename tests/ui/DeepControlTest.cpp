@@ -34,27 +34,47 @@ TEST_F(DeepControlTest, panelsAreSunkenWithRoundedCorners)
     const Case cases[] = {
         {"four sides",
          false,
-         {{200, 150, 1}, {200, 100, 3}, {100, 150, 3}, {200, 200, 2}, {300, 150, 2}, {100, 100, 0}, {300, 100, 0},
-          {300, 200, 0}, {100, 200, 0}}},
+         {{200, 150, 1},
+          {200, 100, 3},
+          {100, 150, 3},
+          {200, 200, 2},
+          {300, 150, 2},
+          {100, 100, 0},
+          {300, 100, 0},
+          {300, 200, 0},
+          {100, 200, 0}}},
         {"open right side",
          true,
-         {{200, 150, 1}, {300, 150, 1}, {200, 100, 3}, {300, 100, 3}, {300, 200, 2}, {100, 150, 3}, {100, 100, 0},
+         {{200, 150, 1},
+          {300, 150, 1},
+          {200, 100, 3},
+          {300, 100, 3},
+          {300, 200, 2},
+          {100, 150, 3},
+          {100, 100, 0},
           {100, 200, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fillScreen(kScreen);
-        CountPtr<Control> panel = c.threeSided ? static_cast<Control*>(new ThreeSidedDeepControl(ScrRect(50, 50, 250, 150)))
-                                               : new DeepControl(ScrRect(50, 50, 250, 150), 6);
+        CountPtr<Control> panel = c.threeSided
+                                      ? static_cast<Control*>(new ThreeSidedDeepControl(ScrRect(50, 50, 250, 150)))
+                                      : new DeepControl(ScrRect(50, 50, 250, 150), 6);
         panel->paint(mContext, 50, 50, 0);
         EXPECT_FALSE(panel->isDirty());
         for (const Probe& p : c.probes) {
             uint16_t got = pixel(p.x, p.y);
             SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
             switch (p.kind) {
-            case 0: EXPECT_EQ(got, kScreen); break;
-            case 1: EXPECT_EQ(got, kWhite); break;
-            case 2: EXPECT_EQ(got, kBlack); break;
+            case 0:
+                EXPECT_EQ(got, kScreen);
+                break;
+            case 1:
+                EXPECT_EQ(got, kWhite);
+                break;
+            case 2:
+                EXPECT_EQ(got, kBlack);
+                break;
             default:
                 EXPECT_NE(got, kScreen);
                 EXPECT_NE(got, kWhite);
@@ -81,4 +101,4 @@ TEST_F(DeepControlTest, hiddenPanelIsAPlainAreaOfTheContextBackground)
     EXPECT_FALSE(deep.isDirty());
 }
 
-} // namespace
+}  // namespace

@@ -26,10 +26,7 @@ private:
     bool mTakes;
 };
 
-void press(int32_t key)
-{
-    desktopKeyHandler(nullptr, key, 1);
-}
+void press(int32_t key) { desktopKeyHandler(nullptr, key, 1); }
 
 void touch(int x, int y)
 {
@@ -177,4 +174,4 @@ TEST_F(UiTest, UpdateAndInvalidateReachesEveryWindowAndCountsARequest)
     EXPECT_EQ(gPaintScheduler.pendingPaintIfNecessaryRequests(), 1);
 }
 
-} // namespace
+}  // namespace

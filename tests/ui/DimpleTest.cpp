@@ -114,4 +114,4 @@ TEST_F(DimpleTest, ATouchRunsThePressCommandWithTheId)
     EXPECT_EQ(clicks(), 1);
 }
 
-} // namespace
+}  // namespace

@@ -34,7 +34,8 @@ protected:
         paintNow(c, context);
     }
     static std::vector<uint16_t> box() { return grab(kLeft, kRight, kTop, kBottom); }
-    static void answer(const char* text, int32_t face, int32_t scheme = 0, int32_t roundLeft = 0, int32_t roundRight = 0)
+    static void answer(const char* text, int32_t face, int32_t scheme = 0, int32_t roundLeft = 0,
+                       int32_t roundRight = 0)
     {
         textAnswer() = TextAnswer{text, face, scheme, roundLeft, roundRight, 4};
     }
@@ -95,8 +96,8 @@ TEST_F(DynamicTextButtonTest, GradientStyleShadesByTheAnsweredFace)
     for (const GradientCase& c : cases) {
         fillScreen(kScreen);
         ScrContext reference;
-        drawGradientButton(reference, String(""), kLeft, kRight, kTop, kBottom, c.scheme, c.roundRight != 0, c.roundLeft != 0,
-                           25, 8);
+        drawGradientButton(reference, String(""), kLeft, kRight, kTop, kBottom, c.scheme, c.roundRight != 0,
+                           c.roundLeft != 0, 25, 8);
         std::vector<uint16_t> expected = box();
         answer("", c.face, 3, c.roundLeft, c.roundRight);
         fillScreen(kScreen);
@@ -180,8 +181,8 @@ TEST_F(DynamicTextButtonTest, ANotEnabledButtonKeepsItsColoursButTakesNoTouch)
     std::vector<uint16_t> expected = box();
     mWindow->removeAllChildren();
 
-    DisabledTextButton* disabled =
-        place(new DisabledTextButton(kBox, 105, "Test Press", "Choice Text", DynamicTextButton::kFilled, 16, 1, 0x2222));
+    DisabledTextButton* disabled = place(
+        new DisabledTextButton(kBox, 105, "Test Press", "Choice Text", DynamicTextButton::kFilled, 16, 1, 0x2222));
     disabled->disable();
     fillScreen(kScreen);
     paintNow(disabled);
@@ -229,4 +230,4 @@ TEST_F(DynamicTextButtonTest, CopiesDrawAndActLikeTheOriginal)
     EXPECT_EQ(calls()[0].id, 105);
 }
 
-} // namespace
+}  // namespace

@@ -114,13 +114,27 @@ protected:
         for (const char* p = keys; *p != '\0'; ++p) {
             int vk = 0;
             switch (*p) {
-            case '.': vk = 0xBE; break;
-            case '-': vk = 0xBD; break;
-            case 'E': vk = 0x0D; break;
-            case 'F': vk = 0x46; break;
-            case 'C': vk = 0x08; break;
-            case 'Q': vk = 0x1B; break;
-            default: vk = 0x30 + (*p - '0'); break;
+            case '.':
+                vk = 0xBE;
+                break;
+            case '-':
+                vk = 0xBD;
+                break;
+            case 'E':
+                vk = 0x0D;
+                break;
+            case 'F':
+                vk = 0x46;
+                break;
+            case 'C':
+                vk = 0x08;
+                break;
+            case 'Q':
+                vk = 0x1B;
+                break;
+            default:
+                vk = 0x30 + (*p - '0');
+                break;
             }
             mHost.keyDown(vk);
             mHost.pause(60);

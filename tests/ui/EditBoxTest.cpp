@@ -442,7 +442,8 @@ TEST_F(EntryTest, LengthBoxesRepaintWhenTheUnitChanges)
     for (int32_t type = 0; type <= 17; ++type) {
         BoxSetup setup;
         setup.type = type;
-        EditBox box(setup.rect, 1, type, 12, false, false, 12, 0, 0, 0, nullptr, nullptr, false, false, nullptr, nullptr);
+        EditBox box(setup.rect, 1, type, 12, false, false, 12, 0, 0, 0, nullptr, nullptr, false, false, nullptr,
+                    nullptr);
         const bool length = type == 10 || type == 11 || type == 12;
         EXPECT_EQ(box.update(2), length) << type;
         EXPECT_FALSE(box.update(1)) << type;
@@ -529,4 +530,4 @@ TEST_F(EntryTest, KeyCodes)
     }
 }
 
-} // namespace
+}  // namespace

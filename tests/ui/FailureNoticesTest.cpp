@@ -156,4 +156,4 @@ TEST_F(NoticeTest, PaintsWhileANoticeIsOpenOpenNoSecondOne)
     EXPECT_FALSE(gFailureNotices.isShowing());
 }
 
-} // namespace
+}  // namespace

@@ -126,4 +126,4 @@ TEST_F(GraphicalItemTest, touchOnASeparatorReachesTheButtonUnderIt)
     EXPECT_FALSE(window.keyPress(13));
 }
 
-} // namespace
+}  // namespace

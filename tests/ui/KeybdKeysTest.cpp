@@ -8,10 +8,7 @@ constexpr uint16_t kWhite = 0xFFFF;
 constexpr uint16_t kEngagedFace = 0x18C6;
 constexpr uint16_t kMarker = 0x1234;
 
-std::string fieldText()
-{
-    return narrow(static_cast<TextField&>(*gKeybdTextField).getText());
-}
+std::string fieldText() { return narrow(static_cast<TextField&>(*gKeybdTextField).getText()); }
 
 // Pixels of a rectangle, to compare two paintings of it.
 std::vector<uint16_t> region(int left, int top, int right, int bottom)
@@ -260,4 +257,4 @@ TEST_F(KeybdTest, NumberKeysActLikeHardKeysAndNeverRefuse)
     EXPECT_FALSE(gDesktop->hasChild(gKeybdWindow));
 }
 
-} // namespace
+}  // namespace

@@ -313,8 +313,8 @@ TEST_F(ListButtonsTest, paneRowsShowWhatTheOwnerMapsToThemAndTouchesSelect)
 {
     Window* pane = new Window(ScrRect(10, 100, 249, 499), 50);
     for (int16_t row = 0; row < 3; ++row)
-        pane->addChild(CountPtr<Control>(new FeatureButton(ScrRect(0, 36 * row, 239, 36 * row + 34), row, "Select Feature",
-                                                           "Get Feature Info")));
+        pane->addChild(CountPtr<Control>(
+            new FeatureButton(ScrRect(0, 36 * row, 239, 36 * row + 34), row, "Select Feature", "Get Feature Info")));
     pane->addChild(CountPtr<Control>(new DROButton(ScrRect(0, 300, 239, 339), WID_DRO_BUTTON, "Select Feature", "")));
     gDesktop->addChild(CountPtr<Control>(pane));
     RowAnswer point;
@@ -460,4 +460,4 @@ TEST_F(ListButtonsTest, textListWithoutCommandDrawsNothingAndHiddenErases)
     EXPECT_TRUE(mLinks.texts.empty());
 }
 
-} // namespace
+}  // namespace

@@ -20,10 +20,7 @@ constexpr int kVkEscape = 0x1B;
 constexpr int kVkFinish = 0x46;
 constexpr int kVkBackspace = 0x08;
 
-TextField& editField()
-{
-    return static_cast<TextField&>(*gKeybdTextField);
-}
+TextField& editField() { return static_cast<TextField&>(*gKeybdTextField); }
 
 template <class T>
 std::vector<T*> childrenOf(MainKeybdWindow& keyboard)
@@ -399,11 +396,11 @@ TEST_F(KeybdTest, NumberPadTypingThroughTheModalLoop)
 {
     String text;
     String title("Part name");
-    tap(ScrPoint(626, 157));       // 7
-    tap(ScrPoint(689, 322));       // 0
-    tap(ScrPoint(626, 322));       // .
-    tap(ScrPoint(752, 322));       // +/-
-    tap(ScrPoint(737, 392));       // finish
+    tap(ScrPoint(626, 157));  // 7
+    tap(ScrPoint(689, 322));  // 0
+    tap(ScrPoint(626, 322));  // .
+    tap(ScrPoint(752, 322));  // +/-
+    tap(ScrPoint(737, 392));  // finish
     Args a;
     a.text = &text;
     a.title = &title;
@@ -453,4 +450,4 @@ TEST_F(KeybdTest, ScreenshotOfTheKeyboard)
         deleteFontManager();
 }
 
-} // namespace
+}  // namespace

@@ -17,8 +17,9 @@ bool drewLine(const std::vector<std::string>& lines, const std::string& line)
 TEST_F(EntryTest, FieldSitsBetweenMessageAndButtonsWithTheFocus)
 {
     String result("12.5");
-    MessageBoxWindow* box = new MessageBoxWindow(ScrRect(400, 170, 0, 0, ScrRect::kCentred), String("Length?"),
-                                                 MessageBoxWindow::kEntryOkCancel, 0, EditBox::kLength, &result, 0, true);
+    MessageBoxWindow* box =
+        new MessageBoxWindow(ScrRect(400, 170, 0, 0, ScrRect::kCentred), String("Length?"),
+                             MessageBoxWindow::kEntryOkCancel, 0, EditBox::kLength, &result, 0, true);
     CountPtr<Control> held(box);
     gDesktop->addChild(held);
     CountPtr<Control> field = box->getEditField();
@@ -71,8 +72,8 @@ TEST_F(EntryTest, OkTakesOverAValueBeingTypedAndCancelCopiesNothing)
     String result("1");
     script("7");
     scriptClick(kOkX, kButtonY);
-    EXPECT_EQ(showMessageBox(String("Length?"), MessageBoxWindow::kEntryOkCancel, 0, EditBox::kLength, &result, true, 400,
-                             170),
+    EXPECT_EQ(showMessageBox(String("Length?"), MessageBoxWindow::kEntryOkCancel, 0, EditBox::kLength, &result, true,
+                             400, 170),
               MessageBoxWindow::kAnswerOk);
     EXPECT_EQ(text(result), "7.000000000000000") << "the value in millimetres";
 
@@ -80,8 +81,8 @@ TEST_F(EntryTest, OkTakesOverAValueBeingTypedAndCancelCopiesNothing)
     result = "2";
     script("5");
     scriptClick(kCancelX, kButtonY);
-    EXPECT_EQ(showMessageBox(String("Length?"), MessageBoxWindow::kEntryOkCancel, 0, EditBox::kLength, &result, true, 400,
-                             170),
+    EXPECT_EQ(showMessageBox(String("Length?"), MessageBoxWindow::kEntryOkCancel, 0, EditBox::kLength, &result, true,
+                             400, 170),
               MessageBoxWindow::kAnswerCancel);
     EXPECT_EQ(text(result), "2");
     EXPECT_FALSE(mHost.limitHit());
@@ -92,11 +93,11 @@ TEST_F(EntryTest, EnterStaysInTheBoxAndANullResultStillAnswers)
     script("5E");
     mHost.pause(200);
     script("F");
-    EXPECT_EQ(showMessageBox(String("Count?"), MessageBoxWindow::kEntryOkCancel, 0, EditBox::kWholeNumber, nullptr, true,
-                             400, 170),
+    EXPECT_EQ(showMessageBox(String("Count?"), MessageBoxWindow::kEntryOkCancel, 0, EditBox::kWholeNumber, nullptr,
+                             true, 400, 170),
               MessageBoxWindow::kAnswerOk);
     EXPECT_EQ(gModalDepth, 0);
     EXPECT_FALSE(mHost.limitHit());
 }
 
-} // namespace
+}  // namespace

@@ -125,7 +125,7 @@ struct TouchRow {
     int32_t set;
     int16_t button;  // 0: a touch at `at` instead
     ScrPoint at;
-    int answer;      // kStaysOpen when the box stays
+    int answer;  // kStaysOpen when the box stays
 };
 
 TEST_F(NoticeTest, TouchesAnswerWithTheButtonOrCloseFromOutside)
@@ -184,7 +184,8 @@ TEST_F(NoticeTest, ShowMessageBoxRunsCentredAndReturnsTheTouchedAnswer)
     EXPECT_EQ(showMessageBox(String("Sure?"), 1, 0, 10, nullptr, true, 400, 170), 2) << "ENTER is Yes";
     mHost.pause(100);
     mHost.keyDown(0x0D);
-    EXPECT_EQ(showMessageBox(String("Noted."), 4, 0, 10, nullptr, false, 400, 170), 0) << "ENTER closes an Ok box unanswered";
+    EXPECT_EQ(showMessageBox(String("Noted."), 4, 0, 10, nullptr, false, 400, 170), 0)
+        << "ENTER closes an Ok box unanswered";
 }
 
 TEST_F(NoticeTest, TheBoxDrawsItsTextAboveTheButtonsInTheColoursOfItsKind)
@@ -197,9 +198,10 @@ TEST_F(NoticeTest, TheBoxDrawsItsTextAboveTheButtonsInTheColoursOfItsKind)
         int32_t textBottom;  // -1: no text
     };
     const Row rows[] = {
-        {"notice blue", 0, 0, 5, 375},     {"notice yellow", 0, 1, 4, 375}, {"notice grey", 0, 2, 6, 375},
-        {"notice other kind", 0, 7, 0, 375}, {"question", 1, 1, 0, 326},     {"entry", 3, 0, 0, 285},
-        {"wizard", 5, 2, 0, 326},          {"panel only", 8, 0, 0, -1},
+        {"notice blue", 0, 0, 5, 375}, {"notice yellow", 0, 1, 4, 375},
+        {"notice grey", 0, 2, 6, 375}, {"notice other kind", 0, 7, 0, 375},
+        {"question", 1, 1, 0, 326},    {"entry", 3, 0, 0, 285},
+        {"wizard", 5, 2, 0, 326},      {"panel only", 8, 0, 0, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -265,7 +267,7 @@ TEST_F(NoticeTest, ABoxOpenedWhileAnotherClosesKeepsTheOuterAnswer)
     addMainWindow();
     gDesktop->signalFailure(3);
     clickAt(200 + 145, 215 + 130);  // Yes
-    clickAt(400, 300);               // closes the notice
+    clickAt(400, 300);              // closes the notice
     EXPECT_EQ(showMessageBox(String("Sure?"), 1, 0, 10, nullptr, true, 400, 170), 2);
     EXPECT_EQ(gMessageBoxResult, 2);
     std::vector<std::string> drawn = messages();
@@ -294,10 +296,7 @@ public:
     std::string mTyped = "typed";
 };
 
-CountPtr<Control> makeFakeField(MessageBoxWindow&)
-{
-    return CountPtr<Control>(new FakeField());
-}
+CountPtr<Control> makeFakeField(MessageBoxWindow&) { return CountPtr<Control>(new FakeField()); }
 
 TEST_F(NoticeTest, TheEntryBoxCopiesTheFieldOnOkOnly)
 {
@@ -353,4 +352,4 @@ TEST_F(NoticeTest, TheEntryBoxCopiesTheFieldOnOkOnly)
     setMessageBoxFieldFactory(nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -10,10 +10,7 @@ namespace {
 constexpr int kScreenLeft = 66;
 constexpr int kScreenTop = 168;
 
-int32_t gModalRectCount()
-{
-    return gModalRects.count();
-}
+int32_t gModalRectCount() { return gModalRects.count(); }
 
 TEST_F(UiTest, TouchOutsideTheGrownRectangleClosesAndRepaints)
 {
@@ -144,8 +141,8 @@ TEST_F(UiTest, NestedLoopsResumeTheOuterOneAndAQuitReachesTheOutermost)
     ModalWindow* outer = new ModalWindow(ScrRect(100, 100, 500, 500), 1, false, 0);
     CountPtr<Control> held(outer);
     gDesktop->addChild(held);
-    CountPtr<Control> button(new ButtonControl(ScrRect(0, 0, 50, 50), 9, "Test Open Inner", 0xFFFF, 0, 0, false, nullptr, 0,
-                                               nullptr, nullptr, false, nullptr, true));
+    CountPtr<Control> button(new ButtonControl(ScrRect(0, 0, 50, 50), 9, "Test Open Inner", 0xFFFF, 0, 0, false,
+                                               nullptr, 0, nullptr, nullptr, false, nullptr, true));
     outer->addChild(button);
     mHost.pause(100);
     mHost.click(kScreenLeft + 120, kScreenTop + 120);
@@ -194,4 +191,4 @@ TEST_F(UiTest, AWindowClosingItselfLivesUntilItsHandlerReturns)
     EXPECT_EQ(gModalDepth, 0);
 }
 
-} // namespace
+}  // namespace

@@ -37,7 +37,7 @@ void panelToHandlers(const HostEvent& event)
     panelToDesktop(event);
 }
 
-} // namespace
+}  // namespace
 
 void NoticeTest::SetUp()
 {
@@ -72,7 +72,4 @@ std::vector<std::string> NoticeTest::messages() const
     return out;
 }
 
-int NoticeTest::newPartRuns() const
-{
-    return gNewPartRuns;
-}
+int NoticeTest::newPartRuns() const { return gNewPartRuns; }

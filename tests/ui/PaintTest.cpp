@@ -123,4 +123,4 @@ TEST_F(UiTest, PaintKeepsTheScreenWhileAModalStateIsOpen)
     EXPECT_EQ(pixel(150, 150), 0x1111) << "nothing without a modal state";
 }
 
-} // namespace
+}  // namespace

@@ -29,8 +29,8 @@ struct PercentCase {
 TEST_F(ProgressBarTest, BarWidthFollowsThePercentageAndIsDrawnAtOnce)
 {
     const PercentCase cases[] = {
-        {0, 0, 0},       {50, 50, 250},       {100, 100, 500},   {150, 100, 500},   {-20, 0, 0},
-        {0.1, 0.1, 0},   {0.2, 0.2, 1},       {33.3, 33.3, 166}, {99.9, 99.9, 499},
+        {0, 0, 0},     {50, 50, 250}, {100, 100, 500},   {150, 100, 500},   {-20, 0, 0},
+        {0.1, 0.1, 0}, {0.2, 0.2, 1}, {33.3, 33.3, 166}, {99.9, 99.9, 499},
     };
     for (const PercentCase& c : cases) {
         fillScreen(0x1111);
@@ -108,4 +108,4 @@ TEST_F(ProgressBarTest, HiddenBarDrawsNothingAndBadValuesAreRefused)
     EXPECT_NE(pixel(kLeft - 100, kTop + 20), 0x1111);
 }
 
-} // namespace
+}  // namespace

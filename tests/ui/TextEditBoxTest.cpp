@@ -226,8 +226,8 @@ TEST_F(TextBoxTest, SetTextRepaintsAtOnceOnlyWhenTheTextChanges)
     Window* inner = new Window(ScrRect(100, 200, 400, 300), 3);
     mWindow->addChild(CountPtr<Control>(inner));
     ScrContext context;
-    TextEditBox* box = new TextEditBox(setup.rect, context, 7, 20, false, 1, 0, false, nullptr, false, false, false,
-                                       nullptr, false);
+    TextEditBox* box =
+        new TextEditBox(setup.rect, context, 7, 20, false, 1, 0, false, nullptr, false, false, false, nullptr, false);
     inner->addChild(CountPtr<Control>(box));
 
     box->setText(String("ab"));
@@ -255,8 +255,8 @@ TEST_F(TextBoxTest, LongTextRunsOnOverTheLineBands)
     NarrowLinks links;
     setUiLinks(&links);
     ScrContext context;
-    TextEditBox box(ScrRect(100, 100, 299, 190), context, 7, 0, false, 3, 0, false, nullptr, false, false, true, nullptr,
-                    false);
+    TextEditBox box(ScrRect(100, 100, 299, 190), context, 7, 0, false, 3, 0, false, nullptr, false, false, true,
+                    nullptr, false);
     box.setText(String("abcdefghijklmn"));
     box.setFocus(true);
     links.texts.clear();
@@ -283,8 +283,8 @@ TEST_F(TextBoxTest, LongTextRunsOnOverTheLineBands)
     EXPECT_EQ(links.texts[1].text, "cd");
 
     // The tab form underlines each band.
-    TextEditBox tab(ScrRect(100, 300, 299, 390), context, 8, 0, false, 3, 0, false, nullptr, false, true, false, nullptr,
-                    false);
+    TextEditBox tab(ScrRect(100, 300, 299, 390), context, 8, 0, false, 3, 0, false, nullptr, false, true, false,
+                    nullptr, false);
     fillScreen(0x1111);
     tab.paint(context, 0, 0, 0);
     for (int y : {330, 360, 390})
@@ -349,7 +349,8 @@ TEST_F(TextBoxTest, ToleranceBoxTouchTogglesTheFocusAndAcceptsTheEntry)
     // Required level 1 above the operator's 0: tolerance boxes ignore access levels.
     TolEditBox* box = new TolEditBox(ScrRect(100, 100, 299, 129), 1, EditBox::kLength, 10, false, true, 12, true, true);
     mWindow->addChild(CountPtr<Control>(box));
-    TolEditBox* fixed = new TolEditBox(ScrRect(100, 200, 299, 229), 2, EditBox::kLength, 10, false, true, 12, false, false);
+    TolEditBox* fixed =
+        new TolEditBox(ScrRect(100, 200, 299, 229), 2, EditBox::kLength, 10, false, true, 12, false, false);
     mWindow->addChild(CountPtr<Control>(fixed));
 
     touch(150, 115);
@@ -376,4 +377,4 @@ TEST_F(TextBoxTest, ToleranceBoxTouchTogglesTheFocusAndAcceptsTheEntry)
     EXPECT_TRUE(takeLines().empty());
 }
 
-} // namespace
+}  // namespace

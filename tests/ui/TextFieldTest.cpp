@@ -82,8 +82,8 @@ const uint16_t kYellow = kColorSchemes[4].background;
 TEST_F(TextFieldTest, setTextRepaintsAtOnceOnlyWhenTheVisibleTextChanges)
 {
     CountPtr<Window> parent = new Window(ScrRect(100, 100, 400, 300), 1);
-    TextField* field = new TextField(ScrRect(10, 10, 200, 40), String("abc"), mContext, false, true, false, 7, nullptr,
-                                     false, false);
+    TextField* field =
+        new TextField(ScrRect(10, 10, 200, 40), String("abc"), mContext, false, true, false, 7, nullptr, false, false);
     parent->addChild(CountPtr<Control>(field));
     field->setDirty(false);
 
@@ -95,12 +95,9 @@ TEST_F(TextFieldTest, setTextRepaintsAtOnceOnlyWhenTheVisibleTextChanges)
         bool repaints;
     };
     const Case cases[] = {
-        {"a new text", "abcd", false, false, true},
-        {"the same text", "abcd", false, false, false},
-        {"a case change counts", "ABCD", false, false, true},
-        {"hidden", "xyz", true, false, false},
-        {"start-up pending", "uvw", false, true, false},
-        {"start-up over", "uvw2", false, false, true},
+        {"a new text", "abcd", false, false, true},           {"the same text", "abcd", false, false, false},
+        {"a case change counts", "ABCD", false, false, true}, {"hidden", "xyz", true, false, false},
+        {"start-up pending", "uvw", false, true, false},      {"start-up over", "uvw2", false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +194,8 @@ TEST_F(TextFieldTest, backgroundsAndHiddenErase)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fillScreen(kScreen);
-        CountPtr<TextField> field = makeField(ScrRect(10, 10, 200, 60), "", false, false, nullptr, false, c.framed, c.rounded);
+        CountPtr<TextField> field =
+            makeField(ScrRect(10, 10, 200, 60), "", false, false, nullptr, false, c.framed, c.rounded);
         field->paint(mContext, 0, 0, 0);
         EXPECT_EQ(pixel(10, 10), c.corner);
         EXPECT_EQ(pixel(100, 35), kYellow);
@@ -286,7 +284,8 @@ TEST_F(TextFieldTest, labelFieldStartsAtItsCentreInScreenCoordinates)
     value.setColor(17);
     value.setFontSize(16);
     const uint16_t white = kColorSchemes[0].background;
-    LabelTextField* field = new LabelTextField(ScrRect(455, 200, 700, 240), String("X ="), label, String("12"), value, 3);
+    LabelTextField* field =
+        new LabelTextField(ScrRect(455, 200, 700, 240), String("X ="), label, String("12"), value, 3);
     CountPtr<Window> parent = new Window(ScrRect(100, 100, 790, 590), 1);
     parent->addChild(CountPtr<Control>(field));
     parent->paint(mContext, 0, 0, 0);
@@ -325,4 +324,4 @@ TEST_F(TextFieldTest, labelFieldStartsAtItsCentreInScreenCoordinates)
     EXPECT_EQ(pixel(701, 240), kScreen);
 }
 
-} // namespace
+}  // namespace

@@ -25,8 +25,7 @@ class CountingWindow : public TimedWindow {
 public:
     CountingWindow(int32_t seconds, const String* message)
         : TimedWindow(ScrRect(100, 100, 300, 200), seconds, false, true, message)
-    {
-    }
+    {}
     void onExpire() override { ++sExpired; }
     static inline int sExpired = 0;
 };
@@ -34,7 +33,7 @@ public:
 TEST_F(NoticeTest, PowerCountsDownTenSecondsThenSwitchesTheDisplayOff)
 {
     addMainWindow();
-    gScreenPainted = true;  // partial paints only follow a first full one
+    gScreenPainted = true;                                      // partial paints only follow a first full one
     mHost.advanceClock(1000 - mHost.tickCount() % 1000 + 400);  // 400 ms into a second
     pressKey(kPower);
     ASSERT_NE(gTimedWindow, nullptr);
@@ -52,8 +51,7 @@ TEST_F(NoticeTest, PowerCountsDownTenSecondsThenSwitchesTheDisplayOff)
     takePaintEvents();
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(messages().back(), english("NewPartMsg1") + "10" + english("NewPartMsg2"));
-    EXPECT_EQ(messages().back(),
-              "Shutting Down Display in 10 Seconds. Press Enter to Delete all Features and Resume.");
+    EXPECT_EQ(messages().back(), "Shutting Down Display in 10 Seconds. Press Enter to Delete all Features and Resume.");
 
     std::vector<int32_t> seen = runFor(mHost, 9600);
     EXPECT_EQ(seen, (std::vector<int32_t>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
@@ -215,4 +213,4 @@ TEST_F(NoticeTest, ClosingLeavesItsOwnRectangleAndLogsAMissingCallback)
     static_cast<MessageBoxWindow&>(*box).close(false);
 }
 
-} // namespace
+}  // namespace

@@ -22,4 +22,4 @@ TEST_F(UiTest, ToolkitCommandsAnswerAfterTheirRegistration)
     gDesktop->signalFailure(0);
 }
 
-} // namespace
+}  // namespace

@@ -21,8 +21,8 @@ std::vector<std::string> gPaintEvents;
 std::vector<CommandCall> gCalls;
 uint32_t gLcd[kScreenWidth * kScreenHeight];
 
-const char* const kRecorded[] = {"Test Press", "Test Repeat", "Test Paint", "Print", "Goto Position Dialog",
-                                 "Goto Rotary Dialog"};
+const char* const kRecorded[] = {"Test Press", "Test Repeat",          "Test Paint",
+                                 "Print",      "Goto Position Dialog", "Goto Rotary Dialog"};
 const char* const kPaintNames[] = {"Paint", "Paint If Necessary", "Paint DRO Update", "PaintModalWindow"};
 const uint8_t kPaintPriorities[] = {255, 192, 192, 192};
 
@@ -52,10 +52,7 @@ int32_t answerEnabled(ParamList&, ParamList& output, ParamList& registered)
 }
 
 // Answers nothing at all, as a faulty handler would.
-int32_t answerNothing(ParamList&, ParamList&, ParamList&)
-{
-    return 0;
-}
+int32_t answerNothing(ParamList&, ParamList&, ParamList&) { return 0; }
 
 int32_t recordPaintEvent(ParamList&, ParamList& registered)
 {
@@ -94,16 +91,12 @@ void ensureFrameLayer()
     ASSERT_TRUE(gFrameBuffer.allocateLayerBuffers());
 }
 
-
-void hostFailure(const char* message, void*)
-{
-    ADD_FAILURE() << "fake host: " << message;
-}
+void hostFailure(const char* message, void*) { ADD_FAILURE() << "fake host: " << message; }
 
 // Whether the panel's touch is down, so that the next sample with the button held is a move.
 bool gTouchDown = false;
 
-} // namespace
+}  // namespace
 
 void panelToDesktop(const HostEvent& event)
 {
@@ -124,24 +117,21 @@ void panelToDesktop(const HostEvent& event)
     desktopTouchHandler(nullptr, kind, &sample);
 }
 
-bool panelTouchDown()
-{
-    return gTouchDown;
-}
+bool panelTouchDown() { return gTouchDown; }
 
-int32_t RecordingLinks::drawTextLine(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
-                                     int32_t bottom, bool, bool)
+int32_t RecordingLinks::drawTextLine(DeviceContext& context, const String& text, int32_t left, int32_t right,
+                                     int32_t top, int32_t bottom, bool, bool)
 {
-    texts.push_back({QuickString(text).c_str() != nullptr ? QuickString(text).c_str() : "", context.getColor(), left, right,
-                     top, bottom, false});
+    texts.push_back({QuickString(text).c_str() != nullptr ? QuickString(text).c_str() : "", context.getColor(), left,
+                     right, top, bottom, false});
     return static_cast<int32_t>(text.length());
 }
 
 void RecordingLinks::drawMultilineText(DeviceContext& context, const String& text, int32_t left, int32_t right,
                                        int32_t top, int32_t bottom, bool, int32_t)
 {
-    texts.push_back({QuickString(text).c_str() != nullptr ? QuickString(text).c_str() : "", context.getColor(), left, right,
-                     top, bottom, true});
+    texts.push_back({QuickString(text).c_str() != nullptr ? QuickString(text).c_str() : "", context.getColor(), left,
+                     right, top, bottom, true});
 }
 
 void UiTest::SetUp()
@@ -215,7 +205,4 @@ std::vector<std::string> UiTest::takePaintEvents()
     return out;
 }
 
-std::vector<CommandCall>& UiTest::calls()
-{
-    return gCalls;
-}
+std::vector<CommandCall>& UiTest::calls() { return gCalls; }

@@ -88,7 +88,6 @@ public:
     static int sAltEnabledAsked;
 
 protected:
-
     TempDir mHome;
     std::string mOldHome;
     FakeHost mHost{1000};

@@ -49,8 +49,8 @@ TEST_F(VerticalScrollBarTest, TravelComesFromTheIconSizes)
 struct PressCase {
     const char* name;
     double position;
-    int x;     // in the window frame
-    int rel;   // rows below the bar's top
+    int x;    // in the window frame
+    int rel;  // rows below the bar's top
     bool taken;
     int16_t part;
 };
@@ -111,12 +111,9 @@ struct DragCase {
 TEST_F(VerticalScrollBarTest, DragsPutTheThumbsMiddleUnderTheFinger)
 {
     const DragCase cases[] = {
-        {"above the bar", -50, 0.0},
-        {"the top of the bar", 0, 0.0},
-        {"the start of the travel", 37, 0.0},
-        {"one row into the travel", 38, 1.0 / kTravel},
-        {"the middle", 150, 113.0 / kTravel},
-        {"the end of the travel", 37 + kTravel, 1.0},
+        {"above the bar", -50, 0.0},          {"the top of the bar", 0, 0.0},
+        {"the start of the travel", 37, 0.0}, {"one row into the travel", 38, 1.0 / kTravel},
+        {"the middle", 150, 113.0 / kTravel}, {"the end of the travel", 37 + kTravel, 1.0},
         {"below the bar", 400, 1.0},
     };
     VerticalScrollBar* bar = make();
@@ -229,7 +226,8 @@ TEST_F(VerticalScrollBarTest, TrackLiesAlongTheChosenEdgeAndAHiddenBarDrawsNothi
         // The columns beside the icons show the shaded track box.
         std::vector<uint16_t> sides[2] = {grab(c.x1, c.x1 + 1, kScreenTop, kScreenBottom),
                                           grab(c.x2 - 1, c.x2, kScreenTop, kScreenBottom)};
-        std::vector<uint16_t> rows[2] = {grab(c.x1, c.x2, kScreenTop, kScreenTop), grab(c.x1, c.x2, kScreenBottom, kScreenBottom)};
+        std::vector<uint16_t> rows[2] = {grab(c.x1, c.x2, kScreenTop, kScreenTop),
+                                         grab(c.x1, c.x2, kScreenBottom, kScreenBottom)};
         fillScreen(0x1111);
         drawShadedBox(context, c.x1, c.x2, kScreenTop, kScreenBottom, VerticalScrollBar::kTrackEdge,
                       VerticalScrollBar::kTrackFill, 1, 0);
@@ -258,4 +256,4 @@ TEST_F(VerticalScrollBarTest, TrackLiesAlongTheChosenEdgeAndAHiddenBarDrawsNothi
     }
 }
 
-} // namespace
+}  // namespace

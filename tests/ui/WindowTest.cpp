@@ -60,21 +60,44 @@ const std::vector<RouteCase>& routeCases()
 {
     static const std::vector<RouteCase> cases = {
         {"overlapping: the upper one first",
-         {{ScrRect(0, 0, 50, 50), 1, true}, {ScrRect(10, 10, 60, 60), 2, true}}, 5, ScrPoint(120, 120), {"press 2"}, true},
+         {{ScrRect(0, 0, 50, 50), 1, true}, {ScrRect(10, 10, 60, 60), 2, true}},
+         5,
+         ScrPoint(120, 120),
+         {"press 2"},
+         true},
         {"upper one refuses: the one below",
-         {{ScrRect(0, 0, 50, 50), 1, true}, {ScrRect(10, 10, 60, 60), 2, false}}, 5, ScrPoint(120, 120),
-         {"press 2", "press 1"}, true},
+         {{ScrRect(0, 0, 50, 50), 1, true}, {ScrRect(10, 10, 60, 60), 2, false}},
+         5,
+         ScrPoint(120, 120),
+         {"press 2", "press 1"},
+         true},
         {"nearest of two outside",
-         {{ScrRect(0, 0, 10, 10), 1, true}, {ScrRect(17, 0, 30, 10), 2, true}}, 5, ScrPoint(113, 105), {"press 1"}, true},
+         {{ScrRect(0, 0, 10, 10), 1, true}, {ScrRect(17, 0, 30, 10), 2, true}},
+         5,
+         ScrPoint(113, 105),
+         {"press 1"},
+         true},
         {"equal distance: the upper one",
-         {{ScrRect(0, 0, 10, 10), 1, true}, {ScrRect(16, 0, 30, 10), 2, true}}, 5, ScrPoint(113, 105), {"press 2"}, true},
+         {{ScrRect(0, 0, 10, 10), 1, true}, {ScrRect(16, 0, 30, 10), 2, true}},
+         5,
+         ScrPoint(113, 105),
+         {"press 2"},
+         true},
         {"exactly the zone away: nothing", {{ScrRect(0, 0, 10, 10), 1, true}}, 5, ScrPoint(115, 105), {}, false},
         {"background under the point, button near",
-         {{ScrRect(0, 0, 200, 200), 1, false}, {ScrRect(50, 50, 60, 60), 2, true}}, 5, ScrPoint(148, 155),
-         {"press 1", "press 2"}, true},
+         {{ScrRect(0, 0, 200, 200), 1, false}, {ScrRect(50, 50, 60, 60), 2, true}},
+         5,
+         ScrPoint(148, 155),
+         {"press 1", "press 2"},
+         true},
         {"zone 0 turns the fallback off", {{ScrRect(0, 0, 10, 10), 1, true}}, 0, ScrPoint(111, 105), {}, false},
         {"negative zone counts as 0", {{ScrRect(0, 0, 10, 10), 1, true}}, -3, ScrPoint(111, 105), {}, false},
-        {"nearest takes nothing: not taken", {{ScrRect(0, 0, 10, 10), 1, false}}, 5, ScrPoint(112, 105), {"press 1"}, false},
+        {"nearest takes nothing: not taken",
+         {{ScrRect(0, 0, 10, 10), 1, false}},
+         5,
+         ScrPoint(112, 105),
+         {"press 1"},
+         false},
     };
     return cases;
 }
@@ -328,4 +351,4 @@ TEST_F(UiTest, WindowsPaintChildrenBottomFirstAndOutsideThemselves)
     EXPECT_EQ(pixel(105, 105), 0);
 }
 
-} // namespace
+}  // namespace

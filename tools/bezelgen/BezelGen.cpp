@@ -118,7 +118,8 @@ public:
             for (int row = 0; row < 7; ++row)
                 for (int col = 0; col < 5; ++col)
                     if (g->rows[row][col] == '#')
-                        fill(x + col * scale, y + row * scale, x + col * scale + scale - 1, y + row * scale + scale - 1, c);
+                        fill(x + col * scale, y + row * scale, x + col * scale + scale - 1, y + row * scale + scale - 1,
+                             c);
         }
     }
 
@@ -130,7 +131,7 @@ private:
     std::vector<uint32_t> mPixels;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -144,7 +145,8 @@ int main(int argc, char** argv)
     p.fill(0, 0, 3, panel::kHeight - 1, kHousingEdge);
     p.fill(panel::kWidth - 4, 0, panel::kWidth - 1, panel::kHeight - 1, kHousingEdge);
     // A recessed frame around the screen opening.
-    p.fill(panel::kScreenLeft - 14, panel::kScreenTop - 14, panel::kScreenRight + 13, panel::kScreenBottom + 13, kScreenFrame);
+    p.fill(panel::kScreenLeft - 14, panel::kScreenTop - 14, panel::kScreenRight + 13, panel::kScreenBottom + 13,
+           kScreenFrame);
     p.fill(panel::kScreenLeft, panel::kScreenTop, panel::kScreenRight - 1, panel::kScreenBottom - 1, kScreenOpening);
     for (const panel::KeyArea& k : panel::kKeys)
         p.key(k);

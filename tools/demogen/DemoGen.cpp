@@ -20,7 +20,7 @@ bool drawPicture(demoscene::Scene scene, const char* path)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -24,7 +24,8 @@ struct Canvas {
     int w, h;
     uint16_t key;
     Pixels px;
-    Canvas(int width, int height, uint16_t keyColor) : w(width), h(height), key(keyColor), px(width * height, keyColor) {}
+    Canvas(int width, int height, uint16_t keyColor) : w(width), h(height), key(keyColor), px(width * height, keyColor)
+    {}
     void set(int x, int y, uint16_t c)
     {
         if (x >= 0 && x < w && y >= 0 && y < h)
@@ -64,4 +65,4 @@ void addScrollIcons(IconTable& icons);
 void addKeyboardIcons(IconTable& icons);
 void addSelectorIcons(IconTable& icons);
 
-} // namespace icongen
+}  // namespace icongen

@@ -3,9 +3,6 @@
 
 namespace icongen {
 
-void addKeyboardIcons(IconTable& icons)
-{
-    (void)icons;
-}
+void addKeyboardIcons(IconTable& icons) { (void)icons; }
 
-} // namespace icongen
+}  // namespace icongen

@@ -5,9 +5,6 @@
 
 namespace icongen {
 
-void addListIcons(IconTable& icons)
-{
-    (void)icons;
-}
+void addListIcons(IconTable& icons) { (void)icons; }
 
-} // namespace icongen
+}  // namespace icongen

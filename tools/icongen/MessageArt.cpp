@@ -3,9 +3,6 @@
 
 namespace icongen {
 
-void addMessageIcons(IconTable& icons)
-{
-    (void)icons;
-}
+void addMessageIcons(IconTable& icons) { (void)icons; }
 
-} // namespace icongen
+}  // namespace icongen

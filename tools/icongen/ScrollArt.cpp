@@ -3,9 +3,6 @@
 
 namespace icongen {
 
-void addScrollIcons(IconTable& icons)
-{
-    (void)icons;
-}
+void addScrollIcons(IconTable& icons) { (void)icons; }
 
-} // namespace icongen
+}  // namespace icongen

@@ -145,7 +145,7 @@ void drawZX(Canvas& canvas) { drawWord(canvas, "ZX"); }
 void drawXY(Canvas& canvas) { drawWord(canvas, "XY"); }
 void drawAuto(Canvas& canvas) { drawWord(canvas, "auto"); }
 
-} // namespace
+}  // namespace
 
 void addSelectorIcons(IconTable& icons)
 {
@@ -165,4 +165,4 @@ void addSelectorIcons(IconTable& icons)
     icons.insert(icons.end(), own.begin(), own.end());
 }
 
-} // namespace icongen
+}  // namespace icongen

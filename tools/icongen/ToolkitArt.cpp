@@ -20,7 +20,9 @@ void drawAnswerButton(Canvas& canvas)
             bool rim = d2 > (r - 2) * (r - 2) || x < 2 || y < 2 || x >= canvas.w - 2 || y >= canvas.h - 2;
             // From light at the top to a little darker at the bottom.
             int shade = 236 - 40 * y / canvas.h;
-            Rgb c = rim ? Rgb{52, 64, 86} : Rgb{static_cast<uint8_t>(shade), static_cast<uint8_t>(shade + 6 > 255 ? 255 : shade + 6), 250};
+            Rgb c =
+                rim ? Rgb{52, 64, 86}
+                    : Rgb{static_cast<uint8_t>(shade), static_cast<uint8_t>(shade + 6 > 255 ? 255 : shade + 6), 250};
             canvas.set(x, y, stored(c));
         }
     }
@@ -41,26 +43,38 @@ void drawScrollThumb(Canvas& canvas)
     }
 }
 
-} // namespace
+}  // namespace
 
 void addToolkitIcons(IconTable& icons)
 {
     const IconTable own = {
-    {"gMessageBoxButtonBitmap", 90, 49, 0xFFFF, drawAnswerButton, {}},
-    {"gScrollThumbIcon", 13, 45, 0x7FE7, drawScrollThumb, {}},
-    {"gScrollUpIcon", 13, 14, 0x7FE7, nullptr,
-     {"#############", "#lllllllllll#", "#lllllllllll#", "#lllll#lllll#", "#llll###llll#", "#lll##l##lll#",
-      "#ll##lll##ll#", "#l##lllll##l#", "#l#lllllll#l#", "#lllllllllll#", "#lllllllllll#", "#lllllllllll#",
-      "#lllllllllll#", "#############"}},
-    {"gScrollDownIcon", 13, 14, 0x7FE7, nullptr,
-     {"#############", "#lllllllllll#", "#lllllllllll#", "#lllllllllll#", "#lllllllllll#", "#l#lllllll#l#",
-      "#l##lllll##l#", "#ll##lll##ll#", "#lll##l##lll#", "#llll###llll#", "#lllll#lllll#", "#lllllllllll#",
-      "#lllllllllll#", "#############"}},
-    {"gParentMarkIcon", 8, 16, 0xFFFF, nullptr,
-     {"........", ".......o", "......ol", ".....oll", "....olll", "...ollll", "..olllll", ".ollllll",
-      ".ollllll", "..olllll", "...ollll", "....olll", ".....oll", "......ol", ".......o", "........"}},
-};
+        {"gMessageBoxButtonBitmap", 90, 49, 0xFFFF, drawAnswerButton, {}},
+        {"gScrollThumbIcon", 13, 45, 0x7FE7, drawScrollThumb, {}},
+        {"gScrollUpIcon",
+         13,
+         14,
+         0x7FE7,
+         nullptr,
+         {"#############", "#lllllllllll#", "#lllllllllll#", "#lllll#lllll#", "#llll###llll#", "#lll##l##lll#",
+          "#ll##lll##ll#", "#l##lllll##l#", "#l#lllllll#l#", "#lllllllllll#", "#lllllllllll#", "#lllllllllll#",
+          "#lllllllllll#", "#############"}},
+        {"gScrollDownIcon",
+         13,
+         14,
+         0x7FE7,
+         nullptr,
+         {"#############", "#lllllllllll#", "#lllllllllll#", "#lllllllllll#", "#lllllllllll#", "#l#lllllll#l#",
+          "#l##lllll##l#", "#ll##lll##ll#", "#lll##l##lll#", "#llll###llll#", "#lllll#lllll#", "#lllllllllll#",
+          "#lllllllllll#", "#############"}},
+        {"gParentMarkIcon",
+         8,
+         16,
+         0xFFFF,
+         nullptr,
+         {"........", ".......o", "......ol", ".....oll", "....olll", "...ollll", "..olllll", ".ollllll", ".ollllll",
+          "..olllll", "...ollll", "....olll", ".....oll", "......ol", ".......o", "........"}},
+    };
     icons.insert(icons.end(), own.begin(), own.end());
 }
 
-} // namespace icongen
+}  // namespace icongen

@@ -31,4 +31,4 @@ void collect(shmlog::Viewer& viewer, LineWriter& writer)
     writer.feed(taken, used);
 }
 
-} // namespace logviewer
+}  // namespace logviewer

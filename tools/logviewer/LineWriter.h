@@ -65,4 +65,4 @@ private:
 // block. Both are copied under the lock and printed after it is released.
 void collect(shmlog::Viewer& viewer, LineWriter& writer);
 
-} // namespace logviewer
+}  // namespace logviewer

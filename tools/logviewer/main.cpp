@@ -18,17 +18,11 @@ namespace {
 
 volatile std::sig_atomic_t gStop = 0;
 
-void onSignal(int)
-{
-    gStop = 1;
-}
+void onSignal(int) { gStop = 1; }
 
-void usage()
-{
-    std::fprintf(stderr, "usage: tarvo-log [--file PATH]\n");
-}
+void usage() { std::fprintf(stderr, "usage: tarvo-log [--file PATH]\n"); }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

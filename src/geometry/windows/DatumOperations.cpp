@@ -39,8 +39,7 @@ void compensatedProbePosition(const CountPtr<RefFrame>& frame, PosVec& out)
     gDatum->getMotionDirection(direction);
     frame->dirWorldToFrame(direction);
     const double radius = tip->getMajorRadius();
-    out = PosVec(out.x() + direction.x() * radius, out.y() + direction.y() * radius,
-                 out.z() + direction.z() * radius);
+    out = PosVec(out.x() + direction.x() * radius, out.y() + direction.y() * radius, out.z() + direction.z() * radius);
 }
 
 // Clears the zero feature ids of the axes in the set; a preset also marks them zeroed.
@@ -97,7 +96,7 @@ void setQ(int32_t code, double value, bool isPreset)
     pushAndClose(undo);
 }
 
-} // namespace
+}  // namespace
 
 bool refuseWhileInserting()
 {

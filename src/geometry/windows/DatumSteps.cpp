@@ -14,7 +14,7 @@ const char* const kSkew = "ProgramStepSkew";
 const char* const kLevel = "ProgramStepPrimary";
 const char* const kSaveUcs = "ProgramStepSaveUcs";
 const char* const kSelectUcs = "ProgramStepSelectUcs";
-} // namespace datumStepNames
+}  // namespace datumStepNames
 
 namespace {
 
@@ -31,15 +31,19 @@ bool isDroCode(int32_t code) { return (code >= 0 && code <= 6) || code == 8; }
 
 bool readInt32(TokenFile& file, const char* key, int32_t& value) { return file.read(key, &value, sizeof value); }
 
-} // namespace
+}  // namespace
 
 bool axisSetHasAxis(int32_t code, int32_t axis)
 {
     switch (axis) {
-    case 0: return code == 0 || code == 3 || code == 5 || code == 6;
-    case 1: return code == 1 || code == 3 || code == 4 || code == 6;
-    case 2: return code == 2 || code == 4 || code == 5 || code == 6;
-    default: return false;
+    case 0:
+        return code == 0 || code == 3 || code == 5 || code == 6;
+    case 1:
+        return code == 1 || code == 3 || code == 4 || code == 6;
+    case 2:
+        return code == 2 || code == 4 || code == 5 || code == 6;
+    default:
+        return false;
     }
 }
 
@@ -131,9 +135,9 @@ bool ProgramStepDroPreset::save(TokenFile& file)
 {
     TokenScope scope(file, "DroPresetStep");
     return scope.entered() && file.writeInt("mWatz", mWatz) && file.write("mPval", mPval, sizeof mPval) &&
-           file.writePosVec("mPartPresetPos", mPartPresetPos) &&
-           file.writePosVec("mWorldPresetPos", mWorldPresetPos) && file.writeInt("mQval", mQval) &&
-           file.writeInt("mPartPresetQ", mPartPresetQ) && file.writeInt("mWorldPresetQ", mWorldPresetQ);
+           file.writePosVec("mPartPresetPos", mPartPresetPos) && file.writePosVec("mWorldPresetPos", mWorldPresetPos) &&
+           file.writeInt("mQval", mQval) && file.writeInt("mPartPresetQ", mPartPresetQ) &&
+           file.writeInt("mWorldPresetQ", mWorldPresetQ);
 }
 
 bool ProgramStepDroPreset::load(TokenFile& file)
@@ -239,12 +243,17 @@ ProgramStepSaveUcs::ProgramStepSaveUcs(int32_t ucsId) : ProgramStepUcs(datumStep
 String ProgramStepSaveUcs::getDisplayName() { return deviceText("ProgSaveUcs"); }
 
 ProgramStepSelectUcs::ProgramStepSelectUcs(int32_t ucsId)
-    : ProgramStepUcs(datumStepNames::kSelectUcs, "SelectUcs", ucsId) {}
+    : ProgramStepUcs(datumStepNames::kSelectUcs, "SelectUcs", ucsId)
+{}
 String ProgramStepSelectUcs::getDisplayName() { return deviceText("ProgSelectUcs"); }
 
 namespace {
-template <class Step> ProgramStep* makeDatumStep() { return new Step(); }
-} // namespace
+template <class Step>
+ProgramStep* makeDatumStep()
+{
+    return new Step();
+}
+}  // namespace
 
 void registerDatumSteps()
 {

@@ -21,7 +21,7 @@ extern const char* const kSkew;
 extern const char* const kLevel;
 extern const char* const kSaveUcs;
 extern const char* const kSelectUcs;
-} // namespace datumStepNames
+}  // namespace datumStepNames
 
 // Axis-set codes: 0 X, 1 Y, 2 Z, 3 X/Y, 4 Y/Z, 5 Z/X, 6 X/Y/Z, 7 chosen from the feature, 8 Q.
 bool axisSetHasAxis(int32_t code, int32_t axis);
@@ -45,7 +45,8 @@ class ProgramStepDroZero : public ProgramStep {
 public:
     ProgramStepDroZero() = default;
     ProgramStepDroZero(int32_t code, const PosVec& part, const PosVec& world)
-        : mWatz(code), mPartZeroPos(part), mWorldZeroPos(world) {}
+        : mWatz(code), mPartZeroPos(part), mWorldZeroPos(world)
+    {}
     ProgramStepDroZero(int32_t code, double partQ, double worldQ) : mWatz(code), mPartQ(partQ), mWorldQ(worldQ) {}
     String getTypeName() override;
     String getDisplayName() override;
@@ -71,7 +72,8 @@ public:
     ProgramStepDroPreset() = default;
     ProgramStepDroPreset(int32_t code, const double values[3], const PosVec& part, const PosVec& world);
     ProgramStepDroPreset(int32_t code, double value, double partQ, double worldQ)
-        : mWatz(code), mQval(value), mPartPresetQ(partQ), mWorldPresetQ(worldQ) {}
+        : mWatz(code), mQval(value), mPartPresetQ(partQ), mWorldPresetQ(worldQ)
+    {}
     String getTypeName() override;
     String getDisplayName() override;
     bool load(TokenFile& file) override;
@@ -93,7 +95,8 @@ class ProgramStepSkew : public ProgramStep {
 public:
     ProgramStepSkew() = default;
     ProgramStepSkew(int32_t id, bool rotated, int32_t projection, int32_t largestAxis)
-        : mId(id), mLargestAxis(largestAxis), mRotated(rotated), mProjection(projection) {}
+        : mId(id), mLargestAxis(largestAxis), mRotated(rotated), mProjection(projection)
+    {}
     String getTypeName() override;
     String getDisplayName() override;
     bool load(TokenFile& file) override;
@@ -135,7 +138,8 @@ public:
 
 protected:
     ProgramStepUcs(const char* typeName, const char* record, int32_t ucsId)
-        : mUcsId(ucsId), mTypeName(typeName), mRecord(record) {}
+        : mUcsId(ucsId), mTypeName(typeName), mRecord(record)
+    {}
 
 private:
     String mTypeName;

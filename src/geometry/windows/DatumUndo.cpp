@@ -14,8 +14,7 @@ UndoDatum::UndoDatum(int32_t oldId, int32_t newId, int32_t prim, int32_t sec, in
                      int32_t zZero)
     : mNewId(newId), mOldId(oldId), mPrimId(prim), mSecId(sec), mZeroId(zero), mYZeroId(yZero), mZZeroId(zZero),
       mLockFeatures(setupValues::isLockFeatures())
-{
-}
+{}
 
 void UndoDatum::announceChange() { EVT_SetEventName("Inch / MM State Changed"); }
 
@@ -83,8 +82,7 @@ void UndoDatum::undo()
 UndoDroDatum::UndoDroDatum(int32_t oldId, int32_t newId, int32_t prim, int32_t sec, int32_t zero, int32_t yZero,
                            int32_t zZero)
     : UndoDatum(oldId, newId, prim, sec, zero, yZero, zZero)
-{
-}
+{}
 
 UndoDroDatum::UndoDroDatum() : UndoDatum(0, 0, 0, 0, 0, 0, 0), mRotary(true)
 {
@@ -121,10 +119,9 @@ void UndoDroDatum::undo()
         gProgramManager.lastStep(last);
         if (last.isValid()) {
             const String type = last->getTypeName();
-            bool qStep = (type == String(datumStepNames::kDroZero) &&
-                          static_cast<ProgramStepDroZero&>(*last).mWatz == 8) ||
-                         (type == String(datumStepNames::kDroPreset) &&
-                          static_cast<ProgramStepDroPreset&>(*last).mWatz == 8);
+            bool qStep =
+                (type == String(datumStepNames::kDroZero) && static_cast<ProgramStepDroZero&>(*last).mWatz == 8) ||
+                (type == String(datumStepNames::kDroPreset) && static_cast<ProgramStepDroPreset&>(*last).mWatz == 8);
             if (qStep)
                 gProgramManager.removeLastStepOfType(type);
         }

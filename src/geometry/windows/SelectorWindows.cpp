@@ -162,7 +162,7 @@ int32_t onProjectionStateChanged(ParamList&, ParamList&)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 ScrBitmap* refBitmap(int32_t index)
 {
@@ -223,10 +223,7 @@ void SelectorWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t
 
 // RefWindow
 
-RefWindow::RefWindow() : SelectorWindow(ScrRect(441, 76, 482, 298), WID_REF)
-{
-    addButtons(kRefOrder, 6, "Set Ref");
-}
+RefWindow::RefWindow() : SelectorWindow(ScrRect(441, 76, 482, 298), WID_REF) { addButtons(kRefOrder, 6, "Set Ref"); }
 
 RefWindow::~RefWindow() = default;
 

@@ -238,7 +238,7 @@ Vec3 nominalOf(const Reference& ref, const Vec3& n, const Vec3& o, bool saved)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 void FStamp::drawPoints(Draw& drawer, bool skipFirstThree)
 {

@@ -33,7 +33,7 @@ bool sideOffset(const PosVec& start, const PosVec& end, const UnitVec& normal, d
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void outlineAngle(const MathFeat& parent, Draw& drawer)
 {
@@ -205,9 +205,9 @@ void outlineRectangle(const MathFeat& parent, Draw& drawer)
 bool outlineParent(const MathFeat& parent, Draw& drawer)
 {
     using Outline = void (*)(const MathFeat&, Draw&);
-    static const Outline kOutlines[12] = {outlineAngle,  outlineCircle, outlineCone,   outlineCylinder,
-                                          outlineDistance, outlineLine, outlinePlane,  outlinePoint,
-                                          outlineSlot,   outlineSphere, outlineArc,    outlineRectangle};
+    static const Outline kOutlines[12] = {outlineAngle,    outlineCircle, outlineCone,  outlineCylinder,
+                                          outlineDistance, outlineLine,   outlinePlane, outlinePoint,
+                                          outlineSlot,     outlineSphere, outlineArc,   outlineRectangle};
     int32_t type = parent.getType();
     if (type < 0 || type >= 12)
         return false;

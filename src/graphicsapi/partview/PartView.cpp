@@ -13,7 +13,7 @@ constexpr double kHalfPi = 1.5707963267948966;
 // Half the size of the box a first bounds point opens, so that a single point has an extent.
 constexpr double kBoundsSeed = 0.0001;
 
-} // namespace
+}  // namespace
 
 void setViewDirection(Draw& drawer, Data3& direction, int32_t left, int32_t top, int32_t width, int32_t height)
 {

@@ -239,7 +239,7 @@ void renderPrimitive(Draw& drawer, const DrawPrimitive& p, const ViewFit& fit)
     }
 }
 
-} // namespace
+}  // namespace
 
 void renderPartView(Draw& drawer)
 {

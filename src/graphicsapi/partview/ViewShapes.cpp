@@ -52,7 +52,7 @@ void addGenerators(const Data3& p1, const Data3& p2, double r1, double r2, Draw&
         addViewLine(sumVec(p1, scaledVec(k, r1)), sumVec(p2, scaledVec(k, r2)), color, drawer);
 }
 
-} // namespace
+}  // namespace
 
 void addViewCircle(const Data3& normal, const Data3& centre, double radius, uint16_t color, Draw& drawer)
 {
@@ -84,8 +84,9 @@ void addViewArcThrough(const Data3& centre, const Data3& start, const Data3& mid
     Vec3 e = unitOrAsIs(diffVec(end, centre));
     Vec3 ab = unitOrAsIs(sumVec(a, b));
     Vec3 be = unitOrAsIs(sumVec(b, e));
-    const Vec3 directions[9] = {a, unitOrAsIs(sumVec(a, ab)), ab, unitOrAsIs(sumVec(ab, b)), b,
-                                unitOrAsIs(sumVec(b, be)), be, unitOrAsIs(sumVec(be, e)), e};
+    const Vec3 directions[9] = {a, unitOrAsIs(sumVec(a, ab)), ab, unitOrAsIs(sumVec(ab, b)),
+                                b, unitOrAsIs(sumVec(b, be)), be, unitOrAsIs(sumVec(be, e)),
+                                e};
     Vec3 previous = sumVec(centre, scaledVec(directions[0], radius));
     for (int32_t i = 1; i < 9; ++i) {
         Vec3 next = sumVec(centre, scaledVec(directions[i], radius));

@@ -31,7 +31,7 @@ CountPtr<ProgramStep> reload(ProgramStep& step)
     return copy;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(DatumTest, everyStepKindReadsBackWhatItWroteUnderItsTypeName)
 {
@@ -84,9 +84,9 @@ TEST_F(DatumTest, everyStepKindReadsBackWhatItWroteUnderItsTypeName)
         const char* type;
         const char* display;
     } identity[] = {
-        {&zero, "ProgramStepZero", "ListProbeZero"},       {&droZero, "ProgramStepDroZero", "ListProbeZero"},
-        {&preset, "ProgramStepDroPreset", "PresetAxis"},   {&skew, "ProgramStepSkew", "ProbeSkew"},
-        {&level, "ProgramStepPrimary", "ProbeLevel"},      {&saveUcs, "ProgramStepSaveUcs", "ProgSaveUcs"},
+        {&zero, "ProgramStepZero", "ListProbeZero"},           {&droZero, "ProgramStepDroZero", "ListProbeZero"},
+        {&preset, "ProgramStepDroPreset", "PresetAxis"},       {&skew, "ProgramStepSkew", "ProbeSkew"},
+        {&level, "ProgramStepPrimary", "ProbeLevel"},          {&saveUcs, "ProgramStepSaveUcs", "ProgSaveUcs"},
         {&selectUcs, "ProgramStepSelectUcs", "ProgSelectUcs"},
     };
     for (const auto& row : identity) {
@@ -102,19 +102,19 @@ TEST_F(DatumTest, keysWithADefaultMayBeMissing)
 {
     ProgramStepDroZero zero(1, 9.0, 9.0);
     ASSERT_TRUE(loadStep(zero, record("DroZeroStep", [](TokenFile& f) {
-        f.writeInt("mWatz", int32_t(2));
-        f.writePosVec("mPartZeroPos", PosVec(1, 1, 1));
-        f.writePosVec("mWorldZeroPos", PosVec(2, 2, 2));
-    })));
+                             f.writeInt("mWatz", int32_t(2));
+                             f.writePosVec("mPartZeroPos", PosVec(1, 1, 1));
+                             f.writePosVec("mWorldZeroPos", PosVec(2, 2, 2));
+                         })));
     EXPECT_EQ(zero.mWatz, 2);
     EXPECT_EQ(zero.mPartQ, 0.0);
     EXPECT_EQ(zero.mWorldQ, 0.0);
 
     ProgramStepSkew skew(1, true, 3, 2);
     ASSERT_TRUE(loadStep(skew, record("SkewStep", [](TokenFile& f) {
-        f.writeInt("mId", int32_t(5));
-        f.writeInt("mRotated", false);
-    })));
+                             f.writeInt("mId", int32_t(5));
+                             f.writeInt("mRotated", false);
+                         })));
     EXPECT_EQ(skew.mLargestAxis, -1);
     EXPECT_EQ(skew.mProjection, 0);
     EXPECT_FALSE(skew.mRotated);

@@ -57,7 +57,7 @@ protected:
     uint32_t mSubscriber = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(UndoTest, aFrameUndoReturnsToThePreviousFrameWithItsFeaturesIdsAndStep)
 {

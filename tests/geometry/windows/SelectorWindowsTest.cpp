@@ -32,7 +32,7 @@ struct Picker {
 };
 
 const Picker kRef{"reference", "Prompt For Ref", WID_REF, ScrRect(441, 76, 482, 298), {2, 0, 1, 3, 4, 5}, "Set Ref"};
-const Picker kProjection{"projection", "Prompt For Projection", WID_PROJECTION, ScrRect(491, 76, 532, 262),
+const Picker kProjection{"projection",    "Prompt For Projection", WID_PROJECTION, ScrRect(491, 76, 532, 262),
                          {4, 0, 3, 1, 2}, "Set Projection"};
 
 int32_t execute(const char* name, int32_t argument = -1)
@@ -55,15 +55,9 @@ ScrBitmap* pictureAnswer(const char* command, bool& clean)
     return picture;
 }
 
-int32_t selectedValue(const Picker& picker)
-{
-    return &picker == &kRef ? gSelectedRef : gSystemProjection.getCode();
-}
+int32_t selectedValue(const Picker& picker) { return &picker == &kRef ? gSelectedRef : gSystemProjection.getCode(); }
 
-bool isOpen(const Picker& picker)
-{
-    return &picker == &kRef ? gRefWindowOpen : gProjectionWindowOpen;
-}
+bool isOpen(const Picker& picker) { return &picker == &kRef ? gRefWindowOpen : gProjectionWindowOpen; }
 
 class SelectorTest : public UiTest {
 protected:
@@ -121,7 +115,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SelectorTest, atStartTheBitmapCommandsAnswerTheTAndXY)
 {
@@ -269,8 +263,8 @@ TEST_F(SelectorTest, closingKeysAndOutsideTouchesLeaveTheSettingAlone)
         bool closes;
     };
     const Action actions[] = {
-        {"ENTER", 0x0D, true},  {"FINISH", 0x46, true}, {"CANCEL", 0x08, true},
-        {"QUIT", 0x51, true},   {"digit 5", '5', false}, {"touch outside", 0, true},
+        {"ENTER", 0x0D, true}, {"FINISH", 0x46, true},  {"CANCEL", 0x08, true},
+        {"QUIT", 0x51, true},  {"digit 5", '5', false}, {"touch outside", 0, true},
     };
     for (const Picker* picker : {&kRef, &kProjection}) {
         for (const Action& a : actions) {

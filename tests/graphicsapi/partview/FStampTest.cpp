@@ -3,6 +3,7 @@
 #include "graphicsapi/partview/PartView.h"
 #include "graphicsapi/partview/PartViewLinks.h"
 
+#include "PartViewFixture.h"
 #include "geometry/MathArc.h"
 #include "geometry/MathCircle.h"
 #include "geometry/MathCone.h"
@@ -13,7 +14,6 @@
 #include "geometry/MathSlot.h"
 #include "geometry/MathSphere.h"
 #include "geometry/SettingsSandbox.h"
-#include "PartViewFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -323,7 +323,11 @@ TEST_F(StampTest, DeviationLinesStartOnTheFittedGeometry)
              l->setProjection(3);
              return held(l);
          },
-         {0, 0, 1}, {{2, 0.3, 4}}, {2, 0, 0}, {2, 0.3, 0}, false},
+         {0, 0, 1},
+         {{2, 0.3, 4}},
+         {2, 0, 0},
+         {2, 0.3, 0},
+         false},
         {"lineMagnified",
          [] {
              MathLine* l = new MathLine;
@@ -332,14 +336,22 @@ TEST_F(StampTest, DeviationLinesStartOnTheFittedGeometry)
              l->setProjection(3);
              return held(l);
          },
-         {0, 0, 1}, {{2, 0.3, 0}}, {2, 0, 0}, {2, 1.0, 0}, true},  // F = 10: 0.3 is drawn 1 long
+         {0, 0, 1},
+         {{2, 0.3, 0}},
+         {2, 0, 0},
+         {2, 1.0, 0},
+         true},  // F = 10: 0.3 is drawn 1 long
         {"plane",
          [] {
              MathPlane* p = new MathPlane;
              p->setProjection(0);
              return held(p);
          },
-         {1, 0, 0}, {{1, 2, 0.2}}, {1, 2, 0}, {1, 2, 0.2}, false},
+         {1, 0, 0},
+         {{1, 2, 0.2}},
+         {1, 2, 0},
+         {1, 2, 0.2},
+         false},
         {"cylinder",
          [] {
              MathCylinder* c = new MathCylinder;
@@ -349,7 +361,11 @@ TEST_F(StampTest, DeviationLinesStartOnTheFittedGeometry)
              c->setProjection(0);
              return held(c);
          },
-         {0, 1, 0}, {{2.5, 0, 5}}, {2, 0, 5}, {2.5, 0, 5}, false},
+         {0, 1, 0},
+         {{2.5, 0, 5}},
+         {2, 0, 5},
+         {2.5, 0, 5},
+         false},
         {"sphere",
          [] {
              MathSphere* s = new MathSphere;
@@ -358,7 +374,11 @@ TEST_F(StampTest, DeviationLinesStartOnTheFittedGeometry)
              s->setProjection(0);
              return held(s);
          },
-         {1, 0, 0}, {{0, 0, 5.5}}, {0, 0, 5}, {0, 0, 5.5}, false},
+         {1, 0, 0},
+         {{0, 0, 5.5}},
+         {0, 0, 5},
+         {0, 0, 5.5},
+         false},
         {"arcIn3DIsMovedIntoItsPlane",
          [] {
              MathArc* a = new MathArc;
@@ -368,7 +388,11 @@ TEST_F(StampTest, DeviationLinesStartOnTheFittedGeometry)
              a->setProjection(0);
              return held(a);
          },
-         {1, 0, 0}, {{0, 10.5, 3}}, {0, 10, 0}, {0, 10.5, 0}, false},
+         {1, 0, 0},
+         {{0, 10.5, 3}},
+         {0, 10, 0},
+         {0, 10.5, 0},
+         false},
         {"pointIsNeverMagnified",
          [] {
              MathPoint* p = new MathPoint;
@@ -376,14 +400,22 @@ TEST_F(StampTest, DeviationLinesStartOnTheFittedGeometry)
              p->setProjection(0);
              return held(p);
          },
-         {0, 0, 1}, {{1.2, 1, 1}}, {1, 1, 1}, {1.2, 1, 1}, true},
+         {0, 0, 1},
+         {{1.2, 1, 1}},
+         {1, 1, 1},
+         {1.2, 1, 1},
+         true},
         {"coneLinesHaveNoLength",
          [] {
              MathCone* c = new MathCone;
              c->setProjection(0);
              return held(c);
          },
-         {0, 0, 1}, {{3, 2, 5}}, {3, 2, 5}, {3, 2, 5}, false},
+         {0, 0, 1},
+         {{3, 2, 5}},
+         {3, 2, 5},
+         {3, 2, 5},
+         false},
     };
     for (const NominalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -409,4 +441,4 @@ TEST(PartViewLinksTest, ResolutionFollowsTheDisplayUnit)
     EXPECT_DOUBLE_EQ(partViewDisplayResolution(), 0.0005);
 }
 
-} // namespace
+}  // namespace

@@ -7,9 +7,9 @@
 #include "graphicsapi/partview/PartViewLinks.h"
 #include "graphicsapi/partview/ViewShapes.h"
 
+#include "PartViewFixture.h"
 #include "geometry/MathCircle.h"
 #include "platform/host/PngDump.h"
-#include "PartViewFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -231,8 +231,8 @@ TEST_F(FsDrawTest, SceneIsWrittenForReview)
     addViewSphere(Data3(0, 0, 0), 10, fourth, kViewBlack);
     CountPtr<ProbedPointList> spherePoints(new ProbedPointList);
     for (int i = 0; i < 8; ++i)
-        spherePoints->addPoint(ProbedPt(PosVec(10 * std::cos(i * 0.8), 10 * std::sin(i * 0.8), 0), UnitVec(),
-                                        CountPtr<ProbeTip>()));
+        spherePoints->addPoint(
+            ProbedPt(PosVec(10 * std::cos(i * 0.8), 10 * std::sin(i * 0.8), 0), UnitVec(), CountPtr<ProbeTip>()));
     spherePoints->addSavedPoint(ProbedPt(PosVec(0, 0, 10), UnitVec(), CountPtr<ProbeTip>()));
     FStampTix(spherePoints).drawPointsMarked(fourth, 0, -1);
     renderPartView(fourth);
@@ -253,4 +253,4 @@ TEST_F(FsDrawTest, SceneIsWrittenForReview)
     fourth.eraseAll();
 }
 
-} // namespace
+}  // namespace

@@ -47,7 +47,8 @@ public:
 inline std::vector<DrawPrimitive> queued()
 {
     std::vector<DrawPrimitive> out;
-    for (auto* node = gDrawPrimitives.firstPos(); gDrawPrimitives.validPos(node); node = gDrawPrimitives.nextPos(node)) {
+    for (auto* node = gDrawPrimitives.firstPos(); gDrawPrimitives.validPos(node);
+         node = gDrawPrimitives.nextPos(node)) {
         DrawPrimitive p;
         gDrawPrimitives.getPos(node, p);
         out.push_back(p);
@@ -100,4 +101,4 @@ inline std::pair<double, double> projected(const Data3& p, const Draw& drawer)
     return {out[0], out[1]};
 }
 
-} // namespace partviewtest
+}  // namespace partviewtest

@@ -414,4 +414,4 @@ TEST(CalcRatioTest, ZeroVectorThrowsItsName)
     }
 }
 
-} // namespace
+}  // namespace

@@ -5,6 +5,7 @@
 #include "graphicsapi/partview/PartViewLinks.h"
 #include "graphicsapi/partview/ViewVectors.h"
 
+#include "PartViewFixture.h"
 #include "geometry/MathAngle.h"
 #include "geometry/MathArc.h"
 #include "geometry/MathCircle.h"
@@ -16,7 +17,6 @@
 #include "geometry/MathRectangle.h"
 #include "geometry/MathSlot.h"
 #include "geometry/MathSphere.h"
-#include "PartViewFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -47,16 +47,19 @@ TEST(ViewShapesTest, EachBuilderQueuesItsPrimitives)
         {"arcThrough",
          [](Draw& d) { addViewArcThrough(Data3(0, 0, 0), Data3(1, 0, 0), Data3(0, 1, 0), Data3(-1, 0, 0), 1, 0, d); },
          Types(8, L)},
-        {"cone", [](Draw& d) { addViewCone(Data3(0, 0, 0), Data3(0, 0, 1), Data3(0, 0, 3), 0.5, d, 0); },
+        {"cone",
+         [](Draw& d) { addViewCone(Data3(0, 0, 0), Data3(0, 0, 1), Data3(0, 0, 3), 0.5, d, 0); },
          {E, E, L, L, L, L}},
         {"cylinder", [](Draw& d) { addViewCylinder(Data3(0, 0, 0), Data3(1, 1, 5), 2, d, 0); }, {E, E, L, L, L, L}},
         {"quad",
          [](Draw& d) { addViewQuad(Data3(0, 0, 0), Data3(1, 0, 0), Data3(1, 1, 0), Data3(0, 1, 0), d, 0); },
          {L, L, L, L}},
         {"sphere", [](Draw& d) { addViewSphere(Data3(0, 0, 0), 3, d, 0); }, {E, E, E}},
-        {"distance", [](Draw& d) { addViewDistance(Data3(0, 0, 0), Data3(5, 0, 0), d, 0); },
+        {"distance",
+         [](Draw& d) { addViewDistance(Data3(0, 0, 0), Data3(5, 0, 0), d, 0); },
          {kViewDashedLine, kViewDashedBarb, kViewDashedBarb}},
-        {"vector", [](Draw& d) { addViewVector(Data3(0, 0, 0), Data3(5, 0, 0), d, 0); },
+        {"vector",
+         [](Draw& d) { addViewVector(Data3(0, 0, 0), Data3(5, 0, 0), d, 0); },
          {kViewCross, kViewLine, kViewBarb, kViewBarb}},
     };
     for (const BuilderCase& c : cases) {
@@ -308,7 +311,9 @@ TEST(ParentOutlinesTest, EachTypeOutlinesItsShape)
         {"sphere", [] { return held(new MathSphere); }, {E, E, E}, {kViewBlack}},
         {"arc", [] { return held(new MathArc); }, Types(8, L), {kViewBlue}},
         {"rectangle", [] { return held(new MathRectangle); }, {L, L, L, L}, {kViewBlack}},
-        {"angle", [] { return held(new MathAngle); }, Types(10, L),
+        {"angle",
+         [] { return held(new MathAngle); },
+         Types(10, L),
          {kViewMidGrey, kViewMidGrey, kViewBlue, kViewBlue, kViewBlue, kViewBlue, kViewBlue, kViewBlue, kViewBlue,
           kViewBlue}},
         {"angleOfTypeOne",
@@ -345,8 +350,8 @@ TEST(ParentOutlinesTest, EachTypeOutlinesItsShape)
 
 TEST(ParentOutlinesTest, TypesWithoutAnOutlineAndDegenerateShapesDrawNothing)
 {
-    const char* names[] = {"skewLine", "unclassified", "videoImage", "slotOfZeroLength", "rectangleOfZeroLength",
-                           "circleCodeOnALine"};
+    const char* names[] = {"skewLine",         "unclassified",          "videoImage",
+                           "slotOfZeroLength", "rectangleOfZeroLength", "circleCodeOnALine"};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(names[i]);
         RecordingDraw drawer;
@@ -516,4 +521,4 @@ TEST(ViewVectorsTest, HelpersOfTheFeatureViews)
     expectVec(foot, 1, 2, 0);
 }
 
-} // namespace
+}  // namespace

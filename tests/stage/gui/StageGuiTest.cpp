@@ -61,7 +61,7 @@ std::string checkStage(const std::vector<uint32_t>& shot, int w, int h, int cx, 
     return "";
 }
 
-} // namespace
+}  // namespace
 
 TEST(StageGui, panelAndStageWindowsShowTheirPictures)
 {

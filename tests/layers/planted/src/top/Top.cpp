@@ -1,3 +1,3 @@
-#include "base/Base.h"
 #include "top/Top.h"
+#include "base/Base.h"
 int topSum() { return topValue() + baseValue(); }
