@@ -14,7 +14,7 @@ struct Language {
 
 // By language code.
 const Language kLanguages[kLanguageCount] = {
-    {&gEnglishText, loadEnglishText}, {&gGermanText, loadGermanText}, {&gFrenchText, nullptr},
+    {&gEnglishText, loadEnglishText}, {&gGermanText, loadGermanText}, {&gFrenchText, loadFrenchText},
     {&gItalianText, nullptr},         {&gCzechText, loadCzechText},   {&gSpanishText, nullptr},
     {&gSChineseText, nullptr},        {&gTChineseText, nullptr},      {&gJapaneseText, nullptr},
     {&gKoreanText, nullptr},          {&gPolishText, nullptr},        {&gRussianText, nullptr},

@@ -45,4 +45,5 @@ void load(CountPtr<TextList>& holder, const TextTable& table, CodePage codePage,
 }  // namespace
 
 void loadGermanText() { load(gGermanText, germanTextTable(), CodePage::Windows1252); }
+void loadFrenchText() { load(gFrenchText, frenchTextTable(), CodePage::Windows1252); }
 void loadCzechText() { load(gCzechText, czechTextTable(), CodePage::Windows1250); }

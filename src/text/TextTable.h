@@ -18,3 +18,4 @@ struct TextTable {
 const TextTable& englishTextTable();
 const TextTable& czechTextTable();
 const TextTable& germanTextTable();
+const TextTable& frenchTextTable();

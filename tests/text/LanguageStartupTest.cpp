@@ -90,6 +90,16 @@ const Lookup kLookups[] = {
      u"# zus. Messpunkte programmiert...\x0b"
      u"nehmen sie min. $ Messpunkte mehr auf gefolgt von Finish."},
     {1, "Left1", u"Links 1"},
+    {2, "Ok", u"OK"},
+    {2, "Cancel", u"Annuler"},
+    {2, "BothValuesFailed", u"La valeur doit \u00EAtre de # \u00E0  "},
+    {2, "SavingNlec", u"Enregistrement des donn\u00E9es NLEC - Patienter\u2026"},
+    {2, "TargetWarn2",
+     u"# points suppl\u00E9mentaires sont programm\u00E9s\u2026\x0b"
+     u"Palper d'autres points ou appuyer sur Terminer pour continuer."},
+    {2, "Left1", u"Gauche1"},
+    {2, "Progress", u" # of $"},
+    {2, "FreeNodes", u"N\u0153uds libres:"},
     {4, "3DErrorComp", u"3D Error Comp"},
     {4, "Cancel", u"Zru\u0161it"},
     {4, "TargetWarn2",
