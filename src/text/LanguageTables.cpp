@@ -46,4 +46,5 @@ void load(CountPtr<TextList>& holder, const TextTable& table, CodePage codePage,
 
 void loadGermanText() { load(gGermanText, germanTextTable(), CodePage::Windows1252); }
 void loadFrenchText() { load(gFrenchText, frenchTextTable(), CodePage::Windows1252); }
+void loadItalianText() { load(gItalianText, italianTextTable(), CodePage::Windows1252); }
 void loadCzechText() { load(gCzechText, czechTextTable(), CodePage::Windows1250); }

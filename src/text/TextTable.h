@@ -19,3 +19,4 @@ const TextTable& englishTextTable();
 const TextTable& czechTextTable();
 const TextTable& germanTextTable();
 const TextTable& frenchTextTable();
+const TextTable& italianTextTable();
