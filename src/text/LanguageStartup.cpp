@@ -15,7 +15,7 @@ struct Language {
 // By language code.
 const Language kLanguages[kLanguageCount] = {
     {&gEnglishText, loadEnglishText}, {&gGermanText, loadGermanText}, {&gFrenchText, loadFrenchText},
-    {&gItalianText, loadItalianText}, {&gCzechText, loadCzechText},   {&gSpanishText, nullptr},
+    {&gItalianText, loadItalianText}, {&gCzechText, loadCzechText},   {&gSpanishText, loadSpanishText},
     {&gSChineseText, nullptr},        {&gTChineseText, nullptr},      {&gJapaneseText, nullptr},
     {&gKoreanText, nullptr},          {&gPolishText, nullptr},        {&gRussianText, nullptr},
 };

@@ -48,3 +48,4 @@ void loadGermanText() { load(gGermanText, germanTextTable(), CodePage::Windows12
 void loadFrenchText() { load(gFrenchText, frenchTextTable(), CodePage::Windows1252); }
 void loadItalianText() { load(gItalianText, italianTextTable(), CodePage::Windows1252); }
 void loadCzechText() { load(gCzechText, czechTextTable(), CodePage::Windows1250); }
+void loadSpanishText() { load(gSpanishText, spanishTextTable(), CodePage::Windows1252); }

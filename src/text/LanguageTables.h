@@ -9,3 +9,4 @@ void loadItalianText();
 // The tables of the common language key list: Czech and Polish in Windows-1250, Spanish in
 // Windows-1252.
 void loadCzechText();
+void loadSpanishText();

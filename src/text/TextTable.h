@@ -17,6 +17,7 @@ struct TextTable {
 
 const TextTable& englishTextTable();
 const TextTable& czechTextTable();
+const TextTable& spanishTextTable();
 const TextTable& germanTextTable();
 const TextTable& frenchTextTable();
 const TextTable& italianTextTable();

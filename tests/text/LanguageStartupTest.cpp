@@ -115,6 +115,13 @@ const Lookup kLookups[] = {
      u"# dal\u0161\u00EDch bod\u016F je naprogramov\u00E1no...\x0b"
      u"Sejm\u011Bte dal\u0161\u00ED body nebo pokra\u010Dujte stiskem Dokon\u010Dit."},
     {4, "About", u"O syst\u00E9mu KT #"},
+    {5, "0DegreeSignal", u"Se\u00F1al de 0 grados"},
+    {5, "Cancel", u"Cancelar"},
+    {5, "BothValuesFailed", u"EL valor debe ser de # a "},
+    {5, "TargetWarn2",
+     u"# m\u00E1s puntos est\u00E1n programados\u2026Sondee m\u00E1s puntos u oprima Terminar para continuar."},
+    {5, "RunProgram", u"\u00BFDesea correr el programa #?"},
+    {5, "Progress", u" # of $"},
 };
 
 }  // namespace
