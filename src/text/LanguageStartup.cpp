@@ -17,7 +17,7 @@ const Language kLanguages[kLanguageCount] = {
     {&gEnglishText, loadEnglishText}, {&gGermanText, loadGermanText}, {&gFrenchText, loadFrenchText},
     {&gItalianText, loadItalianText}, {&gCzechText, loadCzechText},   {&gSpanishText, loadSpanishText},
     {&gSChineseText, nullptr},        {&gTChineseText, nullptr},      {&gJapaneseText, nullptr},
-    {&gKoreanText, nullptr},          {&gPolishText, nullptr},        {&gRussianText, nullptr},
+    {&gKoreanText, nullptr},          {&gPolishText, loadPolishText}, {&gRussianText, nullptr},
 };
 
 // The order in which the holders receive their fresh lists.

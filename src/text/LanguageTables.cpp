@@ -49,3 +49,4 @@ void loadFrenchText() { load(gFrenchText, frenchTextTable(), CodePage::Windows12
 void loadItalianText() { load(gItalianText, italianTextTable(), CodePage::Windows1252); }
 void loadCzechText() { load(gCzechText, czechTextTable(), CodePage::Windows1250); }
 void loadSpanishText() { load(gSpanishText, spanishTextTable(), CodePage::Windows1252); }
+void loadPolishText() { load(gPolishText, polishTextTable(), CodePage::Windows1250, true); }

@@ -10,3 +10,4 @@ void loadItalianText();
 // Windows-1252.
 void loadCzechText();
 void loadSpanishText();
+void loadPolishText();

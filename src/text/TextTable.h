@@ -18,6 +18,7 @@ struct TextTable {
 const TextTable& englishTextTable();
 const TextTable& czechTextTable();
 const TextTable& spanishTextTable();
+const TextTable& polishTextTable();
 const TextTable& germanTextTable();
 const TextTable& frenchTextTable();
 const TextTable& italianTextTable();

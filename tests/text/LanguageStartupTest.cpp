@@ -122,6 +122,15 @@ const Lookup kLookups[] = {
      u"# m\u00E1s puntos est\u00E1n programados\u2026Sondee m\u00E1s puntos u oprima Terminar para continuar."},
     {5, "RunProgram", u"\u00BFDesea correr el programa #?"},
     {5, "Progress", u" # of $"},
+    {10, "0DegreeSignal", u"Sygna\u0142 0 stopni"},
+    {10, "ZXSquareness", u"ZX Squareness"},
+    {10, "ConGageLine", u"Gage Line"},
+    {10, "ConLSBFCircle", u"Okr\u0105g dopasowany"},
+    {10, "TargetWarn2",
+     u"Zaprogramowano jeszcze # punkt\u00F3w\u2026Pr\u00F3bkuj wi\u0119cej punkt\u00F3w lub naci\u015Bnij "
+     u"Zako\u0144cz, "
+     u"aby kontynuowa\u0107."},
+    {10, "LanguageFrench", u"Fran\u00E7ais"},
 };
 
 }  // namespace
