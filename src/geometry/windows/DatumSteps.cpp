@@ -3,8 +3,12 @@
 #include "devices/DeviceLinks.h"
 #include "module/OtLog.h"
 #include "storage/TokenFile.h"
+#include "ui/ButtonFace.h"
+#include "ui/EditBox.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace datumStepNames {
 const char* const kDroZero = "ProgramStepDroZero";
@@ -236,16 +240,72 @@ bool ProgramStepUcs::load(TokenFile& file)
     if (id < 0 || id > 6)
         return refuse(mRecord, "mUcsId");
     mUcsId = id;
+    load();
     return true;
 }
 
-ProgramStepSaveUcs::ProgramStepSaveUcs(int32_t ucsId) : ProgramStepUcs(datumStepNames::kSaveUcs, "SaveUcs", ucsId) {}
+namespace {
+
+CountPtr<Control> ucsLabel()
+{
+    return CountPtr<Control>(new TextButtonIcon(ScrRect(20, 50, 100, 35, ScrRect::kOriginSize), 0, "", nullptr, "UcsId",
+                                                0, 20, 0, 0xFFFF, nullptr, false, false, 0, nullptr, nullptr, false,
+                                                false));
+}
+
+QuickString decimalText(int32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    return QuickString(text);
+}
+
+}  // namespace
+
+ProgramStepUcs::ProgramStepUcs(const char* typeName, const char* record, int32_t ucsId)
+    : mUcsId(ucsId), mTypeName(typeName), mRecord(record)
+{
+    addChild(ucsLabel());
+}
+
+ProgramStepSaveUcs::ProgramStepSaveUcs(int32_t ucsId) : ProgramStepUcs(datumStepNames::kSaveUcs, "SaveUcs", ucsId)
+{
+    // Made with its text: setting it later paints the button at once.
+    mValue = new TextButtonIcon(ScrRect(130, 50, 100, 35, ScrRect::kOriginSize), 0, "", nullptr,
+                                String(decimalText(mUcsId).c_str()), 0, 20, 0, 0xFFFF, nullptr, false);
+    addChild(mValue);
+    load();
+}
+
 String ProgramStepSaveUcs::getDisplayName() { return deviceText("ProgSaveUcs"); }
+
+void ProgramStepSaveUcs::load() { mValue->setText(String(decimalText(mUcsId).c_str())); }
 
 ProgramStepSelectUcs::ProgramStepSelectUcs(int32_t ucsId)
     : ProgramStepUcs(datumStepNames::kSelectUcs, "SelectUcs", ucsId)
-{}
+{
+    mValue = new EditBox(ScrRect(130, 50, 50, 31, ScrRect::kOriginSize), 0, EditBox::kWholeNumber, 1, false, false, 20,
+                         0, 0, 0, nullptr, nullptr, false, true, "0", "6");
+    addChild(mValue);
+    mValue->setFocus(true);
+    load();
+}
+
 String ProgramStepSelectUcs::getDisplayName() { return deviceText("ProgSelectUcs"); }
+
+void ProgramStepSelectUcs::load() { mValue->setValueText(decimalText(mUcsId)); }
+
+void ProgramStepSelectUcs::save()
+{
+    // The box keeps to 0..6 while typing; a text it could not hold leaves the id.
+    const QuickString text = mValue->getValueText();
+    if (text.c_str() == nullptr)
+        return;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() && *end == '\0' && value >= 0 && value <= 6)
+        mUcsId = static_cast<int32_t>(value);
+}
 
 namespace {
 template <class Step>
