@@ -14,6 +14,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
+#include "ui/UiLinks.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ public:
         drawString(mContext, deviceText(key), penX, penY);
         penX += 2;
         mContext.setFont(1);
-        drawText(mContext, value, penX, mRect.getLeft() + 540, penY - 48, penY + 7, false, false, 0);
+        uiLinks().drawTextLine(mContext, value, penX, mRect.getLeft() + 540, penY - 48, penY + 7, false, false);
         mPenY += 50;
     }
     // One line per axis of the code, each with its value.
