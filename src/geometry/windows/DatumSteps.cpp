@@ -1,6 +1,7 @@
 #include "geometry/windows/DatumSteps.h"
 
 #include "devices/DeviceLinks.h"
+#include "geometry/windows/DatumStepIcons.h"
 #include "module/OtLog.h"
 #include "storage/TokenFile.h"
 #include "ui/ButtonFace.h"
@@ -53,6 +54,7 @@ bool axisSetHasAxis(int32_t code, int32_t axis)
 
 String ProgramStepZero::getTypeName() { return String(datumStepNames::kZero); }
 String ProgramStepZero::getDisplayName() { return deviceText("ListProbeZero"); }
+ScrBitmap* ProgramStepZero::getIcon() { return &gZeroStepBitmap; }
 
 bool ProgramStepZero::save(TokenFile& file)
 {
@@ -76,6 +78,7 @@ bool ProgramStepZero::load(TokenFile& file)
 
 String ProgramStepDroZero::getTypeName() { return String(datumStepNames::kDroZero); }
 String ProgramStepDroZero::getDisplayName() { return deviceText("ListProbeZero"); }
+ScrBitmap* ProgramStepDroZero::getIcon() { return &gZeroStepBitmap; }
 
 void ProgramStepDroZero::addAxis(int32_t axis)
 {
@@ -134,6 +137,7 @@ ProgramStepDroPreset::ProgramStepDroPreset(int32_t code, const double values[3],
 
 String ProgramStepDroPreset::getTypeName() { return String(datumStepNames::kDroPreset); }
 String ProgramStepDroPreset::getDisplayName() { return deviceText("PresetAxis"); }
+ScrBitmap* ProgramStepDroPreset::getIcon() { return &gZeroStepBitmap; }
 
 bool ProgramStepDroPreset::save(TokenFile& file)
 {
@@ -178,6 +182,7 @@ bool ProgramStepDroPreset::load(TokenFile& file)
 
 String ProgramStepSkew::getTypeName() { return String(datumStepNames::kSkew); }
 String ProgramStepSkew::getDisplayName() { return deviceText("ProbeSkew"); }
+ScrBitmap* ProgramStepSkew::getIcon() { return &gAlignStepBitmap; }
 
 bool ProgramStepSkew::save(TokenFile& file)
 {
@@ -210,6 +215,7 @@ bool ProgramStepSkew::load(TokenFile& file)
 
 String ProgramStepLevel::getTypeName() { return String(datumStepNames::kLevel); }
 String ProgramStepLevel::getDisplayName() { return deviceText("ProbeLevel"); }
+ScrBitmap* ProgramStepLevel::getIcon() { return &gAlignStepBitmap; }
 
 bool ProgramStepLevel::save(TokenFile& file)
 {
@@ -278,6 +284,7 @@ ProgramStepSaveUcs::ProgramStepSaveUcs(int32_t ucsId) : ProgramStepUcs(datumStep
 }
 
 String ProgramStepSaveUcs::getDisplayName() { return deviceText("ProgSaveUcs"); }
+ScrBitmap* ProgramStepSaveUcs::getIcon() { return &gSaveUcsStepBitmap; }
 
 void ProgramStepSaveUcs::load() { mValue->setText(String(decimalText(mUcsId).c_str())); }
 
@@ -292,6 +299,7 @@ ProgramStepSelectUcs::ProgramStepSelectUcs(int32_t ucsId)
 }
 
 String ProgramStepSelectUcs::getDisplayName() { return deviceText("ProgSelectUcs"); }
+ScrBitmap* ProgramStepSelectUcs::getIcon() { return &gSelectUcsStepBitmap; }
 
 void ProgramStepSelectUcs::load() { mValue->setValueText(decimalText(mUcsId)); }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class DeviceContext;
+struct ScrBitmap;
 class TokenFile;
 
 // The type names the undo of a coordinate-system change looks for.
@@ -40,6 +41,7 @@ public:
     bool perform();
     String getTypeName() override;
     String getDisplayName() override;
+    ScrBitmap* getIcon() override;
     bool load(TokenFile& file) override;
     bool save(TokenFile& file) override;
     using ProgramStep::load;
@@ -65,6 +67,7 @@ public:
     bool needsReference() override;
     String getTypeName() override;
     String getDisplayName() override;
+    ScrBitmap* getIcon() override;
     bool load(TokenFile& file) override;
     bool save(TokenFile& file) override;
     using ProgramStep::load;
@@ -100,6 +103,7 @@ public:
     bool perform();
     String getTypeName() override;
     String getDisplayName() override;
+    ScrBitmap* getIcon() override;
     bool load(TokenFile& file) override;
     bool save(TokenFile& file) override;
     using ProgramStep::load;
@@ -127,6 +131,7 @@ public:
     bool perform();
     String getTypeName() override;
     String getDisplayName() override;
+    ScrBitmap* getIcon() override;
     bool load(TokenFile& file) override;
     bool save(TokenFile& file) override;
     using ProgramStep::load;
@@ -148,6 +153,7 @@ public:
     bool perform();
     String getTypeName() override;
     String getDisplayName() override;
+    ScrBitmap* getIcon() override;
     bool load(TokenFile& file) override;
     bool save(TokenFile& file) override;
     using ProgramStep::load;
@@ -187,6 +193,7 @@ class ProgramStepSaveUcs : public ProgramStepUcs {
 public:
     explicit ProgramStepSaveUcs(int32_t ucsId = 0);
     String getDisplayName() override;
+    ScrBitmap* getIcon() override;
     // Shows the UCS id on the value button.
     void load() override;
     using ProgramStepUcs::load;
@@ -200,6 +207,7 @@ class ProgramStepSelectUcs : public ProgramStepUcs {
 public:
     explicit ProgramStepSelectUcs(int32_t ucsId = 0);
     String getDisplayName() override;
+    ScrBitmap* getIcon() override;
     // The edit box and the UCS id, one way each.
     void load() override;
     void save() override;
