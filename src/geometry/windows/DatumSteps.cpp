@@ -276,17 +276,22 @@ ProgramStepUcs::ProgramStepUcs(const char* typeName, const char* record, int32_t
 
 ProgramStepSaveUcs::ProgramStepSaveUcs(int32_t ucsId) : ProgramStepUcs(datumStepNames::kSaveUcs, "SaveUcs", ucsId)
 {
-    // Made with its text: setting it later paints the button at once.
-    mValue = new TextButtonIcon(ScrRect(130, 50, 100, 35, ScrRect::kOriginSize), 0, "", nullptr,
-                                String(decimalText(mUcsId).c_str()), 0, 20, 0, 0xFFFF, nullptr, false);
-    addChild(mValue);
     load();
 }
 
 String ProgramStepSaveUcs::getDisplayName() { return deviceText("ProgSaveUcs"); }
 ScrBitmap* ProgramStepSaveUcs::getIcon() { return &gSaveUcsStepBitmap; }
 
-void ProgramStepSaveUcs::load() { mValue->setText(String(decimalText(mUcsId).c_str())); }
+void ProgramStepSaveUcs::load()
+{
+    // A new button with the text: setting the text paints at once, also while a program loads.
+    if (mValue.isValid())
+        removeChild(mValue);
+    mValue = new TextButtonIcon(ScrRect(130, 50, 100, 35, ScrRect::kOriginSize), 0, "", nullptr,
+                                String(decimalText(mUcsId).c_str()), 0, 20, 0, 0xFFFF, nullptr, false);
+    addChild(mValue);
+    setDirty(true);
+}
 
 ProgramStepSelectUcs::ProgramStepSelectUcs(int32_t ucsId)
     : ProgramStepUcs(datumStepNames::kSelectUcs, "SelectUcs", ucsId)

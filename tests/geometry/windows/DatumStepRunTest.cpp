@@ -362,8 +362,11 @@ TEST_F(StepRunTest, theUcsPagesShowTheIdAndTheSelectPageTakesANewOne)
 
     OpenSave save;
     ProgramStepSaveUcs saved(3);
-    ASSERT_TRUE(loadStep(save, saveStep(saved)));
+    const Bytes record = saveStep(saved);
+    mLinks.texts.clear();
+    ASSERT_TRUE(loadStep(save, record));
     EXPECT_TRUE(static_cast<TextButtonIcon&>(*save.mValue).getText() == String("3"));
+    EXPECT_TRUE(mLinks.texts.empty()) << "a step loaded with its program draws nothing on the screen";
 }
 
 }  // namespace
