@@ -234,6 +234,21 @@ void Datum::preset(int32_t code, double x, double y, double z)
 
 void Datum::presetQ(int32_t code, const double* value) { datumLinks().presetQ(code, value); }
 
+bool Datum::zeroOnFeature(int32_t id, const CountPtr<MathFeat>& result, int32_t code)
+{
+    return datumLinks().zeroOnFeature(id, result, code);
+}
+
+bool Datum::primaryOnFeat(int32_t id, const CountPtr<MathFeat>& result, int32_t code)
+{
+    return datumLinks().primaryOnFeat(id, result, code);
+}
+
+bool Datum::skew(int32_t id, const CountPtr<MathFeat>& line, int32_t code, bool rotated, int32_t largestAxis)
+{
+    return datumLinks().skew(id, line, code, rotated, largestAxis);
+}
+
 bool Datum::installFrame(const CountPtr<RefFrame>& frame)
 {
     if (!frame.isValid())
@@ -248,21 +263,9 @@ bool Datum::installFrame(const CountPtr<RefFrame>& frame)
     gCurrentRefFrame = static_cast<int32_t>(id);
     updateDatumSeries(frame);
 
-    mUcsFrames[0] = gCurrentRefFrame;
-    mCurrentUcs = 0;
-    int32_t count = FeatureList::getCount();
-    CountPtr<Feature> last;
-    if (count > 0 && FeatureList::getAt(count - 1, last) && FeatureList::isInDatumSeries(last->getId())) {
-        CountPtr<MathFeat> result;
-        last->getMathFeat(result);
-        if (result.isValid()) {
-            result->setUcsIndex(0);
-            result->setLocked(false);
-        }
-    }
-
+    restartTemporaryUcs();
     if (gSystemConfig.isFull3D() && setupValues::isAutoSaveRF() && !settingsLinks().isProgramRunning() &&
-        !UcsAutoSave::run())
+        !autoSaveUcs())
         return false;
     MeasurementFlow::clearMeasurementPoints();
     MainScreen::markSidePaneDirty();
@@ -309,6 +312,152 @@ void Datum::updateDatumSeries(const CountPtr<RefFrame>& frame)
             gOtLog << "Updated feature in locked system: " << static_cast<int>(index) << '\n';
         }
     }
+}
+
+namespace {
+
+// The result of the feature at the index; false for an index that holds no feature.
+bool featureAt(int32_t index, CountPtr<Feature>& feature, CountPtr<MathFeat>& result)
+{
+    if (!FeatureList::getAt(index, feature))
+        return false;
+    feature->getMathFeat(result);
+    return true;
+}
+
+void tieToUcs(const CountPtr<MathFeat>& result, int32_t ucs)
+{
+    result->setUcsIndex(ucs);
+    result->setLocked(ucs != 0);
+}
+
+}  // namespace
+
+bool Datum::saveUcs()
+{
+    if (mUcsCount >= kUcsSlots) {
+        logLine("error... no more ref frames");
+        return false;
+    }
+    if (mCurrentUcs != 0) {
+        logLine("no duplicate ref frame...");
+        datumLinks().showUcsMessage("SaveUcsError");
+        return false;
+    }
+    mUcsFrames[mUcsCount] = gCurrentRefFrame;
+    mCurrentUcs = mUcsCount;
+    ++mUcsCount;
+    tagFeaturesWithUcs();
+    if (!settingsLinks().isProgramRunning())
+        datumLinks().recordSaveUcs(mCurrentUcs, 0);
+    return true;
+}
+
+void Datum::tagFeaturesWithUcs()
+{
+    for (int32_t index = FeatureList::getCount() - 1; index >= 0; --index) {
+        CountPtr<Feature> feature;
+        CountPtr<MathFeat> result;
+        if (!featureAt(index, feature, result))
+            continue;
+        if (!result.isValid())
+            return;
+        if (!FeatureList::isInDatumSeries(feature->getId()) && result->getUcsIndex() != 0)
+            return;
+        tieToUcs(result, mUcsCount - 1);
+    }
+}
+
+bool Datum::selectUcs(int32_t index)
+{
+    if (index < 0)
+        return false;
+    const int32_t remembered = gCurrentRefFrame;
+    if (mCurrentUcs == 0 && !saveUcs()) {
+        gCurrentRefFrame = remembered;
+        return false;
+    }
+    // A slot not in use holds 0, the machine frame, which is no saved system to select.
+    CountPtr<RefFrame> frame;
+    if (index < mUcsCount && gRefFrames.find(mUcsFrames[index], frame)) {
+        gCurrentRefFrame = mUcsFrames[index];
+        mCurrentUcs = index;
+        if (!settingsLinks().isProgramRunning())
+            datumLinks().recordSelectUcs(index);
+        return true;
+    }
+    gCurrentRefFrame = remembered;
+    datumLinks().showUcsMessage("SelectUcsError");
+    return false;
+}
+
+void Datum::restartTemporaryUcs()
+{
+    mUcsFrames[0] = gCurrentRefFrame;
+    mCurrentUcs = 0;
+    CountPtr<Feature> last;
+    CountPtr<MathFeat> result;
+    const int32_t count = FeatureList::getCount();
+    if (count > 0 && featureAt(count - 1, last, result) && FeatureList::isInDatumSeries(last->getId()) &&
+        result.isValid())
+        tieToUcs(result, 0);
+}
+
+bool Datum::autoSaveUcs()
+{
+    int32_t seriesId = 0;
+    bool saveNeeded = false;
+    for (int32_t index = FeatureList::getCount() - 1; index >= 0 && !saveNeeded; --index) {
+        CountPtr<Feature> feature;
+        CountPtr<MathFeat> result;
+        if (!featureAt(index, feature, result))
+            continue;
+        if (FeatureList::isInDatumSeries(feature->getId())) {
+            seriesId = feature->getId();
+            continue;
+        }
+        if (!result.isValid())
+            return false;
+        if (result->getUcsIndex() == 0) {
+            logLine("features to convert, so new ref frame");
+            saveNeeded = true;
+        }
+    }
+    if (!saveNeeded) {
+        for (int32_t index = FeatureList::getCount() - 1; index >= 0; --index) {
+            CountPtr<Feature> feature;
+            CountPtr<MathFeat> result;
+            if (!featureAt(index, feature, result))
+                continue;
+            if (!FeatureList::isInDatumSeries(feature->getId()))
+                break;
+            if (!result.isValid())
+                return false;
+            tieToUcs(result, 0);
+        }
+        return true;
+    }
+    if (mUcsCount >= kUcsSlots) {
+        logLine("error... no more ref frames");
+        return false;
+    }
+    mUcsFrames[mUcsCount] = gCurrentRefFrame;
+    mCurrentUcs = mUcsCount;
+    ++mUcsCount;
+    for (int32_t index = FeatureList::getCount() - 1; index >= 0; --index) {
+        CountPtr<Feature> feature;
+        CountPtr<MathFeat> result;
+        if (!featureAt(index, feature, result) || FeatureList::isInDatumSeries(feature->getId()))
+            continue;
+        if (!result.isValid())
+            return false;
+        if (result->getUcsIndex() != 0)
+            break;
+        tieToUcs(result, mCurrentUcs);
+    }
+    if (!settingsLinks().isProgramRunning() && seriesId != 0)
+        datumLinks().recordSaveUcs(mCurrentUcs, seriesId);
+    return true;
 }
 
 void Datum::resetUcs()

@@ -11,6 +11,8 @@
 #include "containers/Array.h"
 #include "containers/CountPtr.h"
 #include "geometry/RefFrame.h"
+
+class MathFeat;
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
 
@@ -59,15 +61,28 @@ public:
     void zeroAxes(int32_t code);
     void preset(int32_t code, double x, double y, double z);
     void presetQ(int32_t code, const double* value);
+    // Zero (codes 0..7), level (direction 0..6) and skew on a measured feature; their bodies are
+    // the datum links' too, and each answers whether the new frame was installed.
+    bool zeroOnFeature(int32_t id, const CountPtr<MathFeat>& result, int32_t code);
+    bool primaryOnFeat(int32_t id, const CountPtr<MathFeat>& result, int32_t code);
+    bool skew(int32_t id, const CountPtr<MathFeat>& line, int32_t code, bool rotated, int32_t largestAxis);
 
     bool installFrame(const CountPtr<RefFrame>& frame);
     bool advanceFrame();
     void updateDatumSeries(const CountPtr<RefFrame>& frame);
 
+    // Saved user coordinate systems: slot 0 follows the installed frame, slots 1..5 are saved.
+    bool saveUcs();
+    bool selectUcs(int32_t index);
+    void restartTemporaryUcs();
+    // After a frame change: saves the temporary system when features made in it would be lost.
+    bool autoSaveUcs();
+    void tagFeaturesWithUcs();
     void resetUcs();
     int32_t getCurrentUcs() const { return mCurrentUcs; }
     int32_t getLastUcsIndex() const { return mUcsCount - 1; }
     int32_t getUcsFrameId(int32_t slot) const;
+    int32_t getUcsCount() const { return mUcsCount; }
 
 private:
     // value(i) of the formula, for given counts.

@@ -139,7 +139,6 @@ void resetNeighbourServices()
     FeatureList::removeAll();
     MeasurementFlow::sClearCount = 0;
     MainScreen::sSidePaneDirtyCount = 0;
-    UcsAutoSave::sResult = true;
     ProbeHolderManager::sCurrentTip = nullptr;
     MagnificationList::sCurrent = nullptr;
     VideoSettings::sCameraSkew = 0.0;

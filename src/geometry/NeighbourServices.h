@@ -92,13 +92,6 @@ public:
     static inline int32_t sSidePaneDirtyCount = 0;
 };
 
-// The automatic save of a user coordinate system after a frame change.
-class UcsAutoSave {
-public:
-    static bool run() { return sResult; }
-    static inline bool sResult = true;
-};
-
 class ProbeHolderManager {
 public:
     static CountPtr<ProbeTip> getCurrentTip();

@@ -339,6 +339,14 @@ const std::set<std::string> kNotBuilt = {
     "DeviceLinks::setDatumStatusValues",
     "DeviceLinks::setDatumRawAxisValue",
     "DeviceLinks::getOpticalEdgeHold",
+    "DatumLinks::zeroOnFeature",
+    "DatumLinks::primaryOnFeat",
+    "DatumLinks::skew",
+    // The title pane and video that the replayed coordinate-system steps prompt on.
+    "DatumStepLinks::clearTitleMessages",
+    "DatumStepLinks::pushTitleMessage",
+    "DatumStepLinks::startPlaybackModePos",
+    "DatumStepLinks::vedClearPendingMarks",
     // The main screens, the image controller and the machine configuration.
     "DeviceLinks::isFeatureListShown",
     "DeviceLinks::isMeasuring",

@@ -172,7 +172,8 @@ TEST_F(DatumTest, failedAutoSaveFailsTheInstall)
 {
     gSystemConfig.setFull3D(true);
     setup().setAutoSaveRF(true);
-    UcsAutoSave::sResult = false;
+    // A feature of another system without a result: the automatic save cannot tell its system.
+    FeatureList::add(CountPtr<Feature>(new Feature(5)));
     CountPtr<RefFrame> frame(new RefFrame);
     EXPECT_FALSE(gDatum->installFrame(frame));
     EXPECT_EQ(gCurrentRefFrame, frame->getId());

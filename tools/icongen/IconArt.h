@@ -64,5 +64,6 @@ void addListIcons(IconTable& icons);
 void addScrollIcons(IconTable& icons);
 void addKeyboardIcons(IconTable& icons);
 void addSelectorIcons(IconTable& icons);
+void addDatumStepIcons(IconTable& icons);
 
 }  // namespace icongen

@@ -6,7 +6,8 @@
 //
 //   tarvo-icongen [set] <output.h> <output.cpp>
 //
-// Sets: "toolkit" (the default) and "selectors" (the geometry's pickers).
+// Sets: "toolkit" (the default), "selectors" (the geometry's pickers) and "datumsteps" (the
+// coordinate-system steps' row icons).
 
 #include <cstdio>
 #include <cstring>
@@ -63,6 +64,8 @@ const IconSet kSets[] = {
     {"toolkit", "ui/ToolkitIcons.h", "the toolkit's compiled-in icons", addToolkitSet},
     {"selectors", "geometry/windows/SelectorIcons.h", "the pictures of the reference and projection pickers",
      icongen::addSelectorIcons},
+    {"datumsteps", "geometry/windows/DatumStepIcons.h", "the row icons of the coordinate-system steps",
+     icongen::addDatumStepIcons},
 };
 
 }  // namespace

@@ -181,5 +181,20 @@ void DatumOperations::presetQ(int32_t code, const double* value)
     setQ(code, *value, true);
 }
 
+void DatumOperations::showUcsMessage(const char* key)
+{
+    showMessageBox(deviceText(key), 4, 2, 10, nullptr, true, 400, 170);
+}
+
+void DatumOperations::recordSaveUcs(int32_t ucsId, int32_t beforeFeatureId)
+{
+    if (beforeFeatureId == 0)
+        gProgramManager.addStep(new ProgramStepSaveUcs(ucsId));
+    else
+        gProgramManager.addStepBeforeFeature(new ProgramStepSaveUcs(ucsId), beforeFeatureId);
+}
+
+void DatumOperations::recordSelectUcs(int32_t ucsId) { gProgramManager.addStep(new ProgramStepSelectUcs(ucsId)); }
+
 void installDatumOperations() { setDatumLinks(&gDatumOperations); }
 void restoreDatumOperations() { setDatumLinks(nullptr); }

@@ -1,10 +1,15 @@
 #include "geometry/windows/DatumSteps.h"
 
 #include "devices/DeviceLinks.h"
+#include "geometry/windows/DatumStepIcons.h"
 #include "module/OtLog.h"
 #include "storage/TokenFile.h"
+#include "ui/ButtonFace.h"
+#include "ui/EditBox.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace datumStepNames {
 const char* const kDroZero = "ProgramStepDroZero";
@@ -49,6 +54,7 @@ bool axisSetHasAxis(int32_t code, int32_t axis)
 
 String ProgramStepZero::getTypeName() { return String(datumStepNames::kZero); }
 String ProgramStepZero::getDisplayName() { return deviceText("ListProbeZero"); }
+ScrBitmap* ProgramStepZero::getIcon() { return &gZeroStepBitmap; }
 
 bool ProgramStepZero::save(TokenFile& file)
 {
@@ -72,6 +78,7 @@ bool ProgramStepZero::load(TokenFile& file)
 
 String ProgramStepDroZero::getTypeName() { return String(datumStepNames::kDroZero); }
 String ProgramStepDroZero::getDisplayName() { return deviceText("ListProbeZero"); }
+ScrBitmap* ProgramStepDroZero::getIcon() { return &gZeroStepBitmap; }
 
 void ProgramStepDroZero::addAxis(int32_t axis)
 {
@@ -130,6 +137,7 @@ ProgramStepDroPreset::ProgramStepDroPreset(int32_t code, const double values[3],
 
 String ProgramStepDroPreset::getTypeName() { return String(datumStepNames::kDroPreset); }
 String ProgramStepDroPreset::getDisplayName() { return deviceText("PresetAxis"); }
+ScrBitmap* ProgramStepDroPreset::getIcon() { return &gZeroStepBitmap; }
 
 bool ProgramStepDroPreset::save(TokenFile& file)
 {
@@ -174,6 +182,7 @@ bool ProgramStepDroPreset::load(TokenFile& file)
 
 String ProgramStepSkew::getTypeName() { return String(datumStepNames::kSkew); }
 String ProgramStepSkew::getDisplayName() { return deviceText("ProbeSkew"); }
+ScrBitmap* ProgramStepSkew::getIcon() { return &gAlignStepBitmap; }
 
 bool ProgramStepSkew::save(TokenFile& file)
 {
@@ -206,6 +215,7 @@ bool ProgramStepSkew::load(TokenFile& file)
 
 String ProgramStepLevel::getTypeName() { return String(datumStepNames::kLevel); }
 String ProgramStepLevel::getDisplayName() { return deviceText("ProbeLevel"); }
+ScrBitmap* ProgramStepLevel::getIcon() { return &gAlignStepBitmap; }
 
 bool ProgramStepLevel::save(TokenFile& file)
 {
@@ -236,16 +246,79 @@ bool ProgramStepUcs::load(TokenFile& file)
     if (id < 0 || id > 6)
         return refuse(mRecord, "mUcsId");
     mUcsId = id;
+    load();
     return true;
 }
 
-ProgramStepSaveUcs::ProgramStepSaveUcs(int32_t ucsId) : ProgramStepUcs(datumStepNames::kSaveUcs, "SaveUcs", ucsId) {}
+namespace {
+
+CountPtr<Control> ucsLabel()
+{
+    return CountPtr<Control>(new TextButtonIcon(ScrRect(20, 50, 100, 35, ScrRect::kOriginSize), 0, "", nullptr, "UcsId",
+                                                0, 20, 0, 0xFFFF, nullptr, false, false, 0, nullptr, nullptr, false,
+                                                false));
+}
+
+QuickString decimalText(int32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    return QuickString(text);
+}
+
+}  // namespace
+
+ProgramStepUcs::ProgramStepUcs(const char* typeName, const char* record, int32_t ucsId)
+    : mUcsId(ucsId), mTypeName(typeName), mRecord(record)
+{
+    addChild(ucsLabel());
+}
+
+ProgramStepSaveUcs::ProgramStepSaveUcs(int32_t ucsId) : ProgramStepUcs(datumStepNames::kSaveUcs, "SaveUcs", ucsId)
+{
+    load();
+}
+
 String ProgramStepSaveUcs::getDisplayName() { return deviceText("ProgSaveUcs"); }
+ScrBitmap* ProgramStepSaveUcs::getIcon() { return &gSaveUcsStepBitmap; }
+
+void ProgramStepSaveUcs::load()
+{
+    // A new button with the text: setting the text paints at once, also while a program loads.
+    if (mValue.isValid())
+        removeChild(mValue);
+    mValue = new TextButtonIcon(ScrRect(130, 50, 100, 35, ScrRect::kOriginSize), 0, "", nullptr,
+                                String(decimalText(mUcsId).c_str()), 0, 20, 0, 0xFFFF, nullptr, false);
+    addChild(mValue);
+    setDirty(true);
+}
 
 ProgramStepSelectUcs::ProgramStepSelectUcs(int32_t ucsId)
     : ProgramStepUcs(datumStepNames::kSelectUcs, "SelectUcs", ucsId)
-{}
+{
+    mValue = new EditBox(ScrRect(130, 50, 50, 31, ScrRect::kOriginSize), 0, EditBox::kWholeNumber, 1, false, false, 20,
+                         0, 0, 0, nullptr, nullptr, false, true, "0", "6");
+    addChild(mValue);
+    mValue->setFocus(true);
+    load();
+}
+
 String ProgramStepSelectUcs::getDisplayName() { return deviceText("ProgSelectUcs"); }
+ScrBitmap* ProgramStepSelectUcs::getIcon() { return &gSelectUcsStepBitmap; }
+
+void ProgramStepSelectUcs::load() { mValue->setValueText(decimalText(mUcsId)); }
+
+void ProgramStepSelectUcs::save()
+{
+    // The box keeps to 0..6 while typing; a text it could not hold leaves the id.
+    const QuickString text = mValue->getValueText();
+    if (text.c_str() == nullptr)
+        return;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() && *end == '\0' && value >= 0 && value <= 6)
+        mUcsId = static_cast<int32_t>(value);
+}
 
 namespace {
 template <class Step>

@@ -1,8 +1,10 @@
 #pragma once
 // The program steps of the coordinate-system operations: zero, level and skew on a feature, the
 // DRO zero and preset, and saving and selecting a user coordinate system. Each step is recorded
-// by its datum operation and repeats it on the next part. Records read from a program file come
-// from outside: a code outside the values an operation can record fails the record.
+// by its datum operation and repeats it on the next part: the feature steps at once, the DRO steps
+// once the operator has brought the machine to the new part's zero point and pressed ENTER (the
+// recorded positions are only shown as the target). Records read from a program file come from
+// outside: a code outside the values an operation can record fails the record.
 
 #include "posvec/PosVec.h"
 #include "programs/ProgramStep.h"
@@ -10,6 +12,8 @@
 
 #include <cstdint>
 
+class DeviceContext;
+struct ScrBitmap;
 class TokenFile;
 
 // The type names the undo of a coordinate-system change looks for.
@@ -30,8 +34,14 @@ class ProgramStepZero : public ProgramStep {
 public:
     ProgramStepZero() = default;
     ProgramStepZero(int32_t id, int32_t code) : mId(id), mWatz(code) {}
+    void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
+    void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override;
+    bool rebuild(bool apply, int32_t firstShifted, int32_t shift) override;
+    // Zeroes on the feature again; false when it is gone or the datum refused.
+    bool perform();
     String getTypeName() override;
     String getDisplayName() override;
+    ScrBitmap* getIcon() override;
     bool load(TokenFile& file) override;
     bool save(TokenFile& file) override;
     using ProgramStep::load;
@@ -48,8 +58,16 @@ public:
         : mWatz(code), mPartZeroPos(part), mWorldZeroPos(world)
     {}
     ProgramStepDroZero(int32_t code, double partQ, double worldQ) : mWatz(code), mPartQ(partQ), mWorldQ(worldQ) {}
+    void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
+    bool keyPress(int32_t key) override;
+    void prepareForRun() override { mPhase = 0; }
+    void runStopped() override { mPhase = 0; }
+    void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override;
+    bool rebuild(bool apply, int32_t firstShifted, int32_t shift) override;
+    bool needsReference() override;
     String getTypeName() override;
     String getDisplayName() override;
+    ScrBitmap* getIcon() override;
     bool load(TokenFile& file) override;
     bool save(TokenFile& file) override;
     using ProgramStep::load;
@@ -74,8 +92,18 @@ public:
     ProgramStepDroPreset(int32_t code, double value, double partQ, double worldQ)
         : mWatz(code), mQval(value), mPartPresetQ(partQ), mWorldPresetQ(worldQ)
     {}
+    void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
+    bool keyPress(int32_t key) override;
+    void prepareForRun() override { mPhase = 0; }
+    void runStopped() override { mPhase = 0; }
+    void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override;
+    bool rebuild(bool apply, int32_t firstShifted, int32_t shift) override;
+    bool needsReference() override;
+    // Presets at the position reached; false when the new frame did not become current.
+    bool perform();
     String getTypeName() override;
     String getDisplayName() override;
+    ScrBitmap* getIcon() override;
     bool load(TokenFile& file) override;
     bool save(TokenFile& file) override;
     using ProgramStep::load;
@@ -97,8 +125,13 @@ public:
     ProgramStepSkew(int32_t id, bool rotated, int32_t projection, int32_t largestAxis)
         : mId(id), mLargestAxis(largestAxis), mRotated(rotated), mProjection(projection)
     {}
+    void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
+    void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override;
+    bool rebuild(bool apply, int32_t firstShifted, int32_t shift) override;
+    bool perform();
     String getTypeName() override;
     String getDisplayName() override;
+    ScrBitmap* getIcon() override;
     bool load(TokenFile& file) override;
     bool save(TokenFile& file) override;
     using ProgramStep::load;
@@ -114,8 +147,13 @@ class ProgramStepLevel : public ProgramStep {
 public:
     ProgramStepLevel() = default;
     explicit ProgramStepLevel(int32_t id) : mId(id) {}
+    void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
+    void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override;
+    bool rebuild(bool apply, int32_t firstShifted, int32_t shift) override;
+    bool perform();
     String getTypeName() override;
     String getDisplayName() override;
+    ScrBitmap* getIcon() override;
     bool load(TokenFile& file) override;
     bool save(TokenFile& file) override;
     using ProgramStep::load;
@@ -124,11 +162,14 @@ public:
     int32_t mId = 0;
 };
 
-// Saving and selecting a UCS; both keep their type name and answer it as their prompt too.
+// Saving and selecting a UCS; both keep their type name and answer it as their prompt too. Their
+// page shows the UCS id beside its label.
 class ProgramStepUcs : public ProgramStep {
 public:
     void getPrompt(String& text) override { text = mTypeName; }
     String getTypeName() override { return mTypeName; }
+    void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override;
+    bool rebuild(bool apply, int32_t firstShifted, int32_t shift) override;
     bool load(TokenFile& file) override;
     bool save(TokenFile& file) override;
     using ProgramStep::load;
@@ -137,9 +178,11 @@ public:
     int32_t mUcsId = 0;
 
 protected:
-    ProgramStepUcs(const char* typeName, const char* record, int32_t ucsId)
-        : mUcsId(ucsId), mTypeName(typeName), mRecord(record)
-    {}
+    ProgramStepUcs(const char* typeName, const char* record, int32_t ucsId);
+    // The datum call that repeats the step.
+    virtual bool perform() = 0;
+
+    CountPtr<Control> mValue;
 
 private:
     String mTypeName;
@@ -150,12 +193,29 @@ class ProgramStepSaveUcs : public ProgramStepUcs {
 public:
     explicit ProgramStepSaveUcs(int32_t ucsId = 0);
     String getDisplayName() override;
+    ScrBitmap* getIcon() override;
+    // Shows the UCS id on the value button.
+    void load() override;
+    using ProgramStepUcs::load;
+
+protected:
+    // Always into the next free slot: the recorded id is not used.
+    bool perform() override;
 };
 
 class ProgramStepSelectUcs : public ProgramStepUcs {
 public:
     explicit ProgramStepSelectUcs(int32_t ucsId = 0);
     String getDisplayName() override;
+    ScrBitmap* getIcon() override;
+    // The edit box and the UCS id, one way each.
+    void load() override;
+    void save() override;
+    using ProgramStepUcs::load;
+    using ProgramStepUcs::save;
+
+protected:
+    bool perform() override;
 };
 
 // Registers the seven kinds with the program loader.

@@ -167,3 +167,23 @@ TEST_F(DroTest, qZeroAndPresetChangeOnlyTheOffsetAndUndoPutsItBack)
     EXPECT_EQ(code, 8);
     EXPECT_EQ(gRefFrames.count(), frames);
 }
+
+TEST_F(DroTest, recordingIntoAnExistingProgramRefusesTheChangeWithTheBox)
+{
+    recordProgram("Existing", {new TestStep, new TestStep});
+    gProgramManager.edit();
+    ASSERT_TRUE(gProgramCursor.selectRow(1));
+    answerEnter();  // "ProgramInsert": Yes
+    gProgramManager.appendInsert();
+    ASSERT_TRUE(gProgramManager.isRecordingFirstPass());
+    moveTo(12, 5, 3);
+    const int32_t before = gCurrentRefFrame;
+    const uint32_t frames = gRefFrames.count();
+    answerEnter();
+    gDatum->zeroAxes(0);
+    answerEnter();
+    gDatum->preset(1, 0.0, 10.0, 0.0);
+    EXPECT_EQ(countMessages("PrgOpNotAllowed"), 2);
+    EXPECT_EQ(gCurrentRefFrame, before);
+    EXPECT_EQ(gRefFrames.count(), frames);
+}
