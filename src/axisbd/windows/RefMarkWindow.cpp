@@ -229,8 +229,11 @@ void RefMarkWindow::onReferenceMark(int32_t axis, int32_t count)
 void RefMarkWindow::onAutoHomeNext(bool homed)
 {
     if (!homed) {
-        if (mHomingCancelled)
+        // The end of the run the operator aborted; a later run's failure is shown.
+        if (mHomingCancelled) {
+            mHomingCancelled = false;
             return;
+        }
         ask("AutoHomeFailure", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindGrey, true);
         finish();
         return;
@@ -259,11 +262,14 @@ bool RefMarkWindow::keyPress(int32_t key)
         return true;
     if (key == kCancel || key == kQuit) {
         playSound(kKeyClick);
+        bool aborted = false;
         if (isAutoHoming() && homingLinks().isAutoHomeActive()) {
             mHomingCancelled = true;
+            aborted = true;
             homingLinks().handleInConZoneMessage(kAbortMessage);
         }
-        if (!askAreYouSure(true) && mHomingCancelled)
+        // The aborted run may report its end while the question is open.
+        if (!askAreYouSure(true) && (aborted || mHomingCancelled))
             startAutoHome();
         return true;
     }
