@@ -25,6 +25,7 @@ set(TARVO_LAYERS
   features               9
   constructions          10
   axisbd                 11
+  axisbd/windows         11  # reference marks and encoder calibration: built on the toolkit and the geometry
   errorcomp              12
   screens                13
   measure                14

@@ -1,5 +1,6 @@
 #include "axisbd/BoardSelection.h"
 
+#include <cmath>
 #include <new>
 
 namespace {
@@ -128,10 +129,21 @@ bool CounterModelBd::getCounts(int32_t counts[4], int32_t second[4], bool errors
     return true;
 }
 
-bool CounterModelBd::readEncoderSignals(int32_t, uint16_t& sine, uint16_t& cosine)
+bool CounterModelBd::readEncoderSignals(int32_t axis, uint16_t& first, uint16_t& second)
 {
-    sine = 0;
-    cosine = 0;
+    first = 0;
+    second = 0;
+    if (axis < 0 || axis > 3)
+        return false;
+    // The emulated scale's signals: every read, of any axis, moves half a degree round a circle
+    // of radius 1024 about the converter's centre 2047.
+    static double angle = 0.0;
+    angle += 0.5;
+    if (angle > 360.0)
+        angle -= 360.0;
+    const double radians = angle * 0.0174532925199433;
+    first = static_cast<uint16_t>(std::cos(radians) * 1024 + 2047);
+    second = static_cast<uint16_t>(std::sin(radians) * 1024 + 2047);
     return true;
 }
 

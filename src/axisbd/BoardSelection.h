@@ -63,7 +63,8 @@ public:
     void startReferenceMarkSearch(const bool*, const bool*, const bool*, bool, bool) override {}
     bool readReferenceMark(int32_t axis, int32_t& count, bool& flag, double& value) override;
     bool getCounts(int32_t counts[4], int32_t second[4], bool errors[4]) override;
-    bool readEncoderSignals(int32_t, uint16_t& sine, uint16_t& cosine) override;
+    // Half a degree round the emulated scale's circle per read.
+    bool readEncoderSignals(int32_t axis, uint16_t& first, uint16_t& second) override;
     bool getEncoderVoltages(uint16_t readings[4]) override;
     void setOpticalEdgeDebounceDistance(int32_t counts) override { mReceived.edgeDebounceDistance = counts; }
 

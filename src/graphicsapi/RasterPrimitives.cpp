@@ -286,6 +286,21 @@ void drawEllipseByAngle(double a, double b, int32_t cx, int32_t cy, double angle
 
 void drawDoubleStepLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t color, DeviceContext& context)
 {
+    struct Target {
+        DeviceContext& context;
+        uint16_t color;
+    } target{context, color};
+    rasterDoubleStepLine(
+        x0, y0, x1, y1,
+        [](int64_t x, int64_t y, void* user) {
+            Target& t = *static_cast<Target*>(user);
+            plot(t.context, x, y, t.color);
+        },
+        &target);
+}
+
+void rasterDoubleStepLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, LinePixelFunction plotPixel, void* user)
+{
     int64_t ddx = static_cast<int64_t>(x1) - x0;
     int64_t ddy = static_cast<int64_t>(y1) - y0;
     int64_t f = std::llabs(ddx);
@@ -311,9 +326,9 @@ void drawDoubleStepLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t
     }
     auto put = [&](int64_t main, int64_t minor) {
         if (swapped)
-            plot(context, minor, main, color);
+            plotPixel(minor, main, user);
         else
-            plot(context, main, minor, color);
+            plotPixel(main, minor, user);
     };
 
     int64_t r = f - 1;

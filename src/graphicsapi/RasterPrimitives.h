@@ -16,6 +16,9 @@ void plotSwapped(int32_t main, int32_t minor, bool swapped, uint16_t color, Devi
 // The one-pixel line of the printed page: max(|dx|, |dy|) + 1 pixels, 8-connected, the same
 // from either end.
 void drawDoubleStepLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t color, DeviceContext& context);
+// The same pixels, each handed to the function instead of a context.
+using LinePixelFunction = void (*)(int64_t x, int64_t y, void* user);
+void rasterDoubleStepLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, LinePixelFunction plotPixel, void* user);
 
 // Sloped, thick and dashed lines; the far end itself is not plotted. A line of width W is W
 // parallel lines at offsets 0, -1, +1, -2, +2, ...; callers pass fullWidth = width. Dashes are

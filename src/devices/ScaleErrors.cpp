@@ -1,0 +1,3 @@
+#include "devices/ScaleErrors.h"
+
+bool gShowScaleErrors = true;
