@@ -7,3 +7,7 @@ void loadGermanText();
 // The tables of the common language key list: Czech and Polish in Windows-1250, Spanish in
 // Windows-1252.
 void loadCzechText();
+// The pair-array tables of the scripts beyond the Windows code pages; Korean holds no text and
+// shows English.
+void loadSChineseText();
+void loadKoreanText();
