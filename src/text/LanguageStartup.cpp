@@ -16,7 +16,7 @@ struct Language {
 const Language kLanguages[kLanguageCount] = {
     {&gEnglishText, loadEnglishText},   {&gGermanText, loadGermanText}, {&gFrenchText, nullptr},
     {&gItalianText, nullptr},           {&gCzechText, loadCzechText},   {&gSpanishText, nullptr},
-    {&gSChineseText, loadSChineseText}, {&gTChineseText, nullptr},      {&gJapaneseText, nullptr},
+    {&gSChineseText, loadSChineseText}, {&gTChineseText, nullptr},      {&gJapaneseText, loadJapaneseText},
     {&gKoreanText, loadKoreanText},     {&gPolishText, nullptr},        {&gRussianText, nullptr},
 };
 

@@ -66,4 +66,5 @@ const TextTable kKoreanTable{kKoreanPairs, 1};
 void loadGermanText() { load(gGermanText, germanTextTable(), CodePage::Windows1252); }
 void loadCzechText() { load(gCzechText, czechTextTable(), CodePage::Windows1250); }
 void loadSChineseText() { loadPairs(gSChineseText, sChineseTextTable()); }
+void loadJapaneseText() { loadPairs(gJapaneseText, japaneseTextTable()); }
 void loadKoreanText() { loadPairs(gKoreanText, kKoreanTable); }

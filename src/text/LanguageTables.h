@@ -10,4 +10,5 @@ void loadCzechText();
 // The pair-array tables of the scripts beyond the Windows code pages; Korean holds no text and
 // shows English.
 void loadSChineseText();
+void loadJapaneseText();
 void loadKoreanText();

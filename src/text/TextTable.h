@@ -21,3 +21,4 @@ const TextTable& englishTextTable();
 const TextTable& czechTextTable();
 const TextTable& germanTextTable();
 const TextTable& sChineseTextTable();
+const TextTable& japaneseTextTable();

@@ -72,6 +72,7 @@ struct PairLanguage {
 
 const PairLanguage kPairLanguages[] = {
     {6, "zh-hans.tsv"},
+    {8, "ja.tsv"},
 };
 
 }  // namespace
@@ -99,9 +100,14 @@ TEST(PairTables, keysATableLacksShowEnglish)
         const char16_t* text;
     };
     const Case cases[] = {
-        {6, "3DAxisLabel", u"3D"},        {6, "Date", u"\u65E5\u671F\uFF1A"},
-        {6, "Date Time", u"Date / Time"}, {6, "ConDupImage", u"Duplicate Image"},
+        {6, "3DAxisLabel", u"3D"},
+        {6, "Date", u"\u65E5\u671F\uFF1A"},
+        {6, "Date Time", u"Date / Time"},
+        {6, "ConDupImage", u"Duplicate Image"},
         {6, "SendThreePlus", u"Send 3+"},
+        // Traditional Chinese and Japanese hold it.
+        {8, "ConDupImage", u"\u753B\u50CF\u3092\u8907\u88FD"},
+        {8, "Video Config Offset", u"Offset"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " " + c.key);
