@@ -17,7 +17,7 @@ const Language kLanguages[kLanguageCount] = {
     {&gEnglishText, loadEnglishText},   {&gGermanText, loadGermanText}, {&gFrenchText, nullptr},
     {&gItalianText, nullptr},           {&gCzechText, loadCzechText},   {&gSpanishText, nullptr},
     {&gSChineseText, loadSChineseText}, {&gTChineseText, nullptr},      {&gJapaneseText, loadJapaneseText},
-    {&gKoreanText, loadKoreanText},     {&gPolishText, nullptr},        {&gRussianText, nullptr},
+    {&gKoreanText, loadKoreanText},     {&gPolishText, nullptr},        {&gRussianText, loadRussianText},
 };
 
 // The order in which the holders receive their fresh lists.

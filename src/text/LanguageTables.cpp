@@ -68,3 +68,4 @@ void loadCzechText() { load(gCzechText, czechTextTable(), CodePage::Windows1250)
 void loadSChineseText() { loadPairs(gSChineseText, sChineseTextTable()); }
 void loadJapaneseText() { loadPairs(gJapaneseText, japaneseTextTable()); }
 void loadKoreanText() { loadPairs(gKoreanText, kKoreanTable); }
+void loadRussianText() { loadPairs(gRussianText, russianTextTable()); }

@@ -12,3 +12,4 @@ void loadCzechText();
 void loadSChineseText();
 void loadJapaneseText();
 void loadKoreanText();
+void loadRussianText();

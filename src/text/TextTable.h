@@ -22,3 +22,4 @@ const TextTable& czechTextTable();
 const TextTable& germanTextTable();
 const TextTable& sChineseTextTable();
 const TextTable& japaneseTextTable();
+const TextTable& russianTextTable();

@@ -73,6 +73,7 @@ struct PairLanguage {
 const PairLanguage kPairLanguages[] = {
     {6, "zh-hans.tsv"},
     {8, "ja.tsv"},
+    {11, "ru.tsv"},
 };
 
 }  // namespace
@@ -101,13 +102,21 @@ TEST(PairTables, keysATableLacksShowEnglish)
     };
     const Case cases[] = {
         {6, "3DAxisLabel", u"3D"},
-        {6, "Date", u"\u65E5\u671F\uFF1A"},
+        {6, "Date", u"日期："},
         {6, "Date Time", u"Date / Time"},
         {6, "ConDupImage", u"Duplicate Image"},
         {6, "SendThreePlus", u"Send 3+"},
         // Traditional Chinese and Japanese hold it.
-        {8, "ConDupImage", u"\u753B\u50CF\u3092\u8907\u88FD"},
+        {8, "ConDupImage", u"画像を複製"},
         {8, "Video Config Offset", u"Offset"},
+        {11, "3DAxisLabel", u"3D"},
+        // Held empty, and not held.
+        {11, "Pellmark", u"Pellmark"},
+        {11, "ListX", u"X"},
+        {11, "ActiveCrosshairRadius", u"Active Crosshair Radius:"},
+        // Two lines, broken by character 10.
+        {11, "TargetWarn1",
+         u"Запрограммирована ещё 1 точка…\nИзмерьте точку или нажмите «Завершить», чтобы продолжить."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " " + c.key);
