@@ -14,10 +14,18 @@ struct Language {
 
 // By language code.
 const Language kLanguages[kLanguageCount] = {
-    {&gEnglishText, loadEnglishText},   {&gGermanText, loadGermanText}, {&gFrenchText, nullptr},
-    {&gItalianText, nullptr},           {&gCzechText, loadCzechText},   {&gSpanishText, nullptr},
-    {&gSChineseText, loadSChineseText}, {&gTChineseText, nullptr},      {&gJapaneseText, loadJapaneseText},
-    {&gKoreanText, loadKoreanText},     {&gPolishText, nullptr},        {&gRussianText, loadRussianText},
+    {&gEnglishText, loadEnglishText},
+    {&gGermanText, loadGermanText},
+    {&gFrenchText, nullptr},
+    {&gItalianText, nullptr},
+    {&gCzechText, loadCzechText},
+    {&gSpanishText, nullptr},
+    {&gSChineseText, loadSChineseText},
+    {&gTChineseText, loadTChineseText},
+    {&gJapaneseText, loadJapaneseText},
+    {&gKoreanText, loadKoreanText},
+    {&gPolishText, nullptr},
+    {&gRussianText, loadRussianText},
 };
 
 // The order in which the holders receive their fresh lists.

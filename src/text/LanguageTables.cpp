@@ -66,6 +66,7 @@ const TextTable kKoreanTable{kKoreanPairs, 1};
 void loadGermanText() { load(gGermanText, germanTextTable(), CodePage::Windows1252); }
 void loadCzechText() { load(gCzechText, czechTextTable(), CodePage::Windows1250); }
 void loadSChineseText() { loadPairs(gSChineseText, sChineseTextTable()); }
+void loadTChineseText() { loadPairs(gTChineseText, tChineseTextTable()); }
 void loadJapaneseText() { loadPairs(gJapaneseText, japaneseTextTable()); }
 void loadKoreanText() { loadPairs(gKoreanText, kKoreanTable); }
 void loadRussianText() { loadPairs(gRussianText, russianTextTable()); }

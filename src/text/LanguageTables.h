@@ -10,6 +10,7 @@ void loadCzechText();
 // The pair-array tables of the scripts beyond the Windows code pages; Korean holds no text and
 // shows English.
 void loadSChineseText();
+void loadTChineseText();
 void loadJapaneseText();
 void loadKoreanText();
 void loadRussianText();

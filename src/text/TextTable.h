@@ -23,3 +23,4 @@ const TextTable& germanTextTable();
 const TextTable& sChineseTextTable();
 const TextTable& japaneseTextTable();
 const TextTable& russianTextTable();
+const TextTable& tChineseTextTable();

@@ -72,6 +72,7 @@ struct PairLanguage {
 
 const PairLanguage kPairLanguages[] = {
     {6, "zh-hans.tsv"},
+    {7, "zh-hant.tsv"},
     {8, "ja.tsv"},
     {11, "ru.tsv"},
 };
@@ -107,6 +108,8 @@ TEST(PairTables, keysATableLacksShowEnglish)
         {6, "ConDupImage", u"Duplicate Image"},
         {6, "SendThreePlus", u"Send 3+"},
         // Traditional Chinese and Japanese hold it.
+        {7, "ConDupImage", u"複製影像"},
+        {7, "File Name", u"File Name"},
         {8, "ConDupImage", u"画像を複製"},
         {8, "Video Config Offset", u"Offset"},
         {11, "3DAxisLabel", u"3D"},
