@@ -1,6 +1,7 @@
 // A screen of text (60 lines of 80 characters at 12 points) drawn through the font stack with a
 // warm glyph cache, against the same glyph bitmaps copied straight to the screen, and the cold
-// start of the font stack (FreeType, the interface face and the glyphs of one line).
+// start of the font stack (FreeType, the interface face and the glyphs of one line, Latin or
+// Chinese).
 
 #include "graphicsapi/FontManager.h"
 #include "graphicsapi/FontSize.h"
@@ -118,9 +119,29 @@ void coldStartOfTheFontStack(benchmark::State& state)
     }
 }
 
+// The same with a line of 44 different ideographs and kana, each a glyph rendered the first time.
+void coldStartOfTheFontStackInChinese(benchmark::State& state)
+{
+    startScreen();
+    static const char16_t kSample[] =
+        u"测量圆直线平面元素公差设置程序校准确定取消距离角度基准偏差轴点数据文件保存加载请稍候重试";
+    String line;
+    for (size_t c = 0; c + 1 < sizeof(kSample) / sizeof(kSample[0]); ++c)
+        line += static_cast<String::Char>(kSample[c]);
+    for (auto _ : state) {
+        deleteFontManager();
+        createFontManager();
+        ScrContext dc;
+        int32_t x = 0, y = 300;
+        gFontManager->drawString(dc, line, x, y, 0);
+        benchmark::DoNotOptimize(x);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(drawScreenThroughFontStack)->Unit(benchmark::kMillisecond);
 BENCHMARK(copyScreenOfGlyphBitmaps)->Unit(benchmark::kMillisecond);
 BENCHMARK(coldStartOfTheFontStack)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(coldStartOfTheFontStackInChinese)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_MAIN();

@@ -4,8 +4,8 @@
 // shares the chosen dictionary. A new language takes effect at the next start.
 //
 // Language codes: 0 English, 1 German, 2 French, 3 Italian, 4 Czech, 5 Spanish, 6 simplified
-// Chinese, 7 traditional Chinese, 8 Japanese, 9 Korean, 10 Polish, 11 Russian. The Chinese, Japanese,
-// Korean and Russian tables are not built in yet: they get an empty dictionary and show English.
+// Chinese, 7 traditional Chinese, 8 Japanese, 9 Korean, 10 Polish, 11 Russian. Korean has no texts
+// of its own and shows English.
 
 #include <cstdint>
 

@@ -42,11 +42,38 @@ void load(CountPtr<TextList>& holder, const TextTable& table, CodePage codePage,
     }
 }
 
+// The pair arrays: each text is its UTF-16 code units written in hex ("0033 0044 " is "3D"),
+// decoded once here, so that the program carries no conversion table for these scripts.
+void loadPairs(CountPtr<TextList>& holder, const TextTable& table)
+{
+    if (!holder.isValid())
+        return;
+    TextList& list = *holder;
+    list.init();
+    for (int32_t i = 0; i < table.count; ++i) {
+        String text;
+        text.setFromHexCodes(table.entries[i].text);
+        list.insert(table.entries[i].key, text);
+    }
+}
+
+// Korean has no texts: its one pair is empty and inserts nothing, so every lookup answers English.
+const TextTableEntry kKoreanPairs[] = {{"", ""}};
+const TextTable kKoreanTable{kKoreanPairs, 1};
+
 }  // namespace
 
 void loadGermanText() { load(gGermanText, germanTextTable(), CodePage::Windows1252); }
 void loadFrenchText() { load(gFrenchText, frenchTextTable(), CodePage::Windows1252); }
 void loadItalianText() { load(gItalianText, italianTextTable(), CodePage::Windows1252); }
 void loadCzechText() { load(gCzechText, czechTextTable(), CodePage::Windows1250); }
+<<<<<<< HEAD
 void loadSpanishText() { load(gSpanishText, spanishTextTable(), CodePage::Windows1252); }
 void loadPolishText() { load(gPolishText, polishTextTable(), CodePage::Windows1250, true); }
+=======
+void loadSChineseText() { loadPairs(gSChineseText, sChineseTextTable()); }
+void loadTChineseText() { loadPairs(gTChineseText, tChineseTextTable()); }
+void loadJapaneseText() { loadPairs(gJapaneseText, japaneseTextTable()); }
+void loadKoreanText() { loadPairs(gKoreanText, kKoreanTable); }
+void loadRussianText() { loadPairs(gRussianText, russianTextTable()); }
+>>>>>>> i59-texts

@@ -1,7 +1,9 @@
 #pragma once
 // A language's built-in text table: key and text pairs as 8-bit byte strings in the table's
 // code page (cp1252, cp1250 for Polish and Czech), a line break stored as the byte 11. The tables
-// are generated from assets/text/<language>.tsv, which is checked against its key set.
+// are generated from assets/text/<language>.tsv, which is checked against its key set. The
+// Chinese, Japanese and Russian tables hold each text as hex UTF-16 code units instead, four digits
+// and a blank a unit, a line break as 000A (String::setFromHexCodes reads them).
 
 #include <cstdint>
 
@@ -22,3 +24,7 @@ const TextTable& polishTextTable();
 const TextTable& germanTextTable();
 const TextTable& frenchTextTable();
 const TextTable& italianTextTable();
+const TextTable& sChineseTextTable();
+const TextTable& japaneseTextTable();
+const TextTable& russianTextTable();
+const TextTable& tChineseTextTable();

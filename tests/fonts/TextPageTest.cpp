@@ -3,15 +3,21 @@
 
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/FontManager.h"
+#include "graphicsapi/RomFile.h"
 #include "graphicsapi/ScreenFixture.h"
 #include "string/String.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +74,36 @@ std::string outputFolder()
     std::string folder = std::string(build ? build : FONT_TEST_BUILD_DIR) + "/tests/fonts";
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+std::string sourceFolder()
+{
+    const char* source = std::getenv("TARVO_SOURCE_DIR");
+    return source ? source : FONT_TEST_SOURCE_DIR;
+}
+
+// The texts of a UTF-8 table, escapes undone ("\\n" breaks the line).
+std::vector<std::string> tableTexts(const std::string& name)
+{
+    std::vector<std::string> texts;
+    std::ifstream in(sourceFolder() + "/assets/text/" + name);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        std::string text;
+        for (size_t i = tab + 1; i < line.size(); ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) {
+                ++i;
+                text += line[i] == 'n' ? '\n' : line[i];
+            } else {
+                text += line[i];
+            }
+        }
+        texts.push_back(text);
+    }
+    return texts;
 }
 
 // Pixels in the band that differ from its background.
@@ -157,6 +193,50 @@ TEST_F(TextPageTest, everyColourScheme)
         }
     }
     EXPECT_TRUE(writeLcdPng(outputFolder() + "/text-page-schemes.png"));
+}
+
+// Every character of the pair-array tables has a glyph in the embedded interface font, and the two
+// longest texts of each are drawn.
+TEST_F(TextPageTest, eachLanguagesTextsAreInTheInterfaceFontAndItsLongestDrawn)
+{
+    const RomFile* font = romFileList();
+    while (font->name != nullptr && std::strcmp(font->name, "kvlEmbedded.ttf") != 0)
+        ++font;
+    ASSERT_NE(font->name, nullptr);
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    ASSERT_EQ(FT_New_Memory_Face(library, font->data, font->size, 0, &face), 0);
+
+    ScrContext dc;
+    dc.setJustification(DeviceContext::kLeft);
+    dc.setFont(0);
+    dc.setFontSize(12);
+    dc.setMargin(0);
+    const int boxHeight = 70;  // Three lines: the longest texts wrap.
+    int top = 2;
+    for (const char* table : {"zh-hans.tsv", "zh-hant.tsv", "ja.tsv", "ru.tsv"}) {
+        SCOPED_TRACE(table);
+        std::vector<std::string> texts = tableTexts(table);
+        ASSERT_GT(texts.size(), 1000u);
+        for (const std::string& text : texts) {
+            String s = fromUtf8(text);
+            for (uint32_t i = 0; i < s.length(); ++i)
+                if (s[i] >= 0x20)
+                    EXPECT_NE(FT_Get_Char_Index(face, s[i]), 0u) << "U+" << std::hex << s[i] << " in " << text;
+        }
+        std::stable_sort(texts.begin(), texts.end(),
+                         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        for (size_t k = 0; k < 2; ++k) {
+            int bottom = top + boxHeight - 1;
+            EXPECT_GT(drawMultilineText(dc, fromUtf8(texts[k]), 4, kScreenWidth - 5, top, bottom, false, 0), 0);
+            EXPECT_GT(inkIn(top, bottom, 0, kScreenWidth - 1, 0xFFFFFF), 200) << texts[k];
+            top += boxHeight;
+        }
+    }
+    EXPECT_TRUE(writeLcdPng(outputFolder() + "/text-page-languages.png"));
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
 }
 
 }  // namespace

@@ -21,7 +21,10 @@ break, "\\t" a tab and "\\\\" a backslash; any other backslash sequence is refus
 A line break is stored as the byte 11, which the text drawing ends a line at.
 
 The emitted .cpp defines the table in the code page of the language, one byte
-string per text, so the program needs no conversion table beyond the code page's.
+string per text, so the program needs no conversion table beyond the code page's. The code page
+"utf16-hex" writes each text as its UTF-16 code units instead, four upper-case hex digits and a
+blank each ("0033 0044 " is "3D"), a line break as 000A; such a text holds characters of the Basic
+Multilingual Plane only and no character 0.
 With --widths FONT the generator lists the translations that, drawn in that font at 12 pt,
 are wider than their English text by more than a third, and the texts equal to English.
 """
@@ -197,10 +200,31 @@ def c_bytes(data):
     return '"' + "".join(out) + '"'
 
 
+HEX_CODEPAGE = "utf16-hex"
+
+
+def hex_units(key, text):
+    out = []
+    for c in text:
+        code = ord(c)
+        if code > 0xFFFF:
+            raise TableError("key '%s': character U+%X is outside the Basic Multilingual Plane" % (key, code))
+        if code == 0:
+            raise TableError("key '%s': holds the character 0" % key)
+        out.append("%04X " % code)
+    return "".join(out).encode("ascii")
+
+
 def encode(table, codepage):
     encoded = []
     errors = []
     for key, text in table.items():
+        if codepage == HEX_CODEPAGE:
+            try:
+                encoded.append((key.encode("ascii"), hex_units(key, text)))
+            except TableError as e:
+                errors.append(str(e))
+            continue
         try:
             data = text.replace("\n", LINE_BREAK).encode(codepage)
         except UnicodeEncodeError as e:
