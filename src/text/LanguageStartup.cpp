@@ -14,25 +14,10 @@ struct Language {
 
 // By language code.
 const Language kLanguages[kLanguageCount] = {
-<<<<<<< HEAD
-    {&gEnglishText, loadEnglishText}, {&gGermanText, loadGermanText}, {&gFrenchText, loadFrenchText},
-    {&gItalianText, loadItalianText}, {&gCzechText, loadCzechText},   {&gSpanishText, loadSpanishText},
-    {&gSChineseText, nullptr},        {&gTChineseText, nullptr},      {&gJapaneseText, nullptr},
-    {&gKoreanText, nullptr},          {&gPolishText, loadPolishText}, {&gRussianText, nullptr},
-=======
-    {&gEnglishText, loadEnglishText},
-    {&gGermanText, loadGermanText},
-    {&gFrenchText, nullptr},
-    {&gItalianText, nullptr},
-    {&gCzechText, loadCzechText},
-    {&gSpanishText, nullptr},
-    {&gSChineseText, loadSChineseText},
-    {&gTChineseText, loadTChineseText},
-    {&gJapaneseText, loadJapaneseText},
-    {&gKoreanText, loadKoreanText},
-    {&gPolishText, nullptr},
-    {&gRussianText, loadRussianText},
->>>>>>> i59-texts
+    {&gEnglishText, loadEnglishText},   {&gGermanText, loadGermanText},     {&gFrenchText, loadFrenchText},
+    {&gItalianText, loadItalianText},   {&gCzechText, loadCzechText},       {&gSpanishText, loadSpanishText},
+    {&gSChineseText, loadSChineseText}, {&gTChineseText, loadTChineseText}, {&gJapaneseText, loadJapaneseText},
+    {&gKoreanText, loadKoreanText},     {&gPolishText, loadPolishText},     {&gRussianText, loadRussianText},
 };
 
 // The order in which the holders receive their fresh lists.

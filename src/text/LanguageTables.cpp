@@ -67,13 +67,10 @@ void loadGermanText() { load(gGermanText, germanTextTable(), CodePage::Windows12
 void loadFrenchText() { load(gFrenchText, frenchTextTable(), CodePage::Windows1252); }
 void loadItalianText() { load(gItalianText, italianTextTable(), CodePage::Windows1252); }
 void loadCzechText() { load(gCzechText, czechTextTable(), CodePage::Windows1250); }
-<<<<<<< HEAD
 void loadSpanishText() { load(gSpanishText, spanishTextTable(), CodePage::Windows1252); }
 void loadPolishText() { load(gPolishText, polishTextTable(), CodePage::Windows1250, true); }
-=======
 void loadSChineseText() { loadPairs(gSChineseText, sChineseTextTable()); }
 void loadTChineseText() { loadPairs(gTChineseText, tChineseTextTable()); }
 void loadJapaneseText() { loadPairs(gJapaneseText, japaneseTextTable()); }
 void loadKoreanText() { loadPairs(gKoreanText, kKoreanTable); }
 void loadRussianText() { loadPairs(gRussianText, russianTextTable()); }
->>>>>>> i59-texts

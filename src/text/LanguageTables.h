@@ -9,10 +9,8 @@ void loadItalianText();
 // The tables of the common language key list: Czech and Polish in Windows-1250, Spanish in
 // Windows-1252.
 void loadCzechText();
-<<<<<<< HEAD
 void loadSpanishText();
 void loadPolishText();
-=======
 // The pair-array tables of the scripts beyond the Windows code pages; Korean holds no text and
 // shows English.
 void loadSChineseText();
@@ -20,4 +18,3 @@ void loadTChineseText();
 void loadJapaneseText();
 void loadKoreanText();
 void loadRussianText();
->>>>>>> i59-texts
