@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/DatumFeatureLinks.h"
 #include "geometry/DatumLinks.h"
 #include "geometry/MathFeat.h"
 #include "geometry/NeighbourServices.h"
@@ -176,8 +177,7 @@ void Datum::getDatumFeatureIds(int32_t& prim, int32_t& sec, int32_t& zero, int32
 {
     int32_t* ids[5] = {&mPrimId, &mSecId, &mZeroId, &mYZeroId, &mZZeroId};
     for (int32_t* id : ids) {
-        CountPtr<Feature> feature;
-        if (*id != 0 && !FeatureList::findById(*id, feature))
+        if (*id != 0 && !datumFeatureLinks().hasFeature(*id))
             *id = 0;
     }
     prim = mPrimId;
@@ -250,11 +250,11 @@ bool Datum::installFrame(const CountPtr<RefFrame>& frame)
 
     mUcsFrames[0] = gCurrentRefFrame;
     mCurrentUcs = 0;
-    int32_t count = FeatureList::getCount();
-    CountPtr<Feature> last;
-    if (count > 0 && FeatureList::getAt(count - 1, last) && FeatureList::isInDatumSeries(last->getId())) {
-        CountPtr<MathFeat> result;
-        last->getMathFeat(result);
+    DatumFeatureLinks& features = datumFeatureLinks();
+    const int32_t count = features.featureCount();
+    int32_t lastId = 0;
+    CountPtr<MathFeat> result;
+    if (count > 0 && features.featureAt(count - 1, lastId, result) && features.isInDatumSeries(lastId)) {
         if (result.isValid()) {
             result->setUcsIndex(0);
             result->setLocked(false);
@@ -281,20 +281,22 @@ bool Datum::advanceFrame()
 void Datum::updateDatumSeries(const CountPtr<RefFrame>& frame)
 {
     bool locked = gSystemConfig.isFull3D() ? setupValues::isAutoSaveRF() : setupValues::isLockFeatures();
-    for (int32_t index = FeatureList::getCount() - 1; index >= 0; --index) {
+    DatumFeatureLinks& features = datumFeatureLinks();
+    for (int32_t index = features.featureCount() - 1; index >= 0; --index) {
         gOtLog << "Feature Index on update call: " << static_cast<int>(index) << '\n';
-        CountPtr<Feature> feature;
-        if (!FeatureList::getAt(index, feature))
+        int32_t id = 0;
+        CountPtr<MathFeat> result;
+        if (!features.featureAt(index, id, result))
             continue;
         if (locked) {
             gOtLog << "Locked system: " << static_cast<int>(index) << '\n';
-            if (!FeatureList::isInDatumSeries(feature->getId())) {
+            if (!features.isInDatumSeries(id)) {
                 gOtLog << "no update as feature is not part of series: exit update:  " << static_cast<int>(index)
                        << '\n';
                 return;
             }
             gOtLog << "Is part of curreent datum series: " << static_cast<int>(index) << '\n';
-            if (!feature->setReferenceFrame(frame, true)) {
+            if (!features.setReferenceFrame(index, frame, true)) {
                 gOtLog << "problem in updating feature with lock override: " << static_cast<int>(index) << '\n';
                 logLine("exit update");
                 return;
@@ -302,7 +304,7 @@ void Datum::updateDatumSeries(const CountPtr<RefFrame>& frame)
             gOtLog << "Feature updated: " << static_cast<int>(index) << '\n';
         } else {
             gOtLog << "Unlocked by default system: update: " << static_cast<int>(index) << '\n';
-            if (!feature->setReferenceFrame(frame, false)) {
+            if (!features.setReferenceFrame(index, frame, false)) {
                 gOtLog << "Didn't update feature: exit update on feature" << static_cast<int>(index) << '\n';
                 return;
             }
