@@ -14,10 +14,10 @@ struct Language {
 
 // By language code.
 const Language kLanguages[kLanguageCount] = {
-    {&gEnglishText, loadEnglishText}, {&gGermanText, loadGermanText}, {&gFrenchText, nullptr},
-    {&gItalianText, nullptr},         {&gCzechText, loadCzechText},   {&gSpanishText, nullptr},
+    {&gEnglishText, loadEnglishText}, {&gGermanText, loadGermanText}, {&gFrenchText, loadFrenchText},
+    {&gItalianText, loadItalianText}, {&gCzechText, loadCzechText},   {&gSpanishText, loadSpanishText},
     {&gSChineseText, nullptr},        {&gTChineseText, nullptr},      {&gJapaneseText, nullptr},
-    {&gKoreanText, nullptr},          {&gPolishText, nullptr},        {&gRussianText, nullptr},
+    {&gKoreanText, nullptr},          {&gPolishText, loadPolishText}, {&gRussianText, nullptr},
 };
 
 // The order in which the holders receive their fresh lists.

@@ -45,4 +45,8 @@ void load(CountPtr<TextList>& holder, const TextTable& table, CodePage codePage,
 }  // namespace
 
 void loadGermanText() { load(gGermanText, germanTextTable(), CodePage::Windows1252); }
+void loadFrenchText() { load(gFrenchText, frenchTextTable(), CodePage::Windows1252); }
+void loadItalianText() { load(gItalianText, italianTextTable(), CodePage::Windows1252); }
 void loadCzechText() { load(gCzechText, czechTextTable(), CodePage::Windows1250); }
+void loadSpanishText() { load(gSpanishText, spanishTextTable(), CodePage::Windows1252); }
+void loadPolishText() { load(gPolishText, polishTextTable(), CodePage::Windows1250, true); }

@@ -17,4 +17,8 @@ struct TextTable {
 
 const TextTable& englishTextTable();
 const TextTable& czechTextTable();
+const TextTable& spanishTextTable();
+const TextTable& polishTextTable();
 const TextTable& germanTextTable();
+const TextTable& frenchTextTable();
+const TextTable& italianTextTable();

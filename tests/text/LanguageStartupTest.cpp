@@ -90,12 +90,47 @@ const Lookup kLookups[] = {
      u"# zus. Messpunkte programmiert...\x0b"
      u"nehmen sie min. $ Messpunkte mehr auf gefolgt von Finish."},
     {1, "Left1", u"Links 1"},
+    {2, "Ok", u"OK"},
+    {2, "Cancel", u"Annuler"},
+    {2, "BothValuesFailed", u"La valeur doit \u00EAtre de # \u00E0  "},
+    {2, "SavingNlec", u"Enregistrement des donn\u00E9es NLEC - Patienter\u2026"},
+    {2, "TargetWarn2",
+     u"# points suppl\u00E9mentaires sont programm\u00E9s\u2026\x0b"
+     u"Palper d'autres points ou appuyer sur Terminer pour continuer."},
+    {2, "Left1", u"Gauche1"},
+    {2, "Progress", u" # of $"},
+    {2, "FreeNodes", u"N\u0153uds libres:"},
+    {3, "Finish", u"Finish"},
+    {3, "Cancel", u"Cancella"},
+    {3, "Left1", u"Left #1"},
+    {3, "NewPartMsg2", u" Secondi. Premere ENTER per cancellare l'elenco delle Figure."},
+    {3, "ZoomMoving", u"Zoom in movimento - Attendere\u2026"},
+    {3, "TargetFail2",
+     u"# altri punti sono programmati\u2026\x0b"
+     u"Tastare almeno altri $ punti e premere Finish per continuare."},
+    {3, "Friday", u"Venerd\u00EC"},
     {4, "3DErrorComp", u"3D Error Comp"},
     {4, "Cancel", u"Zru\u0161it"},
     {4, "TargetWarn2",
      u"# dal\u0161\u00EDch bod\u016F je naprogramov\u00E1no...\x0b"
      u"Sejm\u011Bte dal\u0161\u00ED body nebo pokra\u010Dujte stiskem Dokon\u010Dit."},
     {4, "About", u"O syst\u00E9mu KT #"},
+    {5, "0DegreeSignal", u"Se\u00F1al de 0 grados"},
+    {5, "Cancel", u"Cancelar"},
+    {5, "BothValuesFailed", u"EL valor debe ser de # a "},
+    {5, "TargetWarn2",
+     u"# m\u00E1s puntos est\u00E1n programados\u2026Sondee m\u00E1s puntos u oprima Terminar para continuar."},
+    {5, "RunProgram", u"\u00BFDesea correr el programa #?"},
+    {5, "Progress", u" # of $"},
+    {10, "0DegreeSignal", u"Sygna\u0142 0 stopni"},
+    {10, "ZXSquareness", u"ZX Squareness"},
+    {10, "ConGageLine", u"Gage Line"},
+    {10, "ConLSBFCircle", u"Okr\u0105g dopasowany"},
+    {10, "TargetWarn2",
+     u"Zaprogramowano jeszcze # punkt\u00F3w\u2026Pr\u00F3bkuj wi\u0119cej punkt\u00F3w lub naci\u015Bnij "
+     u"Zako\u0144cz, "
+     u"aby kontynuowa\u0107."},
+    {10, "LanguageFrench", u"Fran\u00E7ais"},
 };
 
 }  // namespace

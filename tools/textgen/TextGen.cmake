@@ -52,7 +52,7 @@ endfunction()
 
 # The built-in tables and how each is checked; a language's table is built only once its .tsv is
 # complete (a language without one shows English).
-set(TARVO_TEXT_LANGUAGES en de cs)
+set(TARVO_TEXT_LANGUAGES en de cs fr it es pl)
 set(TARVO_TEXT_en SYMBOL englishTextTable)
 set(TARVO_TEXT_de SYMBOL germanTextTable LACKS W)
 set(TARVO_TEXT_fr SYMBOL frenchTextTable LACKS W)
