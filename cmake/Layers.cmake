@@ -22,8 +22,8 @@ set(TARVO_LAYERS
   programs               16  # steps, recording, run and undo: the feature model and the screens build on them
   geometry/windows       7   # the geometry's windows, steps and undo: built on the toolkit and the programs
   tolerances             15  # the tolerance classes: the feature model holds them
+  constructions          10  # results built from parent results: the features hold their constructions
   features               9
-  constructions          10
   axisbd                 11
   axisbd/windows         11  # reference marks and encoder calibration: built on the toolkit and the geometry
   errorcomp              12

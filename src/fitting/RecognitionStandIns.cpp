@@ -18,7 +18,7 @@
 #include "geometry/MathSphere.h"
 
 CandidateFeature::CandidateFeature(Shape shape, const Projection& projection)
-    : Feature(0), mShape(shape), mProjection(projection.getCode())
+    : mShape(shape), mProjection(projection.getCode())
 {
     MathFeat* result = nullptr;
     switch (shape) {

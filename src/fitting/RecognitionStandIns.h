@@ -12,11 +12,10 @@
 
 #include "containers/CountPtr.h"
 #include "geometry/MathFeat.h"
-#include "geometry/NeighbourServices.h"
 #include "geometry/ProbedPointList.h"
 #include "posvec/Projection.h"
 
-class CandidateFeature : public Feature {
+class CandidateFeature {
 public:
     enum Shape : int32_t { kPoint, kLine, kCircle, kArc, kPlane, kCylinder, kCone, kSphere };
 
@@ -32,6 +31,9 @@ public:
     // The result's displayed arc length; 0 without a result.
     double getArcLength() const;
 
+    void getMathFeat(CountPtr<MathFeat>& out) const { out = mResult; }
+    void setMathFeat(const CountPtr<MathFeat>& result) { mResult = result; }
+
     // The feature when its fit succeeds, else an empty pointer.
     static CountPtr<CandidateFeature> finishMeasurement(const CountPtr<CandidateFeature>& feature);
 
@@ -40,6 +42,7 @@ private:
 
     Shape mShape;
     Projection mProjection;
+    CountPtr<MathFeat> mResult;
     uint32_t mPointCount = 0;
     CountPtr<ProbedPointList> mPoints;
     bool mMagic = false;

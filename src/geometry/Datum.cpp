@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/DatumFeatureLinks.h"
 #include "geometry/DatumLinks.h"
 #include "geometry/MathFeat.h"
 #include "geometry/NeighbourServices.h"
@@ -176,8 +177,7 @@ void Datum::getDatumFeatureIds(int32_t& prim, int32_t& sec, int32_t& zero, int32
 {
     int32_t* ids[5] = {&mPrimId, &mSecId, &mZeroId, &mYZeroId, &mZZeroId};
     for (int32_t* id : ids) {
-        CountPtr<Feature> feature;
-        if (*id != 0 && !FeatureList::findById(*id, feature))
+        if (*id != 0 && !datumFeatureLinks().hasFeature(*id))
             *id = 0;
     }
     prim = mPrimId;
@@ -262,7 +262,6 @@ bool Datum::installFrame(const CountPtr<RefFrame>& frame)
     frame->setId(static_cast<int32_t>(id));
     gCurrentRefFrame = static_cast<int32_t>(id);
     updateDatumSeries(frame);
-
     restartTemporaryUcs();
     if (gSystemConfig.isFull3D() && setupValues::isAutoSaveRF() && !settingsLinks().isProgramRunning() &&
         !autoSaveUcs())
@@ -284,20 +283,22 @@ bool Datum::advanceFrame()
 void Datum::updateDatumSeries(const CountPtr<RefFrame>& frame)
 {
     bool locked = gSystemConfig.isFull3D() ? setupValues::isAutoSaveRF() : setupValues::isLockFeatures();
-    for (int32_t index = FeatureList::getCount() - 1; index >= 0; --index) {
+    DatumFeatureLinks& features = datumFeatureLinks();
+    for (int32_t index = features.featureCount() - 1; index >= 0; --index) {
         gOtLog << "Feature Index on update call: " << static_cast<int>(index) << '\n';
-        CountPtr<Feature> feature;
-        if (!FeatureList::getAt(index, feature))
+        int32_t id = 0;
+        CountPtr<MathFeat> result;
+        if (!features.featureAt(index, id, result))
             continue;
         if (locked) {
             gOtLog << "Locked system: " << static_cast<int>(index) << '\n';
-            if (!FeatureList::isInDatumSeries(feature->getId())) {
+            if (!features.isInDatumSeries(id)) {
                 gOtLog << "no update as feature is not part of series: exit update:  " << static_cast<int>(index)
                        << '\n';
                 return;
             }
             gOtLog << "Is part of curreent datum series: " << static_cast<int>(index) << '\n';
-            if (!feature->setReferenceFrame(frame, true)) {
+            if (!features.setReferenceFrame(index, frame, true)) {
                 gOtLog << "problem in updating feature with lock override: " << static_cast<int>(index) << '\n';
                 logLine("exit update");
                 return;
@@ -305,7 +306,7 @@ void Datum::updateDatumSeries(const CountPtr<RefFrame>& frame)
             gOtLog << "Feature updated: " << static_cast<int>(index) << '\n';
         } else {
             gOtLog << "Unlocked by default system: update: " << static_cast<int>(index) << '\n';
-            if (!feature->setReferenceFrame(frame, false)) {
+            if (!features.setReferenceFrame(index, frame, false)) {
                 gOtLog << "Didn't update feature: exit update on feature" << static_cast<int>(index) << '\n';
                 return;
             }
@@ -316,14 +317,15 @@ void Datum::updateDatumSeries(const CountPtr<RefFrame>& frame)
 
 namespace {
 
-// The result of the feature at the index; false for an index that holds no feature.
-bool featureAt(int32_t index, CountPtr<Feature>& feature, CountPtr<MathFeat>& result)
+// The id and result of the feature at the index; false for an index that holds no feature.
+bool featureAt(int32_t index, int32_t& id, CountPtr<MathFeat>& result)
 {
-    if (!FeatureList::getAt(index, feature))
-        return false;
-    feature->getMathFeat(result);
-    return true;
+    return datumFeatureLinks().featureAt(index, id, result);
 }
+
+int32_t featureCount() { return datumFeatureLinks().featureCount(); }
+
+bool isInDatumSeries(int32_t id) { return datumFeatureLinks().isInDatumSeries(id); }
 
 void tieToUcs(const CountPtr<MathFeat>& result, int32_t ucs)
 {
@@ -355,14 +357,14 @@ bool Datum::saveUcs()
 
 void Datum::tagFeaturesWithUcs()
 {
-    for (int32_t index = FeatureList::getCount() - 1; index >= 0; --index) {
-        CountPtr<Feature> feature;
+    for (int32_t index = featureCount() - 1; index >= 0; --index) {
+        int32_t featureId = 0;
         CountPtr<MathFeat> result;
-        if (!featureAt(index, feature, result))
+        if (!featureAt(index, featureId, result))
             continue;
         if (!result.isValid())
             return;
-        if (!FeatureList::isInDatumSeries(feature->getId()) && result->getUcsIndex() != 0)
+        if (!isInDatumSeries(featureId) && result->getUcsIndex() != 0)
             return;
         tieToUcs(result, mUcsCount - 1);
     }
@@ -395,11 +397,10 @@ void Datum::restartTemporaryUcs()
 {
     mUcsFrames[0] = gCurrentRefFrame;
     mCurrentUcs = 0;
-    CountPtr<Feature> last;
+    int32_t lastId = 0;
     CountPtr<MathFeat> result;
-    const int32_t count = FeatureList::getCount();
-    if (count > 0 && featureAt(count - 1, last, result) && FeatureList::isInDatumSeries(last->getId()) &&
-        result.isValid())
+    const int32_t count = featureCount();
+    if (count > 0 && featureAt(count - 1, lastId, result) && isInDatumSeries(lastId) && result.isValid())
         tieToUcs(result, 0);
 }
 
@@ -407,13 +408,13 @@ bool Datum::autoSaveUcs()
 {
     int32_t seriesId = 0;
     bool saveNeeded = false;
-    for (int32_t index = FeatureList::getCount() - 1; index >= 0 && !saveNeeded; --index) {
-        CountPtr<Feature> feature;
+    for (int32_t index = featureCount() - 1; index >= 0 && !saveNeeded; --index) {
+        int32_t featureId = 0;
         CountPtr<MathFeat> result;
-        if (!featureAt(index, feature, result))
+        if (!featureAt(index, featureId, result))
             continue;
-        if (FeatureList::isInDatumSeries(feature->getId())) {
-            seriesId = feature->getId();
+        if (isInDatumSeries(featureId)) {
+            seriesId = featureId;
             continue;
         }
         if (!result.isValid())
@@ -424,12 +425,12 @@ bool Datum::autoSaveUcs()
         }
     }
     if (!saveNeeded) {
-        for (int32_t index = FeatureList::getCount() - 1; index >= 0; --index) {
-            CountPtr<Feature> feature;
+        for (int32_t index = featureCount() - 1; index >= 0; --index) {
+            int32_t featureId = 0;
             CountPtr<MathFeat> result;
-            if (!featureAt(index, feature, result))
+            if (!featureAt(index, featureId, result))
                 continue;
-            if (!FeatureList::isInDatumSeries(feature->getId()))
+            if (!isInDatumSeries(featureId))
                 break;
             if (!result.isValid())
                 return false;
@@ -444,10 +445,10 @@ bool Datum::autoSaveUcs()
     mUcsFrames[mUcsCount] = gCurrentRefFrame;
     mCurrentUcs = mUcsCount;
     ++mUcsCount;
-    for (int32_t index = FeatureList::getCount() - 1; index >= 0; --index) {
-        CountPtr<Feature> feature;
+    for (int32_t index = featureCount() - 1; index >= 0; --index) {
+        int32_t featureId = 0;
         CountPtr<MathFeat> result;
-        if (!featureAt(index, feature, result) || FeatureList::isInDatumSeries(feature->getId()))
+        if (!featureAt(index, featureId, result) || isInDatumSeries(featureId))
             continue;
         if (!result.isValid())
             return false;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "geometry/Datum.h"
+#include "geometry/DatumFeatureLinks.h"
 #include "geometry/MathFeat.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/ProbedPointList.h"
@@ -359,7 +360,7 @@ bool saveReferenceFramesAndFeatures(TokenFile& file)
     if (!saveReferenceFrames(file))
         return false;
     TokenScope scope(file, "Features");
-    return scope.entered() && FeatureList::write(file);
+    return scope.entered() && datumFeatureLinks().writeFeatures(file);
 }
 
 bool loadReferenceFramesAndFeatures(TokenFile& file)
@@ -367,5 +368,5 @@ bool loadReferenceFramesAndFeatures(TokenFile& file)
     if (!loadReferenceFrames(file))
         return false;
     TokenScope scope(file, "Features");
-    return scope.entered() && FeatureList::read(file);
+    return scope.entered() && datumFeatureLinks().readFeatures(file);
 }

@@ -3,57 +3,6 @@
 #include "geometry/MathFeat.h"
 #include "geometry/ProbeTip.h"
 
-bool Feature::setReferenceFrame(const CountPtr<RefFrame>& frame, bool override)
-{
-    if (!mMathFeat.isValid())
-        return true;
-    return mMathFeat->moveToFrame(frame, override);
-}
-
-bool FeatureList::getAt(int32_t index, CountPtr<Feature>& out)
-{
-    if (index < 0)
-        return false;
-    CountPtr<Feature> feature;
-    if (!sFeatures.get(static_cast<uint32_t>(index), feature) || !feature.isValid())
-        return false;
-    out = feature;
-    return true;
-}
-
-bool FeatureList::findById(int32_t id, CountPtr<Feature>& out)
-{
-    for (uint32_t i = 0; i < sFeatures.count(); ++i) {
-        CountPtr<Feature> feature;
-        if (sFeatures.get(i, feature) && feature.isValid() && feature->getId() == id) {
-            out = feature;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool FeatureList::isInDatumSeries(int32_t id)
-{
-    CountPtr<Feature> feature;
-    return findById(id, feature) && feature->mInDatumSeries;
-}
-
-// The feature records belong to the feature model; the stand-in list has none to carry.
-bool FeatureList::write(TokenFile& file)
-{
-    (void)file;
-    return true;
-}
-
-bool FeatureList::read(TokenFile& file)
-{
-    (void)file;
-    return true;
-}
-
-void FeatureList::removeAll() { sFeatures.removeAll(); }
-
 CountPtr<ProbeTip> ProbeHolderManager::getCurrentTip()
 {
     return sCurrentTip.isValid() ? sCurrentTip : CountPtr<ProbeTip>(new ProbeTip);
@@ -136,7 +85,6 @@ bool isEuroDate() { return gDisplaySettings.isValid() && gDisplaySettings->isEur
 
 void resetNeighbourServices()
 {
-    FeatureList::removeAll();
     MeasurementFlow::sClearCount = 0;
     MainScreen::sSidePaneDirtyCount = 0;
     ProbeHolderManager::sCurrentTip = nullptr;

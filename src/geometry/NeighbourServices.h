@@ -1,9 +1,9 @@
 #pragma once
 // The services that the geometry takes from other modules. The machine configuration and the
 // setup and display settings are the real objects (misc), and the program manager answers through
-// the settings links; the feature list, the probe holders, the magnification list and camera
-// settings, the machine error corrections and the CNC settings are stand-ins for modules not yet in
-// the build. Each stand-in holds plain values that its owner module will provide; tests set them
+// the settings links, the feature list through DatumFeatureLinks; the probe holders, the
+// magnification list and camera settings, the machine error corrections and the CNC settings are
+// stand-ins for modules not yet in the build. Each stand-in holds plain values that its owner module will provide; tests set them
 // directly.
 
 #include <cstdint>
@@ -44,38 +44,6 @@ bool distancesSinAbs();
 // Dates are shown day first ("IsEuroDate").
 bool isEuroDate();
 }  // namespace setupValues
-
-// A feature as far as the coordinate system moves it between frames.
-class Feature {
-public:
-    explicit Feature(int32_t id) : mId(id) {}
-    int32_t getId() const { return mId; }
-    void getMathFeat(CountPtr<MathFeat>& out) const { out = mMathFeat; }
-    void setMathFeat(const CountPtr<MathFeat>& result) { mMathFeat = result; }
-    // Refused for a locked result unless overridden.
-    bool setReferenceFrame(const CountPtr<RefFrame>& frame, bool override);
-    bool operator==(const Feature& other) const { return mId == other.mId; }
-
-    bool mInDatumSeries = false;
-
-private:
-    int32_t mId;
-    CountPtr<MathFeat> mMathFeat;
-};
-
-class FeatureList {
-public:
-    static int32_t getCount() { return static_cast<int32_t>(sFeatures.count()); }
-    static bool getAt(int32_t index, CountPtr<Feature>& out);
-    static bool findById(int32_t id, CountPtr<Feature>& out);
-    static bool isInDatumSeries(int32_t id);
-    static bool write(TokenFile& file);
-    static bool read(TokenFile& file);
-    static void add(const CountPtr<Feature>& feature) { sFeatures.append(feature); }
-    static void removeAll();
-
-    static inline Array<CountPtr<Feature>> sFeatures;
-};
 
 // The measurement in progress: a change of the coordinate system discards its points.
 class MeasurementFlow {

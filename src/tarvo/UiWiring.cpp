@@ -1,8 +1,9 @@
 // What the toolkit asks of the program manager, the image controller, the main screens and the
-// feature model. The program manager and its cursor answer; the others' overrides go here as they
-// arrive.
+// feature model. The program manager, its cursor and the feature list answer; the others'
+// overrides go here as they arrive.
 #include "tarvo/Wiring.h"
 
+#include "features/FeatureList.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
 #include "ui/FeatureLinks.h"
@@ -20,6 +21,8 @@ public:
 
 class ProductFeatureLinks final : public FeatureLinks {
 public:
+    bool isFeatureListShown() override { return gFeatureList->getDisp(); }
+    bool isCurrentFeatureRow(int32_t row) override { return gFeatureList->isCurrentRow(row); }
     bool isProgramEditing() override { return gProgramManager.isEditing(); }
     bool isProgramCursorRow(int32_t row) override { return gProgramCursor.isCurrentRow(row); }
 };

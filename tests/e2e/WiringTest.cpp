@@ -13,10 +13,15 @@
 #include "devices/InputEvents.h"
 #include "devices/ScreenPixels.h"
 #include "devices/TouchScreen.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "geometry/Datum.h"
 #include "geometry/DatumLinks.h"
+#include "geometry/MathPoint.h"
 #include "geometry/windows/DatumOperations.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
+#include "graphicsapi/partview/PartViewLinks.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SettingsLinks.h"
 #include "misc/SetupSettings.h"
@@ -283,6 +288,41 @@ void pickerCommandsAnswer()
 // no datum before the machine set-up, so the provider itself is checked).
 void datumZeroIsTheOperations() { EXPECT_NE(dynamic_cast<DatumOperations*>(&datumLinks()), nullptr); }
 
+// The feature list answers the toolkit (the pane shown, the current row), the part view (a parent's
+// result by name) and the coordinate system (a deleted zero feature loses its role).
+void featureListAnswersItsUsers()
+{
+    gFeatureList->clear();
+    CountPtr<Feature> point(new Feature);
+    point->setMathFeat(CountPtr<MathFeat>(new MathPoint));
+    gFeatureList->add(point);
+    gFeatureList->add(CountPtr<Feature>(new Feature));
+    EXPECT_FALSE(featureLinks().isFeatureListShown());
+    gFeatureList->setDisp(true);
+    EXPECT_TRUE(featureLinks().isFeatureListShown());
+    gFeatureList->setDisp(false);
+    gFeatureList->selectLast();
+    EXPECT_TRUE(featureLinks().isCurrentFeatureRow(1));
+    EXPECT_FALSE(featureLinks().isCurrentFeatureRow(0));
+
+    CountPtr<MathFeat> parent;
+    ASSERT_TRUE(findPartViewParent(String("1"), parent));
+    EXPECT_EQ(&*parent, &*point->getMathFeat());
+    EXPECT_FALSE(findPartViewParent(String("9"), parent));
+
+    // The running program makes its datum with the machine set-up; until then the check brings one.
+    const CountPtr<Datum> kept = gDatum;
+    gDatum = new Datum;
+    gDatum->setDatumFeatureIds(1, 0, 2, 0, 0);
+    gFeatureList->removeById(2);
+    int32_t prim, sec, zero, yZero, zZero;
+    gDatum->getDatumFeatureIds(prim, sec, zero, yZero, zZero);
+    EXPECT_EQ(prim, 1);
+    EXPECT_EQ(zero, 0);
+    gDatum = kept;
+    gFeatureList->clear();
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -301,6 +341,7 @@ const Link kLinks[] = {
     {"USB mouse", usbMouseTouchesTheInputRing},
     {"picker commands", pickerCommandsAnswer},
     {"datum zero", datumZeroIsTheOperations},
+    {"feature list", featureListAnswersItsUsers},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
@@ -331,10 +372,9 @@ const std::set<std::string> kNotBuilt = {
     "ProgramLinks::recordOpticalState",
     // The feature model and the coordinate system.
     "SettingsLinks::addTestPointFeature",
-    "FeatureLinks::isFeatureListShown",
     "FeatureLinks::isProgramShown",
-    "FeatureLinks::isCurrentFeatureRow",
-    "PartViewLinks::findParentResult",
+    "DatumFeatureLinks::readFeatures",
+    "DatumFeatureLinks::writeFeatures",
     "DeviceLinks::hasCurrentDatum",
     "DeviceLinks::setDatumStatusValues",
     "DeviceLinks::setDatumRawAxisValue",

@@ -113,33 +113,23 @@ TEST_F(DatumTest, installedFramesTakeFreshIds)
 TEST_F(DatumTest, installMovesTheFeaturesOfTheSeries)
 {
     setup().setLockFeatures(true);  // locked system on the 2D class
-    CountPtr<Feature> older(new Feature(7));
-    CountPtr<Feature> inSeries(new Feature(8));
-    inSeries->mInDatumSeries = true;
-    older->setMathFeat(CountPtr<MathFeat>(new MathFeat));
-    inSeries->setMathFeat(CountPtr<MathFeat>(new MathFeat));
-    FeatureList::add(older);
-    FeatureList::add(inSeries);
+    CountPtr<MathFeat> older(new MathFeat);
+    CountPtr<MathFeat> inSeries(new MathFeat);
+    mFeatures.add(7, older);
+    mFeatures.add(8, inSeries, true);
     CountPtr<RefFrame> frame(new RefFrame);
     ASSERT_TRUE(gDatum->installFrame(frame));
-    CountPtr<MathFeat> r;
-    inSeries->getMathFeat(r);
-    EXPECT_EQ(r->getRefFrame()->getId(), frame->getId());
-    older->getMathFeat(r);
-    EXPECT_EQ(r->getRefFrame()->getId(), 1);
+    EXPECT_EQ(inSeries->getRefFrame()->getId(), frame->getId());
+    EXPECT_EQ(older->getRefFrame()->getId(), 1);
 }
 
 TEST_F(DatumTest, seriesUpdateLogsEveryIndexAndStopsAtARefusedFeature)
 {
-    CountPtr<Feature> refusing(new Feature(5));
     CountPtr<MathFeat> locked(new MathFeat);
     locked->setLocked(true);
-    refusing->setMathFeat(locked);
-    CountPtr<Feature> moving(new Feature(6));
-    moving->setMathFeat(CountPtr<MathFeat>(new MathFeat));
-    FeatureList::add(refusing);
-    FeatureList::add(CountPtr<Feature>());  // a feature that cannot be fetched
-    FeatureList::add(moving);
+    mFeatures.add(5, locked);
+    mFeatures.addEmpty();  // a feature that cannot be fetched
+    mFeatures.add(6, CountPtr<MathFeat>(new MathFeat));
     LogCapture log;
     gDatum->updateDatumSeries(CountPtr<RefFrame>(new RefFrame));
     const std::vector<std::string> expected = {
@@ -173,7 +163,7 @@ TEST_F(DatumTest, failedAutoSaveFailsTheInstall)
     gSystemConfig.setFull3D(true);
     setup().setAutoSaveRF(true);
     // A feature of another system without a result: the automatic save cannot tell its system.
-    FeatureList::add(CountPtr<Feature>(new Feature(5)));
+    mFeatures.add(5);
     CountPtr<RefFrame> frame(new RefFrame);
     EXPECT_FALSE(gDatum->installFrame(frame));
     EXPECT_EQ(gCurrentRefFrame, frame->getId());
@@ -181,7 +171,7 @@ TEST_F(DatumTest, failedAutoSaveFailsTheInstall)
 
 TEST_F(DatumTest, datumIdsOfDeletedFeaturesAreCleared)
 {
-    FeatureList::add(CountPtr<Feature>(new Feature(3)));
+    mFeatures.add(3);
     gDatum->setDatumFeatureIds(3, 0, 9, 0, 0);
     int32_t p, s, z, yz, zz;
     gDatum->getDatumFeatureIds(p, s, z, yz, zz);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "FakeFeatureList.h"
 #include "SettingsSandbox.h"
 
 #include "geometry/CoordinateConverter.h"
@@ -20,6 +21,7 @@ protected:
     void SetUp() override
     {
         resetNeighbourServices();
+        setDatumFeatureLinks(&mFeatures);
         mSettings = std::make_unique<SettingsSandbox>();
         // The tests count in micrometres on every axis, Q included (its teach distance over counts).
         for (int32_t axis = 0; axis < 3; ++axis)
@@ -41,6 +43,7 @@ protected:
         gPalletRefFrames.removeAll();
         gProgramRefFrames.removeAll();
         resetNeighbourServices();
+        setDatumFeatureLinks(nullptr);
         mSettings.reset();
     }
 
@@ -62,6 +65,7 @@ protected:
     SetupSettings& setup() { return mSettings->setup(); }
 
     std::unique_ptr<SettingsSandbox> mSettings;
+    FakeFeatureList mFeatures;
 
     static void expectNear(const Data3& a, const Data3& b, double tolerance)
     {

@@ -1,6 +1,6 @@
 #include "ProgramFixture.h"
 
-#include "geometry/NeighbourServices.h"
+#include "features/Feature.h"
 
 namespace {
 
@@ -16,8 +16,10 @@ int32_t countShowFl(ParamList&, ParamList&)
 class FeatureStep : public TestStep {
 public:
     FeatureStep(const char* tag, const char* name, int32_t id, bool gives = true)
-        : mTag(tag), mName(name), mFeature(new Feature(id)), mGives(gives)
-    {}
+        : mTag(tag), mName(name), mFeature(new Feature), mGives(gives)
+    {
+        mFeature->setId(id);
+    }
     String getTypeName() override { return mTag; }
     const String* getFeatureName() override { return &mName; }
     bool getFeature(CountPtr<Feature>& out) override

@@ -2,6 +2,7 @@
 #include "containers/CountPtr.h"
 #include "devices/DeviceLinks.h"
 #include "geometry/Datum.h"
+#include "geometry/DatumFeatureLinks.h"
 #include "geometry/MathLine.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
@@ -25,11 +26,16 @@ bool haveDatum() { return gDatum.isValid(); }
 // The feature's result; false when the feature or its result is gone.
 bool featureResult(int32_t id, CountPtr<MathFeat>& result)
 {
-    CountPtr<Feature> feature;
-    if (!FeatureList::findById(id, feature))
-        return false;
-    feature->getMathFeat(result);
-    return result.isValid();
+    DatumFeatureLinks& features = datumFeatureLinks();
+    for (int32_t index = features.featureCount() - 1; index >= 0; --index) {
+        int32_t featureId = 0;
+        CountPtr<MathFeat> found;
+        if (features.featureAt(index, featureId, found) && featureId == id) {
+            result = found;
+            return result.isValid();
+        }
+    }
+    return false;
 }
 
 void answerNext(CountPtr<ExecuteStepResult>& result) { result = new ExecuteStepResultNextStep; }

@@ -2,6 +2,7 @@
 
 #include "containers/CountPtr.h"
 #include "geometry/Datum.h"
+#include "geometry/DatumFeatureLinks.h"
 #include "geometry/MathFeat.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
@@ -32,13 +33,11 @@ bool UndoDatum::undoFrame()
         logLine("error... undo previous coordinate system not found");
         return false;
     }
-    for (int32_t index = FeatureList::getCount() - 1; index >= 0; --index) {
-        CountPtr<Feature> feature;
-        if (!FeatureList::getAt(index, feature) || !feature.isValid())
-            continue;
+    DatumFeatureLinks& features = datumFeatureLinks();
+    for (int32_t index = features.featureCount() - 1; index >= 0; --index) {
+        int32_t id = 0;
         CountPtr<MathFeat> result;
-        feature->getMathFeat(result);
-        if (!result.isValid())
+        if (!features.featureAt(index, id, result) || !result.isValid())
             continue;
         CountPtr<RefFrame> shown = result->getDisplayFrame();
         if (shown.isValid() && shown->getId() == mNewId) {

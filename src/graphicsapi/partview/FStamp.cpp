@@ -159,7 +159,7 @@ public:
             mNormal = flattenToProjection(unitOrAsIs(diffVec(n, foot)), h);
             break;
         case Shape::kPlane:
-            footOnPlane(ref.e, ref.c, n, foot);
+            projectPointOnPlane(ref.e, ref.c, n, foot);
             mNormal = unitOrAsIs(diffVec(n, foot));
             break;
         case Shape::kRound:
@@ -192,11 +192,11 @@ double deviationOf(const Reference& ref, const Vec3& n)
     case Shape::kPoint:
         return projectedDistance(h, ref.c, n) - ref.r;
     case Shape::kCylinder:
-        return distanceToLine(h, ref.e, ref.c, n) - ref.r;
+        return pointLineDistance(h, ref.e, ref.c, n) - ref.r;
     case Shape::kLine:
-        return distanceToLine(h, ref.e, ref.c, n);
+        return pointLineDistance(h, ref.e, ref.c, n);
     case Shape::kPlane:
-        footOnPlane(ref.e, ref.c, n, foot);
+        projectPointOnPlane(ref.e, ref.c, n, foot);
         return projectedDistance(h, foot, n);
     case Shape::kCone:
         projectPointOnLine(ref.e, ref.c, n, foot);
@@ -227,7 +227,7 @@ Vec3 nominalOf(const Reference& ref, const Vec3& n, const Vec3& o, bool saved)
         projectPointOnLine(ref.e, ref.c, n, foot);
         return foot;
     case Shape::kPlane:
-        footOnPlane(ref.e, ref.c, n, foot);
+        projectPointOnPlane(ref.e, ref.c, n, foot);
         return foot;
     case Shape::kPoint:
         return ref.c;

@@ -30,35 +30,6 @@ void copyVec3(const double a[3], double out[3])
         out[i] = a[i];
 }
 
-double projectedDistance(int32_t code, const Data3& a, const Data3& b)
-{
-    Vec3 d = diffVec(a, b);
-    d.clearNormalComponent(code);
-    return d.length();
-}
-
-void pointAlong(const Data3& base, const Data3& direction, double t, Data3& out)
-{
-    out = sumVec(base, scaledVec(direction, t));
-}
-
-void projectPointOnLine(const Data3& e, const Data3& c, const Data3& p, Data3& out)
-{
-    out = sumVec(c, scaledVec(e, diffVec(p, c).dot(e)));
-}
-
-void footOnPlane(const Data3& e, const Data3& c, const Data3& p, Data3& out)
-{
-    out = diffVec(p, scaledVec(e, p.dot(e) - c.dot(e)));
-}
-
-double distanceToLine(int32_t code, const Data3& e, const Data3& c, const Data3& p)
-{
-    Vec3 foot;
-    projectPointOnLine(e, c, p, foot);
-    return projectedDistance(code, p, foot);
-}
-
 Vec3 unitOrAsIs(const Data3& v)
 {
     double xyz[3];

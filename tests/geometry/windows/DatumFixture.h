@@ -4,6 +4,7 @@
 
 #include "ProgramFixture.h"
 
+#include "geometry/FakeFeatureList.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/windows/DatumSteps.h"
 #include "geometry/windows/GeometryWindows.h"
@@ -24,11 +25,11 @@ protected:
             registerDatumSteps();
         }
         resetNeighbourServices();
-        FeatureList::removeAll();
+        setDatumFeatureLinks(&mFeatures);
     }
     void TearDown() override
     {
-        FeatureList::removeAll();
+        setDatumFeatureLinks(nullptr);
         ProgramTest::TearDown();
     }
 
@@ -49,6 +50,8 @@ protected:
         EXPECT_TRUE(gDatum->installFrame(copy));
         return gCurrentRefFrame;
     }
+
+    FakeFeatureList mFeatures;
 };
 
 using Bytes = std::vector<uint8_t>;

@@ -105,15 +105,13 @@ protected:
         gProgramManager.runTick();
         ASSERT_EQ(gProgramManager.getCurrentStepIndex(), 1);
     }
-    static void addLine(int32_t id, int32_t projection)
+    void addLine(int32_t id, int32_t projection)
     {
         MathLine* line = new MathLine;
         line->setProjection(projection);
         line->setStartPos(PosVec(0, 0, 0));
         line->setEndPos(PosVec(1, 2, 0));
-        CountPtr<Feature> feature(new Feature(id));
-        feature->setMathFeat(CountPtr<MathFeat>(line));
-        FeatureList::add(feature);
+        mFeatures.add(id, CountPtr<MathFeat>(line));
     }
 
     FeatureOperations mOperations;
@@ -232,12 +230,10 @@ TEST_F(StepRunTest, featureStepsRepeatTheirOperationAndARefusalStopsTheRun)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gProgramManager.resetStore();
-        FeatureList::removeAll();
+        mFeatures.clear();
         addLine(5, Projection::kXY);
         addLine(6, Projection::k3D);
-        CountPtr<Feature> point(new Feature(7));
-        point->setMathFeat(CountPtr<MathFeat>(new MathPoint));
-        FeatureList::add(point);
+        mFeatures.add(7, CountPtr<MathFeat>(new MathPoint));
         mOperations.answer = c.answer;
         mOperations.calls.clear();
         startRun({c.step, new TestStep});
@@ -258,10 +254,8 @@ TEST_F(StepRunTest, featureStepsRepeatTheirOperationAndARefusalStopsTheRun)
             EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 2);
         gProgramManager.stopIfRunning();
     }
-    CountPtr<Feature> line;
-    ASSERT_TRUE(FeatureList::findById(6, line));
-    CountPtr<MathFeat> result;
-    line->getMathFeat(result);
+    CountPtr<MathFeat> result = mFeatures.resultOf(6);
+    ASSERT_TRUE(result.isValid());
     EXPECT_EQ(result->getProjectionCode(), Projection::k3D) << "the rotation worked on a copy";
 }
 

@@ -42,15 +42,13 @@ protected:
         return last.isValid() ? last->getTypeName() : String("");
     }
     // A circle measured in the current frame.
-    static CountPtr<MathFeat> measureCircle(int32_t id)
+    CountPtr<MathFeat> measureCircle(int32_t id)
     {
         CountPtr<RefFrame> current;
         EXPECT_TRUE(findCurrentRefFrame(current));
         CountPtr<MathFeat> circle(new MathCircle);
         circle->setRefFrame(current);
-        CountPtr<Feature> feature(new Feature(id));
-        feature->setMathFeat(circle);
-        FeatureList::add(feature);
+        mFeatures.add(id, circle);
         return circle;
     }
 
@@ -64,10 +62,10 @@ TEST_F(UndoTest, aFrameUndoReturnsToThePreviousFrameWithItsFeaturesIdsAndStep)
     for (bool dro : {false, true}) {
         SCOPED_TRACE(dro ? "UndoDroDatum" : "UndoDatum");
         gProgramManager.resetStore();
-        FeatureList::removeAll();
+        mFeatures.clear();
         gRefreshes = 0;
         for (int32_t id = 5; id <= 9; ++id)
-            FeatureList::add(CountPtr<Feature>(new Feature(id)));
+            mFeatures.add(id);
         startRecording();
         gSetupSettings->setLockFeatures(true);
         gDatum->setDatumFeatureIds(5, 6, 7, 8, 9);

@@ -63,7 +63,7 @@ protected:
 
 TEST_F(DroTest, zeroMovesTheOriginAlongTheAxesAndClearsTheirZeroFeature)
 {
-    FeatureList::add(CountPtr<Feature>(new Feature(4)));
+    mFeatures.add(4);
     gDatum->setDatumFeatureIds(4, 4, 4, 4, 4);
     moveTo(12, 5, 3);
     const int32_t before = gCurrentRefFrame;

@@ -26,14 +26,11 @@ protected:
         DatumTest::TearDown();
     }
     // A feature with a result of the given UCS index; in the datum series when asked.
-    static CountPtr<MathFeat> addFeature(int32_t id, int32_t ucs, bool inSeries = false)
+    CountPtr<MathFeat> addFeature(int32_t id, int32_t ucs, bool inSeries = false)
     {
-        CountPtr<Feature> feature(new Feature(id));
         CountPtr<MathFeat> result(new MathPoint);
         result->setUcsIndex(ucs);
-        feature->setMathFeat(result);
-        feature->mInDatumSeries = inSeries;
-        FeatureList::add(feature);
+        mFeatures.add(id, result, inSeries);
         return result;
     }
     static std::vector<std::string> stepNames()

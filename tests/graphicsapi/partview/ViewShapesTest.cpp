@@ -513,10 +513,10 @@ TEST(ViewVectorsTest, HelpersOfTheFeatureViews)
     Data3 foot;
     projectPointOnLine(Data3(1, 0, 0), Data3(0, 1, 0), Data3(5, 4, 2), foot);
     expectVec(foot, 5, 1, 0);
-    footOnPlane(Data3(0, 0, 1), Data3(0, 0, 1), Data3(5, 4, 2), foot);
+    projectPointOnPlane(Data3(0, 0, 1), Data3(0, 0, 1), Data3(5, 4, 2), foot);
     expectVec(foot, 5, 4, 1);
-    EXPECT_DOUBLE_EQ(distanceToLine(3, Data3(1, 0, 0), Data3(0, 1, 0), Data3(5, 4, 2)), 3);
-    EXPECT_DOUBLE_EQ(distanceToLine(0, Data3(1, 0, 0), Data3(0, 1, 0), Data3(5, 4, 2)), std::hypot(3, 2));
+    EXPECT_DOUBLE_EQ(pointLineDistance(3, Data3(1, 0, 0), Data3(0, 1, 0), Data3(5, 4, 2)), 3);
+    EXPECT_DOUBLE_EQ(pointLineDistance(0, Data3(1, 0, 0), Data3(0, 1, 0), Data3(5, 4, 2)), std::hypot(3, 2));
     pointAlong(p, Data3(0, 0, 1), -3, foot);
     expectVec(foot, 1, 2, 0);
 }

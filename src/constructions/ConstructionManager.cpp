@@ -1,0 +1,85 @@
+#include "constructions/ConstructionManager.h"
+
+#include "constructions/Construction.h"
+#include "geometry/MathFeat.h"
+#include "module/OtLog.h"
+#include "string/String.h"
+
+ConstructionManager gConstructionManager;
+
+bool ConstructionManager::add(const CountPtr<Construction>& construction)
+{
+    if (!construction.isValid())
+        return false;
+    const long type = construction->getResultType();
+    CountPtr<ConstructionArray> list;
+    if (mLists.find(type, list) && list.isValid()) {
+        const uint32_t order = construction->getOrderId();
+        uint32_t index = 0;
+        CountPtr<Construction> element;
+        while (index < list->count() && list->get(index, element) && element->getOrderId() < order)
+            ++index;
+        return list->insert(index, construction);
+    }
+    list = new ConstructionArray;
+    if (!list.isValid())
+        return false;
+    mLists.insert(type, list);
+    return list->append(construction);
+}
+
+void ConstructionManager::findApplicable(int32_t resultType, ParentResults& parents, ConstructionArray& candidates)
+{
+    CountPtr<ConstructionArray> list;
+    if (!mLists.find(static_cast<long>(resultType), list) || !list.isValid())
+        return;
+    for (uint32_t i = 0; i < list->count(); ++i) {
+        CountPtr<Construction> construction;
+        if (list->get(i, construction) && construction.isValid() && construction->accepts(parents))
+            candidates.append(construction);
+    }
+}
+
+bool ConstructionManager::runLogged(const CountPtr<Construction>& candidate, ParentResults& parents,
+                                    CountPtr<MathFeat>& result)
+{
+    if (candidate->run(parents, result))
+        return true;
+    gOtLog << "construction: " << candidate->getText() << " failed " << '\n';
+    return false;
+}
+
+bool ConstructionManager::construct(int32_t resultType, ParentResults& parents, ConstructionArray& candidates,
+                                    CountPtr<Construction>& construction, CountPtr<MathFeat>& result)
+{
+    findApplicable(resultType, parents, candidates);
+    for (uint32_t i = 0; i < candidates.count(); ++i) {
+        CountPtr<Construction> candidate;
+        if (!candidates.get(i, candidate) || !candidate.isValid())
+            continue;
+        if (runLogged(candidate, parents, result)) {
+            construction = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ConstructionManager::constructNamed(int32_t resultType, ParentResults& parents, ConstructionArray& candidates,
+                                         CountPtr<Construction>& construction, CountPtr<MathFeat>& result,
+                                         const String& name)
+{
+    findApplicable(resultType, parents, candidates);
+    for (uint32_t i = 0; i < candidates.count(); ++i) {
+        CountPtr<Construction> candidate;
+        if (!candidates.get(i, candidate) || !candidate.isValid() || !(candidate->getText() == name))
+            continue;
+        if (!runLogged(candidate, parents, result))
+            return false;
+        construction = candidate;
+        return true;
+    }
+    return false;
+}
+
+void ConstructionManager::registerAll() {}

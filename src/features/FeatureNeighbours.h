@@ -1,0 +1,17 @@
+#pragma once
+// What the feature model asks of modules that are not built yet, answered as those modules'
+// resting state: the main window in its ordinary view, the video archive showing no image
+// feature, and no grid correction loaded. Each answer moves to its owner when it is built.
+
+#include <cstdint>
+
+namespace featureNeighbours {
+// The main window's view mode; 0 is the ordinary view.
+int32_t mainViewMode();
+// The feature list is in display mode and the archive shows a video image feature.
+bool isArchiveShowingImageFeature();
+// The archive screen's image-view mode (6 the feature data).
+int32_t archiveImageMode();
+// The non-linear grid correction is loaded, enabled and applies to X and Y.
+bool canGridCorrect();
+}  // namespace featureNeighbours

@@ -1,0 +1,85 @@
+#pragma once
+// The feature model on the part programs' fixture: an empty feature list, no marks, no selected
+// or measured feature, and the machine class and Z axis back to the unit's defaults after each test.
+
+#include "ProgramFixture.h"
+
+#include "features/Feature.h"
+#include "features/FeatureDatumLinks.h"
+#include "features/FeatureList.h"
+#include "geometry/MathCircle.h"
+#include "geometry/MathFeat.h"
+#include "geometry/MathLine.h"
+#include "geometry/MathPoint.h"
+#include "misc/SystemConfig.h"
+
+#include <initializer_list>
+#include <vector>
+
+class FeatureTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        mFull3D = gSystemConfig.isFull3D();
+        mZAxis = gSystemConfig.isZAxisEnabled();
+        list().clear();
+        gMarkedFeatureIds.removeAll();
+        gLastFeature = nullptr;
+        gMeasuredFeature = nullptr;
+        setDatumFeatureLinks(&featureDatumLinks());
+    }
+    void TearDown() override
+    {
+        list().clear();
+        gMarkedFeatureIds.removeAll();
+        gLastFeature = nullptr;
+        gMeasuredFeature = nullptr;
+        gSystemConfig.setFull3D(mFull3D);
+        gSystemConfig.setZAxisEnabled(mZAxis);
+        setDatumFeatureLinks(nullptr);
+        ProgramTest::TearDown();
+    }
+
+    static FeatureList& list() { return *gFeatureList; }
+
+    // A feature with the id and name given (id 0: numbered by the list), with a result of the kind.
+    static CountPtr<Feature> feature(int32_t id = 0, const char* name = "", MathFeat* result = nullptr)
+    {
+        CountPtr<Feature> f(new Feature);
+        f->setId(id);
+        f->setName(String(name));
+        if (result != nullptr)
+            f->setMathFeat(CountPtr<MathFeat>(result));
+        return f;
+    }
+    static void addNumbered(int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            list().add(feature());
+    }
+    static std::vector<long> markedIds()
+    {
+        std::vector<long> ids;
+        for (uint32_t i = 0; i < gMarkedFeatureIds.count(); ++i) {
+            long id = 0;
+            gMarkedFeatureIds.get(i, id);
+            ids.push_back(id);
+        }
+        return ids;
+    }
+    // A constructed feature whose result names its parents.
+    static CountPtr<Feature> constructed(int32_t id, const char* name, std::initializer_list<const char*> parents)
+    {
+        CountPtr<Feature> f = feature(id, name, new MathPoint);
+        CountPtr<ParentNameList> names(new ParentNameList);
+        for (const char* parent : parents)
+            names->append(CountPtr<String>(new String(parent)));
+        f->getMathFeat()->setParentNames(names);
+        f->setFeatureCount(static_cast<int32_t>(parents.size()));
+        return f;
+    }
+
+    bool mFull3D = false;
+    bool mZAxis = true;
+};
