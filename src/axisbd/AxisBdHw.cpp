@@ -31,7 +31,10 @@ int AxisBdHw::request(uint32_t code, const void* in, uint32_t inSize, void* out,
                       bd::Overlapped* overlapped)
 {
     uint32_t returned = 0;
-    return bd::ioControl(mDevice, code, in, inSize, out, outSize, &returned, overlapped);
+    int error = bd::ioControl(mDevice, code, in, inSize, out, outSize, &returned, overlapped);
+    if (error != 0)
+        mLastError.store(error);
+    return error;
 }
 
 bool AxisBdHw::plainRequest(uint32_t code, const void* in, uint32_t inSize, void* out, uint32_t outSize,

@@ -13,6 +13,7 @@
 #include "axisbd/AxBdLog.h"
 #include "platform/boarddrv/BoardDriver.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -61,6 +62,8 @@ public:
     void setDatagramTrace(bool on) { mDatagramTrace = on; }
     bool isDatagramTraceOn() const { return mDatagramTrace; }
     bool isLogCncOn() const { return mLogCnc; }
+    // The system's error code of the last rejected request, 0 when none was.
+    int lastError() const { return mLastError.load(); }
 
     // An integer of section "Misc" of "Hardware.kvl"; a null key answers the default.
     uint32_t readMiscSetting(const char* key, uint32_t defaultValue) const;
@@ -107,6 +110,7 @@ protected:
     char mBoardConfigPath[kMaxPath] = {};
     char mOemSettingsPath[kMaxPath] = {};
     char mBoardSection[64] = {};
+    std::atomic<int> mLastError{0};
 
 private:
     // One request; 0 or the system's error code.
