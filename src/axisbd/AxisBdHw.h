@@ -75,7 +75,11 @@ public:
     void completePath(char* path) const;
     // Logs "<text>:\n<the system's text of the error code>".
     void logSystemError(const char* text, int error);
-    // One line per datagram while the trace is on.
+    // The row of gDspCommandNames for a command word (its count bits ignored); 0, "Unknown", for
+    // a code the table lacks.
+    static int32_t findCommandName(uint32_t command);
+    // One line per datagram while the trace is on: direction, the id of a query or reply, the
+    // command's name and the data items decoded by the name table's types.
     void traceDatagram(uint16_t code, uint32_t id, const uint16_t* words, int32_t count, bool received);
 
     // A firmware file name of the board section into kMaxPath characters, completed to a path;
