@@ -205,7 +205,7 @@ int SimulatedBoard::handle(DeviceHandle from, uint32_t code, const uint8_t* in, 
     access.outSize = outSize;
     if (in != nullptr)
         std::memcpy(access.in, in, inSize < kDatagramBytes ? inSize : kDatagramBytes);
-    std::lock_guard<std::mutex> lock(mGuard);
+    std::unique_lock<std::mutex> lock(mGuard);
     int result = 0;
     bool statusZero = false;
     for (auto it = mFaults.begin(); it != mFaults.end(); ++it) {
@@ -229,7 +229,21 @@ int SimulatedBoard::handle(DeviceHandle from, uint32_t code, const uint8_t* in, 
         result = answer(code, in, inSize, out, outSize, returned, overlapped, statusZero, from);
     access.result = result;
     log(access);
+    if (result == 0 && code == kSendDatagram && mHandler != nullptr && readLe32(out) != 0) {
+        std::shared_ptr<const DatagramHandler> handler = mHandler;
+        lock.unlock();
+        (*handler)(access.in);
+    }
     return result;
+}
+
+void SimulatedBoard::setDatagramHandler(DatagramHandler handler)
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    if (handler)
+        mHandler = std::make_shared<const DatagramHandler>(std::move(handler));
+    else
+        mHandler.reset();
 }
 
 int SimulatedBoard::answer(uint32_t code, const uint8_t* in, uint32_t, uint8_t* out, uint32_t, uint32_t& returned,
@@ -285,8 +299,8 @@ int SimulatedBoard::answer(uint32_t code, const uint8_t* in, uint32_t, uint8_t* 
         // The status goes back into the caller's block: non-zero taken, 0 queue full.
         uint8_t copy[kDatagramBytes];
         std::memcpy(copy, in, kDatagramBytes);
-        const bool taken = !statusZero && mToBoard.size() < mConfig.datagramQueue;
-        if (taken) {
+        const bool taken = !statusZero && (mHandler != nullptr || mToBoard.size() < mConfig.datagramQueue);
+        if (taken && mHandler == nullptr) {
             Datagram d;
             std::memcpy(d.bytes, copy, kDatagramBytes);
             mToBoard.push_back(d);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -60,6 +61,11 @@ public:
     // Host to board: takes the oldest datagram sent; false when none.
     bool popSentDatagram(uint8_t bytes[kDatagramBytes]);
     std::size_t sentCount() const;
+    // A board model takes every datagram the host sends instead of the queue: the handler runs
+    // on the sender's thread, outside the board's lock, and may push replies. Empty puts the
+    // queue back.
+    using DatagramHandler = std::function<void(const uint8_t bytes[kDatagramBytes])>;
+    void setDatagramHandler(DatagramHandler handler);
 
     // The board raised an interrupt: signals the notification event and completes a pending
     // asynchronous request.
@@ -108,6 +114,7 @@ private:
     std::size_t mLogStart = 0;
     std::size_t mLogCount = 0;
     EventHandle mNotification = kNoEvent;
+    std::shared_ptr<const DatagramHandler> mHandler;
     Overlapped* mPendingAsync = nullptr;
     DeviceHandle mPendingFrom = kInvalidDevice;
     int32_t mInterruptMode = -1;

@@ -1,6 +1,7 @@
 #include "axisbd/AxisBd.h"
 
 #include "axisbd/BoardSelection.h"
+#include "axisbd/CncBd.h"
 
 namespace {
 
@@ -72,6 +73,3 @@ bool AxisBd::readEncoderSignals(int32_t, uint16_t&, uint16_t&) { return notOverw
 bool AxisBd::getEncoderVoltages(uint16_t*) { return notOverwritten(), false; }
 
 bool AxisBd::createEmulatedBoard(int32_t type) { return ::createEmulatedBoard(type); }
-
-// Without the board's command set there is no link to send on: nothing goes out.
-void CncBd::setOpticalEdgeDebounceDistance(int32_t) {}

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class AxisBdHw;
+class CncBd;  // axisbd/CncBd.h
 
 // Board type codes, the answers of getBoardType.
 enum BoardType : int32_t {
@@ -113,19 +114,6 @@ protected:
 
     AxBdLog mLog;
     AxisBdHw* mAxisBdHw = nullptr;
-};
-
-// The family of boards with a signal processor. What the default instance needs: every board
-// of the family answers isCncBoard, the main loop runs service, and the settings pass the
-// optical-edge debounce distance (sent by the board's command set once it exists).
-class CncBd : public AxisBd {
-public:
-    constexpr CncBd() = default;
-
-    bool isCncBoard() override { return true; }
-    // The main loop's step; nothing for the family.
-    virtual void service() {}
-    virtual void setOpticalEdgeDebounceDistance(int32_t counts);
 };
 
 // The family of counter boards for hand-driven machines.

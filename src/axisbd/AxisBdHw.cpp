@@ -1,8 +1,11 @@
 #include "axisbd/AxisBdHw.h"
 
+#include "axisbd/DspCommandNames.h"
 #include "axisbd/DspDatagram.h"
+#include "axisbd/DspWords.h"
 #include "platform/ini/ProfileFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -31,7 +34,10 @@ int AxisBdHw::request(uint32_t code, const void* in, uint32_t inSize, void* out,
                       bd::Overlapped* overlapped)
 {
     uint32_t returned = 0;
-    return bd::ioControl(mDevice, code, in, inSize, out, outSize, &returned, overlapped);
+    int error = bd::ioControl(mDevice, code, in, inSize, out, outSize, &returned, overlapped);
+    if (error != 0)
+        mLastError.store(error);
+    return error;
 }
 
 bool AxisBdHw::plainRequest(uint32_t code, const void* in, uint32_t inSize, void* out, uint32_t outSize,
@@ -283,14 +289,62 @@ void AxisBdHw::logSystemError(const char* text, int error)
     mLog.printf("%s:\n%s", text != nullptr ? text : "", system);
 }
 
+int32_t AxisBdHw::findCommandName(uint32_t command)
+{
+    const uint32_t code = command & 0xFFE0;
+    int32_t result = 0;
+    for (int32_t step = 256; step > 0; step /= 2) {
+        const int32_t i = result | step;
+        if (i >= kDspCommandNameCount)
+            continue;
+        if (gDspCommandNames[i].code == code)
+            return i;
+        if (gDspCommandNames[i].code < code)
+            result = i;
+    }
+    return gDspCommandNames[result].code == code ? result : 0;
+}
+
 void AxisBdHw::traceDatagram(uint16_t code, uint32_t id, const uint16_t* words, int32_t count, bool received)
 {
-    // The readable form by command name comes with the command table; until then codes and words.
-    char line[512];
-    int used = std::snprintf(line, sizeof line, "%s Id: %u Cmd: 0x%04X", received ? "Received" : "Sent", unsigned(id),
-                             unsigned(code));
-    for (int32_t i = 0; i < count && i < 31 && used > 0 && std::size_t(used) < sizeof line; ++i)
-        used += std::snprintf(line + used, sizeof line - std::size_t(used), "%s%d", i == 0 ? " Data: " : ", ",
-                              int(words[i]));
-    mLog.printf("%s", line);
+    // Polled all the time: it would drown every other line.
+    if ((code & 0xFFE0) == 0xEEA0)
+        return;
+    const DspCommandName& row = gDspCommandNames[findCommandName(code)];
+    const char* direction = received ? "Received" : "Sent";
+    char line[AxBdLog::kMaxMessage];
+    std::size_t used = 0;
+    auto append = [&](const char* format, auto... values) {
+        if (used >= sizeof line)
+            return;
+        const int n = std::snprintf(line + used, sizeof line - used, format, values...);
+        if (n > 0)
+            used = std::min(sizeof line, used + std::size_t(n));
+    };
+    if (code > 0xE000 && code <= 0xEEE0)
+        append("1 %s Id: %d Cmd: %s", direction, int(id), row.name);
+    else
+        append("0 %s Cmd: %s", direction, row.name);
+    if (count > 0 && words != nullptr) {
+        append(" Data: ");
+        int32_t word = 0;
+        for (int32_t item = 0; word < count && word < DspDatagram::kDataWords; ++item) {
+            const uint8_t type = item < 32 ? row.items[item] : uint8_t(DspCommandName::kWord);
+            const char* separator = item == 0 ? "" : ", ";
+            if (type == DspCommandName::kWord) {
+                append("%s%d", separator, int(words[word]));
+                word += 1;
+                continue;
+            }
+            // The second word may lie beyond the count, never beyond the datagram.
+            if (word + 1 >= DspDatagram::kDataWords)
+                break;
+            if (type == DspCommandName::kInt32)
+                append("%s%d", separator, int(dspInt32(words + word)));
+            else
+                append("%s%g", separator, dspFloat(words + word));
+            word += 2;
+        }
+    }
+    mLog.printf("%.*s", int(used), line);
 }

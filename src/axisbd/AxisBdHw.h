@@ -13,6 +13,7 @@
 #include "axisbd/AxBdLog.h"
 #include "platform/boarddrv/BoardDriver.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -61,6 +62,8 @@ public:
     void setDatagramTrace(bool on) { mDatagramTrace = on; }
     bool isDatagramTraceOn() const { return mDatagramTrace; }
     bool isLogCncOn() const { return mLogCnc; }
+    // The system's error code of the last rejected request, 0 when none was.
+    int lastError() const { return mLastError.load(); }
 
     // An integer of section "Misc" of "Hardware.kvl"; a null key answers the default.
     uint32_t readMiscSetting(const char* key, uint32_t defaultValue) const;
@@ -72,7 +75,11 @@ public:
     void completePath(char* path) const;
     // Logs "<text>:\n<the system's text of the error code>".
     void logSystemError(const char* text, int error);
-    // One line per datagram while the trace is on.
+    // The row of gDspCommandNames for a command word (its count bits ignored); 0, "Unknown", for
+    // a code the table lacks.
+    static int32_t findCommandName(uint32_t command);
+    // One line per datagram while the trace is on: direction, the id of a query or reply, the
+    // command's name and the data items decoded by the name table's types.
     void traceDatagram(uint16_t code, uint32_t id, const uint16_t* words, int32_t count, bool received);
 
     // A firmware file name of the board section into kMaxPath characters, completed to a path;
@@ -107,6 +114,7 @@ protected:
     char mBoardConfigPath[kMaxPath] = {};
     char mOemSettingsPath[kMaxPath] = {};
     char mBoardSection[64] = {};
+    std::atomic<int> mLastError{0};
 
 private:
     // One request; 0 or the system's error code.

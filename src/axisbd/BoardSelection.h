@@ -5,6 +5,7 @@
 // with the counter model below.
 
 #include "axisbd/AxisBd.h"
+#include "axisbd/CncBd.h"
 #include "axisbd/ReturnFunctionTable.h"
 
 // Probes the installed boards; logs "Unable to locate Axis Board!" when none became the board in

@@ -2,7 +2,7 @@
 // above them.
 #include "tarvo/Wiring.h"
 
-#include "axisbd/AxisBd.h"
+#include "axisbd/CncBd.h"
 #include "devices/Sound.h"
 #include "devices/TouchScreen.h"
 #include "misc/SettingsLinks.h"

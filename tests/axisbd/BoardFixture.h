@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class BoardLog {
@@ -21,14 +25,49 @@ public:
     BoardLog(const BoardLog&) = delete;
     BoardLog& operator=(const BoardLog&) = delete;
 
+    // Only while no board thread writes.
     const std::vector<std::string>& lines() const { return mLines; }
-    void clear() { mLines.clear(); }
+    // While board threads write.
+    std::vector<std::string> snapshot() const
+    {
+        std::lock_guard<std::mutex> lock(mGuard);
+        return mLines;
+    }
+    int count(const std::string& line) const
+    {
+        std::lock_guard<std::mutex> lock(mGuard);
+        return int(std::count(mLines.begin(), mLines.end(), line));
+    }
+    int countStartingWith(const std::string& prefix) const
+    {
+        std::lock_guard<std::mutex> lock(mGuard);
+        return int(std::count_if(mLines.begin(), mLines.end(),
+                                 [&](const std::string& l) { return l.compare(0, prefix.size(), prefix) == 0; }));
+    }
+    // Waits up to two seconds for the line to have come.
+    bool waitFor(const std::string& line) const
+    {
+        for (int i = 0; i < 2000; ++i) {
+            if (count(line) > 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(mGuard);
+        mLines.clear();
+    }
 
 private:
     static void sink(const char* line, std::size_t length, void* user)
     {
-        static_cast<BoardLog*>(user)->mLines.emplace_back(line, length);
+        BoardLog* log = static_cast<BoardLog*>(user);
+        std::lock_guard<std::mutex> lock(log->mGuard);
+        log->mLines.emplace_back(line, length);
     }
+    mutable std::mutex mGuard;
     std::vector<std::string> mLines;
 };
 

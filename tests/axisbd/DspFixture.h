@@ -1,0 +1,127 @@
+#pragma once
+// A CNC board's link on the simulated ISA driver with the DSP model behind it.
+
+#include "BoardFixture.h"
+
+#include "axisbd/AxisBdHw.h"
+#include "axisbd/BoardWarning.h"
+#include "axisbd/CncBd.h"
+#include "axisbd/DspComm.h"
+#include "axisbd/DspWords.h"
+#include "platform/boarddrv/DspModel.h"
+
+#include <memory>
+#include <set>
+
+namespace bd = platform::boarddrv;
+
+// Firmware steps that succeed; the FPGA file number the revision register must show.
+class SimDspHw : public AxisBdHw {
+public:
+    explicit SimDspHw(uint16_t fpgaFileNumber = 10) { mFpgaFileNumber = fpgaFileNumber; }
+    void openDevice() override { openDriverDevice(bd::kIsaDeviceName); }
+    bool prepareBoardForLoading() override { return true; }
+    bool loadFpga() override { return true; }
+    bool loadDsp(bool) override { return ++dspLoads, true; }
+    bool hasDsp() override { return true; }
+    int dspLoads = 0;
+};
+
+// What a concrete board supplies: identification, its kinds, the supply readings.
+class TestCncBd : public CncBd {
+public:
+    TestCncBd() { mRetryPauseMs = 1; }
+    ~TestCncBd() override { stopDsp(); }
+    bool isBoardPresent() override { return true; }
+    int32_t getBoardType() override { return pci ? kBoardPciCnc : kBoardIsaCnc; }
+    bool isCncAllowed() override { return true; }
+    bool is2DBoard() override { return false; }
+    bool isOemBoard() override { return false; }
+    bool isPciBoard() override { return pci; }
+    bool isEmulatedBoard() override { return false; }
+    double getBoardRevision() override { return 1.0; }
+    bool waitForDspStartup() override { return true; }
+    void initializeCpuSpeed() override {}
+    void sendBoardRevisionToDsp() override {}
+    bool isDspFunctionAllowed(int32_t kind) override { return kinds.count(kind) > 0; }
+    bool getEncoderVoltages(uint16_t readings[4]) override
+    {
+        uint16_t r[31];
+        int32_t n = 0;
+        if (!query(0xEE00, DspWords(), r, n) || n != 4)
+            return false;
+        for (int i = 0; i < 4; ++i)
+            readings[i] = r[i];
+        return true;
+    }
+
+    bool pci = false;
+    std::set<int32_t> kinds = {0, 1, 2, 3};
+};
+
+class DspTest : public BoardTest {
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        mBoard = bd::installSimulatedBoard(bd::kIsaDeviceName);
+        mModel = bd::DspModel::attach(mBoard);
+        mHw = std::make_unique<SimDspHw>();
+        mHw->openDevice();
+        setBoardWarningBox(&DspTest::warningBox);
+        gWarnings.clear();
+    }
+    void TearDown() override
+    {
+        mCnc.reset();
+        mDsp.reset();
+        mHw.reset();
+        setBoardWarningBox(nullptr);
+        BoardTest::TearDown();
+    }
+    // A bare link, started.
+    DspComm& link(bool debug = false)
+    {
+        mDsp = std::make_unique<DspComm>();
+        mDsp->setAxisBdHw(mHw.get());
+        EXPECT_TRUE(mDsp->start(debug, false));
+        return *mDsp;
+    }
+    // A board on the hardware, its link started but not initialised.
+    TestCncBd& board(bool pci = false, std::set<int32_t> kinds = {0, 1, 2, 3})
+    {
+        mCnc = std::make_unique<TestCncBd>();
+        mCnc->pci = pci;
+        mCnc->kinds = kinds;
+        mCnc->setAxisBdHw(mHw.get());
+        EXPECT_TRUE(mCnc->dsp().start(false, false));
+        return *mCnc;
+    }
+    static void warningBox(const char* text, const char* title)
+    {
+        gWarnings.push_back(std::string(title) + ": " + text);
+    }
+    // The queues hold nothing in transit and every buffer and entry is back in a cache, but for
+    // the spare buffer each receiving thread keeps.
+    static ::testing::AssertionResult everythingCached(DspQueues& q)
+    {
+        for (int i = 0; i < 2000; ++i) {
+            if (q.in.count() == 0 && q.unsol.count() == 0 && q.sent.count() == 0 &&
+                q.dgCache.count() == q.entriesMade() && q.ioCache.count() >= q.buffersMade() - 2)
+                return ::testing::AssertionSuccess();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return ::testing::AssertionFailure()
+               << "in=" << q.in.count() << " sent=" << q.sent.count() << " unsol=" << q.unsol.count()
+               << " dgCache=" << q.dgCache.count() << " of " << q.entriesMade() << " ioCache=" << q.ioCache.count()
+               << " of " << q.buffersMade();
+    }
+
+    static inline std::vector<std::string> gWarnings;
+    BoardLog mLog;
+    std::shared_ptr<bd::SimulatedBoard> mBoard;
+    std::shared_ptr<bd::DspModel> mModel;
+    std::unique_ptr<SimDspHw> mHw;
+    std::unique_ptr<DspComm> mDsp;
+    std::unique_ptr<TestCncBd> mCnc;
+};
