@@ -21,6 +21,7 @@ const Wiring kWirings[] = {
     {"DemoStageLinks, UsbLinks", installShellLinks, restoreShellLinks},
     {"PartViewLinks", installPartViewLinks, restorePartViewLinks},
     {"DatumLinks", installDatumLinks, restoreDatumLinks},
+    {"CorrectionLinks", installCorrectionLinks, restoreCorrectionLinks},
 };
 
 }  // namespace

@@ -28,3 +28,5 @@ void installPartViewLinks();
 void restorePartViewLinks();
 void installDatumLinks();
 void restoreDatumLinks();
+void installCorrectionLinks();
+void restoreCorrectionLinks();

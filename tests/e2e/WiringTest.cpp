@@ -13,6 +13,11 @@
 #include "devices/InputEvents.h"
 #include "devices/ScreenPixels.h"
 #include "devices/TouchScreen.h"
+#include "errorcomp/ErrorCorrections.h"
+#include "errorcomp/Nlec.h"
+#include "errorcomp/Slec.h"
+#include "geometry/CoordinateConverter.h"
+#include "geometry/CorrectionLinks.h"
 #include "geometry/DatumLinks.h"
 #include "geometry/windows/DatumOperations.h"
 #include "geometry/windows/SelectorIcons.h"
@@ -27,6 +32,7 @@
 #include "platform/host/Host.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
+#include "storage/SramManager.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
@@ -283,6 +289,28 @@ void pickerCommandsAnswer()
 // no datum before the machine set-up, so the provider itself is checked).
 void datumZeroIsTheOperations() { EXPECT_NE(dynamic_cast<DatumOperations*>(&datumLinks()), nullptr); }
 
+// The conversion corrects through the error compensation's tables, which the post-initialisation
+// loaded (or made and stored): a one-pair X table scales X without any axis referenced.
+void correctionsAreTheTables()
+{
+    EXPECT_EQ(&correctionLinks(), &correctionTables());
+    EXPECT_TRUE(gNlec.isLoaded());
+    EXPECT_TRUE(gNlec3d.isLoaded());
+    uint32_t size = 0;
+    ASSERT_NE(gSramManager, nullptr);
+    EXPECT_TRUE(gSramManager->getDataSize(10, "slec", size) && size == SlecSet::kBlockBytes);
+    EXPECT_TRUE(gSramManager->getDataSize(16, "nlec3d", size) && size == T_nlec::kBlockBytes);
+    Slec& x = gSlecSet.axis(0);
+    const Slec before = x;
+    x.setEnabled(1);
+    x.insertPair(100, 100.05);
+    PosVec p(200, 1, 0);
+    gCoordinateConverter.correctStagePosition(p);
+    EXPECT_NEAR(p.x(), 200 * 100 / 100.05, 1e-9);
+    EXPECT_EQ(p.y(), 1.0);
+    x = before;
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -301,6 +329,7 @@ const Link kLinks[] = {
     {"USB mouse", usbMouseTouchesTheInputRing},
     {"picker commands", pickerCommandsAnswer},
     {"datum zero", datumZeroIsTheOperations},
+    {"error corrections", correctionsAreTheTables},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
@@ -350,6 +379,14 @@ const std::set<std::string> kNotBuilt = {
     "DemoStageLinks::viewMode",
     "DemoStageLinks::machineIs3d",
     "DemoStageLinks::videoWindowChanged",
+    // The title messages, the setup pages and the date and time texts of the error compensation.
+    "ErrorCompLinks::pushTitleMessage",
+    "ErrorCompLinks::clearTitleMessages",
+    "ErrorCompLinks::isSetupActive",
+    "ErrorCompLinks::storeSetupPage",
+    "ErrorCompLinks::reloadSetupPage",
+    "ErrorCompLinks::currentDateText",
+    "ErrorCompLinks::currentTimeText",
     // The printer kit.
     "UsbLinks::printerModel",
     "UsbLinks::printerTextCapable",
