@@ -262,6 +262,8 @@ void startupPostInit()
     // The persistent state of magnifications, video edge detection, the part-view pixel list,
     // program step names, auto focus, error-correction tables, the program manager and the video
     // archive is loaded here as each of those subsystems arrives.
+    if (shellParts().loadCorrectionTables != nullptr)
+        shellParts().loadCorrectionTables();
 }
 
 int shutdownSystem()

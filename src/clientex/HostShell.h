@@ -27,6 +27,9 @@ struct ShellParts {
     bool (*initializeGraphics)();
     bool (*initializeUsb)();
 
+    // Post-initialisation: the error-correction tables.
+    void (*loadCorrectionTables)();
+
     // Parts of the main-loop step.
     void (*processInputEvents)();  // drains the input event ring
     void (*statusStep)();          // messages, calibration request, serial receive, DRO paint

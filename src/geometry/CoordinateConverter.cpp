@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/ProbeTip.h"
@@ -22,7 +23,7 @@ bool currentFrame(CountPtr<RefFrame>& out)
 
 void warnUncorrectedQ()
 {
-    if (Slec::table(3).isEnabled())
+    if (correctionLinks().isLinearEnabled(3))
         logLine("Q is not corrected!  Change getWorldStagePosition...");
 }
 
@@ -36,8 +37,8 @@ bool squarenessDifference(int32_t pair, double& d)
 // reference levels lie more than 10 mm apart.
 void interpolateSecondLevel(PosVec& p, PosVec a, PosVec b)
 {
-    double zA = T_nlec::mainTable().getReferencePosition().z();
-    double zB = T_nlec::secondTable().getReferencePosition().z();
+    double zA = correctionLinks().gridOrigin(0).z();
+    double zB = correctionLinks().gridOrigin(1).z();
     if (!(zB - zA > 10.0))
         return;
     double z0 = p.z();
@@ -96,17 +97,17 @@ CoordinateConverter::Switches CoordinateConverter::gatherSwitches() const
 {
     Switches s;
     for (int32_t i = 0; i < 3; ++i)
-        s.slec[i] = Slec::table(i).isEnabled();
+        s.slec[i] = correctionLinks().isLinearEnabled(i);
     s.sqXY = setupValues::isSquarenessEnabled(3);
     s.sqYZ = setupValues::isSquarenessEnabled(1);
     s.sqZX = setupValues::isSquarenessEnabled(2);
-    s.nlec = gSystemConfig.isNlecAvailable() && T_nlec::mainTable().isEnabled();
+    s.nlec = gSystemConfig.isNlecAvailable() && correctionLinks().isGridEnabled(0);
     if (s.nlec) {
         s.slec[0] = false;
         s.slec[1] = false;
         s.sqXY = false;
     }
-    s.secondLevel = s.nlec && setupValues::isInterpolatedNlec() && T_nlec::secondTable().isEnabled();
+    s.secondLevel = s.nlec && setupValues::isInterpolatedNlec() && correctionLinks().isGridEnabled(1);
     if (!gSystemConfig.isZAxisEnabled()) {
         s.secondLevel = false;
         s.sqYZ = false;
@@ -119,25 +120,26 @@ CoordinateConverter::Switches CoordinateConverter::gatherSwitches() const
 void CoordinateConverter::correctStagePosition(PosVec& p)
 {
     warnUncorrectedQ();
-    if (ErrorMap3d::isEnabled()) {
+    CorrectionLinks& links = correctionLinks();
+    if (links.isMapEnabled()) {
         refresh();
         PosVec corrected = p;
-        if (ErrorMap3d::correct(p, corrected, mTipOffset))
+        if (links.correctMap(p, corrected, mTipOffset))
             p = corrected;
         return;
     }
     Switches s = gatherSwitches();
     if (s.nlec) {
         PosVec given = p;
-        PosVec a = T_nlec::mainTable().correct(p);
+        PosVec a = links.correctGrid(0, p);
         p = a;
         if (s.secondLevel)
-            interpolateSecondLevel(p, a, T_nlec::secondTable().correct(given));
+            interpolateSecondLevel(p, a, links.correctGrid(1, given));
     }
     double v[3] = {p.x(), p.y(), p.z()};
     for (int32_t i = 0; i < 3; ++i)
         if (s.slec[i])
-            v[i] = Slec::table(i).correct(v[i]);
+            v[i] = links.correctLinear(i, v[i]);
     double d;
     if (s.sqXY && squarenessDifference(3, d))
         v[0] = v[0] - d * v[1];
@@ -306,18 +308,19 @@ void CoordinateConverter::uncorrectStagePosition(const PosVec& world, double& x,
 {
     warnUncorrectedQ();
     PosVec p = world;
-    if (ErrorMap3d::isEnabled()) {
+    CorrectionLinks& links = correctionLinks();
+    if (links.isMapEnabled()) {
         refresh();
-        ErrorMap3d::correctVec(world, p, mTipOffset);
+        links.correctMapVec(world, p, mTipOffset);
         worldToCounts(p, x, y, z);
         return;
     }
     Switches s = gatherSwitches();
     if (s.nlec) {
-        PosVec a = T_nlec::mainTable().correctVec(p);
+        PosVec a = links.uncorrectGrid(0, p);
         p = a;
         if (s.secondLevel)
-            interpolateSecondLevel(p, a, T_nlec::secondTable().correctVec(world));
+            interpolateSecondLevel(p, a, links.uncorrectGrid(1, world));
     }
     double v[3] = {p.x(), p.y(), p.z()};
     double d;
@@ -329,7 +332,7 @@ void CoordinateConverter::uncorrectStagePosition(const PosVec& world, double& x,
         v[2] = v[2] + d * v[0];
     for (int32_t i = 0; i < 3; ++i)
         if (s.slec[i])
-            v[i] = Slec::table(i).correctInverse(v[i]);
+            v[i] = links.uncorrectLinear(i, v[i]);
     worldToCounts(PosVec(v[0], v[1], v[2]), x, y, z);
 }
 
@@ -345,9 +348,10 @@ void CoordinateConverter::partToCounts(const PosVec& part, double& x, double& y,
 
 bool CoordinateConverter::partToSlecStagePosition(const PosVec& part, PosVec& out, int32_t axis)
 {
-    if (ErrorMap3d::isEnabled())
+    CorrectionLinks& links = correctionLinks();
+    if (links.isMapEnabled())
         return false;
-    bool nlec = gSystemConfig.isNlecAvailable() && T_nlec::mainTable().isEnabled();
+    bool nlec = gSystemConfig.isNlecAvailable() && links.isGridEnabled(0);
     if (nlec && (axis == 0 || axis == 1))
         return false;
     CountPtr<RefFrame> frame;
@@ -358,7 +362,7 @@ bool CoordinateConverter::partToSlecStagePosition(const PosVec& part, PosVec& ou
     refresh();
     w = w - probeOffset();
     double x = w.x(), y = w.y(), z = w.z(), q = 0.0;
-    SlecSet::correct4(x, y, z, q);
+    links.uncorrectLinearAxes(x, y, z, q);
     out.set(x, y, z);
     return true;
 }

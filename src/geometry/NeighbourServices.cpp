@@ -8,33 +8,6 @@ CountPtr<ProbeTip> ProbeHolderManager::getCurrentTip()
     return sCurrentTip.isValid() ? sCurrentTip : CountPtr<ProbeTip>(new ProbeTip);
 }
 
-T_nlec& T_nlec::mainTable()
-{
-    static T_nlec table;
-    return table;
-}
-
-T_nlec& T_nlec::secondTable()
-{
-    static T_nlec table;
-    return table;
-}
-
-Slec& Slec::table(int32_t axis)
-{
-    static Slec tables[4];
-    return tables[axis >= 0 && axis < 4 ? axis : 3];
-}
-
-void SlecSet::correct4(double& x, double& y, double& z, double& q)
-{
-    double* values[4] = {&x, &y, &z, &q};
-    for (int32_t i = 0; i < 4; ++i) {
-        double v = *values[i];
-        *values[i] = 2.0 * v - Slec::table(i).correct(v);
-    }
-}
-
 namespace setupValues {
 
 double encoderResolution(int32_t axis)
@@ -94,12 +67,6 @@ void resetNeighbourServices()
     VideoSettings::sTransformOriginY = 0.0;
     VideoSettings::sToolMode = 0;
     VideoSettings::sEdgeFound = false;
-    ErrorMap3d::sEnabled = false;
-    ErrorMap3d::sShift = Vec3();
-    T_nlec::mainTable() = T_nlec();
-    T_nlec::secondTable() = T_nlec();
-    for (int32_t i = 0; i < 4; ++i)
-        Slec::table(i) = Slec();
     CncSettings::sPartFollow = false;
     CncSettings::sSendCount = 0;
 }

@@ -2,9 +2,9 @@
 // The services that the geometry takes from other modules. The machine configuration and the
 // setup and display settings are the real objects (misc), and the program manager answers through
 // the settings links, the feature list through DatumFeatureLinks; the probe holders, the
-// magnification list and camera settings, the machine error corrections and the CNC settings are
-// stand-ins for modules not yet in the build. Each stand-in holds plain values that its owner module will provide; tests set them
-// directly.
+// magnification list and camera settings and the CNC settings are stand-ins for modules not yet in
+// the build. Each stand-in holds plain values that its owner module will provide; tests set them
+// directly. The machine error corrections come through CorrectionLinks.
 
 #include <cstdint>
 
@@ -126,61 +126,6 @@ public:
     virtual void begin() = 0;
     virtual bool next(PosVec& point) = 0;
     virtual void plot(double u, double v) = 0;
-};
-
-// The machine error corrections, modelled as a constant shift (map, grids) and a scale (axes).
-class ErrorMap3d {
-public:
-    static bool isEnabled() { return sEnabled; }
-    static bool correct(const PosVec& p, PosVec& out, const Vec3& tipOffset)
-    {
-        (void)tipOffset;
-        if (!sEnabled)
-            return false;
-        out = p + sShift;
-        return true;
-    }
-    static void correctVec(const PosVec& p, PosVec& out, const Vec3& tipOffset)
-    {
-        PosVec c = p;
-        correct(p, c, tipOffset);
-        out = p - (c - p);
-    }
-    static inline bool sEnabled = false;
-    static inline Vec3 sShift;
-};
-
-class T_nlec {
-public:
-    bool isEnabled() const { return mEnabled; }
-    PosVec getReferencePosition() const { return mReference; }
-    PosVec correct(const PosVec& p) const { return mEnabled ? p + mShift : p; }
-    PosVec correctVec(const PosVec& p) const { return p - (correct(p) - p); }
-
-    bool mEnabled = false;
-    PosVec mReference;
-    Vec3 mShift;
-
-    static T_nlec& mainTable();
-    static T_nlec& secondTable();
-};
-
-class Slec {
-public:
-    bool isEnabled() const { return mEnabled; }
-    double correct(double v) const { return v * (1.0 + mScale); }
-    double correctInverse(double v) const { return v / (1.0 + mScale); }
-
-    bool mEnabled = false;
-    double mScale = 0.0;
-
-    // Axes 0 X, 1 Y, 2 Z, 3 Q.
-    static Slec& table(int32_t axis);
-};
-
-class SlecSet {
-public:
-    static void correct4(double& x, double& y, double& z, double& q);
 };
 
 class CncSettings {

@@ -22,6 +22,7 @@ const Wiring kWirings[] = {
     {"PartViewLinks", installPartViewLinks, restorePartViewLinks},
     {"DatumLinks", installDatumLinks, restoreDatumLinks},
     {"DatumFeatureLinks", installFeatureLinks, restoreFeatureLinks},
+    {"CorrectionLinks", installCorrectionLinks, restoreCorrectionLinks},
 };
 
 }  // namespace

@@ -30,3 +30,5 @@ void installDatumLinks();
 void restoreDatumLinks();
 void installFeatureLinks();
 void restoreFeatureLinks();
+void installCorrectionLinks();
+void restoreCorrectionLinks();

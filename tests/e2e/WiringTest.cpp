@@ -16,6 +16,11 @@
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
+#include "errorcomp/ErrorCorrections.h"
+#include "errorcomp/Nlec.h"
+#include "errorcomp/Slec.h"
+#include "geometry/CoordinateConverter.h"
+#include "geometry/CorrectionLinks.h"
 #include "geometry/DatumLinks.h"
 #include "geometry/MathPoint.h"
 #include "geometry/windows/DatumOperations.h"
@@ -32,6 +37,7 @@
 #include "platform/host/Host.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
+#include "storage/SramManager.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
@@ -321,6 +327,26 @@ void featureListAnswersItsUsers()
     EXPECT_EQ(zero, 0);
     gDatum = kept;
     gFeatureList->clear();
+// The conversion corrects through the error compensation's tables, which the post-initialisation
+// loaded (or made and stored): a one-pair X table scales X without any axis referenced.
+void correctionsAreTheTables()
+{
+    EXPECT_EQ(&correctionLinks(), &correctionTables());
+    EXPECT_TRUE(gNlec.isLoaded());
+    EXPECT_TRUE(gNlec3d.isLoaded());
+    uint32_t size = 0;
+    ASSERT_NE(gSramManager, nullptr);
+    EXPECT_TRUE(gSramManager->getDataSize(10, "slec", size) && size == SlecSet::kBlockBytes);
+    EXPECT_TRUE(gSramManager->getDataSize(16, "nlec3d", size) && size == T_nlec::kBlockBytes);
+    Slec& x = gSlecSet.axis(0);
+    const Slec before = x;
+    x.setEnabled(1);
+    x.insertPair(100, 100.05);
+    PosVec p(200, 1, 0);
+    gCoordinateConverter.correctStagePosition(p);
+    EXPECT_NEAR(p.x(), 200 * 100 / 100.05, 1e-9);
+    EXPECT_EQ(p.y(), 1.0);
+    x = before;
 }
 
 struct Link {
@@ -342,6 +368,7 @@ const Link kLinks[] = {
     {"picker commands", pickerCommandsAnswer},
     {"datum zero", datumZeroIsTheOperations},
     {"feature list", featureListAnswersItsUsers},
+    {"error corrections", correctionsAreTheTables},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
@@ -398,6 +425,14 @@ const std::set<std::string> kNotBuilt = {
     "DemoStageLinks::viewMode",
     "DemoStageLinks::machineIs3d",
     "DemoStageLinks::videoWindowChanged",
+    // The title messages, the setup pages and the date and time texts of the error compensation.
+    "ErrorCompLinks::pushTitleMessage",
+    "ErrorCompLinks::clearTitleMessages",
+    "ErrorCompLinks::isSetupActive",
+    "ErrorCompLinks::storeSetupPage",
+    "ErrorCompLinks::reloadSetupPage",
+    "ErrorCompLinks::currentDateText",
+    "ErrorCompLinks::currentTimeText",
     // The printer kit.
     "UsbLinks::printerModel",
     "UsbLinks::printerTextCapable",

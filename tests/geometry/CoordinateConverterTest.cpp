@@ -1,9 +1,46 @@
 #include "geometry/CoordinateConverter.h"
 
 #include "GeometryFixture.h"
+#include "geometry/CorrectionLinks.h"
 #include "support/TestSupport.h"
 
 namespace {
+
+// Corrections modelled as constant shifts (map, grids) and scales (axis tables).
+class ShiftCorrections : public CorrectionLinks {
+public:
+    bool isMapEnabled() override { return mapOn; }
+    bool correctMap(const PosVec& raw, PosVec& out, const Vec3&) override
+    {
+        if (!mapOn)
+            return false;
+        out = raw + mapShift;
+        return true;
+    }
+    bool correctMapVec(const PosVec& position, PosVec& target, const Vec3&) override
+    {
+        (void)position;
+        target = target - mapShift;
+        return mapOn;
+    }
+    bool isGridEnabled(int32_t table) override { return grid[table].on; }
+    PosVec gridOrigin(int32_t table) override { return grid[table].origin; }
+    PosVec correctGrid(int32_t table, const PosVec& raw) override { return raw + grid[table].shift; }
+    PosVec uncorrectGrid(int32_t table, const PosVec& p) override { return p - grid[table].shift; }
+    bool isLinearEnabled(int32_t axis) override { return scale[axis] != 0.0; }
+    double correctLinear(int32_t axis, double v) override { return v * (1.0 + scale[axis]); }
+    double uncorrectLinear(int32_t axis, double v) override { return v / (1.0 + scale[axis]); }
+
+    struct Grid {
+        bool on = false;
+        PosVec origin;
+        Vec3 shift;
+    };
+    bool mapOn = false;
+    Vec3 mapShift;
+    Grid grid[2];
+    double scale[4] = {};
+};
 
 class CoordinateConverterTest : public GeometryFixture {
 protected:
@@ -12,6 +49,12 @@ protected:
         GeometryFixture::SetUp();
         MagnificationList::sCurrent = new Magnification;
         setCounts(12000, -3000, 500);
+        setCorrectionLinks(&corrections);
+    }
+    void TearDown() override
+    {
+        setCorrectionLinks(nullptr);
+        GeometryFixture::TearDown();
     }
     static void setCounts(double x, double y, double z)
     {
@@ -26,6 +69,7 @@ protected:
         return w;
     }
     CoordinateConverter& cc = gCoordinateConverter;
+    ShiftCorrections corrections;
 };
 
 TEST_F(CoordinateConverterTest, partPositionsThroughTheFrameAndBackToCounts)
@@ -62,18 +106,18 @@ TEST_F(CoordinateConverterTest, squarenessInsideTheTwoDegreeWindowOnly)
         PosVec w = world();
         EXPECT_DOUBLE_EQ(w.x(), c.applied ? 12.0 - c.d * -3.0 : 12.0) << c.name;
     }
-    T_nlec::mainTable().mEnabled = true;
+    corrections.grid[0].on = true;
     EXPECT_DOUBLE_EQ(world().x(), 12.0);
 }
 
 TEST_F(CoordinateConverterTest, secondGridLevelNeedsMoreThanTenMillimetres)
 {
     setup().setInterpolatedNlec(true);
-    T_nlec& a = T_nlec::mainTable();
-    T_nlec& b = T_nlec::secondTable();
-    a.mEnabled = b.mEnabled = true;
-    a.mShift = Vec3(0.01, 0, 0);
-    b.mShift = Vec3(0.03, 0, 0);
+    ShiftCorrections::Grid& a = corrections.grid[0];
+    ShiftCorrections::Grid& b = corrections.grid[1];
+    a.on = b.on = true;
+    a.shift = Vec3(0.01, 0, 0);
+    b.shift = Vec3(0.03, 0, 0);
     struct Case {
         double zB;
         double x;
@@ -81,7 +125,7 @@ TEST_F(CoordinateConverterTest, secondGridLevelNeedsMoreThanTenMillimetres)
     // Stage z 0.5 over zA 0: the main table's shift plus (0.5 / 10.001) of the difference.
     const Case cases[] = {{10.0, 12.01}, {10.001, 0.0}};
     for (const Case& c : cases) {
-        b.mReference = PosVec(0, 0, c.zB);
+        b.origin = PosVec(0, 0, c.zB);
         PosVec w = world();
         if (c.x != 0.0) {
             EXPECT_DOUBLE_EQ(w.x(), c.x);
@@ -96,12 +140,23 @@ TEST_F(CoordinateConverterTest, secondGridLevelNeedsMoreThanTenMillimetres)
 TEST_F(CoordinateConverterTest, errorMapReplacesEveryOtherCorrection)
 {
     gSystemConfig.setFull3D(true);
-    Slec::table(0).mEnabled = true;
-    Slec::table(0).mScale = 0.5;
+    corrections.scale[0] = 0.5;
     EXPECT_DOUBLE_EQ(world().x(), 18.0);
-    ErrorMap3d::sEnabled = true;
-    ErrorMap3d::sShift = Vec3(0.001, 0, 0);
+    corrections.mapOn = true;
+    corrections.mapShift = Vec3(0.001, 0, 0);
     EXPECT_DOUBLE_EQ(world().x(), 12.001);
+}
+
+TEST_F(CoordinateConverterTest, withoutCorrectionTablesPositionsStayRaw)
+{
+    setCorrectionLinks(nullptr);
+    setup().setSquarenessEnabled(3, 1);
+    setup().setStandardSquareness(3, 1.570796326794897);
+    expectNear(world(), PosVec(12.0, -3.0, 0.5), 0.0);
+    double x, y, z;
+    cc.partToCounts(PosVec(1, 2, 3), x, y, z);
+    EXPECT_NEAR(x, 1000, 1e-9);
+    EXPECT_NEAR(z, 3000, 1e-9);
 }
 
 TEST_F(CoordinateConverterTest, pixelsThroughPixelSizeAndSkew)

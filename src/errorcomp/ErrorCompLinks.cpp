@@ -1,0 +1,59 @@
+#include "errorcomp/ErrorCompLinks.h"
+
+#include "module/NotConnected.h"
+#include "text/TextList.h"
+#include "ui/MessageBoxWindow.h"
+
+namespace {
+ErrorCompLinks gDefaultErrorCompLinks;
+ErrorCompLinks* gErrorCompLinks = &gDefaultErrorCompLinks;
+}  // namespace
+
+int32_t ErrorCompLinks::showMessage(const char*, const String& text, int32_t buttonSet, int32_t kind)
+{
+    return showMessageBox(text, buttonSet, kind, 10, nullptr, true, 400, 170);
+}
+
+void ErrorCompLinks::pushTitleMessage(const char*) { logNotConnected("ErrorCompLinks::pushTitleMessage"); }
+
+void ErrorCompLinks::clearTitleMessages() { logNotConnected("ErrorCompLinks::clearTitleMessages"); }
+
+bool ErrorCompLinks::isSetupActive()
+{
+    logNotConnected("ErrorCompLinks::isSetupActive");
+    return false;
+}
+
+void ErrorCompLinks::storeSetupPage() { logNotConnected("ErrorCompLinks::storeSetupPage"); }
+
+void ErrorCompLinks::reloadSetupPage() { logNotConnected("ErrorCompLinks::reloadSetupPage"); }
+
+String ErrorCompLinks::currentDateText()
+{
+    logNotConnected("ErrorCompLinks::currentDateText");
+    return String();
+}
+
+String ErrorCompLinks::currentTimeText()
+{
+    logNotConnected("ErrorCompLinks::currentTimeText");
+    return String();
+}
+
+ErrorCompLinks& errorCompLinks() { return *gErrorCompLinks; }
+
+void setErrorCompLinks(ErrorCompLinks* links) { gErrorCompLinks = links != nullptr ? links : &gDefaultErrorCompLinks; }
+
+String correctionText(const char* key) { return gCurrentText.isValid() ? gCurrentText->getText(key) : String(key); }
+
+int32_t correctionMessage(const char* key, int32_t buttonSet, int32_t kind)
+{
+    return errorCompLinks().showMessage(key, correctionText(key), buttonSet, kind);
+}
+
+int32_t correctionMessage(const char* key, double number, int32_t buttonSet, int32_t kind)
+{
+    String text = correctionText(key);
+    text.strReplace('#', String(number));
+    return errorCompLinks().showMessage(key, text, buttonSet, kind);
+}

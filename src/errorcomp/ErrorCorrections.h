@@ -1,0 +1,13 @@
+#pragma once
+// The machine error corrections as the coordinate conversion sees them: the three-dimensional
+// map (gErrorMap3d), the main and second-level grid tables (gNlec, gNlec3d) and the segmented
+// linear tables (gSlecSet), handed to the geometry through its CorrectionLinks.
+
+class CorrectionLinks;
+
+// The links object over the global tables.
+CorrectionLinks& correctionTables();
+
+// The post-initialisation step of start-up: the grid tables, the linear tables, then the map
+// (which registers its commands).
+void loadCorrectionTables();

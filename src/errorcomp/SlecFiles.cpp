@@ -1,0 +1,174 @@
+// "slec.xml", written and read with the tag file, and the older "slec.txt" text table, read only.
+#include <cmath>
+#include <cstdio>
+
+#include "errorcomp/ErrorCompLinks.h"
+#include "errorcomp/Slec.h"
+#include "module/OtLog.h"
+#include "storage/File.h"
+#include "storage/TagFile.h"
+#include "storage/TextTable.h"
+#include "ui/MessageBoxWindow.h"
+
+namespace {
+
+constexpr const char* kXmlName = "slec.xml";
+constexpr const char* kTextName = "slec.txt";
+constexpr const char kLetters[4] = {'X', 'Y', 'Z', 'Q'};
+
+}  // namespace
+
+void Slec::writeXml(TagFile& tags) const
+{
+    const char letter[2] = {char(mLetter), '\0'};
+    tags.openTag(letter);
+    int32_t enabled = mEnabled;
+    double offset = mOffset;
+    int32_t count = mCount;
+    tags.value("Enable", enabled);
+    tags.value("Offset", offset);
+    tags.value("Count", count);
+    for (int32_t i = 0; i < mCount; ++i) {
+        char name[24];
+        std::snprintf(name, sizeof name, "Element_%d", int(i));
+        double standard = mPairs[i].standard;
+        double observed = mPairs[i].observed;
+        tags.openTag(name);
+        tags.value("Standard", standard);
+        tags.value("Observed", observed);
+        tags.closeTag(name);
+    }
+    tags.closeTag(letter);
+}
+
+bool Slec::readXml(TagFile& tags)
+{
+    const char letter[2] = {char(mLetter), '\0'};
+    int32_t enabled = 0;
+    double offset = 0.0;
+    int32_t count = 0;
+    tags.openTag(letter);
+    tags.value("Enable", enabled);
+    tags.value("Offset", offset);
+    tags.value("Count", count);
+    if (!tags.isOk())
+        return false;
+    if (count < 0 || count > kMaxPairs) {
+        gOtLog << "Refused " << kXmlName << ": " << letter << " Count = " << count << '\n';
+        return false;
+    }
+    mEnabled = enabled;
+    mOffset = offset;
+    mCount = count;
+    for (int32_t i = 0; i < kMaxPairs; ++i)
+        mPairs[i] = Pair();
+    for (int32_t i = 0; i < count && tags.isOk(); ++i) {
+        char name[24];
+        std::snprintf(name, sizeof name, "Element_%d", int(i));
+        tags.openTag(name);
+        tags.value("Standard", mPairs[i].standard);
+        tags.value("Observed", mPairs[i].observed);
+        tags.closeTag(name);
+    }
+    tags.closeTag(letter);
+    return tags.isOk();
+}
+
+bool Slec::readText(const TextTable& table, const char* groupName)
+{
+    const TextTable::Section* group = table.findSection(groupName);
+    if (group == nullptr)
+        return false;
+    char key[32];
+    bool ok = true;
+    const TextTable::Group* misc = table.findGroup(group, "Misc");
+    int32_t enabled = 0;
+    double offset = 0.0;
+    std::snprintf(key, sizeof key, "%cOn", char(mLetter));
+    ok = misc != nullptr && table.getLong(misc, key, enabled);
+    std::snprintf(key, sizeof key, "%cStartOfs", char(mLetter));
+    ok = ok && table.getDouble(misc, key, offset) && std::isfinite(offset);
+    if (!ok)
+        return false;
+    mEnabled = enabled;
+    mOffset = offset;
+    std::snprintf(key, sizeof key, "%cList", char(mLetter));
+    const TextTable::Group* list = table.findGroup(group, key);
+    if (list == nullptr)
+        return true;
+    // Each entry names the section of one pair: by its value, or by its key when it has none.
+    for (const TextTable::Entry* entry = list->mEntries; entry != nullptr; entry = entry->mNext) {
+        const char* name = entry->mValue != nullptr ? entry->mValue : entry->mKey;
+        const TextTable::Group* pair = name != nullptr ? table.findGroup(group, name) : nullptr;
+        double standard = 0.0;
+        double observed = 0.0;
+        if (pair == nullptr || !table.getDouble(pair, "Standard", standard) ||
+            !table.getDouble(pair, "Observed", observed) || !std::isfinite(standard) || !std::isfinite(observed) ||
+            insertPair(standard, observed) < 0)
+            return false;
+    }
+    return true;
+}
+
+bool SlecSet::writeXmlFile() const
+{
+    File file;
+    if (!file.open(kXmlName, "w", File::kUsb))
+        return false;
+    TagFile tags(file.backEnd(), true, false);
+    tags.openTag("Slec");
+    for (const Slec& table : mTables)
+        table.writeXml(tags);
+    tags.closeTag("Slec");
+    const bool ok = tags.isOk();
+    file.close();
+    return ok;
+}
+
+bool SlecSet::readFiles()
+{
+    SlecSet* read = new SlecSet(*this);
+    bool ok = false;
+    File file;
+    if (file.open(kXmlName, "r", File::kUsb)) {
+        TagFile tags(file.backEnd(), false, false);
+        tags.openTag("Slec");
+        ok = tags.isOk();
+        for (int32_t i = 0; ok && i < 4; ++i)
+            ok = read->mTables[i].readXml(tags);
+        tags.closeTag("Slec");
+        ok = ok && tags.isOk();
+        file.close();
+    } else if (file.open(kTextName, "r", File::kUsb)) {
+        TextTable table(file.backEnd());
+        file.close();
+        if (table.findSection("SlecTemp") != nullptr) {
+            read->reset();
+            ok = true;
+            for (int32_t i = 0; ok && i < 4; ++i)
+                ok = read->mTables[i].readText(table, "SlecTemp");
+        }
+    }
+    if (ok)
+        *this = *read;
+    else
+        gOtLog << "Refused the slec file: the tables stay as they were" << '\n';
+    delete read;
+    return ok;
+}
+
+bool SlecSet::saveXml()
+{
+    errorCompLinks().storeSetupPage();
+    const bool ok = writeXmlFile();
+    correctionMessage(ok ? "SaveSlecSuccess" : "SaveSlecFailure", MessageBoxWindow::kOk);
+    return ok;
+}
+
+bool SlecSet::loadXml()
+{
+    const bool ok = readFiles();
+    correctionMessage(ok ? "LoadSlecSuccess" : "LoadSlecFailure", MessageBoxWindow::kOk);
+    errorCompLinks().reloadSetupPage();
+    return ok;
+}

@@ -1,0 +1,18 @@
+// The machine error corrections: the coordinate conversion reaches the error compensation's
+// tables, which the shell loads in its post-initialisation step.
+#include "clientex/HostShell.h"
+#include "errorcomp/ErrorCorrections.h"
+#include "geometry/CorrectionLinks.h"
+#include "tarvo/Wiring.h"
+
+void installCorrectionLinks()
+{
+    setCorrectionLinks(&correctionTables());
+    shellParts().loadCorrectionTables = loadCorrectionTables;
+}
+
+void restoreCorrectionLinks()
+{
+    shellParts().loadCorrectionTables = nullptr;
+    setCorrectionLinks(nullptr);
+}

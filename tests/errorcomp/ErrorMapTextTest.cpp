@@ -1,0 +1,162 @@
+#include <cstring>
+
+#include "CorrectionFixture.h"
+#include "errorcomp/ErrorMap3d.h"
+#include "module/CommandBus.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class ErrorMapTextTest : public CorrectionTest {
+protected:
+    void SetUp() override
+    {
+        CorrectionTest::SetUp();
+        gErrorMap3d = ErrorMap3d();
+    }
+    void TearDown() override
+    {
+        gErrorMap3d = ErrorMap3d();
+        CorrectionTest::TearDown();
+    }
+    // A file of three blocks; the X block has the given range and rows, Y and Z one step each.
+    static std::string file(const std::string& xRange, const std::string& xRows, bool title = false)
+    {
+        std::string text = title ? "Machine 12\r\n" : "";
+        text += "*** Squareness ***\r\nXY = -12.5 \xB5m/M\r\nYZ = +0 \xB5m/M\r\nZX = +.5 \xB5m/M\r\nPos (mm) ...\r\n";
+        text += "X\r\n" + xRange + xRows;
+        text += "Y\r\n+0\r\n+10\r\n+10\r\nY+0\t+1\t+0\t+0\t+0\t+0\t+0\r\nY+10\t+2\t+0\t+0\t+0\t+0\t+0\r\n";
+        text += "Z\r\n+0\r\n+10\r\n+10\r\nZ+0\t+0\t+0\t+0\t+0\t+0\t+0\r\nZ+10\t+0\t+0\t+3\t+0\t+0\t+0\r\n";
+        return text;
+    }
+    static std::string twoRows() { return "X+0\t-1.5\t+2\t+0\t+0.25\t-3\t+0\r\nX+5\t+1\t+0\t+0\t+0\t+0\t-.5\r\n"; }
+};
+
+TEST_F(ErrorMapTextTest, numbersAreTakenFromTheirFirstDigit)
+{
+    struct Case {
+        const char* line;
+        double first;
+        double second;
+    };
+    const Case cases[] = {
+        {"XY = -12.5 \xB5m/M", -12.5, 0.0}, {"X+0\t-1.5", 0.0, -1.5}, {".5 -.5", 0.5, -0.5}, {"no digits", 0.0, 0.0}};
+    for (const Case& c : cases) {
+        char line[64];
+        std::strcpy(line, c.line);
+        EXPECT_EQ(ErrorMap3d::takeNumber(line), c.first) << c.line;
+        EXPECT_EQ(ErrorMap3d::takeNumber(line), c.second) << c.line;
+    }
+}
+
+TEST_F(ErrorMapTextTest, importStoresMillimetresAndRadians)
+{
+    for (bool title : {false, true}) {
+        writeUsb("kvlemap.txt", file("+0\r\n+5\r\n+5\r\n", twoRows(), title));
+        LogCapture log;
+        ASSERT_TRUE(gErrorMap3d.importText()) << title;
+        EXPECT_TRUE(log.contains("Step Size = 5, Origin = 0, Number of Steps = 2"));
+        const ErrorMap3d::Table& x = gErrorMap3d.table(0);
+        const double row0[6] = {-0.0015, 0.002, 0.0, 2.5e-7, -3e-6, 0.0};
+        for (int32_t c = 0; c < 6; ++c)
+            EXPECT_DOUBLE_EQ(x.data[0][c], row0[c]) << c;
+        EXPECT_DOUBLE_EQ(x.data[1][5], -0.5e-6) << "a fraction without its leading zero";
+        EXPECT_DOUBLE_EQ(gErrorMap3d.getSquareness(0), -1.25e-5);
+        EXPECT_DOUBLE_EQ(gErrorMap3d.getSquareness(2), 0.5e-6);
+        EXPECT_DOUBLE_EQ(gErrorMap3d.table(2).data[1][2], 0.003);
+    }
+}
+
+TEST_F(ErrorMapTextTest, aRefusedFileChangesNothing)
+{
+    gErrorMap3d.setSquareness(0, 7e-6);
+    gErrorMap3d.table(0).data[0][0] = 0.125;
+    std::string hundredOne;
+    for (int k = 0; k <= 100; ++k)
+        hundredOne += "X+0\t+0\t+0\t+0\t+0\t+0\t+0\r\n";
+    std::string full = file("+0\r\n+5\r\n+5\r\n", twoRows());
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"an ambiguous X range", file("+0\r\n+1000\r\n+30\r\n", hundredOne), "X data ambiguous"},
+        {"an increment of 0", file("+0\r\n+10\r\n+0\r\n", ""), "X data out of range"},
+        {"more than 101 rows", file("+0\r\n+1010\r\n+10\r\n", hundredOne), "X data has more than 101 rows"},
+        {"a file that ends in the Z block", full.substr(0, full.size() - 30), "ends early"},
+        {"a number that overflows", file("+0\r\n+5\r\n+5\r\n", "X+0\t1e999\t+0\t+0\t+0\t+0\t+0\r\n"), "ends early"},
+    };
+    for (const Case& c : cases) {
+        writeUsb("kvlemap.txt", c.text);
+        LogCapture log;
+        EXPECT_FALSE(gErrorMap3d.importText()) << c.name;
+        EXPECT_TRUE(log.contains(c.logged)) << c.name;
+        EXPECT_EQ(gErrorMap3d.getSquareness(0), 7e-6) << c.name;
+        EXPECT_EQ(gErrorMap3d.table(0).data[0][0], 0.125) << c.name;
+        EXPECT_EQ(gErrorMap3d.table(0).end, 1000.0) << c.name;
+    }
+    writeUsb("kvlemap.txt", file("+0\r\n+1000\r\n+10\r\n", hundredOne));
+    LogCapture log;
+    EXPECT_TRUE(gErrorMap3d.importText());
+    EXPECT_TRUE(log.contains("Step Size = 10, Origin = 0, Number of Steps = 101"));
+}
+
+TEST_F(ErrorMapTextTest, exportHasItsGoldenBytesAndReadsBack)
+{
+    ErrorMap3d& map = gErrorMap3d;
+    map.setSquareness(0, -1.25e-5);
+    for (int32_t a = 0; a < 3; ++a) {
+        map.table(a).start = 0.0;
+        map.table(a).end = 10.0;
+        map.table(a).increment = 10.0;
+    }
+    map.table(0).data[1][0] = -0.0015;
+    map.table(1).data[0][4] = 2.5e-7;
+    map.table(2).data[1][5] = 1.23456789e-6;
+    ASSERT_TRUE(map.exportText());
+    const std::string golden =
+        "*** Squareness ***\r\nXY = -12.5 \xB5m/M\r\nYZ = +0 \xB5m/M\r\nZX = +0 \xB5m/M\r\n"
+        "Pos (mm) TX (\xB5m)   TY (\xB5m)   TZ (\xB5m)   RX (\xB5m/M) RY (\xB5m/M) RZ (\xB5m/M)\r\n"
+        "X\r\n+0\r\n+10\r\n+10\r\nX+0\t+0\t+0\t+0\t+0\t+0\t+0\r\nX+10\t-1.5\t+0\t+0\t+0\t+0\t+0\r\n"
+        "Y\r\n+0\r\n+10\r\n+10\r\nY+0\t+0\t+0\t+0\t+0\t+0.25\t+0\r\nY+10\t+0\t+0\t+0\t+0\t+0\t+0\r\n"
+        "Z\r\n+0\r\n+10\r\n+10\r\nZ+0\t+0\t+0\t+0\t+0\t+0\t+0\r\nZ+10\t+0\t+0\t+0\t+0\t+0\t+1.23457\r\n";
+    EXPECT_EQ(readUsb("kvlemap.txt"), golden);
+    keepInTestOutput("kvlemap.txt");
+
+    const ErrorMap3d before = map;
+    map = ErrorMap3d();
+    ASSERT_TRUE(map.importText());
+    EXPECT_NEAR(map.table(2).data[1][5], before.table(2).data[1][5], 1e-11) << "six digits";
+    EXPECT_EQ(map.table(0).data[1][0], -0.0015);
+    EXPECT_EQ(map.table(1).end, 10.0);
+
+    // An existing file is replaced only on Yes.
+    links.answers = {1};
+    EXPECT_FALSE(map.exportText());
+    EXPECT_EQ(links.keys.back(), "OverwritePrmecQuery");
+    map.table(1).increment = 0.0;
+    EXPECT_FALSE(map.exportText()) << "a Y increment of 0";
+    EXPECT_EQ(readUsb("kvlemap.txt"), golden);
+}
+
+TEST_F(ErrorMapTextTest, importCommandReportsARefusedFile)
+{
+    registerErrorMapCommands();
+    const bool wasRunning = G_moduleState.load();
+    G_moduleState = true;
+    gErrorMap3d.table(0).data[3][3] = 0.5;
+    writeUsb("kvlemap.txt", file("+0\r\n+1000\r\n+30\r\n", ""));
+    links.answers = {2};
+    ParamList input, output;
+    EXPECT_EQ(CMD_Execute("Import 3D Error Comp", input, output), 0);
+    G_moduleState = wasRunning;
+    ASSERT_EQ(links.keys.size(), 2u);
+    EXPECT_EQ(links.keys[0], "LoadPrmecQuery");
+    EXPECT_EQ(links.texts[1],
+              "Unable to load the 3D Error compensation file from the USB thumb drive.  Please try again.");
+    EXPECT_EQ(links.titles, (std::vector<std::string>{"LoadingPrmec", "clear"}));
+    EXPECT_EQ(gErrorMap3d.table(0).data[3][3], 0.5);
+}
+
+}  // namespace
