@@ -136,7 +136,7 @@ void BM_MinSuperscribedCircle(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_BestFormLine)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BestFormPlane)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BestFormPlane)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxInscribedCircle)->Arg(12)->Arg(99)->Arg(999)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinSuperscribedCircle)->Arg(12)->Arg(99)->Arg(999)->Unit(benchmark::kMillisecond);
 

@@ -119,9 +119,13 @@ static bool exactBandAngle(const CountPtr<ProbedPointList>& points, const Projec
     double* xy = new (std::nothrow) double[2 * (n > 0 ? n : 1)];
     if (xy == nullptr)
         return false;
+    ProbedPtIterator it;
+    points->bindIterator(it);
     ProbedPt point;
-    for (int32_t i = 0; i < n && points->getAt(i, point); ++i)
-        point.getPosition().getComponents(projection, xy[2 * i], xy[2 * i + 1]);
+    int32_t k = 0;
+    for (it.first(); k < n && it.get(point); it.next(), ++k)
+        point.getPosition().getComponents(projection, xy[2 * k], xy[2 * k + 1]);
+    n = k;
     double normal[2], width;
     bool ok = minimumWidthBand(xy, n, normal, width);
     delete[] xy;

@@ -1,7 +1,8 @@
 #include "fitting/FitBestFormPlane.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstddef>
 #include <new>
 
 #include "fitting/FitMath.h"
@@ -15,6 +16,36 @@ BestFormPlaneDataEngineTix::BestFormPlaneDataEngineTix(const CountPtr<ProbedPoin
     : mPoints(points), mProjection(projection.getCode())
 {
     mPoints->bindIterator(mIterator);
+    int32_t n = mPoints->count();
+    if (n <= 0)
+        return;
+    mXyz = new (std::nothrow) double[3 * static_cast<size_t>(n)];
+    mRadii = new (std::nothrow) double[static_cast<size_t>(n)];
+    if (mXyz == nullptr || mRadii == nullptr)
+        return;
+    ProbedPt point;
+    int32_t k = 0;
+    for (mIterator.first(); k < n && mIterator.get(point); mIterator.next(), ++k) {
+        point.getPosition().get(mXyz[3 * k], mXyz[3 * k + 1], mXyz[3 * k + 2]);
+        mRadii[k] = point.getRadius();
+    }
+    mStored = k;
+}
+
+BestFormPlaneDataEngineTix::~BestFormPlaneDataEngineTix()
+{
+    delete[] mXyz;
+    delete[] mRadii;
+}
+
+bool BestFormPlaneDataEngineTix::storedPoints(const double*& xyz, const double*& radii, int32_t& n)
+{
+    if (mXyz == nullptr || mRadii == nullptr)
+        return false;
+    xyz = mXyz;
+    radii = mRadii;
+    n = mStored;
+    return true;
 }
 
 void BestFormPlaneDataEngineTix::reset() { mIterator.first(); }
@@ -52,11 +83,22 @@ bool MinFormPlaneSolver::solve(const double (&start)[2], const double (&toleranc
     return SolverBase<2>::solve(start, tolerances, bounds, solution, 1e-6, 100);
 }
 
-// One insert per line: each insert of the log costs as much as the zone of a large set.
+// One insert per line: each insert of the log costs as much as the zone of a large set. The
+// numbers in their shortest exact form: printf's digit generation cost more than the zone itself.
 static void logEvaluation(double a, double b, double width)
 {
     char line[96];
-    std::snprintf(line, sizeof line, "%.15g, %.15g, %.15g\n", a, b, width);
+    char* at = line;
+    char* end = line + sizeof line - 2;
+    for (double v : {a, b, width}) {
+        if (at != line) {
+            *at++ = ',';
+            *at++ = ' ';
+        }
+        at = std::to_chars(at, end, v).ptr;
+    }
+    *at++ = '\n';
+    *at = '\0';
     gOtLog << line;
 }
 
@@ -75,6 +117,25 @@ double MinFormPlaneSolver::evaluate(double a, double b)
     n[normalAxis] = std::sqrt(rest);
     double p[3], r;
     double low = 0.0, high = 0.0;
+    const double *xyz, *radii;
+    int32_t stored;
+    if (mEngine->storedPoints(xyz, radii, stored)) {
+        mLow = mHigh = 0;
+        if (stored > 0)
+            low = high = n[0] * xyz[0] + n[1] * xyz[1] + n[2] * xyz[2] - radii[0];
+        for (int32_t i = 1; i < stored; ++i) {
+            double h = n[0] * xyz[3 * i] + n[1] * xyz[3 * i + 1] + n[2] * xyz[3 * i + 2] - radii[i];
+            if (h < low) {
+                low = h;
+                mLow = i;
+            } else if (h > high) {
+                high = h;
+                mHigh = i;
+            }
+        }
+        logEvaluation(a, b, high - low);
+        return high - low;
+    }
     mEngine->reset();
     for (int32_t i = 0; mEngine->nextPoint(p, r); ++i) {
         double h = n[0] * p[0] + n[1] * p[1] + n[2] * p[2] - r;
@@ -101,9 +162,13 @@ static bool exactSlab(const CountPtr<ProbedPointList>& points, double (&normal)[
     double* xyz = new (std::nothrow) double[3 * (n > 0 ? n : 1)];
     if (xyz == nullptr)
         return false;
+    ProbedPtIterator it;
+    points->bindIterator(it);
     ProbedPt point;
-    for (int32_t i = 0; i < n && points->getAt(i, point); ++i)
-        point.getPosition().get(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
+    int32_t k = 0;
+    for (it.first(); k < n && it.get(point); it.next(), ++k)
+        point.getPosition().get(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
+    n = k;
     double width;
     bool ok = minimumWidthSlab(xyz, n, normal, width);
     delete[] xyz;

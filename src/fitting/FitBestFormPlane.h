@@ -20,6 +20,15 @@ public:
     virtual void axisIndices(int32_t& first, int32_t& second, int32_t& normal) = 0;
     virtual bool nextPoint(double (&p)[3], double& radius) = 0;
     virtual bool currentTipRadius(double& radius) = 0;
+    // The points as stored arrays (x, y, z triples and tip radii), in the order nextPoint gives
+    // them; false when the engine reads point by point.
+    virtual bool storedPoints(const double*& xyz, const double*& radii, int32_t& n)
+    {
+        (void)xyz;
+        (void)radii;
+        (void)n;
+        return false;
+    }
 };
 
 class BestFormPlaneDataEngineTix : public BestFormPlaneDataEngine {
@@ -29,12 +38,20 @@ public:
     void axisIndices(int32_t& first, int32_t& second, int32_t& normal) override;
     bool nextPoint(double (&p)[3], double& radius) override;
     bool currentTipRadius(double& radius) override;
+    bool storedPoints(const double*& xyz, const double*& radii, int32_t& n) override;
+    ~BestFormPlaneDataEngineTix() override;
+    BestFormPlaneDataEngineTix(const BestFormPlaneDataEngineTix&) = delete;
+    BestFormPlaneDataEngineTix& operator=(const BestFormPlaneDataEngineTix&) = delete;
 
 private:
     CountPtr<ProbedPointList> mPoints;
     ProbedPtIterator mIterator;
     ProbedPt mCurrent;
     Projection mProjection;
+    // The points in use read once: every evaluation of the objective walks all of them.
+    double* mXyz = nullptr;
+    double* mRadii = nullptr;
+    int32_t mStored = 0;
 };
 
 class MinFormPlaneSolver : public SolverBase<2> {

@@ -8,6 +8,7 @@
 #include "fitting/FitMath.h"
 #include "fitting/FitReference.h"
 #include "fitting/FitSettings.h"
+#include "fitting/Lanes.h"
 #include "fitting/Vec3Math.h"
 #include "geometry/MathCircle.h"
 #include "geometry/NeighbourServices.h"
@@ -84,10 +85,15 @@ bool FitCircleBase2D::startEstimate(CircleFitInfo& info)
         at(0, p1);
         at(1, far);
         int32_t farIndex = 1;
-        double best = planeDistance(p1, far);
+        // Squared distances order the points as the distances do.
+        auto squared = [&p1](const double(&q)[2]) {
+            double dh = q[0] - p1[0], dv = q[1] - p1[1];
+            return dh * dh + dv * dv;
+        };
+        double best = squared(far);
         for (int32_t k = 2; k < n; ++k) {
             at(k, x);
-            double dist = planeDistance(p1, x);
+            double dist = squared(x);
             if (dist > best) {
                 best = dist;
                 far[0] = x[0];
@@ -100,11 +106,14 @@ bool FitCircleBase2D::startEstimate(CircleFitInfo& info)
             return false;
         at(k, third);
         best = planeDistance(p1, third) + planeDistance(far, third);
+        // Both distances of a point in one pair of lanes.
+        Lanes2 fromH{p1[0], far[0]}, fromV{p1[1], far[1]};
         for (++k; k < n; ++k) {
             if (k == farIndex)
                 continue;
             at(k, x);
-            double sum = planeDistance(p1, x) + planeDistance(far, x);
+            Lanes2 dh = lanes(x[0]) - fromH, dv = lanes(x[1]) - fromV;
+            double sum = laneSum(lanesSqrt(dh * dh + dv * dv));
             if (sum > best) {
                 best = sum;
                 third[0] = x[0];
@@ -176,9 +185,47 @@ bool FitCircleBase2D::iterate(double (&center)[3], double& radius, double tolera
         int32_t stored;
         const double* xyz = positions(stored);
         if (xyz != nullptr) {
-            // Sums in scalars, so that no point waits for the store of the one before.
-            double n00 = 0.0, n01 = 0.0, n02 = 0.0, n11 = 0.0, n12 = 0.0, g0 = 0.0, g1 = 0.0, g2 = 0.0;
-            for (int32_t k = 0; k < stored; ++k) {
+            // Two points a step, one in each lane; the lanes' sums are added at the end.
+            Lanes2 ch = lanes(center[0]), cv = lanes(center[1]), rr = lanes(radius), one = lanes(1.0);
+            Lanes2 a00{}, a01{}, a02{}, a11{}, a12{}, b0{}, b1{}, b2{}, least = lanes(HUGE_VAL);
+            auto add = [&](Lanes2 dh, Lanes2 dv, Lanes2 d, Lanes2 inv) {
+                Lanes2 e = rr - d;
+                Lanes2 c = dh * inv;
+                Lanes2 s = dv * inv;
+                b0 += e * c;
+                b1 += e * s;
+                b2 -= e;
+                a00 += c * c;
+                a01 += c * s;
+                a02 -= c;
+                a11 += s * s;
+                a12 -= s;
+            };
+            int32_t k = 0;
+            // Four points share one division: 1/d of each pair from 1/(d d') of both pairs.
+            for (; k + 3 < stored; k += 4) {
+                const double* q = xyz + 3 * k;
+                Lanes2 dh = ch - lanesAt(q, 0), dv = cv - lanesAt(q, 1);
+                Lanes2 dh2 = ch - lanesAt(q + 6, 0), dv2 = cv - lanesAt(q + 6, 1);
+                Lanes2 d = lanesSqrt(dh * dh + dv * dv);
+                Lanes2 d2 = lanesSqrt(dh2 * dh2 + dv2 * dv2);
+                least = lanesMin(d, lanesMin(d2, least));
+                Lanes2 both = one / (d * d2);
+                add(dh, dv, d, both * d2);
+                add(dh2, dv2, d2, both * d);
+            }
+            for (; k + 1 < stored; k += 2) {
+                const double* q = xyz + 3 * k;
+                Lanes2 dh = ch - lanesAt(q, 0), dv = cv - lanesAt(q, 1);
+                Lanes2 d = lanesSqrt(dh * dh + dv * dv);
+                least = lanesMin(d, least);
+                add(dh, dv, d, one / d);
+            }
+            if (least[0] < 1e-12 || least[1] < 1e-12)
+                return false;
+            double n00 = laneSum(a00), n01 = laneSum(a01), n02 = laneSum(a02), n11 = laneSum(a11), n12 = laneSum(a12),
+                   g0 = laneSum(b0), g1 = laneSum(b1), g2 = laneSum(b2);
+            for (; k < stored; ++k) {
                 double dh = center[0] - xyz[3 * k];
                 double dv = center[1] - xyz[3 * k + 1];
                 double d = planeLength(dh, dv);
@@ -246,10 +293,21 @@ void FitCircleBase2D::residualPass(CircleFitInfo& info)
     int32_t index;
     int32_t stored;
     if (const double* xyz = positions(stored)) {
-        for (int32_t k = 0; k < stored; ++k) {
-            double dh = xyz[3 * k] - info.center[0], dv = xyz[3 * k + 1] - info.center[1];
-            info.addResidual(k, planeLength(dh, dv) - info.radius);
+        Lanes2 ch = lanes(info.center[0]), cv = lanes(info.center[1]);
+        double radius = info.radius;
+        ResidualTally tally(info);
+        int32_t k = 0;
+        for (; k + 1 < stored; k += 2) {
+            Lanes2 dh = lanesAt(xyz + 3 * k, 0) - ch, dv = lanesAt(xyz + 3 * k, 1) - cv;
+            Lanes2 d = lanesSqrt(dh * dh + dv * dv);
+            tally.add(k, d[0] - radius);
+            tally.add(k + 1, d[1] - radius);
         }
+        for (; k < stored; ++k) {
+            double dh = xyz[3 * k] - info.center[0], dv = xyz[3 * k + 1] - info.center[1];
+            tally.add(k, planeLength(dh, dv) - radius);
+        }
+        tally.storeInto(info);
     } else {
         reset();
         while (nextDistance(info.center, distance, index))
@@ -733,8 +791,10 @@ static int32_t fitInPlaneOfAllPoints(const Projection& projection, MathCircle& r
         return kFitNoEstimate;
     }
     CountPtr<ProbedPointList> inPlane(new ProbedPointList);
+    ProbedPtIterator it;
+    points->bindIterator(it);
     ProbedPt point;
-    for (int32_t i = 0; points->getAt(i, point); ++i) {
+    for (it.first(); it.get(point); it.next()) {
         PosVec position = point.getPosition();
         UnitVec direction = point.getDirection();
         frame.worldToFrame(position);

@@ -7,6 +7,7 @@
 #include "fitting/FitMath.h"
 #include "fitting/FitReference.h"
 #include "fitting/FitSettings.h"
+#include "fitting/Lanes.h"
 #include "fitting/Vec3Math.h"
 #include "geometry/MathCone.h"
 #include "geometry/ProbedPointList.h"
@@ -114,22 +115,44 @@ bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)
     };
     int32_t n;
     if (const double* xyz = positions(n)) {
-        // Two sets of sums, alternating, halve the chain of additions each point waits for.
-        double lm2[6][6] = {};
-        double lg2[6] = {};
-        double ls2 = 0.0;
+        // Two points a step, one in each lane, the coordinates in the frame's order (i, j, r).
+        const Lanes2 ai = lanes(apex[i]), aj = lanes(apex[j]), ar = lanes(apex[r]), ui = lanes(u[i]), uj = lanes(u[j]),
+                     ur2 = lanes(u[r]), cc = lanes(c), sc = lanes(s);
+        Lanes2 am[6][6] = {}, ag[6] = {}, as{}, least = lanes(HUGE_VAL);
         int32_t k = 0;
-        for (; k + 1 < n; k += 2)
-            if (!add(xyz + 3 * k, lm, lg, ls) || !add(xyz + 3 * k + 3, lm2, lg2, ls2))
-                return false;
+        for (; k + 1 < n; k += 2) {
+            const double* q = xyz + 3 * k;
+            Lanes2 pi = lanesAt(q, i), pj = lanesAt(q, j), pr = lanesAt(q, r);
+            Lanes2 vi = pi - ai, vj = pj - aj, vr = pr - ar;
+            Lanes2 a = vi * ui + vj * uj + vr * ur2;
+            Lanes2 wi = vi - a * ui, wj = vj - a * uj, wr = vr - a * ur2;
+            Lanes2 rho = lanesSqrt(wi * wi + wj * wj + wr * wr);
+            least = lanesMin(rho, least);
+            Lanes2 e = rho * cc - a * sc;
+            as += e * e;
+            if (mSquaresOnly)
+                continue;
+            Lanes2 cr = cc / rho;
+            Lanes2 qa = -a * cr - sc;
+            Lanes2 jac[6] = {(ai - pi + a * ui) * cr + ui * sc,
+                             (aj - pj + a * uj) * cr + uj * sc,
+                             (ar - pr + a * ur2) * cr + ur2 * sc,
+                             qa * (vi + vr * ki),
+                             qa * (vj + vr * kj),
+                             -rho * sc - a * cc};
+            addNormalRow(am, ag, jac, -e);
+        }
+        if (least[0] < 1e-12 || least[1] < 1e-12)
+            return false;
+        ls = laneSum(as);
+        for (int r2 = 0; r2 < 6; ++r2) {
+            lg[r2] = laneSum(ag[r2]);
+            for (int c2 = r2; c2 < 6; ++c2)
+                lm[r2][c2] = laneSum(am[r2][c2]);
+        }
         if (k < n && !add(xyz + 3 * k, lm, lg, ls))
             return false;
-        for (int r2 = 0; r2 < 6; ++r2) {
-            lg[r2] += lg2[r2];
-            for (int c2 = r2; c2 < 6; ++c2)
-                lm[r2][c2] += lm2[r2][c2];
-        }
-        return copyOut(lm, lg, ls + ls2, m, g, ss);
+        return copyOut(lm, lg, ls, m, g, ss);
     }
     double p[3];
     reset();

@@ -7,6 +7,7 @@
 #include "fitting/FitMath.h"
 #include "fitting/FitReference.h"
 #include "fitting/FitSettings.h"
+#include "fitting/Lanes.h"
 #include "fitting/Vec3Math.h"
 #include "geometry/MathCylinder.h"
 #include "geometry/ProbedPointList.h"
@@ -92,22 +93,39 @@ bool FitCylinderBase3D::normalPass(const Frame& f, const double (&x)[5], double 
     };
     int32_t n;
     if (const double* xyz = positions(n)) {
-        // Two sets of sums, alternating, halve the chain of additions each point waits for.
-        double lm2[5][5] = {};
-        double lg2[5] = {};
-        double ls2 = 0.0;
+        // Two points a step, one in each lane, the coordinates in the frame's order (i, j, r).
+        const Lanes2 oi = lanes(o[i]), oj = lanes(o[j]), orr = lanes(o[r]), ui = lanes(u[i]), uj = lanes(u[j]),
+                     ur2 = lanes(u[r]), one = lanes(1.0), rr = lanes(radius);
+        Lanes2 am[5][5] = {}, ag[5] = {}, as{}, least = lanes(HUGE_VAL);
         int32_t k = 0;
-        for (; k + 1 < n; k += 2)
-            if (!add(xyz + 3 * k, lm, lg, ls) || !add(xyz + 3 * k + 3, lm2, lg2, ls2))
-                return false;
+        for (; k + 1 < n; k += 2) {
+            const double* q = xyz + 3 * k;
+            Lanes2 pi = lanesAt(q, i), pj = lanesAt(q, j), pr = lanesAt(q, r);
+            Lanes2 vi = pi - oi, vj = pj - oj, vr = pr - orr;
+            Lanes2 t = pi * ui + pj * uj + pr * ur2;
+            Lanes2 wi = vi - t * ui, wj = vj - t * uj, wr = vr - t * ur2;
+            Lanes2 rho = lanesSqrt(wi * wi + wj * wj + wr * wr);
+            least = lanesMin(rho, least);
+            Lanes2 e = rho - rr;
+            as += e * e;
+            if (mSquaresOnly)
+                continue;
+            Lanes2 inv = one / rho;
+            Lanes2 jac[5] = {(-vi - vr * ki) * inv, (-vj - vr * kj) * inv, -(t * pi + t * pr * ki + vr * mi) * inv,
+                             -(t * pj + t * pr * kj + vr * mj) * inv, -one};
+            addNormalRow(am, ag, jac, -e);
+        }
+        if (least[0] < 1e-12 || least[1] < 1e-12)
+            return false;
+        ls = laneSum(as);
+        for (int r2 = 0; r2 < 5; ++r2) {
+            lg[r2] = laneSum(ag[r2]);
+            for (int c2 = r2; c2 < 5; ++c2)
+                lm[r2][c2] = laneSum(am[r2][c2]);
+        }
         if (k < n && !add(xyz + 3 * k, lm, lg, ls))
             return false;
-        for (int r2 = 0; r2 < 5; ++r2) {
-            lg[r2] += lg2[r2];
-            for (int c2 = r2; c2 < 5; ++c2)
-                lm[r2][c2] += lm2[r2][c2];
-        }
-        return copyOut(lm, lg, ls + ls2, m, g, ss);
+        return copyOut(lm, lg, ls, m, g, ss);
     }
     double p[3];
     reset();

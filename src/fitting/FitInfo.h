@@ -72,6 +72,42 @@ struct FitInfo {
     }
 };
 
+// FitInfo::addResidual on copies of the pass's statistics, for the passes over stored positions:
+// kept in registers, they are not stored through the info on every point. Taken from the info
+// after beginPass, handed back before endPass.
+struct ResidualTally {
+    double* residuals;
+    int32_t pointCount;
+    int32_t minIndex, maxIndex;
+    double minResidual, maxResidual, meanResidual;
+
+    explicit ResidualTally(const FitInfo& info)
+        : residuals(info.residuals), pointCount(info.pointCount), minIndex(info.minIndex), maxIndex(info.maxIndex),
+          minResidual(info.minResidual), maxResidual(info.maxResidual), meanResidual(info.meanResidual)
+    {}
+    void add(int32_t index, double residual)
+    {
+        if (residuals != nullptr && index >= 0 && index < pointCount)
+            residuals[index] = residual;
+        meanResidual += residual;
+        if (residual > maxResidual) {
+            maxResidual = residual;
+            maxIndex = index;
+        } else if (residual < minResidual) {
+            minResidual = residual;
+            minIndex = index;
+        }
+    }
+    void storeInto(FitInfo& info) const
+    {
+        info.minIndex = minIndex;
+        info.maxIndex = maxIndex;
+        info.minResidual = minResidual;
+        info.maxResidual = maxResidual;
+        info.meanResidual = meanResidual;
+    }
+};
+
 // Positions in projection order (h, v, d) during a two-dimensional fit, x, y, z afterwards.
 struct LineFitInfo : FitInfo {
     double center[3] = {0.0, 0.0, 0.0};

@@ -34,8 +34,9 @@ bool SolveLinear(double (&a)[N][N], double (&b)[N]);
 
 // One point's row of the normal equations of a Gauss-Newton step: m += j j' (its upper
 // triangle only) and g += j e.
-template <int N>
-inline void addNormalRow(double (&m)[N][N], double (&g)[N], const double (&j)[N], double e)
+// T is double, or a pair of lanes for two points at a time.
+template <int N, class T>
+inline void addNormalRow(T (&m)[N][N], T (&g)[N], const T (&j)[N], T e)
 {
     for (int r = 0; r < N; ++r) {
         g[r] += j[r] * e;

@@ -7,6 +7,7 @@
 #include "fitting/FitMath.h"
 #include "fitting/FitReference.h"
 #include "fitting/FitSettings.h"
+#include "fitting/Lanes.h"
 #include "fitting/Vec3Math.h"
 #include "geometry/MathSphere.h"
 #include "geometry/ProbedPointList.h"
@@ -108,19 +109,35 @@ int32_t FitSphereBase3D::startFromAllPoints(double (&center)[3], double& radius)
         return kFitTooFew;
     for (double& m : mean)
         m /= n;
-    double a[4][4] = {}, b[4] = {0.0, 0.0, 0.0, 0.0};
+    // The rows (2 q, 1) with the right side |q|^2, summed in scalars: a = 4 q q', 2 q and n;
+    // b = 2 q |q|^2 and |q|^2. Scaling by 2 and 4 afterwards is exact.
+    double sxx = 0.0, sxy = 0.0, sxz = 0.0, syy = 0.0, syz = 0.0, szz = 0.0, sx = 0.0, sy = 0.0, sz = 0.0;
+    double sxw = 0.0, syw = 0.0, szw = 0.0, sw = 0.0;
+    int32_t rows = 0;
     reset();
-    for (int32_t k = 0; next(k); ++k) {
+    for (; next(rows); ++rows) {
         double q[3];
         v3::sub(q, p, mean);
-        double row[4] = {2.0 * q[0], 2.0 * q[1], 2.0 * q[2], 1.0};
-        double rhs = v3::dot(q, q);
-        for (int r = 0; r < 4; ++r) {
-            b[r] += row[r] * rhs;
-            for (int c = 0; c < 4; ++c)
-                a[r][c] += row[r] * row[c];
-        }
+        double w = v3::dot(q, q);
+        sxx += q[0] * q[0];
+        sxy += q[0] * q[1];
+        sxz += q[0] * q[2];
+        syy += q[1] * q[1];
+        syz += q[1] * q[2];
+        szz += q[2] * q[2];
+        sx += q[0];
+        sy += q[1];
+        sz += q[2];
+        sxw += q[0] * w;
+        syw += q[1] * w;
+        szw += q[2] * w;
+        sw += w;
     }
+    double a[4][4] = {{4.0 * sxx, 4.0 * sxy, 4.0 * sxz, 2.0 * sx},
+                      {4.0 * sxy, 4.0 * syy, 4.0 * syz, 2.0 * sy},
+                      {4.0 * sxz, 4.0 * syz, 4.0 * szz, 2.0 * sz},
+                      {2.0 * sx, 2.0 * sy, 2.0 * sz, static_cast<double>(rows)}};
+    double b[4] = {2.0 * sxw, 2.0 * syw, 2.0 * szw, sw};
     if (!solveChecked(a, b))
         return kFitNoEstimate;
     double c[3] = {b[0], b[1], b[2]};
@@ -160,22 +177,66 @@ bool FitSphereBase3D::normalPass(const double (&x)[4], double (&m)[4][4], double
     if (mUsePositions) {
         const double* xyz = mPositions.data();
         int32_t n = mPositions.count();
-        // Two sets of sums, alternating, halve the chain of additions each point waits for.
-        double lm2[4][4] = {};
-        double lg2[4] = {};
-        double ls2 = 0.0;
         int32_t k = 0;
-        for (; k + 1 < n; k += 2)
-            if (!add(xyz + 3 * k, lm, lg, ls) || !add(xyz + 3 * k + 3, lm2, lg2, ls2))
-                return false;
+        // Two points a step, one in each lane. Of the row (v / |v|, -1) only the first three
+        // terms vary: the last column of the matrix is minus their sums, its corner the count.
+        Lanes2 cx = lanes(c[0]), cy = lanes(c[1]), cz = lanes(c[2]), rr = lanes(radius), one = lanes(1.0);
+        Lanes2 least = lanes(HUGE_VAL), s2{};
+        if (mSquaresOnly) {
+            for (; k + 1 < n; k += 2) {
+                const double* q = xyz + 3 * k;
+                Lanes2 vx = cx - lanesAt(q, 0), vy = cy - lanesAt(q, 1), vz = cz - lanesAt(q, 2);
+                Lanes2 len = lanesSqrt(vx * vx + vy * vy + vz * vz);
+                least = lanesMin(len, least);
+                Lanes2 e = rr - len;
+                s2 += e * e;
+            }
+        } else {
+            Lanes2 m00{}, m01{}, m02{}, m11{}, m12{}, m22{}, j0{}, j1{}, j2{}, g0{}, g1{}, g2{}, es{};
+            for (; k + 1 < n; k += 2) {
+                const double* q = xyz + 3 * k;
+                Lanes2 vx = cx - lanesAt(q, 0), vy = cy - lanesAt(q, 1), vz = cz - lanesAt(q, 2);
+                Lanes2 len = lanesSqrt(vx * vx + vy * vy + vz * vz);
+                least = lanesMin(len, least);
+                Lanes2 e = rr - len;
+                Lanes2 inv = one / len;
+                Lanes2 ux = vx * inv, uy = vy * inv, uz = vz * inv;
+                s2 += e * e;
+                m00 += ux * ux;
+                m01 += ux * uy;
+                m02 += ux * uz;
+                m11 += uy * uy;
+                m12 += uy * uz;
+                m22 += uz * uz;
+                j0 += ux;
+                j1 += uy;
+                j2 += uz;
+                g0 += ux * e;
+                g1 += uy * e;
+                g2 += uz * e;
+                es += e;
+            }
+            lm[0][0] = laneSum(m00);
+            lm[0][1] = laneSum(m01);
+            lm[0][2] = laneSum(m02);
+            lm[1][1] = laneSum(m11);
+            lm[1][2] = laneSum(m12);
+            lm[2][2] = laneSum(m22);
+            lm[0][3] = -laneSum(j0);
+            lm[1][3] = -laneSum(j1);
+            lm[2][3] = -laneSum(j2);
+            lm[3][3] = k;
+            lg[0] = laneSum(g0);
+            lg[1] = laneSum(g1);
+            lg[2] = laneSum(g2);
+            lg[3] = -laneSum(es);
+        }
+        if (least[0] < 1e-12 || least[1] < 1e-12)
+            return false;
+        ls = laneSum(s2);
         if (k < n && !add(xyz + 3 * k, lm, lg, ls))
             return false;
-        for (int r2 = 0; r2 < 4; ++r2) {
-            lg[r2] += lg2[r2];
-            for (int c2 = r2; c2 < 4; ++c2)
-                lm[r2][c2] += lm2[r2][c2];
-        }
-        return copyOut(lm, lg, ls + ls2, m, g, ss);
+        return copyOut(lm, lg, ls, m, g, ss);
     }
     double p[3];
     reset();
@@ -245,11 +306,24 @@ void FitSphereBase3D::residualPass(SphereFitInfo& info)
     info.beginPass(true);
     if (rawPositions() && mPositions.gather(*this)) {
         const double* xyz = mPositions.data();
-        for (int32_t k = 0, n = mPositions.count(); k < n; ++k) {
+        const int32_t n = mPositions.count();
+        const double radius = info.radius;
+        Lanes2 cx = lanes(info.center[0]), cy = lanes(info.center[1]), cz = lanes(info.center[2]);
+        ResidualTally tally(info);
+        int32_t k = 0;
+        for (; k + 1 < n; k += 2) {
+            const double* q = xyz + 3 * k;
+            Lanes2 vx = lanesAt(q, 0) - cx, vy = lanesAt(q, 1) - cy, vz = lanesAt(q, 2) - cz;
+            Lanes2 len = lanesSqrt(vx * vx + vy * vy + vz * vz);
+            tally.add(k, len[0] - radius);
+            tally.add(k + 1, len[1] - radius);
+        }
+        for (; k < n; ++k) {
             const double* p = xyz + 3 * k;
             double v[3] = {p[0] - info.center[0], p[1] - info.center[1], p[2] - info.center[2]};
-            info.addResidual(k, std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) - info.radius);
+            tally.add(k, std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) - radius);
         }
+        tally.storeInto(info);
     } else {
         double residual;
         int32_t index;
