@@ -19,8 +19,7 @@ constexpr uint16_t kAccess = 3;
 void SetupSettings::loadAccessKeys()
 {
     mAccessCodes.load();
-    mKeepPrivs = sramRead(kAccess, "KeepPrivs", int32_t(0));
-    mLockSetup = sramRead(kAccess, "LockSetup", int32_t(0));
+    loadAccessTable();
 
     uint8_t stored[kTextBufferSize] = {};
     uint32_t length = 0;
@@ -91,14 +90,4 @@ void SetupSettings::leaveSetup()
 {
     if (mKeepPrivs == 0)
         setPassword(String());
-}
-
-void SetupSettings::setKeepPrivs(const QuickString& text)
-{
-    setFromText(mKeepPrivs, text, kAccess, "KeepPrivs", "KeepPrivs");
-}
-
-void SetupSettings::setLockSetup(const QuickString& text)
-{
-    setFromText(mLockSetup, text, kAccess, "LockSetup", "lockSetup");
 }

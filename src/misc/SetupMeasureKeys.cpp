@@ -2,6 +2,7 @@
 // radius or diameter display (13), camera image (14) and language (17).
 #include "misc/SetupSettings.h"
 
+#include "misc/AxisKey.h"
 #include "misc/SettingsLinks.h"
 #include "misc/SystemConfig.h"
 #include "storage/SramApi.h"
@@ -13,12 +14,7 @@
 namespace {
 constexpr uint16_t kOpticalEdge = 7;
 constexpr uint16_t kSquareness = 8;
-constexpr uint16_t kSlec = 10;
 constexpr uint16_t kMeasuring = 11;
-constexpr uint16_t kRadDiam = 13;
-constexpr uint16_t kCamera = 14;
-constexpr uint16_t kNlec = 16;
-constexpr uint16_t kLanguage = 17;
 constexpr double kRightAngle = 1.570796326794897;
 constexpr int32_t kMaxCount = 99;
 
@@ -44,11 +40,6 @@ const PlaneKeys kPlanes[4] = {
 
 bool validPlane(int32_t plane) { return plane >= 1 && plane <= 3; }
 
-struct AxisKey {
-    char text[32];
-    AxisKey(const char* stem, int32_t axis) { std::snprintf(text, sizeof text, "%s%d", stem, int(axis)); }
-};
-
 // Range setters of the point filtration and crosshair keys: written only inside the range,
 // silently.
 void writeInRange(const char* key, const QuickString& text, double lowest, double highest)
@@ -70,43 +61,7 @@ void SetupSettings::loadMeasureKeys()
         mObservedSquareness[plane] = sramRead(kSquareness, keys.observed, kRightAngle);
         mStandardSquareness[plane] = sramRead(kSquareness, keys.standard, kRightAngle);
     }
-    mSlecAxis = sramRead(kSlec, "SlecAxis", int32_t(0));
-    for (int32_t axis = 0; axis < kAxisCount; ++axis)
-        mSlecCurStation[axis] = sramRead(kSlec, AxisKey("SlecCurStation", axis).text, int32_t(0));
-    mInterpolatedNlec = sramRead(kNlec, "InterpolatedNlec", false);
-
-    mAnnotation = sramRead(kMeasuring, "Annotation", int32_t(1));
-    save(kMeasuring, "Annotation", mAnnotation, "Annotation");
-    setFwdPoint(sramRead(kMeasuring, "FWDPoint", int32_t(1)));
-    // "MinSkewPts" follows and keeps itself at or above the line count.
-    storeFwdLine(sramRead(kMeasuring, "FWDLine", int32_t(2)), false);
-    setFwdCircle(sramRead(kMeasuring, "FWDCircle", int32_t(3)));
-    setFwdArc(sramRead(kMeasuring, "FWDArc", int32_t(3)));
-    setFwdPlane(sramRead(kMeasuring, "FWDPlane", int32_t(3)));
-    setMinLevelPts(sramRead(kMeasuring, "MinLevelPts", int32_t(3)));
-    setMinSkewPts(sramRead(kMeasuring, "MinSkewPts", int32_t(2)));
-    setFwdSphere(sramRead(kMeasuring, "FWDSphere", int32_t(4)));
-    setFwdCone(sramRead(kMeasuring, "FWDCone", int32_t(6)));
-    setFwdCylinder(sramRead(kMeasuring, "FWDCylinder", int32_t(6)));
-    mDistancesSinAbs = sramRead(kMeasuring, "DistancesSinAbs", int32_t(0));
-    mAutoSaveRF = false;
-    mLockFeatures = false;
-    if (gSystemConfig.isFull3D())
-        mAutoSaveRF = sramRead(kMeasuring, "AutoSaveRF", true);
-    else
-        mLockFeatures = sramRead(kMeasuring, "LockFeatures", true);
-    mAllowMagicOnTp = sramRead(kMeasuring, "AllowMagicOnTp", true);
-
-    mCirRadDiam = sramRead(kRadDiam, "CirRadDiam", false);
-    mArcRadDiam = sramRead(kRadDiam, "ArcRadDiam", true);
-    mSphereRadDiam = sramRead(kRadDiam, "SphereRadDiam", false);
-    mCylRadDiam = sramRead(kRadDiam, "CylRadDiam", false);
-
-    mVideoContrast = sramRead(kCamera, "VideoContrast", int32_t(50));
-    mVideoBrightness = sramRead(kCamera, "VideoBrightness", int32_t(50));
-    mOeDebDistance = sramRead(kOpticalEdge, "OeDebDistance", 0.01);
-    mOeDebTime = sramRead(kOpticalEdge, "OeDebTime", 0.02);
-    mLanguage = sramRead(kLanguage, "Language", int32_t(0));
+    loadMeasureTable();
 }
 
 void SetupSettings::setOeDebounceDistance(double distance)
@@ -174,46 +129,9 @@ void SetupSettings::setStandardSquareness(int32_t plane, double angle)
     save(kSquareness, kPlanes[plane].standard, angle, kPlanes[plane].standardItem);
 }
 
-void SetupSettings::setSlecAxis(int32_t axis)
-{
-    mSlecAxis = axis;
-    save(kSlec, "SlecAxis", axis, "SlecAxis");
-}
-
-int32_t SetupSettings::getSlecCurStation(int32_t axis) const
-{
-    return axis >= 0 && axis < kAxisCount ? mSlecCurStation[axis] : 0;
-}
-
-void SetupSettings::setSlecCurStation(int32_t axis, int32_t station)
-{
-    if (axis < 0 || axis >= kAxisCount)
-        return;
-    mSlecCurStation[axis] = station;
-    const AxisKey key("SlecCurStation", axis);
-    save(kSlec, key.text, station, key.text);
-}
-
-void SetupSettings::setInterpolatedNlec(bool on)
-{
-    mInterpolatedNlec = on;
-    save(kNlec, "InterpolatedNlec", on, "InterpolatedNlec");
-}
-
-void SetupSettings::setAnnotation(const QuickString& text)
-{
-    setFromText(mAnnotation, text, kMeasuring, "Annotation", "Annotation");
-}
-
 int32_t SetupSettings::clampCount(int32_t count, int32_t lowest) const
 {
     return count < lowest ? lowest : count > kMaxCount ? kMaxCount : count;
-}
-
-void SetupSettings::setFwdPoint(int32_t count)
-{
-    mFwdPoint = clampCount(count, 1);
-    save(kMeasuring, "FWDPoint", mFwdPoint, "FWDPoint");
 }
 
 void SetupSettings::setFwdLine(int32_t count) { storeFwdLine(count, true); }
@@ -226,30 +144,6 @@ void SetupSettings::storeFwdLine(int32_t count, bool adjustSkew)
         setMinSkewPts(mFwdLine);
 }
 
-void SetupSettings::setFwdCircle(int32_t count)
-{
-    mFwdCircle = clampCount(count, 3);
-    save(kMeasuring, "FWDCircle", mFwdCircle, "FWDCircle");
-}
-
-void SetupSettings::setFwdArc(int32_t count)
-{
-    mFwdArc = clampCount(count, 3);
-    save(kMeasuring, "FWDArc", mFwdArc, "FWDArc");
-}
-
-void SetupSettings::setFwdPlane(int32_t count)
-{
-    mFwdPlane = clampCount(count, 3);
-    save(kMeasuring, "FWDPlane", mFwdPlane, "FWDPlane");
-}
-
-void SetupSettings::setMinLevelPts(int32_t count)
-{
-    mMinLevelPts = clampCount(count, 3);
-    save(kMeasuring, "MinLevelPts", mMinLevelPts, "MinLevelPts");
-}
-
 void SetupSettings::setMinSkewPts(int32_t count)
 {
     int32_t value = clampCount(count, 2);
@@ -257,47 +151,6 @@ void SetupSettings::setMinSkewPts(int32_t count)
         value = mFwdLine;
     mMinSkewPts = value;
     save(kMeasuring, "MinSkewPts", mMinSkewPts, "MinSkewPts");
-}
-
-void SetupSettings::setFwdSphere(int32_t count)
-{
-    mFwdSphere = clampCount(count, 4);
-    save(kMeasuring, "FWDSphere", mFwdSphere, "FWDSphere");
-}
-
-void SetupSettings::setFwdCone(int32_t count)
-{
-    mFwdCone = clampCount(count, 6);
-    save(kMeasuring, "FWDCone", mFwdCone, "FWDCone");
-}
-
-void SetupSettings::setFwdCylinder(int32_t count)
-{
-    mFwdCylinder = clampCount(count, 6);
-    save(kMeasuring, "FWDCylinder", mFwdCylinder, "FWDCylinder");
-}
-
-void SetupSettings::setDistancesSinAbs(const QuickString& text)
-{
-    setFromText(mDistancesSinAbs, text, kMeasuring, "DistancesSinAbs", "DistancesSinAbs");
-}
-
-void SetupSettings::setAutoSaveRF(bool on)
-{
-    mAutoSaveRF = on;
-    save(kMeasuring, "AutoSaveRF", on, "AutoSaveCS");
-}
-
-void SetupSettings::setLockFeatures(bool on)
-{
-    mLockFeatures = on;
-    save(kMeasuring, "LockFeatures", on, "LockFeatures");
-}
-
-void SetupSettings::setAllowMagicOnTp(bool on)
-{
-    mAllowMagicOnTp = on;
-    save(kMeasuring, "AllowMagicOnTp", on, "AllowMagicOnTp");
 }
 
 int32_t SetupSettings::isPointFiltrationEnabled() const
@@ -326,46 +179,4 @@ void SetupSettings::setCrosshairTimeout(const QuickString& text) { writeInRange(
 void SetupSettings::setCrosshairDistance(const QuickString& text)
 {
     writeInRange("CrosshairDistance", text, 0.001, 10.0);
-}
-
-void SetupSettings::setCircleRadDiam(bool radius)
-{
-    mCirRadDiam = radius;
-    save(kRadDiam, "CirRadDiam", radius, "Circle Rad/Diam flag");
-}
-
-void SetupSettings::setArcRadDiam(bool radius)
-{
-    mArcRadDiam = radius;
-    save(kRadDiam, "ArcRadDiam", radius, "Arc Rad/Diam flag");
-}
-
-void SetupSettings::setSphereRadDiam(bool radius)
-{
-    mSphereRadDiam = radius;
-    save(kRadDiam, "SphereRadDiam", radius, "Sphere Rad/Diam flag");
-}
-
-void SetupSettings::setCylRadDiam(bool radius)
-{
-    mCylRadDiam = radius;
-    save(kRadDiam, "CylRadDiam", radius, "Cylinder Rad/Diam flag");
-}
-
-void SetupSettings::setVideoContrast(int32_t level)
-{
-    mVideoContrast = level;
-    save(kCamera, "VideoContrast", level, "Video Contrast");
-}
-
-void SetupSettings::setVideoBrightness(int32_t level)
-{
-    mVideoBrightness = level;
-    save(kCamera, "VideoBrightness", level, "Video Brightness");
-}
-
-void SetupSettings::setLanguage(int32_t language)
-{
-    mLanguage = language;
-    save(kLanguage, "Language", language, "Language");
 }

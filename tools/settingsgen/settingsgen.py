@@ -1,0 +1,331 @@
+#!/usr/bin/env python3
+"""Turns a settings table into the named accessors, members and load steps of a settings class.
+
+Each row of the table (tab-separated, '#' starts a comment line, '-' is an empty field) is one
+stored setting, or a step of the load sequence written by hand:
+
+  group    the load function the row belongs to (its rows are read in table order)
+  name     accessor stem: get<name>/is<name>, set<name>; '@fn' makes the row a call of fn()
+  member   the member that holds the value
+  section  the settings-image section
+  key      the stored key; per axis the stem, the axis digit appended
+  type     bool | int32 | uint16 | double | text16 (UTF-16 block) | string (stored String)
+  axes     '-' for one value, or the count of an array indexed by axis (kAxisCount)
+  default  what a missing key reads as (C++; may use 'axis')
+  init     the member's value before the first load ('-': the default)
+  get      get | is | '-' (written by hand)
+  set      value | text (a page field's leading integer) | clamp:LO:HI | '-' (written by hand)
+  load     member | member>=N (raised to N) | setter | store (read and written back)
+           | when:COND (read only when COND holds, else init) | call:EXPR (EXPR of 'value') | '-'
+  item     the name a failed write logs; '=' for the key itself
+  device   a statement run after a setter's write (may use 'value' and 'axis')
+
+    settingsgen.py --table FILE --class NAME --out-dir DIR
+
+writes DIR/<NAME>Accessors.inc (public declarations), DIR/<NAME>Members.inc (private members and
+load functions) and DIR/<NAME>Table.inc (definitions). Refuses a malformed table with the row named.
+"""
+import argparse
+import os
+import re
+import sys
+
+COLUMNS = ['group', 'name', 'member', 'section', 'key', 'type', 'axes', 'default', 'init', 'get', 'set',
+           'load', 'item', 'device']
+TYPES = {'bool': 'bool', 'int32': 'int32_t', 'uint16': 'uint16_t', 'double': 'double', 'text16': 'String',
+         'string': 'String'}
+IDENT = re.compile(r'^[A-Za-z_][A-Za-z0-9_]*$')
+
+
+class TableError(Exception):
+    pass
+
+
+def read_rows(path):
+    rows = []
+    with open(path, encoding='utf-8') as table:
+        for number, line in enumerate(table, 1):
+            line = line.rstrip('\n')
+            if not line.strip() or line.lstrip().startswith('#'):
+                continue
+            fields = line.split('\t')
+            if len(fields) != len(COLUMNS):
+                raise TableError('%s:%d: %d fields, %d wanted' % (path, number, len(fields), len(COLUMNS)))
+            row = {c: (None if f.strip() == '-' else f.strip()) for c, f in zip(COLUMNS, fields)}
+            row['line'] = number
+            check_row(path, row)
+            rows.append(row)
+    return rows
+
+
+def check_row(path, row):
+    where = '%s:%d' % (path, row['line'])
+    if not row['group'] or not IDENT.match(row['group']):
+        raise TableError('%s: group must name a function' % where)
+    if row['name'] and row['name'].startswith('@'):
+        if not IDENT.match(row['name'][1:]):
+            raise TableError('%s: a call row names a function' % where)
+        return
+    for column in ('name', 'member', 'section', 'key', 'type', 'default', 'load'):
+        if not row[column]:
+            raise TableError('%s: %s is empty' % (where, column))
+    if not IDENT.match(row['name']) or not IDENT.match(row['member']):
+        raise TableError('%s: name and member must be identifiers' % where)
+    if row['type'] not in TYPES:
+        raise TableError('%s: unknown type %s' % (where, row['type']))
+    if not row['section'].isdigit() or not 0 < int(row['section']) < 65536:
+        raise TableError('%s: section must be a number 1-65535' % where)
+    if row['axes'] and not row['axes'].isdigit():
+        raise TableError('%s: axes must be a count' % where)
+    if row['get'] not in (None, 'get', 'is'):
+        raise TableError('%s: unknown getter %s' % (where, row['get']))
+    setter = row['set'] or ''
+    if setter and setter not in ('value', 'text') and not re.match(r'^clamp:-?\d+:-?\d+$', setter):
+        raise TableError('%s: unknown setter %s' % (where, setter))
+    if setter == 'text' and row['type'] != 'int32':
+        raise TableError('%s: a text setter is for int32 settings' % where)
+    if row['type'] in ('text16', 'string') and (row['axes'] or setter not in ('', 'value')):
+        raise TableError('%s: texts are single values set as they are' % where)
+    load = row['load']
+    if not (load in ('member', 'setter', 'store') or re.match(r'^member>=-?\d+$', load)
+            or load.startswith('when:') or load.startswith('call:')):
+        raise TableError('%s: unknown load %s' % (where, load))
+    if load == 'setter' and not setter:
+        raise TableError('%s: loaded through a setter the table does not make' % where)
+    if setter and not row['item']:
+        raise TableError('%s: a setter needs the item its failure logs' % where)
+
+
+def ctype(row):
+    return TYPES[row['type']]
+
+
+def param_type(row):
+    if row['set'] == 'text':
+        return 'const QuickString&'
+    if row['type'] in ('text16', 'string'):
+        return 'const String&'
+    return ctype(row)
+
+
+def literal(row):
+    kind = row['type']
+    if kind == 'bool':
+        return row['default']
+    if kind == 'int32':
+        return 'int32_t(%s)' % row['default']
+    if kind == 'uint16':
+        return 'uint16_t(%s)' % row['default']
+    return row['default']
+
+
+def key_expr(row):
+    return 'key.text' if row['axes'] else '"%s"' % row['key']
+
+
+def item_expr(row):
+    if row['item'] == '=':
+        return key_expr(row)
+    return '"%s"' % row['item']
+
+
+def target(row):
+    return row['member'] + ('[axis]' if row['axes'] else '')
+
+
+def read_expr(row):
+    section = 'uint16_t(%s)' % row['section']
+    return 'sramRead(%s, %s, %s)' % (section, key_expr(row), literal(row))
+
+
+def axis_key(row):
+    return 'const AxisKey key("%s", axis);' % row['key']
+
+
+def accessors(rows, cls):
+    out = []
+    for row in rows:
+        if row['name'].startswith('@'):
+            continue
+        t, name, member = ctype(row), row['name'], row['member']
+        if row['get']:
+            prefix = row['get']
+            if row['axes']:
+                out.append('%s %s%s(int32_t axis) const;' % (t, prefix, name))
+            elif row['type'] in ('text16', 'string'):
+                out.append('const String& %s%s() const { return %s; }' % (prefix, name, member))
+            else:
+                out.append('%s %s%s() const { return %s; }' % (t, prefix, name, member))
+        if row['set']:
+            axis = 'int32_t axis, ' if row['axes'] else ''
+            out.append('void set%s(%s%s value);' % (name, axis, param_type(row)))
+    return out
+
+
+def members(rows, cls, groups):
+    out = ['void %s();' % g for g in groups]
+    for row in rows:
+        if row['name'].startswith('@'):
+            continue
+        t = ctype(row)
+        if row['axes']:
+            count = 'kAxisCount' if row['axes'] == '4' else row['axes']
+            out.append('%s %s[%s] = {};' % (t, row['member'], count))
+        elif row['type'] in ('text16', 'string'):
+            out.append('String %s;' % row['member'])
+        else:
+            init = row['init'] or row['default']
+            out.append('%s %s = %s;' % (t, row['member'], init))
+    return out
+
+
+def load_statement(row, cls):
+    load, m = row['load'], target(row)
+    section = 'uint16_t(%s)' % row['section']
+    if row['type'] == 'text16':
+        return ['loadText(%s, %s, %s, %s);' % (section, key_expr(row), m, row['default'])]
+    if row['type'] == 'string':
+        return ['sramRead(%s, %s, %s, %s);' % (section, key_expr(row), m, row['default'])]
+    if load == 'member':
+        return ['%s = %s;' % (m, read_expr(row))]
+    if load.startswith('member>='):
+        lowest = load[len('member>='):]
+        return ['%s = %s;' % (m, read_expr(row)), 'if (%s < %s)' % (m, lowest), '    %s = %s;' % (m, lowest)]
+    if load == 'setter':
+        axis = 'axis, ' if row['axes'] else ''
+        return ['set%s(%s%s);' % (row['name'], axis, read_expr(row))]
+    if load == 'store':
+        return ['%s = %s;' % (m, read_expr(row)),
+                'save(%s, %s, %s, %s);' % (section, key_expr(row), m, item_expr(row))]
+    if load.startswith('when:'):
+        init = row['init'] or row['default']
+        return ['%s = (%s) ? %s : %s;' % (m, load[5:], read_expr(row), literal(dict(row, default=init)))]
+    expression = load[5:]
+    return ['{', '    const %s value = %s;' % (ctype(row), read_expr(row)), '    %s;' % expression, '}']
+
+
+def loads(rows, cls, groups):
+    out = []
+    for group in groups:
+        out.append('void %s::%s()' % (cls, group))
+        out.append('{')
+        group_rows = [r for r in rows if r['group'] == group]
+        i = 0
+        while i < len(group_rows):
+            row = group_rows[i]
+            if row['name'].startswith('@'):
+                out.append('    %s();' % row['name'][1:])
+                i += 1
+                continue
+            if not row['axes']:
+                out += ['    ' + s for s in load_statement(row, cls)]
+                i += 1
+                continue
+            # Consecutive arrays of one count are read axis by axis, in one pass.
+            count = row['axes']
+            run = []
+            while i < len(group_rows) and group_rows[i]['axes'] == count and not group_rows[i]['name'].startswith('@'):
+                run.append(group_rows[i])
+                i += 1
+            limit = 'kAxisCount' if count == '4' else count
+            out.append('    for (int32_t axis = 0; axis < %s; ++axis) {' % limit)
+            for r in run:
+                out.append('        {')
+                out.append('            ' + axis_key(r))
+                out += ['            ' + s for s in load_statement(r, cls)]
+                out.append('        }')
+            out.append('    }')
+        out.append('}')
+        out.append('')
+    return out
+
+
+def definitions(rows, cls):
+    out = []
+    for row in rows:
+        if row['name'].startswith('@'):
+            continue
+        t, name, m = ctype(row), row['name'], target(row)
+        count = 'kAxisCount' if row['axes'] == '4' else row['axes']
+        section = 'uint16_t(%s)' % row['section']
+        if row['get'] and row['axes']:
+            out.append('%s %s::%s%s(int32_t axis) const' % (t, cls, row['get'], name))
+            out.append('{')
+            if row['type'] == 'bool':
+                out.append('    return axis >= 0 && axis < %s && %s;' % (count, m))
+            else:
+                out.append('    return axis >= 0 && axis < %s ? %s : %s();' % (count, m, t))
+            out.append('}')
+            out.append('')
+        if not row['set']:
+            continue
+        axis = 'int32_t axis, ' if row['axes'] else ''
+        out.append('void %s::set%s(%s%s value)' % (cls, name, axis, param_type(row)))
+        out.append('{')
+        if row['axes']:
+            out.append('    if (axis < 0 || axis >= %s)' % count)
+            out.append('        return;')
+            out.append('    ' + axis_key(row))
+        setter = row['set']
+        if setter == 'text':
+            out.append('    setFromText(%s, value, %s, %s, %s);' % (m, section, key_expr(row), item_expr(row)))
+        else:
+            if setter.startswith('clamp:'):
+                _, lo, hi = setter.split(':')
+                out.append('    value = value < %s ? %s : value > %s ? %s : value;' % (lo, lo, hi, hi))
+            out.append('    %s = value;' % m)
+            write = {'text16': 'saveText', 'string': 'saveString'}.get(row['type'], 'save')
+            out.append('    %s(%s, %s, %s, %s);' % (write, section, key_expr(row), m, item_expr(row)))
+        if row['device']:
+            out.append('    ' + row['device'])
+        out.append('}')
+        out.append('')
+    return out
+
+
+def write_if_changed(path, lines):
+    text = '// Made by tools/settingsgen from the settings table; edit the table, not this file.\n' + \
+        '\n'.join(lines) + '\n'
+    try:
+        with open(path, encoding='utf-8') as old:
+            if old.read() == text:
+                return
+    except OSError:
+        pass
+    with open(path, 'w', encoding='utf-8') as new:
+        new.write(text)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--table', required=True)
+    parser.add_argument('--class', dest='cls', required=True)
+    parser.add_argument('--out-dir', required=True)
+    args = parser.parse_args()
+    try:
+        rows = read_rows(args.table)
+        seen = set()
+        for row in rows:
+            if row['name'].startswith('@'):
+                continue
+            ident = (row['section'], row['key'])
+            if ident in seen:
+                raise TableError('%s:%d: section %s key "%s" twice' % (args.table, row['line'], *ident))
+            seen.add(ident)
+    except (OSError, TableError) as error:
+        print('settingsgen: %s' % error, file=sys.stderr)
+        return 1
+    groups = []
+    for row in rows:
+        if row['group'] not in groups:
+            groups.append(row['group'])
+    os.makedirs(args.out_dir, exist_ok=True)
+    write_if_changed(os.path.join(args.out_dir, args.cls + 'Accessors.inc'), accessors(rows, args.cls))
+    write_if_changed(os.path.join(args.out_dir, args.cls + 'Members.inc'), members(rows, args.cls, groups))
+    write_if_changed(os.path.join(args.out_dir, args.cls + 'Table.inc'), loads(rows, args.cls, groups) +
+                     definitions(rows, args.cls))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
