@@ -12,10 +12,12 @@ TEST_F(DatagramTraceTest, everyRowOfTheNameTableIsFoundByItsCodeAndUnknownCodesB
 {
     for (int32_t i = 0; i < kDspCommandNameCount; ++i) {
         SCOPED_TRACE(gDspCommandNames[i].name);
-        if (i > 0)
+        if (i > 0) {
             ASSERT_LT(gDspCommandNames[i - 1].code, gDspCommandNames[i].code);
-        if (gDspCommandNames[i].code != 0xFFFF)
+        }
+        if (gDspCommandNames[i].code != 0xFFFF) {
             EXPECT_EQ(AxisBdHw::findCommandName(gDspCommandNames[i].code | 0x1F), i);
+        }
     }
     EXPECT_STREQ(gDspCommandNames[AxisBdHw::findCommandName(0x0F01)].name, "Enable Part Following Matrix");
     EXPECT_EQ(AxisBdHw::findCommandName(0x0660), 0);

@@ -327,139 +327,141 @@ void featureListAnswersItsUsers()
     EXPECT_EQ(zero, 0);
     gDatum = kept;
     gFeatureList->clear();
-    // The conversion corrects through the error compensation's tables, which the post-initialisation
-    // loaded (or made and stored): a one-pair X table scales X without any axis referenced.
-    void correctionsAreTheTables()
-    {
-        EXPECT_EQ(&correctionLinks(), &correctionTables());
-        EXPECT_TRUE(gNlec.isLoaded());
-        EXPECT_TRUE(gNlec3d.isLoaded());
-        uint32_t size = 0;
-        ASSERT_NE(gSramManager, nullptr);
-        EXPECT_TRUE(gSramManager->getDataSize(10, "slec", size) && size == SlecSet::kBlockBytes);
-        EXPECT_TRUE(gSramManager->getDataSize(16, "nlec3d", size) && size == T_nlec::kBlockBytes);
-        Slec& x = gSlecSet.axis(0);
-        const Slec before = x;
-        x.setEnabled(1);
-        x.insertPair(100, 100.05);
-        PosVec p(200, 1, 0);
-        gCoordinateConverter.correctStagePosition(p);
-        EXPECT_NEAR(p.x(), 200 * 100 / 100.05, 1e-9);
-        EXPECT_EQ(p.y(), 1.0);
-        x = before;
+}
+
+// The conversion corrects through the error compensation's tables, which the post-initialisation
+// loaded (or made and stored): a one-pair X table scales X without any axis referenced.
+void correctionsAreTheTables()
+{
+    EXPECT_EQ(&correctionLinks(), &correctionTables());
+    EXPECT_TRUE(gNlec.isLoaded());
+    EXPECT_TRUE(gNlec3d.isLoaded());
+    uint32_t size = 0;
+    ASSERT_NE(gSramManager, nullptr);
+    EXPECT_TRUE(gSramManager->getDataSize(10, "slec", size) && size == SlecSet::kBlockBytes);
+    EXPECT_TRUE(gSramManager->getDataSize(16, "nlec3d", size) && size == T_nlec::kBlockBytes);
+    Slec& x = gSlecSet.axis(0);
+    const Slec before = x;
+    x.setEnabled(1);
+    x.insertPair(100, 100.05);
+    PosVec p(200, 1, 0);
+    gCoordinateConverter.correctStagePosition(p);
+    EXPECT_NEAR(p.x(), 200 * 100 / 100.05, 1e-9);
+    EXPECT_EQ(p.y(), 1.0);
+    x = before;
+}
+
+struct Link {
+    const char* name;
+    void (*check)();
+};
+
+const Link kLinks[] = {
+    {"touch cursor", touchCursorFollowsTheSetting},
+    {"touch pressure", touchPressureReachesTheDevice},
+    {"settings texts", settingsTextsAreTheLanguagesTexts},
+    {"video present", videoIsPresentAfterStartUp},
+    {"board kind", boardKindReachesTheSettings},
+    {"board in use", devicesReachTheBoardInUse},
+    {"encoder set-up", encoderSettingsReachTheBoard},
+    {"display switch", displaySwitchIsThePaintSchedulers},
+    {"modal state", modalStateReachesTheDevices},
+    {"USB mouse", usbMouseTouchesTheInputRing},
+    {"picker commands", pickerCommandsAnswer},
+    {"datum zero", datumZeroIsTheOperations},
+    {"feature list", featureListAnswersItsUsers},
+    {"error corrections", correctionsAreTheTables},
+    // Last: it runs main-loop steps of its own.
+    {"part programs", partProgramsAnswerFromTheManager},
+};
+
+// Links functions whose providers are not built yet: the only ones that may say "not connected".
+const std::set<std::string> kNotBuilt = {
+    // The embedded manual board's slew limit; the embedded board's poll.
+    "SettingsLinks::setSlewLimit",
+    // The serial port, the gauge, image control and the probes.
+    "SettingsLinks::configureSerialPort",
+    "DeviceLinks::openSerialPort0",
+    "DeviceLinks::attachMitutoyoGauge",
+    "DeviceLinks::startImageControl",
+    "DeviceLinks::loadTouchProbeSettings",
+    // What the part programs ask of the feature model, the main screens, the CNC and video.
+    "ProgramLinks::featureCount",
+    "ProgramLinks::clearPart",
+    "ProgramLinks::selectStepFeature",
+    "ProgramLinks::clearConstructionParents",
+    "ProgramLinks::endMeasuring",
+    "ProgramLinks::selectMeasuringTab",
+    "ProgramLinks::setViewMode",
+    "ProgramLinks::clearTitleMessages",
+    "ProgramLinks::isPartFollow",
+    "ProgramLinks::setPartFollow",
+    "ProgramLinks::isVideoAutoEnter",
+    "ProgramLinks::setVideoAutoEnter",
+    "ProgramLinks::recordOpticalState",
+    // The feature model and the coordinate system.
+    "SettingsLinks::addTestPointFeature",
+    "FeatureLinks::isProgramShown",
+    "DatumFeatureLinks::readFeatures",
+    "DatumFeatureLinks::writeFeatures",
+    "DeviceLinks::hasCurrentDatum",
+    "DeviceLinks::setDatumStatusValues",
+    "DeviceLinks::setDatumRawAxisValue",
+    "DeviceLinks::getOpticalEdgeHold",
+    "DatumLinks::zeroOnFeature",
+    "DatumLinks::primaryOnFeat",
+    "DatumLinks::skew",
+    // The title pane and video that the replayed coordinate-system steps prompt on.
+    "DatumStepLinks::clearTitleMessages",
+    "DatumStepLinks::pushTitleMessage",
+    "DatumStepLinks::startPlaybackModePos",
+    "DatumStepLinks::vedClearPendingMarks",
+    // The main screens, the image controller and the machine configuration.
+    "DeviceLinks::isFeatureListShown",
+    "DeviceLinks::isMeasuring",
+    "DeviceLinks::isAutoDroOn",
+    "DeviceLinks::areMainScreensBuilt",
+    "DeviceLinks::isMainScreenStartupPending",
+    "UiLinks::isStartupPending",
+    "UiLinks::stepBacklight",
+    "DemoStageLinks::viewMode",
+    "DemoStageLinks::machineIs3d",
+    "DemoStageLinks::videoWindowChanged",
+    // The title messages, the setup pages and the date and time texts of the error compensation.
+    "ErrorCompLinks::pushTitleMessage",
+    "ErrorCompLinks::clearTitleMessages",
+    "ErrorCompLinks::isSetupActive",
+    "ErrorCompLinks::storeSetupPage",
+    "ErrorCompLinks::reloadSetupPage",
+    "ErrorCompLinks::currentDateText",
+    "ErrorCompLinks::currentTimeText",
+    // The printer kit.
+    "UsbLinks::printerModel",
+    "UsbLinks::printerTextCapable",
+};
+
+bool gChecked = false;
+
+void checkEveryLink()
+{
+    for (const Link& link : kLinks) {
+        SCOPED_TRACE(link.name);
+        link.check();
     }
+}
 
-    struct Link {
-        const char* name;
-        void (*check)();
-    };
-
-    const Link kLinks[] = {
-        {"touch cursor", touchCursorFollowsTheSetting},
-        {"touch pressure", touchPressureReachesTheDevice},
-        {"settings texts", settingsTextsAreTheLanguagesTexts},
-        {"video present", videoIsPresentAfterStartUp},
-        {"board kind", boardKindReachesTheSettings},
-        {"board in use", devicesReachTheBoardInUse},
-        {"encoder set-up", encoderSettingsReachTheBoard},
-        {"display switch", displaySwitchIsThePaintSchedulers},
-        {"modal state", modalStateReachesTheDevices},
-        {"USB mouse", usbMouseTouchesTheInputRing},
-        {"picker commands", pickerCommandsAnswer},
-        {"datum zero", datumZeroIsTheOperations},
-        {"feature list", featureListAnswersItsUsers},
-        {"error corrections", correctionsAreTheTables},
-        // Last: it runs main-loop steps of its own.
-        {"part programs", partProgramsAnswerFromTheManager},
-    };
-
-    // Links functions whose providers are not built yet: the only ones that may say "not connected".
-    const std::set<std::string> kNotBuilt = {
-        // The embedded manual board's slew limit; the embedded board's poll.
-        "SettingsLinks::setSlewLimit",
-        // The serial port, the gauge, image control and the probes.
-        "SettingsLinks::configureSerialPort",
-        "DeviceLinks::openSerialPort0",
-        "DeviceLinks::attachMitutoyoGauge",
-        "DeviceLinks::startImageControl",
-        "DeviceLinks::loadTouchProbeSettings",
-        // What the part programs ask of the feature model, the main screens, the CNC and video.
-        "ProgramLinks::featureCount",
-        "ProgramLinks::clearPart",
-        "ProgramLinks::selectStepFeature",
-        "ProgramLinks::clearConstructionParents",
-        "ProgramLinks::endMeasuring",
-        "ProgramLinks::selectMeasuringTab",
-        "ProgramLinks::setViewMode",
-        "ProgramLinks::clearTitleMessages",
-        "ProgramLinks::isPartFollow",
-        "ProgramLinks::setPartFollow",
-        "ProgramLinks::isVideoAutoEnter",
-        "ProgramLinks::setVideoAutoEnter",
-        "ProgramLinks::recordOpticalState",
-        // The feature model and the coordinate system.
-        "SettingsLinks::addTestPointFeature",
-        "FeatureLinks::isProgramShown",
-        "DatumFeatureLinks::readFeatures",
-        "DatumFeatureLinks::writeFeatures",
-        "DeviceLinks::hasCurrentDatum",
-        "DeviceLinks::setDatumStatusValues",
-        "DeviceLinks::setDatumRawAxisValue",
-        "DeviceLinks::getOpticalEdgeHold",
-        "DatumLinks::zeroOnFeature",
-        "DatumLinks::primaryOnFeat",
-        "DatumLinks::skew",
-        // The title pane and video that the replayed coordinate-system steps prompt on.
-        "DatumStepLinks::clearTitleMessages",
-        "DatumStepLinks::pushTitleMessage",
-        "DatumStepLinks::startPlaybackModePos",
-        "DatumStepLinks::vedClearPendingMarks",
-        // The main screens, the image controller and the machine configuration.
-        "DeviceLinks::isFeatureListShown",
-        "DeviceLinks::isMeasuring",
-        "DeviceLinks::isAutoDroOn",
-        "DeviceLinks::areMainScreensBuilt",
-        "DeviceLinks::isMainScreenStartupPending",
-        "UiLinks::isStartupPending",
-        "UiLinks::stepBacklight",
-        "DemoStageLinks::viewMode",
-        "DemoStageLinks::machineIs3d",
-        "DemoStageLinks::videoWindowChanged",
-        // The title messages, the setup pages and the date and time texts of the error compensation.
-        "ErrorCompLinks::pushTitleMessage",
-        "ErrorCompLinks::clearTitleMessages",
-        "ErrorCompLinks::isSetupActive",
-        "ErrorCompLinks::storeSetupPage",
-        "ErrorCompLinks::reloadSetupPage",
-        "ErrorCompLinks::currentDateText",
-        "ErrorCompLinks::currentTimeText",
-        // The printer kit.
-        "UsbLinks::printerModel",
-        "UsbLinks::printerTextCapable",
-    };
-
-    bool gChecked = false;
-
-    void checkEveryLink()
-    {
-        for (const Link& link : kLinks) {
-            SCOPED_TRACE(link.name);
-            link.check();
-        }
+// The first idle tick runs once the unit has started.
+void idleTickWithChecks()
+{
+    if (!gChecked) {
+        gChecked = true;
+        checkEveryLink();
     }
+    if (defaultShellParts().idleTick != nullptr)
+        defaultShellParts().idleTick();
+}
 
-    // The first idle tick runs once the unit has started.
-    void idleTickWithChecks()
-    {
-        if (!gChecked) {
-            gChecked = true;
-            checkEveryLink();
-        }
-        if (defaultShellParts().idleTick != nullptr)
-            defaultShellParts().idleTick();
-    }
-
-    const std::string kNotConnected = " not connected";
+const std::string kNotConnected = " not connected";
 
 }  // namespace
 

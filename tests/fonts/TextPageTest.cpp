@@ -221,9 +221,11 @@ TEST_F(TextPageTest, eachLanguagesTextsAreInTheInterfaceFontAndItsLongestDrawn)
         ASSERT_GT(texts.size(), 1000u);
         for (const std::string& text : texts) {
             String s = fromUtf8(text);
-            for (uint32_t i = 0; i < s.length(); ++i)
-                if (s[i] >= 0x20)
+            for (uint32_t i = 0; i < s.length(); ++i) {
+                if (s[i] >= 0x20) {
                     EXPECT_NE(FT_Get_Char_Index(face, s[i]), 0u) << "U+" << std::hex << s[i] << " in " << text;
+                }
+            }
         }
         std::stable_sort(texts.begin(), texts.end(),
                          [](const std::string& a, const std::string& b) { return a.size() > b.size(); });

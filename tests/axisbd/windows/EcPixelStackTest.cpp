@@ -82,9 +82,11 @@ TEST_F(EcPixelStackTest, ASlopedSegmentIsSymmetricWithBothEndsAndOnePixelPerColu
         EXPECT_TRUE(set.count({0, 0}) == 1 && set.count(end) == 1);
         // Symmetric about the middle; the middle pixel of an odd count has no partner.
         const bool xMajor = end.first >= end.second;
-        for (const auto& p : pixels)
-            if ((xMajor ? p.first : p.second) * 2 != major)
+        for (const auto& p : pixels) {
+            if ((xMajor ? p.first : p.second) * 2 != major) {
                 EXPECT_EQ(set.count({end.first - p.first, end.second - p.second}), 1u) << p.first << "," << p.second;
+            }
+        }
         EXPECT_EQ(stack.size(), major + 1);
     }
 }

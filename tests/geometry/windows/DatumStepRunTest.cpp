@@ -250,8 +250,9 @@ TEST_F(StepRunTest, featureStepsRepeatTheirOperationAndARefusalStopsTheRun)
             EXPECT_EQ(call.projection, c.projection);
         }
         EXPECT_EQ(gProgramManager.isRunning(), c.running);
-        if (c.running)
+        if (c.running) {
             EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 2);
+        }
         gProgramManager.stopIfRunning();
     }
     CountPtr<MathFeat> result = mFeatures.resultOf(6);
