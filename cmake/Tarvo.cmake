@@ -9,7 +9,11 @@
 #   A program that takes the allocation operators (block heap or system allocator).
 #
 # tarvo_test(<module> [DEPS ...] [LIBS ...] [LABELS ...] [SOURCES ...])
-#   One GoogleTest program test_<module> from tests/<module>; label "unit" unless told.
+#   One GoogleTest program test_<module> from tests/<module>; label "unit" unless told. Built and
+#   registered only in a tree that runs one of its labels (TARVO_TEST_LABELS).
+#
+# tarvo_tree_runs(<out> <label>...)
+#   Whether this tree runs tests of one of the labels.
 
 set(TARVO_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
 set(TARVO_LAYER_ROOT ${TARVO_SOURCE_ROOT}/src)
@@ -68,19 +72,51 @@ function(tarvo_test module)
   if(NOT M_DEPS)
     set(M_DEPS ${module})
   endif()
-  tarvo_executable(test_${module} SOURCES ${M_SOURCES} ${TARVO_SOURCE_ROOT}/tests/support/TestMain.cpp DEPS ${M_DEPS} LIBS ${M_LIBS} GTest::gtest GTest::gmock tarvo_testmain)
+  tarvo_executable(test_${module} SOURCES ${M_SOURCES} ${TARVO_SOURCE_ROOT}/tests/support/TestMain.cpp DEPS ${M_DEPS} LIBS ${M_LIBS} GTest::gtest tarvo_testmain)
   target_include_directories(test_${module} PRIVATE ${TARVO_SOURCE_ROOT}/tests)
   target_precompile_headers(test_${module} REUSE_FROM tarvo_testpch)
+  _tarvo_unity(test_${module})
   set(home ${CMAKE_BINARY_DIR}/testhome/${module})
   # One variable per test, since discovered tests take a single ENVIRONMENT entry intact; the test
   # main sets the others from these.
   target_compile_definitions(test_${module} PRIVATE
     TARVO_TEST_HOME="${home}" TARVO_TEST_SOURCE_DIR="${TARVO_SOURCE_ROOT}" TARVO_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  tarvo_tree_runs(runs ${M_LABELS})
+  if(NOT runs)
+    # The program stays a target, so that its folder's further settings apply, but is built only when asked for.
+    set_target_properties(test_${module} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   gtest_discover_tests(test_${module}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${M_LABELS}" TIMEOUT 300
                ENVIRONMENT "TARVO_HOME=${home}")
+endfunction()
+
+# A tree builds and registers only the tests whose labels it runs (TARVO_TEST_LABELS; empty: all).
+function(tarvo_tree_runs out)
+  set(${out} FALSE PARENT_SCOPE)
+  if(NOT TARVO_TEST_LABELS)
+    set(${out} TRUE PARENT_SCOPE)
+  endif()
+  foreach(label IN LISTS ARGN)
+    if(label IN_LIST TARVO_TEST_LABELS)
+      set(${out} TRUE PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
+
+# A test program compiles as a few units of TARVO_UNITY_BATCH sources each: most of a test file's
+# time goes to the headers it shares with its neighbours. Its file-local names must therefore be
+# unique within the program. GCC's warning about a type in a header using an anonymous namespace
+# would name every fixture of a unit, since the test files are headers there.
+set(TARVO_UNITY_BATCH 8 CACHE STRING "Sources per unit of a test program's unity build (0: one unit per source)")
+function(_tarvo_unity target)
+  if(TARVO_UNITY_BATCH GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARVO_UNITY_BATCH})
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # A generator that runs at build time compiles without the sanitizers and optimised, whatever the

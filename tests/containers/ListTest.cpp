@@ -52,7 +52,7 @@ void expectList(IntList& list, const std::vector<int32_t>& values, const char* w
     EXPECT_EQ(list.lastPos() == nullptr, values.empty()) << what;
 }
 
-IntList listOf(std::initializer_list<int32_t> values)
+IntList intListOf(std::initializer_list<int32_t> values)
 {
     IntList list;
     for (int32_t v : values) {
@@ -119,7 +119,7 @@ TEST(DeQueueEdit, LastNodeRemovalEmptiesBothEnds)
         {"remove by value", [](IntList& l) { return l.remove(7); }},
     };
     for (const Case& c : cases) {
-        IntList list = listOf({7});
+        IntList list = intListOf({7});
         EXPECT_TRUE(c.remove(list)) << c.name;
         expectList(list, {}, c.name);
         EXPECT_FALSE(c.remove(list)) << c.name << " on an empty list";
@@ -140,7 +140,7 @@ TEST(DeQueueEdit, EmptyRemovalsLeaveOutputUntouched)
 
 TEST(DeQueueEdit, RemoveByValueTakesTheOccurrenceNearestTheHead)
 {
-    IntList list = listOf({1, 5, 2, 5, 3});
+    IntList list = intListOf({1, 5, 2, 5, 3});
     EXPECT_TRUE(list.remove(5));
     expectList(list, {1, 2, 5, 3});
     EXPECT_TRUE(list.remove(5));
@@ -214,18 +214,18 @@ TEST(ListInsert, ThrowingCopyLeavesEveryListUnchanged)
 
 TEST(DeQueueCopy, CopiesAssignmentAppendAllAndMoveAll)
 {
-    IntList source = listOf({1, 2, 3});
+    IntList source = intListOf({1, 2, 3});
     IntList copy(source);
     expectList(copy, {1, 2, 3}, "copy");
 
-    IntList target = listOf({9});
+    IntList target = intListOf({9});
     target = source;
     expectList(target, {1, 2, 3}, "assigned");
 
     target.appendAll(source);
     expectList(target, {1, 2, 3, 1, 2, 3}, "appendAll");
 
-    IntList mover = listOf({0});
+    IntList mover = intListOf({0});
     mover.moveAll(source);
     expectList(mover, {0, 1, 2, 3}, "moveAll target");
     expectList(source, {}, "moveAll source");
@@ -233,7 +233,7 @@ TEST(DeQueueCopy, CopiesAssignmentAppendAllAndMoveAll)
 
 TEST(DeQueueCopy, SelfOperationsChangeNothing)
 {
-    IntList list = listOf({1, 2});
+    IntList list = intListOf({1, 2});
     IntList& alias = list;
     list = alias;
     list.appendAll(alias);
@@ -243,7 +243,7 @@ TEST(DeQueueCopy, SelfOperationsChangeNothing)
 
 TEST(DeQueueCopy, CopyHasNoIteratorsAndSourceIteratorsKeepWalkingTheSource)
 {
-    IntList source = listOf({1, 2});
+    IntList source = intListOf({1, 2});
     IntListIterator it(source);
     it.first();
     {
@@ -331,7 +331,7 @@ TEST(QueueAndStack, PopOfLastNodeThenAppendRebuildsEnds)
 // The notices: iterators on a node that goes lose their position, at the moment it goes.
 TEST(ListNotices, IteratorsOnRemovedNodeLosePositionOthersKeepTheirs)
 {
-    IntList list = listOf({1, 2, 3});
+    IntList list = intListOf({1, 2, 3});
     IntListIterator a(list), b(list), elsewhere(list);
     a.first();
     a.next();
@@ -371,12 +371,12 @@ TEST(ListNotices, EveryRemovalFormNotifies)
         {"removeAll", [](IntList& l) { l.removeAll(); }, true},
         {"assignment",
          [](IntList& l) {
-             l = listOf({5, 6});
+             l = intListOf({5, 6});
          },
          true},
     };
     for (const Case& c : cases) {
-        IntList list = listOf({1, 2});
+        IntList list = intListOf({1, 2});
         IntListIterator it(list);
         c.onHead ? it.first() : it.last();
         c.remove(list);
@@ -384,7 +384,7 @@ TEST(ListNotices, EveryRemovalFormNotifies)
         EXPECT_TRUE(it.isAttached()) << c.name;
     }
 
-    IntList other = listOf({1});
+    IntList other = intListOf({1});
     IntList mover;
     IntListIterator onOther(other);
     onOther.first();
@@ -413,7 +413,7 @@ TEST(ListNotices, EveryRemovalFormNotifies)
 
 TEST(ListNotices, InsertionsTellNobody)
 {
-    IntList list = listOf({2});
+    IntList list = intListOf({2});
     IntListIterator it(list);
     it.first();
     list.prepend(1);
@@ -428,7 +428,7 @@ TEST(ListNotices, InsertionsTellNobody)
 
 TEST(ListNotices, DyingListsDetachTheirIterators)
 {
-    auto deque = std::make_unique<IntList>(listOf({1}));
+    auto deque = std::make_unique<IntList>(intListOf({1}));
     auto queue = std::make_unique<IntQueue>();
     auto stack = std::make_unique<IntStack>();
     queue->append(1);

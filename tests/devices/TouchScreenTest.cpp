@@ -11,14 +11,14 @@ struct Touch {
     int32_t y;
     bool operator==(const Touch& o) const { return handler == o.handler && action == o.action && x == o.x && y == o.y; }
 };
-std::vector<Touch> gTouches;
+std::vector<Touch> gScreenTouches;
 
 void record(void* user, int32_t action, TouchSample* s)
 {
-    gTouches.push_back({int32_t(reinterpret_cast<intptr_t>(user)), action, s->x, s->y});
+    gScreenTouches.push_back({int32_t(reinterpret_cast<intptr_t>(user)), action, s->x, s->y});
 }
 
-void* tag(intptr_t n) { return reinterpret_cast<void*>(n); }
+void* touchTag(intptr_t n) { return reinterpret_cast<void*>(n); }
 
 TouchSample screenSample(int x, int y, bool down = true)
 {
@@ -66,7 +66,7 @@ protected:
     {
         DeviceTest::SetUp();
         ASSERT_TRUE(initializeHardware());
-        gTouches.clear();
+        gScreenTouches.clear();
     }
     void down(const TouchSample& s)
     {
@@ -154,8 +154,8 @@ TEST_F(TouchScreenTest, aGridWithBadDimensionsIsReplacedByZeros)
 
 TEST_F(TouchScreenTest, theNewestHandlerHoldingThePointCapturesTheTouchAndItsDrags)
 {
-    registerTouchHandler(0, 400, 0, 300, record, tag(1));
-    registerTouchHandler(200, 799, 100, 599, record, tag(2));
+    registerTouchHandler(0, 400, 0, 300, record, touchTag(1));
+    registerTouchHandler(200, 799, 100, 599, record, touchTag(2));
     down(screenSample(300, 200));  // Overlap: the later registration.
     mHost.advanceClock(101);
     postTouchEvent(screenSample(50, 20));  // A drag outside its rectangle still goes to it.
@@ -165,15 +165,15 @@ TEST_F(TouchScreenTest, theNewestHandlerHoldingThePointCapturesTheTouchAndItsDra
     mHost.advanceClock(101);
     postTouchEvent(screenSample(310, 210));
     processInputEvents();
-    EXPECT_EQ(gTouches, (std::vector<Touch>{{2, 0, 300, 200}, {2, 2, 50, 20}, {1, 0, 10, 10}}));
+    EXPECT_EQ(gScreenTouches, (std::vector<Touch>{{2, 0, 300, 200}, {2, 2, 50, 20}, {1, 0, 10, 10}}));
     EXPECT_EQ(gTsManager->capturedHandler(), 0);
 }
 
 TEST_F(TouchScreenTest, rawTouchesAreConvertedBeforeHitTesting)
 {
-    registerTouchHandler(390, 410, 290, 310, record, tag(1));
+    registerTouchHandler(390, 410, 290, 310, record, touchTag(1));
     down(rawSample(2000, 2000));
-    EXPECT_EQ(gTouches, (std::vector<Touch>{{1, 0, 400, 300}}));
+    EXPECT_EQ(gScreenTouches, (std::vector<Touch>{{1, 0, 400, 300}}));
 }
 
 TEST_F(TouchScreenTest, samplesAreClassifiedAndDragsThinned)
@@ -220,7 +220,7 @@ TEST_F(TouchScreenTest, aFullRingDiscardsTheSampleButKeepsItsDownFlag)
 TEST_F(TouchScreenTest, theCursorIsDrawnClippedAndRestoredAfterASecond)
 {
     screenFillRect(0, 580, 20, 599, 0x1234);
-    registerTouchHandler(0, 799, 0, 599, record, tag(1));
+    registerTouchHandler(0, 799, 0, 599, record, touchTag(1));
     down(screenSample(2, 597));
     for (int x = 0; x <= 6; ++x)
         EXPECT_EQ(pixel(x, 597), TsManager::kCursorColor) << x;
@@ -243,7 +243,7 @@ TEST_F(TouchScreenTest, theCursorIsDrawnClippedAndRestoredAfterASecond)
 TEST_F(TouchScreenTest, noCursorWhenDisabledOrTheDisplayIsOffButTheTouchStillArrives)
 {
     screenFillRect(100, 100, 120, 120, 0x4321);
-    registerTouchHandler(0, 799, 0, 599, record, tag(1));
+    registerTouchHandler(0, 799, 0, 599, record, touchTag(1));
     showTouchCursor(false);
     down(screenSample(110, 110));
     EXPECT_EQ(pixel(110, 110), 0x4321);
@@ -252,7 +252,7 @@ TEST_F(TouchScreenTest, noCursorWhenDisabledOrTheDisplayIsOffButTheTouchStillArr
     down(screenSample(110, 110));
     EXPECT_EQ(pixel(110, 110), 0x4321);
     deviceLinks().mDisplayOn = true;
-    EXPECT_EQ(gTouches.size(), 2u);
+    EXPECT_EQ(gScreenTouches.size(), 2u);
 }
 
 TEST_F(TouchScreenTest, aNewTouchErasesTheOldCursorFirst)
@@ -266,13 +266,13 @@ TEST_F(TouchScreenTest, aNewTouchErasesTheOldCursorFirst)
 
 TEST_F(TouchScreenTest, handlerIdsCountUpAndRemovalTakesOnlyThatHandler)
 {
-    int32_t a = registerTouchHandler(0, 799, 0, 599, record, tag(1));
-    int32_t b = registerTouchHandler(0, 799, 0, 599, record, tag(2));
+    int32_t a = registerTouchHandler(0, 799, 0, 599, record, touchTag(1));
+    int32_t b = registerTouchHandler(0, 799, 0, 599, record, touchTag(2));
     EXPECT_EQ(b, a + 1);
     unregisterTouchHandler(b);
     unregisterTouchHandler(99);
     down(screenSample(1, 1));
-    EXPECT_EQ(gTouches, (std::vector<Touch>{{1, 0, 1, 1}}));
+    EXPECT_EQ(gScreenTouches, (std::vector<Touch>{{1, 0, 1, 1}}));
     EXPECT_TRUE(setTouchPressure(6000));
     EXPECT_EQ(gTouchScreenDevice->pressure(), 6000);
 }

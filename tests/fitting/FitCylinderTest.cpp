@@ -25,7 +25,7 @@ double radiusOf(const MathCylinder& c)
     return r;
 }
 
-const Axis3 kTilted(350, -220, 80, 0.3, -0.4, 0.87);
+const Axis3 kTiltedAxis(350, -220, 80, 0.3, -0.4, 0.87);
 
 }  // namespace
 
@@ -59,7 +59,7 @@ TEST_F(FitCylinderTest, exactCylindersInRingsAndAlongEveryAxis)
 
 TEST_F(FitCylinderTest, pointCountsBelowSixAreRefusedAndSixAreEnough)
 {
-    auto hits = cylinderHits(kTilted, 9.0, {-5, 5}, 3, true);
+    auto hits = cylinderHits(kTiltedAxis, 9.0, {-5, 5}, 3, true);
     MathCylinder cyl;
     ASSERT_EQ(FitCylinder(Projection(), cyl, makeList(hits)), 0);
     EXPECT_NEAR(radiusOf(cyl), 9.0, 1e-8);
@@ -71,11 +71,11 @@ TEST_F(FitCylinderTest, pointCountsBelowSixAreRefusedAndSixAreEnough)
 
 TEST_F(FitCylinderTest, collinearStartTripleHasNoEstimate)
 {
-    auto hits = cylinderHits(kTilted, 9.0, {-5, 5}, 4, true);
+    auto hits = cylinderHits(kTiltedAxis, 9.0, {-5, 5}, 4, true);
     // The first three on one line along the axis.
     for (int k = 0; k < 3; ++k) {
         double p[3], d[3];
-        kTilted.at(-6.0 + 4.0 * k, 9.0, 0.3, p, d);
+        kTiltedAxis.at(-6.0 + 4.0 * k, 9.0, 0.3, p, d);
         hits[k] = {p[0], p[1], p[2]};
     }
     MathCylinder cyl;
@@ -84,8 +84,8 @@ TEST_F(FitCylinderTest, collinearStartTripleHasNoEstimate)
 
 TEST_F(FitCylinderTest, bothStartCirclesInOneRingTakeTheAxisFromTheirNormals)
 {
-    auto ring = cylinderHits(kTilted, 9.0, {0}, 6, true);
-    auto rest = cylinderHits(kTilted, 9.0, {-8, 8}, 7, true);
+    auto ring = cylinderHits(kTiltedAxis, 9.0, {0}, 6, true);
+    auto rest = cylinderHits(kTiltedAxis, 9.0, {-8, 8}, 7, true);
     ring.insert(ring.end(), rest.begin(), rest.end());
     MathCylinder cyl;
     ASSERT_EQ(FitCylinder(Projection(), cyl, makeList(ring)), 0);
@@ -108,9 +108,9 @@ TEST_F(FitCylinderTest, tipRadiusAndMaterial)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto hits = cylinderHits(kTilted, 9.0, {-10, 0, 10}, 8, c.outside, c.tip);
+        auto hits = cylinderHits(kTiltedAxis, 9.0, {-10, 0, 10}, 8, c.outside, c.tip);
         if (c.mixed) {
-            auto other = cylinderHits(kTilted, 9.0, {-5, 5}, 5, c.outside, 0.75);
+            auto other = cylinderHits(kTiltedAxis, 9.0, {-5, 5}, 5, c.outside, 0.75);
             hits.insert(hits.end(), other.begin(), other.end());
         }
         MathCylinder cyl;
@@ -123,7 +123,7 @@ TEST_F(FitCylinderTest, tipRadiusAndMaterial)
 
 TEST_F(FitCylinderTest, extremeIndicesMayStayUnsetWhenNoResidualIsNegative)
 {
-    auto hits = cylinderHits(kTilted, 9.0, {-10, 10}, 6, true);
+    auto hits = cylinderHits(kTiltedAxis, 9.0, {-10, 10}, 6, true);
     MathCylinder cyl;
     ASSERT_EQ(FitCylinder(Projection(), cyl, makeList(hits)), 0);
     int32_t in, out;

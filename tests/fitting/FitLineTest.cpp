@@ -11,7 +11,7 @@
 
 namespace {
 
-void expectPos(const PosVec& p, double x, double y, double z, double tol = 1e-9)
+void expectLinePos(const PosVec& p, double x, double y, double z, double tol = 1e-9)
 {
     EXPECT_NEAR(p.x(), x, tol);
     EXPECT_NEAR(p.y(), y, tol);
@@ -61,8 +61,8 @@ TEST_F(FitLineTest, workedExampleOrientsByTheApproachDirection)
         MathLine line;
         ASSERT_EQ(FitLine(Projection(Projection::kXY), line, list), 0);
         LineOut o = readLine(line);
-        expectPos(o.start, c.sx, 0.5, 0.0);
-        expectPos(o.end, c.ex, 0.5, 0.0);
+        expectLinePos(o.start, c.sx, 0.5, 0.0);
+        expectLinePos(o.end, c.ex, 0.5, 0.0);
         EXPECT_NEAR(o.form, 1.0, 1e-12);
         EXPECT_EQ(o.in, c.in);
         EXPECT_EQ(o.out, c.out);
@@ -134,8 +134,8 @@ TEST_F(FitLineTest, statusesLeaveTheResultUnchanged)
         MathLine line;
         ASSERT_EQ(FitLine(Projection(c.code), line, makeList(c.hits)), c.status);
         LineOut o = readLine(line);
-        expectPos(o.start, 1, 2, -1);
-        expectPos(o.end, 4, 2, -1);
+        expectLinePos(o.start, 1, 2, -1);
+        expectLinePos(o.end, 4, 2, -1);
     }
     EXPECT_TRUE(log.contains("FitLine needs a resolved projection"));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "geometry/MathCircle.h"
 #include "geometry/MathLine.h"
@@ -11,8 +12,6 @@
 #include "support/TestSupport.h"
 
 namespace {
-
-const double kPi = 3.141592653589793;
 
 class MathResultsTest : public ::testing::Test {
 protected:
@@ -26,7 +25,8 @@ TEST_F(MathResultsTest, safeAcosClampsOnlyNearOne)
 {
     struct Row {
         double x, expect;
-    } rows[] = {{-1.0 - 1e-13, kPi}, {1.5, 0.0}, {-1.5, 0.0}, {0.0, kPi / 2}, {1.0 + 1e-13, 0.0}};
+    } rows[] = {
+        {-1.0 - 1e-13, std::numbers::pi}, {1.5, 0.0}, {-1.5, 0.0}, {0.0, std::numbers::pi / 2}, {1.0 + 1e-13, 0.0}};
     for (const Row& r : rows)
         EXPECT_DOUBLE_EQ(safeAcos(r.x), r.expect) << r.x;
 }
@@ -57,7 +57,7 @@ TEST_F(MathResultsTest, pointPolarValuesPerProjection)
     MathPoint origin;
     EXPECT_EQ(origin.GetDisplayedAxisAngle(), 6.283185307179586);
     origin.setPos(PosVec(0, 0, -2));
-    EXPECT_DOUBLE_EQ(origin.GetDisplayedAxisAngle(), kPi);
+    EXPECT_DOUBLE_EQ(origin.GetDisplayedAxisAngle(), std::numbers::pi);
 }
 
 TEST_F(MathResultsTest, missingCurrentFrameGivesFailureValues)
@@ -116,10 +116,16 @@ TEST_F(MathResultsTest, lineAnglesAndAxisTriple)
         int32_t axisProjection;  // -1: none
     } rows[] = {
         {"default", {1, 2, -1}, {4, 2, -1}, Projection::kXY, 0.0, 0.0, -1},
-        {"reversed", {4, 2, -1}, {1, 2, -1}, Projection::kXY, kPi, kPi, -1},
-        {"3D mostly x", {0, 0, 0}, {10, 1, 1}, Projection::k3D, kPi / 4, std::acos(10 / std::sqrt(102.0)), 1},
+        {"reversed", {4, 2, -1}, {1, 2, -1}, Projection::kXY, std::numbers::pi, std::numbers::pi, -1},
+        {"3D mostly x",
+         {0, 0, 0},
+         {10, 1, 1},
+         Projection::k3D,
+         std::numbers::pi / 4,
+         std::acos(10 / std::sqrt(102.0)),
+         1},
         {"3D along x", {0, 0, 0}, {10, 0, 0}, Projection::k3D, 0.0, 0.0, 1},
-        {"3D tie of x and y", {0, 0, 0}, {1, 1, 0}, Projection::k3D, 0.0, kPi / 4, 1},
+        {"3D tie of x and y", {0, 0, 0}, {1, 1, 0}, Projection::k3D, 0.0, std::numbers::pi / 4, 1},
         {"no projection", {0, 0, 0}, {1, 0, 0}, Projection::kNone, 1000000.0, 0.0, -1},
     };
     for (const Row& r : rows) {

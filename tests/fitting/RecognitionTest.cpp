@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "FitTestPoints.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 using Shape = CandidateFeature::Shape;
 
 class RecognitionTest : public ::testing::Test {
@@ -37,7 +37,7 @@ std::vector<TestHit> arcHits(int n, double spanDegrees, double tip = 0.0)
 {
     std::vector<TestHit> hits;
     for (int i = 0; i < n; ++i) {
-        double t = spanDegrees * kPi / 180 * i / (n - 1) - 0.3;
+        double t = spanDegrees * std::numbers::pi / 180 * i / (n - 1) - 0.3;
         hits.push_back({10 + 25 * std::cos(t), 5 + 25 * std::sin(t), 2, -std::cos(t), -std::sin(t), 0, tip});
     }
     return hits;
@@ -49,7 +49,7 @@ std::vector<TestHit> rings(double r1, double r2, double tip)
     std::vector<TestHit> hits;
     for (int ring = 0; ring < 2; ++ring)
         for (int i = 0; i < 6; ++i) {
-            double t = 2 * kPi * i / 6 + 0.2 * ring;
+            double t = 2 * std::numbers::pi * i / 6 + 0.2 * ring;
             double r = ring == 0 ? r1 : r2;
             hits.push_back({r * std::cos(t), r * std::sin(t), ring * -25.0, std::cos(t), std::sin(t), 0, tip});
         }

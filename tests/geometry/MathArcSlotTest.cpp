@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "GeometryFixture.h"
 #include "geometry/MathArc.h"
@@ -9,8 +10,6 @@
 #include "support/TestSupport.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 class CenterLineResultTest : public GeometryFixture {};
 
@@ -25,12 +24,12 @@ struct SweepCase {
 TEST_F(CenterLineResultTest, arcSweepRunsCounterClockwiseAboutTheCrossVector)
 {
     const SweepCase cases[] = {
-        {"default quarter", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, kPi / 2},
-        {"swapped ends", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 3 * kPi / 2},
+        {"default quarter", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, std::numbers::pi / 2},
+        {"swapped ends", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 3 * std::numbers::pi / 2},
         {"same direction", {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 0.0},
-        {"opposite in YZ", {0, 0, 0}, {0, 1, 0}, {0, -1, 0}, kPi},
-        {"YZ quarter", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, kPi / 2},
-        {"YZ three quarters", {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 3 * kPi / 2},
+        {"opposite in YZ", {0, 0, 0}, {0, 1, 0}, {0, -1, 0}, std::numbers::pi},
+        {"YZ quarter", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, std::numbers::pi / 2},
+        {"YZ three quarters", {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 3 * std::numbers::pi / 2},
         {"across zero",
          {5, 5, 0},
          {5 + std::cos(-0.5), 5 + std::sin(-0.5), 0},
@@ -54,7 +53,7 @@ TEST_F(CenterLineResultTest, arcRadiusIsTheStartDistanceAndEveryCallLogs)
     EXPECT_EQ(arc.getType(), 10);
     LogCapture log;
     arc.setEndPos(PosVec(-1, 0, 0));
-    EXPECT_NEAR(arc.getSweepAngle(), kPi, 1e-15);
+    EXPECT_NEAR(arc.getSweepAngle(), std::numbers::pi, 1e-15);
     EXPECT_TRUE(log.contains("usv: "));
     EXPECT_TRUE(log.contains("uev: "));
     arc.setStartPos(PosVec(0, 0, 0));
@@ -69,7 +68,7 @@ TEST_F(CenterLineResultTest, defaultSlotAndRectangleInTheIdentityFrame)
     EXPECT_NEAR(slot.GetDisplayedZ(), 2.0, 1e-12);
     EXPECT_NEAR(slot.GetDisplayedL(), 7.0, 1e-12);
     EXPECT_NEAR(slot.GetDisplayedW(), 2.0, 1e-12);
-    EXPECT_NEAR(slot.GetDisplayedAngle(), kPi / 2, 1e-12);
+    EXPECT_NEAR(slot.GetDisplayedAngle(), std::numbers::pi / 2, 1e-12);
     EXPECT_EQ(slot.getType(), 8);
 
     MathRectangle rect;

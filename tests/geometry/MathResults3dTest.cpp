@@ -41,7 +41,7 @@ protected:
     }
 };
 
-std::string text(const String& s)
+std::string labelText(const String& s)
 {
     char buffer[64];
     s.getChars(buffer, sizeof buffer);
@@ -75,7 +75,7 @@ TEST_F(MathResults3dTest, planeOrientationFollowsTheNormalsDominantAxis)
         String label;
         double value;
         plane.getHorizontalValue(label, value);
-        EXPECT_EQ(text(label), c.first);
+        EXPECT_EQ(labelText(label), c.first);
         int32_t code = -1;
         ASSERT_TRUE(plane.getAxisProjection(code));
         EXPECT_EQ(code, c.projection);
@@ -107,10 +107,10 @@ TEST_F(MathResults3dTest, defaultsAndCopiesOfEachResult)
     String label;
     double value;
     sphere.getHorizontalValue(label, value);
-    EXPECT_EQ(text(label), "Y");
+    EXPECT_EQ(labelText(label), "Y");
     EXPECT_EQ(value, 2.0);
     sphere.getDepthValue(label, value);
-    EXPECT_EQ(text(label), "X");
+    EXPECT_EQ(labelText(label), "X");
 
     MathCylinder cylinder;
     EXPECT_EQ(cylinder.GetDisplayedZ(), 1.5);
@@ -120,7 +120,7 @@ TEST_F(MathResults3dTest, defaultsAndCopiesOfEachResult)
     ASSERT_TRUE(cylinder.getAxisProjection(code));
     EXPECT_EQ(code, 3);
     cylinder.getHorizontalValue(label, value);
-    EXPECT_EQ(text(label), "X");
+    EXPECT_EQ(labelText(label), "X");
     cylinder.setUsed(true);
     EXPECT_FALSE(MathCylinder(cylinder).isUsed());
 
@@ -153,7 +153,7 @@ TEST_F(MathResults3dTest, axisOrientationOfCylindersAndCones)
     String label;
     double value;
     tilted.getHorizontalValue(label, value);
-    EXPECT_EQ(text(label), "Y");
+    EXPECT_EQ(labelText(label), "Y");
 
     MathCone cone;
     cone.setStartPos(PosVec(0, 0, 8));

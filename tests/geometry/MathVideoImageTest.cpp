@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <string>
 
 #include "GeometryFixture.h"
@@ -12,8 +13,6 @@
 #include "support/TestSupport.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // 5 March 2009, 14:07:09, a Thursday.
 void marchFifth(std::tm& out)
@@ -32,7 +31,7 @@ void marchFifth(std::tm& out)
 
 void clockWithoutAnswer(std::tm&) {}
 
-std::string text(const String& s)
+std::string stampText(const String& s)
 {
     char buffer[64];
     s.getChars(buffer, sizeof buffer);
@@ -123,11 +122,11 @@ TEST_F(MathVideoImageTest, newImageTakesTheUnitsMagnificationSkewAndTime)
     String date, time;
     image.getDateText(date);
     image.getTimeText(time);
-    EXPECT_EQ(text(date), "03/05/09");
-    EXPECT_EQ(text(time), "14:07:09");
+    EXPECT_EQ(stampText(date), "03/05/09");
+    EXPECT_EQ(stampText(time), "14:07:09");
     gDisplaySettings->setEuroDate(true);
     image.getDateText(date);
-    EXPECT_EQ(text(date), "05/03/09");
+    EXPECT_EQ(stampText(date), "05/03/09");
 
     // A clone keeps what the image was taken with.
     setMagnification(0.5, 0.5);
@@ -209,7 +208,7 @@ TEST_F(MathVideoImageTest, dateTextShowsTheYearOfTheCenturyInTwoDigits)
         in.close();
         String date;
         image.getDateText(date);
-        EXPECT_EQ(text(date), c.date);
+        EXPECT_EQ(stampText(date), c.date);
     }
 }
 
@@ -260,7 +259,7 @@ TEST_F(MathVideoImageTest, recordNeedsPositionAndTimeAndTakesDefaultsForTheRest)
         EXPECT_EQ(image.getCameraSkew(), 0.25);
         String time;
         image.getTimeText(time);
-        EXPECT_EQ(text(time), "14:07:09");
+        EXPECT_EQ(stampText(time), "14:07:09");
     }
 
     // What an image saves, it loads.
@@ -302,7 +301,7 @@ TEST_F(MathVideoImageTest, worldPointsMapOntoTheImagesPixels)
     };
     const Case cases[] = {
         {"one mm along X", 0.0, 0.01, 0, 0, PosVec(11, 20, 0), true, Vec3(100, 0, 0)},
-        {"skewed a right angle", kPi / 2, 0.01, 0, 0, PosVec(11, 20, 0), true, Vec3(0, 100, 0)},
+        {"skewed a right angle", std::numbers::pi / 2, 0.01, 0, 0, PosVec(11, 20, 0), true, Vec3(0, 100, 0)},
         {"depth is not used", 0.0, 0.01, 0, 0, PosVec(10, 19, 55), true, Vec3(0, -100, 0)},
         {"moved origin", 0.0, 0.01, 5, 7, PosVec(11, 20, 0), true, Vec3(95, 7, 0)},
         {"pixel size 0", 0.0, 0.0, 0, 0, PosVec(11, 20, 0), false, Vec3(-1, -1, -1)},
@@ -331,7 +330,7 @@ TEST_F(MathVideoImageTest, displayedPositionFollowsTheFrameButTheExtentDoesNot)
     EXPECT_DOUBLE_EQ(image.GetDisplayedR(), 5.0);
     EXPECT_DOUBLE_EQ(image.GetDisplayedA(), std::atan2(4.0, 3.0));
     EXPECT_DOUBLE_EQ(image.GetDisplayedH(), 0.0);
-    EXPECT_DOUBLE_EQ(image.GetDisplayedAxisAngle(), kPi / 2);
+    EXPECT_DOUBLE_EQ(image.GetDisplayedAxisAngle(), std::numbers::pi / 2);
     EXPECT_DOUBLE_EQ(image.GetDisplayedAzimuth(), std::atan2(4.0, 3.0));
 
     // Tilted frame: the position moves, the plane stays.

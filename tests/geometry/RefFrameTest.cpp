@@ -3,9 +3,9 @@
 #include "GeometryFixture.h"
 #include "support/TestSupport.h"
 
-namespace {
+#include <numbers>
 
-constexpr double kPi = 3.141592653589793;
+namespace {
 
 using RefFrameTest = GeometryFixture;
 
@@ -104,7 +104,7 @@ TEST_F(RefFrameTest, alignPrimaryOnAnotherAxisKeepsTheFrameRightHanded)
 TEST_F(RefFrameTest, rotateTurnsTheFirstAxisOfThePlane)
 {
     RefFrame frame;
-    double a = kPi / 6;
+    double a = std::numbers::pi / 6;
     UnitVec d(std::cos(a), std::sin(a), 0.0);
     EXPECT_FALSE(frame.rotate(d, 1));
     ASSERT_TRUE(frame.rotate(d, 0));

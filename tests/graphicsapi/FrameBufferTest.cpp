@@ -23,7 +23,7 @@ void* countingAllocate(std::size_t bytes)
 
 int gFontManagerDeletes = 0;
 int gBlend = 50;
-bool gArchiveShows = false;
+bool gFrameArchiveShows = false;
 
 class FrameBufferTest : public testing::Test {
 protected:
@@ -34,12 +34,12 @@ protected:
         gSystemConfig.setVideoPresent(false);
         gFontManagerDeletes = 0;
         gBlend = 50;
-        gArchiveShows = false;
+        gFrameArchiveShows = false;
         mLcd.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xDEADBEEF);
         mFb.setAllocator(countingAllocate);
         mSetup.deleteFontManager = [] { ++gFontManagerDeletes; };
         mSetup.alphaBlendValue = [] { return gBlend; };
-        mSetup.archiveShowsStoredImage = [] { return gArchiveShows; };
+        mSetup.archiveShowsStoredImage = [] { return gFrameArchiveShows; };
         mFb.setSetup(mSetup);
     }
 
@@ -290,7 +290,7 @@ TEST_F(FrameBufferTest, videoKeyUnderAlphaShowsTheLivePictureSource)
 
     // While the archive shows a stored image the picture buffer stands in; without one the
     // key colour itself is blended.
-    gArchiveShows = true;
+    gFrameArchiveShows = true;
     std::vector<uint16_t> picture(static_cast<std::size_t>(kPictureBufferWidth) * kPictureBufferHeight, 0x0000);
     mFb.setPictureBuffer(picture.data());
     mFb.refreshLcdPixel(true, x, y);

@@ -16,7 +16,7 @@ using namespace screentest;
 
 constexpr uint16_t kRed = 0x00F8;
 constexpr uint16_t kBlue = 0x1F00;
-constexpr uint16_t kGrey = 0x18C6;
+constexpr uint16_t kGreyFill = 0x18C6;
 constexpr uint32_t kFar = 0xFFFFFFFFu;  // -1 as the pixel operations see it
 
 // The set of pixels in a region whose frame colour is c.
@@ -145,8 +145,8 @@ TEST_P(ScrContextTest, HorizontalAndVerticalLinesWithWidth)
     EXPECT_EQ(lcd(8, 32), shown(kBlue));
 
     // A wide line at the bottom edge keeps the rows that exist.
-    EXPECT_TRUE(dc.drawHLine(598, 0, 799, kGrey, 5, 0));
-    EXPECT_EQ(framePixels(kGrey).size(), 1600u);
+    EXPECT_TRUE(dc.drawHLine(598, 0, 799, kGreyFill, 5, 0));
+    EXPECT_EQ(framePixels(kGreyFill).size(), 1600u);
 
     EXPECT_TRUE(dc.drawVLine(100, 200, 100, kRed, 2, 0));
     EXPECT_EQ(framePixels(kRed, 90, 90, 120, 210).size(), 202u);
@@ -177,9 +177,9 @@ TEST_P(ScrContextTest, SlopedLinesAndTheirWidth)
     EXPECT_EQ(frame(100, 302), 0xFFFF);
 
     // A line at the screen's edge whose widening falls off the screen keeps the part on it.
-    EXPECT_TRUE(dc.drawLine(0, 0, 799, 20, kGrey, 3, 0));
-    EXPECT_EQ(frame(0, 0), kGrey);
-    EXPECT_EQ(frame(0, 1), kGrey);
+    EXPECT_TRUE(dc.drawLine(0, 0, 799, 20, kGreyFill, 3, 0));
+    EXPECT_EQ(frame(0, 0), kGreyFill);
+    EXPECT_EQ(frame(0, 1), kGreyFill);
 }
 
 TEST_P(ScrContextTest, TrianglesAreFilledRowByRow)
@@ -209,15 +209,15 @@ TEST_P(ScrContextTest, TrianglesAreFilledRowByRow)
     EXPECT_EQ(frame(320, 50), kBlue);
     EXPECT_EQ(frame(300, 50), 0xFFFF);
     // A flat bottom that leaves the screen answers with its last line.
-    EXPECT_FALSE(dc.fillTriangle({400, 590}, {390, 599}, {810, 599}, kGrey));
+    EXPECT_FALSE(dc.fillTriangle({400, 590}, {390, 599}, {810, 599}, kGreyFill));
 }
 
 TEST_P(ScrContextTest, FillsOnEachLayer)
 {
     ScrContext dc;
-    EXPECT_TRUE(dc.fillRect(0, 799, 0, 599, kGrey));
-    EXPECT_EQ(framePixels(kGrey).size(), 480000u);
-    EXPECT_EQ(lcd(799, 599), shown(kGrey));
+    EXPECT_TRUE(dc.fillRect(0, 799, 0, 599, kGreyFill));
+    EXPECT_EQ(framePixels(kGreyFill).size(), 480000u);
+    EXPECT_EQ(lcd(799, 599), shown(kGreyFill));
     EXPECT_TRUE(dc.fillRect(10, 10, 20, 20, kRed));
     EXPECT_EQ(framePixels(kRed), (std::set<std::pair<int, int>>{{10, 20}}));
 
@@ -225,21 +225,21 @@ TEST_P(ScrContextTest, FillsOnEachLayer)
     overlay.setAlphaLayer(true);
     EXPECT_TRUE(overlay.fillRect(560, 767, 0, 599, kBlue));
     EXPECT_EQ(alpha(700, 300), kBlue);
-    EXPECT_EQ(frame(700, 300), kGrey);
+    EXPECT_EQ(frame(700, 300), kGreyFill);
     uint32_t blended = lcd(700, 300);
-    EXPECT_NE(blended, shown(kGrey));
+    EXPECT_NE(blended, shown(kGreyFill));
     // Clearing the strip leaves the window as it was until the pixels are drawn again.
     EXPECT_TRUE(overlay.fillRect(560, 767, 0, 599, 0));
     EXPECT_EQ(alpha(700, 300), 0);
     EXPECT_EQ(lcd(700, 300), blended);
     overlay.refreshLcdPixel(700, 300);
-    EXPECT_EQ(lcd(700, 300), shown(kGrey));
+    EXPECT_EQ(lcd(700, 300), shown(kGreyFill));
 
     ScrContext canvas;
     canvas.setVirtualLayer(true);
     EXPECT_TRUE(canvas.fillRect(0, 799, 0, 599, kRed));
     EXPECT_EQ(virt(0, 0), kRed);
-    EXPECT_EQ(lcd(0, 0), shown(kGrey));
+    EXPECT_EQ(lcd(0, 0), shown(kGreyFill));
     canvas.clearVirtualLayer();
     EXPECT_EQ(virt(799, 599), 0xFFFF);
     EXPECT_TRUE(canvas.getVirtualLayer());
@@ -263,15 +263,15 @@ TEST_P(ScrContextTest, ClearScreenClearsTheStripToo)
 TEST_P(ScrContextTest, KeyedFillPaintsAroundTheKey)
 {
     ScrContext dc;
-    dc.fillRect(100, 139, 100, 119, kGrey);
+    dc.fillRect(100, 139, 100, 119, kGreyFill);
     dc.fillRect(110, 112, 105, 114, kBlue);  // "text" in the key colour
     EXPECT_TRUE(dc.fillRectKeyed(100, 139, 100, 119, kRed, kBlue, 0));
     EXPECT_EQ(framePixels(kRed).size(), 40u * 20 - 30);
     EXPECT_EQ(framePixels(kBlue).size(), 30u);
     EXPECT_EQ(lcd(100, 100), shown(kRed));
 
-    EXPECT_TRUE(dc.fillRectKeyed(100, 139, 100, 119, kGrey, kBlue, 1));
-    EXPECT_EQ(framePixels(kGrey).size(), 30u);
+    EXPECT_TRUE(dc.fillRectKeyed(100, 139, 100, 119, kGreyFill, kBlue, 1));
+    EXPECT_EQ(framePixels(kGreyFill).size(), 30u);
     EXPECT_EQ(framePixels(kRed).size(), 40u * 20 - 30);
 }
 
@@ -344,7 +344,7 @@ TEST_P(ScrContextTest, VideoKeyFillPaintsTheLivePictureIntoTheWindowOnly)
             copy[static_cast<std::size_t>(y) * 100 + x] = static_cast<uint32_t>(x << 8 | y);
     live.width = 100;
     live.height = 80;
-    live.keyColor = kGrey;
+    live.keyColor = kGreyFill;
     live.pixels = pixels.data();
     live.windowCopy = copy.data();
     live.crossX = 30;
@@ -359,11 +359,11 @@ TEST_P(ScrContextTest, VideoKeyFillPaintsTheLivePictureIntoTheWindowOnly)
     // The cross lands on the window centre; outside the picture the key colour shows.
     EXPECT_EQ(lcd(cx, cy), copy[20 * 100 + 30]);
     EXPECT_EQ(lcd(cx + 5, cy - 3), copy[17 * 100 + 35]);
-    EXPECT_EQ(lcd(cx - 31, cy), shown(kGrey));
-    EXPECT_EQ(lcd(cx + 70, cy), shown(kGrey));
+    EXPECT_EQ(lcd(cx - 31, cy), shown(kGreyFill));
+    EXPECT_EQ(lcd(cx + 70, cy), shown(kGreyFill));
     EXPECT_EQ(lcd(cx + 69, cy + 40), copy[60 * 100 + 99]);
     EXPECT_EQ(lcd(cx - 30, cy - 20), copy[0]);
-    EXPECT_EQ(lcd(cx - 30, cy - 21), shown(kGrey));
+    EXPECT_EQ(lcd(cx - 30, cy - 21), shown(kGreyFill));
     live = LivePicture();
 }
 
@@ -389,9 +389,9 @@ TEST_P(ScrContextTest, StateBracketsAndMarkers)
     dc.drawPlusMarker(0, 0, kRed);
     EXPECT_EQ(framePixels(kRed).size(), 7u);
 
-    dc.drawArrow(300, 400, 400, 400, kGrey, 1, 0);
-    EXPECT_EQ(frame(391, 403), kGrey);
-    EXPECT_EQ(frame(391, 397), kGrey);
+    dc.drawArrow(300, 400, 400, 400, kGreyFill, 1, 0);
+    EXPECT_EQ(frame(391, 403), kGreyFill);
+    EXPECT_EQ(frame(391, 397), kGreyFill);
 }
 
 TEST(ScrContextStatisticsTest, VideoMemoryLinesComeFirst)

@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr double kDeg = 0.0174532925199433;
+constexpr double kDegree = 0.0174532925199433;
 const std::string kDegreeSign = "\xC2\xB0";  // as UTF-8, for readable expectations
 
 // The 8-bit text of a String with character 176 shown as UTF-8.
-std::string text(const String& s)
+std::string shownText(const String& s)
 {
     std::string out;
     for (uint32_t i = 0; i < s.length(); ++i) {
@@ -86,7 +86,7 @@ TEST_F(DisplaySettingsTest, lengthsAreRoundedAndFormattedInEveryUnit)
         else
             d.setMmDisplayRes(c.resolution);
         d.setEuroRadix(c.euro);
-        EXPECT_EQ(text(d.formatLinear(c.mm)), c.expected);
+        EXPECT_EQ(shownText(d.formatLinear(c.mm)), c.expected);
     }
 }
 
@@ -101,12 +101,12 @@ TEST_F(DisplaySettingsTest, negativeLengthRoundingToZeroIsPositiveZero)
 TEST_F(DisplaySettingsTest, plainNumbersUseSixDecimalsAndTheWidth)
 {
     DisplaySettings& d = display();
-    EXPECT_EQ(text(d.formatNumber(1.5)), "1.500000");
-    EXPECT_EQ(text(d.formatNumber(-12.25)), "-12.250000");
+    EXPECT_EQ(shownText(d.formatNumber(1.5)), "1.500000");
+    EXPECT_EQ(shownText(d.formatNumber(-12.25)), "-12.250000");
     d.setEuroRadix(true);
-    EXPECT_EQ(text(d.formatNumber(12.5)), "12,500000");
-    EXPECT_EQ(text(d.formatNumber(1e200)), "<Overflow>");
-    EXPECT_EQ(text(d.formatNumber(-123.25)), "<Overflow>");  // 11 characters
+    EXPECT_EQ(shownText(d.formatNumber(12.5)), "12,500000");
+    EXPECT_EQ(shownText(d.formatNumber(1e200)), "<Overflow>");
+    EXPECT_EQ(shownText(d.formatNumber(-123.25)), "<Overflow>");  // 11 characters
 }
 
 TEST_F(DisplaySettingsTest, resolutionSettersClampAndRebuildTheFormats)
@@ -143,7 +143,7 @@ TEST_F(DisplaySettingsTest, resolutionSettersClampAndRebuildTheFormats)
     }
     d.setMmDisplayRes(1e-6);
     EXPECT_STREQ(d.getLinearFormat(), "%10.6lf");
-    d.setDdDisplayRes(0.01 * kDeg);
+    d.setDdDisplayRes(0.01 * kDegree);
     EXPECT_STREQ(d.getAngleFormat(), "%10.2lf\xB0");
     d.setDdDisplayRes(1.0);
     EXPECT_STREQ(d.getAngleFormat(), "%10.5lf\xB0");  // 57.295780 degrees
@@ -174,7 +174,7 @@ TEST_F(DisplaySettingsTest, storedResolutionsLoadWithoutClamp)
     ASSERT_TRUE(sramWrite(12, "MMDisplayRes", 5.0));
     EXPECT_DOUBLE_EQ(display().getMmDisplayRes(), 5.0);
     EXPECT_STREQ(display().getLinearFormat(), "%10.0lf");
-    EXPECT_EQ(text(display().formatLinear(12.0)), "        10");
+    EXPECT_EQ(shownText(display().formatLinear(12.0)), "        10");
 }
 
 TEST_F(DisplaySettingsTest, parsingTakesTheLastCommaAsTheRadix)

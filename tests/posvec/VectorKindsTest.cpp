@@ -7,12 +7,11 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-void expectVec(const Data3& v, double x, double y, double z, double tol = 1e-15)
+void expectKindVec(const Data3& v, double x, double y, double z, double tol = 1e-15)
 {
     EXPECT_NEAR(v.x(), x, tol);
     EXPECT_NEAR(v.y(), y, tol);
@@ -60,10 +59,10 @@ TEST(Projection, vectorsTakeThePlaneFromAnOverriddenCode)
 
 TEST(UnitVec, everyNonCopyConstructionNormalises)
 {
-    expectVec(UnitVec(3, 0, 4), 0.6, 0, 0.8);
-    expectVec(UnitVec(Vec3(0, 2, 0)), 0, 1, 0);
-    expectVec(UnitVec(PosVec(0, 0, -5)), 0, 0, -1);
-    expectVec(UnitVec(Vec3(2, 0, 0), Vec3(0, 3, 0)), 0, 0, 1);
+    expectKindVec(UnitVec(3, 0, 4), 0.6, 0, 0.8);
+    expectKindVec(UnitVec(Vec3(0, 2, 0)), 0, 1, 0);
+    expectKindVec(UnitVec(PosVec(0, 0, -5)), 0, 0, -1);
+    expectKindVec(UnitVec(Vec3(2, 0, 0), Vec3(0, 3, 0)), 0, 0, 1);
     EXPECT_EQ(errorCode([] { UnitVec(0, 0, 0); }), 1);
     EXPECT_EQ(errorCode([] { UnitVec(Vec3(1, 2, 3), Vec3(2, 4, 6)); }), 1);
 }
@@ -72,82 +71,82 @@ TEST(UnitVec, settersNormaliseAndKeepTheChangeWhenTheyThrow)
 {
     UnitVec u;
     u.set(0, 3, 4);
-    expectVec(u, 0, 0.6, 0.8);
+    expectKindVec(u, 0, 0.6, 0.8);
     u.assignNormalized(Vec3(0, 0, 7));
-    expectVec(u, 0, 0, 1);
+    expectKindVec(u, 0, 0, 1);
     u.setComponents(3, 4, 0, Projection::kYZ);  // y = 3, z = 4, x = 0
-    expectVec(u, 0, 0.6, 0.8);
+    expectKindVec(u, 0, 0.6, 0.8);
     u.set(0.2, -0.9, 0.3);
     u.snapToAxis();
-    expectVec(u, 0, -1, 0);
+    expectKindVec(u, 0, -1, 0);
     UnitVec r(1, 0, 0);
-    r.rotate(Projection::kXY, kPi / 4);
-    expectVec(r, std::sqrt(0.5), std::sqrt(0.5), 0);
+    r.rotate(Projection::kXY, std::numbers::pi / 4);
+    expectKindVec(r, std::sqrt(0.5), std::sqrt(0.5), 0);
     EXPECT_NEAR(r.length(), 1.0, 1e-15);
 
     UnitVec z;
     EXPECT_EQ(errorCode([&] { z.set(0, 0, 0); }), 1);
-    expectVec(z, 0, 0, 0, 0);
+    expectKindVec(z, 0, 0, 0, 0);
 }
 
 TEST(UnitVec, projectToPlane)
 {
     UnitVec u(0.6, 0, 0.8);
     u.projectToPlane(Projection::kXY);
-    expectVec(u, 1, 0, 0);
+    expectKindVec(u, 1, 0, 0);
     UnitVec same(0.6, 0, 0.8);
     same.projectToPlane(Projection::k3D);
-    expectVec(same, 0.6, 0, 0.8);
+    expectKindVec(same, 0.6, 0, 0.8);
     same.projectToPlane(Projection::kNone);
-    expectVec(same, 0.6, 0, 0.8);
+    expectKindVec(same, 0.6, 0, 0.8);
     UnitVec normal;
     EXPECT_EQ(errorCode([&] { normal.projectToPlane(Projection::kXY); }), 1);
-    expectVec(normal, 0, 0, 0, 0);
+    expectKindVec(normal, 0, 0, 0, 0);
 }
 
 TEST(UnitVec, copiesNegationAndFlipKeepTheSourceLength)
 {
     UnitVec u(0, -1, 0);
     UnitVec copy(u);
-    expectVec(copy, 0, -1, 0, 0);
+    expectKindVec(copy, 0, -1, 0, 0);
     UnitVec neg = -u;
-    expectVec(neg, 0, 1, 0, 0);
-    expectVec(u, 0, -1, 0, 0);
+    expectKindVec(neg, 0, 1, 0, 0);
+    expectKindVec(u, 0, -1, 0, 0);
     UnitVec f = UnitVec(0.6, -0.8, 0).flippedToPositive();
-    expectVec(f, -0.6, 0.8, 0);
+    expectKindVec(f, -0.6, 0.8, 0);
     Vec3 scaled = UnitVec(1, 0, 0) * 2.5;
-    expectVec(scaled, 2.5, 0, 0, 0);
+    expectKindVec(scaled, 2.5, 0, 0, 0);
 }
 
 TEST(PosVec, arithmeticGivesTheRightKind)
 {
     PosVec a(3, 4, 5), b(1, 1, 1);
     Vec3 d = a - b;
-    expectVec(d, 2, 3, 4, 0);
+    expectKindVec(d, 2, 3, 4, 0);
     PosVec moved = b + d;
     EXPECT_TRUE(moved == a);
     PosVec back = a - d;
     EXPECT_TRUE(back == b);
-    expectVec(a, 3, 4, 5, 0);
+    expectKindVec(a, 3, 4, 5, 0);
     EXPECT_TRUE(PosVec(1, 2, 3) == PosVec(1, 2, 3 + 5e-9));
     EXPECT_FALSE(PosVec(0, 0, 0) == PosVec(1e-8, 0, 0));
     PosVec mid;
     mid.midpoint(a, b);
-    expectVec(mid, 2, 2.5, 3, 0);
+    expectKindVec(mid, 2, 2.5, 3, 0);
 }
 
 TEST(Vec3, arithmeticLeavesOperandsUnchanged)
 {
     Vec3 a(1, 2, 3), b(0.5, 0.5, 0.5);
-    expectVec(a + b, 1.5, 2.5, 3.5, 0);
-    expectVec(a - b, 0.5, 1.5, 2.5, 0);
-    expectVec(-a, -1, -2, -3, 0);
-    expectVec(a, 1, 2, 3, 0);
-    expectVec(b, 0.5, 0.5, 0.5, 0);
+    expectKindVec(a + b, 1.5, 2.5, 3.5, 0);
+    expectKindVec(a - b, 0.5, 1.5, 2.5, 0);
+    expectKindVec(-a, -1, -2, -3, 0);
+    expectKindVec(a, 1, 2, 3, 0);
+    expectKindVec(b, 0.5, 0.5, 0.5, 0);
     Vec3 n(0, 0, 0);
     n.cross(Vec3(0, 2, 0), Vec3(0, 0, 3));  // not renormalised
-    expectVec(n, 6, 0, 0, 0);
-    n.rotate(Projection::kXY, kPi);
-    expectVec(n, -6, 0, 0, 1e-14);
+    expectKindVec(n, 6, 0, 0, 0);
+    n.rotate(Projection::kXY, std::numbers::pi);
+    expectKindVec(n, -6, 0, 0, 1e-14);
     EXPECT_TRUE(Vec3(0, 0, 9.9e-9).isZero());
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t kImage = SramManager::kImageSize;
+constexpr uint32_t kImageBytes = SramManager::kImageSize;
 
 struct TagView {
     uint8_t kind;
@@ -226,7 +226,7 @@ TEST_F(SramManagerTest, imageSavedAtOneBaseLoadsAtAnotherWithOnlyTheLinksMoved)
 {
     MemoryManager::setImageAddress(0x10000000);
     std::vector<uint8_t> saved = savedImage();
-    ASSERT_EQ(saved.size(), kImage);
+    ASSERT_EQ(saved.size(), kImageBytes);
 
     MemoryManager::setImageAddress(0x20000000);
     SramManager sram;
@@ -240,10 +240,10 @@ TEST_F(SramManagerTest, imageSavedAtOneBaseLoadsAtAnotherWithOnlyTheLinksMoved)
 
     const uint8_t* image = sram.getImage();
     EXPECT_EQ(le32(image, 0), 0x20000000u);
-    std::vector<bool> link(kImage, false);
+    std::vector<bool> link(kImageBytes, false);
     for (int i = 0; i < 4; ++i)
         link[i] = true;
-    for (uint32_t node = 8; node < kImage; node += le32(saved.data(), node) >> 4) {
+    for (uint32_t node = 8; node < kImageBytes; node += le32(saved.data(), node) >> 4) {
         for (uint32_t word : {4u, 8u}) {
             uint32_t before = le32(saved.data(), node + word);
             bool isFree = (le32(saved.data(), node) & 8u) == 0;
@@ -254,7 +254,7 @@ TEST_F(SramManagerTest, imageSavedAtOneBaseLoadsAtAnotherWithOnlyTheLinksMoved)
                 link[node + word + i] = true;
         }
     }
-    for (uint32_t i = 0; i < kImage; ++i)
+    for (uint32_t i = 0; i < kImageBytes; ++i)
         if (!link[i] && image[i] != saved[i])
             FAIL() << "byte " << i << " changed";
 }
@@ -310,7 +310,7 @@ TEST_F(SramManagerTest, damagedImagesStartEmpty)
         {"section inside a payload", [=](uint8_t* b) { setLe32(b, 24, section + 4); }},
         {"section chain loops", [=](uint8_t* b) { setLe32(b, section + 8, section); }},
         {"tag chain loops", [=](uint8_t* b) { setLe32(b, beta + 12, alpha); }},
-        {"tag beyond the image", [=](uint8_t* b) { setLe32(b, alpha + 12, kImage - 4); }},
+        {"tag beyond the image", [=](uint8_t* b) { setLe32(b, alpha + 12, kImageBytes - 4); }},
         {"data beyond the image", [=](uint8_t* b) { setLe32(b, alpha + 4, 0x7FFFFFF0u); }},
         {"data longer than its block", [=](uint8_t* b) { setLe32(b, alpha + 8, 4096); }},
         {"data shared by two tags", [=](uint8_t* b) { setLe32(b, beta + 4, le32(b, alpha + 4)); }},
@@ -346,9 +346,9 @@ TEST_F(SramManagerTest, walksOverAnImageDamagedInUseStayBounded)
     EXPECT_FALSE(sram->getData(3, "Gamma", &out, 4));
     setLe32(image, alpha + 12, 0xFFFFFF00u);
     EXPECT_FALSE(sram->getData(3, "Beta", &out, 4));
-    setLe32(image, alpha + 4, kImage - 2);
+    setLe32(image, alpha + 4, kImageBytes - 2);
     EXPECT_FALSE(sram->getData(3, "Alpha", &out, 4));
-    setLe32(image, 24, kImage + 100);
+    setLe32(image, 24, kImageBytes + 100);
     sram->report();
     EXPECT_FALSE(sram->getData(3, "Alpha", &out, 4));
 }
@@ -402,7 +402,7 @@ TEST_F(SramManagerTest, clearZeroesTheWholeImage)
     ASSERT_TRUE(sram->storeData(1, "X", &v, 4));
     EXPECT_TRUE(sram->clearImage());
     const uint8_t* image = sram->getImage();
-    for (uint32_t i = 0; i < kImage; ++i)
+    for (uint32_t i = 0; i < kImageBytes; ++i)
         if (image[i] != 0)
             FAIL() << "byte " << i;
 }
@@ -410,7 +410,7 @@ TEST_F(SramManagerTest, clearZeroesTheWholeImage)
 TEST_F(SramManagerTest, exhaustedSpaceFailsTheStoreWithItsLine)
 {
     auto sram = fresh();
-    std::vector<uint8_t> big(kImage, 0x5A);
+    std::vector<uint8_t> big(kImageBytes, 0x5A);
     LogCapture log;
     EXPECT_FALSE(sram->storeData(1, "Big", big.data(), uint32_t(big.size())));
     EXPECT_TRUE(log.contains("SramManager::storeData - Unable to allocate memory for storage"));
@@ -425,7 +425,7 @@ TEST_F(SramManagerTest, usedSizeEndsTwelveBytesPastTheLastAllocatedNode)
     ASSERT_TRUE(sram->storeData(1, "X", &v, 4));
     const uint8_t* image = sram->getImage();
     uint32_t lastEnd = 0;
-    for (uint32_t node = 8; node < kImage; node += le32(image, node) >> 4)
+    for (uint32_t node = 8; node < kImageBytes; node += le32(image, node) >> 4)
         if (le32(image, node) & 8u)
             lastEnd = node + (le32(image, node) >> 4);
     EXPECT_EQ(sram->getUsedSize(), lastEnd + 12);
@@ -466,8 +466,8 @@ TEST_F(SramManagerTest, saveWritesTheWholeImageWithoutLeavingATemporaryFile)
     ASSERT_TRUE(sram->storeData(1, "X", &v, 4));
     ASSERT_TRUE(sram->save());
     std::vector<uint8_t> bytes = readBytes(homeFile("sram.bin"));
-    ASSERT_EQ(bytes.size(), kImage);
-    EXPECT_EQ(std::memcmp(bytes.data(), sram->getImage(), kImage), 0);
+    ASSERT_EQ(bytes.size(), kImageBytes);
+    EXPECT_EQ(std::memcmp(bytes.data(), sram->getImage(), kImageBytes), 0);
     int files = 0;
     for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(mHome.path()))
         ++files;

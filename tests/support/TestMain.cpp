@@ -1,35 +1,12 @@
-#include "containers/MemoryAllocator.h"
-
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+// Each test program's entry: only the folders it is built with differ, so the work is done once
+// in the test support library.
+int runTestProgram(int argc, char** argv, const char* testHome, const char* sourceDir, const char* buildDir);
 
 int main(int argc, char** argv)
 {
-    createHeap();
-    // Every test program gets folders of its own under the module's test home: ctest runs the
-    // tests of one module as parallel processes, which must not share "sram.bin" or the USB folder.
-    std::string home;
 #ifdef TARVO_TEST_HOME
-    const char* base = std::getenv("TARVO_HOME");
-    home =
-        std::string(base != nullptr && base[0] != '\0' ? base : TARVO_TEST_HOME) + "/run-" + std::to_string(getpid());
-    std::error_code error;
-    std::filesystem::create_directories(home, error);
-    setenv("TARVO_HOME", home.c_str(), 1);
-    setenv("TARVO_USB", (home + "/usb").c_str(), 1);
-    setenv("TARVO_SOURCE_DIR", TARVO_TEST_SOURCE_DIR, 0);
-    setenv("TARVO_BUILD_DIR", TARVO_TEST_BUILD_DIR, 0);
+    return runTestProgram(argc, argv, TARVO_TEST_HOME, TARVO_TEST_SOURCE_DIR, TARVO_TEST_BUILD_DIR);
+#else
+    return runTestProgram(argc, argv, nullptr, nullptr, nullptr);
 #endif
-    testing::InitGoogleTest(&argc, argv);
-    int result = RUN_ALL_TESTS();
-    if (!home.empty()) {
-        std::error_code error;
-        std::filesystem::remove_all(home, error);
-    }
-    return result;
 }

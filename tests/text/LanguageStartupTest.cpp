@@ -64,7 +64,7 @@ TEST(LanguageStartup, eachOtherCodeBuildsItsOwnListBesideEnglishAndFallsBackToEn
 
 namespace {
 
-std::u16string chars(const String& s)
+std::u16string startupChars(const String& s)
 {
     return std::u16string(reinterpret_cast<const char16_t*>(s.data()), s.length());
 }
@@ -141,7 +141,7 @@ TEST(LanguageStartup, eachLanguageShowsItsOwnTextsAndEnglishWhereItsTableHasNone
         SCOPED_TRACE(std::to_string(lookup.code) + " " + lookup.key);
         initializeLanguages(lookup.code);
         EXPECT_EQ(builtCodes(), (std::vector<int>{0, lookup.code}));
-        EXPECT_EQ(chars(gCurrentText->getText(lookup.key)), lookup.text);
+        EXPECT_EQ(startupChars(gCurrentText->getText(lookup.key)), lookup.text);
     }
 }
 

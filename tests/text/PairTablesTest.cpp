@@ -15,7 +15,7 @@
 
 namespace {
 
-std::u16string chars(const String& s)
+std::u16string pairChars(const String& s)
 {
     return std::u16string(reinterpret_cast<const char16_t*>(s.data()), s.length());
 }
@@ -88,8 +88,8 @@ TEST(PairTables, eachLanguageShowsItsTableTextsAndEnglishForItsEmptyOnes)
         auto rows = readTable(language.table);
         ASSERT_GT(rows.size(), 1000u);
         for (const auto& [key, raw] : rows) {
-            std::u16string expected = raw.empty() ? chars(gEnglishText->getText(key.c_str())) : decode(raw);
-            ASSERT_EQ(chars(gCurrentText->getText(key.c_str())), expected) << key;
+            std::u16string expected = raw.empty() ? pairChars(gEnglishText->getText(key.c_str())) : decode(raw);
+            ASSERT_EQ(pairChars(gCurrentText->getText(key.c_str())), expected) << key;
         }
     }
 }
@@ -124,7 +124,7 @@ TEST(PairTables, keysATableLacksShowEnglish)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " " + c.key);
         initializeLanguages(c.code);
-        EXPECT_EQ(chars(gCurrentText->getText(c.key)), c.text);
+        EXPECT_EQ(pairChars(gCurrentText->getText(c.key)), c.text);
     }
 }
 
@@ -136,7 +136,7 @@ TEST(PairTables, koreanIsBuiltEmptySoEveryTextIsEnglish)
     const TextTable& english = englishTextTable();
     for (int32_t i = 0; i < english.count; ++i) {
         const char* key = english.entries[i].key;
-        ASSERT_EQ(chars(gCurrentText->getText(key)), chars(gEnglishText->getText(key))) << key;
+        ASSERT_EQ(pairChars(gCurrentText->getText(key)), pairChars(gEnglishText->getText(key))) << key;
     }
-    EXPECT_EQ(chars(gCurrentText->getText("")), u"");
+    EXPECT_EQ(pairChars(gCurrentText->getText("")), u"");
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::u16string chars(const String& s)
+std::u16string listChars(const String& s)
 {
     return std::u16string(reinterpret_cast<const char16_t*>(s.data()), s.length());
 }
@@ -58,16 +58,16 @@ TEST(TextListHash, UsesTheLowFourBitsOfTheFirstThreeCharacters)
 TEST_F(TextListTest, OwnTextWinsOverEnglish)
 {
     mGerman.insert("Cancel", "Abbruch");
-    EXPECT_EQ(chars(mGerman.getText("Cancel")), u"Abbruch");
+    EXPECT_EQ(listChars(mGerman.getText("Cancel")), u"Abbruch");
 }
 
 TEST_F(TextListTest, MissingOrEmptyTextFallsBackToEnglish)
 {
     mGerman.insert("Date", "");
     mGerman.insert("Ok", static_cast<const char*>(nullptr));
-    EXPECT_EQ(chars(mGerman.getText("Date")), u"Date:");
-    EXPECT_EQ(chars(mGerman.getText("Ok")), u"Ok");
-    EXPECT_EQ(chars(mGerman.getText("Cancel")), u"Cancel");
+    EXPECT_EQ(listChars(mGerman.getText("Date")), u"Date:");
+    EXPECT_EQ(listChars(mGerman.getText("Ok")), u"Ok");
+    EXPECT_EQ(listChars(mGerman.getText("Cancel")), u"Cancel");
 }
 
 TEST_F(TextListTest, KeyFoundNowhereGivesAnEmptyTextNotTheKey)
@@ -87,7 +87,7 @@ TEST_F(TextListTest, FirstOfTwoAdditionsOfAKeyIsKept)
 {
     mGerman.insert("Ok", "Erste");
     mGerman.insert("Ok", "Zweite");
-    EXPECT_EQ(chars(mGerman.getText("Ok")), u"Erste");
+    EXPECT_EQ(listChars(mGerman.getText("Ok")), u"Erste");
 }
 
 TEST_F(TextListTest, ListWithoutBucketsIgnoresInsertionsAndAsksNoOne)
@@ -106,7 +106,7 @@ TEST_F(TextListTest, EmptyOrNullKeysAreNotStored)
     for (uint32_t i = 0; i < 3; ++i)
         EXPECT_TRUE(mGerman.getText("").isEmpty());
     mGerman.insert("A", "a");
-    EXPECT_EQ(chars(mGerman.getText("A")), u"a");
+    EXPECT_EQ(listChars(mGerman.getText("A")), u"a");
 }
 
 TEST_F(TextListTest, KeysSharingABucketAreAllFound)
@@ -146,7 +146,7 @@ TEST_F(TextListTest, BytesBecomeCharactersWithTheCodePagesPunctuation)
     };
     for (const Case& c : cases) {
         mGerman.insert(c.name, c.bytes);
-        EXPECT_EQ(chars(mGerman.getText(c.name)), c.expected) << c.name;
+        EXPECT_EQ(listChars(mGerman.getText(c.name)), c.expected) << c.name;
     }
 }
 
@@ -167,8 +167,8 @@ TEST(TextListCodePage, Windows1250BytesTakeThePublishedMapping)
         {"plain", u"plain"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(chars(TextList::fromCp1250Bytes(c.bytes)), c.expected) << c.bytes;
-    EXPECT_EQ(chars(TextList::fromCp1250Bytes(nullptr)), u"");
+        EXPECT_EQ(listChars(TextList::fromCp1250Bytes(c.bytes)), c.expected) << c.bytes;
+    EXPECT_EQ(listChars(TextList::fromCp1250Bytes(nullptr)), u"");
 }
 
 TEST_F(TextListTest, WideTextIsCopied)
@@ -177,22 +177,22 @@ TEST_F(TextListTest, WideTextIsCopied)
     String text(wide);
     mGerman.insert("Date", text);
     text = "changed";
-    EXPECT_EQ(chars(mGerman.getText("Date")), u"\u65E5\u671F");
+    EXPECT_EQ(listChars(mGerman.getText("Date")), u"\u65E5\u671F");
 }
 
 TEST_F(TextListTest, AddStoresTheThirdArgumentOnly)
 {
     mGerman.add("Cancel", "Abbruch", "");
     mGerman.add("Ok", "", "Gut");
-    EXPECT_EQ(chars(mGerman.getText("Cancel")), u"Cancel");
-    EXPECT_EQ(chars(mGerman.getText("Ok")), u"Gut");
+    EXPECT_EQ(listChars(mGerman.getText("Cancel")), u"Cancel");
+    EXPECT_EQ(listChars(mGerman.getText("Ok")), u"Gut");
 }
 
 TEST_F(TextListTest, QuickStringKeyLooksUpTheSameWay)
 {
     mGerman.insert("Ok", "Gut");
-    EXPECT_EQ(chars(mGerman.getText(QuickString("Ok"))), u"Gut");
-    EXPECT_EQ(chars(mGerman.getText(QuickString("Date"))), u"Date:");
+    EXPECT_EQ(listChars(mGerman.getText(QuickString("Ok"))), u"Gut");
+    EXPECT_EQ(listChars(mGerman.getText(QuickString("Date"))), u"Date:");
     EXPECT_TRUE(mGerman.getText(QuickString(static_cast<const char*>(nullptr))).isEmpty());
 }
 
@@ -200,14 +200,14 @@ TEST_F(TextListTest, WithoutEnglishAMissingKeyStaysEmpty)
 {
     gEnglishText = CountPtr<TextList>();
     mGerman.insert("Ok", "Gut");
-    EXPECT_EQ(chars(mGerman.getText("Ok")), u"Gut");
+    EXPECT_EQ(listChars(mGerman.getText("Ok")), u"Gut");
     EXPECT_TRUE(mGerman.getText("Cancel").isEmpty());
 }
 
 TEST_F(TextListTest, CurrentListSharingEnglishAnswersOnce)
 {
     gCurrentText = gEnglishText;
-    EXPECT_EQ(chars(gCurrentText->getText("Date")), u"Date:");
+    EXPECT_EQ(listChars(gCurrentText->getText("Date")), u"Date:");
     EXPECT_TRUE(gCurrentText->getText("Missing").isEmpty());
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 using namespace toltest;
 
-constexpr double kM = kTolMissing;
+constexpr double kMissing = kTolMissing;
 
 // Millimetres in steps of 0.001.
 class BiDirTolTest : public ToleranceTest {
@@ -37,9 +37,9 @@ TEST_F(BiDirTolTest, judgesTheRoundedActualAgainstInclusiveLimits)
         {"below", 10.0, 0.05, 0.1, 9.949, kTolFail},
         {"above", 10.0, 0.05, 0.1, 10.101, kTolFail},
         {"above but shown on the limit", 10.0, 0.05, 0.1, 10.1004, kTolPass},
-        {"actual missing", 10.0, 0.05, 0.1, kM, kTolFail},
-        {"upper zone missing", 10.0, 0.05, kM, 50.0, kTolPass},
-        {"nominal missing", kM, 0.05, 0.1, 50.0, kTolPass},
+        {"actual missing", 10.0, 0.05, 0.1, kMissing, kTolFail},
+        {"upper zone missing", 10.0, 0.05, kMissing, 50.0, kTolPass},
+        {"nominal missing", kMissing, 0.05, 0.1, 50.0, kTolPass},
         {"negative lower zone, below its limit", 10.0, -0.05, 0.1, 10.0, kTolFail},
         {"negative lower zone, on its limit", 10.0, -0.05, 0.1, 10.05, kTolPass},
     };
@@ -61,9 +61,9 @@ TEST_F(BiDirTolTest, limitsAndMarginsFollowTheZonesAndGoMissingWithThem)
     };
     const Case cases[] = {
         {"set", 10.0, 0.05, 0.1, 10.02, false, 9.95, 10.1, 0.07, 0.08},
-        {"upper zone missing", 10.0, 0.05, kM, 10.02, true, 9.95, kM, kM, kM},
-        {"lower zone missing", 10.0, kM, 0.1, 10.02, true, kM, 10.1, kM, kM},
-        {"nominal missing", kM, 0.05, 0.1, 10.02, true, kM, kM, kM, kM},
+        {"upper zone missing", 10.0, 0.05, kMissing, 10.02, true, 9.95, kMissing, kMissing, kMissing},
+        {"lower zone missing", 10.0, kMissing, 0.1, 10.02, true, kMissing, 10.1, kMissing, kMissing},
+        {"nominal missing", kMissing, 0.05, 0.1, 10.02, true, kMissing, kMissing, kMissing, kMissing},
         {"negative lower zone", 10.0, -0.05, 0.1, 10.07, false, 10.05, 10.1, 0.02, 0.03},
     };
     for (const Case& c : cases) {
@@ -98,9 +98,9 @@ TEST_F(BiDirTolTest, limitsGivenTurnIntoZonesAroundTheNominal)
     };
     const Case cases[] = {
         {"both limits", 10.0, 9.9, 10.2, 0.1, 0.2},
-        {"nominal missing", kM, 9.9, 10.2, kM, kM},
-        {"lower limit missing", 10.0, kM, 10.2, kM, 0.2},
-        {"upper limit missing", 10.0, 9.9, kM, 0.1, kM},
+        {"nominal missing", kMissing, 9.9, 10.2, kMissing, kMissing},
+        {"lower limit missing", 10.0, kMissing, 10.2, kMissing, 0.2},
+        {"upper limit missing", 10.0, 9.9, kMissing, 0.1, kMissing},
         {"limits on the same side", 10.0, 10.1, 10.2, -0.1, 0.2},
     };
     for (const Case& c : cases) {
@@ -110,7 +110,7 @@ TEST_F(BiDirTolTest, limitsGivenTurnIntoZonesAroundTheNominal)
         EXPECT_EQ(tol.getAxisId(), 4);
         EXPECT_NEAR(tol.getLowerZone(), c.lowerZone, 1e-12);
         EXPECT_NEAR(tol.getUpperZone(), c.upperZone, 1e-12);
-        if (c.lowerZone != kM) {
+        if (c.lowerZone != kMissing) {
             EXPECT_NEAR(tol.getLowerLimit(), c.lowerLimit, 1e-12);
         }
     }
@@ -125,8 +125,8 @@ TEST_F(BiDirTolTest, deviationGoesMissingWithTheNominalAndForAnglesAlsoWithAZone
     };
     const Case cases[] = {
         {"set", 10.0, 0.05, 0.1, 0.02, 0.02},
-        {"nominal missing", kM, 0.05, 0.1, kM, kM},
-        {"zone missing", 10.0, kM, 0.1, 0.02, kM},
+        {"nominal missing", kMissing, 0.05, 0.1, kMissing, kMissing},
+        {"zone missing", 10.0, kMissing, 0.1, 0.02, kMissing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +137,7 @@ TEST_F(BiDirTolTest, deviationGoesMissingWithTheNominalAndForAnglesAlsoWithAZone
         EXPECT_NEAR(length.getDeviation(), c.lengthDeviation, 1e-9);
         EXPECT_NEAR(angle.getDeviation(), c.angleDeviation, 1e-9);
         EXPECT_NEAR(angle.getDeviationAngle(), c.angleDeviation, 1e-9);
-        EXPECT_EQ(length.getDeviationAngle(), kM);
+        EXPECT_EQ(length.getDeviationAngle(), kMissing);
     }
 }
 
@@ -192,14 +192,14 @@ TEST_F(BiDirTolTest, angleClassesAnswerTheAngleGetters)
     EXPECT_EQ(tol.evaluate(), kTolFail);
 
     BiDirTol part(3, 7, 0, 0.52, 0.5, 0.01, 0.03, 0);
-    EXPECT_EQ(part.getNomAngle(), kM);
-    EXPECT_EQ(part.getUpperAngle(), kM);
+    EXPECT_EQ(part.getNomAngle(), kMissing);
+    EXPECT_EQ(part.getUpperAngle(), kMissing);
 }
 
 TEST_F(BiDirTolTest, recordsRoundTripExactlyAsStored)
 {
     // The values are finer than the display step and come back unrounded.
-    BiDirTol part(21, 1, 4, 25.00049, 25.0001234, 0.0123456, kM, 0);
+    BiDirTol part(21, 1, 4, 25.00049, 25.0001234, 0.0123456, kMissing, 0);
     part.setResult(kTolFail);
     BiDirTol readPart(0, 0);
     ASSERT_TRUE(roundTrip(part, readPart));
@@ -215,7 +215,7 @@ TEST_F(BiDirTolTest, recordsRoundTripExactlyAsStored)
     EXPECT_DOUBLE_EQ(readPart.getAct(), 25.00049);
     EXPECT_DOUBLE_EQ(readPart.getNom(), 25.000123);
     EXPECT_DOUBLE_EQ(readPart.getLowerZone(), 0.012346);
-    EXPECT_EQ(readPart.getUpperZone(), kM);
+    EXPECT_EQ(readPart.getUpperZone(), kMissing);
     EXPECT_EQ(readAngle.getLinearUnits(), 0);
     EXPECT_EQ(readAngle.getAxisId(), 6);
     EXPECT_EQ(readAngle.getActAngle(), angle.getActAngle());

@@ -10,16 +10,16 @@ const char* const kOneEntry[] = {"ListYes", nullptr};
 const char* const kThreeEntries[] = {"ListMM", "ListInch", "Last", nullptr};
 const char* const kEmptyList[] = {nullptr};
 
-constexpr int kScheme = 4;  // black on light yellow
-constexpr uint16_t kFg = 0x0000;
-constexpr uint16_t kBg = 0xF1FF;
+constexpr int kCycleScheme = 4;  // black on light yellow
+constexpr uint16_t kCycleFg = 0x0000;
+constexpr uint16_t kCycleBg = 0xF1FF;
 
 // The button's box in the window frame and on the screen.
-const ScrRect kBox(20, 30, 219, 69);
-constexpr int kLeft = 20 + 100;
-constexpr int kRight = 219 + 100;
-constexpr int kTop = 30 + 50;
-constexpr int kBottom = 69 + 50;
+const ScrRect kCycleBox(20, 30, 219, 69);
+constexpr int kCycleLeft = 20 + 100;
+constexpr int kCycleRight = 219 + 100;
+constexpr int kCycleTop = 30 + 50;
+constexpr int kCycleBottom = 69 + 50;
 
 ScrBitmap gMarkIcon = [] {
     static const uint16_t pixels[4] = {0x00F8, 0x00F8, 0x00F8, 0x00F8};
@@ -38,7 +38,7 @@ protected:
     CycleListButton* make(const char* const* items, int32_t index, int32_t required = 0,
                           const char* command = "Choice Changed", ScrBitmap* icon = nullptr)
     {
-        return place(new CycleListButton(kBox, 7, items, index, 0, 12, command, kScheme, icon, required));
+        return place(new CycleListButton(kCycleBox, 7, items, index, 0, 12, command, kCycleScheme, icon, required));
     }
     void paintNow(Control* c)
     {
@@ -46,7 +46,10 @@ protected:
         c->paint(context, c->getOriginX(), c->getOriginY(), 0);
     }
     // The row of the choice mark's line.
-    static int markPixels() { return countColor(kLeft, kRight, kBottom - 5, kBottom - 5, kFg); }
+    static int markPixels()
+    {
+        return countColor(kCycleLeft, kCycleRight, kCycleBottom - 5, kCycleBottom - 5, kCycleFg);
+    }
 };
 
 struct CycleCase {
@@ -102,21 +105,22 @@ TEST_F(CycleListButtonTest, TouchStepsWrapsAndIsGuardedByLevelAndVisibility)
 TEST_F(CycleListButtonTest, ATouchOnTheScreenRepaintsTheNextEntry)
 {
     CycleListButton* button = make(kThreeEntries, 0);
-    CycleListButton* reference = new CycleListButton(kBox, 8, kThreeEntries, 1, 0, 12, nullptr, kScheme, nullptr, 0);
+    CycleListButton* reference =
+        new CycleListButton(kCycleBox, 8, kThreeEntries, 1, 0, 12, nullptr, kCycleScheme, nullptr, 0);
     fillScreen(0x1111);
     reference->setOrigin(kWinX, kWinY);
     paintNow(reference);
-    std::vector<uint16_t> expected = grab(kLeft, kRight, kTop, kBottom);
+    std::vector<uint16_t> expected = grab(kCycleLeft, kCycleRight, kCycleTop, kCycleBottom);
     delete reference;
 
     fillScreen(0x1111);
     paintNow(button);
-    EXPECT_NE(grab(kLeft, kRight, kTop, kBottom), expected);
-    touchAt(kBox.getLeft() + 10, kBox.getTop() + 10);
+    EXPECT_NE(grab(kCycleLeft, kCycleRight, kCycleTop, kCycleBottom), expected);
+    touchAt(kCycleBox.getLeft() + 10, kCycleBox.getTop() + 10);
     ASSERT_EQ(ownerCalls().size(), 1u);
     EXPECT_EQ(ownerCalls()[0].value, "1");
     EXPECT_EQ(takePaintEvents(), std::vector<std::string>{"Paint If Necessary"});
-    EXPECT_EQ(grab(kLeft, kRight, kTop, kBottom), expected);
+    EXPECT_EQ(grab(kCycleLeft, kCycleRight, kCycleTop, kCycleBottom), expected);
     EXPECT_FALSE(button->isDirty());
 }
 
@@ -125,25 +129,25 @@ TEST_F(CycleListButtonTest, PaintShowsTheTextAndAChoiceMarkAsWideAsTheText)
     CycleListButton* button = make(kThreeEntries, 1);
     fillScreen(0x1111);
     paintNow(button);
-    EXPECT_EQ(pixel(kLeft, kTop), kBg);
-    EXPECT_EQ(pixel(kRight, kBottom), kBg);
-    EXPECT_GT(countOther(kLeft, kRight, kTop, kBottom - 11, kBg), 0) << "the text has ink";
+    EXPECT_EQ(pixel(kCycleLeft, kCycleTop), kCycleBg);
+    EXPECT_EQ(pixel(kCycleRight, kCycleBottom), kCycleBg);
+    EXPECT_GT(countOther(kCycleLeft, kCycleRight, kCycleTop, kCycleBottom - 11, kCycleBg), 0) << "the text has ink";
     // The line runs from left + 5 to left + text width; its ends rise to bottom - 10.
     int width = textWidth("inch", 12);
     EXPECT_EQ(markPixels(), width - 4);
-    EXPECT_EQ(pixel(kLeft + 5, kBottom - 5), kFg);
-    EXPECT_EQ(pixel(kLeft + width, kBottom - 5), kFg);
-    EXPECT_EQ(pixel(kLeft + width + 1, kBottom - 5), kBg);
-    EXPECT_EQ(pixel(kLeft, kBottom - 10), kFg);
-    EXPECT_EQ(pixel(kLeft + 2, kBottom - 8), kFg);
-    EXPECT_EQ(pixel(kLeft + width + 5, kBottom - 10), kFg);
-    EXPECT_EQ(pixel(kLeft, kBottom - 5), kBg) << "the corner under the slant is filled";
+    EXPECT_EQ(pixel(kCycleLeft + 5, kCycleBottom - 5), kCycleFg);
+    EXPECT_EQ(pixel(kCycleLeft + width, kCycleBottom - 5), kCycleFg);
+    EXPECT_EQ(pixel(kCycleLeft + width + 1, kCycleBottom - 5), kCycleBg);
+    EXPECT_EQ(pixel(kCycleLeft, kCycleBottom - 10), kCycleFg);
+    EXPECT_EQ(pixel(kCycleLeft + 2, kCycleBottom - 8), kCycleFg);
+    EXPECT_EQ(pixel(kCycleLeft + width + 5, kCycleBottom - 10), kCycleFg);
+    EXPECT_EQ(pixel(kCycleLeft, kCycleBottom - 5), kCycleBg) << "the corner under the slant is filled";
     EXPECT_FALSE(button->isDirty());
 
     // The text state stays on the context.
     ScrContext context;
     button->paint(context, kWinX, kWinY, 0);
-    EXPECT_EQ(context.getColor(), kScheme);
+    EXPECT_EQ(context.getColor(), kCycleScheme);
     EXPECT_EQ(context.getJustification(), 0);
     EXPECT_EQ(context.getFontSize(), 12);
 }
@@ -155,7 +159,8 @@ TEST_F(CycleListButtonTest, LockedOrIconButtonsShowNoMarkAndHiddenOnesOnlyTheBac
     fillScreen(0x1111);
     paintNow(locked);
     EXPECT_EQ(markPixels(), 0);
-    EXPECT_GT(countOther(kLeft, kRight, kTop, kBottom - 11, kBg), 0) << "the text is still shown";
+    EXPECT_GT(countOther(kCycleLeft, kCycleRight, kCycleTop, kCycleBottom - 11, kCycleBg), 0)
+        << "the text is still shown";
 
     gSystemConfig.setPasswordLevel(3);
     fillScreen(0x1111);
@@ -166,8 +171,8 @@ TEST_F(CycleListButtonTest, LockedOrIconButtonsShowNoMarkAndHiddenOnesOnlyTheBac
     fillScreen(0x1111);
     paintNow(withIcon);
     EXPECT_EQ(markPixels(), 0);
-    int cx = (kLeft + kRight) / 2;
-    int cy = (kTop + kBottom) / 2;
+    int cx = (kCycleLeft + kCycleRight) / 2;
+    int cy = (kCycleTop + kCycleBottom) / 2;
     EXPECT_EQ(pixel(cx - 1, cy - 1), 0x00F8) << "the icon is centred";
     EXPECT_EQ(pixel(cx, cy), 0x00F8);
 
@@ -176,8 +181,8 @@ TEST_F(CycleListButtonTest, LockedOrIconButtonsShowNoMarkAndHiddenOnesOnlyTheBac
     ScrContext context;
     context.setColor(5);
     withIcon->paint(context, kWinX, kWinY, 0);
-    EXPECT_EQ(countColor(kLeft, kRight, kTop, kBottom, kColorSchemes[5].background),
-              (kRight - kLeft + 1) * (kBottom - kTop + 1));
+    EXPECT_EQ(countColor(kCycleLeft, kCycleRight, kCycleTop, kCycleBottom, kColorSchemes[5].background),
+              (kCycleRight - kCycleLeft + 1) * (kCycleBottom - kCycleTop + 1));
     EXPECT_EQ(context.getColor(), 5) << "a hidden button leaves the context alone";
 }
 
@@ -217,11 +222,11 @@ TEST_F(CycleListButtonTest, SetValueShowsThatEntryAtTheNextPaint)
     CycleListButton* third = make(kThreeEntries, 2);
     fillScreen(0x1111);
     paintNow(third);
-    std::vector<uint16_t> expected = grab(kLeft, kRight, kTop, kBottom);
+    std::vector<uint16_t> expected = grab(kCycleLeft, kCycleRight, kCycleTop, kCycleBottom);
     fillScreen(0x1111);
     button->setValueText(QuickString("2"));
     paintNow(button);
-    EXPECT_EQ(grab(kLeft, kRight, kTop, kBottom), expected);
+    EXPECT_EQ(grab(kCycleLeft, kCycleRight, kCycleTop, kCycleBottom), expected);
 }
 
 TEST_F(CycleListButtonTest, AKeyMissingInTheLanguageShowsEnglish)
@@ -229,19 +234,19 @@ TEST_F(CycleListButtonTest, AKeyMissingInTheLanguageShowsEnglish)
     CycleListButton* button = make(kThreeEntries, 1);
     fillScreen(0x1111);
     paintNow(button);
-    std::vector<uint16_t> english = grab(kLeft, kRight, kTop, kBottom);
+    std::vector<uint16_t> english = grab(kCycleLeft, kCycleRight, kCycleTop, kCycleBottom);
 
     gCurrentText = new TextList();
     gCurrentText->init();
     gCurrentText->insert("ListMM", "Millimeter");
     fillScreen(0x1111);
     paintNow(button);
-    EXPECT_EQ(grab(kLeft, kRight, kTop, kBottom), english);
+    EXPECT_EQ(grab(kCycleLeft, kCycleRight, kCycleTop, kCycleBottom), english);
 
     gCurrentText->insert("ListInch", "Zoll");
     fillScreen(0x1111);
     paintNow(button);
-    EXPECT_NE(grab(kLeft, kRight, kTop, kBottom), english);
+    EXPECT_NE(grab(kCycleLeft, kCycleRight, kCycleTop, kCycleBottom), english);
     EXPECT_EQ(markPixels(), textWidth("Zoll", 12) - 4);
 }
 

@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr uint16_t kScreen = 0x1111;
+constexpr uint16_t kTextButtonScreen = 0x1111;
 constexpr uint16_t kBlue = 0x5995;
-const ScrRect kBox(30, 30, 229, 69);
-constexpr int kLeft = 130;
-constexpr int kRight = 329;
-constexpr int kTop = 80;
-constexpr int kBottom = 119;
-constexpr int kArea = (kRight - kLeft + 1) * (kBottom - kTop + 1);
+const ScrRect kTextButtonBox(30, 30, 229, 69);
+constexpr int kTextButtonLeft = 130;
+constexpr int kTextButtonRight = 329;
+constexpr int kTextButtonTop = 80;
+constexpr int kTextButtonBottom = 119;
+constexpr int kArea = (kTextButtonRight - kTextButtonLeft + 1) * (kTextButtonBottom - kTextButtonTop + 1);
 
 // A button whose base says it is not enabled.
 struct DisabledTextButton : DynamicTextButton {
@@ -25,7 +25,7 @@ class DynamicTextButtonTest : public ChoiceTest {
 protected:
     DynamicTextButton* make(int32_t style, const char* command = "Choice Text")
     {
-        return place(new DynamicTextButton(kBox, 105, "Test Press", command, style, 16, 1, 0x2222));
+        return place(new DynamicTextButton(kTextButtonBox, 105, "Test Press", command, style, 16, 1, 0x2222));
     }
     static void paintNow(Control* c, ScrContext& context) { c->paint(context, c->getOriginX(), c->getOriginY(), 0); }
     static void paintNow(Control* c)
@@ -33,7 +33,10 @@ protected:
         ScrContext context;
         paintNow(c, context);
     }
-    static std::vector<uint16_t> box() { return grab(kLeft, kRight, kTop, kBottom); }
+    static std::vector<uint16_t> box()
+    {
+        return grab(kTextButtonLeft, kTextButtonRight, kTextButtonTop, kTextButtonBottom);
+    }
     static void answer(const char* text, int32_t face, int32_t scheme = 0, int32_t roundLeft = 0,
                        int32_t roundRight = 0)
     {
@@ -45,34 +48,38 @@ TEST_F(DynamicTextButtonTest, FilledAndFramedStylesDrawTheAnsweredFaceAndText)
 {
     DynamicTextButton* filled = make(DynamicTextButton::kFilled);
     answer("", kBlue);
-    fillScreen(kScreen);
+    fillScreen(kTextButtonScreen);
     paintNow(filled);
-    EXPECT_EQ(countColor(kLeft, kRight, kTop, kBottom, kBlue), kArea) << "an empty text draws only the face";
+    EXPECT_EQ(countColor(kTextButtonLeft, kTextButtonRight, kTextButtonTop, kTextButtonBottom, kBlue), kArea)
+        << "an empty text draws only the face";
     EXPECT_EQ(textAsked(), std::vector<int16_t>{105});
     EXPECT_FALSE(filled->isDirty());
 
     answer("Setup", kBlue, 5);
-    fillScreen(kScreen);
+    fillScreen(kTextButtonScreen);
     paintNow(filled);
-    EXPECT_EQ(pixel(kLeft, kTop), kBlue);
-    EXPECT_GT(countOther(kLeft, kRight, kTop, kBottom, kBlue), 0) << "the text has ink";
-    EXPECT_EQ(pixel(kLeft - 1, kTop), kScreen);
+    EXPECT_EQ(pixel(kTextButtonLeft, kTextButtonTop), kBlue);
+    EXPECT_GT(countOther(kTextButtonLeft, kTextButtonRight, kTextButtonTop, kTextButtonBottom, kBlue), 0)
+        << "the text has ink";
+    EXPECT_EQ(pixel(kTextButtonLeft - 1, kTextButtonTop), kTextButtonScreen);
 
     // The face colour is the low 16 bits of the answer.
     answer("", 0x70000 | kBlue);
     paintNow(filled);
-    EXPECT_EQ(countColor(kLeft, kRight, kTop, kBottom, kBlue), kArea);
+    EXPECT_EQ(countColor(kTextButtonLeft, kTextButtonRight, kTextButtonTop, kTextButtonBottom, kBlue), kArea);
 
     DynamicTextButton* framed = make(DynamicTextButton::kFramed);
     answer("", kBlue);
-    fillScreen(kScreen);
+    fillScreen(kTextButtonScreen);
     paintNow(framed);
-    const int ring = 2 * (kRight - kLeft + 1) + 2 * (kBottom - kTop - 1);
-    EXPECT_EQ(countColor(kLeft, kRight, kTop, kBottom, 0x0000), ring);
-    EXPECT_EQ(countColor(kLeft + 1, kRight - 1, kTop + 1, kBottom - 1, 0xFFFF), kArea - ring);
+    const int ring = 2 * (kTextButtonRight - kTextButtonLeft + 1) + 2 * (kTextButtonBottom - kTextButtonTop - 1);
+    EXPECT_EQ(countColor(kTextButtonLeft, kTextButtonRight, kTextButtonTop, kTextButtonBottom, 0x0000), ring);
+    EXPECT_EQ(countColor(kTextButtonLeft + 1, kTextButtonRight - 1, kTextButtonTop + 1, kTextButtonBottom - 1, 0xFFFF),
+              kArea - ring);
     answer("Setup", kBlue, 0);
     paintNow(framed);
-    EXPECT_GT(countOther(kLeft + 1, kRight - 1, kTop + 1, kBottom - 1, 0xFFFF), 0);
+    EXPECT_GT(countOther(kTextButtonLeft + 1, kTextButtonRight - 1, kTextButtonTop + 1, kTextButtonBottom - 1, 0xFFFF),
+              0);
 }
 
 struct GradientCase {
@@ -94,49 +101,53 @@ TEST_F(DynamicTextButtonTest, GradientStyleShadesByTheAnsweredFace)
     };
     DynamicTextButton* button = make(DynamicTextButton::kGradient);
     for (const GradientCase& c : cases) {
-        fillScreen(kScreen);
+        fillScreen(kTextButtonScreen);
         ScrContext reference;
-        drawGradientButton(reference, String(""), kLeft, kRight, kTop, kBottom, c.scheme, c.roundRight != 0,
-                           c.roundLeft != 0, 25, 8);
+        drawGradientButton(reference, String(""), kTextButtonLeft, kTextButtonRight, kTextButtonTop, kTextButtonBottom,
+                           c.scheme, c.roundRight != 0, c.roundLeft != 0, 25, 8);
         std::vector<uint16_t> expected = box();
         answer("", c.face, 3, c.roundLeft, c.roundRight);
-        fillScreen(kScreen);
+        fillScreen(kTextButtonScreen);
         paintNow(button);
         EXPECT_EQ(box(), expected) << c.name;
     }
 
     // With a text the text is centred in scheme 25 at 12 points.
     answer("Setup", kBlue, 3, 1, 1);
-    fillScreen(kScreen);
+    fillScreen(kTextButtonScreen);
     ScrContext context;
     paintNow(button, context);
     std::vector<uint16_t> withText = box();
     EXPECT_EQ(context.getFontSize(), 12);
     EXPECT_EQ(context.getColor(), 3);
-    fillScreen(kScreen);
+    fillScreen(kTextButtonScreen);
     ScrContext reference;
     reference.setJustification(1);
     reference.setFontSize(12);
     reference.setColor(3);
-    drawGradientButton(reference, String("Setup"), kLeft, kRight, kTop, kBottom, 11, true, true, 25, 8);
+    drawGradientButton(reference, String("Setup"), kTextButtonLeft, kTextButtonRight, kTextButtonTop, kTextButtonBottom,
+                       11, true, true, 25, 8);
     EXPECT_EQ(box(), withText);
 }
 
 TEST_F(DynamicTextButtonTest, WithoutACommandNothingIsDrawnAndAHiddenButtonErasesItself)
 {
     DynamicTextButton* none = make(DynamicTextButton::kFilled, nullptr);
-    fillScreen(kScreen);
+    fillScreen(kTextButtonScreen);
     paintNow(none);
-    EXPECT_EQ(countColor(kLeft, kRight, kTop, kBottom, kScreen), kArea);
+    EXPECT_EQ(countColor(kTextButtonLeft, kTextButtonRight, kTextButtonTop, kTextButtonBottom, kTextButtonScreen),
+              kArea);
     EXPECT_FALSE(none->isDirty());
 
     DynamicTextButton* button = make(DynamicTextButton::kFilled);
     button->setHidden(true);
-    fillScreen(kScreen);
+    fillScreen(kTextButtonScreen);
     ScrContext context;
     context.setColor(5);
     paintNow(button, context);
-    EXPECT_EQ(countColor(kLeft, kRight, kTop, kBottom, kColorSchemes[5].background), kArea);
+    EXPECT_EQ(
+        countColor(kTextButtonLeft, kTextButtonRight, kTextButtonTop, kTextButtonBottom, kColorSchemes[5].background),
+        kArea);
     EXPECT_TRUE(textAsked().empty()) << "a hidden button asks nothing";
 }
 
@@ -156,10 +167,10 @@ TEST_F(DynamicTextButtonTest, PressRunsTheCommandWithoutAPressedLook)
 {
     DynamicTextButton* button = make(DynamicTextButton::kFramed);
     answer("Setup", kBlue, 0);
-    fillScreen(kScreen);
+    fillScreen(kTextButtonScreen);
     paintNow(button);
     std::vector<uint16_t> before = box();
-    touchAt(kBox.getLeft() + 5, kBox.getTop() + 5);
+    touchAt(kTextButtonBox.getLeft() + 5, kTextButtonBox.getTop() + 5);
     ASSERT_EQ(calls().size(), 1u);
     EXPECT_EQ(calls()[0].name, "Test Press");
     EXPECT_EQ(calls()[0].id, 105);
@@ -167,7 +178,7 @@ TEST_F(DynamicTextButtonTest, PressRunsTheCommandWithoutAPressedLook)
     EXPECT_TRUE(button->isPressed());
     EXPECT_EQ(takePaintEvents(), std::vector<std::string>{"Paint If Necessary"});
     EXPECT_EQ(box(), before) << "pressed looks the same";
-    touchAt(kBox.getLeft() + 5, kBox.getTop() + 5, 1);
+    touchAt(kTextButtonBox.getLeft() + 5, kTextButtonBox.getTop() + 5, 1);
     takePaintEvents();
     EXPECT_EQ(box(), before);
 }
@@ -176,18 +187,18 @@ TEST_F(DynamicTextButtonTest, ANotEnabledButtonKeepsItsColoursButTakesNoTouch)
 {
     answer("Setup", kBlue, 5);
     DynamicTextButton* enabled = make(DynamicTextButton::kFilled);
-    fillScreen(kScreen);
+    fillScreen(kTextButtonScreen);
     paintNow(enabled);
     std::vector<uint16_t> expected = box();
     mWindow->removeAllChildren();
 
-    DisabledTextButton* disabled = place(
-        new DisabledTextButton(kBox, 105, "Test Press", "Choice Text", DynamicTextButton::kFilled, 16, 1, 0x2222));
+    DisabledTextButton* disabled = place(new DisabledTextButton(kTextButtonBox, 105, "Test Press", "Choice Text",
+                                                                DynamicTextButton::kFilled, 16, 1, 0x2222));
     disabled->disable();
-    fillScreen(kScreen);
+    fillScreen(kTextButtonScreen);
     paintNow(disabled);
     EXPECT_EQ(box(), expected);
-    EXPECT_FALSE(disabled->touchPress(ScrPoint(kBox.getLeft(), kBox.getTop()), 0));
+    EXPECT_FALSE(disabled->touchPress(ScrPoint(kTextButtonBox.getLeft(), kTextButtonBox.getTop()), 0));
     EXPECT_TRUE(calls().empty());
 }
 
@@ -196,9 +207,10 @@ TEST_F(DynamicTextButtonTest, AnAnswerWithoutAllFourValuesIsLoggedAndDrawsNothin
     DynamicTextButton* button = make(DynamicTextButton::kFilled);
     textAnswer() = TextAnswer{"Setup", kBlue, 0, 0, 0, 3};
     LogCapture log;
-    fillScreen(kScreen);
+    fillScreen(kTextButtonScreen);
     paintNow(button);
-    EXPECT_EQ(countColor(kLeft, kRight, kTop, kBottom, kScreen), kArea);
+    EXPECT_EQ(countColor(kTextButtonLeft, kTextButtonRight, kTextButtonTop, kTextButtonBottom, kTextButtonScreen),
+              kArea);
     EXPECT_TRUE(log.contains("Choice Text")) << "the faulty command is named";
     EXPECT_FALSE(button->isDirty());
 }
@@ -207,14 +219,14 @@ TEST_F(DynamicTextButtonTest, CopiesDrawAndActLikeTheOriginal)
 {
     answer("Setup", kBlue, 5);
     DynamicTextButton* original = make(DynamicTextButton::kFilled);
-    fillScreen(kScreen);
+    fillScreen(kTextButtonScreen);
     paintNow(original);
     std::vector<uint16_t> expected = box();
 
     DynamicTextButton* copy = place(new DynamicTextButton(*original));
     EXPECT_EQ(copy->getTextCommand(), original->getTextCommand());
     EXPECT_EQ(copy->getTextStyle(), DynamicTextButton::kFilled);
-    fillScreen(kScreen);
+    fillScreen(kTextButtonScreen);
     paintNow(copy);
     EXPECT_EQ(box(), expected);
 
@@ -222,7 +234,7 @@ TEST_F(DynamicTextButtonTest, CopiesDrawAndActLikeTheOriginal)
     EXPECT_EQ(assigned->getTextCommand().length(), 0u);
     *assigned = *original;
     *assigned = *assigned;
-    fillScreen(kScreen);
+    fillScreen(kTextButtonScreen);
     paintNow(assigned);
     EXPECT_EQ(box(), expected);
     EXPECT_TRUE(assigned->touchPress(ScrPoint(0, 0), 0));

@@ -7,7 +7,7 @@ namespace {
 constexpr double kDeg = 0.0174532925199433;
 const std::string kDegree = "\xB0";
 
-struct KeyCase {
+struct EditKeyCase {
     const char* name;
     int32_t type;
     bool dms;
@@ -19,7 +19,7 @@ struct KeyCase {
 
 TEST_F(EntryTest, TypedKeysBuildTheEntryTextByType)
 {
-    const KeyCase cases[] = {
+    const EditKeyCase cases[] = {
         {"dms marks follow what was typed", 3, true, false, 12, "12..30.15..", "12" + kDegree + "30'15\""},
         {"dms mark needs a character before it", 17, true, false, 12, ".5", "5"},
         {"dms box ignores the display format", 5, false, false, 12, "7.", "7" + kDegree},
@@ -36,7 +36,7 @@ TEST_F(EntryTest, TypedKeysBuildTheEntryTextByType)
         {"full text drops a digit", 9, false, false, 3, "1234", "123"},
         {"an existing sign always comes off", 9, false, false, 3, "-12-", "12"},
     };
-    for (const KeyCase& c : cases) {
+    for (const EditKeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         display().setDms(c.dms);
         display().setEuroRadix(c.euro);
@@ -285,7 +285,7 @@ TEST_F(EntryTest, TouchAcceptsTheOtherBoxThenTakesTheFocus)
     EXPECT_FALSE(b->canFocus());
 }
 
-struct EnabledCase {
+struct EditEnabledCase {
     const char* name;
     int32_t level;
     bool disabled;
@@ -298,7 +298,7 @@ struct EnabledCase {
 
 TEST_F(EntryTest, EnabledFollowsLevelFlagAndQueries)
 {
-    const EnabledCase cases[] = {
+    const EditEnabledCase cases[] = {
         {"open to everybody", 0, false, nullptr, nullptr, 0, 0, true},
         {"level above the operator's", 1, false, nullptr, nullptr, 0, 0, false},
         {"alternative query opens a locked box", 1, false, nullptr, "Test Alt Enabled", 0, 1, true},
@@ -307,7 +307,7 @@ TEST_F(EntryTest, EnabledFollowsLevelFlagAndQueries)
         {"disabled stays disabled", 0, true, nullptr, "Test Alt Enabled", 1, 1, false},
         {"a query without an answer says no", 0, false, "Test Silent", nullptr, 0, 0, false},
     };
-    for (const EnabledCase& c : cases) {
+    for (const EditEnabledCase& c : cases) {
         SCOPED_TRACE(c.name);
         mWindow->removeAllChildren();
         sEnabledAnswer = c.enabledAnswer;

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint16_t kScreen = 0x1111;
+constexpr uint16_t kItemScreen = 0x1111;
 constexpr uint16_t kGrey = 0x18C6;
 
 int32_t gSeparatorAnswer = 0;
@@ -29,7 +29,7 @@ protected:
         (void)registered;
         gSeparatorAnswer = 0;
         gSeparatorAsked = 0;
-        fillScreen(kScreen);
+        fillScreen(kItemScreen);
     }
     ScrContext mContext;
 };
@@ -42,7 +42,7 @@ TEST_F(GraphicalItemTest, baseItemTakesNothingAndDrawsNothing)
     item.setDirty(true);
     item.paint(mContext, 0, 0, 0);
     EXPECT_FALSE(item.isDirty());
-    EXPECT_EQ(pixel(20, 20), kScreen);
+    EXPECT_EQ(pixel(20, 20), kItemScreen);
     GraphicalItem copy(item);
     EXPECT_EQ(copy.getId(), 4);
     EXPECT_EQ(copy.getRect()->getRight(), 50);
@@ -68,17 +68,17 @@ TEST_F(GraphicalItemTest, separatorFollowsItsQueryAtEveryPaint)
     LineGraphicalItem line(ScrRect(0, 20, 99, 22), 9, kGrey, "Test Separator State");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fillScreen(kScreen);
+        fillScreen(kItemScreen);
         LineGraphicalItem item(ScrRect(0, 20, 99, 22), 9, kGrey, c.command);
         item.setHidden(c.hidden);
         item.setDirty(true);
         gSeparatorAnswer = c.answer;
         item.paint(mContext, 100, 200, 0);
-        const uint16_t expected = c.drawn ? kGrey : kScreen;
+        const uint16_t expected = c.drawn ? kGrey : kItemScreen;
         EXPECT_EQ(pixel(100, 220), expected);
         EXPECT_EQ(pixel(199, 222), expected);
-        EXPECT_EQ(pixel(150, 223), kScreen);
-        EXPECT_EQ(pixel(200, 221), kScreen);
+        EXPECT_EQ(pixel(150, 223), kItemScreen);
+        EXPECT_EQ(pixel(200, 221), kItemScreen);
         EXPECT_FALSE(item.isDirty());
     }
     gSeparatorAsked = 0;

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr uint16_t kWhite = 0xFFFF;
+constexpr uint16_t kKeyWhite = 0xFFFF;
 constexpr uint16_t kEngagedFace = 0x18C6;
 constexpr uint16_t kMarker = 0x1234;
 
@@ -20,7 +20,7 @@ std::vector<uint16_t> region(int left, int top, int right, int bottom)
     return out;
 }
 
-struct LimitCase {
+struct KeyLimitCase {
     const char* name;
     std::string initial;
     uint32_t maxLength;
@@ -29,12 +29,12 @@ struct LimitCase {
 
 TEST_F(KeybdTest, LetterKeyTypesUnderTheLimitAndRefusesSilentlyAtIt)
 {
-    const LimitCase cases[] = {
+    const KeyLimitCase cases[] = {
         {"room for one more", "ab", 3, true},
         {"exactly at the limit", "abc", 3, false},
         {"no limit", std::string(60, 'x'), 0, true},
     };
-    for (const LimitCase& c : cases) {
+    for (const KeyLimitCase& c : cases) {
         String text(c.initial.c_str());
         MainKeybdWindow* keyboard = open(&text, c.maxLength);
         mTones.clicks = 0;
@@ -148,7 +148,7 @@ void checkHideCycle(Key& key, const char* name)
     EXPECT_EQ(UiTest::framePixel(100, 125), 0x0000) << name << ": the rim";
     key.setKeyHidden(true);
     EXPECT_EQ(key.getHideState(), KeybdKeySimple::kHiddenCleared) << name;
-    EXPECT_EQ(UiTest::framePixel(100, 125), kWhite) << name << ": cleared at once";
+    EXPECT_EQ(UiTest::framePixel(100, 125), kKeyWhite) << name << ": cleared at once";
 
     context.clearScreen(kMarker);
     key.setKeyHidden(true);
@@ -178,7 +178,7 @@ TEST_F(KeybdTest, HiddenKeysClearTheirAreaOnceAndStayBlank)
     fillScreen(kMarker);
     ModalWindow::repaintDesktop();
     const int gapX = 127 + 50 + 2;
-    EXPECT_EQ(pixel(gapX, 435), kWhite) << "the panel shows through";
+    EXPECT_EQ(pixel(gapX, 435), kKeyWhite) << "the panel shows through";
     keyboard->setModeChoice(0);
     EXPECT_EQ(pixel(gapX, 435), 0x0000) << "the Shift key's rim is drawn there again at once";
 }
@@ -215,7 +215,7 @@ TEST_F(KeybdTest, ShiftTogglesCaseAndIsDrawnEngaged)
     MainKeybdWindow* keyboard = open(&text);
     KeybdShiftKey* shift = keyboard->shiftKey();
     const ScrPoint inside(127 + 80, 270 + 165 + 25);
-    EXPECT_EQ(pixel(inside.getX(), inside.getY()), kWhite);
+    EXPECT_EQ(pixel(inside.getX(), inside.getY()), kKeyWhite);
 
     EXPECT_TRUE(shift->touchPress(inside, 0));
     EXPECT_TRUE(shift->isOn());
@@ -234,7 +234,7 @@ TEST_F(KeybdTest, ShiftTogglesCaseAndIsDrawnEngaged)
     EXPECT_TRUE(shift->touchPress(inside, 0));
     EXPECT_EQ(keyboard->keyboardMode(), MainKeybdWindow::kLower);
     EXPECT_EQ(narrow(keyboard->letterKey(0)->getLabel()), "q");
-    EXPECT_EQ(pixel(inside.getX(), inside.getY()), kWhite);
+    EXPECT_EQ(pixel(inside.getX(), inside.getY()), kKeyWhite);
 }
 
 TEST_F(KeybdTest, NumberKeysActLikeHardKeysAndNeverRefuse)

@@ -11,18 +11,18 @@
 
 namespace {
 
-constexpr uint16_t kScreen = 0x1111;
-constexpr uint16_t kWhite = 0xFFFF;
+constexpr uint16_t kListScreen = 0x1111;
+constexpr uint16_t kListWhite = 0xFFFF;
 constexpr uint16_t kYellow = 0xF1FF;
-constexpr uint16_t kGrey = 0x1CE7;
+constexpr uint16_t kListGrey = 0x1CE7;
 constexpr uint16_t kRed = 0x00F8;
 
 const uint16_t kResultPixels[16] = {0x07E0, 0x07E0, 0x07E0, 0x07E0, 0x07E0, 0x07E0, 0x07E0, 0x07E0,
                                     0x07E0, 0x07E0, 0x07E0, 0x07E0, 0x07E0, 0x07E0, 0x07E0, 0x07E0};
-const uint16_t kIconPixels[16] = {0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00,
-                                  0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00};
+const uint16_t kListIconPixels[16] = {0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00,
+                                      0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00};
 ScrBitmap gResultIcon = {4, 4, 0x0001, kResultPixels};
-ScrBitmap gRowIcon = {4, 4, 0x0001, kIconPixels};
+ScrBitmap gRowIcon = {4, 4, 0x0001, kListIconPixels};
 
 // What the recording "Get Feature Info" answers for a row.
 struct RowAnswer {
@@ -121,7 +121,7 @@ protected:
         gPresses.clear();
         setFeatureLinks(&mView);
         ASSERT_TRUE(createFontManager());
-        fillScreen(kScreen);
+        fillScreen(kListScreen);
     }
     void TearDown() override
     {
@@ -157,12 +157,12 @@ TEST_F(ListButtonsTest, featureRowBackgroundFollowsTheViews)
         uint16_t fill;
     };
     const Case cases[] = {
-        {"pane hidden", false, false, false, 1, 1, kWhite},
+        {"pane hidden", false, false, false, 1, 1, kListWhite},
         {"current feature", true, false, false, 1, -1, kYellow},
-        {"other feature", true, false, false, 0, 1, kWhite},
+        {"other feature", true, false, false, 0, 1, kListWhite},
         {"cursor step while editing", true, true, true, -1, 1, kYellow},
-        {"other step while editing", true, true, true, 1, 0, kGrey},
-        {"cursor step, not editing", true, true, false, 1, 1, kGrey},
+        {"other step while editing", true, true, true, 1, 0, kListGrey},
+        {"cursor step, not editing", true, true, false, 1, 1, kListGrey},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,12 +171,12 @@ TEST_F(ListButtonsTest, featureRowBackgroundFollowsTheViews)
         mView.editing = c.editing;
         mView.currentRow = c.currentRow;
         mView.cursorRow = c.cursorRow;
-        fillScreen(kScreen);
+        fillScreen(kListScreen);
         mRow.setDirty(true);
         paintRow();
         EXPECT_EQ(count(kLeft, kRight, kTop, kBottom, c.fill, false), 0) << "an empty row shows its background only";
-        EXPECT_EQ(pixel(kLeft - 1, kTop), kScreen);
-        EXPECT_EQ(pixel(kLeft, kBottom + 1), kScreen);
+        EXPECT_EQ(pixel(kLeft - 1, kTop), kListScreen);
+        EXPECT_EQ(pixel(kLeft, kBottom + 1), kListScreen);
         EXPECT_FALSE(mRow.isDirty());
     }
 }
@@ -207,16 +207,16 @@ TEST_F(ListButtonsTest, featureRowShowsMarksIconsAndName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gRows[1] = c.answer;
-        fillScreen(kScreen);
+        fillScreen(kListScreen);
         paintRow();
         // The result icon is centred on (left + 6, top + 15), the row icon on (left + 31, top + 16).
         EXPECT_EQ(pixel(kLeft + 5, kTop + 14) == 0x07E0, c.resultShown);
-        EXPECT_EQ(count(kLeft, kLeft + 12, kTop + 8, kTop + 27, kWhite, false) > 0, c.resultShown || c.checkShown);
+        EXPECT_EQ(count(kLeft, kLeft + 12, kTop + 8, kTop + 27, kListWhite, false) > 0, c.resultShown || c.checkShown);
         // The parent mark reaches one column beyond the box.
-        EXPECT_EQ(count(kRight - 6, kRight, kTop + 9, kTop + 24, kWhite, false) > 0, c.parentShown);
-        EXPECT_EQ(pixel(kRight + 1, kTop + 10) != kScreen, c.parentShown);
+        EXPECT_EQ(count(kRight - 6, kRight, kTop + 9, kTop + 24, kListWhite, false) > 0, c.parentShown);
+        EXPECT_EQ(pixel(kRight + 1, kTop + 10) != kListScreen, c.parentShown);
         EXPECT_EQ(pixel(kLeft + 30, kTop + 15) == 0x1F00, c.iconShown);
-        EXPECT_EQ(count(kLeft + 40, kRight - 8, kTop, kBottom, kWhite, false) > 0, c.nameShown);
+        EXPECT_EQ(count(kLeft + 40, kRight - 8, kTop, kBottom, kListWhite, false) > 0, c.nameShown);
         EXPECT_EQ(mContext.getFontSize(), 12) << "the context state is given back";
     }
 }
@@ -241,7 +241,7 @@ TEST_F(ListButtonsTest, featureRowMarkerShapes)
         a.marker = c.marker;
         a.sixthCell = c.sixthCell;
         gRows[1] = a;
-        fillScreen(kScreen);
+        fillScreen(kListScreen);
         paintRow();
         EXPECT_EQ(pixel(kLeft + 1, kTop + 10) == kRed, c.square);
         EXPECT_EQ(pixel(kLeft + 11, kTop + 20) == kRed, c.square);
@@ -257,7 +257,7 @@ TEST_F(ListButtonsTest, featureRowWithoutCommandOrHiddenOrFaultyAnswer)
 {
     FeatureButton none(ScrRect(0, 36, 239, 70), 1, "Select Feature", "");
     none.paint(mContext, 10, 100, 0);
-    EXPECT_EQ(count(kLeft, kRight, kTop, kBottom, kScreen, false), 0) << "no info command: nothing drawn";
+    EXPECT_EQ(count(kLeft, kRight, kTop, kBottom, kListScreen, false), 0) << "no info command: nothing drawn";
     EXPECT_FALSE(none.isDirty());
 
     ScrContext yellow;
@@ -271,9 +271,9 @@ TEST_F(ListButtonsTest, featureRowWithoutCommandOrHiddenOrFaultyAnswer)
     RowAnswer silent;
     silent.silent = true;
     gRows[1] = silent;
-    fillScreen(kScreen);
+    fillScreen(kListScreen);
     paintRow();
-    EXPECT_EQ(count(kLeft, kRight, kTop, kBottom, kWhite, false), 0);
+    EXPECT_EQ(count(kLeft, kRight, kTop, kBottom, kListWhite, false), 0);
     EXPECT_TRUE(log.contains("Get Feature Info"));
 }
 
@@ -329,10 +329,10 @@ TEST_F(ListButtonsTest, paneRowsShowWhatTheOwnerMapsToThemAndTouchesSelect)
     gPaintScheduler.requestPaint();
     gPaintScheduler.flush();
     dispatch();
-    EXPECT_EQ(pixel(249, 100), kWhite);
+    EXPECT_EQ(pixel(249, 100), kListWhite);
     EXPECT_EQ(pixel(249, 136), kYellow) << "the current feature's row";
-    EXPECT_EQ(count(10, 249, 172, 206, kWhite, false), 0) << "a row beyond the list shows its background only";
-    EXPECT_EQ(pixel(20, 410), kWhite) << "the DRO button is white while the list is shown";
+    EXPECT_EQ(count(10, 249, 172, 206, kListWhite, false), 0) << "a row beyond the list shows its background only";
+    EXPECT_EQ(pixel(20, 410), kListWhite) << "the DRO button is white while the list is shown";
 
     // The owner scrolled: the current feature is now in the top row.
     mView.currentRow = 0;
@@ -341,7 +341,7 @@ TEST_F(ListButtonsTest, paneRowsShowWhatTheOwnerMapsToThemAndTouchesSelect)
     gPaintScheduler.flush();
     dispatch();
     EXPECT_EQ(pixel(249, 100), kYellow);
-    EXPECT_EQ(pixel(249, 136), kWhite);
+    EXPECT_EQ(pixel(249, 136), kListWhite);
 
     touchAt(100, 150);
     touchAt(100, 420);
@@ -361,10 +361,10 @@ TEST_F(ListButtonsTest, droButtonFaceFollowsTheCentrePane)
         uint16_t margin;
     };
     const Case cases[] = {
-        {"DRO shown", false, false, kWhite, kYellow, kYellow},
-        {"feature list shown", true, false, kYellow, kWhite, kWhite},
-        {"program shown", true, true, kYellow, kGrey, kGrey},
-        {"other colours stay", true, false, kScreen, kWhite, kScreen},
+        {"DRO shown", false, false, kListWhite, kYellow, kYellow},
+        {"feature list shown", true, false, kYellow, kListWhite, kListWhite},
+        {"program shown", true, true, kYellow, kListGrey, kListGrey},
+        {"other colours stay", true, false, kListScreen, kListWhite, kListScreen},
     };
     DROButton dro(ScrRect(0, 300, 239, 339), WID_DRO_BUTTON, "Select Feature", "");
     for (const Case& c : cases) {
@@ -389,7 +389,7 @@ TEST_F(ListButtonsTest, droButtonFaceFollowsTheCentrePane)
 
     ScrContext yellow;
     yellow.setColor(4);
-    fillScreen(kScreen);
+    fillScreen(kListScreen);
     dro.setHidden(true);
     dro.paint(yellow, 10, 100, 0);
     EXPECT_EQ(pixel(10, 400), kYellow);
@@ -410,14 +410,14 @@ TEST_F(ListButtonsTest, textListEntriesFromTheirCommand)
     };
     const Case cases[] = {
         {"selected", 0, kYellow, "Part A", 4},
-        {"not selected", 1, kWhite, "Part B", 0},
+        {"not selected", 1, kListWhite, "Part B", 0},
         {"empty text", 2, kYellow, nullptr, 0},
-        {"unknown entry", 9, kWhite, nullptr, 0},
+        {"unknown entry", 9, kListWhite, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mLinks.texts.clear();
-        fillScreen(kScreen);
+        fillScreen(kListScreen);
         TextListButton entry(ScrRect(0, 0, 224, 29), c.id, "Select Program", "Test List Text", 0, 18);
         entry.paint(mContext, 100, 100, 0);
         EXPECT_EQ(count(100, 324, 100, 129, c.fill, false), 0);
@@ -444,10 +444,10 @@ TEST_F(ListButtonsTest, textListEntriesFromTheirCommand)
 
 TEST_F(ListButtonsTest, textListWithoutCommandDrawsNothingAndHiddenErases)
 {
-    fillScreen(kScreen);
+    fillScreen(kListScreen);
     TextListButton none(ScrRect(0, 0, 224, 29), 0, "Select Program", "", 0, 18);
     none.paint(mContext, 100, 100, 0);
-    EXPECT_EQ(count(100, 324, 100, 129, kScreen, false), 0) << "not even the background";
+    EXPECT_EQ(count(100, 324, 100, 129, kListScreen, false), 0) << "not even the background";
     EXPECT_FALSE(none.isDirty());
 
     gEntries[0] = {"Part A", 1};
@@ -456,7 +456,7 @@ TEST_F(ListButtonsTest, textListWithoutCommandDrawsNothingAndHiddenErases)
     ScrContext grey;
     grey.setColor(7);
     hidden.paint(grey, 100, 100, 0);
-    EXPECT_EQ(count(100, 324, 100, 129, kGrey, false), 0);
+    EXPECT_EQ(count(100, 324, 100, 129, kListGrey, false), 0);
     EXPECT_TRUE(mLinks.texts.empty());
 }
 

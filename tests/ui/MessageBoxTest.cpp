@@ -6,8 +6,6 @@
 
 namespace {
 
-enum Key : int32_t { kEnter = 16, kFinish = 17, kCancel = 18, kQuit = 19 };
-
 // The usual box: (200, 215)-(600, 385) on the screen.
 const ScrRect kUsual(400, 170, 0, 0, ScrRect::kCentred);
 constexpr int kStaysOpen = -1;

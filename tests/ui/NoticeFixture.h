@@ -14,6 +14,9 @@
 
 #include <string>
 
+// The panel keys the notices answer.
+enum NoticeKey : int32_t { kPrint = 3, kDigit1 = 5, kEnter = 16, kFinish = 17, kCancel = 18, kQuit = 19, kPower = 20 };
+
 struct NoticeLinks : RecordingLinks {
     bool idle = true;
     bool isProgramIdle() override { return idle; }

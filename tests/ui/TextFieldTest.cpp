@@ -22,7 +22,7 @@ struct FieldLinks : RecordingLinks {
     }
 };
 
-constexpr uint16_t kScreen = 0x1111;
+constexpr uint16_t kFieldScreen = 0x1111;
 
 class TextFieldTest : public UiTest {
 protected:
@@ -31,7 +31,7 @@ protected:
         UiTest::SetUp();
         setUiLinks(&mFieldLinks);
         ASSERT_TRUE(createFontManager());
-        fillScreen(kScreen);
+        fillScreen(kFieldScreen);
         mContext.setColor(4);
         mContext.setFontSize(16);
     }
@@ -77,7 +77,7 @@ protected:
     ScrContext mContext;
 };
 
-const uint16_t kYellow = kColorSchemes[4].background;
+const uint16_t kFieldYellow = kColorSchemes[4].background;
 
 TEST_F(TextFieldTest, setTextRepaintsAtOnceOnlyWhenTheVisibleTextChanges)
 {
@@ -105,7 +105,7 @@ TEST_F(TextFieldTest, setTextRepaintsAtOnceOnlyWhenTheVisibleTextChanges)
         mFieldLinks.startupPending = c.startup;
         field->setHidden(c.hidden);
         field->setDirty(false);
-        fillScreen(kScreen);
+        fillScreen(kFieldScreen);
         field->setText(String(c.text));
         EXPECT_EQ(QuickString(field->getText()), QuickString(c.text)) << "the text is always stored";
         ASSERT_EQ(mFieldLinks.texts.size(), c.repaints ? 1u : 0u);
@@ -114,9 +114,9 @@ TEST_F(TextFieldTest, setTextRepaintsAtOnceOnlyWhenTheVisibleTextChanges)
             EXPECT_EQ(mFieldLinks.texts[0].left, 110) << "drawn at the parent's origin";
             EXPECT_EQ(mFieldLinks.texts[0].top, 110);
             EXPECT_EQ(mFieldLinks.texts[0].scheme, 4) << "through the field's own state";
-            EXPECT_EQ(pixel(111, 111), kYellow);
+            EXPECT_EQ(pixel(111, 111), kFieldYellow);
         } else {
-            EXPECT_EQ(pixel(111, 111), kScreen);
+            EXPECT_EQ(pixel(111, 111), kFieldScreen);
         }
         EXPECT_FALSE(field->isDirty());
         EXPECT_EQ(gPaintScheduler.pendingPaintIfNecessaryRequests(), 0) << "no paint request is counted";
@@ -165,13 +165,13 @@ TEST_F(TextFieldTest, maskedFieldDrawsOneStarPerCharacter)
     CountPtr<TextField> stars = makeField(ScrRect(10, 10, 200, 40), "***", false, false);
     masked->paint(mContext, 0, 0, 0);
     std::vector<uint16_t> shown = grab(10, 200, 10, 40);
-    EXPECT_GT(countNot(10, 200, 10, 40, kYellow), 0);
+    EXPECT_GT(countNot(10, 200, 10, 40, kFieldYellow), 0);
     stars->paint(mContext, 0, 0, 0);
     EXPECT_EQ(grab(10, 200, 10, 40), shown);
 
     CountPtr<TextField> empty = makeField(ScrRect(10, 10, 200, 40), "", false, true);
     empty->paint(mContext, 0, 0, 0);
-    EXPECT_EQ(countNot(10, 200, 10, 40, kYellow), 0) << "only the background";
+    EXPECT_EQ(countNot(10, 200, 10, 40, kFieldYellow), 0) << "only the background";
 
     CountPtr<TextField> lines = makeField(ScrRect(10, 50, 200, 90), "secret", true, true);
     lines->paint(mContext, 0, 0, 0);
@@ -188,37 +188,37 @@ TEST_F(TextFieldTest, backgroundsAndHiddenErase)
         uint16_t corner;  // the pixel at the box's top-left corner
     };
     const Case cases[] = {
-        {"plain fill", false, false, kYellow},
-        {"rounded panel leaves the corner", true, true, kScreen},
+        {"plain fill", false, false, kFieldYellow},
+        {"rounded panel leaves the corner", true, true, kFieldScreen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fillScreen(kScreen);
+        fillScreen(kFieldScreen);
         CountPtr<TextField> field =
             makeField(ScrRect(10, 10, 200, 60), "", false, false, nullptr, false, c.framed, c.rounded);
         field->paint(mContext, 0, 0, 0);
         EXPECT_EQ(pixel(10, 10), c.corner);
-        EXPECT_EQ(pixel(100, 35), kYellow);
+        EXPECT_EQ(pixel(100, 35), kFieldYellow);
     }
     // A shaded box edges the fill in the foreground colour.
-    fillScreen(kScreen);
+    fillScreen(kFieldScreen);
     CountPtr<TextField> boxed = makeField(ScrRect(10, 10, 200, 60), "", false, false, nullptr, false, true, false);
     boxed->paint(mContext, 0, 0, 0);
     for (auto [x, y] : {std::pair{10, 35}, {200, 35}, {100, 10}, {100, 60}, {10, 10}})
         EXPECT_EQ(pixel(x, y), mContext.getForegroundColor()) << x << "," << y;
-    EXPECT_EQ(pixel(11, 35), kYellow);
-    EXPECT_EQ(pixel(100, 35), kYellow);
+    EXPECT_EQ(pixel(11, 35), kFieldYellow);
+    EXPECT_EQ(pixel(100, 35), kFieldYellow);
 
     // Hidden: the given context is used, with the field's own background colour.
-    fillScreen(kScreen);
+    fillScreen(kFieldScreen);
     boxed->setHidden(true);
     boxed->setDirty(true);
     ScrContext other;
     other.setColor(1);
     boxed->paint(other, 5, 5, 0);
-    EXPECT_EQ(pixel(15, 15), kYellow);
-    EXPECT_EQ(pixel(205, 65), kYellow);
-    EXPECT_EQ(pixel(206, 66), kScreen);
+    EXPECT_EQ(pixel(15, 15), kFieldYellow);
+    EXPECT_EQ(pixel(205, 65), kFieldYellow);
+    EXPECT_EQ(pixel(206, 66), kFieldScreen);
     EXPECT_FALSE(boxed->isDirty());
 }
 
@@ -228,7 +228,7 @@ TEST_F(TextFieldTest, fieldKeepsItsOwnCopyOfTheDrawingState)
     mContext.setColor(0);
     ScrContext white;
     field->paint(white, 0, 0, 0);
-    EXPECT_EQ(pixel(11, 11), kYellow) << "a later change of the caller's context does not reach the field";
+    EXPECT_EQ(pixel(11, 11), kFieldYellow) << "a later change of the caller's context does not reach the field";
 
     field->setTextUnderlined(String("abcd"), 2);
     TextField copy(*field);
@@ -294,10 +294,10 @@ TEST_F(TextFieldTest, labelFieldStartsAtItsCentreInScreenCoordinates)
     const int first = leftmostNot(455, 700, 200, 240, white);
     EXPECT_GE(first, (455 + 700) / 2) << "the parent's position is not added";
     EXPECT_LE(first, (455 + 700) / 2 + 3);
-    EXPECT_EQ(countNot(455, 700, 241, 250, kScreen), 0) << "the glyphs sit on the bottom edge";
+    EXPECT_EQ(countNot(455, 700, 241, 250, kFieldScreen), 0) << "the glyphs sit on the bottom edge";
     // The value follows the label: what it adds lies right of the label drawn alone.
     const std::vector<uint16_t> both = grab(455, 700, 200, 240);
-    fillScreen(kScreen);
+    fillScreen(kFieldScreen);
     LabelTextField alone(ScrRect(455, 200, 700, 240), String("X ="), label, String(""), value, 4);
     alone.paint(mContext, 0, 0, 0);
     const std::vector<uint16_t> labelOnly = grab(455, 700, 200, 240);
@@ -314,14 +314,14 @@ TEST_F(TextFieldTest, labelFieldStartsAtItsCentreInScreenCoordinates)
     EXPECT_FALSE(field->isDirty());
 
     // Hidden: erased with the label's background in the context given.
-    fillScreen(kScreen);
+    fillScreen(kFieldScreen);
     field->setHidden(true);
     ScrContext dark;
     dark.setColor(1);
     field->paint(dark, 50, 50, 0);
     EXPECT_EQ(pixel(455, 200), white);
     EXPECT_EQ(pixel(700, 240), white);
-    EXPECT_EQ(pixel(701, 240), kScreen);
+    EXPECT_EQ(pixel(701, 240), kFieldScreen);
 }
 
 }  // namespace

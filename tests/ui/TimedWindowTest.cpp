@@ -6,8 +6,6 @@
 
 namespace {
 
-enum Key : int32_t { kPrint = 3, kDigit1 = 5, kEnter = 16, kFinish = 17, kCancel = 18, kQuit = 19, kPower = 20 };
-
 // Runs the idle tick every 100 ms for the given time, recording each new number left.
 std::vector<int32_t> runFor(FakeHost& host, uint32_t ms, std::vector<int32_t> seen = {})
 {

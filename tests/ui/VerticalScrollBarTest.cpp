@@ -12,8 +12,8 @@ namespace {
 // The bar in the window frame: 20 wide, 300 high; the track travel is 300 - 14 - 14 - 45.
 const ScrRect kBar(10, 20, 29, 319);
 constexpr int kTravel = 227;
-constexpr int kScreenTop = 20 + 50;
-constexpr int kScreenBottom = 319 + 50;
+constexpr int kScrollScreenTop = 20 + 50;
+constexpr int kScrollScreenBottom = 319 + 50;
 
 // Whether every non-key pixel of the icon is on the screen with its top-left corner at (x, y).
 bool iconAt(const ScrBitmap& icon, int x, int y)
@@ -187,22 +187,22 @@ TEST_F(VerticalScrollBarTest, SetPositionIgnoresValuesOutsideTheRangeAndRepaints
         fillScreen(0x1111);
         bar->setPosition(bad);
         EXPECT_EQ(bar->getPosition(), 0.0) << bad;
-        EXPECT_EQ(pixel(x1, kScreenTop), 0x1111) << "nothing repainted for " << bad;
+        EXPECT_EQ(pixel(x1, kScrollScreenTop), 0x1111) << "nothing repainted for " << bad;
     }
     fillScreen(0x1111);
     bar->setPosition(0.5);
     EXPECT_EQ(bar->getPosition(), 0.5);
     EXPECT_TRUE(takePaintEvents().empty()) << "drawn without the paint scheduler";
     EXPECT_EQ(gPaintScheduler.pendingPaintIfNecessaryRequests(), 0);
-    EXPECT_TRUE(iconAt(gScrollThumbIcon, x1 + 2, kScreenTop + 15 + 113));
-    EXPECT_TRUE(iconAt(gScrollUpIcon, x1 + 2, kScreenTop + 1));
-    EXPECT_TRUE(iconAt(gScrollDownIcon, x1 + 2, kScreenBottom - 14));
-    EXPECT_FALSE(iconAt(gScrollThumbIcon, x1 + 2, kScreenTop + 15));
+    EXPECT_TRUE(iconAt(gScrollThumbIcon, x1 + 2, kScrollScreenTop + 15 + 113));
+    EXPECT_TRUE(iconAt(gScrollUpIcon, x1 + 2, kScrollScreenTop + 1));
+    EXPECT_TRUE(iconAt(gScrollDownIcon, x1 + 2, kScrollScreenBottom - 14));
+    EXPECT_FALSE(iconAt(gScrollThumbIcon, x1 + 2, kScrollScreenTop + 15));
 
     // At the bottom the down arrow covers the thumb's last rows.
     bar->setPosition(1.0);
-    EXPECT_TRUE(iconAt(gScrollDownIcon, x1 + 2, kScreenBottom - 14));
-    EXPECT_EQ(pixel(x1 + 2, kScreenTop + 15 + kTravel), gScrollThumbIcon.pixels[0]);
+    EXPECT_TRUE(iconAt(gScrollDownIcon, x1 + 2, kScrollScreenBottom - 14));
+    EXPECT_EQ(pixel(x1 + 2, kScrollScreenTop + 15 + kTravel), gScrollThumbIcon.pixels[0]);
 }
 
 TEST_F(VerticalScrollBarTest, TrackLiesAlongTheChosenEdgeAndAHiddenBarDrawsNothing)
@@ -224,33 +224,33 @@ TEST_F(VerticalScrollBarTest, TrackLiesAlongTheChosenEdgeAndAHiddenBarDrawsNothi
         bar->paint(context, bar->getOriginX(), bar->getOriginY(), 0);
         EXPECT_FALSE(bar->isDirty()) << c.name;
         // The columns beside the icons show the shaded track box.
-        std::vector<uint16_t> sides[2] = {grab(c.x1, c.x1 + 1, kScreenTop, kScreenBottom),
-                                          grab(c.x2 - 1, c.x2, kScreenTop, kScreenBottom)};
-        std::vector<uint16_t> rows[2] = {grab(c.x1, c.x2, kScreenTop, kScreenTop),
-                                         grab(c.x1, c.x2, kScreenBottom, kScreenBottom)};
+        std::vector<uint16_t> sides[2] = {grab(c.x1, c.x1 + 1, kScrollScreenTop, kScrollScreenBottom),
+                                          grab(c.x2 - 1, c.x2, kScrollScreenTop, kScrollScreenBottom)};
+        std::vector<uint16_t> rows[2] = {grab(c.x1, c.x2, kScrollScreenTop, kScrollScreenTop),
+                                         grab(c.x1, c.x2, kScrollScreenBottom, kScrollScreenBottom)};
         fillScreen(0x1111);
-        drawShadedBox(context, c.x1, c.x2, kScreenTop, kScreenBottom, VerticalScrollBar::kTrackEdge,
+        drawShadedBox(context, c.x1, c.x2, kScrollScreenTop, kScrollScreenBottom, VerticalScrollBar::kTrackEdge,
                       VerticalScrollBar::kTrackFill, 1, 0);
-        EXPECT_EQ(sides[0], grab(c.x1, c.x1 + 1, kScreenTop, kScreenBottom)) << c.name;
-        EXPECT_EQ(sides[1], grab(c.x2 - 1, c.x2, kScreenTop, kScreenBottom)) << c.name;
-        EXPECT_EQ(rows[0], grab(c.x1, c.x2, kScreenTop, kScreenTop)) << c.name;
-        EXPECT_EQ(rows[1], grab(c.x1, c.x2, kScreenBottom, kScreenBottom)) << c.name;
-        EXPECT_EQ(pixel(c.x1 + 1, kScreenTop + 100), VerticalScrollBar::kTrackFill) << c.name;
+        EXPECT_EQ(sides[0], grab(c.x1, c.x1 + 1, kScrollScreenTop, kScrollScreenBottom)) << c.name;
+        EXPECT_EQ(sides[1], grab(c.x2 - 1, c.x2, kScrollScreenTop, kScrollScreenBottom)) << c.name;
+        EXPECT_EQ(rows[0], grab(c.x1, c.x2, kScrollScreenTop, kScrollScreenTop)) << c.name;
+        EXPECT_EQ(rows[1], grab(c.x1, c.x2, kScrollScreenBottom, kScrollScreenBottom)) << c.name;
+        EXPECT_EQ(pixel(c.x1 + 1, kScrollScreenTop + 100), VerticalScrollBar::kTrackFill) << c.name;
         fillScreen(0x1111);
         bar->paint(context, bar->getOriginX(), bar->getOriginY(), 0);
-        EXPECT_EQ(pixel(c.x1 - 1, kScreenTop + 100), 0x1111) << c.name;
-        EXPECT_EQ(pixel(c.x2 + 1, kScreenTop + 100), 0x1111) << c.name;
+        EXPECT_EQ(pixel(c.x1 - 1, kScrollScreenTop + 100), 0x1111) << c.name;
+        EXPECT_EQ(pixel(c.x2 + 1, kScrollScreenTop + 100), 0x1111) << c.name;
         // The track's one-pixel mid-grey outline.
-        EXPECT_EQ(pixel(c.x1, kScreenTop + 100), 0xD39C) << c.name;
-        EXPECT_EQ(pixel(c.x2, kScreenTop + 100), 0xD39C) << c.name;
-        EXPECT_TRUE(iconAt(gScrollUpIcon, c.x1 + 2, kScreenTop + 1)) << c.name;
-        EXPECT_TRUE(iconAt(gScrollThumbIcon, c.x1 + 2, kScreenTop + 15)) << c.name;
+        EXPECT_EQ(pixel(c.x1, kScrollScreenTop + 100), 0xD39C) << c.name;
+        EXPECT_EQ(pixel(c.x2, kScrollScreenTop + 100), 0xD39C) << c.name;
+        EXPECT_TRUE(iconAt(gScrollUpIcon, c.x1 + 2, kScrollScreenTop + 1)) << c.name;
+        EXPECT_TRUE(iconAt(gScrollThumbIcon, c.x1 + 2, kScrollScreenTop + 15)) << c.name;
 
         bar->setHidden(true);
         bar->setDirty(true);
         fillScreen(0x1111);
         bar->paint(context, bar->getOriginX(), bar->getOriginY(), 0);
-        EXPECT_EQ(countColor(c.x1, c.x2, kScreenTop, kScreenBottom, 0x1111), 17 * 300) << c.name;
+        EXPECT_EQ(countColor(c.x1, c.x2, kScrollScreenTop, kScrollScreenBottom, 0x1111), 17 * 300) << c.name;
         EXPECT_FALSE(bar->isDirty()) << c.name;
         mWindow->removeAllChildren();
     }

@@ -285,7 +285,7 @@ struct OutlineCase {
 };
 
 template <class T>
-CountPtr<MathFeat> held(T* result)
+CountPtr<MathFeat> heldShape(T* result)
 {
     return CountPtr<MathFeat>(result);
 }
@@ -293,26 +293,26 @@ CountPtr<MathFeat> held(T* result)
 TEST(ParentOutlinesTest, EachTypeOutlinesItsShape)
 {
     const OutlineCase cases[] = {
-        {"circle", [] { return held(new MathCircle); }, {E}, {kViewBlack}},
-        {"cone", [] { return held(new MathCone); }, {E, E, L, L, L, L}, {kViewBlack}},
-        {"cylinder", [] { return held(new MathCylinder); }, {E, E, L, L, L, L}, {kViewBlack}},
+        {"circle", [] { return heldShape(new MathCircle); }, {E}, {kViewBlack}},
+        {"cone", [] { return heldShape(new MathCone); }, {E, E, L, L, L, L}, {kViewBlack}},
+        {"cylinder", [] { return heldShape(new MathCylinder); }, {E, E, L, L, L, L}, {kViewBlack}},
         {"distance",
          [] {
              MathLine* line = new MathLine;
              line->setType(4);
-             return held(line);
+             return heldShape(line);
          },
          {kViewDashedLine, kViewDashedBarb, kViewDashedBarb},
          {kViewBlack}},
-        {"line", [] { return held(new MathLine); }, {L}, {kViewBlack}},
-        {"plane", [] { return held(new MathPlane); }, {L, L, L, L}, {kViewBlack}},
-        {"point", [] { return held(new MathPoint); }, {kViewDot}, {kViewBlack}},
-        {"slot", [] { return held(new MathSlot); }, Types(18, L), {kViewBlack}},
-        {"sphere", [] { return held(new MathSphere); }, {E, E, E}, {kViewBlack}},
-        {"arc", [] { return held(new MathArc); }, Types(8, L), {kViewBlue}},
-        {"rectangle", [] { return held(new MathRectangle); }, {L, L, L, L}, {kViewBlack}},
+        {"line", [] { return heldShape(new MathLine); }, {L}, {kViewBlack}},
+        {"plane", [] { return heldShape(new MathPlane); }, {L, L, L, L}, {kViewBlack}},
+        {"point", [] { return heldShape(new MathPoint); }, {kViewDot}, {kViewBlack}},
+        {"slot", [] { return heldShape(new MathSlot); }, Types(18, L), {kViewBlack}},
+        {"sphere", [] { return heldShape(new MathSphere); }, {E, E, E}, {kViewBlack}},
+        {"arc", [] { return heldShape(new MathArc); }, Types(8, L), {kViewBlue}},
+        {"rectangle", [] { return heldShape(new MathRectangle); }, {L, L, L, L}, {kViewBlack}},
         {"angle",
-         [] { return held(new MathAngle); },
+         [] { return heldShape(new MathAngle); },
          Types(10, L),
          {kViewMidGrey, kViewMidGrey, kViewBlue, kViewBlue, kViewBlue, kViewBlue, kViewBlue, kViewBlue, kViewBlue,
           kViewBlue}},
@@ -320,7 +320,7 @@ TEST(ParentOutlinesTest, EachTypeOutlinesItsShape)
          [] {
              MathAngle* angle = new MathAngle;
              angle->setAngleType(1);
-             return held(angle);
+             return heldShape(angle);
          },
          {L, L, L, L, L, L, L, L, L, L, kViewDashedLine},
          {kViewMidGrey, kViewMidGrey, kViewBlue, kViewBlue, kViewBlue, kViewBlue, kViewBlue, kViewBlue, kViewBlue,
@@ -329,7 +329,7 @@ TEST(ParentOutlinesTest, EachTypeOutlinesItsShape)
          [] {
              MathAngle* angle = new MathAngle;
              angle->setParallel(true);
-             return held(angle);
+             return heldShape(angle);
          },
          {L, L, L},
          {kViewMidGrey, kViewMidGrey, kViewBlue}},
