@@ -3,7 +3,6 @@
 #include "clientex/DemoStage.h"
 #include "clientex/MainLoop.h"
 #include "clientex/UsbDrive.h"
-#include "devices/AxisMotion.h"
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"
 #include "devices/InputEvents.h"
@@ -134,11 +133,7 @@ bool startHardware()
 
 void takePanelInput(const HostEvent& event) { handleHostInput(event); }
 
-void serviceInput()
-{
-    processInputEvents();
-    serviceAxisMotion();
-}
+void serviceInput() { processInputEvents(); }
 
 void stopHardware()
 {
@@ -222,7 +217,6 @@ int clientMain()
         gOtLog << "Fatal Error: Unable to initialize Panel Window" << '\n';
         return -1;
     }
-    setUnitStarted(false);
     int result = runShell(*gHost);
     if (owned != nullptr) {
         gHost = nullptr;
@@ -287,5 +281,4 @@ void registerClientLibrary()
 {
     CMD_Register("Tarvo_Main", Tarvo_Main);
     registerUsbCommands();
-    subscribeStartEvent();
 }
