@@ -11,6 +11,7 @@
 #include "graphicsapi/FrameBuffer.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
+#include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "platform/host/FakeHost.h"
@@ -135,6 +136,14 @@ void takePanelInput(const HostEvent& event) { handleHostInput(event); }
 
 void serviceInput() { processInputEvents(); }
 
+// The shell's own idle tick, until the main screens take the slot: the idle callbacks and the USB
+// service.
+void shellIdleTick()
+{
+    runIdleCallbacks();
+    usbService();
+}
+
 void stopHardware()
 {
     shutdownHardware();
@@ -153,7 +162,7 @@ ShellParts defaultShellParts()
     parts.initializeHardwareDevices = initializeHardwareDevices;
     parts.initializeGraphics = startGraphics;
     parts.initializeUsb = initializeUsb;
-    parts.idleTick = usbService;
+    parts.idleTick = shellIdleTick;
     parts.processInputEvents = serviceInput;
     parts.panelInput = takePanelInput;
     parts.shutdownHardware = stopHardware;

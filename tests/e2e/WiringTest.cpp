@@ -32,6 +32,7 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "misc/SystemProjection.h"
+#include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
@@ -43,6 +44,7 @@
 #include "tarvo/ProgramEntry.h"
 #include "ui/Control.h"
 #include "ui/FeatureLinks.h"
+#include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/UiLinks.h"
 #include "ui/Window.h"
@@ -401,12 +403,9 @@ const std::set<std::string> kNotBuilt = {
     "ProgramLinks::recordOpticalState",
     // The feature model and the coordinate system.
     "SettingsLinks::addTestPointFeature",
-    "FeatureLinks::isProgramShown",
     "DatumFeatureLinks::readFeatures",
     "DatumFeatureLinks::writeFeatures",
-    "DeviceLinks::hasCurrentDatum",
     "DeviceLinks::setDatumStatusValues",
-    "DeviceLinks::setDatumRawAxisValue",
     "DeviceLinks::getOpticalEdgeHold",
     "DatumLinks::zeroOnFeature",
     "DatumLinks::primaryOnFeat",
@@ -417,12 +416,6 @@ const std::set<std::string> kNotBuilt = {
     "DatumStepLinks::startPlaybackModePos",
     "DatumStepLinks::vedClearPendingMarks",
     // The main screens, the image controller and the machine configuration.
-    "DeviceLinks::isFeatureListShown",
-    "DeviceLinks::isMeasuring",
-    "DeviceLinks::isAutoDroOn",
-    "DeviceLinks::areMainScreensBuilt",
-    "DeviceLinks::isMainScreenStartupPending",
-    "UiLinks::isStartupPending",
     "UiLinks::stepBacklight",
     "DemoStageLinks::viewMode",
     "DemoStageLinks::machineIs3d",
@@ -435,6 +428,17 @@ const std::set<std::string> kNotBuilt = {
     "ErrorCompLinks::reloadSetupPage",
     "ErrorCompLinks::currentDateText",
     "ErrorCompLinks::currentTimeText",
+    // What the main screens ask of the probes, the CNC layer, the serial ports, the optical edge,
+    // video and the setup centre.
+    "MainProbeLinks::qualificationSphereDiameter",
+    "MainProbeLinks::qualifyAtStartup",
+    "MainProbeLinks::setTeachAfterLocate",
+    "MainMachineLinks::initializeCnc",
+    "MainMachineLinks::serviceSerialPorts",
+    "MainMachineLinks::serviceOpticalEdge",
+    "MainMachineLinks::clearPendingEdgeMarks",
+    "MainSetupLinks::makeSetupFrame",
+    "MainSetupLinks::isHelpOpen",
     // The printer kit.
     "UsbLinks::printerModel",
     "UsbLinks::printerTextCapable",
@@ -450,15 +454,22 @@ void checkEveryLink()
     }
 }
 
-// The first idle tick runs once the unit has started.
-void idleTickWithChecks()
+bool gAskedForCalibration = false;
+
+// The idle callbacks run once the unit has started. A new unit's touch screen is not calibrated:
+// the first status step asks, and the checks run once the answer No has closed the question.
+void idleCallbackWithChecks(void*)
 {
+    if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
+        gAskedForCalibration = gAskedForCalibration || box->getMessageText() == deviceText("TsNeedsCalibration");
+        box->setAnswer(MessageBoxWindow::kAnswerNo);
+        box->close(false);
+        return;
+    }
     if (!gChecked) {
         gChecked = true;
         checkEveryLink();
     }
-    if (defaultShellParts().idleTick != nullptr)
-        defaultShellParts().idleTick();
 }
 
 const std::string kNotConnected = " not connected";
@@ -476,7 +487,7 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
     host.pause(4 * Host::kTimerPeriodMs);
     host.quit(0);
     setShellHost(&host);
-    shellParts().idleTick = idleTickWithChecks;
+    addIdleCallback(idleCallbackWithChecks, nullptr);
     gChecked = false;
     CMD_Register("Keybd", namedKeybd);
     gProgramManager.setLocked(true);  // a new unit's settings image says otherwise
@@ -489,10 +500,12 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
                         void* user) { static_cast<std::vector<std::string>*>(user)->emplace_back(line, length); },
                      &boardLines);
     EXPECT_EQ(runProgram(), 0);
+    removeIdleCallback(idleCallbackWithChecks);
     AxBdLog::setSink(nullptr, nullptr);
     setShellHost(nullptr);
     shellParts() = defaultShellParts();
     EXPECT_TRUE(gChecked);
+    EXPECT_TRUE(gAskedForCalibration);
     if (choosesBoard) {
         EXPECT_EQ(boardLines, std::vector<std::string>{"Using Emulated Embedded Cnc Axis Board"});
     }
