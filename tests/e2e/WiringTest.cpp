@@ -23,6 +23,8 @@
 #include "geometry/Datum.h"
 #include "geometry/DatumLinks.h"
 #include "geometry/MathPoint.h"
+#include "geometry/ProbedPointList.h"
+#include "geometry/RefFrame.h"
 #include "geometry/windows/DatumOperations.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
@@ -38,11 +40,14 @@
 #include "platform/host/Host.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
 #include "ui/Control.h"
+#include "ui/DesktopWindow.h"
 #include "ui/FeatureLinks.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
@@ -353,6 +358,47 @@ void correctionsAreTheTables()
     x = before;
 }
 
+// The main screens are built and answer the devices and the toolkit; a new frame starts a new
+// point list and repaints the side pane; "New Part Event" leaves the unit as after start-up.
+void mainScreensAnswerTheirUsers()
+{
+    EXPECT_TRUE(gMainStarted);
+    ASSERT_TRUE(gDesktop.isValid());
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_TRUE(gDesktop->hasChild(gMainWindow));
+    EXPECT_TRUE(deviceLinks().areMainScreensBuilt());
+    EXPECT_FALSE(deviceLinks().isMainScreenStartupPending());
+    EXPECT_FALSE(uiLinks().isStartupPending());
+    EXPECT_TRUE(deviceLinks().isAutoDroOn());
+    gMeasuring = true;
+    EXPECT_TRUE(deviceLinks().isMeasuring());
+    EXPECT_TRUE(deviceLinks().hasCurrentDatum());
+
+    gPointsEntered = 4;
+    const CountPtr<ProbedPointList> before = gMeasurePoints;
+    CountPtr<Control> side;
+    ASSERT_TRUE(gDesktop->findChildById(WID_LEFT_SIDE, side));
+    side->setDirty(false);
+    CountPtr<RefFrame> current;
+    ASSERT_TRUE(findCurrentRefFrame(current));
+    ASSERT_TRUE(gDatum->installFrame(CountPtr<RefFrame>(new RefFrame(current))));
+    EXPECT_EQ(gPointsEntered, 0);
+    EXPECT_TRUE(gMeasurePoints.isValid() && &*gMeasurePoints != (before.isValid() ? &*before : nullptr));
+    EXPECT_TRUE(side->isDirty());
+
+    gFeatureList->add(CountPtr<Feature>(new Feature));
+    ParamList input;
+    ParamList output;
+    CMD_Execute("New Part Event", input, output);
+    EXPECT_FALSE(gMeasuring);
+    EXPECT_EQ(gFeatureList->getCount(), 0);
+    EXPECT_EQ(gCurrentRefFrame, 1);
+    CountPtr<RefFrame> frame;
+    EXPECT_TRUE(gRefFrames.find(0L, frame));
+    EXPECT_FALSE(gRefFrames.find(2L, frame));
+    EXPECT_EQ(gViewMode, restingViewMode());
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -373,6 +419,7 @@ const Link kLinks[] = {
     {"datum zero", datumZeroIsTheOperations},
     {"feature list", featureListAnswersItsUsers},
     {"error corrections", correctionsAreTheTables},
+    {"main screens", mainScreensAnswerTheirUsers},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
