@@ -11,7 +11,6 @@
 #include "graphicsapi/FrameBuffer.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
-#include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "platform/host/FakeHost.h"
@@ -136,14 +135,6 @@ void takePanelInput(const HostEvent& event) { handleHostInput(event); }
 
 void serviceInput() { processInputEvents(); }
 
-// The shell's own idle tick, until the main screens take the slot: the idle callbacks and the USB
-// service.
-void shellIdleTick()
-{
-    runIdleCallbacks();
-    usbService();
-}
-
 void stopHardware()
 {
     shutdownHardware();
@@ -155,14 +146,13 @@ void stopHardware()
 ShellParts defaultShellParts()
 {
     ShellParts parts{};
-    // The devices behind the serial port are not built yet; their step stays empty until they
-    // arrive.
+    // The status step and the idle tick are the main screens'; they take their slots when the
+    // program is wired, and until then a step runs neither.
     parts.initializeHardware = startHardware;
     parts.initializeSramApi = startSramApi;
     parts.initializeHardwareDevices = initializeHardwareDevices;
     parts.initializeGraphics = startGraphics;
     parts.initializeUsb = initializeUsb;
-    parts.idleTick = shellIdleTick;
     parts.processInputEvents = serviceInput;
     parts.panelInput = takePanelInput;
     parts.shutdownHardware = stopHardware;
