@@ -10,6 +10,10 @@
 #include "devices/Clock.h"
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceLinks.h"
+#include "devices/InputEvents.h"
+#include "devices/Keypad.h"
+#include "devices/TouchScreen.h"
+#include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
 #include "geometry/RefFrame.h"
@@ -41,6 +45,20 @@ constexpr int32_t kEditTypeLinear = 10;
 // Cleared by the first status step, before any of its windows opens, so that the status steps
 // of their modal loops do not repeat the one-time checks.
 bool gFirstStatusStep = true;
+
+// The desktop's input handlers; a later start in the same process replaces them.
+int32_t gTouchHandlerId = 0;
+int32_t gKeypadHandlerId = 0;
+
+void registerDesktopInput()
+{
+    if (gTouchHandlerId != 0)
+        unregisterTouchHandler(gTouchHandlerId);
+    if (gKeypadHandlerId != 0)
+        unregisterKeypadHandler(gKeypadHandlerId);
+    gTouchHandlerId = registerTouchHandler(0, 799, 0, 599, desktopTouchHandler, nullptr);
+    gKeypadHandlerId = registerKeypadHandler(kKeyAny, desktopKeyHandler, nullptr, true);
+}
 
 void showNotice(const char* key)
 {
@@ -130,7 +148,7 @@ int32_t startTarvoEvent(ParamList&, ParamList&)
     for (int32_t axis = 0; axis < kAxes; ++axis)
         clearAxisErrorFlag(axis);
     cutDemoVideoFrame();
-    registerDesktopHandlers();
+    registerDesktopInput();
     return 0;
 }
 

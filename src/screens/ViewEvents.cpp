@@ -1,5 +1,6 @@
 // The view events: the only way modules switch the main view. Each chooses the view mode, updates
 // the feature list's display flags and the measurement state, and marks the panes that change.
+#include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
 #include "misc/SetupSettings.h"

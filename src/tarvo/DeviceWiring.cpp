@@ -4,6 +4,7 @@
 #include "tarvo/Wiring.h"
 
 #include "devices/DeviceLinks.h"
+#include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
 #include "programs/ProgramManager.h"

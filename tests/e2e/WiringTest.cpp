@@ -13,6 +13,7 @@
 #include "devices/InputEvents.h"
 #include "devices/ScreenPixels.h"
 #include "devices/TouchScreen.h"
+#include "errorcomp/ErrorCompLinks.h"
 #include "errorcomp/ErrorCorrections.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
@@ -397,6 +398,11 @@ void mainScreensAnswerTheirUsers()
     EXPECT_TRUE(gRefFrames.find(0L, frame));
     EXPECT_FALSE(gRefFrames.find(2L, frame));
     EXPECT_EQ(gViewMode, restingViewMode());
+
+    gSetupActive = true;
+    EXPECT_TRUE(errorCompLinks().isSetupActive());
+    gSetupActive = false;
+    EXPECT_FALSE(errorCompLinks().isSetupActive());
 }
 
 struct Link {
@@ -462,15 +468,11 @@ const std::set<std::string> kNotBuilt = {
     "DatumStepLinks::pushTitleMessage",
     "DatumStepLinks::startPlaybackModePos",
     "DatumStepLinks::vedClearPendingMarks",
-    // The main screens, the image controller and the machine configuration.
+    // The image controller.
     "UiLinks::stepBacklight",
-    "DemoStageLinks::viewMode",
-    "DemoStageLinks::machineIs3d",
-    "DemoStageLinks::videoWindowChanged",
     // The title messages, the setup pages and the date and time texts of the error compensation.
     "ErrorCompLinks::pushTitleMessage",
     "ErrorCompLinks::clearTitleMessages",
-    "ErrorCompLinks::isSetupActive",
     "ErrorCompLinks::storeSetupPage",
     "ErrorCompLinks::reloadSetupPage",
     "ErrorCompLinks::currentDateText",

@@ -87,6 +87,7 @@ struct EncoderPage : EncoderPageLinks {
 
 // The texts of the boxes that opened, each answered at once with the answer of the test.
 std::vector<std::string> gAsked;
+std::vector<int32_t> gBoxWidths;
 int32_t gAnswer = MessageBoxWindow::kAnswerNo;
 void (*gInsideBox)() = nullptr;
 
@@ -96,6 +97,7 @@ void answerBoxes(void*)
     if (box == nullptr || !box->isRunning())
         return;
     gAsked.push_back(utf8(box->getMessageText()));
+    gBoxWidths.push_back(box->getRect()->getWidth());
     if (gInsideBox != nullptr)
         gInsideBox();
     box->setAnswer(gAnswer);
@@ -137,6 +139,7 @@ protected:
         shellParts().idleTick = [] { idleTick(); };
         addIdleCallback(answerBoxes, nullptr);
         gAsked.clear();
+        gBoxWidths.clear();
         gAnswer = MessageBoxWindow::kAnswerNo;
         gInsideBox = nullptr;
         gProbeStateChanges = 0;
@@ -240,10 +243,15 @@ TEST_F(MainScreens, theFirstStatusStepAsksOnceAndNoLeavesTheUnitRunning)
     systemStatusStep();
     // The touch screen of a new unit is not calibrated; the image's state decides the first notice.
     std::vector<std::string> asked;
-    if (sramIsCorrupted())
+    std::vector<int32_t> widths;  // the toolkit's centred boxes are one pixel wider than asked
+    if (sramIsCorrupted()) {
         asked.push_back(utf8(deviceText("MemoryCorruption")));
+        widths.push_back(401);
+    }
     asked.push_back(utf8(deviceText("TsNeedsCalibration")));
+    widths.push_back(426);
     EXPECT_EQ(gAsked, asked);
+    EXPECT_EQ(gBoxWidths, widths);
     EXPECT_FALSE(isMainStartupPending());
     systemStatusStep();
     EXPECT_EQ(gAsked, asked);
