@@ -22,7 +22,9 @@
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/DatumLinks.h"
+#include "geometry/MathCircle.h"
 #include "geometry/MathPoint.h"
+#include "geometry/RefFrame.h"
 #include "geometry/windows/DatumOperations.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
@@ -37,6 +39,7 @@
 #include "platform/host/Host.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
+#include "programs/UndoStack.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
@@ -294,6 +297,33 @@ void pickerCommandsAnswer()
 // no datum before the machine set-up, so the provider itself is checked).
 void datumZeroIsTheOperations() { EXPECT_NE(dynamic_cast<DatumOperations*>(&datumLinks()), nullptr); }
 
+// Zero on a circle of the feature list: the datum's operation moves the origin, marks the feature
+// as datum related through the list and pushes its undo, which takes the frame back.
+void datumZeroesOnAListedFeature()
+{
+    const CountPtr<Datum> kept = gDatum;
+    gDatum = new Datum;
+    CountPtr<RefFrame> frame;
+    if (!findCurrentRefFrame(frame))
+        installStartupRefFrames();
+    const int32_t before = gCurrentRefFrame;
+    gFeatureList->clear();
+    CountPtr<Feature> feature(new Feature);
+    MathCircle* circle = new MathCircle;
+    circle->setCenterPos(PosVec(12, 5, 3));
+    feature->setMathFeat(CountPtr<MathFeat>(circle));
+    gFeatureList->add(feature);
+    EXPECT_TRUE(gDatum->zeroOnFeature(feature->getId(), feature->getMathFeat(), 7));
+    ASSERT_TRUE(findCurrentRefFrame(frame));
+    EXPECT_NEAR(frame->getOrigin().x(), 12.0, 1e-9);
+    EXPECT_NEAR(frame->getOrigin().z(), 0.0, 1e-9);
+    EXPECT_TRUE(feature->isDrel());
+    undoLast();
+    EXPECT_EQ(gCurrentRefFrame, before);
+    gFeatureList->clear();
+    gDatum = kept;
+}
+
 // The feature list answers the toolkit (the pane shown, the current row), the part view (a parent's
 // result by name) and the coordinate system (a deleted zero feature loses its role).
 void featureListAnswersItsUsers()
@@ -369,6 +399,7 @@ const Link kLinks[] = {
     {"USB mouse", usbMouseTouchesTheInputRing},
     {"picker commands", pickerCommandsAnswer},
     {"datum zero", datumZeroIsTheOperations},
+    {"datum on features", datumZeroesOnAListedFeature},
     {"feature list", featureListAnswersItsUsers},
     {"error corrections", correctionsAreTheTables},
     // Last: it runs main-loop steps of its own.
@@ -408,9 +439,6 @@ const std::set<std::string> kNotBuilt = {
     "DeviceLinks::setDatumStatusValues",
     "DeviceLinks::setDatumRawAxisValue",
     "DeviceLinks::getOpticalEdgeHold",
-    "DatumLinks::zeroOnFeature",
-    "DatumLinks::primaryOnFeat",
-    "DatumLinks::skew",
     // The title pane and video that the replayed coordinate-system steps prompt on.
     "DatumStepLinks::clearTitleMessages",
     "DatumStepLinks::pushTitleMessage",
