@@ -11,3 +11,6 @@ CorrectionLinks& correctionTables();
 // The post-initialisation step of start-up: the grid tables, the linear tables, then the map
 // (which registers its commands).
 void loadCorrectionTables();
+
+// The grid calibration's command ("Calibrate Nlec"), which the main-screen library registers.
+void registerCorrectionCommands();

@@ -1,6 +1,7 @@
 #include "tarvo/Registration.h"
 
 #include "clientex/HostShell.h"
+#include "errorcomp/ErrorCorrections.h"
 #include "geometry/windows/GeometryWindows.h"
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
@@ -33,6 +34,7 @@ void registerMainLibrary()
 {
     registerScreenSingletons();
     registerGeometryWindows();
+    registerCorrectionCommands();
 }
 
 // In the required order. Libraries not built yet have an empty slot; each one's registration

@@ -13,6 +13,7 @@
 #include "devices/InputEvents.h"
 #include "devices/ScreenPixels.h"
 #include "devices/TouchScreen.h"
+#include "errorcomp/ErrorCompLinks.h"
 #include "errorcomp/ErrorCorrections.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
@@ -381,6 +382,46 @@ void correctionsAreTheTables()
     x = before;
 }
 
+// The main-screen library registers the grid calibration: on a 2 x 2 table the points measured
+// from the feature list (the last 0.05 off in X) become its corrections, answered Yes throughout.
+void gridCalibrationIsACommand()
+{
+    struct Yes : ErrorCompLinks {
+        int32_t showMessage(const char*, const String&, int32_t buttonSet, int32_t) override
+        {
+            return buttonSet == 1 ? 2 : 0;
+        }
+        void storeSetupPage() override {}
+        void reloadSetupPage() override {}
+    } yes;
+    const T_nlec kept = gNlec;
+    CountPtr<RefFrame> frame;
+    if (!findCurrentRefFrame(frame))
+        installStartupRefFrames();
+    gFeatureList->clear();
+    const PosVec stations[] = {PosVec(0, 0, 0), PosVec(10, 0, 0), PosVec(0, 10, 0), PosVec(10.05, 10, 0)};
+    for (const PosVec& at : stations) {
+        CountPtr<Feature> feature(new Feature);
+        MathPoint* point = new MathPoint;
+        point->setPos(at);
+        feature->setMathFeat(CountPtr<MathFeat>(point));
+        gFeatureList->add(feature);
+    }
+    gNlec.reset();
+    gNlec.setLoaded();
+    gNlec.setGridSize(2, 2);
+    gNlec.setBlockSize(10, 10);
+    setErrorCompLinks(&yes);
+    EXPECT_EQ(CMD_Execute("Calibrate Nlec"), 1);
+    setErrorCompLinks(nullptr);
+    double dx = 0.0, dy = 0.0;
+    gNlec.getStation(1, 1, dx, dy);
+    EXPECT_NEAR(dx, 0.05, 1e-7);
+    gFeatureList->clear();
+    gNlec = kept;
+    gNlec.saveToSram();
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -402,6 +443,7 @@ const Link kLinks[] = {
     {"datum on features", datumZeroesOnAListedFeature},
     {"feature list", featureListAnswersItsUsers},
     {"error corrections", correctionsAreTheTables},
+    {"grid calibration", gridCalibrationIsACommand},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
