@@ -435,7 +435,7 @@ bool DatumOperations::skew(int32_t id, const CountPtr<MathFeat>& line, int32_t c
     if (refuseWhileInserting() || !gDatum.isValid() || !line.isValid() || code < 0 || code > 6)
         return false;
     const int32_t projection = line->getProjectionCode();
-    if (projection < Projection::kYZ || projection > Projection::kXY)
+    if (projection < Projection::kYZ || projection > Projection::kNone)
         return false;
     FrameChange change;
     if (!change.begin())
@@ -507,7 +507,7 @@ bool DatumOperations::skew(int32_t id, const CountPtr<MathFeat>& line, int32_t c
                 zeroAxis = axis == 1 ? 2 : (axis == 2 ? 1 : -1);
             else if (projection == Projection::kZX)
                 zeroAxis = axis == 2 ? 0 : (axis == 0 ? 2 : -1);
-            else
+            else if (projection == Projection::kXY)
                 zeroAxis = flag ? 1 : 0;
             if (zeroAxis >= 0) {
                 *zeroIds[zeroAxis] = id;
