@@ -120,9 +120,10 @@ bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)
                      ur2 = lanes(u[r]), cc = lanes(c), sc = lanes(s);
         Lanes2 am[6][6] = {}, ag[6] = {}, as{}, least = lanes(HUGE_VAL);
         // A block of pairs at a time: first the square roots and divisions, whose latency would
-        // otherwise hold up each pair's long accumulation, then the sums in the same order.
+        // otherwise hold up each pair's long accumulation, then the rows, then their sums, one
+        // row of the matrix at a time (the same additions in the same order).
         constexpr int32_t kBlock = 32;
-        Lanes2 aBlock[kBlock], rhoBlock[kBlock], crBlock[kBlock];
+        Lanes2 aBlock[kBlock], rhoBlock[kBlock], crBlock[kBlock], rows[kBlock][7];
         int32_t k = 0;
         while (k + 1 < n) {
             const int32_t pairs = (n - k) / 2 < kBlock ? (n - k) / 2 : kBlock;
@@ -150,14 +151,17 @@ bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)
                 Lanes2 vi = pi - ai, vj = pj - aj, vr = pr - ar;
                 Lanes2 cr = crBlock[b];
                 Lanes2 qa = -a * cr - sc;
-                Lanes2 jac[6] = {(ai - pi + a * ui) * cr + ui * sc,
-                                 (aj - pj + a * uj) * cr + uj * sc,
-                                 (ar - pr + a * ur2) * cr + ur2 * sc,
-                                 qa * (vi + vr * ki),
-                                 qa * (vj + vr * kj),
-                                 -rho * sc - a * cc};
-                addNormalRow(am, ag, jac, -e);
+                Lanes2(&row)[7] = rows[b];
+                row[0] = (ai - pi + a * ui) * cr + ui * sc;
+                row[1] = (aj - pj + a * uj) * cr + uj * sc;
+                row[2] = (ar - pr + a * ur2) * cr + ur2 * sc;
+                row[3] = qa * (vi + vr * ki);
+                row[4] = qa * (vj + vr * kj);
+                row[5] = -rho * sc - a * cc;
+                row[6] = -e;
             }
+            if (!mSquaresOnly)
+                addNormalRows(am, ag, rows, pairs);
             k += 2 * pairs;
         }
         if (least[0] < 1e-12 || least[1] < 1e-12)
