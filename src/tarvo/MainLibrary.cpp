@@ -9,6 +9,7 @@
 #include "axisbd/windows/EncoderCalibrationWindow.h"
 #include "axisbd/windows/RefMarkWindow.h"
 #include "axisbd/windows/SingleAxisCounterWindow.h"
+#include "errorcomp/ErrorCorrections.h"
 #include "geometry/windows/SelectorWindows.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
@@ -116,7 +117,7 @@ constexpr CommandRow kCommands[] = {
     {"Get Current Projection", nullptr},
     {"UCS Change Button", nullptr},
     {"Get Current UCS", nullptr},
-    {"Calibrate Nlec", nullptr},
+    {"Calibrate Nlec", calibrateNlecCommand},
     {"Dump Sram", nullptr},
     {"Language Type Change", nullptr},
     {"Save Settings", nullptr},

@@ -23,6 +23,7 @@
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/DatumLinks.h"
+#include "geometry/MathCircle.h"
 #include "geometry/MathPoint.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
@@ -41,6 +42,7 @@
 #include "platform/host/Host.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
+#include "programs/UndoStack.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "storage/SramManager.h"
@@ -302,6 +304,33 @@ void pickerCommandsAnswer()
 // no datum before the machine set-up, so the provider itself is checked).
 void datumZeroIsTheOperations() { EXPECT_NE(dynamic_cast<DatumOperations*>(&datumLinks()), nullptr); }
 
+// Zero on a circle of the feature list: the datum's operation moves the origin, marks the feature
+// as datum related through the list and pushes its undo, which takes the frame back.
+void datumZeroesOnAListedFeature()
+{
+    const CountPtr<Datum> kept = gDatum;
+    gDatum = new Datum;
+    CountPtr<RefFrame> frame;
+    if (!findCurrentRefFrame(frame))
+        installStartupRefFrames();
+    const int32_t before = gCurrentRefFrame;
+    gFeatureList->clear();
+    CountPtr<Feature> feature(new Feature);
+    MathCircle* circle = new MathCircle;
+    circle->setCenterPos(PosVec(12, 5, 3));
+    feature->setMathFeat(CountPtr<MathFeat>(circle));
+    gFeatureList->add(feature);
+    EXPECT_TRUE(gDatum->zeroOnFeature(feature->getId(), feature->getMathFeat(), 7));
+    ASSERT_TRUE(findCurrentRefFrame(frame));
+    EXPECT_NEAR(frame->getOrigin().x(), 12.0, 1e-9);
+    EXPECT_NEAR(frame->getOrigin().z(), 0.0, 1e-9);
+    EXPECT_TRUE(feature->isDrel());
+    undoLast();
+    EXPECT_EQ(gCurrentRefFrame, before);
+    gFeatureList->clear();
+    gDatum = kept;
+}
+
 // The feature list answers the toolkit (the pane shown, the current row), the part view (a parent's
 // result by name) and the coordinate system (a deleted zero feature loses its role).
 void featureListAnswersItsUsers()
@@ -405,6 +434,46 @@ void mainScreensAnswerTheirUsers()
     EXPECT_FALSE(errorCompLinks().isSetupActive());
 }
 
+// The main-screen library registers the grid calibration: on a 2 x 2 table the points measured
+// from the feature list (the last 0.05 off in X) become its corrections, answered Yes throughout.
+void gridCalibrationIsACommand()
+{
+    struct Yes : ErrorCompLinks {
+        int32_t showMessage(const char*, const String&, int32_t buttonSet, int32_t) override
+        {
+            return buttonSet == 1 ? 2 : 0;
+        }
+        void storeSetupPage() override {}
+        void reloadSetupPage() override {}
+    } yes;
+    const T_nlec kept = gNlec;
+    CountPtr<RefFrame> frame;
+    if (!findCurrentRefFrame(frame))
+        installStartupRefFrames();
+    gFeatureList->clear();
+    const PosVec stations[] = {PosVec(0, 0, 0), PosVec(10, 0, 0), PosVec(0, 10, 0), PosVec(10.05, 10, 0)};
+    for (const PosVec& at : stations) {
+        CountPtr<Feature> feature(new Feature);
+        MathPoint* point = new MathPoint;
+        point->setPos(at);
+        feature->setMathFeat(CountPtr<MathFeat>(point));
+        gFeatureList->add(feature);
+    }
+    gNlec.reset();
+    gNlec.setLoaded();
+    gNlec.setGridSize(2, 2);
+    gNlec.setBlockSize(10, 10);
+    setErrorCompLinks(&yes);
+    EXPECT_EQ(CMD_Execute("Calibrate Nlec"), 1);
+    setErrorCompLinks(nullptr);
+    double dx = 0.0, dy = 0.0;
+    gNlec.getStation(1, 1, dx, dy);
+    EXPECT_NEAR(dx, 0.05, 1e-7);
+    gFeatureList->clear();
+    gNlec = kept;
+    gNlec.saveToSram();
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -423,9 +492,11 @@ const Link kLinks[] = {
     {"USB mouse", usbMouseTouchesTheInputRing},
     {"picker commands", pickerCommandsAnswer},
     {"datum zero", datumZeroIsTheOperations},
+    {"datum on features", datumZeroesOnAListedFeature},
     {"feature list", featureListAnswersItsUsers},
     {"error corrections", correctionsAreTheTables},
     {"main screens", mainScreensAnswerTheirUsers},
+    {"grid calibration", gridCalibrationIsACommand},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
@@ -460,9 +531,6 @@ const std::set<std::string> kNotBuilt = {
     "DatumFeatureLinks::writeFeatures",
     "DeviceLinks::setDatumStatusValues",
     "DeviceLinks::getOpticalEdgeHold",
-    "DatumLinks::zeroOnFeature",
-    "DatumLinks::primaryOnFeat",
-    "DatumLinks::skew",
     // The title pane and video that the replayed coordinate-system steps prompt on.
     "DatumStepLinks::clearTitleMessages",
     "DatumStepLinks::pushTitleMessage",
