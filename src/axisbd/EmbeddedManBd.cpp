@@ -191,9 +191,11 @@ int32_t EmbeddedManBd::readCounter(int32_t axis)
         bool error = false;
         if (!(resolution > 0) || !embeddedBoardLinks().readGauge(axis, value, error))
             return 0;
-        const double count = value / resolution + 0.5;
+        // To the nearest count on both sides of 0 (adding a half and truncating would put every
+        // negative reading a count too high).
+        const double count = std::floor(value / resolution + 0.5);
         // A reading from the serial peer that is no count at all is an error, not a position.
-        if (!std::isfinite(count) || count <= -2147483649.0 || count >= 2147483648.0) {
+        if (!std::isfinite(count) || count < -2147483648.0 || count > 2147483647.0) {
             mGaugeErrors[axis] = true;
             return 0;
         }
