@@ -144,6 +144,8 @@ void boardKindReachesTheSettings()
     ASSERT_TRUE(isAxisBoardSelected());
     EXPECT_EQ(settingsLinks().isCncBoard(), gAxisBd->isCncBoard());
     EXPECT_EQ(settingsLinks().supportsSlewLimit(), gAxisBd->isEmbeddedBoard());
+    settingsLinks().setSlewLimit(0, 1000);  // Connected; only the embedded manual board keeps it.
+    boardLinks().pollEmbeddedBoard();       // Connected; only the embedded manual board polls.
 }
 
 bool gChoseBoard = false;
@@ -427,8 +429,9 @@ const Link kLinks[] = {
 
 // Links functions whose providers are not built yet: the only ones that may say "not connected".
 const std::set<std::string> kNotBuilt = {
-    // The embedded manual board's slew limit; the embedded board's poll.
-    "SettingsLinks::setSlewLimit",
+    // The serial gauge and the optical edge, which the embedded manual board asks.
+    "EmbeddedBoardLinks::readGauge",
+    "EmbeddedBoardLinks::isOpticalEdgeActive",
     // The serial port, the gauge, image control and the probes.
     "SettingsLinks::configureSerialPort",
     "DeviceLinks::openSerialPort0",
