@@ -3,7 +3,10 @@
 // provider adds its row to kLinks and takes its functions off kNotBuilt.
 #include "axisbd/AxBdLog.h"
 #include "axisbd/AxisBd.h"
+#include "axisbd/AxisBdHw.h"
 #include "axisbd/BoardSelection.h"
+#include "axisbd/EmulatedBoards.h"
+#include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
 #include "clientex/UsbDrive.h"
@@ -59,7 +62,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -149,47 +154,94 @@ void boardKindReachesTheSettings()
     ASSERT_TRUE(isAxisBoardSelected());
     EXPECT_EQ(settingsLinks().isCncBoard(), gAxisBd->isCncBoard());
     EXPECT_EQ(settingsLinks().supportsSlewLimit(), gAxisBd->isEmbeddedBoard());
+    settingsLinks().setSlewLimit(0, 1000);  // Connected; only the embedded manual board keeps it.
+    boardLinks().pollEmbeddedBoard();       // Connected; only the embedded manual board polls.
 }
 
-// Without a board configured the unit runs on the emulated embedded CNC board, which the devices
-// reach through the one board interface: its counts are the motion check's.
+bool gChoseBoard = false;
+
+// The board log of the run, in order.
+std::mutex gBoardLinesLock;
+std::vector<std::string> gBoardLines;
+
+void collectBoardLine(const char* line, std::size_t length, void*)
+{
+    std::lock_guard<std::mutex> lock(gBoardLinesLock);
+    gBoardLines.emplace_back(line, length);
+}
+
+bool boardLogHas(const std::string& line)
+{
+    std::lock_guard<std::mutex> lock(gBoardLinesLock);
+    return std::find(gBoardLines.begin(), gBoardLines.end(), line) != gBoardLines.end();
+}
+
+void stageButton(HostEvent::Kind kind, int x, int y)
+{
+    HostEvent event;
+    event.kind = kind;
+    event.window = kStageWindow;
+    event.key = HostEvent::kLeftButton;
+    event.x = x;
+    event.y = y;
+    demoStageWndProc(event);
+}
+
+// Without a board configured the unit runs on the emulated embedded CNC board, brought up with its
+// DSP link; the devices reach it through the one board interface, and its counts are the
+// demonstration stage's: a drag 100 pixels right of the stage's centre is X = 1000.
 void devicesReachTheBoardInUse()
 {
     ASSERT_TRUE(isAxisBoardSelected());
+    auto* board = dynamic_cast<EmuEmbeddedCncBd*>(gAxisBd);
+    ASSERT_NE(board, nullptr);
     EXPECT_EQ(gAxisBd, static_cast<AxisBd*>(gCncBd));
+    EXPECT_EQ(gAxisBdHw, static_cast<AxisBdHw*>(board));
     EXPECT_EQ(boardLinks().getBoardType(), 13);
     EXPECT_TRUE(boardLinks().isBoardPresent());
     EXPECT_TRUE(boardLinks().isCncBoard());
-    auto* model = dynamic_cast<CounterModelBd*>(gAxisBd);
-    ASSERT_NE(model, nullptr);
-    model->setCount(1, 4321);
+    EXPECT_TRUE(gAxisBd->isEmulatedBoard());
+    EXPECT_EQ(gAxisBd->getBoardRevision(), 0.0);
+    EXPECT_TRUE(gCncBd->isInitialised());
+    if (gChoseBoard) {  // A board of an earlier run in this process keeps its ended link.
+        EXPECT_TRUE(gCncBd->dsp().threadsRunning());
+    }
+
+    ASSERT_TRUE(gDemoStage.windowOpen());
+    const int cx = gDemoStage.clientWidth() / 2;
+    const int cy = gDemoStage.clientHeight() / 2;
+    stageButton(HostEvent::MouseDown, cx + 100, cy);
+    stageButton(HostEvent::MouseUp, cx + 100, cy);
     int32_t counts[4], second[4];
     bool errors[4];
     ASSERT_TRUE(boardLinks().getCounts(counts, second, errors));
-    EXPECT_EQ(counts[1], 4321);
-    model->setCount(1, 0);
+    EXPECT_EQ(counts[0], 1000);
+    EXPECT_EQ(counts[1], 0);
+    EXPECT_EQ(second[0], 1000);
+    EXPECT_FALSE(errors[0]);
+    stageButton(HostEvent::MouseDown, cx, cy);
+    stageButton(HostEvent::MouseUp, cx, cy);
     serviceBoard();  // The CNC board's step, through gCncBd.
 }
 
-// The encoder and optical-edge setters write straight through to the board in use.
+// The encoder and optical-edge setters write straight through to the board in use: its commands
+// reach the hardware access, as the datagram trace shows.
 void encoderSettingsReachTheBoard()
 {
-    auto* model = dynamic_cast<CounterModelBd*>(gAxisBd);
-    ASSERT_NE(model, nullptr);
+    ASSERT_NE(gAxisBdHw, nullptr);
+    gAxisBdHw->setDatagramTrace(true);
     SetupSettings& s = *gSetupSettings;
     s.setEncoderType(2, 1);
     s.setImpedance(1, 5);
     s.setGain90Deg(0, 140);
     s.setOffset0Deg(3, 500);
     s.setOeDebounceTime(0.05);
-    s.setOeDebounceDistance(0.01);
-    const CounterModelBd::Received& got = model->received();
-    EXPECT_EQ(got.encoderType[2], 1);
-    EXPECT_EQ(got.impedance[1], 5);
-    EXPECT_EQ(got.gain[0][1], 140);
-    EXPECT_EQ(got.offset[3][0], 500);
-    EXPECT_DOUBLE_EQ(got.debounceTime, 0.05);
-    EXPECT_GE(got.edgeDebounceDistance, 2);
+    gAxisBdHw->setDatagramTrace(false);
+    for (const char* line :
+         {"0 Sent Cmd: Set Z Analog or TTL Scale Data: 1", "0 Sent Cmd: Set Y Impedence Data: 5",
+          "0 Sent Cmd: Set X 90 Deg Scale Gain Data: 140", "0 Sent Cmd: Set Q 0 Deg Scale Offset Data: 500",
+          "0 Sent Cmd: Set Probe Debounce Time Data: 0.05"})
+        EXPECT_TRUE(boardLogHas(line)) << line;
 }
 
 // The screen saver's display switch is the paint scheduler's.
@@ -503,8 +555,9 @@ const Link kLinks[] = {
 
 // Links functions whose providers are not built yet: the only ones that may say "not connected".
 const std::set<std::string> kNotBuilt = {
-    // The embedded manual board's slew limit; the embedded board's poll.
-    "SettingsLinks::setSlewLimit",
+    // The serial gauge and the optical edge, which the embedded manual board asks.
+    "EmbeddedBoardLinks::readGauge",
+    "EmbeddedBoardLinks::isOpticalEdgeActive",
     // The serial port, the gauge, image control and the probes.
     "SettingsLinks::configureSerialPort",
     "DeviceLinks::openSerialPort0",
@@ -611,11 +664,10 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
 
     // Boards are never deleted: a board chosen by an earlier run in this process stays.
     const bool choosesBoard = !isAxisBoardSelected();
+    gChoseBoard = choosesBoard;
     LogCapture log;
-    std::vector<std::string> boardLines;
-    AxBdLog::setSink([](const char* line, std::size_t length,
-                        void* user) { static_cast<std::vector<std::string>*>(user)->emplace_back(line, length); },
-                     &boardLines);
+    gBoardLines.clear();
+    AxBdLog::setSink(collectBoardLine, nullptr);
     EXPECT_EQ(runProgram(), 0);
     removeIdleCallback(idleCallbackWithChecks);
     AxBdLog::setSink(nullptr, nullptr);
@@ -624,8 +676,12 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
     EXPECT_TRUE(gChecked);
     EXPECT_TRUE(gAskedForCalibration);
     if (choosesBoard) {
-        EXPECT_EQ(boardLines, std::vector<std::string>{"Using Emulated Embedded Cnc Axis Board"});
+        EXPECT_TRUE(boardLogHas("Using Emulated Embedded Cnc Axis Board"));
+        EXPECT_TRUE(boardLogHas("Dsp Started = 1, Dsp Reload Count = 0"));
+        EXPECT_FALSE(boardLogHas("Unable to locate Axis Board!"));
     }
+    // The board stays; its link's threads ended with the shut-down.
+    EXPECT_FALSE(gCncBd->dsp().threadsRunning());
 
     for (const std::string& line : log.lines()) {
         if (line.size() > kNotConnected.size() &&
