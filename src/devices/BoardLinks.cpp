@@ -63,6 +63,7 @@ bool BoardLinks::getCounts(int32_t counts[4], int32_t second[4], bool errors[4])
 
 void BoardLinks::serviceCncBoard() { logNotConnected("BoardLinks::serviceCncBoard"); }
 void BoardLinks::pollEmbeddedBoard() { logNotConnected("BoardLinks::pollEmbeddedBoard"); }
+void BoardLinks::stopBoardThreads() { logNotConnected("BoardLinks::stopBoardThreads"); }
 
 namespace {
 BoardLinks gDefaultLinks;

@@ -40,6 +40,8 @@ public:
     // The CNC board's service step; the embedded manual board's poll.
     virtual void serviceCncBoard();
     virtual void pollEmbeddedBoard();
+    // At shut-down: the board stays, its threads end.
+    virtual void stopBoardThreads();
 };
 
 // The links in use; never null. The object is not owned; null puts the defaults back.

@@ -128,6 +128,7 @@ bool initializeHardwareDevices()
 
 void shutdownHardware()
 {
+    boardLinks().stopBoardThreads();
     deleteDevice(gAudioDevice);
     deleteDevice(gTouchScreenDevice);
     deleteDevice(gKeypadDevice);

@@ -81,6 +81,10 @@ public:
     void getStation(int32_t row, int32_t column, double& dx, double& dy) const;
 
     bool canCorrect() const;
+
+    // Calibrates this table from the points and circles of the feature list, measured on the
+    // artifact grid zeroed on its first station: 1 when the new corrections were saved.
+    int32_t calibrate();
     PosVec correct(const PosVec& raw);
     PosVec correctVec(const PosVec& position);
 
@@ -156,5 +160,14 @@ extern T_nlec gNlec3d;
 bool nlecFileForMagnification();
 // Saves them: "nlec.txt", or "nleclow.txt" and "nlechigh.txt" with "InterpolatedNlec".
 bool nlecFileForZoom();
+// The setup page's station checks: where station (row, column) of the table should lie (the
+// stored artifact grid's position, else the nominal one); the measured point or circle within a
+// tenth of a block of a nominal position; and the point or circle at the part origin, in world
+// coordinates. Each shows why it refuses.
+bool nlecCheckStation(int32_t row, int32_t column, double& x, double& y, const T_nlec* table);
+bool nlecCheckCalibration(double nominalX, double nominalY, double blockX, double blockY, double& x, double& y,
+                          const T_nlec* table);
+bool nlecCheckFeatures(double& x, double& y, double& z);
+
 // Start-up: each table from its block, or cleared and saved; both then count as loaded.
 void loadNlecTables();

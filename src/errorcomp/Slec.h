@@ -82,6 +82,10 @@ public:
     void correctAxes(double& x, double& y, double& z, double& q) const;
     void correct4(double& x, double& y, double& z, double& q) const;
     bool anyActive() const;
+    // The observed value of pair n of an axis (0..2) table: the point, circle or sphere of the
+    // feature list within a tenth of the pair's spacing of its standard (with fewer than two pairs,
+    // the one nearest the first standard). False, with the reason shown, when none qualifies.
+    bool calibrate(int32_t axisIndex, int32_t n, double& value);
     bool axesReady() const;
 
     // "slec.xml" (and "slec.txt" when no "slec.xml" opens); each reports its result in a box.

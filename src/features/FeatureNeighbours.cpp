@@ -1,5 +1,7 @@
 #include "features/FeatureNeighbours.h"
 
+#include "geometry/CorrectionLinks.h"
+
 namespace featureNeighbours {
 
 int32_t mainViewMode() { return 0; }
@@ -8,6 +10,7 @@ bool isArchiveShowingImageFeature() { return false; }
 
 int32_t archiveImageMode() { return 0; }
 
-bool canGridCorrect() { return false; }
+// The error compensation answers through the conversion's links.
+bool canGridCorrect() { return correctionLinks().canGridCorrect(); }
 
 }  // namespace featureNeighbours

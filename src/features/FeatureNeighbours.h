@@ -1,7 +1,8 @@
 #pragma once
 // What the feature model asks of modules that are not built yet, answered as those modules'
-// resting state: the main window in its ordinary view, the video archive showing no image
-// feature, and no grid correction loaded. Each answer moves to its owner when it is built.
+// resting state: the main window in its ordinary view and the video archive showing no image
+// feature; the grid correction is the error compensation's. Each answer moves to its owner when
+// it is built.
 
 #include <cstdint>
 

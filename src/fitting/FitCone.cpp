@@ -119,28 +119,50 @@ bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)
         const Lanes2 ai = lanes(apex[i]), aj = lanes(apex[j]), ar = lanes(apex[r]), ui = lanes(u[i]), uj = lanes(u[j]),
                      ur2 = lanes(u[r]), cc = lanes(c), sc = lanes(s);
         Lanes2 am[6][6] = {}, ag[6] = {}, as{}, least = lanes(HUGE_VAL);
+        // A block of pairs at a time: first the square roots and divisions, whose latency would
+        // otherwise hold up each pair's long accumulation, then the rows, then their sums, one
+        // row of the matrix at a time (the same additions in the same order).
+        constexpr int32_t kBlock = 32;
+        Lanes2 aBlock[kBlock], rhoBlock[kBlock], crBlock[kBlock], rows[kBlock][7];
         int32_t k = 0;
-        for (; k + 1 < n; k += 2) {
-            const double* q = xyz + 3 * k;
-            Lanes2 pi = lanesAt(q, i), pj = lanesAt(q, j), pr = lanesAt(q, r);
-            Lanes2 vi = pi - ai, vj = pj - aj, vr = pr - ar;
-            Lanes2 a = vi * ui + vj * uj + vr * ur2;
-            Lanes2 wi = vi - a * ui, wj = vj - a * uj, wr = vr - a * ur2;
-            Lanes2 rho = lanesSqrt(wi * wi + wj * wj + wr * wr);
-            least = lanesMin(rho, least);
-            Lanes2 e = rho * cc - a * sc;
-            as += e * e;
-            if (mSquaresOnly)
-                continue;
-            Lanes2 cr = cc / rho;
-            Lanes2 qa = -a * cr - sc;
-            Lanes2 jac[6] = {(ai - pi + a * ui) * cr + ui * sc,
-                             (aj - pj + a * uj) * cr + uj * sc,
-                             (ar - pr + a * ur2) * cr + ur2 * sc,
-                             qa * (vi + vr * ki),
-                             qa * (vj + vr * kj),
-                             -rho * sc - a * cc};
-            addNormalRow(am, ag, jac, -e);
+        while (k + 1 < n) {
+            const int32_t pairs = (n - k) / 2 < kBlock ? (n - k) / 2 : kBlock;
+            const double* block = xyz + 3 * k;
+            for (int32_t b = 0; b < pairs; ++b) {
+                const double* q = block + 6 * b;
+                Lanes2 vi = lanesAt(q, i) - ai, vj = lanesAt(q, j) - aj, vr = lanesAt(q, r) - ar;
+                Lanes2 a = vi * ui + vj * uj + vr * ur2;
+                Lanes2 wi = vi - a * ui, wj = vj - a * uj, wr = vr - a * ur2;
+                Lanes2 rho = lanesSqrt(wi * wi + wj * wj + wr * wr);
+                least = lanesMin(rho, least);
+                aBlock[b] = a;
+                rhoBlock[b] = rho;
+                if (!mSquaresOnly)
+                    crBlock[b] = cc / rho;
+            }
+            for (int32_t b = 0; b < pairs; ++b) {
+                const Lanes2 a = aBlock[b], rho = rhoBlock[b];
+                Lanes2 e = rho * cc - a * sc;
+                as += e * e;
+                if (mSquaresOnly)
+                    continue;
+                const double* q = block + 6 * b;
+                Lanes2 pi = lanesAt(q, i), pj = lanesAt(q, j), pr = lanesAt(q, r);
+                Lanes2 vi = pi - ai, vj = pj - aj, vr = pr - ar;
+                Lanes2 cr = crBlock[b];
+                Lanes2 qa = -a * cr - sc;
+                Lanes2(&row)[7] = rows[b];
+                row[0] = (ai - pi + a * ui) * cr + ui * sc;
+                row[1] = (aj - pj + a * uj) * cr + uj * sc;
+                row[2] = (ar - pr + a * ur2) * cr + ur2 * sc;
+                row[3] = qa * (vi + vr * ki);
+                row[4] = qa * (vj + vr * kj);
+                row[5] = -rho * sc - a * cc;
+                row[6] = -e;
+            }
+            if (!mSquaresOnly)
+                addNormalRows(am, ag, rows, pairs);
+            k += 2 * pairs;
         }
         if (least[0] < 1e-12 || least[1] < 1e-12)
             return false;
@@ -262,11 +284,31 @@ void FitConeBase3D::residualPass(ConeFitInfo& info)
     int32_t index;
     int32_t n;
     if (const double* xyz = positions(n)) {
-        for (int32_t k = 0; k < n; ++k) {
+        // Two points a step, the operations of coneResidual in each lane; the tally in point order.
+        ResidualTally tally(info);
+        const Lanes2 x0 = lanes(extent.axis[0]), x1 = lanes(extent.axis[1]), x2 = lanes(extent.axis[2]);
+        const Lanes2 f0 = lanes(extent.f0[0]), f1 = lanes(extent.f0[1]), f2 = lanes(extent.f0[2]);
+        const Lanes2 q0 = lanes(info.apex[0]), q1 = lanes(info.apex[1]), q2 = lanes(info.apex[2]);
+        const Lanes2 tt = lanes(tanTheta), ct = lanes(cosTheta);
+        int32_t k = 0;
+        for (; k + 1 < n; k += 2) {
+            const double* q = xyz + 3 * k;
+            Lanes2 p0 = lanesAt(q, 0), p1 = lanesAt(q, 1), p2 = lanesAt(q, 2);
+            Lanes2 t = p0 * x0 + p1 * x1 + p2 * x2;
+            Lanes2 g0 = f0 + t * x0, g1 = f1 + t * x1, g2 = f2 + t * x2;
+            Lanes2 r0 = p0 - g0, r1 = p1 - g1, r2 = p2 - g2;
+            Lanes2 a0 = q0 - g0, a1 = q1 - g1, a2 = q2 - g2;
+            Lanes2 radial = lanesSqrt(r0 * r0 + r1 * r1 + r2 * r2), along = lanesSqrt(a0 * a0 + a1 * a1 + a2 * a2);
+            Lanes2 residual = (radial - along * tt) * ct;
+            tally.add(k, residual[0]);
+            tally.add(k + 1, residual[1]);
+        }
+        if (k < n) {
             for (int i = 0; i < 3; ++i)
                 p[i] = xyz[3 * k + i];
-            info.addResidual(k, coneResidual(extent, info, p, tanTheta, cosTheta));
+            tally.add(k, coneResidual(extent, info, p, tanTheta, cosTheta));
         }
+        tally.storeInto(info);
     } else {
         reset();
         while (nextResidualPoint(p, index, info.apex, info.axis, tanTheta))

@@ -45,6 +45,36 @@ inline void addNormalRow(T (&m)[N][N], T (&g)[N], const T (&j)[N], T e)
     }
 }
 
+// The rows of a block of points (j[b][0..N-1], and e in j[b][N]), taken into m and g one row of
+// m at a time, so that each sweep's sums stay in registers. Each sum receives the same additions
+// in the same order as addNormalRow point after point.
+template <int R, int N, class T>
+inline void addNormalSweep(T (&m)[N][N], T (&g)[N], const T (*j)[N + 1], int32_t rows)
+{
+    if constexpr (R < N) {
+        T sum[N + 1];
+        for (int c = R; c < N; ++c)
+            sum[c] = m[R][c];
+        sum[N] = g[R];
+        for (int32_t b = 0; b < rows; ++b) {
+            const T jr = j[b][R];
+            sum[N] += jr * j[b][N];
+            for (int c = R; c < N; ++c)
+                sum[c] += jr * j[b][c];
+        }
+        for (int c = R; c < N; ++c)
+            m[R][c] = sum[c];
+        g[R] = sum[N];
+        addNormalSweep<R + 1>(m, g, j, rows);
+    }
+}
+
+template <int N, class T>
+inline void addNormalRows(T (&m)[N][N], T (&g)[N], const T (*j)[N + 1], int32_t rows)
+{
+    addNormalSweep<0>(m, g, j, rows);
+}
+
 // Mirrors the upper triangle of m and solves m x = g; x replaces g. False when m is singular.
 template <int N>
 inline bool solveNormalEquations(double (&m)[N][N], double (&g)[N])

@@ -3,6 +3,8 @@
 
 #include "axisbd/AxisBd.h"
 #include "axisbd/BoardSelection.h"
+#include "axisbd/CncBd.h"
+#include "axisbd/EmbeddedManBd.h"
 #include "devices/BoardLinks.h"
 
 namespace {
@@ -29,8 +31,12 @@ public:
         return gAxisBd->getCounts(counts, second, errors);
     }
     void serviceCncBoard() override { gCncBd->service(); }
-    // The embedded manual board polls here once it exists; no other board type reaches this.
-    void pollEmbeddedBoard() override {}
+    void pollEmbeddedBoard() override
+    {
+        if (auto* embedded = dynamic_cast<EmbeddedManBd*>(gAxisBd))
+            embedded->poll();
+    }
+    void stopBoardThreads() override { ::stopBoardThreads(); }
 };
 
 ProductBoardLinks gLinks;

@@ -1,6 +1,8 @@
 #include "BoardFixture.h"
 
 #include "axisbd/AxisBdHw.h"
+#include "axisbd/CncBd.h"
+#include "axisbd/ManualBd.h"
 #include "axisbd/ReturnFunctionTable.h"
 
 #include <atomic>
@@ -67,51 +69,6 @@ TEST_F(AxisBdTest, aNullHardwareAccessIsStoredAndLogged)
     board.setAxisBdHw(nullptr);
     EXPECT_EQ(board.axisBdHw(), nullptr);
     EXPECT_EQ(log.lines(), std::vector<std::string>{"AxisBd: Fatal Error: Invalid pointer to AxisBdHw"});
-}
-
-TEST_F(AxisBdTest, withoutInstalledBoardsTheUnitGetsTheCounterModelOnce)
-{
-    BoardLog log;
-    detectAxisBoard();
-    EXPECT_FALSE(isAxisBoardSelected());
-    ASSERT_FALSE(gAxisBd->createEmulatedBoard(kBoardUsbLinearScale));  // Not to be had yet.
-    ASSERT_TRUE(gAxisBd->createEmulatedBoard(kBoardEmbeddedCnc));
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{"Unable to locate Axis Board!", "Using Emulated Embedded Cnc Axis Board"}));
-    EXPECT_TRUE(isAxisBoardSelected());
-    EXPECT_EQ(static_cast<AxisBd*>(gCncBd), gAxisBd);
-    EXPECT_EQ(gAxisBd->getBoardType(), 13);
-    EXPECT_TRUE(gAxisBd->isBoardPresent());
-    EXPECT_TRUE(gAxisBd->isCncBoard());
-    EXPECT_FALSE(gAxisBd->isEmbeddedBoard());
-
-    AxisBd* first = gAxisBd;
-    log.clear();
-    EXPECT_FALSE(createEmulatedBoard(kBoardEmbeddedCnc));  // A second call changes nothing.
-    detectAxisBoard();
-    EXPECT_EQ(gAxisBd, first);
-    EXPECT_TRUE(log.lines().empty());
-}
-
-TEST_F(AxisBdTest, theCounterModelReadsWhatWasSetAndClearsErrorsOnRead)
-{
-    ASSERT_TRUE(createEmulatedBoard(kBoardEmbeddedCnc));
-    auto* model = static_cast<CounterModelBd*>(gAxisBd);
-    model->setCount(0, -5);
-    model->setCount(3, 9);
-    model->setCount(4, 1);  // No fifth axis.
-    model->raiseCounterError(1);
-    int32_t counts[4], second[4];
-    bool errors[4];
-    ASSERT_TRUE(gAxisBd->getCounts(counts, second, errors));
-    EXPECT_EQ(counts[0], -5);
-    EXPECT_EQ(counts[3], 9);
-    EXPECT_TRUE(errors[1]);
-    ASSERT_TRUE(gAxisBd->getCounts(counts, second, errors));
-    EXPECT_FALSE(errors[1]);
-    gAxisBd->resetCounters();
-    ASSERT_TRUE(gAxisBd->getCounts(counts, second, errors));
-    EXPECT_EQ(counts[0], 0);
 }
 
 struct Delivery {
@@ -201,22 +158,6 @@ TEST(ReturnFunctionTableTest, aDeliveryNeverMixesTwoRegistrations)
     done = true;
     board.join();
     EXPECT_EQ(mismatches.load(), 0);
-}
-
-TEST_F(AxisBdTest, theCounterModelDeliversToItsReturnFunctions)
-{
-    gFirst = Delivery();
-    gSecond = Delivery();
-    ASSERT_TRUE(createEmulatedBoard(kBoardEmbeddedCnc));
-    auto* model = static_cast<CounterModelBd*>(gAxisBd);
-    ASSERT_TRUE(gAxisBd->registerReturnFunction(kEventInput, 0, recordFirst));
-    EXPECT_FALSE(gAxisBd->registerReturnFunction(kEventInput, 0, nullptr));
-    const uint16_t words[2] = {0x21, 0};
-    EXPECT_TRUE(model->raiseEvent(kEventInput, words, 2));
-    EXPECT_EQ(gFirst.calls, 1);  // The old function still answers.
-    EXPECT_EQ(gFirst.first, 0x21);
-    gAxisBd->clearReturnFunction(kEventInput);
-    EXPECT_FALSE(model->raiseEvent(kEventInput, words, 2));
 }
 
 }  // namespace

@@ -86,7 +86,6 @@ protected:
         if (isAxisBoardSelected())
             delete gAxisBd;
         resetBoardPointers();
-        setBoardFactory(BoardFactory());
         platform::boarddrv::removeSimulatedBoards();
         setenv("TARVO_HOME", mOldHome.c_str(), 1);
     }

@@ -171,11 +171,11 @@ TEST(ShellEndToEnd, theUnitStartsOnTheBoardItsConfigurationChooses)
          true,
          {"Tarvo starting", "Unable to locate Axis Board!", "Using Emulated Embedded Cnc Axis Board",
           "initializeSramApi - OK"}},
-        {"USB counter missing",
+        // The counter is the board in use whether or not its device answers.
+        {"USB counter",
          "[AxisBd]\nusb_on=1\n",
-         false,
-         {"Tarvo starting", "Unable to locate USB Axis Board", "Fatal Error: Unable to initialize Hardware",
-          "Main end: tarvo/tarvo"}},
+         true,
+         {"Tarvo starting", "Using External Manual USB Fen Device", "initializeSramApi - OK", "Main end: tarvo/tarvo"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,7 +3,10 @@
 // provider adds its row to kLinks and takes its functions off kNotBuilt.
 #include "axisbd/AxBdLog.h"
 #include "axisbd/AxisBd.h"
+#include "axisbd/AxisBdHw.h"
 #include "axisbd/BoardSelection.h"
+#include "axisbd/EmulatedBoards.h"
+#include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
 #include "clientex/UsbDrive.h"
@@ -13,6 +16,7 @@
 #include "devices/InputEvents.h"
 #include "devices/ScreenPixels.h"
 #include "devices/TouchScreen.h"
+#include "errorcomp/ErrorCompLinks.h"
 #include "errorcomp/ErrorCorrections.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
@@ -22,7 +26,10 @@
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/DatumLinks.h"
+#include "geometry/MathCircle.h"
 #include "geometry/MathPoint.h"
+#include "geometry/ProbedPointList.h"
+#include "geometry/RefFrame.h"
 #include "geometry/windows/DatumOperations.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
@@ -32,24 +39,32 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "misc/SystemProjection.h"
+#include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
+#include "programs/UndoStack.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
 #include "ui/Control.h"
+#include "ui/DesktopWindow.h"
 #include "ui/FeatureLinks.h"
+#include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/UiLinks.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -139,47 +154,94 @@ void boardKindReachesTheSettings()
     ASSERT_TRUE(isAxisBoardSelected());
     EXPECT_EQ(settingsLinks().isCncBoard(), gAxisBd->isCncBoard());
     EXPECT_EQ(settingsLinks().supportsSlewLimit(), gAxisBd->isEmbeddedBoard());
+    settingsLinks().setSlewLimit(0, 1000);  // Connected; only the embedded manual board keeps it.
+    boardLinks().pollEmbeddedBoard();       // Connected; only the embedded manual board polls.
 }
 
-// Without a board configured the unit runs on the emulated embedded CNC board, which the devices
-// reach through the one board interface: its counts are the motion check's.
+bool gChoseBoard = false;
+
+// The board log of the run, in order.
+std::mutex gBoardLinesLock;
+std::vector<std::string> gBoardLines;
+
+void collectBoardLine(const char* line, std::size_t length, void*)
+{
+    std::lock_guard<std::mutex> lock(gBoardLinesLock);
+    gBoardLines.emplace_back(line, length);
+}
+
+bool boardLogHas(const std::string& line)
+{
+    std::lock_guard<std::mutex> lock(gBoardLinesLock);
+    return std::find(gBoardLines.begin(), gBoardLines.end(), line) != gBoardLines.end();
+}
+
+void stageButton(HostEvent::Kind kind, int x, int y)
+{
+    HostEvent event;
+    event.kind = kind;
+    event.window = kStageWindow;
+    event.key = HostEvent::kLeftButton;
+    event.x = x;
+    event.y = y;
+    demoStageWndProc(event);
+}
+
+// Without a board configured the unit runs on the emulated embedded CNC board, brought up with its
+// DSP link; the devices reach it through the one board interface, and its counts are the
+// demonstration stage's: a drag 100 pixels right of the stage's centre is X = 1000.
 void devicesReachTheBoardInUse()
 {
     ASSERT_TRUE(isAxisBoardSelected());
+    auto* board = dynamic_cast<EmuEmbeddedCncBd*>(gAxisBd);
+    ASSERT_NE(board, nullptr);
     EXPECT_EQ(gAxisBd, static_cast<AxisBd*>(gCncBd));
+    EXPECT_EQ(gAxisBdHw, static_cast<AxisBdHw*>(board));
     EXPECT_EQ(boardLinks().getBoardType(), 13);
     EXPECT_TRUE(boardLinks().isBoardPresent());
     EXPECT_TRUE(boardLinks().isCncBoard());
-    auto* model = dynamic_cast<CounterModelBd*>(gAxisBd);
-    ASSERT_NE(model, nullptr);
-    model->setCount(1, 4321);
+    EXPECT_TRUE(gAxisBd->isEmulatedBoard());
+    EXPECT_EQ(gAxisBd->getBoardRevision(), 0.0);
+    EXPECT_TRUE(gCncBd->isInitialised());
+    if (gChoseBoard) {  // A board of an earlier run in this process keeps its ended link.
+        EXPECT_TRUE(gCncBd->dsp().threadsRunning());
+    }
+
+    ASSERT_TRUE(gDemoStage.windowOpen());
+    const int cx = gDemoStage.clientWidth() / 2;
+    const int cy = gDemoStage.clientHeight() / 2;
+    stageButton(HostEvent::MouseDown, cx + 100, cy);
+    stageButton(HostEvent::MouseUp, cx + 100, cy);
     int32_t counts[4], second[4];
     bool errors[4];
     ASSERT_TRUE(boardLinks().getCounts(counts, second, errors));
-    EXPECT_EQ(counts[1], 4321);
-    model->setCount(1, 0);
+    EXPECT_EQ(counts[0], 1000);
+    EXPECT_EQ(counts[1], 0);
+    EXPECT_EQ(second[0], 1000);
+    EXPECT_FALSE(errors[0]);
+    stageButton(HostEvent::MouseDown, cx, cy);
+    stageButton(HostEvent::MouseUp, cx, cy);
     serviceBoard();  // The CNC board's step, through gCncBd.
 }
 
-// The encoder and optical-edge setters write straight through to the board in use.
+// The encoder and optical-edge setters write straight through to the board in use: its commands
+// reach the hardware access, as the datagram trace shows.
 void encoderSettingsReachTheBoard()
 {
-    auto* model = dynamic_cast<CounterModelBd*>(gAxisBd);
-    ASSERT_NE(model, nullptr);
+    ASSERT_NE(gAxisBdHw, nullptr);
+    gAxisBdHw->setDatagramTrace(true);
     SetupSettings& s = *gSetupSettings;
     s.setEncoderType(2, 1);
     s.setImpedance(1, 5);
     s.setGain90Deg(0, 140);
     s.setOffset0Deg(3, 500);
     s.setOeDebounceTime(0.05);
-    s.setOeDebounceDistance(0.01);
-    const CounterModelBd::Received& got = model->received();
-    EXPECT_EQ(got.encoderType[2], 1);
-    EXPECT_EQ(got.impedance[1], 5);
-    EXPECT_EQ(got.gain[0][1], 140);
-    EXPECT_EQ(got.offset[3][0], 500);
-    EXPECT_DOUBLE_EQ(got.debounceTime, 0.05);
-    EXPECT_GE(got.edgeDebounceDistance, 2);
+    gAxisBdHw->setDatagramTrace(false);
+    for (const char* line :
+         {"0 Sent Cmd: Set Z Analog or TTL Scale Data: 1", "0 Sent Cmd: Set Y Impedence Data: 5",
+          "0 Sent Cmd: Set X 90 Deg Scale Gain Data: 140", "0 Sent Cmd: Set Q 0 Deg Scale Offset Data: 500",
+          "0 Sent Cmd: Set Probe Debounce Time Data: 0.05"})
+        EXPECT_TRUE(boardLogHas(line)) << line;
 }
 
 // The screen saver's display switch is the paint scheduler's.
@@ -294,6 +356,33 @@ void pickerCommandsAnswer()
 // no datum before the machine set-up, so the provider itself is checked).
 void datumZeroIsTheOperations() { EXPECT_NE(dynamic_cast<DatumOperations*>(&datumLinks()), nullptr); }
 
+// Zero on a circle of the feature list: the datum's operation moves the origin, marks the feature
+// as datum related through the list and pushes its undo, which takes the frame back.
+void datumZeroesOnAListedFeature()
+{
+    const CountPtr<Datum> kept = gDatum;
+    gDatum = new Datum;
+    CountPtr<RefFrame> frame;
+    if (!findCurrentRefFrame(frame))
+        installStartupRefFrames();
+    const int32_t before = gCurrentRefFrame;
+    gFeatureList->clear();
+    CountPtr<Feature> feature(new Feature);
+    MathCircle* circle = new MathCircle;
+    circle->setCenterPos(PosVec(12, 5, 3));
+    feature->setMathFeat(CountPtr<MathFeat>(circle));
+    gFeatureList->add(feature);
+    EXPECT_TRUE(gDatum->zeroOnFeature(feature->getId(), feature->getMathFeat(), 7));
+    ASSERT_TRUE(findCurrentRefFrame(frame));
+    EXPECT_NEAR(frame->getOrigin().x(), 12.0, 1e-9);
+    EXPECT_NEAR(frame->getOrigin().z(), 0.0, 1e-9);
+    EXPECT_TRUE(feature->isDrel());
+    undoLast();
+    EXPECT_EQ(gCurrentRefFrame, before);
+    gFeatureList->clear();
+    gDatum = kept;
+}
+
 // The feature list answers the toolkit (the pane shown, the current row), the part view (a parent's
 // result by name) and the coordinate system (a deleted zero feature loses its role).
 void featureListAnswersItsUsers()
@@ -351,6 +440,92 @@ void correctionsAreTheTables()
     x = before;
 }
 
+// The main screens are built and answer the devices and the toolkit; a new frame starts a new
+// point list and repaints the side pane; "New Part Event" leaves the unit as after start-up.
+void mainScreensAnswerTheirUsers()
+{
+    EXPECT_TRUE(gMainStarted);
+    ASSERT_TRUE(gDesktop.isValid());
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_TRUE(gDesktop->hasChild(gMainWindow));
+    EXPECT_TRUE(deviceLinks().areMainScreensBuilt());
+    EXPECT_FALSE(deviceLinks().isMainScreenStartupPending());
+    EXPECT_FALSE(uiLinks().isStartupPending());
+    EXPECT_TRUE(deviceLinks().isAutoDroOn());
+    gMeasuring = true;
+    EXPECT_TRUE(deviceLinks().isMeasuring());
+    EXPECT_TRUE(deviceLinks().hasCurrentDatum());
+
+    gPointsEntered = 4;
+    const CountPtr<ProbedPointList> before = gMeasurePoints;
+    CountPtr<Control> side;
+    ASSERT_TRUE(gDesktop->findChildById(WID_LEFT_SIDE, side));
+    side->setDirty(false);
+    CountPtr<RefFrame> current;
+    ASSERT_TRUE(findCurrentRefFrame(current));
+    ASSERT_TRUE(gDatum->installFrame(CountPtr<RefFrame>(new RefFrame(current))));
+    EXPECT_EQ(gPointsEntered, 0);
+    EXPECT_TRUE(gMeasurePoints.isValid() && &*gMeasurePoints != (before.isValid() ? &*before : nullptr));
+    EXPECT_TRUE(side->isDirty());
+
+    gFeatureList->add(CountPtr<Feature>(new Feature));
+    ParamList input;
+    ParamList output;
+    CMD_Execute("New Part Event", input, output);
+    EXPECT_FALSE(gMeasuring);
+    EXPECT_EQ(gFeatureList->getCount(), 0);
+    EXPECT_EQ(gCurrentRefFrame, 1);
+    CountPtr<RefFrame> frame;
+    EXPECT_TRUE(gRefFrames.find(0L, frame));
+    EXPECT_FALSE(gRefFrames.find(2L, frame));
+    EXPECT_EQ(gViewMode, restingViewMode());
+
+    gSetupActive = true;
+    EXPECT_TRUE(errorCompLinks().isSetupActive());
+    gSetupActive = false;
+    EXPECT_FALSE(errorCompLinks().isSetupActive());
+}
+
+// The main-screen library registers the grid calibration: on a 2 x 2 table the points measured
+// from the feature list (the last 0.05 off in X) become its corrections, answered Yes throughout.
+void gridCalibrationIsACommand()
+{
+    struct Yes : ErrorCompLinks {
+        int32_t showMessage(const char*, const String&, int32_t buttonSet, int32_t) override
+        {
+            return buttonSet == 1 ? 2 : 0;
+        }
+        void storeSetupPage() override {}
+        void reloadSetupPage() override {}
+    } yes;
+    const T_nlec kept = gNlec;
+    CountPtr<RefFrame> frame;
+    if (!findCurrentRefFrame(frame))
+        installStartupRefFrames();
+    gFeatureList->clear();
+    const PosVec stations[] = {PosVec(0, 0, 0), PosVec(10, 0, 0), PosVec(0, 10, 0), PosVec(10.05, 10, 0)};
+    for (const PosVec& at : stations) {
+        CountPtr<Feature> feature(new Feature);
+        MathPoint* point = new MathPoint;
+        point->setPos(at);
+        feature->setMathFeat(CountPtr<MathFeat>(point));
+        gFeatureList->add(feature);
+    }
+    gNlec.reset();
+    gNlec.setLoaded();
+    gNlec.setGridSize(2, 2);
+    gNlec.setBlockSize(10, 10);
+    setErrorCompLinks(&yes);
+    EXPECT_EQ(CMD_Execute("Calibrate Nlec"), 1);
+    setErrorCompLinks(nullptr);
+    double dx = 0.0, dy = 0.0;
+    gNlec.getStation(1, 1, dx, dy);
+    EXPECT_NEAR(dx, 0.05, 1e-7);
+    gFeatureList->clear();
+    gNlec = kept;
+    gNlec.saveToSram();
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -369,16 +544,20 @@ const Link kLinks[] = {
     {"USB mouse", usbMouseTouchesTheInputRing},
     {"picker commands", pickerCommandsAnswer},
     {"datum zero", datumZeroIsTheOperations},
+    {"datum on features", datumZeroesOnAListedFeature},
     {"feature list", featureListAnswersItsUsers},
     {"error corrections", correctionsAreTheTables},
+    {"main screens", mainScreensAnswerTheirUsers},
+    {"grid calibration", gridCalibrationIsACommand},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
 
 // Links functions whose providers are not built yet: the only ones that may say "not connected".
 const std::set<std::string> kNotBuilt = {
-    // The embedded manual board's slew limit; the embedded board's poll.
-    "SettingsLinks::setSlewLimit",
+    // The serial gauge and the optical edge, which the embedded manual board asks.
+    "EmbeddedBoardLinks::readGauge",
+    "EmbeddedBoardLinks::isOpticalEdgeActive",
     // The serial port, the gauge, image control and the probes.
     "SettingsLinks::configureSerialPort",
     "DeviceLinks::openSerialPort0",
@@ -401,40 +580,35 @@ const std::set<std::string> kNotBuilt = {
     "ProgramLinks::recordOpticalState",
     // The feature model and the coordinate system.
     "SettingsLinks::addTestPointFeature",
-    "FeatureLinks::isProgramShown",
     "DatumFeatureLinks::readFeatures",
     "DatumFeatureLinks::writeFeatures",
-    "DeviceLinks::hasCurrentDatum",
     "DeviceLinks::setDatumStatusValues",
-    "DeviceLinks::setDatumRawAxisValue",
     "DeviceLinks::getOpticalEdgeHold",
-    "DatumLinks::zeroOnFeature",
-    "DatumLinks::primaryOnFeat",
-    "DatumLinks::skew",
     // The title pane and video that the replayed coordinate-system steps prompt on.
     "DatumStepLinks::clearTitleMessages",
     "DatumStepLinks::pushTitleMessage",
     "DatumStepLinks::startPlaybackModePos",
     "DatumStepLinks::vedClearPendingMarks",
-    // The main screens, the image controller and the machine configuration.
-    "DeviceLinks::isFeatureListShown",
-    "DeviceLinks::isMeasuring",
-    "DeviceLinks::isAutoDroOn",
-    "DeviceLinks::areMainScreensBuilt",
-    "DeviceLinks::isMainScreenStartupPending",
-    "UiLinks::isStartupPending",
+    // The image controller.
     "UiLinks::stepBacklight",
-    "DemoStageLinks::viewMode",
-    "DemoStageLinks::machineIs3d",
-    "DemoStageLinks::videoWindowChanged",
     // The title messages, the setup pages and the date and time texts of the error compensation.
     "ErrorCompLinks::pushTitleMessage",
     "ErrorCompLinks::clearTitleMessages",
-    "ErrorCompLinks::isSetupActive",
     "ErrorCompLinks::storeSetupPage",
     "ErrorCompLinks::reloadSetupPage",
     "ErrorCompLinks::currentDateText",
     "ErrorCompLinks::currentTimeText",
+    // What the main screens ask of the probes, the CNC layer, the serial ports, the optical edge,
+    // video and the setup centre.
+    "MainProbeLinks::qualificationSphereDiameter",
+    "MainProbeLinks::qualifyAtStartup",
+    "MainProbeLinks::setTeachAfterLocate",
+    "MainMachineLinks::initializeCnc",
+    "MainMachineLinks::serviceSerialPorts",
+    "MainMachineLinks::serviceOpticalEdge",
+    "MainMachineLinks::clearPendingEdgeMarks",
+    "MainSetupLinks::makeSetupFrame",
+    "MainSetupLinks::isHelpOpen",
     // The printer kit.
     "UsbLinks::printerModel",
     "UsbLinks::printerTextCapable",
@@ -450,15 +624,22 @@ void checkEveryLink()
     }
 }
 
-// The first idle tick runs once the unit has started.
-void idleTickWithChecks()
+bool gAskedForCalibration = false;
+
+// The idle callbacks run once the unit has started. A new unit's touch screen is not calibrated:
+// the first status step asks, and the checks run once the answer No has closed the question.
+void idleCallbackWithChecks(void*)
 {
+    if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
+        gAskedForCalibration = gAskedForCalibration || box->getMessageText() == deviceText("TsNeedsCalibration");
+        box->setAnswer(MessageBoxWindow::kAnswerNo);
+        box->close(false);
+        return;
+    }
     if (!gChecked) {
         gChecked = true;
         checkEveryLink();
     }
-    if (defaultShellParts().idleTick != nullptr)
-        defaultShellParts().idleTick();
 }
 
 const std::string kNotConnected = " not connected";
@@ -476,26 +657,31 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
     host.pause(4 * Host::kTimerPeriodMs);
     host.quit(0);
     setShellHost(&host);
-    shellParts().idleTick = idleTickWithChecks;
+    addIdleCallback(idleCallbackWithChecks, nullptr);
     gChecked = false;
     CMD_Register("Keybd", namedKeybd);
     gProgramManager.setLocked(true);  // a new unit's settings image says otherwise
 
     // Boards are never deleted: a board chosen by an earlier run in this process stays.
     const bool choosesBoard = !isAxisBoardSelected();
+    gChoseBoard = choosesBoard;
     LogCapture log;
-    std::vector<std::string> boardLines;
-    AxBdLog::setSink([](const char* line, std::size_t length,
-                        void* user) { static_cast<std::vector<std::string>*>(user)->emplace_back(line, length); },
-                     &boardLines);
+    gBoardLines.clear();
+    AxBdLog::setSink(collectBoardLine, nullptr);
     EXPECT_EQ(runProgram(), 0);
+    removeIdleCallback(idleCallbackWithChecks);
     AxBdLog::setSink(nullptr, nullptr);
     setShellHost(nullptr);
     shellParts() = defaultShellParts();
     EXPECT_TRUE(gChecked);
+    EXPECT_TRUE(gAskedForCalibration);
     if (choosesBoard) {
-        EXPECT_EQ(boardLines, std::vector<std::string>{"Using Emulated Embedded Cnc Axis Board"});
+        EXPECT_TRUE(boardLogHas("Using Emulated Embedded Cnc Axis Board"));
+        EXPECT_TRUE(boardLogHas("Dsp Started = 1, Dsp Reload Count = 0"));
+        EXPECT_FALSE(boardLogHas("Unable to locate Axis Board!"));
     }
+    // The board stays; its link's threads ended with the shut-down.
+    EXPECT_FALSE(gCncBd->dsp().threadsRunning());
 
     for (const std::string& line : log.lines()) {
         if (line.size() > kNotConnected.size() &&

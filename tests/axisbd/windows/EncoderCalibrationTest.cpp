@@ -1,6 +1,6 @@
 #include "AxisWindowsFixture.h"
 
-#include "axisbd/BoardSelection.h"
+#include "axisbd/EmulatedBoards.h"
 #include "axisbd/windows/EncoderCalibrationWindow.h"
 #include "axisbd/windows/SingleAxisCounterWindow.h"
 #include "devices/ScaleErrors.h"
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(EncoderCalibrationTest, ThePhaseDisplayOfTheEmulatedBoardIsARingAboutTheCentre)
 {
-    CounterModelBd emulated;
+    EmuEmbeddedCncBd emulated;
     gAxisBd = &emulated;
     EncoderCalibrationWindow* window = open(true);
     samples(window, 720);
@@ -82,7 +82,7 @@ TEST_F(EncoderCalibrationTest, ThePhaseDisplayOfTheEmulatedBoardIsARingAboutTheC
 
 TEST_F(EncoderCalibrationTest, FromTheDepthsPointOnEachNewPointErasesTheOldest)
 {
-    CounterModelBd emulated;
+    EmuEmbeddedCncBd emulated;
     gAxisBd = &emulated;
     EncoderCalibrationWindow* window = open(true);
     ASSERT_EQ(window->getDepth(), 2000);

@@ -1,6 +1,7 @@
 #include "DatumFixture.h"
 
 #include "geometry/CoordinateConverter.h"
+#include "geometry/MathCircle.h"
 #include "geometry/windows/DatumOperations.h"
 #include "misc/SetupSettings.h"
 #include "support/TestSupport.h"
@@ -183,7 +184,17 @@ TEST_F(DroTest, recordingIntoAnExistingProgramRefusesTheChangeWithTheBox)
     gDatum->zeroAxes(0);
     answerEnter();
     gDatum->preset(1, 0.0, 10.0, 0.0);
-    EXPECT_EQ(countMessages("PrgOpNotAllowed"), 2);
+    // The operations on features too.
+    MathCircle* circle = new MathCircle;
+    circle->setCenterPos(PosVec(1, 2, 3));
+    const CountPtr<MathFeat> result(circle);
+    answerEnter();
+    EXPECT_FALSE(gDatum->zeroOnFeature(1, result, 7));
+    answerEnter();
+    EXPECT_FALSE(gDatum->primaryOnFeat(1, result, 6));
+    answerEnter();
+    EXPECT_FALSE(gDatum->skew(1, result, 6, false, -1));
+    EXPECT_EQ(countMessages("PrgOpNotAllowed"), 5);
     EXPECT_EQ(gCurrentRefFrame, before);
     EXPECT_EQ(gRefFrames.count(), frames);
 }
