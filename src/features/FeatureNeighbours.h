@@ -14,4 +14,11 @@ bool isArchiveShowingImageFeature();
 int32_t archiveImageMode();
 // The non-linear grid correction is loaded, enabled and applies to X and Y.
 bool canGridCorrect();
+
+// The measurement's state, kept here until the measurement owns it: the points already taken in
+// the measurement under way, the features marked as parents of the next construction, and the
+// replay taking the points of an angle's second leg.
+extern int32_t gPointsEntered;
+extern int32_t gParentCount;
+extern bool gAngleSecondLeg;
 }  // namespace featureNeighbours
