@@ -128,7 +128,7 @@ UnitVec quarterTurn(const UnitVec& u)
     return turned;
 }
 
-// The foot of p on the line through its midpoint along its direction.
+// The midpoint and unit direction of a segment; false for a segment of no length.
 bool lineThrough(const PosVec& start, const PosVec& end, PosVec& mid, UnitVec& direction)
 {
     if (!unitOf(Vec3(end) - Vec3(start), direction))
@@ -838,10 +838,7 @@ bool Feature::projectPointsOntoResult(ProbedPointList& out)
             arc->getRadius(radius);
     } else if (type == kLine) {
         PosVec start, end;
-        mResult->getCenter(lineMid[0]);
-        mResult->getStart(start);
-        mResult->getEnd(end);
-        lineOk[0] = unitOf(Vec3(end) - Vec3(start), lineDir[0]);
+        lineOk[0] = mResult->getStart(start) && mResult->getEnd(end) && lineThrough(start, end, lineMid[0], lineDir[0]);
     } else if (type == kAngle) {
         if (const MathAngle* angle = dynamic_cast<const MathAngle*>(&*mResult)) {
             PosVec fs, fe, ls, le;
