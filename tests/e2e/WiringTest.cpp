@@ -411,6 +411,11 @@ const std::set<std::string> kNotBuilt = {
     "DatumLinks::zeroOnFeature",
     "DatumLinks::primaryOnFeat",
     "DatumLinks::skew",
+    // What a feature's drawing asks of video and the main screens.
+    "FeatureViewLinks::getCurrentPosition",
+    "FeatureViewLinks::getCurMagOeData",
+    "FeatureViewLinks::isInsideProgramFeatureBox",
+    "FeatureViewLinks::paintFeatureViewFrame",
     // The title pane and video that the replayed coordinate-system steps prompt on.
     "DatumStepLinks::clearTitleMessages",
     "DatumStepLinks::pushTitleMessage",

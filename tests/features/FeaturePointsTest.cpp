@@ -338,6 +338,22 @@ TEST_F(PointsTest, aClassViewDrawsFrameStampsAndOutline)
     const std::string dir = std::string(buildDir != nullptr ? buildDir : ".") + "/features";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(writePngFile((dir + "/FeatureClassView.png").c_str(), rgb.data(), 800, 600));
+
+    // The live redraw of the guidance: plain stamps, then the marker towards the next point.
+    mLinks.hasPosition = true;
+    mLinks.position = PosVec(30, 0, 0);
+    featureNeighbours::gPointsEntered = 2;
+    f->drawView(dc, pane, nullptr, true);
+    bool redStamp = false, greenLine = false, plainStamps = true;
+    for (const DrawPrimitive& p : queued()) {
+        redStamp |= p.type == kViewStamp && p.color == kViewRed;
+        plainStamps &= p.type != kViewStamp || (p.data[0] == p.data[2] && p.data[1] == p.data[3]);
+        greenLine |= p.type == kViewLine && p.color == kViewGreen;
+    }
+    EXPECT_FALSE(redStamp);
+    EXPECT_TRUE(plainStamps);
+    EXPECT_TRUE(greenLine);
+    EXPECT_EQ(mLinks.frames, 2);
 }
 
 }  // namespace
