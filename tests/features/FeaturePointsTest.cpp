@@ -292,6 +292,10 @@ TEST_F(PointsTest, aClassViewDrawsFrameStampsAndOutline)
     circle->setRadius(10.0);
     circle->setProjection(Projection::kXY);
     circle->setExtremePoints(1, 3);
+    CountPtr<RefFrame> current;
+    ASSERT_TRUE(findCurrentRefFrame(current));
+    circle->setRefFrame(current);
+    circle->setMeasureFrame(current);
     CountPtr<ProbedPointList> points(new ProbedPointList);
     for (int i = 0; i < 6; ++i) {
         const double a = i * M_PI / 3, r = 10.0 + (i == 1 ? 0.3 : i == 3 ? -0.3 : 0.0);
