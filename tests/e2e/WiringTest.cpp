@@ -584,6 +584,11 @@ const std::set<std::string> kNotBuilt = {
     "DatumFeatureLinks::writeFeatures",
     "DeviceLinks::setDatumStatusValues",
     "DeviceLinks::getOpticalEdgeHold",
+    // What a feature's drawing asks of video and the main screens.
+    "FeatureViewLinks::getCurrentPosition",
+    "FeatureViewLinks::getCurMagOeData",
+    "FeatureViewLinks::isInsideProgramFeatureBox",
+    "FeatureViewLinks::paintFeatureViewFrame",
     // The title pane and video that the replayed coordinate-system steps prompt on.
     "DatumStepLinks::clearTitleMessages",
     "DatumStepLinks::pushTitleMessage",
