@@ -37,6 +37,17 @@ struct DriverAccess {
     int result = 0;
 };
 
+// A board model that answers the register requests in place of the plain register file, where
+// reading and writing one offset reach different registers. It is called on the requesting thread
+// outside the board's lock, so it may raise interrupts; it guards itself.
+class RegisterModel {
+public:
+    virtual ~RegisterModel() = default;
+    // width 1 or 2 bytes.
+    virtual uint16_t readRegister(uint32_t offset, int width) = 0;
+    virtual void writeRegister(uint32_t offset, uint16_t value, int width) = 0;
+};
+
 enum class Fault {
     Refuse,      // the request fails with the error code
     StatusZero,  // a datagram request is taken but answers status 0 (queue full, nothing waiting)
@@ -66,6 +77,9 @@ public:
     // queue back.
     using DatagramHandler = std::function<void(const uint8_t bytes[kDatagramBytes])>;
     void setDatagramHandler(DatagramHandler handler);
+
+    // Null puts the register file back.
+    void setRegisterModel(std::shared_ptr<RegisterModel> model);
 
     // The board raised an interrupt: signals the notification event and completes a pending
     // asynchronous request.
@@ -102,6 +116,7 @@ private:
     int answer(uint32_t code, const uint8_t* in, uint32_t inSize, uint8_t* out, uint32_t outSize, uint32_t& returned,
                Overlapped* overlapped, bool statusZero, DeviceHandle from);
     void log(const DriverAccess& access);
+    static void modelRequest(RegisterModel& model, uint32_t code, const uint8_t* in, uint8_t* out, uint32_t& returned);
 
     SimulatedBoardConfig mConfig;
     mutable std::mutex mGuard;
@@ -115,6 +130,7 @@ private:
     std::size_t mLogCount = 0;
     EventHandle mNotification = kNoEvent;
     std::shared_ptr<const DatagramHandler> mHandler;
+    std::shared_ptr<RegisterModel> mModel;
     Overlapped* mPendingAsync = nullptr;
     DeviceHandle mPendingFrom = kInvalidDevice;
     int32_t mInterruptMode = -1;

@@ -2,6 +2,7 @@
 
 #include "axisbd/BoardSelection.h"
 #include "axisbd/CncBd.h"
+#include "axisbd/ManualBd.h"
 
 namespace {
 

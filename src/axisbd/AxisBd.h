@@ -15,7 +15,8 @@
 #include <cstdint>
 
 class AxisBdHw;
-class CncBd;  // axisbd/CncBd.h
+class CncBd;     // axisbd/CncBd.h
+class ManualBd;  // axisbd/ManualBd.h
 
 // Board type codes, the answers of getBoardType.
 enum BoardType : int32_t {
@@ -114,12 +115,6 @@ protected:
 
     AxBdLog mLog;
     AxisBdHw* mAxisBdHw = nullptr;
-};
-
-// The family of counter boards for hand-driven machines.
-class ManualBd : public AxisBd {
-public:
-    constexpr ManualBd() = default;
 };
 
 // The board in use and its family view; written only by board selection.

@@ -1,5 +1,7 @@
 #include "axisbd/BoardSelection.h"
 
+#include "axisbd/ManualBd.h"
+
 #include <cmath>
 #include <new>
 

@@ -1,6 +1,7 @@
 #include "BoardFixture.h"
 
 #include "axisbd/AxisBdHw.h"
+#include "axisbd/ManualBd.h"
 #include "axisbd/ReturnFunctionTable.h"
 
 #include <atomic>

@@ -6,6 +6,7 @@
 #include "UiFixture.h"
 
 #include "axisbd/AxisBd.h"
+#include "axisbd/ManualBd.h"
 #include "axisbd/windows/AxisWindowLinks.h"
 #include "devices/Sound.h"
 #include "geometry/Datum.h"
