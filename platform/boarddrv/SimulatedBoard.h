@@ -8,6 +8,7 @@
 //   HuxAXIS=1          ; the ISA board's device opens
 //   HuxAxisPci=1       ; the PCI board's device opens
 //   PciRevision=1      ; the answer to the PCI revision request
+//   PnpInstance=ISAPNP\Ostra\3  ; the ISA board's plug-and-play record in the registry
 //   DatagramQueue=64   ; datagrams each queue holds (1-4096)
 //
 // Without either switch nothing opens. Every member may be called from any thread.
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace platform::boarddrv {
@@ -26,6 +28,8 @@ namespace platform::boarddrv {
 struct SimulatedBoardConfig {
     uint32_t pciRevision = 1;
     uint32_t datagramQueue = 64;
+    // The ISA board's device instance path; empty: the registry holds no value for it.
+    std::string pnpInstance = "ISAPNP\\Ostra\\3";
 };
 
 // One request as the driver saw it.
@@ -59,6 +63,7 @@ public:
     static constexpr std::size_t kAccessLogLimit = 4096;
 
     explicit SimulatedBoard(const SimulatedBoardConfig& config) : mConfig(config) {}
+    const SimulatedBoardConfig& config() const { return mConfig; }
 
     // Register file, little-endian; offsets past its end read 0xFF and ignore writes.
     uint8_t reg8(uint32_t offset) const;
