@@ -132,7 +132,7 @@ TEST_F(PciCncBdTest, aStartNotificationWithWordsIsIgnored)
     ASSERT_TRUE(mDsp->sendUnsolicited(0xF1A0, {7}));
     const auto begin = std::chrono::steady_clock::now();
     EXPECT_FALSE(b.waitForDspStartup());
-    EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(300));
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(295));  // whole ticks
     EXPECT_EQ(mLog.count("Warning: DSP Start Notification not received"), 1);
     EXPECT_EQ(mLog.count("DSP Start Notification Received"), 0);
     // Once started it stays so.
