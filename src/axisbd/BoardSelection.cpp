@@ -7,8 +7,6 @@
 
 namespace {
 
-void detectNothing() {}
-
 bool createCounterModel(int32_t type)
 {
     if (type != kBoardEmbeddedCnc)
@@ -20,7 +18,7 @@ bool createCounterModel(int32_t type)
     return true;
 }
 
-BoardFactory gFactory{detectNothing, createCounterModel};
+BoardFactory gFactory{createCounterModel};
 
 // Selection's own log client.
 AxBdLog gSelectionLog;
@@ -59,7 +57,6 @@ const char* createdText(int32_t type)
 
 void setBoardFactory(const BoardFactory& factory)
 {
-    gFactory.detect = factory.detect != nullptr ? factory.detect : detectNothing;
     gFactory.create = factory.create != nullptr ? factory.create : createCounterModel;
 }
 
@@ -79,14 +76,6 @@ void useManualBoard(ManualBd* board, AxisBdHw* hw)
     gManualBd = board;
     gAxisBd = board;
     gAxisBdHw = hw;
-}
-
-void detectAxisBoard()
-{
-    if (!isAxisBoardSelected())
-        gFactory.detect();
-    if (!isAxisBoardSelected())
-        gSelectionLog.printf("Unable to locate Axis Board!");
 }
 
 bool createEmulatedBoard(int32_t type)

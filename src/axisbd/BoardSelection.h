@@ -1,16 +1,13 @@
 #pragma once
-// Making the board in use. detectAxisBoard probes the installed boards, createEmulatedBoard makes
-// a board by type code when none is in use; both go through the installed factory. The
-// factory in place until the board classes arrive finds no installed board and answers type 13
-// with the counter model below.
+// Making the board in use. createEmulatedBoard makes a board by type code when none is in use,
+// through the installed factory (detectAxisBoard, axisbd/BoardDetect.h, probes the installed
+// boards). The factory in place until the emulated boards arrive answers type 13 with the counter
+// model below.
 
 #include "axisbd/AxisBd.h"
 #include "axisbd/CncBd.h"
 #include "axisbd/ReturnFunctionTable.h"
 
-// Probes the installed boards; logs "Unable to locate Axis Board!" when none became the board in
-// use.
-void detectAxisBoard();
 // False when a board is in use already or the type cannot be had; logs the board it made.
 bool createEmulatedBoard(int32_t type);
 
@@ -20,7 +17,6 @@ void useCncBoard(CncBd* board, AxisBdHw* hw);
 void useManualBoard(ManualBd* board, AxisBdHw* hw);
 
 struct BoardFactory {
-    void (*detect)() = nullptr;
     bool (*create)(int32_t type) = nullptr;
 };
 // Null members put the stand-in's back.

@@ -2,6 +2,7 @@
 #include "tarvo/Wiring.h"
 
 #include "axisbd/AxisBd.h"
+#include "axisbd/BoardDetect.h"
 #include "axisbd/BoardSelection.h"
 #include "devices/BoardLinks.h"
 
@@ -38,4 +39,9 @@ ProductBoardLinks gLinks;
 }  // namespace
 
 void installBoardLinks() { setBoardLinks(&gLinks); }
-void restoreBoardLinks() { setBoardLinks(nullptr); }
+// The board outlives the links, its threads do not: they stop at shut-down.
+void restoreBoardLinks()
+{
+    stopBoardThreads();
+    setBoardLinks(nullptr);
+}
