@@ -4,6 +4,7 @@
 #include "axisbd/AxBdLog.h"
 #include "axisbd/AxisBd.h"
 #include "axisbd/BoardSelection.h"
+#include "axisbd/BoardWarning.h"
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
 #include "clientex/UsbDrive.h"
@@ -159,6 +160,17 @@ void devicesReachTheBoardInUse()
     EXPECT_EQ(counts[1], 4321);
     model->setCount(1, 0);
     serviceBoard();  // The CNC board's step, through gCncBd.
+}
+
+// Board start-up's warnings come before the panel exists: they are the host's own boxes.
+void boardWarningsAreTheHostsBoxes()
+{
+    auto* host = static_cast<FakeHost*>(shellHost());
+    ASSERT_NE(host, nullptr);
+    const std::size_t before = host->warningBoxes().size();
+    showBoardWarning("Unable to read +12 Volts", "PciManBd::checkEncoderVoltages");
+    ASSERT_EQ(host->warningBoxes().size(), before + 1);
+    EXPECT_EQ(host->warningBoxes().back(), "PciManBd::checkEncoderVoltages: Unable to read +12 Volts");
 }
 
 // The encoder and optical-edge setters write straight through to the board in use.
@@ -364,6 +376,7 @@ const Link kLinks[] = {
     {"board kind", boardKindReachesTheSettings},
     {"board in use", devicesReachTheBoardInUse},
     {"encoder set-up", encoderSettingsReachTheBoard},
+    {"board warnings", boardWarningsAreTheHostsBoxes},
     {"display switch", displaySwitchIsThePaintSchedulers},
     {"modal state", modalStateReachesTheDevices},
     {"USB mouse", usbMouseTouchesTheInputRing},
