@@ -24,7 +24,8 @@ IsaManBd::IsaManBd()
 IsaManBd::~IsaManBd()
 {
     stopThreads();
-    enableInterrupts(false);
+    if (isDriverOpen())
+        enableInterrupts(false);
 }
 
 uint16_t IsaManBd::readAxisStatus()

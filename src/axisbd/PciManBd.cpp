@@ -55,7 +55,8 @@ PciManBd::PciManBd()
 PciManBd::~PciManBd()
 {
     stopThreads();
-    enableInterrupts(false);
+    if (isDriverOpen())
+        enableInterrupts(false);
 }
 
 bool PciManBd::prepareBoardForLoading()

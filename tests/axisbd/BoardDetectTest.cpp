@@ -52,10 +52,11 @@ TEST_F(BoardDetectTest, thePciBusIsProbedBeforeTheIsaBusEachCncClassFirst)
             ASSERT_TRUE(isAxisBoardSelected());
             EXPECT_EQ(gAxisBd->getBoardType(), c.type);
             EXPECT_EQ(gAxisBd->isCncBoard(), c.cnc);
-            if (c.cnc)
+            if (c.cnc) {
                 EXPECT_EQ(static_cast<AxisBd*>(gCncBd), gAxisBd);
-            else
+            } else {
                 EXPECT_EQ(static_cast<AxisBd*>(gManualBd), gAxisBd);
+            }
             EXPECT_EQ(gAxisBdHw, gAxisBd->axisBdHw());
             ASSERT_NE(gAxisBdHw, nullptr);
             EXPECT_TRUE(gAxisBdHw->isDriverOpen());

@@ -350,10 +350,11 @@ TEST_F(IsaTest, supplyReadingsOfTheIsaManualBoard)
         for (int i = 0; i < 3; ++i)
             mModel->setVoltage(i, c.r[i]);
         EXPECT_EQ(b.checkEncoderVoltages(), c.warning == nullptr);
-        if (c.warning != nullptr)
+        if (c.warning != nullptr) {
             EXPECT_EQ(gWarnings, std::vector<std::string>{std::string("IsaManBd::checkEncoderVoltages: ") + c.warning});
-        else
+        } else {
             EXPECT_TRUE(gWarnings.empty());
+        }
     }
 }
 

@@ -199,9 +199,10 @@ TEST_F(PciBoardTest, theDspImageIsWrittenThroughTheHostPortAndReadBack)
     PciBoard hw;
     hw.setBoardSection("Sec");
     ASSERT_TRUE(hw.loadDsp(false));
-    for (uint32_t a = 0; a < 4000; a += 4)
+    for (uint32_t a = 0; a < 4000; a += 4) {
         ASSERT_EQ(mModel->dspWord(a),
                   uint32_t(image[a + 1] << 8 | image[a]) << 16 | (image[a + 3] << 8 | image[a + 2]));
+    }
     EXPECT_EQ(mModel->dspStarts(), 1);
     EXPECT_EQ(mLog.count("PciBoard::loadDsp: DSP programming complete, wrote 4000 bytes"), 1);
 

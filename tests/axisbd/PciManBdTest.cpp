@@ -82,8 +82,9 @@ protected:
     }
     void registerAll(PciManBd& b)
     {
-        for (int32_t index : {kEventProbe, kEventInput, kEventReferenceMark})
+        for (int32_t index : {kEventProbe, kEventInput, kEventReferenceMark}) {
             ASSERT_TRUE(b.registerReturnFunction(index, mEvents.user(), &Events::record));
+        }
     }
     void deflect()
     {
@@ -182,10 +183,11 @@ TEST_F(PciManBdTest, supplyReadingsAtTheEdgesOfTheirRanges)
         for (int i = 0; i < 3; ++i)
             mModel->setVoltage(i, c.r[i]);
         EXPECT_EQ(b.checkEncoderVoltages(), c.warning == nullptr);
-        if (c.warning != nullptr)
+        if (c.warning != nullptr) {
             EXPECT_EQ(gWarnings, std::vector<std::string>{std::string("PciManBd::checkEncoderVoltages: ") + c.warning});
-        else
+        } else {
             EXPECT_TRUE(gWarnings.empty());
+        }
     }
     uint16_t r[4];
     EXPECT_TRUE(b.getEncoderVoltages(r));
