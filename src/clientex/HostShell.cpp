@@ -3,7 +3,6 @@
 #include "clientex/DemoStage.h"
 #include "clientex/MainLoop.h"
 #include "clientex/UsbDrive.h"
-#include "devices/AxisMotion.h"
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"
 #include "devices/InputEvents.h"
@@ -134,11 +133,7 @@ bool startHardware()
 
 void takePanelInput(const HostEvent& event) { handleHostInput(event); }
 
-void serviceInput()
-{
-    processInputEvents();
-    serviceAxisMotion();
-}
+void serviceInput() { processInputEvents(); }
 
 void stopHardware()
 {
@@ -151,14 +146,13 @@ void stopHardware()
 ShellParts defaultShellParts()
 {
     ShellParts parts{};
-    // The devices behind the serial port are not built yet; their step stays empty until they
-    // arrive.
+    // The status step and the idle tick are the main screens'; they take their slots when the
+    // program is wired, and until then a step runs neither.
     parts.initializeHardware = startHardware;
     parts.initializeSramApi = startSramApi;
     parts.initializeHardwareDevices = initializeHardwareDevices;
     parts.initializeGraphics = startGraphics;
     parts.initializeUsb = initializeUsb;
-    parts.idleTick = usbService;
     parts.processInputEvents = serviceInput;
     parts.panelInput = takePanelInput;
     parts.shutdownHardware = stopHardware;
@@ -222,7 +216,6 @@ int clientMain()
         gOtLog << "Fatal Error: Unable to initialize Panel Window" << '\n';
         return -1;
     }
-    setUnitStarted(false);
     int result = runShell(*gHost);
     if (owned != nullptr) {
         gHost = nullptr;
@@ -287,5 +280,4 @@ void registerClientLibrary()
 {
     CMD_Register("Tarvo_Main", Tarvo_Main);
     registerUsbCommands();
-    subscribeStartEvent();
 }

@@ -32,8 +32,8 @@ struct ShellParts {
 
     // Parts of the main-loop step.
     void (*processInputEvents)();  // drains the input event ring
-    void (*statusStep)();          // messages, calibration request, serial receive, DRO paint
-    void (*idleTick)();            // part-program tick, USB service, optical edge
+    void (*statusStep)();          // the main screens': messages, serial receive, axis motion, DRO paint
+    void (*idleTick)();            // idle callbacks, part-program tick, USB service, optical edge
 
     // The panel's touch samples, key presses and key releases, for the input layer.
     void (*panelInput)(const HostEvent& event);
@@ -69,5 +69,5 @@ int shutdownSystem();
 // The handler of "Tarvo_Main": runs clientMain and puts its result into cell 0 of the output.
 int32_t Tarvo_Main(ParamList& input, ParamList& output, ParamList& registered);
 
-// The host shell's registration: the command "Tarvo_Main" and its watch on "Start Tarvo Event".
+// The host shell's registration: the command "Tarvo_Main" and the USB queries.
 void registerClientLibrary();

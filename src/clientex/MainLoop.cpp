@@ -2,23 +2,11 @@
 
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
-#include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "platform/host/Host.h"
 
 namespace {
-
-constexpr const char* kStartEvent = "Start Tarvo Event";
-constexpr uint8_t kStartEventPriority = 128;
-
-bool gUnitStarted = false;
-
-int32_t onStartEvent(ParamList&, ParamList&)
-{
-    gUnitStarted = true;
-    return 0;
-}
 
 // One part of the step; a throw is logged and the rest of the step still runs, so that one
 // faulty window or device does not stop the events and posted commands of everybody else.
@@ -32,20 +20,7 @@ void runPart(const char* name, Part part)
     }
 }
 
-void idleTick()
-{
-    runIdleCallbacks();
-    if (shellParts().idleTick != nullptr)
-        shellParts().idleTick();
-}
-
 }  // namespace
-
-bool unitStarted() { return gUnitStarted; }
-
-void setUnitStarted(bool started) { gUnitStarted = started; }
-
-void subscribeStartEvent() { EVT_Register(kStartEvent, kStartEventPriority, false, onStartEvent); }
 
 void dispatchHostEvent(const HostEvent& event)
 {
@@ -85,12 +60,11 @@ bool mainLoopStep(bool pump, bool forceIdle)
     runPart("serviceBoard", runBoardServiceHook);
     if (parts.processInputEvents != nullptr)
         runPart("processInputEvents", parts.processInputEvents);
-    if (gUnitStarted) {
-        if (!pump && parts.statusStep != nullptr)
-            runPart("statusStep", parts.statusStep);
-        if (!pump || forceIdle)
-            runPart("idleTick", idleTick);
-    }
+    // The main screens' status step and idle tick wait for "Start Tarvo Event" themselves.
+    if (!pump && parts.statusStep != nullptr)
+        runPart("statusStep", parts.statusStep);
+    if ((!pump || forceIdle) && parts.idleTick != nullptr)
+        runPart("idleTick", parts.idleTick);
     runPart("EVT_ProcessEvents", EVT_ProcessEvents);
     runPart("CMD_ProcessPosted", CMD_ProcessPosted);
     return host == nullptr || !host->quitPending();

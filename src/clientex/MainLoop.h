@@ -16,11 +16,3 @@ bool mainLoopStep(bool pump, bool forceIdle);
 // Handles one message of the host: touches and keys go to the input layer, an uncovered window
 // posts "Paint". A quit is left to the caller.
 void dispatchHostEvent(const HostEvent& event);
-
-// The status step and the idle tick wait for "Start Tarvo Event" to have been handled, since the
-// screens they drive exist only from then on.
-bool unitStarted();
-void setUnitStarted(bool started);
-// Subscribes the shell to "Start Tarvo Event"; after the screens' own subscriber, it opens the
-// status step and the idle tick.
-void subscribeStartEvent();

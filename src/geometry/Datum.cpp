@@ -5,6 +5,7 @@
 #include "geometry/DatumFeatureLinks.h"
 #include "geometry/DatumLinks.h"
 #include "geometry/MathFeat.h"
+#include "geometry/MeasurementLinks.h"
 #include "geometry/NeighbourServices.h"
 #include "misc/SettingsLinks.h"
 #include "module/OtLog.h"
@@ -266,8 +267,8 @@ bool Datum::installFrame(const CountPtr<RefFrame>& frame)
     if (gSystemConfig.isFull3D() && setupValues::isAutoSaveRF() && !settingsLinks().isProgramRunning() &&
         !autoSaveUcs())
         return false;
-    MeasurementFlow::clearMeasurementPoints();
-    MainScreen::markSidePaneDirty();
+    measurementLinks().startNewPointList();
+    measurementLinks().markSidePaneDirty();
     return true;
 }
 

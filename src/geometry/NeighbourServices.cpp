@@ -58,8 +58,6 @@ bool isEuroDate() { return gDisplaySettings.isValid() && gDisplaySettings->isEur
 
 void resetNeighbourServices()
 {
-    MeasurementFlow::sClearCount = 0;
-    MainScreen::sSidePaneDirtyCount = 0;
     ProbeHolderManager::sCurrentTip = nullptr;
     MagnificationList::sCurrent = nullptr;
     VideoSettings::sCameraSkew = 0.0;

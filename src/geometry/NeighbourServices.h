@@ -45,19 +45,10 @@ bool distancesSinAbs();
 bool isEuroDate();
 }  // namespace setupValues
 
-// The measurement in progress: a change of the coordinate system discards its points.
-class MeasurementFlow {
-public:
-    static void clearMeasurementPoints() { ++sClearCount; }
-    static inline int32_t sClearCount = 0;
-};
-
-// The main screen's left side pane (window 1003), repainted after a frame change.
+// The main loop's axis-motion service before a position is read.
 class MainScreen {
 public:
-    static void markSidePaneDirty() { ++sSidePaneDirtyCount; }
     static void serviceAxisMotion() {}
-    static inline int32_t sSidePaneDirtyCount = 0;
 };
 
 class ProbeHolderManager {

@@ -49,6 +49,31 @@ int32_t loadProgramSettings(ParamList&, ParamList&)
 
 void programIdleTick(void*) { gProgramManager.runTick(); }
 
+int32_t startRecordingCommand(ParamList& input, ParamList& output, ParamList& registered)
+{
+    return startRecording(input, output, registered);
+}
+
+int32_t progGotoPositionCommand(ParamList& input, ParamList& output, ParamList& registered)
+{
+    return progGotoPosition(input, output, registered);
+}
+
+int32_t showProgEndMsgEvent(ParamList& arguments, ParamList& registered)
+{
+    return showEndMessage(arguments, registered);
+}
+
+void registerProgramServices()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    registerStepKind("ProgramStepProgramSettings", ProgramStepProgramSettings::make);
+    EVT_Register("Start Tarvo Event", kPriority, false, loadProgramSettings);
+}
+
 void registerProgramLibrary()
 {
     // The bus keeps its subscribers for the process's life; a second subscription would show the
@@ -57,11 +82,10 @@ void registerProgramLibrary()
     if (registered)
         return;
     registered = true;
-    registerStepKind("ProgramStepProgramSettings", ProgramStepProgramSettings::make);
+    registerProgramServices();
     CMD_Register("Start Recording", startRecording);
     CMD_Register("ProgGotoPosition", progGotoPosition);
     EVT_Register("ShowProgEndMsg", kPriority, true, showEndMessage);
-    EVT_Register("Start Tarvo Event", kPriority, false, loadProgramSettings);
     removeIdleCallback(programIdleTick);
     addIdleCallback(programIdleTick, nullptr);
 }

@@ -1,9 +1,16 @@
 // What the devices ask of the toolkit and the program manager above them: the paint scheduler's
-// display switch, the modal state, the message box and whether a program runs.
+// display switch, the modal state, the message box and whether a program runs; of the main
+// screens their state and of the current coordinate system its raw counts.
 #include "tarvo/Wiring.h"
 
 #include "devices/DeviceLinks.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "geometry/Datum.h"
 #include "programs/ProgramManager.h"
+#include "screens/MainHandlers.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/Window.h"
@@ -17,6 +24,19 @@ public:
     bool isDisplayOn() override { return gPaintScheduler.isDisplayOn(); }
     bool isModalActive() override { return gModalActive; }
     bool isProgramRunning() override { return gProgramManager.isRunning(); }
+
+    bool isFeatureListShown() override { return gFeatureList.isValid() && gFeatureList->getDisp(); }
+    bool isMeasuring() override { return gMeasuring; }
+    bool isAutoDroOn() override { return gAutoDroEnabled; }
+    bool areMainScreensBuilt() override { return gMainStarted && gMainWindow.isValid(); }
+    bool isMainScreenStartupPending() override { return isMainStartupPending(); }
+
+    bool hasCurrentDatum() override { return gDatum.isValid(); }
+    void setDatumRawAxisValue(int32_t axis, double value) override
+    {
+        if (gDatum.isValid())
+            gDatum->setAxisCount(axis, value);
+    }
 
     int32_t showMessageBox(const String& text, int32_t width, int32_t height, int32_t buttons) override
     {

@@ -4,6 +4,9 @@
 #include "clientex/DemoStage.h"
 #include "clientex/UsbDrive.h"
 #include "devices/InputEvents.h"
+#include "misc/SystemConfig.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
 
 namespace {
 
@@ -17,11 +20,23 @@ void postMouseTouch(int32_t x, int32_t y)
     postTouchEvent(sample);
 }
 
+int32_t mainViewMode() { return gViewMode; }
+
+bool machineIs3d() { return gSystemConfig.isFull3D(); }
+
+void videoWindowChanged()
+{
+    markWindowDirty(WID_CENTRE_AREA);
+    repaintPartial();
+}
+
 DemoStageLinks stageLinks()
 {
-    // The view mode, the machine class and the video window's repaint come with the main
-    // screens and the machine configuration.
-    return DemoStageLinks();
+    DemoStageLinks links;
+    links.viewMode = mainViewMode;
+    links.machineIs3d = machineIs3d;
+    links.videoWindowChanged = videoWindowChanged;
+    return links;
 }
 
 UsbLinks usbLinks()

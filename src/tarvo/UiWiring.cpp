@@ -6,6 +6,7 @@
 #include "features/FeatureList.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
+#include "screens/MainHandlers.h"
 #include "ui/FeatureLinks.h"
 #include "ui/UiLinks.h"
 
@@ -17,11 +18,13 @@ public:
     bool isProgramIdle() override { return gProgramManager.isIdle(); }
     void stopProgram() override { gProgramManager.stop(); }
     bool programKeyPress(int32_t key) override { return gProgramManager.keyPress(key); }
+    bool isStartupPending() override { return isMainStartupPending(); }
 };
 
 class ProductFeatureLinks final : public FeatureLinks {
 public:
     bool isFeatureListShown() override { return gFeatureList->getDisp(); }
+    bool isProgramShown() override { return gFeatureList->getDprog(); }
     bool isCurrentFeatureRow(int32_t row) override { return gFeatureList->isCurrentRow(row); }
     bool isProgramEditing() override { return gProgramManager.isEditing(); }
     bool isProgramCursorRow(int32_t row) override { return gProgramCursor.isCurrentRow(row); }

@@ -23,6 +23,7 @@ const Wiring kWirings[] = {
     {"DatumLinks", installDatumLinks, restoreDatumLinks},
     {"DatumFeatureLinks", installFeatureLinks, restoreFeatureLinks},
     {"CorrectionLinks", installCorrectionLinks, restoreCorrectionLinks},
+    {"ShellParts (status step, idle tick), MeasurementLinks, ErrorCompLinks", installScreenParts, restoreScreenParts},
 };
 
 }  // namespace

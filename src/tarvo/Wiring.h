@@ -32,3 +32,5 @@ void installFeatureLinks();
 void restoreFeatureLinks();
 void installCorrectionLinks();
 void restoreCorrectionLinks();
+void installScreenParts();
+void restoreScreenParts();

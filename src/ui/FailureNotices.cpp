@@ -130,3 +130,18 @@ void registerFailureCommands()
     CMD_Register("Signal Construction Failure", signalConstructionFailure);
     CMD_Register("Signal Change Type Failure", signalChangeTypeFailure);
 }
+
+int32_t signalMeasurementFailureCommand(ParamList& input, ParamList& output, ParamList& registered)
+{
+    return signalMeasurementFailure(input, output, registered);
+}
+
+int32_t signalConstructionFailureCommand(ParamList& input, ParamList& output, ParamList& registered)
+{
+    return signalConstructionFailure(input, output, registered);
+}
+
+int32_t signalChangeTypeFailureCommand(ParamList& input, ParamList& output, ParamList& registered)
+{
+    return signalChangeTypeFailure(input, output, registered);
+}

@@ -51,3 +51,9 @@ bool openPowerKeyWindow();
 // "Signal Measurement Failure" (input cell 0: 1 during a program run), "Signal Construction
 // Failure" and "Signal Change Type Failure".
 void registerFailureCommands();
+
+// The three handlers, for the library that registers them.
+class ParamList;
+int32_t signalMeasurementFailureCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t signalConstructionFailureCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t signalChangeTypeFailureCommand(ParamList& input, ParamList& output, ParamList& registered);

@@ -366,3 +366,18 @@ void registerKeybdCommands()
     CMD_Register("Get Dictionary Bitmap", noWordListBitmap);
     CMD_Register("Scroll Dictionary", noWordList);
 }
+
+int32_t keybdCommandHandler(ParamList& input, ParamList& output, ParamList& registered)
+{
+    return keybdCommand(input, output, registered);
+}
+
+int32_t wordListCommand(ParamList& input, ParamList& output, ParamList& registered)
+{
+    return noWordList(input, output, registered);
+}
+
+int32_t wordListBitmapCommand(ParamList& input, ParamList& output, ParamList& registered)
+{
+    return noWordListBitmap(input, output, registered);
+}

@@ -95,3 +95,10 @@ void keybdForgetTarget(const Control* target);
 // "Keybd" and its word-list companions "Dictionary", "Get Dictionary Bitmap" and "Scroll
 // Dictionary", which answer nothing since no word list is ever shown.
 void registerKeybdCommands();
+
+// The handlers of "Keybd", of "Dictionary" and "Scroll Dictionary", and of "Get Dictionary
+// Bitmap", for the library that registers them.
+class ParamList;
+int32_t keybdCommandHandler(ParamList& input, ParamList& output, ParamList& registered);
+int32_t wordListCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t wordListBitmapCommand(ParamList& input, ParamList& output, ParamList& registered);

@@ -313,3 +313,8 @@ int32_t showTimedMessage(const String& text, int32_t kind, double seconds)
 }
 
 void registerMessageBoxCommands() { CMD_Register(kHandlerName, messageBoxHandler); }
+
+int32_t messageBoxHandlerCommand(ParamList& input, ParamList& output, ParamList& registered)
+{
+    return messageBoxHandler(input, output, registered);
+}

@@ -140,3 +140,7 @@ int32_t showTimedMessage(const String& text, int32_t kind, double seconds);
 // "Message Box Handler": stores input cell 0 (a short, the button's id) in gMessageBoxResult.
 // Registered with registerMessageBoxCommands.
 void registerMessageBoxCommands();
+
+class ParamList;
+// The handler of "Message Box Handler", for the library that registers it.
+int32_t messageBoxHandlerCommand(ParamList& input, ParamList& output, ParamList& registered);

@@ -1,6 +1,5 @@
 #include "ShellFixture.h"
 
-#include "misc/TimerCmdList.h"
 #include "platform/host/Host.h"
 
 #include <stdexcept>
@@ -11,24 +10,16 @@ struct StepCase {
     const char* name;
     bool pump;
     bool forceIdle;
-    bool started;
     std::vector<std::string> expected;
 };
 
+// The status step and the idle tick are the main screens' parts; they wait for the start event
+// themselves.
 const StepCase kStepCases[] = {
-    {"outerLoopRunsEveryPart", false, true, true, {"board", "input", "status", "idle", "idleTick", "event", "posted"}},
-    {"withoutPumpIdleRunsEvenUnforced",
-     false,
-     false,
-     true,
-     {"board", "input", "status", "idle", "idleTick", "event", "posted"}},
-    {"pumpTakesAMessageAndSkipsStatusAndIdle", true, false, true, {"message", "board", "input", "event", "posted"}},
-    {"pumpWithForcedIdleRunsTheIdleTick",
-     true,
-     true,
-     true,
-     {"message", "board", "input", "idle", "idleTick", "event", "posted"}},
-    {"beforeTheStartEventNoStatusNorIdle", false, true, false, {"board", "input", "event", "posted"}},
+    {"outerLoopRunsEveryPart", false, true, {"board", "input", "status", "idleTick", "event", "posted"}},
+    {"withoutPumpIdleRunsEvenUnforced", false, false, {"board", "input", "status", "idleTick", "event", "posted"}},
+    {"pumpTakesAMessageAndSkipsStatusAndIdle", true, false, {"message", "board", "input", "event", "posted"}},
+    {"pumpWithForcedIdleRunsTheIdleTick", true, true, {"message", "board", "input", "idleTick", "event", "posted"}},
 };
 
 int32_t onTestEvent(ParamList&, ParamList&)
@@ -43,8 +34,6 @@ int32_t onPostedCommand(ParamList&, ParamList&, ParamList&)
     return 1;
 }
 
-void onIdle(void*) { ShellFixture::note("idle"); }
-
 class MainLoopStep : public ShellFixture {
 protected:
     void SetUp() override
@@ -56,7 +45,6 @@ protected:
         parts.statusStep = [] { note("status"); };
         parts.idleTick = [] { note("idleTick"); };
         parts.panelInput = [](const HostEvent&) { note("message"); };
-        addIdleCallback(onIdle, nullptr);
         // The bus lives for the whole process: one subscription serves every test.
         static const bool registered = EVT_Register("Main Loop Test Event", 128, true, onTestEvent) != 0 &&
                                        CMD_Register("Main Loop Test Command", onPostedCommand);
@@ -65,7 +53,6 @@ protected:
 
     void TearDown() override
     {
-        removeIdleCallback(onIdle);
         setBoardServiceHook(nullptr);
         ShellFixture::TearDown();
     }
@@ -96,7 +83,6 @@ TEST_F(MainLoopStep, runsItsPartsInOrderByPumpForceIdleAndStart)
 {
     for (const StepCase& c : kStepCases) {
         SCOPED_TRACE(c.name);
-        setUnitStarted(c.started);
         if (c.pump)
             mHost.keyDown(0x0D);
         EXPECT_EQ(runStep(c.pump, c.forceIdle), c.expected);
@@ -105,24 +91,12 @@ TEST_F(MainLoopStep, runsItsPartsInOrderByPumpForceIdleAndStart)
 
 TEST_F(MainLoopStep, aThrowingPartIsLoggedAndTheRestOfTheStepStillRuns)
 {
-    setUnitStarted(true);
     shellParts().statusStep = [] { throw "status failed"; };
     shellParts().idleTick = [] { throw std::runtime_error("idle failed"); };
     LogCapture log;
-    EXPECT_EQ(runStep(false, true), (std::vector<std::string>{"board", "input", "idle", "event", "posted"}));
+    EXPECT_EQ(runStep(false, true), (std::vector<std::string>{"board", "input", "event", "posted"}));
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"mainLoopStep exception, part = statusStep: status failed",
                                                      "mainLoopStep exception, part = idleTick: idle failed"}));
-}
-
-TEST_F(MainLoopStep, theStartEventOpensTheIdleTickFromTheNextStepOn)
-{
-    subscribeStartEvent();
-    setUnitStarted(false);
-    EVT_SetEventName("Start Tarvo Event");
-    EXPECT_EQ(runStep(false, true), (std::vector<std::string>{"board", "input", "event", "posted"}));
-    EXPECT_TRUE(unitStarted());
-    EXPECT_EQ(runStep(false, true),
-              (std::vector<std::string>{"board", "input", "status", "idle", "idleTick", "event", "posted"}));
 }
 
 TEST_F(MainLoopStep, aPumpingStepThatTakesTheQuitLeavesItPendingForTheOuterLoop)

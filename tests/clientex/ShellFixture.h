@@ -42,7 +42,6 @@ protected:
     {
         G_moduleState = false;
         setShellHost(nullptr);
-        setUnitStarted(false);
         shellParts() = mSavedParts;
         if (!mSavedHome.empty())
             setenv("TARVO_HOME", mSavedHome.c_str(), 1);

@@ -14,6 +14,7 @@
 #include "devices/InputEvents.h"
 #include "devices/ScreenPixels.h"
 #include "devices/TouchScreen.h"
+#include "errorcomp/ErrorCompLinks.h"
 #include "errorcomp/ErrorCorrections.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
@@ -24,6 +25,8 @@
 #include "geometry/Datum.h"
 #include "geometry/DatumLinks.h"
 #include "geometry/MathPoint.h"
+#include "geometry/ProbedPointList.h"
+#include "geometry/RefFrame.h"
 #include "geometry/windows/DatumOperations.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
@@ -33,17 +36,22 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "misc/SystemProjection.h"
+#include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
 #include "ui/Control.h"
+#include "ui/DesktopWindow.h"
 #include "ui/FeatureLinks.h"
+#include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/UiLinks.h"
 #include "ui/Window.h"
@@ -363,6 +371,52 @@ void correctionsAreTheTables()
     x = before;
 }
 
+// The main screens are built and answer the devices and the toolkit; a new frame starts a new
+// point list and repaints the side pane; "New Part Event" leaves the unit as after start-up.
+void mainScreensAnswerTheirUsers()
+{
+    EXPECT_TRUE(gMainStarted);
+    ASSERT_TRUE(gDesktop.isValid());
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_TRUE(gDesktop->hasChild(gMainWindow));
+    EXPECT_TRUE(deviceLinks().areMainScreensBuilt());
+    EXPECT_FALSE(deviceLinks().isMainScreenStartupPending());
+    EXPECT_FALSE(uiLinks().isStartupPending());
+    EXPECT_TRUE(deviceLinks().isAutoDroOn());
+    gMeasuring = true;
+    EXPECT_TRUE(deviceLinks().isMeasuring());
+    EXPECT_TRUE(deviceLinks().hasCurrentDatum());
+
+    gPointsEntered = 4;
+    const CountPtr<ProbedPointList> before = gMeasurePoints;
+    CountPtr<Control> side;
+    ASSERT_TRUE(gDesktop->findChildById(WID_LEFT_SIDE, side));
+    side->setDirty(false);
+    CountPtr<RefFrame> current;
+    ASSERT_TRUE(findCurrentRefFrame(current));
+    ASSERT_TRUE(gDatum->installFrame(CountPtr<RefFrame>(new RefFrame(current))));
+    EXPECT_EQ(gPointsEntered, 0);
+    EXPECT_TRUE(gMeasurePoints.isValid() && &*gMeasurePoints != (before.isValid() ? &*before : nullptr));
+    EXPECT_TRUE(side->isDirty());
+
+    gFeatureList->add(CountPtr<Feature>(new Feature));
+    ParamList input;
+    ParamList output;
+    CMD_Execute("New Part Event", input, output);
+    EXPECT_FALSE(gMeasuring);
+    EXPECT_EQ(gFeatureList->getCount(), 0);
+    EXPECT_EQ(gCurrentRefFrame, 1);
+    CountPtr<RefFrame> frame;
+    EXPECT_TRUE(gRefFrames.find(0L, frame));
+    EXPECT_FALSE(gRefFrames.find(2L, frame));
+    EXPECT_EQ(gViewMode, restingViewMode());
+
+    gSetupActive = true;
+    EXPECT_TRUE(errorCompLinks().isSetupActive());
+    gSetupActive = false;
+    EXPECT_FALSE(errorCompLinks().isSetupActive());
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -384,6 +438,7 @@ const Link kLinks[] = {
     {"datum zero", datumZeroIsTheOperations},
     {"feature list", featureListAnswersItsUsers},
     {"error corrections", correctionsAreTheTables},
+    {"main screens", mainScreensAnswerTheirUsers},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
@@ -414,12 +469,9 @@ const std::set<std::string> kNotBuilt = {
     "ProgramLinks::recordOpticalState",
     // The feature model and the coordinate system.
     "SettingsLinks::addTestPointFeature",
-    "FeatureLinks::isProgramShown",
     "DatumFeatureLinks::readFeatures",
     "DatumFeatureLinks::writeFeatures",
-    "DeviceLinks::hasCurrentDatum",
     "DeviceLinks::setDatumStatusValues",
-    "DeviceLinks::setDatumRawAxisValue",
     "DeviceLinks::getOpticalEdgeHold",
     "DatumLinks::zeroOnFeature",
     "DatumLinks::primaryOnFeat",
@@ -429,25 +481,26 @@ const std::set<std::string> kNotBuilt = {
     "DatumStepLinks::pushTitleMessage",
     "DatumStepLinks::startPlaybackModePos",
     "DatumStepLinks::vedClearPendingMarks",
-    // The main screens, the image controller and the machine configuration.
-    "DeviceLinks::isFeatureListShown",
-    "DeviceLinks::isMeasuring",
-    "DeviceLinks::isAutoDroOn",
-    "DeviceLinks::areMainScreensBuilt",
-    "DeviceLinks::isMainScreenStartupPending",
-    "UiLinks::isStartupPending",
+    // The image controller.
     "UiLinks::stepBacklight",
-    "DemoStageLinks::viewMode",
-    "DemoStageLinks::machineIs3d",
-    "DemoStageLinks::videoWindowChanged",
     // The title messages, the setup pages and the date and time texts of the error compensation.
     "ErrorCompLinks::pushTitleMessage",
     "ErrorCompLinks::clearTitleMessages",
-    "ErrorCompLinks::isSetupActive",
     "ErrorCompLinks::storeSetupPage",
     "ErrorCompLinks::reloadSetupPage",
     "ErrorCompLinks::currentDateText",
     "ErrorCompLinks::currentTimeText",
+    // What the main screens ask of the probes, the CNC layer, the serial ports, the optical edge,
+    // video and the setup centre.
+    "MainProbeLinks::qualificationSphereDiameter",
+    "MainProbeLinks::qualifyAtStartup",
+    "MainProbeLinks::setTeachAfterLocate",
+    "MainMachineLinks::initializeCnc",
+    "MainMachineLinks::serviceSerialPorts",
+    "MainMachineLinks::serviceOpticalEdge",
+    "MainMachineLinks::clearPendingEdgeMarks",
+    "MainSetupLinks::makeSetupFrame",
+    "MainSetupLinks::isHelpOpen",
     // The printer kit.
     "UsbLinks::printerModel",
     "UsbLinks::printerTextCapable",
@@ -463,15 +516,22 @@ void checkEveryLink()
     }
 }
 
-// The first idle tick runs once the unit has started.
-void idleTickWithChecks()
+bool gAskedForCalibration = false;
+
+// The idle callbacks run once the unit has started. A new unit's touch screen is not calibrated:
+// the first status step asks, and the checks run once the answer No has closed the question.
+void idleCallbackWithChecks(void*)
 {
+    if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
+        gAskedForCalibration = gAskedForCalibration || box->getMessageText() == deviceText("TsNeedsCalibration");
+        box->setAnswer(MessageBoxWindow::kAnswerNo);
+        box->close(false);
+        return;
+    }
     if (!gChecked) {
         gChecked = true;
         checkEveryLink();
     }
-    if (defaultShellParts().idleTick != nullptr)
-        defaultShellParts().idleTick();
 }
 
 const std::string kNotConnected = " not connected";
@@ -489,7 +549,7 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
     host.pause(4 * Host::kTimerPeriodMs);
     host.quit(0);
     setShellHost(&host);
-    shellParts().idleTick = idleTickWithChecks;
+    addIdleCallback(idleCallbackWithChecks, nullptr);
     gChecked = false;
     CMD_Register("Keybd", namedKeybd);
     gProgramManager.setLocked(true);  // a new unit's settings image says otherwise
@@ -502,10 +562,12 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
                         void* user) { static_cast<std::vector<std::string>*>(user)->emplace_back(line, length); },
                      &boardLines);
     EXPECT_EQ(runProgram(), 0);
+    removeIdleCallback(idleCallbackWithChecks);
     AxBdLog::setSink(nullptr, nullptr);
     setShellHost(nullptr);
     shellParts() = defaultShellParts();
     EXPECT_TRUE(gChecked);
+    EXPECT_TRUE(gAskedForCalibration);
     if (choosesBoard) {
         EXPECT_EQ(boardLines, std::vector<std::string>{"Using Emulated Embedded Cnc Axis Board"});
     }

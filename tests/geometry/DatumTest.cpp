@@ -1,4 +1,5 @@
 #include "geometry/Datum.h"
+#include "geometry/MeasurementLinks.h"
 
 #include "GeometryFixture.h"
 #include "geometry/MathFeat.h"
@@ -85,8 +86,21 @@ TEST_F(DatumTest, axisDirections)
     expectNear(d, UnitVec(-1, 0, 0), 0.0);
 }
 
+namespace {
+
+struct CountingMeasurement : MeasurementLinks {
+    int newLists = 0;
+    int sidePanes = 0;
+    void startNewPointList() override { ++newLists; }
+    void markSidePaneDirty() override { ++sidePanes; }
+};
+
+}  // namespace
+
 TEST_F(DatumTest, installedFramesTakeFreshIds)
 {
+    CountingMeasurement measurement;
+    setMeasurementLinks(&measurement);
     Datum& datum = *gDatum;
     CountPtr<RefFrame> current;
     ASSERT_TRUE(findCurrentRefFrame(current));
@@ -98,7 +112,8 @@ TEST_F(DatumTest, installedFramesTakeFreshIds)
     EXPECT_EQ(b->getId(), 3);
     EXPECT_EQ(gCurrentRefFrame, 3);
     EXPECT_EQ(datum.getUcsFrameId(0), 3);
-    EXPECT_EQ(MeasurementFlow::sClearCount, 2);
+    EXPECT_EQ(measurement.newLists, 2);  // a new frame discards the points of the measurement
+    EXPECT_EQ(measurement.sidePanes, 2);
 
     // A saved coordinate system on frame 1 made current again: the next frame must not reuse 2.
     gCurrentRefFrame = 1;
@@ -108,6 +123,7 @@ TEST_F(DatumTest, installedFramesTakeFreshIds)
     CountPtr<RefFrame> found;
     ASSERT_TRUE(findCurrentRefFrame(found));
     EXPECT_EQ(found->getId(), 4);
+    setMeasurementLinks(nullptr);
 }
 
 TEST_F(DatumTest, installMovesTheFeaturesOfTheSeries)

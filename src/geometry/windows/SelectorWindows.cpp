@@ -255,3 +255,43 @@ void registerSelectorCommands()
     EVT_Register("Ref State Changed", kEventPriority, true, onRefStateChanged);
     EVT_Register("Projection State Changed", kEventPriority, true, onProjectionStateChanged);
 }
+
+int32_t promptForRefCommand(ParamList& input, ParamList& output, ParamList& registered)
+{
+    return promptForRef(input, output, registered);
+}
+
+int32_t setRefCommand(ParamList& input, ParamList& output, ParamList& registered)
+{
+    return setRef(input, output, registered);
+}
+
+int32_t getRefBitmapCommand(ParamList& input, ParamList& output, ParamList& registered)
+{
+    return getRefBitmap(input, output, registered);
+}
+
+int32_t promptForProjectionCommand(ParamList& input, ParamList& output, ParamList& registered)
+{
+    return promptForProjection(input, output, registered);
+}
+
+int32_t setProjectionCommand(ParamList& input, ParamList& output, ParamList& registered)
+{
+    return setProjection(input, output, registered);
+}
+
+int32_t getProjectionBitmapCommand(ParamList& input, ParamList& output, ParamList& registered)
+{
+    return getProjectionBitmap(input, output, registered);
+}
+
+int32_t onRefStateChangedEvent(ParamList& arguments, ParamList& registered)
+{
+    return onRefStateChanged(arguments, registered);
+}
+
+int32_t onProjectionStateChangedEvent(ParamList& arguments, ParamList& registered)
+{
+    return onProjectionStateChanged(arguments, registered);
+}

@@ -67,3 +67,14 @@ ScrBitmap* refBitmap(int32_t index);
 ScrBitmap* projectionBitmap(int32_t code);
 
 void registerSelectorCommands();
+
+// The handlers, for the library that registers them.
+class ParamList;
+int32_t promptForRefCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t setRefCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t getRefBitmapCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t promptForProjectionCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t setProjectionCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t getProjectionBitmapCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t onRefStateChangedEvent(ParamList& arguments, ParamList& registered);
+int32_t onProjectionStateChangedEvent(ParamList& arguments, ParamList& registered);

@@ -1,0 +1,37 @@
+#pragma once
+// The handlers of the main command library's commands and events that the main screens serve,
+// and the main loop's two per-step routines. The library's table (the program's wiring) binds
+// them to their names.
+
+#include <cstdint>
+
+class ParamList;
+
+// The main loop's system-status step and idle tick; both do nothing before "Start Tarvo Event".
+void systemStatusStep();
+bool idleTick();
+
+// Events: (arguments, registered) -> 0.
+int32_t startTarvoEvent(ParamList& arguments, ParamList& registered);
+int32_t setMachineZeroEvent(ParamList& arguments, ParamList& registered);
+int32_t refMarksCompleteEvent(ParamList& arguments, ParamList& registered);
+int32_t beginMeasurementEvent(ParamList& arguments, ParamList& registered);
+int32_t showFlEvent(ParamList& arguments, ParamList& registered);
+int32_t showDroEvent(ParamList& arguments, ParamList& registered);
+int32_t showProgEvent(ParamList& arguments, ParamList& registered);
+int32_t showVideoArchiveEvent(ParamList& arguments, ParamList& registered);
+
+// Commands: (input, output, registered).
+int32_t showDroCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t newPartCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t newPartUserCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t teachProbeCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t locateNowCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t setMzPosCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t teachRefMarkCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t teachQResolutionCommand(ParamList& input, ParamList& output, ParamList& registered);
+
+// Back to the state before start-up (the first-step flag set again); for tests.
+void resetMainStartup();
+// The first status step has not run yet: start-up is still pending.
+bool isMainStartupPending();

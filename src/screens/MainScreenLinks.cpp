@@ -1,0 +1,81 @@
+#include "screens/MainScreenLinks.h"
+
+#include "module/NotConnected.h"
+
+namespace {
+
+MainProbeLinks gDefaultProbe;
+MainMachineLinks gDefaultMachine;
+MainSetupLinks gDefaultSetup;
+MainProbeLinks* gProbe = &gDefaultProbe;
+MainMachineLinks* gMachine = &gDefaultMachine;
+MainSetupLinks* gSetup = &gDefaultSetup;
+
+}  // namespace
+
+double MainProbeLinks::qualificationSphereDiameter()
+{
+    logNotConnected("MainProbeLinks::qualificationSphereDiameter");
+    return 0.0;
+}
+
+bool MainProbeLinks::findQualSphereAtStartup()
+{
+    logNotConnected("MainProbeLinks::findQualSphereAtStartup");
+    return false;
+}
+
+bool MainProbeLinks::qualifyAtStartup()
+{
+    logNotConnected("MainProbeLinks::qualifyAtStartup");
+    return false;
+}
+
+void MainProbeLinks::setCalibrating(bool) { logNotConnected("MainProbeLinks::setCalibrating"); }
+
+void MainProbeLinks::setLocatingSphere(bool) { logNotConnected("MainProbeLinks::setLocatingSphere"); }
+
+void MainProbeLinks::setTeachAfterLocate(bool) { logNotConnected("MainProbeLinks::setTeachAfterLocate"); }
+
+bool MainProbeLinks::isTeachAfterLocate()
+{
+    logNotConnected("MainProbeLinks::isTeachAfterLocate");
+    return false;
+}
+
+bool MainProbeLinks::isProbeWindowOpen()
+{
+    logNotConnected("MainProbeLinks::isProbeWindowOpen");
+    return false;
+}
+
+void MainProbeLinks::runProbeWindow() { logNotConnected("MainProbeLinks::runProbeWindow"); }
+
+void MainProbeLinks::closeProbeWindow(int32_t) { logNotConnected("MainProbeLinks::closeProbeWindow"); }
+
+void MainMachineLinks::initializeCnc() { logNotConnected("MainMachineLinks::initializeCnc"); }
+
+void MainMachineLinks::serviceSerialPorts() { logNotConnected("MainMachineLinks::serviceSerialPorts"); }
+
+bool MainMachineLinks::serviceOpticalEdge()
+{
+    logNotConnected("MainMachineLinks::serviceOpticalEdge");
+    return false;
+}
+
+void MainMachineLinks::clearPendingEdgeMarks() { logNotConnected("MainMachineLinks::clearPendingEdgeMarks"); }
+
+void MainSetupLinks::makeSetupFrame() { logNotConnected("MainSetupLinks::makeSetupFrame"); }
+
+bool MainSetupLinks::isHelpOpen()
+{
+    logNotConnected("MainSetupLinks::isHelpOpen");
+    return false;
+}
+
+MainProbeLinks& mainProbeLinks() { return *gProbe; }
+MainMachineLinks& mainMachineLinks() { return *gMachine; }
+MainSetupLinks& mainSetupLinks() { return *gSetup; }
+void setMainProbeLinks(MainProbeLinks* links) { gProbe = links != nullptr ? links : &gDefaultProbe; }
+void setMainMachineLinks(MainMachineLinks* links) { gMachine = links != nullptr ? links : &gDefaultMachine; }
+void setMainSetupLinks(MainSetupLinks* links) { gSetup = links != nullptr ? links : &gDefaultSetup; }

@@ -1,0 +1,228 @@
+// The main commands that reset or configure the unit: a new part, the probe location and probe
+// teaching (also reached from the start-up chain) and the teach commands of the encoder setup page.
+#include "axisbd/windows/AxisWindowLinks.h"
+#include "axisbd/windows/RefMarkWindow.h"
+#include "devices/AxisMotion.h"
+#include "devices/DeviceLinks.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "geometry/Datum.h"
+#include "geometry/NeighbourServices.h"
+#include "geometry/RefFrame.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "misc/SystemProjection.h"
+#include "module/CommandBus.h"
+#include "programs/ProgramManager.h"
+#include "programs/UndoStack.h"
+#include "screens/MainHandlers.h"
+#include "screens/MainScreenLinks.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
+#include "ui/DesktopWindow.h"
+#include "ui/MessageBoxWindow.h"
+#include "ui/PaintScheduler.h"
+
+#include <cmath>
+#include <new>
+
+namespace {
+
+constexpr int32_t kProjectionXy = 3;
+constexpr int32_t kProjectionNone = 4;
+constexpr int32_t kQAxis = 3;
+constexpr int32_t kZAxis = 2;
+constexpr int32_t kEditTypeLinear = 10;
+
+int32_t ask(const char* key, int32_t buttonSet, int32_t kind)
+{
+    return showMessageBox(deviceText(key), buttonSet, kind, kEditTypeLinear, nullptr, true, 400, 170);
+}
+
+// The prompt flag: a short, or a long from callers that post one.
+int16_t promptFlag(ParamList& input)
+{
+    int16_t flag = 0;
+    if (input.getShort(0, flag))
+        return flag;
+    int32_t value = 0;
+    if (input.getLong(0, value) || input.getInt(0, value))
+        return static_cast<int16_t>(value != 0);
+    return 0;
+}
+
+// Without the sphere's diameter neither location nor teaching can run; a button press says so.
+bool hasSphereDiameter(int16_t prompt)
+{
+    if (mainProbeLinks().qualificationSphereDiameter() != 0.0)
+        return true;
+    if (prompt == 0)
+        ask("QualDiamNotSet", MessageBoxWindow::kOk, MessageBoxWindow::kKindGrey);
+    return false;
+}
+
+// The encoder page's axis while setup shows that page; -1 otherwise.
+int32_t encoderPageAxis()
+{
+    if (!gSetupActive || !encoderPageLinks().isEncoderPageOpen())
+        return -1;
+    int32_t axis = encoderPageLinks().selectedAxis();
+    if (axis == kZAxis && !gSystemConfig.isZAxisEnabled())
+        axis = kQAxis;
+    return axis >= 0 && axis <= kQAxis ? axis : -1;
+}
+
+double axisCounts(int32_t axis) { return gDatum.isValid() ? gDatum->getAxisCounts(axis) : 0.0; }
+
+}  // namespace
+
+int32_t newPartCommand(ParamList&, ParamList&, ParamList&)
+{
+    startNewPointList();
+    gParentCount = 0;
+    gMeasuring = false;
+    gConstructionSelect = false;
+    gCreateMode = false;
+    gSystemProjection.setCode(gSystemConfig.isFull3D() ? kProjectionNone : kProjectionXy);
+    if (gFeatureList.isValid())
+        gFeatureList->setDisp(false);
+    gProgramManager.stop();
+    gProgramManager.setProgramName(String());
+    if (MainWindow* window = mainWindow()) {
+        window->selectTab(0);
+        window->setViewMode(restingViewMode(), 0);
+    } else {
+        gViewMode = restingViewMode();
+    }
+    if (gFeatureList.isValid())
+        gFeatureList->clear();
+    gLastFeature = CountPtr<Feature>();
+    gRefFrames.removeAll();
+    gPalletRefFrames.removeAll();
+    if (gDatum.isValid())
+        gDatum->setQOffset(0.0);
+    installStartupRefFrames();
+    CncSettings::setPartFollow(CncSettings::isPartFollow());
+    if (gDatum.isValid()) {
+        gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
+        gDatum->resetUcs();
+    }
+    clearUndo();
+    gMeasuredFeature = CountPtr<Feature>();
+    showMainScreen();
+    gPaintScheduler.requestPaint();
+    gPaintScheduler.flush();
+    return 0;
+}
+
+int32_t newPartUserCommand(ParamList& input, ParamList& output, ParamList& registered)
+{
+    if (gFeatureList.isValid() && gFeatureList->getCount() > 0 &&
+        ask("NewPartOK", MessageBoxWindow::kYesNo, MessageBoxWindow::kKindBlue) != MessageBoxWindow::kAnswerYes)
+        return 0;
+    return newPartCommand(input, output, registered);
+}
+
+int32_t teachProbeCommand(ParamList& input, ParamList& output, ParamList&)
+{
+    const int16_t prompt = promptFlag(input);
+    if (!hasSphereDiameter(prompt))
+        return 0;
+    MainProbeLinks& probes = mainProbeLinks();
+    if (probes.isProbeWindowOpen()) {
+        if (prompt != 0)
+            ask("TeachProbePrompt", MessageBoxWindow::kOk, MessageBoxWindow::kKindBlue);
+        probes.setLocatingSphere(false);
+        probes.setCalibrating(true);
+        probes.setTeachAfterLocate(false);
+        return 1;
+    }
+    // The posted command runs inside the window's modal loop and finds it open.
+    CMD_Post("Teach Probe", input, output);
+    probes.runProbeWindow();
+    return 1;
+}
+
+int32_t locateNowCommand(ParamList& input, ParamList&, ParamList& registered)
+{
+    const int16_t prompt = promptFlag(input);
+    if (!hasSphereDiameter(prompt))
+        return 0;
+    MainProbeLinks& probes = mainProbeLinks();
+    if (probes.isProbeWindowOpen())
+        probes.closeProbeWindow(1);
+    if (probes.findQualSphereAtStartup() || prompt == 0) {
+        if (prompt != 0)
+            ask("LocateSpherePrompt", MessageBoxWindow::kOk, MessageBoxWindow::kKindBlue);
+        probes.setLocatingSphere(true);
+        probes.setCalibrating(false);
+        // The sphere feature of the feature model's factory takes this place when it exists.
+        gMeasuredFeature = new (std::nothrow) Feature;
+        ParamList keep;
+        keep.setLong(0, 0);
+        EVT_SetEventName("Begin Measurement Event", keep);
+        EVT_SetEventName("Probe State Changed");
+    } else if (probes.isTeachAfterLocate()) {
+        ParamList teach;
+        teach.setShort(0, 1);
+        ParamList output;
+        teachProbeCommand(teach, output, registered);
+    }
+    return 1;
+}
+
+int32_t setMzPosCommand(ParamList&, ParamList&, ParamList&)
+{
+    const int32_t axis = encoderPageAxis();
+    if (axis < 0 || !gSetupSettings.isValid())
+        return 0;
+    const double counts = axisCounts(axis);
+    if (!std::isfinite(counts) || std::fabs(counts) > 2147483647.0)
+        return 0;
+    gSetupSettings->setMZCounts(axis, static_cast<int32_t>(counts));
+    encoderPageLinks().loadPage();
+    repaintPartial();
+    return 0;
+}
+
+int32_t teachRefMarkCommand(ParamList&, ParamList&, ParamList&)
+{
+    const int32_t axis = encoderPageAxis();
+    if (axis < 0)
+        return 0;
+    encoderPageLinks().savePage();
+    RefMarkWindow* window = new (std::nothrow) RefMarkWindow(true, axis);
+    if (window != nullptr && gDesktop.isValid()) {
+        CountPtr<Control> held(window);
+        gDesktop->addChild(held);
+        window->runModal();
+    } else {
+        delete window;
+    }
+    repaintPartial();
+    return 0;
+}
+
+int32_t teachQResolutionCommand(ParamList&, ParamList&, ParamList&)
+{
+    if (encoderPageAxis() < 0 || !gSetupSettings.isValid())
+        return 0;
+    encoderPageLinks().savePage();
+    if (ask("GoToStartPos", MessageBoxWindow::kOkCancel, MessageBoxWindow::kKindBlue) == MessageBoxWindow::kAnswerOk) {
+        serviceAxisMotion();
+        const double start = axisCounts(kQAxis);
+        if (ask("GoToEndPos", MessageBoxWindow::kOkCancel, MessageBoxWindow::kKindBlue) ==
+            MessageBoxWindow::kAnswerOk) {
+            serviceAxisMotion();
+            const double resolution = std::fabs(axisCounts(kQAxis) - start);
+            if (resolution == 0.0 || !std::isfinite(resolution)) {
+                ask("TeachFailed", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindGrey);
+            } else {
+                gSetupSettings->setEncoderResolution(kQAxis, resolution);
+                encoderPageLinks().loadPage();
+            }
+        }
+    }
+    repaintPartial();
+    return 0;
+}

@@ -1,0 +1,203 @@
+// The view events: the only way modules switch the main view. Each chooses the view mode, updates
+// the feature list's display flags and the measurement state, and marks the panes that change.
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "geometry/Datum.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "module/OtLog.h"
+#include "module/ParamList.h"
+#include "programs/ProgramManager.h"
+#include "programs/ProgramStep.h"
+#include "screens/MainHandlers.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
+#include "ui/DesktopWindow.h"
+
+namespace {
+
+constexpr int32_t kFeatureView = 2;
+constexpr int32_t kProgramView = 5;
+constexpr int32_t kArchiveView = 6;
+
+int32_t firstLong(ParamList& arguments)
+{
+    int32_t value = 0;
+    if (!arguments.getLong(0, value))
+        arguments.getInt(0, value);
+    return value;
+}
+
+void markPane(int16_t id, const char* missing)
+{
+    CountPtr<Control> pane;
+    if (gDesktop.isValid() && gDesktop->findChildById(id, pane) && pane.isValid()) {
+        pane->setDirty(true);
+        return;
+    }
+    if (missing != nullptr)
+        gOtLog << "could not find " << missing << " window" << '\n';
+}
+
+void markTitle() { markPane(WID_MAIN_TITLE, "WID_MAIN_TITLE"); }
+void markDroButton() { markPane(WID_DRO_BUTTON, "WID_DRO_BUTTON"); }
+void markBottom() { markPane(WID_MAIN_BOTTOM, "WID_MAIN_BOTTOM"); }
+void markFeatureList() { markPane(WID_MAIN_CENTER, "WID_MAIN_CENTER"); }
+void markCentre() { markPane(WID_CENTRE_AREA, "WID_MAIN_CENTER"); }
+void markLeftSide() { markPane(WID_LEFT_SIDE, "WID_LEFT_SIDE"); }
+
+void markTabs()
+{
+    CountPtr<Control> tabs;
+    if (!gDesktop.isValid() || !gDesktop->findChildById(WID_MAIN_TABS, tabs) || !tabs.isValid()) {
+        gOtLog << "could not find WID_MAIN_TABS window" << '\n';
+        return;
+    }
+    for (int16_t i = 0; i < MainWindow::kTabCount; ++i) {
+        CountPtr<Control> tab;
+        if (tabs->findChildById(static_cast<int16_t>(WID_FIRST_TAB + i), tab) && tab.isValid())
+            tab->setDirty(true);
+    }
+}
+
+void switchView(int32_t mode, int32_t tabFlag)
+{
+    if (MainWindow* window = mainWindow())
+        window->setViewMode(mode, tabFlag);
+    else
+        gViewMode = mode;
+}
+
+bool isProgramTabEditing()
+{
+    return mainWindow() != nullptr && mainWindow()->currentTabKind() == kTabProgram && gProgramManager.isEditing();
+}
+
+bool runsConstructedStep()
+{
+    CountPtr<ProgramStep> step;
+    return gProgramManager.isRunning() && gProgramManager.getCurrentStep(step) && step.isValid() &&
+           step->getTypeName() == String("ProgramStepConstructed");
+}
+
+}  // namespace
+
+int32_t beginMeasurementEvent(ParamList& arguments, ParamList&)
+{
+    if (firstLong(arguments) == 0) {
+        startNewPointList();
+        gParentCount = 0;
+        gConstructionSelect = false;
+    }
+    if (gFeatureList.isValid()) {
+        gFeatureList->clearCur();
+        gFeatureList->setDisp(false);
+    }
+    gMeasuring = true;
+    // The needed point count of the measured feature's type is the measurement's to compute.
+    const bool guided =
+        gProgramManager.isRunning() && gDatum.isValid() && gDatum->allAxesZeroed() && !gSystemConfig.isVedEnabled();
+    const int32_t mode = guided ? kFeatureView : restingViewMode();
+    if (gSetupActive) {
+        gViewMode = mode;
+        return 0;
+    }
+    switchView(mode, 0);
+    markTitle();
+    markDroButton();
+    markTabs();
+    markBottom();
+    markFeatureList();
+    markWindowDirty(WID_POINT_COUNT);
+    repaintPartial();
+    return 0;
+}
+
+int32_t showFlEvent(ParamList& arguments, ParamList&)
+{
+    if (gFeatureList.isValid()) {
+        gFeatureList->setDisp(true);
+        gFeatureList->setDprog(isProgramTabEditing());
+    }
+    if (firstLong(arguments) != 0)
+        gMeasuring = false;
+    const bool keepView = runsConstructedStep();
+    const int32_t mode = gSetupSettings.isValid() ? gSetupSettings->getFeatureViewMode() : 1;
+    if (gSetupActive) {
+        if (!keepView)
+            gViewMode = mode;
+        return 0;
+    }
+    if (!keepView)
+        switchView(mode, 0);
+    markDroButton();
+    markBottom();
+    markTitle();
+    markCentre();
+    markFeatureList();
+    markTabs();
+    repaintPartial();
+    return 0;
+}
+
+int32_t showDroEvent(ParamList&, ParamList&)
+{
+    if (gFeatureList.isValid()) {
+        gFeatureList->unmarkAll();
+        gFeatureList->clearCur();
+        gFeatureList->setDisp(false);
+    }
+    gLastFeature = CountPtr<Feature>();
+    gMeasuring = false;
+    const int32_t mode = restingViewMode();
+    if (gSetupActive) {
+        gViewMode = mode;
+        return 0;
+    }
+    switchView(mode, 1);
+    markTitle();
+    markLeftSide();
+    markDroButton();
+    markTabs();
+    markBottom();
+    repaintPartial();
+    return 0;
+}
+
+int32_t showProgEvent(ParamList&, ParamList&)
+{
+    if (gViewMode == kProgramView) {
+        markCentre();
+    } else {
+        if (gFeatureList.isValid())
+            gFeatureList->setDprog(isProgramTabEditing());
+        switchView(kProgramView, 0);
+        if (gMainWindow.isValid())
+            gMainWindow->setDirty(true);
+    }
+    markBottom();
+    if (MainWindow* window = mainWindow())
+        window->selectTab(1);
+    repaintPartial();
+    return 0;
+}
+
+int32_t showVideoArchiveEvent(ParamList&, ParamList&)
+{
+    if (gViewMode == kArchiveView) {
+        markCentre();
+    } else {
+        switchView(kArchiveView, 0);
+        if (gMainWindow.isValid())
+            gMainWindow->setDirty(true);
+    }
+    markBottom();
+    repaintPartial();
+    return 0;
+}
+
+int32_t showDroCommand(ParamList& input, ParamList&, ParamList& registered)
+{
+    showDroEvent(input, registered);
+    return 1;
+}

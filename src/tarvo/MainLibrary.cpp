@@ -1,0 +1,255 @@
+// The main command library: the vocabulary through which the main screens are driven. Buttons,
+// bars, menus and other modules execute or post these commands and raise these events by name.
+// The table is registered first of all libraries, commands before events, each event with its one
+// subscriber. A name whose handler is not built yet gets a placeholder that logs the name and
+// answers 0; the handlers the toolkit, the geometry's pickers, the part programs and the board
+// windows serve are bound to theirs.
+#include "tarvo/MainLibrary.h"
+
+#include "axisbd/windows/EncoderCalibrationWindow.h"
+#include "axisbd/windows/RefMarkWindow.h"
+#include "axisbd/windows/SingleAxisCounterWindow.h"
+#include "geometry/windows/SelectorWindows.h"
+#include "module/CommandBus.h"
+#include "module/OtLog.h"
+#include "programs/ProgramLibrary.h"
+#include "screens/MainHandlers.h"
+#include "ui/FailureNotices.h"
+#include "ui/MainKeybdWindow.h"
+#include "ui/MessageBoxWindow.h"
+#include "ui/PaintEvents.h"
+
+#include <array>
+#include <cstddef>
+#include <utility>
+
+namespace {
+
+struct CommandRow {
+    const char* name;
+    CommandHandler handler;  // null: not built yet
+};
+
+struct EventRow {
+    const char* name;
+    uint8_t priority;
+    bool allowMultiple;
+    EventHandler handler;  // null: not built yet
+};
+
+// clang-format off
+constexpr CommandRow kCommands[] = {
+    {"Not Implemented", nullptr},
+    {"Do Scroll", nullptr},
+    {"Do Paged Scroll", nullptr},
+    {"Select Main Tab", nullptr},
+    {"Get Tab Name", nullptr},
+    {"Get Undo Bitmap", nullptr},
+    {"Get Inch / MM Bitmap", nullptr},
+    {"Get Edge / Xhair Bitmap", nullptr},
+    {"Get Question Mark Bitmap", nullptr},
+    {"Toggle Inch / MM", nullptr},
+    {"Undo", nullptr},
+    {"Get Projection Bitmap", getProjectionBitmapCommand},
+    {"Get Ref Bitmap", getRefBitmapCommand},
+    {"Get TB Bitmap", nullptr},
+    {"Do TB Action", nullptr},
+    {"Get TB State", nullptr},
+    {"Get TB State2", nullptr},
+    {"Get Prog TB State", nullptr},
+    {"Get Prog TB State2", nullptr},
+    {"Get Archive TB State", nullptr},
+    {"Get Archive TB State2", nullptr},
+    {"Prompt For Projection", promptForProjectionCommand},
+    {"Prompt For Ref", promptForRefCommand},
+    {"Help", nullptr},
+    {"AboutButton", nullptr},
+    {"Setup", nullptr},
+    {"Set Projection", setProjectionCommand},
+    {"Set Ref", setRefCommand},
+    {"Get Measure Button Info", nullptr},
+    {"Scroll Setup", nullptr},
+    {"Page Scroll Setup", nullptr},
+    {"Zero Axis", nullptr},
+    {"View Mode", nullptr},
+    {"Update View Mode Buttons", nullptr},
+    {"Get Feature Info", nullptr},
+    {"Select Feature", nullptr},
+    {"Show DRO", showDroCommand},
+    {"Get Setup Item", nullptr},
+    {"Select Setup Item", nullptr},
+    {"ToggleCircleRadDiaFlag", nullptr},
+    {"ToggleArcRadDiaFlag", nullptr},
+    {"ToggleSphereRadDiaFlag", nullptr},
+    {"ToggleCylinderRadDiaFlag", nullptr},
+    {"ToggleAngleTypeFlag", nullptr},
+    {"Keybd", keybdCommandHandler},
+    {"Dictionary", wordListCommand},
+    {"Get Dictionary Bitmap", wordListBitmapCommand},
+    {"Scroll Dictionary", wordListCommand},
+    {"Reload Encoder Setup", nullptr},
+    {"Encoder Type Change", nullptr},
+    {"Setup Select Next Mag", nullptr},
+    {"Ref Mark Change", nullptr},
+    {"Reload Slec Setup", nullptr},
+    {"Signal Measurement Failure", signalMeasurementFailureCommand},
+    {"New Part Event", newPartCommand},
+    {"New Part Event User", newPartUserCommand},
+    {"Signal Construction Failure", signalConstructionFailureCommand},
+    {"Signal Change Type Failure", signalChangeTypeFailureCommand},
+    {"Calibrate Touch Screen", nullptr},
+    {"Calibrate Touch Screen From Setup", nullptr},
+    {"Calibrate Encoder", calibrateEncoderCommand},
+    {"Teach Probe", teachProbeCommand},
+    {"Message Box Handler", messageBoxHandlerCommand},
+    {"Change Type", nullptr},
+    {"Change Type Button", nullptr},
+    {"Change Magic Type Button", nullptr},
+    {"Change Fit Routine Button", nullptr},
+    {"Change Tol", nullptr},
+    {"Change Tol Button", nullptr},
+    {"Set MZ Pos", setMzPosCommand},
+    {"Teach Ref Mark", teachRefMarkCommand},
+    {"Mag Change Button", nullptr},
+    {"Get Current Mag", nullptr},
+    {"Projection Change Button", nullptr},
+    {"Get Current Projection", nullptr},
+    {"UCS Change Button", nullptr},
+    {"Get Current UCS", nullptr},
+    {"Calibrate Nlec", nullptr},
+    {"Dump Sram", nullptr},
+    {"Language Type Change", nullptr},
+    {"Save Settings", nullptr},
+    {"Load Settings", nullptr},
+    {"Start Recording", startRecordingCommand},
+    {"Prog Draw Tab Button", nullptr},
+    {"Select Program", nullptr},
+    {"Get Program Info", nullptr},
+    {"Import Nlec Data", nullptr},
+    {"Handle Nlec Import", nullptr},
+    {"Inc Nlec X Station", nullptr},
+    {"Dec Nlec X Station", nullptr},
+    {"Inc Nlec Y Station", nullptr},
+    {"Dec Nlec Y Station", nullptr},
+    {"Get Actual Nlec Data", nullptr},
+    {"Get Offset Nlec Data", nullptr},
+    {"Handle Nlec Error Type Change", nullptr},
+    {"Handle Nlec Grid Change", nullptr},
+    {"Handle Nlec Interpolated Change", nullptr},
+    {"OE Probe Change Button", nullptr},
+    {"Teach Q Resolution", teachQResolutionCommand},
+    {"Scroll Debug Window", nullptr},
+    {"Clear Debug Window", nullptr},
+    {"Is Debug Enabled", nullptr},
+    {"TogglePositionDisplayMode", nullptr},
+    {"ConfigureExtraMenu", nullptr},
+    {"EmiConfigButton", nullptr},
+    {"Rotate Axis", nullptr},
+    {"Offset Line", nullptr},
+    {"Offset Plane", nullptr},
+    {"SendPromptButton", nullptr},
+    {"ProgGotoPosition", progGotoPositionCommand},
+    {"Change Probe Button", nullptr},
+    {"Get Current Probe", nullptr},
+    {"Reset Probe Data", nullptr},
+    {"RepaintAll", nullptr},
+    {"Locate Now", locateNowCommand},
+    {"Encoder Cal Button", encoderCalButtonCommand},
+    {"EC Counter Button", ecCounterButtonCommand},
+    {"Save Slec", nullptr},
+    {"Load Slec", nullptr},
+    {"Slec Use Feature", nullptr},
+    {"DeleteProgArea", nullptr},
+};
+
+constexpr EventRow kEvents[] = {
+    {"Start Tarvo Event", 128, false, startTarvoEvent},
+    {"Paint If Necessary", 192, false, paintIfNecessaryEventHandler},
+    {"Paint DRO Update", 192, false, paintDroUpdateEventHandler},
+    {"Main Active Tab Changed Event", 128, true, nullptr},
+    {"Begin Measurement Event", 128, true, beginMeasurementEvent},
+    {"Undo Construction Event", 128, true, nullptr},
+    {"Show DRO Event", 128, true, showDroEvent},
+    {"Show FL Event", 128, true, showFlEvent},
+    {"Show Prog Event", 128, true, showProgEvent},
+    {"Show Video Archive Event", 128, true, showVideoArchiveEvent},
+    {"Inch / MM State Changed", 128, true, nullptr},
+    {"Edge / Xhair State Changed", 128, true, nullptr},
+    {"Tolerances Changed", 128, true, nullptr},
+    {"Projection State Changed", 128, true, onProjectionStateChangedEvent},
+    {"Ref State Changed", 128, true, onRefStateChangedEvent},
+    {"Paint", 255, false, paintEventHandler},
+    {"Restart Create Feature", 128, true, nullptr},
+    {"Set Machine Zero", 128, true, setMachineZeroEvent},
+    {"Usb Drive Installed", 128, true, nullptr},
+    {"AutoHomeNext", 128, true, onAutoHomeNextEvent},
+    {"RefMarksComplete", 128, true, refMarksCompleteEvent},
+    {"MeasureCircle", 128, true, nullptr},
+    {"SendAll", 128, true, nullptr},
+    {"PaintModalWindow", 192, false, paintModalWindowEventHandler},
+    {"SendTwo", 128, true, nullptr},
+    {"ZeroTwo", 128, true, nullptr},
+    {"ShowProgEndMsg", 128, true, showProgEndMsgEvent},
+    {"SendThreePlus", 128, true, nullptr},
+    {"SendFourPlus", 128, true, nullptr},
+};
+// clang-format on
+
+constexpr std::size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];
+constexpr std::size_t kEventCount = sizeof kEvents / sizeof kEvents[0];
+
+void logNotBuilt(const char* name) { gOtLog << "Not built yet: " << name << '\n'; }
+
+template <std::size_t I>
+int32_t commandNotBuilt(ParamList&, ParamList&, ParamList&)
+{
+    logNotBuilt(kCommands[I].name);
+    return 0;
+}
+
+template <std::size_t I>
+int32_t eventNotBuilt(ParamList&, ParamList&)
+{
+    logNotBuilt(kEvents[I].name);
+    return 0;
+}
+
+template <std::size_t... I>
+constexpr auto commandPlaceholders(std::index_sequence<I...>)
+{
+    return std::array<CommandHandler, sizeof...(I)>{commandNotBuilt<I>...};
+}
+
+template <std::size_t... I>
+constexpr auto eventPlaceholders(std::index_sequence<I...>)
+{
+    return std::array<EventHandler, sizeof...(I)>{eventNotBuilt<I>...};
+}
+
+constexpr auto kCommandPlaceholders = commandPlaceholders(std::make_index_sequence<kCommandCount>());
+constexpr auto kEventPlaceholders = eventPlaceholders(std::make_index_sequence<kEventCount>());
+
+}  // namespace
+
+void registerMainLibrary()
+{
+    for (std::size_t i = 0; i < kCommandCount; ++i)
+        CMD_Register(kCommands[i].name,
+                     kCommands[i].handler != nullptr ? kCommands[i].handler : kCommandPlaceholders[i]);
+    for (std::size_t i = 0; i < kEventCount; ++i) {
+        ParamList registered;
+        EVT_Register(kEvents[i].name, kEvents[i].priority, kEvents[i].allowMultiple,
+                     kEvents[i].handler != nullptr ? kEvents[i].handler : kEventPlaceholders[i], registered);
+    }
+}
+
+int32_t mainLibraryCommandCount() { return static_cast<int32_t>(kCommandCount); }
+const char* mainLibraryCommandName(int32_t index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < kCommandCount ? kCommands[index].name : nullptr;
+}
+int32_t mainLibraryEventCount() { return static_cast<int32_t>(kEventCount); }
+const char* mainLibraryEventName(int32_t index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < kEventCount ? kEvents[index].name : nullptr;
+}

@@ -1,0 +1,50 @@
+// The main screens' share of the main-loop step: their system-status step and idle tick take the
+// shell's slots, which keep the shell's own parts while the screens are not wired. And what a
+// change of the coordinate system asks of them (a new point list, the side pane repainted) and
+// the error compensation (whether setup is shown).
+#include "tarvo/Wiring.h"
+
+#include "clientex/HostShell.h"
+#include "errorcomp/ErrorCompLinks.h"
+#include "geometry/MeasurementLinks.h"
+#include "screens/MainHandlers.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
+
+namespace {
+
+void runIdleTick() { idleTick(); }
+
+class ProductMeasurementLinks final : public MeasurementLinks {
+public:
+    void startNewPointList() override { ::startNewPointList(); }
+    void markSidePaneDirty() override { markWindowDirty(WID_LEFT_SIDE); }
+};
+
+// The error compensation's files ask whether the setup centre covers the main screen.
+class ProductErrorCompLinks final : public ErrorCompLinks {
+public:
+    bool isSetupActive() override { return gSetupActive; }
+};
+
+ProductMeasurementLinks gMeasurementLinks;
+ProductErrorCompLinks gErrorCompLinks;
+
+}  // namespace
+
+void installScreenParts()
+{
+    shellParts().statusStep = systemStatusStep;
+    shellParts().idleTick = runIdleTick;
+    setMeasurementLinks(&gMeasurementLinks);
+    setErrorCompLinks(&gErrorCompLinks);
+}
+
+void restoreScreenParts()
+{
+    setErrorCompLinks(nullptr);
+    setMeasurementLinks(nullptr);
+    const ShellParts defaults = defaultShellParts();
+    shellParts().statusStep = defaults.statusStep;
+    shellParts().idleTick = defaults.idleTick;
+}

@@ -1,0 +1,466 @@
+#include "UiFixture.h"
+
+#include "axisbd/windows/AxisWindowLinks.h"
+#include "clientex/HostShell.h"
+#include "devices/DeviceLinks.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "geometry/Datum.h"
+#include "geometry/ProbedPointList.h"
+#include "geometry/RefFrame.h"
+#include "misc/SystemProjection.h"
+#include "misc/TimerCmdList.h"
+#include "programs/UndoAction.h"
+#include "programs/UndoStack.h"
+#include "screens/MainHandlers.h"
+#include "screens/MainScreenLinks.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
+#include "storage/SramApi.h"
+#include "ui/MessageBoxWindow.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(const String& text)
+{
+    std::string out;
+    for (uint32_t i = 0; i < text.length(); ++i)
+        out += static_cast<char>(text[i]);
+    return out;
+}
+
+// The probes as the probe module will answer: settings, flags and a Teach Probe window whose
+// modal loop runs the posted commands.
+struct FakeProbes : MainProbeLinks {
+    double diameter = 25.0;
+    bool findAtStartup = false;
+    bool qualify = true;
+    bool calibrating = false;
+    bool locating = false;
+    bool teachAfterLocate = false;
+    bool windowOpen = false;
+    int windowsRun = 0;
+
+    double qualificationSphereDiameter() override { return diameter; }
+    bool findQualSphereAtStartup() override { return findAtStartup; }
+    bool qualifyAtStartup() override { return qualify; }
+    void setCalibrating(bool on) override { calibrating = on; }
+    void setLocatingSphere(bool on) override { locating = on; }
+    void setTeachAfterLocate(bool on) override { teachAfterLocate = on; }
+    bool isTeachAfterLocate() override { return teachAfterLocate; }
+    bool isProbeWindowOpen() override { return windowOpen; }
+    void runProbeWindow() override
+    {
+        ++windowsRun;
+        windowOpen = true;
+        CMD_ProcessPosted();
+        windowOpen = false;
+    }
+    void closeProbeWindow(int32_t) override { windowOpen = false; }
+};
+
+struct QuietMachine : MainMachineLinks {
+    int serialServices = 0;
+    void initializeCnc() override {}
+    void serviceSerialPorts() override { ++serialServices; }
+    bool serviceOpticalEdge() override { return false; }
+    void clearPendingEdgeMarks() override {}
+};
+
+struct QuietSetup : MainSetupLinks {
+    bool helpOpen = false;
+    void makeSetupFrame() override {}
+    bool isHelpOpen() override { return helpOpen; }
+};
+
+struct EncoderPage : EncoderPageLinks {
+    bool open = true;
+    int32_t axis = 0;
+    bool isEncoderPageOpen() override { return open; }
+    int32_t selectedAxis() override { return axis; }
+    void savePage() override {}
+    void loadPage() override {}
+};
+
+// The texts of the boxes that opened, each answered at once with the answer of the test.
+std::vector<std::string> gAsked;
+std::vector<int32_t> gBoxWidths;
+int32_t gAnswer = MessageBoxWindow::kAnswerNo;
+void (*gInsideBox)() = nullptr;
+
+void answerBoxes(void*)
+{
+    MessageBoxWindow* box = MessageBoxWindow::innermost();
+    if (box == nullptr || !box->isRunning())
+        return;
+    gAsked.push_back(utf8(box->getMessageText()));
+    gBoxWidths.push_back(box->getRect()->getWidth());
+    if (gInsideBox != nullptr)
+        gInsideBox();
+    box->setAnswer(gAnswer);
+    box->close(false);
+}
+
+int gProbeStateChanges = 0;
+
+int32_t countProbeState(ParamList&, ParamList&)
+{
+    ++gProbeStateChanges;
+    return 0;
+}
+
+struct Undone : UndoAction {
+    void undo() override {}
+};
+
+class MainScreens : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        static const bool registered = [] {
+            EVT_Register("Set Machine Zero", 128, true, setMachineZeroEvent);
+            EVT_Register("RefMarksComplete", 128, true, refMarksCompleteEvent);
+            EVT_Register("Begin Measurement Event", 128, true, beginMeasurementEvent);
+            EVT_Register("Probe State Changed", 128, true, countProbeState);
+            CMD_Register("Teach Probe", teachProbeCommand);
+            registerMessageBoxCommands();
+            return true;
+        }();
+        (void)registered;
+        setMainProbeLinks(&mProbes);
+        setMainMachineLinks(&mMachine);
+        setMainSetupLinks(&mSetup);
+        setEncoderPageLinks(&mPage);
+        shellParts().statusStep = nullptr;
+        shellParts().idleTick = [] { idleTick(); };
+        addIdleCallback(answerBoxes, nullptr);
+        gAsked.clear();
+        gBoxWidths.clear();
+        gAnswer = MessageBoxWindow::kAnswerNo;
+        gInsideBox = nullptr;
+        gProbeStateChanges = 0;
+        resetMainStartup();
+        gSetupActive = false;
+        gMeasuring = false;
+        gSystemConfig.setQAxisEnabled(false);
+        gSystemConfig.setZAxisEnabled(true);
+        gDatum = new Datum;
+        gFeatureList = new FeatureList;
+        gMeasuredFeature = CountPtr<Feature>();
+    }
+
+    void TearDown() override
+    {
+        removeIdleCallback(answerBoxes);
+        resetMainStartup();
+        gMainWindow = CountPtr<Control>();
+        gMeasuredFeature = CountPtr<Feature>();
+        gLastFeature = CountPtr<Feature>();
+        setEncoderPageLinks(nullptr);
+        setMainSetupLinks(nullptr);
+        setMainMachineLinks(nullptr);
+        setMainProbeLinks(nullptr);
+        UiTest::TearDown();
+    }
+
+    void start()
+    {
+        ParamList none;
+        ParamList registered;
+        startTarvoEvent(none, registered);
+    }
+
+    static void raise(int32_t (*handler)(ParamList&, ParamList&), int32_t value = 0)
+    {
+        ParamList arguments;
+        arguments.setLong(0, value);
+        ParamList registered;
+        handler(arguments, registered);
+    }
+
+    static int32_t run(int32_t (*command)(ParamList&, ParamList&, ParamList&), bool withShort = false,
+                       int16_t value = 0)
+    {
+        ParamList input;
+        if (withShort)
+            input.setShort(0, static_cast<uint16_t>(value));
+        ParamList output;
+        ParamList registered;
+        return command(input, output, registered);
+    }
+
+    static bool dirty(int16_t id)
+    {
+        CountPtr<Control> pane;
+        return gDesktop->findChildById(id, pane) && pane->isDirty();
+    }
+
+    FakeProbes mProbes;
+    QuietMachine mMachine;
+    QuietSetup mSetup;
+    EncoderPage mPage;
+};
+
+int gIdleCalls = 0;
+void countIdle(void*) { ++gIdleCalls; }
+
+}  // namespace
+
+TEST_F(MainScreens, nothingRunsBeforeTheStartEventAndTheStartBuildsTheScreens)
+{
+    gIdleCalls = 0;
+    addIdleCallback(countIdle, nullptr);
+    EXPECT_FALSE(idleTick());
+    systemStatusStep();
+    EXPECT_EQ(gIdleCalls, 0);
+    EXPECT_EQ(mMachine.serialServices, 0);
+
+    gCurrentRefFrame = 7;
+    start();
+    EXPECT_TRUE(gMainStarted);
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_TRUE(gDesktop->hasChild(gMainWindow));
+    EXPECT_EQ(gViewMode, 1);  // no video edge detection
+    EXPECT_EQ(gCurrentRefFrame, 1);
+    CountPtr<RefFrame> frame;
+    EXPECT_TRUE(gRefFrames.find(0L, frame));
+    EXPECT_TRUE(gRefFrames.find(1L, frame));
+    idleTick();
+    EXPECT_EQ(gIdleCalls, 1);
+    removeIdleCallback(countIdle);
+}
+
+TEST_F(MainScreens, theFirstStatusStepAsksOnceAndNoLeavesTheUnitRunning)
+{
+    start();
+    // A nested status step (the box's own loop) must not ask again.
+    gInsideBox = [] { systemStatusStep(); };
+    EXPECT_TRUE(isMainStartupPending());
+    systemStatusStep();
+    // The touch screen of a new unit is not calibrated; the image's state decides the first notice.
+    std::vector<std::string> asked;
+    std::vector<int32_t> widths;  // the toolkit's centred boxes are one pixel wider than asked
+    if (sramIsCorrupted()) {
+        asked.push_back(utf8(deviceText("MemoryCorruption")));
+        widths.push_back(401);
+    }
+    asked.push_back(utf8(deviceText("TsNeedsCalibration")));
+    widths.push_back(426);
+    EXPECT_EQ(gAsked, asked);
+    EXPECT_EQ(gBoxWidths, widths);
+    EXPECT_FALSE(isMainStartupPending());
+    systemStatusStep();
+    EXPECT_EQ(gAsked, asked);
+    EXPECT_EQ(mMachine.serialServices, static_cast<int>(asked.size()) + 2);  // nested steps service them too
+}
+
+TEST_F(MainScreens, theStatusStepRefreshesTheDroRowsOfTheAxesPresentUnlessHelpIsOpen)
+{
+    start();
+    systemStatusStep();
+    for (bool help : {true, false}) {
+        SCOPED_TRACE(help);
+        gDesktop->setDirty(false);
+        mSetup.helpOpen = help;
+        systemStatusStep();
+        EXPECT_EQ(dirty(WID_DRO_X), !help);
+        EXPECT_EQ(dirty(WID_DRO_Z), !help);
+        EXPECT_FALSE(dirty(WID_DRO_Q));  // the Q axis is disabled
+    }
+}
+
+TEST_F(MainScreens, withoutReferenceMarksTheChainGoesStraightToTeaching)
+{
+    start();
+    raise(setMachineZeroEvent);
+    EVT_ProcessEvents();  // "RefMarksComplete"
+    // Qualify at start-up, no sphere search: the probe window opens and teaching starts inside it.
+    EXPECT_EQ(mProbes.windowsRun, 1);
+    EXPECT_EQ(gAsked, std::vector<std::string>{utf8(deviceText("TeachProbePrompt"))});
+    EXPECT_TRUE(mProbes.calibrating);
+    EXPECT_FALSE(mProbes.teachAfterLocate);
+}
+
+TEST_F(MainScreens, locatingTheSphereBeginsAMeasurementAndWithoutDiameterNothingRuns)
+{
+    start();
+    mProbes.findAtStartup = true;
+    EXPECT_EQ(run(locateNowCommand, true, 1), 1);
+    EXPECT_TRUE(mProbes.locating);
+    EXPECT_TRUE(gMeasuredFeature.isValid());
+    EVT_ProcessEvents();
+    EXPECT_TRUE(gMeasuring);
+    EXPECT_EQ(gProbeStateChanges, 1);
+    EXPECT_EQ(gAsked, std::vector<std::string>{utf8(deviceText("LocateSpherePrompt"))});
+
+    gAsked.clear();
+    mProbes.diameter = 0.0;
+    EXPECT_EQ(run(locateNowCommand, true, 1), 0);  // prompting: silent
+    EXPECT_TRUE(gAsked.empty());
+    EXPECT_EQ(run(teachProbeCommand, true, 0), 0);  // the button: says why
+    EXPECT_EQ(gAsked, std::vector<std::string>{utf8(deviceText("QualDiamNotSet"))});
+}
+
+TEST_F(MainScreens, teachProbeOpensTheWindowOnceAndAgainOnlyRestarts)
+{
+    start();
+    EXPECT_EQ(run(teachProbeCommand, true, 0), 1);
+    EXPECT_EQ(mProbes.windowsRun, 1);
+    EXPECT_TRUE(mProbes.calibrating);
+    mProbes.calibrating = false;
+    mProbes.windowOpen = true;
+    EXPECT_EQ(run(teachProbeCommand, true, 0), 1);
+    EXPECT_EQ(mProbes.windowsRun, 1);
+    EXPECT_TRUE(mProbes.calibrating);
+    EXPECT_TRUE(gAsked.empty());  // no prompt from the button
+}
+
+TEST_F(MainScreens, viewEventsChooseTheRestingViewAndMarkThePanes)
+{
+    start();
+    gSetupSettings->setProbingViewMode(4);
+    gSetupSettings->setSingleDisplayMode(false);
+    gDesktop->setDirty(false);
+    raise(showDroEvent);
+    EXPECT_EQ(gViewMode, 1);
+    EXPECT_TRUE(dirty(WID_LEFT_SIDE));
+    EXPECT_TRUE(dirty(WID_FIRST_TAB + 1));
+
+    // "Show Prog Event" twice: one switch, then only the centre area.
+    raise(showProgEvent);
+    EXPECT_EQ(gViewMode, 5);
+    EXPECT_EQ(mainWindow()->currentTab(), 1);
+    gDesktop->setDirty(false);
+    raise(showProgEvent);
+    EXPECT_TRUE(dirty(WID_CENTRE_AREA));
+    EXPECT_FALSE(dirty(WID_LEFT_SIDE));
+
+    // "Show DRO Event" leaves the program tab for a measure tab.
+    raise(showDroEvent);
+    EXPECT_EQ(mainWindow()->currentTab(), 0);
+}
+
+TEST_F(MainScreens, whileSetupIsShownBeginMeasurementOnlyChangesTheState)
+{
+    start();
+    gSetupSettings->setProbingViewMode(0);
+    gSetupSettings->setSingleDisplayMode(false);
+    gPointsEntered = 5;
+    gParentCount = 2;
+    gConstructionSelect = true;
+    gSetupActive = true;
+    gDesktop->setDirty(false);
+    raise(beginMeasurementEvent, 0);
+    EXPECT_TRUE(gMeasuring);
+    EXPECT_EQ(gPointsEntered, 0);
+    EXPECT_EQ(gParentCount, 0);
+    EXPECT_FALSE(gConstructionSelect);
+    ASSERT_TRUE(gMeasurePoints.isValid());
+    EXPECT_EQ(gViewMode, 0);
+    EXPECT_FALSE(dirty(WID_MAIN_TITLE));
+    EXPECT_FALSE(dirty(WID_POINT_COUNT));
+
+    // Keep flag 1 keeps the points and the selection.
+    gSetupActive = false;
+    gPointsEntered = 3;
+    gConstructionSelect = true;
+    raise(beginMeasurementEvent, 1);
+    EXPECT_EQ(gPointsEntered, 3);
+    EXPECT_TRUE(gConstructionSelect);
+    EXPECT_TRUE(dirty(WID_MAIN_TITLE));
+}
+
+TEST_F(MainScreens, aMissingPaneIsLoggedAndSkipped)
+{
+    start();
+    CountPtr<Control> title;
+    ASSERT_TRUE(gDesktop->findChildById(WID_MAIN_TITLE, title));
+    mainWindow()->removeChild(title);
+    LogCapture log;
+    raise(beginMeasurementEvent, 0);
+    EXPECT_TRUE(log.contains("could not find WID_MAIN_TITLE window"));
+    EXPECT_TRUE(dirty(WID_MAIN_CENTER));
+}
+
+TEST_F(MainScreens, aPointIsAddedBelowTheFeaturesMaximumAndBelowNinetyNine)
+{
+    EXPECT_FALSE(canAddPoint());  // no measured feature
+    gMeasuredFeature = new Feature;
+    gPointsEntered = 98;
+    EXPECT_TRUE(canAddPoint());
+    gPointsEntered = kMaxMeasurePoints;
+    EXPECT_FALSE(canAddPoint());
+}
+
+TEST_F(MainScreens, aNewPartLeavesTheUnitAsAfterStartUp)
+{
+    start();
+    for (bool full3d : {false, true}) {
+        SCOPED_TRACE(full3d);
+        gSystemConfig.setFull3D(full3d);
+        gFeatureList->add(CountPtr<Feature>(new Feature));
+        gMeasuredFeature = new Feature;
+        gLastFeature = gMeasuredFeature;
+        gMeasuring = true;
+        gRefFrames.insert(5L, CountPtr<RefFrame>(new RefFrame));
+        gCurrentRefFrame = 5;
+        pushUndo(new Undone);
+        mainWindow()->selectTab(1);
+
+        run(newPartUserCommand);
+        EXPECT_EQ(gAsked, std::vector<std::string>{utf8(deviceText("NewPartOK"))});
+        EXPECT_EQ(gFeatureList->getCount(), 1);  // No keeps the part
+        gAnswer = MessageBoxWindow::kAnswerYes;
+        gAsked.clear();
+        run(newPartUserCommand);
+
+        EXPECT_EQ(gFeatureList->getCount(), 0);
+        EXPECT_FALSE(gMeasuredFeature.isValid());
+        EXPECT_FALSE(gLastFeature.isValid());
+        EXPECT_FALSE(gMeasuring);
+        EXPECT_EQ(gCurrentRefFrame, 1);
+        CountPtr<RefFrame> frame;
+        EXPECT_TRUE(gRefFrames.find(0L, frame));
+        EXPECT_TRUE(gRefFrames.find(1L, frame));
+        EXPECT_FALSE(gRefFrames.find(5L, frame));
+        EXPECT_EQ(gUndoStack.count(), 0u);
+        EXPECT_STREQ(Projection::nameOf(gSystemProjection.getCode()), full3d ? "**" : "XY");
+        EXPECT_EQ(mainWindow()->currentTab(), 0);
+        EXPECT_EQ(gViewMode, restingViewMode());
+
+        // An empty part is reset without asking.
+        gAsked.clear();
+        run(newPartUserCommand);
+        EXPECT_TRUE(gAsked.empty());
+        gAnswer = MessageBoxWindow::kAnswerNo;
+    }
+    gSystemConfig.setFull3D(false);
+}
+
+TEST_F(MainScreens, theEncoderPageTeachesOnlyWhileSetupShowsIt)
+{
+    start();
+    gDatum->setAxisCount(0, 1234.0);
+    gSetupSettings->setMZCounts(0, 7);
+    run(setMzPosCommand);  // setup not shown
+    EXPECT_EQ(gSetupSettings->getMZCounts(0), 7);
+    gSetupActive = true;
+    run(setMzPosCommand);
+    EXPECT_EQ(gSetupSettings->getMZCounts(0), 1234);
+
+    // Axis 2 on a unit without Z is the Q axis; a hostile count is refused.
+    gSystemConfig.setZAxisEnabled(false);
+    mPage.axis = 2;
+    gDatum->setAxisCount(3, 1e300);
+    gSetupSettings->setMZCounts(3, 9);
+    run(setMzPosCommand);
+    EXPECT_EQ(gSetupSettings->getMZCounts(3), 9);
+    gDatum->setAxisCount(3, -55.0);
+    run(setMzPosCommand);
+    EXPECT_EQ(gSetupSettings->getMZCounts(3), -55);
+    EXPECT_EQ(gSetupSettings->getMZCounts(2), 0);
+}
