@@ -36,7 +36,8 @@ protected:
         return *mCnc;
     }
     // The DSP model sends its start notification a while after each start of the DSP, as the
-    // DSP does once its program runs.
+    // DSP does once its program runs, and again every 50 ms until the board has it: the board
+    // listens for it only after its link has started.
     void startNotifications()
     {
         mStarter = std::jthread([this](std::stop_token stop) {
@@ -44,8 +45,11 @@ protected:
             while (!stop.stop_requested()) {
                 if (mModel->dspStarts() > seen) {
                     seen = mModel->dspStarts();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                    mDsp->pciStart();
+                    for (int i = 0; i < 100 && !mCnc->isDspStarted() && !stop.stop_requested(); ++i) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                        if (!mCnc->isDspStarted())
+                            mDsp->pciStart();
+                    }
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -111,7 +115,7 @@ TEST_F(PciCncBdTest, bringUpLoadsFpgaAndDspWaitsForTheStartAndSendsTheRevision)
     startNotifications();
     ASSERT_TRUE(b.initializeBoard(false));
     EXPECT_TRUE(b.isDspStarted());
-    EXPECT_EQ(mLog.count("DSP Start Notification Received"), 1);
+    EXPECT_GE(mLog.count("DSP Start Notification Received"), 1);
     EXPECT_EQ(mLog.count("Dsp Started = 1, Dsp Reload Count = 0"), 1);
     // One group of the six bytes went in, the last two did not.
     EXPECT_EQ(mModel->dspWord(0), 0x02010403u);
