@@ -128,6 +128,26 @@ protected:
     bool probeActiveLevel();
     void trace(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+    // The family's state. The embedded board, which has no threads, keeps it with a poll of its
+    // own on the main thread.
+    std::mutex mSettingsLock;
+    std::mutex mCountsLock;
+    int32_t mCounts[4] = {};
+    int32_t mAccepted[3][2] = {};  // per axis: the last accepted count, the one before
+    int32_t mDisplacement[4] = {};
+    bool mScaleErrors[4] = {};
+    double mThresholdSquared = 1.0;
+    uint32_t mReadingTime = 0;
+    uint32_t mStepTime = 0;
+    uint32_t mPreviousStepTime = 0;
+
+    ReturnFunctionTable mReturnFunctions;
+    bool mInitialized = false;
+    bool mProbeActiveLevel = true;
+    double mDebounceTime = 20.0;
+    uint32_t mProbeDelayMs = 100;
+    std::atomic<int32_t> mProbeSource{0};
+
 private:
     struct EdgeState;
 
@@ -149,29 +169,11 @@ private:
     std::atomic<bool> mStopping{false};
     bool mThreadsRunning = false;
 
-    std::mutex mSettingsLock;
     std::atomic<uint32_t> mPollingIntervalMs{100};
     std::atomic<uint32_t> mEventWaitMs{1};
     std::atomic<bool> mLogging{false};
     bool mFourthAxisEnabled = false;
     double mMinimumHitInterval = 0.1;
     InputLine mInputLines[kInputLines];
-
-    std::mutex mCountsLock;
-    int32_t mCounts[4] = {};
-    int32_t mAccepted[3][2] = {};  // per axis: the last accepted count, the one before
-    int32_t mDisplacement[4] = {};
-    bool mScaleErrors[4] = {};
-    double mThresholdSquared = 1.0;
-    uint32_t mReadingTime = 0;
-    uint32_t mStepTime = 0;
-    uint32_t mPreviousStepTime = 0;
-
-    ReturnFunctionTable mReturnFunctions;
-    bool mInitialized = false;
-    bool mProbeActiveLevel = true;
-    double mDebounceTime = 20.0;
-    uint32_t mProbeDelayMs = 100;
-    std::atomic<int32_t> mProbeSource{0};
     std::atomic<TickSource> mTickSource{nullptr};
 };
