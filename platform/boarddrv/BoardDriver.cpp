@@ -61,6 +61,9 @@ SimulatedBoardConfig configuredBoard()
     config.pciRevision = uint32_t(unitProfileReadInt(kIniFile, kIniSection, "PciRevision", 1));
     int32_t queue = unitProfileReadInt(kIniFile, kIniSection, "DatagramQueue", 64);
     config.datagramQueue = uint32_t(queue < 1 ? 1 : queue > 4096 ? 4096 : queue);
+    char pnp[256];
+    unitProfileReadString(kIniFile, kIniSection, "PnpInstance", config.pnpInstance.c_str(), pnp, sizeof pnp);
+    config.pnpInstance = pnp;
     return config;
 }
 
@@ -152,6 +155,25 @@ int ioControl(DeviceHandle device, uint32_t code, const void* in, uint32_t inSiz
     if (result == 0 && returned != nullptr)
         *returned = written;
     return result;
+}
+
+RegistryRead readIsaPnpInstance(char* out, std::size_t size)
+{
+    if (out == nullptr || size == 0)
+        return RegistryRead::NoValue;
+    out[0] = '\0';
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.guard);
+    Installed* d = findDevice(r, kIsaDeviceName);
+    if (d->board == nullptr && unitProfileReadInt(kIniFile, kIniSection, d->iniKey, 0) == 1)
+        d->board = std::make_shared<SimulatedBoard>(configuredBoard());
+    if (d->board == nullptr)
+        return RegistryRead::NoKey;
+    const std::string& value = d->board->config().pnpInstance;
+    if (value.empty())
+        return RegistryRead::NoValue;
+    std::snprintf(out, size, "%s", value.c_str());
+    return RegistryRead::Done;
 }
 
 void errorText(int code, char* out, std::size_t size)

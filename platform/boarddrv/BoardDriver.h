@@ -58,6 +58,12 @@ void closeDevice(DeviceHandle device);
 int ioControl(DeviceHandle device, uint32_t code, const void* in, uint32_t inSize, void* out, uint32_t outSize,
               uint32_t* returned, Overlapped* overlapped = nullptr);
 
+// The registry's record of the ISA board's plug-and-play data: the value "0" (the device
+// instance path) of the key "System\CurrentControlSet\Services\HuxAXIS\Enum". The key is there
+// while an ISA board is; out is cut to fit.
+enum class RegistryRead { Done, NoKey, NoValue };
+RegistryRead readIsaPnpInstance(char* out, std::size_t size);
+
 // The system's text of an error code, cut to fit.
 void errorText(int code, char* out, std::size_t size);
 

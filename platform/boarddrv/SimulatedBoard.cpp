@@ -225,6 +225,15 @@ int SimulatedBoard::handle(DeviceHandle from, uint32_t code, const uint8_t* in, 
     if (result == 0 && (inSize < shape->in || outSize < shape->out || (shape->in > 0 && in == nullptr) ||
                         (shape->out > 0 && out == nullptr)))
         result = EINVAL;
+    const bool registerRequest = code == kReadByteRegister || code == kReadWordRegister || code == kWriteByteRegister ||
+                                 code == kWriteWordRegister;
+    if (result == 0 && registerRequest && mModel != nullptr) {
+        std::shared_ptr<RegisterModel> model = mModel;
+        log(access);
+        lock.unlock();
+        modelRequest(*model, code, in, out, returned);
+        return 0;
+    }
     if (result == 0)
         result = answer(code, in, inSize, out, outSize, returned, overlapped, statusZero, from);
     access.result = result;
@@ -235,6 +244,37 @@ int SimulatedBoard::handle(DeviceHandle from, uint32_t code, const uint8_t* in, 
         (*handler)(access.in);
     }
     return result;
+}
+
+void SimulatedBoard::setRegisterModel(std::shared_ptr<RegisterModel> model)
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    mModel = std::move(model);
+}
+
+void SimulatedBoard::modelRequest(RegisterModel& model, uint32_t code, const uint8_t* in, uint8_t* out,
+                                  uint32_t& returned)
+{
+    const uint32_t offset = readLe32(in);
+    switch (code) {
+    case kReadByteRegister:
+        out[0] = uint8_t(model.readRegister(offset, 1));
+        returned = 1;
+        break;
+    case kReadWordRegister: {
+        const uint16_t value = model.readRegister(offset, 2);
+        out[0] = uint8_t(value);
+        out[1] = uint8_t(value >> 8);
+        returned = 2;
+        break;
+    }
+    case kWriteByteRegister:
+        model.writeRegister(offset, in[4], 1);
+        break;
+    default:
+        model.writeRegister(offset, uint16_t(in[4] | in[5] << 8), 2);
+        break;
+    }
 }
 
 void SimulatedBoard::setDatagramHandler(DatagramHandler handler)

@@ -8,6 +8,7 @@
 //   HuxAXIS=1          ; the ISA board's device opens
 //   HuxAxisPci=1       ; the PCI board's device opens
 //   PciRevision=1      ; the answer to the PCI revision request
+//   PnpInstance=ISAPNP\Ostra\3  ; the ISA board's plug-and-play record in the registry
 //   DatagramQueue=64   ; datagrams each queue holds (1-4096)
 //
 // Without either switch nothing opens. Every member may be called from any thread.
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace platform::boarddrv {
@@ -26,6 +28,8 @@ namespace platform::boarddrv {
 struct SimulatedBoardConfig {
     uint32_t pciRevision = 1;
     uint32_t datagramQueue = 64;
+    // The ISA board's device instance path; empty: the registry holds no value for it.
+    std::string pnpInstance = "ISAPNP\\Ostra\\3";
 };
 
 // One request as the driver saw it.
@@ -35,6 +39,17 @@ struct DriverAccess {
     uint32_t outSize = 0;
     uint8_t in[kDatagramBytes] = {};  // The first bytes of the input block.
     int result = 0;
+};
+
+// A board model that answers the register requests in place of the plain register file, where
+// reading and writing one offset reach different registers. It is called on the requesting thread
+// outside the board's lock, so it may raise interrupts; it guards itself.
+class RegisterModel {
+public:
+    virtual ~RegisterModel() = default;
+    // width 1 or 2 bytes.
+    virtual uint16_t readRegister(uint32_t offset, int width) = 0;
+    virtual void writeRegister(uint32_t offset, uint16_t value, int width) = 0;
 };
 
 enum class Fault {
@@ -48,6 +63,7 @@ public:
     static constexpr std::size_t kAccessLogLimit = 4096;
 
     explicit SimulatedBoard(const SimulatedBoardConfig& config) : mConfig(config) {}
+    const SimulatedBoardConfig& config() const { return mConfig; }
 
     // Register file, little-endian; offsets past its end read 0xFF and ignore writes.
     uint8_t reg8(uint32_t offset) const;
@@ -66,6 +82,9 @@ public:
     // queue back.
     using DatagramHandler = std::function<void(const uint8_t bytes[kDatagramBytes])>;
     void setDatagramHandler(DatagramHandler handler);
+
+    // Null puts the register file back.
+    void setRegisterModel(std::shared_ptr<RegisterModel> model);
 
     // The board raised an interrupt: signals the notification event and completes a pending
     // asynchronous request.
@@ -102,6 +121,7 @@ private:
     int answer(uint32_t code, const uint8_t* in, uint32_t inSize, uint8_t* out, uint32_t outSize, uint32_t& returned,
                Overlapped* overlapped, bool statusZero, DeviceHandle from);
     void log(const DriverAccess& access);
+    static void modelRequest(RegisterModel& model, uint32_t code, const uint8_t* in, uint8_t* out, uint32_t& returned);
 
     SimulatedBoardConfig mConfig;
     mutable std::mutex mGuard;
@@ -115,6 +135,7 @@ private:
     std::size_t mLogCount = 0;
     EventHandle mNotification = kNoEvent;
     std::shared_ptr<const DatagramHandler> mHandler;
+    std::shared_ptr<RegisterModel> mModel;
     Overlapped* mPendingAsync = nullptr;
     DeviceHandle mPendingFrom = kInvalidDevice;
     int32_t mInterruptMode = -1;

@@ -15,6 +15,11 @@ void abortOnFailure(const char* message, void*)
 
 FakeHost::FakeHost(uint32_t startTick) : mNow(startTick), mFailure(abortOnFailure) { startTimer(mNow); }
 
+void FakeHost::showWarningBox(const char* title, const char* text)
+{
+    mWarningBoxes.push_back(std::string(title != nullptr ? title : "") + ": " + (text != nullptr ? text : ""));
+}
+
 void FakeHost::mouseDown(int x, int y) { mScript.push_back({Entry::Down, x, y}); }
 void FakeHost::mouseMove(int x, int y) { mScript.push_back({Entry::Move, x, y}); }
 void FakeHost::mouseUp(int x, int y) { mScript.push_back({Entry::Up, x, y}); }

@@ -55,6 +55,9 @@ public:
     int stageShownWidth() const { return mStageShownWidth; }
     int stageShownHeight() const { return mStageShownHeight; }
     int stageShowCount() const { return mStageShows; }
+    // The warning boxes shown, as "<title>: <text>"; each is closed at once.
+    const std::vector<std::string>& warningBoxes() const { return mWarningBoxes; }
+    void showWarningBox(const char* title, const char* text) override;
 
     bool openPanel() override;
     void closePanel() override;
@@ -107,4 +110,5 @@ private:
     int mStageShownWidth = 0;
     int mStageShownHeight = 0;
     int mStageShows = 0;
+    std::vector<std::string> mWarningBoxes;
 };

@@ -101,6 +101,10 @@ public:
     virtual void resizeStageWindow(int clientWidth, int clientHeight) {}
     // Shows width x height pixels (0x00RRGGBB, rows top-down) at the client's top-left corner.
     virtual void showStage(const uint32_t* pixels, int width, int height) {}
+
+    // The system's own warning box, owned by no window: it serves before the panel exists and
+    // returns when the operator has closed it. A host without one ignores it.
+    virtual void showWarningBox(const char* title, const char* text) {}
 };
 
 // Parts shared by both hosts: the quit state, the timer deadline, the screen and its pacing.

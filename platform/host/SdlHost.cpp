@@ -452,3 +452,9 @@ bool SdlHost::pollEvent(HostEvent& out)
             return true;
     return false;
 }
+
+void SdlHost::showWarningBox(const char* title, const char* text)
+{
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title != nullptr ? title : "", text != nullptr ? text : "",
+                             nullptr);
+}

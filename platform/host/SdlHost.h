@@ -42,6 +42,7 @@ public:
     bool stageWindowOpen() const override { return mStage != nullptr; }
     void resizeStageWindow(int clientWidth, int clientHeight) override;
     void showStage(const uint32_t* pixels, int width, int height) override;
+    void showWarningBox(const char* title, const char* text) override;
     uint32_t stageWindowId() const { return mStageId; }
     // The stage window as shown; false when there is none.
     bool readStageWindow(std::vector<uint32_t>& pixels, int& width, int& height);

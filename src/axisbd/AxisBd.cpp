@@ -20,6 +20,14 @@ AxisBdHw* gAxisBdHw = nullptr;
 
 bool isAxisBoardSelected() { return gAxisBd != &gDefaultAxisBd; }
 
+void stopBoardThreads()
+{
+    if (gManualBd != &gDefaultManualBd)
+        gManualBd->stopThreads();
+    if (gCncBd != &gDefaultCncBd)
+        gCncBd->stopDsp();
+}
+
 void resetBoardPointers()
 {
     gAxisBd = &gDefaultAxisBd;

@@ -125,3 +125,5 @@ extern AxisBdHw* gAxisBdHw;
 
 // True once selection has put a board in place of the default instance.
 bool isAxisBoardSelected();
+// Shut-down: the threads of the board in use end and are joined; the board stays.
+void stopBoardThreads();

@@ -218,12 +218,12 @@ bool AxisBdHw::readFastZPosition(uint8_t block[4])
     return plainRequest(bd::kReadFastZPosition, nullptr, 0, block, 4, "AxisBdHw::readFastZPosition - read failure");
 }
 
-bool AxisBdHw::readPciRevision(uint32_t& revision)
+bool AxisBdHw::readPciRevision(uint32_t& revision, const char* failure)
 {
     uint8_t out[4] = {};
     int error = request(bd::kReadPciRevision, nullptr, 0, out, sizeof out);
     if (error != 0) {
-        logSystemError("AxisBdHw::readPciRevision - read failure", error);
+        logSystemError(failure, error);
         return false;
     }
     revision = uint32_t(out[0]) | uint32_t(out[1]) << 8 | uint32_t(out[2]) << 16 | uint32_t(out[3]) << 24;

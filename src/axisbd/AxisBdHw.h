@@ -86,6 +86,9 @@ public:
     // false (out empty) for an empty value. And the option "SAC" of "Settings.oem".
     bool readBoardFileName(const char* key, const char* defaultName, char* out) const;
     int32_t readSacOption() const;
+    // The FPGA configuration's name as configured, not completed: "LNCMFile" when "SAC" is on
+    // and it names one, else "FPGAFile" of the board section with the default.
+    void chooseFpgaFile(const char* defaultName, char* out) const;
 
     const char* programPath() const { return mProgramPath; }
     const char* boardConfigPath() const { return mBoardConfigPath; }
@@ -96,8 +99,8 @@ public:
 protected:
     // Opens the driver device of that name unless a device is open; true when one is.
     bool openDriverDevice(const char* name);
-    // The PCI revision request; false logged like a rejected read.
-    bool readPciRevision(uint32_t& revision);
+    // The PCI revision request, the driver's answer as it came; false logged like a rejected read.
+    bool readPciRevision(uint32_t& revision, const char* failure = "AxisBdHw::readPciRevision - read failure");
     AxBdLog& log() { return mLog; }
 
     char mProgramPath[kMaxPath] = {};

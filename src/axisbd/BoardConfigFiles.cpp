@@ -127,3 +127,13 @@ void AxisBdHw::setBoardSection(const char* section)
 {
     std::snprintf(mBoardSection, sizeof mBoardSection, "%s", section != nullptr ? section : "");
 }
+
+void AxisBdHw::chooseFpgaFile(const char* defaultName, char* out) const
+{
+    out[0] = '\0';
+    if (readSacOption() != 0)
+        platform::profileReadString(mBoardConfigPath, mBoardSection, "LNCMFile", "", out, kMaxPath);
+    if (out[0] == '\0')
+        platform::profileReadString(mBoardConfigPath, mBoardSection, "FPGAFile", defaultName, out, kMaxPath);
+    out[kMaxPath - 1] = '\0';
+}

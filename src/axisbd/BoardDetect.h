@@ -1,6 +1,5 @@
 #pragma once
-// Probing of the installed boards (PCI first, then ISA; the CNC class of a bus first, its manual
-// class only for a board without a DSP). The board found becomes the board in use; without one
-// the pointers stay at the defaults and "Unable to locate Axis Board!" is logged.
 
+// Probes the installed boards, PCI before ISA, and makes the first one found the board in use;
+// logs "Unable to locate Axis Board!" when there is none.
 void detectAxisBoard();

@@ -101,9 +101,3 @@ bool createEmulatedBoard(int32_t type)
         log.printf("%s", text);
     return made;
 }
-
-void stopBoardThreads()
-{
-    if (isAxisBoardSelected() && static_cast<AxisBd*>(gCncBd) == gAxisBd)
-        gCncBd->stopDsp();
-}

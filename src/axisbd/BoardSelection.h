@@ -17,8 +17,5 @@ bool createEmulatedBoard(int32_t type);
 void useCncBoard(CncBd* board);
 void useManualBoard(ManualBd* board);
 
-// Stops and joins the threads of the board in use at shut-down; the board stays in use.
-void stopBoardThreads();
-
 // Puts the default instances back, for tests (the board that was in use is not deleted).
 void resetBoardPointers();

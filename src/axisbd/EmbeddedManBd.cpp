@@ -318,7 +318,7 @@ void EmbeddedManBd::poll()
         } else if (later(now, mProbeDeadline)) {
             deliverProbeEvent(kEventProbe, mEdgeCounts, mEdgeDisplacements, mEdgeErrors);
             mProbeArmed = false;
-            mProbeHoldOff = now + uint32_t(mProbeDelay);
+            mProbeHoldOff = now + mProbeDelayMs;
         }
     }
 

@@ -15,6 +15,8 @@
 class EmuManBd : public ManualBd, public EmuBoard {
 public:
     EmuManBd();
+    // The hardware part goes first: the counter threads stop before it.
+    ~EmuManBd() override { stopThreads(); }
 
     bool checkEncoderVoltages() override { return true; }
     bool isBoardPresent() override { return true; }

@@ -1,26 +1,40 @@
 #pragma once
 // The family of counter boards for hand-driven machines: boards that count encoder pulses, watch a
 // touch probe, capture reference marks and read input lines, without a signal processor. The
-// family keeps the counts with a motion tracker (the last accepted displacement is the probing
-// direction), the scale-error flags, the return functions, the input lines and the probe timing;
-// a concrete board supplies register access through the family's own operations, whose base
-// versions log "Error: ManualBd virtual function not overwritten".
+// family keeps the latest counts with a small motion tracker (the last displacement is the
+// probing direction), the scale-error flags, the return functions, the input lines and the probe
+// timing; its three threads turn the board's interrupts and polling into board events:
 //
-// Locks: the counts lock guards counts, displacements, flags, threshold and times; the settings
-// lock the probe timing. They are never held together.
+// - Event Signal: waits for the driver's interrupt notification and passes it on;
+// - Event Handle: reads the counters whenever its 1 ms wait times out and on every interrupt,
+//   debounces the touch probe into probe hits (event 0) and reports captured reference marks
+//   (event 8);
+// - Polling: scans the input lines every 100 ms and reports their changes (event 2).
+//
+// A concrete board supplies the register access through the family's own virtual operations
+// and derives from a hardware-access class too; its hardware base goes first at destruction, so
+// its destructor stops the threads (stopThreads) before that.
+//
+// Locks: the counts lock guards counts, tracker, flags and times; the settings lock the probe
+// timing and the input lines. They are never held together. A probe hit is delivered under the
+// settings lock, so a return function must not call the board's setters.
 
 #include "axisbd/AxisBd.h"
 #include "axisbd/ReturnFunctionTable.h"
+#include "platform/boarddrv/DriverEvent.h"
+#include "platform/threads/Thread.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
 class ManualBd : public AxisBd {
 public:
     static constexpr int32_t kInputLines = 20;
+    using TickSource = uint32_t (*)();
 
     ManualBd() = default;
-    ~ManualBd() override = default;
+    ~ManualBd() override;
 
     // The AxisBd operations.
     bool checkA2DSamples() override;
@@ -59,10 +73,11 @@ public:
     bool getEncoderVoltages(uint16_t readings[4]) override;
 
     // The family's register access.
+    // Bit n: input line n.
     virtual uint16_t readInputLines();
     // One nibble per axis.
     virtual uint16_t readAxisStatus();
-    // Bit 8 probe, bits 9-12 a reference mark captured on axis 0-3.
+    // Bit 8 probe, bits 9-12 reference mark captured on axis 0-3.
     virtual uint16_t readInterruptStatus();
     virtual bool isInterruptPending();
     virtual bool hasScaleError(int32_t axis, uint16_t status);
@@ -72,60 +87,93 @@ public:
     virtual void setReferenceMarkMode(int32_t axis, bool interrupt, bool capture, bool typeFlag);
     virtual void configureProbeInterrupt(bool on);
     virtual void initializeLamps() {}
+    // Creates the events and starts the threads; true at once while they run.
     virtual bool initializeThreads();
     virtual void acknowledgeInterrupt();
     virtual void clearAxisErrors();
     virtual bool readProbeInput();
     virtual void enableInterrupts(bool on);
 
-    void setLogging(bool on) { mLogging = on; }
-    void setPollingInterval(int32_t ms) { mPollingInterval = ms; }
-    void setEventWaitTime(int32_t ms) { mEventWaitTime = ms; }
-    void setFourthAxisEnabled(bool on) { mFourthAxisEnabled = on; }
-    void setProbeActiveLevel(bool level);
+    // Ends and joins the threads and closes their events; initializeThreads may start them again.
+    void stopThreads();
+    bool threadsRunning() const { return mThreadsRunning; }
+
+    void setLogging(bool on) { mLogging.store(on); }
+    void setPollingInterval(uint32_t ms) { mPollingIntervalMs.store(ms); }
+    void setEventWaitTime(uint32_t ms) { mEventWaitMs.store(ms); }
+    void setFourthAxisEnabled(bool on);
+    void setProbeActiveLevel(bool high);
     void setMinimumHitInterval(double seconds);
-
-    // One counter reading through the motion tracker.
-    void updateCounts();
-    // The 17-word probe record to the index's return function.
-    void deliverProbeEvent(int32_t index, const int32_t counts[3], const int32_t displacements[3],
-                           const bool errors[3]);
-
+    // The millisecond tick the threads compare; null the system's.
+    void setTickSource(TickSource source) { mTickSource.store(source); }
     bool isInitialized() const { return mInitialized; }
-    int32_t probeSource() const { return mProbeSource; }
+
+    // The counter reading and the motion tracker.
+    void updateCounts();
+    void deliverProbeEvent(int32_t index, const int32_t counts[3], const int32_t displacement[3], const bool errors[3]);
+    void checkReferenceMarks();
 
 protected:
-    void notOverwritten();
-
     struct InputLine {
-        uint8_t lastReported = 0;
-        uint8_t current = 0;
-        uint8_t enabled = 0;
-        uint8_t level = 0;
-        uint8_t edgeOnly = 0;
+        bool lastReported = false;
+        bool current = false;
+        bool enabled = false;
+        bool level = false;
+        bool edgeOnly = false;
     };
 
+    void notOverwritten();
+    uint32_t now() const;
+    int32_t probeSource() const { return mProbeSource.load(); }
+    bool probeActiveLevel();
+    void trace(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // The family's state. The embedded board, which has no threads, keeps it with a poll of its
+    // own on the main thread.
     std::mutex mSettingsLock;
-    int32_t mPollingInterval = 100;
-    int32_t mEventWaitTime = 1;
-    bool mLogging = false;
-    bool mFourthAxisEnabled = false;
-    double mMinimumHitInterval = 0.1;
-    InputLine mInputLines[kInputLines];
+    std::mutex mCountsLock;
     int32_t mCounts[4] = {};
-    // Per axis X, Y, Z: the count at the last accepted step and the one before it.
-    int32_t mAccepted[3][2] = {};
+    int32_t mAccepted[3][2] = {};  // per axis: the last accepted count, the one before
     int32_t mDisplacement[4] = {};
     bool mScaleErrors[4] = {};
     double mThresholdSquared = 1.0;
     uint32_t mReadingTime = 0;
     uint32_t mStepTime = 0;
     uint32_t mPreviousStepTime = 0;
-    std::mutex mCountsLock;
+
     ReturnFunctionTable mReturnFunctions;
     bool mInitialized = false;
     bool mProbeActiveLevel = true;
     double mDebounceTime = 20.0;
-    int32_t mProbeDelay = 100;
-    int32_t mProbeSource = 0;
+    uint32_t mProbeDelayMs = 100;
+    std::atomic<int32_t> mProbeSource{0};
+
+private:
+    struct EdgeState;
+
+    static void eventSignalEntry(void* self);
+    static void eventHandleEntry(void* self);
+    static void pollingEntry(void* self);
+    void eventSignalHandler();
+    void eventHandler();
+    void pollingHandler();
+    void onEventTimeout(EdgeState& edge);
+    void onInterrupt(EdgeState& edge);
+
+    platform::Thread mEventSignalThread;
+    platform::Thread mEventHandleThread;
+    platform::Thread mPollingThread;
+    platform::boarddrv::EventHandle mDriverEvent = platform::boarddrv::kNoEvent;
+    platform::boarddrv::EventHandle mDriverIoEvent = platform::boarddrv::kNoEvent;
+    platform::boarddrv::EventHandle mPollEvent = platform::boarddrv::kNoEvent;
+    std::atomic<bool> mStopping{false};
+    bool mThreadsRunning = false;
+
+    std::atomic<uint32_t> mPollingIntervalMs{100};
+    std::atomic<uint32_t> mEventWaitMs{1};
+    std::atomic<bool> mLogging{false};
+    bool mFourthAxisEnabled = false;
+    double mMinimumHitInterval = 0.1;
+    InputLine mInputLines[kInputLines];
+    std::atomic<TickSource> mTickSource{nullptr};
 };

@@ -182,6 +182,8 @@ LyxUsbBd::LyxUsbBd()
 
 LyxUsbBd::~LyxUsbBd()
 {
+    // The counter threads call the library: they end before it closes.
+    stopThreads();
     if (mDriverOpen)
         mLibrary.close();
 }

@@ -28,6 +28,8 @@ private:
 class UsbFenBd : public ManualBd, public EmuBoard {
 public:
     UsbFenBd();
+    // The library and the hardware part go first: the counter threads stop before them.
+    ~UsbFenBd() override { stopThreads(); }
 
     static const char* errorText(int32_t result);
 

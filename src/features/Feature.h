@@ -27,6 +27,8 @@
 #include "tolerances/Tol.h"
 
 class DeviceContext;
+class Draw;
+class PosVec;
 class ProbedPointList;
 class ProbedPt;
 class RefFrame;
@@ -77,6 +79,23 @@ public:
     bool getMagicCandidates(Array<int32_t>& types);
     const String& getConstructionName() const { return mConstructionName; }
     void setConstructionName(const String& value) { mConstructionName = value; }
+    // After a read: the construction again from the parents and the stored name (its key, its
+    // English text or its text in the language in use); false when a parent is missing.
+    bool resolveConstruction();
+    // Marks the parents still in the list for the next construction.
+    void markParents();
+
+    // The display: a position axis (0 to 2) of x, y, z formatted into the text, which other
+    // axes leave as it is; the user coordinate system shown in the feature list.
+    void formatAxisText(int16_t axis, String& text, double x, double y, double z);
+    String getUcsText() const;
+
+    // The probed points: converted into a frame, the next one a replay takes (program frame),
+    // moved onto the result with their surface directions, and the ends of a probing move.
+    void copyPointsToFrame(ProbedPointList& out, const CountPtr<RefFrame>& target);
+    bool getNextPointTarget(Vec3& out);
+    bool projectPointsOntoResult(ProbedPointList& out);
+    static void getApproachPoints(const ProbedPt& point, double before, double beyond, PosVec& approach, PosVec& end);
 
     // The datum: the feature is datum related and one of the current coordinate system's features;
     // a value row (0 to 3) of it defines that system.
@@ -112,15 +131,15 @@ public:
     virtual bool getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind);
     // Into the feature view; the direction may be null, live is the program guidance's redraw.
     virtual void drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live);
-    virtual void drawMarker() {}
-    virtual void drawOutline() {}
-    virtual bool drawParents() { return false; }
+    virtual void drawMarker();
+    virtual void drawOutline();
+    virtual bool drawParents();
     virtual int32_t getPointCount() { return mPoints; }
     virtual void setPointCount(int32_t count) { mPoints = count; }
     virtual int32_t getFeatureCount() { return mFeats; }
     virtual void setFeatureCount(int32_t count) { mFeats = count; }
-    virtual String getCountLabel() { return String(); }
-    virtual String getCountText() { return String(); }
+    virtual String getCountLabel();
+    virtual String getCountText();
     // The base supports no groups.
     virtual void getToleranceGroups(Stack<ToleranceGroup>& groups);
     virtual bool drawChart() { return false; }
@@ -200,6 +219,15 @@ public:
     virtual bool write(TokenFile& file);
     // Takes over the offset, the result options and the fit of another feature.
     virtual void copyResultFrom(const CountPtr<Feature>& source);
+
+protected:
+    // The shape of a class in the view, from the result in the drawing frame.
+    using ViewOutline = void (*)(const MathFeat& result, Draw& drawer);
+    // The common drawing of a class: the view frame, the drawing frame, the view direction (the
+    // given one, the part view's own, else the class's), the parents or else the stamps, the
+    // outline and, live, the guidance marker; then the part view is rendered.
+    void drawClassView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live,
+                       const Vec3& defaultDirection, ViewOutline outline);
 
 private:
     CountPtr<ProbedPointList> mProbedPoints;

@@ -16,6 +16,8 @@
 CountPtr<FeatureList> gFeatureList(new FeatureList);
 CountPtr<Feature> gLastFeature;
 CountPtr<Feature> gMeasuredFeature;
+int32_t gPointsEntered = 0;
+int32_t gParentCount = 0;
 Array<long> gMarkedFeatureIds;
 
 int32_t getMarkedFeatureCount() { return static_cast<int32_t>(gMarkedFeatureIds.count()); }

@@ -108,6 +108,10 @@ private:
 extern CountPtr<FeatureList> gFeatureList;
 extern CountPtr<Feature> gLastFeature;
 extern CountPtr<Feature> gMeasuredFeature;
+// The measurement's counts, which the main screens keep and the features read: the points entered
+// in the measurement under way, and the features marked as parents of the next construction.
+extern int32_t gPointsEntered;
+extern int32_t gParentCount;
 extern Array<long> gMarkedFeatureIds;
 
 int32_t getMarkedFeatureCount();

@@ -4,6 +4,8 @@
 
 namespace featureNeighbours {
 
+bool gAngleSecondLeg = false;
+
 int32_t mainViewMode() { return 0; }
 
 bool isArchiveShowingImageFeature() { return false; }

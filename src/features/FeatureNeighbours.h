@@ -15,4 +15,7 @@ bool isArchiveShowingImageFeature();
 int32_t archiveImageMode();
 // The non-linear grid correction is loaded, enabled and applies to X and Y.
 bool canGridCorrect();
+
+// The replay takes the points of an angle's second leg; kept here until the replay owns it.
+extern bool gAngleSecondLeg;
 }  // namespace featureNeighbours

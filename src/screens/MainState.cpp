@@ -17,9 +17,7 @@
 bool gMainStarted = false;
 bool gMeasuring = false;
 CountPtr<ProbedPointList> gMeasurePoints;
-int32_t gPointsEntered = 0;
 bool gConstructionSelect = false;
-int32_t gParentCount = 0;
 bool gCreateMode = false;
 bool gSetupActive = false;
 bool gAutoDroEnabled = true;

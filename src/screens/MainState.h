@@ -16,10 +16,12 @@ constexpr int32_t kMaxMeasurePoints = 99;
 extern bool gMainStarted;
 // A measurement or construction is in progress.
 extern bool gMeasuring;
-// The points of the current measurement, and how many were entered.
+// The points of the current measurement, and how many were entered (the count is defined beside
+// the feature list, which reads it).
 extern CountPtr<ProbedPointList> gMeasurePoints;
 extern int32_t gPointsEntered;
-// The construction selection: parents are being chosen, and how many are.
+// The construction selection: parents are being chosen, and how many are (the count is defined
+// beside the feature list).
 extern bool gConstructionSelect;
 extern int32_t gParentCount;
 // A feature is being created from typed values.

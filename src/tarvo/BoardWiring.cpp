@@ -2,10 +2,14 @@
 #include "tarvo/Wiring.h"
 
 #include "axisbd/AxisBd.h"
+#include "axisbd/BoardDetect.h"
 #include "axisbd/BoardSelection.h"
+#include "axisbd/BoardWarning.h"
 #include "axisbd/CncBd.h"
 #include "axisbd/EmbeddedManBd.h"
+#include "clientex/HostShell.h"
 #include "devices/BoardLinks.h"
+#include "platform/host/Host.h"
 
 namespace {
 
@@ -41,7 +45,27 @@ public:
 
 ProductBoardLinks gLinks;
 
+// Board start-up runs before the panel exists: its warnings are the host's own boxes.
+void hostWarningBox(const char* text, const char* title)
+{
+    static AxBdLog log;
+    if (Host* host = shellHost())
+        host->showWarningBox(title, text);
+    else
+        log.printf("%s: %s", title, text);
+}
+
 }  // namespace
 
-void installBoardLinks() { setBoardLinks(&gLinks); }
-void restoreBoardLinks() { setBoardLinks(nullptr); }
+void installBoardLinks()
+{
+    setBoardLinks(&gLinks);
+    setBoardWarningBox(&hostWarningBox);
+}
+// The board outlives the links, its threads do not: they stop at shut-down.
+void restoreBoardLinks()
+{
+    stopBoardThreads();
+    setBoardWarningBox(nullptr);
+    setBoardLinks(nullptr);
+}

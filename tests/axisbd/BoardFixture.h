@@ -3,6 +3,7 @@
 // pointers back at their start between tests.
 
 #include "axisbd/AxBdLog.h"
+#include "axisbd/BoardDetect.h"
 #include "axisbd/BoardSelection.h"
 #include "platform/boarddrv/SimulatedBoard.h"
 #include "support/TestSupport.h"

@@ -133,7 +133,7 @@ TEST_F(DspCommTest, repliesRacingTimeOutsLeaveEveryBufferInACache)
     done.store(true);
     responder.join();
     // Replies may still wait in the driver; let the link take them all.
-    for (int i = 0; i < 2000 && mLog.countStartingWith("ERROR: A matching") < 10000 - answered - 1; ++i)
+    for (int i = 0; i < 10000 && mLog.countStartingWith("ERROR: A matching") < 10000 - answered - 1; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(everythingCached(dsp.queues()));

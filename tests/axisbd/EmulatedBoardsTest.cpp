@@ -200,16 +200,22 @@ TEST_F(EmulatedBoardsTest, theManualEmulationAnswersByItsType)
         EXPECT_FALSE(board.hasDsp());
         EXPECT_STREQ(board.boardSection(), "Board_PCI_1");
     }
+    // Brought up, it runs the family's threads, which count 0 and raise no events (an event would
+    // log its missing return function).
     BoardLog log;
     EmuManBd board;
     EXPECT_TRUE(board.initializeBoard(false));
+    EXPECT_TRUE(board.threadsRunning());
+    EXPECT_TRUE(log.waitFor("Starting Device Driver Event Signal Thread"));
     board.updateCounts();
     int32_t counts[4] = {1, 1, 1, 1}, second[4];
     bool errors[4];
     EXPECT_TRUE(board.getCounts(counts, second, errors));
     for (int32_t count : counts)
         EXPECT_EQ(count, 0);
-    EXPECT_TRUE(log.lines().empty());
+    board.stopThreads();
+    EXPECT_FALSE(board.threadsRunning());
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Starting Device Driver Event Signal Thread"});
 }
 
 // With the trace on, the emulated driver traces what it accepts.

@@ -230,6 +230,31 @@ TEST_F(UsbCounterTest, theEncoderCounterLatchesAndReadsThreeAxes)
     EXPECT_EQ(log.lines().size(), 6u);
 }
 
+// Brought up, both counters are read by the family's threads; the threads end with the board.
+TEST_F(UsbCounterTest, theBoardThreadsReadTheCounters)
+{
+    const auto waitForCount = [](ManualBd& board, int32_t axis, int32_t count) {
+        for (int i = 0; i < 2000 && countOf(board, axis) != count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return countOf(board, axis);
+    };
+    BoardLog log;
+    {
+        UsbFenBd board;
+        ASSERT_TRUE(board.initializeBoard(false));
+        EXPECT_TRUE(board.threadsRunning());
+        fen().setCount(1, 4321);
+        EXPECT_EQ(waitForCount(board, 1, 4321), 4321);
+        board.stopThreads();
+        EXPECT_FALSE(board.threadsRunning());
+    }
+    lyx().setCount(2, -77);
+    LyxUsbBd board;
+    ASSERT_TRUE(board.initializeBoard(false));
+    EXPECT_EQ(waitForCount(board, 2, -77), -77);
+    EXPECT_GT(lyx().callCount(54), 0);  // latched before each reading
+}
+
 TEST_F(UsbCounterTest, theEncoderCounterReportsOneVoltageForAllFour)
 {
     lyx().setVoltages(512, 1300);

@@ -171,6 +171,13 @@ TEST(ShellEndToEnd, theUnitStartsOnTheBoardItsConfigurationChooses)
          true,
          {"Tarvo starting", "Unable to locate Axis Board!", "Using Emulated Embedded Cnc Axis Board",
           "initializeSramApi - OK"}},
+        // Found and in use; without its firmware files its bring-up fails and start-up goes on.
+        {"a PCI manual board installed",
+         "[AxisBd]\nUseAxisBoard=1\n[SimulatedBoard]\nHuxAxisPci=1\nPciRevision=64\n",
+         true,
+         {"Tarvo starting", "AxisBdHw::initializeHardware: Unable to load FPGA",
+          "ManualBd::initializeBoard: Unable to initialize hardware", "initializeHardware - OK",
+          "initializeSramApi - OK"}},
         // The counter is the board in use whether or not its device answers.
         {"USB counter",
          "[AxisBd]\nusb_on=1\n",

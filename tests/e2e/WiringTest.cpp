@@ -5,6 +5,7 @@
 #include "axisbd/AxisBd.h"
 #include "axisbd/AxisBdHw.h"
 #include "axisbd/BoardSelection.h"
+#include "axisbd/BoardWarning.h"
 #include "axisbd/EmulatedBoards.h"
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
@@ -222,6 +223,17 @@ void devicesReachTheBoardInUse()
     stageButton(HostEvent::MouseDown, cx, cy);
     stageButton(HostEvent::MouseUp, cx, cy);
     serviceBoard();  // The CNC board's step, through gCncBd.
+}
+
+// Board start-up's warnings come before the panel exists: they are the host's own boxes.
+void boardWarningsAreTheHostsBoxes()
+{
+    auto* host = static_cast<FakeHost*>(shellHost());
+    ASSERT_NE(host, nullptr);
+    const std::size_t before = host->warningBoxes().size();
+    showBoardWarning("Unable to read +12 Volts", "PciManBd::checkEncoderVoltages");
+    ASSERT_EQ(host->warningBoxes().size(), before + 1);
+    EXPECT_EQ(host->warningBoxes().back(), "PciManBd::checkEncoderVoltages: Unable to read +12 Volts");
 }
 
 // The encoder and optical-edge setters write straight through to the board in use: its commands
@@ -539,6 +551,7 @@ const Link kLinks[] = {
     {"board kind", boardKindReachesTheSettings},
     {"board in use", devicesReachTheBoardInUse},
     {"encoder set-up", encoderSettingsReachTheBoard},
+    {"board warnings", boardWarningsAreTheHostsBoxes},
     {"display switch", displaySwitchIsThePaintSchedulers},
     {"modal state", modalStateReachesTheDevices},
     {"USB mouse", usbMouseTouchesTheInputRing},
@@ -584,6 +597,11 @@ const std::set<std::string> kNotBuilt = {
     "DatumFeatureLinks::writeFeatures",
     "DeviceLinks::setDatumStatusValues",
     "DeviceLinks::getOpticalEdgeHold",
+    // What a feature's drawing asks of video and the main screens.
+    "FeatureViewLinks::getCurrentPosition",
+    "FeatureViewLinks::getCurMagOeData",
+    "FeatureViewLinks::isInsideProgramFeatureBox",
+    "FeatureViewLinks::paintFeatureViewFrame",
     // The title pane and video that the replayed coordinate-system steps prompt on.
     "DatumStepLinks::clearTitleMessages",
     "DatumStepLinks::pushTitleMessage",

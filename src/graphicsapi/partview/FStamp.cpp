@@ -244,25 +244,30 @@ void FStamp::drawPoints(Draw& drawer, bool skipFirstThree)
 {
     Data3 position, direction;
     double radius;
-    startPoints();
+    rewindPoints();
     for (int32_t i = 0; nextPoint(position, direction, radius); ++i) {
         if (skipFirstThree && i < 3)
             continue;
         queueStamp(position, position, kViewDarkGrey, drawer);
     }
-    startSavedPoints();
+    rewindSavedPoints();
     while (nextSavedPoint(position, direction, radius))
         queueStamp(position, position, kViewLightYellow, drawer);
 }
 
-void FStamp::drawPointsMarked(Draw& drawer, int32_t a, int32_t b)
+void FStamp::drawPointsMarked(Draw& drawer, int32_t a, int32_t b, bool skipFirstThree)
 {
     Data3 position, direction;
     double radius;
-    startPoints();
-    for (int32_t i = 0; nextPoint(position, direction, radius); ++i)
-        queueStamp(position, position, (i == a || i == b) ? kViewRed : kViewDarkGrey, drawer);
-    startSavedPoints();
+    const int32_t skip = skipFirstThree ? 3 : 0;
+    a -= skip;
+    b -= skip;
+    rewindPoints();
+    for (int32_t i = -skip; nextPoint(position, direction, radius); ++i) {
+        if (i >= 0)
+            queueStamp(position, position, (i == a || i == b) ? kViewRed : kViewDarkGrey, drawer);
+    }
+    rewindSavedPoints();
     while (nextSavedPoint(position, direction, radius))
         queueStamp(position, position, kViewLightYellow, drawer);
 }
@@ -285,7 +290,7 @@ void FStamp::drawDeviations(const MathFeat& result, Draw& drawer, int32_t a, int
     double largest = 0.0;
     {
         Compensator compensator(ref);
-        startPoints();
+        rewindPoints();
         for (int32_t i = -skip; nextPoint(position, direction, radius); ++i) {
             if (i < 0)
                 continue;
@@ -307,12 +312,12 @@ void FStamp::drawDeviations(const MathFeat& result, Draw& drawer, int32_t a, int
             n = sumVec(nominal, scaledVec(unitOrAsIs(diffVec(n, nominal)), g * magnification));
         queueStamp(nominal, n, color, drawer);
     };
-    startPoints();
+    rewindPoints();
     for (int32_t i = -skip; nextPoint(position, direction, radius); ++i) {
         if (i >= 0)
             drawOne(false, (i == a || i == b) ? kViewRed : kViewDarkGrey);
     }
-    startSavedPoints();
+    rewindSavedPoints();
     while (nextSavedPoint(position, direction, radius))
         drawOne(true, kViewLightYellow);
 }
@@ -326,13 +331,34 @@ void FStampTix::bind(const CountPtr<ProbedPointList>& points)
     }
 }
 
-void FStampTix::startPoints()
+void FStampTix::drawPointsWithResult(const CountPtr<MathFeat>& result, const CountPtr<ProbedPointList>& points,
+                                     Draw& drawer, int32_t a, int32_t b, bool skipFirstThree)
+{
+    bind(points);
+    if (result.isValid())
+        drawDeviations(*result, drawer, a, b, skipFirstThree);
+}
+
+void FStampTix::drawPoints(const CountPtr<ProbedPointList>& points, Draw& drawer, bool skipFirstThree)
+{
+    bind(points);
+    FStamp::drawPoints(drawer, skipFirstThree);
+}
+
+void FStampTix::drawPointsWithExtremes(const CountPtr<ProbedPointList>& points, Draw& drawer, int32_t a, int32_t b,
+                                       bool skipFirstThree)
+{
+    bind(points);
+    drawPointsMarked(drawer, a, b, skipFirstThree);
+}
+
+void FStampTix::rewindPoints()
 {
     if (mPoints.isValid())
         mIterator.first();
 }
 
-void FStampTix::startSavedPoints()
+void FStampTix::rewindSavedPoints()
 {
     if (mPoints.isValid())
         mSavedIterator.first();

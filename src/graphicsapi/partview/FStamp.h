@@ -24,8 +24,8 @@ public:
     FStamp& operator=(const FStamp&) = delete;
 
     // The slot order is fixed: the two starts, the two nexts, the destructor.
-    virtual void startPoints() = 0;
-    virtual void startSavedPoints() = 0;
+    virtual void rewindPoints() = 0;
+    virtual void rewindSavedPoints() = 0;
     // False at the end of the walk.
     virtual bool nextPoint(Data3& position, Data3& direction, double& tipRadius) = 0;
     virtual bool nextSavedPoint(Data3& position, Data3& direction, double& tipRadius) = 0;
@@ -34,7 +34,8 @@ public:
     // Points in use in dark grey (the first three passed over when asked), saved points in light
     // yellow.
     void drawPoints(Draw& drawer, bool skipFirstThree);
-    void drawPointsMarked(Draw& drawer, int32_t a, int32_t b);
+    // With skipFirstThree the first three points are passed over; the indexes count them.
+    void drawPointsMarked(Draw& drawer, int32_t a, int32_t b, bool skipFirstThree = false);
     // Only circle, cone, cylinder, line, plane, point, sphere and arc results have a deviation
     // plot; skew lines and unclassified results show their points as dots; the rest draw nothing.
     // With skipFirstThree the marked indexes count the feature's points, the first three included.
@@ -49,8 +50,17 @@ public:
     // An empty holder gives empty walks.
     void bind(const CountPtr<ProbedPointList>& points);
 
-    void startPoints() override;
-    void startSavedPoints() override;
+    // A feature's drawing: binds the walks to the list, then stamps its points against the result
+    // (a and b the extreme points), alone, or alone with the points at a and b marked.
+    void drawPointsWithResult(const CountPtr<MathFeat>& result, const CountPtr<ProbedPointList>& points, Draw& drawer,
+                              int32_t a, int32_t b, bool skipFirstThree);
+    using FStamp::drawPoints;
+    void drawPoints(const CountPtr<ProbedPointList>& points, Draw& drawer, bool skipFirstThree);
+    void drawPointsWithExtremes(const CountPtr<ProbedPointList>& points, Draw& drawer, int32_t a, int32_t b,
+                                bool skipFirstThree);
+
+    void rewindPoints() override;
+    void rewindSavedPoints() override;
     bool nextPoint(Data3& position, Data3& direction, double& tipRadius) override;
     bool nextSavedPoint(Data3& position, Data3& direction, double& tipRadius) override;
 

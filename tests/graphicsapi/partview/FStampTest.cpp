@@ -441,4 +441,64 @@ TEST(PartViewLinksTest, ResolutionFollowsTheDisplayUnit)
     EXPECT_DOUBLE_EQ(partViewDisplayResolution(), 0.0005);
 }
 
+// A feature's drawing binds the stamp to its list and picks the walk: against the result, alone, or
+// alone with two points marked.
+TEST_F(StampTest, aFeaturesStampCallsBindTheListAndColourThePoints)
+{
+    const std::vector<Pt> inUse = {
+        {{10, 0, 0}}, {{0, 10, 0}}, {{-10, 0, 0}}, {{0, -10, 0}}, {{7.0710678, 7.0710678, 0}}};
+    const std::vector<Pt> saved = {{{0, 10.5, 0}}, {{-10.5, 0, 0}}};
+    CountPtr<ProbedPointList> list = pointList(inUse, saved);
+    auto colourCounts = [](int& grey, int& red, int& yellow) {
+        grey = red = yellow = 0;
+        for (const Stamp& s : stamps()) {
+            grey += s.color == kViewDarkGrey;
+            red += s.color == kViewRed;
+            yellow += s.color == kViewLightYellow;
+        }
+    };
+    int grey, red, yellow;
+    CountPtr<MathFeat> result(new MathCircle(circle()));
+    FStampTix tix;
+    tix.drawPointsWithResult(result, list, mDrawer, 1, 4, false);
+    colourCounts(grey, red, yellow);
+    EXPECT_EQ(grey + red, 5);
+    EXPECT_EQ(red, 2);
+    EXPECT_EQ(yellow, 2);
+
+    lookDownZ(mDrawer);
+    FStampTix alone;
+    alone.drawPoints(list, mDrawer, false);
+    colourCounts(grey, red, yellow);
+    EXPECT_EQ(grey, 5);
+    EXPECT_EQ(yellow, 2);
+
+    // Indexes outside the list mark nothing; with the skip flag they still count every point.
+    for (auto ab : {std::pair<int, int>{5, -1}, std::pair<int, int>{-3, 99}}) {
+        lookDownZ(mDrawer);
+        FStampTix marked;
+        marked.drawPointsWithExtremes(list, mDrawer, ab.first, ab.second, false);
+        colourCounts(grey, red, yellow);
+        EXPECT_EQ(red, 0) << ab.first;
+        EXPECT_EQ(grey, 5);
+    }
+    lookDownZ(mDrawer);
+    FStampTix skipping;
+    skipping.drawPointsWithExtremes(list, mDrawer, 4, 0, true);
+    std::vector<uint16_t> colors;
+    for (const Stamp& s : stamps())
+        colors.push_back(s.color);
+    EXPECT_EQ(colors, (std::vector<uint16_t>{kViewDarkGrey, kViewRed, kViewLightYellow, kViewLightYellow}));
+
+    // Results without a deviation plot get no marks from the call with a result.
+    for (int32_t type : {0, 4, 8, 11, 14}) {
+        lookDownZ(mDrawer);
+        CountPtr<MathFeat> other(new MathFeat);
+        other->setType(type);
+        FStampTix none;
+        none.drawPointsWithResult(other, list, mDrawer, 0, 1, false);
+        EXPECT_TRUE(queued().empty()) << type;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// The tolerance classes a saved feature may hold, by the type code its record gives. The classes
+// that judge nothing yet carry only their type code and group, so a record holding one reads and
+// writes back unchanged; their values and verdicts come with their own classes' rules.
+
+#include <cstdint>
+
+#include "containers/CountPtr.h"
+#include "tolerances/Tol.h"
+
+// A tolerance that keeps its base record only.
+class CodedTol : public Tol {
+public:
+    CodedTol(int32_t featureId, int32_t featureType, int32_t type, ToleranceGroup group);
+};
+
+// The empty tolerance of a type code for a feature, ready for its record; empty for 0, 14 and any
+// code that names no class.
+CountPtr<Tol> createToleranceOfType(int32_t type, int32_t featureId, int32_t featureType);

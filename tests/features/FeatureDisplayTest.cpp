@@ -1,0 +1,212 @@
+#include "FeatureFixture.h"
+
+#include "features/FeatureNeighbours.h"
+#include "geometry/Datum.h"
+#include "geometry/MathCylinder.h"
+#include "misc/DisplaySettings.h"
+#include "tolerances/BiDir2Tol.h"
+#include "tolerances/ToleranceKinds.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+std::string str(const String& s) { return std::string(QuickString(s).c_str()); }
+
+// Texts are their keys here (no language tables).
+class DisplayTest : public FeatureTest {
+protected:
+    void SetUp() override
+    {
+        FeatureTest::SetUp();
+        gDisplaySettings->setDisplayMode(0);
+    }
+
+    static CountPtr<Feature> circleAt(double x, double y, double z, int32_t projection)
+    {
+        MathCircle* circle = new MathCircle;
+        circle->setCenterPos(PosVec(x, y, z));
+        circle->setRadius(10.0);
+        circle->setProjection(projection);
+        return feature(1, "1", circle);
+    }
+
+    struct Row {
+        bool exists = false;
+        String label, second, value;
+        QuickString valueAction, labelAction;
+        int32_t kind = -1;
+    };
+    static Row row(Feature& f, int32_t n)
+    {
+        Row r;
+        r.exists = f.getResultRow(n, r.label, r.second, r.value, r.valueAction, r.kind, r.labelAction);
+        return r;
+    }
+};
+
+TEST_F(DisplayTest, aYzCircleShowsYAndZWithoutAZRow)
+{
+    CountPtr<Feature> f = circleAt(1.0, 2.0, 3.0, Projection::kYZ);
+    Row r0 = row(*f, 0), r1 = row(*f, 1);
+    ASSERT_TRUE(r0.exists && r1.exists);
+    EXPECT_EQ(str(r0.label), "YAxisLabel");
+    EXPECT_EQ(str(r0.value), str(gDisplaySettings->formatLinear(2.0)));
+    EXPECT_EQ(str(r1.label), "ZAxisLabel");
+    EXPECT_EQ(str(r1.value), str(gDisplaySettings->formatLinear(3.0)));
+    EXPECT_EQ(std::string(r0.valueAction.c_str()), "zero");
+    EXPECT_EQ(r0.kind, 0);
+    EXPECT_TRUE(r0.second.isEmpty());
+    EXPECT_FALSE(row(*f, 2).exists);
+    EXPECT_FALSE(row(*f, 3).exists);
+    // Axis 2 still answers, along the plane's normal.
+    String second;
+    int32_t kind = -1;
+    EXPECT_EQ(str(f->getAxisLabel(2, second, kind)), "XAxisLabel");
+    EXPECT_EQ(f->getAxisValue(2, true), 1.0);
+    EXPECT_EQ(f->getAxisValue(3, true), 0.0);
+    EXPECT_EQ(str(f->formatAxisValue(3)), "7654.3210");
+}
+
+TEST_F(DisplayTest, polarModeShowsTheAngleCountedFromTheFirstAxis)
+{
+    gDisplaySettings->setDisplayMode(1);
+    CountPtr<Feature> f = circleAt(0.0, -5.0, 0.0, Projection::kXY);
+    EXPECT_NEAR(f->getAxisValue(1, true), 3.0 * M_PI / 2.0, 1e-12);
+    EXPECT_NEAR(f->getAxisValue(0, true), 5.0, 1e-12);
+    EXPECT_NEAR(f->getAxisValue(1, false), -5.0, 1e-12) << "without the mode: Cartesian";
+    Row r1 = row(*f, 1);
+    ASSERT_TRUE(r1.exists);
+    EXPECT_EQ(str(r1.label), "ThetaAxisLabel");
+    EXPECT_EQ(str(r1.second), "XAxisLabel");
+    EXPECT_EQ(r1.kind, 2);
+    EXPECT_EQ(str(r1.value), str(gDisplaySettings->formatAngle(3.0 * M_PI / 2.0)));
+    EXPECT_EQ(str(row(*f, 0).label), "RAxisLabel");
+
+    gDisplaySettings->setDisplayMode(2);
+    CountPtr<Feature> origin = circleAt(0.0, 0.0, 0.0, Projection::kXY);
+    for (int16_t axis = 0; axis < 3; ++axis)
+        EXPECT_EQ(origin->getAxisValue(axis, true), 0.0) << axis;
+}
+
+TEST_F(DisplayTest, aSpaceCylinderIsShownInThePlaneAcrossItsAxis)
+{
+    MathCylinder* cylinder = new MathCylinder;
+    cylinder->setStartPos(PosVec(0.0, 0.0, 0.0));
+    cylinder->setEndPos(PosVec(10.0, 1.0, 2.0));
+    cylinder->setProjection(Projection::k3D);
+    CountPtr<Feature> f = feature(1, "1", cylinder);
+    EXPECT_EQ(f->getAxisValue(0, false), f->getY());
+    EXPECT_EQ(f->getAxisValue(1, false), f->getZ());
+    EXPECT_EQ(f->getAxisValue(2, false), f->getX());
+}
+
+TEST_F(DisplayTest, countsUcsAndThePromptOfAFeatureWithoutResult)
+{
+    CountPtr<Feature> bare = feature(1, "1");
+    bare->setPointCount(9);
+    EXPECT_EQ(bare->getAxisValue(0, true), 1000000.0);
+    EXPECT_EQ(bare->getNominalAxisValue(1, true), 1000000.0);
+    String second("x");
+    int32_t kind = 7;
+    EXPECT_TRUE(bare->getAxisLabel(0, second, kind).isEmpty());
+    EXPECT_TRUE(second.isEmpty());
+    EXPECT_EQ(kind, 7);
+    EXPECT_TRUE(bare->getCountText().isEmpty());
+    EXPECT_EQ(str(bare->getUcsText()), "error");
+    EXPECT_EQ(std::string(bare->getProbeAllPrompt().c_str()), "ProbeMagics");
+
+    CountPtr<Feature> f = circleAt(0, 0, 0, Projection::kXY);
+    CountPtr<ProbedPointList> points(new ProbedPointList);
+    for (int i = 0; i < 7; ++i)
+        points->addPoint(ProbedPt());
+    f->getMathFeat()->setProbedPoints(points);
+    f->setPointCount(9);
+    EXPECT_EQ(str(f->getCountText()), "7 of 9");
+    EXPECT_EQ(str(f->getCountLabel()), "NumPts");
+    f->setPointCount(7);
+    EXPECT_EQ(str(f->getCountText()), "7");
+    f->setPointCount(0);
+    EXPECT_EQ(str(f->getCountLabel()), "Created");
+    EXPECT_TRUE(f->getCountText().isEmpty());
+    f->setFeatureCount(2);
+    EXPECT_EQ(str(f->getCountLabel()), "NumFeatures");
+    EXPECT_EQ(str(f->getCountText()), "2");
+
+    EXPECT_EQ(str(f->getUcsText()), "  T");
+    f->getMathFeat()->setUcsIndex(3);
+    EXPECT_EQ(str(f->getUcsText()), "  3");
+}
+
+// A class that lists the groups of a circle.
+class GroupedFeature : public Feature {
+public:
+    void getToleranceGroups(Stack<ToleranceGroup>& groups) override
+    {
+        groups.removeAll();
+        groups.push(kTolGroupPosition);
+        groups.push(kTolGroupCircularity);
+    }
+};
+
+TEST_F(DisplayTest, theVerdictFailsOnAnyFailurePassesOnAPassAndIsOpenOtherwise)
+{
+    struct Case {
+        int32_t position, circularity, verdict;
+    } cases[] = {{2, 1, 1}, {2, -1, 2}, {1, 2, 1}, {0, 0, 0}, {-1, -1, 0}, {-1, 2, 2}};
+    for (const Case& c : cases) {
+        GroupedFeature f;
+        if (c.position >= 0) {
+            CountPtr<Tol> t(new BiDir2Tol(1, 1));
+            t->setResult(c.position);
+            f.addTolerance(t);
+        }
+        if (c.circularity >= 0) {
+            CountPtr<Tol> t = createToleranceOfType(kTolTypeCircularity, 1, 1);
+            t->setResult(c.circularity);
+            f.addTolerance(t);
+        }
+        EXPECT_EQ(f.getOverallResult(), c.verdict) << c.position << " " << c.circularity;
+    }
+}
+
+TEST_F(DisplayTest, datumRowsFollowTheRoleAndThePlane)
+{
+    CountPtr<Feature> circle = circleAt(1, 2, 3, Projection::kXY);
+    circle->setId(5);
+    circle->setDrel();
+    list().add(circle);  // the datum clears ids no longer in the list
+    gDatum->setDatumFeatureIds(0, 0, 5, 0, 0);
+    EXPECT_TRUE(circle->isDatumElement(0));
+    EXPECT_FALSE(circle->isDatumElement(1));
+    gDatum->setDatumFeatureIds(0, 0, 0, 5, 0);
+    EXPECT_FALSE(circle->isDatumElement(0));
+    EXPECT_TRUE(circle->isDatumElement(1));
+
+    gSystemConfig.setZAxisEnabled(true);
+    MathPoint* point = new MathPoint;
+    point->setProjection(Projection::k3D);
+    CountPtr<Feature> p = feature(6, "6", point);
+    p->setDrel();
+    list().add(p);
+    gDatum->setDatumFeatureIds(0, 0, 0, 0, 6);
+    ASSERT_TRUE(p->hasZRow());
+    EXPECT_TRUE(p->isDatumElement(2));
+    Feature notRelated(*p);
+    EXPECT_FALSE(notRelated.isDatumElement(2)) << "drel clear";
+}
+
+TEST_F(DisplayTest, markingTheParentsCountsOnlyThoseInTheList)
+{
+    list().add(feature(1, "A", new MathPoint));
+    list().add(feature(2, "B", new MathPoint));
+    CountPtr<Feature> f = constructed(3, "C", {"B", "gone", "A"});
+    gParentCount = 0;
+    f->markParents();
+    EXPECT_EQ(gParentCount, 2);
+    EXPECT_EQ(markedIds(), (std::vector<long>{1, 2}));
+    gParentCount = 0;
+}
+
+}  // namespace
