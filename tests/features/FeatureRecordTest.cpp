@@ -16,7 +16,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::string str(const String& s) { return std::string(QuickString(s).c_str()); }
+std::string recordText(const String& s) { return std::string(QuickString(s).c_str()); }
 
 Bytes writeStream(const std::function<void(TokenFile&)>& body)
 {
@@ -152,7 +152,7 @@ TEST_F(RecordTest, aFeatureRoundTripsByteForByteWithItsTolerancesInOrder)
     CountPtr<Feature> back = readBack(bytes, new MathCircle, &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(back->getId(), 12);
-    EXPECT_EQ(str(back->getName()), "Bore");
+    EXPECT_EQ(recordText(back->getName()), "Bore");
     EXPECT_EQ(back->getPointCount(), 5);
     EXPECT_TRUE(back->isMagic() && back->isDrel() && back->isHeightFeature() && back->hasOffset());
     EXPECT_EQ(back->getRadius(), 4.5);
@@ -211,7 +211,7 @@ TEST_F(RecordTest, badCountsAndUnknownTolerancesFailTheReadAndLeaveTheFeatureAsI
         const bool ok = readStream(handMade(layout), [&](TokenFile& file) { return f->read(file); });
         EXPECT_FALSE(ok) << c.numtols << " " << c.toltype;
         EXPECT_EQ(f->getId(), 3);
-        EXPECT_EQ(str(f->getName()), "Three");
+        EXPECT_EQ(recordText(f->getName()), "Three");
         EXPECT_FALSE(f->isDrel());
     }
     CountPtr<Feature> noResult = feature();
@@ -243,7 +243,7 @@ TEST_F(RecordTest, aConstructionWithoutTextIsStoredByItsKeyAndFoundAgain)
     const Bytes bytes = writeStream([&](TokenFile& file) { EXPECT_TRUE(f->write(file)); });
 
     CountPtr<Feature> back = readBack(bytes, new MathPoint);
-    EXPECT_EQ(str(back->getConstructionName()), "ConPlnLinInt");
+    EXPECT_EQ(recordText(back->getConstructionName()), "ConPlnLinInt");
     ASSERT_TRUE(back->getConstruction().isValid());
     EXPECT_EQ(&*back->getConstruction(), &*planeLine);
     ASSERT_TRUE(back->getConstructionList().isValid());
@@ -272,7 +272,7 @@ TEST_F(RecordTest, aStoredNameMatchesByKeyEnglishOrTheLanguageInUse)
         f->setConstructionName(String(c.stored));
         EXPECT_TRUE(f->resolveConstruction());
         EXPECT_EQ(f->getConstruction().isValid(), c.found) << c.stored;
-        EXPECT_EQ(str(f->getConstructionName()), c.nameAfter);
+        EXPECT_EQ(recordText(f->getConstructionName()), c.nameAfter);
     }
 
     // A parent gone from the list: nothing is bound, and the record still reads.
