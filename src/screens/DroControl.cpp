@@ -1,0 +1,377 @@
+#include "screens/DroControl.h"
+
+#include "devices/AxisMotion.h"
+#include "devices/InputEvents.h"
+#include "devices/Sound.h"
+#include "geometry/ConstructionGeometry.h"
+#include "geometry/CoordinateConverter.h"
+#include "geometry/Datum.h"
+#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/ScrBitmap.h"
+#include "graphicsapi/TextLayout.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SystemConfig.h"
+#include "posvec/PosVec.h"
+#include "screens/MainState.h"
+#include "text/TextList.h"
+#include "ui/ButtonFace.h"
+#include "ui/EditBox.h"
+#include "ui/PaintScheduler.h"
+
+uint8_t gDroPresetEntryOpen[4] = {0, 0, 0, 0};
+
+namespace {
+
+constexpr uint16_t kWhite = 0xFFFF;
+constexpr uint16_t kSeparatorColor = 6342;
+constexpr int32_t kValueSize = 50;
+constexpr int32_t kOverflowSize = 48;
+constexpr int32_t kValueFont = 1;
+constexpr int32_t kLetterFont = 0;
+constexpr int32_t kSymbolFont = 2;
+constexpr int32_t kLetterScheme = 8;
+constexpr int32_t kQAxis = 3;
+constexpr int32_t kZeroButtonWidth = 56;
+constexpr int32_t kZeroButtonHeight = 49;
+
+// The zero button's face: a light rounded key with a dark rim; its label is drawn over it.
+ScrBitmap* zeroButtonFace()
+{
+    static uint16_t pixels[kZeroButtonWidth * kZeroButtonHeight];
+    static ScrBitmap face;
+    if (face.pixels == nullptr) {
+        constexpr uint16_t kKey = 0xF81F;
+        for (int32_t y = 0; y < kZeroButtonHeight; ++y) {
+            for (int32_t x = 0; x < kZeroButtonWidth; ++x) {
+                const int32_t dx = x < 6 ? 6 - x : (x > kZeroButtonWidth - 7 ? x - (kZeroButtonWidth - 7) : 0);
+                const int32_t dy = y < 6 ? 6 - y : (y > kZeroButtonHeight - 7 ? y - (kZeroButtonHeight - 7) : 0);
+                const int32_t d2 = dx * dx + dy * dy;
+                uint16_t color = 0xE71C;
+                if (d2 > 36)
+                    color = kKey;
+                else if (d2 > 20 || x == 0 || y == 0 || x == kZeroButtonWidth - 1 || y == kZeroButtonHeight - 1)
+                    color = 0x4208;
+                pixels[y * kZeroButtonWidth + x] = color;
+            }
+        }
+        face.width = kZeroButtonWidth;
+        face.height = kZeroButtonHeight;
+        face.keyColor = kKey;
+        face.pixels = pixels;
+    }
+    return &face;
+}
+
+int32_t displayMode() { return gDisplaySettings.isValid() ? gDisplaySettings->getDisplayMode() : 0; }
+
+// The stage position in part coordinates, as the DRO shows it.
+void droPosition(double& x, double& y, double& z)
+{
+    PosVec part;
+    gCoordinateConverter.getPartPosition(part);
+    x = part.x();
+    y = part.y();
+    z = part.z();
+}
+
+String resetText() { return String("))))))))))"); }
+
+}  // namespace
+
+DroControl::DroControl(const ScrRect& rect, int16_t id, int32_t axis, bool separator)
+    : Window(rect, id), mAxis(axis < 0 || axis > kQAxis ? 0 : axis), mSeparator(separator), mResetText(resetText())
+{
+    mShownText = mResetText;
+    const int32_t top = rect.getTop();
+    auto* box = new EditBox(ScrRect(85, top, 85 + 394, top + 74), 0,
+                            mAxis == kQAxis ? EditBox::kSignedAngle : EditBox::kLength, 10, false, false, kValueSize,
+                            DeviceContext::kRight, kValueFont, 0, nullptr, nullptr, false, false, nullptr, nullptr);
+    mPresetBox = box;
+    box->setHidden(true);
+    box->setFocus(false);
+    gDroPresetEntryOpen[mAxis] = 0;
+
+    const int32_t left = getMaxX() - 65;
+    auto* zero =
+        new TextButtonIcon(ScrRect(left, 13, left + kZeroButtonWidth - 1, 13 + kZeroButtonHeight - 1),
+                           static_cast<int16_t>(mAxis), "Zero Axis", zeroButtonFace(), "zero", DeviceContext::kCentre,
+                           12, 0, kWhite, nullptr, false, false, 0, nullptr, nullptr, false, false);
+    mZeroButton = zero;
+    addChild(mZeroButton);
+    if (displayMode() == 1)
+        mZeroButton->setHidden(true);
+}
+
+DroControl::~DroControl()
+{
+    if (mPresetOpen)
+        gDroPresetEntryOpen[mAxis] = 0;
+}
+
+int32_t DroControl::getAxisLabel(String& out) const
+{
+    static const char* const kLetters[3][4] = {{"X", "Y", "Z", "Q"}, {"R", "t", "Z", "Q"}, {"R", "p", "t", "Q"}};
+    int32_t mode = displayMode();
+    if (mode < 0 || mode > 2)
+        mode = 0;
+    out = String(kLetters[mode][mAxis]);
+    return out == String("t") || out == String("p") ? kSymbolFont : kLetterFont;
+}
+
+void DroControl::formatValue(String& out) const
+{
+    if (!gDisplaySettings.isValid()) {
+        out = mResetText;
+        return;
+    }
+    const DisplaySettings& display = *gDisplaySettings;
+    if (mAxis == kQAxis) {
+        out = display.formatAngleSigned(gDatum.isValid() ? gDatum->getQ() : 0.0);
+        return;
+    }
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    droPosition(x, y, z);
+    switch (display.getDisplayMode()) {
+    case 0:
+        out = display.formatLinear(mAxis == 0 ? x : (mAxis == 1 ? y : z));
+        break;
+    case 1:
+        if (mAxis == 2) {
+            out = display.formatLinear(z);
+        } else {
+            double radius = 0.0;
+            double angle = 0.0;
+            cartesianToPolar(x, y, radius, angle);
+            out = mAxis == 0 ? display.formatLinear(radius) : display.formatAngle(angle);
+        }
+        break;
+    default:
+        out = mResetText;
+        break;
+    }
+}
+
+bool DroControl::isRowShown() const
+{
+    if (mAxis == 2)
+        return gSystemConfig.isZAxisEnabled();
+    if (mAxis == kQAxis)
+        return gSystemConfig.isQAxisEnabled();
+    return true;
+}
+
+void DroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
+{
+    if (gMeasuring && mPresetOpen)
+        closePresetEntry();
+    if (isHidden()) {
+        Control::setDirty(false);
+        return;
+    }
+    const bool update = mode == 1;
+    if (!(mPresetOpen && update)) {
+        context.pushState();
+        const int32_t left = mRect.getLeft() + x;
+        const int32_t right = mRect.getRight() + x;
+        const int32_t top = mRect.getTop() + y;
+        const int32_t bottom = mRect.getBottom() + y;
+
+        const bool flagged = isAxisErrorFlagged(mAxis);
+        if (flagged && !mAxisErrorShown) {
+            playSound(3);
+            mAxisErrorShown = true;
+            mShownText = mResetText;
+            fillRect(context, left, right, top, bottom, kWhite);
+        } else if (!flagged && mAxisErrorShown) {
+            mAxisErrorShown = false;
+            mShownText = mResetText;
+            fillRect(context, left, right, top, bottom, kWhite);
+        }
+        if (!update)
+            mShownText = mResetText;
+
+        context.setColor(0);
+        context.setFontSize(kValueSize);
+        context.setFont(kValueFont);
+        if (!mExtentMeasured) {
+            static const char kReadoutChars[] = "-0123456789.,";
+            int32_t widest = 0;
+            for (const char* c = kReadoutChars; *c != '\0'; ++c) {
+                TextExtent extent;
+                char one[2] = {*c, '\0'};
+                getTextExtent(context, String(one), extent);
+                if (extent.width > widest)
+                    widest = extent.width;
+            }
+            if (widest > 0)
+                mCellWidth = widest;
+            mExtentMeasured = true;
+        }
+
+        const int32_t displayModeNow = displayMode();
+        const bool partial = update && displayModeNow == mLastDisplayMode && mPresetOpen == mPresetOpenAtLastPaint;
+        if (!partial) {
+            mLastDisplayMode = displayModeNow;
+            fillRect(context, left, right, top, bottom, kWhite);
+        }
+
+        if (isRowShown()) {
+            if (!mPresetOpen) {
+                String text;
+                if (mAxisErrorShown)
+                    text = String("----------");
+                else
+                    formatValue(text);
+                context.setFont(kValueFont);
+                context.setColor(0);
+                context.setJustification(DeviceContext::kRight);
+                if (text == currentText("Overflow")) {
+                    if (!(mShownText == mResetText)) {
+                        mShownText = mResetText;
+                        fillRect(context, left + 100, right - 66, top, bottom, kWhite);
+                    }
+                    context.setJustification(DeviceContext::kLeft);
+                    context.setFontSize(kOverflowSize);
+                    int32_t textX = left + 100;
+                    int32_t textY = top + 60;
+                    drawString(context, text, textX, textY);
+                    context.setFontSize(kValueSize);
+                } else {
+                    drawTextUpdate(context, text, partial ? mShownText : mResetText, left + 462, top + 60, mCellWidth);
+                    mShownText = text;
+                }
+            }
+            // After the value: a value drawn over the reset text clears the letter's place.
+            String letter;
+            context.setFont(getAxisLabel(letter));
+            context.setColor(kLetterScheme);
+            context.setJustification(DeviceContext::kLeft);
+            int32_t penX = left;
+            int32_t penY = top + 60;
+            drawString(context, letter, penX, penY);
+        }
+
+        if (mSeparator) {
+            const int32_t line = bottom + 2;
+            drawLine(context, left, line, left + 53, line, kSeparatorColor);
+            drawLine(context, left + 53, line, left + 59, bottom + 8, kSeparatorColor);
+            drawLine(context, left + 59, bottom + 8, left + 65, line, kSeparatorColor);
+            // The line drawing leaves out an end point; the V reaches its tip.
+            setPixel(context, left + 59, bottom + 8, kSeparatorColor);
+            drawLine(context, left + 65, line, right, line, kSeparatorColor);
+        }
+
+        const bool zeroHidden = displayModeNow == 1;
+        if (!partial || mZeroButton->isHidden() != zeroHidden) {
+            mZeroButton->setHidden(zeroHidden);
+            context.setColor(0);
+            const int16_t cx = static_cast<int16_t>(x + mRect.getLeft());
+            const int16_t cy = static_cast<int16_t>(y + mRect.getTop());
+            mZeroButton->paint(context, cx, cy, 0);
+        }
+        context.popState();
+    }
+    if (mPresetOpen && !(mPresetOpenAtLastPaint && update))
+        mPresetBox->paint(context, x, y, 0);
+    mPresetOpenAtLastPaint = mPresetOpen;
+    Control::setDirty(false);
+}
+
+void DroControl::openPresetEntry()
+{
+    mPresetOpen = true;
+    gDroPresetEntryOpen[mAxis] = 1;
+    double value = 0.0;
+    if (mAxis == kQAxis) {
+        value = gDatum.isValid() ? gDatum->getQ() : 0.0;
+    } else {
+        double x = 0.0;
+        double y = 0.0;
+        double z = 0.0;
+        droPosition(x, y, z);
+        value = mAxis == 0 ? x : (mAxis == 1 ? y : z);
+    }
+    mPresetBox->setValueText(QuickString(value));
+    mPresetBox->setHidden(false);
+    mPresetBox->setFocus(true);
+}
+
+void DroControl::closePresetEntry()
+{
+    mPresetOpen = false;
+    gDroPresetEntryOpen[mAxis] = 0;
+    mPresetBox->setHidden(true);
+    mPresetBox->setFocus(false);
+}
+
+bool DroControl::touchPress(const ScrPoint& point, int32_t touchFlag)
+{
+    if (isHidden())
+        return false;
+    if (Window::touchPress(point, touchFlag))
+        return true;
+    const int32_t x = point.getX();
+    if (x < 80) {
+        bool anyOpen = false;
+        for (uint8_t open : gDroPresetEntryOpen)
+            anyOpen = anyOpen || open != 0;
+        if (!anyOpen && gDisplaySettings.isValid()) {
+            playSound(1);
+            const int32_t newMode = gDisplaySettings->getDisplayMode() == 0 ? 1 : 0;
+            int32_t editType = EditBox::kLength;
+            if (newMode == 1 && mAxis == 0)
+                editType = EditBox::kUnsignedLength;
+            else if (newMode == 1 && mAxis == 1)
+                editType = EditBox::kUnsignedAngle;
+            if (mAxis != kQAxis)
+                mPresetBox->setMode(editType);
+            gDisplaySettings->setDisplayMode(newMode);
+            if (newMode != 0)
+                closePresetEntry();
+            setDirty(true);
+        }
+    } else if (x < 450) {
+        if (displayMode() == 0 || mAxis == kQAxis) {
+            playSound(1);
+            if (mPresetOpen)
+                closePresetEntry();
+            else
+                openPresetEntry();
+            setDirty(true);
+        }
+    }
+    mZeroButton->setDirty(true);
+    gPaintScheduler.requestPaintIfNecessary();
+    return true;
+}
+
+bool DroControl::keyPress(int32_t key)
+{
+    if (!mPresetOpen)
+        return false;
+    const bool taken = mPresetBox->keyPress(key);
+    if (key == kKeyEnter || key == kKeyFinish) {
+        closePresetEntry();
+        double value = mPresetBox->getValue();
+        if (!gDatum.isValid())
+            return true;
+        if (mAxis == kQAxis) {
+            gDatum->presetQ(8, &value);
+        } else {
+            double values[3] = {0.0, 0.0, 0.0};
+            values[mAxis] = value;
+            gDatum->preset(mAxis, values[0], values[1], values[2]);
+        }
+        return true;
+    }
+    if (key == kKeyQuit) {
+        closePresetEntry();
+        setDirty(true);
+        gPaintScheduler.requestPaintIfNecessary();
+        return true;
+    }
+    return taken;
+}

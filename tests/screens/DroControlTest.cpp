@@ -1,0 +1,393 @@
+#include "UiFixture.h"
+
+#include "devices/AxisMotion.h"
+#include "devices/DeviceLinks.h"
+#include "devices/InputEvents.h"
+#include "devices/Sound.h"
+#include "geometry/CoordinateConverter.h"
+#include "geometry/Datum.h"
+#include "geometry/DatumLinks.h"
+#include "graphicsapi/FontManager.h"
+#include "misc/DisplaySettings.h"
+#include "screens/DroControl.h"
+#include "screens/MainState.h"
+#include "ui/Window.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct DroTones : Beeper {
+    std::vector<uint32_t> hertz;
+    void beep(uint32_t h, uint32_t, int32_t) override { hertz.push_back(h); }
+};
+
+// The main screen is up, so axis errors are reported.
+struct StartedDevices : DeviceLinks {
+    bool isMainScreenStartupPending() override { return false; }
+};
+
+struct PresetRecorder : DatumLinks {
+    struct Preset {
+        int32_t code;
+        double values[3];
+    };
+    std::vector<Preset> presets;
+    std::vector<double> qPresets;
+    void preset(int32_t code, const double values[3]) override
+    {
+        presets.push_back({code, {values[0], values[1], values[2]}});
+    }
+    void presetQ(int32_t code, const double* value) override
+    {
+        EXPECT_EQ(code, 8);
+        qPresets.push_back(*value);
+    }
+};
+
+std::string droText(const String& text)
+{
+    std::string out;
+    for (uint32_t i = 0; i < text.length(); ++i)
+        out += static_cast<char>(text[i]);
+    return out;
+}
+
+// The rows stand in a pane placed where the main screen puts the DRO pane.
+class DroControlTest : public UiTest {
+protected:
+    static constexpr int kPaneX = 136;
+    static constexpr int kPaneY = 95;
+
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        mOwnFonts = gFontManager == nullptr;
+        if (mOwnFonts) {
+            ASSERT_TRUE(createFontManager());
+        }
+        mOldAudio = gAudioDevice;
+        gAudioDevice = &mAudio;
+        mAudio.setBeeper(&mTones);
+        mAudio.setEnabled(true);
+        gDisplaySettings = new DisplaySettings();
+        for (int32_t axis = 0; axis < 3; ++axis)
+            gSetupSettings->setEncoderResolution(axis, 0.0001);
+        gDatum = new Datum;
+        gCoordinateConverter = CoordinateConverter();
+        setDatumLinks(&mDatumLinks);
+        setScaleErrorMessageOn(false);
+        clearAxisErrorFlags();
+        gMeasuring = false;
+        mZEnabled = gSystemConfig.isZAxisEnabled();
+        mQEnabled = gSystemConfig.isQAxisEnabled();
+        mPane = new Window(ScrRect(kPaneX, kPaneY, kPaneX + 663, kPaneY + 413), 1005);
+        gDesktop->addChild(CountPtr<Control>(mPane));
+        fillScreen(0x0000);
+    }
+
+    void TearDown() override
+    {
+        mPane = nullptr;
+        gMeasuring = false;
+        gSystemConfig.setZAxisEnabled(mZEnabled);
+        gSystemConfig.setQAxisEnabled(mQEnabled);
+        setDatumLinks(nullptr);
+        clearAxisErrorFlags();
+        setScaleErrorMessageOn(true);
+        UiTest::TearDown();
+        gDatum = nullptr;
+        gDisplaySettings = nullptr;
+        gAudioDevice = mOldAudio;
+        if (mOwnFonts)
+            deleteFontManager();
+    }
+
+    DroControl* addRow(int32_t axis, int top, bool separator)
+    {
+        auto* row = new DroControl(ScrRect(20, top, 558, top + 75), static_cast<int16_t>(1012 + axis), axis, separator);
+        mPane->addChild(CountPtr<Control>(row));
+        return row;
+    }
+
+    static void paintRow(DroControl& row, int32_t mode)
+    {
+        ScrContext context;
+        row.paint(context, kPaneX, kPaneY, mode);
+    }
+
+    // Counts of 0.1 micrometre on the linear axes.
+    static void moveTo(double x, double y)
+    {
+        gDatum->setAxisCount(0, x / 0.0001);
+        gDatum->setAxisCount(1, y / 0.0001);
+    }
+
+    static int countColor(int left, int right, int top, int bottom, uint16_t color)
+    {
+        int n = 0;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x)
+                n += pixel(x, y) == color;
+        }
+        return n;
+    }
+
+    static int countOther(int left, int right, int top, int bottom, uint16_t color)
+    {
+        return (right - left + 1) * (bottom - top + 1) - countColor(left, right, top, bottom, color);
+    }
+
+    // A touch at a point of the pane's frame, as the pane hands it to the row.
+    static bool touchRow(DroControl& row, int x, int y) { return row.touchPress(ScrPoint(x, y), 0); }
+
+    Window* mPane = nullptr;
+    DroTones mTones;
+    AudioDevice mAudio;
+    AudioDevice* mOldAudio = nullptr;
+    PresetRecorder mDatumLinks;
+    bool mOwnFonts = false;
+    bool mZEnabled = true;
+    bool mQEnabled = false;
+};
+
+TEST_F(DroControlTest, aFullPaintDrawsTheRowWhereTheMainScreenShowsIt)
+{
+    moveTo(12.5, -3.25);
+    DroControl& row = *addRow(0, 10, true);
+    paintRow(row, 0);
+    // The row covers (156, 105)-(694, 180) on the screen.
+    EXPECT_EQ(pixel(156, 105), 0xFFFF);
+    EXPECT_EQ(pixel(694, 180), 0xFFFF);
+    EXPECT_EQ(pixel(155, 105), 0x0000);
+    EXPECT_EQ(pixel(695, 180), 0x0000);
+    EXPECT_GT(row.getCellWidth(), 10) << "the cell width is the widest readout glyph at 50 points";
+    EXPECT_GT(countOther(156, 200, 115, 170, 0xFFFF), 0) << "the letter";
+    EXPECT_GT(countOther(400, 618, 115, 170, 0xFFFF), 0) << "the value, right-justified at x 618";
+    EXPECT_EQ(countOther(619, 627, 105, 180, 0xFFFF), 0);
+    EXPECT_GT(countOther(629, 684, 118, 166, 0xFFFF), 0) << "the zero button";
+    // The separator with its V under the letter.
+    EXPECT_EQ(pixel(156, 182), 6342);
+    EXPECT_EQ(pixel(209, 182), 6342);
+    EXPECT_EQ(pixel(215, 188), 6342);
+    EXPECT_EQ(pixel(221, 182), 6342);
+    EXPECT_EQ(pixel(694, 182), 6342);
+    EXPECT_NE(pixel(212, 182), 6342);
+
+    String text;
+    row.formatValue(text);
+    EXPECT_EQ(droText(text), droText(gDisplaySettings->formatLinear(12.5)));
+
+    // The last row has no separator.
+    DroControl& last = *addRow(1, 95, false);
+    paintRow(last, 0);
+    EXPECT_EQ(countColor(156, 694, 267, 273, 6342), 0);
+}
+
+TEST_F(DroControlTest, theLiveUpdateRedrawsOnlyTheCellsThatChanged)
+{
+    moveTo(1.2345, 0.0);
+    DroControl& row = *addRow(0, 10, true);
+    paintRow(row, 0);
+    const int cell = row.getCellWidth();
+    // Marks in the cells of the first digits and in the letter's background, which an update
+    // that redraws only the last digit leaves alone.
+    const int firstCell = 618 - 6 * cell;
+    ScrContext context;
+    context.fillRect(firstCell + 2, firstCell + 4, 108, 110, 0x07E0);
+    context.fillRect(230, 232, 108, 110, 0x07E0);
+    std::vector<uint16_t> lastCell;
+    for (int x = 618 - cell; x < 618; ++x)
+        for (int y = 115; y < 170; ++y)
+            lastCell.push_back(pixel(x, y));
+
+    moveTo(1.2346, 0.0);
+    paintRow(row, 1);
+    EXPECT_EQ(pixel(firstCell + 3, 109), 0x07E0);
+    EXPECT_EQ(pixel(231, 109), 0x07E0);
+    std::vector<uint16_t> after;
+    for (int x = 618 - cell; x < 618; ++x)
+        for (int y = 115; y < 170; ++y)
+            after.push_back(pixel(x, y));
+    EXPECT_NE(after, lastCell) << "the last digit changed";
+
+    // An update with nothing changed draws nothing of the value.
+    context.fillRect(610, 612, 108, 110, 0x07E0);
+    paintRow(row, 1);
+    EXPECT_EQ(pixel(611, 109), 0x07E0);
+
+    // A change of display mode makes the next update a full paint.
+    gDisplaySettings->setDisplayMode(1);
+    paintRow(row, 1);
+    EXPECT_EQ(pixel(231, 109), 0xFFFF);
+    EXPECT_EQ(countOther(629, 684, 118, 166, 0xFFFF), 0) << "polar display hides the zero button";
+
+    // An update with the entry open draws only the entry box over the value (from x 221); the
+    // update after closing it is a full paint.
+    gDisplaySettings->setDisplayMode(0);
+    paintRow(row, 0);
+    context.fillRect(200, 202, 108, 110, 0x07E0);
+    EXPECT_TRUE(touchRow(row, 300, 40));
+    paintRow(row, 1);
+    EXPECT_EQ(pixel(201, 109), 0x07E0);
+    EXPECT_NE(pixel(231, 109), 0xFFFF) << "the entry box";
+    EXPECT_TRUE(row.keyPress(kKeyQuit));
+    paintRow(row, 1);
+    EXPECT_EQ(pixel(201, 109), 0xFFFF);
+    EXPECT_EQ(pixel(231, 109), 0xFFFF);
+}
+
+TEST_F(DroControlTest, aFlaggedAxisShowsDashesAndSoundsOnce)
+{
+    moveTo(5.0, 0.0);
+    DroControl& row = *addRow(0, 10, true);
+    paintRow(row, 0);
+    std::vector<uint16_t> normal;
+    for (int x = 300; x <= 618; ++x)
+        normal.push_back(pixel(x, 140));
+
+    StartedDevices devices;
+    setDeviceLinks(&devices);
+    setAxisErrorReporting(0, true);
+    reportAxisError(0, 7);
+    setDeviceLinks(nullptr);
+    ASSERT_TRUE(isAxisErrorFlagged(0));
+    mTones.hertz.clear();
+    paintRow(row, 1);
+    const size_t tones = mTones.hertz.size();
+    EXPECT_GT(tones, 0u);
+    paintRow(row, 1);
+    paintRow(row, 0);
+    EXPECT_EQ(mTones.hertz.size(), tones) << "the tone sounds once, when the flag is raised";
+    // Dashes sit on the middle of the line, where the digits have strokes above and below.
+    EXPECT_EQ(countOther(300, 618, 112, 125, 0xFFFF), 0);
+    EXPECT_GT(countOther(300, 618, 126, 160, 0xFFFF), 0);
+
+    clearAxisErrorFlag(0);
+    paintRow(row, 1);
+    std::vector<uint16_t> back;
+    for (int x = 300; x <= 618; ++x)
+        back.push_back(pixel(x, 140));
+    EXPECT_EQ(back, normal);
+}
+
+TEST_F(DroControlTest, lettersAndValuesFollowTheDisplayMode)
+{
+    moveTo(3.0, 4.0);
+    DroControl& x = *addRow(0, 10, true);
+    DroControl& y = *addRow(1, 95, true);
+    struct Case {
+        int32_t mode;
+        const char* xLetter;
+        const char* yLetter;
+        int32_t yFont;
+    };
+    const Case cases[] = {{0, "X", "Y", 0}, {1, "R", "t", 2}, {2, "R", "p", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        gDisplaySettings->setDisplayMode(c.mode);
+        String letter;
+        EXPECT_EQ(x.getAxisLabel(letter), 0);
+        EXPECT_EQ(droText(letter), c.xLetter);
+        EXPECT_EQ(y.getAxisLabel(letter), c.yFont);
+        EXPECT_EQ(droText(letter), c.yLetter);
+    }
+    String text;
+    gDisplaySettings->setDisplayMode(1);
+    x.formatValue(text);
+    EXPECT_EQ(droText(text), droText(gDisplaySettings->formatLinear(5.0))) << "the radius";
+    gDisplaySettings->setDisplayMode(2);
+    x.formatValue(text);
+    EXPECT_EQ(droText(text), "))))))))))");
+}
+
+TEST_F(DroControlTest, theNumberTouchAndKeysPresetTheAxis)
+{
+    moveTo(1.0, 2.0);
+    DroControl& row = *addRow(0, 10, true);
+    EXPECT_FALSE(row.keyPress(kKeyEnter)) << "no entry open: the key is left to the pane";
+    paintRow(row, 0);
+
+    mTones.hertz.clear();
+    EXPECT_TRUE(touchRow(row, 300, 40));
+    EXPECT_TRUE(row.isPresetEntryOpen());
+    EXPECT_EQ(gDroPresetEntryOpen[0], 1);
+    EXPECT_FALSE(mTones.hertz.empty());
+    paintRow(row, 1);
+    const int keys[] = {kKeyDigit0 + 1, kKeyDigit0 + 2, kKeyDecimalPoint, kKeyDigit0 + 5};
+    for (int key : keys)
+        EXPECT_TRUE(row.keyPress(key));
+    EXPECT_TRUE(row.keyPress(kKeyEnter));
+    EXPECT_FALSE(row.isPresetEntryOpen());
+    EXPECT_EQ(gDroPresetEntryOpen[0], 0);
+    ASSERT_EQ(mDatumLinks.presets.size(), 1u);
+    EXPECT_EQ(mDatumLinks.presets[0].code, 0);
+    EXPECT_DOUBLE_EQ(mDatumLinks.presets[0].values[0], 12.5);
+    EXPECT_DOUBLE_EQ(mDatumLinks.presets[0].values[1], 0.0);
+
+    // QUIT closes without a preset; a second touch on the number closes it too.
+    EXPECT_TRUE(touchRow(row, 300, 40));
+    EXPECT_TRUE(row.keyPress(kKeyDigit0 + 7));
+    EXPECT_TRUE(row.keyPress(kKeyQuit));
+    EXPECT_FALSE(row.isPresetEntryOpen());
+    EXPECT_TRUE(touchRow(row, 300, 40));
+    EXPECT_TRUE(touchRow(row, 300, 40));
+    EXPECT_FALSE(row.isPresetEntryOpen());
+    EXPECT_EQ(mDatumLinks.presets.size(), 1u);
+
+    // A measurement that starts closes the entry at the next paint.
+    EXPECT_TRUE(touchRow(row, 300, 40));
+    gMeasuring = true;
+    paintRow(row, 1);
+    EXPECT_FALSE(row.isPresetEntryOpen());
+    EXPECT_EQ(gDroPresetEntryOpen[0], 0);
+}
+
+TEST_F(DroControlTest, theQRowPresetsTheRotaryAngle)
+{
+    gSystemConfig.setQAxisEnabled(true);
+    DroControl& q = *addRow(3, 265, false);
+    gDisplaySettings->setDisplayMode(1);
+    EXPECT_TRUE(touchRow(q, 300, 290)) << "the Q number opens in polar display too";
+    EXPECT_TRUE(q.isPresetEntryOpen());
+    EXPECT_TRUE(q.keyPress(kKeyDigit0 + 9));
+    EXPECT_TRUE(q.keyPress(kKeyFinish));
+    ASSERT_EQ(mDatumLinks.qPresets.size(), 1u);
+    EXPECT_TRUE(mDatumLinks.presets.empty());
+}
+
+TEST_F(DroControlTest, theLetterTouchSwitchesTheDisplayUnlessAnEntryIsOpen)
+{
+    DroControl& x = *addRow(0, 10, true);
+    DroControl& y = *addRow(1, 95, true);
+    EXPECT_TRUE(touchRow(x, 300, 40));
+    mTones.hertz.clear();
+    EXPECT_TRUE(touchRow(y, 40, 130));
+    EXPECT_EQ(gDisplaySettings->getDisplayMode(), 0);
+    EXPECT_TRUE(mTones.hertz.empty()) << "refused without a tone";
+    EXPECT_TRUE(x.keyPress(kKeyQuit));
+
+    EXPECT_TRUE(touchRow(y, 40, 130));
+    EXPECT_EQ(gDisplaySettings->getDisplayMode(), 1);
+    EXPECT_FALSE(mTones.hertz.empty());
+    // Polar: the X and Y numbers take no preset.
+    EXPECT_TRUE(touchRow(x, 300, 40));
+    EXPECT_FALSE(x.isPresetEntryOpen());
+    gDisplaySettings->setDisplayMode(2);
+    EXPECT_TRUE(touchRow(x, 40, 40));
+    EXPECT_EQ(gDisplaySettings->getDisplayMode(), 0);
+}
+
+TEST_F(DroControlTest, aDisabledAxisRowDrawsNeitherLetterNorValue)
+{
+    gSystemConfig.setZAxisEnabled(false);
+    DroControl& z = *addRow(2, 180, false);
+    paintRow(z, 0);
+    EXPECT_EQ(countOther(156, 618, 275, 350, 0xFFFF), 0);
+    gSystemConfig.setZAxisEnabled(true);
+    paintRow(z, 0);
+    EXPECT_GT(countOther(156, 618, 275, 350, 0xFFFF), 0);
+}
+
+}  // namespace
