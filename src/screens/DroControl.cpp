@@ -307,6 +307,13 @@ void DroControl::closePresetEntry()
     mPresetBox->setFocus(false);
 }
 
+void DroControl::cancelPresetEntry()
+{
+    closePresetEntry();
+    setDirty(true);
+    gPaintScheduler.requestPaintIfNecessary();
+}
+
 bool DroControl::touchPress(const ScrPoint& point, int32_t touchFlag)
 {
     if (isHidden())
@@ -368,9 +375,7 @@ bool DroControl::keyPress(int32_t key)
         return true;
     }
     if (key == kKeyQuit) {
-        closePresetEntry();
-        setDirty(true);
-        gPaintScheduler.requestPaintIfNecessary();
+        cancelPresetEntry();
         return true;
     }
     return taken;

@@ -34,6 +34,8 @@ public:
     bool keyPress(int32_t key) override;
 
     bool isPresetEntryOpen() const { return mPresetOpen; }
+    // Closes the entry as QUIT does, without a preset.
+    void cancelPresetEntry();
     int32_t getCellWidth() const { return mCellWidth; }
     Control& presetBox() { return *mPresetBox; }
     Control& zeroButton() { return *mZeroButton; }

@@ -65,6 +65,18 @@ bool MainMachineLinks::serviceOpticalEdge()
 
 void MainMachineLinks::clearPendingEdgeMarks() { logNotConnected("MainMachineLinks::clearPendingEdgeMarks"); }
 
+bool MainMachineLinks::opticalEdgeKeyPress(int32_t)
+{
+    logNotConnected("MainMachineLinks::opticalEdgeKeyPress");
+    return false;
+}
+
+bool MainSetupLinks::isDisplayLastFeat()
+{
+    logNotConnected("MainSetupLinks::isDisplayLastFeat");
+    return false;
+}
+
 void MainSetupLinks::makeSetupFrame() { logNotConnected("MainSetupLinks::makeSetupFrame"); }
 
 bool MainSetupLinks::isHelpOpen()

@@ -42,6 +42,8 @@ public:
     virtual bool serviceOpticalEdge();
     // Clears the pending video edge marks of a new point list.
     virtual void clearPendingEdgeMarks();
+    // The optical-edge sensor's keys (ENTER, QUIT) when no DRO row took them; true when used.
+    virtual bool opticalEdgeKeyPress(int32_t key);
 };
 
 class MainSetupLinks {
@@ -52,6 +54,8 @@ public:
     virtual void makeSetupFrame();
     // The help window is open.
     virtual bool isHelpOpen();
+    // The "DisplayLastFeat" setting: the DRO pane shows the last feature while measuring.
+    virtual bool isDisplayLastFeat();
 };
 
 MainProbeLinks& mainProbeLinks();

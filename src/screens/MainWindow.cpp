@@ -1,6 +1,7 @@
 #include "screens/MainWindow.h"
 
 #include "axisbd/windows/AxisWindowLinks.h"
+#include "screens/MainDroCenterWindow.h"
 #include "screens/MainState.h"
 #include "ui/FillControl.h"
 
@@ -22,8 +23,10 @@ struct Pane {
 
 // Where each pane sits in the ordinary layout.
 constexpr Pane kPanes[] = {
-    {WID_MAIN_TITLE, 0, 0, 400, 59},      {WID_TOP_RIGHT_PAD, 401, 0, 799, 59}, {WID_LEFT_SIDE, 0, 60, 199, 529},
-    {WID_CENTRE_AREA, 200, 60, 799, 529}, {WID_MAIN_BOTTOM, 0, 530, 799, 599},
+    {WID_MAIN_TITLE, 0, 0, 400, 59},
+    {WID_TOP_RIGHT_PAD, 401, 0, 799, 59},
+    {WID_LEFT_SIDE, 0, 60, 199, 529},
+    {WID_MAIN_BOTTOM, 0, 530, 799, 599},
 };
 
 void addPane(Window& parent, int16_t id, int16_t left, int16_t top, int16_t right, int16_t bottom)
@@ -43,14 +46,11 @@ MainWindow::MainWindow() : Window(ScrRect(0, 0, 799, 599), WID_MAIN_WINDOW)
     for (int16_t i = 0; i < kTabCount; ++i)
         addPane(*tabWindow, static_cast<int16_t>(WID_FIRST_TAB + i), static_cast<int16_t>(200 + 100 * i), 30,
                 static_cast<int16_t>(299 + 100 * i), 59);
-    // The left side's feature list, its DRO button and the point count; the DRO rows in the centre.
+    // The left side's feature list, its DRO button and the point count; the DRO pane in the centre.
     addPane(*this, WID_MAIN_CENTER, 0, 60, 199, 439);
     addPane(*this, WID_DRO_BUTTON, 0, 440, 199, 489);
     addPane(*this, WID_POINT_COUNT, 0, 490, 199, 529);
-    addPane(*this, WID_DRO_X, 220, 80, 779, 169);
-    addPane(*this, WID_DRO_Y, 220, 180, 779, 269);
-    addPane(*this, WID_DRO_Z, 220, 280, 779, 369);
-    addPane(*this, WID_DRO_Q, 220, 380, 779, 469);
+    addChild(CountPtr<Control>(new MainDroCenterWindow));
 }
 
 int32_t MainWindow::currentTabKind() const { return mCurrentTab == 1 ? kTabProgram : kTabMeasure; }

@@ -625,8 +625,10 @@ const std::set<std::string> kNotBuilt = {
     "MainMachineLinks::serviceSerialPorts",
     "MainMachineLinks::serviceOpticalEdge",
     "MainMachineLinks::clearPendingEdgeMarks",
+    "MainMachineLinks::opticalEdgeKeyPress",
     "MainSetupLinks::makeSetupFrame",
     "MainSetupLinks::isHelpOpen",
+    "MainSetupLinks::isDisplayLastFeat",
     // The printer kit.
     "UsbLinks::printerModel",
     "UsbLinks::printerTextCapable",

@@ -11,6 +11,7 @@
 #include "misc/DisplaySettings.h"
 #include "screens/DroControl.h"
 #include "screens/MainState.h"
+#include "text/TextList.h"
 #include "ui/Window.h"
 
 #include <string>
@@ -388,6 +389,43 @@ TEST_F(DroControlTest, aDisabledAxisRowDrawsNeitherLetterNorValue)
     gSystemConfig.setZAxisEnabled(true);
     paintRow(z, 0);
     EXPECT_GT(countOther(156, 618, 275, 350, 0xFFFF), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DroControlTest, aValueTooWideShowsTheOverflowTextAtItsLeft)
+{
+    // The settings' text for a value too wide is the table's "Overflow".
+    CountPtr<TextList> oldText = gCurrentText;
+    gCurrentText = new TextList();
+    gCurrentText->init();
+    gCurrentText->insert("Overflow", String("Overflow"));
+    DroControl& row = *addRow(0, 10, true);
+    moveTo(5.0, 0.0);
+    paintRow(row, 0);
+    std::vector<uint16_t> normal;
+    for (int y = 110; y <= 175; ++y)
+        for (int x = 156; x <= 618; ++x)
+            normal.push_back(pixel(x, y));
+
+    moveTo(1e9, 0.0);
+    String text;
+    row.formatValue(text);
+    ASSERT_EQ(droText(text), droText(currentText("Overflow")));
+    paintRow(row, 1);
+    EXPECT_GT(countOther(256, 300, 115, 170, 0xFFFF), 0) << "left-aligned from x 256";
+
+    // Back in range, the update draws every cell again and leaves nothing of the overflow.
+    moveTo(5.0, 0.0);
+    paintRow(row, 1);
+    std::vector<uint16_t> back;
+    for (int y = 110; y <= 175; ++y)
+        for (int x = 156; x <= 618; ++x)
+            back.push_back(pixel(x, y));
+    EXPECT_EQ(back, normal);
+    gCurrentText = oldText;
 }
 
 }  // namespace

@@ -1,0 +1,218 @@
+#include "UiFixture.h"
+
+#include "devices/InputEvents.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "geometry/CoordinateConverter.h"
+#include "geometry/Datum.h"
+#include "geometry/DatumLinks.h"
+#include "graphicsapi/FontManager.h"
+#include "misc/DisplaySettings.h"
+#include "screens/DroControl.h"
+#include "screens/MainDroCenterWindow.h"
+#include "screens/MainScreenLinks.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
+
+#include <vector>
+
+namespace {
+
+struct EdgeKeys : MainMachineLinks {
+    std::vector<int32_t> keys;
+    bool opticalEdgeKeyPress(int32_t key) override
+    {
+        keys.push_back(key);
+        return key == kKeyEnter;
+    }
+};
+
+struct LastFeatSetting : MainSetupLinks {
+    bool on = false;
+    bool isDisplayLastFeat() override { return on; }
+};
+
+struct PaneDatum : DatumLinks {
+    std::vector<int32_t> presetAxes;
+    void preset(int32_t code, const double*) override { presetAxes.push_back(code); }
+};
+
+class DroPaneTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        mOwnFonts = gFontManager == nullptr;
+        if (mOwnFonts) {
+            ASSERT_TRUE(createFontManager());
+        }
+        gDisplaySettings = new DisplaySettings();
+        gDatum = new Datum;
+        gCoordinateConverter = CoordinateConverter();
+        gFeatureList = new FeatureList;
+        setDatumLinks(&mDatum);
+        setMainMachineLinks(&mEdge);
+        setMainSetupLinks(&mSetting);
+        mZ = gSystemConfig.isZAxisEnabled();
+        mQ = gSystemConfig.isQAxisEnabled();
+        gMeasuring = false;
+    }
+
+    void TearDown() override
+    {
+        gMeasuring = false;
+        gSystemConfig.setZAxisEnabled(mZ);
+        gSystemConfig.setQAxisEnabled(mQ);
+        setDatumLinks(nullptr);
+        setMainMachineLinks(nullptr);
+        setMainSetupLinks(nullptr);
+        UiTest::TearDown();
+        gFeatureList = nullptr;
+        gDatum = nullptr;
+        gDisplaySettings = nullptr;
+        if (mOwnFonts)
+            deleteFontManager();
+    }
+
+    MainDroCenterWindow* placePane(bool z, bool q)
+    {
+        gSystemConfig.setZAxisEnabled(z);
+        gSystemConfig.setQAxisEnabled(q);
+        auto* pane = new MainDroCenterWindow;
+        gDesktop->addChild(CountPtr<Control>(pane));
+        return pane;
+    }
+
+    static DroControl* row(int16_t id)
+    {
+        CountPtr<Control> found;
+        if (!gDesktop->findChildById(id, found))
+            return nullptr;
+        return dynamic_cast<DroControl*>(&*found);
+    }
+
+    static LastFeatControl* lastFeatPanel(MainDroCenterWindow& pane)
+    {
+        ControlIterator it(*pane.getChildren());
+        CountPtr<Control> child;
+        for (it.first(); it.get(child); it.next()) {
+            if (auto* panel = dynamic_cast<LastFeatControl*>(&*child))
+                return panel;
+        }
+        return nullptr;
+    }
+
+    static std::vector<uint16_t> area(int left, int right, int top, int bottom)
+    {
+        std::vector<uint16_t> out;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                out.push_back(pixel(x, y));
+        return out;
+    }
+
+    EdgeKeys mEdge;
+    LastFeatSetting mSetting;
+    PaneDatum mDatum;
+    bool mOwnFonts = false;
+    bool mZ = true;
+    bool mQ = false;
+};
+
+TEST_F(DroPaneTest, theRowsFollowTheAxisConfiguration)
+{
+    struct Case {
+        bool z, q;
+        int zTop, qTop, panelTop;
+    };
+    // -1: absent.
+    const Case cases[] = {{false, false, -1, -1, 265},
+                          {true, false, 180, -1, 265},
+                          {true, true, 180, 265, -1},
+                          {false, true, -1, 180, 265}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "z " << c.z << " q " << c.q);
+        MainDroCenterWindow& pane = *placePane(c.z, c.q);
+        EXPECT_EQ(pane.getRect()->getLeft(), 136);
+        EXPECT_EQ(pane.getRect()->getBottom(), 508);
+        ASSERT_NE(row(WID_DRO_X), nullptr);
+        EXPECT_EQ(row(WID_DRO_X)->getRect()->getTop(), 10);
+        EXPECT_EQ(row(WID_DRO_Y)->getRect()->getTop(), 95);
+        EXPECT_EQ(row(WID_DRO_Y)->getRect()->getBottom(), 170);
+        EXPECT_EQ(row(WID_DRO_Z) == nullptr, c.zTop < 0);
+        if (c.zTop >= 0) {
+            EXPECT_EQ(row(WID_DRO_Z)->getRect()->getTop(), c.zTop);
+        }
+        EXPECT_EQ(row(WID_DRO_Q) == nullptr, c.qTop < 0);
+        if (c.qTop >= 0) {
+            EXPECT_EQ(row(WID_DRO_Q)->getRect()->getTop(), c.qTop);
+        }
+        LastFeatControl* panel = lastFeatPanel(pane);
+        EXPECT_EQ(panel == nullptr, c.panelTop < 0);
+        if (panel != nullptr) {
+            EXPECT_EQ(panel->getRect()->getTop(), c.panelTop);
+        }
+        EXPECT_TRUE(pane.update(2));
+        EXPECT_FALSE(pane.update(1));
+        gDesktop->removeChild(&pane);
+    }
+}
+
+TEST_F(DroPaneTest, keysReachEveryRowAndTheRestGoToTheOpticalEdge)
+{
+    MainDroCenterWindow& pane = *placePane(true, false);
+    EXPECT_TRUE(pane.keyPress(kKeyEnter)) << "the optical edge's answer";
+    EXPECT_FALSE(pane.keyPress(kKeyQuit));
+    EXPECT_EQ(mEdge.keys, (std::vector<int32_t>{kKeyEnter, kKeyQuit}));
+
+    // A touch on the Y number (screen 300, 95 + 130) opens its entry; the keys reach it.
+    EXPECT_TRUE(pane.touchPress(ScrPoint(300, 225), 0));
+    ASSERT_TRUE(row(WID_DRO_Y)->isPresetEntryOpen());
+    EXPECT_TRUE(pane.keyPress(kKeyDigit0 + 3));
+    EXPECT_TRUE(pane.keyPress(kKeyEnter));
+    EXPECT_EQ(mDatum.presetAxes, std::vector<int32_t>{1});
+    EXPECT_EQ(mEdge.keys.size(), 2u);
+}
+
+TEST_F(DroPaneTest, openingOneEntryClosesTheOther)
+{
+    MainDroCenterWindow& pane = *placePane(true, false);
+    EXPECT_TRUE(pane.touchPress(ScrPoint(300, 140), 0));
+    ASSERT_TRUE(row(WID_DRO_X)->isPresetEntryOpen());
+    EXPECT_TRUE(pane.touchPress(ScrPoint(300, 225), 0));
+    EXPECT_TRUE(row(WID_DRO_Y)->isPresetEntryOpen());
+    EXPECT_FALSE(row(WID_DRO_X)->isPresetEntryOpen());
+    EXPECT_EQ(gDroPresetEntryOpen[0], 0);
+    EXPECT_TRUE(pane.keyPress(kKeyDigit0 + 4));
+    EXPECT_TRUE(pane.keyPress(kKeyEnter));
+    EXPECT_EQ(mDatum.presetAxes, std::vector<int32_t>{1}) << "one typed value presets one axis";
+}
+
+TEST_F(DroPaneTest, theLastFeatureShowsOnlyWhileMeasuringWithTheSetting)
+{
+    MainDroCenterWindow& pane = *placePane(true, false);
+    ScrContext context;
+    pane.paint(context, 0, 0, 0);
+    const std::vector<uint16_t> background = area(156, 456, 360, 475);
+    struct Case {
+        bool measuring, setting, feature;
+    };
+    const Case hidden[] = {{false, true, true}, {true, false, true}, {true, true, false}};
+    for (const Case& c : hidden) {
+        gMeasuring = c.measuring;
+        mSetting.on = c.setting;
+        gFeatureList = new FeatureList;
+        if (c.feature)
+            gFeatureList->add(CountPtr<Feature>(new Feature));
+        pane.paint(context, 0, 0, 0);
+        EXPECT_EQ(area(156, 456, 360, 475), background);
+    }
+    gMeasuring = true;
+    mSetting.on = true;
+    gFeatureList->add(CountPtr<Feature>(new Feature));
+    pane.paint(context, 0, 0, 0);
+    EXPECT_EQ(pixel(156, 400), 6342) << "the panel's frame";
+    EXPECT_EQ(pixel(456, 475), 6342);
+}
+
+}  // namespace
