@@ -2,7 +2,8 @@
 """Turns a settings table into the named accessors, members and load steps of a settings class.
 
 Each row of the table (tab-separated, '#' starts a comment line, '-' is an empty field) is one
-stored setting, or a step of the load sequence written by hand:
+stored setting, or a step of the load sequence written by hand. A line '[Name]' starts the rows of
+class Name; rows before the first such line belong to whichever class is asked for.
 
   group    the load function the row belongs to (its rows are read in table order)
   name     accessor stem: get<name>/is<name>, set<name>; '@fn' makes the row a call of fn()
@@ -14,7 +15,8 @@ stored setting, or a step of the load sequence written by hand:
   default  what a missing key reads as (C++; may use 'axis')
   init     the member's value before the first load ('-': the default)
   get      get | is | '-' (written by hand)
-  set      value | text (a page field's leading integer) | clamp:LO:HI | '-' (written by hand)
+  set      value | text (a page field's leading integer) | clamp:LO:HI | via:FN (value = FN(value))
+           | '-' (written by hand)
   load     member | member>=N (raised to N) | setter | store (read and written back)
            | when:COND (read only when COND holds, else init) | call:EXPR (EXPR of 'value') | '-'
   item     the name a failed write logs; '=' for the key itself
@@ -35,18 +37,24 @@ COLUMNS = ['group', 'name', 'member', 'section', 'key', 'type', 'axes', 'default
 TYPES = {'bool': 'bool', 'int32': 'int32_t', 'uint16': 'uint16_t', 'double': 'double', 'text16': 'String',
          'string': 'String'}
 IDENT = re.compile(r'^[A-Za-z_][A-Za-z0-9_]*$')
+CLASS_LINE = re.compile(r'^\[([A-Za-z_][A-Za-z0-9_]*)\]$')
 
 
 class TableError(Exception):
     pass
 
 
-def read_rows(path):
+def read_rows(path, cls):
     rows = []
+    current = None
     with open(path, encoding='utf-8') as table:
         for number, line in enumerate(table, 1):
             line = line.rstrip('\n')
             if not line.strip() or line.lstrip().startswith('#'):
+                continue
+            heading = CLASS_LINE.match(line.strip())
+            if heading:
+                current = heading.group(1)
                 continue
             fields = line.split('\t')
             if len(fields) != len(COLUMNS):
@@ -54,7 +62,10 @@ def read_rows(path):
             row = {c: (None if f.strip() == '-' else f.strip()) for c, f in zip(COLUMNS, fields)}
             row['line'] = number
             check_row(path, row)
-            rows.append(row)
+            if current is None or current == cls:
+                rows.append(row)
+    if not rows:
+        raise TableError('%s: no rows for class %s' % (path, cls))
     return rows
 
 
@@ -80,7 +91,8 @@ def check_row(path, row):
     if row['get'] not in (None, 'get', 'is'):
         raise TableError('%s: unknown getter %s' % (where, row['get']))
     setter = row['set'] or ''
-    if setter and setter not in ('value', 'text') and not re.match(r'^clamp:-?\d+:-?\d+$', setter):
+    if setter and setter not in ('value', 'text') and not re.match(r'^clamp:-?\d+:-?\d+$', setter) \
+            and not re.match(r'^via:[A-Za-z_][A-Za-z0-9_]*$', setter):
         raise TableError('%s: unknown setter %s' % (where, setter))
     if setter == 'text' and row['type'] != 'int32':
         raise TableError('%s: a text setter is for int32 settings' % where)
@@ -273,6 +285,8 @@ def definitions(rows, cls):
             if setter.startswith('clamp:'):
                 _, lo, hi = setter.split(':')
                 out.append('    value = value < %s ? %s : value > %s ? %s : value;' % (lo, lo, hi, hi))
+            elif setter.startswith('via:'):
+                out.append('    value = %s(value);' % setter[4:])
             out.append('    %s = value;' % m)
             write = {'text16': 'saveText', 'string': 'saveString'}.get(row['type'], 'save')
             out.append('    %s(%s, %s, %s, %s);' % (write, section, key_expr(row), m, item_expr(row)))
@@ -303,7 +317,7 @@ def main():
     parser.add_argument('--out-dir', required=True)
     args = parser.parse_args()
     try:
-        rows = read_rows(args.table)
+        rows = read_rows(args.table, args.cls)
         seen = set()
         for row in rows:
             if row['name'].startswith('@'):
