@@ -11,7 +11,8 @@ class Name; rows before the first such line belong to whichever class is asked f
   section  the settings-image section
   key      the stored key; per axis the stem, the axis digit appended
   type     bool | int32 | uint16 | double | text16 (UTF-16 block) | string (stored String)
-  axes     '-' for one value, or the count of an array indexed by axis (kAxisCount)
+  axes     '-' for one value, or the count of an array indexed by axis: 4 (kAxisCount) or a class
+           constant
   default  what a missing key reads as (C++; may use 'axis')
   init     the member's value before the first load ('-': the default)
   get      get | is | '-' (written by hand)
@@ -86,7 +87,7 @@ def check_row(path, row):
         raise TableError('%s: unknown type %s' % (where, row['type']))
     if not row['section'].isdigit() or not 0 < int(row['section']) < 65536:
         raise TableError('%s: section must be a number 1-65535' % where)
-    if row['axes'] and not row['axes'].isdigit():
+    if row['axes'] and not row['axes'].isdigit() and not IDENT.match(row['axes']):
         raise TableError('%s: axes must be a count' % where)
     if row['get'] not in (None, 'get', 'is'):
         raise TableError('%s: unknown getter %s' % (where, row['get']))
@@ -106,6 +107,10 @@ def check_row(path, row):
         raise TableError('%s: loaded through a setter the table does not make' % where)
     if setter and not row['item']:
         raise TableError('%s: a setter needs the item its failure logs' % where)
+
+
+def count_expr(axes):
+    return 'kAxisCount' if axes == '4' else axes
 
 
 def ctype(row):
@@ -181,8 +186,7 @@ def members(rows, cls, groups):
             continue
         t = ctype(row)
         if row['axes']:
-            count = 'kAxisCount' if row['axes'] == '4' else row['axes']
-            out.append('%s %s[%s] = {};' % (t, row['member'], count))
+            out.append('%s %s[%s] = {};' % (t, row['member'], count_expr(row['axes'])))
         elif row['type'] in ('text16', 'string'):
             out.append('String %s;' % row['member'])
         else:
@@ -239,7 +243,7 @@ def loads(rows, cls, groups):
             while i < len(group_rows) and group_rows[i]['axes'] == count and not group_rows[i]['name'].startswith('@'):
                 run.append(group_rows[i])
                 i += 1
-            limit = 'kAxisCount' if count == '4' else count
+            limit = count_expr(count)
             out.append('    for (int32_t axis = 0; axis < %s; ++axis) {' % limit)
             for r in run:
                 out.append('        {')
@@ -258,7 +262,7 @@ def definitions(rows, cls):
         if row['name'].startswith('@'):
             continue
         t, name, m = ctype(row), row['name'], target(row)
-        count = 'kAxisCount' if row['axes'] == '4' else row['axes']
+        count = count_expr(row['axes'])
         section = 'uint16_t(%s)' % row['section']
         if row['get'] and row['axes']:
             out.append('%s %s::%s%s(int32_t axis) const' % (t, cls, row['get'], name))
