@@ -47,6 +47,7 @@
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
+#include "screens/DroControl.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "storage/SramManager.h"
@@ -496,6 +497,21 @@ void mainScreensAnswerTheirUsers()
     EXPECT_TRUE(errorCompLinks().isSetupActive());
     gSetupActive = false;
     EXPECT_FALSE(errorCompLinks().isSetupActive());
+
+    // The DRO rows show the stage position in part coordinates, and the live update draws them.
+    CountPtr<Control> found;
+    ASSERT_TRUE(gDesktop->findChildById(WID_DRO_X, found));
+    auto* droX = dynamic_cast<DroControl*>(&*found);
+    ASSERT_NE(droX, nullptr);
+    PosVec part;
+    gCoordinateConverter.getPartPosition(part);
+    String shown;
+    droX->formatValue(shown);
+    EXPECT_TRUE(shown == gDisplaySettings->formatLinear(part.x()));
+    droX->setDirty(true);
+    EVT_SetEventName("Paint DRO Update");
+    EVT_ProcessEvents();
+    EXPECT_FALSE(droX->isDirty());
 }
 
 // The main-screen library registers the grid calibration: on a 2 x 2 table the points measured
