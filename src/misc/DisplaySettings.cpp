@@ -14,7 +14,6 @@ CountPtr<DisplaySettings> gDisplaySettings;
 
 namespace {
 constexpr const char* kModule = "misc/display";
-constexpr uint16_t kSection = DisplaySettings::kSection;
 constexpr double kOneSecond = 4.848136811095361e-6;
 constexpr double kMinDdResolution = 1.7453292519943298e-8;
 constexpr char kDegreeSign = char(176);
@@ -43,6 +42,11 @@ int countDecimals(const char* format, double value)
     return decimals;
 }
 
+// The setters' clamps of the display resolutions.
+double clampLinearResolution(double value) { return clampResolution(value, 1e-6); }
+double clampDmsResolution(double value) { return clampResolution(value, kOneSecond); }
+double clampDdResolution(double value) { return clampResolution(value, kMinDdResolution); }
+
 void toEuroRadixLast(char* text)
 {
     if (char* point = std::strrchr(text, '.'))
@@ -50,14 +54,7 @@ void toEuroRadixLast(char* text)
 }
 }  // namespace
 
-DisplaySettings::DisplaySettings()
-    : mOeProbe(3), mIsInch(false), mIsDms(true), mIsEuroRadix(false), mIsEuroTime(false), mIsEuroDate(false),
-      mStartupUnits(2), mInchDisplayRes(0.00001), mMmDisplayRes(0.0001), mDmsDisplayRes(kOneSecond),
-      mDdDisplayRes(1.74532925199433e-5), mLinearWidth(10), mAngleWidth(10), mLinearFormat(), mAngleFormat(),
-      mDisplayMode(0)
-{
-    load();
-}
+DisplaySettings::DisplaySettings() : mLinearWidth(10), mAngleWidth(10), mLinearFormat(), mAngleFormat() { load(); }
 
 DisplaySettings& DisplaySettings::operator=(const DisplaySettings& other)
 {
@@ -84,18 +81,7 @@ DisplaySettings& DisplaySettings::operator=(const DisplaySettings& other)
 
 void DisplaySettings::load()
 {
-    mIsDms = sramRead(kSection, "IsDMS", true);
-    mDisplayMode = sramRead(kSection, "DisplayMode", int32_t(0));
-    mIsEuroRadix = sramRead(kSection, "IsEuroRadix", false);
-    mIsEuroTime = sramRead(kSection, "IsEuroTime", false);
-    mIsEuroDate = sramRead(kSection, "IsEuroDate", false);
-    mInchDisplayRes = sramRead(kSection, "InchDisplayRes", 0.00001);
-    mMmDisplayRes = sramRead(kSection, "MMDisplayRes", 0.0001);
-    mDmsDisplayRes = sramRead(kSection, "DMSDisplayRes", kOneSecond);
-    mDdDisplayRes = sramRead(kSection, "DDDisplayRes", 1.74532925199433e-5);
-    mStartupUnits = sramRead(kSection, "StartupUnits", int32_t(2));
-    mIsInch = sramRead(kSection, "IsInch", false);
-    mOeProbe = sramRead(kSection, "OeProbe", int32_t(3));
+    loadKeys();
     mLinearWidth = 10;
     mAngleWidth = 10;
     if (mStartupUnits != 2)
@@ -103,6 +89,26 @@ void DisplaySettings::load()
     setInch(mIsInch);
     buildLinearFormat();
     buildAngleFormat();
+}
+
+#include "DisplaySettingsTable.inc"
+
+void DisplaySettings::save(uint16_t section, const char* key, bool value, const char* item, Where where)
+{
+    if (!sramWrite(section, key, value))
+        logSaveFailure(kModule, int(where.line()), item);
+}
+
+void DisplaySettings::save(uint16_t section, const char* key, int32_t value, const char* item, Where where)
+{
+    if (!sramWrite(section, key, value))
+        logSaveFailure(kModule, int(where.line()), item);
+}
+
+void DisplaySettings::save(uint16_t section, const char* key, double value, const char* item, Where where)
+{
+    if (!sramWrite(section, key, value))
+        logSaveFailure(kModule, int(where.line()), item);
 }
 
 void DisplaySettings::buildLinearFormat()
@@ -115,96 +121,6 @@ void DisplaySettings::buildAngleFormat()
 {
     std::snprintf(mAngleFormat, kFormatSize, "%%%d.%dlf%c", int(mAngleWidth),
                   countDecimals("%16.6f", mDdDisplayRes / kRadiansPerDegree), kDegreeSign);
-}
-
-void DisplaySettings::setInch(bool inch)
-{
-    mIsInch = inch;
-    if (!sramWrite(kSection, "IsInch", inch))
-        logSaveFailure(kModule, __LINE__, "IsInch");
-    buildLinearFormat();
-}
-
-void DisplaySettings::setOeProbe(int32_t probe)
-{
-    mOeProbe = probe;
-    if (!sramWrite(kSection, "OeProbe", probe))
-        logSaveFailure(kModule, __LINE__, "OeProbe");
-    EVT_SendEventName("OeProbeChange");
-}
-
-void DisplaySettings::setStartupUnits(int32_t units)
-{
-    mStartupUnits = units;
-    if (!sramWrite(kSection, "StartupUnits", units))
-        logSaveFailure(kModule, __LINE__, "StartupUnits");
-}
-
-void DisplaySettings::setDms(bool dms)
-{
-    mIsDms = dms;
-    if (!sramWrite(kSection, "IsDMS", dms))
-        logSaveFailure(kModule, __LINE__, "IsDMS");
-    buildAngleFormat();
-}
-
-void DisplaySettings::setDisplayMode(int32_t mode)
-{
-    mDisplayMode = mode;
-    if (!sramWrite(kSection, "DisplayMode", mode))
-        logSaveFailure(kModule, __LINE__, "PositionDisplayMode");
-}
-
-void DisplaySettings::setEuroRadix(bool euro)
-{
-    mIsEuroRadix = euro;
-    if (!sramWrite(kSection, "IsEuroRadix", euro))
-        logSaveFailure(kModule, __LINE__, "IsEuroRadix");
-}
-
-void DisplaySettings::setEuroTime(bool euro)
-{
-    mIsEuroTime = euro;
-    if (!sramWrite(kSection, "IsEuroTime", euro))
-        logSaveFailure(kModule, __LINE__, "IsEuroTime");
-}
-
-void DisplaySettings::setEuroDate(bool euro)
-{
-    mIsEuroDate = euro;
-    if (!sramWrite(kSection, "IsEuroDate", euro))
-        logSaveFailure(kModule, __LINE__, "IsEuroDate");
-}
-
-void DisplaySettings::setInchDisplayRes(double resolution)
-{
-    mInchDisplayRes = clampResolution(resolution, 1e-6);
-    if (!sramWrite(kSection, "InchDisplayRes", mInchDisplayRes))
-        logSaveFailure(kModule, __LINE__, "Inch Display Resolution");
-    buildLinearFormat();
-}
-
-void DisplaySettings::setMmDisplayRes(double resolution)
-{
-    mMmDisplayRes = clampResolution(resolution, 1e-6);
-    if (!sramWrite(kSection, "MMDisplayRes", mMmDisplayRes))
-        logSaveFailure(kModule, __LINE__, "MM Display Resolution");
-    buildLinearFormat();
-}
-
-void DisplaySettings::setDmsDisplayRes(double resolution)
-{
-    mDmsDisplayRes = clampResolution(resolution, kOneSecond);
-    if (!sramWrite(kSection, "DMSDisplayRes", mDmsDisplayRes))
-        logSaveFailure(kModule, __LINE__, "DMS Display Resolution");
-}
-
-void DisplaySettings::setDdDisplayRes(double resolution)
-{
-    mDdDisplayRes = clampResolution(resolution, kMinDdResolution);
-    if (!sramWrite(kSection, "DDDisplayRes", mDdDisplayRes))
-        logSaveFailure(kModule, __LINE__, "DD Display Resolution");
-    buildAngleFormat();
 }
 
 String DisplaySettings::overflowText() const { return settingsLinks().getText("Overflow"); }

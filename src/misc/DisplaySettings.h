@@ -12,6 +12,7 @@
 #include "string/String.h"
 
 #include <cstdint>
+#include <source_location>
 
 constexpr double kUnsetAngle = 1e9;
 constexpr double kMmPerInch = 25.4;
@@ -46,34 +47,12 @@ public:
 
     void load();
 
-    bool isInch() const { return mIsInch; }
-    int32_t getOeProbe() const { return mOeProbe; }
+    // The stored settings' getters and setters, made from the settings table; setOeProbe tells the
+    // subscribers of "OeProbeChange" at once.
+#include "DisplaySettingsAccessors.inc"
     bool isOeProbeVideo() const { return mOeProbe == 0 || mOeProbe == 1; }
-    int32_t getStartupUnits() const { return mStartupUnits; }
-    bool isDms() const { return mIsDms; }
-    int32_t getDisplayMode() const { return mDisplayMode; }
-    bool isEuroRadix() const { return mIsEuroRadix; }
-    bool isEuroTime() const { return mIsEuroTime; }
-    bool isEuroDate() const { return mIsEuroDate; }
-    double getInchDisplayRes() const { return mInchDisplayRes; }
-    double getMmDisplayRes() const { return mMmDisplayRes; }
-    double getDmsDisplayRes() const { return mDmsDisplayRes; }
-    double getDdDisplayRes() const { return mDdDisplayRes; }
     const char* getLinearFormat() const { return mLinearFormat; }
     const char* getAngleFormat() const { return mAngleFormat; }
-
-    void setInch(bool inch);
-    void setOeProbe(int32_t probe);  // Tells the subscribers of "OeProbeChange" at once.
-    void setStartupUnits(int32_t units);
-    void setDms(bool dms);
-    void setDisplayMode(int32_t mode);
-    void setEuroRadix(bool euro);
-    void setEuroTime(bool euro);
-    void setEuroDate(bool euro);
-    void setInchDisplayRes(double resolution);
-    void setMmDisplayRes(double resolution);
-    void setDmsDisplayRes(double resolution);
-    void setDdDisplayRes(double resolution);
 
     // Lengths in millimetres; results in the display unit.
     double roundLinear(double mm) const;
@@ -107,22 +86,16 @@ private:
                            const char* ddFormat) const;
     void formatDegrees(double rounded, const char* format, char* text) const;
 
-    int32_t mOeProbe;
-    bool mIsInch;
-    bool mIsDms;
-    bool mIsEuroRadix;
-    bool mIsEuroTime;
-    bool mIsEuroDate;
-    int32_t mStartupUnits;
-    double mInchDisplayRes;
-    double mMmDisplayRes;
-    double mDmsDisplayRes;
-    double mDdDisplayRes;
+    using Where = std::source_location;
+    void save(uint16_t section, const char* key, bool value, const char* item, Where where = Where::current());
+    void save(uint16_t section, const char* key, int32_t value, const char* item, Where where = Where::current());
+    void save(uint16_t section, const char* key, double value, const char* item, Where where = Where::current());
+
+#include "DisplaySettingsMembers.inc"
     int16_t mLinearWidth;
     int16_t mAngleWidth;
     char mLinearFormat[kFormatSize];
     char mAngleFormat[kFormatSize];
-    int32_t mDisplayMode;
 };
 
 extern CountPtr<DisplaySettings> gDisplaySettings;

@@ -17,34 +17,18 @@ public:
 
     void load();
 
-    int32_t getScreenSaverTimeout() const { return mScreenSaverTimeout; }
-    void setScreenSaverTimeout(int32_t minutes);
+    // The stored settings' getters and setters, made from the settings table; the voltages are
+    // clamped to 0-5 V.
+#include "LampSettingsAccessors.inc"
     bool isImageControlAllowed() const { return mAllowImageControl; }
-    void setAllowImageControl(bool allow);
-
-    int32_t getLampLevel(int32_t lamp) const;
-    void setLampLevel(int32_t lamp, int32_t level);
-    bool isQuadEnabled(int32_t sector) const;
-    void setQuadEnabled(int32_t sector, bool on);
-    bool isLampInverted(int32_t lamp) const;
-    void setLampInverted(int32_t lamp, bool inverted);
-    double getLampVoltageMax(int32_t lamp) const;
-    double getLampVoltageMin(int32_t lamp) const;
-    void setLampVoltageMax(int32_t lamp, double volts);  // Clamped to 0-5 V.
-    void setLampVoltageMin(int32_t lamp, double volts);
-
-    int32_t getLightStepDelay() const { return mLightStepDelay; }
-    void setLightStepDelay(int32_t milliseconds);
 
 private:
-    int32_t mScreenSaverTimeout;
-    bool mAllowImageControl;
-    int32_t mLampLevel[kLampCount];
-    bool mQuadEnable[kQuadCount];
-    bool mLampInverted[kLampCount];
-    double mLampVoltageMax[kLampCount];
-    double mLampVoltageMin[kLampCount];
-    int32_t mLightStepDelay;
+    void convertLegacyInversion();
+    void save(uint16_t section, const char* key, bool value, const char* item);
+    void save(uint16_t section, const char* key, int32_t value, const char* item);
+    void save(uint16_t section, const char* key, double value, const char* item);
+
+#include "LampSettingsMembers.inc"
 };
 
 extern LampSettings gLampSettings;

@@ -13,6 +13,15 @@ if(EXPECT STREQUAL "accept")
   if(NOT made MATCHES "mContrast = value;\n    save\\(uint16_t\\(1\\), \"Contrast\", mContrast, \"contrast\"\\);")
     message(FATAL_ERROR "the setter does not write its value through:\n${made}")
   endif()
+  # The table of two classes: the clamp hook runs before the write, the after-write step follows
+  # it, an array counted by a class constant is bounded by it, and the other class's rows stay out.
+  if(TABLE MATCHES "classes.tsv$")
+    if(NOT made MATCHES "value = clampContrast\\(value\\);\n    mContrast = value;\n.*\n    rebuild\\(\\);"
+       OR NOT made MATCHES "if \\(axis < 0 \\|\\| axis >= kLevelCount\\)\n        return;"
+       OR made MATCHES "mBacklight|mOtherContrast")
+      message(FATAL_ERROR "the table of two classes made the wrong rows:\n${made}")
+    endif()
+  endif()
   return()
 endif()
 if(rc EQUAL 0)

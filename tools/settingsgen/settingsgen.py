@@ -2,7 +2,8 @@
 """Turns a settings table into the named accessors, members and load steps of a settings class.
 
 Each row of the table (tab-separated, '#' starts a comment line, '-' is an empty field) is one
-stored setting, or a step of the load sequence written by hand:
+stored setting, or a step of the load sequence written by hand. A line '[Name]' starts the rows of
+class Name; rows before the first such line belong to whichever class is asked for.
 
   group    the load function the row belongs to (its rows are read in table order)
   name     accessor stem: get<name>/is<name>, set<name>; '@fn' makes the row a call of fn()
@@ -10,11 +11,13 @@ stored setting, or a step of the load sequence written by hand:
   section  the settings-image section
   key      the stored key; per axis the stem, the axis digit appended
   type     bool | int32 | uint16 | double | text16 (UTF-16 block) | string (stored String)
-  axes     '-' for one value, or the count of an array indexed by axis (kAxisCount)
+  axes     '-' for one value, or the count of an array indexed by axis: 4 (kAxisCount) or a class
+           constant
   default  what a missing key reads as (C++; may use 'axis')
   init     the member's value before the first load ('-': the default)
   get      get | is | '-' (written by hand)
-  set      value | text (a page field's leading integer) | clamp:LO:HI | '-' (written by hand)
+  set      value | text (a page field's leading integer) | clamp:LO:HI | via:FN (value = FN(value))
+           | '-' (written by hand)
   load     member | member>=N (raised to N) | setter | store (read and written back)
            | when:COND (read only when COND holds, else init) | call:EXPR (EXPR of 'value') | '-'
   item     the name a failed write logs; '=' for the key itself
@@ -35,18 +38,24 @@ COLUMNS = ['group', 'name', 'member', 'section', 'key', 'type', 'axes', 'default
 TYPES = {'bool': 'bool', 'int32': 'int32_t', 'uint16': 'uint16_t', 'double': 'double', 'text16': 'String',
          'string': 'String'}
 IDENT = re.compile(r'^[A-Za-z_][A-Za-z0-9_]*$')
+CLASS_LINE = re.compile(r'^\[([A-Za-z_][A-Za-z0-9_]*)\]$')
 
 
 class TableError(Exception):
     pass
 
 
-def read_rows(path):
+def read_rows(path, cls):
     rows = []
+    current = None
     with open(path, encoding='utf-8') as table:
         for number, line in enumerate(table, 1):
             line = line.rstrip('\n')
             if not line.strip() or line.lstrip().startswith('#'):
+                continue
+            heading = CLASS_LINE.match(line.strip())
+            if heading:
+                current = heading.group(1)
                 continue
             fields = line.split('\t')
             if len(fields) != len(COLUMNS):
@@ -54,7 +63,10 @@ def read_rows(path):
             row = {c: (None if f.strip() == '-' else f.strip()) for c, f in zip(COLUMNS, fields)}
             row['line'] = number
             check_row(path, row)
-            rows.append(row)
+            if current is None or current == cls:
+                rows.append(row)
+    if not rows:
+        raise TableError('%s: no rows for class %s' % (path, cls))
     return rows
 
 
@@ -75,12 +87,13 @@ def check_row(path, row):
         raise TableError('%s: unknown type %s' % (where, row['type']))
     if not row['section'].isdigit() or not 0 < int(row['section']) < 65536:
         raise TableError('%s: section must be a number 1-65535' % where)
-    if row['axes'] and not row['axes'].isdigit():
+    if row['axes'] and not row['axes'].isdigit() and not IDENT.match(row['axes']):
         raise TableError('%s: axes must be a count' % where)
     if row['get'] not in (None, 'get', 'is'):
         raise TableError('%s: unknown getter %s' % (where, row['get']))
     setter = row['set'] or ''
-    if setter and setter not in ('value', 'text') and not re.match(r'^clamp:-?\d+:-?\d+$', setter):
+    if setter and setter not in ('value', 'text') and not re.match(r'^clamp:-?\d+:-?\d+$', setter) \
+            and not re.match(r'^via:[A-Za-z_][A-Za-z0-9_]*$', setter):
         raise TableError('%s: unknown setter %s' % (where, setter))
     if setter == 'text' and row['type'] != 'int32':
         raise TableError('%s: a text setter is for int32 settings' % where)
@@ -94,6 +107,10 @@ def check_row(path, row):
         raise TableError('%s: loaded through a setter the table does not make' % where)
     if setter and not row['item']:
         raise TableError('%s: a setter needs the item its failure logs' % where)
+
+
+def count_expr(axes):
+    return 'kAxisCount' if axes == '4' else axes
 
 
 def ctype(row):
@@ -169,8 +186,7 @@ def members(rows, cls, groups):
             continue
         t = ctype(row)
         if row['axes']:
-            count = 'kAxisCount' if row['axes'] == '4' else row['axes']
-            out.append('%s %s[%s] = {};' % (t, row['member'], count))
+            out.append('%s %s[%s] = {};' % (t, row['member'], count_expr(row['axes'])))
         elif row['type'] in ('text16', 'string'):
             out.append('String %s;' % row['member'])
         else:
@@ -227,7 +243,7 @@ def loads(rows, cls, groups):
             while i < len(group_rows) and group_rows[i]['axes'] == count and not group_rows[i]['name'].startswith('@'):
                 run.append(group_rows[i])
                 i += 1
-            limit = 'kAxisCount' if count == '4' else count
+            limit = count_expr(count)
             out.append('    for (int32_t axis = 0; axis < %s; ++axis) {' % limit)
             for r in run:
                 out.append('        {')
@@ -246,7 +262,7 @@ def definitions(rows, cls):
         if row['name'].startswith('@'):
             continue
         t, name, m = ctype(row), row['name'], target(row)
-        count = 'kAxisCount' if row['axes'] == '4' else row['axes']
+        count = count_expr(row['axes'])
         section = 'uint16_t(%s)' % row['section']
         if row['get'] and row['axes']:
             out.append('%s %s::%s%s(int32_t axis) const' % (t, cls, row['get'], name))
@@ -273,6 +289,8 @@ def definitions(rows, cls):
             if setter.startswith('clamp:'):
                 _, lo, hi = setter.split(':')
                 out.append('    value = value < %s ? %s : value > %s ? %s : value;' % (lo, lo, hi, hi))
+            elif setter.startswith('via:'):
+                out.append('    value = %s(value);' % setter[4:])
             out.append('    %s = value;' % m)
             write = {'text16': 'saveText', 'string': 'saveString'}.get(row['type'], 'save')
             out.append('    %s(%s, %s, %s, %s);' % (write, section, key_expr(row), m, item_expr(row)))
@@ -303,7 +321,7 @@ def main():
     parser.add_argument('--out-dir', required=True)
     args = parser.parse_args()
     try:
-        rows = read_rows(args.table)
+        rows = read_rows(args.table, args.cls)
         seen = set()
         for row in rows:
             if row['name'].startswith('@'):
