@@ -945,7 +945,8 @@ bool Feature::drawParents()
 }
 
 void Feature::drawClassView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live,
-                            const Vec3& defaultDirection, ViewOutline outline)
+                            const Vec3& defaultDirection, ViewOutline outline, int32_t fewestStamped,
+                            LiveViewOutline liveOutline, bool skipFirst)
 {
     featureViewLinks().paintFeatureViewFrame(dc, area);
     if (!mResult.isValid())
@@ -963,19 +964,21 @@ void Feature::drawClassView(DeviceContext& dc, const ScrRect& area, const Vec3* 
     setViewDirection(gFsDraw, view, area.getLeft() + kMargin, area.getTop() + kMargin, area.getWidth() - 2 * kMargin,
                      area.getHeight() - 2 * kMargin);
     FStampTix stamp;
-    if (!drawParents() && mProbedPoints.isValid()) {
+    if (!drawParents() && mProbedPoints.isValid() && mProbedPoints->count() >= fewestStamped) {
         CountPtr<ProbedPointList> points(new ProbedPointList);
         copyPointsToFrame(*points, frame);
         gProgramManager.transformPoints(points);
         int32_t first = -1, second = -1;
         mResult->getExtremePoints(first, second);
         if (live)
-            stamp.drawPoints(points, gFsDraw, false);
+            stamp.drawPoints(points, gFsDraw, skipFirst);
         else
-            stamp.drawPointsWithResult(copy, points, gFsDraw, first, second, false);
+            stamp.drawPointsWithResult(copy, points, gFsDraw, first, second, skipFirst);
     }
     if (outline != nullptr)
         outline(*copy, gFsDraw);
+    if (liveOutline != nullptr)
+        liveOutline(*copy, gFsDraw, live);
     if (live)
         drawMarker();
     renderPartView(gFsDraw);

@@ -223,11 +223,15 @@ public:
 protected:
     // The shape of a class in the view, from the result in the drawing frame.
     using ViewOutline = void (*)(const MathFeat& result, Draw& drawer);
+    // As ViewOutline, told whether the drawing is the live one.
+    using LiveViewOutline = void (*)(const MathFeat& result, Draw& drawer, bool live);
     // The common drawing of a class: the view frame, the drawing frame, the view direction (the
     // given one, the part view's own, else the class's), the parents or else the stamps, the
-    // outline and, live, the guidance marker; then the part view is rendered.
+    // outline and, live, the guidance marker; then the part view is rendered. Points are stamped
+    // only when the list holds at least fewestStamped of them; skipFirst passes over the first three.
     void drawClassView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live,
-                       const Vec3& defaultDirection, ViewOutline outline);
+                       const Vec3& defaultDirection, ViewOutline outline, int32_t fewestStamped = 0,
+                       LiveViewOutline liveOutline = nullptr, bool skipFirst = false);
 
 private:
     CountPtr<ProbedPointList> mProbedPoints;

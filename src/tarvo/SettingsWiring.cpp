@@ -6,6 +6,9 @@
 #include "axisbd/EmbeddedManBd.h"
 #include "devices/Sound.h"
 #include "devices/TouchScreen.h"
+#include "features/FeatureList.h"
+#include "features/PointFeature.h"
+#include "geometry/MathPoint.h"
 #include "misc/SettingsLinks.h"
 #include "programs/ProgramManager.h"
 #include "text/TextList.h"
@@ -56,6 +59,21 @@ public:
         if (gEnglishText.isValid())
             return gEnglishText->getText(key);
         return String(key);
+    }
+
+    // Numbered by the list, so no name can clash; a full list refuses it with its own box.
+    bool addTestPointFeature(double x, double y, double z) override
+    {
+        CountPtr<Feature> point(new PointFeature);
+        CountPtr<MathFeat> result = point->getMathFeat();
+        static_cast<MathPoint&>(*result).setPos(PosVec(x, y, z));
+        result->setProjection(Projection::kXY);
+        const int32_t before = gFeatureList->getCount();
+        gFeatureList->add(point);
+        if (gFeatureList->getCount() == before)
+            return false;
+        gFeatureList->selectLast();
+        return true;
     }
 };
 

@@ -396,6 +396,22 @@ void datumZeroesOnAListedFeature()
     gDatum = kept;
 }
 
+// The settings' test features are real point features, each the current one in turn.
+void settingsAddTestPointFeatures()
+{
+    gFeatureList->clear();
+    ASSERT_TRUE(settingsLinks().addTestPointFeature(1.0, 2.0, 3.0));
+    ASSERT_TRUE(settingsLinks().addTestPointFeature(4.0, 5.0, 6.0));
+    ASSERT_EQ(gFeatureList->getCount(), 2);
+    CountPtr<Feature> current;
+    EXPECT_EQ(gFeatureList->getCur(), 1);
+    ASSERT_TRUE(gFeatureList->getAt(1, current));
+    EXPECT_EQ(current->getTypeCode(), 7);
+    EXPECT_EQ(current->getProjectionCode(), Projection::kXY);
+    EXPECT_DOUBLE_EQ(current->getMathFeat()->GetDisplayedX(), 4.0);
+    gFeatureList->clear();
+}
+
 // The feature list answers the toolkit (the pane shown, the current row), the part view (a parent's
 // result by name) and the coordinate system (a deleted zero feature loses its role).
 void featureListAnswersItsUsers()
@@ -574,6 +590,7 @@ const Link kLinks[] = {
     {"picker commands", pickerCommandsAnswer},
     {"datum zero", datumZeroIsTheOperations},
     {"datum on features", datumZeroesOnAListedFeature},
+    {"test point features", settingsAddTestPointFeatures},
     {"feature list", featureListAnswersItsUsers},
     {"error corrections", correctionsAreTheTables},
     {"main screens", mainScreensAnswerTheirUsers},
@@ -608,7 +625,6 @@ const std::set<std::string> kNotBuilt = {
     "ProgramLinks::setVideoAutoEnter",
     "ProgramLinks::recordOpticalState",
     // The feature model and the coordinate system.
-    "SettingsLinks::addTestPointFeature",
     "DatumFeatureLinks::readFeatures",
     "DatumFeatureLinks::writeFeatures",
     "DeviceLinks::setDatumStatusValues",

@@ -65,5 +65,6 @@ void addScrollIcons(IconTable& icons);
 void addKeyboardIcons(IconTable& icons);
 void addSelectorIcons(IconTable& icons);
 void addDatumStepIcons(IconTable& icons);
+void addFeatureIcons(IconTable& icons);
 
 }  // namespace icongen

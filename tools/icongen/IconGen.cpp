@@ -66,6 +66,7 @@ const IconSet kSets[] = {
      icongen::addSelectorIcons},
     {"datumsteps", "geometry/windows/DatumStepIcons.h", "the row icons of the coordinate-system steps",
      icongen::addDatumStepIcons},
+    {"features", "features/FeatureIcons.h", "the type icons of the feature list", icongen::addFeatureIcons},
 };
 
 }  // namespace

@@ -1,0 +1,218 @@
+#include "features/CircleFeature.h"
+
+#include "features/FeatureClassSupport.h"
+#include "features/FeatureIcons.h"
+#include "fitting/FitCircle.h"
+#include "fitting/FitExtremeCircle.h"
+#include "geometry/MathCircle.h"
+#include "geometry/ProbedPointList.h"
+#include "graphicsapi/partview/ViewShapes.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "module/OtLog.h"
+#include "programs/ProgramManager.h"
+#include "ui/FeatureLinks.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr uint16_t kCircleOutlineColor = 7936;
+const char* const kCircleFitKeys[] = {"ConLSBFCircle", "MaxInscribed", "MinSuperscribed", "LeastRadialDist"};
+
+int32_t fitCircleBy(int32_t code, const Projection& projection, MathCircle& result,
+                    const CountPtr<ProbedPointList>& points)
+{
+    switch (code) {
+    case CircleFeature::kMaxInscribed:
+        return FitMaxInscribedCircle(projection, result, points);
+    case CircleFeature::kMinCircumscribed:
+        return FitMinSuperscribedCircle(projection, result, points);
+    case CircleFeature::kLeastRadial:
+        return FitLeastRadialCircle(projection, result, points);
+    default:
+        return FitCircle(projection, result, points);
+    }
+}
+
+void outlineCircleFeature(const MathFeat& result, Draw& drawer, bool live)
+{
+    (void)live;
+    const MathCircle& circle = static_cast<const MathCircle&>(result);
+    PosVec centre = circle.getCenterPos();
+    gProgramManager.toProgramFrame(centre);
+    double radius = 0.0;
+    circle.getRadius(radius);
+    addViewCircle(circle.getProjectionVec(), centre, radius, kCircleOutlineColor, drawer);
+}
+
+void appendCircleTexts(TextArray& names, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys)
+        names.append(CountPtr<String>(new String(featureClass::text(key))));
+}
+
+// The optical-edge cross calibration takes a circle it waits for; it is not built yet.
+bool isOeCrossCalMeasuring() { return false; }
+
+}  // namespace
+
+CircleFeature::CircleFeature() { setMathFeat(CountPtr<MathFeat>(new MathCircle)); }
+
+CircleFeature::CircleFeature(const CircleFeature& other) : Feature() { *this = other; }
+
+CircleFeature& CircleFeature::operator=(const CircleFeature& other)
+{
+    if (this != &other)
+        Feature::operator=(other);
+    return *this;
+}
+
+CircleFeature::~CircleFeature() = default;
+
+String CircleFeature::getTypeText() { return featureClass::text("TypeCircle"); }
+
+String CircleFeature::getPrintedTypeText() { return featureClass::text("PrintedTypeCircle"); }
+
+int32_t CircleFeature::getMinPoints() { return gSetupSettings.isValid() ? gSetupSettings->getFwdCircle() : 3; }
+
+ScrBitmap* CircleFeature::getIcon() { return isInCurrentDatum() ? &gCircleBlueBitmap : &gCircleBlackBitmap; }
+
+bool CircleFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
+                                 QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
+{
+    secondLabel = String();
+    valueAction = QuickString();
+    labelAction = "TogglePositionDisplayMode";
+    valueKind = 0;
+    const bool threeD = getProjectionCode() == Projection::k3D;
+    if (row == 0 || row == 1)
+        return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
+    if (threeD && row == 2) {
+        label = getAxisLabel(2, secondLabel, valueKind);
+        value = formatAxisValue(2);
+        valueAction = "zero";
+        return true;
+    }
+    if (row != (threeD ? 3 : 2))
+        return false;
+    const bool showRadius = gSetupSettings.isValid() && gSetupSettings->getCircleRadDiam();
+    label = featureClass::text(showRadius ? "RadiusAxisLabel" : "DiameterAxisLabel");
+    value = featureClass::length(showRadius ? getRadius() : 2.0 * getRadius());
+    labelAction = "ToggleCircleRadDiaFlag";
+    return true;
+}
+
+bool CircleFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)
+{
+    secondLabel = String();
+    valueKind = 0;
+    const bool axisRow = getProjectionCode() != Projection::k3D && gSystemConfig.isZAxisEnabled();
+    if (axisRow && row == 0) {
+        label = getAxisLabel(2, secondLabel, valueKind);
+        value = formatAxisValue(2);
+        return true;
+    }
+    if (row != (axisRow ? 1 : 0))
+        return false;
+    label = featureClass::text("FAxisLabel");
+    value = featureClass::length(getForm());
+    return true;
+}
+
+void CircleFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
+{
+    Vec3 normal(0.0, 0.0, 1.0);
+    CountPtr<MathFeat> result = getMathFeat();
+    if (result.isValid() && result->getType() == 1)
+        normal = Vec3(static_cast<const MathCircle&>(*result).getProjectionVec());
+    // A circle in space starts with three points that only set its plane: they get no stamps.
+    const CountPtr<ProbedPointList>& points = getProbedPoints();
+    const bool skipFirst = getProjectionCode() == Projection::k3D && points.isValid() && points->count() >= 6;
+    drawClassView(dc, area, direction, live, normal, nullptr, 0, outlineCircleFeature, skipFirst);
+}
+
+void CircleFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
+{
+    groups.removeAll();
+    for (ToleranceGroup group : {kTolGroupRunout, kTolGroupCircularity, kTolGroupConcentricity, kTolGroupPosition})
+        groups.push(group);
+}
+
+CountPtr<Feature> CircleFeature::finishMeasurement(const CountPtr<Feature>& self)
+{
+    Projection projection;
+    if (!featureClass::startFinish(*this, projection))
+        return CountPtr<Feature>();
+    CountPtr<MathFeat> result = getMathFeat();
+    if (result->getType() != 1)
+        return CountPtr<Feature>();
+    MathCircle& circle = static_cast<MathCircle&>(*result);
+    const int32_t status = fitCircleBy(getFitType(), projection, circle, getProbedPoints());
+    gLastFitStatus = status;
+    featureClass::logFitResult(*this, "Circle", status);
+    if (status != 0)
+        return CountPtr<Feature>();
+    result->setProjection(projection);
+    if (isOeCrossCalMeasuring())
+        return CountPtr<Feature>();
+    return self;
+}
+
+void CircleFeature::getToleranceNames(TextArray& names)
+{
+    names.removeAll();
+    CountPtr<Tol> current = getCurrentTolerance();
+    if (!current.isValid())
+        return;
+    switch (current->getToleranceGroup()) {
+    case kTolGroupPosition:
+        appendCircleTexts(names, {"None", "TolBidir", "TolTruePos", "TolMMC", "TolLMC"});
+        break;
+    case kTolGroupConcentricity:
+        appendCircleTexts(names, {"None", "TolConcentricity"});
+        break;
+    case kTolGroupCircularity:
+        appendCircleTexts(names, {"None", "TolCircularity"});
+        break;
+    case kTolGroupRunout:
+        appendCircleTexts(names, {"None", "TolRunout"});
+        break;
+    default:
+        names.append(CountPtr<String>(new String(current->getAbbrevText())));
+        break;
+    }
+}
+
+String CircleFeature::getFitName()
+{
+    const int32_t code = getFitType();
+    return code >= 0 && code <= 3 ? featureClass::text(kCircleFitKeys[code]) : String();
+}
+
+void CircleFeature::getFitNames(TextArray& names)
+{
+    names.removeAll();
+    if (getOrigin() != kMeasured || getPointCount() < 3)
+        return;
+    for (const char* key : kCircleFitKeys)
+        names.append(CountPtr<String>(new String(featureClass::text(key))));
+}
+
+bool CircleFeature::refit(int32_t fitType)
+{
+    CountPtr<MathFeat> result = getMathFeat();
+    if (getOrigin() != kMeasured || getPointCount() < 3 || fitType < 0 || fitType > 3 || !result.isValid() ||
+        result->getType() != 1)
+        return false;
+    MathCircle& circle = static_cast<MathCircle&>(*result);
+    // A failed fit may leave its result half written: fit a copy and take it over on success only.
+    MathCircle fitted(circle);
+    const int32_t status = fitCircleBy(fitType, circle.getProjection(), fitted, circle.getProbedPoints());
+    gLastFitStatus = status;
+    if (status != 0)
+        return false;
+    circle.copyFrom(fitted);
+    setFitType(fitType);
+    return true;
+}

@@ -1,0 +1,290 @@
+#include "features/LineFeature.h"
+
+#include <initializer_list>
+
+#include "devices/DeviceLinks.h"
+#include "devices/Sound.h"
+#include "features/FeatureClassSupport.h"
+#include "features/FeatureIcons.h"
+#include "features/FeatureList.h"
+#include "fitting/FitBestFormLine.h"
+#include "fitting/FitLine.h"
+#include "geometry/Datum.h"
+#include "geometry/MathLine.h"
+#include "graphicsapi/partview/PartView.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
+#include "programs/ProgramManager.h"
+#include "programs/UndoStack.h"
+#include "ui/FeatureLinks.h"
+#include "ui/MessageBoxWindow.h"
+
+namespace {
+
+constexpr uint16_t kLineOutlineColor = 7936;
+constexpr int32_t kAngleRow = 2;
+// The axis code of Datum::skew and primaryOnFeat that takes the line's own direction.
+constexpr int32_t kLineAxisCode = 6;
+
+bool lineEnds(const MathFeat& result, PosVec& start, PosVec& end)
+{
+    if (!result.getStart(start) || !result.getEnd(end))
+        return false;
+    gProgramManager.toProgramFrame(start);
+    gProgramManager.toProgramFrame(end);
+    return true;
+}
+
+void outlineLine(const MathFeat& result, Draw& drawer, bool live)
+{
+    (void)live;
+    PosVec start, end;
+    if (lineEnds(result, start, end))
+        addViewLine(start, end, kLineOutlineColor, drawer);
+}
+
+void appendTexts(TextArray& names, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys)
+        names.append(CountPtr<String>(new String(featureClass::text(key))));
+}
+
+}  // namespace
+
+LineFeature::LineFeature() { setMathFeat(CountPtr<MathFeat>(new MathLine)); }
+
+LineFeature::LineFeature(const LineFeature& other) : Feature() { *this = other; }
+
+LineFeature& LineFeature::operator=(const LineFeature& other)
+{
+    if (this != &other)
+        Feature::operator=(other);
+    return *this;
+}
+
+LineFeature::~LineFeature() = default;
+
+String LineFeature::getTypeText() { return featureClass::text(hasOffset() ? "TypeOffsetLine" : "TypeLine"); }
+
+String LineFeature::getPrintedTypeText() { return featureClass::text("PrintedTypeLine"); }
+
+int32_t LineFeature::getMinPoints() { return gSetupSettings.isValid() ? gSetupSettings->getFwdLine() : 2; }
+
+QuickString LineFeature::getProbePrompt() { return QuickString(hasOffset() ? "ProbeOffsetLine" : "ProbeLine"); }
+
+ScrBitmap* LineFeature::getIcon()
+{
+    if (isInCurrentDatum())
+        return &gLineBlueBitmap;
+    return hasOffset() ? &gOffsetLineBitmap : &gLineBlackBitmap;
+}
+
+bool LineFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
+                               int32_t& valueKind, QuickString& labelAction)
+{
+    secondLabel = String();
+    valueAction = QuickString();
+    labelAction = "TogglePositionDisplayMode";
+    valueKind = 0;
+    if (row == 0 || row == 1)
+        return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
+    if (row != kAngleRow)
+        return false;
+    int32_t ignoredKind = 0;
+    if (getProjectionCode() == Projection::k3D) {
+        label = featureClass::text("PhiAxisLabel");
+        value = featureClass::angle(getAxisAngle());
+        secondLabel = getAxisLabel(2, secondLabel, ignoredKind);
+    } else {
+        label = featureClass::text("ThetaAxisLabel");
+        value = featureClass::halfAngle(getAngle());
+        secondLabel = getAxisLabel(0, secondLabel, ignoredKind);
+    }
+    valueKind = 2;
+    valueAction = "align";
+    labelAction = QuickString();
+    return true;
+}
+
+bool LineFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)
+{
+    secondLabel = String();
+    valueKind = 0;
+    enum RowKind { kNone, kAxis2, kTheta, kForm };
+    RowKind kinds[3] = {kNone, kNone, kNone};
+    if (getProjectionCode() == Projection::k3D) {
+        kinds[0] = kAxis2;
+        kinds[1] = kTheta;
+        kinds[2] = kForm;
+    } else if (gSystemConfig.isZAxisEnabled()) {
+        kinds[0] = kAxis2;
+        kinds[1] = kForm;
+    } else {
+        kinds[0] = kForm;
+    }
+    if (row < 0 || row > 2)
+        return false;
+    switch (kinds[row]) {
+    case kAxis2:
+        label = getAxisLabel(2, secondLabel, valueKind);
+        value = formatAxisValue(2);
+        return true;
+    case kTheta: {
+        int32_t ignoredKind = 0;
+        label = featureClass::text("ThetaAxisLabel");
+        value = featureClass::angle(getAngle());
+        secondLabel = getAxisLabel(0, secondLabel, ignoredKind);
+        valueKind = 2;
+        return true;
+    }
+    case kForm:
+        label = featureClass::text("FAxisLabel");
+        value = featureClass::length(getForm());
+        return true;
+    case kNone:
+        break;
+    }
+    return false;
+}
+
+void LineFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
+{
+    // The default view looks along the line's normal in XY.
+    Vec3 normal(0.0, 0.0, 1.0);
+    CountPtr<MathFeat> result = getMathFeat();
+    PosVec start, end;
+    if (result.isValid() && lineEnds(*result, start, end))
+        normal = Vec3(start.y() - end.y(), end.x() - start.x(), 0.0);
+    drawClassView(dc, area, direction, live, normal, nullptr, 0, outlineLine);
+}
+
+void LineFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
+{
+    groups.removeAll();
+    for (ToleranceGroup group :
+         {kTolGroupAngle, kTolGroupStraightness, kTolGroupPerpendicularity, kTolGroupParallelism, kTolGroupPosition})
+        groups.push(group);
+}
+
+bool LineFeature::zeroOnFeature(int32_t axis)
+{
+    if (axis == 0 || axis == 1)
+        return Feature::zeroOnFeature(axis);
+    if (gProgramManager.isRecordingFirstPass()) {
+        showMessageBox(deviceText("PrgOpNotAllowed"), 0, 1, 10, nullptr, true, 400, 170);
+        return false;
+    }
+    if (axis == kAngleRow && !alignOnLine(axis))
+        return false;
+    EVT_SetEventName("Inch / MM State Changed", ParamList());
+    playSound(1);
+    return true;
+}
+
+bool LineFeature::alignOnLine(int32_t row)
+{
+    (void)row;
+    CountPtr<MathFeat> result = getMathFeat();
+    if (!result.isValid() || !gDatum.isValid())
+        return false;
+    beginGroupUndo();
+    if (!gFeatureList->onlyDatumFeaturesAfter(getId())) {
+        // Aligning on a line followed by features of another system needs its duplicate, which
+        // this class cannot make yet: leave the system as it is.
+        endGroupUndo();
+        return false;
+    }
+    // Either closes the group with its own undo record.
+    if (result->getProjection().getCode() != Projection::k3D)
+        return gDatum->skew(getId(), result, kLineAxisCode, false, -1);
+    return gDatum->primaryOnFeat(getId(), result, kLineAxisCode);
+}
+
+CountPtr<Feature> LineFeature::finishMeasurement(const CountPtr<Feature>& self)
+{
+    Projection projection;
+    if (!featureClass::startFinish(*this, projection))
+        return CountPtr<Feature>();
+    CountPtr<MathFeat> result = getMathFeat();
+    if (result->getType() != 5)
+        return CountPtr<Feature>();
+    // Offset lines are built by the compensated two-point fit, which is not available yet.
+    if (hasOffset())
+        return CountPtr<Feature>();
+    const int32_t status = FitLine(projection, static_cast<MathLine&>(*result), getProbedPoints());
+    featureClass::logFitResult(*this, "Line", status);
+    if (status != 0)
+        return CountPtr<Feature>();
+    result->setProjection(projection);
+    return self;
+}
+
+void LineFeature::getToleranceNames(TextArray& names)
+{
+    names.removeAll();
+    CountPtr<Tol> current = getCurrentTolerance();
+    if (!current.isValid())
+        return;
+    switch (current->getToleranceGroup()) {
+    case kTolGroupPosition:
+        appendTexts(names, {"None", "TolBidir", "TolTruePos"});
+        break;
+    case kTolGroupParallelism:
+        appendTexts(names, {"None", "TolParallelism"});
+        break;
+    case kTolGroupPerpendicularity:
+        appendTexts(names, {"None", "TolPerpendicularity"});
+        break;
+    case kTolGroupStraightness:
+        appendTexts(names, {"None", "TolStraightness"});
+        break;
+    case kTolGroupAngle:
+        appendTexts(names, {"None", "TolAngle"});
+        break;
+    default:
+        names.append(CountPtr<String>(new String(current->getAbbrevText())));
+        break;
+    }
+}
+
+String LineFeature::getFitName()
+{
+    switch (getFitType()) {
+    case kLeastSquares:
+        return featureClass::text("ConLSBFLine");
+    case kBestForm:
+        return featureClass::text("BestFormLine");
+    default:
+        return String();
+    }
+}
+
+void LineFeature::getFitNames(TextArray& names)
+{
+    names.removeAll();
+    if (getOrigin() == kMeasured && getPointCount() >= 2)
+        appendTexts(names, {"ConLSBFLine", "BestFormLine"});
+}
+
+bool LineFeature::refit(int32_t fitType)
+{
+    CountPtr<MathFeat> result = getMathFeat();
+    if (getOrigin() != kMeasured || getPointCount() < 3 || fitType < 0 || fitType > 3 || !result.isValid() ||
+        result->getType() != 5)
+        return false;
+    MathLine& line = static_cast<MathLine&>(*result);
+    // A failed fit leaves its result half written: fit a copy and take it over on success only.
+    MathLine fitted(line);
+    const CountPtr<ProbedPointList> points = line.getProbedPoints();
+    const Projection projection = line.getProjection();
+    const int32_t status =
+        fitType == kBestForm ? FitBestFormLine(projection, fitted, points) : FitLine(projection, fitted, points);
+    gLastFitStatus = status;
+    if (status != 0)
+        return false;
+    line.copyFrom(fitted);
+    setFitType(fitType);
+    return true;
+}

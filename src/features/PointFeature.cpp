@@ -1,0 +1,118 @@
+#include "features/PointFeature.h"
+
+#include <initializer_list>
+
+#include "features/FeatureClassSupport.h"
+#include "features/FeatureIcons.h"
+#include "fitting/FitPoint.h"
+#include "geometry/MathPoint.h"
+#include "graphicsapi/partview/PartView.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "programs/ProgramManager.h"
+
+namespace {
+
+constexpr uint16_t kOutlineColor = 7936;
+
+void outlinePoint(const MathFeat& result, Draw& drawer, bool live)
+{
+    PosVec position = static_cast<const MathPoint&>(result).getPos();
+    gProgramManager.toProgramFrame(position);
+    addViewPoint(position, kOutlineColor, drawer, live);
+}
+
+}  // namespace
+
+PointFeature::PointFeature() { setMathFeat(CountPtr<MathFeat>(new MathPoint)); }
+
+PointFeature::PointFeature(const PointFeature& other) : Feature() { *this = other; }
+
+PointFeature& PointFeature::operator=(const PointFeature& other)
+{
+    if (this != &other)
+        Feature::operator=(other);
+    return *this;
+}
+
+PointFeature::~PointFeature() = default;
+
+String PointFeature::getTypeText() { return featureClass::text("TypePoint"); }
+
+String PointFeature::getPrintedTypeText() { return featureClass::text("PrintedTypePoint"); }
+
+int32_t PointFeature::getMinPoints() { return gSetupSettings.isValid() ? gSetupSettings->getFwdPoint() : 1; }
+
+QuickString PointFeature::getProbePrompt()
+{
+    return QuickString(isHeightFeature() ? "ProbeHeightPoint" : "ProbePoint");
+}
+
+ScrBitmap* PointFeature::getIcon() { return isInCurrentDatum() ? &gPointBlueBitmap : &gPointBlackBitmap; }
+
+bool PointFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
+                                QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
+{
+    secondLabel = String();
+    valueAction = QuickString();
+    labelAction = "TogglePositionDisplayMode";
+    valueKind = 0;
+    return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
+}
+
+bool PointFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)
+{
+    secondLabel = String();
+    valueKind = 0;
+    // The Z value leads only in a plane projection of the three-dimensional class.
+    const bool axisRow = gSystemConfig.isFull3D() && getProjectionCode() != Projection::k3D;
+    const int32_t formRow = axisRow ? 1 : 0;
+    if (row == formRow) {
+        label = featureClass::text("FAxisLabel");
+        value = featureClass::length(getForm());
+        return true;
+    }
+    if (axisRow && row == 0) {
+        label = getAxisLabel(2, secondLabel, valueKind);
+        value = formatAxisValue(2);
+        return true;
+    }
+    return false;
+}
+
+void PointFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
+{
+    // A point of one hit is drawn without its stamp.
+    drawClassView(dc, area, direction, live, Vec3(0.0, 0.0, 1.0), nullptr, 2, outlinePoint);
+}
+
+void PointFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
+{
+    groups.removeAll();
+    groups.push(kTolGroupPosition);
+}
+
+CountPtr<Feature> PointFeature::finishMeasurement(const CountPtr<Feature>& self)
+{
+    Projection projection;
+    if (!featureClass::startFinish(*this, projection))
+        return CountPtr<Feature>();
+    CountPtr<MathFeat> result = getMathFeat();
+    if (result->getType() != 7)
+        return CountPtr<Feature>();
+    const int32_t status = FitPoint(projection, static_cast<MathPoint&>(*result), getProbedPoints());
+    featureClass::logFitResult(*this, "Point", status);
+    if (status != 0)
+        return CountPtr<Feature>();
+    result->setProjection(projection);
+    return self;
+}
+
+void PointFeature::getToleranceNames(TextArray& names)
+{
+    names.removeAll();
+    if (!getCurrentTolerance().isValid())
+        return;
+    for (const char* key : {"None", "TolBidir", "TolTruePos"})
+        names.append(CountPtr<String>(new String(featureClass::text(key))));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A single point: measured (the point fit reduces its hits to one position), typed in or
+// constructed. It shows its position and form and offers the position tolerances only.
+
+#include "features/Feature.h"
+
+class PointFeature : public Feature {
+public:
+    PointFeature();
+    PointFeature(const PointFeature& other);
+    PointFeature& operator=(const PointFeature& other);
+    ~PointFeature() override;
+
+    String getTypeText() override;
+    String getPrintedTypeText() override;
+    int32_t getMinPoints() override;
+    QuickString getProbePrompt() override;
+    QuickString getConstructPrompt() override { return QuickString("ConstructPoint"); }
+    ScrBitmap* getIcon() override;
+    bool getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
+                      int32_t& valueKind, QuickString& labelAction) override;
+    bool getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind) override;
+    void drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live) override;
+    void getToleranceGroups(Stack<ToleranceGroup>& groups) override;
+    CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self) override;
+    bool hasPosition() override { return true; }
+    void getToleranceNames(TextArray& names) override;
+};

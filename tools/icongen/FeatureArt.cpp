@@ -1,0 +1,83 @@
+// The feature list's type icons: a blue variant for a feature of the current coordinate system,
+// a black one otherwise. The key colour 0xFFFF lets the list's row show through.
+#include "IconArt.h"
+
+namespace icongen {
+namespace {
+
+const uint16_t kBlack = stored({24, 24, 32});
+const uint16_t kBlue = stored({30, 70, 200});
+
+// A line from the lower left to the upper right, two pixels thick.
+void drawDiagonal(Canvas& canvas, uint16_t color)
+{
+    for (int i = 0; i < canvas.w; ++i) {
+        const int y = canvas.h - 1 - i * (canvas.h - 1) / (canvas.w - 1);
+        canvas.set(i, y, color);
+        canvas.set(i, y - 1, color);
+    }
+}
+
+void drawLineBlue(Canvas& canvas) { drawDiagonal(canvas, kBlue); }
+void drawLineBlack(Canvas& canvas) { drawDiagonal(canvas, kBlack); }
+
+// A horizontal line with the two offset arrows standing on it.
+void drawOffsetLine(Canvas& canvas)
+{
+    const int base = canvas.h - 4;
+    for (int x = 0; x < canvas.w; ++x) {
+        canvas.set(x, base, kBlack);
+        canvas.set(x, base + 1, kBlack);
+    }
+    for (int x : {5, canvas.w - 6}) {
+        for (int y = 4; y < base; ++y)
+            canvas.set(x, y, kBlack);
+        for (int d = 1; d <= 3; ++d) {
+            canvas.set(x - d, 4 + d, kBlack);
+            canvas.set(x + d, 4 + d, kBlack);
+        }
+    }
+}
+
+void drawDot(Canvas& canvas, uint16_t color)
+{
+    for (int y = 1; y < canvas.h - 1; ++y)
+        for (int x = 1; x < canvas.w - 1; ++x)
+            canvas.set(x, y, color);
+}
+
+void drawRing(Canvas& canvas, uint16_t color)
+{
+    const double cx = (canvas.w - 1) / 2.0, cy = (canvas.h - 1) / 2.0, r = (canvas.h - 3) / 2.0;
+    for (int y = 0; y < canvas.h; ++y) {
+        for (int x = 0; x < canvas.w; ++x) {
+            const double d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            if (d2 <= (r + 0.8) * (r + 0.8) && d2 >= (r - 1.2) * (r - 1.2))
+                canvas.set(x, y, color);
+        }
+    }
+}
+
+void drawCircleBlue(Canvas& canvas) { drawRing(canvas, kBlue); }
+void drawCircleBlack(Canvas& canvas) { drawRing(canvas, kBlack); }
+
+void drawPointBlue(Canvas& canvas) { drawDot(canvas, kBlue); }
+void drawPointBlack(Canvas& canvas) { drawDot(canvas, kBlack); }
+
+}  // namespace
+
+void addFeatureIcons(IconTable& icons)
+{
+    const IconTable own = {
+        {"gPointBlueBitmap", 6, 5, 0xFFFF, drawPointBlue, {}},
+        {"gPointBlackBitmap", 6, 6, 0xFFFF, drawPointBlack, {}},
+        {"gLineBlueBitmap", 16, 16, 0xFFFF, drawLineBlue, {}},
+        {"gLineBlackBitmap", 17, 16, 0xFFFF, drawLineBlack, {}},
+        {"gOffsetLineBitmap", 23, 31, 0xFFFF, drawOffsetLine, {}},
+        {"gCircleBlueBitmap", 22, 22, 0xFFFF, drawCircleBlue, {}},
+        {"gCircleBlackBitmap", 23, 22, 0xFFFF, drawCircleBlack, {}},
+    };
+    icons.insert(icons.end(), own.begin(), own.end());
+}
+
+}  // namespace icongen
