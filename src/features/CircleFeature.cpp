@@ -13,8 +13,6 @@
 #include "programs/ProgramManager.h"
 #include "ui/FeatureLinks.h"
 
-#include <initializer_list>
-
 namespace {
 
 constexpr uint16_t kCircleOutlineColor = 7936;
@@ -44,12 +42,6 @@ void outlineCircleFeature(const MathFeat& result, Draw& drawer, bool live)
     double radius = 0.0;
     circle.getRadius(radius);
     addViewCircle(circle.getProjectionVec(), centre, radius, kCircleOutlineColor, drawer);
-}
-
-void appendCircleTexts(TextArray& names, std::initializer_list<const char*> keys)
-{
-    for (const char* key : keys)
-        names.append(CountPtr<String>(new String(featureClass::text(key))));
 }
 
 // The optical-edge cross calibration takes a circle it waits for; it is not built yet.
@@ -167,16 +159,16 @@ void CircleFeature::getToleranceNames(TextArray& names)
         return;
     switch (current->getToleranceGroup()) {
     case kTolGroupPosition:
-        appendCircleTexts(names, {"None", "TolBidir", "TolTruePos", "TolMMC", "TolLMC"});
+        featureClass::appendTexts(names, {"None", "TolBidir", "TolTruePos", "TolMMC", "TolLMC"});
         break;
     case kTolGroupConcentricity:
-        appendCircleTexts(names, {"None", "TolConcentricity"});
+        featureClass::appendTexts(names, {"None", "TolConcentricity"});
         break;
     case kTolGroupCircularity:
-        appendCircleTexts(names, {"None", "TolCircularity"});
+        featureClass::appendTexts(names, {"None", "TolCircularity"});
         break;
     case kTolGroupRunout:
-        appendCircleTexts(names, {"None", "TolRunout"});
+        featureClass::appendTexts(names, {"None", "TolRunout"});
         break;
     default:
         names.append(CountPtr<String>(new String(current->getAbbrevText())));

@@ -10,6 +10,12 @@
 
 namespace featureClass {
 
+void appendTexts(Array<CountPtr<String>>& names, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys)
+        names.append(CountPtr<String>(new String(text(key))));
+}
+
 String text(const char* key) { return gCurrentText.isValid() ? gCurrentText->getText(key) : String(key); }
 
 String length(double value)

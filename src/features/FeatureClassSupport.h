@@ -3,7 +3,10 @@
 // finishing a measurement (points to the result, the projection to fit in, the log lines).
 
 #include <cstdint>
+#include <initializer_list>
 
+#include "containers/Array.h"
+#include "containers/CountPtr.h"
 #include "string/String.h"
 
 class Feature;
@@ -12,6 +15,8 @@ class Projection;
 namespace featureClass {
 
 String text(const char* key);
+// Appends the texts of the keys, in order (tolerance and fit names).
+void appendTexts(Array<CountPtr<String>>& names, std::initializer_list<const char*> keys);
 String length(double value);
 String angle(double value);
 String halfAngle(double value);

@@ -1,7 +1,5 @@
 #include "features/LineFeature.h"
 
-#include <initializer_list>
-
 #include "devices/DeviceLinks.h"
 #include "devices/Sound.h"
 #include "features/FeatureClassSupport.h"
@@ -43,12 +41,6 @@ void outlineLine(const MathFeat& result, Draw& drawer, bool live)
     PosVec start, end;
     if (lineEnds(result, start, end))
         addViewLine(start, end, kLineOutlineColor, drawer);
-}
-
-void appendTexts(TextArray& names, std::initializer_list<const char*> keys)
-{
-    for (const char* key : keys)
-        names.append(CountPtr<String>(new String(featureClass::text(key))));
 }
 
 }  // namespace
@@ -229,19 +221,19 @@ void LineFeature::getToleranceNames(TextArray& names)
         return;
     switch (current->getToleranceGroup()) {
     case kTolGroupPosition:
-        appendTexts(names, {"None", "TolBidir", "TolTruePos"});
+        featureClass::appendTexts(names, {"None", "TolBidir", "TolTruePos"});
         break;
     case kTolGroupParallelism:
-        appendTexts(names, {"None", "TolParallelism"});
+        featureClass::appendTexts(names, {"None", "TolParallelism"});
         break;
     case kTolGroupPerpendicularity:
-        appendTexts(names, {"None", "TolPerpendicularity"});
+        featureClass::appendTexts(names, {"None", "TolPerpendicularity"});
         break;
     case kTolGroupStraightness:
-        appendTexts(names, {"None", "TolStraightness"});
+        featureClass::appendTexts(names, {"None", "TolStraightness"});
         break;
     case kTolGroupAngle:
-        appendTexts(names, {"None", "TolAngle"});
+        featureClass::appendTexts(names, {"None", "TolAngle"});
         break;
     default:
         names.append(CountPtr<String>(new String(current->getAbbrevText())));
@@ -265,7 +257,7 @@ void LineFeature::getFitNames(TextArray& names)
 {
     names.removeAll();
     if (getOrigin() == kMeasured && getPointCount() >= 2)
-        appendTexts(names, {"ConLSBFLine", "BestFormLine"});
+        featureClass::appendTexts(names, {"ConLSBFLine", "BestFormLine"});
 }
 
 bool LineFeature::refit(int32_t fitType)

@@ -1,7 +1,5 @@
 #include "features/PointFeature.h"
 
-#include <initializer_list>
-
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
 #include "fitting/FitPoint.h"
@@ -113,6 +111,5 @@ void PointFeature::getToleranceNames(TextArray& names)
     names.removeAll();
     if (!getCurrentTolerance().isValid())
         return;
-    for (const char* key : {"None", "TolBidir", "TolTruePos"})
-        names.append(CountPtr<String>(new String(featureClass::text(key))));
+    featureClass::appendTexts(names, {"None", "TolBidir", "TolTruePos"});
 }
