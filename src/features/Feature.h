@@ -179,8 +179,10 @@ public:
     virtual void addProbedPoint(const ProbedPt& point);
     virtual void setProbedPointList(const CountPtr<ProbedPointList>& list) { mProbedPoints = list; }
     virtual int32_t getLegCount() { return 0; }
-    virtual bool getAxisVector(UnitVec& axis)
+    // The axis or normal in the frame of a drawing (live: the current frame); false without one.
+    virtual bool getAxisVector(bool live, UnitVec& axis)
     {
+        (void)live;
         (void)axis;
         return false;
     }

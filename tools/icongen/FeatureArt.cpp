@@ -78,6 +78,7 @@ void addFeatureIcons(IconTable& icons)
         {"gCircleBlackBitmap", 23, 22, 0xFFFF, drawCircleBlack, {}},
     };
     icons.insert(icons.end(), own.begin(), own.end());
+    addSolidFeatureIcons(icons);
 }
 
 }  // namespace icongen
