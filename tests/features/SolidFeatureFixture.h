@@ -19,6 +19,7 @@
 #include "support/TestSupport.h"
 #include "text/TextList.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -122,6 +123,35 @@ inline ProbedPt solidHit(double x, double y, double z, double dx, double dy, dou
         tip->setMajorRadius(radius);
     }
     return ProbedPt(PosVec(x, y, z), UnitVec(dx, dy, dz), tip);
+}
+
+// Rings of hits on a surface of revolution about the z axis, tilted about y by tilt radians and
+// moved by (dx, dy, dz): radius r0 + h tan(taper) at the height h, probed towards the axis.
+inline CountPtr<ProbedPointList> solidRingHits(double r0, double taper, std::initializer_list<double> heights,
+                                               int perRing, double tilt = 0.0, double dx = 0.0, double dy = 0.0,
+                                               double dz = 0.0)
+{
+    CountPtr<ProbedPointList> list(new ProbedPointList);
+    const double ct = std::cos(tilt), st = std::sin(tilt);
+    auto turn = [&](double x, double y, double z, double(&out)[3]) {
+        out[0] = ct * x + st * z;
+        out[1] = y;
+        out[2] = -st * x + ct * z;
+    };
+    int ring = 0;
+    for (double h : heights) {
+        const double r = r0 + h * std::tan(taper);
+        for (int i = 0; i < perRing; ++i) {
+            // Each ring turned a little, so that no two rings line up.
+            const double a = 2.0 * M_PI * i / perRing + 0.3 * ring;
+            double p[3], n[3];
+            turn(r * std::cos(a), r * std::sin(a), h, p);
+            turn(std::cos(a) * std::cos(taper), std::sin(a) * std::cos(taper), -std::sin(taper), n);
+            list->addPoint(solidHit(p[0] + dx, p[1] + dy, p[2] + dz, -n[0], -n[1], -n[2]));
+        }
+        ++ring;
+    }
+    return list;
 }
 
 // Records the alignments asked of the coordinate system; answers as told.
