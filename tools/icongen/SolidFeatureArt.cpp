@@ -53,7 +53,7 @@ void drawPlate(Canvas& canvas, int left, int top, int width, int height, int lea
 {
     for (int y = 0; y < height; ++y) {
         const int shift = lean - lean * y / (height - 1);
-        for (int x = 0; x < width - lean; ++x)
+        for (int x = 1; x < width - lean - 1; ++x)
             canvas.set(left + shift + x, top + y, fill);
     }
     const int right = left + width - 1, bottom = top + height - 1;
