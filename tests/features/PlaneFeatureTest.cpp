@@ -162,6 +162,13 @@ TEST_F(PlaneFeatureTest, anOffsetPlaneRaisesItsTipsAndMustFaceItsAxis)
     ScrBitmap* icon = f->getIcon();
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->width * 100 + icon->height, 37u * 100 + 37u) << "the plate on its pins";
+    list().add(f);
+    f->setDrel();
+    gDatum->setDatumFeatureIds(f->getId(), 0, 0, 0, 0);
+    icon = f->getIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->width * 100 + icon->height, 26u * 100 + 23u) << "blue in the current system";
+    gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
     for (int32_t kind : {-1, 3}) {
         f->setOffset(0, 0, 0, kind);
         EXPECT_FALSE(f->finishMeasurement(f).isValid()) << kind;
