@@ -122,7 +122,7 @@ TEST_F(CylinderFeatureTest, anUprightCylinderIsSeenFromAbove)
     const int outline = drawSolidView(*f, "CylinderView");
     EXPECT_GT(outline, 100);
     const Data3& seen = gFsDraw.getDirection();
-    EXPECT_NEAR(std::fabs(seen.z()), 1.0, 1e-9);
+    EXPECT_NEAR(seen.z(), 1.0, 1e-9) << "from above";
     EXPECT_EQ(solidCount(kViewEllipse, kViewBlue), 2);
     EXPECT_EQ(solidCount(kViewLine, kViewBlue), 4);
     UnitVec axis;

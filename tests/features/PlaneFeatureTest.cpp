@@ -224,6 +224,11 @@ TEST_F(PlaneFeatureTest, refittingNeedsMoreThanThreeMeasuredPoints)
     EXPECT_FALSE(f->refit(PlaneFeature::kBestForm));
     EXPECT_EQ(gLastFitStatus, 77);
     EXPECT_EQ(f->getFitType(), 0);
+    three->addPoint(solidHit(5, 5, 2.6, 0, 0, -1));
+    CountPtr<Feature> four = measuredSolid(new PlaneFeature, three);
+    ASSERT_TRUE(four->finishMeasurement(four).isValid());
+    EXPECT_TRUE(four->refit(PlaneFeature::kBestForm)) << "four points are refitted";
+    EXPECT_EQ(four->getFitType(), 1);
 
     CountPtr<Feature> wavy = measuredSolid(new PlaneFeature, tiltedPlaneHits(12, 0.05));
     ASSERT_TRUE(wavy->finishMeasurement(wavy).isValid());
