@@ -7,6 +7,9 @@
 #include "geometry/MathAngle.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/ScrBitmap.h"
+#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/partview/FsDraw.h"
+#include "graphicsapi/partview/PartView.h"
 #include "misc/SystemProjection.h"
 #include "module/ParamList.h"
 #include "storage/TokenFile.h"
@@ -72,6 +75,19 @@ bool readAngleStream(const AngleBytes& bytes, const std::function<bool(TokenFile
     const bool ok = body(file);
     file.close();
     return ok;
+}
+
+// Queued part-view shapes of a type and colour.
+int queuedAngleShapes(uint8_t type, uint16_t color)
+{
+    int n = 0;
+    for (auto* node = gDrawPrimitives.firstPos(); gDrawPrimitives.validPos(node);
+         node = gDrawPrimitives.nextPos(node)) {
+        DrawPrimitive p;
+        gDrawPrimitives.getPos(node, p);
+        n += p.type == type && p.color == color;
+    }
+    return n;
 }
 
 int gConstructionFailures = 0;
@@ -321,4 +337,28 @@ TEST_F(AngleFeatureTest, textsPromptsIconAndTolerances)
     TextArray names;
     angle.getToleranceNames(names);
     EXPECT_EQ(names.count(), 0u);
+}
+
+TEST_F(AngleFeatureTest, theViewShowsTheLegsAndTheArcButNoStamps)
+{
+    CountPtr<Feature> f = measuredAngle(4);
+    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ScrContext dc;
+    const ScrRect pane(100, 100, 499, 399);
+    constexpr uint16_t kLegs = 54172, kArc = 7936;
+    gDrawPrimitives.removeAll();
+    f->drawView(dc, pane, nullptr, false);
+    EXPECT_EQ(queuedAngleShapes(kViewStamp, kArc) + queuedAngleShapes(kViewStamp, 3171) +
+                  queuedAngleShapes(kViewStamp, 248),
+              0);
+    EXPECT_EQ(queuedAngleShapes(kViewLine, kLegs), 2);
+    EXPECT_GE(queuedAngleShapes(kViewLine, kArc), 4) << "the arc in chords";
+
+    angleOf(f).setParallel(true);
+    gDrawPrimitives.removeAll();
+    f->drawView(dc, pane, nullptr, false);
+    EXPECT_EQ(queuedAngleShapes(kViewLine, kLegs), 2);
+    EXPECT_EQ(queuedAngleShapes(kViewLine, kArc), 1) << "parallel legs: start to end";
+    gDrawPrimitives.removeAll();
+    gFsDraw.eraseAll();
 }
