@@ -629,6 +629,8 @@ const std::set<std::string> kNotBuilt = {
     "DatumFeatureLinks::writeFeatures",
     "DeviceLinks::setDatumStatusValues",
     "DeviceLinks::getOpticalEdgeHold",
+    // The measurement step of a feature the feature model constructs itself.
+    "FeatureStepLinks::recordMeasureStep",
     // What a feature's drawing asks of video and the main screens.
     "FeatureViewLinks::getCurrentPosition",
     "FeatureViewLinks::getCurMagOeData",
