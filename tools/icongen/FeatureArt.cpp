@@ -87,6 +87,24 @@ void drawAngle(Canvas& canvas)
     }
 }
 
+// The delete step: a cross over a small sheet.
+void drawDeleteStep(Canvas& canvas)
+{
+    for (int y = 2; y < canvas.h - 2; ++y) {
+        canvas.set(3, y, kBlack);
+        canvas.set(canvas.w - 4, y, kBlack);
+    }
+    for (int x = 3; x < canvas.w - 3; ++x) {
+        canvas.set(x, 2, kBlack);
+        canvas.set(x, canvas.h - 3, kBlack);
+    }
+    for (int i = 0; i < canvas.w; ++i) {
+        const int y = i * (canvas.h - 1) / (canvas.w - 1);
+        canvas.set(i, y, kBlue);
+        canvas.set(i, canvas.h - 1 - y, kBlue);
+    }
+}
+
 }  // namespace
 
 void addFeatureIcons(IconTable& icons)
@@ -100,6 +118,7 @@ void addFeatureIcons(IconTable& icons)
         {"gCircleBlueBitmap", 22, 22, 0xFFFF, drawCircleBlue, {}},
         {"gCircleBlackBitmap", 23, 22, 0xFFFF, drawCircleBlack, {}},
         {"gAngleBitmap", 25, 20, 0xFFFF, drawAngle, {}},
+        {"gDeleteStepBitmap", 19, 20, 0xFFFF, drawDeleteStep, {}},
     };
     icons.insert(icons.end(), own.begin(), own.end());
     addSolidFeatureIcons(icons);
