@@ -968,8 +968,11 @@ void Feature::drawClassView(DeviceContext& dc, const ScrRect& area, const Vec3* 
         gProgramManager.transformPoints(points);
         int32_t first = -1, second = -1;
         mResult->getExtremePoints(first, second);
+        // A distance is not fitted: its hits have no deviations to show.
         if (live)
             stamp.drawPoints(points, gFsDraw, skipFirst);
+        else if (mResult->getType() == 4)
+            stamp.drawPointsWithExtremes(points, gFsDraw, -1, -1, skipFirst);
         else
             stamp.drawPointsWithResult(copy, points, gFsDraw, first, second, skipFirst);
     }

@@ -87,6 +87,24 @@ void drawAngle(Canvas& canvas)
     }
 }
 
+// A double-headed dimension arrow between two ticks.
+void drawDistance(Canvas& canvas)
+{
+    const int mid = canvas.h / 2;
+    for (int y = 1; y < canvas.h - 1; ++y) {
+        canvas.set(0, y, kBlack);
+        canvas.set(canvas.w - 1, y, kBlack);
+    }
+    for (int x = 1; x < canvas.w - 1; ++x)
+        canvas.set(x, mid, kBlue);
+    for (int i = 1; i <= 4; ++i) {
+        canvas.set(1 + i, mid - i, kBlue);
+        canvas.set(1 + i, mid + i, kBlue);
+        canvas.set(canvas.w - 2 - i, mid - i, kBlue);
+        canvas.set(canvas.w - 2 - i, mid + i, kBlue);
+    }
+}
+
 // The delete step: a cross over a small sheet.
 void drawDeleteStep(Canvas& canvas)
 {
@@ -118,6 +136,7 @@ void addFeatureIcons(IconTable& icons)
         {"gCircleBlueBitmap", 22, 22, 0xFFFF, drawCircleBlue, {}},
         {"gCircleBlackBitmap", 23, 22, 0xFFFF, drawCircleBlack, {}},
         {"gAngleBitmap", 25, 20, 0xFFFF, drawAngle, {}},
+        {"gDistanceBitmap", 28, 14, 0xFFFF, drawDistance, {}},
         {"gDeleteStepBitmap", 19, 20, 0xFFFF, drawDeleteStep, {}},
     };
     icons.insert(icons.end(), own.begin(), own.end());
