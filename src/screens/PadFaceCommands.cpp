@@ -138,8 +138,7 @@ int32_t ucsChangeButtonCommand(ParamList&, ParamList&, ParamList&)
 int32_t changeProbeButtonCommand(ParamList&, ParamList&, ParamList&)
 {
     MainProbeLinks& probes = mainProbeLinks();
-    if (!probes.hasProbeManager() || probes.isCalibrating() || probes.isLocatingSphere() ||
-        probes.isProbeWindowOpen())
+    if (!probes.hasProbeManager() || probes.isCalibrating() || probes.isLocatingSphere() || probes.isProbeWindowOpen())
         return 1;
     probes.runProbeWindow();
     return 1;
@@ -156,8 +155,7 @@ int32_t resetProbeDataCommand(ParamList&, ParamList&, ParamList&)
         gOtLog << "future development: warn the user to reset the error comp offsets" << '\n';
     }
     if (probes.isProbeWindowOpen() && probes.hasCurrentHolder() &&
-        showMessageBox(currentText("DisqualifyAll"), 1, 0, 10, nullptr, true, 400, 170) ==
-            MessageBoxWindow::kAnswerYes)
+        showMessageBox(currentText("DisqualifyAll"), 1, 0, 10, nullptr, true, 400, 170) == MessageBoxWindow::kAnswerYes)
         probes.probeWindowButton(1);
     return 1;
 }
