@@ -528,6 +528,23 @@ void mainScreensAnswerTheirUsers()
     EVT_SetEventName("Paint DRO Update");
     EVT_ProcessEvents();
     EXPECT_FALSE(droX->isDirty());
+
+    // The pad's commands are the library's: the video button twice goes to large video and back,
+    // the inch/mm button flips the unit.
+    const int32_t view = gViewMode;
+    ParamList press;
+    press.setShort(0, 0);
+    CMD_Execute("View Mode", press, output);
+    CMD_Execute("View Mode", press, output);
+    EXPECT_EQ(gViewMode, 3);
+    CMD_Execute("View Mode", press, output);
+    EXPECT_EQ(gViewMode, 0);
+    mainWindow()->setViewMode(view, 0);
+    const bool inch = gDisplaySettings->isInch();
+    CMD_Execute("Toggle Inch / MM", input, output);
+    EXPECT_NE(gDisplaySettings->isInch(), inch);
+    CMD_Execute("Toggle Inch / MM", input, output);
+    EVT_ProcessEvents();
 }
 
 // The main-screen library registers the grid calibration: on a 2 x 2 table the points measured
