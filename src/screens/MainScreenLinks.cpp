@@ -136,6 +136,12 @@ void MainProbeLinks::clearQualSpherePosition() { logNotConnected("MainProbeLinks
 
 void MainProbeLinks::probeWindowButton(int32_t) { logNotConnected("MainProbeLinks::probeWindowButton"); }
 
+bool MainMachineLinks::isOpticalEdgeActive()
+{
+    logNotConnected("MainMachineLinks::isOpticalEdgeActive");
+    return false;
+}
+
 void MainMachineLinks::drawEdgeIcon(DeviceContext&, int32_t, int32_t)
 {
     logNotConnected("MainMachineLinks::drawEdgeIcon");

@@ -62,6 +62,8 @@ public:
     virtual void clearPendingEdgeMarks();
     // The optical-edge sensor's keys (ENTER, QUIT) when no DRO row took them; true when used.
     virtual bool opticalEdgeKeyPress(int32_t key);
+    // The optical edge is enabled, its probe type allows it and no calibration runs.
+    virtual bool isOpticalEdgeActive();
     // The optical edge's animated edge icon centred on the point.
     virtual void drawEdgeIcon(DeviceContext& context, int32_t x, int32_t y);
     // The magnifications: how many; the current one's label and Halvane type (false when none);

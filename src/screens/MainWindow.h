@@ -30,6 +30,8 @@ enum MainWindowId : int16_t {
 // Kinds of main tab.
 enum MainTabKind : int32_t { kTabMeasure = 0, kTabProgram = 1, kTabLight = 2, kTabArchive = 3, kTabUser = 4 };
 
+class MainDroTopLeftWindow;
+
 class MainWindow : public Window {
 public:
     static constexpr int32_t kTabCount = 2;
@@ -44,8 +46,10 @@ public:
     int32_t currentTabKind() const;
     // The mode word that the panes were last given (view mode x 256, + 2 measuring, + 1 creating).
     int32_t modeWord() const { return mModeWord; }
+    MainDroTopLeftWindow* topLeft() const;
 
 private:
+    CountPtr<Control> mTopLeft;
     int32_t mCurrentTab = 0;
     int32_t mModeWord = 0;
 };

@@ -166,6 +166,11 @@ void drawIcon(PadIcon icon, const Canvas& c)
         drawBar(c, c.w / 2 - 1, 0, c.w / 2 + 1, c.h - 8, kInk);
         drawBar(c, c.w / 2 - 4, c.h - 8, c.w / 2 + 4, c.h - 1, kRed);
         break;
+    case PadIcon::TitleMessage:
+        // An exclamation mark: a tall bar and a dot.
+        drawBar(c, 4, 2, 10, 31, kWhite);
+        drawBar(c, 4, 37, 10, 43, kWhite);
+        break;
     }
 }
 
@@ -178,8 +183,11 @@ IconSize sizeOf(PadIcon icon)
 {
     switch (icon) {
     case PadIcon::ViewButton:
+        return {113, 29};
     case PadIcon::ViewButtonSelected:
-        return {113, 50};
+        return {113, 28};
+    case PadIcon::TitleMessage:
+        return {15, 46};
     case PadIcon::CoordinateAxes:
         return {42, 42};
     case PadIcon::ProbeVideoEdge:
@@ -191,7 +199,7 @@ IconSize sizeOf(PadIcon icon)
     }
 }
 
-constexpr int32_t kIconCount = static_cast<int32_t>(PadIcon::MagButton) + 1;
+constexpr int32_t kIconCount = static_cast<int32_t>(PadIcon::TitleMessage) + 1;
 // Room for every face at once, so that none is allocated from the heap.
 constexpr int32_t kPoolPixels = 72000;
 

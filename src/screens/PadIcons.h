@@ -23,6 +23,7 @@ enum class PadIcon {
     ProbeCrosshair,
     ProbeOther,
     MagButton,
+    TitleMessage,
 };
 
 ScrBitmap* padIcon(PadIcon icon);

@@ -49,6 +49,7 @@
 #include "programs/UndoStack.h"
 #include "screens/DroControl.h"
 #include "screens/MainState.h"
+#include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
@@ -509,6 +510,12 @@ void mainScreensAnswerTheirUsers()
     EXPECT_FALSE(gRefFrames.find(2L, frame));
     EXPECT_EQ(gViewMode, restingViewMode());
 
+    // The error compensation's progress messages reach the title pane.
+    errorCompLinks().pushTitleMessage("CurrentPosition");
+    EXPECT_EQ(titleMessageCount(), 1);
+    errorCompLinks().clearTitleMessages();
+    EXPECT_EQ(titleMessageCount(), 0);
+
     gSetupActive = true;
     EXPECT_TRUE(errorCompLinks().isSetupActive());
     gSetupActive = false;
@@ -659,8 +666,6 @@ const std::set<std::string> kNotBuilt = {
     // The image controller.
     "UiLinks::stepBacklight",
     // The title messages, the setup pages and the date and time texts of the error compensation.
-    "ErrorCompLinks::pushTitleMessage",
-    "ErrorCompLinks::clearTitleMessages",
     "ErrorCompLinks::storeSetupPage",
     "ErrorCompLinks::reloadSetupPage",
     "ErrorCompLinks::currentDateText",
@@ -675,9 +680,12 @@ const std::set<std::string> kNotBuilt = {
     "MainMachineLinks::serviceOpticalEdge",
     "MainMachineLinks::clearPendingEdgeMarks",
     "MainMachineLinks::opticalEdgeKeyPress",
+    "MainMachineLinks::isOpticalEdgeActive",
     "MainSetupLinks::makeSetupFrame",
     "MainSetupLinks::isHelpOpen",
     "MainSetupLinks::isDisplayLastFeat",
+    // The video archive, which the view-mode buttons ask.
+    "MainArchiveLinks::isImageFeatureShown",
     // The printer kit.
     "UsbLinks::printerModel",
     "UsbLinks::printerTextCapable",
