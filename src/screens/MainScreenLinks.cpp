@@ -167,6 +167,21 @@ bool MainArchiveLinks::isImageFeatureShown()
     return false;
 }
 
+bool MainArchiveLinks::isFeatureDataMode()
+{
+    logNotConnected("MainArchiveLinks::isFeatureDataMode");
+    return false;
+}
+
+void MainArchiveLinks::leaveFeatureData() { logNotConnected("MainArchiveLinks::leaveFeatureData"); }
+
+void MainArchiveLinks::showFeatureData(const CountPtr<Feature>&)
+{
+    logNotConnected("MainArchiveLinks::showFeatureData");
+}
+
+void MainArchiveLinks::scrollImageList(int32_t) { logNotConnected("MainArchiveLinks::scrollImageList"); }
+
 MainArchiveLinks& mainArchiveLinks() { return *gArchive; }
 
 void setMainArchiveLinks(MainArchiveLinks* links) { gArchive = links != nullptr ? links : &gDefaultArchive; }

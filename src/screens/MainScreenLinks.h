@@ -8,7 +8,10 @@
 
 #include <cstdint>
 
+#include "containers/CountPtr.h"
+
 class DeviceContext;
+class Feature;
 class String;
 
 class MainProbeLinks {
@@ -92,6 +95,13 @@ public:
 
     // The archive view shows an image feature.
     virtual bool isImageFeatureShown();
+    // The archive screen's feature-data mode (mode 6): whether it is on, leaving it (mode 0), and
+    // the data of a feature shown there.
+    virtual bool isFeatureDataMode();
+    virtual void leaveFeatureData();
+    virtual void showFeatureData(const CountPtr<Feature>& feature);
+    // The open image list scrolled (scroll codes 0 to 3).
+    virtual void scrollImageList(int32_t code);
 };
 
 MainProbeLinks& mainProbeLinks();

@@ -166,6 +166,20 @@ void drawIcon(PadIcon icon, const Canvas& c)
         drawBar(c, c.w / 2 - 1, 0, c.w / 2 + 1, c.h - 8, kInk);
         drawBar(c, c.w / 2 - 4, c.h - 8, c.w / 2 + 4, c.h - 1, kRed);
         break;
+    case PadIcon::TolerancePass:
+        // A tick.
+        for (int32_t d = 0; d < 5; ++d)
+            drawBar(c, 2 + d, 8 + d, 3 + d, 9 + d, kGreen);
+        for (int32_t d = 0; d < 8; ++d)
+            drawBar(c, 7 + d, 12 - d, 8 + d, 13 - d, kGreen);
+        break;
+    case PadIcon::ToleranceFail:
+        // A cross.
+        for (int32_t d = 0; d < 12; ++d) {
+            drawBar(c, 2 + d, 2 + d, 3 + d, 3 + d, kRed);
+            drawBar(c, 13 - d, 2 + d, 14 - d, 3 + d, kRed);
+        }
+        break;
     case PadIcon::TitleMessage:
         // An exclamation mark: a tall bar and a dot.
         drawBar(c, 4, 2, 10, 31, kWhite);
@@ -188,6 +202,9 @@ IconSize sizeOf(PadIcon icon)
         return {113, 28};
     case PadIcon::TitleMessage:
         return {15, 46};
+    case PadIcon::TolerancePass:
+    case PadIcon::ToleranceFail:
+        return {16, 16};
     case PadIcon::CoordinateAxes:
         return {42, 42};
     case PadIcon::ProbeVideoEdge:
@@ -199,7 +216,7 @@ IconSize sizeOf(PadIcon icon)
     }
 }
 
-constexpr int32_t kIconCount = static_cast<int32_t>(PadIcon::TitleMessage) + 1;
+constexpr int32_t kIconCount = static_cast<int32_t>(PadIcon::ToleranceFail) + 1;
 // Room for every face at once, so that none is allocated from the heap.
 constexpr int32_t kPoolPixels = 72000;
 

@@ -24,6 +24,8 @@ enum class PadIcon {
     ProbeOther,
     MagButton,
     TitleMessage,
+    TolerancePass,
+    ToleranceFail,
 };
 
 ScrBitmap* padIcon(PadIcon icon);

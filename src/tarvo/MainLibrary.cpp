@@ -14,6 +14,8 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramLibrary.h"
+#include "screens/ConstructionSelect.h"
+#include "screens/FeatureListCommands.h"
 #include "screens/MainHandlers.h"
 #include "screens/PadCommands.h"
 #include "ui/FailureNotices.h"
@@ -42,8 +44,8 @@ struct EventRow {
 // clang-format off
 constexpr CommandRow kCommands[] = {
     {"Not Implemented", notImplementedCommand},
-    {"Do Scroll", nullptr},
-    {"Do Paged Scroll", nullptr},
+    {"Do Scroll", doScrollCommand},
+    {"Do Paged Scroll", doPagedScrollCommand},
     {"Select Main Tab", nullptr},
     {"Get Tab Name", nullptr},
     {"Get Undo Bitmap", getUndoBitmapCommand},
@@ -75,8 +77,8 @@ constexpr CommandRow kCommands[] = {
     {"Zero Axis", zeroAxisCommand},
     {"View Mode", viewModeCommand},
     {"Update View Mode Buttons", updateViewModeButtonsCommand},
-    {"Get Feature Info", nullptr},
-    {"Select Feature", nullptr},
+    {"Get Feature Info", getFeatureInfoCommand},
+    {"Select Feature", selectFeatureCommand},
     {"Show DRO", showDroCommand},
     {"Get Setup Item", nullptr},
     {"Select Setup Item", nullptr},
@@ -170,7 +172,7 @@ constexpr EventRow kEvents[] = {
     {"Paint DRO Update", 192, false, paintDroUpdateEventHandler},
     {"Main Active Tab Changed Event", 128, true, nullptr},
     {"Begin Measurement Event", 128, true, beginMeasurementEvent},
-    {"Undo Construction Event", 128, true, nullptr},
+    {"Undo Construction Event", 128, true, undoConstructionEvent},
     {"Show DRO Event", 128, true, showDroEvent},
     {"Show FL Event", 128, true, showFlEvent},
     {"Show Prog Event", 128, true, showProgEvent},
