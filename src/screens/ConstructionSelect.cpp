@@ -121,7 +121,7 @@ int32_t undoConstructionEvent(ParamList&, ParamList&)
     gMeasuring = true;
     gConstructionSelect = true;
     gParentCount = 0;
-    if (gMeasuredFeature.isValid() && gFeatureList.isValid()) {
+    if (gMeasuredFeature.isValid() && gMeasuredFeature->getMathFeat().isValid() && gFeatureList.isValid()) {
         const CountPtr<ParentNameList> names = gMeasuredFeature->getParentNames();
         if (names.isValid()) {
             for (auto* node = names->firstPos(); names->validPos(node); node = names->nextPos(node)) {
