@@ -2,6 +2,7 @@
 
 #include "axisbd/windows/AxisWindowLinks.h"
 #include "screens/MainDroCenterWindow.h"
+#include "screens/MainLeftSideWindow.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "ui/FillControl.h"
@@ -24,7 +25,6 @@ struct Pane {
 
 // Where each pane sits in the ordinary layout.
 constexpr Pane kPanes[] = {
-    {WID_LEFT_SIDE, 0, 60, 199, 529},
     {WID_MAIN_BOTTOM, 0, 530, 799, 599},
 };
 
@@ -48,10 +48,8 @@ MainWindow::MainWindow() : Window(ScrRect(0, 0, 799, 599), WID_MAIN_WINDOW)
     for (int16_t i = 0; i < kTabCount; ++i)
         addPane(*tabWindow, static_cast<int16_t>(WID_FIRST_TAB + i), static_cast<int16_t>(padLeft + 100 * i), 60,
                 static_cast<int16_t>(padLeft + 99 + 100 * i), 94);
-    // The left side's feature list, its DRO button and the point count; the DRO pane in the centre.
-    addPane(*this, WID_MAIN_CENTER, 0, 60, 199, 439);
-    addPane(*this, WID_DRO_BUTTON, 0, 440, 199, 489);
-    addPane(*this, WID_POINT_COUNT, 0, 490, 199, 529);
+    mLeftSide = new MainLeftSideWindow;
+    addChild(mLeftSide);
     mTopLeft = new MainDroTopLeftWindow;
     addChild(mTopLeft);
     addChild(CountPtr<Control>(new MainDroCenterWindow));
@@ -73,6 +71,8 @@ void MainWindow::setViewMode(int32_t mode, int32_t tabFlag)
     mModeWord = mode * 256 + (gMeasuring ? 2 : 0) + (gCreateMode ? 1 : 0);
     if (MainDroTopLeftWindow* window = topLeft())
         window->setMode(mModeWord);
+    if (mLeftSide.isValid())
+        mLeftSide->setMode(mModeWord);
 }
 
 void MainWindow::selectTab(int32_t index)

@@ -180,6 +180,26 @@ void drawIcon(PadIcon icon, const Canvas& c)
             drawBar(c, 13 - d, 2 + d, 14 - d, 3 + d, kRed);
         }
         break;
+    case PadIcon::ScrollUpArrow:
+    case PadIcon::ScrollDownArrow: {
+        drawKey(c, kLight);
+        const bool up = icon == PadIcon::ScrollUpArrow;
+        for (int32_t d = 0; d < 16; ++d) {
+            const int32_t y = up ? 22 + d : 47 - d;
+            drawBar(c, c.w / 2 - d, y, c.w / 2 + d, y, kInk);
+        }
+        break;
+    }
+    case PadIcon::ListUpChevron:
+    case PadIcon::ListDownChevron: {
+        const bool up = icon == PadIcon::ListUpChevron;
+        for (int32_t d = 0; d < 10; ++d) {
+            const int32_t y = up ? 1 + d : c.h - 2 - d;
+            drawBar(c, c.w / 2 - 3 * d - 2, y, c.w / 2 - 3 * d, y, kInk);
+            drawBar(c, c.w / 2 + 3 * d, y, c.w / 2 + 3 * d + 2, y, kInk);
+        }
+        break;
+    }
     case PadIcon::TitleMessage:
         // An exclamation mark: a tall bar and a dot.
         drawBar(c, 4, 2, 10, 31, kWhite);
@@ -205,6 +225,13 @@ IconSize sizeOf(PadIcon icon)
     case PadIcon::TolerancePass:
     case PadIcon::ToleranceFail:
         return {16, 16};
+    case PadIcon::ScrollUpArrow:
+    case PadIcon::ScrollDownArrow:
+        return {64, 70};
+    case PadIcon::ListUpChevron:
+        return {59, 13};
+    case PadIcon::ListDownChevron:
+        return {59, 14};
     case PadIcon::CoordinateAxes:
         return {42, 42};
     case PadIcon::ProbeVideoEdge:
@@ -216,9 +243,9 @@ IconSize sizeOf(PadIcon icon)
     }
 }
 
-constexpr int32_t kIconCount = static_cast<int32_t>(PadIcon::ToleranceFail) + 1;
+constexpr int32_t kIconCount = static_cast<int32_t>(PadIcon::ListDownChevron) + 1;
 // Room for every face at once, so that none is allocated from the heap.
-constexpr int32_t kPoolPixels = 72000;
+constexpr int32_t kPoolPixels = 82000;
 
 }  // namespace
 
@@ -233,6 +260,8 @@ ScrBitmap* padIcon(PadIcon icon)
     ScrBitmap& face = faces[index];
     if (face.width == 0) {
         const IconSize size = sizeOf(icon);
+        if (used + size.w * size.h > kPoolPixels)
+            return nullptr;
         uint16_t* px = pool + used;
         used += size.w * size.h;
         for (int32_t i = 0; i < size.w * size.h; ++i)

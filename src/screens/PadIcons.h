@@ -26,6 +26,10 @@ enum class PadIcon {
     TitleMessage,
     TolerancePass,
     ToleranceFail,
+    ScrollUpArrow,
+    ScrollDownArrow,
+    ListUpChevron,
+    ListDownChevron,
 };
 
 ScrBitmap* padIcon(PadIcon icon);
