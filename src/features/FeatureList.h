@@ -73,6 +73,11 @@ public:
     // The view for a pane of n rows.
     void fitWindow(int32_t rows);
 
+    // The record "FeatureList": the view state, the id counter and each feature as its type code
+    // and its own record. The reader appends to the list; what it read before a failure stays.
+    bool write(TokenFile& file);
+    bool read(TokenFile& file);
+
     void unmarkAll();
     void unmarkFirstMarked(CountPtr<Feature>& out);
     void reapplyTolerances();
