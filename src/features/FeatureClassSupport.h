@@ -10,7 +10,12 @@
 #include "string/String.h"
 
 class Feature;
+class MathFeat;
 class Projection;
+class QuickString;
+template <class T>
+class Stack;
+enum ToleranceGroup : int32_t;
 
 namespace featureClass {
 
@@ -27,5 +32,21 @@ bool startFinish(Feature& feature, Projection& projection);
 
 // "<label> Result = <status>" and the dump of the result.
 void logFitResult(Feature& feature, const char* label, int32_t status);
+
+// The result in the frame the class view draws in (its display frame, live the current frame),
+// for the geometry a class needs before it draws; empty when there is none.
+CountPtr<MathFeat> viewCopy(Feature& feature, bool live);
+
+// What the round classes (circle, arc) show: the base positions, in "3D" the coordinate along
+// display axis 2 as well, then the radius or the diameter, whose label runs the toggle.
+bool roundResultRow(Feature& feature, int32_t row, String& label, String& secondLabel, String& value,
+                    QuickString& valueAction, int32_t& valueKind, QuickString& labelAction, bool showRadius,
+                    const char* toggleAction);
+// In a plane with the Z axis the coordinate along display axis 2, then the form.
+bool roundInfoRow(Feature& feature, int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind);
+// Runout, circularity, concentricity, position pushed, so that position comes off first.
+void roundToleranceGroups(Stack<ToleranceGroup>& groups);
+// The choices the group of the current tolerance offers; none without a current tolerance.
+void roundToleranceNames(Feature& feature, Array<CountPtr<String>>& names);
 
 }  // namespace featureClass

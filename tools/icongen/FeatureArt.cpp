@@ -1,5 +1,8 @@
 // The feature list's type icons: a blue variant for a feature of the current coordinate system,
 // a black one otherwise. The key colour 0xFFFF lets the list's row show through.
+#include <algorithm>
+#include <cmath>
+
 #include "IconArt.h"
 
 namespace icongen {
@@ -64,6 +67,50 @@ void drawCircleBlack(Canvas& canvas) { drawRing(canvas, kBlack); }
 void drawPointBlue(Canvas& canvas) { drawDot(canvas, kBlue); }
 void drawPointBlack(Canvas& canvas) { drawDot(canvas, kBlack); }
 
+// A quarter circle about the lower left corner, two pixels thick.
+void drawQuarterArc(Canvas& canvas, uint16_t color)
+{
+    const double r = canvas.w - 2.0;
+    for (int y = 0; y < canvas.h; ++y) {
+        for (int x = 0; x < canvas.w; ++x) {
+            const double dx = x - 0.5, dy = canvas.h - 1.5 - y;
+            const double d2 = dx * dx + dy * dy;
+            if (dx >= 0 && dy >= 0 && d2 <= (r + 0.8) * (r + 0.8) && d2 >= (r - 1.2) * (r - 1.2))
+                canvas.set(x, y, color);
+        }
+    }
+}
+
+void drawArcBlue(Canvas& canvas) { drawQuarterArc(canvas, kBlue); }
+void drawArcBlack(Canvas& canvas) { drawQuarterArc(canvas, kBlack); }
+
+// The outline of an oblong of the canvas's size, two pixels thick: with half circles at its ends
+// (a slot) or square (a rectangle).
+void drawOblong(Canvas& canvas, uint16_t color, bool roundEnds)
+{
+    const double top = 0.5, bottom = canvas.h - 1.5, r = (bottom - top) / 2.0, cy = (top + bottom) / 2.0;
+    const double left = roundEnds ? r + 0.5 : 0.5, right = roundEnds ? canvas.w - 1.5 - r : canvas.w - 1.5;
+    for (int y = 0; y < canvas.h; ++y) {
+        for (int x = 0; x < canvas.w; ++x) {
+            double d = 0.0;
+            if (x < left || x > right) {
+                const double cx = x < left ? left : right;
+                d = roundEnds ? std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r
+                              : std::max(std::fabs(x - cx), std::fabs(y - cy) - r);
+            } else {
+                d = std::fabs(y - cy) - r;
+            }
+            if (roundEnds ? d <= 0.8 && d >= -1.2 : d <= 0.5 && d > -1.5)
+                canvas.set(x, y, color);
+        }
+    }
+}
+
+void drawSlotBlue(Canvas& canvas) { drawOblong(canvas, kBlue, true); }
+void drawSlotBlack(Canvas& canvas) { drawOblong(canvas, kBlack, true); }
+void drawRectangleDatum(Canvas& canvas) { drawOblong(canvas, kBlue, false); }
+void drawRectanglePlain(Canvas& canvas) { drawOblong(canvas, kBlack, false); }
+
 }  // namespace
 
 void addFeatureIcons(IconTable& icons)
@@ -76,6 +123,12 @@ void addFeatureIcons(IconTable& icons)
         {"gOffsetLineBitmap", 23, 31, 0xFFFF, drawOffsetLine, {}},
         {"gCircleBlueBitmap", 22, 22, 0xFFFF, drawCircleBlue, {}},
         {"gCircleBlackBitmap", 23, 22, 0xFFFF, drawCircleBlack, {}},
+        {"gArcBlueBitmap", 13, 14, 0xFFFF, drawArcBlue, {}},
+        {"gArcBlackBitmap", 13, 14, 0xFFFF, drawArcBlack, {}},
+        {"gSlotBlueBitmap", 31, 19, 0xFFFF, drawSlotBlue, {}},
+        {"gSlotBlackBitmap", 31, 20, 0xFFFF, drawSlotBlack, {}},
+        {"gRectangleDatumBitmap", 32, 20, 0xFFFF, drawRectangleDatum, {}},
+        {"gRectangleBitmap", 31, 20, 0xFFFF, drawRectanglePlain, {}},
     };
     icons.insert(icons.end(), own.begin(), own.end());
 }
