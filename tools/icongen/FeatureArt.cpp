@@ -1,6 +1,5 @@
 // The feature list's type icons: a blue variant for a feature of the current coordinate system,
 // a black one otherwise. The key colour 0xFFFF lets the list's row show through.
-#include <algorithm>
 #include <cmath>
 
 #include "IconArt.h"
@@ -84,32 +83,34 @@ void drawQuarterArc(Canvas& canvas, uint16_t color)
 void drawArcBlue(Canvas& canvas) { drawQuarterArc(canvas, kBlue); }
 void drawArcBlack(Canvas& canvas) { drawQuarterArc(canvas, kBlack); }
 
-// The outline of an oblong of the canvas's size, two pixels thick: with half circles at its ends
-// (a slot) or square (a rectangle).
-void drawOblong(Canvas& canvas, uint16_t color, bool roundEnds)
+// The outline of an oblong of the canvas's size with half circles at its ends, two pixels thick.
+void drawOblong(Canvas& canvas, uint16_t color)
 {
     const double top = 0.5, bottom = canvas.h - 1.5, r = (bottom - top) / 2.0, cy = (top + bottom) / 2.0;
-    const double left = roundEnds ? r + 0.5 : 0.5, right = roundEnds ? canvas.w - 1.5 - r : canvas.w - 1.5;
+    const double left = r + 0.5, right = canvas.w - 1.5 - r;
     for (int y = 0; y < canvas.h; ++y) {
         for (int x = 0; x < canvas.w; ++x) {
-            double d = 0.0;
-            if (x < left || x > right) {
-                const double cx = x < left ? left : right;
-                d = roundEnds ? std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r
-                              : std::max(std::fabs(x - cx), std::fabs(y - cy) - r);
-            } else {
-                d = std::fabs(y - cy) - r;
-            }
-            if (roundEnds ? d <= 0.8 && d >= -1.2 : d <= 0.5 && d > -1.5)
+            const double cx = x < left ? left : x > right ? right : x;
+            const double d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r;
+            if (d <= 0.8 && d >= -1.2)
                 canvas.set(x, y, color);
         }
     }
 }
 
-void drawSlotBlue(Canvas& canvas) { drawOblong(canvas, kBlue, true); }
-void drawSlotBlack(Canvas& canvas) { drawOblong(canvas, kBlack, true); }
-void drawRectangleDatum(Canvas& canvas) { drawOblong(canvas, kBlue, false); }
-void drawRectanglePlain(Canvas& canvas) { drawOblong(canvas, kBlack, false); }
+// A rectangle's outline along the canvas's edges, two pixels thick.
+void drawBox(Canvas& canvas, uint16_t color)
+{
+    for (int y = 0; y < canvas.h; ++y)
+        for (int x = 0; x < canvas.w; ++x)
+            if (x < 2 || y < 2 || x >= canvas.w - 2 || y >= canvas.h - 2)
+                canvas.set(x, y, color);
+}
+
+void drawSlotBlue(Canvas& canvas) { drawOblong(canvas, kBlue); }
+void drawSlotBlack(Canvas& canvas) { drawOblong(canvas, kBlack); }
+void drawRectangleDatum(Canvas& canvas) { drawBox(canvas, kBlue); }
+void drawRectanglePlain(Canvas& canvas) { drawBox(canvas, kBlack); }
 
 }  // namespace
 
