@@ -89,7 +89,7 @@ TEST_F(ArcFeatureTest, anAutomaticProjectionIsChosenFromThePointsAndFailuresStor
     CountPtr<Feature> two = measured<ArcFeature>(arcHits(2, 90, 0));
     two->getMathFeat()->setProjection(Projection::kYZ);
     EXPECT_FALSE(two->finishMeasurement(two).isValid());
-    EXPECT_FALSE(log.contains("Arc Result = 0"));
+    EXPECT_TRUE(log.contains("Arc Result = 1")) << "too few points";
     EXPECT_EQ(two->getProjectionCode(), Projection::kYZ) << "a failed fit stores no projection";
 
     log.clear();
@@ -178,4 +178,18 @@ TEST_F(ArcFeatureTest, theArcIsDrawnFromItsStartThroughItsMiddleToItsEnd)
     ASSERT_EQ(lines.size(), 8u);
     for (const DrawPrimitive& line : lines)
         EXPECT_TRUE(isLine(line, onArcCircle(45, 10), onArcCircle(45, 10))) << "never a full circle";
+
+    // Measured in a tilted frame, the arc is seen along its normal in the frame it is shown in.
+    CountPtr<RefFrame> tilted(new RefFrame(mFrame));
+    tilted->setVectors(UnitVec(1, 0, 0), UnitVec(0, 0, 1), UnitVec(0, -1, 0));
+    CountPtr<Feature> turned = arcFrom(0, 90);
+    turned->getMathFeat()->setMeasureFrame(tilted);
+    CountPtr<MathFeat> shown;
+    ASSERT_TRUE(turned->getMathFeat()->cloneInFrame(shown, mFrame));
+    const UnitVec normal = static_cast<const MathArc&>(*shown).getProjectionVec();
+    ASSERT_GT(std::fabs(normal.z() - 1.0), 0.5);
+    turned->drawView(dc, pane, nullptr, false);
+    EXPECT_NEAR(gFsDraw.getDirection().x(), normal.x(), 1e-9);
+    EXPECT_NEAR(gFsDraw.getDirection().y(), normal.y(), 1e-9);
+    EXPECT_NEAR(gFsDraw.getDirection().z(), normal.z(), 1e-9);
 }
