@@ -112,8 +112,9 @@ TEST_F(ArcFeatureTest, infoRowsTolerancesLimitsAndIcons)
         arc.getMathFeat()->setProjection(c.projection);
         std::vector<std::string> rows = infoRows(arc);
         ASSERT_EQ(rows.size(), c.axisRowFirst ? 2u : 1u);
-        if (c.axisRowFirst)
+        if (c.axisRowFirst) {
             EXPECT_EQ(rows[0].substr(0, axisLabel(arc, 2).size() + 1), axisLabel(arc, 2) + "|");
+        }
         EXPECT_EQ(rows.back().substr(0, textOf("FAxisLabel").size() + 1), textOf("FAxisLabel") + "|");
     }
 
