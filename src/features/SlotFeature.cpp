@@ -19,8 +19,8 @@ constexpr int32_t kSlotType = 8;
 // The normal of the shape's coordinate plane; zero for "3D" and "**", which have none.
 Vec3 shapePlaneNormal(int32_t code)
 {
-    return Vec3(code == Projection::kYZ ? 1.0 : 0.0, code == Projection::kZX ? 1.0 : 0.0,
-                code == Projection::kXY ? 1.0 : 0.0);
+    const Projection projection(code);
+    return Vec3(projection.isYZ() ? 1.0 : 0.0, projection.isZX() ? 1.0 : 0.0, projection.isXY() ? 1.0 : 0.0);
 }
 
 // Across the shape in its plane: the unit axis crossed with the plane normal; zero when the shape

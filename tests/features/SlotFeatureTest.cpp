@@ -173,6 +173,24 @@ TEST_F(SlotFeatureTest, theSlotIsDrawnAsTwoSidesAndTwoHalfCircles)
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
     EXPECT_TRUE(writeScreenPng("SlotFeatureView.png"));
+
+    // In the other two planes the side across minus the axis crossed with the plane's normal first.
+    struct Plane {
+        int32_t projection;
+        PosVec end, sideStart, sideEnd;
+        Vec3 normal;
+    } planes[] = {
+        {Projection::kYZ, PosVec(0, 10, 0), PosVec(0, 0, 2), PosVec(0, 10, 2), Vec3(1, 0, 0)},
+        {Projection::kZX, PosVec(10, 0, 0), PosVec(0, 0, -2), PosVec(10, 0, -2), Vec3(0, 1, 0)},
+    };
+    for (const Plane& p : planes) {
+        SCOPED_TRACE(p.projection);
+        CountPtr<Feature> other = slotOf(PosVec(0, 0, 0), p.end, 2, p.projection);
+        other->drawView(dc, pane, &p.normal, false);
+        lines = queued(kViewLine);
+        ASSERT_EQ(lines.size(), 18u);
+        EXPECT_TRUE(isLine(lines[0], p.sideStart, p.sideEnd));
+    }
 }
 
 // Coinciding centres, no coordinate plane, or an axis along the plane's normal: the frame alone,
