@@ -90,8 +90,8 @@ bool ArcFeature::getInfoRow(int32_t row, String& label, String& secondLabel, Str
 void ArcFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
 {
     Vec3 normal(0.0, 0.0, 1.0);
-    CountPtr<MathFeat> copy = featureClass::viewCopy(*this, live);
-    if (copy.isValid() && copy->getType() == kArcType)
+    CountPtr<MathFeat> copy;
+    if (featureClass::copyInViewFrame(*this, live, copy) && copy->getType() == kArcType)
         normal = Vec3(static_cast<const MathArc&>(*copy).getProjectionVec());
     drawClassView(dc, area, direction, live, normal, outlineArcFeature);
 }

@@ -96,6 +96,8 @@ void CircleFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3*
 
 void CircleFeature::getToleranceGroups(Stack<ToleranceGroup>& groups) { featureClass::roundToleranceGroups(groups); }
 
+void CircleFeature::duplicate() { duplicateInto(CountPtr<Feature>(new CircleFeature), true); }
+
 CountPtr<Feature> CircleFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     Projection projection;
