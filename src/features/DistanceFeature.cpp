@@ -130,7 +130,8 @@ void DistanceFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec
     PosVec start, end;
     if (result.isValid() && distanceEnds(*result, start, end))
         side = sideView(start, end);
-    drawClassView(dc, area, direction, live, side, nullptr, 0, outlineArrow);
+    // Not fitted: the hits have no deviations to show.
+    drawClassView(dc, area, direction, live, side, nullptr, 0, outlineArrow, false, ViewStamps::kUnmarked);
 }
 
 void DistanceFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)

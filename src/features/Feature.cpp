@@ -944,7 +944,7 @@ bool Feature::drawParents()
 
 void Feature::drawClassView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live,
                             const Vec3& defaultDirection, ViewOutline outline, int32_t fewestStamped,
-                            LiveViewOutline liveOutline, bool skipFirst)
+                            LiveViewOutline liveOutline, bool skipFirst, ViewStamps stamps)
 {
     featureViewLinks().paintFeatureViewFrame(dc, area);
     if (!mResult.isValid())
@@ -968,13 +968,14 @@ void Feature::drawClassView(DeviceContext& dc, const ScrRect& area, const Vec3* 
         gProgramManager.transformPoints(points);
         int32_t first = -1, second = -1;
         mResult->getExtremePoints(first, second);
-        // A distance is not fitted: its hits have no deviations to show.
         if (live)
             stamp.drawPoints(points, gFsDraw, skipFirst);
-        else if (mResult->getType() == 4)
-            stamp.drawPointsWithExtremes(points, gFsDraw, -1, -1, skipFirst);
-        else
+        else if (stamps == ViewStamps::kDeviations)
             stamp.drawPointsWithResult(copy, points, gFsDraw, first, second, skipFirst);
+        else if (stamps == ViewStamps::kExtremes)
+            stamp.drawPointsWithExtremes(points, gFsDraw, first, second, skipFirst);
+        else
+            stamp.drawPointsWithExtremes(points, gFsDraw, -1, -1, skipFirst);
     }
     if (outline != nullptr)
         outline(*copy, gFsDraw);
