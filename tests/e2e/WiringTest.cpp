@@ -47,6 +47,7 @@
 #include "platform/host/Host.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
 #include "screens/DroControl.h"
 #include "screens/MainState.h"
@@ -764,6 +765,8 @@ void checkEveryLink()
         SCOPED_TRACE(link.name);
         link.check();
     }
+    // Step kinds the modules register at start-up, for the program loader.
+    EXPECT_TRUE(makeStep(String("ProgramStepDeleteFeatures")).isValid());
 }
 
 bool gAskedForCalibration = false;
