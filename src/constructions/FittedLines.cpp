@@ -1,5 +1,6 @@
 #include "constructions/FittedLines.h"
 
+#include "constructions/ConstructionPrompts.h"
 #include "constructions/MultipointCloud.h"
 #include "fitting/FitLine.h"
 #include "geometry/MathLine.h"

@@ -5,9 +5,6 @@
 #include "geometry/ProbedPointList.h"
 #include "module/OtLog.h"
 #include "posvec/Projection.h"
-#include "string/String.h"
-#include "text/TextList.h"
-#include "ui/MessageBoxWindow.h"
 
 namespace {
 
@@ -77,11 +74,4 @@ bool gatherMultipointPoints(ParentResults& parents, CountPtr<ProbedPointList>& p
         points->addPoint(position);
     }
     return true;
-}
-
-void showMissingPoints(int32_t needed, int32_t have)
-{
-    String text = currentText("MinPointsNeeded");
-    text.strReplace('#', String(static_cast<long>(needed - have)));
-    showMessageBox(text, 0, 0, 10, nullptr, true, 400, 170);
 }

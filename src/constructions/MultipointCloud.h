@@ -16,7 +16,3 @@ class ProbedPointList;
 // first parent's code, 0 when any differs; unchanged without parents). False when a parent has
 // no position; the points appended before it stay.
 bool gatherMultipointPoints(ParentResults& parents, CountPtr<ProbedPointList>& points, int32_t& code);
-
-// The box of "MinPointsNeeded" with its "#" replaced by the number of points missing; the
-// construction fails whatever the operator does with it.
-void showMissingPoints(int32_t needed, int32_t have);

@@ -51,12 +51,18 @@ protected:
         ProgramTest::TearDown();
     }
 
-    // Keys on the panel's keyboard for a box that will open: digits, '.', '-', E(nter), Q(uit).
+    // Keys on the panel's keyboard for a box that will open: digits, '.', '-', E(nter), F(inish: Ok),
+    // Q(uit).
     void type(const char* keys)
     {
         mHost.pause(100);
         for (const char* p = keys; *p != '\0'; ++p) {
-            int vk = *p == '.' ? 0xBE : *p == '-' ? 0xBD : *p == 'E' ? 0x0D : *p == 'Q' ? 0x1B : 0x30 + (*p - '0');
+            int vk = *p == '.'   ? 0xBE
+                     : *p == '-' ? 0xBD
+                     : *p == 'E' ? 0x0D
+                     : *p == 'Q' ? 0x1B
+                     : *p == 'F' ? 0x46
+                                 : 0x30 + (*p - '0');
             mHost.keyDown(vk);
             mHost.pause(60);
         }
