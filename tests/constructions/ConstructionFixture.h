@@ -5,6 +5,7 @@
 
 #include "ProgramFixture.h"
 
+#include "constructions/Construction.h"
 #include "geometry/ConstructionGeometry.h"
 #include "geometry/MathCircle.h"
 #include "geometry/MathLine.h"
