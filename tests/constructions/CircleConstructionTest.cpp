@@ -11,8 +11,6 @@ namespace {
 
 using CircleTest = ConstructionTest;
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
-
 struct Circle {
     bool ok;
     PosVec center;
@@ -37,7 +35,7 @@ ParentResults onCircle(int count)
 {
     ParentResults list;
     for (int i = 0; i < count; ++i) {
-        const double a = (40.0 + 360.0 * i / count) * kDeg;
+        const double a = (40.0 + 360.0 * i / count) * kDegree;
         list.append(ConstructionTest::constructedPoint(1 + 5 * std::cos(a), 2 + 5 * std::sin(a), 4));
     }
     return list;
@@ -159,7 +157,7 @@ TEST_F(CircleTest, aGageCircleRestsInTheCornerAtTheEnteredDiameter)
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "Please enter the diameter of the circle");
 
-    const double half = 0.25 * kDeg;
+    const double half = 0.25 * kDegree;
     ParentResults narrow = parents({line(PosVec(0, 0, 0), PosVec(10 * std::cos(half), 10 * std::sin(half), 0)),
                                     line(PosVec(0, 0, 0), PosVec(10 * std::cos(half), -10 * std::sin(half), 0))});
     type("100F");
@@ -210,7 +208,7 @@ TEST_F(CircleTest, planesCylindersAndConesMeetInCircles)
         EXPECT_DOUBLE_EQ(cut.radius, 4.0);
         EXPECT_EQ(cut.code, Projection::k3D);
     }
-    const double tilt = 10 * kDeg;
+    const double tilt = 10 * kDegree;
     EXPECT_FALSE(
         run(constructPlnCylInt,
             parents({floor, cylinder(PosVec(0, 0, 1), PosVec(0, 5 * std::sin(tilt), 1 + 5 * std::cos(tilt)), 4)}))

@@ -24,6 +24,8 @@
 #include <initializer_list>
 #include <string>
 
+inline constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
 class ConstructionTest : public ProgramTest {
 protected:
     void SetUp() override

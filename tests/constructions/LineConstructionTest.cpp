@@ -12,8 +12,6 @@ namespace {
 
 using LineTest = ConstructionTest;
 
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
-
 CountPtr<MathFeat> distance(const PosVec& start, const PosVec& end, int32_t code = Projection::kXY)
 {
     MathDistance* d = new MathDistance;
