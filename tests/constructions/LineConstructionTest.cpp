@@ -213,6 +213,7 @@ TEST_F(GageLineTest, refusals)
         {"width 0", 30, -30, "0F"},
         {"cancelled", 30, -30, "Q"},
         {"a line square to the gage axis", 90, -53, "F"},
+        {"a line within the parallel limit of the chord", 89.9, -53, "F"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
