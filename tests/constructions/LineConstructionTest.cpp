@@ -135,6 +135,10 @@ TEST_F(LineTest, outerTangentsTouchTheLargerCircleOnEitherSide)
         EXPECT_TRUE(near(left.end, PosVec(10.1, std::sqrt(0.99), 0)));
         EXPECT_TRUE(near(right.start, PosVec(0.2, -std::sqrt(3.96), 0)));
     }
+    Built equal = build(constructTanLine1, parents({circle(PosVec(10, 0, 0), 1), circle(PosVec(0, 0, 0), 1)}));
+    ASSERT_TRUE(equal.ok);
+    EXPECT_TRUE(near(equal.start, PosVec(10, -1, 0))) << "equal radii: the first parent is circle 1";
+    EXPECT_TRUE(near(equal.end, PosVec(0, -1, 0)));
     Built toPoint = build(constructTanLine1, parents({point(10, 0, 0), circle(PosVec(0, 0, 0), 2)}));
     ASSERT_TRUE(toPoint.ok);
     EXPECT_TRUE(near(toPoint.end, PosVec(10, 0, 0))) << "a point is a circle of radius 0";
