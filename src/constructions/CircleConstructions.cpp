@@ -1,7 +1,7 @@
 #include "constructions/CircleConstructions.h"
 
+#include "constructions/AngleConstructions.h"
 #include "constructions/ConstructionPrompts.h"
-#include "constructions/LineOrientation.h"
 #include "constructions/MultipointCloud.h"
 #include "fitting/FitCircle.h"
 #include "fitting/FitExtremeCircle.h"
@@ -145,7 +145,7 @@ struct OrientedLine {
 
 bool orient(int32_t code, OrientedLine& a, OrientedLine& b, PosVec& vertex, bool& parallel)
 {
-    return lineorient::orientLines(code, a.s, a.e, a.d, b.s, b.e, b.d, vertex, parallel);
+    return orientLines(code, a.s, a.e, a.d, b.s, b.e, b.d, vertex, parallel);
 }
 
 bool bisector(const OrientedLine& a, const OrientedLine& b, UnitVec& out)

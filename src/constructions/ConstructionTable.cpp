@@ -1,5 +1,6 @@
 #include "constructions/ConstructionTable.h"
 
+#include "constructions/AngleConstructions.h"
 #include "constructions/CircleConstructions.h"
 #include "constructions/ConstructionCriteria.h"
 #include "constructions/ConstructionManager.h"
@@ -17,6 +18,7 @@
 namespace {
 
 // Result type codes.
+constexpr int32_t kAngle = 0;
 constexpr int32_t kCircle = 1;
 constexpr int32_t kCone = 2;
 constexpr int32_t kCylinder = 3;
@@ -51,13 +53,25 @@ const ConstructionRow kRows[] = {
     {74, "ConTanLine2", 30, kLine, {numParents(2), kAllPositional, kCommonTwoD, kARadius}, constructTanLine2, kBoth},
     {75, "ConPerpLine", 10, kLine, {numParents(2), kALine, kAPos}, constructPerpLine, kBoth},
     {76, "ConParaLine", 20, kLine, {numParents(2), kAPos, kALine}, constructParaLine, kBoth},
-    {77, "ConRotatedLine", 10, kLine, {numParents(2), isType(0, 1), kALine, kCommonTwoD}, constructRotatedLine, kBoth},
+    {77, "ConRotatedLine", 10, kLine, {numParents(2), isType(kAngle, 1), kALine, kCommonTwoD}, constructRotatedLine, kBoth},
     {78, "ConPerpToPlnLine", 10, kLine, {numParents(2), isType(kPlane, 1), kAPos}, constructPerpToPlnLine, k3DOnly},
     {79, "ConPlnAxis", 10, kLine, {numParents(1), isType(kPlane, 1)}, constructPlnAxis, k3DOnly},
     {80, "ConProjLineOnPln", 10, kLine, {numParents(2), isType(kPlane, 1), kALine}, constructProjLineOnPln, k3DOnly},
     {81, "ConOffLine", 10, kLine, {numParents(2), isType(4, 1), kALine}, constructOffLine, kBoth},
     {82, "ConLSBFLine", 10, kLine, {minParents(3), kAllPositional}, constructLSBFLine, kBoth},
     {83, "ConISOLine", 10, kLine, {minParents(3), kAllPositional}, constructISOLine, kBoth},
+    {84, "ConIntAng", 10, kAngle, {numParents(2), kAllLinear}, constructIntAng, kBoth},
+    {85, "ConCompAng", 20, kAngle, {numParents(2), kAllLinear}, constructCompAng, kBoth},
+    {86, "Con180plusAng", 30, kAngle, {numParents(2), kAllLinear, kCommonTwoD}, construct180plusAng, kBoth},
+    {87, "Con360MinusAng", 40, kAngle, {numParents(2), kAllLinear, kCommonTwoD}, construct360MinusAng, kBoth},
+    {88, "ConIntAng", 10, kAngle, {numParents(2), isType(kPlane, 2)}, constructIntAngPlanes, k3DOnly},
+    {89, "ConCompAng", 20, kAngle, {numParents(2), isType(kPlane, 2)}, constructCompAngPlanes, k3DOnly},
+    {90, "Con180plusAng", 30, kAngle, {numParents(2), isType(kPlane, 2)}, construct180plusAngPlanes, k3DOnly},
+    {91, "Con360MinusAng", 40, kAngle, {numParents(2), isType(kPlane, 2)}, construct360MinusAngPlanes, k3DOnly},
+    {92, "ConIntAng", 50, kAngle, {numParents(2), isType(kPlane, 1), kALine}, constructIntAngPlaneLine, k3DOnly},
+    {93, "ConCompAng", 60, kAngle, {numParents(2), isType(kPlane, 1), kALine}, constructCompAngPlaneLine, k3DOnly},
+    {94, "Con180plusAng", 70, kAngle, {numParents(2), isType(kPlane, 1), kALine}, construct180plusAngPlaneLine, k3DOnly},
+    {95, "Con360MinusAng", 80, kAngle, {numParents(2), isType(kPlane, 1), kALine}, construct360MinusAngPlaneLine, k3DOnly},
     {96, "ConLSBFCircle", 10, kCircle, {minParents(3), kAllPositional}, constructLSBFCircle, kBoth},
     {97, "MinSuperscribed", 20, kCircle, {minParents(3), kAllPositional}, constructMinSuperscribed, kBoth},
     {98, "MaxInscribed", 30, kCircle, {minParents(3), kAllPositional}, constructMaxInscribed, kBoth},
@@ -77,6 +91,7 @@ const ConstructionRow kRows[] = {
     {113, "ConMidPlane", 10, kPlane, {numParents(2), isType(kPlane, 2)}, constructMidPlane, kBoth},
     {114, "ConPerpMidPlane", 20, kPlane, {numParents(2), isType(kPlane, 2)}, constructPerpMidPlane, kBoth},
     {115, "ConPointAxisPlane", 20, kPlane, {numParents(2), kALine, kAPos}, constructPointAxisPlane, kBoth},
+    {118, "ConDupAngle", 40, kAngle, {numParents(1), isType(kAngle, 1)}, constructDupAngle, kBoth},
 };
 // clang-format on
 

@@ -1,8 +1,8 @@
 #include "constructions/GageLine.h"
 
+#include "constructions/AngleConstructions.h"
 #include "constructions/ConstructionPrompts.h"
 #include "constructions/LineConstructions.h"
-#include "constructions/LineOrientation.h"
 #include "geometry/MathFeat.h"
 #include "module/OtLog.h"
 #include "posvec/Projection.h"
@@ -62,7 +62,7 @@ bool constructGageLine(ParentResults& parents, CountPtr<MathFeat>& result)
         return false;
     PosVec vertex;
     bool parallel = false;
-    if (!lineorient::orientLines(code, s1, e1, d1, s2, e2, d2, vertex, parallel) || parallel)
+    if (!orientLines(code, s1, e1, d1, s2, e2, d2, vertex, parallel) || parallel)
         return false;
     // The lines must lie on either side of one coordinate axis through the vertex.
     double p1, q1, p2, q2;

@@ -1,6 +1,6 @@
 #include "constructions/LineConstructions.h"
 
-#include "constructions/LineOrientation.h"
+#include "constructions/AngleConstructions.h"
 #include "geometry/MathAngle.h"
 #include "geometry/MathArc.h"
 #include "geometry/MathCircle.h"
@@ -94,7 +94,7 @@ bool middleLine(ParentResults& parents, CountPtr<MathFeat>& result, bool square)
     const int32_t code = commonProjection(two.first, two.second, false, false);
     PosVec vertex;
     bool parallel = false;
-    if (!lineorient::orientLines(code, s1, e1, d1, s2, e2, d2, vertex, parallel))
+    if (!orientLines(code, s1, e1, d1, s2, e2, d2, vertex, parallel))
         return false;
     if (parallel) {
         if (square)

@@ -35,7 +35,7 @@ ParentResults onCircle(int count)
 {
     ParentResults list;
     for (int i = 0; i < count; ++i) {
-        const double a = (40.0 + 360.0 * i / count) * kDegree;
+        const double a = (40.0 + 360.0 * i / count) * kOneDegree;
         list.append(ConstructionTest::constructedPoint(1 + 5 * std::cos(a), 2 + 5 * std::sin(a), 4));
     }
     return list;
@@ -54,14 +54,14 @@ CountPtr<MathFeat> axisShape(MathFeat* shape, const PosVec& start, const PosVec&
     return CountPtr<MathFeat>(shape);
 }
 
-CountPtr<MathFeat> cylinder(const PosVec& start, const PosVec& end, double radius)
+CountPtr<MathFeat> cylinderOf(const PosVec& start, const PosVec& end, double radius)
 {
     MathCylinder* c = new MathCylinder;
     c->setRadius(radius);
     return axisShape(c, start, end);
 }
 
-CountPtr<MathFeat> cone(const PosVec& apex, const PosVec& start, const PosVec& end, double taper)
+CountPtr<MathFeat> coneOf(const PosVec& apex, const PosVec& start, const PosVec& end, double taper)
 {
     MathCone* c = new MathCone;
     c->setApex(apex);
@@ -157,7 +157,7 @@ TEST_F(CircleTest, aGageCircleRestsInTheCornerAtTheEnteredDiameter)
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "Please enter the diameter of the circle");
 
-    const double half = 0.25 * kDegree;
+    const double half = 0.25 * kOneDegree;
     ParentResults narrow = parents({line(PosVec(0, 0, 0), PosVec(10 * std::cos(half), 10 * std::sin(half), 0)),
                                     line(PosVec(0, 0, 0), PosVec(10 * std::cos(half), -10 * std::sin(half), 0))});
     type("100F");
@@ -189,7 +189,7 @@ TEST_F(CircleTest, whileAProgramRunsTheGageCirclesTakeTheRecordedDiameter)
     EXPECT_TRUE(near(corner.center, PosVec(3, 3, 0)));
     recorded = circle(PosVec(9, 9, 9), 1);
     Circle inCone = run(constructConeGageCircle,
-                        parents({cone(PosVec(0, 0, 0), PosVec(0, 0, 1), PosVec(0, 0, 5), std::atan(0.5))}), recorded);
+                        parents({coneOf(PosVec(0, 0, 0), PosVec(0, 0, 1), PosVec(0, 0, 5), std::atan(0.5))}), recorded);
     ASSERT_TRUE(inCone.ok);
     EXPECT_TRUE(near(inCone.center, PosVec(0, 0, 2))) << "where the diameter 2 fits";
     EXPECT_TRUE(near(inCone.normal, UnitVec(0, 0, 1)));
@@ -201,29 +201,29 @@ TEST_F(CircleTest, planesCylindersAndConesMeetInCircles)
 {
     CountPtr<MathFeat> floor = plane(PosVec(0, 0, 0), UnitVec(0, 0, 1));
     for (bool planeFirst : {true, false}) {
-        CountPtr<MathFeat> cyl = cylinder(PosVec(2, 3, 1), PosVec(2, 3, 6), 4);
+        CountPtr<MathFeat> cyl = cylinderOf(PosVec(2, 3, 1), PosVec(2, 3, 6), 4);
         Circle cut = run(constructPlnCylInt, planeFirst ? parents({floor, cyl}) : parents({cyl, floor}));
         ASSERT_TRUE(cut.ok);
         EXPECT_TRUE(near(cut.center, PosVec(2, 3, 0)));
         EXPECT_DOUBLE_EQ(cut.radius, 4.0);
         EXPECT_EQ(cut.code, Projection::k3D);
     }
-    const double tilt = 10 * kDegree;
+    const double tilt = 10 * kOneDegree;
     EXPECT_FALSE(
         run(constructPlnCylInt,
-            parents({floor, cylinder(PosVec(0, 0, 1), PosVec(0, 5 * std::sin(tilt), 1 + 5 * std::cos(tilt)), 4)}))
+            parents({floor, cylinderOf(PosVec(0, 0, 1), PosVec(0, 5 * std::sin(tilt), 1 + 5 * std::cos(tilt)), 4)}))
             .ok)
         << "an axis tilted 10 degrees from the normal";
 
     Circle coneCut = run(constructPlnConeInt,
-                         parents({cone(PosVec(0, 0, -5), PosVec(0, 0, -4), PosVec(0, 0, 2), std::atan(0.5)), floor}));
+                         parents({coneOf(PosVec(0, 0, -5), PosVec(0, 0, -4), PosVec(0, 0, 2), std::atan(0.5)), floor}));
     ASSERT_TRUE(coneCut.ok);
     EXPECT_TRUE(near(coneCut.center, PosVec(0, 0, 0)));
     EXPECT_NEAR(coneCut.radius, 2.5, 1e-12);
 
     Circle seat =
-        run(constructCylConeInt, parents({cone(PosVec(0, 0, 0), PosVec(0, 0, 1), PosVec(0, 0, 9), std::atan(0.5)),
-                                          cylinder(PosVec(0, 0, 1), PosVec(0, 0, 9), 2)}));
+        run(constructCylConeInt, parents({coneOf(PosVec(0, 0, 0), PosVec(0, 0, 1), PosVec(0, 0, 9), std::atan(0.5)),
+                                          cylinderOf(PosVec(0, 0, 1), PosVec(0, 0, 9), 2)}));
     ASSERT_TRUE(seat.ok);
     EXPECT_TRUE(near(seat.center, PosVec(0, 0, 4)));
     EXPECT_DOUBLE_EQ(seat.radius, 2.0);

@@ -24,7 +24,7 @@
 #include <initializer_list>
 #include <string>
 
-inline constexpr double kDegree = 3.14159265358979323846 / 180.0;
+inline constexpr double kOneDegree = 3.14159265358979323846 / 180.0;
 
 class ConstructionTest : public ProgramTest {
 protected:

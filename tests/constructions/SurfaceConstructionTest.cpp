@@ -16,8 +16,8 @@ ParentResults spherePoints(int count, bool flat = false, int32_t code = Projecti
 {
     ParentResults list;
     for (int i = 0; i < count; ++i) {
-        const double a = (20.0 + 360.0 * i / count) * kDegree;
-        const double b = (i % 2 == 0 ? 30.0 : -40.0) * kDegree;
+        const double a = (20.0 + 360.0 * i / count) * kOneDegree;
+        const double b = (i % 2 == 0 ? 30.0 : -40.0) * kOneDegree;
         if (flat)
             list.append(ConstructionTest::constructedPoint(4 * std::cos(a), 4 * std::sin(a) + i, 2, code));
         else
@@ -64,7 +64,7 @@ TEST_F(SurfaceTest, arcsAreFittedInAPlaneAndMovedWithinIt)
 {
     ParentResults list;
     for (double a : {0.0, 30.0, 60.0, 90.0})
-        list.append(constructedPoint(2 + 5 * std::cos(a * kDegree), 1 + 5 * std::sin(a * kDegree), 0));
+        list.append(constructedPoint(2 + 5 * std::cos(a * kOneDegree), 1 + 5 * std::sin(a * kOneDegree), 0));
     CountPtr<MathFeat> arc = empty<MathArc>();
     ASSERT_TRUE(constructLSBFArc(list, arc));
     const MathArc& fitted = static_cast<const MathArc&>(*arc);
