@@ -4,6 +4,7 @@
 #include "constructions/CircleConstructions.h"
 #include "constructions/ConstructionCriteria.h"
 #include "constructions/ConstructionManager.h"
+#include "constructions/DuplicateConstructions.h"
 #include "constructions/FittedLines.h"
 #include "constructions/GageLine.h"
 #include "constructions/LineConstructions.h"
@@ -24,8 +25,11 @@ constexpr int32_t kCone = 2;
 constexpr int32_t kCylinder = 3;
 constexpr int32_t kLine = 5;
 constexpr int32_t kPlane = 6;
+constexpr int32_t kSlot = 8;
 constexpr int32_t kSphere = 9;
 constexpr int32_t kArc = 10;
+constexpr int32_t kRectangle = 11;
+constexpr int32_t kImage = 14;
 
 constexpr bool k3DOnly = true;
 constexpr bool kBoth = false;
@@ -77,6 +81,7 @@ const ConstructionRow kRows[] = {
     {98, "MaxInscribed", 30, kCircle, {minParents(3), kAllPositional}, constructMaxInscribed, kBoth},
     {99, "LeastRadialDist", 40, kCircle, {minParents(3), kAllPositional}, constructLeastRadialDist, kBoth},
     {100, "ConAveCircle", 50, kCircle, {minParents(2), isType(kCircle, 2), kCommonTwoD}, constructAveCircle, kBoth},
+    {101, "ConDupCircle", 10, kCircle, {numParents(1), isType(kArc, 1), kCommonTwoD}, constructDupCircle, kBoth},
     {102, "ConOffCircle", 10, kCircle, {numParents(2), isType(kCircle, 1), isType(4, 1), kCommonTwoD}, constructOffCircle, kBoth},
     {103, "ConGageCircle", 10, kCircle, {numParents(2), kCommonTwoD, isType(kLine, 2)}, constructGageCircle, kBoth},
     {104, "ConPlnCylInt", 10, kCircle, {numParents(2), isType(kPlane, 1), isType(kCylinder, 1)}, constructPlnCylInt, kBoth},
@@ -92,6 +97,15 @@ const ConstructionRow kRows[] = {
     {114, "ConPerpMidPlane", 20, kPlane, {numParents(2), isType(kPlane, 2)}, constructPerpMidPlane, kBoth},
     {115, "ConPointAxisPlane", 20, kPlane, {numParents(2), kALine, kAPos}, constructPointAxisPlane, kBoth},
     {118, "ConDupAngle", 40, kAngle, {numParents(1), isType(kAngle, 1)}, constructDupAngle, kBoth},
+    {119, "ConDupCircle", 10, kCircle, {numParents(1), isType(kCircle, 1)}, constructDupCircle, kBoth},
+    {120, "ConDupCircle", 10, kArc, {numParents(1), isType(kArc, 1)}, constructDupArc, kBoth},
+    {121, "ConDupSlot", 10, kSlot, {numParents(1), isType(kSlot, 1)}, constructDupSlot, kBoth},
+    {122, "ConDupRectangle", 10, kRectangle, {numParents(1), isType(kRectangle, 1)}, constructDupRectangle, kBoth},
+    {123, "ConDupImage", 10, kImage, {numParents(1), isType(kImage, 1), kAllPositional}, constructDupImage, kBoth},
+    {124, "ConDupPlane", 10, kPlane, {numParents(1), isType(kPlane, 1)}, constructDupPlane, kBoth},
+    {125, "ConDupSphere", 10, kSphere, {numParents(1), isType(kSphere, 1)}, constructDupSphere, kBoth},
+    {126, "ConDupCylinder", 10, kCylinder, {numParents(1), isType(kCylinder, 1)}, constructDupCylinder, kBoth},
+    {127, "ConDupCone", 10, kCone, {numParents(1), isType(kCone, 1)}, constructDupCone, kBoth},
 };
 // clang-format on
 
