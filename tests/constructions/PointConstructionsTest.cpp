@@ -1,7 +1,11 @@
 #include "HandMadeParents.h"
 
 #include "constructions/DerivedPoints.h"
+#include "constructions/ExtractedPoints.h"
 #include "constructions/IntersectionPoints.h"
+#include "geometry/MathAngle.h"
+#include "geometry/MathCone.h"
+#include "geometry/ProbedPointList.h"
 
 #include <cmath>
 
@@ -45,8 +49,22 @@ Built buildPoint(ConstructionAlgorithm algorithm, ParentResults list)
     return samePlace(built.pos, PosVec(999.0, 999.0, 999.0));
 }
 
+// A point feature's result holding probed points at the positions given.
+CountPtr<MathFeat> probed(std::initializer_list<PosVec> positions, bool withList = true)
+{
+    CountPtr<MathFeat> result = point(PosVec(0, 0, 0));
+    if (withList) {
+        CountPtr<ProbedPointList> list(new ProbedPointList);
+        for (const PosVec& p : positions)
+            list->addPoint(ProbedPt(p, UnitVec(1, 0, 0), CountPtr<ProbeTip>()));
+        result->setProbedPoints(list);
+    }
+    return result;
+}
+
 class IntersectionPoints : public MachineClass {};
 class DerivedPoints : public MachineClass {};
+class ExtractedPoints : public MachineClass {};
 
 TEST_F(IntersectionPoints, linesCrossAtTheMeanDepthInThePlaneTheMachineClassGives)
 {
@@ -241,6 +259,8 @@ TEST_F(IntersectionPoints, aMissingOrForeignResultFailsEveryAlgorithm)
         {"closest approach", constructCPtA,
          parents({line(PosVec(0, 0, 0), PosVec(1, 0, 0)), line(PosVec(0, 0, 1), PosVec(0, 1, 1))})},
         {"offset", constructOffPt, parents({point(PosVec(0, 0, 0)), distance(PosVec(0, 0, 0), PosVec(1, 1, 0))})},
+        {"extracted", constructPlnAnchor, parents({plane(PosVec(0, 0, 2), UnitVec(0, 0, 1))})},
+        {"probed", constructMaxYPt, parents({probed({PosVec(0, 1, 0)})})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,6 +364,85 @@ TEST_F(DerivedPoints, closestApproachAndOffset)
         EXPECT_TRUE(
             builtAt(buildPoint(constructOffPt, c.distanceFirst ? parents({d, p}) : parents({p, d})), c.moved, c.code));
     }
+}
+
+TEST_F(ExtractedPoints, positionsEndsAndApexes)
+{
+    EXPECT_TRUE(builtAt(buildPoint(constructDupPt, parents({circle(PosVec(2, 3, 0), 4)})), PosVec(2, 3, 0), kXY));
+    EXPECT_TRUE(builtAt(buildPoint(constructDupPt, parents({point(PosVec(2, 3, 0))})), PosVec(2, 3, 0), kXY));
+    CountPtr<MathFeat> d = distance(PosVec(0, 0, 0), PosVec(10, 0, 0));
+    EXPECT_TRUE(builtAt(buildPoint(constructLineEnd1, parents({d})), PosVec(0, 0, 0), kXY));
+    EXPECT_TRUE(builtAt(buildPoint(constructLineEnd2, parents({d})), PosVec(10, 0, 0), kXY));
+    EXPECT_TRUE(
+        builtAt(buildPoint(constructLineMid, parents({line(PosVec(0, 0, 0), PosVec(4, 2, 6))})), PosVec(2, 1, 3), kXY));
+    EXPECT_TRUE(builtAt(buildPoint(constructLineAnchor, parents({line(PosVec(5, 5, 0), PosVec(5, -5, 0))})),
+                        PosVec(5, 0, 0), kXY));
+    EXPECT_TRUE(builtAt(buildPoint(constructLineAnchor, parents({line(PosVec(-1, -1, 0), PosVec(3, 3, 0))})),
+                        PosVec(0, 0, 0), kXY));
+    EXPECT_TRUE(failedUntouched(buildPoint(constructLineAnchor, parents({line(PosVec(5, 5, 0), PosVec(5, 5, 0))}))));
+
+    MathAngle* angle = new MathAngle;
+    angle->setCenterPos(PosVec(1, 2, 3));
+    EXPECT_TRUE(builtAt(buildPoint(constructAngApex, parents({share(angle, kXY)})), PosVec(1, 2, 3), kXY));
+    MathCone* cone = new MathCone;
+    cone->setApex(PosVec(4, 5, 6));
+    set3D(kZX);
+    EXPECT_TRUE(builtAt(buildPoint(constructConeApex, parents({share(cone, k3D)})), PosVec(4, 5, 6), kZX));
+
+    for (const UnitVec& normal : {UnitVec(0, 0, 1), UnitVec(0, 0, -1)}) {
+        CountPtr<MathFeat> level = plane(PosVec(3, 4, 7), normal);
+        EXPECT_TRUE(builtAt(buildPoint(constructPlnAnchor, parents({level})), PosVec(0, 0, 7), kZX));
+        EXPECT_TRUE(builtAt(buildPoint(constructPlanePos, parents({level})), PosVec(3, 4, 7), kZX));
+    }
+    ParentResults empty;
+    EXPECT_TRUE(failedUntouched(buildPoint(constructDupPt, empty)));
+    EXPECT_TRUE(failedUntouched(buildPoint(constructPlanePos, parents({point(PosVec(1, 1, 1))}))));
+    EXPECT_TRUE(failedUntouched(buildPoint(constructConeApex, parents({circle(PosVec(1, 1, 1), 1)}))));
+}
+
+TEST_F(ExtractedPoints, projectionsFollowTheMachineClass)
+{
+    struct Case {
+        const char* name;
+        ConstructionAlgorithm algorithm;
+        CountPtr<MathFeat> parent;
+        bool full3D;
+        int32_t system;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"plane, system XY", constructPlanePos, plane(PosVec(0, 0, 0), UnitVec(0, 0, 1)), true, kXY, kXY},
+        {"plane, system 3D", constructPlanePos, plane(PosVec(0, 0, 0), UnitVec(0, 0, 1)), true, k3D, k3D},
+        {"XY circle, system 3D", constructDupPt, circle(PosVec(0, 0, 0), 1), true, k3D, k3D},
+        {"XY circle, two-dimensional class", constructDupPt, circle(PosVec(0, 0, 0), 1), false, k3D, kXY},
+        {"a cone's apex keeps a plane", constructConeApex, share(new MathCone, kYZ), true, k3D, kYZ},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.full3D)
+            set3D(c.system);
+        else
+            set2D();
+        Built b = buildPoint(c.algorithm, parents({c.parent}));
+        EXPECT_TRUE(b.ok);
+        EXPECT_EQ(b.code, c.code);
+    }
+}
+
+TEST_F(ExtractedPoints, probedPointsWithTheLargestAndSmallestY)
+{
+    CountPtr<MathFeat> four = probed({PosVec(0, 1, 0), PosVec(1, 5, 0), PosVec(2, 5, 0), PosVec(3, 9, 7)});
+    EXPECT_TRUE(builtAt(buildPoint(constructMaxYPt, parents({four})), PosVec(3, 9, 7), kXY));
+    EXPECT_TRUE(builtAt(buildPoint(constructMinYPt, parents({four})), PosVec(0, 1, 0), kXY));
+    CountPtr<MathFeat> three = probed({PosVec(0, 1, 0), PosVec(1, 5, 0), PosVec(2, 5, 0)});
+    EXPECT_TRUE(builtAt(buildPoint(constructMaxYPt, parents({three})), PosVec(1, 5, 0), kXY)) << "the first of equals";
+    CountPtr<MathFeat> ties = probed({PosVec(4, 2, 0), PosVec(1, 5, 0), PosVec(2, 2, 0)});
+    EXPECT_TRUE(builtAt(buildPoint(constructMinYPt, parents({ties})), PosVec(4, 2, 0), kXY));
+    EXPECT_TRUE(builtAt(buildPoint(constructMinYPt, parents({probed({PosVec(6, 6, 6)})})), PosVec(6, 6, 6), kXY));
+
+    EXPECT_TRUE(failedUntouched(buildPoint(constructMaxYPt, parents({probed({})})))) << "a list without points";
+    EXPECT_TRUE(failedUntouched(buildPoint(constructMinYPt, parents({probed({})}))));
+    EXPECT_TRUE(failedUntouched(buildPoint(constructMaxYPt, parents({probed({}, false)})))) << "no list";
 }
 
 }  // namespace handMade
