@@ -129,6 +129,16 @@ TEST_F(IntersectionPoints, circlesAndArcsCrossLeftOfTheLineFromTheLargerCentre)
                         PosVec(3, 4, 0), k3D))
         << "a three-dimensional system projection makes the point three-dimensional";
 
+    // Parents bound to frames of different primary axes share no plane, whatever the system's.
+    set3D(kXY);
+    CountPtr<MathFeat> own = circle(PosVec(0, 0, 0), 5), tiltedOwn = circle(PosVec(6, 0, 0), 5);
+    CountPtr<RefFrame> tilted(new RefFrame);
+    tilted->setVectors(UnitVec(0, 0.6, 0.8), UnitVec(1, 0, 0), UnitVec(0, 0.8, -0.6));
+    tiltedOwn->setRefFrame(tilted);
+    own->setLocked(true);
+    tiltedOwn->setLocked(true);
+    EXPECT_TRUE(failedUntouched(buildPoint(constructCCInt1, parents({own, tiltedOwn}))));
+
     set2D();
     struct Miss {
         const char* name;
