@@ -27,8 +27,9 @@ bool constructFarToPlane(ParentResults& parents, CountPtr<MathFeat>& result);
 // projection plane; a feature other than a point, circle, arc or sphere has none.
 enum class CentresRead { kFailed, kWithoutRadius, kComplete };
 
-// The centres of the first two parents, at their common depth where the machine measures in the
-// plane, their radii and their common projection (planar system projection for parents without one).
+// The centres of the first two parents (at their mean depth, unless a two-dimensional machine with
+// a Z axis measured them), their radii and their common projection, the planar system projection
+// standing in for parents without one.
 CentresRead getCentresAndRadii(ParentResults& parents, PosVec& cA, double& rA, PosVec& cB, double& rB, int32_t& code);
 // False when the first or the second parent is a slot or a rectangle.
 bool noSlotOrRectangle(ParentResults& parents);

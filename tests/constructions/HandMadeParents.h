@@ -87,8 +87,8 @@ inline CountPtr<MathFeat> cylinder(const PosVec& s, const PosVec& e, double radi
     return share(r, k3D);
 }
 
-// A square plane of the half size about its centre, its corners in the plane z = c.z for the
-// normal +z or -z, otherwise only as far apart as the size says.
+// A plane whose corners span a square of twice the half size about its centre at the centre's z:
+// in the plane for a normal along z; elsewhere they only give the size.
 inline CountPtr<MathFeat> plane(const PosVec& c, const UnitVec& n, double half = 10.0)
 {
     MathPlane* r = new MathPlane;
