@@ -15,7 +15,7 @@ const char* const SystemConfig::kSoftwareVersion = "2.00.01";
 namespace {
 constexpr uint16_t kSection = SystemConfig::kSection;
 
-bool readFlag(const char* key, bool def) { return sramRead(kSection, key, def); }
+bool keepIfSupported(bool inverted) { return SystemConfig::isInvertedDisplaySupported() && inverted; }
 }  // namespace
 
 double SystemConfig::versionNumber(const char* text)
@@ -37,10 +37,14 @@ double SystemConfig::versionNumber(const char* text)
 
 void SystemConfig::load()
 {
-    mFull3D = readFlag("Full3D", false);
-    mDebugEnabled = readFlag("DebugEnable", false);
-    gOtLog << "Debugging is " << (mDebugEnabled ? "on" : "off") << '\n';
+    mQCncActive = false;
+    loadKeys();
+}
 
+void SystemConfig::logDebugState() { gOtLog << "Debugging is " << (mDebugEnabled ? "on" : "off") << '\n'; }
+
+void SystemConfig::loadSoftwareVersion()
+{
     // One byte more than the stored text, so that a full 20-byte value still ends.
     char stored[kVersionSize + 1] = {};
     sramRead(kSection, "Software Version", stored, kVersionSize, kSoftwareVersion);
@@ -49,27 +53,13 @@ void SystemConfig::load()
         gOtLog << "Older software found: Upgrading from version " << stored << " to version " << kSoftwareVersion
                << '\n';
     setSoftwareVersion(stored, kSoftwareVersion);
+}
 
-    mZAxisEnabled = mFull3D ? true : readFlag("Z Axis Enabled", false);
-    mQAxisEnabled = readFlag("Q Axis Enabled", false);
-    mVedEnabled = readFlag("Ved Enabled", true);
-    mSmallOpticFov = readFlag("SmallOpticFOV", false);
-    mOeEnabled = readFlag("Oe Enabled", false);
-    mCncEnabled = readFlag("Cnc Enabled", true);
-    mXyCncEnabled = readFlag("XY Cnc Enabled", true);
-    mZCncEnabled = readFlag("Z Cnc Enabled", false);
-    mQCncActive = false;
-    mBottomLightEnabled = readFlag("BottomLightEnable", false);
-    mTopLightEnabled = readFlag("TopLightEnable", false);
-    mQuadLightEnabled = readFlag("QuadLightEnable", false);
-    mLorunLightEnabled = readFlag("LorunLight", false);
-    mLaserPointerEnabled = readFlag("LaserPointerEnable", false);
-    mJoystickPidEnabled = readFlag("JoystickPidEnable", false);
-    mCameraType = sramRead(kSection, "CameraType", int32_t(1));
-    mPasswordLevel = sramRead(kSection, "PasswordLevel", uint8_t(0));
+// A three-dimensional machine always has a Z axis.
+void SystemConfig::enableZAxisOnFull3D()
+{
     if (mFull3D)
         setZAxisEnabled(true);
-    mInvertedDisplay = isInvertedDisplaySupported() && readFlag("InvertedDisplay", false);
 }
 
 void SystemConfig::setSoftwareVersion(const char* stored, const char* current)
@@ -82,53 +72,25 @@ void SystemConfig::setSoftwareVersion(const char* stored, const char* current)
     mStoredVersionNumber = versionNumber(stored);
 }
 
-void SystemConfig::storeFlag(bool& field, bool value, const char* key)
+void SystemConfig::save(uint16_t section, const char* key, bool value, const char* item)
 {
-    field = value;
-    if (!sramWrite(kSection, key, value))
-        logAddFailure(key);
+    if (!sramWrite(section, key, value))
+        logAddFailure(item);
 }
 
-void SystemConfig::setZAxisEnabled(bool on) { storeFlag(mZAxisEnabled, on, "Z Axis Enabled"); }
-void SystemConfig::setQAxisEnabled(bool on) { storeFlag(mQAxisEnabled, on, "Q Axis Enabled"); }
-void SystemConfig::setVedEnabled(bool on) { storeFlag(mVedEnabled, on, "Ved Enabled"); }
-void SystemConfig::setSmallOpticFov(bool on) { storeFlag(mSmallOpticFov, on, "SmallOpticFOV"); }
-void SystemConfig::setOeEnabled(bool on) { storeFlag(mOeEnabled, on, "Oe Enabled"); }
-void SystemConfig::setCncEnabled(bool on) { storeFlag(mCncEnabled, on, "Cnc Enabled"); }
-void SystemConfig::setXyCncEnabled(bool on) { storeFlag(mXyCncEnabled, on, "XY Cnc Enabled"); }
-void SystemConfig::setBottomLightEnabled(bool on) { storeFlag(mBottomLightEnabled, on, "BottomLightEnable"); }
-void SystemConfig::setTopLightEnabled(bool on) { storeFlag(mTopLightEnabled, on, "TopLightEnable"); }
-void SystemConfig::setQuadLightEnabled(bool on) { storeFlag(mQuadLightEnabled, on, "QuadLightEnable"); }
-void SystemConfig::setLorunLightEnabled(bool on) { storeFlag(mLorunLightEnabled, on, "LorunLight"); }
-void SystemConfig::setLaserPointerEnabled(bool on) { storeFlag(mLaserPointerEnabled, on, "LaserPointerEnable"); }
-void SystemConfig::setJoystickPidEnabled(bool on) { storeFlag(mJoystickPidEnabled, on, "JoystickPidEnable"); }
-void SystemConfig::setDebugEnabled(bool on) { storeFlag(mDebugEnabled, on, "DebugEnable"); }
-void SystemConfig::setFull3D(bool on) { storeFlag(mFull3D, on, "Full3D"); }
-
-void SystemConfig::setZCncEnabled(bool on)
+void SystemConfig::save(uint16_t section, const char* key, uint8_t value, const char* item)
 {
-    if (isCncEnabled() && mZAxisEnabled)
-        storeFlag(mZCncEnabled, on, "Z Cnc Enabled");
+    if (!sramWrite(section, key, value))
+        logAddFailure(item);
 }
 
-void SystemConfig::setInvertedDisplay(bool on)
+void SystemConfig::save(uint16_t section, const char* key, int32_t value, const char* item)
 {
-    storeFlag(mInvertedDisplay, isInvertedDisplaySupported() && on, "InvertedDisplay");
+    if (!sramWrite(section, key, value))
+        logAddFailure(item);
 }
 
-void SystemConfig::setCameraType(int32_t type)
-{
-    mCameraType = type;
-    if (!sramWrite(kSection, "CameraType", type))
-        logAddFailure("CameraType");
-}
-
-void SystemConfig::setPasswordLevel(uint8_t level)
-{
-    mPasswordLevel = level;
-    if (!sramWrite(kSection, "PasswordLevel", level))
-        logAddFailure("PasswordLevel");
-}
+#include "SystemConfigTable.inc"
 
 bool SystemConfig::isSmallOpticFov(bool check) const
 {

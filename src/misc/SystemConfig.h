@@ -29,39 +29,11 @@ public:
     // atof of the leading number, adjusted for "RC n" and "Beta n" tails.
     static double versionNumber(const char* text);
 
-    bool isZAxisEnabled() const { return mZAxisEnabled; }
-    bool isQAxisEnabled() const { return mQAxisEnabled; }
-    bool isBottomLightEnabled() const { return mBottomLightEnabled; }
-    bool isTopLightEnabled() const { return mTopLightEnabled; }
-    bool isQuadLightEnabled() const { return mQuadLightEnabled; }
-    bool isLorunLightEnabled() const { return mLorunLightEnabled; }
-    bool isLaserPointerEnabled() const { return mLaserPointerEnabled; }
-    bool isJoystickPidEnabled() const { return mJoystickPidEnabled; }
-    bool isDebugEnabled() const { return mDebugEnabled; }
-    bool isInvertedDisplay() const { return mInvertedDisplay; }
-    bool isFull3D() const { return mFull3D; }
-    int32_t getCameraType() const { return mCameraType; }
-    uint8_t getPasswordLevel() const { return mPasswordLevel; }
-
-    void setZAxisEnabled(bool on);
-    void setQAxisEnabled(bool on);
-    void setVedEnabled(bool on);
-    void setSmallOpticFov(bool on);
-    void setOeEnabled(bool on);
-    void setCncEnabled(bool on);
-    void setXyCncEnabled(bool on);
-    void setZCncEnabled(bool on);  // Only with CNC available and a Z axis.
-    void setBottomLightEnabled(bool on);
-    void setTopLightEnabled(bool on);
-    void setQuadLightEnabled(bool on);
-    void setLorunLightEnabled(bool on);
-    void setLaserPointerEnabled(bool on);
-    void setJoystickPidEnabled(bool on);
-    void setDebugEnabled(bool on);
-    void setInvertedDisplay(bool on);
-    void setCameraType(int32_t type);
-    void setPasswordLevel(uint8_t level);
-    void setFull3D(bool on);
+    // The stored enables, the camera type and the access level, made from the settings table.
+    // The enables of video edge detection, optical edge and CNC and the small optic field are
+    // queried through the availability queries below; the Z CNC switch is only set while CNC is
+    // available and a Z axis exists.
+#include "SystemConfigAccessors.inc"
 
     // Set once by the start-up steps that find the hardware.
     void setVideoPresent(bool present) { mVideoPresent = present; }
@@ -93,34 +65,21 @@ public:
     void createTestFeatures();
 
 private:
-    void storeFlag(bool& field, bool value, const char* key);
+    void logDebugState();
+    void loadSoftwareVersion();
+    void enableZAxisOnFull3D();
+    void save(uint16_t section, const char* key, bool value, const char* item);
+    void save(uint16_t section, const char* key, uint8_t value, const char* item);
+    void save(uint16_t section, const char* key, int32_t value, const char* item);
 
     char mVersion[kVersionSize] = {};
     double mCurrentVersionNumber = 0.0;
     double mStoredVersionNumber = 0.0;
-    bool mZAxisEnabled = false;
-    bool mQAxisEnabled = false;
     bool mVideoPresent = false;
-    bool mVedEnabled = false;
-    bool mSmallOpticFov = false;
     bool mOePresent = false;
-    bool mOeEnabled = false;
     bool mCncBoardPresent = false;
-    bool mCncEnabled = false;
-    bool mXyCncEnabled = false;
-    bool mZCncEnabled = false;
     bool mQCncActive = false;
-    bool mFull3D = false;
-    bool mBottomLightEnabled = false;
-    bool mTopLightEnabled = false;
-    bool mQuadLightEnabled = false;
-    bool mLorunLightEnabled = false;
-    bool mLaserPointerEnabled = false;
-    bool mJoystickPidEnabled = false;
-    bool mDebugEnabled = false;
-    bool mInvertedDisplay = false;
-    int32_t mCameraType = 0;
-    uint8_t mPasswordLevel = 0;
+#include "SystemConfigMembers.inc"
 };
 
 extern SystemConfig gSystemConfig;

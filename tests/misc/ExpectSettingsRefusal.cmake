@@ -14,10 +14,13 @@ if(EXPECT STREQUAL "accept")
     message(FATAL_ERROR "the setter does not write its value through:\n${made}")
   endif()
   # The table of two classes: the clamp hook runs before the write, the after-write step follows
-  # it, an array counted by a class constant is bounded by it, and the other class's rows stay out.
+  # it, an array counted by a class constant is bounded by it, a conditional setter neither sets
+  # nor writes without its condition, and the other class's rows stay out.
   if(TABLE MATCHES "classes.tsv$")
     if(NOT made MATCHES "value = clampContrast\\(value\\);\n    mContrast = value;\n.*\n    rebuild\\(\\);"
        OR NOT made MATCHES "if \\(axis < 0 \\|\\| axis >= kLevelCount\\)\n        return;"
+       OR NOT made MATCHES "if \\(!\\(mContrast > 0\\)\\)\n        return;\n    mMode = value;\n    save\\(uint16_t\\(0\\), \"Mode\", mMode, \"Mode\"\\);"
+       OR NOT made MATCHES "mMode = sramRead\\(uint16_t\\(0\\), \"Mode\", uint8_t\\(1\\)\\);"
        OR made MATCHES "mBacklight|mOtherContrast")
       message(FATAL_ERROR "the table of two classes made the wrong rows:\n${made}")
     endif()

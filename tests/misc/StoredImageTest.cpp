@@ -157,7 +157,10 @@ void applyEverySetting()
     c.setQAxisEnabled(true);
     c.setVedEnabled(false);
     c.setSmallOpticFov(true);
-    c.setOeEnabled(false);
+    c.setOeEnabled(true);
+    // The Z CNC switch is only stored while CNC is available.
+    c.setCncBoardPresent(true);
+    c.setZCncEnabled(true);
     c.setCncEnabled(false);
     c.setXyCncEnabled(false);
     c.setBottomLightEnabled(true);
@@ -169,6 +172,8 @@ void applyEverySetting()
     c.setDebugEnabled(true);
     c.setInvertedDisplay(true);
     c.setCameraType(2);
+    c.setPasswordLevel(2);
+    c.setFull3D(false);
 }
 
 void expectEverySetting()
@@ -312,7 +317,9 @@ void expectEverySetting()
         EXPECT_EQ(l.isQuadEnabled(sector), sector != 2);
     EXPECT_EQ(l.getLightStepDelay(), 125);
 
-    const SystemConfig& c = gSystemConfig;
+    SystemConfig& c = gSystemConfig;
+    EXPECT_STREQ(c.getSoftwareVersion(), SystemConfig::kSoftwareVersion);
+    EXPECT_FALSE(c.isFull3D());
     EXPECT_TRUE(c.isZAxisEnabled());
     EXPECT_TRUE(c.isQAxisEnabled());
     EXPECT_TRUE(c.isBottomLightEnabled());
@@ -325,6 +332,15 @@ void expectEverySetting()
     EXPECT_TRUE(c.isInvertedDisplay());
     EXPECT_EQ(c.getCameraType(), 2);
     EXPECT_TRUE(c.isSmallOpticFov(false));
+    EXPECT_FALSE(c.isXyCncEnabled(false));
+    EXPECT_TRUE(c.isZCncEnabled(false));
+    // The enables show once the start-up has found the hardware.
+    c.setVideoPresent(true);
+    c.setOePresent(true);
+    c.setCncBoardPresent(true);
+    EXPECT_FALSE(c.isVedEnabled());
+    EXPECT_TRUE(c.isOeEnabled());
+    EXPECT_FALSE(c.isCncEnabled());
 }
 
 std::vector<uint8_t> readFile(const std::string& path)
@@ -401,6 +417,9 @@ TEST_F(StoredImageTest, storedImageReadsBackEveryValue)
         .write(reinterpret_cast<const char*>(stored.data()), std::streamsize(stored.size()));
     gSramManager = new SramManager();
     ASSERT_FALSE(gSramManager->isCorrupted());
+    // The access codes set the level during the start-up; the stored one shows only before them.
+    gSystemConfig.load();
+    EXPECT_EQ(gSystemConfig.getPasswordLevel(), 2);
     loadEverything();
     expectEverySetting();
 }

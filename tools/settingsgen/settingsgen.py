@@ -10,14 +10,14 @@ class Name; rows before the first such line belong to whichever class is asked f
   member   the member that holds the value
   section  the settings-image section
   key      the stored key; per axis the stem, the axis digit appended
-  type     bool | int32 | uint16 | double | text16 (UTF-16 block) | string (stored String)
+  type     bool | uint8 | int32 | uint16 | double | text16 (UTF-16 block) | string (stored String)
   axes     '-' for one value, or the count of an array indexed by axis: 4 (kAxisCount) or a class
            constant
   default  what a missing key reads as (C++; may use 'axis')
   init     the member's value before the first load ('-': the default)
   get      get | is | '-' (written by hand)
   set      value | text (a page field's leading integer) | clamp:LO:HI | via:FN (value = FN(value))
-           | '-' (written by hand)
+           | when:COND (set and written only while COND holds) | '-' (written by hand)
   load     member | member>=N (raised to N) | setter | store (read and written back)
            | when:COND (read only when COND holds, else init) | call:EXPR (EXPR of 'value') | '-'
   item     the name a failed write logs; '=' for the key itself
@@ -35,7 +35,7 @@ import sys
 
 COLUMNS = ['group', 'name', 'member', 'section', 'key', 'type', 'axes', 'default', 'init', 'get', 'set',
            'load', 'item', 'device']
-TYPES = {'bool': 'bool', 'int32': 'int32_t', 'uint16': 'uint16_t', 'double': 'double', 'text16': 'String',
+TYPES = {'bool': 'bool', 'uint8': 'uint8_t', 'int32': 'int32_t', 'uint16': 'uint16_t', 'double': 'double', 'text16': 'String',
          'string': 'String'}
 IDENT = re.compile(r'^[A-Za-z_][A-Za-z0-9_]*$')
 CLASS_LINE = re.compile(r'^\[([A-Za-z_][A-Za-z0-9_]*)\]$')
@@ -85,15 +85,15 @@ def check_row(path, row):
         raise TableError('%s: name and member must be identifiers' % where)
     if row['type'] not in TYPES:
         raise TableError('%s: unknown type %s' % (where, row['type']))
-    if not row['section'].isdigit() or not 0 < int(row['section']) < 65536:
-        raise TableError('%s: section must be a number 1-65535' % where)
+    if not row['section'].isdigit() or not 0 <= int(row['section']) < 65536:
+        raise TableError('%s: section must be a number 0-65535' % where)
     if row['axes'] and not row['axes'].isdigit() and not IDENT.match(row['axes']):
         raise TableError('%s: axes must be a count' % where)
     if row['get'] not in (None, 'get', 'is'):
         raise TableError('%s: unknown getter %s' % (where, row['get']))
     setter = row['set'] or ''
     if setter and setter not in ('value', 'text') and not re.match(r'^clamp:-?\d+:-?\d+$', setter) \
-            and not re.match(r'^via:[A-Za-z_][A-Za-z0-9_]*$', setter):
+            and not re.match(r'^via:[A-Za-z_][A-Za-z0-9_]*$', setter) and not re.match(r'^when:\S', setter):
         raise TableError('%s: unknown setter %s' % (where, setter))
     if setter == 'text' and row['type'] != 'int32':
         raise TableError('%s: a text setter is for int32 settings' % where)
@@ -131,8 +131,8 @@ def literal(row):
         return row['default']
     if kind == 'int32':
         return 'int32_t(%s)' % row['default']
-    if kind == 'uint16':
-        return 'uint16_t(%s)' % row['default']
+    if kind in ('uint8', 'uint16'):
+        return '%s(%s)' % (TYPES[kind], row['default'])
     return row['default']
 
 
@@ -291,6 +291,9 @@ def definitions(rows, cls):
                 out.append('    value = value < %s ? %s : value > %s ? %s : value;' % (lo, lo, hi, hi))
             elif setter.startswith('via:'):
                 out.append('    value = %s(value);' % setter[4:])
+            elif setter.startswith('when:'):
+                out.append('    if (!(%s))' % setter[5:])
+                out.append('        return;')
             out.append('    %s = value;' % m)
             write = {'text16': 'saveText', 'string': 'saveString'}.get(row['type'], 'save')
             out.append('    %s(%s, %s, %s, %s);' % (write, section, key_expr(row), m, item_expr(row)))
