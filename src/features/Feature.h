@@ -179,8 +179,10 @@ public:
     virtual void addProbedPoint(const ProbedPt& point);
     virtual void setProbedPointList(const CountPtr<ProbedPointList>& list) { mProbedPoints = list; }
     virtual int32_t getLegCount() { return 0; }
-    virtual bool getAxisVector(UnitVec& axis)
+    // The axis or normal in the frame of a drawing (live: the current frame); false without one.
+    virtual bool getAxisVector(bool live, UnitVec& axis)
     {
+        (void)live;
         (void)axis;
         return false;
     }
@@ -198,7 +200,12 @@ public:
     virtual CountPtr<ConstructionList> getConstructionList();
     virtual void setConstruction(const CountPtr<Construction>& value);
     virtual void setConstructionList(const CountPtr<ConstructionList>& value);
-    virtual bool applyAlignment() { return true; }
+    // Aligns the coordinate system on the feature; rotated asks a skew about the projection's axis.
+    virtual bool applyAlignment(bool rotated)
+    {
+        (void)rotated;
+        return true;
+    }
     virtual void duplicate() {}
     virtual void copyImageTo(const CountPtr<Feature>& target) { (void)target; }
     virtual int32_t getTypeCode() { return getType(); }

@@ -1,12 +1,22 @@
 #include "features/FeatureClassSupport.h"
 
+#include "devices/DeviceLinks.h"
+#include "devices/Sound.h"
 #include "features/Feature.h"
+#include "features/FeatureList.h"
 #include "fitting/FitPoint.h"
+#include "geometry/Datum.h"
 #include "geometry/ProbedPointList.h"
+#include "geometry/RefFrame.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemProjection.h"
+#include "module/CommandBus.h"
 #include "module/OtLog.h"
+#include "module/ParamList.h"
+#include "programs/ProgramManager.h"
+#include "programs/UndoStack.h"
 #include "text/TextList.h"
+#include "ui/MessageBoxWindow.h"
 
 namespace featureClass {
 
@@ -56,6 +66,75 @@ void logFitResult(Feature& feature, const char* label, int32_t status)
     gOtLog << label << " Result = " << int(status) << '\n';
     feature.getMathFeat()->dump(gOtLog);
     gOtLog << '\n';
+}
+
+bool startFinishInSpace(Feature& feature)
+{
+    CountPtr<ProbedPointList>& points = feature.getProbedPoints();
+    CountPtr<MathFeat> result = feature.getMathFeat();
+    if (result.isValid())
+        result->setProbedPoints(points);
+    if (!points.isValid() || points->count() == 0 || !result.isValid()) {
+        gOtLog << "ProbedPtList is empty!" << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool copyInViewFrame(Feature& feature, bool live, CountPtr<MathFeat>& copy)
+{
+    CountPtr<MathFeat> result = feature.getMathFeat();
+    if (!result.isValid())
+        return false;
+    CountPtr<RefFrame> frame;
+    if (live)
+        findCurrentRefFrame(frame);
+    else
+        frame = result->getDisplayFrame();
+    return result->cloneInFrame(copy, frame) && copy.isValid();
+}
+
+bool axisDirection(const MathFeat& result, UnitVec& axis)
+{
+    PosVec start, end;
+    if (!result.getStart(start) || !result.getEnd(end))
+        return false;
+    Vec3 along(end);
+    along -= start;
+    if (along.length() < Data3::kTolerance)
+        return false;
+    axis.assignNormalized(along);
+    return true;
+}
+
+bool zeroOnRowPastBase(Feature& feature, bool alignRow, int32_t axisCode)
+{
+    if (gProgramManager.isRecordingFirstPass()) {
+        showMessageBox(deviceText("PrgOpNotAllowed"), 0, 1, 10, nullptr, true, 400, 170);
+        return false;
+    }
+    if (alignRow) {
+        CountPtr<MathFeat> result = feature.getMathFeat();
+        if (!result.isValid() || !gDatum.isValid() || !gFeatureList.isValid())
+            return false;
+        const int32_t openGroups = gInGroupUndo;
+        beginGroupUndo();
+        if (!gFeatureList->onlyDatumFeaturesAfter(feature.getId())) {
+            // Features of another system follow: the alignment belongs on a duplicate at the end
+            // of the list, which these classes cannot make yet. Leave the system as it is.
+            endGroupUndo();
+            return false;
+        }
+        // Closes the group with its own undo record on success; a refusal leaves it open.
+        if (!gDatum->primaryOnFeat(feature.getId(), result, axisCode)) {
+            if (gInGroupUndo > openGroups)
+                endGroupUndo();
+            return false;
+        }
+    }
+    EVT_SetEventName("Inch / MM State Changed", ParamList());
+    playSound(1);
+    return true;
 }
 
 }  // namespace featureClass

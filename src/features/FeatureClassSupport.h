@@ -10,7 +10,9 @@
 #include "string/String.h"
 
 class Feature;
+class MathFeat;
 class Projection;
+class UnitVec;
 
 namespace featureClass {
 
@@ -27,5 +29,21 @@ bool startFinish(Feature& feature, Projection& projection);
 
 // "<label> Result = <status>" and the dump of the result.
 void logFitResult(Feature& feature, const char* label, int32_t status);
+
+// For the classes that only exist in space: gives the points to the result, whatever the system
+// projection and without the projection lines. False (logged) without points.
+bool startFinishInSpace(Feature& feature);
+
+// A copy of the result in the frame a drawing takes: the current reference frame when live,
+// else the result's display frame. False without a result or a frame.
+bool copyInViewFrame(Feature& feature, bool live, CountPtr<MathFeat>& copy);
+
+// The unit vector from the start to the end of the result's axis; false without a length.
+bool axisDirection(const MathFeat& result, UnitVec& axis);
+
+// The rows past the base ones of a class that aligns on its axis or normal: refused with a message
+// while a program is being recorded; the align row aligns the primary axis on the feature with
+// the machine axis code; every row that gets this far then tells that the units changed.
+bool zeroOnRowPastBase(Feature& feature, bool alignRow, int32_t axisCode);
 
 }  // namespace featureClass

@@ -10,6 +10,7 @@
 #include "axisbd/windows/RefMarkWindow.h"
 #include "axisbd/windows/SingleAxisCounterWindow.h"
 #include "errorcomp/ErrorCorrections.h"
+#include "geometry/windows/RotateOffsetWindows.h"
 #include "geometry/windows/SelectorWindows.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
@@ -145,9 +146,9 @@ constexpr CommandRow kCommands[] = {
     {"TogglePositionDisplayMode", nullptr},
     {"ConfigureExtraMenu", nullptr},
     {"EmiConfigButton", nullptr},
-    {"Rotate Axis", nullptr},
-    {"Offset Line", nullptr},
-    {"Offset Plane", nullptr},
+    {"Rotate Axis", rotateAxisCommand},
+    {"Offset Line", offsetLineCommand},
+    {"Offset Plane", offsetPlaneCommand},
     {"SendPromptButton", nullptr},
     {"ProgGotoPosition", progGotoPositionCommand},
     {"Change Probe Button", nullptr},

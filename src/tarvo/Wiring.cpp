@@ -21,7 +21,7 @@ const Wiring kWirings[] = {
     {"DemoStageLinks, UsbLinks", installShellLinks, restoreShellLinks},
     {"PartViewLinks", installPartViewLinks, restorePartViewLinks},
     {"DatumLinks", installDatumLinks, restoreDatumLinks},
-    {"DatumFeatureLinks", installFeatureLinks, restoreFeatureLinks},
+    {"DatumFeatureLinks, FeatureCreationLinks", installFeatureLinks, restoreFeatureLinks},
     {"CorrectionLinks", installCorrectionLinks, restoreCorrectionLinks},
     {"ShellParts (status step, idle tick), MeasurementLinks, ErrorCompLinks", installScreenParts, restoreScreenParts},
 };

@@ -32,6 +32,7 @@
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
 #include "geometry/windows/DatumOperations.h"
+#include "geometry/windows/FeatureCreationLinks.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
 #include "graphicsapi/partview/PartViewLinks.h"
@@ -396,6 +397,43 @@ void datumZeroesOnAListedFeature()
     gDatum = kept;
 }
 
+// The rotate-axis window's skew is a skew line of the feature list that turns the frame, undone
+// as one; the offset windows' values land on the current feature.
+void rotateAndOffsetReachTheFeatureModel()
+{
+    const CountPtr<Datum> kept = gDatum;
+    gDatum = new Datum;
+    CountPtr<RefFrame> frame;
+    if (!findCurrentRefFrame(frame))
+        installStartupRefFrames();
+    const int32_t before = gCurrentRefFrame;
+    gFeatureList->clear();
+    featureCreationLinks().createSkewAtAngle(0.5, Projection::kZX);
+    ASSERT_EQ(gFeatureList->getCount(), 1);
+    CountPtr<Feature> skew;
+    ASSERT_TRUE(gFeatureList->getAt(0, skew));
+    EXPECT_EQ(skew->getTypeCode(), 12);
+    EXPECT_NE(gCurrentRefFrame, before);
+    undoLast();
+    EXPECT_EQ(gCurrentRefFrame, before);
+    EXPECT_EQ(gFeatureList->getCount(), 0);
+
+    const CountPtr<Feature> keptLast = gLastFeature;
+    gLastFeature = nullptr;
+    const double values[3] = {1.0, 2.0, 3.0};
+    EXPECT_FALSE(featureCreationLinks().setCurrentFeatureOffset(values, 1));
+    gLastFeature = new Feature;
+    EXPECT_TRUE(featureCreationLinks().setCurrentFeatureOffset(values, 1));
+    double stored[3];
+    int32_t type = 0;
+    gLastFeature->getOffset(stored, type);
+    EXPECT_TRUE(gLastFeature->hasOffset());
+    EXPECT_EQ(stored[2], 3.0);
+    EXPECT_EQ(type, 1);
+    gLastFeature = keptLast;
+    gDatum = kept;
+}
+
 // The settings' test features are real point features, each the current one in turn.
 void settingsAddTestPointFeatures()
 {
@@ -590,6 +628,7 @@ const Link kLinks[] = {
     {"picker commands", pickerCommandsAnswer},
     {"datum zero", datumZeroIsTheOperations},
     {"datum on features", datumZeroesOnAListedFeature},
+    {"rotate and offset windows", rotateAndOffsetReachTheFeatureModel},
     {"test point features", settingsAddTestPointFeatures},
     {"feature list", featureListAnswersItsUsers},
     {"error corrections", correctionsAreTheTables},

@@ -64,6 +64,29 @@ void drawCircleBlack(Canvas& canvas) { drawRing(canvas, kBlack); }
 void drawPointBlue(Canvas& canvas) { drawDot(canvas, kBlue); }
 void drawPointBlack(Canvas& canvas) { drawDot(canvas, kBlack); }
 
+// Two legs from an apex at the lower left, with the arc between them.
+void drawAngle(Canvas& canvas)
+{
+    const int ax = 1, ay = canvas.h - 2;
+    for (int x = ax; x < canvas.w; ++x) {
+        canvas.set(x, ay, kBlack);
+        canvas.set(x, ay + 1, kBlack);
+    }
+    for (int i = 0; i < canvas.h - 1; ++i) {
+        const int x = ax + i * (canvas.w - 4) / (canvas.h - 1) * 2 / 3;
+        canvas.set(x, ay - i, kBlack);
+        canvas.set(x + 1, ay - i, kBlack);
+    }
+    const double r = canvas.w * 0.5;
+    for (int y = 0; y < canvas.h; ++y) {
+        for (int x = 0; x < canvas.w; ++x) {
+            const double dx = x - ax, dy = ay - y, d = dx * dx + dy * dy;
+            if (dx > 0 && dy > 0 && dy < dx * 2.2 && d <= (r + 0.7) * (r + 0.7) && d >= (r - 0.7) * (r - 0.7))
+                canvas.set(x, y, kBlue);
+        }
+    }
+}
+
 }  // namespace
 
 void addFeatureIcons(IconTable& icons)
@@ -76,8 +99,10 @@ void addFeatureIcons(IconTable& icons)
         {"gOffsetLineBitmap", 23, 31, 0xFFFF, drawOffsetLine, {}},
         {"gCircleBlueBitmap", 22, 22, 0xFFFF, drawCircleBlue, {}},
         {"gCircleBlackBitmap", 23, 22, 0xFFFF, drawCircleBlack, {}},
+        {"gAngleBitmap", 25, 20, 0xFFFF, drawAngle, {}},
     };
     icons.insert(icons.end(), own.begin(), own.end());
+    addSolidFeatureIcons(icons);
 }
 
 }  // namespace icongen

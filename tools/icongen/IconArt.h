@@ -66,5 +66,7 @@ void addKeyboardIcons(IconTable& icons);
 void addSelectorIcons(IconTable& icons);
 void addDatumStepIcons(IconTable& icons);
 void addFeatureIcons(IconTable& icons);
+// Called by addFeatureIcons: the planes and solids of the same set.
+void addSolidFeatureIcons(IconTable& icons);
 
 }  // namespace icongen

@@ -1,6 +1,7 @@
 // The pictures of the reference and projection pickers: six reference symbols (the three axes
 // of a coordinate system from their origin, with a mark beside them) and five projection words
 // in a frame. The key colour 0xFFFF lets the white picker show through.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -145,6 +146,60 @@ void drawZX(Canvas& canvas) { drawWord(canvas, "ZX"); }
 void drawXY(Canvas& canvas) { drawWord(canvas, "XY"); }
 void drawAuto(Canvas& canvas) { drawWord(canvas, "auto"); }
 
+// The rotate-axis window's pictures: the three axes in perspective from one origin, the letters at
+// the window's touch targets, and a circular arrow round the axis chosen. The Z picture is 20
+// pixels wider and everything in it stands 20 pixels further right.
+struct AxisEnd {
+    int x, y;
+};
+// Letter centres in a picture of the X or Y axis; origin and axis ends alike.
+constexpr AxisEnd kLetters[3] = {{149, 144}, {116, 39}, {8, 10}};
+constexpr AxisEnd kOrigin = {62, 108};
+constexpr AxisEnd kEnds[3] = {{136, 136}, {108, 52}, {22, 24}};
+
+void drawThickLine(Canvas& canvas, int x0, int y0, int x1, int y1, uint16_t color)
+{
+    drawLine(canvas, x0, y0, x1, y1, color);
+    drawLine(canvas, x0 + 1, y0, x1 + 1, y1, color);
+    drawLine(canvas, x0, y0 + 1, x1, y1 + 1, color);
+}
+
+void drawRotation(Canvas& canvas, int chosen)
+{
+    const int shift = chosen == 2 ? 20 : 0;
+    const int ox = kOrigin.x + shift, oy = kOrigin.y;
+    for (int axis = 0; axis < 3; ++axis) {
+        const int ex = kEnds[axis].x + shift, ey = kEnds[axis].y;
+        drawThickLine(canvas, ox, oy, ex, ey, kInk);
+        drawGlyph(canvas, "XYZ"[axis], kLetters[axis].x + shift - 5, kLetters[axis].y - 7, 2,
+                  axis == chosen ? kMark : kInk);
+    }
+    // The arrow circles the chosen axis two thirds of the way out.
+    const double dx = kEnds[chosen].x - kOrigin.x, dy = kEnds[chosen].y - kOrigin.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const double ux = dx / length, uy = dy / length;
+    const double cx = ox + dx * 0.62, cy = oy + dy * 0.62;
+    const double across = 22.0, along = 8.0;
+    int lastX = 0, lastY = 0;
+    for (int step = 0; step <= 300; ++step) {
+        const double t = 0.5 + step * (2 * 3.141592653589793 - 1.0) / 300;
+        const double a = std::cos(t) * across, b = std::sin(t) * along;
+        lastX = static_cast<int>(std::lround(cx - uy * a + ux * b));
+        lastY = static_cast<int>(std::lround(cy + ux * a + uy * b));
+        canvas.set(lastX, lastY, kMark);
+        canvas.set(lastX + 1, lastY, kMark);
+        canvas.set(lastX, lastY + 1, kMark);
+    }
+    for (int d = 1; d <= 5; ++d) {
+        canvas.set(lastX - d, lastY - d, kMark);
+        canvas.set(lastX - d, lastY + d, kMark);
+    }
+}
+
+void drawRotateX(Canvas& canvas) { drawRotation(canvas, 0); }
+void drawRotateY(Canvas& canvas) { drawRotation(canvas, 1); }
+void drawRotateZ(Canvas& canvas) { drawRotation(canvas, 2); }
+
 }  // namespace
 
 void addSelectorIcons(IconTable& icons)
@@ -161,6 +216,9 @@ void addSelectorIcons(IconTable& icons)
         {"gProjectionZXBitmap", 38, 30, 0xFFFF, drawZX, {}},
         {"gProjectionXYBitmap", 38, 30, 0xFFFF, drawXY, {}},
         {"gProjectionAutoBitmap", 38, 30, 0xFFFF, drawAuto, {}},
+        {"gRotateAxisXBitmap", 158, 178, 0xFFFF, drawRotateX, {}},
+        {"gRotateAxisYBitmap", 158, 156, 0xFFFF, drawRotateY, {}},
+        {"gRotateAxisZBitmap", 181, 156, 0xFFFF, drawRotateZ, {}},
     };
     icons.insert(icons.end(), own.begin(), own.end());
 }

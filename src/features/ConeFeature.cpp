@@ -1,0 +1,193 @@
+#include "features/ConeFeature.h"
+
+#include "features/FeatureClassSupport.h"
+#include "features/FeatureIcons.h"
+#include "fitting/FitCone.h"
+#include "geometry/MathCone.h"
+#include "graphicsapi/partview/ViewShapes.h"
+#include "misc/SetupSettings.h"
+#include "module/OtLog.h"
+#include "programs/ProgramManager.h"
+
+namespace {
+
+constexpr uint16_t kConeOutlineColor = 7936;
+constexpr int32_t kConeType = 2;
+constexpr int32_t kConeAlignRow = 3;
+// The machine axis nearest the cone's axis, with its sign.
+constexpr int32_t kConeAxisCode = 6;
+
+MathCone* coneOf(const CountPtr<MathFeat>& result)
+{
+    return result.isValid() && result->getType() == kConeType ? static_cast<MathCone*>(&*result) : nullptr;
+}
+
+void coneEnds(const MathCone& cone, PosVec& apex, PosVec& start, PosVec& end)
+{
+    apex = cone.getApex();
+    start = cone.getStartPos();
+    end = cone.getEndPos();
+    gProgramManager.toProgramFrame(apex);
+    gProgramManager.toProgramFrame(start);
+    gProgramManager.toProgramFrame(end);
+}
+
+void outlineCone(const MathFeat& result, Draw& drawer)
+{
+    const MathCone& cone = static_cast<const MathCone&>(result);
+    PosVec apex, start, end;
+    coneEnds(cone, apex, start, end);
+    double taper = 0.0;
+    cone.getTaper(taper);
+    addViewCone(apex, start, end, taper, drawer, kConeOutlineColor);
+}
+
+}  // namespace
+
+ConeFeature::ConeFeature() { setMathFeat(CountPtr<MathFeat>(new MathCone)); }
+
+ConeFeature::ConeFeature(const ConeFeature& other) : Feature() { *this = other; }
+
+ConeFeature& ConeFeature::operator=(const ConeFeature& other)
+{
+    if (this != &other)
+        Feature::operator=(other);
+    return *this;
+}
+
+ConeFeature::~ConeFeature() = default;
+
+String ConeFeature::getTypeText() { return featureClass::text("TypeCone"); }
+
+String ConeFeature::getPrintedTypeText() { return featureClass::text("PrintedTypeCone"); }
+
+int32_t ConeFeature::getMinPoints() { return gSetupSettings.isValid() ? gSetupSettings->getFwdCone() : 6; }
+
+ScrBitmap* ConeFeature::getIcon() { return &gConeBitmap; }
+
+bool ConeFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
+                               int32_t& valueKind, QuickString& labelAction)
+{
+    secondLabel = String();
+    valueAction = QuickString();
+    labelAction = "TogglePositionDisplayMode";
+    valueKind = 0;
+    switch (row) {
+    case 0:
+    case 1:
+        return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
+    case 2:
+        label = featureClass::text("TaperAxisLabel");
+        value = featureClass::angle(getTaper());
+        labelAction = QuickString();
+        return true;
+    case kConeAlignRow: {
+        int32_t ignoredKind = 0;
+        label = featureClass::text("PhiAxisLabel");
+        value = featureClass::angle(getAxisAngle());
+        secondLabel = getAxisLabel(2, secondLabel, ignoredKind);
+        valueKind = 2;
+        valueAction = "align";
+        labelAction = QuickString();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool ConeFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)
+{
+    secondLabel = String();
+    valueKind = 0;
+    switch (row) {
+    case 0:
+        label = getAxisLabel(2, secondLabel, valueKind);
+        value = formatAxisValue(2);
+        return true;
+    case 1: {
+        int32_t ignoredKind = 0;
+        label = featureClass::text("ThetaAxisLabel");
+        value = featureClass::angle(getAzimuth());
+        secondLabel = getAxisLabel(0, secondLabel, ignoredKind);
+        valueKind = 2;
+        return true;
+    }
+    case 2:
+        label = featureClass::text("FAxisLabel");
+        value = featureClass::length(getForm());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ConeFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
+{
+    // Seen from the side: across the axis in XY (a vertical axis leaves the part view's default).
+    Vec3 across(0.0, 0.0, 0.0);
+    CountPtr<MathFeat> copy;
+    if (featureClass::copyInViewFrame(*this, live, copy) && coneOf(copy) != nullptr) {
+        PosVec apex, start, end;
+        coneEnds(*coneOf(copy), apex, start, end);
+        across = Vec3(start.y() - end.y(), end.x() - start.x(), 0.0);
+    }
+    drawClassView(dc, area, direction, live, across, outlineCone);
+}
+
+bool ConeFeature::getAxisVector(bool live, UnitVec& axis)
+{
+    CountPtr<MathFeat> copy;
+    return featureClass::copyInViewFrame(*this, live, copy) && featureClass::axisDirection(*copy, axis);
+}
+
+void ConeFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
+{
+    groups.removeAll();
+    for (ToleranceGroup group : {kTolGroupAngle, kTolGroupPerpendicularity, kTolGroupParallelism})
+        groups.push(group);
+}
+
+bool ConeFeature::zeroOnFeature(int32_t axis)
+{
+    if (axis <= 1)
+        return Feature::zeroOnFeature(axis);
+    return featureClass::zeroOnRowPastBase(*this, axis == kConeAlignRow, kConeAxisCode);
+}
+
+CountPtr<Feature> ConeFeature::finishMeasurement(const CountPtr<Feature>& self)
+{
+    if (!featureClass::startFinishInSpace(*this))
+        return CountPtr<Feature>();
+    MathCone* cone = coneOf(getMathFeat());
+    if (cone == nullptr)
+        return CountPtr<Feature>();
+    const int32_t status = FitCone(Projection(Projection::k3D), *cone, getProbedPoints());
+    gOtLog << "Cone Result = " << int(status) << '\n' << *cone << '\n';
+    if (status != 0)
+        return CountPtr<Feature>();
+    cone->setProjection(Projection::k3D);
+    return self;
+}
+
+void ConeFeature::getToleranceNames(TextArray& names)
+{
+    names.removeAll();
+    CountPtr<Tol> current = getCurrentTolerance();
+    if (!current.isValid())
+        return;
+    switch (current->getToleranceGroup()) {
+    case kTolGroupParallelism:
+        featureClass::appendTexts(names, {"None", "TolParallelism"});
+        break;
+    case kTolGroupPerpendicularity:
+        featureClass::appendTexts(names, {"None", "TolPerpendicularity"});
+        break;
+    case kTolGroupAngle:
+        featureClass::appendTexts(names, {"None", "TolAngle"});
+        break;
+    default:
+        names.append(CountPtr<String>(new String(current->getAbbrevText())));
+        break;
+    }
+}

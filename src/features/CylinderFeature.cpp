@@ -1,0 +1,206 @@
+#include "features/CylinderFeature.h"
+
+#include "features/FeatureClassSupport.h"
+#include "features/FeatureIcons.h"
+#include "fitting/FitCylinder.h"
+#include "geometry/MathCylinder.h"
+#include "graphicsapi/partview/ViewShapes.h"
+#include "misc/SetupSettings.h"
+#include "module/OtLog.h"
+#include "programs/ProgramManager.h"
+
+namespace {
+
+constexpr uint16_t kCylinderOutlineColor = 7936;
+constexpr int32_t kCylinderType = 3;
+constexpr int32_t kCylinderAlignRow = 3;
+// The machine axis nearest the cylinder's axis, with its sign.
+constexpr int32_t kCylinderAxisCode = 6;
+
+MathCylinder* cylinderOf(const CountPtr<MathFeat>& result)
+{
+    return result.isValid() && result->getType() == kCylinderType ? static_cast<MathCylinder*>(&*result) : nullptr;
+}
+
+void cylinderEnds(const MathCylinder& cylinder, PosVec& start, PosVec& end)
+{
+    start = cylinder.getStartPos();
+    end = cylinder.getEndPos();
+    gProgramManager.toProgramFrame(start);
+    gProgramManager.toProgramFrame(end);
+}
+
+void outlineCylinder(const MathFeat& result, Draw& drawer)
+{
+    const MathCylinder& cylinder = static_cast<const MathCylinder&>(result);
+    PosVec start, end;
+    cylinderEnds(cylinder, start, end);
+    double radius = 0.0;
+    cylinder.getRadius(radius);
+    addViewCylinder(start, end, radius, drawer, kCylinderOutlineColor);
+}
+
+}  // namespace
+
+CylinderFeature::CylinderFeature() { setMathFeat(CountPtr<MathFeat>(new MathCylinder)); }
+
+CylinderFeature::CylinderFeature(const CylinderFeature& other) : Feature() { *this = other; }
+
+CylinderFeature& CylinderFeature::operator=(const CylinderFeature& other)
+{
+    if (this != &other)
+        Feature::operator=(other);
+    return *this;
+}
+
+CylinderFeature::~CylinderFeature() = default;
+
+String CylinderFeature::getTypeText() { return featureClass::text("TypeCylinder"); }
+
+String CylinderFeature::getPrintedTypeText() { return featureClass::text("PrintedTypeCylinder"); }
+
+String CylinderFeature::getShortLabel()
+{
+    String label = featureClass::text("TypeCylinderShort");
+    label.append(" ");
+    label.append(getName());
+    return label;
+}
+
+int32_t CylinderFeature::getMinPoints() { return gSetupSettings.isValid() ? gSetupSettings->getFwdCylinder() : 6; }
+
+ScrBitmap* CylinderFeature::getIcon() { return &gCylinderBitmap; }
+
+bool CylinderFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
+                                   QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
+{
+    secondLabel = String();
+    valueAction = QuickString();
+    labelAction = "TogglePositionDisplayMode";
+    valueKind = 0;
+    switch (row) {
+    case 0:
+    case 1:
+        return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
+    case 2: {
+        const bool showRadius = gSetupSettings.isValid() && gSetupSettings->getCylRadDiam();
+        label = featureClass::text(showRadius ? "RadiusAxisLabel" : "DiameterAxisLabel");
+        value = featureClass::length(showRadius ? getRadius() : 2.0 * getRadius());
+        labelAction = "ToggleCylinderRadDiaFlag";
+        return true;
+    }
+    case kCylinderAlignRow: {
+        int32_t ignoredKind = 0;
+        label = featureClass::text("PhiAxisLabel");
+        value = featureClass::angle(getAxisAngle());
+        secondLabel = getAxisLabel(2, secondLabel, ignoredKind);
+        valueKind = 2;
+        valueAction = "align";
+        labelAction = QuickString();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CylinderFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)
+{
+    secondLabel = String();
+    valueKind = 0;
+    switch (row) {
+    case 0: {
+        int32_t ignoredKind = 0;
+        label = featureClass::text("ThetaAxisLabel");
+        value = featureClass::angle(getAzimuth());
+        secondLabel = getAxisLabel(0, secondLabel, ignoredKind);
+        valueKind = 2;
+        return true;
+    }
+    case 1:
+        label = getAxisLabel(2, secondLabel, valueKind);
+        value = formatAxisValue(2);
+        return true;
+    case 2:
+        label = featureClass::text("FAxisLabel");
+        value = featureClass::length(getForm());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CylinderFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
+{
+    // Seen end on, along the axis.
+    Vec3 along(0.0, 0.0, 1.0);
+    CountPtr<MathFeat> copy;
+    if (featureClass::copyInViewFrame(*this, live, copy) && cylinderOf(copy) != nullptr) {
+        PosVec start, end;
+        cylinderEnds(*cylinderOf(copy), start, end);
+        along = Vec3(end);
+        along -= start;
+    }
+    drawClassView(dc, area, direction, live, along, outlineCylinder);
+}
+
+bool CylinderFeature::getAxisVector(bool live, UnitVec& axis)
+{
+    CountPtr<MathFeat> copy;
+    return featureClass::copyInViewFrame(*this, live, copy) && featureClass::axisDirection(*copy, axis);
+}
+
+void CylinderFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
+{
+    groups.removeAll();
+    for (ToleranceGroup group :
+         {kTolGroupPerpendicularity, kTolGroupParallelism, kTolGroupCylindricity, kTolGroupPosition})
+        groups.push(group);
+}
+
+bool CylinderFeature::zeroOnFeature(int32_t axis)
+{
+    if (axis <= 1)
+        return Feature::zeroOnFeature(axis);
+    return featureClass::zeroOnRowPastBase(*this, axis == kCylinderAlignRow, kCylinderAxisCode);
+}
+
+CountPtr<Feature> CylinderFeature::finishMeasurement(const CountPtr<Feature>& self)
+{
+    if (!featureClass::startFinishInSpace(*this))
+        return CountPtr<Feature>();
+    MathCylinder* cylinder = cylinderOf(getMathFeat());
+    if (cylinder == nullptr)
+        return CountPtr<Feature>();
+    const int32_t status = FitCylinder(Projection(Projection::k3D), *cylinder, getProbedPoints());
+    gOtLog << "Cylinder Result = " << int(status) << '\n' << *cylinder << '\n';
+    if (status != 0)
+        return CountPtr<Feature>();
+    cylinder->setProjection(Projection::k3D);
+    return self;
+}
+
+void CylinderFeature::getToleranceNames(TextArray& names)
+{
+    names.removeAll();
+    CountPtr<Tol> current = getCurrentTolerance();
+    if (!current.isValid())
+        return;
+    switch (current->getToleranceGroup()) {
+    case kTolGroupPosition:
+        featureClass::appendTexts(names, {"None", "TolTruePos", "TolMMC", "TolLMC"});
+        break;
+    case kTolGroupParallelism:
+        featureClass::appendTexts(names, {"None", "TolParallelism"});
+        break;
+    case kTolGroupPerpendicularity:
+        featureClass::appendTexts(names, {"None", "TolPerpendicularity"});
+        break;
+    case kTolGroupCylindricity:
+        featureClass::appendTexts(names, {"None", "TolCylindricity"});
+        break;
+    default:
+        names.append(CountPtr<String>(new String(current->getAbbrevText())));
+        break;
+    }
+}

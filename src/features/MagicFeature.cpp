@@ -1,0 +1,229 @@
+#include "features/MagicFeature.h"
+
+#include "features/CircleFeature.h"
+#include "features/FeatureClassSupport.h"
+#include "features/LineFeature.h"
+#include "features/PointFeature.h"
+#include "fitting/FitArc.h"
+#include "fitting/FitCone.h"
+#include "fitting/FitCylinder.h"
+#include "fitting/FitPlane.h"
+#include "fitting/FitSphere.h"
+#include "fitting/Recognition.h"
+#include "geometry/MathArc.h"
+#include "geometry/MathCircle.h"
+#include "geometry/MathCone.h"
+#include "geometry/MathCylinder.h"
+#include "geometry/MathPlane.h"
+#include "geometry/MathSphere.h"
+#include "misc/SystemProjection.h"
+#include "module/OtLog.h"
+
+namespace {
+
+using BareFit = int32_t (*)(const Projection& projection, MathFeat& result, const CountPtr<ProbedPointList>& points);
+
+// What the recognition may create of one shape: the class that measures it, or, while that class
+// is not built, the empty result and the fit of the shape for a bare feature. Adding a class is
+// filling its make and clearing the other two.
+struct CandidateRow {
+    CountPtr<Feature> (*make)();
+    MathFeat* (*emptyResult)();
+    BareFit fit;
+};
+
+template <class F>
+CountPtr<Feature> makeFeature()
+{
+    return CountPtr<Feature>(new F);
+}
+
+template <class R>
+MathFeat* emptyResultOf()
+{
+    return new R;
+}
+
+template <class R, int32_t (*Fit)(const Projection&, R&, const CountPtr<ProbedPointList>&)>
+int32_t fitAs(const Projection& projection, MathFeat& result, const CountPtr<ProbedPointList>& points)
+{
+    return Fit(projection, static_cast<R&>(result), points);
+}
+
+const CandidateRow kPointRow = {makeFeature<PointFeature>, nullptr, nullptr};
+const CandidateRow kLineRow = {makeFeature<LineFeature>, nullptr, nullptr};
+const CandidateRow kArcRow = {nullptr, emptyResultOf<MathArc>, fitAs<MathArc, FitArc>};
+const CandidateRow kPlaneRow = {nullptr, emptyResultOf<MathPlane>, fitAs<MathPlane, FitPlane>};
+const CandidateRow kCylinderRow = {nullptr, emptyResultOf<MathCylinder>, fitAs<MathCylinder, FitCylinder>};
+const CandidateRow kConeRow = {nullptr, emptyResultOf<MathCone>, fitAs<MathCone, FitCone>};
+const CandidateRow kSphereRow = {nullptr, emptyResultOf<MathSphere>, fitAs<MathSphere, FitSphere>};
+
+// The feature classes finish in the system projection; a candidate is finished in the projection
+// the recognition chose, so the system's is set for the while.
+class ProjectionForCandidate {
+public:
+    explicit ProjectionForCandidate(const Projection& projection) : mKept(gSystemProjection.getCode())
+    {
+        gSystemProjection.setCode(projection.getCode());
+    }
+    ~ProjectionForCandidate() { gSystemProjection.setCode(mKept); }
+    ProjectionForCandidate(const ProjectionForCandidate&) = delete;
+    ProjectionForCandidate& operator=(const ProjectionForCandidate&) = delete;
+
+private:
+    int32_t mKept;
+};
+
+// The recognition's point source over the magic feature's points, making its candidates as
+// features of the model.
+class FeatureMagicData : public MagicDataTix {
+public:
+    explicit FeatureMagicData(const CountPtr<ProbedPointList>& points)
+        : MagicDataTix(points), mPoints(points), mCount(points->count())
+    {}
+
+    bool createPoint(const Projection& projection) override
+    {
+        if (finish(kPointRow, projection))
+            return true;
+        logLine("MagicDataTix Error: CreatePoint");
+        return false;
+    }
+    bool createLine(const Projection& projection, double& form) override
+    {
+        return finishWithForm(kLineRow, projection, form, "MagicDataTix Error: CreateLine");
+    }
+    bool createCylinder(const Projection& projection, double& form) override
+    {
+        return finishWithForm(kCylinderRow, projection, form, "MagicDataTix Error: CreateCylinder");
+    }
+    bool createCone(const Projection& projection, double& form) override
+    {
+        return finishWithForm(kConeRow, projection, form, "MagicDataTix Error: CreateCone");
+    }
+    bool createPlane(const Projection& projection, double& form) override
+    {
+        return finishWithForm(kPlaneRow, projection, form, "MagicDataTix Error: CreatePlane");
+    }
+    bool createArc(const Projection& projection, double& form, double& span) override
+    {
+        if (!finishWithForm(kArcRow, projection, form, "MagicDataTix Error: CreateArc"))
+            return false;
+        span = mFeature->getArcLength();
+        return true;
+    }
+    bool createSphere(const Projection& projection, double& form) override
+    {
+        return finishWithForm(kSphereRow, projection, form, nullptr);
+    }
+    // The arc found spans the whole circle: a circle feature takes its geometry.
+    void arcToCircle() override
+    {
+        if (!mFeature.isValid())
+            return;
+        CountPtr<MathFeat> arcResult = mFeature->getMathFeat();
+        CountPtr<Feature> circleFeature(new CircleFeature);
+        MathCircle* circle = new MathCircle;
+        CountPtr<MathFeat> result(circle);
+        if (const MathArc* arc = arcResult.isValid() ? dynamic_cast<const MathArc*>(&*arcResult) : nullptr) {
+            circle->MathFeat::operator=(*arc);
+            circle->setCenterPos(arc->getCenterPos());
+            circle->setProjectionVec(arc->getProjectionVec());
+            circle->setRadius(arc->GetDisplayedRadius());
+        }
+        circle->setType(1);
+        circleFeature->setMathFeat(result);
+        takePoints(*circleFeature);
+        mFeature = circleFeature;
+    }
+
+    const CountPtr<Feature>& feature() const { return mFeature; }
+
+private:
+    void takePoints(Feature& feature)
+    {
+        feature.setPointCount(mCount);
+        feature.setProbedPointList(mPoints);
+        if (mCount > 1)
+            feature.setMagic(true);
+    }
+
+    bool finish(const CandidateRow& row, const Projection& projection)
+    {
+        mFeature = CountPtr<Feature>();
+        CountPtr<Feature> candidate;
+        if (row.make != nullptr) {
+            candidate = row.make();
+            takePoints(*candidate);
+            ProjectionForCandidate chosen(projection);
+            candidate = candidate->finishMeasurement(candidate);
+        } else {
+            candidate = new Feature;
+            CountPtr<MathFeat> result(row.emptyResult());
+            candidate->setMathFeat(result);
+            takePoints(*candidate);
+            result->setProbedPoints(mPoints);
+            if (row.fit(projection, *result, mPoints) != 0)
+                candidate = CountPtr<Feature>();
+            else
+                result->setProjection(projection);
+        }
+        if (!candidate.isValid() || !candidate->getMathFeat().isValid())
+            return false;
+        mFeature = candidate;
+        return true;
+    }
+
+    bool finishWithForm(const CandidateRow& row, const Projection& projection, double& form, const char* failure)
+    {
+        if (finish(row, projection)) {
+            form = mFeature->getMathFeat()->getForm();
+            return true;
+        }
+        if (failure != nullptr)
+            logLine(failure);
+        return false;
+    }
+
+    CountPtr<ProbedPointList> mPoints;
+    int32_t mCount;
+    CountPtr<Feature> mFeature;
+};
+
+}  // namespace
+
+MagicFeature::MagicFeature() = default;
+
+MagicFeature::MagicFeature(const MagicFeature& other) : Feature(other) {}
+
+MagicFeature& MagicFeature::operator=(const MagicFeature& other)
+{
+    if (this != &other)
+        Feature::operator=(other);
+    return *this;
+}
+
+MagicFeature::~MagicFeature() = default;
+
+String MagicFeature::getTypeText() { return featureClass::text("TypeMagic"); }
+
+String MagicFeature::getPrintedTypeText() { return featureClass::text("PrintedTypeMagic"); }
+
+CountPtr<Feature> MagicFeature::finishMeasurement(const CountPtr<Feature>& self)
+{
+    (void)self;
+    // "**" is handed on: the recognition chooses the plane itself.
+    Projection projection(gSystemProjection.getCode());
+    const CountPtr<ProbedPointList> points = getProbedPoints();
+    CountPtr<Feature> recognised;
+    if (points.isValid() && points->count() > 0) {
+        FeatureMagicData data(points);
+        if (recognizeFeatureType(data, projection))
+            recognised = data.feature();
+    }
+    if (!recognised.isValid()) {
+        gOtLog << "MagicFeature::finishMeasurement failed" << '\n';
+        return CountPtr<Feature>();
+    }
+    return recognised;
+}

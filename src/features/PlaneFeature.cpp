@@ -1,0 +1,374 @@
+#include "features/PlaneFeature.h"
+
+#include "features/FeatureClassSupport.h"
+#include "features/FeatureIcons.h"
+#include "fitting/FitBestFormPlane.h"
+#include "fitting/FitPlane.h"
+#include "geometry/MathPlane.h"
+#include "geometry/ProbedPointList.h"
+#include "graphicsapi/partview/ViewShapes.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "programs/ProgramManager.h"
+#include "ui/FeatureLinks.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint16_t kPlaneOutlineColor = 7936;
+constexpr int32_t kPlaneType = 6;
+constexpr int32_t kAlignRow = 1;
+const char* const kAxisKeys[] = {"XAxisLabel", "YAxisLabel", "ZAxisLabel"};
+
+MathPlane* planeOf(const CountPtr<MathFeat>& result)
+{
+    return result.isValid() && result->getType() == kPlaneType ? static_cast<MathPlane*>(&*result) : nullptr;
+}
+
+void outlinePlane(const MathFeat& result, Draw& drawer)
+{
+    const MathPlane& plane = static_cast<const MathPlane&>(result);
+    PosVec corners[4] = {plane.m_ll, plane.m_lr, plane.m_ur, plane.m_ul};
+    for (PosVec& corner : corners)
+        gProgramManager.toProgramFrame(corner);
+    addViewQuad(corners[0], corners[1], corners[2], corners[3], drawer, kPlaneOutlineColor);
+}
+
+// The plane through exactly three points, each moved by its tip radius into the material. The
+// direction to move along depends on the normal, which depends on the moved points: both are
+// alternated a fixed number of times from the mean probing direction. Nothing is written on
+// failure (a count other than three, directions that cancel, coincident or collinear points).
+bool planeThroughThreeCompensated(const CountPtr<ProbedPointList>& points, MathPlane& plane)
+{
+    if (!points.isValid() || points->count() != 3)
+        return false;
+    PosVec p[3];
+    double r[3];
+    Vec3 a(0.0, 0.0, 0.0);
+    for (int32_t k = 0; k < 3; ++k) {
+        ProbedPt point;
+        if (!points->getAt(k, point))
+            return false;
+        p[k] = point.getPosition();
+        r[k] = point.getRadius();
+        a += point.getDirection();
+    }
+    if (a.isZero())
+        return false;
+    a.normalize();
+    const Vec3 reference = a;
+    PosVec c[3];
+    for (int32_t pass = 0; pass < 20; ++pass) {
+        Vec3 u = a;
+        u.normalize();
+        for (int32_t k = 0; k < 3; ++k) {
+            c[k] = p[k];
+            Vec3 shift = u;
+            shift *= r[k];
+            c[k] += shift;
+        }
+        Vec3 w1(c[0]), w2(c[0]);
+        w1 -= c[1];
+        w2 -= c[2];
+        if (w1.isZero() || w2.isZero())
+            return false;
+        w1.normalize();
+        w2.normalize();
+        a.cross(w1, w2);
+        if (a.isZero())
+            return false;
+        if (reference.dot(a) < 0.0)
+            a.negate();
+    }
+    Vec3 n = a;
+    n.negate();
+    n.normalize();
+    PosVec g(0.0, 0.0, 0.0);
+    for (const PosVec& point : c)
+        g += point;
+    g *= 1.0 / 3.0;
+    const double d = g.dot(n);
+    const int32_t i2 = n.largestComponent();
+    const int32_t i0 = i2 == 0 ? 1 : i2 == 1 ? 2 : 0;
+    const int32_t i1 = i2 == 0 ? 2 : i2 == 1 ? 0 : 1;
+    double lo0 = c[0].getComponent(i0), hi0 = lo0, lo1 = c[0].getComponent(i1), hi1 = lo1;
+    for (const PosVec& point : c) {
+        lo0 = std::min(lo0, point.getComponent(i0));
+        hi0 = std::max(hi0, point.getComponent(i0));
+        lo1 = std::min(lo1, point.getComponent(i1));
+        hi1 = std::max(hi1, point.getComponent(i1));
+    }
+    auto corner = [&](double v0, double v1) {
+        PosVec q;
+        q.setComponent(i0, v0);
+        q.setComponent(i1, v1);
+        q.setComponent(i2, (d - n.getComponent(i0) * v0 - n.getComponent(i1) * v1) / n.getComponent(i2));
+        return q;
+    };
+    plane.setCenterPos(g);
+    plane.setNormal(UnitVec(n));
+    plane.m_ll = corner(lo0, lo1);
+    plane.m_lr = corner(hi0, lo1);
+    plane.m_ul = corner(lo0, hi1);
+    plane.m_ur = corner(hi0, hi1);
+    plane.setProjection(Projection::k3D);
+    plane.setProbedPoints(points);
+    plane.setExtremePoints(1, 1);
+    plane.setForm(0.0);
+    return true;
+}
+
+}  // namespace
+
+PlaneFeature::PlaneFeature() { setMathFeat(CountPtr<MathFeat>(new MathPlane)); }
+
+PlaneFeature::PlaneFeature(const PlaneFeature& other) : Feature() { *this = other; }
+
+PlaneFeature& PlaneFeature::operator=(const PlaneFeature& other)
+{
+    if (this != &other)
+        Feature::operator=(other);
+    return *this;
+}
+
+PlaneFeature::~PlaneFeature() = default;
+
+String PlaneFeature::getTypeText() { return featureClass::text(hasOffset() ? "TypeOffsetPlane" : "TypePlane"); }
+
+String PlaneFeature::getPrintedTypeText() { return featureClass::text("PrintedTypePlane"); }
+
+int32_t PlaneFeature::getMinPoints() { return gSetupSettings.isValid() ? gSetupSettings->getFwdPlane() : 3; }
+
+QuickString PlaneFeature::getProbePrompt() { return QuickString(hasOffset() ? "ProbeOffsetPlane" : "ProbePlane"); }
+
+ScrBitmap* PlaneFeature::getIcon()
+{
+    if (!gSystemConfig.isFull3D() || isInCurrentDatum())
+        return &gPlaneBlueBitmap;
+    return hasOffset() ? &gOffsetPlaneBitmap : &gPlaneBlackBitmap;
+}
+
+int32_t PlaneFeature::getDominantAxis()
+{
+    const MathPlane* plane = planeOf(getMathFeat());
+    if (plane == nullptr)
+        return 2;
+    CountPtr<MathFeat> copy;
+    if (plane->cloneInCurrentFrame(copy) && planeOf(copy) != nullptr)
+        return planeOf(copy)->getNormal().largestComponent();
+    return plane->getNormal().largestComponent();
+}
+
+String PlaneFeature::getAxisLabel(int16_t axis, String& secondLabel, int32_t& valueKind)
+{
+    (void)axis;
+    (void)secondLabel;
+    if (!getMathFeat().isValid())
+        return String();
+    valueKind = 0;
+    return featureClass::text(kAxisKeys[getDominantAxis()]);
+}
+
+bool PlaneFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
+                                QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
+{
+    secondLabel = String();
+    valueAction = QuickString();
+    labelAction = QuickString();
+    valueKind = 0;
+    const bool full3D = gSystemConfig.isFull3D();
+    String ignored;
+    switch (row) {
+    case 0:
+        label = getAxisLabel(0, ignored, valueKind);
+        value = formatAxisValue(0);
+        valueKind = 0;
+        if (full3D)
+            valueAction = "zero";
+        return true;
+    case kAlignRow: {
+        int32_t ignoredKind = 0;
+        label = featureClass::text("PhiAxisLabel");
+        value = featureClass::angle(getAxisAngle());
+        secondLabel = getAxisLabel(0, ignored, ignoredKind);
+        valueKind = 2;
+        if (full3D)
+            valueAction = "align";
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool PlaneFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)
+{
+    secondLabel = String();
+    valueKind = 0;
+    switch (row) {
+    case 0:
+        label = featureClass::text("ThetaAxisLabel");
+        value = featureClass::angle(getAzimuth());
+        // The azimuth is counted from the axis after the dominant one.
+        secondLabel = featureClass::text(kAxisKeys[(getDominantAxis() + 1) % 3]);
+        valueKind = 2;
+        return true;
+    case 1:
+        label = featureClass::text("FAxisLabel");
+        value = featureClass::length(getForm());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PlaneFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
+{
+    Vec3 normal(0.0, 0.0, 1.0);
+    CountPtr<MathFeat> copy;
+    if (featureClass::copyInViewFrame(*this, live, copy) && planeOf(copy) != nullptr) {
+        const UnitVec& n = planeOf(copy)->getNormal();
+        // A nearly level plane is seen from straight above.
+        if (n.z() <= 0.999)
+            normal = Vec3(n.x(), n.y(), n.z());
+    }
+    drawClassView(dc, area, direction, live, normal, outlinePlane);
+}
+
+bool PlaneFeature::getAxisVector(bool live, UnitVec& axis)
+{
+    CountPtr<MathFeat> copy;
+    if (!featureClass::copyInViewFrame(*this, live, copy) || planeOf(copy) == nullptr)
+        return false;
+    axis = planeOf(copy)->getNormal();
+    return true;
+}
+
+void PlaneFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
+{
+    groups.removeAll();
+    if (gSystemConfig.isFull3D()) {
+        for (ToleranceGroup group : {kTolGroupPerpendicularity, kTolGroupParallelism, kTolGroupFlatness})
+            groups.push(group);
+    } else if (gSystemConfig.isZAxisEnabled()) {
+        groups.push(kTolGroupFlatness);
+    }
+}
+
+bool PlaneFeature::zeroOnFeature(int32_t axis)
+{
+    if (axis == 0)
+        return Feature::zeroOnFeature(axis);
+    // The primary axis follows the normal's nearest machine axis in space, else +Z.
+    const int32_t axisCode = gSystemConfig.isFull3D() ? 6 : 2;
+    return featureClass::zeroOnRowPastBase(*this, axis == kAlignRow, axisCode);
+}
+
+CountPtr<Feature> PlaneFeature::finishMeasurement(const CountPtr<Feature>& self)
+{
+    if (!featureClass::startFinishInSpace(*this))
+        return CountPtr<Feature>();
+    MathPlane* plane = planeOf(getMathFeat());
+    if (plane == nullptr)
+        return CountPtr<Feature>();
+    if (hasOffset())
+        return finishOffsetPlane(self);
+    const int32_t status = FitPlane(Projection(Projection::k3D), *plane, getProbedPoints());
+    featureClass::logFitResult(*this, "Plane", status);
+    if (status != 0)
+        return CountPtr<Feature>();
+    plane->setProjection(Projection::k3D);
+    return self;
+}
+
+CountPtr<Feature> PlaneFeature::finishOffsetPlane(const CountPtr<Feature>& self)
+{
+    double offsets[3];
+    int32_t offsetType = 0;
+    getOffset(offsets, offsetType);
+    // The offset kind names the axis the plane must face: 0 Z, 1 X, 2 Y.
+    static const int32_t kExpectedAxis[] = {2, 0, 1};
+    if (offsetType < 0 || offsetType > 2)
+        return CountPtr<Feature>();
+    // The offsets act as extra tip radii, point by point, on copies of the first three points.
+    CountPtr<ProbedPointList> raised(new ProbedPointList);
+    for (int32_t i = 0; i < 3; ++i) {
+        ProbedPt point;
+        if (!getProbedPoints()->getAt(i, point))
+            return CountPtr<Feature>();
+        CountPtr<ProbeTip> tip(new ProbeTip);
+        tip->setMajorRadius(point.getRadius() + offsets[i]);
+        point.setTip(tip);
+        raised->addPoint(point);
+    }
+    MathPlane* plane = planeOf(getMathFeat());
+    if (!planeThroughThreeCompensated(raised, *plane))
+        return CountPtr<Feature>();
+    if (plane->getNormal().largestComponent() != kExpectedAxis[offsetType])
+        return CountPtr<Feature>();
+    plane->setProjection(Projection::k3D);
+    return self;
+}
+
+void PlaneFeature::getToleranceNames(TextArray& names)
+{
+    names.removeAll();
+    CountPtr<Tol> current = getCurrentTolerance();
+    if (!current.isValid())
+        return;
+    switch (current->getToleranceGroup()) {
+    case kTolGroupParallelism:
+        featureClass::appendTexts(names, {"None", "TolCoplanarity"});
+        break;
+    case kTolGroupPerpendicularity:
+        featureClass::appendTexts(names, {"None", "TolPerpendicularity"});
+        break;
+    case kTolGroupFlatness:
+        featureClass::appendTexts(names, {"None", "TolFlatness"});
+        break;
+    default:
+        names.append(CountPtr<String>(new String(current->getAbbrevText())));
+        break;
+    }
+}
+
+String PlaneFeature::getFitName()
+{
+    switch (getFitType()) {
+    case kLeastSquares:
+        return featureClass::text("ConLSBFPlane");
+    case kBestForm:
+        return featureClass::text("BestFormPlane");
+    default:
+        return String();
+    }
+}
+
+void PlaneFeature::getFitNames(TextArray& names)
+{
+    names.removeAll();
+    if (getOrigin() == kMeasured && getPointCount() >= 3)
+        featureClass::appendTexts(names, {"ConLSBFPlane", "BestFormPlane"});
+}
+
+bool PlaneFeature::refit(int32_t fitType)
+{
+    MathPlane* plane = planeOf(getMathFeat());
+    // The fit names are offered from three points, but three points define the plane.
+    if (getOrigin() != kMeasured || getPointCount() <= 3 || (fitType != kLeastSquares && fitType != kBestForm) ||
+        plane == nullptr)
+        return false;
+    // A failed fit may leave its result half written: fit a copy and take it over on success only.
+    MathPlane fitted(*plane);
+    const CountPtr<ProbedPointList> points = plane->getProbedPoints();
+    Projection projection = plane->getProjection();
+    const int32_t status =
+        fitType == kBestForm ? FitBestFormPlane(projection, fitted, points) : FitPlane(projection, fitted, points);
+    gLastFitStatus = status;
+    if (status != 0)
+        return false;
+    plane->copyFrom(fitted);
+    setFitType(fitType);
+    return true;
+}

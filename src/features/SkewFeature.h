@@ -1,0 +1,33 @@
+#pragma once
+// A line measured to skew the coordinate system: it turns the current system so that one of its
+// axes runs along the line. Everything else is the line's; files, reports and constructions tell
+// it from an ordinary line by its type code 12.
+
+#include "features/LineFeature.h"
+
+class SkewFeature : public LineFeature {
+public:
+    static constexpr int32_t kSkewTypeCode = 12;
+
+    SkewFeature();
+    SkewFeature(const SkewFeature& other);
+    SkewFeature& operator=(const SkewFeature& other);
+    ~SkewFeature() override;
+
+    String getTypeText() override;
+    String getPrintedTypeText() override;
+    // The setting "MinSkewPts" (2 without settings).
+    int32_t getMinPoints() override;
+    QuickString getProbePrompt() override { return QuickString("ProbeSkew"); }
+    QuickString getConstructPrompt() override { return QuickString("ConstructSkew"); }
+    // rotated: about the normal of the line's projection plane, turning its first axis onto the
+    // line (refused for "3D" and "**"); otherwise the axis is chosen from the line's direction.
+    bool applyAlignment(bool rotated) override;
+    int32_t getTypeCode() override { return kSkewTypeCode; }
+
+    // The least skew line of the rotate-axis window: from -1 to +1 through the origin at the angle
+    // (radians) within the plane of the projection code (1 YZ, 2 ZX, 3 XY), added to the feature
+    // list with an undo that takes it out again, and applied as a rotated skew. A refused skew
+    // shows "MeasurementFailure". False for another code, a full list or a refusal.
+    static bool createAtAngle(double angle, int32_t code);
+};

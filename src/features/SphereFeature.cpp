@@ -1,0 +1,168 @@
+#include "features/SphereFeature.h"
+
+#include "features/FeatureClassSupport.h"
+#include "features/FeatureIcons.h"
+#include "fitting/FitSphere.h"
+#include "geometry/MathSphere.h"
+#include "geometry/ProbedPointList.h"
+#include "graphicsapi/partview/ViewShapes.h"
+#include "misc/SetupSettings.h"
+#include "module/OtLog.h"
+#include "programs/ProgramManager.h"
+#include "ui/FeatureLinks.h"
+
+namespace {
+
+constexpr uint16_t kSphereOutlineColor = 7936;
+constexpr int32_t kSphereType = 9;
+
+MathSphere* sphereOf(const CountPtr<MathFeat>& result)
+{
+    return result.isValid() && result->getType() == kSphereType ? static_cast<MathSphere*>(&*result) : nullptr;
+}
+
+void outlineSphere(const MathFeat& result, Draw& drawer)
+{
+    const MathSphere& sphere = static_cast<const MathSphere&>(result);
+    PosVec centre = sphere.getCenterPos();
+    gProgramManager.toProgramFrame(centre);
+    double radius = 0.0;
+    sphere.getRadius(radius);
+    addViewSphere(centre, radius, drawer, kSphereOutlineColor);
+}
+
+// The probe holders qualify tips on the reference sphere; they are not built yet.
+bool isLocatingReferenceSphere() { return false; }
+bool isCalibratingProbe() { return false; }
+
+void logTriple(const char* label, const Data3& v)
+{
+    gOtLog << label << v.x() << ", " << v.y() << ", " << v.z() << '\n';
+}
+
+}  // namespace
+
+SphereFeature::SphereFeature() { setMathFeat(CountPtr<MathFeat>(new MathSphere)); }
+
+SphereFeature::SphereFeature(const SphereFeature& other) : Feature() { *this = other; }
+
+SphereFeature& SphereFeature::operator=(const SphereFeature& other)
+{
+    if (this != &other)
+        Feature::operator=(other);
+    return *this;
+}
+
+SphereFeature::~SphereFeature() = default;
+
+String SphereFeature::getTypeText() { return featureClass::text("TypeSphere"); }
+
+String SphereFeature::getPrintedTypeText() { return featureClass::text("PrintedTypeSphere"); }
+
+int32_t SphereFeature::getMinPoints() { return gSetupSettings.isValid() ? gSetupSettings->getFwdSphere() : 4; }
+
+QuickString SphereFeature::getProbePrompt()
+{
+    if (isLocatingReferenceSphere())
+        return QuickString("LocateSphere");
+    return QuickString(isCalibratingProbe() ? "CalibrateProbe" : "ProbeSphere");
+}
+
+ScrBitmap* SphereFeature::getIcon() { return &gSphereBitmap; }
+
+bool SphereFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
+                                 QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
+{
+    secondLabel = String();
+    valueAction = QuickString();
+    labelAction = "TogglePositionDisplayMode";
+    valueKind = 0;
+    switch (row) {
+    case 0:
+    case 1:
+        return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
+    case 2:
+        // Always the third coordinate, whatever the Z row rule of the other classes.
+        label = getAxisLabel(2, secondLabel, valueKind);
+        value = formatAxisValue(2);
+        valueAction = "zero";
+        return true;
+    case 3: {
+        const bool showRadius = gSetupSettings.isValid() && gSetupSettings->getSphereRadDiam();
+        label = featureClass::text(showRadius ? "RadiusAxisLabel" : "DiameterAxisLabel");
+        value = featureClass::length(showRadius ? getRadius() : 2.0 * getRadius());
+        labelAction = "ToggleSphereRadDiaFlag";
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool SphereFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)
+{
+    secondLabel = String();
+    valueKind = 0;
+    if (row != 0)
+        return false;
+    label = featureClass::text("FAxisLabel");
+    value = featureClass::length(getForm());
+    return true;
+}
+
+void SphereFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
+{
+    drawClassView(dc, area, direction, live, Vec3(1.0, 1.0, 1.0), outlineSphere);
+}
+
+void SphereFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
+{
+    groups.removeAll();
+    for (ToleranceGroup group : {kTolGroupCircularity, kTolGroupConcentricity, kTolGroupPosition})
+        groups.push(group);
+}
+
+CountPtr<Feature> SphereFeature::finishMeasurement(const CountPtr<Feature>& self)
+{
+    if (!featureClass::startFinishInSpace(*this))
+        return CountPtr<Feature>();
+    MathSphere* sphere = sphereOf(getMathFeat());
+    if (sphere == nullptr)
+        return CountPtr<Feature>();
+    ProbedPtIterator walk;
+    ProbedPt point;
+    getProbedPoints()->bindIterator(walk);
+    for (walk.first(); walk.getNext(point);) {
+        logTriple("Sphere pt = ", point.getPosition());
+        logTriple("Sphere dir = ", point.getDirection());
+    }
+    const int32_t status = FitSphere(Projection(Projection::k3D), *sphere, getProbedPoints());
+    gLastFitStatus = status;
+    gOtLog << "Sphere Result = " << int(status) << '\n' << *sphere << '\n';
+    if (status != 0)
+        return CountPtr<Feature>();
+    sphere->setProjection(Projection::k3D);
+    return self;
+}
+
+void SphereFeature::getToleranceNames(TextArray& names)
+{
+    names.removeAll();
+    CountPtr<Tol> current = getCurrentTolerance();
+    if (!current.isValid())
+        return;
+    switch (current->getToleranceGroup()) {
+    case kTolGroupPosition:
+        featureClass::appendTexts(names, {"None", "TolBidir", "TolTruePos"});
+        break;
+    case kTolGroupConcentricity:
+        featureClass::appendTexts(names, {"None", "TolConcentricity"});
+        break;
+    case kTolGroupCircularity:
+        featureClass::appendTexts(names, {"None", "TolCircularity"});
+        break;
+    default:
+        names.append(CountPtr<String>(new String(current->getAbbrevText())));
+        break;
+    }
+}

@@ -1,0 +1,236 @@
+#pragma once
+// The plane, cone, cylinder and sphere tests: texts by key, the rows a class shows, the queued
+// part-view primitives, a recording datum link and the view written as a PNG; settings, the
+// system projection and the part view are put back after each test.
+
+#include "FeatureFixture.h"
+
+#include "geometry/DatumLinks.h"
+#include "geometry/ProbedPointList.h"
+#include "graphicsapi/ScrBitmap.h"
+#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/ScrRect.h"
+#include "graphicsapi/partview/FsDraw.h"
+#include "graphicsapi/partview/PartView.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemProjection.h"
+#include "platform/host/PngDump.h"
+#include "programs/UndoStack.h"
+#include "support/TestSupport.h"
+#include "text/TextList.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+inline std::string solidQs(const QuickString& q) { return q.c_str() != nullptr ? q.c_str() : ""; }
+inline std::string solidStr(const String& s) { return solidQs(QuickString(s)); }
+inline std::string solidText(const char* key)
+{
+    return solidStr(gCurrentText.isValid() ? gCurrentText->getText(key) : String(key));
+}
+
+struct SolidRow {
+    std::string label, second, value, valueAction, labelAction;
+    int32_t kind = -1;
+};
+
+inline std::vector<SolidRow> solidResultRows(Feature& f)
+{
+    std::vector<SolidRow> rows;
+    String label, second, value;
+    QuickString valueAction, labelAction;
+    int32_t kind = 0;
+    // Refused rows stop the walk as the screens stop; a higher row must be refused as well.
+    for (int32_t row = 0; f.getResultRow(row, label, second, value, valueAction, kind, labelAction); ++row)
+        rows.push_back(
+            {solidStr(label), solidStr(second), solidStr(value), solidQs(valueAction), solidQs(labelAction), kind});
+    if (f.getResultRow(int32_t(rows.size()) + 1, label, second, value, valueAction, kind, labelAction))
+        rows.push_back({"<a row after the refused one>", "", "", "", "", -1});
+    return rows;
+}
+
+inline std::vector<SolidRow> solidInfoRows(Feature& f)
+{
+    std::vector<SolidRow> rows;
+    String label, second, value;
+    int32_t kind = 0;
+    for (int32_t row = 0; f.getInfoRow(row, label, second, value, kind); ++row)
+        rows.push_back({solidStr(label), solidStr(second), solidStr(value), "", "", kind});
+    if (f.getInfoRow(int32_t(rows.size()) + 1, label, second, value, kind))
+        rows.push_back({"<a row after the refused one>", "", "", "", "", -1});
+    return rows;
+}
+
+inline std::vector<int32_t> solidGroupsFromTop(Feature& f)
+{
+    Stack<ToleranceGroup> groups;
+    groups.push(kTolGroupRunout);  // emptied first
+    f.getToleranceGroups(groups);
+    std::vector<int32_t> popped;
+    ToleranceGroup group = kTolGroupPosition;
+    while (groups.pop(group))
+        popped.push_back(group);
+    return popped;
+}
+
+inline std::vector<std::string> solidNames(const TextArray& names)
+{
+    std::vector<std::string> out;
+    for (uint32_t i = 0; i < names.count(); ++i) {
+        CountPtr<String> name;
+        names.get(i, name);
+        out.push_back(name.isValid() ? solidStr(*name) : "<null>");
+    }
+    return out;
+}
+
+inline std::vector<std::string> solidTexts(std::initializer_list<const char*> keys)
+{
+    std::vector<std::string> out;
+    for (const char* key : keys)
+        out.push_back(solidText(key));
+    return out;
+}
+
+inline std::vector<DrawPrimitive> solidQueued()
+{
+    std::vector<DrawPrimitive> out;
+    for (auto* node = gDrawPrimitives.firstPos(); gDrawPrimitives.validPos(node);
+         node = gDrawPrimitives.nextPos(node)) {
+        DrawPrimitive p;
+        gDrawPrimitives.getPos(node, p);
+        out.push_back(p);
+    }
+    return out;
+}
+
+inline int solidCount(uint8_t type, uint16_t color)
+{
+    int n = 0;
+    for (const DrawPrimitive& p : solidQueued())
+        n += p.type == type && p.color == color;
+    return n;
+}
+
+inline ProbedPt solidHit(double x, double y, double z, double dx, double dy, double dz, double radius = 0.0)
+{
+    CountPtr<ProbeTip> tip;
+    if (radius != 0.0) {
+        tip = CountPtr<ProbeTip>(new ProbeTip);
+        tip->setMajorRadius(radius);
+    }
+    return ProbedPt(PosVec(x, y, z), UnitVec(dx, dy, dz), tip);
+}
+
+// Rings of hits on a surface of revolution about the z axis, tilted about y by tilt radians and
+// moved by (dx, dy, dz): radius r0 + h tan(taper) at the height h, probed towards the axis.
+inline CountPtr<ProbedPointList> solidRingHits(double r0, double taper, std::initializer_list<double> heights,
+                                               int perRing, double tilt = 0.0, double dx = 0.0, double dy = 0.0,
+                                               double dz = 0.0)
+{
+    CountPtr<ProbedPointList> list(new ProbedPointList);
+    const double ct = std::cos(tilt), st = std::sin(tilt);
+    auto turn = [&](double x, double y, double z, double(&out)[3]) {
+        out[0] = ct * x + st * z;
+        out[1] = y;
+        out[2] = -st * x + ct * z;
+    };
+    int ring = 0;
+    for (double h : heights) {
+        const double r = r0 + h * std::tan(taper);
+        for (int i = 0; i < perRing; ++i) {
+            // Each ring turned a little, so that no two rings line up.
+            const double a = 2.0 * M_PI * i / perRing + 0.3 * ring;
+            double p[3], n[3];
+            turn(r * std::cos(a), r * std::sin(a), h, p);
+            turn(std::cos(a) * std::cos(taper), std::sin(a) * std::cos(taper), -std::sin(taper), n);
+            list->addPoint(solidHit(p[0] + dx, p[1] + dy, p[2] + dz, -n[0], -n[1], -n[2]));
+        }
+        ++ring;
+    }
+    return list;
+}
+
+// Records the alignments asked of the coordinate system; answers as told.
+struct SolidDatumLinks : DatumLinks {
+    struct Call {
+        int32_t id, code;
+    };
+    std::vector<Call> calls;
+    bool answer = true;
+    bool primaryOnFeat(int32_t id, const CountPtr<MathFeat>&, int32_t code) override
+    {
+        calls.push_back({id, code});
+        if (answer)
+            endGroupUndo();
+        return answer;
+    }
+};
+
+class SolidFeatureTest : public FeatureTest {
+protected:
+    void SetUp() override
+    {
+        FeatureTest::SetUp();
+        mProjection = gSystemProjection.getCode();
+        mCylRadDiam = gSetupSettings->getCylRadDiam();
+        mSphereRadDiam = gSetupSettings->getSphereRadDiam();
+        setDatumLinks(&mDatumLinks);
+    }
+    void TearDown() override
+    {
+        setDatumLinks(nullptr);
+        gSystemProjection.setCode(mProjection);
+        gSetupSettings->setCylRadDiam(mCylRadDiam);
+        gSetupSettings->setSphereRadDiam(mSphereRadDiam);
+        gDrawPrimitives.removeAll();
+        gFsDraw.eraseAll();
+        FeatureTest::TearDown();
+    }
+    // A measured feature of the class with the hits, in the current frame.
+    static CountPtr<Feature> measuredSolid(Feature* f, const CountPtr<ProbedPointList>& hits)
+    {
+        CountPtr<Feature> held(f);
+        CountPtr<RefFrame> current;
+        if (findCurrentRefFrame(current)) {
+            held->getMathFeat()->setRefFrame(current);
+            held->getMathFeat()->setMeasureFrame(current);
+        }
+        held->setProbedPointList(hits);
+        held->setPointCount(hits.isValid() ? hits->count() : 0);
+        return held;
+    }
+    // Draws the feature's view on a cleared screen and writes it as build/.../features/<name>.png;
+    // answers the pixels of the outline's colour inside the pane.
+    static int drawSolidView(Feature& f, const char* name)
+    {
+        fillScreen(kViewBackground);
+        ScrContext dc;
+        const ScrRect pane(100, 100, 499, 399);
+        f.drawView(dc, pane, nullptr, false);
+        int outline = 0;
+        std::vector<uint32_t> rgb(800 * 600);
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                const uint16_t c = pixel(x, y);
+                outline += c == kViewBlue && x > 110 && x < 489 && y > 110 && y < 389;
+                const uint16_t v = uint16_t(c << 8 | c >> 8);
+                rgb[size_t(y) * 800 + x] = uint32_t((v >> 11 & 31) * 255 / 31) << 16 |
+                                           uint32_t((v >> 5 & 63) * 255 / 63) << 8 | uint32_t((v & 31) * 255 / 31);
+            }
+        }
+        const char* buildDir = std::getenv("TARVO_BUILD_DIR");
+        const std::string dir = std::string(buildDir != nullptr ? buildDir : ".") + "/features";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(writePngFile((dir + "/" + name + ".png").c_str(), rgb.data(), 800, 600));
+        return outline;
+    }
+
+    SolidDatumLinks mDatumLinks;
+    int32_t mProjection = 0;
+    bool mCylRadDiam = false;
+    bool mSphereRadDiam = false;
+};
