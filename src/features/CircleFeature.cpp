@@ -131,6 +131,8 @@ void CircleFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
         groups.push(group);
 }
 
+void CircleFeature::duplicate() { duplicateInto(CountPtr<Feature>(new CircleFeature), true); }
+
 CountPtr<Feature> CircleFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     Projection projection;

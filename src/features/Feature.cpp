@@ -434,8 +434,6 @@ String Feature::getProjectionText()
     return mResult.isValid() ? String(mResult->getProjection().getName()) : String();
 }
 
-bool Feature::zeroOnFeature(int32_t) { return false; }
-
 void Feature::reapplyTolerances(const ToleranceList& given)
 {
     // The classes rebind while the walk goes on; walk a list of their own.

@@ -84,6 +84,12 @@ public:
     bool resolveConstruction();
     // Marks the parents still in the list for the next construction.
     void markParents();
+    // Builds the empty target of the same class from a copy of this result (expressed in the
+    // current frame, or as stored) by the duplicate construction; when that succeeds the target
+    // is added to the list, becomes the measured and selected feature and is recorded.
+    void duplicateInto(const CountPtr<Feature>& target, bool inCurrentFrame);
+    // The machine axis (0 X, 1 Y, 2 Z) a position row of the result stands for; 7 for none.
+    static int32_t machineAxisForDisplayAxis(const CountPtr<MathFeat>& result, int32_t axis);
 
     // The display: a position axis (0 to 2) of x, y, z formatted into the text, which other
     // axes leave as it is; the user coordinate system shown in the feature list.
@@ -228,6 +234,10 @@ public:
     virtual void copyResultFrom(const CountPtr<Feature>& source);
 
 protected:
+    // With an undo group open: duplicates the feature to the end of the list, zeroes the axis of
+    // the row on the copy and closes the group; false when the copy was not made or not zeroed.
+    bool zeroOnDuplicate(int32_t axis);
+
     // The shape of a class in the view, from the result in the drawing frame.
     using ViewOutline = void (*)(const MathFeat& result, Draw& drawer);
     // As ViewOutline, told whether the drawing is the live one.

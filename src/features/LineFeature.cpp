@@ -1,5 +1,6 @@
 #include "features/LineFeature.h"
 
+#include "constructions/CompensatedFits.h"
 #include "devices/DeviceLinks.h"
 #include "devices/Sound.h"
 #include "features/FeatureClassSupport.h"
@@ -9,6 +10,7 @@
 #include "fitting/FitLine.h"
 #include "geometry/Datum.h"
 #include "geometry/MathLine.h"
+#include "geometry/ProbedPointList.h"
 #include "graphicsapi/partview/PartView.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
@@ -168,30 +170,58 @@ bool LineFeature::zeroOnFeature(int32_t axis)
         showMessageBox(deviceText("PrgOpNotAllowed"), 0, 1, 10, nullptr, true, 400, 170);
         return false;
     }
-    if (axis == kAngleRow && !alignOnLine(axis))
-        return false;
+    if (axis == kAngleRow) {
+        CountPtr<MathFeat> result = getMathFeat();
+        if (!result.isValid() || !gDatum.isValid())
+            return false;
+        beginGroupUndo();
+        if (gFeatureList.isValid() && !gFeatureList->onlyDatumFeaturesAfter(getId()))
+            return zeroOnDuplicate(axis);
+        // Either closes the group with its own undo record when it aligns.
+        const bool aligned = result->getProjection().getCode() != Projection::k3D
+                                 ? gDatum->skew(getId(), result, kLineAxisCode, false, -1)
+                                 : gDatum->primaryOnFeat(getId(), result, kLineAxisCode);
+        if (!aligned) {
+            endGroupUndo();
+            return false;
+        }
+    }
     EVT_SetEventName("Inch / MM State Changed", ParamList());
     playSound(1);
     return true;
 }
 
-bool LineFeature::alignOnLine(int32_t row)
+void LineFeature::duplicate() { duplicateInto(CountPtr<Feature>(new LineFeature), true); }
+
+bool LineFeature::finishOffsetLine()
 {
-    (void)row;
-    CountPtr<MathFeat> result = getMathFeat();
-    if (!result.isValid() || !gDatum.isValid())
+    double offsets[3] = {0.0, 0.0, 0.0};
+    int32_t requiredAxis = 0;
+    getOffset(offsets, requiredAxis);
+    if (requiredAxis < 0 || requiredAxis > 2)
         return false;
-    beginGroupUndo();
-    if (!gFeatureList->onlyDatumFeaturesAfter(getId())) {
-        // Aligning on a line followed by features of another system needs its duplicate, which
-        // this class cannot make yet: leave the system as it is.
-        endGroupUndo();
+    CountPtr<ProbedPointList> measured = getProbedPoints();
+    if (!measured.isValid())
         return false;
+    // Each of the first two points gets a tip of its own, grown by its offset.
+    CountPtr<ProbedPointList> compensated(new ProbedPointList);
+    for (int32_t i = 0; i < 2; ++i) {
+        ProbedPt point;
+        if (!measured->getAt(i, point))
+            return false;
+        CountPtr<ProbeTip> tip(new ProbeTip);
+        tip->setMajorRadius(point.getRadius() + offsets[i]);
+        point.setTip(tip);
+        compensated->addPoint(point);
     }
-    // Either closes the group with its own undo record.
-    if (result->getProjection().getCode() != Projection::k3D)
-        return gDatum->skew(getId(), result, kLineAxisCode, false, -1);
-    return gDatum->primaryOnFeat(getId(), result, kLineAxisCode);
+    CountPtr<MathFeat> result = getMathFeat();
+    MathLine* line = result.isValid() ? dynamic_cast<MathLine*>(&*result) : nullptr;
+    if (line == nullptr || !fitLineTwoPoints(compensated, *line))
+        return false;
+    PosVec start, end;
+    line->getStart(start);
+    line->getEnd(end);
+    return (start - end).largestComponent() == requiredAxis;
 }
 
 CountPtr<Feature> LineFeature::finishMeasurement(const CountPtr<Feature>& self)
@@ -202,9 +232,8 @@ CountPtr<Feature> LineFeature::finishMeasurement(const CountPtr<Feature>& self)
     CountPtr<MathFeat> result = getMathFeat();
     if (result->getType() != 5)
         return CountPtr<Feature>();
-    // Offset lines are built by the compensated two-point fit, which is not available yet.
     if (hasOffset())
-        return CountPtr<Feature>();
+        return finishOffsetLine() ? self : CountPtr<Feature>();
     const int32_t status = FitLine(projection, static_cast<MathLine&>(*result), getProbedPoints());
     featureClass::logFitResult(*this, "Line", status);
     if (status != 0)

@@ -28,6 +28,7 @@ public:
     void getToleranceGroups(Stack<ToleranceGroup>& groups) override;
     bool zeroOnFeature(int32_t axis) override;
     CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self) override;
+    void duplicate() override;
     bool hasPosition() override { return true; }
     bool hasAngle() override { return true; }
     bool hasForm() override { return true; }
@@ -37,5 +38,6 @@ public:
     bool refit(int32_t fitType) override;
 
 private:
-    bool alignOnLine(int32_t row);
+    // Through the first two points, each compensated by its offset, along the chosen axis.
+    bool finishOffsetLine();
 };

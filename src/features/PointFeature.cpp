@@ -90,6 +90,8 @@ void PointFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
     groups.push(kTolGroupPosition);
 }
 
+void PointFeature::duplicate() { duplicateInto(CountPtr<Feature>(new PointFeature), true); }
+
 CountPtr<Feature> PointFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     Projection projection;

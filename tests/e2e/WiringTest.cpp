@@ -434,6 +434,29 @@ void rotateAndOffsetReachTheFeatureModel()
     gDatum = kept;
 }
 
+// A position row of a listed feature zeroes the axis it stands for through the datum's operations.
+void featureRowsZeroTheDatum()
+{
+    const CountPtr<Datum> kept = gDatum;
+    gDatum = new Datum;
+    CountPtr<RefFrame> frame;
+    if (!findCurrentRefFrame(frame))
+        installStartupRefFrames();
+    const int32_t before = gCurrentRefFrame;
+    gFeatureList->clear();
+    ASSERT_TRUE(settingsLinks().addTestPointFeature(7.0, 2.0, 0.0));
+    CountPtr<Feature> point;
+    ASSERT_TRUE(gFeatureList->getAt(0, point));
+    EXPECT_TRUE(point->zeroOnFeature(0));
+    ASSERT_TRUE(findCurrentRefFrame(frame));
+    EXPECT_NEAR(frame->getOrigin().x(), 7.0, 1e-9);
+    EXPECT_NEAR(frame->getOrigin().y(), 0.0, 1e-9) << "only the row's axis";
+    undoLast();
+    EXPECT_EQ(gCurrentRefFrame, before);
+    gFeatureList->clear();
+    gDatum = kept;
+}
+
 // The settings' test features are real point features, each the current one in turn.
 void settingsAddTestPointFeatures()
 {
@@ -629,6 +652,7 @@ const Link kLinks[] = {
     {"datum zero", datumZeroIsTheOperations},
     {"datum on features", datumZeroesOnAListedFeature},
     {"rotate and offset windows", rotateAndOffsetReachTheFeatureModel},
+    {"feature rows zero", featureRowsZeroTheDatum},
     {"test point features", settingsAddTestPointFeatures},
     {"feature list", featureListAnswersItsUsers},
     {"error corrections", correctionsAreTheTables},
@@ -668,6 +692,8 @@ const std::set<std::string> kNotBuilt = {
     "DatumFeatureLinks::writeFeatures",
     "DeviceLinks::setDatumStatusValues",
     "DeviceLinks::getOpticalEdgeHold",
+    // The measurement step of a feature the feature model constructs itself.
+    "FeatureStepLinks::recordMeasureStep",
     // What a feature's drawing asks of video and the main screens.
     "FeatureViewLinks::getCurrentPosition",
     "FeatureViewLinks::getCurMagOeData",

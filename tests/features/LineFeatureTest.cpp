@@ -84,14 +84,61 @@ TEST_F(LineFeatureTest, finishingFitsTheHitsInTheSystemProjection)
     EXPECT_TRUE(log.contains("ProbedPtList is empty!"));
 }
 
-TEST_F(LineFeatureTest, anOffsetLineIsNotBuiltFromTheOrdinaryFit)
+TEST_F(LineFeatureTest, anOffsetLineRunsThroughItsCompensatedPointsAlongTheChosenAxis)
 {
-    CountPtr<Feature> f = measuredLine(2);
-    f->setOffset(1.0, 1.0, 0.0, 0);
-    EXPECT_EQ(lineStr(f->getTypeText()), lineText("TypeOffsetLine"));
-    EXPECT_EQ(lineQs(f->getProbePrompt()), "ProbeOffsetLine");
-    EXPECT_FALSE(f->finishMeasurement(f).isValid());
-    ScrBitmap* icon = f->getIcon();
+    // Two hits along x probed towards +y by a tip of radius 0.5, and a third the line ignores.
+    CountPtr<ProbeTip> tip(new ProbeTip);
+    tip->setMajorRadius(0.5);
+    CountPtr<ProbedPointList> hits(new ProbedPointList);
+    for (const PosVec& p : {PosVec(0, 0, 0), PosVec(10, 1, 0), PosVec(20, 9, 0)})
+        hits->addPoint(ProbedPt(p, UnitVec(0, 1, 0), tip));
+    struct Case {
+        const char* name;
+        int32_t axis;
+        bool built;
+    };
+    const Case cases[] = {{"along X", 0, true}, {"along Y", 1, false}, {"no axis", 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gSystemProjection.setCode(Projection::kXY);
+        CountPtr<Feature> f(new LineFeature);
+        f->setProbedPointList(hits);
+        f->setPointCount(3);
+        f->setOffset(1.0, 2.0, 0.0, c.axis);
+        EXPECT_EQ(f->finishMeasurement(f).isValid(), c.built);
+        if (!c.built)
+            continue;
+        // Each end lies its tip radius plus its offset into the material from its hit.
+        PosVec start, end;
+        f->getMathFeat()->getStart(start);
+        f->getMathFeat()->getEnd(end);
+        UnitVec surface;
+        static_cast<MathLine&>(*f->getMathFeat()).getSurfaceVec(surface);
+        EXPECT_LT(surface.y(), 0.0);
+        const struct {
+            PosVec end, hit;
+            double depth;
+        } ends[] = {{start, PosVec(0, 0, 0), 1.5}, {end, PosVec(10, 1, 0), 2.5}};
+        for (const auto& e : ends) {
+            EXPECT_NEAR(e.end.x() - e.hit.x(), -e.depth * surface.x(), 1e-9);
+            EXPECT_NEAR(e.end.y() - e.hit.y(), -e.depth * surface.y(), 1e-9);
+        }
+        EXPECT_EQ(f->getProjectionCode(), Projection::kXY);
+    }
+    EXPECT_EQ(tip->getMajorRadius(), 0.5) << "the offsets go to tips of the line's own";
+
+    // One point is too few, whatever the axis.
+    CountPtr<Feature> one(new LineFeature);
+    CountPtr<ProbedPointList> single(new ProbedPointList);
+    single->addPoint(ProbedPt(PosVec(0, 0, 0), UnitVec(0, 1, 0), tip));
+    one->setProbedPointList(single);
+    one->setPointCount(1);
+    one->setOffset(1.0, 1.0, 0.0, 0);
+    EXPECT_FALSE(one->finishMeasurement(one).isValid());
+
+    EXPECT_EQ(lineStr(one->getTypeText()), lineText("TypeOffsetLine"));
+    EXPECT_EQ(lineQs(one->getProbePrompt()), "ProbeOffsetLine");
+    ScrBitmap* icon = one->getIcon();
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->width, 23u);
     EXPECT_EQ(icon->height, 31u);
