@@ -81,5 +81,3 @@ bool ConstructionManager::constructNamed(int32_t resultType, ParentResults& pare
     }
     return false;
 }
-
-void ConstructionManager::registerAll() {}

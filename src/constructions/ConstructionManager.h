@@ -30,15 +30,25 @@ public:
     // Runs only the first candidate whose text in the language in use is the name.
     bool constructNamed(int32_t resultType, ParentResults& parents, ConstructionArray& candidates,
                         CountPtr<Construction>& construction, CountPtr<MathFeat>& result, const String& name);
-    // The construction table; it has no rows yet.
+    // The construction table (ConstructionTable.cpp), once: later calls change nothing.
     void registerAll();
-    // For tests: forgets every construction.
-    void removeAll() { mLists.removeAll(); }
+    // For tests: forgets every construction, so that the table can be registered again.
+    void removeAll()
+    {
+        mLists.removeAll();
+        mRegistered = false;
+    }
+    // The constructions of the type in the order they are tried; false when it has none.
+    bool getList(int32_t resultType, CountPtr<ConstructionArray>& out) const
+    {
+        return mLists.find(static_cast<long>(resultType), out) && out.isValid();
+    }
 
 private:
     bool runLogged(const CountPtr<Construction>& candidate, ParentResults& parents, CountPtr<MathFeat>& result);
 
     BTree<MapNode<long, CountPtr<ConstructionArray>>> mLists;
+    bool mRegistered = false;
 };
 
 extern ConstructionManager gConstructionManager;

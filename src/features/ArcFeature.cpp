@@ -116,3 +116,5 @@ CountPtr<Feature> ArcFeature::finishMeasurement(const CountPtr<Feature>& self)
 }
 
 void ArcFeature::getToleranceNames(TextArray& names) { featureClass::roundToleranceNames(*this, names); }
+
+void ArcFeature::duplicate() { duplicateInto(CountPtr<Feature>(new ArcFeature), true); }

@@ -79,3 +79,5 @@ CountPtr<Feature> RectangleFeature::finishMeasurement(const CountPtr<Feature>& s
 }
 
 void RectangleFeature::getToleranceNames(TextArray& names) { centreLineShape::toleranceNames(*this, names); }
+
+void RectangleFeature::duplicate() { duplicateInto(CountPtr<Feature>(new RectangleFeature), true); }

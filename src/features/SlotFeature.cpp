@@ -238,3 +238,5 @@ CountPtr<Feature> SlotFeature::finishMeasurement(const CountPtr<Feature>& self)
 }
 
 void SlotFeature::getToleranceNames(TextArray& names) { centreLineShape::toleranceNames(*this, names); }
+
+void SlotFeature::duplicate() { duplicateInto(CountPtr<Feature>(new SlotFeature), true); }

@@ -408,10 +408,17 @@ bool intersectCircles(int32_t code, const PosVec& c1, double r1, const PosVec& c
     const double g = projectedDistance(code, c1, c2);
     if (std::fabs(g) < 1e-6)
         return false;
+    // Directions between the centres lie in the plane: circles of one projection may have been
+    // measured at different depths.
+    auto inPlane = [code](const PosVec& from, const PosVec& to, UnitVec& out) {
+        Vec3 v = to - from;
+        v.clearNormalComponent(code);
+        return unitOf(v, out);
+    };
     UnitVec towards;
     // A single contact point: from outside, or one circle touching the other from inside.
     auto touch = [&](const PosVec& centre, double radius, const PosVec& from, const PosVec& to) {
-        if (!unitOf(to - from, towards))
+        if (!inPlane(from, to, towards))
             return false;
         pointAlong(centre, towards, radius, point1);
         point2 = point1;
@@ -436,7 +443,7 @@ bool intersectCircles(int32_t code, const PosVec& c1, double r1, const PosVec& c
     const double R = firstIsBase ? r1 : r2;
     const double r = firstIsBase ? r2 : r1;
     UnitVec u;
-    if (!unitOf(c - C, u))
+    if (!inPlane(C, c, u))
         return false;
     const double a = (R * R - r * r + g * g) / (2.0 * g);
     PosVec chordFoot;

@@ -11,6 +11,8 @@
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
 #include "clientex/UsbDrive.h"
+#include "constructions/Construction.h"
+#include "constructions/ConstructionManager.h"
 #include "devices/BoardLinks.h"
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceLinks.h"
@@ -28,6 +30,7 @@
 #include "geometry/Datum.h"
 #include "geometry/DatumLinks.h"
 #include "geometry/MathCircle.h"
+#include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
@@ -510,6 +513,34 @@ void featureListAnswersItsUsers()
     gFeatureList->clear();
 }
 
+// The start registered the construction table in the language in use: three points offer the
+// ISO line before the least-squares line, and two points build the line through them.
+void constructionTableIsRegistered()
+{
+    ParentResults three, two;
+    for (int i = 0; i < 3; ++i) {
+        MathPoint* p = new MathPoint;
+        p->setPos(PosVec(i, 2.0 * i, 0));
+        three.append(CountPtr<MathFeat>(p));
+        if (i != 1)
+            two.append(CountPtr<MathFeat>(new MathPoint(*p)));
+    }
+    ConstructionArray candidates;
+    gConstructionManager.findApplicable(5, three, candidates);
+    ASSERT_EQ(candidates.count(), 2u);
+    CountPtr<Construction> first, second;
+    candidates.get(0, first);
+    candidates.get(1, second);
+    EXPECT_EQ(utf8(first->getText()), "Best Form");
+    EXPECT_EQ(utf8(second->getText()), "Best Fit");
+
+    ConstructionArray tried;
+    CountPtr<Construction> used;
+    CountPtr<MathFeat> line(new MathLine);
+    ASSERT_TRUE(gConstructionManager.construct(5, two, tried, used, line));
+    EXPECT_EQ(utf8(used->getKey()), "ConTwoPtLine");
+}
+
 // The conversion corrects through the error compensation's tables, which the post-initialisation
 // loaded (or made and stored): a one-pair X table scales X without any axis referenced.
 void correctionsAreTheTables()
@@ -680,6 +711,7 @@ const Link kLinks[] = {
     {"feature rows zero", featureRowsZeroTheDatum},
     {"test point features", settingsAddTestPointFeatures},
     {"feature list", featureListAnswersItsUsers},
+    {"construction table", constructionTableIsRegistered},
     {"error corrections", correctionsAreTheTables},
     {"main screens", mainScreensAnswerTheirUsers},
     {"grid calibration", gridCalibrationIsACommand},

@@ -1,7 +1,13 @@
 #include "ShapeFixture.h"
 
+#include "constructions/ConstructionCriteria.h"
+#include "constructions/ConstructionManager.h"
+#include "constructions/DuplicateConstructions.h"
+#include "features/ArcFeature.h"
+#include "features/FeatureList.h"
 #include "features/RectangleFeature.h"
 #include "features/SlotFeature.h"
+#include "geometry/MathArc.h"
 #include "geometry/MathRectangle.h"
 #include "geometry/MathSlot.h"
 #include "support/TestSupport.h"
@@ -226,4 +232,65 @@ TEST_F(SlotFeatureTest, aSlotWithoutAnAxisInItsPlaneLeavesTheFrameAlone)
             EXPECT_TRUE(queued(kViewStamp).empty());
         }
     }
+}
+
+// The flat shapes duplicate into a feature of their own class through their duplicate construction.
+TEST_F(SlotFeatureTest, theFlatShapesDuplicateIntoTheirOwnClass)
+{
+    struct Shape {
+        const char* key;
+        int32_t type;
+        ConstructionAlgorithm algorithm;
+        Feature* (*make)();
+        bool (*isOwnClass)(Feature&);
+        void (*place)(MathFeat&);
+    } shapes[] = {
+        {"ConDupCircle", 10, constructDupArc, [] { return static_cast<Feature*>(new ArcFeature); },
+         [](Feature& f) { return dynamic_cast<ArcFeature*>(&f) != nullptr; },
+         [](MathFeat& m) {
+             auto& arc = static_cast<MathArc&>(m);
+             arc.setCenterPos(PosVec(4, 2, 0));
+             arc.setStartPos(PosVec(1, 2, 0));
+             arc.setEndPos(PosVec(7, 2, 0));
+         }},
+        {"ConDupSlot", 8, constructDupSlot, [] { return static_cast<Feature*>(new SlotFeature); },
+         [](Feature& f) { return dynamic_cast<SlotFeature*>(&f) != nullptr; },
+         [](MathFeat& m) {
+             static_cast<MathSlot&>(m).setStartPos(PosVec(1, 2, 0));
+             static_cast<MathSlot&>(m).setEndPos(PosVec(7, 2, 0));
+         }},
+        {"ConDupRectangle", 11, constructDupRectangle, [] { return static_cast<Feature*>(new RectangleFeature); },
+         [](Feature& f) { return dynamic_cast<RectangleFeature*>(&f) != nullptr; },
+         [](MathFeat& m) {
+             static_cast<MathRectangle&>(m).setStartPos(PosVec(1, 2, 0));
+             static_cast<MathRectangle&>(m).setEndPos(PosVec(7, 2, 0));
+         }},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.key);
+        gConstructionManager.removeAll();
+        CountPtr<Construction> c(
+            new Construction(String(shape.key), String(shape.key), 10, shape.type, shape.algorithm));
+        c->addCriterion(CountPtr<ConstructionCriteria>(new NumParents(1)));
+        c->addCriterion(CountPtr<ConstructionCriteria>(new IsFeatureType(shape.type, 1)));
+        gConstructionManager.add(c);
+        list().clear();
+        CountPtr<Feature> source(shape.make());
+        shape.place(*source->getMathFeat());
+        source->getMathFeat()->setProjection(Projection::kXY);
+        inCurrentFrame(*source);
+        list().add(source);
+        source->duplicate();
+        ASSERT_EQ(list().getCount(), 2);
+        CountPtr<Feature> copy;
+        ASSERT_TRUE(list().getAt(1, copy));
+        EXPECT_TRUE(shape.isOwnClass(*copy));
+        EXPECT_NE(&*copy, &*source);
+        EXPECT_EQ(&*gMeasuredFeature, &*copy);
+        PosVec end;
+        copy->getMathFeat()->getEnd(end);
+        EXPECT_TRUE(end == PosVec(7, 2, 0));
+    }
+    gConstructionManager.removeAll();
+    list().clear();
 }

@@ -1,0 +1,181 @@
+#include "constructions/ConstructionTable.h"
+
+#include "constructions/AngleConstructions.h"
+#include "constructions/CircleConstructions.h"
+#include "constructions/ConstructionCriteria.h"
+#include "constructions/ConstructionManager.h"
+#include "constructions/DuplicateConstructions.h"
+#include "constructions/FittedLines.h"
+#include "constructions/GageLine.h"
+#include "constructions/LineConstructions.h"
+#include "constructions/PlaneLines.h"
+#include "constructions/SurfaceConstructions.h"
+#include "misc/SystemConfig.h"
+#include "string/String.h"
+#include "text/TextList.h"
+
+#include <new>
+
+namespace {
+
+// Result type codes.
+constexpr int32_t kAngle = 0;
+constexpr int32_t kCircle = 1;
+constexpr int32_t kCone = 2;
+constexpr int32_t kCylinder = 3;
+constexpr int32_t kLine = 5;
+constexpr int32_t kPlane = 6;
+constexpr int32_t kSlot = 8;
+constexpr int32_t kSphere = 9;
+constexpr int32_t kArc = 10;
+constexpr int32_t kRectangle = 11;
+constexpr int32_t kImage = 14;
+
+constexpr bool k3DOnly = true;
+constexpr bool kBoth = false;
+
+constexpr CriterionSpec numParents(int32_t count) { return {Criterion::kNumParents, count, 0}; }
+constexpr CriterionSpec minParents(int32_t count) { return {Criterion::kMinNumParents, count, 0}; }
+constexpr CriterionSpec isType(int32_t type, int32_t count) { return {Criterion::kIsFeatureType, type, count}; }
+constexpr CriterionSpec notType(int32_t type) { return {Criterion::kIsNotFeatureType, type, 0}; }
+constexpr CriterionSpec kCommonTwoD{Criterion::kIsCommonTwoD, 0, 0};
+constexpr CriterionSpec kAllLinear{Criterion::kAllLinear, 0, 0};
+constexpr CriterionSpec kAllPositional{Criterion::kAllPositional, 0, 0};
+constexpr CriterionSpec kAPos{Criterion::kIsAPos, 0, 0};
+constexpr CriterionSpec kALine{Criterion::kIsALine, 0, 0};
+constexpr CriterionSpec kARadius{Criterion::kIsARadius, 0, 0};
+
+// clang-format off
+const ConstructionRow kRows[] = {
+    {67, "ConPlnPlnInt", 10, kLine, {numParents(2), isType(kPlane, 2)}, constructPlnPlnInt, k3DOnly},
+    {68, "ConShortestLine", 40, kLine, {numParents(2), kAllLinear, notType(kLine)}, constructShortestLine, k3DOnly},
+    {69, "ConMidLine1", 10, kLine, {numParents(2), isType(kLine, 2)}, constructMidLine1, kBoth},
+    {70, "ConMidLine2", 20, kLine, {numParents(2), isType(kLine, 2)}, constructMidLine2, kBoth},
+    {71, "ConGageLine", 30, kLine, {numParents(2), kCommonTwoD, isType(kLine, 2)}, constructGageLine, kBoth},
+    {72, "ConTwoPtLine", 10, kLine, {numParents(2), kAllPositional}, constructTwoPtLine, kBoth},
+    {73, "ConTanLine1", 20, kLine, {numParents(2), kAllPositional, kCommonTwoD, kARadius}, constructTanLine1, kBoth},
+    {74, "ConTanLine2", 30, kLine, {numParents(2), kAllPositional, kCommonTwoD, kARadius}, constructTanLine2, kBoth},
+    {75, "ConPerpLine", 10, kLine, {numParents(2), kALine, kAPos}, constructPerpLine, kBoth},
+    {76, "ConParaLine", 20, kLine, {numParents(2), kAPos, kALine}, constructParaLine, kBoth},
+    {77, "ConRotatedLine", 10, kLine, {numParents(2), isType(kAngle, 1), kALine, kCommonTwoD}, constructRotatedLine, kBoth},
+    {78, "ConPerpToPlnLine", 10, kLine, {numParents(2), isType(kPlane, 1), kAPos}, constructPerpToPlnLine, k3DOnly},
+    {79, "ConPlnAxis", 10, kLine, {numParents(1), isType(kPlane, 1)}, constructPlnAxis, k3DOnly},
+    {80, "ConProjLineOnPln", 10, kLine, {numParents(2), isType(kPlane, 1), kALine}, constructProjLineOnPln, k3DOnly},
+    {81, "ConOffLine", 10, kLine, {numParents(2), isType(4, 1), kALine}, constructOffLine, kBoth},
+    {82, "ConLSBFLine", 10, kLine, {minParents(3), kAllPositional}, constructLSBFLine, kBoth},
+    {83, "ConISOLine", 10, kLine, {minParents(3), kAllPositional}, constructISOLine, kBoth},
+    {84, "ConIntAng", 10, kAngle, {numParents(2), kAllLinear}, constructIntAng, kBoth},
+    {85, "ConCompAng", 20, kAngle, {numParents(2), kAllLinear}, constructCompAng, kBoth},
+    {86, "Con180plusAng", 30, kAngle, {numParents(2), kAllLinear, kCommonTwoD}, construct180plusAng, kBoth},
+    {87, "Con360MinusAng", 40, kAngle, {numParents(2), kAllLinear, kCommonTwoD}, construct360MinusAng, kBoth},
+    {88, "ConIntAng", 10, kAngle, {numParents(2), isType(kPlane, 2)}, constructIntAngPlanes, k3DOnly},
+    {89, "ConCompAng", 20, kAngle, {numParents(2), isType(kPlane, 2)}, constructCompAngPlanes, k3DOnly},
+    {90, "Con180plusAng", 30, kAngle, {numParents(2), isType(kPlane, 2)}, construct180plusAngPlanes, k3DOnly},
+    {91, "Con360MinusAng", 40, kAngle, {numParents(2), isType(kPlane, 2)}, construct360MinusAngPlanes, k3DOnly},
+    {92, "ConIntAng", 50, kAngle, {numParents(2), isType(kPlane, 1), kALine}, constructIntAngPlaneLine, k3DOnly},
+    {93, "ConCompAng", 60, kAngle, {numParents(2), isType(kPlane, 1), kALine}, constructCompAngPlaneLine, k3DOnly},
+    {94, "Con180plusAng", 70, kAngle, {numParents(2), isType(kPlane, 1), kALine}, construct180plusAngPlaneLine, k3DOnly},
+    {95, "Con360MinusAng", 80, kAngle, {numParents(2), isType(kPlane, 1), kALine}, construct360MinusAngPlaneLine, k3DOnly},
+    {96, "ConLSBFCircle", 10, kCircle, {minParents(3), kAllPositional}, constructLSBFCircle, kBoth},
+    {97, "MinSuperscribed", 20, kCircle, {minParents(3), kAllPositional}, constructMinSuperscribed, kBoth},
+    {98, "MaxInscribed", 30, kCircle, {minParents(3), kAllPositional}, constructMaxInscribed, kBoth},
+    {99, "LeastRadialDist", 40, kCircle, {minParents(3), kAllPositional}, constructLeastRadialDist, kBoth},
+    {100, "ConAveCircle", 50, kCircle, {minParents(2), isType(kCircle, 2), kCommonTwoD}, constructAveCircle, kBoth},
+    {101, "ConDupCircle", 10, kCircle, {numParents(1), isType(kArc, 1), kCommonTwoD}, constructDupCircle, kBoth},
+    {102, "ConOffCircle", 10, kCircle, {numParents(2), isType(kCircle, 1), isType(4, 1), kCommonTwoD}, constructOffCircle, kBoth},
+    {103, "ConGageCircle", 10, kCircle, {numParents(2), kCommonTwoD, isType(kLine, 2)}, constructGageCircle, kBoth},
+    {104, "ConPlnCylInt", 10, kCircle, {numParents(2), isType(kPlane, 1), isType(kCylinder, 1)}, constructPlnCylInt, kBoth},
+    {105, "ConPlnConeInt", 10, kCircle, {numParents(2), isType(kPlane, 1), isType(kCone, 1)}, constructPlnConeInt, kBoth},
+    {106, "ConCylConeInt", 10, kCircle, {numParents(2), isType(kCylinder, 1), isType(kCone, 1)}, constructCylConeInt, kBoth},
+    {107, "ConConeGageCircle", 10, kCircle, {numParents(1), isType(kCone, 1)}, constructConeGageCircle, kBoth},
+    {108, "CutterDatumCircle", 10, kCircle, {numParents(3), kCommonTwoD, isType(kLine, 3)}, constructCutterDatumCircle, kBoth},
+    {109, "ConLSBFArc", 10, kArc, {minParents(3), kAllPositional, kCommonTwoD}, constructLSBFArc, kBoth},
+    {110, "ConOffArc", 10, kArc, {numParents(2), isType(kArc, 1), isType(4, 1), kCommonTwoD}, constructOffArc, kBoth},
+    {111, "ConLSBFSphere", 10, kSphere, {minParents(4), kAllPositional}, constructLSBFSphere, kBoth},
+    {112, "ConLSBFPlane", 10, kPlane, {minParents(3), kAllPositional}, constructLSBFPlane, kBoth},
+    {113, "ConMidPlane", 10, kPlane, {numParents(2), isType(kPlane, 2)}, constructMidPlane, kBoth},
+    {114, "ConPerpMidPlane", 20, kPlane, {numParents(2), isType(kPlane, 2)}, constructPerpMidPlane, kBoth},
+    {115, "ConPointAxisPlane", 20, kPlane, {numParents(2), kALine, kAPos}, constructPointAxisPlane, kBoth},
+    {118, "ConDupAngle", 40, kAngle, {numParents(1), isType(kAngle, 1)}, constructDupAngle, kBoth},
+    {119, "ConDupCircle", 10, kCircle, {numParents(1), isType(kCircle, 1)}, constructDupCircle, kBoth},
+    {120, "ConDupCircle", 10, kArc, {numParents(1), isType(kArc, 1)}, constructDupArc, kBoth},
+    {121, "ConDupSlot", 10, kSlot, {numParents(1), isType(kSlot, 1)}, constructDupSlot, kBoth},
+    {122, "ConDupRectangle", 10, kRectangle, {numParents(1), isType(kRectangle, 1)}, constructDupRectangle, kBoth},
+    {123, "ConDupImage", 10, kImage, {numParents(1), isType(kImage, 1), kAllPositional}, constructDupImage, kBoth},
+    {124, "ConDupPlane", 10, kPlane, {numParents(1), isType(kPlane, 1)}, constructDupPlane, kBoth},
+    {125, "ConDupSphere", 10, kSphere, {numParents(1), isType(kSphere, 1)}, constructDupSphere, kBoth},
+    {126, "ConDupCylinder", 10, kCylinder, {numParents(1), isType(kCylinder, 1)}, constructDupCylinder, kBoth},
+    {127, "ConDupCone", 10, kCone, {numParents(1), isType(kCone, 1)}, constructDupCone, kBoth},
+};
+// clang-format on
+
+template <class T, class... Args>
+CountPtr<ConstructionCriteria> held(Args... args)
+{
+    return CountPtr<ConstructionCriteria>(new (std::nothrow) T(args...));
+}
+
+}  // namespace
+
+const ConstructionRow* constructionRows(int32_t& count)
+{
+    count = static_cast<int32_t>(sizeof kRows / sizeof kRows[0]);
+    return kRows;
+}
+
+CountPtr<ConstructionCriteria> makeCriterion(const CriterionSpec& spec)
+{
+    switch (spec.kind) {
+    case Criterion::kNumParents:
+        return held<NumParents>(spec.first);
+    case Criterion::kMinNumParents:
+        return held<MinNumParents>(static_cast<uint32_t>(spec.first));
+    case Criterion::kIsFeatureType:
+        return held<IsFeatureType>(spec.first, spec.second);
+    case Criterion::kIsNotFeatureType:
+        return held<IsNotFeatureType>(spec.first);
+    case Criterion::kIsCommonTwoD:
+        return held<IsCommonTwoD>();
+    case Criterion::kAllLinear:
+        return held<AllLinear>();
+    case Criterion::kAllDistance:
+        return held<AllDistance>();
+    case Criterion::kAllPositional:
+        return held<AllPositional>();
+    case Criterion::kIsAPos:
+        return held<IsAPos>();
+    case Criterion::kIsALine:
+        return held<IsALine>();
+    case Criterion::kIsARadius:
+        return held<IsARadius>();
+    case Criterion::kNone:
+        break;
+    }
+    return CountPtr<ConstructionCriteria>();
+}
+
+void ConstructionManager::registerAll()
+{
+    // Once per run: a second start in the same process keeps the table it has.
+    if (mRegistered)
+        return;
+    mRegistered = true;
+    const bool threeDimensional = gSystemConfig.isFull3D();
+    int32_t count = 0;
+    const ConstructionRow* rows = constructionRows(count);
+    for (int32_t i = 0; i < count; ++i) {
+        const ConstructionRow& row = rows[i];
+        if (row.threeDimensionalOnly && !threeDimensional)
+            continue;
+        CountPtr<Construction> construction(new (std::nothrow) Construction(String(row.key), currentText(row.key),
+                                                                            row.order, row.result, row.algorithm));
+        if (!construction.isValid())
+            continue;
+        for (const CriterionSpec& spec : row.criteria) {
+            CountPtr<ConstructionCriteria> criterion = makeCriterion(spec);
+            if (criterion.isValid())
+                construction->addCriterion(criterion);
+        }
+        add(construction);
+    }
+}
