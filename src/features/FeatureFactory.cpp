@@ -1,6 +1,7 @@
 #include "features/FeatureFactory.h"
 
 #include "features/AngleFeature.h"
+#include "features/ArcFeature.h"
 #include "features/CircleFeature.h"
 #include "features/ConeFeature.h"
 #include "features/CylinderFeature.h"
@@ -10,7 +11,9 @@
 #include "features/MagicFeature.h"
 #include "features/PlaneFeature.h"
 #include "features/PointFeature.h"
+#include "features/RectangleFeature.h"
 #include "features/SkewFeature.h"
+#include "features/SlotFeature.h"
 #include "features/SphereFeature.h"
 
 namespace {
@@ -32,22 +35,22 @@ constexpr int32_t kSkewCode = 12;
 
 // By code. Adding a class is filling its row.
 const TypeRow kTypes[] = {
-    {makeFeature<AngleFeature>, &gAngleTypeBitmap},        // 0 angle
-    {makeFeature<CircleFeature>, &gCircleTypeBitmap},      // 1 circle
-    {makeFeature<ConeFeature>, &gConeTypeBitmap},          // 2 cone
-    {makeFeature<CylinderFeature>, &gCylinderTypeBitmap},  // 3 cylinder
-    {makeFeature<DistanceFeature>, &gDistanceTypeBitmap},  // 4 distance
-    {makeFeature<LineFeature>, &gLineTypeBitmap},          // 5 line
-    {makeFeature<PlaneFeature>, &gPlaneTypeBitmap},        // 6 plane
-    {makeFeature<PointFeature>, &gPointTypeBitmap},        // 7 point
-    {nullptr, &gSlotTypeBitmap},                           // 8 slot
-    {makeFeature<SphereFeature>, &gSphereTypeBitmap},      // 9 sphere
-    {nullptr, &gArcTypeBitmap},                            // 10 arc
-    {nullptr, &gRectangleTypeBitmap},                      // 11 rectangle
-    {makeFeature<SkewFeature>, nullptr},                   // 12 skew line
-    {nullptr, nullptr},                                    // 13 not assigned
-    {nullptr, &gImageTypeBitmap},                          // 14 video image
-    {makeFeature<MagicFeature>, nullptr},                  // 15 not yet classified
+    {makeFeature<AngleFeature>, &gAngleTypeBitmap},          // 0 angle
+    {makeFeature<CircleFeature>, &gCircleTypeBitmap},        // 1 circle
+    {makeFeature<ConeFeature>, &gConeTypeBitmap},            // 2 cone
+    {makeFeature<CylinderFeature>, &gCylinderTypeBitmap},    // 3 cylinder
+    {makeFeature<DistanceFeature>, &gDistanceTypeBitmap},    // 4 distance
+    {makeFeature<LineFeature>, &gLineTypeBitmap},            // 5 line
+    {makeFeature<PlaneFeature>, &gPlaneTypeBitmap},          // 6 plane
+    {makeFeature<PointFeature>, &gPointTypeBitmap},          // 7 point
+    {makeFeature<SlotFeature>, &gSlotTypeBitmap},            // 8 slot
+    {makeFeature<SphereFeature>, &gSphereTypeBitmap},        // 9 sphere
+    {makeFeature<ArcFeature>, &gArcTypeBitmap},              // 10 arc
+    {makeFeature<RectangleFeature>, &gRectangleTypeBitmap},  // 11 rectangle
+    {makeFeature<SkewFeature>, nullptr},                     // 12 skew line
+    {nullptr, nullptr},                                      // 13 not assigned
+    {nullptr, &gImageTypeBitmap},                            // 14 video image
+    {makeFeature<MagicFeature>, nullptr},                    // 15 not yet classified
 };
 
 constexpr uint32_t kTypeCount = sizeof kTypes / sizeof kTypes[0];

@@ -1,6 +1,7 @@
 #include "FeatureFixture.h"
 
 #include "features/AngleFeature.h"
+#include "features/ArcFeature.h"
 #include "features/CircleFeature.h"
 #include "features/ConeFeature.h"
 #include "features/CylinderFeature.h"
@@ -10,7 +11,9 @@
 #include "features/MagicFeature.h"
 #include "features/PlaneFeature.h"
 #include "features/PointFeature.h"
+#include "features/RectangleFeature.h"
 #include "features/SkewFeature.h"
+#include "features/SlotFeature.h"
 #include "features/SphereFeature.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/ScrBitmap.h"
@@ -82,7 +85,7 @@ TEST_F(FeatureListRecordTest, theFactoryMakesTheClassOfEachCodeAndNothingForTheO
     ASSERT_TRUE(createFeatureByType(12, made));
     EXPECT_NE(dynamic_cast<SkewFeature*>(&*made), nullptr);
     EXPECT_EQ(made->getTypeCode(), 12);
-    for (uint32_t code : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 9u}) {
+    for (uint32_t code : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u}) {
         CountPtr<Feature> f;
         ASSERT_TRUE(createFeatureByType(code, f)) << code;
         EXPECT_EQ(f->getTypeCode(), int32_t(code));
@@ -146,7 +149,8 @@ TEST_F(FeatureListRecordTest, everyClassRoundTripsByteForByteInOrderWithTheListS
 {
     Feature* classes[] = {new AngleFeature,    new CircleFeature, new ConeFeature,  new CylinderFeature,
                           new DistanceFeature, new LineFeature,   new PlaneFeature, new PointFeature,
-                          new SphereFeature,   new SkewFeature};
+                          new SphereFeature,   new SkewFeature,   new ArcFeature,   new SlotFeature,
+                          new RectangleFeature};
     // A result read back always holds a point list (empty here); so do these.
     for (Feature* f : classes) {
         f->getMathFeat()->setProbedPoints(CountPtr<ProbedPointList>(new ProbedPointList));
@@ -162,10 +166,10 @@ TEST_F(FeatureListRecordTest, everyClassRoundTripsByteForByteInOrderWithTheListS
 
     list().clear();
     ASSERT_TRUE(readList(bytes));
-    ASSERT_EQ(list().getCount(), 11);
+    ASSERT_EQ(list().getCount(), 14);
     EXPECT_EQ(list().getCur(), 3);
     EXPECT_EQ(list().getMax(), 5);
-    EXPECT_EQ(list().getNext(), 11);
+    EXPECT_EQ(list().getNext(), 14);
     CountPtr<Feature> skew;
     ASSERT_TRUE(list().getAt(9, skew));
     EXPECT_NE(dynamic_cast<SkewFeature*>(&*skew), nullptr);
