@@ -2,19 +2,19 @@
 
 #include "constructions/AngleConstructions.h"
 #include "constructions/CentreDistances.h"
-#include "constructions/CombinedDistances.h"
-#include "constructions/DerivedPoints.h"
-#include "constructions/ExtractedDistances.h"
-#include "constructions/ExtractedPoints.h"
-#include "constructions/IntersectionPoints.h"
-#include "constructions/LinePlaneDistances.h"
 #include "constructions/CircleConstructions.h"
+#include "constructions/CombinedDistances.h"
 #include "constructions/ConstructionCriteria.h"
 #include "constructions/ConstructionManager.h"
+#include "constructions/DerivedPoints.h"
 #include "constructions/DuplicateConstructions.h"
+#include "constructions/ExtractedDistances.h"
+#include "constructions/ExtractedPoints.h"
 #include "constructions/FittedLines.h"
 #include "constructions/GageLine.h"
+#include "constructions/IntersectionPoints.h"
 #include "constructions/LineConstructions.h"
+#include "constructions/LinePlaneDistances.h"
 #include "constructions/PlaneLines.h"
 #include "constructions/SurfaceConstructions.h"
 #include "misc/SystemConfig.h"
@@ -230,18 +230,13 @@ CountPtr<ConstructionCriteria> makeCriterion(const CriterionSpec& spec)
     return CountPtr<ConstructionCriteria>();
 }
 
-void ConstructionManager::registerAll()
+void registerConstructionRows(ConstructionManager& manager, bool threeDimensional, int32_t resultType)
 {
-    // Once per run: a second start in the same process keeps the table it has.
-    if (mRegistered)
-        return;
-    mRegistered = true;
-    const bool threeDimensional = gSystemConfig.isFull3D();
     int32_t count = 0;
     const ConstructionRow* rows = constructionRows(count);
     for (int32_t i = 0; i < count; ++i) {
         const ConstructionRow& row = rows[i];
-        if (row.threeDimensionalOnly && !threeDimensional)
+        if ((row.threeDimensionalOnly && !threeDimensional) || (resultType >= 0 && row.result != resultType))
             continue;
         CountPtr<Construction> construction(new (std::nothrow) Construction(String(row.key), currentText(row.key),
                                                                             row.order, row.result, row.algorithm));
@@ -252,6 +247,15 @@ void ConstructionManager::registerAll()
             if (criterion.isValid())
                 construction->addCriterion(criterion);
         }
-        add(construction);
+        manager.add(construction);
     }
+}
+
+void ConstructionManager::registerAll()
+{
+    // Once per run: a second start in the same process keeps the table it has.
+    if (mRegistered)
+        return;
+    mRegistered = true;
+    registerConstructionRows(*this, gSystemConfig.isFull3D());
 }
