@@ -1,21 +1,17 @@
 #include "features/MagicFeature.h"
 
 #include "features/CircleFeature.h"
+#include "features/ConeFeature.h"
+#include "features/CylinderFeature.h"
 #include "features/FeatureClassSupport.h"
 #include "features/LineFeature.h"
+#include "features/PlaneFeature.h"
 #include "features/PointFeature.h"
+#include "features/SphereFeature.h"
 #include "fitting/FitArc.h"
-#include "fitting/FitCone.h"
-#include "fitting/FitCylinder.h"
-#include "fitting/FitPlane.h"
-#include "fitting/FitSphere.h"
 #include "fitting/Recognition.h"
 #include "geometry/MathArc.h"
 #include "geometry/MathCircle.h"
-#include "geometry/MathCone.h"
-#include "geometry/MathCylinder.h"
-#include "geometry/MathPlane.h"
-#include "geometry/MathSphere.h"
 #include "misc/SystemProjection.h"
 #include "module/OtLog.h"
 
@@ -53,10 +49,10 @@ int32_t fitAs(const Projection& projection, MathFeat& result, const CountPtr<Pro
 const CandidateRow kPointRow = {makeFeature<PointFeature>, nullptr, nullptr};
 const CandidateRow kLineRow = {makeFeature<LineFeature>, nullptr, nullptr};
 const CandidateRow kArcRow = {nullptr, emptyResultOf<MathArc>, fitAs<MathArc, FitArc>};
-const CandidateRow kPlaneRow = {nullptr, emptyResultOf<MathPlane>, fitAs<MathPlane, FitPlane>};
-const CandidateRow kCylinderRow = {nullptr, emptyResultOf<MathCylinder>, fitAs<MathCylinder, FitCylinder>};
-const CandidateRow kConeRow = {nullptr, emptyResultOf<MathCone>, fitAs<MathCone, FitCone>};
-const CandidateRow kSphereRow = {nullptr, emptyResultOf<MathSphere>, fitAs<MathSphere, FitSphere>};
+const CandidateRow kPlaneRow = {makeFeature<PlaneFeature>, nullptr, nullptr};
+const CandidateRow kCylinderRow = {makeFeature<CylinderFeature>, nullptr, nullptr};
+const CandidateRow kConeRow = {makeFeature<ConeFeature>, nullptr, nullptr};
+const CandidateRow kSphereRow = {makeFeature<SphereFeature>, nullptr, nullptr};
 
 // The feature classes finish in the system projection; a candidate is finished in the projection
 // the recognition chose, so the system's is set for the while.
