@@ -177,8 +177,10 @@ bool PlaneFeature::zeroOnFeature(int32_t axis)
         return Feature::zeroOnFeature(axis);
     // The primary axis follows the normal's nearest machine axis in space, else +Z.
     const int32_t axisCode = gSystemConfig.isFull3D() ? 6 : 2;
-    return featureClass::zeroOnRowPastBase(*this, axis == kAlignRow, axisCode);
+    return featureClass::zeroOnRowPastBase(*this, axis, axis == kAlignRow, axisCode);
 }
+
+void PlaneFeature::duplicate() { duplicateInto(CountPtr<Feature>(new PlaneFeature), true); }
 
 CountPtr<Feature> PlaneFeature::finishMeasurement(const CountPtr<Feature>& self)
 {

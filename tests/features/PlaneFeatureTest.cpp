@@ -323,7 +323,8 @@ TEST_F(PlaneFeatureTest, alignOnThePlaneAsksForThePrimaryAxis)
     EXPECT_FALSE(f->zeroOnFeature(1));
     EXPECT_EQ(gInGroupUndo, 0);
 
-    // Followed by a feature of another system, the plane is not aligned on where it stands.
+    // Followed by a feature of another system, the plane is not aligned where it stands; its
+    // copy would be, but no duplicate construction is registered here.
     mDatumLinks.answer = true;
     list().add(feature(0, "", new MathPoint));
     EXPECT_FALSE(f->zeroOnFeature(1));
