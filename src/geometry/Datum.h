@@ -56,6 +56,11 @@ public:
     void setAxisZeroed(int32_t axis, bool zeroed);
     bool isAxisZeroed(int32_t axis) const;
     bool isAxisAligned(int32_t axis) const;
+    // The DRO's skew mark: X, Y or Z of the current frame was aligned by a feature or is tilted;
+    // false for other axes and without a current frame.
+    bool isAxisSkewed(int32_t axis) const { return axis >= 0 && axis < 3 && isAxisAligned(axis); }
+    // The user coordinate system in use; 0, the temporary one, is the default.
+    int32_t getCurrentFrameNumber() const { return mCurrentUcs; }
 
     // Zero (codes 0..6 linear, 8 Q) and preset of the DRO; the bodies are the datum links'.
     void zeroAxes(int32_t code);

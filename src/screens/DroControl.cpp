@@ -27,6 +27,7 @@ constexpr uint16_t kWhite = 0xFFFF;
 constexpr uint16_t kSeparatorColor = 6342;
 constexpr int32_t kValueSize = 50;
 constexpr int32_t kOverflowSize = 48;
+constexpr int32_t kSkewMarkSize = 28;
 constexpr int32_t kValueFont = 1;
 constexpr int32_t kLetterFont = 0;
 constexpr int32_t kSymbolFont = 2;
@@ -252,6 +253,14 @@ void DroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mod
             int32_t penX = left;
             int32_t penY = top + 60;
             drawString(context, letter, penX, penY);
+            if (update && mAxis < kQAxis && gDatum.isValid() && gDatum->isAxisSkewed(mAxis)) {
+                context.setFont(kSymbolFont);
+                context.setFontSize(kSkewMarkSize);
+                penX += 3;
+                penY -= 10;
+                drawString(context, String("S"), penX, penY);
+                context.setFontSize(kValueSize);
+            }
         }
 
         if (mSeparator) {

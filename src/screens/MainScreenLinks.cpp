@@ -1,6 +1,7 @@
 #include "screens/MainScreenLinks.h"
 
 #include "module/NotConnected.h"
+#include "string/String.h"
 
 namespace {
 
@@ -10,6 +11,8 @@ MainSetupLinks gDefaultSetup;
 MainProbeLinks* gProbe = &gDefaultProbe;
 MainMachineLinks* gMachine = &gDefaultMachine;
 MainSetupLinks* gSetup = &gDefaultSetup;
+MainArchiveLinks gDefaultArchive;
+MainArchiveLinks* gArchive = &gDefaultArchive;
 
 }  // namespace
 
@@ -91,3 +94,94 @@ MainSetupLinks& mainSetupLinks() { return *gSetup; }
 void setMainProbeLinks(MainProbeLinks* links) { gProbe = links != nullptr ? links : &gDefaultProbe; }
 void setMainMachineLinks(MainMachineLinks* links) { gMachine = links != nullptr ? links : &gDefaultMachine; }
 void setMainSetupLinks(MainSetupLinks* links) { gSetup = links != nullptr ? links : &gDefaultSetup; }
+
+bool MainProbeLinks::hasCurrentHolder()
+{
+    logNotConnected("MainProbeLinks::hasCurrentHolder");
+    return false;
+}
+
+bool MainProbeLinks::isCurrentTipQualified()
+{
+    logNotConnected("MainProbeLinks::isCurrentTipQualified");
+    return false;
+}
+
+void MainProbeLinks::drawHolderLabel(DeviceContext&, int32_t, int32_t)
+{
+    logNotConnected("MainProbeLinks::drawHolderLabel");
+}
+
+bool MainProbeLinks::isCalibrating()
+{
+    logNotConnected("MainProbeLinks::isCalibrating");
+    return false;
+}
+
+bool MainProbeLinks::isLocatingSphere()
+{
+    logNotConnected("MainProbeLinks::isLocatingSphere");
+    return false;
+}
+
+bool MainProbeLinks::hasProbeManager()
+{
+    logNotConnected("MainProbeLinks::hasProbeManager");
+    return false;
+}
+
+void MainProbeLinks::resetProbeData() { logNotConnected("MainProbeLinks::resetProbeData"); }
+
+void MainProbeLinks::clearQualSpherePosition() { logNotConnected("MainProbeLinks::clearQualSpherePosition"); }
+
+void MainProbeLinks::probeWindowButton(int32_t) { logNotConnected("MainProbeLinks::probeWindowButton"); }
+
+bool MainMachineLinks::isOpticalEdgeActive()
+{
+    logNotConnected("MainMachineLinks::isOpticalEdgeActive");
+    return false;
+}
+
+void MainMachineLinks::drawEdgeIcon(DeviceContext&, int32_t, int32_t)
+{
+    logNotConnected("MainMachineLinks::drawEdgeIcon");
+}
+
+int32_t MainMachineLinks::magnificationCount()
+{
+    logNotConnected("MainMachineLinks::magnificationCount");
+    return 0;
+}
+
+bool MainMachineLinks::currentMagnification(String&, int32_t&)
+{
+    logNotConnected("MainMachineLinks::currentMagnification");
+    return false;
+}
+
+void MainMachineLinks::reselectMagnification() { logNotConnected("MainMachineLinks::reselectMagnification"); }
+
+bool MainArchiveLinks::isImageFeatureShown()
+{
+    logNotConnected("MainArchiveLinks::isImageFeatureShown");
+    return false;
+}
+
+bool MainArchiveLinks::isFeatureDataMode()
+{
+    logNotConnected("MainArchiveLinks::isFeatureDataMode");
+    return false;
+}
+
+void MainArchiveLinks::leaveFeatureData() { logNotConnected("MainArchiveLinks::leaveFeatureData"); }
+
+void MainArchiveLinks::showFeatureData(const CountPtr<Feature>&)
+{
+    logNotConnected("MainArchiveLinks::showFeatureData");
+}
+
+void MainArchiveLinks::scrollImageList(int32_t) { logNotConnected("MainArchiveLinks::scrollImageList"); }
+
+MainArchiveLinks& mainArchiveLinks() { return *gArchive; }
+
+void setMainArchiveLinks(MainArchiveLinks* links) { gArchive = links != nullptr ? links : &gDefaultArchive; }

@@ -8,6 +8,12 @@
 
 #include <cstdint>
 
+#include "containers/CountPtr.h"
+
+class DeviceContext;
+class Feature;
+class String;
+
 class MainProbeLinks {
 public:
     virtual ~MainProbeLinks() = default;
@@ -28,6 +34,21 @@ public:
     virtual bool isProbeWindowOpen();
     virtual void runProbeWindow();
     virtual void closeProbeWindow(int32_t result);
+
+    // The probe button: whether a manager with a current holder exists, whether its current tip
+    // exists and is qualified, and the holder's label drawn at the pen.
+    virtual bool hasCurrentHolder();
+    virtual bool isCurrentTipQualified();
+    virtual void drawHolderLabel(DeviceContext& context, int32_t x, int32_t y);
+    // The manager's flags that keep the probe window shut.
+    virtual bool isCalibrating();
+    virtual bool isLocatingSphere();
+    // "Reset Probe Data": the holder's default tips again; the qualification sphere's stored
+    // position to zero; the open probe window's page acted on by the holder (page 1).
+    virtual bool hasProbeManager();
+    virtual void resetProbeData();
+    virtual void clearQualSpherePosition();
+    virtual void probeWindowButton(int32_t page);
 };
 
 class MainMachineLinks {
@@ -44,6 +65,15 @@ public:
     virtual void clearPendingEdgeMarks();
     // The optical-edge sensor's keys (ENTER, QUIT) when no DRO row took them; true when used.
     virtual bool opticalEdgeKeyPress(int32_t key);
+    // The optical edge is enabled, its probe type allows it and no calibration runs.
+    virtual bool isOpticalEdgeActive();
+    // The optical edge's animated edge icon centred on the point.
+    virtual void drawEdgeIcon(DeviceContext& context, int32_t x, int32_t y);
+    // The magnifications: how many; the current one's label and Halvane type (false when none);
+    // the current one selected again, which re-applies it.
+    virtual int32_t magnificationCount();
+    virtual bool currentMagnification(String& label, int32_t& halvaneType);
+    virtual void reselectMagnification();
 };
 
 class MainSetupLinks {
@@ -58,10 +88,28 @@ public:
     virtual bool isDisplayLastFeat();
 };
 
+// The video archive, as the main screens' buttons ask it.
+class MainArchiveLinks {
+public:
+    virtual ~MainArchiveLinks() = default;
+
+    // The archive view shows an image feature.
+    virtual bool isImageFeatureShown();
+    // The archive screen's feature-data mode (mode 6): whether it is on, leaving it (mode 0), and
+    // the data of a feature shown there.
+    virtual bool isFeatureDataMode();
+    virtual void leaveFeatureData();
+    virtual void showFeatureData(const CountPtr<Feature>& feature);
+    // The open image list scrolled (scroll codes 0 to 3).
+    virtual void scrollImageList(int32_t code);
+};
+
 MainProbeLinks& mainProbeLinks();
 MainMachineLinks& mainMachineLinks();
 MainSetupLinks& mainSetupLinks();
+MainArchiveLinks& mainArchiveLinks();
 // Not owned; null puts the defaults back.
 void setMainProbeLinks(MainProbeLinks* links);
 void setMainMachineLinks(MainMachineLinks* links);
 void setMainSetupLinks(MainSetupLinks* links);
+void setMainArchiveLinks(MainArchiveLinks* links);

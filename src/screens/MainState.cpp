@@ -9,6 +9,7 @@
 #include "programs/ProgramManager.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainWindow.h"
+#include "string/String.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
 
@@ -20,6 +21,9 @@ CountPtr<ProbedPointList> gMeasurePoints;
 bool gConstructionSelect = false;
 bool gCreateMode = false;
 bool gSetupActive = false;
+bool gProbeAllMode = false;
+CountPtr<String> gCreatePrompt;
+CountPtr<String> gCreateAllPrompt;
 bool gAutoDroEnabled = true;
 
 namespace {
@@ -28,6 +32,8 @@ constexpr int32_t kMagicType = 15;
 constexpr int32_t kLargeVideo = 3;
 
 }  // namespace
+
+bool isMeasuringAngle() { return gMeasuring && gMeasuredFeature.isValid() && gMeasuredFeature->getTypeCode() == 0; }
 
 void markWindowDirty(int16_t id)
 {

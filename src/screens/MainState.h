@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class ProbedPointList;
+class String;
 
 constexpr int32_t kMaxMeasurePoints = 99;
 
@@ -26,6 +27,11 @@ extern bool gConstructionSelect;
 extern int32_t gParentCount;
 // A feature is being created from typed values.
 extern bool gCreateMode;
+// Every point of the measured feature is probed in one go; the create window's prompts (empty
+// when it is closed), for probe-all and for one point.
+extern bool gProbeAllMode;
+extern CountPtr<String> gCreatePrompt;
+extern CountPtr<String> gCreateAllPrompt;
 // The setup centre covers the main screen.
 extern bool gSetupActive;
 // Stage movement may switch the screen to the DRO; cleared while a popup is open.
@@ -37,6 +43,8 @@ void markWindowDirty(int16_t id);
 void repaintPointCount();
 // A new empty point list, no point entered, no pending video edge marks.
 void startNewPointList();
+// An angle (type code 0) is being measured.
+bool isMeasuringAngle();
 // A measured feature that takes another point (below its maximum and below 99).
 bool canAddPoint();
 // The measurement finishes by itself at its last point.

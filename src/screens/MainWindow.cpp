@@ -2,7 +2,9 @@
 
 #include "axisbd/windows/AxisWindowLinks.h"
 #include "screens/MainDroCenterWindow.h"
+#include "screens/MainLeftSideWindow.h"
 #include "screens/MainState.h"
+#include "screens/MainTopLeftWindow.h"
 #include "ui/FillControl.h"
 
 CountPtr<Control> gMainWindow;
@@ -23,9 +25,6 @@ struct Pane {
 
 // Where each pane sits in the ordinary layout.
 constexpr Pane kPanes[] = {
-    {WID_MAIN_TITLE, 0, 0, 400, 59},
-    {WID_TOP_RIGHT_PAD, 401, 0, 799, 59},
-    {WID_LEFT_SIDE, 0, 60, 199, 529},
     {WID_MAIN_BOTTOM, 0, 530, 799, 599},
 };
 
@@ -38,19 +37,27 @@ void addPane(Window& parent, int16_t id, int16_t left, int16_t top, int16_t righ
 
 MainWindow::MainWindow() : Window(ScrRect(0, 0, 799, 599), WID_MAIN_WINDOW)
 {
+    const auto padLeft = static_cast<int16_t>(getTopRightPadLeft());
+    addPane(*this, WID_TOP_RIGHT_PAD, padLeft, 0, 799, 59);
     for (const Pane& pane : kPanes)
         addPane(*this, pane.id, pane.left, pane.top, pane.right, pane.bottom);
-    CountPtr<Control> tabs(new Window(ScrRect(200, 30, 799, 59), WID_MAIN_TABS));
+    // The tabs stand under the pad, right of the top-left window.
+    CountPtr<Control> tabs(new Window(ScrRect(padLeft, 60, 799, 94), WID_MAIN_TABS));
     addChild(tabs);
     Window* tabWindow = static_cast<Window*>(&*tabs);
     for (int16_t i = 0; i < kTabCount; ++i)
-        addPane(*tabWindow, static_cast<int16_t>(WID_FIRST_TAB + i), static_cast<int16_t>(200 + 100 * i), 30,
-                static_cast<int16_t>(299 + 100 * i), 59);
-    // The left side's feature list, its DRO button and the point count; the DRO pane in the centre.
-    addPane(*this, WID_MAIN_CENTER, 0, 60, 199, 439);
-    addPane(*this, WID_DRO_BUTTON, 0, 440, 199, 489);
-    addPane(*this, WID_POINT_COUNT, 0, 490, 199, 529);
+        addPane(*tabWindow, static_cast<int16_t>(WID_FIRST_TAB + i), static_cast<int16_t>(padLeft + 100 * i), 60,
+                static_cast<int16_t>(padLeft + 99 + 100 * i), 94);
+    mLeftSide = new MainLeftSideWindow;
+    addChild(mLeftSide);
+    mTopLeft = new MainDroTopLeftWindow;
+    addChild(mTopLeft);
     addChild(CountPtr<Control>(new MainDroCenterWindow));
+}
+
+MainDroTopLeftWindow* MainWindow::topLeft() const
+{
+    return mTopLeft.isValid() ? static_cast<MainDroTopLeftWindow*>(&*mTopLeft) : nullptr;
 }
 
 int32_t MainWindow::currentTabKind() const { return mCurrentTab == 1 ? kTabProgram : kTabMeasure; }
@@ -62,6 +69,10 @@ void MainWindow::setViewMode(int32_t mode, int32_t tabFlag)
     if (tabFlag == 1 && currentTabKind() != kTabMeasure)
         selectTab(0);
     mModeWord = mode * 256 + (gMeasuring ? 2 : 0) + (gCreateMode ? 1 : 0);
+    if (MainDroTopLeftWindow* window = topLeft())
+        window->setMode(mModeWord);
+    if (mLeftSide.isValid())
+        mLeftSide->setMode(mModeWord);
 }
 
 void MainWindow::selectTab(int32_t index)

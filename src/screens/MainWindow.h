@@ -4,6 +4,7 @@
 // window's later form lays them out per view mode.
 
 #include "containers/CountPtr.h"
+#include "ui/ListButtons.h"  // WID_DRO_BUTTON, the DRO button at the feature list's foot
 #include "ui/Window.h"
 
 #include <cstdint>
@@ -20,7 +21,6 @@ enum MainWindowId : int16_t {
     WID_DRO_X = 1012,
     WID_DRO_Y = 1013,
     WID_DRO_Z = 1014,
-    WID_DRO_BUTTON = 1022,
     WID_MAIN_CENTER = 1023,
     WID_MAIN_TITLE = 1025,
     WID_DRO_Q = 1028,
@@ -29,6 +29,8 @@ enum MainWindowId : int16_t {
 
 // Kinds of main tab.
 enum MainTabKind : int32_t { kTabMeasure = 0, kTabProgram = 1, kTabLight = 2, kTabArchive = 3, kTabUser = 4 };
+
+class MainDroTopLeftWindow;
 
 class MainWindow : public Window {
 public:
@@ -44,8 +46,11 @@ public:
     int32_t currentTabKind() const;
     // The mode word that the panes were last given (view mode x 256, + 2 measuring, + 1 creating).
     int32_t modeWord() const { return mModeWord; }
+    MainDroTopLeftWindow* topLeft() const;
 
 private:
+    CountPtr<Control> mTopLeft;
+    CountPtr<Control> mLeftSide;
     int32_t mCurrentTab = 0;
     int32_t mModeWord = 0;
 };

@@ -9,7 +9,10 @@
 #include "geometry/MeasurementLinks.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
+#include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
+#include "string/String.h"
+#include "text/TextList.h"
 
 namespace {
 
@@ -21,10 +24,13 @@ public:
     void markSidePaneDirty() override { markWindowDirty(WID_LEFT_SIDE); }
 };
 
-// The error compensation's files ask whether the setup centre covers the main screen.
+// The error compensation's files ask whether the setup centre covers the main screen, and put
+// their progress in the title.
 class ProductErrorCompLinks final : public ErrorCompLinks {
 public:
     bool isSetupActive() override { return gSetupActive; }
+    void pushTitleMessage(const char* key) override { ::pushTitleMessage(currentText(key)); }
+    void clearTitleMessages() override { ::clearTitleMessages(); }
 };
 
 ProductMeasurementLinks gMeasurementLinks;

@@ -50,6 +50,7 @@
 #include "programs/UndoStack.h"
 #include "screens/DroControl.h"
 #include "screens/MainState.h"
+#include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
@@ -570,6 +571,12 @@ void mainScreensAnswerTheirUsers()
     EXPECT_FALSE(gRefFrames.find(2L, frame));
     EXPECT_EQ(gViewMode, restingViewMode());
 
+    // The error compensation's progress messages reach the title pane.
+    errorCompLinks().pushTitleMessage("CurrentPosition");
+    EXPECT_EQ(titleMessageCount(), 1);
+    errorCompLinks().clearTitleMessages();
+    EXPECT_EQ(titleMessageCount(), 0);
+
     gSetupActive = true;
     EXPECT_TRUE(errorCompLinks().isSetupActive());
     gSetupActive = false;
@@ -589,6 +596,23 @@ void mainScreensAnswerTheirUsers()
     EVT_SetEventName("Paint DRO Update");
     EVT_ProcessEvents();
     EXPECT_FALSE(droX->isDirty());
+
+    // The pad's commands are the library's: the video button twice goes to large video and back,
+    // the inch/mm button flips the unit.
+    const int32_t view = gViewMode;
+    ParamList press;
+    press.setShort(0, 0);
+    CMD_Execute("View Mode", press, output);
+    CMD_Execute("View Mode", press, output);
+    EXPECT_EQ(gViewMode, 3);
+    CMD_Execute("View Mode", press, output);
+    EXPECT_EQ(gViewMode, 0);
+    mainWindow()->setViewMode(view, 0);
+    const bool inch = gDisplaySettings->isInch();
+    CMD_Execute("Toggle Inch / MM", input, output);
+    EXPECT_NE(gDisplaySettings->isInch(), inch);
+    CMD_Execute("Toggle Inch / MM", input, output);
+    EVT_ProcessEvents();
 }
 
 // The main-screen library registers the grid calibration: on a 2 x 2 table the points measured
@@ -707,8 +731,6 @@ const std::set<std::string> kNotBuilt = {
     // The image controller.
     "UiLinks::stepBacklight",
     // The title messages, the setup pages and the date and time texts of the error compensation.
-    "ErrorCompLinks::pushTitleMessage",
-    "ErrorCompLinks::clearTitleMessages",
     "ErrorCompLinks::storeSetupPage",
     "ErrorCompLinks::reloadSetupPage",
     "ErrorCompLinks::currentDateText",
@@ -723,9 +745,12 @@ const std::set<std::string> kNotBuilt = {
     "MainMachineLinks::serviceOpticalEdge",
     "MainMachineLinks::clearPendingEdgeMarks",
     "MainMachineLinks::opticalEdgeKeyPress",
+    "MainMachineLinks::isOpticalEdgeActive",
     "MainSetupLinks::makeSetupFrame",
     "MainSetupLinks::isHelpOpen",
     "MainSetupLinks::isDisplayLastFeat",
+    // The video archive, which the view-mode buttons ask.
+    "MainArchiveLinks::isImageFeatureShown",
     // The printer kit.
     "UsbLinks::printerModel",
     "UsbLinks::printerTextCapable",

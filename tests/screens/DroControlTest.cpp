@@ -14,6 +14,7 @@
 #include "text/TextList.h"
 #include "ui/Window.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -426,6 +427,57 @@ TEST_F(DroControlTest, aValueTooWideShowsTheOverflowTextAtItsLeft)
             back.push_back(pixel(x, y));
     EXPECT_EQ(back, normal);
     gCurrentText = oldText;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DroControlTest, theLiveUpdateMarksASkewedAxisWithAnS)
+{
+    installStartupRefFrames();
+    moveTo(1.0, 2.0);
+    DroControl& row = *addRow(0, 10, true);
+    auto letterArea = [] {
+        std::vector<uint16_t> out;
+        for (int y = 105; y <= 180; ++y)
+            for (int x = 156; x <= 330; ++x)
+                out.push_back(pixel(x, y));
+        return out;
+    };
+    paintRow(row, 0);
+    paintRow(row, 1);
+    const std::vector<uint16_t> plainLetter = letterArea();
+
+    // A skew feature aligns the axes other than the primary one (Z): X is skewed.
+    gDatum->setDatumFeatureIds(0, 5, 0, 0, 0);
+    ASSERT_TRUE(gDatum->isAxisSkewed(0));
+    EXPECT_FALSE(gDatum->isAxisSkewed(3));
+    paintRow(row, 0);
+    EXPECT_EQ(letterArea(), plainLetter) << "a full paint draws no mark";
+    paintRow(row, 1);
+    const std::vector<uint16_t> marked = letterArea();
+    // The mark stands right of the letter and above the letter's baseline (y 165).
+    int minX = 1000, maxY = 0;
+    for (size_t i = 0; i < marked.size(); ++i) {
+        if (marked[i] != plainLetter[i]) {
+            minX = std::min(minX, 156 + static_cast<int>(i % 175));
+            maxY = std::max(maxY, 105 + static_cast<int>(i / 175));
+        }
+    }
+    EXPECT_GT(minX, 175);
+    EXPECT_LT(minX, 1000) << "a mark is drawn";
+    EXPECT_LE(maxY, 157);
+
+    // A tilted frame is skewed without any feature.
+    gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
+    EXPECT_FALSE(gDatum->isAxisSkewed(0));
+    CountPtr<RefFrame> frame;
+    ASSERT_TRUE(findCurrentRefFrame(frame));
+    frame->setVectors(UnitVec(0.0, 0.0, 1.0), UnitVec(1.0, 1e-6, 0.0), UnitVec(-1e-6, 1.0, 0.0));
+    EXPECT_TRUE(gDatum->isAxisSkewed(0));
+    gRefFrames.removeAll();
+    EXPECT_FALSE(gDatum->isAxisSkewed(0)) << "no current frame";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "screens/MainHandlers.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
+#include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "storage/SramApi.h"
 #include "ui/MessageBoxWindow.h"
@@ -379,7 +380,8 @@ TEST_F(MainScreens, aMissingPaneIsLoggedAndSkipped)
     start();
     CountPtr<Control> title;
     ASSERT_TRUE(gDesktop->findChildById(WID_MAIN_TITLE, title));
-    mainWindow()->removeChild(title);
+    ASSERT_NE(mainWindow()->topLeft(), nullptr);
+    mainWindow()->topLeft()->removeChild(title);
     LogCapture log;
     raise(beginMeasurementEvent, 0);
     EXPECT_TRUE(log.contains("could not find WID_MAIN_TITLE window"));

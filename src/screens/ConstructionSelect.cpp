@@ -1,0 +1,140 @@
+#include "screens/ConstructionSelect.h"
+
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
+#include "programs/UndoStack.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
+#include "string/String.h"
+
+#include <new>
+
+namespace {
+
+constexpr int32_t kRowUp = 0;
+constexpr int32_t kRowDown = 1;
+
+void startSelecting()
+{
+    gConstructionSelect = true;
+    startNewPointList();
+    gParentCount = 0;
+    markWindowDirty(WID_MAIN_TITLE);
+}
+
+void moveRow(int32_t move)
+{
+    CountPtr<Feature> moved;
+    if (gFeatureList.isValid())
+        gFeatureList->moveCur(move, moved);
+}
+
+}  // namespace
+
+UndoSelectForConstruction::UndoSelectForConstruction(bool movedRow) : mMovedRow(movedRow) {}
+
+UndoSelectForConstruction::~UndoSelectForConstruction() = default;
+
+void UndoSelectForConstruction::undo()
+{
+    if (!gFeatureList.isValid() || !gFeatureList->getDisp() || !gConstructionSelect || gParentCount <= 0)
+        return;
+    CountPtr<Feature> unmarked;
+    gFeatureList->unmarkFirstMarked(unmarked);
+    --gParentCount;
+    if (mMovedRow)
+        moveRow(kRowDown);
+    markWindowDirty(WID_MAIN_CENTER);
+    repaintPointCount();
+}
+
+UndoCancelForConstruction::UndoCancelForConstruction(const CountPtr<Feature>& feature, bool movedRow)
+    : mFeature(feature), mMovedRow(movedRow)
+{}
+
+UndoCancelForConstruction::~UndoCancelForConstruction() = default;
+
+void UndoCancelForConstruction::undo()
+{
+    if (!gConstructionSelect)
+        startSelecting();
+    if (mFeature.isValid())
+        mFeature->setMarked(true);
+    if (mMovedRow)
+        moveRow(kRowUp);
+    ++gParentCount;
+    markWindowDirty(WID_MAIN_CENTER);
+    repaintPointCount();
+    repaintPartial();
+}
+
+UndoQuitForConstruction::UndoQuitForConstruction(const CountPtr<Feature>& feature) : mFeature(feature) {}
+
+UndoQuitForConstruction::~UndoQuitForConstruction() = default;
+
+void UndoQuitForConstruction::undo()
+{
+    if (!mFeature.isValid())
+        return;
+    gConstructionSelect = true;
+    startNewPointList();
+    gParentCount = 0;
+    gMeasuredFeature = mFeature;
+    gLastFeature = mFeature;
+    ParamList keep;
+    keep.setLong(0, 1);
+    EVT_SetEventName("Begin Measurement Event", keep);
+    EVT_SetEventName("Undo Construction Event", ParamList());
+    ParamList stay;
+    stay.setLong(0, 0);
+    EVT_SetEventName("Show FL Event", stay);
+}
+
+void selectForConstruction(const CountPtr<Feature>& feature)
+{
+    if (!feature.isValid())
+        return;
+    if (feature->isMarked()) {
+        feature->setMarked(false);
+        if (gParentCount > 0) {
+            --gParentCount;
+            pushUndo(new (std::nothrow) UndoCancelForConstruction(feature, false));
+        }
+        if (gParentCount == 0) {
+            gConstructionSelect = false;
+            markWindowDirty(WID_MAIN_TITLE);
+        }
+    } else {
+        if (!gConstructionSelect)
+            startSelecting();
+        feature->setMarked(true);
+        ++gParentCount;
+        pushUndo(new (std::nothrow) UndoSelectForConstruction(false));
+    }
+    repaintPointCount();
+}
+
+int32_t undoConstructionEvent(ParamList&, ParamList&)
+{
+    gMeasuring = true;
+    gConstructionSelect = true;
+    gParentCount = 0;
+    if (gMeasuredFeature.isValid() && gMeasuredFeature->getMathFeat().isValid() && gFeatureList.isValid()) {
+        const CountPtr<ParentNameList> names = gMeasuredFeature->getParentNames();
+        if (names.isValid()) {
+            for (auto* node = names->firstPos(); names->validPos(node); node = names->nextPos(node)) {
+                CountPtr<String> name;
+                CountPtr<Feature> parent;
+                if (names->getPos(node, name) && name.isValid() && gFeatureList->findByName(*name, parent) &&
+                    parent.isValid()) {
+                    parent->setMarked(true);
+                    ++gParentCount;
+                }
+            }
+        }
+    }
+    repaintPointCount();
+    return 1;
+}

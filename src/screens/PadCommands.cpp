@@ -1,0 +1,394 @@
+#include "screens/PadCommands.h"
+
+#include "devices/AxisMotion.h"
+#include "devices/Sound.h"
+#include "geometry/Datum.h"
+#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/ScrRect.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
+#include "programs/ProgramManager.h"
+#include "programs/UndoStack.h"
+#include "screens/MainScreenLinks.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
+#include "screens/PadDropDowns.h"
+#include "screens/PadIcons.h"
+#include "text/TextList.h"
+#include "ui/DesktopWindow.h"
+#include "ui/MessageBoxWindow.h"
+#include "ui/PaintScheduler.h"
+
+#include <new>
+
+namespace {
+
+constexpr int32_t kVideoView = 0;
+constexpr int32_t kLargeVideoView = 3;
+constexpr int16_t kUndoAndUnitsId = 1002;
+constexpr int16_t kEdgeButtonId = 1027;
+constexpr int32_t kLengthChange = 2;
+constexpr int32_t kProbeModeChange = 4;
+
+// A short at the index, or the fallback when the cell is missing or of another type.
+int16_t shortAt(ParamList& input, uint32_t index, int16_t fallback)
+{
+    int16_t value = fallback;
+    try {
+        if (input.count() > index)
+            input.getShort(index, value);
+    } catch (const ParamError&) {
+        return fallback;
+    }
+    return value;
+}
+
+template <typename T>
+T* pointerAt(ParamList& input, uint32_t index)
+{
+    void* p = nullptr;
+    try {
+        if (input.count() > index)
+            input.getPointer(index, p);
+    } catch (const ParamError&) {
+        return nullptr;
+    }
+    return static_cast<T*>(p);
+}
+
+// The answer of a face command: the face, and no paint command after it.
+void answerFace(ParamList& output, PadIcon icon)
+{
+    output.setPointer(0, padIcon(icon));
+    output.setPointer(1, "");
+}
+
+bool imageFeatureShown() { return mainArchiveLinks().isImageFeatureShown(); }
+
+template <bool (SetupSettings::*get)() const, void (SetupSettings::*set)(bool)>
+int32_t toggleRadiusDiameter()
+{
+    playSound(1);
+    if (gSetupSettings.isValid())
+        ((*gSetupSettings).*set)(!((*gSetupSettings).*get)());
+    markWindowDirty(WID_CENTRE_AREA);
+    repaintPartial();
+    return 0;
+}
+
+}  // namespace
+
+int32_t notImplementedCommand(ParamList&, ParamList&, ParamList&)
+{
+    showMessageBox(currentText("NotImplemented"), 0, 0, 10, nullptr, true, 400, 170);
+    return 1;
+}
+
+int32_t undoCommand(ParamList&, ParamList&, ParamList&)
+{
+    undoLast();
+    return 1;
+}
+
+int32_t toggleInchMmCommand(ParamList&, ParamList&, ParamList&)
+{
+    if (gProgramManager.isRunning() || !gDisplaySettings.isValid())
+        return 1;
+    gDisplaySettings->setInch(!gDisplaySettings->isInch());
+    EVT_SetEventName("Inch / MM State Changed");
+    return 1;
+}
+
+int32_t getUndoBitmapCommand(ParamList&, ParamList& output, ParamList&)
+{
+    PadIcon icon = gUndoStack.count() > 0 ? PadIcon::Undo : PadIcon::UndoEmpty;
+    if (gProgramManager.isRunning())
+        icon = PadIcon::ProgramRunning;
+    answerFace(output, icon);
+    return 1;
+}
+
+int32_t getInchMmBitmapCommand(ParamList&, ParamList& output, ParamList&)
+{
+    const bool inch = gDisplaySettings.isValid() && gDisplaySettings->isInch();
+    const bool running = gProgramManager.isRunning();
+    if (inch)
+        answerFace(output, running ? PadIcon::InchRunning : PadIcon::Inch);
+    else
+        answerFace(output, running ? PadIcon::MillimetreRunning : PadIcon::Millimetre);
+    return 1;
+}
+
+int32_t getQuestionMarkBitmapCommand(ParamList&, ParamList& output, ParamList&)
+{
+    answerFace(output, PadIcon::Help);
+    return 1;
+}
+
+int32_t getEdgeXhairBitmapCommand(ParamList& input, ParamList&, ParamList&)
+{
+    const ScrRect* rect = pointerAt<ScrRect>(input, 1);
+    if (rect == nullptr)
+        return 1;
+    int32_t x = (rect->getLeft() + rect->getRight()) / 2 + 2;
+    const int32_t y = (rect->getTop() + rect->getBottom()) / 2 - 4;
+    if (gSystemConfig.isInvertedDisplay())
+        x += 5;
+    ScrContext context;
+    context.setColor(0);
+    const int32_t probe = gDisplaySettings.isValid() ? gDisplaySettings->getOeProbe() : 3;
+    if (probe == 2) {
+        mainMachineLinks().drawEdgeIcon(context, x, y);
+        return 1;
+    }
+    PadIcon icon = PadIcon::ProbeOther;
+    if (probe == 0)
+        icon = PadIcon::ProbeVideoEdge;
+    else if (probe == 1)
+        icon = PadIcon::ProbeCrosshair;
+    drawBitmap(context, padIcon(icon), static_cast<uint32_t>(x), static_cast<uint32_t>(y), true, true, 0, false);
+    return 1;
+}
+
+int32_t viewModeCommand(ParamList& input, ParamList&, ParamList&)
+{
+    const int32_t mode = shortAt(input, 0, -1);
+    MainWindow* window = mainWindow();
+    if (window == nullptr || mode < 0)
+        return 1;
+    if (mode != gViewMode)
+        window->setViewMode(mode, 0);
+    else if (mode == kVideoView)
+        window->setViewMode(kLargeVideoView, 0);
+    return 1;
+}
+
+int32_t updateViewModeButtonsCommand(ParamList& input, ParamList& output, ParamList&)
+{
+    const int32_t mode = shortAt(input, 0, -1);
+    if (String* label = pointerAt<String>(input, 1)) {
+        const bool image = imageFeatureShown();
+        const char* key = nullptr;
+        switch (mode) {
+        case 0:
+            key = image && !gProgramManager.isEditing() ? "IMAGE" : "VIDEO";
+            break;
+        case 1:
+            key = image ? "DATA" : "DRO";
+            break;
+        case 2:
+            key = "VIEW";
+            break;
+        case 4:
+            key = image ? "METADATA" : "TOL";
+            break;
+        default:
+            break;
+        }
+        if (key != nullptr)
+            *label = currentText(key);
+    }
+    output.setPointer(0, padIcon(mode == gViewMode ? PadIcon::ViewButtonSelected : PadIcon::ViewButton));
+    return 1;
+}
+
+int32_t getMeasureButtonInfoCommand(ParamList& input, ParamList& output, ParamList&)
+{
+    struct Kind {
+        uint16_t first;
+        uint16_t second;
+        const char* label;
+    };
+    static const Kind kKinds[] = {{6342, 3171, "Large"}, {61951, 198, "Small"}, {22933, 6, nullptr}};
+    const int32_t kind = shortAt(input, 0, -1);
+    String* label = pointerAt<String>(input, 1);
+    uint16_t first = 0;
+    uint16_t second = 0;
+    if (kind >= 0 && kind < 3) {
+        const Kind& k = kKinds[kind];
+        first = k.first;
+        second = k.second;
+        if (label != nullptr)
+            *label = k.label != nullptr ? currentText(k.label) : String("");
+    } else {
+        // An unknown kind leaves the caller's values as they were.
+        try {
+            if (output.count() > 1) {
+                output.getShort(0, first);
+                output.getShort(1, second);
+            }
+        } catch (const ParamError&) {
+        }
+    }
+    output.setShort(0, first);
+    output.setShort(1, second);
+    output.setLong(2, 1);
+    output.setLong(3, 1);
+    return 1;
+}
+
+int32_t zeroAxisCommand(ParamList& input, ParamList&, ParamList&)
+{
+    if (gMeasuring && !gProgramManager.isRunning())
+        return 1;
+    static const int32_t kCodes[] = {0, 1, 2, 8};
+    const int32_t button = shortAt(input, 0, -1);
+    if (button < 0 || button > 3 || !gDatum.isValid())
+        return 1;
+    gDatum->zeroAxes(kCodes[button]);
+    if (isAxisErrorFlagged(button))
+        clearAxisErrorFlag(button);
+    return 1;
+}
+
+int32_t toggleCircleRadDiaCommand(ParamList&, ParamList&, ParamList&)
+{
+    return toggleRadiusDiameter<&SetupSettings::getCircleRadDiam, &SetupSettings::setCircleRadDiam>();
+}
+
+int32_t toggleArcRadDiaCommand(ParamList&, ParamList&, ParamList&)
+{
+    return toggleRadiusDiameter<&SetupSettings::getArcRadDiam, &SetupSettings::setArcRadDiam>();
+}
+
+int32_t toggleSphereRadDiaCommand(ParamList&, ParamList&, ParamList&)
+{
+    return toggleRadiusDiameter<&SetupSettings::getSphereRadDiam, &SetupSettings::setSphereRadDiam>();
+}
+
+int32_t toggleCylinderRadDiaCommand(ParamList&, ParamList&, ParamList&)
+{
+    return toggleRadiusDiameter<&SetupSettings::getCylRadDiam, &SetupSettings::setCylRadDiam>();
+}
+
+int32_t magChangeButtonCommand(ParamList&, ParamList&, ParamList&)
+{
+    if (gProgramManager.isRunning() || gMeasuring)
+        return 1;
+    if (mainMachineLinks().magnificationCount() > 1) {
+        if (auto* open = gMagDropDown.isValid() ? dynamic_cast<ModalWindow*>(&*gMagDropDown) : nullptr) {
+            open->close(true);
+            return 1;
+        }
+        auto* window = new (std::nothrow) MagDropDownWindow;
+        if (window == nullptr || !gDesktop.isValid())
+            return 1;
+        gMagDropDown = window;
+        gDesktop->addChild(gMagDropDown);
+        window->setDirty(true);
+        window->runModal();
+        gMagDropDown = nullptr;
+    } else if (gSystemConfig.isVideoAvailable()) {
+        mainMachineLinks().reselectMagnification();
+    }
+    return 1;
+}
+
+int32_t getCurrentMagCommand(ParamList& input, ParamList& output, ParamList&)
+{
+    output.setPointer(0, padIcon(PadIcon::MagButton));
+    String name;
+    int32_t halvane = 0;
+    if (mainMachineLinks().currentMagnification(name, halvane)) {
+        if (String* label = pointerAt<String>(input, 1))
+            *label = name;
+        if (gSystemConfig.isVideoAvailable())
+            output.setLong(1, halvane);
+    }
+    return 1;
+}
+
+int32_t projectionChangeButtonCommand(ParamList&, ParamList&, ParamList&)
+{
+    if (gProgramManager.isRunning())
+        return 1;
+    if (auto* open = gProjectionDropDown.isValid() ? dynamic_cast<ModalWindow*>(&*gProjectionDropDown) : nullptr) {
+        open->close(true);
+        return 1;
+    }
+    auto* window = new (std::nothrow) ProjectionDropDownWindow;
+    if (window == nullptr || !gDesktop.isValid())
+        return 1;
+    gProjectionDropDown = window;
+    gDesktop->addChild(gProjectionDropDown);
+    window->setDirty(true);
+    window->runModal();
+    gProjectionDropDown = nullptr;
+    return 1;
+}
+
+int32_t oeProbeChangeButtonCommand(ParamList&, ParamList&, ParamList&)
+{
+    if (!gSystemConfig.isOeEnabled() || !gDesktop.isValid())
+        return 1;
+    if (!gOeProbeDropDown.isValid())
+        gOeProbeDropDown = new (std::nothrow) OeProbeDropDownWindow;
+    if (!gOeProbeDropDown.isValid())
+        return 1;
+    if (gDesktop->hasChild(gOeProbeDropDown)) {
+        gDesktop->removeChild(&*gOeProbeDropDown);
+        gDesktop->setDirty(true);
+        gPaintScheduler.requestPaint();
+        gPaintScheduler.flush();
+        leaveModal();
+    } else {
+        gDesktop->addChild(gOeProbeDropDown);
+        gOeProbeDropDown->setDirty(true);
+        gPaintScheduler.requestPaintIfNecessary();
+        gPaintScheduler.flush();
+        enterModal();
+    }
+    return 1;
+}
+
+int32_t inchMmStateChangedEvent(ParamList&, ParamList&)
+{
+    if (gDesktop.isValid())
+        gDesktop->updateAndInvalidate(kLengthChange);
+    markWindowDirty(kUndoAndUnitsId);
+    // The Undo button carries the same id and is found first; the pad holds the inch/mm face.
+    markWindowDirty(WID_TOP_RIGHT_PAD);
+    repaintPartial();
+    return 0;
+}
+
+int32_t edgeXhairStateChangedEvent(ParamList&, ParamList&)
+{
+    if (gDesktop.isValid())
+        gDesktop->updateAndInvalidate(kProbeModeChange);
+    markWindowDirty(kEdgeButtonId);
+    markWindowDirty(WID_TOP_RIGHT_PAD);
+    repaintPartial();
+    return 0;
+}
+
+int32_t tolerancesChangedEvent(ParamList&, ParamList&)
+{
+    markWindowDirty(WID_CENTRE_AREA);
+    markWindowDirty(WID_MAIN_CENTER);
+    repaintPartial();
+    return 0;
+}
+
+void prepareOutputText(char* text)
+{
+    if (text == nullptr)
+        return;
+    const bool dms = gDisplaySettings.isValid() && gDisplaySettings->isDms();
+    const char separator = gDisplaySettings.isValid() && gDisplaySettings->isEuroRadix() ? ',' : '.';
+    for (char* c = text; *c != '\0'; ++c) {
+        const auto code = static_cast<unsigned char>(*c);
+        if ((code & 0xB0) == 0xB0)
+            *c = dms ? separator : ' ';
+        else if (code == 0x40 || code == 0x27)
+            *c = separator;
+        else if (code == 0x22) {
+            *c = '\0';
+            return;
+        }
+    }
+}

@@ -1,0 +1,276 @@
+#include "screens/PadIcons.h"
+
+#include "graphicsapi/ScrBitmap.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr uint16_t kKey = 0xF81F;
+constexpr uint16_t kInk = 0x2104;
+constexpr uint16_t kRim = 0x4208;
+constexpr uint16_t kLight = 0xE71C;
+constexpr uint16_t kGrey = 0x9CD3;
+constexpr uint16_t kWhite = 0xFFFF;
+constexpr uint16_t kRed = 0xD0A3;
+constexpr uint16_t kBlueGrey = 22933;
+constexpr uint16_t kSelected = 61951;
+constexpr uint16_t kGreen = 0x2DA5;
+
+struct Canvas {
+    int32_t w;
+    int32_t h;
+    uint16_t* px;
+    void set(int32_t x, int32_t y, uint16_t c) const
+    {
+        if (x >= 0 && x < w && y >= 0 && y < h)
+            px[y * w + x] = c;
+    }
+};
+
+// A 5 x 7 face for the few characters the faces carry.
+struct Glyph {
+    char c;
+    const char* rows[7];
+};
+
+const Glyph kGlyphs[] = {
+    {'i', {"..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."}},
+    {'n', {".....", ".....", "#.##.", "##..#", "#...#", "#...#", "#...#"}},
+    {'m', {".....", ".....", "##.#.", "#.#.#", "#.#.#", "#.#.#", "#.#.#"}},
+    {'?', {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
+};
+
+void drawGlyphs(const Canvas& c, const char* text, int32_t left, int32_t top, int32_t scale, uint16_t color)
+{
+    for (const char* t = text; *t != '\0'; ++t, left += 6 * scale) {
+        for (const Glyph& g : kGlyphs) {
+            if (g.c != *t)
+                continue;
+            for (int32_t y = 0; y < 7; ++y)
+                for (int32_t x = 0; x < 5; ++x)
+                    if (g.rows[y][x] == '#')
+                        for (int32_t s = 0; s < scale * scale; ++s)
+                            c.set(left + x * scale + s % scale, top + y * scale + s / scale, color);
+        }
+    }
+}
+
+// A rounded key with a dark rim, filled.
+void drawKey(const Canvas& c, uint16_t fill)
+{
+    for (int32_t y = 0; y < c.h; ++y) {
+        for (int32_t x = 0; x < c.w; ++x) {
+            const int32_t dx = x < 6 ? 6 - x : (x > c.w - 7 ? x - (c.w - 7) : 0);
+            const int32_t dy = y < 6 ? 6 - y : (y > c.h - 7 ? y - (c.h - 7) : 0);
+            const int32_t d2 = dx * dx + dy * dy;
+            uint16_t color = fill;
+            if (d2 > 36)
+                color = kKey;
+            else if (d2 > 20 || x == 0 || y == 0 || x == c.w - 1 || y == c.h - 1)
+                color = kRim;
+            c.set(x, y, color);
+        }
+    }
+}
+
+void drawBar(const Canvas& c, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t color)
+{
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x)
+            c.set(x, y, color);
+}
+
+// A curved-back arrow: a bar to the left ending in a head, a hook on the right.
+void drawUndoArrow(const Canvas& c, uint16_t color)
+{
+    const int32_t mid = c.h / 2;
+    drawBar(c, 16, mid - 2, 40, mid + 1, color);
+    drawBar(c, 37, mid + 1, 40, mid + 14, color);
+    for (int32_t d = 0; d < 8; ++d)
+        drawBar(c, 10 + d, mid - d, 11 + d, mid + d, color);
+}
+
+void drawPlay(const Canvas& c, int32_t left, int32_t top, int32_t size, uint16_t color)
+{
+    for (int32_t x = 0; x < size; ++x)
+        drawBar(c, left + x, top + x / 2, left + x, top + size - 1 - x / 2, color);
+}
+
+void drawCross(const Canvas& c, uint16_t color)
+{
+    drawBar(c, 0, c.h / 2, c.w - 1, c.h / 2, color);
+    drawBar(c, c.w / 2, 0, c.w / 2, c.h - 1, color);
+}
+
+void drawIcon(PadIcon icon, const Canvas& c)
+{
+    switch (icon) {
+    case PadIcon::Undo:
+        drawKey(c, kLight);
+        drawUndoArrow(c, kInk);
+        break;
+    case PadIcon::UndoEmpty:
+        drawKey(c, kLight);
+        drawUndoArrow(c, kGrey);
+        break;
+    case PadIcon::ProgramRunning:
+        drawKey(c, kLight);
+        drawPlay(c, 18, 18, 24, kGreen);
+        break;
+    case PadIcon::Inch:
+    case PadIcon::InchRunning:
+        drawKey(c, icon == PadIcon::Inch ? kLight : kGrey);
+        drawGlyphs(c, "in", 11, 19, 3, kInk);
+        break;
+    case PadIcon::Millimetre:
+    case PadIcon::MillimetreRunning:
+        drawKey(c, icon == PadIcon::Millimetre ? kLight : kGrey);
+        drawGlyphs(c, "mm", 11, 19, 3, kInk);
+        break;
+    case PadIcon::Help:
+        drawKey(c, kLight);
+        drawGlyphs(c, "?", 18, 16, 4, kInk);
+        break;
+    case PadIcon::ViewButton:
+        drawKey(c, kBlueGrey);
+        break;
+    case PadIcon::ViewButtonSelected:
+        drawKey(c, kSelected);
+        break;
+    case PadIcon::DropDownGrey:
+    case PadIcon::DropDownWhite:
+    case PadIcon::DropDownRed:
+    case PadIcon::MagButton: {
+        const uint16_t fill = icon == PadIcon::DropDownGrey ? kGrey : (icon == PadIcon::DropDownRed ? kRed : kWhite);
+        drawKey(c, fill);
+        // The drop-down mark at the foot.
+        for (int32_t d = 0; d < 5; ++d)
+            drawBar(c, c.w / 2 - 5 + d, c.h - 12 + d, c.w / 2 + 5 - d, c.h - 12 + d, kInk);
+        break;
+    }
+    case PadIcon::CoordinateAxes:
+        drawBar(c, 4, c.h - 6, c.w - 4, c.h - 5, kInk);
+        drawBar(c, 4, 4, 5, c.h - 5, kInk);
+        for (int32_t d = 0; d < 14; ++d)
+            drawBar(c, 5 + d, c.h - 6 - d, 6 + d, c.h - 5 - d, kInk);
+        break;
+    case PadIcon::ProbeVideoEdge:
+        drawBar(c, 0, 0, c.w / 2, c.h - 1, kInk);
+        drawCross(c, kRed);
+        break;
+    case PadIcon::ProbeCrosshair:
+        drawCross(c, kInk);
+        break;
+    case PadIcon::ProbeOther:
+        drawBar(c, c.w / 2 - 1, 0, c.w / 2 + 1, c.h - 8, kInk);
+        drawBar(c, c.w / 2 - 4, c.h - 8, c.w / 2 + 4, c.h - 1, kRed);
+        break;
+    case PadIcon::TolerancePass:
+        // A tick.
+        for (int32_t d = 0; d < 5; ++d)
+            drawBar(c, 2 + d, 8 + d, 3 + d, 9 + d, kGreen);
+        for (int32_t d = 0; d < 8; ++d)
+            drawBar(c, 7 + d, 12 - d, 8 + d, 13 - d, kGreen);
+        break;
+    case PadIcon::ToleranceFail:
+        // A cross.
+        for (int32_t d = 0; d < 12; ++d) {
+            drawBar(c, 2 + d, 2 + d, 3 + d, 3 + d, kRed);
+            drawBar(c, 13 - d, 2 + d, 14 - d, 3 + d, kRed);
+        }
+        break;
+    case PadIcon::ScrollUpArrow:
+    case PadIcon::ScrollDownArrow: {
+        drawKey(c, kLight);
+        const bool up = icon == PadIcon::ScrollUpArrow;
+        for (int32_t d = 0; d < 16; ++d) {
+            const int32_t y = up ? 22 + d : 47 - d;
+            drawBar(c, c.w / 2 - d, y, c.w / 2 + d, y, kInk);
+        }
+        break;
+    }
+    case PadIcon::ListUpChevron:
+    case PadIcon::ListDownChevron: {
+        const bool up = icon == PadIcon::ListUpChevron;
+        for (int32_t d = 0; d < 10; ++d) {
+            const int32_t y = up ? 1 + d : c.h - 2 - d;
+            drawBar(c, c.w / 2 - 3 * d - 2, y, c.w / 2 - 3 * d, y, kInk);
+            drawBar(c, c.w / 2 + 3 * d, y, c.w / 2 + 3 * d + 2, y, kInk);
+        }
+        break;
+    }
+    case PadIcon::TitleMessage:
+        // An exclamation mark: a tall bar and a dot.
+        drawBar(c, 4, 2, 10, 31, kWhite);
+        drawBar(c, 4, 37, 10, 43, kWhite);
+        break;
+    }
+}
+
+struct IconSize {
+    int32_t w;
+    int32_t h;
+};
+
+IconSize sizeOf(PadIcon icon)
+{
+    switch (icon) {
+    case PadIcon::ViewButton:
+        return {113, 29};
+    case PadIcon::ViewButtonSelected:
+        return {113, 28};
+    case PadIcon::TitleMessage:
+        return {15, 46};
+    case PadIcon::TolerancePass:
+    case PadIcon::ToleranceFail:
+        return {16, 16};
+    case PadIcon::ScrollUpArrow:
+    case PadIcon::ScrollDownArrow:
+        return {64, 70};
+    case PadIcon::ListUpChevron:
+        return {59, 13};
+    case PadIcon::ListDownChevron:
+        return {59, 14};
+    case PadIcon::CoordinateAxes:
+        return {42, 42};
+    case PadIcon::ProbeVideoEdge:
+    case PadIcon::ProbeCrosshair:
+    case PadIcon::ProbeOther:
+        return {31, 31};
+    default:
+        return {57, 66};
+    }
+}
+
+constexpr int32_t kIconCount = static_cast<int32_t>(PadIcon::ListDownChevron) + 1;
+// Room for every face at once, so that none is allocated from the heap.
+constexpr int32_t kPoolPixels = 82000;
+
+}  // namespace
+
+ScrBitmap* padIcon(PadIcon icon)
+{
+    static ScrBitmap faces[kIconCount];
+    static uint16_t pool[kPoolPixels];
+    static int32_t used = 0;
+    const int32_t index = static_cast<int32_t>(icon);
+    if (index < 0 || index >= kIconCount)
+        return nullptr;
+    ScrBitmap& face = faces[index];
+    if (face.width == 0) {
+        const IconSize size = sizeOf(icon);
+        if (used + size.w * size.h > kPoolPixels)
+            return nullptr;
+        uint16_t* px = pool + used;
+        used += size.w * size.h;
+        for (int32_t i = 0; i < size.w * size.h; ++i)
+            px[i] = kKey;
+        drawIcon(icon, Canvas{size.w, size.h, px});
+        face.width = static_cast<uint32_t>(size.w);
+        face.height = static_cast<uint32_t>(size.h);
+        face.keyColor = kKey;
+        face.pixels = px;
+    }
+    return &face;
+}

@@ -1,0 +1,412 @@
+#include "UiFixture.h"
+
+#include "containers/DeQueue.h"
+#include "features/CircleFeature.h"
+#include "features/FeatureList.h"
+#include "features/PointFeature.h"
+#include "geometry/MathCircle.h"
+#include "programs/UndoStack.h"
+#include "screens/ConstructionSelect.h"
+#include "screens/FeatureListCommands.h"
+#include "screens/MainScreenLinks.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
+#include "screens/PadIcons.h"
+#include "tolerances/Tol.h"
+
+#include <pthread.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The view events as the bus delivers them: name and first long.
+struct Raised {
+    std::string name;
+    int32_t flag;
+    bool operator==(const Raised& other) const { return name == other.name && flag == other.flag; }
+};
+std::vector<Raised> gRaised;
+
+int32_t recordEvent(ParamList& arguments, ParamList& registered)
+{
+    int32_t which = 0;
+    registered.getInt(0, which);
+    static const char* const kNames[] = {"Begin Measurement Event", "Show FL Event", "Undo Construction Event"};
+    int32_t flag = -1;
+    if (arguments.count() > 0)
+        arguments.getLong(0, flag);
+    gRaised.push_back({kNames[which], flag});
+    return 0;
+}
+
+struct FeatureDataArchive : MainArchiveLinks {
+    bool dataMode = false;
+    std::vector<Feature*> shown;
+    bool isImageFeatureShown() override { return dataMode; }
+    bool isFeatureDataMode() override { return dataMode; }
+    void showFeatureData(const CountPtr<Feature>& feature) override { shown.push_back(&*feature); }
+};
+
+// A feature whose two tolerance groups hold the given results, in that order.
+class TolerancedFeature : public Feature {
+public:
+    TolerancedFeature(int32_t first, int32_t second)
+    {
+        mTols[0] = new Tol(1, 2);
+        mTols[0]->setResult(first);
+        mTols[1] = new Tol(1, 2);
+        mTols[1]->setResult(second);
+    }
+    void getToleranceGroups(Stack<ToleranceGroup>& groups) override
+    {
+        groups.removeAll();
+        groups.push(ToleranceGroup(1));
+        groups.push(ToleranceGroup(2));
+    }
+    CountPtr<Tol> getToleranceOfGroup(int32_t group) override { return group == 1 ? mTols[0] : mTols[1]; }
+
+private:
+    CountPtr<Tol> mTols[2];
+};
+
+struct MagicFeature : Feature {
+    int32_t getTypeCode() override { return 15; }
+};
+
+class FeatureSelection : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        gFeatureList = new FeatureList;
+        gFeatureList->setDisp(true);
+        gLastFeature = nullptr;
+        gMeasuredFeature = nullptr;
+        gMeasuring = false;
+        gConstructionSelect = false;
+        gParentCount = 0;
+        gViewMode = 1;
+        clearUndo();
+        gRaised.clear();
+        static const char* const kNames[] = {"Begin Measurement Event", "Show FL Event", "Undo Construction Event"};
+        for (int32_t i = 0; i < 3; ++i) {
+            ParamList reg;
+            reg.setInt(0, i);
+            mEvents.push_back(EVT_Register(kNames[i], 128, true, recordEvent, reg));
+        }
+        setMainArchiveLinks(&mArchive);
+        gMainWindow = new MainWindow;
+        gDesktop->addChild(gMainWindow);
+    }
+
+    void TearDown() override
+    {
+        clearUndo();
+        gMeasuring = false;
+        gConstructionSelect = false;
+        gParentCount = 0;
+        gLastFeature = nullptr;
+        gMeasuredFeature = nullptr;
+        gMainWindow = nullptr;
+        setMainArchiveLinks(nullptr);
+        UiTest::TearDown();
+        gFeatureList = nullptr;
+    }
+
+    // Points named by the list "1", "2", "3", ...
+    std::vector<CountPtr<Feature>> addFeatures(int count)
+    {
+        std::vector<CountPtr<Feature>> added;
+        for (int i = 0; i < count; ++i) {
+            CountPtr<Feature> feature(new PointFeature);
+            gFeatureList->add(feature);
+            added.push_back(feature);
+        }
+        return added;
+    }
+
+    static void select(int16_t row)
+    {
+        ParamList input;
+        input.setShort(0, static_cast<uint16_t>(row));
+        ParamList output;
+        ParamList registered;
+        selectFeatureCommand(input, output, registered);
+    }
+
+    static void scroll(int32_t (*command)(ParamList&, ParamList&, ParamList&), int16_t direction)
+    {
+        ParamList input;
+        input.setShort(0, static_cast<uint16_t>(direction));
+        ParamList output;
+        ParamList registered;
+        command(input, output, registered);
+    }
+
+    std::vector<Raised> raised()
+    {
+        dispatch();
+        std::vector<Raised> out;
+        out.swap(gRaised);
+        return out;
+    }
+
+    void measureConstruction()
+    {
+        gMeasuring = true;
+        gMeasuredFeature = new CircleFeature;
+    }
+
+    FeatureDataArchive mArchive;
+};
+
+TEST_F(FeatureSelection, parentsAreMarkedOneByOneAndUndoTakesBackTheLastOnly)
+{
+    auto features = addFeatures(4);
+    measureConstruction();
+    select(0);
+    select(1);
+    select(2);
+    EXPECT_TRUE(gConstructionSelect);
+    EXPECT_EQ(gParentCount, 3);
+    EXPECT_TRUE(features[0]->isMarked() && features[1]->isMarked() && features[2]->isMarked());
+    EXPECT_EQ(raised(), (std::vector<Raised>{{"Show FL Event", 0}, {"Show FL Event", 0}, {"Show FL Event", 0}}));
+
+    ASSERT_EQ(gUndoStack.count(), 1);
+    CountPtr<UndoAction> top;
+    ASSERT_TRUE(gUndoStack.getPos(gUndoStack.firstPos(), top));
+    EXPECT_STREQ(top->className(), "UndoAction");
+    undoLast();
+    EXPECT_FALSE(features[2]->isMarked());
+    EXPECT_TRUE(features[0]->isMarked() && features[1]->isMarked());
+    EXPECT_EQ(gParentCount, 2);
+
+    // Deselecting B is one step too; its undo marks B again.
+    select(1);
+    EXPECT_FALSE(features[1]->isMarked());
+    EXPECT_EQ(gParentCount, 1);
+    undoLast();
+    EXPECT_TRUE(features[1]->isMarked());
+    EXPECT_EQ(gParentCount, 2);
+}
+
+TEST_F(FeatureSelection, aMarkedParentTouchedWithNoParentCountedEndsTheSelection)
+{
+    auto features = addFeatures(2);
+    measureConstruction();
+    features[0]->setMarked(true);
+    gConstructionSelect = true;
+    gParentCount = 0;
+    select(0);
+    EXPECT_FALSE(features[0]->isMarked());
+    EXPECT_EQ(gUndoStack.count(), 0);
+    EXPECT_FALSE(gConstructionSelect);
+
+    // An undone deselection after the selection ended starts it again with one parent.
+    features[1]->setMarked(true);
+    gConstructionSelect = true;
+    gParentCount = 1;
+    select(1);
+    EXPECT_FALSE(gConstructionSelect);
+    CountPtr<ProbedPointList> points = gMeasurePoints;
+    undoLast();
+    EXPECT_TRUE(gConstructionSelect);
+    EXPECT_EQ(gParentCount, 1);
+    EXPECT_TRUE(features[1]->isMarked());
+    EXPECT_TRUE(gMeasurePoints.isValid() && (!points.isValid() || &*gMeasurePoints != &*points));
+
+    // A selection undone while the list is not shown does nothing.
+    select(0);
+    ASSERT_EQ(gParentCount, 2);
+    gFeatureList->setDisp(false);
+    undoLast();
+    EXPECT_EQ(gParentCount, 2);
+    EXPECT_TRUE(features[0]->isMarked());
+}
+
+TEST_F(FeatureSelection, undoingAQuitTakesTheConstructionUpAgainWithItsParentsByName)
+{
+    auto features = addFeatures(3);
+    CountPtr<Feature> construction(new CircleFeature);
+    CountPtr<MathFeat> result(new MathCircle);
+    CountPtr<ParentNameList> names(new ParentNameList);
+    names->append(CountPtr<String>(new String("1")));
+    names->append(CountPtr<String>(new String("3")));
+    names->append(CountPtr<String>(new String("gone")));
+    result->setParentNames(names);
+    construction->setMathFeat(result);
+    pushUndo(new UndoQuitForConstruction(construction));
+    undoLast();
+    EXPECT_TRUE(&*gMeasuredFeature == &*construction);
+    EXPECT_TRUE(&*gLastFeature == &*construction);
+    EXPECT_EQ(raised(), (std::vector<Raised>{
+                            {"Begin Measurement Event", 1}, {"Undo Construction Event", -1}, {"Show FL Event", 0}}));
+    ParamList none;
+    ParamList registered;
+    undoConstructionEvent(none, registered);
+    EXPECT_TRUE(gMeasuring);
+    EXPECT_TRUE(gConstructionSelect);
+    EXPECT_EQ(gParentCount, 2);
+    EXPECT_TRUE(features[0]->isMarked() && features[2]->isMarked());
+    EXPECT_FALSE(features[1]->isMarked());
+}
+
+TEST_F(FeatureSelection, theDroButtonKeepsThePointsWhileProbingAndEndsAConstruction)
+{
+    addFeatures(2);
+    measureConstruction();
+    select(WID_DRO_BUTTON);
+    EXPECT_EQ(raised(), (std::vector<Raised>{{"Begin Measurement Event", 1}}));
+    select(0);
+    raised();
+    ASSERT_TRUE(gConstructionSelect);
+    select(WID_DRO_BUTTON);
+    EXPECT_EQ(raised(), (std::vector<Raised>{{"Begin Measurement Event", 0}}));
+    EXPECT_EQ(getMarkedFeatureCount(), 0);
+
+    // A magic feature's measurement takes no row.
+    gConstructionSelect = false;
+    gParentCount = 0;
+    gMeasuredFeature = new MagicFeature;
+    const int32_t current = gFeatureList->getCur();
+    select(1);
+    EXPECT_EQ(raised(), (std::vector<Raised>{}));
+    EXPECT_EQ(gFeatureList->getCur(), current);
+    EXPECT_EQ(getMarkedFeatureCount(), 0);
+}
+
+TEST_F(FeatureSelection, touchingTheCurrentRowAgainStartsAMultiSelection)
+{
+    auto features = addFeatures(3);
+    select(1);
+    EXPECT_EQ(gFeatureList->getCur(), 1);
+    EXPECT_TRUE(&*gLastFeature == &*features[1]);
+    EXPECT_FALSE(features[1]->isMarked());
+    select(1);
+    EXPECT_TRUE(features[1]->isMarked());
+    select(2);
+    EXPECT_TRUE(features[2]->isMarked());
+    select(1);
+    EXPECT_FALSE(features[1]->isMarked());
+    EXPECT_EQ(raised().back(), (Raised{"Show FL Event", 1}));
+}
+
+TEST_F(FeatureSelection, scrollingPastEitherEndShowsTheDroAndAPageAtTheEndChangesNothing)
+{
+    addFeatures(3);
+    CountPtr<Feature> found;
+    ASSERT_TRUE(gFeatureList->setCur(0, found));
+    gViewMode = 2;
+    scroll(doScrollCommand, 0);
+    EXPECT_EQ(gViewMode, restingViewMode()) << "up past the first row";
+    gViewMode = 2;
+    gFeatureList->setDisp(true);
+    ASSERT_TRUE(gFeatureList->setCur(2, found));
+    scroll(doScrollCommand, 1);
+    EXPECT_EQ(gViewMode, restingViewMode()) << "down past the last row";
+
+    // While probing the end goes back to the measurement, points kept.
+    gFeatureList->setDisp(true);
+    ASSERT_TRUE(gFeatureList->setCur(2, found));
+    gMeasuring = true;
+    raised();
+    scroll(doScrollCommand, 1);
+    EXPECT_EQ(raised(), (std::vector<Raised>{{"Begin Measurement Event", 1}}));
+    gMeasuring = false;
+
+    gFeatureList->setDisp(true);
+    ASSERT_TRUE(gFeatureList->setCur(2, found));
+    const int32_t top = gFeatureList->getTop();
+    scroll(doPagedScrollCommand, 1);
+    EXPECT_EQ(gFeatureList->getCur(), 2);
+    EXPECT_EQ(gFeatureList->getTop(), top);
+    EXPECT_EQ(raised(), (std::vector<Raised>{}));
+}
+
+struct ScrollRun {
+    bool done = false;
+};
+
+void* scrollOnSmallStack(void* data)
+{
+    ParamList input;
+    input.setShort(0, 1);
+    ParamList output;
+    ParamList registered;
+    doScrollCommand(input, output, registered);
+    static_cast<ScrollRun*>(data)->done = true;
+    return nullptr;
+}
+
+TEST_F(FeatureSelection, featureDataScrollingSkipsRowsWithoutAPositionOverAFullList)
+{
+    // The selected point first, then features without a position, then one point at the end.
+    CountPtr<Feature> first(new PointFeature);
+    gFeatureList->add(first);
+    for (int i = 0; i < FeatureList::kMaxFeatures - 2; ++i)
+        gFeatureList->add(CountPtr<Feature>(new Feature));
+    CountPtr<Feature> last(new PointFeature);
+    gFeatureList->add(last);
+    ASSERT_EQ(gFeatureList->getCount(), FeatureList::kMaxFeatures);
+    CountPtr<Feature> found;
+    ASSERT_TRUE(gFeatureList->setCur(0, gLastFeature));
+    gViewMode = 0;
+    mArchive.dataMode = true;
+
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    ScrollRun run;
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, scrollOnSmallStack, &run), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_TRUE(run.done);
+    ASSERT_EQ(mArchive.shown.size(), 1u);
+    EXPECT_EQ(mArchive.shown[0], &*last);
+    EXPECT_TRUE(&*gLastFeature == &*last);
+    EXPECT_TRUE(last->isMarked());
+    EXPECT_EQ(gFeatureList->getCur(), FeatureList::kMaxFeatures - 1);
+}
+
+TEST_F(FeatureSelection, aFailedToleranceDecidesTheRowsResultIconInEitherOrder)
+{
+    for (auto results : {std::pair<int32_t, int32_t>{kTolFail, kTolPass}, {kTolPass, kTolFail}}) {
+        gFeatureList = new FeatureList;
+        CountPtr<Feature> feature(new TolerancedFeature(results.first, results.second));
+        gFeatureList->add(feature);
+        String name;
+        ParamList input;
+        input.setShort(0, 0);
+        input.setPointer(1, &name);
+        ParamList output;
+        ParamList registered;
+        getFeatureInfoCommand(input, output, registered);
+        void* icon = nullptr;
+        output.getPointer(0, icon);
+        EXPECT_EQ(icon, padIcon(PadIcon::ToleranceFail));
+        EXPECT_TRUE(name == feature->getName());
+    }
+    gFeatureList = new FeatureList;
+    gFeatureList->add(CountPtr<Feature>(new TolerancedFeature(kTolPass, kTolNotEvaluated)));
+    ParamList input;
+    input.setShort(0, 0);
+    ParamList output;
+    ParamList registered;
+    getFeatureInfoCommand(input, output, registered);
+    void* icon = nullptr;
+    output.getPointer(0, icon);
+    EXPECT_EQ(icon, padIcon(PadIcon::TolerancePass));
+    // An empty row answers no icon and no flags.
+    ParamList empty;
+    empty.setShort(0, 5);
+    ParamList answer;
+    getFeatureInfoCommand(empty, answer, registered);
+    int32_t marked = -1;
+    answer.getLong(2, marked);
+    EXPECT_EQ(marked, 0);
+}
+
+}  // namespace

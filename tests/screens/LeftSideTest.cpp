@@ -1,0 +1,189 @@
+#include "UiFixture.h"
+
+#include "features/FeatureList.h"
+#include "features/PointFeature.h"
+#include "graphicsapi/FontManager.h"
+#include "programs/ProgramCursor.h"
+#include "screens/FeatureListCommands.h"
+#include "screens/MainLeftSideWindow.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
+
+#include <vector>
+
+namespace {
+
+// The tops of the feature rows (ids below 1022) and the DRO button's rectangle.
+struct ListShape {
+    std::vector<int32_t> rowTops;
+    ScrRect droButton;
+};
+
+ListShape shapeOf(Control* list)
+{
+    ListShape shape;
+    ControlList* children = list->getChildren();
+    ControlIterator it(*children);
+    CountPtr<Control> child;
+    for (it.first(); it.get(child); it.next()) {
+        if (child->getId() == WID_DRO_BUTTON)
+            shape.droButton = *child->getRect();
+        else
+            shape.rowTops.push_back(child->getRect()->getTop());
+    }
+    return shape;
+}
+
+std::vector<int32_t> rowsFrom(int32_t first, int32_t count)
+{
+    std::vector<int32_t> tops;
+    for (int32_t i = 0; i < count; ++i)
+        tops.push_back(first + 36 * i);
+    return tops;
+}
+
+class LeftSide : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        mOwnFonts = gFontManager == nullptr;
+        if (mOwnFonts) {
+            ASSERT_TRUE(createFontManager());
+        }
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            CMD_Register("Select Feature", selectFeatureCommand);
+            CMD_Register("Get Feature Info", getFeatureInfoCommand);
+        }
+        gFeatureList = new FeatureList;
+        gMeasuring = false;
+        gViewMode = 1;
+        mSide = new MainLeftSideWindow;
+        gDesktop->addChild(CountPtr<Control>(mSide));
+        fillScreen(0x0000);
+    }
+
+    void TearDown() override
+    {
+        mSide = nullptr;
+        gViewMode = 1;
+        UiTest::TearDown();
+        gLastFeature = nullptr;
+        gFeatureList = nullptr;
+        if (mOwnFonts)
+            deleteFontManager();
+    }
+
+    void paintSide()
+    {
+        ScrContext context;
+        mSide->paint(context, 0, 0, 0);
+    }
+
+    static std::vector<uint16_t> area(int left, int right, int top, int bottom)
+    {
+        std::vector<uint16_t> out;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                out.push_back(pixel(x, y));
+        return out;
+    }
+
+    MainLeftSideWindow* mSide = nullptr;
+    bool mOwnFonts = false;
+};
+
+TEST_F(LeftSide, theLayoutFollowsTheLowBitsOfTheModeWord)
+{
+    EXPECT_EQ(mSide->getRect()->getLeft(), 0);
+    EXPECT_EQ(mSide->getRect()->getTop(), 95);
+    EXPECT_EQ(mSide->getRect()->getRight(), 135);
+    EXPECT_EQ(mSide->getRect()->getBottom(), 599);
+    Control* tall = mSide->tallList();
+    ASSERT_NE(tall, nullptr);
+    EXPECT_TRUE(mSide->hasChild(tall));
+    const ListShape tallShape = shapeOf(tall);
+    EXPECT_EQ(tallShape.rowTops, rowsFrom(22, 9));
+    EXPECT_EQ(tallShape.droButton.getLeft(), 2);
+    EXPECT_EQ(tallShape.droButton.getTop(), 362);
+    EXPECT_EQ(tallShape.droButton.getRight(), 114);
+    EXPECT_EQ(tallShape.droButton.getBottom(), 411);
+    EXPECT_EQ(gFeatureList->getMax(), 9);
+    EXPECT_EQ(gProgramCursor.getVisibleRows(), 9);
+
+    mSide->setMode(1 * 256 + 2);
+    EXPECT_FALSE(mSide->hasChild(tall));
+    EXPECT_TRUE(mSide->hasChild(mSide->pointCountPane()));
+    EXPECT_TRUE(mSide->hasChild(mSide->shortList()));
+    const ListShape shortShape = shapeOf(mSide->shortList());
+    EXPECT_EQ(shortShape.rowTops, rowsFrom(22, 6));
+    EXPECT_EQ(shortShape.droButton.getTop(), 262);
+    EXPECT_EQ(shortShape.droButton.getBottom(), 311);
+    EXPECT_EQ(gFeatureList->getMax(), 6);
+
+    // The same low bits again: nothing changes and nothing is marked.
+    mSide->setDirty(false);
+    mSide->setMode(4 * 256 + 2);
+    EXPECT_FALSE(mSide->isDirty());
+
+    for (int32_t word : {3, 0}) {
+        SCOPED_TRACE(word);
+        mSide->setMode(word);
+        EXPECT_TRUE(mSide->hasChild(tall));
+        EXPECT_FALSE(mSide->hasChild(mSide->pointCountPane()));
+        EXPECT_FALSE(mSide->hasChild(mSide->shortList()));
+        EXPECT_EQ(gFeatureList->getMax(), 9);
+        mSide->setMode(2);
+    }
+}
+
+TEST_F(LeftSide, aTouchedRowSelectsItsFeatureUnlessTheProgramOrArchiveViewCoversIt)
+{
+    for (int i = 0; i < 3; ++i)
+        gFeatureList->add(CountPtr<Feature>(new PointFeature));
+    gFeatureList->setDisp(true);
+    // The second row: list at (10, 95), row 1 at y 58, 35 high.
+    const ScrPoint second(60, 95 + 58 + 17);
+    for (int32_t covered : {5, 6}) {
+        SCOPED_TRACE(covered);
+        gViewMode = covered;
+        const int32_t current = gFeatureList->getCur();
+        gDesktop->touchPress(second, 0);
+        gDesktop->touchRelease(second);
+        EXPECT_EQ(gFeatureList->getCur(), current);
+        EXPECT_FALSE(mSide->tallList()->keyPress(16));
+        fillScreen(0x0000);
+        ScrContext context;
+        mSide->tallList()->paint(context, 0, 95, 0);
+        EXPECT_EQ(area(10, 125, 95, 508), std::vector<uint16_t>(116 * 414, 0x0000)) << "the list paints nothing";
+    }
+    gViewMode = 1;
+    ASSERT_TRUE(gDesktop->touchPress(second, 0));
+    gDesktop->touchRelease(second);
+    EXPECT_EQ(gFeatureList->getCur(), 1);
+}
+
+TEST_F(LeftSide, scrollMarksShowOnlyWhereThereIsSomethingToScrollTo)
+{
+    gFeatureList->setDisp(true);
+    paintSide();
+    const std::vector<uint16_t> noUp = area(38, 96, 102, 114);
+    const std::vector<uint16_t> noDown = area(38, 96, 443, 456);
+
+    for (int i = 0; i < 20; ++i)
+        gFeatureList->add(CountPtr<Feature>(new PointFeature));
+    CountPtr<Feature> found;
+    ASSERT_TRUE(gFeatureList->setCur(0, found));
+    paintSide();
+    EXPECT_EQ(area(38, 96, 102, 114), noUp) << "nothing above the first row";
+    EXPECT_NE(area(38, 96, 443, 456), noDown) << "rows below";
+
+    ASSERT_TRUE(gFeatureList->setCur(19, found));
+    paintSide();
+    EXPECT_NE(area(38, 96, 102, 114), noUp) << "rows above";
+    EXPECT_EQ(area(38, 96, 443, 456), noDown) << "nothing below the last row";
+}
+
+}  // namespace
