@@ -8,7 +8,6 @@
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/partview/ViewShapes.h"
 #include "misc/SetupSettings.h"
-#include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "ui/FeatureLinks.h"
@@ -73,43 +72,14 @@ ScrBitmap* CircleFeature::getIcon() { return isInCurrentDatum() ? &gCircleBlueBi
 bool CircleFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
                                  QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
 {
-    secondLabel = String();
-    valueAction = QuickString();
-    labelAction = "TogglePositionDisplayMode";
-    valueKind = 0;
-    const bool threeD = getProjectionCode() == Projection::k3D;
-    if (row == 0 || row == 1)
-        return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
-    if (threeD && row == 2) {
-        label = getAxisLabel(2, secondLabel, valueKind);
-        value = formatAxisValue(2);
-        valueAction = "zero";
-        return true;
-    }
-    if (row != (threeD ? 3 : 2))
-        return false;
     const bool showRadius = gSetupSettings.isValid() && gSetupSettings->getCircleRadDiam();
-    label = featureClass::text(showRadius ? "RadiusAxisLabel" : "DiameterAxisLabel");
-    value = featureClass::length(showRadius ? getRadius() : 2.0 * getRadius());
-    labelAction = "ToggleCircleRadDiaFlag";
-    return true;
+    return featureClass::roundResultRow(*this, row, label, secondLabel, value, valueAction, valueKind, labelAction,
+                                        showRadius, "ToggleCircleRadDiaFlag");
 }
 
 bool CircleFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)
 {
-    secondLabel = String();
-    valueKind = 0;
-    const bool axisRow = getProjectionCode() != Projection::k3D && gSystemConfig.isZAxisEnabled();
-    if (axisRow && row == 0) {
-        label = getAxisLabel(2, secondLabel, valueKind);
-        value = formatAxisValue(2);
-        return true;
-    }
-    if (row != (axisRow ? 1 : 0))
-        return false;
-    label = featureClass::text("FAxisLabel");
-    value = featureClass::length(getForm());
-    return true;
+    return featureClass::roundInfoRow(*this, row, label, secondLabel, value, valueKind);
 }
 
 void CircleFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
@@ -124,12 +94,7 @@ void CircleFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3*
     drawClassView(dc, area, direction, live, normal, nullptr, 0, outlineCircleFeature, skipFirst);
 }
 
-void CircleFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
-{
-    groups.removeAll();
-    for (ToleranceGroup group : {kTolGroupRunout, kTolGroupCircularity, kTolGroupConcentricity, kTolGroupPosition})
-        groups.push(group);
-}
+void CircleFeature::getToleranceGroups(Stack<ToleranceGroup>& groups) { featureClass::roundToleranceGroups(groups); }
 
 void CircleFeature::duplicate() { duplicateInto(CountPtr<Feature>(new CircleFeature), true); }
 
@@ -153,30 +118,7 @@ CountPtr<Feature> CircleFeature::finishMeasurement(const CountPtr<Feature>& self
     return self;
 }
 
-void CircleFeature::getToleranceNames(TextArray& names)
-{
-    names.removeAll();
-    CountPtr<Tol> current = getCurrentTolerance();
-    if (!current.isValid())
-        return;
-    switch (current->getToleranceGroup()) {
-    case kTolGroupPosition:
-        featureClass::appendTexts(names, {"None", "TolBidir", "TolTruePos", "TolMMC", "TolLMC"});
-        break;
-    case kTolGroupConcentricity:
-        featureClass::appendTexts(names, {"None", "TolConcentricity"});
-        break;
-    case kTolGroupCircularity:
-        featureClass::appendTexts(names, {"None", "TolCircularity"});
-        break;
-    case kTolGroupRunout:
-        featureClass::appendTexts(names, {"None", "TolRunout"});
-        break;
-    default:
-        names.append(CountPtr<String>(new String(current->getAbbrevText())));
-        break;
-    }
-}
+void CircleFeature::getToleranceNames(TextArray& names) { featureClass::roundToleranceNames(*this, names); }
 
 String CircleFeature::getFitName()
 {

@@ -944,7 +944,7 @@ bool Feature::drawParents()
 
 void Feature::drawClassView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live,
                             const Vec3& defaultDirection, ViewOutline outline, int32_t fewestStamped,
-                            LiveViewOutline liveOutline, bool skipFirst)
+                            LiveViewOutline liveOutline, bool skipFirst, ViewStamps stamps)
 {
     featureViewLinks().paintFeatureViewFrame(dc, area);
     if (!mResult.isValid())
@@ -970,8 +970,12 @@ void Feature::drawClassView(DeviceContext& dc, const ScrRect& area, const Vec3* 
         mResult->getExtremePoints(first, second);
         if (live)
             stamp.drawPoints(points, gFsDraw, skipFirst);
-        else
+        else if (stamps == ViewStamps::kDeviations)
             stamp.drawPointsWithResult(copy, points, gFsDraw, first, second, skipFirst);
+        else if (stamps == ViewStamps::kExtremes)
+            stamp.drawPointsWithExtremes(points, gFsDraw, first, second, skipFirst);
+        else
+            stamp.drawPointsWithExtremes(points, gFsDraw, -1, -1, skipFirst);
     }
     if (outline != nullptr)
         outline(*copy, gFsDraw);

@@ -245,9 +245,13 @@ protected:
     // given one, the part view's own, else the class's), the parents or else the stamps, the
     // outline and, live, the guidance marker; then the part view is rendered. Points are stamped
     // only when the list holds at least fewestStamped of them; skipFirst passes over the first three.
+    // Classes without a deviation plot stamp their points alone, with the extreme points marked or
+    // with none (the live drawing always stamps them alone, unmarked).
+    enum class ViewStamps : int32_t { kDeviations, kExtremes, kUnmarked };
     void drawClassView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live,
                        const Vec3& defaultDirection, ViewOutline outline, int32_t fewestStamped = 0,
-                       LiveViewOutline liveOutline = nullptr, bool skipFirst = false);
+                       LiveViewOutline liveOutline = nullptr, bool skipFirst = false,
+                       ViewStamps stamps = ViewStamps::kDeviations);
 
 private:
     CountPtr<ProbedPointList> mProbedPoints;

@@ -9,6 +9,7 @@
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
 #include "misc/DisplaySettings.h"
+#include "misc/SystemConfig.h"
 #include "misc/SystemProjection.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
@@ -133,6 +134,80 @@ bool zeroOnRowPastBase(Feature& feature, int32_t row, bool alignRow, int32_t axi
     EVT_SetEventName("Inch / MM State Changed", ParamList());
     playSound(1);
     return true;
+}
+
+bool roundResultRow(Feature& feature, int32_t row, String& label, String& secondLabel, String& value,
+                    QuickString& valueAction, int32_t& valueKind, QuickString& labelAction, bool showRadius,
+                    const char* toggleAction)
+{
+    secondLabel = String();
+    valueAction = QuickString();
+    labelAction = "TogglePositionDisplayMode";
+    valueKind = 0;
+    const bool threeD = feature.getProjectionCode() == Projection::k3D;
+    if (row == 0 || row == 1)
+        return feature.Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
+    if (threeD && row == 2) {
+        label = feature.getAxisLabel(2, secondLabel, valueKind);
+        value = feature.formatAxisValue(2);
+        valueAction = "zero";
+        return true;
+    }
+    if (row != (threeD ? 3 : 2))
+        return false;
+    label = text(showRadius ? "RadiusAxisLabel" : "DiameterAxisLabel");
+    value = length(showRadius ? feature.getRadius() : 2.0 * feature.getRadius());
+    labelAction = toggleAction;
+    return true;
+}
+
+bool roundInfoRow(Feature& feature, int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)
+{
+    secondLabel = String();
+    valueKind = 0;
+    const bool axisRow = feature.getProjectionCode() != Projection::k3D && gSystemConfig.isZAxisEnabled();
+    if (axisRow && row == 0) {
+        label = feature.getAxisLabel(2, secondLabel, valueKind);
+        value = feature.formatAxisValue(2);
+        return true;
+    }
+    if (row != (axisRow ? 1 : 0))
+        return false;
+    label = text("FAxisLabel");
+    value = length(feature.getForm());
+    return true;
+}
+
+void roundToleranceGroups(Stack<ToleranceGroup>& groups)
+{
+    groups.removeAll();
+    for (ToleranceGroup group : {kTolGroupRunout, kTolGroupCircularity, kTolGroupConcentricity, kTolGroupPosition})
+        groups.push(group);
+}
+
+void roundToleranceNames(Feature& feature, Array<CountPtr<String>>& names)
+{
+    names.removeAll();
+    CountPtr<Tol> current = feature.getCurrentTolerance();
+    if (!current.isValid())
+        return;
+    switch (current->getToleranceGroup()) {
+    case kTolGroupPosition:
+        appendTexts(names, {"None", "TolBidir", "TolTruePos", "TolMMC", "TolLMC"});
+        break;
+    case kTolGroupConcentricity:
+        appendTexts(names, {"None", "TolConcentricity"});
+        break;
+    case kTolGroupCircularity:
+        appendTexts(names, {"None", "TolCircularity"});
+        break;
+    case kTolGroupRunout:
+        appendTexts(names, {"None", "TolRunout"});
+        break;
+    default:
+        names.append(CountPtr<String>(new String(current->getAbbrevText())));
+        break;
+    }
 }
 
 }  // namespace featureClass

@@ -12,6 +12,10 @@
 class Feature;
 class MathFeat;
 class Projection;
+class QuickString;
+template <class T>
+class Stack;
+enum ToleranceGroup : int32_t;
 class UnitVec;
 
 namespace featureClass {
@@ -47,5 +51,17 @@ bool axisDirection(const MathFeat& result, UnitVec& axis);
 // system follow; every row aligned on the feature itself or not aligning then tells that the
 // units changed.
 bool zeroOnRowPastBase(Feature& feature, int32_t row, bool alignRow, int32_t axisCode);
+
+// What the round classes (circle, arc) show: the base positions, in "3D" the coordinate along
+// display axis 2 as well, then the radius or the diameter, whose label runs the toggle.
+bool roundResultRow(Feature& feature, int32_t row, String& label, String& secondLabel, String& value,
+                    QuickString& valueAction, int32_t& valueKind, QuickString& labelAction, bool showRadius,
+                    const char* toggleAction);
+// In a plane with the Z axis the coordinate along display axis 2, then the form.
+bool roundInfoRow(Feature& feature, int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind);
+// Runout, circularity, concentricity, position pushed, so that position comes off first.
+void roundToleranceGroups(Stack<ToleranceGroup>& groups);
+// The choices the group of the current tolerance offers; none without a current tolerance.
+void roundToleranceNames(Feature& feature, Array<CountPtr<String>>& names);
 
 }  // namespace featureClass

@@ -33,6 +33,7 @@ public:
     bool isProjected() const { return getCode() != k3D; }
     bool isYZ() const { return getCode() == kYZ; }
     bool isZX() const { return getCode() == kZX; }
+    bool isXY() const { return getCode() == kXY; }
     // As getName, but a code outside 0..4 is "Unknown Projection".
     static const char* textOf(int32_t code) { return code >= 0 && code <= 4 ? nameOf(code) : "Unknown Projection"; }
     const char* getText() const { return textOf(getCode()); }

@@ -2,6 +2,8 @@
 
 #include "devices/AxisMotion.h"
 #include "devices/Sound.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
 #include "geometry/Datum.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrContext.h"
@@ -263,6 +265,21 @@ int32_t toggleSphereRadDiaCommand(ParamList&, ParamList&, ParamList&)
 int32_t toggleCylinderRadDiaCommand(ParamList&, ParamList&, ParamList&)
 {
     return toggleRadiusDiameter<&SetupSettings::getCylRadDiam, &SetupSettings::setCylRadDiam>();
+}
+
+// The angle's row label: the current angle takes its next kind (a constructed one is rebuilt by the
+// construction of that kind), and every verdict is taken again since the angle's value changed.
+int32_t toggleAngleTypeCommand(ParamList&, ParamList&, ParamList&)
+{
+    if (!gLastFeature.isValid() || gLastFeature->getTypeCode() != 0)
+        return 0;
+    const CountPtr<Feature> angle = gLastFeature;
+    angle->zeroOnFeature(-1);
+    if (gFeatureList.isValid())
+        gFeatureList->reapplyTolerances();
+    markWindowDirty(WID_CENTRE_AREA);
+    repaintPartial();
+    return 0;
 }
 
 int32_t magChangeButtonCommand(ParamList&, ParamList&, ParamList&)

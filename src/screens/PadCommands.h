@@ -25,6 +25,7 @@ int32_t toggleCircleRadDiaCommand(ParamList& input, ParamList& output, ParamList
 int32_t toggleArcRadDiaCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t toggleSphereRadDiaCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t toggleCylinderRadDiaCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t toggleAngleTypeCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t magChangeButtonCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t getCurrentMagCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t projectionChangeButtonCommand(ParamList& input, ParamList& output, ParamList& registered);

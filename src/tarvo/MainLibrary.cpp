@@ -87,7 +87,7 @@ constexpr CommandRow kCommands[] = {
     {"ToggleArcRadDiaFlag", toggleArcRadDiaCommand},
     {"ToggleSphereRadDiaFlag", toggleSphereRadDiaCommand},
     {"ToggleCylinderRadDiaFlag", toggleCylinderRadDiaCommand},
-    {"ToggleAngleTypeFlag", nullptr},
+    {"ToggleAngleTypeFlag", toggleAngleTypeCommand},
     {"Keybd", keybdCommandHandler},
     {"Dictionary", wordListCommand},
     {"Get Dictionary Bitmap", wordListBitmapCommand},

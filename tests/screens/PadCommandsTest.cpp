@@ -3,8 +3,11 @@
 #include "devices/AxisMotion.h"
 #include "devices/DeviceLinks.h"
 #include "errorcomp/ErrorMap3d.h"
+#include "features/AngleFeature.h"
+#include "features/FeatureList.h"
 #include "geometry/Datum.h"
 #include "geometry/DatumLinks.h"
+#include "geometry/MathAngle.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/FontManager.h"
 #include "misc/DisplaySettings.h"
@@ -580,3 +583,28 @@ TEST_F(PadCommands, oneMagnificationIsSelectedAgainAndTheMagButtonAnswersItsLabe
 }
 
 }  // namespace
+
+// The angle's row label cycles the kind of the current angle only; any other feature is left alone.
+TEST_F(PadCommands, theAngleLabelCyclesTheKindOfTheCurrentAngle)
+{
+    const CountPtr<Feature> keptLast = gLastFeature;
+    CountPtr<Feature> angle(new AngleFeature);
+    angle->setPointCount(8);
+    auto& result = static_cast<MathAngle&>(*angle->getMathFeat());
+    result.setCenterPos(PosVec(0, 0, 0));
+    result.setStartPos(PosVec(1, 0, 0));
+    result.setEndPos(PosVec(0, 1, 0));
+    result.setLineSegments(PosVec(0.5, 0, 0), PosVec(2, 0, 0), PosVec(0, 0.5, 0), PosVec(0, 2, 0));
+    gLastFeature = angle;
+    auto* feature = static_cast<AngleFeature*>(&*angle);
+    for (int32_t expected : {1, 2, 3, 0}) {
+        ParamList none, out;
+        EXPECT_EQ(run(toggleAngleTypeCommand, none, out), 0);
+        EXPECT_EQ(feature->getAngleType(), expected);
+    }
+    gLastFeature = new Feature;
+    ParamList none, out;
+    EXPECT_EQ(run(toggleAngleTypeCommand, none, out), 0);
+    EXPECT_EQ(feature->getAngleType(), 0) << "not the current feature";
+    gLastFeature = keptLast;
+}

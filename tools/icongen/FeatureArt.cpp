@@ -1,5 +1,7 @@
 // The feature list's type icons: a blue variant for a feature of the current coordinate system,
 // a black one otherwise. The key colour 0xFFFF lets the list's row show through.
+#include <cmath>
+
 #include "IconArt.h"
 
 namespace icongen {
@@ -64,6 +66,52 @@ void drawCircleBlack(Canvas& canvas) { drawRing(canvas, kBlack); }
 void drawPointBlue(Canvas& canvas) { drawDot(canvas, kBlue); }
 void drawPointBlack(Canvas& canvas) { drawDot(canvas, kBlack); }
 
+// A quarter circle about the lower left corner, two pixels thick.
+void drawQuarterArc(Canvas& canvas, uint16_t color)
+{
+    const double r = canvas.w - 2.0;
+    for (int y = 0; y < canvas.h; ++y) {
+        for (int x = 0; x < canvas.w; ++x) {
+            const double dx = x - 0.5, dy = canvas.h - 1.5 - y;
+            const double d2 = dx * dx + dy * dy;
+            if (dx >= 0 && dy >= 0 && d2 <= (r + 0.8) * (r + 0.8) && d2 >= (r - 1.2) * (r - 1.2))
+                canvas.set(x, y, color);
+        }
+    }
+}
+
+void drawArcBlue(Canvas& canvas) { drawQuarterArc(canvas, kBlue); }
+void drawArcBlack(Canvas& canvas) { drawQuarterArc(canvas, kBlack); }
+
+// The outline of an oblong of the canvas's size with half circles at its ends, two pixels thick.
+void drawOblong(Canvas& canvas, uint16_t color)
+{
+    const double top = 0.5, bottom = canvas.h - 1.5, r = (bottom - top) / 2.0, cy = (top + bottom) / 2.0;
+    const double left = r + 0.5, right = canvas.w - 1.5 - r;
+    for (int y = 0; y < canvas.h; ++y) {
+        for (int x = 0; x < canvas.w; ++x) {
+            const double cx = x < left ? left : x > right ? right : x;
+            const double d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r;
+            if (d <= 0.8 && d >= -1.2)
+                canvas.set(x, y, color);
+        }
+    }
+}
+
+// A rectangle's outline along the canvas's edges, two pixels thick.
+void drawBox(Canvas& canvas, uint16_t color)
+{
+    for (int y = 0; y < canvas.h; ++y)
+        for (int x = 0; x < canvas.w; ++x)
+            if (x < 2 || y < 2 || x >= canvas.w - 2 || y >= canvas.h - 2)
+                canvas.set(x, y, color);
+}
+
+void drawSlotBlue(Canvas& canvas) { drawOblong(canvas, kBlue); }
+void drawSlotBlack(Canvas& canvas) { drawOblong(canvas, kBlack); }
+void drawRectangleDatum(Canvas& canvas) { drawBox(canvas, kBlue); }
+void drawRectanglePlain(Canvas& canvas) { drawBox(canvas, kBlack); }
+
 // Two legs from an apex at the lower left, with the arc between them.
 void drawAngle(Canvas& canvas)
 {
@@ -99,6 +147,12 @@ void addFeatureIcons(IconTable& icons)
         {"gOffsetLineBitmap", 23, 31, 0xFFFF, drawOffsetLine, {}},
         {"gCircleBlueBitmap", 22, 22, 0xFFFF, drawCircleBlue, {}},
         {"gCircleBlackBitmap", 23, 22, 0xFFFF, drawCircleBlack, {}},
+        {"gArcBlueBitmap", 13, 14, 0xFFFF, drawArcBlue, {}},
+        {"gArcBlackBitmap", 13, 14, 0xFFFF, drawArcBlack, {}},
+        {"gSlotBlueBitmap", 31, 19, 0xFFFF, drawSlotBlue, {}},
+        {"gSlotBlackBitmap", 31, 20, 0xFFFF, drawSlotBlack, {}},
+        {"gRectangleDatumBitmap", 32, 20, 0xFFFF, drawRectangleDatum, {}},
+        {"gRectangleBitmap", 31, 20, 0xFFFF, drawRectanglePlain, {}},
         {"gAngleBitmap", 25, 20, 0xFFFF, drawAngle, {}},
     };
     icons.insert(icons.end(), own.begin(), own.end());

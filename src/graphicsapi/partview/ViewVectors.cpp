@@ -18,6 +18,12 @@ void addVec3(const double a[3], const double b[3], double out[3])
         out[i] = a[i] + b[i];
 }
 
+void negateVec3(double v[3])
+{
+    for (int i = 0; i < 3; ++i)
+        v[i] = -v[i];
+}
+
 void addScaledVec3(const double a[3], double t, const double b[3], double out[3])
 {
     for (int i = 0; i < 3; ++i)

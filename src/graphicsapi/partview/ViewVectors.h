@@ -12,6 +12,7 @@
 // Divides by the length when it is greater than 1e-12; a shorter vector is left as it is.
 void normalizeVec3(double v[3]);
 void addVec3(const double a[3], const double b[3], double out[3]);
+void negateVec3(double v[3]);
 // out = a + t b.
 void addScaledVec3(const double a[3], double t, const double b[3], double out[3]);
 void copyVec3(const double a[3], double out[3]);

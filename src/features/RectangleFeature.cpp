@@ -1,0 +1,81 @@
+#include "features/RectangleFeature.h"
+
+#include "features/FeatureClassSupport.h"
+#include "features/FeatureIcons.h"
+#include "features/FeatureViewLinks.h"
+#include "features/SlotFeature.h"
+#include "fitting/FitRectangle.h"
+#include "geometry/MathRectangle.h"
+
+namespace {
+
+constexpr int32_t kRectangleType = 11;
+
+void outlineRectangle(const MathFeat& result, Draw& drawer)
+{
+    double halfWidth = 0.0;
+    static_cast<const MathRectangle&>(result).getHalfWidth(halfWidth);
+    centreLineShape::outline(result, halfWidth, false, drawer);
+}
+
+}  // namespace
+
+RectangleFeature::RectangleFeature() { setMathFeat(CountPtr<MathFeat>(new MathRectangle)); }
+
+RectangleFeature::RectangleFeature(const RectangleFeature& other) : Feature() { *this = other; }
+
+RectangleFeature& RectangleFeature::operator=(const RectangleFeature& other)
+{
+    if (this != &other)
+        Feature::operator=(other);
+    return *this;
+}
+
+RectangleFeature::~RectangleFeature() = default;
+
+String RectangleFeature::getTypeText() { return featureClass::text("TypeRectangle"); }
+
+String RectangleFeature::getPrintedTypeText() { return featureClass::text("PrintedTypeRectangle"); }
+
+ScrBitmap* RectangleFeature::getIcon() { return isInCurrentDatum() ? &gRectangleDatumBitmap : &gRectangleBitmap; }
+
+bool RectangleFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
+                                    QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
+{
+    return centreLineShape::resultRow(*this, row, label, secondLabel, value, valueAction, valueKind, labelAction, true);
+}
+
+bool RectangleFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)
+{
+    return centreLineShape::infoRow(*this, row, label, secondLabel, value, valueKind);
+}
+
+void RectangleFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
+{
+    if (!centreLineShape::isDrawable(*this)) {
+        featureViewLinks().paintFeatureViewFrame(dc, area);
+        return;
+    }
+    drawClassView(dc, area, direction, live, Vec3(0.0, 0.0, 1.0), outlineRectangle, 0, nullptr, false,
+                  ViewStamps::kUnmarked);
+}
+
+void RectangleFeature::getToleranceGroups(Stack<ToleranceGroup>& groups) { centreLineShape::toleranceGroups(groups); }
+
+CountPtr<Feature> RectangleFeature::finishMeasurement(const CountPtr<Feature>& self)
+{
+    Projection projection;
+    if (!featureClass::startFinish(*this, projection))
+        return CountPtr<Feature>();
+    CountPtr<MathFeat> result = getMathFeat();
+    if (result->getType() != kRectangleType)
+        return CountPtr<Feature>();
+    const int32_t status = FitRectangle(projection, static_cast<MathRectangle&>(*result), getProbedPoints());
+    featureClass::logFitResult(*this, "Rectangle", status);
+    if (status != 0)
+        return CountPtr<Feature>();
+    result->setProjection(projection);
+    return self;
+}
+
+void RectangleFeature::getToleranceNames(TextArray& names) { centreLineShape::toleranceNames(*this, names); }
