@@ -1,5 +1,6 @@
 #include "FeatureFixture.h"
 
+#include "features/ArcFeature.h"
 #include "features/CircleFeature.h"
 #include "features/ConeFeature.h"
 #include "features/CylinderFeature.h"
@@ -155,7 +156,14 @@ TEST_F(MagicFeatureTest, eachRecognisedShapeComesBackAsTheFeatureClassThatMeasur
     for (int i = 0; i < 9; ++i)
         plate->addPoint(ProbedPt(PosVec(10.0 * (i % 3), 10.0 * (i / 3), 4.0 + 0.001 * (i % 2)), UnitVec(0, 0, -1),
                                  CountPtr<ProbeTip>()));
+    CountPtr<ProbedPointList> quarter(new ProbedPointList);
+    for (int i = 0; i < 8; ++i) {
+        const double t = M_PI / 2 * i / 7 - 0.3;
+        quarter->addPoint(ProbedPt(PosVec(10 + 25 * std::cos(t), 5 + 25 * std::sin(t), 2),
+                                   UnitVec(std::cos(t), std::sin(t), 0), CountPtr<ProbeTip>()));
+    }
     const Case cases[] = {
+        {"a quarter ring", false, Projection::kXY, quarter, magicIs<ArcFeature>, 10, 25},
         {"one point", false, Projection::kXY, one, magicIs<PointFeature>, 7, -1},
         {"an edge", false, Projection::kXY, edge, magicIs<LineFeature>, 5, -1},
         {"a face", true, Projection::k3D, plate, magicIs<PlaneFeature>, 6, -1},
