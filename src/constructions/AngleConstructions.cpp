@@ -1,7 +1,6 @@
 #include "constructions/AngleConstructions.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <utility>
 
 #include "constructions/Construction.h"
@@ -410,45 +409,4 @@ bool constructDupAngle(ParentResults& parents, CountPtr<MathFeat>& result)
     }
     setResultProjection(*angle, code);
     return true;
-}
-
-namespace {
-
-using Criteria = std::initializer_list<ConstructionCriteria*>;
-
-void addRow(ConstructionManager& manager, const char* key, uint32_t order, ConstructionAlgorithm algorithm,
-            Criteria criteria)
-{
-    CountPtr<Construction> row(new Construction(String(key), String(key), order, kAngleType, algorithm));
-    for (ConstructionCriteria* criterion : criteria)
-        row->addCriterion(CountPtr<ConstructionCriteria>(criterion));
-    manager.add(row);
-}
-
-}  // namespace
-
-void registerAngleConstructions(ConstructionManager& manager, bool full3d)
-{
-    addRow(manager, "ConIntAng", 10, constructIntAng, {new NumParents(2), new AllLinear});
-    addRow(manager, "ConCompAng", 20, constructCompAng, {new NumParents(2), new AllLinear});
-    addRow(manager, "Con180plusAng", 30, construct180plusAng, {new NumParents(2), new AllLinear, new IsCommonTwoD});
-    addRow(manager, "Con360MinusAng", 40, construct360MinusAng, {new NumParents(2), new AllLinear, new IsCommonTwoD});
-    if (full3d) {
-        addRow(manager, "ConIntAng", 10, constructIntAngPlanes, {new NumParents(2), new IsFeatureType(kPlaneType, 2)});
-        addRow(manager, "ConCompAng", 20, constructCompAngPlanes,
-               {new NumParents(2), new IsFeatureType(kPlaneType, 2)});
-        addRow(manager, "Con180plusAng", 30, construct180plusAngPlanes,
-               {new NumParents(2), new IsFeatureType(kPlaneType, 2)});
-        addRow(manager, "Con360MinusAng", 40, construct360MinusAngPlanes,
-               {new NumParents(2), new IsFeatureType(kPlaneType, 2)});
-        addRow(manager, "ConIntAng", 50, constructIntAngPlaneLine,
-               {new NumParents(2), new IsFeatureType(kPlaneType, 1), new IsALine});
-        addRow(manager, "ConCompAng", 60, constructCompAngPlaneLine,
-               {new NumParents(2), new IsFeatureType(kPlaneType, 1), new IsALine});
-        addRow(manager, "Con180plusAng", 70, construct180plusAngPlaneLine,
-               {new NumParents(2), new IsFeatureType(kPlaneType, 1), new IsALine});
-        addRow(manager, "Con360MinusAng", 80, construct360MinusAngPlaneLine,
-               {new NumParents(2), new IsFeatureType(kPlaneType, 1), new IsALine});
-    }
-    addRow(manager, "ConDupAngle", 40, constructDupAngle, {new NumParents(1), new IsFeatureType(kAngleType, 1)});
 }

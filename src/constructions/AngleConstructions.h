@@ -14,7 +14,6 @@
 
 #include "geometry/ConstructionGeometry.h"
 
-class ConstructionManager;
 class MathFeat;
 class PosVec;
 class UnitVec;
@@ -42,6 +41,3 @@ bool constructCompAngPlaneLine(ParentResults& parents, CountPtr<MathFeat>& resul
 bool construct180plusAngPlaneLine(ParentResults& parents, CountPtr<MathFeat>& result);
 bool construct360MinusAngPlaneLine(ParentResults& parents, CountPtr<MathFeat>& result);
 bool constructDupAngle(ParentResults& parents, CountPtr<MathFeat>& result);
-
-// The thirteen angle rows with their criteria; the three-dimensional ones only when full3d.
-void registerAngleConstructions(ConstructionManager& manager, bool full3d);

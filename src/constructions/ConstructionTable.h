@@ -49,3 +49,7 @@ struct ConstructionRow {
 const ConstructionRow* constructionRows(int32_t& count);
 // Null for kNone.
 CountPtr<ConstructionCriteria> makeCriterion(const CriterionSpec& spec);
+
+class ConstructionManager;
+// Adds the rows of the machine class in table order; a result type of 0 or more takes only its rows.
+void registerConstructionRows(ConstructionManager& manager, bool threeDimensional, int32_t resultType = -1);

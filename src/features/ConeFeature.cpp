@@ -152,8 +152,10 @@ bool ConeFeature::zeroOnFeature(int32_t axis)
 {
     if (axis <= 1)
         return Feature::zeroOnFeature(axis);
-    return featureClass::zeroOnRowPastBase(*this, axis == kConeAlignRow, kConeAxisCode);
+    return featureClass::zeroOnRowPastBase(*this, axis, axis == kConeAlignRow, kConeAxisCode);
 }
+
+void ConeFeature::duplicate() { duplicateInto(CountPtr<Feature>(new ConeFeature), true); }
 
 CountPtr<Feature> ConeFeature::finishMeasurement(const CountPtr<Feature>& self)
 {

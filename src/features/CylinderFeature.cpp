@@ -162,8 +162,10 @@ bool CylinderFeature::zeroOnFeature(int32_t axis)
 {
     if (axis <= 1)
         return Feature::zeroOnFeature(axis);
-    return featureClass::zeroOnRowPastBase(*this, axis == kCylinderAlignRow, kCylinderAxisCode);
+    return featureClass::zeroOnRowPastBase(*this, axis, axis == kCylinderAlignRow, kCylinderAxisCode);
 }
+
+void CylinderFeature::duplicate() { duplicateInto(CountPtr<Feature>(new CylinderFeature), true); }
 
 CountPtr<Feature> CylinderFeature::finishMeasurement(const CountPtr<Feature>& self)
 {

@@ -26,6 +26,7 @@ public:
     void drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live) override;
     void getToleranceGroups(Stack<ToleranceGroup>& groups) override;
     bool zeroOnFeature(int32_t axis) override;
+    void duplicate() override;
     CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self) override;
     bool getAxisVector(bool live, UnitVec& axis) override;
     bool hasPosition() override { return true; }

@@ -88,6 +88,9 @@ public:
     // current frame, or as stored) by the duplicate construction; when that succeeds the target
     // is added to the list, becomes the measured and selected feature and is recorded.
     void duplicateInto(const CountPtr<Feature>& target, bool inCurrentFrame);
+    // With an undo group open: duplicates the feature to the end of the list, zeroes or aligns on
+    // the row of the copy and closes the group; false when the copy was not made or not zeroed.
+    bool zeroOnDuplicate(int32_t axis);
     // The machine axis (0 X, 1 Y, 2 Z) a position row of the result stands for; 7 for none.
     static int32_t machineAxisForDisplayAxis(const CountPtr<MathFeat>& result, int32_t axis);
 
@@ -234,10 +237,6 @@ public:
     virtual void copyResultFrom(const CountPtr<Feature>& source);
 
 protected:
-    // With an undo group open: duplicates the feature to the end of the list, zeroes the axis of
-    // the row on the copy and closes the group; false when the copy was not made or not zeroed.
-    bool zeroOnDuplicate(int32_t axis);
-
     // The shape of a class in the view, from the result in the drawing frame.
     using ViewOutline = void (*)(const MathFeat& result, Draw& drawer);
     // As ViewOutline, told whether the drawing is the live one.

@@ -108,7 +108,7 @@ bool axisDirection(const MathFeat& result, UnitVec& axis)
     return true;
 }
 
-bool zeroOnRowPastBase(Feature& feature, bool alignRow, int32_t axisCode)
+bool zeroOnRowPastBase(Feature& feature, int32_t row, bool alignRow, int32_t axisCode)
 {
     if (gProgramManager.isRecordingFirstPass()) {
         showMessageBox(deviceText("PrgOpNotAllowed"), 0, 1, 10, nullptr, true, 400, 170);
@@ -120,12 +120,10 @@ bool zeroOnRowPastBase(Feature& feature, bool alignRow, int32_t axisCode)
             return false;
         const int32_t openGroups = gInGroupUndo;
         beginGroupUndo();
-        if (!gFeatureList->onlyDatumFeaturesAfter(feature.getId())) {
-            // Features of another system follow: the alignment belongs on a duplicate at the end
-            // of the list, which these classes cannot make yet. Leave the system as it is.
-            endGroupUndo();
-            return false;
-        }
+        // Features of another system follow: the alignment goes on a duplicate at the end of the
+        // list, undone with it as one.
+        if (!gFeatureList->onlyDatumFeaturesAfter(feature.getId()))
+            return feature.zeroOnDuplicate(row);
         // Closes the group with its own undo record on success; a refusal leaves it open.
         if (!gDatum->primaryOnFeat(feature.getId(), result, axisCode)) {
             if (gInGroupUndo > openGroups)

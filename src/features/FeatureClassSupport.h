@@ -47,8 +47,10 @@ bool axisDirection(const MathFeat& result, UnitVec& axis);
 
 // The rows past the base ones of a class that aligns on its axis or normal: refused with a message
 // while a program is being recorded; the align row aligns the primary axis on the feature with
-// the machine axis code; every row that gets this far then tells that the units changed.
-bool zeroOnRowPastBase(Feature& feature, bool alignRow, int32_t axisCode);
+// the machine axis code, or on a duplicate at the end of the list when features of another
+// system follow; every row aligned on the feature itself or not aligning then tells that the
+// units changed.
+bool zeroOnRowPastBase(Feature& feature, int32_t row, bool alignRow, int32_t axisCode);
 
 // What the round classes (circle, arc) show: the base positions, in "3D" the coordinate along
 // display axis 2 as well, then the radius or the diameter, whose label runs the toggle.

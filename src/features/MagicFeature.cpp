@@ -1,35 +1,25 @@
 #include "features/MagicFeature.h"
 
+#include "features/ArcFeature.h"
 #include "features/CircleFeature.h"
+#include "features/ConeFeature.h"
+#include "features/CylinderFeature.h"
 #include "features/FeatureClassSupport.h"
 #include "features/LineFeature.h"
+#include "features/PlaneFeature.h"
 #include "features/PointFeature.h"
-#include "fitting/FitArc.h"
-#include "fitting/FitCone.h"
-#include "fitting/FitCylinder.h"
-#include "fitting/FitPlane.h"
-#include "fitting/FitSphere.h"
+#include "features/SphereFeature.h"
 #include "fitting/Recognition.h"
 #include "geometry/MathArc.h"
 #include "geometry/MathCircle.h"
-#include "geometry/MathCone.h"
-#include "geometry/MathCylinder.h"
-#include "geometry/MathPlane.h"
-#include "geometry/MathSphere.h"
 #include "misc/SystemProjection.h"
 #include "module/OtLog.h"
 
 namespace {
 
-using BareFit = int32_t (*)(const Projection& projection, MathFeat& result, const CountPtr<ProbedPointList>& points);
-
-// What the recognition may create of one shape: the class that measures it, or, while that class
-// is not built, the empty result and the fit of the shape for a bare feature. Adding a class is
-// filling its make and clearing the other two.
+// What the recognition may create of one shape: the feature class that measures it.
 struct CandidateRow {
     CountPtr<Feature> (*make)();
-    MathFeat* (*emptyResult)();
-    BareFit fit;
 };
 
 template <class F>
@@ -38,25 +28,13 @@ CountPtr<Feature> makeFeature()
     return CountPtr<Feature>(new F);
 }
 
-template <class R>
-MathFeat* emptyResultOf()
-{
-    return new R;
-}
-
-template <class R, int32_t (*Fit)(const Projection&, R&, const CountPtr<ProbedPointList>&)>
-int32_t fitAs(const Projection& projection, MathFeat& result, const CountPtr<ProbedPointList>& points)
-{
-    return Fit(projection, static_cast<R&>(result), points);
-}
-
-const CandidateRow kPointRow = {makeFeature<PointFeature>, nullptr, nullptr};
-const CandidateRow kLineRow = {makeFeature<LineFeature>, nullptr, nullptr};
-const CandidateRow kArcRow = {nullptr, emptyResultOf<MathArc>, fitAs<MathArc, FitArc>};
-const CandidateRow kPlaneRow = {nullptr, emptyResultOf<MathPlane>, fitAs<MathPlane, FitPlane>};
-const CandidateRow kCylinderRow = {nullptr, emptyResultOf<MathCylinder>, fitAs<MathCylinder, FitCylinder>};
-const CandidateRow kConeRow = {nullptr, emptyResultOf<MathCone>, fitAs<MathCone, FitCone>};
-const CandidateRow kSphereRow = {nullptr, emptyResultOf<MathSphere>, fitAs<MathSphere, FitSphere>};
+const CandidateRow kPointRow = {makeFeature<PointFeature>};
+const CandidateRow kLineRow = {makeFeature<LineFeature>};
+const CandidateRow kArcRow = {makeFeature<ArcFeature>};
+const CandidateRow kPlaneRow = {makeFeature<PlaneFeature>};
+const CandidateRow kCylinderRow = {makeFeature<CylinderFeature>};
+const CandidateRow kConeRow = {makeFeature<ConeFeature>};
+const CandidateRow kSphereRow = {makeFeature<SphereFeature>};
 
 // The feature classes finish in the system projection; a candidate is finished in the projection
 // the recognition chose, so the system's is set for the while.
@@ -151,22 +129,11 @@ private:
     bool finish(const CandidateRow& row, const Projection& projection)
     {
         mFeature = CountPtr<Feature>();
-        CountPtr<Feature> candidate;
-        if (row.make != nullptr) {
-            candidate = row.make();
-            takePoints(*candidate);
+        CountPtr<Feature> candidate = row.make();
+        takePoints(*candidate);
+        {
             ProjectionForCandidate chosen(projection);
             candidate = candidate->finishMeasurement(candidate);
-        } else {
-            candidate = new Feature;
-            CountPtr<MathFeat> result(row.emptyResult());
-            candidate->setMathFeat(result);
-            takePoints(*candidate);
-            result->setProbedPoints(mPoints);
-            if (row.fit(projection, *result, mPoints) != 0)
-                candidate = CountPtr<Feature>();
-            else
-                result->setProjection(projection);
         }
         if (!candidate.isValid() || !candidate->getMathFeat().isValid())
             return false;

@@ -5,8 +5,7 @@
 // feature list therefore never holds a magic feature.
 //
 // The recognition makes its candidates as real features through the table in MagicFeature.cpp:
-// one row per shape with the feature class that measures it. A shape whose class is not built
-// yet is fitted on a bare feature holding the empty result of its shape.
+// one row per shape with the feature class that measures it.
 
 #include "features/Feature.h"
 

@@ -1,5 +1,6 @@
 #include "features/PlaneFeature.h"
 
+#include "constructions/CompensatedFits.h"
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
 #include "fitting/FitBestFormPlane.h"
@@ -11,8 +12,6 @@
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
 #include "ui/FeatureLinks.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -33,90 +32,6 @@ void outlinePlane(const MathFeat& result, Draw& drawer)
     for (PosVec& corner : corners)
         gProgramManager.toProgramFrame(corner);
     addViewQuad(corners[0], corners[1], corners[2], corners[3], drawer, kPlaneOutlineColor);
-}
-
-// The plane through exactly three points, each moved by its tip radius into the material. The
-// direction to move along depends on the normal, which depends on the moved points: both are
-// alternated a fixed number of times from the mean probing direction. Nothing is written on
-// failure (a count other than three, directions that cancel, coincident or collinear points).
-bool planeThroughThreeCompensated(const CountPtr<ProbedPointList>& points, MathPlane& plane)
-{
-    if (!points.isValid() || points->count() != 3)
-        return false;
-    PosVec p[3];
-    double r[3];
-    Vec3 a(0.0, 0.0, 0.0);
-    for (int32_t k = 0; k < 3; ++k) {
-        ProbedPt point;
-        if (!points->getAt(k, point))
-            return false;
-        p[k] = point.getPosition();
-        r[k] = point.getRadius();
-        a += point.getDirection();
-    }
-    if (a.isZero())
-        return false;
-    a.normalize();
-    const Vec3 reference = a;
-    PosVec c[3];
-    for (int32_t pass = 0; pass < 20; ++pass) {
-        Vec3 u = a;
-        u.normalize();
-        for (int32_t k = 0; k < 3; ++k) {
-            c[k] = p[k];
-            Vec3 shift = u;
-            shift *= r[k];
-            c[k] += shift;
-        }
-        Vec3 w1(c[0]), w2(c[0]);
-        w1 -= c[1];
-        w2 -= c[2];
-        if (w1.isZero() || w2.isZero())
-            return false;
-        w1.normalize();
-        w2.normalize();
-        a.cross(w1, w2);
-        if (a.isZero())
-            return false;
-        if (reference.dot(a) < 0.0)
-            a.negate();
-    }
-    Vec3 n = a;
-    n.negate();
-    n.normalize();
-    PosVec g(0.0, 0.0, 0.0);
-    for (const PosVec& point : c)
-        g += point;
-    g *= 1.0 / 3.0;
-    const double d = g.dot(n);
-    const int32_t i2 = n.largestComponent();
-    const int32_t i0 = i2 == 0 ? 1 : i2 == 1 ? 2 : 0;
-    const int32_t i1 = i2 == 0 ? 2 : i2 == 1 ? 0 : 1;
-    double lo0 = c[0].getComponent(i0), hi0 = lo0, lo1 = c[0].getComponent(i1), hi1 = lo1;
-    for (const PosVec& point : c) {
-        lo0 = std::min(lo0, point.getComponent(i0));
-        hi0 = std::max(hi0, point.getComponent(i0));
-        lo1 = std::min(lo1, point.getComponent(i1));
-        hi1 = std::max(hi1, point.getComponent(i1));
-    }
-    auto corner = [&](double v0, double v1) {
-        PosVec q;
-        q.setComponent(i0, v0);
-        q.setComponent(i1, v1);
-        q.setComponent(i2, (d - n.getComponent(i0) * v0 - n.getComponent(i1) * v1) / n.getComponent(i2));
-        return q;
-    };
-    plane.setCenterPos(g);
-    plane.setNormal(UnitVec(n));
-    plane.m_ll = corner(lo0, lo1);
-    plane.m_lr = corner(hi0, lo1);
-    plane.m_ul = corner(lo0, hi1);
-    plane.m_ur = corner(hi0, hi1);
-    plane.setProjection(Projection::k3D);
-    plane.setProbedPoints(points);
-    plane.setExtremePoints(1, 1);
-    plane.setForm(0.0);
-    return true;
 }
 
 }  // namespace
@@ -262,8 +177,10 @@ bool PlaneFeature::zeroOnFeature(int32_t axis)
         return Feature::zeroOnFeature(axis);
     // The primary axis follows the normal's nearest machine axis in space, else +Z.
     const int32_t axisCode = gSystemConfig.isFull3D() ? 6 : 2;
-    return featureClass::zeroOnRowPastBase(*this, axis == kAlignRow, axisCode);
+    return featureClass::zeroOnRowPastBase(*this, axis, axis == kAlignRow, axisCode);
 }
+
+void PlaneFeature::duplicate() { duplicateInto(CountPtr<Feature>(new PlaneFeature), true); }
 
 CountPtr<Feature> PlaneFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
@@ -303,7 +220,7 @@ CountPtr<Feature> PlaneFeature::finishOffsetPlane(const CountPtr<Feature>& self)
         raised->addPoint(point);
     }
     MathPlane* plane = planeOf(getMathFeat());
-    if (!planeThroughThreeCompensated(raised, *plane))
+    if (!fitPlaneThreePoints(raised, *plane))
         return CountPtr<Feature>();
     if (plane->getNormal().largestComponent() != kExpectedAxis[offsetType])
         return CountPtr<Feature>();

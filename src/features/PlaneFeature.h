@@ -28,6 +28,7 @@ public:
     void drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live) override;
     void getToleranceGroups(Stack<ToleranceGroup>& groups) override;
     bool zeroOnFeature(int32_t axis) override;
+    void duplicate() override;
     // Whatever the axis: the label of the dominant axis.
     String getAxisLabel(int16_t axis, String& secondLabel, int32_t& valueKind) override;
     CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self) override;

@@ -145,6 +145,8 @@ CountPtr<Feature> SphereFeature::finishMeasurement(const CountPtr<Feature>& self
     return self;
 }
 
+void SphereFeature::duplicate() { duplicateInto(CountPtr<Feature>(new SphereFeature), true); }
+
 void SphereFeature::getToleranceNames(TextArray& names)
 {
     names.removeAll();

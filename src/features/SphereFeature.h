@@ -24,6 +24,7 @@ public:
     void drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live) override;
     void getToleranceGroups(Stack<ToleranceGroup>& groups) override;
     CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self) override;
+    void duplicate() override;
     bool hasPosition() override { return true; }
     bool hasForm() override { return true; }
     bool hasRadius() override { return true; }

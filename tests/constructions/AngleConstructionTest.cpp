@@ -1,6 +1,7 @@
 #include "constructions/AngleConstructions.h"
 #include "constructions/Construction.h"
 #include "constructions/ConstructionManager.h"
+#include "constructions/ConstructionTable.h"
 #include "geometry/MathAngle.h"
 #include "geometry/MathLine.h"
 #include "geometry/MathPlane.h"
@@ -327,7 +328,7 @@ TEST_F(AngleConstructionTest, theRegisteredRowsOfferTheFourKindsInTypeOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ConstructionManager manager;
-        registerAngleConstructions(manager, c.full3d);
+        registerConstructionRows(manager, c.full3d, 0);
         ParentResults parents = pair(c.a, c.b);
         ConstructionArray found;
         manager.findApplicable(0, parents, found);

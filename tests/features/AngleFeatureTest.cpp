@@ -2,6 +2,7 @@
 
 #include "constructions/AngleConstructions.h"
 #include "constructions/ConstructionManager.h"
+#include "constructions/ConstructionTable.h"
 #include "features/AngleFeature.h"
 #include "features/LineFeature.h"
 #include "geometry/MathAngle.h"
@@ -107,7 +108,7 @@ protected:
         mProjection = gSystemProjection.getCode();
         gSystemProjection.setCode(Projection::kXY);
         gConstructionManager.removeAll();
-        registerAngleConstructions(gConstructionManager, false);
+        registerConstructionRows(gConstructionManager, false, 0);
     }
     void TearDown() override
     {

@@ -4,16 +4,26 @@
 #include "constructions/ConstructionManager.h"
 #include "constructions/DuplicateConstructions.h"
 #include "features/CircleFeature.h"
+#include "features/ConeFeature.h"
+#include "features/CylinderFeature.h"
 #include "features/FeatureStepLinks.h"
+#include "features/LevelFeature.h"
 #include "features/LineFeature.h"
+#include "features/PlaneFeature.h"
 #include "features/PointFeature.h"
+#include "features/SphereFeature.h"
 #include "features/UndoDuplicate.h"
+#include "geometry/MathCone.h"
+#include "geometry/MathCylinder.h"
 #include "geometry/MathDistance.h"
 #include "geometry/MathPlane.h"
+#include "geometry/MathSphere.h"
 #include "geometry/windows/DatumOperations.h"
 #include "string/QuickString.h"
 
+#include <cmath>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -84,6 +94,10 @@ protected:
         addDuplicate("ConDupPt", 7, copyPointForTest);
         addDuplicate("ConDupLine", 5, copyLineForTest);
         addDuplicate("ConDupCircle", 1, constructDupCircle);
+        addDuplicate("ConDupPlane", 6, constructDupPlane);
+        addDuplicate("ConDupCylinder", 3, constructDupCylinder);
+        addDuplicate("ConDupCone", 2, constructDupCone);
+        addDuplicate("ConDupSphere", 9, constructDupSphere);
         findCurrentRefFrame(mFrame);
     }
     void TearDown() override
@@ -282,6 +296,83 @@ TEST_F(FeatureDuplicateTest, theAngleRowOfAnOlderLineAlignsOnItsDuplicate)
     EXPECT_EQ(list().getCount(), 2);
     EXPECT_EQ(gCurrentRefFrame, frame);
     EXPECT_EQ(&*gLastFeature, &*l);
+}
+
+TEST_F(FeatureDuplicateTest, theSolidsDuplicateAsTheirClassAndAlignOnTheCopyWhenOthersFollow)
+{
+    gSystemConfig.setFull3D(true);
+    // Each solid leans its axis or normal towards X; aligning turns the system until it runs
+    // along Z, zeroing the sphere's row 0 moves the zero of X to its centre.
+    auto plane = [](Feature* f) {
+        MathPlane& result = static_cast<MathPlane&>(*f->getMathFeat());
+        result.setNormal(UnitVec(0.6, 0, 0.8));
+        result.setCenterPos(PosVec(1, 2, 3));
+        return f;
+    };
+    auto segment = [](Feature* f) {
+        AxisSegmentFeat& result = static_cast<AxisSegmentFeat&>(*f->getMathFeat());
+        result.setStartPos(PosVec(1, 2, 3));
+        result.setEndPos(PosVec(4, 2, 7));
+        return f;
+    };
+    CylinderFeature* cylinder = new CylinderFeature;
+    static_cast<MathCylinder&>(*cylinder->getMathFeat()).setRadius(5);
+    ConeFeature* cone = new ConeFeature;
+    static_cast<MathCone&>(*cone->getMathFeat()).setTaper(0.2);
+    static_cast<MathCone&>(*cone->getMathFeat()).setApex(PosVec(-2, 2, -1));
+    SphereFeature* sphere = new SphereFeature;
+    static_cast<MathSphere&>(*sphere->getMathFeat()).setCenterPos(PosVec(4, 5, 6));
+    static_cast<MathSphere&>(*sphere->getMathFeat()).setRadius(2);
+    struct Case {
+        const char* name;
+        Feature* source;
+        int32_t row;
+        const char* key;
+        const std::type_info& copyClass;
+    };
+    const Case cases[] = {
+        {"plane", plane(new PlaneFeature), 1, "ConDupPlane", typeid(PlaneFeature)},
+        {"level plane", plane(new LevelFeature), 1, "ConDupPlane", typeid(PlaneFeature)},
+        {"cylinder", segment(cylinder), 3, "ConDupCylinder", typeid(CylinderFeature)},
+        {"cone", segment(cone), 3, "ConDupCone", typeid(ConeFeature)},
+        {"sphere", sphere, 0, "ConDupSphere", typeid(SphereFeature)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list().clear();
+        CountPtr<Feature> source = listed(c.source, Projection::k3D);
+        source->getMathFeat()->setRefFrame(mFrame);
+        source->duplicate();
+        ASSERT_EQ(list().getCount(), 2);
+        CountPtr<Feature> copy = last();
+        EXPECT_TRUE(typeid(*copy) == c.copyClass);
+        EXPECT_EQ(keyOf(copy->getConstruction()), c.key);
+        EXPECT_EQ(&*gMeasuredFeature, &*copy);
+        EXPECT_NEAR(copy->getRadius(), source->getRadius(), 1e-12);
+        EXPECT_NEAR(copy->getAxisAngle(), source->getAxisAngle(), 1e-12);
+        list().removeById(copy->getId());
+
+        point(20, 0, 0);
+        const int32_t frame = gCurrentRefFrame;
+        ASSERT_TRUE(source->zeroOnFeature(c.row));
+        ASSERT_EQ(list().getCount(), 3) << "a copy after the point";
+        copy = last();
+        EXPECT_TRUE(typeid(*copy) == c.copyClass);
+        EXPECT_NE(gCurrentRefFrame, frame);
+        EXPECT_EQ(gInGroupUndo, 0);
+        if (c.row == 0) {
+            EXPECT_NEAR(copy->getX(), 0.0, 1e-9);
+        } else {
+            UnitVec axis;
+            ASSERT_TRUE(copy->getAxisVector(true, axis));
+            EXPECT_NEAR(std::fabs(axis.z()), 1.0, 1e-9);
+        }
+
+        undoLast();
+        EXPECT_EQ(list().getCount(), 2) << "one undo takes the copy and the new system back";
+        EXPECT_EQ(gCurrentRefFrame, frame);
+        EXPECT_EQ(&*gLastFeature, &*source);
+    }
 }
 
 TEST_F(FeatureDuplicateTest, aZeroOrAlignmentTheDatumRefusesLeavesNoGroupOpen)

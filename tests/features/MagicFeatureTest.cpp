@@ -1,9 +1,14 @@
 #include "FeatureFixture.h"
 
+#include "features/ArcFeature.h"
 #include "features/CircleFeature.h"
+#include "features/ConeFeature.h"
+#include "features/CylinderFeature.h"
 #include "features/LineFeature.h"
 #include "features/MagicFeature.h"
+#include "features/PlaneFeature.h"
 #include "features/PointFeature.h"
+#include "features/SphereFeature.h"
 #include "geometry/MathCircle.h"
 #include "geometry/ProbedPointList.h"
 #include "misc/SystemProjection.h"
@@ -40,6 +45,40 @@ CountPtr<ProbedPointList> ringHits(int n)
                                 UnitVec(std::cos(t), std::sin(t), 0), CountPtr<ProbeTip>()));
     }
     return list;
+}
+
+// Two rings of a bore about Z, 25 apart: the first three and the next three hits on different
+// rings, as the recognition's two circles need.
+CountPtr<ProbedPointList> magicRings(double r1, double r2)
+{
+    CountPtr<ProbedPointList> list(new ProbedPointList);
+    for (int i = 0; i < 12; ++i) {
+        const int ring = i / 3 % 2;
+        const double r = ring == 0 ? r1 : r2, t = 2 * M_PI * (i % 3 * 2 + i / 6) / 6 + 0.2 * ring;
+        list->addPoint(ProbedPt(PosVec(r * std::cos(t), r * std::sin(t), ring * -25.0),
+                                UnitVec(std::cos(t), std::sin(t), 0), CountPtr<ProbeTip>()));
+    }
+    return list;
+}
+
+// Hits on a ball of radius 12: a ring near the equator, then one through the poles.
+CountPtr<ProbedPointList> magicBall()
+{
+    const double dirs[][3] = {{1, 0, 0.1},       {0, 1, -0.1},   {-1, 0, 0.05},   {0.02, 0.7, 0.7},
+                              {0.01, -0.7, 0.7}, {-0.03, 0, -1}, {0.6, 0.6, 0.5}, {-0.7, -0.6, 0.3}};
+    CountPtr<ProbedPointList> list(new ProbedPointList);
+    for (const auto& d : dirs) {
+        UnitVec n(d[0], d[1], d[2]);
+        list->addPoint(ProbedPt(PosVec(12 * n.x(), 12 * n.y(), 12 * n.z()), UnitVec(-n.x(), -n.y(), -n.z()),
+                                CountPtr<ProbeTip>()));
+    }
+    return list;
+}
+
+template <class F>
+bool magicIs(Feature& f)
+{
+    return dynamic_cast<F*>(&f) != nullptr;
 }
 
 }  // namespace
@@ -90,23 +129,6 @@ TEST_F(MagicFeatureTest, finishingHandsBackTheRecognisedFeature)
     EXPECT_NEAR(found->getX(), 10.0, 1e-6);
     EXPECT_EQ(gSystemProjection.getCode(), Projection::kXY) << "the system projection is back";
 
-    // A straight edge becomes a line feature, one point a point feature without the flag.
-    CountPtr<ProbedPointList> edge(new ProbedPointList);
-    for (int i = 0; i < 6; ++i)
-        edge->addPoint(ProbedPt(PosVec(3.0 * i, 1.0 + 0.001 * (i % 2), 0), UnitVec(0, 1, 0), CountPtr<ProbeTip>()));
-    magic = magicWith(edge);
-    found = magic->finishMeasurement(magic);
-    ASSERT_TRUE(found.isValid());
-    EXPECT_NE(dynamic_cast<LineFeature*>(&*found), nullptr);
-    EXPECT_TRUE(found->isMagic());
-    CountPtr<ProbedPointList> one(new ProbedPointList);
-    one->addPoint(ProbedPt(PosVec(1, 2, 3), UnitVec(0, 0, -1), CountPtr<ProbeTip>()));
-    magic = magicWith(one);
-    found = magic->finishMeasurement(magic);
-    ASSERT_TRUE(found.isValid());
-    EXPECT_NE(dynamic_cast<PointFeature*>(&*found), nullptr);
-    EXPECT_FALSE(found->isMagic());
-
     LogCapture log;
     for (const CountPtr<ProbedPointList>& none :
          {CountPtr<ProbedPointList>(), CountPtr<ProbedPointList>(new ProbedPointList)}) {
@@ -114,4 +136,55 @@ TEST_F(MagicFeatureTest, finishingHandsBackTheRecognisedFeature)
         EXPECT_FALSE(magic->finishMeasurement(magic).isValid());
     }
     EXPECT_TRUE(log.contains("MagicFeature::finishMeasurement failed"));
+}
+
+TEST_F(MagicFeatureTest, eachRecognisedShapeComesBackAsTheFeatureClassThatMeasuresIt)
+{
+    struct Case {
+        const char* name;
+        bool full3D;
+        int32_t projection;
+        CountPtr<ProbedPointList> hits;
+        bool (*isClass)(Feature&);
+        int32_t typeCode;
+        double radius;  // below 0: not checked
+    };
+    CountPtr<ProbedPointList> edge(new ProbedPointList), one(new ProbedPointList), plate(new ProbedPointList);
+    for (int i = 0; i < 6; ++i)
+        edge->addPoint(ProbedPt(PosVec(3.0 * i, 1.0 + 0.001 * (i % 2), 0), UnitVec(0, 1, 0), CountPtr<ProbeTip>()));
+    one->addPoint(ProbedPt(PosVec(1, 2, 3), UnitVec(0, 0, -1), CountPtr<ProbeTip>()));
+    for (int i = 0; i < 9; ++i)
+        plate->addPoint(ProbedPt(PosVec(10.0 * (i % 3), 10.0 * (i / 3), 4.0 + 0.001 * (i % 2)), UnitVec(0, 0, -1),
+                                 CountPtr<ProbeTip>()));
+    CountPtr<ProbedPointList> quarter(new ProbedPointList);
+    for (int i = 0; i < 8; ++i) {
+        const double t = M_PI / 2 * i / 7 - 0.3;
+        quarter->addPoint(ProbedPt(PosVec(10 + 25 * std::cos(t), 5 + 25 * std::sin(t), 2),
+                                   UnitVec(std::cos(t), std::sin(t), 0), CountPtr<ProbeTip>()));
+    }
+    const Case cases[] = {
+        {"a quarter ring", false, Projection::kXY, quarter, magicIs<ArcFeature>, 10, 25},
+        {"one point", false, Projection::kXY, one, magicIs<PointFeature>, 7, -1},
+        {"an edge", false, Projection::kXY, edge, magicIs<LineFeature>, 5, -1},
+        {"a face", true, Projection::k3D, plate, magicIs<PlaneFeature>, 6, -1},
+        {"a bore of two equal rings", true, Projection::k3D, magicRings(10, 10), magicIs<CylinderFeature>, 3, 10},
+        {"a taper of two rings", true, Projection::k3D, magicRings(10, 6), magicIs<ConeFeature>, 2, -1},
+        {"a ball", true, Projection::k3D, magicBall(), magicIs<SphereFeature>, 9, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gSystemConfig.setFull3D(c.full3D);
+        gSystemProjection.setCode(c.projection);
+        CountPtr<Feature> magic = magicWith(c.hits);
+        CountPtr<Feature> found = magic->finishMeasurement(magic);
+        ASSERT_TRUE(found.isValid());
+        EXPECT_TRUE(c.isClass(*found)) << "type " << found->getTypeCode();
+        EXPECT_EQ(found->getTypeCode(), c.typeCode);
+        EXPECT_EQ(found->isMagic(), c.hits->count() > 1);
+        EXPECT_EQ(found->getPointCount(), int32_t(c.hits->count()));
+        if (c.radius >= 0) {
+            EXPECT_NEAR(found->getRadius(), c.radius, 1e-6);
+        }
+        EXPECT_EQ(gSystemProjection.getCode(), c.projection) << "the system projection is back";
+    }
 }

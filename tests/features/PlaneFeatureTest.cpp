@@ -182,7 +182,12 @@ TEST_F(PlaneFeatureTest, anOffsetPlaneRaisesItsTipsAndMustFaceItsAxis)
         top->addPoint(solidHit(p.x(), p.y(), p.z(), 0, 0, -1, 0.5));
     CountPtr<Feature> raised = measuredSolid(new PlaneFeature, top);
     raised->setOffset(1, 2, 3, 0);
-    ASSERT_TRUE(raised->finishMeasurement(raised).isValid());
+    {
+        LogCapture log;
+        ASSERT_TRUE(raised->finishMeasurement(raised).isValid());
+        EXPECT_TRUE(log.contains("number of points: 3")) << "the compensated three-point fit's trace";
+        EXPECT_TRUE(log.contains("major radius: 3.5")) << "tip and offset of the third point";
+    }
     const MathPlane& plane = planeOf(*raised);
     EXPECT_GT(plane.getNormal().z(), 0.9);
     for (int k = 0; k < 3; ++k) {
@@ -318,7 +323,8 @@ TEST_F(PlaneFeatureTest, alignOnThePlaneAsksForThePrimaryAxis)
     EXPECT_FALSE(f->zeroOnFeature(1));
     EXPECT_EQ(gInGroupUndo, 0);
 
-    // Followed by a feature of another system, the plane is not aligned on where it stands.
+    // Followed by a feature of another system, the plane is not aligned where it stands; its
+    // copy would be, but no duplicate construction is registered here.
     mDatumLinks.answer = true;
     list().add(feature(0, "", new MathPoint));
     EXPECT_FALSE(f->zeroOnFeature(1));

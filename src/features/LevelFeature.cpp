@@ -1,0 +1,48 @@
+#include "features/LevelFeature.h"
+
+#include "features/FeatureClassSupport.h"
+#include "geometry/Datum.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+
+namespace {
+
+constexpr int32_t kLevelPlaneType = 6;
+// The machine axis closest to the normal, with its sign; +Z.
+constexpr int32_t kNearestAxisCode = 6;
+constexpr int32_t kPlusZCode = 2;
+
+}  // namespace
+
+LevelFeature::LevelFeature() = default;
+
+LevelFeature::LevelFeature(const LevelFeature& other) : PlaneFeature() { *this = other; }
+
+LevelFeature& LevelFeature::operator=(const LevelFeature& other)
+{
+    if (this != &other)
+        PlaneFeature::operator=(other);
+    return *this;
+}
+
+LevelFeature::~LevelFeature() = default;
+
+String LevelFeature::getTypeText() { return featureClass::text("TypeLevel"); }
+
+String LevelFeature::getPrintedTypeText() { return featureClass::text("PrintedTypeLevel"); }
+
+int32_t LevelFeature::getMinPoints() { return gSetupSettings.isValid() ? gSetupSettings->getMinLevelPts() : 3; }
+
+QuickString LevelFeature::getProbePrompt()
+{
+    return QuickString(isHeightFeature() ? "ProbeHeightLevel" : "ProbeLevel");
+}
+
+bool LevelFeature::applyAlignment(bool rotated)
+{
+    (void)rotated;
+    CountPtr<MathFeat> result = getMathFeat();
+    if (!result.isValid() || result->getType() != kLevelPlaneType || !gDatum.isValid())
+        return false;
+    return gDatum->primaryOnFeat(getId(), result, gSystemConfig.isFull3D() ? kNearestAxisCode : kPlusZCode);
+}
