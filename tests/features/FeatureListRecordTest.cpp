@@ -7,6 +7,7 @@
 #include "features/CylinderFeature.h"
 #include "features/DistanceFeature.h"
 #include "features/FeatureFactory.h"
+#include "features/LevelFeature.h"
 #include "features/LineFeature.h"
 #include "features/MagicFeature.h"
 #include "features/PlaneFeature.h"
@@ -147,10 +148,10 @@ TEST_F(FeatureListRecordTest, anEmptyListChangesOnlyTheMembers)
 
 TEST_F(FeatureListRecordTest, everyClassRoundTripsByteForByteInOrderWithTheListState)
 {
-    Feature* classes[] = {new AngleFeature,    new CircleFeature, new ConeFeature,  new CylinderFeature,
-                          new DistanceFeature, new LineFeature,   new PlaneFeature, new PointFeature,
-                          new SphereFeature,   new SkewFeature,   new ArcFeature,   new SlotFeature,
-                          new RectangleFeature};
+    Feature* classes[] = {new AngleFeature,     new CircleFeature, new ConeFeature,  new CylinderFeature,
+                          new DistanceFeature,  new LineFeature,   new PlaneFeature, new PointFeature,
+                          new SphereFeature,    new SkewFeature,   new ArcFeature,   new SlotFeature,
+                          new RectangleFeature, new LevelFeature};
     // A result read back always holds a point list (empty here); so do these.
     for (Feature* f : classes) {
         f->getMathFeat()->setProbedPoints(CountPtr<ProbedPointList>(new ProbedPointList));
@@ -166,14 +167,18 @@ TEST_F(FeatureListRecordTest, everyClassRoundTripsByteForByteInOrderWithTheListS
 
     list().clear();
     ASSERT_TRUE(readList(bytes));
-    ASSERT_EQ(list().getCount(), 14);
+    ASSERT_EQ(list().getCount(), 15);
     EXPECT_EQ(list().getCur(), 3);
     EXPECT_EQ(list().getMax(), 5);
-    EXPECT_EQ(list().getNext(), 14);
+    EXPECT_EQ(list().getNext(), 15);
     CountPtr<Feature> skew;
     ASSERT_TRUE(list().getAt(9, skew));
     EXPECT_NE(dynamic_cast<SkewFeature*>(&*skew), nullptr);
     EXPECT_EQ(skew->getId(), 10);
+    CountPtr<Feature> level;
+    ASSERT_TRUE(list().getAt(13, level));
+    EXPECT_NE(dynamic_cast<PlaneFeature*>(&*level), nullptr);
+    EXPECT_EQ(dynamic_cast<LevelFeature*>(&*level), nullptr) << "a level comes back a plane";
     CountPtr<Feature> hole;
     ASSERT_TRUE(list().findByName(String("Hole"), hole));
     EXPECT_EQ(hole->getId(), 40);
