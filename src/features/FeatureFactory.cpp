@@ -15,6 +15,7 @@
 #include "features/SkewFeature.h"
 #include "features/SlotFeature.h"
 #include "features/SphereFeature.h"
+#include "features/VideoImageFeature.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ const TypeRow kTypes[] = {
     {makeFeature<RectangleFeature>, &gRectangleTypeBitmap},  // 11 rectangle
     {makeFeature<SkewFeature>, nullptr},                     // 12 skew line
     {nullptr, nullptr},                                      // 13 not assigned
-    {nullptr, &gImageTypeBitmap},                            // 14 video image
+    {makeFeature<VideoImageFeature>, &gImageTypeBitmap},     // 14 video image
     {makeFeature<MagicFeature>, nullptr},                    // 15 not yet classified
 };
 

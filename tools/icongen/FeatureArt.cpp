@@ -279,6 +279,8 @@ void addFeatureIcons(IconTable& icons)
         {"gAngleBitmap", 25, 20, 0xFFFF, drawAngle, {}},
         {"gDistanceBitmap", 28, 14, 0xFFFF, drawDistance, {}},
         {"gDeleteStepBitmap", 19, 20, 0xFFFF, drawDeleteStep, {}},
+        {"gImageBitmap", 32, 20, 0x7DEF, drawImageType, {}},
+        {"gImageDatumBitmap", 31, 20, 0x7DEF, drawImageType, {}},
         {"gAngleTypeBitmap", 35, 28, 0xFFFF, drawAngle, {}},
         {"gCircleTypeBitmap", 32, 31, 0xFFFF, drawCircleType, {}},
         {"gConeTypeBitmap", 30, 32, 0xFFFF, drawConeType, {}},
