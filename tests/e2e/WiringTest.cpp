@@ -770,6 +770,12 @@ const std::set<std::string> kNotBuilt = {
     "FeatureViewLinks::getCurMagOeData",
     "FeatureViewLinks::isInsideProgramFeatureBox",
     "FeatureViewLinks::paintFeatureViewFrame",
+    // The video archive that keeps an image feature's camera image.
+    "ImageArchiveLinks::archiveFeatureImage",
+    "ImageArchiveLinks::findImage",
+    "ImageArchiveLinks::copyImage",
+    "ImageArchiveLinks::attachFeatureData",
+    "ImageArchiveLinks::saveImage",
     // The title pane and video that the replayed coordinate-system steps prompt on.
     "DatumStepLinks::clearTitleMessages",
     "DatumStepLinks::pushTitleMessage",

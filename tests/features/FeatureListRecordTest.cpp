@@ -16,6 +16,7 @@
 #include "features/SkewFeature.h"
 #include "features/SlotFeature.h"
 #include "features/SphereFeature.h"
+#include "features/VideoImageFeature.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/ScrBitmap.h"
 #include "storage/TokenFile.h"
@@ -148,10 +149,10 @@ TEST_F(FeatureListRecordTest, anEmptyListChangesOnlyTheMembers)
 
 TEST_F(FeatureListRecordTest, everyClassRoundTripsByteForByteInOrderWithTheListState)
 {
-    Feature* classes[] = {new AngleFeature,     new CircleFeature, new ConeFeature,  new CylinderFeature,
-                          new DistanceFeature,  new LineFeature,   new PlaneFeature, new PointFeature,
-                          new SphereFeature,    new SkewFeature,   new ArcFeature,   new SlotFeature,
-                          new RectangleFeature, new LevelFeature};
+    Feature* classes[] = {new AngleFeature,     new CircleFeature, new ConeFeature,      new CylinderFeature,
+                          new DistanceFeature,  new LineFeature,   new PlaneFeature,     new PointFeature,
+                          new SphereFeature,    new SkewFeature,   new ArcFeature,       new SlotFeature,
+                          new RectangleFeature, new LevelFeature,  new VideoImageFeature};
     // A result read back always holds a point list (empty here); so do these.
     for (Feature* f : classes) {
         f->getMathFeat()->setProbedPoints(CountPtr<ProbedPointList>(new ProbedPointList));
@@ -167,10 +168,10 @@ TEST_F(FeatureListRecordTest, everyClassRoundTripsByteForByteInOrderWithTheListS
 
     list().clear();
     ASSERT_TRUE(readList(bytes));
-    ASSERT_EQ(list().getCount(), 15);
+    ASSERT_EQ(list().getCount(), 16);
     EXPECT_EQ(list().getCur(), 3);
     EXPECT_EQ(list().getMax(), 5);
-    EXPECT_EQ(list().getNext(), 15);
+    EXPECT_EQ(list().getNext(), 16);
     CountPtr<Feature> skew;
     ASSERT_TRUE(list().getAt(9, skew));
     EXPECT_NE(dynamic_cast<SkewFeature*>(&*skew), nullptr);
