@@ -51,6 +51,9 @@ public:
     void add(const CountPtr<Feature>& feature);
     // Raises "Show FL Event" when a feature went.
     void removeById(int32_t id);
+    // Removes the feature undoably, records the deletion while a program is recorded and takes it
+    // out of the coordinate system's roles; the current row stays for the caller to set.
+    void deleteFeature(int32_t id);
     bool findById(int32_t id, CountPtr<Feature>& out) const;
     bool findByName(const String& name, CountPtr<Feature>& out) const;
     bool getAt(int32_t index, CountPtr<Feature>& out) const;
@@ -69,6 +72,11 @@ public:
     bool moveCur(int32_t move, CountPtr<Feature>& out);
     // The view for a pane of n rows.
     void fitWindow(int32_t rows);
+
+    // The record "FeatureList": the view state, the id counter and each feature as its type code
+    // and its own record. The reader appends to the list; what it read before a failure stays.
+    bool write(TokenFile& file);
+    bool read(TokenFile& file);
 
     void unmarkAll();
     void unmarkFirstMarked(CountPtr<Feature>& out);

@@ -1,6 +1,7 @@
 #include "tarvo/Registration.h"
 
 #include "clientex/HostShell.h"
+#include "features/ProgramStepDeleteFeatures.h"
 #include "geometry/windows/DatumSteps.h"
 #include "programs/ProgramLibrary.h"
 #include "tarvo/MainLibrary.h"
@@ -17,6 +18,7 @@ void registerMainScreens()
     registerMainLibrary();
     registerProgramServices();
     registerDatumSteps();
+    registerFeatureSteps();
     registerMessageBoxEntryField();
 }
 

@@ -50,6 +50,7 @@
 #include "platform/host/Host.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
 #include "screens/DroControl.h"
 #include "screens/MainState.h"
@@ -438,7 +439,8 @@ void rotateAndOffsetReachTheFeatureModel()
     gDatum = kept;
 }
 
-// A position row of a listed feature zeroes the axis it stands for through the datum's operations.
+// A position row of a listed feature zeroes the axis it stands for through the datum's operations;
+// an older feature is duplicated first.
 void featureRowsZeroTheDatum()
 {
     const CountPtr<Datum> kept = gDatum;
@@ -457,6 +459,19 @@ void featureRowsZeroTheDatum()
     EXPECT_NEAR(frame->getOrigin().y(), 0.0, 1e-9) << "only the row's axis";
     undoLast();
     EXPECT_EQ(gCurrentRefFrame, before);
+
+    // An older feature is zeroed on through its duplicate, built by the registered table.
+    ASSERT_TRUE(settingsLinks().addTestPointFeature(9.0, 4.0, 0.0));
+    EXPECT_TRUE(point->zeroOnFeature(0));
+    ASSERT_EQ(gFeatureList->getCount(), 3);
+    ASSERT_TRUE(findCurrentRefFrame(frame));
+    EXPECT_NEAR(frame->getOrigin().x(), 7.0, 1e-9);
+    CountPtr<Feature> copy;
+    ASSERT_TRUE(gFeatureList->getAt(2, copy));
+    EXPECT_EQ(utf8(copy->getConstruction()->getKey()), "ConDupPt");
+    undoLast();
+    EXPECT_EQ(gCurrentRefFrame, before);
+    EXPECT_EQ(gFeatureList->getCount(), 2) << "one undo takes the copy and the zero";
     gFeatureList->clear();
     gDatum = kept;
 }
@@ -796,6 +811,8 @@ void checkEveryLink()
         SCOPED_TRACE(link.name);
         link.check();
     }
+    // Step kinds the modules register at start-up, for the program loader.
+    EXPECT_TRUE(makeStep(String("ProgramStepDeleteFeatures")).isValid());
 }
 
 bool gAskedForCalibration = false;

@@ -135,6 +135,129 @@ void drawAngle(Canvas& canvas)
     }
 }
 
+// A double-headed dimension arrow between two ticks.
+void drawDistance(Canvas& canvas)
+{
+    const int mid = canvas.h / 2;
+    for (int y = 1; y < canvas.h - 1; ++y) {
+        canvas.set(0, y, kBlack);
+        canvas.set(canvas.w - 1, y, kBlack);
+    }
+    for (int x = 1; x < canvas.w - 1; ++x)
+        canvas.set(x, mid, kBlue);
+    for (int i = 1; i <= 4; ++i) {
+        canvas.set(1 + i, mid - i, kBlue);
+        canvas.set(1 + i, mid + i, kBlue);
+        canvas.set(canvas.w - 2 - i, mid - i, kBlue);
+        canvas.set(canvas.w - 2 - i, mid + i, kBlue);
+    }
+}
+
+// The selection windows' type icons: plain outlines of each shape, in black.
+void drawBox(Canvas& canvas, int left, int top, int right, int bottom, uint16_t color)
+{
+    for (int x = left; x <= right; ++x) {
+        canvas.set(x, top, color);
+        canvas.set(x, bottom, color);
+    }
+    for (int y = top; y <= bottom; ++y) {
+        canvas.set(left, y, color);
+        canvas.set(right, y, color);
+    }
+}
+
+void drawEllipse(Canvas& canvas, double cx, double cy, double rx, double ry, bool upperOnly, uint16_t color)
+{
+    for (int y = 0; y < canvas.h; ++y) {
+        for (int x = 0; x < canvas.w; ++x) {
+            const double dx = (x - cx) / rx, dy = (y - cy) / ry, d = dx * dx + dy * dy;
+            const double band = 1.6 / (rx < ry ? rx : ry);
+            if (d <= 1.0 + band && d >= 1.0 - band && (!upperOnly || y <= cy))
+                canvas.set(x, y, color);
+        }
+    }
+}
+
+void drawCircleType(Canvas& c)
+{
+    drawEllipse(c, (c.w - 1) / 2.0, (c.h - 1) / 2.0, c.w / 2.0 - 1, c.h / 2.0 - 1, false, kBlack);
+}
+void drawArcType(Canvas& c) { drawEllipse(c, (c.w - 1) / 2.0, c.h - 4.0, c.w / 2.0 - 1, c.h - 5.0, true, kBlack); }
+void drawSphereType(Canvas& c)
+{
+    drawCircleType(c);
+    drawEllipse(c, (c.w - 1) / 2.0, (c.h - 1) / 2.0, c.w / 2.0 - 1, c.h / 8.0, false, kBlue);
+}
+void drawLineType(Canvas& c) { drawDiagonal(c, kBlack); }
+void drawPointType(Canvas& c) { drawDot(c, kBlack); }
+void drawRectangleType(Canvas& c) { drawBox(c, 1, 1, c.w - 2, c.h - 2, kBlack); }
+void drawSlotType(Canvas& c)
+{
+    const double r = c.h / 2.0 - 1;
+    drawEllipse(c, r + 1, (c.h - 1) / 2.0, r, r, false, kBlack);
+    drawEllipse(c, c.w - r - 2, (c.h - 1) / 2.0, r, r, false, kBlack);
+}
+void drawPlaneType(Canvas& c)
+{
+    for (int x = 0; x < c.w * 2 / 3; ++x) {
+        c.set(x + c.w / 3, 2, kBlack);
+        c.set(x, c.h - 3, kBlack);
+    }
+    for (int i = 0; i < c.h - 4; ++i) {
+        const int dx = (c.w / 3) * i / (c.h - 5);
+        c.set(c.w / 3 - dx, 2 + i, kBlack);
+        c.set(c.w - 1 - dx, 2 + i, kBlack);
+    }
+}
+void drawCylinderType(Canvas& c)
+{
+    const double ry = c.h / 8.0;
+    drawEllipse(c, (c.w - 1) / 2.0, ry + 1, c.w / 2.0 - 2, ry, false, kBlack);
+    drawEllipse(c, (c.w - 1) / 2.0, c.h - ry - 2, c.w / 2.0 - 2, ry, false, kBlack);
+    for (int y = int(ry + 1); y < c.h - ry - 2; ++y) {
+        c.set(1, y, kBlack);
+        c.set(c.w - 2, y, kBlack);
+    }
+}
+void drawConeType(Canvas& c)
+{
+    const double ry = c.h / 8.0;
+    drawEllipse(c, (c.w - 1) / 2.0, c.h - ry - 2, c.w / 2.0 - 2, ry, false, kBlack);
+    for (int y = 1; y < c.h - ry - 2; ++y) {
+        const int dx = (c.w / 2 - 2) * y / (c.h - 3);
+        c.set(c.w / 2 - dx, y, kBlack);
+        c.set(c.w / 2 + dx, y, kBlack);
+    }
+}
+// A camera picture: a frame and a hill, on the key 0x7DEF of the image icons.
+void drawImageType(Canvas& c)
+{
+    drawBox(c, 1, 1, c.w - 2, c.h - 2, kBlack);
+    for (int x = 3; x < c.w - 3; ++x) {
+        const int dx = x - c.w / 2;
+        const int y = c.h - 4 - (c.h / 2 - 2) * (c.w / 2 - (dx < 0 ? -dx : dx)) / (c.w / 2);
+        c.set(x, y, kBlue);
+    }
+}
+
+// The delete step: a cross over a small sheet.
+void drawDeleteStep(Canvas& canvas)
+{
+    for (int y = 2; y < canvas.h - 2; ++y) {
+        canvas.set(3, y, kBlack);
+        canvas.set(canvas.w - 4, y, kBlack);
+    }
+    for (int x = 3; x < canvas.w - 3; ++x) {
+        canvas.set(x, 2, kBlack);
+        canvas.set(x, canvas.h - 3, kBlack);
+    }
+    for (int i = 0; i < canvas.w; ++i) {
+        const int y = i * (canvas.h - 1) / (canvas.w - 1);
+        canvas.set(i, y, kBlue);
+        canvas.set(i, canvas.h - 1 - y, kBlue);
+    }
+}
+
 }  // namespace
 
 void addFeatureIcons(IconTable& icons)
@@ -154,6 +277,21 @@ void addFeatureIcons(IconTable& icons)
         {"gRectangleDatumBitmap", 32, 20, 0xFFFF, drawRectangleDatum, {}},
         {"gRectangleBitmap", 31, 20, 0xFFFF, drawRectanglePlain, {}},
         {"gAngleBitmap", 25, 20, 0xFFFF, drawAngle, {}},
+        {"gDistanceBitmap", 28, 14, 0xFFFF, drawDistance, {}},
+        {"gDeleteStepBitmap", 19, 20, 0xFFFF, drawDeleteStep, {}},
+        {"gAngleTypeBitmap", 35, 28, 0xFFFF, drawAngle, {}},
+        {"gCircleTypeBitmap", 32, 31, 0xFFFF, drawCircleType, {}},
+        {"gConeTypeBitmap", 30, 32, 0xFFFF, drawConeType, {}},
+        {"gCylinderTypeBitmap", 32, 33, 0xFFFF, drawCylinderType, {}},
+        {"gDistanceTypeBitmap", 39, 19, 0xFFFF, drawDistance, {}},
+        {"gLineTypeBitmap", 22, 22, 0xFFFF, drawLineType, {}},
+        {"gPlaneTypeBitmap", 37, 32, 0xFFFF, drawPlaneType, {}},
+        {"gPointTypeBitmap", 9, 8, 0xFFFF, drawPointType, {}},
+        {"gSlotTypeBitmap", 44, 27, 0xFFFF, drawSlotType, {}},
+        {"gSphereTypeBitmap", 34, 34, 0xFFFF, drawSphereType, {}},
+        {"gArcTypeBitmap", 32, 31, 0xFFFF, drawArcType, {}},
+        {"gRectangleTypeBitmap", 45, 26, 0xFFFF, drawRectangleType, {}},
+        {"gImageTypeBitmap", 53, 36, 0x7DEF, drawImageType, {}},
     };
     icons.insert(icons.end(), own.begin(), own.end());
     addSolidFeatureIcons(icons);

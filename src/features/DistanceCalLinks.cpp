@@ -1,0 +1,23 @@
+#include "features/DistanceCalLinks.h"
+
+#include "module/NotConnected.h"
+
+namespace {
+DistanceCalLinks gDefaultDistanceCalLinks;
+DistanceCalLinks* gDistanceCalLinks = &gDefaultDistanceCalLinks;
+}  // namespace
+
+bool DistanceCalLinks::isOeDistanceCalMeasuring()
+{
+    logNotConnected("DistanceCalLinks::isOeDistanceCalMeasuring");
+    return false;
+}
+
+void DistanceCalLinks::oeDistanceCalMeasure(double) { logNotConnected("DistanceCalLinks::oeDistanceCalMeasure"); }
+
+DistanceCalLinks& distanceCalLinks() { return *gDistanceCalLinks; }
+
+void setDistanceCalLinks(DistanceCalLinks* links)
+{
+    gDistanceCalLinks = links != nullptr ? links : &gDefaultDistanceCalLinks;
+}

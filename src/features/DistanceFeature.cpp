@@ -1,0 +1,188 @@
+#include "features/DistanceFeature.h"
+
+#include "features/DistanceCalLinks.h"
+#include "features/FeatureClassSupport.h"
+#include "features/FeatureIcons.h"
+#include "geometry/ConstructionGeometry.h"
+#include "geometry/MathDistance.h"
+#include "geometry/ProbedPointList.h"
+#include "geometry/ProbedPt.h"
+#include "graphicsapi/partview/PartView.h"
+#include "misc/SystemConfig.h"
+#include "module/OtLog.h"
+#include "programs/ProgramManager.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr uint16_t kOutlineColor = 7936;
+constexpr double kHeadAngle = 20.0 * 3.14159265358979323846 / 180.0;
+
+bool distanceEnds(const MathFeat& result, PosVec& start, PosVec& end)
+{
+    if (!result.getStart(start) || !result.getEnd(end))
+        return false;
+    gProgramManager.toProgramFrame(start);
+    gProgramManager.toProgramFrame(end);
+    return true;
+}
+
+// Horizontal and square to the distance, so that it is seen from the side.
+Vec3 sideView(const PosVec& start, const PosVec& end) { return Vec3(start.y() - end.y(), end.x() - start.x(), 0.0); }
+
+// The line and a head at the end of two strokes at 20 degrees either side, a tenth as long, in
+// the plane the side view looks at.
+void outlineArrow(const MathFeat& result, Draw& drawer, bool live)
+{
+    (void)live;
+    PosVec start, end;
+    if (!distanceEnds(result, start, end))
+        return;
+    addViewLine(start, end, kOutlineColor, drawer);
+    Data3 along(end);
+    along -= start;
+    const double length = along.length();
+    if (!(length > 0.0))
+        return;
+    along *= 1.0 / length;
+    Data3 view(sideView(start, end));
+    if (view.length() < 1e-12)
+        view = Data3(1.0, 0.0, 0.0);
+    Data3 across;
+    across.cross(along, view);
+    if (across.length() < 1e-12)
+        return;
+    across.normalize();
+    const double stroke = length / 10.0;
+    for (double side : {1.0, -1.0}) {
+        Data3 tip(end);
+        Data3 back(along);
+        back *= -stroke * std::cos(kHeadAngle);
+        Data3 out(across);
+        out *= side * stroke * std::sin(kHeadAngle);
+        tip += back;
+        tip += out;
+        addViewLine(end, tip, kOutlineColor, drawer);
+    }
+}
+
+}  // namespace
+
+DistanceFeature::DistanceFeature() { setMathFeat(CountPtr<MathFeat>(new MathDistance)); }
+
+DistanceFeature::DistanceFeature(const DistanceFeature& other) : Feature() { *this = other; }
+
+DistanceFeature& DistanceFeature::operator=(const DistanceFeature& other)
+{
+    if (this != &other)
+        Feature::operator=(other);
+    return *this;
+}
+
+DistanceFeature::~DistanceFeature() = default;
+
+String DistanceFeature::getTypeText() { return featureClass::text("TypeDistance"); }
+
+String DistanceFeature::getPrintedTypeText() { return featureClass::text("PrintedTypeDistance"); }
+
+ScrBitmap* DistanceFeature::getIcon() { return &gDistanceBitmap; }
+
+bool DistanceFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
+                                   QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
+{
+    secondLabel = String();
+    valueAction = QuickString();
+    labelAction = "TogglePositionDisplayMode";
+    valueKind = 0;
+    const int32_t p = getProjectionCode();
+    const int32_t lengthRow = p == Projection::k3D ? 3 : 2;
+    if (row == lengthRow) {
+        label = featureClass::text("LengthAxisLabel");
+        value = featureClass::length(getLength());
+        static const char* const kSecond[] = {"3DAxisLabel", "YZAxisLabel", "ZXAxisLabel", "XYAxisLabel"};
+        if (p >= 0 && p <= 3)
+            secondLabel = featureClass::text(kSecond[p]);
+        return true;
+    }
+    if (row < 0 || row >= lengthRow)
+        return false;
+    const bool shown = Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
+    valueAction = QuickString();
+    return shown;
+}
+
+bool DistanceFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)
+{
+    secondLabel = String();
+    valueKind = 0;
+    if (row != 0 || getProjectionCode() == Projection::k3D || !gSystemConfig.isZAxisEnabled())
+        return false;
+    label = getAxisLabel(2, secondLabel, valueKind);
+    value = formatAxisValue(2);
+    return true;
+}
+
+void DistanceFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
+{
+    Vec3 side(0.0, 0.0, 0.0);
+    CountPtr<MathFeat> result = getMathFeat();
+    PosVec start, end;
+    if (result.isValid() && distanceEnds(*result, start, end))
+        side = sideView(start, end);
+    // Not fitted: the hits have no deviations to show.
+    drawClassView(dc, area, direction, live, side, nullptr, 0, outlineArrow, false, ViewStamps::kUnmarked);
+}
+
+void DistanceFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
+{
+    groups.removeAll();
+    groups.push(kTolGroupDistance);
+}
+
+CountPtr<Feature> DistanceFeature::finishMeasurement(const CountPtr<Feature>& self)
+{
+    Projection projection;
+    if (!featureClass::startFinish(*this, projection))
+        return CountPtr<Feature>();
+    CountPtr<MathFeat> result = getMathFeat();
+    result->setProjection(projection);
+    CountPtr<ProbedPointList>& points = getProbedPoints();
+    if (result->getType() != 4 || points->count() != 2)
+        return CountPtr<Feature>();
+    ProbedPt first, second;
+    if (!points->getAt(0, first) || !points->getAt(1, second))
+        return CountPtr<Feature>();
+    PosVec p1 = first.getPosition();
+    PosVec p2 = second.getPosition();
+    if (gSystemConfig.isFull3D()) {
+        // Each hit stands a probe radius short of the surface along its approach axis.
+        UnitVec d1 = first.getDirection();
+        UnitVec d2 = second.getDirection();
+        d1.snapToAxis();
+        d2.snapToAxis();
+        PosVec moved;
+        pointAlong(p1, d1, first.getRadius(), moved);
+        p1 = moved;
+        pointAlong(p2, d2, second.getRadius(), moved);
+        p2 = moved;
+    }
+    MathDistance& distance = static_cast<MathDistance&>(*result);
+    distance.setStartPos(p1);
+    distance.setEndPos(p2);
+    if (distanceCalLinks().isOeDistanceCalMeasuring()) {
+        distanceCalLinks().oeDistanceCalMeasure(distance.getDisplayedXYLength());
+        return CountPtr<Feature>();
+    }
+    return self;
+}
+
+bool DistanceFeature::hasZ() { return gSystemConfig.isZAxisEnabled(); }
+
+void DistanceFeature::getToleranceNames(TextArray& names)
+{
+    names.removeAll();
+    if (!getCurrentTolerance().isValid())
+        return;
+    featureClass::appendTexts(names, {"None", "TolWidth"});
+}

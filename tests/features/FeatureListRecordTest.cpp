@@ -1,0 +1,227 @@
+#include "FeatureFixture.h"
+
+#include "features/AngleFeature.h"
+#include "features/ArcFeature.h"
+#include "features/CircleFeature.h"
+#include "features/ConeFeature.h"
+#include "features/CylinderFeature.h"
+#include "features/DistanceFeature.h"
+#include "features/FeatureFactory.h"
+#include "features/LevelFeature.h"
+#include "features/LineFeature.h"
+#include "features/MagicFeature.h"
+#include "features/PlaneFeature.h"
+#include "features/PointFeature.h"
+#include "features/RectangleFeature.h"
+#include "features/SkewFeature.h"
+#include "features/SlotFeature.h"
+#include "features/SphereFeature.h"
+#include "geometry/ProbedPointList.h"
+#include "graphicsapi/ScrBitmap.h"
+#include "storage/TokenFile.h"
+#include "support/TestSupport.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace {
+
+using ListBytes = std::vector<uint8_t>;
+
+ListBytes writeList(const std::function<bool(TokenFile&)>& body)
+{
+    TokenFile file;
+    EXPECT_TRUE(file.open("list", "wb", File::kHeap));
+    EXPECT_TRUE(body(file));
+    file.close();
+    return ListBytes(file.getData(), file.getData() + file.getSize());
+}
+
+bool readList(const ListBytes& bytes)
+{
+    TokenFile file;
+    if (!file.open("list", "rb", File::kHeap, bytes.data(), uint32_t(bytes.size())))
+        return false;
+    const bool ok = gFeatureList->read(file);
+    file.close();
+    return ok;
+}
+
+// A record written by hand: the members of a fresh list, then each (type, feature) pair.
+ListBytes handRecord(const std::vector<std::pair<int32_t, CountPtr<Feature>>>& entries, int32_t next = 1)
+{
+    return writeList([&](TokenFile& f) {
+        TokenScope scope(f, "FeatureList");
+        bool ok = f.writeInt("disp", false) && f.writeInt("dprog", false) && f.writeInt("next", next) &&
+                  f.writeInt("top", int32_t(0)) && f.writeInt("cur", int32_t(-1)) && f.writeInt("max", int32_t(12)) &&
+                  f.writeInt("count", int32_t(entries.size()));
+        for (const auto& entry : entries)
+            ok = ok && f.writeInt("type", entry.first) && entry.second->write(f);
+        return ok;
+    });
+}
+
+CountPtr<Feature> named(Feature* feature, int32_t id, const char* name)
+{
+    CountPtr<Feature> f(feature);
+    f->setId(id);
+    f->setName(String(name));
+    return f;
+}
+
+std::string nameOf(const CountPtr<Feature>& f) { return std::string(QuickString(f->getName()).c_str()); }
+
+}  // namespace
+
+class FeatureListRecordTest : public FeatureTest {};
+
+TEST_F(FeatureListRecordTest, theFactoryMakesTheClassOfEachCodeAndNothingForTheOthers)
+{
+    CountPtr<Feature> made;
+    for (uint32_t code : {13u, 16u, 0xFFFFFFFFu}) {
+        EXPECT_FALSE(createFeatureByType(code, made)) << code;
+        EXPECT_FALSE(made.isValid());
+    }
+    ASSERT_TRUE(createFeatureByType(12, made));
+    EXPECT_NE(dynamic_cast<SkewFeature*>(&*made), nullptr);
+    EXPECT_EQ(made->getTypeCode(), 12);
+    for (uint32_t code : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u}) {
+        CountPtr<Feature> f;
+        ASSERT_TRUE(createFeatureByType(code, f)) << code;
+        EXPECT_EQ(f->getTypeCode(), int32_t(code));
+    }
+    ASSERT_TRUE(createFeatureByType(15, made));
+    EXPECT_NE(dynamic_cast<MagicFeature*>(&*made), nullptr);
+
+    EXPECT_EQ(featureTypeIcon(12), nullptr);
+    EXPECT_EQ(featureTypeIcon(15), nullptr);
+    EXPECT_EQ(featureTypeIcon(-1), nullptr);
+    ASSERT_NE(featureTypeIcon(14), nullptr);
+    EXPECT_EQ(featureTypeIcon(14)->width, 53u);
+    EXPECT_EQ(featureTypeIcon(14)->height, 36u);
+    EXPECT_EQ(featureTypeIcon(14)->keyColor, 0x7DEFu);
+    ASSERT_NE(featureTypeIcon(7), nullptr);
+    EXPECT_EQ(featureTypeIcon(7)->width, 9u);
+
+    // Sharing hands on the very object; a source without class is refused.
+    CountPtr<Feature> line(new LineFeature);
+    CountPtr<Feature> shared;
+    ASSERT_TRUE(shareFeatureOfKnownType(line, shared));
+    EXPECT_EQ(&*shared, &*line);
+    CountPtr<Feature> none;
+    EXPECT_FALSE(shareFeatureOfKnownType(CountPtr<Feature>(), none));
+    EXPECT_FALSE(cloneFeature(CountPtr<Feature>(), none));
+    EXPECT_FALSE(none.isValid());
+}
+
+TEST_F(FeatureListRecordTest, cloningKeepsTheSkewClass)
+{
+    CountPtr<Feature> skew = named(new SkewFeature, 0, "");
+    CountPtr<Feature> line = named(new LineFeature, 0, "");
+    for (const CountPtr<Feature>& source : {skew, line}) {
+        static_cast<MathLine&>(*source->getMathFeat()).setStartPos(PosVec(0, 0, 0));
+        static_cast<MathLine&>(*source->getMathFeat()).setEndPos(PosVec(1, 1, 0));
+    }
+    CountPtr<Feature> copy;
+    ASSERT_TRUE(cloneFeature(skew, copy));
+    EXPECT_NE(dynamic_cast<SkewFeature*>(&*copy), nullptr);
+    ASSERT_TRUE(cloneFeature(line, copy));
+    EXPECT_NE(dynamic_cast<LineFeature*>(&*copy), nullptr);
+    EXPECT_EQ(dynamic_cast<SkewFeature*>(&*copy), nullptr);
+}
+
+TEST_F(FeatureListRecordTest, anEmptyListChangesOnlyTheMembers)
+{
+    list().setDisp(true);
+    list().fitWindow(7);
+    const ListBytes bytes = writeList([](TokenFile& f) { return gFeatureList->write(f); });
+    list().clear();
+    CountPtr<Feature> kept(new PointFeature);
+    gLastFeature = kept;
+    ASSERT_TRUE(readList(bytes));
+    EXPECT_EQ(list().getCount(), 0);
+    EXPECT_TRUE(list().getDisp());
+    EXPECT_EQ(list().getMax(), 7);
+    EXPECT_EQ(&*gLastFeature, &*kept);
+}
+
+TEST_F(FeatureListRecordTest, everyClassRoundTripsByteForByteInOrderWithTheListState)
+{
+    Feature* classes[] = {new AngleFeature,     new CircleFeature, new ConeFeature,  new CylinderFeature,
+                          new DistanceFeature,  new LineFeature,   new PlaneFeature, new PointFeature,
+                          new SphereFeature,    new SkewFeature,   new ArcFeature,   new SlotFeature,
+                          new RectangleFeature, new LevelFeature};
+    // A result read back always holds a point list (empty here); so do these.
+    for (Feature* f : classes) {
+        f->getMathFeat()->setProbedPoints(CountPtr<ProbedPointList>(new ProbedPointList));
+        list().add(CountPtr<Feature>(f));
+    }
+    CountPtr<Feature> holePoint = named(new PointFeature, 40, "Hole");
+    holePoint->getMathFeat()->setProbedPoints(CountPtr<ProbedPointList>(new ProbedPointList));
+    list().add(holePoint);
+    list().fitWindow(5);
+    CountPtr<Feature> out;
+    list().setCur(3, out);
+    const ListBytes bytes = writeList([](TokenFile& f) { return gFeatureList->write(f); });
+
+    list().clear();
+    ASSERT_TRUE(readList(bytes));
+    ASSERT_EQ(list().getCount(), 15);
+    EXPECT_EQ(list().getCur(), 3);
+    EXPECT_EQ(list().getMax(), 5);
+    EXPECT_EQ(list().getNext(), 15);
+    CountPtr<Feature> skew;
+    ASSERT_TRUE(list().getAt(9, skew));
+    EXPECT_NE(dynamic_cast<SkewFeature*>(&*skew), nullptr);
+    EXPECT_EQ(skew->getId(), 10);
+    CountPtr<Feature> level;
+    ASSERT_TRUE(list().getAt(13, level));
+    EXPECT_NE(dynamic_cast<PlaneFeature*>(&*level), nullptr);
+    EXPECT_EQ(dynamic_cast<LevelFeature*>(&*level), nullptr) << "a level comes back a plane";
+    CountPtr<Feature> hole;
+    ASSERT_TRUE(list().findByName(String("Hole"), hole));
+    EXPECT_EQ(hole->getId(), 40);
+    EXPECT_EQ(&*gLastFeature, &*hole);
+    EXPECT_EQ(&*gMeasuredFeature, &*hole);
+    const ListBytes again = writeList([](TokenFile& f) { return gFeatureList->write(f); });
+    size_t firstDiff = 0;
+    while (firstDiff < again.size() && firstDiff < bytes.size() && again[firstDiff] == bytes[firstDiff])
+        ++firstDiff;
+    EXPECT_EQ(again.size(), bytes.size());
+    EXPECT_EQ(firstDiff, bytes.size()) << "the first byte that differs";
+}
+
+TEST_F(FeatureListRecordTest, aReadThatBreaksTheListsRulesFailsKeepingWhatCameBefore)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, CountPtr<Feature>>> entries;
+        int32_t kept;
+    };
+    const Case cases[] = {
+        {"type 13", {{7, named(new PointFeature, 1, "1")}, {13, named(new PointFeature, 2, "2")}}, 1},
+        {"type 15", {{15, named(new PointFeature, 1, "1")}}, 0},
+        {"type -1", {{-1, named(new PointFeature, 1, "1")}}, 0},
+        {"repeated id", {{7, named(new PointFeature, 3, "A")}, {7, named(new PointFeature, 3, "B")}}, 1},
+        {"repeated name", {{7, named(new PointFeature, 3, "A")}, {5, named(new LineFeature, 4, "A")}}, 1},
+        {"wrong class record", {{6, named(new AngleFeature, 1, "1")}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list().clear();
+        LogCapture log;
+        EXPECT_FALSE(readList(handRecord(c.entries)));
+        EXPECT_EQ(list().getCount(), c.kept);
+    }
+
+    // A stored counter that names an id read moves on to a free one.
+    list().clear();
+    ASSERT_TRUE(readList(handRecord({{7, named(new PointFeature, 2, "2")}, {7, named(new PointFeature, 1, "1")}}, 1)));
+    EXPECT_EQ(list().getNext(), 3);
+    list().add(feature());
+    CountPtr<Feature> last;
+    ASSERT_TRUE(list().getAt(2, last));
+    EXPECT_EQ(last->getId(), 3);
+    EXPECT_EQ(nameOf(last), "3");
+}
