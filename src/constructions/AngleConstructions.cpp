@@ -6,6 +6,7 @@
 #include "constructions/Construction.h"
 #include "constructions/ConstructionCriteria.h"
 #include "constructions/ConstructionManager.h"
+#include "constructions/ResultAccess.h"
 #include "geometry/MathAngle.h"
 #include "geometry/MathPoint.h"
 #include "posvec/PosVec.h"
@@ -216,10 +217,8 @@ bool constructIntAng(ParentResults& parents, CountPtr<MathFeat>& result)
     MathAngle* angle = angleOf(result);
     if (angle == nullptr)
         return false;
-    ParentIterator walk(parents);
-    walk.first();
-    const CountPtr<MathFeat> first = takeNextParent(walk);
-    const CountPtr<MathFeat> second = takeNextParent(walk);
+    CountPtr<MathFeat> first, second;
+    takeTwoParents(parents, first, second);
     Line a, b;
     if (!lineOf(first, a) || !lineOf(second, b))
         return false;
@@ -258,10 +257,8 @@ bool constructIntAngPlanes(ParentResults& parents, CountPtr<MathFeat>& result)
     MathAngle* angle = angleOf(result);
     if (angle == nullptr)
         return false;
-    ParentIterator walk(parents);
-    walk.first();
-    const CountPtr<MathFeat> first = takeNextParent(walk);
-    const CountPtr<MathFeat> second = takeNextParent(walk);
+    CountPtr<MathFeat> first, second;
+    takeTwoParents(parents, first, second);
     PosVec c1, c2, corners[4];
     UnitVec n1, n2;
     if (!getPlaneGeometry(first, c1, n1, corners) || !getPlaneCenterNormal(second, c2, n2))
@@ -318,10 +315,8 @@ bool constructIntAngPlaneLine(ParentResults& parents, CountPtr<MathFeat>& result
     MathAngle* angle = angleOf(result);
     if (angle == nullptr)
         return false;
-    ParentIterator walk(parents);
-    walk.first();
-    CountPtr<MathFeat> plane = takeNextParent(walk);
-    CountPtr<MathFeat> linear = takeNextParent(walk);
+    CountPtr<MathFeat> plane, linear;
+    takeTwoParents(parents, plane, linear);
     if (!plane.isValid() || plane->getType() != kPlaneType)
         std::swap(plane, linear);
     PosVec c;

@@ -313,22 +313,34 @@ bool constructConeGageCircle(ParentResults& parents, CountPtr<MathFeat>& result)
     return writeCircle(result, center, radius, axis.direction, Projection::k3D);
 }
 
-bool constructPlnCylInt(ParentResults& parents, CountPtr<MathFeat>& result)
+namespace {
+
+// Where the axis of the solid, the parent after the plane, crosses the plane nearly square to it.
+bool axisThroughPlane(ParentResults& parents, CountPtr<MathFeat>& solid, UnitVec& n, PosVec& center)
 {
-    CountPtr<MathFeat> plane, cylinder;
-    if (!orderedPair(parents, kPlaneType, plane, cylinder))
+    CountPtr<MathFeat> plane;
+    if (!orderedPair(parents, kPlaneType, plane, solid))
         return false;
     PosVec c;
-    UnitVec n;
     Axis axis;
-    const MathCylinder* cyl = dynamic_cast<const MathCylinder*>(&*cylinder);
-    if (cyl == nullptr || !getPlaneCenterNormal(plane, c, n) ||
-        !getLineGeometry(cylinder, axis.start, axis.end, axis.direction))
+    if (!getPlaneCenterNormal(plane, c, n) || !getLineGeometry(solid, axis.start, axis.end, axis.direction))
         return false;
     if (std::fabs(n.dot(axis.direction)) < kAlignedAxes)
         return false;
+    return intersectLinePlane(n, c, axis.direction, axis.start, center);
+}
+
+}  // namespace
+
+bool constructPlnCylInt(ParentResults& parents, CountPtr<MathFeat>& result)
+{
+    CountPtr<MathFeat> cylinder;
+    UnitVec n;
     PosVec center;
-    if (!intersectLinePlane(n, c, axis.direction, axis.start, center))
+    if (!axisThroughPlane(parents, cylinder, n, center))
+        return false;
+    const MathCylinder* cyl = dynamic_cast<const MathCylinder*>(&*cylinder);
+    if (cyl == nullptr)
         return false;
     double radius = 0.0;
     cyl->getRadius(radius);
@@ -337,20 +349,13 @@ bool constructPlnCylInt(ParentResults& parents, CountPtr<MathFeat>& result)
 
 bool constructPlnConeInt(ParentResults& parents, CountPtr<MathFeat>& result)
 {
-    CountPtr<MathFeat> plane, cone;
-    if (!orderedPair(parents, kPlaneType, plane, cone))
-        return false;
-    PosVec c;
+    CountPtr<MathFeat> cone;
     UnitVec n;
-    Axis axis;
-    const MathCone* con = dynamic_cast<const MathCone*>(&*cone);
-    if (con == nullptr || !getPlaneCenterNormal(plane, c, n) ||
-        !getLineGeometry(cone, axis.start, axis.end, axis.direction))
-        return false;
-    if (std::fabs(n.dot(axis.direction)) < kAlignedAxes)
-        return false;
     PosVec center;
-    if (!intersectLinePlane(n, c, axis.direction, axis.start, center))
+    if (!axisThroughPlane(parents, cone, n, center))
+        return false;
+    const MathCone* con = dynamic_cast<const MathCone*>(&*cone);
+    if (con == nullptr)
         return false;
     double taper = 0.0;
     con->getTaper(taper);

@@ -1,6 +1,7 @@
 #include "constructions/LineConstructions.h"
 
 #include "constructions/AngleConstructions.h"
+#include "constructions/ResultAccess.h"
 #include "geometry/MathAngle.h"
 #include "geometry/MathArc.h"
 #include "geometry/MathCircle.h"
@@ -20,21 +21,6 @@ constexpr double kOnLine = 1e-12;
 constexpr double kInsideMargin = 1e-6;
 
 bool isPlane(int32_t code) { return code >= Projection::kYZ && code <= Projection::kXY; }
-
-struct TwoParents {
-    CountPtr<MathFeat> first;
-    CountPtr<MathFeat> second;
-};
-
-TwoParents takeTwo(ParentResults& parents)
-{
-    ParentIterator walk(parents);
-    walk.first();
-    TwoParents two;
-    two.first = takeNextParent(walk);
-    two.second = takeNextParent(walk);
-    return two;
-}
 
 bool readCenter(const CountPtr<MathFeat>& parent, PosVec& out) { return parent.isValid() && parent->getCenter(out); }
 

@@ -1,6 +1,7 @@
 #include "constructions/PlaneLines.h"
 
 #include "constructions/LineConstructions.h"
+#include "constructions/ResultAccess.h"
 #include "geometry/MathFeat.h"
 #include "posvec/Projection.h"
 #include "posvec/UnitVec.h"
@@ -44,21 +45,6 @@ int32_t smallestComponent(const Data3& v)
         if (std::fabs(v.getComponent(i)) < std::fabs(v.getComponent(smallest)))
             smallest = i;
     return smallest;
-}
-
-struct TwoParents {
-    CountPtr<MathFeat> first;
-    CountPtr<MathFeat> second;
-};
-
-TwoParents takeTwo(ParentResults& parents)
-{
-    ParentIterator walk(parents);
-    walk.first();
-    TwoParents two;
-    two.first = takeNextParent(walk);
-    two.second = takeNextParent(walk);
-    return two;
 }
 
 }  // namespace

@@ -40,6 +40,13 @@ bool takeTwoParents(ParentResults& parents, CountPtr<MathFeat>& first, CountPtr<
     return first.isValid() && second.isValid();
 }
 
+TwoParents takeTwo(ParentResults& parents)
+{
+    TwoParents two;
+    takeTwoParents(parents, two.first, two.second);
+    return two;
+}
+
 void swapParents(CountPtr<MathFeat>& a, CountPtr<MathFeat>& b)
 {
     CountPtr<MathFeat> t = a;

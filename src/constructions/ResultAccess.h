@@ -22,6 +22,12 @@ MathLine* lineResult(CountPtr<MathFeat>& result);
 CountPtr<MathFeat> firstParent(ParentResults& parents);
 // The first two parents in list order; false unless both are there.
 bool takeTwoParents(ParentResults& parents, CountPtr<MathFeat>& first, CountPtr<MathFeat>& second);
+// The first two parents in list order, either empty where the list runs out.
+struct TwoParents {
+    CountPtr<MathFeat> first;
+    CountPtr<MathFeat> second;
+};
+TwoParents takeTwo(ParentResults& parents);
 void swapParents(CountPtr<MathFeat>& a, CountPtr<MathFeat>& b);
 
 // The radius of a circle (type 1) or an arc (type 10); false for every other result.

@@ -81,16 +81,12 @@ bool ConeFeature::getResultRow(int32_t row, String& label, String& secondLabel, 
         value = featureClass::angle(getTaper());
         labelAction = QuickString();
         return true;
-    case kConeAlignRow: {
-        int32_t ignoredKind = 0;
-        label = featureClass::text("PhiAxisLabel");
-        value = featureClass::angle(getAxisAngle());
-        secondLabel = getAxisLabel(2, secondLabel, ignoredKind);
-        valueKind = 2;
+    case kConeAlignRow:
+        featureClass::angleRow(*this, "PhiAxisLabel", featureClass::angle(getAxisAngle()), 2, label, secondLabel, value,
+                               valueKind);
         valueAction = "align";
         labelAction = QuickString();
         return true;
-    }
     default:
         return false;
     }
@@ -105,14 +101,10 @@ bool ConeFeature::getInfoRow(int32_t row, String& label, String& secondLabel, St
         label = getAxisLabel(2, secondLabel, valueKind);
         value = formatAxisValue(2);
         return true;
-    case 1: {
-        int32_t ignoredKind = 0;
-        label = featureClass::text("ThetaAxisLabel");
-        value = featureClass::angle(getAzimuth());
-        secondLabel = getAxisLabel(0, secondLabel, ignoredKind);
-        valueKind = 2;
+    case 1:
+        featureClass::angleRow(*this, "ThetaAxisLabel", featureClass::angle(getAzimuth()), 0, label, secondLabel, value,
+                               valueKind);
         return true;
-    }
     case 2:
         label = featureClass::text("FAxisLabel");
         value = featureClass::length(getForm());
@@ -143,9 +135,7 @@ bool ConeFeature::getAxisVector(bool live, UnitVec& axis)
 
 void ConeFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
 {
-    groups.removeAll();
-    for (ToleranceGroup group : {kTolGroupAngle, kTolGroupPerpendicularity, kTolGroupParallelism})
-        groups.push(group);
+    featureClass::setToleranceGroups(groups, {kTolGroupAngle, kTolGroupPerpendicularity, kTolGroupParallelism});
 }
 
 bool ConeFeature::zeroOnFeature(int32_t axis)
@@ -174,22 +164,8 @@ CountPtr<Feature> ConeFeature::finishMeasurement(const CountPtr<Feature>& self)
 
 void ConeFeature::getToleranceNames(TextArray& names)
 {
-    names.removeAll();
-    CountPtr<Tol> current = getCurrentTolerance();
-    if (!current.isValid())
-        return;
-    switch (current->getToleranceGroup()) {
-    case kTolGroupParallelism:
-        featureClass::appendTexts(names, {"None", "TolParallelism"});
-        break;
-    case kTolGroupPerpendicularity:
-        featureClass::appendTexts(names, {"None", "TolPerpendicularity"});
-        break;
-    case kTolGroupAngle:
-        featureClass::appendTexts(names, {"None", "TolAngle"});
-        break;
-    default:
-        names.append(CountPtr<String>(new String(current->getAbbrevText())));
-        break;
-    }
+    featureClass::toleranceNames(*this, names,
+                                 {{kTolGroupParallelism, {"None", "TolParallelism"}},
+                                  {kTolGroupPerpendicularity, {"None", "TolPerpendicularity"}},
+                                  {kTolGroupAngle, {"None", "TolAngle"}}});
 }

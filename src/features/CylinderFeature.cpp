@@ -82,23 +82,16 @@ bool CylinderFeature::getResultRow(int32_t row, String& label, String& secondLab
     case 0:
     case 1:
         return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
-    case 2: {
-        const bool showRadius = gSetupSettings.isValid() && gSetupSettings->getCylRadDiam();
-        label = featureClass::text(showRadius ? "RadiusAxisLabel" : "DiameterAxisLabel");
-        value = featureClass::length(showRadius ? getRadius() : 2.0 * getRadius());
-        labelAction = "ToggleCylinderRadDiaFlag";
+    case 2:
+        featureClass::radiusRow(*this, gSetupSettings.isValid() && gSetupSettings->getCylRadDiam(),
+                                "ToggleCylinderRadDiaFlag", label, value, labelAction);
         return true;
-    }
-    case kCylinderAlignRow: {
-        int32_t ignoredKind = 0;
-        label = featureClass::text("PhiAxisLabel");
-        value = featureClass::angle(getAxisAngle());
-        secondLabel = getAxisLabel(2, secondLabel, ignoredKind);
-        valueKind = 2;
+    case kCylinderAlignRow:
+        featureClass::angleRow(*this, "PhiAxisLabel", featureClass::angle(getAxisAngle()), 2, label, secondLabel, value,
+                               valueKind);
         valueAction = "align";
         labelAction = QuickString();
         return true;
-    }
     default:
         return false;
     }
@@ -109,14 +102,10 @@ bool CylinderFeature::getInfoRow(int32_t row, String& label, String& secondLabel
     secondLabel = String();
     valueKind = 0;
     switch (row) {
-    case 0: {
-        int32_t ignoredKind = 0;
-        label = featureClass::text("ThetaAxisLabel");
-        value = featureClass::angle(getAzimuth());
-        secondLabel = getAxisLabel(0, secondLabel, ignoredKind);
-        valueKind = 2;
+    case 0:
+        featureClass::angleRow(*this, "ThetaAxisLabel", featureClass::angle(getAzimuth()), 0, label, secondLabel, value,
+                               valueKind);
         return true;
-    }
     case 1:
         label = getAxisLabel(2, secondLabel, valueKind);
         value = formatAxisValue(2);
@@ -152,10 +141,8 @@ bool CylinderFeature::getAxisVector(bool live, UnitVec& axis)
 
 void CylinderFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
 {
-    groups.removeAll();
-    for (ToleranceGroup group :
-         {kTolGroupPerpendicularity, kTolGroupParallelism, kTolGroupCylindricity, kTolGroupPosition})
-        groups.push(group);
+    featureClass::setToleranceGroups(
+        groups, {kTolGroupPerpendicularity, kTolGroupParallelism, kTolGroupCylindricity, kTolGroupPosition});
 }
 
 bool CylinderFeature::zeroOnFeature(int32_t axis)
@@ -184,25 +171,9 @@ CountPtr<Feature> CylinderFeature::finishMeasurement(const CountPtr<Feature>& se
 
 void CylinderFeature::getToleranceNames(TextArray& names)
 {
-    names.removeAll();
-    CountPtr<Tol> current = getCurrentTolerance();
-    if (!current.isValid())
-        return;
-    switch (current->getToleranceGroup()) {
-    case kTolGroupPosition:
-        featureClass::appendTexts(names, {"None", "TolTruePos", "TolMMC", "TolLMC"});
-        break;
-    case kTolGroupParallelism:
-        featureClass::appendTexts(names, {"None", "TolParallelism"});
-        break;
-    case kTolGroupPerpendicularity:
-        featureClass::appendTexts(names, {"None", "TolPerpendicularity"});
-        break;
-    case kTolGroupCylindricity:
-        featureClass::appendTexts(names, {"None", "TolCylindricity"});
-        break;
-    default:
-        names.append(CountPtr<String>(new String(current->getAbbrevText())));
-        break;
-    }
+    featureClass::toleranceNames(*this, names,
+                                 {{kTolGroupPosition, {"None", "TolTruePos", "TolMMC", "TolLMC"}},
+                                  {kTolGroupParallelism, {"None", "TolParallelism"}},
+                                  {kTolGroupPerpendicularity, {"None", "TolPerpendicularity"}},
+                                  {kTolGroupCylindricity, {"None", "TolCylindricity"}}});
 }

@@ -136,6 +136,24 @@ bool zeroOnRowPastBase(Feature& feature, int32_t row, bool alignRow, int32_t axi
     return true;
 }
 
+void radiusRow(Feature& feature, bool showRadius, const char* toggleAction, String& label, String& value,
+               QuickString& labelAction)
+{
+    label = text(showRadius ? "RadiusAxisLabel" : "DiameterAxisLabel");
+    value = length(showRadius ? feature.getRadius() : 2.0 * feature.getRadius());
+    labelAction = toggleAction;
+}
+
+void angleRow(Feature& feature, const char* key, const String& angleText, int16_t fromAxis, String& label,
+              String& secondLabel, String& value, int32_t& valueKind)
+{
+    int32_t ignoredKind = 0;
+    label = text(key);
+    value = angleText;
+    secondLabel = feature.getAxisLabel(fromAxis, secondLabel, ignoredKind);
+    valueKind = 2;
+}
+
 bool roundResultRow(Feature& feature, int32_t row, String& label, String& secondLabel, String& value,
                     QuickString& valueAction, int32_t& valueKind, QuickString& labelAction, bool showRadius,
                     const char* toggleAction)
@@ -155,9 +173,7 @@ bool roundResultRow(Feature& feature, int32_t row, String& label, String& second
     }
     if (row != (threeD ? 3 : 2))
         return false;
-    label = text(showRadius ? "RadiusAxisLabel" : "DiameterAxisLabel");
-    value = length(showRadius ? feature.getRadius() : 2.0 * feature.getRadius());
-    labelAction = toggleAction;
+    radiusRow(feature, showRadius, toggleAction, label, value, labelAction);
     return true;
 }
 
@@ -178,36 +194,41 @@ bool roundInfoRow(Feature& feature, int32_t row, String& label, String& secondLa
     return true;
 }
 
-void roundToleranceGroups(Stack<ToleranceGroup>& groups)
+void setToleranceGroups(Stack<ToleranceGroup>& groups, std::initializer_list<ToleranceGroup> list)
 {
     groups.removeAll();
-    for (ToleranceGroup group : {kTolGroupRunout, kTolGroupCircularity, kTolGroupConcentricity, kTolGroupPosition})
+    for (ToleranceGroup group : list)
         groups.push(group);
 }
 
-void roundToleranceNames(Feature& feature, Array<CountPtr<String>>& names)
+void toleranceNames(Feature& feature, Array<CountPtr<String>>& names, std::initializer_list<ToleranceChoices> table)
 {
     names.removeAll();
     CountPtr<Tol> current = feature.getCurrentTolerance();
     if (!current.isValid())
         return;
-    switch (current->getToleranceGroup()) {
-    case kTolGroupPosition:
-        appendTexts(names, {"None", "TolBidir", "TolTruePos", "TolMMC", "TolLMC"});
-        break;
-    case kTolGroupConcentricity:
-        appendTexts(names, {"None", "TolConcentricity"});
-        break;
-    case kTolGroupCircularity:
-        appendTexts(names, {"None", "TolCircularity"});
-        break;
-    case kTolGroupRunout:
-        appendTexts(names, {"None", "TolRunout"});
-        break;
-    default:
-        names.append(CountPtr<String>(new String(current->getAbbrevText())));
-        break;
+    const ToleranceGroup group = current->getToleranceGroup();
+    for (const ToleranceChoices& choices : table) {
+        if (choices.group == group) {
+            appendTexts(names, choices.keys);
+            return;
+        }
     }
+    names.append(CountPtr<String>(new String(current->getAbbrevText())));
+}
+
+void roundToleranceGroups(Stack<ToleranceGroup>& groups)
+{
+    setToleranceGroups(groups, {kTolGroupRunout, kTolGroupCircularity, kTolGroupConcentricity, kTolGroupPosition});
+}
+
+void roundToleranceNames(Feature& feature, Array<CountPtr<String>>& names)
+{
+    toleranceNames(feature, names,
+                   {{kTolGroupPosition, {"None", "TolBidir", "TolTruePos", "TolMMC", "TolLMC"}},
+                    {kTolGroupConcentricity, {"None", "TolConcentricity"}},
+                    {kTolGroupCircularity, {"None", "TolCircularity"}},
+                    {kTolGroupRunout, {"None", "TolRunout"}}});
 }
 
 }  // namespace featureClass

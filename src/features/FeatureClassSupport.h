@@ -52,6 +52,14 @@ bool axisDirection(const MathFeat& result, UnitVec& axis);
 // units changed.
 bool zeroOnRowPastBase(Feature& feature, int32_t row, bool alignRow, int32_t axisCode);
 
+// The radius row, or the diameter, whose label runs the toggle.
+void radiusRow(Feature& feature, bool showRadius, const char* toggleAction, String& label, String& value,
+               QuickString& labelAction);
+
+// An angle row: the angle under its label, named after the axis it is counted from.
+void angleRow(Feature& feature, const char* key, const String& angleText, int16_t fromAxis, String& label,
+              String& secondLabel, String& value, int32_t& valueKind);
+
 // What the round classes (circle, arc) show: the base positions, in "3D" the coordinate along
 // display axis 2 as well, then the radius or the diameter, whose label runs the toggle.
 bool roundResultRow(Feature& feature, int32_t row, String& label, String& secondLabel, String& value,
@@ -63,5 +71,17 @@ bool roundInfoRow(Feature& feature, int32_t row, String& label, String& secondLa
 void roundToleranceGroups(Stack<ToleranceGroup>& groups);
 // The choices the group of the current tolerance offers; none without a current tolerance.
 void roundToleranceNames(Feature& feature, Array<CountPtr<String>>& names);
+
+// Empties the groups and pushes these, in order.
+void setToleranceGroups(Stack<ToleranceGroup>& groups, std::initializer_list<ToleranceGroup> list);
+
+// The text keys a tolerance group offers as choices.
+struct ToleranceChoices {
+    ToleranceGroup group;
+    std::initializer_list<const char*> keys;
+};
+// The choices the group of the current tolerance offers by the class's table, the tolerance's own
+// abbreviation for a group the table leaves out; none without a current tolerance.
+void toleranceNames(Feature& feature, Array<CountPtr<String>>& names, std::initializer_list<ToleranceChoices> table);
 
 }  // namespace featureClass

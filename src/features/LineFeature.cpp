@@ -86,17 +86,12 @@ bool LineFeature::getResultRow(int32_t row, String& label, String& secondLabel, 
         return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
     if (row != kAngleRow)
         return false;
-    int32_t ignoredKind = 0;
-    if (getProjectionCode() == Projection::k3D) {
-        label = featureClass::text("PhiAxisLabel");
-        value = featureClass::angle(getAxisAngle());
-        secondLabel = getAxisLabel(2, secondLabel, ignoredKind);
-    } else {
-        label = featureClass::text("ThetaAxisLabel");
-        value = featureClass::halfAngle(getAngle());
-        secondLabel = getAxisLabel(0, secondLabel, ignoredKind);
-    }
-    valueKind = 2;
+    if (getProjectionCode() == Projection::k3D)
+        featureClass::angleRow(*this, "PhiAxisLabel", featureClass::angle(getAxisAngle()), 2, label, secondLabel, value,
+                               valueKind);
+    else
+        featureClass::angleRow(*this, "ThetaAxisLabel", featureClass::halfAngle(getAngle()), 0, label, secondLabel,
+                               value, valueKind);
     valueAction = "align";
     labelAction = QuickString();
     return true;
@@ -125,14 +120,10 @@ bool LineFeature::getInfoRow(int32_t row, String& label, String& secondLabel, St
         label = getAxisLabel(2, secondLabel, valueKind);
         value = formatAxisValue(2);
         return true;
-    case kTheta: {
-        int32_t ignoredKind = 0;
-        label = featureClass::text("ThetaAxisLabel");
-        value = featureClass::angle(getAngle());
-        secondLabel = getAxisLabel(0, secondLabel, ignoredKind);
-        valueKind = 2;
+    case kTheta:
+        featureClass::angleRow(*this, "ThetaAxisLabel", featureClass::angle(getAngle()), 0, label, secondLabel, value,
+                               valueKind);
         return true;
-    }
     case kForm:
         label = featureClass::text("FAxisLabel");
         value = featureClass::length(getForm());
@@ -156,10 +147,8 @@ void LineFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* d
 
 void LineFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
 {
-    groups.removeAll();
-    for (ToleranceGroup group :
-         {kTolGroupAngle, kTolGroupStraightness, kTolGroupPerpendicularity, kTolGroupParallelism, kTolGroupPosition})
-        groups.push(group);
+    featureClass::setToleranceGroups(groups, {kTolGroupAngle, kTolGroupStraightness, kTolGroupPerpendicularity,
+                                              kTolGroupParallelism, kTolGroupPosition});
 }
 
 bool LineFeature::zeroOnFeature(int32_t axis)
@@ -244,30 +233,12 @@ CountPtr<Feature> LineFeature::finishMeasurement(const CountPtr<Feature>& self)
 
 void LineFeature::getToleranceNames(TextArray& names)
 {
-    names.removeAll();
-    CountPtr<Tol> current = getCurrentTolerance();
-    if (!current.isValid())
-        return;
-    switch (current->getToleranceGroup()) {
-    case kTolGroupPosition:
-        featureClass::appendTexts(names, {"None", "TolBidir", "TolTruePos"});
-        break;
-    case kTolGroupParallelism:
-        featureClass::appendTexts(names, {"None", "TolParallelism"});
-        break;
-    case kTolGroupPerpendicularity:
-        featureClass::appendTexts(names, {"None", "TolPerpendicularity"});
-        break;
-    case kTolGroupStraightness:
-        featureClass::appendTexts(names, {"None", "TolStraightness"});
-        break;
-    case kTolGroupAngle:
-        featureClass::appendTexts(names, {"None", "TolAngle"});
-        break;
-    default:
-        names.append(CountPtr<String>(new String(current->getAbbrevText())));
-        break;
-    }
+    featureClass::toleranceNames(*this, names,
+                                 {{kTolGroupPosition, {"None", "TolBidir", "TolTruePos"}},
+                                  {kTolGroupParallelism, {"None", "TolParallelism"}},
+                                  {kTolGroupPerpendicularity, {"None", "TolPerpendicularity"}},
+                                  {kTolGroupStraightness, {"None", "TolStraightness"}},
+                                  {kTolGroupAngle, {"None", "TolAngle"}}});
 }
 
 String LineFeature::getFitName()

@@ -230,24 +230,10 @@ CountPtr<Feature> PlaneFeature::finishOffsetPlane(const CountPtr<Feature>& self)
 
 void PlaneFeature::getToleranceNames(TextArray& names)
 {
-    names.removeAll();
-    CountPtr<Tol> current = getCurrentTolerance();
-    if (!current.isValid())
-        return;
-    switch (current->getToleranceGroup()) {
-    case kTolGroupParallelism:
-        featureClass::appendTexts(names, {"None", "TolCoplanarity"});
-        break;
-    case kTolGroupPerpendicularity:
-        featureClass::appendTexts(names, {"None", "TolPerpendicularity"});
-        break;
-    case kTolGroupFlatness:
-        featureClass::appendTexts(names, {"None", "TolFlatness"});
-        break;
-    default:
-        names.append(CountPtr<String>(new String(current->getAbbrevText())));
-        break;
-    }
+    featureClass::toleranceNames(*this, names,
+                                 {{kTolGroupParallelism, {"None", "TolCoplanarity"}},
+                                  {kTolGroupPerpendicularity, {"None", "TolPerpendicularity"}},
+                                  {kTolGroupFlatness, {"None", "TolFlatness"}}});
 }
 
 String PlaneFeature::getFitName()

@@ -87,13 +87,10 @@ bool SphereFeature::getResultRow(int32_t row, String& label, String& secondLabel
         value = formatAxisValue(2);
         valueAction = "zero";
         return true;
-    case 3: {
-        const bool showRadius = gSetupSettings.isValid() && gSetupSettings->getSphereRadDiam();
-        label = featureClass::text(showRadius ? "RadiusAxisLabel" : "DiameterAxisLabel");
-        value = featureClass::length(showRadius ? getRadius() : 2.0 * getRadius());
-        labelAction = "ToggleSphereRadDiaFlag";
+    case 3:
+        featureClass::radiusRow(*this, gSetupSettings.isValid() && gSetupSettings->getSphereRadDiam(),
+                                "ToggleSphereRadDiaFlag", label, value, labelAction);
         return true;
-    }
     default:
         return false;
     }
@@ -117,9 +114,7 @@ void SphereFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3*
 
 void SphereFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
 {
-    groups.removeAll();
-    for (ToleranceGroup group : {kTolGroupCircularity, kTolGroupConcentricity, kTolGroupPosition})
-        groups.push(group);
+    featureClass::setToleranceGroups(groups, {kTolGroupCircularity, kTolGroupConcentricity, kTolGroupPosition});
 }
 
 CountPtr<Feature> SphereFeature::finishMeasurement(const CountPtr<Feature>& self)
@@ -149,22 +144,8 @@ void SphereFeature::duplicate() { duplicateInto(CountPtr<Feature>(new SphereFeat
 
 void SphereFeature::getToleranceNames(TextArray& names)
 {
-    names.removeAll();
-    CountPtr<Tol> current = getCurrentTolerance();
-    if (!current.isValid())
-        return;
-    switch (current->getToleranceGroup()) {
-    case kTolGroupPosition:
-        featureClass::appendTexts(names, {"None", "TolBidir", "TolTruePos"});
-        break;
-    case kTolGroupConcentricity:
-        featureClass::appendTexts(names, {"None", "TolConcentricity"});
-        break;
-    case kTolGroupCircularity:
-        featureClass::appendTexts(names, {"None", "TolCircularity"});
-        break;
-    default:
-        names.append(CountPtr<String>(new String(current->getAbbrevText())));
-        break;
-    }
+    featureClass::toleranceNames(*this, names,
+                                 {{kTolGroupPosition, {"None", "TolBidir", "TolTruePos"}},
+                                  {kTolGroupConcentricity, {"None", "TolConcentricity"}},
+                                  {kTolGroupCircularity, {"None", "TolCircularity"}}});
 }

@@ -94,3 +94,15 @@ bool ParamList::setCell(uint32_t index, uint8_t tag, const void* value)
     }
     return mCells.setAt(index, cell);
 }
+
+int16_t readShortOr(ParamList& list, uint32_t index, int16_t fallback)
+{
+    int16_t value = fallback;
+    try {
+        if (list.count() > index)
+            list.getShort(index, value);
+    } catch (const ParamError&) {
+        return fallback;
+    }
+    return value;
+}

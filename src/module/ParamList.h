@@ -57,3 +57,6 @@ private:
     Array<Param> mCells;
     Param mScratch;
 };
+
+// The short at the index, or the fallback when the cell is missing or of another type.
+int16_t readShortOr(ParamList& list, uint32_t index, int16_t fallback);

@@ -25,18 +25,6 @@ constexpr int32_t kArchiveView = 6;
 constexpr int32_t kRowUp = 0;
 constexpr int32_t kRowDown = 1;
 
-int16_t shortAt(ParamList& input, uint32_t index, int16_t fallback)
-{
-    int16_t value = fallback;
-    try {
-        if (input.count() > index)
-            input.getShort(index, value);
-    } catch (const ParamError&) {
-        return fallback;
-    }
-    return value;
-}
-
 void raise(const char* event, int32_t flag)
 {
     ParamList arguments;
@@ -132,7 +120,7 @@ void touchListRow(int16_t row)
 
 int32_t selectFeatureCommand(ParamList& input, ParamList&, ParamList&)
 {
-    const int16_t row = shortAt(input, 0, -1);
+    const int16_t row = readShortOr(input, 0, -1);
     if (gDesktop.isValid())
         gDesktop->acceptInput();
     if (!gFeatureList.isValid())
@@ -194,7 +182,7 @@ int32_t selectFeatureCommand(ParamList& input, ParamList&, ParamList&)
 
 int32_t doScrollCommand(ParamList& input, ParamList&, ParamList&)
 {
-    const int16_t direction = shortAt(input, 0, kRowUp) == kRowDown ? kRowDown : kRowUp;
+    const int16_t direction = readShortOr(input, 0, kRowUp) == kRowDown ? kRowDown : kRowUp;
     if (gViewMode == kArchiveView) {
         mainArchiveLinks().scrollImageList(direction);
         return 1;
@@ -238,7 +226,7 @@ int32_t doScrollCommand(ParamList& input, ParamList&, ParamList&)
 
 int32_t doPagedScrollCommand(ParamList& input, ParamList&, ParamList&)
 {
-    const int16_t direction = shortAt(input, 0, kRowUp) == kRowDown ? kRowDown : kRowUp;
+    const int16_t direction = readShortOr(input, 0, kRowUp) == kRowDown ? kRowDown : kRowUp;
     const int32_t page = direction == kRowDown ? ProgramCursor::kPageDown : ProgramCursor::kPageUp;
     if (gViewMode == kArchiveView) {
         mainArchiveLinks().scrollImageList(page);
@@ -267,7 +255,7 @@ int32_t doPagedScrollCommand(ParamList& input, ParamList&, ParamList&)
 
 int32_t getFeatureInfoCommand(ParamList& input, ParamList& output, ParamList&)
 {
-    const int16_t row = shortAt(input, 0, -1);
+    const int16_t row = readShortOr(input, 0, -1);
     String* name = nullptr;
     try {
         if (input.count() > 1)

@@ -36,19 +36,6 @@ constexpr int16_t kEdgeButtonId = 1027;
 constexpr int32_t kLengthChange = 2;
 constexpr int32_t kProbeModeChange = 4;
 
-// A short at the index, or the fallback when the cell is missing or of another type.
-int16_t shortAt(ParamList& input, uint32_t index, int16_t fallback)
-{
-    int16_t value = fallback;
-    try {
-        if (input.count() > index)
-            input.getShort(index, value);
-    } catch (const ParamError&) {
-        return fallback;
-    }
-    return value;
-}
-
 template <typename T>
 T* pointerAt(ParamList& input, uint32_t index)
 {
@@ -158,7 +145,7 @@ int32_t getEdgeXhairBitmapCommand(ParamList& input, ParamList&, ParamList&)
 
 int32_t viewModeCommand(ParamList& input, ParamList&, ParamList&)
 {
-    const int32_t mode = shortAt(input, 0, -1);
+    const int32_t mode = readShortOr(input, 0, -1);
     MainWindow* window = mainWindow();
     if (window == nullptr || mode < 0)
         return 1;
@@ -171,7 +158,7 @@ int32_t viewModeCommand(ParamList& input, ParamList&, ParamList&)
 
 int32_t updateViewModeButtonsCommand(ParamList& input, ParamList& output, ParamList&)
 {
-    const int32_t mode = shortAt(input, 0, -1);
+    const int32_t mode = readShortOr(input, 0, -1);
     if (String* label = pointerAt<String>(input, 1)) {
         const bool image = imageFeatureShown();
         const char* key = nullptr;
@@ -206,7 +193,7 @@ int32_t getMeasureButtonInfoCommand(ParamList& input, ParamList& output, ParamLi
         const char* label;
     };
     static const Kind kKinds[] = {{6342, 3171, "Large"}, {61951, 198, "Small"}, {22933, 6, nullptr}};
-    const int32_t kind = shortAt(input, 0, -1);
+    const int32_t kind = readShortOr(input, 0, -1);
     String* label = pointerAt<String>(input, 1);
     uint16_t first = 0;
     uint16_t second = 0;
@@ -238,7 +225,7 @@ int32_t zeroAxisCommand(ParamList& input, ParamList&, ParamList&)
     if (gMeasuring && !gProgramManager.isRunning())
         return 1;
     static const int32_t kCodes[] = {0, 1, 2, 8};
-    const int32_t button = shortAt(input, 0, -1);
+    const int32_t button = readShortOr(input, 0, -1);
     if (button < 0 || button > 3 || !gDatum.isValid())
         return 1;
     gDatum->zeroAxes(kCodes[button]);

@@ -50,26 +50,26 @@ TEST_F(ConeFeatureTest, finishingFitsInSpaceAndAlwaysShowsFourRowsAndThreeInfoRo
             SCOPED_TRACE(full3D * 10 + zAxis);
             gSystemConfig.setFull3D(full3D);
             gSystemConfig.setZAxisEnabled(zAxis);
-            const std::string axis2 = solidStr(f->getAxisLabel(2, axisSecond, axisKind));
-            const std::string axis0 = solidStr(f->getAxisLabel(0, axisSecond, axisKind));
+            const std::string axis2 = plainStr(f->getAxisLabel(2, axisSecond, axisKind));
+            const std::string axis0 = plainStr(f->getAxisLabel(0, axisSecond, axisKind));
             std::vector<SolidRow> rows = solidResultRows(*f);
             ASSERT_EQ(rows.size(), 4u);
             EXPECT_EQ(rows[1].valueAction, "zero");
-            EXPECT_EQ(rows[2].label, solidText("TaperAxisLabel"));
-            EXPECT_EQ(rows[2].value, solidStr(gDisplaySettings->formatAngle(f->getTaper())));
+            EXPECT_EQ(rows[2].label, keyText("TaperAxisLabel"));
+            EXPECT_EQ(rows[2].value, plainStr(gDisplaySettings->formatAngle(f->getTaper())));
             EXPECT_EQ(rows[2].kind, 0);
             EXPECT_EQ(rows[2].valueAction + rows[2].labelAction + rows[2].second, "");
-            EXPECT_EQ(rows[3].label, solidText("PhiAxisLabel"));
+            EXPECT_EQ(rows[3].label, keyText("PhiAxisLabel"));
             EXPECT_EQ(rows[3].second, axis2);
             EXPECT_EQ(rows[3].kind, 2);
             EXPECT_EQ(rows[3].valueAction, "align");
             std::vector<SolidRow> info = solidInfoRows(*f);
             ASSERT_EQ(info.size(), 3u);
             EXPECT_EQ(info[0].label, axis2);
-            EXPECT_EQ(info[1].label, solidText("ThetaAxisLabel"));
+            EXPECT_EQ(info[1].label, keyText("ThetaAxisLabel"));
             EXPECT_EQ(info[1].second, axis0);
             EXPECT_EQ(info[1].kind, 2);
-            EXPECT_EQ(info[2].label, solidText("FAxisLabel"));
+            EXPECT_EQ(info[2].label, keyText("FAxisLabel"));
         }
     }
 
@@ -85,17 +85,17 @@ TEST_F(ConeFeatureTest, finishingFitsInSpaceAndAlwaysShowsFourRowsAndThreeInfoRo
 TEST_F(ConeFeatureTest, tolerancesAndIcon)
 {
     ConeFeature cone;
-    EXPECT_EQ(solidGroupsFromTop(cone), (std::vector<int32_t>{4, 5, 9}));
+    EXPECT_EQ(poppedToleranceGroups(cone, kTolGroupRunout), (std::vector<int32_t>{4, 5, 9}));
     TextArray names;
     cone.getToleranceNames(names);
-    EXPECT_TRUE(solidNames(names).empty());
+    EXPECT_TRUE(plainNames(names).empty());
     cone.addTolerance(createToleranceOfType(22, 1, 2));  // a cone angle: group 9
     cone.getToleranceNames(names);
-    EXPECT_EQ(solidNames(names), solidTexts({"None", "TolAngle"}));
+    EXPECT_EQ(plainNames(names), keyTexts({"None", "TolAngle"}));
     CountPtr<Tol> position = createToleranceOfType(2, 1, 2);
     cone.addTolerance(position);
     cone.getToleranceNames(names);
-    EXPECT_EQ(solidNames(names), (std::vector<std::string>{solidStr(position->getAbbrevText())}));
+    EXPECT_EQ(plainNames(names), (std::vector<std::string>{plainStr(position->getAbbrevText())}));
     ScrBitmap* icon = cone.getIcon();
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->width * 100 + icon->height, 23u * 100 + 23u);

@@ -31,21 +31,21 @@ TEST_F(CylinderFeatureTest, finishingFitsInSpaceAndShowsTheDiameterFirst)
     EXPECT_TRUE(log.contains("Cylinder Result = 0"));
     EXPECT_TRUE(log.contains("Start Position = "));
     EXPECT_FALSE(log.contains("The projection is: "));
-    EXPECT_EQ(solidStr(f->getShortLabel()), solidText("TypeCylinderShort") + " C3");
+    EXPECT_EQ(plainStr(f->getShortLabel()), keyText("TypeCylinderShort") + " C3");
 
     std::vector<SolidRow> rows = solidResultRows(*f);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].valueAction, "zero");
     EXPECT_EQ(rows[0].labelAction, "TogglePositionDisplayMode");
-    EXPECT_EQ(rows[2].label, solidText("DiameterAxisLabel"));
-    EXPECT_EQ(rows[2].value, solidStr(gDisplaySettings->formatLinear(2.0 * f->getRadius())));
+    EXPECT_EQ(rows[2].label, keyText("DiameterAxisLabel"));
+    EXPECT_EQ(rows[2].value, plainStr(gDisplaySettings->formatLinear(2.0 * f->getRadius())));
     EXPECT_EQ(rows[2].valueAction, "");
     EXPECT_EQ(rows[2].labelAction, "ToggleCylinderRadDiaFlag");
     String axisSecond;
     int32_t axisKind = 0;
-    const std::string axis2 = solidStr(f->getAxisLabel(2, axisSecond, axisKind));
-    const std::string axis0 = solidStr(f->getAxisLabel(0, axisSecond, axisKind));
-    EXPECT_EQ(rows[3].label, solidText("PhiAxisLabel"));
+    const std::string axis2 = plainStr(f->getAxisLabel(2, axisSecond, axisKind));
+    const std::string axis0 = plainStr(f->getAxisLabel(0, axisSecond, axisKind));
+    EXPECT_EQ(rows[3].label, keyText("PhiAxisLabel"));
     EXPECT_EQ(rows[3].second, axis2);
     EXPECT_EQ(rows[3].kind, 2);
     EXPECT_EQ(rows[3].valueAction, "align");
@@ -53,18 +53,18 @@ TEST_F(CylinderFeatureTest, finishingFitsInSpaceAndShowsTheDiameterFirst)
     gSetupSettings->setCylRadDiam(true);
     rows = solidResultRows(*f);
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[2].label, solidText("RadiusAxisLabel"));
-    EXPECT_EQ(rows[2].value, solidStr(gDisplaySettings->formatLinear(f->getRadius())));
+    EXPECT_EQ(rows[2].label, keyText("RadiusAxisLabel"));
+    EXPECT_EQ(rows[2].value, plainStr(gDisplaySettings->formatLinear(f->getRadius())));
 
     // The azimuth first, then the third coordinate: the cone's order reversed.
     std::vector<SolidRow> info = solidInfoRows(*f);
     ASSERT_EQ(info.size(), 3u);
-    EXPECT_EQ(info[0].label, solidText("ThetaAxisLabel"));
+    EXPECT_EQ(info[0].label, keyText("ThetaAxisLabel"));
     EXPECT_EQ(info[0].second, axis0);
     EXPECT_EQ(info[0].kind, 2);
     EXPECT_EQ(info[1].label, axis2);
-    EXPECT_EQ(info[1].value, solidStr(f->formatAxisValue(2)));
-    EXPECT_EQ(info[2].label, solidText("FAxisLabel"));
+    EXPECT_EQ(info[1].value, plainStr(f->formatAxisValue(2)));
+    EXPECT_EQ(info[2].label, keyText("FAxisLabel"));
 
     // Too few points for the fit, and none at all.
     log.clear();
@@ -80,19 +80,19 @@ TEST_F(CylinderFeatureTest, finishingFitsInSpaceAndShowsTheDiameterFirst)
 TEST_F(CylinderFeatureTest, tolerancesIconAndFlags)
 {
     CylinderFeature cylinder;
-    EXPECT_EQ(solidGroupsFromTop(cylinder), (std::vector<int32_t>{0, 10, 4, 5}));
+    EXPECT_EQ(poppedToleranceGroups(cylinder, kTolGroupRunout), (std::vector<int32_t>{0, 10, 4, 5}));
     TextArray names;
     cylinder.getToleranceNames(names);
-    EXPECT_TRUE(solidNames(names).empty());
+    EXPECT_TRUE(plainNames(names).empty());
     struct Case {
         int32_t toltype;
         std::vector<std::string> names;  // empty: the tolerance's abbreviation alone
     };
     const Case cases[] = {
-        {2, solidTexts({"None", "TolTruePos", "TolMMC", "TolLMC"})},
-        {20, solidTexts({"None", "TolCylindricity"})},
-        {12, solidTexts({"None", "TolParallelism"})},
-        {13, solidTexts({"None", "TolPerpendicularity"})},
+        {2, keyTexts({"None", "TolTruePos", "TolMMC", "TolLMC"})},
+        {20, keyTexts({"None", "TolCylindricity"})},
+        {12, keyTexts({"None", "TolParallelism"})},
+        {13, keyTexts({"None", "TolPerpendicularity"})},
         {19, {}},
     };
     for (const Case& c : cases) {
@@ -101,8 +101,8 @@ TEST_F(CylinderFeatureTest, tolerancesIconAndFlags)
         ASSERT_TRUE(tolerance.isValid());
         cylinder.addTolerance(tolerance);
         cylinder.getToleranceNames(names);
-        EXPECT_EQ(solidNames(names),
-                  c.names.empty() ? std::vector<std::string>{solidStr(tolerance->getAbbrevText())} : c.names);
+        EXPECT_EQ(plainNames(names),
+                  c.names.empty() ? std::vector<std::string>{plainStr(tolerance->getAbbrevText())} : c.names);
     }
     ScrBitmap* icon = cylinder.getIcon();
     ASSERT_NE(icon, nullptr);
@@ -112,7 +112,7 @@ TEST_F(CylinderFeatureTest, tolerancesIconAndFlags)
     gSystemConfig.setZAxisEnabled(false);
     EXPECT_TRUE(cylinder.hasZ());
     EXPECT_EQ(cylinder.getMinPoints(), gSetupSettings->getFwdCylinder());
-    EXPECT_EQ(solidQs(cylinder.getProbePrompt()), "ProbeCylinder");
+    EXPECT_EQ(plainQs(cylinder.getProbePrompt()), "ProbeCylinder");
 }
 
 TEST_F(CylinderFeatureTest, anUprightCylinderIsSeenFromAbove)

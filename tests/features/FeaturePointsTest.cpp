@@ -1,3 +1,4 @@
+#include "FeatureClassFixture.h"
 #include "FeatureFixture.h"
 
 #include "features/FeatureNeighbours.h"
@@ -329,19 +330,7 @@ TEST_F(PointsTest, aClassViewDrawsFrameStampsAndOutline)
     EXPECT_GT(outline, 100) << "frame and circle";
     EXPECT_EQ(outside, 0);
 
-    std::vector<uint32_t> rgb(800 * 600);
-    for (int y = 0; y < 600; ++y) {
-        for (int x = 0; x < 800; ++x) {
-            const uint16_t c = pixel(x, y);
-            const uint16_t v = uint16_t(c << 8 | c >> 8);
-            rgb[size_t(y) * 800 + x] = uint32_t((v >> 11 & 31) * 255 / 31) << 16 |
-                                       uint32_t((v >> 5 & 63) * 255 / 63) << 8 | uint32_t((v & 31) * 255 / 31);
-        }
-    }
-    const char* buildDir = std::getenv("TARVO_BUILD_DIR");
-    const std::string dir = std::string(buildDir != nullptr ? buildDir : ".") + "/features";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(writePngFile((dir + "/FeatureClassView.png").c_str(), rgb.data(), 800, 600));
+    EXPECT_TRUE(writeFeatureScreenPng("FeatureClassView.png"));
 
     // The live redraw of the guidance: plain stamps, then the marker towards the next point.
     mLinks.hasPosition = true;

@@ -27,19 +27,19 @@ TEST_F(LevelFeatureTest, aLevelPlaneIsAPlaneWithItsOwnTextsAndPrompts)
 {
     LevelFeature level;
     EXPECT_EQ(level.getTypeCode(), 6);
-    EXPECT_EQ(solidStr(level.getTypeText()), solidText("TypeLevel"));
-    EXPECT_EQ(solidStr(level.getPrintedTypeText()), solidText("PrintedTypeLevel"));
-    EXPECT_EQ(solidQs(level.getProbePrompt()), "ProbeLevel");
+    EXPECT_EQ(plainStr(level.getTypeText()), keyText("TypeLevel"));
+    EXPECT_EQ(plainStr(level.getPrintedTypeText()), keyText("PrintedTypeLevel"));
+    EXPECT_EQ(plainQs(level.getProbePrompt()), "ProbeLevel");
     level.setHeightFeature(true);
-    EXPECT_EQ(solidQs(level.getProbePrompt()), "ProbeHeightLevel");
-    EXPECT_EQ(solidQs(level.getConstructPrompt()), "ConstructPlane");
+    EXPECT_EQ(plainQs(level.getProbePrompt()), "ProbeHeightLevel");
+    EXPECT_EQ(plainQs(level.getConstructPrompt()), "ConstructPlane");
     const int32_t kept = gSetupSettings->getMinLevelPts();
     gSetupSettings->setMinLevelPts(gSetupSettings->getFwdPlane() + 2);
     EXPECT_EQ(level.getMinPoints(), gSetupSettings->getFwdPlane() + 2) << "the level setting, not the plane's";
     gSetupSettings->setMinLevelPts(kept);
     LevelFeature copy(level);
     EXPECT_TRUE(copy.isHeightFeature());
-    EXPECT_EQ(solidQs(copy.getProbePrompt()), "ProbeHeightLevel");
+    EXPECT_EQ(plainQs(copy.getProbePrompt()), "ProbeHeightLevel");
 }
 
 TEST_F(LevelFeatureTest, levellingAsksForTheNearestAxisInSpaceAndPlusZOtherwise)

@@ -66,23 +66,23 @@ TEST_F(PlaneFeatureTest, finishingFitsInSpaceAndShowsTheDominantAxis)
     // Z dominates (0.6, 0, 0.8): the rows name Z, the azimuth counts from X.
     std::vector<SolidRow> rows = solidResultRows(*f);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].label, solidText("ZAxisLabel"));
-    EXPECT_EQ(rows[0].value, solidStr(gDisplaySettings->formatLinear(planeOf(*f).getCenterPos().z())));
+    EXPECT_EQ(rows[0].label, keyText("ZAxisLabel"));
+    EXPECT_EQ(rows[0].value, plainStr(gDisplaySettings->formatLinear(planeOf(*f).getCenterPos().z())));
     EXPECT_EQ(rows[0].valueAction, "zero");
     EXPECT_EQ(rows[0].labelAction, "");
-    EXPECT_EQ(rows[1].label, solidText("PhiAxisLabel"));
-    EXPECT_EQ(rows[1].second, solidText("ZAxisLabel"));
-    EXPECT_EQ(rows[1].value, solidStr(gDisplaySettings->formatAngle(std::acos(0.8))));
+    EXPECT_EQ(rows[1].label, keyText("PhiAxisLabel"));
+    EXPECT_EQ(rows[1].second, keyText("ZAxisLabel"));
+    EXPECT_EQ(rows[1].value, plainStr(gDisplaySettings->formatAngle(std::acos(0.8))));
     EXPECT_EQ(rows[1].kind, 2);
     EXPECT_EQ(rows[1].valueAction, "align");
     EXPECT_EQ(rows[1].labelAction, "");
     std::vector<SolidRow> info = solidInfoRows(*f);
     ASSERT_EQ(info.size(), 2u);
-    EXPECT_EQ(info[0].label, solidText("ThetaAxisLabel"));
-    EXPECT_EQ(info[0].second, solidText("XAxisLabel"));
+    EXPECT_EQ(info[0].label, keyText("ThetaAxisLabel"));
+    EXPECT_EQ(info[0].second, keyText("XAxisLabel"));
     EXPECT_EQ(info[0].kind, 2);
-    EXPECT_EQ(info[1].label, solidText("FAxisLabel"));
-    EXPECT_EQ(solidGroupsFromTop(*f), (std::vector<int32_t>{11, 4, 5}));
+    EXPECT_EQ(info[1].label, keyText("FAxisLabel"));
+    EXPECT_EQ(poppedToleranceGroups(*f, kTolGroupRunout), (std::vector<int32_t>{11, 4, 5}));
     ScrBitmap* icon = f->getIcon();
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->width * 100 + icon->height, 26u * 100 + 24u) << "the black plate";
@@ -111,14 +111,14 @@ TEST_F(PlaneFeatureTest, theDominantAxisNamesTheRowsAndTiesGoToTheLowerAxis)
         CountPtr<Feature> f = planeFacing(c.x, c.y, c.z);
         std::vector<SolidRow> rows = solidResultRows(*f);
         ASSERT_EQ(rows.size(), 2u);
-        EXPECT_EQ(rows[0].label, solidText(c.axis));
-        EXPECT_EQ(rows[1].second, solidText(c.axis));
-        EXPECT_EQ(solidInfoRows(*f)[0].second, solidText(c.azimuthFrom));
+        EXPECT_EQ(rows[0].label, keyText(c.axis));
+        EXPECT_EQ(rows[1].second, keyText(c.axis));
+        EXPECT_EQ(solidInfoRows(*f)[0].second, keyText(c.azimuthFrom));
         String second("kept");
         int32_t kind = 2;
-        EXPECT_EQ(solidStr(f->getAxisLabel(1, second, kind)), solidText(c.axis));
+        EXPECT_EQ(plainStr(f->getAxisLabel(1, second, kind)), keyText(c.axis));
         EXPECT_EQ(kind, 0);
-        EXPECT_EQ(solidStr(second), "kept");
+        EXPECT_EQ(plainStr(second), "kept");
     }
 }
 
@@ -133,9 +133,9 @@ TEST_F(PlaneFeatureTest, theTwoDimensionalClassOffersNeitherZeroNorAlign)
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->width * 100 + icon->height, 26u * 100 + 23u) << "always the blue plate";
     gSystemConfig.setZAxisEnabled(true);
-    EXPECT_EQ(solidGroupsFromTop(*f), (std::vector<int32_t>{11}));
+    EXPECT_EQ(poppedToleranceGroups(*f, kTolGroupRunout), (std::vector<int32_t>{11}));
     gSystemConfig.setZAxisEnabled(false);
-    EXPECT_EQ(solidGroupsFromTop(*f), (std::vector<int32_t>{}));
+    EXPECT_EQ(poppedToleranceGroups(*f, kTolGroupRunout), (std::vector<int32_t>{}));
     EXPECT_TRUE(f->hasZ());
     EXPECT_FALSE(f->hasPosition());
 }
@@ -152,8 +152,8 @@ TEST_F(PlaneFeatureTest, anOffsetPlaneRaisesItsTipsAndMustFaceItsAxis)
     };
     CountPtr<Feature> f = measuredSolid(new PlaneFeature, wall());
     f->setOffset(0, 0, 0, 0);
-    EXPECT_EQ(solidStr(f->getTypeText()), solidText("TypeOffsetPlane"));
-    EXPECT_EQ(solidQs(f->getProbePrompt()), "ProbeOffsetPlane");
+    EXPECT_EQ(plainStr(f->getTypeText()), keyText("TypeOffsetPlane"));
+    EXPECT_EQ(plainQs(f->getProbePrompt()), "ProbeOffsetPlane");
     EXPECT_FALSE(f->finishMeasurement(f).isValid()) << "kind 0 asks for a plane facing Z";
     f->setOffset(0, 0, 0, 1);
     ASSERT_TRUE(f->finishMeasurement(f).isValid());
@@ -224,7 +224,7 @@ TEST_F(PlaneFeatureTest, refittingNeedsMoreThanThreeMeasuredPoints)
     ASSERT_TRUE(f->finishMeasurement(f).isValid());
     TextArray names;
     f->getFitNames(names);
-    EXPECT_EQ(solidNames(names), solidTexts({"ConLSBFPlane", "BestFormPlane"}));
+    EXPECT_EQ(plainNames(names), keyTexts({"ConLSBFPlane", "BestFormPlane"}));
     gLastFitStatus = 77;
     EXPECT_FALSE(f->refit(PlaneFeature::kBestForm));
     EXPECT_EQ(gLastFitStatus, 77);
@@ -241,12 +241,12 @@ TEST_F(PlaneFeatureTest, refittingNeedsMoreThanThreeMeasuredPoints)
     ASSERT_TRUE(wavy->refit(PlaneFeature::kBestForm));
     EXPECT_EQ(gLastFitStatus, 0);
     EXPECT_EQ(wavy->getFitType(), 1);
-    EXPECT_EQ(solidStr(wavy->getFitName()), solidText("BestFormPlane"));
+    EXPECT_EQ(plainStr(wavy->getFitName()), keyText("BestFormPlane"));
     EXPECT_LE(wavy->getForm(), leastSquaresForm + 1e-9);
     EXPECT_NEAR(wavy->getForm(), 0.05, 1e-6);
     EXPECT_FALSE(wavy->refit(2));
     wavy->setFitType(2);
-    EXPECT_EQ(solidStr(wavy->getFitName()), "");
+    EXPECT_EQ(plainStr(wavy->getFitName()), "");
     wavy->setFitType(1);
 
     // A refit that fails on its points keeps the plane shown and the fit code.

@@ -3,6 +3,7 @@
 // system projection and the shapes' settings restored after each test, the view frames counted,
 // texts and rows as plain strings, the queued view primitives, and the screen as a PNG.
 
+#include "FeatureClassFixture.h"
 #include "FeatureFixture.h"
 
 #include "features/FeatureViewLinks.h"
@@ -56,16 +57,9 @@ protected:
         FeatureTest::TearDown();
     }
 
-    static std::string str(const String& s)
-    {
-        QuickString q(s);
-        return q.c_str() != nullptr ? q.c_str() : "";
-    }
-    static std::string qstr(const QuickString& q) { return q.c_str() != nullptr ? q.c_str() : ""; }
-    static std::string textOf(const char* key)
-    {
-        return str(gCurrentText.isValid() ? gCurrentText->getText(key) : String(key));
-    }
+    static std::string str(const String& s) { return plainStr(s); }
+    static std::string qstr(const QuickString& q) { return plainQs(q); }
+    static std::string textOf(const char* key) { return keyText(key); }
     static std::string linear(double v) { return str(gDisplaySettings->formatLinear(v)); }
 
     // Rows as "label|second|value|valueAction|kind|labelAction", up to the first refusal.
@@ -97,27 +91,8 @@ protected:
         int32_t kind = 0;
         return str(f.getAxisLabel(axis, second, kind));
     }
-    static std::vector<std::string> names(const TextArray& list)
-    {
-        std::vector<std::string> out;
-        for (uint32_t i = 0; i < list.count(); ++i) {
-            CountPtr<String> name;
-            list.get(i, name);
-            out.push_back(str(*name));
-        }
-        return out;
-    }
-    static std::vector<int32_t> poppedGroups(Feature& f)
-    {
-        Stack<ToleranceGroup> groups;
-        groups.push(kTolGroupAngle);  // emptied first
-        f.getToleranceGroups(groups);
-        std::vector<int32_t> popped;
-        ToleranceGroup group = kTolGroupAngle;
-        while (groups.pop(group))
-            popped.push_back(group);
-        return popped;
-    }
+    static std::vector<std::string> names(const TextArray& list) { return plainNames(list); }
+    static std::vector<int32_t> poppedGroups(Feature& f) { return poppedToleranceGroups(f, kTolGroupAngle); }
 
     // A feature measured from the points in the given system projection.
     template <class F>
@@ -196,22 +171,7 @@ protected:
         }
     }
     // The screen as build/<tree>/features/<name>.png, for the eye.
-    static bool writeScreenPng(const char* name)
-    {
-        std::vector<uint32_t> rgb(800 * 600);
-        for (int y = 0; y < 600; ++y) {
-            for (int x = 0; x < 800; ++x) {
-                const uint16_t c = pixel(x, y);
-                const uint16_t v = uint16_t(c << 8 | c >> 8);
-                rgb[size_t(y) * 800 + x] = uint32_t((v >> 11 & 31) * 255 / 31) << 16 |
-                                           uint32_t((v >> 5 & 63) * 255 / 63) << 8 | uint32_t((v & 31) * 255 / 31);
-            }
-        }
-        const char* buildDir = std::getenv("TARVO_BUILD_DIR");
-        const std::string dir = std::string(buildDir != nullptr ? buildDir : ".") + "/features";
-        std::filesystem::create_directories(dir);
-        return writePngFile((dir + "/" + name).c_str(), rgb.data(), 800, 600);
-    }
+    static bool writeScreenPng(const char* name) { return writeFeatureScreenPng(name); }
 
     ShapeViewLinks mLinks;
     CountPtr<RefFrame> mFrame;

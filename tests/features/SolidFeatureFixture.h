@@ -3,6 +3,7 @@
 // part-view primitives, a recording datum link and the view written as a PNG; settings, the
 // system projection and the part view are put back after each test.
 
+#include "FeatureClassFixture.h"
 #include "FeatureFixture.h"
 
 #include "geometry/DatumLinks.h"
@@ -25,13 +26,6 @@
 #include <string>
 #include <vector>
 
-inline std::string solidQs(const QuickString& q) { return q.c_str() != nullptr ? q.c_str() : ""; }
-inline std::string solidStr(const String& s) { return solidQs(QuickString(s)); }
-inline std::string solidText(const char* key)
-{
-    return solidStr(gCurrentText.isValid() ? gCurrentText->getText(key) : String(key));
-}
-
 struct SolidRow {
     std::string label, second, value, valueAction, labelAction;
     int32_t kind = -1;
@@ -46,7 +40,7 @@ inline std::vector<SolidRow> solidResultRows(Feature& f)
     // Refused rows stop the walk as the screens stop; a higher row must be refused as well.
     for (int32_t row = 0; f.getResultRow(row, label, second, value, valueAction, kind, labelAction); ++row)
         rows.push_back(
-            {solidStr(label), solidStr(second), solidStr(value), solidQs(valueAction), solidQs(labelAction), kind});
+            {plainStr(label), plainStr(second), plainStr(value), plainQs(valueAction), plainQs(labelAction), kind});
     if (f.getResultRow(int32_t(rows.size()) + 1, label, second, value, valueAction, kind, labelAction))
         rows.push_back({"<a row after the refused one>", "", "", "", "", -1});
     return rows;
@@ -58,41 +52,10 @@ inline std::vector<SolidRow> solidInfoRows(Feature& f)
     String label, second, value;
     int32_t kind = 0;
     for (int32_t row = 0; f.getInfoRow(row, label, second, value, kind); ++row)
-        rows.push_back({solidStr(label), solidStr(second), solidStr(value), "", "", kind});
+        rows.push_back({plainStr(label), plainStr(second), plainStr(value), "", "", kind});
     if (f.getInfoRow(int32_t(rows.size()) + 1, label, second, value, kind))
         rows.push_back({"<a row after the refused one>", "", "", "", "", -1});
     return rows;
-}
-
-inline std::vector<int32_t> solidGroupsFromTop(Feature& f)
-{
-    Stack<ToleranceGroup> groups;
-    groups.push(kTolGroupRunout);  // emptied first
-    f.getToleranceGroups(groups);
-    std::vector<int32_t> popped;
-    ToleranceGroup group = kTolGroupPosition;
-    while (groups.pop(group))
-        popped.push_back(group);
-    return popped;
-}
-
-inline std::vector<std::string> solidNames(const TextArray& names)
-{
-    std::vector<std::string> out;
-    for (uint32_t i = 0; i < names.count(); ++i) {
-        CountPtr<String> name;
-        names.get(i, name);
-        out.push_back(name.isValid() ? solidStr(*name) : "<null>");
-    }
-    return out;
-}
-
-inline std::vector<std::string> solidTexts(std::initializer_list<const char*> keys)
-{
-    std::vector<std::string> out;
-    for (const char* key : keys)
-        out.push_back(solidText(key));
-    return out;
 }
 
 inline std::vector<DrawPrimitive> solidQueued()
@@ -212,20 +175,10 @@ protected:
         const ScrRect pane(100, 100, 499, 399);
         f.drawView(dc, pane, nullptr, false);
         int outline = 0;
-        std::vector<uint32_t> rgb(800 * 600);
-        for (int y = 0; y < 600; ++y) {
-            for (int x = 0; x < 800; ++x) {
-                const uint16_t c = pixel(x, y);
-                outline += c == kViewBlue && x > 110 && x < 489 && y > 110 && y < 389;
-                const uint16_t v = uint16_t(c << 8 | c >> 8);
-                rgb[size_t(y) * 800 + x] = uint32_t((v >> 11 & 31) * 255 / 31) << 16 |
-                                           uint32_t((v >> 5 & 63) * 255 / 63) << 8 | uint32_t((v & 31) * 255 / 31);
-            }
-        }
-        const char* buildDir = std::getenv("TARVO_BUILD_DIR");
-        const std::string dir = std::string(buildDir != nullptr ? buildDir : ".") + "/features";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(writePngFile((dir + "/" + name + ".png").c_str(), rgb.data(), 800, 600));
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                outline += pixel(x, y) == kViewBlue && x > 110 && x < 489 && y > 110 && y < 389;
+        EXPECT_TRUE(writeFeatureScreenPng(std::string(name) + ".png"));
         return outline;
     }
 

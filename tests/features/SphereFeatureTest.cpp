@@ -92,19 +92,19 @@ TEST_F(SphereFeatureTest, fourRowsInAnyConfigurationWithTheRadiusOrDiameter)
                 gSetupSettings->setSphereRadDiam(radius);
                 std::vector<SolidRow> rows = solidResultRows(*f);
                 ASSERT_EQ(rows.size(), 4u);
-                EXPECT_EQ(rows[0].label, solidText("XAxisLabel"));
-                EXPECT_EQ(rows[1].label, solidText("YAxisLabel"));
-                EXPECT_EQ(rows[2].label, solidText("ZAxisLabel"));
-                EXPECT_EQ(rows[2].value, solidStr(gDisplaySettings->formatLinear(f->getZ())));
+                EXPECT_EQ(rows[0].label, keyText("XAxisLabel"));
+                EXPECT_EQ(rows[1].label, keyText("YAxisLabel"));
+                EXPECT_EQ(rows[2].label, keyText("ZAxisLabel"));
+                EXPECT_EQ(rows[2].value, plainStr(gDisplaySettings->formatLinear(f->getZ())));
                 EXPECT_EQ(rows[2].valueAction, "zero");
                 EXPECT_EQ(rows[2].labelAction, "TogglePositionDisplayMode");
-                EXPECT_EQ(rows[3].label, solidText(radius ? "RadiusAxisLabel" : "DiameterAxisLabel"));
-                EXPECT_EQ(rows[3].value, solidStr(gDisplaySettings->formatLinear(radius ? 3.0 : 6.0)));
+                EXPECT_EQ(rows[3].label, keyText(radius ? "RadiusAxisLabel" : "DiameterAxisLabel"));
+                EXPECT_EQ(rows[3].value, plainStr(gDisplaySettings->formatLinear(radius ? 3.0 : 6.0)));
                 EXPECT_EQ(rows[3].valueAction, "");
                 EXPECT_EQ(rows[3].labelAction, "ToggleSphereRadDiaFlag");
                 std::vector<SolidRow> info = solidInfoRows(*f);
                 ASSERT_EQ(info.size(), 1u);
-                EXPECT_EQ(info[0].label, solidText("FAxisLabel"));
+                EXPECT_EQ(info[0].label, keyText("FAxisLabel"));
             }
         }
     }
@@ -113,21 +113,21 @@ TEST_F(SphereFeatureTest, fourRowsInAnyConfigurationWithTheRadiusOrDiameter)
 TEST_F(SphereFeatureTest, tolerancesPromptsAndIcon)
 {
     SphereFeature sphere;
-    EXPECT_EQ(solidGroupsFromTop(sphere), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(poppedToleranceGroups(sphere, kTolGroupRunout), (std::vector<int32_t>{0, 1, 2}));
     TextArray names;
     sphere.getToleranceNames(names);
-    EXPECT_TRUE(solidNames(names).empty());
+    EXPECT_TRUE(plainNames(names).empty());
     sphere.addTolerance(createToleranceOfType(2, 1, 9));
     sphere.getToleranceNames(names);
-    EXPECT_EQ(solidNames(names), solidTexts({"None", "TolBidir", "TolTruePos"}));
+    EXPECT_EQ(plainNames(names), keyTexts({"None", "TolBidir", "TolTruePos"}));
     sphere.addTolerance(createToleranceOfType(10, 1, 9));
     sphere.getToleranceNames(names);
-    EXPECT_EQ(solidNames(names), solidTexts({"None", "TolCircularity"}));
+    EXPECT_EQ(plainNames(names), keyTexts({"None", "TolCircularity"}));
     sphere.addTolerance(createToleranceOfType(9, 1, 9));
     sphere.getToleranceNames(names);
-    EXPECT_EQ(solidNames(names), solidTexts({"None", "TolConcentricity"}));
-    EXPECT_EQ(solidQs(sphere.getProbePrompt()), "ProbeSphere");
-    EXPECT_EQ(solidQs(sphere.getConstructPrompt()), "ConstructSphere");
+    EXPECT_EQ(plainNames(names), keyTexts({"None", "TolConcentricity"}));
+    EXPECT_EQ(plainQs(sphere.getProbePrompt()), "ProbeSphere");
+    EXPECT_EQ(plainQs(sphere.getConstructPrompt()), "ConstructSphere");
     EXPECT_EQ(sphere.getMinPoints(), gSetupSettings->getFwdSphere());
     ScrBitmap* icon = sphere.getIcon();
     ASSERT_NE(icon, nullptr);

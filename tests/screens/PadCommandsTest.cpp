@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "ScreenFixture.h"
 
 #include "devices/AxisMotion.h"
 #include "devices/DeviceLinks.h"
@@ -91,26 +91,14 @@ int32_t answerProgramName(ParamList& input, ParamList& output, ParamList&)
     return 1;
 }
 
-std::string plain(const String& text)
-{
-    std::string out;
-    for (uint32_t i = 0; i < text.length(); ++i)
-        out += static_cast<char>(text[i]);
-    return out;
-}
-
-class PadCommands : public UiTest {
+class PadCommands : public ScreenTest {
 protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        mOwnFonts = gFontManager == nullptr;
-        if (mOwnFonts) {
-            ASSERT_TRUE(createFontManager());
-        }
-        mOldText = gCurrentText;
-        gCurrentText = new TextList();
-        gCurrentText->init();
+        takeFontsAndTexts();
+        if (HasFatalFailure())
+            return;
         for (const char* key : {"VIDEO", "IMAGE", "DRO", "DATA", "VIEW", "TOL", "METADATA", "Large", "Small"})
             gCurrentText->insert(key, String(key));
         gDisplaySettings = new DisplaySettings();
@@ -143,9 +131,7 @@ protected:
         UiTest::TearDown();
         gDatum = nullptr;
         gDisplaySettings = nullptr;
-        gCurrentText = mOldText;
-        if (mOwnFonts)
-            deleteFontManager();
+        giveBackFontsAndTexts();
     }
 
     static int32_t run(int32_t (*command)(ParamList&, ParamList&, ParamList&), ParamList& input, ParamList& output)
@@ -217,8 +203,6 @@ protected:
     PadProbes mProbes;
     PadMachine mMachine;
     ImageArchive mArchive;
-    CountPtr<TextList> mOldText;
-    bool mOwnFonts = false;
 };
 
 TEST_F(PadCommands, theVideoButtonPressedAgainGoesToLargeVideoAndBack)
@@ -258,7 +242,7 @@ TEST_F(PadCommands, viewModeButtonsTakeTheirLabelAndTheSelectedFace)
         input.setPointer(1, &label);
         ParamList output;
         EXPECT_EQ(run(updateViewModeButtonsCommand, input, output), 1);
-        EXPECT_EQ(plain(label), row.label);
+        EXPECT_EQ(plainText(label), row.label);
         void* face = nullptr;
         ASSERT_TRUE(output.getPointer(0, face));
         EXPECT_EQ(face, padIcon(row.selected ? PadIcon::ViewButtonSelected : PadIcon::ViewButton));
@@ -294,7 +278,7 @@ TEST_F(PadCommands, measureButtonInfoAnswersTheColoursOfEachKind)
         EXPECT_EQ(second, row.second);
         EXPECT_EQ(third, 1);
         EXPECT_EQ(fourth, 1);
-        EXPECT_EQ(plain(label), row.label);
+        EXPECT_EQ(plainText(label), row.label);
     }
 }
 
@@ -578,7 +562,7 @@ TEST_F(PadCommands, oneMagnificationIsSelectedAgainAndTheMagButtonAnswersItsLabe
     answer.getPointer(0, face);
     answer.getLong(1, halvane);
     EXPECT_EQ(face, padIcon(PadIcon::MagButton));
-    EXPECT_EQ(plain(label), "2.5x");
+    EXPECT_EQ(plainText(label), "2.5x");
     EXPECT_EQ(halvane, 3);
 }
 

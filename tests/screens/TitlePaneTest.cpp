@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "ScreenFixture.h"
 
 #include "features/CircleFeature.h"
 #include "features/FeatureList.h"
@@ -30,26 +30,14 @@ int32_t answerArchiveName(ParamList& input, ParamList&, ParamList&)
     return 1;
 }
 
-std::string titleText(const String& text)
-{
-    std::string out;
-    for (uint32_t i = 0; i < text.length(); ++i)
-        out += static_cast<char>(text[i]);
-    return out;
-}
-
-class TitlePane : public UiTest {
+class TitlePane : public ScreenTest {
 protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        mOwnFonts = gFontManager == nullptr;
-        if (mOwnFonts) {
-            ASSERT_TRUE(createFontManager());
-        }
-        mOldText = gCurrentText;
-        gCurrentText = new TextList();
-        gCurrentText->init();
+        takeFontsAndTexts();
+        if (HasFatalFailure())
+            return;
         const char* const texts[][2] = {
             {"CurrentPosition", "Current Position"},
             {"LastEdge", "Last Edge"},
@@ -92,9 +80,7 @@ protected:
         gFeatureList = nullptr;
         setMainMachineLinks(nullptr);
         UiTest::TearDown();
-        gCurrentText = mOldText;
-        if (mOwnFonts)
-            deleteFontManager();
+        giveBackFontsAndTexts();
     }
 
     // The top-left window on the desktop, as the main window holds it.
@@ -117,12 +103,10 @@ protected:
     static std::string prompt()
     {
         int32_t size = 0;
-        return titleText(MainDroTitleWindow::promptText(size));
+        return plainText(MainDroTitleWindow::promptText(size));
     }
 
     EdgeMachine mMachine;
-    CountPtr<TextList> mOldText;
-    bool mOwnFonts = false;
 };
 
 TEST_F(TitlePane, theTitleShowsTheMostRecentMessageAndThePromptWhenNoneIsLeft)
@@ -192,7 +176,7 @@ TEST_F(TitlePane, thePromptFollowsTheMeasurementTheViewAndTheList)
     gFeatureList->setDisp(true);
     auto* circle = new CircleFeature;
     gLastFeature = circle;
-    EXPECT_EQ(prompt(), titleText(circle->getLabel()));
+    EXPECT_EQ(prompt(), plainText(circle->getLabel()));
     gFeatureList->setDprog(true);
     EXPECT_EQ(prompt(), "Program Step") << "no step under the cursor";
     gFeatureList->setDprog(false);
