@@ -41,17 +41,17 @@ constexpr int32_t kImage = 14;
 constexpr bool k3DOnly = true;
 constexpr bool kBoth = false;
 
-constexpr CriterionSpec numParents(int32_t count) { return {Criterion::kNumParents, count, 0}; }
-constexpr CriterionSpec minParents(int32_t count) { return {Criterion::kMinNumParents, count, 0}; }
-constexpr CriterionSpec isType(int32_t type, int32_t count) { return {Criterion::kIsFeatureType, type, count}; }
-constexpr CriterionSpec notType(int32_t type) { return {Criterion::kIsNotFeatureType, type, 0}; }
-constexpr CriterionSpec kCommonTwoD{Criterion::kIsCommonTwoD, 0, 0};
-constexpr CriterionSpec kAllLinear{Criterion::kAllLinear, 0, 0};
-constexpr CriterionSpec kAllPositional{Criterion::kAllPositional, 0, 0};
-constexpr CriterionSpec kAPos{Criterion::kIsAPos, 0, 0};
-constexpr CriterionSpec kALine{Criterion::kIsALine, 0, 0};
-constexpr CriterionSpec kARadius{Criterion::kIsARadius, 0, 0};
-constexpr CriterionSpec kAllDistance{Criterion::kAllDistance, 0, 0};
+constexpr CriterionArgs numParents(int32_t count) { return {Criterion::kNumParents, count, 0}; }
+constexpr CriterionArgs minParents(int32_t count) { return {Criterion::kMinNumParents, count, 0}; }
+constexpr CriterionArgs isType(int32_t type, int32_t count) { return {Criterion::kIsFeatureType, type, count}; }
+constexpr CriterionArgs notType(int32_t type) { return {Criterion::kIsNotFeatureType, type, 0}; }
+constexpr CriterionArgs kCommonTwoD{Criterion::kIsCommonTwoD, 0, 0};
+constexpr CriterionArgs kAllLinear{Criterion::kAllLinear, 0, 0};
+constexpr CriterionArgs kAllPositional{Criterion::kAllPositional, 0, 0};
+constexpr CriterionArgs kAPos{Criterion::kIsAPos, 0, 0};
+constexpr CriterionArgs kALine{Criterion::kIsALine, 0, 0};
+constexpr CriterionArgs kARadius{Criterion::kIsARadius, 0, 0};
+constexpr CriterionArgs kAllDistance{Criterion::kAllDistance, 0, 0};
 
 // clang-format off
 const ConstructionRow kRows[] = {
@@ -199,17 +199,17 @@ const ConstructionRow* constructionRows(int32_t& count)
     return kRows;
 }
 
-CountPtr<ConstructionCriteria> makeCriterion(const CriterionSpec& spec)
+CountPtr<ConstructionCriteria> makeCriterion(const CriterionArgs& args)
 {
-    switch (spec.kind) {
+    switch (args.kind) {
     case Criterion::kNumParents:
-        return held<NumParents>(spec.first);
+        return held<NumParents>(args.first);
     case Criterion::kMinNumParents:
-        return held<MinNumParents>(static_cast<uint32_t>(spec.first));
+        return held<MinNumParents>(static_cast<uint32_t>(args.first));
     case Criterion::kIsFeatureType:
-        return held<IsFeatureType>(spec.first, spec.second);
+        return held<IsFeatureType>(args.first, args.second);
     case Criterion::kIsNotFeatureType:
-        return held<IsNotFeatureType>(spec.first);
+        return held<IsNotFeatureType>(args.first);
     case Criterion::kIsCommonTwoD:
         return held<IsCommonTwoD>();
     case Criterion::kAllLinear:
@@ -242,8 +242,8 @@ void registerConstructionRows(ConstructionManager& manager, bool threeDimensiona
                                                                             row.order, row.result, row.algorithm));
         if (!construction.isValid())
             continue;
-        for (const CriterionSpec& spec : row.criteria) {
-            CountPtr<ConstructionCriteria> criterion = makeCriterion(spec);
+        for (const CriterionArgs& args : row.criteria) {
+            CountPtr<ConstructionCriteria> criterion = makeCriterion(args);
             if (criterion.isValid())
                 construction->addCriterion(criterion);
         }

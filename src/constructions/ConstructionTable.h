@@ -27,7 +27,7 @@ enum class Criterion : uint8_t {
 };
 
 // A criterion with its constructor arguments (a count, or a type code and a count).
-struct CriterionSpec {
+struct CriterionArgs {
     Criterion kind;
     int32_t first;
     int32_t second;
@@ -40,7 +40,7 @@ struct ConstructionRow {
     const char* key;
     uint32_t order;
     int32_t result;
-    CriterionSpec criteria[kMaxCriteria];  // in the order they are added; kNone ends them
+    CriterionArgs criteria[kMaxCriteria];  // in the order they are added; kNone ends them
     ConstructionAlgorithm algorithm;
     bool threeDimensionalOnly;
 };
@@ -48,7 +48,7 @@ struct ConstructionRow {
 // The rows in table order.
 const ConstructionRow* constructionRows(int32_t& count);
 // Null for kNone.
-CountPtr<ConstructionCriteria> makeCriterion(const CriterionSpec& spec);
+CountPtr<ConstructionCriteria> makeCriterion(const CriterionArgs& args);
 
 class ConstructionManager;
 // Adds the rows of the machine class in table order; a result type of 0 or more takes only its rows.
