@@ -765,6 +765,9 @@ const std::set<std::string> kNotBuilt = {
     "DeviceLinks::getOpticalEdgeHold",
     // The measurement step of a feature the feature model constructs itself.
     "FeatureStepLinks::recordMeasureStep",
+    // The optical edge's distance calibration (the probes).
+    "DistanceCalLinks::isOeDistanceCalMeasuring",
+    "DistanceCalLinks::oeDistanceCalMeasure",
     // What a feature's drawing asks of video and the main screens.
     "FeatureViewLinks::getCurrentPosition",
     "FeatureViewLinks::getCurMagOeData",
