@@ -22,8 +22,8 @@ bool gConstructionSelect = false;
 bool gCreateMode = false;
 bool gSetupActive = false;
 bool gProbeAllMode = false;
-CountPtr<String> gCreatePrompt;
-CountPtr<String> gCreateAllPrompt;
+CountPtr<String> gCreateTitle;
+CountPtr<String> gCreateTitlePlural;
 bool gAutoDroEnabled = true;
 
 namespace {

@@ -89,7 +89,7 @@ String MainDroTitleWindow::promptText(int32_t& fontSize)
         if (gConstructionSelect)
             return textOf(feature.getConstructPrompt());
         if (gCreateMode) {
-            const CountPtr<String>& prompt = gProbeAllMode ? gCreateAllPrompt : gCreatePrompt;
+            const CountPtr<String>& prompt = gProbeAllMode ? gCreateTitlePlural : gCreateTitle;
             if (prompt.isValid() && prompt->length() > 0)
                 return *prompt;
         }
