@@ -1,0 +1,143 @@
+#include "CreateFixture.h"
+
+#include "features/FeatureFactory.h"
+#include "geometry/RefFrame.h"
+#include "ui/CycleListButton.h"
+#include "ui/DesktopWindow.h"
+
+std::vector<ShownWindow> gShownWindows;
+std::vector<std::string> gBoxTexts;
+
+namespace {
+
+const void* gLastWindow = nullptr;
+
+void snapshot(CreateFeatureWindow& window, ShownWindow& shown)
+{
+    shown.rect = *window.getRect();
+    ControlIterator it(*window.getChildren());
+    CountPtr<Control> child;
+    for (it.first(); it.get(child); it.next()) {
+        if (auto* box = dynamic_cast<EditBox*>(&*child)) {
+            if (box->hasFocus())
+                shown.focused = static_cast<int32_t>(shown.values.size());
+            shown.values.push_back(box->getValue());
+            shown.boxes.push_back(*box->getRect());
+        } else if (auto* button = dynamic_cast<CycleListButton*>(&*child)) {
+            shown.radiusIndex = button->getIndex();
+        }
+    }
+    const CountPtr<String>& title = gProbeAllMode ? gCreateTitlePlural : gCreateTitle;
+    if (title.isValid())
+        shown.title = plainText(*title);
+}
+
+// The idle step of the nested loops: boxes are answered, each new window recorded.
+void watchWindows()
+{
+    if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
+        gBoxTexts.push_back(plainText(box->getMessageText()));
+        box->close(false);
+        return;
+    }
+    if (!gDesktop.isValid())
+        return;
+    CountPtr<Control> child, top;
+    ControlIterator it(*gDesktop->getChildren());
+    for (it.first(); it.get(child); it.next())
+        top = child;
+    auto* window = top.isValid() ? dynamic_cast<CreateFeatureWindow*>(&*top) : nullptr;
+    if (window == nullptr || window == gLastWindow)
+        return;
+    gLastWindow = window;
+    gShownWindows.emplace_back();
+    snapshot(*window, gShownWindows.back());
+}
+
+int32_t answerRecordingName(ParamList& input, ParamList& output, ParamList&)
+{
+    String* text = nullptr;
+    input.getPointer(0, text);
+    if (text != nullptr)
+        *text = "Created";
+    output.setLong(0, text != nullptr ? 1 : 0);
+    return 1;
+}
+
+}  // namespace
+
+void CreateTest::SetUp()
+{
+    UiTest::SetUp();
+    takeFontsAndTexts();
+    if (HasFatalFailure())
+        return;
+    static const bool registered = [] {
+        EVT_Register("Show FL Event", 128, true, showFlEvent);
+        EVT_Register("Show DRO Event", 128, true, showDroEvent);
+        EVT_Register("Restart Create Feature", 128, true, reopenCreateWindowEvent);
+        CMD_Register("Keybd", answerRecordingName);
+        return true;
+    }();
+    (void)registered;
+    for (const char* key :
+         {"CreateCircle", "CreateCircles", "CreatePoint", "CreatePoints", "IncorrectCreateData", "Featurelistfull"})
+        gCurrentText->insert(key, String(key));
+    gDisplaySettings = new DisplaySettings();
+    gDatum = new Datum;
+    installStartupRefFrames();
+    gFeatureList = new FeatureList;
+    gConstructionManager.registerAll();
+    gMainWindow = CountPtr<Control>(new MainWindow);
+    gDesktop->addChild(gMainWindow);
+    shellParts().idleTick = watchWindows;
+    gShownWindows.clear();
+    gBoxTexts.clear();
+    gLastWindow = nullptr;
+    clearUndo();
+    gMeasuring = false;
+    gCreateMode = false;
+    gProbeAllMode = false;
+    mOldProjection = gSystemProjection.getCode();
+    mFull3D = gSystemConfig.isFull3D();
+    mZAxis = gSystemConfig.isZAxisEnabled();
+    gSystemConfig.setZAxisEnabled(true);
+    gSystemProjection.setCode(Projection::kXY);
+}
+
+void CreateTest::TearDown()
+{
+    gProgramManager.stopIfRunning();
+    gProgramManager.resetStore();
+    clearUndo();
+    shellParts().idleTick = nullptr;
+    gSystemConfig.setFull3D(mFull3D);
+    gSystemConfig.setZAxisEnabled(mZAxis);
+    gSystemProjection.setCode(mOldProjection);
+    gMeasuring = false;
+    gCreateMode = false;
+    gProbeAllMode = false;
+    gMeasuredFeature = CountPtr<Feature>();
+    gLastFeature = CountPtr<Feature>();
+    gMainWindow = CountPtr<Control>();
+    gFeatureList = CountPtr<FeatureList>();
+    UiTest::TearDown();
+    gDatum = CountPtr<Datum>();
+    gDisplaySettings = CountPtr<DisplaySettings>();
+    giveBackFontsAndTexts();
+}
+
+void CreateTest::create(int32_t typeCode)
+{
+    CountPtr<Feature> feature;
+    ASSERT_TRUE(createFeatureByType(static_cast<uint32_t>(typeCode), feature));
+    gMeasuredFeature = feature;
+    openCreateWindow();
+    runLoop();
+}
+
+void CreateTest::startRecording()
+{
+    gProgramManager.record();
+    ASSERT_TRUE(gProgramManager.isRecording());
+}
