@@ -2,6 +2,7 @@
 
 #include "features/FeatureFactory.h"
 #include "geometry/RefFrame.h"
+#include "screens/MainTopLeftWindow.h"
 #include "ui/CycleListButton.h"
 #include "ui/DesktopWindow.h"
 
@@ -27,9 +28,10 @@ void snapshot(CreateFeatureWindow& window, ShownWindow& shown)
             shown.radiusIndex = button->getIndex();
         }
     }
-    const CountPtr<String>& title = gProbeAllMode ? gCreateTitlePlural : gCreateTitle;
-    if (title.isValid())
-        shown.title = plainText(*title);
+    // The title pane's text while the window is up.
+    int32_t size = 0;
+    shown.title = plainText(MainDroTitleWindow::promptText(size));
+    shown.pointsEntered = gPointsEntered;
 }
 
 // The idle step of the nested loops: boxes are answered, each new window recorded.

@@ -2,9 +2,14 @@
 
 #include "features/CircleFeature.h"
 #include "features/FeatureFactory.h"
+#include "features/SkewFeature.h"
 #include "geometry/MathCircle.h"
+#include "geometry/MathLine.h"
+#include "geometry/RefFrame.h"
+#include "geometry/windows/DatumOperations.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "posvec/PosVec.h"
+#include "posvec/UnitVec.h"
 #include "storage/TokenFile.h"
 
 #include <vector>
@@ -148,4 +153,62 @@ TEST_F(CreateTest, theStepRecordReadsBackAndRefusesWhatItCouldNotHaveWritten)
     const int32_t circleCode = 1;
     ProgramStepCreateFeature typed;
     EXPECT_TRUE(loadedStep(typed, createdRecord(&circleCode)));
+}
+
+TEST_F(CreateTest, aRunOfACreatedSkewLineSkewsTheSystemAndKeepsItsProjection)
+{
+    CountPtr<Feature> recorded(new SkewFeature);
+    CountPtr<MathFeat> result = recorded->getMathFeat();
+    auto& line = dynamic_cast<MathLine&>(*result);
+    line.setStartPos(PosVec(0.0, 0.0, 0.0));
+    line.setEndPos(PosVec(10.0, 10.0, 0.0));
+    line.setSurfaceVec(UnitVec(0.0, 0.0, 1.0));
+    line.setProjection(Projection::kXY);
+    gFeatureList->add(recorded);
+    installDatumOperations();
+    const int32_t before = gCurrentRefFrame;
+    ProgramStepCreateFeature step(recorded);
+    CountPtr<ExecuteStepResult> next;
+    step.execute(next, 0);
+    EXPECT_NE(dynamic_cast<ExecuteStepResultNextStep*>(&*next), nullptr);
+    ASSERT_EQ(gFeatureList->getCount(), 2);
+    const CountPtr<Feature> copy = listed(1);
+    EXPECT_EQ(copy->getTypeCode(), SkewFeature::kSkewTypeCode);
+    EXPECT_NE(gCurrentRefFrame, before) << "skewed on the copy";
+    EXPECT_EQ(copy->getProjectionCode(), Projection::kXY);
+    restoreDatumOperations();
+}
+
+namespace {
+
+// A circle that records the tolerances it is given to evaluate.
+struct ToleranceTakingCircle : CircleFeature {
+    int32_t given = -1;
+    void reapplyTolerances(const ToleranceList& tolerances) override { given = tolerances.count(); }
+};
+
+}  // namespace
+
+TEST_F(CreateTest, duringARunACreationTakesTheTolerancesOfTheProgramFeatureOfItsName)
+{
+    CountPtr<Feature> recorded = circleAt(1.0, 1.0, 1.0, 5);
+    recorded->addTolerance(CountPtr<Tol>(new Tol(5, 1)));
+    auto* created = new ToleranceTakingCircle;
+    created->setId(5);
+    created->setName(String("5"));
+    gMeasuredFeature = CountPtr<Feature>(created);
+    gFeatureList->add(gMeasuredFeature);
+
+    // Not running: the tolerances stay the creation's own.
+    startRecording();
+    gProgramManager.addStep(new ProgramStepCreateFeature(recorded));
+    finishCreatedFeature();
+    EXPECT_EQ(created->given, -1);
+    EXPECT_EQ(gFeatureList->getCur(), 0);
+
+    gProgramManager.runButton();
+    ASSERT_TRUE(gProgramManager.isRunning());
+    finishCreatedFeature();
+    EXPECT_EQ(created->given, 1);
+    gProgramManager.stop();
 }

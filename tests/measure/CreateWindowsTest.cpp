@@ -136,15 +136,19 @@ TEST_F(CreateTest, aRestartKeepsTheRadiusChoiceAndForgetsTheTypedValues)
     gSetupSettings->setCircleX(5.0);
     gSetupSettings->setCircleSize(8.0);
     gSetupSettings->setArcRadDiam(false);
+    // Written through to the settings image, which the next start reads.
     gSetupSettings = new SetupSettings();
     EXPECT_TRUE(gSetupSettings->getCircleRadDiam());
     EXPECT_FALSE(gSetupSettings->getArcRadDiam());
     EXPECT_EQ(gSetupSettings->getCircleX(), 0.0);
     EXPECT_EQ(gSetupSettings->getCircleSize(), 1.0);
     gSystemConfig.setFull3D(true);
+    // Points entered before the window opened are dropped.
+    gPointsEntered = 3;
     key(kQuit);
     create(1);
     ASSERT_EQ(gShownWindows.size(), 1u);
+    EXPECT_EQ(gShownWindows[0].pointsEntered, 0);
     EXPECT_EQ(gShownWindows[0].radiusIndex, 1);
     EXPECT_EQ(gShownWindows[0].values, (std::vector<double>{0.0, 0.0, 0.0, 1.0}));
 }
