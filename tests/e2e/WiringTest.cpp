@@ -25,6 +25,7 @@
 #include "errorcomp/Slec.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/PointFeature.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
@@ -39,6 +40,7 @@
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
 #include "graphicsapi/partview/PartViewLinks.h"
+#include "measure/CreatePointWindow.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SettingsLinks.h"
 #include "misc/SetupSettings.h"
@@ -701,6 +703,27 @@ void gridCalibrationIsACommand()
     gNlec.saveToSram();
 }
 
+// A create window's FINISH lists its feature in the running program; the loader knows the step of
+// a created feature.
+void createWindowsListTheirFeatures()
+{
+    EXPECT_TRUE(makeStep(String("ProgramStepCreateFeature")).isValid());
+    gFeatureList->clear();
+    gMeasuredFeature = CountPtr<Feature>(new PointFeature);
+    {
+        CountPtr<Control> window(new CreatePointWindow);
+        EXPECT_TRUE(gCreateMode);
+        window->keyPress(kKeyFinish);
+    }
+    EXPECT_FALSE(gCreateMode);
+    ASSERT_EQ(gFeatureList->getCount(), 1);
+    EXPECT_EQ(gLastFeature->getTypeCode(), 7);
+    clearUndo();
+    gFeatureList->clear();
+    gMeasuredFeature = CountPtr<Feature>();
+    gLastFeature = CountPtr<Feature>();
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -729,6 +752,7 @@ const Link kLinks[] = {
     {"error corrections", correctionsAreTheTables},
     {"main screens", mainScreensAnswerTheirUsers},
     {"grid calibration", gridCalibrationIsACommand},
+    {"create windows", createWindowsListTheirFeatures},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
