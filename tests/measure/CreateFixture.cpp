@@ -2,6 +2,7 @@
 
 #include "features/FeatureFactory.h"
 #include "geometry/RefFrame.h"
+#include "measure/CreateIcons.h"
 #include "screens/MainTopLeftWindow.h"
 #include "ui/CycleListButton.h"
 #include "ui/DesktopWindow.h"
@@ -12,6 +13,18 @@ std::vector<std::string> gBoxTexts;
 namespace {
 
 const void* gLastWindow = nullptr;
+
+// A bitmap's pixel, also once the screen keeps it in video memory (rows padded to eight
+// pixels, filler first, in reverse order unless the display is inverted).
+uint16_t artPixel(const ScrBitmap& bitmap, int32_t row, int32_t column)
+{
+    const int32_t w = int32_t(bitmap.width), h = int32_t(bitmap.height);
+    if (!gFrameBuffer.isVideoMemory(bitmap.pixels))
+        return bitmap.pixels[row * w + column];
+    const int32_t w8 = (w + 7) / 8 * 8;
+    const int32_t i = row * w8 + column + (w8 - w);
+    return gFrameBuffer.invertedDisplay() ? bitmap.pixels[i] : bitmap.pixels[h * w8 - 1 - i];
+}
 
 void snapshot(CreateFeatureWindow& window, ShownWindow& shown)
 {
@@ -26,8 +39,18 @@ void snapshot(CreateFeatureWindow& window, ShownWindow& shown)
             shown.boxes.push_back(*box->getRect());
         } else if (auto* button = dynamic_cast<CycleListButton*>(&*child)) {
             shown.radiusIndex = button->getIndex();
+            // The frame is centred on the button.
+            ScrRect rect(*button->getRect());
+            rect.offset(shown.rect.getLeft(), shown.rect.getTop());
+            const int32_t left = (rect.getLeft() + rect.getRight()) / 2 - int32_t(gCreateButtonFrameBitmap.width / 2);
+            const int32_t middle = (rect.getTop() + rect.getBottom()) / 2;
+            shown.framePixel = UiTest::framePixel(left + 1, middle);
+            const int32_t row =
+                middle - ((rect.getTop() + rect.getBottom()) / 2 - int32_t(gCreateButtonFrameBitmap.height / 2));
+            shown.frameArtPixel = artPixel(gCreateButtonFrameBitmap, row, 1);
         }
     }
+    shown.panelPixel = UiTest::framePixel(shown.rect.getRight() - 20, shown.rect.getTop() + 20);
     // The title pane's text while the window is up.
     int32_t size = 0;
     shown.title = plainText(MainDroTitleWindow::promptText(size));

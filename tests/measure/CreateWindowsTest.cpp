@@ -7,6 +7,7 @@
 #include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
 #include "measure/CreateCircleWindow.h"
+#include "measure/CreateIcons.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "misc/SetupSettings.h"
 
@@ -94,6 +95,18 @@ TEST_F(CreateTest, aCircleTakesItsCentreItsSizeAsRadiusOrDiameterAndTheProjectio
     EXPECT_EQ(last.radiusIndex, 0);
     EXPECT_EQ(last.focused, 0);
     EXPECT_EQ(last.title, "CreateCircle");
+}
+
+TEST_F(CreateTest, theWindowIsAPanelWithTheFramedRadiusButton)
+{
+    gSystemConfig.setFull3D(false);
+    fillScreen(0x1234);
+    key(kQuit);
+    create(1);
+    ASSERT_EQ(gShownWindows.size(), 1u);
+    EXPECT_NE(gShownWindows[0].panelPixel, 0x1234);
+    EXPECT_EQ(gShownWindows[0].framePixel, gShownWindows[0].frameArtPixel);
+    EXPECT_NE(gShownWindows[0].frameArtPixel, gCreateButtonFrameBitmap.keyColor) << "the frame's edge";
 }
 
 TEST_F(CreateTest, aSizeOfZeroIsRefusedOnceAndTheCorrectedValueCreates)
