@@ -3,7 +3,6 @@
 #include "devices/DeviceLinks.h"
 #include "devices/InputEvents.h"
 #include "features/Feature.h"
-#include "features/FeatureFactory.h"
 #include "features/FeatureList.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "measure/CreateArcWindow.h"
@@ -11,6 +10,7 @@
 #include "measure/CreateIcons.h"
 #include "measure/CreateLineWindow.h"
 #include "measure/CreatePointWindow.h"
+#include "measure/MeasureLinks.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "misc/SystemProjection.h"
 #include "module/CommandBus.h"
@@ -32,9 +32,6 @@
 namespace {
 
 const char* const kRadiusItems[] = {"ListDiam", "ListRad", nullptr};
-
-// The type of the window opened last, which "Restart Create Feature" opens again.
-int32_t gLastCreateType = Feature::kNoResultType;
 
 void setContext(ScrContext& context, int32_t font, int32_t size, int32_t scheme, int32_t justification)
 {
@@ -146,14 +143,14 @@ bool CreateFeatureWindow::keyPress(int32_t key)
                 gFeatureList->unmarkAll();
                 gFeatureList->selectLast();
             }
-            if (!gProbeAllMode)
+            if (!gRepeatMeasurement)
                 finishCreatedFeature();
         }
     } else if (key == kKeyQuit) {
         close(false);
         showMainScreen();
-        if (gProbeAllMode) {
-            gProbeAllMode = false;
+        if (gRepeatMeasurement) {
+            gRepeatMeasurement = false;
             if (gFeatureList.isValid() && gFeatureList->getCount() >= 1) {
                 finishCreatedFeature();
             } else {
@@ -186,7 +183,7 @@ void CreateFeatureWindow::close(bool repaint)
 
 int32_t CreateFeatureWindow::getResult()
 {
-    if (gProbeAllMode) {
+    if (gRepeatMeasurement) {
         ParamList none;
         EVT_SetEventName("Restart Create Feature", none);
     }
@@ -286,7 +283,6 @@ void openCreateWindowForType(int32_t typeCode)
     default:
         return;
     }
-    gLastCreateType = typeCode;
     runCreateWindow(window);
 }
 
@@ -302,16 +298,18 @@ void openCreateWindow()
         openCreateWindowForType(result->getType());
 }
 
-int32_t reopenCreateWindowEvent(ParamList&, ParamList&)
+namespace {
+
+class CreateWindowOpener : public MeasureCreateLinks {
+public:
+    // The window is the measured feature's, which the measurement has just made.
+    void openCreateWindow(const CountPtr<Feature>&) override { ::openCreateWindow(); }
+};
+
+}  // namespace
+
+MeasureCreateLinks& createWindowLinks()
 {
-    gMeasuring = true;
-    gCreateMode = true;
-    CountPtr<Feature> feature;
-    if (gLastCreateType < 0 || !createFeatureByType(static_cast<uint32_t>(gLastCreateType), feature))
-        return 0;
-    if (gFeatureList.isValid())
-        gFeatureList->unmarkAll();
-    gMeasuredFeature = feature;
-    openCreateWindow();
-    return 0;
+    static CreateWindowOpener opener;
+    return opener;
 }

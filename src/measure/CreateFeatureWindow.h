@@ -3,7 +3,7 @@
 // the feature's nominal values instead of measuring it. FINISH builds the feature from the typed
 // values; from then on it is like a measured one: listed, the measured and the last feature,
 // recorded while a program is recorded, and undoable. QUIT leaves without creating; with the
-// repeat flag (gProbeAllMode) set the window reopens after every creation and after a touch
+// repeat flag (gRepeatMeasurement) set the window reopens after every creation and after a touch
 // outside it, until QUIT ends the series.
 //
 // Words used here: the remembered values are each window's last typed (or undone) values, kept
@@ -106,7 +106,6 @@ void openCreateWindow();
 // 1 circle, 5 line, 7 point, 10 arc; any other code opens nothing.
 void openCreateWindowForType(int32_t typeCode);
 
-// "Restart Create Feature": create mode again and a new empty feature of the last opened type
-// as the measured one, whose window opens; always 0.
-class ParamList;
-int32_t reopenCreateWindowEvent(ParamList& arguments, ParamList& registered);
+// The measurement's way to the create windows (MeasureCreateLinks), which the program installs.
+class MeasureCreateLinks;
+MeasureCreateLinks& createWindowLinks();

@@ -41,6 +41,7 @@
 #include "geometry/windows/SelectorWindows.h"
 #include "graphicsapi/partview/PartViewLinks.h"
 #include "measure/CreatePointWindow.h"
+#include "measure/MeasureLinks.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SettingsLinks.h"
 #include "misc/SetupSettings.h"
@@ -55,6 +56,7 @@
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
 #include "screens/DroControl.h"
+#include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
@@ -708,6 +710,7 @@ void gridCalibrationIsACommand()
 void createWindowsListTheirFeatures()
 {
     EXPECT_TRUE(makeStep(String("ProgramStepCreateFeature")).isValid());
+    EXPECT_EQ(&measureCreateLinks(), &createWindowLinks()) << "create mode opens the windows";
     gFeatureList->clear();
     gMeasuredFeature = CountPtr<Feature>(new PointFeature);
     {
@@ -722,6 +725,22 @@ void createWindowsListTheirFeatures()
     gFeatureList->clear();
     gMeasuredFeature = CountPtr<Feature>();
     gLastFeature = CountPtr<Feature>();
+}
+
+// The main screens begin a measurement through the measurement's links: the circle is measured at
+// once with its minimum as the needed count, and ENTER at the main window reaches the measurement.
+void measurementAnswersTheScreens()
+{
+    mainMeasureLinks().beginMeasurement(1, false);
+    ASSERT_TRUE(gMeasuredFeature.isValid());
+    EXPECT_EQ(gMeasuredFeature->getType(), 1);
+    EXPECT_TRUE(gMeasuring);
+    EXPECT_EQ(gPointsNeeded, 3);
+    EXPECT_EQ(gLastMeasureType, 1);
+    ParamList none;
+    EVT_SendEventName("Show DRO Event", none);
+    EXPECT_FALSE(gMeasuring);
+    gMeasuredFeature = CountPtr<Feature>();
 }
 
 struct Link {
@@ -751,6 +770,7 @@ const Link kLinks[] = {
     {"construction table", constructionTableIsRegistered},
     {"error corrections", correctionsAreTheTables},
     {"main screens", mainScreensAnswerTheirUsers},
+    {"measurement", measurementAnswersTheScreens},
     {"grid calibration", gridCalibrationIsACommand},
     {"create windows", createWindowsListTheirFeatures},
     // Last: it runs main-loop steps of its own.
@@ -831,6 +851,10 @@ const std::set<std::string> kNotBuilt = {
     "MainSetupLinks::isDisplayLastFeat",
     // The video archive, which the view-mode buttons ask.
     "MainArchiveLinks::isImageFeatureShown",
+    // What the measurement asks of video, the probes and the create windows.
+    "MeasureVideoLinks::isMultiEdgeMode",
+    "MeasureVideoLinks::clearFeaturePoints",
+    "MeasureProbeLinks::isOeDistanceCalActive",
     // The printer kit.
     "UsbLinks::printerModel",
     "UsbLinks::printerTextCapable",

@@ -3,6 +3,8 @@
 #include "features/FeatureFactory.h"
 #include "geometry/RefFrame.h"
 #include "measure/CreateIcons.h"
+#include "measure/MeasureLinks.h"
+#include "measure/Measurement.h"
 #include "screens/MainTopLeftWindow.h"
 #include "ui/CycleListButton.h"
 #include "ui/DesktopWindow.h"
@@ -100,7 +102,7 @@ void CreateTest::SetUp()
     static const bool registered = [] {
         EVT_Register("Show FL Event", 128, true, showFlEvent);
         EVT_Register("Show DRO Event", 128, true, showDroEvent);
-        EVT_Register("Restart Create Feature", 128, true, reopenCreateWindowEvent);
+        EVT_Register("Restart Create Feature", 128, true, restartCreateFeature);
         CMD_Register("Keybd", answerRecordingName);
         return true;
     }();
@@ -116,13 +118,14 @@ void CreateTest::SetUp()
     gMainWindow = CountPtr<Control>(new MainWindow);
     gDesktop->addChild(gMainWindow);
     shellParts().idleTick = watchWindows;
+    setMeasureCreateLinks(&createWindowLinks());
     gShownWindows.clear();
     gBoxTexts.clear();
     gLastWindow = nullptr;
     clearUndo();
     gMeasuring = false;
     gCreateMode = false;
-    gProbeAllMode = false;
+    gRepeatMeasurement = false;
     mOldProjection = gSystemProjection.getCode();
     mFull3D = gSystemConfig.isFull3D();
     mZAxis = gSystemConfig.isZAxisEnabled();
@@ -136,12 +139,13 @@ void CreateTest::TearDown()
     gProgramManager.resetStore();
     clearUndo();
     shellParts().idleTick = nullptr;
+    setMeasureCreateLinks(nullptr);
     gSystemConfig.setFull3D(mFull3D);
     gSystemConfig.setZAxisEnabled(mZAxis);
     gSystemProjection.setCode(mOldProjection);
     gMeasuring = false;
     gCreateMode = false;
-    gProbeAllMode = false;
+    gRepeatMeasurement = false;
     gMeasuredFeature = CountPtr<Feature>();
     gLastFeature = CountPtr<Feature>();
     gMainWindow = CountPtr<Control>();
@@ -154,10 +158,8 @@ void CreateTest::TearDown()
 
 void CreateTest::create(int32_t typeCode)
 {
-    CountPtr<Feature> feature;
-    ASSERT_TRUE(createFeatureByType(static_cast<uint32_t>(typeCode), feature));
-    gMeasuredFeature = feature;
-    openCreateWindow();
+    gCreateMode = true;
+    beginMeasurement(typeCode, false);
     runLoop();
 }
 

@@ -75,7 +75,7 @@ protected:
         mHost.pause(60);
         mHost.click(x + 66, y + 168);
     }
-    // Begins a creation of the type in create mode, as the measurement does, and runs what the
+    // Begins the type's measurement in create mode, which opens its window, and runs what the
     // script leaves to the main loop (a window reopened by the restart).
     void create(int32_t typeCode);
     void runLoop()

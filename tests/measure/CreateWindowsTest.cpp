@@ -2,6 +2,7 @@
 
 #include "devices/DeviceLinks.h"
 #include "features/CircleFeature.h"
+#include "features/FeatureFactory.h"
 #include "geometry/MathArc.h"
 #include "geometry/MathCircle.h"
 #include "geometry/MathLine.h"
@@ -350,7 +351,10 @@ TEST_F(CreateTest, aPointWithoutZAxisHasTwoRowsAndKeepsTheRememberedZ)
 TEST_F(CreateTest, noWindowOpensForAnAngleOrADistance)
 {
     for (int32_t type : {0, 4}) {
-        create(type);
+        CountPtr<Feature> feature;
+        ASSERT_TRUE(createFeatureByType(static_cast<uint32_t>(type), feature));
+        gMeasuredFeature = feature;
+        openCreateWindow();
         EXPECT_EQ(gDesktop->childCount(), 1);
         EXPECT_FALSE(gCreateMode);
     }
@@ -382,7 +386,7 @@ TEST_F(CreateTest, finishCommitsTheBoxBeingEditedAndQuitRestoresItFirst)
 TEST_F(CreateTest, repeatedCreationReopensUntilQuitAndShowsTheListOrTheDro)
 {
     gSystemConfig.setFull3D(false);
-    gProbeAllMode = true;
+    gRepeatMeasurement = true;
     typeEnter("1");
     key(kFinish);
     typeEnter("2");
@@ -394,19 +398,19 @@ TEST_F(CreateTest, repeatedCreationReopensUntilQuitAndShowsTheListOrTheDro)
     EXPECT_EQ(gShownWindows[0].title, "CreatePoints");
     EXPECT_NEAR(gShownWindows[1].values[0], 1.0, kTight) << "the values just typed";
     EXPECT_EQ(gFeatureList->getCount(), 2);
-    EXPECT_FALSE(gProbeAllMode);
+    EXPECT_FALSE(gRepeatMeasurement);
     EXPECT_TRUE(gFeatureList->getDisp());
     EXPECT_EQ(gViewMode, gSetupSettings->getFeatureViewMode());
 
     // A touch outside reopens; QUIT on an empty list shows the DRO.
     gFeatureList->clear();
     gShownWindows.clear();
-    gProbeAllMode = true;
+    gRepeatMeasurement = true;
     touch(700, 550);
     key(kQuit);
     create(7);
     EXPECT_EQ(gShownWindows.size(), 2u);
-    EXPECT_FALSE(gProbeAllMode);
+    EXPECT_FALSE(gRepeatMeasurement);
     EXPECT_FALSE(gFeatureList->getDisp());
     EXPECT_EQ(gDesktop->childCount(), 1);
 }
