@@ -10,6 +10,7 @@
 #include "screens/MainDroCenterWindow.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainLeftSideWindow.h"
+#include "screens/MainMeasureLinks.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
@@ -111,6 +112,13 @@ MainWindow::~MainWindow()
     mVideoWindow = nullptr;
     mDroCenterWindow = nullptr;
     mTabsWindow = nullptr;
+}
+
+bool MainWindow::handleKeyPress(int32_t key)
+{
+    if (Window::keyPress(key))
+        return true;
+    return mainMeasureLinks().keyPress(key);
 }
 
 MainDroTopLeftWindow* MainWindow::topLeft() const

@@ -90,6 +90,10 @@ public:
     Control* archiveDataBar() const { return raw(mArchiveDataBar); }
     Control* bottomSideWindow() const { return raw(mBottomSideWindow); }
     Control* extraMenu() const { return raw(mExtraMenu); }
+    // Keys go to the children first; those left are the measurement's (PRINT, ENTER, FINISH,
+    // CANCEL, QUIT). True when the key was taken; false lets the desktop treat it further.
+    virtual bool handleKeyPress(int32_t key);
+    bool keyPress(int32_t key) override { return handleKeyPress(key); }
 
 private:
     static Control* raw(const CountPtr<Control>& pane) { return pane.isValid() ? &*pane : nullptr; }
