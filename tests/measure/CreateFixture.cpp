@@ -167,4 +167,7 @@ void CreateTest::startRecording()
 {
     gProgramManager.record();
     ASSERT_TRUE(gProgramManager.isRecording());
+    // What starting the recording raised is delivered before the operator opens a window: a view
+    // change takes the focus from the box being typed into.
+    dispatch();
 }
