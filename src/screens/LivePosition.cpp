@@ -16,12 +16,12 @@
 #include "posvec/PosVec.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainFLCenterWindow.h"
+#include "screens/MainState.h"
 #include "string/String.h"
 #include "ui/UiLinks.h"
 
 #include <cmath>
 
-CountPtr<Feature> gReplayStepFeature;
 bool gLiveReadoutStale = true;
 String gLiveReadoutTexts[3] = {String("))))))))))"), String("))))))))))"), String("))))))))))")};
 double gLastLivePosition[3] = {0.0, 0.0, 0.0};
@@ -257,6 +257,11 @@ bool isInsideFeatureBox(const CountPtr<Feature>& feature, const PosVec& position
     }
     grow(low, high, margin);
     return low.x() < position.x() && position.x() < high.x() && low.y() < position.y() && position.y() < high.y();
+}
+
+bool isInsideProgramFeatureBox(const PosVec& position, double margin, PosVec& low, PosVec& high)
+{
+    return isInsideFeatureBox(gProgramStepFeature, position, margin, low, high);
 }
 
 void liveViewIdleCallback(void*)

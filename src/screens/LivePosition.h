@@ -12,8 +12,6 @@ class Feature;
 class PosVec;
 class String;
 
-// The replayed measure step's recorded feature, until the measurement's own global arrives.
-extern CountPtr<Feature> gReplayStepFeature;
 // Set by every paint of the part view page: the next refresh redraws readout and view in full.
 extern bool gLiveReadoutStale;
 // The value texts last drawn; at first ten ')', a text no value has.
@@ -28,6 +26,9 @@ void drawLiveReadout(const CountPtr<Feature>& feature, const double position[3])
 // the position lies strictly inside. False without a feature or result.
 bool isInsideFeatureBox(const CountPtr<Feature>& feature, const PosVec& position, double margin, PosVec& low,
                         PosVec& high);
+
+// The same box around the replayed measure step's feature (gProgramStepFeature).
+bool isInsideProgramFeatureBox(const PosVec& position, double margin, PosVec& low, PosVec& high);
 
 // The idle callback the feature display pane registers: refreshes its live view.
 void liveViewIdleCallback(void* userData);

@@ -193,8 +193,8 @@ bool MainFLCenterWindow::shownFeature(CountPtr<Feature>& out)
         if (currentStep(step))
             step->getFeature(out);
     } else if (gProgramManager.isRunning() && gMeasuring) {
-        out = gReplayStepFeature;
-        gLastFeature = gReplayStepFeature;
+        out = gProgramStepFeature;
+        gLastFeature = gProgramStepFeature;
         if (!gLiveViewCallbackSet) {
             gLiveViewCallbackSet = true;
             addIdleCallback(liveViewIdleCallback, nullptr);

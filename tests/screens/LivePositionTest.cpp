@@ -232,7 +232,7 @@ TEST_F(LivePosition, theRefreshDrawsNothingWhileTheStageRestsAndNoPointComes)
     // A paint of the part view page makes the next refresh draw everything again.
     ScrContext context;
     gLastFeature = held;
-    gReplayStepFeature = held;
+    gProgramStepFeature = held;
     pane.paint(context, 0, 0, 0);
     EXPECT_EQ(counted->still, 1);
     EXPECT_TRUE(gLiveReadoutStale);
@@ -242,7 +242,7 @@ TEST_F(LivePosition, theRefreshDrawsNothingWhileTheStageRestsAndNoPointComes)
     EXPECT_EQ(drawnTexts().size(), 3u);
 
     gFLCenterWindow = nullptr;
-    gReplayStepFeature = nullptr;
+    gProgramStepFeature = nullptr;
     gDatum->setAxesZeroed(false);
 }
 
