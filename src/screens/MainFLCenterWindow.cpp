@@ -317,11 +317,11 @@ void MainFLCenterWindow::paintTolerancePage(DeviceContext& context, int16_t x, i
 
     Stack<ToleranceGroup> groups;
     feature.getToleranceGroups(groups);
-    // The stack gives its groups last first; the buttons run in the feature's order.
+    // Popped in the feature's order, the first group leftmost.
     Array<int32_t> ordered;
     ToleranceGroup g{};
     while (groups.pop(g))
-        ordered.prepend(static_cast<int32_t>(g));
+        ordered.append(static_cast<int32_t>(g));
     const int32_t currentGroup = current.isValid() ? static_cast<int32_t>(current->getToleranceGroup()) : -1;
     int32_t cx = r.getLeft() + 55;
     const int32_t cy = r.getTop() + 340;
@@ -562,7 +562,7 @@ bool MainFLCenterWindow::toleranceGroupTouch(const ScrPoint& point)
     Array<int32_t> groups;
     ToleranceGroup g{};
     while (stack.pop(g))
-        groups.prepend(static_cast<int32_t>(g));
+        groups.append(static_cast<int32_t>(g));
     for (uint32_t i = 0; i < mToleranceGroupRects.count() && i < groups.count(); ++i) {
         ScrRect rect;
         int32_t group = 0;
