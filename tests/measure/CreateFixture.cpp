@@ -152,6 +152,7 @@ void CreateTest::TearDown()
     gFeatureList = CountPtr<FeatureList>();
     UiTest::TearDown();
     gDatum = CountPtr<Datum>();
+    gRefFrames.removeAll();
     gDisplaySettings = CountPtr<DisplaySettings>();
     giveBackFontsAndTexts();
 }
