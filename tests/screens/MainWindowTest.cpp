@@ -552,3 +552,20 @@ TEST_F(MainWindowTest, aMissingStripOrBarIsLogged)
     EXPECT_EQ(getTabNameCommand(input, output, registered), 1);
     gDesktop->removeChild(held);
 }
+
+TEST_F(MainWindowTest, aLightTabThatLosesItsLampsIsRemovedAndTheCurrentTabMovesBack)
+{
+    enableVideo();
+    gSystemConfig.setBottomLightEnabled(true);
+    MainWindow& window = build();
+    selectTab(2);
+    ASSERT_TRUE(window.hasChild(window.lightBar()));
+    gSystemConfig.setBottomLightEnabled(false);
+    window.updateLightImageBars();
+    EXPECT_FALSE(window.hasChild(window.lightBar()));
+    EXPECT_EQ(gMainTabCount, 4);
+    EXPECT_EQ(window.tabsWindow()->tabCount(), 4);
+    EXPECT_EQ(gCurrentMainTab, 1);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_NE(window.tabsWindow()->tabAt(i)->getId(), 2);
+}
