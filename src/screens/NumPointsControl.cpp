@@ -2,10 +2,16 @@
 
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "geometry/CoordinateConverter.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
+#include "misc/SystemConfig.h"
+#include "posvec/PosVec.h"
+#include "screens/HeightPointLinks.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
+#include "screens/MainTopLeftWindow.h"
+#include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
 #include "string/String.h"
 #include "text/TextList.h"
@@ -91,4 +97,23 @@ void refreshPointPrompt()
     markWindowDirty(WID_MAIN_TITLE);
     gPaintScheduler.requestPaintIfNecessary();
     gPaintScheduler.flush();
+}
+
+bool enterVideoHeightPoint()
+{
+    if (!gSystemConfig.isZAxisEnabled() || !gSystemConfig.isVedEnabled())
+        return false;
+    refreshPointPrompt();
+    repaintPointCount();
+    clearTitleMessages();
+    pushTitleMessage(currentText("HeightPrompt"));
+    PosVec part;
+    gCoordinateConverter.getPartPosition(part);
+    const double position[3] = {part.x(), part.y(), part.z()};
+    const double direction[3] = {0.0, 0.0, -1.0};
+    heightPointLinks().enterDevicePoint(position, direction, 0, false);
+    repaintPointCount();
+    clearTitleMessages();
+    mainViewLinks().continueVideoTargets();
+    return true;
 }

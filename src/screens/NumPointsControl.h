@@ -27,3 +27,6 @@ public:
 // The needed count of the measured feature's type computed again, and the point-count and title
 // panes repainted at once.
 void refreshPointPrompt();
+// A height point at the current position, entered while the operator moves Z through focus; only
+// with a Z axis and video edge detection. True when a point was entered.
+bool enterVideoHeightPoint();

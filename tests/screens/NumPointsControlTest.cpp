@@ -2,12 +2,19 @@
 
 #include "features/CircleFeature.h"
 #include "features/FeatureList.h"
+#include "geometry/CoordinateConverter.h"
+#include "geometry/Datum.h"
+#include "posvec/PosVec.h"
+#include "screens/HeightPointLinks.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
+#include "screens/MainTopLeftWindow.h"
+#include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
 #include "screens/NumPointsControl.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,6 +25,21 @@ struct NeededCount : MainMeasureLinks {
         asked = type;
         gPointsNeeded = 4;
     }
+};
+
+// The height points handed to the measurement, with the title messages shown meanwhile.
+struct HeightPoints : HeightPointLinks, MainViewLinks {
+    std::vector<std::vector<double>> points;
+    std::vector<int32_t> titles;
+    int continued = 0;
+    bool enterDevicePoint(const double position[3], const double direction[3], int32_t id, bool repaint) override
+    {
+        points.push_back({position[0], position[1], position[2], direction[0], direction[1], direction[2], double(id),
+                          repaint ? 1.0 : 0.0});
+        titles.push_back(titleMessageCount());
+        return true;
+    }
+    void continueVideoTargets() override { ++continued; }
 };
 
 class PointCount : public ScreenTest {
@@ -31,6 +53,9 @@ protected:
         for (const char* key : {"Point", "Points", "NumFeature", "NumFeatures"})
             gCurrentText->add(key, "", key);
         setMainMeasureLinks(&mNeeded);
+        setHeightPointLinks(&mHeights);
+        setMainViewLinks(&mHeights);
+        gDatum = new Datum;
         gMeasuredFeature = nullptr;
         gConstructionSelect = false;
         gParentCount = 0;
@@ -47,6 +72,9 @@ protected:
         gParentCount = 0;
         gPointsEntered = 0;
         setMainMeasureLinks(nullptr);
+        setHeightPointLinks(nullptr);
+        setMainViewLinks(nullptr);
+        clearTitleMessages();
         UiTest::TearDown();
         giveBackFontsAndTexts();
     }
@@ -89,6 +117,7 @@ protected:
     }
 
     NeededCount mNeeded;
+    HeightPoints mHeights;
     NumPointsControl* mPane = nullptr;
 };
 
@@ -129,4 +158,24 @@ TEST_F(PointCount, theNeededCountIsRedUntilThePointsSuffice)
     EXPECT_EQ(neededPixels(17), 0);
     EXPECT_GT(neededPixels(0), 10);
     gSetupSettings->setAnnotation(QuickString("1"));
+}
+
+TEST_F(PointCount, aHeightPointIsTheCurrentPositionPointingDownOnlyWithZAndVideoEdges)
+{
+    gSystemConfig.setZAxisEnabled(false);
+    gSystemConfig.setVideoPresent(true);
+    gSystemConfig.setVedEnabled(true);
+    EXPECT_FALSE(enterVideoHeightPoint());
+    EXPECT_TRUE(mHeights.points.empty());
+
+    gSystemConfig.setZAxisEnabled(true);
+    gDatum->setAxisCount(2, 1234.0);
+    PosVec part;
+    gCoordinateConverter.getPartPosition(part);
+    EXPECT_TRUE(enterVideoHeightPoint());
+    ASSERT_EQ(mHeights.points.size(), 1u);
+    EXPECT_EQ(mHeights.points[0], (std::vector<double>{part.x(), part.y(), part.z(), 0, 0, -1, 0, 0}));
+    EXPECT_EQ(mHeights.titles, std::vector<int32_t>{1});  // the prompt shows while it is entered
+    EXPECT_EQ(titleMessageCount(), 0);
+    EXPECT_EQ(mHeights.continued, 1);
 }
