@@ -513,10 +513,12 @@ TEST_F(MainWindowTest, theLightTabFlipsItsFaceOnlyWhenBothFacesAreAvailable)
     selectTab(2);
     EXPECT_EQ(tabName(2), "Light");
     EXPECT_TRUE(window.hasChild(window.lightBar()));
+    window.tabsWindow()->selectTab(kTabLight, false);  // the look, as a touch moves it
     fillScreen(0x0000);
     paintAll();
     writeScreen("main-light-tab.png");
     selectTab(3);
+    window.tabsWindow()->selectTab(kTabArchive, false);
     paintAll();
     writeScreen("main-archive-tab.png");
 }
