@@ -53,6 +53,7 @@
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
 #include "screens/DroControl.h"
+#include "screens/MainFLCenterWindow.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
@@ -741,6 +742,15 @@ void measurementAnswersTheScreens()
     gMeasuredFeature = CountPtr<Feature>();
 }
 
+// The main window holds the feature display pane, the one the live position refreshes.
+void featureDisplayPaneIsTheMainWindows()
+{
+    ASSERT_NE(gFLCenterWindow, nullptr);
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_EQ(mainWindow()->flCenterWindow(), static_cast<Control*>(gFLCenterWindow));
+    EXPECT_EQ(gFLCenterWindow->getId(), 1005);
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -769,6 +779,7 @@ const Link kLinks[] = {
     {"error corrections", correctionsAreTheTables},
     {"main screens", mainScreensAnswerTheirUsers},
     {"measurement", measurementAnswersTheScreens},
+    {"feature display pane", featureDisplayPaneIsTheMainWindows},
     {"grid calibration", gridCalibrationIsACommand},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
