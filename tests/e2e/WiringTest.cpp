@@ -890,6 +890,9 @@ const std::set<std::string> kNotBuilt = {
     "MainViewLinks::archiveMode",
     "MainViewLinks::setArchiveMode",
     "MainViewLinks::flushPendingImage",
+    // A video height point: the measurement enters it and the video targets go on.
+    "HeightPointLinks::enterDevicePoint",
+    "MainViewLinks::continueVideoTargets",
     // What the measurement asks of video, the probes and the create windows.
     "MeasureVideoLinks::isMultiEdgeMode",
     "MeasureVideoLinks::clearFeaturePoints",
