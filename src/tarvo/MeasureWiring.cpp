@@ -1,9 +1,37 @@
-// What the main screens ask of the measurement: the measurement's own answers.
+// What the main screens and the feature model ask of the measurement: the measurement's own
+// answers.
 #include "tarvo/Wiring.h"
 
+#include "features/FeatureStepLinks.h"
 #include "measure/MeasureScreenLinks.h"
+#include "measure/ProgramStepMeasure.h"
+#include "programs/ProgramManager.h"
 #include "screens/MainMeasureLinks.h"
 
-void installMeasureLinks() { setMainMeasureLinks(&measureScreenLinks()); }
+#include <new>
 
-void restoreMeasureLinks() { setMainMeasureLinks(nullptr); }
+namespace {
+
+class MeasureStepRecorder : public FeatureStepLinks {
+public:
+    void recordMeasureStep(const CountPtr<Feature>& feature) override
+    {
+        gProgramManager.addStep(new (std::nothrow) ProgramStepMeasure(feature));
+    }
+};
+
+MeasureStepRecorder gStepRecorder;
+
+}  // namespace
+
+void installMeasureLinks()
+{
+    setMainMeasureLinks(&measureScreenLinks());
+    setFeatureStepLinks(&gStepRecorder);
+}
+
+void restoreMeasureLinks()
+{
+    setFeatureStepLinks(nullptr);
+    setMainMeasureLinks(nullptr);
+}

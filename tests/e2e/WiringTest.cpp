@@ -25,6 +25,7 @@
 #include "errorcomp/Slec.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/FeatureStepLinks.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
@@ -715,6 +716,19 @@ void measurementAnswersTheScreens()
     ParamList none;
     EVT_SendEventName("Show DRO Event", none);
     EXPECT_FALSE(gMeasuring);
+
+    // A feature the feature model constructs by itself is recorded as the measurement's step.
+    const bool locked = gProgramManager.isLocked();
+    gProgramManager.setLocked(false);
+    gProgramManager.beginRecording();
+    featureStepLinks().recordMeasureStep(gMeasuredFeature);
+    CountPtr<ProgramStep> last;
+    gProgramManager.lastStep(last);
+    ASSERT_TRUE(last.isValid());
+    EXPECT_EQ(utf8(last->getTypeName()), "ProgramStepProbed");
+    gProgramManager.stop();
+    gProgramManager.setLocked(locked);
+    EXPECT_TRUE(makeStep(String("ProgramStepConstructed")).isValid());
     gMeasuredFeature = CountPtr<Feature>();
 }
 
@@ -781,8 +795,6 @@ const std::set<std::string> kNotBuilt = {
     "DatumFeatureLinks::writeFeatures",
     "DeviceLinks::setDatumStatusValues",
     "DeviceLinks::getOpticalEdgeHold",
-    // The measurement step of a feature the feature model constructs itself.
-    "FeatureStepLinks::recordMeasureStep",
     // The optical edge's distance calibration (the probes).
     "DistanceCalLinks::isOeDistanceCalMeasuring",
     "DistanceCalLinks::oeDistanceCalMeasure",
