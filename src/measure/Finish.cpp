@@ -44,10 +44,7 @@ void raise(const char* name, int32_t flag)
     EVT_SetEventName(name, arguments);
 }
 
-void showBox(const char* key, int32_t kind)
-{
-    showMessageBox(currentText(key), 0, kind, 10, nullptr, true, 400, 170);
-}
+void showBox(const char* key, int32_t kind) { showMessageBox(currentText(key), 0, kind, 10, nullptr, true, 400, 170); }
 
 void signalFailure(const char* command, int32_t flag)
 {
@@ -343,7 +340,8 @@ bool finishConstructedMeasurement()
         built = construction.isValid() && construction->run(parents, result);
     } else {
         list = new (std::nothrow) ConstructionList;
-        built = list.isValid() && gConstructionManager.construct(result->getType(), parents, *list, construction, result);
+        built =
+            list.isValid() && gConstructionManager.construct(result->getType(), parents, *list, construction, result);
     }
     bool listed = false;
     if (built) {
@@ -459,8 +457,7 @@ void UndoFinishProbedMeasurement::undo()
     raise("Begin Measurement Event", 1);
 }
 
-UndoFinishConstructedMeasurement::UndoFinishConstructedMeasurement(const CountPtr<Feature>& feature)
-    : mFeature(feature)
+UndoFinishConstructedMeasurement::UndoFinishConstructedMeasurement(const CountPtr<Feature>& feature) : mFeature(feature)
 {}
 
 UndoFinishConstructedMeasurement::~UndoFinishConstructedMeasurement() = default;

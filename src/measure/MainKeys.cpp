@@ -95,8 +95,8 @@ void selectParent()
 
 bool enterKey()
 {
-    if (!gMeasuring && !gProgramManager.isEditing() && gSystemConfig.isFull3D() &&
-        measureProbeLinks().isHardProbe() && gSetupSettings.isValid() && gSetupSettings->isAllowMagicOnTp())
+    if (!gMeasuring && !gProgramManager.isEditing() && gSystemConfig.isFull3D() && measureProbeLinks().isHardProbe() &&
+        gSetupSettings.isValid() && gSetupSettings->isAllowMagicOnTp())
         beginMeasurement(kMagicType, false);
     if (gMeasuring) {
         if (gFeatureList.isValid() && gFeatureList->getDisp() && gLastFeature.isValid()) {

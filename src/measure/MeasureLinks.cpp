@@ -61,10 +61,7 @@ bool MeasureVideoLinks::isBasicToolMode()
     return false;
 }
 
-void MeasureVideoLinks::clearFeaturePoints()
-{
-    logNotConnected("MeasureVideoLinks::clearFeaturePoints");
-}
+void MeasureVideoLinks::clearFeaturePoints() { logNotConnected("MeasureVideoLinks::clearFeaturePoints"); }
 
 void MeasureVideoLinks::setFeaturePoints(const CountPtr<ProbedPointList>&)
 {
@@ -77,10 +74,7 @@ bool MeasureVideoLinks::currentEdgePoint(VideoEdgePoint&)
     return false;
 }
 
-void MeasureVideoLinks::enterHeightPoint()
-{
-    logNotConnected("MeasureVideoLinks::enterHeightPoint");
-}
+void MeasureVideoLinks::enterHeightPoint() { logNotConnected("MeasureVideoLinks::enterHeightPoint"); }
 
 int32_t MeasureVideoLinks::saveTargetGroupHistory()
 {
@@ -130,10 +124,7 @@ bool MeasureProbeLinks::isOeAutoCircleReady()
     return false;
 }
 
-void MeasureProbeLinks::startOeAutoCircle()
-{
-    logNotConnected("MeasureProbeLinks::startOeAutoCircle");
-}
+void MeasureProbeLinks::startOeAutoCircle() { logNotConnected("MeasureProbeLinks::startOeAutoCircle"); }
 
 bool MeasureProbeLinks::isOeAutoCircleActive()
 {
@@ -141,15 +132,9 @@ bool MeasureProbeLinks::isOeAutoCircleActive()
     return false;
 }
 
-void MeasureProbeLinks::continueOeAutoCircle()
-{
-    logNotConnected("MeasureProbeLinks::continueOeAutoCircle");
-}
+void MeasureProbeLinks::continueOeAutoCircle() { logNotConnected("MeasureProbeLinks::continueOeAutoCircle"); }
 
-void MeasureProbeLinks::stopOeAutoCircle()
-{
-    logNotConnected("MeasureProbeLinks::stopOeAutoCircle");
-}
+void MeasureProbeLinks::stopOeAutoCircle() { logNotConnected("MeasureProbeLinks::stopOeAutoCircle"); }
 
 bool MeasureProbeLinks::isHardProbe()
 {
@@ -180,35 +165,23 @@ bool MeasureProbeLinks::holderTakesTouch(const ProbedPt&)
     return false;
 }
 
-void MeasureProbeLinks::warnIfTipNotQualified()
-{
-    logNotConnected("MeasureProbeLinks::warnIfTipNotQualified");
-}
+void MeasureProbeLinks::warnIfTipNotQualified() { logNotConnected("MeasureProbeLinks::warnIfTipNotQualified"); }
 
 void MeasureProbeLinks::keepHolderTip(const String&, CountPtr<ProbeTip>&)
 {
     logNotConnected("MeasureProbeLinks::keepHolderTip");
 }
 
-void MeasureProbeLinks::sphereLocated(const PosVec&)
-{
-    logNotConnected("MeasureProbeLinks::sphereLocated");
-}
+void MeasureProbeLinks::sphereLocated(const PosVec&) { logNotConnected("MeasureProbeLinks::sphereLocated"); }
 
-void MeasureProbeLinks::abortCalibration()
-{
-    logNotConnected("MeasureProbeLinks::abortCalibration");
-}
+void MeasureProbeLinks::abortCalibration() { logNotConnected("MeasureProbeLinks::abortCalibration"); }
 
 void MeasureCreateLinks::openCreateWindow(const CountPtr<Feature>&)
 {
     logNotConnected("MeasureCreateLinks::openCreateWindow");
 }
 
-void MeasureOutputLinks::printPoint(const ProbedPt&)
-{
-    logNotConnected("MeasureOutputLinks::printPoint");
-}
+void MeasureOutputLinks::printPoint(const ProbedPt&) { logNotConnected("MeasureOutputLinks::printPoint"); }
 
 void MeasureOutputLinks::printFeatureView(const CountPtr<Feature>&)
 {
@@ -227,23 +200,32 @@ bool MeasureGuideLinks::isActive()
     return false;
 }
 
-void MeasureGuideLinks::next()
-{
-    logNotConnected("MeasureGuideLinks::next");
-}
+void MeasureGuideLinks::next() { logNotConnected("MeasureGuideLinks::next"); }
 
-void MeasureGuideLinks::clear()
-{
-    logNotConnected("MeasureGuideLinks::clear");
-}
+void MeasureGuideLinks::clear() { logNotConnected("MeasureGuideLinks::clear"); }
 
 MeasureVideoLinks& measureVideoLinks() { return *gMeasureVideoLinks; }
 MeasureProbeLinks& measureProbeLinks() { return *gMeasureProbeLinks; }
 MeasureCreateLinks& measureCreateLinks() { return *gMeasureCreateLinks; }
 MeasureOutputLinks& measureOutputLinks() { return *gMeasureOutputLinks; }
 MeasureGuideLinks& measureGuideLinks() { return *gMeasureGuideLinks; }
-void setMeasureVideoLinks(MeasureVideoLinks* links) { gMeasureVideoLinks = links != nullptr ? links : &gDefaultMeasureVideoLinks; }
-void setMeasureProbeLinks(MeasureProbeLinks* links) { gMeasureProbeLinks = links != nullptr ? links : &gDefaultMeasureProbeLinks; }
-void setMeasureCreateLinks(MeasureCreateLinks* links) { gMeasureCreateLinks = links != nullptr ? links : &gDefaultMeasureCreateLinks; }
-void setMeasureOutputLinks(MeasureOutputLinks* links) { gMeasureOutputLinks = links != nullptr ? links : &gDefaultMeasureOutputLinks; }
-void setMeasureGuideLinks(MeasureGuideLinks* links) { gMeasureGuideLinks = links != nullptr ? links : &gDefaultMeasureGuideLinks; }
+void setMeasureVideoLinks(MeasureVideoLinks* links)
+{
+    gMeasureVideoLinks = links != nullptr ? links : &gDefaultMeasureVideoLinks;
+}
+void setMeasureProbeLinks(MeasureProbeLinks* links)
+{
+    gMeasureProbeLinks = links != nullptr ? links : &gDefaultMeasureProbeLinks;
+}
+void setMeasureCreateLinks(MeasureCreateLinks* links)
+{
+    gMeasureCreateLinks = links != nullptr ? links : &gDefaultMeasureCreateLinks;
+}
+void setMeasureOutputLinks(MeasureOutputLinks* links)
+{
+    gMeasureOutputLinks = links != nullptr ? links : &gDefaultMeasureOutputLinks;
+}
+void setMeasureGuideLinks(MeasureGuideLinks* links)
+{
+    gMeasureGuideLinks = links != nullptr ? links : &gDefaultMeasureGuideLinks;
+}

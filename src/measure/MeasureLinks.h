@@ -132,4 +132,3 @@ void setMeasureProbeLinks(MeasureProbeLinks* links);
 void setMeasureCreateLinks(MeasureCreateLinks* links);
 void setMeasureOutputLinks(MeasureOutputLinks* links);
 void setMeasureGuideLinks(MeasureGuideLinks* links);
-

@@ -201,8 +201,7 @@ void probedPointEntry(bool simulateEdge)
         for (int32_t i = 0; i < 5; ++i)
             gradient[i] = edge.gradient[i];
         gOtLog << "Position = " << edge.position[0] << ", " << edge.position[1] << ", " << edge.position[2] << '\n';
-        gOtLog << "Direction = " << edge.direction[0] << ", " << edge.direction[1] << ", " << edge.direction[2]
-               << '\n';
+        gOtLog << "Direction = " << edge.direction[0] << ", " << edge.direction[1] << ", " << edge.direction[2] << '\n';
         gOtLog << "***************************" << '\n' << '\n';
     } else if (measureProbeLinks().isOeAutoCircleReady()) {
         measureProbeLinks().startOeAutoCircle();
@@ -305,9 +304,8 @@ int32_t enterDevicePoint(const DevicePoint& record)
 {
     if (!canTakeMorePoints() || !finite3(record.position))
         return 0;
-    const ProbedPt point =
-        makePoint(record.id, PosVec(record.position[0], record.position[1], record.position[2]),
-                  directionOf(record.direction), record.gradient);
+    const ProbedPt point = makePoint(record.id, PosVec(record.position[0], record.position[1], record.position[2]),
+                                     directionOf(record.direction), record.gradient);
     measureOutputLinks().printPoint(point);
     addPointToMeasurement(point, record.repaint);
     return 1;

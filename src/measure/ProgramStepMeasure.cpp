@@ -33,8 +33,7 @@ void showWarning(const char* key) { showMessageBox(currentText(key), 0, 0, 10, n
 
 ProgramStepMeasure::ProgramStepMeasure() = default;
 
-ProgramStepMeasure::ProgramStepMeasure(const CountPtr<Feature>& feature)
-    : mFeatPtr(feature), mViewMode(gViewMode)
+ProgramStepMeasure::ProgramStepMeasure(const CountPtr<Feature>& feature) : mFeatPtr(feature), mViewMode(gViewMode)
 {
     mType = String(feature.isValid() && feature->getFeatureCount() > 0 ? kConstructed : kProbed);
     measureVideoLinks().crosshairState(mMode, mColor);
@@ -61,8 +60,8 @@ bool ProgramStepMeasure::rebuild(bool apply, int32_t firstShifted, int32_t shift
             mFeatPtr->setId(mFeatPtr->getId() + shift);
             mFeatPtr->setName(String(static_cast<int>(mFeatPtr->getId())));
         }
-        const CountPtr<ParentNameList> parents = mFeatPtr->getMathFeat().isValid() ? mFeatPtr->getParentNames()
-                                                                                   : CountPtr<ParentNameList>();
+        const CountPtr<ParentNameList> parents =
+            mFeatPtr->getMathFeat().isValid() ? mFeatPtr->getParentNames() : CountPtr<ParentNameList>();
         if (parents.isValid()) {
             for (auto* node = parents->firstPos(); parents->validPos(node); node = parents->nextPos(node)) {
                 CountPtr<String> name;
@@ -111,8 +110,7 @@ bool ProgramStepMeasure::save(TokenFile& file)
     const bool hidden = !(gFeatureList.isValid() && gFeatureList->findById(mFeatPtr->getId(), listed));
     if (!file.writeString("type", mType) || !file.writeInt("mode", mMode) || !file.write("color", &mColor, 2) ||
         !file.writeInt("id", mFeatPtr->getId()) || !file.writeInt("viewmode", mViewMode) ||
-        !file.writeInt("hidden", hidden) || !file.writeInt("oeProbe", mOeProbe) ||
-        !file.writeInt("halvane", mHalvane))
+        !file.writeInt("hidden", hidden) || !file.writeInt("oeProbe", mOeProbe) || !file.writeInt("halvane", mHalvane))
         return false;
     if (!hidden)
         return true;
@@ -216,8 +214,7 @@ bool findStepOfFeature(const CountPtr<Feature>& feature, CountPtr<ProgramStep>& 
     for (uint32_t i = 0; i < steps->count(); ++i) {
         CountPtr<ProgramStep> step;
         CountPtr<Feature> held;
-        if (steps->get(i, step) && step.isValid() && step->getFeature(held) && held.isValid() &&
-            &*held == &*feature) {
+        if (steps->get(i, step) && step.isValid() && step->getFeature(held) && held.isValid() && &*held == &*feature) {
             out = step;
             return true;
         }

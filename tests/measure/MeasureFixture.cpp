@@ -1,12 +1,14 @@
 #include "MeasureFixture.h"
 
+#include "constructions/ConstructionManager.h"
+#include "geometry/CoordinateConverter.h"
+#include "geometry/RefFrame.h"
 #include "measure/MeasureScreenLinks.h"
+#include "measure/Measurement.h"
 #include "measure/PointEntry.h"
 #include "misc/TimerCmdList.h"
-#include "geometry/CoordinateConverter.h"
-#include "measure/Measurement.h"
-#include "ui/FailureNotices.h"
 #include "screens/MainMeasureLinks.h"
+#include "ui/FailureNotices.h"
 
 namespace {
 
@@ -85,6 +87,11 @@ void MeasureTest::SetUp()
     }();
     (void)failures;
     addTexts();
+    gConstructionManager.registerAll();
+    // The constructions take their parents in the current frame.
+    gRefFrames.removeAll();
+    gRefFrames.insert(1L, CountPtr<RefFrame>(new RefFrame));
+    gCurrentRefFrame = 1;
     gViewEvents.clear();
     gTones.clear();
     mOldAudio = gAudioDevice;
@@ -147,6 +154,7 @@ void MeasureTest::TearDown()
     ScreenTest::TearDown();
     gFeatureList = CountPtr<FeatureList>();
     gDatum = CountPtr<Datum>();
+    gRefFrames.removeAll();
 }
 
 std::vector<std::string> MeasureTest::takeBoxes()
