@@ -1,6 +1,7 @@
 #include "measure/MainKeys.h"
 
 #include "containers/Array.h"
+#include "devices/InputEvents.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/MathFeat.h"
@@ -242,6 +243,14 @@ bool canDeleteFeatures()
 {
     Array<long> ids;
     idsToDelete(ids);
+    // A parent is named by its id in decimal, or by a name of its own: both are matched.
+    Array<String> names;
+    long id = 0;
+    for (uint32_t i = 0; ids.get(i, id); ++i) {
+        CountPtr<Feature> feature;
+        if (gFeatureList.isValid() && gFeatureList->findById(static_cast<int32_t>(id), feature))
+            names.append(feature->getName());
+    }
     for (int32_t i = 0; gFeatureList.isValid() && i < gFeatureList->getCount(); ++i) {
         CountPtr<Feature> feature;
         if (!gFeatureList->getAt(i, feature) || !feature.isValid() || !feature->getMathFeat().isValid())
@@ -253,11 +262,12 @@ bool canDeleteFeatures()
             CountPtr<String> name;
             if (!parents->getPos(node, name) || !name.isValid())
                 continue;
-            // A parent is named by its id in decimal, or by a name of its own.
-            CountPtr<Feature> parent;
-            if (isMarkedForDeletion(ids, name->toLong()) ||
-                (gFeatureList->findByName(*name, parent) && isMarkedForDeletion(ids, parent->getId())))
+            if (isMarkedForDeletion(ids, name->toLong()))
                 return false;
+            String deleted;
+            for (uint32_t n = 0; names.get(n, deleted); ++n)
+                if (deleted == *name)
+                    return false;
         }
     }
     return true;

@@ -8,8 +8,6 @@
 // Set by QUIT; running auto-focus scans and CNC moves poll it.
 extern bool gAbortRequest;
 
-enum MeasureKey : int32_t { kKeyPrint = 3, kKeyEnter = 16, kKeyFinish = 17, kKeyCancel = 18, kKeyQuit = 19 };
-
 // True when the key was taken.
 bool measureKeyPress(int32_t key);
 // None of the features to delete (the marked ones, else the last feature) is a parent of a
