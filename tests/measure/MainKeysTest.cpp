@@ -77,6 +77,7 @@ TEST_F(MainKeys, featuresOthersDependOnAreNotDeleted)
     // One child names its parent by the id's text, another by a parent's own name.
     CountPtr<Feature> named(new PointFeature);
     named->setName(String("Edge"));
+    named->setId(7);
     gFeatureList->add(named);
     points.push_back(named);
     const CountPtr<Feature> byId = listChild({"1"});
