@@ -93,8 +93,8 @@ TEST_F(MainKeys, featuresOthersDependOnAreNotDeleted)
     gLastFeature = points[1];
     EXPECT_FALSE(canDeleteFeatures()) << "a parent named by its own name";
     EXPECT_FALSE(press(18));
-    EXPECT_EQ(takeBoxes(),
-              std::vector<std::string>{"The selected features cannot be deleted because other features depend on them."});
+    EXPECT_EQ(takeBoxes(), std::vector<std::string>{
+                               "The selected features cannot be deleted because other features depend on them."});
     EXPECT_EQ(gFeatureList->getCount(), 4);
     (void)byName;
 }

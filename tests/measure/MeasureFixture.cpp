@@ -90,6 +90,7 @@ void MeasureTest::SetUp()
     gConstructionManager.registerAll();
     // The constructions take their parents in the current frame.
     gRefFrames.removeAll();
+    gRefFrames.insert(0L, CountPtr<RefFrame>(new RefFrame));
     gRefFrames.insert(1L, CountPtr<RefFrame>(new RefFrame));
     gCurrentRefFrame = 1;
     gViewEvents.clear();
