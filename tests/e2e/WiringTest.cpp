@@ -868,6 +868,8 @@ const std::set<std::string> kNotBuilt = {
     // What the measurement asks of video, the probes and the create windows.
     "MeasureVideoLinks::isMultiEdgeMode",
     "MeasureVideoLinks::clearFeaturePoints",
+    "MeasureVideoLinks::crosshairState",
+    "MeasureVideoLinks::magHalvaneMode",
     "MeasureProbeLinks::isOeDistanceCalActive",
     // The printer kit.
     "UsbLinks::printerModel",
