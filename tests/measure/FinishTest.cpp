@@ -100,6 +100,23 @@ TEST_F(Finish, aFailedFitPlaysTheFailureAndShowsTheDro)
     EXPECT_EQ(gFeatureList->getCount(), 0);
 }
 
+TEST_F(Finish, aRunningProgramsFailedFitOffersARetry)
+{
+    measure(1, {PosVec(0, 0, 0), PosVec(1, 0, 0), PosVec(2, 0, 0)});
+    gProgramManager.stop();
+    gProgramManager.start(false);
+    ASSERT_TRUE(gProgramManager.isRunning());
+    gDesktop->signalFailure(0);
+    answerBoxesWith(MessageBoxWindow::kAnswerYes);
+    EXPECT_FALSE(finishProbedMeasurement());
+    EXPECT_TRUE(gMeasureRetry);
+    EXPECT_EQ(takeBoxes().size(), 1U);
+    EXPECT_EQ(gPointsEntered, 0) << "the points are dropped for the retry";
+    EXPECT_EQ(gDesktop->getPendingFailure(), 0) << "no failure message";
+    EXPECT_FALSE(gProgramManager.isModalShown());
+    gProgramManager.stop();
+}
+
 TEST_F(Finish, aFeatureTheListRefusesLeavesTheMeasurementAsItWas)
 {
     measure(1, kCircle);
