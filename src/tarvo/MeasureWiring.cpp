@@ -1,20 +1,41 @@
-// What the main screens ask of the measurement: the measurement's own answers; the create windows
-// that the measurement opens in create mode.
+// What the main screens and the feature model ask of the measurement: the measurement's own
+// answers; the create windows that the measurement opens in create mode.
 #include "tarvo/Wiring.h"
 
+#include "features/FeatureStepLinks.h"
 #include "measure/CreateFeatureWindow.h"
 #include "measure/MeasureLinks.h"
 #include "measure/MeasureScreenLinks.h"
+#include "measure/ProgramStepMeasure.h"
+#include "programs/ProgramManager.h"
 #include "screens/MainMeasureLinks.h"
+
+#include <new>
+
+namespace {
+
+class MeasureStepRecorder : public FeatureStepLinks {
+public:
+    void recordMeasureStep(const CountPtr<Feature>& feature) override
+    {
+        gProgramManager.addStep(new (std::nothrow) ProgramStepMeasure(feature));
+    }
+};
+
+MeasureStepRecorder gStepRecorder;
+
+}  // namespace
 
 void installMeasureLinks()
 {
     setMainMeasureLinks(&measureScreenLinks());
     setMeasureCreateLinks(&createWindowLinks());
+    setFeatureStepLinks(&gStepRecorder);
 }
 
 void restoreMeasureLinks()
 {
+    setFeatureStepLinks(nullptr);
     setMeasureCreateLinks(nullptr);
     setMainMeasureLinks(nullptr);
 }

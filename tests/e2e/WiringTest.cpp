@@ -25,6 +25,7 @@
 #include "errorcomp/Slec.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/FeatureStepLinks.h"
 #include "features/PointFeature.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/CorrectionLinks.h"
@@ -764,6 +765,19 @@ void measurementAnswersTheScreens()
     ParamList none;
     EVT_SendEventName("Show DRO Event", none);
     EXPECT_FALSE(gMeasuring);
+
+    // A feature the feature model constructs by itself is recorded as the measurement's step.
+    const bool locked = gProgramManager.isLocked();
+    gProgramManager.setLocked(false);
+    gProgramManager.beginRecording();
+    featureStepLinks().recordMeasureStep(gMeasuredFeature);
+    CountPtr<ProgramStep> last;
+    gProgramManager.lastStep(last);
+    ASSERT_TRUE(last.isValid());
+    EXPECT_EQ(utf8(last->getTypeName()), "ProgramStepProbed");
+    gProgramManager.stop();
+    gProgramManager.setLocked(locked);
+    EXPECT_TRUE(makeStep(String("ProgramStepConstructed")).isValid());
     gMeasuredFeature = CountPtr<Feature>();
 }
 
@@ -841,8 +855,6 @@ const std::set<std::string> kNotBuilt = {
     "DatumFeatureLinks::writeFeatures",
     "DeviceLinks::setDatumStatusValues",
     "DeviceLinks::getOpticalEdgeHold",
-    // The measurement step of a feature the feature model constructs itself.
-    "FeatureStepLinks::recordMeasureStep",
     // The optical edge's distance calibration (the probes).
     "DistanceCalLinks::isOeDistanceCalMeasuring",
     "DistanceCalLinks::oeDistanceCalMeasure",
@@ -896,6 +908,8 @@ const std::set<std::string> kNotBuilt = {
     // What the measurement asks of video, the probes and the create windows.
     "MeasureVideoLinks::isMultiEdgeMode",
     "MeasureVideoLinks::clearFeaturePoints",
+    "MeasureVideoLinks::crosshairState",
+    "MeasureVideoLinks::magHalvaneMode",
     "MeasureProbeLinks::isOeDistanceCalActive",
     // The printer kit.
     "UsbLinks::printerModel",
