@@ -16,6 +16,7 @@
 #include "module/OtLog.h"
 #include "programs/ProgramLibrary.h"
 #include "screens/ConstructionSelect.h"
+#include "screens/ExtraMenuConfigurator.h"
 #include "screens/FeatureListCommands.h"
 #include "screens/MainHandlers.h"
 #include "screens/PadCommands.h"
@@ -148,8 +149,8 @@ constexpr CommandRow kCommands[] = {
     {"Clear Debug Window", nullptr},
     {"Is Debug Enabled", nullptr},
     {"TogglePositionDisplayMode", nullptr},
-    {"ConfigureExtraMenu", nullptr},
-    {"EmiConfigButton", nullptr},
+    {"ConfigureExtraMenu", configureExtraMenuCommand},
+    {"EmiConfigButton", emiConfigButtonCommand},
     {"Rotate Axis", rotateAxisCommand},
     {"Offset Line", offsetLineCommand},
     {"Offset Plane", offsetPlaneCommand},

@@ -659,6 +659,21 @@ void mainScreensAnswerTheirUsers()
     EXPECT_NE(gDisplaySettings->isInch(), inch);
     CMD_Execute("Toggle Inch / MM", input, output);
     EVT_ProcessEvents();
+    // The tool bar's commands are the library's: on the measure tab with nothing measured the
+    // feature groups' separator shows, the program group's hides, and a place has its face.
+    ParamList state;
+    CMD_Execute("Get TB State", input, state);
+    int32_t hidden = -1;
+    state.getLong(0, hidden);
+    EXPECT_EQ(hidden, 0);
+    CMD_Execute("Get Prog TB State", input, state);
+    state.getLong(0, hidden);
+    EXPECT_EQ(hidden, 1);
+    ParamList face;
+    CMD_Execute("Get TB Bitmap", press, face);
+    void* bitmap = nullptr;
+    face.getPointer(0, bitmap);
+    EXPECT_NE(bitmap, nullptr);
 }
 
 // The main-screen library registers the grid calibration: on a 2 x 2 table the points measured

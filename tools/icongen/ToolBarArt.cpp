@@ -24,6 +24,8 @@ constexpr uint16_t kRed = tone({210, 30, 30});
 constexpr uint16_t kGreen = tone({30, 150, 50});
 constexpr uint16_t kYellow = tone({240, 200, 20});
 constexpr uint16_t kDarkYellow = tone({170, 130, 0});
+// White that is not the key colour, for what must cover the lines below it.
+constexpr uint16_t kPaper = tone({248, 248, 248});
 
 constexpr int kToolW = 56, kToolH = 40;
 constexpr int kMenuW = 40, kMenuH = 40;
@@ -398,7 +400,7 @@ void drawMessage(Canvas& c)
 
 void document(Canvas& c, int left, int top, uint16_t colour)
 {
-    fill(c, left, top, left + 20, top + 28, 0xFFFE);
+    fill(c, left, top, left + 20, top + 28, kPaper);
     box(c, left, top, left + 20, top + 28, colour, 2);
     for (int y = top + 7; y < top + 24; y += 5)
         line(c, left + 4, y, left + 16, y, colour, 1);
@@ -427,7 +429,7 @@ void drawTargetRed(Canvas& c)
 void drawTargetQuestion(Canvas& c)
 {
     target(c, c.w / 2.0, c.h / 2.0, 15);
-    fill(c, c.w / 2 - 6, c.h / 2 - 8, c.w / 2 + 5, c.h / 2 + 8, 0xFFFE);
+    fill(c, c.w / 2 - 6, c.h / 2 - 8, c.w / 2 + 5, c.h / 2 + 8, kPaper);
     text(c, c.w / 2 - 5, c.h / 2 - 7, "?", 2, kRed);
 }
 
@@ -443,7 +445,7 @@ void drawCamera(Canvas& c)
 {
     fill(c, 8, 10, c.w - 9, c.h - 5, kInk);
     fill(c, 18, 5, 30, 10, kInk);
-    ring(c, c.w / 2.0, c.h / 2.0 + 3, 9, 0xFFFE, 3);
+    ring(c, c.w / 2.0, c.h / 2.0 + 3, 9, kPaper, 3);
     dot(c, c.w - 14, 14, 2, kYellow);
 }
 
@@ -659,7 +661,7 @@ void drawStopSign(Canvas& c)
         ys[i] = c.h / 2.0 + (ys[i] - c.h / 2.0) * 0.8;
     }
     polygon(c, xs, ys, 8, kRed);
-    fill(c, 10, c.h / 2 - 2, c.w - 11, c.h / 2 + 1, 0xFFFE);
+    fill(c, 10, c.h / 2 - 2, c.w - 11, c.h / 2 + 1, kPaper);
 }
 
 void drawRotateAxis(Canvas& c)
