@@ -9,6 +9,7 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
+#include "screens/MainMeasureLinks.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -361,9 +362,9 @@ void measureIdleAction(int16_t id)
 {
     static const int32_t k2d[] = {7, 5, 1, 8, 15, 0, 4};
     static const int32_t k3d[] = {9, 6, 3, 2, 15, 0, 4};
-    ToolBarMeasureLinks& links = toolBarMeasureLinks();
+    MainMeasureLinks& links = mainMeasureLinks();
     if (id < 7) {
-        links.beginMeasurement(gMeasureSetChoice != 0 ? k3d[id] : k2d[id]);
+        links.beginMeasurement(gMeasureSetChoice != 0 ? k3d[id] : k2d[id], false);
         return;
     }
     if (gMeasureSetChoice == 0 && !is3dClass())
@@ -378,7 +379,7 @@ void setHeight(bool height)
 
 void beginLevel(bool height)
 {
-    toolBarMeasureLinks().beginSkewOrLevelMeasurement(6);
+    mainMeasureLinks().beginSkewOrLevelMeasurement(6);
     setHeight(height);
 }
 
@@ -386,7 +387,7 @@ void measuringAction(int16_t id)
 {
     const Kind kind = measuredKind();
     const bool skewOrLevel = kind == Kind::Skew || kind == Kind::Level;
-    ToolBarMeasureLinks& links = toolBarMeasureLinks();
+    MainMeasureLinks& links = mainMeasureLinks();
     switch (id) {
     case 0: {
         const int32_t code = gMeasuredFeature->getTypeCode();
@@ -394,7 +395,7 @@ void measuringAction(int16_t id)
             return;
         if (gFeatureList.isValid())
             gFeatureList->unmarkAll();
-        links.openCreateWindow();
+        toolBarMeasureLinks().openCreateWindow();
         return;
     }
     case 1:
@@ -415,13 +416,13 @@ void measuringAction(int16_t id)
             setHeight(false);
             repaintTitle();
         } else if (kind == Kind::Arc) {
-            links.beginMeasurement(1);
+            links.beginMeasurement(1, false);
         } else if (kind == Kind::Rectangle) {
-            links.beginMeasurement(8);
+            links.beginMeasurement(8, false);
         } else if (kind == Kind::Line) {
-            links.beginMeasurement(5);
+            links.beginMeasurement(5, false);
         } else if (kind == Kind::Plane) {
-            links.beginMeasurement(6);
+            links.beginMeasurement(6, false);
         }
         return;
     case 3:
@@ -439,9 +440,9 @@ void measuringAction(int16_t id)
                 repaintTitle();
             }
         } else if (kind == Kind::Circle) {
-            links.beginMeasurement(10);
+            links.beginMeasurement(10, false);
         } else if (kind == Kind::Slot) {
-            links.beginMeasurement(11);
+            links.beginMeasurement(11, false);
         } else if (kind == Kind::Line) {
             if (is3dClass())
                 CMD_Execute("Offset Line");
@@ -451,7 +452,7 @@ void measuringAction(int16_t id)
         return;
     case 7:
         if (!skewOrLevel) {
-            links.repeatMeasurement();
+            gRepeatMeasurement = true;
             repaintTitle();
         }
         return;

@@ -15,16 +15,7 @@ ExtraMenuLinks* gExtraMenuLinks = &gDefaultExtraMenuLinks;
 
 }  // namespace
 
-void ToolBarMeasureLinks::beginMeasurement(int32_t) { logNotConnected("ToolBarMeasureLinks::beginMeasurement"); }
-
-void ToolBarMeasureLinks::beginSkewOrLevelMeasurement(int32_t)
-{
-    logNotConnected("ToolBarMeasureLinks::beginSkewOrLevelMeasurement");
-}
-
 void ToolBarMeasureLinks::openCreateWindow() { logNotConnected("ToolBarMeasureLinks::openCreateWindow"); }
-
-void ToolBarMeasureLinks::repeatMeasurement() { logNotConnected("ToolBarMeasureLinks::repeatMeasurement"); }
 
 void ToolBarProgramLinks::copyProgram() { logNotConnected("ToolBarProgramLinks::copyProgram"); }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the tool bar and the extra menu ask of the modules above the screens: starting a
-// measurement (the measurement), the program store (the drive handlers), the video archive and
+// What the tool bar and the extra menu ask of the modules above the screens: the create
+// windows, the program store (the drive handlers), the video archive and
 // the machine's switches and outputs (CNC, lights, data output, setup). Each role is one links
 // object; until its module installs it, the defaults answer as if the module were absent and
 // log once that they are not connected.
@@ -11,14 +11,8 @@ class ToolBarMeasureLinks {
 public:
     virtual ~ToolBarMeasureLinks() = default;
 
-    // A new measurement of the type code, create mode off.
-    virtual void beginMeasurement(int32_t typeCode);
-    // A skew line (5) or a level (6), after the new-part reset where that applies.
-    virtual void beginSkewOrLevelMeasurement(int32_t typeCode);
-    // The measured feature's values typed in instead of measured.
+    // The measured feature's values typed in instead of measured (the create windows).
     virtual void openCreateWindow();
-    // After each finish the same type is begun again.
-    virtual void repeatMeasurement();
 };
 
 class ToolBarProgramLinks {

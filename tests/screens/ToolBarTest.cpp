@@ -18,6 +18,7 @@
 #include "platform/host/PngDump.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainBottomSideWindow.h"
+#include "screens/MainMeasureLinks.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -33,20 +34,21 @@
 
 namespace {
 
-struct MeasureRecorder : ToolBarMeasureLinks {
+struct MeasureRecorder : MainMeasureLinks {
     std::vector<int32_t> begun;
     std::vector<int32_t> skewOrLevel;
-    int creates = 0;
-    int repeats = 0;
-    void beginMeasurement(int32_t code) override { begun.push_back(code); }
+    void beginMeasurement(int32_t code, bool) override { begun.push_back(code); }
     void beginSkewOrLevelMeasurement(int32_t code) override
     {
         skewOrLevel.push_back(code);
         // The new measurement's feature, on which the button sets the height flag.
         gMeasuredFeature = new LevelFeature;
     }
+};
+
+struct CreateRecorder : ToolBarMeasureLinks {
+    int creates = 0;
     void openCreateWindow() override { ++creates; }
-    void repeatMeasurement() override { ++repeats; }
 };
 
 struct ProgramStore : ToolBarProgramLinks {
@@ -101,7 +103,8 @@ protected:
         gDisplaySettings = new DisplaySettings();
         gDatum = new Datum;
         gFeatureList = new FeatureList;
-        setToolBarMeasureLinks(&mMeasure);
+        setMainMeasureLinks(&mMeasure);
+        setToolBarMeasureLinks(&mCreate);
         setToolBarProgramLinks(&mStore);
         gMeasuring = false;
         gMeasureSetChoice = 0;
@@ -117,9 +120,11 @@ protected:
         gMeasuring = false;
         gMeasuredFeature = nullptr;
         gMeasureSetChoice = 0;
+        gRepeatMeasurement = false;
         gMainWindow = nullptr;
         setToolBarProgramLinks(nullptr);
         setToolBarMeasureLinks(nullptr);
+        setMainMeasureLinks(nullptr);
         UiTest::TearDown();
         gFeatureList = nullptr;
         gDatum = nullptr;
@@ -192,6 +197,7 @@ protected:
 
     SystemConfig mConfig;
     MeasureRecorder mMeasure;
+    CreateRecorder mCreate;
     ProgramStore mStore;
 };
 
@@ -305,6 +311,8 @@ TEST_F(ToolBar, whileMeasuringButtonsChangeHowTheFeatureIsTaken)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mMeasure = MeasureRecorder();
+        mCreate.creates = 0;
+        gRepeatMeasurement = false;
         measure(c.make());
         press(2);
         EXPECT_EQ(mMeasure.begun, c.after2);
@@ -312,9 +320,9 @@ TEST_F(ToolBar, whileMeasuringButtonsChangeHowTheFeatureIsTaken)
         press(4);
         EXPECT_EQ(mMeasure.begun, c.after4);
         press(0);
-        EXPECT_EQ(mMeasure.creates, c.create ? 1 : 0);
+        EXPECT_EQ(mCreate.creates, c.create ? 1 : 0);
         press(7);
-        EXPECT_EQ(mMeasure.repeats, c.repeat ? 1 : 0);
+        EXPECT_EQ(gRepeatMeasurement, c.repeat);
         EXPECT_EQ(face(7) != nullptr, c.repeat);
         EXPECT_EQ(state("Get TB State"), 1);
     }
