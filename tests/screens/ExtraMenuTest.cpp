@@ -47,7 +47,7 @@ int32_t countJogUp(ParamList&, ParamList&, ParamList&)
 void storePages(const std::vector<std::vector<uint32_t>>& pages)
 {
     sramWrite(kMenuSection, "EM_nPages", static_cast<uint32_t>(pages.size()));
-    char key[40];
+    char key[64];
     for (size_t i = 0; i < pages.size(); ++i) {
         std::snprintf(key, sizeof key, "EM_nIcons%zu", i);
         sramWrite(kMenuSection, key, static_cast<uint32_t>(pages[i].size()));
