@@ -10,6 +10,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "screens/MainState.h"
+#include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/ToolBarIcons.h"
 #include "screens/ToolBarLinks.h"
@@ -448,8 +449,7 @@ void ExtraMenu::previousPage(bool allowNewPage)
 void repaintExtraMenu()
 {
     ExtraMenu* menu = extraMenu();
-    MainWindow* window = mainWindow();
-    if (menu == nullptr || gSetupActive || window == nullptr || window->currentTabKind() != kTabUser)
+    if (menu == nullptr || gSetupActive || currentMainTabKind() != kTabUser)
         return;
     ScrContext context;
     menu->paint(context, 0, 0, 0);

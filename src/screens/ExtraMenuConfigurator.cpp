@@ -30,21 +30,6 @@ struct Button {
 
 const Button kButtons[] = {{100, "<Back"}, {256, "Next>"}, {412, "Remove"}, {568, "Done"}};
 
-// The user tab made current, so that the menu shows under the configurator.
-void showUserTab()
-{
-    MainWindow* window = mainWindow();
-    if (window == nullptr)
-        return;
-    const int32_t before = window->currentTab();
-    for (int32_t position = 0; position < 5; ++position) {
-        window->selectTab(position);
-        if (window->currentTabKind() == kTabUser)
-            return;
-    }
-    window->selectTab(before);
-}
-
 }  // namespace
 
 ExtraMenuConfigurator::ExtraMenuConfigurator() : ModalWindow(ScrRect(25, 15, 775, 475), 0, false, 0.0)
@@ -131,7 +116,8 @@ bool ExtraMenuConfigurator::touchPress(const ScrPoint& point, int32_t touchFlag)
 int32_t configureExtraMenuCommand(ParamList&, ParamList&, ParamList&)
 {
     extraMenuLinks().leaveSetupForConfigurator();
-    showUserTab();
+    if (MainWindow* window = mainWindow())
+        window->selectTab(kTabUser);
     EVT_SendEventName("Paint");
     {
         ScrContext context;

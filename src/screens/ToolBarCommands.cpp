@@ -12,6 +12,7 @@
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
+#include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/ToolBarIcons.h"
 #include "screens/ToolBarLinks.h"
@@ -20,22 +21,15 @@
 #include "ui/PaintScheduler.h"
 #include "ui/Window.h"
 
-int16_t gMeasureSetChoice = 0;
-
 namespace {
 
-constexpr int32_t kNoTab = 5;
 constexpr int32_t kVideoView = 0;
 constexpr int32_t kArchiveView = 6;
 constexpr int32_t kFeatureDataMode = 6;
 const char* const kProgramDraw = "Prog Draw Tab Button";
 const char* const kArchiveDraw = "VA Draw Tab Button";
 
-int32_t tabKind()
-{
-    MainWindow* window = mainWindow();
-    return window != nullptr ? window->currentTabKind() : kNoTab;
-}
+int32_t tabKind() { return currentMainTabKind(); }
 
 bool is3dClass() { return gSystemConfig.isFull3D(); }
 bool autoFocus() { return gSystemConfig.isAutoFocusAvailable(); }
@@ -98,7 +92,7 @@ ScrBitmap* measureIdleIcon(int16_t id)
                                      &gTbMagicBitmap, &gTbAngleBitmap, &gTbDistanceBitmap,     &gTbSkewBitmap};
     static ScrBitmap* const k3d[] = {&gTbSphereBitmap, &gTbPlaneBitmap, &gTbCylinderBitmap, &gTbConeBitmap,
                                      &gTbMagicBitmap,  &gTbAngleBitmap, &gTbDistanceBitmap, nullptr};
-    if (gMeasureSetChoice != 0)
+    if (gMeasureTab3D != 0)
         return k3d[id];
     return id == 7 && is3dClass() ? nullptr : k2d[id];
 }
@@ -364,10 +358,10 @@ void measureIdleAction(int16_t id)
     static const int32_t k3d[] = {9, 6, 3, 2, 15, 0, 4};
     MainMeasureLinks& links = mainMeasureLinks();
     if (id < 7) {
-        links.beginMeasurement(gMeasureSetChoice != 0 ? k3d[id] : k2d[id], false);
+        links.beginMeasurement(gMeasureTab3D != 0 ? k3d[id] : k2d[id], false);
         return;
     }
-    if (gMeasureSetChoice == 0 && !is3dClass())
+    if (gMeasureTab3D == 0 && !is3dClass())
         links.beginSkewOrLevelMeasurement(5);
 }
 
@@ -679,7 +673,7 @@ int32_t getTbStateCommand(ParamList&, ParamList& output, ParamList&)
 
 int32_t getTbState2Command(ParamList&, ParamList& output, ParamList&)
 {
-    return answerHidden(output, !is3dClass() && tabKind() == kTabMeasure && gMeasureSetChoice == 0 && !measuring());
+    return answerHidden(output, !is3dClass() && tabKind() == kTabMeasure && gMeasureTab3D == 0 && !measuring());
 }
 
 int32_t getProgTbStateCommand(ParamList&, ParamList& output, ParamList&)

@@ -8,10 +8,6 @@
 
 class ParamList;
 
-// The measure tab's feature set: 0 the two-dimensional set, otherwise the three-dimensional one.
-// Written by the tab bar (a second touch of the measure tab on the three-dimensional class).
-extern int16_t gMeasureSetChoice;
-
 // Commands: (input, output, registered).
 int32_t getTbBitmapCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t doTbActionCommand(ParamList& input, ParamList& output, ParamList& registered);

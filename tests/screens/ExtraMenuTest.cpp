@@ -9,6 +9,8 @@
 #include "platform/host/PngDump.h"
 #include "screens/ExtraMenu.h"
 #include "screens/ExtraMenuConfigurator.h"
+#include "screens/MainBottomSideWindow.h"
+#include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/ToolBarIcons.h"
 #include "screens/ToolBarLinks.h"
@@ -346,6 +348,36 @@ TEST_F(ExtraMenuTest, screenshotOfTheConfigurator)
     ASSERT_TRUE(writePngFile(path.c_str(), pixels.data(), 800, 600));
     std::printf("extra menu screenshot: %s\n", path.c_str());
     static_cast<ModalWindow*>(&*window)->close(false);
+}
+
+// In the main window: the tool bar below the measure tab, the menu below the user tab, whose
+// second touch turns the page.
+TEST_F(ExtraMenuTest, userTabShowsTheMenuAndTurnsItsPages)
+{
+    storePages({{2}, {3}});
+    gMainWindow = new MainWindow;
+    gDesktop->addChild(gMainWindow);
+    ASSERT_NE(extraMenu(), nullptr);
+    EXPECT_EQ(extraMenu()->pageCount(), 2u) << "loaded with the window";
+    CountPtr<Control> bottom;
+    ASSERT_TRUE(gMainWindow->findChildById(WID_MAIN_BOTTOM, bottom));
+    EXPECT_NE(dynamic_cast<MainBottomSideWindow*>(&*bottom), nullptr);
+
+    const int16_t user = tabIndexOfKind(kTabUser);
+    ASSERT_LT(user, 5);
+    const uint32_t changed = EVT_Register("Main Active Tab Changed Event", 128, true, mainActiveTabChangedEvent);
+    ParamList input;
+    input.setShort(0, static_cast<uint16_t>(user));
+    ParamList output;
+    selectMainTabCommand(input, output, output);
+    ASSERT_TRUE(gMainWindow->findChildById(WID_MAIN_BOTTOM, bottom));
+    EXPECT_EQ(&*bottom, static_cast<Control*>(extraMenu()));
+    EXPECT_EQ(extraMenu()->currentPage(), 0);
+    selectMainTabCommand(input, output, output);
+    EXPECT_EQ(extraMenu()->currentPage(), 1);
+    selectMainTabCommand(input, output, output);
+    EXPECT_EQ(extraMenu()->currentPage(), 0) << "wraps";
+    EVT_Unregister(changed);
 }
 
 TEST_F(ExtraMenuTest, configureCommandRunsTheWindowAndSavesWhenDone)

@@ -21,6 +21,7 @@
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
+#include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/ToolBarCommands.h"
 #include "screens/ToolBarIcons.h"
@@ -50,6 +51,39 @@ struct CreateRecorder : ToolBarMeasureLinks {
     int creates = 0;
     void openCreateWindow() override { ++creates; }
 };
+
+struct Archive : ToolBarArchiveLinks {
+    int32_t mode = 0;
+    bool filter = false;
+    std::vector<std::string> calls;
+    int32_t getMode() override { return mode; }
+    void setMode(int32_t m) override
+    {
+        mode = m;
+        calls.push_back("mode " + std::to_string(m));
+    }
+    bool isKeywordFilter() override { return filter; }
+    void setKeywordFilter(bool on) override
+    {
+        filter = on;
+        calls.push_back("filter");
+    }
+    void captureImageFeature() override { calls.push_back("capture"); }
+    void openProperties() override { calls.push_back("properties"); }
+    void renameImage() override { calls.push_back("rename"); }
+};
+
+struct ImageShown : MainArchiveLinks {
+    bool shown = false;
+    bool isImageFeatureShown() override { return shown; }
+};
+
+int gArchiveShows = 0;
+int32_t countArchiveShow(ParamList&, ParamList&)
+{
+    ++gArchiveShows;
+    return 0;
+}
 
 struct ProgramStore : ToolBarProgramLinks {
     bool usb = false;
@@ -106,8 +140,13 @@ protected:
         setMainMeasureLinks(&mMeasure);
         setToolBarMeasureLinks(&mCreate);
         setToolBarProgramLinks(&mStore);
+        setToolBarArchiveLinks(&mArchive);
+        setMainArchiveLinks(&mImage);
+        mShowEvent = EVT_Register("Show Video Archive Event", 128, true, countArchiveShow);
+        gArchiveShows = 0;
+        gCurrentMainTab = 0;
         gMeasuring = false;
-        gMeasureSetChoice = 0;
+        gMeasureTab3D = 0;
         gViewMode = 1;
         gMainWindow = new MainWindow;
         gDesktop->addChild(gMainWindow);
@@ -119,10 +158,14 @@ protected:
         gProgramManager.resetStore();
         gMeasuring = false;
         gMeasuredFeature = nullptr;
-        gMeasureSetChoice = 0;
+        gMeasureTab3D = 0;
         gRepeatMeasurement = false;
         gMainWindow = nullptr;
         setToolBarProgramLinks(nullptr);
+        setToolBarArchiveLinks(nullptr);
+        setMainArchiveLinks(nullptr);
+        EVT_Unregister(mShowEvent);
+        gCurrentMainTab = 0;
         setToolBarMeasureLinks(nullptr);
         setMainMeasureLinks(nullptr);
         UiTest::TearDown();
@@ -196,7 +239,17 @@ protected:
     }
 
     SystemConfig mConfig;
+    // The current tab made one of the kind, whatever the strip holds.
+    static void onTab(int16_t kind)
+    {
+        gMainTabKinds[4] = kind;
+        gCurrentMainTab = 4;
+    }
+
     MeasureRecorder mMeasure;
+    Archive mArchive;
+    ImageShown mImage;
+    uint32_t mShowEvent = 0;
     CreateRecorder mCreate;
     ProgramStore mStore;
 };
@@ -281,7 +334,7 @@ TEST_F(ToolBar, measureTabStartsTheFeatureOfEachButton)
     press(7);
     EXPECT_TRUE(mMeasure.skewOrLevel.empty());
     EXPECT_EQ(state("Get TB State2"), 1);
-    gMeasureSetChoice = 1;
+    gMeasureTab3D = 1;
     EXPECT_EQ(face(0), &gTbSphereBitmap);
     for (int16_t id = 0; id < 8; ++id)
         press(id);
@@ -399,8 +452,7 @@ TEST_F(ToolBar, levelAfterSkewAsksBeforeANewPart)
 
 TEST_F(ToolBar, programTabFollowsTheProgramManager)
 {
-    mainWindow()->selectTab(1);
-    ASSERT_EQ(mainWindow()->currentTabKind(), kTabProgram);
+    onTab(kTabProgram);
     std::string draw;
     // Idle without programs: record, and the store button drawn by the program list.
     EXPECT_EQ(face(0), &gTbRecordBitmap);
@@ -428,9 +480,101 @@ TEST_F(ToolBar, programTabFollowsTheProgramManager)
     EXPECT_FALSE(gProgramManager.isRunning());
 }
 
+TEST_F(ToolBar, archiveTabByViewImageAndMode)
+{
+    onTab(kTabArchive);
+    std::string draw;
+    // C: no archive view, no image feature.
+    EXPECT_EQ(face(0), nullptr) << "the camera only over live video";
+    EXPECT_EQ(face(1), &gTbOpenFolderBitmap);
+    EXPECT_EQ(face(7, &draw), nullptr);
+    EXPECT_EQ(draw, "VA Draw Tab Button");
+    press(0);
+    press(7);
+    press(1);
+    gViewMode = 0;
+    EXPECT_EQ(face(0), &gTbCameraBitmap);
+    press(0);
+    EXPECT_EQ(mArchive.calls, (std::vector<std::string>{"properties", "capture"}));
+    dispatch();
+    EXPECT_EQ(gArchiveShows, 1) << "queued, not sent";
+
+    // B: an image feature over live video; grey looks but in their own mode, 5 and 6 only in the
+    // edit modes.
+    mArchive.calls.clear();
+    mImage.shown = true;
+    EXPECT_EQ(face(2), &gTbPencilGreyBitmap);
+    EXPECT_EQ(face(5), nullptr);
+    EXPECT_EQ(state("Get Archive TB State"), 0);
+    EXPECT_EQ(state("Get Archive TB State2"), 1);
+    press(2);
+    EXPECT_EQ(face(2), &gTbPencilBitmap);
+    press(2);
+    mArchive.mode = 3;
+    EXPECT_EQ(face(5), &gTbMoveArrowsBitmap);
+    EXPECT_EQ(face(6), &gTbCornerBoxGreyBitmap);
+    press(5);
+    press(4);
+    EXPECT_EQ(state("Get Archive TB State"), 1) << "feature data mode";
+    EXPECT_EQ(mArchive.calls, (std::vector<std::string>{"mode 1", "mode 0", "mode 2", "mode 6"}));
+    // In another view the same buttons are blank and do nothing.
+    mArchive.calls.clear();
+    gViewMode = 1;
+    EXPECT_EQ(face(2), nullptr);
+    press(2);
+    press(7);
+    EXPECT_TRUE(mArchive.calls.empty());
+
+    // A: the archive view; id 5 has neither face nor action.
+    gViewMode = 6;
+    EXPECT_EQ(face(3), &gTbFolderArrowBitmap);
+    EXPECT_EQ(face(4), &gTbRenameBitmap);
+    EXPECT_EQ(face(5, &draw), nullptr);
+    EXPECT_EQ(draw, "");
+    EXPECT_EQ(face(2, &draw), nullptr);
+    EXPECT_EQ(draw, "VA Draw Tab Button");
+    press(5);
+    press(2);
+    press(4);
+    EXPECT_EQ(mArchive.calls, (std::vector<std::string>{"filter", "rename"}));
+    EXPECT_EQ(state("Get Archive TB State2"), 0);
+}
+
+// The first separator at x 160 shows on its own too: an image feature over live video.
+TEST_F(ToolBar, firstArchiveSeparatorShowsWithoutTheSecond)
+{
+    onTab(kTabArchive);
+    mImage.shown = true;
+    gViewMode = 0;
+    CountPtr<Control> bar(new MainBottomSideWindow);
+    gDesktop->addChild(bar);
+    ScrContext context;
+    bar->paint(context, 0, 0, 0);
+    EXPECT_EQ(state("Get Archive TB State2"), 1);
+    for (int y = 509 + 14; y <= 509 + 78; y += 16)
+        EXPECT_EQ(pixel(136 + 161, y), MainBottomSideWindow::kSeparatorColour);
+    EXPECT_EQ(pixel(136 + 393, 509 + 40), MainBottomSideWindow::kSeparatorColour);
+}
+
+TEST_F(ToolBar, lightTabShowsItsIconsAndSaysNotImplemented)
+{
+    onTab(kTabLight);
+    EXPECT_EQ(face(0), &gTbDomeLightBitmap);
+    EXPECT_EQ(face(2), &gTbRingLightBitmap);
+    EXPECT_EQ(face(3), nullptr);
+    EXPECT_EQ(face(5), &gTbRampBitmap);
+    EXPECT_EQ(face(7), &gTbNumberBoxBitmap);
+    mHost.pause(100);
+    mHost.keyDown(0x0D);
+    press(0);
+    EXPECT_TRUE(mHost.scriptDone()) << "the box took the key";
+    onTab(kTabUser);
+    EXPECT_EQ(face(0), nullptr);
+}
+
 TEST_F(ToolBar, tabsWithoutActionsSayNotImplemented)
 {
-    gMainWindow = nullptr;
+    onTab(kTabNone);
     EXPECT_EQ(face(0), nullptr);
     mHost.pause(100);
     mHost.keyDown(0x0D);
@@ -438,7 +582,7 @@ TEST_F(ToolBar, tabsWithoutActionsSayNotImplemented)
     press(0);
     EXPECT_TRUE(mMeasure.begun.empty());
     // Out-of-range ids have no face either.
-    gMainWindow = new MainWindow;
+    gCurrentMainTab = 0;
     EXPECT_EQ(face(8), nullptr);
     EXPECT_EQ(face(-1), nullptr);
     press(9);
@@ -460,7 +604,7 @@ TEST_F(ToolBar, screenshotOfTheBar)
     bar->setRect(ScrRect(136, 409, 799, 499));
     bar->paint(context, 0, 0, 0);
     gMeasuring = false;
-    mainWindow()->selectTab(1);
+    onTab(kTabProgram);
     bar->setRect(ScrRect(136, 309, 799, 399));
     bar->paint(context, 0, 0, 0);
     std::vector<uint32_t> pixels;
