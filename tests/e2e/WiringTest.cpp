@@ -25,6 +25,7 @@
 #include "errorcomp/Slec.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/PointFeature.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
@@ -39,6 +40,8 @@
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
 #include "graphicsapi/partview/PartViewLinks.h"
+#include "measure/CreatePointWindow.h"
+#include "measure/MeasureLinks.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SettingsLinks.h"
 #include "misc/SetupSettings.h"
@@ -53,6 +56,7 @@
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
 #include "screens/DroControl.h"
+#include "screens/MainFLCenterWindow.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
@@ -740,6 +744,28 @@ void gridCalibrationIsACommand()
     gNlec.saveToSram();
 }
 
+// A create window's FINISH lists its feature in the running program; the loader knows the step of
+// a created feature.
+void createWindowsListTheirFeatures()
+{
+    EXPECT_TRUE(makeStep(String("ProgramStepCreateFeature")).isValid());
+    EXPECT_EQ(&measureCreateLinks(), &createWindowLinks()) << "create mode opens the windows";
+    gFeatureList->clear();
+    gMeasuredFeature = CountPtr<Feature>(new PointFeature);
+    {
+        CountPtr<Control> window(new CreatePointWindow);
+        EXPECT_TRUE(gCreateMode);
+        window->keyPress(kKeyFinish);
+    }
+    EXPECT_FALSE(gCreateMode);
+    ASSERT_EQ(gFeatureList->getCount(), 1);
+    EXPECT_EQ(gLastFeature->getTypeCode(), 7);
+    clearUndo();
+    gFeatureList->clear();
+    gMeasuredFeature = CountPtr<Feature>();
+    gLastFeature = CountPtr<Feature>();
+}
+
 // The main screens begin a measurement through the measurement's links: the circle is measured at
 // once with its minimum as the needed count, and ENTER at the main window reaches the measurement.
 void measurementAnswersTheScreens()
@@ -754,6 +780,15 @@ void measurementAnswersTheScreens()
     EVT_SendEventName("Show DRO Event", none);
     EXPECT_FALSE(gMeasuring);
     gMeasuredFeature = CountPtr<Feature>();
+}
+
+// The main window holds the feature display pane, the one the live position refreshes.
+void featureDisplayPaneIsTheMainWindows()
+{
+    ASSERT_NE(gFLCenterWindow, nullptr);
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_EQ(mainWindow()->flCenterWindow(), static_cast<Control*>(gFLCenterWindow));
+    EXPECT_EQ(gFLCenterWindow->getId(), 1005);
 }
 
 struct Link {
@@ -784,7 +819,9 @@ const Link kLinks[] = {
     {"error corrections", correctionsAreTheTables},
     {"main screens", mainScreensAnswerTheirUsers},
     {"measurement", measurementAnswersTheScreens},
+    {"feature display pane", featureDisplayPaneIsTheMainWindows},
     {"grid calibration", gridCalibrationIsACommand},
+    {"create windows", createWindowsListTheirFeatures},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
@@ -868,6 +905,9 @@ const std::set<std::string> kNotBuilt = {
     "MainViewLinks::archiveMode",
     "MainViewLinks::setArchiveMode",
     "MainViewLinks::flushPendingImage",
+    // A video height point: the measurement enters it and the video targets go on.
+    "HeightPointLinks::enterDevicePoint",
+    "MainViewLinks::continueVideoTargets",
     // What the measurement asks of video, the probes and the create windows.
     "MeasureVideoLinks::isMultiEdgeMode",
     "MeasureVideoLinks::clearFeaturePoints",
