@@ -6,15 +6,30 @@
 #include "measure/MeasureLinks.h"
 #include "measure/MeasureScreenLinks.h"
 #include "screens/MainMeasureLinks.h"
+#include "screens/ToolBarLinks.h"
+
+namespace {
+
+// The tool bar's create button: the measured feature's values typed in.
+class ToolBarCreate : public ToolBarMeasureLinks {
+public:
+    void openCreateWindow() override { ::openCreateWindow(); }
+};
+
+ToolBarCreate gToolBarCreate;
+
+}  // namespace
 
 void installMeasureLinks()
 {
     setMainMeasureLinks(&measureScreenLinks());
     setMeasureCreateLinks(&createWindowLinks());
+    setToolBarMeasureLinks(&gToolBarCreate);
 }
 
 void restoreMeasureLinks()
 {
+    setToolBarMeasureLinks(nullptr);
     setMeasureCreateLinks(nullptr);
     setMainMeasureLinks(nullptr);
 }

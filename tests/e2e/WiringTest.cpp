@@ -62,6 +62,7 @@
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
+#include "screens/ToolBarLinks.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
@@ -702,6 +703,8 @@ void mainScreensAnswerTheirUsers()
     void* bitmap = nullptr;
     face.getPointer(0, bitmap);
     EXPECT_NE(bitmap, nullptr);
+    // The create button reaches the create windows (nothing measured: nothing opens), not a default.
+    toolBarMeasureLinks().openCreateWindow();
 }
 
 // The main-screen library registers the grid calibration: on a 2 x 2 table the points measured
