@@ -17,10 +17,12 @@
 #include "module/OtLog.h"
 #include "programs/ProgramLibrary.h"
 #include "screens/ConstructionSelect.h"
+#include "screens/ExtraMenuConfigurator.h"
 #include "screens/FeatureListCommands.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/PadCommands.h"
+#include "screens/ToolBarCommands.h"
 #include "ui/FailureNotices.h"
 #include "ui/MainKeybdWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -59,14 +61,14 @@ constexpr CommandRow kCommands[] = {
     {"Undo", undoCommand},
     {"Get Projection Bitmap", getProjectionBitmapCommand},
     {"Get Ref Bitmap", getRefBitmapCommand},
-    {"Get TB Bitmap", nullptr},
-    {"Do TB Action", nullptr},
-    {"Get TB State", nullptr},
-    {"Get TB State2", nullptr},
-    {"Get Prog TB State", nullptr},
-    {"Get Prog TB State2", nullptr},
-    {"Get Archive TB State", nullptr},
-    {"Get Archive TB State2", nullptr},
+    {"Get TB Bitmap", getTbBitmapCommand},
+    {"Do TB Action", doTbActionCommand},
+    {"Get TB State", getTbStateCommand},
+    {"Get TB State2", getTbState2Command},
+    {"Get Prog TB State", getProgTbStateCommand},
+    {"Get Prog TB State2", getProgTbState2Command},
+    {"Get Archive TB State", getArchiveTbStateCommand},
+    {"Get Archive TB State2", getArchiveTbState2Command},
     {"Prompt For Projection", promptForProjectionCommand},
     {"Prompt For Ref", promptForRefCommand},
     {"Help", nullptr},
@@ -149,8 +151,8 @@ constexpr CommandRow kCommands[] = {
     {"Clear Debug Window", nullptr},
     {"Is Debug Enabled", nullptr},
     {"TogglePositionDisplayMode", nullptr},
-    {"ConfigureExtraMenu", nullptr},
-    {"EmiConfigButton", nullptr},
+    {"ConfigureExtraMenu", configureExtraMenuCommand},
+    {"EmiConfigButton", emiConfigButtonCommand},
     {"Rotate Axis", rotateAxisCommand},
     {"Offset Line", offsetLineCommand},
     {"Offset Plane", offsetPlaneCommand},

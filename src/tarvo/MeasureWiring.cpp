@@ -1,5 +1,5 @@
 // What the main screens and the feature model ask of the measurement: the measurement's own
-// answers; the create windows that the measurement opens in create mode.
+// answers; the create windows that the measurement and the tool bar's create button open.
 #include "tarvo/Wiring.h"
 
 #include "features/FeatureStepLinks.h"
@@ -9,6 +9,7 @@
 #include "measure/ProgramStepMeasure.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainMeasureLinks.h"
+#include "screens/ToolBarLinks.h"
 
 #include <new>
 
@@ -24,6 +25,14 @@ public:
 
 MeasureStepRecorder gStepRecorder;
 
+// The tool bar's create button: the measured feature's values typed in.
+class ToolBarCreate : public ToolBarMeasureLinks {
+public:
+    void openCreateWindow() override { ::openCreateWindow(); }
+};
+
+ToolBarCreate gToolBarCreate;
+
 }  // namespace
 
 void installMeasureLinks()
@@ -31,10 +40,12 @@ void installMeasureLinks()
     setMainMeasureLinks(&measureScreenLinks());
     setMeasureCreateLinks(&createWindowLinks());
     setFeatureStepLinks(&gStepRecorder);
+    setToolBarMeasureLinks(&gToolBarCreate);
 }
 
 void restoreMeasureLinks()
 {
+    setToolBarMeasureLinks(nullptr);
     setFeatureStepLinks(nullptr);
     setMeasureCreateLinks(nullptr);
     setMainMeasureLinks(nullptr);

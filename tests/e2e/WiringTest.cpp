@@ -63,6 +63,7 @@
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
+#include "screens/ToolBarLinks.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
@@ -688,6 +689,23 @@ void mainScreensAnswerTheirUsers()
     EXPECT_EQ(gCurrentMainTab, 0);
     EVT_ProcessEvents();
     EXPECT_EQ(gViewMode, resting);
+    // The tool bar's commands are the library's: on the measure tab with nothing measured the
+    // feature groups' separator shows, the program group's hides, and a place has its face.
+    ParamList state;
+    CMD_Execute("Get TB State", input, state);
+    int32_t hidden = -1;
+    state.getLong(0, hidden);
+    EXPECT_EQ(hidden, 0);
+    CMD_Execute("Get Prog TB State", input, state);
+    state.getLong(0, hidden);
+    EXPECT_EQ(hidden, 1);
+    ParamList face;
+    CMD_Execute("Get TB Bitmap", press, face);
+    void* bitmap = nullptr;
+    face.getPointer(0, bitmap);
+    EXPECT_NE(bitmap, nullptr);
+    // The create button reaches the create windows (nothing measured: nothing opens), not a default.
+    toolBarMeasureLinks().openCreateWindow();
 }
 
 // The main-screen library registers the grid calibration: on a 2 x 2 table the points measured
