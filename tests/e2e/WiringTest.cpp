@@ -25,6 +25,7 @@
 #include "errorcomp/Slec.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/PointFeature.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
@@ -38,6 +39,7 @@
 #include "geometry/windows/FeatureCreationLinks.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
+#include "graphicsapi/ScrContext.h"
 #include "graphicsapi/partview/PartViewLinks.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SettingsLinks.h"
@@ -53,6 +55,7 @@
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
 #include "screens/DroControl.h"
+#include "screens/FeatureViewState.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
@@ -701,6 +704,21 @@ void gridCalibrationIsACommand()
     gNlec.saveToSram();
 }
 
+// A feature's drawing paints the frame of the feature view: its fill and the current preset's
+// handle in colour 0.
+void featureViewDrawsItsFrame()
+{
+    ScrContext dc;
+    const ScrRect frame(161, 120, 452, 411);
+    EXPECT_FALSE(gFeatureViewState.drawFeature(dc, frame, CountPtr<Feature>(), false));
+    gFeatureViewState.setViewAngles(3.141592653589793, 1.570796326794897);
+    PointFeature feature;
+    feature.drawView(dc, frame, nullptr, false);
+    EXPECT_EQ(dc.getPixel(300, 260), 0x1CE7);
+    EXPECT_EQ(dc.getPixel(306, 119), 0x0000);
+    EXPECT_EQ(dc.getPixel(453, 265), 0xFFFF);
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -729,6 +747,7 @@ const Link kLinks[] = {
     {"error corrections", correctionsAreTheTables},
     {"main screens", mainScreensAnswerTheirUsers},
     {"grid calibration", gridCalibrationIsACommand},
+    {"feature view frame", featureViewDrawsItsFrame},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
@@ -772,7 +791,6 @@ const std::set<std::string> kNotBuilt = {
     "FeatureViewLinks::getCurrentPosition",
     "FeatureViewLinks::getCurMagOeData",
     "FeatureViewLinks::isInsideProgramFeatureBox",
-    "FeatureViewLinks::paintFeatureViewFrame",
     // The video archive that keeps an image feature's camera image.
     "ImageArchiveLinks::archiveFeatureImage",
     "ImageArchiveLinks::findImage",
