@@ -34,5 +34,7 @@ void installCorrectionLinks();
 void restoreCorrectionLinks();
 void installScreenParts();
 void restoreScreenParts();
+void installMeasureLinks();
+void restoreMeasureLinks();
 void installFeatureViewLinks();
 void restoreFeatureViewLinks();
