@@ -736,6 +736,23 @@ void measurementAnswersTheScreens()
     gMeasuredFeature = CountPtr<Feature>();
 }
 
+// The change commands are the main screens' own: a choice handled lets stage movement bring the
+// DRO back.
+void changeCommandsAreBound()
+{
+    const CountPtr<Feature> selected = gLastFeature;
+    gLastFeature = CountPtr<Feature>();
+    gAutoDroEnabled = false;
+    ParamList input, output;
+    input.setShort(0, 0);
+    CMD_Execute("Change Tol Button", input, output);
+    EXPECT_TRUE(gAutoDroEnabled);
+    gAutoDroEnabled = false;
+    CMD_Execute("Change Fit Routine Button", input, output);
+    EXPECT_TRUE(gAutoDroEnabled);
+    gLastFeature = selected;
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -766,6 +783,7 @@ const Link kLinks[] = {
     {"measurement", measurementAnswersTheScreens},
     {"grid calibration", gridCalibrationIsACommand},
     {"feature view frame", featureViewDrawsItsFrame},
+    {"change commands", changeCommandsAreBound},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
