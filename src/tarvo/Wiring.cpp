@@ -26,6 +26,7 @@ const Wiring kWirings[] = {
     {"ShellParts (status step, idle tick), MeasurementLinks, ErrorCompLinks", installScreenParts, restoreScreenParts},
     {"MainMeasureLinks", installMeasureLinks, restoreMeasureLinks},
     {"FeatureViewLinks", installFeatureViewLinks, restoreFeatureViewLinks},
+    {"FeaturePrintLinks", installFeaturePrintLinks, restoreFeaturePrintLinks},
 };
 
 }  // namespace

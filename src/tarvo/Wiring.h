@@ -38,3 +38,5 @@ void installMeasureLinks();
 void restoreMeasureLinks();
 void installFeatureViewLinks();
 void restoreFeatureViewLinks();
+void installFeaturePrintLinks();
+void restoreFeaturePrintLinks();

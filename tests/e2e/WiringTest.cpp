@@ -55,6 +55,7 @@
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
 #include "screens/DroControl.h"
+#include "screens/FeaturePrintLinks.h"
 #include "screens/FeatureViewState.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
@@ -753,6 +754,13 @@ void changeCommandsAreBound()
     gLastFeature = selected;
 }
 
+// The printed feature panel goes to a printer page, which has no print destination yet.
+void featurePrintReachesThePage()
+{
+    const std::vector<uint16_t> screen(800 * 600, 0xFFFF);
+    EXPECT_FALSE(featurePrintLinks().printScreenPage(screen.data(), 663, 463, 800));
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -784,6 +792,7 @@ const Link kLinks[] = {
     {"grid calibration", gridCalibrationIsACommand},
     {"feature view frame", featureViewDrawsItsFrame},
     {"change commands", changeCommandsAreBound},
+    {"feature print", featurePrintReachesThePage},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
