@@ -7,31 +7,78 @@
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/MathFeat.h"
-#include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrPoint.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
+#include "screens/SelectionWindows.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
-constexpr int32_t kPopupWidth = 400;
-constexpr int32_t kEntryHeight = 40;
 constexpr int32_t kAngleTypes = 4;
-constexpr uint16_t kPopupFill = 0x5995;
-constexpr uint16_t kEntryFill = 0xFFFF;
-constexpr uint16_t kCurrentFill = 0xF1FF;
-constexpr uint16_t kEdge = 0x18C6;
-
-// The popup a change command put up, while it is on the desktop.
+// The popup a change command put up, while it is on the desktop, and the last one taken down: a
+// button's command takes its popup down from inside the popup's own touch handling.
 CountPtr<Control> gChangePopup;
+CountPtr<Control> gRetiredPopup;
+
+void dismissPopup()
+{
+    gAutoDroEnabled = true;
+    gRetiredPopup = gChangePopup;
+    gChangePopup = nullptr;
+    if (gRetiredPopup.isValid() && gDesktop.isValid() && gDesktop->hasChild(gRetiredPopup)) {
+        gDesktop->removeChild(gRetiredPopup);
+        gDesktop->setDirty(true);
+    }
+}
+
+// A selection popup that lets stage movement switch to the DRO again however it closes: by a
+// button's command, by its keys, or by a touch outside it.
+template <class Popup>
+class ChangePopup : public Popup {
+public:
+    template <class... Args>
+    explicit ChangePopup(Args&&... args) : Popup(std::forward<Args>(args)...)
+    {}
+    bool keyPress(int32_t key) override
+    {
+        CountPtr<Control> keep = gChangePopup;
+        const bool taken = Popup::keyPress(key);
+        noticeClosed();
+        return taken;
+    }
+    bool touchPress(const ScrPoint& point, int32_t touchFlag) override
+    {
+        CountPtr<Control> keep = gChangePopup;
+        if (!this->getRect()->contains(point)) {
+            dismissPopup();
+            repaintPartial();
+            return true;
+        }
+        const bool taken = Popup::touchPress(point, touchFlag);
+        noticeClosed();
+        return taken;
+    }
+
+private:
+    void noticeClosed()
+    {
+        if (!gDesktop.isValid() || !gDesktop->hasChild(this)) {
+            gAutoDroEnabled = true;
+            if (gChangePopup.isValid() && &*gChangePopup == this) {
+                gRetiredPopup = gChangePopup;
+                gChangePopup = nullptr;
+            }
+        }
+    }
+};
 
 bool isAngleWithPoints(Feature& feature)
 {
@@ -44,28 +91,27 @@ void requestFullPaint()
     gPaintScheduler.flush();
 }
 
-void openPopup(const Array<int32_t>& candidates, int32_t currentCandidate, const Array<CountPtr<String>>& options,
-               int32_t currentOption, const char* optionCommand)
+// Type candidates go with the options into the combined popup; options alone into the column.
+void openPopup(const Array<int32_t>& candidates, int32_t currentCandidate, Array<CountPtr<String>>& options,
+               int32_t currentOption, const char* optionCommand, bool combined)
 {
     if (!gDesktop.isValid())
         return;
     if (gChangePopup.isValid())
-        static_cast<ChangeChoicePopup&>(*gChangePopup).dismiss();
+        dismissPopup();
     playSound(1);
     gAutoDroEnabled = false;
-    gChangePopup = new ChangeChoicePopup(candidates, currentCandidate, "Change Magic Type Button", options,
-                                         currentOption, optionCommand);
+    if (combined)
+        gChangePopup = new ChangePopup<ComboButtonSelectionWindow>(
+            candidates, currentCandidate, "Change Magic Type Button", options, currentOption, optionCommand);
+    else
+        gChangePopup = new ChangePopup<ButtonSelectionWindow>(options, currentOption, optionCommand);
     gDesktop->addChild(gChangePopup);
     gChangePopup->setDirty(true);
 }
 
 // What every command that handles a choice does last.
-void closePopup()
-{
-    gAutoDroEnabled = true;
-    if (gChangePopup.isValid())
-        static_cast<ChangeChoicePopup&>(*gChangePopup).dismiss();
-}
+void closePopup() { dismissPopup(); }
 
 int32_t indexOfText(const Array<CountPtr<String>>& texts, const String& wanted)
 {
@@ -78,97 +124,6 @@ int32_t indexOfText(const Array<CountPtr<String>>& texts, const String& wanted)
 }
 
 }  // namespace
-
-ChangeChoicePopup::ChangeChoicePopup(const Array<int32_t>& candidates, int32_t currentCandidate,
-                                     const char* candidateCommand, const Array<CountPtr<String>>& options,
-                                     int32_t currentOption, const char* optionCommand)
-    : mCandidates(candidates), mCurrentCandidate(currentCandidate), mCandidateCommand(candidateCommand),
-      mOptions(options), mCurrentOption(currentOption), mOptionCommand(optionCommand)
-{
-    const int32_t entries = std::min<int32_t>(int32_t(mCandidates.count() + mOptions.count()), 13);
-    setRect(ScrRect(kPopupWidth, entries * kEntryHeight + 20, 0, 0, ScrRect::kCentred));
-}
-
-ChangeChoicePopup::~ChangeChoicePopup() = default;
-
-ScrRect ChangeChoicePopup::entryRect(int32_t entry) const
-{
-    ScrRect frame(*const_cast<ChangeChoicePopup*>(this)->getRect());
-    return ScrRect(frame.getLeft() + 10, frame.getTop() + 10 + entry * kEntryHeight, kPopupWidth - 20, kEntryHeight - 4,
-                   ScrRect::kOriginSize);
-}
-
-void ChangeChoicePopup::dismiss()
-{
-    CountPtr<Control> self = gChangePopup;
-    if (gChangePopup.isValid() && &*gChangePopup == this)
-        gChangePopup = nullptr;
-    gAutoDroEnabled = true;
-    if (gDesktop.isValid() && gDesktop->hasChild(this)) {
-        gDesktop->removeChild(this);
-        gDesktop->setDirty(true);
-    }
-}
-
-bool ChangeChoicePopup::touchPress(const ScrPoint& point, int32_t)
-{
-    if (!getRect()->contains(point)) {
-        dismiss();
-        repaintPartial();
-        return true;
-    }
-    const int32_t count = int32_t(mCandidates.count() + mOptions.count());
-    for (int32_t entry = 0; entry < count; ++entry) {
-        if (!entryRect(entry).contains(point))
-            continue;
-        ParamList input, output;
-        const bool candidate = entry < int32_t(mCandidates.count());
-        int32_t value = entry - int32_t(mCandidates.count());
-        if (candidate)
-            mCandidates.get(uint32_t(entry), value);
-        input.setShort(0, uint16_t(value));
-        String command = candidate ? mCandidateCommand : mOptionCommand;
-        char name[64] = {};
-        command.getChars(name, sizeof(name));
-        CMD_Execute(name, input, output);
-        return true;
-    }
-    return true;
-}
-
-void ChangeChoicePopup::paint(DeviceContext& context, int16_t, int16_t, int32_t)
-{
-    ScrRect frame(*getRect());
-    context.fillRect(frame.getLeft(), frame.getRight(), frame.getTop(), frame.getBottom(), kPopupFill);
-    const int32_t count = int32_t(mCandidates.count() + mOptions.count());
-    context.pushState();
-    context.setFontSize(20);
-    for (int32_t entry = 0; entry < count; ++entry) {
-        const ScrRect box = entryRect(entry);
-        if (box.getBottom() > frame.getBottom())
-            break;
-        const bool candidate = entry < int32_t(mCandidates.count());
-        const int32_t index = candidate ? entry : entry - int32_t(mCandidates.count());
-        const bool current = index == (candidate ? mCurrentCandidate : mCurrentOption);
-        context.fillRect(box.getLeft(), box.getRight(), box.getTop(), box.getBottom(),
-                         current ? kCurrentFill : kEntryFill);
-        drawFrame(context, box.getLeft(), box.getRight(), box.getTop(), box.getBottom(), kEdge, false, 0, 0, 1, 0);
-        String text;
-        if (candidate) {
-            int32_t type = 0;
-            mCandidates.get(uint32_t(entry), type);
-            text = String(type);
-        } else {
-            CountPtr<String> option;
-            if (mOptions.get(uint32_t(index), option) && option.isValid())
-                text = *option;
-        }
-        context.setColor(0);
-        drawText(context, text, box.getLeft(), box.getRight(), box.getTop(), box.getBottom(), true, true, 0);
-    }
-    context.popState();
-    setDirty(false);
-}
 
 bool reconstructSelected(const CountPtr<Construction>& construction)
 {
@@ -256,7 +211,7 @@ int32_t changeTypeCommand(ParamList&, ParamList&, ParamList&)
             candidates.removeAll();
     }
     if (options.count() > 0 || candidates.count() > 0)
-        openPopup(candidates, currentCandidate, options, current, command);
+        openPopup(candidates, currentCandidate, options, current, command, true);
     repaintPartial();
     return 0;
 }
@@ -325,7 +280,7 @@ int32_t changeTolCommand(ParamList&, ParamList&, ParamList&)
         playSound(1);
         CountPtr<Tol> current = gLastFeature->getCurrentTolerance();
         const int32_t entry = current.isValid() ? indexOfText(names, current->getNameText()) : 0;
-        openPopup(Array<int32_t>(), 0, names, entry, "Change Tol Button");
+        openPopup(Array<int32_t>(), 0, names, entry, "Change Tol Button", false);
     }
     repaintPartial();
     return 0;

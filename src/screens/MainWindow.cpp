@@ -7,7 +7,9 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
+#include "screens/FeatureViewState.h"
 #include "screens/MainDroCenterWindow.h"
+#include "screens/MainFLCenterWindow.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainLeftSideWindow.h"
 #include "screens/MainMeasureLinks.h"
@@ -72,7 +74,7 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
     showPane(mLeftSideWindow);
     addChild(reservedPane(ScrRect(padLeft, 0, 799, 79), WID_TOP_RIGHT_PAD));
     addChild(reservedPane(ScrRect(static_cast<int16_t>(padLeft + 1), 80, 799, 94), WID_PAD_STRIP));
-    mFLCenterWindow = reservedPane(kCentreArea, WID_CENTRE_AREA);
+    mFLCenterWindow = CountPtr<Control>(new (std::nothrow) MainFLCenterWindow);
     mDroTopLeftWindow = new (std::nothrow) MainDroTopLeftWindow;
     auto* tabs = new (std::nothrow) MainTabsWindow;
     mTabsWindow = tabs;
@@ -255,6 +257,7 @@ void MainWindow::setViewMode(int32_t mode, bool selectMeasureTab)
         mLeftSideWindow->setMode(mModeWord);
     if (MainDroTopLeftWindow* window = topLeft())
         window->setMode(mModeWord);
+    gFeatureViewState.endRotation();
 
     if (selectMeasureTab && currentMainTabKind() != kTabMeasure) {
         if (MainTabsWindow* tabs = tabsWindow())

@@ -57,6 +57,7 @@
 #include "screens/DroControl.h"
 #include "screens/FeaturePrintLinks.h"
 #include "screens/FeatureViewState.h"
+#include "screens/MainFLCenterWindow.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
@@ -742,6 +743,9 @@ void featureViewDrawsItsFrame()
     EXPECT_EQ(dc.getPixel(300, 260), 0x1CE7);
     EXPECT_EQ(dc.getPixel(306, 119), 0x0000);
     EXPECT_EQ(dc.getPixel(453, 265), 0xFFFF);
+    // The main window's centre pane of the feature and tolerance views is the feature-list pane.
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_NE(dynamic_cast<MainFLCenterWindow*>(mainWindow()->flCenterWindow()), nullptr);
 }
 
 // The main screens begin a measurement through the measurement's links: the circle is measured at

@@ -5,6 +5,7 @@
 #include "graphicsapi/ScrPoint.h"
 #include "screens/FeatureViewState.h"
 #include "screens/MainFLCenterWindow.h"
+#include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/ToleranceEditStandIn.h"
 #include "tolerances/Tol.h"
@@ -130,16 +131,19 @@ TEST_F(CenterPaneTest, theFeatureViewShowsThePanelAndTheStrip)
 
     // Touches turn the view only on the touch-probe machine with the list in display mode.
     const bool full3d = gSystemConfig.isFull3D();
+    const bool setup = gSetupActive;
+    gSetupActive = false;
     gFeatureList = new FeatureList;
     gFeatureList->setDisp(true);
     for (bool touchMachine : {false, true}) {
         gSystemConfig.setFull3D(touchMachine);
-        mPane->touchPress(ScrPoint(300, 260), 0);
+        EXPECT_EQ(mPane->touchPress(ScrPoint(300, 260), 0), touchMachine);
         EXPECT_EQ(gFeatureViewState.isRotating(), touchMachine);
         mPane->touchRelease(ScrPoint(300, 260));
         EXPECT_FALSE(gFeatureViewState.isRotating());
     }
     gSystemConfig.setFull3D(full3d);
+    gSetupActive = setup;
     gFeatureList = nullptr;
 
     // The tolerance view puts the current tolerance's window up.

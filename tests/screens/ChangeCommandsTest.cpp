@@ -11,6 +11,8 @@
 #include "module/ParamList.h"
 #include "screens/ChangeCommands.h"
 #include "screens/MainState.h"
+#include "screens/SelectionWindows.h"
+#include "ui/ButtonFace.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <string>
@@ -41,11 +43,6 @@ void closeShownBoxes(void*)
         return;
     gShownBoxes.push_back(plainText(box->getMessageText()));
     box->close(false);
-}
-
-ScrPoint centreOf(const ScrRect& rect)
-{
-    return ScrPoint((rect.getLeft() + rect.getRight()) / 2, (rect.getTop() + rect.getBottom()) / 2);
 }
 
 // A construction that puts a new point at the first parent's position plus (1, 0, 0).
@@ -147,21 +144,61 @@ protected:
     {
         shellParts().idleTick = mIdle;
         removeIdleCallback(closeShownBoxes);
-        if (ChangeChoicePopup* open = popup())
-            open->dismiss();
+        run(changeTolButtonCommand);  // takes a popup left open down
         gLastFeature = nullptr;
         gFeatureList = nullptr;
         gAutoDroEnabled = true;
         giveBackFontsAndTexts();
         ScreenTest::TearDown();
     }
-    static ChangeChoicePopup* popup()
+    // The selection popup on top of the desktop, or null.
+    static Window* popup()
     {
         ControlList* children = gDesktop->getChildren();
         CountPtr<Control> top;
         if (children == nullptr || !children->getPos(children->lastPos(), top) || !top.isValid())
             return nullptr;
-        return dynamic_cast<ChangeChoicePopup*>(&*top);
+        if (dynamic_cast<ButtonSelectionWindow*>(&*top) == nullptr &&
+            dynamic_cast<ComboButtonSelectionWindow*>(&*top) == nullptr)
+            return nullptr;
+        return static_cast<Window*>(&*top);
+    }
+    struct Entry {
+        std::string text;
+        bool current;
+        ScrPoint at;
+    };
+    // The popup's text buttons with the screen point of each.
+    static std::vector<Entry> entries(Window& open)
+    {
+        std::vector<Entry> out;
+        ControlIterator it(*open.getChildren());
+        CountPtr<Control> child;
+        for (it.first(); it.get(child); it.next()) {
+            auto* button = dynamic_cast<TextButtonIcon*>(&*child);
+            if (button == nullptr)
+                continue;
+            const ScrRect& r = *child->getRect();
+            out.push_back({plainText(button->getText()), r.getWidth() == 133,
+                           ScrPoint(open.getRect()->getLeft() + r.getLeft() + r.getWidth() / 2,
+                                    open.getRect()->getTop() + r.getTop() + r.getHeight() / 2)});
+        }
+        return out;
+    }
+    static std::vector<std::string> textsOf(const std::vector<Entry>& list)
+    {
+        std::vector<std::string> out;
+        for (const Entry& entry : list)
+            out.push_back(entry.text);
+        return out;
+    }
+    static int currentOf(const std::vector<Entry>& list)
+    {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].current)
+                return int(i);
+        }
+        return -1;
     }
     static int32_t run(CommandHandler handler, int32_t shortValue = -1)
     {
@@ -190,17 +227,6 @@ protected:
         gLastFeature = feature;
         return feature;
     }
-    static std::vector<std::string> texts(const Array<CountPtr<String>>& list)
-    {
-        std::vector<std::string> out;
-        for (uint32_t i = 0; i < list.count(); ++i) {
-            CountPtr<String> text;
-            list.get(i, text);
-            out.push_back(plainText(*text));
-        }
-        return out;
-    }
-
     void (*mIdle)() = nullptr;
 };
 
@@ -215,17 +241,17 @@ TEST_F(ChangeCommandsTest, aDatumRelatedFeatureIsWarnedAboutAndStillOffersItsCon
     feature->setDrel();
     run(changeTypeCommand);
     EXPECT_EQ(gShownBoxes, std::vector<std::string>{"RelatedDatumNotChanged"});
-    ChangeChoicePopup* open = popup();
+    Window* open = popup();
     ASSERT_NE(open, nullptr);
-    EXPECT_EQ(texts(open->options()), (std::vector<std::string>{"Con0", "Con1", "Con2"}));
-    EXPECT_EQ(open->currentOption(), 1);
-    EXPECT_EQ(plainText(open->optionCommand()), "Change Type Button");
-    EXPECT_EQ(open->candidates().count(), 0U);
+    EXPECT_NE(dynamic_cast<ComboButtonSelectionWindow*>(open), nullptr);
+    const std::vector<Entry> shown = entries(*open);
+    EXPECT_EQ(textsOf(shown), (std::vector<std::string>{"Con0", "Con1", "Con2"}));
+    EXPECT_EQ(currentOf(shown), 1);
     EXPECT_FALSE(gAutoDroEnabled);
 
     // The failing construction chosen through the popup: a failure, the feature as it was.
     CountPtr<MathFeat> before = feature->getMathFeat();
-    ASSERT_TRUE(open->touchPress(centreOf(open->entryRect(2)), 0));
+    ASSERT_TRUE(open->touchPress(shown[2].at, 0));
     EXPECT_EQ(gRuns, 1);
     EXPECT_EQ(gSignals, std::vector<std::string>{"construction"});
     EXPECT_TRUE(&*feature->getMathFeat() == &*before);
@@ -272,17 +298,22 @@ TEST_F(ChangeCommandsTest, fitsAreOfferedForMeasuredFeaturesAndTheCurrentOneChan
     line->fits = {"LSQ", "MinMax"};
     line->setFitType(1);
     run(changeTypeCommand);
-    ChangeChoicePopup* open = popup();
+    Window* open = popup();
     ASSERT_NE(open, nullptr);
-    EXPECT_EQ(open->currentOption(), 1);
-    EXPECT_EQ(plainText(open->optionCommand()), "Change Fit Routine Button");
-    open->touchPress(centreOf(open->entryRect(1)), 0);
+    std::vector<Entry> shown = entries(*open);
+    EXPECT_EQ(textsOf(shown), line->fits);
+    EXPECT_EQ(currentOf(shown), 1);
+    open->touchPress(shown[1].at, 0);
     EXPECT_EQ(line->refits, 0);
     EXPECT_EQ(popup(), nullptr);
     EXPECT_TRUE(gAutoDroEnabled);
 
     run(changeTypeCommand);
-    run(changeFitRoutineButtonCommand, 0);
+    open = popup();
+    ASSERT_NE(open, nullptr);
+    shown = entries(*open);
+    ASSERT_EQ(shown.size(), 2U);
+    open->touchPress(shown[0].at, 0);
     EXPECT_EQ(line->refits, 1);
     EXPECT_EQ(line->getFitType(), 0);
     EXPECT_TRUE(gSignals.empty());
@@ -296,10 +327,19 @@ TEST_F(ChangeCommandsTest, aTouchOutsideClosesThePopupAndLetsTheDroComeBack)
     line->fits = {"LSQ", "MinMax"};
     gLastFeature = line;
     run(changeTypeCommand);
-    ChangeChoicePopup* open = popup();
+    Window* open = popup();
     ASSERT_NE(open, nullptr);
     EXPECT_FALSE(gAutoDroEnabled);
     EXPECT_TRUE(open->touchPress(ScrPoint(2, 2), 0));
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_TRUE(gAutoDroEnabled);
+
+    // Closed by its keys: the same.
+    run(changeTypeCommand);
+    open = popup();
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(gAutoDroEnabled);
+    EXPECT_TRUE(open->keyPress(19));
     EXPECT_EQ(popup(), nullptr);
     EXPECT_TRUE(gAutoDroEnabled);
 }
@@ -315,12 +355,14 @@ TEST_F(ChangeCommandsTest, theTolerancePopupMakesTheChosenNameCurrent)
 
     feature->tolerances = {"None", "Pos", "Size"};
     run(changeTolCommand);
-    ChangeChoicePopup* open = popup();
+    Window* open = popup();
     ASSERT_NE(open, nullptr);
-    EXPECT_EQ(open->currentOption(), 0);
-    EXPECT_EQ(texts(open->options()), feature->tolerances);
+    EXPECT_NE(dynamic_cast<ButtonSelectionWindow*>(open), nullptr);
+    const std::vector<Entry> shown = entries(*open);
+    EXPECT_EQ(currentOf(shown), 0);
+    EXPECT_EQ(textsOf(shown), feature->tolerances);
     EXPECT_FALSE(gAutoDroEnabled);
-    open->touchPress(centreOf(open->entryRect(2)), 0);
+    open->touchPress(shown[2].at, 0);
     EXPECT_EQ(feature->chosenTolerance, "Size");
     EXPECT_EQ(popup(), nullptr);
     EXPECT_TRUE(gAutoDroEnabled);
