@@ -74,7 +74,10 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
     showPane(mLeftSideWindow);
     addChild(reservedPane(ScrRect(padLeft, 0, 799, 79), WID_TOP_RIGHT_PAD));
     addChild(reservedPane(ScrRect(static_cast<int16_t>(padLeft + 1), 80, 799, 94), WID_PAD_STRIP));
-    mFLCenterWindow = CountPtr<Control>(new (std::nothrow) MainFLCenterWindow);
+    auto* flCenter = new (std::nothrow) MainFLCenterWindow;
+    mFLCenterWindow = CountPtr<Control>(flCenter);
+    if (mFLCenterWindow.isValid())
+        gFLCenterWindow = flCenter;
     mDroTopLeftWindow = new (std::nothrow) MainDroTopLeftWindow;
     auto* tabs = new (std::nothrow) MainTabsWindow;
     mTabsWindow = tabs;

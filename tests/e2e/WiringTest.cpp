@@ -41,6 +41,8 @@
 #include "geometry/windows/SelectorWindows.h"
 #include "graphicsapi/ScrContext.h"
 #include "graphicsapi/partview/PartViewLinks.h"
+#include "measure/CreatePointWindow.h"
+#include "measure/MeasureLinks.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SettingsLinks.h"
 #include "misc/SetupSettings.h"
@@ -743,9 +745,28 @@ void featureViewDrawsItsFrame()
     EXPECT_EQ(dc.getPixel(300, 260), 0x1CE7);
     EXPECT_EQ(dc.getPixel(306, 119), 0x0000);
     EXPECT_EQ(dc.getPixel(453, 265), 0xFFFF);
-    // The main window's centre pane of the feature and tolerance views is the feature-list pane.
-    ASSERT_NE(mainWindow(), nullptr);
-    EXPECT_NE(dynamic_cast<MainFLCenterWindow*>(mainWindow()->flCenterWindow()), nullptr);
+}
+
+// A create window's FINISH lists its feature in the running program; the loader knows the step of
+// a created feature.
+void createWindowsListTheirFeatures()
+{
+    EXPECT_TRUE(makeStep(String("ProgramStepCreateFeature")).isValid());
+    EXPECT_EQ(&measureCreateLinks(), &createWindowLinks()) << "create mode opens the windows";
+    gFeatureList->clear();
+    gMeasuredFeature = CountPtr<Feature>(new PointFeature);
+    {
+        CountPtr<Control> window(new CreatePointWindow);
+        EXPECT_TRUE(gCreateMode);
+        window->keyPress(kKeyFinish);
+    }
+    EXPECT_FALSE(gCreateMode);
+    ASSERT_EQ(gFeatureList->getCount(), 1);
+    EXPECT_EQ(gLastFeature->getTypeCode(), 7);
+    clearUndo();
+    gFeatureList->clear();
+    gMeasuredFeature = CountPtr<Feature>();
+    gLastFeature = CountPtr<Feature>();
 }
 
 // The main screens begin a measurement through the measurement's links: the circle is measured at
@@ -788,6 +809,15 @@ void featurePrintReachesThePage()
     EXPECT_FALSE(featurePrintLinks().printScreenPage(screen.data(), 663, 463, 800));
 }
 
+// The main window holds the feature display pane, the one the live position refreshes.
+void featureDisplayPaneIsTheMainWindows()
+{
+    ASSERT_NE(gFLCenterWindow, nullptr);
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_EQ(mainWindow()->flCenterWindow(), static_cast<Control*>(gFLCenterWindow));
+    EXPECT_EQ(gFLCenterWindow->getId(), 1005);
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -816,10 +846,12 @@ const Link kLinks[] = {
     {"error corrections", correctionsAreTheTables},
     {"main screens", mainScreensAnswerTheirUsers},
     {"measurement", measurementAnswersTheScreens},
+    {"feature display pane", featureDisplayPaneIsTheMainWindows},
     {"grid calibration", gridCalibrationIsACommand},
     {"feature view frame", featureViewDrawsItsFrame},
     {"change commands", changeCommandsAreBound},
     {"feature print", featurePrintReachesThePage},
+    {"create windows", createWindowsListTheirFeatures},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
@@ -902,6 +934,9 @@ const std::set<std::string> kNotBuilt = {
     "MainViewLinks::archiveMode",
     "MainViewLinks::setArchiveMode",
     "MainViewLinks::flushPendingImage",
+    // A video height point: the measurement enters it and the video targets go on.
+    "HeightPointLinks::enterDevicePoint",
+    "MainViewLinks::continueVideoTargets",
     // What the measurement asks of video, the probes and the create windows.
     "MeasureVideoLinks::isMultiEdgeMode",
     "MeasureVideoLinks::clearFeaturePoints",

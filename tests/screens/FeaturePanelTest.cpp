@@ -20,12 +20,12 @@
 namespace {
 
 // Every glyph drawn: where, in which font and colour scheme.
-struct Glyph {
+struct PanelGlyph {
     int32_t x, y, font, color;
 };
 
-struct GlyphContext : ScrContext {
-    std::vector<Glyph> glyphs;
+struct PanelGlyphContext : ScrContext {
+    std::vector<PanelGlyph> glyphs;
     bool drawGlyphBitmap(const void* bitmap, bool preColoured, uint32_t rows, uint32_t width, uint32_t x,
                          uint32_t y) override
     {
@@ -40,7 +40,7 @@ struct PanelRow {
 };
 
 // A feature with the rows of the test and what the panel asks of it.
-struct RowFeature : Feature {
+struct PanelRowFeature : Feature {
     std::vector<PanelRow> results, infos;
     int32_t datumRow = -1;
     bool getResultRow(int32_t row, String& label, String& second, String& value, QuickString&, int32_t&,
@@ -67,18 +67,18 @@ struct RowFeature : Feature {
     String getLabel() override { return String("CIR1"); }
 };
 
-std::vector<std::string> gBoxes;
+std::vector<std::string> gPanelBoxes;
 
-void closeBoxes(void*)
+void closePanelBoxes(void*)
 {
     MessageBoxWindow* box = MessageBoxWindow::innermost();
     if (box == nullptr || !box->isRunning())
         return;
-    gBoxes.push_back(plainText(box->getMessageText()));
+    gPanelBoxes.push_back(plainText(box->getMessageText()));
     box->close(false);
 }
 
-struct Printer : FeaturePrintLinks {
+struct PanelPrinter : FeaturePrintLinks {
     bool answer = true;
     int pages = 0;
     uint16_t inView = 0, beside = 0;
@@ -106,15 +106,15 @@ protected:
         gSystemConfig.setFull3D(false);
         gFeatureViewState = FeatureViewState();
         gFeatureList = new FeatureList;
-        addIdleCallback(closeBoxes, nullptr);
+        addIdleCallback(closePanelBoxes, nullptr);
         mIdle = shellParts().idleTick;
         shellParts().idleTick = [] { runIdleCallbacks(); };
-        gBoxes.clear();
+        gPanelBoxes.clear();
     }
     void TearDown() override
     {
         shellParts().idleTick = mIdle;
-        removeIdleCallback(closeBoxes);
+        removeIdleCallback(closePanelBoxes);
         setFeaturePrintLinks(nullptr);
         gLastFeature = nullptr;
         gFeatureList = nullptr;
@@ -124,17 +124,17 @@ protected:
         ScreenTest::TearDown();
     }
     // The panel as the centre pane draws it in the feature view.
-    std::vector<Glyph> drawPanel(RowFeature* feature, bool fail)
+    std::vector<PanelGlyph> drawPanel(PanelRowFeature* feature, bool fail)
     {
         mFeature = feature;
-        GlyphContext dc;
+        PanelGlyphContext dc;
         drawFeaturePanel(dc, ScrRect(156, 115, 799, 508), mFeature, fail, mChoice);
         return dc.glyphs;
     }
     // Where the first glyph of the text stands when its pen starts at 0.
     static int32_t bearing(const char* text, int32_t font)
     {
-        GlyphContext dc;
+        PanelGlyphContext dc;
         dc.setFont(font);
         dc.setFontSize(20);
         int32_t x = 0, y = 100;
@@ -159,11 +159,11 @@ protected:
 
 TEST_F(FeaturePanelTest, theViewSquareAndValuesLinedUpOnTheirMarks)
 {
-    auto* feature = new RowFeature;
+    auto* feature = new PanelRowFeature;
     feature->results = {{"R1", "12.345"}, {"R2", "1.5"}, {"R3", "45\xB0"}};
     feature->infos = {{"Form", "7"}};
     fillScreen(0x1234);
-    const std::vector<Glyph> glyphs = drawPanel(feature, false);
+    const std::vector<PanelGlyph> glyphs = drawPanel(feature, false);
     EXPECT_EQ(gFeatureViewRect, ScrRect(161, 120, 452, 411));
     EXPECT_EQ(pixel(300, 260), 0x1CE7);
     EXPECT_EQ(pixel(161, 260), 0xD39C);
@@ -171,9 +171,9 @@ TEST_F(FeaturePanelTest, theViewSquareAndValuesLinedUpOnTheirMarks)
 
     // Labels of two glyphs, then the value, row by row; the information row after them.
     ASSERT_GE(glyphs.size(), 23U);
-    const Glyph& dot0 = glyphs[2 + 2];
-    const Glyph& dot1 = glyphs[8 + 2 + 1];
-    const Glyph& degree = glyphs[13 + 2 + 2];
+    const PanelGlyph& dot0 = glyphs[2 + 2];
+    const PanelGlyph& dot1 = glyphs[8 + 2 + 1];
+    const PanelGlyph& degree = glyphs[13 + 2 + 2];
     EXPECT_EQ(dot0.x, dot1.x);
     EXPECT_EQ(degree.x - bearing("\xB0", 1), dot0.x - bearing(".", 1));
     EXPECT_EQ(glyphs[0].x - bearing("R", 0), 156 + 330);
@@ -181,16 +181,16 @@ TEST_F(FeaturePanelTest, theViewSquareAndValuesLinedUpOnTheirMarks)
     EXPECT_EQ(glyphs[2].font, 1);
     EXPECT_EQ(glyphs[2].color, 0);
     // The value without a mark 5 pixels after its own label.
-    const Glyph& seven = glyphs[18 + 4];
+    const PanelGlyph& seven = glyphs[18 + 4];
     EXPECT_EQ(seven.x - bearing("7", 1), 156 + 330 + width("Form", 0) + 5);
 }
 
 TEST_F(FeaturePanelTest, failedValuesAreDrawnInTheFailFontAndColour)
 {
-    auto* feature = new RowFeature;
+    auto* feature = new PanelRowFeature;
     feature->results = {{"R1", "12.345"}, {"R2", "3"}};
     feature->infos = {{"F", "0.5"}};
-    const std::vector<Glyph> glyphs = drawPanel(feature, true);
+    const std::vector<PanelGlyph> glyphs = drawPanel(feature, true);
     // R1 12.345 R2 3 F 0.5, then the count line.
     ASSERT_GE(glyphs.size(), 15U);
     const int valueGlyphs[] = {2, 3, 4, 5, 6, 7, 10, 12, 13, 14};
@@ -207,7 +207,7 @@ TEST_F(FeaturePanelTest, failedValuesAreDrawnInTheFailFontAndColour)
 TEST_F(FeaturePanelTest, theBuildLineNamesTheConstructionWithAColonOnlyForAChoice)
 {
     for (int constructions : {1, 2}) {
-        auto* feature = new RowFeature;
+        auto* feature = new PanelRowFeature;
         CountPtr<ConstructionList> list(new ConstructionList);
         for (int i = 0; i < constructions; ++i)
             list->append(CountPtr<Construction>(new Construction(String("ConMid"), String("Mid"), 1, 7, nullptr)));
@@ -216,14 +216,14 @@ TEST_F(FeaturePanelTest, theBuildLineNamesTheConstructionWithAColonOnlyForAChoic
         ASSERT_TRUE(list->get(0, first));
         feature->setConstruction(first);
         mChoice = ScrRect();
-        const std::vector<Glyph> glyphs = drawPanel(feature, false);
+        const std::vector<PanelGlyph> glyphs = drawPanel(feature, false);
         // The count line's "N 4", then "ConstructionType", the colon in the symbol font, "Mid".
         int symbol = 0;
-        for (const Glyph& glyph : glyphs)
+        for (const PanelGlyph& glyph : glyphs)
             symbol += glyph.font == 2 ? 1 : 0;
         EXPECT_EQ(symbol, constructions > 1 ? 1 : 0) << constructions;
         ASSERT_GE(glyphs.size(), 3U);
-        const Glyph& lastName = glyphs.back();
+        const PanelGlyph& lastName = glyphs.back();
         EXPECT_EQ(lastName.color, 0);
         EXPECT_EQ(mChoice, ScrRect(156 + 330, 115 + 30 + 15 + 30 - 75, 150, 150, ScrRect::kOriginSize));
     }
@@ -231,9 +231,9 @@ TEST_F(FeaturePanelTest, theBuildLineNamesTheConstructionWithAColonOnlyForAChoic
 
 TEST_F(FeaturePanelTest, printingRecordsOneStepAndAFailureShowsItsBox)
 {
-    Printer printer;
+    PanelPrinter printer;
     setFeaturePrintLinks(&printer);
-    auto* feature = new RowFeature;
+    auto* feature = new PanelRowFeature;
     feature->results = {{"R1", "1.5"}};
     feature->setMathFeat(CountPtr<MathFeat>(new MathPoint));
     CountPtr<Feature> held(feature);
@@ -252,19 +252,19 @@ TEST_F(FeaturePanelTest, printingRecordsOneStepAndAFailureShowsItsBox)
     // The panel below the title band on a white page.
     EXPECT_EQ(printer.inView, 0x1CE7);
     EXPECT_EQ(printer.beside, 0xFFFF);
-    EXPECT_TRUE(gBoxes.empty());
+    EXPECT_TRUE(gPanelBoxes.empty());
 
     // A printer that fails: the box, and the page was still offered.
     printer.answer = false;
     EXPECT_FALSE(printFeatureView(held));
     EXPECT_EQ(printer.pages, 2);
-    EXPECT_EQ(gBoxes, std::vector<std::string>{"ImagePrintFailure"});
+    EXPECT_EQ(gPanelBoxes, std::vector<std::string>{"ImagePrintFailure"});
 
     // Nothing selected: only the box, no page.
-    gBoxes.clear();
+    gPanelBoxes.clear();
     EXPECT_FALSE(printFeatureView(CountPtr<Feature>()));
     EXPECT_EQ(printer.pages, 2);
-    EXPECT_EQ(gBoxes, std::vector<std::string>{"ImagePrintFailure"});
+    EXPECT_EQ(gPanelBoxes, std::vector<std::string>{"ImagePrintFailure"});
 }
 
 }  // namespace
