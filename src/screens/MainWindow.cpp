@@ -8,6 +8,7 @@
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
 #include "screens/ExtraMenu.h"
+#include "screens/FeatureViewState.h"
 #include "screens/MainBottomSideWindow.h"
 #include "screens/MainDroCenterWindow.h"
 #include "screens/MainFLCenterWindow.h"
@@ -264,6 +265,7 @@ void MainWindow::setViewMode(int32_t mode, bool selectMeasureTab)
         mLeftSideWindow->setMode(mModeWord);
     if (MainDroTopLeftWindow* window = topLeft())
         window->setMode(mModeWord);
+    gFeatureViewState.endRotation();
 
     if (selectMeasureTab && currentMainTabKind() != kTabMeasure) {
         if (MainTabsWindow* tabs = tabsWindow())

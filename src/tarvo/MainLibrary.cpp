@@ -16,6 +16,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramLibrary.h"
+#include "screens/ChangeCommands.h"
 #include "screens/ConstructionSelect.h"
 #include "screens/ExtraMenuConfigurator.h"
 #include "screens/FeatureListCommands.h"
@@ -111,12 +112,12 @@ constexpr CommandRow kCommands[] = {
     {"Calibrate Encoder", calibrateEncoderCommand},
     {"Teach Probe", teachProbeCommand},
     {"Message Box Handler", messageBoxHandlerCommand},
-    {"Change Type", nullptr},
-    {"Change Type Button", nullptr},
-    {"Change Magic Type Button", nullptr},
-    {"Change Fit Routine Button", nullptr},
-    {"Change Tol", nullptr},
-    {"Change Tol Button", nullptr},
+    {"Change Type", changeTypeCommand},
+    {"Change Type Button", changeTypeButtonCommand},
+    {"Change Magic Type Button", changeMagicTypeButtonCommand},
+    {"Change Fit Routine Button", changeFitRoutineButtonCommand},
+    {"Change Tol", changeTolCommand},
+    {"Change Tol Button", changeTolButtonCommand},
     {"Set MZ Pos", setMzPosCommand},
     {"Teach Ref Mark", teachRefMarkCommand},
     {"Mag Change Button", magChangeButtonCommand},

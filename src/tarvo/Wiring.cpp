@@ -25,6 +25,8 @@ const Wiring kWirings[] = {
     {"CorrectionLinks", installCorrectionLinks, restoreCorrectionLinks},
     {"ShellParts (status step, idle tick), MeasurementLinks, ErrorCompLinks", installScreenParts, restoreScreenParts},
     {"MainMeasureLinks, FeatureStepLinks", installMeasureLinks, restoreMeasureLinks},
+    {"FeatureViewLinks", installFeatureViewLinks, restoreFeatureViewLinks},
+    {"FeaturePrintLinks", installFeaturePrintLinks, restoreFeaturePrintLinks},
 };
 
 }  // namespace

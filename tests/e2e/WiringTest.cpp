@@ -40,6 +40,7 @@
 #include "geometry/windows/FeatureCreationLinks.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
+#include "graphicsapi/ScrContext.h"
 #include "graphicsapi/partview/PartViewLinks.h"
 #include "measure/CreatePointWindow.h"
 #include "measure/MeasureLinks.h"
@@ -57,6 +58,8 @@
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
 #include "screens/DroControl.h"
+#include "screens/FeaturePrintLinks.h"
+#include "screens/FeatureViewState.h"
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
@@ -748,6 +751,21 @@ void gridCalibrationIsACommand()
     gNlec.saveToSram();
 }
 
+// A feature's drawing paints the frame of the feature view: its fill and the current preset's
+// handle in colour 0.
+void featureViewDrawsItsFrame()
+{
+    ScrContext dc;
+    const ScrRect frame(161, 120, 452, 411);
+    EXPECT_FALSE(gFeatureViewState.drawFeature(dc, frame, CountPtr<Feature>(), false));
+    gFeatureViewState.setViewAngles(3.141592653589793, 1.570796326794897);
+    PointFeature feature;
+    feature.drawView(dc, frame, nullptr, false);
+    EXPECT_EQ(dc.getPixel(300, 260), 0x1CE7);
+    EXPECT_EQ(dc.getPixel(306, 119), 0x0000);
+    EXPECT_EQ(dc.getPixel(453, 265), 0xFFFF);
+}
+
 // A create window's FINISH lists its feature in the running program; the loader knows the step of
 // a created feature.
 void createWindowsListTheirFeatures()
@@ -799,6 +817,30 @@ void measurementAnswersTheScreens()
     gMeasuredFeature = CountPtr<Feature>();
 }
 
+// The change commands are the main screens' own: a choice handled lets stage movement bring the
+// DRO back.
+void changeCommandsAreBound()
+{
+    const CountPtr<Feature> selected = gLastFeature;
+    gLastFeature = CountPtr<Feature>();
+    gAutoDroEnabled = false;
+    ParamList input, output;
+    input.setShort(0, 0);
+    CMD_Execute("Change Tol Button", input, output);
+    EXPECT_TRUE(gAutoDroEnabled);
+    gAutoDroEnabled = false;
+    CMD_Execute("Change Fit Routine Button", input, output);
+    EXPECT_TRUE(gAutoDroEnabled);
+    gLastFeature = selected;
+}
+
+// The printed feature panel goes to a printer page, which has no print destination yet.
+void featurePrintReachesThePage()
+{
+    const std::vector<uint16_t> screen(800 * 600, 0xFFFF);
+    EXPECT_FALSE(featurePrintLinks().printScreenPage(screen.data(), 663, 463, 800));
+}
+
 // The main window holds the feature display pane, the one the live position refreshes.
 void featureDisplayPaneIsTheMainWindows()
 {
@@ -838,6 +880,9 @@ const Link kLinks[] = {
     {"measurement", measurementAnswersTheScreens},
     {"feature display pane", featureDisplayPaneIsTheMainWindows},
     {"grid calibration", gridCalibrationIsACommand},
+    {"feature view frame", featureViewDrawsItsFrame},
+    {"change commands", changeCommandsAreBound},
+    {"feature print", featurePrintReachesThePage},
     {"create windows", createWindowsListTheirFeatures},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
@@ -880,7 +925,6 @@ const std::set<std::string> kNotBuilt = {
     "FeatureViewLinks::getCurrentPosition",
     "FeatureViewLinks::getCurMagOeData",
     "FeatureViewLinks::isInsideProgramFeatureBox",
-    "FeatureViewLinks::paintFeatureViewFrame",
     // The video archive that keeps an image feature's camera image.
     "ImageArchiveLinks::archiveFeatureImage",
     "ImageArchiveLinks::findImage",
