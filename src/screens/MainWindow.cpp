@@ -5,6 +5,7 @@
 #include "screens/MainLeftSideWindow.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
+#include "screens/MainTopRightWindow.h"
 #include "ui/FillControl.h"
 
 CountPtr<Control> gMainWindow;
@@ -37,17 +38,17 @@ void addPane(Window& parent, int16_t id, int16_t left, int16_t top, int16_t righ
 
 MainWindow::MainWindow() : Window(ScrRect(0, 0, 799, 599), WID_MAIN_WINDOW)
 {
-    const auto padLeft = static_cast<int16_t>(getTopRightPadLeft());
-    addPane(*this, WID_TOP_RIGHT_PAD, padLeft, 0, 799, 59);
+    addChild(CountPtr<Control>(new MainTopRightWindow));
+    addChild(CountPtr<Control>(new MainTopRightPadWindow));
     for (const Pane& pane : kPanes)
         addPane(*this, pane.id, pane.left, pane.top, pane.right, pane.bottom);
-    // The tabs stand under the pad, right of the top-left window.
-    CountPtr<Control> tabs(new Window(ScrRect(padLeft, 60, 799, 94), WID_MAIN_TABS));
+    // The tabs stand over the lowest rows of the centre area.
+    CountPtr<Control> tabs(new Window(ScrRect(136, 484, 799, 508), WID_MAIN_TABS));
     addChild(tabs);
     Window* tabWindow = static_cast<Window*>(&*tabs);
     for (int16_t i = 0; i < kTabCount; ++i)
-        addPane(*tabWindow, static_cast<int16_t>(WID_FIRST_TAB + i), static_cast<int16_t>(padLeft + 100 * i), 60,
-                static_cast<int16_t>(padLeft + 99 + 100 * i), 94);
+        addPane(*tabWindow, static_cast<int16_t>(WID_FIRST_TAB + i), static_cast<int16_t>(100 * i), 0,
+                static_cast<int16_t>(99 + 100 * i), 24);
     mLeftSide = new MainLeftSideWindow;
     addChild(mLeftSide);
     mTopLeft = new MainDroTopLeftWindow;
