@@ -161,6 +161,20 @@ bool MainMachineLinks::currentMagnification(String&, int32_t&)
 
 void MainMachineLinks::reselectMagnification() { logNotConnected("MainMachineLinks::reselectMagnification"); }
 
+int32_t MainMachineLinks::currentMagnificationIndex()
+{
+    logNotConnected("MainMachineLinks::currentMagnificationIndex");
+    return -1;
+}
+
+bool MainMachineLinks::magnificationLabel(int32_t, String&)
+{
+    logNotConnected("MainMachineLinks::magnificationLabel");
+    return false;
+}
+
+void MainMachineLinks::selectMagnification(int32_t) { logNotConnected("MainMachineLinks::selectMagnification"); }
+
 bool MainArchiveLinks::isImageFeatureShown()
 {
     logNotConnected("MainArchiveLinks::isImageFeatureShown");

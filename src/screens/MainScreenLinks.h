@@ -74,6 +74,11 @@ public:
     virtual int32_t magnificationCount();
     virtual bool currentMagnification(String& label, int32_t& halvaneType);
     virtual void reselectMagnification();
+    // The index of the current magnification (-1 for none), a magnification's label (false when
+    // its record cannot be read) and the choice of one as the current magnification.
+    virtual int32_t currentMagnificationIndex();
+    virtual bool magnificationLabel(int32_t index, String& label);
+    virtual void selectMagnification(int32_t index);
 };
 
 class MainSetupLinks {
