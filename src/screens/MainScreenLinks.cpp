@@ -13,6 +13,8 @@ MainMachineLinks* gMachine = &gDefaultMachine;
 MainSetupLinks* gSetup = &gDefaultSetup;
 MainArchiveLinks gDefaultArchive;
 MainArchiveLinks* gArchive = &gDefaultArchive;
+TestDataLinks gDefaultTestData;
+TestDataLinks* gTestData = &gDefaultTestData;
 
 }  // namespace
 
@@ -81,12 +83,6 @@ bool MainSetupLinks::isDisplayLastFeat()
 }
 
 void MainSetupLinks::makeSetupFrame() { logNotConnected("MainSetupLinks::makeSetupFrame"); }
-
-bool MainSetupLinks::isHelpOpen()
-{
-    logNotConnected("MainSetupLinks::isHelpOpen");
-    return false;
-}
 
 MainProbeLinks& mainProbeLinks() { return *gProbe; }
 MainMachineLinks& mainMachineLinks() { return *gMachine; }
@@ -199,3 +195,13 @@ void MainArchiveLinks::scrollImageList(int32_t) { logNotConnected("MainArchiveLi
 MainArchiveLinks& mainArchiveLinks() { return *gArchive; }
 
 void setMainArchiveLinks(MainArchiveLinks* links) { gArchive = links != nullptr ? links : &gDefaultArchive; }
+
+bool TestDataLinks::runTestDataInput()
+{
+    logNotConnected("TestDataLinks::runTestDataInput");
+    return false;
+}
+
+TestDataLinks& testDataLinks() { return *gTestData; }
+
+void setTestDataLinks(TestDataLinks* links) { gTestData = links != nullptr ? links : &gDefaultTestData; }

@@ -87,8 +87,6 @@ public:
 
     // Makes the setup frame (SetupWindow) into gSetupFrame, not shown.
     virtual void makeSetupFrame();
-    // The help window is open.
-    virtual bool isHelpOpen();
     // The "DisplayLastFeat" setting: the DRO pane shows the last feature while measuring.
     virtual bool isDisplayLastFeat();
 };
@@ -109,12 +107,23 @@ public:
     virtual void scrollImageList(int32_t code);
 };
 
+// The measurement's test-data input, which the Help button offers while measuring.
+class TestDataLinks {
+public:
+    virtual ~TestDataLinks() = default;
+
+    // Offers a data-set file; true when one was chosen (and its points entered).
+    virtual bool runTestDataInput();
+};
+
 MainProbeLinks& mainProbeLinks();
 MainMachineLinks& mainMachineLinks();
 MainSetupLinks& mainSetupLinks();
 MainArchiveLinks& mainArchiveLinks();
+TestDataLinks& testDataLinks();
 // Not owned; null puts the defaults back.
 void setMainProbeLinks(MainProbeLinks* links);
 void setMainMachineLinks(MainMachineLinks* links);
 void setMainSetupLinks(MainSetupLinks* links);
 void setMainArchiveLinks(MainArchiveLinks* links);
+void setTestDataLinks(TestDataLinks* links);

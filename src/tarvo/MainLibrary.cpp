@@ -18,6 +18,7 @@
 #include "screens/ConstructionSelect.h"
 #include "screens/FeatureListCommands.h"
 #include "screens/MainHandlers.h"
+#include "screens/MainHelpWindow.h"
 #include "screens/PadCommands.h"
 #include "ui/FailureNotices.h"
 #include "ui/MainKeybdWindow.h"
@@ -67,8 +68,8 @@ constexpr CommandRow kCommands[] = {
     {"Get Archive TB State2", nullptr},
     {"Prompt For Projection", promptForProjectionCommand},
     {"Prompt For Ref", promptForRefCommand},
-    {"Help", nullptr},
-    {"AboutButton", nullptr},
+    {"Help", helpCommand},
+    {"AboutButton", aboutButtonCommand},
     {"Setup", nullptr},
     {"Set Projection", setProjectionCommand},
     {"Set Ref", setRefCommand},

@@ -803,7 +803,6 @@ const std::set<std::string> kNotBuilt = {
     "MainMachineLinks::opticalEdgeKeyPress",
     "MainMachineLinks::isOpticalEdgeActive",
     "MainSetupLinks::makeSetupFrame",
-    "MainSetupLinks::isHelpOpen",
     "MainSetupLinks::isDisplayLastFeat",
     // The video archive, which the view-mode buttons ask.
     "MainArchiveLinks::isImageFeatureShown",
