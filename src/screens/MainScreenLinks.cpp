@@ -82,6 +82,27 @@ bool MainSetupLinks::isDisplayLastFeat()
     return false;
 }
 
+bool MainSetupLinks::isMiscSetupPageOpen()
+{
+    logNotConnected("MainSetupLinks::isMiscSetupPageOpen");
+    return false;
+}
+
+void MainSetupLinks::saveSetupPage() { logNotConnected("MainSetupLinks::saveSetupPage"); }
+
+bool MainSetupLinks::isSetupFinishing()
+{
+    logNotConnected("MainSetupLinks::isSetupFinishing");
+    return false;
+}
+
+void MainSetupLinks::takeTsCalibration(const uint8_t*, int32_t, int32_t, int32_t)
+{
+    logNotConnected("MainSetupLinks::takeTsCalibration");
+}
+
+void MainSetupLinks::resumeSetupFinish() { logNotConnected("MainSetupLinks::resumeSetupFinish"); }
+
 void MainSetupLinks::makeSetupFrame() { logNotConnected("MainSetupLinks::makeSetupFrame"); }
 
 MainProbeLinks& mainProbeLinks() { return *gProbe; }

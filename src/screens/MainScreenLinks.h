@@ -89,6 +89,15 @@ public:
     virtual void makeSetupFrame();
     // The "DisplayLastFeat" setting: the DRO pane shows the last feature while measuring.
     virtual bool isDisplayLastFeat();
+    // For the touch-screen calibration: whether the miscellaneous setup page is open, saving the
+    // current setup page, whether setup is being finished, the page taking a calibration (the
+    // grid with its size and the pressure limit), and FINISH sent to the setup window when it
+    // exists, so that finishing setup resumes.
+    virtual bool isMiscSetupPageOpen();
+    virtual void saveSetupPage();
+    virtual bool isSetupFinishing();
+    virtual void takeTsCalibration(const uint8_t* grid, int32_t rows, int32_t cols, int32_t pressure);
+    virtual void resumeSetupFinish();
 };
 
 // The video archive, as the main screens' buttons ask it.

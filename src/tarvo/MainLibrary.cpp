@@ -20,6 +20,7 @@
 #include "screens/MainHandlers.h"
 #include "screens/MainHelpWindow.h"
 #include "screens/PadCommands.h"
+#include "screens/TouchScreenCalibration.h"
 #include "ui/FailureNotices.h"
 #include "ui/MainKeybdWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -103,8 +104,8 @@ constexpr CommandRow kCommands[] = {
     {"New Part Event User", newPartUserCommand},
     {"Signal Construction Failure", signalConstructionFailureCommand},
     {"Signal Change Type Failure", signalChangeTypeFailureCommand},
-    {"Calibrate Touch Screen", nullptr},
-    {"Calibrate Touch Screen From Setup", nullptr},
+    {"Calibrate Touch Screen", calibrateTouchScreenCommand},
+    {"Calibrate Touch Screen From Setup", calibrateTouchScreenFromSetupCommand},
     {"Calibrate Encoder", calibrateEncoderCommand},
     {"Teach Probe", teachProbeCommand},
     {"Message Box Handler", messageBoxHandlerCommand},
