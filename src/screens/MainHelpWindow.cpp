@@ -7,7 +7,7 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
-#include "screens/MainScreenLinks.h"
+#include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/PadIcons.h"
 #include "text/TextList.h"
@@ -192,7 +192,7 @@ void MainHelpWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t
 
 int32_t helpCommand(ParamList&, ParamList&, ParamList&)
 {
-    if (gMeasuring && testDataLinks().runTestDataInput())
+    if (isMeasuring() && mainMeasureLinks().runNistTest())
         return 0;
     if (gHelpOpen || gProgramManager.isRunning() || !gDesktop.isValid())
         return 0;

@@ -13,8 +13,6 @@ MainMachineLinks* gMachine = &gDefaultMachine;
 MainSetupLinks* gSetup = &gDefaultSetup;
 MainArchiveLinks gDefaultArchive;
 MainArchiveLinks* gArchive = &gDefaultArchive;
-TestDataLinks gDefaultTestData;
-TestDataLinks* gTestData = &gDefaultTestData;
 
 }  // namespace
 
@@ -216,13 +214,3 @@ void MainArchiveLinks::scrollImageList(int32_t) { logNotConnected("MainArchiveLi
 MainArchiveLinks& mainArchiveLinks() { return *gArchive; }
 
 void setMainArchiveLinks(MainArchiveLinks* links) { gArchive = links != nullptr ? links : &gDefaultArchive; }
-
-bool TestDataLinks::runTestDataInput()
-{
-    logNotConnected("TestDataLinks::runTestDataInput");
-    return false;
-}
-
-TestDataLinks& testDataLinks() { return *gTestData; }
-
-void setTestDataLinks(TestDataLinks* links) { gTestData = links != nullptr ? links : &gDefaultTestData; }

@@ -116,23 +116,12 @@ public:
     virtual void scrollImageList(int32_t code);
 };
 
-// The measurement's test-data input, which the Help button offers while measuring.
-class TestDataLinks {
-public:
-    virtual ~TestDataLinks() = default;
-
-    // Offers a data-set file; true when one was chosen (and its points entered).
-    virtual bool runTestDataInput();
-};
-
 MainProbeLinks& mainProbeLinks();
 MainMachineLinks& mainMachineLinks();
 MainSetupLinks& mainSetupLinks();
 MainArchiveLinks& mainArchiveLinks();
-TestDataLinks& testDataLinks();
 // Not owned; null puts the defaults back.
 void setMainProbeLinks(MainProbeLinks* links);
 void setMainMachineLinks(MainMachineLinks* links);
 void setMainSetupLinks(MainSetupLinks* links);
 void setMainArchiveLinks(MainArchiveLinks* links);
-void setTestDataLinks(TestDataLinks* links);

@@ -191,7 +191,7 @@ bool selectOeProbe(int32_t type)
 {
     if (type < 0 || type >= kOeTypes || !gDisplaySettings.isValid())
         return false;
-    if (gProgramManager.isRunning() || gMeasuring) {
+    if (gProgramManager.isRunning() || isMeasuring()) {
         const bool edgeFamily = type <= 1;
         if (edgeFamily != mainMachineLinks().isOpticalEdgeActive())
             return false;

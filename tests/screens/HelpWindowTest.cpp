@@ -6,7 +6,7 @@
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainHelpWindow.h"
-#include "screens/MainScreenLinks.h"
+#include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "ui/ButtonControl.h"
 
@@ -39,10 +39,10 @@ int32_t nameTheRecording(ParamList& input, ParamList& output, ParamList&)
     return 1;
 }
 
-struct TestData : TestDataLinks {
+struct TestData : MainMeasureLinks {
     bool chosen = false;
     int offered = 0;
-    bool runTestDataInput() override
+    bool runNistTest() override
     {
         ++offered;
         return chosen;
@@ -68,7 +68,7 @@ protected:
         gSetupEntered = 0;
         gSetupActive = false;
         gMeasuring = false;
-        setTestDataLinks(&mTestData);
+        setMainMeasureLinks(&mTestData);
     }
 
     void TearDown() override
@@ -77,7 +77,7 @@ protected:
         gMeasuring = false;
         gSystemConfig = SystemConfig();
         gSetupSettings->setLockSetup("0");
-        setTestDataLinks(nullptr);
+        setMainMeasureLinks(nullptr);
         EntryTest::TearDown();
     }
 
