@@ -295,7 +295,7 @@ int32_t magChangeButtonCommand(ParamList&, ParamList&, ParamList&)
 
 int32_t getCurrentMagCommand(ParamList& input, ParamList& output, ParamList&)
 {
-    output.setPointer(0, padIcon(PadIcon::MagButton));
+    output.setPointer(0, padIcon(PadIcon::PadFrame));
     String name;
     int32_t halvane = 0;
     if (mainMachineLinks().currentMagnification(name, halvane)) {

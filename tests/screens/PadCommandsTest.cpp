@@ -561,7 +561,7 @@ TEST_F(PadCommands, oneMagnificationIsSelectedAgainAndTheMagButtonAnswersItsLabe
     int32_t halvane = 0;
     answer.getPointer(0, face);
     answer.getLong(1, halvane);
-    EXPECT_EQ(face, padIcon(PadIcon::MagButton));
+    EXPECT_EQ(face, padIcon(PadIcon::PadFrame)) << "the pad frame";
     EXPECT_EQ(plainText(label), "2.5x");
     EXPECT_EQ(halvane, 3);
 }
