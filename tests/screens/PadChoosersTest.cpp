@@ -7,6 +7,7 @@
 #include "misc/SystemProjection.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "programs/ProgramManager.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/PadCommands.h"
@@ -39,6 +40,16 @@ struct ThreeMags : MainMachineLinks {
     void reselectMagnification() override { ++reapplied; }
     bool isOpticalEdgeActive() override { return edgeActive; }
 };
+
+int32_t nameTheChoosersRun(ParamList& input, ParamList& output, ParamList&)
+{
+    String* text = nullptr;
+    input.getPointer(0, text);
+    if (text != nullptr)
+        *text = "ChooserRun";
+    output.setLong(0, text != nullptr ? 1 : 0);
+    return 1;
+}
 
 struct QuietDatum : DatumLinks {
     std::vector<std::string> messages;
@@ -225,8 +236,20 @@ TEST_F(PadChoosers, theOpticalEdgeChooserKeepsToTheFamilyWhileMeasuring)
     EXPECT_FALSE(gDesktop->hasChild(gOeProbeDropDown));
     EXPECT_EQ(gModalRects.count(), mRects);
 
-    // Not measuring, any type; a touch just above the top within the margin takes the first.
+    // The same while a program runs.
     gMeasuring = false;
+    static bool keyboard = false;
+    if (!keyboard)
+        keyboard = CMD_Register("Keybd", nameTheChoosersRun);
+    gProgramManager.record();
+    gProgramManager.runButton();
+    ASSERT_TRUE(gProgramManager.isRunning());
+    EXPECT_FALSE(selectOeProbe(2));
+    EXPECT_TRUE(selectOeProbe(0));
+    gProgramManager.stopIfRunning();
+    gProgramManager.resetStore();
+
+    // Not measuring, any type; a touch just above the top within the margin takes the first.
     EXPECT_TRUE(selectOeProbe(3));
     oeProbeChangeButtonCommand(none, out, none);
     EXPECT_TRUE(chooser.touchPress(ScrPoint(560, 57), 0));
