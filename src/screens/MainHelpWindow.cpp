@@ -13,8 +13,8 @@
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/DesktopWindow.h"
-#include "ui/EditBox.h"
 #include "ui/MessageBoxWindow.h"
+#include "ui/PaintScheduler.h"
 
 #include <new>
 
@@ -112,6 +112,7 @@ void MainHelpWindow::handleButton(int32_t id)
         return;
     }
     setDirty(true);
+    gPaintScheduler.requestPaintIfNecessary();
     if (!mSetupInfoShown) {
         mSetupInfoShown = true;
         return;
