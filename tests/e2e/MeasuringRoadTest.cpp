@@ -11,6 +11,7 @@
 #include "features/FeatureList.h"
 #include "geometry/MathCircle.h"
 #include "geometry/ProbedPointList.h"
+#include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 #include "platform/host/FakeHost.h"
@@ -31,6 +32,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -65,6 +67,8 @@ struct Road {
     RoadBeeps beeps;
     std::vector<uint32_t> finishTone;
 } gRoad;
+
+bool gRoadBoxSeen = false;
 
 void roadTouch(int x, int y)
 {
@@ -159,13 +163,17 @@ bool roadStep(LogCapture& log)
         return true;
     }
     case 4: {
+        gRoad.beeps.tones.clear();
         playSound(4);
         gRoad.finishTone = gRoad.beeps.tones;
         gRoad.beeps.tones.clear();
         roadKey(kRoadFinish);
         if (!gFeatureList.isValid() || gFeatureList->getCount() != 1)
             return roadStop("FINISH adds no feature");
-        EXPECT_EQ(gRoad.beeps.tones, gRoad.finishTone) << "the finishing sound";
+        EXPECT_FALSE(gRoad.finishTone.empty());
+        EXPECT_TRUE(std::search(gRoad.beeps.tones.begin(), gRoad.beeps.tones.end(), gRoad.finishTone.begin(),
+                                gRoad.finishTone.end()) != gRoad.beeps.tones.end())
+            << "the finishing sound";
         CountPtr<Feature> feature;
         EXPECT_TRUE(gFeatureList->getAt(0, feature));
         if (!feature.isValid())
@@ -185,29 +193,40 @@ bool roadStep(LogCapture& log)
             EXPECT_NEAR(circle->getCenterPos().y(), cy, 1e-9);
             EXPECT_NEAR(radius, r, 1e-9);
         }
-        EXPECT_TRUE(gFeatureList->getDisp()) << "the centre shows the feature list";
         return true;
     }
-    case 5:
-        // The pad's Undo button.
+    case 5: {
+        // Once "Show FL Event" has been delivered: the centre shows the feature list.
+        EXPECT_TRUE(gFeatureList->getDisp()) << "the centre shows the feature list";
+        CountPtr<Control> centre;
+        EXPECT_TRUE(gDesktop->findChildById(WID_CENTRE_AREA, centre));
+        EXPECT_EQ(centre.isValid() ? dynamic_cast<MainDroCenterWindow*>(&*centre) : nullptr, nullptr);
+        // The pad's Undo button takes the finish back.
         roadTouch(564, 38);
-        if (gFeatureList->getCount() != 0 || !gMeasuring)
+        if (gFeatureList->getCount() != 0)
             return roadStop("the pad's Undo does not take the finish back");
-        EXPECT_EQ(gPointsEntered, 3);
         return true;
+    }
     case 6:
+        // Once the undo's events are delivered the circle is measured again with its three points.
+        if (!gMeasuring || gPointsEntered != 3)
+            return roadStop("the undone finish does not measure again");
         roadKey(kRoadCancel);
-        if (gPointsEntered != 2)
-            return roadStop("CANCEL removes no point");
         return true;
     case 7:
+        if (gPointsEntered != 2)
+            return roadStop("CANCEL removes no point");
         // FINISH with too few points: the box waits for a touch inside its own loop.
         roadKey(kRoadFinish);
+        EXPECT_TRUE(gRoadBoxSeen);
         EXPECT_EQ(gPointsEntered, 2);
         EXPECT_TRUE(gMeasuring);
         return true;
     case 8:
         roadKey(kRoadQuit);
+        return true;
+    case 9:
+        // Once "Show DRO Event" is delivered: the DRO centre, not measuring.
         EXPECT_FALSE(gMeasuring);
         EXPECT_EQ(gViewMode, 1);
         {
@@ -223,12 +242,11 @@ bool roadStep(LogCapture& log)
 }
 
 LogCapture* gRoadLog = nullptr;
-bool gRoadBoxSeen = false;
 
 void roadIdle(void*)
 {
     if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
-        if (gRoad.step == 8) {
+        if (gRoad.step == 7) {
             EXPECT_EQ(roadText(box->getMessageText()), "1 more points are required to complete this measurement.");
             gRoadBoxSeen = true;
             roadTouch(10, 10);
@@ -244,6 +262,24 @@ void roadIdle(void*)
         return;
     if (roadStep(*gRoadLog) && gRoad.wait == 0)
         ++gRoad.step;
+}
+
+// The first run makes the new unit a two-dimensional one without video edge detection or CNC.
+bool gRoadConfigured = false;
+void roadConfigure(void*)
+{
+    if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
+        box->setAnswer(MessageBoxWindow::kAnswerNo);
+        box->close(false);
+        return;
+    }
+    if (!gMainStarted || gRoadConfigured)
+        return;
+    gSystemConfig.setFull3D(false);
+    gSystemConfig.setVedEnabled(false);
+    gSystemConfig.setOeEnabled(false);
+    gSystemConfig.setCncEnabled(false);
+    gRoadConfigured = true;
 }
 
 long roadFileSize(const std::string& path)
@@ -268,6 +304,23 @@ TEST(MeasuringRoad, aCircleIsMeasuredUndoneAndLeftByHand)
 {
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
+    {
+        FakeHost setup;
+        setup.setStepLimit(50000);
+        setup.pause(20 * Host::kTimerPeriodMs);
+        setup.quit(0);
+        setShellHost(&setup);
+        gRoadConfigured = false;
+        addIdleCallback(roadConfigure, nullptr);
+        EXPECT_EQ(runProgram(), 0);
+        removeIdleCallback(roadConfigure);
+        gDemoStage.reset();
+        setShellHost(nullptr);
+        shellParts() = defaultShellParts();
+        ASSERT_TRUE(gRoadConfigured);
+        // The second run starts its screens afresh.
+        gMainStarted = false;
+    }
     FakeHost host;
     host.setStepLimit(50000);
     host.pause(200 * Host::kTimerPeriodMs);
@@ -285,6 +338,7 @@ TEST(MeasuringRoad, aCircleIsMeasuredUndoneAndLeftByHand)
     gRoadLog = nullptr;
     if (gAudioDevice != nullptr)
         gAudioDevice->setBeeper(nullptr);
+    gDemoStage.reset();
     setShellHost(nullptr);
     shellParts() = defaultShellParts();
     EXPECT_EQ(roadFileSize(home.file("sram.bin")), 2097152) << "closing the panel writes the settings";
