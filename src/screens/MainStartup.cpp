@@ -222,3 +222,5 @@ void resetMainStartup()
 }
 
 bool isMainStartupPending() { return gFirstStatusStep; }
+
+void setMainStartupPending(bool pending) { gFirstStatusStep = pending; }
