@@ -8,6 +8,7 @@
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainDroCenterWindow.h"
+#include "screens/MainFLCenterWindow.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainLeftSideWindow.h"
 #include "screens/MainMeasureLinks.h"
@@ -72,7 +73,10 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
     showPane(mLeftSideWindow);
     addChild(CountPtr<Control>(new (std::nothrow) MainTopRightWindow));
     addChild(CountPtr<Control>(new (std::nothrow) MainTopRightPadWindow));
-    mFLCenterWindow = reservedPane(kCentreArea, WID_CENTRE_AREA);
+    auto* flCenter = new (std::nothrow) MainFLCenterWindow;
+    mFLCenterWindow = CountPtr<Control>(flCenter);
+    if (mFLCenterWindow.isValid())
+        gFLCenterWindow = flCenter;
     mDroTopLeftWindow = new (std::nothrow) MainDroTopLeftWindow;
     auto* tabs = new (std::nothrow) MainTabsWindow;
     mTabsWindow = tabs;

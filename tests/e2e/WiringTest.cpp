@@ -54,6 +54,7 @@
 #include "programs/UndoStack.h"
 #include "screens/DroControl.h"
 #include "screens/MainHelpWindow.h"
+#include "screens/MainFLCenterWindow.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
@@ -765,6 +766,13 @@ void topRightPadIsTheMainWindows()
     EXPECT_EQ(CMD_Execute("Calibrate Touch Screen", input, output), 0);
     gTsCalibrating = false;
     EXPECT_FALSE(log.contains("Not built yet"));
+// The main window holds the feature display pane, the one the live position refreshes.
+void featureDisplayPaneIsTheMainWindows()
+{
+    ASSERT_NE(gFLCenterWindow, nullptr);
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_EQ(mainWindow()->flCenterWindow(), static_cast<Control*>(gFLCenterWindow));
+    EXPECT_EQ(gFLCenterWindow->getId(), 1005);
 }
 
 struct Link {
@@ -796,6 +804,7 @@ const Link kLinks[] = {
     {"main screens", mainScreensAnswerTheirUsers},
     {"top-right pad", topRightPadIsTheMainWindows},
     {"measurement", measurementAnswersTheScreens},
+    {"feature display pane", featureDisplayPaneIsTheMainWindows},
     {"grid calibration", gridCalibrationIsACommand},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
@@ -881,6 +890,9 @@ const std::set<std::string> kNotBuilt = {
     "MainViewLinks::archiveMode",
     "MainViewLinks::setArchiveMode",
     "MainViewLinks::flushPendingImage",
+    // A video height point: the measurement enters it and the video targets go on.
+    "HeightPointLinks::enterDevicePoint",
+    "MainViewLinks::continueVideoTargets",
     // What the measurement asks of video, the probes and the create windows.
     "MeasureVideoLinks::isMultiEdgeMode",
     "MeasureVideoLinks::clearFeaturePoints",
