@@ -53,8 +53,8 @@
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
 #include "screens/DroControl.h"
-#include "screens/MainHelpWindow.h"
 #include "screens/MainFLCenterWindow.h"
+#include "screens/MainHelpWindow.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
@@ -65,8 +65,8 @@
 #include "string/String.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
-#include "ui/ButtonControl.h"
 #include "text/TextList.h"
+#include "ui/ButtonControl.h"
 #include "ui/Control.h"
 #include "ui/DesktopWindow.h"
 #include "ui/FeatureLinks.h"
@@ -766,6 +766,8 @@ void topRightPadIsTheMainWindows()
     EXPECT_EQ(CMD_Execute("Calibrate Touch Screen", input, output), 0);
     gTsCalibrating = false;
     EXPECT_FALSE(log.contains("Not built yet"));
+}
+
 // The main window holds the feature display pane, the one the live position refreshes.
 void featureDisplayPaneIsTheMainWindows()
 {
