@@ -21,6 +21,7 @@
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
+#include "screens/NumPointsControl.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
@@ -107,6 +108,21 @@ void roadStageTo(int x, int y)
     gDemoStage.handleEvent(event);
 }
 
+// The point-count pane (1011) as it paints: the count and its label.
+void roadCountShows(const char* count, const char* label)
+{
+    CountPtr<Control> pane;
+    ASSERT_TRUE(gDesktop->findChildById(WID_POINT_COUNT, pane));
+    EXPECT_NE(dynamic_cast<NumPointsControl*>(&*pane), nullptr);
+    String shown;
+    String word;
+    String needed;
+    bool enough = false;
+    NumPointsControl::texts(shown, word, needed, enough);
+    EXPECT_EQ(roadText(shown), count);
+    EXPECT_EQ(roadText(word), label);
+}
+
 bool roadStop(const std::string& why)
 {
     gRoad.stoppedAt = why;
@@ -139,6 +155,7 @@ bool roadStep(LogCapture& log)
         int32_t size = 0;
         EXPECT_EQ(roadText(MainDroTitleWindow::promptText(size)), "Probe Circle");
         EXPECT_EQ(gPointsEntered, 0);
+        roadCountShows("0", "Points");
         return true;
     }
     case 1:
@@ -157,6 +174,7 @@ bool roadStep(LogCapture& log)
         roadKey(kRoadEnter);
         if (!log.contains("handleKeyPress: enterPoint") || gPointsEntered != k + 1)
             return roadStop("ENTER takes no point");
+        roadCountShows(std::to_string(k + 1).c_str(), k == 0 ? "Point" : "Points");
         ProbedPt point;
         if (gMeasurePoints.isValid() && gMeasurePoints->getAt(k, point))
             gRoad.positions.push_back(point.getPosition());
