@@ -1,9 +1,20 @@
-// What the main screens ask of the measurement: the measurement's own answers.
+// What the main screens ask of the measurement: the measurement's own answers; the create windows
+// that the measurement opens in create mode.
 #include "tarvo/Wiring.h"
 
+#include "measure/CreateFeatureWindow.h"
+#include "measure/MeasureLinks.h"
 #include "measure/MeasureScreenLinks.h"
 #include "screens/MainMeasureLinks.h"
 
-void installMeasureLinks() { setMainMeasureLinks(&measureScreenLinks()); }
+void installMeasureLinks()
+{
+    setMainMeasureLinks(&measureScreenLinks());
+    setMeasureCreateLinks(&createWindowLinks());
+}
 
-void restoreMeasureLinks() { setMainMeasureLinks(nullptr); }
+void restoreMeasureLinks()
+{
+    setMeasureCreateLinks(nullptr);
+    setMainMeasureLinks(nullptr);
+}

@@ -3,6 +3,7 @@
 #include "clientex/HostShell.h"
 #include "features/ProgramStepDeleteFeatures.h"
 #include "geometry/windows/DatumSteps.h"
+#include "measure/ProgramStepCreateFeature.h"
 #include "programs/ProgramLibrary.h"
 #include "tarvo/MainLibrary.h"
 #include "ui/MessageBoxEntryField.h"
@@ -19,6 +20,7 @@ void registerMainScreens()
     registerProgramServices();
     registerDatumSteps();
     registerFeatureSteps();
+    registerCreateSteps();
     registerMessageBoxEntryField();
 }
 

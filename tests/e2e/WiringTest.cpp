@@ -25,6 +25,7 @@
 #include "errorcomp/Slec.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/PointFeature.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
@@ -39,6 +40,8 @@
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
 #include "graphicsapi/partview/PartViewLinks.h"
+#include "measure/CreatePointWindow.h"
+#include "measure/MeasureLinks.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SettingsLinks.h"
 #include "misc/SetupSettings.h"
@@ -729,6 +732,28 @@ void gridCalibrationIsACommand()
     gNlec.saveToSram();
 }
 
+// A create window's FINISH lists its feature in the running program; the loader knows the step of
+// a created feature.
+void createWindowsListTheirFeatures()
+{
+    EXPECT_TRUE(makeStep(String("ProgramStepCreateFeature")).isValid());
+    EXPECT_EQ(&measureCreateLinks(), &createWindowLinks()) << "create mode opens the windows";
+    gFeatureList->clear();
+    gMeasuredFeature = CountPtr<Feature>(new PointFeature);
+    {
+        CountPtr<Control> window(new CreatePointWindow);
+        EXPECT_TRUE(gCreateMode);
+        window->keyPress(kKeyFinish);
+    }
+    EXPECT_FALSE(gCreateMode);
+    ASSERT_EQ(gFeatureList->getCount(), 1);
+    EXPECT_EQ(gLastFeature->getTypeCode(), 7);
+    clearUndo();
+    gFeatureList->clear();
+    gMeasuredFeature = CountPtr<Feature>();
+    gLastFeature = CountPtr<Feature>();
+}
+
 // The main screens begin a measurement through the measurement's links: the circle is measured at
 // once with its minimum as the needed count, and ENTER at the main window reaches the measurement.
 void measurementAnswersTheScreens()
@@ -808,6 +833,7 @@ const Link kLinks[] = {
     {"measurement", measurementAnswersTheScreens},
     {"feature display pane", featureDisplayPaneIsTheMainWindows},
     {"grid calibration", gridCalibrationIsACommand},
+    {"create windows", createWindowsListTheirFeatures},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };

@@ -68,5 +68,6 @@ void addDatumStepIcons(IconTable& icons);
 void addFeatureIcons(IconTable& icons);
 // Called by addFeatureIcons: the planes and solids of the same set.
 void addSolidFeatureIcons(IconTable& icons);
+void addCreateIcons(IconTable& icons);
 
 }  // namespace icongen

@@ -67,6 +67,8 @@ const IconSet kSets[] = {
     {"datumsteps", "geometry/windows/DatumStepIcons.h", "the row icons of the coordinate-system steps",
      icongen::addDatumStepIcons},
     {"features", "features/FeatureIcons.h", "the type icons of the feature list", icongen::addFeatureIcons},
+    {"create", "measure/CreateIcons.h", "the frame of the create windows' radius/diameter button",
+     icongen::addCreateIcons},
 };
 
 }  // namespace
