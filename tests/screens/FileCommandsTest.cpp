@@ -24,13 +24,13 @@ std::string driveFile(const char* name)
     return FileIoUsb::completeName(name, path, sizeof path) ? std::string(path) : std::string();
 }
 
-std::vector<char> fileBytes(const std::string& path)
+std::vector<char> driveFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-struct ClosingLinks : DeviceLinks {
+struct FileClosingLinks : DeviceLinks {
     int closes = 0;
     void closeMainWindow() override { ++closes; }
 };
@@ -48,7 +48,7 @@ struct RecordingSetupFrame : Control {
     void load() override { seen.push_back("load"); }
 };
 
-int32_t run(int32_t (*command)(ParamList&, ParamList&, ParamList&), int16_t choice = -1)
+int32_t runFileCommand(int32_t (*command)(ParamList&, ParamList&, ParamList&), int16_t choice = -1)
 {
     ParamList input;
     if (choice >= 0)
@@ -84,7 +84,7 @@ protected:
     }
 
     AnsweredBoxes mBoxes;
-    ClosingLinks mDevice;
+    FileClosingLinks mDevice;
     CountPtr<TextList> mOldText;
     CountPtr<TextList> mOldEnglish;
 };
@@ -94,27 +94,27 @@ using Texts = std::vector<std::string>;
 TEST_F(FileCommands, savingAsksOnlyBeforeOverwritingAndNoKeepsTheOldFile)
 {
     ASSERT_TRUE(sramWrite(40, "Marker", int32_t(1)));
-    EXPECT_EQ(run(saveSettingsCommand), 1);
+    EXPECT_EQ(runFileCommand(saveSettingsCommand), 1);
     EXPECT_EQ(mBoxes.texts(), Texts({"SaveSettingsSuccess"}));
     EXPECT_EQ(mBoxes.asked[0].buttonSet, MessageBoxWindow::kOk);
     EXPECT_EQ(mBoxes.asked[0].titleMessages, 1);  // "SavingSettings" while it works
     EXPECT_EQ(titleMessageCount(), 0);
-    const std::vector<char> first = fileBytes(driveFile("settings.bin"));
+    const std::vector<char> first = driveFileBytes(driveFile("settings.bin"));
     ASSERT_EQ(first.size(), 2097152u);
 
     ASSERT_TRUE(sramWrite(40, "Marker", int32_t(2)));
     mBoxes.asked.clear();
     mBoxes.script = {MessageBoxWindow::kAnswerNo};
-    EXPECT_EQ(run(saveSettingsCommand), 1);
+    EXPECT_EQ(runFileCommand(saveSettingsCommand), 1);
     EXPECT_EQ(mBoxes.texts(), Texts({"OverwriteSettingsQuery"}));
     EXPECT_EQ(mBoxes.asked[0].buttonSet, MessageBoxWindow::kYesNo);
-    EXPECT_TRUE(fileBytes(driveFile("settings.bin")) == first);
+    EXPECT_TRUE(driveFileBytes(driveFile("settings.bin")) == first);
 
     mBoxes.asked.clear();
     mBoxes.script = {MessageBoxWindow::kAnswerYes, MessageBoxWindow::kAnswerOk};
-    run(saveSettingsCommand);
+    runFileCommand(saveSettingsCommand);
     EXPECT_EQ(mBoxes.texts(), Texts({"OverwriteSettingsQuery", "SaveSettingsSuccess"}));
-    EXPECT_FALSE(fileBytes(driveFile("settings.bin")) == first);
+    EXPECT_FALSE(driveFileBytes(driveFile("settings.bin")) == first);
     EXPECT_EQ(titleMessageCount(), 0);
 }
 
@@ -122,7 +122,7 @@ TEST_F(FileCommands, aSaveThatCannotWriteSaysSo)
 {
     std::filesystem::create_directory(driveFile("settings.bin"));
     mBoxes.script = {MessageBoxWindow::kAnswerYes};
-    run(saveSettingsCommand);
+    runFileCommand(saveSettingsCommand);
     EXPECT_EQ(mBoxes.texts(), Texts({"OverwriteSettingsQuery", "SaveSettingsFailure"}));
     std::filesystem::remove(driveFile("settings.bin"));
 }
@@ -130,24 +130,24 @@ TEST_F(FileCommands, aSaveThatCannotWriteSaysSo)
 TEST_F(FileCommands, loadingTakesOnlyAWholeImageAndThenClosesTheProgram)
 {
     ASSERT_TRUE(sramWrite(40, "Marker", int32_t(7)));
-    run(saveSettingsCommand);
+    runFileCommand(saveSettingsCommand);
     ASSERT_TRUE(sramWrite(40, "Marker", int32_t(8)));
 
     mBoxes.asked.clear();
-    run(loadSettingsCommand);  // No: nothing happens
+    runFileCommand(loadSettingsCommand);  // No: nothing happens
     EXPECT_EQ(mBoxes.texts(), Texts({"LoadSettingsQuery"}));
     EXPECT_EQ(sramRead(40, "Marker", int32_t(0)), 8);
     EXPECT_EQ(mDevice.closes, 0);
 
     // A short file is refused whole: the image in use stays and the unit runs on.
-    std::vector<char> whole = fileBytes(driveFile("settings.bin"));
+    std::vector<char> whole = driveFileBytes(driveFile("settings.bin"));
     {
         std::ofstream out(driveFile("settings.bin"), std::ios::binary | std::ios::trunc);
         out.write(whole.data(), 1000000);
     }
     mBoxes.asked.clear();
     mBoxes.script = {MessageBoxWindow::kAnswerYes};
-    EXPECT_EQ(run(loadSettingsCommand), 1);
+    EXPECT_EQ(runFileCommand(loadSettingsCommand), 1);
     EXPECT_EQ(mBoxes.texts(), Texts({"LoadSettingsQuery", "LoadSettingsFailure"}));
     EXPECT_EQ(mBoxes.asked[1].titleMessages, 0);
     EXPECT_EQ(sramRead(40, "Marker", int32_t(0)), 8);
@@ -156,7 +156,7 @@ TEST_F(FileCommands, loadingTakesOnlyAWholeImageAndThenClosesTheProgram)
     std::filesystem::remove(driveFile("settings.bin"));
     mBoxes.asked.clear();
     mBoxes.script = {MessageBoxWindow::kAnswerYes};
-    run(loadSettingsCommand);
+    runFileCommand(loadSettingsCommand);
     EXPECT_EQ(mBoxes.texts(), Texts({"LoadSettingsQuery", "LoadSettingsFailure"}));
     EXPECT_EQ(mDevice.closes, 0);
 
@@ -166,7 +166,7 @@ TEST_F(FileCommands, loadingTakesOnlyAWholeImageAndThenClosesTheProgram)
     }
     mBoxes.asked.clear();
     mBoxes.script = {MessageBoxWindow::kAnswerYes};
-    run(loadSettingsCommand);
+    runFileCommand(loadSettingsCommand);
     EXPECT_EQ(mBoxes.texts(), Texts({"LoadSettingsQuery"}));
     EXPECT_EQ(sramRead(40, "Marker", int32_t(0)), 7);
     EXPECT_EQ(mDevice.closes, 1);
@@ -175,7 +175,7 @@ TEST_F(FileCommands, loadingTakesOnlyAWholeImageAndThenClosesTheProgram)
 TEST_F(FileCommands, theImageReportGoesToTheLogUnderAWaitingText)
 {
     LogCapture log;
-    EXPECT_EQ(run(dumpSramCommand), 1);
+    EXPECT_EQ(runFileCommand(dumpSramCommand), 1);
     EXPECT_FALSE(log.lines().empty());
     EXPECT_EQ(titleMessageCount(), 0);
     EXPECT_TRUE(mBoxes.asked.empty());
@@ -196,7 +196,7 @@ TEST_F(FileCommands, theGridImportOffersThreeChoicesAndReloadsTheSetupPageWhatev
     gNlec.setGridSize(2, 3);
     gNlec.setBlockSize(10, 10);
     gDesktop->addChild(CountPtr<Control>(new RecordingSetupFrame));  // taken off as the choice window
-    EXPECT_EQ(run(handleNlecImportCommand, 2), 1);
+    EXPECT_EQ(runFileCommand(handleNlecImportCommand, 2), 1);
     EXPECT_EQ(mBoxes.texts(), Texts({"SaveNlecSuccess"}));
     EXPECT_EQ(mBoxes.asked[0].titleMessages, 0);
     EXPECT_EQ(gDesktop->getChildren()->count(), 0);
@@ -206,7 +206,7 @@ TEST_F(FileCommands, theGridImportOffersThreeChoicesAndReloadsTheSetupPageWhatev
     gNlec.setGridSize(4, 4);
     frame->seen.clear();
     mBoxes.asked.clear();
-    EXPECT_EQ(run(importNlecDataCommand), 1);
+    EXPECT_EQ(runFileCommand(importNlecDataCommand), 1);
     EXPECT_EQ(frame->seen, Texts({"key 16", "save"}));
     ControlList* children = gDesktop->getChildren();
     CountPtr<Control> top;
@@ -243,7 +243,7 @@ TEST_F(FileCommands, theGridImportOffersThreeChoicesAndReloadsTheSetupPageWhatev
         mBoxes.script.assign(c.script.begin(), c.script.end());
         frame->seen.clear();
         gDesktop->addChild(CountPtr<Control>(new RecordingSetupFrame));
-        EXPECT_EQ(run(handleNlecImportCommand, c.choice), 1);
+        EXPECT_EQ(runFileCommand(handleNlecImportCommand, c.choice), 1);
         EXPECT_EQ(mBoxes.texts(), c.asked);
         EXPECT_EQ(frame->seen, Texts({"load"}));
         EXPECT_EQ(gDesktop->getChildren()->count(), 0);
@@ -257,9 +257,9 @@ TEST_F(FileCommands, theGridImportOffersThreeChoicesAndReloadsTheSetupPageWhatev
 TEST_F(FileCommands, theLinearTablesGoToTheirFileAndBack)
 {
     std::filesystem::remove(driveFile("slec.xml"));
-    EXPECT_EQ(run(saveSlecCommand), 0);
+    EXPECT_EQ(runFileCommand(saveSlecCommand), 0);
     EXPECT_TRUE(std::filesystem::exists(driveFile("slec.xml")));
-    EXPECT_EQ(run(loadSlecCommand), 0);
+    EXPECT_EQ(runFileCommand(loadSlecCommand), 0);
     EXPECT_EQ(mBoxes.asked.size(), 2u);
 }
 
