@@ -7,10 +7,28 @@
 
 #include <cstdint>
 
+class Feature;
 class ProbedPointList;
 class String;
 
 constexpr int32_t kMaxMeasurePoints = 99;
+
+// The measurement's own share of the state: the same type is begun again after each finish; the
+// count at which the measurement finishes by itself (-1 while computed); the type code of the
+// last measurement begun (15, magic, at start-up).
+extern bool gRepeatMeasurement;
+extern int32_t gPointsNeeded;
+extern int32_t gLastMeasureType;
+// What a replayed measure step shares with the point entry, the finish, the keys and the panes:
+// FINISH completed the step's measurement; the operator asked to retry a failed one; the step's
+// recorded point count; the angle's second leg is being replayed; the first leg's points of an
+// angle; the step's recorded feature.
+extern bool gMeasureStepDone;
+extern bool gMeasureRetry;
+extern int32_t gProgrammedPointCount;
+extern bool gAngleSecondLeg;
+extern CountPtr<ProbedPointList> gFirstLegPoints;
+extern CountPtr<Feature> gProgramStepFeature;
 
 // Set first by "Start Tarvo Event", never cleared: the main loop's status step and idle tick do
 // nothing before the screens exist.
@@ -43,8 +61,30 @@ void markWindowDirty(int16_t id);
 void repaintPointCount();
 // A new empty point list, no point entered, no pending video edge marks.
 void startNewPointList();
-// An angle (type code 0) is being measured.
+// The predicates over the measurement. "Measuring" tests gMeasuring and a measured feature; the
+// type codes are Feature::getType's, except that the skew-line tests use the virtual getTypeCode
+// (12). Those without "Measuring" in their name test only the measured feature.
+bool isMeasuring();
+bool isMeasuringHeightPoint();
+// Circle, line, plane, point, arc or skew line: the types the video edge tool takes many edges of.
+bool isMeasuringMultiEdgeType();
+// Neither slot nor rectangle.
+bool isPlaybackTargetType();
+// Angle, circle, line, arc or skew line.
+bool isMeasuringLinearOrRoundType();
+bool isLinearOrRoundType();
+// Line, angle or skew line.
+bool isMeasuringLineLike();
+bool isMeasuringLineOrAngle();
 bool isMeasuringAngle();
+bool isMeasuringImageFeature();
+bool isMeasuringSkewLine();
+bool isMeasuringCircle();
+bool isMeasuringArc();
+// The gate of every point source: measuring, and below the feature's maximum and below 99.
+bool canTakeMorePoints();
+// The points of the measured angle's first leg; 0 without a measured feature.
+int32_t getMeasuredLegCount();
 // A measured feature that takes another point (below its maximum and below 99).
 bool canAddPoint();
 // The measurement finishes by itself at its last point.

@@ -3,6 +3,7 @@
 #include "axisbd/windows/AxisWindowLinks.h"
 #include "screens/MainDroCenterWindow.h"
 #include "screens/MainLeftSideWindow.h"
+#include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "ui/FillControl.h"
@@ -53,6 +54,13 @@ MainWindow::MainWindow() : Window(ScrRect(0, 0, 799, 599), WID_MAIN_WINDOW)
     mTopLeft = new MainDroTopLeftWindow;
     addChild(mTopLeft);
     addChild(CountPtr<Control>(new MainDroCenterWindow));
+}
+
+bool MainWindow::handleKeyPress(int32_t key)
+{
+    if (Window::keyPress(key))
+        return true;
+    return mainMeasureLinks().keyPress(key);
 }
 
 MainDroTopLeftWindow* MainWindow::topLeft() const

@@ -47,6 +47,10 @@ public:
     // The mode word that the panes were last given (view mode x 256, + 2 measuring, + 1 creating).
     int32_t modeWord() const { return mModeWord; }
     MainDroTopLeftWindow* topLeft() const;
+    // Keys go to the children first; those left are the measurement's (PRINT, ENTER, FINISH,
+    // CANCEL, QUIT). True when the key was taken; false lets the desktop treat it further.
+    virtual bool handleKeyPress(int32_t key);
+    bool keyPress(int32_t key) override { return handleKeyPress(key); }
 
 private:
     CountPtr<Control> mTopLeft;

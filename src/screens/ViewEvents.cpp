@@ -10,6 +10,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
 #include "screens/MainHandlers.h"
+#include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "ui/DesktopWindow.h"
@@ -94,7 +95,8 @@ int32_t beginMeasurementEvent(ParamList& arguments, ParamList&)
         gFeatureList->setDisp(false);
     }
     gMeasuring = true;
-    // The needed point count of the measured feature's type is the measurement's to compute.
+    if (gMeasuredFeature.isValid())
+        mainMeasureLinks().getNeededPointCount(gMeasuredFeature->getType());
     const bool guided =
         gProgramManager.isRunning() && gDatum.isValid() && gDatum->allAxesZeroed() && !gSystemConfig.isVedEnabled();
     const int32_t mode = guided ? kFeatureView : restingViewMode();

@@ -12,6 +12,7 @@
 #include "errorcomp/ErrorCorrections.h"
 #include "geometry/windows/RotateOffsetWindows.h"
 #include "geometry/windows/SelectorWindows.h"
+#include "measure/Measurement.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramLibrary.h"
@@ -186,7 +187,7 @@ constexpr EventRow kEvents[] = {
     {"Projection State Changed", 128, true, onProjectionStateChangedEvent},
     {"Ref State Changed", 128, true, onRefStateChangedEvent},
     {"Paint", 255, false, paintEventHandler},
-    {"Restart Create Feature", 128, true, nullptr},
+    {"Restart Create Feature", 128, true, restartCreateFeature},
     {"Set Machine Zero", 128, true, setMachineZeroEvent},
     {"Usb Drive Installed", 128, true, usbDriveInstalledEvent},
     {"AutoHomeNext", 128, true, onAutoHomeNextEvent},

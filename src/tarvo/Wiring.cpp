@@ -24,6 +24,7 @@ const Wiring kWirings[] = {
     {"DatumFeatureLinks, FeatureCreationLinks", installFeatureLinks, restoreFeatureLinks},
     {"CorrectionLinks", installCorrectionLinks, restoreCorrectionLinks},
     {"ShellParts (status step, idle tick), MeasurementLinks, ErrorCompLinks", installScreenParts, restoreScreenParts},
+    {"MainMeasureLinks", installMeasureLinks, restoreMeasureLinks},
 };
 
 }  // namespace

@@ -34,3 +34,5 @@ void installCorrectionLinks();
 void restoreCorrectionLinks();
 void installScreenParts();
 void restoreScreenParts();
+void installMeasureLinks();
+void restoreMeasureLinks();

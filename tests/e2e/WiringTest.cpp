@@ -53,6 +53,7 @@
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
 #include "screens/DroControl.h"
+#include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
@@ -701,6 +702,22 @@ void gridCalibrationIsACommand()
     gNlec.saveToSram();
 }
 
+// The main screens begin a measurement through the measurement's links: the circle is measured at
+// once with its minimum as the needed count, and ENTER at the main window reaches the measurement.
+void measurementAnswersTheScreens()
+{
+    mainMeasureLinks().beginMeasurement(1, false);
+    ASSERT_TRUE(gMeasuredFeature.isValid());
+    EXPECT_EQ(gMeasuredFeature->getType(), 1);
+    EXPECT_TRUE(gMeasuring);
+    EXPECT_EQ(gPointsNeeded, 3);
+    EXPECT_EQ(gLastMeasureType, 1);
+    ParamList none;
+    EVT_SendEventName("Show DRO Event", none);
+    EXPECT_FALSE(gMeasuring);
+    gMeasuredFeature = CountPtr<Feature>();
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -728,6 +745,7 @@ const Link kLinks[] = {
     {"construction table", constructionTableIsRegistered},
     {"error corrections", correctionsAreTheTables},
     {"main screens", mainScreensAnswerTheirUsers},
+    {"measurement", measurementAnswersTheScreens},
     {"grid calibration", gridCalibrationIsACommand},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
@@ -807,6 +825,10 @@ const std::set<std::string> kNotBuilt = {
     "MainSetupLinks::isDisplayLastFeat",
     // The video archive, which the view-mode buttons ask.
     "MainArchiveLinks::isImageFeatureShown",
+    // What the measurement asks of video, the probes and the create windows.
+    "MeasureVideoLinks::isMultiEdgeMode",
+    "MeasureVideoLinks::clearFeaturePoints",
+    "MeasureProbeLinks::isOeDistanceCalActive",
     // The printer kit.
     "UsbLinks::printerModel",
     "UsbLinks::printerTextCapable",

@@ -1,0 +1,144 @@
+#include "measure/Measurement.h"
+
+#include "features/Feature.h"
+#include "features/FeatureFactory.h"
+#include "features/FeatureList.h"
+#include "features/LevelFeature.h"
+#include "features/SkewFeature.h"
+#include "measure/MeasureLinks.h"
+#include "misc/SetupSettings.h"
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
+#include "programs/ProgramManager.h"
+#include "screens/MainHandlers.h"
+#include "screens/MainState.h"
+#include "text/TextList.h"
+#include "ui/MessageBoxWindow.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr int32_t kImageType = 14;
+constexpr int32_t kMagicType = 15;
+constexpr int32_t kSkewType = 12;
+
+// The angle's own maximum caps the configured line points of an angle.
+int32_t angleLinePoints()
+{
+    CountPtr<Feature> angle;
+    const int32_t points = measureVideoLinks().linePoints();
+    if (!createFeatureByType(0, angle))
+        return points;
+    return std::min(points, angle->getMaxPoints());
+}
+
+int32_t fwdLine() { return gSetupSettings.isValid() ? gSetupSettings->getFwdLine() : 2; }
+
+// A skew line needs at least the line's edge points and the setup's skew minimum.
+int32_t skewPoints()
+{
+    const int32_t minSkew = gSetupSettings.isValid() ? gSetupSettings->getMinSkewPts() : 2;
+    return std::max(measureVideoLinks().linePoints(), minSkew);
+}
+
+}  // namespace
+
+void getNeededPointCount(int32_t type)
+{
+    if (gProgramManager.isRunning()) {
+        gPointsNeeded = gProgrammedPointCount;
+        return;
+    }
+    gPointsNeeded = -1;
+    const bool multiEdge = measureVideoLinks().isMultiEdgeMode();
+    switch (type) {
+    case 0:
+        gPointsNeeded = multiEdge ? angleLinePoints() : fwdLine();
+        if (gMeasuredFeature.isValid())
+            gPointsNeeded = std::min(gPointsNeeded, gMeasuredFeature->getMaxPoints());
+        break;
+    case 1:
+        if (multiEdge)
+            gPointsNeeded = measureVideoLinks().circlePoints();
+        break;
+    case 5:
+        if (multiEdge)
+            gPointsNeeded = angleLinePoints();
+        break;
+    case 10:
+        if (multiEdge)
+            gPointsNeeded = measureVideoLinks().arcPoints();
+        break;
+    case kSkewType:
+        if (multiEdge)
+            gPointsNeeded = skewPoints();
+        break;
+    default:
+        break;
+    }
+    if (gPointsNeeded == -1 && gMeasuredFeature.isValid())
+        gPointsNeeded = gMeasuredFeature->getMinPoints();
+}
+
+void beginMeasurement(int32_t type, bool heightPoint)
+{
+    if (gFeatureList.isValid())
+        gFeatureList->unmarkAll();
+    if (!(gProgramManager.isRunning() && type == kImageType))
+        measureVideoLinks().clearFeaturePoints();
+    gMeasuredFeature = CountPtr<Feature>();
+    // Skew lines and level planes begin on their own road; 13 has no class.
+    const bool measurable = (type >= 0 && type <= 11) || type == kImageType || type == kMagicType;
+    CountPtr<Feature> feature;
+    if (measurable && createFeatureByType(static_cast<uint32_t>(type), feature))
+        gMeasuredFeature = feature;
+    if (!gMeasuredFeature.isValid())
+        return;
+    gMeasuredFeature->setHeightFeature(heightPoint);
+    if (gCreateMode) {
+        measureCreateLinks().openCreateWindow(gMeasuredFeature);
+    } else {
+        ParamList arguments;
+        arguments.setLong(0, 0);
+        if (gRepeatMeasurement || measureProbeLinks().isOeDistanceCalActive()) {
+            EVT_SetEventName("Begin Measurement Event", arguments);
+        } else {
+            ParamList out;
+            beginMeasurementEvent(arguments, out);
+        }
+    }
+    if (gMeasuredFeature.isValid())
+        gMeasuredFeature->updateNlecFlag();
+    gLastMeasureType = type;
+}
+
+void beginSkewOrLevelMeasurement(int32_t code)
+{
+    if (gProgramManager.isRecordingFirstPass()) {
+        showMessageBox(currentText("PrgOpNotAllowed"), 0, 1, 10, nullptr, true, 400, 170);
+        return;
+    }
+    if (code == 5)
+        gMeasuredFeature = CountPtr<Feature>(new (std::nothrow) SkewFeature);
+    else if (code == 6)
+        gMeasuredFeature = CountPtr<Feature>(new (std::nothrow) LevelFeature);
+    if (isAutoFinishOn() && gMeasuredFeature.isValid()) {
+        if (code == 5 && measureVideoLinks().isMultiEdgeMode())
+            gPointsNeeded = skewPoints();
+        else
+            gPointsNeeded = gMeasuredFeature->getMinPoints();
+    }
+    ParamList arguments;
+    arguments.setLong(0, 0);
+    EVT_SetEventName("Begin Measurement Event", arguments);
+}
+
+int32_t restartCreateFeature(ParamList&, ParamList&)
+{
+    gMeasuring = true;
+    gCreateMode = true;
+    beginMeasurement(gLastMeasureType, false);
+    return 0;
+}

@@ -1,0 +1,228 @@
+#include "MeasureFixture.h"
+
+#include "features/AngleFeature.h"
+#include "features/CircleFeature.h"
+#include "features/LineFeature.h"
+#include "features/PointFeature.h"
+#include "features/SkewFeature.h"
+#include "features/SlotFeature.h"
+#include "measure/MeasureScreenLinks.h"
+#include "measure/Measurement.h"
+#include "screens/MainMeasureLinks.h"
+
+#include <functional>
+
+namespace {
+
+using MeasurementState = MeasureTest;
+
+// Each predicate by the measured feature's class, measuring and not.
+TEST_F(MeasurementState, predicatesFollowTheMeasuredFeature)
+{
+    struct Case {
+        const char* name;
+        bool (*predicate)();
+        // Answers for an angle, a circle, a skew line and a slot, while measuring.
+        bool angle, circle, skew, slot;
+        bool needsMeasuring;
+    };
+    const Case cases[] = {
+        {"multi-edge", isMeasuringMultiEdgeType, false, true, true, false, true},
+        {"playback target", isPlaybackTargetType, true, true, true, false, false},
+        {"linear or round", isMeasuringLinearOrRoundType, true, true, true, false, true},
+        {"linear or round, any time", isLinearOrRoundType, true, true, true, false, false},
+        {"line-like", isMeasuringLineLike, true, false, true, false, true},
+        {"line or angle", isMeasuringLineOrAngle, true, false, true, false, true},
+        {"angle", isMeasuringAngle, true, false, false, false, true},
+        {"skew line", isMeasuringSkewLine, false, false, true, false, true},
+        {"circle", isMeasuringCircle, false, true, false, false, true},
+        {"arc", isMeasuringArc, false, false, false, false, true},
+        {"image", isMeasuringImageFeature, false, false, false, false, true},
+        {"more points", canTakeMorePoints, true, true, true, true, true},
+    };
+    const std::function<Feature*()> makers[] = {[] { return new AngleFeature; }, [] { return new CircleFeature; },
+                                                [] { return new SkewFeature; }, [] { return new SlotFeature; }};
+    for (const Case& c : cases) {
+        const bool expected[] = {c.angle, c.circle, c.skew, c.slot};
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(i));
+            gMeasuredFeature = CountPtr<Feature>(makers[i]());
+            gMeasuring = true;
+            EXPECT_EQ(c.predicate(), expected[i]);
+            gMeasuring = false;
+            EXPECT_EQ(c.predicate(), c.needsMeasuring ? false : expected[i]);
+        }
+        gMeasuredFeature = CountPtr<Feature>();
+        gMeasuring = true;
+        EXPECT_FALSE(c.predicate()) << c.name << " without a measured feature";
+        gMeasuring = false;
+    }
+}
+
+TEST_F(MeasurementState, morePointsStopAtTheFeaturesMaximumAndAt99)
+{
+    gMeasuring = true;
+    gMeasuredFeature = CountPtr<Feature>(new SlotFeature);
+    gPointsEntered = 4;
+    EXPECT_TRUE(canTakeMorePoints());
+    gPointsEntered = 5;
+    EXPECT_FALSE(canTakeMorePoints());
+    gMeasuredFeature = CountPtr<Feature>(new CircleFeature);
+    gPointsEntered = 98;
+    EXPECT_TRUE(canTakeMorePoints());
+    gPointsEntered = 99;
+    EXPECT_FALSE(canTakeMorePoints());
+    gMeasuredFeature = CountPtr<Feature>(new AngleFeature);
+    EXPECT_EQ(getMeasuredLegCount(), 0);
+    gMeasuredFeature = CountPtr<Feature>();
+    EXPECT_EQ(getMeasuredLegCount(), 0);
+}
+
+TEST_F(MeasurementState, neededCountsByTypeAndVideoMode)
+{
+    gSetupSettings->setFwdLine(4);
+    gSetupSettings->setMinSkewPts(20);
+    struct Case {
+        int32_t type;
+        bool multiEdge;
+        Feature* measured;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {0, false, new AngleFeature, 4},   // "FWDLine"
+        {0, true, new AngleFeature, 16},   // the line edge points
+        {1, false, new CircleFeature, 3},  // the circle's minimum
+        {1, true, new CircleFeature, 40},  // "circlePoints"
+        {5, true, new LineFeature, 16},    // "linePoints"
+        {10, true, nullptr, 12},           // "arcPoints", no feature needed
+        {12, true, new SkewFeature, 20},   // the larger of "linePoints" and "MinSkewPts"
+        {12, false, new SkewFeature, -2},  // the skew line's own minimum
+        {7, true, new PointFeature, 1},   {8, false, nullptr, -1},
+    };
+    mVideo.circles = 40;
+    mVideo.arcs = 12;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        gMeasuredFeature = CountPtr<Feature>(c.measured);
+        mVideo.multiEdge = c.multiEdge;
+        gPointsNeeded = 77;
+        getNeededPointCount(c.type);
+        EXPECT_EQ(gPointsNeeded, c.expected == -2 ? gMeasuredFeature->getMinPoints() : c.expected);
+    }
+}
+
+TEST_F(MeasurementState, anAnglesNeededCountIsCappedAtItsMaximum)
+{
+    gSetupSettings->setFwdLine(150);
+    gMeasuredFeature = CountPtr<Feature>(new AngleFeature);
+    getNeededPointCount(0);
+    EXPECT_EQ(gPointsNeeded, gMeasuredFeature->getMaxPoints());
+    mVideo.multiEdge = true;
+    mVideo.lines = 300;
+    getNeededPointCount(0);
+    EXPECT_EQ(gPointsNeeded, gMeasuredFeature->getMaxPoints());
+}
+
+TEST_F(MeasurementState, aRunningProgramNeedsTheReplayedCount)
+{
+    gProgrammedPointCount = 7;
+    gMeasuredFeature = CountPtr<Feature>(new AngleFeature);
+    gProgramManager.start(false);
+    ASSERT_TRUE(gProgramManager.isRunning());
+    for (int32_t type : {0, 1, 12}) {
+        getNeededPointCount(type);
+        EXPECT_EQ(gPointsNeeded, 7);
+    }
+    gProgramManager.stop();
+}
+
+TEST_F(MeasurementState, beginningACircleClearsTheMarksAndMeasuresAtOnce)
+{
+    CountPtr<Feature> marked(new PointFeature);
+    gFeatureList->add(marked);
+    marked->setMarked(true);
+    beginMeasurement(1, false);
+    EXPECT_FALSE(marked->isMarked());
+    ASSERT_TRUE(gMeasuredFeature.isValid());
+    EXPECT_EQ(gMeasuredFeature->getType(), 1);
+    EXPECT_TRUE(gMeasuring) << "the handler ran before beginMeasurement returned";
+    EXPECT_EQ(gPointsNeeded, 3);
+    EXPECT_EQ(gPointsEntered, 0);
+    EXPECT_EQ(gLastMeasureType, 1);
+    EXPECT_EQ(mVideo.cleared, 1);
+    EXPECT_FALSE(gMeasuredFeature->isHeightFeature());
+}
+
+TEST_F(MeasurementState, repeatedMeasuringQueuesTheBeginning)
+{
+    gRepeatMeasurement = true;
+    beginMeasurement(7, true);
+    EXPECT_FALSE(gMeasuring);
+    ASSERT_TRUE(gMeasuredFeature.isValid());
+    EXPECT_TRUE(gMeasuredFeature->isHeightFeature());
+    runEvents();
+    EXPECT_TRUE(gMeasuring);
+    EXPECT_EQ(gLastMeasureType, 7);
+}
+
+TEST_F(MeasurementState, typesWithoutAClassBeginNothing)
+{
+    for (int32_t type : {12, 13, 16, -1}) {
+        SCOPED_TRACE(type);
+        gMeasuredFeature = CountPtr<Feature>(new CircleFeature);
+        beginMeasurement(type, false);
+        EXPECT_FALSE(gMeasuredFeature.isValid());
+        EXPECT_FALSE(gMeasuring);
+        EXPECT_EQ(gLastMeasureType, 15);
+    }
+}
+
+TEST_F(MeasurementState, createModeOpensTheCreateWindowAndRestartReopensIt)
+{
+    gCreateMode = true;
+    beginMeasurement(1, false);
+    EXPECT_EQ(mCreate.opened, std::vector<int32_t>{1});
+    EXPECT_FALSE(gMeasuring);
+    gCreateMode = false;
+    ParamList in, out;
+    EXPECT_EQ(restartCreateFeature(in, out), 0);
+    EXPECT_TRUE(gMeasuring);
+    EXPECT_TRUE(gCreateMode);
+    EXPECT_EQ(mCreate.opened, (std::vector<int32_t>{1, 1}));
+}
+
+TEST_F(MeasurementState, skewAndLevelBeginQueued)
+{
+    gSetupSettings->setMinSkewPts(6);
+    beginSkewOrLevelMeasurement(5);
+    ASSERT_TRUE(gMeasuredFeature.isValid());
+    EXPECT_EQ(gMeasuredFeature->getTypeCode(), 12);
+    EXPECT_FALSE(gMeasuring);
+    runEvents();
+    EXPECT_TRUE(gMeasuring);
+    beginSkewOrLevelMeasurement(6);
+    EXPECT_EQ(gMeasuredFeature->getType(), 6);
+    EXPECT_TRUE(takeBoxes().empty());
+}
+
+// The main window's keys reach the measurement through its links once no child took them.
+TEST_F(MeasurementState, theMainWindowHandsUntakenKeysToTheMeasurement)
+{
+    struct Keys : MainMeasureLinks {
+        std::vector<int32_t> keys;
+        bool keyPress(int32_t key) override
+        {
+            keys.push_back(key);
+            return key == 16;
+        }
+    } links;
+    setMainMeasureLinks(nullptr);
+    EXPECT_FALSE(mainWindow()->handleKeyPress(16)) << "not connected: nothing takes the key";
+    setMainMeasureLinks(&links);
+    EXPECT_TRUE(mainWindow()->handleKeyPress(16));
+    EXPECT_FALSE(mainWindow()->keyPress(19));
+    setMainMeasureLinks(&measureScreenLinks());
+    EXPECT_EQ(links.keys, (std::vector<int32_t>{16, 19}));
+}
+
+}  // namespace
