@@ -8,6 +8,7 @@
 #include "module/LogHistory.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
+#include "screens/MainMeasureLinks.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -108,7 +109,7 @@ int32_t repaintAllCommand(ParamList&, ParamList&, ParamList&)
 int32_t measureCircleEvent(ParamList&, ParamList&)
 {
     if (!gMeasuring && !gSetupActive && !gModalActive)
-        quickActionLinks().beginMeasurement(kCircle, false);
+        mainMeasureLinks().beginMeasurement(kCircle, false);
     return 0;
 }
 

@@ -11,8 +11,6 @@ DriveChangeLinks* gDrive = &gDefaultDrive;
 
 }  // namespace
 
-void QuickActionLinks::beginMeasurement(int32_t, bool) { logNotConnected("QuickActionLinks::beginMeasurement"); }
-
 void QuickActionLinks::sendAllFeatures() { logNotConnected("QuickActionLinks::sendAllFeatures"); }
 
 void DriveChangeLinks::guidePositionsDriveChanged() { logNotConnected("DriveChangeLinks::guidePositionsDriveChanged"); }

@@ -1,7 +1,6 @@
 #pragma once
-// What the program list and quick-action handlers ask of the modules above the main screens:
-// the measurement's start (the foot switch's circle), the data output (send all), and what
-// reacts to the USB drive coming or going (the guide positions, the video archive's drive
+// What the quick-action handlers ask of the modules above the main screens: the data output
+// (send all), and what reacts to the USB drive coming or going (the guide positions, the video archive's drive
 // images). Until their modules install them the defaults do nothing and log once that they are
 // not connected.
 
@@ -11,8 +10,6 @@ class QuickActionLinks {
 public:
     virtual ~QuickActionLinks() = default;
 
-    // Starts measuring a new feature of the type code; create mode opens the create window.
-    virtual void beginMeasurement(int32_t type, bool createMode);
     // Sends the marked features to the data output, else the current one, else the one whose id
     // is the number of features.
     virtual void sendAllFeatures();

@@ -5,6 +5,7 @@
 #include "misc/DisplaySettings.h"
 #include "module/LogHistory.h"
 #include "programs/ProgramManager.h"
+#include "screens/MainMeasureLinks.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -47,10 +48,13 @@ int32_t recordPaneEvent(ParamList& arguments, ParamList& registered)
 }
 
 struct PaneQuickActions : QuickActionLinks {
-    std::vector<int32_t> begun;
     int sends = 0;
-    void beginMeasurement(int32_t type, bool createMode) override { begun.push_back(createMode ? -type : type); }
     void sendAllFeatures() override { ++sends; }
+};
+
+struct PaneMeasurement : MainMeasureLinks {
+    std::vector<int32_t> begun;
+    void beginMeasurement(int32_t type, bool createMode) override { begun.push_back(createMode ? -type : type); }
 };
 
 struct PaneDriveChange : DriveChangeLinks {
@@ -107,6 +111,7 @@ protected:
         gPaneEvents.clear();
         mBoxes.install();
         setQuickActionLinks(&mQuick);
+        setMainMeasureLinks(&mMeasure);
         setDriveChangeLinks(&mDrive);
         mPane = CountPtr<Control>(new ProgramOpenWindow);
         gDesktop->addChild(mPane);
@@ -114,6 +119,7 @@ protected:
     void TearDown() override
     {
         setDriveChangeLinks(nullptr);
+        setMainMeasureLinks(nullptr);
         setQuickActionLinks(nullptr);
         mBoxes.uninstall();
         gProgramManager.resetStore();
@@ -158,6 +164,7 @@ protected:
 
     AnsweredBoxes mBoxes;
     PaneQuickActions mQuick;
+    PaneMeasurement mMeasure;
     PaneDriveChange mDrive;
     CountPtr<Control> mPane;
 };
@@ -320,18 +327,18 @@ TEST_F(ProgramPane, quickActionsStartACircleOnlyWhenNothingElseIsGoingOn)
         size_t begun;
     } cases[] = {{false, false, false, 1}, {true, false, false, 0}, {false, true, false, 0}, {false, false, true, 0}};
     for (const Case& c : cases) {
-        mQuick.begun.clear();
+        mMeasure.begun.clear();
         gMeasuring = c.measuring;
         gSetupActive = c.setup;
         gModalActive = c.modal;
         measureCircleEvent(none, registered);
-        EXPECT_EQ(mQuick.begun.size(), c.begun);
+        EXPECT_EQ(mMeasure.begun.size(), c.begun);
     }
     gMeasuring = gSetupActive = gModalActive = false;
-    mQuick.begun.clear();
+    mMeasure.begun.clear();
     ParamList none2;
     measureCircleEvent(none2, registered);
-    EXPECT_EQ(mQuick.begun, std::vector<int32_t>({1}));  // a circle, not the create window
+    EXPECT_EQ(mMeasure.begun, std::vector<int32_t>({1}));  // a circle, not the create window
     sendAllEvent(none, registered);
     EXPECT_EQ(mQuick.sends, 1);
 }
