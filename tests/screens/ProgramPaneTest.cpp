@@ -1,5 +1,6 @@
 #include "AnsweredBoxes.h"
 #include "ScreenFixture.h"
+#include "ScreenShot.h"
 
 #include "clientex/UsbDrive.h"
 #include "misc/DisplaySettings.h"
@@ -239,6 +240,17 @@ TEST_F(ProgramPane, showsTheNamesOfTheFirstShownRowsWithTheSelectedOneHighlighte
     for (const RecordingLinks::Text& t : mLinks.texts)
         drawn.push_back(t.text);
     EXPECT_EQ(drawn, Texts({"P0", "P1", "P2"}));
+    ASSERT_EQ(mLinks.texts.size(), 3u);
+    EXPECT_EQ(mLinks.texts[0].scheme, 0);
+    EXPECT_EQ(mLinks.texts[1].scheme, 4);  // the selected program
+    EXPECT_EQ(mLinks.texts[1].right, 10 + 10 + 224 - 10);
+
+    // For review, with the names drawn.
+    setUiLinks(nullptr);
+    fillScreen(0x5995);
+    paintAll();
+    EXPECT_FALSE(writeScreenShot("program-list").empty());
+    setUiLinks(&mLinks);
 
     // Of 22 names, 21 buttons show 21.
     recordPrograms(19);
