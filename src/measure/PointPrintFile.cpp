@@ -160,8 +160,10 @@ void writePointToPrintFile(const ProbedPt& point)
             char* next = end != nullptr ? end + 2 : line + std::strlen(line);
             const char kept = *next;
             *next = '\0';
-            appendToFile(line);
+            const bool written = appendToFile(line);
             *next = kept;
+            if (!written)
+                return;  // the rest of the record goes with it
             line = next;
         }
         return;

@@ -121,9 +121,15 @@ TEST_F(PointPrintFile, recordsAreAppendedAndOnlyBrannholtCountsItsPoints)
 TEST_F(PointPrintFile, aFileThatCannotBeOpenedDropsTheRecordWithALogLine)
 {
     std::filesystem::create_directory(printFilePath());
-    LogCapture log;
-    enter(10, 1, 2, 3);
-    EXPECT_TRUE(log.contains("Unable to open otprint.txt for a printed point"));
+    for (int32_t format : {10, 1, 2}) {
+        SCOPED_TRACE(format);
+        LogCapture log;
+        enter(format, 1, 2, 3);
+        int failures = 0;
+        for (const std::string& line : log.lines())
+            failures += line == "Unable to open otprint.txt for a printed point" ? 1 : 0;
+        EXPECT_EQ(failures, 1);
+    }
     EXPECT_TRUE(std::filesystem::is_directory(printFilePath()));
     std::filesystem::remove(printFilePath());
 }
