@@ -43,6 +43,9 @@ public:
     bool setAt(uint32_t index, const T& value);
     bool removeAt(uint32_t index);
     bool removeFirst(T& out);
+    // The first element moves into *out and the rest shift down; false, out untouched, when the
+    // array is empty or out is null.
+    bool takeFirst(T* out);
     bool removeLast(T& out);
     void removeAll();
     void reserve(uint32_t cells);
@@ -189,6 +192,16 @@ bool Array<T>::removeFirst(T& out)
         return false;
     }
     out = mData[0];
+    return removeAt(0);
+}
+
+template <class T>
+bool Array<T>::takeFirst(T* out)
+{
+    if (out == nullptr || mData == nullptr || mCount == 0) {
+        return false;
+    }
+    *out = mData[0];
     return removeAt(0);
 }
 

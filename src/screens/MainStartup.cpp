@@ -221,3 +221,5 @@ void resetMainStartup()
 }
 
 bool isMainStartupPending() { return gFirstStatusStep; }
+
+void setMainStartupPending(bool pending) { gFirstStatusStep = pending; }

@@ -8,6 +8,7 @@
 #include "misc/SetupSettings.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainScreenLinks.h"
+#include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
 #include "string/String.h"
 #include "ui/DesktopWindow.h"
@@ -149,7 +150,7 @@ bool isProgramGuideActive()
     return gViewMode == 2 && gProgramManager.isRunning() && gMeasuring && gDatum.isValid() && gDatum->allAxesZeroed();
 }
 
-int32_t getVisibleTabCount() { return gViewMode == kLargeVideo ? 0 : MainWindow::kTabCount; }
+int32_t getVisibleTabCount() { return gViewMode == kLargeVideo ? 0 : gMainTabCount; }
 
 int32_t restingViewMode()
 {

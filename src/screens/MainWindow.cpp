@@ -1,59 +1,117 @@
 #include "screens/MainWindow.h"
 
 #include "axisbd/windows/AxisWindowLinks.h"
+#include "features/FeatureList.h"
+#include "graphicsapi/ScrContext.h"
+#include "misc/LampSettings.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "programs/ProgramManager.h"
 #include "screens/MainDroCenterWindow.h"
+#include "screens/MainHandlers.h"
 #include "screens/MainLeftSideWindow.h"
 #include "screens/MainMeasureLinks.h"
+#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
+#include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
-#include "ui/FillControl.h"
+#include "screens/MainViewLinks.h"
+#include "ui/DesktopWindow.h"
+
+#include <new>
 
 CountPtr<Control> gMainWindow;
 CountPtr<Control> gSetupFrame;
-int32_t gViewMode = 1;
+int32_t gViewMode = 0;
 
 MainWindow* mainWindow() { return gMainWindow.isValid() ? static_cast<MainWindow*>(&*gMainWindow) : nullptr; }
 
 namespace {
 
-constexpr uint16_t kPaneFill = 0x5995;
-constexpr uint16_t kPaneBorder = 0xD39C;
+constexpr int32_t kVideoView = 0;
+constexpr int32_t kDroView = 1;
+constexpr int32_t kPartView = 2;
+constexpr int32_t kLargeVideoView = 3;
+constexpr int32_t kToleranceView = 4;
+constexpr int32_t kProgramView = 5;
+constexpr int32_t kArchiveView = 6;
 
-struct Pane {
-    int16_t id;
-    int16_t left, top, right, bottom;
+const ScrRect kBottomArea(136, 509, 799, 599);
+const ScrRect kCentreArea(136, 95, 799, 508);
+const ScrRect kWideCentreArea(10, 95, 799, 508);
+const ScrRect kWholeScreen(0, 0, 799, 599);
+
+// The place of a pane whose own window is not built yet: its id and rectangle, no face.
+class ReservedPane : public Window {
+public:
+    ReservedPane(const ScrRect& rect, int16_t id) : Window(rect, id) {}
 };
 
-// Where each pane sits in the ordinary layout.
-constexpr Pane kPanes[] = {
-    {WID_MAIN_BOTTOM, 0, 530, 799, 599},
-};
-
-void addPane(Window& parent, int16_t id, int16_t left, int16_t top, int16_t right, int16_t bottom)
+CountPtr<Control> reservedPane(const ScrRect& rect, int16_t id)
 {
-    parent.addChild(CountPtr<Control>(new FillControl(ScrRect(left, top, right, bottom), id, kPaneFill, kPaneBorder)));
+    return CountPtr<Control>(new (std::nothrow) ReservedPane(rect, id));
 }
 
 }  // namespace
 
-MainWindow::MainWindow() : Window(ScrRect(0, 0, 799, 599), WID_MAIN_WINDOW)
+MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
 {
+    const bool ved = gSystemConfig.isVedEnabled();
     const auto padLeft = static_cast<int16_t>(getTopRightPadLeft());
-    addPane(*this, WID_TOP_RIGHT_PAD, padLeft, 0, 799, 59);
-    for (const Pane& pane : kPanes)
-        addPane(*this, pane.id, pane.left, pane.top, pane.right, pane.bottom);
-    // The tabs stand under the pad, right of the top-left window.
-    CountPtr<Control> tabs(new Window(ScrRect(padLeft, 60, 799, 94), WID_MAIN_TABS));
-    addChild(tabs);
-    Window* tabWindow = static_cast<Window*>(&*tabs);
-    for (int16_t i = 0; i < kTabCount; ++i)
-        addPane(*tabWindow, static_cast<int16_t>(WID_FIRST_TAB + i), static_cast<int16_t>(padLeft + 100 * i), 60,
-                static_cast<int16_t>(padLeft + 99 + 100 * i), 94);
-    mLeftSide = new MainLeftSideWindow;
-    addChild(mLeftSide);
-    mTopLeft = new MainDroTopLeftWindow;
-    addChild(mTopLeft);
-    addChild(CountPtr<Control>(new MainDroCenterWindow));
+    mExtraMenu = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
+    if (mExtraMenu.isValid())
+        mExtraMenu->load();
+    if (ved) {
+        mLightBar = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
+        mImageBar = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
+        mArchiveDataBar = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
+    }
+    mBottomSideWindow = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
+    showPane(mBottomSideWindow);
+    mLeftSideWindow = new (std::nothrow) MainLeftSideWindow;
+    showPane(mLeftSideWindow);
+    addChild(reservedPane(ScrRect(padLeft, 0, 799, 79), WID_TOP_RIGHT_PAD));
+    addChild(reservedPane(ScrRect(static_cast<int16_t>(padLeft + 1), 80, 799, 94), WID_PAD_STRIP));
+    mFLCenterWindow = reservedPane(kCentreArea, WID_CENTRE_AREA);
+    mDroTopLeftWindow = new (std::nothrow) MainDroTopLeftWindow;
+    auto* tabs = new (std::nothrow) MainTabsWindow;
+    mTabsWindow = tabs;
+    gMainTabs = tabs;
+    mDroCenterWindow = new (std::nothrow) MainDroCenterWindow;
+    if (ved) {
+        mVideoWindow = reservedPane(kCentreArea, WID_CENTRE_AREA);
+        mFullVideoWindow = reservedPane(kWholeScreen, WID_CENTRE_AREA);
+    }
+    mProgramOpenWindow = reservedPane(kWideCentreArea, WID_CENTRE_AREA);
+    if (ved)
+        mFolderViewWindow = reservedPane(kWideCentreArea, WID_CENTRE_AREA);
+    showPane(ved ? mVideoWindow : mDroCenterWindow);
+    showPane(mDroTopLeftWindow);
+    showPane(mTabsWindow);
+    if (gFeatureList.isValid())
+        gFeatureList->setDisp(false);
+    if (gDesktop.isValid())
+        gDesktop->updateAndInvalidate(1);
+}
+
+MainWindow::~MainWindow()
+{
+    if (gMainTabs == raw(mTabsWindow))
+        gMainTabs = nullptr;
+    mExtraMenu = nullptr;
+    mBottomSideWindow = nullptr;
+    mArchiveDataBar = nullptr;
+    mImageBar = nullptr;
+    mLightBar = nullptr;
+    mLeftSideWindow = nullptr;
+    mDroTopLeftWindow = nullptr;
+    mFLCenterWindow = nullptr;
+    mFolderViewWindow = nullptr;
+    mProgramOpenWindow = nullptr;
+    mFullVideoWindow = nullptr;
+    mVideoWindow = nullptr;
+    mDroCenterWindow = nullptr;
+    mTabsWindow = nullptr;
 }
 
 bool MainWindow::handleKeyPress(int32_t key)
@@ -65,26 +123,234 @@ bool MainWindow::handleKeyPress(int32_t key)
 
 MainDroTopLeftWindow* MainWindow::topLeft() const
 {
-    return mTopLeft.isValid() ? static_cast<MainDroTopLeftWindow*>(&*mTopLeft) : nullptr;
+    return mDroTopLeftWindow.isValid() ? static_cast<MainDroTopLeftWindow*>(&*mDroTopLeftWindow) : nullptr;
 }
 
-int32_t MainWindow::currentTabKind() const { return mCurrentTab == 1 ? kTabProgram : kTabMeasure; }
-
-void MainWindow::setViewMode(int32_t mode, int32_t tabFlag)
+MainTabsWindow* MainWindow::tabsWindow() const
 {
+    return mTabsWindow.isValid() ? static_cast<MainTabsWindow*>(&*mTabsWindow) : nullptr;
+}
+
+int32_t MainWindow::currentTab() const { return gCurrentMainTab; }
+
+int32_t MainWindow::currentTabKind() const { return currentMainTabKind(); }
+
+void MainWindow::showPane(CountPtr<Control>& pane)
+{
+    if (pane.isValid() && !hasChild(pane))
+        addChild(pane);
+}
+
+void MainWindow::hidePane(CountPtr<Control>& pane)
+{
+    if (pane.isValid() && hasChild(pane))
+        removeChild(pane);
+}
+
+void MainWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
+{
+    context.clearScreen(kBackground);
+    Window::paint(context, x, y, mode);
+}
+
+void MainWindow::setViewMode(int32_t mode, bool selectMeasureTab)
+{
+    int32_t previous = gViewMode;
+    if (gDesktop.isValid())
+        gDesktop->acceptInput();
+    clearChildFocus();
+    const bool ved = gSystemConfig.isVedEnabled();
+    // The camera and the archive exist only with video edge detection.
+    if (ved) {
+        mainViewLinks().setArchiveMode(0);
+        mainViewLinks().flushPendingImage();
+    }
+    if (mode == kVideoView) {
+        // Every switch to the live video repaints the whole screen.
+        previous = kLargeVideoView;
+        if (ved)
+            mainViewLinks().selectVideoArea(false);
+    } else if (mode == kLargeVideoView && previous == kVideoView && ved) {
+        mainViewLinks().selectVideoArea(true);
+    }
+
+    const bool display = gFeatureList.isValid() && gFeatureList->getDisp();
+    const bool programDisplay = gFeatureList.isValid() && gFeatureList->getDprog();
+    if (mode == kArchiveView) {
+        hidePane(mFLCenterWindow);
+        hidePane(mDroCenterWindow);
+        hidePane(mVideoWindow);
+        hidePane(mProgramOpenWindow);
+        hidePane(mFullVideoWindow);
+        showPane(mFolderViewWindow);
+        if (mFolderViewWindow.isValid())
+            mFolderViewWindow->load();
+    } else if (mode == kProgramView) {
+        hidePane(mFLCenterWindow);
+        hidePane(mDroCenterWindow);
+        hidePane(mVideoWindow);
+        hidePane(mFolderViewWindow);
+        hidePane(mFullVideoWindow);
+        showPane(mProgramOpenWindow);
+    } else if (mode == kLargeVideoView) {
+        hidePane(mFLCenterWindow);
+        hidePane(mDroCenterWindow);
+        hidePane(mVideoWindow);
+        hidePane(mProgramOpenWindow);
+        hidePane(mFolderViewWindow);
+        showPane(mFullVideoWindow);
+    } else {
+        hidePane(mProgramOpenWindow);
+        hidePane(mFolderViewWindow);
+        hidePane(mFullVideoWindow);
+        if (mode == kPartView && gProgramManager.isRunning() && gMeasuring) {
+            hidePane(mDroCenterWindow);
+            hidePane(mVideoWindow);
+            showPane(mFLCenterWindow);
+            if (gSetupSettings.isValid())
+                gSetupSettings->setFeatureViewMode(kPartView);
+        } else if (display) {
+            if (!mFeatureViewModeTaken) {
+                // The first display after start-up shows the stored view, whatever was asked.
+                mFeatureViewModeTaken = true;
+                mode = restingViewMode();
+            }
+            if (mode == kVideoView && programDisplay)
+                mode = kDroView;
+            hidePane(mDroCenterWindow);
+            if (mode == kVideoView) {
+                hidePane(mFLCenterWindow);
+                showPane(mVideoWindow);
+            } else {
+                hidePane(mVideoWindow);
+                showPane(mFLCenterWindow);
+            }
+            if (gSetupSettings.isValid())
+                gSetupSettings->setFeatureViewMode(mode);
+        } else {
+            hidePane(mFLCenterWindow);
+            if (mode == kVideoView) {
+                hidePane(mDroCenterWindow);
+                showPane(mVideoWindow);
+            } else {
+                mode = kDroView;
+                hidePane(mVideoWindow);
+                showPane(mDroCenterWindow);
+            }
+            if (gSetupSettings.isValid()) {
+                if (!gSetupSettings->isSingleDisplayMode())
+                    gSetupSettings->setProbingViewMode(mode);
+                else if (mode == kVideoView || (mode == kDroView && gSetupSettings->getFeatureViewMode() == kVideoView))
+                    gSetupSettings->setFeatureViewMode(mode);
+            }
+        }
+    }
     gViewMode = mode;
     MainViewStandIn::sViewMode = mode;
-    if (tabFlag == 1 && currentTabKind() != kTabMeasure)
-        selectTab(0);
+
     mModeWord = mode * 256 + (gMeasuring ? 2 : 0) + (gCreateMode ? 1 : 0);
+    if (ved && mainArchiveLinks().isImageFeatureShown())
+        mModeWord += 4;
+    if (mLeftSideWindow.isValid())
+        mLeftSideWindow->setMode(mModeWord);
     if (MainDroTopLeftWindow* window = topLeft())
         window->setMode(mModeWord);
-    if (mLeftSide.isValid())
-        mLeftSide->setMode(mModeWord);
+
+    if (selectMeasureTab && currentMainTabKind() != kTabMeasure) {
+        if (MainTabsWindow* tabs = tabsWindow())
+            tabs->selectTab(kTabMeasure, true);
+    }
+
+    if (!isMainStartupPending() && gDesktop.isValid()) {
+        ScrContext context;
+        if (previous != gViewMode) {
+            gDesktop->paint(context, 0, 0, 0);
+        } else {
+            CountPtr<Control> centre;
+            if (findChildById(WID_CENTRE_AREA, centre) && centre.isValid())
+                centre->paint(context, 0, 0, 0);
+        }
+    }
 }
 
-void MainWindow::selectTab(int32_t index)
+void MainWindow::updateBottomBar()
 {
-    if (index >= 0 && index < kTabCount)
-        mCurrentTab = index;
+    const int16_t kind = currentMainTabKind();
+    if (kind > kTabUser)
+        return;
+    switch (kind) {
+    case kTabMeasure:
+    case kTabProgram:
+        hidePane(mLightBar);
+        hidePane(mImageBar);
+        hidePane(mArchiveDataBar);
+        hidePane(mExtraMenu);
+        showPane(mBottomSideWindow);
+        break;
+    case kTabLight:
+        hidePane(mArchiveDataBar);
+        hidePane(mExtraMenu);
+        if (!gSystemConfig.isLightControlAvailable() && !gLampSettings.isImageControlAllowed()) {
+            hidePane(mLightBar);
+            hidePane(mImageBar);
+            showPane(mBottomSideWindow);
+        } else {
+            hidePane(mBottomSideWindow);
+            if (gLightTabFace == 1) {
+                hidePane(mLightBar);
+                showPane(mImageBar);
+            } else {
+                hidePane(mImageBar);
+                showPane(mLightBar);
+            }
+        }
+        break;
+    case kTabArchive:
+        hidePane(mLightBar);
+        hidePane(mImageBar);
+        hidePane(mExtraMenu);
+        if (gSystemConfig.isVedEnabled() && mainArchiveLinks().isImageFeatureShown() &&
+            mainViewLinks().archiveMode() == kArchiveView) {
+            hidePane(mBottomSideWindow);
+            showPane(mArchiveDataBar);
+        } else {
+            hidePane(mArchiveDataBar);
+            showPane(mBottomSideWindow);
+        }
+        break;
+    default:
+        hidePane(mLightBar);
+        hidePane(mImageBar);
+        hidePane(mArchiveDataBar);
+        hidePane(mBottomSideWindow);
+        if (mExtraMenu.isValid() && hasChild(mExtraMenu))
+            mExtraMenu->focusNext();
+        else
+            showPane(mExtraMenu);
+        break;
+    }
+}
+
+void MainWindow::selectTab(int32_t kind)
+{
+    if (MainTabsWindow* tabs = tabsWindow())
+        tabs->selectTab(static_cast<int16_t>(kind), true);
+}
+
+void MainWindow::updateLightImageBars()
+{
+    if (gSystemConfig.isVedEnabled()) {
+        const bool lights = gSystemConfig.isLightControlAvailable();
+        const bool image = gLampSettings.isImageControlAllowed();
+        if (!lights)
+            hidePane(mLightBar);
+        if (image)
+            showPane(mImageBar);
+        if (!image)
+            hidePane(mImageBar);
+        if (lights)
+            showPane(mLightBar);
+    }
+    if (MainTabsWindow* tabs = tabsWindow())
+        tabs->updateLightTab();
 }

@@ -47,19 +47,8 @@ void markFeatureList() { markPane(WID_MAIN_CENTER, "WID_MAIN_CENTER"); }
 void markCentre() { markPane(WID_CENTRE_AREA, "WID_MAIN_CENTER"); }
 void markLeftSide() { markPane(WID_LEFT_SIDE, "WID_LEFT_SIDE"); }
 
-void markTabs()
-{
-    CountPtr<Control> tabs;
-    if (!gDesktop.isValid() || !gDesktop->findChildById(WID_MAIN_TABS, tabs) || !tabs.isValid()) {
-        gOtLog << "could not find WID_MAIN_TABS window" << '\n';
-        return;
-    }
-    for (int16_t i = 0; i < MainWindow::kTabCount; ++i) {
-        CountPtr<Control> tab;
-        if (tabs->findChildById(static_cast<int16_t>(WID_FIRST_TAB + i), tab) && tab.isValid())
-            tab->setDirty(true);
-    }
-}
+// The strip paints its tabs itself: marking it marks them all.
+void markTabs() { markPane(WID_MAIN_TABS, "WID_MAIN_TABS"); }
 
 void switchView(int32_t mode, int32_t tabFlag)
 {

@@ -20,6 +20,7 @@
 #include "screens/FeatureListCommands.h"
 #include "screens/FileCommands.h"
 #include "screens/MainHandlers.h"
+#include "screens/MainTabsWindow.h"
 #include "screens/PadCommands.h"
 #include "screens/ProgramListCommands.h"
 #include "ui/FailureNotices.h"
@@ -50,8 +51,8 @@ constexpr CommandRow kCommands[] = {
     {"Not Implemented", notImplementedCommand},
     {"Do Scroll", doScrollCommand},
     {"Do Paged Scroll", doPagedScrollCommand},
-    {"Select Main Tab", nullptr},
-    {"Get Tab Name", nullptr},
+    {"Select Main Tab", selectMainTabCommand},
+    {"Get Tab Name", getTabNameCommand},
     {"Get Undo Bitmap", getUndoBitmapCommand},
     {"Get Inch / MM Bitmap", getInchMmBitmapCommand},
     {"Get Edge / Xhair Bitmap", getEdgeXhairBitmapCommand},
@@ -174,7 +175,7 @@ constexpr EventRow kEvents[] = {
     {"Start Tarvo Event", 128, false, startTarvoEvent},
     {"Paint If Necessary", 192, false, paintIfNecessaryEventHandler},
     {"Paint DRO Update", 192, false, paintDroUpdateEventHandler},
-    {"Main Active Tab Changed Event", 128, true, nullptr},
+    {"Main Active Tab Changed Event", 128, true, mainActiveTabChangedEvent},
     {"Begin Measurement Event", 128, true, beginMeasurementEvent},
     {"Undo Construction Event", 128, true, undoConstructionEvent},
     {"Show DRO Event", 128, true, showDroEvent},

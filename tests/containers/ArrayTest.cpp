@@ -208,6 +208,32 @@ TEST(ArrayRemove, OrderAfterRemovingFromFrontAndMiddle)
     EXPECT_FALSE(array.removeAt(3));
 }
 
+TEST(ArrayRemove, TakeFirstEmptiesFromTheFrontAndReleasesTheLastCell)
+{
+    Handle a = std::make_shared<int>(1);
+    Handle b = std::make_shared<int>(2);
+    HandleArray handles;
+    handles.append(a);
+    handles.append(b);
+
+    Handle out;
+    ASSERT_TRUE(handles.takeFirst(&out));
+    EXPECT_EQ(out, a);
+    EXPECT_EQ(handles.count(), 1u);
+    // The freed last cell no longer holds b: only the local and the first cell do.
+    EXPECT_EQ(b.use_count(), 2);
+    ASSERT_TRUE(handles.takeFirst(&out));
+    EXPECT_EQ(out, b);
+    EXPECT_EQ(a.use_count(), 1);
+    EXPECT_EQ(b.use_count(), 2);
+
+    EXPECT_FALSE(handles.takeFirst(&out));
+    EXPECT_EQ(out, b);
+    handles.append(a);
+    EXPECT_FALSE(handles.takeFirst(nullptr));
+    EXPECT_EQ(handles.count(), 1u);
+}
+
 TEST(ArrayRemove, RemoveAllFreesStorageAndStartsAgainAtOne)
 {
     Handle shared = std::make_shared<int>(1);

@@ -55,6 +55,7 @@
 #include "screens/DroControl.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
+#include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "storage/FileIoUsb.h"
@@ -62,6 +63,7 @@
 #include "string/String.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
+#include "text/TextList.h"
 #include "ui/Control.h"
 #include "ui/DesktopWindow.h"
 #include "ui/FeatureLinks.h"
@@ -632,6 +634,9 @@ void mainScreensAnswerTheirUsers()
     EXPECT_FALSE(errorCompLinks().isSetupActive());
 
     // The DRO rows show the stage position in part coordinates, and the live update draws them.
+    // With video edge detection the unit rests on the camera: the DRO is the view of mode 1.
+    const int32_t resting = gViewMode;
+    mainWindow()->setViewMode(1, false);
     CountPtr<Control> found;
     ASSERT_TRUE(gDesktop->findChildById(WID_DRO_X, found));
     auto* droX = dynamic_cast<DroControl*>(&*found);
@@ -648,7 +653,6 @@ void mainScreensAnswerTheirUsers()
 
     // The pad's commands are the library's: the video button twice goes to large video and back,
     // the inch/mm button flips the unit.
-    const int32_t view = gViewMode;
     ParamList press;
     press.setShort(0, 0);
     CMD_Execute("View Mode", press, output);
@@ -656,12 +660,31 @@ void mainScreensAnswerTheirUsers()
     EXPECT_EQ(gViewMode, 3);
     CMD_Execute("View Mode", press, output);
     EXPECT_EQ(gViewMode, 0);
-    mainWindow()->setViewMode(view, 0);
+    mainWindow()->setViewMode(resting, false);
     const bool inch = gDisplaySettings->isInch();
     CMD_Execute("Toggle Inch / MM", input, output);
     EXPECT_NE(gDisplaySettings->isInch(), inch);
     CMD_Execute("Toggle Inch / MM", input, output);
     EVT_ProcessEvents();
+
+    // The tab commands are the library's: the program tab becomes current with its name, and the
+    // main window takes the measure tab back.
+    ParamList tab;
+    tab.setShort(0, 1);
+    CMD_Execute("Select Main Tab", tab, output);
+    EXPECT_EQ(gCurrentMainTab, 1);
+    String name;
+    ParamList ask;
+    ask.setShort(0, 1);
+    ask.setPointer(1, &name);
+    CMD_Execute("Get Tab Name", ask, output);
+    EXPECT_TRUE(name == currentText("ProgramTab"));
+    EVT_ProcessEvents();
+    EXPECT_EQ(gViewMode, 5);
+    mainWindow()->selectTab(kTabMeasure);
+    EXPECT_EQ(gCurrentMainTab, 0);
+    EVT_ProcessEvents();
+    EXPECT_EQ(gViewMode, resting);
 }
 
 // The main library's program list and file commands are the main screens' own: a copy of the
@@ -861,6 +884,11 @@ const std::set<std::string> kNotBuilt = {
     "MainSetupLinks::isDisplayLastFeat",
     // The video archive, which the view-mode buttons ask.
     "MainArchiveLinks::isImageFeatureShown",
+    // The camera image's area and the archive's image mode, which a view switch sets.
+    "MainViewLinks::selectVideoArea",
+    "MainViewLinks::archiveMode",
+    "MainViewLinks::setArchiveMode",
+    "MainViewLinks::flushPendingImage",
     // What the measurement asks of video, the probes and the create windows.
     "MeasureVideoLinks::isMultiEdgeMode",
     "MeasureVideoLinks::clearFeaturePoints",

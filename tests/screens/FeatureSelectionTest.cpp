@@ -81,7 +81,6 @@ protected:
     {
         UiTest::SetUp();
         gFeatureList = new FeatureList;
-        gFeatureList->setDisp(true);
         gLastFeature = nullptr;
         gMeasuredFeature = nullptr;
         gMeasuring = false;
@@ -99,6 +98,7 @@ protected:
         setMainArchiveLinks(&mArchive);
         gMainWindow = new MainWindow;
         gDesktop->addChild(gMainWindow);
+        gFeatureList->setDisp(true);  // the new main window starts with the list hidden
     }
 
     void TearDown() override

@@ -15,6 +15,7 @@
 #include "screens/MainHandlers.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
+#include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "storage/SramApi.h"
@@ -128,6 +129,8 @@ protected:
             EVT_Register("Begin Measurement Event", 128, true, beginMeasurementEvent);
             EVT_Register("Probe State Changed", 128, true, countProbeState);
             CMD_Register("Teach Probe", teachProbeCommand);
+            CMD_Register("Select Main Tab", selectMainTabCommand);
+            EVT_Register("Main Active Tab Changed Event", 128, true, mainActiveTabChangedEvent);
             registerMessageBoxCommands();
             return true;
         }();
@@ -329,7 +332,7 @@ TEST_F(MainScreens, viewEventsChooseTheRestingViewAndMarkThePanes)
     raise(showDroEvent);
     EXPECT_EQ(gViewMode, 1);
     EXPECT_TRUE(dirty(WID_LEFT_SIDE));
-    EXPECT_TRUE(dirty(WID_FIRST_TAB + 1));
+    EXPECT_TRUE(dirty(WID_MAIN_TABS));
 
     // "Show Prog Event" twice: one switch, then only the centre area.
     raise(showProgEvent);

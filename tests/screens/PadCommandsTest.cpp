@@ -215,9 +215,9 @@ TEST_F(PadCommands, theVideoButtonPressedAgainGoesToLargeVideoAndBack)
     }
     EXPECT_EQ(modes, (std::vector<int32_t>{0, 3, 0}));
     // Pressing the current mode's button in any other view does nothing.
-    runWithShort(viewModeCommand, 2);
-    runWithShort(viewModeCommand, 2);
-    EXPECT_EQ(gViewMode, 2);
+    runWithShort(viewModeCommand, 1);
+    runWithShort(viewModeCommand, 1);
+    EXPECT_EQ(gViewMode, 1);
 }
 
 TEST_F(PadCommands, viewModeButtonsTakeTheirLabelAndTheSelectedFace)

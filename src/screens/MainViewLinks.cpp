@@ -1,0 +1,26 @@
+#include "screens/MainViewLinks.h"
+
+#include "module/NotConnected.h"
+
+namespace {
+
+MainViewLinks gDefaultView;
+MainViewLinks* gView = &gDefaultView;
+
+}  // namespace
+
+void MainViewLinks::selectVideoArea(bool) { logNotConnected("MainViewLinks::selectVideoArea"); }
+
+int32_t MainViewLinks::archiveMode()
+{
+    logNotConnected("MainViewLinks::archiveMode");
+    return 0;
+}
+
+void MainViewLinks::setArchiveMode(int32_t) { logNotConnected("MainViewLinks::setArchiveMode"); }
+
+void MainViewLinks::flushPendingImage() { logNotConnected("MainViewLinks::flushPendingImage"); }
+
+MainViewLinks& mainViewLinks() { return *gView; }
+
+void setMainViewLinks(MainViewLinks* links) { gView = links != nullptr ? links : &gDefaultView; }

@@ -1,0 +1,24 @@
+#pragma once
+// What a switch of the main view asks of the video and the video archive, which sit above the
+// main screens: the camera image mapped onto the centre pane or the whole screen, the archive's
+// image mode, and an image the archive still holds in memory. Until they are installed the
+// defaults answer as if neither existed and log once that they are not connected.
+
+#include <cstdint>
+
+class MainViewLinks {
+public:
+    virtual ~MainViewLinks() = default;
+
+    // True maps the camera image onto the whole screen, false onto the centre pane.
+    virtual void selectVideoArea(bool fullScreen);
+    // The archive's image mode (0-7); a change lets the tabs follow.
+    virtual int32_t archiveMode();
+    virtual void setArchiveMode(int32_t mode);
+    // Stores and releases an image the archive's store still holds in memory.
+    virtual void flushPendingImage();
+};
+
+MainViewLinks& mainViewLinks();
+// Not owned; null puts the defaults back.
+void setMainViewLinks(MainViewLinks* links);
