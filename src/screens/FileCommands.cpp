@@ -7,13 +7,15 @@
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
 #include "module/ParamList.h"
-#include "screens/ChoiceWindow.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
+#include "screens/SelectionWindows.h"
 #include "storage/File.h"
 #include "storage/SramApi.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
+
+#include <initializer_list>
 
 namespace {
 
@@ -92,12 +94,11 @@ int32_t importNlecDataCommand(ParamList&, ParamList&, ParamList&)
         gSetupFrame->keyPress(kEnterKey);
         gSetupFrame->save();
     }
-    Array<String> choices;
-    choices.append(deviceText("LoadNlec"));
-    choices.append(deviceText("LoadAcf"));
-    choices.append(deviceText("SaveNlec"));
+    SelectionEntries choices;
+    for (const char* key : {"LoadNlec", "LoadAcf", "SaveNlec"})
+        choices.append(CountPtr<String>(new String(deviceText(key))));
     if (gDesktop.isValid())
-        gDesktop->addChild(CountPtr<Control>(new ChoiceWindow(choices, -1, "Handle Nlec Import")));
+        gDesktop->addChild(CountPtr<Control>(new ButtonSelectionWindow(choices, -1, "Handle Nlec Import")));
     return 1;
 }
 

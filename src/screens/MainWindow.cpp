@@ -7,6 +7,7 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
+#include "screens/ControlBars.h"
 #include "screens/MainDroCenterWindow.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainLeftSideWindow.h"
@@ -16,6 +17,7 @@
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainViewLinks.h"
+#include "screens/ProgramOpenWindow.h"
 #include "ui/DesktopWindow.h"
 
 #include <new>
@@ -62,8 +64,8 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
     if (mExtraMenu.isValid())
         mExtraMenu->load();
     if (ved) {
-        mLightBar = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
-        mImageBar = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
+        mLightBar = new (std::nothrow) LightControlBarWindow;
+        mImageBar = new (std::nothrow) ImageControlBarWindow;
         mArchiveDataBar = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
     }
     mBottomSideWindow = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
@@ -82,7 +84,7 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
         mVideoWindow = reservedPane(kCentreArea, WID_CENTRE_AREA);
         mFullVideoWindow = reservedPane(kWholeScreen, WID_CENTRE_AREA);
     }
-    mProgramOpenWindow = reservedPane(kWideCentreArea, WID_CENTRE_AREA);
+    mProgramOpenWindow = new (std::nothrow) ProgramOpenWindow;
     if (ved)
         mFolderViewWindow = reservedPane(kWideCentreArea, WID_CENTRE_AREA);
     showPane(ved ? mVideoWindow : mDroCenterWindow);

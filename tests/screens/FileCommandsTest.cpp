@@ -4,9 +4,9 @@
 #include "devices/DeviceLinks.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
-#include "screens/ChoiceWindow.h"
 #include "screens/FileCommands.h"
 #include "screens/MainWindow.h"
+#include "screens/SelectionWindows.h"
 #include "storage/FileIoUsb.h"
 #include "storage/SramApi.h"
 #include "text/TextList.h"
@@ -212,13 +212,20 @@ TEST_F(FileCommands, theGridImportOffersThreeChoicesAndReloadsTheSetupPageWhatev
     CountPtr<Control> top;
     ASSERT_TRUE(children->getPos(children->lastPos(), top));
     Control* choices = &*top;
-    ASSERT_NE(dynamic_cast<ChoiceWindow*>(choices), nullptr);
-    EXPECT_EQ(choices->getChildren()->count(), 4);  // the panel and three buttons
+    ASSERT_NE(dynamic_cast<ButtonSelectionWindow*>(choices), nullptr);
+    CountPtr<Control> first;
+    CountPtr<Control> third;
+    ASSERT_TRUE(choices->findChildById(0, first));
+    EXPECT_TRUE(choices->findChildById(2, third));
+    EXPECT_FALSE(choices->findChildById(3, third));
 
     // A touch on the first button answers through the command; the choice window is gone before
     // the question, and No changes nothing but the page is reloaded.
     const ScrRect* r = choices->getRect();
-    gDesktop->touchPress(ScrPoint(static_cast<int16_t>(r->getLeft() + 40), static_cast<int16_t>(r->getTop() + 30)), 0);
+    const ScrRect* b = first->getRect();
+    gDesktop->touchPress(
+        ScrPoint(r->getLeft() + (b->getLeft() + b->getRight()) / 2, r->getTop() + (b->getTop() + b->getBottom()) / 2),
+        0);
     EXPECT_EQ(mBoxes.texts(), Texts({"LoadNlecQuery"}));
     EXPECT_EQ(mBoxes.asked[0].buttonSet, MessageBoxWindow::kYesNo);
     EXPECT_NE(mBoxes.asked[0].belowBox, choices);
