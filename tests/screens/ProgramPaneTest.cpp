@@ -1,4 +1,5 @@
 #include "AnsweredBoxes.h"
+#include "KeybdAnswer.h"
 #include "ScreenFixture.h"
 #include "ScreenShot.h"
 
@@ -20,19 +21,6 @@
 #include <vector>
 
 namespace {
-
-int gNextProgram = 0;
-
-// The name keyboard of a new recording answers "P<n>" at once.
-int32_t nameNextProgram(ParamList& input, ParamList& output, ParamList&)
-{
-    String* text = nullptr;
-    input.getPointer(0, text);
-    if (text != nullptr)
-        *text = ("P" + std::to_string(gNextProgram++)).c_str();
-    output.setLong(0, text != nullptr ? 1 : 0);
-    return 1;
-}
 
 std::vector<std::string> gPaneEvents;
 
@@ -94,7 +82,7 @@ protected:
         gCurrentText->insert("RunProgram", "Run #?");
         gCurrentText->insert("NoPrograms", "No Programs");
         static const bool registered = [] {
-            CMD_Register("Keybd", nameNextProgram);
+            CMD_Register("Keybd", answerKeybdName);
             CMD_Register("Get Program Info", getProgramInfoCommand);
             CMD_Register("Select Program", selectProgramCommand);
             ParamList dro;
@@ -108,8 +96,8 @@ protected:
         (void)registered;
         gProgramManager.resetStore();
         gProgramManager.setLocked(false);
-        gNextProgram = 0;
         gPaneEvents.clear();
+        queuedKeybdNames().clear();
         mBoxes.install();
         setQuickActionLinks(&mQuick);
         setMainMeasureLinks(&mMeasure);
@@ -131,7 +119,9 @@ protected:
 
     static void recordPrograms(int count)
     {
+        const int first = gProgramManager.getProgramCount();
         for (int i = 0; i < count; ++i) {
+            queuedKeybdNames().assign({"P" + std::to_string(first + i)});
             gProgramManager.record();
             gProgramManager.finishRecording(false);
         }
