@@ -45,11 +45,10 @@ extern bool gConstructionSelect;
 extern int32_t gParentCount;
 // A feature is being created from typed values.
 extern bool gCreateMode;
-// Every point of the measured feature is probed in one go; the create window's prompts (empty
-// when it is closed), for probe-all and for one point.
-extern bool gProbeAllMode;
-extern CountPtr<String> gCreatePrompt;
-extern CountPtr<String> gCreateAllPrompt;
+// The open create window's title texts, singular and plural (empty while none is open); the
+// title pane shows the plural one while measurements repeat.
+extern CountPtr<String> gCreateTitle;
+extern CountPtr<String> gCreateTitlePlural;
 // The setup centre covers the main screen.
 extern bool gSetupActive;
 // Stage movement may switch the screen to the DRO; cleared while a popup is open.

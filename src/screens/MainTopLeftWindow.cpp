@@ -89,11 +89,11 @@ String MainDroTitleWindow::promptText(int32_t& fontSize)
         if (gConstructionSelect)
             return textOf(feature.getConstructPrompt());
         if (gCreateMode) {
-            const CountPtr<String>& prompt = gProbeAllMode ? gCreateAllPrompt : gCreatePrompt;
+            const CountPtr<String>& prompt = gRepeatMeasurement ? gCreateTitlePlural : gCreateTitle;
             if (prompt.isValid() && prompt->length() > 0)
                 return *prompt;
         }
-        if (gProbeAllMode)
+        if (gRepeatMeasurement)
             return textOf(feature.getProbeAllPrompt());
         if (isMeasuringAngle())
             return feature.getLegCount() != 0 ? currentText("ProbeAngle2") : textOf(feature.getProbePrompt());

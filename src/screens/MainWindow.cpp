@@ -8,7 +8,11 @@
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
 #include "screens/ControlBars.h"
+#include "screens/ExtraMenu.h"
+#include "screens/FeatureViewState.h"
+#include "screens/MainBottomSideWindow.h"
 #include "screens/MainDroCenterWindow.h"
+#include "screens/MainFLCenterWindow.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainLeftSideWindow.h"
 #include "screens/MainMeasureLinks.h"
@@ -60,7 +64,8 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
 {
     const bool ved = gSystemConfig.isVedEnabled();
     const auto padLeft = static_cast<int16_t>(getTopRightPadLeft());
-    mExtraMenu = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
+    gExtraMenu = new (std::nothrow) ExtraMenu;
+    mExtraMenu = gExtraMenu;
     if (mExtraMenu.isValid())
         mExtraMenu->load();
     if (ved) {
@@ -68,13 +73,16 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
         mImageBar = new (std::nothrow) ImageControlBarWindow;
         mArchiveDataBar = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
     }
-    mBottomSideWindow = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
+    mBottomSideWindow = new (std::nothrow) MainBottomSideWindow;
     showPane(mBottomSideWindow);
     mLeftSideWindow = new (std::nothrow) MainLeftSideWindow;
     showPane(mLeftSideWindow);
     addChild(reservedPane(ScrRect(padLeft, 0, 799, 79), WID_TOP_RIGHT_PAD));
     addChild(reservedPane(ScrRect(static_cast<int16_t>(padLeft + 1), 80, 799, 94), WID_PAD_STRIP));
-    mFLCenterWindow = reservedPane(kCentreArea, WID_CENTRE_AREA);
+    auto* flCenter = new (std::nothrow) MainFLCenterWindow;
+    mFLCenterWindow = CountPtr<Control>(flCenter);
+    if (mFLCenterWindow.isValid())
+        gFLCenterWindow = flCenter;
     mDroTopLeftWindow = new (std::nothrow) MainDroTopLeftWindow;
     auto* tabs = new (std::nothrow) MainTabsWindow;
     mTabsWindow = tabs;
@@ -100,6 +108,8 @@ MainWindow::~MainWindow()
 {
     if (gMainTabs == raw(mTabsWindow))
         gMainTabs = nullptr;
+    if (gExtraMenu.isValid() && &*gExtraMenu == raw(mExtraMenu))
+        gExtraMenu = nullptr;
     mExtraMenu = nullptr;
     mBottomSideWindow = nullptr;
     mArchiveDataBar = nullptr;
@@ -257,6 +267,7 @@ void MainWindow::setViewMode(int32_t mode, bool selectMeasureTab)
         mLeftSideWindow->setMode(mModeWord);
     if (MainDroTopLeftWindow* window = topLeft())
         window->setMode(mModeWord);
+    gFeatureViewState.endRotation();
 
     if (selectMeasureTab && currentMainTabKind() != kTabMeasure) {
         if (MainTabsWindow* tabs = tabsWindow())

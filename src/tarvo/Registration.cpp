@@ -3,6 +3,8 @@
 #include "clientex/HostShell.h"
 #include "features/ProgramStepDeleteFeatures.h"
 #include "geometry/windows/DatumSteps.h"
+#include "measure/ProgramStepCreateFeature.h"
+#include "measure/ProgramStepMeasure.h"
 #include "programs/ProgramLibrary.h"
 #include "tarvo/MainLibrary.h"
 #include "ui/MessageBoxEntryField.h"
@@ -19,6 +21,8 @@ void registerMainScreens()
     registerProgramServices();
     registerDatumSteps();
     registerFeatureSteps();
+    registerCreateSteps();
+    registerMeasurement();
     registerMessageBoxEntryField();
 }
 

@@ -25,6 +25,8 @@
 #include "errorcomp/Slec.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/FeatureStepLinks.h"
+#include "features/PointFeature.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
@@ -38,7 +40,10 @@
 #include "geometry/windows/FeatureCreationLinks.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
+#include "graphicsapi/ScrContext.h"
 #include "graphicsapi/partview/PartViewLinks.h"
+#include "measure/CreatePointWindow.h"
+#include "measure/MeasureLinks.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SettingsLinks.h"
 #include "misc/SetupSettings.h"
@@ -53,11 +58,15 @@
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
 #include "screens/DroControl.h"
+#include "screens/FeaturePrintLinks.h"
+#include "screens/FeatureViewState.h"
+#include "screens/MainFLCenterWindow.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
+#include "screens/ToolBarLinks.h"
 #include "storage/FileIoUsb.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
@@ -685,6 +694,23 @@ void mainScreensAnswerTheirUsers()
     EXPECT_EQ(gCurrentMainTab, 0);
     EVT_ProcessEvents();
     EXPECT_EQ(gViewMode, resting);
+    // The tool bar's commands are the library's: on the measure tab with nothing measured the
+    // feature groups' separator shows, the program group's hides, and a place has its face.
+    ParamList state;
+    CMD_Execute("Get TB State", input, state);
+    int32_t hidden = -1;
+    state.getLong(0, hidden);
+    EXPECT_EQ(hidden, 0);
+    CMD_Execute("Get Prog TB State", input, state);
+    state.getLong(0, hidden);
+    EXPECT_EQ(hidden, 1);
+    ParamList face;
+    CMD_Execute("Get TB Bitmap", press, face);
+    void* bitmap = nullptr;
+    face.getPointer(0, bitmap);
+    EXPECT_NE(bitmap, nullptr);
+    // The create button reaches the create windows (nothing measured: nothing opens), not a default.
+    toolBarMeasureLinks().openCreateWindow();
 }
 
 // The main library's program list and file commands are the main screens' own: a copy of the
@@ -760,6 +786,43 @@ void gridCalibrationIsACommand()
     gNlec.saveToSram();
 }
 
+// A feature's drawing paints the frame of the feature view: its fill and the current preset's
+// handle in colour 0.
+void featureViewDrawsItsFrame()
+{
+    ScrContext dc;
+    const ScrRect frame(161, 120, 452, 411);
+    EXPECT_FALSE(gFeatureViewState.drawFeature(dc, frame, CountPtr<Feature>(), false));
+    gFeatureViewState.setViewAngles(3.141592653589793, 1.570796326794897);
+    PointFeature feature;
+    feature.drawView(dc, frame, nullptr, false);
+    EXPECT_EQ(dc.getPixel(300, 260), 0x1CE7);
+    EXPECT_EQ(dc.getPixel(306, 119), 0x0000);
+    EXPECT_EQ(dc.getPixel(453, 265), 0xFFFF);
+}
+
+// A create window's FINISH lists its feature in the running program; the loader knows the step of
+// a created feature.
+void createWindowsListTheirFeatures()
+{
+    EXPECT_TRUE(makeStep(String("ProgramStepCreateFeature")).isValid());
+    EXPECT_EQ(&measureCreateLinks(), &createWindowLinks()) << "create mode opens the windows";
+    gFeatureList->clear();
+    gMeasuredFeature = CountPtr<Feature>(new PointFeature);
+    {
+        CountPtr<Control> window(new CreatePointWindow);
+        EXPECT_TRUE(gCreateMode);
+        window->keyPress(kKeyFinish);
+    }
+    EXPECT_FALSE(gCreateMode);
+    ASSERT_EQ(gFeatureList->getCount(), 1);
+    EXPECT_EQ(gLastFeature->getTypeCode(), 7);
+    clearUndo();
+    gFeatureList->clear();
+    gMeasuredFeature = CountPtr<Feature>();
+    gLastFeature = CountPtr<Feature>();
+}
+
 // The main screens begin a measurement through the measurement's links: the circle is measured at
 // once with its minimum as the needed count, and ENTER at the main window reaches the measurement.
 void measurementAnswersTheScreens()
@@ -773,7 +836,53 @@ void measurementAnswersTheScreens()
     ParamList none;
     EVT_SendEventName("Show DRO Event", none);
     EXPECT_FALSE(gMeasuring);
+
+    // A feature the feature model constructs by itself is recorded as the measurement's step.
+    const bool locked = gProgramManager.isLocked();
+    gProgramManager.setLocked(false);
+    gProgramManager.beginRecording();
+    featureStepLinks().recordMeasureStep(gMeasuredFeature);
+    CountPtr<ProgramStep> last;
+    gProgramManager.lastStep(last);
+    ASSERT_TRUE(last.isValid());
+    EXPECT_EQ(utf8(last->getTypeName()), "ProgramStepProbed");
+    gProgramManager.stop();
+    gProgramManager.setLocked(locked);
+    EXPECT_TRUE(makeStep(String("ProgramStepConstructed")).isValid());
     gMeasuredFeature = CountPtr<Feature>();
+}
+
+// The change commands are the main screens' own: a choice handled lets stage movement bring the
+// DRO back.
+void changeCommandsAreBound()
+{
+    const CountPtr<Feature> selected = gLastFeature;
+    gLastFeature = CountPtr<Feature>();
+    gAutoDroEnabled = false;
+    ParamList input, output;
+    input.setShort(0, 0);
+    CMD_Execute("Change Tol Button", input, output);
+    EXPECT_TRUE(gAutoDroEnabled);
+    gAutoDroEnabled = false;
+    CMD_Execute("Change Fit Routine Button", input, output);
+    EXPECT_TRUE(gAutoDroEnabled);
+    gLastFeature = selected;
+}
+
+// The printed feature panel goes to a printer page, which has no print destination yet.
+void featurePrintReachesThePage()
+{
+    const std::vector<uint16_t> screen(800 * 600, 0xFFFF);
+    EXPECT_FALSE(featurePrintLinks().printScreenPage(screen.data(), 663, 463, 800));
+}
+
+// The main window holds the feature display pane, the one the live position refreshes.
+void featureDisplayPaneIsTheMainWindows()
+{
+    ASSERT_NE(gFLCenterWindow, nullptr);
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_EQ(mainWindow()->flCenterWindow(), static_cast<Control*>(gFLCenterWindow));
+    EXPECT_EQ(gFLCenterWindow->getId(), 1005);
 }
 
 struct Link {
@@ -804,8 +913,13 @@ const Link kLinks[] = {
     {"error corrections", correctionsAreTheTables},
     {"main screens", mainScreensAnswerTheirUsers},
     {"measurement", measurementAnswersTheScreens},
+    {"feature display pane", featureDisplayPaneIsTheMainWindows},
     {"grid calibration", gridCalibrationIsACommand},
     {"program list and file commands", programListAndFileCommandsAnswer},
+    {"feature view frame", featureViewDrawsItsFrame},
+    {"change commands", changeCommandsAreBound},
+    {"feature print", featurePrintReachesThePage},
+    {"create windows", createWindowsListTheirFeatures},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
@@ -840,8 +954,6 @@ const std::set<std::string> kNotBuilt = {
     "DatumFeatureLinks::writeFeatures",
     "DeviceLinks::setDatumStatusValues",
     "DeviceLinks::getOpticalEdgeHold",
-    // The measurement step of a feature the feature model constructs itself.
-    "FeatureStepLinks::recordMeasureStep",
     // The optical edge's distance calibration (the probes).
     "DistanceCalLinks::isOeDistanceCalMeasuring",
     "DistanceCalLinks::oeDistanceCalMeasure",
@@ -849,7 +961,6 @@ const std::set<std::string> kNotBuilt = {
     "FeatureViewLinks::getCurrentPosition",
     "FeatureViewLinks::getCurMagOeData",
     "FeatureViewLinks::isInsideProgramFeatureBox",
-    "FeatureViewLinks::paintFeatureViewFrame",
     // The video archive that keeps an image feature's camera image.
     "ImageArchiveLinks::archiveFeatureImage",
     "ImageArchiveLinks::findImage",
@@ -889,9 +1000,14 @@ const std::set<std::string> kNotBuilt = {
     "MainViewLinks::archiveMode",
     "MainViewLinks::setArchiveMode",
     "MainViewLinks::flushPendingImage",
+    // A video height point: the measurement enters it and the video targets go on.
+    "HeightPointLinks::enterDevicePoint",
+    "MainViewLinks::continueVideoTargets",
     // What the measurement asks of video, the probes and the create windows.
     "MeasureVideoLinks::isMultiEdgeMode",
     "MeasureVideoLinks::clearFeaturePoints",
+    "MeasureVideoLinks::crosshairState",
+    "MeasureVideoLinks::magHalvaneMode",
     "MeasureProbeLinks::isOeDistanceCalActive",
     // The guide positions and the video archive, which react to the drive coming and going.
     "DriveChangeLinks::guidePositionsDriveChanged",

@@ -187,13 +187,13 @@ TEST_F(TitlePane, thePromptFollowsTheMeasurementTheViewAndTheList)
     gConstructionSelect = true;
     EXPECT_EQ(prompt(), "Pick the parents");
     gCreateMode = true;
-    gCreatePrompt = new String("Type the centre");
+    gCreateTitle = new String("Type the centre");
     gConstructionSelect = false;
     EXPECT_EQ(prompt(), "Type the centre");
-    gCreatePrompt = new String("");
+    gCreateTitle = new String("");
     EXPECT_EQ(prompt(), "Probe a circle") << "an empty create prompt falls through";
     gCreateMode = false;
-    gCreatePrompt = nullptr;
+    gCreateTitle = nullptr;
 }
 
 TEST_F(TitlePane, theViewModeRowFollowsTheVideoToolsTheViewAndTheDispFlag)

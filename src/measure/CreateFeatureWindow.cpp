@@ -1,0 +1,315 @@
+#include "measure/CreateFeatureWindow.h"
+
+#include "devices/DeviceLinks.h"
+#include "devices/InputEvents.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "graphicsapi/DrawPrimitives.h"
+#include "measure/CreateArcWindow.h"
+#include "measure/CreateCircleWindow.h"
+#include "measure/CreateIcons.h"
+#include "measure/CreateLineWindow.h"
+#include "measure/CreatePointWindow.h"
+#include "measure/MeasureLinks.h"
+#include "measure/ProgramStepCreateFeature.h"
+#include "misc/SystemProjection.h"
+#include "module/CommandBus.h"
+#include "module/OtLog.h"
+#include "module/ParamList.h"
+#include "programs/ProgramManager.h"
+#include "screens/MainHandlers.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
+#include "string/QuickString.h"
+#include "ui/CycleListButton.h"
+#include "ui/DesktopWindow.h"
+#include "ui/EditBox.h"
+#include "ui/MessageBoxWindow.h"
+#include "ui/TextField.h"
+
+#include <cmath>
+
+namespace {
+
+const char* const kRadiusItems[] = {"ListDiam", "ListRad", nullptr};
+
+void setContext(ScrContext& context, int32_t font, int32_t size, int32_t scheme, int32_t justification)
+{
+    context.setFont(font);
+    context.setFontSize(size);
+    context.setColor(scheme);
+    context.setJustification(justification);
+}
+
+void paintPane(int16_t id, DeviceContext& context, int16_t x, int16_t y, int32_t mode)
+{
+    CountPtr<Control> pane;
+    if (gDesktop.isValid() && gDesktop->findChildById(id, pane))
+        pane->paint(context, x, y, mode);
+}
+
+void runCreateWindow(CreateFeatureWindow* window)
+{
+    CountPtr<Control> held(window);
+    if (gDesktop.isValid())
+        gDesktop->addChild(held);
+    window->runModal();
+}
+
+}  // namespace
+
+CreateFeatureWindow::CreateFeatureWindow(const ScrRect& rect, const String& title, const String& pluralTitle)
+    : ModalWindow(rect, 0, true, 0.0)
+{
+    setContext(mLabelContext, 0, 30, 8, DeviceContext::kRight);
+    setContext(mSubLabelContext, 0, 16, 8, DeviceContext::kRight);
+    setContext(mSymbolContext, 2, 34, 8, DeviceContext::kRight);
+    setContext(mHeadingContext, 0, 24, 0, DeviceContext::kCentre);
+    gCreateMode = true;
+    mLabelTop = (rect.getHeight() - 1 - mRowHeight) / 2;
+    mBoxTop = mLabelTop;
+    gCreateTitle = new String(title);
+    gCreateTitlePlural = new String(pluralTitle);
+    // The measurement is begun before the window shows: a new empty point list, the measuring
+    // view and the panes repainted.
+    ParamList arguments;
+    arguments.setLong(0, 0);
+    ParamList registered;
+    beginMeasurementEvent(arguments, registered);
+}
+
+CreateFeatureWindow::~CreateFeatureWindow()
+{
+    gCreateTitle = CountPtr<String>();
+    gCreateTitlePlural = CountPtr<String>();
+}
+
+int32_t CreateFeatureWindow::rowStep(double k) const { return static_cast<int32_t>((mRect.getHeight() - 1) / k); }
+
+CountPtr<Control> CreateFeatureWindow::addLabel(int32_t left, int32_t top, int32_t width, const char* key,
+                                                const DeviceContext& context)
+{
+    CountPtr<Control> label(
+        new TextField(ScrRect(int16_t(left), int16_t(top), int16_t(width), int16_t(mRowHeight), ScrRect::kOriginSize),
+                      deviceText(key), context, false, false, false, 0, nullptr, false, false));
+    addChild(label);
+    return label;
+}
+
+CountPtr<Control> CreateFeatureWindow::addBox(int32_t left, int32_t top, int32_t editType, int32_t maxLength)
+{
+    // Blank allowed: an emptied box holds the unset value instead of passing for zero.
+    CountPtr<Control> box(
+        new EditBox(ScrRect(int16_t(left), int16_t(top), int16_t(mBoxWidth), int16_t(mRowHeight), ScrRect::kOriginSize),
+                    0, editType, maxLength, false, false, mBoxFontSize, DeviceContext::kLeft, 0, 0, nullptr, nullptr,
+                    false, true, nullptr, nullptr));
+    addChild(box);
+    return box;
+}
+
+CountPtr<Control> CreateFeatureWindow::addRadiusButton(int32_t top)
+{
+    CountPtr<Control> button(new CycleListButton(
+        ScrRect(int16_t(mLabelLeft), int16_t(top), int16_t(mLabelWidth), int16_t(mRowHeight), ScrRect::kOriginSize), 0,
+        kRadiusItems, 0, DeviceContext::kCentre, mBoxFontSize, nullptr, 8, &gCreateButtonFrameBitmap, 0));
+    addChild(button);
+    return button;
+}
+
+bool CreateFeatureWindow::boxesUsable(std::initializer_list<const CountPtr<Control>*> boxes)
+{
+    for (const CountPtr<Control>* box : boxes) {
+        if (!box->isValid())
+            continue;
+        const double value = (*box)->getValueText().toDouble();
+        if (value == EditBox::kNoValue || !std::isfinite(value)) {
+            refuseCreateData();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CreateFeatureWindow::keyPress(int32_t key)
+{
+    if (Window::keyPress(key))
+        return true;
+    if (key == kKeyFinish) {
+        mOk = true;
+        apply();
+        if (mOk) {
+            close(false);
+            if (gFeatureList.isValid()) {
+                gFeatureList->unmarkAll();
+                gFeatureList->selectLast();
+            }
+            if (!gRepeatMeasurement)
+                finishCreatedFeature();
+        }
+    } else if (key == kKeyQuit) {
+        close(false);
+        showMainScreen();
+        if (gRepeatMeasurement) {
+            gRepeatMeasurement = false;
+            if (gFeatureList.isValid() && gFeatureList->getCount() >= 1) {
+                finishCreatedFeature();
+            } else {
+                ParamList none;
+                EVT_SetEventName("Show DRO Event", none);
+            }
+        }
+    }
+    return true;
+}
+
+void CreateFeatureWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
+{
+    ScrRect rect(mRect);
+    rect.offset(x, y);
+    drawRoundedPanel(context, rect.getLeft(), rect.getRight(), rect.getTop(), rect.getBottom(), 0, 3, 16);
+    Window::paint(context, x, y, mode);
+    // The title and the left pane stay current while the window covers the screen.
+    paintPane(WID_MAIN_TITLE, context, x, y, mode);
+    paintPane(WID_LEFT_SIDE, context, x, y, mode);
+    Control::setDirty(false);
+}
+
+void CreateFeatureWindow::close(bool repaint)
+{
+    gMeasuring = false;
+    gCreateMode = false;
+    ModalWindow::close(repaint);
+}
+
+int32_t CreateFeatureWindow::getResult()
+{
+    if (gRepeatMeasurement) {
+        ParamList none;
+        EVT_SetEventName("Restart Create Feature", none);
+    }
+    return 0;
+}
+
+UndoCreateFeature::UndoCreateFeature(const CountPtr<Feature>& feature, int32_t typeCode)
+    : mFeature(feature), mTypeCode(typeCode)
+{}
+
+UndoCreateFeature::~UndoCreateFeature() = default;
+
+void UndoCreateFeature::undo()
+{
+    if (mFeature.isValid() && gFeatureList.isValid()) {
+        gFeatureList->removeById(mFeature->getId());
+        gFeatureList->releaseLastId();
+    }
+    ParamList none;
+    EVT_SetEventName("Show DRO Event", none);
+    restoreValues();
+    if (gProgramManager.isRecording()) {
+        // Only the step that recorded this very feature goes; another kind of step, or a created
+        // feature of the same type made since, stays.
+        CountPtr<ProgramStep> last;
+        gProgramManager.lastStep(last);
+        CountPtr<Feature> recorded;
+        if (last.isValid() && last->getTypeName() == String(ProgramStepCreateFeature::kTypeName) &&
+            last->getFeature(recorded) && recorded.isValid() && recorded->getTypeCode() == mTypeCode &&
+            &*recorded == &*mFeature)
+            gProgramManager.removeLastStepOfType(String(ProgramStepCreateFeature::kTypeName));
+    }
+    EVT_SetEventName("Restart Create Feature", none);
+}
+
+int32_t createProjectionCode(bool planar)
+{
+    const int32_t code = gSystemProjection.getCode();
+    if (code == Projection::kNone || (planar && code == Projection::k3D))
+        return Projection::kXY;
+    return code >= Projection::k3D && code <= Projection::kXY ? code : Projection::kXY;
+}
+
+void projectionNormal(int32_t code, double& x, double& y, double& z)
+{
+    x = code == Projection::kYZ ? 1.0 : 0.0;
+    y = code == Projection::kZX ? 1.0 : 0.0;
+    z = code == Projection::kXY ? 1.0 : 0.0;
+}
+
+void refuseCreateData()
+{
+    CountPtr<Control> box(new MessageBoxWindow(ScrRect(170, 125, 325, 220, ScrRect::kOriginSize),
+                                               deviceText("IncorrectCreateData"), MessageBoxWindow::kOk,
+                                               MessageBoxWindow::kKindBlue, 0, nullptr, 0.0, false));
+    if (gDesktop.isValid())
+        gDesktop->addChild(box);
+    static_cast<MessageBoxWindow&>(*box).runModal();
+    ModalWindow::repaintDesktop();
+}
+
+bool listCreatedFeature(const CountPtr<Feature>& feature)
+{
+    if (!gFeatureList.isValid())
+        return false;
+    try {
+        gFeatureList->add(feature);
+    } catch (const char*) {
+        gOtLog << "Create feature: not listed" << '\n';
+        return false;
+    }
+    // A full list shows its own message and drops the feature.
+    CountPtr<Feature> listed;
+    if (!gFeatureList->findById(feature->getId(), listed) || &*listed != &*feature)
+        return false;
+    gMeasuredFeature = feature;
+    gLastFeature = gMeasuredFeature;
+    return true;
+}
+
+void openCreateWindowForType(int32_t typeCode)
+{
+    CreateFeatureWindow* window = nullptr;
+    switch (typeCode) {
+    case 1:
+        window = new CreateCircleWindow;
+        break;
+    case 5:
+        window = new CreateLineWindow;
+        break;
+    case 7:
+        window = new CreatePointWindow;
+        break;
+    case 10:
+        window = new CreateArcWindow;
+        break;
+    default:
+        return;
+    }
+    runCreateWindow(window);
+}
+
+void openCreateWindow()
+{
+    if (!gMeasuredFeature.isValid())
+        return;
+    // A skew line's result is a line: its own window is tested first (none is built yet).
+    if (gMeasuredFeature->getTypeCode() == 12)
+        return;
+    CountPtr<MathFeat> result = gMeasuredFeature->getMathFeat();
+    if (result.isValid())
+        openCreateWindowForType(result->getType());
+}
+
+namespace {
+
+class CreateWindowOpener : public MeasureCreateLinks {
+public:
+    // The window is the measured feature's, which the measurement has just made.
+    void openCreateWindow(const CountPtr<Feature>&) override { ::openCreateWindow(); }
+};
+
+}  // namespace
+
+MeasureCreateLinks& createWindowLinks()
+{
+    static CreateWindowOpener opener;
+    return opener;
+}
