@@ -562,6 +562,47 @@ bool ProgramManager::getCurrentProgramName(String& out) const
     return true;
 }
 
+String ProgramManager::getProgramNameAtRow(int32_t row) const
+{
+    CountPtr<String> held;
+    const int32_t index = mListTopRow + row;
+    if (index >= 0 && mProgramNames.get(static_cast<uint32_t>(index), held) && held.isValid())
+        return *held;
+    return mEmptyName;
+}
+
+String ProgramManager::getProgramName() const
+{
+    const String selected = getSelectedName();
+    if (selected.length() > 0)
+        return selected;
+    String held;
+    return getCurrentProgramName(held) ? held : mEmptyName;
+}
+
+void ProgramManager::deleteProgram()
+{
+    const String name = getSelectedName();
+    if (!isIdle() || name.length() == 0)
+        return;
+    mProgramNames.removeAt(static_cast<uint32_t>(mListSelection));
+    for (uint32_t i = 0; i < mStore.count(); ++i) {
+        StoredProgram held;
+        if (mStore.get(i, held) && held.name == name) {
+            mStore.removeAt(i);
+            break;
+        }
+    }
+    String current;
+    if (getCurrentProgramName(current) && current == name)
+        mProgram = nullptr;
+    const int32_t last = static_cast<int32_t>(mProgramNames.count()) - 1;
+    if (mListSelection > last)
+        mListSelection = static_cast<int16_t>(last < 0 ? 0 : last);
+    if (mListTopRow > mListSelection)
+        mListTopRow = mListSelection;
+}
+
 bool ProgramManager::saveProgram()
 {
     String name;

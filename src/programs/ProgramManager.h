@@ -155,6 +155,14 @@ public:
     bool saveProgram();
     bool loadSelected();
     bool getCurrentProgramName(String& out) const;
+    // The program list as its pane shows it, rows counted from the first shown: the name in a row
+    // (empty beyond the end), the selected row, and the current program's name (the selected
+    // entry, else the program held in memory).
+    String getProgramNameAtRow(int32_t row) const;
+    int32_t getSelectedProgramRow() const { return mListSelection - mListTopRow; }
+    String getProgramName() const;
+    // While idle: the selected program leaves the store and the list.
+    void deleteProgram();
     // Drops every stored program and the current program, for a new part of the unit's life.
     void resetStore();
 

@@ -7,6 +7,7 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
+#include "screens/ControlBars.h"
 #include "screens/ExtraMenu.h"
 #include "screens/FeatureViewState.h"
 #include "screens/MainBottomSideWindow.h"
@@ -21,6 +22,7 @@
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainTopRightWindow.h"
 #include "screens/MainViewLinks.h"
+#include "screens/ProgramOpenWindow.h"
 #include "ui/DesktopWindow.h"
 
 #include <new>
@@ -67,8 +69,8 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
     if (mExtraMenu.isValid())
         mExtraMenu->load();
     if (ved) {
-        mLightBar = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
-        mImageBar = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
+        mLightBar = new (std::nothrow) LightControlBarWindow;
+        mImageBar = new (std::nothrow) ImageControlBarWindow;
         mArchiveDataBar = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
     }
     mBottomSideWindow = new (std::nothrow) MainBottomSideWindow;
@@ -90,7 +92,7 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
         mVideoWindow = reservedPane(kCentreArea, WID_CENTRE_AREA);
         mFullVideoWindow = reservedPane(kWholeScreen, WID_CENTRE_AREA);
     }
-    mProgramOpenWindow = reservedPane(kWideCentreArea, WID_CENTRE_AREA);
+    mProgramOpenWindow = new (std::nothrow) ProgramOpenWindow;
     if (ved)
         mFolderViewWindow = reservedPane(kWideCentreArea, WID_CENTRE_AREA);
     showPane(ved ? mVideoWindow : mDroCenterWindow);

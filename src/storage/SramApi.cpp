@@ -1,7 +1,7 @@
 #include "storage/SramApi.h"
 
 #include "module/OtLog.h"
-#include "platform/paths/UnitFolder.h"
+#include "platform/hostfiles/HostFiles.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 
@@ -58,7 +58,9 @@ double bitsDouble(uint64_t bits)
     return value;
 }
 
-bool settingsFilePath(char* out, std::size_t size) { return platform::unitFilePath("settings.bin", out, size); }
+// The copy lives on the drive with the user's other files, where the save, the load and the
+// question whether one exists all look.
+bool settingsFilePath(char* out, std::size_t size) { return platform::usbFilePath("settings.bin", out, size); }
 
 }  // namespace
 

@@ -69,7 +69,7 @@ bool sramWrite(uint16_t section, uint16_t key, uint32_t value);
 bool sramWrite(uint16_t section, uint16_t key, double value);
 bool sramWrite(uint16_t section, uint16_t key, const void* data, uint32_t length);
 
-// "settings.bin" in the unit's folder: a byte-for-byte copy of the image. A load takes only a
+// "settings.bin" on the drive (the host-file folder): a byte-for-byte copy of the image. A load takes only a
 // file that is exactly one sound image; anything else returns false and changes nothing.
 bool saveSettingsFile();
 bool loadSettingsFile();

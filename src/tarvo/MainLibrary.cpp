@@ -20,10 +20,12 @@
 #include "screens/ConstructionSelect.h"
 #include "screens/ExtraMenuConfigurator.h"
 #include "screens/FeatureListCommands.h"
+#include "screens/FileCommands.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainHelpWindow.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/PadCommands.h"
+#include "screens/ProgramListCommands.h"
 #include "screens/ToolBarCommands.h"
 #include "screens/TouchScreenCalibration.h"
 #include "ui/FailureNotices.h"
@@ -129,16 +131,16 @@ constexpr CommandRow kCommands[] = {
     {"UCS Change Button", ucsChangeButtonCommand},
     {"Get Current UCS", getCurrentUcsCommand},
     {"Calibrate Nlec", calibrateNlecCommand},
-    {"Dump Sram", nullptr},
+    {"Dump Sram", dumpSramCommand},
     {"Language Type Change", nullptr},
-    {"Save Settings", nullptr},
-    {"Load Settings", nullptr},
+    {"Save Settings", saveSettingsCommand},
+    {"Load Settings", loadSettingsCommand},
     {"Start Recording", startRecordingCommand},
     {"Prog Draw Tab Button", nullptr},
-    {"Select Program", nullptr},
-    {"Get Program Info", nullptr},
-    {"Import Nlec Data", nullptr},
-    {"Handle Nlec Import", nullptr},
+    {"Select Program", selectProgramCommand},
+    {"Get Program Info", getProgramInfoCommand},
+    {"Import Nlec Data", importNlecDataCommand},
+    {"Handle Nlec Import", handleNlecImportCommand},
     {"Inc Nlec X Station", nullptr},
     {"Dec Nlec X Station", nullptr},
     {"Inc Nlec Y Station", nullptr},
@@ -151,9 +153,9 @@ constexpr CommandRow kCommands[] = {
     {"OE Probe Change Button", oeProbeChangeButtonCommand},
     {"Teach Q Resolution", teachQResolutionCommand},
     {"Scroll Debug Window", nullptr},
-    {"Clear Debug Window", nullptr},
-    {"Is Debug Enabled", nullptr},
-    {"TogglePositionDisplayMode", nullptr},
+    {"Clear Debug Window", clearDebugWindowCommand},
+    {"Is Debug Enabled", isDebugEnabledCommand},
+    {"TogglePositionDisplayMode", togglePositionDisplayModeCommand},
     {"ConfigureExtraMenu", configureExtraMenuCommand},
     {"EmiConfigButton", emiConfigButtonCommand},
     {"Rotate Axis", rotateAxisCommand},
@@ -164,12 +166,12 @@ constexpr CommandRow kCommands[] = {
     {"Change Probe Button", changeProbeButtonCommand},
     {"Get Current Probe", getCurrentProbeCommand},
     {"Reset Probe Data", resetProbeDataCommand},
-    {"RepaintAll", nullptr},
+    {"RepaintAll", repaintAllCommand},
     {"Locate Now", locateNowCommand},
     {"Encoder Cal Button", encoderCalButtonCommand},
     {"EC Counter Button", ecCounterButtonCommand},
-    {"Save Slec", nullptr},
-    {"Load Slec", nullptr},
+    {"Save Slec", saveSlecCommand},
+    {"Load Slec", loadSlecCommand},
     {"Slec Use Feature", nullptr},
     {"DeleteProgArea", nullptr},
 };
@@ -193,11 +195,11 @@ constexpr EventRow kEvents[] = {
     {"Paint", 255, false, paintEventHandler},
     {"Restart Create Feature", 128, true, restartCreateFeature},
     {"Set Machine Zero", 128, true, setMachineZeroEvent},
-    {"Usb Drive Installed", 128, true, nullptr},
+    {"Usb Drive Installed", 128, true, usbDriveInstalledEvent},
     {"AutoHomeNext", 128, true, onAutoHomeNextEvent},
     {"RefMarksComplete", 128, true, refMarksCompleteEvent},
-    {"MeasureCircle", 128, true, nullptr},
-    {"SendAll", 128, true, nullptr},
+    {"MeasureCircle", 128, true, measureCircleEvent},
+    {"SendAll", 128, true, sendAllEvent},
     {"PaintModalWindow", 192, false, paintModalWindowEventHandler},
     {"SendTwo", 128, true, nullptr},
     {"ZeroTwo", 128, true, nullptr},

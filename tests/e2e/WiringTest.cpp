@@ -69,6 +69,7 @@
 #include "screens/MainWindow.h"
 #include "screens/ToolBarLinks.h"
 #include "screens/TouchScreenCalibration.h"
+#include "storage/FileIoUsb.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
@@ -86,6 +87,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -714,6 +716,39 @@ void mainScreensAnswerTheirUsers()
     toolBarMeasureLinks().openCreateWindow();
 }
 
+// The main library's program list and file commands are the main screens' own: a copy of the
+// settings image goes to the drive without a question when none is there, the program list
+// answers for its rows, and the position display toggles.
+void programListAndFileCommandsAnswer()
+{
+    char copy[4096];
+    ASSERT_TRUE(FileIoUsb::completeName("settings.bin", copy, sizeof copy));
+    std::remove(copy);
+    ParamList none;
+    ParamList out;
+    EXPECT_EQ(CMD_Execute("Save Settings", none, out), 1);
+    FILE* saved = std::fopen(copy, "rb");
+    ASSERT_NE(saved, nullptr);
+    std::fseek(saved, 0, SEEK_END);
+    EXPECT_EQ(std::ftell(saved), 2097152L);
+    std::fclose(saved);
+    std::remove(copy);
+
+    ParamList row;
+    String name("not emptied");
+    row.setShort(0, 30);
+    row.setPointer(1, &name);
+    ParamList answer;
+    EXPECT_EQ(CMD_Execute("Get Program Info", row, answer), 1);
+    EXPECT_TRUE(name.isEmpty());
+
+    const int32_t mode = gDisplaySettings->getDisplayMode();
+    gDisplaySettings->setDisplayMode(2);
+    CMD_Execute("TogglePositionDisplayMode", none, out);
+    EXPECT_EQ(gDisplaySettings->getDisplayMode(), 0);
+    gDisplaySettings->setDisplayMode(mode);
+}
+
 // The main-screen library registers the grid calibration: on a 2 x 2 table the points measured
 // from the feature list (the last 0.05 off in X) become its corrections, answered Yes throughout.
 void gridCalibrationIsACommand()
@@ -907,6 +942,7 @@ const Link kLinks[] = {
     {"measurement", measurementAnswersTheScreens},
     {"feature display pane", featureDisplayPaneIsTheMainWindows},
     {"grid calibration", gridCalibrationIsACommand},
+    {"program list and file commands", programListAndFileCommandsAnswer},
     {"feature view frame", featureViewDrawsItsFrame},
     {"change commands", changeCommandsAreBound},
     {"feature print", featurePrintReachesThePage},
@@ -1001,6 +1037,9 @@ const std::set<std::string> kNotBuilt = {
     "MeasureVideoLinks::crosshairState",
     "MeasureVideoLinks::magHalvaneMode",
     "MeasureProbeLinks::isOeDistanceCalActive",
+    // The guide positions and the video archive, which react to the drive coming and going.
+    "DriveChangeLinks::guidePositionsDriveChanged",
+    "DriveChangeLinks::isUsbArchiveOpen",
     // The printer kit.
     "UsbLinks::printerModel",
     "UsbLinks::printerTextCapable",

@@ -1,3 +1,4 @@
+#include "KeybdAnswer.h"
 #include "ScreenFixture.h"
 
 #include "devices/AxisMotion.h"
@@ -80,17 +81,6 @@ struct ImageArchive : MainArchiveLinks {
     bool isImageFeatureShown() override { return image; }
 };
 
-// The name keyboard of a new recording answers at once.
-int32_t answerProgramName(ParamList& input, ParamList& output, ParamList&)
-{
-    String* text = nullptr;
-    input.getPointer(0, text);
-    if (text != nullptr)
-        *text = "PadRun";
-    output.setLong(0, text != nullptr ? 1 : 0);
-    return 1;
-}
-
 class PadCommands : public ScreenTest {
 protected:
     void SetUp() override
@@ -163,7 +153,7 @@ protected:
     {
         static bool registered = false;
         if (!registered)
-            registered = CMD_Register("Keybd", answerProgramName);
+            registered = CMD_Register("Keybd", answerKeybdName);
         gProgramManager.record();
         ASSERT_TRUE(gProgramManager.isRecording());
         gProgramManager.runButton();

@@ -1,6 +1,7 @@
 #include "storage/SramApi.h"
 
 #include "StorageTestSupport.h"
+#include "storage/FileIoUsb.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 
@@ -19,12 +20,19 @@ protected:
     void SetUp() override
     {
         UnitFolderTest::SetUp();
+        std::filesystem::remove(driveFile("settings.bin"));
         ASSERT_TRUE(initializeSramApi());
     }
     void TearDown() override
     {
         sramShutdown();
         UnitFolderTest::TearDown();
+    }
+    // "settings.bin" lives on the drive, not in the unit's folder.
+    static std::string driveFile(const char* name)
+    {
+        char path[4096];
+        return FileIoUsb::completeName(name, path, sizeof path) ? std::string(path) : std::string();
     }
     std::vector<uint8_t> imageBytes() const { return std::vector<uint8_t>(sramGetImage(), sramGetImage() + kImage); }
 };
@@ -231,7 +239,7 @@ TEST_F(SramApiTest, settingsFileRoundTripsByteForByte)
     ASSERT_TRUE(sramWrite(17, "Language", int32_t(3)));
     std::vector<uint8_t> before = imageBytes();
     ASSERT_TRUE(saveSettingsFile());
-    EXPECT_EQ(readBytes(homeFile("settings.bin")), before);
+    EXPECT_EQ(readBytes(driveFile("settings.bin")), before);
     ASSERT_TRUE(loadSettingsFile());
     EXPECT_EQ(imageBytes(), before);
 }
@@ -279,7 +287,7 @@ TEST_F(SramApiTest, badSettingsFilesAreRefusedAndChangeNothing)
 {
     ASSERT_TRUE(sramWrite(6, "Volume", int32_t(4)));
     ASSERT_TRUE(saveSettingsFile());
-    std::vector<uint8_t> good = readBytes(homeFile("settings.bin"));
+    std::vector<uint8_t> good = readBytes(driveFile("settings.bin"));
     uint32_t section = le32(good.data(), 24);
     ASSERT_TRUE(sramWrite(6, "Volume", int32_t(7)));
     std::vector<uint8_t> inUse = imageBytes();
@@ -304,14 +312,14 @@ TEST_F(SramApiTest, badSettingsFilesAreRefusedAndChangeNothing)
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> bytes = good;
         c.change(bytes);
-        writeBytes(homeFile("settings.bin"), bytes);
+        writeBytes(driveFile("settings.bin"), bytes);
         LogCapture log;
         EXPECT_FALSE(loadSettingsFile());
         EXPECT_TRUE(log.contains("Unable to load settings.bin"));
         EXPECT_TRUE(imageBytes() == inUse);
         EXPECT_EQ(sramRead(6, "Volume", int32_t(0)), 7);
     }
-    std::filesystem::remove(homeFile("settings.bin"));
+    std::filesystem::remove(driveFile("settings.bin"));
     EXPECT_FALSE(loadSettingsFile());
     EXPECT_EQ(sramRead(6, "Volume", int32_t(0)), 7);
 }
@@ -320,18 +328,20 @@ TEST_F(SramApiTest, badSettingsFilesAreRefusedAndChangeNothing)
 TEST_F(SramApiTest, aSaveThatCannotBeCompletedFailsAndLeavesNoTemporaryFile)
 {
     namespace fs = std::filesystem;
-    fs::create_directory(homeFile("settings.bin"));
+    fs::create_directory(driveFile("settings.bin"));
     fs::create_directory(homeFile("sram.bin"));
     LogCapture log;
     EXPECT_FALSE(saveSettingsFile());
     EXPECT_FALSE(sramSave());
     EXPECT_TRUE(log.contains("Unable to write SRAM to file sram.bin"));
-    EXPECT_TRUE(fs::is_directory(homeFile("settings.bin")));
+    EXPECT_TRUE(fs::is_directory(driveFile("settings.bin")));
     int files = 0;
     for (auto& entry : fs::directory_iterator(mHome.path()))
         files += entry.is_regular_file() ? 1 : 0;
+    for (auto& entry : fs::directory_iterator(fs::path(driveFile("settings.bin")).parent_path()))
+        files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 0);
-    fs::remove(homeFile("settings.bin"));
+    fs::remove(driveFile("settings.bin"));
     fs::remove(homeFile("sram.bin"));
 }
 

@@ -1,0 +1,135 @@
+#include "screens/FileCommands.h"
+
+#include "devices/AxisMotion.h"
+#include "devices/DeviceLinks.h"
+#include "devices/Sound.h"
+#include "errorcomp/AcfGrid.h"
+#include "errorcomp/Nlec.h"
+#include "errorcomp/Slec.h"
+#include "module/ParamList.h"
+#include "screens/MainTopLeftWindow.h"
+#include "screens/MainWindow.h"
+#include "screens/SelectionWindows.h"
+#include "storage/File.h"
+#include "storage/SramApi.h"
+#include "ui/DesktopWindow.h"
+#include "ui/MessageBoxWindow.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr int32_t kEditTypeLinear = 10;
+constexpr int32_t kEnterKey = 16;
+constexpr const char* kSettingsFile = "settings.bin";
+
+int32_t ask(const char* key, int32_t buttonSet)
+{
+    return showMessageBox(deviceText(key), buttonSet, MessageBoxWindow::kKindBlue, kEditTypeLinear, nullptr, true, 400,
+                          170);
+}
+
+bool askedYes(const char* key) { return ask(key, MessageBoxWindow::kYesNo) == MessageBoxWindow::kAnswerYes; }
+
+void tell(bool ok, const char* success, const char* failure) { ask(ok ? success : failure, MessageBoxWindow::kOk); }
+
+void waitingText(const char* key) { pushTitleMessage(deviceText(key)); }
+
+// One of the choice window's file operations: its question (none for a save), its waiting text,
+// the operation and the two result texts.
+struct NlecChoice {
+    const char* question;
+    const char* waiting;
+    bool (*operation)();
+    const char* success;
+    const char* failure;
+};
+
+bool loadAcf() { return gAcfGrid.load(); }
+
+const NlecChoice kNlecChoices[] = {
+    {"LoadNlecQuery", "LoadingNlec", nlecFileForMagnification, "LoadNlecSuccess", "LoadNlecFailure"},
+    {"LoadAcfQuery", "LoadingAcf", loadAcf, "LoadAcfSuccess", "LoadAcfFailure"},
+    {nullptr, "SavingNlec", nlecFileForZoom, "SaveNlecSuccess", "SaveNlecFailure"},
+};
+constexpr int16_t kNlecChoiceCount = sizeof kNlecChoices / sizeof kNlecChoices[0];
+
+}  // namespace
+
+int32_t saveSettingsCommand(ParamList&, ParamList&, ParamList&)
+{
+    waitingText("SavingSettings");
+    if (!fileExists(kSettingsFile, true) || askedYes("OverwriteSettingsQuery"))
+        tell(saveSettingsFile(), "SaveSettingsSuccess", "SaveSettingsFailure");
+    clearTitleMessages();
+    return 1;
+}
+
+// The loaded image takes effect at the next start: the shut-down writes it out as it is.
+int32_t loadSettingsCommand(ParamList&, ParamList&, ParamList&)
+{
+    if (!askedYes("LoadSettingsQuery"))
+        return 1;
+    waitingText("LoadingSettings");
+    if (loadSettingsFile()) {
+        closeMainWindow();
+        return 1;
+    }
+    clearTitleMessages();
+    ask("LoadSettingsFailure", MessageBoxWindow::kOk);
+    return 1;
+}
+
+int32_t dumpSramCommand(ParamList&, ParamList&, ParamList&)
+{
+    waitingText("DumpSramWait");
+    sramReport();
+    clearTitleMessages();
+    return 1;
+}
+
+int32_t importNlecDataCommand(ParamList&, ParamList&, ParamList&)
+{
+    if (gSetupFrame.isValid()) {
+        gSetupFrame->keyPress(kEnterKey);
+        gSetupFrame->save();
+    }
+    SelectionEntries choices;
+    for (const char* key : {"LoadNlec", "LoadAcf", "SaveNlec"})
+        choices.append(CountPtr<String>(new String(deviceText(key))));
+    if (gDesktop.isValid())
+        gDesktop->addChild(CountPtr<Control>(new ButtonSelectionWindow(choices, -1, "Handle Nlec Import")));
+    return 1;
+}
+
+int32_t handleNlecImportCommand(ParamList& input, ParamList&, ParamList&)
+{
+    playSound(1);
+    if (gDesktop.isValid())
+        gDesktop->removeTopChild();
+    const int16_t choice = readShortOr(input, 0, -1);
+    if (choice >= 0 && choice < kNlecChoiceCount) {
+        const NlecChoice& chosen = kNlecChoices[choice];
+        if (chosen.question == nullptr || askedYes(chosen.question)) {
+            waitingText(chosen.waiting);
+            const bool ok = chosen.operation();
+            clearTitleMessages();
+            tell(ok, chosen.success, chosen.failure);
+        }
+    }
+    if (gSetupFrame.isValid())
+        gSetupFrame->load();
+    return 1;
+}
+
+int32_t saveSlecCommand(ParamList&, ParamList&, ParamList&)
+{
+    gSlecSet.saveXml();
+    return 0;
+}
+
+int32_t loadSlecCommand(ParamList&, ParamList&, ParamList&)
+{
+    gSlecSet.loadXml();
+    return 0;
+}

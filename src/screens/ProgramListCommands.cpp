@@ -1,0 +1,120 @@
+#include "screens/ProgramListCommands.h"
+
+#include "clientex/UsbDrive.h"
+#include "graphicsapi/ScrContext.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "module/LogHistory.h"
+#include "module/ParamList.h"
+#include "programs/ProgramManager.h"
+#include "screens/MainMeasureLinks.h"
+#include "screens/MainScreenLinks.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
+#include "screens/QuickActionLinks.h"
+#include "string/String.h"
+#include "ui/DesktopWindow.h"
+#include "ui/Window.h"
+
+namespace {
+
+constexpr int32_t kProgramView = 5;
+constexpr int32_t kArchiveView = 6;
+constexpr int32_t kCircle = 1;
+
+// The String of cell 1, or null when there is none or the cell holds something else.
+String* textCell(ParamList& input)
+{
+    String* text = nullptr;
+    try {
+        if (input.count() > 1)
+            input.getPointer(1, text);
+    } catch (const ParamError&) {
+        return nullptr;
+    }
+    return text;
+}
+
+void paintDesktopNow()
+{
+    if (!gDesktop.isValid())
+        return;
+    ScrContext context;
+    gDesktop->paint(context, 0, 0, 0);
+}
+
+}  // namespace
+
+int32_t getProgramInfoCommand(ParamList& input, ParamList& output, ParamList&)
+{
+    const int16_t row = readShortOr(input, 0, 0);
+    if (String* text = textCell(input))
+        *text = gProgramManager.getProgramNameAtRow(row);
+    output.setLong(0, row == gProgramManager.getSelectedProgramRow() ? 1 : 0);
+    return 1;
+}
+
+int32_t selectProgramCommand(ParamList& input, ParamList&, ParamList&)
+{
+    const int16_t row = readShortOr(input, 0, 0);
+    if (gProgramManager.getProgramNameAtRow(row).length() > 0)
+        gProgramManager.selectListRow(row);
+    EVT_SetEventName("Show Prog Event", input);
+    return 1;
+}
+
+// The program store stays the internal one: programs are kept in memory until their files exist,
+// so a drive change cannot change the store.
+int32_t usbDriveInstalledEvent(ParamList&, ParamList&)
+{
+    driveChangeLinks().guidePositionsDriveChanged();
+    if (gSystemConfig.isVedEnabled() && gUsbDriveInstalled == 0 && driveChangeLinks().isUsbArchiveOpen())
+        driveChangeLinks().closeUsbArchive();
+    if (gViewMode == kProgramView || gViewMode == kArchiveView || mainArchiveLinks().isImageFeatureShown())
+        paintDesktopNow();
+    return 0;
+}
+
+int32_t clearDebugWindowCommand(ParamList&, ParamList&, ParamList&)
+{
+    clearLogHistory();
+    return 0;
+}
+
+int32_t isDebugEnabledCommand(ParamList&, ParamList& output, ParamList&)
+{
+    output.setLong(0, gSystemConfig.isDebugEnabled() ? 1 : 0);
+    return 0;
+}
+
+int32_t togglePositionDisplayModeCommand(ParamList&, ParamList&, ParamList&)
+{
+    if (!gDisplaySettings.isValid())
+        return 0;
+    const int32_t mode = gDisplaySettings->getDisplayMode();
+    if (mode == 0)
+        gDisplaySettings->setDisplayMode(1);
+    else if (mode == 1 || mode == 2)
+        gDisplaySettings->setDisplayMode(0);
+    return 0;
+}
+
+int32_t repaintAllCommand(ParamList&, ParamList&, ParamList&)
+{
+    paintDesktopNow();
+    return 1;
+}
+
+int32_t measureCircleEvent(ParamList&, ParamList&)
+{
+    if (!gMeasuring && !gSetupActive && !gModalActive)
+        mainMeasureLinks().beginMeasurement(kCircle, false);
+    return 0;
+}
+
+int32_t sendAllEvent(ParamList&, ParamList&)
+{
+    quickActionLinks().sendAllFeatures();
+    return 0;
+}

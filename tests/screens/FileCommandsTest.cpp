@@ -1,0 +1,273 @@
+#include "AnsweredBoxes.h"
+#include "UiFixture.h"
+
+#include "devices/DeviceLinks.h"
+#include "errorcomp/Nlec.h"
+#include "errorcomp/Slec.h"
+#include "screens/FileCommands.h"
+#include "screens/MainWindow.h"
+#include "screens/SelectionWindows.h"
+#include "storage/FileIoUsb.h"
+#include "storage/SramApi.h"
+#include "text/TextList.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string driveFile(const char* name)
+{
+    char path[4096];
+    return FileIoUsb::completeName(name, path, sizeof path) ? std::string(path) : std::string();
+}
+
+std::vector<char> driveFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct FileClosingLinks : DeviceLinks {
+    int closes = 0;
+    void closeMainWindow() override { ++closes; }
+};
+
+// The setup frame as the file commands see it: it takes keys, stores and reloads its pages.
+struct RecordingSetupFrame : Control {
+    std::vector<std::string> seen;
+    RecordingSetupFrame() : Control(ScrRect(0, 0, 799, 599), 0) {}
+    bool keyPress(int32_t key) override
+    {
+        seen.push_back("key " + std::to_string(key));
+        return true;
+    }
+    void save() override { seen.push_back("save"); }
+    void load() override { seen.push_back("load"); }
+};
+
+int32_t runFileCommand(int32_t (*command)(ParamList&, ParamList&, ParamList&), int16_t choice = -1)
+{
+    ParamList input;
+    if (choice >= 0)
+        input.setShort(0, static_cast<uint16_t>(choice));
+    ParamList output;
+    ParamList registered;
+    return command(input, output, registered);
+}
+
+class FileCommands : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        mOldText = gCurrentText;
+        mOldEnglish = gEnglishText;
+        gCurrentText = CountPtr<TextList>();
+        gEnglishText = CountPtr<TextList>();
+        mBoxes.install();
+        setDeviceLinks(&mDevice);
+        std::filesystem::remove(driveFile("settings.bin"));
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove(driveFile("settings.bin"));
+        gSetupFrame = CountPtr<Control>();
+        gNlec.reset();
+        setDeviceLinks(nullptr);
+        mBoxes.uninstall();
+        gCurrentText = mOldText;
+        gEnglishText = mOldEnglish;
+        UiTest::TearDown();
+    }
+
+    AnsweredBoxes mBoxes;
+    FileClosingLinks mDevice;
+    CountPtr<TextList> mOldText;
+    CountPtr<TextList> mOldEnglish;
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(FileCommands, savingAsksOnlyBeforeOverwritingAndNoKeepsTheOldFile)
+{
+    ASSERT_TRUE(sramWrite(40, "Marker", int32_t(1)));
+    EXPECT_EQ(runFileCommand(saveSettingsCommand), 1);
+    EXPECT_EQ(mBoxes.texts(), Texts({"SaveSettingsSuccess"}));
+    EXPECT_EQ(mBoxes.asked[0].buttonSet, MessageBoxWindow::kOk);
+    EXPECT_EQ(mBoxes.asked[0].titleMessages, 1);  // "SavingSettings" while it works
+    EXPECT_EQ(titleMessageCount(), 0);
+    const std::vector<char> first = driveFileBytes(driveFile("settings.bin"));
+    ASSERT_EQ(first.size(), 2097152u);
+
+    ASSERT_TRUE(sramWrite(40, "Marker", int32_t(2)));
+    mBoxes.asked.clear();
+    mBoxes.script = {MessageBoxWindow::kAnswerNo};
+    EXPECT_EQ(runFileCommand(saveSettingsCommand), 1);
+    EXPECT_EQ(mBoxes.texts(), Texts({"OverwriteSettingsQuery"}));
+    EXPECT_EQ(mBoxes.asked[0].buttonSet, MessageBoxWindow::kYesNo);
+    EXPECT_TRUE(driveFileBytes(driveFile("settings.bin")) == first);
+
+    mBoxes.asked.clear();
+    mBoxes.script = {MessageBoxWindow::kAnswerYes, MessageBoxWindow::kAnswerOk};
+    runFileCommand(saveSettingsCommand);
+    EXPECT_EQ(mBoxes.texts(), Texts({"OverwriteSettingsQuery", "SaveSettingsSuccess"}));
+    EXPECT_FALSE(driveFileBytes(driveFile("settings.bin")) == first);
+    EXPECT_EQ(titleMessageCount(), 0);
+}
+
+TEST_F(FileCommands, aSaveThatCannotWriteSaysSo)
+{
+    std::filesystem::create_directory(driveFile("settings.bin"));
+    mBoxes.script = {MessageBoxWindow::kAnswerYes};
+    runFileCommand(saveSettingsCommand);
+    EXPECT_EQ(mBoxes.texts(), Texts({"OverwriteSettingsQuery", "SaveSettingsFailure"}));
+    std::filesystem::remove(driveFile("settings.bin"));
+}
+
+TEST_F(FileCommands, loadingTakesOnlyAWholeImageAndThenClosesTheProgram)
+{
+    ASSERT_TRUE(sramWrite(40, "Marker", int32_t(7)));
+    runFileCommand(saveSettingsCommand);
+    ASSERT_TRUE(sramWrite(40, "Marker", int32_t(8)));
+
+    mBoxes.asked.clear();
+    runFileCommand(loadSettingsCommand);  // No: nothing happens
+    EXPECT_EQ(mBoxes.texts(), Texts({"LoadSettingsQuery"}));
+    EXPECT_EQ(sramRead(40, "Marker", int32_t(0)), 8);
+    EXPECT_EQ(mDevice.closes, 0);
+
+    // A short file is refused whole: the image in use stays and the unit runs on.
+    std::vector<char> whole = driveFileBytes(driveFile("settings.bin"));
+    {
+        std::ofstream out(driveFile("settings.bin"), std::ios::binary | std::ios::trunc);
+        out.write(whole.data(), 1000000);
+    }
+    mBoxes.asked.clear();
+    mBoxes.script = {MessageBoxWindow::kAnswerYes};
+    EXPECT_EQ(runFileCommand(loadSettingsCommand), 1);
+    EXPECT_EQ(mBoxes.texts(), Texts({"LoadSettingsQuery", "LoadSettingsFailure"}));
+    EXPECT_EQ(mBoxes.asked[1].titleMessages, 0);
+    EXPECT_EQ(sramRead(40, "Marker", int32_t(0)), 8);
+    EXPECT_EQ(mDevice.closes, 0);
+
+    std::filesystem::remove(driveFile("settings.bin"));
+    mBoxes.asked.clear();
+    mBoxes.script = {MessageBoxWindow::kAnswerYes};
+    runFileCommand(loadSettingsCommand);
+    EXPECT_EQ(mBoxes.texts(), Texts({"LoadSettingsQuery", "LoadSettingsFailure"}));
+    EXPECT_EQ(mDevice.closes, 0);
+
+    {
+        std::ofstream out(driveFile("settings.bin"), std::ios::binary | std::ios::trunc);
+        out.write(whole.data(), static_cast<std::streamsize>(whole.size()));
+    }
+    mBoxes.asked.clear();
+    mBoxes.script = {MessageBoxWindow::kAnswerYes};
+    runFileCommand(loadSettingsCommand);
+    EXPECT_EQ(mBoxes.texts(), Texts({"LoadSettingsQuery"}));
+    EXPECT_EQ(sramRead(40, "Marker", int32_t(0)), 7);
+    EXPECT_EQ(mDevice.closes, 1);
+}
+
+TEST_F(FileCommands, theImageReportGoesToTheLogUnderAWaitingText)
+{
+    LogCapture log;
+    EXPECT_EQ(runFileCommand(dumpSramCommand), 1);
+    EXPECT_FALSE(log.lines().empty());
+    EXPECT_EQ(titleMessageCount(), 0);
+    EXPECT_TRUE(mBoxes.asked.empty());
+}
+
+TEST_F(FileCommands, theGridImportOffersThreeChoicesAndReloadsTheSetupPageWhateverIsChosen)
+{
+    RecordingSetupFrame* frame = new RecordingSetupFrame;
+    gSetupFrame = CountPtr<Control>(frame);
+    CMD_Register("Handle Nlec Import", handleNlecImportCommand);
+    std::filesystem::remove(driveFile("nlec.txt"));
+    uint32_t rows = 0, columns = 0;
+
+    // Saving asks nothing; the file holds the table of 2 x 3.
+    gNlec.reset();
+    gNlec.setLoaded();
+    gNlec.setEnabled(true);
+    gNlec.setGridSize(2, 3);
+    gNlec.setBlockSize(10, 10);
+    gDesktop->addChild(CountPtr<Control>(new RecordingSetupFrame));  // taken off as the choice window
+    EXPECT_EQ(runFileCommand(handleNlecImportCommand, 2), 1);
+    EXPECT_EQ(mBoxes.texts(), Texts({"SaveNlecSuccess"}));
+    EXPECT_EQ(mBoxes.asked[0].titleMessages, 0);
+    EXPECT_EQ(gDesktop->getChildren()->count(), 0);
+    EXPECT_EQ(frame->seen, Texts({"load"}));
+    ASSERT_TRUE(std::filesystem::exists(driveFile("nlec.txt")));
+
+    gNlec.setGridSize(4, 4);
+    frame->seen.clear();
+    mBoxes.asked.clear();
+    EXPECT_EQ(runFileCommand(importNlecDataCommand), 1);
+    EXPECT_EQ(frame->seen, Texts({"key 16", "save"}));
+    ControlList* children = gDesktop->getChildren();
+    CountPtr<Control> top;
+    ASSERT_TRUE(children->getPos(children->lastPos(), top));
+    Control* choices = &*top;
+    ASSERT_NE(dynamic_cast<ButtonSelectionWindow*>(choices), nullptr);
+    CountPtr<Control> first;
+    CountPtr<Control> third;
+    ASSERT_TRUE(choices->findChildById(0, first));
+    EXPECT_TRUE(choices->findChildById(2, third));
+    EXPECT_FALSE(choices->findChildById(3, third));
+
+    // A touch on the first button answers through the command; the choice window is gone before
+    // the question, and No changes nothing but the page is reloaded.
+    const ScrRect* r = choices->getRect();
+    const ScrRect* b = first->getRect();
+    gDesktop->touchPress(
+        ScrPoint(r->getLeft() + (b->getLeft() + b->getRight()) / 2, r->getTop() + (b->getTop() + b->getBottom()) / 2),
+        0);
+    EXPECT_EQ(mBoxes.texts(), Texts({"LoadNlecQuery"}));
+    EXPECT_EQ(mBoxes.asked[0].buttonSet, MessageBoxWindow::kYesNo);
+    EXPECT_NE(mBoxes.asked[0].belowBox, choices);
+    EXPECT_EQ(gDesktop->getChildren()->count(), 0);
+    EXPECT_EQ(frame->seen, Texts({"key 16", "save", "load"}));
+    gNlec.getGridSize(rows, columns);
+    EXPECT_EQ(rows, 4u);
+
+    struct Case {
+        int16_t choice;
+        std::vector<int32_t> script;
+        Texts asked;
+    } cases[] = {
+        {0, {MessageBoxWindow::kAnswerYes}, {"LoadNlecQuery", "LoadNlecSuccess"}},
+        {1, {MessageBoxWindow::kAnswerYes}, {"LoadAcfQuery", "LoadAcfFailure"}},
+        {1, {MessageBoxWindow::kAnswerNo}, {"LoadAcfQuery"}},
+        {5, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        mBoxes.asked.clear();
+        mBoxes.script.assign(c.script.begin(), c.script.end());
+        frame->seen.clear();
+        gDesktop->addChild(CountPtr<Control>(new RecordingSetupFrame));
+        EXPECT_EQ(runFileCommand(handleNlecImportCommand, c.choice), 1);
+        EXPECT_EQ(mBoxes.texts(), c.asked);
+        EXPECT_EQ(frame->seen, Texts({"load"}));
+        EXPECT_EQ(gDesktop->getChildren()->count(), 0);
+    }
+    gNlec.getGridSize(rows, columns);
+    EXPECT_EQ(rows, 2u);
+    EXPECT_EQ(columns, 3u);
+    EXPECT_EQ(titleMessageCount(), 0);
+}
+
+TEST_F(FileCommands, theLinearTablesGoToTheirFileAndBack)
+{
+    std::filesystem::remove(driveFile("slec.xml"));
+    EXPECT_EQ(runFileCommand(saveSlecCommand), 0);
+    EXPECT_TRUE(std::filesystem::exists(driveFile("slec.xml")));
+    EXPECT_EQ(runFileCommand(loadSlecCommand), 0);
+    EXPECT_EQ(mBoxes.asked.size(), 2u);
+}
+
+}  // namespace
