@@ -6,6 +6,7 @@
 #include "programs/ProgramCursor.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "screens/NumPointsControl.h"
 #include "screens/PadIcons.h"
 #include "ui/ButtonFace.h"
 #include "ui/FillControl.h"
@@ -114,8 +115,8 @@ MainLeftSideWindow::MainLeftSideWindow() : Window(ScrRect(0, 95, 135, 599), WID_
     const int32_t upWidth = static_cast<int32_t>(padIcon(PadIcon::ScrollUpArrow)->width);
     addChild(scrollButton(0, 5, PadIcon::ScrollUpArrow));
     addChild(scrollButton(1, upWidth + 5, PadIcon::ScrollDownArrow));
-    // The measurement's point count: a plain pane until the measurement draws its own.
-    mPointCount = new (std::nothrow) FillControl(ScrRect(10, 0, 125, 90), WID_POINT_COUNT, kPaneColor, 54172);
+    // The measurement's point count, shown while a feature is measured.
+    mPointCount = new (std::nothrow) NumPointsControl(ScrRect(10, 0, 125, 90), WID_POINT_COUNT);
     mShortList = new (std::nothrow) MainFeatListWindow(ScrRect(10, 100, 125, 413));
     fitList(tallList());
     if (mTallList.isValid())

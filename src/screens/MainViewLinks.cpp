@@ -21,6 +21,8 @@ void MainViewLinks::setArchiveMode(int32_t) { logNotConnected("MainViewLinks::se
 
 void MainViewLinks::flushPendingImage() { logNotConnected("MainViewLinks::flushPendingImage"); }
 
+void MainViewLinks::continueVideoTargets() { logNotConnected("MainViewLinks::continueVideoTargets"); }
+
 MainViewLinks& mainViewLinks() { return *gView; }
 
 void setMainViewLinks(MainViewLinks* links) { gView = links != nullptr ? links : &gDefaultView; }

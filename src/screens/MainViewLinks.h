@@ -17,6 +17,8 @@ public:
     virtual void setArchiveMode(int32_t mode);
     // Stores and releases an image the archive's store still holds in memory.
     virtual void flushPendingImage();
+    // The video target playback takes its next target group, or ends when none is left.
+    virtual void continueVideoTargets();
 };
 
 MainViewLinks& mainViewLinks();

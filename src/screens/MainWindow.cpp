@@ -8,6 +8,7 @@
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainDroCenterWindow.h"
+#include "screens/MainFLCenterWindow.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainLeftSideWindow.h"
 #include "screens/MainMeasureLinks.h"
@@ -72,7 +73,10 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
     showPane(mLeftSideWindow);
     addChild(reservedPane(ScrRect(padLeft, 0, 799, 79), WID_TOP_RIGHT_PAD));
     addChild(reservedPane(ScrRect(static_cast<int16_t>(padLeft + 1), 80, 799, 94), WID_PAD_STRIP));
-    mFLCenterWindow = reservedPane(kCentreArea, WID_CENTRE_AREA);
+    auto* flCenter = new (std::nothrow) MainFLCenterWindow;
+    mFLCenterWindow = CountPtr<Control>(flCenter);
+    if (mFLCenterWindow.isValid())
+        gFLCenterWindow = flCenter;
     mDroTopLeftWindow = new (std::nothrow) MainDroTopLeftWindow;
     auto* tabs = new (std::nothrow) MainTabsWindow;
     mTabsWindow = tabs;

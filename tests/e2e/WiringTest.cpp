@@ -56,6 +56,7 @@
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
 #include "screens/DroControl.h"
+#include "screens/MainFLCenterWindow.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
@@ -766,6 +767,15 @@ void measurementAnswersTheScreens()
     gMeasuredFeature = CountPtr<Feature>();
 }
 
+// The main window holds the feature display pane, the one the live position refreshes.
+void featureDisplayPaneIsTheMainWindows()
+{
+    ASSERT_NE(gFLCenterWindow, nullptr);
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_EQ(mainWindow()->flCenterWindow(), static_cast<Control*>(gFLCenterWindow));
+    EXPECT_EQ(gFLCenterWindow->getId(), 1005);
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -794,6 +804,7 @@ const Link kLinks[] = {
     {"error corrections", correctionsAreTheTables},
     {"main screens", mainScreensAnswerTheirUsers},
     {"measurement", measurementAnswersTheScreens},
+    {"feature display pane", featureDisplayPaneIsTheMainWindows},
     {"grid calibration", gridCalibrationIsACommand},
     {"create windows", createWindowsListTheirFeatures},
     // Last: it runs main-loop steps of its own.
@@ -879,6 +890,9 @@ const std::set<std::string> kNotBuilt = {
     "MainViewLinks::archiveMode",
     "MainViewLinks::setArchiveMode",
     "MainViewLinks::flushPendingImage",
+    // A video height point: the measurement enters it and the video targets go on.
+    "HeightPointLinks::enterDevicePoint",
+    "MainViewLinks::continueVideoTargets",
     // What the measurement asks of video, the probes and the create windows.
     "MeasureVideoLinks::isMultiEdgeMode",
     "MeasureVideoLinks::clearFeaturePoints",

@@ -158,6 +158,7 @@ void CreateTest::TearDown()
     gFeatureList = CountPtr<FeatureList>();
     UiTest::TearDown();
     gDatum = CountPtr<Datum>();
+    gRefFrames.removeAll();
     gDisplaySettings = CountPtr<DisplaySettings>();
     giveBackFontsAndTexts();
 }
@@ -173,4 +174,7 @@ void CreateTest::startRecording()
 {
     gProgramManager.record();
     ASSERT_TRUE(gProgramManager.isRecording());
+    // What starting the recording raised is delivered before the operator opens a window: a view
+    // change takes the focus from the box being typed into.
+    dispatch();
 }

@@ -459,6 +459,8 @@ TEST_F(CreateTest, undoTakesTheFeatureAndItsStepAndReopensWithTheUndoneValues)
     key(kFinish);
     create(7);
     ASSERT_EQ(gFeatureList->getCount(), 1);
+    EXPECT_NEAR(resultOf<MathPoint>(listed(0)).getPos().x(), 3.0, kTight);
+    ASSERT_EQ(gShownWindows.size(), 1u);
     const int32_t id = listed(0)->getId();
     CountPtr<ProgramStep> last;
     gProgramManager.lastStep(last);

@@ -513,10 +513,12 @@ TEST_F(MainWindowTest, theLightTabFlipsItsFaceOnlyWhenBothFacesAreAvailable)
     selectTab(2);
     EXPECT_EQ(tabName(2), "Light");
     EXPECT_TRUE(window.hasChild(window.lightBar()));
+    window.tabsWindow()->selectTab(kTabLight, false);  // the look, as a touch moves it
     fillScreen(0x0000);
     paintAll();
     writeScreen("main-light-tab.png");
     selectTab(3);
+    window.tabsWindow()->selectTab(kTabArchive, false);
     paintAll();
     writeScreen("main-archive-tab.png");
 }
@@ -551,4 +553,21 @@ TEST_F(MainWindowTest, aMissingStripOrBarIsLogged)
     ParamList registered;
     EXPECT_EQ(getTabNameCommand(input, output, registered), 1);
     gDesktop->removeChild(held);
+}
+
+TEST_F(MainWindowTest, aLightTabThatLosesItsLampsIsRemovedAndTheCurrentTabMovesBack)
+{
+    enableVideo();
+    gSystemConfig.setBottomLightEnabled(true);
+    MainWindow& window = build();
+    selectTab(2);
+    ASSERT_TRUE(window.hasChild(window.lightBar()));
+    gSystemConfig.setBottomLightEnabled(false);
+    window.updateLightImageBars();
+    EXPECT_FALSE(window.hasChild(window.lightBar()));
+    EXPECT_EQ(gMainTabCount, 4);
+    EXPECT_EQ(window.tabsWindow()->tabCount(), 4);
+    EXPECT_EQ(gCurrentMainTab, 1);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_NE(window.tabsWindow()->tabAt(i)->getId(), 2);
 }

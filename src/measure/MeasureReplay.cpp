@@ -1,0 +1,237 @@
+#include "measure/MeasureReplay.h"
+
+#include "features/AngleFeature.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "features/FeatureNeighbours.h"
+#include "geometry/Datum.h"
+#include "geometry/MathCircle.h"
+#include "geometry/MathFeat.h"
+#include "geometry/MathLine.h"
+#include "geometry/ProbedPointList.h"
+#include "geometry/RefFrame.h"
+#include "measure/Measurement.h"
+#include "module/CommandBus.h"
+#include "module/OtLog.h"
+#include "module/ParamList.h"
+#include "programs/ProgramManager.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
+
+#include <new>
+
+namespace {
+
+constexpr int32_t kAngleType = 0;
+constexpr int32_t kCircleType = 1;
+constexpr int32_t kLineType = 5;
+constexpr int32_t kKeyFinish = 17;
+// The feature model still reads its own copy of the second-leg flag.
+void setSecondLeg(bool on)
+{
+    gAngleSecondLeg = on;
+    featureNeighbours::gAngleSecondLeg = on;
+}
+
+// Ticks a constructed step waits after its set-up and after its finish.
+constexpr int32_t kSettleTicks = 3;
+
+ReplayAnswer afterFinish(const MeasureReplayRun& run, int32_t tick)
+{
+    return tick > run.finishTick + kSettleTicks ? ReplayAnswer::NextStep : ReplayAnswer::Wait;
+}
+
+// Returns StopProgram when the recorded result or the current frame is missing.
+bool takeCurrentFrame(Feature& recorded)
+{
+    gOtLog << "generating new context in probed measure" << '\n';
+    CountPtr<MathFeat> result = recorded.getMathFeat();
+    if (!result.isValid()) {
+        gOtLog << "Invalid mathfeat in programmed feature" << '\n';
+        return false;
+    }
+    CountPtr<RefFrame> frame;
+    if (!findCurrentRefFrame(frame) || !frame.isValid()) {
+        gOtLog << "Invalid gCurrentRefFrame in program playback" << '\n';
+        return false;
+    }
+    result->setMeasureFrame(frame);
+    result->setRefFrame(frame);
+    return true;
+}
+
+ReplayAnswer setUpProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& run, int32_t tick)
+{
+    run.started = true;
+    setSecondLeg(false);
+    const int32_t type = recorded->getType();
+    gProgrammedPointCount = type == kAngleType ? recorded->getLegCount() : recorded->getPointCount();
+    if (measureStepNeedsReference(recorded) && !takeCurrentFrame(*recorded))
+        return ReplayAnswer::StopProgram;
+    if (gFeatureList.isValid())
+        gFeatureList->raiseNext(recorded->getId());
+    gProgramStepFeature = recorded;
+    run.startTick = tick;
+    if (recorded->getProbedPoints().isValid())
+        recorded->getProbedPoints()->restoreSavedPoints();
+    beginMeasurement(type, false);
+    if (gMeasuredFeature.isValid()) {
+        gMeasuredFeature->copyResultFrom(recorded);
+        gMeasuredFeature->setHeightFeature(recorded->isHeightFeature());
+    }
+    return ReplayAnswer::Wait;
+}
+
+// Counts the points in; true when enough are there to finish.
+bool enoughPoints(Feature& recorded)
+{
+    if (recorded.getType() != kAngleType)
+        return gPointsEntered >= recorded.getPointCount();
+    auto* measured = dynamic_cast<AngleFeature*>(gMeasuredFeature.isValid() ? &*gMeasuredFeature : nullptr);
+    const int32_t legs = recorded.getLegCount();
+    if (measured != nullptr && measured->hasNoLegs()) {
+        if (gPointsEntered == legs) {
+            measured->setLegCount(gPointsEntered);
+            gProgrammedPointCount = recorded.getPointCount() - legs;
+            gPointsNeeded = gProgrammedPointCount;
+            gPointsEntered = 0;
+            if (gMeasurePoints.isValid()) {
+                gFirstLegPoints = new (std::nothrow) ProbedPointList(*gMeasurePoints);
+                gMeasurePoints->removeAll();
+            }
+            setSecondLeg(true);
+            repaintPointCount();
+        }
+        return false;
+    }
+    const int32_t first = gFirstLegPoints.isValid() ? gFirstLegPoints->count() : 0;
+    return first + gPointsEntered >= recorded.getPointCount();
+}
+
+ReplayAnswer replayProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& run, int32_t tick, ReplayFinish finish)
+{
+    if (gMeasureStepDone) {
+        gMeasureStepDone = false;
+        return ReplayAnswer::NextStep;
+    }
+    if (!run.started)
+        return setUpProbed(recorded, run, tick);
+    if (run.finished)
+        return afterFinish(run, tick);
+    if (!enoughPoints(*recorded))
+        return ReplayAnswer::Wait;
+    if (finish != nullptr && finish()) {
+        ParamList arguments;
+        arguments.setLong(0, 1);
+        EVT_SendEventName("Show FL Event", arguments);
+        run.finished = true;
+        run.finishTick = tick;
+        return ReplayAnswer::Wait;
+    }
+    if (gMeasureRetry) {
+        run.started = false;
+        return ReplayAnswer::Wait;
+    }
+    return ReplayAnswer::StopProgram;
+}
+
+ReplayAnswer replayConstructed(const CountPtr<Feature>& recorded, MeasureReplayRun& run, int32_t tick)
+{
+    if (!run.started) {
+        if (gFeatureList.isValid())
+            gFeatureList->raiseNext(recorded->getId());
+        gProgrammedPointCount = recorded->getFeatureCount();
+        run.startTick = tick;
+        beginMeasurement(recorded->getType(), false);
+        if (gMeasuredFeature.isValid()) {
+            if (recorded->getConstructionList().isValid())
+                gMeasuredFeature->setConstructionList(recorded->getConstructionList());
+            if (recorded->getConstruction().isValid())
+                gMeasuredFeature->setConstruction(recorded->getConstruction());
+            CountPtr<MathFeat> from = recorded->getMathFeat();
+            CountPtr<MathFeat> to = gMeasuredFeature->getMathFeat();
+            if (from.isValid() && to.isValid()) {
+                PosVec start, end;
+                auto* line = dynamic_cast<MathLine*>(&*to);
+                if (recorded->getType() == kLineType && line != nullptr && from->getStart(start) && from->getEnd(end)) {
+                    line->setStartPos(start);
+                    line->setEndPos(end);
+                }
+                auto* circle = dynamic_cast<MathCircle*>(&*to);
+                auto* source = dynamic_cast<MathCircle*>(&*from);
+                if (recorded->getType() == kCircleType && circle != nullptr && source != nullptr) {
+                    double radius = 0.0;
+                    source->getRadius(radius);
+                    circle->setRadius(radius);
+                }
+            }
+        }
+        run.started = true;
+        return ReplayAnswer::Wait;
+    }
+    if (tick <= run.startTick + kSettleTicks)
+        return ReplayAnswer::Wait;
+    if (run.finished)
+        return afterFinish(run, tick);
+    gConstructionSelect = true;
+    recorded->markParents();
+    run.finished = true;
+    run.finishTick = tick;
+    if (MainWindow* window = mainWindow())
+        window->handleKeyPress(kKeyFinish);
+    return ReplayAnswer::Wait;
+}
+
+}  // namespace
+
+ReplayAnswer replayMeasureStep(const CountPtr<Feature>& recorded, MeasureReplayRun& run, int32_t tick,
+                               ReplayFinish finish)
+{
+    if (!recorded.isValid()) {
+        gOtLog << "mFeatPtr is invalid" << '\n';
+        return ReplayAnswer::StopProgram;
+    }
+    if (recorded->getFeatureCount() < 1)
+        return replayProbed(recorded, run, tick, finish);
+    return replayConstructed(recorded, run, tick);
+}
+
+bool measureStepNeedsReference(const CountPtr<Feature>& recorded)
+{
+    if (gDatum.isValid() && gDatum->allAxesZeroed())
+        return true;
+    if (gCurrentRefFrame == 1)
+        return false;
+    if (gCurrentRefFrame == 2) {
+        CountPtr<RefFrame> frame;
+        // A frame whose primary axis lies along a machine axis says nothing of the part.
+        if (!findCurrentRefFrame(frame) || !frame.isValid() || !frame->isPrimaryTilted())
+            return false;
+    }
+    if (!recorded.isValid() || !recorded->getMathFeat().isValid())
+        return false;
+    CountPtr<MathFeat> result = recorded->getMathFeat();
+    CountPtr<RefFrame> measure = result->getMeasureFrame();
+    CountPtr<RefFrame> reference = result->getRefFrame();
+    if (!measure.isValid() || !reference.isValid() || &*measure != &*reference)
+        return false;
+    if (gDatum.isValid())
+        gDatum->setAxesZeroed(true);
+    if (gProgramManager.isRunning()) {
+        CountPtr<RefFrame> current;
+        if (!findCurrentRefFrame(current))
+            gProgramManager.stop();
+        else
+            gProgramManager.noteRunValue(current);
+    }
+    return true;
+}
+
+void prepareMeasureStepRun(MeasureReplayRun& run)
+{
+    run.started = false;
+    run.finished = false;
+    gMeasureStepDone = false;
+}
+
+void measureStepRunStopped(MeasureReplayRun& run) { prepareMeasureStepRun(run); }

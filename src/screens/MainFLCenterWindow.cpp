@@ -1,0 +1,763 @@
+#include "screens/MainFLCenterWindow.h"
+
+#include "constructions/Construction.h"
+#include "containers/Stack.h"
+#include "features/AngleFeature.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "geometry/CoordinateConverter.h"
+#include "geometry/Datum.h"
+#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/FontManager.h"
+#include "graphicsapi/ScrBitmap.h"
+#include "graphicsapi/ScrContext.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "misc/TimerCmdList.h"
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
+#include "programs/ProgramCursor.h"
+#include "programs/ProgramManager.h"
+#include "programs/ProgramStep.h"
+#include "screens/LivePosition.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
+#include "text/TextList.h"
+#include "tolerances/Tol.h"
+#include "ui/DesktopWindow.h"
+#include "ui/FillControl.h"
+#include "ui/MessageBoxWindow.h"
+#include "ui/PaintScheduler.h"
+#include "ui/UiLinks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+MainFLCenterWindow* gFLCenterWindow = nullptr;
+CountPtr<Tol> gShownTolerance;
+bool gLiveViewCallbackSet = false;
+
+namespace {
+
+constexpr uint16_t kStripColour = 0x5995;
+constexpr uint16_t kSeparatorColour = 0x18C6;
+constexpr uint16_t kWhite = 0xFFFF;
+constexpr int32_t kZeroWidth = 56;
+constexpr int32_t kZeroHeight = 49;
+constexpr int32_t kKeyFinish = 17;
+constexpr int32_t kKeyCancel = 18;
+constexpr int32_t kKeyQuit = 19;
+constexpr int16_t kFeatureListPane = 1023;
+constexpr int16_t kTabStrip = 1000;
+
+const ScrRect kNoRect(-1, -1, -1, -1);
+
+// The pictures are drawn once in code: a light rounded key for zero and align, and the
+// tolerance-group faces (outline, solid and pale red and green).
+struct Picture {
+    ScrBitmap bitmap;
+    uint16_t pixels[69 * 66];
+};
+
+void drawRoundedFace(Picture& p, int32_t w, int32_t h, uint16_t fill, uint16_t rim)
+{
+    const int32_t r = 8;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            const int32_t dx = x < r ? r - x : (x > w - 1 - r ? x - (w - 1 - r) : 0);
+            const int32_t dy = y < r ? r - y : (y > h - 1 - r ? y - (h - 1 - r) : 0);
+            const int32_t d2 = dx * dx + dy * dy;
+            uint16_t c = fill;
+            if (d2 > r * r)
+                c = kWhite;
+            else if (d2 > (r - 2) * (r - 2) || x < 2 || y < 2 || x > w - 3 || y > h - 3)
+                c = rim;
+            p.pixels[y * w + x] = c;
+        }
+    }
+    p.bitmap.width = static_cast<uint32_t>(w);
+    p.bitmap.height = static_cast<uint32_t>(h);
+    p.bitmap.keyColor = kWhite;
+    p.bitmap.pixels = p.pixels;
+}
+
+enum class GroupFace { Outline, Red, PaleRed, Green, PaleGreen };
+
+ScrBitmap* groupPicture(GroupFace face)
+{
+    static Picture pictures[5];
+    static bool made = false;
+    if (!made) {
+        made = true;
+        drawRoundedFace(pictures[0], 68, 66, 0xE71C, 0x4208);
+        drawRoundedFace(pictures[1], 69, 66, 0xD0A3, 0x4208);
+        drawRoundedFace(pictures[2], 68, 66, 0xFC92, 0x4208);
+        drawRoundedFace(pictures[3], 69, 66, 0x2DA5, 0x4208);
+        drawRoundedFace(pictures[4], 68, 66, 0x9FF3, 0x4208);
+    }
+    return &pictures[static_cast<int32_t>(face)].bitmap;
+}
+
+ScrBitmap* zeroPicture()
+{
+    static Picture picture;
+    if (picture.bitmap.pixels == nullptr)
+        drawRoundedFace(picture, kZeroWidth, kZeroHeight, 0xE71C, 0x4208);
+    return &picture.bitmap;
+}
+
+bool currentStep(CountPtr<ProgramStep>& out) { return gProgramCursor.getCurrentStep(out) && out.isValid(); }
+
+bool programShown() { return gFeatureList.isValid() && gFeatureList->getDprog(); }
+
+bool editingUnlocked() { return gProgramManager.isEditing() && !gProgramManager.isLocked(); }
+
+void clearAlpha(DeviceContext& context)
+{
+    if (auto* screen = dynamic_cast<ScrContext*>(&context))
+        screen->clearAlphaLayer();
+}
+
+int32_t textWidth(DeviceContext& context, const String& text)
+{
+    if (gFontManager == nullptr)
+        return 0;
+    return gFontManager->measureText(context, text).width;
+}
+
+// The part before the first '.' or degree sign; the whole text when it has neither.
+String integerPart(const String& text, bool& hasMark)
+{
+    hasMark = false;
+    String out;
+    for (uint32_t i = 0; i < text.length(); ++i) {
+        if (text[i] == '.' || text[i] == 0xB0) {
+            hasMark = true;
+            break;
+        }
+        out += static_cast<String::Char>(text[i]);
+    }
+    return out;
+}
+
+void repaintTabStrip() { markWindowDirty(kTabStrip); }
+
+// The three-dimensional machine, setup and help closed, the list shown: the view may be dragged.
+bool viewMayBeDragged()
+{
+    return gViewMode == 2 && !gSetupActive && gFeatureList.isValid() && gFeatureList->getDisp() &&
+           gSystemConfig.isFull3D();
+}
+
+// View mode 2, a program running, a measurement in progress, every axis zeroed.
+bool programRunViewActive()
+{
+    return gViewMode == 2 && gProgramManager.isRunning() && gMeasuring && gDatum.isValid() && gDatum->allAxesZeroed();
+}
+
+void livePosition(double out[3])
+{
+    PosVec p;
+    gCoordinateConverter.getPartPosition(p);
+    out[0] = p.x();
+    out[1] = p.y();
+    out[2] = p.z();
+}
+
+ScrRect partViewSquare(const ScrRect& pane)
+{
+    return ScrRect(pane.getLeft() + 25, pane.getTop() + 25, pane.getLeft() + 316, pane.getTop() + 316);
+}
+
+}  // namespace
+
+MainFLCenterWindow::MainFLCenterWindow()
+    : Window(ScrRect(136, 95, 799, 508), 1005),
+      mLeftStrip(new (std::nothrow) FillControl(ScrRect(136, 95, 148, 508), 0, kStripColour, kStripColour))
+{}
+
+MainFLCenterWindow::~MainFLCenterWindow()
+{
+    if (gFLCenterWindow == this)
+        gFLCenterWindow = nullptr;
+}
+
+bool MainFLCenterWindow::shownFeature(CountPtr<Feature>& out)
+{
+    out = nullptr;
+    if (programShown()) {
+        CountPtr<ProgramStep> step;
+        if (currentStep(step))
+            step->getFeature(out);
+    } else if (gProgramManager.isRunning() && gMeasuring) {
+        out = gProgramStepFeature;
+        gLastFeature = gProgramStepFeature;
+        if (!gLiveViewCallbackSet) {
+            gLiveViewCallbackSet = true;
+            addIdleCallback(liveViewIdleCallback, nullptr);
+        }
+    } else {
+        out = gLastFeature;
+    }
+    if (!out.isValid())
+        return false;
+    CountPtr<Tol> tolerance = out->getCurrentTolerance();
+    return tolerance.isValid() && tolerance->getResult() == kTolFail;
+}
+
+void MainFLCenterWindow::finishPage(DeviceContext&, int16_t, int16_t, int32_t, bool emptyTolerance)
+{
+    Control::setDirty(false);
+    repaintTabStrip();
+    if (emptyTolerance && gViewMode == 4)
+        showToleranceWindow(CountPtr<Tol>(), false);
+}
+
+void MainFLCenterWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
+{
+    mZeroButtonRects.removeAll();
+    mToleranceGroupRects.removeAll();
+    mCommandRects.removeAll();
+    ScrRect r(mRect);
+    r.offset(x, y);
+    if (gViewMode != 0)
+        clearAlpha(context);
+    if (mLeftStrip.isValid())
+        mLeftStrip->paint(context, 0, 0, mode);
+    drawThreeSidedDeepPanel(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), 0, 5, 16);
+
+    CountPtr<Feature> feature;
+    const bool failed = shownFeature(feature);
+    const bool program = programShown();
+    if (!feature.isValid() && !program) {
+        finishPage(context, x, y, mode, true);
+        return;
+    }
+    if (program) {
+        if (gProgramManager.getProgramCount() == 0) {
+            context.pushState();
+            context.setFont(0);
+            context.setFontSize(48);
+            context.setColor(0);
+            context.setJustification(DeviceContext::kCentre);
+            int32_t size = 48;
+            drawScaledMultilineText(context, currentText("NoPrograms"), r.getLeft(), r.getRight(), r.getTop(),
+                                    r.getBottom(), size);
+            context.popState();
+            finishPage(context, x, y, mode, true);
+            return;
+        }
+        if (!feature.isValid()) {
+            CountPtr<ProgramStep> step;
+            if (gProgramManager.isEditing() && currentStep(step))
+                step->paint(context, x, y, mode);
+            finishPage(context, x, y, mode, true);
+            return;
+        }
+    }
+
+    if (gViewMode == 2)
+        paintPartViewPage(context, r, *feature, failed);
+    else if (gViewMode == 4)
+        paintTolerancePage(context, x, y, r, *feature);
+    else
+        paintDataPage(context, r, *feature, failed);
+
+    Window::paint(context, x, y, mode);
+    Control::setDirty(false);
+    repaintTabStrip();
+}
+
+void MainFLCenterWindow::paintPartViewPage(DeviceContext& context, const ScrRect& r, Feature& feature, bool)
+{
+    gLiveReadoutStale = true;
+    clearAlpha(context);
+    context.pushState();
+    feature.drawView(context, partViewSquare(r), nullptr, false);
+    context.popState();
+}
+
+void MainFLCenterWindow::paintTolerancePage(DeviceContext& context, int16_t x, int16_t y, const ScrRect& r,
+                                            Feature& feature)
+{
+    context.pushState();
+    clearAlpha(context);
+    context.setFont(0);
+    context.setFontSize(20);
+    context.setColor(0);
+    context.setJustification(DeviceContext::kLeft);
+    int32_t penX = x + 155;
+    int32_t penY = y + 140;
+    drawString(context, currentText("Tolerance"), penX, penY);
+    mToleranceNameBox = ScrRect();
+    CountPtr<Tol> current = feature.getCurrentTolerance();
+    showToleranceWindow(current, false);
+    if (current.isValid()) {
+        TextArray names;
+        feature.getToleranceNames(names);
+        if (names.count() > 1) {
+            penX += 5;
+            mToleranceNameBox = ScrRect(penX - 75 - x, penY - 25 - y, 150, 50, ScrRect::kOriginSize);
+            context.pushState();
+            context.setFont(2);
+            drawString(context, String(":"), penX, penY);
+            context.popState();
+        }
+        penX += 5;
+        drawString(context, current->getNameText(), penX, penY);
+    } else {
+        penX += 3;
+        drawString(context, String(":"), penX, penY);
+        penX += 10;
+        drawString(context, currentText("None"), penX, penY);
+    }
+
+    Stack<ToleranceGroup> groups;
+    feature.getToleranceGroups(groups);
+    // Popped in the feature's order, the first group leftmost.
+    Array<int32_t> ordered;
+    ToleranceGroup g{};
+    while (groups.pop(g))
+        ordered.append(static_cast<int32_t>(g));
+    const int32_t currentGroup = current.isValid() ? static_cast<int32_t>(current->getToleranceGroup()) : -1;
+    int32_t cx = r.getLeft() + 55;
+    const int32_t cy = r.getTop() + 340;
+    for (uint32_t i = 0; i < ordered.count(); ++i, cx += 75) {
+        int32_t group = 0;
+        ordered.get(i, group);
+        CountPtr<Tol> tolerance = feature.getToleranceOfGroup(group);
+        const int32_t result = tolerance.isValid() ? tolerance->getResult() : 0;
+        GroupFace face = GroupFace::Outline;
+        if (result == kTolFail)
+            face = group == currentGroup ? GroupFace::Red : GroupFace::PaleRed;
+        else if (result == kTolPass)
+            face = group == currentGroup ? GroupFace::Green : GroupFace::PaleGreen;
+        ScrBitmap* picture = groupPicture(face);
+        const int32_t w = static_cast<int32_t>(picture->width);
+        const int32_t h = static_cast<int32_t>(picture->height);
+        context.drawBitmap(picture, static_cast<uint32_t>(cx), static_cast<uint32_t>(cy), true, true, kWhite, false);
+        context.pushState();
+        context.setFont(2);
+        context.setFontSize(36);
+        context.setColor(25);
+        int32_t lx = cx - w / 2 + 10;
+        int32_t ly = cy + h / 2 - 10;
+        String letter;
+        letter += static_cast<String::Char>('A' + group);
+        drawString(context, letter, lx, ly);
+        context.popState();
+        mToleranceGroupRects.append(ScrRect(cx - w / 2, cy - h / 2, w, h, ScrRect::kOriginSize));
+    }
+    context.popState();
+}
+
+void MainFLCenterWindow::paintValueRows(DeviceContext& context, const ScrRect& r, Feature& feature, bool failed)
+{
+    const int32_t column = r.getLeft() + 440;
+    const int32_t mode = gDisplaySettings.isValid() ? gDisplaySettings->getDisplayMode() : 0;
+    int32_t penY = r.getTop() + 65;
+    int32_t previousY = 0;
+    int32_t previousEnd = 0;
+    String label, small, value;
+    QuickString zero, button;
+    int32_t font = 0;
+    for (int32_t n = 0; feature.getResultRow(n, label, small, value, zero, font, button); ++n) {
+        int32_t penX = r.getLeft() + 20;
+        CountPtr<CmdRect> command(new (std::nothrow) CmdRect);
+        if (command.isValid()) {
+            command->rect = kNoRect;
+            if (button.length() > 0) {
+                command->rect = ScrRect(penX, penY - 80, 48, 80, ScrRect::kOriginSize);
+                command->command = button;
+            }
+            mCommandRects.append(command);
+        }
+        const bool datum = feature.isDatumElement(n);
+        context.setColor(datum ? 12 : 8);
+        context.setFontSize(48);
+        context.setFont(font);
+        context.setJustification(DeviceContext::kLeft);
+        drawString(context, label, penX, penY);
+        if (small.length() > 0) {
+            penX += 2;
+            context.setFont(0);
+            context.setFontSize(12);
+            drawString(context, small, penX, penY);
+        }
+        context.setColor(failed ? 17 : (datum ? 12 : 0));
+        context.setFont(failed ? 3 : 1);
+        context.setFontSize(48);
+        context.setJustification(DeviceContext::kRight);
+        int32_t size = 48;
+        drawScaledMultilineText(context, value, penX, 540, penY - 48, penY + 7, size);
+        context.setColor(0);
+        context.setJustification(DeviceContext::kLeft);
+
+        const bool zeroOrAlign = zero == QuickString("zero") || zero == QuickString("align");
+        const bool shown = !gProgramManager.isEditing() && zero.length() > 0 && !(gMeasuring && zeroOrAlign) &&
+                           !(zero == QuickString("zero") && mode == 1);
+        int32_t lineEnd = column - 28;
+        if (shown) {
+            ScrBitmap* picture = zeroPicture();
+            context.drawBitmap(picture, static_cast<uint32_t>(column), static_cast<uint32_t>(penY - 20), true, true,
+                               kWhite, false);
+            mZeroButtonRects.append(ScrRect(column - kZeroWidth / 2, penY - 20 - kZeroHeight / 2, kZeroWidth,
+                                            kZeroHeight, ScrRect::kOriginSize));
+            context.setFontSize(12);
+            context.setJustification(DeviceContext::kCentre);
+            drawText(context, currentText(zero.c_str()), column - 29, column + 29, penY - 32, penY - 10, true, false,
+                     0);
+            context.setJustification(DeviceContext::kLeft);
+            lineEnd += kZeroWidth;
+        } else {
+            mZeroButtonRects.append(kNoRect);
+        }
+        if (n > 0)
+            drawLine(context, r.getLeft() + 8, previousY + 19, previousEnd, previousY + 19, kSeparatorColour);
+        previousY = penY;
+        previousEnd = lineEnd;
+        penY += 75;
+    }
+}
+
+int32_t MainFLCenterWindow::paintInfoRows(DeviceContext& context, const ScrRect& r, Feature& feature, bool failed)
+{
+    context.setFontSize(20);
+    context.setJustification(DeviceContext::kLeft);
+    int32_t widestLabel = 0;
+    int32_t widestInteger = 0;
+    String label, small, value;
+    int32_t font = 0;
+    for (int32_t n = 0; feature.getInfoRow(n, label, small, value, font); ++n) {
+        context.setFont(font);
+        widestLabel = std::max(widestLabel, textWidth(context, label));
+        context.setFont(failed ? 3 : 1);
+        bool mark = false;
+        String whole = integerPart(value, mark);
+        if (mark)
+            widestInteger = std::max(widestInteger, textWidth(context, whole));
+    }
+    int32_t penY = r.getTop() + 50;
+    for (int32_t n = 0; feature.getInfoRow(n, label, small, value, font); ++n, penY += 30) {
+        int32_t penX = r.getLeft() + 480;
+        context.setColor(8);
+        context.setFont(font);
+        context.setFontSize(20);
+        const int32_t labelWidth = textWidth(context, label);
+        drawString(context, label, penX, penY);
+        if (small.length() > 0) {
+            context.setFont(0);
+            context.setFontSize(8);
+            drawString(context, small, penX, penY);
+            context.setFontSize(20);
+        }
+        context.setColor(failed ? 17 : 0);
+        context.setFont(failed ? 3 : 1);
+        bool mark = false;
+        String whole = integerPart(value, mark);
+        int32_t valueX = mark ? r.getLeft() + 485 + widestLabel + widestInteger - textWidth(context, whole)
+                              : r.getLeft() + 485 + labelWidth;
+        drawString(context, value, valueX, penY);
+    }
+    return penY;
+}
+
+void MainFLCenterWindow::paintDataPage(DeviceContext& context, const ScrRect& r, Feature& feature, bool failed)
+{
+    if (feature.drawChart())
+        return;
+    clearAlpha(context);
+    context.pushState();
+    paintValueRows(context, r, feature, failed);
+    int32_t penY = paintInfoRows(context, r, feature, failed);
+
+    auto labelAndValue = [&](const String& label, const String& value, int32_t& penX) {
+        context.setFont(0);
+        context.setColor(8);
+        drawString(context, label, penX, penY);
+        context.setColor(0);
+        drawString(context, value, penX, penY);
+    };
+    int32_t penX = r.getLeft() + 480;
+    labelAndValue(feature.getCountLabel(), feature.getCountText(), penX);
+    if (gSystemConfig.isFull3D()) {
+        penY += 30;
+        penX = r.getLeft() + 480;
+        labelAndValue(currentText("UCSLabel"), feature.getUcsText(), penX);
+        penX += 5;
+        labelAndValue(currentText("ProjPlnLabel"), feature.getProjectionText(), penX);
+    }
+    penY += 30;
+    penX = r.getLeft() + 480;
+    auto typeRow = [&](const char* key, bool colon, const String& name) {
+        mTypeBox = ScrRect(r.getLeft() + 480, penY - 75, 150, 150, ScrRect::kOriginSize);
+        context.setFont(0);
+        context.setColor(8);
+        drawString(context, currentText(key), penX, penY);
+        if (colon) {
+            context.setFont(2);
+            drawString(context, String(":"), penX, penY);
+            context.setFont(0);
+        }
+        penX += 5;
+        context.setColor(0);
+        drawString(context, name, penX, penY);
+    };
+    CountPtr<ConstructionList> constructions = feature.getConstructionList();
+    TextArray fits;
+    Array<int32_t> candidates;
+    if (constructions.isValid() && constructions->count() > 0) {
+        String name;
+        auto* angle = dynamic_cast<AngleFeature*>(&feature);
+        CountPtr<Construction> construction = feature.getConstruction();
+        if (angle != nullptr && angle->getProbedPoints().isValid() && angle->getProbedPoints()->count() > 0)
+            name = AngleFeature::getAngleTypeName(angle->getAngleType());
+        else if (construction.isValid())
+            name = construction->getText();
+        typeRow("ConstructionType", constructions->count() > 1, name);
+    } else if (feature.getOrigin() == 2 && (feature.getFitNames(fits), fits.count() > 0)) {
+        typeRow("Fit", true, feature.getFitName());
+    } else if (feature.getMagicCandidates(candidates) && candidates.count() > 1) {
+        typeRow("ConstructionType", true, feature.getTypeText());
+    }
+    context.popState();
+}
+
+bool MainFLCenterWindow::showToleranceWindow(const CountPtr<Tol>& tolerance, bool)
+{
+    // No tolerance type has its edit window yet: the page shows the name and the group buttons.
+    gShownTolerance = tolerance;
+    return false;
+}
+
+bool MainFLCenterWindow::programStepTouch(const ScrPoint& point, int32_t touchFlag, bool& answer)
+{
+    CountPtr<ProgramStep> step;
+    if (!programShown() || !editingUnlocked() || !currentStep(step))
+        return false;
+    if (step->touchPress(point, touchFlag)) {
+        ScrContext context;
+        step->paint(context, 0, 0, 0);
+        answer = true;
+        return true;
+    }
+    const String type = step->getTypeName();
+    if (type != String("ProgramStepProbed") && type != String("ProgramStepConstructed") &&
+        type != String("ProgramStepCreateFeature")) {
+        answer = false;
+        return true;
+    }
+    return false;
+}
+
+bool MainFLCenterWindow::toleranceGroupTouch(const ScrPoint& point)
+{
+    if (mToleranceGroupRects.count() == 0 || !gLastFeature.isValid())
+        return false;
+    Stack<ToleranceGroup> stack;
+    gLastFeature->getToleranceGroups(stack);
+    Array<int32_t> groups;
+    ToleranceGroup g{};
+    while (stack.pop(g))
+        groups.append(static_cast<int32_t>(g));
+    for (uint32_t i = 0; i < mToleranceGroupRects.count() && i < groups.count(); ++i) {
+        ScrRect rect;
+        int32_t group = 0;
+        mToleranceGroupRects.get(i, rect);
+        groups.get(i, group);
+        if (!rect.contains(point))
+            continue;
+        if (gDesktop.isValid())
+            gDesktop->acceptInput();
+        ToleranceList before;
+        gLastFeature->getTolerances(before);
+        CountPtr<Tol> current = gLastFeature->getCurrentTolerance();
+        if (current.isValid() && current->isUnset())
+            gLastFeature->removeToleranceByGroup(static_cast<int32_t>(current->getToleranceGroup()));
+        gLastFeature->createDefaultTolerance(group);
+        CountPtr<Tol> chosen = gLastFeature->getToleranceOfGroup(group);
+        ToleranceList after;
+        gLastFeature->getTolerances(after);
+        showToleranceWindow(chosen, after.count() != before.count());
+        gPaintScheduler.requestPaintIfNecessary();
+        gPaintScheduler.flush();
+        return true;
+    }
+    return false;
+}
+
+bool MainFLCenterWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
+{
+    bool answer = false;
+    if (programStepTouch(point, touchFlag, answer))
+        return answer;
+    ParamList input;
+    ParamList output;
+    if ((gViewMode == 1 || gViewMode == 2) && mTypeBox.containsTouch(point)) {
+        CMD_Execute("Change Type", input, output);
+        if (gFeatureList.isValid())
+            gFeatureList->reapplyTolerances();
+        return true;
+    }
+    if (gViewMode == 4 && mToleranceNameBox.containsTouch(point)) {
+        CMD_Execute("Change Tol", input, output);
+        return true;
+    }
+    if (gViewMode == 1) {
+        bool taken = false;
+        for (uint32_t i = 0; i < mCommandRects.count(); ++i) {
+            CountPtr<CmdRect> command;
+            if (!mCommandRects.get(i, command) || !command.isValid() || command->command.length() == 0 ||
+                !command->rect.contains(point))
+                continue;
+            ParamList in;
+            ParamList out;
+            CMD_Execute(command->command.c_str(), in, out);
+            setDirty(true);
+            gPaintScheduler.requestPaintIfNecessary();
+            gPaintScheduler.flush();
+            if (gFeatureList.isValid())
+                gFeatureList->reapplyTolerances();
+            taken = true;
+        }
+        for (uint32_t i = 0; i < mZeroButtonRects.count(); ++i) {
+            ScrRect rect;
+            if (!mZeroButtonRects.get(i, rect) || !rect.contains(point) || !gLastFeature.isValid())
+                continue;
+            gLastFeature->zeroOnFeature(static_cast<int32_t>(i));
+            if (gFeatureList.isValid())
+                gFeatureList->reapplyTolerances();
+            gPaintScheduler.requestPaintIfNecessary();
+            taken = true;
+        }
+        if (taken)
+            return true;
+    }
+    if (gViewMode == 4 && toleranceGroupTouch(point))
+        return true;
+    return Window::touchPress(point, touchFlag);
+}
+
+bool MainFLCenterWindow::touchMove(const ScrPoint&, int32_t)
+{
+    // The part view's drag belongs to the feature view; it takes nothing here yet.
+    return viewMayBeDragged() && false;
+}
+
+void MainFLCenterWindow::touchRelease(const ScrPoint& point)
+{
+    if (gViewMode != 2)
+        Window::touchRelease(point);
+}
+
+bool MainFLCenterWindow::programKey(int32_t key)
+{
+    CountPtr<ProgramStep> step;
+    const bool hasStep = currentStep(step);
+    if (hasStep && step->keyPress(key)) {
+        ScrContext context;
+        step->paint(context, 0, 0, 0);
+        return true;
+    }
+    if (key == kKeyFinish) {
+        gProgramManager.finishRecording(true);
+        return true;
+    }
+    if (key == kKeyQuit) {
+        gProgramManager.finishRecording(false);
+        return true;
+    }
+    if (key != kKeyCancel || gProgramCursor.getCurrentIndex() <= 0 || !hasStep)
+        return false;
+    if (step->canDelete() &&
+        showMessageBox(currentText("DeleteProgStepWarning"), 1, 0, 10, nullptr, true, 400, 170) == 2) {
+        String text = currentText("DeletingProgStep");
+        text += step->getDisplayName();
+        showTimedMessage(text, 0, 0.5);
+        step->onDelete();
+        gProgramCursor.deleteCurrentStep();
+        markWindowDirty(kFeatureListPane);
+        setDirty(true);
+        gPaintScheduler.requestPaintIfNecessary();
+    }
+    return true;
+}
+
+bool MainFLCenterWindow::keyPress(int32_t key)
+{
+    if (Window::keyPress(key))
+        return true;
+    if (!programShown() || !editingUnlocked())
+        return false;
+    return programKey(key);
+}
+
+bool MainFLCenterWindow::update(int32_t changeMask) { return (changeMask & 2) != 0; }
+
+bool MainFLCenterWindow::acceptInput()
+{
+    CountPtr<ProgramStep> step;
+    if (programShown() && !gProgramManager.isLocked() && currentStep(step) && step->acceptInput())
+        return true;
+    return Window::acceptInput();
+}
+
+void MainFLCenterWindow::save()
+{
+    CountPtr<ProgramStep> step;
+    if (programShown() && !gProgramManager.isLocked() && currentStep(step))
+        step->save();
+    Window::save();
+}
+
+void MainFLCenterWindow::load()
+{
+    CountPtr<ProgramStep> step;
+    if (programShown() && currentStep(step))
+        step->load();
+    Window::load();
+}
+
+void MainFLCenterWindow::refreshLiveView()
+{
+    if (!programRunViewActive() || gModalActive)
+        return;
+    const bool unchanged = gLastLivePointCount == gPointsEntered;
+    gLastLivePointCount = gPointsEntered;
+    double position[3];
+    livePosition(position);
+    drawLiveReadout(gLastFeature, position);
+    livePosition(position);
+    if (unchanged && !gLiveReadoutStale) {
+        const double threshold =
+            gSystemConfig.isFull3D() ? 0.1 : (gSetupSettings.isValid() ? gSetupSettings->getAutoDroThreshold() : 0.0);
+        bool moved = false;
+        for (int32_t i = 0; i < 3; ++i)
+            moved = moved || std::fabs(position[i] - gLastLivePosition[i]) > threshold;
+        if (!moved)
+            return;
+    }
+    gLiveReadoutStale = false;
+    for (int32_t i = 0; i < 3; ++i)
+        gLastLivePosition[i] = position[i];
+    ScrRect pane(mRect);
+    pane.offset(getOriginX(), getOriginY());
+    const ScrRect square = partViewSquare(pane);
+    ScrContext context;
+    drawRoundedBox(context, square.getLeft(), square.getRight(), square.getTop(), square.getBottom(), 0x1CE7, 0xD39C,
+                   true, true, 2, 16);
+    if (gLastFeature.isValid())
+        gLastFeature->drawView(context, square, nullptr, true);
+}
+
+void MainFLCenterWindow::repaintPartView()
+{
+    ScrRect pane(mRect);
+    pane.offset(getOriginX(), getOriginY());
+    ScrContext context;
+    if (gLastFeature.isValid())
+        gLastFeature->drawView(context, partViewSquare(pane), nullptr, false);
+}

@@ -1,0 +1,189 @@
+#include "MeasureFixture.h"
+
+#include "features/AngleFeature.h"
+#include "features/CircleFeature.h"
+#include "features/DistanceFeature.h"
+#include "geometry/MathFeat.h"
+#include "geometry/RefFrame.h"
+#include "measure/MeasureReplay.h"
+#include "module/OtLog.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// The probed finish as the step sees it: counted, answering the test's verdict. A fitted
+// feature during a run also marks the step done, as the real finish does.
+int gFinishes = 0;
+bool gFinishFits = true;
+int gListShown = 0;
+
+bool countedFinish()
+{
+    ++gFinishes;
+    if (gFinishFits)
+        gMeasureStepDone = true;
+    return gFinishFits;
+}
+
+int32_t countListShown(ParamList&, ParamList&)
+{
+    ++gListShown;
+    return 0;
+}
+
+class MeasureReplay : public MeasureTest {
+protected:
+    void SetUp() override
+    {
+        MeasureTest::SetUp();
+        gFinishes = 0;
+        gFinishFits = true;
+        gListShown = 0;
+        gMeasureStepDone = false;
+        gMeasureRetry = false;
+        gProgramStepFeature = CountPtr<Feature>();
+        mEvents.push_back(EVT_Register("Show FL Event", 128, true, countListShown));
+    }
+    void TearDown() override
+    {
+        gProgramStepFeature = CountPtr<Feature>();
+        gMeasureStepDone = false;
+        gMeasureRetry = false;
+        gAngleSecondLeg = false;
+        MeasureTest::TearDown();
+    }
+
+    ReplayAnswer tick(const CountPtr<Feature>& recorded, int32_t at)
+    {
+        return replayMeasureStep(recorded, mRun, at, countedFinish);
+    }
+
+    MeasureReplayRun mRun;
+};
+
+TEST_F(MeasureReplay, aCircleWaitsForItsRecordedPointsFinishesAndMovesOn)
+{
+    CountPtr<Feature> recorded(new CircleFeature);
+    recorded->setId(7);
+    recorded->setPointCount(4);
+    EXPECT_EQ(tick(recorded, 1), ReplayAnswer::Wait);
+    ASSERT_TRUE(gMeasuredFeature.isValid());
+    EXPECT_EQ(gMeasuredFeature->getType(), 1);
+    EXPECT_EQ(gProgrammedPointCount, 4);
+    EXPECT_EQ(&*gProgramStepFeature, &*recorded);
+
+    gPointsEntered = 3;
+    EXPECT_EQ(tick(recorded, 2), ReplayAnswer::Wait);
+    EXPECT_EQ(gFinishes, 0);
+    gPointsEntered = 4;
+    EXPECT_EQ(tick(recorded, 3), ReplayAnswer::Wait);
+    EXPECT_EQ(gFinishes, 1);
+    EXPECT_EQ(gListShown, 1) << "the list is shown at once";
+    EXPECT_EQ(tick(recorded, 4), ReplayAnswer::NextStep);
+    EXPECT_FALSE(gMeasureStepDone);
+}
+
+TEST_F(MeasureReplay, anAngleSwitchesToItsSecondLegAfterTheFirstLegsPoints)
+{
+    CountPtr<Feature> recorded(new AngleFeature);
+    static_cast<AngleFeature&>(*recorded).setLegCount(3);
+    recorded->setPointCount(5);
+    EXPECT_EQ(tick(recorded, 1), ReplayAnswer::Wait);
+    EXPECT_EQ(gProgrammedPointCount, 3);
+    auto* measured = dynamic_cast<AngleFeature*>(&*gMeasuredFeature);
+    ASSERT_NE(measured, nullptr);
+
+    gMeasurePoints = new ProbedPointList;
+    for (int i = 0; i < 3; ++i)
+        gMeasurePoints->addPoint(ProbedPt());
+    gPointsEntered = 3;
+    EXPECT_EQ(tick(recorded, 2), ReplayAnswer::Wait);
+    EXPECT_EQ(measured->getLegCount(), 3);
+    EXPECT_EQ(gPointsNeeded, 2);
+    EXPECT_EQ(gProgrammedPointCount, 2);
+    EXPECT_EQ(gPointsEntered, 0);
+    EXPECT_EQ(gMeasurePoints->count(), 0);
+    ASSERT_TRUE(gFirstLegPoints.isValid());
+    EXPECT_EQ(gFirstLegPoints->count(), 3);
+    EXPECT_TRUE(gAngleSecondLeg);
+
+    gPointsEntered = 1;
+    EXPECT_EQ(tick(recorded, 3), ReplayAnswer::Wait);
+    EXPECT_EQ(gFinishes, 0);
+    gPointsEntered = 2;
+    EXPECT_EQ(tick(recorded, 4), ReplayAnswer::Wait);
+    EXPECT_EQ(gFinishes, 1) << "finished from all five";
+}
+
+TEST_F(MeasureReplay, aFailedFitStartsOverOnRetryAndStopsTheProgramOtherwise)
+{
+    CountPtr<Feature> recorded(new CircleFeature);
+    recorded->setPointCount(3);
+    gFinishFits = false;
+    tick(recorded, 1);
+    CountPtr<Feature> first = gMeasuredFeature;
+    gPointsEntered = 3;
+    gMeasureRetry = true;
+    EXPECT_EQ(tick(recorded, 2), ReplayAnswer::Wait);
+    EXPECT_EQ(tick(recorded, 3), ReplayAnswer::Wait) << "set up again";
+    EXPECT_NE(&*gMeasuredFeature, &*first) << "a fresh measurement";
+    gPointsEntered = 3;
+    gMeasureRetry = false;
+    EXPECT_EQ(tick(recorded, 4), ReplayAnswer::StopProgram);
+}
+
+TEST_F(MeasureReplay, aConstructedStepMarksItsParentsAndPressesFinishOnTheFourthTick)
+{
+    CountPtr<Feature> recorded(new DistanceFeature);
+    recorded->setFeatureCount(2);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        prepareMeasureStepRun(mRun);
+        gConstructionSelect = false;
+        const int32_t t0 = 10 + 100 * run;
+        EXPECT_EQ(tick(recorded, t0), ReplayAnswer::Wait);
+        EXPECT_EQ(gProgrammedPointCount, 2);
+        for (int32_t t = t0 + 1; t <= t0 + 3; ++t) {
+            EXPECT_EQ(tick(recorded, t), ReplayAnswer::Wait);
+            EXPECT_FALSE(gConstructionSelect);
+        }
+        EXPECT_EQ(tick(recorded, t0 + 4), ReplayAnswer::Wait);
+        EXPECT_TRUE(gConstructionSelect) << "parents selected, FINISH sent";
+        for (int32_t t = t0 + 5; t <= t0 + 7; ++t)
+            EXPECT_EQ(tick(recorded, t), ReplayAnswer::Wait);
+        EXPECT_EQ(tick(recorded, t0 + 8), ReplayAnswer::NextStep) << "a failed construction does not stop";
+    }
+    EXPECT_EQ(gFinishes, 0);
+}
+
+TEST_F(MeasureReplay, theRecordedFramesDecideWhetherThePartIsReferenced)
+{
+    CountPtr<Feature> recorded(new CircleFeature);
+    const int32_t oldFrame = gCurrentRefFrame;
+    gDatum->setAxesZeroed(true);
+    EXPECT_TRUE(measureStepNeedsReference(recorded)) << "every axis zeroed";
+    gDatum->setAxesZeroed(false);
+    gCurrentRefFrame = 1;
+    EXPECT_FALSE(measureStepNeedsReference(recorded)) << "the initial frame";
+
+    gCurrentRefFrame = 3;
+    EXPECT_FALSE(measureStepNeedsReference(recorded)) << "no frames on the result";
+    CountPtr<RefFrame> frame(new RefFrame);
+    recorded->getMathFeat()->setMeasureFrame(frame);
+    recorded->getMathFeat()->setRefFrame(CountPtr<RefFrame>(new RefFrame));
+    EXPECT_FALSE(measureStepNeedsReference(recorded)) << "two different frames";
+    recorded->getMathFeat()->setRefFrame(frame);
+    EXPECT_TRUE(measureStepNeedsReference(recorded));
+    EXPECT_TRUE(gDatum->allAxesZeroed());
+    gDatum->setAxesZeroed(false);
+    gCurrentRefFrame = oldFrame;
+}
+
+TEST_F(MeasureReplay, aStepWithoutFeatureStopsTheProgram)
+{
+    LogCapture log;
+    EXPECT_EQ(tick(CountPtr<Feature>(), 1), ReplayAnswer::StopProgram);
+    EXPECT_TRUE(log.contains("mFeatPtr is invalid"));
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+#include "ScreenFixture.h"
+
+#include "containers/Stack.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "geometry/Datum.h"
+#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/ScreenColor.h"
+#include "misc/DisplaySettings.h"
+#include "programs/ProgramCursor.h"
+#include "programs/ProgramManager.h"
+#include "programs/ProgramStep.h"
+#include "screens/MainFLCenterWindow.h"
+#include "screens/MainState.h"
+#include "text/TextList.h"
+#include "tolerances/ToleranceKinds.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Rows given by a table: label, zero command, button command; zero touches recorded.
+struct RowFeature : Feature {
+    struct Row {
+        const char* label;
+        const char* zero;
+        const char* button;
+    };
+    std::vector<Row> rows;
+    std::vector<int32_t> zeroed;
+    std::vector<int32_t> groups;
+
+    bool getResultRow(int32_t row, String& label, String& second, String& value, QuickString& valueAction,
+                      int32_t& kind, QuickString& labelAction) override
+    {
+        if (row < 0 || row >= static_cast<int32_t>(rows.size()))
+            return false;
+        label = rows[row].label;
+        second = String();
+        value = "12.5000";
+        valueAction = rows[row].zero;
+        kind = 0;
+        labelAction = rows[row].button;
+        return true;
+    }
+    bool getInfoRow(int32_t, String&, String&, String&, int32_t&) override { return false; }
+    bool zeroOnFeature(int32_t axis) override
+    {
+        zeroed.push_back(axis);
+        return true;
+    }
+    void getToleranceGroups(Stack<ToleranceGroup>& out) override
+    {
+        for (auto it = groups.rbegin(); it != groups.rend(); ++it)
+            out.push(ToleranceGroup(*it));
+    }
+};
+
+// A tolerance without any value.
+struct UnsetTol : CodedTol {
+    UnsetTol() : CodedTol(0, 1, 2, kTolGroupPosition) {}
+    bool isUnset() const override { return true; }
+};
+
+// A step that may be deleted and counts it.
+struct DeletableStep : ProgramStep {
+    int deletes = 0;
+    void onDelete() override { ++deletes; }
+};
+
+int32_t answerPaneRunName(ParamList& input, ParamList& output, ParamList&)
+{
+    String* text = nullptr;
+    input.getPointer(0, text);
+    if (text != nullptr)
+        *text = "PaneRun";
+    output.setLong(0, text != nullptr ? 1 : 0);
+    return 1;
+}
+
+bool isNone(const ScrRect& r) { return r.getLeft() == -1 && r.getTop() == -1 && r.getRight() == -1; }
+
+class FeatureDisplayPane : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        takeFontsAndTexts();
+        if (HasFatalFailure())
+            return;
+        for (const char* key : {"zero", "align", "Tolerance", "None"})
+            gCurrentText->insert(key, String(key));
+        gCurrentText->insert("NoPrograms", String("No Programs"));
+        gDisplaySettings = new DisplaySettings();
+        gDatum = new Datum;
+        gFeatureList = new FeatureList;
+        gFeatureList->setDisp(true);
+        gMeasuring = false;
+        gViewMode = 1;
+        mFeature = new RowFeature;
+        mHeld = CountPtr<Feature>(mFeature);
+        gLastFeature = mHeld;
+        fillScreen(0x1234);
+    }
+    void TearDown() override
+    {
+        gProgramManager.stopIfRunning();
+        gProgramManager.resetStore();
+        gProgramCursor.reset();
+        gMeasuring = false;
+        gLastFeature = nullptr;
+        gShownTolerance = nullptr;
+        UiTest::TearDown();
+        gFeatureList = nullptr;
+        gDatum = nullptr;
+        gDisplaySettings = nullptr;
+        giveBackFontsAndTexts();
+    }
+
+    void paintPane()
+    {
+        ScrContext context;
+        mPane.paint(context, 0, 0, 0);
+    }
+
+    static std::vector<uint16_t> area(int left, int right, int top, int bottom)
+    {
+        std::vector<uint16_t> out;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                out.push_back(pixel(x, y));
+        return out;
+    }
+
+    MainFLCenterWindow mPane;
+    RowFeature* mFeature = nullptr;
+    CountPtr<Feature> mHeld;
+};
+
+TEST_F(FeatureDisplayPane, everyValueRowHoldsItsButtonEntriesAndHidesZeroAndAlignWhileMeasuring)
+{
+    mFeature->rows = {{"X", "zero", ""}, {"Y", "align", "Test Press"}, {"D", "", ""}};
+    struct Case {
+        const char* name;
+        bool measuring;
+        int32_t displayMode;
+        bool zeroShown[3];
+    };
+    const Case cases[] = {
+        {"resting", false, 0, {true, true, false}},
+        {"measuring", true, 0, {false, false, false}},
+        {"polar display", false, 1, {false, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gMeasuring = c.measuring;
+        gDisplaySettings->setDisplayMode(c.displayMode);
+        paintPane();
+        ASSERT_EQ(mPane.zeroButtonRects().count(), 3u);
+        ASSERT_EQ(mPane.commandRects().count(), 3u);
+        for (uint32_t i = 0; i < 3; ++i) {
+            ScrRect r;
+            mPane.zeroButtonRects().get(i, r);
+            EXPECT_EQ(!isNone(r), c.zeroShown[i]) << i;
+            CountPtr<CmdRect> command;
+            mPane.commandRects().get(i, command);
+            ASSERT_TRUE(command.isValid());
+            EXPECT_EQ(isNone(command->rect), i != 1) << i;
+        }
+    }
+    gMeasuring = false;
+    gDisplaySettings->setDisplayMode(0);
+    paintPane();
+
+    // The row 1 button: 48 x 80 above the pen at (156, 95 + 65 + 75).
+    CountPtr<CmdRect> command;
+    mPane.commandRects().get(1, command);
+    EXPECT_EQ(command->rect.getLeft(), 156);
+    EXPECT_EQ(command->rect.getTop(), 235 - 80);
+    EXPECT_EQ(command->rect.getWidth(), 48);
+    EXPECT_TRUE(mPane.touchPress(ScrPoint(170, 200), 0));
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].name, "Test Press");
+
+    // The zero button of row 0, centred at (136 + 440, 160 - 20).
+    ScrRect zero;
+    mPane.zeroButtonRects().get(0, zero);
+    EXPECT_EQ(zero.getWidth(), 56);
+    EXPECT_EQ(zero.getHeight(), 49);
+    EXPECT_TRUE(mPane.touchPress(ScrPoint(576, 140), 0));
+    EXPECT_EQ(mFeature->zeroed, std::vector<int32_t>{0});
+}
+
+TEST_F(FeatureDisplayPane, aFailedCurrentToleranceShowsTheValuesInTheFailScheme)
+{
+    mFeature->rows = {{"X", "", ""}};
+    paintPane();
+    const std::vector<uint16_t> passed = area(300, 540, 95 + 65 - 48, 95 + 65 + 7);
+    CountPtr<Tol> tolerance(new CodedTol(0, 1, 2, kTolGroupPosition));
+    tolerance->setResult(kTolFail);
+    mFeature->addTolerance(tolerance);
+    ASSERT_TRUE(mFeature->getCurrentTolerance().isValid());
+    paintPane();
+    EXPECT_NE(area(300, 540, 95 + 65 - 48, 95 + 65 + 7), passed) << "scheme 17 and font 3";
+}
+
+TEST_F(FeatureDisplayPane, theProgramDisplayWithoutProgramsSaysSo)
+{
+    gLastFeature = nullptr;
+    paintPane();
+    const std::vector<uint16_t> empty = area(150, 790, 100, 200);
+    gFeatureList->setDprog(true);
+    paintPane();
+    EXPECT_NE(area(150, 790, 100, 200), empty) << "the text of NoPrograms";
+    EXPECT_EQ(mPane.commandRects().count(), 0u);
+    gFeatureList->setDprog(false);
+}
+
+TEST_F(FeatureDisplayPane, cancelDeletesAStepAfterTheFirstWhenTheOperatorAgrees)
+{
+    static bool registered = false;
+    if (!registered)
+        registered = CMD_Register("Keybd", answerPaneRunName) || true;
+    gProgramManager.record();
+    ASSERT_TRUE(gProgramManager.isRecording());
+    auto* step = new DeletableStep;
+    gProgramManager.addStep(step);
+    gProgramManager.edit();
+    ASSERT_TRUE(gProgramManager.isEditing());
+    gFeatureList->setDprog(true);
+
+    while (gProgramCursor.getCurrentIndex() > 0)
+        gProgramCursor.move(ProgramCursor::kRowUp);
+    EXPECT_FALSE(mPane.keyPress(18)) << "step 0 is never deleted";
+    gProgramCursor.move(ProgramCursor::kRowDown);
+    ASSERT_EQ(gProgramCursor.getCurrentIndex(), 1);
+    mHost.pause(100);
+    mHost.keyDown(0x1B);
+    EXPECT_TRUE(mPane.keyPress(18)) << "No: taken, nothing deleted";
+    EXPECT_EQ(step->deletes, 0);
+    mHost.pause(100);
+    mHost.keyDown(0x0D);
+    EXPECT_TRUE(mPane.keyPress(18));
+    EXPECT_EQ(step->deletes, 1);
+    CountPtr<ProgramStep> left;
+    EXPECT_FALSE(gProgramCursor.getStepAtRow(1, left) && left.isValid() && &*left == step);
+    gFeatureList->setDprog(false);
+}
+
+TEST_F(FeatureDisplayPane, theTolerancePageOffersTheChooserOnlyForSeveralNamesAndReplacesAnUnsetTolerance)
+{
+    gViewMode = 4;
+    mFeature->groups = {kTolGroupPosition, kTolGroupCircularity};
+    CountPtr<Tol> circularity(new CodedTol(0, 1, 10, kTolGroupCircularity));
+    circularity->setResult(kTolPass);
+    mFeature->addTolerance(circularity);
+    CountPtr<Tol> position(new UnsetTol);
+    mFeature->addTolerance(position);
+    ASSERT_TRUE(position->isUnset());
+    ASSERT_EQ(&*mFeature->getCurrentTolerance(), &*position);
+
+    paintPane();
+    EXPECT_TRUE(isNone(mPane.toleranceNameBox())) << "one name: no chooser box";
+    ASSERT_EQ(mPane.toleranceGroupRects().count(), 2u);
+    ScrRect second;
+    mPane.toleranceGroupRects().get(1, second);
+    EXPECT_EQ(second.getLeft(), 136 + 55 + 75 - 34);
+    EXPECT_TRUE(mPane.touchPress(ScrPoint(136 + 55 + 75, 95 + 340), 0));
+    EXPECT_TRUE(gShownTolerance.isValid() && &*gShownTolerance == &*circularity);
+    ToleranceList left;
+    mFeature->getTolerances(left);
+    EXPECT_EQ(left.count(), 1u) << "the unset tolerance is gone";
+}
+
+}  // namespace

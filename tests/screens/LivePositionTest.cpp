@@ -1,0 +1,249 @@
+#include "ScreenFixture.h"
+
+#include "features/ArcFeature.h"
+#include "features/CircleFeature.h"
+#include "features/FeatureList.h"
+#include "features/LineFeature.h"
+#include "features/PointFeature.h"
+#include "geometry/CoordinateConverter.h"
+#include "geometry/Datum.h"
+#include "geometry/MathArc.h"
+#include "geometry/MathCircle.h"
+#include "geometry/MathLine.h"
+#include "geometry/MathPoint.h"
+#include "geometry/ProbedPointList.h"
+#include "misc/DisplaySettings.h"
+#include "posvec/PosVec.h"
+#include "programs/ProgramManager.h"
+#include "screens/LivePosition.h"
+#include "screens/MainFLCenterWindow.h"
+#include "screens/MainState.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+PosVec onCircle(double degrees, double radius)
+{
+    const double a = degrees * M_PI / 180.0;
+    return PosVec(radius * std::cos(a), radius * std::sin(a), 0.0);
+}
+
+// A circle whose part view drawings are counted.
+struct CountedCircle : CircleFeature {
+    int live = 0;
+    int still = 0;
+    void drawView(DeviceContext&, const ScrRect&, const Vec3*, bool isLive) override { ++(isLive ? live : still); }
+};
+
+int32_t answerRunName(ParamList& input, ParamList& output, ParamList&)
+{
+    String* text = nullptr;
+    input.getPointer(0, text);
+    if (text != nullptr)
+        *text = "LiveRun";
+    output.setLong(0, text != nullptr ? 1 : 0);
+    return 1;
+}
+
+class LivePosition : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        takeFontsAndTexts();
+        if (HasFatalFailure())
+            return;
+        gDisplaySettings = new DisplaySettings();
+        gDatum = new Datum;
+        gFeatureList = new FeatureList;
+        mZAxis = gSystemConfig.isZAxisEnabled();
+        gLiveReadoutStale = true;
+        gLastLivePointCount = 0;
+        gPointsEntered = 0;
+        fillScreen(0x1234);
+    }
+    void TearDown() override
+    {
+        gProgramManager.stopIfRunning();
+        gProgramManager.resetStore();
+        gMeasuring = false;
+        gLastFeature = nullptr;
+        gSystemConfig.setZAxisEnabled(mZAxis);
+        UiTest::TearDown();
+        gFeatureList = nullptr;
+        gDatum = nullptr;
+        gDisplaySettings = nullptr;
+        giveBackFontsAndTexts();
+    }
+
+    static CountPtr<Feature> circleAt(double x, double y, double radius)
+    {
+        CountPtr<Feature> f(new CircleFeature);
+        auto& circle = static_cast<MathCircle&>(*f->getMathFeat());
+        circle.setCenterPos(PosVec(x, y, 0.0));
+        circle.setRadius(radius);
+        return f;
+    }
+
+    std::vector<std::string> drawnTexts()
+    {
+        std::vector<std::string> out;
+        for (const auto& t : mLinks.texts)
+            out.push_back(t.text);
+        mLinks.texts.clear();
+        return out;
+    }
+
+    static void startRun()
+    {
+        static bool registered = false;
+        if (!registered)
+            registered = CMD_Register("Keybd", answerRunName) || true;
+        gProgramManager.record();
+        ASSERT_TRUE(gProgramManager.isRecording());
+        gProgramManager.runButton();
+        ASSERT_TRUE(gProgramManager.isRunning());
+    }
+
+    bool mZAxis = false;
+};
+
+TEST_F(LivePosition, theFeatureBoxFollowsTheResultsKind)
+{
+    struct Case {
+        const char* name;
+        CountPtr<Feature> feature;
+        double low[2], high[2];
+    };
+    CountPtr<Feature> line(new LineFeature);
+    static_cast<MathLine&>(*line->getMathFeat()).setStartPos(PosVec(10, -5, 0));
+    static_cast<MathLine&>(*line->getMathFeat()).setEndPos(PosVec(0, 4, 0));
+    CountPtr<Feature> point(new PointFeature);
+    static_cast<MathPoint&>(*point->getMathFeat()).setPos(PosVec(3, 4, 7));
+    // Counter-clockwise from 350 to 10 degrees passes 0 only: the right side stays at the circle.
+    CountPtr<Feature> arc(new ArcFeature);
+    auto& arcResult = static_cast<MathArc&>(*arc->getMathFeat());
+    arcResult.setCenterPos(PosVec(0, 0, 0));
+    arcResult.setStartPos(onCircle(350, 10));
+    arcResult.setEndPos(onCircle(10, 10));
+    double arcRadius = 0.0;
+    arcResult.getRadius(arcRadius);
+    ASSERT_NEAR(arcRadius, 10.0, 1e-9);
+    const double cx = 10 * std::cos(10 * M_PI / 180), sy = 10 * std::sin(10 * M_PI / 180);
+
+    const Case cases[] = {
+        {"circle", circleAt(10, 20, 5), {4, 14}, {16, 26}},
+        {"line", line, {-1, -6}, {11, 5}},
+        {"point: twice the margin", point, {2, 3}, {4, 5}},
+        {"arc across 0", arc, {cx - 1, -sy - 1}, {11, sy + 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PosVec low, high;
+        isInsideFeatureBox(c.feature, PosVec(0, 0, 0), 1.0, low, high);
+        EXPECT_NEAR(low.x(), c.low[0], 1e-9);
+        EXPECT_NEAR(low.y(), c.low[1], 1e-9);
+        EXPECT_NEAR(high.x(), c.high[0], 1e-9);
+        EXPECT_NEAR(high.y(), c.high[1], 1e-9);
+        EXPECT_EQ(low.z(), 0.0);
+        EXPECT_EQ(high.z(), 0.0);
+    }
+
+    // Strictly inside: the edge is outside, z does not count.
+    PosVec low, high;
+    CountPtr<Feature> circle = circleAt(10, 20, 5);
+    EXPECT_TRUE(isInsideFeatureBox(circle, PosVec(15.9, 25.9, 99), 1.0, low, high));
+    EXPECT_FALSE(isInsideFeatureBox(circle, PosVec(16, 20, 0), 1.0, low, high));
+    EXPECT_FALSE(isInsideFeatureBox(circle, PosVec(10, 14, 0), 1.0, low, high));
+    EXPECT_FALSE(isInsideFeatureBox(CountPtr<Feature>(), PosVec(10, 20, 0), 1.0, low, high));
+    EXPECT_FALSE(isInsideFeatureBox(CountPtr<Feature>(new Feature), PosVec(10, 20, 0), 1.0, low, high)) << "no result";
+}
+
+TEST_F(LivePosition, theReadoutRedrawsOnlyTheRowsWhoseTextChanged)
+{
+    gSystemConfig.setZAxisEnabled(true);
+    CountPtr<Feature> circle = circleAt(0, 0, 5);
+    const double first[3] = {1.0, 2.0, 3.0};
+    drawLiveReadout(circle, first);
+    EXPECT_EQ(drawnTexts().size(), 3u);
+    EXPECT_EQ(pixel(799, 200), 0xFFFF) << "the stale readout is cleared white";
+    EXPECT_EQ(pixel(799, 289), 0xFFFF);
+    EXPECT_EQ(pixel(799, 290), 0x1234);
+
+    gLiveReadoutStale = false;
+    drawLiveReadout(circle, first);
+    EXPECT_TRUE(drawnTexts().empty()) << "nothing changed, nothing drawn";
+
+    fillScreen(0x1234);
+    const double movedY[3] = {1.0, 2.5, 3.0};
+    drawLiveReadout(circle, movedY);
+    const std::vector<std::string> redrawn = drawnTexts();
+    ASSERT_EQ(redrawn.size(), 1u);
+    EXPECT_EQ(pixel(560, 245), 0xFFFF) << "the Y value box";
+    EXPECT_EQ(pixel(560, 200), 0x1234) << "the X row is left alone";
+
+    // Without Z two rows, lower row never drawn.
+    gSystemConfig.setZAxisEnabled(false);
+    gLiveReadoutStale = true;
+    fillScreen(0x1234);
+    drawLiveReadout(circle, first);
+    EXPECT_EQ(drawnTexts().size(), 2u);
+    EXPECT_EQ(pixel(799, 259), 0xFFFF);
+    EXPECT_EQ(pixel(799, 260), 0x1234);
+}
+
+TEST_F(LivePosition, theRefreshDrawsNothingWhileTheStageRestsAndNoPointComes)
+{
+    MainFLCenterWindow pane;
+    gFLCenterWindow = &pane;
+    auto* counted = new CountedCircle;
+    CountPtr<Feature> held(counted);
+    gLastFeature = held;
+    gSystemConfig.setZAxisEnabled(true);
+
+    // Not a program-run view: nothing at all.
+    liveViewIdleCallback(nullptr);
+    EXPECT_EQ(counted->live, 0);
+    EXPECT_TRUE(drawnTexts().empty());
+
+    startRun();
+    gViewMode = 2;
+    gMeasuring = true;
+    gDatum->setAxesZeroed(true);
+    liveViewIdleCallback(nullptr);
+    EXPECT_EQ(counted->live, 1) << "stale: the first refresh draws the view";
+    EXPECT_EQ(drawnTexts().size(), 3u);
+    EXPECT_FALSE(gLiveReadoutStale);
+
+    for (int tick = 0; tick < 5; ++tick)
+        liveViewIdleCallback(nullptr);
+    EXPECT_EQ(counted->live, 1) << "the stage rests";
+    EXPECT_TRUE(drawnTexts().empty());
+
+    gPointsEntered = 1;
+    liveViewIdleCallback(nullptr);
+    EXPECT_EQ(counted->live, 2) << "a new point redraws the view";
+    liveViewIdleCallback(nullptr);
+    EXPECT_EQ(counted->live, 2);
+
+    // A paint of the part view page makes the next refresh draw everything again.
+    ScrContext context;
+    gLastFeature = held;
+    gProgramStepFeature = held;
+    pane.paint(context, 0, 0, 0);
+    EXPECT_EQ(counted->still, 1);
+    EXPECT_TRUE(gLiveReadoutStale);
+    mLinks.texts.clear();
+    liveViewIdleCallback(nullptr);
+    EXPECT_EQ(counted->live, 3);
+    EXPECT_EQ(drawnTexts().size(), 3u);
+
+    gFLCenterWindow = nullptr;
+    gProgramStepFeature = nullptr;
+    gDatum->setAxesZeroed(false);
+}
+
+}  // namespace

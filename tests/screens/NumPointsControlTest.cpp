@@ -1,0 +1,181 @@
+#include "ScreenFixture.h"
+
+#include "features/CircleFeature.h"
+#include "features/FeatureList.h"
+#include "geometry/CoordinateConverter.h"
+#include "geometry/Datum.h"
+#include "posvec/PosVec.h"
+#include "screens/HeightPointLinks.h"
+#include "screens/MainMeasureLinks.h"
+#include "screens/MainState.h"
+#include "screens/MainTopLeftWindow.h"
+#include "screens/MainViewLinks.h"
+#include "screens/MainWindow.h"
+#include "screens/NumPointsControl.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct NeededCount : MainMeasureLinks {
+    int32_t asked = -1;
+    void getNeededPointCount(int32_t type) override
+    {
+        asked = type;
+        gPointsNeeded = 4;
+    }
+};
+
+// The height points handed to the measurement, with the title messages shown meanwhile.
+struct HeightPoints : HeightPointLinks, MainViewLinks {
+    std::vector<std::vector<double>> points;
+    std::vector<int32_t> titles;
+    int continued = 0;
+    bool enterDevicePoint(const double position[3], const double direction[3], int32_t id, bool repaint) override
+    {
+        points.push_back({position[0], position[1], position[2], direction[0], direction[1], direction[2], double(id),
+                          repaint ? 1.0 : 0.0});
+        titles.push_back(titleMessageCount());
+        return true;
+    }
+    void continueVideoTargets() override { ++continued; }
+};
+
+class PointCount : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        takeFontsAndTexts();
+        // Text takes its scheme's colours from the palettes the display start-up builds.
+        ASSERT_TRUE(gFrameBuffer.buildAliasedPalettes());
+        for (const char* key : {"Point", "Points", "NumFeature", "NumFeatures"})
+            gCurrentText->add(key, "", key);
+        setMainMeasureLinks(&mNeeded);
+        setHeightPointLinks(&mHeights);
+        setMainViewLinks(&mHeights);
+        gDatum = new Datum;
+        gMeasuredFeature = nullptr;
+        gConstructionSelect = false;
+        gParentCount = 0;
+        gPointsEntered = 0;
+        gPointsNeeded = 0;
+        mPane = new NumPointsControl(ScrRect(10, 0, 125, 90), WID_POINT_COUNT);
+        gDesktop->addChild(CountPtr<Control>(mPane));
+    }
+
+    void TearDown() override
+    {
+        gMeasuredFeature = nullptr;
+        gConstructionSelect = false;
+        gParentCount = 0;
+        gPointsEntered = 0;
+        setMainMeasureLinks(nullptr);
+        setHeightPointLinks(nullptr);
+        setMainViewLinks(nullptr);
+        clearTitleMessages();
+        UiTest::TearDown();
+        giveBackFontsAndTexts();
+    }
+
+    struct Shown {
+        std::string count, label, needed;
+        bool enough;
+        bool operator==(const Shown& other) const
+        {
+            return count == other.count && label == other.label && needed == other.needed && enough == other.enough;
+        }
+    };
+
+    static Shown shown()
+    {
+        String count, label, needed;
+        bool enough = false;
+        NumPointsControl::texts(count, label, needed, enough);
+        return {plainText(count), plainText(label), plainText(needed), enough};
+    }
+
+    // The pixels of the colour scheme's text in the box of the needed count.
+    static int neededPixels(int32_t scheme)
+    {
+        ScrContext context;
+        context.setColor(scheme);
+        const uint16_t colour = context.getForegroundColor();
+        int count = 0;
+        for (int y = 58 - 35; y <= 58 + 10; ++y)
+            for (int x = 10 + 27 + 35; x <= 10 + 27 + 90; ++x)
+                count += pixel(x, y) == colour ? 1 : 0;
+        return count;
+    }
+
+    void paint()
+    {
+        fillScreen(0x0000);
+        ScrContext context;
+        mPane->paint(context, 0, 0, 0);
+    }
+
+    NeededCount mNeeded;
+    HeightPoints mHeights;
+    NumPointsControl* mPane = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PointCount, theCountTheLabelAndTheNeededCountFollowTheMeasurement)
+{
+    EXPECT_EQ(shown(), (Shown{"0", "Points", "", true}));
+    gSetupSettings->setAnnotation(QuickString("0"));  // the measurement finishes by itself
+    gMeasuredFeature = new CircleFeature;
+    gPointsEntered = 1;
+    refreshPointPrompt();
+    EXPECT_EQ(mNeeded.asked, gMeasuredFeature->getType());
+    EXPECT_EQ(shown(), (Shown{"1", "Point", "of 4", false}));
+    gPointsEntered = 3;  // a circle's minimum
+    EXPECT_EQ(shown(), (Shown{"3", "Points", "of 4", true}));
+    gSetupSettings->setAnnotation(QuickString("1"));
+    EXPECT_EQ(shown(), (Shown{"3", "Points", "", true}));
+
+    gConstructionSelect = true;
+    gParentCount = 2;
+    EXPECT_EQ(shown(), (Shown{"2", "NumFeatures", "", true}));
+    gParentCount = 1;
+    EXPECT_EQ(shown(), (Shown{"1", "NumFeature", "", true}));
+}
+
+TEST_F(PointCount, theNeededCountIsRedUntilThePointsSuffice)
+{
+    gSetupSettings->setAnnotation(QuickString("0"));
+    gMeasuredFeature = new CircleFeature;
+    gPointsNeeded = 4;
+    gPointsEntered = 1;
+    paint();
+    EXPECT_GT(neededPixels(17), 10);
+    EXPECT_FALSE(mPane->isDirty());
+    gPointsEntered = 3;
+    paint();
+    EXPECT_EQ(neededPixels(17), 0);
+    EXPECT_GT(neededPixels(0), 10);
+    gSetupSettings->setAnnotation(QuickString("1"));
+}
+
+TEST_F(PointCount, aHeightPointIsTheCurrentPositionPointingDownOnlyWithZAndVideoEdges)
+{
+    gSystemConfig.setZAxisEnabled(false);
+    gSystemConfig.setVideoPresent(true);
+    gSystemConfig.setVedEnabled(true);
+    EXPECT_FALSE(enterVideoHeightPoint());
+    EXPECT_TRUE(mHeights.points.empty());
+
+    gSystemConfig.setZAxisEnabled(true);
+    gDatum->setAxisCount(2, 1234.0);
+    PosVec part;
+    gCoordinateConverter.getPartPosition(part);
+    EXPECT_TRUE(enterVideoHeightPoint());
+    ASSERT_EQ(mHeights.points.size(), 1u);
+    EXPECT_EQ(mHeights.points[0], (std::vector<double>{part.x(), part.y(), part.z(), 0, 0, -1, 0, 0}));
+    EXPECT_EQ(mHeights.titles, std::vector<int32_t>{1});  // the prompt shows while it is entered
+    EXPECT_EQ(titleMessageCount(), 0);
+    EXPECT_EQ(mHeights.continued, 1);
+}
