@@ -2,6 +2,7 @@
 // windows ask of the feature model: the feature model's own answers.
 #include "tarvo/Wiring.h"
 
+#include "features/Feature.h"
 #include "features/FeatureDatumLinks.h"
 #include "features/FeatureList.h"
 #include "geometry/DatumFeatureLinks.h"

@@ -450,10 +450,8 @@ TEST_F(CreateSolidsTest, undoReopensEachWindowWithTheUndoneValuesAndTakesOnlyIts
         ASSERT_EQ(gShownWindows.size(), 2u) << "the window reopened";
         EXPECT_EQ(gShownWindows[1].values, gShownWindows[0].values);
         // The sphere's and the cylinder's choices come back in the image too.
-        if (c.type == 9)
-            EXPECT_TRUE(restarted()->getSphereRadDiam());
-        if (c.type == 3)
-            EXPECT_TRUE(restarted()->getCylRadDiam());
+        EXPECT_TRUE(c.type != 9 || restarted()->getSphereRadDiam());
+        EXPECT_TRUE(c.type != 3 || restarted()->getCylRadDiam());
     }
     // A created circle recorded since is not the cone's step: it stays.
     gShownWindows.clear();
