@@ -35,6 +35,12 @@ bool ProbedPointList::takeFirstPoint(ProbedPt& out)
     return mPoints.popFront(out);
 }
 
+bool ProbedPointList::takeLastPoint(ProbedPt& out)
+{
+    mChanged = true;
+    return mPoints.removeLast(out);
+}
+
 void ProbedPointList::removeAll()
 {
     mPoints.removeAll();

@@ -24,6 +24,7 @@ public:
     void addPoint(const ProbedPt& point);
     void addSavedPoint(const ProbedPt& point);
     bool takeFirstPoint(ProbedPt& out);
+    bool takeLastPoint(ProbedPt& out);
     int32_t count() const { return mPoints.count(); }
     int32_t savedCount() const { return mSavedPoints.count(); }
     void removeAll();

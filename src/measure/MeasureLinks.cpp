@@ -1,18 +1,27 @@
 #include "measure/MeasureLinks.h"
 
+#include "geometry/ProbeTip.h"
+#include "geometry/ProbedPt.h"
 #include "module/NotConnected.h"
+#include "posvec/PosVec.h"
+#include "posvec/UnitVec.h"
+#include "string/String.h"
 
 namespace {
 
 constexpr int32_t kDefaultEdgePoints = 16;
 constexpr int32_t kDefaultMinCount = 75;
 
-MeasureVideoLinks gDefaultVideo;
-MeasureProbeLinks gDefaultProbe;
-MeasureCreateLinks gDefaultCreate;
-MeasureVideoLinks* gVideo = &gDefaultVideo;
-MeasureProbeLinks* gProbe = &gDefaultProbe;
-MeasureCreateLinks* gCreate = &gDefaultCreate;
+MeasureVideoLinks gDefaultMeasureVideoLinks;
+MeasureVideoLinks* gMeasureVideoLinks = &gDefaultMeasureVideoLinks;
+MeasureProbeLinks gDefaultMeasureProbeLinks;
+MeasureProbeLinks* gMeasureProbeLinks = &gDefaultMeasureProbeLinks;
+MeasureCreateLinks gDefaultMeasureCreateLinks;
+MeasureCreateLinks* gMeasureCreateLinks = &gDefaultMeasureCreateLinks;
+MeasureOutputLinks gDefaultMeasureOutputLinks;
+MeasureOutputLinks* gMeasureOutputLinks = &gDefaultMeasureOutputLinks;
+MeasureGuideLinks gDefaultMeasureGuideLinks;
+MeasureGuideLinks* gMeasureGuideLinks = &gDefaultMeasureGuideLinks;
 
 }  // namespace
 
@@ -46,7 +55,56 @@ int32_t MeasureVideoLinks::minCountPercent()
     return kDefaultMinCount;
 }
 
+bool MeasureVideoLinks::isBasicToolMode()
+{
+    logNotConnected("MeasureVideoLinks::isBasicToolMode");
+    return false;
+}
+
 void MeasureVideoLinks::clearFeaturePoints() { logNotConnected("MeasureVideoLinks::clearFeaturePoints"); }
+
+void MeasureVideoLinks::setFeaturePoints(const CountPtr<ProbedPointList>&)
+{
+    logNotConnected("MeasureVideoLinks::setFeaturePoints");
+}
+
+bool MeasureVideoLinks::currentEdgePoint(VideoEdgePoint&)
+{
+    logNotConnected("MeasureVideoLinks::currentEdgePoint");
+    return false;
+}
+
+void MeasureVideoLinks::enterHeightPoint() { logNotConnected("MeasureVideoLinks::enterHeightPoint"); }
+
+int32_t MeasureVideoLinks::saveTargetGroupHistory()
+{
+    logNotConnected("MeasureVideoLinks::saveTargetGroupHistory");
+    return 0;
+}
+
+void MeasureVideoLinks::restoreTargetGroupHistory(int32_t)
+{
+    logNotConnected("MeasureVideoLinks::restoreTargetGroupHistory");
+}
+
+bool MeasureVideoLinks::undoLastTargetGroup()
+{
+    logNotConnected("MeasureVideoLinks::undoLastTargetGroup");
+    return false;
+}
+
+void MeasureVideoLinks::crosshairState(int32_t& mode, uint16_t& color)
+{
+    logNotConnected("MeasureVideoLinks::crosshairState");
+    mode = 0;
+    color = 0;
+}
+
+int32_t MeasureVideoLinks::magHalvaneMode()
+{
+    logNotConnected("MeasureVideoLinks::magHalvaneMode");
+    return 0;
+}
 
 bool MeasureProbeLinks::isOeDistanceCalActive()
 {
@@ -60,14 +118,114 @@ bool MeasureProbeLinks::isOeCrossCalActive()
     return false;
 }
 
+bool MeasureProbeLinks::isOeAutoCircleReady()
+{
+    logNotConnected("MeasureProbeLinks::isOeAutoCircleReady");
+    return false;
+}
+
+void MeasureProbeLinks::startOeAutoCircle() { logNotConnected("MeasureProbeLinks::startOeAutoCircle"); }
+
+bool MeasureProbeLinks::isOeAutoCircleActive()
+{
+    logNotConnected("MeasureProbeLinks::isOeAutoCircleActive");
+    return false;
+}
+
+void MeasureProbeLinks::continueOeAutoCircle() { logNotConnected("MeasureProbeLinks::continueOeAutoCircle"); }
+
+void MeasureProbeLinks::stopOeAutoCircle() { logNotConnected("MeasureProbeLinks::stopOeAutoCircle"); }
+
+bool MeasureProbeLinks::isHardProbe()
+{
+    logNotConnected("MeasureProbeLinks::isHardProbe");
+    return false;
+}
+
+void MeasureProbeLinks::approachDirection(UnitVec& out)
+{
+    logNotConnected("MeasureProbeLinks::approachDirection");
+    out = UnitVec(0.0, 0.0, 1.0);
+}
+
+void MeasureProbeLinks::addCalibrationPoint(const PosVec&, const UnitVec&)
+{
+    logNotConnected("MeasureProbeLinks::addCalibrationPoint");
+}
+
+bool MeasureProbeLinks::isSphereCalibration()
+{
+    logNotConnected("MeasureProbeLinks::isSphereCalibration");
+    return false;
+}
+
+bool MeasureProbeLinks::holderTakesTouch(const ProbedPt&)
+{
+    logNotConnected("MeasureProbeLinks::holderTakesTouch");
+    return false;
+}
+
+void MeasureProbeLinks::warnIfTipNotQualified() { logNotConnected("MeasureProbeLinks::warnIfTipNotQualified"); }
+
+void MeasureProbeLinks::keepHolderTip(const String&, CountPtr<ProbeTip>&)
+{
+    logNotConnected("MeasureProbeLinks::keepHolderTip");
+}
+
+void MeasureProbeLinks::sphereLocated(const PosVec&) { logNotConnected("MeasureProbeLinks::sphereLocated"); }
+
+void MeasureProbeLinks::abortCalibration() { logNotConnected("MeasureProbeLinks::abortCalibration"); }
+
 void MeasureCreateLinks::openCreateWindow(const CountPtr<Feature>&)
 {
     logNotConnected("MeasureCreateLinks::openCreateWindow");
 }
 
-MeasureVideoLinks& measureVideoLinks() { return *gVideo; }
-MeasureProbeLinks& measureProbeLinks() { return *gProbe; }
-MeasureCreateLinks& measureCreateLinks() { return *gCreate; }
-void setMeasureVideoLinks(MeasureVideoLinks* links) { gVideo = links != nullptr ? links : &gDefaultVideo; }
-void setMeasureProbeLinks(MeasureProbeLinks* links) { gProbe = links != nullptr ? links : &gDefaultProbe; }
-void setMeasureCreateLinks(MeasureCreateLinks* links) { gCreate = links != nullptr ? links : &gDefaultCreate; }
+void MeasureOutputLinks::printPoint(const ProbedPt&) { logNotConnected("MeasureOutputLinks::printPoint"); }
+
+void MeasureOutputLinks::printFeatureView(const CountPtr<Feature>&)
+{
+    logNotConnected("MeasureOutputLinks::printFeatureView");
+}
+
+bool MeasureOutputLinks::askOpenFileName(String&)
+{
+    logNotConnected("MeasureOutputLinks::askOpenFileName");
+    return false;
+}
+
+bool MeasureGuideLinks::isActive()
+{
+    logNotConnected("MeasureGuideLinks::isActive");
+    return false;
+}
+
+void MeasureGuideLinks::next() { logNotConnected("MeasureGuideLinks::next"); }
+
+void MeasureGuideLinks::clear() { logNotConnected("MeasureGuideLinks::clear"); }
+
+MeasureVideoLinks& measureVideoLinks() { return *gMeasureVideoLinks; }
+MeasureProbeLinks& measureProbeLinks() { return *gMeasureProbeLinks; }
+MeasureCreateLinks& measureCreateLinks() { return *gMeasureCreateLinks; }
+MeasureOutputLinks& measureOutputLinks() { return *gMeasureOutputLinks; }
+MeasureGuideLinks& measureGuideLinks() { return *gMeasureGuideLinks; }
+void setMeasureVideoLinks(MeasureVideoLinks* links)
+{
+    gMeasureVideoLinks = links != nullptr ? links : &gDefaultMeasureVideoLinks;
+}
+void setMeasureProbeLinks(MeasureProbeLinks* links)
+{
+    gMeasureProbeLinks = links != nullptr ? links : &gDefaultMeasureProbeLinks;
+}
+void setMeasureCreateLinks(MeasureCreateLinks* links)
+{
+    gMeasureCreateLinks = links != nullptr ? links : &gDefaultMeasureCreateLinks;
+}
+void setMeasureOutputLinks(MeasureOutputLinks* links)
+{
+    gMeasureOutputLinks = links != nullptr ? links : &gDefaultMeasureOutputLinks;
+}
+void setMeasureGuideLinks(MeasureGuideLinks* links)
+{
+    gMeasureGuideLinks = links != nullptr ? links : &gDefaultMeasureGuideLinks;
+}

@@ -182,6 +182,12 @@ void MainArchiveLinks::showFeatureData(const CountPtr<Feature>&)
 
 void MainArchiveLinks::scrollImageList(int32_t) { logNotConnected("MainArchiveLinks::scrollImageList"); }
 
+bool MainArchiveLinks::drawArchivedImage(int32_t, int32_t, int32_t, int32_t, int32_t, bool)
+{
+    logNotConnected("MainArchiveLinks::drawArchivedImage");
+    return false;
+}
+
 MainArchiveLinks& mainArchiveLinks() { return *gArchive; }
 
 void setMainArchiveLinks(MainArchiveLinks* links) { gArchive = links != nullptr ? links : &gDefaultArchive; }

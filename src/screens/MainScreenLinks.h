@@ -102,6 +102,10 @@ public:
     virtual void showFeatureData(const CountPtr<Feature>& feature);
     // The open image list scrolled (scroll codes 0 to 3).
     virtual void scrollImageList(int32_t code);
+    // The archived picture of that image id scaled into the box (on the virtual layer when asked);
+    // false when the archive has no such picture.
+    virtual bool drawArchivedImage(int32_t imageId, int32_t left, int32_t top, int32_t width, int32_t height,
+                                   bool virtualLayer);
 };
 
 MainProbeLinks& mainProbeLinks();

@@ -8,6 +8,7 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
+#include "screens/ExtraMenu.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
@@ -52,9 +53,12 @@ void showProgramSide()
     }
 }
 
-// The user tab pressed again turns the extra menu to its next page; the page turn joins here with
-// the extra menu itself.
-void nextExtraMenuPage() {}
+// The user tab pressed again turns the extra menu to its next page, wrapping to the first.
+void nextExtraMenuPage()
+{
+    if (ExtraMenu* menu = extraMenu())
+        menu->nextPage(false);
+}
 
 }  // namespace
 

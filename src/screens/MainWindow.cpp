@@ -7,6 +7,9 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
+#include "screens/ExtraMenu.h"
+#include "screens/FeatureViewState.h"
+#include "screens/MainBottomSideWindow.h"
 #include "screens/MainDroCenterWindow.h"
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainHandlers.h"
@@ -59,7 +62,8 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
 {
     const bool ved = gSystemConfig.isVedEnabled();
     const auto padLeft = static_cast<int16_t>(getTopRightPadLeft());
-    mExtraMenu = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
+    gExtraMenu = new (std::nothrow) ExtraMenu;
+    mExtraMenu = gExtraMenu;
     if (mExtraMenu.isValid())
         mExtraMenu->load();
     if (ved) {
@@ -67,7 +71,7 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
         mImageBar = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
         mArchiveDataBar = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
     }
-    mBottomSideWindow = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
+    mBottomSideWindow = new (std::nothrow) MainBottomSideWindow;
     showPane(mBottomSideWindow);
     mLeftSideWindow = new (std::nothrow) MainLeftSideWindow;
     showPane(mLeftSideWindow);
@@ -102,6 +106,8 @@ MainWindow::~MainWindow()
 {
     if (gMainTabs == raw(mTabsWindow))
         gMainTabs = nullptr;
+    if (gExtraMenu.isValid() && &*gExtraMenu == raw(mExtraMenu))
+        gExtraMenu = nullptr;
     mExtraMenu = nullptr;
     mBottomSideWindow = nullptr;
     mArchiveDataBar = nullptr;
@@ -259,6 +265,7 @@ void MainWindow::setViewMode(int32_t mode, bool selectMeasureTab)
         mLeftSideWindow->setMode(mModeWord);
     if (MainDroTopLeftWindow* window = topLeft())
         window->setMode(mModeWord);
+    gFeatureViewState.endRotation();
 
     if (selectMeasureTab && currentMainTabKind() != kTabMeasure) {
         if (MainTabsWindow* tabs = tabsWindow())

@@ -16,11 +16,14 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramLibrary.h"
+#include "screens/ChangeCommands.h"
 #include "screens/ConstructionSelect.h"
+#include "screens/ExtraMenuConfigurator.h"
 #include "screens/FeatureListCommands.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/PadCommands.h"
+#include "screens/ToolBarCommands.h"
 #include "ui/FailureNotices.h"
 #include "ui/MainKeybdWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -59,14 +62,14 @@ constexpr CommandRow kCommands[] = {
     {"Undo", undoCommand},
     {"Get Projection Bitmap", getProjectionBitmapCommand},
     {"Get Ref Bitmap", getRefBitmapCommand},
-    {"Get TB Bitmap", nullptr},
-    {"Do TB Action", nullptr},
-    {"Get TB State", nullptr},
-    {"Get TB State2", nullptr},
-    {"Get Prog TB State", nullptr},
-    {"Get Prog TB State2", nullptr},
-    {"Get Archive TB State", nullptr},
-    {"Get Archive TB State2", nullptr},
+    {"Get TB Bitmap", getTbBitmapCommand},
+    {"Do TB Action", doTbActionCommand},
+    {"Get TB State", getTbStateCommand},
+    {"Get TB State2", getTbState2Command},
+    {"Get Prog TB State", getProgTbStateCommand},
+    {"Get Prog TB State2", getProgTbState2Command},
+    {"Get Archive TB State", getArchiveTbStateCommand},
+    {"Get Archive TB State2", getArchiveTbState2Command},
     {"Prompt For Projection", promptForProjectionCommand},
     {"Prompt For Ref", promptForRefCommand},
     {"Help", nullptr},
@@ -109,12 +112,12 @@ constexpr CommandRow kCommands[] = {
     {"Calibrate Encoder", calibrateEncoderCommand},
     {"Teach Probe", teachProbeCommand},
     {"Message Box Handler", messageBoxHandlerCommand},
-    {"Change Type", nullptr},
-    {"Change Type Button", nullptr},
-    {"Change Magic Type Button", nullptr},
-    {"Change Fit Routine Button", nullptr},
-    {"Change Tol", nullptr},
-    {"Change Tol Button", nullptr},
+    {"Change Type", changeTypeCommand},
+    {"Change Type Button", changeTypeButtonCommand},
+    {"Change Magic Type Button", changeMagicTypeButtonCommand},
+    {"Change Fit Routine Button", changeFitRoutineButtonCommand},
+    {"Change Tol", changeTolCommand},
+    {"Change Tol Button", changeTolButtonCommand},
     {"Set MZ Pos", setMzPosCommand},
     {"Teach Ref Mark", teachRefMarkCommand},
     {"Mag Change Button", magChangeButtonCommand},
@@ -149,8 +152,8 @@ constexpr CommandRow kCommands[] = {
     {"Clear Debug Window", nullptr},
     {"Is Debug Enabled", nullptr},
     {"TogglePositionDisplayMode", nullptr},
-    {"ConfigureExtraMenu", nullptr},
-    {"EmiConfigButton", nullptr},
+    {"ConfigureExtraMenu", configureExtraMenuCommand},
+    {"EmiConfigButton", emiConfigButtonCommand},
     {"Rotate Axis", rotateAxisCommand},
     {"Offset Line", offsetLineCommand},
     {"Offset Plane", offsetPlaneCommand},

@@ -4,6 +4,7 @@
 #include "features/ProgramStepDeleteFeatures.h"
 #include "geometry/windows/DatumSteps.h"
 #include "measure/ProgramStepCreateFeature.h"
+#include "measure/ProgramStepMeasure.h"
 #include "programs/ProgramLibrary.h"
 #include "tarvo/MainLibrary.h"
 #include "ui/MessageBoxEntryField.h"
@@ -21,6 +22,7 @@ void registerMainScreens()
     registerDatumSteps();
     registerFeatureSteps();
     registerCreateSteps();
+    registerMeasurement();
     registerMessageBoxEntryField();
 }
 

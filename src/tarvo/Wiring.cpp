@@ -24,7 +24,9 @@ const Wiring kWirings[] = {
     {"DatumFeatureLinks, FeatureCreationLinks", installFeatureLinks, restoreFeatureLinks},
     {"CorrectionLinks", installCorrectionLinks, restoreCorrectionLinks},
     {"ShellParts (status step, idle tick), MeasurementLinks, ErrorCompLinks", installScreenParts, restoreScreenParts},
-    {"MainMeasureLinks", installMeasureLinks, restoreMeasureLinks},
+    {"MainMeasureLinks, FeatureStepLinks", installMeasureLinks, restoreMeasureLinks},
+    {"FeatureViewLinks", installFeatureViewLinks, restoreFeatureViewLinks},
+    {"FeaturePrintLinks", installFeaturePrintLinks, restoreFeaturePrintLinks},
 };
 
 }  // namespace

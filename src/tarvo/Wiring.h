@@ -36,3 +36,7 @@ void installScreenParts();
 void restoreScreenParts();
 void installMeasureLinks();
 void restoreMeasureLinks();
+void installFeatureViewLinks();
+void restoreFeatureViewLinks();
+void installFeaturePrintLinks();
+void restoreFeaturePrintLinks();

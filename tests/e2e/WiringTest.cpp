@@ -25,6 +25,7 @@
 #include "errorcomp/Slec.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/FeatureStepLinks.h"
 #include "features/PointFeature.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/CorrectionLinks.h"
@@ -39,6 +40,7 @@
 #include "geometry/windows/FeatureCreationLinks.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
+#include "graphicsapi/ScrContext.h"
 #include "graphicsapi/partview/PartViewLinks.h"
 #include "measure/CreatePointWindow.h"
 #include "measure/CreateSkewWindow.h"
@@ -57,12 +59,15 @@
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
 #include "screens/DroControl.h"
+#include "screens/FeaturePrintLinks.h"
+#include "screens/FeatureViewState.h"
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
+#include "screens/ToolBarLinks.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
@@ -710,6 +715,23 @@ void mainScreensAnswerTheirUsers()
     EXPECT_EQ(gCurrentMainTab, 0);
     EVT_ProcessEvents();
     EXPECT_EQ(gViewMode, resting);
+    // The tool bar's commands are the library's: on the measure tab with nothing measured the
+    // feature groups' separator shows, the program group's hides, and a place has its face.
+    ParamList state;
+    CMD_Execute("Get TB State", input, state);
+    int32_t hidden = -1;
+    state.getLong(0, hidden);
+    EXPECT_EQ(hidden, 0);
+    CMD_Execute("Get Prog TB State", input, state);
+    state.getLong(0, hidden);
+    EXPECT_EQ(hidden, 1);
+    ParamList face;
+    CMD_Execute("Get TB Bitmap", press, face);
+    void* bitmap = nullptr;
+    face.getPointer(0, bitmap);
+    EXPECT_NE(bitmap, nullptr);
+    // The create button reaches the create windows (nothing measured: nothing opens), not a default.
+    toolBarMeasureLinks().openCreateWindow();
 }
 
 // The main-screen library registers the grid calibration: on a 2 x 2 table the points measured
@@ -752,6 +774,21 @@ void gridCalibrationIsACommand()
     gNlec.saveToSram();
 }
 
+// A feature's drawing paints the frame of the feature view: its fill and the current preset's
+// handle in colour 0.
+void featureViewDrawsItsFrame()
+{
+    ScrContext dc;
+    const ScrRect frame(161, 120, 452, 411);
+    EXPECT_FALSE(gFeatureViewState.drawFeature(dc, frame, CountPtr<Feature>(), false));
+    gFeatureViewState.setViewAngles(3.141592653589793, 1.570796326794897);
+    PointFeature feature;
+    feature.drawView(dc, frame, nullptr, false);
+    EXPECT_EQ(dc.getPixel(300, 260), 0x1CE7);
+    EXPECT_EQ(dc.getPixel(306, 119), 0x0000);
+    EXPECT_EQ(dc.getPixel(453, 265), 0xFFFF);
+}
+
 // A create window's FINISH lists its feature in the running program; the loader knows the step of
 // a created feature.
 void createWindowsListTheirFeatures()
@@ -787,7 +824,44 @@ void measurementAnswersTheScreens()
     ParamList none;
     EVT_SendEventName("Show DRO Event", none);
     EXPECT_FALSE(gMeasuring);
+
+    // A feature the feature model constructs by itself is recorded as the measurement's step.
+    const bool locked = gProgramManager.isLocked();
+    gProgramManager.setLocked(false);
+    gProgramManager.beginRecording();
+    featureStepLinks().recordMeasureStep(gMeasuredFeature);
+    CountPtr<ProgramStep> last;
+    gProgramManager.lastStep(last);
+    ASSERT_TRUE(last.isValid());
+    EXPECT_EQ(utf8(last->getTypeName()), "ProgramStepProbed");
+    gProgramManager.stop();
+    gProgramManager.setLocked(locked);
+    EXPECT_TRUE(makeStep(String("ProgramStepConstructed")).isValid());
     gMeasuredFeature = CountPtr<Feature>();
+}
+
+// The change commands are the main screens' own: a choice handled lets stage movement bring the
+// DRO back.
+void changeCommandsAreBound()
+{
+    const CountPtr<Feature> selected = gLastFeature;
+    gLastFeature = CountPtr<Feature>();
+    gAutoDroEnabled = false;
+    ParamList input, output;
+    input.setShort(0, 0);
+    CMD_Execute("Change Tol Button", input, output);
+    EXPECT_TRUE(gAutoDroEnabled);
+    gAutoDroEnabled = false;
+    CMD_Execute("Change Fit Routine Button", input, output);
+    EXPECT_TRUE(gAutoDroEnabled);
+    gLastFeature = selected;
+}
+
+// The printed feature panel goes to a printer page, which has no print destination yet.
+void featurePrintReachesThePage()
+{
+    const std::vector<uint16_t> screen(800 * 600, 0xFFFF);
+    EXPECT_FALSE(featurePrintLinks().printScreenPage(screen.data(), 663, 463, 800));
 }
 
 // The main window holds the feature display pane, the one the live position refreshes.
@@ -829,6 +903,9 @@ const Link kLinks[] = {
     {"measurement", measurementAnswersTheScreens},
     {"feature display pane", featureDisplayPaneIsTheMainWindows},
     {"grid calibration", gridCalibrationIsACommand},
+    {"feature view frame", featureViewDrawsItsFrame},
+    {"change commands", changeCommandsAreBound},
+    {"feature print", featurePrintReachesThePage},
     {"create windows", createWindowsListTheirFeatures},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
@@ -864,8 +941,6 @@ const std::set<std::string> kNotBuilt = {
     "DatumFeatureLinks::writeFeatures",
     "DeviceLinks::setDatumStatusValues",
     "DeviceLinks::getOpticalEdgeHold",
-    // The measurement step of a feature the feature model constructs itself.
-    "FeatureStepLinks::recordMeasureStep",
     // The optical edge's distance calibration (the probes).
     "DistanceCalLinks::isOeDistanceCalMeasuring",
     "DistanceCalLinks::oeDistanceCalMeasure",
@@ -873,7 +948,6 @@ const std::set<std::string> kNotBuilt = {
     "FeatureViewLinks::getCurrentPosition",
     "FeatureViewLinks::getCurMagOeData",
     "FeatureViewLinks::isInsideProgramFeatureBox",
-    "FeatureViewLinks::paintFeatureViewFrame",
     // The video archive that keeps an image feature's camera image.
     "ImageArchiveLinks::archiveFeatureImage",
     "ImageArchiveLinks::findImage",
@@ -919,6 +993,8 @@ const std::set<std::string> kNotBuilt = {
     // What the measurement asks of video, the probes and the create windows.
     "MeasureVideoLinks::isMultiEdgeMode",
     "MeasureVideoLinks::clearFeaturePoints",
+    "MeasureVideoLinks::crosshairState",
+    "MeasureVideoLinks::magHalvaneMode",
     "MeasureProbeLinks::isOeDistanceCalActive",
     // The printer kit.
     "UsbLinks::printerModel",

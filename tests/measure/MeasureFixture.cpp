@@ -1,8 +1,14 @@
 #include "MeasureFixture.h"
 
+#include "constructions/ConstructionManager.h"
+#include "geometry/CoordinateConverter.h"
+#include "geometry/RefFrame.h"
 #include "measure/MeasureScreenLinks.h"
+#include "measure/Measurement.h"
+#include "measure/PointEntry.h"
 #include "misc/TimerCmdList.h"
 #include "screens/MainMeasureLinks.h"
+#include "ui/FailureNotices.h"
 
 namespace {
 
@@ -17,6 +23,39 @@ void answerBoxes(void*)
     gBoxes.push_back(plainText(box->getMessageText()));
     box->setAnswer(gBoxAnswer);
     box->close(false);
+}
+
+std::vector<std::pair<std::string, int32_t>> gViewEvents;
+std::vector<uint32_t> gTones;
+
+struct ToneRecorder : Beeper {
+    void beep(uint32_t hertz, uint32_t, int32_t) override { gTones.push_back(hertz); }
+} gToneRecorder;
+
+int32_t recordViewEvent(ParamList& arguments, ParamList& registered)
+{
+    int32_t which = 0;
+    registered.getInt(0, which);
+    int32_t flag = -1;
+    if (arguments.count() > 0)
+        arguments.getLong(0, flag);
+    static const char* const kNames[] = {"Show FL Event", "Show DRO Event", "Begin Measurement Event"};
+    gViewEvents.emplace_back(kNames[which], flag);
+    return 0;
+}
+
+// The English texts of the keys the measurement shows.
+void addTexts()
+{
+    static const char* const kTexts[][2] = {
+        {"MinPointsNeeded", "# more points are required to complete this measurement."},
+        {"NoMorePoints", "You've entered the maximum number of points for this feature."},
+        {"NeedMorePoints", "You need to enter more points before finishing the measurement."},
+        {"CannotDelFeatures", "The selected features cannot be deleted because other features depend on them."},
+        {"MeasurementFailure", "The attempted measurement has failed.  Please try again."},
+    };
+    for (const auto& text : kTexts)
+        gCurrentText->add(text[0], "", text[1]);
 }
 
 }  // namespace
@@ -35,7 +74,35 @@ void MeasureTest::SetUp()
                                     {"Undo Construction Event", undoConstructionEvent}};
     for (const Event& event : kEvents)
         mEvents.push_back(EVT_Register(event.name, 128, true, event.handler));
+    mEvents.push_back(EVT_Register("Cnc Event Callback", 128, true, measureCncEvent));
+    static const char* const kRecorded[] = {"Show FL Event", "Show DRO Event", "Begin Measurement Event"};
+    for (int32_t i = 0; i < 3; ++i) {
+        ParamList registered;
+        registered.setInt(0, i);
+        mEvents.push_back(EVT_Register(kRecorded[i], 128, true, recordViewEvent, registered));
+    }
+    static const bool failures = [] {
+        registerFailureCommands();
+        return true;
+    }();
+    (void)failures;
+    addTexts();
+    gConstructionManager.registerAll();
+    // The constructions take their parents in the current frame.
+    gRefFrames.removeAll();
+    gRefFrames.insert(0L, CountPtr<RefFrame>(new RefFrame));
+    gRefFrames.insert(1L, CountPtr<RefFrame>(new RefFrame));
+    gCurrentRefFrame = 1;
+    gViewEvents.clear();
+    gTones.clear();
+    mOldAudio = gAudioDevice;
+    mAudio.setEnabled(true);
+    mAudio.setBeeper(&gToneRecorder);
+    gAudioDevice = &mAudio;
+    setMeasureProbeLinks(&mProbe);
+    setMeasureOutputLinks(&mOutput);
     addIdleCallback(answerBoxes, nullptr);
+    shellParts().idleTick = [] { runIdleCallbacks(); };
     gBoxes.clear();
     gBoxAnswer = MessageBoxWindow::kAnswerNo;
     setMeasureVideoLinks(&mVideo);
@@ -79,12 +146,16 @@ void MeasureTest::TearDown()
     gPointsEntered = 0;
     setMeasureVideoLinks(nullptr);
     setMeasureCreateLinks(nullptr);
+    setMeasureProbeLinks(nullptr);
+    setMeasureOutputLinks(nullptr);
+    gAudioDevice = mOldAudio;
     setMainMeasureLinks(nullptr);
     gProgramManager.stop();
     giveBackFontsAndTexts();
     ScreenTest::TearDown();
     gFeatureList = CountPtr<FeatureList>();
     gDatum = CountPtr<Datum>();
+    gRefFrames.removeAll();
 }
 
 std::vector<std::string> MeasureTest::takeBoxes()
@@ -95,3 +166,50 @@ std::vector<std::string> MeasureTest::takeBoxes()
 }
 
 void MeasureTest::answerBoxesWith(int32_t answer) { gBoxAnswer = answer; }
+
+std::vector<std::pair<std::string, int32_t>> MeasureTest::takeViewEvents()
+{
+    std::vector<std::pair<std::string, int32_t>> events;
+    events.swap(gViewEvents);
+    return events;
+}
+
+std::vector<uint32_t> MeasureTest::takeTones()
+{
+    std::vector<uint32_t> tones;
+    tones.swap(gTones);
+    return tones;
+}
+
+std::vector<uint32_t> MeasureTest::tonesOf(int32_t pattern)
+{
+    const std::vector<uint32_t> before = takeTones();
+    playSound(pattern);
+    std::vector<uint32_t> tones = takeTones();
+    gTones = before;
+    return tones;
+}
+
+void MeasureTest::enterAt(const PosVec& position)
+{
+    // The point entry takes the position from the ENTER road through the video layer's edge point
+    // when video edges are enabled; without them, from the stage. The tests hand it in directly.
+    ProbedPt point(position, UnitVec(1.0, 0.0, 0.0), CountPtr<ProbeTip>(new ProbeTip));
+    addPointToMeasurement(point, true);
+}
+
+void MeasureTest::measure(int32_t type, const std::vector<PosVec>& points)
+{
+    beginMeasurement(type, false);
+    runEvents();
+    for (const PosVec& point : points)
+        enterAt(point);
+}
+
+bool MeasureTest::pressEnterAt(const PosVec& position)
+{
+    gSystemConfig.setVideoPresent(true);
+    gSystemConfig.setVedEnabled(true);
+    mVideo.edges.push_back(position);
+    return press(16);
+}

@@ -6,12 +6,16 @@
 #include "ScreenFixture.h"
 
 #include "clientex/HostShell.h"
+#include "devices/Sound.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
+#include "geometry/ProbeTip.h"
 #include "geometry/ProbedPointList.h"
 #include "measure/MeasureLinks.h"
 #include "module/CommandBus.h"
+#include "posvec/PosVec.h"
+#include "posvec/UnitVec.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "screens/ConstructionSelect.h"
@@ -21,6 +25,7 @@
 #include "ui/MessageBoxWindow.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct MeasureVideo : MeasureVideoLinks {
@@ -29,6 +34,29 @@ struct MeasureVideo : MeasureVideoLinks {
     int32_t circles = 16;
     int32_t arcs = 16;
     int cleared = 0;
+    // The edge points that ENTER finds, one per ENTER.
+    std::vector<PosVec> edges;
+    size_t nextEdge = 0;
+    bool currentEdgePoint(VideoEdgePoint& out) override
+    {
+        if (nextEdge >= edges.size())
+            return false;
+        const PosVec& at = edges[nextEdge++];
+        out.position[0] = at.x();
+        out.position[1] = at.y();
+        out.position[2] = at.z();
+        return true;
+    }
+    bool undoLastTargetGroup() override { return false; }
+    int32_t saveTargetGroupHistory() override { return 0; }
+    void restoreTargetGroupHistory(int32_t) override {}
+    void setFeaturePoints(const CountPtr<ProbedPointList>&) override {}
+    void crosshairState(int32_t& mode, uint16_t& color) override
+    {
+        mode = 2;
+        color = 0xF800;
+    }
+    int32_t magHalvaneMode() override { return 1; }
     bool isMultiEdgeMode() override { return multiEdge; }
     int32_t linePoints() override { return lines; }
     int32_t circlePoints() override { return circles; }
@@ -42,6 +70,33 @@ struct MeasureCreate : MeasureCreateLinks {
     void openCreateWindow(const CountPtr<Feature>& feature) override { opened.push_back(feature->getType()); }
 };
 
+struct MeasureProbe : MeasureProbeLinks {
+    bool hardProbe = false;
+    bool isHardProbe() override { return hardProbe; }
+    bool holderTakesTouch(const ProbedPt&) override { return false; }
+    void warnIfTipNotQualified() override {}
+    void approachDirection(UnitVec& out) override { out = UnitVec(0.0, 0.0, 1.0); }
+    void keepHolderTip(const String&, CountPtr<ProbeTip>&) override {}
+    bool isOeDistanceCalActive() override { return false; }
+    bool isOeCrossCalActive() override { return false; }
+    bool isOeAutoCircleReady() override { return false; }
+    bool isOeAutoCircleActive() override { return false; }
+    void abortCalibration() override {}
+};
+
+struct MeasureOutput : MeasureOutputLinks {
+    std::vector<ProbedPt> printed;
+    std::string path;
+    void printPoint(const ProbedPt& point) override { printed.push_back(point); }
+    bool askOpenFileName(String& chosen) override
+    {
+        if (path.empty())
+            return false;
+        chosen = String(path.c_str());
+        return true;
+    }
+};
+
 class MeasureTest : public ScreenTest {
 protected:
     void SetUp() override;
@@ -52,7 +107,24 @@ protected:
     static void answerBoxesWith(int32_t answer);
     // Runs the queued events.
     static void runEvents() { EVT_ProcessEvents(); }
+    // The view events raised since the last call, with their first long (-1 without).
+    static std::vector<std::pair<std::string, int32_t>> takeViewEvents();
+    // The tones played since the last call, and those that a pattern plays.
+    std::vector<uint32_t> takeTones();
+    std::vector<uint32_t> tonesOf(int32_t pattern);
+    // Begins a measurement of the type and enters the points as if by ENTER at those positions.
+    void measure(int32_t type, const std::vector<PosVec>& points);
+    static void enterAt(const PosVec& position);
+    // ENTER at the main window with the video edge at the position.
+    bool pressEnterAt(const PosVec& position);
+    // The measurement finishes by itself at its needed count (the setting "Annotation" 0).
+    static void setAutoFinish(bool on) { gSetupSettings->setAnnotation(QuickString(on ? "0" : "1")); }
+    static bool press(int32_t key) { return mainWindow()->handleKeyPress(key); }
 
     MeasureVideo mVideo;
     MeasureCreate mCreate;
+    MeasureProbe mProbe;
+    MeasureOutput mOutput;
+    AudioDevice mAudio;
+    AudioDevice* mOldAudio = nullptr;
 };

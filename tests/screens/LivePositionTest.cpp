@@ -18,6 +18,7 @@
 #include "screens/LivePosition.h"
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainState.h"
+#include "screens/MainWindow.h"
 
 #include <cmath>
 #include <string>

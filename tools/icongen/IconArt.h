@@ -69,5 +69,7 @@ void addFeatureIcons(IconTable& icons);
 // Called by addFeatureIcons: the planes and solids of the same set.
 void addSolidFeatureIcons(IconTable& icons);
 void addCreateIcons(IconTable& icons);
+// The main screens' tool bar and extra menu.
+void addToolBarIcons(IconTable& icons);
 
 }  // namespace icongen

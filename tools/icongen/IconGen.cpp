@@ -69,6 +69,8 @@ const IconSet kSets[] = {
     {"features", "features/FeatureIcons.h", "the type icons of the feature list", icongen::addFeatureIcons},
     {"create", "measure/CreateIcons.h", "the frame of the create windows' radius/diameter button",
      icongen::addCreateIcons},
+    {"toolbar", "screens/ToolBarIcons.h", "the icons of the main tool bar and the extra menu",
+     icongen::addToolBarIcons},
 };
 
 }  // namespace

@@ -1,0 +1,477 @@
+#include "measure/Finish.h"
+
+#include "constructions/Construction.h"
+#include "constructions/ConstructionManager.h"
+#include "containers/Array.h"
+#include "devices/Sound.h"
+#include "features/AngleFeature.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "geometry/ConstructionGeometry.h"
+#include "geometry/Datum.h"
+#include "geometry/MathFeat.h"
+#include "geometry/ProbedPointList.h"
+#include "geometry/RefFrame.h"
+#include "measure/MeasureLinks.h"
+#include "measure/Measurement.h"
+#include "measure/ProgramStepMeasure.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "module/OtLog.h"
+#include "module/ParamList.h"
+#include "programs/ProgramManager.h"
+#include "programs/UndoStack.h"
+#include "screens/MainScreenLinks.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
+#include "string/String.h"
+#include "text/TextList.h"
+#include "tolerances/Tol.h"
+#include "ui/MessageBoxWindow.h"
+
+#include <cmath>
+#include <new>
+
+namespace {
+
+constexpr int32_t kSkewType = 12;
+constexpr int32_t kPlaneType = 6;
+
+void raise(const char* name, int32_t flag)
+{
+    ParamList arguments;
+    arguments.setLong(0, flag);
+    EVT_SetEventName(name, arguments);
+}
+
+void showBox(const char* key, int32_t kind) { showMessageBox(currentText(key), 0, kind, 10, nullptr, true, 400, 170); }
+
+void signalFailure(const char* command, int32_t flag)
+{
+    ParamList input;
+    input.setLong(0, flag);
+    ParamList output;
+    CMD_Execute(command, input, output);
+}
+
+// The list takes the feature: a full list or a refused name leaves it out.
+bool addToList(const CountPtr<Feature>& feature)
+{
+    if (!gFeatureList.isValid() || !feature.isValid())
+        return false;
+    try {
+        gFeatureList->add(feature);
+    } catch (const char*) {
+        return false;
+    }
+    CountPtr<Feature> listed;
+    return gFeatureList->findById(feature->getId(), listed) && &*listed == &*feature;
+}
+
+void applyToDatum(const CountPtr<Feature>& feature)
+{
+    if (!feature->applyAlignment(false))
+        gOtLog << "Error in finishDatumFunction" << '\n';
+}
+
+// The last recorded step of the kind, only when it holds this very feature.
+void removeRecordedStep(const char* kind, const CountPtr<Feature>& feature)
+{
+    CountPtr<ProgramStep> last;
+    gProgramManager.lastStep(last);
+    CountPtr<Feature> held;
+    if (last.isValid() && last->getTypeName() == String(kind) && last->getFeature(held) && held.isValid() &&
+        &*held == &*feature)
+        gProgramManager.removeLastStepOfType(String(kind));
+}
+
+// The needed count of the second leg and the title's prompt.
+void refreshPrompt()
+{
+    getNeededPointCount(gMeasuredFeature->getType());
+    repaintPointCount();
+    markWindowDirty(WID_MAIN_TITLE);
+}
+
+// "#" in the text becomes the number.
+String withCount(const String& text, int32_t count)
+{
+    String out;
+    const String number(count);
+    for (uint32_t i = 0; i < text.length(); ++i) {
+        if (text[i] == '#')
+            out += number;
+        else
+            out += static_cast<String::Char>(text[i]);
+    }
+    return out;
+}
+
+bool needsPointSort()
+{
+    if (!gMeasuredFeature.isValid() || !gDatum.isValid() || !gDatum->allAxesZeroed())
+        return false;
+    const int32_t type = gMeasuredFeature->getType();
+    return type == 8 || type == 11;
+}
+
+int32_t videoMinPointCount(int32_t minimum)
+{
+    if (!measureVideoLinks().isMultiEdgeMode() || !gMeasuredFeature.isValid())
+        return minimum;
+    int32_t edges = 0;
+    const int32_t type = gMeasuredFeature->getType();
+    if (gMeasuredFeature->getTypeCode() == kSkewType)
+        edges = measureVideoLinks().linePoints();
+    else if (type == 5 || type == 0)
+        edges = measureVideoLinks().linePoints();
+    else if (type == 1)
+        edges = measureVideoLinks().circlePoints();
+    else if (type == 10)
+        edges = measureVideoLinks().arcPoints();
+    int32_t percent = measureVideoLinks().minCountPercent();
+    percent = percent < 25 ? 25 : percent > 100 ? 100 : percent;
+    const auto scaled = static_cast<int32_t>(std::lround(edges * percent / 100.0));
+    return scaled > minimum ? scaled : minimum;
+}
+
+// The fit of a replayed step: the recorded feature of the same name gives its fit and
+// tolerances to the new measurement.
+void refitAsRecorded(const CountPtr<Feature>& feature)
+{
+    CountPtr<ProgramSteps> steps;
+    if (!gProgramManager.getSteps(steps) || !steps.isValid())
+        return;
+    for (uint32_t i = 0; i < steps->count(); ++i) {
+        CountPtr<ProgramStep> step;
+        CountPtr<Feature> recorded;
+        if (!steps->get(i, step) || !step.isValid() || !step->getFeature(recorded) || !recorded.isValid())
+            continue;
+        if (&*recorded == &*feature || !(recorded->getName() == feature->getName()))
+            continue;
+        feature->refit(recorded->getFitType());
+        ToleranceList tolerances;
+        if (recorded->getTolerances(tolerances))
+            feature->reapplyTolerances(tolerances);
+        return;
+    }
+}
+
+}  // namespace
+
+bool needMorePoints()
+{
+    if (!isMeasuringAngle() || gParentCount != 0)
+        return false;
+    auto* angle = static_cast<AngleFeature*>(&*gMeasuredFeature);
+    if (angle->getLegCount() == 0) {
+        if (gPointsEntered >= gPointsNeeded) {
+            angle->setLegCount(gPointsEntered);
+            gPointsEntered = 0;
+            gFirstLegPoints = new (std::nothrow) ProbedPointList;
+            if (gFirstLegPoints.isValid() && gMeasurePoints.isValid())
+                *gFirstLegPoints = *gMeasurePoints;
+            if (gMeasurePoints.isValid())
+                gMeasurePoints->removeAll();
+            refreshPrompt();
+        } else {
+            showBox("NeedMorePoints", 1);
+        }
+        return true;
+    }
+    if (gPointsEntered < gPointsNeeded) {
+        showBox("NeedMorePoints", 1);
+        return true;
+    }
+    if (!gFirstLegPoints.isValid())
+        gFirstLegPoints = new (std::nothrow) ProbedPointList;
+    if (gFirstLegPoints.isValid() && gMeasurePoints.isValid()) {
+        ProbedPt point;
+        for (int32_t i = 0; gMeasurePoints->getAt(i, point); ++i)
+            gFirstLegPoints->addPoint(point);
+        *gMeasurePoints = *gFirstLegPoints;
+        gPointsEntered = gMeasurePoints->count();
+        gFirstLegPoints->removeAll();
+    }
+    return false;
+}
+
+bool hasEnoughPoints(int32_t& missing)
+{
+    const int32_t minimum = gMeasuredFeature.isValid() ? gMeasuredFeature->getMinPoints() : 1;
+    int32_t needed = minimum;
+    if (gSystemConfig.isVedEnabled()) {
+        if (gProgramManager.isRunning()) {
+            needed = gProgrammedPointCount;
+            if (!measureVideoLinks().isBasicToolMode() && isMeasuringMultiEdgeType()) {
+                int32_t percent = measureVideoLinks().minCountPercent();
+                percent = percent < 25 ? 25 : percent > 100 ? 100 : percent;
+                const auto share = static_cast<int32_t>(std::lround(gProgrammedPointCount * percent / 100.0));
+                needed = share > minimum ? share : minimum;
+            }
+        } else {
+            needed = videoMinPointCount(minimum);
+        }
+    }
+    missing = needed - gPointsEntered;
+    return gPointsEntered >= needed;
+}
+
+void sortPointsById(const CountPtr<ProbedPointList>& points)
+{
+    if (!points.isValid())
+        return;
+    // A stable sort: points of equal id keep their order.
+    Array<ProbedPt> sorted;
+    ProbedPt point;
+    for (int32_t i = 0; points->getAt(i, point); ++i) {
+        uint32_t at = sorted.count();
+        ProbedPt before;
+        while (at > 0 && sorted.get(at - 1, before) && before.getId() > point.getId())
+            --at;
+        sorted.insert(at, point);
+    }
+    points->removeAll();
+    for (uint32_t i = 0; sorted.get(i, point); ++i)
+        points->addPoint(point);
+}
+
+void renumberPoints(const CountPtr<ProbedPointList>& points)
+{
+    if (!points.isValid())
+        return;
+    ProbedPointList copy(*points);
+    points->removeAll();
+    ProbedPt point;
+    for (int32_t i = 0; copy.getAt(i, point); ++i) {
+        point.setId(i);
+        points->addPoint(point);
+    }
+}
+
+bool finishProbedMeasurement()
+{
+    gMeasureRetry = false;
+    const bool calibrating = measureProbeLinks().isOeDistanceCalActive() || measureProbeLinks().isOeCrossCalActive();
+    CountPtr<Feature> finished;
+    if (gMeasuredFeature.isValid()) {
+        gMeasuredFeature->setPointCount(gPointsEntered);
+        if (gProgramManager.isRunning()) {
+            if (needsPointSort())
+                sortPointsById(gMeasuredFeature->getProbedPoints());
+        } else {
+            renumberPoints(gMeasuredFeature->getProbedPoints());
+        }
+        finished = gMeasuredFeature->finishMeasurement(gMeasuredFeature);
+    }
+    if (finished.isValid() && addToList(finished)) {
+        gMeasuredFeature = finished;
+        playSound(4);
+        gLastFeature = finished;
+        gFeatureList->unmarkAll();
+        gFeatureList->selectLast();
+        gProgramManager.addStep(new (std::nothrow) ProgramStepMeasure(finished));
+        beginGroupUndo();
+        const int32_t groups = measureVideoLinks().saveTargetGroupHistory();
+        pushUndo(new (std::nothrow) UndoFinishProbedMeasurement(finished, groups));
+        applyToDatum(finished);
+        endGroupUndo();
+        if (measureGuideLinks().isActive()) {
+            measureGuideLinks().next();
+        } else {
+            if (!gProgramManager.isRunning())
+                raise("Show FL Event", 1);
+            gMeasuring = false;
+        }
+        if (finished->getTypeCode() != kSkewType && finished->getType() != kPlaneType)
+            measureVideoLinks().setFeaturePoints(finished->getProbedPoints());
+        startNewPointList();
+        return true;
+    }
+    // A fit the list does not take leaves the measurement as it was.
+    if (finished.isValid())
+        return false;
+    playSound(5);
+    if (gProgramManager.isRunning()) {
+        gProgramManager.setModalShown(true);
+        const int32_t answer = showMessageBox(currentText("RetryMeasureStep"), 1, 0, 10, nullptr, true, 400, 170);
+        gProgramManager.setModalShown(false);
+        if (answer == MessageBoxWindow::kAnswerYes) {
+            startNewPointList();
+            gMeasureRetry = true;
+            gMeasuredFeature = CountPtr<Feature>();
+            return false;
+        }
+    }
+    if (gFeatureList.isValid())
+        gFeatureList->selectLast();
+    EVT_SetEventName("Show DRO Event", ParamList());
+    if (!calibrating)
+        signalFailure("Signal Measurement Failure", gProgramManager.isRunning() ? 1 : 0);
+    gMeasuredFeature = CountPtr<Feature>();
+    return false;
+}
+
+bool finishConstructedMeasurement()
+{
+    CountPtr<ParentNameList> names(new (std::nothrow) ParentNameList);
+    ParentResults parents;
+    for (int32_t i = 0; gFeatureList.isValid() && names.isValid() && i < gFeatureList->getCount(); ++i) {
+        CountPtr<Feature> feature;
+        if (!gFeatureList->getAt(i, feature) || !feature.isValid() || !feature->isMarked())
+            continue;
+        names->append(CountPtr<String>(new (std::nothrow) String(feature->getName())));
+        CountPtr<MathFeat> parent;
+        if (feature->getMathFeat().isValid())
+            feature->getMathFeat()->cloneInCurrentFrame(parent);
+        parents.append(parent);
+    }
+    if (!gMeasuredFeature.isValid() || !names.isValid())
+        return false;
+    CountPtr<MathFeat> result = gMeasuredFeature->getMathFeat();
+    if (!result.isValid())
+        return false;
+    bool built = false;
+    CountPtr<Construction> construction;
+    CountPtr<ConstructionList> list;
+    if (gProgramManager.isRunning()) {
+        construction = gMeasuredFeature->getConstruction();
+        list = gMeasuredFeature->getConstructionList();
+        built = construction.isValid() && construction->run(parents, result);
+    } else {
+        list = new (std::nothrow) ConstructionList;
+        built =
+            list.isValid() && gConstructionManager.construct(result->getType(), parents, *list, construction, result);
+    }
+    bool listed = false;
+    if (built) {
+        const CountPtr<Feature> feature = gMeasuredFeature;
+        result->setParentNames(names);
+        feature->setMathFeat(result);
+        feature->setConstruction(construction);
+        feature->setConstructionList(list);
+        feature->setFeatureCount(gParentCount);
+        listed = addToList(feature);
+        if (listed) {
+            gLastFeature = feature;
+            gProgramManager.addStep(new (std::nothrow) ProgramStepMeasure(feature));
+            beginGroupUndo();
+            pushUndo(new (std::nothrow) UndoFinishConstructedMeasurement(feature));
+            applyToDatum(feature);
+            endGroupUndo();
+        } else {
+            feature->setFeatureCount(0);
+        }
+    }
+    if (built && !listed)
+        return false;
+    if (gFeatureList.isValid()) {
+        gFeatureList->unmarkAll();
+        gFeatureList->selectLast();
+    }
+    raise("Show FL Event", 1);
+    if (!built) {
+        signalFailure("Signal Construction Failure", 1);
+        return false;
+    }
+    return true;
+}
+
+int32_t finishMeasurement(bool fromKey)
+{
+    if (!gMeasuring) {
+        if (gFeatureList.isValid() && gFeatureList->getDisp() && !gFeatureList->getDprog()) {
+            gFeatureList->clearCur();
+            EVT_SetEventName("Show DRO Event", ParamList());
+        }
+        return 1;
+    }
+    if (needMorePoints())
+        return 1;
+    bool result = false;
+    int32_t missing = 0;
+    if (hasEnoughPoints(missing)) {
+        result = finishProbedMeasurement();
+        if (fromKey && result && gProgramManager.isRunning())
+            gMeasureStepDone = true;
+        mainMachineLinks().clearPendingEdgeMarks();
+    } else if (gParentCount >= 1) {
+        result = finishConstructedMeasurement();
+    } else {
+        showMessageBox(withCount(currentText("MinPointsNeeded"), missing), 0, 0, 10, nullptr, true, 400, 170);
+    }
+    if (mainProbeLinks().isLocatingSphere()) {
+        mainProbeLinks().setLocatingSphere(false);
+        if (result && gMeasuredFeature.isValid()) {
+            PosVec centre;
+            CountPtr<RefFrame> frame;
+            const CountPtr<MathFeat> math = gMeasuredFeature->getMathFeat();
+            if (math.isValid() && findCurrentRefFrame(frame) && frame.isValid() && math->getCenter(centre))
+                frame->frameToWorld(centre);
+            else
+                centre = PosVec();
+            measureProbeLinks().sphereLocated(centre);
+            if (gFeatureList.isValid())
+                gFeatureList->deleteFeature(gMeasuredFeature->getId());
+            EVT_SetEventName("Show DRO Event", ParamList());
+            CMD_Post("Change Probe Button");
+            if (mainProbeLinks().isTeachAfterLocate()) {
+                ParamList teach;
+                teach.setShort(0, 1);
+                CMD_Post("Teach Probe", teach, ParamList());
+            }
+        }
+    }
+    if (result && gProgramManager.isRunning() && gMeasuredFeature.isValid())
+        refitAsRecorded(gMeasuredFeature);
+    if (result && gRepeatMeasurement)
+        beginMeasurement(gLastMeasureType, gMeasuredFeature.isValid() && gMeasuredFeature->isHeightFeature());
+    return result ? 1 : 0;
+}
+
+UndoFinishProbedMeasurement::UndoFinishProbedMeasurement(const CountPtr<Feature>& feature, int32_t targetGroups)
+    : mFeature(feature), mTargetGroups(targetGroups)
+{}
+
+UndoFinishProbedMeasurement::~UndoFinishProbedMeasurement() = default;
+
+void UndoFinishProbedMeasurement::undo()
+{
+    if (!mFeature.isValid())
+        return;
+    removeRecordedStep("ProgramStepProbed", mFeature);
+    if (gFeatureList.isValid())
+        gFeatureList->removeById(mFeature->getId());
+    gMeasuredFeature = mFeature;
+    gLastFeature = mFeature;
+    gMeasurePoints = mFeature->getProbedPoints();
+    gPointsEntered = gMeasurePoints.isValid() ? gMeasurePoints->count() : 0;
+    if (mFeature->getType() == 0 && gMeasurePoints.isValid()) {
+        gFirstLegPoints = new (std::nothrow) ProbedPointList;
+        ProbedPt point;
+        for (int32_t i = 0; i < mFeature->getLegCount() && gMeasurePoints->takeFirstPoint(point); ++i)
+            if (gFirstLegPoints.isValid())
+                gFirstLegPoints->addPoint(point);
+    }
+    measureVideoLinks().restoreTargetGroupHistory(mTargetGroups);
+    raise("Begin Measurement Event", 1);
+}
+
+UndoFinishConstructedMeasurement::UndoFinishConstructedMeasurement(const CountPtr<Feature>& feature) : mFeature(feature)
+{}
+
+UndoFinishConstructedMeasurement::~UndoFinishConstructedMeasurement() = default;
+
+void UndoFinishConstructedMeasurement::undo()
+{
+    if (!mFeature.isValid())
+        return;
+    removeRecordedStep("ProgramStepConstructed", mFeature);
+    if (gFeatureList.isValid())
+        gFeatureList->removeById(mFeature->getId());
+    gMeasuredFeature = mFeature;
+    gLastFeature = mFeature;
+    raise("Begin Measurement Event", 1);
+    EVT_SetEventName("Undo Construction Event", ParamList());
+    raise("Show FL Event", 0);
+}

@@ -1,0 +1,472 @@
+#include "measure/PointEntry.h"
+
+#include "clientex/DemoStage.h"
+#include "containers/DeQueue.h"
+#include "devices/Sound.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "fitting/FitReference.h"
+#include "geometry/CoordinateConverter.h"
+#include "geometry/Datum.h"
+#include "geometry/NeighbourServices.h"
+#include "geometry/ProbeTip.h"
+#include "geometry/ProbedPointList.h"
+#include "measure/Finish.h"
+#include "measure/MeasureLinks.h"
+#include "measure/Measurement.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "module/OtLog.h"
+#include "module/ParamList.h"
+#include "programs/ProgramManager.h"
+#include "programs/UndoStack.h"
+#include "screens/MainScreenLinks.h"
+#include "screens/MainState.h"
+#include "storage/SramManager.h"
+#include "string/String.h"
+#include "ui/PaintScheduler.h"
+#include "ui/Window.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+ProbedPt gLastEnteredPoint;
+bool gLastEnteredPointNew = false;
+
+namespace {
+
+constexpr int32_t kImageType = 14;
+constexpr int32_t kMagicType = 15;
+constexpr int32_t kLineLength = 2048;
+constexpr int32_t kSimulatedWords = 25;
+
+bool finishesByItself()
+{
+    return isAutoFinishOn() && !gProgramManager.isRunning() && gPointsEntered >= gPointsNeeded && !needMorePoints();
+}
+
+// Steps 1 and 2 of every road: the first point makes the list the feature shares.
+void appendPoint(const ProbedPt& point, bool repaint)
+{
+    if (gPointsEntered == 0) {
+        gMeasurePoints = new (std::nothrow) ProbedPointList;
+        if (gMeasuredFeature.isValid())
+            gMeasuredFeature->setProbedPointList(gMeasurePoints);
+    }
+    if (gMeasurePoints.isValid())
+        gMeasurePoints->addPoint(point);
+    ++gPointsEntered;
+    if (repaint)
+        repaintPointCount();
+}
+
+void beginAgainAfter(bool finished)
+{
+    if (finished && gRepeatMeasurement)
+        beginMeasurement(gLastMeasureType, gMeasuredFeature.isValid() && gMeasuredFeature->isHeightFeature());
+}
+
+ProbedPt makePoint(int32_t id, const PosVec& position, const UnitVec& direction, const int32_t* gradient)
+{
+    ProbedPt point(position, direction, ProbeHolderManager::getCurrentTip());
+    point.setId(id);
+    for (int32_t i = 0; i < 5; ++i)
+        point.setGrad(i, gradient != nullptr ? gradient[i] : 0);
+    return point;
+}
+
+bool finite3(const double values[3])
+{
+    return std::isfinite(values[0]) && std::isfinite(values[1]) && std::isfinite(values[2]);
+}
+
+// A raw direction; none or zero becomes (1, 0, 0), as a probe hit without approach gives.
+UnitVec directionOf(const double direction[3])
+{
+    if (!finite3(direction) || (direction[0] == 0.0 && direction[1] == 0.0 && direction[2] == 0.0))
+        return UnitVec(1.0, 0.0, 0.0);
+    return UnitVec(direction[0], direction[1], direction[2]);
+}
+
+PosVec countsToPart(const double raw[3])
+{
+    PosVec position;
+    gCoordinateConverter.countsToPartPosition(position, raw[0], raw[1], raw[2]);
+    return position;
+}
+
+// The simulated optical-edge blocks queued and not yet handled: each edge owns its words until
+// the board-event handler has read them.
+struct SimulatedEdge {
+    uint16_t words[kSimulatedWords] = {};
+};
+DeQueue<CountPtr<SimulatedEdge>> gPendingEdges;
+
+void putLong(uint16_t* words, int32_t at, uint32_t value)
+{
+    words[at] = static_cast<uint16_t>(value & 0xFFFF);
+    words[at + 1] = static_cast<uint16_t>(value >> 16);
+}
+
+uint32_t getLong(const uint16_t* words, int32_t at)
+{
+    return static_cast<uint32_t>(words[at]) | (static_cast<uint32_t>(words[at + 1]) << 16);
+}
+
+float getFloat(const uint16_t* words, int32_t at)
+{
+    const uint32_t bits = getLong(words, at);
+    float value = 0.0F;
+    static_assert(sizeof(value) == sizeof(bits));
+    __builtin_memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+
+void queueSimulatedEdge()
+{
+    CountPtr<SimulatedEdge> edge(new (std::nothrow) SimulatedEdge);
+    if (!edge.isValid())
+        return;
+    for (int axis = 0; axis < 4; ++axis) {
+        putLong(edge->words, axis * 2, static_cast<uint32_t>(getDemoStagePosition(axis)));
+        const float delta = static_cast<float>(getDemoStageDelta(axis));
+        uint32_t bits = 0;
+        __builtin_memcpy(&bits, &delta, sizeof(bits));
+        putLong(edge->words, 8 + axis * 2, bits);
+    }
+    gPendingEdges.append(edge);
+    ParamList arguments;
+    arguments.setInt(0, 3);
+    arguments.setLong(1, 0);
+    arguments.setPointer(2, edge->words);
+    arguments.setInt(3, kSimulatedWords);
+    EVT_SetEventName("Cnc Event Callback", arguments);
+}
+
+void releaseSimulatedEdge(const void* words)
+{
+    CountPtr<SimulatedEdge> first;
+    if (gPendingEdges.getPos(gPendingEdges.firstPos(), first) && first.isValid() && first->words == words)
+        gPendingEdges.popFront(first);
+}
+
+}  // namespace
+
+void addPointToMeasurement(const ProbedPt& point, bool repaint)
+{
+    appendPoint(point, repaint);
+    if (finishesByItself()) {
+        if (!repaint)
+            repaintPointCount();
+        beginAgainAfter(finishProbedMeasurement());
+    }
+    if (repaint)
+        gPaintScheduler.flush();
+    gLastEnteredPoint = point;
+    gLastEnteredPointNew = true;
+}
+
+void probedPointEntry(bool simulateEdge)
+{
+    if (!gMeasuredFeature.isValid())
+        return;
+    if (gPointsEntered >= gMeasuredFeature->getMaxPoints() || gPointsEntered >= kMaxMeasurePoints)
+        return;
+    if (gMeasuredFeature->getType() == kImageType) {
+        ++gPointsEntered;
+        repaintPointCount();
+        return;
+    }
+    int32_t id = 0;
+    PosVec position;
+    UnitVec direction(1.0, 0.0, 0.0);
+    int32_t gradient[5] = {0, 0, 0, 0, 0};
+    if (gSystemConfig.isVedEnabled()) {
+        gOtLog << "***** Probed Point Entry *****" << '\n';
+        if (gMeasuredFeature->isHeightFeature()) {
+            measureVideoLinks().enterHeightPoint();
+            return;
+        }
+        VideoEdgePoint edge;
+        if (!measureVideoLinks().currentEdgePoint(edge) || !finite3(edge.position))
+            return;
+        id = edge.id;
+        position = PosVec(edge.position[0], edge.position[1], edge.position[2]);
+        direction = directionOf(edge.direction);
+        for (int32_t i = 0; i < 5; ++i)
+            gradient[i] = edge.gradient[i];
+        gOtLog << "Position = " << edge.position[0] << ", " << edge.position[1] << ", " << edge.position[2] << '\n';
+        gOtLog << "Direction = " << edge.direction[0] << ", " << edge.direction[1] << ", " << edge.direction[2] << '\n';
+        gOtLog << "***************************" << '\n' << '\n';
+    } else if (measureProbeLinks().isOeAutoCircleReady()) {
+        measureProbeLinks().startOeAutoCircle();
+        return;
+    } else if (simulateEdge && gSystemConfig.isOeEnabled() && gDisplaySettings.isValid() &&
+               gDisplaySettings->isOeProbeVideo()) {
+        queueSimulatedEdge();
+        return;
+    } else if (gSystemConfig.isFull3D()) {
+        if (measureProbeLinks().isHardProbe() && gDatum.isValid()) {
+            playSound(3);
+            const double raw[3] = {gDatum->getAxisCounts(0), gDatum->getAxisCounts(1), gDatum->getAxisCounts(2)};
+            const double axes[3] = {static_cast<double>(gDatum->getAxisDirection(0)),
+                                    static_cast<double>(gDatum->getAxisDirection(1)),
+                                    static_cast<double>(gDatum->getAxisDirection(2))};
+            enterProbePoint(raw, axes, true);
+        }
+        return;
+    } else {
+        gCoordinateConverter.getPartPosition(position);
+        measureProbeLinks().approachDirection(direction);
+    }
+    appendPoint(makePoint(id, position, direction, gradient), true);
+    if (finishesByItself()) {
+        beginGroupUndo();
+        pushUndo(new (std::nothrow) UndoProbedPoint);
+        beginAgainAfter(finishProbedMeasurement());
+        endGroupUndo();
+        return;
+    }
+    pushUndo(new (std::nothrow) UndoProbedPoint);
+    if (gProgramManager.isTargetInEdgeView())
+        gProgramManager.handleRunEvent(2);
+    measureProbeLinks().warnIfTipNotQualified();
+}
+
+void autoCrosshairEntry()
+{
+    if (gMeasuring)
+        playSound(3);
+    probedPointEntry(false);
+}
+
+void enterProbePoint(const double raw[3], const double direction[3], bool forced)
+{
+    if (!finite3(raw))
+        return;
+    if (!forced && measureProbeLinks().isHardProbe())
+        return;
+    const PosVec position = countsToPart(raw);
+    const UnitVec approach = directionOf(direction);
+    if (mainProbeLinks().isCalibrating()) {
+        measureProbeLinks().addCalibrationPoint(position, approach);
+        measureOutputLinks().printPoint(makePoint(0, position, approach, nullptr));
+        return;
+    }
+    if (gModalActive && !(mainProbeLinks().isProbeWindowOpen() && measureProbeLinks().isSphereCalibration()))
+        return;
+    const ProbedPt point = makePoint(0, position, approach, nullptr);
+    measureOutputLinks().printPoint(point);
+    if (measureProbeLinks().holderTakesTouch(point))
+        return;
+    if (!gMeasuring && !gProgramManager.isEditing() && gSystemConfig.isFull3D() && gSetupSettings.isValid() &&
+        gSetupSettings->isAllowMagicOnTp())
+        beginMeasurement(kMagicType, false);
+    if (canTakeMorePoints()) {
+        addPointToMeasurement(point, true);
+        measureProbeLinks().warnIfTipNotQualified();
+    }
+}
+
+void AddOePoint(const double raw[3], const double direction[3], bool automaticEdge)
+{
+    if (!finite3(raw))
+        return;
+    const ProbedPt point = makePoint(0, countsToPart(raw), directionOf(direction), nullptr);
+    measureOutputLinks().printPoint(point);
+    if (!canTakeMorePoints())
+        return;
+    if (!automaticEdge && gDisplaySettings.isValid() && gDisplaySettings->getOeProbe() != 0) {
+        gOtLog << "AddOePoint not auto edge" << '\n';
+        return;
+    }
+    addPointToMeasurement(point, true);
+    if (measureProbeLinks().isOeAutoCircleActive())
+        measureProbeLinks().continueOeAutoCircle();
+}
+
+void enterVideoPoint(const double position[3], const double direction[3], const int32_t* gradient)
+{
+    if (!finite3(position))
+        return;
+    const ProbedPt point =
+        makePoint(0, PosVec(position[0], position[1], position[2]), directionOf(direction), gradient);
+    measureOutputLinks().printPoint(point);
+    addPointToMeasurement(point, false);
+}
+
+int32_t enterDevicePoint(const DevicePoint& record)
+{
+    if (!canTakeMorePoints() || !finite3(record.position))
+        return 0;
+    const ProbedPt point = makePoint(record.id, PosVec(record.position[0], record.position[1], record.position[2]),
+                                     directionOf(record.direction), record.gradient);
+    measureOutputLinks().printPoint(point);
+    addPointToMeasurement(point, record.repaint);
+    return 1;
+}
+
+void AddNistPoint(double x, double y, double z, double dx, double dy, double dz, double radius)
+{
+    if (!gMeasuring) {
+        std::fputs("AddNistPoint not measuring\n", stdout);
+        return;
+    }
+    const double values[] = {x, y, z, dx, dy, dz, radius};
+    for (double value : values)
+        if (!std::isfinite(value))
+            return;
+    char name[64];
+    std::snprintf(name, sizeof(name), "Nist_%20.15f", radius);
+    CountPtr<ProbeTip> tip(new (std::nothrow) ProbeTip);
+    if (!tip.isValid())
+        return;
+    tip->setMajorRadius(radius);
+    tip->setMinorRadius(radius);
+    tip->setName(String(name));
+    tip->setTag(String(name));
+    tip->setQualificationRequired(false);
+    measureProbeLinks().keepHolderTip(String(name), tip);
+    const double direction[3] = {dx, dy, dz};
+    ProbedPt point(PosVec(x, y, z), directionOf(direction), tip);
+    appendPoint(point, true);
+    if (isAutoFinishOn() && !gProgramManager.isRunning() && gPointsEntered >= gPointsNeeded)
+        beginAgainAfter(finishProbedMeasurement());
+}
+
+void parseNistLine(const char* text)
+{
+    if (text == nullptr || *text == '\0')
+        return;
+    double numbers[9] = {};
+    const char* at = text;
+    for (int32_t i = 0; i < 9; ++i) {
+        char* end = nullptr;
+        numbers[i] = std::strtod(at, &end);
+        if (i == 8)
+            break;
+        // Past the number to the next blank or tab; a run of them is one separator.
+        const char* next = end != at ? end : (*at != '\0' ? at + 1 : at);
+        while (*next != '\0' && *next != ' ' && *next != '\t')
+            ++next;
+        if (*next == '\0') {
+            if (i == 2)
+                AddNistPoint(numbers[0], numbers[1], numbers[2], 1.0, 0.0, 0.0, 0.0);
+            return;
+        }
+        while (*next == ' ' || *next == '\t')
+            ++next;
+        at = next;
+    }
+    AddNistPoint(numbers[0], numbers[1], numbers[2], numbers[4], numbers[5], numbers[6], numbers[8]);
+}
+
+bool feedNistFile(const String& path)
+{
+    char name[512];
+    const uint32_t length = path.length() < sizeof(name) - 1 ? path.length() : sizeof(name) - 1;
+    for (uint32_t i = 0; i < length; ++i)
+        name[i] = static_cast<char>(path[i]);
+    name[length] = '\0';
+    FILE* file = std::fopen(name, "r");
+    if (file == nullptr) {
+        gOtLog << "could not open test data " << name << '\n';
+        return false;
+    }
+    nistDataSetName = path;
+    char line[kLineLength];
+    bool first = true;
+    while (std::fgets(line, sizeof(line), file) != nullptr) {
+        const size_t read = std::strlen(line);
+        const bool cut = read > 0 && line[read - 1] != '\n' && !std::feof(file);
+        if (!first)
+            parseNistLine(line);
+        first = false;
+        // The rest of a line longer than the buffer is not a line of its own.
+        while (cut) {
+            const int c = std::fgetc(file);
+            if (c == EOF || c == '\n')
+                break;
+        }
+    }
+    nistTestActive = true;
+    std::fclose(file);
+    return true;
+}
+
+bool runNistTest()
+{
+    nistTestActive = false;
+    uint8_t enabled = 0;
+    if (!gSystemConfig.isDebugEnabled() || gSramManager == nullptr ||
+        !gSramManager->getData(11, "NistTest", &enabled, 1) || enabled == 0)
+        return false;
+    String path;
+    if (!measureOutputLinks().askOpenFileName(path))
+        return false;
+    feedNistFile(path);
+    return true;
+}
+
+void UndoProbedPoint::undo()
+{
+    if (gConstructionSelect || gPointsEntered < 1)
+        return;
+    --gPointsEntered;
+    repaintPointCount();
+    ProbedPt last;
+    if (gMeasurePoints.isValid())
+        gMeasurePoints->takeLastPoint(last);
+}
+
+void UndoCancelProbedPoint::undo()
+{
+    if (gConstructionSelect)
+        return;
+    if (gPointsEntered == 0 && !gMeasurePoints.isValid()) {
+        gMeasurePoints = new (std::nothrow) ProbedPointList;
+        if (gMeasuredFeature.isValid())
+            gMeasuredFeature->setProbedPointList(gMeasurePoints);
+    }
+    if (gMeasurePoints.isValid())
+        gMeasurePoints->addPoint(mPoint);
+    ++gPointsEntered;
+    repaintPointCount();
+}
+
+int32_t measureCncEvent(ParamList& arguments, ParamList&)
+{
+    int32_t index = -1;
+    int32_t count = 0;
+    void* block = nullptr;
+    if (!arguments.getInt(0, index) || !arguments.getPointer(2, block) || block == nullptr ||
+        !arguments.getInt(3, count))
+        return 0;
+    const auto* words = static_cast<const uint16_t*>(block);
+    if (index == 0 && count >= 16) {
+        double raw[3];
+        double direction[3];
+        for (int32_t axis = 0; axis < 3; ++axis) {
+            raw[axis] = static_cast<int32_t>(getLong(words, axis * 2));
+            direction[axis] = getFloat(words, 8 + axis * 2);
+        }
+        playSound(3);
+        enterProbePoint(raw, direction, false);
+    } else if (index == 3 && count >= kSimulatedWords) {
+        double raw[3];
+        double direction[3];
+        for (int32_t axis = 0; axis < 3; ++axis) {
+            raw[axis] = static_cast<int32_t>(getLong(words, axis * 2));
+            direction[axis] = getFloat(words, 8 + axis * 2);
+        }
+        playSound(3);
+        AddOePoint(raw, direction, false);
+    }
+    releaseSimulatedEdge(block);
+    return 0;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Every road a point takes into the measurement in progress: the ENTER key and the crosshair
+// dwell timer take the current position; probe hits, optical-edge crossings and the video edge
+// tools hand their points in; test data comes from ".ds" files. All but ENTER append through
+// addPointToMeasurement, which pushes no undo action; each ENTER point is one undo step.
+
+#include "geometry/ProbedPt.h"
+#include "programs/UndoAction.h"
+
+#include <cstdint>
+
+class String;
+
+// The point most recently appended, and the flag set with it; the serial host device reads
+// and resets both.
+extern ProbedPt gLastEnteredPoint;
+extern bool gLastEnteredPointNew;
+
+// A video tool's point record.
+struct DevicePoint {
+    double position[3] = {0.0, 0.0, 0.0};
+    double direction[3] = {1.0, 0.0, 0.0};
+    const int32_t* gradient = nullptr;
+    int32_t id = 0;
+    bool repaint = true;
+};
+
+void addPointToMeasurement(const ProbedPt& point, bool repaint);
+// simulateEdge: true from ENTER, false from the dwell timer.
+void probedPointEntry(bool simulateEdge);
+void autoCrosshairEntry();
+// Raw axis counts and direction of a probe hit; forced takes it also on a hard probe.
+void enterProbePoint(const double raw[3], const double direction[3], bool forced);
+void AddOePoint(const double raw[3], const double direction[3], bool automaticEdge);
+void enterVideoPoint(const double position[3], const double direction[3], const int32_t* gradient);
+// 0 when refused.
+int32_t enterDevicePoint(const DevicePoint& record);
+void AddNistPoint(double x, double y, double z, double dx, double dy, double dz, double radius);
+// One line of a ".ds" data set: "x y z" or nine numbers (position, unused, direction, unused,
+// radius). Anything else enters nothing.
+void parseNistLine(const char* text);
+// Feeds a chosen ".ds" file line by line after its first; true when a file was chosen.
+bool runNistTest();
+// Feeds an open file of that path; false, logged, when it does not open.
+bool feedNistFile(const String& path);
+
+// The undo of one ENTER point: the point is taken off again.
+class UndoProbedPoint : public UndoAction {
+public:
+    void undo() override;
+};
+
+// The undo of CANCEL on the last point: the point comes back.
+class UndoCancelProbedPoint : public UndoAction {
+public:
+    explicit UndoCancelProbedPoint(const ProbedPt& point) : mPoint(point) {}
+    void undo() override;
+
+private:
+    ProbedPt mPoint;
+};
+
+// The board-event handler of "Cnc Event Callback" until the CNC dispatcher exists: a probe hit
+// (index 0) and an optical-edge crossing (index 3), each after sound pattern 3.
+int32_t measureCncEvent(class ParamList& arguments, class ParamList& registered);

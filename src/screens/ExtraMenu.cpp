@@ -1,0 +1,456 @@
+#include "screens/ExtraMenu.h"
+
+#include "devices/Sound.h"
+#include "features/FeatureList.h"
+#include "geometry/NeighbourServices.h"
+#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/ScrContext.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "module/OtLog.h"
+#include "screens/MainState.h"
+#include "screens/MainTabsWindow.h"
+#include "screens/MainWindow.h"
+#include "screens/ToolBarIcons.h"
+#include "screens/ToolBarLinks.h"
+#include "storage/SramApi.h"
+#include "ui/DeepControl.h"
+#include "ui/DesktopWindow.h"
+
+#include <cstdio>
+#include <new>
+
+CountPtr<Control> gExtraMenu;
+
+ExtraMenu* extraMenu() { return gExtraMenu.isValid() ? static_cast<ExtraMenu*>(&*gExtraMenu) : nullptr; }
+
+namespace {
+
+constexpr uint16_t kSection = 12;
+
+// Types above the last and the separator take no slot.
+bool takesSlot(int32_t type)
+{
+    return static_cast<uint32_t>(type) <= static_cast<uint32_t>(ExtraMenu::kLastType) && type != ExtraMenu::kSeparator;
+}
+
+bool zCnc() { return gSystemConfig.isZCncEnabled(true); }
+
+// The letters of the send icons 2-10.
+const char kSendLetters[] = "XYZQRDLWA";
+
+void logSaveFailure(const char* key)
+{
+    char line[80];
+    std::snprintf(line, sizeof line, "Unable to save %s to Sram", key);
+    logLine(line);
+}
+
+}  // namespace
+
+ExtraMenu::ExtraMenu() : Window(ScrRect(136, 509, 799, 599), WID_MAIN_BOTTOM)
+{
+    addChild(CountPtr<Control>(new (std::nothrow) DeepControl(ScrRect(0, 11, getMaxX() - 10, getMaxY() - 10), 0)));
+}
+
+ExtraMenu::~ExtraMenu() { mPages.removeAll(); }
+
+ScrBitmap* ExtraMenu::getIconBitmap(int32_t type)
+{
+    const SystemConfig& config = gSystemConfig;
+    const bool cnc = config.isCncEnabled();
+    ExtraMenuLinks& links = extraMenuLinks();
+    switch (type) {
+    case 2:
+        return &gEmSendXBitmap;
+    case 3:
+        return &gEmSendYBitmap;
+    case 4:
+        return config.isZAxisEnabled() ? &gEmSendZBitmap : nullptr;
+    case 5:
+        return config.isQAxisEnabled() ? &gEmSendQBitmap : nullptr;
+    case 6:
+        return &gEmSendRBitmap;
+    case 7:
+        return &gEmSendDBitmap;
+    case 8:
+        return &gEmSendLBitmap;
+    case 9:
+        return &gEmSendWBitmap;
+    case 10:
+        return &gEmSendThetaBitmap;
+    case 11:
+        return &gEmSendPromptBitmap;
+    case 12:
+        if (!config.isLaserPointerEnabled())
+            return nullptr;
+        return links.isLaserPointerOn() ? &gEmLaserOnBitmap : &gEmLaserOffBitmap;
+    case 13:
+        return config.isOeEnabled() ? &gEmTeachCapBitmap : nullptr;
+    case 14:
+        if (!cnc)
+            return nullptr;
+        return links.isSpeedToggle() ? &gEmSpeedOneBitmap : &gEmSpeedThreeBitmap;
+    case 15:
+        if (!cnc)
+            return nullptr;
+        return links.isAxisLock() ? &gEmAxisLockOnBitmap : &gEmAxisLockOffBitmap;
+    case 16:
+        if (!cnc)
+            return nullptr;
+        return CncSettings::isPartFollow() ? &gEmPartFollowOnBitmap : &gEmPartFollowOffBitmap;
+    case 17:
+        if (!cnc)
+            return nullptr;
+        return links.isMotorsOn() ? &gEmMotorsOnBitmap : &gEmMotorsOffBitmap;
+    case 18:
+        return cnc ? &gEmGotoFeatureBitmap : nullptr;
+    case 19:
+        return config.isFull3D() ? &gEmRotateAxisBitmap : nullptr;
+    case 20:
+        return config.isAutoFocusAvailable() && zCnc() ? &gEmAutoFocusBitmap : nullptr;
+    case 21:
+        return cnc ? &gEmGotoPositionBitmap : nullptr;
+    case 22:
+        return &gEmSendTwoBitmap;
+    case 23:
+        return &gEmZeroTwoBitmap;
+    case 24:
+        return zCnc() ? &gEmJogUpBitmap : nullptr;
+    case 25:
+        return zCnc() ? &gEmJogDownBitmap : nullptr;
+    case 26:
+        return gDisplaySettings.isValid() && gDisplaySettings->isDms() ? &gEmAngleDmsBitmap : &gEmAngleDecimalBitmap;
+    case 27:
+        return &gEmReportHeaderBitmap;
+    case 28:
+        if (!config.isZAxisEnabled() || !config.isQAxisEnabled() || !(config.isVedEnabled() || config.isOeEnabled()))
+            return nullptr;
+        return &gEmSendFourBitmap;
+    default:
+        return nullptr;
+    }
+}
+
+ScrBitmap* ExtraMenu::getFirstLookBitmap(int32_t type)
+{
+    ScrBitmap* bitmap = getIconBitmap(type);
+    if (bitmap == nullptr)
+        return nullptr;
+    switch (type) {
+    case 12:
+        return &gEmLaserOnBitmap;
+    case 14:
+        return &gEmSpeedOneBitmap;
+    case 15:
+        return &gEmAxisLockOnBitmap;
+    case 16:
+        return &gEmPartFollowOnBitmap;
+    case 17:
+        return &gEmMotorsOnBitmap;
+    case 26:
+        return &gEmAngleDmsBitmap;
+    default:
+        return bitmap;
+    }
+}
+
+bool ExtraMenu::currentPageOf(CountPtr<Page>& out) const
+{
+    return mCurrentPage >= 0 && mPages.get(static_cast<uint32_t>(mCurrentPage), out) && out.isValid();
+}
+
+Array<int32_t> ExtraMenu::page(uint32_t index) const
+{
+    CountPtr<Page> p;
+    if (mPages.get(index, p) && p.isValid())
+        return *p;
+    return Array<int32_t>();
+}
+
+void ExtraMenu::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
+{
+    Window::paint(context, x, y, mode);
+    const ScrRect& r = *getRect();
+    const int32_t half = static_cast<int32_t>(mIconSpacing / 2);
+    int32_t cx = r.getLeft() + half;
+    const int32_t cy = (r.getTop() + r.getBottom()) / 2;
+    Control::setDirty(false);
+    CountPtr<Page> current;
+    if (!currentPageOf(current))
+        return;
+    for (uint32_t i = 0; i < current->count(); ++i) {
+        int32_t type = 0;
+        current->get(i, type);
+        if (type == kSeparator) {
+            const int32_t left = cx > r.getLeft() + half + 2 ? cx - half - 1 : cx;
+            context.fillRect(static_cast<uint32_t>(left), static_cast<uint32_t>(left + 2),
+                             static_cast<uint32_t>(r.getTop() + 16), static_cast<uint32_t>(r.getBottom() - 12),
+                             kSeparatorColour);
+            continue;
+        }
+        if (!takesSlot(type))
+            continue;
+        if (ScrBitmap* bitmap = getIconBitmap(type))
+            drawBitmap(context, bitmap, static_cast<uint32_t>(cx), static_cast<uint32_t>(cy), true, true, 0, false);
+        cx += static_cast<int32_t>(mIconSpacing);
+        if (cx - half > r.getRight())
+            break;
+    }
+}
+
+bool ExtraMenu::touchPress(const ScrPoint& point, int32_t)
+{
+    playSound(1);
+    const int32_t x = point.getX() - getRect()->getLeft();
+    CountPtr<Page> current;
+    if (!currentPageOf(current))
+        return true;
+    int32_t slot = 0;
+    for (uint32_t i = 0; i < current->count(); ++i) {
+        int32_t type = 0;
+        current->get(i, type);
+        if (!takesSlot(type))
+            continue;
+        if (x >= slot && x < slot + static_cast<int32_t>(mIconSpacing)) {
+            if (getIconBitmap(type) != nullptr) {
+                mLastPressed = type;
+                carryOut(type);
+            }
+            break;
+        }
+        slot += static_cast<int32_t>(mIconSpacing);
+    }
+    return true;
+}
+
+void ExtraMenu::touchRelease(const ScrPoint&)
+{
+    logLine("Released Jog Button");
+    if (mLastPressed == 24 || mLastPressed == 25) {
+        mLastPressed = 0;
+        logLine("Button was jog");
+    }
+}
+
+void ExtraMenu::carryOut(int32_t type)
+{
+    ExtraMenuLinks& links = extraMenuLinks();
+    if (type >= 2 && type <= 10) {
+        links.sendValue(kSendLetters[type - 2]);
+        return;
+    }
+    switch (type) {
+    case 11:
+        if (gLastFeature.isValid())
+            links.runSendPromptWindow();
+        return;
+    case 12:
+        links.setLaserPointer(!links.isLaserPointerOn());
+        return;
+    case 13:
+        CMD_Execute("OeTeachNoSetup");
+        return;
+    case 14:
+        links.setSpeedToggle(!links.isSpeedToggle());
+        return;
+    case 15:
+        links.setAxisLock(!links.isAxisLock());
+        return;
+    case 16:
+        CncSettings::setPartFollow(!CncSettings::isPartFollow());
+        return;
+    case 17:
+        links.setMotorsOn(!links.isMotorsOn());
+        return;
+    case 18:
+        CMD_Execute("Goto Selected Feature");
+        return;
+    case 19:
+        CMD_Execute("Rotate Axis");
+        return;
+    case 20:
+        CMD_Execute("AutoFocus");
+        return;
+    case 21:
+        CMD_Execute("Goto Position Dialog");
+        return;
+    case 22:
+        EVT_SetEventName("SendTwo");
+        return;
+    case 23:
+        EVT_SetEventName("ZeroTwo");
+        return;
+    case 24:
+        CMD_Execute("Jog Up");
+        return;
+    case 25:
+        CMD_Execute("Jog Down");
+        return;
+    case 26:
+        if (gDisplaySettings.isValid())
+            gDisplaySettings->setDms(!gDisplaySettings->isDms());
+        if (gDesktop.isValid()) {
+            ScrContext context;
+            gDesktop->paint(context, 0, 0, 0);
+        }
+        return;
+    case 27:
+        links.runReportHeaderWindow();
+        return;
+    case 28:
+        EVT_SetEventName("SendFourPlus");
+        return;
+    default:
+        return;
+    }
+}
+
+void ExtraMenu::repaintNow()
+{
+    ScrContext context;
+    paint(context, 0, 0, 0);
+}
+
+void ExtraMenu::load()
+{
+    mCurrentPage = 0;
+    mPages.removeAll();
+    char key[40];
+    const uint32_t stored = sramRead(kSection, "EM_nPages", uint32_t{0});
+    const uint32_t pages = stored < kMaxPages ? stored : kMaxPages;
+    for (uint32_t i = 0; i < pages; ++i) {
+        std::snprintf(key, sizeof key, "EM_nIcons%u", i);
+        const uint32_t icons = sramRead(kSection, key, uint32_t{0});
+        if (icons == 0)
+            continue;
+        CountPtr<Page> page(new (std::nothrow) Page);
+        if (!page.isValid())
+            continue;
+        const uint32_t count = icons < kMaxIcons ? icons : kMaxIcons;
+        for (uint32_t j = 0; j < count; ++j) {
+            std::snprintf(key, sizeof key, "EM_icons%u_%u", i, j);
+            page->append(static_cast<int32_t>(sramRead(kSection, key, uint32_t{0})));
+        }
+        mPages.append(page);
+    }
+    mUserUpdated = sramRead(kSection, "EM_userUpdated", false);
+    if (stored == 0 && !mUserUpdated && gSystemConfig.isFull3D()) {
+        CountPtr<Page> page(new (std::nothrow) Page);
+        if (page.isValid()) {
+            page->append(19);
+            mPages.append(page);
+        }
+    }
+}
+
+void ExtraMenu::save()
+{
+    for (uint32_t i = mPages.count(); i-- > 0;) {
+        CountPtr<Page> page;
+        if (!mPages.get(i, page) || !page.isValid() || page->count() == 0)
+            mPages.removeAt(i);
+    }
+    if (!sramWrite(kSection, "EM_nPages", mPages.count()))
+        logLine("Unable to save EM_nPages to Sram");
+    char key[40];
+    for (uint32_t i = 0; i < mPages.count(); ++i) {
+        CountPtr<Page> page;
+        mPages.get(i, page);
+        std::snprintf(key, sizeof key, "EM_nIcons%u", i);
+        if (!sramWrite(kSection, key, page->count()))
+            logSaveFailure(key);
+        for (uint32_t j = 0; j < page->count(); ++j) {
+            int32_t type = 0;
+            page->get(j, type);
+            std::snprintf(key, sizeof key, "EM_icons%u_%u", i, j);
+            if (!sramWrite(kSection, key, static_cast<uint32_t>(type)))
+                logSaveFailure(key);
+        }
+    }
+    if (!sramWrite(kSection, "EM_userUpdated", mUserUpdated))
+        logLine("Unable to save mUserUpdated to Sram");
+}
+
+void ExtraMenu::addIcon(int32_t type)
+{
+    if (mPages.count() == 0) {
+        CountPtr<Page> page(new (std::nothrow) Page);
+        if (page.isValid())
+            mPages.append(page);
+    }
+    CountPtr<Page> current;
+    if (currentPageOf(current)) {
+        int32_t slots = 0;
+        for (uint32_t i = 0; i < current->count(); ++i) {
+            int32_t t = 0;
+            current->get(i, t);
+            slots += takesSlot(t) ? 1 : 0;
+        }
+        const int32_t spacing = static_cast<int32_t>(mIconSpacing);
+        int32_t width = spacing / 2 + slots * spacing;
+        if (type != kSeparator)
+            width += spacing;
+        if (width - spacing / 2 < getMaxX()) {
+            current->append(type);
+            repaintNow();
+        }
+    }
+    mUserUpdated = true;
+}
+
+void ExtraMenu::removeLastIcon()
+{
+    CountPtr<Page> current;
+    if (currentPageOf(current)) {
+        int32_t last = 0;
+        if (current->removeLast(last))
+            repaintNow();
+    }
+    mUserUpdated = true;
+}
+
+void ExtraMenu::nextPage(bool allowNewPage)
+{
+    CountPtr<Page> left;
+    const bool leftHeldIcons = currentPageOf(left) && left->count() > 0;
+    ++mCurrentPage;
+    if (static_cast<uint32_t>(mCurrentPage) >= mPages.count()) {
+        CountPtr<Page> page;
+        if (allowNewPage && leftHeldIcons)
+            page = new (std::nothrow) Page;
+        if (page.isValid() && mPages.append(page))
+            mCurrentPage = static_cast<int32_t>(mPages.count()) - 1;
+        else
+            mCurrentPage = 0;
+    }
+    repaintNow();
+}
+
+void ExtraMenu::previousPage(bool allowNewPage)
+{
+    CountPtr<Page> last;
+    const bool lastHeldIcons =
+        mPages.count() == 0 || (mPages.get(mPages.count() - 1, last) && last.isValid() && last->count() > 0);
+    if (mCurrentPage > 0) {
+        --mCurrentPage;
+    } else {
+        if (allowNewPage && lastHeldIcons) {
+            CountPtr<Page> page(new (std::nothrow) Page);
+            if (page.isValid())
+                mPages.append(page);
+        }
+        mCurrentPage = mPages.count() > 0 ? static_cast<int32_t>(mPages.count()) - 1 : 0;
+    }
+    repaintNow();
+}
+
+void repaintExtraMenu()
+{
+    ExtraMenu* menu = extraMenu();
+    if (menu == nullptr || gSetupActive || currentMainTabKind() != kTabUser)
+        return;
+    ScrContext context;
+    menu->paint(context, 0, 0, 0);
+}

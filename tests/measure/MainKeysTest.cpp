@@ -1,0 +1,170 @@
+#include "MeasureFixture.h"
+
+#include "features/CircleFeature.h"
+#include "features/LineFeature.h"
+#include "features/PointFeature.h"
+#include "geometry/MathFeat.h"
+#include "geometry/MathLine.h"
+#include "measure/MainKeys.h"
+#include "measure/Measurement.h"
+
+namespace {
+
+using MainKeys = MeasureTest;
+
+struct PrintRecorder : MeasureOutput {
+    std::vector<Feature*> views;
+    void printFeatureView(const CountPtr<Feature>& feature) override { views.push_back(&*feature); }
+};
+
+// Points listed as "1", "2", ...; a line built from the given parents by name.
+std::vector<CountPtr<Feature>> listPoints(int count)
+{
+    std::vector<CountPtr<Feature>> added;
+    for (int i = 0; i < count; ++i) {
+        CountPtr<Feature> point(new PointFeature);
+        gFeatureList->add(point);
+        added.push_back(point);
+    }
+    return added;
+}
+
+CountPtr<Feature> listChild(const std::vector<const char*>& parents, const char* name = nullptr)
+{
+    CountPtr<Feature> child(new LineFeature);
+    CountPtr<ParentNameList> names(new ParentNameList);
+    for (const char* parent : parents)
+        names->append(CountPtr<String>(new String(parent)));
+    child->getMathFeat()->setParentNames(names);
+    if (name != nullptr)
+        child->setName(String(name));
+    gFeatureList->add(child);
+    return child;
+}
+
+TEST_F(MainKeys, cancelDeletesTheMarkedFeaturesAndOneUndoBringsThemBack)
+{
+    const auto points = listPoints(5);
+    for (int i : {1, 2, 4})
+        points[i]->setMarked(true);
+    gLastFeature = points[4];
+    EXPECT_FALSE(press(18)) << "the desktop may treat the key further";
+    EXPECT_EQ(gFeatureList->getCount(), 2);
+    EXPECT_EQ(gFeatureList->getCur(), 0) << "one row above the first deleted feature";
+    EXPECT_EQ(&*gLastFeature, &*points[0]);
+    undoLast();
+    ASSERT_EQ(gFeatureList->getCount(), 5) << "one Undo restores every deleted feature";
+    CountPtr<Feature> found;
+    for (int i : {1, 2, 4})
+        EXPECT_TRUE(gFeatureList->findById(points[i]->getId(), found)) << i;
+}
+
+TEST_F(MainKeys, cancelDeletesTheLastFeatureAndShowsTheDroWhenNoneIsLeft)
+{
+    const auto points = listPoints(1);
+    gLastFeature = points[0];
+    EXPECT_FALSE(press(18));
+    EXPECT_EQ(gFeatureList->getCount(), 0);
+    runEvents();
+    EXPECT_FALSE(gLastFeature.isValid()) << "the DRO is shown";
+    gLastFeature = CountPtr<Feature>();
+    EXPECT_FALSE(press(18)) << "nothing to delete";
+}
+
+TEST_F(MainKeys, featuresOthersDependOnAreNotDeleted)
+{
+    auto points = listPoints(1);
+    // One child names its parent by the id's text, another by a parent's own name.
+    CountPtr<Feature> named(new PointFeature);
+    named->setName(String("Edge"));
+    named->setId(7);
+    gFeatureList->add(named);
+    points.push_back(named);
+    const CountPtr<Feature> byId = listChild({"1"});
+    gLastFeature = points[0];
+    EXPECT_FALSE(canDeleteFeatures()) << "\"1\" is the first point's id";
+    gLastFeature = byId;
+    EXPECT_TRUE(canDeleteFeatures()) << "the child itself";
+    points[0]->setMarked(true);
+    byId->setMarked(true);
+    EXPECT_TRUE(canDeleteFeatures()) << "parent and child go together";
+    gFeatureList->unmarkAll();
+    const CountPtr<Feature> byName = listChild({"Edge"});
+    gLastFeature = points[1];
+    EXPECT_FALSE(canDeleteFeatures()) << "a parent named by its own name";
+    EXPECT_FALSE(press(18));
+    EXPECT_EQ(takeBoxes(), std::vector<std::string>{
+                               "The selected features cannot be deleted because other features depend on them."});
+    EXPECT_EQ(gFeatureList->getCount(), 4);
+    (void)byName;
+}
+
+TEST_F(MainKeys, quitAbandonsTheMeasurement)
+{
+    setAutoFinish(false);
+    measure(5, {PosVec(0, 0, 0)});
+    gCreateMode = true;
+    EXPECT_TRUE(press(19));
+    EXPECT_EQ(gPointsEntered, 0);
+    EXPECT_FALSE(gCreateMode);
+    EXPECT_TRUE(gAbortRequest);
+    runEvents();
+    EXPECT_FALSE(gMeasuring) << "the DRO shows";
+    gAbortRequest = false;
+}
+
+TEST_F(MainKeys, quitInRepeatedMeasuringShowsTheListOrTheDro)
+{
+    for (bool withFeatures : {false, true}) {
+        SCOPED_TRACE(withFeatures);
+        if (withFeatures)
+            listPoints(1);
+        gRepeatMeasurement = true;
+        measure(1, {});
+        takeViewEvents();
+        EXPECT_TRUE(press(19));
+        EXPECT_FALSE(gRepeatMeasurement);
+        runEvents();
+        const auto events = takeViewEvents();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events[0].first, withFeatures ? "Show FL Event" : "Show DRO Event");
+    }
+}
+
+TEST_F(MainKeys, quitInAParentSelectionIsUndone)
+{
+    listPoints(2);
+    measure(5, {});
+    gFeatureList->setDisp(true);
+    CountPtr<Feature> current;
+    ASSERT_TRUE(gFeatureList->setCur(1, current));
+    gLastFeature = current;
+    EXPECT_TRUE(press(16));
+    ASSERT_TRUE(gConstructionSelect);
+    const CountPtr<Feature> measured = gMeasuredFeature;
+    EXPECT_TRUE(press(19));
+    EXPECT_FALSE(gConstructionSelect);
+    EXPECT_EQ(gParentCount, 0);
+    runEvents();
+    undoLast();
+    EXPECT_TRUE(gConstructionSelect);
+    EXPECT_EQ(&*gMeasuredFeature, &*measured);
+}
+
+TEST_F(MainKeys, printAndFinishOutsideAMeasurement)
+{
+    PrintRecorder printer;
+    setMeasureOutputLinks(&printer);
+    const auto points = listPoints(1);
+    gLastFeature = points[0];
+    gViewMode = 1;
+    EXPECT_FALSE(press(3)) << "outside the feature view";
+    gViewMode = 2;
+    EXPECT_TRUE(press(3));
+    EXPECT_EQ(printer.views, std::vector<Feature*>{&*points[0]});
+    setMeasureOutputLinks(&mOutput);
+    EXPECT_FALSE(press(17));
+    EXPECT_FALSE(press(42)) << "other keys are not the measurement's";
+}
+
+}  // namespace

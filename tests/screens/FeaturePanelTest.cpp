@@ -1,0 +1,270 @@
+#include "ScreenFixture.h"
+
+#include "clientex/HostShell.h"
+#include "constructions/Construction.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "geometry/MathPoint.h"
+#include "graphicsapi/DrawPrimitives.h"
+#include "misc/TimerCmdList.h"
+#include "programs/ProgramManager.h"
+#include "screens/FeaturePanel.h"
+#include "screens/FeaturePrintLinks.h"
+#include "screens/FeatureViewState.h"
+#include "screens/MainTopLeftWindow.h"
+#include "ui/MessageBoxWindow.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every glyph drawn: where, in which font and colour scheme.
+struct PanelGlyph {
+    int32_t x, y, font, color;
+};
+
+struct PanelGlyphContext : ScrContext {
+    std::vector<PanelGlyph> glyphs;
+    bool drawGlyphBitmap(const void* bitmap, bool preColoured, uint32_t rows, uint32_t width, uint32_t x,
+                         uint32_t y) override
+    {
+        glyphs.push_back({int32_t(x), int32_t(y), getFont(), getColor()});
+        return ScrContext::drawGlyphBitmap(bitmap, preColoured, rows, width, x, y);
+    }
+};
+
+struct PanelRow {
+    const char* label;
+    const char* value;
+};
+
+// A feature with the rows of the test and what the panel asks of it.
+struct PanelRowFeature : Feature {
+    std::vector<PanelRow> results, infos;
+    int32_t datumRow = -1;
+    bool getResultRow(int32_t row, String& label, String& second, String& value, QuickString&, int32_t&,
+                      QuickString&) override
+    {
+        if (row < 0 || row >= int32_t(results.size()))
+            return false;
+        label = results[row].label;
+        second = "";
+        value = results[row].value;
+        return true;
+    }
+    bool getInfoRow(int32_t row, String& label, String& second, String& value, int32_t&) override
+    {
+        if (row < 0 || row >= int32_t(infos.size()))
+            return false;
+        label = infos[row].label;
+        second = "";
+        value = infos[row].value;
+        return true;
+    }
+    String getCountLabel() override { return String("N"); }
+    String getCountText() override { return String("4"); }
+    String getLabel() override { return String("CIR1"); }
+};
+
+std::vector<std::string> gPanelBoxes;
+
+void closePanelBoxes(void*)
+{
+    MessageBoxWindow* box = MessageBoxWindow::innermost();
+    if (box == nullptr || !box->isRunning())
+        return;
+    gPanelBoxes.push_back(plainText(box->getMessageText()));
+    box->close(false);
+}
+
+struct PanelPrinter : FeaturePrintLinks {
+    bool answer = true;
+    int pages = 0;
+    uint16_t inView = 0, beside = 0;
+    bool printScreenPage(const uint16_t* pixels, int32_t width, int32_t height, int32_t rowLength) override
+    {
+        ++pages;
+        if (width == 663 && height == 463 && rowLength == 800) {
+            inView = pixels[200 * rowLength + 150];
+            beside = pixels[200 * rowLength + 310];
+        }
+        return answer;
+    }
+};
+
+class FeaturePanelTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        takeFontsAndTexts();
+        for (const char* key : {"ConstructionType", "Fit", "UCSLabel", "ProjPlnLabel", "Printing", "ImagePrintFailure",
+                                "ImageNotAvailable", "ConMid"})
+            gCurrentText->insert(key, String(std::string(key) == "ConMid" ? "Mid" : key));
+        mFull3d = gSystemConfig.isFull3D();
+        gSystemConfig.setFull3D(false);
+        gFeatureViewState = FeatureViewState();
+        gFeatureList = new FeatureList;
+        addIdleCallback(closePanelBoxes, nullptr);
+        mIdle = shellParts().idleTick;
+        shellParts().idleTick = [] { runIdleCallbacks(); };
+        gPanelBoxes.clear();
+    }
+    void TearDown() override
+    {
+        shellParts().idleTick = mIdle;
+        removeIdleCallback(closePanelBoxes);
+        setFeaturePrintLinks(nullptr);
+        gLastFeature = nullptr;
+        gFeatureList = nullptr;
+        gFeatureViewState = FeatureViewState();
+        gSystemConfig.setFull3D(mFull3d);
+        giveBackFontsAndTexts();
+        ScreenTest::TearDown();
+    }
+    // The panel as the centre pane draws it in the feature view.
+    std::vector<PanelGlyph> drawPanel(PanelRowFeature* feature, bool fail)
+    {
+        mFeature = feature;
+        PanelGlyphContext dc;
+        drawFeaturePanel(dc, ScrRect(156, 115, 799, 508), mFeature, fail, mChoice);
+        return dc.glyphs;
+    }
+    // Where the first glyph of the text stands when its pen starts at 0.
+    static int32_t bearing(const char* text, int32_t font)
+    {
+        PanelGlyphContext dc;
+        dc.setFont(font);
+        dc.setFontSize(20);
+        int32_t x = 0, y = 100;
+        drawString(dc, String(text), x, y);
+        return dc.glyphs.empty() ? -1000 : dc.glyphs[0].x;
+    }
+    static int32_t width(const char* text, int32_t font)
+    {
+        ScrContext dc;
+        dc.setFont(font);
+        dc.setFontSize(20);
+        TextExtent extent;
+        getTextExtent(dc, String(text), extent);
+        return extent.width;
+    }
+
+    CountPtr<Feature> mFeature;
+    ScrRect mChoice;
+    bool mFull3d = false;
+    void (*mIdle)() = nullptr;
+};
+
+TEST_F(FeaturePanelTest, theViewSquareAndValuesLinedUpOnTheirMarks)
+{
+    auto* feature = new PanelRowFeature;
+    feature->results = {{"R1", "12.345"}, {"R2", "1.5"}, {"R3", "45\xB0"}};
+    feature->infos = {{"Form", "7"}};
+    fillScreen(0x1234);
+    const std::vector<PanelGlyph> glyphs = drawPanel(feature, false);
+    EXPECT_EQ(gFeatureViewRect, ScrRect(161, 120, 452, 411));
+    EXPECT_EQ(pixel(300, 260), 0x1CE7);
+    EXPECT_EQ(pixel(161, 260), 0xD39C);
+    EXPECT_EQ(pixel(160, 260), 0x1234);
+
+    // Labels of two glyphs, then the value, row by row; the information row after them.
+    ASSERT_GE(glyphs.size(), 23U);
+    const PanelGlyph& dot0 = glyphs[2 + 2];
+    const PanelGlyph& dot1 = glyphs[8 + 2 + 1];
+    const PanelGlyph& degree = glyphs[13 + 2 + 2];
+    EXPECT_EQ(dot0.x, dot1.x);
+    EXPECT_EQ(degree.x - bearing("\xB0", 1), dot0.x - bearing(".", 1));
+    EXPECT_EQ(glyphs[0].x - bearing("R", 0), 156 + 330);
+    EXPECT_EQ(glyphs[0].color, 8);
+    EXPECT_EQ(glyphs[2].font, 1);
+    EXPECT_EQ(glyphs[2].color, 0);
+    // The value without a mark 5 pixels after its own label.
+    const PanelGlyph& seven = glyphs[18 + 4];
+    EXPECT_EQ(seven.x - bearing("7", 1), 156 + 330 + width("Form", 0) + 5);
+}
+
+TEST_F(FeaturePanelTest, failedValuesAreDrawnInTheFailFontAndColour)
+{
+    auto* feature = new PanelRowFeature;
+    feature->results = {{"R1", "12.345"}, {"R2", "3"}};
+    feature->infos = {{"F", "0.5"}};
+    const std::vector<PanelGlyph> glyphs = drawPanel(feature, true);
+    // R1 12.345 R2 3 F 0.5, then the count line.
+    ASSERT_GE(glyphs.size(), 15U);
+    const int valueGlyphs[] = {2, 3, 4, 5, 6, 7, 10, 12, 13, 14};
+    for (int i : valueGlyphs) {
+        EXPECT_EQ(glyphs[i].font, 3) << i;
+        EXPECT_EQ(glyphs[i].color, 17) << i;
+    }
+    for (int i : {0, 1, 8, 9, 11}) {
+        EXPECT_EQ(glyphs[i].font, 0) << i;
+        EXPECT_EQ(glyphs[i].color, 8) << i;
+    }
+}
+
+TEST_F(FeaturePanelTest, theBuildLineNamesTheConstructionWithAColonOnlyForAChoice)
+{
+    for (int constructions : {1, 2}) {
+        auto* feature = new PanelRowFeature;
+        CountPtr<ConstructionList> list(new ConstructionList);
+        for (int i = 0; i < constructions; ++i)
+            list->append(CountPtr<Construction>(new Construction(String("ConMid"), String("Mid"), 1, 7, nullptr)));
+        feature->setConstructionList(list);
+        CountPtr<Construction> first;
+        ASSERT_TRUE(list->get(0, first));
+        feature->setConstruction(first);
+        mChoice = ScrRect();
+        const std::vector<PanelGlyph> glyphs = drawPanel(feature, false);
+        // The count line's "N 4", then "ConstructionType", the colon in the symbol font, "Mid".
+        int symbol = 0;
+        for (const PanelGlyph& glyph : glyphs)
+            symbol += glyph.font == 2 ? 1 : 0;
+        EXPECT_EQ(symbol, constructions > 1 ? 1 : 0) << constructions;
+        ASSERT_GE(glyphs.size(), 3U);
+        const PanelGlyph& lastName = glyphs.back();
+        EXPECT_EQ(lastName.color, 0);
+        EXPECT_EQ(mChoice, ScrRect(156 + 330, 115 + 30 + 15 + 30 - 75, 150, 150, ScrRect::kOriginSize));
+    }
+}
+
+TEST_F(FeaturePanelTest, printingRecordsOneStepAndAFailureShowsItsBox)
+{
+    PanelPrinter printer;
+    setFeaturePrintLinks(&printer);
+    auto* feature = new PanelRowFeature;
+    feature->results = {{"R1", "1.5"}};
+    feature->setMathFeat(CountPtr<MathFeat>(new MathPoint));
+    CountPtr<Feature> held(feature);
+    gFeatureList->add(held);
+    gLastFeature = held;
+
+    gProgramManager.beginRecording();
+    CountPtr<ProgramSteps> steps;
+    ASSERT_TRUE(gProgramManager.getSteps(steps));
+    const int32_t before = steps->count();
+    EXPECT_TRUE(printFeatureView(held));
+    ASSERT_TRUE(gProgramManager.getSteps(steps));
+    EXPECT_EQ(steps->count(), before + 1);
+    gProgramManager.finishRecording(true);
+    EXPECT_EQ(printer.pages, 1);
+    // The panel below the title band on a white page.
+    EXPECT_EQ(printer.inView, 0x1CE7);
+    EXPECT_EQ(printer.beside, 0xFFFF);
+    EXPECT_TRUE(gPanelBoxes.empty());
+
+    // A printer that fails: the box, and the page was still offered.
+    printer.answer = false;
+    EXPECT_FALSE(printFeatureView(held));
+    EXPECT_EQ(printer.pages, 2);
+    EXPECT_EQ(gPanelBoxes, std::vector<std::string>{"ImagePrintFailure"});
+
+    // Nothing selected: only the box, no page.
+    gPanelBoxes.clear();
+    EXPECT_FALSE(printFeatureView(CountPtr<Feature>()));
+    EXPECT_EQ(printer.pages, 2);
+    EXPECT_EQ(gPanelBoxes, std::vector<std::string>{"ImagePrintFailure"});
+}
+
+}  // namespace

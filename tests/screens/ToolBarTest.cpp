@@ -1,0 +1,619 @@
+#include "ScreenFixture.h"
+
+#include "features/ArcFeature.h"
+#include "features/CircleFeature.h"
+#include "features/FeatureList.h"
+#include "features/LevelFeature.h"
+#include "features/LineFeature.h"
+#include "features/PlaneFeature.h"
+#include "features/PointFeature.h"
+#include "features/RectangleFeature.h"
+#include "features/SkewFeature.h"
+#include "features/SlotFeature.h"
+#include "geometry/Datum.h"
+#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/ScreenColor.h"
+#include "misc/DisplaySettings.h"
+#include "module/CommandBus.h"
+#include "platform/host/PngDump.h"
+#include "programs/ProgramManager.h"
+#include "screens/MainBottomSideWindow.h"
+#include "screens/MainMeasureLinks.h"
+#include "screens/MainScreenLinks.h"
+#include "screens/MainState.h"
+#include "screens/MainTabsWindow.h"
+#include "screens/MainWindow.h"
+#include "screens/ToolBarCommands.h"
+#include "screens/ToolBarIcons.h"
+#include "screens/ToolBarLinks.h"
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+struct MeasureRecorder : MainMeasureLinks {
+    std::vector<int32_t> begun;
+    std::vector<int32_t> skewOrLevel;
+    void beginMeasurement(int32_t code, bool) override { begun.push_back(code); }
+    void beginSkewOrLevelMeasurement(int32_t code) override
+    {
+        skewOrLevel.push_back(code);
+        // The new measurement's feature, on which the button sets the height flag.
+        gMeasuredFeature = new LevelFeature;
+    }
+};
+
+struct CreateRecorder : ToolBarMeasureLinks {
+    int creates = 0;
+    void openCreateWindow() override { ++creates; }
+};
+
+struct Archive : ToolBarArchiveLinks {
+    int32_t mode = 0;
+    bool filter = false;
+    std::vector<std::string> calls;
+    int32_t getMode() override { return mode; }
+    void setMode(int32_t m) override
+    {
+        mode = m;
+        calls.push_back("mode " + std::to_string(m));
+    }
+    bool isKeywordFilter() override { return filter; }
+    void setKeywordFilter(bool on) override
+    {
+        filter = on;
+        calls.push_back("filter");
+    }
+    void captureImageFeature() override { calls.push_back("capture"); }
+    void openProperties() override { calls.push_back("properties"); }
+    void renameImage() override { calls.push_back("rename"); }
+};
+
+struct ImageShown : MainArchiveLinks {
+    bool shown = false;
+    bool isImageFeatureShown() override { return shown; }
+};
+
+int gArchiveShows = 0;
+int32_t countArchiveShow(ParamList&, ParamList&)
+{
+    ++gArchiveShows;
+    return 0;
+}
+
+struct ProgramStore : ToolBarProgramLinks {
+    bool usb = false;
+    int copies = 0;
+    bool isUsbStore() override { return usb; }
+    void setUsbStore(bool on) override { usb = on; }
+    void copyProgram() override { ++copies; }
+};
+
+int32_t answerBarProgramName(ParamList& input, ParamList& output, ParamList&)
+{
+    String* text = nullptr;
+    input.getPointer(0, text);
+    if (text != nullptr)
+        *text = "BarProgram";
+    output.setLong(0, text != nullptr ? 1 : 0);
+    return 1;
+}
+
+class ToolBar : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        takeFontsAndTexts();
+        if (HasFatalFailure())
+            return;
+        const char* const types[][2] = {
+            {"TypePoint", "Point"},   {"TypeLine", "Line"},
+            {"TypeCircle", "Circle"}, {"TypeArc", "Arc"},
+            {"TypeSlot", "Slot"},     {"TypeRectangle", "Rect."},
+            {"TypeSkew", "Skew"},     {"TypeLevel", "Level"},
+            {"TypePlane", "Plane"},   {"NewPartViaLevelOK", "Level will delete all features."},
+        };
+        for (const auto& t : types)
+            gCurrentText->insert(t[0], String(t[1]));
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            CMD_Register("Get TB Bitmap", getTbBitmapCommand);
+            CMD_Register("Do TB Action", doTbActionCommand);
+            CMD_Register("Get TB State", getTbStateCommand);
+            CMD_Register("Get TB State2", getTbState2Command);
+            CMD_Register("Get Prog TB State", getProgTbStateCommand);
+            CMD_Register("Get Prog TB State2", getProgTbState2Command);
+            CMD_Register("Get Archive TB State", getArchiveTbStateCommand);
+            CMD_Register("Get Archive TB State2", getArchiveTbState2Command);
+            CMD_Register("Keybd", answerBarProgramName);
+        }
+        mConfig = gSystemConfig;
+        gDisplaySettings = new DisplaySettings();
+        gDatum = new Datum;
+        gFeatureList = new FeatureList;
+        setMainMeasureLinks(&mMeasure);
+        setToolBarMeasureLinks(&mCreate);
+        setToolBarProgramLinks(&mStore);
+        setToolBarArchiveLinks(&mArchive);
+        setMainArchiveLinks(&mImage);
+        mShowEvent = EVT_Register("Show Video Archive Event", 128, true, countArchiveShow);
+        gArchiveShows = 0;
+        gCurrentMainTab = 0;
+        gMeasuring = false;
+        gMeasureTab3D = 0;
+        gViewMode = 1;
+        gMainWindow = new MainWindow;
+        gDesktop->addChild(gMainWindow);
+    }
+
+    void TearDown() override
+    {
+        gProgramManager.stopIfRunning();
+        gProgramManager.resetStore();
+        gMeasuring = false;
+        gMeasuredFeature = nullptr;
+        gMeasureTab3D = 0;
+        gRepeatMeasurement = false;
+        gMainWindow = nullptr;
+        setToolBarProgramLinks(nullptr);
+        setToolBarArchiveLinks(nullptr);
+        setMainArchiveLinks(nullptr);
+        EVT_Unregister(mShowEvent);
+        gCurrentMainTab = 0;
+        setToolBarMeasureLinks(nullptr);
+        setMainMeasureLinks(nullptr);
+        UiTest::TearDown();
+        gFeatureList = nullptr;
+        gDatum = nullptr;
+        gDisplaySettings = nullptr;
+        gSystemConfig = mConfig;
+        giveBackFontsAndTexts();
+    }
+
+    static ScrBitmap* face(int16_t id, std::string* draw = nullptr)
+    {
+        ParamList input;
+        input.setShort(0, static_cast<uint16_t>(id));
+        ParamList output;
+        CMD_Execute("Get TB Bitmap", input, output);
+        void* bitmap = nullptr;
+        Param cell;
+        if (output.getParam(0, cell) && cell.tag() == Param::kPointer)
+            output.getPointer(0, bitmap);
+        if (draw != nullptr) {
+            void* name = nullptr;
+            output.getPointer(1, name);
+            *draw = static_cast<const char*>(name);
+        }
+        return static_cast<ScrBitmap*>(bitmap);
+    }
+
+    static void press(int16_t id)
+    {
+        ParamList input;
+        input.setShort(0, static_cast<uint16_t>(id));
+        ParamList output;
+        CMD_Execute("Do TB Action", input, output);
+    }
+
+    static int32_t state(const char* query)
+    {
+        ParamList input;
+        ParamList output;
+        CMD_Execute(query, input, output);
+        int32_t value = -1;
+        output.getLong(0, value);
+        return value;
+    }
+
+    void measure(Feature* feature)
+    {
+        gMeasuring = true;
+        gMeasuredFeature = feature;
+    }
+
+    static void setAutoFocus(bool on)
+    {
+        gSystemConfig.setVideoPresent(on);
+        gSystemConfig.setVedEnabled(on);
+        gSystemConfig.setZAxisEnabled(on);
+    }
+
+    static bool titleDirty()
+    {
+        CountPtr<Control> title;
+        return gDesktop->findChildById(WID_MAIN_TITLE, title) && title->isDirty();
+    }
+
+    static void clearTitle()
+    {
+        CountPtr<Control> title;
+        if (gDesktop->findChildById(WID_MAIN_TITLE, title))
+            title->setDirty(false);
+    }
+
+    SystemConfig mConfig;
+    // The current tab made one of the kind, whatever the strip holds.
+    static void onTab(int16_t kind)
+    {
+        gMainTabKinds[4] = kind;
+        gCurrentMainTab = 4;
+    }
+
+    MeasureRecorder mMeasure;
+    Archive mArchive;
+    ImageShown mImage;
+    uint32_t mShowEvent = 0;
+    CreateRecorder mCreate;
+    ProgramStore mStore;
+};
+
+// The bar on the desktop, painted; the pixels of a place's face and of each separator line.
+TEST_F(ToolBar, placesShowTheirFacesAndSeparatorsHideByTheirQueries)
+{
+    CountPtr<Control> bar(new MainBottomSideWindow);
+    gDesktop->addChild(bar);
+    fillScreen(0x1234);
+    ScrContext context;
+    bar->paint(context, 0, 0, 0);
+
+    // The measure tab's two-dimensional set: each place's icon centred on its button.
+    const int lefts[] = {8, 84, 163, 245, 315, 404, 480, 573};
+    for (int16_t place = 0; place < 8; ++place) {
+        SCOPED_TRACE(place);
+        ScrBitmap* bitmap = face(place);
+        ASSERT_NE(bitmap, nullptr);
+        // The same face drawn by hand at the place's centre gives the same pixels.
+        const int left = 136 + lefts[place], top = 509 + 20;
+        std::vector<uint16_t> shown;
+        for (int y = top; y < top + 51; ++y)
+            for (int x = left; x < left + 76; ++x)
+                shown.push_back(pixel(x, y));
+        ScrContext own;
+        own.fillRect(left, left + 75, top, top + 50, 0xFFFF);
+        drawBitmap(own, bitmap, static_cast<uint32_t>(left + 37), static_cast<uint32_t>(top + 25), true, true, 0xFFFF,
+                   false);
+        int differ = 0, ink = 0;
+        for (int y = top, i = 0; y < top + 51; ++y)
+            for (int x = left; x < left + 76; ++x, ++i) {
+                differ += pixel(x, y) != shown[i];
+                ink += shown[i] != 0xFFFF;
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(ink, 20);
+        // The white face fills the button's corners, 76 x 51.
+        EXPECT_EQ(pixel(136 + lefts[place] + 1, 509 + 21), 0xFFFF);
+        EXPECT_EQ(pixel(136 + lefts[place] + 74, 509 + 69), 0xFFFF);
+    }
+
+    auto lineShown = [](int left) {
+        for (int y = 509 + 14; y <= 509 + 78; ++y)
+            for (int x = 136 + left; x <= 136 + left + 2; ++x)
+                if (pixel(x, y) != MainBottomSideWindow::kSeparatorColour)
+                    return false;
+        return true;
+    };
+    // Measure tab, nothing measured: the feature groups' lines only.
+    EXPECT_FALSE(lineShown(160));
+    EXPECT_FALSE(lineShown(242));
+    EXPECT_FALSE(lineShown(392));
+    EXPECT_TRUE(lineShown(397));
+    EXPECT_TRUE(lineShown(566));
+    EXPECT_NE(pixel(136 + 163, 509 + 14), MainBottomSideWindow::kSeparatorColour);
+
+    // The archive view: the second line at x 160 shows while the first stays hidden.
+    gViewMode = 6;
+    EXPECT_EQ(state("Get Archive TB State"), 1);
+    EXPECT_EQ(state("Get Archive TB State2"), 0);
+    fillScreen(0x1234);
+    bar->paint(context, 0, 0, 0);
+    EXPECT_TRUE(lineShown(160));
+    EXPECT_FALSE(lineShown(392));
+}
+
+TEST_F(ToolBar, measureTabStartsTheFeatureOfEachButton)
+{
+    for (int16_t id = 0; id < 8; ++id)
+        press(id);
+    EXPECT_EQ(mMeasure.begun, (std::vector<int32_t>{7, 5, 1, 8, 15, 0, 4}));
+    EXPECT_EQ(mMeasure.skewOrLevel, (std::vector<int32_t>{5}));
+    EXPECT_EQ(state("Get TB State"), 0);
+    EXPECT_EQ(state("Get TB State2"), 0);
+
+    // The three-dimensional class: no skew, and the second separator hides; its own set.
+    gSystemConfig.setFull3D(true);
+    mMeasure.begun.clear();
+    mMeasure.skewOrLevel.clear();
+    EXPECT_EQ(face(7), nullptr);
+    press(7);
+    EXPECT_TRUE(mMeasure.skewOrLevel.empty());
+    EXPECT_EQ(state("Get TB State2"), 1);
+    gMeasureTab3D = 1;
+    EXPECT_EQ(face(0), &gTbSphereBitmap);
+    for (int16_t id = 0; id < 8; ++id)
+        press(id);
+    EXPECT_EQ(mMeasure.begun, (std::vector<int32_t>{9, 6, 3, 2, 15, 0, 4}));
+    EXPECT_TRUE(mMeasure.skewOrLevel.empty());
+}
+
+TEST_F(ToolBar, whileMeasuringButtonsChangeHowTheFeatureIsTaken)
+{
+    struct Case {
+        const char* name;
+        std::function<Feature*()> make;
+        std::vector<int32_t> after2;  // measurements begun by button 2
+        std::vector<int32_t> after4;  // by button 4
+        bool create;
+        bool repeat;
+    };
+    const Case cases[] = {
+        {"arc", [] { return new ArcFeature; }, {1}, {}, true, true},
+        {"circle", [] { return new CircleFeature; }, {}, {10}, true, true},
+        {"slot", [] { return new SlotFeature; }, {}, {11}, true, true},
+        {"rectangle", [] { return new RectangleFeature; }, {8}, {}, true, true},
+        {"line", [] { return new LineFeature; }, {5}, {}, true, true},
+        {"plane", [] { return new PlaneFeature; }, {6}, {}, true, true},
+        {"skew", [] { return new SkewFeature; }, {}, {}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mMeasure = MeasureRecorder();
+        mCreate.creates = 0;
+        gRepeatMeasurement = false;
+        measure(c.make());
+        press(2);
+        EXPECT_EQ(mMeasure.begun, c.after2);
+        mMeasure.begun.clear();
+        press(4);
+        EXPECT_EQ(mMeasure.begun, c.after4);
+        press(0);
+        EXPECT_EQ(mCreate.creates, c.create ? 1 : 0);
+        press(7);
+        EXPECT_EQ(gRepeatMeasurement, c.repeat);
+        EXPECT_EQ(face(7) != nullptr, c.repeat);
+        EXPECT_EQ(state("Get TB State"), 1);
+    }
+    // Circle and arc faces: a plain circle at 2, an arc at 4.
+    measure(new CircleFeature);
+    EXPECT_EQ(face(2), &gTbCircleBitmap);
+    EXPECT_EQ(face(4), &gTbArcBitmap);
+    EXPECT_EQ(face(7), &gTbMultiCircleBitmap);
+    // Measuring without a measured feature: the idle faces, and a press does nothing.
+    gMeasuredFeature = nullptr;
+    mMeasure = MeasureRecorder();
+    EXPECT_EQ(face(0), &gTbPointBitmap);
+    press(0);
+    EXPECT_TRUE(mMeasure.begun.empty());
+}
+
+TEST_F(ToolBar, pointHeightFollowsAutoFocusAndRepaintsTheTitle)
+{
+    measure(new PointFeature);
+    EXPECT_EQ(face(2), nullptr);
+    EXPECT_EQ(face(4), nullptr);
+    press(4);
+    EXPECT_FALSE(gMeasuredFeature->isHeightFeature());
+
+    setAutoFocus(true);
+    EXPECT_EQ(face(4), &gTbFocusNarrowBitmap);
+    clearTitle();
+    press(4);
+    EXPECT_TRUE(gMeasuredFeature->isHeightFeature());
+    EXPECT_TRUE(titleDirty());
+    clearTitle();
+    press(2);
+    EXPECT_FALSE(gMeasuredFeature->isHeightFeature());
+    EXPECT_TRUE(titleDirty());
+}
+
+TEST_F(ToolBar, levelAfterSkewAsksBeforeANewPart)
+{
+    setAutoFocus(true);
+    gFeatureList->add(CountPtr<Feature>(new PointFeature));
+    ASSERT_EQ(gFeatureList->getCount(), 1);
+
+    // No to the question: button 3 still begins a level without focus height, button 2 nothing.
+    measure(new SkewFeature);
+    mHost.pause(100);
+    mHost.keyDown(0x1B);
+    press(3);
+    EXPECT_EQ(mMeasure.skewOrLevel, (std::vector<int32_t>{6}));
+    EXPECT_FALSE(gMeasuredFeature->isHeightFeature());
+    EXPECT_EQ(gFeatureList->getCount(), 1);
+
+    measure(new SkewFeature);
+    mHost.pause(100);
+    mHost.keyDown(0x1B);
+    press(2);
+    EXPECT_EQ(mMeasure.skewOrLevel, (std::vector<int32_t>{6}));
+    EXPECT_EQ(gFeatureList->getCount(), 1);
+
+    // Yes: the part starts again and the level takes its height from the focus.
+    measure(new SkewFeature);
+    mHost.pause(100);
+    mHost.keyDown(0x0D);
+    press(3);
+    EXPECT_EQ(mMeasure.skewOrLevel, (std::vector<int32_t>{6, 6}));
+    EXPECT_TRUE(gMeasuredFeature->isHeightFeature());
+    EXPECT_EQ(gFeatureList->getCount(), 0);
+    EXPECT_FALSE(gMeasuring);
+    EXPECT_FALSE(gLastFeature.isValid());
+    EXPECT_EQ(gCurrentRefFrame, 1);
+
+    // An empty list asks nothing.
+    EXPECT_TRUE(startNewPartViaLevel());
+}
+
+TEST_F(ToolBar, programTabFollowsTheProgramManager)
+{
+    onTab(kTabProgram);
+    std::string draw;
+    // Idle without programs: record, and the store button drawn by the program list.
+    EXPECT_EQ(face(0), &gTbRecordBitmap);
+    EXPECT_EQ(face(6, &draw), nullptr);
+    EXPECT_EQ(draw, "Prog Draw Tab Button");
+    EXPECT_EQ(face(1, &draw), nullptr);
+    EXPECT_EQ(draw, "");
+    EXPECT_EQ(state("Get Prog TB State"), 1);
+    EXPECT_EQ(state("Get Prog TB State2"), 0);
+    press(6);
+    EXPECT_TRUE(mStore.usb);
+
+    press(0);
+    ASSERT_TRUE(gProgramManager.isRecording());
+    EXPECT_EQ(face(0), &gTbRunBitmap);
+    EXPECT_EQ(face(1), &gTbStopBitmap);
+    EXPECT_EQ(face(4), nullptr) << "no CNC";
+    EXPECT_EQ(state("Get Prog TB State"), 0);
+    EXPECT_EQ(state("Get TB State"), 1);
+    press(0);
+    ASSERT_TRUE(gProgramManager.isRunning());
+    EXPECT_EQ(face(0), &gTbStopBitmap);
+    EXPECT_EQ(face(2), nullptr);
+    press(0);
+    EXPECT_FALSE(gProgramManager.isRunning());
+}
+
+TEST_F(ToolBar, archiveTabByViewImageAndMode)
+{
+    onTab(kTabArchive);
+    std::string draw;
+    // C: no archive view, no image feature.
+    EXPECT_EQ(face(0), nullptr) << "the camera only over live video";
+    EXPECT_EQ(face(1), &gTbOpenFolderBitmap);
+    EXPECT_EQ(face(7, &draw), nullptr);
+    EXPECT_EQ(draw, "VA Draw Tab Button");
+    press(0);
+    press(7);
+    press(1);
+    gViewMode = 0;
+    EXPECT_EQ(face(0), &gTbCameraBitmap);
+    press(0);
+    EXPECT_EQ(mArchive.calls, (std::vector<std::string>{"properties", "capture"}));
+    dispatch();
+    EXPECT_EQ(gArchiveShows, 1) << "queued, not sent";
+
+    // B: an image feature over live video; grey looks but in their own mode, 5 and 6 only in the
+    // edit modes.
+    mArchive.calls.clear();
+    mImage.shown = true;
+    EXPECT_EQ(face(2), &gTbPencilGreyBitmap);
+    EXPECT_EQ(face(5), nullptr);
+    EXPECT_EQ(state("Get Archive TB State"), 0);
+    EXPECT_EQ(state("Get Archive TB State2"), 1);
+    press(2);
+    EXPECT_EQ(face(2), &gTbPencilBitmap);
+    press(2);
+    mArchive.mode = 3;
+    EXPECT_EQ(face(5), &gTbMoveArrowsBitmap);
+    EXPECT_EQ(face(6), &gTbCornerBoxGreyBitmap);
+    press(5);
+    press(4);
+    EXPECT_EQ(state("Get Archive TB State"), 1) << "feature data mode";
+    EXPECT_EQ(mArchive.calls, (std::vector<std::string>{"mode 1", "mode 0", "mode 2", "mode 6"}));
+    // In another view the same buttons are blank and do nothing.
+    mArchive.calls.clear();
+    gViewMode = 1;
+    EXPECT_EQ(face(2), nullptr);
+    press(2);
+    press(7);
+    EXPECT_TRUE(mArchive.calls.empty());
+
+    // A: the archive view; id 5 has neither face nor action.
+    gViewMode = 6;
+    EXPECT_EQ(face(3), &gTbFolderArrowBitmap);
+    EXPECT_EQ(face(4), &gTbRenameBitmap);
+    EXPECT_EQ(face(5, &draw), nullptr);
+    EXPECT_EQ(draw, "");
+    EXPECT_EQ(face(2, &draw), nullptr);
+    EXPECT_EQ(draw, "VA Draw Tab Button");
+    press(5);
+    press(2);
+    press(4);
+    EXPECT_EQ(mArchive.calls, (std::vector<std::string>{"filter", "rename"}));
+    EXPECT_EQ(state("Get Archive TB State2"), 0);
+}
+
+// The first separator at x 160 shows on its own too: an image feature over live video.
+TEST_F(ToolBar, firstArchiveSeparatorShowsWithoutTheSecond)
+{
+    onTab(kTabArchive);
+    mImage.shown = true;
+    gViewMode = 0;
+    CountPtr<Control> bar(new MainBottomSideWindow);
+    gDesktop->addChild(bar);
+    ScrContext context;
+    bar->paint(context, 0, 0, 0);
+    EXPECT_EQ(state("Get Archive TB State2"), 1);
+    for (int y = 509 + 14; y <= 509 + 78; y += 16)
+        EXPECT_EQ(pixel(136 + 161, y), MainBottomSideWindow::kSeparatorColour);
+    EXPECT_EQ(pixel(136 + 393, 509 + 40), MainBottomSideWindow::kSeparatorColour);
+}
+
+TEST_F(ToolBar, lightTabShowsItsIconsAndSaysNotImplemented)
+{
+    onTab(kTabLight);
+    EXPECT_EQ(face(0), &gTbDomeLightBitmap);
+    EXPECT_EQ(face(2), &gTbRingLightBitmap);
+    EXPECT_EQ(face(3), nullptr);
+    EXPECT_EQ(face(5), &gTbRampBitmap);
+    EXPECT_EQ(face(7), &gTbNumberBoxBitmap);
+    mHost.pause(100);
+    mHost.keyDown(0x0D);
+    press(0);
+    EXPECT_TRUE(mHost.scriptDone()) << "the box took the key";
+    onTab(kTabUser);
+    EXPECT_EQ(face(0), nullptr);
+}
+
+TEST_F(ToolBar, tabsWithoutActionsSayNotImplemented)
+{
+    onTab(kTabNone);
+    EXPECT_EQ(face(0), nullptr);
+    mHost.pause(100);
+    mHost.keyDown(0x0D);
+    LogCapture log;
+    press(0);
+    EXPECT_TRUE(mMeasure.begun.empty());
+    // Out-of-range ids have no face either.
+    gCurrentMainTab = 0;
+    EXPECT_EQ(face(8), nullptr);
+    EXPECT_EQ(face(-1), nullptr);
+    press(9);
+    EXPECT_TRUE(mMeasure.begun.empty());
+}
+
+// A picture of the bar on each tab that exists, for review.
+TEST_F(ToolBar, screenshotOfTheBar)
+{
+    const char* buildDir = std::getenv("TARVO_BUILD_DIR");
+    std::string folder = std::string(buildDir != nullptr ? buildDir : mHome.path().c_str()) + "/test-output";
+    mkdir(folder.c_str(), 0755);
+    CountPtr<Control> bar(new MainBottomSideWindow);
+    gDesktop->addChild(bar);
+    fillScreen(0x5995);
+    ScrContext context;
+    bar->paint(context, 0, 0, 0);
+    measure(new CircleFeature);
+    bar->setRect(ScrRect(136, 409, 799, 499));
+    bar->paint(context, 0, 0, 0);
+    gMeasuring = false;
+    onTab(kTabProgram);
+    bar->setRect(ScrRect(136, 309, 799, 399));
+    bar->paint(context, 0, 0, 0);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            pixels.push_back(hostPixel(colorToRgb(pixel(x, y))));
+    const std::string path = folder + "/tool-bar.png";
+    ASSERT_TRUE(writePngFile(path.c_str(), pixels.data(), 800, 600));
+    std::printf("tool bar screenshot: %s\n", path.c_str());
+}
+
+}  // namespace
