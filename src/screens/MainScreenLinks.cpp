@@ -80,13 +80,28 @@ bool MainSetupLinks::isDisplayLastFeat()
     return false;
 }
 
-void MainSetupLinks::makeSetupFrame() { logNotConnected("MainSetupLinks::makeSetupFrame"); }
-
-bool MainSetupLinks::isHelpOpen()
+bool MainSetupLinks::isMiscSetupPageOpen()
 {
-    logNotConnected("MainSetupLinks::isHelpOpen");
+    logNotConnected("MainSetupLinks::isMiscSetupPageOpen");
     return false;
 }
+
+void MainSetupLinks::saveSetupPage() { logNotConnected("MainSetupLinks::saveSetupPage"); }
+
+bool MainSetupLinks::isSetupFinishing()
+{
+    logNotConnected("MainSetupLinks::isSetupFinishing");
+    return false;
+}
+
+void MainSetupLinks::takeTsCalibration(const uint8_t*, int32_t, int32_t, int32_t)
+{
+    logNotConnected("MainSetupLinks::takeTsCalibration");
+}
+
+void MainSetupLinks::resumeSetupFinish() { logNotConnected("MainSetupLinks::resumeSetupFinish"); }
+
+void MainSetupLinks::makeSetupFrame() { logNotConnected("MainSetupLinks::makeSetupFrame"); }
 
 MainProbeLinks& mainProbeLinks() { return *gProbe; }
 MainMachineLinks& mainMachineLinks() { return *gMachine; }
@@ -160,6 +175,20 @@ bool MainMachineLinks::currentMagnification(String&, int32_t&)
 }
 
 void MainMachineLinks::reselectMagnification() { logNotConnected("MainMachineLinks::reselectMagnification"); }
+
+int32_t MainMachineLinks::currentMagnificationIndex()
+{
+    logNotConnected("MainMachineLinks::currentMagnificationIndex");
+    return -1;
+}
+
+bool MainMachineLinks::magnificationLabel(int32_t, String&)
+{
+    logNotConnected("MainMachineLinks::magnificationLabel");
+    return false;
+}
+
+void MainMachineLinks::selectMagnification(int32_t) { logNotConnected("MainMachineLinks::selectMagnification"); }
 
 bool MainArchiveLinks::isImageFeatureShown()
 {

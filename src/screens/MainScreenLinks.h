@@ -74,6 +74,11 @@ public:
     virtual int32_t magnificationCount();
     virtual bool currentMagnification(String& label, int32_t& halvaneType);
     virtual void reselectMagnification();
+    // The index of the current magnification (-1 for none), a magnification's label (false when
+    // its record cannot be read) and the choice of one as the current magnification.
+    virtual int32_t currentMagnificationIndex();
+    virtual bool magnificationLabel(int32_t index, String& label);
+    virtual void selectMagnification(int32_t index);
 };
 
 class MainSetupLinks {
@@ -82,10 +87,17 @@ public:
 
     // Makes the setup frame (SetupWindow) into gSetupFrame, not shown.
     virtual void makeSetupFrame();
-    // The help window is open.
-    virtual bool isHelpOpen();
     // The "DisplayLastFeat" setting: the DRO pane shows the last feature while measuring.
     virtual bool isDisplayLastFeat();
+    // For the touch-screen calibration: whether the miscellaneous setup page is open, saving the
+    // current setup page, whether setup is being finished, the page taking a calibration (the
+    // grid with its size and the pressure limit), and FINISH sent to the setup window when it
+    // exists, so that finishing setup resumes.
+    virtual bool isMiscSetupPageOpen();
+    virtual void saveSetupPage();
+    virtual bool isSetupFinishing();
+    virtual void takeTsCalibration(const uint8_t* grid, int32_t rows, int32_t cols, int32_t pressure);
+    virtual void resumeSetupFinish();
 };
 
 // The video archive, as the main screens' buttons ask it.

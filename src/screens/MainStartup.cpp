@@ -25,6 +25,7 @@
 #include "module/CommandBus.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainHandlers.h"
+#include "screens/MainHelpWindow.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -102,7 +103,7 @@ void runStartupChecks()
 
 void refreshDroPanes()
 {
-    if (mainSetupLinks().isHelpOpen() || !gDesktop.isValid())
+    if (gHelpOpen || !gDesktop.isValid())
         return;
     CountPtr<Control> pane;
     if (!gDesktop->findChildById(WID_DRO_X, pane))

@@ -14,6 +14,8 @@
 #include "programs/ProgramStep.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
+#include "screens/MainTopRightWindow.h"
+#include "screens/MainTopStatusBar.h"
 #include "screens/MainWindow.h"
 #include "screens/PadIcons.h"
 #include "string/QuickString.h"
@@ -36,7 +38,6 @@ constexpr int32_t kMessageScheme = 22;
 constexpr int32_t kPromptScheme = 5;
 constexpr int32_t kPromptSize = 28;
 constexpr int32_t kMessageSize = 17;
-constexpr int32_t kFirstPadIconWidth = 57;
 
 DeQueue<CountPtr<String>> gTitleMessages;
 
@@ -63,14 +64,7 @@ CountPtr<Control> makeViewButton(int16_t mode, int32_t x)
 
 }  // namespace
 
-int32_t getTopRightPadLeft()
-{
-    if (gSystemConfig.isFull3D())
-        return 401;
-    if (gSystemConfig.isOeEnabled())
-        return 461;
-    return 467 + kFirstPadIconWidth;
-}
+int32_t getTopRightPadLeft() { return getTopRightPadX(); }
 
 // MainDroTitleWindow
 
@@ -156,10 +150,6 @@ void MainDroTitleWindow::paint(DeviceContext& context, int16_t x, int16_t y, int
     Window::paint(context, x, y, mode);
     setDirty(false);
 }
-
-// MainTopStatusBar
-
-MainTopStatusBar::MainTopStatusBar(const ScrRect& rect) : FillControl(rect, 0, kPaneColor, kPaneColor) {}
 
 // MainDroTopLeftWindow
 

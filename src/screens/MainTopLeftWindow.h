@@ -26,12 +26,6 @@ public:
     static String promptText(int32_t& fontSize);
 };
 
-// The top status bar beside the title.
-class MainTopStatusBar : public FillControl {
-public:
-    explicit MainTopStatusBar(const ScrRect& rect);
-};
-
 class MainDroTopLeftWindow : public Window {
 public:
     MainDroTopLeftWindow();

@@ -19,6 +19,7 @@
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
+#include "screens/MainTopRightWindow.h"
 #include "screens/MainViewLinks.h"
 #include "ui/DesktopWindow.h"
 
@@ -61,7 +62,6 @@ CountPtr<Control> reservedPane(const ScrRect& rect, int16_t id)
 MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
 {
     const bool ved = gSystemConfig.isVedEnabled();
-    const auto padLeft = static_cast<int16_t>(getTopRightPadLeft());
     gExtraMenu = new (std::nothrow) ExtraMenu;
     mExtraMenu = gExtraMenu;
     if (mExtraMenu.isValid())
@@ -75,8 +75,8 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
     showPane(mBottomSideWindow);
     mLeftSideWindow = new (std::nothrow) MainLeftSideWindow;
     showPane(mLeftSideWindow);
-    addChild(reservedPane(ScrRect(padLeft, 0, 799, 79), WID_TOP_RIGHT_PAD));
-    addChild(reservedPane(ScrRect(static_cast<int16_t>(padLeft + 1), 80, 799, 94), WID_PAD_STRIP));
+    addChild(CountPtr<Control>(new (std::nothrow) MainTopRightWindow));
+    addChild(CountPtr<Control>(new (std::nothrow) MainTopRightPadWindow));
     auto* flCenter = new (std::nothrow) MainFLCenterWindow;
     mFLCenterWindow = CountPtr<Control>(flCenter);
     if (mFLCenterWindow.isValid())

@@ -282,6 +282,7 @@ int32_t magChangeButtonCommand(ParamList&, ParamList&, ParamList&)
         if (window == nullptr || !gDesktop.isValid())
             return 1;
         gMagDropDown = window;
+        window->place();
         gDesktop->addChild(gMagDropDown);
         window->setDirty(true);
         window->runModal();
@@ -294,7 +295,7 @@ int32_t magChangeButtonCommand(ParamList&, ParamList&, ParamList&)
 
 int32_t getCurrentMagCommand(ParamList& input, ParamList& output, ParamList&)
 {
-    output.setPointer(0, padIcon(PadIcon::MagButton));
+    output.setPointer(0, padIcon(PadIcon::PadFrame));
     String name;
     int32_t halvane = 0;
     if (mainMachineLinks().currentMagnification(name, halvane)) {
@@ -333,13 +334,16 @@ int32_t oeProbeChangeButtonCommand(ParamList&, ParamList&, ParamList&)
         gOeProbeDropDown = new (std::nothrow) OeProbeDropDownWindow;
     if (!gOeProbeDropDown.isValid())
         return 1;
+    auto* chooser = static_cast<OeProbeDropDownWindow*>(&*gOeProbeDropDown);
     if (gDesktop->hasChild(gOeProbeDropDown)) {
+        chooser->withdraw();
         gDesktop->removeChild(&*gOeProbeDropDown);
         gDesktop->setDirty(true);
         gPaintScheduler.requestPaint();
         gPaintScheduler.flush();
         leaveModal();
     } else {
+        chooser->place();
         gDesktop->addChild(gOeProbeDropDown);
         gOeProbeDropDown->setDirty(true);
         gPaintScheduler.requestPaintIfNecessary();

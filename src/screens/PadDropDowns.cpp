@@ -1,6 +1,27 @@
 #include "screens/PadDropDowns.h"
 
+#include "devices/Sound.h"
+#include "geometry/Datum.h"
 #include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/ScrBitmap.h"
+#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/ScreenColor.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SystemConfig.h"
+#include "misc/SystemProjection.h"
+#include "module/CommandBus.h"
+#include "module/OtLog.h"
+#include "module/ParamList.h"
+#include "programs/ProgramManager.h"
+#include "screens/MainScreenLinks.h"
+#include "screens/MainState.h"
+#include "screens/MainTopRightWindow.h"
+#include "screens/PadIcons.h"
+#include "string/String.h"
+#include "text/TextList.h"
+
+#include <cstdio>
+#include <new>
 
 CountPtr<Control> gMagDropDown;
 CountPtr<Control> gProjectionDropDown;
@@ -9,69 +30,391 @@ CountPtr<Control> gOeProbeDropDown;
 
 namespace {
 
-constexpr uint16_t kWhite = 0xFFFF;
+constexpr int32_t kQuit = 19;
+constexpr int32_t kCurrentScheme = 4;
+constexpr int32_t kShading = 5;
+constexpr int32_t kOeRow = 71;
+constexpr int32_t kOeTypes = 4;
+constexpr int32_t kProjectionCodes = 5;
 
-void paintColumn(Control& window, DeviceContext& context, int16_t x, int16_t y)
+int32_t squareRow() { return static_cast<int32_t>(padIcon(PadIcon::PadFrame)->width); }
+
+void runCommand(const char* name)
 {
-    if (window.isHidden())
-        return;
-    ScrRect r(*window.getRect());
-    r.offset(x, y);
-    fillRect(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), kWhite);
-    drawFrame(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), 0, false, 0, 0, 1, 0);
+    ParamList input;
+    ParamList output;
+    CMD_Execute(name, input, output);
 }
 
-// ENTER, FINISH, CANCEL and QUIT close a modal drop-down.
-bool closesDropDown(int32_t key) { return key >= 16 && key <= 19; }
+// A row's box in a scheme's colours.
+void schemeBox(DeviceContext& context, int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t scheme)
+{
+    const ColorScheme& s = kColorSchemes[scheme];
+    drawShadedBox(context, left, right, top, bottom, s.foreground, s.background, kShading, 0);
+}
+
+void drawPicture(DeviceContext& context, PadIcon icon, int32_t x, int32_t y, bool centred)
+{
+    drawBitmap(context, padIcon(icon), static_cast<uint32_t>(x), static_cast<uint32_t>(y), centred, true, 0, true);
+}
+
+// The rectangle of origin and size, copied into the chooser and pushed on the modal stack.
+CountPtr<ScrRect> pushPlacedRect(Control& chooser, int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    Control temporary(ScrRect(left, top, width, height, ScrRect::kOriginSize), 0);
+    chooser.setRect(*temporary.getRect());
+    CountPtr<ScrRect> placed(new (std::nothrow) ScrRect(*temporary.getRect()));
+    if (placed.isValid())
+        gModalRects.push(placed);
+    ScrContext context;
+    context.clearAlphaLayer();
+    return placed;
+}
+
+void withdrawRect(CountPtr<ScrRect>& rect)
+{
+    if (rect.isValid())
+        removeModalRect(rect);
+    rect = nullptr;
+}
+
+// The first row i from 0 to count - 1 whose end lies below y, rows of the height from the top.
+int32_t rowAt(int32_t y, int32_t top, int32_t height, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (y < top + height * (i + 1))
+            return i;
+    return count - 1;
+}
 
 }  // namespace
 
-MagDropDownWindow::MagDropDownWindow() : ModalWindow(ScrRect(560, 76, 680, 300), 1030, false, 0.0) {}
+// Magnification chooser
 
-MagDropDownWindow::~MagDropDownWindow() = default;
+MagDropDownWindow::MagDropDownWindow()
+    : ModalWindow(ScrRect(getTopRightPadX() + 80, 61, 51, 50, ScrRect::kOriginSize), 0, false, 0.0)
+{}
+
+MagDropDownWindow::~MagDropDownWindow() { withdrawRect(mPlacedRect); }
+
+void MagDropDownWindow::place()
+{
+    withdrawRect(mPlacedRect);
+    const int32_t padX = getTopRightPadX();
+    const int32_t left = gSystemConfig.isOeEnabled() ? padX + 146 : padX + 80;
+    const int32_t count = mainMachineLinks().magnificationCount();
+    mPlacedRect = pushPlacedRect(*this, left, 0, 51, mRowHeight * ((count > 0 ? count : 0) + 1));
+}
+
+void MagDropDownWindow::close(bool repaint)
+{
+    withdrawRect(mPlacedRect);
+    ModalWindow::close(repaint);
+}
+
+void MagDropDownWindow::closeByCommand()
+{
+    runCommand("Mag Change Button");
+    // The command closes an open chooser; one it could not reach must not hold the run.
+    if (isRunning())
+        close(true);
+}
 
 bool MagDropDownWindow::keyPress(int32_t key)
 {
-    if (closesDropDown(key))
-        close(true);
+    if (key != kQuit)
+        return false;
+    closeByCommand();
+    return true;
+}
+
+bool MagDropDownWindow::touchPress(const ScrPoint& point, int32_t)
+{
+    if (!mRect.containsTouch(point))
+        return false;
+    playSound(1);
+    MainMachineLinks& mags = mainMachineLinks();
+    const int32_t count = mags.magnificationCount();
+    const int32_t y = point.getY();
+    const int32_t top = mRect.getTop();
+    if (y > top && y < mRect.getBottom() && gSystemConfig.isVideoAvailable() && y < top + mRowHeight)
+        mags.reselectMagnification();
+    else if (count > 0) {
+        int32_t index = 0;
+        if (y >= mRect.getBottom())
+            index = count - 1;
+        else if (y > top)
+            index = rowAt(y, top + mRowHeight, mRowHeight, count);
+        mags.selectMagnification(index);
+    }
+    closeByCommand();
     return true;
 }
 
 void MagDropDownWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
 {
-    paintColumn(*this, context, x, y);
-    ModalWindow::paint(context, x, y, mode);
+    if (isHidden()) {
+        Control::setDirty(false);
+        return;
+    }
+    MainMachineLinks& mags = mainMachineLinks();
+    const int32_t current = mags.currentMagnificationIndex();
+    if (current >= 0) {
+        ScrRect r(mRect);
+        r.offset(x, y);
+        context.pushState();
+        context.setFont(0);
+        context.setFontSize(14);
+        context.setJustification(DeviceContext::kCentre);
+        const int32_t count = mags.magnificationCount();
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t top = r.getTop() + (i + 1) * mRowHeight;
+            String label;
+            if (!mags.magnificationLabel(i, label)) {
+                drawShadedBox(context, r.getLeft(), r.getRight(), top, top + mRowHeight, 0, 0xFFFF, kShading, 0);
+                continue;
+            }
+            const int32_t scheme = i == current ? kCurrentScheme : 0;
+            schemeBox(context, r.getLeft(), r.getRight(), top, top + mRowHeight, scheme);
+            context.setColor(scheme);
+            drawText(context, label, r.getLeft() + 1, r.getRight() - 1, top + 1, top + mRowHeight - 1, true, false, 0);
+        }
+        context.popState();
+    }
+    Window::paint(context, x, y, mode);
+    setDirty(false);
 }
 
-ProjectionDropDownWindow::ProjectionDropDownWindow() : ModalWindow(ScrRect(620, 76, 740, 300), 1031, false, 0.0) {}
+// Optical-edge probe chooser
+
+bool selectOeProbe(int32_t type)
+{
+    if (type < 0 || type >= kOeTypes || !gDisplaySettings.isValid())
+        return false;
+    if (gProgramManager.isRunning() || isMeasuring()) {
+        const bool edgeFamily = type <= 1;
+        if (edgeFamily != mainMachineLinks().isOpticalEdgeActive())
+            return false;
+    }
+    gDisplaySettings->setOeProbe(type);
+    return true;
+}
+
+OeProbeDropDownWindow::OeProbeDropDownWindow()
+    : Window(ScrRect(getTopRightPadX() + 80, 66, 54, 60, ScrRect::kOriginSize), 0)
+{}
+
+OeProbeDropDownWindow::~OeProbeDropDownWindow() { withdraw(); }
+
+void OeProbeDropDownWindow::place()
+{
+    withdraw();
+    mPlacedRect = pushPlacedRect(*this, getTopRightPadX() + 75, 59, 60, 285);
+}
+
+void OeProbeDropDownWindow::withdraw() { withdrawRect(mPlacedRect); }
+
+bool OeProbeDropDownWindow::keyPress(int32_t key)
+{
+    if (key != kQuit)
+        return false;
+    withdraw();
+    runCommand("OE Probe Change Button");
+    return true;
+}
+
+bool OeProbeDropDownWindow::touchPress(const ScrPoint& point, int32_t)
+{
+    if (!mRect.containsTouch(point))
+        return false;
+    playSound(1);
+    const int32_t y = point.getY();
+    int32_t type = 0;
+    if (y >= mRect.getBottom())
+        type = kOeTypes - 1;
+    else if (y > mRect.getTop())
+        type = rowAt(y, mRect.getTop(), kOeRow, kOeTypes);
+    gOtLog << "handleTouchPress: " << type << '\n';
+    if (selectOeProbe(type)) {
+        withdraw();
+        runCommand("OE Probe Change Button");
+    }
+    return true;
+}
+
+void OeProbeDropDownWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
+{
+    if (isHidden()) {
+        Control::setDirty(false);
+        return;
+    }
+    static const PadIcon kIcons[kOeTypes] = {PadIcon::OeVideoEdge, PadIcon::EdgeProbe, PadIcon::OeProbeTwo,
+                                             PadIcon::OeProbeThree};
+    ScrRect r(mRect);
+    r.offset(x, y);
+    context.pushState();
+    context.setFont(0);
+    context.setFontSize(14);
+    context.setJustification(DeviceContext::kCentre);
+    const int32_t current = gDisplaySettings.isValid() ? gDisplaySettings->getOeProbe() : -1;
+    const int32_t shift = gSystemConfig.isInvertedDisplay() ? 5 : 0;
+    for (int32_t i = 0; i < kOeTypes; ++i) {
+        const int32_t top = r.getTop() + i * kOeRow;
+        schemeBox(context, r.getLeft(), r.getRight(), top, top + kOeRow, i == current ? kCurrentScheme : 0);
+        drawPicture(context, kIcons[i], (r.getLeft() + r.getRight()) / 2 + shift, top + 35, true);
+    }
+    context.popState();
+    Window::paint(context, x, y, mode);
+    setDirty(false);
+}
+
+// Projection chooser
+
+ProjectionDropDownWindow::ProjectionDropDownWindow()
+    : ModalWindow(ScrRect(getTopRightPadX() + 206, 61, 51, kProjectionCodes * squareRow() + 1, ScrRect::kOriginSize), 0,
+                  false, 0.0)
+{}
 
 ProjectionDropDownWindow::~ProjectionDropDownWindow() = default;
 
 bool ProjectionDropDownWindow::keyPress(int32_t key)
 {
-    if (closesDropDown(key))
+    if (key != kQuit)
+        return false;
+    runCommand("Projection Change Button");
+    if (isRunning())
+        close(true);
+    return true;
+}
+
+bool ProjectionDropDownWindow::touchPress(const ScrPoint& point, int32_t)
+{
+    if (!mRect.containsTouch(point))
+        return false;
+    playSound(1);
+    const int32_t y = point.getY();
+    int32_t code = 0;
+    if (y >= mRect.getBottom())
+        code = kProjectionCodes - 1;
+    else if (y > mRect.getTop())
+        code = rowAt(y, mRect.getTop(), squareRow(), kProjectionCodes);
+    gSystemProjection.setCode(code);
+    runCommand("Projection Change Button");
+    if (isRunning())
         close(true);
     return true;
 }
 
 void ProjectionDropDownWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
 {
-    paintColumn(*this, context, x, y);
-    ModalWindow::paint(context, x, y, mode);
+    if (isHidden()) {
+        Control::setDirty(false);
+        return;
+    }
+    static const char* const kLabels[kProjectionCodes] = {"3DAxisLabel", "YZAxisLabel", "ZXAxisLabel", "XYAxisLabel",
+                                                          "Auto"};
+    ScrRect r(mRect);
+    r.offset(x, y);
+    context.pushState();
+    context.setFont(0);
+    context.setFontSize(12);
+    context.setJustification(DeviceContext::kCentre);
+    const int32_t current = gSystemProjection.getCode();
+    const int32_t row = squareRow();
+    for (int32_t i = 0; i < kProjectionCodes; ++i) {
+        const int32_t top = r.getTop() + i * row;
+        const int32_t scheme = i == current ? kCurrentScheme : 0;
+        schemeBox(context, r.getLeft(), r.getRight(), top, top + row, scheme);
+        context.setColor(scheme);
+        drawText(context, currentText(kLabels[i]), r.getLeft() + 1, r.getRight() - 1, top + 1, top + row - 1, true,
+                 false, 0);
+    }
+    context.popState();
+    Window::paint(context, x, y, mode);
+    setDirty(false);
 }
 
-RefFrameDropDownWindow::RefFrameDropDownWindow() : Window(ScrRect(560, 76, 680, 300), 1032) {}
+// User-coordinate-system chooser
+
+namespace {
+
+int32_t currentUcs() { return gDatum.isValid() ? gDatum->getCurrentUcs() : 0; }
+// Slot 0 is the temporary system; the saved ones follow it.
+int32_t savedUcsCount() { return gDatum.isValid() ? gDatum->getUcsCount() - 1 : 0; }
+
+}  // namespace
+
+RefFrameDropDownWindow::RefFrameDropDownWindow()
+    : Window(ScrRect(getTopRightPadX() + 142, 61, 51, 9 * squareRow() + 1, ScrRect::kOriginSize), 0)
+{}
+
+bool RefFrameDropDownWindow::keyPress(int32_t key)
+{
+    if (key != kQuit)
+        return false;
+    runCommand("UCS Change Button");
+    return true;
+}
+
+bool RefFrameDropDownWindow::touchPress(const ScrPoint& point, int32_t)
+{
+    if (!mRect.containsTouch(point))
+        return false;
+    playSound(1);
+    const int32_t current = currentUcs();
+    const int32_t saved = savedUcsCount();
+    const int32_t rows = current == 0 ? saved + 1 : saved;
+    const int32_t y = point.getY();
+    const int32_t row = squareRow();
+    for (int32_t i = 0; i < rows && gDatum.isValid(); ++i) {
+        if (y >= mRect.getTop() + row * (i + 1))
+            continue;
+        if (current != 0)
+            gDatum->selectUcs(i + 1);
+        else if (i == 0)
+            gDatum->saveUcs();
+        else
+            gDatum->selectUcs(i);
+        break;
+    }
+    runCommand("UCS Change Button");
+    return true;
+}
 
 void RefFrameDropDownWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
 {
-    paintColumn(*this, context, x, y);
+    if (isHidden()) {
+        Control::setDirty(false);
+        return;
+    }
+    ScrRect r(mRect);
+    r.offset(x, y);
+    context.pushState();
+    context.setFont(0);
+    context.setFontSize(20);
+    context.setJustification(DeviceContext::kCentre);
+    const int32_t current = currentUcs();
+    const int32_t saved = savedUcsCount();
+    const int32_t row = squareRow();
+    int32_t top = r.getTop();
+    if (current == 0) {
+        drawShadedBox(context, r.getLeft(), r.getRight(), top, top + row, 0, 0xFFFF, kShading, 0);
+        drawPicture(context, PadIcon::UcsSave, r.getLeft() + 4, top + 8, false);
+        top += row;
+    }
+    for (int32_t k = 1; k <= saved; ++k, top += row) {
+        const int32_t scheme = k == current ? kCurrentScheme : 0;
+        drawShadedBox(context, r.getLeft(), r.getRight(), top, top + row, 0, kColorSchemes[scheme].background, kShading,
+                      0);
+        drawPicture(context, PadIcon::UcsPicture, r.getLeft() + 4, top + 8, false);
+        char number[12];
+        std::snprintf(number, sizeof number, "%d", static_cast<int>(k));
+        context.setColor(scheme);
+        int32_t px = r.getLeft() + 30;
+        int32_t py = top + 30;
+        drawString(context, String(number), px, py);
+    }
+    context.popState();
     Window::paint(context, x, y, mode);
-}
-
-OeProbeDropDownWindow::OeProbeDropDownWindow() : Window(ScrRect(500, 76, 620, 300), 1033) {}
-
-void OeProbeDropDownWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
-{
-    paintColumn(*this, context, x, y);
-    Window::paint(context, x, y, mode);
+    setDirty(false);
 }

@@ -21,6 +21,7 @@ struct Canvas {
     int32_t w;
     int32_t h;
     uint16_t* px;
+    uint16_t key;
     void set(int32_t x, int32_t y, uint16_t c) const
     {
         if (x >= 0 && x < w && y >= 0 && y < h)
@@ -66,7 +67,7 @@ void drawKey(const Canvas& c, uint16_t fill)
             const int32_t d2 = dx * dx + dy * dy;
             uint16_t color = fill;
             if (d2 > 36)
-                color = kKey;
+                color = c.key;
             else if (d2 > 20 || x == 0 || y == 0 || x == c.w - 1 || y == c.h - 1)
                 color = kRim;
             c.set(x, y, color);
@@ -205,6 +206,66 @@ void drawIcon(PadIcon icon, const Canvas& c)
         drawBar(c, 4, 2, 10, 31, kWhite);
         drawBar(c, 4, 37, 10, 43, kWhite);
         break;
+    case PadIcon::PadFrame:
+        drawKey(c, kWhite);
+        break;
+    case PadIcon::EdgeProbe:
+        // A lens over an edge.
+        drawBar(c, 0, c.h / 2, c.w - 1, c.h - 1, kInk);
+        drawBar(c, c.w / 2 - 1, 4, c.w / 2 + 1, c.h / 2, kRed);
+        break;
+    case PadIcon::OeVideoEdge:
+        drawBar(c, 0, 0, c.w / 2, c.h - 1, kInk);
+        drawCross(c, kRed);
+        break;
+    case PadIcon::OeProbeTwo:
+        drawCross(c, kInk);
+        drawBar(c, c.w / 2 - 3, c.h / 2 - 3, c.w / 2 + 3, c.h / 2 + 3, kRed);
+        break;
+    case PadIcon::OeProbeThree:
+        drawBar(c, c.w / 2 - 1, 0, c.w / 2 + 1, c.h - 10, kInk);
+        drawBar(c, c.w / 2 - 6, c.h - 10, c.w / 2 + 6, c.h - 1, kRed);
+        break;
+    case PadIcon::UcsSave:
+        // A disk: a dark square with a light label.
+        drawBar(c, 4, 4, c.w - 5, c.h - 5, kInk);
+        drawBar(c, 10, 6, c.w - 11, 16, kLight);
+        break;
+    case PadIcon::UcsPicture:
+        drawBar(c, 4, c.h - 6, c.w - 4, c.h - 5, kInk);
+        drawBar(c, 4, 4, 5, c.h - 5, kInk);
+        break;
+    case PadIcon::FeatureLock:
+        // A shackle over a body.
+        drawBar(c, 6, 2, 22, 5, kInk);
+        drawBar(c, 6, 2, 9, 20, kInk);
+        drawBar(c, 19, 2, 22, 20, kInk);
+        drawBar(c, 0, 20, c.w - 1, c.h - 1, kInk);
+        drawBar(c, 12, 27, 16, 35, kLight);
+        break;
+    case PadIcon::HelpButton:
+        drawKey(c, kLight);
+        break;
+    }
+}
+
+uint16_t keyOf(PadIcon icon)
+{
+    switch (icon) {
+    case PadIcon::PadFrame:
+        return 0x8C01;
+    case PadIcon::EdgeProbe:
+    case PadIcon::OeVideoEdge:
+    case PadIcon::OeProbeTwo:
+    case PadIcon::OeProbeThree:
+    case PadIcon::UcsSave:
+    case PadIcon::UcsPicture:
+    case PadIcon::HelpButton:
+        return 0xFFFF;
+    case PadIcon::FeatureLock:
+        return 0x5995;
+    default:
+        return kKey;
     }
 }
 
@@ -233,7 +294,21 @@ IconSize sizeOf(PadIcon icon)
     case PadIcon::ListDownChevron:
         return {59, 14};
     case PadIcon::CoordinateAxes:
+    case PadIcon::UcsPicture:
+    case PadIcon::OeProbeTwo:
         return {42, 42};
+    case PadIcon::EdgeProbe:
+        return {43, 42};
+    case PadIcon::OeVideoEdge:
+        return {28, 28};
+    case PadIcon::OeProbeThree:
+        return {46, 47};
+    case PadIcon::UcsSave:
+        return {43, 43};
+    case PadIcon::FeatureLock:
+        return {29, 43};
+    case PadIcon::HelpButton:
+        return {133, 66};
     case PadIcon::ProbeVideoEdge:
     case PadIcon::ProbeCrosshair:
     case PadIcon::ProbeOther:
@@ -243,9 +318,9 @@ IconSize sizeOf(PadIcon icon)
     }
 }
 
-constexpr int32_t kIconCount = static_cast<int32_t>(PadIcon::ListDownChevron) + 1;
+constexpr int32_t kIconCount = static_cast<int32_t>(PadIcon::HelpButton) + 1;
 // Room for every face at once, so that none is allocated from the heap.
-constexpr int32_t kPoolPixels = 82000;
+constexpr int32_t kPoolPixels = 110000;
 
 }  // namespace
 
@@ -264,12 +339,13 @@ ScrBitmap* padIcon(PadIcon icon)
             return nullptr;
         uint16_t* px = pool + used;
         used += size.w * size.h;
+        const uint16_t key = keyOf(icon);
         for (int32_t i = 0; i < size.w * size.h; ++i)
-            px[i] = kKey;
-        drawIcon(icon, Canvas{size.w, size.h, px});
+            px[i] = key;
+        drawIcon(icon, Canvas{size.w, size.h, px, key});
         face.width = static_cast<uint32_t>(size.w);
         face.height = static_cast<uint32_t>(size.h);
-        face.keyColor = kKey;
+        face.keyColor = key;
         face.pixels = px;
     }
     return &face;

@@ -30,6 +30,17 @@ enum class PadIcon {
     ScrollDownArrow,
     ListUpChevron,
     ListDownChevron,
+    // The pad's square frame (57 x 66, keyed 0x8C01, the pad's colour) and the pictures of its
+    // choosers and of the status bar, each with the key its place asks.
+    PadFrame,
+    EdgeProbe,
+    OeVideoEdge,
+    OeProbeTwo,
+    OeProbeThree,
+    UcsSave,
+    UcsPicture,
+    FeatureLock,
+    HelpButton,
 };
 
 ScrBitmap* padIcon(PadIcon icon);

@@ -21,9 +21,11 @@
 #include "screens/ExtraMenuConfigurator.h"
 #include "screens/FeatureListCommands.h"
 #include "screens/MainHandlers.h"
+#include "screens/MainHelpWindow.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/PadCommands.h"
 #include "screens/ToolBarCommands.h"
+#include "screens/TouchScreenCalibration.h"
 #include "ui/FailureNotices.h"
 #include "ui/MainKeybdWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -72,8 +74,8 @@ constexpr CommandRow kCommands[] = {
     {"Get Archive TB State2", getArchiveTbState2Command},
     {"Prompt For Projection", promptForProjectionCommand},
     {"Prompt For Ref", promptForRefCommand},
-    {"Help", nullptr},
-    {"AboutButton", nullptr},
+    {"Help", helpCommand},
+    {"AboutButton", aboutButtonCommand},
     {"Setup", nullptr},
     {"Set Projection", setProjectionCommand},
     {"Set Ref", setRefCommand},
@@ -107,8 +109,8 @@ constexpr CommandRow kCommands[] = {
     {"New Part Event User", newPartUserCommand},
     {"Signal Construction Failure", signalConstructionFailureCommand},
     {"Signal Change Type Failure", signalChangeTypeFailureCommand},
-    {"Calibrate Touch Screen", nullptr},
-    {"Calibrate Touch Screen From Setup", nullptr},
+    {"Calibrate Touch Screen", calibrateTouchScreenCommand},
+    {"Calibrate Touch Screen From Setup", calibrateTouchScreenFromSetupCommand},
     {"Calibrate Encoder", calibrateEncoderCommand},
     {"Teach Probe", teachProbeCommand},
     {"Message Box Handler", messageBoxHandlerCommand},

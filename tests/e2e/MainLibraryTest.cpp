@@ -102,6 +102,6 @@ TEST_F(MainLibrary, toolkitNamesAreTheToolkitsAndUnbuiltNamesLogTheirName)
     gDesktop = nullptr;
 
     LogCapture log;
-    EXPECT_EQ(CMD_Execute("Help", input, output), 0);
-    EXPECT_TRUE(log.contains("Not built yet: Help"));
+    EXPECT_EQ(CMD_Execute("Setup", input, output), 0);
+    EXPECT_TRUE(log.contains("Not built yet: Setup"));
 }

@@ -62,17 +62,20 @@
 #include "screens/FeaturePrintLinks.h"
 #include "screens/FeatureViewState.h"
 #include "screens/MainFLCenterWindow.h"
+#include "screens/MainHelpWindow.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/ToolBarLinks.h"
+#include "screens/TouchScreenCalibration.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
 #include "text/TextList.h"
+#include "ui/ButtonControl.h"
 #include "ui/Control.h"
 #include "ui/DesktopWindow.h"
 #include "ui/FeatureLinks.h"
@@ -864,6 +867,29 @@ void featurePrintReachesThePage()
     EXPECT_FALSE(featurePrintLinks().printScreenPage(screen.data(), 663, 463, 800));
 }
 
+// The main window holds the top-right pad with its strip and the status bar; the help and the
+// calibration commands are the pad's, and each refuses a second run while one is open.
+void topRightPadIsTheMainWindows()
+{
+    CountPtr<Control> found;
+    ASSERT_TRUE(gDesktop->findChildById(1001, found));
+    EXPECT_EQ(found->getRect()->getLeft(), gSystemConfig.isFull3D() ? 401 : (gSystemConfig.isOeEnabled() ? 461 : 524));
+    ASSERT_TRUE(gDesktop->findChildById(1002, found));
+    EXPECT_STREQ(static_cast<ButtonControl&>(*found).getPressCommand().c_str(), "Undo");
+    EXPECT_TRUE(gDesktop->findChildById(1009, found));
+    EXPECT_TRUE(gDesktop->findChildById(1026, found));
+    LogCapture log;
+    ParamList input;
+    ParamList output;
+    gHelpOpen = true;
+    EXPECT_EQ(CMD_Execute("Help", input, output), 0);
+    gHelpOpen = false;
+    gTsCalibrating = true;
+    EXPECT_EQ(CMD_Execute("Calibrate Touch Screen", input, output), 0);
+    gTsCalibrating = false;
+    EXPECT_FALSE(log.contains("Not built yet"));
+}
+
 // The main window holds the feature display pane, the one the live position refreshes.
 void featureDisplayPaneIsTheMainWindows()
 {
@@ -900,6 +926,7 @@ const Link kLinks[] = {
     {"construction table", constructionTableIsRegistered},
     {"error corrections", correctionsAreTheTables},
     {"main screens", mainScreensAnswerTheirUsers},
+    {"top-right pad", topRightPadIsTheMainWindows},
     {"measurement", measurementAnswersTheScreens},
     {"feature display pane", featureDisplayPaneIsTheMainWindows},
     {"grid calibration", gridCalibrationIsACommand},
@@ -977,8 +1004,9 @@ const std::set<std::string> kNotBuilt = {
     "MainMachineLinks::clearPendingEdgeMarks",
     "MainMachineLinks::opticalEdgeKeyPress",
     "MainMachineLinks::isOpticalEdgeActive",
+    // The magnification button of the pad asks the magnifications (video).
+    "MainMachineLinks::currentMagnification",
     "MainSetupLinks::makeSetupFrame",
-    "MainSetupLinks::isHelpOpen",
     "MainSetupLinks::isDisplayLastFeat",
     // The video archive, which the view-mode buttons ask.
     "MainArchiveLinks::isImageFeatureShown",

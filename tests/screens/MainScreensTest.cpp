@@ -13,6 +13,7 @@
 #include "programs/UndoAction.h"
 #include "programs/UndoStack.h"
 #include "screens/MainHandlers.h"
+#include "screens/MainHelpWindow.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
@@ -73,9 +74,7 @@ struct QuietMachine : MainMachineLinks {
 };
 
 struct QuietSetup : MainSetupLinks {
-    bool helpOpen = false;
     void makeSetupFrame() override {}
-    bool isHelpOpen() override { return helpOpen; }
 };
 
 struct EncoderPage : EncoderPageLinks {
@@ -269,12 +268,13 @@ TEST_F(MainScreens, theStatusStepRefreshesTheDroRowsOfTheAxesPresentUnlessHelpIs
     for (bool help : {true, false}) {
         SCOPED_TRACE(help);
         gDesktop->setDirty(false);
-        mSetup.helpOpen = help;
+        gHelpOpen = help;
         systemStatusStep();
         EXPECT_EQ(dirty(WID_DRO_X), !help);
         EXPECT_EQ(dirty(WID_DRO_Z), !help);
         EXPECT_FALSE(dirty(WID_DRO_Q));  // the Q axis is disabled
     }
+    gHelpOpen = false;
 }
 
 TEST_F(MainScreens, withoutReferenceMarksTheChainGoesStraightToTeaching)

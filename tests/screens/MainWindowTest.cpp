@@ -10,6 +10,7 @@
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
+#include "screens/MainTopRightWindow.h"
 #include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
 #include "screens/PadCommands.h"
@@ -235,7 +236,7 @@ TEST_F(MainWindowTest, withoutVideoTheWindowStartsOnTheDroWithTwoTabsAndTheUserT
 
     fillScreen(0x0000);
     paintAll();
-    EXPECT_EQ(pixel(700, 40), MainWindow::kBackground);  // the pad's place, no pane face yet
+    EXPECT_EQ(pixel(getTopRightPadX() - 5, 40), MainWindow::kBackground);  // between the top-left window and the pad
     writeScreen("main-measure-tab.png");
 }
 
@@ -260,17 +261,17 @@ TEST_F(MainWindowTest, videoTogglesFullScreenAndASwitchToTheSameModePaintsOnlyTh
     pressView(1);
     fillScreen(0x0000);
     window.setViewMode(1, false);
-    EXPECT_EQ(pixel(700, 40), 0x0000);
+    EXPECT_EQ(pixel(getTopRightPadX() - 5, 40), 0x0000);
     EXPECT_NE(pixel(300, 300), 0x0000);
     window.setViewMode(0, false);
-    EXPECT_EQ(pixel(700, 40), MainWindow::kBackground);
+    EXPECT_EQ(pixel(getTopRightPadX() - 5, 40), MainWindow::kBackground);
 
     // While start-up is pending the panes change but nothing is painted.
     setMainStartupPending(true);
     fillScreen(0x0000);
     window.setViewMode(1, false);
     EXPECT_EQ(centre(), window.droCenterWindow());
-    EXPECT_EQ(pixel(700, 40), 0x0000);
+    EXPECT_EQ(pixel(getTopRightPadX() - 5, 40), 0x0000);
     EXPECT_EQ(pixel(300, 300), 0x0000);
 }
 

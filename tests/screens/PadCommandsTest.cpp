@@ -500,7 +500,7 @@ TEST_F(PadCommands, theCoordinateSystemDropDownOpensAndClosesWithAFullRepaint)
     ASSERT_TRUE(gRefFrameDropDown.isValid());
     EXPECT_TRUE(gDesktop->hasChild(gRefFrameDropDown));
     EXPECT_EQ(takePaintEvents(), (std::vector<std::string>{"Paint If Necessary"}));
-    EXPECT_EQ(pixel(600, 150), 0xFFFF) << "the drop-down is drawn";
+    EXPECT_EQ(pixel(672, 112), 0xFFFF) << "the drop-down's save row is drawn";
 
     run(ucsChangeButtonCommand, input, output);
     EXPECT_FALSE(gDesktop->hasChild(gRefFrameDropDown));
@@ -561,7 +561,7 @@ TEST_F(PadCommands, oneMagnificationIsSelectedAgainAndTheMagButtonAnswersItsLabe
     int32_t halvane = 0;
     answer.getPointer(0, face);
     answer.getLong(1, halvane);
-    EXPECT_EQ(face, padIcon(PadIcon::MagButton));
+    EXPECT_EQ(face, padIcon(PadIcon::PadFrame)) << "the pad frame";
     EXPECT_EQ(plainText(label), "2.5x");
     EXPECT_EQ(halvane, 3);
 }

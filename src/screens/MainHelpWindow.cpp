@@ -1,0 +1,214 @@
+#include "screens/MainHelpWindow.h"
+
+#include "devices/Sound.h"
+#include "graphicsapi/DrawPrimitives.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
+#include "programs/ProgramManager.h"
+#include "screens/MainMeasureLinks.h"
+#include "screens/MainState.h"
+#include "screens/PadIcons.h"
+#include "text/TextList.h"
+#include "ui/ButtonFace.h"
+#include "ui/DesktopWindow.h"
+#include "ui/MessageBoxWindow.h"
+#include "ui/PaintScheduler.h"
+
+#include <new>
+
+bool gHelpOpen = false;
+MainHelpWindow* gHelpWindow = nullptr;
+
+namespace {
+
+constexpr int32_t kQuit = 19;
+constexpr int32_t kButtonY = 360;
+constexpr int32_t kButtonWidth = 133;
+constexpr int32_t kButtonHeight = 66;
+constexpr int32_t kPasswordEntryType = 9;
+
+void addButton(Window& window, int32_t x, int16_t id, const char* key)
+{
+    const ScrRect label(0, 0, kButtonWidth, kButtonHeight, ScrRect::kOriginSize);
+    auto* button =
+        new (std::nothrow) TextButtonIcon(ScrRect(x, kButtonY, kButtonWidth, kButtonHeight, ScrRect::kOriginSize), id,
+                                          "AboutButton", padIcon(PadIcon::HelpButton), key, DeviceContext::kCentre, 28,
+                                          25, 0xFFFF, &label, false, false, 0, nullptr, nullptr, false, false);
+    if (button != nullptr)
+        window.addChild(CountPtr<Control>(button));
+}
+
+// The typed text is compared and then wiped, never kept or logged.
+void wipe(String& text)
+{
+    for (uint32_t i = 0; i < text.length(); ++i)
+        text.strSetAt(i, ' ');
+    text = "";
+}
+
+}  // namespace
+
+MainHelpWindow::MainHelpWindow() : ModalWindow(ScrRect(100, 75, 700, 525), 0, true, 0.0)
+{
+    gHelpOpen = true;
+    gHelpWindow = this;
+    if (gSetupActive) {
+        addButton(*this, 235, 0, "Ok");
+    } else {
+        addButton(*this, 110, 0, "Setup");
+        addButton(*this, 360, kExit, "Exit");
+    }
+}
+
+MainHelpWindow::~MainHelpWindow()
+{
+    if (gHelpWindow == this)
+        gHelpWindow = nullptr;
+}
+
+void MainHelpWindow::close(bool repaint)
+{
+    gHelpOpen = false;
+    ModalWindow::close(repaint);
+}
+
+bool MainHelpWindow::keyPress(int32_t key)
+{
+    if (key == kQuit)
+        handleButton(kExit);
+    return true;
+}
+
+bool MainHelpWindow::setupEntryGranted()
+{
+    if (!gSetupSettings.isValid())
+        return false;
+    if (gSetupSettings->getLockSetup() == 0 || gSystemConfig.getPasswordLevel() >= 1)
+        return true;
+    String typed;
+    const int32_t answer = showMessageBox(currentText("SetupPassword"), MessageBoxWindow::kEntryOkCancel,
+                                          MessageBoxWindow::kKindPassword, kPasswordEntryType, &typed, true, 400, 170);
+    const bool granted = answer == MessageBoxWindow::kAnswerOk && gSetupSettings->isSetupPassword(typed);
+    wipe(typed);
+    return granted;
+}
+
+void MainHelpWindow::handleButton(int32_t id)
+{
+    playSound(kKeyClick);
+    if (id == kExit) {
+        close(true);
+        return;
+    }
+    if (gSetupActive) {
+        close(true);
+        return;
+    }
+    if (gProgramManager.isRunning()) {
+        showMessageBox(currentText("SetupProhibited"), MessageBoxWindow::kOk, MessageBoxWindow::kKindGrey, 10, nullptr,
+                       true, 400, 170);
+        return;
+    }
+    setDirty(true);
+    gPaintScheduler.requestPaintIfNecessary();
+    if (!mSetupInfoShown) {
+        mSetupInfoShown = true;
+        return;
+    }
+    if (!setupEntryGranted())
+        return;
+    // Held until the command returns: closing takes the window off the desktop.
+    CountPtr<Control> self;
+    ControlIterator it(*gDesktop->getChildren());
+    for (it.first(); it.get(self); it.next())
+        if (&*self == this)
+            break;
+    close(false);
+    if (!gSetupActive) {
+        ParamList input;
+        ParamList output;
+        CMD_Execute("Setup", input, output);
+    }
+}
+
+String MainHelpWindow::titleText()
+{
+    const String about = currentText("About");
+    const char* model = gSystemConfig.isFull3D() ? "7410" : "7310";
+    String title;
+    bool replaced = false;
+    for (uint32_t i = 0; i < about.length(); ++i) {
+        if (!replaced && about[i] == '#') {
+            title += model;
+            replaced = true;
+        } else {
+            title += about[i];
+        }
+    }
+    return title;
+}
+
+void MainHelpWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
+{
+    if (isHidden()) {
+        Control::setDirty(false);
+        return;
+    }
+    ScrRect r(mRect);
+    r.offset(x, y);
+    const int32_t left = r.getLeft();
+    const int32_t right = r.getRight();
+    const int32_t top = r.getTop();
+    const int32_t bottom = r.getBottom();
+    context.pushState();
+    drawRoundedPanel(context, left, right, top, bottom, 0, 1, 15);
+    context.setColor(0);
+    context.setFont(0);
+    context.setFontSize(30);
+    context.setJustification(DeviceContext::kCentre);
+    drawText(context, titleText(), left, right, top + 25, top + 65, true, false, 0);
+    if (mSetupInfoShown) {
+        context.setFontSize(18);
+        context.setJustification(DeviceContext::kLeft);
+        drawMultilineText(context, currentText("AboutSetup"), left + 50, right - 40, top + 95, bottom - 100, false, 0);
+        context.setFontSize(30);
+        int32_t px = left + 53;
+        int32_t py = top + 113;
+        drawString(context, currentText("Setup"), px, py);
+    } else {
+        String version = currentText("SoftVer");
+        version += " ";
+        version += gSystemConfig.getSoftwareVersion();
+        drawText(context, version, left, right, top + 90, top + 130, true, false, 0);
+        drawText(context, currentText("Copyright"), left, right, top + 140, top + 180, true, false, 0);
+        context.setFontSize(24);
+        drawMultilineText(context, gSystemConfig.getFeatureSummary(), left, right, top + 195, bottom - 100, false, 0);
+    }
+    context.popState();
+    Window::paint(context, x, y, mode);
+    setDirty(false);
+}
+
+int32_t helpCommand(ParamList&, ParamList&, ParamList&)
+{
+    if (isMeasuring() && mainMeasureLinks().runNistTest())
+        return 0;
+    if (gHelpOpen || gProgramManager.isRunning() || !gDesktop.isValid())
+        return 0;
+    auto* window = new (std::nothrow) MainHelpWindow;
+    if (window == nullptr)
+        return 0;
+    CountPtr<Control> held(window);
+    gDesktop->addChild(held);
+    window->runModal();
+    return 0;
+}
+
+int32_t aboutButtonCommand(ParamList& input, ParamList&, ParamList&)
+{
+    if (gHelpWindow != nullptr)
+        gHelpWindow->handleButton(readShortOr(input, 0, -1));
+    return 1;
+}

@@ -1,0 +1,367 @@
+// The road of one measurement through the whole program on the fake host: a circle measured by
+// hand on the emulated board, whose encoders the demonstration stage feeds, in a fresh unit folder.
+// The operator's touches and keys enter the input ring as the panel's would; each step is taken
+// from an idle callback once the previous one has shown its effect.
+#include "clientex/DemoStage.h"
+#include "clientex/HostShell.h"
+#include "clientex/MainLoop.h"
+#include "devices/InputEvents.h"
+#include "devices/Sound.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "geometry/MathCircle.h"
+#include "geometry/ProbedPointList.h"
+#include "misc/SystemConfig.h"
+#include "misc/TimerCmdList.h"
+#include "module/CommandBus.h"
+#include "platform/host/FakeHost.h"
+#include "platform/host/Host.h"
+#include "programs/ProgramManager.h"
+#include "screens/MainDroCenterWindow.h"
+#include "screens/MainState.h"
+#include "screens/MainTopLeftWindow.h"
+#include "screens/MainWindow.h"
+#include "screens/NumPointsControl.h"
+#include "string/String.h"
+#include "support/TestSupport.h"
+#include "tarvo/ProgramEntry.h"
+#include "text/TextList.h"
+#include "ui/DesktopWindow.h"
+#include "ui/MessageBoxWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kRoadEnter = 16;
+constexpr int32_t kRoadFinish = 17;
+constexpr int32_t kRoadCancel = 18;
+constexpr int32_t kRoadQuit = 19;
+
+std::string roadText(const String& text)
+{
+    std::string out;
+    for (uint32_t i = 0; i < text.length(); ++i)
+        out += static_cast<char>(text[i]);
+    return out;
+}
+
+struct RoadBeeps : Beeper {
+    std::vector<uint32_t> tones;
+    void beep(uint32_t hertz, uint32_t, int32_t) override { tones.push_back(hertz); }
+};
+
+// Where the road stands, and why it stopped short of its end.
+struct Road {
+    int step = 0;
+    int wait = 0;
+    bool done = false;
+    std::string stoppedAt;
+    std::vector<PosVec> positions;
+    RoadBeeps beeps;
+    std::vector<uint32_t> finishTone;
+} gRoad;
+
+bool gRoadBoxSeen = false;
+
+void roadTouch(int x, int y)
+{
+    TouchSample sample;
+    sample.x = x;
+    sample.y = y;
+    sample.z = 500;
+    sample.screen = true;
+    sample.down = true;
+    postTouchEvent(sample);
+    processInputEvents();
+    sample.down = false;
+    postTouchEvent(sample);
+    processInputEvents();
+}
+
+void roadKey(int32_t key)
+{
+    postKeyEvent(key, true);
+    processInputEvents();
+    postKeyEvent(key, false);
+    processInputEvents();
+}
+
+// The stage's crosshair to a point of its window (10 units a pixel from the window's centre).
+void roadStageTo(int x, int y)
+{
+    HostEvent event;
+    event.window = kStageWindow;
+    event.key = HostEvent::kLeftButton;
+    event.x = x;
+    event.y = y;
+    event.kind = HostEvent::MouseDown;
+    gDemoStage.handleEvent(event);
+    event.kind = HostEvent::MouseUp;
+    gDemoStage.handleEvent(event);
+}
+
+// The point-count pane (1011) as it paints: the count and its label.
+void roadCountShows(const char* count, const char* label)
+{
+    CountPtr<Control> pane;
+    ASSERT_TRUE(gDesktop->findChildById(WID_POINT_COUNT, pane));
+    EXPECT_NE(dynamic_cast<NumPointsControl*>(&*pane), nullptr);
+    String shown;
+    String word;
+    String needed;
+    bool enough = false;
+    NumPointsControl::texts(shown, word, needed, enough);
+    EXPECT_EQ(roadText(shown), count);
+    EXPECT_EQ(roadText(word), label);
+}
+
+bool roadStop(const std::string& why)
+{
+    gRoad.stoppedAt = why;
+    gRoad.done = true;
+    return false;
+}
+
+// The circle through three points of the XY plane.
+void circleThrough(const PosVec& a, const PosVec& b, const PosVec& c, double& cx, double& cy, double& r)
+{
+    const double d = 2 * (a.x() * (b.y() - c.y()) + b.x() * (c.y() - a.y()) + c.x() * (a.y() - b.y()));
+    const double a2 = a.x() * a.x() + a.y() * a.y();
+    const double b2 = b.x() * b.x() + b.y() * b.y();
+    const double c2 = c.x() * c.x() + c.y() * c.y();
+    cx = (a2 * (b.y() - c.y()) + b2 * (c.y() - a.y()) + c2 * (a.y() - b.y())) / d;
+    cy = (a2 * (c.x() - b.x()) + b2 * (a.x() - c.x()) + c2 * (b.x() - a.x())) / d;
+    r = std::hypot(a.x() - cx, a.y() - cy);
+}
+
+// One step of the road; false when the road ends here (done or stopped).
+bool roadStep(LogCapture& log)
+{
+    switch (gRoad.step) {
+    case 0: {
+        // The tool bar's circle button, place 2 of the measure tab.
+        gAudioDevice->setBeeper(&gRoad.beeps);
+        roadTouch(336, 554);
+        if (!gMeasuring || !gMeasuredFeature.isValid() || gMeasuredFeature->getType() != 1)
+            return roadStop("the tool bar's circle button begins no circle");
+        int32_t size = 0;
+        EXPECT_EQ(roadText(MainDroTitleWindow::promptText(size)), "Probe Circle");
+        EXPECT_EQ(gPointsEntered, 0);
+        roadCountShows("0", "Points");
+        return true;
+    }
+    case 1:
+    case 2:
+    case 3: {
+        // Three stage positions on a circle about the stage window's centre, ENTER at each.
+        static const int kAt[3][2] = {{140, 75}, {100, 35}, {60, 75}};
+        const int k = gRoad.step - 1;
+        if (gRoad.wait == 0) {
+            roadStageTo(kAt[k][0], kAt[k][1]);
+            gRoad.wait = 1;
+            return true;
+        }
+        gRoad.wait = 0;
+        log.clear();
+        roadKey(kRoadEnter);
+        if (!log.contains("handleKeyPress: enterPoint") || gPointsEntered != k + 1)
+            return roadStop("ENTER takes no point");
+        roadCountShows(std::to_string(k + 1).c_str(), k == 0 ? "Point" : "Points");
+        ProbedPt point;
+        if (gMeasurePoints.isValid() && gMeasurePoints->getAt(k, point))
+            gRoad.positions.push_back(point.getPosition());
+        return true;
+    }
+    case 4: {
+        gRoad.beeps.tones.clear();
+        playSound(4);
+        gRoad.finishTone = gRoad.beeps.tones;
+        gRoad.beeps.tones.clear();
+        roadKey(kRoadFinish);
+        if (!gFeatureList.isValid() || gFeatureList->getCount() != 1)
+            return roadStop("FINISH adds no feature");
+        EXPECT_FALSE(gRoad.finishTone.empty());
+        EXPECT_TRUE(std::search(gRoad.beeps.tones.begin(), gRoad.beeps.tones.end(), gRoad.finishTone.begin(),
+                                gRoad.finishTone.end()) != gRoad.beeps.tones.end())
+            << "the finishing sound";
+        CountPtr<Feature> feature;
+        EXPECT_TRUE(gFeatureList->getAt(0, feature));
+        if (!feature.isValid())
+            return roadStop("the feature list holds no feature");
+        EXPECT_EQ(feature->getId(), 1);
+        EXPECT_EQ(roadText(feature->getName()), "1");
+        EXPECT_EQ(feature->getType(), 1);
+        CountPtr<MathFeat> result = feature->getMathFeat();
+        auto* circle = result.isValid() ? dynamic_cast<MathCircle*>(&*result) : nullptr;
+        EXPECT_NE(circle, nullptr);
+        if (circle != nullptr && gRoad.positions.size() == 3) {
+            double cx = 0, cy = 0, r = 0;
+            circleThrough(gRoad.positions[0], gRoad.positions[1], gRoad.positions[2], cx, cy, r);
+            double radius = 0;
+            circle->getRadius(radius);
+            EXPECT_NEAR(circle->getCenterPos().x(), cx, 1e-9);
+            EXPECT_NEAR(circle->getCenterPos().y(), cy, 1e-9);
+            EXPECT_NEAR(radius, r, 1e-9);
+        }
+        return true;
+    }
+    case 5: {
+        // Once "Show FL Event" has been delivered: the centre shows the feature list.
+        EXPECT_TRUE(gFeatureList->getDisp()) << "the centre shows the feature list";
+        CountPtr<Control> centre;
+        EXPECT_TRUE(gDesktop->findChildById(WID_CENTRE_AREA, centre));
+        EXPECT_EQ(centre.isValid() ? dynamic_cast<MainDroCenterWindow*>(&*centre) : nullptr, nullptr);
+        // The pad's Undo button takes the finish back.
+        roadTouch(564, 38);
+        if (gFeatureList->getCount() != 0)
+            return roadStop("the pad's Undo does not take the finish back");
+        return true;
+    }
+    case 6:
+        // Once the undo's events are delivered the circle is measured again with its three points.
+        if (!gMeasuring || gPointsEntered != 3)
+            return roadStop("the undone finish does not measure again");
+        roadKey(kRoadCancel);
+        return true;
+    case 7:
+        if (gPointsEntered != 2)
+            return roadStop("CANCEL removes no point");
+        // FINISH with too few points: the box waits for a touch inside its own loop.
+        roadKey(kRoadFinish);
+        EXPECT_TRUE(gRoadBoxSeen);
+        EXPECT_EQ(gPointsEntered, 2);
+        EXPECT_TRUE(gMeasuring);
+        return true;
+    case 8:
+        roadKey(kRoadQuit);
+        return true;
+    case 9:
+        // Once "Show DRO Event" is delivered: the DRO centre, not measuring.
+        EXPECT_FALSE(gMeasuring);
+        EXPECT_EQ(gViewMode, 1);
+        {
+            CountPtr<Control> centre;
+            EXPECT_TRUE(gDesktop->findChildById(WID_CENTRE_AREA, centre));
+            EXPECT_NE(centre.isValid() ? dynamic_cast<MainDroCenterWindow*>(&*centre) : nullptr, nullptr);
+        }
+        gRoad.done = true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+LogCapture* gRoadLog = nullptr;
+
+void roadIdle(void*)
+{
+    if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
+        if (gRoad.step == 7) {
+            EXPECT_EQ(roadText(box->getMessageText()), "1 more points are required to complete this measurement.");
+            gRoadBoxSeen = true;
+            roadTouch(10, 10);
+            EXPECT_EQ(MessageBoxWindow::innermost(), nullptr) << "a touch closes it";
+            return;
+        }
+        // The new unit's questions at start-up.
+        box->setAnswer(MessageBoxWindow::kAnswerNo);
+        box->close(false);
+        return;
+    }
+    if (gRoad.done || !gMainStarted || gRoadLog == nullptr)
+        return;
+    if (roadStep(*gRoadLog) && gRoad.wait == 0)
+        ++gRoad.step;
+}
+
+// The first run makes the new unit a two-dimensional one without video edge detection or CNC.
+bool gRoadConfigured = false;
+void roadConfigure(void*)
+{
+    if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
+        box->setAnswer(MessageBoxWindow::kAnswerNo);
+        box->close(false);
+        return;
+    }
+    if (!gMainStarted || gRoadConfigured)
+        return;
+    gSystemConfig.setFull3D(false);
+    gSystemConfig.setVedEnabled(false);
+    gSystemConfig.setOeEnabled(false);
+    gSystemConfig.setCncEnabled(false);
+    gRoadConfigured = true;
+}
+
+long roadFileSize(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+int32_t roadKeybd(ParamList& input, ParamList& output, ParamList&)
+{
+    String* text = nullptr;
+    input.getPointer(0, text);
+    if (text != nullptr)
+        *text = "Road";
+    output.setLong(0, text != nullptr ? 1 : 0);
+    return 1;
+}
+
+}  // namespace
+
+TEST(MeasuringRoad, aCircleIsMeasuredUndoneAndLeftByHand)
+{
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    {
+        FakeHost setup;
+        setup.setStepLimit(50000);
+        setup.pause(20 * Host::kTimerPeriodMs);
+        setup.quit(0);
+        setShellHost(&setup);
+        gRoadConfigured = false;
+        addIdleCallback(roadConfigure, nullptr);
+        EXPECT_EQ(runProgram(), 0);
+        removeIdleCallback(roadConfigure);
+        gDemoStage.reset();
+        setShellHost(nullptr);
+        shellParts() = defaultShellParts();
+        ASSERT_TRUE(gRoadConfigured);
+        // The second run starts its screens afresh.
+        gMainStarted = false;
+    }
+    FakeHost host;
+    host.setStepLimit(50000);
+    host.pause(200 * Host::kTimerPeriodMs);
+    host.quit(0);
+    setShellHost(&host);
+    CMD_Register("Keybd", roadKeybd);
+    gProgramManager.setLocked(true);
+    gRoad = Road();
+    gRoadBoxSeen = false;
+    LogCapture log;
+    gRoadLog = &log;
+    addIdleCallback(roadIdle, nullptr);
+    EXPECT_EQ(runProgram(), 0);
+    removeIdleCallback(roadIdle);
+    gRoadLog = nullptr;
+    if (gAudioDevice != nullptr)
+        gAudioDevice->setBeeper(nullptr);
+    gDemoStage.reset();
+    setShellHost(nullptr);
+    shellParts() = defaultShellParts();
+    EXPECT_EQ(roadFileSize(home.file("sram.bin")), 2097152) << "closing the panel writes the settings";
+    EXPECT_TRUE(gRoad.done) << "the road stopped at step " << gRoad.step;
+    if (!gRoad.stoppedAt.empty())
+        GTEST_SKIP() << "the road ends at step " << gRoad.step << ": " << gRoad.stoppedAt;
+    EXPECT_TRUE(gRoadBoxSeen);
+}

@@ -1,0 +1,229 @@
+#include "EditBoxFixture.h"
+
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
+#include "programs/ProgramManager.h"
+#include "screens/MainHelpWindow.h"
+#include "screens/MainMeasureLinks.h"
+#include "screens/MainState.h"
+#include "ui/ButtonControl.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The window at (100, 75); its Setup and Exit buttons at y 360 inside it, Ok in setup mode.
+constexpr int kSetupX = 100 + 110 + 66;
+constexpr int kExitX = 100 + 360 + 66;
+constexpr int kOkX = 100 + 235 + 66;
+constexpr int kButtonY = 75 + 360 + 33;
+
+int gSetupEntered = 0;
+int32_t recordSetup(ParamList&, ParamList&, ParamList&)
+{
+    ++gSetupEntered;
+    return 0;
+}
+
+// The name keyboard of a new recording answers at once.
+int32_t nameTheRecording(ParamList& input, ParamList& output, ParamList&)
+{
+    String* text = nullptr;
+    input.getPointer(0, text);
+    if (text != nullptr)
+        *text = "HelpRun";
+    output.setLong(0, text != nullptr ? 1 : 0);
+    return 1;
+}
+
+struct TestData : MainMeasureLinks {
+    bool chosen = false;
+    int offered = 0;
+    bool runNistTest() override
+    {
+        ++offered;
+        return chosen;
+    }
+};
+
+class HelpWindow : public EntryTest {
+protected:
+    void SetUp() override
+    {
+        EntryTest::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            CMD_Register("Help", helpCommand);
+            CMD_Register("AboutButton", aboutButtonCommand);
+            CMD_Register("Setup", recordSetup);
+        }
+        for (const char* key : {"Setup", "Exit", "SetupPassword", "SetupProhibited"})
+            gCurrentText->insert(key, key);
+        gCurrentText->insert("About", "About KT #");
+        gSystemConfig = SystemConfig();
+        gSetupEntered = 0;
+        gSetupActive = false;
+        gMeasuring = false;
+        setMainMeasureLinks(&mTestData);
+    }
+
+    void TearDown() override
+    {
+        gSetupActive = false;
+        gMeasuring = false;
+        gSystemConfig = SystemConfig();
+        gSetupSettings->setLockSetup("0");
+        setMainMeasureLinks(nullptr);
+        EntryTest::TearDown();
+    }
+
+    static void help()
+    {
+        ParamList input;
+        ParamList output;
+        EXPECT_EQ(CMD_Execute("Help", input, output), 0);
+    }
+
+    // The labels of the window's buttons, left to right.
+    static std::vector<std::string> buttonLabels(MainHelpWindow& window)
+    {
+        std::vector<std::string> out;
+        ControlIterator it(*window.getChildren());
+        CountPtr<Control> child;
+        for (it.first(); it.get(child); it.next())
+            out.push_back(std::to_string(child->getRect()->getLeft()) + ":" + std::to_string(child->getId()));
+        return out;
+    }
+
+    TestData mTestData;
+};
+
+TEST_F(HelpWindow, twoPressesOfSetupEnterSetupWithoutAPasswordWhenUnlocked)
+{
+    gSetupSettings->setLockSetup("0");
+    scriptClick(kSetupX, kButtonY);
+    scriptClick(kSetupX, kButtonY);
+    help();
+    EXPECT_EQ(gSetupEntered, 1);
+    EXPECT_FALSE(gHelpOpen);
+    EXPECT_EQ(gHelpWindow, nullptr);
+    EXPECT_FALSE(mHost.limitHit());
+}
+
+TEST_F(HelpWindow, aLockedSetupAsksTheLevelOneCode)
+{
+    gSetupSettings->setLockSetup("1");
+    ASSERT_NE(gSetupSettings->getLockSetup(), 0);
+    gSystemConfig.setPasswordLevel(0);
+    struct Row {
+        const char* name;
+        const char* typed;
+        int entered;
+    };
+    for (const Row& row : {Row{"wrong", "1234F", 0}, Row{"empty", "F", 0}, Row{"the code", "291746F", 1}}) {
+        SCOPED_TRACE(row.name);
+        gSetupEntered = 0;
+        scriptClick(kSetupX, kButtonY);
+        scriptClick(kSetupX, kButtonY);
+        mHost.pause(100);
+        script(row.typed);
+        // A refused entry leaves the window open for Exit.
+        if (row.entered == 0)
+            scriptClick(kExitX, kButtonY);
+        help();
+        EXPECT_EQ(gSetupEntered, row.entered);
+        EXPECT_FALSE(gHelpOpen);
+        EXPECT_FALSE(mHost.limitHit());
+    }
+
+    // From access level 1 on no password is asked.
+    gSystemConfig.setPasswordLevel(1);
+    gSetupEntered = 0;
+    scriptClick(kSetupX, kButtonY);
+    scriptClick(kSetupX, kButtonY);
+    help();
+    EXPECT_EQ(gSetupEntered, 1);
+}
+
+TEST_F(HelpWindow, quitExitsOtherKeysAreSwallowed)
+{
+    CountPtr<Control> held(new MainHelpWindow);
+    auto& window = static_cast<MainHelpWindow&>(*held);
+    gDesktop->addChild(held);
+    EXPECT_TRUE(gHelpOpen);
+    EXPECT_EQ(gHelpWindow, &window);
+    EXPECT_EQ(buttonLabels(window), (std::vector<std::string>{"110:0", "360:1"}));
+    EXPECT_EQ(*window.getRect(), ScrRect(100, 75, 700, 525));
+    EXPECT_TRUE(window.keyPress(16));
+    EXPECT_TRUE(window.isRunning());
+    EXPECT_FALSE(window.isSetupInfoShown());
+    ParamList input;
+    input.setShort(0, 0);
+    ParamList output;
+    CMD_Execute("AboutButton", input, output);
+    EXPECT_TRUE(window.isSetupInfoShown()) << "the first Setup explains";
+    EXPECT_TRUE(window.isRunning());
+    EXPECT_TRUE(window.keyPress(19));
+    EXPECT_FALSE(window.isRunning());
+    EXPECT_FALSE(gHelpOpen);
+    held = nullptr;
+    EXPECT_EQ(gHelpWindow, nullptr);
+    CMD_Execute("AboutButton", input, output);  // no window: nothing
+    EXPECT_EQ(gSetupEntered, 0);
+}
+
+TEST_F(HelpWindow, inSetupOnlyOkWhichCloses)
+{
+    gSetupActive = true;
+    CountPtr<Control> held(new MainHelpWindow);
+    auto& window = static_cast<MainHelpWindow&>(*held);
+    gDesktop->addChild(held);
+    EXPECT_EQ(buttonLabels(window), (std::vector<std::string>{"235:0"}));
+    held = nullptr;
+    window.close(false);
+
+    scriptClick(kOkX, kButtonY);
+    help();
+    EXPECT_FALSE(gHelpOpen);
+    EXPECT_EQ(gSetupEntered, 0);
+}
+
+TEST_F(HelpWindow, nothingOpensWhileAProgramRunsOrTheWindowIsOpen)
+{
+    static bool keyboard = false;
+    if (!keyboard)
+        keyboard = CMD_Register("Keybd", nameTheRecording);
+    gProgramManager.record();
+    gProgramManager.runButton();
+    ASSERT_TRUE(gProgramManager.isRunning());
+    help();
+    EXPECT_EQ(gHelpWindow, nullptr);
+    gProgramManager.stopIfRunning();
+    gProgramManager.resetStore();
+
+    gHelpOpen = true;
+    help();
+    EXPECT_EQ(gHelpWindow, nullptr);
+    gHelpOpen = false;
+
+    // While measuring the test data comes first; a chosen file ends the command.
+    gMeasuring = true;
+    mTestData.chosen = true;
+    help();
+    EXPECT_EQ(mTestData.offered, 1);
+    EXPECT_EQ(gHelpWindow, nullptr);
+    EXPECT_FALSE(mHost.limitHit());
+}
+
+TEST_F(HelpWindow, theTitleNamesTheModelOfTheMachineClass)
+{
+    EXPECT_EQ(text(MainHelpWindow::titleText()), "About KT 7310");
+    gSystemConfig.setFull3D(true);
+    EXPECT_EQ(text(MainHelpWindow::titleText()), "About KT 7410");
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+#include "ScreenFixture.h"
+
+#include "geometry/Datum.h"
+#include "geometry/DatumLinks.h"
+#include "geometry/RefFrame.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SystemProjection.h"
+#include "module/OtLog.h"
+#include "module/ParamList.h"
+#include "programs/ProgramManager.h"
+#include "screens/MainScreenLinks.h"
+#include "screens/MainState.h"
+#include "screens/PadCommands.h"
+#include "screens/PadDropDowns.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ThreeMags : MainMachineLinks {
+    int32_t current = 1;
+    std::vector<int32_t> chosen;
+    int reapplied = 0;
+    bool edgeActive = true;
+    int32_t magnificationCount() override { return 3; }
+    bool currentMagnification(String& label, int32_t& halvane) override
+    {
+        label = "2x";
+        halvane = 0;
+        return true;
+    }
+    int32_t currentMagnificationIndex() override { return current; }
+    bool magnificationLabel(int32_t index, String& label) override
+    {
+        label = index == 0 ? "1x" : (index == 1 ? "2x" : "5x");
+        return true;
+    }
+    void selectMagnification(int32_t index) override { chosen.push_back(index); }
+    void reselectMagnification() override { ++reapplied; }
+    bool isOpticalEdgeActive() override { return edgeActive; }
+};
+
+int32_t nameTheChoosersRun(ParamList& input, ParamList& output, ParamList&)
+{
+    String* text = nullptr;
+    input.getPointer(0, text);
+    if (text != nullptr)
+        *text = "ChooserRun";
+    output.setLong(0, text != nullptr ? 1 : 0);
+    return 1;
+}
+
+struct QuietDatum : DatumLinks {
+    std::vector<std::string> messages;
+    void showUcsMessage(const char* key) override { messages.emplace_back(key); }
+    void recordSaveUcs(int32_t, int32_t) override {}
+    void recordSelectUcs(int32_t) override {}
+};
+
+class PadChoosers : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        takeFontsAndTexts();
+        if (HasFatalFailure())
+            return;
+        gSystemConfig = SystemConfig();
+        gDisplaySettings = new DisplaySettings();
+        setMainMachineLinks(&mMags);
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            CMD_Register("Mag Change Button", magChangeButtonCommand);
+            CMD_Register("OE Probe Change Button", oeProbeChangeButtonCommand);
+            CMD_Register("Projection Change Button", projectionChangeButtonCommand);
+            CMD_Register("UCS Change Button", ucsChangeButtonCommand);
+        }
+        mRects = gModalRects.count();
+        gMeasuring = false;
+    }
+
+    void TearDown() override
+    {
+        gMagDropDown = nullptr;
+        gProjectionDropDown = nullptr;
+        gOeProbeDropDown = nullptr;
+        gRefFrameDropDown = nullptr;
+        gMeasuring = false;
+        gSystemConfig = SystemConfig();
+        setMainMachineLinks(nullptr);
+        setDatumLinks(nullptr);
+        UiTest::TearDown();
+        gDatum = nullptr;
+        gDisplaySettings = nullptr;
+        giveBackFontsAndTexts();
+    }
+
+    // A magnification chooser as "Mag Change Button" opens it, without its modal loop.
+    MagDropDownWindow& openMag()
+    {
+        auto* window = new MagDropDownWindow;
+        gMagDropDown = window;
+        window->place();
+        gDesktop->addChild(gMagDropDown);
+        return *window;
+    }
+
+    static CountPtr<ScrRect> topRect()
+    {
+        CountPtr<ScrRect> top;
+        if (gModalRects.pop(top))
+            gModalRects.push(top);
+        return top;
+    }
+
+    ThreeMags mMags;
+    int32_t mRects = 0;
+};
+
+TEST_F(PadChoosers, theMagnificationChooserOfThreeTakesARowEach)
+{
+    struct Row {
+        const char* name;
+        bool video;
+        int y;
+        int32_t chosen;  // -1: the current one applied again
+    };
+    const Row rows[] = {{"first row", false, 60, 0},           {"second row", false, 120, 1},
+                        {"third row", false, 200, 2},          {"over the pad button, video", true, 20, -1},
+                        {"over the pad button", false, 20, 0}, {"just below the rows", false, 218, 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        gSystemConfig.setVideoPresent(row.video);
+        mMags.chosen.clear();
+        mMags.reapplied = 0;
+        MagDropDownWindow& window = openMag();
+        EXPECT_EQ(*window.getRect(), ScrRect(604, 0, 51, 216, ScrRect::kOriginSize));
+        EXPECT_EQ(gModalRects.count(), mRects + 2);
+        EXPECT_TRUE(window.touchPress(ScrPoint(620, row.y), 0));
+        EXPECT_FALSE(window.isRunning()) << "closed by its command";
+        EXPECT_FALSE(gDesktop->hasChild(&window));
+        EXPECT_EQ(gModalRects.count(), mRects);
+        if (row.chosen < 0) {
+            EXPECT_EQ(mMags.reapplied, 1);
+            EXPECT_TRUE(mMags.chosen.empty());
+        } else {
+            EXPECT_EQ(mMags.chosen, std::vector<int32_t>{row.chosen});
+        }
+        gMagDropDown = nullptr;
+    }
+}
+
+TEST_F(PadChoosers, theMagnificationChooserSitsRightOfTheEdgeButtonWithTheOpticalEdge)
+{
+    gSystemConfig.setOePresent(true);
+    gSystemConfig.setOeEnabled(true);
+    MagDropDownWindow& window = openMag();
+    EXPECT_EQ(window.getRect()->getLeft(), 461 + 146);
+    window.close(false);
+}
+
+TEST_F(PadChoosers, theCurrentChoiceIsHighlightedAndThePadRowLeftAlone)
+{
+    fillScreen(0x1234);
+    MagDropDownWindow& window = openMag();
+    ScrContext context;
+    window.paint(context, 0, 0, 0);
+    EXPECT_EQ(pixel(604 + 6, 6), 0x1234) << "the row over the pad button is not painted";
+    EXPECT_EQ(pixel(604 + 6, 54 + 6), 0xFFFF);
+    EXPECT_EQ(pixel(604 + 6, 2 * 54 + 6), 0xF1FF) << "the current magnification";
+    EXPECT_EQ(pixel(604 + 6, 3 * 54 + 6), 0xFFFF);
+    window.close(false);
+
+    const int32_t before = gSystemProjection.getCode();
+    gSystemProjection.setCode(3);
+    ProjectionDropDownWindow projection;
+    projection.paint(context, 0, 0, 0);
+    for (int32_t code = 0; code < 5; ++code)
+        EXPECT_EQ(pixel(730 + 6, 61 + 57 * code + 6), code == 3 ? 0xF1FF : 0xFFFF) << code;
+    projection.close(false);
+    gSystemProjection.setCode(before);
+}
+
+TEST_F(PadChoosers, aTouchFarOutsideOrAKeyOtherThanQuitLeavesAChooserOpen)
+{
+    MagDropDownWindow& window = openMag();
+    EXPECT_FALSE(window.touchPress(ScrPoint(400, 100), 0));
+    EXPECT_FALSE(window.keyPress(16));
+    EXPECT_TRUE(window.isRunning());
+    EXPECT_TRUE(mMags.chosen.empty());
+    EXPECT_TRUE(window.keyPress(19));
+    EXPECT_FALSE(window.isRunning());
+    EXPECT_TRUE(mMags.chosen.empty()) << "QUIT chooses nothing";
+    EXPECT_EQ(gModalRects.count(), mRects);
+}
+
+TEST_F(PadChoosers, thePlacedRectangleLeavesByIdentityUnderAnotherModalWindow)
+{
+    MagDropDownWindow& window = openMag();
+    CountPtr<Control> over(new ModalWindow(ScrRect(100, 100, 200, 200), 0, false, 0.0));
+    gDesktop->addChild(over);
+    CountPtr<ScrRect> top = topRect();
+    ASSERT_TRUE(top.isValid());
+    window.close(false);
+    EXPECT_EQ(gModalRects.count(), mRects + 1);
+    EXPECT_EQ(&*topRect(), &*top) << "the window above keeps its rectangle";
+    static_cast<ModalWindow&>(*over).close(false);
+    EXPECT_EQ(gModalRects.count(), mRects);
+}
+
+TEST_F(PadChoosers, theOpticalEdgeChooserKeepsToTheFamilyWhileMeasuring)
+{
+    gSystemConfig.setOePresent(true);
+    gSystemConfig.setOeEnabled(true);
+    gDisplaySettings->setOeProbe(0);
+    ParamList none;
+    ParamList out;
+    oeProbeChangeButtonCommand(none, out, none);
+    ASSERT_TRUE(gOeProbeDropDown.isValid());
+    ASSERT_TRUE(gDesktop->hasChild(gOeProbeDropDown));
+    Control& chooser = *gOeProbeDropDown;
+    EXPECT_EQ(*chooser.getRect(), ScrRect(461 + 75, 59, 60, 285, ScrRect::kOriginSize));
+    EXPECT_EQ(gModalRects.count(), mRects + 1);
+
+    gMeasuring = true;
+    LogCapture log;
+    EXPECT_TRUE(chooser.touchPress(ScrPoint(560, 59 + 2 * 71 + 10), 0));
+    EXPECT_TRUE(log.contains("handleTouchPress: 2"));
+    EXPECT_EQ(gDisplaySettings->getOeProbe(), 0) << "another family is refused";
+    EXPECT_TRUE(gDesktop->hasChild(gOeProbeDropDown));
+
+    EXPECT_TRUE(chooser.touchPress(ScrPoint(560, 59 + 71 + 10), 0));
+    EXPECT_EQ(gDisplaySettings->getOeProbe(), 1);
+    EXPECT_FALSE(gDesktop->hasChild(gOeProbeDropDown));
+    EXPECT_EQ(gModalRects.count(), mRects);
+
+    // The same while a program runs.
+    gMeasuring = false;
+    static bool keyboard = false;
+    if (!keyboard)
+        keyboard = CMD_Register("Keybd", nameTheChoosersRun);
+    gProgramManager.record();
+    gProgramManager.runButton();
+    ASSERT_TRUE(gProgramManager.isRunning());
+    EXPECT_FALSE(selectOeProbe(2));
+    EXPECT_TRUE(selectOeProbe(0));
+    gProgramManager.stopIfRunning();
+    gProgramManager.resetStore();
+
+    // Not measuring, any type; a touch just above the top within the margin takes the first.
+    EXPECT_TRUE(selectOeProbe(3));
+    oeProbeChangeButtonCommand(none, out, none);
+    EXPECT_TRUE(chooser.touchPress(ScrPoint(560, 57), 0));
+    EXPECT_EQ(gDisplaySettings->getOeProbe(), 0);
+    EXPECT_FALSE(selectOeProbe(4));
+}
+
+TEST_F(PadChoosers, theProjectionChooserSetsTheCodeOfItsRow)
+{
+    const int32_t before = gSystemProjection.getCode();
+    struct Row {
+        int y;
+        int32_t code;
+    };
+    for (const Row& row : {Row{61 + 4 * 57 + 20, 4}, Row{61 + 10, 0}, Row{58, 0}, Row{61 + 57 + 5, 1}}) {
+        SCOPED_TRACE(row.y);
+        auto* window = new ProjectionDropDownWindow;
+        gProjectionDropDown = window;
+        gDesktop->addChild(gProjectionDropDown);
+        EXPECT_EQ(*window->getRect(), ScrRect(524 + 206, 61, 51, 286, ScrRect::kOriginSize));
+        EXPECT_TRUE(window->touchPress(ScrPoint(740, row.y), 0));
+        EXPECT_EQ(gSystemProjection.getCode(), row.code);
+        EXPECT_FALSE(window->isRunning());
+        gProjectionDropDown = nullptr;
+    }
+    gSystemProjection.setCode(before);
+}
+
+TEST_F(PadChoosers, theCoordinateSystemChooserSavesOrSelects)
+{
+    QuietDatum datumLinks;
+    setDatumLinks(&datumLinks);
+    gRefFrames.insert(71L, CountPtr<RefFrame>(new RefFrame));
+    gRefFrames.insert(72L, CountPtr<RefFrame>(new RefFrame));
+    const int32_t oldFrame = gCurrentRefFrame;
+    // Two saved systems, none current.
+    auto twoSaved = [] {
+        gDatum = new Datum;
+        gCurrentRefFrame = 71;
+        ASSERT_TRUE(gDatum->saveUcs());
+        gDatum->restartTemporaryUcs();
+        gCurrentRefFrame = 72;
+        ASSERT_TRUE(gDatum->saveUcs());
+        gDatum->restartTemporaryUcs();
+        ASSERT_EQ(gDatum->getCurrentUcs(), 0);
+    };
+    struct Row {
+        const char* name;
+        int y;
+        int32_t current;
+        int32_t count;
+    };
+    const Row rows[] = {{"the save row", 61 + 10, 3, 4},
+                        {"system 1", 61 + 57 + 10, 1, 4},
+                        {"system 2", 61 + 2 * 57 + 10, 2, 4},
+                        {"below the rows", 61 + 5 * 57, 0, 3}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        twoSaved();
+        ParamList none;
+        ParamList out;
+        ucsChangeButtonCommand(none, out, none);
+        ASSERT_TRUE(gDesktop->hasChild(gRefFrameDropDown));
+        EXPECT_TRUE(gRefFrameDropDown->touchPress(ScrPoint(690, row.y), 0));
+        EXPECT_EQ(gDatum->getCurrentUcs(), row.current);
+        EXPECT_EQ(gDatum->getUcsCount(), row.count);
+        EXPECT_FALSE(gDesktop->hasChild(gRefFrameDropDown)) << "removed by its command";
+    }
+    EXPECT_TRUE(datumLinks.messages.empty());
+
+    // With system 2 current only the two system rows exist: the third row is below them.
+    gDatum = new Datum;
+    gCurrentRefFrame = 71;
+    ASSERT_TRUE(gDatum->saveUcs());
+    gDatum->restartTemporaryUcs();
+    gCurrentRefFrame = 72;
+    ASSERT_TRUE(gDatum->saveUcs());
+    ASSERT_EQ(gDatum->getCurrentUcs(), 2);
+    const int32_t count = gDatum->getUcsCount();
+    ParamList none;
+    ParamList out;
+    ucsChangeButtonCommand(none, out, none);
+    EXPECT_TRUE(gRefFrameDropDown->touchPress(ScrPoint(690, 61 + 2 * 57 + 10), 0));
+    EXPECT_EQ(gDatum->getCurrentUcs(), 2);
+    EXPECT_EQ(gDatum->getUcsCount(), count);
+    ucsChangeButtonCommand(none, out, none);
+    EXPECT_TRUE(gRefFrameDropDown->touchPress(ScrPoint(690, 61 + 10), 0));
+    EXPECT_EQ(gDatum->getCurrentUcs(), 1);
+
+    gCurrentRefFrame = oldFrame;
+    gRefFrames.remove(71L);
+    gRefFrames.remove(72L);
+}
+
+}  // namespace
