@@ -2,34 +2,16 @@
 
 #include <cmath>
 
-#include "devices/DeviceLinks.h"
 #include "features/FeatureClassSupport.h"
-#include "features/FeatureList.h"
 #include "geometry/Datum.h"
 #include "geometry/MathLine.h"
 #include "misc/SetupSettings.h"
-#include "programs/UndoStack.h"
-#include "ui/MessageBoxWindow.h"
 
 namespace {
 
 constexpr int32_t kLineType = 5;
 // The axis code of Datum::skew that takes the axis from the line's direction.
 constexpr int32_t kChosenAxis = 6;
-
-// Takes a skew line made for the rotate-axis window out of the list again.
-class UndoCreatedSkew : public UndoAction {
-public:
-    explicit UndoCreatedSkew(int32_t id) : mId(id) {}
-    void undo() override
-    {
-        if (gFeatureList.isValid())
-            gFeatureList->removeById(mId);
-    }
-
-private:
-    int32_t mId;
-};
 
 }  // namespace
 
@@ -76,32 +58,4 @@ bool SkewFeature::applyAlignment(bool rotated)
         }
     }
     return gDatum->skew(getId(), line, axis, rotated, -1);
-}
-
-bool SkewFeature::createAtAngle(double angle, int32_t code)
-{
-    if (code < Projection::kYZ || code > Projection::kXY || !std::isfinite(angle) || !gFeatureList.isValid())
-        return false;
-    Data3 direction;
-    direction.setComponents(std::cos(angle), std::sin(angle), 0.0, code);
-    CountPtr<Feature> skew(new SkewFeature);
-    MathLine& line = static_cast<MathLine&>(*skew->getMathFeat());
-    PosVec start(direction), end(direction);
-    start.negate();
-    line.setStartPos(start);
-    line.setEndPos(end);
-    line.setProjection(code);
-    beginGroupUndo();
-    gFeatureList->add(skew);
-    CountPtr<Feature> listed;
-    if (skew->getId() <= 0 || !gFeatureList->findById(skew->getId(), listed)) {
-        endGroupUndo();
-        return false;
-    }
-    pushUndo(new UndoCreatedSkew(skew->getId()));
-    const bool aligned = skew->applyAlignment(true);
-    endGroupUndo();
-    if (!aligned)
-        showMessageBox(deviceText("MeasurementFailure"), 4, 1, 10, nullptr, true, 400, 170);
-    return aligned;
 }

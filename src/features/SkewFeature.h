@@ -24,10 +24,4 @@ public:
     // line (refused for "3D" and "**"); otherwise the axis is chosen from the line's direction.
     bool applyAlignment(bool rotated) override;
     int32_t getTypeCode() override { return kSkewTypeCode; }
-
-    // The least skew line of the rotate-axis window: from -1 to +1 through the origin at the angle
-    // (radians) within the plane of the projection code (1 YZ, 2 ZX, 3 XY), added to the feature
-    // list with an undo that takes it out again, and applied as a rotated skew. A refused skew
-    // shows "MeasurementFailure". False for another code, a full list or a refusal.
-    static bool createAtAngle(double angle, int32_t code);
 };

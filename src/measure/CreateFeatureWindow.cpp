@@ -10,6 +10,9 @@
 #include "measure/CreateIcons.h"
 #include "measure/CreateLineWindow.h"
 #include "measure/CreatePointWindow.h"
+#include "measure/CreateSkewWindow.h"
+#include "measure/CreateSlotWindow.h"
+#include "measure/CreateSolidWindows.h"
 #include "measure/MeasureLinks.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "misc/SystemProjection.h"
@@ -216,6 +219,12 @@ void UndoCreateFeature::undo()
             &*recorded == &*mFeature)
             gProgramManager.removeLastStepOfType(String(ProgramStepCreateFeature::kTypeName));
     }
+    reopen();
+}
+
+void UndoCreateFeature::reopen()
+{
+    ParamList none;
     EVT_SetEventName("Restart Create Feature", none);
 }
 
@@ -271,14 +280,32 @@ void openCreateWindowForType(int32_t typeCode)
     case 1:
         window = new CreateCircleWindow;
         break;
+    case 2:
+        window = new CreateConeWindow;
+        break;
+    case 3:
+        window = new CreateCylinderWindow;
+        break;
     case 5:
         window = new CreateLineWindow;
+        break;
+    case 6:
+        window = new CreatePlaneWindow;
         break;
     case 7:
         window = new CreatePointWindow;
         break;
+    case 8:
+        window = new CreateSlotWindow;
+        break;
+    case 9:
+        window = new CreateSphereWindow;
+        break;
     case 10:
         window = new CreateArcWindow;
+        break;
+    case 11:
+        window = new CreateRectangleWindow;
         break;
     default:
         return;
@@ -290,9 +317,11 @@ void openCreateWindow()
 {
     if (!gMeasuredFeature.isValid())
         return;
-    // A skew line's result is a line: its own window is tested first (none is built yet).
-    if (gMeasuredFeature->getTypeCode() == 12)
+    // A skew line's result is a line: its own window is tested first.
+    if (gMeasuredFeature->getTypeCode() == 12) {
+        runCreateWindow(new CreateSkewWindow);
         return;
+    }
     CountPtr<MathFeat> result = gMeasuredFeature->getMathFeat();
     if (result.isValid())
         openCreateWindowForType(result->getType());

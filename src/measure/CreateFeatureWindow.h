@@ -85,6 +85,8 @@ public:
 
 protected:
     virtual void restoreValues() = 0;
+    // Raises "Restart Create Feature", which reopens the window once the undo is over.
+    virtual void reopen();
 
     CountPtr<Feature> mFeature;
     int32_t mTypeCode;
@@ -103,7 +105,8 @@ bool listCreatedFeature(const CountPtr<Feature>& feature);
 
 // The window of the measured feature's type, run modally; nothing for a type without one.
 void openCreateWindow();
-// 1 circle, 5 line, 7 point, 10 arc; any other code opens nothing.
+// 1 circle, 2 cone, 3 cylinder, 5 line, 6 plane, 7 point, 8 slot, 9 sphere, 10 arc, 11 rectangle;
+// any other code opens nothing.
 void openCreateWindowForType(int32_t typeCode);
 
 // The measurement's way to the create windows (MeasureCreateLinks), which the program installs.

@@ -135,10 +135,18 @@ void beginSkewOrLevelMeasurement(int32_t code)
     EVT_SetEventName("Begin Measurement Event", arguments);
 }
 
-int32_t restartCreateFeature(ParamList&, ParamList&)
+int32_t restartCreateFeature(ParamList& arguments, ParamList&)
 {
     gMeasuring = true;
     gCreateMode = true;
+    // A skew line's undo asks for the skew window, which no measurement of a type begins.
+    int32_t type = 0;
+    if (arguments.count() > 0 && arguments.getLong(0, type) && type == kSkewType) {
+        gMeasuredFeature = CountPtr<Feature>(new (std::nothrow) SkewFeature);
+        if (gMeasuredFeature.isValid())
+            measureCreateLinks().openCreateWindow(gMeasuredFeature);
+        return 0;
+    }
     beginMeasurement(gLastMeasureType, false);
     return 0;
 }

@@ -14,5 +14,6 @@ void getNeededPointCount(int32_t type);
 void beginMeasurement(int32_t type, bool heightPoint);
 // 5 a skew line, 6 a level plane; refused while recording into an existing program.
 void beginSkewOrLevelMeasurement(int32_t code);
-// The "Restart Create Feature" handler: the create window of the last type opens again.
+// The "Restart Create Feature" handler: the create window of the last type opens again, or the
+// skew window when the first argument is 12.
 int32_t restartCreateFeature(ParamList& arguments, ParamList& registered);

@@ -2,17 +2,18 @@
 // windows ask of the feature model: the feature model's own answers.
 #include "tarvo/Wiring.h"
 
+#include "features/Feature.h"
 #include "features/FeatureDatumLinks.h"
 #include "features/FeatureList.h"
-#include "features/SkewFeature.h"
 #include "geometry/DatumFeatureLinks.h"
 #include "geometry/windows/FeatureCreationLinks.h"
+#include "measure/CreateSkewWindow.h"
 
 namespace {
 
 class FeatureCreation : public FeatureCreationLinks {
 public:
-    void createSkewAtAngle(double angle, int32_t code) override { SkewFeature::createAtAngle(angle, code); }
+    void createSkewAtAngle(double angle, int32_t code) override { createSkewLine(angle, code); }
     bool setCurrentFeatureOffset(const double values[3], int32_t type) override
     {
         if (!gLastFeature.isValid())

@@ -43,6 +43,7 @@
 #include "graphicsapi/ScrContext.h"
 #include "graphicsapi/partview/PartViewLinks.h"
 #include "measure/CreatePointWindow.h"
+#include "measure/CreateSkewWindow.h"
 #include "measure/MeasureLinks.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SettingsLinks.h"
@@ -419,8 +420,22 @@ void datumZeroesOnAListedFeature()
     gDatum = kept;
 }
 
-// The rotate-axis window's skew is a skew line of the feature list that turns the frame, undone
-// as one; the offset windows' values land on the current feature.
+int32_t gSkewWindowsQuit = 0;
+
+void quitSkewWindow()
+{
+    CountPtr<Control> child, top;
+    ControlIterator it(*gDesktop->getChildren());
+    for (it.first(); it.get(child); it.next())
+        top = child;
+    if (top.isValid() && dynamic_cast<CreateSkewWindow*>(&*top) != nullptr) {
+        ++gSkewWindowsQuit;
+        top->keyPress(kKeyQuit);
+    }
+}
+
+// The rotate-axis window's skew is the create skew line of the feature list that turns the frame,
+// undone as one; the offset windows' values land on the current feature.
 void rotateAndOffsetReachTheFeatureModel()
 {
     const CountPtr<Datum> kept = gDatum;
@@ -438,6 +453,14 @@ void rotateAndOffsetReachTheFeatureModel()
     EXPECT_NE(gCurrentRefFrame, before);
     undoLast();
     EXPECT_EQ(gCurrentRefFrame, before);
+    EXPECT_EQ(gFeatureList->getCount(), 0);
+    // Once the undo is over the skew window opens again; QUIT leaves it.
+    gSkewWindowsQuit = 0;
+    void (*keptTick)() = shellParts().idleTick;
+    shellParts().idleTick = quitSkewWindow;
+    EVT_ProcessEvents();
+    shellParts().idleTick = keptTick;
+    EXPECT_EQ(gSkewWindowsQuit, 1);
     EXPECT_EQ(gFeatureList->getCount(), 0);
 
     const CountPtr<Feature> keptLast = gLastFeature;

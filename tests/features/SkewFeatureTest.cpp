@@ -115,36 +115,3 @@ TEST_F(SkewFeatureTest, theRotatedSkewTurnsTheFirstAxisOfTheLinesPlane)
     mDatum.answer = false;
     EXPECT_FALSE(skewLine(Projection::kXY)->applyAlignment(false)) << "a refusal reaches the caller";
 }
-
-TEST_F(SkewFeatureTest, theRotateWindowsSkewLineIsListedAlignedAndUndoneAsOne)
-{
-    ASSERT_TRUE(SkewFeature::createAtAngle(M_PI / 6, Projection::kZX));
-    ASSERT_EQ(list().getCount(), 1);
-    CountPtr<Feature> listed;
-    ASSERT_TRUE(list().getAt(0, listed));
-    EXPECT_EQ(listed->getTypeCode(), 12);
-    EXPECT_EQ(listed->getProjectionCode(), Projection::kZX);
-    ASSERT_EQ(mDatum.calls, 1);
-    EXPECT_TRUE(mDatum.rotated);
-    EXPECT_EQ(mDatum.code, 2) << "Z, the first axis of ZX";
-    EXPECT_EQ(mDatum.id, listed->getId());
-    // From -1 to +1 through the origin, 30 degrees from Z towards X.
-    PosVec start, end;
-    listed->getMathFeat()->getStart(start);
-    listed->getMathFeat()->getEnd(end);
-    EXPECT_TRUE(end == PosVec(0.5, 0, std::sqrt(3.0) / 2));
-    EXPECT_TRUE(start == PosVec(-0.5, 0, -std::sqrt(3.0) / 2));
-    undoLast();
-    EXPECT_EQ(list().getCount(), 0) << "the undo takes the line out";
-
-    EXPECT_FALSE(SkewFeature::createAtAngle(1.0, Projection::k3D));
-    EXPECT_FALSE(SkewFeature::createAtAngle(std::nan(""), Projection::kXY));
-    EXPECT_EQ(list().getCount(), 0);
-
-    // A refused skew says so in a box; the line stays listed as measured lines do.
-    mDatum.answer = false;
-    answerEnter();
-    EXPECT_FALSE(SkewFeature::createAtAngle(1.0, Projection::kXY));
-    EXPECT_EQ(countMessages("MeasurementFailure"), 1);
-    EXPECT_EQ(list().getCount(), 1);
-}

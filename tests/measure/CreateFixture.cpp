@@ -70,9 +70,15 @@ void watchWindows()
     if (!gDesktop.isValid())
         return;
     CountPtr<Control> child, top;
+    bool anyOpen = false;
     ControlIterator it(*gDesktop->getChildren());
-    for (it.first(); it.get(child); it.next())
+    for (it.first(); it.get(child); it.next()) {
         top = child;
+        anyOpen = anyOpen || dynamic_cast<CreateFeatureWindow*>(&*child) != nullptr;
+    }
+    // Once every window has gone, the next one is new even where the heap gives its place again.
+    if (!anyOpen)
+        gLastWindow = nullptr;
     auto* window = top.isValid() ? dynamic_cast<CreateFeatureWindow*>(&*top) : nullptr;
     if (window == nullptr || window == gLastWindow)
         return;
