@@ -166,7 +166,10 @@ TEST_F(MeasureReplay, theRecordedFramesDecideWhetherThePartIsReferenced)
     gCurrentRefFrame = 1;
     EXPECT_FALSE(measureStepNeedsReference(recorded)) << "the initial frame";
 
+    // A fresh result takes the current frame as both of its frames; clear them to see the bare case.
     gCurrentRefFrame = 3;
+    recorded->getMathFeat()->setMeasureFrame(CountPtr<RefFrame>());
+    recorded->getMathFeat()->setRefFrame(CountPtr<RefFrame>());
     EXPECT_FALSE(measureStepNeedsReference(recorded)) << "no frames on the result";
     CountPtr<RefFrame> frame(new RefFrame);
     recorded->getMathFeat()->setMeasureFrame(frame);
