@@ -4,6 +4,7 @@
 #include "features/FeatureFactory.h"
 #include "features/FeatureList.h"
 #include "geometry/MathFeat.h"
+#include "measure/Finish.h"
 #include "measure/MeasureLinks.h"
 #include "measure/PointEntry.h"
 #include "misc/DisplaySettings.h"
@@ -42,6 +43,32 @@ ProgramStepMeasure::ProgramStepMeasure(const CountPtr<Feature>& feature) : mFeat
 }
 
 ProgramStepMeasure::~ProgramStepMeasure() = default;
+
+namespace {
+bool replayFinish() { return finishMeasurement(true) != 0; }
+}  // namespace
+
+void ProgramStepMeasure::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
+{
+    setRunTick(tick);
+    switch (replayMeasureStep(mFeatPtr, mRun, tick, replayFinish)) {
+    case ReplayAnswer::NextStep:
+        result = CountPtr<ExecuteStepResult>(new ExecuteStepResultNextStep);
+        break;
+    case ReplayAnswer::StopProgram:
+        result = CountPtr<ExecuteStepResult>(new ExecuteStepResultStopProgram);
+        break;
+    case ReplayAnswer::Wait:
+        result = CountPtr<ExecuteStepResult>(new ExecuteStepResult);
+        break;
+    }
+}
+
+void ProgramStepMeasure::prepareForRun() { prepareMeasureStepRun(mRun); }
+
+void ProgramStepMeasure::runStopped() { measureStepRunStopped(mRun); }
+
+bool ProgramStepMeasure::needsReference() { return measureStepNeedsReference(mFeatPtr); }
 
 bool ProgramStepMeasure::rebuild(bool apply, int32_t firstShifted, int32_t shift)
 {

@@ -3,6 +3,7 @@
 // record "MeasureStep" and replayed on the next part. The step shares the feature object of the
 // feature list; a feature deleted from the list is held here alone and saved in full ("hidden").
 
+#include "measure/MeasureReplay.h"
 #include "programs/ProgramStep.h"
 
 #include <cstdint>
@@ -27,6 +28,10 @@ public:
     void onDelete() override;
     int32_t getStepValue() override { return mHalvane; }
     bool getFeatureKind(int32_t& code) override;
+    void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override;
+    void prepareForRun() override;
+    void runStopped() override;
+    bool needsReference() override;
 
     // An empty pointer changes nothing.
     void setFeature(const CountPtr<Feature>& feature);
@@ -46,6 +51,7 @@ private:
     int32_t mViewMode = 0;
     int32_t mOeProbe = 3;
     int32_t mHalvane = 0;
+    MeasureReplayRun mRun;
 };
 
 // The "ProgramStepProbed" and "ProgramStepConstructed" kinds for the program loader, and the

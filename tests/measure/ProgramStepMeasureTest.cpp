@@ -9,6 +9,9 @@
 #include "measure/Measurement.h"
 #include "measure/ProgramStepMeasure.h"
 #include "misc/DisplaySettings.h"
+#include "misc/TimerCmdList.h"
+#include "programs/ProgramLibrary.h"
+#include "programs/ProgramManager.h"
 #include "storage/File.h"
 #include "storage/TokenFile.h"
 
@@ -230,6 +233,49 @@ TEST_F(MeasureStep, aMagicFeatureChangesTypeInPlace)
     EXPECT_TRUE(gLastFeature->isMagic());
     EXPECT_EQ(gFeatureList->getCount(), 1);
     EXPECT_NEAR(gLastFeature->getRadius(), 10.0, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// A program of one recorded circle, run by the main loop's idle tick: the step begins the
+// measurement under the recorded id, waits for the points, finishes and lets the run move on.
+TEST_F(MeasureStep, aRunningProgramReplaysItsMeasureStep)
+{
+    registerProgramLibrary();
+    CountPtr<Feature> recorded(new CircleFeature);
+    recorded->setId(7);
+    recorded->setPointCount(3);
+    gProgramManager.stop();
+    gProgramManager.setLocked(false);
+    gProgramManager.beginRecording();
+    gProgramManager.addStep(new ProgramStepMeasure(recorded));
+    gProgramManager.finishRecording(true);
+    gProgramManager.start(false);
+    ASSERT_TRUE(gProgramManager.isRunning());
+    auto loop = [] {
+        runIdleCallbacks();
+        runEvents();
+    };
+    // The recording begins with the program's settings step.
+    for (int i = 0; i < 10 && !gMeasuring; ++i)
+        loop();
+    const int32_t at = gProgramManager.getCurrentStepIndex();
+    ASSERT_TRUE(gMeasuring) << "the replay began a measurement";
+    ASSERT_TRUE(gMeasuredFeature.isValid());
+    EXPECT_EQ(gMeasuredFeature->getType(), 1);
+    for (int i = 0; i < 5; ++i)
+        loop();
+    EXPECT_EQ(gFeatureList->getCount(), 0) << "waits for the points";
+    for (const PosVec& point : {PosVec(10, 0, 0), PosVec(0, 10, 0), PosVec(-10, 0, 0)})
+        enterAt(point);
+    for (int i = 0; i < 8 && gProgramManager.isRunning() && gProgramManager.getCurrentStepIndex() == at; ++i)
+        loop();
+    ASSERT_EQ(gFeatureList->getCount(), 1);
+    EXPECT_EQ(gLastFeature->getId(), 7);
+    EXPECT_TRUE(!gProgramManager.isRunning() || gProgramManager.getCurrentStepIndex() != at) << "moved on";
+    gProgramManager.stop();
 }
 
 }  // namespace
