@@ -15,6 +15,7 @@ public:
     void beginSkewOrLevelMeasurement(int32_t code) override { ::beginSkewOrLevelMeasurement(code); }
     void getNeededPointCount(int32_t type) override { ::getNeededPointCount(type); }
     int32_t finishMeasurement(bool fromKey) override { return ::finishMeasurement(fromKey); }
+    bool hasEnoughPoints(int32_t& missing) override { return ::hasEnoughPoints(missing); }
     bool keyPress(int32_t key) override { return measureKeyPress(key); }
     bool runNistTest() override { return ::runNistTest(); }
     bool changeMagicType(int32_t type) override { return ::changeMagicType(type); }

@@ -1,6 +1,9 @@
 #include "screens/MainMeasureLinks.h"
 
+#include "features/Feature.h"
+#include "features/FeatureList.h"
 #include "module/NotConnected.h"
+#include "screens/MainState.h"
 
 namespace {
 
@@ -22,6 +25,14 @@ int32_t MainMeasureLinks::finishMeasurement(bool)
 {
     logNotConnected("MainMeasureLinks::finishMeasurement");
     return 0;
+}
+
+bool MainMeasureLinks::hasEnoughPoints(int32_t& missing)
+{
+    logNotConnected("MainMeasureLinks::hasEnoughPoints");
+    const int32_t minimum = gMeasuredFeature.isValid() ? gMeasuredFeature->getMinPoints() : 1;
+    missing = minimum > gPointsEntered ? minimum - gPointsEntered : 0;
+    return missing == 0;
 }
 
 bool MainMeasureLinks::keyPress(int32_t)

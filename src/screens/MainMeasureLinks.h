@@ -19,6 +19,9 @@ public:
     virtual void getNeededPointCount(int32_t type);
     // FINISH: 1 when nothing was measured, the finish waits for more points or succeeded.
     virtual int32_t finishMeasurement(bool fromKey);
+    // The finish's own rule: the points entered are enough; missing takes those still missing.
+    // Unconnected: the measured feature's minimum count.
+    virtual bool hasEnoughPoints(int32_t& missing);
     // The keys that no child of the main window took (PRINT, ENTER, FINISH, CANCEL, QUIT); true
     // when the key was used.
     virtual bool keyPress(int32_t key);

@@ -30,8 +30,12 @@ String numberText(const char* format, int32_t value)
     return String(text);
 }
 
-// The points entered reach the minimum that a finish needs.
-bool pointsSuffice() { return gMeasuredFeature.isValid() && gPointsEntered >= gMeasuredFeature->getMinPoints(); }
+// The points entered reach what the finish needs, by the measurement's own rule.
+bool pointsSuffice()
+{
+    int32_t missing = 0;
+    return gMeasuredFeature.isValid() && mainMeasureLinks().hasEnoughPoints(missing);
+}
 
 }  // namespace
 
