@@ -21,9 +21,12 @@
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
+#include "screens/FeaturePanel.h"
+#include "screens/FeatureViewState.h"
 #include "screens/LivePosition.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "screens/ToleranceEditStandIn.h"
 #include "text/TextList.h"
 #include "tolerances/Tol.h"
 #include "ui/DesktopWindow.h"
@@ -167,6 +170,54 @@ void livePosition(double out[3])
     out[2] = p.z();
 }
 
+constexpr int32_t kPaneWidth = 664;
+
+// Window index by tolerance type code 0..23; -1 for none.
+constexpr int32_t kWindowOfType[] = {
+    -1,
+    MainFLCenterWindow::kBiDir2,
+    MainFLCenterWindow::kBiDir2WithSize,
+    MainFLCenterWindow::kBiDir3,
+    MainFLCenterWindow::kBiDir4,
+    MainFLCenterWindow::kRfs,
+    MainFLCenterWindow::kRfsWithSize,
+    MainFLCenterWindow::kMmc,
+    MainFLCenterWindow::kLmc,
+    MainFLCenterWindow::kConcentricity,
+    MainFLCenterWindow::kForm,
+    MainFLCenterWindow::kRunout,
+    MainFLCenterWindow::kParallelism,
+    MainFLCenterWindow::kPerpendicularity,
+    -1,
+    MainFLCenterWindow::kStraightness,
+    MainFLCenterWindow::kBiDir3Distance,
+    MainFLCenterWindow::kBiDir4Distance,
+    MainFLCenterWindow::kAngle,
+    MainFLCenterWindow::kLineAngle,
+    MainFLCenterWindow::kCylindricity,
+    MainFLCenterWindow::kFlatness,
+    MainFLCenterWindow::kConeAngle,
+    MainFLCenterWindow::kCoplanarity,
+};
+
+ScrRect toleranceWindowRect(int32_t index)
+{
+    switch (index) {
+    case MainFLCenterWindow::kBiDir4:
+    case MainFLCenterWindow::kBiDir4Distance:
+        return ScrRect(0, 80, kPaneWidth, 221, ScrRect::kOriginSize);
+    case MainFLCenterWindow::kBiDir2WithSize:
+    case MainFLCenterWindow::kRfs:
+    case MainFLCenterWindow::kRfsWithSize:
+    case MainFLCenterWindow::kMmc:
+    case MainFLCenterWindow::kLmc:
+    case MainFLCenterWindow::kBiDir3Distance:
+        return ScrRect(0, 100, kPaneWidth, 201, ScrRect::kOriginSize);
+    default:
+        return ScrRect(0, 100, kPaneWidth, 151, ScrRect::kOriginSize);
+    }
+}
+
 ScrRect partViewSquare(const ScrRect& pane)
 {
     return ScrRect(pane.getLeft() + 25, pane.getTop() + 25, pane.getLeft() + 316, pane.getTop() + 316);
@@ -177,12 +228,28 @@ ScrRect partViewSquare(const ScrRect& pane)
 MainFLCenterWindow::MainFLCenterWindow()
     : Window(ScrRect(136, 95, 799, 508), 1005),
       mLeftStrip(new (std::nothrow) FillControl(ScrRect(136, 95, 148, 508), 0, kStripColour, kStripColour))
-{}
+{
+    for (int32_t i = 0; i < kToleranceWindowCount; ++i)
+        mToleranceWindows[i] = new (std::nothrow) ToleranceEditStandIn(toleranceWindowRect(i));
+    mMetadata = new (std::nothrow) Window(ScrRect(0, 0, 663, 413), 0);
+}
 
 MainFLCenterWindow::~MainFLCenterWindow()
 {
     if (gFLCenterWindow == this)
         gFLCenterWindow = nullptr;
+}
+
+int32_t toleranceWindowForType(int32_t type)
+{
+    if (type < 0 || type >= int32_t(sizeof(kWindowOfType) / sizeof(kWindowOfType[0])))
+        return -1;
+    return kWindowOfType[type];
+}
+
+CountPtr<Control> MainFLCenterWindow::toleranceWindow(int32_t index) const
+{
+    return index >= 0 && index < kToleranceWindowCount ? mToleranceWindows[index] : CountPtr<Control>();
 }
 
 bool MainFLCenterWindow::shownFeature(CountPtr<Feature>& out)
@@ -225,6 +292,9 @@ void MainFLCenterWindow::paint(DeviceContext& context, int16_t x, int16_t y, int
     r.offset(x, y);
     if (gViewMode != 0)
         clearAlpha(context);
+    // The edit windows belong to the tolerance page only.
+    if (gViewMode != 4)
+        showToleranceWindow(CountPtr<Tol>(), false);
     if (mLeftStrip.isValid())
         mLeftStrip->paint(context, 0, 0, mode);
     drawThreeSidedDeepPanel(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), 0, 5, 16);
@@ -260,7 +330,7 @@ void MainFLCenterWindow::paint(DeviceContext& context, int16_t x, int16_t y, int
     }
 
     if (gViewMode == 2)
-        paintPartViewPage(context, r, *feature, failed);
+        paintPartViewPage(context, r, feature, failed);
     else if (gViewMode == 4)
         paintTolerancePage(context, x, y, r, *feature);
     else
@@ -271,12 +341,15 @@ void MainFLCenterWindow::paint(DeviceContext& context, int16_t x, int16_t y, int
     repaintTabStrip();
 }
 
-void MainFLCenterWindow::paintPartViewPage(DeviceContext& context, const ScrRect& r, Feature& feature, bool)
+void MainFLCenterWindow::paintPartViewPage(DeviceContext& context, const ScrRect& r, CountPtr<Feature>& feature,
+                                           bool failed)
 {
     gLiveReadoutStale = true;
     clearAlpha(context);
+    ScrRect panel(r);
+    panel.offset(20, 20);
     context.pushState();
-    feature.drawView(context, partViewSquare(r), nullptr, false);
+    drawFeaturePanel(context, panel, feature, failed, mTypeBox);
     context.popState();
 }
 
@@ -526,11 +599,42 @@ void MainFLCenterWindow::paintDataPage(DeviceContext& context, const ScrRect& r,
     context.popState();
 }
 
-bool MainFLCenterWindow::showToleranceWindow(const CountPtr<Tol>& tolerance, bool)
+void MainFLCenterWindow::removeToleranceWindows()
 {
-    // No tolerance type has its edit window yet: the page shows the name and the group buttons.
+    for (const CountPtr<Control>& window : mToleranceWindows) {
+        if (window.isValid())
+            removeChild(&*window);
+    }
+}
+
+void MainFLCenterWindow::hideToleranceWindows()
+{
+    gShownTolerance = nullptr;
+    removeToleranceWindows();
+}
+
+bool MainFLCenterWindow::showToleranceWindow(const CountPtr<Tol>& tolerance, bool focus)
+{
+    if (mMetadata.isValid())
+        removeChild(&*mMetadata);
+    if (!tolerance.isValid()) {
+        hideToleranceWindows();
+        return false;
+    }
+    const int32_t index = toleranceWindowForType(tolerance->getToleranceType());
+    CountPtr<Control> window = toleranceWindow(index);
+    if (gShownTolerance.isValid() && &*gShownTolerance == &*tolerance)
+        return window.isValid() && hasChild(window);
+    removeToleranceWindows();
     gShownTolerance = tolerance;
-    return false;
+    if (!window.isValid())
+        return false;
+    addChild(window);
+    window->clearChildFocus();
+    window->load();
+    if (focus)
+        window->focusFirst();
+    return true;
 }
 
 bool MainFLCenterWindow::programStepTouch(const ScrPoint& point, int32_t touchFlag, bool& answer)
@@ -596,6 +700,8 @@ bool MainFLCenterWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
         return answer;
     ParamList input;
     ParamList output;
+    if (viewMayBeDragged() && gFeatureViewState.touchPress(point))
+        return true;
     if ((gViewMode == 1 || gViewMode == 2) && mTypeBox.containsTouch(point)) {
         CMD_Execute("Change Type", input, output);
         if (gFeatureList.isValid())
@@ -641,14 +747,17 @@ bool MainFLCenterWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
     return Window::touchPress(point, touchFlag);
 }
 
-bool MainFLCenterWindow::touchMove(const ScrPoint&, int32_t)
+bool MainFLCenterWindow::touchMove(const ScrPoint& point, int32_t touchFlag)
 {
-    // The part view's drag belongs to the feature view; it takes nothing here yet.
-    return viewMayBeDragged() && false;
+    if (viewMayBeDragged() && gFeatureViewState.touchMove(point))
+        return true;
+    return gViewMode != 2 && Window::touchMove(point, touchFlag);
 }
 
 void MainFLCenterWindow::touchRelease(const ScrPoint& point)
 {
+    if (viewMayBeDragged())
+        gFeatureViewState.endRotation();
     if (gViewMode != 2)
         Window::touchRelease(point);
 }

@@ -23,6 +23,33 @@ struct CmdRect {
 
 class MainFLCenterWindow : public Window {
 public:
+    // The tolerance edit windows in the order the pane keeps them.
+    enum ToleranceWindow : int32_t {
+        kBiDir2,
+        kBiDir2WithSize,
+        kBiDir3,
+        kBiDir4,
+        kRfs,
+        kRfsWithSize,
+        kMmc,
+        kLmc,
+        kForm,
+        kConcentricity,
+        kRunout,
+        kParallelism,
+        kCoplanarity,
+        kPerpendicularity,
+        kStraightness,
+        kFlatness,
+        kCylindricity,
+        kAngle,
+        kLineAngle,
+        kConeAngle,
+        kBiDir3Distance,
+        kBiDir4Distance,
+        kToleranceWindowCount,
+    };
+
     MainFLCenterWindow();
     ~MainFLCenterWindow() override;
 
@@ -36,9 +63,14 @@ public:
     void save() override;
     void load() override;
 
-    // Shows the tolerance's edit window; false, with none shown, for an empty tolerance or a type
-    // without an edit window. The tolerance is remembered in gShownTolerance either way.
-    bool showToleranceWindow(const CountPtr<Tol>& tolerance, bool rebuild);
+    // Puts up the tolerance's edit window and loads it (focus: on its first field); asking again
+    // for the shown tolerance changes nothing. None takes every window and the metadata window
+    // down. False when no window is up afterwards (none, or a type without a window).
+    bool showToleranceWindow(const CountPtr<Tol>& tolerance, bool focus);
+    // Empties gShownTolerance and takes the tolerance windows down.
+    void hideToleranceWindows();
+    CountPtr<Control> toleranceWindow(int32_t index) const;
+    CountPtr<Control> metadataWindow() const { return mMetadata; }
 
     // The idle tick's refresh while a program replays a measurement: readout always, the part
     // view only after a point came in, the page was painted, or the machine moved.
@@ -56,7 +88,7 @@ private:
     // The feature the page shows, and whether its current tolerance failed.
     bool shownFeature(CountPtr<Feature>& out);
     void finishPage(DeviceContext& context, int16_t x, int16_t y, int32_t mode, bool emptyTolerance);
-    void paintPartViewPage(DeviceContext& context, const ScrRect& r, Feature& feature, bool failed);
+    void paintPartViewPage(DeviceContext& context, const ScrRect& r, CountPtr<Feature>& feature, bool failed);
     void paintTolerancePage(DeviceContext& context, int16_t x, int16_t y, const ScrRect& r, Feature& feature);
     void paintDataPage(DeviceContext& context, const ScrRect& r, Feature& feature, bool failed);
     void paintValueRows(DeviceContext& context, const ScrRect& r, Feature& feature, bool failed);
@@ -64,6 +96,7 @@ private:
     bool programStepTouch(const ScrPoint& point, int32_t touchFlag, bool& answer);
     bool toleranceGroupTouch(const ScrPoint& point);
     bool programKey(int32_t key);
+    void removeToleranceWindows();
 
     Array<ScrRect> mZeroButtonRects;
     Array<ScrRect> mToleranceGroupRects;
@@ -72,7 +105,13 @@ private:
     CountPtr<Control> mLeftStrip;
     ScrRect mTypeBox;
     ScrRect mToleranceNameBox;
+    // Not children until shown: only one tolerance window is up at a time.
+    CountPtr<Control> mToleranceWindows[kToleranceWindowCount];
+    CountPtr<Control> mMetadata;
 };
+
+// The window of a tolerance type code, or -1 (type 14 and codes outside 1..23 have none).
+int32_t toleranceWindowForType(int32_t type);
 
 // The pane the main window holds; null until it is built.
 extern MainFLCenterWindow* gFLCenterWindow;

@@ -15,6 +15,7 @@
 #include "misc/DisplaySettings.h"
 #include "posvec/PosVec.h"
 #include "programs/ProgramManager.h"
+#include "screens/FeatureViewState.h"
 #include "screens/LivePosition.h"
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainState.h"
@@ -72,6 +73,7 @@ protected:
         gProgramManager.resetStore();
         gMeasuring = false;
         gLastFeature = nullptr;
+        gFeatureViewState = FeatureViewState();
         gSystemConfig.setZAxisEnabled(mZAxis);
         UiTest::TearDown();
         gFeatureList = nullptr;
@@ -235,7 +237,7 @@ TEST_F(LivePosition, theRefreshDrawsNothingWhileTheStageRestsAndNoPointComes)
     gLastFeature = held;
     gProgramStepFeature = held;
     pane.paint(context, 0, 0, 0);
-    EXPECT_EQ(counted->still, 1);
+    EXPECT_EQ(counted->still, 2) << "a feature new to the view is drawn again in its preset";
     EXPECT_TRUE(gLiveReadoutStale);
     mLinks.texts.clear();
     liveViewIdleCallback(nullptr);

@@ -1,0 +1,156 @@
+#include "ScreenFixture.h"
+
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "graphicsapi/ScrPoint.h"
+#include "screens/FeatureViewState.h"
+#include "screens/MainFLCenterWindow.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
+#include "screens/ToleranceEditStandIn.h"
+#include "tolerances/Tol.h"
+
+namespace {
+
+struct TypedTol : Tol {
+    explicit TypedTol(int32_t type) : Tol(1, 1) { setTypeAndGroup(type, kTolGroupPosition); }
+};
+
+class CenterPaneTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        takeFontsAndTexts();
+        gShownTolerance = nullptr;
+        mPaneHolder = new MainFLCenterWindow;
+        mPane = static_cast<MainFLCenterWindow*>(&*mPaneHolder);
+    }
+    void TearDown() override
+    {
+        gShownTolerance = nullptr;
+        gLastFeature = nullptr;
+        gViewMode = 0;
+        gFeatureViewState = FeatureViewState();
+        mPaneHolder = nullptr;
+        giveBackFontsAndTexts();
+        ScreenTest::TearDown();
+    }
+    ToleranceEditStandIn& window(int32_t index)
+    {
+        return static_cast<ToleranceEditStandIn&>(*mPane->toleranceWindow(index));
+    }
+    bool isUp(int32_t index) { return mPane->hasChild(mPane->toleranceWindow(index)); }
+    int32_t windowsUp()
+    {
+        int32_t up = 0;
+        for (int32_t i = 0; i < MainFLCenterWindow::kToleranceWindowCount; ++i)
+            up += isUp(i) ? 1 : 0;
+        return up;
+    }
+
+    CountPtr<Control> mPaneHolder;
+    MainFLCenterWindow* mPane = nullptr;
+};
+
+TEST_F(CenterPaneTest, theSameToleranceKeepsItsWindowAndAnotherReloadsIt)
+{
+    EXPECT_EQ(mPane->getId(), 1005);
+    EXPECT_EQ(*mPane->getRect(), ScrRect(136, 95, 799, 508));
+    CountPtr<Tol> first(new TypedTol(1));
+    mPane->showToleranceWindow(first, true);
+    ASSERT_TRUE(isUp(MainFLCenterWindow::kBiDir2));
+    EXPECT_EQ(windowsUp(), 1);
+    ToleranceEditStandIn& shown = window(MainFLCenterWindow::kBiDir2);
+    EXPECT_EQ(shown.loadCount(), 1);
+    EXPECT_TRUE(shown.field()->hasFocus());
+    shown.field()->setValueText(QuickString("0.25"));
+    const std::string typed(shown.field()->getValueText().c_str());
+
+    mPane->showToleranceWindow(first, false);
+    EXPECT_EQ(shown.loadCount(), 1);
+    EXPECT_TRUE(shown.field()->hasFocus());
+    EXPECT_EQ(std::string(shown.field()->getValueText().c_str()), typed);
+
+    CountPtr<Tol> second(new TypedTol(1));
+    mPane->showToleranceWindow(second, false);
+    EXPECT_TRUE(isUp(MainFLCenterWindow::kBiDir2));
+    EXPECT_EQ(shown.loadCount(), 2);
+    EXPECT_FALSE(shown.field()->hasFocus());
+    EXPECT_TRUE(&*gShownTolerance == &*second);
+
+    // None: every tolerance window and the metadata window come down.
+    mPane->addChild(mPane->metadataWindow());
+    mPane->showToleranceWindow(CountPtr<Tol>(), false);
+    EXPECT_EQ(windowsUp(), 0);
+    EXPECT_FALSE(mPane->hasChild(mPane->metadataWindow()));
+    EXPECT_FALSE(gShownTolerance.isValid());
+}
+
+TEST_F(CenterPaneTest, eachTypeHasItsWindowTheDistancesTheirOwn)
+{
+    struct Row {
+        int32_t type, window, top, height;
+    };
+    const Row rows[] = {
+        {3, MainFLCenterWindow::kBiDir3, 100, 151},       {16, MainFLCenterWindow::kBiDir3Distance, 100, 201},
+        {4, MainFLCenterWindow::kBiDir4, 80, 221},        {17, MainFLCenterWindow::kBiDir4Distance, 80, 221},
+        {7, MainFLCenterWindow::kMmc, 100, 201},          {10, MainFLCenterWindow::kForm, 100, 151},
+        {23, MainFLCenterWindow::kCoplanarity, 100, 151}, {9, MainFLCenterWindow::kConcentricity, 100, 151},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        mPane->showToleranceWindow(CountPtr<Tol>(new TypedTol(row.type)), false);
+        EXPECT_EQ(windowsUp(), 1);
+        ASSERT_TRUE(isUp(row.window));
+        ScrRect* rect = mPane->toleranceWindow(row.window)->getRect();
+        EXPECT_EQ(rect->getTop(), row.top);
+        EXPECT_EQ(rect->getHeight(), row.height);
+        EXPECT_EQ(rect->getWidth(), 664);
+    }
+    for (int32_t type : {14, 0, 24, -3}) {
+        CountPtr<Tol> none(new TypedTol(type));
+        mPane->showToleranceWindow(none, false);
+        EXPECT_EQ(windowsUp(), 0) << type;
+        EXPECT_TRUE(&*gShownTolerance == &*none);
+    }
+}
+
+TEST_F(CenterPaneTest, theFeatureViewShowsThePanelAndTurnsOnTouch)
+{
+    CountPtr<Feature> feature(new Feature);
+    gLastFeature = feature;
+    gViewMode = 2;
+    fillScreen(0x1234);
+    ScrContext dc;
+    mPane->paint(dc, 0, 0, 0);
+    EXPECT_EQ(pixel(300, 260), 0x1CE7);
+    EXPECT_EQ(pixel(161, 260), 0xD39C);
+    EXPECT_EQ(windowsUp(), 0);
+
+    // Touches turn the view only on the touch-probe machine with the list in display mode.
+    const bool full3d = gSystemConfig.isFull3D();
+    const bool setup = gSetupActive;
+    gSetupActive = false;
+    gFeatureList = new FeatureList;
+    gFeatureList->setDisp(true);
+    for (bool touchMachine : {false, true}) {
+        gSystemConfig.setFull3D(touchMachine);
+        EXPECT_EQ(mPane->touchPress(ScrPoint(300, 260), 0), touchMachine);
+        EXPECT_EQ(gFeatureViewState.isRotating(), touchMachine);
+        mPane->touchRelease(ScrPoint(300, 260));
+        EXPECT_FALSE(gFeatureViewState.isRotating());
+    }
+    gSystemConfig.setFull3D(full3d);
+    gSetupActive = setup;
+    gFeatureList = nullptr;
+
+    // The tolerance view puts the current tolerance's window up.
+    CountPtr<Tol> tolerance(new TypedTol(18));
+    feature->setTolerance(tolerance);
+    gViewMode = 4;
+    mPane->paint(dc, 0, 0, 0);
+    EXPECT_TRUE(isUp(MainFLCenterWindow::kAngle));
+}
+
+}  // namespace
