@@ -6,8 +6,10 @@
 #include "measure/CreateFeatureWindow.h"
 #include "measure/MeasureLinks.h"
 #include "measure/MeasureScreenLinks.h"
+#include "measure/PointPrintFile.h"
 #include "measure/ProgramStepMeasure.h"
 #include "programs/ProgramManager.h"
+#include "screens/FeaturePanel.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/ToolBarLinks.h"
 
@@ -33,6 +35,16 @@ public:
 
 ToolBarCreate gToolBarCreate;
 
+// The points of the probes, the optical edge, the video tools and the devices go to the point print
+// file; PRINT in the feature view prints it.
+class MeasureOutput : public MeasureOutputLinks {
+public:
+    void printPoint(const ProbedPt& point) override { writePointToPrintFile(point); }
+    void printFeatureView(const CountPtr<Feature>& feature) override { ::printFeatureView(feature); }
+};
+
+MeasureOutput gMeasureOutput;
+
 }  // namespace
 
 void installMeasureLinks()
@@ -41,10 +53,12 @@ void installMeasureLinks()
     setMeasureCreateLinks(&createWindowLinks());
     setFeatureStepLinks(&gStepRecorder);
     setToolBarMeasureLinks(&gToolBarCreate);
+    setMeasureOutputLinks(&gMeasureOutput);
 }
 
 void restoreMeasureLinks()
 {
+    setMeasureOutputLinks(nullptr);
     setToolBarMeasureLinks(nullptr);
     setFeatureStepLinks(nullptr);
     setMeasureCreateLinks(nullptr);

@@ -24,7 +24,8 @@ const Wiring kWirings[] = {
     {"DatumFeatureLinks, FeatureCreationLinks", installFeatureLinks, restoreFeatureLinks},
     {"CorrectionLinks", installCorrectionLinks, restoreCorrectionLinks},
     {"ShellParts (status step, idle tick), MeasurementLinks, ErrorCompLinks", installScreenParts, restoreScreenParts},
-    {"MainMeasureLinks, FeatureStepLinks", installMeasureLinks, restoreMeasureLinks},
+    {"MainMeasureLinks, FeatureStepLinks, MeasureCreateLinks, ToolBarMeasureLinks, MeasureOutputLinks",
+     installMeasureLinks, restoreMeasureLinks},
     {"FeatureViewLinks", installFeatureViewLinks, restoreFeatureViewLinks},
     {"FeaturePrintLinks", installFeaturePrintLinks, restoreFeaturePrintLinks},
 };

@@ -361,7 +361,6 @@ TEST(MeasuringRoad, aCircleIsMeasuredUndoneAndLeftByHand)
     shellParts() = defaultShellParts();
     EXPECT_EQ(roadFileSize(home.file("sram.bin")), 2097152) << "closing the panel writes the settings";
     EXPECT_TRUE(gRoad.done) << "the road stopped at step " << gRoad.step;
-    if (!gRoad.stoppedAt.empty())
-        GTEST_SKIP() << "the road ends at step " << gRoad.step << ": " << gRoad.stoppedAt;
+    EXPECT_TRUE(gRoad.stoppedAt.empty()) << "the road ends at step " << gRoad.step << ": " << gRoad.stoppedAt;
     EXPECT_TRUE(gRoadBoxSeen);
 }

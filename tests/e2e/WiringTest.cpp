@@ -35,6 +35,7 @@
 #include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
 #include "geometry/ProbedPointList.h"
+#include "geometry/ProbedPt.h"
 #include "geometry/RefFrame.h"
 #include "geometry/windows/DatumOperations.h"
 #include "geometry/windows/FeatureCreationLinks.h"
@@ -72,6 +73,7 @@
 #include "screens/TouchScreenCalibration.h"
 #include "storage/FileIoUsb.h"
 #include "storage/SramManager.h"
+#include "string/QuickString.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
@@ -86,6 +88,8 @@
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <algorithm>
 #include <cstdio>
@@ -902,6 +906,23 @@ void featurePrintReachesThePage()
     EXPECT_FALSE(featurePrintLinks().printScreenPage(screen.data(), 663, 463, 800));
 }
 
+// A point from a probe, the optical edge or the video tools goes to the point print file on the drive.
+void pointsReachThePrintFile()
+{
+    char path[4096];
+    ASSERT_TRUE(FileIoUsb::completeName("otprint.txt", path, sizeof path));
+    std::filesystem::remove(path);
+    ASSERT_TRUE(gSetupSettings.isValid());
+    const int32_t format = gSetupSettings->getSendOnEdge();
+    gSetupSettings->setSendOnEdge(QuickString("1"));
+    LogCapture log;
+    measureOutputLinks().printPoint(ProbedPt(PosVec(1.0, 2.0, 3.0), UnitVec(), CountPtr<ProbeTip>()));
+    gSetupSettings->setSendOnEdge(QuickString(std::to_string(format).c_str()));
+    EXPECT_FALSE(log.contains("MeasureOutputLinks::printPoint not connected"));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    std::filesystem::remove(path);
+}
+
 // The main window holds the top-right pad with its strip and the status bar; the help and the
 // calibration commands are the pad's, and each refuses a second run while one is open.
 void topRightPadIsTheMainWindows()
@@ -969,6 +990,7 @@ const Link kLinks[] = {
     {"feature view frame", featureViewDrawsItsFrame},
     {"change commands", changeCommandsAreBound},
     {"feature print", featurePrintReachesThePage},
+    {"point print file", pointsReachThePrintFile},
     {"create windows", createWindowsListTheirFeatures},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
