@@ -58,6 +58,10 @@ protected:
     // False, after the "IncorrectCreateData" box, when a box (left out: empty pointer) holds the
     // unset value of an emptied box.
     bool boxesUsable(std::initializer_list<const CountPtr<Control>*> boxes);
+    // The two point columns of the solid windows under their headings: boxes[0..2] X, Y, Z of
+    // the first, boxes[3..5] of the second. Gives the top of the row below them.
+    int32_t addPointColumns(CountPtr<Control>* boxes, int32_t pitch, const char* firstHeading,
+                            const char* secondHeading);
 
     int32_t mLabelWidth = 50;
     int32_t mRowHeight = 40;

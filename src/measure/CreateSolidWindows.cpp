@@ -102,6 +102,22 @@ int32_t columnRowTop(int32_t pitch, int32_t row) { return 10 + 5 + (row + 1) * p
 
 }  // namespace
 
+int32_t CreateFeatureWindow::addPointColumns(CountPtr<Control>* boxes, int32_t pitch, const char* firstHeading,
+                                             const char* secondHeading)
+{
+    const int32_t second = mBoxLeft + mBoxWidth + 50;
+    addLabel(mLabelLeft, 10, second - mLabelLeft, firstHeading, mHeadingContext);
+    addLabel(second, 10, mBoxWidth, secondHeading, mHeadingContext);
+    const char* const labels[3] = {"CreateX", "CreateY", "CreateZ"};
+    for (int32_t row = 0; row < 3; ++row) {
+        const int32_t top = columnRowTop(pitch, row);
+        addLabel(mLabelLeft, top, mLabelWidth, labels[row], mLabelContext);
+        boxes[row] = addBox(mBoxLeft, top, EditBox::kLength, kLengthBoxLength);
+        boxes[row + 3] = addBox(second, top, EditBox::kLength, kLengthBoxLength);
+    }
+    return columnRowTop(pitch, 2) + static_cast<int32_t>(1.75 * pitch);
+}
+
 CreateSphereWindow::CreateSphereWindow()
     : CreateFeatureWindow(ScrRect(150, 110, 370, 250, ScrRect::kOriginSize), deviceText("CreateSphere"),
                           deviceText("CreateSpheres"))
@@ -198,17 +214,7 @@ CreatePlaneWindow::CreatePlaneWindow()
                           deviceText("CreatePlanes"))
 {
     const int32_t pitch = rowStep(6.5);
-    const int32_t second = mBoxLeft + mBoxWidth + 50;
-    addLabel(mLabelLeft, 10, second - mLabelLeft, "Center", mHeadingContext);
-    addLabel(second, 10, mBoxWidth, "Direction", mHeadingContext);
-    const char* const labels[3] = {"CreateX", "CreateY", "CreateZ"};
-    for (int32_t row = 0; row < 3; ++row) {
-        const int32_t top = columnRowTop(pitch, row);
-        addLabel(mLabelLeft, top, mLabelWidth, labels[row], mLabelContext);
-        mBoxes[row] = addBox(mBoxLeft, top, EditBox::kLength, kLengthBoxLength);
-        mBoxes[row + 3] = addBox(second, top, EditBox::kLength, kLengthBoxLength);
-    }
-    const int32_t lengthTop = columnRowTop(pitch, 2) + static_cast<int32_t>(1.75 * pitch);
+    const int32_t lengthTop = addPointColumns(mBoxes, pitch, "Center", "Direction");
     addLabel(mLabelLeft, lengthTop, mLabelWidth, "CreateLength", mLabelContext);
     mBoxes[6] = addBox(mBoxLeft, lengthTop, EditBox::kUnsignedLength, kSizeBoxLength);
     mBoxes[0]->setFocus(true);
@@ -292,17 +298,7 @@ CreateCylinderWindow::CreateCylinderWindow()
                           deviceText("CreateCylinders"))
 {
     const int32_t pitch = rowStep(6.5);
-    const int32_t second = mBoxLeft + mBoxWidth + 50;
-    addLabel(mLabelLeft, 10, second - mLabelLeft, "AxisStartPt", mHeadingContext);
-    addLabel(second, 10, mBoxWidth, "AxisEndPt", mHeadingContext);
-    const char* const labels[3] = {"CreateX", "CreateY", "CreateZ"};
-    for (int32_t row = 0; row < 3; ++row) {
-        const int32_t top = columnRowTop(pitch, row);
-        addLabel(mLabelLeft, top, mLabelWidth, labels[row], mLabelContext);
-        mBoxes[row] = addBox(mBoxLeft, top, EditBox::kLength, kLengthBoxLength);
-        mBoxes[row + 3] = addBox(second, top, EditBox::kLength, kLengthBoxLength);
-    }
-    const int32_t sizeTop = columnRowTop(pitch, 2) + static_cast<int32_t>(1.75 * pitch);
+    const int32_t sizeTop = addPointColumns(mBoxes, pitch, "AxisStartPt", "AxisEndPt");
     mRadiusButton = addRadiusButton(sizeTop);
     mBoxes[6] = addBox(mBoxLeft, sizeTop, EditBox::kUnsignedLength, kSizeBoxLength);
     mBoxes[0]->setFocus(true);
@@ -379,17 +375,7 @@ CreateConeWindow::CreateConeWindow()
                           deviceText("CreateCones"))
 {
     const int32_t pitch = rowStep(7.5);
-    const int32_t second = mBoxLeft + mBoxWidth + 50;
-    addLabel(mLabelLeft, 10, second - mLabelLeft, "ApexPt", mHeadingContext);
-    addLabel(second, 10, mBoxWidth, "LargeRadiusPt", mHeadingContext);
-    const char* const labels[3] = {"CreateX", "CreateY", "CreateZ"};
-    for (int32_t row = 0; row < 3; ++row) {
-        const int32_t top = columnRowTop(pitch, row);
-        addLabel(mLabelLeft, top, mLabelWidth, labels[row], mLabelContext);
-        mBoxes[row] = addBox(mBoxLeft, top, EditBox::kLength, kLengthBoxLength);
-        mBoxes[row + 3] = addBox(second, top, EditBox::kLength, kLengthBoxLength);
-    }
-    const int32_t taperTop = columnRowTop(pitch, 2) + static_cast<int32_t>(1.75 * pitch);
+    const int32_t taperTop = addPointColumns(mBoxes, pitch, "ApexPt", "LargeRadiusPt");
     addLabel(mLabelLeft, taperTop, mLabelWidth, "TaperLabel", mLabelContext);
     mBoxes[6] = addBox(mBoxLeft, taperTop, EditBox::kHalfAngle, kAngleBoxLength);
     const int32_t heightTop = taperTop + static_cast<int32_t>(1.5 * pitch);

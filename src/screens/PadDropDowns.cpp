@@ -87,6 +87,17 @@ int32_t rowAt(int32_t y, int32_t top, int32_t height, int32_t count)
     return count - 1;
 }
 
+// The row picked at y in a list from top to bottom: the last at or below its bottom, the first at
+// or above its top, otherwise the row of rows laid from rowsTop.
+int32_t pickedRow(int32_t y, int32_t top, int32_t bottom, int32_t rowsTop, int32_t height, int32_t count)
+{
+    if (y >= bottom)
+        return count - 1;
+    if (y > top)
+        return rowAt(y, rowsTop, height, count);
+    return 0;
+}
+
 }  // namespace
 
 // Magnification chooser
@@ -140,11 +151,7 @@ bool MagDropDownWindow::touchPress(const ScrPoint& point, int32_t)
     if (y > top && y < mRect.getBottom() && gSystemConfig.isVideoAvailable() && y < top + mRowHeight)
         mags.reselectMagnification();
     else if (count > 0) {
-        int32_t index = 0;
-        if (y >= mRect.getBottom())
-            index = count - 1;
-        else if (y > top)
-            index = rowAt(y, top + mRowHeight, mRowHeight, count);
+        const int32_t index = pickedRow(y, top, mRect.getBottom(), top + mRowHeight, mRowHeight, count);
         mags.selectMagnification(index);
     }
     closeByCommand();
@@ -229,11 +236,7 @@ bool OeProbeDropDownWindow::touchPress(const ScrPoint& point, int32_t)
         return false;
     playSound(1);
     const int32_t y = point.getY();
-    int32_t type = 0;
-    if (y >= mRect.getBottom())
-        type = kOeTypes - 1;
-    else if (y > mRect.getTop())
-        type = rowAt(y, mRect.getTop(), kOeRow, kOeTypes);
+    const int32_t type = pickedRow(y, mRect.getTop(), mRect.getBottom(), mRect.getTop(), kOeRow, kOeTypes);
     gOtLog << "handleTouchPress: " << type << '\n';
     if (selectOeProbe(type)) {
         withdraw();
@@ -293,11 +296,7 @@ bool ProjectionDropDownWindow::touchPress(const ScrPoint& point, int32_t)
         return false;
     playSound(1);
     const int32_t y = point.getY();
-    int32_t code = 0;
-    if (y >= mRect.getBottom())
-        code = kProjectionCodes - 1;
-    else if (y > mRect.getTop())
-        code = rowAt(y, mRect.getTop(), squareRow(), kProjectionCodes);
+    const int32_t code = pickedRow(y, mRect.getTop(), mRect.getBottom(), mRect.getTop(), squareRow(), kProjectionCodes);
     gSystemProjection.setCode(code);
     runCommand("Projection Change Button");
     if (isRunning())
