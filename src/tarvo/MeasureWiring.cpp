@@ -6,10 +6,12 @@
 #include "measure/CreateFeatureWindow.h"
 #include "measure/MeasureLinks.h"
 #include "measure/MeasureScreenLinks.h"
+#include "measure/PointEntry.h"
 #include "measure/PointPrintFile.h"
 #include "measure/ProgramStepMeasure.h"
 #include "programs/ProgramManager.h"
 #include "screens/FeaturePanel.h"
+#include "screens/HeightPointLinks.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/ToolBarLinks.h"
 
@@ -45,6 +47,24 @@ public:
 
 MeasureOutput gMeasureOutput;
 
+// A video height point from the point-count pane is a device point of the measurement.
+class HeightPoint : public HeightPointLinks {
+public:
+    bool enterDevicePoint(const double position[3], const double direction[3], int32_t id, bool repaint) override
+    {
+        DevicePoint record;
+        for (int32_t i = 0; i < 3; ++i) {
+            record.position[i] = position[i];
+            record.direction[i] = direction[i];
+        }
+        record.id = id;
+        record.repaint = repaint;
+        return ::enterDevicePoint(record) != 0;
+    }
+};
+
+HeightPoint gHeightPoint;
+
 }  // namespace
 
 void installMeasureLinks()
@@ -54,10 +74,12 @@ void installMeasureLinks()
     setFeatureStepLinks(&gStepRecorder);
     setToolBarMeasureLinks(&gToolBarCreate);
     setMeasureOutputLinks(&gMeasureOutput);
+    setHeightPointLinks(&gHeightPoint);
 }
 
 void restoreMeasureLinks()
 {
+    setHeightPointLinks(nullptr);
     setMeasureOutputLinks(nullptr);
     setToolBarMeasureLinks(nullptr);
     setFeatureStepLinks(nullptr);

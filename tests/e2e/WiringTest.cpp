@@ -62,6 +62,7 @@
 #include "screens/DroControl.h"
 #include "screens/FeaturePrintLinks.h"
 #include "screens/FeatureViewState.h"
+#include "screens/HeightPointLinks.h"
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainHelpWindow.h"
 #include "screens/MainMeasureLinks.h"
@@ -906,6 +907,17 @@ void featurePrintReachesThePage()
     EXPECT_FALSE(featurePrintLinks().printScreenPage(screen.data(), 663, 463, 800));
 }
 
+// A height point from the point-count pane enters the measurement as a device point.
+void heightPointsReachTheMeasurement()
+{
+    LogCapture log;
+    const double position[3] = {1.0, 2.0, 3.0};
+    const double direction[3] = {1.0, 0.0, 0.0};
+    gMeasuring = false;
+    EXPECT_FALSE(heightPointLinks().enterDevicePoint(position, direction, 0, false)) << "nothing is measured";
+    EXPECT_FALSE(log.contains("HeightPointLinks::enterDevicePoint not connected"));
+}
+
 // A point from a probe, the optical edge or the video tools goes to the point print file on the drive.
 void pointsReachThePrintFile()
 {
@@ -991,6 +1003,7 @@ const Link kLinks[] = {
     {"change commands", changeCommandsAreBound},
     {"feature print", featurePrintReachesThePage},
     {"point print file", pointsReachThePrintFile},
+    {"height point", heightPointsReachTheMeasurement},
     {"create windows", createWindowsListTheirFeatures},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
@@ -1073,8 +1086,7 @@ const std::set<std::string> kNotBuilt = {
     "MainViewLinks::archiveMode",
     "MainViewLinks::setArchiveMode",
     "MainViewLinks::flushPendingImage",
-    // A video height point: the measurement enters it and the video targets go on.
-    "HeightPointLinks::enterDevicePoint",
+    // A video height point: the video targets go on.
     "MainViewLinks::continueVideoTargets",
     // What the measurement asks of video, the probes and the create windows.
     "MeasureVideoLinks::isMultiEdgeMode",
