@@ -348,10 +348,13 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions, the median stands for the case.
         for (const Run& r : runs) {
-            std::string name = r.benchmark_name();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
+                continue;
+            std::string name = r.run_name.str();
             size_t slash = name.rfind('/');
-            if (slash != std::string::npos && r.run_type == Run::RT_Iteration)
+            if (slash != std::string::npos)
                 mTimes[name.substr(0, slash)][name.substr(slash + 1)] = r.GetAdjustedRealTime();
         }
     }
