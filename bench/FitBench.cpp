@@ -36,6 +36,17 @@ namespace {
 
 const double kCx = 350.0, kCy = -220.0, kCz = 80.0;
 
+// The point at angle t and radius r about the centre, probed outward.
+void onCircle(double t, double r, FitSample& s)
+{
+    s.p[0] = kCx + r * std::cos(t);
+    s.p[1] = kCy + r * std::sin(t);
+    s.p[2] = kCz;
+    s.u[0] = std::cos(t);
+    s.u[1] = std::sin(t);
+    s.u[2] = 0.0;
+}
+
 std::vector<FitSample> circleSamples(int n, double spanDeg)
 {
     std::mt19937 rng(7);
@@ -44,13 +55,7 @@ std::vector<FitSample> circleSamples(int n, double spanDeg)
     double span = spanDeg * M_PI / 180.0;
     for (int i = 0; i < n; ++i) {
         double t = 0.3 + span * i / (spanDeg >= 360.0 ? n : n - 1);
-        double r = 12.5 + 3e-3 * std::cos(3 * t) + noise(rng);
-        s[i].p[0] = kCx + r * std::cos(t);
-        s[i].p[1] = kCy + r * std::sin(t);
-        s[i].p[2] = kCz;
-        s[i].u[0] = std::cos(t);
-        s[i].u[1] = std::sin(t);
-        s[i].u[2] = 0.0;
+        onCircle(t, 12.5 + 3e-3 * std::cos(3 * t) + noise(rng), s[i]);
     }
     return s;
 }
@@ -271,13 +276,7 @@ std::vector<FitSample> roundness(int n)
     std::uniform_real_distribution<double> noise(-1e-3, 1e-3);
     for (int k = 0; k < n; ++k) {
         double t = 2.0 * M_PI * k / n;
-        double r = 50.0 + 3e-3 * std::cos(3 * t + 0.4) + 2e-3 * std::cos(8 * t + 1.1) + noise(rng);
-        s[k].p[0] = kCx + r * std::cos(t);
-        s[k].p[1] = kCy + r * std::sin(t);
-        s[k].p[2] = kCz;
-        s[k].u[0] = std::cos(t);
-        s[k].u[1] = std::sin(t);
-        s[k].u[2] = 0.0;
+        onCircle(t, 50.0 + 3e-3 * std::cos(3 * t + 0.4) + 2e-3 * std::cos(8 * t + 1.1) + noise(rng), s[k]);
     }
     return s;
 }

@@ -26,8 +26,9 @@ protected:
         double radius;
     };
     // The circles through the first three start points and through the next (or, with
-    // mUseLastTriple, the last) three: too few below six points, no estimate when either
-    // triple has no circle.
+    // mUseLastTriple, the last) three, each point at least 1/128 of the points' extent from the
+    // one before it in its triple: too few below six points, no estimate when either triple has
+    // no circle.
     int32_t startRings(RingCircle& first, RingCircle& second);
     // The principal-direction candidates of all start points (at most three); how many were made.
     int32_t principalCandidates(AxialStart (&starts)[4]);
@@ -102,7 +103,8 @@ struct AxialTrial {
 // the last three, and (with enough points) the principal directions and the normals of local
 // planes, which do not depend on the order of probing. Each is iterated; the converged one of
 // least sum of squares is kept, and a converged fit whose residuals are small against its size
-// (Shape::closeEnough) ends the search early. Then the residuals, the filtration one worst point
+// (Shape::closeEnough) ends the search early; a start that is not close enough is first iterated
+// on a spread subset of the points, when they are many. Then the residuals, the filtration one worst point
 // at a time with a new iteration after each, and the extent. After a combined residual and extent
 // pass the extent is taken again only when points were removed, unless extentAlways. The shape's
 // point and size are given as the fields of info they live in.

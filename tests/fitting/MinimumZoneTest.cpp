@@ -117,7 +117,7 @@ ZoneAnswer bruteForceZone(const std::vector<double>& xy, const std::vector<int>&
         int o[2], i[2];
     };
     std::vector<Config> configs;
-    auto valueAt = [&](const double (&c)[2]) {
+    auto valueAt = [&](const double(&c)[2]) {
         double hi = 0.0, lo = 1e300;
         for (int o : outer)
             hi = std::max(hi, zoneDistance(&xy[2 * o], c));
@@ -131,8 +131,8 @@ ZoneAnswer bruteForceZone(const std::vector<double>& xy, const std::vector<int>&
         for (size_t b = a + 1; b < outer.size(); ++b) {
             for (size_t e = 0; e < inner.size(); ++e)
                 for (size_t f = e + 1; f < inner.size(); ++f)
-                    if (inner[e] != outer[a] && inner[e] != outer[b] && inner[f] != outer[a] &&
-                        inner[f] != outer[b] && zoneCrossing(p(outer[a]), p(outer[b]), p(inner[e]), p(inner[f]), c))
+                    if (inner[e] != outer[a] && inner[e] != outer[b] && inner[f] != outer[a] && inner[f] != outer[b] &&
+                        zoneCrossing(p(outer[a]), p(outer[b]), p(inner[e]), p(inner[f]), c))
                         configs.push_back({valueAt(c), {c[0], c[1]}, {outer[a], outer[b]}, {inner[e], inner[f]}});
             for (size_t g = b + 1; g < outer.size(); ++g)
                 if (zoneCircumcentre(p(outer[a]), p(outer[b]), p(outer[g]), c))
@@ -251,8 +251,8 @@ TEST_F(MinimumZoneTest, exchangeMeetsTheBruteForceOnEverySetSize)
         uint32_t seed;
         int n;
     };
-    for (const Case& k : {Case{1, 1000}, Case{2, 1000}, Case{3, 1000}, Case{4, 10000}, Case{5, 10000},
-                          Case{6, 100000}}) {
+    for (const Case& k :
+         {Case{1, 1000}, Case{2, 1000}, Case{3, 1000}, Case{4, 10000}, Case{5, 10000}, Case{6, 100000}}) {
         SCOPED_TRACE(testing::Message() << "seed " << k.seed << ", " << k.n << " points");
         LobedRing ring = lobedRing(k.seed, k.n);
         ZoneAnswer reference = candidateZone(ring, 16);
@@ -276,8 +276,8 @@ TEST_F(MinimumZoneTest, exchangeMeetsTheExhaustiveSearchOnSmallSets)
         int n;
         double span;
     };
-    for (const Case& k : {Case{11, 8, kZoneTurn}, Case{12, 20, kZoneTurn}, Case{13, 20, kZoneTurn},
-                          Case{14, 20, 4.0}, Case{15, 20, 2.5}, Case{16, 5, kZoneTurn}}) {
+    for (const Case& k : {Case{11, 8, kZoneTurn}, Case{12, 20, kZoneTurn}, Case{13, 20, kZoneTurn}, Case{14, 20, 4.0},
+                          Case{15, 20, 2.5}, Case{16, 5, kZoneTurn}}) {
         SCOPED_TRACE(testing::Message() << "seed " << k.seed << ", " << k.n << " points");
         LobedRing ring = lobedRing(k.seed, k.n, k.span);
         std::vector<int> all(k.n);
