@@ -35,22 +35,31 @@ int32_t AxialFitSource::startRings(RingCircle& first, RingCircle& second)
     int32_t n = count();
     if (n < 6)
         return kFitTooFew;
-    double(*p)[3] = new (std::nothrow) double[n][3];
-    if (p == nullptr)
-        return kFitNoEstimate;
+    // The start points are the stored positions where the passes read those; else read once.
     int32_t read = 0;
-    double low[3], high[3];
-    reset();
-    for (; read < n && nextStartPoint(p[read]); ++read)
-        for (int i = 0; i < 3; ++i) {
-            double c = p[read][i];
-            low[i] = read == 0 || c < low[i] ? c : low[i];
-            high[i] = read == 0 || c > high[i] ? c : high[i];
-        }
+    double(*copy)[3] = nullptr;
+    const double(*p)[3] = nullptr;
+    if (const double* xyz = positions(read)) {
+        p = reinterpret_cast<const double(*)[3]>(xyz);
+    } else {
+        copy = new (std::nothrow) double[n][3];
+        if (copy == nullptr)
+            return kFitNoEstimate;
+        reset();
+        while (read < n && nextStartPoint(copy[read]))
+            ++read;
+        p = copy;
+    }
     if (read < 6) {
-        delete[] p;
+        delete[] copy;
         return kFitTooFew;
     }
+    double low[3] = {p[0][0], p[0][1], p[0][2]}, high[3] = {p[0][0], p[0][1], p[0][2]};
+    for (int32_t k = 1; k < read; ++k)
+        for (int i = 0; i < 3; ++i) {
+            low[i] = p[k][i] < low[i] ? p[k][i] : low[i];
+            high[i] = p[k][i] > high[i] ? p[k][i] : high[i];
+        }
     // A point enters a triple only this far from the one before it: the neighbours of a dense
     // scan would make circles of their noise, and the steps from them grow with the density.
     // Points probed apart, as in rings, lie farther apart than this and are taken in turn.
@@ -80,7 +89,7 @@ int32_t AxialFitSource::startRings(RingCircle& first, RingCircle& second)
     bool made = enough &&
                 v3::circleThroughThreePoints(p[at[0]], p[at[1]], p[at[2]], first.center, first.radius, first.normal) &&
                 v3::circleThroughThreePoints(p[at[3]], p[at[4]], p[at[5]], second.center, second.radius, second.normal);
-    delete[] p;
+    delete[] copy;
     return made ? kFitOk : kFitNoEstimate;
 }
 
