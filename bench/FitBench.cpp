@@ -281,19 +281,17 @@ std::vector<FitSample> roundness(int n)
     return s;
 }
 
+// The fits over stored positions read them without a pass of their own: no count of passes.
 template <class Engine, class Info>
 void fitSamples(benchmark::State& state, const std::vector<FitSample>& s)
 {
-    int passes = 0;
     int32_t status = 0;
     for (auto _ : state) {
-        Counting<Engine> engine(s.data(), static_cast<int32_t>(s.size()));
+        FitEngineArray<Engine> engine(s.data(), static_cast<int32_t>(s.size()));
         Info info;
         status = engine.fit(info);
         benchmark::DoNotOptimize(info);
-        passes = engine.mPasses;
     }
-    state.counters["passes"] = passes;
     state.counters["status"] = status;
 }
 
