@@ -32,22 +32,65 @@ void AxialFitSource::nextDirectionalStart(const FitSample& s, double (&p)[3]) co
 
 int32_t AxialFitSource::startRings(RingCircle& first, RingCircle& second)
 {
-    if (count() < 6)
+    int32_t n = count();
+    if (n < 6)
         return kFitTooFew;
-    double p[6][3];
-    reset();
-    for (int k = 0; k < 6; ++k) {
-        if (k == 3 && mUseLastTriple) {
-            reset();
-            skip(count() - 3);
-        }
-        if (!nextStartPoint(p[k]))
-            return kFitTooFew;
+    // The start points are the stored positions where the passes read those; else read once.
+    int32_t read = 0;
+    double(*copy)[3] = nullptr;
+    const double(*p)[3] = nullptr;
+    if (const double* xyz = positions(read)) {
+        p = reinterpret_cast<const double(*)[3]>(xyz);
+    } else {
+        copy = new (std::nothrow) double[n][3];
+        if (copy == nullptr)
+            return kFitNoEstimate;
+        reset();
+        while (read < n && nextStartPoint(copy[read]))
+            ++read;
+        p = copy;
     }
-    if (!v3::circleThroughThreePoints(p[0], p[1], p[2], first.center, first.radius, first.normal) ||
-        !v3::circleThroughThreePoints(p[3], p[4], p[5], second.center, second.radius, second.normal))
-        return kFitNoEstimate;
-    return kFitOk;
+    if (read < 6) {
+        delete[] copy;
+        return kFitTooFew;
+    }
+    double low[3] = {p[0][0], p[0][1], p[0][2]}, high[3] = {p[0][0], p[0][1], p[0][2]};
+    for (int32_t k = 1; k < read; ++k)
+        for (int i = 0; i < 3; ++i) {
+            low[i] = p[k][i] < low[i] ? p[k][i] : low[i];
+            high[i] = p[k][i] > high[i] ? p[k][i] : high[i];
+        }
+    // A point enters a triple only this far from the one before it: the neighbours of a dense
+    // scan would make circles of their noise, and the steps from them grow with the density.
+    // Points probed apart, as in rings, lie farther apart than this and are taken in turn.
+    double d[3] = {high[0] - low[0], high[1] - low[1], high[2] - low[2]};
+    double gap = v3::length(d) / 128.0;
+    auto apart = [&](int32_t a, int32_t b) {
+        double e[3];
+        v3::sub(e, p[a], p[b]);
+        return v3::length(e) >= gap;
+    };
+    int32_t at[6] = {0, 0, 0, 0, 0, 0};
+    int32_t k = 1;
+    const int32_t forward = mUseLastTriple ? 3 : 6;
+    for (int32_t i = 1; i < read && k < forward; ++i)
+        if (apart(i, at[k - 1]))
+            at[k++] = i;
+    bool enough = k == forward;
+    if (enough && mUseLastTriple) {
+        // The last point and the ones before it, in their order.
+        at[5] = read - 1;
+        k = 5;
+        for (int32_t i = read - 2; i > at[2] && k > 3; --i)
+            if (apart(i, at[k]))
+                at[--k] = i;
+        enough = k == 3;
+    }
+    bool made = enough &&
+                v3::circleThroughThreePoints(p[at[0]], p[at[1]], p[at[2]], first.center, first.radius, first.normal) &&
+                v3::circleThroughThreePoints(p[at[3]], p[at[4]], p[at[5]], second.center, second.radius, second.normal);
+    delete[] copy;
+    return made ? kFitOk : kFitNoEstimate;
 }
 
 int32_t AxialFitSource::principalCandidates(AxialStart (&starts)[4])

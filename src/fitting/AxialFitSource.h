@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "containers/Array.h"
 #include "fitting/AxialStart.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
@@ -25,8 +26,9 @@ protected:
         double radius;
     };
     // The circles through the first three start points and through the next (or, with
-    // mUseLastTriple, the last) three: too few below six points, no estimate when either
-    // triple has no circle.
+    // mUseLastTriple, the last) three, each point at least 1/128 of the points' extent from the
+    // one before it in its triple: too few below six points, no estimate when either triple has
+    // no circle.
     int32_t startRings(RingCircle& first, RingCircle& second);
     // The principal-direction candidates of all start points (at most three); how many were made.
     int32_t principalCandidates(AxialStart (&starts)[4]);
@@ -40,8 +42,29 @@ protected:
     {
         if (!rawPositions() || !mPositions.gather(*this))
             return nullptr;
+        if (mOnSubset) {
+            n = static_cast<int32_t>(mSubset.count() / 3);
+            return mSubset.firstPos();
+        }
         n = mPositions.count();
         return mPositions.data();
+    }
+    // Every k-th of the positions, about kSubsetPoints of them, for the passes while mOnSubset;
+    // false when there are too few points for a subset to save passes.
+    static constexpr int32_t kSubsetPoints = 256;
+    bool takeSubset()
+    {
+        int32_t n;
+        const double* xyz = positions(n);
+        if (xyz == nullptr || n < 2 * kSubsetPoints)
+            return false;
+        int32_t stride = n / kSubsetPoints;
+        mSubset.removeAll();
+        mSubset.reserve(static_cast<uint32_t>(3 * (n / stride + 1)));
+        for (int32_t k = 0; k < n; k += stride)
+            if (mSubset.appendFrom(xyz + 3 * k, 3) != 3)
+                return false;
+        return true;
     }
     virtual bool rawPositions() const { return false; }
     // The candidates from the local planes of the points: the axis across their normals.
@@ -52,6 +75,8 @@ protected:
     // The passes of the iteration give the sum of squares only (screening starts).
     bool mSquaresOnly = false;
     PositionBuffer mPositions;
+    bool mOnSubset = false;
+    Array<double> mSubset;
 };
 
 // Start and end: the feet on the axis of the points of smallest and largest axial coordinate.
@@ -78,7 +103,8 @@ struct AxialTrial {
 // the last three, and (with enough points) the principal directions and the normals of local
 // planes, which do not depend on the order of probing. Each is iterated; the converged one of
 // least sum of squares is kept, and a converged fit whose residuals are small against its size
-// (Shape::closeEnough) ends the search early. Then the residuals, the filtration one worst point
+// (Shape::closeEnough) ends the search early; a start that is not close enough is first iterated
+// on a spread subset of the points, when they are many. Then the residuals, the filtration one worst point
 // at a time with a new iteration after each, and the extent. After a combined residual and extent
 // pass the extent is taken again only when points were removed, unless extentAlways. The shape's
 // point and size are given as the fields of info they live in.
@@ -109,9 +135,21 @@ int32_t fitAlongAxis(Shape& shape, Info& info, double (&point)[3], double& size,
                     next = k;
             if (next < 0)
                 return false;
-            initial[next] = HUGE_VAL;
             AxialTrial t = trials[next];
             shape.chooseStart(t.point, t.axis, t.size);
+            // A start far from the points (the circles through close neighbours of a dense scan)
+            // is brought near on a spread subset first: the steps it takes, each a pass over
+            // the points, would otherwise grow with the density of the points.
+            if (!shape.closeEnough(initial[next], t.size) && shape.takeSubset()) {
+                AxialTrial near = t;
+                double subsetSquares;
+                shape.mOnSubset = true;
+                bool approached = shape.iterate(near.point, near.axis, near.size, 1e-6, 50, subsetSquares);
+                shape.mOnSubset = false;
+                if (approached)
+                    t = near;
+            }
+            initial[next] = HUGE_VAL;
             double ss;
             if (!shape.iterate(t.point, t.axis, t.size, 1e-6, 50, ss))
                 continue;

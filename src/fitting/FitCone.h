@@ -1,9 +1,9 @@
 #pragma once
 // Least-squares cones: Gauss-Newton on six free parameters (the apex, two minor components of
-// the axis, the half angle), started from the circles through the first and the last three of
-// the first six points, as for the cylinder; when that start fails or does not converge, from the
-// principal directions of the points (AxialStart). The axis points from the apex into the cone, so the
-// radius grows along it. A point's distance from the surface is rho cos(theta) - a sin(theta),
+// the axis, the half angle), started from the circles through the first and the last three
+// start points set apart (AxialFitSource::startRings), as for the cylinder; when that start
+// fails or does not converge, from the principal directions of the points (AxialStart). The axis
+// points from the apex into the cone, so the radius grows along it. A point's distance from the surface is rho cos(theta) - a sin(theta),
 // positive outside.
 
 #include <cstdint>

@@ -1,9 +1,10 @@
 #pragma once
 // Least-squares cylinders: Gauss-Newton on five free parameters (two coordinates of the axis
 // point, two minor components of the axis, the radius), started from the circles through the
-// first and the last three of the first six points, which suits points probed in rings; when that
-// start fails or does not converge, from the principal directions of the points (AxialStart). The
-// residual of a point is its distance from the axis minus the radius (positive outside).
+// first and the last three start points set apart (AxialFitSource::startRings), which suits
+// points probed in rings and dense scans alike; when that start fails or does not converge,
+// from the principal directions of the points (AxialStart). The residual of a point is its
+// distance from the axis minus the radius (positive outside).
 //
 // Start and end are the axis points where the points of smallest and largest axial coordinate
 // project; the stored centre is their midpoint.

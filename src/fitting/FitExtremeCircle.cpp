@@ -224,12 +224,13 @@ void finishExactly(MinMaxFitDataEngine& engine, int32_t n, double (&center)[2], 
     delete[] xy;
 }
 
-// The search stops at a kink of its objective; the exact zone replaces it when strictly narrower.
-void finishMinimumZone(MinMaxFitDataEngine& engine, int32_t n, double (&center)[2], double& radius)
+// The exact zone replaces the circle about the centre given when strictly narrower (else the
+// radius is that centre's mid-range); false when the exchange found none.
+bool finishMinimumZone(MinMaxFitDataEngine& engine, int32_t n, double (&center)[2], double& radius)
 {
     double* xy = copyPoints(engine, n);
     if (xy == nullptr)
-        return;
+        return false;
     double low = 0.0, high = 0.0;
     for (int32_t i = 0; i < n; ++i) {
         double d = std::sqrt((xy[2 * i] - center[0]) * (xy[2 * i] - center[0]) +
@@ -239,12 +240,16 @@ void finishMinimumZone(MinMaxFitDataEngine& engine, int32_t n, double (&center)[
     }
     double c[2] = {center[0], center[1]};
     double zone, mid;
-    if (minimumZoneCircleFrom(xy, n, c, zone, mid) && zone < high - low) {
+    bool found = minimumZoneCircleFrom(xy, n, c, zone, mid);
+    if (found && zone < high - low) {
         center[0] = c[0];
         center[1] = c[1];
         radius = mid;
+    } else if (found) {
+        radius = (high + low) / 2.0;
     }
     delete[] xy;
+    return found;
 }
 
 void writeCircle(const Projection& projection, MathCircle& result, const CountPtr<ProbedPointList>& points,
@@ -434,10 +439,13 @@ int32_t FitLeastRadialCircle(const Projection& projection, MathCircle& result, c
     const PosVec& c = result.getCenterPos();
     double center[2] = {c.getComponent(projection.firstAxisIndex()), c.getComponent(projection.secondAxisIndex())};
     double depth = c.getComponent(projection.normalAxisIndex());
-    double radius;
-    if (!leastRadialSearch(engine, center, radius, result.getForm()))
-        return kFitNoConvergence;
-    finishMinimumZone(engine, points->count(), center, radius);
+    double radius = 0.0;
+    // The exchange runs from the least-squares centre; the search only stands in where it fails.
+    if (!finishMinimumZone(engine, points->count(), center, radius)) {
+        if (!leastRadialSearch(engine, center, radius, result.getForm()))
+            return kFitNoConvergence;
+        finishMinimumZone(engine, points->count(), center, radius);
+    }
     if (!points->allRadiiZero())
         applyTipRadius(engine, center, radius);
     writeCircle(projection, result, points, center, depth, radius, result.getProjectionVec());

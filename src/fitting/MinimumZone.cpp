@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -418,26 +419,16 @@ bool largestEmptyCircleFrom(const double* points, int32_t n, double (&center)[2]
 
 namespace {
 
-// Centre of the circle through three points, or false when they are collinear.
-bool circumcentre(const double* a, const double* b, const double* c, double (&out)[2])
-{
-    double bh = b[0] - a[0], bv = b[1] - a[1], ch = c[0] - a[0], cv = c[1] - a[1];
-    double d = 2.0 * (bh * cv - bv * ch);
-    if (std::fabs(d) < 1e-300)
-        return false;
-    double b2 = bh * bh + bv * bv, c2 = ch * ch + cv * cv;
-    out[0] = a[0] + (cv * b2 - bv * c2) / d;
-    out[1] = a[1] + (bh * c2 - ch * b2) / d;
-    return true;
-}
+constexpr double kTurn = 6.283185307179586;
 
 // The point equidistant from a1 and a2 and from b1 and b2: the crossing of the two bisectors.
+// The differences of squared distances are formed as (a2 - a1) . (a2 + a1), without cancellation.
 bool bisectorCrossing(const double* a1, const double* a2, const double* b1, const double* b2, double (&out)[2])
 {
     double p[2] = {a2[0] - a1[0], a2[1] - a1[1]};
     double q[2] = {b2[0] - b1[0], b2[1] - b1[1]};
-    double rp = (a2[0] * a2[0] + a2[1] * a2[1] - a1[0] * a1[0] - a1[1] * a1[1]) / 2.0;
-    double rq = (b2[0] * b2[0] + b2[1] * b2[1] - b1[0] * b1[0] - b1[1] * b1[1]) / 2.0;
+    double rp = (p[0] * (a2[0] + a1[0]) + p[1] * (a2[1] + a1[1])) / 2.0;
+    double rq = (q[0] * (b2[0] + b1[0]) + q[1] * (b2[1] + b1[1])) / 2.0;
     double det = p[0] * q[1] - p[1] * q[0];
     double scale = (p[0] * p[0] + p[1] * p[1]) * (q[0] * q[0] + q[1] * q[1]);
     if (!(det * det > 1e-24 * scale))
@@ -447,145 +438,163 @@ bool bisectorCrossing(const double* a1, const double* a2, const double* b1, cons
     return true;
 }
 
-struct ZoneSpread {
-    double low, high;
-    int32_t lowAt, highAt;
-};
-
-ZoneSpread spreadAbout(const double* q, const int32_t* which, int32_t m, const double (&c)[2])
+double distanceSquared(const double* p, const double (&c)[2])
 {
-    ZoneSpread s{0.0, 0.0, -1, -1};
-    for (int32_t k = 0; k < m; ++k) {
-        const double* p = q + 2 * which[k];
-        double d = std::sqrt((p[0] - c[0]) * (p[0] - c[0]) + (p[1] - c[1]) * (p[1] - c[1]));
-        if (k == 0 || d < s.low) {
-            s.low = d;
-            s.lowAt = which[k];
-        }
-        if (k == 0 || d > s.high) {
-            s.high = d;
-            s.highAt = which[k];
-        }
-    }
-    return s;
+    return (p[0] - c[0]) * (p[0] - c[0]) + (p[1] - c[1]) * (p[1] - c[1]);
 }
+
+double angleAbout(const double* p, const double (&c)[2]) { return std::atan2(p[1] - c[1], p[0] - c[0]); }
+
+// The angle from `from` to `to` counter-clockwise, in [0, 2 pi).
+double turnFrom(double from, double to)
+{
+    double a = std::fmod(to - from, kTurn);
+    return a < 0.0 ? a + kTurn : a;
+}
+
+// Four contacts in counter-clockwise order about the centre, the even ones on the outer circle
+// and the odd ones on the inner: the reference of the exchange.
+struct ZoneReference {
+    int32_t at[4];
+
+    // Back into counter-clockwise order about c; false when the roles no longer alternate.
+    bool order(const double* q, const double (&c)[2])
+    {
+        double base = angleAbout(q + 2 * at[0], c);
+        double turn[4] = {0.0, 0.0, 0.0, 0.0};
+        int32_t role[4] = {0, 1, 0, 1};
+        for (int k = 1; k < 4; ++k)
+            turn[k] = turnFrom(base, angleAbout(q + 2 * at[k], c));
+        for (int k = 1; k < 4; ++k)
+            for (int j = k; j > 1 && turn[j] < turn[j - 1]; --j) {
+                std::swap(turn[j], turn[j - 1]);
+                std::swap(at[j], at[j - 1]);
+                std::swap(role[j], role[j - 1]);
+            }
+        return role[1] == 1 && role[2] == 0 && role[3] == 1 && turn[1] > 0.0;
+    }
+
+    // The point enters in the place of the contact of its role at either end of the arc it lies
+    // on, so that the roles keep alternating.
+    void exchange(const double* q, const double (&c)[2], int32_t point, int32_t role)
+    {
+        double base = angleAbout(q + 2 * at[0], c);
+        double t = turnFrom(base, angleAbout(q + 2 * point, c));
+        int32_t arc = 3;
+        for (int32_t k = 1; k < 4; ++k)
+            if (t < turnFrom(base, angleAbout(q + 2 * at[k], c))) {
+                arc = k - 1;
+                break;
+            }
+        at[arc % 2 == role ? arc : (arc + 1) % 4] = point;
+    }
+};
 
 }  // namespace
 
+// The exchange of Chebyshev approximation, with exact geometry: the centre equidistant from the
+// two outer and from the two inner contacts of the reference levels their deviations; the point
+// farthest outside that zone enters the reference, and the levelled zone grows with every
+// exchange until no point lies outside it. Four contacts alternating between the circles with
+// all points between them is the condition of the minimum zone, checked on every set alike.
 bool minimumZoneCircleFrom(const double* points, int32_t n, double (&center)[2], double& zone, double& midRadius)
 {
-    constexpr int32_t kMaxCandidates = 16;  // of each kind
     if (n < 4)
         return false;
     // Work about the start centre, so that the coordinates are of the size of the circle.
     const double origin[2] = {center[0], center[1]};
-    double* q = new (std::nothrow) double[2 * static_cast<size_t>(n)];
-    int32_t* all = new (std::nothrow) int32_t[n];
-    if (q == nullptr || all == nullptr) {
+    double* q = new (std::nothrow) double[3 * static_cast<size_t>(n)];
+    int32_t* rest = new (std::nothrow) int32_t[n];
+    if (q == nullptr || rest == nullptr) {
         delete[] q;
-        delete[] all;
+        delete[] rest;
         return false;
     }
+    double* turn = q + 2 * static_cast<size_t>(n);
+    double c[2] = {0.0, 0.0};
+    int32_t far = 0;
     for (int32_t i = 0; i < n; ++i) {
         q[2 * i] = points[2 * i] - origin[0];
         q[2 * i + 1] = points[2 * i + 1] - origin[1];
-        all[i] = i;
+        if (distanceSquared(q + 2 * i, c) > distanceSquared(q + 2 * far, c))
+            far = i;
     }
-    int32_t outer[kMaxCandidates], inner[kMaxCandidates];
-    int32_t outerCount = 0, innerCount = 0;
-    auto addTo = [](int32_t* list, int32_t& count, int32_t index) {
-        for (int32_t k = 0; k < count; ++k)
-            if (list[k] == index)
-                return false;
-        if (count == kMaxCandidates)
-            return false;
-        list[count++] = index;
-        return true;
-    };
-    double c[2] = {0.0, 0.0};
-    // Seeded with the farthest and the nearest points about the start, two of each at least.
-    ZoneSpread full = spreadAbout(q, all, n, c);
-    bool settled = false;
-    bool solvedOnce = false;
-    for (int32_t round = 0; round < 40 && !settled; ++round) {
-        bool grew = addTo(outer, outerCount, full.highAt);
-        grew = addTo(inner, innerCount, full.lowAt) || grew;
-        if (outerCount < 2 || innerCount < 2) {
-            // Too few candidates yet: take the next extremes about the current centre.
-            double d2 = -1.0, e2 = 1e300;
-            int32_t far = -1, nearest = -1;
-            for (int32_t i = 0; i < n; ++i) {
-                double d = (q[2 * i] - c[0]) * (q[2 * i] - c[0]) + (q[2 * i + 1] - c[1]) * (q[2 * i + 1] - c[1]);
-                bool isOuter = false, isInner = false;
-                for (int32_t k = 0; k < outerCount; ++k)
-                    isOuter = isOuter || outer[k] == i;
-                for (int32_t k = 0; k < innerCount; ++k)
-                    isInner = isInner || inner[k] == i;
-                if (!isOuter && d > d2) {
-                    d2 = d;
-                    far = i;
-                }
-                if (!isInner && d < e2) {
-                    e2 = d;
-                    nearest = i;
-                }
-            }
-            if (outerCount < 2 && far >= 0)
-                addTo(outer, outerCount, far);
-            if (innerCount < 2 && nearest >= 0)
-                addTo(inner, innerCount, nearest);
-            continue;
+    // The first reference: the farthest point, then the others in angular order from it cut in
+    // three runs of equal count, taking the nearest, the farthest and the nearest of each.
+    double base = angleAbout(q + 2 * far, c);
+    int32_t m = 0;
+    for (int32_t i = 0; i < n; ++i)
+        if (i != far) {
+            turn[i] = turnFrom(base, angleAbout(q + 2 * i, c));
+            rest[m++] = i;
         }
-        if (!grew && solvedOnce)
-            break;
-        solvedOnce = true;
-        // The exact optimum over the candidates: every set of two outer and two inner contacts,
-        // and of three and one.
-        int32_t which[2 * kMaxCandidates];
-        int32_t m = 0;
-        for (int32_t k = 0; k < outerCount; ++k)
-            which[m++] = outer[k];
-        for (int32_t k = 0; k < innerCount; ++k)
-            which[m++] = inner[k];
-        double bestZone = 1e300;
-        double best[2] = {c[0], c[1]};
-        auto consider = [&](const double(&x)[2]) {
-            ZoneSpread s = spreadAbout(q, which, m, x);
-            if (s.high - s.low < bestZone) {
-                bestZone = s.high - s.low;
-                best[0] = x[0];
-                best[1] = x[1];
-            }
-        };
+    auto byTurn = [turn](int32_t a, int32_t b) { return turn[a] < turn[b]; };
+    std::nth_element(rest, rest + m / 3, rest + m, byTurn);
+    std::nth_element(rest + m / 3, rest + 2 * m / 3, rest + m, byTurn);
+    auto extreme = [&](int32_t from, int32_t to, bool farthest) {
+        int32_t best = rest[from];
+        for (int32_t k = from + 1; k < to; ++k) {
+            double d = distanceSquared(q + 2 * rest[k], c), e = distanceSquared(q + 2 * best, c);
+            if (farthest ? d > e : d < e)
+                best = rest[k];
+        }
+        return best;
+    };
+    ZoneReference ref{{far, extreme(0, m / 3, false), extreme(m / 3, 2 * m / 3, true), extreme(2 * m / 3, m, false)}};
+    delete[] rest;
+    // Each exchange raises the levelled zone, so a reference never returns; the bound only ends a
+    // walk that rounding has stalled.
+    constexpr int32_t kMaxExchanges = 500;
+    bool settled = false;
+    double high = 0.0, low = 0.0;
+    for (int32_t round = 0; round < kMaxExchanges && !settled; ++round) {
         double x[2];
-        for (int32_t a = 0; a < outerCount; ++a)
-            for (int32_t b = a + 1; b < outerCount; ++b) {
-                for (int32_t e = 0; e < innerCount; ++e)
-                    for (int32_t f = e + 1; f < innerCount; ++f)
-                        if (bisectorCrossing(q + 2 * outer[a], q + 2 * outer[b], q + 2 * inner[e], q + 2 * inner[f], x))
-                            consider(x);
-                for (int32_t g = b + 1; g < outerCount; ++g)
-                    if (circumcentre(q + 2 * outer[a], q + 2 * outer[b], q + 2 * outer[g], x))
-                        consider(x);
+        if (!bisectorCrossing(q + 2 * ref.at[0], q + 2 * ref.at[2], q + 2 * ref.at[1], q + 2 * ref.at[3], x))
+            break;
+        c[0] = x[0];
+        c[1] = x[1];
+        double outer = std::sqrt(distanceSquared(q + 2 * ref.at[0], c));
+        double inner = std::sqrt(distanceSquared(q + 2 * ref.at[1], c));
+        if (outer < inner) {
+            // The levelled deviation came out negative: the pairs change roles.
+            ref = ZoneReference{{ref.at[1], ref.at[2], ref.at[3], ref.at[0]}};
+            std::swap(outer, inner);
+        }
+        if (!ref.order(q, c))
+            break;
+        int32_t farthest = 0, nearest = 0;
+        double farD2 = distanceSquared(q, c), nearD2 = farD2;
+        for (int32_t i = 1; i < n; ++i) {
+            double d2 = distanceSquared(q + 2 * i, c);
+            if (d2 > farD2) {
+                farD2 = d2;
+                farthest = i;
             }
-        for (int32_t e = 0; e < innerCount; ++e)
-            for (int32_t f = e + 1; f < innerCount; ++f)
-                for (int32_t g = f + 1; g < innerCount; ++g)
-                    if (circumcentre(q + 2 * inner[e], q + 2 * inner[f], q + 2 * inner[g], x))
-                        consider(x);
-        c[0] = best[0];
-        c[1] = best[1];
-        full = spreadAbout(q, all, n, c);
-        // The candidates' optimum bounds the whole set's from below; reaching it settles the zone.
-        settled = full.high - full.low <= bestZone * (1.0 + 1e-12) + 1e-15;
+            if (d2 < nearD2) {
+                nearD2 = d2;
+                nearest = i;
+            }
+        }
+        high = std::sqrt(farD2);
+        low = std::sqrt(nearD2);
+        // Distances of the size of the circle agree to their rounding.
+        double tolerance = 1e-13 * (outer + 1.0);
+        double outside = high - outer, inside = inner - low;
+        if (outside <= tolerance && inside <= tolerance) {
+            settled = true;
+            break;
+        }
+        if (outside >= inside)
+            ref.exchange(q, c, farthest, 0);
+        else
+            ref.exchange(q, c, nearest, 1);
     }
     delete[] q;
-    delete[] all;
     if (!settled)
         return false;
     center[0] = origin[0] + c[0];
     center[1] = origin[1] + c[1];
-    zone = full.high - full.low;
-    midRadius = (full.high + full.low) / 2.0;
+    zone = high - low;
+    midRadius = (high + low) / 2.0;
     return true;
 }

@@ -22,9 +22,9 @@ bool minimumEnclosingCircle(const double* points, int32_t n, double (&center)[2]
 // them enclose the centre. False when the walk leaves the points (no enclosing contacts).
 bool largestEmptyCircleFrom(const double* points, int32_t n, double (&center)[2], double& radius);
 
-// The circle of least radial separation (minimum zone) from the start centre given (in/out): an
-// exchange over sets of contacts, two on the outer and two on the inner circle (or three and
-// one), solved exactly on a small growing set of candidates and checked against all points.
-// zone receives the separation, midRadius the mean of the two radii. False for fewer than four
-// points or when the exchange does not settle.
+// The circle of least radial separation (minimum zone) from the start centre given (in/out): the
+// exchange of Chebyshev approximation over references of four contacts alternating between the
+// outer and the inner circle, each solved exactly, until every point lies in the reference's zone,
+// which is then the minimum. zone receives the separation, midRadius the mean of the two radii.
+// False for fewer than four points or when the exchange does not settle.
 bool minimumZoneCircleFrom(const double* points, int32_t n, double (&center)[2], double& zone, double& midRadius);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "FitTestPoints.h"
@@ -74,6 +75,23 @@ inline std::vector<TestHit> coneHits(const Axis3& ax, double halfAngle, const st
             hits.push_back({p[0] + off * out[0], p[1] + off * out[1], p[2] + off * out[2], dir * out[0], dir * out[1],
                             dir * out[2], tip});
         }
+    return hits;
+}
+
+// A dense scan: n points along a helix of the given turns from height 5 to 35, the radius
+// radiusAt(h) plus uniform noise of +-noise, probed from outside.
+template <class RadiusAt>
+std::vector<TestHit> helixHits(const Axis3& a, RadiusAt radiusAt, int n, double turns, double noise, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(-noise, noise);
+    std::vector<TestHit> hits;
+    for (int k = 0; k < n; ++k) {
+        double p[3], d[3];
+        double h = 5.0 + 30.0 * k / n;
+        a.at(h, radiusAt(h) + u(rng), turns * 2.0 * M_PI * k / n, p, d);
+        hits.push_back({p[0], p[1], p[2], -d[0], -d[1], -d[2]});
+    }
     return hits;
 }
 

@@ -135,6 +135,26 @@ TEST_F(FitConeTest, noisySetsMatchTheReference)
     }
 }
 
+// A dense scan of a helix up a 30 degree cone, from the narrow end: the fit is as exact at
+// every density, its start circles drawn through points set apart.
+TEST_F(FitConeTest, denseHelixFitsAtEveryDensity)
+{
+    const double half = 15.0 * kDeg;
+    for (int n : {2000, 20000, 60000}) {
+        SCOPED_TRACE(n);
+        auto hits = helixHits(
+            kTilted, [half](double h) { return h * std::tan(half); }, n, 12.0, 1e-3, 4);
+        MathCone cone;
+        ASSERT_EQ(FitCone(Projection(), cone, makeList(hits)), 0);
+        EXPECT_NEAR(taperOf(cone), half, 1e-5);
+        expectNearVec(cone.getApex(), PosVec(kTilted.o[0], kTilted.o[1], kTilted.o[2]), 1e-3);
+        Vec3 u = cone.getEndPos() - cone.getStartPos();
+        u.normalize();
+        EXPECT_NEAR(dot3(u, kTilted.u), 1.0, 1e-8);
+        EXPECT_LT(cone.getForm(), 2.1e-3);
+    }
+}
+
 // Sum of squared distances of the points from the cone (apex, unit axis, half angle).
 double coneSquares(const Fixture& f, const double (&apex)[3], const double (&u)[3], double theta)
 {

@@ -158,6 +158,44 @@ TEST_F(FitCylinderTest, noisySetsMatchTheReference)
     }
 }
 
+// A dense scan of a helix: the circle through three neighbours a few hundredths apart would be
+// one of the noise, so the start circles are drawn through points set apart along it, rough
+// but of the size of the cylinder at every density; from them the fit is exact.
+TEST_F(FitCylinderTest, denseHelixStartsFromPointsApart)
+{
+    struct Rings : FitEngineArray<FitCylinder3D_ZRP> {
+        using FitEngineArray<FitCylinder3D_ZRP>::FitEngineArray;
+        int32_t circles(double& first, double& second)
+        {
+            RingCircle a, b;
+            int32_t status = startRings(a, b);
+            first = a.radius;
+            second = b.radius;
+            return status;
+        }
+    };
+    for (int n : {2000, 20000, 60000}) {
+        SCOPED_TRACE(n);
+        auto hits = helixHits(
+            kTiltedAxis, [](double) { return 20.0; }, n, 12.0, 1e-3, 3);
+        std::vector<FitSample> samples(hits.size());
+        for (size_t k = 0; k < hits.size(); ++k)
+            samples[k].p[0] = hits[k].x, samples[k].p[1] = hits[k].y, samples[k].p[2] = hits[k].z;
+        Rings rings(samples.data(), n);
+        double first = 0, second = 0;
+        ASSERT_EQ(rings.circles(first, second), 0);
+        EXPECT_NEAR(first, 20.0, 5.0);
+        EXPECT_NEAR(second, 20.0, 5.0);
+        MathCylinder cyl;
+        ASSERT_EQ(FitCylinder(Projection(), cyl, makeList(hits)), 0);
+        EXPECT_NEAR(radiusOf(cyl), 20.0, 1e-4);
+        Vec3 u = cyl.getEndPos() - cyl.getStartPos();
+        u.normalize();
+        EXPECT_NEAR(std::fabs(dot3(u, kTiltedAxis.u)), 1.0, 1e-9);
+        EXPECT_LT(cyl.getForm(), 2.1e-3);
+    }
+}
+
 // Points scattered over the surface, not probed in rings: the circles through the first points
 // give no usable start, and the fit has to find the axis from the points as a whole.
 TEST_F(FitCylinderTest, scatteredSetMatchesTheReference)
