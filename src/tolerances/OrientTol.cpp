@@ -257,7 +257,7 @@ int32_t ParallelismTol::evaluate()
         if (!startAndEnd(feature.result, s, e))
             return kTolFail;
         actual = isLinearReference(setting.referenceFeature.type) ? acrossDirection(feature.projectionCode, v, s, e)
-                                                                   : alongDirection(v, s, e);
+                                                                  : alongDirection(v, s, e);
     }
     return judge(actual);
 }

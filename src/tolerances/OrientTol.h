@@ -32,8 +32,8 @@ public:
     bool read(TokenFile& file) override;
 
 protected:
-    OrientTol(int32_t featureId, int32_t featureType, int32_t type, ToleranceGroup group, double zone,
-              uint16_t refType, uint16_t refId);
+    OrientTol(int32_t featureId, int32_t featureType, int32_t type, ToleranceGroup group, double zone, uint16_t refType,
+              uint16_t refId);
     // The zone and the ids of the other; the actual starts again from 0.
     OrientTol(const OrientTol& other);
     OrientTol& operator=(const OrientTol& other);

@@ -23,8 +23,8 @@ RFSTol::RFSTol(int32_t featureId, int32_t featureType)
     : RFSTol(featureId, featureType, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0)
 {}
 
-RFSTol::RFSTol(int32_t featureId, int32_t featureType, double xAct, double yAct, double zAct, double xNom,
-               double yNom, double zNom, double diameterZone, int32_t projection)
+RFSTol::RFSTol(int32_t featureId, int32_t featureType, double xAct, double yAct, double zAct, double xNom, double yNom,
+               double zNom, double diameterZone, int32_t projection)
     : Tol(featureId, featureType)
 {
     setTypeAndGroup(kTolTypeRfs, kTolGroupPosition);
@@ -33,16 +33,16 @@ RFSTol::RFSTol(int32_t featureId, int32_t featureType, double xAct, double yAct,
 
 RFSTol::RFSTol(const RFSTol& other) : Tol(other)
 {
-    setValues(other.m_xAct, other.m_yAct, other.m_zAct, other.m_xNom, other.m_yNom, other.m_zNom,
-              other.m_diameterZone, other.m_projection);
+    setValues(other.m_xAct, other.m_yAct, other.m_zAct, other.m_xNom, other.m_yNom, other.m_zNom, other.m_diameterZone,
+              other.m_projection);
 }
 
 RFSTol& RFSTol::operator=(const RFSTol& other)
 {
     if (this == &other)
         return *this;
-    setValues(other.m_xAct, other.m_yAct, other.m_zAct, other.m_xNom, other.m_yNom, other.m_zNom,
-              other.m_diameterZone, other.m_projection);
+    setValues(other.m_xAct, other.m_yAct, other.m_zAct, other.m_xNom, other.m_yNom, other.m_zNom, other.m_diameterZone,
+              other.m_projection);
     Tol::operator=(other);
     return *this;
 }

@@ -126,7 +126,8 @@ int32_t ConcentricityTol::evaluate()
     Setting setting;
     if (!prepare(DatumStandIn::kNone, false, setting))
         return kTolFail;
-    const ReferenceCentre centre(hasAxis(setting.referenceFeature.type), setting.reference, setting.feature.projectionCode);
+    const ReferenceCentre centre(hasAxis(setting.referenceFeature.type), setting.reference,
+                                 setting.feature.projectionCode);
     double actual = 0.0;
     if (!centre.isValid() || !centreDistance(setting.feature, centre, actual))
         return kTolFail;
