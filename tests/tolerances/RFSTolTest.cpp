@@ -50,7 +50,13 @@ TEST_F(RFSTolTest, theTruePositionIsTheDiameterAboutTheNominalInThePlaneOrInSpac
         {"XY zone one step short", 1, {10.003, 20.004, 5}, {10, 20, 0}, 0.009, 3, 0.010, kTolFail},
         {"3D in space", 2, {1, 2, 2}, {0, 0, 0}, 6.0, 0, 6.0, kTolPass},
         {"3D without the third nominal", 2, {1, 2, 2}, {0, 0, kRfsMissing}, 100.0, 0, kRfsMissing, kTolFail},
-        {"3D without the third nominal or a zone", 2, {1, 2, 2}, {0, 0, kRfsMissing}, kRfsMissing, 0, kRfsMissing,
+        {"3D without the third nominal or a zone",
+         2,
+         {1, 2, 2},
+         {0, 0, kRfsMissing},
+         kRfsMissing,
+         0,
+         kRfsMissing,
          kTolPass},
         {"YZ ignores the third coordinate", 1, {3, 4, 1e6}, {0, 0, kRfsMissing}, 10.0, 1, 10.0, kTolPass},
         {"none ignores it too", 1, {3, 4, 1e6}, {0, 0, kRfsMissing}, 9.999, 4, 10.0, kTolFail},
@@ -170,9 +176,9 @@ TEST_F(RFSTolTest, recordsRoundTripAndMissingPositionKeysReadAsZeros)
     EXPECT_EQ(back.getResult(), source.getResult());
 
     const Keys base = baseKeys(kTolTypeRfs, kTolGroupPosition);
-    const Keys good = base + Keys{{"m_xAct", f64(1)},  {"m_yAct", f64(2)},         {"m_zAct", f64(3)},
-                                  {"m_xNom", f64(4)},  {"m_yNom", f64(5)},         {"m_zNom", f64(6)},
-                                  {"m_diameterZone", f64(7)}, {"m_projection", i32(3)}};
+    const Keys good =
+        base + Keys{{"m_xAct", f64(1)}, {"m_yAct", f64(2)}, {"m_zAct", f64(3)},         {"m_xNom", f64(4)},
+                    {"m_yNom", f64(5)}, {"m_zNom", f64(6)}, {"m_diameterZone", f64(7)}, {"m_projection", i32(3)}};
     struct Case {
         const char* name;
         Keys keys;
