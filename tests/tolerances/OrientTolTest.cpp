@@ -107,8 +107,10 @@ TEST_F(OrientTolTest, aLineMeasuredInAPlaneIsJudgedByTheSpreadOfItsPoints)
         double perpendicularity, parallelism;
     };
     const Case cases[] = {
-        {"ideal across the reference", {{PosVec(3, 0, 0), up, 0}, {PosVec(3, 5, 0), up, 0}, {PosVec(3, 10, 0), up, 0}},
-         0.0, 10.0},
+        {"ideal across the reference",
+         {{PosVec(3, 0, 0), up, 0}, {PosVec(3, 5, 0), up, 0}, {PosVec(3, 10, 0), up, 0}},
+         0.0,
+         10.0},
         {"wavy across it",
          {{PosVec(3, 0, 0), up, 0}, {PosVec(3.002, 5, 0), up, 0}, {PosVec(2.999, 10, 0), up, 0}},
          0.003,
@@ -275,8 +277,8 @@ TEST_F(OrientTolTest, eachKindAnswersItsCodesTextsAndGetters)
         bool perpendicular;
     };
     const Case cases[] = {
-        {"perpendicularity", perpendicularity, kTolTypePerpendicularity, kTolGroupPerpendicularity,
-         "Perpendicularity", true},
+        {"perpendicularity", perpendicularity, kTolTypePerpendicularity, kTolGroupPerpendicularity, "Perpendicularity",
+         true},
         {"parallelism", parallelism, kTolTypeParallelism, kTolGroupParallelism, "Parallelism", false},
         {"coplanarity", coplanarity, kTolTypeCoplanarity, kTolGroupParallelism, "Co-planarity", false},
     };
