@@ -132,8 +132,8 @@ TEST_F(RunoutTolTest, whatGivesNoValueFailsAndKeepsTheActual)
         bool runoutOnly;
     };
     const Case cases[] = {
-        {"conversion refused", 7, 2, false},   {"reference without a result", 7, 3, false},
-        {"feature gone", 30, 1, false},        {"points counted, none listed", 5, 1, true},
+        {"conversion refused", 7, 2, false},     {"reference without a result", 7, 3, false},
+        {"feature gone", 30, 1, false},          {"points counted, none listed", 5, 1, true},
         {"points counted, no list", 6, 1, true}, {"axis without a length in space", 9, 8, false},
     };
     for (const Case& c : cases) {
