@@ -139,11 +139,9 @@ TEST_F(FeatureToleranceTest, aCylinderInSpaceIsJudgedAtTheWorseEndOfItsAxis)
 TEST_F(FeatureToleranceTest, orientationIsJudgedAgainstAListedReferenceOrTheDatumFeature)
 {
     const double a = 89.9 * 3.14159265358979323846 / 180.0;
-    CountPtr<Feature> reference =
-        listed<LineFeature>(1, lineFrom(PosVec(0, 0, 0), PosVec(100, 0, 0)), Projection::k3D);
+    CountPtr<Feature> reference = listed<LineFeature>(1, lineFrom(PosVec(0, 0, 0), PosVec(100, 0, 0)), Projection::k3D);
     listed<LineFeature>(2, lineFrom(PosVec(0, 0, 0), PosVec(0, 100, 0)), Projection::k3D);
-    listed<LineFeature>(5, lineFrom(PosVec(0, 0, 0), PosVec(50 * std::cos(a), 50 * std::sin(a), 0)),
-                        Projection::k3D);
+    listed<LineFeature>(5, lineFrom(PosVec(0, 0, 0), PosVec(50 * std::cos(a), 50 * std::sin(a), 0)), Projection::k3D);
     PerpendicularityTol tol(5, 5, 0.1, 0, 1);
     EXPECT_EQ(tol.evaluate(), kTolPass);
     EXPECT_NEAR(tol.getActPerpendicularity(), 0.0873, 1e-12);
