@@ -176,8 +176,16 @@ bool OrientTol::pointSpread(const TolFeatureView& feature, const UnitVec& d, boo
 
 bool OrientTol::hasAxis(int32_t type) { return type == kLineType || type == kCylinderType || type == kConeType; }
 
-int32_t OrientTol::judge(double actual)
+int32_t OrientTol::evaluate()
 {
+    if (isUnset())
+        return FormZoneTol::evaluate();
+    setResult(kTolFail);
+    const Rules how = rules();
+    Setting setting;
+    double actual = 0.0;
+    if (!prepare(how.standIn, how.sameProjection, setting) || !measure(setting, actual))
+        return kTolFail;
     setAct(actual);
     return FormZoneTol::evaluate();
 }
@@ -196,83 +204,71 @@ const char* OrientTol::referenceText() const
     return sText;
 }
 
-int32_t PerpendicularityTol::evaluate()
+OrientTol::Rules PerpendicularityTol::rules() const { return {DatumStandIn::kByProjection, true}; }
+
+bool PerpendicularityTol::measure(const Setting& setting, double& actual) const
 {
-    if (isUnset())
-        return FormZoneTol::evaluate();
-    setResult(kTolFail);
-    Setting setting;
     UnitVec v;
-    if (!prepare(DatumStandIn::kByProjection, true, setting) || !referenceDirection(setting, v))
-        return kTolFail;
+    if (!referenceDirection(setting, v))
+        return false;
     const TolFeatureView& feature = setting.feature;
     const bool linearReference = isLinearReference(setting.referenceFeature.type);
-    double actual = 0.0;
     PosVec s, e;
     if (feature.projectionCode != Projection::k3D && feature.pointCount > 0) {
         if (!pointSpread(feature, v, true, actual))
-            return kTolFail;
+            return false;
     } else if (hasAxis(feature.type)) {
         if (!startAndEnd(feature.result, s, e))
-            return kTolFail;
+            return false;
         actual = linearReference ? alongDirection(v, s, e) : acrossDirection(feature.projectionCode, v, s, e);
     } else if (linearReference) {
         if (!pointSpread(feature, v, true, actual))
-            return kTolFail;
+            return false;
     } else {
         // Plane to plane: the spread along the feature's normal turned into the reference plane.
         UnitVec n, u, w;
         if (!planeNormal(feature.result, n) || std::fabs(n.dot(v)) > kMostParallel)
-            return kTolFail;
+            return false;
         Data3 nv, vu;
         if (!unitOf(nv.cross(n, v), u) || !unitOf(vu.cross(v, u), w) || !pointSpread(feature, w, true, actual))
-            return kTolFail;
+            return false;
     }
-    return judge(actual);
+    return true;
 }
 
-int32_t ParallelismTol::evaluate()
+OrientTol::Rules ParallelismTol::rules() const { return {DatumStandIn::kByProjection, true}; }
+
+bool ParallelismTol::measure(const Setting& setting, double& actual) const
 {
-    if (isUnset())
-        return FormZoneTol::evaluate();
-    setResult(kTolFail);
-    Setting setting;
     UnitVec v;
-    if (!prepare(DatumStandIn::kByProjection, true, setting) || !referenceDirection(setting, v))
-        return kTolFail;
+    if (!referenceDirection(setting, v))
+        return false;
     const TolFeatureView& feature = setting.feature;
-    double actual = 0.0;
     if (feature.projectionCode != Projection::k3D && feature.pointCount > 0) {
         // Across the reference direction within the plane; equal tips move every value alike.
         if (!isPlaneCode(feature.projectionCode))
-            return kTolFail;
+            return false;
         UnitVec across(v);
         across.rotate(feature.projectionCode, kQuarterTurn);
         const bool compensate = feature.points.isValid() && feature.points->hasMixedRadii();
         if (!pointSpread(feature, across, compensate, actual))
-            return kTolFail;
+            return false;
     } else {
         // A feature without an axis segment (a plane) has nothing to be parallel with here.
         PosVec s, e;
         if (!startAndEnd(feature.result, s, e))
-            return kTolFail;
+            return false;
         actual = isLinearReference(setting.referenceFeature.type) ? acrossDirection(feature.projectionCode, v, s, e)
                                                                   : alongDirection(v, s, e);
     }
-    return judge(actual);
+    return true;
 }
 
-int32_t CoplanarityTol::evaluate()
+OrientTol::Rules CoplanarityTol::rules() const { return {DatumStandIn::kPrimary, false}; }
+
+// Only a plane has a normal to be coplanar along.
+bool CoplanarityTol::measure(const Setting& setting, double& actual) const
 {
-    if (isUnset())
-        return FormZoneTol::evaluate();
-    setResult(kTolFail);
-    Setting setting;
     UnitVec v;
-    double actual = 0.0;
-    // Only a plane has a normal to be coplanar along.
-    if (!prepare(DatumStandIn::kPrimary, false, setting) || !planeNormal(setting.reference, v) ||
-        !pointSpread(setting.feature, v, true, actual))
-        return kTolFail;
-    return judge(actual);
+    return planeNormal(setting.reference, v) && pointSpread(setting.feature, v, true, actual);
 }

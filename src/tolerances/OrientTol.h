@@ -27,6 +27,9 @@ public:
     uint16_t getRefType() const { return m_refType; }
     uint16_t getRefId() const { return m_refId; }
 
+    // Pass while unset; else fail unless both features and the width can be had, then the width
+    // is stored and judged.
+    int32_t evaluate() override;
     int32_t getObjectSize() const override;
     bool write(TokenFile& file) const override;
     bool read(TokenFile& file) override;
@@ -41,6 +44,12 @@ protected:
     // Which datum feature stands in for a reference that is gone.
     enum class DatumStandIn { kNone, kPrimary, kSecondary, kByProjection };
 
+    // How a kind finds its reference: the datum feature standing in, and whether a reference in
+    // another projection is refused.
+    struct Rules {
+        DatumStandIn standIn;
+        bool sameProjection;
+    };
     // The two features of an evaluation; reference is the reference's result in the toleranced
     // feature's measure frame.
     struct Setting {
@@ -48,6 +57,9 @@ protected:
         TolFeatureView referenceFeature;
         CountPtr<MathFeat> reference;
     };
+    virtual Rules rules() const = 0;
+    // The width of the kind; false when it cannot be had.
+    virtual bool measure(const Setting& setting, double& actual) const = 0;
     // Finds both features (the datum feature when the reference is gone) and converts the
     // reference; sameProjection refuses a reference in another projection.
     bool prepare(DatumStandIn standIn, bool sameProjection, Setting& out) const;
@@ -58,8 +70,6 @@ protected:
     static bool pointSpread(const TolFeatureView& feature, const UnitVec& d, bool compensate, double& out);
     // Lines, cylinders and cones: the kinds with an axis segment.
     static bool hasAxis(int32_t type);
-    // Stores the actual and judges it.
-    int32_t judge(double actual);
     // The reference's label, in the buffer every reference text shares; "DNA" when it is gone.
     const char* referenceText() const;
 
@@ -75,10 +85,13 @@ public:
     PerpendicularityTol(int32_t featureId, int32_t featureType, double zone, uint16_t refType, uint16_t refId)
         : OrientTol(featureId, featureType, kTolTypePerpendicularity, kTolGroupPerpendicularity, zone, refType, refId)
     {}
-    int32_t evaluate() override;
     double getActPerpendicularity() const override { return getAct(); }
     double getPerpendicularityZone() const override { return getZone(); }
     const char* getPerpendicularityRefText() const override { return referenceText(); }
+
+protected:
+    Rules rules() const override;
+    bool measure(const Setting& setting, double& actual) const override;
 };
 
 class ParallelismTol : public OrientTol {
@@ -87,10 +100,13 @@ public:
     ParallelismTol(int32_t featureId, int32_t featureType, double zone, uint16_t refType, uint16_t refId)
         : OrientTol(featureId, featureType, kTolTypeParallelism, kTolGroupParallelism, zone, refType, refId)
     {}
-    int32_t evaluate() override;
     double getActParallelism() const override { return getAct(); }
     double getParallelismZone() const override { return getZone(); }
     const char* getParallelismRefText() const override { return referenceText(); }
+
+protected:
+    Rules rules() const override;
+    bool measure(const Setting& setting, double& actual) const override;
 };
 
 // Answers through the parallelism getters.
@@ -100,8 +116,11 @@ public:
     CoplanarityTol(int32_t featureId, int32_t featureType, double zone, uint16_t refType, uint16_t refId)
         : OrientTol(featureId, featureType, kTolTypeCoplanarity, kTolGroupParallelism, zone, refType, refId)
     {}
-    int32_t evaluate() override;
     double getActParallelism() const override { return getAct(); }
     double getParallelismZone() const override { return getZone(); }
     const char* getParallelismRefText() const override { return referenceText(); }
+
+protected:
+    Rules rules() const override;
+    bool measure(const Setting& setting, double& actual) const override;
 };

@@ -99,37 +99,22 @@ bool radialSpread(const TolFeatureView& feature, const ReferenceCentre& centre, 
 
 }  // namespace
 
-int32_t RunoutTol::evaluate()
+OrientTol::Rules RunoutTol::rules() const { return {DatumStandIn::kSecondary, false}; }
+
+bool RunoutTol::measure(const Setting& setting, double& actual) const
 {
-    if (isUnset())
-        return FormZoneTol::evaluate();
-    setResult(kTolFail);
-    Setting setting;
-    if (!prepare(DatumStandIn::kSecondary, false, setting))
-        return kTolFail;
     const TolFeatureView& feature = setting.feature;
     const ReferenceCentre centre(hasAxis(setting.referenceFeature.type), setting.reference, feature.projectionCode);
-    double actual = 0.0;
     if (!centre.isValid())
-        return kTolFail;
-    const bool measured = feature.pointCount > 0;
-    if (measured ? !radialSpread(feature, centre, actual) : !centreDistance(feature, centre, actual))
-        return kTolFail;
-    return judge(actual);
+        return false;
+    return feature.pointCount > 0 ? radialSpread(feature, centre, actual) : centreDistance(feature, centre, actual);
 }
 
-int32_t ConcentricityTol::evaluate()
+OrientTol::Rules ConcentricityTol::rules() const { return {DatumStandIn::kNone, false}; }
+
+bool ConcentricityTol::measure(const Setting& setting, double& actual) const
 {
-    if (isUnset())
-        return FormZoneTol::evaluate();
-    setResult(kTolFail);
-    Setting setting;
-    if (!prepare(DatumStandIn::kNone, false, setting))
-        return kTolFail;
     const ReferenceCentre centre(hasAxis(setting.referenceFeature.type), setting.reference,
                                  setting.feature.projectionCode);
-    double actual = 0.0;
-    if (!centre.isValid() || !centreDistance(setting.feature, centre, actual))
-        return kTolFail;
-    return judge(actual);
+    return centre.isValid() && centreDistance(setting.feature, centre, actual);
 }

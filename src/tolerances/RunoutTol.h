@@ -14,10 +14,13 @@ public:
     RunoutTol(int32_t featureId, int32_t featureType, double zone, uint16_t refType, uint16_t refId)
         : OrientTol(featureId, featureType, kTolTypeRunout, kTolGroupRunout, zone, refType, refId)
     {}
-    int32_t evaluate() override;
     double getActRunout() const override { return getAct(); }
     double getRunoutZone() const override { return getZone(); }
     const char* getRunoutRefText() const override { return referenceText(); }
+
+protected:
+    Rules rules() const override;
+    bool measure(const Setting& setting, double& actual) const override;
 };
 
 class ConcentricityTol : public OrientTol {
@@ -26,8 +29,11 @@ public:
     ConcentricityTol(int32_t featureId, int32_t featureType, double zone, uint16_t refType, uint16_t refId)
         : OrientTol(featureId, featureType, kTolTypeConcentricity, kTolGroupConcentricity, zone, refType, refId)
     {}
-    int32_t evaluate() override;
     double getActConcentricity() const override { return getAct(); }
     double getConcentricityZone() const override { return getZone(); }
     const char* getConcentricityRefText() const override { return referenceText(); }
+
+protected:
+    Rules rules() const override;
+    bool measure(const Setting& setting, double& actual) const override;
 };
