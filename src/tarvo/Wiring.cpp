@@ -22,6 +22,7 @@ const Wiring kWirings[] = {
     {"PartViewLinks", installPartViewLinks, restorePartViewLinks},
     {"DatumLinks", installDatumLinks, restoreDatumLinks},
     {"DatumFeatureLinks, FeatureCreationLinks", installFeatureLinks, restoreFeatureLinks},
+    {"ToleranceLinks", installToleranceLinks, restoreToleranceLinks},
     {"CorrectionLinks", installCorrectionLinks, restoreCorrectionLinks},
     {"ShellParts (status step, idle tick), MeasurementLinks, ErrorCompLinks", installScreenParts, restoreScreenParts},
     {"MainMeasureLinks, FeatureStepLinks, MeasureCreateLinks, ToolBarMeasureLinks, MeasureOutputLinks",

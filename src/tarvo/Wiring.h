@@ -30,6 +30,8 @@ void installDatumLinks();
 void restoreDatumLinks();
 void installFeatureLinks();
 void restoreFeatureLinks();
+void installToleranceLinks();
+void restoreToleranceLinks();
 void installCorrectionLinks();
 void restoreCorrectionLinks();
 void installScreenParts();

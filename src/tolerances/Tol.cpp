@@ -276,11 +276,10 @@ bool Tol::readI32Or(TokenFile& file, const char* name, int32_t& out, int32_t abs
     return file.readInt(name, out, absent);
 }
 
-bool Tol::readF64(TokenFile& file, const char* name, double& out)
+namespace {
+
+bool decodeF64(const uint8_t b[8], const char* name, double& out)
 {
-    uint8_t b[8];
-    if (!file.read(name, b, 8))
-        return false;
     uint64_t bits = 0;
     for (int i = 7; i >= 0; --i)
         bits = bits << 8 | b[i];
@@ -291,6 +290,21 @@ bool Tol::readF64(TokenFile& file, const char* name, double& out)
     }
     out = value;
     return true;
+}
+
+}  // namespace
+
+bool Tol::readF64(TokenFile& file, const char* name, double& out)
+{
+    uint8_t b[8];
+    return file.read(name, b, 8) && decodeF64(b, name, out);
+}
+
+bool Tol::readF64Or(TokenFile& file, const char* name, double& out)
+{
+    const uint8_t zero[8] = {};
+    uint8_t b[8];
+    return file.readInt(name, b, zero, 8) && decodeF64(b, name, out);
 }
 
 bool Tol::refuse(const char* what)

@@ -239,6 +239,8 @@ protected:
     static bool readI32(TokenFile& file, const char* name, int32_t& out);
     static bool readI32Or(TokenFile& file, const char* name, int32_t& out, int32_t absent);
     static bool readF64(TokenFile& file, const char* name, double& out);
+    // 0.0 when the key is absent (the stream warns); present, it must be 8 bytes and finite.
+    static bool readF64Or(TokenFile& file, const char* name, double& out);
     static bool refuse(const char* what);
 
 private:

@@ -2,6 +2,10 @@
 
 #include "tolerances/BiDir2Tol.h"
 #include "tolerances/BiDirTol.h"
+#include "tolerances/FormTol.h"
+#include "tolerances/OrientTol.h"
+#include "tolerances/RFSTol.h"
+#include "tolerances/RunoutTol.h"
 
 CodedTol::CodedTol(int32_t featureId, int32_t featureType, int32_t type, ToleranceGroup group)
     : Tol(featureId, featureType)
@@ -25,43 +29,47 @@ CountPtr<Tol> createToleranceOfType(int32_t type, int32_t featureId, int32_t fea
     case kTolTypeConeAngle:
         made = new ConeAngleTol(featureId, featureType);
         break;
+    case kTolTypeRfs:
+        made = new RFSTol(featureId, featureType);
+        break;
     case kTolTypeBiDir2WithSize:
     case kTolTypeBiDir3:
     case kTolTypeBiDir4:
-    case kTolTypeRfs:
     case kTolTypeRfsWithSize:
     case kTolTypeMmc:
     case kTolTypeLmc:
         made = new CodedTol(featureId, featureType, type, kTolGroupPosition);
         break;
     case kTolTypeConcentricity:
-        made = new CodedTol(featureId, featureType, type, kTolGroupConcentricity);
+        made = new ConcentricityTol(featureId, featureType);
         break;
     case kTolTypeCircularity:
-        made = new CodedTol(featureId, featureType, type, kTolGroupCircularity);
+        made = new FormTol(featureId, featureType);
         break;
     case kTolTypeRunout:
-        made = new CodedTol(featureId, featureType, type, kTolGroupRunout);
+        made = new RunoutTol(featureId, featureType);
         break;
     case kTolTypeParallelism:
+        made = new ParallelismTol(featureId, featureType);
+        break;
     case kTolTypeCoplanarity:
-        made = new CodedTol(featureId, featureType, type, kTolGroupParallelism);
+        made = new CoplanarityTol(featureId, featureType);
         break;
     case kTolTypePerpendicularity:
-        made = new CodedTol(featureId, featureType, type, kTolGroupPerpendicularity);
+        made = new PerpendicularityTol(featureId, featureType);
         break;
     case kTolTypeStraightness:
-        made = new CodedTol(featureId, featureType, type, kTolGroupStraightness);
+        made = new StraightnessTol(featureId, featureType);
         break;
     case kTolTypeBiDir3Distance:
     case kTolTypeBiDir4Distance:
         made = new CodedTol(featureId, featureType, type, kTolGroupDistance);
         break;
     case kTolTypeCylindricity:
-        made = new CodedTol(featureId, featureType, type, kTolGroupCylindricity);
+        made = new CylindricityTol(featureId, featureType);
         break;
     case kTolTypeFlatness:
-        made = new CodedTol(featureId, featureType, type, kTolGroupFlatness);
+        made = new FlatnessTol(featureId, featureType);
         break;
     default:
         break;

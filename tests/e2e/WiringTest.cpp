@@ -23,9 +23,11 @@
 #include "errorcomp/ErrorCorrections.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
+#include "features/CircleFeature.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "features/FeatureStepLinks.h"
+#include "features/FeatureToleranceLinks.h"
 #include "features/PointFeature.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/CorrectionLinks.h"
@@ -79,6 +81,8 @@
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
 #include "text/TextList.h"
+#include "tolerances/RunoutTol.h"
+#include "tolerances/ToleranceLinks.h"
 #include "ui/ButtonControl.h"
 #include "ui/Control.h"
 #include "ui/DesktopWindow.h"
@@ -572,6 +576,29 @@ void featureListAnswersItsUsers()
     gFeatureList->clear();
 }
 
+// The tolerances find their features in the one feature list: a concentricity of one circle to
+// another measures the distance of their centres and names its reference.
+void tolerancesFindTheListsFeatures()
+{
+    EXPECT_NE(dynamic_cast<FeatureToleranceLinks*>(&toleranceLinks()), nullptr);
+    gFeatureList->clear();
+    CountPtr<Feature> circles[2] = {CountPtr<Feature>(new CircleFeature), CountPtr<Feature>(new CircleFeature)};
+    const PosVec centres[2] = {PosVec(10, 20, 0), PosVec(10.003, 20.004, 0)};
+    for (int i = 0; i < 2; ++i) {
+        MathCircle* result = new MathCircle;
+        result->setCenterPos(centres[i]);
+        result->setProjection(Projection::kXY);
+        circles[i]->setMathFeat(CountPtr<MathFeat>(result));
+        gFeatureList->add(circles[i]);
+    }
+    ConcentricityTol tol(circles[1]->getId(), 1, 1.0, 0, uint16_t(circles[0]->getId()));
+    EXPECT_EQ(tol.evaluate(), kTolPass);
+    EXPECT_NEAR(tol.getActConcentricity(), 0.010, 1e-3);
+    EXPECT_EQ(std::string(tol.getConcentricityRefText()), utf8(circles[0]->getLabel()));
+    gFeatureList->clear();
+    EXPECT_STREQ(tol.getConcentricityRefText(), "DNA");
+}
+
 // The start registered the construction table in the language in use: three points offer the
 // ISO line before the least-squares line, and two points build the line through them.
 void constructionTableIsRegistered()
@@ -991,6 +1018,7 @@ const Link kLinks[] = {
     {"feature rows zero", featureRowsZeroTheDatum},
     {"test point features", settingsAddTestPointFeatures},
     {"feature list", featureListAnswersItsUsers},
+    {"tolerance links", tolerancesFindTheListsFeatures},
     {"construction table", constructionTableIsRegistered},
     {"error corrections", correctionsAreTheTables},
     {"main screens", mainScreensAnswerTheirUsers},

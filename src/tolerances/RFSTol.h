@@ -1,0 +1,86 @@
+#pragma once
+// True position regardless of feature size: the diameter of the smallest circle (in a plane
+// projection) or sphere (in "3D") about the nominal position that holds the actual position,
+// judged against a diameter zone. A cylinder in "3D" is judged in the plane across its axis at
+// both ends of the axis, and the end that gives the larger value becomes its actual.
+//
+// Coordinates are held in the order of the projection: "YZ" (Y, Z, X), "ZX" (Z, X, Y), "XY",
+// "3D" and none (X, Y, Z). Values are held as given; the getters and the computation round them to
+// the display. The size-dependent kinds derive from this class and change the zone it compares.
+
+#include "tolerances/Tol.h"
+
+struct TolFeatureView;
+
+class RFSTol : public Tol {
+public:
+    RFSTol(int32_t featureId, int32_t featureType);
+    RFSTol(int32_t featureId, int32_t featureType, double xAct, double yAct, double zAct, double xNom, double yNom,
+           double zNom, double diameterZone, int32_t projection);
+    RFSTol(const RFSTol& other);
+    RFSTol& operator=(const RFSTol& other);
+
+    // Does not evaluate.
+    void setValues(double xAct, double yAct, double zAct, double xNom, double yNom, double zNom, double diameterZone,
+                   int32_t projection);
+    // Stores the actuals and evaluates.
+    int32_t setActuals(double x, double y, double z);
+
+    // Rounded to the display.
+    double getZone() const;
+    double getXAct() const;
+    double getYAct() const;
+    double getZAct() const;
+    double getXNom() const;
+    double getYNom() const;
+    double getZNom() const;
+
+    // All three nominals and the zone missing.
+    bool isUnset() const override;
+    int32_t evaluate() override;
+    // As evaluate, without storing its own result; 0 when the nesting limit was reached.
+    int32_t evaluatePosition() override;
+    int32_t getObjectSize() const override;
+    String getAbbrevText() const override;
+    String getNameText() const override;
+    bool write(TokenFile& file) const override;
+    bool read(TokenFile& file) override;
+    double getNomX() const override { return getXNom(); }
+    double getNomY() const override { return getYNom(); }
+    double getNomZ() const override { return getZNom(); }
+    double getActX() const override { return getXAct(); }
+    double getActY() const override { return getYAct(); }
+    double getActZ() const override { return getZAct(); }
+    double getActTruePosition() const override;
+    // Missing when that nominal is.
+    double getDevX() const override;
+    double getDevY() const override;
+    double getDevZ() const override;
+    double getTruePositionZone() const override { return getZone(); }
+    int32_t getProjection() const override { return m_projection; }
+    bool isUnsetAt(int32_t) const override { return isUnset(); }
+
+    // The true position (kTolMissing when it cannot be had); x, y, z receive the actual position
+    // it belongs to (left alone while unset).
+    virtual double computeTruePosition(double& x, double& y, double& z) const;
+    // What the true position is compared with: missing while unset, else the zone.
+    virtual double getEvaluationZone() const;
+
+private:
+    // Both evaluations; store tells whether the result of this round is kept in the object.
+    int32_t evaluateRound(bool store);
+    // The cylinder's axis end with the larger value, in the plane p across its axis.
+    bool cylinderEnds(const TolFeatureView& feature, int32_t& p, double n1, double n2, double& value, double& x,
+                      double& y, double& z) const;
+
+    double m_xAct;
+    double m_yAct;
+    double m_zAct;
+    double m_xNom;
+    double m_yNom;
+    double m_zNom;
+    double m_diameterZone;
+    int32_t m_projection;
+    // Nesting of the running evaluation; never stored.
+    int32_t m_evalDepth;
+};
