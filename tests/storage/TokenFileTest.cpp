@@ -389,6 +389,29 @@ TEST(TokenStreamLoad, aRefusedLoadKeepsWhatWasHeld)
     EXPECT_EQ(v, 2);
 }
 
+// The largest stream of the smallest tokens reads in time that grows with its size alone.
+TEST(TokenStreamLoad, aFullStreamOfTinyTokensReadsQuickly)
+{
+    Bytes bytes;
+    bytes.reserve(TokenFile::kMaxStreamBytes);
+    while (bytes.size() + 13 <= TokenFile::kMaxStreamBytes) {
+        add16(bytes, 0xFFF1);
+        bytes.push_back(0);
+        add32(bytes, 0);
+        add32(bytes, 0);
+        add16(bytes, 0xFFF2);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    TokenFile file;
+    EXPECT_TRUE(load(file, bytes));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+    EXPECT_LT(seconds, 5.0);
+#else
+    EXPECT_LT(seconds, 1.0);
+#endif
+}
+
 TEST(TokenStreamLoad, aStreamTooLargeIsRefused)
 {
     Bytes bytes(TokenFile::kMaxStreamBytes + 1, 0);
