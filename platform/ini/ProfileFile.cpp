@@ -21,7 +21,7 @@ std::FILE* openProfile(const char* path)
         std::lock_guard<std::mutex> lock(guard);
         if (std::strncmp(named, path, sizeof named) != 0) {
             std::snprintf(named, sizeof named, "%s", path);
-            std::fprintf(stderr, "%s is not a regular file, not read\n", path);
+            std::fprintf(stderr, "%s is not a regular file, refused\n", path);
         }
     }
     return f;

@@ -355,14 +355,14 @@ std::FILE* AxisBdHw::openFirmwareFile(const char* path, long limit, const char* 
     bool notRegular = false;
     std::FILE* file = path[0] != '\0' ? platform::openRegularFile(path, "rb", &notRegular) : nullptr;
     if (notRegular)
-        mLog.printf("%s: %s is not a regular file", caller, path);
+        mLog.printf("%s: %s is not a regular file, refused", caller, path);
     if (file == nullptr)
         return nullptr;
     long size = -1;
     if (std::fseek(file, 0, SEEK_END) == 0)
         size = std::ftell(file);
     if (size < 0 || size > limit || std::fseek(file, 0, SEEK_SET) != 0) {
-        mLog.printf("%s: %s holds %ld bytes, more than the %ld the board takes", caller, path, size, limit);
+        mLog.printf("%s: %s refused: %ld bytes, more than the %ld the board takes", caller, path, size, limit);
         std::fclose(file);
         return nullptr;
     }

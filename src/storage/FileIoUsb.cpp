@@ -49,7 +49,7 @@ bool FileIoUsb::open(const char* name, const char* mode, const void* buffer, uin
     bool notRegular = false;
     mFile = platform::openRegularFile(path, mode, &notRegular);
     if (notRegular)
-        gOtLog << name << " is not a regular file, not opened" << '\n';
+        gOtLog << name << " is not a regular file, refused" << '\n';
     return mFile != nullptr;
 }
 

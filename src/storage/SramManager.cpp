@@ -127,7 +127,7 @@ bool SramManager::load()
         std::size_t got = 0;
         const ReadResult read = readImageFile(path, mImage, got);
         if (read == ReadResult::NotRegular)
-            logLine("sram.bin is not a regular file, not read");
+            logLine("sram.bin is not a regular file, refused");
         if (read == ReadResult::Short) {
             gOtLog << "Unable to load SRAM with saved data, filesize = " << static_cast<unsigned long>(kImageSize)
                    << ", read length = " << static_cast<unsigned long>(got) << '\n';

@@ -141,7 +141,7 @@ TEST_F(PointPrintFile, aFifoInPlaceOfTheFileIsRefusedWithoutBlocking)
     ASSERT_EQ(mkfifo(printFilePath().c_str(), 0600), 0);
     LogCapture log;
     enter(10, 1, 2, 3);
-    EXPECT_TRUE(log.contains("otprint.txt is not a regular file, not opened"));
+    EXPECT_TRUE(log.contains("otprint.txt is not a regular file, refused"));
     EXPECT_TRUE(log.contains("Unable to open otprint.txt for a printed point"));
     std::filesystem::remove(printFilePath());
 }

@@ -360,7 +360,7 @@ TEST_F(SramApiTest, settingsImagesThatAreNotRegularFilesAreRefusedWithoutBlockin
     ASSERT_EQ(mkfifo(driveFile("settings.bin").c_str(), 0600), 0);
     LogCapture log;
     ASSERT_TRUE(initializeSramApi());
-    EXPECT_TRUE(log.contains("sram.bin is not a regular file, not read"));
+    EXPECT_TRUE(log.contains("sram.bin is not a regular file, refused"));
     EXPECT_TRUE(sramIsCorrupted()) << "as for a missing file";
     EXPECT_FALSE(loadSettingsFile());
     EXPECT_TRUE(sramSave()) << "the save puts a regular file in its place";
