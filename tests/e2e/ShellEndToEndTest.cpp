@@ -224,8 +224,9 @@ TEST(ShellEndToEnd, filesThatAreNotRegularFilesNeitherBlockNorStopTheUnit)
         SCOPED_TRACE(c.name);
         TempDir home;
         mkdir(home.file("usb").c_str(), 0700);
-        if (c.fifo != nullptr)
+        if (c.fifo != nullptr) {
             ASSERT_EQ(mkfifo(home.file(c.fifo).c_str(), 0600), 0);
+        }
         for (const auto& [name, text] : {std::pair{"tarvo.ini", c.ini}, std::pair{"Hardware.kvl", c.hardware}}) {
             if (text == nullptr)
                 continue;
