@@ -187,3 +187,17 @@ TEST_F(LeftSide, scrollMarksShowOnlyWhereThereIsSomethingToScrollTo)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LeftSide, thePointCountIsRepaintedAtItsPlaceInTheSideAndNowhereElse)
+{
+    mSide->setMode(1 * 256 + 2);
+    paintSide();
+    fillScreen(0x0000);
+    repaintPointCount();
+    EXPECT_EQ(area(0, 135, 0, 94), std::vector<uint16_t>(136 * 95, 0x0000)) << "nothing above the side window";
+    EXPECT_NE(area(10, 125, 95, 185), std::vector<uint16_t>(116 * 91, 0x0000)) << "the pane at (10, 95)";
+}
+
+}  // namespace
