@@ -38,8 +38,8 @@ public:
             std::string after = e.state();
             if (after == e.before)
                 continue;
-            ADD_FAILURE() << test.test_suite_name() << "." << test.name() << " leaves " << e.name << " as "
-                          << after << " (found " << e.before << ")";
+            ADD_FAILURE() << test.test_suite_name() << "." << test.name() << " leaves " << e.name << " as " << after
+                          << " (found " << e.before << ")";
             e.before = after;
         }
     }
@@ -52,7 +52,4 @@ private:
 
 GlobalCheck::GlobalCheck(const char* name, GlobalStateFn state) { entries().push_back({name, state, {}}); }
 
-void installGlobalChecks()
-{
-    testing::UnitTest::GetInstance()->listeners().Append(new GlobalCheckListener);
-}
+void installGlobalChecks() { testing::UnitTest::GetInstance()->listeners().Append(new GlobalCheckListener); }

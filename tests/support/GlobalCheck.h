@@ -16,7 +16,7 @@ struct GlobalCheck {
 // Registers a check at start-up: TARVO_GLOBAL_CHECK(gFeatureList, [] { return ...; });
 #define TARVO_GLOBAL_CHECK_JOIN2(a, b) a##b
 #define TARVO_GLOBAL_CHECK_JOIN(a, b) TARVO_GLOBAL_CHECK_JOIN2(a, b)
-#define TARVO_GLOBAL_CHECK(name, state) \
+#define TARVO_GLOBAL_CHECK(name, state)                                                                                \
     static const GlobalCheck TARVO_GLOBAL_CHECK_JOIN(sGlobalCheck, __LINE__)(#name, state)
 
 // Installs the listener that runs the checks after every test.
