@@ -77,9 +77,13 @@ function(tarvo_test module)
   endif()
   list(LENGTH M_SOURCES cost)
   _tarvo_prefixed(deps ${M_DEPS})
-  _tarvo_global_checks(checks ${deps} ${M_LIBS})
-  # Outside the unity units, so that a program's units stay the same whichever checks it takes.
-  set_source_files_properties(${checks} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  # A process per test leaves nothing for a next test to find, so only whole programs take the checks.
+  set(checks)
+  if(NOT M_PER_TEST)
+    _tarvo_global_checks(checks ${deps} ${M_LIBS})
+    # Outside the unity units, so that a program's units stay the same whichever checks it takes.
+    set_source_files_properties(${checks} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   tarvo_executable(test_${module} SOURCES ${M_SOURCES} ${checks} ${TARVO_SOURCE_ROOT}/tests/support/TestMain.cpp DEPS ${M_DEPS} LIBS ${M_LIBS} GTest::gtest tarvo_testmain)
   target_include_directories(test_${module} PRIVATE ${TARVO_SOURCE_ROOT}/tests)
   target_precompile_headers(test_${module} REUSE_FROM tarvo_testpch)

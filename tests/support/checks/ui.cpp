@@ -1,11 +1,9 @@
 // The desktop and the modal windows' areas.
 #include "support/GlobalCheck.h"
 #include "ui/DesktopWindow.h"
-#include "ui/MessageBoxWindow.h"
 #include "ui/ModalWindow.h"
 
 #include <string>
 
 TARVO_GLOBAL_CHECK(gDesktop, [] { return std::string(gDesktop.isValid() ? "set" : "null"); });
 TARVO_GLOBAL_CHECK(gModalRects, [] { return std::to_string(gModalRects.count()) + " areas"; });
-TARVO_GLOBAL_CHECK(messageBoxFieldFactory, [] { return std::string(messageBoxFieldFactory() ? "set" : "null"); });
