@@ -44,6 +44,7 @@ protected:
     {
         std::filesystem::remove(printFilePath());
         gPrintPointCounter = 0;
+        gDisplaySettings = nullptr;
         UiTest::TearDown();
     }
     static std::string record(int32_t format, double x, double y, double z)
