@@ -77,7 +77,9 @@ def failures(log):
 
 if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "--failures":
-        print("\n".join(failures(sys.argv[2])))
+        found = failures(sys.argv[2])
+        if found:
+            print("\n".join(found))
     elif len(sys.argv) == 2:
         print(count(sys.argv[1]))
     else:

@@ -118,12 +118,14 @@ TEST_F(FileCommands, savingAsksOnlyBeforeOverwritingAndNoKeepsTheOldFile)
     EXPECT_EQ(titleMessageCount(), 0);
 }
 
+// A folder in the file's place is no settings file to overwrite: no question, and the failed
+// write is reported.
 TEST_F(FileCommands, aSaveThatCannotWriteSaysSo)
 {
     std::filesystem::create_directory(driveFile("settings.bin"));
-    mBoxes.script = {MessageBoxWindow::kAnswerYes};
+    mBoxes.script = {MessageBoxWindow::kAnswerOk};
     runFileCommand(saveSettingsCommand);
-    EXPECT_EQ(mBoxes.texts(), Texts({"OverwriteSettingsQuery", "SaveSettingsFailure"}));
+    EXPECT_EQ(mBoxes.texts(), Texts({"SaveSettingsFailure"}));
     std::filesystem::remove(driveFile("settings.bin"));
 }
 
