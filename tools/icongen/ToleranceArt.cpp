@@ -21,9 +21,6 @@ void drawLimitsFace(Canvas& canvas)
 
 }  // namespace
 
-void addToleranceIcons(IconTable& icons)
-{
-    icons.push_back({"gTolLimitsBitmap", 223, 27, 0xFFFF, drawLimitsFace, {}});
-}
+void addToleranceIcons(IconTable& icons) { icons.push_back({"gTolLimitsBitmap", 223, 27, 0xFFFF, drawLimitsFace, {}}); }
 
 }  // namespace icongen

@@ -61,5 +61,6 @@ CylindricityTolWindow::CylindricityTolWindow(const ScrRect& rect)
     : FormToleranceWindow(rect, kTolTypeCylindricity, EditBox::kLength, kMaxLength)
 {}
 
-FlatnessTolWindow::FlatnessTolWindow(const ScrRect& rect) : FormToleranceWindow(rect, kTolTypeFlatness, EditBox::kLength, kMaxLength)
+FlatnessTolWindow::FlatnessTolWindow(const ScrRect& rect)
+    : FormToleranceWindow(rect, kTolTypeFlatness, EditBox::kLength, kMaxLength)
 {}

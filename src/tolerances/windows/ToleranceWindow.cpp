@@ -100,9 +100,9 @@ Tol* ToleranceWindow::currentOfType()
 CountPtr<Control> ToleranceWindow::addBox(int32_t x, int32_t y, int32_t width, int32_t editType, int32_t maxLength,
                                           bool editable)
 {
-    CountPtr<Control> control(new ToleranceBox(ScrRect(int16_t(x), int16_t(y), int16_t(width), int16_t(kBoxHeight),
-                                                       ScrRect::kOriginSize),
-                                               editType, maxLength, editable));
+    CountPtr<Control> control(
+        new ToleranceBox(ScrRect(int16_t(x), int16_t(y), int16_t(width), int16_t(kBoxHeight), ScrRect::kOriginSize),
+                         editType, maxLength, editable));
     addChild(control);
     return control;
 }
@@ -177,11 +177,10 @@ BiDirToleranceWindow::BiDirToleranceWindow(const ScrRect& rect, int16_t id, int3
 
 void BiDirToleranceWindow::addLimitsButton(int32_t x, int32_t y)
 {
-    mLimitsButton = new TextButtonIcon(
-        ScrRect(int16_t(x), int16_t(y), int16_t(gTolLimitsBitmap.width), int16_t(gTolLimitsBitmap.height),
-                ScrRect::kOriginSize),
-        0, "", &gTolLimitsBitmap, "TolLimits1", kCentred, kFontSize, kLabelScheme, kBackground, nullptr, false, false,
-        0, nullptr, nullptr, false, false);
+    mLimitsButton = new TextButtonIcon(ScrRect(int16_t(x), int16_t(y), int16_t(gTolLimitsBitmap.width),
+                                               int16_t(gTolLimitsBitmap.height), ScrRect::kOriginSize),
+                                       0, "", &gTolLimitsBitmap, "TolLimits1", kCentred, kFontSize, kLabelScheme,
+                                       kBackground, nullptr, false, false, 0, nullptr, nullptr, false, false);
     addChild(mLimitsButton);
 }
 

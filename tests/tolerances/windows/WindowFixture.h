@@ -39,10 +39,18 @@ protected:
         gCurrentText = new TextList();
         gCurrentText->init();
         const char* const texts[][2] = {
-            {"TolLimits1", "Zones"},         {"TolLimits2", "Limits"},         {"TolLabelNominal", "Nominal"},
-            {"TolLabelActual", "Actual"},    {"TolLabelDeviation", "Dev"},    {"TolLabelX", "X"},
-            {"TolLabelY", "Y"},              {"TolLabelZ", "Z"},              {"TolLabelAngle", "<"},
-            {"TolLabelErrorZone", "Error Zone"}, {"TolLabelTolZone", "Tol Zone"}, {"TolLabelF", "f"},
+            {"TolLimits1", "Zones"},
+            {"TolLimits2", "Limits"},
+            {"TolLabelNominal", "Nominal"},
+            {"TolLabelActual", "Actual"},
+            {"TolLabelDeviation", "Dev"},
+            {"TolLabelX", "X"},
+            {"TolLabelY", "Y"},
+            {"TolLabelZ", "Z"},
+            {"TolLabelAngle", "<"},
+            {"TolLabelErrorZone", "Error Zone"},
+            {"TolLabelTolZone", "Tol Zone"},
+            {"TolLabelF", "f"},
             {"TolLabelRefFeature", "Ref Feature:"},
         };
         for (const auto& t : texts)
