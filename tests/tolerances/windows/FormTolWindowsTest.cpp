@@ -87,8 +87,8 @@ TEST_F(FormWindowTest, onlyCircularityRefusesTheSignKey)
         double zone;
     };
     Case cases[] = {
-        {"circularity", [&]() -> FormToleranceWindow& { return build<FormTolWindow>(); },
-         new FormTol(1, 1, 0.02, 0.05), 0.04},
+        {"circularity", [&]() -> FormToleranceWindow& { return build<FormTolWindow>(); }, new FormTol(1, 1, 0.02, 0.05),
+         0.04},
         {"straightness", [&]() -> FormToleranceWindow& { return build<StraightnessTolWindow>(); },
          new StraightnessTol(1, 1, 0.02, 0.05), -0.04},
         {"cylindricity", [&]() -> FormToleranceWindow& { return build<CylindricityTolWindow>(); },
