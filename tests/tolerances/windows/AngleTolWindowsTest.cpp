@@ -10,18 +10,7 @@ namespace {
 constexpr double kDegree = M_PI / 180.0;
 constexpr double kSecond = kDegree / 3600.0;
 
-class AngleWindowTest : public WindowTest {
-protected:
-    template <class W>
-    AngleToleranceWindow& build()
-    {
-        mWindow = new W(ScrRect(0, 100, 663, 250));
-        putUp(mWindow);
-        return static_cast<AngleToleranceWindow&>(*mWindow);
-    }
-    CountPtr<Control> mWindow;
-    CountPtr<Feature> mFeature;
-};
+class AngleWindowTest : public WindowTest {};
 
 TEST_F(AngleWindowTest, oneRowWithTheEditTypesOfItsKind)
 {
@@ -36,8 +25,8 @@ TEST_F(AngleWindowTest, oneRowWithTheEditTypesOfItsKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        AngleToleranceWindow& window = c.type == 18   ? build<AngleTolWindow>()
-                                       : c.type == 19 ? build<LineAngleTolWindow>()
+        AngleToleranceWindow& window = c.type == 18   ? static_cast<AngleToleranceWindow&>(build<AngleTolWindow>())
+                                       : c.type == 19 ? static_cast<AngleToleranceWindow&>(build<LineAngleTolWindow>())
                                                       : build<ConeAngleTolWindow>();
         EXPECT_EQ(window.acceptedType(), c.type);
         EXPECT_EQ(window.getId(), 0);
@@ -52,7 +41,7 @@ TEST_F(AngleWindowTest, oneRowWithTheEditTypesOfItsKind)
         EXPECT_EQ(*window.limitsButton()->getRect(), ScrRect(390, -5, 223, 27, ScrRect::kOriginSize));
         ControlIterator it(*window.getChildren());
         CountPtr<Control> child;
-        const Control* expected[] = {&*window.entryBox(0), &*window.entryBox(1), &*window.entryBox(2),
+        const Control* expected[] = {&*window.entryBox(0),    &*window.entryBox(1), &*window.entryBox(2),
                                      &*window.limitsButton(), &*window.entryBox(3), &*window.entryBox(4)};
         int32_t i = 0;
         for (it.first(); it.get(child) && i < 6; it.next(), ++i)
@@ -73,8 +62,8 @@ TEST_F(AngleWindowTest, passOrFailFollowsTheShownSeconds)
     };
     for (const Case& c : {Case{1.4, kTolPass, 1.0}, Case{1.6, kTolFail, 2.0}}) {
         SCOPED_TRACE(c.actualSeconds);
-        AngleTol* tol = new AngleTol(1, 0, 6, 10 * kDegree + c.actualSeconds * kSecond, 10 * kDegree, kSecond,
-                                     kSecond, 0);
+        AngleTol* tol =
+            new AngleTol(1, 0, 6, 10 * kDegree + c.actualSeconds * kSecond, 10 * kDegree, kSecond, kSecond, 0);
         mFeature = makeCurrent(tol);
         window.load();
         EXPECT_EQ(tol->getResult(), c.result);

@@ -15,11 +15,7 @@ protected:
         WindowTest::SetUp();
         build();
     }
-    void build()
-    {
-        mWindow = new BiDir2TolWindow(ScrRect(0, 100, 663, 250));
-        putUp(mWindow);
-    }
+    void build() { WindowTest::build<BiDir2TolWindow>(); }
     BiDir2TolWindow& window() { return static_cast<BiDir2TolWindow&>(*mWindow); }
     Control& entry(int32_t row, int32_t column) { return *window().entryBox(row, column); }
     // A tolerance whose parts hold actual, nominal and zones; the z part a marker.
@@ -33,9 +29,6 @@ protected:
     {
         return BiDirTol(1, 1, axis, act, nom, lower, upper, 0);
     }
-
-    CountPtr<Control> mWindow;
-    CountPtr<Feature> mFeature;
 };
 
 TEST_F(BiDir2WindowTest, isBuiltWithItsBoxesAndTheLimitsButtonInOrder)

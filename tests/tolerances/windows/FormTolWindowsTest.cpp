@@ -7,18 +7,7 @@
 
 namespace {
 
-class FormWindowTest : public WindowTest {
-protected:
-    template <class W>
-    FormToleranceWindow& build()
-    {
-        mWindow = new W(ScrRect(0, 100, 663, 250));
-        putUp(mWindow);
-        return static_cast<FormToleranceWindow&>(*mWindow);
-    }
-    CountPtr<Control> mWindow;
-    CountPtr<Feature> mFeature;
-};
+class FormWindowTest : public WindowTest {};
 
 TEST_F(FormWindowTest, showsTheActualBesideTheZoneWithTheirLabels)
 {

@@ -9,20 +9,11 @@ namespace {
 
 class ReferenceWindowTest : public WindowTest {
 protected:
-    template <class W>
-    ReferenceToleranceWindow& build()
-    {
-        mWindow = new W(ScrRect(0, 100, 663, 250));
-        putUp(mWindow);
-        return static_cast<ReferenceToleranceWindow&>(*mWindow);
-    }
     static std::string text(Control& box)
     {
         const QuickString t = box.getValueText();
         return t.c_str() != nullptr ? t.c_str() : "";
     }
-    CountPtr<Control> mWindow;
-    CountPtr<Feature> mFeature;
 };
 
 TEST_F(ReferenceWindowTest, holdsActualZoneAndReferenceBoxesWithTheirLabels)

@@ -107,6 +107,16 @@ protected:
                 window.keyPress(kKeySign);
         }
     }
+    // A window of the class at the rectangle the pane gives, put up in the pane.
+    template <class W>
+    W& build()
+    {
+        W* window = new W(ScrRect(0, 100, 663, 250));
+        mWindow = window;
+        putUp(mWindow);
+        return *window;
+    }
+
     // Puts the window up in a pane at the feature-list pane's place on the desktop.
     void putUp(const CountPtr<Control>& window)
     {
@@ -148,6 +158,8 @@ protected:
     static bool hasInk(const std::string& ink) { return ink.find('#') != std::string::npos; }
 
     static inline int sChanged = 0;
+    CountPtr<Control> mWindow;
+    CountPtr<Feature> mFeature;
     ViewLinks mView;
     CountPtr<Control> mHolder;
     uint32_t mChangedId = 0;
