@@ -8,9 +8,12 @@
 # tarvo_executable(<target> SOURCES <file>... [DEPS ...] [LIBS ...])
 #   A program that takes the allocation operators (block heap or system allocator).
 #
-# tarvo_test(<module> [DEPS ...] [LIBS ...] [LABELS ...] [SOURCES ...])
+# tarvo_test(<module> [DEPS ...] [LIBS ...] [LABELS ...] [SOURCES ...] [SHARDS <n>])
 #   One GoogleTest program test_<module> from tests/<module>; label "unit" unless told. Built and
-#   registered only in a tree that runs one of its labels (TARVO_TEST_LABELS).
+#   registered only in a tree that runs one of its labels (TARVO_TEST_LABELS). The program runs
+#   whole as one test of ctest (or as SHARDS tests, each a share of its tests), with the global
+#   checks (tests/support/checks) of every module it links. PER_TEST runs a process per test
+#   instead, for a program whose tests do not pass whole yet.
 #
 # tarvo_tree_runs(<out> <label>...)
 #   Whether this tree runs tests of one of the labels.
@@ -62,7 +65,7 @@ function(tarvo_executable target)
 endfunction()
 
 function(tarvo_test module)
-  cmake_parse_arguments(M "" "" "DEPS;LIBS;LABELS;SOURCES" ${ARGN})
+  cmake_parse_arguments(M "PER_TEST" "SHARDS" "DEPS;LIBS;LABELS;SOURCES" ${ARGN})
   if(NOT M_SOURCES)
     file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -72,13 +75,21 @@ function(tarvo_test module)
   if(NOT M_DEPS)
     set(M_DEPS ${module})
   endif()
-  tarvo_executable(test_${module} SOURCES ${M_SOURCES} ${TARVO_SOURCE_ROOT}/tests/support/TestMain.cpp DEPS ${M_DEPS} LIBS ${M_LIBS} GTest::gtest tarvo_testmain)
+  list(LENGTH M_SOURCES cost)
+  _tarvo_prefixed(deps ${M_DEPS})
+  # A process per test leaves nothing for a next test to find, so only whole programs take the checks.
+  set(checks)
+  if(NOT M_PER_TEST)
+    _tarvo_global_checks(checks ${deps} ${M_LIBS})
+    # Outside the unity units, so that a program's units stay the same whichever checks it takes.
+    set_source_files_properties(${checks} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+  tarvo_executable(test_${module} SOURCES ${M_SOURCES} ${checks} ${TARVO_SOURCE_ROOT}/tests/support/TestMain.cpp DEPS ${M_DEPS} LIBS ${M_LIBS} GTest::gtest tarvo_testmain)
   target_include_directories(test_${module} PRIVATE ${TARVO_SOURCE_ROOT}/tests)
   target_precompile_headers(test_${module} REUSE_FROM tarvo_testpch)
   _tarvo_unity(test_${module})
   set(home ${CMAKE_BINARY_DIR}/testhome/${module})
-  # One variable per test, since discovered tests take a single ENVIRONMENT entry intact; the test
-  # main sets the others from these.
+  # Fallbacks for a run outside ctest; the test main sets the other folders from these.
   target_compile_definitions(test_${module} PRIVATE
     TARVO_TEST_HOME="${home}" TARVO_TEST_SOURCE_DIR="${TARVO_SOURCE_ROOT}" TARVO_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
   tarvo_tree_runs(runs ${M_LABELS})
@@ -87,11 +98,71 @@ function(tarvo_test module)
     set_target_properties(test_${module} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()
-  gtest_discover_tests(test_${module}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${M_LABELS}" TIMEOUT 300
-               ENVIRONMENT "TARVO_HOME=${home}")
+  if(M_PER_TEST)
+    # A process per test, for a program whose tests still lean on the state others leave.
+    gtest_discover_tests(test_${module}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS "${M_LABELS}" TIMEOUT 300
+                 ENVIRONMENT "TARVO_HOME=${home}")
+    return()
+  endif()
+  tarvo_add_test_program(test_${module} SHARDS ${M_SHARDS} COST ${cost} LABELS ${M_LABELS} ENVIRONMENT "TARVO_HOME=${home}")
+endfunction()
+
+# tarvo_add_test_program(<target> [SHARDS <n>] [COST <n>] [LABELS ...] [ENVIRONMENT ...])
+#   Registers a GoogleTest program with ctest as one test, or as n tests test.<i> that each run
+#   one share (GoogleTest's sharding). Each writes its GoogleTest report to testresults/, which
+#   scripts/test reads for the number of tests run. COST ranks the long ones first.
+function(tarvo_add_test_program target)
+  cmake_parse_arguments(M "" "SHARDS;COST" "LABELS;ENVIRONMENT" ${ARGN})
+  if(NOT M_SHARDS)
+    set(M_SHARDS 1)
+  endif()
+  if(NOT M_COST)
+    set(M_COST 1)
+  endif()
+  set(results ${CMAKE_BINARY_DIR}/testresults)
+  if(M_SHARDS EQUAL 1)
+    add_test(NAME ${target} COMMAND ${target} --gtest_output=xml:${results}/${target}.xml)
+    set_tests_properties(${target} PROPERTIES LABELS "${M_LABELS}" TIMEOUT 900 COST ${M_COST}
+      ENVIRONMENT "${M_ENVIRONMENT}")
+    return()
+  endif()
+  math(EXPR last "${M_SHARDS} - 1")
+  math(EXPR cost "(${M_COST} + ${M_SHARDS} - 1) / ${M_SHARDS}")
+  foreach(i RANGE ${last})
+    add_test(NAME ${target}.${i} COMMAND ${target} --gtest_output=xml:${results}/${target}.${i}.xml)
+    set_tests_properties(${target}.${i} PROPERTIES LABELS "${M_LABELS}" TIMEOUT 900 COST ${cost}
+      ENVIRONMENT "${M_ENVIRONMENT};GTEST_TOTAL_SHARDS=${M_SHARDS};GTEST_SHARD_INDEX=${i}")
+  endforeach()
+endfunction()
+
+# The global checks of every module the libraries link, directly or through others.
+function(_tarvo_global_checks out)
+  set(seen)
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue lib)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+    if(lib IN_LIST seen OR NOT TARGET ${lib})
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    get_target_property(libs ${lib} INTERFACE_LINK_LIBRARIES)
+    if(libs)
+      list(APPEND queue ${libs})
+    endif()
+  endwhile()
+  file(GLOB checks CONFIGURE_DEPENDS ${TARVO_SOURCE_ROOT}/tests/support/checks/*.cpp)
+  set(result)
+  foreach(check IN LISTS checks)
+    get_filename_component(module ${check} NAME_WE)
+    if(tarvo_${module} IN_LIST seen)
+      list(APPEND result ${check})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
 # A tree builds and registers only the tests whose labels it runs (TARVO_TEST_LABELS; empty: all).

@@ -12,4 +12,9 @@ namespace platform {
 // temporary file is removed.
 bool writeFileAtomically(const char* path, const void* data, std::size_t length);
 
+// Removes the temporary files that saves of path cut short (the process killed or the power lost)
+// left beside it: "<path>.tmp<pid>" of a process that no longer runs, or of this one. Called at
+// start-up, before any save of path. Answers how many were removed.
+int removeStaleTemporaries(const char* path);
+
 }  // namespace platform

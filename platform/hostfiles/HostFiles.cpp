@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 bool usbFolder(char* out, std::size_t size)
@@ -58,6 +60,51 @@ bool listFolder(const char* folder, const char* pattern, FolderEntrySink sink, v
     }
     closedir(dir);
     return true;
+}
+
+std::FILE* openRegularFile(const char* path, const char* mode, bool* notRegular)
+{
+    if (notRegular != nullptr)
+        *notRegular = false;
+    if (path == nullptr || path[0] == '\0' || mode == nullptr)
+        return nullptr;
+    const bool update = std::strchr(mode, '+') != nullptr;
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    bool truncate = false;
+    switch (mode[0]) {
+    case 'r':
+        flags |= update ? O_RDWR : O_RDONLY;
+        break;
+    case 'w':
+        flags |= (update ? O_RDWR : O_WRONLY) | O_CREAT;
+        truncate = true;
+        break;
+    case 'a':
+        flags |= (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        break;
+    default:
+        return nullptr;
+    }
+    const int fd = ::open(path, flags, 0666);
+    if (fd < 0) {
+        // A FIFO opened for writing with no reader.
+        if (errno == ENXIO && notRegular != nullptr)
+            *notRegular = true;
+        return nullptr;
+    }
+    struct stat info;
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!regular || (truncate && ::ftruncate(fd, 0) != 0) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        if (!regular && notRegular != nullptr)
+            *notRegular = true;
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, mode);
+    if (file == nullptr)
+        ::close(fd);
+    return file;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 // Nothing here allocates: listings hand each name to a callback.
 
 #include <cstddef>
+#include <cstdio>
 
 namespace platform {
 
@@ -24,5 +25,12 @@ using FolderEntrySink = void (*)(const char* name, void* user);
 // folders included, "." and ".." left out, in no particular order. False when the folder cannot
 // be read or the pattern holds a '/'.
 bool listFolder(const char* folder, const char* pattern, FolderEntrySink sink, void* user);
+
+// Opens a file of the unit's folder or the drive as std::fopen does ("r", "w", "a", with "b" and
+// "+"), but without ever blocking: a FIFO, a device or a socket is refused, so a reader or writer
+// never waits on a peer that is not there. Null when the file cannot be had; notRegular (when
+// given) then says whether it was there but not a regular file, which the caller logs by name and
+// treats as a missing file. A "w" open empties the file only once it is known to be regular.
+std::FILE* openRegularFile(const char* path, const char* mode, bool* notRegular = nullptr);
 
 }  // namespace platform

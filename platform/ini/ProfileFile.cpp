@@ -1,12 +1,31 @@
 #include "platform/ini/ProfileFile.h"
 
+#include "platform/hostfiles/HostFiles.h"
 #include "platform/paths/UnitFolder.h"
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace platform {
 namespace {
+
+// A profile that is not a regular file reads as missing; it is named once, not at every key.
+std::FILE* openProfile(const char* path)
+{
+    bool notRegular = false;
+    std::FILE* f = openRegularFile(path, "rb", &notRegular);
+    if (notRegular) {
+        static std::mutex guard;
+        static char named[4096];
+        std::lock_guard<std::mutex> lock(guard);
+        if (std::strncmp(named, path, sizeof named) != 0) {
+            std::snprintf(named, sizeof named, "%s", path);
+            std::fprintf(stderr, "%s is not a regular file, refused\n", path);
+        }
+    }
+    return f;
+}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -51,7 +70,7 @@ bool findValue(const char* path, const char* section, const char* key, char* lin
 {
     if (path == nullptr || section == nullptr || key == nullptr)
         return false;
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = openProfile(path);
     if (f == nullptr)
         return false;
     bool inSection = false;

@@ -1,10 +1,12 @@
 #include "platform/shmlog/ShmLog.h"
 
+#include "platform/hostfiles/HostFiles.h"
 #include "platform/paths/UnitFolder.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -434,22 +436,14 @@ int appendErrorFile(const char* text, std::size_t length)
     if (!platform::unitFilePath("otlog.err", path, sizeof path))
         return ENOENT;
     errno = 0;
-    int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return lastError();
-    int rc = 0;
-    while (length > 0) {
-        ssize_t n = write(fd, text, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            rc = lastError();
-            break;
-        }
-        text += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    close(fd);
+    // A FIFO or a device in its place would block the log; it is refused as not a file.
+    bool notRegular = false;
+    std::FILE* file = platform::openRegularFile(path, "ab", &notRegular);
+    if (file == nullptr)
+        return notRegular ? EINVAL : lastError();
+    int rc = length == 0 || std::fwrite(text, 1, length, file) == length ? 0 : lastError();
+    if (std::fclose(file) != 0 && rc == 0)
+        rc = lastError();
     return rc;
 }
 

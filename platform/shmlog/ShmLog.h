@@ -81,7 +81,7 @@ int closeEvent(EventHandle& event);
 // Hands a text straight to the viewer, bypassing the block.
 int sendDirect(const char* text, std::size_t length);
 
-// Appends bytes to the unit folder's "otlog.err".
+// Appends bytes to the unit folder's "otlog.err"; EINVAL when that is not a regular file.
 int appendErrorFile(const char* text, std::size_t length);
 
 // The system's description of an error code.

@@ -1,6 +1,8 @@
 #include "platform/sound/ToneOutput.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <vector>
@@ -15,6 +17,32 @@ SDL_AudioDeviceID gDevice = 0;
 bool gTried = false;
 bool gOwnSubsystem = false;
 
+// The sound libraries print their own diagnostics on stderr while the output is sought (eight
+// "ALSA lib ..." lines on a machine without a sound card); the caller reports the outcome once.
+class QuietStderr {
+public:
+    QuietStderr() : mSaved(dup(STDERR_FILENO))
+    {
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (mSaved >= 0 && null >= 0)
+            dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            close(null);
+    }
+    ~QuietStderr()
+    {
+        if (mSaved >= 0) {
+            dup2(mSaved, STDERR_FILENO);
+            close(mSaved);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int mSaved;
+};
+
 }  // namespace
 
 bool toneOpen()
@@ -22,6 +50,7 @@ bool toneOpen()
     if (gTried)
         return gDevice != 0;
     gTried = true;
+    const QuietStderr quiet;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;

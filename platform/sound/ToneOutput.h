@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// Opens the audio output once; false when there is none. Later calls answer the first result.
+// Opens the audio output once, keeping the libraries' own chatter off stderr; false when there is
+// none. Later calls answer the first result.
 bool toneOpen();
 void toneClose();
 // level 1-10 sets the loudness. False, at once, when no output is open.

@@ -3,6 +3,7 @@
 #include "axisbd/DspCommandNames.h"
 #include "axisbd/DspDatagram.h"
 #include "axisbd/DspWords.h"
+#include "platform/hostfiles/HostFiles.h"
 #include "platform/ini/ProfileFile.h"
 
 #include <algorithm>
@@ -347,4 +348,23 @@ void AxisBdHw::traceDatagram(uint16_t code, uint32_t id, const uint16_t* words, 
         }
     }
     mLog.printf("%.*s", int(used), line);
+}
+
+std::FILE* AxisBdHw::openFirmwareFile(const char* path, long limit, const char* caller)
+{
+    bool notRegular = false;
+    std::FILE* file = path[0] != '\0' ? platform::openRegularFile(path, "rb", &notRegular) : nullptr;
+    if (notRegular)
+        mLog.printf("%s: %s is not a regular file, refused", caller, path);
+    if (file == nullptr)
+        return nullptr;
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        size = std::ftell(file);
+    if (size < 0 || size > limit || std::fseek(file, 0, SEEK_SET) != 0) {
+        mLog.printf("%s: %s refused: %ld bytes, more than the %ld the board takes", caller, path, size, limit);
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
 }

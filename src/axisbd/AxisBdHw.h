@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 struct DspDatagram;
 
@@ -102,6 +103,9 @@ protected:
     // The PCI revision request, the driver's answer as it came; false logged like a rejected read.
     bool readPciRevision(uint32_t& revision, const char* failure = "AxisBdHw::readPciRevision - read failure");
     AxBdLog& log() { return mLog; }
+    // Opens a firmware file for reading, refusing (with a log line of the caller) a file that is
+    // not a regular file or holds more than limit bytes, the most the board's part can take.
+    std::FILE* openFirmwareFile(const char* path, long limit, const char* caller);
 
     char mProgramPath[kMaxPath] = {};
     bool mInitialised = false;

@@ -748,13 +748,23 @@ bool CncBd::getProbeArmedStates(uint16_t& word, bool& a, bool& b, bool& c)
     return true;
 }
 
+double CncBd::replyFloat(const uint16_t* words, double& lastGood, const char* what)
+{
+    const double value = dspFloat(words);
+    if (std::isfinite(value))
+        lastGood = value;
+    else
+        mLog.printf("CncBd: the board's %s is not finite, the last good value %g is kept", what, lastGood);
+    return lastGood;
+}
+
 bool CncBd::getCountDirection(double directions[4])
 {
     uint16_t r[DspDatagram::kDataWords];
     int32_t n = 0;
     const bool ok = query(0xEBA0, DspWords(), r, n) && n == 8;
     for (int i = 0; i < 4; ++i)
-        directions[i] = ok ? dspFloat(r + 2 * i) : 1.0;
+        directions[i] = ok ? replyFloat(r + 2 * i, mDirections[i], "count direction") : 1.0;
     return ok;
 }
 
@@ -777,9 +787,10 @@ bool CncBd::readCncData(int32_t axis, double& a, double& b, double& c, int32_t& 
     uint16_t r[DspDatagram::kDataWords];
     int32_t n = 0;
     const bool ok = query(code, w, r, n) && n == 10;
-    a = ok ? dspFloat(r) : 0.0;
-    b = ok ? dspFloat(r + 2) : 0.0;
-    c = ok ? dspFloat(r + 4) : 0.0;
+    double* last = mCncData[axis];
+    a = ok ? replyFloat(r, last[0], "position") : 0.0;
+    b = ok ? replyFloat(r + 2, last[1], "velocity") : 0.0;
+    c = ok ? replyFloat(r + 4, last[2], "acceleration") : 0.0;
     i = ok ? dspInt32(r + 6) : 0;
     j = ok ? dspInt32(r + 8) : 0;
     return ok;
@@ -806,7 +817,7 @@ bool CncBd::readJoystickVoltages(double volts[4])
     int32_t n = 0;
     const bool ok = query(0xED60, DspWords(), r, n) && n == 8;
     for (int k = 0; k < 4; ++k)
-        volts[k] = ok ? dspFloat(r + 2 * k) : 0.0;
+        volts[k] = ok ? replyFloat(r + 2 * k, mVolts[k], "joystick voltage") : 0.0;
     return ok;
 }
 
@@ -853,7 +864,7 @@ bool CncBd::readReferenceMark(int32_t axis, int32_t& count, bool& flag, double& 
     }
     mCounts[a] = dspInt32(r);
     count = mCounts[a];
-    value = n >= 4 ? dspFloat(r + 2) : 0.0;
+    value = n >= 4 ? replyFloat(r + 2, mMarkValues[a], "reference mark value") : 0.0;
     flag = n == 3 || n == 5;
     return true;
 }

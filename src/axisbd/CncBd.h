@@ -196,10 +196,18 @@ protected:
     // The code of the axis form; on a PCI board the axis goes first into words.
     uint16_t axisForm(uint16_t base, int32_t axis, DspWords& words);
     bool perAxis(int32_t axis, const char* operation);
+    // A float of a reply into lastGood when it is finite; otherwise logged and lastGood kept.
+    // Answers lastGood.
+    double replyFloat(const uint16_t* words, double& lastGood, const char* what);
 
     bool mInitialised = false;
     bool mEncoderSetupMode = false;
     int32_t mCounts[4] = {};
+    // The last finite values of the float replies, per axis.
+    double mCncData[5][3] = {};
+    double mVolts[4] = {};
+    double mDirections[4] = {1.0, 1.0, 1.0, 1.0};
+    double mMarkValues[4] = {};
     // The pause between start attempts.
     uint32_t mRetryPauseMs = 1000;
     DspComm mDsp;

@@ -20,6 +20,9 @@ constexpr uint32_t kDataHigh = 12;
 
 constexpr int kHandshakeReads = 1000;
 constexpr int kMaxDspWords = 65535;
+// The XC5210 and XCS20 configurations are under 64 KiB; the DSP takes kMaxDspWords words.
+constexpr long kFpgaFileLimit = 64L << 10;
+constexpr long kDspFileLimit = 2L * kMaxDspWords;
 constexpr std::size_t kRegistryText = 256;
 
 // The leading decimal digits of a text; bounded, so that a long record cannot overflow.
@@ -206,7 +209,7 @@ bool IsaBoard::loadFpga()
         if (mLogCnc)
             mLog.printf("IsaBoard::loadFpga: fpga revs NOT equal, configuring card major version: %d, file %s",
                         int(mMajorRevision), path);
-        std::FILE* file = std::fopen(path, "rb");
+        std::FILE* file = openFirmwareFile(path, kFpgaFileLimit, "IsaBoard::loadFpga");
         if (file == nullptr) {
             mLog.printf("IsaBoard::loadFpga: Unable to open fpga file %s", path);
         } else {
@@ -249,7 +252,7 @@ bool IsaBoard::loadDsp(bool encoderSetup)
     if (mLogCnc)
         mLog.printf("IsaBoard::loadDsp: Opening DSP file %s", path);
     char text[kMaxPath + 96];
-    std::FILE* file = path[0] != '\0' ? std::fopen(path, "rb") : nullptr;
+    std::FILE* file = openFirmwareFile(path, kDspFileLimit, "IsaBoard::loadDsp");
     if (file == nullptr) {
         std::snprintf(text, sizeof text, "Unable to read from DSP file %s", path);
         mLog.printf("IsaBoard::loadDsp: %s", text);

@@ -24,6 +24,10 @@ constexpr uint32_t kFpgaStart = 0x40;
 
 constexpr uint32_t kEmifGlobalControl = 0x01800000;
 constexpr int kResetAttempts = 20;
+// The Spartan FPGA's configuration: the family's largest bitstream is under 4 MiB.
+constexpr long kFpgaFileLimit = 4L << 20;
+// The DSP program goes to the C6713's internal memory from address 0: 256 KiB.
+constexpr long kDspFileLimit = 256L << 10;
 
 uint32_t tickMs()
 {
@@ -93,7 +97,7 @@ bool PciBoard::loadFpga()
     completePath(path);
     if (mLogCnc)
         mLog.printf("PciBoard::loadFpga: Opening FPGA file %s", path);
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = openFirmwareFile(path, kFpgaFileLimit, "PciBoard::loadFpga");
     if (file == nullptr) {
         mLog.printf("PciBoard::loadFpga: Unable to open %s", path);
         return false;
@@ -177,7 +181,7 @@ bool PciBoard::loadDsp(bool encoderSetup)
         path[0] = '\0';
     if (mLogCnc)
         mLog.printf("PciBoard::loadDsp: Opening DSP file %s", path);
-    std::FILE* file = path[0] != '\0' ? std::fopen(path, "rb") : nullptr;
+    std::FILE* file = openFirmwareFile(path, kDspFileLimit, "PciBoard::loadDsp");
     if (file == nullptr) {
         mLog.printf("PciBoard::loadDsp: Unable to open %s", path);
         return false;

@@ -48,6 +48,8 @@ public:
     void setLinks(const DemoStageLinks& links) { mLinks = links; }
 
     bool createWindow(Host* host);
+    // Closes the window and lets go of its host.
+    void destroyWindow();
     // The window's message handler; events of other windows are ignored, except the timer beat.
     void handleEvent(const HostEvent& event);
 
@@ -81,7 +83,6 @@ private:
     void moveTo(int mx, int my);
     void paint();
     void publishLivePicture();
-    void destroyWindow();
 
     DemoStageLinks mLinks;
     Host* mHost = nullptr;

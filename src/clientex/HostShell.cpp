@@ -113,6 +113,8 @@ int runShell(Host& host)
         }
         panelClosed();
         result = shutdownSystem();
+        // The stage window goes with the panel: a later run on another host must not reach this one.
+        gDemoStage.destroyWindow();
         if (result == 0)
             result = exitCode;
     }

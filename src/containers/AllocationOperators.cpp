@@ -46,10 +46,18 @@ void* allocateChecked(std::size_t size, const char* zeroText)
     return p;
 }
 
+// Libraries in the process delete null through these operators thousands of times a run: the
+// first of each form is logged, the rest only counted for the line at shut-down.
+std::atomic<std::uint32_t> gNullDeletes{0};
+std::atomic<std::uint32_t> gNullArrayDeletes{0};
+
+std::atomic<std::uint32_t>& nullCounter(const char* nullText);
+
 void releaseChecked(void* p, const char* nullText)
 {
     if (p == nullptr) {
-        gFoundationLog << nullText << '\n';
+        if (nullCounter(nullText).fetch_add(1, std::memory_order_relaxed) == 0)
+            gFoundationLog << nullText << '\n';
         return;
     }
     releaseRaw(p);
@@ -158,7 +166,21 @@ constexpr const char* kNewArrayZero = "MemoryAllocator:: Attempting to new [] ze
 constexpr const char* kDeleteNull = "MemoryAllocator:: Attempting to delete null pointer";
 constexpr const char* kDeleteArrayNull = "MemoryAllocator:: Attempting to delete [] null pointer";
 
+std::atomic<std::uint32_t>& nullCounter(const char* nullText)
+{
+    return nullText == kDeleteArrayNull ? gNullArrayDeletes : gNullDeletes;
+}
+
 }  // namespace
+
+void reportNullDeletes()
+{
+    for (const char* text : {kDeleteNull, kDeleteArrayNull}) {
+        const std::uint32_t times = nullCounter(text).exchange(0, std::memory_order_relaxed);
+        if (times > 1)
+            gFoundationLog << text << " (" << times << " times)" << '\n';
+    }
+}
 
 void createHeap()
 {

@@ -110,3 +110,6 @@ extern MemoryAllocator* gHeap;
 void createHeap();
 void heapOutOfMemory();  // Logs "Heap out of memory", but never from inside its own report.
 void reportHeap();
+// Deleting null is logged once a form; this logs "<that line> (N times)" for each form deleted null
+// more than once since the last report, then counts afresh (the next one is logged again).
+void reportNullDeletes();

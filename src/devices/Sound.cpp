@@ -2,6 +2,7 @@
 
 #include "devices/DeviceHost.h"
 #include "misc/SetupSettings.h"
+#include "module/OtLog.h"
 #include "platform/sound/ToneOutput.h"
 
 AudioDevice* gAudioDevice = nullptr;
@@ -19,7 +20,12 @@ int32_t volumeSetting() { return gSetupSettings.isValid() ? gSetupSettings->getV
 
 void HostBeeper::beep(uint32_t hertz, uint32_t milliseconds, int32_t level)
 {
-    if (!platform::toneOpen() || !platform::tonePlay(hertz, milliseconds, level))
+    const bool open = platform::toneOpen();
+    if (!open && !mToldNoDevice) {
+        mToldNoDevice = true;
+        gOtLog << "Sound: no audio device, tones are off" << '\n';
+    }
+    if (!open || !platform::tonePlay(hertz, milliseconds, level))
         deviceSleep(milliseconds);
 }
 

@@ -16,9 +16,13 @@ public:
 };
 
 // The audio output when there is one; otherwise it waits the tone's length on the host's clock.
+// Without an output it says so once: "Sound: no audio device, tones are off".
 class HostBeeper : public Beeper {
 public:
     void beep(uint32_t hertz, uint32_t milliseconds, int32_t level) override;
+
+private:
+    bool mToldNoDevice = false;
 };
 
 class AudioDevice {

@@ -6,6 +6,7 @@
 #include "errorcomp/Slec.h"
 #include "module/OtLog.h"
 #include "storage/File.h"
+#include "storage/FileIoMemory.h"
 #include "storage/TagFile.h"
 #include "storage/TextTable.h"
 #include "ui/MessageBoxWindow.h"
@@ -112,15 +113,27 @@ bool Slec::readText(const TextTable& table, const char* groupName)
 
 bool SlecSet::writeXmlFile() const
 {
-    File file;
-    if (!file.open(kXmlName, "w", File::kUsb))
+    // Made whole in memory first: a value the tag file refuses (not finite) fails the save and
+    // leaves the drive's file as it was, rather than cut short where the reader refuses it.
+    FileIoHeap text;
+    if (!text.open(kXmlName, "w", nullptr, 0))
         return false;
-    TagFile tags(file.backEnd(), true, false);
+    TagFile tags(&text, true, false);
     tags.openTag("Slec");
     for (const Slec& table : mTables)
         table.writeXml(tags);
     tags.closeTag("Slec");
-    const bool ok = tags.isOk();
+    const bool whole = tags.isOk();
+    text.close();
+    if (!whole) {
+        gOtLog << "SlecSet: a value that is not finite, " << kXmlName << " not written" << '\n';
+        return false;
+    }
+    File file;
+    if (!file.open(kXmlName, "w", File::kUsb))
+        return false;
+    const uint32_t size = text.getSize();
+    const bool ok = size == 0 || file.write(text.getData(), size, 1) == 1;
     file.close();
     return ok;
 }

@@ -27,31 +27,42 @@ Feature* makeFeature()
     return new T;
 }
 
+template <class T>
+bool isFeature(Feature& feature)
+{
+    return dynamic_cast<T*>(&feature) != nullptr;
+}
+
 struct TypeRow {
     FeatureMaker make;  // null: the class is not built
+    bool (*is)(Feature&);
     ScrBitmap* icon;
 };
 
-constexpr int32_t kSkewCode = 12;
+template <class T>
+TypeRow row(ScrBitmap* icon)
+{
+    return {makeFeature<T>, isFeature<T>, icon};
+}
 
-// By code. Adding a class is filling its row.
+// By code. Adding a class is filling its row. A class derived from another has the higher code.
 const TypeRow kTypes[] = {
-    {makeFeature<AngleFeature>, &gAngleTypeBitmap},          // 0 angle
-    {makeFeature<CircleFeature>, &gCircleTypeBitmap},        // 1 circle
-    {makeFeature<ConeFeature>, &gConeTypeBitmap},            // 2 cone
-    {makeFeature<CylinderFeature>, &gCylinderTypeBitmap},    // 3 cylinder
-    {makeFeature<DistanceFeature>, &gDistanceTypeBitmap},    // 4 distance
-    {makeFeature<LineFeature>, &gLineTypeBitmap},            // 5 line
-    {makeFeature<PlaneFeature>, &gPlaneTypeBitmap},          // 6 plane
-    {makeFeature<PointFeature>, &gPointTypeBitmap},          // 7 point
-    {makeFeature<SlotFeature>, &gSlotTypeBitmap},            // 8 slot
-    {makeFeature<SphereFeature>, &gSphereTypeBitmap},        // 9 sphere
-    {makeFeature<ArcFeature>, &gArcTypeBitmap},              // 10 arc
-    {makeFeature<RectangleFeature>, &gRectangleTypeBitmap},  // 11 rectangle
-    {makeFeature<SkewFeature>, nullptr},                     // 12 skew line
-    {nullptr, nullptr},                                      // 13 not assigned
-    {makeFeature<VideoImageFeature>, &gImageTypeBitmap},     // 14 video image
-    {makeFeature<MagicFeature>, nullptr},                    // 15 not yet classified
+    row<AngleFeature>(&gAngleTypeBitmap),          // 0 angle
+    row<CircleFeature>(&gCircleTypeBitmap),        // 1 circle
+    row<ConeFeature>(&gConeTypeBitmap),            // 2 cone
+    row<CylinderFeature>(&gCylinderTypeBitmap),    // 3 cylinder
+    row<DistanceFeature>(&gDistanceTypeBitmap),    // 4 distance
+    row<LineFeature>(&gLineTypeBitmap),            // 5 line
+    row<PlaneFeature>(&gPlaneTypeBitmap),          // 6 plane
+    row<PointFeature>(&gPointTypeBitmap),          // 7 point
+    row<SlotFeature>(&gSlotTypeBitmap),            // 8 slot
+    row<SphereFeature>(&gSphereTypeBitmap),        // 9 sphere
+    row<ArcFeature>(&gArcTypeBitmap),              // 10 arc
+    row<RectangleFeature>(&gRectangleTypeBitmap),  // 11 rectangle
+    row<SkewFeature>(nullptr),                     // 12 skew line
+    {nullptr, nullptr, nullptr},                   // 13 not assigned
+    row<VideoImageFeature>(&gImageTypeBitmap),     // 14 video image
+    row<MagicFeature>(nullptr),                    // 15 not yet classified
 };
 
 constexpr uint32_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
@@ -67,8 +78,11 @@ bool createFeatureByType(uint32_t code, CountPtr<Feature>& out)
 
 int32_t featureTypeCodeOf(Feature& feature)
 {
-    const int32_t code = feature.getType();
-    return code == 5 && feature.getTypeCode() == kSkewCode ? kSkewCode : code;
+    // From the highest code down, so a derived class (the skew line) is found before its base.
+    for (uint32_t code = kTypeCount; code-- > 0;)
+        if (kTypes[code].is != nullptr && kTypes[code].is(feature))
+            return static_cast<int32_t>(code);
+    return -1;
 }
 
 bool cloneFeature(const CountPtr<Feature>& source, CountPtr<Feature>& out)

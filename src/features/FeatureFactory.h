@@ -11,7 +11,8 @@ struct ScrBitmap;
 
 // A new empty feature of the code's class; false, leaving out alone, for a code without class.
 bool createFeatureByType(uint32_t code, CountPtr<Feature>& out);
-// The code a feature is written with: its result's kind, but a skew line's own 12.
+// The code a feature is written with, that of its class (a skew line's own 12); -1 for a class
+// without a code.
 int32_t featureTypeCodeOf(Feature& feature);
 // A feature of the source's class filled as its unconverted duplicate (added to the list when
 // the duplicate construction succeeds); false without a source or a class.

@@ -40,7 +40,8 @@ bool FeatureList::write(TokenFile& file)
         CountPtr<Feature> feature;
         if (!getAt(index, feature) || !feature.isValid())
             return false;
-        if (!file.writeInt("type", featureTypeCodeOf(*feature)) || !feature->write(file))
+        const int32_t code = featureTypeCodeOf(*feature);
+        if (code < 0 || !file.writeInt("type", code) || !feature->write(file))
             return false;
     }
     return true;

@@ -197,8 +197,16 @@ bool MathFeat::load(TokenFile& file)
     if (projection < Projection::k3D || projection > Projection::kNone)
         return refuse("MathFeat: projection code out of range");
     mProjection = projection;
-    if (!readF64(file, "form", mForm) || !readF64(file, "sigma", mSigma) || !readI32(file, "type", mType) ||
-        !readBool(file, "lin", mLinear) || !readBool(file, "rad", mHasRadius) || !readBool(file, "pos", mPositional) ||
+    // The kind is the class's own: a record of another kind would be written back as that kind.
+    int32_t type = 0;
+    if (!readF64(file, "form", mForm) || !readF64(file, "sigma", mSigma) || !readI32(file, "type", type))
+        return false;
+    if (type != getType()) {
+        gOtLog << "**** ERROR **** MathFeat: type " << static_cast<int>(type) << " is not the record's kind "
+               << static_cast<int>(getType()) << '\n';
+        return false;
+    }
+    if (!readBool(file, "lin", mLinear) || !readBool(file, "rad", mHasRadius) || !readBool(file, "pos", mPositional) ||
         !readBool(file, "used", mUsed) || !readI32(file, "mat", mMaterial) || !readI32(file, "win", mExtremeIn) ||
         !readI32(file, "wout", mExtremeOut) || !readBool(file, "lock", mLocked))
         return false;

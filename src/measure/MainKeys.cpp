@@ -107,7 +107,7 @@ bool enterKey()
                 gOtLog << "handleKeyPress: enterPoint" << '\n';
                 probedPointEntry(true);
             } else {
-                ask("NoMorePoints", 0, 1);
+                showNoMorePoints();
             }
         }
         if (gProgramManager.isRunning() && gProgramManager.isTargetInEdgeView() && gSystemConfig.isOeEnabled())
@@ -238,6 +238,8 @@ bool quitKey()
 }
 
 }  // namespace
+
+void showNoMorePoints() { ask("NoMorePoints", 0, 1); }
 
 bool canDeleteFeatures()
 {

@@ -12,6 +12,7 @@
 #include "geometry/ProbeTip.h"
 #include "geometry/ProbedPointList.h"
 #include "measure/Finish.h"
+#include "measure/MainKeys.h"
 #include "measure/MeasureLinks.h"
 #include "measure/Measurement.h"
 #include "misc/DisplaySettings.h"
@@ -20,6 +21,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "platform/hostfiles/HostFiles.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "screens/MainScreenLinks.h"
@@ -317,6 +319,9 @@ void AddNistPoint(double x, double y, double z, double dx, double dy, double dz,
         std::fputs("AddNistPoint not measuring\n", stdout);
         return;
     }
+    // The gate of every other point road: the feature's maximum and 99.
+    if (!canTakeMorePoints())
+        return;
     const double values[] = {x, y, z, dx, dy, dz, radius};
     for (double value : values)
         if (!std::isfinite(value))
@@ -373,9 +378,10 @@ bool feedNistFile(const String& path)
     for (uint32_t i = 0; i < length; ++i)
         name[i] = static_cast<char>(path[i]);
     name[length] = '\0';
-    FILE* file = std::fopen(name, "r");
+    bool notRegular = false;
+    FILE* file = platform::openRegularFile(name, "r", &notRegular);
     if (file == nullptr) {
-        gOtLog << "could not open test data " << name << '\n';
+        gOtLog << "could not open test data " << name << (notRegular ? ": not a regular file" : "") << '\n';
         return false;
     }
     nistDataSetName = path;
@@ -384,6 +390,11 @@ bool feedNistFile(const String& path)
     while (std::fgets(line, sizeof(line), file) != nullptr) {
         const size_t read = std::strlen(line);
         const bool cut = read > 0 && line[read - 1] != '\n' && !std::feof(file);
+        // A measurement that has all its points ends the file, as ENTER would be refused.
+        if (!first && gMeasuring && !canTakeMorePoints()) {
+            showNoMorePoints();
+            break;
+        }
         if (!first)
             parseNistLine(line);
         first = false;

@@ -86,8 +86,9 @@ bool ProgramStepCreateFeature::save(TokenFile& file)
 {
     if (!mFeatPtr.isValid())
         return false;
+    const int32_t code = featureTypeCodeOf(*mFeatPtr);
     TokenScope scope(file, "CreatedFeature");
-    return scope.entered() && file.writeInt("featureType", mFeatPtr->getTypeCode()) && mFeatPtr->write(file);
+    return code >= 0 && scope.entered() && file.writeInt("featureType", code) && mFeatPtr->write(file);
 }
 
 bool ProgramStepCreateFeature::load(TokenFile& file)

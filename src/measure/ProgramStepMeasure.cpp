@@ -141,7 +141,8 @@ bool ProgramStepMeasure::save(TokenFile& file)
         return false;
     if (!hidden)
         return true;
-    return file.writeInt("type", featureTypeCodeOf(*mFeatPtr)) && mFeatPtr->write(file);
+    const int32_t code = featureTypeCodeOf(*mFeatPtr);
+    return code >= 0 && file.writeInt("type", code) && mFeatPtr->write(file);
 }
 
 bool ProgramStepMeasure::load(TokenFile& file)

@@ -17,7 +17,8 @@ constexpr const char* kSteps[] = {
     "initialize",
     "Loading Sram",
     "Called Start Tarvo Event",
-    "Using ",  // the board chosen at start-up
+    "Using ",   // the board chosen at start-up
+    "Sound: ",  // tones off for want of an audio device
 };
 
 // Words of the lines that report a failure, compared without regard to case.

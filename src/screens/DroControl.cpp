@@ -98,6 +98,7 @@ DroControl::DroControl(const ScrRect& rect, int16_t id, int32_t axis, bool separ
         new TextButtonIcon(ScrRect(left, 13, left + kZeroButtonWidth - 1, 13 + kZeroButtonHeight - 1),
                            static_cast<int16_t>(mAxis), "Zero Axis", zeroButtonFace(), "zero", DeviceContext::kCentre,
                            12, 0, kWhite, nullptr, false, false, 0, nullptr, nullptr, false, false);
+    zero->setLabelOverPicture(true);
     mZeroButton = zero;
     addChild(mZeroButton);
     if (displayMode() == 1)

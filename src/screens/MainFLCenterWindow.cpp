@@ -49,6 +49,9 @@ bool gLiveViewCallbackSet = false;
 
 namespace {
 
+// The construction-type row of the data page shrinks no further than this to fit the pane.
+constexpr int32_t kSmallestTypeRowSize = 8;
+
 constexpr uint16_t kStripColour = 0x5995;
 constexpr uint16_t kSeparatorColour = 0x18C6;
 constexpr uint16_t kWhite = 0xFFFF;
@@ -607,6 +610,24 @@ void MainFLCenterWindow::paintDataPage(DeviceContext& context, const ScrRect& r,
     penX = r.getLeft() + 480;
     auto typeRow = [&](const char* key, bool colon, const String& name) {
         mTypeBox = ScrRect(r.getLeft() + 480, penY - 75, 150, 150, ScrRect::kOriginSize);
+        // A long construction name shrinks the row until it ends inside the pane.
+        const int32_t room = r.getRight() - 10 - penX;
+        auto rowWidth = [&] {
+            TextExtent extent;
+            context.setFont(0);
+            getTextExtent(context, currentText(key), extent);
+            int32_t width = extent.width + 5;
+            getTextExtent(context, name, extent);
+            width += extent.width;
+            if (colon) {
+                context.setFont(2);
+                getTextExtent(context, String(":"), extent);
+                width += extent.width;
+            }
+            return width;
+        };
+        while (context.getFontSize() > kSmallestTypeRowSize && rowWidth() > room)
+            context.setFontSize(context.getFontSize() - 1);
         context.setFont(0);
         context.setColor(8);
         drawString(context, currentText(key), penX, penY);

@@ -131,6 +131,9 @@ void MainHelpWindow::handleButton(int32_t id)
         ParamList output;
         CMD_Execute("Setup", input, output);
     }
+    // The setup frame paints over the box; anything else leaves it on the screen until repainted.
+    if (!gSetupActive)
+        repaintDesktop();
 }
 
 String MainHelpWindow::titleText()

@@ -117,7 +117,8 @@ void repaintPointCount()
     if (!gDesktop->findChildById(WID_POINT_COUNT, pane) || !pane.isValid())
         return;
     ScrContext context;
-    pane->paint(context, 0, 0, 0);
+    // The pane lies inside the left side window: paint it at its own place, not the desktop's corner.
+    pane->paint(context, pane->getOriginX(), pane->getOriginY(), 0);
     pane->setDirty(true);
     repaintPartial();
 }

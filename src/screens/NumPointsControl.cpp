@@ -53,7 +53,8 @@ void NumPointsControl::texts(String& count, String& label, String& needed, bool&
     count = numberText("%d", gPointsEntered);
     label = currentText(gPointsEntered == 1 ? "Point" : "Points");
     if (isAutoFinishOn()) {
-        needed = numberText("of %d", gPointsNeeded);
+        needed = currentText("OfNeeded");
+        needed.strReplace('#', numberText("%d", gPointsNeeded));
         enough = pointsSuffice();
     }
 }

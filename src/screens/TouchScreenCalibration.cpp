@@ -284,6 +284,8 @@ void TouchScreenCalibrationWindow::paint(DeviceContext& context, int16_t, int16_
             int32_t y = mMarkY;
             drawString(context, String("X"), x, y);
             context.setFontSize(24);
+            // Two lines of 24 points need 76 of the box's 80 rows; the context's margin would leave room for one.
+            context.setMargin(0);
             const int32_t top = mMarkY < 300 ? 320 : 200;
             drawMultilineText(context, currentText("TsCalInstructions"), 100, 700, top, top + 80, false, 0);
         }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/hostfiles/HostFiles.h"
 #include "storage/FileIoMemory.h"
 #include "storage/FileIoSerial.h"
 #include "storage/FileIoSram.h"
@@ -140,7 +141,7 @@ uint32_t fileSize(const char* name)
 {
     if (name == nullptr)
         return 0;
-    std::FILE* file = std::fopen(name, "rb");
+    std::FILE* file = platform::openRegularFile(name, "rb");
     if (file == nullptr)
         return 0;
     long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : 0;
@@ -161,7 +162,7 @@ bool fileExists(const char* name, bool complete)
             return false;
         target = path;
     }
-    std::FILE* file = std::fopen(target, "rb");
+    std::FILE* file = platform::openRegularFile(target, "rb");
     if (file == nullptr)
         return false;
     std::fclose(file);

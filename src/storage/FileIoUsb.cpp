@@ -1,5 +1,6 @@
 #include "storage/FileIoUsb.h"
 
+#include "module/OtLog.h"
 #include "platform/hostfiles/HostFiles.h"
 
 namespace {
@@ -45,7 +46,10 @@ bool FileIoUsb::open(const char* name, const char* mode, const void* buffer, uin
     char path[kMaxPath];
     if (mode == nullptr || !completeName(name, path, sizeof path))
         return false;
-    mFile = std::fopen(path, mode);
+    bool notRegular = false;
+    mFile = platform::openRegularFile(path, mode, &notRegular);
+    if (notRegular)
+        gOtLog << name << " is not a regular file, refused" << '\n';
     return mFile != nullptr;
 }
 

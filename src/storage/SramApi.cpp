@@ -1,7 +1,9 @@
 #include "storage/SramApi.h"
 
 #include "module/OtLog.h"
+#include "platform/atomicwrite/AtomicWrite.h"
 #include "platform/hostfiles/HostFiles.h"
+#include "platform/paths/UnitFolder.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 
@@ -62,6 +64,14 @@ double bitsDouble(uint64_t bits)
 // question whether one exists all look.
 bool settingsFilePath(char* out, std::size_t size) { return platform::usbFilePath("settings.bin", out, size); }
 
+// A save cut short leaves its temporary file beside the settings image.
+void removeStaleSaves()
+{
+    char path[4096];
+    if (platform::unitFilePath("sram.bin", path, sizeof path))
+        platform::removeStaleTemporaries(path);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -72,6 +82,7 @@ bool initializeSramApi()
     logLine("Loading Sram...");
     if (gSramManager != nullptr)
         return gSramManager->isManaged();
+    removeStaleSaves();
     gSramManager = new (std::nothrow) SramManager();
     if (gSramManager == nullptr) {
         logLine("Unable to create SramManager");
@@ -331,7 +342,11 @@ bool sramWrite(uint16_t section, uint16_t key, const void* data, uint32_t length
 bool saveSettingsFile()
 {
     char path[4096];
-    return gSramManager != nullptr && settingsFilePath(path, sizeof path) && gSramManager->saveImageFile(path);
+    if (gSramManager == nullptr || !settingsFilePath(path, sizeof path))
+        return false;
+    // The drive may hold the temporary file of a copy cut short, of this unit or another.
+    platform::removeStaleTemporaries(path);
+    return gSramManager->saveImageFile(path);
 }
 
 bool loadSettingsFile()

@@ -3,6 +3,7 @@
 #include "containers/MemoryManager.h"
 #include "module/OtLog.h"
 #include "platform/atomicwrite/AtomicWrite.h"
+#include "platform/hostfiles/HostFiles.h"
 #include "platform/paths/UnitFolder.h"
 #include "string/String.h"
 
@@ -66,14 +67,15 @@ bool sramFilePath(const char* name, char* out, std::size_t size) { return platfo
 
 // Reads a file that must be exactly one image long into image. A file of another length is not
 // read at all; reading is "short" when fewer bytes arrive than its length promised.
-enum class ReadResult { Missing, WrongSize, Short, Complete };
+enum class ReadResult { Missing, NotRegular, WrongSize, Short, Complete };
 
 ReadResult readImageFile(const char* path, uint8_t* image, std::size_t& got)
 {
     got = 0;
-    std::FILE* f = std::fopen(path, "rb");
+    bool notRegular = false;
+    std::FILE* f = platform::openRegularFile(path, "rb", &notRegular);
     if (f == nullptr)
-        return ReadResult::Missing;
+        return notRegular ? ReadResult::NotRegular : ReadResult::Missing;
     long length = -1;
     if (std::fseek(f, 0, SEEK_END) == 0)
         length = std::ftell(f);
@@ -123,7 +125,10 @@ bool SramManager::load()
     char path[4096];
     if (sramFilePath("sram.bin", path, sizeof path)) {
         std::size_t got = 0;
-        if (readImageFile(path, mImage, got) == ReadResult::Short) {
+        const ReadResult read = readImageFile(path, mImage, got);
+        if (read == ReadResult::NotRegular)
+            logLine("sram.bin is not a regular file, refused");
+        if (read == ReadResult::Short) {
             gOtLog << "Unable to load SRAM with saved data, filesize = " << static_cast<unsigned long>(kImageSize)
                    << ", read length = " << static_cast<unsigned long>(got) << '\n';
             std::memset(mImage, 0, kImageSize);

@@ -50,7 +50,13 @@ void putU64(uint8_t* out, uint64_t value)
 // Reads tokens from a stream held in memory; every length is checked against the bytes left.
 class TokenReader {
 public:
-    TokenReader(const uint8_t* bytes, uint32_t length) : mBytes(bytes), mLength(length) {}
+    // No token takes fewer bytes than its header: begin marker, type, name count and size.
+    static constexpr uint32_t kSmallestToken = 11;
+
+    TokenReader(const uint8_t* bytes, uint32_t length)
+        : mBytes(bytes), mLength(length),
+          mMaxTokens(length / kSmallestToken < TokenFile::kMaxTokens ? length / kSmallestToken : TokenFile::kMaxTokens)
+    {}
 
     bool outOfMemory() const { return mOutOfMemory; }
 
@@ -74,10 +80,6 @@ public:
             logLine("ReadToken lists nested too deep");
             throw TokenError();
         }
-        if (++mTokens > TokenFile::kMaxTokens) {
-            logLine("ReadToken too many tokens");
-            throw TokenError();
-        }
         uint32_t count = 0;
         if (!u8(token.mType) || !u32(count))
             cut();
@@ -89,6 +91,11 @@ public:
             cut();
         if (token.mSize > remaining())
             pastTheEnd();
+        // Counted once its header is whole, so a stream cut short says so.
+        if (++mTokens > mMaxTokens) {
+            logLine("ReadToken too many tokens");
+            throw TokenError();
+        }
         if (token.mSize > 0) {
             token.mData = new uint8_t[token.mSize];
             if (token.mData == nullptr) {
@@ -99,6 +106,12 @@ public:
             mPosition += token.mSize;
         }
         for (;;) {
+            // The end of the list is seen before a child is made for it.
+            if (remaining() >= 2 && mBytes[mPosition] == uint8_t(kEndMarker) &&
+                mBytes[mPosition + 1] == uint8_t(kEndMarker >> 8)) {
+                mPosition += 2;
+                break;
+            }
             Token* child = new Token;
             CountPtr<Token> held(child);
             if (!held.isValid()) {
@@ -158,7 +171,9 @@ private:
 
     bool name(String& out, uint32_t count)
     {
-        String::Char* chars = new String::Char[count + 1];
+        // Names are short: they are put together on the stack, long ones on the heap.
+        String::Char local[64];
+        String::Char* chars = count < 64 ? local : new String::Char[count + 1];
         if (chars == nullptr) {
             mOutOfMemory = true;
             return false;
@@ -167,8 +182,10 @@ private:
             chars[i] = String::Char(mBytes[mPosition + 2 * i] | mBytes[mPosition + 2 * i + 1] << 8);
         chars[count] = 0;
         mPosition += 2 * count;
-        out = chars;
-        delete[] chars;
+        if (chars[0] != 0)
+            out = chars;
+        if (chars != local)
+            delete[] chars;
         return true;
     }
 
@@ -187,6 +204,7 @@ private:
     const uint8_t* mBytes;
     uint32_t mLength;
     uint32_t mPosition = 0;
+    uint32_t mMaxTokens;
     uint32_t mTokens = 0;
     bool mOutOfMemory = false;
 };

@@ -34,6 +34,7 @@ int runProgram()
     gOtLog << "Shutdown... " << kSourcePath << '\n';
     G_moduleState = false;
     restoreLinks();
+    reportNullDeletes();
     gOtLog << "Main end: " << kSourcePath << '\n';
     return shellResult == 0 ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/ScrBitmap.h"
 #include "graphicsapi/ScrContext.h"
+#include "graphicsapi/ScreenColor.h"
 #include "module/CommandBus.h"
 #include "text/TextList.h"
 #include "ui/UiDrawing.h"
@@ -15,6 +16,18 @@ ScrRect labelBox(const ScrRect& button, const ScrRect* labelRect)
     if (labelRect != nullptr)
         return *labelRect;
     return ScrRect(0, 0, button.getWidth(), button.getHeight(), ScrRect::kOriginSize);
+}
+
+// The point a picture of `size` is centred on (drawn from point - size / 2) so that it stands in the
+// middle of low..high: the plain midpoint truncates twice and puts an even picture of an even box
+// one pixel before the box.
+int32_t pictureCentre(int32_t low, int32_t high, uint32_t size)
+{
+    const int32_t extent = static_cast<int32_t>(size);
+    const int32_t spare = high - low + 1 - extent;
+    // Halved downwards, so a picture wider than its box overhangs on the left as much as before.
+    const int32_t before = spare >= 0 ? spare / 2 : -((1 - spare) / 2);
+    return low + before + extent / 2;
 }
 
 void executeWithRect(const QuickString& command, int16_t id, ScrRect& rect)
@@ -73,8 +86,8 @@ void ButtonIcon::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mod
         drawBackground(context, x, y);
         ScrRect r(*getRect());
         r.offset(x, y);
-        int32_t cx = (r.getLeft() + r.getRight()) / 2;
-        int32_t cy = (r.getTop() + r.getBottom()) / 2;
+        const int32_t cx = pictureCentre(r.getLeft(), r.getRight(), mBitmap->width);
+        const int32_t cy = pictureCentre(r.getTop(), r.getBottom(), mBitmap->height);
         if (isHidden()) {
             int32_t hw = static_cast<int32_t>(mBitmap->width) / 2 + 1;
             int32_t hh = static_cast<int32_t>(mBitmap->height) / 2 + 1;
@@ -110,8 +123,8 @@ void CompoundButtonIcon::paint(DeviceContext& context, int16_t x, int16_t y, int
         r.offset(x, y);
         if (mOverlayCommand.length() == 0) {
             if (mOverlayBitmap != nullptr) {
-                int32_t cx = (r.getLeft() + r.getRight()) / 2;
-                int32_t cy = (r.getTop() + r.getBottom()) / 2;
+                const int32_t cx = pictureCentre(r.getLeft(), r.getRight(), mOverlayBitmap->width);
+                const int32_t cy = pictureCentre(r.getTop(), r.getBottom(), mOverlayBitmap->height);
                 context.drawBitmap(mOverlayBitmap, cx, cy, true, true, mIconFaceColor, false);
             }
         } else {
@@ -175,6 +188,7 @@ void TextButtonIcon::copyFrom(const TextButtonIcon& other)
     mLabelFromCommand = other.mLabelFromCommand;
     mLabelIsKey = other.mLabelIsKey;
     mLabelIsLiteral = other.mLabelIsLiteral;
+    mLabelOverPicture = other.mLabelOverPicture;
 }
 
 void TextButtonIcon::resolveLabel()
@@ -229,6 +243,10 @@ void TextButtonIcon::paint(DeviceContext& context, int16_t x, int16_t y, int32_t
     context.setFont(0);
     context.setFontSize(mLabelFontSize);
     context.setColor(isEnabled() ? mLabelScheme : kDisabledLabelScheme);
+    if (mLabelOverPicture) {
+        context.setDrawColor(context.getForegroundColor());
+        context.setColor(kFirstMaskScheme);
+    }
     context.setJustification(mLabelJustification);
     UiLinks& links = uiLinks();
     if (mLabelMultiline)

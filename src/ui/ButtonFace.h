@@ -80,6 +80,9 @@ public:
     // Used from the next paint on; no repaint is requested.
     void setTextKey(const char* key) { mTextKey = key; }
     int32_t getMarker() const { return mMarker; }
+    // The label's letters only, in its scheme's colour, so the picture shows around them (a small
+    // picture key whose label would otherwise sit in a box of the scheme's background).
+    void setLabelOverPicture(bool on) { mLabelOverPicture = on ? 1 : 0; }
 
 private:
     void copyFrom(const TextButtonIcon& other);
@@ -95,6 +98,7 @@ private:
     uint8_t mLabelFromCommand = 0;
     uint8_t mLabelIsKey = 0;
     uint8_t mLabelIsLiteral = 0;
+    uint8_t mLabelOverPicture = 0;
     // Of the last label command's answer: 0 none, 1 circle, 2 square.
     int32_t mMarker = 0;
 };

@@ -97,6 +97,8 @@ void logBadAnswer(const char* command, const char* what)
     gOtLog << "Command " << command << " answered no " << what << '\n';
 }
 
+void forgetBadAnswer() { gLastBadAnswer = QuickString(); }
+
 String maskedText(uint32_t length)
 {
     String stars;

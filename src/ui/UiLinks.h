@@ -56,6 +56,8 @@ uint32_t uiTickCount();
 // One log line for a command whose answer could not be read, unless the line just before it
 // was the same: a faulty handler asked at every paint must not flood the log.
 void logBadAnswer(const char* command, const char* what);
+// Forgets the last bad answer logged, so that the next one is logged again.
+void forgetBadAnswer();
 
 class QuickString;
 

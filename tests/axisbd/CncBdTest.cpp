@@ -27,6 +27,38 @@ protected:
     std::vector<bd::DspModel::Command> sent() const { return mModel->commands(); }
 };
 
+// A float of a reply that is not finite is refused with a line; the last good value stays.
+TEST_F(CncBdTest, nonFiniteFloatsOfRepliesKeepTheLastGoodValue)
+{
+    TestCncBd& b = board();
+    const std::vector<uint16_t> nan = {0x0000, 0x7FC0};
+    const std::vector<uint16_t> infinity = {0x0000, 0x7F80};
+    auto joined = [](std::initializer_list<std::vector<uint16_t>> parts) {
+        std::vector<uint16_t> words;
+        for (const auto& part : parts)
+            words.insert(words.end(), part.begin(), part.end());
+        return words;
+    };
+    mModel->setReply(0xED60, joined({floatWords(1.0), floatWords(2.0), floatWords(3.0), floatWords(4.0)}));
+    double volts[4] = {};
+    ASSERT_TRUE(b.readJoystickVoltages(volts));
+    mModel->setReply(0xED60, joined({floatWords(1.5), nan, floatWords(2.5), infinity}));
+    ASSERT_TRUE(b.readJoystickVoltages(volts));
+    EXPECT_EQ(std::vector<double>(volts, volts + 4), (std::vector<double>{1.5, 2.0, 2.5, 4.0}));
+    EXPECT_EQ(mLog.count("CncBd: the board's joystick voltage is not finite, the last good value 2 is kept"), 1);
+    EXPECT_EQ(mLog.count("CncBd: the board's joystick voltage is not finite, the last good value 4 is kept"), 1);
+
+    mModel->setReply(0xEE40, joined({{0x0010, 0x0000}, floatWords(0.75)}));
+    int32_t count = 0;
+    bool flag = false;
+    double value = 0;
+    ASSERT_TRUE(b.readReferenceMark(1, count, flag, value));
+    mModel->setReply(0xEE40, joined({{0x0010, 0x0000}, infinity}));
+    ASSERT_TRUE(b.readReferenceMark(1, count, flag, value));
+    EXPECT_EQ(value, 0.75);
+    EXPECT_EQ(mLog.count("CncBd: the board's reference mark value is not finite, the last good value 0.75 is kept"), 1);
+}
+
 TEST_F(CncBdTest, aDspFailingThePacketTestFourTimesStartsOnTheFifthAttempt)
 {
     TestCncBd& board = unstartedBoard();

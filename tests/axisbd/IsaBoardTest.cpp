@@ -8,6 +8,7 @@
 #include "platform/boarddrv/IsaBoardModel.h"
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -189,6 +190,35 @@ TEST_F(IsaTest, theFpgaIsSentBitWiseOrByteWideAndChecked)
               1);
     EXPECT_EQ(gWarnings,
               std::vector<std::string>{"Initialization Error: Failed to Configure Varda Axis/Motor Board FPGA"});
+}
+
+TEST_F(IsaTest, firmwareFilesThatAreNotRegularOrTooLargeAreRefused)
+{
+    writeFile("huge.bin", std::vector<uint8_t>((64u << 10) + 1, 7));
+    struct Case {
+        const char* hardware;
+        bool fpga;
+        const char* log;
+    } cases[] = {
+        {"[BOARD0]\nFPGAFile=/dev/zero\n", true, "IsaBoard::loadFpga: /dev/zero is not a regular file"},
+        {"[BOARD0]\nFPGAFile=huge.bin\n", true, "bytes, more than the 65536 the board takes"},
+        {"[BOARD0]\nDSPFile=/dev/zero\n", false, "IsaBoard::loadDsp: /dev/zero is not a regular file"},
+    };
+    IsaManBd& parallel = manual("0");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hardware);
+        writeUnitFile("Hardware.kvl", c.hardware);
+        mModel->setFpgaRevision(7);
+        mLog.clear();
+        gWarnings.clear();
+        EXPECT_FALSE(c.fpga ? parallel.loadFpga() : parallel.loadDsp(false));
+        bool logged = false;
+        for (const std::string& line : mLog.lines())
+            logged = logged || line.find(c.log) != std::string::npos;
+        EXPECT_TRUE(logged);
+    }
+    EXPECT_EQ(mModel->fpgaConfigurations(), 0);
+    EXPECT_TRUE(mModel->fpgaBytes().empty());
 }
 
 TEST_F(IsaTest, theDspBootsWordByWordWithItsHandshake)

@@ -4,6 +4,7 @@
 #include "axisbd/PciCncBd.h"
 #include "platform/boarddrv/DspModel.h"
 
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -257,6 +258,47 @@ TEST_F(PciBoardTest, theFpgaIsConfiguredOnEveryLoadAndChecked)
     hw.setBoardSection("S");
     EXPECT_TRUE(hw.loadFpga());
     EXPECT_EQ(hw.getFpgaFileNumber(), 12);
+}
+
+// A firmware file without end (/dev/zero), one that blocks (a FIFO) or one larger than the board's
+// part takes is refused before anything goes to the board.
+TEST_F(PciBoardTest, firmwareFilesThatAreNotRegularOrTooLargeAreRefused)
+{
+    installPci(0x800005);
+    mModel->setMemoryInterfaceAnswer(0x3F78);
+    ASSERT_EQ(mkfifo(mHome.file("fifo.bin").c_str(), 0600), 0);
+    writeFile("huge.bin", std::vector<uint8_t>((4u << 20) + 1, 0));
+    writeFile("large.bin", std::vector<uint8_t>((256u << 10) + 4, 0));
+    struct Case {
+        const char* name;
+        const char* hardware;
+        bool fpga;
+        const char* log;
+    } cases[] = {
+        {"FPGA /dev/zero", "[S]\nFPGAFile=/dev/zero\n", true, "PciBoard::loadFpga: /dev/zero is not a regular file"},
+        {"FPGA FIFO", "[S]\nFPGAFile=fifo.bin\n", true, "is not a regular file"},
+        {"FPGA over 4 MiB", "[S]\nFPGAFile=huge.bin\n", true, "bytes, more than the 4194304 the board takes"},
+        {"DSP /dev/zero", "[S]\nDSPFile=/dev/zero\n", false, "PciBoard::loadDsp: /dev/zero is not a regular file"},
+        {"DSP FIFO", "[S]\nDSPFile=fifo.bin\n", false, "is not a regular file"},
+        {"DSP over 256 KiB", "[S]\nDSPFile=large.bin\n", false, "bytes, more than the 262144 the board takes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeUnitFile("Hardware.kvl", c.hardware);
+        PciBoard hw;
+        hw.setBoardSection("S");
+        mLog.clear();
+        EXPECT_FALSE(c.fpga ? hw.loadFpga() : hw.loadDsp(false));
+        bool logged = false;
+        for (const std::string& line : mLog.lines())
+            logged = logged || line.find(c.log) != std::string::npos;
+        EXPECT_TRUE(logged);
+        EXPECT_EQ(mLog.countStartingWith(c.fpga ? "PciBoard::loadFpga: Unable to open "
+                                                : "PciBoard::loadDsp: Unable to open "),
+                  1);
+    }
+    EXPECT_EQ(mModel->fpgaConfigurations(), 0);
+    EXPECT_EQ(mModel->dspStarts(), 0);
 }
 
 TEST_F(PciBoardTest, anUnreadableRevisionLeavesTheBoardWithoutDsp)

@@ -4,6 +4,7 @@
 
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
+#include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
 #include "platform/host/FakeHost.h"
 #include "support/TestSupport.h"
@@ -51,6 +52,8 @@ protected:
 
     inline static ShellFixture* gFixture = nullptr;
 
+    // A shell that starts loads the setup settings.
+    KeepGlobal<CountPtr<SetupSettings>> mKeepSetupSettings{gSetupSettings};
     TempDir mHome;
     FakeHost mHost;
     std::vector<std::string> mTrace;

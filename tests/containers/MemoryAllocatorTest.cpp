@@ -590,10 +590,35 @@ TEST_F(AllocationOperatorsTest, ZeroSizeAndNullAreLoggedAndIgnored)
     };
     for (const DeleteCase& c : deletes) {
         SCOPED_TRACE(c.name);
+        reportNullDeletes();  // counts afresh
         LogCapture log;
         c.call();
         EXPECT_EQ(log.lines(), std::vector<std::string>{c.text});
     }
+    reportNullDeletes();
+}
+
+// Libraries delete null thousands of times a run: one line, and the count at the report.
+TEST_F(AllocationOperatorsTest, NullDeletesAreLoggedOnceAndCountedAtTheReport)
+{
+    reportNullDeletes();
+    LogCapture log;
+    for (int i = 0; i < 1000; ++i) {
+        ::operator delete(nullptr);
+        ::operator delete(nullptr, 8);
+        ::operator delete[](nullptr);
+    }
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"MemoryAllocator:: Attempting to delete null pointer",
+                                                     "MemoryAllocator:: Attempting to delete [] null pointer"}));
+    log.clear();
+    reportNullDeletes();
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"MemoryAllocator:: Attempting to delete null pointer (2000 times)",
+                                        "MemoryAllocator:: Attempting to delete [] null pointer (1000 times)"}));
+    log.clear();
+    ::operator delete(nullptr);
+    reportNullDeletes();  // a single one was already its own line
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"MemoryAllocator:: Attempting to delete null pointer"});
 }
 
 TEST_F(AllocationOperatorsTest, EveryFormGivesAlignedMemoryAndTakesItBack)

@@ -87,4 +87,22 @@ TEST_F(SoundTest, withoutAnAudioOutputTheHostBeeperWaitsTheToneOnTheHostClock)
     platform::toneClose();
 }
 
+// No output: one line says the tones are off, however many tones are asked.
+TEST_F(SoundTest, withoutAnAudioOutputTheLogSaysOnceThatTonesAreOff)
+{
+    platform::toneClose();
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    AudioDevice device;
+    device.setEnabled(true);
+    AudioDevice* saved = gAudioDevice;
+    gAudioDevice = &device;
+    LogCapture log;
+    playSound(1);
+    playSound(1);
+    gAudioDevice = saved;
+    unsetenv("SDL_AUDIODRIVER");
+    platform::toneClose();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Sound: no audio device, tones are off"});
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -197,6 +198,57 @@ TEST(ShellEndToEnd, theUnitStartsOnTheBoardItsConfigurationChooses)
         EXPECT_EQ(run.status == 0, c.starts);
         std::string missing;
         EXPECT_TRUE(inOrder(run.lines, c.lines, missing)) << "missing or out of order: " << missing;
+    }
+}
+
+// Files that are not regular files, where the unit reads its settings image, its configuration,
+// its point print file and its firmware: the program starts, logs the refusal and ends well,
+// where the FIFOs and /dev/zero once blocked it or read for ever.
+TEST(ShellEndToEnd, filesThatAreNotRegularFilesNeitherBlockNorStopTheUnit)
+{
+    const std::string board = "[AxisBd]\nUseAxisBoard=1\n[SimulatedBoard]\nHuxAxisPci=1\nPciRevision=64\n";
+    struct Case {
+        const char* name;
+        const char* fifo;  // in the unit's folder
+        const char* ini;
+        const char* hardware;
+        const char* line;  // the refusal; null: the FIFO is on the drive, which start-up does not read
+    } cases[] = {
+        {"sram.bin a FIFO", "sram.bin", nullptr, nullptr, "sram.bin is not a regular file, refused"},
+        {"tarvo.ini a FIFO", "tarvo.ini", nullptr, nullptr, "tarvo.ini is not a regular file, refused"},
+        {"otprint.txt a FIFO", "usb/otprint.txt", nullptr, nullptr, nullptr},
+        {"the FPGA file /dev/zero", nullptr, board.c_str(), "[Board_PCI_4]\nFPGAFile=/dev/zero\n",
+         "PciBoard::loadFpga: /dev/zero is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir home;
+        mkdir(home.file("usb").c_str(), 0700);
+        if (c.fifo != nullptr) {
+            ASSERT_EQ(mkfifo(home.file(c.fifo).c_str(), 0600), 0);
+        }
+        for (const auto& [name, text] : {std::pair{"tarvo.ini", c.ini}, std::pair{"Hardware.kvl", c.hardware}}) {
+            if (text == nullptr)
+                continue;
+            FILE* f = std::fopen(home.file(name).c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs(text, f);
+            std::fclose(f);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        // A program that blocks is stopped, and fails the case, after 10 s.
+        ProgramRun run = runBuiltProgram("TARVO_HOST=fake TARVO_HOME='" + home.path() + "' timeout -s KILL 10");
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+        EXPECT_EQ(run.status, 0);
+        std::string missing;
+        EXPECT_TRUE(inOrder(run.lines, {"Tarvo starting", "Main end: tarvo/tarvo"}, missing))
+            << "missing or out of order: " << missing;
+        if (c.line != nullptr) {
+            bool logged = false;
+            for (const std::string& line : run.lines)
+                logged = logged || line.find(c.line) != std::string::npos;
+            EXPECT_TRUE(logged) << c.line;
+        }
     }
 }
 

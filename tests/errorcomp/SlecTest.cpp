@@ -5,6 +5,8 @@
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
 
+#include <cmath>
+
 namespace {
 
 class SlecTest : public CorrectionTest {
@@ -220,6 +222,24 @@ TEST_F(SlecTest, aRefusedXmlFileLeavesTheTables)
     writeUsb("slec.xml", empty);
     EXPECT_TRUE(gSlecSet.readFiles()) << "Count 0 reads no element";
     EXPECT_EQ(gSlecSet.axis(1).getCount(), 0);
+}
+
+// A value the tag file cannot write fails the save and leaves the drive's file readable as it was.
+TEST_F(SlecTest, aValueThatIsNotFiniteFailsTheSaveAndKeepsTheFile)
+{
+    gSlecSet.axis(1).insertPair(5, 5.01);
+    ASSERT_TRUE(gSlecSet.writeXmlFile());
+    const std::string good = readUsb("slec.xml");
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        SCOPED_TRACE(bad);
+        gSlecSet.axis(2).setOffset(bad);
+        LogCapture log;
+        EXPECT_FALSE(gSlecSet.writeXmlFile());
+        EXPECT_TRUE(log.contains("SlecSet: a value that is not finite, slec.xml not written"));
+        EXPECT_EQ(readUsb("slec.xml"), good);
+    }
+    gSlecSet.axis(2).setOffset(0.0);
+    EXPECT_TRUE(gSlecSet.readFiles());
 }
 
 TEST_F(SlecTest, olderTextFileIsReadSortedAndRefusedWhole)

@@ -19,6 +19,7 @@
 #include "features/VideoImageFeature.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/ScrBitmap.h"
+#include "storage/RecordFields.h"
 #include "storage/TokenFile.h"
 #include "support/TestSupport.h"
 
@@ -225,4 +226,36 @@ TEST_F(FeatureListRecordTest, aReadThatBreaksTheListsRulesFailsKeepingWhatCameBe
     ASSERT_TRUE(list().getAt(2, last));
     EXPECT_EQ(last->getId(), 3);
     EXPECT_EQ(nameOf(last), "3");
+}
+
+// A feature's kind is its class's: a record whose list "type" or result "type" names another kind
+// is refused, or it reads and saves to bytes that read back to the same bytes.
+TEST_F(FeatureListRecordTest, aChangedTypeFieldIsRefusedOrSavesWhatReadsBackEqual)
+{
+    const auto write = [](TokenFile& f) { return gFeatureList->write(f); };
+    for (uint32_t code = 0; code < 15; ++code) {
+        CountPtr<Feature> feature;
+        if (!createFeatureByType(code, feature))
+            continue;
+        SCOPED_TRACE(code);
+        feature->getMathFeat()->setProbedPoints(CountPtr<ProbedPointList>(new ProbedPointList));
+        list().clear();
+        list().add(feature);
+        const ListBytes bytes = writeList(write);
+        const std::vector<size_t> fields = int32FieldOffsets(bytes, "type");
+        ASSERT_EQ(fields.size(), 2u) << "the list's and the result's";
+        for (size_t field : fields) {
+            for (int32_t value : typeFieldValues()) {
+                SCOPED_TRACE(value);
+                list().clear();
+                LogCapture log;
+                if (!readList(withInt32(bytes, field, value)))
+                    continue;
+                const ListBytes saved = writeList(write);
+                list().clear();
+                ASSERT_TRUE(readList(saved)) << "what was read must read back once saved";
+                EXPECT_EQ(writeList(write), saved);
+            }
+        }
+    }
 }

@@ -292,6 +292,7 @@ TEST_F(MathResults3dTest, recordsRoundTripAndTheOldPlaneRecordBuildsItsCorners)
     EXPECT_TRUE(angleBack.isParallel());
 
     MathFeat base;
+    base.setType(6);  // the base part of a plane's record names its kind
     auto oldPlane = [&](bool withLength) {
         return [&, withLength](TokenFile& f) {
             TokenScope scope(f, "MathPlane");

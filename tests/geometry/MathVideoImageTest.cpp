@@ -89,6 +89,7 @@ bool writeRecord(const char* name, const Record& r)
         if (r.dateBytes > 0)
             ok = ok && out.write("dateTime", bytes, r.dateBytes);
         MathFeat base;
+        base.setType(14);  // the base part of an image's record names its kind
         ok = ok && base.save(out);
     }
     out.close();
@@ -198,6 +199,7 @@ TEST_F(MathVideoImageTest, dateTextShowsTheYearOfTheCenturyInTwoDigits)
                 out.writePosVec("Pos", PosVec());
                 out.write("dateTime", bytes, CaptureTime::kBytes);
                 MathFeat base;
+                base.setType(14);
                 base.save(out);
             }
             out.close();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -84,6 +85,15 @@ TEST_F(ProfileFileTest, unitFilesAreFoundInTheUnitFolderByPlainNameOnly)
     EXPECT_EQ(platform::unitProfileReadInt("tarvo.ini", "AxisBd", "usb_on", 0), 1);
     EXPECT_EQ(platform::unitProfileReadInt("../tarvo.ini", "AxisBd", "usb_on", 0), 0);
     setenv("TARVO_HOME", old.c_str(), 1);
+}
+
+// A FIFO or a device in place of the file would block the reader: it reads as a missing file.
+TEST_F(ProfileFileTest, aFileThatIsNotARegularFileGivesTheDefaultWithoutBlocking)
+{
+    ASSERT_EQ(mkfifo(mPath.c_str(), 0600), 0);
+    EXPECT_EQ(readInt("AxisBd", "usb_on"), -7);
+    EXPECT_EQ(readString("Video", "dx9_camera"), "dflt");
+    EXPECT_EQ(platform::profileReadInt("/dev/zero", "AxisBd", "usb_on", -7), -7);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "measure/ProgramStepCreateFeature.h"
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
+#include "storage/RecordFields.h"
 #include "storage/TokenFile.h"
+#include "support/TestSupport.h"
 
 #include <vector>
 
@@ -211,4 +213,40 @@ TEST_F(CreateTest, duringARunACreationTakesTheTolerancesOfTheProgramFeatureOfIts
     finishCreatedFeature();
     EXPECT_EQ(created->given, 1);
     gProgramManager.stop();
+}
+
+// The step's "featureType" and its result's "type" come from the feature's class: a record with
+// either changed is refused, or it saves to bytes that read back to the same bytes.
+TEST_F(CreateTest, aChangedTypeFieldIsRefusedOrSavesWhatReadsBackEqual)
+{
+    for (uint32_t code = 0; code < 15; ++code) {
+        CountPtr<Feature> feature;
+        if (!createFeatureByType(code, feature))
+            continue;
+        SCOPED_TRACE(code);
+        feature->setId(9);
+        feature->setName(String("9"));
+        bool saved = false;
+        ProgramStepCreateFeature step(feature);
+        const RecordBytes bytes = savedStep(step, saved);
+        ASSERT_TRUE(saved);
+        std::vector<size_t> fields = int32FieldOffsets(bytes, "featureType");
+        const std::vector<size_t> results = int32FieldOffsets(bytes, "type");
+        fields.insert(fields.end(), results.begin(), results.end());
+        ASSERT_EQ(fields.size(), 2u);
+        for (size_t field : fields) {
+            for (int32_t value : typeFieldValues()) {
+                SCOPED_TRACE(value);
+                LogCapture log;
+                ProgramStepCreateFeature read;
+                if (!loadedStep(read, withInt32(bytes, field, value)))
+                    continue;
+                const RecordBytes again = savedStep(read, saved);
+                ASSERT_TRUE(saved);
+                ProgramStepCreateFeature reread;
+                ASSERT_TRUE(loadedStep(reread, again)) << "what was read must read back once saved";
+                EXPECT_EQ(savedStep(reread, saved), again);
+            }
+        }
+    }
 }

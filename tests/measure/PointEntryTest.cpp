@@ -165,6 +165,28 @@ TEST_F(PointEntry, aDataSetFileFeedsEveryLineButTheFirst)
     EXPECT_FALSE(runNistTest());
 }
 
+// Test data obey the point limit of the other roads: the file stops at 99 points with ENTER's box.
+TEST_F(PointEntry, aDataSetFileStopsAtThePointLimit)
+{
+    setAutoFinish(false);
+    const std::string path = mHome.path() + "/many.ds";
+    {
+        std::ofstream file(path);
+        file << "header\n";
+        for (int i = 0; i < 3000; ++i)
+            file << i << " 0 0\n";
+    }
+    beginMeasurement(1, false);
+    gMeasuredFeature = CountPtr<Feature>(new WideCircle);
+    ASSERT_TRUE(feedNistFile(String(path.c_str())));
+    EXPECT_EQ(gPointsEntered, 99);
+    EXPECT_EQ(pointAt(98).getPosition(), PosVec(98, 0, 0));
+    EXPECT_EQ(takeBoxes(), std::vector<std::string>{"You've entered the maximum number of points for this feature."});
+    // A line of the serial device past the limit is dropped too.
+    parseNistLine("1 2 3");
+    EXPECT_EQ(gPointsEntered, 99);
+}
+
 TEST_F(PointEntry, boardEventsEnterProbeHitsAndPrintOpticalEdgeCrossings)
 {
     setAutoFinish(false);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,6 +44,7 @@ protected:
     {
         std::filesystem::remove(printFilePath());
         gPrintPointCounter = 0;
+        gDisplaySettings = nullptr;
         UiTest::TearDown();
     }
     static std::string record(int32_t format, double x, double y, double z)
@@ -131,6 +133,17 @@ TEST_F(PointPrintFile, aFileThatCannotBeOpenedDropsTheRecordWithALogLine)
         EXPECT_EQ(failures, 1);
     }
     EXPECT_TRUE(std::filesystem::is_directory(printFilePath()));
+    std::filesystem::remove(printFilePath());
+}
+
+// A FIFO on the drive would hang the measurement at its first printed point: it is refused.
+TEST_F(PointPrintFile, aFifoInPlaceOfTheFileIsRefusedWithoutBlocking)
+{
+    ASSERT_EQ(mkfifo(printFilePath().c_str(), 0600), 0);
+    LogCapture log;
+    enter(10, 1, 2, 3);
+    EXPECT_TRUE(log.contains("otprint.txt is not a regular file, refused"));
+    EXPECT_TRUE(log.contains("Unable to open otprint.txt for a printed point"));
     std::filesystem::remove(printFilePath());
 }
 

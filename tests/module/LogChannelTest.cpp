@@ -146,3 +146,13 @@ TEST_F(LogChannelTest, lockObjectOfAnotherUserIsRefused)
     shmlog::removeLock();
     restartViewer();
 }
+
+// A FIFO in place of the error file would block every report; it is refused at once.
+TEST_F(LogChannelTest, anErrorFileThatIsNotARegularFileIsRefusedWithoutBlocking)
+{
+    ASSERT_EQ(mkfifo(mHome.file("otlog.err").c_str(), 0600), 0);
+    EXPECT_EQ(shmlog::appendErrorFile("\nlost", 5), EINVAL);
+    std::filesystem::remove(mHome.file("otlog.err"));
+    EXPECT_EQ(shmlog::appendErrorFile("\nkept", 5), 0);
+    EXPECT_EQ(errorFile(), "\nkept");
+}

@@ -36,6 +36,7 @@ TEST(TerminalEcho, showsStepsAndFailuresButNotTheDiagnosticLog)
         {"**** ERROR **** token find=pos", true},
         {"Unable to open the camera", true},
         {"Heap out of memory", true},
+        {"Sound: no audio device, tones are off", true},
         {"MemoryAllocator:: Attempting to delete null pointer", false},
         {"MemoryManager constructor: memAddr = 268435456", false},
         {"Debugging is off", false},

@@ -1,5 +1,6 @@
 #include "ScreenFixture.h"
 
+#include "constructions/Construction.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "graphicsapi/ScrPoint.h"
@@ -12,6 +13,8 @@
 #include "tolerances/Tol.h"
 #include "tolerances/windows/BiDir2TolWindow.h"
 #include "tolerances/windows/ToleranceWindowLinks.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -193,6 +196,41 @@ TEST_F(CenterPaneTest, theBuiltKindsHaveTheirOwnWindows)
             EXPECT_EQ(*window->getRect(), ScrRect(0, 100, 663, 250));
         }
     }
+}
+
+// A long construction name on the data page ends inside the pane, as the other rows do.
+TEST_F(CenterPaneTest, theConstructionTypeRowFitsInsideThePane)
+{
+    gCurrentText->insert("ConstructionType", "Type");
+    gCurrentText->insert("ConRadDist", "Center to Center");
+    auto* feature = new Feature;
+    CountPtr<Feature> held(feature);
+    CountPtr<ConstructionList> list(new ConstructionList);
+    for (int i = 0; i < 2; ++i)
+        list->append(
+            CountPtr<Construction>(new Construction(String("ConRadDist"), String("Center to Center"), 1, 7, nullptr)));
+    feature->setConstructionList(list);
+    CountPtr<Construction> first;
+    ASSERT_TRUE(list->get(0, first));
+    feature->setConstruction(first);
+    gLastFeature = held;
+    gViewMode = 1;
+    fillScreen(0x1234);
+    setUiLinks(nullptr);
+    ScrContext dc;
+    mPane->paint(dc, 0, 0, 0);
+    setUiLinks(&mLinks);
+    // The row's ink ends before the pane's last ten columns; cut glyphs would reach the screen's edge.
+    int rightmost = 0, inside = 0;
+    const int baseline = mPane->typeBox().getTop() + 75;
+    for (int y = baseline - 25; y <= baseline + 6; ++y)
+        for (int x = 616; x < 800; ++x)
+            if (pixel(x, y) == 0x0000) {
+                rightmost = std::max(rightmost, x);
+                ++inside;
+            }
+    EXPECT_LT(rightmost, 790);
+    EXPECT_GT(inside, 50) << "the row is drawn";
 }
 
 }  // namespace

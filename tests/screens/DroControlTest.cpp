@@ -481,3 +481,28 @@ TEST_F(DroControlTest, theLiveUpdateMarksASkewedAxisWithAnS)
 }
 
 }  // namespace
+
+namespace {
+
+// The zero key's picture stands at (629, 118)-(684, 166) and its label's letters lie on the picture.
+TEST_F(DroControlTest, theZeroKeyShowsItsLabelOnThePictureInsideItsPlace)
+{
+    CountPtr<TextList> savedText = gCurrentText;
+    gCurrentText = new TextList;
+    gCurrentText->init();
+    gCurrentText->insert("zero", "zero");
+    DroControl& row = *addRow(0, 10, true);
+    setUiLinks(nullptr);  // the label drawn, not recorded
+    paintRow(row, 0);
+    setUiLinks(&mLinks);
+    const uint16_t rim = 0x4208;
+    EXPECT_EQ(pixel(629, 142), rim) << "the left rim";
+    EXPECT_EQ(pixel(684, 142), rim) << "the right rim";
+    EXPECT_EQ(pixel(628, 142), 0xFFFF);
+    EXPECT_EQ(pixel(685, 142), 0xFFFF);
+    EXPECT_EQ(countColor(629 + 6, 684 - 6, 118 + 6, 166 - 6, 0xFFFF), 0) << "no white box under the label";
+    EXPECT_GT(countColor(629 + 6, 684 - 6, 118 + 6, 166 - 6, 0x0000), 5) << "the label";
+    gCurrentText = savedText;
+}
+
+}  // namespace

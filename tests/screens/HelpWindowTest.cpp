@@ -8,7 +8,9 @@
 #include "screens/MainHelpWindow.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
+#include "text/EnglishText.h"
 #include "ui/ButtonControl.h"
+#include "ui/FillControl.h"
 
 #include <string>
 #include <vector>
@@ -224,6 +226,52 @@ TEST_F(HelpWindow, theTitleNamesTheModelOfTheMachineClass)
     EXPECT_EQ(text(MainHelpWindow::titleText()), "About KT 7310");
     gSystemConfig.setFull3D(true);
     EXPECT_EQ(text(MainHelpWindow::titleText()), "About KT 7410");
+}
+
+}  // namespace
+
+namespace {
+
+// Setup while setup is not built: the screen under the closed box is the screen below again.
+TEST_F(HelpWindow, theScreenUnderTheBoxIsRepaintedWhenSetupIsEntered)
+{
+    constexpr uint16_t kBelow = 0x07E0;
+    gDesktop->addChild(CountPtr<Control>(new FillControl(ScrRect(0, 0, 799, 599), 0, kBelow, kBelow)));
+    gSetupSettings->setLockSetup("0");
+    scriptClick(kSetupX, kButtonY);
+    scriptClick(kSetupX, kButtonY);
+    help();
+    ASSERT_EQ(gSetupEntered, 1);
+    int covered = 0;
+    for (int y = 75; y <= 525; y += 5)
+        for (int x = 100; x <= 700; x += 5)
+            covered += pixel(x, y) != kBelow ? 1 : 0;
+    EXPECT_EQ(covered, 0);
+}
+
+// The About page's copyright band holds the English table's text.
+TEST_F(HelpWindow, theAboutPageShowsTheCopyrightInEnglish)
+{
+    CountPtr<TextList> fixtureText = gCurrentText;
+    CountPtr<TextList> savedEnglish = gEnglishText;
+    gEnglishText = new TextList;
+    loadEnglishText();
+    gCurrentText = gEnglishText;
+    {
+        CountPtr<Control> held(new MainHelpWindow);
+        fillScreen(0x0000);
+        ScrContext context;
+        held->paint(context, 0, 0, 0);
+        const uint16_t panel = pixel(400, 75 + 160);
+        int ink = 0;
+        for (int y = 75 + 141; y < 75 + 180; ++y)
+            for (int x = 101; x < 700; ++x)
+                ink += pixel(x, y) != panel ? 1 : 0;
+        EXPECT_GT(ink, 100);
+        static_cast<MainHelpWindow&>(*held).close(false);
+    }
+    gCurrentText = fixtureText;
+    gEnglishText = savedEnglish;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "ScreenFixture.h"
 
 #include "features/FeatureList.h"
 #include "features/PointFeature.h"
@@ -8,6 +8,7 @@
 #include "screens/MainLeftSideWindow.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "screens/PadIcons.h"
 
 #include <vector>
 
@@ -184,6 +185,35 @@ TEST_F(LeftSide, scrollMarksShowOnlyWhereThereIsSomethingToScrollTo)
     paintSide();
     EXPECT_NE(area(38, 96, 102, 114), noUp) << "rows above";
     EXPECT_EQ(area(38, 96, 443, 456), noDown) << "nothing below the last row";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LeftSide, thePointCountIsRepaintedAtItsPlaceInTheSideAndNowhereElse)
+{
+    mSide->setMode(1 * 256 + 2);
+    paintSide();
+    fillScreen(0x0000);
+    repaintPointCount();
+    EXPECT_EQ(area(0, 135, 0, 94), std::vector<uint16_t>(136 * 95, 0x0000)) << "nothing above the side window";
+    EXPECT_NE(area(10, 125, 95, 185), std::vector<uint16_t>(116 * 91, 0x0000)) << "the pane at (10, 95)";
+}
+
+}  // namespace
+
+namespace {
+
+// The scroll keys from (5, 521) and (69, 521), 70 rows down to 590.
+TEST_F(LeftSide, theScrollKeysShowTheirPicturesInTheirPlaces)
+{
+    paintSide();
+    ScrBitmap* up = padIcon(PadIcon::ScrollUpArrow);
+    ScrBitmap* down = padIcon(PadIcon::ScrollDownArrow);
+    ASSERT_EQ(up->height, 70u);
+    EXPECT_TRUE(pictureAt(up, 4, 521));
+    EXPECT_TRUE(pictureAt(down, 4 + int(up->width), 521));
 }
 
 }  // namespace

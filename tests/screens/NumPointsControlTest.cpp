@@ -52,6 +52,7 @@ protected:
         ASSERT_TRUE(gFrameBuffer.buildAliasedPalettes());
         for (const char* key : {"Point", "Points", "NumFeature", "NumFeatures"})
             gCurrentText->add(key, "", key);
+        gCurrentText->add("OfNeeded", "", "of #");
         setMainMeasureLinks(&mNeeded);
         setHeightPointLinks(&mHeights);
         setMainViewLinks(&mHeights);
@@ -179,3 +180,23 @@ TEST_F(PointCount, aHeightPointIsTheCurrentPositionPointingDownOnlyWithZAndVideo
     EXPECT_EQ(titleMessageCount(), 0);
     EXPECT_EQ(mHeights.continued, 1);
 }
+
+namespace {
+
+// The needed count's words come from the language's table.
+TEST_F(PointCount, theNeededCountIsWordedByTheTextTable)
+{
+    CountPtr<TextList> fixtureText = gCurrentText;
+    gCurrentText = new TextList();
+    gCurrentText->init();
+    gCurrentText->insert("OfNeeded", "von #");
+    gSetupSettings->setAnnotation(QuickString("0"));
+    gMeasuredFeature = new CircleFeature;
+    gPointsNeeded = 4;
+    gPointsEntered = 1;
+    EXPECT_EQ(shown().needed, "von 4");
+    gSetupSettings->setAnnotation(QuickString("1"));
+    gCurrentText = fixtureText;
+}
+
+}  // namespace

@@ -4,10 +4,13 @@
 
 #include "UiFixture.h"
 
+#include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/FontManager.h"
+#include "graphicsapi/ScrBitmap.h"
 #include "text/TextList.h"
 
 #include <string>
+#include <vector>
 
 inline std::string plainText(const String& text)
 {
@@ -15,6 +18,25 @@ inline std::string plainText(const String& text)
     for (uint32_t i = 0; i < text.length(); ++i)
         out += static_cast<char>(text[i]);
     return out;
+}
+
+// Whether the screen shows the picture with its top-left corner at (left, top): drawing it there
+// again by hand changes no pixel.
+inline bool pictureAt(ScrBitmap* picture, int left, int top)
+{
+    const int width = static_cast<int>(picture->width), height = static_cast<int>(picture->height);
+    std::vector<uint16_t> shown;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            shown.push_back(UiTest::framePixel(x, y));
+    ScrContext own;
+    drawBitmap(own, picture, static_cast<uint32_t>(left), static_cast<uint32_t>(top), false, true, 0, false);
+    size_t i = 0;
+    bool same = true;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            same = same && UiTest::framePixel(x, y) == shown[i++];
+    return same;
 }
 
 class ScreenTest : public UiTest {

@@ -277,8 +277,10 @@ TEST_F(ToolBar, placesShowTheirFacesAndSeparatorsHideByTheirQueries)
                 shown.push_back(pixel(x, y));
         ScrContext own;
         own.fillRect(left, left + 75, top, top + 50, 0xFFFF);
-        drawBitmap(own, bitmap, static_cast<uint32_t>(left + 37), static_cast<uint32_t>(top + 25), true, true, 0xFFFF,
-                   false);
+        // Drawn from its top-left corner in the middle of the 76 x 51 button.
+        const int width = static_cast<int>(bitmap->width), height = static_cast<int>(bitmap->height);
+        drawBitmap(own, bitmap, static_cast<uint32_t>(left + (76 - width) / 2),
+                   static_cast<uint32_t>(top + (51 - height) / 2), false, true, 0xFFFF, false);
         int differ = 0, ink = 0;
         for (int y = top, i = 0; y < top + 51; ++y)
             for (int x = left; x < left + 76; ++x, ++i) {

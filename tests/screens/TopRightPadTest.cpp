@@ -5,10 +5,12 @@
 #include "errorcomp/Slec.h"
 #include "misc/DisplaySettings.h"
 #include "module/ParamList.h"
+#include "programs/UndoStack.h"
 #include "screens/MainTopRightWindow.h"
 #include "screens/MainTopStatusBar.h"
 #include "screens/MainWindow.h"
 #include "screens/PadCommands.h"
+#include "screens/PadIcons.h"
 #include "ui/ButtonControl.h"
 
 #include <string>
@@ -263,6 +265,23 @@ TEST_F(StatusBar, aPlainBarThenTheMarkAndTheLock)
     EXPECT_LT(count(514 - 2, 514 - 2, 10, 52, 0x5995), 43);
     EXPECT_LT(count(514 - 30, 514 - 30, 10, 52, 0x5995), 43);
     EXPECT_EQ(count(514 - 31, 514 - 31, 0, 59, 0x5995), 60);
+}
+
+}  // namespace
+
+namespace {
+
+// Undo's picture covers its button, (534, 6)-(594, 71), in the configuration with neither probe.
+TEST_F(TopRightPad, theUndoPictureCoversItsButton)
+{
+    CountPtr<Control> pad(new MainTopRightWindow);
+    gDesktop->addChild(pad);
+    gPaintScheduler.requestPaint();
+    gPaintScheduler.flush();
+    dispatch();
+    ScrBitmap* undo = padIcon(gUndoStack.count() > 0 ? PadIcon::Undo : PadIcon::UndoEmpty);
+    ASSERT_EQ(undo->height, 66u);
+    EXPECT_TRUE(pictureAt(undo, 534 + (61 - int(undo->width)) / 2, 6));
 }
 
 }  // namespace

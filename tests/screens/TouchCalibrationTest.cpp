@@ -261,3 +261,46 @@ TEST_F(TouchCalibration, aSecondCommandIsRefusedWhileOneRuns)
 }
 
 }  // namespace
+
+namespace {
+
+// Two bands of ink parted by at least one clear row: both lines of the instructions.
+int lineCount(const std::vector<int>& rows)
+{
+    int lines = rows.empty() ? 0 : 1;
+    for (size_t i = 1; i < rows.size(); ++i)
+        lines += rows[i] > rows[i - 1] + 1 ? 1 : 0;
+    return lines;
+}
+
+TEST_F(TouchCalibration, bothLinesOfTheInstructionsAreDrawnAtEveryTarget)
+{
+    gCurrentText->insert("TsCalInstructions", "Press the X's shown on the display to calibrate the Touch Screen.");
+    TouchScreenCalibrationWindow& window = open(3, 3);
+    // The rows of the box (100..700, top..top + 80) that hold ink of the instructions.
+    auto inkedRows = [](int top) {
+        std::vector<int> rows;
+        for (int y = top; y <= top + 80; ++y) {
+            bool ink = false;
+            for (int x = 100; x <= 700 && !ink; ++x)
+                ink = pixel(x, y) != 0x5995;
+            if (ink)
+                rows.push_back(y);
+        }
+        return rows;
+    };
+    LogCapture log;
+    for (int taken = 0; taken < 9 && window.isRunning() && !window.showsResults(); ++taken) {
+        ScrContext context;
+        window.paint(context, 0, 0, 0);
+        const Node n = window.target();
+        SCOPED_TRACE(n.y);
+        const int top = n.y < 300 ? 320 : 200;
+        EXPECT_EQ(lineCount(inkedRows(top)), 2);
+        window.touchPress(ScrPoint(n.x, n.y), 100);
+    }
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("too large"), std::string::npos) << line;
+}
+
+}  // namespace

@@ -5,11 +5,17 @@
 #include "storage/SramManager.h"
 #include "string/String.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -343,6 +349,62 @@ TEST_F(SramApiTest, aSaveThatCannotBeCompletedFailsAndLeavesNoTemporaryFile)
     EXPECT_EQ(files, 0);
     fs::remove(driveFile("settings.bin"));
     fs::remove(homeFile("sram.bin"));
+}
+
+// A FIFO in place of a file would block the open for good: it is refused and reads as missing.
+TEST_F(SramApiTest, settingsImagesThatAreNotRegularFilesAreRefusedWithoutBlocking)
+{
+    sramShutdown();
+    std::filesystem::remove(homeFile("sram.bin"));
+    ASSERT_EQ(mkfifo(homeFile("sram.bin").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(driveFile("settings.bin").c_str(), 0600), 0);
+    LogCapture log;
+    ASSERT_TRUE(initializeSramApi());
+    EXPECT_TRUE(log.contains("sram.bin is not a regular file, refused"));
+    EXPECT_TRUE(sramIsCorrupted()) << "as for a missing file";
+    EXPECT_FALSE(loadSettingsFile());
+    EXPECT_TRUE(sramSave()) << "the save puts a regular file in its place";
+    struct stat info;
+    ASSERT_EQ(stat(homeFile("sram.bin").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    std::filesystem::remove(driveFile("settings.bin"));
+}
+
+// A save killed part-way leaves "sram.bin.tmp<pid>"; the next start removes it, and only the
+// temporary files of processes that no longer run.
+TEST_F(SramApiTest, theTemporaryFileOfAKilledSaveIsRemovedAtTheNextStart)
+{
+    namespace fs = std::filesystem;
+    std::string left;
+    for (int attempt = 0; attempt < 5 && left.empty(); ++attempt) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                sramSave();
+        }
+        const std::string temporary = homeFile("sram.bin.tmp" + std::to_string(child));
+        for (int i = 0; i < 10000 && !fs::exists(temporary); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (fs::exists(temporary))
+            left = temporary;
+    }
+    ASSERT_FALSE(left.empty()) << "no save was caught part-way";
+    const std::string live = homeFile("sram.bin.tmp1");    // init runs
+    const std::string other = homeFile("sram.bin.tmpx1");  // not a temporary of a save
+    writeBytes(live, {1});
+    writeBytes(other, {1});
+    sramShutdown();
+    ASSERT_TRUE(initializeSramApi());
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_FALSE(sramIsCorrupted()) << "the saved image is whole";
+    fs::remove(live);
+    fs::remove(other);
 }
 
 TEST_F(SramApiTest, clearAndReloadStartAnEmptyImage)

@@ -389,6 +389,34 @@ TEST(TokenStreamLoad, aRefusedLoadKeepsWhatWasHeld)
     EXPECT_EQ(v, 2);
 }
 
+// The largest stream of the smallest tokens reads in time that grows with its size alone.
+TEST(TokenStreamLoad, aFullStreamOfTinyTokensReadsQuickly)
+{
+    Bytes bytes;
+    bytes.reserve(TokenFile::kMaxStreamBytes);
+    while (bytes.size() + 13 <= TokenFile::kMaxStreamBytes) {
+        add16(bytes, 0xFFF1);
+        bytes.push_back(0);
+        add32(bytes, 0);
+        add32(bytes, 0);
+        add16(bytes, 0xFFF2);
+    }
+#if TARVO_BLOCK_HEAP
+    // On the block heap the time goes to MemoryAllocator::insertFreeRun, whose walk grows with the
+    // heap's free runs; the reader's own work is measured on the system allocator.
+    GTEST_SKIP() << "the block heap's allocations are not yet of constant cost";
+#endif
+    const auto start = std::chrono::steady_clock::now();
+    TokenFile file;
+    EXPECT_TRUE(load(file, bytes));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(seconds, 5.0);
+#else
+    EXPECT_LT(seconds, 1.0);
+#endif
+}
+
 TEST(TokenStreamLoad, aStreamTooLargeIsRefused)
 {
     Bytes bytes(TokenFile::kMaxStreamBytes + 1, 0);

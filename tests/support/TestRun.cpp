@@ -1,4 +1,5 @@
 #include "containers/MemoryAllocator.h"
+#include "support/GlobalCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ int runTestProgram(int argc, char** argv, const char* testHome, const char* sour
 {
     createHeap();
     // Every test program gets folders of its own under the module's test home: ctest runs the
-    // tests of one module as parallel processes, which must not share "sram.bin" or the USB folder.
+    // shards of one program as parallel processes, which must not share "sram.bin" or the USB folder.
     std::string home;
     if (testHome != nullptr) {
         const char* base = std::getenv("TARVO_HOME");
@@ -25,6 +26,7 @@ int runTestProgram(int argc, char** argv, const char* testHome, const char* sour
         setenv("TARVO_BUILD_DIR", buildDir, 0);
     }
     testing::InitGoogleTest(&argc, argv);
+    installGlobalChecks();
     int result = RUN_ALL_TESTS();
     if (!home.empty()) {
         std::error_code error;

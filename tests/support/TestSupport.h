@@ -1,5 +1,6 @@
 #pragma once
-// Helpers shared by the tests: a capture of the log lines, and a fresh folder per test.
+// Helpers shared by the tests: a capture of the log lines, a fresh folder per test, and a global
+// put back as it was found.
 
 #include <string>
 #include <vector>
@@ -31,4 +32,19 @@ public:
 
 private:
     std::string mPath;
+};
+
+// Puts a global back to the value it had when this was made: a fixture member for every manager
+// the fixture replaces, so that the test leaves it as it found it.
+template <class T>
+class KeepGlobal {
+public:
+    explicit KeepGlobal(T& global) : mGlobal(global), mSaved(global) {}
+    ~KeepGlobal() { mGlobal = mSaved; }
+    KeepGlobal(const KeepGlobal&) = delete;
+    KeepGlobal& operator=(const KeepGlobal&) = delete;
+
+private:
+    T& mGlobal;
+    T mSaved;
 };

@@ -185,3 +185,27 @@ TEST_F(EnglishTextTest, MisspeltKeyFindsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// A key that only a translation holds shows nothing in English, where the About box needs it.
+TEST(TranslationKeys, everyKeyOfEveryTranslationHasAnEnglishText)
+{
+    std::set<std::string> english;
+    const TextTable& en = englishTextTable();
+    for (int32_t i = 0; i < en.count; ++i)
+        english.insert(en.entries[i].key);
+    const std::pair<const char*, const TextTable& (*)()> tables[] = {
+        {"cs", czechTextTable},         {"es", spanishTextTable},  {"pl", polishTextTable},
+        {"de", germanTextTable},        {"fr", frenchTextTable},   {"it", italianTextTable},
+        {"zh-hans", sChineseTextTable}, {"ja", japaneseTextTable}, {"ru", russianTextTable},
+        {"zh-hant", tChineseTextTable}};
+    for (const auto& [language, table] : tables) {
+        const TextTable& t = table();
+        for (int32_t i = 0; i < t.count; ++i)
+            EXPECT_TRUE(english.count(t.entries[i].key) == 1) << language << ": " << t.entries[i].key;
+    }
+    EXPECT_EQ(english.count("Copyright"), 1u);
+}
+
+}  // namespace

@@ -5,6 +5,10 @@
 #include "ui/ButtonFace.h"
 #include "ui/ToolkitIcons.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 // A 4 x 4 picture: red with a key-coloured centre column.
@@ -194,6 +198,51 @@ TEST(ToolkitIcons, HaveTheSizesAndKeyColoursTheScreensRelyOn)
         for (uint32_t i = 0; i < e.width * e.height; ++i)
             drawn += e.bitmap->pixels[i] != e.key;
         EXPECT_GT(drawn, e.width * e.height / 4) << e.name << " has a picture";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Where a solid picture lands in its button: in the middle, and inside a button of its own size.
+TEST_F(UiTest, APictureStandsInTheMiddleOfItsButton)
+{
+    struct Case {
+        int boxWidth, boxHeight, width, height;
+        int left, top;  // the picture's first column and row, the button being at (100, 200)
+    };
+    const Case cases[] = {
+        {56, 49, 56, 49, 100, 200},  // the size of the button, even by odd
+        {61, 66, 61, 66, 100, 200},  // odd by even
+        {64, 70, 64, 70, 100, 200},  // even by even
+        {63, 70, 64, 70, 99, 200},   // one wider than the button: overhangs on the left
+        {20, 21, 10, 11, 105, 205},  // smaller
+        {21, 20, 10, 10, 105, 205},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.boxWidth) + "x" + std::to_string(c.boxHeight) + " " + std::to_string(c.width) +
+                     "x" + std::to_string(c.height));
+        std::vector<uint16_t> pixels(static_cast<size_t>(c.width * c.height), 0x00F8);
+        ScrBitmap picture = {static_cast<uint32_t>(c.width), static_cast<uint32_t>(c.height), 0x0001, pixels.data()};
+        fillScreen(0x0000);
+        ScrContext context;
+        ButtonIcon button(ScrRect(100, 200, c.boxWidth, c.boxHeight, ScrRect::kOriginSize), 1, "Test Press", &picture,
+                          true, 0x2222, false, nullptr, 0, nullptr, nullptr, false);
+        button.paint(context, 0, 0, 0);
+        int left = 800, top = 600, right = -1, bottom = -1;
+        for (int y = 190; y < 300; ++y)
+            for (int x = 90; x < 200; ++x)
+                if (pixel(x, y) == 0x00F8) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(top, c.top);
+        EXPECT_EQ(right, c.left + c.width - 1);
+        EXPECT_EQ(bottom, c.top + c.height - 1);
     }
 }
 

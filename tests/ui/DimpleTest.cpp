@@ -64,9 +64,10 @@ TEST_F(DimpleTest, DimpleDrawsAWhiteRoundedShapeWithATailUnderTheIcon)
     EXPECT_EQ(pixel(kDimpleRight - 26, kDimpleBottom + 1), Dimple::kDimpleColor);
     EXPECT_EQ(pixel(kDimpleRight - 27, kDimpleBottom + 1), kDimpleScreen);
     EXPECT_EQ(pixel(kDimpleRight - 20, kDimpleBottom + 8), kDimpleScreen);
-    // The icon is centred and colour-keyed over the dimple.
-    int cx = (kDimpleLeft + kDimpleRight) / 2;
-    int cy = (kDimpleTop + kDimpleBottom) / 2;
+    // The icon is centred and colour-keyed over the dimple: the middle of the even box is the first
+    // column and row of its second half.
+    int cx = kDimpleLeft + (kDimpleRight - kDimpleLeft + 1) / 2;
+    int cy = kDimpleTop + (kDimpleBottom - kDimpleTop + 1) / 2;
     EXPECT_EQ(pixel(cx - 2, cy - 2), 0x00F8);
     EXPECT_EQ(pixel(cx, cy), Dimple::kDimpleColor);
     EXPECT_FALSE(dimple->isDirty());

@@ -5,6 +5,7 @@
 #include "devices/InputEvents.h"
 #include "misc/AccessCodes.h"
 #include "storage/SramApi.h"
+#include "ui/MessageBoxWindow.h"
 #include "ui/ModalWindow.h"
 #include "ui/Window.h"
 
@@ -141,6 +142,7 @@ void UiTest::SetUp()
     setenv("TARVO_HOME", mHome.path().c_str(), 1);
     ASSERT_TRUE(initializeSramApi());
     gSystemConfig = SystemConfig();
+    forgetBadAnswer();
     // The access codes' digests at full strength cost seconds per test under the sanitizers.
     CodeDigest::setIterations(16);
     gSetupSettings = new SetupSettings();
@@ -187,6 +189,8 @@ void UiTest::TearDown()
         EVT_Unregister(id);
     G_moduleState = mWasRunning;
     setUiLinks(nullptr);
+    // The toolkit's registration installs the boxes' entry field.
+    setMessageBoxFieldFactory(nullptr);
     shellParts() = defaultShellParts();
     setShellHost(nullptr);
     setDeviceHost(nullptr);

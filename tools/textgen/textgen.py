@@ -13,7 +13,8 @@ the key; "r" Russian and "p" Polish hold it with an empty text.
 
 A table's key set is the keys of --set (the key list when not given) without those carrying a
 mark of --lacks; the keys carrying a mark of --empty must be held with an empty text, every
-other key with a text. A translation (--english given) carries each "#", "$" and "~" as often
+other key with a text. Every key a translation (--english given) holds has an English text; it
+carries each "#", "$" and "~" as often
 as the English text and, for a two-line key, its line break, or none with --one-line.
 
 Text table (<lang>.tsv, UTF-8): key, a tab, the text. Inside a text "\\n" is a line
@@ -137,6 +138,10 @@ def read_table(path, keys, wanted=None, english=None, one_line=False):
             errors.append("%s: no tab between key and text" % where)
             continue
         key, _, raw = line.partition("\t")
+        if english is not None and key not in english:
+            # A text without an English one falls back to nothing when the language is English.
+            errors.append("%s: key '%s' has no English text" % (where, key))
+            continue
         if key not in wanted:
             kind = "a key this table does not hold" if key in keys else "unknown key"
             errors.append("%s: %s '%s'" % (where, kind, key))

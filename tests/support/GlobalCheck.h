@@ -1,0 +1,23 @@
+#pragma once
+// Checks that each test leaves the globals as it found them, so that a test program passes whole
+// and in any order. A check describes one manager's state as a short text; after every test the
+// test program compares each registered check with the state it had before and fails the test
+// that changed it. A module's checks live in tests/support/checks/<module>.cpp and are built into
+// every test program that links the module.
+
+#include <string>
+
+using GlobalStateFn = std::string (*)();
+
+struct GlobalCheck {
+    GlobalCheck(const char* name, GlobalStateFn state);
+};
+
+// Registers a check at start-up: TARVO_GLOBAL_CHECK(gFeatureList, [] { return ...; });
+#define TARVO_GLOBAL_CHECK_JOIN2(a, b) a##b
+#define TARVO_GLOBAL_CHECK_JOIN(a, b) TARVO_GLOBAL_CHECK_JOIN2(a, b)
+#define TARVO_GLOBAL_CHECK(name, state)                                                                                \
+    static const GlobalCheck TARVO_GLOBAL_CHECK_JOIN(sGlobalCheck, __LINE__)(#name, state)
+
+// Installs the listener that runs the checks after every test.
+void installGlobalChecks();
