@@ -24,6 +24,7 @@ set(TARVO_LAYERS
   tolerances             15  # the tolerance classes: the feature model holds them
   constructions          10  # results built from parent results: the features hold their constructions
   features               9
+  tolerances/windows     15  # the tolerance edit windows: built on the toolkit and the feature model
   axisbd                 11
   axisbd/windows         11  # reference marks and encoder calibration: built on the toolkit and the geometry
   errorcomp              12

@@ -29,6 +29,10 @@
 #include "screens/ToleranceEditStandIn.h"
 #include "text/TextList.h"
 #include "tolerances/Tol.h"
+#include "tolerances/windows/AngleTolWindows.h"
+#include "tolerances/windows/BiDir2TolWindow.h"
+#include "tolerances/windows/FormTolWindows.h"
+#include "tolerances/windows/ReferenceTolWindows.h"
 #include "ui/DesktopWindow.h"
 #include "ui/FillControl.h"
 #include "ui/MessageBoxWindow.h"
@@ -221,6 +225,42 @@ ScrRect toleranceWindowRect(int32_t index)
     }
 }
 
+// The edit window of each kept index; the kinds without their own window yet have the stand-in.
+Control* makeToleranceWindow(int32_t index)
+{
+    const ScrRect rect = toleranceWindowRect(index);
+    switch (index) {
+    case MainFLCenterWindow::kBiDir2:
+        return new (std::nothrow) BiDir2TolWindow(rect);
+    case MainFLCenterWindow::kForm:
+        return new (std::nothrow) FormTolWindow(rect);
+    case MainFLCenterWindow::kStraightness:
+        return new (std::nothrow) StraightnessTolWindow(rect);
+    case MainFLCenterWindow::kCylindricity:
+        return new (std::nothrow) CylindricityTolWindow(rect);
+    case MainFLCenterWindow::kFlatness:
+        return new (std::nothrow) FlatnessTolWindow(rect);
+    case MainFLCenterWindow::kPerpendicularity:
+        return new (std::nothrow) PerpendicularityTolWindow(rect);
+    case MainFLCenterWindow::kParallelism:
+        return new (std::nothrow) ParallelismTolWindow(rect);
+    case MainFLCenterWindow::kCoplanarity:
+        return new (std::nothrow) CoplanarityTolWindow(rect);
+    case MainFLCenterWindow::kRunout:
+        return new (std::nothrow) RunoutTolWindow(rect);
+    case MainFLCenterWindow::kConcentricity:
+        return new (std::nothrow) ConcentricityTolWindow(rect);
+    case MainFLCenterWindow::kAngle:
+        return new (std::nothrow) AngleTolWindow(rect);
+    case MainFLCenterWindow::kLineAngle:
+        return new (std::nothrow) LineAngleTolWindow(rect);
+    case MainFLCenterWindow::kConeAngle:
+        return new (std::nothrow) ConeAngleTolWindow(rect);
+    default:
+        return new (std::nothrow) ToleranceEditStandIn(rect);
+    }
+}
+
 ScrRect partViewSquare(const ScrRect& pane)
 {
     return ScrRect(pane.getLeft() + 25, pane.getTop() + 25, pane.getLeft() + 316, pane.getTop() + 316);
@@ -233,7 +273,7 @@ MainFLCenterWindow::MainFLCenterWindow()
       mLeftStrip(new (std::nothrow) FillControl(ScrRect(136, 95, 148, 508), 0, kStripColour, kStripColour))
 {
     for (int32_t i = 0; i < kToleranceWindowCount; ++i)
-        mToleranceWindows[i] = new (std::nothrow) ToleranceEditStandIn(toleranceWindowRect(i));
+        mToleranceWindows[i] = makeToleranceWindow(i);
     mMetadata = new (std::nothrow) Window(ScrRect(0, 0, 663, 413), 0);
 }
 

@@ -32,6 +32,11 @@ public:
     double getUpperZone() const;
     double getLowerLimit() const;
     double getUpperLimit() const;
+    // As given, unrounded: what an edit carries forward where the operator changed nothing.
+    double storedAct() const { return m_act; }
+    double storedNom() const { return m_nom; }
+    double storedLowerZone() const { return m_lowerZone; }
+    double storedUpperZone() const { return m_upperZone; }
     // How far the actual lies inside the upper (lower) limit; missing while unset.
     double getUpperMargin() const;
     double getLowerMargin() const;

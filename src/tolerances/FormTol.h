@@ -19,6 +19,9 @@ public:
     // Rounded to the display.
     double getAct() const;
     double getZone() const;
+    // As given, unrounded: what an edit carries forward where the operator changed nothing.
+    double storedAct() const { return m_act; }
+    double storedZone() const { return m_zone; }
 
     // Pass (2) unless set and the rounded zone is below the rounded actual (or either is not a
     // number): fail (1).
@@ -42,7 +45,6 @@ protected:
     };
     bool readFormRecord(TokenFile& file, FormRecord& out) const;
     void takeFormRecord(const FormRecord& record);
-    double storedZone() const { return m_zone; }
 
 private:
     double m_act;

@@ -43,6 +43,7 @@
 #include "geometry/windows/FeatureCreationLinks.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
+#include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/ScrContext.h"
 #include "graphicsapi/partview/PartViewLinks.h"
 #include "measure/CreatePointWindow.h"
@@ -81,8 +82,11 @@
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
 #include "text/TextList.h"
+#include "tolerances/BiDir2Tol.h"
 #include "tolerances/RunoutTol.h"
 #include "tolerances/ToleranceLinks.h"
+#include "tolerances/windows/BiDir2TolWindow.h"
+#include "tolerances/windows/ToleranceWindowLinks.h"
 #include "ui/ButtonControl.h"
 #include "ui/Control.h"
 #include "ui/DesktopWindow.h"
@@ -994,6 +998,61 @@ void featureDisplayPaneIsTheMainWindows()
     EXPECT_EQ(gFLCenterWindow->getId(), 1005);
 }
 
+// The tolerance windows take keys only in the tolerance view. A point with a position tolerance
+// shown there: a touch on the X nominal box, typed digits and ENTER store the nominal in the part,
+// and the group icon below is painted with the new result.
+void toleranceWindowsEditTheCurrentTolerance()
+{
+    ASSERT_NE(gFLCenterWindow, nullptr);
+    const int32_t oldView = gViewMode;
+    gViewMode = 1;
+    EXPECT_FALSE(toleranceWindowLinks().isToleranceView());
+    gViewMode = 4;
+    EXPECT_TRUE(toleranceWindowLinks().isToleranceView());
+
+    gFeatureList->clear();
+    CountPtr<Feature> point(new PointFeature);
+    MathPoint* result = new MathPoint;
+    result->setProjection(Projection::kXY);
+    point->setMathFeat(CountPtr<MathFeat>(result));
+    gFeatureList->add(point);
+    const BiDirTol part(point->getId(), 1, 0, 10.0, 10.0, 0.1, 0.1, 0);
+    BiDir2Tol* tol = new BiDir2Tol(point->getId(), 1, part, part, part, 3);
+    point->setTolerance(CountPtr<Tol>(tol));
+    const CountPtr<Feature> oldFeature = gLastFeature;
+    gLastFeature = point;
+
+    ScrContext context;
+    gFLCenterWindow->paint(context, 0, 0, 0);
+    CountPtr<Control> window = gFLCenterWindow->toleranceWindow(MainFLCenterWindow::kBiDir2);
+    ASSERT_TRUE(gFLCenterWindow->hasChild(window));
+    auto icon = []() {
+        std::string pixels;
+        for (int y = 420; y <= 450; ++y)
+            for (int x = 176; x <= 206; ++x)
+                pixels += std::to_string(gFrameBuffer.frameLayer()[gFrameBuffer.frameIndex(x, y)]) + ",";
+        return pixels;
+    };
+    const std::string passing = icon();
+
+    CountPtr<Control> nominal = static_cast<BiDir2TolWindow&>(*window).entryBox(0, 0);
+    EXPECT_TRUE(gFLCenterWindow->touchPress(ScrPoint(256, 238), 0));
+    gFLCenterWindow->touchRelease(ScrPoint(256, 238));
+    EXPECT_TRUE(nominal->hasFocus());
+    for (int32_t key : {kKeyDigit0 + 1, kKeyDigit0 + 2})
+        EXPECT_TRUE(gFLCenterWindow->keyPress(key));
+    gFLCenterWindow->keyPress(kKeyEnter);
+    EXPECT_DOUBLE_EQ(tol->getXTol().storedNom(), 12.0);
+    EXPECT_EQ(tol->getResult(), kTolFail);
+    gFLCenterWindow->paint(context, 0, 0, 0);
+    EXPECT_NE(icon(), passing);
+
+    gFLCenterWindow->hideToleranceWindows();
+    gLastFeature = oldFeature;
+    gFeatureList->clear();
+    gViewMode = oldView;
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -1025,6 +1084,7 @@ const Link kLinks[] = {
     {"top-right pad", topRightPadIsTheMainWindows},
     {"measurement", measurementAnswersTheScreens},
     {"feature display pane", featureDisplayPaneIsTheMainWindows},
+    {"tolerance windows", toleranceWindowsEditTheCurrentTolerance},
     {"grid calibration", gridCalibrationIsACommand},
     {"program list and file commands", programListAndFileCommandsAnswer},
     {"feature view frame", featureViewDrawsItsFrame},

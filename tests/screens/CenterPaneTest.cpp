@@ -9,7 +9,10 @@
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/ToleranceEditStandIn.h"
+#include "tolerances/BiDir2Tol.h"
 #include "tolerances/Tol.h"
+#include "tolerances/windows/BiDir2TolWindow.h"
+#include "tolerances/windows/ToleranceWindowLinks.h"
 
 #include <algorithm>
 
@@ -39,9 +42,17 @@ protected:
         giveBackFontsAndTexts();
         ScreenTest::TearDown();
     }
-    ToleranceEditStandIn& window(int32_t index)
+    BiDir2TolWindow& bidir()
     {
-        return static_cast<ToleranceEditStandIn&>(*mPane->toleranceWindow(index));
+        return static_cast<BiDir2TolWindow&>(*mPane->toleranceWindow(MainFLCenterWindow::kBiDir2));
+    }
+    // The feature's current tolerance becomes a position tolerance of nominal x.
+    static CountPtr<Tol> positionTolerance(Feature& feature, double x)
+    {
+        const BiDirTol part(1, 1, 0, x, x, 0.1, 0.1, 0);
+        CountPtr<Tol> tol(new BiDir2Tol(1, 1, part, part, part, 3));
+        feature.setTolerance(tol);
+        return tol;
     }
     bool isUp(int32_t index) { return mPane->hasChild(mPane->toleranceWindow(index)); }
     int32_t windowsUp()
@@ -60,27 +71,30 @@ TEST_F(CenterPaneTest, theSameToleranceKeepsItsWindowAndAnotherReloadsIt)
 {
     EXPECT_EQ(mPane->getId(), 1005);
     EXPECT_EQ(*mPane->getRect(), ScrRect(136, 95, 799, 508));
-    CountPtr<Tol> first(new TypedTol(1));
+    CountPtr<Feature> feature(new Feature);
+    gLastFeature = feature;
+    CountPtr<Tol> first = positionTolerance(*feature, 4.0);
     mPane->showToleranceWindow(first, true);
     ASSERT_TRUE(isUp(MainFLCenterWindow::kBiDir2));
     EXPECT_EQ(windowsUp(), 1);
-    ToleranceEditStandIn& shown = window(MainFLCenterWindow::kBiDir2);
-    EXPECT_EQ(shown.loadCount(), 1);
-    EXPECT_TRUE(shown.field()->hasFocus());
-    shown.field()->setValueText(QuickString("0.25"));
-    const std::string typed(shown.field()->getValueText().c_str());
+    CountPtr<Control> nominal = bidir().entryBox(0, 0);
+    EXPECT_EQ(nominal->getValue(), 4.0);
+    EXPECT_TRUE(nominal->hasFocus());
+    EXPECT_TRUE(&*bidir().shownTolerance() == &*first);
+    nominal->setValue(0.25);
 
+    // The same tolerance again: nothing is reloaded.
     mPane->showToleranceWindow(first, false);
-    EXPECT_EQ(shown.loadCount(), 1);
-    EXPECT_TRUE(shown.field()->hasFocus());
-    EXPECT_EQ(std::string(shown.field()->getValueText().c_str()), typed);
+    EXPECT_TRUE(nominal->hasFocus());
+    EXPECT_EQ(nominal->getValue(), 0.25);
 
-    CountPtr<Tol> second(new TypedTol(1));
+    CountPtr<Tol> second = positionTolerance(*feature, 6.0);
     mPane->showToleranceWindow(second, false);
     EXPECT_TRUE(isUp(MainFLCenterWindow::kBiDir2));
-    EXPECT_EQ(shown.loadCount(), 2);
-    EXPECT_FALSE(shown.field()->hasFocus());
+    EXPECT_EQ(nominal->getValue(), 6.0);
+    EXPECT_FALSE(nominal->hasFocus());
     EXPECT_TRUE(&*gShownTolerance == &*second);
+    EXPECT_TRUE(&*bidir().shownTolerance() == &*second);
 
     // None: every tolerance window and the metadata window come down.
     mPane->addChild(mPane->metadataWindow());
@@ -111,6 +125,9 @@ TEST_F(CenterPaneTest, eachTypeHasItsWindowTheDistancesTheirOwn)
         EXPECT_EQ(rect->getHeight(), row.height);
         EXPECT_EQ(rect->getWidth(), 664);
     }
+    // The built kinds have their own windows at the pane's rectangles; position is 1028.
+    EXPECT_EQ(mPane->toleranceWindow(MainFLCenterWindow::kBiDir2)->getId(), 1028);
+    EXPECT_EQ(*mPane->toleranceWindow(MainFLCenterWindow::kBiDir2)->getRect(), ScrRect(0, 100, 663, 250));
     for (int32_t type : {14, 0, 24, -3}) {
         CountPtr<Tol> none(new TypedTol(type));
         mPane->showToleranceWindow(none, false);
@@ -159,6 +176,27 @@ TEST_F(CenterPaneTest, theFeatureViewShowsThePanelAndTurnsOnTouch)
 }  // namespace
 
 namespace {
+
+// Every built kind has its own edit window, taking its own type code; the kinds still to come
+// keep the stand-in.
+TEST_F(CenterPaneTest, theBuiltKindsHaveTheirOwnWindows)
+{
+    for (int32_t type = 1; type <= 23; ++type) {
+        if (type == 14)
+            continue;
+        SCOPED_TRACE(type);
+        CountPtr<Control> window = mPane->toleranceWindow(toleranceWindowForType(type));
+        ASSERT_TRUE(window.isValid());
+        const bool built = type == 1 || (type >= 9 && type <= 13) || type == 15 || type >= 18;
+        auto* real = dynamic_cast<ToleranceWindow*>(&*window);
+        EXPECT_EQ(real != nullptr, built);
+        EXPECT_EQ(dynamic_cast<ToleranceEditStandIn*>(&*window) != nullptr, !built);
+        if (real != nullptr) {
+            EXPECT_EQ(real->acceptedType(), type);
+            EXPECT_EQ(*window->getRect(), ScrRect(0, 100, 663, 250));
+        }
+    }
+}
 
 // A long construction name on the data page ends inside the pane, as the other rows do.
 TEST_F(CenterPaneTest, theConstructionTypeRowFitsInsideThePane)

@@ -1,0 +1,248 @@
+#include "tolerances/windows/ToleranceWindow.h"
+
+#include "devices/Sound.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/DrawPrimitives.h"
+#include "misc/DisplaySettings.h"
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
+#include "text/TextList.h"
+#include "tolerances/BiDirTol.h"
+#include "tolerances/Tol.h"
+#include "tolerances/windows/ToleranceWindowIcons.h"
+#include "tolerances/windows/ToleranceWindowLinks.h"
+#include "ui/ButtonFace.h"
+#include "ui/DesktopWindow.h"
+#include "ui/PaintScheduler.h"
+
+namespace {
+
+constexpr int16_t kFeatureListPane = 1005;
+constexpr int16_t kMainCenterPane = 1023;
+constexpr int32_t kBoxHeight = 27;
+constexpr int32_t kFontSize = 14;
+constexpr uint16_t kBackground = 0xFFFF;
+constexpr int32_t kLabelScheme = 8;
+constexpr int32_t kCentred = 2;
+
+bool displayInInch() { return gDisplaySettings.isValid() && gDisplaySettings->isInch(); }
+
+void markDirty(int16_t id)
+{
+    if (!gDesktop.isValid())
+        return;
+    CountPtr<Control> pane;
+    if (gDesktop->findChildById(id, pane))
+        pane->setDirty(true);
+}
+
+// The zone a limit gives around the nominal; missing when either is.
+double zoneOfLimit(double nominal, double limit, bool lower)
+{
+    if (nominal == kTolMissing || limit == kTolMissing)
+        return kTolMissing;
+    return lower ? nominal - limit : limit - nominal;
+}
+
+double limitOfZone(double nominal, double zone, bool lower)
+{
+    if (nominal == kTolMissing || zone == kTolMissing)
+        return kTolMissing;
+    return lower ? nominal - zone : nominal + zone;
+}
+
+}  // namespace
+
+void printToContext(DeviceContext& context, String text, int32_t x, int32_t y) { drawString(context, text, x, y); }
+
+ToleranceBox::ToleranceBox(const ScrRect& rect, int32_t editType, int32_t maxLength, bool editable)
+    : TolEditBox(rect, 0, editType, maxLength, false, true, kFontSize, editable, editable)
+{}
+
+void ToleranceBox::show(double value, bool pass)
+{
+    setValue(value);
+    mShown = getValue();
+    setPass(pass);
+    setDirty(true);
+}
+
+void ToleranceBox::showText(const QuickString& text, bool pass)
+{
+    setValueText(text);
+    mShown = getValue();
+    setPass(pass);
+    setDirty(true);
+}
+
+bool ToleranceBox::isTyped() { return isEditable() && getValue() != mShown; }
+
+double ToleranceBox::typedOr(double stored) { return isTyped() ? getValue() : stored; }
+
+ToleranceWindow::ToleranceWindow(const ScrRect& rect, int16_t id, int32_t type) : Window(rect, id), mType(type) {}
+
+ToleranceWindow::~ToleranceWindow() = default;
+
+bool ToleranceWindow::inToleranceView() { return toleranceWindowLinks().isToleranceView(); }
+
+Tol* ToleranceWindow::currentOfType()
+{
+    if (!gLastFeature.isValid())
+        return nullptr;
+    mShown = gLastFeature->getCurrentTolerance();
+    if (!mShown.isValid() || mShown->getToleranceType() != mType)
+        return nullptr;
+    return &*mShown;
+}
+
+CountPtr<Control> ToleranceWindow::addBox(int32_t x, int32_t y, int32_t width, int32_t editType, int32_t maxLength,
+                                          bool editable)
+{
+    CountPtr<Control> control(
+        new ToleranceBox(ScrRect(int16_t(x), int16_t(y), int16_t(width), int16_t(kBoxHeight), ScrRect::kOriginSize),
+                         editType, maxLength, editable));
+    addChild(control);
+    return control;
+}
+
+void ToleranceWindow::load()
+{
+    if (currentOfType() != nullptr)
+        refresh();
+}
+
+void ToleranceWindow::refresh()
+{
+    if (!gLastFeature.isValid())
+        return;
+    if (Tol* tolerance = currentOfType())
+        fillBoxes(*tolerance);
+    setDirty(true);
+    markDirty(kFeatureListPane);
+    markDirty(kMainCenterPane);
+    gPaintScheduler.requestPaintIfNecessary();
+}
+
+bool ToleranceWindow::keyPress(int32_t key)
+{
+    if (!inToleranceView())
+        return false;
+    const bool taken = Window::keyPress(key);
+    if (key == kEnterKey || key == kFinishKey) {
+        save();
+        refresh();
+    }
+    return taken;
+}
+
+bool ToleranceWindow::acceptInput()
+{
+    if (!Window::acceptInput())
+        return false;
+    save();
+    refresh();
+    return true;
+}
+
+void ToleranceWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
+{
+    if (isHidden() || !inToleranceView())
+        return;
+    const int8_t inch = displayInInch() ? 1 : 0;
+    if (mUnitShown != inch) {
+        mUnitShown = inch;
+        refresh();
+        EVT_SetEventName("Tolerances Changed", ParamList());
+    }
+    context.pushState();
+    ScrRect r(mRect);
+    r.offset(x, y);
+    fillRect(context, uint32_t(r.getLeft() + 10), uint32_t(r.getRight()), uint32_t(r.getTop() + 10),
+             uint32_t(r.getBottom()), kBackground);
+    context.setFont(0);
+    context.setColor(kLabelScheme);
+    context.setJustification(kCentred);
+    context.setFontSize(kFontSize);
+    paintLabels(context, r);
+    Window::paint(context, x, y, mode);
+    setDirty(false);
+    context.popState();
+}
+
+BiDirToleranceWindow::BiDirToleranceWindow(const ScrRect& rect, int16_t id, int32_t type)
+    : ToleranceWindow(rect, id, type)
+{}
+
+void BiDirToleranceWindow::addLimitsButton(int32_t x, int32_t y)
+{
+    mLimitsButton = new TextButtonIcon(ScrRect(int16_t(x), int16_t(y), int16_t(gTolLimitsBitmap.width),
+                                               int16_t(gTolLimitsBitmap.height), ScrRect::kOriginSize),
+                                       0, "", &gTolLimitsBitmap, "TolLimits1", kCentred, kFontSize, kLabelScheme,
+                                       kBackground, nullptr, false, false, 0, nullptr, nullptr, false, false);
+    addChild(mLimitsButton);
+}
+
+void BiDirToleranceWindow::refreshButton()
+{
+    static_cast<TextButtonIcon&>(*mLimitsButton).setTextKey(mLimitsMode == 0 ? "TolLimits1" : "TolLimits2");
+}
+
+bool BiDirToleranceWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
+{
+    if (!inToleranceView())
+        return false;
+    const ScrPoint q(int16_t(point.getX() - mRect.getLeft()), int16_t(point.getY() - mRect.getTop()));
+    if (!mLimitsButton->getRect()->containsTouch(q))
+        return Window::touchPress(point, touchFlag);
+    playSound(kKeyClick);
+    Window::acceptInput();
+    save();
+    mLimitsMode = mLimitsMode == 0 ? 1 : 0;
+    refresh();
+    return true;
+}
+
+void BiDirToleranceWindow::showRow(const CountPtr<Control>* boxes, const BiDirTol& part, bool pass)
+{
+    const bool limits = mLimitsMode != 0;
+    box(boxes[0]).show(part.getNom(), pass);
+    box(boxes[1]).show(part.getAct(), pass);
+    box(boxes[2]).show(part.getDeviation(), pass);
+    box(boxes[3]).show(limits ? part.getLowerLimit() : part.getLowerZone(), pass);
+    box(boxes[4]).show(limits ? part.getUpperLimit() : part.getUpperZone(), pass);
+}
+
+void BiDirToleranceWindow::saveRow(const CountPtr<Control>* boxes, BiDirTol& part)
+{
+    ToleranceBox& nominalBox = box(boxes[0]);
+    ToleranceBox& lowerBox = box(boxes[3]);
+    ToleranceBox& upperBox = box(boxes[4]);
+    if (!nominalBox.isTyped() && !lowerBox.isTyped() && !upperBox.isTyped())
+        return;
+    const double oldNominal = part.storedNom();
+    const double nominal = nominalBox.typedOr(oldNominal);
+    double lower = part.storedLowerZone();
+    double upper = part.storedUpperZone();
+    if (mLimitsMode == 0) {
+        lower = lowerBox.typedOr(lower);
+        upper = upperBox.typedOr(upper);
+    } else {
+        // The limits shown stay where they are unless typed: a new nominal moves the zones.
+        lower = zoneOfLimit(nominal, lowerBox.typedOr(limitOfZone(oldNominal, lower, true)), true);
+        upper = zoneOfLimit(nominal, upperBox.typedOr(limitOfZone(oldNominal, upper, false)), false);
+        if (!lowerBox.isTyped() && !nominalBox.isTyped())
+            lower = part.storedLowerZone();
+        if (!upperBox.isTyped() && !nominalBox.isTyped())
+            upper = part.storedUpperZone();
+    }
+    part.setValues(part.getAxisId(), part.storedAct(), nominal, lower, upper, 0);
+}
+
+void BiDirToleranceWindow::paintHeadings(DeviceContext& context, int32_t b, int32_t c)
+{
+    printToContext(context, currentText("TolLabelNominal"), b + 40, c - 5);
+    printToContext(context, currentText("TolLabelActual"), b + 150, c - 5);
+    printToContext(context, currentText("TolLabelDeviation"), b + 260, c - 5);
+}
