@@ -149,8 +149,17 @@ int32_t MainWindow::currentTabKind() const { return currentMainTabKind(); }
 
 void MainWindow::showPane(CountPtr<Control>& pane)
 {
-    if (pane.isValid() && !hasChild(pane))
-        addChild(pane);
+    if (!pane.isValid() || hasChild(pane))
+        return;
+    addChild(pane);
+    // The tab strip lies over the centre panes' bottom edge: a pane shown again goes below it, so
+    // the strip, marked by the pane's paint, is painted after the pane. The full-screen video
+    // covers the strip.
+    if (raw(pane) != raw(mTabsWindow) && raw(pane) != raw(mFullVideoWindow) && mTabsWindow.isValid() &&
+        hasChild(mTabsWindow)) {
+        removeChild(raw(mTabsWindow));
+        addChild(mTabsWindow);
+    }
 }
 
 void MainWindow::hidePane(CountPtr<Control>& pane)

@@ -573,3 +573,27 @@ TEST_F(MainWindowTest, aLightTabThatLosesItsLampsIsRemovedAndTheCurrentTabMovesB
     for (int32_t i = 0; i < 4; ++i)
         EXPECT_NE(window.tabsWindow()->tabAt(i)->getId(), 2);
 }
+
+// The tab strip lies over the bottom edge of the centre panes: whichever pane a mode switch
+// brought back, a repaint of the pane leaves the tabs drawn.
+TEST_F(MainWindowTest, theTabsStayOverTheCentrePaneAfterItIsRepainted)
+{
+    MainWindow& window = build();
+    gFeatureList->setDisp(true);
+    window.setViewMode(1, false);
+    ASSERT_EQ(centre(), window.flCenterWindow());
+    gFeatureList->setDisp(false);
+    window.setViewMode(1, false);
+    ASSERT_EQ(centre(), window.droCenterWindow());
+    for (bool display : {true, false}) {
+        SCOPED_TRACE(display);
+        gFeatureList->setDisp(display);
+        window.setViewMode(1, false);
+        paintAll();
+        markWindowDirty(WID_CENTRE_AREA);
+        ScrContext context;
+        gDesktop->paintIfNecessary(context, 0, 0, 0);
+        EXPECT_EQ(pixel(136 + 527, 500), 22933);  // the selected measure tab
+        EXPECT_EQ(pixel(136 + 430, 500), 6342);   // the program tab
+    }
+}
