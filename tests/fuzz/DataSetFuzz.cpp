@@ -1,5 +1,6 @@
 // ".ds" test data fed into a measurement: whatever the lines are, no more points enter than the
 // measurement takes, and the points entered save to a record that reads back to the same bytes.
+#include "FeatureModelFuzz.h"
 #include "FuzzSupport.h"
 #include "RecordFuzz.h"
 
@@ -22,13 +23,7 @@ CountPtr<ProbedPointList> gRead;
 
 bool setUp()
 {
-    fuzz::home();
-    static SettingsSandbox* settings = new SettingsSandbox;
-    (void)settings;
-    resetNeighbourServices();
-    installStartupRefFrames();
-    gDatum = new Datum;
-    gFeatureList = new FeatureList;
+    fuzz::setUpFeatureModel();
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The feature list's record as a part program carries it. What reads must save, and what it
 // saves must read back and save to the same bytes.
+#include "FeatureModelFuzz.h"
 #include "FuzzSupport.h"
 #include "RecordFuzz.h"
 
@@ -17,13 +18,7 @@ namespace {
 
 bool setUp()
 {
-    fuzz::home();
-    static SettingsSandbox* settings = new SettingsSandbox;
-    (void)settings;
-    resetNeighbourServices();
-    installStartupRefFrames();
-    gDatum = new Datum;
-    gFeatureList = new FeatureList;
+    fuzz::setUpFeatureModel();
     setDatumFeatureLinks(&featureDatumLinks());
     return true;
 }

@@ -1,5 +1,6 @@
 // The part-program step records of every registered kind: the first byte picks the kind, the rest
 // is its record. What reads must save, and what it saves must read back and save the same bytes.
+#include "FeatureModelFuzz.h"
 #include "FuzzSupport.h"
 #include "RecordFuzz.h"
 
@@ -39,13 +40,7 @@ CountPtr<ProgramStep> gStep;
 
 bool setUp()
 {
-    fuzz::home();
-    static SettingsSandbox* settings = new SettingsSandbox;
-    (void)settings;
-    resetNeighbourServices();
-    installStartupRefFrames();
-    gDatum = new Datum;
-    gFeatureList = new FeatureList;
+    fuzz::setUpFeatureModel();
     setDatumFeatureLinks(&featureDatumLinks());
     registerProgramLibrary();
     registerDatumSteps();
