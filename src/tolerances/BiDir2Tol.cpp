@@ -33,17 +33,8 @@ void BiDir2Tol::setValues(const BiDirTol& x, const BiDirTol& y, const BiDirTol& 
 int32_t BiDir2Tol::evaluate()
 {
     const int32_t results[3] = {mXTol.evaluate(), mYTol.evaluate(), mZTol.evaluate()};
-    int32_t result = kTolPass;
-    for (int32_t part : results) {
-        if (part == kTolFail) {
-            result = kTolFail;
-            break;
-        }
-        if (part != kTolPass)
-            result = kTolNotEvaluated;
-    }
-    setResult(result);
-    return result;
+    setResult(combinedPartResult(results, 3));
+    return getResult();
 }
 
 bool BiDir2Tol::isUnsetAt(int32_t index) const
