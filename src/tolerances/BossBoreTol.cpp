@@ -133,8 +133,8 @@ MMCTol::MMCTol(int32_t featureId, int32_t featureType) : BossBoreTol(featureId, 
     setTypeAndGroup(kTolTypeMmc, kTolGroupPosition);
 }
 
-MMCTol::MMCTol(int32_t featureId, int32_t featureType, double xAct, double yAct, double zAct, double xNom,
-               double yNom, double zNom, double diameterZone, const BiDirTol& sizeTol, bool isBoss, bool isRadius,
+MMCTol::MMCTol(int32_t featureId, int32_t featureType, double xAct, double yAct, double zAct, double xNom, double yNom,
+               double zNom, double diameterZone, const BiDirTol& sizeTol, bool isBoss, bool isRadius,
                int32_t projection)
     : BossBoreTol(featureId, featureType, xAct, yAct, zAct, xNom, yNom, zNom, diameterZone, sizeTol, isBoss, isRadius,
                   projection)
@@ -155,8 +155,8 @@ LMCTol::LMCTol(int32_t featureId, int32_t featureType) : BossBoreTol(featureId, 
     setTypeAndGroup(kTolTypeLmc, kTolGroupPosition);
 }
 
-LMCTol::LMCTol(int32_t featureId, int32_t featureType, double xAct, double yAct, double zAct, double xNom,
-               double yNom, double zNom, double diameterZone, const BiDirTol& sizeTol, bool isBoss, bool isRadius,
+LMCTol::LMCTol(int32_t featureId, int32_t featureType, double xAct, double yAct, double zAct, double xNom, double yNom,
+               double zNom, double diameterZone, const BiDirTol& sizeTol, bool isBoss, bool isRadius,
                int32_t projection)
     : BossBoreTol(featureId, featureType, xAct, yAct, zAct, xNom, yNom, zNom, diameterZone, sizeTol, isBoss, isRadius,
                   projection)

@@ -21,8 +21,8 @@
 class BossBoreTol : public RFSTol {
 public:
     BossBoreTol(int32_t featureId, int32_t featureType);
-    BossBoreTol(int32_t featureId, int32_t featureType, double xAct, double yAct, double zAct, double xNom,
-                double yNom, double zNom, double diameterZone, const BiDirTol& sizeTol, bool isBoss, bool isRadius,
+    BossBoreTol(int32_t featureId, int32_t featureType, double xAct, double yAct, double zAct, double xNom, double yNom,
+                double zNom, double diameterZone, const BiDirTol& sizeTol, bool isBoss, bool isRadius,
                 int32_t projection);
 
     // Stores the values as given; does not evaluate.

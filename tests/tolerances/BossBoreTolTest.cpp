@@ -157,8 +157,8 @@ TEST_F(BossBoreTolTest, theSizeGettersAnswerForTheKindOfSizeHeld)
     EXPECT_EQ(tol->getToleranceType(), kTolTypeMmc);
     EXPECT_EQ(tol->getToleranceGroup(), kTolGroupPosition);
     EXPECT_EQ(narrow(tol->getNameText()), "MMC");
-    for (double value : {tol->getNomDiameter(), tol->getActDiameter(), tol->getDevDiameter(),
-                         tol->getUpperDiameter(), tol->getLowerDiameter()})
+    for (double value : {tol->getNomDiameter(), tol->getActDiameter(), tol->getDevDiameter(), tol->getUpperDiameter(),
+                         tol->getLowerDiameter()})
         EXPECT_EQ(value, kBossMissing);
     EXPECT_NEAR(tol->getNomRadius(), 5.0, 1e-12);
     EXPECT_NEAR(tol->getActRadius(), 5.004, 1e-12);
@@ -205,7 +205,8 @@ TEST_F(BossBoreTolTest, aCylinderInSpaceAnswersThePositionsOwnVerdict)
 
 TEST_F(BossBoreTolTest, aRecordKeepsTheTwoSetsOfBaseKeysApart)
 {
-    MMCTol source(7, 5, 1.5, 2.5, 3.5, 1.25, 2.25, kBossMissing, 0.125, BiDirTol(7, 5, 6, 5.5, 4.25, 0.5, 0.75, 0), true, true, 2);
+    MMCTol source(7, 5, 1.5, 2.5, 3.5, 1.25, 2.25, kBossMissing, 0.125, BiDirTol(7, 5, 6, 5.5, 4.25, 0.5, 0.75, 0),
+                  true, true, 2);
     source.evaluate();
     ASSERT_EQ(source.getResult(), kTolFail);
     CountPtr<Tol> made = createToleranceOfType(kTolTypeMmc, 0, 15);
@@ -230,10 +231,9 @@ TEST_F(BossBoreTolTest, aRecordKeepsTheTwoSetsOfBaseKeysApart)
 
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     const Keys position =
-        baseKeys(kTolTypeMmc, kTolGroupPosition) + Keys{{"m_xAct", f64(1)},   {"m_yAct", f64(2)},
-                                                        {"m_zAct", f64(3)},   {"m_xNom", f64(4)},
-                                                        {"m_yNom", f64(5)},   {"m_zNom", f64(6)},
-                                                        {"m_diameterZone", f64(0.5)}, {"m_projection", i32(3)}};
+        baseKeys(kTolTypeMmc, kTolGroupPosition) +
+        Keys{{"m_xAct", f64(1)}, {"m_yAct", f64(2)}, {"m_zAct", f64(3)},           {"m_xNom", f64(4)},
+             {"m_yNom", f64(5)}, {"m_zNom", f64(6)}, {"m_diameterZone", f64(0.5)}, {"m_projection", i32(3)}};
     const Keys flags{{"m_isBoss", i8(1)}, {"m_isRadius", i8(0)}};
     const Keys good = position + partKeys(10.0, 10.0, 0.02, 0.03, 4) + flags;
     // The position's keys are 0-14, the size's from 15 (its base), its values from 22.
