@@ -8,6 +8,20 @@ BossBoreTol::BossBoreTol(int32_t featureId, int32_t featureType)
     : RFSTol(featureId, featureType), m_sizeTol(featureId, featureType), m_isBoss(0), m_isRadius(0)
 {}
 
+BossBoreTol::BossBoreTol(int32_t featureId, int32_t featureType, int32_t type) : BossBoreTol(featureId, featureType)
+{
+    setTypeAndGroup(type, kTolGroupPosition);
+}
+
+BossBoreTol::BossBoreTol(int32_t featureId, int32_t featureType, int32_t type, double xAct, double yAct, double zAct,
+                         double xNom, double yNom, double zNom, double diameterZone, const BiDirTol& sizeTol,
+                         bool isBoss, bool isRadius, int32_t projection)
+    : BossBoreTol(featureId, featureType, xAct, yAct, zAct, xNom, yNom, zNom, diameterZone, sizeTol, isBoss, isRadius,
+                  projection)
+{
+    setTypeAndGroup(type, kTolGroupPosition);
+}
+
 BossBoreTol::BossBoreTol(int32_t featureId, int32_t featureType, double xAct, double yAct, double zAct, double xNom,
                          double yNom, double zNom, double diameterZone, const BiDirTol& sizeTol, bool isBoss,
                          bool isRadius, int32_t projection)
@@ -41,6 +55,34 @@ int32_t BossBoreTol::evaluate()
 
 int32_t BossBoreTol::getObjectSize() const { return int32_t(sizeof(BossBoreTol)); }
 
+String BossBoreTol::getAbbrevText() const
+{
+    switch (getToleranceType()) {
+    case kTolTypeRfsWithSize:
+        return currentText("TolRFSWithSizeAbbrev");
+    case kTolTypeMmc:
+        return currentText("TolMMCAbbrev");
+    case kTolTypeLmc:
+        return currentText("TolLMCAbbrev");
+    default:
+        return RFSTol::getAbbrevText();
+    }
+}
+
+String BossBoreTol::getNameText() const
+{
+    switch (getToleranceType()) {
+    case kTolTypeRfsWithSize:
+        return currentText("TolRFSWithSize");
+    case kTolTypeMmc:
+        return currentText("TolMMC");
+    case kTolTypeLmc:
+        return currentText("TolLMC");
+    default:
+        return RFSTol::getNameText();
+    }
+}
+
 double BossBoreTol::getNomRadius() const { return sizeValue(m_sizeTol.getNom(), true); }
 double BossBoreTol::getNomDiameter() const { return sizeValue(m_sizeTol.getNom(), false); }
 double BossBoreTol::getActRadius() const { return sizeValue(m_sizeTol.getAct(), true); }
@@ -57,35 +99,6 @@ double BossBoreTol::getBonus() const { return getAllowedZone() - getZone(); }
 double BossBoreTol::getEvaluationZone() const { return isUnset() ? kTolMissing : roundToDisplay(getAllowedZone()); }
 
 double BossBoreTol::getAllowedZone() const { return isUnset() ? kTolMissing : roundToDisplay(getZone()); }
-
-double BossBoreTol::materialBonus(bool fromUpper) const
-{
-    const double actual = roundToDisplay(m_sizeTol.getAct());
-    const double lower = roundToDisplay(m_sizeTol.getLowerLimit());
-    const double upper = roundToDisplay(m_sizeTol.getUpperLimit());
-    // Beyond the limit of the largest bonus the whole band is earned; at or beyond the other, none.
-    const double band = roundToDisplay(upper - lower);
-    double bonus = 0.0;
-    if (fromUpper)
-        bonus = lower > actual ? band : (upper > actual ? m_sizeTol.getUpperMargin() : 0.0);
-    else
-        bonus = upper < actual ? band : (lower < actual ? m_sizeTol.getLowerMargin() : 0.0);
-    if (isRadius())
-        bonus *= 2.0;
-    return roundToDisplay(bonus);
-}
-
-double BossBoreTol::materialAllowedZone(bool fromUpper) const
-{
-    const bool noSize = m_sizeTol.isUnset();
-    if (isUnset() && noSize)
-        return kTolMissing;
-    if (noSize)
-        return getZone();
-    if (storedZone() == kTolMissing)
-        return kTolMissing;
-    return roundToDisplay(getZone() + materialBonus(fromUpper));
-}
 
 bool BossBoreTol::write(TokenFile& file) const
 {
@@ -108,66 +121,37 @@ bool BossBoreTol::read(TokenFile& file)
     return true;
 }
 
-RFSWithSizeTol::RFSWithSizeTol(int32_t featureId, int32_t featureType) : BossBoreTol(featureId, featureType)
+double MaterialConditionTol::bonus(bool fromUpper) const
 {
-    setTypeAndGroup(kTolTypeRfsWithSize, kTolGroupPosition);
+    const BiDirTol size = getSizeTol();
+    const double actual = roundToDisplay(size.getAct());
+    const double lower = roundToDisplay(size.getLowerLimit());
+    const double upper = roundToDisplay(size.getUpperLimit());
+    // Beyond the limit of the largest bonus the whole band is earned; at or beyond the other, none.
+    const double band = roundToDisplay(upper - lower);
+    double bonus = 0.0;
+    if (fromUpper)
+        bonus = lower > actual ? band : (upper > actual ? size.getUpperMargin() : 0.0);
+    else
+        bonus = upper < actual ? band : (lower < actual ? size.getLowerMargin() : 0.0);
+    // The zone is a diameter.
+    if (isRadius())
+        bonus *= 2.0;
+    return roundToDisplay(bonus);
 }
 
-RFSWithSizeTol::RFSWithSizeTol(int32_t featureId, int32_t featureType, double xAct, double yAct, double zAct,
-                               double xNom, double yNom, double zNom, double diameterZone, const BiDirTol& sizeTol,
-                               bool isBoss, bool isRadius, int32_t projection)
-    : BossBoreTol(featureId, featureType, xAct, yAct, zAct, xNom, yNom, zNom, diameterZone, sizeTol, isBoss, isRadius,
-                  projection)
+double MaterialConditionTol::getAllowedZone() const
 {
-    setTypeAndGroup(kTolTypeRfsWithSize, kTolGroupPosition);
+    const bool noSize = getSizeTol().isUnset();
+    if (isUnset() && noSize)
+        return kTolMissing;
+    if (noSize)
+        return getZone();
+    if (storedZone() == kTolMissing)
+        return kTolMissing;
+    // The maximum material size of a boss is its upper limit, of a bore its lower.
+    const bool maximum = getToleranceType() == kTolTypeMmc;
+    return roundToDisplay(getZone() + bonus(maximum == isBoss()));
 }
 
-int32_t RFSWithSizeTol::getObjectSize() const { return int32_t(sizeof(RFSWithSizeTol)); }
-
-String RFSWithSizeTol::getAbbrevText() const { return currentText("TolRFSWithSizeAbbrev"); }
-
-String RFSWithSizeTol::getNameText() const { return currentText("TolRFSWithSize"); }
-
-MMCTol::MMCTol(int32_t featureId, int32_t featureType) : BossBoreTol(featureId, featureType)
-{
-    setTypeAndGroup(kTolTypeMmc, kTolGroupPosition);
-}
-
-MMCTol::MMCTol(int32_t featureId, int32_t featureType, double xAct, double yAct, double zAct, double xNom, double yNom,
-               double zNom, double diameterZone, const BiDirTol& sizeTol, bool isBoss, bool isRadius,
-               int32_t projection)
-    : BossBoreTol(featureId, featureType, xAct, yAct, zAct, xNom, yNom, zNom, diameterZone, sizeTol, isBoss, isRadius,
-                  projection)
-{
-    setTypeAndGroup(kTolTypeMmc, kTolGroupPosition);
-}
-
-int32_t MMCTol::getObjectSize() const { return int32_t(sizeof(MMCTol)); }
-
-String MMCTol::getAbbrevText() const { return currentText("TolMMCAbbrev"); }
-
-String MMCTol::getNameText() const { return currentText("TolMMC"); }
-
-double MMCTol::getTruePosition() const { return RFSTol::getActTruePosition(); }
-
-LMCTol::LMCTol(int32_t featureId, int32_t featureType) : BossBoreTol(featureId, featureType)
-{
-    setTypeAndGroup(kTolTypeLmc, kTolGroupPosition);
-}
-
-LMCTol::LMCTol(int32_t featureId, int32_t featureType, double xAct, double yAct, double zAct, double xNom, double yNom,
-               double zNom, double diameterZone, const BiDirTol& sizeTol, bool isBoss, bool isRadius,
-               int32_t projection)
-    : BossBoreTol(featureId, featureType, xAct, yAct, zAct, xNom, yNom, zNom, diameterZone, sizeTol, isBoss, isRadius,
-                  projection)
-{
-    setTypeAndGroup(kTolTypeLmc, kTolGroupPosition);
-}
-
-int32_t LMCTol::getObjectSize() const { return int32_t(sizeof(LMCTol)); }
-
-String LMCTol::getAbbrevText() const { return currentText("TolLMCAbbrev"); }
-
-String LMCTol::getNameText() const { return currentText("TolLMC"); }
-
-double LMCTol::getTruePosition() const { return RFSTol::getActTruePosition(); }
+double MaterialConditionTol::getTruePosition() const { return RFSTol::getActTruePosition(); }

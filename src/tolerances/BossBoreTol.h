@@ -37,6 +37,9 @@ public:
 
     int32_t evaluate() override;
     int32_t getObjectSize() const override;
+    // The texts of the kind's type code; this class keeps those of the true position.
+    String getAbbrevText() const override;
+    String getNameText() const override;
     bool write(TokenFile& file) const override;
     bool read(TokenFile& file) override;
     // The size getters answer for the kind of size held and kTolMissing for the other.
@@ -61,57 +64,60 @@ public:
     virtual double getAllowedZone() const;
 
 protected:
-    // The allowed zone of the material-condition kinds; fromUpper: the bonus is measured from the
-    // upper size limit.
-    double materialAllowedZone(bool fromUpper) const;
+    // The forms of the kinds: the type code replaces that of the true position.
+    BossBoreTol(int32_t featureId, int32_t featureType, int32_t type);
+    BossBoreTol(int32_t featureId, int32_t featureType, int32_t type, double xAct, double yAct, double zAct,
+                double xNom, double yNom, double zNom, double diameterZone, const BiDirTol& sizeTol, bool isBoss,
+                bool isRadius, int32_t projection);
 
 private:
     double sizeValue(double value, bool radius) const { return isRadius() == radius ? value : kTolMissing; }
-    double materialBonus(bool fromUpper) const;
 
     BiDirTol m_sizeTol;
     uint8_t m_isBoss;
     uint8_t m_isRadius;
 };
 
-class RFSWithSizeTol : public BossBoreTol {
+// A kind's two constructor forms: (feature id, feature type) for the record reader, and with the
+// values, the size, the material side, the kind of size and the projection.
+template <int32_t Type, class Base>
+class SizeKind : public Base {
 public:
-    RFSWithSizeTol(int32_t featureId, int32_t featureType);
-    RFSWithSizeTol(int32_t featureId, int32_t featureType, double xAct, double yAct, double zAct, double xNom,
-                   double yNom, double zNom, double diameterZone, const BiDirTol& sizeTol, bool isBoss, bool isRadius,
-                   int32_t projection);
-
-    int32_t getObjectSize() const override;
-    String getAbbrevText() const override;
-    String getNameText() const override;
+    SizeKind(int32_t featureId, int32_t featureType) : Base(featureId, featureType, Type) {}
+    SizeKind(int32_t featureId, int32_t featureType, double xAct, double yAct, double zAct, double xNom, double yNom,
+             double zNom, double diameterZone, const BiDirTol& sizeTol, bool isBoss, bool isRadius, int32_t projection)
+        : Base(featureId, featureType, Type, xAct, yAct, zAct, xNom, yNom, zNom, diameterZone, sizeTol, isBoss,
+               isRadius, projection)
+    {}
 };
 
-class MMCTol : public BossBoreTol {
+class RFSWithSizeTol : public SizeKind<kTolTypeRfsWithSize, BossBoreTol> {
 public:
-    MMCTol(int32_t featureId, int32_t featureType);
-    MMCTol(int32_t featureId, int32_t featureType, double xAct, double yAct, double zAct, double xNom, double yNom,
-           double zNom, double diameterZone, const BiDirTol& sizeTol, bool isBoss, bool isRadius, int32_t projection);
-
-    int32_t getObjectSize() const override;
-    String getAbbrevText() const override;
-    String getNameText() const override;
-    double getActTruePosition() const override { return getTruePosition(); }
-    double getAllowedZone() const override { return materialAllowedZone(isBoss()); }
-    // Missing while unset.
-    virtual double getTruePosition() const;
+    using SizeKind::SizeKind;
 };
 
-class LMCTol : public BossBoreTol {
+// What the two material conditions share: the bonus of a boss is measured from its upper size limit
+// at maximum material condition and from its lower at least; a bore's from the other limit.
+class MaterialConditionTol : public BossBoreTol {
 public:
-    LMCTol(int32_t featureId, int32_t featureType);
-    LMCTol(int32_t featureId, int32_t featureType, double xAct, double yAct, double zAct, double xNom, double yNom,
-           double zNom, double diameterZone, const BiDirTol& sizeTol, bool isBoss, bool isRadius, int32_t projection);
-
-    int32_t getObjectSize() const override;
-    String getAbbrevText() const override;
-    String getNameText() const override;
     double getActTruePosition() const override { return getTruePosition(); }
-    double getAllowedZone() const override { return materialAllowedZone(!isBoss()); }
+    double getAllowedZone() const override;
     // Missing while unset.
     virtual double getTruePosition() const;
+
+protected:
+    using BossBoreTol::BossBoreTol;
+
+private:
+    double bonus(bool fromUpper) const;
+};
+
+class MMCTol : public SizeKind<kTolTypeMmc, MaterialConditionTol> {
+public:
+    using SizeKind::SizeKind;
+};
+
+class LMCTol : public SizeKind<kTolTypeLmc, MaterialConditionTol> {
+public:
+    using SizeKind::SizeKind;
 };

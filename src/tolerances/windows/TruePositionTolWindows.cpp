@@ -23,6 +23,14 @@ constexpr int32_t kColumnX[] = {65, 177, 289, 401, 513};
 
 const char* const kMaterialSides[] = {"ListBore", "ListBoss", nullptr};
 
+// The headings over the position's columns, with b the anchor of the first and at y.
+void paintPositionHeadings(DeviceContext& context, int32_t b, int32_t y)
+{
+    const char* const keys[] = {"TolLabelNominal", "TolLabelActual", "TolLabelErrorDia", "TolLabelTolDia"};
+    for (int32_t column = 0; column < 4; ++column)
+        printToContext(context, currentText(keys[column]), b + 40 + 110 * column, y);
+}
+
 }  // namespace
 
 void PositionBoxes::build(ToleranceWindow& window, int32_t firstTop, int32_t zoneTop, bool zRow)
@@ -94,10 +102,7 @@ void RFSTolWindow::paintLabels(DeviceContext& context, const ScrRect& r)
 {
     const int32_t b = r.getLeft() + 40;
     const int32_t c = r.getTop() + 20;
-    printToContext(context, currentText("TolLabelNominal"), b + 40, c - 5);
-    printToContext(context, currentText("TolLabelActual"), b + 150, c - 5);
-    printToContext(context, currentText("TolLabelErrorDia"), b + 260, c - 5);
-    printToContext(context, currentText("TolLabelTolDia"), b + 370, c - 5);
+    paintPositionHeadings(context, b, c - 5);
     paintRowLabels(context, b - 7, c + 29, mPosition.hasZRow());
 }
 
@@ -120,9 +125,10 @@ SizeToleranceWindow::SizeToleranceWindow(const ScrRect& rect, int32_t type, bool
     }
     if (!material)
         return;
-    addChild(CountPtr<Control>(new TextButtonIcon(
-        ScrRect(345, int16_t(sizeTop + 40), 220, kBoxHeight, ScrRect::kOriginSize), 0, "", nullptr, "BossBore",
-        kRightJustified, kFontSize, kLabelScheme, kBackground, nullptr, false, false, 0, nullptr, nullptr, false, false)));
+    addChild(
+        CountPtr<Control>(new TextButtonIcon(ScrRect(345, int16_t(sizeTop + 40), 220, kBoxHeight, ScrRect::kOriginSize),
+                                             0, "", nullptr, "BossBore", kRightJustified, kFontSize, kLabelScheme,
+                                             kBackground, nullptr, false, false, 0, nullptr, nullptr, false, false)));
     mMaterial = new CycleListButton(ScrRect(569, int16_t(sizeTop + 40), kBoxWidth, kBoxHeight, ScrRect::kOriginSize), 0,
                                     kMaterialSides, 0, 0, kFontSize, nullptr, 0, nullptr, 0);
     addChild(mMaterial);
@@ -175,8 +181,7 @@ void SizeToleranceWindow::save()
     double v[7];
     mPosition.saved(*sized, v);
     const bool boss = mMaterial.isValid() ? mMaterial->getValueText().toBool() : sized->isBoss();
-    sized->setValues(v[0], v[1], v[2], v[3], v[4], v[5], v[6], size, boss, sized->isRadius(),
-                     sized->getProjection());
+    sized->setValues(v[0], v[1], v[2], v[3], v[4], v[5], v[6], size, boss, sized->isRadius(), sized->getProjection());
     sized->evaluate();
 }
 
@@ -208,21 +213,15 @@ void SizeToleranceWindow::paintLabels(DeviceContext& context, const ScrRect& r)
 {
     const int32_t b = r.getLeft() + 40;
     const int32_t c = r.getTop() + 10;
-    printToContext(context, currentText("TolLabelNominal"), b + 40, c - 5);
-    printToContext(context, currentText("TolLabelActual"), b + 150, c - 5);
-    printToContext(context, currentText("TolLabelErrorDia"), b + 260, c - 5);
-    printToContext(context, currentText("TolLabelTolDia"), b + 370, c - 5);
+    paintPositionHeadings(context, b, c - 5);
     if (mBonus.isValid())
         printToContext(context, currentText("TolLabelTolPlusBonus"), b + 480, c - 5);
     paintRowLabels(context, b - 7, c + 29, mPosition.hasZRow());
-    const int32_t sizeHeadings = c + (mPosition.hasZRow() ? 124 : 104);
-    printToContext(context, currentText("TolLabelNominal"), b + 40, sizeHeadings);
-    printToContext(context, currentText("TolLabelActual"), b + 150, sizeHeadings);
-    printToContext(context, currentText("TolLabelDeviation"), b + 260, sizeHeadings);
+    // The size row's headings are those of a plus-minus row.
+    paintHeadings(context, b, c + (mPosition.hasZRow() ? 129 : 109));
 }
 
-RFSWithSizeTolWindow::RFSWithSizeTolWindow(const ScrRect& rect)
-    : SizeToleranceWindow(rect, kTolTypeRfsWithSize, false)
+RFSWithSizeTolWindow::RFSWithSizeTolWindow(const ScrRect& rect) : SizeToleranceWindow(rect, kTolTypeRfsWithSize, false)
 {}
 
 MMCTolWindow::MMCTolWindow(const ScrRect& rect) : SizeToleranceWindow(rect, kTolTypeMmc, true) {}

@@ -53,9 +53,14 @@ protected:
     {
         WindowTest::SetUp();
         const char* const texts[][2] = {
-            {"TolRadDia1", "r"},         {"TolRadDia2", "D"},          {"TolLabelErrorDia", "Error Dia"},
-            {"TolLabelTolDia", "Tol Dia"}, {"TolLabelTolPlusBonus", "Tol + Bonus"}, {"BossBore", "Material Side:"},
-            {"ListBore", "Bore"},        {"ListBoss", "Boss"},
+            {"TolRadDia1", "r"},
+            {"TolRadDia2", "D"},
+            {"TolLabelErrorDia", "Error Dia"},
+            {"TolLabelTolDia", "Tol Dia"},
+            {"TolLabelTolPlusBonus", "Tol + Bonus"},
+            {"BossBore", "Material Side:"},
+            {"ListBore", "Bore"},
+            {"ListBoss", "Boss"},
         };
         for (const auto& t : texts)
             gCurrentText->insert(t[0], t[1]);
@@ -140,7 +145,7 @@ TEST_F(SizeWindowTest, truePositionBoxesLieByTheZAxisAndWithoutItTheThirdCoordin
 {
     RFSTolWindow& window = tall<RFSTolWindow>();
     EXPECT_EQ(window.getId(), 0);
-    const std::vector<ScrRect> withZ = {at(65, 30), at(177, 30), at(65, 60), at(177, 60),
+    const std::vector<ScrRect> withZ = {at(65, 30), at(177, 30), at(65, 60),  at(177, 60),
                                         at(65, 90), at(177, 90), at(289, 60), at(401, 60)};
     EXPECT_EQ(childRects(window), withZ);
     EXPECT_TRUE(static_cast<TolEditBox&>(*window.position().zone()).isEditable());
@@ -194,9 +199,9 @@ TEST_F(SizeWindowTest, withSizeTheSizeRowLiesBelowThePositionAndOnlyItShowsAFail
 {
     RFSWithSizeTolWindow& window = tall<RFSWithSizeTolWindow>();
     const std::vector<ScrRect> withZ = {
-        at(65, 20),  at(177, 20),   at(65, 50),  at(177, 50),           at(65, 80),          at(177, 80),
-        at(289, 50), at(401, 50),   at(65, 140), at(177, 140),          at(289, 140),        at(400, 105, 223, 27),
-        at(30, 142, 23, 23),        at(401, 140),                       at(513, 140),
+        at(65, 20),   at(177, 20),           at(65, 50),          at(177, 50),  at(65, 80),
+        at(177, 80),  at(289, 50),           at(401, 50),         at(65, 140),  at(177, 140),
+        at(289, 140), at(400, 105, 223, 27), at(30, 142, 23, 23), at(401, 140), at(513, 140),
     };
     EXPECT_EQ(childRects(window), withZ);
     EXPECT_FALSE(window.bonusBox().isValid());
@@ -256,10 +261,24 @@ TEST_F(SizeWindowTest, theMaterialWindowsShowTheZoneWithItsBonusAndTheMaterialSi
 {
     MMCTolWindow& window = tall<MMCTolWindow>();
     const std::vector<ScrRect> withZ = {
-        at(65, 20),  at(177, 20),  at(65, 50),  at(177, 50),  at(65, 80),           at(177, 80),
-        at(289, 50), at(401, 50),  at(513, 50), at(65, 140),  at(177, 140),         at(289, 140),
-        at(400, 105, 223, 27),     at(30, 142, 23, 23),       at(401, 140),         at(513, 140),
-        at(345, 180, 220, 27),     at(569, 180),
+        at(65, 20),
+        at(177, 20),
+        at(65, 50),
+        at(177, 50),
+        at(65, 80),
+        at(177, 80),
+        at(289, 50),
+        at(401, 50),
+        at(513, 50),
+        at(65, 140),
+        at(177, 140),
+        at(289, 140),
+        at(400, 105, 223, 27),
+        at(30, 142, 23, 23),
+        at(401, 140),
+        at(513, 140),
+        at(345, 180, 220, 27),
+        at(569, 180),
     };
     EXPECT_EQ(childRects(window), withZ);
 
