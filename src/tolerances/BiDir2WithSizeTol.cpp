@@ -9,8 +9,7 @@ constexpr int32_t kLastProjection = 4;  // "**", none
 }
 
 BiDir2WithSizeTol::BiDir2WithSizeTol(int32_t featureId, int32_t featureType)
-    : Tol(featureId, featureType), mXTol(featureId, featureType), mYTol(featureId, featureType),
-      mZTol(featureId, featureType), mSizeTol(featureId, featureType), m_isRadius(0), m_projection(0)
+    : BiDirCentreTol(featureId, featureType), mSizeTol(featureId, featureType), m_isRadius(0), m_projection(0)
 {
     setTypeAndGroup(kTolTypeBiDir2WithSize, kTolGroupPosition);
 }
@@ -25,9 +24,7 @@ BiDir2WithSizeTol::BiDir2WithSizeTol(int32_t featureId, int32_t featureType, con
 void BiDir2WithSizeTol::setValues(const BiDirTol& x, const BiDirTol& y, const BiDirTol& z, const BiDirTol& size,
                                   bool isRadius, int32_t projection)
 {
-    mXTol = x;
-    mYTol = y;
-    mZTol = z;
+    setCentre(x, y, z);
     mSizeTol = size;
     m_isRadius = isRadius ? 1 : 0;
     m_projection = projection;
@@ -35,27 +32,18 @@ void BiDir2WithSizeTol::setValues(const BiDirTol& x, const BiDirTol& y, const Bi
 
 int32_t BiDir2WithSizeTol::evaluate()
 {
-    const int32_t results[4] = {mXTol.evaluate(), mYTol.evaluate(), mZTol.evaluate(), mSizeTol.evaluate()};
+    int32_t results[4];
+    evaluateCentre(results);
+    results[3] = mSizeTol.evaluate();
     setResult(combinedPartResult(results, 4));
     return getResult();
 }
 
 bool BiDir2WithSizeTol::isUnsetAt(int32_t index) const
 {
-    switch (index) {
-    case -1:
-        return mXTol.isUnset() && mYTol.isUnset() && mZTol.isUnset() && mSizeTol.isUnset();
-    case 0:
-        return mXTol.isUnset();
-    case 1:
-        return mYTol.isUnset();
-    case 2:
-        return mZTol.isUnset();
-    case 3:
-        return mSizeTol.isUnset();
-    default:
-        return false;
-    }
+    if (index == -1)
+        return isCentreUnsetAt(-1) && mSizeTol.isUnset();
+    return index == 3 ? mSizeTol.isUnset() : isCentreUnsetAt(index);
 }
 
 int32_t BiDir2WithSizeTol::getObjectSize() const { return int32_t(sizeof(BiDir2WithSizeTol)); }
@@ -72,26 +60,24 @@ String BiDir2WithSizeTol::getNameText() const
 
 bool BiDir2WithSizeTol::write(TokenFile& file) const
 {
-    return writeBase(file) && mXTol.write(file) && mYTol.write(file) && mZTol.write(file) && mSizeTol.write(file) &&
-           file.write("m_isRadius", &m_isRadius, 1) && file.writeInt("m_projection", m_projection);
+    return writeBase(file) && writeCentre(file) && mSizeTol.write(file) && file.write("m_isRadius", &m_isRadius, 1) &&
+           file.writeInt("m_projection", m_projection);
 }
 
 bool BiDir2WithSizeTol::read(TokenFile& file)
 {
     BaseRecord base;
-    BiDirTol::Record x, y, z, size;
+    CentreRecord centre;
+    BiDirTol::Record size;
     uint8_t radius = 0;
     int32_t projection = 0;
-    if (!readBase(file, base) || !mXTol.readRecord(file, x) || !mYTol.readRecord(file, y) ||
-        !mZTol.readRecord(file, z) || !mSizeTol.readRecord(file, size) || !file.read("m_isRadius", &radius, 1) ||
-        !readI32Or(file, "m_projection", projection, 0))
+    if (!readBase(file, base) || !readCentre(file, centre) || !mSizeTol.readRecord(file, size) ||
+        !file.read("m_isRadius", &radius, 1) || !readI32Or(file, "m_projection", projection, 0))
         return false;
     if (projection < 0 || projection > kLastProjection)
         return refuse("tolerance projection out of range");
     takeBase(base);
-    mXTol.takeRecord(x);
-    mYTol.takeRecord(y);
-    mZTol.takeRecord(z);
+    takeCentre(centre);
     mSizeTol.takeRecord(size);
     m_isRadius = radius != 0 ? 1 : 0;
     m_projection = projection;

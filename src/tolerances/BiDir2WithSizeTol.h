@@ -10,9 +10,9 @@
 // names again, read back in the order written), the flag and the projection; all of it is checked
 // before the object takes any.
 
-#include "tolerances/BiDirTol.h"
+#include "tolerances/BiDir2Tol.h"
 
-class BiDir2WithSizeTol : public Tol {
+class BiDir2WithSizeTol : public BiDirCentreTol {
 public:
     // A size part of this axis id names the tolerance a width.
     static constexpr int16_t kWidthAxis = 5;
@@ -24,10 +24,7 @@ public:
     // Copies the parts as they are; does not evaluate.
     void setValues(const BiDirTol& x, const BiDirTol& y, const BiDirTol& z, const BiDirTol& size, bool isRadius,
                    int32_t projection);
-    // Copies: edit one and hand it back through setValues.
-    BiDirTol getXTol() const { return mXTol; }
-    BiDirTol getYTol() const { return mYTol; }
-    BiDirTol getZTol() const { return mZTol; }
+    // A copy: edit it and hand it back through setValues.
     BiDirTol getSizeTol() const { return mSizeTol; }
     bool isRadius() const { return m_isRadius != 0; }
 
@@ -40,21 +37,6 @@ public:
     bool write(TokenFile& file) const override;
     bool read(TokenFile& file) override;
 
-    double getNomX() const override { return mXTol.getNom(); }
-    double getNomY() const override { return mYTol.getNom(); }
-    double getNomZ() const override { return mZTol.getNom(); }
-    double getActX() const override { return mXTol.getAct(); }
-    double getActY() const override { return mYTol.getAct(); }
-    double getActZ() const override { return mZTol.getAct(); }
-    double getDevX() const override { return mXTol.getDeviation(); }
-    double getDevY() const override { return mYTol.getDeviation(); }
-    double getDevZ() const override { return mZTol.getDeviation(); }
-    double getUpperX() const override { return mXTol.getUpperLimit(); }
-    double getUpperY() const override { return mYTol.getUpperLimit(); }
-    double getUpperZ() const override { return mZTol.getUpperLimit(); }
-    double getLowerX() const override { return mXTol.getLowerLimit(); }
-    double getLowerY() const override { return mYTol.getLowerLimit(); }
-    double getLowerZ() const override { return mZTol.getLowerLimit(); }
     double getNomRadius() const override { return sizeValue(mSizeTol.getNom(), true); }
     double getNomDiameter() const override { return sizeValue(mSizeTol.getNom(), false); }
     double getActRadius() const override { return sizeValue(mSizeTol.getAct(), true); }
@@ -70,9 +52,6 @@ public:
 private:
     double sizeValue(double value, bool radius) const { return isRadius() == radius ? value : kTolMissing; }
 
-    BiDirTol mXTol;
-    BiDirTol mYTol;
-    BiDirTol mZTol;
     BiDirTol mSizeTol;
     uint8_t m_isRadius;
     int32_t m_projection;

@@ -120,10 +120,6 @@ TEST_F(BiDir2WithSizeTolTest, aRecordComesBackPartByPartAndIsTakenOnlyWhenSound)
                       partKeys(2, 2, 0.1, 0.1, 1) + partKeys(3, 3, 0.1, 0.1, 2) + partKeys(10, 10, 0.1, 0.1, 4) +
                       Keys{{"m_isRadius", i8(0)}, {"m_projection", i32(3)}};
     // The base is keys 0-6, then twelve per part: the size from 43.
-    auto at = [](Keys keys, std::size_t index, const Bytes& value) {
-        keys[index].value = value;
-        return keys;
-    };
     struct Case {
         const char* name;
         Keys keys;
@@ -135,8 +131,8 @@ TEST_F(BiDir2WithSizeTolTest, aRecordComesBackPartByPartAndIsTakenOnlyWhenSound)
         {"without the projection", without(good, "m_projection"), true, 0},
         {"without the kind of size", without(good, "m_isRadius"), false, 0},
         {"projection 5", with(good, "m_projection", i32(5)), false, 0},
-        {"size of another type", at(good, 43, i32(kTolTypeAngle)), false, 0},
-        {"size's actual not finite", at(good, 43 + 7, f64(kNaN)), false, 0},
+        {"size of another type", withAt(good, 43, i32(kTolTypeAngle)), false, 0},
+        {"size's actual not finite", withAt(good, 43 + 7, f64(kNaN)), false, 0},
         {"size missing", Keys(good.begin(), good.begin() + 43) + Keys{{"m_isRadius", i8(0)}}, false, 0},
         {"claims type 1", with(good, "m_toleranceType", i32(kTolTypeBiDir2)), false, 0},
     };

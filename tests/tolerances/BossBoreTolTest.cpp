@@ -237,10 +237,6 @@ TEST_F(BossBoreTolTest, aRecordKeepsTheTwoSetsOfBaseKeysApart)
     const Keys flags{{"m_isBoss", i8(1)}, {"m_isRadius", i8(0)}};
     const Keys good = position + partKeys(10.0, 10.0, 0.02, 0.03, 4) + flags;
     // The position's keys are 0-14, the size's from 15 (its base), its values from 22.
-    auto at = [](Keys keys, std::size_t index, const Bytes& value) {
-        keys[index].value = value;
-        return keys;
-    };
     struct Case {
         const char* name;
         Keys keys;
@@ -251,8 +247,8 @@ TEST_F(BossBoreTolTest, aRecordKeepsTheTwoSetsOfBaseKeysApart)
         {"without the material side", without(good, "m_isBoss"), false},
         {"without the kind of size", without(good, "m_isRadius"), false},
         {"material side of two bytes", with(good, "m_isBoss", i16(1)), false},
-        {"size of another type", at(good, 15, i32(kTolTypeRfs)), false},
-        {"size's nominal not finite", at(good, 23, f64(kNaN)), false},
+        {"size of another type", withAt(good, 15, i32(kTolTypeRfs)), false},
+        {"size's nominal not finite", withAt(good, 23, f64(kNaN)), false},
         {"without the size", position + flags, false},
         {"claims type 8", with(good, "m_toleranceType", i32(kTolTypeLmc)), false},
         {"projection 9", with(good, "m_projection", i32(9)), false},
