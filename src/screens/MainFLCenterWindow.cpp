@@ -33,6 +33,7 @@
 #include "tolerances/windows/BiDir2TolWindow.h"
 #include "tolerances/windows/FormTolWindows.h"
 #include "tolerances/windows/ReferenceTolWindows.h"
+#include "tolerances/windows/TruePositionTolWindows.h"
 #include "ui/DesktopWindow.h"
 #include "ui/FillControl.h"
 #include "ui/MessageBoxWindow.h"
@@ -232,6 +233,16 @@ Control* makeToleranceWindow(int32_t index)
     switch (index) {
     case MainFLCenterWindow::kBiDir2:
         return new (std::nothrow) BiDir2TolWindow(rect);
+    case MainFLCenterWindow::kBiDir2WithSize:
+        return new (std::nothrow) BiDir2WithSizeTolWindow(rect);
+    case MainFLCenterWindow::kRfs:
+        return new (std::nothrow) RFSTolWindow(rect);
+    case MainFLCenterWindow::kRfsWithSize:
+        return new (std::nothrow) RFSWithSizeTolWindow(rect);
+    case MainFLCenterWindow::kMmc:
+        return new (std::nothrow) MMCTolWindow(rect);
+    case MainFLCenterWindow::kLmc:
+        return new (std::nothrow) LMCTolWindow(rect);
     case MainFLCenterWindow::kForm:
         return new (std::nothrow) FormTolWindow(rect);
     case MainFLCenterWindow::kStraightness:

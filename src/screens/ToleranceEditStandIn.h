@@ -1,7 +1,8 @@
 #pragma once
-// The least form of a tolerance's edit window until the tolerance module has its windows: a
-// window built from its rectangle with one value field, which loads the name of the selected
-// feature's current tolerance, and the archive's metadata window as a plain window.
+// The least form of a tolerance's edit window for the three- and four-value kinds (3, 4, 16 and
+// 17) until the tolerance module has their windows: a window built from its rectangle with one
+// value field, which loads the name of the selected feature's current tolerance, and the archive's
+// metadata window as a plain window.
 
 #include "ui/Window.h"
 

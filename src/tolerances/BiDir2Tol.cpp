@@ -8,45 +8,26 @@ namespace {
 constexpr int32_t kLastProjection = 4;  // "**", none
 }
 
-BiDir2Tol::BiDir2Tol(int32_t featureId, int32_t featureType)
+BiDirCentreTol::BiDirCentreTol(int32_t featureId, int32_t featureType)
     : Tol(featureId, featureType), mXTol(featureId, featureType), mYTol(featureId, featureType),
-      mZTol(featureId, featureType), m_feat_projection(0)
-{
-    setTypeAndGroup(kTolTypeBiDir2, kTolGroupPosition);
-}
+      mZTol(featureId, featureType)
+{}
 
-BiDir2Tol::BiDir2Tol(int32_t featureId, int32_t featureType, const BiDirTol& x, const BiDirTol& y, const BiDirTol& z,
-                     int32_t projection)
-    : BiDir2Tol(featureId, featureType)
-{
-    setValues(x, y, z, projection);
-}
-
-void BiDir2Tol::setValues(const BiDirTol& x, const BiDirTol& y, const BiDirTol& z, int32_t projection)
+void BiDirCentreTol::setCentre(const BiDirTol& x, const BiDirTol& y, const BiDirTol& z)
 {
     mXTol = x;
     mYTol = y;
     mZTol = z;
-    m_feat_projection = projection;
 }
 
-int32_t BiDir2Tol::evaluate()
+void BiDirCentreTol::evaluateCentre(int32_t* results)
 {
-    const int32_t results[3] = {mXTol.evaluate(), mYTol.evaluate(), mZTol.evaluate()};
-    int32_t result = kTolPass;
-    for (int32_t part : results) {
-        if (part == kTolFail) {
-            result = kTolFail;
-            break;
-        }
-        if (part != kTolPass)
-            result = kTolNotEvaluated;
-    }
-    setResult(result);
-    return result;
+    results[0] = mXTol.evaluate();
+    results[1] = mYTol.evaluate();
+    results[2] = mZTol.evaluate();
 }
 
-bool BiDir2Tol::isUnsetAt(int32_t index) const
+bool BiDirCentreTol::isCentreUnsetAt(int32_t index) const
 {
     switch (index) {
     case -1:
@@ -62,6 +43,50 @@ bool BiDir2Tol::isUnsetAt(int32_t index) const
     }
 }
 
+bool BiDirCentreTol::writeCentre(TokenFile& file) const
+{
+    return mXTol.write(file) && mYTol.write(file) && mZTol.write(file);
+}
+
+bool BiDirCentreTol::readCentre(TokenFile& file, CentreRecord& out) const
+{
+    return mXTol.readRecord(file, out.x) && mYTol.readRecord(file, out.y) && mZTol.readRecord(file, out.z);
+}
+
+void BiDirCentreTol::takeCentre(const CentreRecord& record)
+{
+    mXTol.takeRecord(record.x);
+    mYTol.takeRecord(record.y);
+    mZTol.takeRecord(record.z);
+}
+
+BiDir2Tol::BiDir2Tol(int32_t featureId, int32_t featureType)
+    : BiDirCentreTol(featureId, featureType), m_feat_projection(0)
+{
+    setTypeAndGroup(kTolTypeBiDir2, kTolGroupPosition);
+}
+
+BiDir2Tol::BiDir2Tol(int32_t featureId, int32_t featureType, const BiDirTol& x, const BiDirTol& y, const BiDirTol& z,
+                     int32_t projection)
+    : BiDir2Tol(featureId, featureType)
+{
+    setValues(x, y, z, projection);
+}
+
+void BiDir2Tol::setValues(const BiDirTol& x, const BiDirTol& y, const BiDirTol& z, int32_t projection)
+{
+    setCentre(x, y, z);
+    m_feat_projection = projection;
+}
+
+int32_t BiDir2Tol::evaluate()
+{
+    int32_t results[3];
+    evaluateCentre(results);
+    setResult(combinedPartResult(results, 3));
+    return getResult();
+}
+
 int32_t BiDir2Tol::getObjectSize() const { return int32_t(sizeof(BiDir2Tol)); }
 
 String BiDir2Tol::getAbbrevText() const { return currentText("TolBidirAbbrev"); }
@@ -70,24 +95,20 @@ String BiDir2Tol::getNameText() const { return currentText("TolBidir"); }
 
 bool BiDir2Tol::write(TokenFile& file) const
 {
-    return writeBase(file) && mXTol.write(file) && mYTol.write(file) && mZTol.write(file) &&
-           file.writeInt("m_feat_projection", m_feat_projection);
+    return writeBase(file) && writeCentre(file) && file.writeInt("m_feat_projection", m_feat_projection);
 }
 
 bool BiDir2Tol::read(TokenFile& file)
 {
     BaseRecord base;
-    BiDirTol::Record x, y, z;
+    CentreRecord centre;
     int32_t projection = 0;
-    if (!readBase(file, base) || !mXTol.readRecord(file, x) || !mYTol.readRecord(file, y) ||
-        !mZTol.readRecord(file, z) || !readI32Or(file, "m_feat_projection", projection, 0))
+    if (!readBase(file, base) || !readCentre(file, centre) || !readI32Or(file, "m_feat_projection", projection, 0))
         return false;
     if (projection < 0 || projection > kLastProjection)
         return refuse("tolerance projection out of range");
     takeBase(base);
-    mXTol.takeRecord(x);
-    mYTol.takeRecord(y);
-    mZTol.takeRecord(z);
+    takeCentre(centre);
     m_feat_projection = projection;
     return true;
 }

@@ -137,6 +137,18 @@ bool BiDirTol::read(TokenFile& file)
     return true;
 }
 
+int32_t combinedPartResult(const int32_t* results, int32_t count)
+{
+    int32_t result = kTolPass;
+    for (int32_t i = 0; i < count; ++i) {
+        if (results[i] == kTolFail)
+            return kTolFail;
+        if (results[i] != kTolPass)
+            result = kTolNotEvaluated;
+    }
+    return result;
+}
+
 BiDirAngleTol::BiDirAngleTol(int32_t featureId, int32_t featureType, int32_t type) : BiDirTol(featureId, featureType)
 {
     setLinearUnits(0);

@@ -74,6 +74,10 @@ private:
     int16_t m_axis_id;
 };
 
+// The result of a composite of parts, each evaluated by itself: any part failing fails the whole,
+// all passing pass it, anything else leaves it not evaluated.
+int32_t combinedPartResult(const int32_t* results, int32_t count);
+
 // What the three angle tolerances share; they differ only in their type code.
 class BiDirAngleTol : public BiDirTol {
 public:

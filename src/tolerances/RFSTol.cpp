@@ -154,8 +154,9 @@ double RFSTol::computeTruePosition(double& x, double& y, double& z) const
     return roundToDisplay(2.0 * std::sqrt((a1 - n1) * (a1 - n1) + (a2 - n2) * (a2 - n2)));
 }
 
-int32_t RFSTol::evaluateRound(bool store)
+int32_t RFSTol::evaluateRound(Round mode)
 {
+    const bool store = mode != Round::kAnswer;
     int32_t result = kTolPass;
     if (isUnset()) {
         if (store)
@@ -171,16 +172,20 @@ int32_t RFSTol::evaluateRound(bool store)
             setResult(result);
         if (x != kept[0] || y != kept[1] || z != kept[2])
             setActuals(x, y, z);
-        if (store)
+        if (mode == Round::kStore)
             result = getResult();
+        else if (mode == Round::kVerdict)
+            setResult(result);
     }
     m_evalDepth = 0;
     return result;
 }
 
-int32_t RFSTol::evaluate() { return evaluateRound(true); }
+int32_t RFSTol::evaluate() { return evaluateRound(Round::kStore); }
 
-int32_t RFSTol::evaluatePosition() { return evaluateRound(false); }
+int32_t RFSTol::evaluatePosition() { return evaluateRound(Round::kAnswer); }
+
+int32_t RFSTol::evaluatePositionVerdict() { return evaluateRound(Round::kVerdict); }
 
 int32_t RFSTol::getObjectSize() const { return int32_t(sizeof(RFSTol)); }
 
@@ -196,19 +201,33 @@ bool RFSTol::write(TokenFile& file) const
            file.writeInt("m_projection", m_projection);
 }
 
-bool RFSTol::read(TokenFile& file)
+bool RFSTol::readRecord(TokenFile& file, Record& out) const
 {
-    BaseRecord base;
-    double v[7] = {};
-    int32_t projection = 0;
-    if (!readBase(file, base) || !readF64Or(file, "m_xAct", v[0]) || !readF64Or(file, "m_yAct", v[1]) ||
+    Record r;
+    double* v = r.values;
+    if (!readBase(file, r.base) || !readF64Or(file, "m_xAct", v[0]) || !readF64Or(file, "m_yAct", v[1]) ||
         !readF64Or(file, "m_zAct", v[2]) || !readF64Or(file, "m_xNom", v[3]) || !readF64Or(file, "m_yNom", v[4]) ||
         !readF64Or(file, "m_zNom", v[5]) || !readF64Or(file, "m_diameterZone", v[6]) ||
-        !readI32Or(file, "m_projection", projection, 0))
+        !readI32Or(file, "m_projection", r.projection, 0))
         return false;
-    if (projection < 0 || projection > kLastProjection)
+    if (r.projection < 0 || r.projection > kLastProjection)
         return refuse("tolerance projection out of range");
-    takeBase(base);
-    setValues(v[0], v[1], v[2], v[3], v[4], v[5], v[6], projection);
+    out = r;
+    return true;
+}
+
+void RFSTol::takeRecord(const Record& record)
+{
+    takeBase(record.base);
+    const double* v = record.values;
+    setValues(v[0], v[1], v[2], v[3], v[4], v[5], v[6], record.projection);
+}
+
+bool RFSTol::read(TokenFile& file)
+{
+    Record record;
+    if (!readRecord(file, record))
+        return false;
+    takeRecord(record);
     return true;
 }

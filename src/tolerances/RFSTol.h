@@ -34,6 +34,14 @@ public:
     double getXNom() const;
     double getYNom() const;
     double getZNom() const;
+    // As given, unrounded: what an edit carries forward where the operator changed nothing.
+    double storedXAct() const { return m_xAct; }
+    double storedYAct() const { return m_yAct; }
+    double storedZAct() const { return m_zAct; }
+    double storedXNom() const { return m_xNom; }
+    double storedYNom() const { return m_yNom; }
+    double storedZNom() const { return m_zNom; }
+    double storedZone() const { return m_diameterZone; }
 
     // All three nominals and the zone missing.
     bool isUnset() const override;
@@ -66,9 +74,27 @@ public:
     // What the true position is compared with: missing while unset, else the zone.
     virtual double getEvaluationZone() const;
 
+    // The position's record, checked before the object takes it, so that a kind with more parts
+    // reads them all first.
+    struct Record {
+        BaseRecord base;
+        double values[7] = {};
+        int32_t projection = 0;
+    };
+    bool readRecord(TokenFile& file, Record& out) const;
+    void takeRecord(const Record& record);
+
+protected:
+    // The position judged against the zone, stored as the result and answered. New actuals make
+    // the whole tolerance evaluate again inside; a kind that also judges a size still answers the
+    // position's own verdict here.
+    int32_t evaluatePositionVerdict();
+
 private:
-    // Both evaluations; store tells whether the result of this round is kept in the object.
-    int32_t evaluateRound(bool store);
+    // kStore keeps the result of the round and answers what is stored at the end; kAnswer keeps
+    // nothing of its own; kVerdict keeps and answers the verdict of this round.
+    enum class Round { kStore, kAnswer, kVerdict };
+    int32_t evaluateRound(Round mode);
     // The cylinder's axis end with the larger value, in the plane p across its axis.
     bool cylinderEnds(const TolFeatureView& feature, int32_t& p, double n1, double n2, double& value, double& x,
                       double& y, double& z) const;

@@ -1,7 +1,9 @@
 #include "tolerances/ToleranceKinds.h"
 
 #include "tolerances/BiDir2Tol.h"
+#include "tolerances/BiDir2WithSizeTol.h"
 #include "tolerances/BiDirTol.h"
+#include "tolerances/BossBoreTol.h"
 #include "tolerances/FormTol.h"
 #include "tolerances/OrientTol.h"
 #include "tolerances/RFSTol.h"
@@ -33,11 +35,19 @@ CountPtr<Tol> createToleranceOfType(int32_t type, int32_t featureId, int32_t fea
         made = new RFSTol(featureId, featureType);
         break;
     case kTolTypeBiDir2WithSize:
+        made = new BiDir2WithSizeTol(featureId, featureType);
+        break;
+    case kTolTypeRfsWithSize:
+        made = new RFSWithSizeTol(featureId, featureType);
+        break;
+    case kTolTypeMmc:
+        made = new MMCTol(featureId, featureType);
+        break;
+    case kTolTypeLmc:
+        made = new LMCTol(featureId, featureType);
+        break;
     case kTolTypeBiDir3:
     case kTolTypeBiDir4:
-    case kTolTypeRfsWithSize:
-    case kTolTypeMmc:
-    case kTolTypeLmc:
         made = new CodedTol(featureId, featureType, type, kTolGroupPosition);
         break;
     case kTolTypeConcentricity:

@@ -1,14 +1,16 @@
 #pragma once
-// The tolerance classes a saved feature may hold, by the type code its record gives. The classes
-// that judge nothing yet carry only their type code and group, so a record holding one reads and
-// writes back unchanged; their values and verdicts come with their own classes' rules.
+// The tolerance classes a saved feature may hold, by the type code its record gives. The three- and
+// four-value kinds (3, 4, 16 and 17) judge nothing yet and carry only their type code and group, so
+// a record holding one reads and writes back unchanged; their values and verdicts come with their
+// own classes' rules.
 
 #include <cstdint>
 
 #include "containers/CountPtr.h"
 #include "tolerances/Tol.h"
 
-// A tolerance that keeps its base record only.
+// A tolerance that keeps its base record only: the three- and four-value kinds until they have
+// their classes.
 class CodedTol : public Tol {
 public:
     CodedTol(int32_t featureId, int32_t featureType, int32_t type, ToleranceGroup group);

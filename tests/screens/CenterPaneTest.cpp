@@ -10,9 +10,11 @@
 #include "screens/MainWindow.h"
 #include "screens/ToleranceEditStandIn.h"
 #include "tolerances/BiDir2Tol.h"
+#include "tolerances/BossBoreTol.h"
 #include "tolerances/Tol.h"
 #include "tolerances/windows/BiDir2TolWindow.h"
 #include "tolerances/windows/ToleranceWindowLinks.h"
+#include "tolerances/windows/TruePositionTolWindows.h"
 
 #include <algorithm>
 
@@ -178,7 +180,7 @@ TEST_F(CenterPaneTest, theFeatureViewShowsThePanelAndTurnsOnTouch)
 namespace {
 
 // Every built kind has its own edit window, taking its own type code; the kinds still to come
-// keep the stand-in.
+// keep the stand-in. The position kinds with a size have the taller windows.
 TEST_F(CenterPaneTest, theBuiltKindsHaveTheirOwnWindows)
 {
     for (int32_t type = 1; type <= 23; ++type) {
@@ -187,16 +189,55 @@ TEST_F(CenterPaneTest, theBuiltKindsHaveTheirOwnWindows)
         SCOPED_TRACE(type);
         CountPtr<Control> window = mPane->toleranceWindow(toleranceWindowForType(type));
         ASSERT_TRUE(window.isValid());
-        const bool built = type == 1 || (type >= 9 && type <= 13) || type == 15 || type >= 18;
+        const bool built = type != 3 && type != 4 && type != 16 && type != 17;
         auto* real = dynamic_cast<ToleranceWindow*>(&*window);
         EXPECT_EQ(real != nullptr, built);
         EXPECT_EQ(dynamic_cast<ToleranceEditStandIn*>(&*window) != nullptr, !built);
         if (real != nullptr) {
             EXPECT_EQ(real->acceptedType(), type);
-            EXPECT_EQ(*window->getRect(), ScrRect(0, 100, 663, 250));
+            const bool tall = type == 2 || (type >= 5 && type <= 8);
+            EXPECT_EQ(*window->getRect(), ScrRect(0, 100, 663, tall ? 300 : 250));
         }
     }
 }
+
+// The pane's window of a material-condition tolerance in the tolerance view: the touches reach its
+// radius/diameter button and its material side through the pane.
+TEST_F(CenterPaneTest, theMaterialConditionWindowTakesItsTouchesThroughThePane)
+{
+    struct View : ToleranceWindowLinks {
+        bool isToleranceView() override { return gViewMode == 4; }
+    } view;
+    setToleranceWindowLinks(&view);
+    CountPtr<Feature> feature(new Feature);
+    gLastFeature = feature;
+    // A bore of diameter 10 (limits 9.98 and 10.03) at its nominal, the position 0.02 within 0.05.
+    auto* tol =
+        new MMCTol(1, 1, 0.01, 0, 0, 0, 0, 0, 0.05, BiDirTol(1, 1, 4, 10.0, 10.0, 0.02, 0.03, 0), false, false, 3);
+    feature->setTolerance(CountPtr<Tol>(tol));
+    gViewMode = 4;
+    ScrContext dc;
+    mPane->paint(dc, 0, 0, 0);
+    ASSERT_TRUE(isUp(MainFLCenterWindow::kMmc));
+    EXPECT_EQ(windowsUp(), 1);
+    auto& window = static_cast<MMCTolWindow&>(*mPane->toleranceWindow(MainFLCenterWindow::kMmc));
+    EXPECT_NEAR(window.bonusBox()->getValue(), 0.07, 1e-12);
+
+    // The pane at (136, 95), the window at (0, 100) in it, the button at (30, 142) in the window.
+    EXPECT_TRUE(mPane->touchPress(ScrPoint(136 + 30 + 11, 95 + 100 + 142 + 11), 0));
+    EXPECT_TRUE(tol->isRadius());
+    EXPECT_NEAR(tol->getSizeTol().getNom(), 5.0, 1e-12);
+    EXPECT_NEAR(window.sizeBox(0)->getValue(), 5.0, 1e-12);
+    // The side at (569, 180): a boss, whose bonus is measured from the upper limit, twice for a radius.
+    EXPECT_TRUE(mPane->touchPress(ScrPoint(136 + 569 + 55, 95 + 100 + 180 + 13), 0));
+    EXPECT_TRUE(tol->isBoss());
+    EXPECT_NEAR(window.bonusBox()->getValue(), 0.11, 1e-12);
+    setToleranceWindowLinks(nullptr);
+}
+
+}  // namespace
+
+namespace {
 
 // A long construction name on the data page ends inside the pane, as the other rows do.
 TEST_F(CenterPaneTest, theConstructionTypeRowFitsInsideThePane)

@@ -13,7 +13,8 @@
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainState.h"
 #include "text/TextList.h"
-#include "tolerances/ToleranceKinds.h"
+#include "tolerances/BiDir2WithSizeTol.h"
+#include "tolerances/FormTol.h"
 
 #include <string>
 #include <vector>
@@ -58,8 +59,8 @@ struct RowFeature : Feature {
 };
 
 // A tolerance without any value.
-struct UnsetTol : CodedTol {
-    UnsetTol() : CodedTol(0, 1, 2, kTolGroupPosition) {}
+struct UnsetTol : BiDir2WithSizeTol {
+    UnsetTol() : BiDir2WithSizeTol(0, 1) {}
     bool isUnset() const override { return true; }
 };
 
@@ -197,7 +198,7 @@ TEST_F(FeatureDisplayPane, aFailedCurrentToleranceShowsTheValuesInTheFailScheme)
     mFeature->rows = {{"X", "", ""}};
     paintPane();
     const std::vector<uint16_t> passed = area(300, 540, 95 + 65 - 48, 95 + 65 + 7);
-    CountPtr<Tol> tolerance(new CodedTol(0, 1, 2, kTolGroupPosition));
+    CountPtr<Tol> tolerance(new BiDir2WithSizeTol(0, 1));
     tolerance->setResult(kTolFail);
     mFeature->addTolerance(tolerance);
     ASSERT_TRUE(mFeature->getCurrentTolerance().isValid());
@@ -252,7 +253,7 @@ TEST_F(FeatureDisplayPane, theTolerancePageOffersTheChooserOnlyForSeveralNamesAn
 {
     gViewMode = 4;
     mFeature->groups = {kTolGroupPosition, kTolGroupCircularity};
-    CountPtr<Tol> circularity(new CodedTol(0, 1, 10, kTolGroupCircularity));
+    CountPtr<Tol> circularity(new FormTol(0, 1));
     circularity->setResult(kTolPass);
     mFeature->addTolerance(circularity);
     CountPtr<Tol> position(new UnsetTol);

@@ -151,10 +151,6 @@ TEST_F(BiDir2TolTest, aRecordIsTakenOnlyWhenAllOfItIsSound)
                       partKeys(20.0, 20.0, 0.05, 0.1, 1) + partKeys(30.0, 30.0, 0.05, 0.1, 2) +
                       Keys{{"m_feat_projection", i32(2)}};
     // Keys 0-6 are the base, then twelve per part: x from 7, y from 19, z from 31.
-    auto at = [](Keys keys, std::size_t index, const Bytes& value) {
-        keys[index].value = value;
-        return keys;
-    };
     struct Case {
         const char* name;
         Keys keys;
@@ -171,9 +167,9 @@ TEST_F(BiDir2TolTest, aRecordIsTakenOnlyWhenAllOfItIsSound)
         {"projection 5", with(good, "m_feat_projection", i32(5)), false, 0},
         {"projection -1", with(good, "m_feat_projection", i32(-1)), false, 0},
         {"projection of two bytes", with(good, "m_feat_projection", i16(2)), false, 0},
-        {"z part's lower zone not finite", at(good, 31 + 9, f64(kNaN)), false, 0},
-        {"y part of another type", at(good, 19, i32(kTolTypeAngle)), false, 0},
-        {"y part's result out of range", at(good, 19 + 2, i32(7)), false, 0},
+        {"z part's lower zone not finite", withAt(good, 31 + 9, f64(kNaN)), false, 0},
+        {"y part of another type", withAt(good, 19, i32(kTolTypeAngle)), false, 0},
+        {"y part's result out of range", withAt(good, 19 + 2, i32(7)), false, 0},
         {"z part missing", Keys(good.begin(), good.begin() + 7 + 24) + Keys{{"m_feat_projection", i32(2)}}, false, 0},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 #include "tolerances/FormTol.h"
 
 #include "ToleranceFixture.h"
+#include "tolerances/BiDir2WithSizeTol.h"
+#include "tolerances/BossBoreTol.h"
 #include "tolerances/OrientTol.h"
 #include "tolerances/RFSTol.h"
 #include "tolerances/RunoutTol.h"
@@ -188,6 +190,10 @@ TEST_F(FormTolTest, theTypeCodesOfASavedFeatureBuildTheirOwnClasses)
     };
     const Case cases[] = {
         {kTolTypeRfs, [](const CountPtr<Tol>& t) { return tolAs<RFSTol>(t) != nullptr; }},
+        {kTolTypeBiDir2WithSize, [](const CountPtr<Tol>& t) { return tolAs<BiDir2WithSizeTol>(t) != nullptr; }},
+        {kTolTypeRfsWithSize, [](const CountPtr<Tol>& t) { return tolAs<RFSWithSizeTol>(t) != nullptr; }},
+        {kTolTypeMmc, [](const CountPtr<Tol>& t) { return tolAs<MMCTol>(t) != nullptr; }},
+        {kTolTypeLmc, [](const CountPtr<Tol>& t) { return tolAs<LMCTol>(t) != nullptr; }},
         {kTolTypeConcentricity, [](const CountPtr<Tol>& t) { return tolAs<ConcentricityTol>(t) != nullptr; }},
         {kTolTypeCircularity, [](const CountPtr<Tol>& t) { return tolAs<FormTol>(t) != nullptr; }},
         {kTolTypeRunout, [](const CountPtr<Tol>& t) { return tolAs<RunoutTol>(t) != nullptr; }},

@@ -125,6 +125,13 @@ inline Keys with(Keys keys, const std::string& name, const Bytes& value)
     return keys;
 }
 
+// The value of the key at that place replaced, for a name that occurs more than once.
+inline Keys withAt(Keys keys, std::size_t index, const Bytes& value)
+{
+    keys[index].value = value;
+    return keys;
+}
+
 inline Bytes recordBytes(const Keys& keys)
 {
     return writeStream([&](TokenFile& f) {

@@ -71,7 +71,7 @@ void addSolidFeatureIcons(IconTable& icons);
 void addCreateIcons(IconTable& icons);
 // The main screens' tool bar and extra menu.
 void addToolBarIcons(IconTable& icons);
-// The tolerance windows' limits button.
+// The tolerance windows' limits and radius/diameter buttons.
 void addToleranceIcons(IconTable& icons);
 
 }  // namespace icongen

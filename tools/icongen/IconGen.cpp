@@ -71,8 +71,8 @@ const IconSet kSets[] = {
      icongen::addCreateIcons},
     {"toolbar", "screens/ToolBarIcons.h", "the icons of the main tool bar and the extra menu",
      icongen::addToolBarIcons},
-    {"tolerances", "tolerances/windows/ToleranceWindowIcons.h", "the face of the tolerance windows' limits button",
-     icongen::addToleranceIcons},
+    {"tolerances", "tolerances/windows/ToleranceWindowIcons.h",
+     "the faces of the tolerance windows' limits and radius/diameter buttons", icongen::addToleranceIcons},
 };
 
 }  // namespace

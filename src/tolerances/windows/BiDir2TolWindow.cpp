@@ -1,10 +1,8 @@
 #include "tolerances/windows/BiDir2TolWindow.h"
 
-#include "features/Feature.h"
-#include "features/FeatureList.h"
 #include "misc/SystemConfig.h"
-#include "text/TextList.h"
 #include "tolerances/BiDir2Tol.h"
+#include "tolerances/BiDir2WithSizeTol.h"
 
 namespace {
 
@@ -12,26 +10,18 @@ constexpr int32_t kRowTop[] = {30, 60, 90};
 constexpr int32_t kBoxWidth = 110;
 constexpr int32_t kMaxLength = 14;
 constexpr int32_t kLength = 10;
+// The size row's top with and without the Z row.
+constexpr int32_t kSizeTop = 150;
+constexpr int32_t kSizeTopWithoutZ = 120;
 
 int32_t columnX(int32_t column) { return 25 + 112 * column; }
 
-// The projection that names the rows: the feature's own, or for a "3D" result the plane across
-// its axis; 3 without a feature.
-int32_t rowProjection()
-{
-    if (!gLastFeature.isValid())
-        return 3;
-    int32_t p = gLastFeature->getProjectionCode();
-    int32_t plane = 0;
-    if (p == 0 && gLastFeature->getAxisProjection(plane))
-        p = plane;
-    return p;
-}
-
 }  // namespace
 
-BiDir2TolWindow::BiDir2TolWindow(const ScrRect& rect)
-    : BiDirToleranceWindow(rect, kWindowId, kTolTypeBiDir2), mRowCount(gSystemConfig.isZAxisEnabled() ? 3 : 2)
+BiDir2TolWindow::BiDir2TolWindow(const ScrRect& rect) : BiDir2TolWindow(rect, kWindowId, kTolTypeBiDir2) {}
+
+BiDir2TolWindow::BiDir2TolWindow(const ScrRect& rect, int16_t id, int32_t type)
+    : BiDirToleranceWindow(rect, id, type), mRowCount(gSystemConfig.isZAxisEnabled() ? 3 : 2)
 {
     for (int32_t row = 0; row < mRowCount; ++row) {
         for (int32_t column = 0; column < kColumns; ++column) {
@@ -52,6 +42,18 @@ CountPtr<Control> BiDir2TolWindow::entryBox(int32_t row, int32_t column) const
     return mBoxes[row][column];
 }
 
+void BiDir2TolWindow::showRows(const BiDirTol (&parts)[kRows])
+{
+    for (int32_t row = 0; row < mRowCount; ++row)
+        showRow(mBoxes[row], parts[row], parts[row].getResult() == kTolPass);
+}
+
+void BiDir2TolWindow::saveRows(BiDirTol (&parts)[kRows])
+{
+    for (int32_t row = 0; row < mRowCount; ++row)
+        saveRow(mBoxes[row], parts[row]);
+}
+
 void BiDir2TolWindow::fillBoxes(Tol& tolerance)
 {
     BiDir2Tol* bidir = tolAs<BiDir2Tol>(&tolerance);
@@ -60,8 +62,7 @@ void BiDir2TolWindow::fillBoxes(Tol& tolerance)
     bidir->evaluate();
     refreshButton();
     const BiDirTol parts[kRows] = {bidir->getXTol(), bidir->getYTol(), bidir->getZTol()};
-    for (int32_t row = 0; row < mRowCount; ++row)
-        showRow(mBoxes[row], parts[row], parts[row].getResult() == kTolPass);
+    showRows(parts);
     bidir->evaluate();
 }
 
@@ -72,8 +73,7 @@ void BiDir2TolWindow::save()
     if (bidir == nullptr)
         return;
     BiDirTol parts[kRows] = {bidir->getXTol(), bidir->getYTol(), bidir->getZTol()};
-    for (int32_t row = 0; row < mRowCount; ++row)
-        saveRow(mBoxes[row], parts[row]);
+    saveRows(parts);
     bidir->setValues(parts[0], parts[1], parts[2], bidir->getProjection());
     bidir->evaluate();
 }
@@ -83,16 +83,62 @@ void BiDir2TolWindow::paintLabels(DeviceContext& context, const ScrRect& r)
     const int32_t b = r.getLeft() + 40;
     const int32_t c = r.getTop() + 20;
     paintHeadings(context, b, c);
-    static const char* const kLabels[3][3] = {
-        {"TolLabelX", "TolLabelY", "TolLabelZ"},
-        {"TolLabelY", "TolLabelZ", "TolLabelX"},
-        {"TolLabelZ", "TolLabelX", "TolLabelY"},
-    };
-    const int32_t p = rowProjection();
-    if (p < 0 || p > 3)
+    paintRowLabels(context, b - 7, c + 29, hasZRow());
+}
+
+BiDir2WithSizeTolWindow::BiDir2WithSizeTolWindow(const ScrRect& rect) : BiDir2TolWindow(rect, 0, kTolTypeBiDir2WithSize)
+{
+    const int32_t top = hasZRow() ? kSizeTop : kSizeTopWithoutZ;
+    addRadiusDiameterButton(30, top + 2, "TolRadDia1");
+    for (int32_t column = 0; column < kColumns; ++column) {
+        const bool editable = column == 0 || column >= 3;
+        mSizeBoxes[column] = addBox(columnX(column) + 40, top, kBoxWidth, kLength, kMaxLength, editable);
+    }
+}
+
+BiDir2WithSizeTolWindow::~BiDir2WithSizeTolWindow() = default;
+
+CountPtr<Control> BiDir2WithSizeTolWindow::sizeBox(int32_t column) const
+{
+    return column >= 0 && column < kColumns ? mSizeBoxes[column] : CountPtr<Control>();
+}
+
+void BiDir2WithSizeTolWindow::fillBoxes(Tol& tolerance)
+{
+    BiDir2WithSizeTol* sized = tolAs<BiDir2WithSizeTol>(&tolerance);
+    if (sized == nullptr)
         return;
-    const char* const* labels = kLabels[p == 3 ? 0 : p];
-    const int32_t rows = p == 0 || p == 3 ? mRowCount : kRows;
-    for (int32_t row = 0; row < rows; ++row)
-        printToContext(context, currentText(labels[row]), b - 7, c + 29 + 30 * row);
+    sized->evaluate();
+    refreshButton();
+    refreshRadiusDiameter(sized->isRadius());
+    const BiDirTol parts[kRows] = {sized->getXTol(), sized->getYTol(), sized->getZTol()};
+    showRows(parts);
+    const BiDirTol size = sized->getSizeTol();
+    showRow(mSizeBoxes, size, size.getResult() == kTolPass);
+    sized->evaluate();
+}
+
+void BiDir2WithSizeTolWindow::save()
+{
+    BiDir2WithSizeTol* sized = tolAs<BiDir2WithSizeTol>(currentOfType());
+    if (sized == nullptr)
+        return;
+    BiDirTol parts[kRows] = {sized->getXTol(), sized->getYTol(), sized->getZTol()};
+    saveRows(parts);
+    BiDirTol size = sized->getSizeTol();
+    saveRow(mSizeBoxes, size);
+    sized->setValues(parts[0], parts[1], parts[2], size, sized->isRadius(), sized->getProjection());
+    sized->evaluate();
+}
+
+void BiDir2WithSizeTolWindow::convertSize()
+{
+    BiDir2WithSizeTol* sized = tolAs<BiDir2WithSizeTol>(currentOfType());
+    if (sized == nullptr)
+        return;
+    // A radius becomes a diameter, a diameter a radius.
+    const double f = sized->isRadius() ? 2.0 : 0.5;
+    const BiDirTol size = convertedSize(mSizeBoxes, sized->getSizeTol(), f);
+    sized->setValues(sized->getXTol(), sized->getYTol(), sized->getZTol(), size, !sized->isRadius(),
+                     sized->getProjection());
 }

@@ -53,6 +53,21 @@ double limitOfZone(double nominal, double zone, bool lower)
     return lower ? nominal - zone : nominal + zone;
 }
 
+double scaled(double value, double f) { return value == kTolMissing ? value : value * f; }
+
+// The projection that names the rows: the feature's own, or for a "3D" result the plane across
+// its axis; 3 without a feature.
+int32_t rowProjection()
+{
+    if (!gLastFeature.isValid())
+        return 3;
+    int32_t p = gLastFeature->getProjectionCode();
+    int32_t plane = 0;
+    if (p == 0 && gLastFeature->getAxisProjection(plane))
+        p = plane;
+    return p;
+}
+
 }  // namespace
 
 void printToContext(DeviceContext& context, String text, int32_t x, int32_t y) { drawString(context, text, x, y); }
@@ -125,6 +140,22 @@ void ToleranceWindow::refresh()
     gPaintScheduler.requestPaintIfNecessary();
 }
 
+void ToleranceWindow::paintRowLabels(DeviceContext& context, int32_t x, int32_t y, bool zRow)
+{
+    static const char* const kLabels[3][3] = {
+        {"TolLabelX", "TolLabelY", "TolLabelZ"},
+        {"TolLabelY", "TolLabelZ", "TolLabelX"},
+        {"TolLabelZ", "TolLabelX", "TolLabelY"},
+    };
+    const int32_t p = rowProjection();
+    if (p < 0 || p > 3)
+        return;
+    const char* const* labels = kLabels[p == 3 ? 0 : p];
+    const int32_t rows = (p == 0 || p == 3) && !zRow ? 2 : 3;
+    for (int32_t row = 0; row < rows; ++row)
+        printToContext(context, currentText(labels[row]), x, y + 30 * row);
+}
+
 bool ToleranceWindow::keyPress(int32_t key)
 {
     if (!inToleranceView())
@@ -189,19 +220,59 @@ void BiDirToleranceWindow::refreshButton()
     static_cast<TextButtonIcon&>(*mLimitsButton).setTextKey(mLimitsMode == 0 ? "TolLimits1" : "TolLimits2");
 }
 
+void BiDirToleranceWindow::addRadiusDiameterButton(int32_t x, int32_t y, const char* key)
+{
+    // The label box is the whole 23 x 23 button, the top-left of its picture.
+    mRadDiaButton = new TextButtonIcon(ScrRect(int16_t(x), int16_t(y), 23, 23, ScrRect::kOriginSize), 0, "",
+                                       &gTolRadDiaBitmap, key, kCentred, kFontSize, kLabelScheme, kBackground, nullptr,
+                                       false, false, 0, nullptr, nullptr, false, false);
+    addChild(mRadDiaButton);
+}
+
+void BiDirToleranceWindow::refreshRadiusDiameter(bool isRadius)
+{
+    if (mRadDiaButton.isValid())
+        static_cast<TextButtonIcon&>(*mRadDiaButton).setTextKey(isRadius ? "TolRadDia1" : "TolRadDia2");
+}
+
+bool BiDirToleranceWindow::touchChildren(const ScrPoint& point, int32_t touchFlag)
+{
+    return Window::touchPress(point, touchFlag);
+}
+
 bool BiDirToleranceWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
 {
     if (!inToleranceView())
         return false;
     const ScrPoint q(int16_t(point.getX() - mRect.getLeft()), int16_t(point.getY() - mRect.getTop()));
-    if (!mLimitsButton->getRect()->containsTouch(q))
-        return Window::touchPress(point, touchFlag);
+    const bool limits = mLimitsButton->getRect()->containsTouch(q);
+    const bool radDia = !limits && mRadDiaButton.isValid() && mRadDiaButton->getRect()->containsTouch(q);
+    if (!limits && !radDia)
+        return touchChildren(point, touchFlag);
+    // Both buttons store what the focused box holds before they act on the tolerance.
     playSound(kKeyClick);
     Window::acceptInput();
     save();
-    mLimitsMode = mLimitsMode == 0 ? 1 : 0;
+    if (limits)
+        mLimitsMode = mLimitsMode == 0 ? 1 : 0;
+    else
+        convertSize();
     refresh();
     return true;
+}
+
+BiDirTol BiDirToleranceWindow::convertedSize(const CountPtr<Control>* boxes, const BiDirTol& size, double f) const
+{
+    BiDirTol converted(size);
+    const double actual = scaled(box(boxes[1]).getValue(), f);
+    const double nominal = scaled(box(boxes[0]).getValue(), f);
+    if (mLimitsMode == 0) {
+        converted.setValues(size.getAxisId(), actual, nominal, size.storedLowerZone(), size.storedUpperZone(), 0);
+    } else {
+        converted.setValues(size.getAxisId(), actual, nominal, scaled(box(boxes[3]).getValue(), f),
+                            scaled(box(boxes[4]).getValue(), f), 1);
+    }
+    return converted;
 }
 
 void BiDirToleranceWindow::showRow(const CountPtr<Control>* boxes, const BiDirTol& part, bool pass)

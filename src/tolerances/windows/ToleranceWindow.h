@@ -12,6 +12,7 @@
 
 #include "containers/CountPtr.h"
 #include "string/String.h"
+#include "tolerances/BiDirTol.h"
 #include "ui/TolEditBox.h"
 #include "ui/Window.h"
 
@@ -61,6 +62,10 @@ public:
     int32_t acceptedType() const { return mType; }
     CountPtr<Tol> shownTolerance() const { return mShown; }
 
+    // Adds a box as the next child; x, y in the window's frame.
+    CountPtr<Control> addBox(int32_t x, int32_t y, int32_t width, int32_t editType, int32_t maxLength, bool editable);
+    static ToleranceBox& box(const CountPtr<Control>& control) { return static_cast<ToleranceBox&>(*control); }
+
 protected:
     ToleranceWindow(const ScrRect& rect, int16_t id, int32_t type);
 
@@ -68,9 +73,10 @@ protected:
     // feature, and when the tolerance is missing or of another type.
     Tol* currentOfType();
     static bool inToleranceView();
-    // Adds a box as the next child; x, y in the window's frame.
-    CountPtr<Control> addBox(int32_t x, int32_t y, int32_t width, int32_t editType, int32_t maxLength, bool editable);
-    static ToleranceBox& box(const CountPtr<Control>& control) { return static_cast<ToleranceBox&>(*control); }
+    // The coordinate rows' labels at x, the first at y and the next 30 below, in the order of the
+    // current feature's projection (its axis plane for a "3D" result; X, Y, Z without a feature).
+    // In X, Y, Z order the Z label is drawn only when the window has a Z row; above "XY" none.
+    static void paintRowLabels(DeviceContext& context, int32_t x, int32_t y, bool zRow);
 
     virtual void fillBoxes(Tol& tolerance) = 0;
     // The texts drawn over the white background; r is the painted rectangle.
@@ -85,27 +91,44 @@ private:
 };
 
 // The windows with columns of a bidirectional tolerance: nominal, actual, deviation and the
-// lower and upper zone (or, in limits mode, limit). The limits button toggles the mode.
+// lower and upper zone (or, in limits mode, limit). The limits button toggles the mode. A window
+// with a size row may have the radius/diameter button, which converts the size: touched, it first
+// stores what the focused box holds and saves, as the limits button does, then converts.
 class BiDirToleranceWindow : public ToleranceWindow {
 public:
     static constexpr int32_t kColumns = 5;
 
+    // In the tolerance view only: the limits button, then the radius/diameter button, else the
+    // children (touchChildren).
     bool touchPress(const ScrPoint& point, int32_t touchFlag) override;
     int32_t limitsMode() const { return mLimitsMode; }
     CountPtr<Control> limitsButton() const { return mLimitsButton; }
+    // Null in a window without a size row.
+    CountPtr<Control> radiusDiameterButton() const { return mRadDiaButton; }
 
 protected:
     BiDirToleranceWindow(const ScrRect& rect, int16_t id, int32_t type);
     // The button at (x, y) of the window's frame, added as the next child.
     void addLimitsButton(int32_t x, int32_t y);
+    // The radius/diameter button at (x, y), showing key until the first refresh names the size.
+    void addRadiusDiameterButton(int32_t x, int32_t y, const char* key);
+    void refreshRadiusDiameter(bool isRadius);
+    // Converts the saved tolerance's size: a radius to a diameter or back. Refreshed afterwards.
+    virtual void convertSize() {}
+    // A touch on neither button; the children's answer.
+    virtual bool touchChildren(const ScrPoint& point, int32_t touchFlag);
+    // The size row's part scaled by f: the actual and the nominal as the boxes hold them, the
+    // limits too in limits mode; zones stay as they are. A missing value stays missing.
+    BiDirTol convertedSize(const CountPtr<Control>* boxes, const BiDirTol& size, double f) const;
     // One row: the part's values into boxes[0..4] with the row's pass colour.
-    void showRow(const CountPtr<Control>* boxes, const class BiDirTol& part, bool pass);
+    void showRow(const CountPtr<Control>* boxes, const BiDirTol& part, bool pass);
     // One row into the part: what was typed, the rest as stored.
-    void saveRow(const CountPtr<Control>* boxes, class BiDirTol& part);
+    void saveRow(const CountPtr<Control>* boxes, BiDirTol& part);
     // The headings of the columns, with b and c the anchors of the first row.
     void paintHeadings(DeviceContext& context, int32_t b, int32_t c);
     void refreshButton();
 
     int32_t mLimitsMode = 0;
     CountPtr<Control> mLimitsButton;
+    CountPtr<Control> mRadDiaButton;
 };
