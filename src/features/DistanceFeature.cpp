@@ -1,5 +1,6 @@
 #include "features/DistanceFeature.h"
 
+#include "features/ToleranceBinding.h"
 #include "features/DistanceCalLinks.h"
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
@@ -185,4 +186,13 @@ void DistanceFeature::getToleranceNames(TextArray& names)
     if (!getCurrentTolerance().isValid())
         return;
     featureClass::appendTexts(names, {"None", "TolWidth"});
+}
+
+void DistanceFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kDistances.createDefault(*this, group); }
+
+void DistanceFeature::reapplyTolerance(const CountPtr<Tol>& tolerance) { toleranceBinding::kDistances.reapply(*this, tolerance); }
+
+void DistanceFeature::setToleranceByName(const String& toleranceName)
+{
+    toleranceBinding::kDistances.setByName(*this, toleranceName);
 }

@@ -118,6 +118,8 @@ public:
     // As addTolerance, after emptying the undo stack.
     void setTolerance(const CountPtr<Tol>& tolerance);
     void removeToleranceByGroup(int32_t group);
+    // Only the pointer: a tolerance not in the list stays out of it; empty for none.
+    void setCurrentTolerance(const CountPtr<Tol>& tolerance) { mCurrentTolerance = tolerance; }
     void clearToleranceGroup(int32_t group) { removeToleranceByGroup(group); }
 
     // The table of virtual operations, in its fixed order.

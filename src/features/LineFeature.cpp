@@ -1,5 +1,6 @@
 #include "features/LineFeature.h"
 
+#include "features/ToleranceBinding.h"
 #include "constructions/CompensatedFits.h"
 #include "devices/DeviceLinks.h"
 #include "devices/Sound.h"
@@ -279,4 +280,13 @@ bool LineFeature::refit(int32_t fitType)
     line.copyFrom(fitted);
     setFitType(fitType);
     return true;
+}
+
+void LineFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kLines.createDefault(*this, group); }
+
+void LineFeature::reapplyTolerance(const CountPtr<Tol>& tolerance) { toleranceBinding::kLines.reapply(*this, tolerance); }
+
+void LineFeature::setToleranceByName(const String& toleranceName)
+{
+    toleranceBinding::kLines.setByName(*this, toleranceName);
 }

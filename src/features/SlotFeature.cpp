@@ -1,5 +1,6 @@
 #include "features/SlotFeature.h"
 
+#include "features/ToleranceBinding.h"
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
 #include "features/FeatureViewLinks.h"
@@ -240,3 +241,12 @@ CountPtr<Feature> SlotFeature::finishMeasurement(const CountPtr<Feature>& self)
 void SlotFeature::getToleranceNames(TextArray& names) { centreLineShape::toleranceNames(*this, names); }
 
 void SlotFeature::duplicate() { duplicateInto(CountPtr<Feature>(new SlotFeature), true); }
+
+void SlotFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kCentreLines.createDefault(*this, group); }
+
+void SlotFeature::reapplyTolerance(const CountPtr<Tol>& tolerance) { toleranceBinding::kCentreLines.reapply(*this, tolerance); }
+
+void SlotFeature::setToleranceByName(const String& toleranceName)
+{
+    toleranceBinding::kCentreLines.setByName(*this, toleranceName);
+}

@@ -34,6 +34,11 @@ public:
     double getXNom() const;
     double getYNom() const;
     double getZNom() const;
+    // As given, unrounded: what a rebuild carries forward.
+    double storedXNom() const { return m_xNom; }
+    double storedYNom() const { return m_yNom; }
+    double storedZNom() const { return m_zNom; }
+    double storedZone() const { return m_diameterZone; }
 
     // All three nominals and the zone missing.
     bool isUnset() const override;

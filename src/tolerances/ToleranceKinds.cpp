@@ -1,6 +1,7 @@
 #include "tolerances/ToleranceKinds.h"
 
 #include "tolerances/BiDir2Tol.h"
+#include "tolerances/BiDirPartsTol.h"
 #include "tolerances/BiDirTol.h"
 #include "tolerances/FormTol.h"
 #include "tolerances/OrientTol.h"
@@ -32,9 +33,13 @@ CountPtr<Tol> createToleranceOfType(int32_t type, int32_t featureId, int32_t fea
     case kTolTypeRfs:
         made = new RFSTol(featureId, featureType);
         break;
-    case kTolTypeBiDir2WithSize:
     case kTolTypeBiDir3:
+        made = new BiDir3Tol(featureId, featureType, type, kTolGroupPosition);
+        break;
     case kTolTypeBiDir4:
+        made = new BiDir4Tol(featureId, featureType, type, kTolGroupPosition);
+        break;
+    case kTolTypeBiDir2WithSize:
     case kTolTypeRfsWithSize:
     case kTolTypeMmc:
     case kTolTypeLmc:
@@ -62,8 +67,10 @@ CountPtr<Tol> createToleranceOfType(int32_t type, int32_t featureId, int32_t fea
         made = new StraightnessTol(featureId, featureType);
         break;
     case kTolTypeBiDir3Distance:
+        made = new BiDir3Tol(featureId, featureType, type, kTolGroupDistance);
+        break;
     case kTolTypeBiDir4Distance:
-        made = new CodedTol(featureId, featureType, type, kTolGroupDistance);
+        made = new BiDir4Tol(featureId, featureType, type, kTolGroupDistance);
         break;
     case kTolTypeCylindricity:
         made = new CylindricityTol(featureId, featureType);
