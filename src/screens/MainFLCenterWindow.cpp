@@ -31,6 +31,7 @@
 #include "tolerances/Tol.h"
 #include "tolerances/windows/AngleTolWindows.h"
 #include "tolerances/windows/BiDir2TolWindow.h"
+#include "tolerances/windows/BiDirPartsTolWindow.h"
 #include "tolerances/windows/FormTolWindows.h"
 #include "tolerances/windows/ReferenceTolWindows.h"
 #include "ui/DesktopWindow.h"
@@ -232,6 +233,12 @@ Control* makeToleranceWindow(int32_t index)
     switch (index) {
     case MainFLCenterWindow::kBiDir2:
         return new (std::nothrow) BiDir2TolWindow(rect);
+    case MainFLCenterWindow::kBiDir3:
+    case MainFLCenterWindow::kBiDir3Distance:
+        return new (std::nothrow) BiDir3TolWindow(rect);
+    case MainFLCenterWindow::kBiDir4:
+    case MainFLCenterWindow::kBiDir4Distance:
+        return new (std::nothrow) BiDir4TolWindow(rect);
     case MainFLCenterWindow::kForm:
         return new (std::nothrow) FormTolWindow(rect);
     case MainFLCenterWindow::kStraightness:
@@ -740,7 +747,7 @@ bool MainFLCenterWindow::toleranceGroupTouch(const ScrPoint& point)
         ToleranceList before;
         gLastFeature->getTolerances(before);
         CountPtr<Tol> current = gLastFeature->getCurrentTolerance();
-        if (current.isValid() && current->isUnset())
+        if (current.isValid() && current->isUnsetAt(-1))
             gLastFeature->removeToleranceByGroup(static_cast<int32_t>(current->getToleranceGroup()));
         gLastFeature->createDefaultTolerance(group);
         CountPtr<Tol> chosen = gLastFeature->getToleranceOfGroup(group);

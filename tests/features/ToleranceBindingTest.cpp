@@ -1,5 +1,6 @@
 // How the feature classes get, switch and rebuild their tolerances, on the real feature list and
 // undo stack. The features answer fixed values so that each case shows where a value comes from.
+#include "FeatureClassFixture.h"
 #include "FeatureFixture.h"
 
 #include "devices/Sound.h"
@@ -70,11 +71,30 @@ protected:
         mAudio.setEnabled(true);
         gLastPositionTolKind = 0;
         clearUndo();
+        mOldText = gCurrentText;
+        gCurrentText = new TextList();
+        gCurrentText->init();
+        // As in English: the true position's own name equals the name offered for it.
+        const char* const texts[][2] = {
+            {"None", "None"},
+            {"TolBidir", "Bidirectional"},
+            {"TolBidirAbbrev", "BiDir"},
+            {"TolTruePos", "True Position"},
+            {"TolRFS", "True Position"},
+            {"TolStraightness", "Straightness"},
+            {"TolParallelism", "Parallelism"},
+            {"TolPerpendicularity", "Perpendicularity"},
+            {"TolAngle", "Angle"},
+            {"TolWidth", "Width"},
+        };
+        for (const auto& t : texts)
+            gCurrentText->insert(t[0], t[1]);
     }
     void TearDown() override
     {
         clearUndo();
         gLastPositionTolKind = 0;
+        gCurrentText = mOldText;
         gAudioDevice = mOldAudio;
         gDisplaySettings->setInch(mInch);
         gDisplaySettings->setDms(mDms);
@@ -86,6 +106,7 @@ protected:
     {
         auto* f = new Fixed<F>;
         f->setId(id);
+        f->setName(String(static_cast<long>(id)));
         list().add(CountPtr<Feature>(f));
         return f;
     }
@@ -123,6 +144,7 @@ protected:
     AudioDevice* mOldAudio = nullptr;
     AudioDevice mAudio;
     Clicks mClicks;
+    CountPtr<TextList> mOldText;
 };
 
 TEST_F(ToleranceBindingTest, aPointsDefaultIsTheRememberedPositionKind)
@@ -311,8 +333,8 @@ TEST_F(ToleranceBindingTest, aRebuildFollowsEachClassesRules)
     // A three-value tolerance: a point's becomes a position tolerance, a line's stays as it was.
     point->removeToleranceByGroup(kTolGroupPosition);
     line->removeToleranceByGroup(kTolGroupPosition);
-    CountPtr<Tol> pointOld(new BiDir3Tol(1, 0, part(0, 0, 5.0, 0.1, 0.1), y, z, part(7, 0, 0, 0, 0), 3,
-                                         kTolGroupPosition, 2));
+    CountPtr<Tol> pointOld(
+        new BiDir3Tol(1, 0, part(0, 0, 5.0, 0.1, 0.1), y, z, part(7, 0, 0, 0, 0), 3, kTolGroupPosition, 2));
     CountPtr<Tol> lineOld = createToleranceOfType(kTolTypeBiDir3, 2, 1);
     point->addTolerance(pointOld);
     line->addTolerance(lineOld);
@@ -337,6 +359,7 @@ TEST_F(ToleranceBindingTest, aRebuildFollowsEachClassesRules)
 
     // True position: the new actuals, the stored nominals, zone and projection.
     CountPtr<Tol> rfs(new RFSTol(1, 0, 0, 0, 0, 1.5, 2.5, 3.5, 0.2, 2));
+    point->removeToleranceByGroup(kTolGroupPosition);
     point->addTolerance(rfs);
     point->reapplyTolerance(rfs);
     const RFSTol* position = tolAs<RFSTol>(point->getCurrentTolerance());
@@ -396,9 +419,9 @@ TEST_F(ToleranceBindingTest, slotsAndRectanglesCarryPositionLengthAndWidth)
     rectangle->setToleranceByName(text("TolBidir"));
     EXPECT_TRUE(&*rectangle->getCurrentTolerance() == &*own);
     rectangle->removeToleranceByGroup(kTolGroupPosition);
-    rectangle->addTolerance(CountPtr<Tol>(new BiDir4Tol(2, 9, part(0, 0, 0, 0, 0), part(1, 0, 0, 0, 0),
-                                                        part(2, 0, 0, 0, 0), part(5, 4, 4, 0, 0),
-                                                        part(8, 5, 5, 0, 0), 4, kTolGroupPosition, 3)));
+    rectangle->addTolerance(
+        CountPtr<Tol>(new BiDir4Tol(2, 9, part(0, 0, 0, 0, 0), part(1, 0, 0, 0, 0), part(2, 0, 0, 0, 0),
+                                    part(5, 4, 4, 0, 0), part(8, 5, 5, 0, 0), 4, kTolGroupPosition, 3)));
     ASSERT_EQ(plainStr(rectangle->getCurrentTolerance()->getNameText()), keyText("TolWidth"));
     rectangle->setToleranceByName(text("TolBidir"));
     EXPECT_EQ(tolCount(*rectangle), 1);
@@ -446,8 +469,8 @@ TEST_F(ToleranceBindingTest, distancesCarryTheirLengthAndComeBackAsThreeValues)
     // A file's type-17 tolerance comes back as type 16 with its first four parts.
     distance->removeToleranceByGroup(kTolGroupDistance);
     CountPtr<Tol> file(new BiDir4Tol(1, 10, part(0, 0, 1.0, 0.1, 0.1), part(1, 0, 2.0, 0.1, 0.1),
-                                     part(2, 0, 3.0, 0.1, 0.1), part(7, 0, 30.0, 0.2, 0.2),
-                                     part(8, 0, 99.0, 0.1, 0.1), kTolTypeBiDir4Distance, kTolGroupDistance, 3));
+                                     part(2, 0, 3.0, 0.1, 0.1), part(7, 0, 30.0, 0.2, 0.2), part(8, 0, 99.0, 0.1, 0.1),
+                                     kTolTypeBiDir4Distance, kTolGroupDistance, 3));
     distance->addTolerance(file);
     list().reapplyTolerances();
     three = tolAs<BiDir3Tol>(distance->getCurrentTolerance());

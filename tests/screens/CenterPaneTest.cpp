@@ -178,7 +178,7 @@ TEST_F(CenterPaneTest, theFeatureViewShowsThePanelAndTurnsOnTouch)
 namespace {
 
 // Every built kind has its own edit window, taking its own type code; the kinds still to come
-// keep the stand-in.
+// keep the stand-in. The three- and four-value windows take both codes of their class.
 TEST_F(CenterPaneTest, theBuiltKindsHaveTheirOwnWindows)
 {
     for (int32_t type = 1; type <= 23; ++type) {
@@ -187,13 +187,15 @@ TEST_F(CenterPaneTest, theBuiltKindsHaveTheirOwnWindows)
         SCOPED_TRACE(type);
         CountPtr<Control> window = mPane->toleranceWindow(toleranceWindowForType(type));
         ASSERT_TRUE(window.isValid());
-        const bool built = type == 1 || (type >= 9 && type <= 13) || type == 15 || type >= 18;
+        const bool built = type == 1 || (type >= 9 && type <= 13) || type >= 15 || type == 3 || type == 4;
         auto* real = dynamic_cast<ToleranceWindow*>(&*window);
         EXPECT_EQ(real != nullptr, built);
         EXPECT_EQ(dynamic_cast<ToleranceEditStandIn*>(&*window) != nullptr, !built);
         if (real != nullptr) {
-            EXPECT_EQ(real->acceptedType(), type);
-            EXPECT_EQ(*window->getRect(), ScrRect(0, 100, 663, 250));
+            EXPECT_TRUE(real->accepts(type));
+            const int16_t top = type == 4 || type == 17 ? 80 : 100;
+            const int16_t bottom = type == 4 || type == 16 || type == 17 ? 300 : 250;
+            EXPECT_EQ(*window->getRect(), ScrRect(0, top, 663, bottom));
         }
     }
 }

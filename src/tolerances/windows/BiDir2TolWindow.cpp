@@ -15,19 +15,6 @@ constexpr int32_t kLength = 10;
 
 int32_t columnX(int32_t column) { return 25 + 112 * column; }
 
-// The projection that names the rows: the feature's own, or for a "3D" result the plane across
-// its axis; 3 without a feature.
-int32_t rowProjection()
-{
-    if (!gLastFeature.isValid())
-        return 3;
-    int32_t p = gLastFeature->getProjectionCode();
-    int32_t plane = 0;
-    if (p == 0 && gLastFeature->getAxisProjection(plane))
-        p = plane;
-    return p;
-}
-
 }  // namespace
 
 BiDir2TolWindow::BiDir2TolWindow(const ScrRect& rect)
@@ -83,16 +70,5 @@ void BiDir2TolWindow::paintLabels(DeviceContext& context, const ScrRect& r)
     const int32_t b = r.getLeft() + 40;
     const int32_t c = r.getTop() + 20;
     paintHeadings(context, b, c);
-    static const char* const kLabels[3][3] = {
-        {"TolLabelX", "TolLabelY", "TolLabelZ"},
-        {"TolLabelY", "TolLabelZ", "TolLabelX"},
-        {"TolLabelZ", "TolLabelX", "TolLabelY"},
-    };
-    const int32_t p = rowProjection();
-    if (p < 0 || p > 3)
-        return;
-    const char* const* labels = kLabels[p == 3 ? 0 : p];
-    const int32_t rows = p == 0 || p == 3 ? mRowCount : kRows;
-    for (int32_t row = 0; row < rows; ++row)
-        printToContext(context, currentText(labels[row]), b - 7, c + 29 + 30 * row);
+    paintAxisLabels(context, b - 7, c + 29, mRowCount);
 }

@@ -81,7 +81,9 @@ bool ToleranceBox::isTyped() { return isEditable() && getValue() != mShown; }
 
 double ToleranceBox::typedOr(double stored) { return isTyped() ? getValue() : stored; }
 
-ToleranceWindow::ToleranceWindow(const ScrRect& rect, int16_t id, int32_t type) : Window(rect, id), mType(type) {}
+ToleranceWindow::ToleranceWindow(const ScrRect& rect, int16_t id, int32_t type, int32_t otherType)
+    : Window(rect, id), mType(type), mOtherType(otherType)
+{}
 
 ToleranceWindow::~ToleranceWindow() = default;
 
@@ -92,7 +94,7 @@ Tol* ToleranceWindow::currentOfType()
     if (!gLastFeature.isValid())
         return nullptr;
     mShown = gLastFeature->getCurrentTolerance();
-    if (!mShown.isValid() || mShown->getToleranceType() != mType)
+    if (!mShown.isValid() || !accepts(mShown->getToleranceType()))
         return nullptr;
     return &*mShown;
 }
@@ -171,8 +173,8 @@ void ToleranceWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_
     context.popState();
 }
 
-BiDirToleranceWindow::BiDirToleranceWindow(const ScrRect& rect, int16_t id, int32_t type)
-    : ToleranceWindow(rect, id, type)
+BiDirToleranceWindow::BiDirToleranceWindow(const ScrRect& rect, int16_t id, int32_t type, int32_t otherType)
+    : ToleranceWindow(rect, id, type, otherType)
 {}
 
 void BiDirToleranceWindow::addLimitsButton(int32_t x, int32_t y)
@@ -245,4 +247,37 @@ void BiDirToleranceWindow::paintHeadings(DeviceContext& context, int32_t b, int3
     printToContext(context, currentText("TolLabelNominal"), b + 40, c - 5);
     printToContext(context, currentText("TolLabelActual"), b + 150, c - 5);
     printToContext(context, currentText("TolLabelDeviation"), b + 260, c - 5);
+}
+
+namespace {
+
+// The projection that names the rows: the feature's own, or for a "3D" result the plane across
+// its axis; 3 without a feature.
+int32_t rowProjection()
+{
+    if (!gLastFeature.isValid())
+        return 3;
+    int32_t p = gLastFeature->getProjectionCode();
+    int32_t plane = 0;
+    if (p == 0 && gLastFeature->getAxisProjection(plane))
+        p = plane;
+    return p;
+}
+
+}  // namespace
+
+void BiDirToleranceWindow::paintAxisLabels(DeviceContext& context, int32_t x, int32_t y, int32_t rows)
+{
+    static const char* const kLabels[3][3] = {
+        {"TolLabelX", "TolLabelY", "TolLabelZ"},
+        {"TolLabelY", "TolLabelZ", "TolLabelX"},
+        {"TolLabelZ", "TolLabelX", "TolLabelY"},
+    };
+    const int32_t p = rowProjection();
+    if (p < 0 || p > 3)
+        return;
+    const char* const* labels = kLabels[p == 3 ? 0 : p];
+    const int32_t shown = p == 0 || p == 3 ? rows : 3;
+    for (int32_t row = 0; row < shown; ++row)
+        printToContext(context, currentText(labels[row]), x, y + 30 * row);
 }

@@ -59,10 +59,11 @@ public:
     // feature the window and the panes 1005 and 1023 are then marked for repainting.
     void refresh();
     int32_t acceptedType() const { return mType; }
+    bool accepts(int32_t type) const { return type == mType || type == mOtherType; }
     CountPtr<Tol> shownTolerance() const { return mShown; }
 
 protected:
-    ToleranceWindow(const ScrRect& rect, int16_t id, int32_t type);
+    ToleranceWindow(const ScrRect& rect, int16_t id, int32_t type, int32_t otherType = -1);
 
     // The current feature's current tolerance, also kept as the shown one; null without a current
     // feature, and when the tolerance is missing or of another type.
@@ -80,6 +81,8 @@ protected:
 
 private:
     int32_t mType;
+    // A second type code of the same class (-1 for none).
+    int32_t mOtherType;
     // -1 until the first paint, then whether the values were last shown in inch.
     int8_t mUnitShown = -1;
 };
@@ -95,7 +98,7 @@ public:
     CountPtr<Control> limitsButton() const { return mLimitsButton; }
 
 protected:
-    BiDirToleranceWindow(const ScrRect& rect, int16_t id, int32_t type);
+    BiDirToleranceWindow(const ScrRect& rect, int16_t id, int32_t type, int32_t otherType = -1);
     // The button at (x, y) of the window's frame, added as the next child.
     void addLimitsButton(int32_t x, int32_t y);
     // One row: the part's values into boxes[0..4] with the row's pass colour.
@@ -104,6 +107,9 @@ protected:
     void saveRow(const CountPtr<Control>* boxes, class BiDirTol& part);
     // The headings of the columns, with b and c the anchors of the first row.
     void paintHeadings(DeviceContext& context, int32_t b, int32_t c);
+    // The coordinate rows' labels from (x, y) down, 30 apart, in the order of the current
+    // feature's projection; rows is the number of position rows built.
+    static void paintAxisLabels(DeviceContext& context, int32_t x, int32_t y, int32_t rows);
     void refreshButton();
 
     int32_t mLimitsMode = 0;
