@@ -380,7 +380,10 @@ bool AngleFeature::read(TokenFile& file)
 
 void AngleFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kAngles.createDefault(*this, group); }
 
-void AngleFeature::reapplyTolerance(const CountPtr<Tol>& tolerance) { toleranceBinding::kAngles.reapply(*this, tolerance); }
+void AngleFeature::reapplyTolerance(const CountPtr<Tol>& tolerance)
+{
+    toleranceBinding::kAngles.reapply(*this, tolerance);
+}
 
 void AngleFeature::setToleranceByName(const String& toleranceName)
 {

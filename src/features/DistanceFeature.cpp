@@ -1,9 +1,9 @@
 #include "features/DistanceFeature.h"
 
-#include "features/ToleranceBinding.h"
 #include "features/DistanceCalLinks.h"
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
+#include "features/ToleranceBinding.h"
 #include "geometry/ConstructionGeometry.h"
 #include "geometry/MathDistance.h"
 #include "geometry/ProbedPointList.h"
@@ -188,9 +188,15 @@ void DistanceFeature::getToleranceNames(TextArray& names)
     featureClass::appendTexts(names, {"None", "TolWidth"});
 }
 
-void DistanceFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kDistances.createDefault(*this, group); }
+void DistanceFeature::createDefaultTolerance(int32_t group)
+{
+    toleranceBinding::kDistances.createDefault(*this, group);
+}
 
-void DistanceFeature::reapplyTolerance(const CountPtr<Tol>& tolerance) { toleranceBinding::kDistances.reapply(*this, tolerance); }
+void DistanceFeature::reapplyTolerance(const CountPtr<Tol>& tolerance)
+{
+    toleranceBinding::kDistances.reapply(*this, tolerance);
+}
 
 void DistanceFeature::setToleranceByName(const String& toleranceName)
 {

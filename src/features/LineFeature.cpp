@@ -1,12 +1,12 @@
 #include "features/LineFeature.h"
 
-#include "features/ToleranceBinding.h"
 #include "constructions/CompensatedFits.h"
 #include "devices/DeviceLinks.h"
 #include "devices/Sound.h"
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
 #include "features/FeatureList.h"
+#include "features/ToleranceBinding.h"
 #include "fitting/FitBestFormLine.h"
 #include "fitting/FitLine.h"
 #include "geometry/Datum.h"
@@ -284,7 +284,10 @@ bool LineFeature::refit(int32_t fitType)
 
 void LineFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kLines.createDefault(*this, group); }
 
-void LineFeature::reapplyTolerance(const CountPtr<Tol>& tolerance) { toleranceBinding::kLines.reapply(*this, tolerance); }
+void LineFeature::reapplyTolerance(const CountPtr<Tol>& tolerance)
+{
+    toleranceBinding::kLines.reapply(*this, tolerance);
+}
 
 void LineFeature::setToleranceByName(const String& toleranceName)
 {

@@ -1,8 +1,8 @@
 #include "features/PointFeature.h"
 
-#include "features/ToleranceBinding.h"
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
+#include "features/ToleranceBinding.h"
 #include "fitting/FitPoint.h"
 #include "geometry/MathPoint.h"
 #include "graphicsapi/partview/PartView.h"
@@ -119,7 +119,10 @@ void PointFeature::getToleranceNames(TextArray& names)
 
 void PointFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kPoints.createDefault(*this, group); }
 
-void PointFeature::reapplyTolerance(const CountPtr<Tol>& tolerance) { toleranceBinding::kPoints.reapply(*this, tolerance); }
+void PointFeature::reapplyTolerance(const CountPtr<Tol>& tolerance)
+{
+    toleranceBinding::kPoints.reapply(*this, tolerance);
+}
 
 void PointFeature::setToleranceByName(const String& toleranceName)
 {

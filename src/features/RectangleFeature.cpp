@@ -1,10 +1,10 @@
 #include "features/RectangleFeature.h"
 
-#include "features/ToleranceBinding.h"
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
 #include "features/FeatureViewLinks.h"
 #include "features/SlotFeature.h"
+#include "features/ToleranceBinding.h"
 #include "fitting/FitRectangle.h"
 #include "geometry/MathRectangle.h"
 
@@ -83,9 +83,15 @@ void RectangleFeature::getToleranceNames(TextArray& names) { centreLineShape::to
 
 void RectangleFeature::duplicate() { duplicateInto(CountPtr<Feature>(new RectangleFeature), true); }
 
-void RectangleFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kCentreLines.createDefault(*this, group); }
+void RectangleFeature::createDefaultTolerance(int32_t group)
+{
+    toleranceBinding::kCentreLines.createDefault(*this, group);
+}
 
-void RectangleFeature::reapplyTolerance(const CountPtr<Tol>& tolerance) { toleranceBinding::kCentreLines.reapply(*this, tolerance); }
+void RectangleFeature::reapplyTolerance(const CountPtr<Tol>& tolerance)
+{
+    toleranceBinding::kCentreLines.reapply(*this, tolerance);
+}
 
 void RectangleFeature::setToleranceByName(const String& toleranceName)
 {

@@ -1,9 +1,9 @@
 #include "features/SlotFeature.h"
 
-#include "features/ToleranceBinding.h"
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
 #include "features/FeatureViewLinks.h"
+#include "features/ToleranceBinding.h"
 #include "fitting/FitSlot.h"
 #include "geometry/CenterLineFeat.h"
 #include "geometry/MathSlot.h"
@@ -244,7 +244,10 @@ void SlotFeature::duplicate() { duplicateInto(CountPtr<Feature>(new SlotFeature)
 
 void SlotFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kCentreLines.createDefault(*this, group); }
 
-void SlotFeature::reapplyTolerance(const CountPtr<Tol>& tolerance) { toleranceBinding::kCentreLines.reapply(*this, tolerance); }
+void SlotFeature::reapplyTolerance(const CountPtr<Tol>& tolerance)
+{
+    toleranceBinding::kCentreLines.reapply(*this, tolerance);
+}
 
 void SlotFeature::setToleranceByName(const String& toleranceName)
 {

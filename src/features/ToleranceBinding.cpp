@@ -79,10 +79,9 @@ CountPtr<Tol> truePosition(Feature& feature, bool pointNominals)
 {
     BiDirTol parts[3] = {BiDirTol(0, 0), BiDirTol(0, 0), BiDirTol(0, 0)};
     positionParts(feature, pointNominals, parts);
-    return held(new (std::nothrow) RFSTol(feature.getId(), feature.getType(), parts[0].storedAct(),
-                                          parts[1].storedAct(), parts[2].storedAct(), parts[0].storedNom(),
-                                          parts[1].storedNom(), parts[2].storedNom(), kTolMissing,
-                                          feature.getProjectionCode()));
+    return held(new (std::nothrow) RFSTol(
+        feature.getId(), feature.getType(), parts[0].storedAct(), parts[1].storedAct(), parts[2].storedAct(),
+        parts[0].storedNom(), parts[1].storedNom(), parts[2].storedNom(), kTolMissing, feature.getProjectionCode()));
 }
 
 CountPtr<Tol> pointBidir(Feature& feature) { return bidirPosition(feature, true); }
@@ -109,9 +108,8 @@ uint16_t referenceFor(Feature& feature, int32_t group, int32_t type)
 
 CountPtr<Tol> lineParallelism(Feature& feature)
 {
-    return held(new (std::nothrow)
-                    ParallelismTol(feature.getId(), feature.getType(), kTolMissing, 0,
-                                   referenceFor(feature, kTolGroupParallelism, kTolTypeParallelism)));
+    return held(new (std::nothrow) ParallelismTol(feature.getId(), feature.getType(), kTolMissing, 0,
+                                                  referenceFor(feature, kTolGroupParallelism, kTolTypeParallelism)));
 }
 
 CountPtr<Tol> linePerpendicularity(Feature& feature)
@@ -156,9 +154,9 @@ CountPtr<Tol> rebuildBidir(Feature& feature, const BiDirTol& x, const BiDirTol& 
 CountPtr<Tol> rebuildPointBidir(Feature& feature, Tol& old)
 {
     const BiDir2Tol* bidir = tolAs<BiDir2Tol>(&old);
-    return bidir == nullptr ? CountPtr<Tol>()
-                            : rebuildBidir(feature, bidir->getXTol(), bidir->getYTol(), bidir->getZTol(),
-                                           bidir->getProjection());
+    return bidir == nullptr
+               ? CountPtr<Tol>()
+               : rebuildBidir(feature, bidir->getXTol(), bidir->getYTol(), bidir->getZTol(), bidir->getProjection());
 }
 
 CountPtr<Tol> rebuildLineBidir(Feature& feature, Tol& old)
@@ -173,9 +171,9 @@ CountPtr<Tol> rebuildLineBidir(Feature& feature, Tol& old)
 CountPtr<Tol> rebuildPointBidir3(Feature& feature, Tol& old)
 {
     const BiDirPartsTol* parts = tolAs<BiDirPartsTol>(&old);
-    return parts == nullptr ? CountPtr<Tol>()
-                            : rebuildBidir(feature, parts->getXTol(), parts->getYTol(), parts->getZTol(),
-                                           parts->getProjection());
+    return parts == nullptr
+               ? CountPtr<Tol>()
+               : rebuildBidir(feature, parts->getXTol(), parts->getYTol(), parts->getZTol(), parts->getProjection());
 }
 
 CountPtr<Tol> rebuildTruePosition(Feature& feature, Tol& old)
@@ -183,18 +181,17 @@ CountPtr<Tol> rebuildTruePosition(Feature& feature, Tol& old)
     const RFSTol* rfs = tolAs<RFSTol>(&old);
     if (rfs == nullptr)
         return CountPtr<Tol>();
-    return held(new (std::nothrow) RFSTol(feature.getId(), feature.getType(), axisValue(feature, 0),
-                                          axisValue(feature, 1), axisValue(feature, 2), rfs->storedXNom(),
-                                          rfs->storedYNom(), rfs->storedZNom(), rfs->storedZone(),
-                                          rfs->getProjection()));
+    return held(new (std::nothrow) RFSTol(
+        feature.getId(), feature.getType(), axisValue(feature, 0), axisValue(feature, 1), axisValue(feature, 2),
+        rfs->storedXNom(), rfs->storedYNom(), rfs->storedZNom(), rfs->storedZone(), rfs->getProjection()));
 }
 
 CountPtr<Tol> rebuildParallelism(Feature& feature, Tol& old)
 {
     const ParallelismTol* p = tolAs<ParallelismTol>(&old);
     return p == nullptr ? CountPtr<Tol>()
-                        : held(new (std::nothrow) ParallelismTol(feature.getId(), feature.getType(), p->storedZone(),
-                                                                 0, p->getRefId()));
+                        : held(new (std::nothrow) ParallelismTol(feature.getId(), feature.getType(), p->storedZone(), 0,
+                                                                 p->getRefId()));
 }
 
 CountPtr<Tol> rebuildPerpendicularity(Feature& feature, Tol& old)
@@ -209,17 +206,17 @@ CountPtr<Tol> rebuildStraightness(Feature& feature, Tol& old)
 {
     const StraightnessTol* s = tolAs<StraightnessTol>(&old);
     return s == nullptr ? CountPtr<Tol>()
-                        : held(new (std::nothrow) StraightnessTol(feature.getId(), feature.getType(),
-                                                                  feature.getForm(), s->storedZone()));
+                        : held(new (std::nothrow) StraightnessTol(feature.getId(), feature.getType(), feature.getForm(),
+                                                                  s->storedZone()));
 }
 
 CountPtr<Tol> rebuildLineAngle(Feature& feature, Tol& old)
 {
     const LineAngleTol* a = tolAs<LineAngleTol>(&old);
     return a == nullptr ? CountPtr<Tol>()
-                        : held(new (std::nothrow) LineAngleTol(feature.getId(), feature.getType(), kAngleAxis,
-                                                               halfAngle(feature), a->storedNom(),
-                                                               a->storedLowerZone(), a->storedUpperZone(), 0));
+                        : held(new (std::nothrow)
+                                   LineAngleTol(feature.getId(), feature.getType(), kAngleAxis, halfAngle(feature),
+                                                a->storedNom(), a->storedLowerZone(), a->storedUpperZone(), 0));
 }
 
 void pointCreate(Feature& feature, int32_t group)
@@ -293,7 +290,8 @@ void sizedParts(Feature& feature, const Size* sizes, int32_t sizeCount, const Bi
     for (int32_t i = 0; i < 3 + sizeCount; ++i) {
         const int16_t axis = i < 3 ? int16_t(i) : sizes[i - 3].axis;
         const double actual = i < 3 ? axisValue(feature, axis) : sizes[i - 3].value(feature);
-        parts[i] = old != nullptr ? carriedPart(feature, axis, actual, oldParts[i]) : newPart(feature, axis, actual, actual);
+        parts[i] =
+            old != nullptr ? carriedPart(feature, axis, actual, oldParts[i]) : newPart(feature, axis, actual, actual);
     }
 }
 
@@ -343,10 +341,10 @@ CountPtr<Tol> angleDefault(Feature& feature)
 CountPtr<Tol> rebuildAngle(Feature& feature, Tol& old)
 {
     const AngleTol* a = tolAs<AngleTol>(&old);
-    return a == nullptr ? CountPtr<Tol>()
-                        : held(new (std::nothrow) AngleTol(feature.getId(), feature.getType(), kAngleAxis,
-                                                           feature.getAngle(), a->storedNom(), a->storedLowerZone(),
-                                                           a->storedUpperZone(), 0));
+    return a == nullptr
+               ? CountPtr<Tol>()
+               : held(new (std::nothrow) AngleTol(feature.getId(), feature.getType(), kAngleAxis, feature.getAngle(),
+                                                  a->storedNom(), a->storedLowerZone(), a->storedUpperZone(), 0));
 }
 
 void shapeCreate(Feature& feature, int32_t group)

@@ -13,6 +13,8 @@
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainState.h"
 #include "text/TextList.h"
+#include "tolerances/BiDir2Tol.h"
+#include "tolerances/FormTol.h"
 #include "tolerances/ToleranceKinds.h"
 
 #include <string>
@@ -61,6 +63,8 @@ struct RowFeature : Feature {
 struct UnsetTol : CodedTol {
     UnsetTol() : CodedTol(0, 1, 2, kTolGroupPosition) {}
     bool isUnset() const override { return true; }
+    // Every part unset: what the pane asks before it replaces the tolerance.
+    bool isUnsetAt(int32_t) const override { return true; }
 };
 
 // A step that may be deleted and counts it.
@@ -271,6 +275,25 @@ TEST_F(FeatureDisplayPane, theTolerancePageOffersTheChooserOnlyForSeveralNamesAn
     ToleranceList left;
     mFeature->getTolerances(left);
     EXPECT_EQ(left.count(), 1u) << "the unset tolerance is gone";
+}
+
+// A tolerance of parts is never unset as a whole; with every part unset it is still replaced.
+TEST_F(FeatureDisplayPane, aPositionToleranceWithEveryPartUnsetIsReplacedByTheTouchedGroup)
+{
+    gViewMode = 4;
+    mFeature->groups = {kTolGroupPosition, kTolGroupCircularity};
+    CountPtr<Tol> circularity(new FormTol(0, 1));
+    mFeature->addTolerance(circularity);
+    const BiDirTol part(0, 1, 0, 1.0, 1.0, kTolMissing, kTolMissing, 0);
+    CountPtr<Tol> position(new BiDir2Tol(0, 1, part, part, part, 3));
+    mFeature->addTolerance(position);
+    ASSERT_FALSE(position->isUnset());
+    paintPane();
+    EXPECT_TRUE(mPane.touchPress(ScrPoint(136 + 55 + 75, 95 + 340), 0));
+    ToleranceList left;
+    mFeature->getTolerances(left);
+    EXPECT_EQ(left.count(), 1u);
+    EXPECT_TRUE(gShownTolerance.isValid() && &*gShownTolerance == &*circularity);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tolerances/windows/BiDirPartsTolWindow.h"
 
+#include "features/Feature.h"
+#include "features/FeatureList.h"
 #include "misc/SystemConfig.h"
 #include "text/TextList.h"
 #include "tolerances/BiDirPartsTol.h"
