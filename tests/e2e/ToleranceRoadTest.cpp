@@ -2,30 +2,22 @@
 // listed as the create window lists it, the main window goes to the tolerance view,
 // and the operator touches the position group's icon and types the width's limits into the
 // four-value window, as the panel's touches and keys would.
-#include "clientex/DemoStage.h"
-#include "clientex/HostShell.h"
-#include "clientex/MainLoop.h"
-#include "devices/InputEvents.h"
+#include "ShellRoad.h"
+
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "features/SlotFeature.h"
 #include "geometry/MathSlot.h"
 #include "graphicsapi/FrameBuffer.h"
 #include "measure/CreateFeatureWindow.h"
-#include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
-#include "platform/host/FakeHost.h"
-#include "platform/host/Host.h"
 #include "screens/MainFLCenterWindow.h"
-#include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "support/TestSupport.h"
-#include "tarvo/ProgramEntry.h"
 #include "tolerances/BiDirPartsTol.h"
 #include "tolerances/windows/BiDirPartsTolWindow.h"
 #include "ui/DesktopWindow.h"
-#include "ui/MessageBoxWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -40,33 +32,10 @@ struct TolRoad {
     uint16_t iconBefore = 0;
 } gTolRoad;
 
-void tolTouch(int x, int y)
-{
-    TouchSample sample;
-    sample.x = x;
-    sample.y = y;
-    sample.z = 500;
-    sample.screen = true;
-    sample.down = true;
-    postTouchEvent(sample);
-    processInputEvents();
-    sample.down = false;
-    postTouchEvent(sample);
-    processInputEvents();
-}
-
-void tolKey(int32_t key)
-{
-    postKeyEvent(key, true);
-    processInputEvents();
-    postKeyEvent(key, false);
-    processInputEvents();
-}
-
 void tolType(const char* text)
 {
     for (const char* c = text; *c != '\0'; ++c)
-        tolKey(*c == '.' ? kKeyDecimalPoint : kKeyDigit0 + (*c - '0'));
+        shellRoad::key(*c == '.' ? kKeyDecimalPoint : kKeyDigit0 + (*c - '0'));
 }
 
 bool tolStop(const std::string& why)
@@ -101,8 +70,8 @@ void touchInWindow(Control& window, Control& child)
 {
     const ScrRect* w = window.getRect();
     const ScrRect* c = child.getRect();
-    tolTouch(136 + w->getLeft() + c->getLeft() + c->getWidth() / 2,
-             95 + w->getTop() + c->getTop() + c->getHeight() / 2);
+    shellRoad::touch(136 + w->getLeft() + c->getLeft() + c->getWidth() / 2,
+                     95 + w->getTop() + c->getTop() + c->getHeight() / 2);
 }
 
 // A pixel of the position group's icon clear of its letter.
@@ -143,7 +112,7 @@ bool tolStep()
         if (gViewMode != 4 || featurePane() == nullptr)
             return tolStop("no tolerance view");
         gTolRoad.iconBefore = iconPixel();
-        tolTouch(191, 435);
+        shellRoad::touch(191, 435);
         CountPtr<Tol> current = gLastFeature->getCurrentTolerance();
         if (!current.isValid() || current->getToleranceType() != kTolTypeBiDir4)
             return tolStop("the position icon gives no four-value tolerance");
@@ -167,9 +136,9 @@ bool tolStep()
         if (!window->entryBox(4, 3)->hasFocus())
             return tolStop("the width's lower limit takes no focus");
         tolType("9.9");
-        tolKey(kKeyEnter);
+        shellRoad::key(kKeyEnter);
         tolType("10.1");
-        tolKey(kKeyEnter);
+        shellRoad::key(kKeyEnter);
         const BiDir4Tol* tol = tolAs<BiDir4Tol>(gLastFeature->getCurrentTolerance());
         if (tol == nullptr)
             return tolStop("the tolerance is gone");
@@ -191,32 +160,10 @@ bool tolStep()
 
 void tolIdle(void*)
 {
-    if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
-        box->setAnswer(MessageBoxWindow::kAnswerNo);
-        box->close(false);
-        return;
-    }
-    if (gTolRoad.done || !gMainStarted)
+    if (shellRoad::answerNo() || gTolRoad.done || !gMainStarted)
         return;
     if (tolStep())
         ++gTolRoad.step;
-}
-
-bool gTolConfigured = false;
-void tolConfigure(void*)
-{
-    if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
-        box->setAnswer(MessageBoxWindow::kAnswerNo);
-        box->close(false);
-        return;
-    }
-    if (!gMainStarted || gTolConfigured)
-        return;
-    gSystemConfig.setFull3D(false);
-    gSystemConfig.setVedEnabled(false);
-    gSystemConfig.setOeEnabled(false);
-    gSystemConfig.setCncEnabled(false);
-    gTolConfigured = true;
 }
 
 }  // namespace
@@ -225,34 +172,10 @@ TEST(ToleranceRoad, aTypedInSlotGetsItsWidthLimitsInTheFourValueWindow)
 {
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
-    {
-        FakeHost setup;
-        setup.setStepLimit(50000);
-        setup.pause(20 * Host::kTimerPeriodMs);
-        setup.quit(0);
-        setShellHost(&setup);
-        gTolConfigured = false;
-        addIdleCallback(tolConfigure, nullptr);
-        EXPECT_EQ(runProgram(), 0);
-        removeIdleCallback(tolConfigure);
-        gDemoStage.reset();
-        setShellHost(nullptr);
-        shellParts() = defaultShellParts();
-        ASSERT_TRUE(gTolConfigured);
-        gMainStarted = false;
-    }
-    FakeHost host;
-    host.setStepLimit(50000);
-    host.pause(100 * Host::kTimerPeriodMs);
-    host.quit(0);
-    setShellHost(&host);
+    shellRoad::firstStart();
+    ASSERT_TRUE(shellRoad::configured());
     gTolRoad = TolRoad();
-    addIdleCallback(tolIdle, nullptr);
-    EXPECT_EQ(runProgram(), 0);
-    removeIdleCallback(tolIdle);
-    gDemoStage.reset();
-    setShellHost(nullptr);
-    shellParts() = defaultShellParts();
+    shellRoad::run(tolIdle, 100);
     EXPECT_TRUE(gTolRoad.done) << "the road stopped at step " << gTolRoad.step;
     EXPECT_TRUE(gTolRoad.stoppedAt.empty()) << "the road ends at step " << gTolRoad.step << ": " << gTolRoad.stoppedAt;
 }
