@@ -1,5 +1,6 @@
 #include "features/AngleFeature.h"
 
+#include "features/ToleranceBinding.h"
 #include <cmath>
 #include <cstdint>
 
@@ -375,4 +376,16 @@ bool AngleFeature::read(TokenFile& file)
         return false;
     mLegCount = legs;
     return true;
+}
+
+void AngleFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kAngles.createDefault(*this, group); }
+
+void AngleFeature::reapplyTolerance(const CountPtr<Tol>& tolerance)
+{
+    toleranceBinding::kAngles.reapply(*this, tolerance);
+}
+
+void AngleFeature::setToleranceByName(const String& toleranceName)
+{
+    toleranceBinding::kAngles.setByName(*this, toleranceName);
 }

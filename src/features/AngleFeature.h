@@ -43,6 +43,9 @@ public:
     int32_t getLegCount() override { return mLegCount; }
     bool hasAngle() override { return true; }
     void getToleranceNames(TextArray& names) override;
+    void createDefaultTolerance(int32_t group) override;
+    void reapplyTolerance(const CountPtr<Tol>& tolerance) override;
+    void setToleranceByName(const String& toleranceName) override;
     int32_t getFitType() override { return getAngleType(); }
     // Sets the angle type of a measured angle; false for parallel legs or a constructed angle.
     bool refit(int32_t type) override;

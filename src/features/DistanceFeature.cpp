@@ -3,6 +3,7 @@
 #include "features/DistanceCalLinks.h"
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
+#include "features/ToleranceBinding.h"
 #include "geometry/ConstructionGeometry.h"
 #include "geometry/MathDistance.h"
 #include "geometry/ProbedPointList.h"
@@ -185,4 +186,19 @@ void DistanceFeature::getToleranceNames(TextArray& names)
     if (!getCurrentTolerance().isValid())
         return;
     featureClass::appendTexts(names, {"None", "TolWidth"});
+}
+
+void DistanceFeature::createDefaultTolerance(int32_t group)
+{
+    toleranceBinding::kDistances.createDefault(*this, group);
+}
+
+void DistanceFeature::reapplyTolerance(const CountPtr<Tol>& tolerance)
+{
+    toleranceBinding::kDistances.reapply(*this, tolerance);
+}
+
+void DistanceFeature::setToleranceByName(const String& toleranceName)
+{
+    toleranceBinding::kDistances.setByName(*this, toleranceName);
 }

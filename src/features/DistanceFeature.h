@@ -28,4 +28,7 @@ public:
     CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self) override;
     bool hasZ() override;
     void getToleranceNames(TextArray& names) override;
+    void createDefaultTolerance(int32_t group) override;
+    void reapplyTolerance(const CountPtr<Tol>& tolerance) override;
+    void setToleranceByName(const String& toleranceName) override;
 };

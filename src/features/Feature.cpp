@@ -338,7 +338,8 @@ void Feature::setTolerance(const CountPtr<Tol>& tolerance)
 
 void Feature::removeToleranceByGroup(int32_t group)
 {
-    for (ToleranceList::Node* node = mTolerances.firstPos(); node != nullptr; node = mTolerances.nextPos(node)) {
+    // The newest of the group goes: the list is kept oldest first.
+    for (ToleranceList::Node* node = mTolerances.lastPos(); node != nullptr; node = mTolerances.prevPos(node)) {
         if (node->mData.isValid() && node->mData->getToleranceGroup() == group) {
             mTolerances.removeNode(node);
             return;
@@ -448,9 +449,9 @@ void Feature::reapplyTolerances(const ToleranceList& given)
                 return;
         }
     }
-    CountPtr<Tol> first;
-    mTolerances.getPos(mTolerances.firstPos(), first);
-    mCurrentTolerance = first;
+    CountPtr<Tol> newest;
+    mTolerances.getPos(mTolerances.lastPos(), newest);
+    mCurrentTolerance = newest;
 }
 
 CountPtr<Feature> Feature::finishMeasurement(const CountPtr<Feature>& self)
@@ -542,7 +543,7 @@ CountPtr<Tol> Feature::getToleranceOfGroup(int32_t group)
 {
     if (mCurrentTolerance.isValid() && mCurrentTolerance->getToleranceGroup() == group)
         return mCurrentTolerance;
-    for (const ToleranceList::Node* node = mTolerances.firstPos(); node != nullptr; node = node->mNext) {
+    for (const ToleranceList::Node* node = mTolerances.lastPos(); node != nullptr; node = node->mPrev) {
         if (node->mData.isValid() && node->mData->getToleranceGroup() == group)
             return node->mData;
     }

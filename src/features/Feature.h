@@ -117,7 +117,10 @@ public:
     void addTolerance(const CountPtr<Tol>& tolerance);
     // As addTolerance, after emptying the undo stack.
     void setTolerance(const CountPtr<Tol>& tolerance);
+    // The newest tolerance of the group leaves the list; the current-tolerance pointer stays.
     void removeToleranceByGroup(int32_t group);
+    // Only the pointer: a tolerance not in the list stays out of it; empty for none.
+    void setCurrentTolerance(const CountPtr<Tol>& tolerance) { mCurrentTolerance = tolerance; }
     void clearToleranceGroup(int32_t group) { removeToleranceByGroup(group); }
 
     // The table of virtual operations, in its fixed order.
@@ -221,6 +224,7 @@ public:
     virtual void getToleranceNames(TextArray& names);
     virtual int32_t getOverallResult();
     virtual CountPtr<Tol> getCurrentTolerance() { return mCurrentTolerance; }
+    // The current tolerance when of the group, else the group's newest; empty for none.
     virtual CountPtr<Tol> getToleranceOfGroup(int32_t group);
     virtual void setToleranceByName(const String& toleranceName) { (void)toleranceName; }
     virtual int32_t getFitType() { return mFit; }

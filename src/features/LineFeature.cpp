@@ -6,6 +6,7 @@
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
 #include "features/FeatureList.h"
+#include "features/ToleranceBinding.h"
 #include "fitting/FitBestFormLine.h"
 #include "fitting/FitLine.h"
 #include "geometry/Datum.h"
@@ -279,4 +280,16 @@ bool LineFeature::refit(int32_t fitType)
     line.copyFrom(fitted);
     setFitType(fitType);
     return true;
+}
+
+void LineFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kLines.createDefault(*this, group); }
+
+void LineFeature::reapplyTolerance(const CountPtr<Tol>& tolerance)
+{
+    toleranceBinding::kLines.reapply(*this, tolerance);
+}
+
+void LineFeature::setToleranceByName(const String& toleranceName)
+{
+    toleranceBinding::kLines.setByName(*this, toleranceName);
 }

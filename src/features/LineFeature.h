@@ -33,6 +33,9 @@ public:
     bool hasAngle() override { return true; }
     bool hasForm() override { return true; }
     void getToleranceNames(TextArray& names) override;
+    void createDefaultTolerance(int32_t group) override;
+    void reapplyTolerance(const CountPtr<Tol>& tolerance) override;
+    void setToleranceByName(const String& toleranceName) override;
     String getFitName() override;
     void getFitNames(TextArray& names) override;
     bool refit(int32_t fitType) override;

@@ -2,6 +2,7 @@
 
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
+#include "features/ToleranceBinding.h"
 #include "fitting/FitPoint.h"
 #include "geometry/MathPoint.h"
 #include "graphicsapi/partview/PartView.h"
@@ -114,4 +115,16 @@ void PointFeature::getToleranceNames(TextArray& names)
     if (!getCurrentTolerance().isValid())
         return;
     featureClass::appendTexts(names, {"None", "TolBidir", "TolTruePos"});
+}
+
+void PointFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kPoints.createDefault(*this, group); }
+
+void PointFeature::reapplyTolerance(const CountPtr<Tol>& tolerance)
+{
+    toleranceBinding::kPoints.reapply(*this, tolerance);
+}
+
+void PointFeature::setToleranceByName(const String& toleranceName)
+{
+    toleranceBinding::kPoints.setByName(*this, toleranceName);
 }

@@ -4,6 +4,7 @@
 #include "features/FeatureIcons.h"
 #include "features/FeatureViewLinks.h"
 #include "features/SlotFeature.h"
+#include "features/ToleranceBinding.h"
 #include "fitting/FitRectangle.h"
 #include "geometry/MathRectangle.h"
 
@@ -81,3 +82,18 @@ CountPtr<Feature> RectangleFeature::finishMeasurement(const CountPtr<Feature>& s
 void RectangleFeature::getToleranceNames(TextArray& names) { centreLineShape::toleranceNames(*this, names); }
 
 void RectangleFeature::duplicate() { duplicateInto(CountPtr<Feature>(new RectangleFeature), true); }
+
+void RectangleFeature::createDefaultTolerance(int32_t group)
+{
+    toleranceBinding::kCentreLines.createDefault(*this, group);
+}
+
+void RectangleFeature::reapplyTolerance(const CountPtr<Tol>& tolerance)
+{
+    toleranceBinding::kCentreLines.reapply(*this, tolerance);
+}
+
+void RectangleFeature::setToleranceByName(const String& toleranceName)
+{
+    toleranceBinding::kCentreLines.setByName(*this, toleranceName);
+}

@@ -28,4 +28,7 @@ public:
     void duplicate() override;
     bool hasPosition() override { return true; }
     void getToleranceNames(TextArray& names) override;
+    void createDefaultTolerance(int32_t group) override;
+    void reapplyTolerance(const CountPtr<Tol>& tolerance) override;
+    void setToleranceByName(const String& toleranceName) override;
 };

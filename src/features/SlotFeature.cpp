@@ -3,6 +3,7 @@
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
 #include "features/FeatureViewLinks.h"
+#include "features/ToleranceBinding.h"
 #include "fitting/FitSlot.h"
 #include "geometry/CenterLineFeat.h"
 #include "geometry/MathSlot.h"
@@ -240,3 +241,15 @@ CountPtr<Feature> SlotFeature::finishMeasurement(const CountPtr<Feature>& self)
 void SlotFeature::getToleranceNames(TextArray& names) { centreLineShape::toleranceNames(*this, names); }
 
 void SlotFeature::duplicate() { duplicateInto(CountPtr<Feature>(new SlotFeature), true); }
+
+void SlotFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kCentreLines.createDefault(*this, group); }
+
+void SlotFeature::reapplyTolerance(const CountPtr<Tol>& tolerance)
+{
+    toleranceBinding::kCentreLines.reapply(*this, tolerance);
+}
+
+void SlotFeature::setToleranceByName(const String& toleranceName)
+{
+    toleranceBinding::kCentreLines.setByName(*this, toleranceName);
+}

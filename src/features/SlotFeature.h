@@ -31,6 +31,9 @@ public:
     void duplicate() override;
     bool hasPosition() override { return true; }
     void getToleranceNames(TextArray& names) override;
+    void createDefaultTolerance(int32_t group) override;
+    void reapplyTolerance(const CountPtr<Tol>& tolerance) override;
+    void setToleranceByName(const String& toleranceName) override;
 };
 
 // Slots and rectangles show and draw alike: a centre line with a half width, closed by two half

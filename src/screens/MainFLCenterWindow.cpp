@@ -26,11 +26,11 @@
 #include "screens/LivePosition.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
-#include "screens/ToleranceEditStandIn.h"
 #include "text/TextList.h"
 #include "tolerances/Tol.h"
 #include "tolerances/windows/AngleTolWindows.h"
 #include "tolerances/windows/BiDir2TolWindow.h"
+#include "tolerances/windows/BiDirPartsTolWindow.h"
 #include "tolerances/windows/FormTolWindows.h"
 #include "tolerances/windows/ReferenceTolWindows.h"
 #include "tolerances/windows/TruePositionTolWindows.h"
@@ -226,7 +226,7 @@ ScrRect toleranceWindowRect(int32_t index)
     }
 }
 
-// The edit window of each kept index; the kinds without their own window yet have the stand-in.
+// The edit window of each kept index.
 Control* makeToleranceWindow(int32_t index)
 {
     const ScrRect rect = toleranceWindowRect(index);
@@ -243,6 +243,12 @@ Control* makeToleranceWindow(int32_t index)
         return new (std::nothrow) MMCTolWindow(rect);
     case MainFLCenterWindow::kLmc:
         return new (std::nothrow) LMCTolWindow(rect);
+    case MainFLCenterWindow::kBiDir3:
+    case MainFLCenterWindow::kBiDir3Distance:
+        return new (std::nothrow) BiDir3TolWindow(rect);
+    case MainFLCenterWindow::kBiDir4:
+    case MainFLCenterWindow::kBiDir4Distance:
+        return new (std::nothrow) BiDir4TolWindow(rect);
     case MainFLCenterWindow::kForm:
         return new (std::nothrow) FormTolWindow(rect);
     case MainFLCenterWindow::kStraightness:
@@ -268,7 +274,7 @@ Control* makeToleranceWindow(int32_t index)
     case MainFLCenterWindow::kConeAngle:
         return new (std::nothrow) ConeAngleTolWindow(rect);
     default:
-        return new (std::nothrow) ToleranceEditStandIn(rect);
+        return nullptr;
     }
 }
 
@@ -751,7 +757,7 @@ bool MainFLCenterWindow::toleranceGroupTouch(const ScrPoint& point)
         ToleranceList before;
         gLastFeature->getTolerances(before);
         CountPtr<Tol> current = gLastFeature->getCurrentTolerance();
-        if (current.isValid() && current->isUnset())
+        if (current.isValid() && current->isUnsetAt(-1))
             gLastFeature->removeToleranceByGroup(static_cast<int32_t>(current->getToleranceGroup()));
         gLastFeature->createDefaultTolerance(group);
         CountPtr<Tol> chosen = gLastFeature->getToleranceOfGroup(group);

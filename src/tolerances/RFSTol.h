@@ -34,7 +34,8 @@ public:
     double getXNom() const;
     double getYNom() const;
     double getZNom() const;
-    // As given, unrounded: what an edit carries forward where the operator changed nothing.
+    // As given, unrounded: what an edit carries forward where the operator changed nothing, and
+    // what a rebuild carries forward.
     double storedXAct() const { return m_xAct; }
     double storedYAct() const { return m_yAct; }
     double storedZAct() const { return m_zAct; }

@@ -2,18 +2,13 @@
 
 #include "tolerances/BiDir2Tol.h"
 #include "tolerances/BiDir2WithSizeTol.h"
+#include "tolerances/BiDirPartsTol.h"
 #include "tolerances/BiDirTol.h"
 #include "tolerances/BossBoreTol.h"
 #include "tolerances/FormTol.h"
 #include "tolerances/OrientTol.h"
 #include "tolerances/RFSTol.h"
 #include "tolerances/RunoutTol.h"
-
-CodedTol::CodedTol(int32_t featureId, int32_t featureType, int32_t type, ToleranceGroup group)
-    : Tol(featureId, featureType)
-{
-    setTypeAndGroup(type, group);
-}
 
 CountPtr<Tol> createToleranceOfType(int32_t type, int32_t featureId, int32_t featureType)
 {
@@ -47,8 +42,10 @@ CountPtr<Tol> createToleranceOfType(int32_t type, int32_t featureId, int32_t fea
         made = new LMCTol(featureId, featureType);
         break;
     case kTolTypeBiDir3:
+        made = new BiDir3Tol(featureId, featureType, type, kTolGroupPosition);
+        break;
     case kTolTypeBiDir4:
-        made = new CodedTol(featureId, featureType, type, kTolGroupPosition);
+        made = new BiDir4Tol(featureId, featureType, type, kTolGroupPosition);
         break;
     case kTolTypeConcentricity:
         made = new ConcentricityTol(featureId, featureType);
@@ -72,8 +69,10 @@ CountPtr<Tol> createToleranceOfType(int32_t type, int32_t featureId, int32_t fea
         made = new StraightnessTol(featureId, featureType);
         break;
     case kTolTypeBiDir3Distance:
+        made = new BiDir3Tol(featureId, featureType, type, kTolGroupDistance);
+        break;
     case kTolTypeBiDir4Distance:
-        made = new CodedTol(featureId, featureType, type, kTolGroupDistance);
+        made = new BiDir4Tol(featureId, featureType, type, kTolGroupDistance);
         break;
     case kTolTypeCylindricity:
         made = new CylindricityTol(featureId, featureType);

@@ -9,13 +9,6 @@
 #include "containers/CountPtr.h"
 #include "tolerances/Tol.h"
 
-// A tolerance that keeps its base record only: the three- and four-value kinds until they have
-// their classes.
-class CodedTol : public Tol {
-public:
-    CodedTol(int32_t featureId, int32_t featureType, int32_t type, ToleranceGroup group);
-};
-
 // The empty tolerance of a type code for a feature, ready for its record; empty for 0, 14 and any
 // code that names no class.
 CountPtr<Tol> createToleranceOfType(int32_t type, int32_t featureId, int32_t featureType);

@@ -2,6 +2,8 @@
 // hand on the emulated board, whose encoders the demonstration stage feeds, in a fresh unit folder.
 // The operator's touches and keys enter the input ring as the panel's would; each step is taken
 // from an idle callback once the previous one has shown its effect.
+#include "ShellRoad.h"
+
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
@@ -71,28 +73,9 @@ struct Road {
 
 bool gRoadBoxSeen = false;
 
-void roadTouch(int x, int y)
-{
-    TouchSample sample;
-    sample.x = x;
-    sample.y = y;
-    sample.z = 500;
-    sample.screen = true;
-    sample.down = true;
-    postTouchEvent(sample);
-    processInputEvents();
-    sample.down = false;
-    postTouchEvent(sample);
-    processInputEvents();
-}
+void roadTouch(int x, int y) { shellRoad::touch(x, y); }
 
-void roadKey(int32_t key)
-{
-    postKeyEvent(key, true);
-    processInputEvents();
-    postKeyEvent(key, false);
-    processInputEvents();
-}
+void roadKey(int32_t key) { shellRoad::key(key); }
 
 // The stage's crosshair to a point of its window (10 units a pixel from the window's centre).
 void roadStageTo(int x, int y)
@@ -282,24 +265,6 @@ void roadIdle(void*)
         ++gRoad.step;
 }
 
-// The first run makes the new unit a two-dimensional one without video edge detection or CNC.
-bool gRoadConfigured = false;
-void roadConfigure(void*)
-{
-    if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
-        box->setAnswer(MessageBoxWindow::kAnswerNo);
-        box->close(false);
-        return;
-    }
-    if (!gMainStarted || gRoadConfigured)
-        return;
-    gSystemConfig.setFull3D(false);
-    gSystemConfig.setVedEnabled(false);
-    gSystemConfig.setOeEnabled(false);
-    gSystemConfig.setCncEnabled(false);
-    gRoadConfigured = true;
-}
-
 long roadFileSize(const std::string& path)
 {
     struct stat st;
@@ -322,43 +287,18 @@ TEST(MeasuringRoad, aCircleIsMeasuredUndoneAndLeftByHand)
 {
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
-    {
-        FakeHost setup;
-        setup.setStepLimit(50000);
-        setup.pause(20 * Host::kTimerPeriodMs);
-        setup.quit(0);
-        setShellHost(&setup);
-        gRoadConfigured = false;
-        addIdleCallback(roadConfigure, nullptr);
-        EXPECT_EQ(runProgram(), 0);
-        removeIdleCallback(roadConfigure);
-        gDemoStage.reset();
-        setShellHost(nullptr);
-        shellParts() = defaultShellParts();
-        ASSERT_TRUE(gRoadConfigured);
-        // The second run starts its screens afresh.
-        gMainStarted = false;
-    }
-    FakeHost host;
-    host.setStepLimit(50000);
-    host.pause(200 * Host::kTimerPeriodMs);
-    host.quit(0);
-    setShellHost(&host);
+    shellRoad::firstStart();
+    ASSERT_TRUE(shellRoad::configured());
     CMD_Register("Keybd", roadKeybd);
     gProgramManager.setLocked(true);
     gRoad = Road();
     gRoadBoxSeen = false;
     LogCapture log;
     gRoadLog = &log;
-    addIdleCallback(roadIdle, nullptr);
-    EXPECT_EQ(runProgram(), 0);
-    removeIdleCallback(roadIdle);
+    shellRoad::run(roadIdle, 200);
     gRoadLog = nullptr;
     if (gAudioDevice != nullptr)
         gAudioDevice->setBeeper(nullptr);
-    gDemoStage.reset();
-    setShellHost(nullptr);
-    shellParts() = defaultShellParts();
     EXPECT_EQ(roadFileSize(home.file("sram.bin")), 2097152) << "closing the panel writes the settings";
     EXPECT_TRUE(gRoad.done) << "the road stopped at step " << gRoad.step;
     EXPECT_TRUE(gRoad.stoppedAt.empty()) << "the road ends at step " << gRoad.step << ": " << gRoad.stoppedAt;

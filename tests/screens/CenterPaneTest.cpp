@@ -8,7 +8,6 @@
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
-#include "screens/ToleranceEditStandIn.h"
 #include "tolerances/BiDir2Tol.h"
 #include "tolerances/BossBoreTol.h"
 #include "tolerances/Tol.h"
@@ -179,9 +178,9 @@ TEST_F(CenterPaneTest, theFeatureViewShowsThePanelAndTurnsOnTouch)
 
 namespace {
 
-// Every built kind has its own edit window, taking its own type code; the kinds still to come
-// keep the stand-in. The position kinds with a size have the taller windows.
-TEST_F(CenterPaneTest, theBuiltKindsHaveTheirOwnWindows)
+// Every kind has its own edit window, taking its own type code; the three- and four-value
+// windows take both codes of their class, and the position kinds with a size are the taller.
+TEST_F(CenterPaneTest, everyKindHasItsOwnWindow)
 {
     for (int32_t type = 1; type <= 23; ++type) {
         if (type == 14)
@@ -189,15 +188,12 @@ TEST_F(CenterPaneTest, theBuiltKindsHaveTheirOwnWindows)
         SCOPED_TRACE(type);
         CountPtr<Control> window = mPane->toleranceWindow(toleranceWindowForType(type));
         ASSERT_TRUE(window.isValid());
-        const bool built = type != 3 && type != 4 && type != 16 && type != 17;
         auto* real = dynamic_cast<ToleranceWindow*>(&*window);
-        EXPECT_EQ(real != nullptr, built);
-        EXPECT_EQ(dynamic_cast<ToleranceEditStandIn*>(&*window) != nullptr, !built);
-        if (real != nullptr) {
-            EXPECT_EQ(real->acceptedType(), type);
-            const bool tall = type == 2 || (type >= 5 && type <= 8);
-            EXPECT_EQ(*window->getRect(), ScrRect(0, 100, 663, tall ? 300 : 250));
-        }
+        ASSERT_NE(real, nullptr);
+        EXPECT_TRUE(real->accepts(type));
+        const bool tall = type == 2 || (type >= 5 && type <= 8) || type == 4 || type == 16 || type == 17;
+        const int16_t top = type == 4 || type == 17 ? 80 : 100;
+        EXPECT_EQ(*window->getRect(), ScrRect(0, top, 663, tall ? 300 : 250));
     }
 }
 

@@ -62,6 +62,8 @@ struct RowFeature : Feature {
 struct UnsetTol : BiDir2WithSizeTol {
     UnsetTol() : BiDir2WithSizeTol(0, 1) {}
     bool isUnset() const override { return true; }
+    // Every part unset: what the pane asks before it replaces the tolerance.
+    bool isUnsetAt(int32_t) const override { return true; }
 };
 
 // A step that may be deleted and counts it.
@@ -272,6 +274,25 @@ TEST_F(FeatureDisplayPane, theTolerancePageOffersTheChooserOnlyForSeveralNamesAn
     ToleranceList left;
     mFeature->getTolerances(left);
     EXPECT_EQ(left.count(), 1u) << "the unset tolerance is gone";
+}
+
+// A tolerance of parts is never unset as a whole; with every part unset it is still replaced.
+TEST_F(FeatureDisplayPane, aPositionToleranceWithEveryPartUnsetIsReplacedByTheTouchedGroup)
+{
+    gViewMode = 4;
+    mFeature->groups = {kTolGroupPosition, kTolGroupCircularity};
+    CountPtr<Tol> circularity(new FormTol(0, 1));
+    mFeature->addTolerance(circularity);
+    const BiDirTol part(0, 1, 0, 1.0, 1.0, kTolMissing, kTolMissing, 0);
+    CountPtr<Tol> position(new BiDir2Tol(0, 1, part, part, part, 3));
+    mFeature->addTolerance(position);
+    ASSERT_FALSE(position->isUnset());
+    paintPane();
+    EXPECT_TRUE(mPane.touchPress(ScrPoint(136 + 55 + 75, 95 + 340), 0));
+    ToleranceList left;
+    mFeature->getTolerances(left);
+    EXPECT_EQ(left.count(), 1u);
+    EXPECT_TRUE(gShownTolerance.isValid() && &*gShownTolerance == &*circularity);
 }
 
 }  // namespace

@@ -211,7 +211,6 @@ TEST_F(FormTolTest, theTypeCodesOfASavedFeatureBuildTheirOwnClasses)
         EXPECT_TRUE(c.isClass(tol));
         EXPECT_EQ(tol->getToleranceType(), c.type);
         EXPECT_EQ(tol->getFeatureId(), 4);
-        EXPECT_EQ(tolAs<CodedTol>(tol), nullptr);
     }
     // Siblings, not kinds of circularity.
     EXPECT_EQ(tolAs<FormTol>(createToleranceOfType(kTolTypeFlatness, 4, 6)), nullptr);

@@ -96,7 +96,9 @@ bool ToleranceBox::isTyped() { return isEditable() && getValue() != mShown; }
 
 double ToleranceBox::typedOr(double stored) { return isTyped() ? getValue() : stored; }
 
-ToleranceWindow::ToleranceWindow(const ScrRect& rect, int16_t id, int32_t type) : Window(rect, id), mType(type) {}
+ToleranceWindow::ToleranceWindow(const ScrRect& rect, int16_t id, int32_t type, int32_t otherType)
+    : Window(rect, id), mType(type), mOtherType(otherType)
+{}
 
 ToleranceWindow::~ToleranceWindow() = default;
 
@@ -107,7 +109,7 @@ Tol* ToleranceWindow::currentOfType()
     if (!gLastFeature.isValid())
         return nullptr;
     mShown = gLastFeature->getCurrentTolerance();
-    if (!mShown.isValid() || mShown->getToleranceType() != mType)
+    if (!mShown.isValid() || !accepts(mShown->getToleranceType()))
         return nullptr;
     return &*mShown;
 }
@@ -202,8 +204,8 @@ void ToleranceWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_
     context.popState();
 }
 
-BiDirToleranceWindow::BiDirToleranceWindow(const ScrRect& rect, int16_t id, int32_t type)
-    : ToleranceWindow(rect, id, type)
+BiDirToleranceWindow::BiDirToleranceWindow(const ScrRect& rect, int16_t id, int32_t type, int32_t otherType)
+    : ToleranceWindow(rect, id, type, otherType)
 {}
 
 void BiDirToleranceWindow::addLimitsButton(int32_t x, int32_t y)

@@ -60,6 +60,7 @@ public:
     // feature the window and the panes 1005 and 1023 are then marked for repainting.
     void refresh();
     int32_t acceptedType() const { return mType; }
+    bool accepts(int32_t type) const { return type == mType || type == mOtherType; }
     CountPtr<Tol> shownTolerance() const { return mShown; }
 
     // Adds a box as the next child; x, y in the window's frame.
@@ -67,7 +68,7 @@ public:
     static ToleranceBox& box(const CountPtr<Control>& control) { return static_cast<ToleranceBox&>(*control); }
 
 protected:
-    ToleranceWindow(const ScrRect& rect, int16_t id, int32_t type);
+    ToleranceWindow(const ScrRect& rect, int16_t id, int32_t type, int32_t otherType = -1);
 
     // The current feature's current tolerance, also kept as the shown one; null without a current
     // feature, and when the tolerance is missing or of another type.
@@ -86,6 +87,8 @@ protected:
 
 private:
     int32_t mType;
+    // A second type code of the same class (-1 for none).
+    int32_t mOtherType;
     // -1 until the first paint, then whether the values were last shown in inch.
     int8_t mUnitShown = -1;
 };
@@ -107,7 +110,7 @@ public:
     CountPtr<Control> radiusDiameterButton() const { return mRadDiaButton; }
 
 protected:
-    BiDirToleranceWindow(const ScrRect& rect, int16_t id, int32_t type);
+    BiDirToleranceWindow(const ScrRect& rect, int16_t id, int32_t type, int32_t otherType = -1);
     // The button at (x, y) of the window's frame, added as the next child.
     void addLimitsButton(int32_t x, int32_t y);
     // The radius/diameter button at (x, y), showing key until the first refresh names the size.

@@ -1,5 +1,6 @@
 // The feature list and what the measurement marks in it.
 #include "features/FeatureList.h"
+#include "features/ToleranceBinding.h"
 #include "support/GlobalCheck.h"
 
 #include <string>
@@ -10,3 +11,4 @@ TARVO_GLOBAL_CHECK(gFeatureList,
 TARVO_GLOBAL_CHECK(gLastFeature, [] { return std::string(gLastFeature.isValid() ? "set" : "null"); });
 TARVO_GLOBAL_CHECK(gMeasuredFeature, [] { return std::string(gMeasuredFeature.isValid() ? "set" : "null"); });
 TARVO_GLOBAL_CHECK(gMarkedFeatureIds, [] { return std::to_string(gMarkedFeatureIds.count()) + " ids"; });
+TARVO_GLOBAL_CHECK(gLastPositionTolKind, [] { return std::to_string(gLastPositionTolKind); });

@@ -1,0 +1,469 @@
+#include "features/ToleranceBinding.h"
+
+#include <new>
+
+#include "devices/Sound.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "misc/DisplaySettings.h"
+#include "string/String.h"
+#include "text/TextList.h"
+#include "tolerances/BiDir2Tol.h"
+#include "tolerances/BiDirPartsTol.h"
+#include "tolerances/BiDirTol.h"
+#include "tolerances/FormTol.h"
+#include "tolerances/OrientTol.h"
+#include "tolerances/RFSTol.h"
+#include "ui/DesktopWindow.h"
+#include "ui/PaintScheduler.h"
+
+int32_t gLastPositionTolKind = 0;
+
+namespace toleranceBinding {
+
+namespace {
+
+constexpr int16_t kMainCenterPane = 1023;
+constexpr int16_t kAngleAxis = 6;
+constexpr int16_t kDistanceLengthAxis = 5;
+constexpr int16_t kLengthAxis = 7;
+constexpr int16_t kWidthAxis = 8;
+constexpr int32_t kTruePositionKind = 1;
+
+void repaintCentrePane()
+{
+    if (!gDesktop.isValid())
+        return;
+    CountPtr<Control> pane;
+    if (gDesktop->findChildById(kMainCenterPane, pane) && pane.isValid()) {
+        pane->setDirty(true);
+        gPaintScheduler.requestPaintIfNecessary();
+    }
+}
+
+// The newest tolerance of the list (it is kept oldest first); empty when there is none.
+CountPtr<Tol> newestTolerance(Feature& feature)
+{
+    ToleranceList list;
+    CountPtr<Tol> newest;
+    if (feature.getTolerances(list))
+        list.getPos(list.lastPos(), newest);
+    return newest;
+}
+
+CountPtr<Tol> held(Tol* tolerance) { return CountPtr<Tol>(tolerance); }
+
+// ---- Points and lines ----
+
+// Coordinates in the order of the feature's projection; pointNominals takes the nominal position
+// a point's result may supply.
+void positionParts(Feature& feature, bool pointNominals, BiDirTol parts[3])
+{
+    for (int16_t i = 0; i < 3; ++i) {
+        const double actual = axisValue(feature, i);
+        parts[i] = newPart(feature, i, actual, pointNominals ? feature.getNominalAxisValue(i, false) : actual);
+    }
+}
+
+CountPtr<Tol> bidirPosition(Feature& feature, bool pointNominals)
+{
+    BiDirTol parts[3] = {BiDirTol(0, 0), BiDirTol(0, 0), BiDirTol(0, 0)};
+    positionParts(feature, pointNominals, parts);
+    BiDir2Tol* made = new (std::nothrow) BiDir2Tol(feature.getId(), feature.getType());
+    if (made != nullptr)
+        made->setValues(parts[0], parts[1], parts[2], feature.getProjectionCode());
+    return held(made);
+}
+
+CountPtr<Tol> truePosition(Feature& feature, bool pointNominals)
+{
+    BiDirTol parts[3] = {BiDirTol(0, 0), BiDirTol(0, 0), BiDirTol(0, 0)};
+    positionParts(feature, pointNominals, parts);
+    return held(new (std::nothrow) RFSTol(
+        feature.getId(), feature.getType(), parts[0].storedAct(), parts[1].storedAct(), parts[2].storedAct(),
+        parts[0].storedNom(), parts[1].storedNom(), parts[2].storedNom(), kTolMissing, feature.getProjectionCode()));
+}
+
+CountPtr<Tol> pointBidir(Feature& feature) { return bidirPosition(feature, true); }
+CountPtr<Tol> lineBidir(Feature& feature) { return bidirPosition(feature, false); }
+CountPtr<Tol> pointTruePosition(Feature& feature) { return truePosition(feature, true); }
+CountPtr<Tol> lineTruePosition(Feature& feature) { return truePosition(feature, false); }
+
+CountPtr<Tol> pointPositionDefault(Feature& feature)
+{
+    return gLastPositionTolKind == kTruePositionKind ? pointTruePosition(feature) : pointBidir(feature);
+}
+
+CountPtr<Tol> linePositionDefault(Feature& feature)
+{
+    return gLastPositionTolKind == kTruePositionKind ? lineTruePosition(feature) : lineBidir(feature);
+}
+
+// The reference default of an orientation kind: the nearest earlier feature that suits.
+uint16_t referenceFor(Feature& feature, int32_t group, int32_t type)
+{
+    return gFeatureList.isValid() ? gFeatureList->findReferenceFeature(feature.getId(), group, type)
+                                  : static_cast<uint16_t>(feature.getId());
+}
+
+CountPtr<Tol> lineParallelism(Feature& feature)
+{
+    return held(new (std::nothrow) ParallelismTol(feature.getId(), feature.getType(), kTolMissing, 0,
+                                                  referenceFor(feature, kTolGroupParallelism, kTolTypeParallelism)));
+}
+
+CountPtr<Tol> linePerpendicularity(Feature& feature)
+{
+    return held(new (std::nothrow)
+                    PerpendicularityTol(feature.getId(), feature.getType(), kTolMissing, 0,
+                                        referenceFor(feature, kTolGroupPerpendicularity, kTolTypePerpendicularity)));
+}
+
+CountPtr<Tol> lineStraightness(Feature& feature)
+{
+    return held(new (std::nothrow) StraightnessTol(feature.getId(), feature.getType(), feature.getForm(), kTolMissing));
+}
+
+// A line's angle in [0, pi); as it came when it cannot be brought there.
+double halfAngle(Feature& feature)
+{
+    double angle = feature.getAngle();
+    normalizeHalfAngle(angle);
+    return angle;
+}
+
+CountPtr<Tol> lineAngle(Feature& feature)
+{
+    const double angle = halfAngle(feature);
+    return held(new (std::nothrow) LineAngleTol(feature.getId(), feature.getType(), kAngleAxis, angle, angle,
+                                                kTolMissing, kTolMissing, 0));
+}
+
+// The old tolerance's first three parts carried onto the present coordinates.
+CountPtr<Tol> rebuildBidir(Feature& feature, const BiDirTol& x, const BiDirTol& y, const BiDirTol& z,
+                           int32_t projection)
+{
+    const BiDirTol* old[3] = {&x, &y, &z};
+    BiDirTol parts[3] = {BiDirTol(0, 0), BiDirTol(0, 0), BiDirTol(0, 0)};
+    for (int16_t i = 0; i < 3; ++i)
+        parts[i] = carriedPart(feature, i, axisValue(feature, i), *old[i]);
+    return held(new (std::nothrow)
+                    BiDir2Tol(feature.getId(), feature.getType(), parts[0], parts[1], parts[2], projection));
+}
+
+CountPtr<Tol> rebuildPointBidir(Feature& feature, Tol& old)
+{
+    const BiDir2Tol* bidir = tolAs<BiDir2Tol>(&old);
+    return bidir == nullptr
+               ? CountPtr<Tol>()
+               : rebuildBidir(feature, bidir->getXTol(), bidir->getYTol(), bidir->getZTol(), bidir->getProjection());
+}
+
+CountPtr<Tol> rebuildLineBidir(Feature& feature, Tol& old)
+{
+    const BiDir2Tol* bidir = tolAs<BiDir2Tol>(&old);
+    return bidir == nullptr ? CountPtr<Tol>()
+                            : rebuildBidir(feature, bidir->getXTol(), bidir->getYTol(), bidir->getZTol(),
+                                           feature.getProjectionCode());
+}
+
+// A point's three-value tolerance comes back as a position tolerance of its first three parts.
+CountPtr<Tol> rebuildPointBidir3(Feature& feature, Tol& old)
+{
+    const BiDirPartsTol* parts = tolAs<BiDirPartsTol>(&old);
+    return parts == nullptr
+               ? CountPtr<Tol>()
+               : rebuildBidir(feature, parts->getXTol(), parts->getYTol(), parts->getZTol(), parts->getProjection());
+}
+
+CountPtr<Tol> rebuildTruePosition(Feature& feature, Tol& old)
+{
+    const RFSTol* rfs = tolAs<RFSTol>(&old);
+    if (rfs == nullptr)
+        return CountPtr<Tol>();
+    return held(new (std::nothrow) RFSTol(
+        feature.getId(), feature.getType(), axisValue(feature, 0), axisValue(feature, 1), axisValue(feature, 2),
+        rfs->storedXNom(), rfs->storedYNom(), rfs->storedZNom(), rfs->storedZone(), rfs->getProjection()));
+}
+
+CountPtr<Tol> rebuildParallelism(Feature& feature, Tol& old)
+{
+    const ParallelismTol* p = tolAs<ParallelismTol>(&old);
+    return p == nullptr ? CountPtr<Tol>()
+                        : held(new (std::nothrow) ParallelismTol(feature.getId(), feature.getType(), p->storedZone(), 0,
+                                                                 p->getRefId()));
+}
+
+CountPtr<Tol> rebuildPerpendicularity(Feature& feature, Tol& old)
+{
+    const PerpendicularityTol* p = tolAs<PerpendicularityTol>(&old);
+    return p == nullptr ? CountPtr<Tol>()
+                        : held(new (std::nothrow) PerpendicularityTol(feature.getId(), feature.getType(),
+                                                                      p->storedZone(), 0, p->getRefId()));
+}
+
+CountPtr<Tol> rebuildStraightness(Feature& feature, Tol& old)
+{
+    const StraightnessTol* s = tolAs<StraightnessTol>(&old);
+    return s == nullptr ? CountPtr<Tol>()
+                        : held(new (std::nothrow) StraightnessTol(feature.getId(), feature.getType(), feature.getForm(),
+                                                                  s->storedZone()));
+}
+
+CountPtr<Tol> rebuildLineAngle(Feature& feature, Tol& old)
+{
+    const LineAngleTol* a = tolAs<LineAngleTol>(&old);
+    return a == nullptr ? CountPtr<Tol>()
+                        : held(new (std::nothrow)
+                                   LineAngleTol(feature.getId(), feature.getType(), kAngleAxis, halfAngle(feature),
+                                                a->storedNom(), a->storedLowerZone(), a->storedUpperZone(), 0));
+}
+
+void pointCreate(Feature& feature, int32_t group)
+{
+    createDefault(feature, group, {{kTolGroupPosition, pointPositionDefault}});
+}
+
+void pointName(Feature& feature, const String& name)
+{
+    setByName(feature, name,
+              {{"TolBidir", kTolGroupPosition, pointBidir, 0},
+               {"TolTruePos", kTolGroupPosition, pointTruePosition, kTruePositionKind}});
+}
+
+void pointReapply(Feature& feature, const CountPtr<Tol>& old)
+{
+    reapply(feature, old,
+            {{kTolTypeBiDir2, kTolGroupPosition, rebuildPointBidir},
+             {kTolTypeBiDir3, kTolGroupPosition, rebuildPointBidir3},
+             {kTolTypeRfs, kTolGroupPosition, rebuildTruePosition}});
+}
+
+void lineCreate(Feature& feature, int32_t group)
+{
+    createDefault(feature, group,
+                  {{kTolGroupPosition, linePositionDefault},
+                   {kTolGroupParallelism, lineParallelism},
+                   {kTolGroupPerpendicularity, linePerpendicularity},
+                   {kTolGroupStraightness, lineStraightness},
+                   {kTolGroupAngle, lineAngle}});
+}
+
+void lineName(Feature& feature, const String& name)
+{
+    setByName(feature, name,
+              {{"TolBidir", kTolGroupPosition, lineBidir, 0},
+               {"TolTruePos", kTolGroupPosition, lineTruePosition, kTruePositionKind}});
+}
+
+void lineReapply(Feature& feature, const CountPtr<Tol>& old)
+{
+    reapply(feature, old,
+            {{kTolTypeBiDir2, kTolGroupPosition, rebuildLineBidir},
+             {kTolTypeRfs, kTolGroupPosition, rebuildTruePosition},
+             {kTolTypeParallelism, kTolGroupParallelism, rebuildParallelism},
+             {kTolTypePerpendicularity, kTolGroupPerpendicularity, rebuildPerpendicularity},
+             {kTolTypeStraightness, kTolGroupStraightness, rebuildStraightness},
+             {kTolTypeLineAngle, kTolGroupAngle, rebuildLineAngle}});
+}
+
+// ---- Slots and rectangles, distances ----
+
+// The sizes after the coordinates: a slot's or rectangle's length and width, a distance's length.
+struct Size {
+    int16_t axis;
+    double (*value)(Feature& feature);
+};
+double lengthOf(Feature& feature) { return feature.getLength(); }
+double widthOf(Feature& feature) { return feature.getWidth(); }
+constexpr Size kShapeSizes[2] = {{kLengthAxis, lengthOf}, {kWidthAxis, widthOf}};
+constexpr Size kDistanceSizes[1] = {{kDistanceLengthAxis, lengthOf}};
+
+// The coordinate parts and the sizes; with old, its parts' nominals and zones carried on.
+void sizedParts(Feature& feature, const Size* sizes, int32_t sizeCount, const BiDirPartsTol* old,
+                BiDirTol parts[BiDirPartsTol::kMostParts])
+{
+    const BiDirTol oldParts[BiDirPartsTol::kMostParts] = {
+        old != nullptr ? old->getXTol() : BiDirTol(0, 0), old != nullptr ? old->getYTol() : BiDirTol(0, 0),
+        old != nullptr ? old->getZTol() : BiDirTol(0, 0), old != nullptr ? old->getLengthTol() : BiDirTol(0, 0),
+        old != nullptr && tolAs<BiDir4Tol>(old) != nullptr ? tolAs<BiDir4Tol>(old)->getWidthTol() : BiDirTol(0, 0)};
+    for (int32_t i = 0; i < 3 + sizeCount; ++i) {
+        const int16_t axis = i < 3 ? int16_t(i) : sizes[i - 3].axis;
+        const double actual = i < 3 ? axisValue(feature, axis) : sizes[i - 3].value(feature);
+        parts[i] =
+            old != nullptr ? carriedPart(feature, axis, actual, oldParts[i]) : newPart(feature, axis, actual, actual);
+    }
+}
+
+CountPtr<Tol> shapeTolerance(Feature& feature, const BiDirPartsTol* old)
+{
+    BiDirTol p[BiDirPartsTol::kMostParts] = {BiDirTol(0, 0), BiDirTol(0, 0), BiDirTol(0, 0), BiDirTol(0, 0),
+                                             BiDirTol(0, 0)};
+    sizedParts(feature, kShapeSizes, 2, old, p);
+    const int32_t projection = old != nullptr ? old->getProjection() : feature.getProjectionCode();
+    return held(new (std::nothrow) BiDir4Tol(feature.getId(), feature.getType(), p[0], p[1], p[2], p[3], p[4],
+                                             kTolTypeBiDir4, kTolGroupPosition, projection));
+}
+
+CountPtr<Tol> distanceTolerance(Feature& feature, const BiDirPartsTol* old)
+{
+    BiDirTol p[BiDirPartsTol::kMostParts] = {BiDirTol(0, 0), BiDirTol(0, 0), BiDirTol(0, 0), BiDirTol(0, 0),
+                                             BiDirTol(0, 0)};
+    sizedParts(feature, kDistanceSizes, 1, old, p);
+    const int32_t projection = old != nullptr ? old->getProjection() : feature.getProjectionCode();
+    return held(new (std::nothrow) BiDir3Tol(feature.getId(), feature.getType(), p[0], p[1], p[2], p[3],
+                                             kTolTypeBiDir3Distance, kTolGroupDistance, projection));
+}
+
+CountPtr<Tol> shapeDefault(Feature& feature) { return shapeTolerance(feature, nullptr); }
+CountPtr<Tol> distanceDefault(Feature& feature) { return distanceTolerance(feature, nullptr); }
+
+CountPtr<Tol> rebuildShape(Feature& feature, Tol& old)
+{
+    const BiDir4Tol* four = tolAs<BiDir4Tol>(&old);
+    return four == nullptr ? CountPtr<Tol>() : shapeTolerance(feature, four);
+}
+
+// A type-17 tolerance is read for its first four parts and comes back as type 16.
+CountPtr<Tol> rebuildDistance(Feature& feature, Tol& old)
+{
+    const BiDirPartsTol* parts = tolAs<BiDirPartsTol>(&old);
+    return parts == nullptr ? CountPtr<Tol>() : distanceTolerance(feature, parts);
+}
+
+CountPtr<Tol> angleDefault(Feature& feature)
+{
+    const double angle = feature.getAngle();
+    return held(new (std::nothrow) AngleTol(feature.getId(), feature.getType(), kAngleAxis, angle, angle, kTolMissing,
+                                            kTolMissing, 0));
+}
+
+CountPtr<Tol> rebuildAngle(Feature& feature, Tol& old)
+{
+    const AngleTol* a = tolAs<AngleTol>(&old);
+    return a == nullptr
+               ? CountPtr<Tol>()
+               : held(new (std::nothrow) AngleTol(feature.getId(), feature.getType(), kAngleAxis, feature.getAngle(),
+                                                  a->storedNom(), a->storedLowerZone(), a->storedUpperZone(), 0));
+}
+
+void shapeCreate(Feature& feature, int32_t group)
+{
+    createDefault(feature, group, {{kTolGroupPosition, shapeDefault}});
+}
+void shapeName(Feature& feature, const String& name)
+{
+    setByName(feature, name, {{"TolBidir", kTolGroupPosition, shapeDefault, -1}});
+}
+void shapeReapply(Feature& feature, const CountPtr<Tol>& old)
+{
+    reapply(feature, old, {{kTolTypeBiDir4, kTolGroupPosition, rebuildShape}});
+}
+
+void angleCreate(Feature& feature, int32_t group) { createDefault(feature, group, {{kTolGroupAngle, angleDefault}}); }
+void angleName(Feature& feature, const String& name)
+{
+    setByName(feature, name, {{"TolAngle", kTolGroupAngle, angleDefault, -1}});
+}
+void angleReapply(Feature& feature, const CountPtr<Tol>& old)
+{
+    reapply(feature, old, {{kTolTypeAngle, kTolGroupAngle, rebuildAngle}});
+}
+
+void distanceCreate(Feature& feature, int32_t group)
+{
+    createDefault(feature, group, {{kTolGroupDistance, distanceDefault}});
+}
+void distanceName(Feature& feature, const String& name)
+{
+    setByName(feature, name, {{"TolWidth", kTolGroupDistance, distanceDefault, -1}});
+}
+void distanceReapply(Feature& feature, const CountPtr<Tol>& old)
+{
+    reapply(feature, old,
+            {{kTolTypeBiDir3Distance, kTolGroupDistance, rebuildDistance},
+             {kTolTypeBiDir4Distance, kTolGroupDistance, rebuildDistance}});
+}
+
+}  // namespace
+
+const Family kPoints = {pointCreate, pointName, pointReapply};
+const Family kLines = {lineCreate, lineName, lineReapply};
+const Family kCentreLines = {shapeCreate, shapeName, shapeReapply};
+const Family kAngles = {angleCreate, angleName, angleReapply};
+const Family kDistances = {distanceCreate, distanceName, distanceReapply};
+
+double axisValue(Feature& feature, int16_t axis) { return feature.getAxisValue(axis, false); }
+
+BiDirTol newPart(Feature& feature, int16_t axis, double actual, double nominal)
+{
+    return BiDirTol(feature.getId(), feature.getType(), axis, actual, nominal, kTolMissing, kTolMissing, 0);
+}
+
+BiDirTol carriedPart(Feature& feature, int16_t axis, double actual, const BiDirTol& old)
+{
+    return BiDirTol(feature.getId(), feature.getType(), axis, actual, old.storedNom(), old.storedLowerZone(),
+                    old.storedUpperZone(), 0);
+}
+
+void createDefault(Feature& feature, int32_t group, std::initializer_list<GroupDefault> table)
+{
+    playSound(kKeyClick);
+    for (const GroupDefault& row : table) {
+        if (row.group != group)
+            continue;
+        CountPtr<Tol> existing = feature.getToleranceOfGroup(group);
+        if (existing.isValid()) {
+            feature.setCurrentTolerance(existing);
+            return;
+        }
+        feature.setTolerance(row.build(feature));
+        return;
+    }
+}
+
+void setByName(Feature& feature, const String& name, std::initializer_list<NamedKind> table)
+{
+    CountPtr<Tol> current = feature.getCurrentTolerance();
+    if (current.isValid() && current->getNameText() == name)
+        return;
+    if (name == currentText("None")) {
+        if (current.isValid()) {
+            feature.clearToleranceGroup(current->getToleranceGroup());
+            feature.setCurrentTolerance(newestTolerance(feature));
+        }
+        repaintCentrePane();
+        return;
+    }
+    for (const NamedKind& row : table) {
+        if (name != currentText(row.key))
+            continue;
+        feature.clearToleranceGroup(row.group);
+        CountPtr<Tol> made = row.build(feature);
+        if (!made.isValid())
+            return;
+        feature.setTolerance(made);
+        if (row.lastKind >= 0)
+            gLastPositionTolKind = row.lastKind;
+        return;
+    }
+}
+
+void reapply(Feature& feature, const CountPtr<Tol>& old, std::initializer_list<Rebuild> table)
+{
+    if (!old.isValid())
+        return;
+    for (const Rebuild& row : table) {
+        if (row.type != old->getToleranceType())
+            continue;
+        feature.removeToleranceByGroup(row.group);
+        CountPtr<Tol> made = row.build(feature, *old);
+        if (!made.isValid())
+            return;
+        made->evaluate();
+        feature.addTolerance(made);
+        return;
+    }
+}
+
+}  // namespace toleranceBinding

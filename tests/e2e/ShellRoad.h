@@ -1,0 +1,97 @@
+#pragma once
+// What the whole-program roads share: the panel's touches and keys entering the input ring, and
+// the first start of a fresh unit folder, which answers the new unit's questions and makes it a
+// two-dimensional one without video edge detection or CNC before the road's own run.
+#include "clientex/DemoStage.h"
+#include "clientex/HostShell.h"
+#include "clientex/MainLoop.h"
+#include "devices/InputEvents.h"
+#include "misc/SystemConfig.h"
+#include "misc/TimerCmdList.h"
+#include "platform/host/FakeHost.h"
+#include "platform/host/Host.h"
+#include "screens/MainState.h"
+#include "tarvo/ProgramEntry.h"
+#include "ui/MessageBoxWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace shellRoad {
+
+inline void touch(int x, int y)
+{
+    TouchSample sample;
+    sample.x = x;
+    sample.y = y;
+    sample.z = 500;
+    sample.screen = true;
+    sample.down = true;
+    postTouchEvent(sample);
+    processInputEvents();
+    sample.down = false;
+    postTouchEvent(sample);
+    processInputEvents();
+}
+
+inline void key(int32_t code)
+{
+    postKeyEvent(code, true);
+    processInputEvents();
+    postKeyEvent(code, false);
+    processInputEvents();
+}
+
+// Answers a message box with No; false when none is up.
+inline bool answerNo()
+{
+    MessageBoxWindow* box = MessageBoxWindow::innermost();
+    if (box == nullptr)
+        return false;
+    box->setAnswer(MessageBoxWindow::kAnswerNo);
+    box->close(false);
+    return true;
+}
+
+inline bool& configured()
+{
+    static bool done = false;
+    return done;
+}
+
+inline void configure(void*)
+{
+    if (answerNo() || !gMainStarted || configured())
+        return;
+    gSystemConfig.setFull3D(false);
+    gSystemConfig.setVedEnabled(false);
+    gSystemConfig.setOeEnabled(false);
+    gSystemConfig.setCncEnabled(false);
+    configured() = true;
+}
+
+// One run of the program with the idle callback taking the road's steps, for the ticks given.
+inline void run(void (*idle)(void*), int32_t ticks)
+{
+    FakeHost host;
+    host.setStepLimit(50000);
+    host.pause(ticks * Host::kTimerPeriodMs);
+    host.quit(0);
+    setShellHost(&host);
+    addIdleCallback(idle, nullptr);
+    EXPECT_EQ(runProgram(), 0);
+    removeIdleCallback(idle);
+    gDemoStage.reset();
+    setShellHost(nullptr);
+    shellParts() = defaultShellParts();
+}
+
+// The first start in the unit folder that TARVO_HOME names; the next run starts its screens afresh.
+inline void firstStart()
+{
+    configured() = false;
+    run(configure, 20);
+    EXPECT_TRUE(configured());
+    gMainStarted = false;
+}
+
+}  // namespace shellRoad
