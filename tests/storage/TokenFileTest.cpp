@@ -401,11 +401,6 @@ TEST(TokenStreamLoad, aFullStreamOfTinyTokensReadsQuickly)
         add32(bytes, 0);
         add16(bytes, 0xFFF2);
     }
-#if TARVO_BLOCK_HEAP
-    // On the block heap the time goes to MemoryAllocator::insertFreeRun, whose walk grows with the
-    // heap's free runs; the reader's own work is measured on the system allocator.
-    GTEST_SKIP() << "the block heap's allocations are not yet of constant cost";
-#endif
     const auto start = std::chrono::steady_clock::now();
     TokenFile file;
     EXPECT_TRUE(load(file, bytes));
