@@ -3,8 +3,9 @@
 // floats as sent and a non-finite one as the last good value; a reply of any other length is
 // none; nothing that comes out is a non-finite number. The input also sends the board messages
 // of its own and spoils replies on the way.
-//   input: steps of [query byte][word count byte][words, little-endian]; a query byte past the
-//   table sends the words as the board's own message, one with the top bit set spoils that reply.
+//   input: up to 24 steps of [query byte][word count byte][words, little-endian]; a query byte
+//   past the table sends the words as the board's own message, one with the top bit set spoils
+//   that reply.
 #include "FuzzSupport.h"
 
 #include "axisbd/AxBdLog.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -22,16 +24,33 @@ namespace {
 using Words = std::vector<uint16_t>;
 using Fault = bd::DspModel::ReplyFault;
 
+// Each step is a round trip through the link's threads.
+constexpr int kMaxSteps = 24;
+
 [[noreturn]] void broken(const char* what)
 {
     std::fprintf(stderr, "reply broken: %s\n", what);
     std::abort();
 }
 
+// One board on one link for the whole run: each input starts from what a new board holds.
+class FuzzBoard : public TestCncBd {
+public:
+    void forget()
+    {
+        std::fill(std::begin(mCounts), std::end(mCounts), 0);
+        std::fill(&mCncData[0][0], &mCncData[0][0] + 15, 0.0);
+        std::fill(std::begin(mVolts), std::end(mVolts), 0.0);
+        std::fill(std::begin(mDirections), std::end(mDirections), 1.0);
+        std::fill(std::begin(mMarkValues), std::end(mMarkValues), 0.0);
+    }
+};
+
 struct Link {
     std::shared_ptr<bd::SimulatedBoard> device;
     std::shared_ptr<bd::DspModel> model;
     SimDspHw hw;
+    FuzzBoard board;
 };
 
 Link& link()
@@ -43,6 +62,11 @@ Link& link()
         made->device = bd::installSimulatedBoard(bd::kIsaDeviceName);
         made->model = bd::DspModel::attach(made->device);
         made->hw.openDevice();
+        made->board.setAxisBdHw(&made->hw);
+        if (!made->board.dsp().start(false, false))
+            broken("the link does not start");
+        // The link's threads end before the program's statics do.
+        std::atexit([] { link().board.stopDsp(); });
         return made;
     }();
     return *l;
@@ -188,13 +212,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (size > 4096)
         return 0;
     l.model->clearReplyFaults();
-    TestCncBd board;
-    board.setAxisBdHw(&l.hw);
-    if (!board.dsp().start(false, false))
-        broken("the link does not start");
+    l.board.forget();
     Expected expected;
     std::size_t at = 0;
-    while (at + 2 <= size) {
+    for (int steps = 0; steps < kMaxSteps && at + 2 <= size; ++steps) {
         const uint8_t which = data[at];
         const std::size_t count = std::size_t(data[at + 1] % 32);
         at += 2;
@@ -211,10 +232,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             const Fault faults[] = {Fault::ShortReply, Fault::WrongEcho, Fault::WrongFloat};
             l.model->injectReplyFault(0, faults[which % 3], 1);
         }
-        ask(board, *l.model, uint8_t(which & 0x7F), words, spoiled, expected);
+        ask(l.board, *l.model, uint8_t(which & 0x7F), words, spoiled, expected);
         l.model->clearReplyFaults();
     }
-    board.stopDsp();
     return 0;
 }
 

@@ -228,23 +228,61 @@ void fuzzSeeds(const char* folder)
     };
     Bytes readings;
     readings.u8(0)
-        .u8(0).u8(1).i32(123456)  // a linear-scale count
-        .u8(1).u8(2).u8(0x10)     // a scale error on Z
-        .u8(6).u8(0)
-        .u8(7).u8(0)
-        .u8(2).u8(31).i32(-95).u8(5)  // five failed count reads
-        .u8(4).u8(62).i32(0).u8(3)
-        .u8(6).u8(0)
-        .u8(7).u8(0)
+        .u8(0)
+        .u8(1)
+        .i32(123456)  // a linear-scale count
+        .u8(1)
+        .u8(2)
+        .u8(0x10)  // a scale error on Z
+        .u8(6)
+        .u8(0)
+        .u8(7)
+        .u8(0)
+        .u8(2)
+        .u8(31)
+        .i32(-95)
+        .u8(5)  // five failed count reads
+        .u8(4)
+        .u8(62)
+        .i32(0)
+        .u8(3)
+        .u8(6)
+        .u8(0)
+        .u8(7)
+        .u8(0)
         .check(0x12345678, 0x08, 0x7FFFFFFF, 0, INT32_MIN, 0x07);
     fuzz::writeFile(std::string(folder) + "/readings.bin", readings.b.data(), readings.b.size());
     Bytes startUp;
-    startUp.u8(6).u8(0xFE).u8(0xA4).u8(0).u8(0xFF)
-        .u8(5).u8(1).i32(9).i32(0x01020304).i32(777).u16(10000).u16(1200)  // a skewed read-back
-        .u8(9).u8(3).i32(0).i32(0).i32(0).i32(1)
-        .u8(9).u8(0xFF).i32(-1).i32(1).i32(0x8000).i32(3)  // axes outside the table
-        .u8(10).u8(0)
-        .u8(8).u8(0x80).i32(3).u16(0xFFFF)
+    startUp.u8(6)
+        .u8(0xFE)
+        .u8(0xA4)
+        .u8(0)
+        .u8(0xFF)
+        .u8(5)
+        .u8(1)
+        .i32(9)
+        .i32(0x01020304)
+        .i32(777)
+        .u16(10000)
+        .u16(1200)  // a skewed read-back
+        .u8(9)
+        .u8(3)
+        .i32(0)
+        .i32(0)
+        .i32(0)
+        .i32(1)
+        .u8(9)
+        .u8(0xFF)
+        .i32(-1)
+        .i32(1)
+        .i32(0x8000)
+        .i32(3)  // axes outside the table
+        .u8(10)
+        .u8(0)
+        .u8(8)
+        .u8(0x80)
+        .i32(3)
+        .u16(0xFFFF)
         .check(1, 0, 2, 0, 3, 0);
     fuzz::writeFile(std::string(folder) + "/startup.bin", startUp.b.data(), startUp.b.size());
 }
