@@ -220,69 +220,32 @@ void fuzzSeeds(const char* folder)
         Bytes& u8(uint8_t v) { return b.push_back(v), *this; }
         Bytes& u16(uint16_t v) { return u8(uint8_t(v)).u8(uint8_t(v >> 8)); }
         Bytes& i32(int32_t v) { return u16(uint16_t(uint32_t(v))).u16(uint16_t(uint32_t(v) >> 16)); }
+        // An operation and its first argument.
+        Bytes& op(uint8_t operation, uint8_t a = 0) { return u8(operation).u8(a); }
         // A check: counts and linear-scale status bytes per axis.
         Bytes& check(int32_t x, uint8_t xs, int32_t y, uint8_t ys, int32_t z, uint8_t zs)
         {
-            return u8(11).u8(0).i32(x).u8(xs).i32(y).u8(ys).i32(z).u8(zs);
+            return op(11).i32(x).u8(xs).i32(y).u8(ys).i32(z).u8(zs);
         }
     };
-    Bytes readings;
-    readings.u8(0)
-        .u8(0)
-        .u8(1)
-        .i32(123456)  // a linear-scale count
-        .u8(1)
-        .u8(2)
-        .u8(0x10)  // a scale error on Z
-        .u8(6)
-        .u8(0)
-        .u8(7)
-        .u8(0)
-        .u8(2)
-        .u8(31)
-        .i32(-95)
-        .u8(5)  // five failed count reads
-        .u8(4)
-        .u8(62)
-        .i32(0)
-        .u8(3)
-        .u8(6)
-        .u8(0)
-        .u8(7)
-        .u8(0)
-        .check(0x12345678, 0x08, 0x7FFFFFFF, 0, INT32_MIN, 0x07);
-    fuzz::writeFile(std::string(folder) + "/readings.bin", readings.b.data(), readings.b.size());
-    Bytes startUp;
-    startUp.u8(6)
-        .u8(0xFE)
-        .u8(0xA4)
-        .u8(0)
-        .u8(0xFF)
-        .u8(5)
-        .u8(1)
-        .i32(9)
-        .i32(0x01020304)
-        .i32(777)
-        .u16(10000)
-        .u16(1200)  // a skewed read-back
-        .u8(9)
-        .u8(3)
-        .i32(0)
-        .i32(0)
-        .i32(0)
-        .i32(1)
-        .u8(9)
-        .u8(0xFF)
-        .i32(-1)
-        .i32(1)
-        .i32(0x8000)
-        .i32(3)  // axes outside the table
-        .u8(10)
-        .u8(0)
-        .u8(8)
-        .u8(0x80)
-        .i32(3)
-        .u16(0xFFFF)
-        .check(1, 0, 2, 0, 3, 0);
-    fuzz::writeFile(std::string(folder) + "/startup.bin", startUp.b.data(), startUp.b.size());
+    Bytes r;
+    r.u8(0);                     // nothing forced at start-up
+    r.op(0, 1).i32(123456);      // a linear-scale count
+    r.op(1, 2).u8(0x10);         // a scale error on Z
+    r.op(6).op(7);               // a reading of each board
+    r.op(2, 31).i32(-95).u8(5);  // five failed linear-scale count reads
+    r.op(4, 62).i32(0).u8(3);    // three failed encoder count reads
+    r.op(6).op(7);
+    r.check(0x12345678, 0x08, 0x7FFFFFFF, 0, INT32_MIN, 0x07);
+    fuzz::writeFile(std::string(folder) + "/readings.bin", r.b.data(), r.b.size());
+    Bytes s;
+    s.u8(6).u8(0xFE);                                                 // the linear scale does not initialise
+    s.u8(0xA4).u8(0).u8(0xFF);                                        // the identity calls fail
+    s.op(5, 1).i32(9).i32(0x01020304).i32(777).u16(10000).u16(1200);  // a skewed mode read-back
+    s.op(9, 3).i32(0).i32(0).i32(0).i32(1);
+    s.op(9, 0xFF).i32(-1).i32(1).i32(0x8000).i32(3);  // axes outside the table
+    s.op(10);
+    s.op(8, 0x80).i32(3).u16(0xFFFF);
+    s.check(1, 0, 2, 0, 3, 0);
+    fuzz::writeFile(std::string(folder) + "/startup.bin", s.b.data(), s.b.size());
 }
