@@ -138,7 +138,8 @@ std::uint32_t MemoryAllocator::countChains(std::uint32_t node, std::uint32_t bit
     return count;
 }
 
-std::uint32_t MemoryAllocator::binOf(std::uint32_t length)
+// The three lookups run on every allocation and release: kept inline.
+[[gnu::always_inline]] inline std::uint32_t MemoryAllocator::binOf(std::uint32_t length)
 {
     if (length < 2 * kBinsPerOctave)
         return length;
@@ -147,11 +148,10 @@ std::uint32_t MemoryAllocator::binOf(std::uint32_t length)
     return kBinsPerOctave + shift * kBinsPerOctave + ((length >> shift) & (kBinsPerOctave - 1));
 }
 
-// The longest representative of the bins below the length's own bin: every representative
-// before that length's place in the size list that is not of its bin.
-std::uint32_t MemoryAllocator::representativeBefore(std::uint32_t length) const
+// The longest representative of the bins below a length's bin: every representative before that
+// length's place in the size list that is not of its bin.
+[[gnu::always_inline]] inline std::uint32_t MemoryAllocator::representativeBefore(std::uint32_t bin) const
 {
-    const std::uint32_t bin = binOf(length);
     std::uint32_t word = bin / 64;
     std::uint64_t below = mBinMask[word] & ((std::uint64_t(1) << (bin % 64)) - 1);
     if (below == 0) {
@@ -166,9 +166,10 @@ std::uint32_t MemoryAllocator::representativeBefore(std::uint32_t length) const
 
 // The representative of the smallest length not below the given one (kNil when none), and the one
 // before it in the size list. Only the shorter lengths of the length's own bin are walked.
-std::uint32_t MemoryAllocator::findLength(std::uint32_t length, std::uint32_t& previous) const
+[[gnu::always_inline]] inline std::uint32_t MemoryAllocator::findLength(std::uint32_t length, std::uint32_t bin,
+                                                                        std::uint32_t& previous) const
 {
-    previous = representativeBefore(length);
+    previous = representativeBefore(bin);
     std::uint32_t current = previous == kNil ? mFreeHead : block(previous)[2];
     while (current != kNil && block(current)[0] < length) {
         previous = current;
@@ -201,9 +202,9 @@ bool MemoryAllocator::insertFreeRun(std::uint32_t run, std::uint32_t length)
     r[0] = length;
     r[1] = kNil;
     r[2] = kNil;
-    std::uint32_t previous;
-    std::uint32_t current = findLength(length, previous);
     const std::uint32_t bin = binOf(length);
+    std::uint32_t previous;
+    std::uint32_t current = findLength(length, bin, previous);
     if (current != kNil && block(current)[0] == length) {
         // The newest run of a length is its representative; the older ones follow it.
         r[2] = block(current)[2];
@@ -332,13 +333,13 @@ void* MemoryAllocator::allocateLocked(std::size_t size, int& failedLine)
     std::size_t need = size / kBlockSize + (size % kBlockSize != 0) + 1;
     if (need > mBlockCount)
         return nullptr;
+    const std::uint32_t blocks = static_cast<std::uint32_t>(need);
     std::uint32_t previous;
-    std::uint32_t run = findLength(static_cast<std::uint32_t>(need), previous);
+    std::uint32_t run = findLength(blocks, binOf(blocks), previous);
     if (run == kNil)
         return nullptr;
     std::uint32_t length = block(run)[0];
     unlinkFreeRun(previous, run);
-    std::uint32_t blocks = static_cast<std::uint32_t>(need);
     if (length > blocks)
         insertFreeRun(run + blocks * kBlockSize, length - blocks);
     if (!recordRun(run, blocks, failedLine)) {

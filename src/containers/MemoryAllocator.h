@@ -75,8 +75,8 @@ private:
 
     void unlinkFreeRun(std::uint32_t previous, std::uint32_t run);
     static std::uint32_t binOf(std::uint32_t length);
-    std::uint32_t representativeBefore(std::uint32_t length) const;
-    std::uint32_t findLength(std::uint32_t length, std::uint32_t& previous) const;
+    std::uint32_t representativeBefore(std::uint32_t bin) const;
+    std::uint32_t findLength(std::uint32_t length, std::uint32_t bin, std::uint32_t& previous) const;
     void indexFreeLengths();
     std::uint32_t leafFor(std::uint32_t key, bool create, int& failedLine);
     void* allocateLocked(std::size_t size, int& failedLine);
