@@ -8,8 +8,10 @@
 // takes the smallest length that fits and gives the rest back as a new free run; free runs are
 // never merged. The lengths present are also sorted into bins (one per length below 128, then 64
 // per doubling), each knowing its longest representative, so a place in the size list is found
-// from the nearest bin below instead of by walking the list from its start. Every allocated run is recorded in the address trie, so that a release can tell a
-// genuine allocation from any other pointer. Trie nodes are single blocks that are never released.
+// from the nearest bin below, walking only the shorter lengths of its own bin, never the list
+// from its start. Every allocated run is recorded in the address trie, so that a release can tell
+// a genuine allocation from any other pointer. Trie nodes are single blocks that are never
+// released.
 //
 // Run headers and trie nodes hold 32-bit byte offsets from the heap's base, not pointers, so the
 // layout is the same on every word size. Keep mode mirrors the heap's state in a header at the
