@@ -1,6 +1,7 @@
 #pragma once
 // Reservation of a fixed, never-moving memory area for the block heap. Pages are committed by the
-// system only when first touched, so a large reservation costs nothing until it is used.
+// system only when first touched, so a large reservation costs nothing until it is used; they come
+// in large pages where the system allows it.
 
 #include <cstddef>
 

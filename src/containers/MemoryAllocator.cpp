@@ -2,7 +2,9 @@
 
 #include "containers/FoundationLog.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <thread>
 
 // Word layout of a block, all 32-bit:
@@ -49,6 +51,7 @@ private:
 
 MemoryAllocator::MemoryAllocator(void* area, std::uint32_t length, bool keep)
 {
+    std::fill(std::begin(mBinLast), std::end(mBinLast), kNil);
     mBase = mEnd = reinterpret_cast<std::uintptr_t>(area);
     if (mBase == 0) {
         gFoundationLog << "MemoryAllocator: Base address = 0" << '\n';
@@ -92,7 +95,7 @@ MemoryAllocator::MemoryAllocator(void* area, std::uint32_t length, bool keep)
             mFreeBlocks = mHeader[3];
             // The header keeps no allocation count; the trie knows every live run.
             mAllocationCount = mTrieRoot == kNil ? 0 : countChains(mTrieRoot, mTopBit);
-            indexSmallLengths();
+            indexFreeLengths();
             adopted = true;
         }
     }
@@ -135,21 +138,59 @@ std::uint32_t MemoryAllocator::countChains(std::uint32_t node, std::uint32_t bit
     return count;
 }
 
-std::uint32_t MemoryAllocator::smallRepresentativeBelow(std::uint32_t length) const
+// The three lookups run on every allocation and release: kept inline.
+[[gnu::always_inline]] inline std::uint32_t MemoryAllocator::binOf(std::uint32_t length)
 {
-    std::uint64_t below = length >= kSmallLengths ? mSmallMask : mSmallMask & ((std::uint64_t(1) << length) - 1);
-    return below == 0 ? kNil : mSmallRep[63 - __builtin_clzll(below)];
+    if (length < 2 * kBinsPerOctave)
+        return length;
+    const std::uint32_t octave = 31 - static_cast<std::uint32_t>(__builtin_clz(length));
+    const std::uint32_t shift = octave - kOctaveBits;
+    return kBinsPerOctave + shift * kBinsPerOctave + ((length >> shift) & (kBinsPerOctave - 1));
 }
 
-void MemoryAllocator::indexSmallLengths()
+// The longest representative of the bins below a length's bin: every representative before that
+// length's place in the size list that is not of its bin.
+[[gnu::always_inline]] inline std::uint32_t MemoryAllocator::representativeBefore(std::uint32_t bin) const
 {
-    mSmallMask = 0;
-    for (std::uint32_t rep = mFreeHead; rep != kNil; rep = block(rep)[2]) {
-        std::uint32_t length = block(rep)[0];
-        if (length >= kSmallLengths)
-            break;
-        mSmallMask |= std::uint64_t(1) << length;
-        mSmallRep[length] = rep;
+    std::uint32_t word = bin / 64;
+    std::uint64_t below = mBinMask[word] & ((std::uint64_t(1) << (bin % 64)) - 1);
+    if (below == 0) {
+        const std::uint32_t words = mBinWordMask & ((std::uint32_t(1) << word) - 1);
+        if (words == 0)
+            return kNil;
+        word = 31 - static_cast<std::uint32_t>(__builtin_clz(words));
+        below = mBinMask[word];
+    }
+    return mBinLast[word * 64 + 63 - static_cast<std::uint32_t>(__builtin_clzll(below))];
+}
+
+// The representative of the smallest length not below the given one (kNil when none), and the one
+// before it in the size list. Only the shorter lengths of the length's own bin are walked.
+[[gnu::always_inline]] inline std::uint32_t MemoryAllocator::findLength(std::uint32_t length, std::uint32_t bin,
+                                                                        std::uint32_t& previous) const
+{
+    previous = representativeBefore(bin);
+    std::uint32_t current = previous == kNil ? mFreeHead : block(previous)[2];
+    while (current != kNil && block(current)[0] < length) {
+        previous = current;
+        current = block(current)[2];
+    }
+    return current;
+}
+
+void MemoryAllocator::indexFreeLengths()
+{
+    std::fill(std::begin(mBinLast), std::end(mBinLast), kNil);
+    std::fill(std::begin(mBinMask), std::end(mBinMask), 0);
+    mBinWordMask = 0;
+    // Bounded so that a damaged list cannot loop for ever; the list is ascending, so the last
+    // representative of a bin met is its longest.
+    std::uint32_t seen = 0;
+    for (std::uint32_t rep = mFreeHead; rep != kNil && seen < mBlockCount; rep = block(rep)[2], ++seen) {
+        const std::uint32_t bin = binOf(block(rep)[0]);
+        mBinLast[bin] = rep;
+        mBinMask[bin / 64] |= std::uint64_t(1) << (bin % 64);
+        mBinWordMask |= std::uint32_t(1) << (bin / 64);
     }
 }
 
@@ -161,27 +202,28 @@ bool MemoryAllocator::insertFreeRun(std::uint32_t run, std::uint32_t length)
     r[0] = length;
     r[1] = kNil;
     r[2] = kNil;
-    std::uint32_t previous = smallRepresentativeBelow(length);
-    std::uint32_t current = previous == kNil ? mFreeHead : block(previous)[2];
-    while (current != kNil && block(current)[0] < length) {
-        previous = current;
-        current = block(current)[2];
-    }
+    const std::uint32_t bin = binOf(length);
+    std::uint32_t previous;
+    std::uint32_t current = findLength(length, bin, previous);
     if (current != kNil && block(current)[0] == length) {
         // The newest run of a length is its representative; the older ones follow it.
         r[2] = block(current)[2];
         r[1] = current;
+        if (mBinLast[bin] == current)
+            mBinLast[bin] = run;
     } else {
         r[2] = current;
+        // A new length is its bin's longest unless a longer one of the bin follows it.
+        if (current == kNil || binOf(block(current)[0]) != bin) {
+            mBinLast[bin] = run;
+            mBinMask[bin / 64] |= std::uint64_t(1) << (bin % 64);
+            mBinWordMask |= std::uint32_t(1) << (bin / 64);
+        }
     }
     if (previous == kNil)
         mFreeHead = run;
     else
         block(previous)[2] = run;
-    if (length < kSmallLengths) {
-        mSmallMask |= std::uint64_t(1) << length;
-        mSmallRep[length] = run;
-    }
     mFreeBlocks += length;
     return true;
 }
@@ -198,11 +240,18 @@ void MemoryAllocator::unlinkFreeRun(std::uint32_t previous, std::uint32_t run)
         mFreeHead = replacement;
     else
         block(previous)[2] = replacement;
-    if (r[0] < kSmallLengths) {
-        if (r[1] != kNil)
-            mSmallRep[r[0]] = r[1];
-        else
-            mSmallMask &= ~(std::uint64_t(1) << r[0]);
+    const std::uint32_t bin = binOf(r[0]);
+    if (mBinLast[bin] == run) {
+        if (r[1] != kNil) {
+            mBinLast[bin] = r[1];
+        } else if (previous != kNil && binOf(block(previous)[0]) == bin) {
+            mBinLast[bin] = previous;
+        } else {
+            mBinLast[bin] = kNil;
+            mBinMask[bin / 64] &= ~(std::uint64_t(1) << (bin % 64));
+            if (mBinMask[bin / 64] == 0)
+                mBinWordMask &= ~(std::uint32_t(1) << (bin / 64));
+        }
     }
     mFreeBlocks -= r[0];
 }
@@ -284,26 +333,13 @@ void* MemoryAllocator::allocateLocked(std::size_t size, int& failedLine)
     std::size_t need = size / kBlockSize + (size % kBlockSize != 0) + 1;
     if (need > mBlockCount)
         return nullptr;
+    const std::uint32_t blocks = static_cast<std::uint32_t>(need);
     std::uint32_t previous;
-    std::uint32_t run;
-    std::uint64_t fitting = need < kSmallLengths ? mSmallMask & ~((std::uint64_t(1) << need) - 1) : 0;
-    if (fitting != 0) {
-        std::uint32_t length = static_cast<std::uint32_t>(__builtin_ctzll(fitting));
-        run = mSmallRep[length];
-        previous = smallRepresentativeBelow(length);
-    } else {
-        previous = smallRepresentativeBelow(kSmallLengths);
-        run = previous == kNil ? mFreeHead : block(previous)[2];
-    }
-    while (run != kNil && block(run)[0] < need) {
-        previous = run;
-        run = block(run)[2];
-    }
+    std::uint32_t run = findLength(blocks, binOf(blocks), previous);
     if (run == kNil)
         return nullptr;
     std::uint32_t length = block(run)[0];
     unlinkFreeRun(previous, run);
-    std::uint32_t blocks = static_cast<std::uint32_t>(need);
     if (length > blocks)
         insertFreeRun(run + blocks * kBlockSize, length - blocks);
     if (!recordRun(run, blocks, failedLine)) {

@@ -6,8 +6,12 @@
 // 16-byte aligned. Free runs sit in the size list: one representative per distinct length, in
 // ascending order, with the other runs of that length hanging behind it, newest first. A request
 // takes the smallest length that fits and gives the rest back as a new free run; free runs are
-// never merged. Every allocated run is recorded in the address trie, so that a release can tell a
-// genuine allocation from any other pointer. Trie nodes are single blocks that are never released.
+// never merged. The lengths present are also sorted into bins (one per length below 128, then 64
+// per doubling), each knowing its longest representative, so a place in the size list is found
+// from the nearest bin below, walking only the shorter lengths of its own bin, never the list
+// from its start. Every allocated run is recorded in the address trie, so that a release can tell
+// a genuine allocation from any other pointer. Trie nodes are single blocks that are never
+// released.
 //
 // Run headers and trie nodes hold 32-bit byte offsets from the heap's base, not pointers, so the
 // layout is the same on every word size. Keep mode mirrors the heap's state in a header at the
@@ -46,7 +50,13 @@ public:
 private:
     static constexpr std::uint32_t kNil = 0xFFFFFFFFu;
     static constexpr std::uint32_t kMaxReportedLengths = 100;
-    static constexpr std::uint32_t kSmallLengths = 64;  // Lengths below this are indexed directly.
+    // Bins of free lengths: lengths below 2 x kBinsPerOctave have one each, every later doubling
+    // of the length is split into kBinsPerOctave equal bins.
+    static constexpr std::uint32_t kOctaveBits = 6;
+    static constexpr std::uint32_t kBinsPerOctave = 1u << kOctaveBits;
+    static constexpr std::uint32_t kBinCount = kBinsPerOctave + (32 - kOctaveBits) * kBinsPerOctave;
+    static constexpr std::uint32_t kBinWords = kBinCount / 64;
+    static_assert(kBinCount % 64 == 0 && kBinWords <= 32, "whole mask words, each a bit of the word mask");
     static constexpr std::uint32_t kLeafCacheSize = 1024;
 
     // Why an allocation failed, so that the caller can log it once the lock is released.
@@ -66,8 +76,10 @@ private:
     bool relocate() { return false; }  // A moved heap is set up afresh, never adopted.
 
     void unlinkFreeRun(std::uint32_t previous, std::uint32_t run);
-    std::uint32_t smallRepresentativeBelow(std::uint32_t length) const;
-    void indexSmallLengths();
+    static std::uint32_t binOf(std::uint32_t length);
+    std::uint32_t representativeBefore(std::uint32_t bin) const;
+    std::uint32_t findLength(std::uint32_t length, std::uint32_t bin, std::uint32_t& previous) const;
+    void indexFreeLengths();
     std::uint32_t leafFor(std::uint32_t key, bool create, int& failedLine);
     void* allocateLocked(std::size_t size, int& failedLine);
     bool freeLocked(void* address);
@@ -92,11 +104,13 @@ private:
     bool mNewMemory = false;
     std::atomic<bool> mLocked{false};
 
-    // Derived from the size list and the trie, never stored in the area: the representative of
-    // every short length present, and the leaves of recently used 1024-byte windows. They spare
-    // the walks along the size list and down the trie without changing either.
-    std::uint64_t mSmallMask = 0;
-    std::uint32_t mSmallRep[kSmallLengths] = {};
+    // Derived from the size list and the trie, never stored in the area: the longest representative
+    // of every bin (kNil for an empty one) with a bit per bin that has any and a bit per word of
+    // those, and the leaves of recently used 1024-byte windows. They spare the walks along the
+    // size list and down the trie without changing either.
+    std::uint32_t mBinLast[kBinCount];
+    std::uint64_t mBinMask[kBinWords] = {};
+    std::uint32_t mBinWordMask = 0;
     std::uint32_t mLeafTag[kLeafCacheSize] = {};  // Window number + 1; 0 for an empty entry.
     std::uint32_t mLeafNode[kLeafCacheSize] = {};
 };

@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <memory>
 #include <new>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -379,6 +383,231 @@ TEST_F(MemoryAllocatorTest, ReportShowsAtMostAHundredLengthsButCountsAll)
     EXPECT_EQ(nodeLines, 100);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Total Nodes = 121, Number of Lists = 121"), lines.end());
     EXPECT_EQ(lines[4], "Node Size = 32, count = 1");  // Smallest first.
+}
+
+namespace {
+
+// The heap's rules written plainly: free runs by length, newest last; a request takes the newest
+// run of the smallest length that fits and gives its tail back; every trie node is one block of
+// the newest run of the smallest length, made when a run's path lacks it. Offsets from the base.
+class HeapModel {
+public:
+    HeapModel(const unsigned char* base, std::uint32_t start, std::uint32_t blocks)
+        : mBase(reinterpret_cast<std::uintptr_t>(base)), mBlocks(blocks)
+    {
+        while (mTop > mBase)
+            mTop >>= 1;
+        put(start, blocks - start / kBlock);
+    }
+
+    // 0 for a failed request.
+    std::uintptr_t allocate(std::size_t size)
+    {
+        const std::size_t need = size / kBlock + (size % kBlock != 0) + 1;
+        std::uint32_t run = 0, length = 0;
+        if (size == 0 || need > mBlocks || !take(std::uint32_t(need), run, length))
+            return 0;
+        if (length > need)
+            put(run + std::uint32_t(need) * kBlock, length - std::uint32_t(need));
+        // Each node is named by the bit it tests and the key bits tested above it.
+        for (std::uint64_t bit = mTop; bit >= 512; bit >>= 1) {
+            const std::uint64_t above = ((std::uint64_t(mTop) << 1) - 1) & ~((bit << 1) - 1);
+            if (mNodes.insert({bit, run & above}).second && !makeNode()) {
+                mNodes.erase({bit, run & above});
+                put(run, std::uint32_t(need));
+                return 0;
+            }
+        }
+        mLive[run] = std::uint32_t(need);
+        return mBase + run + kBlock;
+    }
+
+    bool free(std::uintptr_t address)
+    {
+        auto live = mLive.find(std::uint32_t(address - mBase - kBlock));
+        if (address < mBase + kBlock || live == mLive.end())
+            return false;
+        put(live->first, live->second);
+        mLive.erase(live);
+        return true;
+    }
+
+    Stats stats() const
+    {
+        Stats s;
+        for (const auto& [length, runs] : mFree)
+            s.freeRuns += std::int32_t(runs.size());
+        s.freeLengths = std::int32_t(mFree.size());
+        s.allocations = std::int32_t(mLive.size());
+        s.freeSize = mFreeBlocks * kBlock;
+        return s;
+    }
+
+    // The "Node Size = " lines of the report.
+    std::vector<std::string> nodeLines() const
+    {
+        std::vector<std::string> lines;
+        for (const auto& [length, runs] : mFree)
+            if (lines.size() < 100)
+                lines.push_back("Node Size = " + std::to_string(length * kBlock) +
+                                ", count = " + std::to_string(runs.size()));
+        return lines;
+    }
+
+    std::vector<std::uintptr_t> live() const
+    {
+        std::vector<std::uintptr_t> addresses;
+        for (const auto& entry : mLive)
+            addresses.push_back(mBase + entry.first + kBlock);
+        return addresses;
+    }
+
+private:
+    void put(std::uint32_t run, std::uint32_t length)
+    {
+        mFree[length].push_back(run);
+        mFreeBlocks += length;
+    }
+    bool take(std::uint32_t need, std::uint32_t& run, std::uint32_t& length)
+    {
+        auto fit = mFree.lower_bound(need);
+        if (fit == mFree.end())
+            return false;
+        length = fit->first;
+        run = fit->second.back();
+        fit->second.pop_back();
+        if (fit->second.empty())
+            mFree.erase(fit);
+        mFreeBlocks -= length;
+        return true;
+    }
+    bool makeNode()
+    {
+        std::uint32_t run = 0, length = 0;
+        if (!take(1, run, length))
+            return false;
+        if (length > 1)
+            put(run + kBlock, length - 1);
+        return true;
+    }
+
+    std::uintptr_t mBase;
+    std::uint32_t mBlocks;
+    std::uint64_t mTop = 0x80000000u;
+    std::uint32_t mFreeBlocks = 0;
+    std::map<std::uint32_t, std::vector<std::uint32_t>> mFree;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> mNodes;
+    std::map<std::uint32_t, std::uint32_t> mLive;
+};
+
+std::vector<std::string> nodeLinesOf(MemoryAllocator& heap)
+{
+    std::vector<std::string> lines;
+    for (const std::string& l : reportOf(heap))
+        if (l.rfind("Node Size = ", 0) == 0)
+            lines.push_back(l);
+    return lines;
+}
+
+}  // namespace
+
+// A random mix of requests from a byte to 48 KiB, releases and reallocations, with many free
+// lengths at once: every address, statistic and report line is what the plain rules give. The
+// kept heap is adopted by a second heap halfway, which goes on from the state it finds.
+TEST(MemoryAllocatorRules, RandomWorkloadsMatchAPlainModelOfTheRules)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t bytes;
+        bool keep;
+    } const cases[] = {
+        {"roomy heap", 8u << 20, false},
+        {"heap that keeps running out", 96u << 10, false},
+        {"kept heap adopted halfway", 2u << 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Area area(c.bytes);
+        std::mt19937 rng(69);
+        auto heap = std::make_unique<MemoryAllocator>(area.start(), c.bytes, c.keep);
+        HeapModel model(area.start(), c.keep ? 2 * kBlock : 0, c.bytes / kBlock);
+        std::vector<void*> live;
+        auto size = [&rng]() -> std::size_t {
+            const std::uint32_t kind = rng() % 10;
+            return kind < 6 ? 1 + rng() % 200 : kind < 9 ? 200 + rng() % 4000 : 4000 + rng() % 45000;
+        };
+        const int steps = 12000;
+        for (int step = 0; step < steps && !testing::Test::HasFailure(); ++step) {
+            const std::uint32_t what = rng() % 8;
+            if (what < 4 || live.empty()) {
+                const std::size_t n = size();
+                void* p = heap->allocate(n);
+                ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p), model.allocate(n)) << "step " << step;
+                if (p != nullptr)
+                    live.push_back(p);
+            } else if (what < 7) {
+                const std::size_t i = rng() % live.size();
+                ASSERT_TRUE(heap->free(live[i]));
+                ASSERT_TRUE(model.free(reinterpret_cast<std::uintptr_t>(live[i])));
+                live[i] = live.back();
+                live.pop_back();
+            } else {
+                const std::size_t i = rng() % live.size();
+                const std::size_t n = size();
+                void* p = heap->reallocate(live[i], n);
+                const std::uintptr_t expected = model.allocate(n);
+                ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p), expected) << "step " << step;
+                if (p != nullptr) {
+                    ASSERT_TRUE(model.free(reinterpret_cast<std::uintptr_t>(live[i])));
+                    live[i] = p;
+                }
+            }
+            if (step % 64 == 0) {
+                Stats expected = model.stats();
+                expected.usedLists = expectedDepth(area.start());
+                ASSERT_EQ(statsOf(*heap), expected) << "step " << step;
+            }
+            if (c.keep && step == steps / 2) {
+                heap.reset();
+                LogCapture log;
+                heap = std::make_unique<MemoryAllocator>(area.start(), c.bytes, true);
+                ASSERT_FALSE(heap->isNewMemory());
+            }
+        }
+        EXPECT_EQ(nodeLinesOf(*heap), model.nodeLines());
+        std::sort(live.begin(), live.end());
+        std::vector<std::uintptr_t> addresses;
+        for (void* p : live)
+            addresses.push_back(reinterpret_cast<std::uintptr_t>(p));
+        EXPECT_EQ(addresses, model.live());
+    }
+}
+
+// Thousands of free lengths above a kibibyte: finding a place among them costs no walk along them.
+TEST(MemoryAllocatorRules, ManyLargeFreeLengthsKeepRequestsCheap)
+{
+    const std::uint32_t bytes = 96u << 20;
+    Area area(bytes);
+    MemoryAllocator heap(area.start(), bytes, false);
+    std::vector<void*> runs;
+    for (std::uint32_t blocks = 64; blocks < 64 + 3000; ++blocks) {
+        runs.push_back(heap.allocate((blocks - 1) * kBlock));
+        ASSERT_NE(runs.back(), nullptr);
+        ASSERT_NE(heap.allocate(1), nullptr);  // Keeps the next run from being carved of this one.
+    }
+    for (void* p : runs)
+        ASSERT_TRUE(heap.free(p));
+    ASSERT_GE(statsOf(heap).freeLengths, 3000);
+    // Requests longer than every freed run: each is carved from the last run, whose tail goes
+    // back behind all of them; then released again, behind them too.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20000; ++i) {
+        void* p = heap.allocate(std::size_t(3100 + i % 7) * kBlock);
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(heap.free(p));
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 0.2);  // A walk along the freed runs took a second here.
 }
 
 TEST(MemoryAllocatorReport, EmptyHeapHasNoPercentage)

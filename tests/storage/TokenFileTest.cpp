@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -401,15 +402,11 @@ TEST(TokenStreamLoad, aFullStreamOfTinyTokensReadsQuickly)
         add32(bytes, 0);
         add16(bytes, 0xFFF2);
     }
-#if TARVO_BLOCK_HEAP
-    // On the block heap the time goes to MemoryAllocator::insertFreeRun, whose walk grows with the
-    // heap's free runs; the reader's own work is measured on the system allocator.
-    GTEST_SKIP() << "the block heap's allocations are not yet of constant cost";
-#endif
-    const auto start = std::chrono::steady_clock::now();
+    // The processor time the reading takes, so that a machine busy with other work does not fail it.
+    const std::clock_t start = std::clock();
     TokenFile file;
     EXPECT_TRUE(load(file, bytes));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
 #if defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(seconds, 5.0);
 #else
