@@ -70,9 +70,6 @@ public:
     int crossX() const { return mCrossX; }
     int crossY() const { return mCrossY; }
     int clientWidth() const { return mClientWidth; }
-    // The largest client area the display leaves right of the panel; 0 for no limit.
-    int widthLimit() const { return mWidthLimit; }
-    int heightLimit() const { return mHeightLimit; }
     int clientHeight() const { return mClientHeight; }
     bool windowOpen() const { return mHost != nullptr; }
 
@@ -94,6 +91,7 @@ private:
     Host* mHost = nullptr;
     int mClientWidth = 0;
     int mClientHeight = 0;
+    // The largest client area the display leaves right of the panel; 0 for no limit.
     int mWidthLimit = 0;
     int mHeightLimit = 0;
     uint32_t* mCanvas = nullptr;
