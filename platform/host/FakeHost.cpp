@@ -175,6 +175,14 @@ void FakeHost::present()
     notePresented(mNow);
 }
 
+bool FakeHost::desktopLayout(DesktopLayout& out)
+{
+    if (!mHasLayout || !mOpen)
+        return false;
+    out = mLayout;
+    return true;
+}
+
 bool FakeHost::openStageWindow(const char* title, int x, int y, int clientWidth, int clientHeight)
 {
     mStageOpen = true;

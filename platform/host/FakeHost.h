@@ -67,6 +67,14 @@ public:
     bool pollEvent(HostEvent& out) override;
     void present() override;
 
+    // The layout the host answers once a test sets it; none by default.
+    void setDesktopLayout(const DesktopLayout& layout)
+    {
+        mLayout = layout;
+        mHasLayout = true;
+    }
+    bool desktopLayout(DesktopLayout& out) override;
+
     bool openStageWindow(const char* title, int x, int y, int clientWidth, int clientHeight) override;
     void closeStageWindow() override;
     bool stageWindowOpen() const override { return mStageOpen; }
@@ -100,6 +108,8 @@ private:
     int mPresents = 0;
     uint32_t mLastPresentTick = 0;
 
+    DesktopLayout mLayout;
+    bool mHasLayout = false;
     bool mStageOpen = false;
     int mStageX = 0;
     int mStageY = 0;

@@ -29,6 +29,28 @@
 constexpr int32_t kPanelWindow = 0;
 constexpr int32_t kStageWindow = 1;
 
+// A rectangle of the desktop in pixels.
+struct HostRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int right() const { return x + width; }
+    int bottom() const { return y + height; }
+};
+
+// Where a window beside the panel can go: the usable part of the display that shows the panel,
+// the panel window's outer rectangle, and what the desktop's frame adds on each side of a
+// window's client area.
+struct DesktopLayout {
+    HostRect display;
+    HostRect panel;
+    int frameLeft = 0;
+    int frameTop = 0;
+    int frameRight = 0;
+    int frameBottom = 0;
+};
+
 struct HostEvent {
     enum Kind : int32_t {
         None,
@@ -91,6 +113,9 @@ public:
     // Called by the graphics layer while it draws; presents when the last presentation is
     // kPresentPeriodMs old.
     virtual void screenDrawn() = 0;
+
+    // False when the host cannot tell (no display, or no panel open yet).
+    virtual bool desktopLayout(DesktopLayout& out) { return false; }
 
     // The demonstration stage window, titled and placed at x, y of the desktop with a client
     // area of the given size. A host without one answers false and ignores the rest.

@@ -229,6 +229,31 @@ bool SdlHost::readStageWindow(std::vector<uint32_t>& pixels, int& width, int& he
     return readSurface(mStage, pixels, width, height);
 }
 
+bool SdlHost::desktopLayout(DesktopLayout& out)
+{
+    if (mWindow == nullptr)
+        return false;
+    [[maybe_unused]] ForeignAllocations foreign;
+    SDL_Rect usable;
+    const int display = SDL_GetWindowDisplayIndex(mWindow);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return false;
+    out.display = HostRect{usable.x, usable.y, usable.w, usable.h};
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(mWindow, &x, &y);
+    SDL_GetWindowSize(mWindow, &w, &h);
+    // A desktop without frames (or one that does not say) adds nothing.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(mWindow, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    out.panel = HostRect{x - left, y - top, w + left + right, h + top + bottom};
+    out.frameLeft = left;
+    out.frameTop = top;
+    out.frameRight = right;
+    out.frameBottom = bottom;
+    return true;
+}
+
 bool SdlHost::openStageWindow(const char* title, int x, int y, int clientWidth, int clientHeight)
 {
     if (mStage != nullptr)

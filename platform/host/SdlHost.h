@@ -37,6 +37,7 @@ public:
     // The window as shown, 0x00RRGGBB rows top-down; false when there is no window.
     bool readWindow(std::vector<uint32_t>& pixels, int& width, int& height);
 
+    bool desktopLayout(DesktopLayout& out) override;
     bool openStageWindow(const char* title, int x, int y, int clientWidth, int clientHeight) override;
     void closeStageWindow() override;
     bool stageWindowOpen() const override { return mStage != nullptr; }

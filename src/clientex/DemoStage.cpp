@@ -63,7 +63,19 @@ bool DemoStage::createWindow(Host* host)
     if (mHost != nullptr)
         return true;
     mLive = platform::unitProfileReadInt("tarvo.ini", "Video", "dx9_on", 0) == 1;
-    if (!host->openStageWindow(kTitle, kWindowX, kWindowY, kInitialWidth, kInitialHeight))
+    // Right of the panel's frame, top to top, in what the display leaves: the bezel's keys stay
+    // uncovered. Where the display is too narrow the window keeps its least size and runs off it.
+    int x = kWindowX;
+    int y = kWindowY;
+    mWidthLimit = mHeightLimit = 0;
+    DesktopLayout layout;
+    if (host->desktopLayout(layout)) {
+        x = layout.panel.right() + layout.frameLeft;
+        y = maxOf(layout.panel.y, layout.display.y) + layout.frameTop;
+        mWidthLimit = maxOf(kInitialWidth, layout.display.right() - layout.frameRight - x);
+        mHeightLimit = maxOf(kInitialHeight, layout.display.bottom() - layout.frameBottom - y);
+    }
+    if (!host->openStageWindow(kTitle, x, y, kInitialWidth, kInitialHeight))
         return false;
     mHost = host;
     mClientWidth = kInitialWidth;
@@ -202,6 +214,10 @@ void DemoStage::paint()
         if (platform::assetFilePath(name, path, sizeof path) && loadDemoPicture(path, gDemoPicture)) {
             mClientWidth = static_cast<int>(gDemoPicture.width);
             mClientHeight = static_cast<int>(gDemoPicture.height);
+            if (mWidthLimit > 0)
+                mClientWidth = minOf(mClientWidth, mWidthLimit);
+            if (mHeightLimit > 0)
+                mClientHeight = minOf(mClientHeight, mHeightLimit);
             mHost->resizeStageWindow(mClientWidth, mClientHeight);
             mCrossX = mClientWidth / 2;
             mCrossY = mClientHeight / 2;
@@ -321,6 +337,7 @@ void DemoStage::reset()
     mCameraStarted = false;
     mLivePath[0] = '\0';
     mClientWidth = mClientHeight = 0;
+    mWidthLimit = mHeightLimit = 0;
 }
 
 bool createDemoStageWindow(Host* host) { return gDemoStage.createWindow(host); }

@@ -33,8 +33,11 @@ public:
     // A move of at most this many units in X and Y keeps the previous position.
     static constexpr int32_t kMoveThreshold = 5;
     static constexpr uint32_t kLiveTimerMs = 1000;
-    static constexpr int kWindowX = 1200;
+    // Where the window goes when the host cannot say where the panel and the display are: right
+    // of a panel window at the desktop's corner.
+    static constexpr int kWindowX = 1290;
     static constexpr int kWindowY = 100;
+    // The size it opens at, and the least it takes where the display has less room.
     static constexpr int kInitialWidth = 200;
     static constexpr int kInitialHeight = 150;
     static constexpr uint32_t kCrosshairColor = 0x000000;
@@ -88,6 +91,9 @@ private:
     Host* mHost = nullptr;
     int mClientWidth = 0;
     int mClientHeight = 0;
+    // The largest client area the display leaves right of the panel; 0 for no limit.
+    int mWidthLimit = 0;
+    int mHeightLimit = 0;
     uint32_t* mCanvas = nullptr;
     int mCanvasPixels = 0;
 

@@ -14,8 +14,8 @@ int32_t FontFace::liveCount() { return gLiveFaces; }
 
 uint32_t FontFace::liveBytes() { return gFaceBytes; }
 
-FontFace::FontFace(FT_Library library, int32_t fontIndex)
-    : mLibrary(library), mFontIndex(fontIndex), mEncoding(kEncodingUnicode)
+FontFace::FontFace(FT_Library library, int32_t fontIndex, FontManager* fallback)
+    : mLibrary(library), mFallback(fallback), mFontIndex(fontIndex), mEncoding(kEncodingUnicode)
 {
     ++gLiveFaces;
     gFaceBytes += sizeof(FontFace);
@@ -75,7 +75,7 @@ FontSize* FontFace::getSize(DeviceContext& context)
     }
     CountPtr<FontSize> size;
     if (!mSizes.find(points, size)) {
-        size = new FontSize(mFace);
+        size = new FontSize(mFace, mFallback);
         if (!size.isValid())
             return nullptr;
         mSizes.insert(points, size);

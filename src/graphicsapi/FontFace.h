@@ -13,12 +13,14 @@
 #include <cstdint>
 
 class DeviceContext;
+class FontManager;
 
 class FontFace {
 public:
     // Opens the file of the font index (gFontFileTable) at 12 points; failures are logged and
-    // leave a face whose glyphs are empty.
-    FontFace(FT_Library library, int32_t fontIndex);
+    // leave a face whose glyphs are empty. The fallback face of the manager, when given, draws
+    // the characters this one lacks.
+    FontFace(FT_Library library, int32_t fontIndex, FontManager* fallback = nullptr);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -51,6 +53,7 @@ private:
 
     FT_Library mLibrary;
     FT_Face mFace = nullptr;
+    FontManager* mFallback;
     int32_t mFontIndex;
     int32_t mPointSize = 12;
     uint32_t mEncoding;

@@ -27,6 +27,7 @@ FontGlyph::FontGlyph(FT_Face face, DeviceContext& context, uint32_t key) : mFace
         return;
     }
     FT_UInt index = FT_Get_Char_Index(face, key & 0xFFFF);
+    mMissing = index == 0;
     FT_Error error = FT_Load_Glyph(face, index, FT_LOAD_RENDER);
     if (error != 0) {
         gOtLog << "FontGlyph: Unable to load glyph, error = " << static_cast<int>(error) << '\n';

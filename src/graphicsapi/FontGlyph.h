@@ -46,6 +46,8 @@ public:
     int32_t left() const { return mLeft; }
     const void* bitmap() const { return mBitmap; }
     bool preColoured() const { return mPreColoured; }
+    // The face it was made from has no such character: it shows the face's missing-glyph box.
+    bool missing() const { return mMissing; }
 
     static int32_t liveCount();
     static uint32_t liveBytes();
@@ -57,6 +59,7 @@ private:
     uint32_t mByteCount = 0;
     void* mBitmap = nullptr;
     bool mPreColoured = false;
+    bool mMissing = false;
     bool mInVideoMemory = false;
     GlyphMetrics mMetrics;
     FT_Face mFace = nullptr;

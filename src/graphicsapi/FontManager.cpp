@@ -39,15 +39,22 @@ FontManager::~FontManager()
 FontFace* FontManager::faceOf(int32_t fontIndex)
 {
     mLastFontIndex = fontIndex;
+    return findOrMakeFace(fontIndex);
+}
+
+FontFace* FontManager::findOrMakeFace(int32_t fontIndex)
+{
     CountPtr<FontFace> face;
     if (!mFaces.find(fontIndex, face)) {
-        face = new FontFace(mLibrary, fontIndex);
+        face = new FontFace(mLibrary, fontIndex, fontIndex != kInterfaceFont ? this : nullptr);
         if (!face.isValid())
             return nullptr;
         mFaces.insert(fontIndex, face);
     }
     return &*face;
 }
+
+FontFace* FontManager::fallbackFace() { return findOrMakeFace(kInterfaceFont); }
 
 FontFace* FontManager::getFace(DeviceContext& context) { return faceOf(context.getFont()); }
 

@@ -49,6 +49,11 @@ public:
     // The counters and the current face, size and glyph, one log line each.
     void dumpStatistics();
 
+    // The interface font, which holds every character of the text tables (the font generator
+    // checks it): the other faces, Latin only, draw Chinese, Japanese and the rest with it.
+    // Made on first use, as every face; null as above.
+    FontFace* fallbackFace();
+
     bool hasLibrary() const { return mLibrary != nullptr; }
     uint32_t faceCount() const { return mFaces.count(); }
 
@@ -56,7 +61,10 @@ public:
     static uint32_t liveBytes();
 
 private:
+    static constexpr int32_t kInterfaceFont = 0;
+
     FontFace* faceOf(int32_t fontIndex);
+    FontFace* findOrMakeFace(int32_t fontIndex);
 
     FT_Library mLibrary = nullptr;
     BTree<MapNode<int32_t, CountPtr<FontFace>>> mFaces;

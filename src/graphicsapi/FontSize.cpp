@@ -1,6 +1,7 @@
 #include "graphicsapi/FontSize.h"
 
 #include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/FontManager.h"
 #include "graphicsapi/ScreenColor.h"
 
 namespace {
@@ -12,7 +13,8 @@ int32_t FontSize::liveCount() { return gLiveSizes; }
 
 uint32_t FontSize::liveBytes() { return gSizeBytes; }
 
-FontSize::FontSize(FT_Face face) : mFace(face), mLastKey(glyphKey(' ', kFirstMaskScheme))
+FontSize::FontSize(FT_Face face, FontManager* fallback)
+    : mFace(face), mFallback(fallback), mLastKey(glyphKey(' ', kFirstMaskScheme))
 {
     ++gLiveSizes;
     gSizeBytes += sizeof(FontSize);
@@ -37,7 +39,14 @@ FontGlyph* FontSize::getGlyph(DeviceContext& context, uint32_t character)
     mLastKey = key;
     CountPtr<FontGlyph> glyph;
     if (!mGlyphs.find(static_cast<int32_t>(key), glyph)) {
-        glyph = new FontGlyph(mFace, context, key);
+        FT_Face face = mFace;
+        if (mFallback != nullptr && face != nullptr && FT_Get_Char_Index(face, character & 0xFFFF) == 0) {
+            FontFace* fallback = mFallback->fallbackFace();
+            FontSize* other = fallback != nullptr ? fallback->getSize(context) : nullptr;
+            if (other != nullptr && other->face() != nullptr)
+                face = other->face();
+        }
+        glyph = new FontGlyph(face, context, key);
         if (!glyph.isValid()) {
             static FontGlyph empty;
             return &empty;

@@ -12,12 +12,15 @@
 #include <cstdint>
 
 class DeviceContext;
+class FontManager;
 class String;
 
 class FontSize {
 public:
     // Copies the metrics of the size currently set on the face.
-    explicit FontSize(FT_Face face);
+    // A character the face lacks is taken from the fallback face of the manager, when given, at
+    // the same size.
+    explicit FontSize(FT_Face face, FontManager* fallback = nullptr);
     ~FontSize();
     FontSize(const FontSize&) = delete;
     FontSize& operator=(const FontSize&) = delete;
@@ -60,6 +63,7 @@ private:
     int32_t lineStartX(DeviceContext& context, int32_t left, int32_t right, int32_t lineWidth) const;
 
     FT_Face mFace;
+    FontManager* mFallback;
     uint32_t mLastKey;
     FontMetrics mMetrics;
     BTree<MapNode<int32_t, CountPtr<FontGlyph>>> mGlyphs;

@@ -539,10 +539,10 @@ void MainFLCenterWindow::paintValueRows(DeviceContext& context, const ScrRect& r
                                kWhite, false);
             mZeroButtonRects.append(ScrRect(column - kZeroWidth / 2, penY - 20 - kZeroHeight / 2, kZeroWidth,
                                             kZeroHeight, ScrRect::kOriginSize));
+            // A translation longer than the key is drawn smaller, never cut.
             context.setFontSize(12);
             context.setJustification(DeviceContext::kCentre);
-            drawText(context, currentText(zero.c_str()), column - 29, column + 29, penY - 32, penY - 10, true, false,
-                     0);
+            drawText(context, currentText(zero.c_str()), column - 29, column + 29, penY - 32, penY - 10, true, true, 0);
             context.setJustification(DeviceContext::kLeft);
             lineEnd += kZeroWidth;
         } else {

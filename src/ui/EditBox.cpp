@@ -595,7 +595,11 @@ String EditBox::shownText()
         return maskedText(mText.length());
     if (mEditing)
         return String(textOf(mText));
-    return idleText();
+    // The display's formats pad a value to their field width; the box places the value itself.
+    String text = idleText();
+    if (isValueType())
+        text.trimBlanks();
+    return text;
 }
 
 void EditBox::prepareContext(DeviceContext& context, const ScrRect& rect)

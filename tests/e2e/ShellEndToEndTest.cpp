@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -142,6 +143,54 @@ TEST(ShellEndToEnd, startsTakesPanelInputAndWritesTheSettingsOnClose)
         }
     }
     EXPECT_EQ(fileSize(home.file("sram.bin")), 2097152);
+}
+
+// An operator's round of the main screen, a hundred screens and more: the null deletes of the
+// libraries in the process are logged once and counted once at shut-down, and the allocator
+// never repeats one line more than three times in a row.
+TEST(ShellEndToEnd, aLongRunLogsTheNullDeletesOnceAndTheirCount)
+{
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    FakeHost host;
+    host.setStepLimit(400000);
+    host.pause(500);
+    for (int round = 0; round < 6; ++round) {
+        // The tabs, the tool bar's buttons and the view keys, each answered by QUIT for any box.
+        for (int x = 170; x < 800; x += 90) {
+            host.click(66 + x, 168 + 496);
+            host.pause(150);
+            host.click(66 + x, 168 + 560);
+            host.pause(150);
+            host.keyDown(0x51);
+            host.pause(150);
+        }
+        host.click(66 + 60, 168 + 30);
+        host.pause(150);
+        host.keyDown(0x51);
+        host.pause(150);
+    }
+    host.quit(0);
+    setShellHost(&host);
+    LogCapture log;
+    EXPECT_EQ(runProgram(), 0);
+    setShellHost(nullptr);
+    shellParts() = defaultShellParts();
+
+    EXPECT_FALSE(host.limitHit());
+    EXPECT_GE(host.presentCount(), 100);
+    int nullLines = 0;
+    size_t run = 0;
+    size_t longest = 0;
+    for (size_t i = 0; i < log.lines().size(); ++i) {
+        const std::string& line = log.lines()[i];
+        nullLines += line.find("delete null pointer") != std::string::npos ? 1 : 0;
+        run = i > 0 && line == log.lines()[i - 1] ? run + 1 : 1;
+        if (line.rfind("MemoryAllocator", 0) == 0)
+            longest = std::max(longest, run);
+    }
+    EXPECT_LE(nullLines, 2);
+    EXPECT_LE(longest, 3u);
 }
 
 TEST(ShellEndToEnd, theProgramOnTheFakeHostLivesAndEndsWithStatusZero)

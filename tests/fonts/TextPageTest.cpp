@@ -241,4 +241,46 @@ TEST_F(TextPageTest, eachLanguagesTextsAreInTheInterfaceFontAndItsLongestDrawn)
     FT_Done_FreeType(library);
 }
 
+// Every character of every text table, in every font: a face without it (the Latin faces have no
+// Chinese or Japanese) takes it from the interface font, so no text shows a missing-glyph box.
+TEST_F(TextPageTest, everyFontDrawsEveryCharacterOfTheTextTables)
+{
+    std::vector<std::string> tables;
+    for (const auto& entry : std::filesystem::directory_iterator(sourceFolder() + "/assets/text")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".tsv" && name.rfind("glossary-", 0) != 0)
+            tables.push_back(name);
+    }
+    std::sort(tables.begin(), tables.end());
+    ASSERT_GE(tables.size(), 10u);
+    for (int32_t font = 0; font < kFontFileCount; ++font) {
+        for (int32_t points : {24}) {
+            ScrContext dc;
+            dc.setFont(font);
+            dc.setFontSize(points);
+            FontSize* size = gFontManager->getSize(dc);
+            ASSERT_NE(size, nullptr);
+            for (const std::string& table : tables) {
+                int missing = 0;
+                std::string first;
+                for (const std::string& utf8 : tableTexts(table)) {
+                    const String text = fromUtf8(utf8);
+                    for (uint32_t i = 0; i < text.length(); ++i) {
+                        const uint32_t c = text[i];
+                        if (c < 0x20 || c == 0x7F || c == 0xFEFF)
+                            continue;
+                        FontGlyph* glyph = size->getGlyph(dc, c);
+                        if (glyph->missing() || (c != ' ' && c != 0xA0 && glyph->getMetrics().advance <= 0)) {
+                            if (missing++ == 0)
+                                first = utf8;
+                        }
+                    }
+                }
+                EXPECT_EQ(missing, 0) << "font " << font << " at " << points << " points, " << table
+                                      << ", first in: " << first;
+            }
+        }
+    }
+}
+
 }  // namespace

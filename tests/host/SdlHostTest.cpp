@@ -69,6 +69,21 @@ TEST_F(SdlHostTest, windowShowsTheBezelWithTheScreenInItsOpening)
     EXPECT_EQ(checkPanelPicture(shot, w, h, bezel, mHost.screenPixels(), "SdlHostTestRepaint.png"), "");
 }
 
+// The panel window lies on the display the host names, so a window beside it can be placed.
+TEST_F(SdlHostTest, theDesktopLayoutHoldsThePanelWindow)
+{
+    DesktopLayout layout;
+    ASSERT_TRUE(mHost.desktopLayout(layout));
+    EXPECT_GT(layout.display.width, 0);
+    EXPECT_GT(layout.display.height, 0);
+    EXPECT_GE(layout.panel.width, panel::kWidth);
+    EXPECT_GE(layout.panel.height, panel::kHeight);
+    for (int frame : {layout.frameLeft, layout.frameTop, layout.frameRight, layout.frameBottom})
+        EXPECT_GE(frame, 0);
+    mHost.closePanel();
+    EXPECT_FALSE(mHost.desktopLayout(layout)) << "no panel, nothing to place beside";
+}
+
 // A presentation copies the marked pixels only; what nobody marked waits for its mark.
 TEST_F(SdlHostTest, presentShowsWhatWasMarkedChanged)
 {

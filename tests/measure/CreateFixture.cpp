@@ -28,6 +28,17 @@ uint16_t artPixel(const ScrBitmap& bitmap, int32_t row, int32_t column)
     return gFrameBuffer.invertedDisplay() ? bitmap.pixels[i] : bitmap.pixels[h * w8 - 1 - i];
 }
 
+// The first column inside the box's frame whose pixel differs from the fill.
+int32_t firstInk(const ScrRect& box)
+{
+    const uint16_t fill = UiTest::framePixel(box.getLeft() + 2, box.getTop() + 2);
+    for (int32_t x = box.getLeft() + 2; x < box.getRight() - 1; ++x)
+        for (int32_t y = box.getTop() + 2; y < box.getBottom() - 1; ++y)
+            if (UiTest::framePixel(x, y) != fill)
+                return x;
+    return -1;
+}
+
 void snapshot(CreateFeatureWindow& window, ShownWindow& shown)
 {
     shown.rect = *window.getRect();
@@ -39,6 +50,9 @@ void snapshot(CreateFeatureWindow& window, ShownWindow& shown)
                 shown.focused = static_cast<int32_t>(shown.values.size());
             shown.values.push_back(box->getValue());
             shown.boxes.push_back(*box->getRect());
+            ScrRect onScreen(*box->getRect());
+            onScreen.offset(shown.rect.getLeft(), shown.rect.getTop());
+            shown.inkLeft.push_back(firstInk(onScreen));
         } else if (auto* button = dynamic_cast<CycleListButton*>(&*child)) {
             shown.radiusIndex = button->getIndex();
             // The frame is centred on the button.

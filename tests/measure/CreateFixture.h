@@ -32,9 +32,10 @@ struct ShownWindow {
     ScrRect rect;
     std::vector<double> values;  // its edit boxes in focus order
     std::vector<ScrRect> boxes;
-    int32_t focused = -1;      // index of the focused box
-    int32_t radiusIndex = -1;  // the radius/diameter button, -1 without one
-    std::string title;         // the title the title pane shows
+    std::vector<int32_t> inkLeft;  // each box's first screen column unlike its fill, -1 for none
+    int32_t focused = -1;          // index of the focused box
+    int32_t radiusIndex = -1;      // the radius/diameter button, -1 without one
+    std::string title;             // the title the title pane shows
     int32_t pointsEntered = -1;
     // Screen pixels at the left side of the radius button's frame, and the frame's own pixel
     // there; a pixel of the window's panel.

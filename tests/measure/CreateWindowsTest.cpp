@@ -361,6 +361,28 @@ TEST_F(CreateTest, noWindowOpensForAnAngleOrADistance)
     EXPECT_TRUE(gShownWindows.empty());
 }
 
+// A value the window opens with starts at the box's left as typed text does, not behind the
+// blanks of the display's field width.
+TEST_F(CreateTest, theValuesShownStartAtTheLeftOfTheirBoxes)
+{
+    gSystemConfig.setFull3D(false);
+    gSetupSettings->setPointX(0.0);
+    gSetupSettings->setPointY(-12.5);
+    gSetupSettings->setPointZ(250.0);
+    mLinks.drawing = true;
+    key(kQuit);
+    create(7);
+    ASSERT_EQ(gShownWindows.size(), 1u);
+    const ShownWindow& shown = gShownWindows[0];
+    ASSERT_EQ(shown.inkLeft.size(), 3u);
+    for (size_t i = 0; i < shown.inkLeft.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int32_t left = shown.rect.getLeft() + shown.boxes[i].getLeft();
+        ASSERT_GE(shown.inkLeft[i], 0) << "the box shows its value";
+        EXPECT_LE(shown.inkLeft[i] - left, 10);
+    }
+}
+
 TEST_F(CreateTest, finishCommitsTheBoxBeingEditedAndQuitRestoresItFirst)
 {
     gSystemConfig.setFull3D(false);

@@ -195,6 +195,38 @@ TEST_F(FeatureDisplayPane, everyValueRowHoldsItsButtonEntriesAndHidesZeroAndAlig
     EXPECT_EQ(mFeature->zeroed, std::vector<int32_t>{0});
 }
 
+// A label wider than its key ("ausrichten" in font 1 at 12 points is 95 pixels for 58) is drawn
+// smaller, whole: its last letter shows, and no ink leaves the key.
+TEST_F(FeatureDisplayPane, aLongZeroKeyLabelIsFittedWholeInsideItsKey)
+{
+    gCurrentText->insert("PaneShortLabel", String("a"));
+    gCurrentText->insert("PaneLongLabel", String("ausrichten"));
+    gCurrentText->insert("PaneLongLabelCut", String("ausrichte"));
+    const int column = 136 + 440;
+    const int penY = 95 + 65;
+    auto paintLabel = [&](const char* key) {
+        mFeature->rows = {{"X", key, ""}};
+        paintPane();
+    };
+    // Either side of the key, the band of the label as a one-letter label leaves it.
+    auto sides = [&] {
+        std::vector<uint16_t> out = area(column - 60, column - 30, penY - 32, penY - 10);
+        std::vector<uint16_t> right = area(column + 30, column + 60, penY - 32, penY - 10);
+        out.insert(out.end(), right.begin(), right.end());
+        return out;
+    };
+    paintLabel("PaneShortLabel");
+    const std::vector<uint16_t> clear = sides();
+    std::vector<std::vector<uint16_t>> labels;
+    for (const char* key : {"PaneLongLabel", "PaneLongLabelCut"}) {
+        SCOPED_TRACE(key);
+        paintLabel(key);
+        labels.push_back(area(column - 29, column + 29, penY - 32, penY - 10));
+        EXPECT_EQ(sides(), clear) << "ink outside the key";
+    }
+    EXPECT_NE(labels[0], labels[1]) << "the label less its last letter paints the same: the label was cut";
+}
+
 TEST_F(FeatureDisplayPane, aFailedCurrentToleranceShowsTheValuesInTheFailScheme)
 {
     mFeature->rows = {{"X", "", ""}};

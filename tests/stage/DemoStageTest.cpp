@@ -19,8 +19,8 @@ TEST_F(StageTest, windowOpensBesideThePanelAndTakesThePictureSize)
 {
     ASSERT_TRUE(createDemoStageWindow(&mHost));
     EXPECT_EQ(mHost.stageTitle(), "Demo Stage");
-    EXPECT_EQ(mHost.stageX(), 1200);
-    EXPECT_EQ(mHost.stageY(), 100);
+    EXPECT_EQ(mHost.stageX(), DemoStage::kWindowX) << "a host that cannot tell its desktop";
+    EXPECT_EQ(mHost.stageY(), DemoStage::kWindowY);
     EXPECT_EQ(mHost.stageWidth(), demoscene::kPictureWidth);
     EXPECT_EQ(mHost.stageHeight(), demoscene::kPictureHeight);
     EXPECT_EQ(gDemoStage.crossX(), 500);
@@ -39,6 +39,48 @@ TEST_F(StageTest, windowOpensBesideThePanelAndTakesThePictureSize)
     EXPECT_EQ(getDemoStagePosition(0), 0);
     EXPECT_EQ(getDemoStagePosition(1), 0);
     EXPECT_EQ(getDemoStagePosition(2), 0);
+}
+
+// The panel window of 1274 x 911 at the desktop's corner in a frame of 2, 30, 2, 2.
+TEST_F(StageTest, windowGoesRightOfThePanelInTheRoomTheDisplayLeaves)
+{
+    struct Case {
+        const char* name;
+        HostRect display;
+        int x, y, width, height;
+    };
+    const Case cases[] = {
+        {"1600 x 1000: narrower than the picture", {0, 0, 1600, 1000}, 1280, 30, 318, 800},
+        {"room for the whole picture", {0, 0, 2560, 1440}, 1280, 30, 1000, 800},
+        {"a desktop bar above, little height", {0, 300, 1920, 500}, 1280, 330, 638, 468},
+        {"no room: the least size, off the display", {0, 0, 1280, 1024}, 1280, 30, 200, 800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gDemoStage.reset();
+        DesktopLayout layout;
+        layout.display = c.display;
+        layout.panel = HostRect{0, 0, 1278, 943};
+        layout.frameLeft = layout.frameRight = layout.frameBottom = 2;
+        layout.frameTop = 30;
+        mHost.setDesktopLayout(layout);
+        ASSERT_TRUE(createDemoStageWindow(&mHost));
+        EXPECT_EQ(mHost.stageX(), c.x);
+        EXPECT_EQ(mHost.stageY(), c.y);
+        EXPECT_EQ(mHost.stageWidth(), c.width);
+        EXPECT_EQ(mHost.stageHeight(), c.height);
+        EXPECT_GE(mHost.stageX() - layout.frameLeft, layout.panel.right()) << "over the bezel";
+
+        // The picture from its corner, the crosshair and the stage's origin at the client's centre.
+        ASSERT_EQ(mHost.stageShownWidth(), c.width);
+        EXPECT_EQ(stagePixel(c.width - 1, 10), demoscene::picturePixel(kFlat, c.width - 1, 10));
+        EXPECT_EQ(stagePixel(0, c.height / 2), kBlack);
+        mHost.stageMouseDown(c.width / 2 + 10, c.height / 2);
+        mHost.stageMouseUp(c.width / 2 + 10, c.height / 2);
+        play();
+        EXPECT_EQ(getDemoStagePosition(0), 100);
+        EXPECT_EQ(getDemoStagePosition(1), 0);
+    }
 }
 
 TEST_F(StageTest, theThreeDimensionalMachineShowsItsOwnPicture)

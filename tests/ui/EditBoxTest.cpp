@@ -340,7 +340,7 @@ TEST_F(EntryTest, PaintShowsFocusFrameAndText)
     EXPECT_EQ(pixel(99, 99), 0x1111);
     EXPECT_FALSE(box->isDirty());
     ASSERT_EQ(mLinks.texts.size(), 1u);
-    EXPECT_EQ(mLinks.texts[0].text, text(display().formatLinear(12.5)));
+    EXPECT_EQ(mLinks.texts[0].text, "12.5000") << "the value without the blanks of the display's field width";
     EXPECT_EQ(mLinks.texts[0].scheme, 0);
     EXPECT_EQ(mLinks.texts[0].left, 103);
     EXPECT_EQ(mLinks.texts[0].right, 296);

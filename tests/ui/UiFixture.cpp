@@ -121,10 +121,12 @@ void panelToDesktop(const HostEvent& event)
 bool panelTouchDown() { return gTouchDown; }
 
 int32_t RecordingLinks::drawTextLine(DeviceContext& context, const String& text, int32_t left, int32_t right,
-                                     int32_t top, int32_t bottom, bool, bool)
+                                     int32_t top, int32_t bottom, bool centreVertically, bool measureOnly)
 {
     texts.push_back({QuickString(text).c_str() != nullptr ? QuickString(text).c_str() : "", context.getColor(), left,
                      right, top, bottom, false});
+    if (drawing)
+        return UiLinks::drawTextLine(context, text, left, right, top, bottom, centreVertically, measureOnly);
     return static_cast<int32_t>(text.length());
 }
 

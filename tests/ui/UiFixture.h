@@ -35,6 +35,7 @@ struct RecordingLinks : UiLinks {
         bool multiline;
     };
     std::vector<Text> texts;
+    bool drawing = false;  // the texts are drawn too, for a test of the screen's pixels
     bool running = false;
     bool stepTakesKeys = false;
     int stops = 0;
@@ -52,7 +53,7 @@ struct RecordingLinks : UiLinks {
         return stepTakesKeys;
     }
     int32_t drawTextLine(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
-                         int32_t bottom, bool, bool) override;
+                         int32_t bottom, bool centreVertically, bool measureOnly) override;
     void drawMultilineText(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
                            int32_t bottom, bool, int32_t) override;
 };
