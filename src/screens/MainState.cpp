@@ -177,3 +177,12 @@ void showMainScreen()
     if (gMainWindow.isValid() && !gDesktop->hasChild(gMainWindow))
         gDesktop->addChild(gMainWindow);
 }
+
+void endMeasuringState()
+{
+    startNewPointList();
+    gParentCount = 0;
+    gMeasuring = false;
+    gConstructionSelect = false;
+    gCreateMode = false;
+}

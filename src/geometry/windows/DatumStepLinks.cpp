@@ -7,8 +7,6 @@ DatumStepLinks gDefaultDatumStepLinks;
 DatumStepLinks* gDatumStepLinks = &gDefaultDatumStepLinks;
 }  // namespace
 
-void DatumStepLinks::clearTitleMessages() { logNotConnected("DatumStepLinks::clearTitleMessages"); }
-void DatumStepLinks::pushTitleMessage(const String&) { logNotConnected("DatumStepLinks::pushTitleMessage"); }
 void DatumStepLinks::startPlaybackModePos(const PosVec&) { logNotConnected("DatumStepLinks::startPlaybackModePos"); }
 void DatumStepLinks::vedClearPendingMarks() { logNotConnected("DatumStepLinks::vedClearPendingMarks"); }
 

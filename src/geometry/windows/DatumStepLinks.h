@@ -1,16 +1,13 @@
 #pragma once
-// What the replayed coordinate-system steps ask of the main screens' title pane and of the video
-// screens. Until those modules install their own, the defaults do nothing and the first call of
-// each logs "DatumStepLinks::<function> not connected".
+// What the replayed coordinate-system steps ask of the video screens (their prompts go to the
+// title pane, ui/TitlePane.h). Until video installs its own, the defaults do nothing and the
+// first call of each logs "DatumStepLinks::<function> not connected".
 
 class PosVec;
-class String;
 
 class DatumStepLinks {
 public:
     virtual ~DatumStepLinks() = default;
-    virtual void clearTitleMessages();
-    virtual void pushTitleMessage(const String& text);
     // Shows a recorded part position as the target the operator has to reach.
     virtual void startPlaybackModePos(const PosVec& position);
     virtual void vedClearPendingMarks();

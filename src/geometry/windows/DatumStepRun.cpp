@@ -15,6 +15,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
+#include "ui/TitlePane.h"
 #include "ui/UiLinks.h"
 
 namespace {
@@ -70,8 +71,8 @@ String prompt(const char* first, int32_t code, const char* second)
 
 void showPrompt(const String& text)
 {
-    datumStepLinks().clearTitleMessages();
-    datumStepLinks().pushTitleMessage(text);
+    titlePane().clearMessages();
+    titlePane().pushMessage(text);
 }
 
 // A replayed zero of several axes is one zero per axis, each making its own frame.
@@ -291,7 +292,7 @@ void ProgramStepDroZero::execute(CountPtr<ExecuteStepResult>& result, int32_t ti
         return;
     }
     datumStepLinks().vedClearPendingMarks();
-    datumStepLinks().clearTitleMessages();
+    titlePane().clearMessages();
     if (mWatz == 8)
         gDatum->zeroAxes(8);
     else if (!currentFrameExists())
@@ -356,7 +357,7 @@ void ProgramStepDroPreset::execute(CountPtr<ExecuteStepResult>& result, int32_t 
         return;
     }
     datumStepLinks().vedClearPendingMarks();
-    datumStepLinks().clearTitleMessages();
+    titlePane().clearMessages();
     if (!perform())
         gProgramManager.stop();
     answerNext(result);

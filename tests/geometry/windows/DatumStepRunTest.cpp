@@ -9,6 +9,7 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "support/TestSupport.h"
+#include "support/fakes/RecordingTitlePane.h"
 #include "ui/ButtonFace.h"
 
 #include <string>
@@ -17,21 +18,9 @@
 namespace {
 
 struct RecordingStepLinks : DatumStepLinks {
-    std::vector<std::string> titles;
-    int clears = 0;
     int markClears = 0;
     std::vector<PosVec> targets;
 
-    void clearTitleMessages() override
-    {
-        ++clears;
-        titles.clear();
-    }
-    void pushTitleMessage(const String& text) override
-    {
-        QuickString shown(text);
-        titles.push_back(shown.c_str() != nullptr ? shown.c_str() : "");
-    }
     void startPlaybackModePos(const PosVec& position) override { targets.push_back(position); }
     void vedClearPendingMarks() override { ++markClears; }
 };
@@ -116,6 +105,7 @@ protected:
 
     FeatureOperations mOperations;
     RecordingStepLinks mStepLinks;
+    RecordingTitlePane mTitles;
 };
 
 TEST_F(StepRunTest, aDroZeroPromptsWaitsForEnterAndZeroesAxisByAxisWhereTheMachineStands)
@@ -124,7 +114,7 @@ TEST_F(StepRunTest, aDroZeroPromptsWaitsForEnterAndZeroesAxisByAxisWhereTheMachi
     gDatum->setAxesZeroed(true);
     const int32_t before = gCurrentRefFrame;
     gProgramManager.runTick();
-    EXPECT_EQ(mStepLinks.titles, std::vector<std::string>{"DroZeroText1 X/Y DroZeroText2"});
+    EXPECT_EQ(mTitles.shown, std::vector<std::string>{"DroZeroText1 X/Y DroZeroText2"});
     ASSERT_EQ(mStepLinks.targets.size(), 1u) << "all axes zeroed: the recorded point is shown";
     EXPECT_EQ(mStepLinks.targets[0], PosVec(1, 2, 0));
 
@@ -140,7 +130,7 @@ TEST_F(StepRunTest, aDroZeroPromptsWaitsForEnterAndZeroesAxisByAxisWhereTheMachi
     EXPECT_EQ(gCurrentRefFrame, before + 2) << "one frame per axis";
     EXPECT_EQ(dro(), PosVec(0, 0, 7));
     EXPECT_EQ(mStepLinks.markClears, 1);
-    EXPECT_TRUE(mStepLinks.titles.empty());
+    EXPECT_TRUE(mTitles.shown.empty());
     EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 2);
 }
 
@@ -168,7 +158,7 @@ TEST_F(StepRunTest, theDroPromptNamesTheAxesOrAsksForContactOnThreeDimensionalMa
         step->prepareForRun();
         CountPtr<ExecuteStepResult> result;
         step->execute(result, 3);
-        EXPECT_EQ(mStepLinks.titles, std::vector<std::string>{c.title}) << c.name;
+        EXPECT_EQ(mTitles.shown, std::vector<std::string>{c.title}) << c.name;
         EXPECT_EQ(dynamic_cast<ExecuteStepResultNextStep*>(&*result), nullptr) << c.name << ": the step waits";
     }
 }
