@@ -331,7 +331,7 @@ TEST_F(StepRunTest, theUcsPagesShowTheIdAndTheSelectPageTakesANewOne)
 {
     OpenSelect select;
     ProgramStepSelectUcs recorded(4);
-    ASSERT_TRUE(loadStep(select, saveStep(recorded)));
+    ASSERT_TRUE(loadRecord(select, saveRecord(recorded)));
     EXPECT_TRUE(select.mValue->getValueText() == QuickString("4"));
     EXPECT_TRUE(select.mValue->hasFocus());
     struct Case {
@@ -347,9 +347,9 @@ TEST_F(StepRunTest, theUcsPagesShowTheIdAndTheSelectPageTakesANewOne)
 
     OpenSave save;
     ProgramStepSaveUcs saved(3);
-    const Bytes record = saveStep(saved);
+    const Bytes record = saveRecord(saved);
     mLinks.texts.clear();
-    ASSERT_TRUE(loadStep(save, record));
+    ASSERT_TRUE(loadRecord(save, record));
     EXPECT_TRUE(static_cast<TextButtonIcon&>(*save.mValue).getText() == String("3"));
     EXPECT_TRUE(mLinks.texts.empty()) << "a step loaded with its program draws nothing on the screen";
 }
