@@ -74,12 +74,6 @@ bool MainMachineLinks::opticalEdgeKeyPress(int32_t)
     return false;
 }
 
-bool MainSetupLinks::isDisplayLastFeat()
-{
-    logNotConnected("MainSetupLinks::isDisplayLastFeat");
-    return false;
-}
-
 bool MainSetupLinks::isMiscSetupPageOpen()
 {
     logNotConnected("MainSetupLinks::isMiscSetupPageOpen");

@@ -87,8 +87,6 @@ public:
 
     // Makes the setup frame (SetupWindow) into gSetupFrame, not shown.
     virtual void makeSetupFrame();
-    // The "DisplayLastFeat" setting: the DRO pane shows the last feature while measuring.
-    virtual bool isDisplayLastFeat();
     // For the touch-screen calibration: whether the miscellaneous setup page is open, saving the
     // current setup page, whether setup is being finished, the page taking a calibration (the
     // grid with its size and the pressure limit), and FINISH sent to the setup window when it

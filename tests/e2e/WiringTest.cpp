@@ -1305,7 +1305,6 @@ const Waiting kWaiting[] = {
          mainMachineLinks().currentMagnification(label, halvane);
      }},
     {"MainSetupLinks::makeSetupFrame", "setup", [] { mainSetupLinks().makeSetupFrame(); }},
-    {"MainSetupLinks::isDisplayLastFeat", "setup", [] { mainSetupLinks().isDisplayLastFeat(); }},
     // The video archive, which the view-mode buttons ask.
     {"MainArchiveLinks::isImageFeatureShown", "archive", [] { mainArchiveLinks().isImageFeatureShown(); }},
     // The camera image's area and the archive's image mode, which a view switch sets; the video
