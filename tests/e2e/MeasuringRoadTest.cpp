@@ -302,6 +302,26 @@ void roadConfigure(void*)
     gRoadConfigured = true;
 }
 
+// A first run of the program in the unit's folder that makes it the road's unit; the next run
+// starts its screens afresh.
+bool configureRoadUnit()
+{
+    FakeHost setup;
+    setup.setStepLimit(50000);
+    setup.pause(20 * Host::kTimerPeriodMs);
+    setup.quit(0);
+    setShellHost(&setup);
+    gRoadConfigured = false;
+    addIdleCallback(roadConfigure, nullptr);
+    EXPECT_EQ(runProgram(), 0);
+    removeIdleCallback(roadConfigure);
+    gDemoStage.reset();
+    setShellHost(nullptr);
+    shellParts() = defaultShellParts();
+    gMainStarted = false;
+    return gRoadConfigured;
+}
+
 long roadFileSize(const std::string& path)
 {
     struct stat st;
@@ -481,23 +501,7 @@ TEST(MeasuringRoad, aCircleIsMeasuredUndoneAndLeftByHand)
 {
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
-    {
-        FakeHost setup;
-        setup.setStepLimit(50000);
-        setup.pause(20 * Host::kTimerPeriodMs);
-        setup.quit(0);
-        setShellHost(&setup);
-        gRoadConfigured = false;
-        addIdleCallback(roadConfigure, nullptr);
-        EXPECT_EQ(runProgram(), 0);
-        removeIdleCallback(roadConfigure);
-        gDemoStage.reset();
-        setShellHost(nullptr);
-        shellParts() = defaultShellParts();
-        ASSERT_TRUE(gRoadConfigured);
-        // The second run starts its screens afresh.
-        gMainStarted = false;
-    }
+    ASSERT_TRUE(configureRoadUnit());
     FakeHost host;
     host.setStepLimit(50000);
     host.pause(200 * Host::kTimerPeriodMs);
@@ -530,22 +534,7 @@ TEST(MeasuringRoad, aRecordedCircleAndLineRunAgainFromTheSamePositions)
     setenv("TARVO_HOME", home.path().c_str(), 1);
     // Before any run registers the keyboard window's: the name of the recorded program.
     CMD_Register("Keybd", roadKeybd);
-    {
-        FakeHost setup;
-        setup.setStepLimit(50000);
-        setup.pause(20 * Host::kTimerPeriodMs);
-        setup.quit(0);
-        setShellHost(&setup);
-        gRoadConfigured = false;
-        addIdleCallback(roadConfigure, nullptr);
-        EXPECT_EQ(runProgram(), 0);
-        removeIdleCallback(roadConfigure);
-        gDemoStage.reset();
-        setShellHost(nullptr);
-        shellParts() = defaultShellParts();
-        ASSERT_TRUE(gRoadConfigured);
-        gMainStarted = false;
-    }
+    ASSERT_TRUE(configureRoadUnit());
     FakeHost host;
     host.setStepLimit(50000);
     host.pause(300 * Host::kTimerPeriodMs);
