@@ -43,6 +43,17 @@ public:
     int32_t measuredPointCount() override { return gPointsEntered; }
     bool isMeasuringImageFeature() override { return ::isMeasuringImageFeature(); }
     void endMeasuring() override { endMeasuringState(); }
+    // The measured feature's scan line: from the approach distance before the point along its
+    // direction to the search distance after it.
+    bool scanLine(const PosVec& point, const UnitVec& direction, double approach, double search, PosVec& start,
+                  PosVec& end) override
+    {
+        if (!gMeasuredFeature.isValid())
+            return false;
+        start = point - direction * approach;
+        end = point + direction * search;
+        return true;
+    }
     bool isInsideProgramFeatureBox(const PosVec& position, double q) override
     {
         PosVec low, high;

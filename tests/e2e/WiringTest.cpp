@@ -403,6 +403,33 @@ void partProgramsAnswerFromTheManager()
         << "the end message is registered, with priority 128";
 }
 
+// What the part programs ask of the feature model and the measurement: the list's count and next
+// id, the part cleared with the measured and current features, and the measured feature's scan line.
+void programLinksAnswerFromTheFeatureModel()
+{
+    gFeatureList->clear();
+    CountPtr<Feature> point(new PointFeature);
+    point->setMathFeat(CountPtr<MathFeat>(new MathPoint));
+    gFeatureList->add(point);
+    EXPECT_EQ(programLinks().featureCount(), 1);
+    EXPECT_EQ(programLinks().nextFeatureId(), gFeatureList->getNext());
+    const CountPtr<Feature> keptMeasured = gMeasuredFeature;
+    const CountPtr<Feature> keptLast = gLastFeature;
+    gMeasuredFeature = point;
+    PosVec start, end;
+    ASSERT_TRUE(programLinks().scanLine(PosVec(1, 2, 0), UnitVec(1, 0, 0), 0.5, 2.0, start, end));
+    EXPECT_EQ(start, PosVec(0.5, 2, 0));
+    EXPECT_EQ(end, PosVec(3, 2, 0));
+    gLastFeature = point;
+    programLinks().clearPart();
+    EXPECT_EQ(gFeatureList->getCount(), 0);
+    EXPECT_FALSE(gMeasuredFeature.isValid());
+    EXPECT_FALSE(gLastFeature.isValid());
+    EXPECT_FALSE(programLinks().scanLine(PosVec(), UnitVec(1, 0, 0), 0.5, 2.0, start, end)) << "nothing measured";
+    gMeasuredFeature = keptMeasured;
+    gLastFeature = keptLast;
+}
+
 // A replayed DRO zero step prompts in the title pane and waits for ENTER; stopping the run clears
 // the prompt.
 void replayedDroZeroPromptsInTheTitle()
@@ -1171,6 +1198,7 @@ const Link kLinks[] = {
     {"height point", heightPointsReachTheMeasurement},
     {"create windows", createWindowsListTheirFeatures},
     {"frames and features record", framesAndFeaturesSaveAndLoad},
+    {"program links", programLinksAnswerFromTheFeatureModel},
     {"replayed DRO zero", replayedDroZeroPromptsInTheTitle},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
@@ -1232,12 +1260,6 @@ const Waiting kWaiting[] = {
     {"ProgramLinks::setCncVelocity", "cnc", [] { programLinks().setCncVelocity(0, 1.0f); }},
     {"ProgramLinks::absoluteGoto", "cnc", [] { programLinks().absoluteGoto(0.0, 0.0, 0.0, 0.0); }},
     {"ProgramLinks::isEmulatedBoard", "cnc", [] { programLinks().isEmulatedBoard(); }},
-    // The optical-edge scan line of a CNC run (the probes).
-    {"ProgramLinks::scanLine", "probes",
-     [] {
-         PosVec start, end;
-         programLinks().scanLine(PosVec(), UnitVec(), 1.0, 1.0, start, end);
-     }},
     // What the part programs ask of video and the magnifications.
     {"ProgramLinks::isVideoAutoEnter", "video", [] { programLinks().isVideoAutoEnter(); }},
     {"ProgramLinks::setVideoAutoEnter", "video", [] { programLinks().setVideoAutoEnter(false); }},
