@@ -66,8 +66,6 @@ bool MainMachineLinks::serviceOpticalEdge()
     return false;
 }
 
-void MainMachineLinks::clearPendingEdgeMarks() { logNotConnected("MainMachineLinks::clearPendingEdgeMarks"); }
-
 bool MainMachineLinks::opticalEdgeKeyPress(int32_t)
 {
     logNotConnected("MainMachineLinks::opticalEdgeKeyPress");

@@ -61,8 +61,6 @@ public:
     virtual void serviceSerialPorts();
     // One optical-edge service step; its result is the idle tick's.
     virtual bool serviceOpticalEdge();
-    // Clears the pending video edge marks of a new point list.
-    virtual void clearPendingEdgeMarks();
     // The optical-edge sensor's keys (ENTER, QUIT) when no DRO row took them; true when used.
     virtual bool opticalEdgeKeyPress(int32_t key);
     // The optical edge is enabled, its probe type allows it and no calibration runs.

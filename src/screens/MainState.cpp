@@ -1,5 +1,4 @@
 #include "screens/MainState.h"
-
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
@@ -13,6 +12,7 @@
 #include "string/String.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
+#include "ui/Video.h"
 
 #include <new>
 
@@ -127,7 +127,7 @@ void startNewPointList()
 {
     gMeasurePoints = new (std::nothrow) ProbedPointList;
     gPointsEntered = 0;
-    mainMachineLinks().clearPendingEdgeMarks();
+    video().clearPendingEdgeMarks();
 }
 
 bool canAddPoint()

@@ -46,7 +46,6 @@
 #include "geometry/ProbedPt.h"
 #include "geometry/RefFrame.h"
 #include "geometry/windows/DatumOperations.h"
-#include "geometry/windows/DatumStepLinks.h"
 #include "geometry/windows/DatumSteps.h"
 #include "geometry/windows/FeatureCreationLinks.h"
 #include "geometry/windows/SelectorIcons.h"
@@ -110,6 +109,7 @@
 #include "ui/PaintScheduler.h"
 #include "ui/TitlePane.h"
 #include "ui/UiLinks.h"
+#include "ui/Video.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -1295,9 +1295,9 @@ const Waiting kWaiting[] = {
     {"ImageArchiveLinks::attachFeatureData", "archive",
      [] { imageArchiveLinks().attachFeatureData(CountPtr<FeatureImage>(), CountPtr<Feature>()); }},
     {"ImageArchiveLinks::saveImage", "archive", [] { imageArchiveLinks().saveImage(CountPtr<FeatureImage>()); }},
-    // The video targets that the replayed coordinate-system steps show.
-    {"DatumStepLinks::startPlaybackModePos", "video", [] { datumStepLinks().startPlaybackModePos(PosVec()); }},
-    {"DatumStepLinks::vedClearPendingMarks", "video", [] { datumStepLinks().vedClearPendingMarks(); }},
+    // The video edge marks and the targets that the replayed coordinate-system steps show.
+    {"Video::clearPendingEdgeMarks", "video", [] { video().clearPendingEdgeMarks(); }},
+    {"Video::startPlaybackModePos", "video", [] { video().startPlaybackModePos(PosVec()); }},
     // The image controller: stepped up and back down.
     {"UiLinks::stepBacklight", "video",
      [] {
@@ -1317,7 +1317,6 @@ const Waiting kWaiting[] = {
     {"MainMachineLinks::initializeCnc", "cnc", [] { mainMachineLinks().initializeCnc(); }},
     {"MainMachineLinks::serviceSerialPorts", "serial", [] { mainMachineLinks().serviceSerialPorts(); }},
     {"MainMachineLinks::serviceOpticalEdge", "probes", [] { mainMachineLinks().serviceOpticalEdge(); }},
-    {"MainMachineLinks::clearPendingEdgeMarks", "video", [] { mainMachineLinks().clearPendingEdgeMarks(); }},
     {"MainMachineLinks::opticalEdgeKeyPress", "probes", [] { mainMachineLinks().opticalEdgeKeyPress(0); }},
     {"MainMachineLinks::isOpticalEdgeActive", "probes", [] { mainMachineLinks().isOpticalEdgeActive(); }},
     {"MainMachineLinks::currentMagnification", "video",

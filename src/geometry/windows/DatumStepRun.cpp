@@ -6,7 +6,6 @@
 #include "geometry/MathLine.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
-#include "geometry/windows/DatumStepLinks.h"
 #include "geometry/windows/DatumSteps.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
@@ -17,6 +16,7 @@
 #include "programs/ProgramManager.h"
 #include "ui/TitlePane.h"
 #include "ui/UiLinks.h"
+#include "ui/Video.h"
 
 namespace {
 
@@ -283,7 +283,7 @@ void ProgramStepDroZero::execute(CountPtr<ExecuteStepResult>& result, int32_t ti
                                             : prompt("DroZeroText1", mWatz, "DroZeroText2"));
         mPhase = 1;
         if (mWatz != 8 && gDatum->allAxesZeroed())
-            datumStepLinks().startPlaybackModePos(mPartZeroPos);
+            video().startPlaybackModePos(mPartZeroPos);
         answerWait(result);
         return;
     }
@@ -291,7 +291,7 @@ void ProgramStepDroZero::execute(CountPtr<ExecuteStepResult>& result, int32_t ti
         answerWait(result);
         return;
     }
-    datumStepLinks().vedClearPendingMarks();
+    video().clearPendingEdgeMarks();
     titlePane().clearMessages();
     if (mWatz == 8)
         gDatum->zeroAxes(8);
@@ -348,7 +348,7 @@ void ProgramStepDroPreset::execute(CountPtr<ExecuteStepResult>& result, int32_t 
         showPrompt(prompt("DroPresetText1", mWatz, "DroPresetText2"));
         mPhase = 1;
         if (mWatz != 8 && haveDatum() && gDatum->allAxesZeroed())
-            datumStepLinks().startPlaybackModePos(mPartPresetPos);
+            video().startPlaybackModePos(mPartPresetPos);
         answerWait(result);
         return;
     }
@@ -356,7 +356,7 @@ void ProgramStepDroPreset::execute(CountPtr<ExecuteStepResult>& result, int32_t 
         answerWait(result);
         return;
     }
-    datumStepLinks().vedClearPendingMarks();
+    video().clearPendingEdgeMarks();
     titlePane().clearMessages();
     if (!perform())
         gProgramManager.stop();

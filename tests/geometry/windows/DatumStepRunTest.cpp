@@ -4,25 +4,25 @@
 #include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
 #include "geometry/windows/DatumOperations.h"
-#include "geometry/windows/DatumStepLinks.h"
 #include "graphicsapi/ScrContext.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "support/TestSupport.h"
 #include "support/fakes/RecordingTitlePane.h"
 #include "ui/ButtonFace.h"
+#include "ui/Video.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
-struct RecordingStepLinks : DatumStepLinks {
+struct RecordingVideo : Video {
     int markClears = 0;
     std::vector<PosVec> targets;
 
     void startPlaybackModePos(const PosVec& position) override { targets.push_back(position); }
-    void vedClearPendingMarks() override { ++markClears; }
+    void clearPendingEdgeMarks() override { ++markClears; }
 };
 
 // The real DRO operations, with the feature operations answering as a test sets.
@@ -60,12 +60,12 @@ protected:
     {
         DatumTest::SetUp();
         setDatumLinks(&mOperations);
-        setDatumStepLinks(&mStepLinks);
+        setVideo(&mStepLinks);
     }
     void TearDown() override
     {
         gProgramManager.stopIfRunning();
-        setDatumStepLinks(nullptr);
+        setVideo(nullptr);
         setDatumLinks(nullptr);
         gSystemConfig.setFull3D(false);
         DatumTest::TearDown();
@@ -104,7 +104,7 @@ protected:
     }
 
     FeatureOperations mOperations;
-    RecordingStepLinks mStepLinks;
+    RecordingVideo mStepLinks;
     RecordingTitlePane mTitles;
 };
 
