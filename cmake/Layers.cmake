@@ -30,6 +30,7 @@ set(TARVO_LAYERS
   errorcomp              12
   screens                13
   measure                14
+  partprograms           16  # the part programs' manager (record, edit, clear, run): above the measurement and the screens
   probes                 17
   video                  18
   cnc                    19

@@ -14,10 +14,6 @@ int32_t ErrorCompLinks::showMessage(const char*, const String& text, int32_t but
     return showMessageBox(text, buttonSet, kind, 10, nullptr, true, 400, 170);
 }
 
-void ErrorCompLinks::pushTitleMessage(const char*) { logNotConnected("ErrorCompLinks::pushTitleMessage"); }
-
-void ErrorCompLinks::clearTitleMessages() { logNotConnected("ErrorCompLinks::clearTitleMessages"); }
-
 bool ErrorCompLinks::isSetupActive()
 {
     logNotConnected("ErrorCompLinks::isSetupActive");

@@ -18,8 +18,6 @@ public:
     // (2 Yes, 1 No, 3 Ok).
     virtual int32_t showMessage(const char* key, const String& text, int32_t buttonSet, int32_t kind);
 
-    virtual void pushTitleMessage(const char* key);
-    virtual void clearTitleMessages();
     virtual bool isSetupActive();
     // The selected setup page stores its edits / reloads its values; nothing without one.
     virtual void storeSetupPage();

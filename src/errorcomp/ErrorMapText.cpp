@@ -10,6 +10,7 @@
 #include "module/OtLog.h"
 #include "storage/File.h"
 #include "ui/MessageBoxWindow.h"
+#include "ui/TitlePane.h"
 
 namespace {
 
@@ -211,18 +212,18 @@ int32_t importErrorMap(ParamList&, ParamList&, ParamList&)
 {
     if (correctionMessage("LoadPrmecQuery", MessageBoxWindow::kYesNo, 1) != MessageBoxWindow::kAnswerYes)
         return 0;
-    errorCompLinks().pushTitleMessage("LoadingPrmec");
+    titlePane().pushKey("LoadingPrmec");
     const bool ok = gErrorMap3d.importText();
-    errorCompLinks().clearTitleMessages();
+    titlePane().clearMessages();
     correctionMessage(ok ? "LoadPrmecSuccess" : "LoadPrmecFailure", MessageBoxWindow::kOk);
     return 0;
 }
 
 int32_t exportErrorMap(ParamList&, ParamList&, ParamList&)
 {
-    errorCompLinks().pushTitleMessage("SavingPrmec");
+    titlePane().pushKey("SavingPrmec");
     const bool ok = gErrorMap3d.exportText();
-    errorCompLinks().clearTitleMessages();
+    titlePane().clearMessages();
     correctionMessage(ok ? "SavePrmecSuccess" : "SavePrmecFailure", MessageBoxWindow::kOk);
     return 0;
 }

@@ -38,6 +38,10 @@ bool FeatureDatumLinks::setReferenceFrame(int32_t index, const CountPtr<RefFrame
     return gFeatureList.isValid() && gFeatureList->getAt(index, feature) && feature->setReferenceFrame(frame, force);
 }
 
+bool FeatureDatumLinks::writeFeatures(TokenFile& file) { return gFeatureList.isValid() && gFeatureList->write(file); }
+
+bool FeatureDatumLinks::readFeatures(TokenFile& file) { return gFeatureList.isValid() && gFeatureList->read(file); }
+
 FeatureDatumLinks& featureDatumLinks()
 {
     static FeatureDatumLinks links;

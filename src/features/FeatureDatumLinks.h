@@ -1,6 +1,6 @@
 #pragma once
 // The feature list's answers to the coordinate system (DatumFeatureLinks): the walk, the lookup,
-// the datum series and the frames go to gFeatureList. The start-up wiring installs it.
+// the datum series, the frames and the part's record of the features go to gFeatureList. The start-up wiring installs it.
 
 #include "geometry/DatumFeatureLinks.h"
 
@@ -12,6 +12,8 @@ public:
     bool isInDatumSeries(int32_t id) override;
     void markDatumRelated(int32_t id) override;
     bool setReferenceFrame(int32_t index, const CountPtr<RefFrame>& frame, bool force) override;
+    bool writeFeatures(TokenFile& file) override;
+    bool readFeatures(TokenFile& file) override;
 };
 
 FeatureDatumLinks& featureDatumLinks();

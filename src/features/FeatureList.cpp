@@ -498,3 +498,12 @@ uint16_t FeatureList::findReferenceFeature(int32_t id, int32_t group, int32_t to
     }
     return static_cast<uint16_t>(id);
 }
+
+bool stepFeatureId(ProgramStep& step, int32_t& id)
+{
+    CountPtr<Feature> feature;
+    if (!step.getFeature(feature) || !feature.isValid())
+        return false;
+    id = feature->getId();
+    return true;
+}

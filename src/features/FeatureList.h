@@ -123,3 +123,7 @@ extern int32_t gParentCount;
 extern Array<long> gMarkedFeatureIds;
 
 int32_t getMarkedFeatureCount();
+
+class ProgramStep;
+// The id of the feature the step answers (ProgramStep::getFeature); false when it has none.
+bool stepFeatureId(ProgramStep& step, int32_t& id);

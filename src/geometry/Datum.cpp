@@ -21,6 +21,12 @@ Datum::Datum()
     resetUcs();
 }
 
+void Datum::setStatusValues(const int32_t status[kAxisCount])
+{
+    for (int32_t axis = 0; axis < kAxisCount; ++axis)
+        mStatusValues[axis] = status[axis];
+}
+
 void Datum::setAxisCount(int32_t axis, double count)
 {
     if (isAxis(axis))

@@ -27,6 +27,9 @@ public:
     Datum();
 
     void setAxisCount(int32_t axis, double count);
+    // The four status values of the board's last count read.
+    void setStatusValues(const int32_t status[kAxisCount]);
+    int32_t getStatusValue(int32_t axis) const { return isAxis(axis) ? mStatusValues[axis] : 0; }
     void setAxisDirections(int32_t x, int32_t y, int32_t z, int32_t q);
     double getAxisCounts(int32_t axis) const;
     int32_t getAxisDirection(int32_t axis) const;
@@ -96,6 +99,7 @@ private:
 
     Array<double> mAxisCounts;
     int32_t mAxisDirections[kAxisCount] = {0, 0, 0, 0};
+    int32_t mStatusValues[kAxisCount] = {0, 0, 0, 0};
     bool mAxisZeroed[3] = {false, false, false};
     int32_t mPrimId = 0;
     int32_t mSecId = 0;

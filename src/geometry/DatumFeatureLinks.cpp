@@ -43,13 +43,13 @@ bool DatumFeatureLinks::setReferenceFrame(int32_t, const CountPtr<RefFrame>&, bo
 bool DatumFeatureLinks::writeFeatures(TokenFile&)
 {
     logNotConnected("DatumFeatureLinks::writeFeatures");
-    return true;
+    return false;
 }
 
 bool DatumFeatureLinks::readFeatures(TokenFile&)
 {
     logNotConnected("DatumFeatureLinks::readFeatures");
-    return true;
+    return false;
 }
 
 DatumFeatureLinks& datumFeatureLinks() { return *gDatumFeatureLinks; }

@@ -2,7 +2,8 @@
 // What the coordinate system needs of the feature list, which is built above the geometry: the
 // walk over the features in list order with each one's id and result, the lookup by id, the
 // features of the current datum series and their frames, and the features' part of a saved part.
-// The feature model installs its own at start-up; the defaults answer as an empty list, and in
+// The feature model installs its own at start-up; the defaults answer as an empty list, refuse
+// to write or read the features (a part saved without them must not pass for saved), and in
 // the running program the first call of each logs "DatumFeatureLinks::<function> not connected".
 
 #include <cstdint>

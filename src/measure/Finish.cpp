@@ -1,5 +1,4 @@
 #include "measure/Finish.h"
-
 #include "constructions/Construction.h"
 #include "constructions/ConstructionManager.h"
 #include "containers/Array.h"
@@ -28,6 +27,7 @@
 #include "text/TextList.h"
 #include "tolerances/Tol.h"
 #include "ui/MessageBoxWindow.h"
+#include "ui/Video.h"
 
 #include <cmath>
 #include <new>
@@ -394,7 +394,7 @@ int32_t finishMeasurement(bool fromKey)
         result = finishProbedMeasurement();
         if (fromKey && result && gProgramManager.isRunning())
             gMeasureStepDone = true;
-        mainMachineLinks().clearPendingEdgeMarks();
+        video().clearPendingEdgeMarks();
     } else if (gParentCount >= 1) {
         result = finishConstructedMeasurement();
     } else {

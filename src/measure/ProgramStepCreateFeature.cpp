@@ -74,6 +74,8 @@ bool ProgramStepCreateFeature::getFeature(CountPtr<Feature>& out)
     return mFeatPtr.isValid();
 }
 
+bool ProgramStepCreateFeature::featureId(int32_t& id) { return stepFeatureId(*this, id); }
+
 bool ProgramStepCreateFeature::getFeatureKind(int32_t& code)
 {
     if (!mFeatPtr.isValid())

@@ -29,6 +29,7 @@ public:
     ScrBitmap* getIcon() override;
     const String* getFeatureName() override;
     bool getFeature(CountPtr<Feature>& out) override;
+    bool featureId(int32_t& id) override;
     bool load(TokenFile& file) override;
     bool save(TokenFile& file) override;
     bool getFeatureKind(int32_t& code) override;

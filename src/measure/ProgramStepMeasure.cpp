@@ -128,6 +128,8 @@ bool ProgramStepMeasure::getFeature(CountPtr<Feature>& out)
     return mFeatPtr.isValid();
 }
 
+bool ProgramStepMeasure::featureId(int32_t& id) { return stepFeatureId(*this, id); }
+
 bool ProgramStepMeasure::save(TokenFile& file)
 {
     TokenScope scope(file, "MeasureStep");

@@ -33,6 +33,13 @@ void OtLog::setSink(Sink sink, void* user)
     gSink = {sink, user};
 }
 
+void OtLog::currentSink(Sink& sink, void*& user)
+{
+    std::lock_guard<std::mutex> guard(gSinkLock);
+    sink = gSink.sink;
+    user = gSink.user;
+}
+
 int OtLog::Log(const char* text)
 {
     if (text == nullptr)

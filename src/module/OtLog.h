@@ -43,6 +43,8 @@ public:
     void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     static void setSink(Sink sink, void* user);
+    // The sink installed now (null none), so that a temporary one can put it back.
+    static void currentSink(Sink& sink, void*& user);
 
 private:
     void feedSink(const char* text, std::size_t length);

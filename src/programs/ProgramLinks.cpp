@@ -23,12 +23,6 @@ int32_t ProgramLinks::nextFeatureId()
 
 void ProgramLinks::clearPart() { logNotConnected("ProgramLinks::clearPart"); }
 
-bool ProgramLinks::stepFeatureId(ProgramStep&, int32_t&)
-{
-    logNotConnected("ProgramLinks::stepFeatureId");
-    return false;
-}
-
 void ProgramLinks::selectStepFeature(ProgramStep&) { logNotConnected("ProgramLinks::selectStepFeature"); }
 
 const void* ProgramLinks::measuredFeature()
@@ -73,8 +67,6 @@ bool ProgramLinks::isInsideProgramFeatureBox(const PosVec&, double)
 
 void ProgramLinks::selectMeasuringTab() { logNotConnected("ProgramLinks::selectMeasuringTab"); }
 void ProgramLinks::setViewMode(int32_t, int32_t) { logNotConnected("ProgramLinks::setViewMode"); }
-void ProgramLinks::pushTitleMessage(const char*) { logNotConnected("ProgramLinks::pushTitleMessage"); }
-void ProgramLinks::clearTitleMessages() { logNotConnected("ProgramLinks::clearTitleMessages"); }
 void ProgramLinks::markWindowDirty(int16_t) { logNotConnected("ProgramLinks::markWindowDirty"); }
 void ProgramLinks::pressEnterOnDesktop() { logNotConnected("ProgramLinks::pressEnterOnDesktop"); }
 

@@ -22,8 +22,6 @@ public:
     virtual int32_t nextFeatureId();
     // Empties the list (display flags off) and releases the measured and the current feature.
     virtual void clearPart();
-    // The id of the step's feature; false when the step has none.
-    virtual bool stepFeatureId(ProgramStep& step, int32_t& id);
     // The step's feature, when it has one, becomes the current feature.
     virtual void selectStepFeature(ProgramStep& step);
     // Identity of the feature being measured (null none); compared, never dereferenced.
@@ -44,8 +42,6 @@ public:
     // Main screens.
     virtual void selectMeasuringTab();
     virtual void setViewMode(int32_t mode, int32_t flag);
-    virtual void pushTitleMessage(const char* key);
-    virtual void clearTitleMessages();
     // Marks one window of the main screen dirty and asks for a paint.
     virtual void markWindowDirty(int16_t id);
     virtual void pressEnterOnDesktop();

@@ -11,6 +11,7 @@
 #include "programs/UndoStack.h"
 #include "storage/SramApi.h"
 #include "ui/MessageBoxWindow.h"
+#include "ui/TitlePane.h"
 
 ProgramManager gProgramManager;
 
@@ -155,8 +156,8 @@ void ProgramManager::addStepBeforeFeature(ProgramStep* step, int32_t featureId)
     for (int32_t i = last; i >= 0; --i) {
         CountPtr<ProgramStep> candidate;
         int32_t id = 0;
-        if (mProgram->get(static_cast<uint32_t>(i), candidate) && candidate.isValid() &&
-            programLinks().stepFeatureId(*candidate, id) && id == featureId) {
+        if (mProgram->get(static_cast<uint32_t>(i), candidate) && candidate.isValid() && candidate->featureId(id) &&
+            id == featureId) {
             mProgram->insert(static_cast<uint32_t>(i), held);
             ++mCurrentStepIndex;
             gProgramCursor.selectRow(static_cast<int32_t>(mProgram->count()) - 1);
@@ -426,13 +427,13 @@ void ProgramManager::recordUserMessage()
 {
     if (mLocked)
         return;
-    programLinks().pushTitleMessage("RecordUserMessage");
+    titlePane().pushKey("RecordUserMessage");
     String text;
     // The message step's kind arrives with its own module; the typed text waits for it.
     askText(text, 1, kMaxMessageLength);
     programLinks().markWindowDirty(1023);
     programLinks().markWindowDirty(1005);
-    programLinks().clearTitleMessages();
+    titlePane().clearMessages();
 }
 
 // ---- Program settings and the fixture frame ----

@@ -17,6 +17,7 @@
 #include "programs/UndoStack.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
+#include "ui/TitlePane.h"
 #include "ui/Window.h"
 
 namespace {
@@ -160,7 +161,7 @@ void ProgramManager::stop()
     if (mSavedVideoFlag)
         programLinks().setVideoAutoEnter(true);
     markTopRightPad();
-    programLinks().clearTitleMessages();
+    titlePane().clearMessages();
     EVT_SetEventName("Show DRO Event");
 }
 

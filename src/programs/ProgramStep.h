@@ -63,6 +63,12 @@ public:
         (void)out;
         return false;
     }
+    // The id of the feature getFeature answers; false when the step has none.
+    virtual bool featureId(int32_t& id)
+    {
+        (void)id;
+        return false;
+    }
     // Each kind reads and writes its own record; the base's answer fails the program file.
     virtual bool load(TokenFile& file)
     {

@@ -228,6 +228,7 @@ public:
     {
         return gFeatureList.isValid() && gFeatureList->findById(mFeatureId, out);
     }
+    bool featureId(int32_t& id) override { return stepFeatureId(*this, id); }
     void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override
     {
         CountPtr<Feature> feature;

@@ -5,6 +5,7 @@
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrContext.h"
+#include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "screens/DroControl.h"
 #include "screens/MainScreenLinks.h"
@@ -115,7 +116,7 @@ void DroBackgroundControl::paint(DeviceContext& context, int16_t x, int16_t y, i
 
 void LastFeatControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
 {
-    if (!gMeasuring || !mainSetupLinks().isDisplayLastFeat() || !gFeatureList.isValid() ||
+    if (!gMeasuring || !gSetupSettings.isValid() || !gSetupSettings->isDisplayLastFeat() || !gFeatureList.isValid() ||
         (gSystemConfig.isZAxisEnabled() && gSystemConfig.isQAxisEnabled()) || gFeatureList->getCount() < 1)
         return;
     ScrRect box(mRect);

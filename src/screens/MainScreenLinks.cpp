@@ -66,17 +66,9 @@ bool MainMachineLinks::serviceOpticalEdge()
     return false;
 }
 
-void MainMachineLinks::clearPendingEdgeMarks() { logNotConnected("MainMachineLinks::clearPendingEdgeMarks"); }
-
 bool MainMachineLinks::opticalEdgeKeyPress(int32_t)
 {
     logNotConnected("MainMachineLinks::opticalEdgeKeyPress");
-    return false;
-}
-
-bool MainSetupLinks::isDisplayLastFeat()
-{
-    logNotConnected("MainSetupLinks::isDisplayLastFeat");
     return false;
 }
 

@@ -61,8 +61,6 @@ public:
     virtual void serviceSerialPorts();
     // One optical-edge service step; its result is the idle tick's.
     virtual bool serviceOpticalEdge();
-    // Clears the pending video edge marks of a new point list.
-    virtual void clearPendingEdgeMarks();
     // The optical-edge sensor's keys (ENTER, QUIT) when no DRO row took them; true when used.
     virtual bool opticalEdgeKeyPress(int32_t key);
     // The optical edge is enabled, its probe type allows it and no calibration runs.
@@ -87,8 +85,6 @@ public:
 
     // Makes the setup frame (SetupWindow) into gSetupFrame, not shown.
     virtual void makeSetupFrame();
-    // The "DisplayLastFeat" setting: the DRO pane shows the last feature while measuring.
-    virtual bool isDisplayLastFeat();
     // For the touch-screen calibration: whether the miscellaneous setup page is open, saving the
     // current setup page, whether setup is being finished, the page taking a calibration (the
     // grid with its size and the pressure limit), and FINISH sent to the setup window when it

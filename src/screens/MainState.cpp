@@ -1,5 +1,4 @@
 #include "screens/MainState.h"
-
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
@@ -13,6 +12,7 @@
 #include "string/String.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
+#include "ui/Video.h"
 
 #include <new>
 
@@ -127,7 +127,7 @@ void startNewPointList()
 {
     gMeasurePoints = new (std::nothrow) ProbedPointList;
     gPointsEntered = 0;
-    mainMachineLinks().clearPendingEdgeMarks();
+    video().clearPendingEdgeMarks();
 }
 
 bool canAddPoint()
@@ -176,4 +176,13 @@ void showMainScreen()
         gDesktop->removeChild(gSetupFrame);
     if (gMainWindow.isValid() && !gDesktop->hasChild(gMainWindow))
         gDesktop->addChild(gMainWindow);
+}
+
+void endMeasuringState()
+{
+    startNewPointList();
+    gParentCount = 0;
+    gMeasuring = false;
+    gConstructionSelect = false;
+    gCreateMode = false;
 }

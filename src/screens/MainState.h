@@ -60,6 +60,8 @@ void markWindowDirty(int16_t id);
 void repaintPointCount();
 // A new empty point list, no point entered, no pending video edge marks.
 void startNewPointList();
+// A new point list and the measurement ended: no parents, not measuring, constructing or creating.
+void endMeasuringState();
 // The predicates over the measurement. "Measuring" tests gMeasuring and a measured feature; the
 // type codes are Feature::getType's, except that the skew-line tests use the virtual getTypeCode
 // (12). Those without "Measuring" in their name test only the measured feature.

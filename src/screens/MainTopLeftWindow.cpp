@@ -23,6 +23,7 @@
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/DesktopWindow.h"
+#include "ui/TitlePane.h"
 
 #include <new>
 
@@ -257,6 +258,31 @@ void clearTitleMessages()
 }
 
 int32_t titleMessageCount() { return gTitleMessages.count(); }
+
+bool topTitleMessage(String& out)
+{
+    CountPtr<String> message;
+    if (!gTitleMessages.getPos(gTitleMessages.lastPos(), message) || !message.isValid())
+        return false;
+    out = *message;
+    return true;
+}
+
+namespace {
+
+class MainTitlePane final : public TitlePane {
+public:
+    void pushMessage(const String& text) override { pushTitleMessage(text); }
+    void clearMessages() override { clearTitleMessages(); }
+};
+
+}  // namespace
+
+TitlePane& mainTitlePane()
+{
+    static MainTitlePane pane;
+    return pane;
+}
 
 bool hasLastEdge() { return mainMachineLinks().isOpticalEdgeActive() && gLastEdge; }
 

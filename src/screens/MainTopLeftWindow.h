@@ -52,6 +52,11 @@ void pushTitleMessage(String text);
 void popTitleMessage();
 void clearTitleMessages();
 int32_t titleMessageCount();
+// The message the title shows (the last pushed); false while the stack is empty.
+bool topTitleMessage(String& out);
+// The title pane as the modules below the screens use it (ui/TitlePane.h).
+class TitlePane;
+TitlePane& mainTitlePane();
 
 // The last probed point came from the optical edge and the title says "Last Edge".
 extern bool gLastEdge;

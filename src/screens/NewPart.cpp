@@ -78,11 +78,7 @@ double axisCounts(int32_t axis) { return gDatum.isValid() ? gDatum->getAxisCount
 
 int32_t newPartCommand(ParamList&, ParamList&, ParamList&)
 {
-    startNewPointList();
-    gParentCount = 0;
-    gMeasuring = false;
-    gConstructionSelect = false;
-    gCreateMode = false;
+    endMeasuringState();
     gSystemProjection.setCode(gSystemConfig.isFull3D() ? kProjectionNone : kProjectionXy);
     if (gFeatureList.isValid())
         gFeatureList->setDisp(false);

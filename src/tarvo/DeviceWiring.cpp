@@ -32,6 +32,11 @@ public:
     bool isMainScreenStartupPending() override { return isMainStartupPending(); }
 
     bool hasCurrentDatum() override { return gDatum.isValid(); }
+    void setDatumStatusValues(const int32_t status[4]) override
+    {
+        if (gDatum.isValid())
+            gDatum->setStatusValues(status);
+    }
     void setDatumRawAxisValue(int32_t axis, double value) override
     {
         if (gDatum.isValid())

@@ -1,7 +1,7 @@
 // The main screens' share of the main-loop step: their system-status step and idle tick take the
 // shell's slots, which keep the shell's own parts while the screens are not wired. And what a
-// change of the coordinate system asks of them (a new point list, the side pane repainted) and
-// the error compensation (whether setup is shown).
+// change of the coordinate system asks of them (a new point list, the side pane repainted), the
+// error compensation (whether setup is shown) and the title pane that the modules below use.
 #include "tarvo/Wiring.h"
 
 #include "clientex/HostShell.h"
@@ -12,7 +12,7 @@
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "string/String.h"
-#include "text/TextList.h"
+#include "ui/TitlePane.h"
 
 namespace {
 
@@ -25,12 +25,10 @@ public:
 };
 
 // The error compensation's files ask whether the setup centre covers the main screen, and put
-// their progress in the title.
+// their progress in the title (the title pane, installed beside it).
 class ProductErrorCompLinks final : public ErrorCompLinks {
 public:
     bool isSetupActive() override { return gSetupActive; }
-    void pushTitleMessage(const char* key) override { ::pushTitleMessage(currentText(key)); }
-    void clearTitleMessages() override { ::clearTitleMessages(); }
 };
 
 ProductMeasurementLinks gMeasurementLinks;
@@ -44,10 +42,12 @@ void installScreenParts()
     shellParts().idleTick = runIdleTick;
     setMeasurementLinks(&gMeasurementLinks);
     setErrorCompLinks(&gErrorCompLinks);
+    setTitlePane(&mainTitlePane());
 }
 
 void restoreScreenParts()
 {
+    setTitlePane(nullptr);
     setErrorCompLinks(nullptr);
     setMeasurementLinks(nullptr);
     const ShellParts defaults = defaultShellParts();

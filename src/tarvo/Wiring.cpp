@@ -24,11 +24,13 @@ const Wiring kWirings[] = {
     {"DatumFeatureLinks, FeatureCreationLinks", installFeatureLinks, restoreFeatureLinks},
     {"ToleranceLinks", installToleranceLinks, restoreToleranceLinks},
     {"CorrectionLinks", installCorrectionLinks, restoreCorrectionLinks},
-    {"ShellParts (status step, idle tick), MeasurementLinks, ErrorCompLinks", installScreenParts, restoreScreenParts},
+    {"ShellParts (status step, idle tick), MeasurementLinks, ErrorCompLinks, TitlePane", installScreenParts,
+     restoreScreenParts},
     {"MainMeasureLinks, FeatureStepLinks, MeasureCreateLinks, ToolBarMeasureLinks, MeasureOutputLinks",
      installMeasureLinks, restoreMeasureLinks},
     {"FeatureViewLinks", installFeatureViewLinks, restoreFeatureViewLinks},
     {"FeaturePrintLinks", installFeaturePrintLinks, restoreFeaturePrintLinks},
+    {"ProgramLinks", installProgramLinks, restoreProgramLinks},
 };
 
 }  // namespace

@@ -42,3 +42,5 @@ void installFeatureViewLinks();
 void restoreFeatureViewLinks();
 void installFeaturePrintLinks();
 void restoreFeaturePrintLinks();
+void installProgramLinks();
+void restoreProgramLinks();

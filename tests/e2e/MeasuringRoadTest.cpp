@@ -3,6 +3,7 @@
 // The operator's touches and keys enter the input ring as the panel's would; each step is taken
 // from an idle callback once the previous one has shown its effect.
 #include "ShellRoad.h"
+#include "WaitingList.h"
 
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
@@ -12,6 +13,7 @@
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/MathCircle.h"
+#include "geometry/MathFeat.h"
 #include "geometry/ProbedPointList.h"
 #include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
@@ -281,6 +283,163 @@ int32_t roadKeybd(ParamList& input, ParamList& output, ParamList&)
     return 1;
 }
 
+// A part program recorded by hand and run: a circle and a line measured while recording, then
+// the run, whose measure steps take the same stage positions with ENTER at each prompt.
+struct ProgramRoad {
+    int step = 0;
+    int point = 0;
+    bool moved = false;
+    bool done = false;
+    std::string stoppedAt;
+    struct Result {
+        int32_t id;
+        int32_t type;
+        PosVec centre;
+        double radius;
+    };
+    std::vector<Result> recorded;
+    std::vector<Result> replayed;
+} gProgramRoad;
+
+const int kCircleAt[3][2] = {{140, 75}, {100, 35}, {60, 75}};
+const int kLineAt[2][2] = {{60, 110}, {140, 120}};
+
+bool programRoadStop(const std::string& why)
+{
+    gProgramRoad.stoppedAt = why;
+    gProgramRoad.done = true;
+    return false;
+}
+
+std::vector<ProgramRoad::Result> listedResults()
+{
+    std::vector<ProgramRoad::Result> results;
+    for (int32_t i = 0; gFeatureList.isValid() && i < gFeatureList->getCount(); ++i) {
+        CountPtr<Feature> feature;
+        if (!gFeatureList->getAt(i, feature) || !feature->getMathFeat().isValid())
+            continue;
+        ProgramRoad::Result result{feature->getId(), feature->getType(), PosVec(), 0.0};
+        feature->getMathFeat()->getCenter(result.centre);
+        if (auto* circle = dynamic_cast<MathCircle*>(&*feature->getMathFeat()))
+            circle->getRadius(result.radius);
+        results.push_back(result);
+    }
+    return results;
+}
+
+// Moves the stage to the point, and on the next tick presses ENTER; true once the point is taken.
+bool programRoadPoint(const int (&at)[2])
+{
+    if (!gProgramRoad.moved) {
+        roadStageTo(at[0], at[1]);
+        gProgramRoad.moved = true;
+        return false;
+    }
+    gProgramRoad.moved = false;
+    roadKey(kRoadEnter);
+    return true;
+}
+
+// One tick of the road; false when it ends here.
+bool programRoadStep()
+{
+    ProgramRoad& road = gProgramRoad;
+    switch (road.step) {
+    case 0: {
+        ParamList input;
+        ParamList output;
+        CMD_Execute("Start Recording", input, output);
+        if (!gProgramManager.isRecording())
+            return programRoadStop("recording does not start");
+        ++road.step;
+        return true;
+    }
+    case 1:
+        roadTouch(336, 554);  // the circle
+        if (!gMeasuring)
+            return programRoadStop("the circle button begins no measurement");
+        road.point = 0;
+        ++road.step;
+        return true;
+    case 2:
+        if (programRoadPoint(kCircleAt[road.point]) && ++road.point == 3) {
+            roadKey(kRoadFinish);
+            if (gFeatureList->getCount() != 1)
+                return programRoadStop("FINISH records no circle");
+            ++road.step;
+        }
+        return true;
+    case 3:
+        roadTouch(295, 554);  // the line
+        if (!gMeasuring)
+            return programRoadStop("the line button begins no measurement");
+        road.point = 0;
+        ++road.step;
+        return true;
+    case 4:
+        if (programRoadPoint(kLineAt[road.point]) && ++road.point == 2) {
+            roadKey(kRoadFinish);
+            if (gFeatureList->getCount() != 2)
+                return programRoadStop("FINISH records no line");
+            road.recorded = listedResults();
+            ++road.step;
+        }
+        return true;
+    case 5:
+        // Run ends the recording: the program is saved under the name "Keybd" gives, then run.
+        gProgramManager.runButton();
+        if (!gProgramManager.isRunning())
+            return programRoadStop("the recorded program does not run");
+        road.point = 0;
+        ++road.step;
+        return true;
+    case 6:
+        // The circle's step prompts: the same three positions.
+        if (!gMeasuring || !gMeasuredFeature.isValid()) {
+            if (!gProgramManager.isRunning())
+                return programRoadStop("the run ends before its circle");
+            return true;
+        }
+        if (programRoadPoint(kCircleAt[road.point]) && ++road.point == 3) {
+            road.point = 0;
+            ++road.step;
+        }
+        return true;
+    case 7:
+        // Once the circle has finished by itself at its third point, the line's step prompts.
+        if (!gMeasuring || gPointsEntered >= 2 || !gMeasuredFeature.isValid() || gMeasuredFeature->getType() == 1) {
+            if (!gProgramManager.isRunning())
+                return programRoadStop("the run ends before its line");
+            return true;
+        }
+        if (programRoadPoint(kLineAt[road.point]) && ++road.point == 2)
+            ++road.step;
+        return true;
+    case 8:
+        if (gProgramManager.isRunning())
+            return true;
+        road.replayed = listedResults();
+        road.done = true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+void programRoadIdle(void*)
+{
+    if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
+        // Recording on a part in use first clears it; the new unit's questions are answered No.
+        const bool clearPart = box->getMessageText() == currentText("ProgramRecordWarning");
+        box->setAnswer(clearPart ? MessageBoxWindow::kAnswerOk : MessageBoxWindow::kAnswerNo);
+        box->close(false);
+        return;
+    }
+    if (gProgramRoad.done || !gMainStarted)
+        return;
+    programRoadStep();
+}
+
 }  // namespace
 
 TEST(MeasuringRoad, aCircleIsMeasuredUndoneAndLeftByHand)
@@ -303,4 +462,36 @@ TEST(MeasuringRoad, aCircleIsMeasuredUndoneAndLeftByHand)
     EXPECT_TRUE(gRoad.done) << "the road stopped at step " << gRoad.step;
     EXPECT_TRUE(gRoad.stoppedAt.empty()) << "the road ends at step " << gRoad.step << ": " << gRoad.stoppedAt;
     EXPECT_TRUE(gRoadBoxSeen);
+}
+
+TEST(MeasuringRoad, aRecordedCircleAndLineRunAgainFromTheSamePositions)
+{
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    // Before any run registers the keyboard window's: the name of the recorded program.
+    CMD_Register("Keybd", roadKeybd);
+    shellRoad::firstStart();
+    ASSERT_TRUE(shellRoad::configured());
+    gProgramManager.setLocked(false);
+    gProgramRoad = ProgramRoad();
+    LogCapture log;
+    shellRoad::run(programRoadIdle, 300);
+
+    const ProgramRoad& road = gProgramRoad;
+    ASSERT_TRUE(road.done) << "the road stopped at step " << road.step;
+    ASSERT_TRUE(road.stoppedAt.empty()) << "the road ends at step " << road.step << ": " << road.stoppedAt;
+    ASSERT_EQ(road.recorded.size(), 2u);
+    ASSERT_EQ(road.replayed.size(), 2u) << "the run measures both features again";
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(road.replayed[i].id, static_cast<int32_t>(i + 1));
+        EXPECT_EQ(road.replayed[i].type, road.recorded[i].type);
+        EXPECT_NEAR(road.replayed[i].centre.x(), road.recorded[i].centre.x(), 1e-9);
+        EXPECT_NEAR(road.replayed[i].centre.y(), road.recorded[i].centre.y(), 1e-9);
+        EXPECT_NEAR(road.replayed[i].radius, road.recorded[i].radius, 1e-9);
+    }
+    EXPECT_EQ(road.recorded[0].type, 1) << "a circle first";
+    EXPECT_GT(road.recorded[0].radius, 0.0);
+    for (const std::string& function : unexpectedNotConnected(log.lines()))
+        ADD_FAILURE() << "a built module's hand-over is not connected: " << function;
 }

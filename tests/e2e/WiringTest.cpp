@@ -1,11 +1,13 @@
 // The running program's links between its modules: the real start-up on the fake host, then one
 // check per hand-over, run inside the program once it has started. A module that builds a
-// provider adds its row to kLinks and takes its functions off kNotBuilt.
+// provider adds its row to kLinks and takes its functions off the waiting list (kWaiting).
+#include "WaitingList.h"
 #include "axisbd/AxBdLog.h"
 #include "axisbd/AxisBd.h"
 #include "axisbd/AxisBdHw.h"
 #include "axisbd/BoardSelection.h"
 #include "axisbd/BoardWarning.h"
+#include "axisbd/EmbeddedManBd.h"
 #include "axisbd/EmulatedBoards.h"
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
@@ -24,10 +26,14 @@
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
 #include "features/CircleFeature.h"
+#include "features/DistanceCalLinks.h"
 #include "features/Feature.h"
+#include "features/FeatureImage.h"
 #include "features/FeatureList.h"
 #include "features/FeatureStepLinks.h"
 #include "features/FeatureToleranceLinks.h"
+#include "features/FeatureViewLinks.h"
+#include "features/ImageArchiveLinks.h"
 #include "features/PointFeature.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/CorrectionLinks.h"
@@ -40,6 +46,7 @@
 #include "geometry/ProbedPt.h"
 #include "geometry/RefFrame.h"
 #include "geometry/windows/DatumOperations.h"
+#include "geometry/windows/DatumSteps.h"
 #include "geometry/windows/FeatureCreationLinks.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
@@ -56,9 +63,12 @@
 #include "misc/SystemProjection.h"
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
+#include "module/NotConnected.h"
+#include "module/ParamList.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "programs/ProgramCursor.h"
+#include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
@@ -69,14 +79,18 @@
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainHelpWindow.h"
 #include "screens/MainMeasureLinks.h"
+#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
+#include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
+#include "screens/QuickActionLinks.h"
 #include "screens/ToolBarLinks.h"
 #include "screens/TouchScreenCalibration.h"
 #include "storage/FileIoUsb.h"
 #include "storage/SramManager.h"
+#include "storage/TokenFile.h"
 #include "string/QuickString.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
@@ -93,12 +107,17 @@
 #include "ui/FeatureLinks.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
+#include "ui/TitlePane.h"
 #include "ui/UiLinks.h"
+#include "ui/Video.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include <algorithm>
 #include <cstdio>
@@ -337,8 +356,10 @@ int32_t namedKeybd(ParamList& input, ParamList& output, ParamList&)
 {
     String* text = nullptr;
     input.getPointer(0, text);
+    // A new name each time: a program name taken already is asked for again.
+    static int count = 0;
     if (text != nullptr)
-        *text = "Wired";
+        *text = ("Wired" + std::to_string(++count)).c_str();
     output.setLong(0, text != nullptr ? 1 : 0);
     return 1;
 }
@@ -380,6 +401,88 @@ void partProgramsAnswerFromTheManager()
     gProgramManager.setShowEndMessage(true);
     EXPECT_EQ(EVT_Register("ShowProgEndMsg", 129, true, ignoreEvent), 0u)
         << "the end message is registered, with priority 128";
+}
+
+// What the part programs ask of the feature model and the measurement: the list's count and next
+// id, the part cleared with the measured and current features, and the measured feature's scan line.
+void programLinksAnswerFromTheFeatureModel()
+{
+    gFeatureList->clear();
+    CountPtr<Feature> point(new PointFeature);
+    point->setMathFeat(CountPtr<MathFeat>(new MathPoint));
+    gFeatureList->add(point);
+    EXPECT_EQ(programLinks().featureCount(), 1);
+    EXPECT_EQ(programLinks().nextFeatureId(), gFeatureList->getNext());
+    const CountPtr<Feature> keptMeasured = gMeasuredFeature;
+    const CountPtr<Feature> keptLast = gLastFeature;
+    gMeasuredFeature = point;
+    PosVec start, end;
+    ASSERT_TRUE(programLinks().scanLine(PosVec(1, 2, 0), UnitVec(1, 0, 0), 0.5, 2.0, start, end));
+    EXPECT_EQ(start, PosVec(0.5, 2, 0));
+    EXPECT_EQ(end, PosVec(3, 2, 0));
+    gLastFeature = point;
+    programLinks().clearPart();
+    EXPECT_EQ(gFeatureList->getCount(), 0);
+    EXPECT_FALSE(gMeasuredFeature.isValid());
+    EXPECT_FALSE(gLastFeature.isValid());
+    EXPECT_FALSE(programLinks().scanLine(PosVec(), UnitVec(1, 0, 0), 0.5, 2.0, start, end)) << "nothing measured";
+    gMeasuredFeature = keptMeasured;
+    gLastFeature = keptLast;
+}
+
+// A replayed DRO zero step prompts in the title pane and waits for ENTER; stopping the run clears
+// the prompt.
+void replayedDroZeroPromptsInTheTitle()
+{
+    ParamList input;
+    ParamList output;
+    ASSERT_EQ(CMD_Execute("Start Recording", input, output), 1);
+    ASSERT_TRUE(gProgramManager.isRecording());
+    gProgramManager.addStep(new ProgramStepDroZero(3, PosVec(1, 2, 0), PosVec(1, 2, 0)));
+    gProgramManager.setShowEndMessage(false);
+    gProgramManager.runButton();
+    ASSERT_TRUE(gProgramManager.isRunning());
+    String shown;
+    for (int i = 0; i < 10 && !topTitleMessage(shown); ++i)
+        gProgramManager.runTick();
+    EXPECT_EQ(utf8(shown), "Go to  X/Y zero and press Enter");
+    EXPECT_TRUE(gProgramManager.isRunning()) << "the step waits for ENTER";
+    gProgramManager.stop();
+    EXPECT_EQ(titleMessageCount(), 0);
+    gProgramManager.setShowEndMessage(true);
+}
+
+// A part's record of its frames and features: written, the list emptied, read back with both.
+void framesAndFeaturesSaveAndLoad()
+{
+    gFeatureList->clear();
+    for (double x : {1.0, 2.0}) {
+        CountPtr<Feature> point(new PointFeature);
+        MathPoint* result = new MathPoint;
+        result->setPos(PosVec(x, 0.0, 0.0));
+        point->setMathFeat(CountPtr<MathFeat>(result));
+        gFeatureList->add(point);
+    }
+    TokenFile out;
+    ASSERT_TRUE(out.open("part", "wb", File::kHeap));
+    EXPECT_TRUE(saveReferenceFramesAndFeatures(out));
+    out.close();
+    const std::vector<uint8_t> bytes(out.getData(), out.getData() + out.getSize());
+
+    gFeatureList->clear();
+    TokenFile in;
+    ASSERT_TRUE(in.open("part", "rb", File::kHeap, bytes.data(), uint32_t(bytes.size())));
+    EXPECT_TRUE(loadReferenceFramesAndFeatures(in));
+    in.close();
+    ASSERT_EQ(gFeatureList->getCount(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        CountPtr<Feature> feature;
+        ASSERT_TRUE(gFeatureList->getAt(i, feature));
+        auto* point = dynamic_cast<MathPoint*>(&*feature->getMathFeat());
+        ASSERT_NE(point, nullptr);
+        EXPECT_DOUBLE_EQ(point->getPos().x(), i + 1.0);
+    }
+    gFeatureList->clear();
 }
 
 // The pickers' commands answer in the running program: the start pictures, a projection set and a
@@ -693,10 +796,11 @@ void mainScreensAnswerTheirUsers()
     EXPECT_FALSE(gRefFrames.find(2L, frame));
     EXPECT_EQ(gViewMode, restingViewMode());
 
-    // The error compensation's progress messages reach the title pane.
-    errorCompLinks().pushTitleMessage("CurrentPosition");
+    // The progress messages of the modules below (the error compensation, the part programs, the
+    // replayed steps) reach the main screens' title pane.
+    titlePane().pushKey("CurrentPosition");
     EXPECT_EQ(titleMessageCount(), 1);
-    errorCompLinks().clearTitleMessages();
+    titlePane().clearMessages();
     EXPECT_EQ(titleMessageCount(), 0);
 
     gSetupActive = true;
@@ -1093,102 +1197,243 @@ const Link kLinks[] = {
     {"point print file", pointsReachThePrintFile},
     {"height point", heightPointsReachTheMeasurement},
     {"create windows", createWindowsListTheirFeatures},
+    {"frames and features record", framesAndFeaturesSaveAndLoad},
+    {"program links", programLinksAnswerFromTheFeatureModel},
+    {"replayed DRO zero", replayedDroZeroPromptsInTheTitle},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
 
-// Links functions whose providers are not built yet: the only ones that may say "not connected".
-const std::set<std::string> kNotBuilt = {
+// The shell's printer commands take the answer's text as their second argument.
+void askPrinter(const char* command)
+{
+    String text;
+    ParamList input;
+    ParamList output;
+    input.setPointer(1, &text);
+    CMD_Execute(command, input, output);
+}
+
+// The waiting list: each default that no built module answers yet, with the planned module folder
+// (cmake/Layers.cmake) that will, and a call of it. The only functions that may say "not
+// connected"; inside the running program each row's call must still say so, and its folder must
+// be a planned module whose folder does not exist yet. A module that answers a row takes it off.
+struct Waiting {
+    const char* function;
+    const char* folder;
+    void (*call)();
+};
+
+const Waiting kWaiting[] = {
     // The serial gauge and the optical edge, which the embedded manual board asks.
-    "EmbeddedBoardLinks::readGauge",
-    "EmbeddedBoardLinks::isOpticalEdgeActive",
+    {"EmbeddedBoardLinks::readGauge", "serial",
+     [] {
+         double value = 0.0;
+         bool error = false;
+         embeddedBoardLinks().readGauge(0, value, error);
+     }},
+    {"EmbeddedBoardLinks::isOpticalEdgeActive", "probes", [] { embeddedBoardLinks().isOpticalEdgeActive(); }},
     // The serial port, the gauge, image control and the probes.
-    "SettingsLinks::configureSerialPort",
-    "DeviceLinks::openSerialPort0",
-    "DeviceLinks::attachMitutoyoGauge",
-    "DeviceLinks::startImageControl",
-    "DeviceLinks::loadTouchProbeSettings",
-    // What the part programs ask of the feature model, the main screens, the CNC and video.
-    "ProgramLinks::featureCount",
-    "ProgramLinks::clearPart",
-    "ProgramLinks::selectStepFeature",
-    "ProgramLinks::clearConstructionParents",
-    "ProgramLinks::endMeasuring",
-    "ProgramLinks::selectMeasuringTab",
-    "ProgramLinks::setViewMode",
-    "ProgramLinks::clearTitleMessages",
-    "ProgramLinks::isPartFollow",
-    "ProgramLinks::setPartFollow",
-    "ProgramLinks::isVideoAutoEnter",
-    "ProgramLinks::setVideoAutoEnter",
-    "ProgramLinks::recordOpticalState",
-    // The feature model and the coordinate system.
-    "DatumFeatureLinks::readFeatures",
-    "DatumFeatureLinks::writeFeatures",
-    "DeviceLinks::setDatumStatusValues",
-    "DeviceLinks::getOpticalEdgeHold",
+    {"SettingsLinks::configureSerialPort", "serial", [] { settingsLinks().configureSerialPort(9600, 8, 0, 1, 0); }},
+    {"DeviceLinks::openSerialPort0", "serial", [] { deviceLinks().openSerialPort0(); }},
+    {"DeviceLinks::attachMitutoyoGauge", "serial", [] { deviceLinks().attachMitutoyoGauge(); }},
+    {"DeviceLinks::startImageControl", "video", [] { deviceLinks().startImageControl(); }},
+    {"DeviceLinks::loadTouchProbeSettings", "probes", [] { deviceLinks().loadTouchProbeSettings(); }},
+    {"DeviceLinks::getOpticalEdgeHold", "probes",
+     [] {
+         int32_t counts[4] = {};
+         int32_t status[4] = {};
+         deviceLinks().getOpticalEdgeHold(counts, status);
+     }},
+    // What the part programs ask of the CNC settings and board.
+    {"ProgramLinks::cncVelocity", "cnc", [] { programLinks().cncVelocity(0); }},
+    {"ProgramLinks::conZone", "cnc", [] { programLinks().conZone(0); }},
+    {"ProgramLinks::vedMoveDelay", "cnc", [] { programLinks().vedMoveDelay(); }},
+    {"ProgramLinks::probingSpeed", "cnc", [] { programLinks().probingSpeed(); }},
+    {"ProgramLinks::nonProbingSpeed", "cnc", [] { programLinks().nonProbingSpeed(); }},
+    {"ProgramLinks::approachDistance", "cnc", [] { programLinks().approachDistance(); }},
+    {"ProgramLinks::searchDistance", "cnc", [] { programLinks().searchDistance(); }},
+    {"ProgramLinks::defaultFixturingMode", "cnc", [] { programLinks().defaultFixturingMode(); }},
+    {"ProgramLinks::isPartFollow", "cnc", [] { programLinks().isPartFollow(); }},
+    {"ProgramLinks::setPartFollow", "cnc", [] { programLinks().setPartFollow(false); }},
+    {"ProgramLinks::stopCnc", "cnc", [] { programLinks().stopCnc(); }},
+    {"ProgramLinks::setCncVelocity", "cnc", [] { programLinks().setCncVelocity(0, 1.0f); }},
+    {"ProgramLinks::absoluteGoto", "cnc", [] { programLinks().absoluteGoto(0.0, 0.0, 0.0, 0.0); }},
+    {"ProgramLinks::isEmulatedBoard", "cnc", [] { programLinks().isEmulatedBoard(); }},
+    // What the part programs ask of video and the magnifications.
+    {"ProgramLinks::isVideoAutoEnter", "video", [] { programLinks().isVideoAutoEnter(); }},
+    {"ProgramLinks::setVideoAutoEnter", "video", [] { programLinks().setVideoAutoEnter(false); }},
+    {"ProgramLinks::magnificationOffsets", "video",
+     [] {
+         double x = 0.0, y = 0.0;
+         programLinks().magnificationOffsets(x, y);
+     }},
+    {"ProgramLinks::opticalEdgeSize", "video", [] { programLinks().opticalEdgeSize(); }},
+    {"ProgramLinks::recordOpticalState", "video", [] { programLinks().recordOpticalState(); }},
     // The optical edge's distance calibration (the probes).
-    "DistanceCalLinks::isOeDistanceCalMeasuring",
-    "DistanceCalLinks::oeDistanceCalMeasure",
-    // What a feature's drawing asks of video and the main screens.
-    "FeatureViewLinks::getCurrentPosition",
-    "FeatureViewLinks::getCurMagOeData",
-    "FeatureViewLinks::isInsideProgramFeatureBox",
+    {"DistanceCalLinks::isOeDistanceCalMeasuring", "probes", [] { distanceCalLinks().isOeDistanceCalMeasuring(); }},
+    {"DistanceCalLinks::oeDistanceCalMeasure", "probes", [] { distanceCalLinks().oeDistanceCalMeasure(1.0); }},
+    // What a feature's drawing asks of the magnifications (video).
+    {"FeatureViewLinks::getCurMagOeData", "video",
+     [] {
+         double margin = 0.0;
+         featureViewLinks().getCurMagOeData(margin);
+     }},
     // The video archive that keeps an image feature's camera image.
-    "ImageArchiveLinks::archiveFeatureImage",
-    "ImageArchiveLinks::findImage",
-    "ImageArchiveLinks::copyImage",
-    "ImageArchiveLinks::attachFeatureData",
-    "ImageArchiveLinks::saveImage",
-    // The title pane and video that the replayed coordinate-system steps prompt on.
-    "DatumStepLinks::clearTitleMessages",
-    "DatumStepLinks::pushTitleMessage",
-    "DatumStepLinks::startPlaybackModePos",
-    "DatumStepLinks::vedClearPendingMarks",
-    // The image controller.
-    "UiLinks::stepBacklight",
-    // The title messages, the setup pages and the date and time texts of the error compensation.
-    "ErrorCompLinks::storeSetupPage",
-    "ErrorCompLinks::reloadSetupPage",
-    "ErrorCompLinks::currentDateText",
-    "ErrorCompLinks::currentTimeText",
+    {"ImageArchiveLinks::archiveFeatureImage", "archive",
+     [] { imageArchiveLinks().archiveFeatureImage(CountPtr<Feature>()); }},
+    {"ImageArchiveLinks::findImage", "archive",
+     [] {
+         CountPtr<FeatureImage> image;
+         imageArchiveLinks().findImage(1, image);
+     }},
+    {"ImageArchiveLinks::copyImage", "archive",
+     [] {
+         CountPtr<FeatureImage> copy;
+         imageArchiveLinks().copyImage(CountPtr<FeatureImage>(), copy);
+     }},
+    {"ImageArchiveLinks::attachFeatureData", "archive",
+     [] { imageArchiveLinks().attachFeatureData(CountPtr<FeatureImage>(), CountPtr<Feature>()); }},
+    {"ImageArchiveLinks::saveImage", "archive", [] { imageArchiveLinks().saveImage(CountPtr<FeatureImage>()); }},
+    // The video edge marks and the targets that the replayed coordinate-system steps show.
+    {"Video::clearPendingEdgeMarks", "video", [] { video().clearPendingEdgeMarks(); }},
+    {"Video::startPlaybackModePos", "video", [] { video().startPlaybackModePos(PosVec()); }},
+    // The image controller: stepped up and back down.
+    {"UiLinks::stepBacklight", "video",
+     [] {
+         uiLinks().stepBacklight(true);
+         uiLinks().stepBacklight(false);
+     }},
+    // The setup pages and the clock texts of the error compensation (the setup centre).
+    {"ErrorCompLinks::storeSetupPage", "setup", [] { errorCompLinks().storeSetupPage(); }},
+    {"ErrorCompLinks::reloadSetupPage", "setup", [] { errorCompLinks().reloadSetupPage(); }},
+    {"ErrorCompLinks::currentDateText", "setup", [] { errorCompLinks().currentDateText(); }},
+    {"ErrorCompLinks::currentTimeText", "setup", [] { errorCompLinks().currentTimeText(); }},
     // What the main screens ask of the probes, the CNC layer, the serial ports, the optical edge,
     // video and the setup centre.
-    "MainProbeLinks::qualificationSphereDiameter",
-    "MainProbeLinks::qualifyAtStartup",
-    "MainProbeLinks::setTeachAfterLocate",
-    "MainMachineLinks::initializeCnc",
-    "MainMachineLinks::serviceSerialPorts",
-    "MainMachineLinks::serviceOpticalEdge",
-    "MainMachineLinks::clearPendingEdgeMarks",
-    "MainMachineLinks::opticalEdgeKeyPress",
-    "MainMachineLinks::isOpticalEdgeActive",
-    // The magnification button of the pad asks the magnifications (video).
-    "MainMachineLinks::currentMagnification",
-    "MainSetupLinks::makeSetupFrame",
-    "MainSetupLinks::isDisplayLastFeat",
+    {"MainProbeLinks::qualificationSphereDiameter", "probes", [] { mainProbeLinks().qualificationSphereDiameter(); }},
+    {"MainProbeLinks::qualifyAtStartup", "probes", [] { mainProbeLinks().qualifyAtStartup(); }},
+    {"MainProbeLinks::setTeachAfterLocate", "probes", [] { mainProbeLinks().setTeachAfterLocate(false); }},
+    {"MainMachineLinks::initializeCnc", "cnc", [] { mainMachineLinks().initializeCnc(); }},
+    {"MainMachineLinks::serviceSerialPorts", "serial", [] { mainMachineLinks().serviceSerialPorts(); }},
+    {"MainMachineLinks::serviceOpticalEdge", "probes", [] { mainMachineLinks().serviceOpticalEdge(); }},
+    {"MainMachineLinks::opticalEdgeKeyPress", "probes", [] { mainMachineLinks().opticalEdgeKeyPress(0); }},
+    {"MainMachineLinks::isOpticalEdgeActive", "probes", [] { mainMachineLinks().isOpticalEdgeActive(); }},
+    {"MainMachineLinks::currentMagnification", "video",
+     [] {
+         String label;
+         int32_t halvane = 0;
+         mainMachineLinks().currentMagnification(label, halvane);
+     }},
+    {"MainSetupLinks::makeSetupFrame", "setup", [] { mainSetupLinks().makeSetupFrame(); }},
     // The video archive, which the view-mode buttons ask.
-    "MainArchiveLinks::isImageFeatureShown",
-    // The camera image's area and the archive's image mode, which a view switch sets.
-    "MainViewLinks::selectVideoArea",
-    "MainViewLinks::archiveMode",
-    "MainViewLinks::setArchiveMode",
-    "MainViewLinks::flushPendingImage",
-    // A video height point: the video targets go on.
-    "MainViewLinks::continueVideoTargets",
-    // What the measurement asks of video, the probes and the create windows.
-    "MeasureVideoLinks::isMultiEdgeMode",
-    "MeasureVideoLinks::clearFeaturePoints",
-    "MeasureVideoLinks::crosshairState",
-    "MeasureVideoLinks::magHalvaneMode",
-    "MeasureProbeLinks::isOeDistanceCalActive",
-    // The guide positions and the video archive, which react to the drive coming and going.
-    "DriveChangeLinks::guidePositionsDriveChanged",
-    "DriveChangeLinks::isUsbArchiveOpen",
-    // The printer kit.
-    "UsbLinks::printerModel",
-    "UsbLinks::printerTextCapable",
+    {"MainArchiveLinks::isImageFeatureShown", "archive", [] { mainArchiveLinks().isImageFeatureShown(); }},
+    // The camera image's area and the archive's image mode, which a view switch sets; the video
+    // targets a height point goes on with.
+    {"MainViewLinks::selectVideoArea", "video", [] { mainViewLinks().selectVideoArea(false); }},
+    {"MainViewLinks::archiveMode", "archive", [] { mainViewLinks().archiveMode(); }},
+    {"MainViewLinks::setArchiveMode", "archive", [] { mainViewLinks().setArchiveMode(0); }},
+    {"MainViewLinks::flushPendingImage", "archive", [] { mainViewLinks().flushPendingImage(); }},
+    {"MainViewLinks::continueVideoTargets", "video", [] { mainViewLinks().continueVideoTargets(); }},
+    // What the measurement asks of video and the probes.
+    {"MeasureVideoLinks::isMultiEdgeMode", "video", [] { measureVideoLinks().isMultiEdgeMode(); }},
+    {"MeasureVideoLinks::clearFeaturePoints", "video", [] { measureVideoLinks().clearFeaturePoints(); }},
+    {"MeasureVideoLinks::crosshairState", "video",
+     [] {
+         int32_t mode = 0;
+         uint16_t color = 0;
+         measureVideoLinks().crosshairState(mode, color);
+     }},
+    {"MeasureVideoLinks::magHalvaneMode", "video", [] { measureVideoLinks().magHalvaneMode(); }},
+    {"MeasureVideoLinks::saveTargetGroupHistory", "video", [] { measureVideoLinks().saveTargetGroupHistory(); }},
+    {"MeasureVideoLinks::setFeaturePoints", "video",
+     [] { measureVideoLinks().setFeaturePoints(CountPtr<ProbedPointList>()); }},
+    {"MeasureProbeLinks::isOeDistanceCalActive", "probes", [] { measureProbeLinks().isOeDistanceCalActive(); }},
+    {"MeasureProbeLinks::isOeCrossCalActive", "probes", [] { measureProbeLinks().isOeCrossCalActive(); }},
+    {"MeasureProbeLinks::isOeAutoCircleReady", "probes", [] { measureProbeLinks().isOeAutoCircleReady(); }},
+    {"MeasureProbeLinks::approachDirection", "probes",
+     [] {
+         UnitVec direction;
+         measureProbeLinks().approachDirection(direction);
+     }},
+    {"MeasureProbeLinks::warnIfTipNotQualified", "probes", [] { measureProbeLinks().warnIfTipNotQualified(); }},
+    {"MainProbeLinks::isLocatingSphere", "probes", [] { mainProbeLinks().isLocatingSphere(); }},
+    // The guide positions that a measurement follows (the part programs' manager).
+    {"MeasureGuideLinks::isActive", "partprograms", [] { measureGuideLinks().isActive(); }},
+    // The guide positions (the part programs' manager) and the video archive, which react to the
+    // drive coming and going.
+    {"DriveChangeLinks::guidePositionsDriveChanged", "partprograms",
+     [] { driveChangeLinks().guidePositionsDriveChanged(); }},
+    {"DriveChangeLinks::isUsbArchiveOpen", "archive", [] { driveChangeLinks().isUsbArchiveOpen(); }},
+    // The printer kit, asked through the shell's commands.
+    {"UsbLinks::printerModel", "hpprinter", [] { askPrinter("GetPrinterModel"); }},
+    {"UsbLinks::printerTextCapable", "hpprinter", [] { askPrinter("IsPrinterTextCapable"); }},
 };
+
+const std::string kNotConnected = " not connected";
+
+bool isWaiting(const std::string& function)
+{
+    return std::any_of(std::begin(kWaiting), std::end(kWaiting),
+                       [&](const Waiting& row) { return function == row.function; });
+}
+
+// The module folders of the layer map that have no folder under src/ yet.
+std::set<std::string> plannedFolders()
+{
+    std::set<std::string> planned;
+    const char* source = std::getenv("TARVO_SOURCE_DIR");
+    if (source == nullptr)
+        return planned;
+    std::ifstream layers(std::string(source) + "/cmake/Layers.cmake");
+    std::string line;
+    bool inMap = false;
+    while (std::getline(layers, line)) {
+        std::istringstream words(line);
+        std::string folder;
+        if (!(words >> folder) || folder[0] == '#')
+            continue;
+        if (folder == "set(TARVO_LAYERS") {
+            inMap = true;
+            continue;
+        }
+        if (folder == ")")
+            inMap = false;
+        if (inMap && !std::filesystem::exists(std::string(source) + "/src/" + folder + "/CMakeLists.txt"))
+            planned.insert(folder);
+    }
+    return planned;
+}
+
+// Empty when the row still waits for a planned module; otherwise what is wrong with it.
+std::string folderFault(const Waiting& row, const std::set<std::string>& planned)
+{
+    if (planned.count(row.folder) == 1)
+        return "";
+    return std::string(row.function) + ": \"" + row.folder + "\" is not a planned module folder (built or unknown)";
+}
+
+// Run inside the program with the notices on: the row's call still reaches its default.
+std::string callFault(const Waiting& row)
+{
+    LogCapture log;
+    row.call();
+    if (log.contains(row.function + kNotConnected))
+        return "";
+    return std::string(row.function) + " no longer says it is not connected: a provider answers, take the row off";
+}
+
+// Every row, once, inside the running program; the notices forget what was logged before.
+void everyWaitingRowStillWaits()
+{
+    const std::set<std::string> planned = plannedFolders();
+    ASSERT_FALSE(planned.empty()) << "the layer map was not found";
+    setNotConnectedNotices(true);
+    for (const Waiting& row : kWaiting) {
+        EXPECT_EQ(folderFault(row, planned), "");
+        EXPECT_EQ(callFault(row), "");
+    }
+}
 
 bool gChecked = false;
 
@@ -1200,6 +1445,7 @@ void checkEveryLink()
     }
     // Step kinds the modules register at start-up, for the program loader.
     EXPECT_TRUE(makeStep(String("ProgramStepDeleteFeatures")).isValid());
+    everyWaitingRowStillWaits();
 }
 
 bool gAskedForCalibration = false;
@@ -1220,9 +1466,23 @@ void idleCallbackWithChecks(void*)
     }
 }
 
-const std::string kNotConnected = " not connected";
-
 }  // namespace
+
+bool isWaitingFunction(const std::string& function) { return isWaiting(function); }
+
+std::vector<std::string> unexpectedNotConnected(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> unexpected;
+    for (const std::string& line : lines) {
+        if (line.size() > kNotConnected.size() &&
+            line.compare(line.size() - kNotConnected.size(), kNotConnected.size(), kNotConnected) == 0) {
+            const std::string function = line.substr(0, line.size() - kNotConnected.size());
+            if (!isWaiting(function))
+                unexpected.push_back(function);
+        }
+    }
+    return unexpected;
+}
 
 TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
 {
@@ -1261,14 +1521,33 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
     // The board stays; its link's threads ended with the shut-down.
     EXPECT_FALSE(gCncBd->dsp().threadsRunning());
 
-    for (const std::string& line : log.lines()) {
-        if (line.size() > kNotConnected.size() &&
-            line.compare(line.size() - kNotConnected.size(), kNotConnected.size(), kNotConnected) == 0) {
-            const std::string function = line.substr(0, line.size() - kNotConnected.size());
-            EXPECT_TRUE(kNotBuilt.count(function) == 1) << "a provider exists but is not connected: " << line;
-        }
-    }
+    for (const std::string& function : unexpectedNotConnected(log.lines()))
+        ADD_FAILURE() << "a provider exists but is not connected: " << function;
     // Back to the defaults at shut-down.
     EXPECT_FALSE(settingsLinks().isCncBoard());
     EXPECT_EQ(utf8(settingsLinks().getText("Overflow")), "Overflow");
+}
+
+// The checks of the waiting list catch a planted row: a folder that is built or not in the layer
+// map, and a call that no longer reaches a default.
+TEST(Wiring, aPlantedWaitingRowFails)
+{
+    const std::set<std::string> planned = plannedFolders();
+    ASSERT_FALSE(planned.empty()) << "the layer map was not found";
+    struct Case {
+        const char* folder;
+        bool fault;
+    };
+    for (const Case& c : {Case{"features", true}, Case{"screens", true}, Case{"nosuch", true}, Case{"probes", false}}) {
+        const Waiting row{"ProgramLinks::isVideoAutoEnter", c.folder, [] {}};
+        EXPECT_EQ(!folderFault(row, planned).empty(), c.fault) << c.folder;
+    }
+
+    const bool notices = notConnectedNotices();
+    setNotConnectedNotices(true);
+    const Waiting answered{"ProgramLinks::isVideoAutoEnter", "video", [] {}};
+    EXPECT_FALSE(callFault(answered).empty()) << "a call that logs nothing has a provider";
+    const Waiting waiting{"ProgramLinks::isVideoAutoEnter", "video", [] { programLinks().isVideoAutoEnter(); }};
+    EXPECT_EQ(callFault(waiting), "");
+    setNotConnectedNotices(notices);
 }

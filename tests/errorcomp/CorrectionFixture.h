@@ -17,6 +17,7 @@
 #include "errorcomp/ErrorCompLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/SettingsSandbox.h"
+#include "support/fakes/RecordingTitlePane.h"
 #include "text/LanguageStartup.h"
 
 class ScriptedLinks : public ErrorCompLinks {
@@ -34,8 +35,6 @@ public:
         answers.pop_front();
         return answer;
     }
-    void pushTitleMessage(const char* key) override { titles.emplace_back(key); }
-    void clearTitleMessages() override { titles.emplace_back("clear"); }
     bool isSetupActive() override { return false; }
     void storeSetupPage() override { ++stores; }
     void reloadSetupPage() override { ++reloads; }
@@ -44,7 +43,6 @@ public:
 
     std::vector<std::string> keys;
     std::vector<std::string> texts;
-    std::vector<std::string> titles;
     std::deque<int32_t> answers;
     int32_t stores = 0;
     int32_t reloads = 0;
@@ -98,6 +96,7 @@ protected:
     }
 
     ScriptedLinks links;
+    RecordingTitlePane titlePane;
     std::unique_ptr<SettingsSandbox> mSettings;
     std::string mUsb;
 };

@@ -5,6 +5,7 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "storage/TokenFile.h"
+#include "support/RecordBytes.h"
 
 #include <cstring>
 #include <vector>
@@ -19,16 +20,7 @@ int32_t countDro(ParamList&, ParamList&)
     return 0;
 }
 
-using StepBytes = std::vector<uint8_t>;
-
-StepBytes saveDeleteStep(ProgramStep& step)
-{
-    TokenFile file;
-    EXPECT_TRUE(file.open("step", "wb", File::kHeap));
-    EXPECT_TRUE(step.save(file));
-    file.close();
-    return StepBytes(file.getData(), file.getData() + file.getSize());
-}
+using StepBytes = RecordBytes;
 
 // A "DeleteFeatures" record with the count and id bytes given.
 StepBytes deleteRecord(int32_t howMany, const std::vector<int32_t>& ids, bool withIds = true)
@@ -42,16 +34,6 @@ StepBytes deleteRecord(int32_t howMany, const std::vector<int32_t>& ids, bool wi
     file.TokenUp();
     file.close();
     return StepBytes(file.getData(), file.getData() + file.getSize());
-}
-
-bool loadDeleteStep(ProgramStep& step, const StepBytes& bytes)
-{
-    TokenFile file;
-    if (!file.open("step", "rb", File::kHeap, bytes.data(), static_cast<uint32_t>(bytes.size())))
-        return false;
-    const bool loaded = step.load(file);
-    file.close();
-    return loaded;
 }
 
 std::vector<int32_t> idsOf(const ProgramStepDeleteFeatures& step)
@@ -248,8 +230,8 @@ TEST_F(FeatureDeleteTest, theStepRecordRoundTripsAndRefusesWhatItsArraysCannotHo
     step.addId(0x01020304, nullptr);
     CountPtr<ProgramStep> copy = makeStep(String("ProgramStepDeleteFeatures"));
     ASSERT_TRUE(copy.isValid());
-    const StepBytes bytes = saveDeleteStep(step);
-    ASSERT_TRUE(loadDeleteStep(*copy, bytes));
+    const StepBytes bytes = saveRecord(step);
+    ASSERT_TRUE(loadRecord(*copy, bytes));
     auto& loaded = static_cast<ProgramStepDeleteFeatures&>(*copy);
     EXPECT_EQ(idsOf(loaded), (std::vector<int32_t>{5, -7, 0x01020304}));
     EXPECT_NE(loaded.getEntryIcon(0), nullptr) << "feature 5 is listed";
@@ -260,7 +242,7 @@ TEST_F(FeatureDeleteTest, theStepRecordRoundTripsAndRefusesWhatItsArraysCannotHo
     for (size_t i = 0; i + 4 <= bytes.size(); ++i)
         found = found || std::memcmp(bytes.data() + i, le, 4) == 0;
     EXPECT_TRUE(found);
-    EXPECT_EQ(saveDeleteStep(loaded), bytes);
+    EXPECT_EQ(saveRecord(loaded), bytes);
 
     struct Case {
         int32_t howMany;
@@ -274,8 +256,7 @@ TEST_F(FeatureDeleteTest, theStepRecordRoundTripsAndRefusesWhatItsArraysCannotHo
     };
     for (const Case& c : cases) {
         ProgramStepDeleteFeatures target(99, nullptr);
-        const bool loadedOk =
-            loadDeleteStep(target, deleteRecord(c.howMany, std::vector<int32_t>(c.ids, 8), c.withIds));
+        const bool loadedOk = loadRecord(target, deleteRecord(c.howMany, std::vector<int32_t>(c.ids, 8), c.withIds));
         EXPECT_EQ(loadedOk, c.loads) << c.howMany;
         if (c.loads) {
             EXPECT_EQ(target.getHowMany(), c.howMany);

@@ -9,6 +9,7 @@
 #include "geometry/ProbedPointList.h"
 #include "misc/SystemConfig.h"
 #include "storage/TokenFile.h"
+#include "support/RecordBytes.h"
 
 #include <cstring>
 #include <functional>
@@ -17,26 +18,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes writeRecord(const std::function<bool(TokenFile&)>& body)
-{
-    TokenFile file;
-    EXPECT_TRUE(file.open("image", "wb", File::kHeap));
-    EXPECT_TRUE(body(file));
-    file.close();
-    return Bytes(file.getData(), file.getData() + file.getSize());
-}
-
-bool readRecord(const Bytes& bytes, const std::function<bool(TokenFile&)>& body)
-{
-    TokenFile file;
-    if (!file.open("image", "rb", File::kHeap, bytes.data(), uint32_t(bytes.size())))
-        return false;
-    const bool ok = body(file);
-    file.close();
-    return ok;
-}
+using Bytes = RecordBytes;
 
 std::string imageStr(const String& s)
 {

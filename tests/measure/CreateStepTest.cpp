@@ -12,13 +12,12 @@
 #include "posvec/UnitVec.h"
 #include "storage/RecordFields.h"
 #include "storage/TokenFile.h"
+#include "support/RecordBytes.h"
 #include "support/TestSupport.h"
 
 #include <vector>
 
 namespace {
-
-using RecordBytes = std::vector<uint8_t>;
 
 // Unnamed features take the list's next id as their name; a record needs a name.
 CountPtr<Feature> circleAt(double x, double y, double radius, int32_t id = 0)
@@ -36,15 +35,6 @@ CountPtr<Feature> circleAt(double x, double y, double radius, int32_t id = 0)
     return feature;
 }
 
-RecordBytes savedStep(ProgramStep& step, bool& saved)
-{
-    TokenFile file;
-    EXPECT_TRUE(file.open("step", "wb", File::kHeap));
-    saved = step.save(file);
-    file.close();
-    return RecordBytes(file.getData(), file.getData() + file.getSize());
-}
-
 // A "CreatedFeature" record with the type code given, or without one, and a circle's record.
 RecordBytes createdRecord(const int32_t* code)
 {
@@ -57,16 +47,6 @@ RecordBytes createdRecord(const int32_t* code)
     file.TokenUp();
     file.close();
     return RecordBytes(file.getData(), file.getData() + file.getSize());
-}
-
-bool loadedStep(ProgramStep& step, const RecordBytes& bytes)
-{
-    TokenFile file;
-    if (!file.open("step", "rb", File::kHeap, bytes.data(), static_cast<uint32_t>(bytes.size())))
-        return false;
-    const bool loaded = step.load(file);
-    file.close();
-    return loaded;
 }
 
 }  // namespace
@@ -118,19 +98,19 @@ TEST_F(CreateTest, theStepRecordReadsBackAndRefusesWhatItCouldNotHaveWritten)
 {
     bool saved = true;
     ProgramStepCreateFeature empty;
-    const RecordBytes nothing = savedStep(empty, saved);
+    const RecordBytes nothing = saveRecord(empty, saved);
     EXPECT_FALSE(saved);
-    EXPECT_EQ(nothing, savedStep(empty, saved)) << "no list written";
+    EXPECT_EQ(nothing, saveRecord(empty, saved)) << "no list written";
     TokenFile blank;
     ASSERT_TRUE(blank.open("step", "wb", File::kHeap));
     blank.close();
     EXPECT_EQ(nothing.size(), static_cast<size_t>(blank.getSize()));
 
     ProgramStepCreateFeature step(circleAt(1.0, 2.0, 3.0, 9));
-    const RecordBytes bytes = savedStep(step, saved);
+    const RecordBytes bytes = saveRecord(step, saved);
     ASSERT_TRUE(saved);
     ProgramStepCreateFeature read;
-    ASSERT_TRUE(loadedStep(read, bytes));
+    ASSERT_TRUE(loadRecord(read, bytes));
     CountPtr<Feature> feature;
     ASSERT_TRUE(read.getFeature(feature));
     EXPECT_EQ(feature->getTypeCode(), 1);
@@ -147,14 +127,14 @@ TEST_F(CreateTest, theStepRecordReadsBackAndRefusesWhatItCouldNotHaveWritten)
     for (int32_t refused : refusedCodes) {
         SCOPED_TRACE(refused);
         ProgramStepCreateFeature bad;
-        EXPECT_FALSE(loadedStep(bad, createdRecord(&refused)));
+        EXPECT_FALSE(loadRecord(bad, createdRecord(&refused)));
         EXPECT_FALSE(bad.getFeature(feature));
     }
     ProgramStepCreateFeature untyped;
-    EXPECT_FALSE(loadedStep(untyped, createdRecord(nullptr)));
+    EXPECT_FALSE(loadRecord(untyped, createdRecord(nullptr)));
     const int32_t circleCode = 1;
     ProgramStepCreateFeature typed;
-    EXPECT_TRUE(loadedStep(typed, createdRecord(&circleCode)));
+    EXPECT_TRUE(loadRecord(typed, createdRecord(&circleCode)));
 }
 
 TEST_F(CreateTest, aRunOfACreatedSkewLineSkewsTheSystemAndKeepsItsProjection)
@@ -228,7 +208,7 @@ TEST_F(CreateTest, aChangedTypeFieldIsRefusedOrSavesWhatReadsBackEqual)
         feature->setName(String("9"));
         bool saved = false;
         ProgramStepCreateFeature step(feature);
-        const RecordBytes bytes = savedStep(step, saved);
+        const RecordBytes bytes = saveRecord(step, saved);
         ASSERT_TRUE(saved);
         std::vector<size_t> fields = int32FieldOffsets(bytes, "featureType");
         const std::vector<size_t> results = int32FieldOffsets(bytes, "type");
@@ -239,13 +219,13 @@ TEST_F(CreateTest, aChangedTypeFieldIsRefusedOrSavesWhatReadsBackEqual)
                 SCOPED_TRACE(value);
                 LogCapture log;
                 ProgramStepCreateFeature read;
-                if (!loadedStep(read, withInt32(bytes, field, value)))
+                if (!loadRecord(read, withInt32(bytes, field, value)))
                     continue;
-                const RecordBytes again = savedStep(read, saved);
+                const RecordBytes again = saveRecord(read, saved);
                 ASSERT_TRUE(saved);
                 ProgramStepCreateFeature reread;
-                ASSERT_TRUE(loadedStep(reread, again)) << "what was read must read back once saved";
-                EXPECT_EQ(savedStep(reread, saved), again);
+                ASSERT_TRUE(loadRecord(reread, again)) << "what was read must read back once saved";
+                EXPECT_EQ(saveRecord(reread, saved), again);
             }
         }
     }

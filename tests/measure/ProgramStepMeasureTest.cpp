@@ -14,32 +14,14 @@
 #include "programs/ProgramManager.h"
 #include "storage/File.h"
 #include "storage/TokenFile.h"
+#include "support/RecordBytes.h"
 
 #include <functional>
 
 namespace {
 
 using MeasureStep = MeasureTest;
-using Bytes = std::vector<uint8_t>;
-
-Bytes writeRecord(const std::function<void(TokenFile&)>& body)
-{
-    TokenFile file;
-    EXPECT_TRUE(file.open("step", "wb", File::kHeap));
-    body(file);
-    file.close();
-    return Bytes(file.getData(), file.getData() + file.getSize());
-}
-
-bool readRecord(const Bytes& bytes, const std::function<bool(TokenFile&)>& body)
-{
-    TokenFile file;
-    if (!file.open("step", "rb", File::kHeap, bytes.data(), static_cast<uint32_t>(bytes.size())))
-        return false;
-    const bool ok = body(file);
-    file.close();
-    return ok;
-}
+using Bytes = RecordBytes;
 
 // A record written field by field, as a damaged or foreign file may hold it.
 Bytes handWritten(const char* type, uint8_t hidden, int32_t viewMode, int32_t oeProbe, int32_t id,
@@ -60,6 +42,7 @@ Bytes handWritten(const char* type, uint8_t hidden, int32_t viewMode, int32_t oe
             CountPtr<Feature> feature(new CircleFeature);
             feature->write(file);
         }
+        return true;
     });
 }
 
@@ -93,7 +76,7 @@ TEST_F(MeasureStep, aListedFeatureIsSharedAndADeletedOneSavedInFull)
 {
     const CountPtr<Feature> circle = listed(new CircleFeature);
     ProgramStepMeasure step(circle);
-    const Bytes shared = writeRecord([&](TokenFile& file) { EXPECT_TRUE(step.save(file)); });
+    const Bytes shared = saveRecord(step);
     ProgramStepMeasure loaded;
     ASSERT_TRUE(readRecord(shared, [&](TokenFile& file) { return loaded.load(file); }));
     CountPtr<Feature> held;
@@ -107,7 +90,7 @@ TEST_F(MeasureStep, aListedFeatureIsSharedAndADeletedOneSavedInFull)
     EXPECT_EQ(hidden, 0);
 
     gFeatureList->removeById(circle->getId());
-    const Bytes alone = writeRecord([&](TokenFile& file) { EXPECT_TRUE(step.save(file)); });
+    const Bytes alone = saveRecord(step);
     ProgramStepMeasure restored;
     ASSERT_TRUE(readRecord(alone, [&](TokenFile& file) { return restored.load(file); }));
     ASSERT_TRUE(restored.getFeature(held));
@@ -156,6 +139,7 @@ TEST_F(MeasureStep, damagedRecordsAreRefused)
         file.writeInt("id", id);
         file.writeInt("viewmode", 1);
         file.write("hidden", &hidden, 1);
+        return true;
     });
     ProgramStepMeasure step;
     ASSERT_TRUE(readRecord(bare, [&](TokenFile& file) { return step.load(file); }));

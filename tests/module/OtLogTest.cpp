@@ -48,6 +48,20 @@ TEST(OtLog, linesWithoutSinkAreDropped)
     EXPECT_EQ(log.lines()[0], "heard");
 }
 
+// A capture inside another hands its lines on, and once it ends the outer one hears again.
+TEST(OtLog, nestedCaptureRestoresTheSinkItReplaced)
+{
+    LogCapture outer;
+    {
+        LogCapture inner;
+        gOtLog << "both" << '\n';
+        ASSERT_EQ(inner.lines().size(), 1u);
+    }
+    gOtLog << "outer only" << '\n';
+    ASSERT_EQ(outer.lines().size(), 2u);
+    EXPECT_EQ(outer.lines()[0], "both");
+    EXPECT_EQ(outer.lines()[1], "outer only");
+}
 using OtLogViewer = LogViewerTest;
 
 TEST_F(OtLogViewer, tooLongTextIsDroppedWithAReport)

@@ -26,15 +26,6 @@ int32_t scriptedKeybd(ParamList& input, ParamList& output, ParamList&)
 
 }  // namespace
 
-bool FakeProgramLinks::stepFeatureId(ProgramStep& step, int32_t& id)
-{
-    TestStep* test = dynamic_cast<TestStep*>(&step);
-    if (test == nullptr || test->mFeatureId == 0)
-        return false;
-    id = test->mFeatureId;
-    return true;
-}
-
 void TestStep::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
 {
     setRunTick(tick);

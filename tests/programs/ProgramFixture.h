@@ -32,7 +32,6 @@ struct FakeProgramLinks : ProgramLinks {
     int stops = 0;
     bool emulated = false;
     double zone = 0.01;
-    std::vector<std::string> titles;
 
     int32_t featureCount() override { return features; }
     int32_t nextFeatureId() override { return nextId; }
@@ -41,7 +40,6 @@ struct FakeProgramLinks : ProgramLinks {
         ++clearParts;
         features = 0;
     }
-    bool stepFeatureId(ProgramStep& step, int32_t& id) override;
     void selectStepFeature(ProgramStep&) override {}
     const void* measuredFeature() override { return nullptr; }
     void clearConstructionParents() override {}
@@ -51,8 +49,6 @@ struct FakeProgramLinks : ProgramLinks {
     void endMeasuring() override {}
     void selectMeasuringTab() override {}
     void setViewMode(int32_t mode, int32_t) override { viewModes.push_back(mode); }
-    void pushTitleMessage(const char* key) override { titles.push_back(key); }
-    void clearTitleMessages() override {}
     void markWindowDirty(int16_t) override {}
     double cncVelocity(int32_t) override { return 10.0; }
     double conZone(int32_t) override { return zone; }
@@ -85,6 +81,13 @@ public:
         return true;
     }
     String getTypeName() override { return String("TestStep"); }
+    bool featureId(int32_t& id) override
+    {
+        if (mFeatureId == 0)
+            return false;
+        id = mFeatureId;
+        return true;
+    }
 
     struct Rebuild {
         bool apply;

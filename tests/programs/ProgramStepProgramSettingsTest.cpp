@@ -4,6 +4,7 @@
 #include "misc/SystemConfig.h"
 #include "programs/ProgramStepProgramSettings.h"
 #include "storage/TokenFile.h"
+#include "support/RecordBytes.h"
 #include "support/TestSupport.h"
 #include "ui/EditBox.h"
 
@@ -13,26 +14,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes saveStep(ProgramStep& step)
-{
-    TokenFile file;
-    EXPECT_TRUE(file.open("step", "wb", File::kHeap));
-    EXPECT_TRUE(step.save(file));
-    file.close();
-    return Bytes(file.getData(), file.getData() + file.getSize());
-}
-
-bool loadStep(ProgramStep& step, const Bytes& bytes)
-{
-    TokenFile file;
-    if (!file.open("step", "rb", File::kHeap, bytes.data(), static_cast<uint32_t>(bytes.size())))
-        return false;
-    const bool loaded = step.load(file);
-    file.close();
-    return loaded;
-}
+using Bytes = RecordBytes;
 
 // A record written by hand: the name, a settings block and a probe path, each as given.
 Bytes record(const char* name, const uint8_t* block, const uint8_t* path)
@@ -77,7 +59,7 @@ TEST_F(SettingsStepTest, aTwoDimensionalMachineInMillimetresRecordsItsBlock)
     gDisplaySettings->setInch(false);
     gDisplaySettings->setDms(false);
     CountPtr<ProgramStepProgramSettings> step = recorded();
-    const Bytes saved = saveStep(*step);
+    const Bytes saved = saveRecord(*step);
 
     TokenFile file;
     ASSERT_TRUE(file.open("step", "rb", File::kHeap, saved.data(), static_cast<uint32_t>(saved.size())));
@@ -109,11 +91,11 @@ TEST_F(SettingsStepTest, aSavedStepLoadsAndSavesAgainByteForByte)
         if (probePath)
             enableCncWithOpticalEdge();
         CountPtr<ProgramStepProgramSettings> step = recorded();
-        const Bytes first = saveStep(*step);
+        const Bytes first = saveRecord(*step);
         CountPtr<ProgramStep> loaded = makeStep(String("ProgramStepProgramSettings"));
         ASSERT_TRUE(loaded.isValid());
-        ASSERT_TRUE(loadStep(*loaded, first));
-        EXPECT_EQ(saveStep(*loaded), first);
+        ASSERT_TRUE(loadRecord(*loaded, first));
+        EXPECT_EQ(saveRecord(*loaded), first);
         auto& again = static_cast<ProgramStepProgramSettings&>(*loaded);
         EXPECT_TRUE(again.getName() == "Part7");
         EXPECT_EQ(again.getProbePath().approachDistance, probePath ? 2.5 : 0.0);
@@ -146,7 +128,7 @@ TEST_F(SettingsStepTest, recordsThePageCouldNeverHoldAreRefused)
         {"name with a slash", "a/b", 0, 0, 10, 10, 1.0, 1.0},
     };
     CountPtr<ProgramStepProgramSettings> step = recorded();
-    const Bytes before = saveStep(*step);
+    const Bytes before = saveRecord(*step);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ProgramSettingsBlock block = ProgramSettingsBlock::fromUnit();
@@ -158,16 +140,16 @@ TEST_F(SettingsStepTest, recordsThePageCouldNeverHoldAreRefused)
         }
         uint8_t pathBytes[kProbePathBytes];
         encodeProbePath(ProbePathData{row.probing, row.nonProbing, row.approach, row.search}, pathBytes);
-        EXPECT_FALSE(loadStep(*step, record(row.programName, blockBytes, pathBytes)));
-        EXPECT_EQ(saveStep(*step), before) << "the step keeps what it held";
+        EXPECT_FALSE(loadRecord(*step, record(row.programName, blockBytes, pathBytes)));
+        EXPECT_EQ(saveRecord(*step), before) << "the step keeps what it held";
     }
     ProgramSettingsBlock block = ProgramSettingsBlock::fromUnit();
     uint8_t blockBytes[ProgramSettingsBlock::kBytes];
     block.encode(blockBytes);
     uint8_t pathBytes[kProbePathBytes];
     encodeProbePath(ProbePathData{100, 0, 50.0, 0.0}, pathBytes);
-    EXPECT_TRUE(loadStep(*step, record("Edge", blockBytes, pathBytes))) << "the limits themselves load";
-    EXPECT_FALSE(loadStep(*step, record("Edge", blockBytes, nullptr))) << "CNC with optical edge needs the path";
+    EXPECT_TRUE(loadRecord(*step, record("Edge", blockBytes, pathBytes))) << "the limits themselves load";
+    EXPECT_FALSE(loadRecord(*step, record("Edge", blockBytes, nullptr))) << "CNC with optical edge needs the path";
 }
 
 TEST_F(SettingsStepTest, runningTheStepResetsThePartAndAFrameMismatchIsLoggedUntilThePageIsLeft)

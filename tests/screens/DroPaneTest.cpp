@@ -8,6 +8,7 @@
 #include "geometry/DatumLinks.h"
 #include "graphicsapi/FontManager.h"
 #include "misc/DisplaySettings.h"
+#include "misc/SetupSettings.h"
 #include "screens/DroControl.h"
 #include "screens/MainDroCenterWindow.h"
 #include "screens/MainScreenLinks.h"
@@ -25,11 +26,6 @@ struct EdgeKeys : MainMachineLinks {
         keys.push_back(key);
         return key == kKeyEnter;
     }
-};
-
-struct LastFeatSetting : MainSetupLinks {
-    bool on = false;
-    bool isDisplayLastFeat() override { return on; }
 };
 
 struct PaneDatum : DatumLinks {
@@ -52,7 +48,6 @@ protected:
         gFeatureList = new FeatureList;
         setDatumLinks(&mDatum);
         setMainMachineLinks(&mEdge);
-        setMainSetupLinks(&mSetting);
         mZ = gSystemConfig.isZAxisEnabled();
         mQ = gSystemConfig.isQAxisEnabled();
         gMeasuring = false;
@@ -65,7 +60,7 @@ protected:
         gSystemConfig.setQAxisEnabled(mQ);
         setDatumLinks(nullptr);
         setMainMachineLinks(nullptr);
-        setMainSetupLinks(nullptr);
+        gSetupSettings->setDisplayLastFeat(false);
         UiTest::TearDown();
         gFeatureList = nullptr;
         gDatum = nullptr;
@@ -112,7 +107,6 @@ protected:
     }
 
     EdgeKeys mEdge;
-    LastFeatSetting mSetting;
     PaneDatum mDatum;
     bool mOwnFonts = false;
     bool mZ = true;
@@ -200,7 +194,7 @@ TEST_F(DroPaneTest, theLastFeatureShowsOnlyWhileMeasuringWithTheSetting)
     const Case hidden[] = {{false, true, true}, {true, false, true}, {true, true, false}};
     for (const Case& c : hidden) {
         gMeasuring = c.measuring;
-        mSetting.on = c.setting;
+        gSetupSettings->setDisplayLastFeat(c.setting);
         gFeatureList = new FeatureList;
         if (c.feature)
             gFeatureList->add(CountPtr<Feature>(new Feature));
@@ -208,7 +202,7 @@ TEST_F(DroPaneTest, theLastFeatureShowsOnlyWhileMeasuringWithTheSetting)
         EXPECT_EQ(area(156, 456, 360, 475), background);
     }
     gMeasuring = true;
-    mSetting.on = true;
+    gSetupSettings->setDisplayLastFeat(true);
     gFeatureList->add(CountPtr<Feature>(new Feature));
     pane.paint(context, 0, 0, 0);
     EXPECT_EQ(pixel(156, 400), 6342) << "the panel's frame";

@@ -70,7 +70,6 @@ struct QuietMachine : MainMachineLinks {
     void initializeCnc() override {}
     void serviceSerialPorts() override { ++serialServices; }
     bool serviceOpticalEdge() override { return false; }
-    void clearPendingEdgeMarks() override {}
 };
 
 struct QuietSetup : MainSetupLinks {

@@ -6,13 +6,20 @@
 #include <filesystem>
 #include <random>
 
-LogCapture::LogCapture() { OtLog::setSink(&LogCapture::sink, this); }
+LogCapture::LogCapture()
+{
+    OtLog::currentSink(mPreviousSink, mPreviousUser);
+    OtLog::setSink(&LogCapture::sink, this);
+}
 
-LogCapture::~LogCapture() { OtLog::setSink(nullptr, nullptr); }
+LogCapture::~LogCapture() { OtLog::setSink(mPreviousSink, mPreviousUser); }
 
 void LogCapture::sink(const char* line, std::size_t length, void* user)
 {
-    static_cast<LogCapture*>(user)->mLines.emplace_back(line, length);
+    LogCapture* capture = static_cast<LogCapture*>(user);
+    capture->mLines.emplace_back(line, length);
+    if (capture->mPreviousSink != nullptr)
+        capture->mPreviousSink(line, length, capture->mPreviousUser);
 }
 
 bool LogCapture::contains(const std::string& text) const

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-// Collects every finished log line while it lives; the previous sink comes back after it.
+// Collects every finished log line while it lives and hands each on to the sink it replaced (a
+// capture around it still sees them); that sink comes back after it. Captures nest, innermost
+// ending first.
 class LogCapture {
 public:
     LogCapture();
@@ -20,6 +22,8 @@ public:
 private:
     static void sink(const char* line, std::size_t length, void* user);
     std::vector<std::string> mLines;
+    void (*mPreviousSink)(const char*, std::size_t, void*) = nullptr;
+    void* mPreviousUser = nullptr;
 };
 
 // A new empty folder under the test's TARVO_HOME (or /tmp), removed with its contents.

@@ -6,7 +6,6 @@
 #include "geometry/MathLine.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
-#include "geometry/windows/DatumStepLinks.h"
 #include "geometry/windows/DatumSteps.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
@@ -15,7 +14,9 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
+#include "ui/TitlePane.h"
 #include "ui/UiLinks.h"
+#include "ui/Video.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ String prompt(const char* first, int32_t code, const char* second)
 
 void showPrompt(const String& text)
 {
-    datumStepLinks().clearTitleMessages();
-    datumStepLinks().pushTitleMessage(text);
+    titlePane().clearMessages();
+    titlePane().pushMessage(text);
 }
 
 // A replayed zero of several axes is one zero per axis, each making its own frame.
@@ -282,7 +283,7 @@ void ProgramStepDroZero::execute(CountPtr<ExecuteStepResult>& result, int32_t ti
                                             : prompt("DroZeroText1", mWatz, "DroZeroText2"));
         mPhase = 1;
         if (mWatz != 8 && gDatum->allAxesZeroed())
-            datumStepLinks().startPlaybackModePos(mPartZeroPos);
+            video().startPlaybackModePos(mPartZeroPos);
         answerWait(result);
         return;
     }
@@ -290,8 +291,8 @@ void ProgramStepDroZero::execute(CountPtr<ExecuteStepResult>& result, int32_t ti
         answerWait(result);
         return;
     }
-    datumStepLinks().vedClearPendingMarks();
-    datumStepLinks().clearTitleMessages();
+    video().clearPendingEdgeMarks();
+    titlePane().clearMessages();
     if (mWatz == 8)
         gDatum->zeroAxes(8);
     else if (!currentFrameExists())
@@ -347,7 +348,7 @@ void ProgramStepDroPreset::execute(CountPtr<ExecuteStepResult>& result, int32_t 
         showPrompt(prompt("DroPresetText1", mWatz, "DroPresetText2"));
         mPhase = 1;
         if (mWatz != 8 && haveDatum() && gDatum->allAxesZeroed())
-            datumStepLinks().startPlaybackModePos(mPartPresetPos);
+            video().startPlaybackModePos(mPartPresetPos);
         answerWait(result);
         return;
     }
@@ -355,8 +356,8 @@ void ProgramStepDroPreset::execute(CountPtr<ExecuteStepResult>& result, int32_t 
         answerWait(result);
         return;
     }
-    datumStepLinks().vedClearPendingMarks();
-    datumStepLinks().clearTitleMessages();
+    video().clearPendingEdgeMarks();
+    titlePane().clearMessages();
     if (!perform())
         gProgramManager.stop();
     answerNext(result);

@@ -9,6 +9,7 @@
 #include "geometry/windows/DatumSteps.h"
 #include "geometry/windows/GeometryWindows.h"
 #include "storage/TokenFile.h"
+#include "support/RecordBytes.h"
 
 #include <cstdint>
 #include <string>
@@ -54,23 +55,4 @@ protected:
     FakeFeatureList mFeatures;
 };
 
-using Bytes = std::vector<uint8_t>;
-
-inline Bytes saveStep(ProgramStep& step)
-{
-    TokenFile file;
-    EXPECT_TRUE(file.open("step", "wb", File::kHeap));
-    EXPECT_TRUE(step.save(file));
-    file.close();
-    return Bytes(file.getData(), file.getData() + file.getSize());
-}
-
-inline bool loadStep(ProgramStep& step, const Bytes& bytes)
-{
-    TokenFile file;
-    if (!file.open("step", "rb", File::kHeap, bytes.data(), static_cast<uint32_t>(bytes.size())))
-        return false;
-    const bool loaded = step.load(file);
-    file.close();
-    return loaded;
-}
+using Bytes = RecordBytes;

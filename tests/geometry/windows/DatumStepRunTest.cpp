@@ -4,36 +4,25 @@
 #include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
 #include "geometry/windows/DatumOperations.h"
-#include "geometry/windows/DatumStepLinks.h"
 #include "graphicsapi/ScrContext.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "support/TestSupport.h"
+#include "support/fakes/RecordingTitlePane.h"
 #include "ui/ButtonFace.h"
+#include "ui/Video.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
-struct RecordingStepLinks : DatumStepLinks {
-    std::vector<std::string> titles;
-    int clears = 0;
+struct RecordingVideo : Video {
     int markClears = 0;
     std::vector<PosVec> targets;
 
-    void clearTitleMessages() override
-    {
-        ++clears;
-        titles.clear();
-    }
-    void pushTitleMessage(const String& text) override
-    {
-        QuickString shown(text);
-        titles.push_back(shown.c_str() != nullptr ? shown.c_str() : "");
-    }
     void startPlaybackModePos(const PosVec& position) override { targets.push_back(position); }
-    void vedClearPendingMarks() override { ++markClears; }
+    void clearPendingEdgeMarks() override { ++markClears; }
 };
 
 // The real DRO operations, with the feature operations answering as a test sets.
@@ -71,12 +60,12 @@ protected:
     {
         DatumTest::SetUp();
         setDatumLinks(&mOperations);
-        setDatumStepLinks(&mStepLinks);
+        setVideo(&mStepLinks);
     }
     void TearDown() override
     {
         gProgramManager.stopIfRunning();
-        setDatumStepLinks(nullptr);
+        setVideo(nullptr);
         setDatumLinks(nullptr);
         gSystemConfig.setFull3D(false);
         DatumTest::TearDown();
@@ -115,7 +104,8 @@ protected:
     }
 
     FeatureOperations mOperations;
-    RecordingStepLinks mStepLinks;
+    RecordingVideo mStepLinks;
+    RecordingTitlePane mTitles;
 };
 
 TEST_F(StepRunTest, aDroZeroPromptsWaitsForEnterAndZeroesAxisByAxisWhereTheMachineStands)
@@ -124,7 +114,7 @@ TEST_F(StepRunTest, aDroZeroPromptsWaitsForEnterAndZeroesAxisByAxisWhereTheMachi
     gDatum->setAxesZeroed(true);
     const int32_t before = gCurrentRefFrame;
     gProgramManager.runTick();
-    EXPECT_EQ(mStepLinks.titles, std::vector<std::string>{"DroZeroText1 X/Y DroZeroText2"});
+    EXPECT_EQ(mTitles.shown, std::vector<std::string>{"DroZeroText1 X/Y DroZeroText2"});
     ASSERT_EQ(mStepLinks.targets.size(), 1u) << "all axes zeroed: the recorded point is shown";
     EXPECT_EQ(mStepLinks.targets[0], PosVec(1, 2, 0));
 
@@ -140,7 +130,7 @@ TEST_F(StepRunTest, aDroZeroPromptsWaitsForEnterAndZeroesAxisByAxisWhereTheMachi
     EXPECT_EQ(gCurrentRefFrame, before + 2) << "one frame per axis";
     EXPECT_EQ(dro(), PosVec(0, 0, 7));
     EXPECT_EQ(mStepLinks.markClears, 1);
-    EXPECT_TRUE(mStepLinks.titles.empty());
+    EXPECT_TRUE(mTitles.shown.empty());
     EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 2);
 }
 
@@ -168,7 +158,7 @@ TEST_F(StepRunTest, theDroPromptNamesTheAxesOrAsksForContactOnThreeDimensionalMa
         step->prepareForRun();
         CountPtr<ExecuteStepResult> result;
         step->execute(result, 3);
-        EXPECT_EQ(mStepLinks.titles, std::vector<std::string>{c.title}) << c.name;
+        EXPECT_EQ(mTitles.shown, std::vector<std::string>{c.title}) << c.name;
         EXPECT_EQ(dynamic_cast<ExecuteStepResultNextStep*>(&*result), nullptr) << c.name << ": the step waits";
     }
 }
@@ -341,7 +331,7 @@ TEST_F(StepRunTest, theUcsPagesShowTheIdAndTheSelectPageTakesANewOne)
 {
     OpenSelect select;
     ProgramStepSelectUcs recorded(4);
-    ASSERT_TRUE(loadStep(select, saveStep(recorded)));
+    ASSERT_TRUE(loadRecord(select, saveRecord(recorded)));
     EXPECT_TRUE(select.mValue->getValueText() == QuickString("4"));
     EXPECT_TRUE(select.mValue->hasFocus());
     struct Case {
@@ -357,9 +347,9 @@ TEST_F(StepRunTest, theUcsPagesShowTheIdAndTheSelectPageTakesANewOne)
 
     OpenSave save;
     ProgramStepSaveUcs saved(3);
-    const Bytes record = saveStep(saved);
+    const Bytes record = saveRecord(saved);
     mLinks.texts.clear();
-    ASSERT_TRUE(loadStep(save, record));
+    ASSERT_TRUE(loadRecord(save, record));
     EXPECT_TRUE(static_cast<TextButtonIcon&>(*save.mValue).getText() == String("3"));
     EXPECT_TRUE(mLinks.texts.empty()) << "a step loaded with its program draws nothing on the screen";
 }

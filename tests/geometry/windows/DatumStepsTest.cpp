@@ -26,7 +26,7 @@ CountPtr<ProgramStep> reload(ProgramStep& step)
     CountPtr<ProgramStep> copy = makeStep(step.getTypeName());
     EXPECT_TRUE(copy.isValid());
     if (copy.isValid()) {
-        EXPECT_TRUE(loadStep(*copy, saveStep(step)));
+        EXPECT_TRUE(loadRecord(*copy, saveRecord(step)));
     }
     return copy;
 }
@@ -101,31 +101,31 @@ TEST_F(DatumTest, everyStepKindReadsBackWhatItWroteUnderItsTypeName)
 TEST_F(DatumTest, keysWithADefaultMayBeMissing)
 {
     ProgramStepDroZero zero(1, 9.0, 9.0);
-    ASSERT_TRUE(loadStep(zero, record("DroZeroStep", [](TokenFile& f) {
-                             f.writeInt("mWatz", int32_t(2));
-                             f.writePosVec("mPartZeroPos", PosVec(1, 1, 1));
-                             f.writePosVec("mWorldZeroPos", PosVec(2, 2, 2));
-                         })));
+    ASSERT_TRUE(loadRecord(zero, record("DroZeroStep", [](TokenFile& f) {
+                               f.writeInt("mWatz", int32_t(2));
+                               f.writePosVec("mPartZeroPos", PosVec(1, 1, 1));
+                               f.writePosVec("mWorldZeroPos", PosVec(2, 2, 2));
+                           })));
     EXPECT_EQ(zero.mWatz, 2);
     EXPECT_EQ(zero.mPartQ, 0.0);
     EXPECT_EQ(zero.mWorldQ, 0.0);
 
     ProgramStepSkew skew(1, true, 3, 2);
-    ASSERT_TRUE(loadStep(skew, record("SkewStep", [](TokenFile& f) {
-                             f.writeInt("mId", int32_t(5));
-                             f.writeInt("mRotated", false);
-                         })));
+    ASSERT_TRUE(loadRecord(skew, record("SkewStep", [](TokenFile& f) {
+                               f.writeInt("mId", int32_t(5));
+                               f.writeInt("mRotated", false);
+                           })));
     EXPECT_EQ(skew.mLargestAxis, -1);
     EXPECT_EQ(skew.mProjection, 0);
     EXPECT_FALSE(skew.mRotated);
 
     ProgramStepSelectUcs select(3);
-    ASSERT_TRUE(loadStep(select, record("SelectUcs", [](TokenFile&) {})));
+    ASSERT_TRUE(loadRecord(select, record("SelectUcs", [](TokenFile&) {})));
     EXPECT_EQ(select.mUcsId, 0);
 
     // A key without a default is required.
     ProgramStepZero missing(4, 1);
-    EXPECT_FALSE(loadStep(missing, record("ZeroStep", [](TokenFile& f) { f.writeInt("mId", int32_t(5)); })));
+    EXPECT_FALSE(loadRecord(missing, record("ZeroStep", [](TokenFile& f) { f.writeInt("mId", int32_t(5)); })));
     EXPECT_EQ(missing.mId, 4);
 }
 
@@ -196,11 +196,11 @@ TEST_F(DatumTest, aRecordWithAValueNoOperationRecordsFailsAndChangesNothing)
         LogCapture log;
         CountPtr<ProgramStep> step = makeStep(String(row.name));
         ASSERT_TRUE(step.isValid());
-        const Bytes before = saveStep(*step);
-        EXPECT_EQ(loadStep(*step, row.bytes), row.accepted);
+        const Bytes before = saveRecord(*step);
+        EXPECT_EQ(loadRecord(*step, row.bytes), row.accepted);
         if (!row.accepted) {
             EXPECT_TRUE(log.contains(std::string(row.key) + " out of range"));
-            EXPECT_EQ(saveStep(*step), before) << "a refused record changes nothing";
+            EXPECT_EQ(saveRecord(*step), before) << "a refused record changes nothing";
         }
     }
 }

@@ -1,0 +1,94 @@
+// What the part programs ask of the feature model, the measurement and the main screens. The CNC
+// settings and board, video and the magnifications are not built: their functions keep the
+// defaults.
+#include "tarvo/Wiring.h"
+
+#include "devices/InputEvents.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "programs/ProgramLinks.h"
+#include "programs/ProgramStep.h"
+#include "screens/LivePosition.h"
+#include "screens/MainState.h"
+#include "screens/MainTabsWindow.h"
+#include "screens/MainWindow.h"
+#include "ui/DesktopWindow.h"
+#include "ui/PaintScheduler.h"
+
+namespace {
+
+class MainProgramLinks final : public ProgramLinks {
+public:
+    int32_t featureCount() override { return gFeatureList.isValid() ? gFeatureList->getCount() : 0; }
+    int32_t nextFeatureId() override { return gFeatureList.isValid() ? gFeatureList->getNext() : 1; }
+    void clearPart() override
+    {
+        if (gFeatureList.isValid()) {
+            gFeatureList->setDisp(false);
+            gFeatureList->clear();
+        }
+        gMeasuredFeature = CountPtr<Feature>();
+        gLastFeature = CountPtr<Feature>();
+    }
+    void selectStepFeature(ProgramStep& step) override
+    {
+        CountPtr<Feature> feature;
+        if (step.getFeature(feature) && feature.isValid())
+            gLastFeature = feature;
+    }
+    const void* measuredFeature() override { return gMeasuredFeature.isValid() ? &*gMeasuredFeature : nullptr; }
+    void clearConstructionParents() override { gParentCount = 0; }
+
+    bool isMeasuring() override { return ::isMeasuring(); }
+    int32_t measuredPointCount() override { return gPointsEntered; }
+    bool isMeasuringImageFeature() override { return ::isMeasuringImageFeature(); }
+    void endMeasuring() override { endMeasuringState(); }
+    // The measured feature's scan line: from the approach distance before the point along its
+    // direction to the search distance after it.
+    bool scanLine(const PosVec& point, const UnitVec& direction, double approach, double search, PosVec& start,
+                  PosVec& end) override
+    {
+        if (!gMeasuredFeature.isValid())
+            return false;
+        start = point - direction * approach;
+        end = point + direction * search;
+        return true;
+    }
+    bool isInsideProgramFeatureBox(const PosVec& position, double q) override
+    {
+        PosVec low, high;
+        return ::isInsideProgramFeatureBox(position, q, low, high);
+    }
+
+    void selectMeasuringTab() override
+    {
+        MainWindow* window = mainWindow();
+        if (window != nullptr && gMainTabKinds[gCurrentMainTab] != kTabMeasure)
+            window->selectTab(kTabMeasure);
+    }
+    void setViewMode(int32_t mode, int32_t flag) override
+    {
+        if (MainWindow* window = mainWindow())
+            window->setViewMode(mode, flag != 0);
+        else
+            gViewMode = mode;
+    }
+    void markWindowDirty(int16_t id) override
+    {
+        ::markWindowDirty(id);
+        gPaintScheduler.requestPaint();
+    }
+    void pressEnterOnDesktop() override
+    {
+        if (gDesktop.isValid())
+            gDesktop->keyPress(kKeyEnter);
+    }
+};
+
+MainProgramLinks gProgramLinks;
+
+}  // namespace
+
+void installProgramLinks() { setProgramLinks(&gProgramLinks); }
+
+void restoreProgramLinks() { setProgramLinks(nullptr); }

@@ -1,0 +1,41 @@
+#pragma once
+// The shared fake of the main screens' title pane: what is shown now, and every push (the key
+// when a key is pushed) and "clear" in order. Installed while it lives.
+
+#include "string/QuickString.h"
+#include "ui/TitlePane.h"
+
+#include <string>
+#include <vector>
+
+class RecordingTitlePane : public TitlePane {
+public:
+    RecordingTitlePane() { setTitlePane(this); }
+    ~RecordingTitlePane() override { setTitlePane(nullptr); }
+    RecordingTitlePane(const RecordingTitlePane&) = delete;
+    RecordingTitlePane& operator=(const RecordingTitlePane&) = delete;
+
+    void pushMessage(const String& text) override
+    {
+        QuickString shown(text);
+        push(shown.c_str() != nullptr ? shown.c_str() : "");
+    }
+    void pushKey(const char* key) override { push(key); }
+    void clearMessages() override
+    {
+        ++clears;
+        shown.clear();
+        events.emplace_back("clear");
+    }
+
+    std::vector<std::string> shown;   // the stack since the last clear
+    std::vector<std::string> events;  // pushes and "clear", in order
+    int clears = 0;
+
+private:
+    void push(const std::string& text)
+    {
+        shown.push_back(text);
+        events.push_back(text);
+    }
+};
