@@ -2,6 +2,7 @@
 
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
+#include "features/ToleranceBinding.h"
 #include "fitting/FitArc.h"
 #include "geometry/MathArc.h"
 #include "graphicsapi/partview/ViewShapes.h"
@@ -118,3 +119,12 @@ CountPtr<Feature> ArcFeature::finishMeasurement(const CountPtr<Feature>& self)
 void ArcFeature::getToleranceNames(TextArray& names) { featureClass::roundToleranceNames(*this, names); }
 
 void ArcFeature::duplicate() { duplicateInto(CountPtr<Feature>(new ArcFeature), true); }
+
+void ArcFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kArcs.createDefault(*this, group); }
+
+void ArcFeature::reapplyTolerance(const CountPtr<Tol>& tolerance) { toleranceBinding::kArcs.reapply(*this, tolerance); }
+
+void ArcFeature::setToleranceByName(const String& toleranceName)
+{
+    toleranceBinding::kArcs.setByName(*this, toleranceName);
+}

@@ -2,6 +2,7 @@
 
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
+#include "features/ToleranceBinding.h"
 #include "fitting/FitCircle.h"
 #include "fitting/FitExtremeCircle.h"
 #include "geometry/MathCircle.h"
@@ -151,4 +152,16 @@ bool CircleFeature::refit(int32_t fitType)
     circle.copyFrom(fitted);
     setFitType(fitType);
     return true;
+}
+
+void CircleFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kCircles.createDefault(*this, group); }
+
+void CircleFeature::reapplyTolerance(const CountPtr<Tol>& tolerance)
+{
+    toleranceBinding::kCircles.reapply(*this, tolerance);
+}
+
+void CircleFeature::setToleranceByName(const String& toleranceName)
+{
+    toleranceBinding::kCircles.setByName(*this, toleranceName);
 }

@@ -2,6 +2,7 @@
 
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
+#include "features/ToleranceBinding.h"
 #include "fitting/FitCone.h"
 #include "geometry/MathCone.h"
 #include "graphicsapi/partview/ViewShapes.h"
@@ -168,4 +169,16 @@ void ConeFeature::getToleranceNames(TextArray& names)
                                  {{kTolGroupParallelism, {"None", "TolParallelism"}},
                                   {kTolGroupPerpendicularity, {"None", "TolPerpendicularity"}},
                                   {kTolGroupAngle, {"None", "TolAngle"}}});
+}
+
+void ConeFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kCones.createDefault(*this, group); }
+
+void ConeFeature::reapplyTolerance(const CountPtr<Tol>& tolerance)
+{
+    toleranceBinding::kCones.reapply(*this, tolerance);
+}
+
+void ConeFeature::setToleranceByName(const String& toleranceName)
+{
+    toleranceBinding::kCones.setByName(*this, toleranceName);
 }

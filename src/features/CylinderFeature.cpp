@@ -2,6 +2,7 @@
 
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
+#include "features/ToleranceBinding.h"
 #include "fitting/FitCylinder.h"
 #include "geometry/MathCylinder.h"
 #include "graphicsapi/partview/ViewShapes.h"
@@ -176,4 +177,19 @@ void CylinderFeature::getToleranceNames(TextArray& names)
                                   {kTolGroupParallelism, {"None", "TolParallelism"}},
                                   {kTolGroupPerpendicularity, {"None", "TolPerpendicularity"}},
                                   {kTolGroupCylindricity, {"None", "TolCylindricity"}}});
+}
+
+void CylinderFeature::createDefaultTolerance(int32_t group)
+{
+    toleranceBinding::kCylinders.createDefault(*this, group);
+}
+
+void CylinderFeature::reapplyTolerance(const CountPtr<Tol>& tolerance)
+{
+    toleranceBinding::kCylinders.reapply(*this, tolerance);
+}
+
+void CylinderFeature::setToleranceByName(const String& toleranceName)
+{
+    toleranceBinding::kCylinders.setByName(*this, toleranceName);
 }

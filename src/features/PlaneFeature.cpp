@@ -3,6 +3,7 @@
 #include "constructions/CompensatedFits.h"
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
+#include "features/ToleranceBinding.h"
 #include "fitting/FitBestFormPlane.h"
 #include "fitting/FitPlane.h"
 #include "geometry/MathPlane.h"
@@ -274,4 +275,16 @@ bool PlaneFeature::refit(int32_t fitType)
     plane->copyFrom(fitted);
     setFitType(fitType);
     return true;
+}
+
+void PlaneFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kPlanes.createDefault(*this, group); }
+
+void PlaneFeature::reapplyTolerance(const CountPtr<Tol>& tolerance)
+{
+    toleranceBinding::kPlanes.reapply(*this, tolerance);
+}
+
+void PlaneFeature::setToleranceByName(const String& toleranceName)
+{
+    toleranceBinding::kPlanes.setByName(*this, toleranceName);
 }

@@ -37,6 +37,9 @@ public:
     bool hasForm() override { return true; }
     bool hasZ() override { return true; }
     void getToleranceNames(TextArray& names) override;
+    void createDefaultTolerance(int32_t group) override;
+    void reapplyTolerance(const CountPtr<Tol>& tolerance) override;
+    void setToleranceByName(const String& toleranceName) override;
     String getFitName() override;
     void getFitNames(TextArray& names) override;
     bool refit(int32_t fitType) override;

@@ -2,6 +2,7 @@
 
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
+#include "features/ToleranceBinding.h"
 #include "fitting/FitSphere.h"
 #include "geometry/MathSphere.h"
 #include "geometry/ProbedPointList.h"
@@ -148,4 +149,16 @@ void SphereFeature::getToleranceNames(TextArray& names)
                                  {{kTolGroupPosition, {"None", "TolBidir", "TolTruePos"}},
                                   {kTolGroupConcentricity, {"None", "TolConcentricity"}},
                                   {kTolGroupCircularity, {"None", "TolCircularity"}}});
+}
+
+void SphereFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kSpheres.createDefault(*this, group); }
+
+void SphereFeature::reapplyTolerance(const CountPtr<Tol>& tolerance)
+{
+    toleranceBinding::kSpheres.reapply(*this, tolerance);
+}
+
+void SphereFeature::setToleranceByName(const String& toleranceName)
+{
+    toleranceBinding::kSpheres.setByName(*this, toleranceName);
 }

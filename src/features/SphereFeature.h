@@ -30,4 +30,7 @@ public:
     bool hasRadius() override { return true; }
     bool hasZ() override { return true; }
     void getToleranceNames(TextArray& names) override;
+    void createDefaultTolerance(int32_t group) override;
+    void reapplyTolerance(const CountPtr<Tol>& tolerance) override;
+    void setToleranceByName(const String& toleranceName) override;
 };

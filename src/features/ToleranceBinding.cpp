@@ -6,14 +6,18 @@
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "misc/DisplaySettings.h"
+#include "misc/SetupSettings.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "tolerances/BiDir2Tol.h"
+#include "tolerances/BiDir2WithSizeTol.h"
 #include "tolerances/BiDirPartsTol.h"
 #include "tolerances/BiDirTol.h"
+#include "tolerances/BossBoreTol.h"
 #include "tolerances/FormTol.h"
 #include "tolerances/OrientTol.h"
 #include "tolerances/RFSTol.h"
+#include "tolerances/RunoutTol.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
 
@@ -28,6 +32,8 @@ constexpr int16_t kAngleAxis = 6;
 constexpr int16_t kDistanceLengthAxis = 5;
 constexpr int16_t kLengthAxis = 7;
 constexpr int16_t kWidthAxis = 8;
+constexpr int16_t kDiameterAxis = 4;
+constexpr int16_t kRadiusAxis = 6;
 constexpr int32_t kTruePositionKind = 1;
 
 void repaintCentrePane()
@@ -89,15 +95,20 @@ CountPtr<Tol> lineBidir(Feature& feature) { return bidirPosition(feature, false)
 CountPtr<Tol> pointTruePosition(Feature& feature) { return truePosition(feature, true); }
 CountPtr<Tol> lineTruePosition(Feature& feature) { return truePosition(feature, false); }
 
-CountPtr<Tol> pointPositionDefault(Feature& feature)
+// The builder of the remembered position kind in the class's own numbering (its position kinds in
+// the order of its name list); the first kind for a number the class has no kind of.
+CountPtr<Tol> rememberedKind(Feature& feature, std::initializer_list<Builder> kinds)
 {
-    return gLastPositionTolKind == kTruePositionKind ? pointTruePosition(feature) : pointBidir(feature);
+    const bool known = gLastPositionTolKind >= 0 && size_t(gLastPositionTolKind) < kinds.size();
+    return kinds.begin()[known ? gLastPositionTolKind : 0](feature);
 }
 
-CountPtr<Tol> linePositionDefault(Feature& feature)
+CountPtr<Tol> pointPositionDefault(Feature& feature)
 {
-    return gLastPositionTolKind == kTruePositionKind ? lineTruePosition(feature) : lineBidir(feature);
+    return rememberedKind(feature, {pointBidir, pointTruePosition});
 }
+
+CountPtr<Tol> linePositionDefault(Feature& feature) { return rememberedKind(feature, {lineBidir, lineTruePosition}); }
 
 // The reference default of an orientation kind: the nearest earlier feature that suits.
 uint16_t referenceFor(Feature& feature, int32_t group, int32_t type)
@@ -106,47 +117,71 @@ uint16_t referenceFor(Feature& feature, int32_t group, int32_t type)
                                   : static_cast<uint16_t>(feature.getId());
 }
 
-CountPtr<Tol> lineParallelism(Feature& feature)
-{
-    return held(new (std::nothrow) ParallelismTol(feature.getId(), feature.getType(), kTolMissing, 0,
-                                                  referenceFor(feature, kTolGroupParallelism, kTolTypeParallelism)));
-}
-
-CountPtr<Tol> linePerpendicularity(Feature& feature)
+// A kind judged against a reference feature: zone missing, reference type 0, the default
+// reference of its group and type.
+template <class Kind, int32_t Group, int32_t Type>
+CountPtr<Tol> orientation(Feature& feature)
 {
     return held(new (std::nothrow)
-                    PerpendicularityTol(feature.getId(), feature.getType(), kTolMissing, 0,
-                                        referenceFor(feature, kTolGroupPerpendicularity, kTolTypePerpendicularity)));
+                    Kind(feature.getId(), feature.getType(), kTolMissing, 0, referenceFor(feature, Group, Type)));
 }
 
-CountPtr<Tol> lineStraightness(Feature& feature)
+CountPtr<Tol> parallelism(Feature& feature)
 {
-    return held(new (std::nothrow) StraightnessTol(feature.getId(), feature.getType(), feature.getForm(), kTolMissing));
+    return orientation<ParallelismTol, kTolGroupParallelism, kTolTypeParallelism>(feature);
+}
+CountPtr<Tol> perpendicularity(Feature& feature)
+{
+    return orientation<PerpendicularityTol, kTolGroupPerpendicularity, kTolTypePerpendicularity>(feature);
+}
+CountPtr<Tol> coplanarity(Feature& feature)
+{
+    return orientation<CoplanarityTol, kTolGroupParallelism, kTolTypeCoplanarity>(feature);
+}
+CountPtr<Tol> concentricity(Feature& feature)
+{
+    return orientation<ConcentricityTol, kTolGroupConcentricity, kTolTypeConcentricity>(feature);
+}
+CountPtr<Tol> runout(Feature& feature) { return orientation<RunoutTol, kTolGroupRunout, kTolTypeRunout>(feature); }
+
+// A form kind: the feature's form error, zone missing.
+template <class Kind>
+CountPtr<Tol> form(Feature& feature)
+{
+    return held(new (std::nothrow) Kind(feature.getId(), feature.getType(), feature.getForm(), kTolMissing));
 }
 
-// A line's angle in [0, pi); as it came when it cannot be brought there.
-double halfAngle(Feature& feature)
+// An angle in [0, pi); as it came when it cannot be brought there.
+double halfTurn(double angle)
 {
-    double angle = feature.getAngle();
     normalizeHalfAngle(angle);
     return angle;
 }
+double lineAngleOf(Feature& feature) { return halfTurn(feature.getAngle()); }
+double taperOf(Feature& feature) { return halfTurn(feature.getTaper()); }
 
-CountPtr<Tol> lineAngle(Feature& feature)
+// A line's angle or a cone's taper, nominal the actual.
+template <class Kind, double (*Value)(Feature&)>
+CountPtr<Tol> halfTurnAngle(Feature& feature)
 {
-    const double angle = halfAngle(feature);
-    return held(new (std::nothrow) LineAngleTol(feature.getId(), feature.getType(), kAngleAxis, angle, angle,
-                                                kTolMissing, kTolMissing, 0));
+    const double angle = Value(feature);
+    return held(new (std::nothrow)
+                    Kind(feature.getId(), feature.getType(), kAngleAxis, angle, angle, kTolMissing, kTolMissing, 0));
 }
 
 // The old tolerance's first three parts carried onto the present coordinates.
+void carriedCentre(Feature& feature, const BiDirTol& x, const BiDirTol& y, const BiDirTol& z, BiDirTol parts[3])
+{
+    const BiDirTol* old[3] = {&x, &y, &z};
+    for (int16_t i = 0; i < 3; ++i)
+        parts[i] = carriedPart(feature, i, axisValue(feature, i), *old[i]);
+}
+
 CountPtr<Tol> rebuildBidir(Feature& feature, const BiDirTol& x, const BiDirTol& y, const BiDirTol& z,
                            int32_t projection)
 {
-    const BiDirTol* old[3] = {&x, &y, &z};
     BiDirTol parts[3] = {BiDirTol(0, 0), BiDirTol(0, 0), BiDirTol(0, 0)};
-    for (int16_t i = 0; i < 3; ++i)
-        parts[i] = carriedPart(feature, i, axisValue(feature, i), *old[i]);
+    carriedCentre(feature, x, y, z, parts);
     return held(new (std::nothrow)
                     BiDir2Tol(feature.getId(), feature.getType(), parts[0], parts[1], parts[2], projection));
 }
@@ -186,37 +221,32 @@ CountPtr<Tol> rebuildTruePosition(Feature& feature, Tol& old)
         rfs->storedXNom(), rfs->storedYNom(), rfs->storedZNom(), rfs->storedZone(), rfs->getProjection()));
 }
 
-CountPtr<Tol> rebuildParallelism(Feature& feature, Tol& old)
+// The zone and the reference id kept; the reference type back to 0.
+template <class Kind>
+CountPtr<Tol> rebuildOrientation(Feature& feature, Tol& old)
 {
-    const ParallelismTol* p = tolAs<ParallelismTol>(&old);
-    return p == nullptr ? CountPtr<Tol>()
-                        : held(new (std::nothrow) ParallelismTol(feature.getId(), feature.getType(), p->storedZone(), 0,
-                                                                 p->getRefId()));
+    const Kind* o = tolAs<Kind>(&old);
+    return o == nullptr
+               ? CountPtr<Tol>()
+               : held(new (std::nothrow) Kind(feature.getId(), feature.getType(), o->storedZone(), 0, o->getRefId()));
 }
 
-CountPtr<Tol> rebuildPerpendicularity(Feature& feature, Tol& old)
+template <class Kind>
+CountPtr<Tol> rebuildForm(Feature& feature, Tol& old)
 {
-    const PerpendicularityTol* p = tolAs<PerpendicularityTol>(&old);
-    return p == nullptr ? CountPtr<Tol>()
-                        : held(new (std::nothrow) PerpendicularityTol(feature.getId(), feature.getType(),
-                                                                      p->storedZone(), 0, p->getRefId()));
+    const Kind* f = tolAs<Kind>(&old);
+    return f == nullptr
+               ? CountPtr<Tol>()
+               : held(new (std::nothrow) Kind(feature.getId(), feature.getType(), feature.getForm(), f->storedZone()));
 }
 
-CountPtr<Tol> rebuildStraightness(Feature& feature, Tol& old)
+template <class Kind, double (*Value)(Feature&)>
+CountPtr<Tol> rebuildHalfTurnAngle(Feature& feature, Tol& old)
 {
-    const StraightnessTol* s = tolAs<StraightnessTol>(&old);
-    return s == nullptr ? CountPtr<Tol>()
-                        : held(new (std::nothrow) StraightnessTol(feature.getId(), feature.getType(), feature.getForm(),
-                                                                  s->storedZone()));
-}
-
-CountPtr<Tol> rebuildLineAngle(Feature& feature, Tol& old)
-{
-    const LineAngleTol* a = tolAs<LineAngleTol>(&old);
+    const Kind* a = tolAs<Kind>(&old);
     return a == nullptr ? CountPtr<Tol>()
-                        : held(new (std::nothrow)
-                                   LineAngleTol(feature.getId(), feature.getType(), kAngleAxis, halfAngle(feature),
-                                                a->storedNom(), a->storedLowerZone(), a->storedUpperZone(), 0));
+                        : held(new (std::nothrow) Kind(feature.getId(), feature.getType(), kAngleAxis, Value(feature),
+                                                       a->storedNom(), a->storedLowerZone(), a->storedUpperZone(), 0));
 }
 
 void pointCreate(Feature& feature, int32_t group)
@@ -243,10 +273,10 @@ void lineCreate(Feature& feature, int32_t group)
 {
     createDefault(feature, group,
                   {{kTolGroupPosition, linePositionDefault},
-                   {kTolGroupParallelism, lineParallelism},
-                   {kTolGroupPerpendicularity, linePerpendicularity},
-                   {kTolGroupStraightness, lineStraightness},
-                   {kTolGroupAngle, lineAngle}});
+                   {kTolGroupParallelism, parallelism},
+                   {kTolGroupPerpendicularity, perpendicularity},
+                   {kTolGroupStraightness, form<StraightnessTol>},
+                   {kTolGroupAngle, halfTurnAngle<LineAngleTol, lineAngleOf>}});
 }
 
 void lineName(Feature& feature, const String& name)
@@ -261,10 +291,237 @@ void lineReapply(Feature& feature, const CountPtr<Tol>& old)
     reapply(feature, old,
             {{kTolTypeBiDir2, kTolGroupPosition, rebuildLineBidir},
              {kTolTypeRfs, kTolGroupPosition, rebuildTruePosition},
-             {kTolTypeParallelism, kTolGroupParallelism, rebuildParallelism},
-             {kTolTypePerpendicularity, kTolGroupPerpendicularity, rebuildPerpendicularity},
-             {kTolTypeStraightness, kTolGroupStraightness, rebuildStraightness},
-             {kTolTypeLineAngle, kTolGroupAngle, rebuildLineAngle}});
+             {kTolTypeParallelism, kTolGroupParallelism, rebuildOrientation<ParallelismTol>},
+             {kTolTypePerpendicularity, kTolGroupPerpendicularity, rebuildOrientation<PerpendicularityTol>},
+             {kTolTypeStraightness, kTolGroupStraightness, rebuildForm<StraightnessTol>},
+             {kTolTypeLineAngle, kTolGroupAngle, rebuildHalfTurnAngle<LineAngleTol, lineAngleOf>}});
+}
+
+// ---- Round features: circles, arcs, spheres and cylinders ----
+
+// Whether a class's new position tolerances hold the radius (else the diameter); the defaults
+// where there are no settings are those of the settings.
+using SizeChoice = bool (*)();
+bool circleRadius() { return gSetupSettings.isValid() && gSetupSettings->getCircleRadDiam(); }
+bool arcRadius() { return !gSetupSettings.isValid() || gSetupSettings->getArcRadDiam(); }
+bool sphereRadius() { return gSetupSettings.isValid() && gSetupSettings->getSphereRadDiam(); }
+
+// The size part: the radius, or twice it for a diameter; with old, its nominal and zones carried.
+BiDirTol sizePart(Feature& feature, bool radius, const BiDirTol* old)
+{
+    const int16_t axis = radius ? kRadiusAxis : kDiameterAxis;
+    const double size = feature.getRadius() * (radius ? 1.0 : 2.0);
+    return old != nullptr ? carriedPart(feature, axis, size, *old) : newPart(feature, axis, size, size);
+}
+
+// A boss when the result has its material inside; withoutResult when there is no result.
+bool materialBoss(Feature& feature, bool withoutResult)
+{
+    CountPtr<MathFeat> result = feature.getMathFeat();
+    return result.isValid() ? result->getMaterial() == 1 : withoutResult;
+}
+
+template <SizeChoice Radius>
+CountPtr<Tol> bidirWithSize(Feature& feature)
+{
+    const bool radius = Radius();
+    BiDirTol parts[3] = {BiDirTol(0, 0), BiDirTol(0, 0), BiDirTol(0, 0)};
+    positionParts(feature, false, parts);
+    BiDir2WithSizeTol* made = new (std::nothrow) BiDir2WithSizeTol(feature.getId(), feature.getType());
+    if (made != nullptr)
+        made->setValues(parts[0], parts[1], parts[2], sizePart(feature, radius, nullptr), radius,
+                        feature.getProjectionCode());
+    return held(made);
+}
+
+template <class Kind>
+CountPtr<Tol> sizedTruePosition(Feature& feature, bool radius, bool boss)
+{
+    const double x = axisValue(feature, 0), y = axisValue(feature, 1), z = axisValue(feature, 2);
+    return held(new (std::nothrow) Kind(feature.getId(), feature.getType(), x, y, z, x, y, z, kTolMissing,
+                                        sizePart(feature, radius, nullptr), boss, radius, feature.getProjectionCode()));
+}
+
+template <SizeChoice Radius>
+CountPtr<Tol> rfsWithSize(Feature& feature)
+{
+    return sizedTruePosition<RFSWithSizeTol>(feature, Radius(), true);
+}
+template <SizeChoice Radius>
+CountPtr<Tol> mmcWithSize(Feature& feature)
+{
+    return sizedTruePosition<MMCTol>(feature, Radius(), materialBoss(feature, false));
+}
+template <SizeChoice Radius>
+CountPtr<Tol> lmcWithSize(Feature& feature)
+{
+    return sizedTruePosition<LMCTol>(feature, Radius(), materialBoss(feature, true));
+}
+
+// The size kept as the old tolerance held it (radius or diameter), whatever the setting says now.
+CountPtr<Tol> rebuildBidirWithSize(Feature& feature, Tol& old)
+{
+    const BiDir2WithSizeTol* b = tolAs<BiDir2WithSizeTol>(&old);
+    if (b == nullptr)
+        return CountPtr<Tol>();
+    BiDirTol parts[3] = {BiDirTol(0, 0), BiDirTol(0, 0), BiDirTol(0, 0)};
+    carriedCentre(feature, b->getXTol(), b->getYTol(), b->getZTol(), parts);
+    const BiDirTol oldSize = b->getSizeTol();
+    return held(new (std::nothrow)
+                    BiDir2WithSizeTol(feature.getId(), feature.getType(), parts[0], parts[1], parts[2],
+                                      sizePart(feature, b->isRadius(), &oldSize), b->isRadius(), b->getProjection()));
+}
+
+template <class Kind>
+CountPtr<Tol> rebuildSizedTruePosition(Feature& feature, Tol& old)
+{
+    const Kind* k = tolAs<Kind>(&old);
+    if (k == nullptr)
+        return CountPtr<Tol>();
+    const BiDirTol oldSize = k->getSizeTol();
+    return held(new (std::nothrow)
+                    Kind(feature.getId(), feature.getType(), axisValue(feature, 0), axisValue(feature, 1),
+                         axisValue(feature, 2), k->storedXNom(), k->storedYNom(), k->storedZNom(), k->storedZone(),
+                         sizePart(feature, k->isRadius(), &oldSize), k->isBoss(), k->isRadius(), k->getProjection()));
+}
+
+// Circles and arcs, each with its own size setting.
+template <SizeChoice Radius>
+CountPtr<Tol> roundPositionDefault(Feature& feature)
+{
+    return rememberedKind(feature,
+                          {bidirWithSize<Radius>, rfsWithSize<Radius>, mmcWithSize<Radius>, lmcWithSize<Radius>});
+}
+
+template <SizeChoice Radius>
+void roundCreate(Feature& feature, int32_t group)
+{
+    createDefault(feature, group,
+                  {{kTolGroupPosition, roundPositionDefault<Radius>},
+                   {kTolGroupConcentricity, concentricity},
+                   {kTolGroupCircularity, form<FormTol>},
+                   {kTolGroupRunout, runout}});
+}
+
+template <SizeChoice Radius>
+void roundName(Feature& feature, const String& name)
+{
+    setByName(feature, name,
+              {{"TolBidir", kTolGroupPosition, bidirWithSize<Radius>, 0},
+               {"TolTruePos", kTolGroupPosition, rfsWithSize<Radius>, 1},
+               {"TolMMC", kTolGroupPosition, mmcWithSize<Radius>, 2},
+               {"TolLMC", kTolGroupPosition, lmcWithSize<Radius>, 3}});
+}
+
+void roundReapply(Feature& feature, const CountPtr<Tol>& old)
+{
+    reapply(feature, old,
+            {{kTolTypeBiDir2WithSize, kTolGroupPosition, rebuildBidirWithSize},
+             {kTolTypeRfsWithSize, kTolGroupPosition, rebuildSizedTruePosition<RFSWithSizeTol>},
+             {kTolTypeMmc, kTolGroupPosition, rebuildSizedTruePosition<MMCTol>},
+             {kTolTypeLmc, kTolGroupPosition, rebuildSizedTruePosition<LMCTol>},
+             {kTolTypeConcentricity, kTolGroupConcentricity, rebuildOrientation<ConcentricityTol>},
+             {kTolTypeCircularity, kTolGroupCircularity, rebuildForm<FormTol>},
+             {kTolTypeRunout, kTolGroupRunout, rebuildOrientation<RunoutTol>}});
+}
+
+CountPtr<Tol> spherePositionDefault(Feature& feature)
+{
+    return rememberedKind(feature, {bidirWithSize<sphereRadius>, rfsWithSize<sphereRadius>});
+}
+
+void sphereCreate(Feature& feature, int32_t group)
+{
+    createDefault(feature, group,
+                  {{kTolGroupPosition, spherePositionDefault},
+                   {kTolGroupConcentricity, concentricity},
+                   {kTolGroupCircularity, form<FormTol>}});
+}
+
+void sphereName(Feature& feature, const String& name)
+{
+    setByName(feature, name,
+              {{"TolBidir", kTolGroupPosition, bidirWithSize<sphereRadius>, 0},
+               {"TolTruePos", kTolGroupPosition, rfsWithSize<sphereRadius>, 1}});
+}
+
+void sphereReapply(Feature& feature, const CountPtr<Tol>& old)
+{
+    reapply(feature, old,
+            {{kTolTypeBiDir2WithSize, kTolGroupPosition, rebuildBidirWithSize},
+             {kTolTypeRfsWithSize, kTolGroupPosition, rebuildSizedTruePosition<RFSWithSizeTol>},
+             {kTolTypeConcentricity, kTolGroupConcentricity, rebuildOrientation<ConcentricityTol>},
+             {kTolTypeCircularity, kTolGroupCircularity, rebuildForm<FormTol>}});
+}
+
+// Cylinders take the circles' size setting.
+CountPtr<Tol> cylinderPositionDefault(Feature& feature)
+{
+    return rememberedKind(feature, {rfsWithSize<circleRadius>, mmcWithSize<circleRadius>, lmcWithSize<circleRadius>});
+}
+
+void cylinderCreate(Feature& feature, int32_t group)
+{
+    createDefault(feature, group,
+                  {{kTolGroupPosition, cylinderPositionDefault},
+                   {kTolGroupParallelism, parallelism},
+                   {kTolGroupPerpendicularity, perpendicularity},
+                   {kTolGroupCylindricity, form<CylindricityTol>}});
+}
+
+void cylinderName(Feature& feature, const String& name)
+{
+    setByName(feature, name,
+              {{"TolTruePos", kTolGroupPosition, rfsWithSize<circleRadius>, 0},
+               {"TolMMC", kTolGroupPosition, mmcWithSize<circleRadius>, 1},
+               {"TolLMC", kTolGroupPosition, lmcWithSize<circleRadius>, 2}});
+}
+
+void cylinderReapply(Feature& feature, const CountPtr<Tol>& old)
+{
+    reapply(feature, old,
+            {{kTolTypeRfsWithSize, kTolGroupPosition, rebuildSizedTruePosition<RFSWithSizeTol>},
+             {kTolTypeMmc, kTolGroupPosition, rebuildSizedTruePosition<MMCTol>},
+             {kTolTypeLmc, kTolGroupPosition, rebuildSizedTruePosition<LMCTol>},
+             {kTolTypeParallelism, kTolGroupParallelism, rebuildOrientation<ParallelismTol>},
+             {kTolTypePerpendicularity, kTolGroupPerpendicularity, rebuildOrientation<PerpendicularityTol>},
+             {kTolTypeCylindricity, kTolGroupCylindricity, rebuildForm<CylindricityTol>}});
+}
+
+// ---- Planes and cones: orientation, form and taper; no name but "None" ----
+
+void planeCreate(Feature& feature, int32_t group)
+{
+    createDefault(feature, group,
+                  {{kTolGroupPerpendicularity, perpendicularity},
+                   {kTolGroupParallelism, coplanarity},
+                   {kTolGroupFlatness, form<FlatnessTol>}});
+}
+
+void noNamedKind(Feature& feature, const String& name) { setByName(feature, name, {}); }
+
+void planeReapply(Feature& feature, const CountPtr<Tol>& old)
+{
+    reapply(feature, old,
+            {{kTolTypePerpendicularity, kTolGroupPerpendicularity, rebuildOrientation<PerpendicularityTol>},
+             {kTolTypeFlatness, kTolGroupFlatness, rebuildForm<FlatnessTol>},
+             {kTolTypeCoplanarity, kTolGroupParallelism, rebuildOrientation<CoplanarityTol>}});
+}
+
+void coneCreate(Feature& feature, int32_t group)
+{
+    createDefault(feature, group,
+                  {{kTolGroupParallelism, parallelism},
+                   {kTolGroupPerpendicularity, perpendicularity},
+                   {kTolGroupAngle, halfTurnAngle<ConeAngleTol, taperOf>}});
+}
+
+void coneReapply(Feature& feature, const CountPtr<Tol>& old)
+{
+    reapply(feature, old,
+            {{kTolTypeParallelism, kTolGroupParallelism, rebuildOrientation<ParallelismTol>},
+             {kTolTypePerpendicularity, kTolGroupPerpendicularity, rebuildOrientation<PerpendicularityTol>},
+             {kTolTypeConeAngle, kTolGroupAngle, rebuildHalfTurnAngle<ConeAngleTol, taperOf>}});
 }
 
 // ---- Slots and rectangles, distances ----
@@ -392,6 +649,12 @@ const Family kLines = {lineCreate, lineName, lineReapply};
 const Family kCentreLines = {shapeCreate, shapeName, shapeReapply};
 const Family kAngles = {angleCreate, angleName, angleReapply};
 const Family kDistances = {distanceCreate, distanceName, distanceReapply};
+const Family kCircles = {roundCreate<circleRadius>, roundName<circleRadius>, roundReapply};
+const Family kArcs = {roundCreate<arcRadius>, roundName<arcRadius>, roundReapply};
+const Family kSpheres = {sphereCreate, sphereName, sphereReapply};
+const Family kCylinders = {cylinderCreate, cylinderName, cylinderReapply};
+const Family kPlanes = {planeCreate, noNamedKind, planeReapply};
+const Family kCones = {coneCreate, noNamedKind, coneReapply};
 
 double axisValue(Feature& feature, int16_t axis) { return feature.getAxisValue(axis, false); }
 

@@ -75,5 +75,18 @@ extern const Family kLines;
 extern const Family kCentreLines;
 extern const Family kAngles;
 extern const Family kDistances;
+// Circles and arcs: position with size (each by its own radius setting), concentricity,
+// circularity and runout.
+extern const Family kCircles;
+extern const Family kArcs;
+// Spheres: position with size, concentricity and circularity.
+extern const Family kSpheres;
+// Cylinders: position with size (the circles' radius setting), parallelism, perpendicularity and
+// cylindricity.
+extern const Family kCylinders;
+// Planes and level planes: perpendicularity, coplanarity and flatness; no kind by name.
+extern const Family kPlanes;
+// Cones: parallelism, perpendicularity and taper; no kind by name.
+extern const Family kCones;
 
 }  // namespace toleranceBinding

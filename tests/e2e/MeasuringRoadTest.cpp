@@ -79,20 +79,6 @@ void roadTouch(int x, int y) { shellRoad::touch(x, y); }
 
 void roadKey(int32_t key) { shellRoad::key(key); }
 
-// The stage's crosshair to a point of its window (10 units a pixel from the window's centre).
-void roadStageTo(int x, int y)
-{
-    HostEvent event;
-    event.window = kStageWindow;
-    event.key = HostEvent::kLeftButton;
-    event.x = x;
-    event.y = y;
-    event.kind = HostEvent::MouseDown;
-    gDemoStage.handleEvent(event);
-    event.kind = HostEvent::MouseUp;
-    gDemoStage.handleEvent(event);
-}
-
 // The point-count pane (1011) as it paints: the count and its label.
 void roadCountShows(const char* count, const char* label)
 {
@@ -150,7 +136,7 @@ bool roadStep(LogCapture& log)
         static const int kAt[3][2] = {{140, 75}, {100, 35}, {60, 75}};
         const int k = gRoad.step - 1;
         if (gRoad.wait == 0) {
-            roadStageTo(kAt[k][0], kAt[k][1]);
+            shellRoad::stageTo(kAt[k][0], kAt[k][1]);
             gRoad.wait = 1;
             return true;
         }

@@ -41,6 +41,20 @@ inline void key(int32_t code)
     processInputEvents();
 }
 
+// The stage's crosshair to a point of its window (10 units a pixel from the window's centre).
+inline void stageTo(int x, int y)
+{
+    HostEvent event;
+    event.window = kStageWindow;
+    event.key = HostEvent::kLeftButton;
+    event.x = x;
+    event.y = y;
+    event.kind = HostEvent::MouseDown;
+    gDemoStage.handleEvent(event);
+    event.kind = HostEvent::MouseUp;
+    gDemoStage.handleEvent(event);
+}
+
 // Answers a message box with No; false when none is up.
 inline bool answerNo()
 {

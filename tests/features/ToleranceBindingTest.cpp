@@ -5,27 +5,42 @@
 
 #include "devices/Sound.h"
 #include "features/AngleFeature.h"
+#include "features/ArcFeature.h"
+#include "features/CircleFeature.h"
+#include "features/ConeFeature.h"
+#include "features/CylinderFeature.h"
 #include "features/DistanceFeature.h"
+#include "features/LevelFeature.h"
 #include "features/LineFeature.h"
 #include "features/PointFeature.h"
 #include "features/RectangleFeature.h"
 #include "features/SkewFeature.h"
 #include "features/SlotFeature.h"
+#include "features/SphereFeature.h"
 #include "features/ToleranceBinding.h"
+#include "geometry/MathCone.h"
+#include "geometry/MathCylinder.h"
+#include "geometry/MathPlane.h"
+#include "geometry/MathSphere.h"
 #include "misc/DisplaySettings.h"
+#include "misc/SetupSettings.h"
 #include "programs/UndoStack.h"
 #include "text/TextList.h"
 #include "tolerances/BiDir2Tol.h"
+#include "tolerances/BiDir2WithSizeTol.h"
 #include "tolerances/BiDirPartsTol.h"
+#include "tolerances/BossBoreTol.h"
 #include "tolerances/FormTol.h"
 #include "tolerances/OrientTol.h"
 #include "tolerances/RFSTol.h"
+#include "tolerances/RunoutTol.h"
 #include "tolerances/ToleranceKinds.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/Window.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,6 +56,8 @@ struct Fixed : F {
     double width = 10.0;
     double angle = 0.5;
     double form = 0.002;
+    double radius = 5.0;
+    double taper = 0.1;
     int32_t projection = 3;
     double getAxisValue(int16_t axis, bool) override { return axes[axis]; }
     double getNominalAxisValue(int16_t axis, bool) override { return nominals[axis]; }
@@ -48,6 +65,8 @@ struct Fixed : F {
     double getWidth() override { return width; }
     double getAngle() override { return angle; }
     double getForm() override { return form; }
+    double getRadius() override { return radius; }
+    double getTaper() override { return taper; }
     int32_t getProjectionCode() override { return projection; }
 };
 
@@ -71,6 +90,10 @@ protected:
         mAudio.setEnabled(true);
         gLastPositionTolKind = 0;
         clearUndo();
+        mCircleRadius = gSetupSettings->getCircleRadDiam();
+        mArcRadius = gSetupSettings->getArcRadDiam();
+        mSphereRadius = gSetupSettings->getSphereRadDiam();
+        setRadiusChoices(false, false, false);
         mOldText = gCurrentText;
         gCurrentText = new TextList();
         gCurrentText->init();
@@ -86,6 +109,12 @@ protected:
             {"TolPerpendicularity", "Perpendicularity"},
             {"TolAngle", "Angle"},
             {"TolWidth", "Width"},
+            {"TolRFSWithSize", "True Position"},
+            {"TolMMC", "MMC"},
+            {"TolLMC", "LMC"},
+            {"TolRunout", "Runout"},
+            {"TolConcentricity", "Concentricity"},
+            {"TolCircularity", "Circularity"},
         };
         for (const auto& t : texts)
             gCurrentText->insert(t[0], t[1]);
@@ -94,6 +123,7 @@ protected:
     {
         clearUndo();
         gLastPositionTolKind = 0;
+        setRadiusChoices(mCircleRadius, mArcRadius, mSphereRadius);
         gCurrentText = mOldText;
         gAudioDevice = mOldAudio;
         gDisplaySettings->setInch(mInch);
@@ -138,9 +168,35 @@ protected:
         EXPECT_DOUBLE_EQ(p.storedUpperZone(), upper);
     }
     static String text(const char* key) { return currentText(key); }
+    static void setRadiusChoices(bool circle, bool arc, bool sphere)
+    {
+        gSetupSettings->setCircleRadDiam(circle);
+        gSetupSettings->setArcRadDiam(arc);
+        gSetupSettings->setSphereRadDiam(sphere);
+    }
+    // A feature in "3D" with a result of its kind.
+    template <class F>
+    static Fixed<F>* inSpace(int32_t id, MathFeat* result)
+    {
+        Fixed<F>* f = listed<F>(id);
+        f->projection = 0;
+        f->setMathFeat(CountPtr<MathFeat>(result));
+        return f;
+    }
+    // A result of the kind whose material side is given.
+    template <class Result>
+    static void giveMaterial(Feature& f, int32_t material)
+    {
+        CountPtr<MathFeat> result(new Result);
+        result->setMaterial(material);
+        f.setMathFeat(result);
+    }
 
     bool mInch = false;
     bool mDms = true;
+    bool mCircleRadius = false;
+    bool mArcRadius = true;
+    bool mSphereRadius = false;
     AudioDevice* mOldAudio = nullptr;
     AudioDevice mAudio;
     Clicks mClicks;
@@ -511,6 +567,402 @@ TEST_F(ToleranceBindingTest, anAngleKeepsItsNominalThroughARebuild)
     angle->setToleranceByName(text("None"));
     EXPECT_EQ(tolCount(*angle), 0);
     EXPECT_FALSE(angle->getCurrentTolerance().isValid());
+}
+
+// ---- Circles, arcs, spheres, cylinders, planes and cones ----
+
+TEST_F(ToleranceBindingTest, aRoundFeaturesSizeIsTheDiameterOrTheRadiusAsItsClassesSettingSays)
+{
+    struct Case {
+        bool circle, arc, sphere;
+        bool arcFeature;
+        int16_t axis;
+        double size;
+        bool radius;
+    };
+    // The arc reads its own setting, never the circle's.
+    for (const Case& c :
+         {Case{false, true, true, false, 4, 10.0, false}, Case{true, false, false, false, 6, 5.0, true},
+          Case{true, false, true, true, 4, 10.0, false}, Case{false, true, false, true, 6, 5.0, true}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "circle " << c.circle << " arc " << c.arc << " arc feature " << c.arcFeature);
+        list().clear();
+        setRadiusChoices(c.circle, c.arc, c.sphere);
+        Feature* round = c.arcFeature ? static_cast<Feature*>(listed<ArcFeature>(1)) : listed<CircleFeature>(1);
+        markUndo();
+        round->createDefaultTolerance(kTolGroupPosition);
+        EXPECT_EQ(gUndoStack.count(), 0);
+        const BiDir2WithSizeTol* sized = tolAs<BiDir2WithSizeTol>(round->getCurrentTolerance());
+        ASSERT_NE(sized, nullptr);
+        expectPart(sized->getSizeTol(), c.axis, c.size, c.size, kTolMissing, kTolMissing);
+        EXPECT_EQ(sized->isRadius(), c.radius);
+        // Nominal the actual, from the display axes.
+        expectPart(sized->getXTol(), 0, 1.0, 1.0, kTolMissing, kTolMissing);
+        expectPart(sized->getZTol(), 2, 3.0, 3.0, kTolMissing, kTolMissing);
+        EXPECT_EQ(sized->getProjection(), 3);
+        EXPECT_EQ(sized->getResult(), kTolNotEvaluated);
+    }
+
+    // A sphere reads "SphereRadDiam" whatever "CirRadDiam" says; a cylinder the circles' setting.
+    setRadiusChoices(false, false, true);
+    auto* sphere = listed<SphereFeature>(2);
+    sphere->createDefaultTolerance(kTolGroupPosition);
+    ASSERT_NE(tolAs<BiDir2WithSizeTol>(sphere->getCurrentTolerance()), nullptr);
+    expectPart(tolAs<BiDir2WithSizeTol>(sphere->getCurrentTolerance())->getSizeTol(), 6, 5.0, 5.0, kTolMissing,
+               kTolMissing);
+    EXPECT_TRUE(tolAs<BiDir2WithSizeTol>(sphere->getCurrentTolerance())->isRadius());
+    auto* cylinder = listed<CylinderFeature>(3);
+    cylinder->createDefaultTolerance(kTolGroupPosition);
+    cylinder->setToleranceByName(text("TolTruePos"));
+    const RFSWithSizeTol* rfs = tolAs<RFSWithSizeTol>(cylinder->getCurrentTolerance());
+    ASSERT_NE(rfs, nullptr);
+    expectPart(rfs->getSizeTol(), 4, 10.0, 10.0, kTolMissing, kTolMissing);
+    EXPECT_FALSE(rfs->isRadius());
+    EXPECT_TRUE(rfs->isBoss());
+    EXPECT_DOUBLE_EQ(rfs->storedXNom(), 1.0);
+    EXPECT_DOUBLE_EQ(rfs->storedZone(), kTolMissing);
+}
+
+// The remembered kind is one number that each class reads in its own numbering.
+TEST_F(ToleranceBindingTest, theRememberedKindSteersEveryClassByItsNumber)
+{
+    struct Pick {
+        const char* on;  // the class the kind is picked on
+        const char* key;
+        int32_t kind;
+        int32_t circle, sphere, cylinder;  // the type of the next default of each
+    };
+    for (const Pick& p :
+         {Pick{"point", "TolBidir", 0, kTolTypeBiDir2WithSize, kTolTypeBiDir2WithSize, kTolTypeRfsWithSize},
+          Pick{"point", "TolTruePos", 1, kTolTypeRfsWithSize, kTolTypeRfsWithSize, kTolTypeMmc},
+          Pick{"circle", "TolMMC", 2, kTolTypeMmc, kTolTypeBiDir2WithSize, kTolTypeLmc},
+          Pick{"circle", "TolLMC", 3, kTolTypeLmc, kTolTypeBiDir2WithSize, kTolTypeRfsWithSize},
+          Pick{"cylinder", "TolTruePos", 0, kTolTypeBiDir2WithSize, kTolTypeBiDir2WithSize, kTolTypeRfsWithSize},
+          Pick{"cylinder", "TolMMC", 1, kTolTypeRfsWithSize, kTolTypeRfsWithSize, kTolTypeMmc},
+          Pick{"cylinder", "TolLMC", 2, kTolTypeMmc, kTolTypeBiDir2WithSize, kTolTypeLmc},
+          Pick{"sphere", "TolTruePos", 1, kTolTypeRfsWithSize, kTolTypeRfsWithSize, kTolTypeMmc}}) {
+        SCOPED_TRACE(::testing::Message() << p.key << " on a " << p.on);
+        list().clear();
+        gLastPositionTolKind = p.kind == 0 ? 1 : 0;
+        Feature* picked = std::string(p.on) == "point"      ? static_cast<Feature*>(listed<PointFeature>(1))
+                          : std::string(p.on) == "circle"   ? static_cast<Feature*>(listed<CircleFeature>(1))
+                          : std::string(p.on) == "cylinder" ? static_cast<Feature*>(listed<CylinderFeature>(1))
+                                                            : static_cast<Feature*>(listed<SphereFeature>(1));
+        picked->createDefaultTolerance(kTolGroupPosition);
+        markUndo();
+        picked->setToleranceByName(text(p.key));
+        EXPECT_EQ(gLastPositionTolKind, p.kind);
+        EXPECT_EQ(tolCount(*picked), 1);
+        EXPECT_EQ(gUndoStack.count(), 0);
+        const int32_t types[3] = {p.circle, p.sphere, p.cylinder};
+        Feature* next[3] = {listed<CircleFeature>(2), listed<SphereFeature>(3), listed<CylinderFeature>(4)};
+        for (int32_t i = 0; i < 3; ++i) {
+            next[i]->createDefaultTolerance(kTolGroupPosition);
+            ASSERT_TRUE(next[i]->getCurrentTolerance().isValid());
+            EXPECT_EQ(next[i]->getCurrentTolerance()->getToleranceType(), types[i]) << "feature " << i + 2;
+        }
+    }
+}
+
+TEST_F(ToleranceBindingTest, theMaterialSideMakesABossOrABore)
+{
+    struct Case {
+        bool cylinder;
+        int32_t kind;      // in the class's numbering
+        int32_t material;  // -1: no result
+        bool boss;
+    };
+    for (const Case& c :
+         {Case{false, 2, 1, true}, Case{false, 2, 2, false}, Case{false, 2, 0, false}, Case{false, 2, -1, false},
+          Case{false, 3, -1, true}, Case{false, 3, 2, false}, Case{false, 1, 2, true}, Case{true, 1, 2, false},
+          Case{true, 1, 1, true}, Case{true, 1, -1, false}, Case{true, 2, -1, true}, Case{true, 0, 2, true},
+          Case{true, 0, 1, true}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "cylinder " << c.cylinder << " kind " << c.kind << " material " << c.material);
+        list().clear();
+        gLastPositionTolKind = c.kind;
+        Feature* f = c.cylinder ? static_cast<Feature*>(listed<CylinderFeature>(1)) : listed<CircleFeature>(1);
+        if (c.material < 0) {
+            f->setMathFeat(CountPtr<MathFeat>());
+        } else {
+            if (c.cylinder)
+                giveMaterial<MathCylinder>(*f, c.material);
+            else
+                giveMaterial<MathCircle>(*f, c.material);
+        }
+        f->createDefaultTolerance(kTolGroupPosition);
+        const BossBoreTol* sized = tolAs<BossBoreTol>(f->getCurrentTolerance());
+        ASSERT_NE(sized, nullptr);
+        EXPECT_EQ(sized->isBoss(), c.boss);
+    }
+    // Picked by name the same rule holds; a true position with size is a boss on every side.
+    list().clear();
+    auto* bore = listed<CylinderFeature>(1);
+    giveMaterial<MathCylinder>(*bore, 2);
+    bore->createDefaultTolerance(kTolGroupPosition);
+    bore->setToleranceByName(text("TolMMC"));
+    ASSERT_NE(tolAs<MMCTol>(bore->getCurrentTolerance()), nullptr);
+    EXPECT_FALSE(tolAs<MMCTol>(bore->getCurrentTolerance())->isBoss());
+    bore->setToleranceByName(text("TolTruePos"));
+    ASSERT_NE(tolAs<RFSWithSizeTol>(bore->getCurrentTolerance()), nullptr);
+    EXPECT_TRUE(tolAs<RFSWithSizeTol>(bore->getCurrentTolerance())->isBoss());
+    EXPECT_EQ(tolCount(*bore), 1);
+}
+
+TEST_F(ToleranceBindingTest, aRoundRebuildKeepsTheToleranceOwnSizeKindAndStoredValues)
+{
+    auto* circle = listed<CircleFeature>(1);
+    setRadiusChoices(true, true, true);
+    circle->createDefaultTolerance(kTolGroupPosition);
+    BiDir2WithSizeTol* sized = tolAs<BiDir2WithSizeTol>(circle->getCurrentTolerance());
+    ASSERT_NE(sized, nullptr);
+    sized->setValues(part(0, 1.0, 1.5, 0.1, 0.2), sized->getYTol(), sized->getZTol(), part(6, 5.0, 5.0, 0.01, 0.02),
+                     true, 2);
+    // The setting now says diameter; the radius grew to 6.
+    setRadiusChoices(false, false, false);
+    circle->radius = 6.0;
+    circle->axes[0] = 1.05;
+    markUndo();
+    list().reapplyTolerances();
+    sized = tolAs<BiDir2WithSizeTol>(circle->getCurrentTolerance());
+    ASSERT_NE(sized, nullptr);
+    expectPart(sized->getSizeTol(), 6, 6.0, 5.0, 0.01, 0.02);
+    expectPart(sized->getXTol(), 0, 1.05, 1.5, 0.1, 0.2);
+    EXPECT_TRUE(sized->isRadius());
+    EXPECT_EQ(sized->getProjection(), 2);
+    EXPECT_EQ(sized->getResult(), kTolFail);
+    EXPECT_EQ(gUndoStack.count(), 1);
+    EXPECT_EQ(tolCount(*circle), 1);
+
+    // Each sized true position kind comes back as its own class with everything but the actuals.
+    struct Case {
+        int32_t type;
+        bool boss, radius;
+    };
+    for (const Case& c :
+         {Case{kTolTypeMmc, false, true}, Case{kTolTypeLmc, true, false}, Case{kTolTypeRfsWithSize, true, true}}) {
+        SCOPED_TRACE(c.type);
+        auto* arc = listed<ArcFeature>(int32_t(list().getCount()) + 1);
+        const int16_t axis = c.radius ? 6 : 4;
+        const BiDirTol size = part(axis, 0, 9.0, 0.05, 0.05);
+        CountPtr<Tol> old;
+        if (c.type == kTolTypeMmc)
+            old = CountPtr<Tol>(new MMCTol(1, 1, 0, 0, 0, 1.5, 2.5, 3.5, 0.2, size, c.boss, c.radius, 1));
+        else if (c.type == kTolTypeLmc)
+            old = CountPtr<Tol>(new LMCTol(1, 1, 0, 0, 0, 1.5, 2.5, 3.5, 0.2, size, c.boss, c.radius, 1));
+        else
+            old = CountPtr<Tol>(new RFSWithSizeTol(1, 1, 0, 0, 0, 1.5, 2.5, 3.5, 0.2, size, c.boss, c.radius, 1));
+        arc->addTolerance(old);
+        arc->reapplyTolerance(old);
+        const BossBoreTol* rebuilt = tolAs<BossBoreTol>(arc->getCurrentTolerance());
+        ASSERT_NE(rebuilt, nullptr);
+        EXPECT_FALSE(rebuilt == &*old);
+        EXPECT_EQ(rebuilt->getToleranceType(), c.type);
+        EXPECT_EQ(rebuilt->isBoss(), c.boss);
+        EXPECT_EQ(rebuilt->isRadius(), c.radius);
+        EXPECT_DOUBLE_EQ(rebuilt->storedXAct(), 1.0);
+        EXPECT_DOUBLE_EQ(rebuilt->storedZAct(), 3.0);
+        EXPECT_DOUBLE_EQ(rebuilt->storedYNom(), 2.5);
+        EXPECT_DOUBLE_EQ(rebuilt->storedZone(), 0.2);
+        EXPECT_EQ(rebuilt->getProjection(), 1);
+        expectPart(rebuilt->getSizeTol(), axis, c.radius ? 5.0 : 10.0, 9.0, 0.05, 0.05);
+        EXPECT_NE(rebuilt->getResult(), kTolNotEvaluated);
+        EXPECT_EQ(tolCount(*arc), 1);
+    }
+
+    // Position kinds without size are not a round feature's to rebuild.
+    for (int32_t type : {kTolTypeBiDir2, kTolTypeRfs}) {
+        SCOPED_TRACE(type);
+        auto* other = listed<CircleFeature>(int32_t(list().getCount()) + 1);
+        CountPtr<Tol> old = createToleranceOfType(type, other->getId(), 1);
+        other->addTolerance(old);
+        other->reapplyTolerance(old);
+        EXPECT_TRUE(&*other->getCurrentTolerance() == &*old);
+        EXPECT_EQ(old->getResult(), kTolNotEvaluated);
+        EXPECT_EQ(tolCount(*other), 1);
+    }
+}
+
+TEST_F(ToleranceBindingTest, aCirclesOtherGroupsAndNamesKeepToTheirOwn)
+{
+    auto* circle = listed<CircleFeature>(1);
+    circle->createDefaultTolerance(kTolGroupRunout);
+    CountPtr<Tol> runoutTol = circle->getCurrentTolerance();
+    ASSERT_NE(tolAs<RunoutTol>(runoutTol), nullptr);
+    EXPECT_DOUBLE_EQ(tolAs<RunoutTol>(runoutTol)->storedZone(), kTolMissing);
+
+    // A group the circle does not carry: the click only.
+    mClicks.count = 0;
+    circle->createDefaultTolerance(kTolGroupParallelism);
+    EXPECT_EQ(mClicks.count, 1);
+    EXPECT_EQ(tolCount(*circle), 1);
+    EXPECT_TRUE(&*circle->getCurrentTolerance() == &*runoutTol);
+
+    // "TolBidir" with the runout current replaces group 0 and leaves the runout.
+    circle->createDefaultTolerance(kTolGroupPosition);
+    circle->setToleranceByName(text("TolTruePos"));
+    circle->setCurrentTolerance(runoutTol);
+    circle->setToleranceByName(text("TolBidir"));
+    EXPECT_EQ(tolCount(*circle), 2);
+    ASSERT_NE(tolAs<BiDir2WithSizeTol>(circle->getCurrentTolerance()), nullptr);
+    EXPECT_TRUE(isListed(*circle, runoutTol));
+    EXPECT_EQ(gLastPositionTolKind, 0);
+    // The name of the current kind changes nothing: "True Position" is also the sized kind's name.
+    circle->setToleranceByName(text("TolTruePos"));
+    CountPtr<Tol> truePos = circle->getCurrentTolerance();
+    ASSERT_NE(tolAs<RFSWithSizeTol>(truePos), nullptr);
+    circle->setToleranceByName(text("TolTruePos"));
+    EXPECT_TRUE(&*circle->getCurrentTolerance() == &*truePos);
+
+    // Circularity takes the form error and keeps its zone through a rebuild.
+    circle->createDefaultTolerance(kTolGroupCircularity);
+    FormTol* circularity = tolAs<FormTol>(circle->getCurrentTolerance());
+    ASSERT_NE(circularity, nullptr);
+    EXPECT_EQ(circularity->getToleranceType(), kTolTypeCircularity);
+    EXPECT_DOUBLE_EQ(circularity->storedAct(), 0.002);
+    circularity->setActAndZone(0.002, 0.003);
+    circle->form = 0.004;
+    list().reapplyTolerances();
+    const FormTol* rebuilt = tolAs<FormTol>(circle->getToleranceOfGroup(kTolGroupCircularity));
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_DOUBLE_EQ(rebuilt->storedAct(), 0.004);
+    EXPECT_DOUBLE_EQ(rebuilt->storedZone(), 0.003);
+    EXPECT_EQ(rebuilt->getResult(), kTolFail);
+    EXPECT_EQ(tolCount(*circle), 3);
+}
+
+// Each orientation kind takes the nearest earlier feature that its group and type accept.
+TEST_F(ToleranceBindingTest, theOrientationDefaultsOfEachClassLookUpTheirReference)
+{
+    gSystemConfig.setFull3D(true);
+    Feature* features[8] = {
+        inSpace<PlaneFeature>(1, new MathPlane),       inSpace<SphereFeature>(2, new MathSphere),
+        inSpace<CylinderFeature>(3, new MathCylinder), inSpace<LevelFeature>(4, new MathPlane),
+        inSpace<ConeFeature>(5, new MathCone),         inSpace<CylinderFeature>(6, new MathCylinder),
+        inSpace<SphereFeature>(7, new MathSphere),     inSpace<CircleFeature>(8, new MathCircle)};
+    struct Case {
+        int32_t id, group, type;
+        uint16_t reference;
+    };
+    for (const Case& c :
+         {Case{4, 5, kTolTypePerpendicularity, 3}, Case{4, 4, kTolTypeCoplanarity, 1},
+          Case{5, 4, kTolTypeParallelism, 4}, Case{5, 5, kTolTypePerpendicularity, 4},
+          Case{6, 4, kTolTypeParallelism, 5}, Case{6, 5, kTolTypePerpendicularity, 5},
+          Case{7, 1, kTolTypeConcentricity, 2}, Case{8, 1, kTolTypeConcentricity, 7}, Case{8, 3, kTolTypeRunout, 6}}) {
+        SCOPED_TRACE(::testing::Message() << "feature " << c.id << " group " << c.group);
+        Feature& f = *features[c.id - 1];
+        f.createDefaultTolerance(c.group);
+        const OrientTol* o = tolAs<OrientTol>(f.getCurrentTolerance());
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->getToleranceType(), c.type);
+        EXPECT_EQ(o->getRefId(), c.reference);
+        EXPECT_EQ(o->getRefType(), 0);
+        EXPECT_DOUBLE_EQ(o->storedZone(), kTolMissing);
+    }
+}
+
+TEST_F(ToleranceBindingTest, planesConesAndCylindersRebuildTheirOwnKindsOnly)
+{
+    auto* plane = listed<PlaneFeature>(1);
+    CountPtr<Tol> perpendicular(new PerpendicularityTol(1, 2, 0.05, 5, 7));
+    plane->addTolerance(perpendicular);
+    plane->reapplyTolerance(perpendicular);
+    const PerpendicularityTol* p = tolAs<PerpendicularityTol>(plane->getCurrentTolerance());
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p == &*perpendicular);
+    EXPECT_DOUBLE_EQ(p->storedZone(), 0.05);
+    EXPECT_EQ(p->getRefId(), 7);
+    EXPECT_EQ(p->getRefType(), 0);
+    // Its own name changes nothing, and a plane has no other kind by name.
+    CountPtr<Tol> current = plane->getCurrentTolerance();
+    plane->setToleranceByName(text("TolPerpendicularity"));
+    plane->setToleranceByName(text("TolBidir"));
+    EXPECT_TRUE(&*plane->getCurrentTolerance() == &*current);
+    EXPECT_EQ(tolCount(*plane), 1);
+    // Flatness: the form error, its zone kept.
+    plane->createDefaultTolerance(kTolGroupFlatness);
+    ASSERT_NE(tolAs<FlatnessTol>(plane->getCurrentTolerance()), nullptr);
+    tolAs<FlatnessTol>(plane->getCurrentTolerance())->setActAndZone(0.002, 0.01);
+    plane->form = 0.003;
+    list().reapplyTolerances();
+    ASSERT_NE(tolAs<FlatnessTol>(plane->getToleranceOfGroup(kTolGroupFlatness)), nullptr);
+    EXPECT_DOUBLE_EQ(tolAs<FlatnessTol>(plane->getToleranceOfGroup(kTolGroupFlatness))->storedAct(), 0.003);
+    EXPECT_DOUBLE_EQ(tolAs<FlatnessTol>(plane->getToleranceOfGroup(kTolGroupFlatness))->storedZone(), 0.01);
+    EXPECT_EQ(tolCount(*plane), 2);
+
+    // A cylinder leaves a runout as it is.
+    auto* cylinder = listed<CylinderFeature>(2);
+    CountPtr<Tol> runoutTol(new RunoutTol(2, 3, 0.1, 0, 1));
+    cylinder->addTolerance(runoutTol);
+    cylinder->reapplyTolerance(runoutTol);
+    EXPECT_TRUE(&*cylinder->getCurrentTolerance() == &*runoutTol);
+    EXPECT_EQ(runoutTol->getResult(), kTolNotEvaluated);
+    // Its cylindricity takes the form error.
+    cylinder->createDefaultTolerance(kTolGroupCylindricity);
+    ASSERT_NE(tolAs<CylindricityTol>(cylinder->getCurrentTolerance()), nullptr);
+    EXPECT_DOUBLE_EQ(tolAs<CylindricityTol>(cylinder->getCurrentTolerance())->storedAct(), 0.002);
+    // A cone has no position.
+    auto* cone = listed<ConeFeature>(3);
+    cone->createDefaultTolerance(kTolGroupPosition);
+    EXPECT_EQ(tolCount(*cone), 0);
+}
+
+// The taper is brought into [0, pi) and stored as given; the getter rounds to 0.001 degree.
+TEST_F(ToleranceBindingTest, aConesTaperIsTakenInTheHalfTurn)
+{
+    gDisplaySettings->setDms(false);
+    auto* cone = listed<ConeFeature>(1);
+    cone->taper = -0.001;
+    cone->createDefaultTolerance(kTolGroupAngle);
+    const ConeAngleTol* a = tolAs<ConeAngleTol>(cone->getCurrentTolerance());
+    ASSERT_NE(a, nullptr);
+    EXPECT_DOUBLE_EQ(a->storedAct(), kPi - 0.001);
+    EXPECT_DOUBLE_EQ(a->storedNom(), kPi - 0.001);
+    EXPECT_NEAR(a->getAct(), 3.140598, 5e-7);
+    EXPECT_EQ(a->getAxisId(), 6);
+    EXPECT_DOUBLE_EQ(a->storedLowerZone(), kTolMissing);
+    CountPtr<Tol> old(new ConeAngleTol(1, 4, 6, 0.1, 0.2, 0.01, 0.02, 0));
+    cone->removeToleranceByGroup(kTolGroupAngle);
+    cone->addTolerance(old);
+    cone->taper = 3.5;
+    list().reapplyTolerances();
+    a = tolAs<ConeAngleTol>(cone->getCurrentTolerance());
+    ASSERT_NE(a, nullptr);
+    EXPECT_DOUBLE_EQ(a->storedAct(), 3.5 - kPi);
+    EXPECT_DOUBLE_EQ(a->storedNom(), 0.2);
+    EXPECT_DOUBLE_EQ(a->storedUpperZone(), 0.02);
+    EXPECT_EQ(tolCount(*cone), 1);
+}
+
+TEST_F(ToleranceBindingTest, aSphereRebuildsItsPositionSizeAndCircularity)
+{
+    setRadiusChoices(true, true, false);
+    auto* sphere = listed<SphereFeature>(1);
+    sphere->createDefaultTolerance(kTolGroupPosition);
+    BiDir2WithSizeTol* sized = tolAs<BiDir2WithSizeTol>(sphere->getCurrentTolerance());
+    ASSERT_NE(sized, nullptr);
+    EXPECT_FALSE(sized->isRadius());
+    sized->setValues(sized->getXTol(), sized->getYTol(), sized->getZTol(), part(4, 10.0, 10.0, 0.1, 0.1), false, 0);
+    setRadiusChoices(false, false, true);
+    sphere->radius = 5.02;
+    list().reapplyTolerances();
+    sized = tolAs<BiDir2WithSizeTol>(sphere->getCurrentTolerance());
+    ASSERT_NE(sized, nullptr);
+    expectPart(sized->getSizeTol(), 4, 10.04, 10.0, 0.1, 0.1);
+    EXPECT_FALSE(sized->isRadius());
+    EXPECT_EQ(sized->getResult(), kTolPass);
+    // "TolTruePos": a boss with the radius the setting now asks for; MMC is not a sphere's.
+    sphere->setToleranceByName(text("TolTruePos"));
+    const RFSWithSizeTol* rfs = tolAs<RFSWithSizeTol>(sphere->getCurrentTolerance());
+    ASSERT_NE(rfs, nullptr);
+    EXPECT_TRUE(rfs->isBoss());
+    EXPECT_TRUE(rfs->isRadius());
+    EXPECT_EQ(gLastPositionTolKind, 1);
+    sphere->setToleranceByName(text("TolMMC"));
+    EXPECT_TRUE(&*sphere->getCurrentTolerance() == &*rfs);
+    sphere->createDefaultTolerance(kTolGroupCircularity);
+    EXPECT_EQ(sphere->getCurrentTolerance()->getToleranceType(), kTolTypeCircularity);
+    EXPECT_EQ(tolCount(*sphere), 2);
 }
 
 }  // namespace
