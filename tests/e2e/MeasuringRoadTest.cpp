@@ -317,7 +317,7 @@ std::vector<ProgramRoad::Result> listedResults()
 bool programRoadPoint(const int (&at)[2])
 {
     if (!gProgramRoad.moved) {
-        roadStageTo(at[0], at[1]);
+        shellRoad::stageTo(at[0], at[1]);
         gProgramRoad.moved = true;
         return false;
     }
