@@ -48,6 +48,9 @@ function(tarvo_module name)
     add_library(tarvo_${name} STATIC ${M_SOURCES})
     target_include_directories(tarvo_${name} PUBLIC ${TARVO_SOURCE_ROOT}/src ${TARVO_SOURCE_ROOT})
     target_link_libraries(tarvo_${name} PUBLIC ${deps} ${M_LIBS} tarvo_config)
+    if(TARVO_MODULE_UNITY_BATCH GREATER 0)
+      set_target_properties(tarvo_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARVO_MODULE_UNITY_BATCH})
+    endif()
   else()
     add_library(tarvo_${name} INTERFACE)
     target_include_directories(tarvo_${name} INTERFACE ${TARVO_SOURCE_ROOT}/src ${TARVO_SOURCE_ROOT})
@@ -182,6 +185,7 @@ endfunction()
 # time goes to the headers it shares with its neighbours. Its file-local names must therefore be
 # unique within the program. GCC's warning about a type in a header using an anonymous namespace
 # would name every fixture of a unit, since the test files are headers there.
+set(TARVO_MODULE_UNITY_BATCH 0 CACHE STRING "Sources per unit of a module library's unity build (0: one unit per source)")
 set(TARVO_UNITY_BATCH 8 CACHE STRING "Sources per unit of a test program's unity build (0: one unit per source)")
 function(_tarvo_unity target)
   if(TARVO_UNITY_BATCH GREATER 0)
