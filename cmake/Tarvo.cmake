@@ -12,8 +12,7 @@
 #   One GoogleTest program test_<module> from tests/<module>; label "unit" unless told. Built and
 #   registered only in a tree that runs one of its labels (TARVO_TEST_LABELS). The program runs
 #   whole as one test of ctest (or as SHARDS tests, each a share of its tests), with the global
-#   checks (tests/support/checks) of every module it links. PER_TEST runs a process per test
-#   instead, for a program whose tests do not pass whole yet.
+#   checks (tests/support/checks) of every module it links.
 #
 # tarvo_tree_runs(<out> <label>...)
 #   Whether this tree runs tests of one of the labels.
@@ -68,7 +67,7 @@ function(tarvo_executable target)
 endfunction()
 
 function(tarvo_test module)
-  cmake_parse_arguments(M "PER_TEST" "SHARDS" "DEPS;LIBS;LABELS;SOURCES" ${ARGN})
+  cmake_parse_arguments(M "" "SHARDS" "DEPS;LIBS;LABELS;SOURCES" ${ARGN})
   if(NOT M_SOURCES)
     file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -80,13 +79,9 @@ function(tarvo_test module)
   endif()
   list(LENGTH M_SOURCES cost)
   _tarvo_prefixed(deps ${M_DEPS})
-  # A process per test leaves nothing for a next test to find, so only whole programs take the checks.
-  set(checks)
-  if(NOT M_PER_TEST)
-    _tarvo_global_checks(checks ${deps} ${M_LIBS})
-    # Outside the unity units, so that a program's units stay the same whichever checks it takes.
-    set_source_files_properties(${checks} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endif()
+  _tarvo_global_checks(checks ${deps} ${M_LIBS})
+  # Outside the unity units, so that a program's units stay the same whichever checks it takes.
+  set_source_files_properties(${checks} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   tarvo_executable(test_${module} SOURCES ${M_SOURCES} ${checks} ${TARVO_SOURCE_ROOT}/tests/support/TestMain.cpp DEPS ${M_DEPS} LIBS ${M_LIBS} GTest::gtest tarvo_testmain)
   target_include_directories(test_${module} PRIVATE ${TARVO_SOURCE_ROOT}/tests)
   target_precompile_headers(test_${module} REUSE_FROM tarvo_testpch)
@@ -99,15 +94,6 @@ function(tarvo_test module)
   if(NOT runs)
     # The program stays a target, so that its folder's further settings apply, but is built only when asked for.
     set_target_properties(test_${module} PROPERTIES EXCLUDE_FROM_ALL ON)
-    return()
-  endif()
-  if(M_PER_TEST)
-    # A process per test, for a program whose tests still lean on the state others leave.
-    gtest_discover_tests(test_${module}
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS "${M_LABELS}" TIMEOUT 300
-                 ENVIRONMENT "TARVO_HOME=${home}")
     return()
   endif()
   tarvo_add_test_program(test_${module} SHARDS ${M_SHARDS} COST ${cost} LABELS ${M_LABELS} ENVIRONMENT "TARVO_HOME=${home}")
