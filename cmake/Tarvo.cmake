@@ -197,7 +197,7 @@ if(TARGET GTest::gtest)
   target_link_libraries(tarvo_testpch PUBLIC GTest::gtest tarvo_config)
   target_precompile_headers(tarvo_testpch PRIVATE <gtest/gtest.h> <cstdint> <cstring> <string> <vector>)
   # The foundation's and the bus's headers, which nearly every test reads, as well.
-  set(TARVO_TEST_PCH_PROJECT OFF CACHE BOOL "The test programs' precompiled header holds the most read project headers")
+  set(TARVO_TEST_PCH_PROJECT ON CACHE BOOL "The test programs' precompiled header holds the most read project headers")
   if(TARVO_TEST_PCH_PROJECT)
     target_include_directories(tarvo_testpch PRIVATE ${TARVO_SOURCE_ROOT}/src ${TARVO_SOURCE_ROOT})
     set(headers containers/CountPtr.h string/String.h module/ParamList.h module/CommandBus.h module/OtLog.h)
