@@ -12,8 +12,7 @@
 #   One GoogleTest program test_<module> from tests/<module>; label "unit" unless told. Built and
 #   registered only in a tree that runs one of its labels (TARVO_TEST_LABELS). The program runs
 #   whole as one test of ctest (or as SHARDS tests, each a share of its tests), with the global
-#   checks (tests/support/checks) of every module it links. PER_TEST runs a process per test
-#   instead, for a program whose tests do not pass whole yet.
+#   checks (tests/support/checks) of every module it links.
 #
 # tarvo_tree_runs(<out> <label>...)
 #   Whether this tree runs tests of one of the labels.
@@ -48,6 +47,9 @@ function(tarvo_module name)
     add_library(tarvo_${name} STATIC ${M_SOURCES})
     target_include_directories(tarvo_${name} PUBLIC ${TARVO_SOURCE_ROOT}/src ${TARVO_SOURCE_ROOT})
     target_link_libraries(tarvo_${name} PUBLIC ${deps} ${M_LIBS} tarvo_config)
+    if(TARVO_MODULE_UNITY_BATCH GREATER 0)
+      set_target_properties(tarvo_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARVO_MODULE_UNITY_BATCH})
+    endif()
   else()
     add_library(tarvo_${name} INTERFACE)
     target_include_directories(tarvo_${name} INTERFACE ${TARVO_SOURCE_ROOT}/src ${TARVO_SOURCE_ROOT})
@@ -65,7 +67,7 @@ function(tarvo_executable target)
 endfunction()
 
 function(tarvo_test module)
-  cmake_parse_arguments(M "PER_TEST" "SHARDS" "DEPS;LIBS;LABELS;SOURCES" ${ARGN})
+  cmake_parse_arguments(M "" "SHARDS" "DEPS;LIBS;LABELS;SOURCES" ${ARGN})
   if(NOT M_SOURCES)
     file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -77,13 +79,9 @@ function(tarvo_test module)
   endif()
   list(LENGTH M_SOURCES cost)
   _tarvo_prefixed(deps ${M_DEPS})
-  # A process per test leaves nothing for a next test to find, so only whole programs take the checks.
-  set(checks)
-  if(NOT M_PER_TEST)
-    _tarvo_global_checks(checks ${deps} ${M_LIBS})
-    # Outside the unity units, so that a program's units stay the same whichever checks it takes.
-    set_source_files_properties(${checks} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endif()
+  _tarvo_global_checks(checks ${deps} ${M_LIBS})
+  # Outside the unity units, so that a program's units stay the same whichever checks it takes.
+  set_source_files_properties(${checks} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   tarvo_executable(test_${module} SOURCES ${M_SOURCES} ${checks} ${TARVO_SOURCE_ROOT}/tests/support/TestMain.cpp DEPS ${M_DEPS} LIBS ${M_LIBS} GTest::gtest tarvo_testmain)
   target_include_directories(test_${module} PRIVATE ${TARVO_SOURCE_ROOT}/tests)
   target_precompile_headers(test_${module} REUSE_FROM tarvo_testpch)
@@ -96,15 +94,6 @@ function(tarvo_test module)
   if(NOT runs)
     # The program stays a target, so that its folder's further settings apply, but is built only when asked for.
     set_target_properties(test_${module} PROPERTIES EXCLUDE_FROM_ALL ON)
-    return()
-  endif()
-  if(M_PER_TEST)
-    # A process per test, for a program whose tests still lean on the state others leave.
-    gtest_discover_tests(test_${module}
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS "${M_LABELS}" TIMEOUT 300
-                 ENVIRONMENT "TARVO_HOME=${home}")
     return()
   endif()
   tarvo_add_test_program(test_${module} SHARDS ${M_SHARDS} COST ${cost} LABELS ${M_LABELS} ENVIRONMENT "TARVO_HOME=${home}")
@@ -182,6 +171,7 @@ endfunction()
 # time goes to the headers it shares with its neighbours. Its file-local names must therefore be
 # unique within the program. GCC's warning about a type in a header using an anonymous namespace
 # would name every fixture of a unit, since the test files are headers there.
+set(TARVO_MODULE_UNITY_BATCH 0 CACHE STRING "Sources per unit of a module library's unity build (0: one unit per source)")
 set(TARVO_UNITY_BATCH 8 CACHE STRING "Sources per unit of a test program's unity build (0: one unit per source)")
 function(_tarvo_unity target)
   if(TARVO_UNITY_BATCH GREATER 0)
@@ -206,6 +196,14 @@ if(TARGET GTest::gtest)
   add_library(tarvo_testpch STATIC ${TARVO_SOURCE_ROOT}/tests/support/Precompiled.cpp)
   target_link_libraries(tarvo_testpch PUBLIC GTest::gtest tarvo_config)
   target_precompile_headers(tarvo_testpch PRIVATE <gtest/gtest.h> <cstdint> <cstring> <string> <vector>)
+  # The foundation's and the bus's headers, which nearly every test reads, as well.
+  set(TARVO_TEST_PCH_PROJECT ON CACHE BOOL "The test programs' precompiled header holds the most read project headers")
+  if(TARVO_TEST_PCH_PROJECT)
+    target_include_directories(tarvo_testpch PRIVATE ${TARVO_SOURCE_ROOT}/src ${TARVO_SOURCE_ROOT})
+    set(headers containers/CountPtr.h string/String.h module/ParamList.h module/CommandBus.h module/OtLog.h)
+    list(TRANSFORM headers PREPEND ${TARVO_SOURCE_ROOT}/src/)
+    target_precompile_headers(tarvo_testpch PRIVATE ${headers})
+  endif()
 endif()
 
 # Settings every target shares.

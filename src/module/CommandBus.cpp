@@ -102,6 +102,20 @@ void CommandBus::processPosted()
     }
 }
 
+void CommandBus::saveRegistrations(BusRegistrations& out)
+{
+    out.mCommands = mCommands;
+    out.mFormulas = mFormulas;
+    out.mLastEventId = mEvents.lastId();
+}
+
+void CommandBus::restoreRegistrations(const BusRegistrations& saved)
+{
+    mCommands = saved.mCommands;
+    mFormulas = saved.mFormulas;
+    mEvents.removeAfter(saved.mLastEventId);
+}
+
 CommandBus& commandBus()
 {
     // Never destroyed: windows of static lifetime may still unsubscribe while the process ends.
@@ -162,6 +176,8 @@ uint32_t EVT_Register(const char* name, uint8_t priority, bool allowMultiple, Ev
 }
 
 bool EVT_Unregister(uint32_t id) { return commandBus().events().unsubscribe(id); }
+
+bool EVT_IsSubscribed(uint32_t id) { return commandBus().events().subscribed(id); }
 
 bool EVT_SetEventName(const char* name) { return commandBus().events().raiseByName(name, ParamList()); }
 

@@ -31,6 +31,21 @@ void runBoardServiceHook();
 // Only inside a catch block.
 void logCaughtException(const char* prefix, const char* name);
 
+// What the bus had registered at one moment: its command and formula tables as they were and the
+// newest event subscription.
+class BusRegistrations {
+public:
+    BusRegistrations() = default;
+    BusRegistrations(const BusRegistrations&) = delete;
+    BusRegistrations& operator=(const BusRegistrations&) = delete;
+
+private:
+    friend class CommandBus;
+    CommandTable mCommands;
+    CommandTable mFormulas;
+    uint32_t mLastEventId = 0;
+};
+
 class CommandBus {
 public:
     CommandBus() = default;
@@ -48,6 +63,12 @@ public:
     void processPosted();
 
     EventManager& events() { return mEvents; }
+
+    // A new part of the unit, a run of the program or a test starts from the registrations it
+    // found and leaves them so: everything registered after the save is taken out by the restore
+    // (commands, formulas, event subscriptions and the events they made). Posted commands stay.
+    void saveRegistrations(BusRegistrations& out);
+    void restoreRegistrations(const BusRegistrations& saved);
 
 private:
     struct PostedCommand {
@@ -71,6 +92,18 @@ private:
 // The process's one bus; made on first use, so that registrations from anywhere find it.
 CommandBus& commandBus();
 
+// Saves the bus's registrations when made and restores them when it ends.
+class BusRegistrationScope {
+public:
+    BusRegistrationScope() { commandBus().saveRegistrations(mSaved); }
+    ~BusRegistrationScope() { commandBus().restoreRegistrations(mSaved); }
+    BusRegistrationScope(const BusRegistrationScope&) = delete;
+    BusRegistrationScope& operator=(const BusRegistrationScope&) = delete;
+
+private:
+    BusRegistrations mSaved;
+};
+
 bool CMD_Register(const char* name, CommandHandler handler);
 bool CMD_Register(const char* name, CommandHandler handler, const ParamList& registered);
 int32_t CMD_Execute(const char* name);
@@ -85,6 +118,8 @@ uint32_t EVT_Register(const char* name, uint8_t priority, bool allowMultiple, Ev
 uint32_t EVT_Register(const char* name, uint8_t priority, bool allowMultiple, EventHandler handler,
                       const ParamList& registered);
 bool EVT_Unregister(uint32_t id);
+// Whether the subscription still stands (also after the registrations were restored).
+bool EVT_IsSubscribed(uint32_t id);
 bool EVT_SetEventName(const char* name);
 bool EVT_SetEventName(const char* name, const ParamList& arguments);
 bool EVT_SetEventId(uint32_t id);

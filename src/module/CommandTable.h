@@ -1,7 +1,8 @@
 #pragma once
 // Command name to handler. Names compare byte for byte, so they are case-sensitive. A name
 // registered twice keeps both entries, and lookups always reach the first: a later registration
-// of a name never takes effect.
+// of a name never takes effect. A copy keeps the same entries (the handlers are shared), so a table
+// can be put back as it was.
 
 #include "containers/BTree.h"
 #include "containers/CountPtr.h"
@@ -13,11 +14,16 @@ class CommandTable {
 public:
     CommandTable() = default;
     CommandTable(const CommandTable&) = delete;
-    CommandTable& operator=(const CommandTable&) = delete;
+    CommandTable& operator=(const CommandTable& other)
+    {
+        mMap = other.mMap;
+        return *this;
+    }
 
     // False only when the heap has no room for the entry.
     bool add(const char* name, CommandHandler handler, const ParamList& registered);
     bool find(const char* name, CountPtr<_Command>& out) const;
+    uint32_t count() const { return mMap.count(); }
 
 private:
     BTree<MapNode<NameKey, CountPtr<_Command>>> mMap;

@@ -26,6 +26,7 @@ uint32_t EventManager::subscribe(const char* name, uint8_t priority, bool allowM
         if (event == nullptr) {
             return 0;
         }
+        event->mFirstId = mLastId + 1;
         CountPtr<NamedEvent> owner(event);
         if (!owner.isValid() || event->mName.text() == nullptr) {
             if (!owner.isValid()) {
@@ -63,6 +64,13 @@ bool EventManager::unsubscribe(uint32_t id)
     // Gone from the id map as well, so that the id names nothing afterwards.
     mIds.remove(id);
     return true;
+}
+
+bool EventManager::subscribed(uint32_t id)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    NamedEvent* event = nullptr;
+    return mIds.find(id, event);
 }
 
 NamedEvent* EventManager::findLocked(const char* name)
@@ -221,4 +229,61 @@ int32_t EventManager::queuedCount()
 {
     std::lock_guard<std::mutex> guard(mLock);
     return mQueue.count();
+}
+
+uint32_t EventManager::lastId()
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    return mLastId;
+}
+
+void EventManager::removeAfter(uint32_t id)
+{
+    struct Newer {
+        uint32_t after;
+        Array<uint32_t> ids;
+        Array<NamedEvent*> events;
+    } newer{id, {}, {}};
+    std::lock_guard<std::mutex> guard(mLock);
+    {
+        decltype(mIds)::Iterator walk(mIds);
+        walk.forEach(
+            [](MapNode<uint32_t, NamedEvent*>* element, void* data) {
+                Newer& n = *static_cast<Newer*>(data);
+                if (element->mKey > n.after)
+                    n.ids.append(element->mKey);
+                return true;
+            },
+            &newer);
+    }
+    mEvents.forEach(
+        [](CountPtr<NamedEvent>* event, void* data) {
+            Newer& n = *static_cast<Newer*>(data);
+            if ((*event)->mFirstId > n.after)
+                n.events.append(&**event);
+            return true;
+        },
+        &newer);
+    for (uint32_t k = 0; k < newer.ids.count(); ++k) {
+        uint32_t subscription = 0;
+        NamedEvent* event = nullptr;
+        newer.ids.get(k, subscription);
+        if (mIds.find(subscription, event))
+            event->mSubscribers.remove(subscription);
+        mIds.remove(subscription);
+    }
+    using Node = DeQueue<CountPtr<QueuedEvent>>::Node;
+    for (uint32_t k = 0; k < newer.events.count(); ++k) {
+        NamedEvent* event = nullptr;
+        newer.events.get(k, event);
+        for (Node* node = mQueue.firstPos(); node != nullptr;) {
+            Node* next = node->mNext;
+            if (node->mData->mEvent == event)
+                mQueue.removeNode(node);
+            node = next;
+        }
+        // The name map holds the last handle: the event goes with its entry.
+        const NameKey name(event->mName.text(), true);
+        mEvents.remove(name);
+    }
 }

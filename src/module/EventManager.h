@@ -34,6 +34,7 @@ public:
     uint8_t mPriority;
     bool mQueued = false;  // An entry of this event waits in the queue.
     bool mAllowMultiple;
+    uint32_t mFirstId = 0;                                      // The subscription that made the event.
     BTree<MapNode<uint32_t, CountPtr<_Command>>> mSubscribers;  // In ascending id order.
 };
 
@@ -57,6 +58,7 @@ public:
     uint32_t subscribe(const char* name, uint8_t priority, bool allowMultiple, EventHandler handler,
                        const ParamList& registered);
     bool unsubscribe(uint32_t id);
+    bool subscribed(uint32_t id);
 
     // True when queued or coalesced. Refused (logged, false) while the bus is stopped.
     bool raiseByName(const char* name, const ParamList& arguments);
@@ -69,6 +71,13 @@ public:
 
     // For tests and diagnostics: entries waiting.
     int32_t queuedCount();
+
+    // The newest subscription's id (0: none yet). Ids are never given twice.
+    uint32_t lastId();
+    // Ends every subscription newer than the id and takes out the events they made, with their
+    // waiting entries: the events stand as they stood when the id was the newest. Not while the
+    // dispatcher delivers.
+    void removeAfter(uint32_t id);
 
 private:
     NamedEvent* findLocked(const char* name);

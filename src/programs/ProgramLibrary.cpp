@@ -66,26 +66,25 @@ int32_t showProgEndMsgEvent(ParamList& arguments, ParamList& registered)
 
 void registerProgramServices()
 {
-    static bool registered = false;
-    if (registered)
+    // Once while the subscription stands: a run that restores the bus's registrations takes it out.
+    static uint32_t started = 0;
+    if (started != 0 && EVT_IsSubscribed(started))
         return;
-    registered = true;
     registerStepKind("ProgramStepProgramSettings", ProgramStepProgramSettings::make);
-    EVT_Register("Start Tarvo Event", kPriority, false, loadProgramSettings);
+    started = EVT_Register("Start Tarvo Event", kPriority, false, loadProgramSettings);
 }
 
 void registerProgramLibrary()
 {
-    // The bus keeps its subscribers for the process's life; a second subscription would show the
-    // end message twice.
-    static bool registered = false;
-    if (registered)
+    // A second subscription would show the end message twice; once the bus's registrations are
+    // restored it is gone, and the library registers again.
+    static uint32_t endMessage = 0;
+    if (endMessage != 0 && EVT_IsSubscribed(endMessage))
         return;
-    registered = true;
     registerProgramServices();
     CMD_Register("Start Recording", startRecording);
     CMD_Register("ProgGotoPosition", progGotoPosition);
-    EVT_Register("ShowProgEndMsg", kPriority, true, showEndMessage);
+    endMessage = EVT_Register("ShowProgEndMsg", kPriority, true, showEndMessage);
     removeIdleCallback(programIdleTick);
     addIdleCallback(programIdleTick, nullptr);
 }

@@ -1,14 +1,46 @@
 #include "tarvo/ProgramEntry.h"
 
 #include "containers/MemoryAllocator.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "geometry/Datum.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
+#include "programs/ProgramCursor.h"
+#include "programs/ProgramManager.h"
+#include "programs/UndoStack.h"
+#include "screens/MainHandlers.h"
+#include "screens/MainTopLeftWindow.h"
+#include "screens/MainWindow.h"
 #include "tarvo/Registration.h"
 #include "tarvo/Wiring.h"
+#include "ui/DesktopWindow.h"
 
 namespace {
 
 constexpr const char* kSourcePath = "tarvo/tarvo";
+
+// The managers a run made end with it, so that a later run in the same process starts as a unit
+// switched on afresh (the start keeps singletons it finds).
+void forgetRun()
+{
+    gMainWindow = CountPtr<Control>();
+    gDesktop = nullptr;
+    clearTitleMessages();
+    resetMainStartup();
+    clearUndo();
+    gProgramManager.resetStore();
+    gProgramCursor.reset();
+    gMeasuredFeature = nullptr;
+    gLastFeature = nullptr;
+    gMarkedFeatureIds.removeAll();
+    gFeatureList = nullptr;
+    gDatum = nullptr;
+    gDisplaySettings = nullptr;
+    gSetupSettings = nullptr;
+}
 
 }  // namespace
 
@@ -18,6 +50,10 @@ int runProgram()
     gOtLog << "Main begin: " << kSourcePath << '\n';
     gOtLog << "Loading Libraries... " << kSourcePath << '\n';
     installLinks();
+    // The run leaves the bus with the registrations it found, so that a run after it (in one
+    // process) registers its libraries first again.
+    BusRegistrations found;
+    commandBus().saveRegistrations(found);
     registerLibraries();
     G_moduleState = true;
     gOtLog << "Execute... " << kSourcePath << '\n';
@@ -34,6 +70,8 @@ int runProgram()
     gOtLog << "Shutdown... " << kSourcePath << '\n';
     G_moduleState = false;
     restoreLinks();
+    commandBus().restoreRegistrations(found);
+    forgetRun();
     reportNullDeletes();
     gOtLog << "Main end: " << kSourcePath << '\n';
     return shellResult == 0 ? 0 : 1;

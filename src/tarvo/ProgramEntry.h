@@ -1,6 +1,7 @@
 #pragma once
 // The program's life from the entry point: the heap, the links between the modules, the
 // registrations, then the one command "Tarvo_Main" with the bus running. No command-line argument is read.
+// At the end the bus has the registrations it had before the run.
 
 // Returns the process's exit status.
 int runProgram();

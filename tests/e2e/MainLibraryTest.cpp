@@ -31,11 +31,7 @@ class MainLibrary : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static const bool registered = [] {
-            registerMainLibrary();
-            return true;
-        }();
-        (void)registered;
+        registerMainLibrary();
         mWasRunning = G_moduleState.load();
         G_moduleState = true;
     }

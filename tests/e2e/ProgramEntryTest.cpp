@@ -1,4 +1,5 @@
 #include "tarvo/ProgramEntry.h"
+#include "containers/MemoryAllocator.h"
 #include "module/CommandBus.h"
 #include "support/TestSupport.h"
 
@@ -30,6 +31,7 @@ int32_t observingMain(ParamList&, ParamList&, ParamList&)
 
 TEST(ProgramEntry, runsTheMainCommandOnlyWhileTheBusRuns)
 {
+    gRanWithBusRunning = false;
     LogCapture log;
     // Registered first, so it wins over the stand-in that the registrations add.
     CMD_Register("Tarvo_Main", observingMain);
@@ -38,6 +40,7 @@ TEST(ProgramEntry, runsTheMainCommandOnlyWhileTheBusRuns)
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0], "CMD_Execute error, cmd = Tarvo_Main");
 
+    reportNullDeletes();  // what earlier tests deleted is not this run's
     log.clear();
     EXPECT_EQ(runProgram(), 0);
     EXPECT_TRUE(gRanWithBusRunning);

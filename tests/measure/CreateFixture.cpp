@@ -119,14 +119,10 @@ void CreateTest::SetUp()
     takeFontsAndTexts();
     if (HasFatalFailure())
         return;
-    static const bool registered = [] {
-        EVT_Register("Show FL Event", 128, true, showFlEvent);
-        EVT_Register("Show DRO Event", 128, true, showDroEvent);
-        EVT_Register("Restart Create Feature", 128, true, restartCreateFeature);
-        CMD_Register("Keybd", answerRecordingName);
-        return true;
-    }();
-    (void)registered;
+    EVT_Register("Show FL Event", 128, true, showFlEvent);
+    EVT_Register("Show DRO Event", 128, true, showDroEvent);
+    EVT_Register("Restart Create Feature", 128, true, restartCreateFeature);
+    CMD_Register("Keybd", answerRecordingName);
     for (const char* key :
          {"CreateCircle", "CreateCircles", "CreatePoint", "CreatePoints", "IncorrectCreateData", "Featurelistfull"})
         gCurrentText->insert(key, String(key));

@@ -81,11 +81,7 @@ void MeasureTest::SetUp()
         registered.setInt(0, i);
         mEvents.push_back(EVT_Register(kRecorded[i], 128, true, recordViewEvent, registered));
     }
-    static const bool failures = [] {
-        registerFailureCommands();
-        return true;
-    }();
-    (void)failures;
+    registerFailureCommands();
     addTexts();
     gConstructionManager.registerAll();
     // The constructions take their parents in the current frame.

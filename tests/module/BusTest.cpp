@@ -378,6 +378,48 @@ TEST_F(BusTest, unsubscribedIdsNameNothing)
     EXPECT_EQ(gCalls, (Calls{"2:5"}));
 }
 
+TEST_F(BusTest, restoredRegistrationsAreThoseOfTheSaveAndTheLaterOnesAreGone)
+{
+    mBus.registerCommand("Keybd", recordCommand, tagged(1));
+    mBus.registerFormula("Sum", recordCommand, tagged(2));
+    const uint32_t kept = subscribe("Paint", 192, false, 3);
+    const uint32_t dropped = subscribe("Show", 128, true, 4);
+    BusRegistrations saved;
+    mBus.saveRegistrations(saved);
+
+    EXPECT_TRUE(events().unsubscribe(dropped));  // an earlier subscription ended meanwhile stays ended
+    mBus.registerCommand("Keybd", recordCommand, tagged(5));
+    mBus.registerCommand("Stand-in", recordCommand, tagged(6));
+    mBus.registerFormula("Sum", recordCommand, tagged(7));
+    const uint32_t later = subscribe("Paint", 192, false, 8);
+    const uint32_t made = subscribe("New Event", 64, true, 9);
+    events().raiseByName("New Event", argument(1));  // waits, and goes with its event
+    events().raiseByName("Paint", argument(2));
+    mBus.restoreRegistrations(saved);
+
+    EXPECT_TRUE(events().subscribed(kept));
+    EXPECT_FALSE(events().subscribed(dropped));
+    EXPECT_FALSE(events().subscribed(later));
+    EXPECT_FALSE(events().subscribed(made));
+    EXPECT_EQ(events().queuedCount(), 1);
+    ParamList in = argument(3), out;
+    EXPECT_EQ(mBus.execute("Stand-in", in, out), 0);
+    mBus.execute("Keybd", in, out);
+    mBus.executeFormula("Sum", in, out);
+    events().processEvents();
+    EXPECT_EQ(gCalls, (Calls{"1:3", "2:3", "3:2"}));
+
+    // The event made after the save may come again with another priority; ids are never given twice.
+    const uint32_t again = subscribe("New Event", 200, true, 10);
+    EXPECT_GT(again, made);
+    mBus.registerCommand("Keybd", recordCommand, tagged(11));
+    mBus.restoreRegistrations(saved);
+    EXPECT_FALSE(events().subscribed(again));
+    gCalls.clear();
+    mBus.execute("Keybd", in, out);
+    EXPECT_EQ(gCalls, (Calls{"1:3"}));
+}
+
 TEST_F(BusTest, aSubscriberMayUnsubscribeAnotherDuringDelivery)
 {
     static uint32_t victim = 0;

@@ -56,14 +56,10 @@ void ProgramTest::SetUp()
     // Cheap digests for the default access codes the setup settings make.
     CodeDigest::setIterations(16);
     UiTest::SetUp();
-    static bool once = false;
-    if (!once) {
-        once = true;
-        // Registered before the library, so the scripted keyboard answers.
-        CMD_Register("Keybd", scriptedKeybd);
-        registerMessageBoxCommands();
-        registerProgramLibrary();
-    }
+    // Registered before the library, so the scripted keyboard answers.
+    CMD_Register("Keybd", scriptedKeybd);
+    registerMessageBoxCommands();
+    registerProgramLibrary();
     gDisplaySettings = new DisplaySettings();
     for (int32_t axis = 0; axis < 3; ++axis)
         gSetupSettings->setEncoderResolution(axis, 0.001);

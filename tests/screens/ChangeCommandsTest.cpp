@@ -115,15 +115,11 @@ protected:
     {
         ScreenTest::SetUp();
         takeFontsAndTexts();
-        static const bool registered = [] {
-            CMD_Register("Signal Construction Failure", recordConstructionFailure);
-            CMD_Register("Signal Change Type Failure", recordChangeTypeFailure);
-            CMD_Register("Change Type Button", changeTypeButtonCommand);
-            CMD_Register("Change Fit Routine Button", changeFitRoutineButtonCommand);
-            CMD_Register("Change Tol Button", changeTolButtonCommand);
-            return true;
-        }();
-        (void)registered;
+        CMD_Register("Signal Construction Failure", recordConstructionFailure);
+        CMD_Register("Signal Change Type Failure", recordChangeTypeFailure);
+        CMD_Register("Change Type Button", changeTypeButtonCommand);
+        CMD_Register("Change Fit Routine Button", changeFitRoutineButtonCommand);
+        CMD_Register("Change Tol Button", changeTolButtonCommand);
         gCurrentText->insert("RelatedDatumNotChanged", String("RelatedDatumNotChanged"));
         gFeatureList = new FeatureList;
         addIdleCallback(closeShownBoxes, nullptr);

@@ -79,13 +79,9 @@ protected:
         takeFontsAndTexts();
         if (HasFatalFailure())
             return;
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            CMD_Register("EmiConfigButton", emiConfigButtonCommand);
-            CMD_Register("Setup", countSetup);
-            CMD_Register("Jog Up", countJogUp);
-        }
+        CMD_Register("EmiConfigButton", emiConfigButtonCommand);
+        CMD_Register("Setup", countSetup);
+        CMD_Register("Jog Up", countJogUp);
         for (const char* key : {"<Back", "Next>", "Remove", "Done"})
             gCurrentText->insert(key, String(key));
         gDisplaySettings = new DisplaySettings();
@@ -101,6 +97,7 @@ protected:
     {
         gExtraMenu = nullptr;
         gMainWindow = nullptr;
+        gCurrentMainTab = 0;  // a test that chose the user tab
         setExtraMenuLinks(nullptr);
         UiTest::TearDown();
         gFeatureList = nullptr;

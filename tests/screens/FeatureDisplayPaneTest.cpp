@@ -254,9 +254,7 @@ TEST_F(FeatureDisplayPane, theProgramDisplayWithoutProgramsSaysSo)
 
 TEST_F(FeatureDisplayPane, cancelDeletesAStepAfterTheFirstWhenTheOperatorAgrees)
 {
-    static bool registered = false;
-    if (!registered)
-        registered = CMD_Register("Keybd", answerPaneRunName) || true;
+    CMD_Register("Keybd", answerPaneRunName);
     gProgramManager.record();
     ASSERT_TRUE(gProgramManager.isRecording());
     auto* step = new DeletableStep;

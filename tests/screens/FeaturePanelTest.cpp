@@ -116,6 +116,7 @@ protected:
         shellParts().idleTick = mIdle;
         removeIdleCallback(closePanelBoxes);
         setFeaturePrintLinks(nullptr);
+        gProgramManager.resetStore();  // the recording of the printing test
         gLastFeature = nullptr;
         gFeatureList = nullptr;
         gFeatureViewState = FeatureViewState();

@@ -113,6 +113,7 @@ protected:
         setMainArchiveLinks(nullptr);
         UiTest::TearDown();
         gFeatureList = nullptr;
+        gMarkedFeatureIds.removeAll();
     }
 
     // Points named by the list "1", "2", "3", ...

@@ -78,6 +78,8 @@ protected:
         gNlec.reset();
         setDeviceLinks(nullptr);
         mBoxes.uninstall();
+        // A load that closes the program leaves its message up until the unit ends.
+        clearTitleMessages();
         gCurrentText = mOldText;
         gEnglishText = mOldEnglish;
         UiTest::TearDown();

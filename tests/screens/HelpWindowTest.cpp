@@ -56,13 +56,9 @@ protected:
     void SetUp() override
     {
         EntryTest::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            CMD_Register("Help", helpCommand);
-            CMD_Register("AboutButton", aboutButtonCommand);
-            CMD_Register("Setup", recordSetup);
-        }
+        CMD_Register("Help", helpCommand);
+        CMD_Register("AboutButton", aboutButtonCommand);
+        CMD_Register("Setup", recordSetup);
         for (const char* key : {"Setup", "Exit", "SetupPassword", "SetupProhibited"})
             gCurrentText->insert(key, key);
         gCurrentText->insert("About", "About KT #");
@@ -196,9 +192,7 @@ TEST_F(HelpWindow, inSetupOnlyOkWhichCloses)
 
 TEST_F(HelpWindow, nothingOpensWhileAProgramRunsOrTheWindowIsOpen)
 {
-    static bool keyboard = false;
-    if (!keyboard)
-        keyboard = CMD_Register("Keybd", nameTheRecording);
+    CMD_Register("Keybd", nameTheRecording);
     gProgramManager.record();
     gProgramManager.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());

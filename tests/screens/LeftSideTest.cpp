@@ -52,12 +52,8 @@ protected:
         if (mOwnFonts) {
             ASSERT_TRUE(createFontManager());
         }
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            CMD_Register("Select Feature", selectFeatureCommand);
-            CMD_Register("Get Feature Info", getFeatureInfoCommand);
-        }
+        CMD_Register("Select Feature", selectFeatureCommand);
+        CMD_Register("Get Feature Info", getFeatureInfoCommand);
         gFeatureList = new FeatureList;
         gMeasuring = false;
         gViewMode = 1;

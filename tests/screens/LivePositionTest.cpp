@@ -102,9 +102,7 @@ protected:
 
     static void startRun()
     {
-        static bool registered = false;
-        if (!registered)
-            registered = CMD_Register("Keybd", answerRunName) || true;
+        CMD_Register("Keybd", answerRunName);
         gProgramManager.record();
         ASSERT_TRUE(gProgramManager.isRecording());
         gProgramManager.runButton();

@@ -8,6 +8,7 @@
 #include "geometry/Datum.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
+#include "misc/DisplaySettings.h"
 #include "misc/SystemProjection.h"
 #include "misc/TimerCmdList.h"
 #include "programs/UndoAction.h"
@@ -121,18 +122,15 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        static const bool registered = [] {
-            EVT_Register("Set Machine Zero", 128, true, setMachineZeroEvent);
-            EVT_Register("RefMarksComplete", 128, true, refMarksCompleteEvent);
-            EVT_Register("Begin Measurement Event", 128, true, beginMeasurementEvent);
-            EVT_Register("Probe State Changed", 128, true, countProbeState);
-            CMD_Register("Teach Probe", teachProbeCommand);
-            CMD_Register("Select Main Tab", selectMainTabCommand);
-            EVT_Register("Main Active Tab Changed Event", 128, true, mainActiveTabChangedEvent);
-            registerMessageBoxCommands();
-            return true;
-        }();
-        (void)registered;
+        mOldDisplay = gDisplaySettings;
+        EVT_Register("Set Machine Zero", 128, true, setMachineZeroEvent);
+        EVT_Register("RefMarksComplete", 128, true, refMarksCompleteEvent);
+        EVT_Register("Begin Measurement Event", 128, true, beginMeasurementEvent);
+        EVT_Register("Probe State Changed", 128, true, countProbeState);
+        CMD_Register("Teach Probe", teachProbeCommand);
+        CMD_Register("Select Main Tab", selectMainTabCommand);
+        EVT_Register("Main Active Tab Changed Event", 128, true, mainActiveTabChangedEvent);
+        registerMessageBoxCommands();
         setMainProbeLinks(&mProbes);
         setMainMachineLinks(&mMachine);
         setMainSetupLinks(&mSetup);
@@ -159,6 +157,8 @@ protected:
     {
         removeIdleCallback(answerBoxes);
         resetMainStartup();
+        // The start makes the display settings where there were none.
+        gDisplaySettings = mOldDisplay;
         gMainWindow = CountPtr<Control>();
         gMeasuredFeature = CountPtr<Feature>();
         gLastFeature = CountPtr<Feature>();
@@ -168,6 +168,8 @@ protected:
         setMainProbeLinks(nullptr);
         UiTest::TearDown();
     }
+
+    CountPtr<DisplaySettings> mOldDisplay;
 
     void start()
     {

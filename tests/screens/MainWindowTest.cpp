@@ -53,21 +53,17 @@ protected:
     {
         ScreenTest::SetUp();
         takeFontsAndTexts();
-        static const bool registered = [] {
-            CMD_Register("Select Main Tab", selectMainTabCommand);
-            CMD_Register("Get Tab Name", getTabNameCommand);
-            CMD_Register("View Mode", viewModeCommand);
-            CMD_Register("Update View Mode Buttons", updateViewModeButtonsCommand);
-            EVT_Register("Main Active Tab Changed Event", 128, true, mainActiveTabChangedEvent);
-            const char* const names[] = {"Show FL Event", "Show Prog Event", "Show DRO Event"};
-            for (int32_t i = 0; i < 3; ++i) {
-                ParamList which;
-                which.setInt(0, i);
-                EVT_Register(names[i], 128, true, recordShow, which);
-            }
-            return true;
-        }();
-        (void)registered;
+        CMD_Register("Select Main Tab", selectMainTabCommand);
+        CMD_Register("Get Tab Name", getTabNameCommand);
+        CMD_Register("View Mode", viewModeCommand);
+        CMD_Register("Update View Mode Buttons", updateViewModeButtonsCommand);
+        EVT_Register("Main Active Tab Changed Event", 128, true, mainActiveTabChangedEvent);
+        const char* const names[] = {"Show FL Event", "Show Prog Event", "Show DRO Event"};
+        for (int32_t i = 0; i < 3; ++i) {
+            ParamList which;
+            which.setInt(0, i);
+            EVT_Register(names[i], 128, true, recordShow, which);
+        }
         for (const char* key : {"MeasureTab", "ProgramTab", "LightTab", "ImageTab", "VideoArchiveTab", "User"})
             gCurrentText->add(key, "", englishOf(key));
         setMainViewLinks(&mView);
@@ -87,6 +83,8 @@ protected:
     void TearDown() override
     {
         gMainWindow = CountPtr<Control>();
+        gCurrentMainTab = 0;
+        gProgramManager.resetStore();  // a recording stopped half-way
         gLampSettings.setAllowImageControl(false);
         setMainViewLinks(nullptr);
         setMainStartupPending(true);

@@ -69,14 +69,10 @@ protected:
         gSystemConfig = SystemConfig();
         gDisplaySettings = new DisplaySettings();
         setMainMachineLinks(&mMags);
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            CMD_Register("Mag Change Button", magChangeButtonCommand);
-            CMD_Register("OE Probe Change Button", oeProbeChangeButtonCommand);
-            CMD_Register("Projection Change Button", projectionChangeButtonCommand);
-            CMD_Register("UCS Change Button", ucsChangeButtonCommand);
-        }
+        CMD_Register("Mag Change Button", magChangeButtonCommand);
+        CMD_Register("OE Probe Change Button", oeProbeChangeButtonCommand);
+        CMD_Register("Projection Change Button", projectionChangeButtonCommand);
+        CMD_Register("UCS Change Button", ucsChangeButtonCommand);
         mRects = gModalRects.count();
         gMeasuring = false;
     }
@@ -238,9 +234,7 @@ TEST_F(PadChoosers, theOpticalEdgeChooserKeepsToTheFamilyWhileMeasuring)
 
     // The same while a program runs.
     gMeasuring = false;
-    static bool keyboard = false;
-    if (!keyboard)
-        keyboard = CMD_Register("Keybd", nameTheChoosersRun);
+    CMD_Register("Keybd", nameTheChoosersRun);
     gProgramManager.record();
     gProgramManager.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());

@@ -151,9 +151,7 @@ protected:
 
     static void startProgramRun()
     {
-        static bool registered = false;
-        if (!registered)
-            registered = CMD_Register("Keybd", answerKeybdName);
+        CMD_Register("Keybd", answerKeybdName);
         gProgramManager.record();
         ASSERT_TRUE(gProgramManager.isRecording());
         gProgramManager.runButton();
@@ -303,13 +301,9 @@ TEST_F(PadCommands, theInchMmEventRepaintsTheUnitsFaceBesideTheUndoButton)
     padWindow->addChild(CountPtr<Control>(
         new DynamicButtonIcon(ScrRect(70, 2, 126, 67), 1002, "Toggle Inch / MM", "Get Inch / MM Bitmap", 0x0000)));
     gDesktop->addChild(pad);
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        CMD_Register("Get Undo Bitmap", getUndoBitmapCommand);
-        CMD_Register("Get Inch / MM Bitmap", getInchMmBitmapCommand);
-        CMD_Register("Toggle Inch / MM", toggleInchMmCommand);
-    }
+    CMD_Register("Get Undo Bitmap", getUndoBitmapCommand);
+    CMD_Register("Get Inch / MM Bitmap", getInchMmBitmapCommand);
+    CMD_Register("Toggle Inch / MM", toggleInchMmCommand);
     mEvents.push_back(EVT_Register("Inch / MM State Changed", 128, true, inchMmStateChangedEvent));
     gPaintScheduler.requestPaint();
     gPaintScheduler.flush();

@@ -81,19 +81,15 @@ protected:
             gCurrentText->insert(key, key);
         gCurrentText->insert("RunProgram", "Run #?");
         gCurrentText->insert("NoPrograms", "No Programs");
-        static const bool registered = [] {
-            CMD_Register("Keybd", answerKeybdName);
-            CMD_Register("Get Program Info", getProgramInfoCommand);
-            CMD_Register("Select Program", selectProgramCommand);
-            ParamList dro;
-            dro.setInt(0, 0);
-            EVT_Register("Show DRO Event", 128, true, recordPaneEvent, dro);
-            ParamList prog;
-            prog.setInt(0, 1);
-            EVT_Register("Show Prog Event", 128, true, recordPaneEvent, prog);
-            return true;
-        }();
-        (void)registered;
+        CMD_Register("Keybd", answerKeybdName);
+        CMD_Register("Get Program Info", getProgramInfoCommand);
+        CMD_Register("Select Program", selectProgramCommand);
+        ParamList dro;
+        dro.setInt(0, 0);
+        EVT_Register("Show DRO Event", 128, true, recordPaneEvent, dro);
+        ParamList prog;
+        prog.setInt(0, 1);
+        EVT_Register("Show Prog Event", 128, true, recordPaneEvent, prog);
         gProgramManager.resetStore();
         gProgramManager.setLocked(false);
         gPaneEvents.clear();
@@ -357,6 +353,7 @@ TEST_F(ProgramPane, thePositionDisplayTogglesBetweenCartesianAndPolarAndSavesAtO
         EXPECT_EQ(gDisplaySettings->getDisplayMode(), c[1]);
         EXPECT_EQ(sramRead(12, "DisplayMode", int32_t(-1)), c[1]);
     }
+    gDisplaySettings = nullptr;
 }
 
 TEST_F(ProgramPane, theDriveChangeClosesTheDrivesImagesAndRepaintsTheProgramView)

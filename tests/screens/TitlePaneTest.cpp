@@ -52,12 +52,8 @@ protected:
         };
         for (const auto& t : texts)
             gCurrentText->insert(t[0], String(t[1]));
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            CMD_Register("VA Get Current File Name", answerArchiveName);
-            CMD_Register("Update View Mode Buttons", updateViewModeButtonsCommand);
-        }
+        CMD_Register("VA Get Current File Name", answerArchiveName);
+        CMD_Register("Update View Mode Buttons", updateViewModeButtonsCommand);
         setMainMachineLinks(&mMachine);
         gFeatureList = new FeatureList;
         clearTitleMessages();

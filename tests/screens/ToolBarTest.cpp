@@ -120,19 +120,15 @@ protected:
         };
         for (const auto& t : types)
             gCurrentText->insert(t[0], String(t[1]));
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            CMD_Register("Get TB Bitmap", getTbBitmapCommand);
-            CMD_Register("Do TB Action", doTbActionCommand);
-            CMD_Register("Get TB State", getTbStateCommand);
-            CMD_Register("Get TB State2", getTbState2Command);
-            CMD_Register("Get Prog TB State", getProgTbStateCommand);
-            CMD_Register("Get Prog TB State2", getProgTbState2Command);
-            CMD_Register("Get Archive TB State", getArchiveTbStateCommand);
-            CMD_Register("Get Archive TB State2", getArchiveTbState2Command);
-            CMD_Register("Keybd", answerBarProgramName);
-        }
+        CMD_Register("Get TB Bitmap", getTbBitmapCommand);
+        CMD_Register("Do TB Action", doTbActionCommand);
+        CMD_Register("Get TB State", getTbStateCommand);
+        CMD_Register("Get TB State2", getTbState2Command);
+        CMD_Register("Get Prog TB State", getProgTbStateCommand);
+        CMD_Register("Get Prog TB State2", getProgTbState2Command);
+        CMD_Register("Get Archive TB State", getArchiveTbStateCommand);
+        CMD_Register("Get Archive TB State2", getArchiveTbState2Command);
+        CMD_Register("Keybd", answerBarProgramName);
         mConfig = gSystemConfig;
         gDisplaySettings = new DisplaySettings();
         gDatum = new Datum;

@@ -29,14 +29,10 @@ protected:
             return;
         gSystemConfig = SystemConfig();
         gDisplaySettings = new DisplaySettings();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            CMD_Register("Get Undo Bitmap", getUndoBitmapCommand);
-            CMD_Register("Get Inch / MM Bitmap", getInchMmBitmapCommand);
-            CMD_Register("Get Question Mark Bitmap", getQuestionMarkBitmapCommand);
-            CMD_Register("Toggle Inch / MM", toggleInchMmCommand);
-        }
+        CMD_Register("Get Undo Bitmap", getUndoBitmapCommand);
+        CMD_Register("Get Inch / MM Bitmap", getInchMmBitmapCommand);
+        CMD_Register("Get Question Mark Bitmap", getQuestionMarkBitmapCommand);
+        CMD_Register("Toggle Inch / MM", toggleInchMmCommand);
         mEvents.push_back(EVT_Register("Inch / MM State Changed", 128, true, inchMmStateChangedEvent));
         fillScreen(0x0000);
     }

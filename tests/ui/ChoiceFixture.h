@@ -78,7 +78,7 @@ protected:
         gAudioDevice = &mAudio;
         mAudio.setBeeper(&mTones);
         mAudio.setEnabled(true);
-        registerOnce();
+        registerCommands();
         ownerCalls().clear();
         textAsked().clear();
         textAnswer() = TextAnswer();
@@ -215,12 +215,8 @@ private:
         return 0;
     }
 
-    static void registerOnce()
+    static void registerCommands()
     {
-        static bool done = false;
-        if (done)
-            return;
-        done = true;
         CMD_Register("Choice Changed", recordChoice);
         CMD_Register("Scroll Report", recordScroll);
         CMD_Register("Choice Text", answerText);

@@ -30,9 +30,7 @@ protected:
     void SetUp() override
     {
         ChoiceTest::SetUp();
-        static bool registered = false;
-        if (!registered)
-            registered = CMD_Register("Dimple Bitmap", answerDimpleBitmap);
+        CMD_Register("Dimple Bitmap", answerDimpleBitmap);
         gAnswered = &gIcon;
     }
     static void paintNow(Control* c, int32_t scheme = 0)

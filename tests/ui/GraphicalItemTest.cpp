@@ -25,8 +25,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        static bool registered = CMD_Register("Test Separator State", answerSeparatorState);
-        (void)registered;
+        CMD_Register("Test Separator State", answerSeparatorState);
         gSeparatorAnswer = 0;
         gSeparatorAsked = 0;
         fillScreen(kItemScreen);

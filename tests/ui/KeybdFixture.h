@@ -64,7 +64,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        registerOnce();
+        registerCommands();
         mOldAudio = gAudioDevice;
         gAudioDevice = &mAudio;
         mAudio.setBeeper(&mTones);
@@ -215,12 +215,8 @@ private:
         return 0;
     }
 
-    static void registerOnce()
+    static void registerCommands()
     {
-        static bool done = false;
-        if (done)
-            return;
-        done = true;
         registerKeybdCommands();
         ParamList press;
         press.setInt(0, 0);

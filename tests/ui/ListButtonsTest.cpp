@@ -104,18 +104,14 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        static bool registered = [] {
-            CMD_Register("Get Feature Info", answerFeatureInfo);
-            CMD_Register("Test List Text", answerListText);
-            ParamList feature;
-            feature.setInt(0, 0);
-            CMD_Register("Select Feature", recordPress, feature);
-            ParamList program;
-            program.setInt(0, 1);
-            CMD_Register("Select Program", recordPress, program);
-            return true;
-        }();
-        (void)registered;
+        CMD_Register("Get Feature Info", answerFeatureInfo);
+        CMD_Register("Test List Text", answerListText);
+        ParamList feature;
+        feature.setInt(0, 0);
+        CMD_Register("Select Feature", recordPress, feature);
+        ParamList program;
+        program.setInt(0, 1);
+        CMD_Register("Select Program", recordPress, program);
         gRows.clear();
         gEntries.clear();
         gPresses.clear();

@@ -15,12 +15,8 @@ int32_t recordNewPart(ParamList&, ParamList&, ParamList&)
     return 0;
 }
 
-void registerOnce()
+void registerCommands()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     registerMessageBoxCommands();
     registerFailureCommands();
     CMD_Register("New Part Event User", recordNewPart);
@@ -42,7 +38,7 @@ void panelToHandlers(const HostEvent& event)
 void NoticeTest::SetUp()
 {
     UiTest::SetUp();
-    registerOnce();
+    registerCommands();
     initializeLanguages(0);
     setUiLinks(&mNoticeLinks);
     shellParts().panelInput = panelToHandlers;

@@ -43,12 +43,8 @@ protected:
     void SetUp() override
     {
         EntryTest::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            registerKeybdCommands();
-            CMD_Register("Test Change", recordChange);
-        }
+        registerKeybdCommands();
+        CMD_Register("Test Change", recordChange);
         gChanges.clear();
         gWatched = nullptr;
     }

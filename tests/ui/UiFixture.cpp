@@ -63,12 +63,8 @@ int32_t recordPaintEvent(ParamList&, ParamList& registered)
     return 0;
 }
 
-void registerCommandsOnce()
+void registerCommands()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     for (int32_t i = 0; i < int32_t(sizeof kRecorded / sizeof kRecorded[0]); ++i) {
         ParamList reg;
         reg.setInt(0, i);
@@ -158,7 +154,7 @@ void UiTest::SetUp()
     setUiLinks(&mLinks);
     mWasRunning = G_moduleState.load();
     G_moduleState = true;
-    registerCommandsOnce();
+    registerCommands();
     gCalls.clear();
     gPaintEvents.clear();
     sEnabledAnswer = 1;

@@ -1,7 +1,7 @@
 #pragma once
 // A toolkit on the fake host: a fresh unit folder and settings image, the setup settings, the
 // frame layer, the bus running, the paint events registered, an empty desktop, and commands
-// that record how buttons call them. Screen pixels are read back from the frame layer.
+// that record how buttons call them. What the test registers on the bus ends with it. Screen pixels are read back from the frame layer.
 
 #include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/ScrContext.h"
@@ -89,6 +89,8 @@ public:
     static int sAltEnabledAsked;
 
 protected:
+    // First, so that it ends last: whatever the fixture and the test registered goes with it.
+    BusRegistrationScope mBus;
     TempDir mHome;
     std::string mOldHome;
     FakeHost mHost{1000};

@@ -122,11 +122,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        static bool once = false;
-        if (!once) {
-            once = true;
-            registerMessageBoxCommands();
-        }
+        registerMessageBoxCommands();
         gDisplaySettings = new DisplaySettings();
         gDatum = new Datum();
         mOldBoard = gAxisBd;

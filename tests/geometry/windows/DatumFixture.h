@@ -20,11 +20,7 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        static bool once = false;
-        if (!once) {
-            once = true;
-            registerDatumSteps();
-        }
+        registerDatumSteps();
         resetNeighbourServices();
         setDatumFeatureLinks(&mFeatures);
     }

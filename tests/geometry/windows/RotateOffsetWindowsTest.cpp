@@ -72,11 +72,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            registerGeometryWindows();
-            registered = true;
-        }
+        registerGeometryWindows();
         mFull3D = gSystemConfig.isFull3D();
         mZAxis = gSystemConfig.isZAxisEnabled();
         gSystemConfig.setFull3D(true);

@@ -64,11 +64,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            registerGeometryWindows();
-            registered = true;
-        }
+        registerGeometryWindows();
         gSelectedRef = 1;
         gSystemProjection.setCode(Projection::kXY);
     }
