@@ -108,13 +108,13 @@ void DeviceLinks::closeMainWindow()
 }
 
 namespace {
-DeviceLinks gDefaultLinks;
-DeviceLinks* gLinks = &gDefaultLinks;
+DeviceLinks gDefaultDeviceLinks;
+DeviceLinks* gDeviceLinks = &gDefaultDeviceLinks;
 }  // namespace
 
-DeviceLinks& deviceLinks() { return *gLinks; }
+DeviceLinks& deviceLinks() { return *gDeviceLinks; }
 
-void setDeviceLinks(DeviceLinks* links) { gLinks = links != nullptr ? links : &gDefaultLinks; }
+void setDeviceLinks(DeviceLinks* links) { gDeviceLinks = links != nullptr ? links : &gDefaultDeviceLinks; }
 
 String deviceText(const char* key)
 {

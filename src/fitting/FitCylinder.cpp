@@ -404,7 +404,7 @@ void GetFitCylinderInfo(ProbedPointList& points, FitInfo& info)
     GetFitInfoOptions(points.count(), FitSettings::minLevelPoints(), "GetFitCylinderInfo disabling filtration: ", info);
 }
 
-static PosVec toPos(const double (&p)[3]) { return PosVec(p[0], p[1], p[2]); }
+static PosVec toCylinderPos(const double (&p)[3]) { return PosVec(p[0], p[1], p[2]); }
 
 static const TipVariantTexts kCylinderTexts = {"FitCylinder F3D_ZRP", "FitCylinder F3D_SRP", "FitCylinder F3D_MRP"};
 
@@ -423,8 +423,8 @@ int32_t FitCylinder(const Projection& projection, MathCylinder& result, const Co
         return status;
     gOtLog << "  Center = " << info.axisPoint[0] << ", " << info.axisPoint[1] << ", " << info.axisPoint[2] << '\n';
     gOtLog << "  Diamet = " << 2.0 * info.radius << '\n';
-    result.setStartPos(toPos(info.start));
-    result.setEndPos(toPos(info.end));
+    result.setStartPos(toCylinderPos(info.start));
+    result.setEndPos(toCylinderPos(info.end));
     result.setRadius(info.radius);
     result.setProjection(static_cast<int32_t>(Projection::k3D));
     result.setProbedPoints(points);

@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr uint32_t kWidth = kScreenWidth;
-constexpr uint32_t kHeight = kScreenHeight;
+constexpr uint32_t kContextWidth = kScreenWidth;
+constexpr uint32_t kContextHeight = kScreenHeight;
 constexpr uint32_t kStripLeft = kAlphaLeft;
 constexpr uint32_t kStripRight = kAlphaLeft + kAlphaWidth;  // first column right of the strip
 
-bool inStrip(uint64_t x) { return x >= kStripLeft && x < kStripRight; }
+bool inContextStrip(uint64_t x) { return x >= kStripLeft && x < kStripRight; }
 
 int32_t nearest(double v) { return static_cast<int32_t>(std::trunc(v + 0.5)); }
 
@@ -78,34 +78,34 @@ void ScrContext::putPixel(Target target, uint32_t x, uint32_t y, uint16_t color)
 
 bool ScrContext::writable(Target target, int64_t x, int64_t y) const
 {
-    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
+    if (x < 0 || y < 0 || x >= kContextWidth || y >= kContextHeight)
         return false;
     // Only whole strip columns exist on the alpha layer; a block reaching past the strip is cut.
-    return target != Target::kAlpha || inStrip(static_cast<uint64_t>(x));
+    return target != Target::kAlpha || inContextStrip(static_cast<uint64_t>(x));
 }
 
 bool ScrContext::rectAllowed(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1) const
 {
-    if (x0 > x1 || y0 > y1 || x1 >= kWidth || y1 >= kHeight)
+    if (x0 > x1 || y0 > y1 || x1 >= kContextWidth || y1 >= kContextHeight)
         return false;
-    return !getAlphaLayer() || (inStrip(x0) && inStrip(x1));
+    return !getAlphaLayer() || (inContextStrip(x0) && inContextStrip(x1));
 }
 
 void ScrContext::refreshLcdPixel(uint32_t x, uint32_t y)
 {
-    if (x < kWidth && y < kHeight)
+    if (x < kContextWidth && y < kContextHeight)
         gFrameBuffer.refreshLcdPixel(getAlphaLayer(), static_cast<int>(x), static_cast<int>(y));
 }
 
 uint16_t ScrContext::getPixel(uint32_t x, uint32_t y)
 {
     if (getAlphaLayer()) {
-        if (!inStrip(x) || y >= kHeight || !hasLayer(Target::kAlpha))
+        if (!inContextStrip(x) || y >= kContextHeight || !hasLayer(Target::kAlpha))
             return 0;
         return *pixelAt(Target::kAlpha, x, y);
     }
     Target t = getVirtualLayer() ? Target::kVirtual : Target::kFrame;
-    if (x >= kWidth || y >= kHeight || !hasLayer(t))
+    if (x >= kContextWidth || y >= kContextHeight || !hasLayer(t))
         return 0;
     return *pixelAt(t, x, y);
 }
@@ -116,11 +116,11 @@ bool ScrContext::setPixel(uint32_t x, uint32_t y, uint16_t color)
         if (!hasLayer(Target::kAlpha))
             return false;
         // Outside the strip the write is dropped, yet the answer stays true.
-        if (inStrip(x) && y < kHeight)
+        if (inContextStrip(x) && y < kContextHeight)
             putPixel(Target::kAlpha, x, y, color);
         return true;
     }
-    if (x >= kWidth || y >= kHeight)
+    if (x >= kContextWidth || y >= kContextHeight)
         return false;
     if (getVirtualLayer()) {
         if (!hasLayer(Target::kVirtual))
@@ -141,9 +141,9 @@ bool ScrContext::setPixel(uint32_t x, uint32_t y, uint16_t color)
 bool ScrContext::drawLine(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, uint16_t color, int32_t width,
                           int32_t style)
 {
-    if (x0 >= kWidth || y0 >= kHeight || x1 >= kWidth || y1 >= kHeight)
+    if (x0 >= kContextWidth || y0 >= kContextHeight || x1 >= kContextWidth || y1 >= kContextHeight)
         return false;
-    if (getAlphaLayer() && !(inStrip(x0) && inStrip(x1)))
+    if (getAlphaLayer() && !(inContextStrip(x0) && inContextStrip(x1)))
         return false;
     if (y0 == y1)
         return drawHLine(y0, x0, x1, color, width, style);
@@ -163,9 +163,9 @@ bool ScrContext::drawHLine(uint32_t y, uint32_t x0, uint32_t x1, uint16_t color,
         x0 = x1;
         x1 = s;
     }
-    if (x1 >= kWidth || y >= kHeight)
+    if (x1 >= kContextWidth || y >= kContextHeight)
         return false;
-    if (getAlphaLayer() && !(inStrip(x0) && inStrip(x1)))
+    if (getAlphaLayer() && !(inContextStrip(x0) && inContextStrip(x1)))
         return false;
     Target t = target();
     if (!hasLayer(t))
@@ -177,7 +177,7 @@ bool ScrContext::drawHLine(uint32_t y, uint32_t x0, uint32_t x1, uint16_t color,
     }
     // A solid line of width w occupies rows y to y + w - 1.
     int64_t rows = width > 1 ? width : 1;
-    for (int64_t k = 0; k < rows && y + k < kHeight; ++k) {
+    for (int64_t k = 0; k < rows && y + k < kContextHeight; ++k) {
         uint32_t row = static_cast<uint32_t>(y + k);
         for (uint32_t x = x0; x <= x1; ++x) {
             if (t == Target::kVirtual)
@@ -200,9 +200,9 @@ bool ScrContext::drawVLine(uint32_t x, uint32_t y0, uint32_t y1, uint16_t color,
         y0 = y1;
         y1 = s;
     }
-    if (x >= kWidth || y1 >= kHeight)
+    if (x >= kContextWidth || y1 >= kContextHeight)
         return false;
-    if (getAlphaLayer() && !inStrip(x))
+    if (getAlphaLayer() && !inContextStrip(x))
         return false;
     Target t = target();
     if (!hasLayer(t))
@@ -213,10 +213,10 @@ bool ScrContext::drawVLine(uint32_t x, uint32_t y0, uint32_t y1, uint16_t color,
         return true;
     }
     int64_t columns = width > 1 ? width : 1;
-    for (int64_t k = 0; k < columns && x + k < kWidth; ++k) {
+    for (int64_t k = 0; k < columns && x + k < kContextWidth; ++k) {
         uint32_t column = static_cast<uint32_t>(x + k);
         // The extra columns of a wide line on the alpha layer stop at the strip's edge.
-        if (t == Target::kAlpha && !inStrip(column))
+        if (t == Target::kAlpha && !inContextStrip(column))
             break;
         for (uint32_t y = y0; y <= y1; ++y) {
             if (t == Target::kVirtual)
@@ -276,9 +276,9 @@ bool ScrContext::clearScreen(uint16_t color)
     if (frame == nullptr)
         return false;
     clearAlphaLayer();
-    for (uint32_t i = 0; i < kWidth * kHeight; ++i)
+    for (uint32_t i = 0; i < kContextWidth * kContextHeight; ++i)
         frame[i] = color;
-    gFrameBuffer.fillLcdRect(0, 0, kWidth - 1, kHeight - 1, colorToRgb(color));
+    gFrameBuffer.fillLcdRect(0, 0, kContextWidth - 1, kContextHeight - 1, colorToRgb(color));
     return true;
 }
 
@@ -341,11 +341,11 @@ void ScrContext::paintLivePicture(uint32_t left, uint32_t right, uint32_t top, u
     auto maxOf = [](int64_t a, int64_t b) { return a > b ? a : b; };
     auto minOf = [](int64_t a, int64_t b) { return a < b ? a : b; };
     int64_t x0 = maxOf(maxOf(left, cx - halfW), cx + maxOf(0, px - halfW) - px);
-    int64_t x1 =
-        minOf(minOf(minOf(static_cast<int64_t>(right) + 1, cx + halfW), cx + minOf(pw, px + halfW) - px), kWidth);
+    int64_t x1 = minOf(minOf(minOf(static_cast<int64_t>(right) + 1, cx + halfW), cx + minOf(pw, px + halfW) - px),
+                       kContextWidth);
     int64_t y0 = maxOf(maxOf(top, cy - halfH), cy + maxOf(0, py - halfH) - py);
-    int64_t y1 =
-        minOf(minOf(minOf(static_cast<int64_t>(bottom) + 1, cy + halfH), cy + minOf(ph, py + halfH) - py), kHeight);
+    int64_t y1 = minOf(minOf(minOf(static_cast<int64_t>(bottom) + 1, cy + halfH), cy + minOf(ph, py + halfH) - py),
+                       kContextHeight);
     for (int64_t y = y0; y < y1; ++y)
         for (int64_t x = x0; x < x1; ++x)
             gFrameBuffer.setLcdPixel(static_cast<int>(x), static_cast<int>(y),
@@ -403,7 +403,7 @@ void ScrContext::clearAlphaLayer()
     pushState();
     setVirtualLayer(false);
     setAlphaLayer(true);
-    fillRect(kStripLeft, kStripRight - 1, 0, kHeight - 1, kAlphaTransparent);
+    fillRect(kStripLeft, kStripRight - 1, 0, kContextHeight - 1, kAlphaTransparent);
     popState();
 }
 
@@ -412,7 +412,7 @@ void ScrContext::clearVirtualLayer()
     pushState();
     setAlphaLayer(false);
     setVirtualLayer(true);
-    fillRect(0, kWidth - 1, 0, kHeight - 1, 0xFFFF);
+    fillRect(0, kContextWidth - 1, 0, kContextHeight - 1, 0xFFFF);
     popState();
 }
 

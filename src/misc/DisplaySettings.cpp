@@ -13,10 +13,10 @@
 CountPtr<DisplaySettings> gDisplaySettings;
 
 namespace {
-constexpr const char* kModule = "misc/display";
+constexpr const char* kDisplayModule = "misc/display";
 constexpr double kOneSecond = 4.848136811095361e-6;
 constexpr double kMinDdResolution = 1.7453292519943298e-8;
-constexpr char kDegreeSign = char(176);
+constexpr char kDisplayDegreeSign = char(176);
 
 double clampResolution(double value, double lowest)
 {
@@ -96,19 +96,19 @@ void DisplaySettings::load()
 void DisplaySettings::save(uint16_t section, const char* key, bool value, const char* item, Where where)
 {
     if (!sramWrite(section, key, value))
-        logSaveFailure(kModule, int(where.line()), item);
+        logSaveFailure(kDisplayModule, int(where.line()), item);
 }
 
 void DisplaySettings::save(uint16_t section, const char* key, int32_t value, const char* item, Where where)
 {
     if (!sramWrite(section, key, value))
-        logSaveFailure(kModule, int(where.line()), item);
+        logSaveFailure(kDisplayModule, int(where.line()), item);
 }
 
 void DisplaySettings::save(uint16_t section, const char* key, double value, const char* item, Where where)
 {
     if (!sramWrite(section, key, value))
-        logSaveFailure(kModule, int(where.line()), item);
+        logSaveFailure(kDisplayModule, int(where.line()), item);
 }
 
 void DisplaySettings::buildLinearFormat()
@@ -120,7 +120,7 @@ void DisplaySettings::buildLinearFormat()
 void DisplaySettings::buildAngleFormat()
 {
     std::snprintf(mAngleFormat, kFormatSize, "%%%d.%dlf%c", int(mAngleWidth),
-                  countDecimals("%16.6f", mDdDisplayRes / kRadiansPerDegree), kDegreeSign);
+                  countDecimals("%16.6f", mDdDisplayRes / kRadiansPerDegree), kDisplayDegreeSign);
 }
 
 String DisplaySettings::overflowText() const { return settingsLinks().getText("Overflow"); }

@@ -12,7 +12,7 @@
 #include <openssl/crypto.h>
 
 namespace {
-constexpr const char* kModule = "misc/screen";
+constexpr const char* kAccessModule = "misc/screen";
 constexpr uint16_t kAccess = 3;
 }  // namespace
 
@@ -40,7 +40,7 @@ void SetupSettings::loadAccessKeys()
     if (remembered && mKeepPrivs != 0) {
         mHasPassword = true;
         if (!sramWrite(kAccess, "Password", static_cast<const void*>(level3.bytes()), CodeDigest::kSize))
-            logSaveFailure(kModule, __LINE__, "SupervisorPassword");
+            logSaveFailure(kAccessModule, __LINE__, "SupervisorPassword");
         gSystemConfig.setPasswordLevel(3);
     } else {
         setPassword(String());
@@ -62,11 +62,11 @@ void SetupSettings::setPassword(const String& text)
     const bool derived = level3.isValid() ? level3.derive(text, record) : record.create(text);
     mHasPassword = !text.isEmpty();
     if (!derived) {
-        logSettingsLine(kModule, __LINE__, ": Unable to allocate memory for saving SupervisorPassword to Sram");
+        logSettingsLine(kAccessModule, __LINE__, ": Unable to allocate memory for saving SupervisorPassword to Sram");
         return;
     }
     if (!sramWrite(kAccess, "Password", static_cast<const void*>(record.bytes()), CodeDigest::kSize))
-        logSaveFailure(kModule, __LINE__, "SupervisorPassword");
+        logSaveFailure(kAccessModule, __LINE__, "SupervisorPassword");
 
     // Every code is tested, so the time taken does not tell which one matched.
     const bool isLevel1 = mAccessCodes.matches(AccessCodes::kLevel1, text);

@@ -13,7 +13,7 @@
 #include <new>
 
 namespace {
-constexpr const char* kModule = "misc/screen";
+constexpr const char* kScreenKeysModule = "misc/screen";
 constexpr uint16_t kScreen = 1;
 constexpr uint16_t kEncoders = 2;
 
@@ -64,7 +64,7 @@ void SetupSettings::setTsOffsets(const uint8_t* block)
         return;
     std::memmove(mTsOffsets, block, kTsOffsetsSize);
     if (!sramWrite(kScreen, "TsOffsets", static_cast<const void*>(mTsOffsets), kTsOffsetsSize))
-        logSaveFailure(kModule, __LINE__, "Touch Screen Offsets");
+        logSaveFailure(kScreenKeysModule, __LINE__, "Touch Screen Offsets");
     saveTouchGrid();
 }
 
@@ -73,11 +73,11 @@ void SetupSettings::saveTouchGrid()
     if (mTsOffsets == nullptr)
         return;
     if (!sramWrite(kScreen, "TsOffsets", static_cast<const void*>(mTsOffsets), kTsOffsetsSize))
-        logSaveFailure(kModule, __LINE__, "Touch Screen Offsets");
+        logSaveFailure(kScreenKeysModule, __LINE__, "Touch Screen Offsets");
     if (!sramWrite(kScreen, "TsGridCols", mTsGridCols))
-        logSettingsLine(kModule, __LINE__, ": Unable to save X Touch Screen Offset Grid Size");
+        logSettingsLine(kScreenKeysModule, __LINE__, ": Unable to save X Touch Screen Offset Grid Size");
     if (!sramWrite(kScreen, "TsGridRows", mTsGridRows))
-        logSettingsLine(kModule, __LINE__, ": Unable to save Y Touch Screen Offset Grid Size");
+        logSettingsLine(kScreenKeysModule, __LINE__, ": Unable to save Y Touch Screen Offset Grid Size");
     settingsLinks().setTouchOffsets(mTsOffsets, mTsGridRows, mTsGridCols);
 }
 
@@ -85,7 +85,7 @@ void SetupSettings::saveTsPressure()
 {
     save(kScreen, "TsPressure", mTsPressure, "Touch Screen Pressure");
     if (!settingsLinks().setTouchPressure(mTsPressure))
-        logSettingsLine(kModule, __LINE__, ": Unable to write settings to hardware");
+        logSettingsLine(kScreenKeysModule, __LINE__, ": Unable to write settings to hardware");
 }
 
 void SetupSettings::saveAlphaBlendValue() { save(kScreen, "AlphaBlendValue", mAlphaBlendValue, "Alpha Blend Value"); }
@@ -116,5 +116,5 @@ void SetupSettings::setEncoderParameters(int32_t axis, const uint8_t* record)
         return;
     if (!sramWrite(kEncoders, AxisKey("EncoderParameters", axis).text, static_cast<const void*>(record),
                    kEncoderParametersSize))
-        logSaveFailure(kModule, __LINE__, "EncoderParameters");
+        logSaveFailure(kScreenKeysModule, __LINE__, "EncoderParameters");
 }

@@ -15,7 +15,7 @@
 CountPtr<SetupSettings> gSetupSettings;
 
 namespace {
-constexpr const char* kModule = "misc/screen";
+constexpr const char* kSetupModule = "misc/screen";
 }
 
 SetupSettings::SetupSettings() { load(); }
@@ -36,25 +36,25 @@ void SetupSettings::load()
 void SetupSettings::save(uint16_t section, const char* key, bool value, const char* item, Where where)
 {
     if (!sramWrite(section, key, value))
-        logSaveFailure(kModule, int(where.line()), item);
+        logSaveFailure(kSetupModule, int(where.line()), item);
 }
 
 void SetupSettings::save(uint16_t section, const char* key, uint16_t value, const char* item, Where where)
 {
     if (!sramWrite(section, key, value))
-        logSaveFailure(kModule, int(where.line()), item);
+        logSaveFailure(kSetupModule, int(where.line()), item);
 }
 
 void SetupSettings::save(uint16_t section, const char* key, int32_t value, const char* item, Where where)
 {
     if (!sramWrite(section, key, value))
-        logSaveFailure(kModule, int(where.line()), item);
+        logSaveFailure(kSetupModule, int(where.line()), item);
 }
 
 void SetupSettings::save(uint16_t section, const char* key, double value, const char* item, Where where)
 {
     if (!sramWrite(section, key, value))
-        logSaveFailure(kModule, int(where.line()), item);
+        logSaveFailure(kSetupModule, int(where.line()), item);
 }
 
 void SetupSettings::saveText(uint16_t section, const char* key, const String& text, const char* item, Where where)
@@ -62,7 +62,7 @@ void SetupSettings::saveText(uint16_t section, const char* key, const String& te
     const uint32_t count = text.length() + 1;
     String::Char* buffer = new (std::nothrow) String::Char[count];
     if (buffer == nullptr) {
-        gOtLog << kModule << " line " << int(where.line()) << ": Unable to allocate memory for saving " << item
+        gOtLog << kSetupModule << " line " << int(where.line()) << ": Unable to allocate memory for saving " << item
                << " to Sram" << '\n';
         return;
     }
@@ -74,14 +74,14 @@ void SetupSettings::saveText(uint16_t section, const char* key, const String& te
         bytes[2 * i + 1] = uint8_t(c >> 8);
     }
     if (!sramWrite(section, key, static_cast<const void*>(buffer), count * 2))
-        logSaveFailure(kModule, int(where.line()), item);
+        logSaveFailure(kSetupModule, int(where.line()), item);
     delete[] buffer;
 }
 
 void SetupSettings::saveString(uint16_t section, const char* key, const String& text, const char* item, Where where)
 {
     if (!sramWrite(section, key, text))
-        logSaveFailure(kModule, int(where.line()), item);
+        logSaveFailure(kSetupModule, int(where.line()), item);
 }
 
 void SetupSettings::loadText(uint16_t section, const char* key, String& target, const char* def)

@@ -13,7 +13,7 @@ SystemConfig gSystemConfig;
 const char* const SystemConfig::kSoftwareVersion = "2.00.01";
 
 namespace {
-constexpr uint16_t kSection = SystemConfig::kSection;
+constexpr uint16_t kConfigSection = SystemConfig::kSection;
 
 bool keepIfSupported(bool inverted) { return SystemConfig::isInvertedDisplaySupported() && inverted; }
 }  // namespace
@@ -47,7 +47,7 @@ void SystemConfig::loadSoftwareVersion()
 {
     // One byte more than the stored text, so that a full 20-byte value still ends.
     char stored[kVersionSize + 1] = {};
-    sramRead(kSection, "Software Version", stored, kVersionSize, kSoftwareVersion);
+    sramRead(kConfigSection, "Software Version", stored, kVersionSize, kSoftwareVersion);
     stored[kVersionSize] = '\0';
     if (std::strcmp(stored, kSoftwareVersion) != 0)
         gOtLog << "Older software found: Upgrading from version " << stored << " to version " << kSoftwareVersion
@@ -66,7 +66,7 @@ void SystemConfig::setSoftwareVersion(const char* stored, const char* current)
 {
     std::memset(mVersion, 0, sizeof mVersion);
     std::strncpy(mVersion, current, kVersionSize - 1);
-    if (!sramWrite(kSection, "Software Version", static_cast<const char*>(mVersion)))
+    if (!sramWrite(kConfigSection, "Software Version", static_cast<const char*>(mVersion)))
         logAddFailure("Software Version");
     mCurrentVersionNumber = versionNumber(mVersion);
     mStoredVersionNumber = versionNumber(stored);

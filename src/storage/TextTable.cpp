@@ -49,7 +49,7 @@ struct Gather {
     }
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isTableBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 }  // namespace
 
@@ -281,7 +281,7 @@ bool TextTable::getDouble(const Group* group, const char* key, double& out) cons
         return false;
     // strtod without the locale: no number gives 0.
     const char* text = entry->mValue;
-    while (isBlank(*text))
+    while (isTableBlank(*text))
         ++text;
     if (*text == '+' && text[1] != '-' && text[1] != '+')
         ++text;

@@ -5,7 +5,7 @@
 #include "text/TextList.h"
 
 namespace {
-constexpr int32_t kLastProjection = 4;  // "**", none
+constexpr int32_t kWithSizeLastProjection = 4;  // "**", none
 }
 
 BiDir2WithSizeTol::BiDir2WithSizeTol(int32_t featureId, int32_t featureType)
@@ -74,7 +74,7 @@ bool BiDir2WithSizeTol::read(TokenFile& file)
     if (!readBase(file, base) || !readCentre(file, centre) || !mSizeTol.readRecord(file, size) ||
         !file.read("m_isRadius", &radius, 1) || !readI32Or(file, "m_projection", projection, 0))
         return false;
-    if (projection < 0 || projection > kLastProjection)
+    if (projection < 0 || projection > kWithSizeLastProjection)
         return refuse("tolerance projection out of range");
     takeBase(base);
     takeCentre(centre);

@@ -5,7 +5,7 @@
 #include "text/TextList.h"
 
 namespace {
-constexpr int32_t kLastProjection = 4;  // "**", none
+constexpr int32_t kPartsLastProjection = 4;  // "**", none
 constexpr int16_t kDistanceLengthAxis = 5;
 }  // namespace
 
@@ -92,7 +92,7 @@ bool BiDirPartsTol::read(TokenFile& file)
     }
     if (!readI32Or(file, "m_projection", projection, 0))
         return false;
-    if (projection < 0 || projection > kLastProjection)
+    if (projection < 0 || projection > kPartsLastProjection)
         return refuse("tolerance projection out of range");
     takeBase(base);
     for (int32_t i = 0; i < mPartCount; ++i)

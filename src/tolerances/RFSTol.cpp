@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int32_t kCylinderType = 3;
-constexpr int32_t kLastProjection = 4;  // "**", none
+constexpr int32_t kRfsCylinderType = 3;
+constexpr int32_t kRfsLastProjection = 4;  // "**", none
 // An evaluation that stores new actuals runs again; this many entries in a row compute.
 constexpr int32_t kDeepestEvaluation = 5;
 
@@ -141,7 +141,7 @@ double RFSTol::computeTruePosition(double& x, double& y, double& z) const
         if (!toleranceLinks().findFeature(getFeatureId(), feature))
             return kTolMissing;
         double value = 0.0;
-        if (feature.type == kCylinderType && cylinderEnds(feature, p, n1, n2, value, x, y, z))
+        if (feature.type == kRfsCylinderType && cylinderEnds(feature, p, n1, n2, value, x, y, z))
             return value;
     }
     if (p == Projection::k3D) {
@@ -210,7 +210,7 @@ bool RFSTol::readRecord(TokenFile& file, Record& out) const
         !readF64Or(file, "m_zNom", v[5]) || !readF64Or(file, "m_diameterZone", v[6]) ||
         !readI32Or(file, "m_projection", r.projection, 0))
         return false;
-    if (r.projection < 0 || r.projection > kLastProjection)
+    if (r.projection < 0 || r.projection > kRfsLastProjection)
         return refuse("tolerance projection out of range");
     out = r;
     return true;

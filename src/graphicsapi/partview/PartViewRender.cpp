@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kRenderTwoPi = 6.283185307179586;
 // Pixel coordinates are held to this range, so that a far-off stamp neither overflows the
 // integer arithmetic nor makes a line of billions of steps.
 constexpr double kPixelLimit = 1048576.0;
@@ -139,8 +139,8 @@ void rasterEllipse(Draw& drawer, const DrawPrimitive& p, const ViewFit& fit)
         return;
     }
     if (r < 0.0)
-        r += kTwoPi;
-    int32_t k = 1024 - toPixel(r / kTwoPi * 1024.0);
+        r += kRenderTwoPi;
+    int32_t k = 1024 - toPixel(r / kRenderTwoPi * 1024.0);
     int32_t c;
     int32_t s;
     lookupSinCos(static_cast<uint32_t>(((k % 1024) + 1024) % 1024), c, s);

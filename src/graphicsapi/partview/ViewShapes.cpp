@@ -9,8 +9,8 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kShapesTwoPi = 6.283185307179586;
+constexpr double kShapesHalfPi = 1.5707963267948966;
 constexpr double kBarbAngle = 0.349065850398866;  // 20 degrees
 
 // A unit vector, or +x when there is no direction to take.
@@ -30,11 +30,11 @@ void addBarbs(const double p[2], const double q[2], uint8_t type, uint16_t color
     if (length < 1.0)
         length = 1.0;
     double first = w + kBarbAngle;
-    if (first > kTwoPi)
-        first -= kTwoPi;
+    if (first > kShapesTwoPi)
+        first -= kShapesTwoPi;
     double second = w - kBarbAngle;
     if (second < 0.0)
-        second += kTwoPi;
+        second += kShapesTwoPi;
     for (double b : {first, second}) {
         double data[4] = {q[0], q[1], q[0] + length * std::cos(b), q[1] + length * std::sin(b)};
         queueViewPrimitive(type, color, data, 4);
@@ -60,7 +60,7 @@ void addViewCircle(const Data3& normal, const Data3& centre, double radius, uint
     double q2[2];
     projectToView(centre, drawer, q, false);
     projectToView(sumVec(centre, scaledVec(normal, radius)), drawer, q2, true);
-    double theta = std::atan2(q2[1] - q[1], q2[0] - q[0]) + kHalfPi;
+    double theta = std::atan2(q2[1] - q[1], q2[0] - q[0]) + kShapesHalfPi;
     double ratio = calcRatio(normal, drawer.getDirection());
 
     double data[5] = {radius, radius * ratio, theta, q[0], q[1]};
@@ -68,8 +68,8 @@ void addViewCircle(const Data3& normal, const Data3& centre, double radius, uint
 
     double mx = radius * std::cos(theta);
     double my = radius * std::sin(theta);
-    double nx = radius * ratio * std::cos(theta + kHalfPi);
-    double ny = radius * ratio * std::sin(theta + kHalfPi);
+    double nx = radius * ratio * std::cos(theta + kShapesHalfPi);
+    double ny = radius * ratio * std::sin(theta + kShapesHalfPi);
     extendViewBounds(q[0] + mx + nx, q[1] + my + ny);
     extendViewBounds(q[0] + mx - nx, q[1] + my - ny);
     extendViewBounds(q[0] - mx + nx, q[1] - my + ny);
