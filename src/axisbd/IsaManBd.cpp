@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t kControlPort = 4;
+constexpr uint32_t kManControlPort = 4;
 constexpr int kConverterPolls = 1000;
 constexpr uint16_t kNoReading = 0x7FFF;
 
@@ -124,7 +124,7 @@ void IsaManBd::setReferenceMarkMode(int32_t axis, bool interrupt, bool capture, 
     if (interrupt) {
         mControl |= 0x0008;
         writeIndexedRegister(23, mReferenceMarkMode);
-        writeUnsignedShort(kControlPort, mControl);
+        writeUnsignedShort(kManControlPort, mControl);
     } else {
         writeIndexedRegister(23, mReferenceMarkMode);
         enableInterrupts(probeSource() != 0);
@@ -156,7 +156,7 @@ void IsaManBd::enableInterrupts(bool on)
             mControl &= uint16_t(~0x0008);
     }
     writeIndexedRegister(2, mInterruptControl);
-    writeUnsignedShort(kControlPort, mControl);
+    writeUnsignedShort(kManControlPort, mControl);
 }
 
 bool IsaManBd::readEncoderSignals(int32_t axis, uint16_t& first, uint16_t& second)

@@ -13,7 +13,7 @@ namespace {
 
 // The Event Signal thread's wait has no time-out of its own; this bounds how long a missed stop
 // signal could keep it waiting.
-constexpr uint32_t kStopPollMs = 250;
+constexpr uint32_t kManualStopPollMs = 250;
 
 uint32_t systemTickMs()
 {
@@ -432,7 +432,7 @@ void ManualBd::eventSignalHandler()
     if (!registered)
         return;
     while (!mStopping.load()) {
-        if (bd::waitEvent(mDriverIoEvent, kStopPollMs) && !mStopping.load())
+        if (bd::waitEvent(mDriverIoEvent, kManualStopPollMs) && !mStopping.load())
             bd::signalEvent(mDriverEvent);
     }
 }

@@ -25,11 +25,11 @@ constexpr uint32_t kFpgaStart = 0x40;
 constexpr uint32_t kEmifGlobalControl = 0x01800000;
 constexpr int kResetAttempts = 20;
 // The Spartan FPGA's configuration: the family's largest bitstream is under 4 MiB.
-constexpr long kFpgaFileLimit = 4L << 20;
+constexpr long kPciFpgaFileLimit = 4L << 20;
 // The DSP program goes to the C6713's internal memory from address 0: 256 KiB.
-constexpr long kDspFileLimit = 256L << 10;
+constexpr long kPciDspFileLimit = 256L << 10;
 
-uint32_t tickMs()
+uint32_t pciTickMs()
 {
     using namespace std::chrono;
     return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -97,7 +97,7 @@ bool PciBoard::loadFpga()
     completePath(path);
     if (mLogCnc)
         mLog.printf("PciBoard::loadFpga: Opening FPGA file %s", path);
-    std::FILE* file = openFirmwareFile(path, kFpgaFileLimit, "PciBoard::loadFpga");
+    std::FILE* file = openFirmwareFile(path, kPciFpgaFileLimit, "PciBoard::loadFpga");
     if (file == nullptr) {
         mLog.printf("PciBoard::loadFpga: Unable to open %s", path);
         return false;
@@ -181,7 +181,7 @@ bool PciBoard::loadDsp(bool encoderSetup)
         path[0] = '\0';
     if (mLogCnc)
         mLog.printf("PciBoard::loadDsp: Opening DSP file %s", path);
-    std::FILE* file = openFirmwareFile(path, kDspFileLimit, "PciBoard::loadDsp");
+    std::FILE* file = openFirmwareFile(path, kPciDspFileLimit, "PciBoard::loadDsp");
     if (file == nullptr) {
         mLog.printf("PciBoard::loadDsp: Unable to open %s", path);
         return false;
@@ -198,7 +198,7 @@ bool PciBoard::loadDsp(bool encoderSetup)
         return false;
     }
 
-    const uint32_t programStart = tickMs();
+    const uint32_t programStart = pciTickMs();
     uint8_t group[4];
     uint32_t address = 0;
     long groups = 0;
@@ -211,7 +211,7 @@ bool PciBoard::loadDsp(bool encoderSetup)
         ++groups;
     }
 
-    const uint32_t confirmStart = tickMs();
+    const uint32_t confirmStart = pciTickMs();
     std::rewind(file);
     address = 0;
     int correct = 0;
@@ -236,7 +236,7 @@ bool PciBoard::loadDsp(bool encoderSetup)
     }
     std::fclose(file);
 
-    const uint32_t startTime = tickMs();
+    const uint32_t startTime = pciTickMs();
     // A DSP image that reads back wrong would run as garbage: the load fails, so it is done again.
     if (wrong != 0) {
         mLog.printf("DSP Programming: correct = %d, wrong = %d", correct, wrong);

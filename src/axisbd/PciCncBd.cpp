@@ -8,13 +8,13 @@
 
 namespace {
 
-uint32_t tickMs()
+uint32_t cncTickMs()
 {
     using namespace std::chrono;
     return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-constexpr uint16_t kNoReading = 0x7FFF;
+constexpr uint16_t kCncNoReading = 0x7FFF;
 
 }  // namespace
 
@@ -67,7 +67,7 @@ bool PciCncBd::getEncoderVoltages(uint16_t readings[4])
     int32_t count = 0;
     const bool ok = query(0xEE00, DspWords(), reply, count);
     for (int i = 0; i < 4; ++i)
-        readings[i] = ok && count == 4 ? reply[i] : kNoReading;
+        readings[i] = ok && count == 4 ? reply[i] : kCncNoReading;
     return ok;
 }
 
@@ -87,8 +87,8 @@ bool PciCncBd::waitForDspStartup()
 {
     if (!registerReturnFunction(kEventDspStart, reinterpret_cast<BoardUserData>(this), &PciCncBd::dspStartCallback))
         CncBd::mLog.printf("ERROR: Unable to register callback for DSP Start Notification!");
-    const uint32_t start = tickMs();
-    while (!mDspStarted.load() && tickMs() - start < mDspStartWaitMs)
+    const uint32_t start = cncTickMs();
+    while (!mDspStarted.load() && cncTickMs() - start < mDspStartWaitMs)
         platform::sleepMs(1);
     if (!mDspStarted.load())
         CncBd::mLog.printf("Warning: DSP Start Notification not received");

@@ -29,12 +29,12 @@ constexpr uint32_t kProbeInput = 26;
 constexpr uint32_t kInputLineWord = 32;
 
 constexpr int kSignalPolls = 4096;
-constexpr uint16_t kNoReading = 0x7FFF;
+constexpr uint16_t kManNoReading = 0x7FFF;
 
-bool validAxis(int32_t axis) { return axis >= 0 && axis <= 3; }
+bool validManAxis(int32_t axis) { return axis >= 0 && axis <= 3; }
 
 // A two-bit setting: 1, 2 or 3, anything else 0.
-uint16_t twoBits(int32_t value) { return value >= 1 && value <= 3 ? uint16_t(value) : 0; }
+uint16_t manTwoBits(int32_t value) { return value >= 1 && value <= 3 ? uint16_t(value) : 0; }
 
 // The pause between the writes of line A; the converters need about this long.
 void shortDelay()
@@ -78,7 +78,7 @@ bool PciManBd::readProbeInput() { return (readUnsignedShort(kProbeInput) & 0x000
 
 int32_t PciManBd::readCounter(int32_t axis)
 {
-    if (!validAxis(axis))
+    if (!validManAxis(axis))
         return 0;
     const uint32_t offset = 4 + 4 * uint32_t(axis);
     const uint32_t high = readUnsignedShort(offset + 2);
@@ -87,7 +87,7 @@ int32_t PciManBd::readCounter(int32_t axis)
 
 bool PciManBd::hasScaleError(int32_t axis, uint16_t status)
 {
-    if (!validAxis(axis))
+    if (!validManAxis(axis))
         axis = 0;
     const uint16_t nibble = uint16_t(status >> (4 * axis) & 0xF);
     const bool typeA = (mEncoderTypeA >> (3 + axis) & 1) != 0;
@@ -96,7 +96,7 @@ bool PciManBd::hasScaleError(int32_t axis, uint16_t status)
 
 void PciManBd::setEncoderType(int32_t axis, int32_t type)
 {
-    if (!validAxis(axis))
+    if (!validManAxis(axis))
         return;
     const uint16_t a = uint16_t(1 << (3 + axis));
     const uint16_t b = uint16_t(1 << axis);
@@ -108,26 +108,26 @@ void PciManBd::setEncoderType(int32_t axis, int32_t type)
 
 void PciManBd::setInterpolation(int32_t axis, int32_t factor)
 {
-    if (!validAxis(axis))
+    if (!validManAxis(axis))
         return;
     uint16_t& shadow = axis < 2 ? mInterpolation01 : mInterpolation23;
     const int shift = 8 * (axis & 1);
-    shadow = uint16_t((shadow & ~(0xFF << shift)) | (0x10 + twoBits(factor)) << shift);
+    shadow = uint16_t((shadow & ~(0xFF << shift)) | (0x10 + manTwoBits(factor)) << shift);
     writeUnsignedShort(axis < 2 ? kInterpolation01 : kInterpolation23, shadow);
 }
 
 void PciManBd::setImpedance(int32_t axis, int32_t value)
 {
-    if (!validAxis(axis))
+    if (!validManAxis(axis))
         return;
     const int shift = 8 + 2 * axis;
-    mImpedance = uint16_t((mImpedance & ~(3 << shift)) | twoBits(value) << shift);
+    mImpedance = uint16_t((mImpedance & ~(3 << shift)) | manTwoBits(value) << shift);
     writeUnsignedShort(kImpedance, mImpedance);
 }
 
 void PciManBd::setEncoderGain(int32_t axis, int32_t channel, int32_t gain)
 {
-    if (!validAxis(axis))
+    if (!validManAxis(axis))
         return;
     std::lock_guard<std::mutex> lock(mSerialLock);
     writeUnsignedShort(kLineB, 0x3C);
@@ -167,7 +167,7 @@ void PciManBd::offsetConverterWrite(uint32_t address, uint32_t value)
 
 void PciManBd::setEncoderOffset(int32_t axis, int32_t channel, int32_t offset)
 {
-    if (validAxis(axis))
+    if (validManAxis(axis))
         offsetConverterWrite(uint32_t(2 * axis + (channel != 0 ? 1 : 0)), uint32_t(offset));
 }
 
@@ -226,7 +226,7 @@ void PciManBd::initializeLamps()
 
 void PciManBd::setReferenceMarkMode(int32_t axis, bool interrupt, bool capture, bool typeFlag)
 {
-    if (!validAxis(axis))
+    if (!validManAxis(axis))
         return;
     mReferenceMarkMode &= uint16_t(~(1 << axis | 1 << (4 + axis) | 1 << (8 + axis)));
     if (typeFlag)
@@ -284,8 +284,8 @@ bool PciManBd::readEncoderSignals(int32_t axis, uint16_t& first, uint16_t& secon
             for (uint16_t v : {0x06, 0x16, 0x06, 0x16, 0x06, 0x16, 0x06, 0x00})
                 writeLineA(v);
         } else {
-            first = kNoReading;
-            second = kNoReading;
+            first = kManNoReading;
+            second = kManNoReading;
         }
     }
     if (isLogCncOn())
@@ -344,7 +344,7 @@ uint16_t PciManBd::readVoltage(int32_t code)
 bool PciManBd::getEncoderVoltages(uint16_t readings[4])
 {
     for (int i = 0; i < 4; ++i)
-        readings[i] = kNoReading;  // -5 V is not measured on this board.
+        readings[i] = kManNoReading;  // -5 V is not measured on this board.
     for (int32_t i = 0; i < 3; ++i)
         readings[i] = readVoltage(i + 13);
     if (isLogCncOn())
@@ -367,15 +367,15 @@ bool PciManBd::checkEncoderVoltages()
         return text;
     };
     const char* problem = nullptr;
-    if (r[0] == kNoReading)
+    if (r[0] == kManNoReading)
         problem = "Unable to read +12 Volts";
     else if (r[0] < 0x920)
         problem = shortText("+12", int16_t(r[0]) * 15.0 / 4096);
-    else if (r[1] == kNoReading)
+    else if (r[1] == kManNoReading)
         problem = "Unable to read -12 Volts";
     else if (r[1] > 0x740)
         problem = shortText("-12", int16_t(r[1]) * 25.0 / 4096);
-    else if (r[2] == kNoReading)
+    else if (r[2] == kManNoReading)
         problem = "Unable to read +5 Volts";
     else if (r[2] < 0x320 || r[2] > 0x780)
         problem = shortText("+5", int16_t(r[2]) * 15.0 / 4096);

@@ -26,7 +26,7 @@ namespace {
 constexpr int32_t kInitialise = 18;
 constexpr int32_t kChannelStatus = 17;
 constexpr int32_t kReadCount = 31;
-constexpr int32_t kResetCounters = 55;
+constexpr int32_t kUsbResetCounters = 55;
 constexpr uint8_t kScaleErrorBits = 0xD8;
 
 bool fenAxis(int32_t axis) { return axis >= 0 && axis < 3; }
@@ -79,7 +79,7 @@ void UsbFenBd::resetCounters()
 {
     uint8_t out[uc::kLinearScaleOut] = {};
     uint8_t in[uc::kLinearScaleIn] = {};
-    const int32_t result = mLibrary.call(kResetCounters, 4, out, in);
+    const int32_t result = mLibrary.call(kUsbResetCounters, 4, out, in);
     if (result == 0) {
         if (mResetWatch.succeeded())
             std::printf("USB Fen Counters reset again\n");

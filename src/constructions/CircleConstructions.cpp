@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr int32_t kCircleType = 1;
+constexpr int32_t kCircleCircleType = 1;
 constexpr int32_t kConeType = 2;
 constexpr int32_t kCylinderType = 3;
-constexpr int32_t kPlaneType = 6;
+constexpr int32_t kCirclePlaneType = 6;
 constexpr double kTightZero = 1e-12;
 constexpr double kFlatTaper = 1e-6;
 constexpr double kFarthestCentre = 9999.9;
@@ -200,7 +200,7 @@ bool constructAveCircle(ParentResults& parents, CountPtr<MathFeat>& result)
     for (walk.first(); walk.get(parent); walk.next()) {
         const MathCircle* circle = circleOf(parent);
         PosVec center;
-        if (circle == nullptr || parent->getType() != kCircleType || !parent->getCenter(center))
+        if (circle == nullptr || parent->getType() != kCircleCircleType || !parent->getCenter(center))
             return false;
         double radius = 0.0;
         circle->getRadius(radius);
@@ -319,7 +319,7 @@ namespace {
 bool axisThroughPlane(ParentResults& parents, CountPtr<MathFeat>& solid, UnitVec& n, PosVec& center)
 {
     CountPtr<MathFeat> plane;
-    if (!orderedPair(parents, kPlaneType, plane, solid))
+    if (!orderedPair(parents, kCirclePlaneType, plane, solid))
         return false;
     PosVec c;
     Axis axis;

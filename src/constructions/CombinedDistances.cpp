@@ -11,11 +11,11 @@ namespace {
 
 constexpr int32_t kDistanceType = 4;
 // The system's missing value, the start of the search for the shortest.
-constexpr double kNoLength = 99999999.0;
+constexpr double kCombinedNoLength = 99999999.0;
 
 bool isPlaneCode(int32_t code) { return code >= 1 && code <= 3; }
 
-bool setDistance(CountPtr<MathFeat>& result, const PosVec& start, const PosVec& end, int32_t code)
+bool setCombinedDistance(CountPtr<MathFeat>& result, const PosVec& start, const PosVec& end, int32_t code)
 {
     MathDistance* distance = distanceResult(result);
     if (distance == nullptr)
@@ -49,7 +49,7 @@ bool everyDistance(ParentResults& parents, int32_t& code, Visit visit)
 
 bool extremeDistance(ParentResults& parents, CountPtr<MathFeat>& result, bool longest)
 {
-    double best = longest ? 0.0 : kNoLength;
+    double best = longest ? 0.0 : kCombinedNoLength;
     PosVec bestStart(0.0, 0.0, 0.0), bestEnd(0.0, 0.0, 0.0);
     int32_t code = 0;
     bool ok = everyDistance(parents, code, [&](const PosVec& s, const PosVec& e) {
@@ -60,7 +60,7 @@ bool extremeDistance(ParentResults& parents, CountPtr<MathFeat>& result, bool lo
             bestEnd = e;
         }
     });
-    return ok && setDistance(result, bestStart, bestEnd, code);
+    return ok && setCombinedDistance(result, bestStart, bestEnd, code);
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ bool constructSumDist(ParentResults& parents, CountPtr<MathFeat>& result)
         return false;
     eA += eB - sB;
     equalizeDepth(code, sA, eA);
-    return setDistance(result, sA, eA, code);
+    return setCombinedDistance(result, sA, eA, code);
 }
 
 bool constructAveDistOf(ParentResults& parents, CountPtr<MathFeat>& result)
@@ -107,7 +107,7 @@ bool constructAveDistOf(ParentResults& parents, CountPtr<MathFeat>& result)
     }
     PosVec end;
     pointAlong(base, direction, meanLength, end);
-    return setDistance(result, base, end, code);
+    return setCombinedDistance(result, base, end, code);
 }
 
 bool constructMaxDistOf(ParentResults& parents, CountPtr<MathFeat>& result)

@@ -1,5 +1,6 @@
 #include "constructions/DuplicateConstructions.h"
 
+#include "constructions/ResultAccess.h"
 #include "geometry/ConstructionGeometry.h"
 #include "geometry/MathArc.h"
 #include "geometry/MathCircle.h"
@@ -13,13 +14,6 @@
 #include "posvec/Projection.h"
 
 namespace {
-
-CountPtr<MathFeat> firstParent(ParentResults& parents)
-{
-    ParentIterator walk(parents);
-    walk.first();
-    return takeNextParent(walk);
-}
 
 // The result as its class, or null; a type code alone does not vouch for the class.
 template <class Shape>

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int32_t kPointType = 7;
+constexpr int32_t kFittedPointType = 7;
 
 int32_t minimumLinePoints() { return gSetupSettings.isValid() ? gSetupSettings->getFwdLine() : 2; }
 
@@ -20,7 +20,7 @@ bool firstIsMeasuredPoint(ParentResults& parents)
     ParentIterator walk(parents);
     walk.first();
     CountPtr<MathFeat> first = takeNextParent(walk);
-    return first.isValid() && first->getType() == kPointType && first->getProbedPoints().isValid();
+    return first.isValid() && first->getType() == kFittedPointType && first->getProbedPoints().isValid();
 }
 
 bool enoughPoints(const CountPtr<ProbedPointList>& points)

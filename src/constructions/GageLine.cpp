@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kQuarterTurn = 1.570796326794897;
+constexpr double kGageQuarterTurn = 1.570796326794897;
 constexpr double kSquareLimit = 1e-12;
 
 double signOf(double x) { return x < 0.0 ? -1.0 : 1.0; }
@@ -79,7 +79,7 @@ bool constructGageLine(ParentResults& parents, CountPtr<MathFeat>& result)
         return false;
     h.snapToAxis();
     UnitVec j(h);
-    j.rotate(code, kQuarterTurn);
+    j.rotate(code, kGageQuarterTurn);
     if (!result.isValid())
         return false;
     double width = 1.0;
@@ -88,7 +88,7 @@ bool constructGageLine(ParentResults& parents, CountPtr<MathFeat>& result)
     const int32_t k = h.largestComponent();
     const double a1 = std::acos(std::fmin(1.0, std::fabs(d1.getComponent(k))));
     const double a2 = std::acos(std::fmin(1.0, std::fabs(d2.getComponent(k))));
-    if (std::fabs(a1 - kQuarterTurn) < kSquareLimit || std::fabs(a2 - kQuarterTurn) < kSquareLimit)
+    if (std::fabs(a1 - kGageQuarterTurn) < kSquareLimit || std::fabs(a2 - kGageQuarterTurn) < kSquareLimit)
         return false;
     const double t = width / (std::tan(a1) + std::tan(a2));
     if (!std::isfinite(t))

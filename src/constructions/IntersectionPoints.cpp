@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr int32_t kPlaneType = 6;
-constexpr int32_t kSphereType = 9;
-constexpr int32_t kCircleType = 1;
-constexpr int32_t kArcType = 10;
+constexpr int32_t kIntersectionPlaneType = 6;
+constexpr int32_t kIntersectionSphereType = 9;
+constexpr int32_t kIntersectionCircleType = 1;
+constexpr int32_t kIntersectionArcType = 10;
 
 using Crossings = bool (*)(ParentResults&, PosVec&, PosVec&, int32_t&);
 
@@ -116,7 +116,7 @@ bool constructPlnLinInt(ParentResults& parents, CountPtr<MathFeat>& result)
     if (!takeTwoParents(parents, plane, line))
         return false;
     const int32_t code = commonProjection(plane, line, false, true);
-    if (plane->getType() != kPlaneType) {
+    if (plane->getType() != kIntersectionPlaneType) {
         swapParents(plane, line);
     }
     PosVec c, s, e, crossing;
@@ -164,7 +164,7 @@ bool lineCircleCrossings(ParentResults& parents, PosVec& point1, PosVec& point2,
     CountPtr<MathFeat> line, circle;
     if (!takeTwoParents(parents, line, circle))
         return false;
-    if (line->getType() == kCircleType || line->getType() == kArcType) {
+    if (line->getType() == kIntersectionCircleType || line->getType() == kIntersectionArcType) {
         swapParents(line, circle);
     }
     const int32_t plane = commonProjection(line, circle, false, false);
@@ -198,7 +198,7 @@ bool lineSphereCrossings(ParentResults& parents, PosVec& point1, PosVec& point2,
     CountPtr<MathFeat> line, sphere;
     if (!takeTwoParents(parents, line, sphere))
         return false;
-    if (line->getType() == kSphereType) {
+    if (line->getType() == kIntersectionSphereType) {
         swapParents(line, sphere);
     }
     const int32_t projection = commonProjection(line, sphere, false, true);

@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kLinePi = 3.14159265358979323846;
 constexpr double kOnLine = 1e-12;
 constexpr double kInsideMargin = 1e-6;
 
-bool isPlane(int32_t code) { return code >= Projection::kYZ && code <= Projection::kXY; }
+bool isLinePlane(int32_t code) { return code >= Projection::kYZ && code <= Projection::kXY; }
 
 bool readCenter(const CountPtr<MathFeat>& parent, PosVec& out) { return parent.isValid() && parent->getCenter(out); }
 
@@ -46,7 +46,7 @@ bool tangentLine(ParentResults& parents, CountPtr<MathFeat>& result, double side
     TwoParents two = takeTwo(parents);
     const int32_t code = commonProjection(two.first, two.second, false, false);
     // Without a plane there is no side to put the tangent on.
-    if (!isPlane(code))
+    if (!isLinePlane(code))
         return false;
     equalizeDepth(code, c1, c2);
     const double distance = projectedDistance(code, c1, c2);
@@ -96,7 +96,7 @@ bool middleLine(ParentResults& parents, CountPtr<MathFeat>& result, bool square)
     if (!unitOf(sum, o))
         return false;
     if (square)
-        turnBy(code, o, kPi / 2.0);
+        turnBy(code, o, kLinePi / 2.0);
     const PosVec* ends[4] = {&s1, &s2, &e1, &e2};
     PosVec lowest, highest;
     projectPointOnLine(o, vertex, *ends[0], lowest);
@@ -217,7 +217,7 @@ bool constructRotatedLine(ParentResults& parents, CountPtr<MathFeat>& result)
         const double b1 = std::atan2(t.y() - o.y(), t.x() - o.x());
         double b2 = std::atan2(w.y() - o.y(), w.x() - o.x());
         if (b1 > b2)
-            b2 += 2.0 * kPi;
+            b2 += 2.0 * kLinePi;
         turn = b2 - b1;
     }
     if (!std::isfinite(turn))

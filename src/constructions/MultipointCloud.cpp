@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr int32_t kPointType = 7;
+constexpr int32_t kCloudPointType = 7;
 
 bool isMeasuredPoint(const CountPtr<MathFeat>& parent)
 {
-    if (!parent.isValid() || parent->getType() != kPointType || !parent->getProbedPoints().isValid())
+    if (!parent.isValid() || parent->getType() != kCloudPointType || !parent->getProbedPoints().isValid())
         return false;
     CountPtr<ParentNameList> names = parent->getParentNames();
     return !names.isValid() || names->count() == 0;

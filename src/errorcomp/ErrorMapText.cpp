@@ -15,8 +15,8 @@
 namespace {
 
 constexpr const char* kFileName = "kvlemap.txt";
-constexpr uint32_t kLineBytes = 256;
-const char kLetters[3] = {'X', 'Y', 'Z'};
+constexpr uint32_t kMapTextLineBytes = 256;
+const char kMapTextLetters[3] = {'X', 'Y', 'Z'};
 const char* const kErrorNames[3][6] = {{"mDxx", "mDyx", "mDzx", "mRxx", "mRyx", "mRzx"},
                                        {"mDxy", "mDyy", "mDzy", "mRxy", "mRyy", "mRzy"},
                                        {"mDxz", "mDyz", "mDzz", "mRxz", "mRyz", "mRzz"}};
@@ -24,12 +24,12 @@ const char* const kErrorNames[3][6] = {{"mDxx", "mDyx", "mDzx", "mRxx", "mRyx", 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The line reader gives an empty line at the end of the file; no line of the map is empty.
-bool nextLine(File& file, char* line) { return file.readLine(line, kLineBytes) && line[0] != '\0'; }
+bool nextLine(File& file, char* line) { return file.readLine(line, kMapTextLineBytes) && line[0] != '\0'; }
 
 // A number of the file that is finite; false (line unchanged) for one that overflows.
 bool takeChecked(char* line, double scale, double& out)
 {
-    char copy[kLineBytes];
+    char copy[kMapTextLineBytes];
     std::strncpy(copy, line, sizeof copy - 1);
     copy[sizeof copy - 1] = '\0';
     const char* p = copy;
@@ -98,7 +98,7 @@ bool ErrorMap3d::importText()
     if (!file.open(kFileName, "r", File::kUsb))
         return false;
     ErrorMap3d read = *this;
-    char line[kLineBytes];
+    char line[kMapTextLineBytes];
     bool ok = nextLine(file, line);
     if (ok && line[0] != '*')
         ok = nextLine(file, line);
@@ -113,7 +113,7 @@ bool ErrorMap3d::importText()
         ok = nextLine(file, line);  // the column header
     }
     for (int32_t block = 0; ok && block < 3; ++block) {
-        char letterLine[kLineBytes];
+        char letterLine[kMapTextLineBytes];
         double range[3] = {};
         ok = nextLine(file, letterLine);
         for (int32_t i = 0; ok && i < 3; ++i)
@@ -166,7 +166,7 @@ bool ErrorMap3d::exportText() const
     // Every table must print as whole rows before the file on the drive is replaced.
     int32_t steps[3];
     for (int32_t a = 0; a < 3; ++a) {
-        steps[a] = tableSteps(kLetters[a], mTables[a].start, mTables[a].end, mTables[a].increment);
+        steps[a] = tableSteps(kMapTextLetters[a], mTables[a].start, mTables[a].end, mTables[a].increment);
         if (steps[a] < 0)
             return false;
     }
@@ -176,7 +176,7 @@ bool ErrorMap3d::exportText() const
     File file;
     if (!file.open(kFileName, "wb", File::kUsb))
         return false;
-    char line[kLineBytes];
+    char line[kMapTextLineBytes];
     bool ok = writeLine(file, "*** Squareness ***");
     const char* const pairs[3] = {"XY", "YZ", "ZX"};
     for (int32_t i = 0; ok && i < 3; ++i) {
@@ -187,7 +187,7 @@ bool ErrorMap3d::exportText() const
         ok && writeLine(file, "Pos (mm) TX (\xB5m)   TY (\xB5m)   TZ (\xB5m)   RX (\xB5m/M) RY (\xB5m/M) RZ (\xB5m/M)");
     for (int32_t a = 0; ok && a < 3; ++a) {
         const Table& t = mTables[a];
-        const char letter[2] = {kLetters[a], '\0'};
+        const char letter[2] = {kMapTextLetters[a], '\0'};
         ok = writeLine(file, letter);
         const double range[3] = {t.start, t.end, t.increment};
         for (int32_t i = 0; ok && i < 3; ++i) {
@@ -196,7 +196,7 @@ bool ErrorMap3d::exportText() const
         }
         for (int32_t k = 0; ok && k <= steps[a]; ++k) {
             const double* r = t.data[k];
-            std::snprintf(line, sizeof line, "%c%+g\t%+g\t%+g\t%+g\t%+g\t%+g\t%+g", kLetters[a],
+            std::snprintf(line, sizeof line, "%c%+g\t%+g\t%+g\t%+g\t%+g\t%+g\t%+g", kMapTextLetters[a],
                           t.start + k * t.increment, r[0] * 1000.0, r[1] * 1000.0, r[2] * 1000.0, r[3] * 1e6,
                           r[4] * 1e6, r[5] * 1e6);
             ok = writeLine(file, line);

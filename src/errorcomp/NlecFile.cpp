@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kLineBytes = 1024;
+constexpr uint32_t kNlecLineBytes = 1024;
 const char kAxisLetters[3] = {'X', 'Y', 'Z'};
 
 // The axis keys of the comments, in the order the writer puts them.
@@ -477,7 +477,7 @@ bool readTableFile(const char* name, T_nlec& table, bool& opened)
         return false;
     table.reset();
     table.setDeferFileSetup(true);
-    char line[kLineBytes];
+    char line[kNlecLineBytes];
     uint32_t used = 0;
     uint32_t bytes = 0;
     bool refused = false;
@@ -499,10 +499,10 @@ bool readTableFile(const char* name, T_nlec& table, bool& opened)
         ++bytes;
         if (c == '\r' || c == '\n') {
             endLine();
-        } else if (used < kLineBytes - 1) {
+        } else if (used < kNlecLineBytes - 1) {
             line[used++] = c;
         } else {
-            line[kLineBytes - 2] = c;
+            line[kNlecLineBytes - 2] = c;
         }
     }
     if (!refused)
@@ -538,7 +538,7 @@ bool writeTableFile(const char* name, const T_nlec& table)
     // The lines come from a copy, so the table in use keeps its counters and states.
     T_nlec* copy = new T_nlec(table);
     bool ok = copy->beginFileSend() > 0;
-    char line[kLineBytes];
+    char line[kNlecLineBytes];
     for (int32_t result = 1; ok && result == 1;) {
         const char* error = nullptr;
         result = copy->writeFile(line, sizeof line, error);

@@ -11,9 +11,9 @@ SlecSet gSlecSet;
 
 namespace {
 
-constexpr const char kLetters[4] = {'X', 'Y', 'Z', 'Q'};
+constexpr const char kSlecAxisLetters[4] = {'X', 'Y', 'Z', 'Q'};
 
-bool isReferenced(int32_t axis) { return gDatum.isValid() && gDatum->isAxisReferenced(axis); }
+bool isSlecReferenced(int32_t axis) { return gDatum.isValid() && gDatum->isAxisReferenced(axis); }
 
 }  // namespace
 
@@ -173,7 +173,7 @@ bool Slec::fromBlock(const uint8_t* block)
 void SlecSet::reset()
 {
     for (int32_t i = 0; i < 4; ++i)
-        mTables[i].reset(kLetters[i]);
+        mTables[i].reset(kSlecAxisLetters[i]);
 }
 
 bool SlecSet::saveToSram()
@@ -229,7 +229,7 @@ void SlecSet::correctAxes(double& x, double& y, double& z, double& q) const
         const Slec& table = mTables[i];
         if (table.getCount() == 1)
             *values[i] = table.correctScaled(*values[i]);
-        else if (isReferenced(i))
+        else if (isSlecReferenced(i))
             *values[i] = table.correct(*values[i]);
     }
 }
@@ -255,7 +255,7 @@ bool SlecSet::anyActive() const
 bool SlecSet::axesReady() const
 {
     for (int32_t i = 0; i < 4; ++i)
-        if (mTables[i].isEnabled() && !isReferenced(i))
+        if (mTables[i].isEnabled() && !isSlecReferenced(i))
             return false;
     return true;
 }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kXmlName = "slec.xml";
 constexpr const char* kTextName = "slec.txt";
-constexpr const char kLetters[4] = {'X', 'Y', 'Z', 'Q'};
+constexpr const char kSlecLetters[4] = {'X', 'Y', 'Z', 'Q'};
 
 }  // namespace
 

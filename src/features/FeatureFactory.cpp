@@ -65,13 +65,13 @@ const TypeRow kTypes[] = {
     row<MagicFeature>(nullptr),                    // 15 not yet classified
 };
 
-constexpr uint32_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
+constexpr uint32_t kFactoryTypeCount = sizeof kTypes / sizeof kTypes[0];
 
 }  // namespace
 
 bool createFeatureByType(uint32_t code, CountPtr<Feature>& out)
 {
-    if (code < kTypeCount && kTypes[code].make != nullptr)
+    if (code < kFactoryTypeCount && kTypes[code].make != nullptr)
         out = CountPtr<Feature>(kTypes[code].make());
     return out.isValid();
 }
@@ -79,7 +79,7 @@ bool createFeatureByType(uint32_t code, CountPtr<Feature>& out)
 int32_t featureTypeCodeOf(Feature& feature)
 {
     // From the highest code down, so a derived class (the skew line) is found before its base.
-    for (uint32_t code = kTypeCount; code-- > 0;)
+    for (uint32_t code = kFactoryTypeCount; code-- > 0;)
         if (kTypes[code].is != nullptr && kTypes[code].is(feature))
             return static_cast<int32_t>(code);
     return -1;
@@ -110,5 +110,5 @@ bool shareFeatureOfKnownType(const CountPtr<Feature>& source, CountPtr<Feature>&
 
 ScrBitmap* featureTypeIcon(int32_t code)
 {
-    return code >= 0 && static_cast<uint32_t>(code) < kTypeCount ? kTypes[code].icon : nullptr;
+    return code >= 0 && static_cast<uint32_t>(code) < kFactoryTypeCount ? kTypes[code].icon : nullptr;
 }

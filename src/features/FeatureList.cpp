@@ -24,14 +24,14 @@ int32_t getMarkedFeatureCount() { return static_cast<int32_t>(gMarkedFeatureIds.
 
 namespace {
 
-constexpr int32_t kArc = 10;
-constexpr int32_t kCircle = 1;
-constexpr int32_t kCone = 2;
-constexpr int32_t kCylinder = 3;
-constexpr int32_t kLine = 5;
-constexpr int32_t kPlane = 6;
-constexpr int32_t kPoint = 7;
-constexpr int32_t kSphere = 9;
+constexpr int32_t kListArc = 10;
+constexpr int32_t kListCircle = 1;
+constexpr int32_t kListCone = 2;
+constexpr int32_t kListCylinder = 3;
+constexpr int32_t kListLine = 5;
+constexpr int32_t kListPlane = 6;
+constexpr int32_t kListPoint = 7;
+constexpr int32_t kListSphere = 9;
 constexpr int32_t kCoplanarity = 23;
 
 bool contains(const Array<long>& ids, long id)
@@ -50,13 +50,14 @@ int32_t atLeast(int32_t value, int32_t limit) { return value > limit ? value : l
 bool isPositionalCandidate(Feature& candidate, int32_t alternative)
 {
     const int32_t type = candidate.getType();
-    return (type == kPoint && candidate.getPointCount() == 0) || type == kCircle || type == alternative;
+    return (type == kListPoint && candidate.getPointCount() == 0) || type == kListCircle || type == alternative;
 }
 
 bool isAxialCandidate(Feature& candidate)
 {
     const int32_t type = candidate.getType();
-    return (type == kLine && candidate.getPointCount() == 0) || type == kCylinder || type == kCone || type == kPlane;
+    return (type == kListLine && candidate.getPointCount() == 0) || type == kListCylinder || type == kListCone ||
+           type == kListPlane;
 }
 
 }  // namespace
@@ -466,18 +467,18 @@ bool FeatureList::isReferenceCandidate(int32_t group, int32_t toleranceType, con
     const bool candidatePlanar = candidateCode != Projection::k3D;
     switch (group) {
     case kTolGroupConcentricity:
-        return planar ? isPositionalCandidate(*candidate, kArc) && candidatePlanar
-                      : isPositionalCandidate(*candidate, kSphere) && !candidatePlanar;
+        return planar ? isPositionalCandidate(*candidate, kListArc) && candidatePlanar
+                      : isPositionalCandidate(*candidate, kListSphere) && !candidatePlanar;
     case kTolGroupRunout:
-        return planar ? isPositionalCandidate(*candidate, kArc) && candidateCode == code &&
+        return planar ? isPositionalCandidate(*candidate, kListArc) && candidateCode == code &&
                             haveSameFrame(feature, candidate)
                       : isAxialCandidate(*candidate) && !candidatePlanar;
     case kTolGroupParallelism:
     case kTolGroupPerpendicularity:
         if (planar)
-            return candidate->getType() == kLine && candidateCode == code && haveSameFrame(feature, candidate);
+            return candidate->getType() == kListLine && candidateCode == code && haveSameFrame(feature, candidate);
         if (toleranceType == kCoplanarity)
-            return candidate->getType() == kPlane && !candidatePlanar;
+            return candidate->getType() == kListPlane && !candidatePlanar;
         return isAxialCandidate(*candidate) && !candidatePlanar;
     default:
         return false;

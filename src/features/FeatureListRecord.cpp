@@ -9,7 +9,7 @@ namespace {
 
 constexpr int32_t kMagicCode = 15;
 
-bool readFlag(TokenFile& file, const char* key, bool& value)
+bool readRecordFlag(TokenFile& file, const char* key, bool& value)
 {
     uint8_t byte = 0;
     if (!file.read(key, &byte, 1))
@@ -51,7 +51,7 @@ bool FeatureList::read(TokenFile& file)
 {
     TokenScope scope(file, "FeatureList");
     int32_t count = 0;
-    if (!scope.entered() || !readFlag(file, "disp", mDisp) || !readFlag(file, "dprog", mDprog) ||
+    if (!scope.entered() || !readRecordFlag(file, "disp", mDisp) || !readRecordFlag(file, "dprog", mDprog) ||
         !readInt32(file, "next", mNext) || !readInt32(file, "top", mTop) || !readInt32(file, "cur", mCur) ||
         !readInt32(file, "max", mMax) || !readInt32(file, "count", count))
         return false;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kExtremePi = 3.141592653589793;
 constexpr double kTurn = 6.283185307179586;
 constexpr double kGate = 3.0543261909900767;   // 175 degrees
 constexpr double kMinSpan = 3.22885911618951;  // 185 degrees
@@ -52,9 +52,9 @@ bool liesBetween(const P2& c, const P2& a, const P2& b, const P2& d)
         alpha = gamma;
         gamma = x;
     }
-    if (gamma - alpha < kPi)
+    if (gamma - alpha < kExtremePi)
         return alpha < beta && beta < gamma;
-    return gamma - alpha > kPi && (beta < alpha || beta > gamma);
+    return gamma - alpha > kExtremePi && (beta < alpha || beta > gamma);
 }
 
 P2 contactBisector(const P2& c, const P2& a, const P2& d)
@@ -62,7 +62,7 @@ P2 contactBisector(const P2& c, const P2& a, const P2& d)
     double pa = polarAngle(a, c), pd = polarAngle(d, c);
     double m = (pa + pd) / 2;
     P2 u{std::cos(m), std::sin(m)};
-    if (std::fabs(pa - pd) > kPi)
+    if (std::fabs(pa - pd) > kExtremePi)
         u = P2{-u.h, -u.v};
     return u;
 }

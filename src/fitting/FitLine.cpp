@@ -9,7 +9,7 @@
 #include "module/OtLog.h"
 
 // hypot guards against overflow the fits cannot meet, at several times the cost.
-static inline double planeLength(double a, double b) { return std::sqrt(a * a + b * b); }
+static inline double linePlaneLength(double a, double b) { return std::sqrt(a * a + b * b); }
 
 // ---- two dimensions: the base ------------------------------------------------------------
 
@@ -132,7 +132,10 @@ bool FitLineBase2D::readExtremePoint(bool along, const double (&n)[2], double (&
     return along ? nextPointAlong(x, n) : nextRawPoint(x);
 }
 
-static double distance2(const double (&a)[2], const double (&b)[2]) { return planeLength(a[0] - b[0], a[1] - b[1]); }
+static double distance2(const double (&a)[2], const double (&b)[2])
+{
+    return linePlaneLength(a[0] - b[0], a[1] - b[1]);
+}
 
 void FitLineBase2D::finishExtremes(LineFitInfo& info, bool along, double (&first)[2])
 {

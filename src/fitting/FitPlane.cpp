@@ -425,7 +425,7 @@ void GetFitPlaneInfo(ProbedPointList& points, FitInfo& info)
     GetFitInfoOptions(points.count(), FitSettings::minLevelPoints(), "GetFitPlaneInfo disabling filtration: ", info);
 }
 
-static PosVec toPos(const double (&p)[3]) { return PosVec(p[0], p[1], p[2]); }
+static PosVec toPlanePos(const double (&p)[3]) { return PosVec(p[0], p[1], p[2]); }
 
 static const TipVariantTexts kPlaneTexts = {"FitPlane FitPlane3D_ZRP", "FitPlane FitPlane3D_SRP",
                                             "FitPlane FitPlane3D_MRP"};
@@ -441,12 +441,12 @@ int32_t FitPlane(const Projection& projection, MathPlane& result, const CountPtr
     int32_t status = fitByTipRadii<FitPlane3D_ZRP, FitPlane3D_SRP, FitPlane3D_MRP>(points, info, kPlaneTexts);
     if (status != kFitOk)
         return status;
-    result.setCenterPos(toPos(info.center));
+    result.setCenterPos(toPlanePos(info.center));
     result.setNormal(UnitVec(info.normal[0], info.normal[1], info.normal[2]));
-    result.m_ll = toPos(info.corners[0]);
-    result.m_lr = toPos(info.corners[1]);
-    result.m_ul = toPos(info.corners[2]);
-    result.m_ur = toPos(info.corners[3]);
+    result.m_ll = toPlanePos(info.corners[0]);
+    result.m_lr = toPlanePos(info.corners[1]);
+    result.m_ul = toPlanePos(info.corners[2]);
+    result.m_ur = toPlanePos(info.corners[3]);
     result.setProjection(static_cast<int32_t>(Projection::k3D));
     result.setProbedPoints(points);
     result.setExtremePoints(info.minIndex, info.maxIndex);

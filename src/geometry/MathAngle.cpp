@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kAnglePi = 3.141592653589793;
+constexpr double kAngleTwoPi = 6.283185307179586;
 
 // The four angles that two lines form around their meeting point; other types leave q as it is.
 double angleOfType(double q, int32_t type)
@@ -21,11 +21,11 @@ double angleOfType(double q, int32_t type)
     case 0:
         return q;
     case 1:
-        return kPi - q;
+        return kAnglePi - q;
     case 2:
-        return q + kPi;
+        return q + kAnglePi;
     case 3:
-        return kTwoPi - q;
+        return kAngleTwoPi - q;
     default:
         return q;
     }
@@ -196,7 +196,7 @@ double MathAngle::segmentAngle() const
     vectorAngle(h1, v1, a1);
     vectorAngle(h2, v2, a2);
     if (a1 > a2)
-        a2 += kTwoPi;
+        a2 += kAngleTwoPi;
     return a2 - a1;
 }
 

@@ -10,7 +10,7 @@ int32_t gInUndo = 0;
 
 namespace {
 
-constexpr int16_t kTopRightPad = 1001;
+constexpr int16_t kUndoTopRightPad = 1001;
 
 bool pushesRefused() { return gProgramManager.isRunning() || gInUndo != 0; }
 
@@ -29,7 +29,7 @@ void refreshUndoButton()
     if (!gDesktop.isValid())
         return;
     CountPtr<Control> pad;
-    if (gDesktop->findChildById(kTopRightPad, pad) && pad.isValid())
+    if (gDesktop->findChildById(kUndoTopRightPad, pad) && pad.isValid())
         pad->setDirty(true);
 }
 

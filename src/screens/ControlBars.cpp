@@ -22,7 +22,7 @@ constexpr int32_t kRowY = 47;
 constexpr int32_t kSliderX = 260;
 constexpr int32_t kKnobMargin = 10;
 constexpr int32_t kValueBoxWidth = 55;
-constexpr uint16_t kWhite = 0xFFFF;
+constexpr uint16_t kBarsWhite = 0xFFFF;
 constexpr int32_t kEditTypeLinear = 10;
 
 ScrRect barRect() { return ScrRect(kBarLeft, kBarTop, 799, 599); }
@@ -45,7 +45,7 @@ void draw(DeviceContext& context, BarIcon icon, int32_t x, int32_t y, bool centr
 {
     if (x < 0 || y < 0)
         return;
-    drawBitmap(context, barIcon(icon), static_cast<uint32_t>(x), static_cast<uint32_t>(y), centred, keyed, kWhite,
+    drawBitmap(context, barIcon(icon), static_cast<uint32_t>(x), static_cast<uint32_t>(y), centred, keyed, kBarsWhite,
                false);
 }
 
@@ -69,7 +69,7 @@ void drawSlider(DeviceContext& context, int32_t ox, int32_t oy, BarIcon track, i
     draw(context, track, ox + kSliderX, oy + kRowY - height(BarIcon::ContrastTrack) / 2, false, false);
     draw(context, BarIcon::Knob, ox + kSliderX + (knobTrackWidth - 5) * value / 100 + 3, oy + 48, true, true);
     const int32_t boxLeft = ox + kSliderX + knobTrackWidth + 15;
-    drawShadedBox(context, boxLeft, boxLeft + kValueBoxWidth, oy + 30, oy + 65, 0, kWhite, 1, 0);
+    drawShadedBox(context, boxLeft, boxLeft + kValueBoxWidth, oy + 30, oy + 65, 0, kBarsWhite, 1, 0);
     context.pushState();
     context.setFont(0);
     context.setFontSize(20);
@@ -189,7 +189,7 @@ void LightControlBarWindow::drawContents(int32_t groups)
     const int32_t trackWidth = width(BarIcon::LightTrack);
     if ((groups & kClearSlider) != 0)
         fillRect(context, static_cast<uint32_t>(ox + kSliderX), static_cast<uint32_t>(ox + kSliderX + trackWidth + 70),
-                 static_cast<uint32_t>(oy + 22), static_cast<uint32_t>(oy + 72), kWhite);
+                 static_cast<uint32_t>(oy + 22), static_cast<uint32_t>(oy + 72), kBarsWhite);
     if (mSegmentsOpen && ring) {
         for (int32_t i = 0; i < 4; ++i) {
             if ((groups & (kFirstSegment << i)) == 0)

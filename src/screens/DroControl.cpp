@@ -23,7 +23,7 @@ uint8_t gDroPresetEntryOpen[4] = {0, 0, 0, 0};
 
 namespace {
 
-constexpr uint16_t kWhite = 0xFFFF;
+constexpr uint16_t kDroWhite = 0xFFFF;
 constexpr uint16_t kSeparatorColor = 6342;
 constexpr int32_t kValueSize = 50;
 constexpr int32_t kOverflowSize = 48;
@@ -97,7 +97,7 @@ DroControl::DroControl(const ScrRect& rect, int16_t id, int32_t axis, bool separ
     auto* zero =
         new TextButtonIcon(ScrRect(left, 13, left + kZeroButtonWidth - 1, 13 + kZeroButtonHeight - 1),
                            static_cast<int16_t>(mAxis), "Zero Axis", zeroButtonFace(), "zero", DeviceContext::kCentre,
-                           12, 0, kWhite, nullptr, false, false, 0, nullptr, nullptr, false, false);
+                           12, 0, kDroWhite, nullptr, false, false, 0, nullptr, nullptr, false, false);
     zero->setLabelOverPicture(true);
     mZeroButton = zero;
     addChild(mZeroButton);
@@ -186,11 +186,11 @@ void DroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mod
             playSound(3);
             mAxisErrorShown = true;
             mShownText = mResetText;
-            fillRect(context, left, right, top, bottom, kWhite);
+            fillRect(context, left, right, top, bottom, kDroWhite);
         } else if (!flagged && mAxisErrorShown) {
             mAxisErrorShown = false;
             mShownText = mResetText;
-            fillRect(context, left, right, top, bottom, kWhite);
+            fillRect(context, left, right, top, bottom, kDroWhite);
         }
         if (!update)
             mShownText = mResetText;
@@ -217,7 +217,7 @@ void DroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mod
         const bool partial = update && displayModeNow == mLastDisplayMode && mPresetOpen == mPresetOpenAtLastPaint;
         if (!partial) {
             mLastDisplayMode = displayModeNow;
-            fillRect(context, left, right, top, bottom, kWhite);
+            fillRect(context, left, right, top, bottom, kDroWhite);
         }
 
         if (isRowShown()) {
@@ -233,7 +233,7 @@ void DroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mod
                 if (text == currentText("Overflow")) {
                     if (!(mShownText == mResetText)) {
                         mShownText = mResetText;
-                        fillRect(context, left + 100, right - 66, top, bottom, kWhite);
+                        fillRect(context, left + 100, right - 66, top, bottom, kDroWhite);
                     }
                     context.setJustification(DeviceContext::kLeft);
                     context.setFontSize(kOverflowSize);

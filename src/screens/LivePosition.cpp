@@ -29,11 +29,11 @@ int32_t gLastLivePointCount = 0;
 
 namespace {
 
-constexpr uint16_t kWhite = 0xFFFF;
+constexpr uint16_t kLiveWhite = 0xFFFF;
 constexpr int32_t kRowHeight = 30;
 constexpr int32_t kLabelWidth = 50;
 constexpr int32_t kReadoutRight = 799;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kLivePi = 3.14159265358979323846;
 
 // The mean of the feature's points; the origin without points.
 PosVec probedCentroid(Feature& feature)
@@ -111,7 +111,7 @@ double directionOf(const PosVec& p, const PosVec& centre)
         return 0.0;
     double a = std::atan2(dy, dx);
     if (a < 0.0)
-        a += 2.0 * kPi;
+        a += 2.0 * kLivePi;
     return a;
 }
 
@@ -138,10 +138,10 @@ void arcBox(const MathArc& arc, const PosVec& centre, PosVec& low, PosVec& high)
     end = inProgramFrame(end);
     const double a = directionOf(start, centre);
     const double b = directionOf(end, centre);
-    const double left = arcPasses(a, b, kPi) ? low.x() : std::fmin(start.x(), end.x());
+    const double left = arcPasses(a, b, kLivePi) ? low.x() : std::fmin(start.x(), end.x());
     const double right = arcPasses(a, b, 0.0) ? high.x() : std::fmax(start.x(), end.x());
-    const double bottom = arcPasses(a, b, 1.5 * kPi) ? low.y() : std::fmin(start.y(), end.y());
-    const double top = arcPasses(a, b, 0.5 * kPi) ? high.y() : std::fmax(start.y(), end.y());
+    const double bottom = arcPasses(a, b, 1.5 * kLivePi) ? low.y() : std::fmin(start.y(), end.y());
+    const double top = arcPasses(a, b, 0.5 * kLivePi) ? high.y() : std::fmax(start.y(), end.y());
     low.set(left, bottom, 0.0);
     high.set(right, top, 0.0);
 }
@@ -176,7 +176,7 @@ void drawLiveReadout(const CountPtr<Feature>& feature, const double position[3])
     context.setFontSize(20);
     context.setJustification(DeviceContext::kLeft);
     if (gLiveReadoutStale)
-        fillRect(context, left, kReadoutRight, top, top + kRowHeight * rows - 1, kWhite);
+        fillRect(context, left, kReadoutRight, top, top + kRowHeight * rows - 1, kLiveWhite);
     for (int32_t i = 0; i < rows; ++i) {
         if (!gLiveReadoutStale && texts[i] == gLiveReadoutTexts[i])
             continue;
@@ -185,7 +185,7 @@ void drawLiveReadout(const CountPtr<Feature>& feature, const double position[3])
         context.setColor(8);
         int32_t size = 20;
         drawScaledMultilineText(context, String(labels[i]), left, left + kLabelWidth, y, y + kRowHeight, size);
-        fillRect(context, left + kLabelWidth, kReadoutRight, y, y + kRowHeight - 1, kWhite);
+        fillRect(context, left + kLabelWidth, kReadoutRight, y, y + kRowHeight - 1, kLiveWhite);
         context.setFont(0);
         context.setFontSize(20);
         context.setColor(0);

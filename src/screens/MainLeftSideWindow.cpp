@@ -21,7 +21,7 @@ constexpr uint16_t kProgramPad = 7399;
 constexpr uint16_t kFeaturePad = 65535;
 constexpr int32_t kProgramView = 5;
 constexpr int32_t kArchiveView = 6;
-constexpr int32_t kRowHeight = 35;
+constexpr int32_t kLeftRowHeight = 35;
 constexpr int32_t kRowStep = 36;
 
 bool coveredByView() { return gViewMode == kProgramView || gViewMode == kArchiveView; }
@@ -52,7 +52,7 @@ MainFeatListWindow::MainFeatListWindow(const ScrRect& rect) : Window(rect, WID_M
     const int32_t limit = getMaxY() - 13 - 38;
     for (int32_t y = 22; y < limit - kRowStep; y += kRowStep) {
         addChild(CountPtr<Control>(
-            new (std::nothrow) FeatureButton(ScrRect(6, y, lastColumn - 9, kRowHeight, ScrRect::kOriginSize),
+            new (std::nothrow) FeatureButton(ScrRect(6, y, lastColumn - 9, kLeftRowHeight, ScrRect::kOriginSize),
                                              static_cast<int16_t>(mRows), "Select Feature", "Get Feature Info")));
         ++mRows;
     }

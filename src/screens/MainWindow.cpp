@@ -40,8 +40,8 @@ constexpr int32_t kDroView = 1;
 constexpr int32_t kPartView = 2;
 constexpr int32_t kLargeVideoView = 3;
 constexpr int32_t kToleranceView = 4;
-constexpr int32_t kProgramView = 5;
-constexpr int32_t kArchiveView = 6;
+constexpr int32_t kMainProgramView = 5;
+constexpr int32_t kMainArchiveView = 6;
 
 const ScrRect kBottomArea(136, 509, 799, 599);
 const ScrRect kCentreArea(136, 95, 799, 508);
@@ -197,7 +197,7 @@ void MainWindow::setViewMode(int32_t mode, bool selectMeasureTab)
 
     const bool display = gFeatureList.isValid() && gFeatureList->getDisp();
     const bool programDisplay = gFeatureList.isValid() && gFeatureList->getDprog();
-    if (mode == kArchiveView) {
+    if (mode == kMainArchiveView) {
         hidePane(mFLCenterWindow);
         hidePane(mDroCenterWindow);
         hidePane(mVideoWindow);
@@ -206,7 +206,7 @@ void MainWindow::setViewMode(int32_t mode, bool selectMeasureTab)
         showPane(mFolderViewWindow);
         if (mFolderViewWindow.isValid())
             mFolderViewWindow->load();
-    } else if (mode == kProgramView) {
+    } else if (mode == kMainProgramView) {
         hidePane(mFLCenterWindow);
         hidePane(mDroCenterWindow);
         hidePane(mVideoWindow);
@@ -332,7 +332,7 @@ void MainWindow::updateBottomBar()
         hidePane(mImageBar);
         hidePane(mExtraMenu);
         if (gSystemConfig.isVedEnabled() && mainArchiveLinks().isImageFeatureShown() &&
-            mainViewLinks().archiveMode() == kArchiveView) {
+            mainViewLinks().archiveMode() == kMainArchiveView) {
             hidePane(mBottomSideWindow);
             showPane(mArchiveDataBar);
         } else {

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int32_t kFeatureView = 2;
 constexpr int32_t kProgramView = 5;
-constexpr int32_t kArchiveView = 6;
+constexpr int32_t kEventsArchiveView = 6;
 
 int32_t firstLong(ParamList& arguments)
 {
@@ -175,10 +175,10 @@ int32_t showProgEvent(ParamList&, ParamList&)
 
 int32_t showVideoArchiveEvent(ParamList&, ParamList&)
 {
-    if (gViewMode == kArchiveView) {
+    if (gViewMode == kEventsArchiveView) {
         markCentre();
     } else {
-        switchView(kArchiveView, 0);
+        switchView(kEventsArchiveView, 0);
         if (gMainWindow.isValid())
             gMainWindow->setDirty(true);
     }

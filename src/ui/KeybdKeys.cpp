@@ -15,7 +15,7 @@ namespace {
 constexpr int32_t kKeyFontSize = 20;
 constexpr int32_t kModeFontSize = 12;
 constexpr int32_t kCentred = 2;
-constexpr int32_t kPlainScheme = 0;
+constexpr int32_t kKeybdPlainScheme = 0;
 constexpr int32_t kEngagedScheme = 6;
 constexpr int32_t kKeyBorder = 2;
 constexpr int32_t kKeyRadius = 5;
@@ -50,7 +50,7 @@ void paintKeyFace(Control& key, DeviceContext& context, int16_t x, int16_t y, co
         uiLinks().drawTextLine(context, label, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), true, false);
     } else if (hideState == KeybdKeySimple::kHiddenUncleared) {
         hideState = KeybdKeySimple::kHiddenCleared;
-        context.setColor(kPlainScheme);
+        context.setColor(kKeybdPlainScheme);
         context.fillRect(r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), context.getBackgroundColor());
     }
     context.popState();
@@ -111,7 +111,7 @@ void KeybdKeySimple::touchRelease(const ScrPoint&)
 
 void KeybdKeySimple::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
 {
-    paintKeyFace(*this, context, x, y, mLabel, kPlainScheme, mHideState);
+    paintKeyFace(*this, context, x, y, mLabel, kKeybdPlainScheme, mHideState);
 }
 
 void KeybdKeySimple::setLabel(const String& label) { mLabel = label; }
@@ -173,7 +173,7 @@ void KeybdShiftKey::touchRelease(const ScrPoint&) { mKeyPressed = 0; }
 
 void KeybdShiftKey::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
 {
-    paintKeyFace(*this, context, x, y, mLabel, mOn ? kEngagedScheme : kPlainScheme, mHideState);
+    paintKeyFace(*this, context, x, y, mLabel, mOn ? kEngagedScheme : kKeybdPlainScheme, mHideState);
 }
 
 void KeybdShiftKey::setKeyHidden(bool hidden)
@@ -252,7 +252,7 @@ void KeybdModeKey::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
     for (int32_t i = 0; i < kThirds; ++i) {
         ScrRect r(mThirds[i]);
         r.offset(x, y);
-        context.setColor(i == mChoice ? kEngagedScheme : kPlainScheme);
+        context.setColor(i == mChoice ? kEngagedScheme : kKeybdPlainScheme);
         drawShadedBox(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), context.getForegroundColor(),
                       context.getBackgroundColor(), kModeShading, 0);
         uiLinks().drawTextLine(context, mLabels[i], r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), true, false);
@@ -291,7 +291,7 @@ void KeybdNumKey::touchRelease(const ScrPoint&)
 void KeybdNumKey::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
 {
     int32_t shown = KeybdKeySimple::kShown;
-    paintKeyFace(*this, context, x, y, mLabel, kPlainScheme, shown);
+    paintKeyFace(*this, context, x, y, mLabel, kKeybdPlainScheme, shown);
 }
 
 // ---- KeybdWindow
@@ -306,10 +306,10 @@ void KeybdWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mo
     ScrRect r(mRect);
     r.offset(x, y);
     context.pushState();
-    context.setColor(kPlainScheme);
+    context.setColor(kKeybdPlainScheme);
     context.setFontSize(kModeFontSize);
     context.setJustification(0);
-    drawDeepPanel(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), kPlainScheme, 5, 16);
+    drawDeepPanel(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), kKeybdPlainScheme, 5, 16);
     context.popState();
     Control::setDirty(false);
 }

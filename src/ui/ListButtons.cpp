@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr uint16_t kWhite = FeatureButton::kWhite;
+constexpr uint16_t kListWhite = FeatureButton::kWhite;
 constexpr uint16_t kLightYellow = FeatureButton::kLightYellow;
 constexpr uint16_t kLightGrey = FeatureButton::kLightGrey;
-constexpr int32_t kSymbolFont = 2;
+constexpr int32_t kListSymbolFont = 2;
 // fillRectKeyed: paint the pixels equal to the key.
 constexpr int32_t kReplaceKey = 1;
 
-void eraseBox(DeviceContext& context, const ScrRect& box)
+void eraseListBox(DeviceContext& context, const ScrRect& box)
 {
     fillRect(context, box.getLeft(), box.getRight(), box.getTop(), box.getBottom(), context.getBackgroundColor());
 }
@@ -73,7 +73,7 @@ RowInfo readRowInfo(const QuickString& command, ParamList& output)
 FeatureButton::FeatureButton() = default;
 
 FeatureButton::FeatureButton(const ScrRect& rect, int16_t id, const char* pressCommand, const char* infoCommand)
-    : DynamicButtonIcon(rect, id, pressCommand, infoCommand, kWhite)
+    : DynamicButtonIcon(rect, id, pressCommand, infoCommand, kListWhite)
 {}
 
 FeatureButton::FeatureButton(const FeatureButton& other) : DynamicButtonIcon(other) {}
@@ -98,7 +98,7 @@ void FeatureButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
         return;
     }
     if (isHidden()) {
-        eraseBox(context, box);
+        eraseListBox(context, box);
         Control::setDirty(false);
         return;
     }
@@ -108,7 +108,7 @@ void FeatureButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
     askRow(command, getId(), name, output);
     RowInfo info = readRowInfo(command, output);
 
-    uint16_t fill = kWhite;
+    uint16_t fill = kListWhite;
     int32_t scheme = 0;
     FeatureLinks& links = featureLinks();
     if (links.isFeatureListShown()) {
@@ -135,7 +135,7 @@ void FeatureButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
     // The check mark stands in for the pass/fail icon: never both.
     if (info.marked) {
         context.pushState();
-        context.setFont(kSymbolFont);
+        context.setFont(kListSymbolFont);
         context.setEncoding(kEncodingUnicode);
         int32_t markX = penX - 7;
         int32_t markY = penY + 10;
@@ -166,7 +166,7 @@ void FeatureButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
 DROButton::DROButton() = default;
 
 DROButton::DROButton(const ScrRect& rect, int16_t id, const char* pressCommand, const char* bitmapCommand)
-    : DynamicButtonIcon(rect, id, pressCommand, bitmapCommand, kWhite)
+    : DynamicButtonIcon(rect, id, pressCommand, bitmapCommand, kListWhite)
 {}
 
 DROButton::DROButton(const DROButton& other) : DynamicButtonIcon(other) {}
@@ -186,7 +186,7 @@ void DROButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
     ScrRect box(mRect);
     box.offset(x, y);
     if (isHidden()) {
-        eraseBox(context, box);
+        eraseListBox(context, box);
         Control::setDirty(false);
         return;
     }
@@ -196,13 +196,13 @@ void DROButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
     context.setJustification(DeviceContext::kCentre);
 
     int32_t scheme = 4;
-    uint16_t inner = kWhite, key = kWhite, changed = kLightYellow;
+    uint16_t inner = kListWhite, key = kListWhite, changed = kLightYellow;
     FeatureLinks& links = featureLinks();
     if (links.isFeatureListShown()) {
         inner = kLightYellow;
         key = kLightYellow;
         scheme = links.isProgramShown() ? 7 : 0;
-        changed = links.isProgramShown() ? kLightGrey : kWhite;
+        changed = links.isProgramShown() ? kLightGrey : kListWhite;
     }
     context.setColor(scheme);
     fillRect(context, left + 5, right - 5, top + 5, bottom - 5, inner);
@@ -225,7 +225,8 @@ TextListButton::TextListButton() = default;
 
 TextListButton::TextListButton(const ScrRect& rect, int16_t id, const char* pressCommand, const char* textCommand,
                                int32_t justification, int32_t fontSize)
-    : DynamicButtonIcon(rect, id, pressCommand, textCommand, kWhite), mJustification(justification), mFontSize(fontSize)
+    : DynamicButtonIcon(rect, id, pressCommand, textCommand, kListWhite), mJustification(justification),
+      mFontSize(fontSize)
 {}
 
 TextListButton::TextListButton(const TextListButton& other)
@@ -254,7 +255,7 @@ void TextListButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_t
         return;
     }
     if (isHidden()) {
-        eraseBox(context, box);
+        eraseListBox(context, box);
         Control::setDirty(false);
         return;
     }
@@ -270,7 +271,7 @@ void TextListButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_t
 
     const int32_t left = box.getLeft(), right = box.getRight(), top = box.getTop(), bottom = box.getBottom();
     context.pushState();
-    fillRect(context, left, right, top, bottom, selected ? kLightYellow : kWhite);
+    fillRect(context, left, right, top, bottom, selected ? kLightYellow : kListWhite);
     context.setColor(selected ? 4 : 0);
     context.setFontSize(mFontSize);
     context.setJustification(mJustification);

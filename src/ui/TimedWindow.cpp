@@ -19,7 +19,7 @@ bool gTimedWindowOpen = false;
 namespace {
 
 constexpr int32_t kScheme = 5;
-constexpr int32_t kMargin = 10;
+constexpr int32_t kTimedMargin = 10;
 
 uint32_t currentSecond() { return uiTickCount() / 1000u; }
 
@@ -131,8 +131,8 @@ void TimedWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
             text += static_cast<int>(mSecondsLeft);
             text += getCountdownText();
         }
-        uiLinks().drawMultilineText(context, text, rect.getLeft() + kMargin, rect.getRight() - kMargin,
-                                    rect.getTop() + kMargin, rect.getBottom() - kMargin, false, 0);
+        uiLinks().drawMultilineText(context, text, rect.getLeft() + kTimedMargin, rect.getRight() - kTimedMargin,
+                                    rect.getTop() + kTimedMargin, rect.getBottom() - kTimedMargin, false, 0);
         context.popState();
     }
     Control::setDirty(false);

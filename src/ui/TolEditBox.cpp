@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr uint16_t kFrameColor = 0x0000;
+constexpr uint16_t kTolFrameColor = 0x0000;
 constexpr uint16_t kTabFill = 0xFFFF;
-constexpr int32_t kTabDepth = 5;
-constexpr int32_t kFocusScheme = 5;
+constexpr int32_t kTolTabDepth = 5;
+constexpr int32_t kTolFocusScheme = 5;
 constexpr int32_t kPassScheme = 13;
 constexpr int32_t kFailScheme = 14;
 constexpr int32_t kRequiredLevel = 1;
@@ -54,12 +54,12 @@ void TolEditBox::prepareContext(DeviceContext& context, const ScrRect& rect)
     context.fillRect(uint32_t(rect.getLeft()), uint32_t(rect.getRight()), uint32_t(rect.getTop()),
                      uint32_t(rect.getBottom()), fill);
     if (focused)
-        drawFrame(context, rect.getLeft(), rect.getRight(), rect.getTop(), rect.getBottom(), kFrameColor, mTabFrame,
-                  kTabDepth, kTabFill, 1, 0);
+        drawFrame(context, rect.getLeft(), rect.getRight(), rect.getTop(), rect.getBottom(), kTolFrameColor, mTabFrame,
+                  kTolTabDepth, kTabFill, 1, 0);
     else if (mTabFrame)
         drawFrame(context, rect.getLeft(), rect.getRight(), rect.getTop(), rect.getBottom(), kIdleTabColor, true,
-                  kTabDepth, kTabFill, 1, 0);
+                  kTolTabDepth, kTabFill, 1, 0);
     context.setFontSize(mFontSize);
     context.setJustification(0);
-    context.setColor(focused ? kFocusScheme : (mPass ? kPassScheme : kFailScheme));
+    context.setColor(focused ? kTolFocusScheme : (mPass ? kPassScheme : kFailScheme));
 }

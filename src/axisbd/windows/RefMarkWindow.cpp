@@ -35,11 +35,11 @@ constexpr int32_t kOeProbeDuringSearch = 3;
 int32_t gSavedToolMode = 0;
 int32_t gSavedOeProbe = 0;
 
-String text(const char* key) { return gCurrentText.isValid() ? gCurrentText->getText(key) : String(key); }
+String refMarkText(const char* key) { return gCurrentText.isValid() ? gCurrentText->getText(key) : String(key); }
 
 int32_t ask(const char* key, int32_t buttonSet, int32_t kind, bool repaint)
 {
-    return showMessageBox(text(key), buttonSet, kind, 10, nullptr, repaint, 400, 170);
+    return showMessageBox(refMarkText(key), buttonSet, kind, 10, nullptr, repaint, 400, 170);
 }
 
 bool isTtlScale(int32_t axis) { return gSetupSettings.isValid() && gSetupSettings->getEncoderType(axis) == 0; }
@@ -317,19 +317,19 @@ String RefMarkWindow::prompt() const
     const String label(kLabels[mAxis]);
     switch (refMarkType(mAxis)) {
     case kManual:
-        result = text("RefMarkManualText1");
+        result = refMarkText("RefMarkManualText1");
         result += label;
-        result += text("RefMarkManualText2");
+        result += refMarkText("RefMarkManualText2");
         break;
     case kOneMark:
-        result = text("RefMarkOneText1");
+        result = refMarkText("RefMarkOneText1");
         result += label;
-        result += text("RefMarkOneText2");
+        result += refMarkText("RefMarkOneText2");
         break;
     case kDistanceCoded:
-        result = text("RefMarkOneText1");
+        result = refMarkText("RefMarkOneText1");
         result += label;
-        result += text(mTeach ? "RefMarkFourText" : "RefMarkTwoText");
+        result += refMarkText(mTeach ? "RefMarkFourText" : "RefMarkTwoText");
         break;
     default:
         break;

@@ -23,13 +23,13 @@ SingleAxisCounterWindow* gSingleAxisCounterWindow = nullptr;
 
 namespace {
 
-constexpr const char* kCommand = "EC Counter Button";
+constexpr const char* kCounterCommand = "EC Counter Button";
 // Ten characters that no value contains, so the first update draws every character.
 constexpr const char* kNothingDrawn = "))))))))))";
 constexpr int32_t kWidth = 250;
 constexpr int32_t kHeight = 180;
 
-String text(const char* key) { return gCurrentText.isValid() ? gCurrentText->getText(key) : String(key); }
+String counterText(const char* key) { return gCurrentText.isValid() ? gCurrentText->getText(key) : String(key); }
 
 CountPtr<Control> label(const ScrRect& rect, const String& value)
 {
@@ -68,14 +68,14 @@ SingleAxisCounterWindow::SingleAxisCounterWindow(int32_t axis)
     const int32_t okLeft = (kWidth - buttonWidth) / 2;
     const int32_t okBottom = kHeight - 1 - 15;
     addChild(CountPtr<Control>(new TextButtonIcon(
-        ScrRect(okLeft, okBottom - buttonHeight + 1, okLeft + buttonWidth - 1, okBottom), kOkId, kCommand,
+        ScrRect(okLeft, okBottom - buttonHeight + 1, okLeft + buttonWidth - 1, okBottom), kOkId, kCounterCommand,
         &gMessageBoxButtonBitmap, "Ok", 2, 12, 0, 0xFFFF, nullptr, false, false, 0, nullptr, nullptr, false, false)));
     static const char* const kLetters[] = {"X", "Y", "Z", "Q"};
     const char* letter = axis >= 0 && axis < 4 ? kLetters[axis] : "?";
     addChild(CountPtr<Control>(new TextButtonIcon(ScrRect(20, 15, buttonWidth, buttonHeight, ScrRect::kOriginSize),
-                                                  kZeroId, kCommand, &gMessageBoxButtonBitmap, String(letter), 2, 12, 0,
-                                                  0xFFFF, nullptr, false)));
-    addChild(label(ScrRect(40, 75, 120, 30, ScrRect::kOriginSize), text("ScaleErrors")));
+                                                  kZeroId, kCounterCommand, &gMessageBoxButtonBitmap, String(letter), 2,
+                                                  12, 0, 0xFFFF, nullptr, false)));
+    addChild(label(ScrRect(40, 75, 120, 30, ScrRect::kOriginSize), counterText("ScaleErrors")));
     mErrorLabel = label(ScrRect(170, 75, 75, 30, ScrRect::kOriginSize), whole(mScaleErrors));
     addChild(mErrorLabel);
 }

@@ -6,15 +6,15 @@
 
 namespace {
 
-constexpr int32_t kRowTop[] = {30, 60, 90};
-constexpr int32_t kBoxWidth = 110;
-constexpr int32_t kMaxLength = 14;
-constexpr int32_t kLength = 10;
+constexpr int32_t kBiDir2RowTop[] = {30, 60, 90};
+constexpr int32_t kBiDir2BoxWidth = 110;
+constexpr int32_t kBiDir2MaxLength = 14;
+constexpr int32_t kBiDir2Length = 10;
 // The size row's top with and without the Z row.
 constexpr int32_t kSizeTop = 150;
 constexpr int32_t kSizeTopWithoutZ = 120;
 
-int32_t columnX(int32_t column) { return 25 + 112 * column; }
+int32_t biDir2ColumnX(int32_t column) { return 25 + 112 * column; }
 
 }  // namespace
 
@@ -26,9 +26,10 @@ BiDir2TolWindow::BiDir2TolWindow(const ScrRect& rect, int16_t id, int32_t type)
     for (int32_t row = 0; row < mRowCount; ++row) {
         for (int32_t column = 0; column < kColumns; ++column) {
             if (row == 0 && column == 3)
-                addLimitsButton(columnX(3) + 35, kRowTop[0] - 35);
+                addLimitsButton(biDir2ColumnX(3) + 35, kBiDir2RowTop[0] - 35);
             const bool editable = column == 0 || column >= 3;
-            mBoxes[row][column] = addBox(columnX(column) + 40, kRowTop[row], kBoxWidth, kLength, kMaxLength, editable);
+            mBoxes[row][column] = addBox(biDir2ColumnX(column) + 40, kBiDir2RowTop[row], kBiDir2BoxWidth, kBiDir2Length,
+                                         kBiDir2MaxLength, editable);
         }
     }
 }
@@ -92,7 +93,8 @@ BiDir2WithSizeTolWindow::BiDir2WithSizeTolWindow(const ScrRect& rect) : BiDir2To
     addRadiusDiameterButton(30, top + 2, "TolRadDia1");
     for (int32_t column = 0; column < kColumns; ++column) {
         const bool editable = column == 0 || column >= 3;
-        mSizeBoxes[column] = addBox(columnX(column) + 40, top, kBoxWidth, kLength, kMaxLength, editable);
+        mSizeBoxes[column] =
+            addBox(biDir2ColumnX(column) + 40, top, kBiDir2BoxWidth, kBiDir2Length, kBiDir2MaxLength, editable);
     }
 }
 

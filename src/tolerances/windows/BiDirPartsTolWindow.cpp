@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr int32_t kBoxWidth = 110;
-constexpr int32_t kMaxLength = 14;
-constexpr int32_t kLength = 10;
+constexpr int32_t kPartsBoxWidth = 110;
+constexpr int32_t kPartsMaxLength = 14;
+constexpr int32_t kPartsLength = 10;
 constexpr int32_t kRowStep = 30;
 // The band between the position rows and the size rows.
 constexpr int32_t kSizeGap = 60;
@@ -18,21 +18,22 @@ constexpr int16_t kLengthAxis = 7;
 constexpr int16_t kWidthAxis = 8;
 constexpr int16_t kDistanceLengthAxis = 5;
 
-int32_t columnX(int32_t column) { return 65 + 112 * column; }
+int32_t partsColumnX(int32_t column) { return 65 + 112 * column; }
 
 }  // namespace
 
 BiDirPartsTolWindow::BiDirPartsTolWindow(const ScrRect& rect, int32_t type, int32_t otherType, const Layout& layout)
     : BiDirToleranceWindow(rect, 0, type, otherType), mLayout(layout), mZRow(gSystemConfig.isZAxisEnabled())
 {
-    addLimitsButton(columnX(3) - 1, layout.buttonY);
+    addLimitsButton(partsColumnX(3) - 1, layout.buttonY);
     int32_t y = layout.firstRowY;
     for (int32_t row = 0; row < layout.partCount; ++row) {
         if (row == 2 && !mZRow)
             continue;
         for (int32_t column = 0; column < kColumns; ++column) {
             const bool editable = column == 0 || column >= 3;
-            mBoxes[row][column] = addBox(columnX(column), y, kBoxWidth, kLength, kMaxLength, editable);
+            mBoxes[row][column] =
+                addBox(partsColumnX(column), y, kPartsBoxWidth, kPartsLength, kPartsMaxLength, editable);
         }
         y += row == 2 || (row == 1 && !mZRow) ? kSizeGap : kRowStep;
     }

@@ -5,15 +5,15 @@
 #include "ui/EditBox.h"
 
 namespace {
-constexpr int32_t kBoxWidth = 110;
-constexpr int32_t kMaxLength = 14;
+constexpr int32_t kFormBoxWidth = 110;
+constexpr int32_t kFormMaxLength = 14;
 }  // namespace
 
 FormToleranceWindow::FormToleranceWindow(const ScrRect& rect, int32_t type, int32_t zoneEditType, int32_t maxLength)
     : ToleranceWindow(rect, 0, type)
 {
-    mActual = addBox(65, 29, kBoxWidth, EditBox::kLength, maxLength, false);
-    mZone = addBox(175, 29, kBoxWidth, zoneEditType, maxLength, true);
+    mActual = addBox(65, 29, kFormBoxWidth, EditBox::kLength, maxLength, false);
+    mZone = addBox(175, 29, kFormBoxWidth, zoneEditType, maxLength, true);
 }
 
 FormToleranceWindow::~FormToleranceWindow() = default;
@@ -50,17 +50,17 @@ void FormToleranceWindow::paintLabels(DeviceContext& context, const ScrRect& r)
 }
 
 FormTolWindow::FormTolWindow(const ScrRect& rect)
-    : FormToleranceWindow(rect, kTolTypeCircularity, EditBox::kUnsignedLength, kMaxLength)
+    : FormToleranceWindow(rect, kTolTypeCircularity, EditBox::kUnsignedLength, kFormMaxLength)
 {}
 
 StraightnessTolWindow::StraightnessTolWindow(const ScrRect& rect)
-    : FormToleranceWindow(rect, kTolTypeStraightness, EditBox::kLength, kMaxLength)
+    : FormToleranceWindow(rect, kTolTypeStraightness, EditBox::kLength, kFormMaxLength)
 {}
 
 CylindricityTolWindow::CylindricityTolWindow(const ScrRect& rect)
-    : FormToleranceWindow(rect, kTolTypeCylindricity, EditBox::kLength, kMaxLength)
+    : FormToleranceWindow(rect, kTolTypeCylindricity, EditBox::kLength, kFormMaxLength)
 {}
 
 FlatnessTolWindow::FlatnessTolWindow(const ScrRect& rect)
-    : FormToleranceWindow(rect, kTolTypeFlatness, EditBox::kLength, kMaxLength)
+    : FormToleranceWindow(rect, kTolTypeFlatness, EditBox::kLength, kFormMaxLength)
 {}

@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr int32_t kBoxWidth = 110;
-constexpr int32_t kBoxHeight = 27;
-constexpr int32_t kMaxLength = 14;
-constexpr int32_t kFontSize = 14;
-constexpr int32_t kLabelScheme = 8;
+constexpr int32_t kPositionBoxWidth = 110;
+constexpr int32_t kPositionBoxHeight = 27;
+constexpr int32_t kPositionMaxLength = 14;
+constexpr int32_t kPositionFontSize = 14;
+constexpr int32_t kPositionLabelScheme = 8;
 constexpr int32_t kRightJustified = 1;
-constexpr uint16_t kBackground = 0xFFFF;
+constexpr uint16_t kPositionBackground = 0xFFFF;
 // The columns' boxes start here.
 constexpr int32_t kColumnX[] = {65, 177, 289, 401, 513};
 
@@ -37,11 +37,11 @@ void PositionBoxes::build(ToleranceWindow& window, int32_t firstTop, int32_t zon
 {
     for (int32_t row = 0; row < (zRow ? kRows : kRows - 1); ++row) {
         const int32_t top = firstTop + 30 * row;
-        mNominal[row] = window.addBox(kColumnX[0], top, kBoxWidth, EditBox::kLength, kMaxLength, true);
-        mActual[row] = window.addBox(kColumnX[1], top, kBoxWidth, EditBox::kLength, kMaxLength, false);
+        mNominal[row] = window.addBox(kColumnX[0], top, kPositionBoxWidth, EditBox::kLength, kPositionMaxLength, true);
+        mActual[row] = window.addBox(kColumnX[1], top, kPositionBoxWidth, EditBox::kLength, kPositionMaxLength, false);
     }
-    mError = window.addBox(kColumnX[2], zoneTop, kBoxWidth, EditBox::kLength, kMaxLength, false);
-    mZone = window.addBox(kColumnX[3], zoneTop, kBoxWidth, EditBox::kLength, kMaxLength, true);
+    mError = window.addBox(kColumnX[2], zoneTop, kPositionBoxWidth, EditBox::kLength, kPositionMaxLength, false);
+    mZone = window.addBox(kColumnX[3], zoneTop, kPositionBoxWidth, EditBox::kLength, kPositionMaxLength, true);
 }
 
 void PositionBoxes::show(const RFSTol& tolerance, bool pass)
@@ -113,7 +113,7 @@ SizeToleranceWindow::SizeToleranceWindow(const ScrRect& rect, int32_t type, bool
     const int32_t sizeTop = zRow ? 140 : 125;
     mPosition.build(*this, 20, zRow ? 50 : 35, zRow);
     if (material)
-        mBonus = addBox(kColumnX[4], zRow ? 50 : 35, kBoxWidth, EditBox::kLength, kMaxLength, false);
+        mBonus = addBox(kColumnX[4], zRow ? 50 : 35, kPositionBoxWidth, EditBox::kLength, kPositionMaxLength, false);
     for (int32_t column = 0; column < kColumns; ++column) {
         if (column == 3) {
             addLimitsButton(400, sizeTop - 35);
@@ -121,16 +121,18 @@ SizeToleranceWindow::SizeToleranceWindow(const ScrRect& rect, int32_t type, bool
             addRadiusDiameterButton(30, sizeTop + 2, material ? "" : "TolRadDia");
         }
         const bool editable = column == 0 || column >= 3;
-        mSize[column] = addBox(kColumnX[column], sizeTop, kBoxWidth, EditBox::kLength, kMaxLength, editable);
+        mSize[column] =
+            addBox(kColumnX[column], sizeTop, kPositionBoxWidth, EditBox::kLength, kPositionMaxLength, editable);
     }
     if (!material)
         return;
-    addChild(
-        CountPtr<Control>(new TextButtonIcon(ScrRect(345, int16_t(sizeTop + 40), 220, kBoxHeight, ScrRect::kOriginSize),
-                                             0, "", nullptr, "BossBore", kRightJustified, kFontSize, kLabelScheme,
-                                             kBackground, nullptr, false, false, 0, nullptr, nullptr, false, false)));
-    mMaterial = new CycleListButton(ScrRect(569, int16_t(sizeTop + 40), kBoxWidth, kBoxHeight, ScrRect::kOriginSize), 0,
-                                    kMaterialSides, 0, 0, kFontSize, nullptr, 0, nullptr, 0);
+    addChild(CountPtr<Control>(
+        new TextButtonIcon(ScrRect(345, int16_t(sizeTop + 40), 220, kPositionBoxHeight, ScrRect::kOriginSize), 0, "",
+                           nullptr, "BossBore", kRightJustified, kPositionFontSize, kPositionLabelScheme,
+                           kPositionBackground, nullptr, false, false, 0, nullptr, nullptr, false, false)));
+    mMaterial = new CycleListButton(
+        ScrRect(569, int16_t(sizeTop + 40), kPositionBoxWidth, kPositionBoxHeight, ScrRect::kOriginSize), 0,
+        kMaterialSides, 0, 0, kPositionFontSize, nullptr, 0, nullptr, 0);
     addChild(mMaterial);
 }
 
