@@ -18,7 +18,7 @@ namespace {
 
 constexpr int32_t kCircleCode = 1;
 
-double valueOf(const CountPtr<Control>& box) { return box->getValueText().toDouble(); }
+double circleValueOf(const CountPtr<Control>& box) { return box->getValueText().toDouble(); }
 
 }  // namespace
 
@@ -63,11 +63,11 @@ void CreateCircleWindow::apply()
         return;
     }
     SetupSettings& s = *gSetupSettings;
-    s.setCircleX(valueOf(mXBox));
-    s.setCircleY(valueOf(mYBox));
-    s.setCircleZ(mZBox.isValid() ? valueOf(mZBox) : 0.0);
+    s.setCircleX(circleValueOf(mXBox));
+    s.setCircleY(circleValueOf(mYBox));
+    s.setCircleZ(mZBox.isValid() ? circleValueOf(mZBox) : 0.0);
     s.setCircleRadDiam(mRadiusButton->getValueText().toBool());
-    s.setCircleSize(valueOf(mValueBox));
+    s.setCircleSize(circleValueOf(mValueBox));
     if (!buildCircle()) {
         mOk = false;
         return;

@@ -23,7 +23,7 @@ namespace {
 constexpr int32_t kLineCode = 5;
 constexpr double kSamePoint = 1e-12;
 
-double valueOf(const CountPtr<Control>& box) { return box->getValueText().toDouble(); }
+double lineValueOf(const CountPtr<Control>& box) { return box->getValueText().toDouble(); }
 
 void showValue(const CountPtr<Control>& box, double value) { box->setValueText(QuickString(value)); }
 
@@ -151,18 +151,18 @@ void CreateLineWindow::apply()
     }
     SetupSettings& s = *gSetupSettings;
     if (mXBox.isValid()) {
-        s.setLineX(valueOf(mXBox));
-        s.setLineY(valueOf(mYBox));
-        s.setLineAngle(valueOf(mThetaBox));
-        s.setLineLength(valueOf(mLengthBox));
+        s.setLineX(lineValueOf(mXBox));
+        s.setLineY(lineValueOf(mYBox));
+        s.setLineAngle(lineValueOf(mThetaBox));
+        s.setLineLength(lineValueOf(mLengthBox));
         s.setLineZ(0.0);
     } else {
-        s.setLineStartX(valueOf(mStartXBox));
-        s.setLineStartY(valueOf(mStartYBox));
-        s.setLineStartZ(valueOf(mStartZBox));
-        s.setLineEndX(valueOf(mEndXBox));
-        s.setLineEndY(valueOf(mEndYBox));
-        s.setLineEndZ(valueOf(mEndZBox));
+        s.setLineStartX(lineValueOf(mStartXBox));
+        s.setLineStartY(lineValueOf(mStartYBox));
+        s.setLineStartZ(lineValueOf(mStartZBox));
+        s.setLineEndX(lineValueOf(mEndXBox));
+        s.setLineEndY(lineValueOf(mEndYBox));
+        s.setLineEndZ(lineValueOf(mEndZBox));
     }
     if (!buildLine()) {
         mOk = false;

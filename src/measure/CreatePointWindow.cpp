@@ -17,7 +17,7 @@ namespace {
 
 constexpr int32_t kPointCode = 7;
 
-double valueOf(const CountPtr<Control>& box) { return box->getValueText().toDouble(); }
+double pointValueOf(const CountPtr<Control>& box) { return box->getValueText().toDouble(); }
 
 }  // namespace
 
@@ -59,10 +59,10 @@ void CreatePointWindow::apply()
         return;
     }
     SetupSettings& s = *gSetupSettings;
-    s.setPointX(valueOf(mXBox));
-    s.setPointY(valueOf(mYBox));
+    s.setPointX(pointValueOf(mXBox));
+    s.setPointY(pointValueOf(mYBox));
     if (mZBox.isValid())
-        s.setPointZ(valueOf(mZBox));
+        s.setPointZ(pointValueOf(mZBox));
     if (!buildPoint()) {
         mOk = false;
         return;

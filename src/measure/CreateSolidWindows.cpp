@@ -60,7 +60,7 @@ const Setter kConeSet[8] = {&SetupSettings::setConeApexX,      &SetupSettings::s
                             &SetupSettings::setConePointY,     &SetupSettings::setConePointZ,
                             &SetupSettings::setConeTaperAngle, &SetupSettings::setConeHeight};
 
-double valueOf(const CountPtr<Control>& box) { return box->getValueText().toDouble(); }
+double solidValueOf(const CountPtr<Control>& box) { return box->getValueText().toDouble(); }
 
 void showValues(const CountPtr<Control>* boxes, const Getter* get, int32_t count)
 {
@@ -73,7 +73,7 @@ void showValues(const CountPtr<Control>* boxes, const Getter* get, int32_t count
 void storeValues(const CountPtr<Control>* boxes, const Setter* set, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
-        ((*gSetupSettings).*set[i])(valueOf(boxes[i]));
+        ((*gSetupSettings).*set[i])(solidValueOf(boxes[i]));
 }
 
 void copyValues(double* values, const Getter* get, int32_t count)
@@ -156,11 +156,11 @@ void CreateSphereWindow::apply()
         return;
     }
     SetupSettings& s = *gSetupSettings;
-    s.setSphereX(valueOf(mXBox));
-    s.setSphereY(valueOf(mYBox));
-    s.setSphereZ(valueOf(mZBox));
+    s.setSphereX(solidValueOf(mXBox));
+    s.setSphereY(solidValueOf(mYBox));
+    s.setSphereZ(solidValueOf(mZBox));
     s.setSphereRadDiam(mRadiusButton->getValueText().toBool());
-    s.setSphereSize(valueOf(mSizeBox));
+    s.setSphereSize(solidValueOf(mSizeBox));
     if (!buildSphere()) {
         mOk = false;
         return;

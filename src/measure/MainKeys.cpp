@@ -35,7 +35,7 @@ namespace {
 constexpr int32_t kMagicType = 15;
 constexpr int32_t kFeatureView = 2;
 
-void raise(const char* name, int32_t flag)
+void raiseKeyEvent(const char* name, int32_t flag)
 {
     ParamList arguments;
     arguments.setLong(0, flag);
@@ -216,7 +216,7 @@ bool quitKey()
             gRepeatMeasurement = false;
             if (gFeatureList.isValid() && gFeatureList->getCount() > 0) {
                 gFeatureList->selectLast();
-                raise("Show FL Event", 1);
+                raiseKeyEvent("Show FL Event", 1);
             } else {
                 showDro();
             }

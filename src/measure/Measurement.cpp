@@ -21,8 +21,8 @@
 namespace {
 
 constexpr int32_t kImageType = 14;
-constexpr int32_t kMagicType = 15;
-constexpr int32_t kSkewType = 12;
+constexpr int32_t kMeasurementMagicType = 15;
+constexpr int32_t kMeasurementSkewType = 12;
 
 // The angle's own maximum caps the configured line points of an angle.
 int32_t angleLinePoints()
@@ -71,7 +71,7 @@ void getNeededPointCount(int32_t type)
         if (multiEdge)
             gPointsNeeded = measureVideoLinks().arcPoints();
         break;
-    case kSkewType:
+    case kMeasurementSkewType:
         if (multiEdge)
             gPointsNeeded = skewPoints();
         break;
@@ -90,7 +90,7 @@ void beginMeasurement(int32_t type, bool heightPoint)
         measureVideoLinks().clearFeaturePoints();
     gMeasuredFeature = CountPtr<Feature>();
     // Skew lines and level planes begin on their own road; 13 has no class.
-    const bool measurable = (type >= 0 && type <= 11) || type == kImageType || type == kMagicType;
+    const bool measurable = (type >= 0 && type <= 11) || type == kImageType || type == kMeasurementMagicType;
     CountPtr<Feature> feature;
     if (measurable && createFeatureByType(static_cast<uint32_t>(type), feature))
         gMeasuredFeature = feature;
@@ -141,7 +141,7 @@ int32_t restartCreateFeature(ParamList& arguments, ParamList&)
     gCreateMode = true;
     // A skew line's undo asks for the skew window, which no measurement of a type begins.
     int32_t type = 0;
-    if (arguments.count() > 0 && arguments.getLong(0, type) && type == kSkewType) {
+    if (arguments.count() > 0 && arguments.getLong(0, type) && type == kMeasurementSkewType) {
         gMeasuredFeature = CountPtr<Feature>(new (std::nothrow) SkewFeature);
         if (gMeasuredFeature.isValid())
             measureCreateLinks().openCreateWindow(gMeasuredFeature);

@@ -42,8 +42,8 @@ bool gLastEnteredPointNew = false;
 
 namespace {
 
-constexpr int32_t kImageType = 14;
-constexpr int32_t kMagicType = 15;
+constexpr int32_t kEntryImageType = 14;
+constexpr int32_t kEntryMagicType = 15;
 constexpr int32_t kLineLength = 2048;
 constexpr int32_t kSimulatedWords = 25;
 
@@ -179,7 +179,7 @@ void probedPointEntry(bool simulateEdge)
         return;
     if (gPointsEntered >= gMeasuredFeature->getMaxPoints() || gPointsEntered >= kMaxMeasurePoints)
         return;
-    if (gMeasuredFeature->getType() == kImageType) {
+    if (gMeasuredFeature->getType() == kEntryImageType) {
         ++gPointsEntered;
         repaintPointCount();
         return;
@@ -268,7 +268,7 @@ void enterProbePoint(const double raw[3], const double direction[3], bool forced
         return;
     if (!gMeasuring && !gProgramManager.isEditing() && gSystemConfig.isFull3D() && gSetupSettings.isValid() &&
         gSetupSettings->isAllowMagicOnTp())
-        beginMeasurement(kMagicType, false);
+        beginMeasurement(kEntryMagicType, false);
     if (canTakeMorePoints()) {
         addPointToMeasurement(point, true);
         measureProbeLinks().warnIfTipNotQualified();

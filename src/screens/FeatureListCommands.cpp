@@ -22,8 +22,8 @@ namespace {
 
 constexpr int32_t kMagicType = 15;
 constexpr int32_t kArchiveView = 6;
-constexpr int32_t kRowUp = 0;
-constexpr int32_t kRowDown = 1;
+constexpr int32_t kListRowUp = 0;
+constexpr int32_t kListRowDown = 1;
 
 void raise(const char* event, int32_t flag)
 {
@@ -88,7 +88,7 @@ void stepArchiveFeature(int32_t move)
             return;
         }
         // A page move that finds nothing goes on row by row.
-        if (move > kRowDown)
+        if (move > kListRowDown)
             move -= 2;
     }
 }
@@ -182,7 +182,7 @@ int32_t selectFeatureCommand(ParamList& input, ParamList&, ParamList&)
 
 int32_t doScrollCommand(ParamList& input, ParamList&, ParamList&)
 {
-    const int16_t direction = readShortOr(input, 0, kRowUp) == kRowDown ? kRowDown : kRowUp;
+    const int16_t direction = readShortOr(input, 0, kListRowUp) == kListRowDown ? kListRowDown : kListRowUp;
     if (gViewMode == kArchiveView) {
         mainArchiveLinks().scrollImageList(direction);
         return 1;
@@ -190,7 +190,7 @@ int32_t doScrollCommand(ParamList& input, ParamList&, ParamList&)
     if (isProgramTabIdle() || !gFeatureList.isValid())
         return 1;
     if (!gFeatureList->getDisp()) {
-        if (direction == kRowUp ? selectLastFeature() : selectFirstFeature())
+        if (direction == kListRowUp ? selectLastFeature() : selectFirstFeature())
             runShowFl(0);
         return 1;
     }
@@ -207,11 +207,11 @@ int32_t doScrollCommand(ParamList& input, ParamList&, ParamList&)
         return 1;
     }
     if (!gMeasuring) {
-        if (direction == kRowUp)
+        if (direction == kListRowUp)
             selectLastFeature();
         runShowDro();
     } else if (gConstructionSelect) {
-        if (direction == kRowUp)
+        if (direction == kListRowUp)
             selectLastFeature();
         else
             selectFirstFeature();
@@ -226,8 +226,8 @@ int32_t doScrollCommand(ParamList& input, ParamList&, ParamList&)
 
 int32_t doPagedScrollCommand(ParamList& input, ParamList&, ParamList&)
 {
-    const int16_t direction = readShortOr(input, 0, kRowUp) == kRowDown ? kRowDown : kRowUp;
-    const int32_t page = direction == kRowDown ? ProgramCursor::kPageDown : ProgramCursor::kPageUp;
+    const int16_t direction = readShortOr(input, 0, kListRowUp) == kListRowDown ? kListRowDown : kListRowUp;
+    const int32_t page = direction == kListRowDown ? ProgramCursor::kPageDown : ProgramCursor::kPageUp;
     if (gViewMode == kArchiveView) {
         mainArchiveLinks().scrollImageList(page);
         return 1;
@@ -239,7 +239,7 @@ int32_t doPagedScrollCommand(ParamList& input, ParamList&, ParamList&)
         return 1;
     }
     if (!gFeatureList->getDisp()) {
-        if (direction == kRowUp ? selectLastFeature() : selectFirstFeature())
+        if (direction == kListRowUp ? selectLastFeature() : selectFirstFeature())
             runShowFl(0);
         return 1;
     }

@@ -35,7 +35,7 @@ constexpr int32_t kRowStep = 30;
 constexpr int32_t kTextSize = 20;
 constexpr int32_t kSuffixSize = 8;
 constexpr int32_t kLabelFont = 0;
-constexpr int32_t kSymbolFont = 2;
+constexpr int32_t kPanelSymbolFont = 2;
 constexpr int32_t kLabelColor = 8;
 constexpr int32_t kDatumColor = 12;
 constexpr int32_t kFailColor = 17;
@@ -43,7 +43,7 @@ constexpr int32_t kImageTextColor = 7;
 constexpr uint16_t kPanelFill = 0x1CE7;
 constexpr uint16_t kPanelBorder = 0xD39C;
 constexpr uint16_t kImageEdge = 248;
-constexpr uint16_t kWhite = 0xFFFF;
+constexpr uint16_t kPanelWhite = 0xFFFF;
 // The printed band: the panel below a title, copied from the virtual layer.
 constexpr int32_t kPrintWidth = 663;
 constexpr int32_t kPrintHeight = 463;
@@ -172,7 +172,7 @@ void drawImageSquare(DeviceContext& dc, const ScrRect& square, Feature& feature)
 int32_t putColon(DeviceContext& dc, int32_t x, int32_t y)
 {
     dc.pushState();
-    const int32_t after = put(dc, String(":"), x + 5, y, kSymbolFont, kLabelColor);
+    const int32_t after = put(dc, String(":"), x + 5, y, kPanelSymbolFont, kLabelColor);
     dc.popState();
     return after;
 }
@@ -330,7 +330,7 @@ bool printFeatureView(const CountPtr<Feature>& feature)
     dc.setVirtualLayer(true);
     if (feature.isValid()) {
         pushTitleMessage(currentText("Printing"));
-        dc.fillRect(0, kScreenRow - 1, 0, 599, kWhite);
+        dc.fillRect(0, kScreenRow - 1, 0, 599, kPanelWhite);
         gFsDraw.getContext().setVirtualLayer(true);
         dc.setFontSize(24);
         drawText(dc, feature->getLabel(), 0, kPrintWidth, 0, 50, true, false, 0);
@@ -346,7 +346,7 @@ bool printFeatureView(const CountPtr<Feature>& feature)
     }
     if (!printed)
         showMessageBox(currentText("ImagePrintFailure"), 0, 0, 10, nullptr, true, 400, 170);
-    dc.fillRect(0, kScreenRow - 1, 0, 599, kWhite);
+    dc.fillRect(0, kScreenRow - 1, 0, 599, kPanelWhite);
     gFsDraw.eraseAll();
     gPaintScheduler.requestPaint();
     gPaintScheduler.flush();

@@ -19,14 +19,14 @@
 
 namespace {
 
-constexpr int32_t kEditTypeLinear = 10;
+constexpr int32_t kFileEditTypeLinear = 10;
 constexpr int32_t kEnterKey = 16;
 constexpr const char* kSettingsFile = "settings.bin";
 
 int32_t ask(const char* key, int32_t buttonSet)
 {
-    return showMessageBox(deviceText(key), buttonSet, MessageBoxWindow::kKindBlue, kEditTypeLinear, nullptr, true, 400,
-                          170);
+    return showMessageBox(deviceText(key), buttonSet, MessageBoxWindow::kKindBlue, kFileEditTypeLinear, nullptr, true,
+                          400, 170);
 }
 
 bool askedYes(const char* key) { return ask(key, MessageBoxWindow::kYesNo) == MessageBoxWindow::kAnswerYes; }

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int16_t kButtonWidth = 76;
-constexpr int16_t kButtonHeight = 51;
+constexpr int16_t kBottomButtonWidth = 76;
+constexpr int16_t kBottomButtonHeight = 51;
 constexpr int16_t kButtonTop = 20;
 constexpr uint16_t kFaceColour = 65535;
 constexpr int16_t kSeparatorTop = 14;
@@ -54,7 +54,7 @@ MainBottomSideWindow::MainBottomSideWindow() : Window(ScrRect(136, 509, 799, 599
             continue;
         }
         addChild(CountPtr<Control>(new (std::nothrow) DynamicButtonIcon(
-            ScrRect(child.left, kButtonTop, kButtonWidth, kButtonHeight, ScrRect::kOriginSize), child.place,
+            ScrRect(child.left, kButtonTop, kBottomButtonWidth, kBottomButtonHeight, ScrRect::kOriginSize), child.place,
             "Do TB Action", "Get TB Bitmap", kFaceColour)));
     }
 }

@@ -31,9 +31,9 @@ bool gLastEdge = false;
 
 namespace {
 
-constexpr uint16_t kPaneColor = 22933;
-constexpr int32_t kProgramView = 5;
-constexpr int32_t kArchiveView = 6;
+constexpr uint16_t kTopLeftPaneColor = 22933;
+constexpr int32_t kTopLeftProgramView = 5;
+constexpr int32_t kTopLeftArchiveView = 6;
 constexpr int32_t kButtonStep = 125;
 constexpr int32_t kMessageScheme = 22;
 constexpr int32_t kPromptScheme = 5;
@@ -59,8 +59,8 @@ CountPtr<Control> makeViewButton(int16_t mode, int32_t x)
     ScrBitmap* face = padIcon(PadIcon::ViewButton);
     ScrRect rect(x, 60, x + static_cast<int32_t>(face->width) - 1, 60 + static_cast<int32_t>(face->height) - 1);
     return CountPtr<Control>(new (std::nothrow) TextButtonIcon(
-        rect, mode, "View Mode", face, "Update View Mode Buttons", DeviceContext::kCentre, 12, 25, kPaneColor, nullptr,
-        false, true, 0, nullptr, nullptr, false, false));
+        rect, mode, "View Mode", face, "Update View Mode Buttons", DeviceContext::kCentre, 12, 25, kTopLeftPaneColor,
+        nullptr, false, true, 0, nullptr, nullptr, false, false));
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ String MainDroTitleWindow::promptText(int32_t& fontSize)
             return feature.getLegCount() != 0 ? currentText("ProbeAngle2") : textOf(feature.getProbePrompt());
         return textOf(feature.getProbePrompt());
     }
-    if (gViewMode == kArchiveView) {
+    if (gViewMode == kTopLeftArchiveView) {
         String name;
         ParamList input;
         input.setPointer(0, &name);
@@ -102,7 +102,7 @@ String MainDroTitleWindow::promptText(int32_t& fontSize)
         CMD_Execute("VA Get Current File Name", input, output);
         return name;
     }
-    if (gViewMode == kProgramView)
+    if (gViewMode == kTopLeftProgramView)
         return currentText("ProgramList");
     if (gFeatureList.isValid() && gFeatureList->getDisp()) {
         if (gFeatureList->getDprog()) {
@@ -126,7 +126,7 @@ void MainDroTitleWindow::paint(DeviceContext& context, int16_t x, int16_t y, int
     context.pushState();
     ScrRect r(mRect);
     r.offset(x, y);
-    fillRect(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), kPaneColor);
+    fillRect(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), kTopLeftPaneColor);
     CountPtr<String> message;
     if (gTitleMessages.getPos(gTitleMessages.lastPos(), message) && message.isValid()) {
         ScrBitmap* icon = padIcon(PadIcon::TitleMessage);
@@ -159,8 +159,8 @@ MainDroTopLeftWindow::MainDroTopLeftWindow() : Window(ScrRect(0, 0, getTopRightP
     const int32_t padLeft = getTopRightPadLeft();
     addChild(CountPtr<Control>(new (std::nothrow) MainDroTitleWindow(ScrRect(0, 0, padLeft - 76, 59))));
     addChild(CountPtr<Control>(new (std::nothrow) MainTopStatusBar(ScrRect(padLeft - 75, 0, padLeft - 10, 59))));
-    addChild(
-        CountPtr<Control>(new (std::nothrow) FillControl(ScrRect(0, 60, padLeft - 10, 94), 0, kPaneColor, kPaneColor)));
+    addChild(CountPtr<Control>(
+        new (std::nothrow) FillControl(ScrRect(0, 60, padLeft - 10, 94), 0, kTopLeftPaneColor, kTopLeftPaneColor)));
     int32_t x = 10;
     if (gSystemConfig.isVedEnabled()) {
         mButton0 = makeViewButton(0, x);
@@ -219,7 +219,7 @@ void MainDroTopLeftWindow::setMode(int32_t modeWord)
         mModeKey = key;
         setDirty(true);
     }
-    if (gViewMode == kProgramView || gViewMode == kArchiveView) {
+    if (gViewMode == kTopLeftProgramView || gViewMode == kTopLeftArchiveView) {
         for (CountPtr<Control>* button : {&mButton1, &mButton0, &mButton2, &mButton4})
             showButton(*button, false);
         return;

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr uint16_t kPadColor = 0x8C01;
-constexpr uint16_t kStripColor = 0x5995;
+constexpr uint16_t kTopRightStripColor = 0x5995;
 constexpr int16_t kPadId = 1001;
 constexpr int16_t kUndoAndUnitsId = 1002;
 constexpr int16_t kStripId = 1009;
@@ -95,7 +95,7 @@ void MainTopRightPadWindow::paint(DeviceContext& context, int16_t x, int16_t y, 
 {
     ScrRect r(mRect);
     r.offset(x, y);
-    fillRect(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), kStripColor);
+    fillRect(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), kTopRightStripColor);
     Window::paint(context, x, y, mode);
     setDirty(false);
 }

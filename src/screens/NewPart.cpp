@@ -32,11 +32,11 @@ constexpr int32_t kProjectionXy = 3;
 constexpr int32_t kProjectionNone = 4;
 constexpr int32_t kQAxis = 3;
 constexpr int32_t kZAxis = 2;
-constexpr int32_t kEditTypeLinear = 10;
+constexpr int32_t kNewPartEditTypeLinear = 10;
 
 int32_t ask(const char* key, int32_t buttonSet, int32_t kind)
 {
-    return showMessageBox(deviceText(key), buttonSet, kind, kEditTypeLinear, nullptr, true, 400, 170);
+    return showMessageBox(deviceText(key), buttonSet, kind, kNewPartEditTypeLinear, nullptr, true, 400, 170);
 }
 
 // The prompt flag: a short, or a long from callers that post one.

@@ -25,12 +25,12 @@ constexpr int32_t kButtonHeight = 60;
 constexpr int32_t kCurrentWidth = 133;
 constexpr int32_t kOtherWidth = 132;
 constexpr int32_t kMostRows = 5;
-constexpr uint16_t kWhite = 0xFFFF;
+constexpr uint16_t kSelectionWhite = 0xFFFF;
 constexpr uint16_t kLineColour = 0x18C6;
 constexpr int32_t kLabelScheme = 25;
 constexpr int32_t kLabelPoints = 16;
 
-constexpr uint16_t kRim = 0x4208;
+constexpr uint16_t kSelectionRim = 0x4208;
 constexpr uint16_t kFace = 0xCE59;
 constexpr uint16_t kCurrentFace = 0xFEA0;
 
@@ -50,15 +50,15 @@ void drawPicture(ScrBitmap& picture, uint16_t* pixels, int32_t width, uint16_t f
             const int32_t d2 = dx * dx + dy * dy;
             uint16_t colour = face;
             if (d2 > r * r)
-                colour = kWhite;
+                colour = kSelectionWhite;
             else if (d2 > (r - 2) * (r - 2) || x < 2 || y < 2 || x > width - 3 || y > kButtonHeight - 3)
-                colour = kRim;
+                colour = kSelectionRim;
             pixels[y * width + x] = colour;
         }
     }
     picture.width = static_cast<uint32_t>(width);
     picture.height = kButtonHeight;
-    picture.keyColor = kWhite;
+    picture.keyColor = kSelectionWhite;
     picture.pixels = pixels;
 }
 
@@ -75,7 +75,7 @@ CountPtr<Control> makeTextButton(int32_t x, int32_t y, int16_t id, const char* c
     ScrRect labelRect(0, 0, static_cast<int32_t>(picture->width), kButtonHeight);
     return CountPtr<Control>(new (std::nothrow) TextButtonIcon(buttonRect(x, y, *picture), id, command, picture, label,
                                                                DeviceContext::kCentre, kLabelPoints, kLabelScheme,
-                                                               kWhite, &labelRect, false));
+                                                               kSelectionWhite, &labelRect, false));
 }
 
 // Moves the strings out of the caller's array into a button each, placed by place(index).
@@ -96,7 +96,8 @@ void paintBox(Control& window, DeviceContext& context, int16_t x, int16_t y)
 {
     ScrRect r(*window.getRect());
     r.offset(x, y);
-    drawRoundedBox(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), kWhite, 0, true, true, 2, 15);
+    drawRoundedBox(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), kSelectionWhite, 0, true, true, 2,
+                   15);
 }
 
 // ENTER, FINISH, CANCEL and QUIT take the pop-up off the desktop.
@@ -210,9 +211,9 @@ ComboButtonSelectionWindow::ComboButtonSelectionWindow(const Array<int32_t>& typ
         int32_t y = 0;
         cursor.next(x, y);
         ScrBitmap* frame = selectionButtonPicture(j == currentType);
-        addChild(CountPtr<Control>(new (std::nothrow)
-                                       CompoundButtonIcon(buttonRect(x, y, *frame), static_cast<int16_t>(code),
-                                                          typeCommand, frame, featureTypeIcon(code), kWhite, nullptr)));
+        addChild(CountPtr<Control>(
+            new (std::nothrow) CompoundButtonIcon(buttonRect(x, y, *frame), static_cast<int16_t>(code), typeCommand,
+                                                  frame, featureTypeIcon(code), kSelectionWhite, nullptr)));
     }
 
     if (typeCount > 0 && entryCount > 0) {

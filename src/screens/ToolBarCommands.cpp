@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr int32_t kVideoView = 0;
-constexpr int32_t kArchiveView = 6;
+constexpr int32_t kToolBarVideoView = 0;
+constexpr int32_t kToolBarArchiveView = 6;
 constexpr int32_t kFeatureDataMode = 6;
 const char* const kProgramDraw = "Prog Draw Tab Button";
 const char* const kArchiveDraw = "VA Draw Tab Button";
@@ -258,7 +258,7 @@ enum class ArchiveState { View, ImageFeature, Other };
 
 ArchiveState archiveState()
 {
-    if (gViewMode == kArchiveView)
+    if (gViewMode == kToolBarArchiveView)
         return ArchiveState::View;
     if (!gModalActive && mainArchiveLinks().isImageFeatureShown())
         return ArchiveState::ImageFeature;
@@ -282,7 +282,7 @@ Face archiveFace(int16_t id)
             face.bitmap = &gTbOpenFolderBitmap;
         if (id == 7)
             face.draw = kArchiveDraw;
-        if (id < 2 || id > 6 || gViewMode != kVideoView)
+        if (id < 2 || id > 6 || gViewMode != kToolBarVideoView)
             break;
         const int32_t mode = toolBarArchiveLinks().getMode();
         switch (id) {
@@ -307,7 +307,7 @@ Face archiveFace(int16_t id)
         break;
     }
     case ArchiveState::Other:
-        if (id == 0 && gViewMode == kVideoView)
+        if (id == 0 && gViewMode == kToolBarVideoView)
             face.bitmap = &gTbCameraBitmap;
         if (id == 1)
             face.bitmap = &gTbOpenFolderBitmap;
@@ -566,7 +566,7 @@ void archiveAction(int16_t id)
             EVT_SetEventName("Show Video Archive Event");
             return;
         }
-        if (id < 2 || gViewMode != kVideoView)
+        if (id < 2 || gViewMode != kToolBarVideoView)
             return;
         const int32_t mode = archive.getMode();
         switch (id) {
@@ -591,7 +591,7 @@ void archiveAction(int16_t id)
         }
     }
     case ArchiveState::Other:
-        if (id == 0 && gViewMode == kVideoView)
+        if (id == 0 && gViewMode == kToolBarVideoView)
             archive.captureImageFeature();
         else if (id == 1)
             EVT_SetEventName("Show Video Archive Event");
@@ -689,13 +689,13 @@ int32_t getProgTbState2Command(ParamList&, ParamList& output, ParamList&)
 int32_t getArchiveTbStateCommand(ParamList&, ParamList& output, ParamList&)
 {
     const bool shown = tabKind() == kTabArchive && !gModalActive && mainArchiveLinks().isImageFeatureShown() &&
-                       toolBarArchiveLinks().getMode() != kFeatureDataMode && gViewMode == kVideoView;
+                       toolBarArchiveLinks().getMode() != kFeatureDataMode && gViewMode == kToolBarVideoView;
     return answerHidden(output, shown);
 }
 
 int32_t getArchiveTbState2Command(ParamList&, ParamList& output, ParamList&)
 {
-    return answerHidden(output, gViewMode == kArchiveView);
+    return answerHidden(output, gViewMode == kToolBarArchiveView);
 }
 
 bool startNewPartViaLevel()

@@ -27,7 +27,7 @@ constexpr uint16_t kBackground = 0x5995;
 constexpr int32_t kEnter = 16;
 constexpr int32_t kFinish = 17;
 constexpr int32_t kCancel = 18;
-constexpr int32_t kQuit = 19;
+constexpr int32_t kCalibrationQuit = 19;
 constexpr int32_t kCalibratingPressure = 6000;
 
 // A stored size (inner nodes) outside 2 to 4 would build a grid the touch manager refuses; the
@@ -180,7 +180,7 @@ bool TouchScreenCalibrationWindow::keyPress(int32_t key)
         gPaintScheduler.requestPaint();
         setDirty(true);
         break;
-    case kQuit:
+    case kCalibrationQuit:
         setTouchOffsets(mSavedGrid, mRowsSetting, mColsSetting);
         if (gSetupSettings.isValid())
             setTouchPressure(gSetupSettings->getTsPressure());

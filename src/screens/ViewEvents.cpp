@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int32_t kFeatureView = 2;
-constexpr int32_t kProgramView = 5;
+constexpr int32_t kEventsProgramView = 5;
 constexpr int32_t kEventsArchiveView = 6;
 
 int32_t firstLong(ParamList& arguments)
@@ -157,12 +157,12 @@ int32_t showDroEvent(ParamList&, ParamList&)
 
 int32_t showProgEvent(ParamList&, ParamList&)
 {
-    if (gViewMode == kProgramView) {
+    if (gViewMode == kEventsProgramView) {
         markCentre();
     } else {
         if (gFeatureList.isValid())
             gFeatureList->setDprog(isProgramTabEditing());
-        switchView(kProgramView, 0);
+        switchView(kEventsProgramView, 0);
         if (gMainWindow.isValid())
             gMainWindow->setDirty(true);
     }

@@ -43,7 +43,7 @@ public:
     void stopBoardThreads() override { ::stopBoardThreads(); }
 };
 
-ProductBoardLinks gLinks;
+ProductBoardLinks gBoardLinks;
 
 // Board start-up runs before the panel exists: its warnings are the host's own boxes.
 void hostWarningBox(const char* text, const char* title)
@@ -59,7 +59,7 @@ void hostWarningBox(const char* text, const char* title)
 
 void installBoardLinks()
 {
-    setBoardLinks(&gLinks);
+    setBoardLinks(&gBoardLinks);
     setBoardWarningBox(&hostWarningBox);
 }
 // The board outlives the links, its threads do not: they stop at shut-down.

@@ -49,9 +49,9 @@ public:
     }
 };
 
-ProductDeviceLinks gLinks;
+ProductDeviceLinks gDeviceLinks;
 
 }  // namespace
 
-void installDeviceLinks() { setDeviceLinks(&gLinks); }
+void installDeviceLinks() { setDeviceLinks(&gDeviceLinks); }
 void restoreDeviceLinks() { setDeviceLinks(nullptr); }
