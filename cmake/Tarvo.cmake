@@ -170,8 +170,10 @@ endfunction()
 # A test program compiles as a few units of TARVO_UNITY_BATCH sources each: most of a test file's
 # time goes to the headers it shares with its neighbours. Its file-local names must therefore be
 # unique within the program. GCC's warning about a type in a header using an anonymous namespace
-# would name every fixture of a unit, since the test files are headers there.
-set(TARVO_MODULE_UNITY_BATCH 0 CACHE STRING "Sources per unit of a module library's unity build (0: one unit per source)")
+# would name every fixture of a unit, since the test files are headers there. A module library
+# compiles the same way, so its sources' file-local names must be unique within the library; 16
+# sources a unit took less compile time of a clean tree than 8 or none.
+set(TARVO_MODULE_UNITY_BATCH 16 CACHE STRING "Sources per unit of a module library's unity build (0: one unit per source)")
 set(TARVO_UNITY_BATCH 8 CACHE STRING "Sources per unit of a test program's unity build (0: one unit per source)")
 function(_tarvo_unity target)
   if(TARVO_UNITY_BATCH GREATER 0)
