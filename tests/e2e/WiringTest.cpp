@@ -1405,12 +1405,36 @@ std::set<std::string> plannedFolders()
     return planned;
 }
 
-// Empty when the row still waits for a planned module; otherwise what is wrong with it.
+// A row names the module folder that will answer it, or, once that module exists and answers only
+// part of its hand-overs, the source file of the module that will: "video/MultiEdge.cpp".
+bool namesSourceFile(const std::string& folder)
+{
+    const auto ends = [&](const char* tail) {
+        const std::string t(tail);
+        return folder.size() > t.size() && folder.compare(folder.size() - t.size(), t.size(), t) == 0;
+    };
+    return ends(".cpp") || ends(".h");
+}
+
+// Empty when the row still waits for a planned module or source file; otherwise what is wrong with it.
 std::string folderFault(const Waiting& row, const std::set<std::string>& planned)
 {
-    if (planned.count(row.folder) == 1)
+    const std::string folder(row.folder);
+    if (namesSourceFile(folder)) {
+        const char* source = std::getenv("TARVO_SOURCE_DIR");
+        const std::string module = folder.substr(0, folder.rfind('/'));
+        const bool inMap = source != nullptr && module != folder &&
+                           std::filesystem::exists(std::string(source) + "/src/" + module + "/CMakeLists.txt");
+        if (inMap && !std::filesystem::exists(std::string(source) + "/src/" + folder))
+            return "";
+        if (planned.count(module) == 1)
+            return std::string(row.function) + ": \"" + folder +
+                   "\" names a file of a module not built: name the module";
+        return std::string(row.function) + ": \"" + folder + "\" exists or is not in a built module";
+    }
+    if (planned.count(folder) == 1)
         return "";
-    return std::string(row.function) + ": \"" + row.folder + "\" is not a planned module folder (built or unknown)";
+    return std::string(row.function) + ": \"" + folder + "\" is not a planned module folder (built or unknown)";
 }
 
 // Run inside the program with the notices on: the row's call still reaches its default.
@@ -1538,7 +1562,9 @@ TEST(Wiring, aPlantedWaitingRowFails)
         const char* folder;
         bool fault;
     };
-    for (const Case& c : {Case{"features", true}, Case{"screens", true}, Case{"nosuch", true}, Case{"probes", false}}) {
+    for (const Case& c : {Case{"features", true}, Case{"screens", true}, Case{"nosuch", true}, Case{"probes", false},
+                          Case{"screens/NoSuchFile.cpp", false}, Case{"screens/MainState.cpp", true},
+                          Case{"nosuch/File.cpp", true}, Case{"probes/File.cpp", true}}) {
         const Waiting row{"ProgramLinks::isVideoAutoEnter", c.folder, [] {}};
         EXPECT_EQ(!folderFault(row, planned).empty(), c.fault) << c.folder;
     }
