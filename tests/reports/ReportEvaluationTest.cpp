@@ -52,9 +52,9 @@ TEST_F(ReportEvaluationTest, aFailedEvaluationGivesTheMissingValueAndDnaAndKeeps
         CountPtr<Feature> feature;
         const char* name;
     };
-    for (const Case& c : {Case{"empty feature", CountPtr<Feature>(), "rptx"}, Case{"unregistered", bare, "rptnosuch"},
-                          Case{"tolerance field without tolerances", bare, "GTF_namex"},
-                          Case{"not valid", bare, "rptnomtp"}}) {
+    for (const Case& c :
+         {Case{"empty feature", CountPtr<Feature>(), "rptx"}, Case{"unregistered", bare, "rptnosuch"},
+          Case{"tolerance field without tolerances", bare, "GTF_namex"}, Case{"not valid", bare, "rptnomtp"}}) {
         SCOPED_TRACE(c.what);
         const Evaluated e = eval(c.feature, c.name);
         EXPECT_FALSE(e.valid);
@@ -150,8 +150,7 @@ TEST_F(ReportEvaluationTest, lookupsTakeTheFirstMatchAndHandItBack)
         share(new BiDir2WithSizeTol(1, 1, x, y, z, part(3, 5.0, 5.0), true, Projection::kXY));
     const CountPtr<Tol> byDiameter = share(new RFSWithSizeTol(1, 1, 1.0, 2.0, 0.0, 1.0, 2.0, 0.0, 0.1,
                                                               part(3, 10.0, 10.0), false, false, Projection::kXY));
-    const CountPtr<Tol> trueOnly =
-        share(new RFSTol(1, 1, 1.0, 2.0, 0.0, 1.0, 2.0, 0.0, 0.1, Projection::kXY));
+    const CountPtr<Tol> trueOnly = share(new RFSTol(1, 1, 1.0, 2.0, 0.0, 1.0, 2.0, 0.0, 0.1, Projection::kXY));
     const CountPtr<Tol> polar = polarPosition();
     struct Case {
         const char* what;
@@ -161,8 +160,11 @@ TEST_F(ReportEvaluationTest, lookupsTakeTheFirstMatchAndHandItBack)
         CountPtr<Tol> handedBack;
     };
     const Case cases[] = {
-        {"a polar first position tolerance hides a Cartesian one", {polar, cartesian}, hasCartesianBidirPositionTol,
-         false, polar},
+        {"a polar first position tolerance hides a Cartesian one",
+         {polar, cartesian},
+         hasCartesianBidirPositionTol,
+         false,
+         polar},
         {"the polar one is polar", {polar, cartesian}, hasPolarBidirPositionTol, true, polar},
         {"Cartesian", {cartesian}, hasCartesianBidirPositionTol, true, cartesian},
         {"a true position first hides the bidirectional X", {trueOnly, cartesian}, hasBidirTolX, false, trueOnly},
