@@ -7,52 +7,10 @@
 #include "misc/SystemConfig.h"
 #include "tolerances/RFSTol.h"
 
-#include <cmath>
-#include <functional>
-#include <limits>
-#include <optional>
-
 namespace {
-
-constexpr double kAny = std::numeric_limits<double>::quiet_NaN();
-
-// One evaluation with what it must give; kAny, an empty optional or 0 leave a cell unchecked.
-struct Expect {
-    const char* what;
-    std::function<CountPtr<Feature>()> feature;
-    const char* name;
-    bool valid;
-    double value = kAny;
-    std::optional<std::string> text = {};
-    int32_t kind = 0;
-    std::optional<std::string> label = {};
-};
-
-void check(const Expect& c, const Evaluated& e)
-{
-    SCOPED_TRACE(std::string(c.what) + ": " + c.name);
-    EXPECT_EQ(e.valid, c.valid);
-    if (!std::isnan(c.value)) {
-        EXPECT_NEAR(e.value, c.value, 1e-9);
-    }
-    if (c.text) {
-        EXPECT_EQ(e.text, *c.text);
-    }
-    if (c.kind != 0) {
-        EXPECT_EQ(e.kind, c.kind);
-    }
-    if (c.label) {
-        EXPECT_EQ(e.label, *c.label);
-    }
-}
 
 class FeatureValueFormulaTest : public ReportFormulaTest {
 protected:
-    void run(std::initializer_list<Expect> cases)
-    {
-        for (const Expect& c : cases)
-            check(c, eval(c.feature(), c.name));
-    }
     static CountPtr<Feature> yzCircle() { return circle(PosVec(1.0, 2.0, 3.0), 4.0, Projection::kYZ); }
     static CountPtr<Feature> xyCircle() { return circle(PosVec(1.0, 2.0, 3.0), 4.0); }
     // With a bidirectional position tolerance that gives an X nominal.
@@ -88,7 +46,8 @@ TEST_F(FeatureValueFormulaTest, identityAndCaptionsAreTextsOfTheFeatureAndTheDis
     });
     gDisplaySettings->setInch(true);
     gDisplaySettings->setDms(false);
-    run({{"inch", xyCircle, "FeatInfo1", true, 0.0, " inch"}, {"decimal degrees", xyCircle, "FeatInfo2", true, 0.0, " DD"}});
+    run({{"inch", xyCircle, "FeatInfo1", true, 0.0, " inch"},
+         {"decimal degrees", xyCircle, "FeatInfo2", true, 0.0, " DD"}});
 
     CountPtr<Feature> judged = xyCircle();
     CountPtr<Tol> tp = share(new RFSTol(1, 1, 1.0, 2.0, 0.0, 1.0, 2.0, 0.0, 0.1, Projection::kXY));
@@ -109,8 +68,8 @@ TEST_F(FeatureValueFormulaTest, axisValuesFollowTheProjectionPlane)
         {"XY", xyCircle, "rptx", true, 1.0, "", kReportLength, "X"},
         {"XY normal", xyCircle, "rptz", true, 3.0, {}, 0, "Z"},
         {"Cartesian mode", xyCircle, "rptr", false},
-        {"a distance's components", [] { return distance(PosVec(0.0, 0.0, 0.0), PosVec(3.0, 4.0, 0.0)); },
-         "rptxdist", true, kAny, "", kReportLength, "dx"},
+        {"a distance's components", [] { return distance(PosVec(0.0, 0.0, 0.0), PosVec(3.0, 4.0, 0.0)); }, "rptxdist",
+         true, kAny, "", kReportLength, "dx"},
         {"a circle has no distance", xyCircle, "rptxdist", false},
     });
     // Polar display: R and A, unless a position tolerance gives the X (and then Y) nominal.
@@ -140,10 +99,20 @@ TEST_F(FeatureValueFormulaTest, sizesFollowTheRadiusSettingAndAnglesTheFeatureTy
         {"whatever the setting", xyCircle, "rptdia2", true, 8.0},
         {"whatever the setting", xyCircle, "rptrad2", true, 4.0},
         {"a line", [&] { return inclined; }, "rptangle", true, inclined->getAngle(), {}, kReportLineAngle},
-        {"a line", [&] { return inclined; }, "rptangle2", true, 6.283185307179586 - inclined->getAngle(), {},
+        {"a line",
+         [&] { return inclined; },
+         "rptangle2",
+         true,
+         6.283185307179586 - inclined->getAngle(),
+         {},
          kReportLineAngle},
         {"a plane's axis angle", [&] { return tilted; }, "rptangle", true, tilted->getAxisAngle(), {}, kReportAngle},
-        {"a plane", [&] { return tilted; }, "rptangle2", true, 6.283185307179586 - tilted->getAngle(), {},
+        {"a plane",
+         [&] { return tilted; },
+         "rptangle2",
+         true,
+         6.283185307179586 - tilted->getAngle(),
+         {},
          kReportAngle},
         {"never", [&] { return tilted; }, "rptangu", false},
         {"a circle has no angle", xyCircle, "rptangle", false},

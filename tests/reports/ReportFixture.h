@@ -27,7 +27,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 // One evaluation as plain values; the kind starts at 17, which no handler writes.
@@ -58,6 +63,38 @@ public:
     }
 };
 
+constexpr double kAny = std::numeric_limits<double>::quiet_NaN();
+
+// One evaluation with what it must give; kAny, an empty optional or 0 leave a cell unchecked.
+struct Expect {
+    const char* what;
+    std::function<CountPtr<Feature>()> feature;
+    const char* name;
+    bool valid;
+    double value = kAny;
+    std::optional<std::string> text = {};
+    int32_t kind = 0;
+    std::optional<std::string> label = {};
+};
+
+inline void check(const Expect& c, const Evaluated& e)
+{
+    SCOPED_TRACE(std::string(c.what) + ": " + c.name);
+    EXPECT_EQ(e.valid, c.valid);
+    if (!std::isnan(c.value)) {
+        EXPECT_NEAR(e.value, c.value, 1e-9);
+    }
+    if (c.text) {
+        EXPECT_EQ(e.text, *c.text);
+    }
+    if (c.kind != 0) {
+        EXPECT_EQ(e.kind, c.kind);
+    }
+    if (c.label) {
+        EXPECT_EQ(e.label, *c.label);
+    }
+}
+
 class ReportFormulaTest : public testing::Test {
 protected:
     void SetUp() override
@@ -82,6 +119,11 @@ protected:
         mSettings.reset();
     }
 
+    static void run(std::initializer_list<Expect> cases)
+    {
+        for (const Expect& c : cases)
+            check(c, eval(c.feature(), c.name));
+    }
     static Evaluated eval(CountPtr<Feature> feature, const char* name)
     {
         Evaluated e;
