@@ -26,8 +26,8 @@ protected:
     // X nominal 1.0 (zones 0.1), actual 1.02; Y nominal 2.0, actual 1.95; Z blank.
     static CountPtr<Feature> bidirectional()
     {
-        return carrying(bare(), {new BiDir2Tol(1, 1, part(0, 1.02, 1.0), part(1, 1.95, 2.0), blankPart(2),
-                                           Projection::kXY)});
+        return carrying(bare(),
+                        {new BiDir2Tol(1, 1, part(0, 1.02, 1.0), part(1, 1.95, 2.0), blankPart(2), Projection::kXY)});
     }
     static CountPtr<Feature> truePosition()
     {
@@ -36,8 +36,8 @@ protected:
     // A bore of nominal diameter 10 (-0.1 / +0.1) measured 10.05 at MMC.
     static CountPtr<Feature> atMmc()
     {
-        return carrying(bare(), {new MMCTol(1, 1, 1.015, 2.0, 0.0, 1.0, 2.0, 0.0, 0.1, part(3, 10.05, 10.0), false, false,
-                                        Projection::kXY)});
+        return carrying(bare(), {new MMCTol(1, 1, 1.015, 2.0, 0.0, 1.0, 2.0, 0.0, 0.1, part(3, 10.05, 10.0), false,
+                                            false, Projection::kXY)});
     }
 };
 
