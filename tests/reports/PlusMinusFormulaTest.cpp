@@ -18,9 +18,8 @@ protected:
     // X nominal 10 within 9 and 11.
     static CountPtr<Feature> xAt(double actual)
     {
-        return carrying(circle(PosVec(1.0, 2.0, 0.0), 4.0),
-                        new BiDir2Tol(1, 1, part(0, actual, 10.0, 1.0, 1.0), blankPart(1), blankPart(2),
-                                      Projection::kXY));
+        return carrying(circle(PosVec(1.0, 2.0, 0.0), 4.0), new BiDir2Tol(1, 1, part(0, actual, 10.0, 1.0, 1.0),
+                                                                          blankPart(1), blankPart(2), Projection::kXY));
     }
     // A true position of twice the X offset in a zone of 0.1.
     static CountPtr<Feature> trueAt(double offset)
@@ -37,16 +36,11 @@ TEST(PlusMinusBar, marksQuartersTowardsTheNearerLimitStrictly)
         const char* bar;
     };
     const Case cases[] = {
-        {9.6, 10.0, 9.0, 11.0, "|  -.   |"},
-        {9.2, 10.0, 9.0, 11.0, "|---.   |"},
-        {10.3, 10.0, 9.0, 11.0, "|   .+  |"},
-        {10.9, 10.0, 9.0, 11.0, "|   .+++|"},
-        {10.0, 10.0, 9.0, 11.0, "|   .   |"},
-        {9.75, 10.0, 9.0, 11.0, "|   .   |"},
-        {10.0, 10.0, 10.0, 10.0, "|   .   |"},
-        {0.03, 0.0, 0.0, 0.1, "|   .+  |"},
-        {kReportMissing, 10.0, 9.0, 11.0, " "},
-        {10.0, 10.0, kReportMissing, 11.0, " "},
+        {9.6, 10.0, 9.0, 11.0, "|  -.   |"},    {9.2, 10.0, 9.0, 11.0, "|---.   |"},
+        {10.3, 10.0, 9.0, 11.0, "|   .+  |"},   {10.9, 10.0, 9.0, 11.0, "|   .+++|"},
+        {10.0, 10.0, 9.0, 11.0, "|   .   |"},   {9.75, 10.0, 9.0, 11.0, "|   .   |"},
+        {10.0, 10.0, 10.0, 10.0, "|   .   |"},  {0.03, 0.0, 0.0, 0.1, "|   .+  |"},
+        {kReportMissing, 10.0, 9.0, 11.0, " "}, {10.0, 10.0, kReportMissing, 11.0, " "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(plain(makePlusMinusBar(c.actual, c.nominal, c.lower, c.upper)), c.bar) << c.actual;
