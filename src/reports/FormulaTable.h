@@ -12,14 +12,14 @@ class Tol;
 namespace reportformula {
 
 enum class Family : uint8_t {
-    kCaption,   // an identity or caption text (detail: the Caption)
-    kAxis,      // reportAxisValue of the row's turn
-    kDistance,  // reportDistanceComponent of the row's turn
-    kValue,     // one value from the feature or the serving tolerance
-    kRef,       // the serving tolerance's reference text
-    kPlusMinus, // the bar or the excess of ops upper, lower, actual, nominal
-    kBlank,     // the blank result (detail: the BlankWhen)
-    kCoef,      // a tolerance quantity's identifier text (key; turned by projection)
+    kCaption,    // an identity or caption text (detail: the Caption)
+    kAxis,       // reportAxisValue of the row's turn
+    kDistance,   // reportDistanceComponent of the row's turn
+    kValue,      // one value from the feature or the serving tolerance
+    kRef,        // the serving tolerance's reference text
+    kPlusMinus,  // the bar or the excess of ops upper, lower, actual, nominal
+    kBlank,      // the blank result (detail: the BlankWhen)
+    kCoef,       // a tolerance quantity's identifier text (key; turned by projection)
 };
 
 enum class Caption : uint8_t { kPass, kType, kId, kId0, kId2, kLabel, kUnits, kAngles, kBlank };
@@ -105,10 +105,10 @@ struct FormulaRow {
     Validity validity;
     bool needsZ;  // not valid, and nothing written, without a Z value
     Kind kind;
-    int8_t turn;     // 0-2 the axis, 3-5 the distance axis of x ... zdist; -1 none
-    uint8_t detail;  // Caption or BlankWhen
-    uint8_t ops[4];  // into kFormulaOps; 0 is no operation
-    const char* key; // the identifier text key of kCoef
+    int8_t turn;      // 0-2 the axis, 3-5 the distance axis of x ... zdist; -1 none
+    uint8_t detail;   // Caption or BlankWhen
+    uint8_t ops[4];   // into kFormulaOps; 0 is no operation
+    const char* key;  // the identifier text key of kCoef
 };
 
 extern const FormulaOp kFormulaOps[];

@@ -99,8 +99,8 @@ bool showsRadius(int32_t type, bool& radius)
     if (!gSetupSettings.isValid() || !isRound(type))
         return false;
     const SetupSettings& s = *gSetupSettings;
-    radius = type == kCircleType ? s.getCircleRadDiam()
-             : type == kArcType  ? s.getArcRadDiam()
+    radius = type == kCircleType   ? s.getCircleRadDiam()
+             : type == kArcType    ? s.getArcRadDiam()
              : type == kSphereType ? s.getSphereRadDiam()
                                    : s.getCylRadDiam();
     return true;

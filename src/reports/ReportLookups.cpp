@@ -176,16 +176,10 @@ bool hasLengthTol(const CountPtr<Feature>& feature, CountPtr<Tol>& tol)
 {
     return slotOrRectangleField(feature, tol, 3);
 }
-bool hasWidthTol(const CountPtr<Feature>& feature, CountPtr<Tol>& tol)
-{
-    return slotOrRectangleField(feature, tol, 4);
-}
+bool hasWidthTol(const CountPtr<Feature>& feature, CountPtr<Tol>& tol) { return slotOrRectangleField(feature, tol, 4); }
 
 bool isSizeTolRadius(const CountPtr<Feature>& feature, CountPtr<Tol>& tol) { return sizeGiven(feature, tol, true); }
-bool isSizeTolDiameter(const CountPtr<Feature>& feature, CountPtr<Tol>& tol)
-{
-    return sizeGiven(feature, tol, false);
-}
+bool isSizeTolDiameter(const CountPtr<Feature>& feature, CountPtr<Tol>& tol) { return sizeGiven(feature, tol, false); }
 
 bool hasRunoutTol(const CountPtr<Feature>& feature, CountPtr<Tol>& tol)
 {

@@ -6,6 +6,7 @@
 #include "measure/ProgramStepCreateFeature.h"
 #include "measure/ProgramStepMeasure.h"
 #include "programs/ProgramLibrary.h"
+#include "reports/ReportFormula.h"
 #include "tarvo/MainLibrary.h"
 #include "ui/MessageBoxEntryField.h"
 
@@ -35,8 +36,9 @@ const Registration kLibraries[] = {
     nullptr,                // 4 magnification library: "New Mag", "Delete Mag", "Get Pixel Res", ...
     nullptr,                // 5 USB drive and printer queries: "UsbDriveInstalled", "GetPrinterModel", ...
     nullptr,                // 6 CNC library: "Goto Position Dialog", "Goto Here", "Jog Up", ...
-    nullptr,                // 7 report formula functions, in the formula table
-    nullptr,                // 8 printing: "Print"
+    // 7 report formula functions, in the formula table
+    registerReportFormulas,
+    nullptr,  // 8 printing: "Print"
 };
 
 }  // namespace

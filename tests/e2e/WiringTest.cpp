@@ -72,6 +72,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
+#include "reports/ReportFormula.h"
 #include "screens/DroControl.h"
 #include "screens/FeaturePrintLinks.h"
 #include "screens/FeatureViewState.h"
@@ -1042,6 +1043,38 @@ void featurePrintReachesThePage()
     EXPECT_FALSE(featurePrintLinks().printScreenPage(screen.data(), 663, 463, 800));
 }
 
+// Every name of the report formula table has its handler in the formula table; the polar
+// tolerance fields of the Tolerance Report stay unknown names.
+void reportFormulasAnswerByName()
+{
+    const char* source = std::getenv("TARVO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream table(std::string(source) + "/assets/reports/formulas.tsv");
+    ASSERT_TRUE(table.good());
+    CountPtr<Feature> none;
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::string name = line.substr(0, line.find('\t'));
+        ParamList input;
+        ParamList output;
+        input.setPointer(0, &none);
+        EXPECT_EQ(CMD_ExecuteFormula(name.c_str(), input, output), 1) << name;
+    }
+    ParamList input;
+    ParamList output;
+    input.setPointer(0, &none);
+    EXPECT_EQ(CMD_ExecuteFormula("GTF_nomr", input, output), 0);
+    CountPtr<Feature> point(new PointFeature);
+    double value = 0.0;
+    String text;
+    int32_t kind = 0;
+    String label;
+    EXPECT_TRUE(evaluateReportFormula(point, "blank", value, text, kind, label));
+    EXPECT_EQ(utf8(text), " ");
+}
+
 // A height point from the point-count pane enters the measurement as a device point.
 void heightPointsReachTheMeasurement()
 {
@@ -1194,6 +1227,7 @@ const Link kLinks[] = {
     {"feature view frame", featureViewDrawsItsFrame},
     {"change commands", changeCommandsAreBound},
     {"feature print", featurePrintReachesThePage},
+    {"report formulas", reportFormulasAnswerByName},
     {"point print file", pointsReachThePrintFile},
     {"height point", heightPointsReachTheMeasurement},
     {"create windows", createWindowsListTheirFeatures},
