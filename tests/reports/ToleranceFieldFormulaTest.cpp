@@ -113,7 +113,7 @@ TEST_F(ToleranceFieldFormulaTest, angleKindsFollowTheFeatureType)
     const CountPtr<Feature> round = carrying(circle(PosVec(), 4.0), {new AngleTol(1, 1, 0, 0.8, 0.78, 0.1, 0.1, 0)});
     const int32_t lineKinds[] = {kReportText,      kReportText,      kReportLineAngle,      kReportLineAngle,
                                  kReportLineAngle, kReportLineAngle, kReportLineAngleSigned};
-    const int32_t otherKinds[] = {kReportText, kReportText, kReportAngle,          kReportAngle,
+    const int32_t otherKinds[] = {kReportText,  kReportText,  kReportAngle,          kReportAngle,
                                   kReportAngle, kReportAngle, kReportLineAngleSigned};
     const std::vector<Evaluated> onLine = columns(inclined, "angle");
     const std::vector<Evaluated> onCircle = columns(round, "angle");
