@@ -3,7 +3,9 @@
 // deviation), all decided by the quantity's one lookup.
 #include "ReportFixture.h"
 
+#include "geometry/MathSlot.h"
 #include "misc/SystemConfig.h"
+#include "tolerances/BiDirPartsTol.h"
 #include "tolerances/BiDirTol.h"
 #include "tolerances/BossBoreTol.h"
 #include "tolerances/OrientTol.h"
@@ -84,7 +86,24 @@ TEST_F(ToleranceFieldFormulaTest, eachFamilyReportsItsFieldOfTheServingTolerance
         return carrying(circle(PosVec(1.0, 2.0, 0.0), 4.0, Projection::kNone),
                         {new BiDir2Tol(1, 1, part(0, 1.0, 1.0), blankPart(1), blankPart(2), Projection::kXY)});
     };
+    // Length nominal 6 and width nominal 2 on a slot, and the same tolerance on a circle.
+    const auto fourValues = [](CountPtr<Feature> f) {
+        return carrying(
+            f, {new BiDir4Tol(1, f->getType(), part(0, 1.0, 1.0), part(1, 2.0, 2.0), blankPart(2), part(3, 6.0, 6.0),
+                              part(4, 2.1, 2.0), kTolTypeBiDir4, kTolGroupPosition, Projection::kXY)});
+    };
+    const auto slot = [&] {
+        MathSlot* s = new MathSlot;
+        s->setRadius(1.0);
+        return fourValues(named<SlotFeature>(s, Projection::kXY));
+    };
+    const auto round = [&] { return fourValues(circle(PosVec(1.0, 2.0, 0.0), 4.0)); };
     run({
+        {"slot length", slot, "GTF_nomlength", true, 6.0},
+        {"slot width", slot, "GTF_devwidth", true, 0.1},
+        {"slot width identifier", slot, "GTF_coefwidth", true, 0.0, "W"},
+        {"no length on a circle", round, "GTF_nomlength", false},
+        {"but its X", round, "GTF_nomx", true, 1.0},
         {"MMC plus", atMmc, "GTF_plusmmc", true, 0.1 + bonus},
         {"MMC minus", atMmc, "GTF_minusmmc", true, 0.0},
         {"YZ identifier", yz, "GTF_coefx", true, 0.0, "Y", kReportText},
