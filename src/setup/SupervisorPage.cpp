@@ -25,10 +25,9 @@ const char* const kNoYes[] = {"ListNo", "ListYes", nullptr};
 
 CountPtr<Control> label(int32_t top, const char* key)
 {
-    return CountPtr<Control>(new (std::nothrow)
-                                 TextButtonIcon(ScrRect(10, top, 250, kRowHeight, ScrRect::kOriginSize), 0, "", nullptr,
-                                                key, DeviceContext::kRight, kLabelSize, 0, 0xFFFF, nullptr, false,
-                                                false, 0, nullptr, nullptr, false, false));
+    return CountPtr<Control>(new (std::nothrow) TextButtonIcon(
+        ScrRect(10, top, 250, kRowHeight, ScrRect::kOriginSize), 0, "", nullptr, key, DeviceContext::kRight, kLabelSize,
+        0, 0xFFFF, nullptr, false, false, 0, nullptr, nullptr, false, false));
 }
 
 CountPtr<Control> noYesChoice(int32_t top)
@@ -43,9 +42,9 @@ CountPtr<Control> settingsButton(int32_t left, const char* command, const char* 
     ScrBitmap* face = &gMessageBoxButtonBitmap;
     const ScrRect rect(left, kFirstRowTop + 4 * kRowHeight + 10, static_cast<int32_t>(face->width),
                        static_cast<int32_t>(face->height), ScrRect::kOriginSize);
-    return CountPtr<Control>(new (std::nothrow) TextButtonIcon(rect, 0, command, face, key, DeviceContext::kCentre, 10,
-                                                               0, 0xFFFF, nullptr, false, false, 1, nullptr,
-                                                               "UsbDriveInstalled", false, false));
+    return CountPtr<Control>(new (std::nothrow)
+                                 TextButtonIcon(rect, 0, command, face, key, DeviceContext::kCentre, 10, 0, 0xFFFF,
+                                                nullptr, false, false, 1, nullptr, "UsbDriveInstalled", false, false));
 }
 
 void addIfMade(Window& page, const CountPtr<Control>& control)

@@ -26,14 +26,25 @@
 #include <vector>
 
 // Every item key of the list, each once.
-inline constexpr std::array<const char*, 38> kItemKeys = {
-    "SetupLanguage", "SetupSupervisor", "SetupEncoders", "SetupSquareness", "SetupSLEC",  "NlecOption",
-    "3DErrorComp",   "SetupProbe",      "SetupVed",      "Magnifications",  "Programming", "SetupMeasure",
-    "SetupDisplay",  "SetupHeader",     "SetupPrint",    "SetupPorts",      "SetupClock",  "SetupSound",
-    "Lamps",         "SetupMiscellaneous", "CncGeneral", "Buttons",         "CncSetup",    "CncTest",
-    "Joystick",      "JoystickPid",     "DigPos",        "SoftwareFence",   "AutoHome",    "ProbePath",
-    "HotKeys",       "Zoom",            "Hardware",      "Oem",             "LimitSwitch", "EdgeValues",
-    "Memory",        "Debug"};
+inline constexpr std::array<const char*, 38> kItemKeys = {"SetupLanguage", "SetupSupervisor",
+                                                          "SetupEncoders", "SetupSquareness",
+                                                          "SetupSLEC",     "NlecOption",
+                                                          "3DErrorComp",   "SetupProbe",
+                                                          "SetupVed",      "Magnifications",
+                                                          "Programming",   "SetupMeasure",
+                                                          "SetupDisplay",  "SetupHeader",
+                                                          "SetupPrint",    "SetupPorts",
+                                                          "SetupClock",    "SetupSound",
+                                                          "Lamps",         "SetupMiscellaneous",
+                                                          "CncGeneral",    "Buttons",
+                                                          "CncSetup",      "CncTest",
+                                                          "Joystick",      "JoystickPid",
+                                                          "DigPos",        "SoftwareFence",
+                                                          "AutoHome",      "ProbePath",
+                                                          "HotKeys",       "Zoom",
+                                                          "Hardware",      "Oem",
+                                                          "LimitSwitch",   "EdgeValues",
+                                                          "Memory",        "Debug"};
 
 // What the test pages did, in order: "save <key>", "load <key>", "key <key> <code>".
 inline std::vector<std::string> gPageEvents;
@@ -146,8 +157,8 @@ protected:
     static void useTestPages(const char* except = nullptr)
     {
         for (size_t i = 0; i < kItemKeys.size(); ++i)
-            registerSetupPage(kItemKeys[i], except != nullptr && std::string(except) == kItemKeys[i] ? nullptr
-                                                                                                      : kTestMakers[i]);
+            registerSetupPage(kItemKeys[i],
+                              except != nullptr && std::string(except) == kItemKeys[i] ? nullptr : kTestMakers[i]);
     }
 
     // The unit's start: the main window, then the frame with its list.

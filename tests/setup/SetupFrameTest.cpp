@@ -111,9 +111,9 @@ TEST_F(SetupFrame, leavingDropsTheLevelAndAChangedPasswordRebuildsTheListAtTheTo
         int wantLevel;
         bool rebuilt;
     };
-    for (const Case& c : {Case{"level 1, privileges not kept", "291746", 0, 0, true},
-                          Case{"no password", "", 0, 0, false},
-                          Case{"level 1, privileges kept", "291746", 1, 1, false}}) {
+    for (const Case& c :
+         {Case{"level 1, privileges not kept", "291746", 0, 0, true}, Case{"no password", "", 0, 0, false},
+          Case{"level 1, privileges kept", "291746", 1, 1, false}}) {
         SCOPED_TRACE(c.name);
         gSetupSettings->setKeepPrivs(QuickString(c.keepPrivileges));
         gSetupSettings->setPassword(String(c.password));

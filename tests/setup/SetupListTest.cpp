@@ -14,8 +14,8 @@ const Keys kMiddle = {"SetupMeasure", "SetupDisplay", "SetupHeader", "SetupPrint
                       "SetupPorts",   "SetupClock",   "SetupSound"};
 const Keys kVideo = {"SetupVed", "Magnifications", "Programming"};
 const Keys kCnc = {"CncGeneral", "Buttons", "CncSetup", "CncTest", "Joystick", "DigPos", "SoftwareFence", "AutoHome"};
-const Keys kCncAll = {"CncGeneral", "Buttons",       "CncSetup", "CncTest",  "Joystick",
-                      "JoystickPid", "DigPos",       "SoftwareFence", "AutoHome", "ProbePath"};
+const Keys kCncAll = {"CncGeneral",  "Buttons", "CncSetup",      "CncTest",  "Joystick",
+                      "JoystickPid", "DigPos",  "SoftwareFence", "AutoHome", "ProbePath"};
 
 Keys join(std::initializer_list<Keys> parts)
 {
@@ -82,7 +82,8 @@ TEST_F(SetupCentreTest, theListFollowsTheMachineAndTheAccessLevelInItsFixedOrder
              gSystemConfig.setFull3D(true);
          },
          join({kFront, {"3DErrorComp", "SetupProbe"}, kMiddle, notCncEnd})},
-        {"CNC with XY CNC", [] { cncBoard(true); }, join({kFront, kMiddle, {"SetupMiscellaneous"}, kCnc, {"Hardware"}})},
+        {"CNC with XY CNC", [] { cncBoard(true); },
+         join({kFront, kMiddle, {"SetupMiscellaneous"}, kCnc, {"Hardware"}})},
         {"CNC with Z only",
          [] {
              cncBoard(false);
@@ -118,7 +119,11 @@ TEST_F(SetupCentreTest, theListFollowsTheMachineAndTheAccessLevelInItsFixedOrder
              gSystemConfig.setDebugEnabled(true);
              gSystemConfig.setPasswordLevel(3);
          },
-         join({kFront, {"Magnifications"}, kMiddle, notCncEnd, {"Oem", "LimitSwitch", "EdgeValues", "Memory", "Debug"}})},
+         join({kFront,
+               {"Magnifications"},
+               kMiddle,
+               notCncEnd,
+               {"Oem", "LimitSwitch", "EdgeValues", "Memory", "Debug"}})},
     };
     useTestPages();
     for (const Case& c : cases) {

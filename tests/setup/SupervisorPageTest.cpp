@@ -123,7 +123,8 @@ TEST_F(SupervisorPage, atLevelOneTheSwitchesStepAndAreStoredAndTheButtonsNeedADr
         gRun.clear();
         touch(kSaveX, kSaveY);
         touch(kLoadX, kSaveY);
-        EXPECT_EQ(gRun, drive ? (std::vector<std::string>{"Save Settings", "Load Settings"}) : std::vector<std::string>{});
+        EXPECT_EQ(gRun,
+                  drive ? (std::vector<std::string>{"Save Settings", "Load Settings"}) : std::vector<std::string>{});
     }
     // Keep Privileges, Lock Setup, Lock Programs: each a No/Yes choice stored by the page.
     for (int row = 0; row < 3; ++row)

@@ -1,6 +1,6 @@
 // The setup item list, its selection and the frame.
-#include "setup/SetupWindow.h"
 #include "screens/MainWindow.h"
+#include "setup/SetupWindow.h"
 #include "support/GlobalCheck.h"
 
 #include <string>
