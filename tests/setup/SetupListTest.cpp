@@ -4,6 +4,8 @@
 
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainTopRightWindow.h"
+#include "ui/CycleListButton.h"
+#include "ui/EditBox.h"
 
 namespace {
 
@@ -328,4 +330,48 @@ TEST_F(SetupCentreTest, thePanesShowTheTitleTheRowsAndTheScrollButtonsWhereTheOp
     key(1);
     EXPECT_EQ(gSetupCurrentItem, 1);
     EXPECT_EQ(count("key SetupLanguage 1"), 0);
+}
+
+// Every page's rules for its value controls: an emptied box keeps the stored value, and a stored
+// index outside a choice's list shows the first entry.
+TEST_F(SetupCentreTest, anEmptiedBoxKeepsTheSettingAndAChoiceShowsAStrangeIndexAsItsFirst)
+{
+    struct Case {
+        int32_t editType;
+        bool blank;
+        const char* typed;
+        bool stored;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{EditBox::kWholeNumber, false, "", false, ""}, Case{EditBox::kWholeNumber, false, "12", true, "12"},
+          Case{EditBox::kDecimalText, false, "", false, ""}, Case{EditBox::kPlainDecimal, true, nullptr, false, ""},
+          Case{EditBox::kPlainDecimal, false, nullptr, true, "2.500000000000000"},
+          Case{EditBox::kLength, true, nullptr, false, ""},
+          Case{EditBox::kSignedAngle, false, nullptr, true, "2.500000000000000"}}) {
+        SCOPED_TRACE(c.editType);
+        EditBox box(ScrRect(0, 0, 100, 30), 0, c.editType, 12, false, false, 14, 0, 0, 0, nullptr, nullptr, false, true,
+                    nullptr, nullptr);
+        if (c.typed != nullptr)
+            box.setValueText(QuickString(c.typed));
+        else
+            box.setValue(c.blank ? EditBox::kNoValue : 2.5);
+        QuickString text("kept");
+        EXPECT_EQ(SetupPage::typedValue(box, text), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(std::string(text.c_str()), c.text);
+        }
+    }
+    static const char* const kThree[] = {"ListNo", "ListYes", "ListNo", nullptr};
+    CycleListButton choice(ScrRect(0, 0, 100, 30), 0, kThree, 1, 0, 14, nullptr, 0, nullptr, 0);
+    for (int32_t stored : {2, 7, -1}) {
+        SCOPED_TRACE(stored);
+        SetupPage::showChoice(choice, stored);
+        EXPECT_EQ(choice.getIndex(), stored == 2 ? 2 : 0);
+        EXPECT_EQ(SetupPage::choiceToStore(choice, stored), stored);
+    }
+    // Stepped to the first entry, the strange index gives way.
+    SetupPage::showChoice(choice, 2);
+    choice.setValueText(QuickString(0));
+    EXPECT_EQ(SetupPage::choiceToStore(choice, 2), 0);
 }
