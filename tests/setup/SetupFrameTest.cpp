@@ -2,6 +2,7 @@
 #include "SetupCentreFixture.h"
 
 #include "misc/SetupSettings.h"
+#include "screens/MainTabsWindow.h"
 
 #include <filesystem>
 
@@ -181,4 +182,21 @@ TEST_F(SetupFrame, aPageRebuiltFromItsOwnSaveLeavesTheNewPagesPointerSet)
     gPagesRebuildOnSave = false;
     ASSERT_NE(pageAt(0), old);
     EXPECT_EQ(gLanguagePage, pageAt(0));
+}
+
+TEST_F(SetupFrame, leavingTakesTheMainScreenBackToItsFirstTab)
+{
+    const int16_t keptTab = gCurrentMainTab;
+    ASSERT_NE(gMainTabs, nullptr);
+    int32_t other = 0;
+    while (other < gMainTabCount && gMainTabKinds[other] == gMainTabKinds[0])
+        ++other;
+    ASSERT_LT(other, gMainTabCount);
+    CMD_Register("Select Main Tab", selectMainTabCommand);
+    gMainTabs->selectTab(gMainTabKinds[other], true);
+    ASSERT_EQ(gCurrentMainTab, other);
+    CMD_Execute("Setup");
+    CMD_Execute("Setup");
+    EXPECT_EQ(gCurrentMainTab, 0);
+    gCurrentMainTab = keptTab;
 }
