@@ -314,11 +314,18 @@ TEST_F(SetupCentreTest, thePanesShowTheTitleTheRowsAndTheScrollButtonsWhereTheOp
     clearTitleMessages();
     EXPECT_EQ(titleInk(), languages);
 
+    // The rows paint what "Get Setup Item" answers: the selected row in its own face colour.
+    EXPECT_EQ(pixel(140, 118 + 15), 61951);
+    EXPECT_EQ(pixel(140, 118 + 31 + 15), 65535);
     touch(15 + 60, 118 + 31 * 1 + 15);  // the second row
     EXPECT_EQ(gSetupCurrentItem, 1);
     EXPECT_EQ(gSetupSelectedRow, 101);
     EXPECT_EQ(gPageEvents.back(), "load SetupSupervisor");
     EXPECT_NE(titleInk(), languages);
+    gPaintScheduler.flush();
+    dispatch();
+    EXPECT_EQ(pixel(140, 118 + 15), 65535);
+    EXPECT_EQ(pixel(140, 118 + 31 + 15), 61951);
     // The arrows: down at (84,521), up at (20,521).
     touch(84 + 30, 521 + 30);
     EXPECT_EQ(gSetupCurrentItem, 2);
