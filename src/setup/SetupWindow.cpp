@@ -43,10 +43,14 @@ void paintPage(Control& page, DeviceContext& context, int16_t x, int16_t y, int3
     context.popState();
 }
 
-void paintPageNow(Control& page)
+// After input the page took: the current page, which is a new one when the input rebuilt the list.
+void paintCurrentPageNow()
 {
+    SetupItem item;
+    if (!currentSetupItem(item))
+        return;
     ScrContext context;
-    paintPage(page, context, 0, 0, 0, false);
+    paintPage(*item.page, context, 0, 0, 0, false);
 }
 
 void selectRow(int16_t row)
@@ -145,7 +149,7 @@ bool SetupWindow::keyPress(int32_t key)
         return true;
     SetupItem item;
     if (currentSetupItem(item) && item.page->keyPress(key)) {
-        paintPageNow(*item.page);
+        paintCurrentPageNow();
         return true;
     }
     if (key == kFinishKey) {
@@ -172,7 +176,7 @@ bool SetupWindow::forwardTouch(const ScrPoint& point, int32_t touchFlag, bool mo
         return false;
     if (!(move ? item.page->touchMove(point, touchFlag) : item.page->touchPress(point, touchFlag)))
         return false;
-    paintPageNow(*item.page);
+    paintCurrentPageNow();
     return true;
 }
 

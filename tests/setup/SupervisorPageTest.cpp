@@ -49,6 +49,7 @@ protected:
         CMD_Register("Load Settings", recordLoad);
         gSystemConfig.setVideoPresent(true);
         gSystemConfig.setVedEnabled(true);
+        mLinks.drawing = true;  // the boxes' texts reach the screen
         useTestPages("SetupSupervisor");
         start();
         CMD_Execute("Setup");
@@ -62,6 +63,14 @@ protected:
     }
 
     static SetupCenterSupervisorWindow* page() { return dynamic_cast<SetupCenterSupervisorWindow*>(pageAt(1)); }
+    static std::vector<uint16_t> boxPixels()
+    {
+        std::vector<uint16_t> box;
+        for (int y = kPageY + 170; y < kPageY + 200; ++y)
+            for (int x = kPageX + 260; x < kPageX + 404; ++x)
+                box.push_back(pixel(x, y));
+        return box;
+    }
     static int keepPrivileges() { return static_cast<int>(gSetupSettings->getKeepPrivs()); }
 
     bool mWasLocked = false;
@@ -107,6 +116,13 @@ TEST_F(SupervisorPage, atLevelZeroOnlyThePasswordBoxAnswersAndTheCodesGrantTheir
         // The new page shows the empty box, and a visit of it stores nothing.
         if (c.rebuilt) {
             EXPECT_EQ(page()->passwordBox()->getValueText().length(), 0u);
+            // The screen shows the new page's empty box, not the typed one of the page replaced.
+            const std::vector<uint16_t> shown = boxPixels();
+            {
+                ScrContext context;
+                page()->paint(context, 0, 0, 0);
+            }
+            EXPECT_EQ(boxPixels(), shown);
             command("Select Setup Item", 101);
             EXPECT_EQ(gSystemConfig.getPasswordLevel(), c.level);
         }
