@@ -1,6 +1,7 @@
 // Entering and leaving setup, and when the frame saves and loads its pages.
 #include "SetupCentreFixture.h"
 
+#include "features/Feature.h"
 #include "misc/SetupSettings.h"
 #include "screens/MainTabsWindow.h"
 
@@ -63,12 +64,24 @@ TEST_F(SetupFrame, enteringShowsTheFrameOnTheSelectedRowAndLoadsItsPage)
 
 TEST_F(SetupFrame, enteringWhileMeasuringShowsTheDroAndLeavingEndsTheMeasuringFlag)
 {
-    gMeasuring = true;
-    CMD_Execute("Setup");
-    EXPECT_EQ(gDroShown, 1);
-    CMD_Execute("Setup");
-    EXPECT_FALSE(gMeasuring);
-    EXPECT_TRUE(onMainScreen());
+    gFeatureList->add(CountPtr<Feature>(new Feature));
+    CountPtr<Feature> current;
+    for (bool measuring : {true, false}) {
+        SCOPED_TRACE(measuring);
+        gDroShown = 0;
+        gMeasuring = measuring;
+        gFeatureList->setDisp(true);
+        ASSERT_TRUE(gFeatureList->setCur(0, current));
+        CMD_Execute("Setup");
+        EXPECT_EQ(gDroShown, measuring ? 1 : 0);
+        // Without a measurement the feature shown is let go.
+        EXPECT_EQ(gFeatureList->getCur(), measuring ? 0 : -1);
+        CMD_Execute("Setup");
+        EXPECT_FALSE(gMeasuring);
+        EXPECT_TRUE(onMainScreen());
+    }
+    current = CountPtr<Feature>();
+    gFeatureList->clear();
 }
 
 TEST_F(SetupFrame, finishSavesTwiceQuitAndTheToggleOnceAndARefusingPageKeepsSetupOpen)
