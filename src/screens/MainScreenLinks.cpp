@@ -95,6 +95,14 @@ void MainSetupLinks::resumeSetupFinish() { logNotConnected("MainSetupLinks::resu
 
 void MainSetupLinks::makeSetupFrame() { logNotConnected("MainSetupLinks::makeSetupFrame"); }
 
+bool MainSetupLinks::isShownPage(const Control*)
+{
+    logNotConnected("MainSetupLinks::isShownPage");
+    return false;
+}
+
+void MainSetupLinks::leaveSetupCentre() { logNotConnected("MainSetupLinks::leaveSetupCentre"); }
+
 MainProbeLinks& mainProbeLinks() { return *gProbe; }
 MainMachineLinks& mainMachineLinks() { return *gMachine; }
 MainSetupLinks& mainSetupLinks() { return *gSetup; }

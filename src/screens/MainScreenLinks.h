@@ -10,6 +10,7 @@
 
 #include "containers/CountPtr.h"
 
+class Control;
 class DeviceContext;
 class Feature;
 class String;
@@ -94,6 +95,9 @@ public:
     virtual bool isSetupFinishing();
     virtual void takeTsCalibration(const uint8_t* grid, int32_t rows, int32_t cols, int32_t pressure);
     virtual void resumeSetupFinish();
+    // Setup is active and the page is the current item's; FINISH to the frame, then setup left.
+    virtual bool isShownPage(const Control* page);
+    virtual void leaveSetupCentre();
 };
 
 // The video archive, as the main screens' buttons ask it.

@@ -170,12 +170,13 @@ void repaintPartial()
 void showMainScreen()
 {
     gSetupActive = false;
-    if (!gDesktop.isValid())
-        return;
-    if (gSetupFrame.isValid() && gDesktop->hasChild(gSetupFrame))
-        gDesktop->removeChild(gSetupFrame);
-    if (gMainWindow.isValid() && !gDesktop->hasChild(gMainWindow))
-        gDesktop->addChild(gMainWindow);
+    if (gDesktop.isValid()) {
+        gDesktop->removeAllChildren();
+        if (gMainWindow.isValid())
+            gDesktop->addChild(gMainWindow);
+    }
+    gPaintScheduler.requestPaint();
+    gMeasuring = false;
 }
 
 void endMeasuringState()

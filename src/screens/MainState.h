@@ -97,7 +97,7 @@ int32_t getVisibleTabCount();
 // The view the main screen rests in: "FeatureViewMode" in single display mode, else
 // "ProbingViewMode", with 2 and 4 shown as the DRO.
 int32_t restingViewMode();
-// Takes the setup frame off the desktop, puts the main window back and clears gSetupActive.
+// The main window alone on the desktop, a full repaint asked; clears gSetupActive and gMeasuring.
 void showMainScreen();
 // Requests a partial paint and flushes.
 void repaintPartial();

@@ -28,6 +28,8 @@
 #include "screens/ProgramListCommands.h"
 #include "screens/ToolBarCommands.h"
 #include "screens/TouchScreenCalibration.h"
+#include "setup/SetupItemList.h"
+#include "setup/SetupWindow.h"
 #include "ui/FailureNotices.h"
 #include "ui/MainKeybdWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -78,20 +80,20 @@ constexpr CommandRow kCommands[] = {
     {"Prompt For Ref", promptForRefCommand},
     {"Help", helpCommand},
     {"AboutButton", aboutButtonCommand},
-    {"Setup", nullptr},
+    {"Setup", setupCommand},
     {"Set Projection", setProjectionCommand},
     {"Set Ref", setRefCommand},
     {"Get Measure Button Info", getMeasureButtonInfoCommand},
-    {"Scroll Setup", nullptr},
-    {"Page Scroll Setup", nullptr},
+    {"Scroll Setup", scrollSetupCommand},
+    {"Page Scroll Setup", pageScrollSetupCommand},
     {"Zero Axis", zeroAxisCommand},
     {"View Mode", viewModeCommand},
     {"Update View Mode Buttons", updateViewModeButtonsCommand},
     {"Get Feature Info", getFeatureInfoCommand},
     {"Select Feature", selectFeatureCommand},
     {"Show DRO", showDroCommand},
-    {"Get Setup Item", nullptr},
-    {"Select Setup Item", nullptr},
+    {"Get Setup Item", getSetupItemCommand},
+    {"Select Setup Item", selectSetupItemCommand},
     {"ToggleCircleRadDiaFlag", toggleCircleRadDiaCommand},
     {"ToggleArcRadDiaFlag", toggleArcRadDiaCommand},
     {"ToggleSphereRadDiaFlag", toggleSphereRadDiaCommand},

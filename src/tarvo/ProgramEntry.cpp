@@ -14,6 +14,7 @@
 #include "screens/MainHandlers.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
+#include "setup/SetupWindow.h"
 #include "tarvo/Registration.h"
 #include "tarvo/Wiring.h"
 #include "ui/DesktopWindow.h"
@@ -26,6 +27,7 @@ constexpr const char* kSourcePath = "tarvo/tarvo";
 // switched on afresh (the start keeps singletons it finds).
 void forgetRun()
 {
+    forgetSetupCentre();
     gMainWindow = CountPtr<Control>();
     gDesktop = nullptr;
     clearTitleMessages();

@@ -1,7 +1,7 @@
 // The main screens' share of the main-loop step: their system-status step and idle tick take the
 // shell's slots, which keep the shell's own parts while the screens are not wired. And what a
 // change of the coordinate system asks of them (a new point list, the side pane repainted), the
-// error compensation (whether setup is shown) and the title pane that the modules below use.
+// error compensation (whether setup is shown, its page stored and reloaded) and the title pane that the modules below use.
 #include "tarvo/Wiring.h"
 
 #include "clientex/HostShell.h"
@@ -11,6 +11,7 @@
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
+#include "setup/SetupWindow.h"
 #include "string/String.h"
 #include "ui/TitlePane.h"
 
@@ -29,6 +30,8 @@ public:
 class ProductErrorCompLinks final : public ErrorCompLinks {
 public:
     bool isSetupActive() override { return gSetupActive; }
+    void storeSetupPage() override { SetupWindow::saveCurrentPage(); }
+    void reloadSetupPage() override { SetupWindow::loadCurrentPage(); }
 };
 
 ProductMeasurementLinks gMeasurementLinks;

@@ -31,6 +31,8 @@ const Wiring kWirings[] = {
     {"FeatureViewLinks", installFeatureViewLinks, restoreFeatureViewLinks},
     {"FeaturePrintLinks", installFeaturePrintLinks, restoreFeaturePrintLinks},
     {"ProgramLinks", installProgramLinks, restoreProgramLinks},
+    {"MainSetupLinks", installSetupLinks, restoreSetupLinks},
+    {"ExtraMenuLinks", installExtraMenuLinks, restoreExtraMenuLinks},
 };
 
 }  // namespace

@@ -44,3 +44,7 @@ void installFeaturePrintLinks();
 void restoreFeaturePrintLinks();
 void installProgramLinks();
 void restoreProgramLinks();
+void installSetupLinks();
+void restoreSetupLinks();
+void installExtraMenuLinks();
+void restoreExtraMenuLinks();

@@ -87,8 +87,10 @@
 #include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
 #include "screens/QuickActionLinks.h"
+#include "screens/SetupPage.h"
 #include "screens/ToolBarLinks.h"
 #include "screens/TouchScreenCalibration.h"
+#include "setup/SetupWindow.h"
 #include "storage/FileIoUsb.h"
 #include "storage/SramManager.h"
 #include "storage/TokenFile.h"
@@ -942,9 +944,10 @@ void gridCalibrationIsACommand()
     gNlec.setLoaded();
     gNlec.setGridSize(2, 2);
     gNlec.setBlockSize(10, 10);
+    ErrorCompLinks& installed = errorCompLinks();
     setErrorCompLinks(&yes);
     EXPECT_EQ(CMD_Execute("Calibrate Nlec"), 1);
-    setErrorCompLinks(nullptr);
+    setErrorCompLinks(&installed);
     double dx = 0.0, dy = 0.0;
     gNlec.getStation(1, 1, dx, dy);
     EXPECT_NEAR(dx, 0.05, 1e-7);
@@ -1190,6 +1193,46 @@ void toleranceWindowsEditTheCurrentTolerance()
     gViewMode = oldView;
 }
 
+// The setup centre made its frame at start-up and answers the main screens, the error
+// compensation's files and the extra menu's configurator: the page on show is stored and
+// reloaded, and setup is left for the main screen.
+int gSetupPageSaves = 0;
+int gSetupPageLoads = 0;
+
+struct RecordingSetupPage : SetupPage {
+    void save() override { ++gSetupPageSaves; }
+    void load() override { ++gSetupPageLoads; }
+};
+
+void setupCentreAnswersItsUsers()
+{
+    ASSERT_TRUE(gSetupFrame.isValid());
+    EXPECT_FALSE(gDesktop->hasChild(gSetupFrame));
+    registerSetupPage("SetupLanguage", [] { return CountPtr<Control>(new RecordingSetupPage); });
+    SetupWindow::buildItemList();
+    gSetupPageSaves = 0;
+    gSetupPageLoads = 0;
+    CMD_Execute("Setup");
+    EXPECT_TRUE(gSetupActive);
+    EXPECT_TRUE(gDesktop->hasChild(gSetupFrame));
+    EXPECT_EQ(gSetupPageLoads, 1);
+    CountPtr<Control> page;
+    SetupWindow::getCurrentPage(page);
+    EXPECT_TRUE(isShownSetupPage(page.isValid() ? &*page : nullptr));
+    errorCompLinks().storeSetupPage();
+    errorCompLinks().reloadSetupPage();
+    EXPECT_EQ(gSetupPageSaves, 1);
+    EXPECT_EQ(gSetupPageLoads, 2);
+    extraMenuLinks().leaveSetupForConfigurator();
+    EXPECT_FALSE(gSetupActive);
+    EXPECT_TRUE(gDesktop->hasChild(gMainWindow));
+    EXPECT_EQ(gSetupPageSaves, 3);  // FINISH saves, then its leaving
+    EXPECT_FALSE(isShownSetupPage(page.isValid() ? &*page : nullptr));
+    page = CountPtr<Control>();
+    registerSetupPage("SetupLanguage", nullptr);
+    SetupWindow::buildItemList();
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -1234,6 +1277,7 @@ const Link kLinks[] = {
     {"frames and features record", framesAndFeaturesSaveAndLoad},
     {"program links", programLinksAnswerFromTheFeatureModel},
     {"replayed DRO zero", replayedDroZeroPromptsInTheTitle},
+    {"setup centre", setupCentreAnswersItsUsers},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
@@ -1339,10 +1383,8 @@ const Waiting kWaiting[] = {
          uiLinks().stepBacklight(false);
      }},
     // The setup pages and the clock texts of the error compensation (the setup centre).
-    {"ErrorCompLinks::storeSetupPage", "setup", [] { errorCompLinks().storeSetupPage(); }},
-    {"ErrorCompLinks::reloadSetupPage", "setup", [] { errorCompLinks().reloadSetupPage(); }},
-    {"ErrorCompLinks::currentDateText", "setup", [] { errorCompLinks().currentDateText(); }},
-    {"ErrorCompLinks::currentTimeText", "setup", [] { errorCompLinks().currentTimeText(); }},
+    {"ErrorCompLinks::currentDateText", "setup/ClockPage.cpp", [] { errorCompLinks().currentDateText(); }},
+    {"ErrorCompLinks::currentTimeText", "setup/ClockPage.cpp", [] { errorCompLinks().currentTimeText(); }},
     // What the main screens ask of the probes, the CNC layer, the serial ports, the optical edge,
     // video and the setup centre.
     {"MainProbeLinks::qualificationSphereDiameter", "probes", [] { mainProbeLinks().qualificationSphereDiameter(); }},
@@ -1359,7 +1401,9 @@ const Waiting kWaiting[] = {
          int32_t halvane = 0;
          mainMachineLinks().currentMagnification(label, halvane);
      }},
-    {"MainSetupLinks::makeSetupFrame", "setup", [] { mainSetupLinks().makeSetupFrame(); }},
+    // The touch calibration's grid for the miscellaneous setup page.
+    {"MainSetupLinks::takeTsCalibration", "setup/MiscellaneousPage.cpp",
+     [] { mainSetupLinks().takeTsCalibration(nullptr, 4, 4, 0); }},
     // The video archive, which the view-mode buttons ask.
     {"MainArchiveLinks::isImageFeatureShown", "archive", [] { mainArchiveLinks().isImageFeatureShown(); }},
     // The camera image's area and the archive's image mode, which a view switch sets; the video

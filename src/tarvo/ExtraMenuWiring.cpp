@@ -1,0 +1,22 @@
+// What the extra menu asks of the modules above the main screens. The setup centre answers the
+// configurator's way out of setup; the laser pointer, the CNC switches, the data output and the
+// modal windows join with their modules.
+#include "tarvo/Wiring.h"
+
+#include "screens/SetupPage.h"
+#include "screens/ToolBarLinks.h"
+
+namespace {
+
+class ProductExtraMenuLinks final : public ExtraMenuLinks {
+public:
+    void leaveSetupForConfigurator() override { leaveSetupCentre(); }
+};
+
+ProductExtraMenuLinks gExtraMenuLinks;
+
+}  // namespace
+
+void installExtraMenuLinks() { setExtraMenuLinks(&gExtraMenuLinks); }
+
+void restoreExtraMenuLinks() { setExtraMenuLinks(nullptr); }
