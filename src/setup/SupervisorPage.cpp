@@ -1,5 +1,6 @@
 #include "setup/SupervisorPage.h"
 
+#include "graphicsapi/DeviceContext.h"
 #include "misc/SetupSettings.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainWindow.h"
