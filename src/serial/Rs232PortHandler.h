@@ -48,7 +48,10 @@ public:
     Rs232Device* findEnabledDeviceOfType(int32_t typeId) const;
     Rs232Device* getEnabledDevice(int32_t index) const;
     Rs232Device* findEnabledDeviceByName(const char* name) const;
-    Rs232Device* getDevice(int32_t index) const { return index >= 0 && index < kMaxDevices ? mDevices[index] : nullptr; }
+    Rs232Device* getDevice(int32_t index) const
+    {
+        return index >= 0 && index < kMaxDevices ? mDevices[index] : nullptr;
+    }
 
     // The serial printer for a while: true when it may go on (Yes to "ConnectSerialCable").
     bool connectPrinterCable();

@@ -35,8 +35,7 @@ public:
     bool pumpTransmit();
 
     // "baud=%d parity=%s data=%d stop=%d"; a parity outside 0-2 gives a text no port takes.
-    static void lineText(char* out, std::size_t size, int32_t baud, int32_t parity, int32_t dataBits,
-                         int32_t stopBits);
+    static void lineText(char* out, std::size_t size, int32_t baud, int32_t parity, int32_t dataBits, int32_t stopBits);
 
     bool isOpen() const { return mPort.isOpen(); }
     const char* getPortName() const { return mPortName; }

@@ -112,10 +112,7 @@ std::string PtyPeer::read(std::size_t bytes, int32_t timeoutMs)
 
 std::string PtyPeer::drain(int32_t quietMs) { return read(std::size_t(-1) / 2, quietMs); }
 
-UnitIni::UnitIni(const std::string& text)
-{
-    std::ofstream(path()) << text;
-}
+UnitIni::UnitIni(const std::string& text) { std::ofstream(path()) << text; }
 
 UnitIni::~UnitIni() { std::remove(path().c_str()); }
 

@@ -36,8 +36,7 @@ class RecordingDevice : public Rs232Device {
 public:
     explicit RecordingDevice(const char* name, bool takes = false, bool exclusive = false)
         : Rs232Device(5, name, exclusive), mTakes(takes)
-    {
-    }
+    {}
     bool receive(ByteList& list) override;
     bool handleCommand(int32_t code, int32_t, void*) override
     {

@@ -24,7 +24,10 @@ TEST(TextDevice, receivedBytesBecomeLines)
         std::vector<std::string> lines;
     } cases[] = {
         {"backspace", std::string("AB\bC\r"), {"AC"}},
-        {"delete and a backspace too many", std::string("\bA\x7f\x7f" "B\r"), {"B"}},
+        {"delete and a backspace too many",
+         std::string("\bA\x7f\x7f"
+                     "B\r"),
+         {"B"}},
         {"LF then CR", std::string("X\n\r"), {"X", ""}},
         {"NUL ends a line", std::string("Y\0Z\r", 4), {"Y", "Z"}},
         {"400 characters", std::string(400, 'a') + "\r", {std::string(255, 'a')}},
