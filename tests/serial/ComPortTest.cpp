@@ -43,8 +43,8 @@ bool waitFor(bool (*condition)(void*), void* user, int32_t timeoutMs = 2000)
 int32_t uartThreads()
 {
     const std::vector<std::string> names = threadNames();
-    return int32_t(std::count_if(names.begin(), names.end(),
-                                 [](const std::string& name) { return name.rfind("Uart", 0) == 0; }));
+    return int32_t(
+        std::count_if(names.begin(), names.end(), [](const std::string& name) { return name.rfind("Uart", 0) == 0; }));
 }
 
 // The line settings' text and the termios image built from it.
@@ -67,8 +67,7 @@ TEST(ComPort, theLineSettingsBuildTheTermiosImage)
         {"baud=9600 parity=E data=7 stop=1", 1, true, CS7 | PARENB, PARODD | CSTOPB | CRTSCTS, IXON | IXOFF, 0, B9600},
         {"baud=115200 parity=N data=8 stop=1", 0, true, CS8 | CRTSCTS | CLOCAL | CREAD, PARENB | CSTOPB, 0,
          IXON | IXOFF, B115200},
-        {"baud=1200 parity=O data=8 stop=2", 2, true, CS8 | PARENB | PARODD | CSTOPB, CRTSCTS, 0, IXON | IXOFF,
-         B1200},
+        {"baud=1200 parity=O data=8 stop=2", 2, true, CS8 | PARENB | PARODD | CSTOPB, CRTSCTS, 0, IXON | IXOFF, B1200},
         {"baud=1234 parity=N data=8 stop=1", 0, false, 0, 0, 0, 0, B0},
         {"baud=230400 parity=N data=8 stop=1", 0, false, 0, 0, 0, 0, B0},
         {"baud=9600 parity=? data=8 stop=1", 0, false, 0, 0, 0, 0, B0},
@@ -135,7 +134,8 @@ TEST(ComPort, theIniChoosesTheDeviceAndABadOneStaysClosed)
         const char* path;
         const char* logged;
     } cases[] = {
-        {"[Uart0]\nEmulated=0\nComPort=3\nDevice=/dev/tarvo-missing\n", "/dev/tarvo-missing", "Unable to open serial port"},
+        {"[Uart0]\nEmulated=0\nComPort=3\nDevice=/dev/tarvo-missing\n", "/dev/tarvo-missing",
+         "Unable to open serial port"},
         {"[Uart0]\nEmulated=0\nComPort=200\n", "/dev/ttyS199", "Unable to open serial port"},
         {"[Uart0]\nEmulated=0\nDevice=/dev/../tmp/x\n", "", "Uart device refused"},
         {"[Uart0]\nEmulated=0\nDevice=/tmp/x\n", "", "Uart device refused"},

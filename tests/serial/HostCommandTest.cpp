@@ -63,9 +63,9 @@ TEST_F(HostCommands, aRemoteKeyPressNeedsTheExactName)
         const char* line;
         std::vector<int32_t> keys;
     } cases[] = {
-        {"@ENTER", {16}}, {"@enter", {}},   {"@ENTER ", {}},    {"@", {}},         {"@-", {15}},
-        {"@+", {15}},     {"@R-", {32}},    {"@REMOTE +", {32}}, {"@REMOTE9", {30}}, {"@rf", {34}},
-        {"@P", {3}},      {"@5", {9}},      {"@!", {20}},       {"x@E", {}},
+        {"@ENTER", {16}}, {"@enter", {}}, {"@ENTER ", {}},     {"@", {}},          {"@-", {15}},
+        {"@+", {15}},     {"@R-", {32}},  {"@REMOTE +", {32}}, {"@REMOTE9", {30}}, {"@rf", {34}},
+        {"@P", {3}},      {"@5", {9}},    {"@!", {20}},        {"x@E", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

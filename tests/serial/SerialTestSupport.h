@@ -4,6 +4,7 @@
 
 #include "serial/Rs232PortHandler.h"
 #include "serial/WinRs232PortHandler.h"
+#include "support/PseudoTerminal.h"
 #include "support/TestSupport.h"
 
 #include <cstdint>
@@ -53,25 +54,6 @@ public:
     void (*mOnService)() = nullptr;
 };
 
-// The master of a pseudo terminal, raw; the slave's path is where a port opens.
-class PtyPeer {
-public:
-    PtyPeer();
-    ~PtyPeer();
-    bool isOpen() const { return mFd >= 0; }
-    const std::string& slavePath() const { return mSlave; }
-    bool send(const std::string& bytes);
-    // Reads until `bytes` bytes came or timeoutMs passed without one.
-    std::string read(std::size_t bytes, int32_t timeoutMs = 2000);
-    // Everything that arrives until nothing has come for quietMs.
-    std::string drain(int32_t quietMs = 200);
-    void close();
-
-private:
-    int mFd = -1;
-    std::string mSlave;
-};
-
 // "tarvo.ini" in the unit's folder for the test's life (removed after it).
 class UnitIni {
 public:
@@ -98,6 +80,3 @@ private:
 
 // Runs until the condition holds or timeoutMs passed, servicing the serial table meanwhile.
 bool serviceUntil(bool (*condition)(void*), void* user, int32_t timeoutMs);
-
-// The names of this process's threads.
-std::vector<std::string> threadNames();
