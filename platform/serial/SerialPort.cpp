@@ -179,19 +179,23 @@ SerialPort::Apply SerialPort::apply(const char* text, int32_t handshake)
     return Apply::kOk;
 }
 
+int32_t SerialPort::result(long moved)
+{
+    if (moved >= 0)
+        return int32_t(moved);
+    if (errno == EAGAIN || errno == EINTR)
+        return 0;
+    mError = errno;
+    return -1;
+}
+
 int32_t SerialPort::read(uint8_t* buffer, int32_t size)
 {
     if (mFd < 0 || !mDevice || buffer == nullptr || size <= 0) {
         mError = EBADF;
         return -1;
     }
-    const ssize_t n = ::read(mFd, buffer, size_t(size));
-    if (n >= 0)
-        return int32_t(n);
-    if (errno == EAGAIN || errno == EINTR)
-        return 0;
-    mError = errno;
-    return -1;
+    return result(::read(mFd, buffer, size_t(size)));
 }
 
 int32_t SerialPort::write(const uint8_t* buffer, int32_t size)
@@ -200,13 +204,7 @@ int32_t SerialPort::write(const uint8_t* buffer, int32_t size)
         mError = EBADF;
         return -1;
     }
-    const ssize_t n = ::write(mFd, buffer, size_t(size));
-    if (n >= 0)
-        return int32_t(n);
-    if (errno == EAGAIN || errno == EINTR)
-        return 0;
-    mError = errno;
-    return -1;
+    return result(::write(mFd, buffer, size_t(size)));
 }
 
 void SerialPort::purge()

@@ -62,6 +62,9 @@ public:
     int waitFor(const Wakeup& wakeup, bool readable, bool writable, int32_t timeoutMs);
 
 private:
+    // A read's or write's count: 0 for a port that would block, -1 (error kept) for a failure.
+    int32_t result(long moved);
+
     int mFd = -1;
     bool mDevice = false;
     int mError = 0;

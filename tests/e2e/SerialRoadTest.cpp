@@ -31,13 +31,6 @@ void serialRoadIdle(void*)
         gSerialRoad.answer += gSerialRoad.peer->read(64, 0);
 }
 
-int32_t uartThreadCount()
-{
-    const std::vector<std::string> names = threadNames();
-    return int32_t(std::count_if(names.begin(), names.end(),
-                                 [](const std::string& name) { return name.rfind("Uart", 0) == 0; }));
-}
-
 }  // namespace
 
 TEST(SerialRoad, aHostOnAPseudoTerminalIsAnsweredByTheRunningProgram)
@@ -51,12 +44,12 @@ TEST(SerialRoad, aHostOnAPseudoTerminalIsAnsweredByTheRunningProgram)
     std::fprintf(ini, "[Uart0]\nEmulated=0\nDevice=%s\n", peer.slavePath().c_str());
     std::fclose(ini);
 
-    const int32_t before = uartThreadCount();
+    const int32_t before = threadsNamed("Uart");
     gSerialRoad = SerialRoad();
     gSerialRoad.peer = &peer;
     shellRoad::run(serialRoadIdle, 200);
     gSerialRoad.peer = nullptr;
     EXPECT_TRUE(gSerialRoad.sent);
     EXPECT_EQ(gSerialRoad.answer, "Tarvo\rv2.00.01\r");
-    EXPECT_EQ(uartThreadCount(), before) << "closing the program ends the port's threads";
+    EXPECT_EQ(threadsNamed("Uart"), before) << "closing the program ends the port's threads";
 }

@@ -40,13 +40,6 @@ bool waitFor(bool (*condition)(void*), void* user, int32_t timeoutMs = 2000)
     return true;
 }
 
-int32_t uartThreads()
-{
-    const std::vector<std::string> names = threadNames();
-    return int32_t(
-        std::count_if(names.begin(), names.end(), [](const std::string& name) { return name.rfind("Uart", 0) == 0; }));
-}
-
 // The line settings' text and the termios image built from it.
 TEST(ComPort, theLineSettingsBuildTheTermiosImage)
 {
@@ -243,23 +236,23 @@ TEST(ComPort, aFailureIsLoggedOnceUntilTheOperationWorksAgain)
 // Taking a port down stops and joins both of its threads well within the limit.
 TEST(ComPort, closingThePortsEndsTheirThreads)
 {
-    const int32_t before = uartThreads();
+    const int32_t before = threadsNamed("Uart");
     auto* fixture = new PtyPortFixture();
     EXPECT_EQ(fixture->port().getThreadCount(), 2);
-    EXPECT_EQ(uartThreads(), before + 2);
+    EXPECT_EQ(threadsNamed("Uart"), before + 2);
     const auto start = std::chrono::steady_clock::now();
     delete fixture;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(WinRs232PortHandler::kStopLimitMs));
-    EXPECT_EQ(uartThreads(), before);
+    EXPECT_EQ(threadsNamed("Uart"), before);
 
     // The product's port 0 the same way.
     std::remove(UnitIni::path().c_str());
     EXPECT_TRUE(openSerialPort0());
     EXPECT_NE(gRs232PortTable.getHandler(0), nullptr);
-    EXPECT_EQ(uartThreads(), before + 2);
+    EXPECT_EQ(threadsNamed("Uart"), before + 2);
     closeSerialPorts();
     EXPECT_EQ(gRs232PortTable.getHandler(0), nullptr);
-    EXPECT_EQ(uartThreads(), before);
+    EXPECT_EQ(threadsNamed("Uart"), before);
     std::remove(unitFile("COM1_debug.txt").c_str());
 }
 

@@ -74,20 +74,20 @@ std::string PtyPeer::read(std::size_t bytes, int32_t timeoutMs)
 
 std::string PtyPeer::drain(int32_t quietMs) { return read(std::size_t(-1) / 2, quietMs); }
 
-std::vector<std::string> threadNames()
+int32_t threadsNamed(const char* prefix)
 {
-    std::vector<std::string> names;
+    int32_t count = 0;
     DIR* dir = opendir("/proc/self/task");
     if (dir == nullptr)
-        return names;
+        return count;
     while (dirent* entry = readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
         std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
         std::string name;
         std::getline(comm, name);
-        names.push_back(name);
+        count += name.rfind(prefix, 0) == 0 ? 1 : 0;
     }
     closedir(dir);
-    return names;
+    return count;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A serial peer for the tests: the master of a pseudo terminal, raw and non-blocking, whose slave
-// is where a port under test opens; and the names of the process's threads, to see that a port's
-// threads ended.
+// is where a port under test opens; and a count of the process's threads by name, to see that a
+// port's threads ended.
 
 #include <cstdint>
 #include <string>
@@ -26,5 +26,5 @@ private:
     std::string mSlave;
 };
 
-// The names of this process's threads.
-std::vector<std::string> threadNames();
+// How many of this process's threads have a name that begins with the prefix.
+int32_t threadsNamed(const char* prefix);
