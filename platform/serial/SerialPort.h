@@ -3,6 +3,7 @@
 // Every descriptor is non-blocking: a peer that does not read or write never stops a caller, and
 // the threads that move the bytes sleep in waitFor, which a Wakeup ends at once.
 
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
@@ -45,7 +46,7 @@ public:
     void close();
     bool isOpen() const { return mFd >= 0; }
     bool isDevice() const { return mDevice; }
-    int lastError() const { return mError; }
+    int lastError() const { return mError.load(std::memory_order_relaxed); }
 
     // Line settings from "baud=%d parity=%c data=%d stop=%d" and the handshake (0 RTS/CTS,
     // 1 XON/XOFF, 2 none, other: as it was); DTR is raised where the device has one.
@@ -67,7 +68,8 @@ private:
 
     int mFd = -1;
     bool mDevice = false;
-    int mError = 0;
+    // Written by the reader and the writer thread alike.
+    std::atomic<int> mError{0};
 };
 
 }  // namespace platform

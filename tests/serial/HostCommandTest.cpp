@@ -1,5 +1,6 @@
 // The host PC's commands, sent by a peer on a pseudo terminal to port 0's own command device.
 #include "SerialTestSupport.h"
+#include "devices/DeviceLinks.h"
 #include "devices/InputEvents.h"
 #include "devices/Keypad.h"
 #include "measure/PointEntry.h"
@@ -32,8 +33,7 @@ protected:
     void TearDown() override
     {
         gInputEvents.clear();
-        gLastEnteredPoint = ProbedPt();
-        gLastEnteredPointNew = false;
+        gSystemConfig.setZAxisEnabled(mZAxis);
     }
 
     // Every key code the line posted.
@@ -52,6 +52,9 @@ protected:
     KeepGlobal<CountPtr<SetupSettings>> mKeepSetup{gSetupSettings};
     KeepGlobal<CountPtr<DisplaySettings>> mKeepDisplay{gDisplaySettings};
     KeepGlobal<KeypadDevice*> mKeepKeypad{gKeypadDevice};
+    KeepGlobal<ProbedPt> mKeepPoint{gLastEnteredPoint};
+    KeepGlobal<bool> mKeepPointNew{gLastEnteredPointNew};
+    const bool mZAxis = gSystemConfig.isZAxisEnabled();
     KeypadDevice mKeypad;
     PtyPortFixture mPort;
 };
@@ -124,6 +127,37 @@ TEST_F(HostCommands, theOpticalEdgeCommandsReachTheirHandlers)
     EXPECT_TRUE(gSetupSettings->isPoeEnabled());
     EXPECT_EQ(teaches, 1);
     G_moduleState = wasRunning;
+}
+
+struct ClosingLinks : DeviceLinks {
+    void closeMainWindow() override { ++closes; }
+    int32_t closes = 0;
+};
+
+// On a unit with optical-edge hardware, "OE START TEST" sets it up for the factory's edge test
+// and closes the program; without that hardware it does nothing.
+TEST_F(HostCommands, theFactoryEdgeTestNeedsTheHardware)
+{
+    ClosingLinks links;
+    setDeviceLinks(&links);
+    const bool oeEnabled = gSystemConfig.isOeEnabled();
+    const bool full3D = gSystemConfig.isFull3D();
+    gSystemConfig.setFull3D(false);
+    const bool oePresent = gSystemConfig.isOeBoardPresent();
+    for (bool present : {false, true}) {
+        SCOPED_TRACE(present);
+        gSystemConfig.setOePresent(present);
+        mPort.exchange("OE START TEST\r", 1, 200);
+        EXPECT_EQ(links.closes, present ? 1 : 0);
+        EXPECT_EQ(gSetupSettings->getEncoderResolution(1) == 0.00005, present);
+        EXPECT_EQ(gDisplaySettings->getOeProbe() == 1, present);
+    }
+    EXPECT_DOUBLE_EQ(gDisplaySettings->getMmDisplayRes(), 0.00005);
+    EXPECT_TRUE(gSystemConfig.isOeEnabled());
+    gSystemConfig.setOePresent(oePresent);
+    gSystemConfig.setOeEnabled(oeEnabled);
+    gSystemConfig.setFull3D(full3D);
+    setDeviceLinks(nullptr);
 }
 
 }  // namespace
