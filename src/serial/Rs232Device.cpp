@@ -53,8 +53,9 @@ bool Rs232TextDevice::receive(ByteList& list)
 {
     if (!mEnabled || mLineBuffer == nullptr)
         return false;
+    // What is there now: a peer that keeps sending cannot hold the main loop here.
     uint8_t byte;
-    while (list.take(byte))
+    for (int32_t n = list.count(); n > 0 && list.take(byte); --n)
         pushByte(byte);
     return true;
 }
