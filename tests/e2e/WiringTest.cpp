@@ -1172,6 +1172,7 @@ void serialPortsAnswerTheHost()
     EXPECT_EQ(port->getBaudRate(), 9600);
     EXPECT_EQ(port->getParity(), 2);
     gSetupSettings->configureSerialPort();
+    // An emulated port receives nothing, so its writer thread never fills this ring: the test may.
     for (char c : std::string("VERSION\r"))
         port->rxList().push(uint8_t(c));
     mainMachineLinks().serviceSerialPorts();
