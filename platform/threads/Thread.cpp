@@ -60,6 +60,16 @@ void Thread::join()
     mStarted = false;
 }
 
+void Thread::cancel()
+{
+    if (!mStarted)
+        return;
+    pthread_t handle;
+    std::memcpy(&handle, &mHandle, sizeof handle);
+    pthread_cancel(handle);
+    join();
+}
+
 void sleepMs(uint32_t ms)
 {
     if (ms == 0) {

@@ -20,6 +20,9 @@ public:
     // characters) shows in the debugger and the system's thread list.
     bool start(Entry entry, void* argument, const char* name);
     void join();
+    // The forced end of a thread that did not stop when told: cancelled at its next wait, then
+    // joined. For an owner's last resort only.
+    void cancel();
     bool isStarted() const { return mStarted; }
 
 private:

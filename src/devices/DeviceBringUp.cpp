@@ -128,6 +128,7 @@ bool initializeHardwareDevices()
 
 void shutdownHardware()
 {
+    deviceLinks().closeSerialPorts();
     boardLinks().stopBoardThreads();
     deleteDevice(gAudioDevice);
     deleteDevice(gTouchScreenDevice);

@@ -43,6 +43,8 @@ public:
     // The second bring-up's neighbours.
     virtual bool openSerialPort0();
     virtual void attachMitutoyoGauge();
+    // The shut-down's: the serial ports' threads stopped and joined.
+    virtual void closeSerialPorts();
     virtual void startImageControl();
     virtual void loadTouchProbeSettings();
 

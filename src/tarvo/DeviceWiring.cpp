@@ -11,6 +11,7 @@
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "serial/SerialPorts.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/Window.h"
@@ -47,6 +48,9 @@ public:
     {
         return ::showMessageBox(text, buttons, MessageBoxWindow::kKindBlue, 10, nullptr, true, width, height);
     }
+
+    bool openSerialPort0() override { return ::openSerialPort0(); }
+    void closeSerialPorts() override { ::closeSerialPorts(); }
 };
 
 ProductDeviceLinks gDeviceLinks;

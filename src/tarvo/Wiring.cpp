@@ -33,6 +33,7 @@ const Wiring kWirings[] = {
     {"ProgramLinks", installProgramLinks, restoreProgramLinks},
     {"MainSetupLinks", installSetupLinks, restoreSetupLinks},
     {"ExtraMenuLinks", installExtraMenuLinks, restoreExtraMenuLinks},
+    {"MainMachineLinks", installMachineLinks, restoreMachineLinks},
 };
 
 }  // namespace

@@ -48,3 +48,5 @@ void installSetupLinks();
 void restoreSetupLinks();
 void installExtraMenuLinks();
 void restoreExtraMenuLinks();
+void installMachineLinks();
+void restoreMachineLinks();

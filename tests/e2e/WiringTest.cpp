@@ -67,6 +67,7 @@
 #include "module/ParamList.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
+#include "platform/threads/Thread.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
@@ -91,6 +92,8 @@
 #include "screens/ToolBarLinks.h"
 #include "screens/TouchScreenCalibration.h"
 #include "setup/SetupWindow.h"
+#include "serial/Rs232PortHandler.h"
+#include "serial/Rs232PortTable.h"
 #include "storage/FileIoUsb.h"
 #include "storage/SramManager.h"
 #include "storage/TokenFile.h"
@@ -1231,6 +1234,30 @@ void setupCentreAnswersItsUsers()
     page = CountPtr<Control>();
     registerSetupPage("SetupLanguage", nullptr);
     SetupWindow::buildItemList();
+// A unit without "tarvo.ini" has an emulated port 0: the setup's serial settings reach it, and a
+// host's line in its receive ring is answered by the main loop's serial service into the
+// emulation file.
+void serialPortsAnswerTheHost()
+{
+    Rs232PortHandler* port = gRs232PortTable.getHandler(0);
+    ASSERT_NE(port, nullptr);
+    EXPECT_FALSE(port->isHardwarePresent());
+    settingsLinks().configureSerialPort(9600, 7, 2, 1, 0);
+    EXPECT_EQ(port->getBaudRate(), 9600);
+    EXPECT_EQ(port->getParity(), 2);
+    gSetupSettings->configureSerialPort();
+    // An emulated port receives nothing, so its writer thread never fills this ring: the test may.
+    for (char c : std::string("VERSION\r"))
+        port->rxList().push(uint8_t(c));
+    mainMachineLinks().serviceSerialPorts();
+    const std::string file = std::string(std::getenv("TARVO_HOME")) + "/COM1_debug.txt";
+    std::string text;
+    for (int32_t ms = 0; ms < 2000 && text != "Tarvo\rv2.00.01\r"; ++ms) {
+        platform::sleepMs(1);
+        std::ifstream in(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(text, "Tarvo\rv2.00.01\r");
 }
 
 struct Link {
@@ -1278,6 +1305,7 @@ const Link kLinks[] = {
     {"program links", programLinksAnswerFromTheFeatureModel},
     {"replayed DRO zero", replayedDroZeroPromptsInTheTitle},
     {"setup centre", setupCentreAnswersItsUsers},
+    {"serial ports", serialPortsAnswerTheHost},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
@@ -1304,7 +1332,7 @@ struct Waiting {
 
 const Waiting kWaiting[] = {
     // The serial gauge and the optical edge, which the embedded manual board asks.
-    {"EmbeddedBoardLinks::readGauge", "serial",
+    {"EmbeddedBoardLinks::readGauge", "serial/GaugeInput.cpp",
      [] {
          double value = 0.0;
          bool error = false;
@@ -1312,9 +1340,7 @@ const Waiting kWaiting[] = {
      }},
     {"EmbeddedBoardLinks::isOpticalEdgeActive", "probes", [] { embeddedBoardLinks().isOpticalEdgeActive(); }},
     // The serial port, the gauge, image control and the probes.
-    {"SettingsLinks::configureSerialPort", "serial", [] { settingsLinks().configureSerialPort(9600, 8, 0, 1, 0); }},
-    {"DeviceLinks::openSerialPort0", "serial", [] { deviceLinks().openSerialPort0(); }},
-    {"DeviceLinks::attachMitutoyoGauge", "serial", [] { deviceLinks().attachMitutoyoGauge(); }},
+    {"DeviceLinks::attachMitutoyoGauge", "serial/GaugeInput.cpp", [] { deviceLinks().attachMitutoyoGauge(); }},
     {"DeviceLinks::startImageControl", "video", [] { deviceLinks().startImageControl(); }},
     {"DeviceLinks::loadTouchProbeSettings", "probes", [] { deviceLinks().loadTouchProbeSettings(); }},
     {"DeviceLinks::getOpticalEdgeHold", "probes",
@@ -1391,7 +1417,6 @@ const Waiting kWaiting[] = {
     {"MainProbeLinks::qualifyAtStartup", "probes", [] { mainProbeLinks().qualifyAtStartup(); }},
     {"MainProbeLinks::setTeachAfterLocate", "probes", [] { mainProbeLinks().setTeachAfterLocate(false); }},
     {"MainMachineLinks::initializeCnc", "cnc", [] { mainMachineLinks().initializeCnc(); }},
-    {"MainMachineLinks::serviceSerialPorts", "serial", [] { mainMachineLinks().serviceSerialPorts(); }},
     {"MainMachineLinks::serviceOpticalEdge", "probes", [] { mainMachineLinks().serviceOpticalEdge(); }},
     {"MainMachineLinks::opticalEdgeKeyPress", "probes", [] { mainMachineLinks().opticalEdgeKeyPress(0); }},
     {"MainMachineLinks::isOpticalEdgeActive", "probes", [] { mainMachineLinks().isOpticalEdgeActive(); }},
@@ -1622,6 +1647,7 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
     }
     // The board stays; its link's threads ended with the shut-down.
     EXPECT_FALSE(gCncBd->dsp().threadsRunning());
+    EXPECT_EQ(gRs232PortTable.getHandler(0), nullptr) << "the shut-down closes the serial ports";
 
     for (const std::string& function : unexpectedNotConnected(log.lines()))
         ADD_FAILURE() << "a provider exists but is not connected: " << function;

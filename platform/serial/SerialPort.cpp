@@ -1,0 +1,239 @@
+#include "platform/serial/SerialPort.h"
+
+#include "platform/serial/Termios.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+struct Rate {
+    int32_t baud;
+    speed_t speed;
+};
+
+constexpr Rate kRates[] = {{1200, B1200},   {2400, B2400},   {4800, B4800},   {9600, B9600},
+                           {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}};
+
+bool speedOf(int32_t baud, speed_t& speed)
+{
+    for (const Rate& rate : kRates) {
+        if (rate.baud == baud) {
+            speed = rate.speed;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool buildTermios(const char* text, int32_t handshake, termios& image)
+{
+    if (text == nullptr)
+        return false;
+    int baud = 0, data = 0, stop = 0, used = 0;
+    char parity = 0;
+    if (std::sscanf(text, "baud=%d parity=%c data=%d stop=%d%n", &baud, &parity, &data, &stop, &used) != 4 ||
+        text[used] != '\0')
+        return false;
+    speed_t speed;
+    if (!speedOf(baud, speed) || (data != 7 && data != 8) || (stop != 1 && stop != 2) ||
+        (parity != 'N' && parity != 'O' && parity != 'E'))
+        return false;
+    termios t = image;
+    cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB);
+    t.c_cflag |= data == 7 ? CS7 : CS8;
+    if (parity != 'N')
+        t.c_cflag |= PARENB | (parity == 'O' ? PARODD : 0);
+    if (stop == 2)
+        t.c_cflag |= CSTOPB;
+    // Null bytes are data: nothing is discarded.
+    t.c_iflag &= ~IGNBRK;
+    switch (handshake) {
+    case 0:
+        t.c_iflag &= ~(IXON | IXOFF | IXANY);
+        t.c_cflag |= CRTSCTS;
+        break;
+    case 1:
+        t.c_iflag |= IXON | IXOFF;
+        t.c_iflag &= ~IXANY;
+        t.c_cflag &= ~CRTSCTS;
+        break;
+    case 2:
+        t.c_iflag &= ~(IXON | IXOFF | IXANY);
+        t.c_cflag &= ~CRTSCTS;
+        break;
+    default:
+        t.c_iflag = (t.c_iflag & ~(IXON | IXOFF | IXANY)) | (image.c_iflag & (IXON | IXOFF | IXANY));
+        t.c_cflag = (t.c_cflag & ~CRTSCTS) | (image.c_cflag & CRTSCTS);
+        break;
+    }
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    cfsetispeed(&t, speed);
+    cfsetospeed(&t, speed);
+    image = t;
+    return true;
+}
+
+Wakeup::Wakeup() : mFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+Wakeup::~Wakeup()
+{
+    if (mFd >= 0)
+        ::close(mFd);
+}
+
+void Wakeup::signal()
+{
+    if (mFd < 0)
+        return;
+    const uint64_t one = 1;
+    ssize_t written = ::write(mFd, &one, sizeof one);
+    (void)written;
+}
+
+SerialPort::~SerialPort() { close(); }
+
+bool SerialPort::openDevice(const char* path)
+{
+    close();
+    if (path == nullptr)
+        return false;
+    const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        mError = errno;
+        return false;
+    }
+    if (!isatty(fd) || ioctl(fd, TIOCEXCL) != 0) {
+        mError = errno != 0 ? errno : ENOTTY;
+        ::close(fd);
+        return false;
+    }
+    mFd = fd;
+    mDevice = true;
+    return true;
+}
+
+bool SerialPort::createFile(const char* path)
+{
+    close();
+    if (path == nullptr)
+        return false;
+    // Not truncated before it is known to be a regular file, so that no device is written to.
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        mError = errno;
+        return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
+        mError = errno != 0 ? errno : EINVAL;
+        ::close(fd);
+        return false;
+    }
+    mFd = fd;
+    mDevice = false;
+    return true;
+}
+
+void SerialPort::close()
+{
+    if (mFd >= 0)
+        ::close(mFd);
+    mFd = -1;
+    mDevice = false;
+}
+
+SerialPort::Apply SerialPort::apply(const char* text, int32_t handshake)
+{
+    termios image;
+    if (!mDevice || tcgetattr(mFd, &image) != 0)
+        return Apply::kRead;
+    if (!buildTermios(text, handshake, image))
+        return Apply::kBuild;
+    if (tcsetattr(mFd, TCSANOW, &image) != 0) {
+        mError = errno;
+        return Apply::kSet;
+    }
+    // DTR on in every mode, RTS off where no RTS/CTS handshake drives it. A pseudo terminal has
+    // no modem lines (ENOTTY, EINVAL): that is no failure.
+    int dtr = TIOCM_DTR;
+    ioctl(mFd, TIOCMBIS, &dtr);
+    if (handshake == 1 || handshake == 2) {
+        int rts = TIOCM_RTS;
+        ioctl(mFd, TIOCMBIC, &rts);
+    }
+    return Apply::kOk;
+}
+
+int32_t SerialPort::result(long moved)
+{
+    if (moved >= 0)
+        return int32_t(moved);
+    if (errno == EAGAIN || errno == EINTR)
+        return 0;
+    mError = errno;
+    return -1;
+}
+
+int32_t SerialPort::read(uint8_t* buffer, int32_t size)
+{
+    if (mFd < 0 || !mDevice || buffer == nullptr || size <= 0) {
+        mError = EBADF;
+        return -1;
+    }
+    return result(::read(mFd, buffer, size_t(size)));
+}
+
+int32_t SerialPort::write(const uint8_t* buffer, int32_t size)
+{
+    if (mFd < 0 || buffer == nullptr || size <= 0) {
+        mError = EBADF;
+        return -1;
+    }
+    return result(::write(mFd, buffer, size_t(size)));
+}
+
+void SerialPort::purge()
+{
+    if (mFd >= 0 && mDevice)
+        tcflush(mFd, TCIOFLUSH);
+}
+
+int SerialPort::waitFor(const Wakeup& wakeup, bool readable, bool writable, int32_t timeoutMs)
+{
+    pollfd fds[2];
+    nfds_t count = 0;
+    fds[count++] = {wakeup.mFd, POLLIN, 0};
+    const bool usePort = mFd >= 0 && mDevice && (readable || writable);
+    if (usePort)
+        fds[count++] = {mFd, short((readable ? POLLIN : 0) | (writable ? POLLOUT : 0)), 0};
+    const int n = poll(fds, count, timeoutMs);
+    if (n <= 0)
+        return 0;
+    int bits = 0;
+    if (fds[0].revents != 0)
+        bits |= kWoken;
+    if (usePort) {
+        if (fds[1].revents & (POLLIN | POLLOUT))
+            bits |= kReady;
+        if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))
+            bits |= kHangUp;
+    }
+    return bits;
+}
+
+}  // namespace platform

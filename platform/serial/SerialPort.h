@@ -1,0 +1,75 @@
+#pragma once
+// A serial port on a termios device, or the emulation file that takes what an emulated port sends.
+// Every descriptor is non-blocking: a peer that does not read or write never stops a caller, and
+// the threads that move the bytes sleep in waitFor, which a Wakeup ends at once.
+
+#include <atomic>
+#include <cstdint>
+
+namespace platform {
+
+// An event the owner signals to end every waitFor on it (an eventfd); it stays signalled.
+class Wakeup {
+public:
+    Wakeup();
+    ~Wakeup();
+    Wakeup(const Wakeup&) = delete;
+    Wakeup& operator=(const Wakeup&) = delete;
+
+    bool isValid() const { return mFd >= 0; }
+    void signal();
+
+private:
+    friend class SerialPort;
+    int mFd = -1;
+};
+
+class SerialPort {
+public:
+    // What a line-settings change failed at.
+    enum class Apply { kOk, kRead, kBuild, kSet };
+    // What waitFor saw, as bits.
+    static constexpr int kReady = 1;   // readable (or writable, as asked)
+    static constexpr int kHangUp = 2;  // the peer is gone or the descriptor failed
+    static constexpr int kWoken = 4;   // the wakeup was signalled
+
+    SerialPort() = default;
+    ~SerialPort();
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    // A terminal device, read and write, not our controlling terminal, exclusive to us. False
+    // (errno kept in lastError) when it does not open or is not a terminal.
+    bool openDevice(const char* path);
+    // The emulation file, created anew (an old one is emptied); false when it is not a regular file.
+    bool createFile(const char* path);
+    void close();
+    bool isOpen() const { return mFd >= 0; }
+    bool isDevice() const { return mDevice; }
+    int lastError() const { return mError.load(std::memory_order_relaxed); }
+
+    // Line settings from "baud=%d parity=%c data=%d stop=%d" and the handshake (0 RTS/CTS,
+    // 1 XON/XOFF, 2 none, other: as it was); DTR is raised where the device has one.
+    Apply apply(const char* text, int32_t handshake);
+
+    // Without waiting: the bytes moved, 0 when the port would block, -1 on an error (lastError).
+    int32_t read(uint8_t* buffer, int32_t size);
+    int32_t write(const uint8_t* buffer, int32_t size);
+    // Drops what waits in both directions.
+    void purge();
+
+    // Sleeps until the port is readable (or writable), the wakeup fires or timeoutMs pass (-1: no
+    // limit); a closed port waits on the wakeup alone. The bits above; 0 on a time-out.
+    int waitFor(const Wakeup& wakeup, bool readable, bool writable, int32_t timeoutMs);
+
+private:
+    // A read's or write's count: 0 for a port that would block, -1 (error kept) for a failure.
+    int32_t result(long moved);
+
+    int mFd = -1;
+    bool mDevice = false;
+    // Written by the reader and the writer thread alike.
+    std::atomic<int> mError{0};
+};
+
+}  // namespace platform

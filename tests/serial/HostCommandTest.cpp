@@ -1,0 +1,163 @@
+// The host PC's commands, sent by a peer on a pseudo terminal to port 0's own command device.
+#include "SerialTestSupport.h"
+#include "devices/DeviceLinks.h"
+#include "devices/InputEvents.h"
+#include "devices/Keypad.h"
+#include "measure/PointEntry.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "serial/Rs232PcCommandDevice.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string narrow(const String& text)
+{
+    char buffer[256] = {};
+    text.getChars(buffer, sizeof buffer);
+    return buffer;
+}
+
+class HostCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gSetupSettings = new SetupSettings();
+        gDisplaySettings = new DisplaySettings();
+        gKeypadDevice = &mKeypad;
+        gInputEvents.clear();
+    }
+    void TearDown() override
+    {
+        gInputEvents.clear();
+        gSystemConfig.setZAxisEnabled(mZAxis);
+    }
+
+    // Every key code the line posted.
+    std::vector<int32_t> keysOf(const std::string& line)
+    {
+        mPort.exchange(line + "\r", 1, 100);
+        std::vector<int32_t> keys;
+        InputEvent event;
+        while (readInputEvent(event)) {
+            EXPECT_EQ(event.kind, InputEvent::KeyPress);
+            keys.push_back(event.value);
+        }
+        return keys;
+    }
+
+    KeepGlobal<CountPtr<SetupSettings>> mKeepSetup{gSetupSettings};
+    KeepGlobal<CountPtr<DisplaySettings>> mKeepDisplay{gDisplaySettings};
+    KeepGlobal<KeypadDevice*> mKeepKeypad{gKeypadDevice};
+    KeepGlobal<ProbedPt> mKeepPoint{gLastEnteredPoint};
+    KeepGlobal<bool> mKeepPointNew{gLastEnteredPointNew};
+    const bool mZAxis = gSystemConfig.isZAxisEnabled();
+    KeypadDevice mKeypad;
+    PtyPortFixture mPort;
+};
+
+// "@" and a key name, exactly, presses that key; anything else presses nothing.
+TEST_F(HostCommands, aRemoteKeyPressNeedsTheExactName)
+{
+    struct Case {
+        const char* line;
+        std::vector<int32_t> keys;
+    } cases[] = {
+        {"@ENTER", {16}}, {"@enter", {}}, {"@ENTER ", {}},     {"@", {}},          {"@-", {15}},
+        {"@+", {15}},     {"@R-", {32}},  {"@REMOTE +", {32}}, {"@REMOTE9", {30}}, {"@rf", {34}},
+        {"@P", {3}},      {"@5", {9}},    {"@!", {20}},        {"x@E", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(keysOf(c.line), c.keys);
+    }
+}
+
+// Every line is ended as sendLine ends it (CR by default); unknown lines get no answer.
+TEST_F(HostCommands, helpAndVersionAnswerTheirLines)
+{
+    const std::string help = mPort.exchange("HELP me\r", 1 << 20, 300);
+    EXPECT_EQ(std::count(help.begin(), help.end(), '\r'), 11);
+    EXPECT_EQ(help.rfind("@[0|1|2|3|4|5|6|7|8|9|+|-|.|ENTER|FINISH|QUIT|CANCEL|PRINT|WIDE1|WIDE2 ...\r", 0), 0u);
+    EXPECT_NE(help.find("\rOE START TEST\rOE TEACH\rS\rs\rVERSION\r"), std::string::npos);
+
+    const std::string version = "Tarvo\rv" + std::string(gSystemConfig.getSoftwareVersion()) + "\r";
+    EXPECT_EQ(mPort.exchange("VERSION\r", version.size()), version);
+
+    for (const char* ignored : {"FOO\r", "help\r", "\r\n", "OE START TEST\r"})
+        EXPECT_EQ(mPort.exchange(ignored, 1, 100), "") << ignored;
+}
+
+// A point entered since the last position command answers "A, " once; then the live position
+// "D, ". Any line beginning with s or S asks; without a Z axis the third value is 0.
+TEST_F(HostCommands, thePositionCommandAnswersTheNewPointOnce)
+{
+    gSystemConfig.setZAxisEnabled(false);
+    gLastEnteredPoint = ProbedPt(PosVec(1.5, -2.25, 7.0), UnitVec(1.0, 0.0, 0.0), CountPtr<ProbeTip>());
+    gLastEnteredPointNew = true;
+    const std::string x = narrow(gDisplaySettings->formatLinear(1.5));
+    const std::string y = narrow(gDisplaySettings->formatLinear(-2.25));
+    const std::string zero = narrow(gDisplaySettings->formatLinear(0.0));
+    const std::string point = "A, " + x + ", " + y + ", " + zero + "\r";
+    EXPECT_EQ(mPort.exchange("s\r", point.size()), point);
+    EXPECT_FALSE(gLastEnteredPointNew);
+    const std::string live = mPort.exchange("stop\r", 1 << 20, 300);
+    EXPECT_EQ(live.rfind("D, ", 0), 0u) << live;
+    EXPECT_EQ(std::count(live.begin(), live.end(), '\r'), 1);
+    EXPECT_EQ(mPort.exchange("S\r", 3), "D, ");
+    mPort.peer().drain(100);
+}
+
+// "ENABLE POE" switches the position-on-edge output on; "OE TEACH" runs the teaching command.
+TEST_F(HostCommands, theOpticalEdgeCommandsReachTheirHandlers)
+{
+    BusRegistrationScope bus;
+    const bool wasRunning = G_moduleState.exchange(true);
+    static int32_t teaches = 0;
+    teaches = 0;
+    CMD_Register("OeTeachNoSetup", [](ParamList&, ParamList&, ParamList&) -> int32_t {
+        ++teaches;
+        return 0;
+    });
+    EXPECT_FALSE(gSetupSettings->isPoeEnabled());
+    mPort.exchange("ENABLE POE\rOE TEACH\r", 1, 200);
+    EXPECT_TRUE(gSetupSettings->isPoeEnabled());
+    EXPECT_EQ(teaches, 1);
+    G_moduleState = wasRunning;
+}
+
+struct ClosingLinks : DeviceLinks {
+    void closeMainWindow() override { ++closes; }
+    int32_t closes = 0;
+};
+
+// On a unit with optical-edge hardware, "OE START TEST" sets it up for the factory's edge test
+// and closes the program; without that hardware it does nothing.
+TEST_F(HostCommands, theFactoryEdgeTestNeedsTheHardware)
+{
+    ClosingLinks links;
+    setDeviceLinks(&links);
+    const bool oeEnabled = gSystemConfig.isOeEnabled();
+    const bool full3D = gSystemConfig.isFull3D();
+    gSystemConfig.setFull3D(false);
+    const bool oePresent = gSystemConfig.isOeBoardPresent();
+    for (bool present : {false, true}) {
+        SCOPED_TRACE(present);
+        gSystemConfig.setOePresent(present);
+        mPort.exchange("OE START TEST\r", 1, 200);
+        EXPECT_EQ(links.closes, present ? 1 : 0);
+        EXPECT_EQ(gSetupSettings->getEncoderResolution(1) == 0.00005, present);
+        EXPECT_EQ(gDisplaySettings->getOeProbe() == 1, present);
+    }
+    EXPECT_DOUBLE_EQ(gDisplaySettings->getMmDisplayRes(), 0.00005);
+    EXPECT_TRUE(gSystemConfig.isOeEnabled());
+    gSystemConfig.setOePresent(oePresent);
+    gSystemConfig.setOeEnabled(oeEnabled);
+    gSystemConfig.setFull3D(full3D);
+    setDeviceLinks(nullptr);
+}
+
+}  // namespace
