@@ -1234,6 +1234,8 @@ void setupCentreAnswersItsUsers()
     page = CountPtr<Control>();
     registerSetupPage("SetupLanguage", nullptr);
     SetupWindow::buildItemList();
+}
+
 // A unit without "tarvo.ini" has an emulated port 0: the setup's serial settings reach it, and a
 // host's line in its receive ring is answered by the main loop's serial service into the
 // emulation file.
