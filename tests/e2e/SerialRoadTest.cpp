@@ -27,8 +27,9 @@ void serialRoadIdle(void*)
         return;
     if (!gSerialRoad.sent)
         gSerialRoad.sent = gSerialRoad.peer->send("VERSION\r");
-    else
-        gSerialRoad.answer += gSerialRoad.peer->read(64, 0);
+    else if (gSerialRoad.answer.size() < 15)
+        // The port's threads run in real time, the fake host's clock does not: give them time.
+        gSerialRoad.answer += gSerialRoad.peer->read(64, 20);
 }
 
 }  // namespace
