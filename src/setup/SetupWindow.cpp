@@ -1,4 +1,5 @@
 #include "setup/SetupWindow.h"
+#include "serial/SerialPorts.h"
 
 #include "features/FeatureList.h"
 #include "graphicsapi/ScrContext.h"
@@ -282,8 +283,8 @@ int32_t SetupWindow::leaveSetup()
         gFeatureList->reapplyTolerances();
     showMainScreen();
     returnToFirstTab();
-    // The devices of serial port 0 hear of the end of setup once the serial ports exist.
-    return 0;
+    // The devices of serial port 0 take up the settings that setup may have changed.
+    return sendSerialSettingsChanged() ? 1 : 0;
 }
 
 int32_t setupCommand(ParamList&, ParamList&, ParamList&)
