@@ -8,6 +8,7 @@
 #include "programs/ProgramLibrary.h"
 #include "tarvo/MainLibrary.h"
 #include "ui/MessageBoxEntryField.h"
+#include "video/MagnificationCommands.h"
 
 namespace {
 
@@ -29,14 +30,14 @@ void registerMainScreens()
 // In the required order. Libraries not built yet have an empty slot; each one's registration
 // function goes into its slot when the library arrives.
 const Registration kLibraries[] = {
-    registerMainScreens,    // 1 main-screen library: the screens' commands and events
-    registerClientLibrary,  // 2 host shell: "Tarvo_Main"
-    nullptr,                // 3 video library: video window, edge detection, camera
-    nullptr,                // 4 magnification library: "New Mag", "Delete Mag", "Get Pixel Res", ...
-    nullptr,                // 5 USB drive and printer queries: "UsbDriveInstalled", "GetPrinterModel", ...
-    nullptr,                // 6 CNC library: "Goto Position Dialog", "Goto Here", "Jog Up", ...
-    nullptr,                // 7 report formula functions, in the formula table
-    nullptr,                // 8 printing: "Print"
+    registerMainScreens,           // 1 main-screen library: the screens' commands and events
+    registerClientLibrary,         // 2 host shell: "Tarvo_Main"
+    nullptr,                       // 3 video library: video window, edge detection, camera
+    registerMagnificationLibrary,  // 4 magnification library: "New Mag", "Delete Mag", "Get Pixel Res", ...
+    nullptr,                       // 5 USB drive and printer queries: "UsbDriveInstalled", "GetPrinterModel", ...
+    nullptr,                       // 6 CNC library: "Goto Position Dialog", "Goto Here", "Jog Up", ...
+    nullptr,                       // 7 report formula functions, in the formula table
+    nullptr,                       // 8 printing: "Print"
 };
 
 }  // namespace

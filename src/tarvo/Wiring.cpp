@@ -31,6 +31,8 @@ const Wiring kWirings[] = {
     {"FeatureViewLinks", installFeatureViewLinks, restoreFeatureViewLinks},
     {"FeaturePrintLinks", installFeaturePrintLinks, restoreFeaturePrintLinks},
     {"ProgramLinks", installProgramLinks, restoreProgramLinks},
+    {"CameraLinks, MeasureVideoLinks, ImageBarLinks, ShellParts video start", installVideoLinks, restoreVideoLinks},
+    {"MainMachineLinks", installMainMachineLinks, restoreMainMachineLinks},
 };
 
 }  // namespace

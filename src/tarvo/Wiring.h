@@ -44,3 +44,7 @@ void installFeaturePrintLinks();
 void restoreFeaturePrintLinks();
 void installProgramLinks();
 void restoreProgramLinks();
+void installVideoLinks();
+void restoreVideoLinks();
+void installMainMachineLinks();
+void restoreMainMachineLinks();

@@ -29,9 +29,8 @@ CountPtr<Control> iconLabel(int y, BarIcon icon)
 
 CountPtr<Control> valueBox(int y)
 {
-    return CountPtr<Control>(new EditBox(ScrRect(130, y, 48, 26, ScrRect::kOriginSize), 0, EditBox::kSignedWholeText,
-                                         3, false, false, 20, 0, 0, 0, nullptr, nullptr, false, true, nullptr,
-                                         nullptr));
+    return CountPtr<Control>(new EditBox(ScrRect(130, y, 48, 26, ScrRect::kOriginSize), 0, EditBox::kSignedWholeText, 3,
+                                         false, false, 20, 0, 0, 0, nullptr, nullptr, false, true, nullptr, nullptr));
 }
 
 int32_t boxValue(const CountPtr<Control>& box)
@@ -193,4 +192,7 @@ bool ProgramStepImageControl::save(TokenFile& file)
 
 void recordImageControlStep() { gProgramManager.addStep(new ProgramStepImageControl(false)); }
 
-void registerImageControlStep() { registerStepKind(ProgramStepImageControl::kTypeName, ProgramStepImageControl::create); }
+void registerImageControlStep()
+{
+    registerStepKind(ProgramStepImageControl::kTypeName, ProgramStepImageControl::create);
+}

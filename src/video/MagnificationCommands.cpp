@@ -6,6 +6,7 @@
 #include "module/ParamList.h"
 #include "programs/ProgramCursor.h"
 #include "ui/DesktopWindow.h"
+#include "video/ImageController.h"
 #include "video/Magnification.h"
 #include "video/ProgramMagnificationControl.h"
 
@@ -140,4 +141,6 @@ void registerMagnificationLibrary()
     CMD_Register("SetCurMagOeData", setCurMagOeData);
     CMD_Register("GetCurMagOeData", getCurMagOeDataCommand);
     registerMagnificationStep();
+    // The image step is the video module's other state step.
+    registerImageControlStep();
 }

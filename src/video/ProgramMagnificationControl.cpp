@@ -133,4 +133,7 @@ void recordMagnificationStep()
         new ProgramMagnificationControl(static_cast<int32_t>(gMagnificationList.getCurrentIndex())));
 }
 
-void registerMagnificationStep() { registerStepKind(ProgramMagnificationControl::kTypeName, ProgramMagnificationControl::create); }
+void registerMagnificationStep()
+{
+    registerStepKind(ProgramMagnificationControl::kTypeName, ProgramMagnificationControl::create);
+}

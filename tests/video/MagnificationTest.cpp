@@ -143,7 +143,8 @@ TEST_F(Magnifications, theLastMagnificationIsNotDeleted)
     answerYes();
     takeBoxes();
     gMagnificationList.deleteCurrentMag();
-    EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Sorry, but the last magnification in the system cannot be deleted"});
+    EXPECT_EQ(takeBoxes(),
+              std::vector<std::string>{"Sorry, but the last magnification in the system cannot be deleted"});
     EXPECT_EQ(gMagnificationList.getCount(), 1U);
 }
 

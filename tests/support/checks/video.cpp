@@ -10,6 +10,7 @@ TARVO_GLOBAL_CHECK(gMagnificationList, [] {
            std::to_string(gMagnificationList.getCurrentIndex());
 });
 TARVO_GLOBAL_CHECK(gImageController, [] {
-    return std::to_string(gImageController.getBacklight()) + " " + std::to_string(gImageController.getVideoBrightness()) +
-           " " + std::to_string(gImageController.getVideoContrast());
+    return std::to_string(gImageController.getBacklight()) + " " +
+           std::to_string(gImageController.getVideoBrightness()) + " " +
+           std::to_string(gImageController.getVideoContrast());
 });
