@@ -16,9 +16,11 @@ bool isMeasuringStep(const String& type)
 
 void removeStateStepsSinceMeasurement(const char* typeName)
 {
-    // A slider moved while a program is only loaded must not edit that program.
+    // Only where the new step will be kept: a slider moved while a program is only loaded, or a
+    // pending step applied while a program is reopened, must not edit that program.
     CountPtr<ProgramSteps> steps;
-    if (!gProgramManager.isRecording() || !gProgramManager.getSteps(steps) || !steps.isValid())
+    if (!gProgramManager.isRecording() || gProgramManager.getRecordMode() == kRecordRebuild ||
+        gProgramManager.isLocked() || !gProgramManager.getSteps(steps) || !steps.isValid())
         return;
     const String tag(typeName);
     for (uint32_t i = steps->count(); i-- > 0;) {

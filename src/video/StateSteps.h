@@ -8,8 +8,8 @@
 class ProgramStep;
 class TokenFile;
 
-// While a program is recorded: removes the program's steps of the kind back to the last
-// measuring step. Outside a recording a loaded program keeps its steps.
+// While a program is recorded (not while it is reopened): removes the program's steps of the kind
+// back to the last measuring step. Outside a recording a loaded program keeps its steps.
 void removeStateStepsSinceMeasurement(const char* typeName);
 
 // Hands the step, as the program holds it, to the program manager's pending state steps.

@@ -269,3 +269,39 @@ TEST_F(MagnificationCommands, theStepRecordRoundTrips)
 }
 
 }  // namespace
+
+namespace {
+
+// The step's text line as painted, from the screen.
+std::vector<uint16_t> paintedLine(ProgramMagnificationControl& step)
+{
+    ScrContext context;
+    context.clearScreen(0xFFFF);
+    step.paint(context, 0, 0, 0);
+    const ScrRect* rect = step.getRect();
+    std::vector<uint16_t> pixels;
+    for (int y = rect->getTop() + 20; y < rect->getTop() + 60; ++y)
+        for (int x = rect->getLeft(); x < rect->getLeft() + 400; ++x)
+            pixels.push_back(UiTest::framePixel(x, y));
+    return pixels;
+}
+
+// The colon is drawn in the symbol font only where touching the label offers a choice.
+TEST_F(MagnificationCommands, theColonShowsWhetherThereIsAChoice)
+{
+    gMagnificationList.load();
+    ProgramMagnificationControl step(0);
+    const std::vector<uint16_t> single = paintedLine(step);
+    gMagnificationList.addMag();
+    gMagnificationList.setCurrentMag(0);
+    const std::vector<uint16_t> several = paintedLine(step);
+    EXPECT_NE(single, several);
+    gMagnificationList.setWarnOnMagChange(false);
+    gMagnificationList.setCurrentMag(1);
+    answerYes();
+    gMagnificationList.deleteCurrentMag();
+    ASSERT_EQ(currentLabel(), "M1");
+    EXPECT_EQ(paintedLine(step), single);
+}
+
+}  // namespace
