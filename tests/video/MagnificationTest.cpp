@@ -1,6 +1,9 @@
 #include "VideoFixture.h"
 
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
 #include "storage/SramApi.h"
+#include "ui/Window.h"
 
 #include <cmath>
 #include <limits>
@@ -287,6 +290,46 @@ TEST_F(Magnifications, withoutVideoEdgesOrOpticalEdgeTheSwitchIsNotAnnounced)
     takeBoxes();
     gMagnificationList.nextMag();
     EXPECT_TRUE(takeBoxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The setup frame as the list sees it: what it was told, in order.
+struct SetupFrameSpy : Window {
+    SetupFrameSpy() : Window(ScrRect(0, 0, 10, 10, ScrRect::kOriginSize), 0) {}
+    std::vector<std::string> calls;
+    bool keyPress(int32_t key) override
+    {
+        calls.push_back("key " + std::to_string(key));
+        return true;
+    }
+    void save() override { calls.push_back("save"); }
+    void load() override { calls.push_back("load"); }
+};
+
+// With the setup centre open the page stores its values for the old magnification (a box being
+// typed into takes its value first on a switch) and shows the new one's.
+TEST_F(Magnifications, anOpenSetupPageStoresAndShowsAroundTheChange)
+{
+    storeLabels({"M1", "M2"}, 0);
+    gMagnificationList.load();
+    gMagnificationList.setWarnOnMagChange(false);
+    KeepGlobal<CountPtr<Control>> keepFrame(gSetupFrame);
+    KeepGlobal<bool> keepActive(gSetupActive);
+    SetupFrameSpy* spy = new SetupFrameSpy;
+    gSetupFrame = CountPtr<Control>(spy);
+    gSetupActive = true;
+    gMagnificationList.setCurrentMag(1);
+    EXPECT_EQ(spy->calls, (std::vector<std::string>{"key 16", "save", "load"}));
+    spy->calls.clear();
+    gMagnificationList.nextMag();
+    EXPECT_EQ(spy->calls, (std::vector<std::string>{"save", "load"}));
+    spy->calls.clear();
+    gSetupActive = false;
+    gMagnificationList.nextMag();
+    EXPECT_TRUE(spy->calls.empty());
 }
 
 }  // namespace
