@@ -138,6 +138,14 @@ TEST_F(Magnifications, addingAppendsTheNextLabelUpToTen)
     EXPECT_EQ(gMagnificationList.getCount(), 10U);
     EXPECT_EQ(currentLabel(), "M10");
     EXPECT_EQ(storedInt("nMags"), 10);
+    // A record whose index lies beyond the list would leave a hole in it: refused.
+    CountPtr<Magnification> stray(new Magnification);
+    stray->mIndex = 12;
+    LogCapture log;
+    gMagnificationList.saveMag(stray);
+    EXPECT_EQ(gMagnificationList.getCount(), 10U);
+    EXPECT_EQ(storedLabel(12), "(none)");
+    EXPECT_TRUE(log.contains("index 12 is not in the list"));
 }
 
 TEST_F(Magnifications, theLastMagnificationIsNotDeleted)
