@@ -240,7 +240,9 @@ int startupSystem()
     // The optical edge starts here once it exists.
     if (!runTested("initializeUsb", "USB", parts.initializeUsb))
         return -1;
-    // The camera image control and the light outputs are restored here once video exists.
+    // The light outputs are restored here once they exist.
+    if (parts.initializeVideo != nullptr)
+        parts.initializeVideo();
     startupPostInit();
     if (parts.initializeHardware != nullptr) {
         enableSound(true);
@@ -254,9 +256,11 @@ int startupSystem()
 
 void startupPostInit()
 {
-    // The persistent state of magnifications, video edge detection, the part-view pixel list,
-    // program step names, auto focus, error-correction tables, the program manager and the video
-    // archive is loaded here as each of those subsystems arrives.
+    // The persistent state of video edge detection, the part-view pixel list, program step
+    // names, auto focus, the program manager and the video archive is loaded here as each of
+    // those subsystems arrives.
+    if (shellParts().loadMagnifications != nullptr)
+        shellParts().loadMagnifications();
     if (shellParts().loadCorrectionTables != nullptr)
         shellParts().loadCorrectionTables();
 }

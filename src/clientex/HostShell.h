@@ -30,6 +30,11 @@ struct ShellParts {
     // Post-initialisation: the error-correction tables.
     void (*loadCorrectionTables)();
 
+    // The video picture values after the USB step, and the magnifications first of the
+    // post-initialisation.
+    void (*initializeVideo)();
+    void (*loadMagnifications)();
+
     // Parts of the main-loop step.
     void (*processInputEvents)();  // drains the input event ring
     void (*statusStep)();          // the main screens': messages, serial receive, axis motion, DRO paint

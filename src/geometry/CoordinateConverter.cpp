@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/CameraLinks.h"
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
@@ -58,22 +59,22 @@ void CoordinateConverter::refresh()
         mTipOffset = tip.isValid() ? Vec3(tip->getOffset()) : Vec3();
         return;
     }
-    CountPtr<Magnification> mag;
-    if (!MagnificationList::getCurrentMag(mag) || !mag.isValid()) {
+    CameraMagnification mag;
+    if (!cameraLinks().currentMagnification(mag)) {
         logLine("Error in OOP.  No current magnification");
         return;
     }
-    mPixelSizeX = mag->mPixelSizeX;
-    mPixelSizeY = mag->mPixelSizeY;
-    mMagOffset = Vec3(mag->mOffset);
-    mHalvaneType = mag->mHalvaneType;
-    mHalvaneCircleX = mag->mHalvaneCircleX;
-    mHalvaneCircleY = mag->mHalvaneCircleY;
-    mHalvaneSquareX = mag->mHalvaneSquareX;
-    mHalvaneSquareY = mag->mHalvaneSquareY;
+    mPixelSizeX = mag.mPixelSizeX;
+    mPixelSizeY = mag.mPixelSizeY;
+    mMagOffset = Vec3(mag.mOffset);
+    mHalvaneType = mag.mHalvaneType;
+    mHalvaneCircleX = mag.mHalvaneCircleX;
+    mHalvaneCircleY = mag.mHalvaneCircleY;
+    mHalvaneSquareX = mag.mHalvaneSquareX;
+    mHalvaneSquareY = mag.mHalvaneSquareY;
     if (gSystemConfig.isOeEnabled()) {
-        mOeCrosshairOffsetX = mag->mOeCcOffsetX;
-        mOeCrosshairOffsetY = mag->mOeCcOffsetY;
+        mOeCrosshairOffsetX = mag.mOeCcOffsetX;
+        mOeCrosshairOffsetY = mag.mOeCcOffsetY;
     }
     if (gSystemConfig.isVedEnabled()) {
         double skew = VideoSettings::getCameraSkew();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "devices/Clock.h"
+#include "geometry/CameraLinks.h"
 #include "geometry/MathPoint.h"
 #include "geometry/NeighbourServices.h"
 #include "module/OtLog.h"
@@ -90,10 +91,10 @@ void setLocalTimeReader(LocalTimeReader reader) { gLocalTimeReader = reader != n
 
 MathVideoImage::MathVideoImage()
 {
-    CountPtr<Magnification> mag;
-    if (MagnificationList::getCurrentMag(mag)) {
-        mXPixelSize = mag->mPixelSizeX;
-        mYPixelSize = mag->mPixelSizeY;
+    CameraMagnification mag;
+    if (cameraLinks().currentMagnification(mag)) {
+        mXPixelSize = mag.mPixelSizeX;
+        mYPixelSize = mag.mPixelSizeY;
     }
     mCameraSkew = VideoSettings::getCameraSkew();
     // Zeros stay when the clock has no answer, so a saved record never carries stray bytes.

@@ -59,7 +59,6 @@ bool isEuroDate() { return gDisplaySettings.isValid() && gDisplaySettings->isEur
 void resetNeighbourServices()
 {
     ProbeHolderManager::sCurrentTip = nullptr;
-    MagnificationList::sCurrent = nullptr;
     VideoSettings::sCameraSkew = 0.0;
     VideoSettings::sTransformOriginX = 0.0;
     VideoSettings::sTransformOriginY = 0.0;

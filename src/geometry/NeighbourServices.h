@@ -2,9 +2,10 @@
 // The services that the geometry takes from other modules. The machine configuration and the
 // setup and display settings are the real objects (misc), and the program manager answers through
 // the settings links, the feature list through DatumFeatureLinks; the probe holders, the
-// magnification list and camera settings and the CNC settings are stand-ins for modules not yet in
+// camera settings and the CNC settings are stand-ins for modules not yet in
 // the build. Each stand-in holds plain values that its owner module will provide; tests set them
-// directly. The machine error corrections come through CorrectionLinks.
+// directly. The machine error corrections come through CorrectionLinks, the current magnification
+// through CameraLinks.
 
 #include <cstdint>
 
@@ -56,30 +57,6 @@ public:
     static CountPtr<ProbeTip> getCurrentTip();
     static bool hasActiveTip() { return sCurrentTip.isValid(); }
     static inline CountPtr<ProbeTip> sCurrentTip;
-};
-
-// The fields of a magnification record that the position conversion reads.
-struct Magnification {
-    double mPixelSizeX = 0.001;
-    double mPixelSizeY = 0.001;
-    PosVec mOffset;
-    double mOeCcOffsetX = 0.0;
-    double mOeCcOffsetY = 0.0;
-    uint8_t mHalvaneType = 0;
-    double mHalvaneCircleX = 0.0;
-    double mHalvaneCircleY = 0.0;
-    double mHalvaneSquareX = 0.0;
-    double mHalvaneSquareY = 0.0;
-};
-
-class MagnificationList {
-public:
-    static bool getCurrentMag(CountPtr<Magnification>& out)
-    {
-        out = sCurrent;
-        return sCurrent.isValid();
-    }
-    static inline CountPtr<Magnification> sCurrent;
 };
 
 // Camera settings and the video edge tools.

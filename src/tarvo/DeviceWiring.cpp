@@ -15,6 +15,7 @@
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/Window.h"
+#include "video/ImageController.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ public:
     void displayOn() override { gPaintScheduler.displayOn(); }
     bool isDisplayOn() override { return gPaintScheduler.isDisplayOn(); }
     bool isModalActive() override { return gModalActive; }
+    void startImageControl() override { gImageController.initialize(); }
     bool isProgramRunning() override { return gProgramManager.isRunning(); }
 
     bool isFeatureListShown() override { return gFeatureList.isValid() && gFeatureList->getDisp(); }

@@ -1,11 +1,13 @@
-// What the part programs ask of the feature model, the measurement and the main screens. The CNC
-// settings and board, video and the magnifications are not built: their functions keep the
-// defaults.
+// What the part programs ask of the feature model, the measurement, the main screens and the
+// magnifications. The CNC settings and board and the rest of video are not built: their functions
+// keep the defaults.
 #include "tarvo/Wiring.h"
 
 #include "devices/InputEvents.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "misc/LampSettings.h"
+#include "misc/SystemConfig.h"
 #include "programs/ProgramLinks.h"
 #include "programs/ProgramStep.h"
 #include "screens/LivePosition.h"
@@ -14,6 +16,9 @@
 #include "screens/MainWindow.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
+#include "video/ImageController.h"
+#include "video/Magnification.h"
+#include "video/ProgramMagnificationControl.h"
 
 namespace {
 
@@ -38,6 +43,28 @@ public:
     }
     const void* measuredFeature() override { return gMeasuredFeature.isValid() ? &*gMeasuredFeature : nullptr; }
     void clearConstructionParents() override { gParentCount = 0; }
+    bool magnificationOffsets(double& x, double& y) override
+    {
+        CountPtr<Magnification> mag;
+        if (!gMagnificationList.getCurrentMag(mag))
+            return false;
+        x = mag->mOffset.x();
+        y = mag->mOffset.y();
+        return true;
+    }
+    double opticalEdgeSize() override
+    {
+        MagOeData data;
+        return ::getCurMagOeData(data) ? data.mEdgeZone : 0.0;
+    }
+    // The light step joins these once the lamps are built.
+    void recordOpticalState() override
+    {
+        if (gSystemConfig.isVedEnabled() || gSystemConfig.isOeEnabled())
+            recordMagnificationStep();
+        if (gSystemConfig.isVedEnabled() && gLampSettings.isImageControlAllowed())
+            recordImageControlStep();
+    }
 
     bool isMeasuring() override { return ::isMeasuring(); }
     int32_t measuredPointCount() override { return gPointsEntered; }

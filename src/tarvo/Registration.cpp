@@ -9,6 +9,7 @@
 #include "reports/ReportFormula.h"
 #include "tarvo/MainLibrary.h"
 #include "ui/MessageBoxEntryField.h"
+#include "video/MagnificationCommands.h"
 
 namespace {
 
@@ -30,15 +31,22 @@ void registerMainScreens()
 // In the required order. Libraries not built yet have an empty slot; each one's registration
 // function goes into its slot when the library arrives.
 const Registration kLibraries[] = {
-    registerMainScreens,    // 1 main-screen library: the screens' commands and events
-    registerClientLibrary,  // 2 host shell: "Tarvo_Main"
-    nullptr,                // 3 video library: video window, edge detection, camera
-    nullptr,                // 4 magnification library: "New Mag", "Delete Mag", "Get Pixel Res", ...
-    nullptr,                // 5 USB drive and printer queries: "UsbDriveInstalled", "GetPrinterModel", ...
-    nullptr,                // 6 CNC library: "Goto Position Dialog", "Goto Here", "Jog Up", ...
+    // 1 main-screen library: the screens' commands and events
+    registerMainScreens,
+    // 2 host shell: "Tarvo_Main"
+    registerClientLibrary,
+    // 3 video library: video window, edge detection, camera
+    nullptr,
+    // 4 magnification library: "New Mag", "Delete Mag", "Get Pixel Res", ...
+    registerMagnificationLibrary,
+    // 5 USB drive and printer queries: "UsbDriveInstalled", "GetPrinterModel", ...
+    nullptr,
+    // 6 CNC library: "Goto Position Dialog", "Goto Here", "Jog Up", ...
+    nullptr,
     // 7 report formula functions, in the formula table
     registerReportFormulas,
-    nullptr,  // 8 printing: "Print"
+    // 8 printing: "Print"
+    nullptr,
 };
 
 }  // namespace

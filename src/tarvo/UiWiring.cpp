@@ -9,6 +9,7 @@
 #include "screens/MainHandlers.h"
 #include "ui/FeatureLinks.h"
 #include "ui/UiLinks.h"
+#include "video/ImageController.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ public:
     void stopProgram() override { gProgramManager.stop(); }
     bool programKeyPress(int32_t key) override { return gProgramManager.keyPress(key); }
     bool isStartupPending() override { return isMainStartupPending(); }
+    void stepBacklight(bool up) override { gImageController.stepBacklight(up); }
 };
 
 class ProductFeatureLinks final : public FeatureLinks {

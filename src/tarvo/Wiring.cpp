@@ -33,7 +33,8 @@ const Wiring kWirings[] = {
     {"ProgramLinks", installProgramLinks, restoreProgramLinks},
     {"MainSetupLinks", installSetupLinks, restoreSetupLinks},
     {"ExtraMenuLinks", installExtraMenuLinks, restoreExtraMenuLinks},
-    {"MainMachineLinks", installMachineLinks, restoreMachineLinks},
+    {"CameraLinks, MeasureVideoLinks, ImageBarLinks, ShellParts video start", installVideoLinks, restoreVideoLinks},
+    {"MainMachineLinks", installMainMachineLinks, restoreMainMachineLinks},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "module/OtLog.h"
 #include "platform/host/Host.h"
 #include "storage/SramApi.h"
 
@@ -26,6 +27,10 @@ void useStubSteps()
     parts.initializeHardwareDevices = step<2>;
     parts.initializeGraphics = step<3>;
     parts.initializeUsb = step<4>;
+    // The video start and the post-initialisation's loads say when they run.
+    parts.initializeVideo = [] { logLine("video values"); };
+    parts.loadMagnifications = [] { logLine("magnifications"); };
+    parts.loadCorrectionTables = [] { logLine("correction tables"); };
 }
 
 long fileSize(const std::string& path)
@@ -100,7 +105,8 @@ TEST_F(HostShell, everyStepSucceedsThenTheLoopRunsAndTheQuitCodeIsReturned)
             lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"Tarvo starting", "initializeHardware - OK", "initializeSramApi - OK",
                                                "initializeHardwareDevices - OK", "initializeGraphics - OK",
-                                               "initializeUsb - OK", "IoServicing Enabled",
+                                               "initializeUsb - OK", "video values", "magnifications",
+                                               "correction tables", "IoServicing Enabled",
                                                "Called Start Tarvo Event - OK", "Tarvo shutting down"}));
     EXPECT_TRUE(mHost.scriptDone());
     EXPECT_FALSE(mHost.panelOpen());

@@ -74,6 +74,7 @@
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
 #include "reports/ReportFormula.h"
+#include "screens/ControlBarLinks.h"
 #include "screens/DroControl.h"
 #include "screens/FeaturePrintLinks.h"
 #include "screens/FeatureViewState.h"
@@ -117,6 +118,9 @@
 #include "ui/UiLinks.h"
 #include "ui/Video.h"
 #include "ui/Window.h"
+#include "video/ImageController.h"
+#include "video/Magnification.h"
+#include "video/VideoCncLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -388,7 +392,12 @@ void partProgramsAnswerFromTheManager()
     EXPECT_FALSE(settingsLinks().isProgramIdle());
     EXPECT_FALSE(uiLinks().isProgramIdle());
     EXPECT_FALSE(featureLinks().isProgramEditing());
-    EXPECT_TRUE(featureLinks().isProgramCursorRow(0)) << "the settings step is the cursor's step";
+    // The recording starts with the settings step, then the magnification and image steps.
+    CountPtr<ProgramSteps> recorded;
+    ASSERT_TRUE(gProgramManager.getSteps(recorded));
+    EXPECT_GE(recorded->count(), 2U);
+    EXPECT_TRUE(featureLinks().isProgramCursorRow(static_cast<int32_t>(recorded->count()) - 1))
+        << "the newest step is the cursor's step";
 
     gProgramManager.setShowEndMessage(false);  // no modal box inside the check
     gProgramManager.runButton();
@@ -434,6 +443,49 @@ void programLinksAnswerFromTheFeatureModel()
     EXPECT_FALSE(programLinks().scanLine(PosVec(), UnitVec(1, 0, 0), 0.5, 2.0, start, end)) << "nothing measured";
     gMeasuredFeature = keptMeasured;
     gLastFeature = keptLast;
+}
+
+// The magnifications and the image controller of the video module: the list loaded at start-up
+// answers the main screens, the feature view, the measurement, the part programs and the position
+// conversion; the image controller answers the devices, the toolkit and the image bar; the
+// commands and step kinds are registered.
+void magnificationsAndImageControlAnswer()
+{
+    ASSERT_EQ(gMagnificationList.getCount(), 1U) << "a new unit's list holds M1";
+    String label;
+    int32_t halvane = -1;
+    ASSERT_TRUE(mainMachineLinks().currentMagnification(label, halvane));
+    EXPECT_EQ(utf8(label), "M1");
+    EXPECT_EQ(halvane, getCurMagHalvaneType());
+    EXPECT_EQ(mainMachineLinks().magnificationCount(), 1);
+    EXPECT_EQ(mainMachineLinks().currentMagnificationIndex(), 0);
+    EXPECT_EQ(measureVideoLinks().magHalvaneMode(), getCurMagHalvaneType());
+    double margin = 0.0;
+    ASSERT_TRUE(featureViewLinks().getCurMagOeData(margin));
+    EXPECT_EQ(margin, 1.0);
+    EXPECT_EQ(programLinks().opticalEdgeSize(), 1.0);
+    double x = -1.0, y = -1.0;
+    ASSERT_TRUE(programLinks().magnificationOffsets(x, y));
+    EXPECT_EQ(x, 0.0);
+    gCoordinateConverter.refresh();
+    EXPECT_EQ(gCoordinateConverter.getPixelSizeX(), 1.0) << "no pixel size yet: the conversion divides by 1";
+    ParamList input, output;
+    EXPECT_EQ(CMD_Execute("Get Pixel Res", input, output), 1);
+    EXPECT_TRUE(makeStep(String("ProgramStepMagnification")).isValid());
+    EXPECT_TRUE(makeStep(String("ProgramStepImageControl")).isValid());
+
+    const int32_t backlight = gSetupSettings->getBacklight();
+    deviceLinks().startImageControl();
+    EXPECT_EQ(gImageController.getBacklight(), std::clamp(backlight, 0, 100));
+    uiLinks().stepBacklight(false);
+    EXPECT_EQ(gSetupSettings->getBacklight(), std::clamp(backlight - 1, 0, 100));
+    gSetupSettings->setBacklight(backlight);
+    gImageController.initialize();
+    const int32_t brightness = gSetupSettings->getVideoBrightness();
+    imageBarLinks().setBrightness(61);
+    EXPECT_EQ(gSetupSettings->getVideoBrightness(), 61);
+    EXPECT_EQ(imageBarLinks().getBrightness(), 61);
+    imageBarLinks().setBrightness(brightness);
 }
 
 // A replayed DRO zero step prompts in the title pane and waits for ENTER; stopping the run clears
@@ -1308,6 +1360,7 @@ const Link kLinks[] = {
     {"replayed DRO zero", replayedDroZeroPromptsInTheTitle},
     {"setup centre", setupCentreAnswersItsUsers},
     {"serial ports", serialPortsAnswerTheHost},
+    {"magnifications and image control", magnificationsAndImageControlAnswer},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
@@ -1341,9 +1394,8 @@ const Waiting kWaiting[] = {
          embeddedBoardLinks().readGauge(0, value, error);
      }},
     {"EmbeddedBoardLinks::isOpticalEdgeActive", "probes", [] { embeddedBoardLinks().isOpticalEdgeActive(); }},
-    // The serial port, the gauge, image control and the probes.
+    // The serial port, the gauge and the probes.
     {"DeviceLinks::attachMitutoyoGauge", "serial/GaugeInput.cpp", [] { deviceLinks().attachMitutoyoGauge(); }},
-    {"DeviceLinks::startImageControl", "video", [] { deviceLinks().startImageControl(); }},
     {"DeviceLinks::loadTouchProbeSettings", "probes", [] { deviceLinks().loadTouchProbeSettings(); }},
     {"DeviceLinks::getOpticalEdgeHold", "probes",
      [] {
@@ -1366,25 +1418,12 @@ const Waiting kWaiting[] = {
     {"ProgramLinks::setCncVelocity", "cnc", [] { programLinks().setCncVelocity(0, 1.0f); }},
     {"ProgramLinks::absoluteGoto", "cnc", [] { programLinks().absoluteGoto(0.0, 0.0, 0.0, 0.0); }},
     {"ProgramLinks::isEmulatedBoard", "cnc", [] { programLinks().isEmulatedBoard(); }},
-    // What the part programs ask of video and the magnifications.
-    {"ProgramLinks::isVideoAutoEnter", "video", [] { programLinks().isVideoAutoEnter(); }},
-    {"ProgramLinks::setVideoAutoEnter", "video", [] { programLinks().setVideoAutoEnter(false); }},
-    {"ProgramLinks::magnificationOffsets", "video",
-     [] {
-         double x = 0.0, y = 0.0;
-         programLinks().magnificationOffsets(x, y);
-     }},
-    {"ProgramLinks::opticalEdgeSize", "video", [] { programLinks().opticalEdgeSize(); }},
-    {"ProgramLinks::recordOpticalState", "video", [] { programLinks().recordOpticalState(); }},
+    // What the part programs ask of the video settings.
+    {"ProgramLinks::isVideoAutoEnter", "video/VideoSettings.cpp", [] { programLinks().isVideoAutoEnter(); }},
+    {"ProgramLinks::setVideoAutoEnter", "video/VideoSettings.cpp", [] { programLinks().setVideoAutoEnter(false); }},
     // The optical edge's distance calibration (the probes).
     {"DistanceCalLinks::isOeDistanceCalMeasuring", "probes", [] { distanceCalLinks().isOeDistanceCalMeasuring(); }},
     {"DistanceCalLinks::oeDistanceCalMeasure", "probes", [] { distanceCalLinks().oeDistanceCalMeasure(1.0); }},
-    // What a feature's drawing asks of the magnifications (video).
-    {"FeatureViewLinks::getCurMagOeData", "video",
-     [] {
-         double margin = 0.0;
-         featureViewLinks().getCurMagOeData(margin);
-     }},
     // The video archive that keeps an image feature's camera image.
     {"ImageArchiveLinks::archiveFeatureImage", "archive",
      [] { imageArchiveLinks().archiveFeatureImage(CountPtr<Feature>()); }},
@@ -1402,14 +1441,10 @@ const Waiting kWaiting[] = {
      [] { imageArchiveLinks().attachFeatureData(CountPtr<FeatureImage>(), CountPtr<Feature>()); }},
     {"ImageArchiveLinks::saveImage", "archive", [] { imageArchiveLinks().saveImage(CountPtr<FeatureImage>()); }},
     // The video edge marks and the targets that the replayed coordinate-system steps show.
-    {"Video::clearPendingEdgeMarks", "video", [] { video().clearPendingEdgeMarks(); }},
-    {"Video::startPlaybackModePos", "video", [] { video().startPlaybackModePos(PosVec()); }},
-    // The image controller: stepped up and back down.
-    {"UiLinks::stepBacklight", "video",
-     [] {
-         uiLinks().stepBacklight(true);
-         uiLinks().stepBacklight(false);
-     }},
+    {"Video::clearPendingEdgeMarks", "video/LiveVideo.cpp", [] { video().clearPendingEdgeMarks(); }},
+    {"Video::startPlaybackModePos", "video/LiveVideo.cpp", [] { video().startPlaybackModePos(PosVec()); }},
+    // The motorised zoom that a magnification step waits for (the CNC layer).
+    {"VideoCncLinks::isZoomMoving", "cnc", [] { videoCncLinks().isZoomMoving(); }},
     // The setup pages and the clock texts of the error compensation (the setup centre).
     {"ErrorCompLinks::currentDateText", "setup/ClockPage.cpp", [] { errorCompLinks().currentDateText(); }},
     {"ErrorCompLinks::currentTimeText", "setup/ClockPage.cpp", [] { errorCompLinks().currentTimeText(); }},
@@ -1422,12 +1457,6 @@ const Waiting kWaiting[] = {
     {"MainMachineLinks::serviceOpticalEdge", "probes", [] { mainMachineLinks().serviceOpticalEdge(); }},
     {"MainMachineLinks::opticalEdgeKeyPress", "probes", [] { mainMachineLinks().opticalEdgeKeyPress(0); }},
     {"MainMachineLinks::isOpticalEdgeActive", "probes", [] { mainMachineLinks().isOpticalEdgeActive(); }},
-    {"MainMachineLinks::currentMagnification", "video",
-     [] {
-         String label;
-         int32_t halvane = 0;
-         mainMachineLinks().currentMagnification(label, halvane);
-     }},
     // The touch calibration's grid for the miscellaneous setup page.
     {"MainSetupLinks::takeTsCalibration", "setup/MiscellaneousPage.cpp",
      [] { mainSetupLinks().takeTsCalibration(nullptr, 4, 4, 0); }},
@@ -1435,23 +1464,23 @@ const Waiting kWaiting[] = {
     {"MainArchiveLinks::isImageFeatureShown", "archive", [] { mainArchiveLinks().isImageFeatureShown(); }},
     // The camera image's area and the archive's image mode, which a view switch sets; the video
     // targets a height point goes on with.
-    {"MainViewLinks::selectVideoArea", "video", [] { mainViewLinks().selectVideoArea(false); }},
+    {"MainViewLinks::selectVideoArea", "video/LiveVideo.cpp", [] { mainViewLinks().selectVideoArea(false); }},
     {"MainViewLinks::archiveMode", "archive", [] { mainViewLinks().archiveMode(); }},
     {"MainViewLinks::setArchiveMode", "archive", [] { mainViewLinks().setArchiveMode(0); }},
     {"MainViewLinks::flushPendingImage", "archive", [] { mainViewLinks().flushPendingImage(); }},
-    {"MainViewLinks::continueVideoTargets", "video", [] { mainViewLinks().continueVideoTargets(); }},
+    {"MainViewLinks::continueVideoTargets", "video/MultiEdge.cpp", [] { mainViewLinks().continueVideoTargets(); }},
     // What the measurement asks of video and the probes.
-    {"MeasureVideoLinks::isMultiEdgeMode", "video", [] { measureVideoLinks().isMultiEdgeMode(); }},
-    {"MeasureVideoLinks::clearFeaturePoints", "video", [] { measureVideoLinks().clearFeaturePoints(); }},
-    {"MeasureVideoLinks::crosshairState", "video",
+    {"MeasureVideoLinks::isMultiEdgeMode", "video/MultiEdge.cpp", [] { measureVideoLinks().isMultiEdgeMode(); }},
+    {"MeasureVideoLinks::clearFeaturePoints", "video/MultiEdge.cpp", [] { measureVideoLinks().clearFeaturePoints(); }},
+    {"MeasureVideoLinks::crosshairState", "video/LiveVideo.cpp",
      [] {
          int32_t mode = 0;
          uint16_t color = 0;
          measureVideoLinks().crosshairState(mode, color);
      }},
-    {"MeasureVideoLinks::magHalvaneMode", "video", [] { measureVideoLinks().magHalvaneMode(); }},
-    {"MeasureVideoLinks::saveTargetGroupHistory", "video", [] { measureVideoLinks().saveTargetGroupHistory(); }},
-    {"MeasureVideoLinks::setFeaturePoints", "video",
+    {"MeasureVideoLinks::saveTargetGroupHistory", "video/MultiEdge.cpp",
+     [] { measureVideoLinks().saveTargetGroupHistory(); }},
+    {"MeasureVideoLinks::setFeaturePoints", "video/MultiEdge.cpp",
      [] { measureVideoLinks().setFeaturePoints(CountPtr<ProbedPointList>()); }},
     {"MeasureProbeLinks::isOeDistanceCalActive", "probes", [] { measureProbeLinks().isOeDistanceCalActive(); }},
     {"MeasureProbeLinks::isOeCrossCalActive", "probes", [] { measureProbeLinks().isOeCrossCalActive(); }},

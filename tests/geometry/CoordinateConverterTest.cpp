@@ -47,7 +47,9 @@ protected:
     void SetUp() override
     {
         GeometryFixture::SetUp();
-        MagnificationList::sCurrent = new Magnification;
+        mCamera.mag.mPixelSizeX = 0.001;
+        mCamera.mag.mPixelSizeY = 0.001;
+        setCameraLinks(&mCamera);
         setCounts(12000, -3000, 500);
         setCorrectionLinks(&corrections);
     }
@@ -70,6 +72,7 @@ protected:
     }
     CoordinateConverter& cc = gCoordinateConverter;
     ShiftCorrections corrections;
+    FakeCamera mCamera;
 };
 
 TEST_F(CoordinateConverterTest, partPositionsThroughTheFrameAndBackToCounts)
@@ -161,8 +164,8 @@ TEST_F(CoordinateConverterTest, withoutCorrectionTablesPositionsStayRaw)
 
 TEST_F(CoordinateConverterTest, pixelsThroughPixelSizeAndSkew)
 {
-    MagnificationList::sCurrent->mPixelSizeX = 0.002;
-    MagnificationList::sCurrent->mPixelSizeY = 0.002;
+    mCamera.mag.mPixelSizeX = 0.002;
+    mCamera.mag.mPixelSizeY = 0.002;
     PosVec probe, p;
     cc.getProbeWorldPosition(probe);
     cc.pixelToWorld(Vec3(0, 0, 0), p);
@@ -185,7 +188,7 @@ TEST_F(CoordinateConverterTest, pixelsThroughPixelSizeAndSkew)
 
 TEST_F(CoordinateConverterTest, opticalEdgeConversionTakesTheOffsetTwice)
 {
-    MagnificationList::sCurrent->mOffset = PosVec(0.01, 0, 0);
+    mCamera.mag.mOffset = PosVec(0.01, 0, 0);
     PosVec part, oe;
     cc.countsToPartPosition(part, 1000, 2000, 0);
     cc.countsToOePartPosition(oe, 1000, 2000, 0);
@@ -194,7 +197,7 @@ TEST_F(CoordinateConverterTest, opticalEdgeConversionTakesTheOffsetTwice)
 
 TEST_F(CoordinateConverterTest, withoutMagnificationTheStartValuesStay)
 {
-    MagnificationList::sCurrent = nullptr;
+    mCamera.present = false;
     LogCapture log;
     cc.refresh();
     EXPECT_TRUE(log.contains("Error in OOP.  No current magnification"));
@@ -219,7 +222,7 @@ TEST_F(CoordinateConverterTest, pixelListsAreLimitedToAHundredPoints)
 
 TEST_F(CoordinateConverterTest, edgeDirectionsAndBias)
 {
-    Magnification& mag = *MagnificationList::sCurrent;
+    CameraMagnification& mag = mCamera.mag;
     mag.mHalvaneType = 1;
     mag.mHalvaneCircleX = 0.002;
     mag.mHalvaneCircleY = 0.003;

@@ -11,10 +11,23 @@
 #include "FakeFeatureList.h"
 #include "SettingsSandbox.h"
 
+#include "geometry/CameraLinks.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
+
+// A current magnification a test sets; none while present is false.
+struct FakeCamera : CameraLinks {
+    bool present = true;
+    CameraMagnification mag;
+    bool currentMagnification(CameraMagnification& out) override
+    {
+        if (present)
+            out = mag;
+        return present;
+    }
+};
 
 class GeometryFixture : public ::testing::Test {
 protected:
@@ -43,6 +56,7 @@ protected:
         gPalletRefFrames.removeAll();
         gProgramRefFrames.removeAll();
         resetNeighbourServices();
+        setCameraLinks(nullptr);
         setDatumFeatureLinks(nullptr);
         mSettings.reset();
     }

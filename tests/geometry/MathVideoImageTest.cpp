@@ -50,13 +50,13 @@ protected:
         setLocalTimeReader(nullptr);
         GeometryFixture::TearDown();
     }
-    static void setMagnification(double x, double y)
+    void setMagnification(double x, double y)
     {
-        CountPtr<Magnification> mag(new Magnification);
-        mag->mPixelSizeX = x;
-        mag->mPixelSizeY = y;
-        MagnificationList::sCurrent = mag;
+        mCamera.mag.mPixelSizeX = x;
+        mCamera.mag.mPixelSizeY = y;
+        setCameraLinks(&mCamera);
     }
+    FakeCamera mCamera;
 };
 
 // What a record written by hand holds; each member switches one key off or spoils it.

@@ -1,0 +1,54 @@
+#pragma once
+// What the geometry reads of the current magnification, which the video module keeps: the values
+// that turn camera pixels into positions and the optical-edge record of the magnification. The
+// pixel sizes come as the video module hands them out (a size too small to divide by reads 1),
+// so no inverse conversion divides by zero. Until the video module installs its own the default
+// answers that there is no current magnification and logs once that it is not connected.
+
+#include <cstdint>
+
+#include "posvec/PosVec.h"
+
+// The optical-edge sensor's settings of one magnification, in stored order: seven integers, then
+// six doubles. The constructor gives a new record's values.
+struct MagOeData {
+    int32_t mCalibrated = 0;
+    int32_t mTeachMethod = 0;
+    int32_t mScreenPot = 133;
+    int32_t mReferencePot = 255;
+    int32_t mScreenGain = 4095;
+    int32_t mReferenceGain = 2047;
+    int32_t mScreenOffset = 2047;
+    double mEdgeZone = 1.0;  // the margin round a program feature's box within which edges count
+    double mArtifactSize = 1.0;
+    double mXCcOffset = 0.0;
+    double mYCcOffset = 0.0;
+    double mXParOffset = 0.0;
+    double mYParOffset = 0.0;
+};
+
+// The fields of the current magnification that the position conversion reads.
+struct CameraMagnification {
+    double mPixelSizeX = 1.0;
+    double mPixelSizeY = 1.0;
+    PosVec mOffset;
+    double mOeCcOffsetX = 0.0;
+    double mOeCcOffsetY = 0.0;
+    uint8_t mHalvaneType = 0;
+    double mHalvaneCircleX = 0.0;
+    double mHalvaneCircleY = 0.0;
+    double mHalvaneSquareX = 0.0;
+    double mHalvaneSquareY = 0.0;
+};
+
+class CameraLinks {
+public:
+    virtual ~CameraLinks() = default;
+
+    // False, out untouched, without a current magnification.
+    virtual bool currentMagnification(CameraMagnification& out);
+};
+
+// The links in use; never null. The object is not owned; null puts the default back.
+CameraLinks& cameraLinks();
+void setCameraLinks(CameraLinks* links);

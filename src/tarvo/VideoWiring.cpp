@@ -1,0 +1,64 @@
+// What the lower modules ask of the video module: the current magnification for the position
+// conversion, the measurement's Halvane mode, the image bar's video values, and the start-up
+// steps of the image controller and the magnification list.
+#include "tarvo/Wiring.h"
+
+#include "clientex/HostShell.h"
+#include "geometry/CameraLinks.h"
+#include "measure/MeasureLinks.h"
+#include "screens/ControlBarLinks.h"
+#include "video/ImageController.h"
+#include "video/Magnification.h"
+
+namespace {
+
+class ProductCameraLinks final : public CameraLinks {
+public:
+    bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
+};
+
+// The other video answers of the measurement wait for the video probe.
+class ProductMeasureVideoLinks final : public MeasureVideoLinks {
+public:
+    int32_t magHalvaneMode() override { return getCurMagHalvaneType(); }
+};
+
+class ProductImageBarLinks final : public ImageBarLinks {
+public:
+    int32_t getContrast() override { return gImageController.getVideoContrast(); }
+    void setContrast(int32_t value) override { gImageController.setVideoContrast(value); }
+    int32_t getBrightness() override { return gImageController.getVideoBrightness(); }
+    void setBrightness(int32_t value) override { gImageController.setVideoBrightness(value); }
+};
+
+ProductCameraLinks gCamera;
+ProductMeasureVideoLinks gMeasureVideo;
+ProductImageBarLinks gImageBar;
+
+void initializeVideo() { gImageController.initializeVideo(); }
+
+void loadMagnifications() { gMagnificationList.load(); }
+
+}  // namespace
+
+void installVideoLinks()
+{
+    setCameraLinks(&gCamera);
+    setMeasureVideoLinks(&gMeasureVideo);
+    setImageBarLinks(&gImageBar);
+    shellParts().initializeVideo = initializeVideo;
+    shellParts().loadMagnifications = loadMagnifications;
+}
+
+// The list and the controller end with the program, so that a later start in the same process
+// begins as a fresh unit does.
+void restoreVideoLinks()
+{
+    gMagnificationList.reset();
+    gImageController.reset();
+    shellParts().loadMagnifications = nullptr;
+    shellParts().initializeVideo = nullptr;
+    setImageBarLinks(nullptr);
+    setMeasureVideoLinks(nullptr);
+    setCameraLinks(nullptr);
+}

@@ -1,0 +1,198 @@
+#include "video/ImageController.h"
+
+#include "devices/DeviceLinks.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "programs/ProgramManager.h"
+#include "screens/BarIcons.h"
+#include "storage/TokenFile.h"
+#include "ui/ButtonFace.h"
+#include "ui/EditBox.h"
+#include "video/StateSteps.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+ImageController gImageController;
+
+const char* const ProgramStepImageControl::kTypeName = "ProgramStepImageControl";
+
+namespace {
+
+int32_t clampPercent(int32_t value) { return value < 0 ? 0 : value > 100 ? 100 : value; }
+
+CountPtr<Control> iconLabel(int y, BarIcon icon)
+{
+    return CountPtr<Control>(new ButtonIcon(ScrRect(25, y, 120, 26, ScrRect::kOriginSize), 0, nullptr, barIcon(icon),
+                                            true, 0xFFFF, false, nullptr, 0, nullptr, nullptr, false));
+}
+
+CountPtr<Control> valueBox(int y)
+{
+    return CountPtr<Control>(new EditBox(ScrRect(130, y, 48, 26, ScrRect::kOriginSize), 0, EditBox::kSignedWholeText, 3,
+                                         false, false, 20, 0, 0, 0, nullptr, nullptr, false, true, nullptr, nullptr));
+}
+
+int32_t boxValue(const CountPtr<Control>& box)
+{
+    if (!box.isValid())
+        return 0;
+    const QuickString text = box->getValueText();
+    return text.c_str() != nullptr ? static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10)) : 0;
+}
+
+void showValue(const CountPtr<Control>& box, int32_t value)
+{
+    if (!box.isValid())
+        return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    box->setValueText(QuickString(text));
+    box->setFocus(false);
+}
+
+}  // namespace
+
+void ImageController::initializeVideo()
+{
+    if (gSystemConfig.isVideoAvailable())
+        refreshVideoValues();
+}
+
+void ImageController::refreshDisplayValues()
+{
+    if (!gSetupSettings.isValid())
+        return;
+    mDisplayContrast = clampPercent(gSetupSettings->getContrast());
+    mBacklight = clampPercent(gSetupSettings->getBacklight());
+}
+
+void ImageController::setDisplayContrast(int32_t value)
+{
+    if (gSetupSettings.isValid())
+        gSetupSettings->setContrast(value);
+    refreshDisplayValues();
+}
+
+void ImageController::setBacklight(int32_t value)
+{
+    if (gSetupSettings.isValid())
+        gSetupSettings->setBacklight(value);
+    refreshDisplayValues();
+}
+
+void ImageController::stepBacklight(bool up)
+{
+    if (!gSetupSettings.isValid())
+        return;
+    const int32_t stored = gSetupSettings->getBacklight();
+    gSetupSettings->setBacklight(clampPercent(up ? stored + 1 : stored - 1));
+    refreshDisplayValues();
+}
+
+void ImageController::refreshVideoValues()
+{
+    if (!gSetupSettings.isValid())
+        return;
+    mVideoContrast = clampPercent(gSetupSettings->getVideoContrast());
+    mVideoBrightness = clampPercent(gSetupSettings->getVideoBrightness());
+    if (!gProgramManager.isRunning())
+        gProgramManager.addStep(new ProgramStepImageControl(false));
+}
+
+void ImageController::setVideoContrast(int32_t value)
+{
+    if (gSetupSettings.isValid())
+        gSetupSettings->setVideoContrast(value);
+    refreshVideoValues();
+}
+
+void ImageController::setVideoBrightness(int32_t value)
+{
+    if (gSetupSettings.isValid())
+        gSetupSettings->setVideoBrightness(value);
+    refreshVideoValues();
+}
+
+ProgramStepImageControl::ProgramStepImageControl(bool fromFile)
+{
+    if (!fromFile) {
+        mBrightness = gImageController.getVideoBrightness();
+        mContrast = gImageController.getVideoContrast();
+        removeStateStepsSinceMeasurement(kTypeName);
+    }
+    mContrastBox = valueBox(50);
+    mBrightnessBox = valueBox(120);
+    addChild(iconLabel(50, BarIcon::Contrast));
+    addChild(mContrastBox);
+    addChild(iconLabel(120, BarIcon::Brightness));
+    addChild(mBrightnessBox);
+    if (!fromFile)
+        load();
+}
+
+ProgramStep* ProgramStepImageControl::create() { return new ProgramStepImageControl(true); }
+
+void ProgramStepImageControl::save()
+{
+    mBrightness = boxValue(mBrightnessBox);
+    mContrast = boxValue(mContrastBox);
+}
+
+void ProgramStepImageControl::load()
+{
+    showValue(mContrastBox, mContrast);
+    showValue(mBrightnessBox, mBrightness);
+}
+
+void ProgramStepImageControl::apply()
+{
+    gImageController.setVideoBrightness(mBrightness);
+    gImageController.setVideoContrast(mContrast);
+}
+
+void ProgramStepImageControl::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
+{
+    setRunTick(tick);
+    apply();
+    result = new ExecuteStepResultNextStep;
+}
+
+bool ProgramStepImageControl::rebuild(bool apply, int32_t, int32_t)
+{
+    if (!apply) {
+        this->apply();
+        return true;
+    }
+    notePendingStep(*this);
+    return true;
+}
+
+String ProgramStepImageControl::getDisplayName() { return deviceText("ProgStepImage"); }
+
+bool ProgramStepImageControl::load(TokenFile& file)
+{
+    TokenScope scope(file, "ImageControl");
+    int32_t brightness = 0;
+    int32_t contrast = 0;
+    if (!scope.entered() || !readStepValue(file, "brightness", brightness) ||
+        !readStepValue(file, "contrast", contrast))
+        return false;
+    mBrightness = brightness;
+    mContrast = contrast;
+    load();
+    return true;
+}
+
+bool ProgramStepImageControl::save(TokenFile& file)
+{
+    TokenScope scope(file, "ImageControl");
+    return scope.entered() && file.writeInt("brightness", mBrightness) && file.writeInt("contrast", mContrast);
+}
+
+void recordImageControlStep() { gProgramManager.addStep(new ProgramStepImageControl(false)); }
+
+void registerImageControlStep()
+{
+    registerStepKind(ProgramStepImageControl::kTypeName, ProgramStepImageControl::create);
+}

@@ -1,0 +1,60 @@
+#include "video/StateSteps.h"
+
+#include "programs/ProgramManager.h"
+#include "programs/ProgramStep.h"
+#include "storage/TokenFile.h"
+
+namespace {
+
+bool isMeasuringStep(const String& type)
+{
+    return type == String("ProgramStepProbed") || type == String("ProgramStepConstructed") ||
+           type == String("ProgramStepCreateFeature");
+}
+
+}  // namespace
+
+void removeStateStepsSinceMeasurement(const char* typeName)
+{
+    // Only where the new step will be kept: a slider moved while a program is only loaded, or a
+    // pending step applied while a program is reopened, must not edit that program.
+    CountPtr<ProgramSteps> steps;
+    if (!gProgramManager.isRecording() || gProgramManager.getRecordMode() == kRecordRebuild ||
+        gProgramManager.isLocked() || !gProgramManager.getSteps(steps) || !steps.isValid())
+        return;
+    const String tag(typeName);
+    for (uint32_t i = steps->count(); i-- > 0;) {
+        CountPtr<ProgramStep> step;
+        if (!steps->get(i, step) || !step.isValid())
+            continue;
+        const String type = step->getTypeName();
+        if (type == tag)
+            steps->removeAt(i);
+        else if (isMeasuringStep(type))
+            break;
+    }
+}
+
+void notePendingStep(ProgramStep& self)
+{
+    CountPtr<ProgramSteps> steps;
+    if (!gProgramManager.getSteps(steps) || !steps.isValid())
+        return;
+    for (uint32_t i = 0; i < steps->count(); ++i) {
+        CountPtr<ProgramStep> step;
+        if (steps->get(i, step) && step.isValid() && &*step == &self) {
+            gProgramManager.noteSettingsStep(step);
+            return;
+        }
+    }
+}
+
+bool readStepValue(TokenFile& file, const char* name, int32_t& value)
+{
+    uint8_t bytes[4];
+    if (!file.read(name, bytes, 4))
+        return false;
+    value = static_cast<int32_t>(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                                 uint32_t(bytes[3]) << 24);
+    return true;
+}

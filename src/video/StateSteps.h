@@ -1,0 +1,19 @@
+#pragma once
+// What the state steps of a part program (magnification, image) share: a program keeps only the
+// newest setting of a kind between two measuring steps, and a step reopened for append or insert
+// is kept as the latest pending step of its kind.
+
+#include <cstdint>
+
+class ProgramStep;
+class TokenFile;
+
+// While a program is recorded (not while it is reopened): removes the program's steps of the kind
+// back to the last measuring step. Outside a recording a loaded program keeps its steps.
+void removeStateStepsSinceMeasurement(const char* typeName);
+
+// Hands the step, as the program holds it, to the program manager's pending state steps.
+void notePendingStep(ProgramStep& step);
+
+// A 4-byte value of a step's record; false when the record lacks it or holds another size.
+bool readStepValue(TokenFile& file, const char* name, int32_t& value);

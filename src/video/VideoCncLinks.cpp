@@ -1,0 +1,18 @@
+#include "video/VideoCncLinks.h"
+
+#include "module/NotConnected.h"
+
+namespace {
+VideoCncLinks gDefaultVideoCncLinks;
+VideoCncLinks* gVideoCncLinks = &gDefaultVideoCncLinks;
+}  // namespace
+
+bool VideoCncLinks::isZoomMoving()
+{
+    logNotConnected("VideoCncLinks::isZoomMoving");
+    return false;
+}
+
+VideoCncLinks& videoCncLinks() { return *gVideoCncLinks; }
+
+void setVideoCncLinks(VideoCncLinks* links) { gVideoCncLinks = links != nullptr ? links : &gDefaultVideoCncLinks; }

@@ -1,0 +1,40 @@
+#pragma once
+// The magnifications and the image controller on the measurement's desktop: a fresh settings
+// image, the magnification library and the step kinds registered, "MagChangeEvent" counted, the
+// English texts of the boxes, and a unit with video edge detection (so the Halvane calibration
+// is available) unless a test switches it off.
+
+#include "MeasureFixture.h"
+
+#include "programs/ProgramManager.h"
+#include "programs/ProgramStep.h"
+#include "storage/SramApi.h"
+#include "video/ImageController.h"
+#include "video/Magnification.h"
+
+#include <string>
+#include <vector>
+
+class VideoTest : public MeasureTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static void setVideoEdges(bool on);
+    // Every key of the magnifications' section removed.
+    static void clearMagnificationKeys();
+    // Stores magnifications with these labels ("nMags" and "MagLabel%d"), current the index.
+    static void storeLabels(const std::vector<const char*>& labels, int32_t current);
+    static std::string storedLabel(int32_t index);
+    static int32_t storedInt(const char* key, int32_t fallback = -99);
+    static std::string currentLabel();
+    // The "MagChangeEvent"s since the last call.
+    static int takeMagChanges();
+    // Recording from a fresh program, and the type names of its steps.
+    static void beginRecording();
+    static std::vector<std::string> stepTypes();
+    // A measured point's step, as the measurement records it.
+    static void measurePoint();
+    // Every message box shown is answered so.
+    static void answerYes() { answerBoxesWith(MessageBoxWindow::kAnswerYes); }
+};
