@@ -1,0 +1,179 @@
+#include "video/QuickCircleFit.h"
+
+#include "fitting/FitMath.h"
+
+#include <cmath>
+#include <new>
+
+namespace {
+
+double planeGap(const double (&a)[2], const double (&b)[2]) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
+
+void copyPoint(double (&to)[2], const double (&from)[2])
+{
+    to[0] = from[0];
+    to[1] = from[1];
+}
+
+}  // namespace
+
+EdgeRecordArray::EdgeRecordArray(int32_t capacity)
+    : mCapacity(capacity < 0 ? 0 : capacity), mRecords(new (std::nothrow) VideoEdgePoint[mCapacity])
+{
+    if (mRecords == nullptr)
+        mCapacity = 0;
+}
+
+EdgeRecordArray::~EdgeRecordArray() { delete[] mRecords; }
+
+bool EdgeRecordArray::append(const VideoEdgePoint& record)
+{
+    if (mCount >= mCapacity)
+        return false;
+    mRecords[mCount++] = record;
+    return true;
+}
+
+bool FitCircleBase2D_Simple::estimateStart(double& radius, double (&centre)[2])
+{
+    double p0[2], far[2], p[2];
+    reset();
+    if (!nextPoint(p0) || !nextPoint(far))
+        return false;
+    int32_t farIndex = 1;
+    double best = planeGap(p0, far);
+    for (int32_t i = 2; nextPoint(p); ++i) {
+        double d = planeGap(p0, p);
+        if (d > best) {
+            best = d;
+            farIndex = i;
+            copyPoint(far, p);
+        }
+    }
+    reset();
+    double third[2];
+    int32_t i = 0;
+    if (farIndex == 1) {
+        skipPoints(2);
+        i = 2;
+    } else {
+        skipPoints(1);
+        i = 1;
+    }
+    if (!nextPoint(third))
+        return false;
+    double score = planeGap(p0, third) + planeGap(far, third);
+    for (++i; nextPoint(p); ++i) {
+        if (i == farIndex)
+            continue;
+        double s = planeGap(p0, p) + planeGap(far, p);
+        if (s > score) {
+            score = s;
+            copyPoint(third, p);
+        }
+    }
+    return circleThroughThreePoints(p0, far, third, radius, centre);
+}
+
+bool FitCircleBase2D_Simple::iterate(double (&centre)[2], double& radius, double tolerance, int32_t maxIterations)
+{
+    const double n = pointCount();
+    for (int32_t pass = 0; pass < maxIterations; ++pass) {
+        double m[3][3] = {}, g[3] = {};
+        double p[2];
+        reset();
+        while (nextFitPoint(centre, p)) {
+            double dx = centre[0] - p[0], dy = centre[1] - p[1];
+            double dist = std::sqrt(dx * dx + dy * dy);
+            if (std::fabs(dist) < 1e-12)
+                return false;
+            double r = radius - dist, ux = dx / dist, uy = dy / dist;
+            g[0] += r * ux;
+            g[1] += r * uy;
+            g[2] -= r;
+            m[0][0] += ux * ux;
+            m[0][1] += ux * uy;
+            m[0][2] -= ux;
+            m[1][1] += uy * uy;
+            m[1][2] -= uy;
+        }
+        m[1][0] = m[0][1];
+        m[2][0] = m[0][2];
+        m[2][1] = m[1][2];
+        m[2][2] = n;
+        if (!SolveLinear(m, g))
+            return false;
+        centre[0] += g[0];
+        centre[1] += g[1];
+        radius += g[2];
+        if (std::fabs(g[0]) <= tolerance && std::fabs(g[1]) <= tolerance && std::fabs(g[2]) <= tolerance)
+            return true;
+    }
+    return false;
+}
+
+int32_t FitCircleBase2D_Simple::fit(CircleFitData& data, bool estimate, double tolerance)
+{
+    double centre[2] = {data.center[0], data.center[1]};
+    double radius = data.radius;
+    if (estimate) {
+        if (!estimateStart(radius, centre))
+            return kFitNoEstimate;
+        data.center[0] = centre[0];
+        data.center[1] = centre[1];
+        data.radius = radius;
+    }
+    bool converged = iterate(centre, radius, tolerance, kMaxIterations);
+    data.center[0] = centre[0];
+    data.center[1] = centre[1];
+    data.radius = radius;
+    return converged ? kFitOk : kFitNoConvergence;
+}
+
+bool FitCircle2D_Simple::distanceToNextPoint(const double (&from)[2], double& distance)
+{
+    double p[2];
+    if (!readPoint(p))
+        return false;
+    distance = planeGap(from, p);
+    return true;
+}
+
+bool FitEngineTix_Fast::readPoint(double (&p)[2])
+{
+    if (mIndex < 0 || mIndex >= mRecords.count())
+        return false;
+    p[0] = mRecords[mIndex].position[0];
+    p[1] = mRecords[mIndex].position[1];
+    ++mIndex;
+    return true;
+}
+
+FitEngineTix_Target::FitEngineTix_Target(const ProbedPtIterator& points)
+{
+    if (DeQueue<ProbedPt>* list = points.container())
+        mPoints.attach(*list);
+}
+
+int32_t FitEngineTix_Target::pointCount()
+{
+    const DeQueue<ProbedPt>* list = mPoints.container();
+    return list != nullptr ? list->count() : 0;
+}
+
+void FitEngineTix_Target::skipPoints(int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        mPoints.next();
+}
+
+bool FitEngineTix_Target::readPoint(double (&p)[2])
+{
+    if (!mPoints.get(mScratch))
+        return false;
+    mPoints.next();
+    PosVec position = mScratch.getPosition();
+    p[0] = position.x();
+    p[1] = position.y();
+    return true;
+}
