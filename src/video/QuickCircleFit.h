@@ -102,8 +102,8 @@ private:
 };
 
 // The plane circle through three points; false when they are collinear.
-inline bool circleThroughThreePoints(const double (&a)[2], const double (&b)[2], const double (&c)[2],
-                                     double& radius, double (&centre)[2])
+inline bool circleThroughThreePoints(const double (&a)[2], const double (&b)[2], const double (&c)[2], double& radius,
+                                     double (&centre)[2])
 {
     return FitCircleBase2D::circleThrough(a, b, c, centre, radius);
 }

@@ -66,7 +66,7 @@ TEST_F(EdgeFinder, theRadiusSizesTheProfilesAndStaysWithinItsRange)
         int32_t stored, radius, axisLength, diagonalLength;
         bool logged;
     } cases[] = {
-        {20, 20, 41, 29, false}, {0, 0, 1, 1, false},      {1, 1, 3, 1, false},
+        {20, 20, 41, 29, false},     {0, 0, 1, 1, false}, {1, 1, 3, 1, false},
         {200, 200, 401, 283, false}, {-5, 0, 1, 1, true}, {201, 200, 401, 283, true},
     };
     for (const Case& c : cases) {
@@ -88,7 +88,8 @@ TEST_F(EdgeFinder, theCoarseSearchReportsStrengthAndQuality)
     GreyFrame stripe(100, 100, 0);
     for (int32_t y = 0; y < 100; ++y)
         stripe.at(52, y) = stripe.at(53, y) = 255;
-    GreyFrame step = renderFrame(100, 100, [](double x, double) { return x >= 55.0 ? 200.0 : 40.0; }, 1);
+    GreyFrame step = renderFrame(
+        100, 100, [](double x, double) { return x >= 55.0 ? 200.0 : 40.0; }, 1);
     struct Case {
         const char* name;
         GreyFrame* frame;
@@ -185,7 +186,8 @@ TEST_F(EdgeFinder, blurredEdgesLieOnTheLine)
         e.light = e.dark + contrast(random);
         GreyFrame f = renderFrame(80, 80, [&](double x, double y) { return e.value(x, y); });
         EdgeFrameScope scope(EdgeFrame::greyFrame(f.pixels.data(), f.width, f.height));
-        ChainResult r = runChain(40 + static_cast<int>(std::lround(4 * e.nx())), 40 + static_cast<int>(std::lround(4 * e.ny())));
+        ChainResult r =
+            runChain(40 + static_cast<int>(std::lround(4 * e.nx())), 40 + static_cast<int>(std::lround(4 * e.ny())));
         ASSERT_TRUE(r.found) << n;
         const double limit = sharp ? 0.15 : 0.05, degrees = sharp ? 1.5 : 1.0;
         EXPECT_LT(std::fabs(e.distance(r.position[0], r.position[1])), limit) << n << " sigma " << e.sigma;
@@ -209,7 +211,8 @@ TEST_F(EdgeFinder, edgesThroughTheVideoLayerLieOnTheLine)
             }
         EdgeFrameScope scope(EdgeFrame::layerFrame(layer.data(), f.width, f.height));
         EXPECT_EQ(pixelIntensity(0, 0), f.at(0, 0) < 100 ? 39 : 247);
-        ChainResult r = runChain(60 + static_cast<int>(std::lround(4 * e.nx())), 40 + static_cast<int>(std::lround(4 * e.ny())));
+        ChainResult r =
+            runChain(60 + static_cast<int>(std::lround(4 * e.nx())), 40 + static_cast<int>(std::lround(4 * e.ny())));
         ASSERT_TRUE(r.found) << n;
         EXPECT_LT(std::fabs(e.distance(r.position[0], r.position[1])), 0.15) << n;
         EXPECT_LT(angleBetweenDegrees(r.direction, e.nx(), e.ny()), 1.5) << n;
@@ -218,7 +221,8 @@ TEST_F(EdgeFinder, edgesThroughTheVideoLayerLieOnTheLine)
 
 TEST_F(EdgeFinder, readsNearTheBorderTakeTheNearestFramePixel)
 {
-    GreyFrame f = renderFrame(30, 30, [](double x, double) { return x >= 2.0 ? 220.0 : 30.0; }, 1);
+    GreyFrame f = renderFrame(
+        30, 30, [](double x, double) { return x >= 2.0 ? 220.0 : 30.0; }, 1);
     EdgeFrameScope scope(EdgeFrame::greyFrame(f.pixels.data(), f.width, f.height));
     EXPECT_EQ(pixelIntensity(-7, -100), 30);
     EXPECT_EQ(pixelIntensity(500, 31), 220);
@@ -242,7 +246,7 @@ TEST(EdgeDirection, balancedRingsAndShortVectors)
     struct Case {
         double in[2], out[2];
     } cases[] = {
-        {{3, 4}, {0.6, 0.8}}, {{0, 0}, {1, 0}},      {{-1e-13, 0}, {-1, 0}},
+        {{3, 4}, {0.6, 0.8}},   {{0, 0}, {1, 0}},         {{-1e-13, 0}, {-1, 0}},
         {{0, -1e-13}, {0, -1}}, {{1e-14, 2e-14}, {0, 1}}, {{-2e-14, -2e-14}, {-1, 0}},
     };
     for (const Case& c : cases) {
@@ -327,9 +331,8 @@ TEST(EdgeSignature, FindEdgeAcceptsATaughtSignatureWithinItsDelta)
 TEST(EdgeSignature, FindEdgeTakesTheMostNegativeOfEqualMatches)
 {
     // Two equal dark-to-light steps, at 100 and 112, with a fall between them at 106.
-    GreyFrame f = renderFrame(160, 20, [](double x, double) {
-        return (x >= 99.5 && x < 105.5) || x >= 111.5 ? 200.0 : 50.0;
-    }, 1);
+    GreyFrame f = renderFrame(
+        160, 20, [](double x, double) { return (x >= 99.5 && x < 105.5) || x >= 111.5 ? 200.0 : 50.0; }, 1);
     EdgeFrameScope scope(EdgeFrame::greyFrame(f.pixels.data(), f.width, f.height));
     const double u[2] = {1, 0};
     EdgeGradient taught;
