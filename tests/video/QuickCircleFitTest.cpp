@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -81,7 +81,8 @@ TEST(QuickCircleFit, theThreePointsOfTheStartCircle)
         // The farthest is the third point: the search starts at the second and skips it.
         {"far point third", {{0, 0}, {3, 1}, {10, 0}, {5, -2}}, {{0, 0}, {10, 0}, {5, -2}}},
         // (10, 0) as the far point would take (0, 10) as the third.
-        {"equal distances keep the earlier far point", {{0, 0}, {1, 1}, {0, 10}, {10, 0}, {9.9, -1}},
+        {"equal distances keep the earlier far point",
+         {{0, 0}, {1, 1}, {0, 10}, {10, 0}, {9.9, -1}},
          {{0, 0}, {0, 10}, {9.9, -1}}},
         {"equal scores keep the earlier third point", {{0, 0}, {10, 0}, {5, 3}, {5, -3}}, {{0, 0}, {10, 0}, {5, 3}}},
     };
@@ -127,9 +128,8 @@ TEST(QuickCircleFit, sixteenRefinedEdgesOfADiscGiveItsCircle)
 {
     // A dark disc on a light ground, edges found along the rays from its centre guess.
     const double cx = 60.3, cy = 50.7, radius = 30.2;
-    GreyFrame f = renderFrame(120, 100, [&](double x, double y) {
-        return std::hypot(x - cx, y - cy) < radius ? 40.0 : 220.0;
-    });
+    GreyFrame f =
+        renderFrame(120, 100, [&](double x, double y) { return std::hypot(x - cx, y - cy) < radius ? 40.0 : 220.0; });
     EdgeFrameScope scope(EdgeFrame::greyFrame(f.pixels.data(), f.width, f.height));
     EdgeRecordArray records(16);
     for (int i = 0; i < 16; ++i) {
