@@ -24,7 +24,10 @@ struct ValueRow {
     std::size_t offset;
 };
 
-#define TARVO_SIM_ROW(name, kind, low, high, member) {name, Field::kind, low, high, offsetof(Settings, member)}
+#define TARVO_SIM_ROW(name, kind, low, high, member)                                                                   \
+    {                                                                                                                  \
+        name, Field::kind, low, high, offsetof(Settings, member)                                                       \
+    }
 const ValueRow kRows[] = {
     TARVO_SIM_ROW("Scene", Int, 0, 5, scene),
     TARVO_SIM_ROW("EdgeX", Double, -1e5, 1e5, edgeX),
@@ -140,9 +143,9 @@ const char* valueName(int32_t index)
 int32_t frameWidth(const Settings& settings) { return settings.cameraType >= 2 ? 720 : 640; }
 int32_t frameHeight(const Settings& settings) { return settings.cameraType >= 2 ? 576 : 480; }
 
-uint32_t framePeriodMs(const Settings& settings, uint64_t frameIndex)
+uint32_t framePeriodMs(int32_t cameraType, uint64_t frameIndex)
 {
-    if (settings.cameraType >= 2)
+    if (cameraType >= 2)
         return 40;
     return frameIndex % 3 == 2 ? 34 : 33;
 }
@@ -224,7 +227,9 @@ bool Renderer::render(const Settings& s, int32_t stageX, int32_t stageY, int32_t
         for (int32_t i = 0; i < w; ++i) {
             const double pi = i - margin, pj = j - margin;
             const double px = ox + pi * dxI + pj * dxJ, py = oy + pi * dyI + pj * dyJ;
-            auto at = [&](double di, double dj) { return sceneGrey(s, px + di * dxI + dj * dxJ, py + di * dyI + dj * dyJ); };
+            auto at = [&](double di, double dj) {
+                return sceneGrey(s, px + di * dxI + dj * dxJ, py + di * dyI + dj * dyJ);
+            };
             double c = at(0, 0);
             bool flat = at(-0.5, -0.5) == c && at(0.5, -0.5) == c && at(-0.5, 0.5) == c && at(0.5, 0.5) == c &&
                         at(0, -0.5) == c && at(0, 0.5) == c && at(-0.5, 0) == c && at(0.5, 0) == c;
@@ -280,12 +285,12 @@ bool Renderer::render(const Settings& s, int32_t stageX, int32_t stageY, int32_t
     return true;
 }
 
-bool FrameClock::due(const Settings& settings, uint32_t now)
+bool FrameClock::due(int32_t cameraType, uint32_t now)
 {
     // Wrap-safe: due once now has reached the deadline.
     if (!mRunning || static_cast<int32_t>(now - mNext) < 0)
         return false;
-    mNext += framePeriodMs(settings, mIndex);
+    mNext += framePeriodMs(cameraType, mIndex);
     ++mIndex;
     return true;
 }

@@ -63,14 +63,14 @@ const char* valueName(int32_t index);
 
 int32_t frameWidth(const Settings& settings);
 int32_t frameHeight(const Settings& settings);
-// The frame period of frame n from the first: 33, 33, 34 ms at 30 a second, 40 ms at 25.
-uint32_t framePeriodMs(const Settings& settings, uint64_t frameIndex);
+// The frame period of frame n from the first: 33, 33, 34 ms at 30 a second (camera type 1), 40 ms
+// at 25 (type 2 and above).
+uint32_t framePeriodMs(int32_t cameraType, uint64_t frameIndex);
 
 // The scene's grey at a scene point.
 double sceneGrey(const Settings& settings, double x, double y);
 // The scene point that image point (i, j) shows from the stage position.
-void imageToScene(const Settings& settings, int32_t stageX, int32_t stageY, double i, double j, double& sx,
-                  double& sy);
+void imageToScene(const Settings& settings, int32_t stageX, int32_t stageY, double i, double j, double& sx, double& sy);
 
 // Work memory of one renderer, kept from frame to frame so that rendering does not allocate once
 // it has grown to the frame size and the blur's margin.
@@ -104,7 +104,8 @@ public:
     void stop() { mRunning = false; }
     bool running() const { return mRunning; }
     // True, once, when the next frame is due; its index is then frameIndex() - 1.
-    bool due(const Settings& settings, uint32_t now);
+    bool due(int32_t cameraType, uint32_t now);
+    bool due(const Settings& settings, uint32_t now) { return due(settings.cameraType, now); }
     uint64_t frameIndex() const { return mIndex; }
 
 private:
