@@ -52,11 +52,14 @@ TEST_F(CameraFrames, liveFramesFillTheVideoLayerAtEveryBeat)
     // Panel pixel (kx, ky) shows layer pixel (100, 100): picture pixel (w - 101, h - 101).
     EXPECT_EQ(gFrameBuffer.lcdBits()[ky * kScreenWidth + kx], 0xF7F7F7u);
     EXPECT_EQ(gFrameBuffer.lcdBits()[ky * kScreenWidth + kx + 1], 0x123456u);
-    // The stage moves the picture: 10 units a pixel, scene x opposite to the picture's.
+    // A click moves the stage to (1000, 1000): 10 units a pixel, scene x opposite to the picture's.
+    mHost.stageMouseDown(600, 300);
+    mHost.stageMouseUp(600, 300);
+    play();
+    ASSERT_EQ(getDemoStagePosition(0), 1000);
     runFor(100);
-    double x = 0;
-    ASSERT_TRUE(cameraSimulation()->getValue("EdgeX", &x));
-    EXPECT_EQ(x, 500.3);
+    EXPECT_EQ(pictureGrey(410, 240), 39);
+    EXPECT_EQ(pictureGrey(430, 240), 247);
 }
 
 TEST_F(CameraFrames, badValuesOfTheSectionAreLoggedAndIgnored)

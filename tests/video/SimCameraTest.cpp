@@ -152,11 +152,10 @@ TEST(SimCamera, theSettingsKeepTheirBounds)
         double value;
         bool taken;
     } cases[] = {
-        {"Scene", 5, true},          {"Scene", 6, false},       {"Scene", 1.5, false},
-        {"Light", 255, true},        {"Light", 256, false},     {"Noise", NAN, false},
-        {"PixelScaleX", 0, false},   {"PixelScaleY", 12.5, true}, {"EdgeX", INFINITY, false},
-        {"DiscLight", 2, false},     {"Seed", 4294967295.0, true}, {"Seed", -1, false},
-        {"CameraType", 2, true},     {"Unknown", 1, false},     {nullptr, 1, false},
+        {"Scene", 5, true},         {"Scene", 6, false},     {"Scene", 1.5, false},        {"Light", 255, true},
+        {"Light", 256, false},      {"Noise", NAN, false},   {"PixelScaleX", 0, false},    {"PixelScaleY", 12.5, true},
+        {"EdgeX", INFINITY, false}, {"DiscLight", 2, false}, {"Seed", 4294967295.0, true}, {"Seed", -1, false},
+        {"CameraType", 2, true},    {"Unknown", 1, false},   {nullptr, 1, false},
     };
     for (const Case& c : cases) {
         simcamera::Settings before = s;
