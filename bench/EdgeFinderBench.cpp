@@ -3,6 +3,7 @@
 // square around the crosshair and interpolates the half-contrast crossing along the row. The
 // goal is a chain well under 1 ms. Then the camera's frames: each must render within its frame
 // period (33 ms), sharp, defocused and with noise.
+#include "containers/MemoryAllocator.h"
 #include "platform/camera/SimCamera.h"
 #include "video/EdgeFinder.h"
 #include "video/EdgeFrame.h"
@@ -36,21 +37,31 @@ const EdgeScene& scene()
     return s;
 }
 
+// How far an image point lies from the scene's edge, in pixels.
+double offEdge(double i, double j)
+{
+    const simcamera::Settings& s = scene().settings;
+    double sx = 0, sy = 0;
+    simcamera::imageToScene(s, 0, 0, i, j, sx, sy);
+    double a = s.edgeAngle * M_PI / 180;
+    return std::fabs((sx - s.edgeX) * std::cos(a) + (sy - s.edgeY) * std::sin(a));
+}
+
 void BM_EdgeChain(benchmark::State& state)
 {
     EdgeFrameScope frame(EdgeFrame::greyFrame(scene().pixels.data(), 640, 480));
     setActiveCrosshairRadius(20);
-    double x = 0;
+    VideoEdgePoint found;
     for (auto _ : state) {
         int32_t ex = 0, ey = 0, quality = 0;
         double d[2] = {1, 0};
         VideoEdgePoint record;
         if (findCoarseEdge(320, 240, 20, ex, ey, quality, 1400) && edgeDirection(ex, ey, d))
             refineEdge(ex, ey, d, record);
-        x = record.position[0];
-        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(record);
+        found = record;
     }
-    state.counters["x"] = x;
+    state.counters["offEdgePx"] = offEdge(found.position[0], found.position[1]);
 }
 BENCHMARK(BM_EdgeChain)->Unit(benchmark::kMicrosecond);
 
@@ -59,6 +70,7 @@ void BM_NaiveEdgeReference(benchmark::State& state)
     const uint8_t* p = scene().pixels.data();
     auto at = [p](int x, int y) { return static_cast<int>(p[y * 640 + x]); };
     double x = 0;
+    int row = 240;
     for (auto _ : state) {
         // Every gradient of the square, the largest kept.
         int best = -1, bx = 320, by = 240;
@@ -82,9 +94,10 @@ void BM_NaiveEdgeReference(benchmark::State& state)
                 x = xx + (half - at(xx, by)) / (at(xx + 1, by) - at(xx, by));
                 break;
             }
+        row = by;
         benchmark::DoNotOptimize(x);
     }
-    state.counters["x"] = x;
+    state.counters["offEdgePx"] = offEdge(x, row);
 }
 BENCHMARK(BM_NaiveEdgeReference)->Unit(benchmark::kMicrosecond);
 
@@ -98,16 +111,26 @@ void BM_CameraFrame(benchmark::State& state)
     simcamera::Renderer renderer;
     uint64_t n = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(renderer.render(s, 0, 0, static_cast<int32_t>(state.range(1)), n++, out.data(), 640, 480));
+        benchmark::DoNotOptimize(
+            renderer.render(s, 0, 0, static_cast<int32_t>(state.range(1)), n++, out.data(), 640, 480));
 }
 BENCHMARK(BM_CameraFrame)
     ->Args({simcamera::kDemoFlat, 0, 0})
     ->Args({simcamera::kDemoFlat, 600, 0})
     ->Args({simcamera::kDisc, 0, 2})
     ->Args({simcamera::kChecker, 0, 0})
+    ->Args({simcamera::kChecker, 300, 0})
     ->Args({simcamera::kStraightEdge, 1500, 2})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// On the block heap, as in the program.
+int main(int argc, char** argv)
+{
+    createHeap();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

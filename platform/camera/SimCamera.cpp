@@ -13,7 +13,14 @@ namespace {
 
 constexpr double kDegrees = M_PI / 180.0;
 // Sub-samples a side where an edge crosses a pixel.
-constexpr int32_t kSubSamples = 16;
+constexpr int32_t kSubSamples = 8;
+// Where a pixel's corners are tested: just inside, so that an edge on the pixel's border leaves
+// it flat.
+constexpr double kCornerInset = 0.4995;
+// The noise's normal values, by the inverse of the normal distribution at the middle of each of
+// kNoiseTable equal steps of probability: one table look-up a pixel.
+constexpr int32_t kNoiseTableBits = 12;
+constexpr int32_t kNoiseTable = 1 << kNoiseTableBits;
 
 enum class Field : int32_t { Int, Double, Bool, Seed };
 
@@ -72,7 +79,41 @@ uint64_t mix(uint64_t& state)
     return z ^ (z >> 31);
 }
 
-double uniformOpen(uint64_t& state) { return (static_cast<double>(mix(state) >> 11) + 0.5) / 9007199254740992.0; }
+// The inverse normal distribution (Acklam's rational approximation, relative error 1e-9).
+double inverseNormal(double p)
+{
+    static const double a[] = {-3.969683028665376e+01, 2.209460984245205e+02,  -2.759285104469687e+02,
+                               1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
+    static const double b[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
+                               6.680131188771972e+01, -1.328068155288572e+01};
+    static const double c[] = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
+                               -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
+    static const double d[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
+                               3.754408661907416e+00};
+    const double low = 0.02425;
+    if (p < low) {
+        double q = std::sqrt(-2 * std::log(p));
+        return (((((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4]) * q + c[5]) /
+               ((((d[0] * q + d[1]) * q + d[2]) * q + d[3]) * q + 1);
+    }
+    if (p > 1 - low)
+        return -inverseNormal(1 - p);
+    double q = p - 0.5, r = q * q;
+    return (((((a[0] * r + a[1]) * r + a[2]) * r + a[3]) * r + a[4]) * r + a[5]) * q /
+           (((((b[0] * r + b[1]) * r + b[2]) * r + b[3]) * r + b[4]) * r + 1);
+}
+
+const float* noiseTable()
+{
+    static float table[kNoiseTable];
+    static bool made = false;
+    if (!made) {
+        for (int32_t k = 0; k < kNoiseTable; ++k)
+            table[k] = static_cast<float>(inverseNormal((k + 0.5) / kNoiseTable));
+        made = true;
+    }
+    return table;
+}
 
 bool insideBox(double x, double y, double cx, double cy, double half)
 {
@@ -168,8 +209,9 @@ double sceneGrey(const Settings& s, double x, double y)
     case kSquare:
         return insideBox(x, y, s.squareX, s.squareY, s.squareSide / 2 + s.edgeBias) ? s.dark : s.light;
     case kChecker: {
-        // Squares from the stage's zero, scene point (500, 400).
-        int64_t k = static_cast<int64_t>(floorDiv(x - 500) + floorDiv(y - 400));
+        // Squares with a corner half a pixel from the stage's zero, scene point (500, 400), so that
+        // at whole-pixel stage positions their sides lie on the pixels' borders.
+        int64_t k = static_cast<int64_t>(floorDiv(x - 500.5) + floorDiv(y - 400.5));
         return (k & 1) != 0 ? s.light : s.dark;
     }
     default:
@@ -231,8 +273,8 @@ bool Renderer::render(const Settings& s, int32_t stageX, int32_t stageY, int32_t
                 return sceneGrey(s, px + di * dxI + dj * dxJ, py + di * dyI + dj * dyJ);
             };
             double c = at(0, 0);
-            bool flat = at(-0.5, -0.5) == c && at(0.5, -0.5) == c && at(-0.5, 0.5) == c && at(0.5, 0.5) == c &&
-                        at(0, -0.5) == c && at(0, 0.5) == c && at(-0.5, 0) == c && at(0.5, 0) == c;
+            const double e = kCornerInset;
+            bool flat = at(-e, -e) == c && at(e, -e) == c && at(-e, e) == c && at(e, e) == c;
             if (!flat) {
                 double sum = 0;
                 for (int32_t b = 0; b < kSubSamples; ++b)
@@ -271,15 +313,24 @@ bool Renderer::render(const Settings& s, int32_t stageX, int32_t stageY, int32_t
     const int32_t stride = margin > 0 ? width : w;
 
     uint64_t state = (static_cast<uint64_t>(s.seed) << 32) ^ (frameIndex * 0xD1B54A32D192ED03ull);
+    const float* normal = s.noise > 0 ? noiseTable() : nullptr;
+    const float noise = static_cast<float>(s.noise);
+    uint64_t bits = 0;
+    int32_t left = 0;
     for (int32_t j = 0; j < height; ++j)
         for (int32_t i = 0; i < width; ++i) {
-            double v = picture[static_cast<std::size_t>(j) * stride + i];
-            if (s.noise > 0) {
-                // Box-Muller, one value of each pair.
-                double r = std::sqrt(-2 * std::log(uniformOpen(state)));
-                v += s.noise * r * std::cos(2 * M_PI * uniformOpen(state));
+            float v = picture[static_cast<std::size_t>(j) * stride + i];
+            if (normal != nullptr) {
+                // Five values from each 64 random bits.
+                if (left == 0) {
+                    bits = mix(state);
+                    left = 64 / kNoiseTableBits;
+                }
+                v += noise * normal[bits & (kNoiseTable - 1)];
+                bits >>= kNoiseTableBits;
+                --left;
             }
-            long g = std::lround(v);
+            int32_t g = static_cast<int32_t>(std::floor(v + 0.5f));
             out[static_cast<std::size_t>(j) * width + i] = static_cast<uint8_t>(g < 0 ? 0 : (g > 255 ? 255 : g));
         }
     return true;
