@@ -254,33 +254,13 @@ bool FitCircleBase2D::iterate(double (&center)[3], double& radius, double tolera
             g[2] = g2;
         }
         reset();
-        while (xyz == nullptr && nextIterationPoint(center, p)) {
-            double dh = center[0] - p[0];
-            double dv = center[1] - p[1];
-            double d = planeLength(dh, dv);
-            if (std::fabs(d) < 1e-12)
+        while (xyz == nullptr && nextIterationPoint(center, p))
+            if (!addCircleStepPoint(n, g, center[0], center[1], radius, p[0], p[1]))
                 return false;
-            double e = radius - d;
-            double c = dh / d;
-            double s = dv / d;
-            g[0] += e * c;
-            g[1] += e * s;
-            g[2] -= e;
-            n[0][0] += c * c;
-            n[0][1] += c * s;
-            n[0][2] -= c;
-            n[1][1] += s * s;
-            n[1][2] -= s;
-        }
-        n[1][0] = n[0][1];
-        n[2][0] = n[0][2];
-        n[2][1] = n[1][2];
-        if (!SolveLinear(n, g))
+        bool converged = false;
+        if (!applyCircleStep(n, g, center[0], center[1], radius, tolerance, converged))
             return false;
-        center[0] += g[0];
-        center[1] += g[1];
-        radius += g[2];
-        if (std::fabs(g[0]) <= tolerance && std::fabs(g[1]) <= tolerance && std::fabs(g[2]) <= tolerance)
+        if (converged)
             return true;
     }
     return false;

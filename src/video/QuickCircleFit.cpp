@@ -1,7 +1,5 @@
 #include "video/QuickCircleFit.h"
 
-#include "fitting/FitMath.h"
-
 #include <cmath>
 #include <new>
 
@@ -82,31 +80,14 @@ bool FitCircleBase2D_Simple::iterate(double (&centre)[2], double& radius, double
         double m[3][3] = {}, g[3] = {};
         double p[2];
         reset();
-        while (nextFitPoint(centre, p)) {
-            double dx = centre[0] - p[0], dy = centre[1] - p[1];
-            double dist = std::sqrt(dx * dx + dy * dy);
-            if (std::fabs(dist) < 1e-12)
+        while (nextFitPoint(centre, p))
+            if (!addCircleStepPoint(m, g, centre[0], centre[1], radius, p[0], p[1]))
                 return false;
-            double r = radius - dist, ux = dx / dist, uy = dy / dist;
-            g[0] += r * ux;
-            g[1] += r * uy;
-            g[2] -= r;
-            m[0][0] += ux * ux;
-            m[0][1] += ux * uy;
-            m[0][2] -= ux;
-            m[1][1] += uy * uy;
-            m[1][2] -= uy;
-        }
-        m[1][0] = m[0][1];
-        m[2][0] = m[0][2];
-        m[2][1] = m[1][2];
         m[2][2] = n;
-        if (!SolveLinear(m, g))
+        bool converged = false;
+        if (!applyCircleStep(m, g, centre[0], centre[1], radius, tolerance, converged))
             return false;
-        centre[0] += g[0];
-        centre[1] += g[1];
-        radius += g[2];
-        if (std::fabs(g[0]) <= tolerance && std::fabs(g[1]) <= tolerance && std::fabs(g[2]) <= tolerance)
+        if (converged)
             return true;
     }
     return false;
