@@ -128,44 +128,17 @@ bool FitCircleBase2D::startEstimate(CircleFitInfo& info)
         mOrientation = (p1[0] - center[0]) * first.u[0] + (p1[1] - center[1]) * first.u[1] < 0.0 ? 1 : 2;
         return true;
     }
-    double p1[2], d1[2], far[2], x[2];
+    double p1[2], d1[2], far[2], third[2];
     reset();
-    if (!nextEstimatePointWithDirection(p1, d1) || !nextEstimatePoint(far))
+    if (!nextEstimatePointWithDirection(p1, d1))
         return false;
-    int32_t farIndex = 1;
-    double best = planeDistance(p1, far);
-    for (int32_t k = 2; nextEstimatePoint(x); ++k) {
-        double dist = planeDistance(p1, x);
-        if (dist > best) {
-            best = dist;
-            far[0] = x[0];
-            far[1] = x[1];
-            farIndex = k;
-        }
-    }
-    double third[2];
-    int32_t k;
-    reset();
-    if (farIndex == 1) {
-        skip(2);
-        k = 2;
-    } else {
-        skip(1);
-        k = 1;
-    }
-    if (!nextEstimatePoint(third))
+    auto next = [this](double(&x)[2]) { return nextEstimatePoint(x); };
+    auto restart = [this](int32_t n) {
+        reset();
+        skip(n);
+    };
+    if (!pickStartPoints(p1, next, restart, far, third))
         return false;
-    best = planeDistance(p1, third) + planeDistance(far, third);
-    for (++k; nextEstimatePoint(x); ++k) {
-        if (k == farIndex)
-            continue;
-        double sum = planeDistance(p1, x) + planeDistance(far, x);
-        if (sum > best) {
-            best = sum;
-            third[0] = x[0];
-            third[1] = x[1];
-        }
-    }
     double center[2];
     if (!circleThrough(p1, far, third, center, info.radius))
         return false;

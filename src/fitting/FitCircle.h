@@ -44,6 +44,49 @@ inline bool addCircleStepPoint(double (&n)[3][3], double (&g)[3], double cx, dou
     return true;
 }
 
+// The other two points of a start circle, streamed after the first point p1: the point farthest
+// from p1 (the first of equal distances) and, on a second pass, the one with the largest sum of
+// distances from p1 and that point (the first of equal sums). next(x) gives the next point;
+// restart(n) goes back to the first point and passes over n. False for fewer than three points.
+template <class Next, class Restart>
+bool pickStartPoints(const double (&p1)[2], Next&& next, Restart&& restart, double (&far)[2], double (&third)[2])
+{
+    auto gap = [](const double(&a)[2], const double(&b)[2]) {
+        double dh = a[0] - b[0], dv = a[1] - b[1];
+        return std::sqrt(dh * dh + dv * dv);
+    };
+    double x[2];
+    if (!next(far))
+        return false;
+    int32_t farIndex = 1;
+    double best = gap(p1, far);
+    for (int32_t k = 2; next(x); ++k) {
+        double dist = gap(p1, x);
+        if (dist > best) {
+            best = dist;
+            far[0] = x[0];
+            far[1] = x[1];
+            farIndex = k;
+        }
+    }
+    int32_t k = farIndex == 1 ? 2 : 1;
+    restart(k);
+    if (!next(third))
+        return false;
+    best = gap(p1, third) + gap(far, third);
+    for (++k; next(x); ++k) {
+        if (k == farIndex)
+            continue;
+        double sum = gap(p1, x) + gap(far, x);
+        if (sum > best) {
+            best = sum;
+            third[0] = x[0];
+            third[1] = x[1];
+        }
+    }
+    return true;
+}
+
 // The end of the step (n[2][2] holds the point count): mirrors n, solves it and moves the centre
 // and the radius. False for a singular matrix; converged when every correction is within the
 // tolerance.

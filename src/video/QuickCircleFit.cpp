@@ -7,12 +7,6 @@ namespace {
 
 double planeGap(const double (&a)[2], const double (&b)[2]) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
 
-void copyPoint(double (&to)[2], const double (&from)[2])
-{
-    to[0] = from[0];
-    to[1] = from[1];
-}
-
 }  // namespace
 
 EdgeRecordArray::EdgeRecordArray(int32_t capacity)
@@ -34,43 +28,16 @@ bool EdgeRecordArray::append(const VideoEdgePoint& record)
 
 bool FitCircleBase2D_Simple::estimateStart(double& radius, double (&centre)[2])
 {
-    double p0[2], far[2], p[2];
+    double p0[2], far[2], third[2];
     reset();
-    if (!nextPoint(p0) || !nextPoint(far))
+    if (!nextPoint(p0))
         return false;
-    int32_t farIndex = 1;
-    double best = planeGap(p0, far);
-    for (int32_t i = 2; nextPoint(p); ++i) {
-        double d = planeGap(p0, p);
-        if (d > best) {
-            best = d;
-            farIndex = i;
-            copyPoint(far, p);
-        }
-    }
-    reset();
-    double third[2];
-    int32_t i = 0;
-    if (farIndex == 1) {
-        skipPoints(2);
-        i = 2;
-    } else {
-        skipPoints(1);
-        i = 1;
-    }
-    if (!nextPoint(third))
-        return false;
-    double score = planeGap(p0, third) + planeGap(far, third);
-    for (++i; nextPoint(p); ++i) {
-        if (i == farIndex)
-            continue;
-        double s = planeGap(p0, p) + planeGap(far, p);
-        if (s > score) {
-            score = s;
-            copyPoint(third, p);
-        }
-    }
-    return circleThroughThreePoints(p0, far, third, radius, centre);
+    auto next = [this](double(&x)[2]) { return nextPoint(x); };
+    auto restart = [this](int32_t n) {
+        reset();
+        skipPoints(n);
+    };
+    return pickStartPoints(p0, next, restart, far, third) && circleThroughThreePoints(p0, far, third, radius, centre);
 }
 
 bool FitCircleBase2D_Simple::iterate(double (&centre)[2], double& radius, double tolerance, int32_t maxIterations)
