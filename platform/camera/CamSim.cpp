@@ -1,9 +1,12 @@
-// The simulated camera module: a 640 x 480 camera looking down on the simulated stage. Each saved
+// The simulated camera module: a camera looking down on the simulated stage. Each saved
 // frame is rendered from the stage scene around the stage position in the module object, blurred
-// by the distance of Z from focus, with the overlay points drawn over it.
+// by the distance of Z from focus, with the overlay points drawn over it (640 x 480). Frames in
+// memory (command 40) come from the scenes and settings of SimCamera.h, set through the exported
+// simulation control.
 
 #include "platform/camera/CameraModuleAbi.h"
 #include "platform/camera/DemoScene.h"
+#include "platform/camera/SimCamera.h"
 #include "platform/host/BmpFile.h"
 
 #include <cmath>
@@ -28,6 +31,26 @@ struct CamSim {
 };
 
 CamSim gCam;
+// The in-memory frames: the scene settings and the renderer's work memory.
+simcamera::Settings gSimSettings;
+simcamera::Renderer gRenderer;
+
+void resetSimulation() { gSimSettings = simcamera::Settings(); }
+int32_t setSimValue(const char* name, double value) { return simcamera::setValue(gSimSettings, name, value) ? 1 : 0; }
+int32_t getSimValue(const char* name, double* value)
+{
+    return value != nullptr && simcamera::getValue(gSimSettings, name, *value) ? 1 : 0;
+}
+
+int grabFrame(const VideoModule& module, const camera::FrameGrab* grab)
+{
+    if (grab == nullptr || grab->pixels == nullptr)
+        return 0;
+    return gRenderer.render(gSimSettings, module.stageX, module.stageY, module.stageZ, grab->frameIndex, grab->pixels,
+                            grab->width, grab->height)
+               ? 1
+               : 0;
+}
 
 bool terminated(const uint8_t* text, int size)
 {
@@ -93,7 +116,7 @@ extern "C" __attribute__((visibility("default"))) int Ot_MainEntry(VideoModule* 
         if (argument == nullptr)
             return 0;
         uint8_t* out = static_cast<uint8_t*>(argument);
-        int32_t size[2] = {kFrameWidth, kFrameHeight};
+        int32_t size[2] = {simcamera::frameWidth(gSimSettings), simcamera::frameHeight(gSimSettings)};
         std::memcpy(out, size, sizeof size);
         return 1;
     }
@@ -101,7 +124,12 @@ extern "C" __attribute__((visibility("default"))) int Ot_MainEntry(VideoModule* 
         return record != nullptr ? plotPoint(record) : 0;
     case camera::kSaveFrame:
         return record != nullptr ? saveFrame(*module, record) : 0;
+    case camera::kGrabFrame:
+        return grabFrame(*module, static_cast<const camera::FrameGrab*>(argument));
     default:
         return 0;
     }
 }
+
+extern "C" __attribute__((visibility("default")))
+const camera::CameraSimulation CamSimSimulation = {resetSimulation, setSimValue, getSimValue, simcamera::valueName};

@@ -38,7 +38,29 @@ enum Command : int {
     kFrameSize = 5,
     kOverlayPoint = 18,
     kSaveFrame = 24,
+    kGrabFrame = 40,
 };
+
+// Command 40: the module renders frame number frameIndex of its camera into pixels (width x
+// height grey bytes, rows top-down, the picture as the camera sees it); 0 when the size is not
+// the camera's frame size.
+struct FrameGrab {
+    uint8_t* pixels;
+    int32_t width;
+    int32_t height;
+    uint64_t frameIndex;
+};
+
+// The simulation control the module exports (kSimulationName): the settings of its scenes,
+// stage mapping, blur, noise and camera type by name (1 taken, 0 an unknown name or a value out
+// of bounds, nothing changed), and their names in order (null past the end).
+struct CameraSimulation {
+    void (*reset)();
+    int32_t (*setValue)(const char* name, double value);
+    int32_t (*getValue)(const char* name, double* value);
+    const char* (*valueName)(int32_t index);
+};
+constexpr const char* kSimulationName = "CamSimSimulation";
 
 // Camera selection: name (NUL-terminated, NUL-padded), zeros, the display window's number, zeros.
 constexpr int kSelectNameSize = 128;

@@ -4,6 +4,8 @@
 #include "platform/camera/CameraLibrary.h"
 #include "platform/ini/ProfileFile.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -158,4 +160,39 @@ void setCameraStage(int32_t x, int32_t y, int32_t z, int32_t scene)
     gVideoModule.stageY = y;
     gVideoModule.stageZ = z;
     gVideoModule.scene = scene;
+}
+
+const camera::CameraSimulation* cameraSimulation()
+{
+    if (gVideoModule.handle == nullptr)
+        return nullptr;
+    char why[256] = {};
+    return static_cast<const camera::CameraSimulation*>(
+        platform::findCameraEntry(gVideoModule.handle, camera::kSimulationName, why, sizeof why));
+}
+
+void configureCameraSimulation(int32_t cameraType, int32_t scene)
+{
+    const camera::CameraSimulation* sim = cameraSimulation();
+    if (sim == nullptr)
+        return;
+    sim->setValue("CameraType", cameraType >= 2 ? 2 : 1);
+    sim->setValue("Scene", scene);
+    for (int32_t i = 0; const char* key = sim->valueName(i); ++i) {
+        char text[64] = {};
+        if (platform::unitProfileReadString("tarvo.ini", "CameraSim", key, "", text, sizeof text) == 0)
+            continue;
+        char* end = nullptr;
+        double value = std::strtod(text, &end);
+        if (end == text || *end != '\0' || !std::isfinite(value) || sim->setValue(key, value) == 0) {
+            OtLog log;
+            log.printf("CameraSim: bad value for %s: %s, ignored", key, text);
+        }
+    }
+}
+
+int grabCameraFrame(uint8_t* pixels, int32_t width, int32_t height, uint64_t frameIndex)
+{
+    camera::FrameGrab grab{pixels, width, height, frameIndex};
+    return VIDEO_Command(camera::kGrabFrame, &grab);
 }

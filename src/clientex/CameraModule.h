@@ -27,6 +27,15 @@ int saveCameraFrame(const char* path);
 void drawOverlayLineX(double xFrom, double xTo, double y, const uint8_t color[3]);
 void drawOverlayLineY(double x, double yFrom, double yTo, const uint8_t color[3]);
 
+// The module's simulation control; null without a module or when it exports none.
+const camera::CameraSimulation* cameraSimulation();
+// Gives the simulated camera the system's camera type and demonstration scene, then the values
+// of "tarvo.ini" section "CameraSim"; a value that is not a number or lies outside its bounds is
+// logged ("CameraSim: bad value for <key>: <value>, ignored") and changes nothing.
+void configureCameraSimulation(int32_t cameraType, int32_t scene);
+// Command 40: frame number frameIndex into width x height grey bytes; the module's result.
+int grabCameraFrame(uint8_t* pixels, int32_t width, int32_t height, uint64_t frameIndex);
+
 // Tells the module where the simulated stage stands before it renders a frame.
 void setCameraStage(int32_t x, int32_t y, int32_t z, int32_t scene);
 

@@ -5,6 +5,7 @@
 #include "misc/SystemConfig.h"
 #include "module/ExeRelativePath.h"
 #include "module/NotConnected.h"
+#include "module/OtLog.h"
 #include "platform/camera/CameraLibrary.h"
 #include "platform/camera/DemoScene.h"
 #include "platform/host/Host.h"
@@ -27,7 +28,11 @@ int minOf(int a, int b) { return a < b ? a : b; }
 
 }  // namespace
 
-DemoStage::~DemoStage() { delete[] mCanvas; }
+DemoStage::~DemoStage()
+{
+    delete[] mCanvas;
+    delete[] mFrame;
+}
 
 int32_t DemoStage::viewMode() const
 {
@@ -92,6 +97,7 @@ bool DemoStage::createWindow(Host* host)
 void DemoStage::destroyWindow()
 {
     mTimerRunning = false;
+    mFrameClock.stop();
     if (mHost != nullptr && mHost->stageWindowOpen())
         mHost->closeStageWindow();
     mHost = nullptr;
@@ -104,7 +110,12 @@ void DemoStage::handleEvent(const HostEvent& event)
         return;
     if (event.kind == HostEvent::Timer) {
         uint32_t now = mHost->tickCount();
-        if (!mLive || !mTimerRunning || !tickReached(now, mTimerDeadline))
+        if (!mLive || !mTimerRunning)
+            return;
+        if (!mCameraStarted)
+            startLiveCamera();
+        showDueFrame(now);
+        if (!tickReached(now, mTimerDeadline))
             return;
         mTimerDeadline = now + kLiveTimerMs;
         if (viewMode() == 0)
@@ -301,21 +312,90 @@ void DemoStage::cutVideoFrame()
     }
 }
 
+void DemoStage::startLiveCamera()
+{
+    mCameraStarted = true;
+    if (!makeExeRelativePath(kLivePicture, mLivePath))
+        mLivePath[0] = '\0';
+    startCamera(kStageWindow);
+    configureCameraSimulation(gFrameBuffer.videoWidth() > 640 ? 2 : 1,
+                              machineIs3d() ? simcamera::kDemo3d : simcamera::kDemoFlat);
+    VIDEO_Command(camera::kFrameSize, &gVideoModule.frameWidth);
+    if (mHost != nullptr)
+        mFrameClock.start(mHost->tickCount());
+}
+
+void DemoStage::showDueFrame(uint32_t now)
+{
+    const int w = gFrameBuffer.videoWidth();
+    const int h = gFrameBuffer.videoHeight();
+    const int32_t type = w > 640 ? 2 : 1;
+    bool due = false;
+    while (mFrameClock.due(type, now))
+        due = true;
+    if (!due || viewMode() != 0 || gFrameBuffer.videoLayer() == nullptr || gFrameBuffer.archiveShowsStoredImage())
+        return;
+    if (gVideoModule.frameWidth != w || gVideoModule.frameHeight != h) {
+        if (!mFrameSizeLogged) {
+            OtLog log;
+            log.printf("Camera frame %dx%d is not the video layer's %dx%d: no frames", gVideoModule.frameWidth,
+                       gVideoModule.frameHeight, w, h);
+        }
+        mFrameSizeLogged = true;
+        return;
+    }
+    if (w * h > mFramePixels) {
+        delete[] mFrame;
+        mFrame = new (std::nothrow) uint8_t[static_cast<std::size_t>(w) * h];
+        mFramePixels = mFrame != nullptr ? w * h : 0;
+        if (mFrame == nullptr)
+            return;
+    }
+    setCameraStage(mCurrent[0], mCurrent[1], mCurrent[2], machineIs3d() ? demoscene::kFull3d : demoscene::kFlat);
+    if (grabCameraFrame(mFrame, w, h, mFrameClock.frameIndex() - 1) == 1)
+        showCameraFrame(mFrame, w, h);
+}
+
+void DemoStage::showCameraFrame(const uint8_t* grey, int w, int h)
+{
+    // The layer holds the picture turned by a half turn: picture pixel (0, 0) is its last word.
+    uint16_t* layer = gFrameBuffer.videoLayer();
+    const std::size_t n = static_cast<std::size_t>(w) * h;
+    for (std::size_t k = 0; k < n; ++k)
+        layer[n - 1 - k] = rgbToColor(grey[k], grey[k], grey[k]);
+    ++mFramesShown;
+    const uint16_t* frame = gFrameBuffer.frameLayer();
+    if (frame == nullptr)
+        return;
+    const uint16_t* alpha = gFrameBuffer.alphaLayer();
+    const int left = maxOf(0, gFrameBuffer.videoLeft()), top = maxOf(0, gFrameBuffer.videoTop());
+    const int right = minOf(kScreenWidth, gFrameBuffer.videoLeft() + w);
+    const int bottom = minOf(kScreenHeight, gFrameBuffer.videoTop() + h);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            if (frame[gFrameBuffer.frameIndex(x, y)] != kVideoKey)
+                continue;
+            if (alpha != nullptr && FrameBuffer::onAlphaLayer(x, y) &&
+                alpha[gFrameBuffer.alphaIndex(x, y)] != kAlphaTransparent)
+                gFrameBuffer.refreshLcdPixel(true, x, y);
+            else
+                gFrameBuffer.setLcdPixel(x, y, colorToRgb(gFrameBuffer.resolveVideoKey(kVideoKey, x, y)));
+        }
+}
+
 void DemoStage::grabLiveFrame()
 {
-    if (!mCameraStarted) {
-        mCameraStarted = true;
-        if (!makeExeRelativePath(kLivePicture, mLivePath))
-            mLivePath[0] = '\0';
-        startCamera(kStageWindow);
-    }
+    if (!mCameraStarted)
+        startLiveCamera();
     gDemoPicture.release();
     gFrameBuffer.livePicture() = LivePicture();
     setCameraStage(mCurrent[0], mCurrent[1], mCurrent[2], machineIs3d() ? demoscene::kFull3d : demoscene::kFlat);
     saveCameraFrame(mLivePath);
     if (loadDemoPicture(mLivePath, gDemoPicture))
         publishLivePicture();
-    copyFrame(static_cast<int>(gDemoPicture.width) / 2, static_cast<int>(gDemoPicture.height) / 2);
+    // While the camera's frames reach the video layer, the saved frame shows in the stage window only.
+    if (mFramesShown == 0)
+        copyFrame(static_cast<int>(gDemoPicture.width) / 2, static_cast<int>(gDemoPicture.height) / 2);
     videoWindowChanged();
     paint();
 }
@@ -336,6 +416,9 @@ void DemoStage::reset()
     mLive = false;
     mCameraStarted = false;
     mLivePath[0] = '\0';
+    mFrameClock.stop();
+    mFrameSizeLogged = false;
+    mFramesShown = 0;
     mClientWidth = mClientHeight = 0;
     mWidthLimit = mHeightLimit = 0;
 }

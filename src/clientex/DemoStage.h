@@ -10,8 +10,15 @@
 // Stage units: one window pixel is 10 units; X grows to the right, Y upwards, with 0, 0 at the
 // centre of the window's client area. The stage window's messages come from the host as events
 // of window kStageWindow; the host's timer beats drive the live mode's one-second timer.
+//
+// In live mode the camera also renders frames into memory at its frame rate (30 a second, 25 from
+// camera type 2) on the host clock. At each beat the newest due frame, taken at the stage's
+// position, fills the video layer, and only the panel pixels that show the video key are
+// redrawn; frames that fell due between two beats are passed over. A camera whose frame size is
+// not the video layer's gives no frames, logged once.
 
 #include "clientex/DemoPicture.h"
+#include "platform/camera/SimCamera.h"
 
 #include <atomic>
 #include <cstdint>
@@ -66,6 +73,8 @@ public:
     void grabLiveFrame();
 
     bool liveMode() const { return mLive; }
+    // Camera frames shown in the video layer since the window opened.
+    uint64_t framesShown() const { return mFramesShown; }
     bool dragging() const { return mDragging; }
     int crossX() const { return mCrossX; }
     int crossY() const { return mCrossY; }
@@ -86,6 +95,9 @@ private:
     void moveTo(int mx, int my);
     void paint();
     void publishLivePicture();
+    void startLiveCamera();
+    void showDueFrame(uint32_t now);
+    void showCameraFrame(const uint8_t* grey, int width, int height);
 
     DemoStageLinks mLinks;
     Host* mHost = nullptr;
@@ -108,6 +120,11 @@ private:
     uint32_t mTimerDeadline = 0;
     bool mCameraStarted = false;
     char mLivePath[4096] = {};
+    simcamera::FrameClock mFrameClock;
+    uint8_t* mFrame = nullptr;
+    int mFramePixels = 0;
+    bool mFrameSizeLogged = false;
+    uint64_t mFramesShown = 0;
 };
 
 extern DemoStage gDemoStage;

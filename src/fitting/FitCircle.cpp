@@ -128,44 +128,17 @@ bool FitCircleBase2D::startEstimate(CircleFitInfo& info)
         mOrientation = (p1[0] - center[0]) * first.u[0] + (p1[1] - center[1]) * first.u[1] < 0.0 ? 1 : 2;
         return true;
     }
-    double p1[2], d1[2], far[2], x[2];
+    double p1[2], d1[2], far[2], third[2];
     reset();
-    if (!nextEstimatePointWithDirection(p1, d1) || !nextEstimatePoint(far))
+    if (!nextEstimatePointWithDirection(p1, d1))
         return false;
-    int32_t farIndex = 1;
-    double best = planeDistance(p1, far);
-    for (int32_t k = 2; nextEstimatePoint(x); ++k) {
-        double dist = planeDistance(p1, x);
-        if (dist > best) {
-            best = dist;
-            far[0] = x[0];
-            far[1] = x[1];
-            farIndex = k;
-        }
-    }
-    double third[2];
-    int32_t k;
-    reset();
-    if (farIndex == 1) {
-        skip(2);
-        k = 2;
-    } else {
-        skip(1);
-        k = 1;
-    }
-    if (!nextEstimatePoint(third))
+    auto next = [this](double(&x)[2]) { return nextEstimatePoint(x); };
+    auto restart = [this](int32_t n) {
+        reset();
+        skip(n);
+    };
+    if (!pickStartPoints(p1, next, restart, far, third))
         return false;
-    best = planeDistance(p1, third) + planeDistance(far, third);
-    for (++k; nextEstimatePoint(x); ++k) {
-        if (k == farIndex)
-            continue;
-        double sum = planeDistance(p1, x) + planeDistance(far, x);
-        if (sum > best) {
-            best = sum;
-            third[0] = x[0];
-            third[1] = x[1];
-        }
-    }
     double center[2];
     if (!circleThrough(p1, far, third, center, info.radius))
         return false;
@@ -254,33 +227,13 @@ bool FitCircleBase2D::iterate(double (&center)[3], double& radius, double tolera
             g[2] = g2;
         }
         reset();
-        while (xyz == nullptr && nextIterationPoint(center, p)) {
-            double dh = center[0] - p[0];
-            double dv = center[1] - p[1];
-            double d = planeLength(dh, dv);
-            if (std::fabs(d) < 1e-12)
+        while (xyz == nullptr && nextIterationPoint(center, p))
+            if (!addCircleStepPoint(n, g, center[0], center[1], radius, p[0], p[1]))
                 return false;
-            double e = radius - d;
-            double c = dh / d;
-            double s = dv / d;
-            g[0] += e * c;
-            g[1] += e * s;
-            g[2] -= e;
-            n[0][0] += c * c;
-            n[0][1] += c * s;
-            n[0][2] -= c;
-            n[1][1] += s * s;
-            n[1][2] -= s;
-        }
-        n[1][0] = n[0][1];
-        n[2][0] = n[0][2];
-        n[2][1] = n[1][2];
-        if (!SolveLinear(n, g))
+        bool converged = false;
+        if (!applyCircleStep(n, g, center[0], center[1], radius, tolerance, converged))
             return false;
-        center[0] += g[0];
-        center[1] += g[1];
-        radius += g[2];
-        if (std::fabs(g[0]) <= tolerance && std::fabs(g[1]) <= tolerance && std::fabs(g[2]) <= tolerance)
+        if (converged)
             return true;
     }
     return false;

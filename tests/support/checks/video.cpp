@@ -1,5 +1,7 @@
-// The magnification list and the image controller.
+// The magnification list, the image controller, and the edge finder's radius and frame.
 #include "support/GlobalCheck.h"
+#include "video/EdgeFinder.h"
+#include "video/EdgeFrame.h"
 #include "video/ImageController.h"
 #include "video/Magnification.h"
 
@@ -14,3 +16,5 @@ TARVO_GLOBAL_CHECK(gImageController, [] {
            std::to_string(gImageController.getVideoBrightness()) + " " +
            std::to_string(gImageController.getVideoContrast());
 });
+TARVO_GLOBAL_CHECK(activeCrosshairRadius, [] { return std::to_string(activeCrosshairRadius()); });
+TARVO_GLOBAL_CHECK(edgeFrame, [] { return std::string(edgeFrameIsVideoLayer() ? "video layer" : "set"); });

@@ -1,0 +1,117 @@
+#pragma once
+// The simulated camera's picture: a frame rendered into memory from a scene fixed on the stage,
+// seen from the stage position through the pixel scales and the rotation, defocused by the
+// distance of Z from focus and overlaid with seeded noise. The scenes have known edges, so that
+// the video code can be checked against exact answers.
+//
+// Scene coordinates are those of the demonstration picture (DemoScene.h): scene pixels, x to the
+// right, y downwards, stage 0, 0 at scene point (500, 400), 10 stage units a scene pixel, stage
+// Y upwards. The stage position lies at the centre of image pixel (width / 2, height / 2); image
+// pixel (i, j) covers [i - 0.5, i + 0.5) x [j - 0.5, j + 0.5) and shows the mean of the scene over
+// the area it maps onto: the offset (cx - i, j - cy) scaled by the pixel scales (stage units a
+// pixel) and turned by the rotation q, X = a cos q + b sin q, Y = -a sin q + b cos q, from the
+// stage position. With the default scales the picture is the scene's own pixel grid, both axes
+// running opposite to the image's.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace simcamera {
+
+enum Scene : int32_t {
+    kDemoFlat = 0,
+    kDemo3d = 1,
+    kStraightEdge = 2,
+    kDisc = 3,
+    kSquare = 4,
+    kChecker = 5,
+};
+
+constexpr int32_t kCheckerSquare = 4;  // scene pixels
+
+struct Settings {
+    int32_t scene = kDemoFlat;
+    // Straight edge: a point on it and the angle (degrees) of its normal, from dark to light.
+    double edgeX = 500.0, edgeY = 400.0, edgeAngle = 0.0;
+    // Greys of the made scenes; 8 k + 7 and 0 pass the screen colours unchanged.
+    int32_t dark = 39, light = 247;
+    // Disc: dark on light, or light on dark.
+    double discX = 500.0, discY = 400.0, discRadius = 50.0;
+    bool discLight = false;
+    // Dark square on light, each side moved out by the edge bias (scene pixels, negative: in).
+    double squareX = 500.0, squareY = 400.0, squareSide = 100.0, edgeBias = 0.0;
+    // Stage units a picture pixel, and the camera's rotation (degrees).
+    double pixelScaleX = 10.0, pixelScaleY = 10.0, rotation = 0.0;
+    // Blur sigma (pixels) = |Z - focusZ| / kBlurUnits.
+    double focusZ = 0.0;
+    // Gaussian noise (grey levels) and its seed; one seed gives the same frames.
+    double noise = 0.0;
+    uint32_t seed = 1;
+    // 1: 640 x 480 at 30 frames a second; 2 and above: 720 x 576 at 25.
+    int32_t cameraType = 1;
+};
+
+constexpr double kBlurUnits = 300.0;
+constexpr double kMaxBlurSigma = 16.0;
+
+// The settings' names ("tarvo.ini" section "CameraSim" and the simulation control) with their
+// bounds; false (nothing changed) for an unknown name, a value that is not finite or outside.
+bool setValue(Settings& settings, const char* name, double value);
+bool getValue(const Settings& settings, const char* name, double& value);
+// The names, in order, for readers of the section; null past the end.
+const char* valueName(int32_t index);
+
+int32_t frameWidth(const Settings& settings);
+int32_t frameHeight(const Settings& settings);
+// The frame period of frame n from the first: 33, 33, 34 ms at 30 a second (camera type 1), 40 ms
+// at 25 (type 2 and above).
+uint32_t framePeriodMs(int32_t cameraType, uint64_t frameIndex);
+
+// The scene's grey at a scene point.
+double sceneGrey(const Settings& settings, double x, double y);
+// The scene point that image point (i, j) shows from the stage position.
+void imageToScene(const Settings& settings, int32_t stageX, int32_t stageY, double i, double j, double& sx, double& sy);
+
+// Work memory of one renderer, kept from frame to frame so that rendering does not allocate once
+// it has grown to the frame size and the blur's margin.
+class Renderer {
+public:
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Frame number frameIndex (its noise) into out (width x height grey bytes, rows top-down).
+    // False when out's size is not the camera's frame size or the work memory cannot be had.
+    bool render(const Settings& settings, int32_t stageX, int32_t stageY, int32_t stageZ, uint64_t frameIndex,
+                uint8_t* out, int32_t width, int32_t height);
+
+private:
+    bool reserve(std::size_t count);
+    float* mWork = nullptr;
+    std::size_t mCapacity = 0;
+};
+
+// The frame clock on the host's milliseconds: the first frame at start, then one per period.
+class FrameClock {
+public:
+    void start(uint32_t now)
+    {
+        mNext = now;
+        mIndex = 0;
+        mRunning = true;
+    }
+    void stop() { mRunning = false; }
+    bool running() const { return mRunning; }
+    // True, once, when the next frame is due; its index is then frameIndex() - 1.
+    bool due(int32_t cameraType, uint32_t now);
+    bool due(const Settings& settings, uint32_t now) { return due(settings.cameraType, now); }
+    uint64_t frameIndex() const { return mIndex; }
+
+private:
+    uint32_t mNext = 0;
+    uint64_t mIndex = 0;
+    bool mRunning = false;
+};
+
+}  // namespace simcamera

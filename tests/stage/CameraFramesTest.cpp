@@ -1,0 +1,97 @@
+// The simulated camera's frames in live mode: they reach the video layer at the camera's rate
+// on the fake clock, show on the panel where it shows the video key, follow the "CameraSim"
+// section of "tarvo.ini", and stop, logged once, when their size is not the video layer's.
+#include "StageFixture.h"
+
+#include "clientex/CameraModule.h"
+#include "platform/camera/SimCamera.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace stagetest;
+
+namespace {
+
+class CameraFrames : public StageTest {
+protected:
+    void TearDown() override
+    {
+        if (const camera::CameraSimulation* sim = cameraSimulation())
+            sim->reset();
+        VIDEO_Unload();
+        StageTest::TearDown();
+    }
+    // Picture pixel (i, j) as the edge finder reads it from the layer (turned by a half turn).
+    static int pictureGrey(int i, int j)
+    {
+        int w = gFrameBuffer.videoWidth(), h = gFrameBuffer.videoHeight();
+        RgbTriple c = colorToRgb(gFrameBuffer.videoLayer()[w * h - 1 - i - j * w]);
+        return c.red;
+    }
+};
+
+}  // namespace
+
+TEST_F(CameraFrames, liveFramesFillTheVideoLayerAtEveryBeat)
+{
+    writeIni("[Video]\ndx9_on=1\n[CameraSim]\nScene=2\nEdgeX=500.3\nEdgeAngle=180\n");
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    // A panel pixel that shows the video key, and one that does not.
+    const int kx = gFrameBuffer.videoLeft() + 100, ky = gFrameBuffer.videoTop() + 100;
+    gFrameBuffer.frameLayer()[gFrameBuffer.frameIndex(kx, ky)] = kVideoKey;
+    gFrameBuffer.frameLayer()[gFrameBuffer.frameIndex(kx + 1, ky)] = 0;
+    gFrameBuffer.lcdBits()[ky * kScreenWidth + kx + 1] = 0x123456;
+    runFor(1000);
+    ASSERT_NE(gVideoModule.handle, nullptr);
+    // The beats come every 50 ms; frames due between them are passed over.
+    EXPECT_EQ(gDemoStage.framesShown(), 20u);
+    // The straight edge at scene x 500.3: light at the picture's right of 319.7.
+    EXPECT_EQ(pictureGrey(310, 240), 39);
+    EXPECT_EQ(pictureGrey(330, 240), 247);
+    // Panel pixel (kx, ky) shows layer pixel (100, 100): picture pixel (w - 101, h - 101).
+    EXPECT_EQ(gFrameBuffer.lcdBits()[ky * kScreenWidth + kx], 0xF7F7F7u);
+    EXPECT_EQ(gFrameBuffer.lcdBits()[ky * kScreenWidth + kx + 1], 0x123456u);
+    // A click moves the stage to (1000, 1000): 10 units a pixel, scene x opposite to the picture's.
+    mHost.stageMouseDown(600, 300);
+    mHost.stageMouseUp(600, 300);
+    play();
+    ASSERT_EQ(getDemoStagePosition(0), 1000);
+    runFor(100);
+    EXPECT_EQ(pictureGrey(410, 240), 39);
+    EXPECT_EQ(pictureGrey(430, 240), 247);
+}
+
+TEST_F(CameraFrames, badValuesOfTheSectionAreLoggedAndIgnored)
+{
+    writeIni("[Video]\ndx9_on=1\n[CameraSim]\nScene=9\nLight=abc\nDark=7\nNoise=1e999\nPixelScaleX=12.5x\n");
+    LogCapture log;
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    runFor(100);
+    const camera::CameraSimulation* sim = cameraSimulation();
+    ASSERT_NE(sim, nullptr);
+    for (const char* bad : {"Scene: 9", "Light: abc", "Noise: 1e999", "PixelScaleX: 12.5x"})
+        EXPECT_TRUE(log.contains(std::string("CameraSim: bad value for ") + bad + ", ignored")) << bad;
+    double v = 0;
+    ASSERT_TRUE(sim->getValue("Dark", &v));
+    EXPECT_EQ(v, 7);
+    ASSERT_TRUE(sim->getValue("Scene", &v));
+    EXPECT_EQ(v, simcamera::kDemoFlat);
+    ASSERT_TRUE(sim->getValue("PixelScaleX", &v));
+    EXPECT_EQ(v, 10);
+}
+
+TEST_F(CameraFrames, aFrameSizeOtherThanTheLayersGivesNoFramesLoggedOnce)
+{
+    writeIni("[Video]\ndx9_on=1\n[CameraSim]\nCameraType=2\n");
+    LogCapture log;
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    uint16_t before = videoPixel(10, 10);
+    runFor(500);
+    EXPECT_EQ(gDemoStage.framesShown(), 0u);
+    int lines = 0;
+    for (const std::string& line : log.lines())
+        lines += line.find("Camera frame 720x576 is not the video layer's 640x480: no frames") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(videoPixel(10, 10), before);
+}

@@ -1,0 +1,177 @@
+// The simulated camera as the video code's ground truth: where its scenes' edges lie in the
+// picture, the frame clock, the noise's seed and the settings' bounds.
+#include "platform/camera/SimCamera.h"
+#include "video/EdgeFinder.h"
+#include "video/EdgeFrame.h"
+#include "video/QuickCircleFit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct CameraFrame {
+    simcamera::Settings settings;
+    std::vector<uint8_t> pixels;
+
+    bool render(int32_t x, int32_t y, int32_t z, uint64_t index = 0)
+    {
+        simcamera::Renderer renderer;
+        pixels.assign(static_cast<size_t>(simcamera::frameWidth(settings)) * simcamera::frameHeight(settings), 0);
+        return renderer.render(settings, x, y, z, index, pixels.data(), simcamera::frameWidth(settings),
+                               simcamera::frameHeight(settings));
+    }
+    EdgeFrame view() const
+    {
+        return EdgeFrame::greyFrame(pixels.data(), simcamera::frameWidth(settings), simcamera::frameHeight(settings));
+    }
+};
+
+}  // namespace
+
+TEST(SimCamera, aVerticalEdgeLiesWhereTheStageShowsIt)
+{
+    // Scene x runs opposite to the image's; 10 stage units move the picture one pixel.
+    struct Case {
+        int32_t stageX, stageZ;
+        double imageX;
+    } cases[] = {{0, 0, 319.7}, {1000, 0, 419.7}, {-2000, 0, 119.7}, {0, 450, 319.7}};
+    for (const Case& c : cases) {
+        CameraFrame f;
+        f.settings.scene = simcamera::kStraightEdge;
+        f.settings.edgeX = 500.3;
+        f.settings.edgeAngle = 180;  // light at smaller scene x: at larger image x
+        ASSERT_TRUE(f.render(c.stageX, 0, c.stageZ));
+        EdgeFrameScope scope(f.view());
+        const double u[2] = {1, 0};
+        double position[2], area = 0;
+        ASSERT_TRUE(locateEdge(std::round(c.imageX), 240, u, position, area)) << c.stageX;
+        EXPECT_NEAR(position[0], c.imageX, 0.15) << c.stageX << " z " << c.stageZ;
+        EXPECT_NEAR(position[1], 240, 1e-9);
+    }
+}
+
+TEST(SimCamera, flatGreysSurviveAndTheCentreShowsTheStage)
+{
+    CameraFrame f;
+    f.settings.scene = simcamera::kDisc;
+    ASSERT_TRUE(f.render(0, 0, 0));
+    EXPECT_EQ(f.pixels[240 * 640 + 320], 39);
+    EXPECT_EQ(f.pixels[0], 247);
+    double sx = 0, sy = 0;
+    simcamera::imageToScene(f.settings, 0, 0, 320, 240, sx, sy);
+    EXPECT_DOUBLE_EQ(sx, 500);
+    EXPECT_DOUBLE_EQ(sy, 400);
+    // Scales and rotation: one image pixel to the right is pixelScaleX stage units turned by q.
+    f.settings.pixelScaleX = 20;
+    f.settings.rotation = 90;
+    simcamera::imageToScene(f.settings, 100, 0, 321, 240, sx, sy);
+    EXPECT_NEAR(sx, 510, 1e-9);
+    EXPECT_NEAR(sy, 398, 1e-9);
+}
+
+TEST(SimCamera, sixteenRefinedEdgesOfTheDiscGiveItsCircle)
+{
+    struct Case {
+        double z, noise;
+    } cases[] = {{0, 0}, {300, 0}, {0, 2}};
+    for (const Case& c : cases) {
+        CameraFrame f;
+        f.settings.scene = simcamera::kDisc;
+        f.settings.discX = 512.4;
+        f.settings.discY = 395.8;
+        f.settings.discRadius = 60.3;
+        f.settings.discLight = true;
+        f.settings.noise = c.noise;
+        ASSERT_TRUE(f.render(100, -50, static_cast<int32_t>(c.z)));
+        EdgeFrameScope scope(f.view());
+        // The disc's centre in the image: scene and image axes run opposite.
+        const double cx = 320 - (512.4 - 510), cy = 240 - (395.8 - 405);
+        EdgeRecordArray records(16);
+        for (int i = 0; i < 16; ++i) {
+            double a = i * 2 * M_PI / 16;
+            // Light inside: dark to light points inwards.
+            const double u[2] = {-std::cos(a), -std::sin(a)};
+            VideoEdgePoint record;
+            ASSERT_TRUE(refineEdge(cx - 58 * u[0], cy - 58 * u[1], u, record)) << i;
+            records.append(record);
+        }
+        FitEngineTix_Fast engine(records);
+        CircleFitData data;
+        data.pointCount = records.count();
+        ASSERT_EQ(engine.fit(data, true, 1e-10), kFitOk);
+        EXPECT_NEAR(data.center[0], cx, 0.1) << c.z << " " << c.noise;
+        EXPECT_NEAR(data.center[1], cy, 0.1) << c.z << " " << c.noise;
+        EXPECT_NEAR(data.radius, 60.3, 0.1) << c.z << " " << c.noise;
+    }
+}
+
+TEST(SimCamera, framesComeAtTheCameraRate)
+{
+    struct Case {
+        int32_t type, frames, width;
+    } cases[] = {{1, 30, 640}, {2, 25, 720}, {3, 25, 720}};
+    for (const Case& c : cases) {
+        simcamera::Settings s;
+        s.cameraType = c.type;
+        EXPECT_EQ(simcamera::frameWidth(s), c.width);
+        simcamera::FrameClock clock;
+        EXPECT_FALSE(clock.due(s, 0));
+        clock.start(0xFFFFFF00u);  // the host's milliseconds wrap within the second
+        int32_t frames = 0;
+        for (uint32_t t = 0; t < 1000; ++t)
+            frames += clock.due(s, 0xFFFFFF00u + t) ? 1 : 0;
+        EXPECT_EQ(frames, c.frames) << c.type;
+    }
+}
+
+TEST(SimCamera, oneSeedGivesTheSameFrames)
+{
+    CameraFrame a, b, c, d;
+    for (CameraFrame* f : {&a, &b, &c, &d}) {
+        f->settings.scene = simcamera::kChecker;
+        f->settings.noise = 3;
+    }
+    c.settings.seed = 2;
+    ASSERT_TRUE(a.render(0, 0, 0, 5));
+    ASSERT_TRUE(b.render(0, 0, 0, 5));
+    ASSERT_TRUE(c.render(0, 0, 0, 5));
+    ASSERT_TRUE(d.render(0, 0, 0, 6));
+    EXPECT_EQ(a.pixels, b.pixels);
+    EXPECT_NE(a.pixels, c.pixels);
+    EXPECT_NE(a.pixels, d.pixels);
+}
+
+TEST(SimCamera, theSettingsKeepTheirBounds)
+{
+    simcamera::Settings s;
+    struct Case {
+        const char* name;
+        double value;
+        bool taken;
+    } cases[] = {
+        {"Scene", 5, true},         {"Scene", 6, false},     {"Scene", 1.5, false},        {"Light", 255, true},
+        {"Light", 256, false},      {"Noise", NAN, false},   {"PixelScaleX", 0, false},    {"PixelScaleY", 12.5, true},
+        {"EdgeX", INFINITY, false}, {"DiscLight", 2, false}, {"Seed", 4294967295.0, true}, {"Seed", -1, false},
+        {"CameraType", 2, true},    {"Unknown", 1, false},   {nullptr, 1, false},
+    };
+    for (const Case& c : cases) {
+        simcamera::Settings before = s;
+        EXPECT_EQ(simcamera::setValue(s, c.name, c.value), c.taken) << (c.name ? c.name : "null") << " " << c.value;
+        double read = 0;
+        if (c.taken) {
+            ASSERT_TRUE(simcamera::getValue(s, c.name, read));
+            EXPECT_EQ(read, c.value);
+        } else if (c.name != nullptr && simcamera::getValue(before, c.name, read)) {
+            double now = 0;
+            simcamera::getValue(s, c.name, now);
+            EXPECT_EQ(now, read) << c.name;
+        }
+    }
+    // A frame of another size is refused.
+    std::vector<uint8_t> small(640 * 480);
+    simcamera::Renderer renderer;
+    EXPECT_FALSE(renderer.render(s, 0, 0, 0, 0, small.data(), 640, 480));  // CameraType 2 is 720 x 576
+}
