@@ -51,13 +51,6 @@ public:
     static void serviceAxisMotion() {}
 };
 
-class ProbeHolderManager {
-public:
-    static CountPtr<ProbeTip> getCurrentTip();
-    static bool hasActiveTip() { return sCurrentTip.isValid(); }
-    static inline CountPtr<ProbeTip> sCurrentTip;
-};
-
 // The fields of a magnification record that the position conversion reads.
 struct Magnification {
     double mPixelSizeX = 0.001;

@@ -1,0 +1,48 @@
+#pragma once
+// The holders whose styli do not move: a star of five tips, a single stylus, the zero-radius
+// stylus of two-dimensional machines, a friction probe and the crosshair used as a probe. Only the
+// star tells its tips apart from a touch on the qualification sphere.
+
+#include "probes/ProbeHolder.h"
+
+class StarProbeHolder : public ProbeHolder {
+public:
+    StarProbeHolder() { StarProbeHolder::createDefaultTips(); }
+    void getTypeName(String& out) override { out = "StarProbeHolder"; }
+    void createDefaultTips() override;
+    // The tip whose centre stood beside, below or behind the top of the sphere.
+    void selectTipFromPoint(const ProbedPt& point) override;
+};
+
+class SingleProbeHolder : public ProbeHolder {
+public:
+    SingleProbeHolder() { SingleProbeHolder::createDefaultTips(); }
+    void getTypeName(String& out) override { out = "SingleProbeHolder"; }
+    void createDefaultTips() override;
+    bool hasTipSelector() override { return false; }
+};
+
+class ZeroProbeHolder : public ProbeHolder {
+public:
+    ZeroProbeHolder() { ZeroProbeHolder::createDefaultTips(); }
+    void getTypeName(String& out) override { out = "ZeroProbeHolder"; }
+    void createDefaultTips() override;
+};
+
+class FrictionProbeHolder : public ProbeHolder {
+public:
+    FrictionProbeHolder() { FrictionProbeHolder::createDefaultTips(); }
+    void getTypeName(String& out) override { out = "FrictionProbeHolder"; }
+    void createDefaultTips() override;
+    // Whatever was stored, the friction probe starts with its default tip.
+    void prepare() override { createDefaultTips(); }
+    bool hasTipSelector() override { return false; }
+};
+
+class CrosshairProbeHolder : public ProbeHolder {
+public:
+    CrosshairProbeHolder();
+    void getTypeName(String& out) override { out = "CrosshairProbeHolder"; }
+    void createDefaultTips() override;
+    bool hasTipSelector() override { return false; }
+};
