@@ -67,9 +67,8 @@ bool ProbeTip::load(int32_t tipIndex)
     double minor = 0.0;
     double angleA = 0.0;
     double angleB = 0.0;
-    const bool present = readRawDouble(tipIndex, "PiMajorRad", major) &&
-                         readRawDouble(tipIndex, "PiMinorRad", minor) && readRawDouble(tipIndex, "PiAngleA", angleA) &&
-                         readRawDouble(tipIndex, "PiAngleB", angleB);
+    const bool present = readRawDouble(tipIndex, "PiMajorRad", major) && readRawDouble(tipIndex, "PiMinorRad", minor) &&
+                         readRawDouble(tipIndex, "PiAngleA", angleA) && readRawDouble(tipIndex, "PiAngleB", angleB);
     if (!present)
         return false;
     String name;

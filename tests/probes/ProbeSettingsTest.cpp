@@ -8,11 +8,22 @@
 
 namespace {
 
-constexpr const char* kKeys[] = {
-    "mDebounceTime", "mDelayTime", "mDirectionThreshold", "mActiveLevel", "mProbeHolder",
-    "mQualificationSphereDiameter", "mQualifyAtStartup", "mProbeAutoSensing", "mProbeAutoSensingDistance",
-    "mFindQualSphereAtStartup", "mQualSphereX", "mQualSphereY", "mQualSphereZ", "mHardProbe", "mStackLength",
-    "mMaxFormError"};
+constexpr const char* kKeys[] = {"mDebounceTime",
+                                 "mDelayTime",
+                                 "mDirectionThreshold",
+                                 "mActiveLevel",
+                                 "mProbeHolder",
+                                 "mQualificationSphereDiameter",
+                                 "mQualifyAtStartup",
+                                 "mProbeAutoSensing",
+                                 "mProbeAutoSensingDistance",
+                                 "mFindQualSphereAtStartup",
+                                 "mQualSphereX",
+                                 "mQualSphereY",
+                                 "mQualSphereZ",
+                                 "mHardProbe",
+                                 "mStackLength",
+                                 "mMaxFormError"};
 
 bool stored(const char* key)
 {
@@ -91,9 +102,9 @@ TEST_F(ProbeSettingsTest, theProbeInputIsActiveWhenItsLevelIsTheActiveLevel)
         bool activeLevel;
         bool active;
     };
-    for (const Case& c : {Case{false, 1, true, false, true}, Case{false, 1, true, true, false},
-                          Case{true, 1, true, true, true}, Case{true, 0, true, true, false},
-                          Case{true, 0, true, false, true}, Case{true, 1, false, true, false}}) {
+    for (const Case& c :
+         {Case{false, 1, true, false, true}, Case{false, 1, true, true, false}, Case{true, 1, true, true, true},
+          Case{true, 0, true, true, false}, Case{true, 0, true, false, true}, Case{true, 1, false, true, false}}) {
         mBoard.inputWord = c.word;
         mBoard.answers = c.answers;
         gAxisBd = c.cnc ? static_cast<AxisBd*>(&mBoard) : &plain;

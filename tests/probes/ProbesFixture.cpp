@@ -20,7 +20,8 @@ int32_t recordProbeCommand(ParamList& input, ParamList&, ParamList& registered)
     if (registered.getPointer(0, pointer))
         name = static_cast<const char*>(pointer);
     int16_t argument = -1;
-    input.getShort(0, argument);
+    if (input.count() > 0)
+        input.getShort(0, argument);
     gProbeCommands.push_back(std::string(name != nullptr ? name : "?") + " " + std::to_string(argument));
     return 1;
 }

@@ -29,10 +29,7 @@ struct RecordingCncBoard : CncBd {
     bool answers = true;
     void setDebounceTime(double seconds) override { calls.push_back("debounce " + std::to_string(seconds)); }
     void setProbeDelayTime(double seconds) override { calls.push_back("delay " + std::to_string(seconds)); }
-    void setProbeDirectionThreshold(double counts) override
-    {
-        calls.push_back("threshold " + std::to_string(counts));
-    }
+    void setProbeDirectionThreshold(double counts) override { calls.push_back("threshold " + std::to_string(counts)); }
     bool getEdgeStatus(uint16_t words[5]) override
     {
         for (int i = 0; i < 5; ++i)
