@@ -44,3 +44,5 @@ void installFeaturePrintLinks();
 void restoreFeaturePrintLinks();
 void installProgramLinks();
 void restoreProgramLinks();
+void installProbeLinks();
+void restoreProbeLinks();

@@ -59,9 +59,10 @@ TEST_F(ProbeHolderManagerTest, theMachineClassGivesTheDefaultHolder)
         const char* stored;
         const char* holder;
     };
-    for (const Case& c : {Case{true, nullptr, "SingleProbeHolder"}, Case{false, nullptr, "ZeroProbeHolder"},
-                          Case{false, "StarProbeHolder", "ZeroProbeHolder"}, Case{true, "NoSuchHolder", "SingleProbeHolder"},
-                          Case{true, "StarProbeHolder", "StarProbeHolder"}}) {
+    for (const Case& c :
+         {Case{true, nullptr, "SingleProbeHolder"}, Case{false, nullptr, "ZeroProbeHolder"},
+          Case{false, "StarProbeHolder", "ZeroProbeHolder"}, Case{true, "NoSuchHolder", "SingleProbeHolder"},
+          Case{true, "StarProbeHolder", "StarProbeHolder"}}) {
         gSystemConfig.setFull3D(c.full3D);
         sramRemove(ProbeSettings::kSection, "ProbeSectionValid");
         if (c.stored != nullptr) {
@@ -186,7 +187,8 @@ TEST_F(ProbeHolderManagerTest, theSphereRadiusMustFitTheReferenceSphere)
         bool qualified;
         double tipRadius;
     };
-    for (const Case& c : {Case{5.0, true, 0.0}, Case{15.0, true, 10.0}, Case{4.9, false, 0.0}, Case{15.1, false, 0.0}}) {
+    for (const Case& c :
+         {Case{5.0, true, 0.0}, Case{15.0, true, 10.0}, Case{4.9, false, 0.0}, Case{15.1, false, 0.0}}) {
         gProbeHolderManager = new ProbeHolderManager;
         qualifyBy(sphereTouches(PosVec(0, 0, 0), c.radius));
         EXPECT_EQ(currentTip()->isQualified(), c.qualified) << c.radius;
@@ -194,8 +196,9 @@ TEST_F(ProbeHolderManagerTest, theSphereRadiusMustFitTheReferenceSphere)
         if (c.qualified) {
             EXPECT_NEAR(currentTip()->getMajorRadius(), c.tipRadius, 1e-6) << c.radius;
         }
-        EXPECT_EQ(takeBoxes(), c.qualified ? std::vector<std::string>{}
-                                           : std::vector<std::string>{"The measured sphere differs from the reference sphere."})
+        EXPECT_EQ(takeBoxes(), c.qualified
+                                   ? std::vector<std::string>{}
+                                   : std::vector<std::string>{"The measured sphere differs from the reference sphere."})
             << c.radius;
     }
 }

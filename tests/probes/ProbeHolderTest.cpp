@@ -85,7 +85,7 @@ TEST_F(ProbeHolderTest, savedTipsLoadBackAfterARestart)
     ZeroProbeHolder loaded;
     ASSERT_TRUE(loaded.loadTips(0));
     EXPECT_EQ(tagsOf(loaded), (std::vector<std::string>{"ProbeTipLeft", "ProbeTipBottom", "ProbeTipRight",
-                                                          "ProbeTipFront", "ProbeTipBack"}));
+                                                        "ProbeTipFront", "ProbeTipBack"}));
     CountPtr<ProbeTip> tip;
     loaded.getCurrentTip(tip);
     EXPECT_EQ(tip->getMajorRadius(), 1.5);
@@ -130,8 +130,8 @@ TEST_F(ProbeHolderTest, aTipThatCannotBeRightIsNotLoaded)
         ZeroProbeHolder loaded;
         LogCapture log;
         EXPECT_FALSE(loaded.loadTips(0)) << c.key << " " << c.value;
-        EXPECT_EQ(tagsOf(loaded), (std::vector<std::string>{"ProbeTipBottom", "ProbeTipRight", "ProbeTipFront",
-                                                              "ProbeTipBack"}))
+        EXPECT_EQ(tagsOf(loaded),
+                  (std::vector<std::string>{"ProbeTipBottom", "ProbeTipRight", "ProbeTipFront", "ProbeTipBack"}))
             << c.key;
         EXPECT_TRUE(log.contains("probe tip 1 not loaded")) << c.key;
     }
