@@ -71,12 +71,7 @@ public:
         if (ProbeHolderManager* m = manager())
             m->resetCurrentHolderTips();
     }
-    void clearQualSpherePosition() override
-    {
-        gProbeSettings.setQualSphereX(0.0);
-        gProbeSettings.setQualSphereY(0.0);
-        gProbeSettings.setQualSphereZ(0.0);
-    }
+    void clearQualSpherePosition() override { gProbeSettings.setQualSphere(0.0, 0.0, 0.0); }
     void startProbes() override { startProbeHolderManager(); }
 };
 
@@ -114,9 +109,7 @@ public:
     }
     void sphereLocated(const PosVec& position) override
     {
-        gProbeSettings.setQualSphereX(position.x());
-        gProbeSettings.setQualSphereY(position.y());
-        gProbeSettings.setQualSphereZ(position.z());
+        gProbeSettings.setQualSphere(position.x(), position.y(), position.z());
         if (ProbeHolderManager* m = manager())
             m->save();
     }

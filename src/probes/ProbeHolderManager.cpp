@@ -258,9 +258,7 @@ void ProbeHolderManager::qualify()
     tip->setMajorRadius(r - d / 2.0);
     if (std::fabs(gProbeSettings.getQualSphereX()) < kUnset && std::fabs(gProbeSettings.getQualSphereY()) < kUnset &&
         std::fabs(gProbeSettings.getQualSphereZ()) < kUnset) {
-        gProbeSettings.setQualSphereX(centre.x());
-        gProbeSettings.setQualSphereY(centre.y());
-        gProbeSettings.setQualSphereZ(centre.z());
+        gProbeSettings.setQualSphere(centre.x(), centre.y(), centre.z());
     }
     tip->setOffset(PosVec(gProbeSettings.getQualSphereX() - centre.x(), gProbeSettings.getQualSphereY() - centre.y(),
                           gProbeSettings.getQualSphereZ() - centre.z()));

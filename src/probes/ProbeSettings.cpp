@@ -11,10 +11,12 @@ ProbeSettings gProbeSettings;
 
 namespace {
 
-// The name a failed write logs: the key, except where the stored texts name something else.
+// The field takes the value, then the image; a failed write logs the key, except where the
+// stored texts name something else.
 template <class T>
-void store(const char* key, T value, const char* logged = nullptr)
+void put(T& field, T value, const char* key, const char* logged = nullptr)
 {
+    field = value;
     if (!sramWrite(ProbeSettings::kSection, key, value))
         gOtLog << "Unable to add [E_PROBE_SECTION]" << (logged != nullptr ? logged : key) << " to Sram" << '\n';
 }
@@ -44,106 +46,70 @@ void ProbeSettings::load()
 
 void ProbeSettings::setDebounceTime(double value)
 {
-    mDebounceTime = value;
-    store("mDebounceTime", value);
+    put(mDebounceTime, value, "mDebounceTime");
     if (gAxisBd != nullptr)
         gAxisBd->setDebounceTime(value);
 }
 
 void ProbeSettings::setDelayTime(double value)
 {
-    mDelayTime = value;
-    store("mDelayTime", value);
+    put(mDelayTime, value, "mDelayTime");
     if (gAxisBd != nullptr)
         gAxisBd->setProbeDelayTime(value);
 }
 
 void ProbeSettings::setDirectionThreshold(double value)
 {
-    mDirectionThreshold = value;
-    store("mDirectionThreshold", value);
+    put(mDirectionThreshold, value, "mDirectionThreshold");
     const double resolution = gSetupSettings.isValid() ? gSetupSettings->getEncoderResolution(0) : 0.0;
     if (resolution > 0.0 && gAxisBd != nullptr)
         gAxisBd->setProbeDirectionThreshold(value / resolution);
 }
 
-void ProbeSettings::setActiveLevel(bool value)
-{
-    mActiveLevel = value;
-    store("mActiveLevel", value);
-}
+void ProbeSettings::setActiveLevel(bool value) { put(mActiveLevel, value, "mActiveLevel"); }
 
 void ProbeSettings::setQualifyAtStartup(bool value)
 {
-    mQualifyAtStartup = value;
-    store("mQualifyAtStartup", value, "setQualifyAtStartup");
+    put(mQualifyAtStartup, value, "mQualifyAtStartup", "setQualifyAtStartup");
 }
 
-void ProbeSettings::setProbeAutoSensing(bool value)
-{
-    mProbeAutoSensing = value;
-    store("mProbeAutoSensing", value);
-}
+void ProbeSettings::setProbeAutoSensing(bool value) { put(mProbeAutoSensing, value, "mProbeAutoSensing"); }
 
 void ProbeSettings::setFindQualSphereAtStartup(bool value)
 {
-    mFindQualSphereAtStartup = value;
-    store("mFindQualSphereAtStartup", value);
+    put(mFindQualSphereAtStartup, value, "mFindQualSphereAtStartup");
 }
 
-void ProbeSettings::setProbeHolder(int32_t value)
-{
-    mProbeHolder = value;
-    store("mProbeHolder", value);
-}
+void ProbeSettings::setProbeHolder(int32_t value) { put(mProbeHolder, value, "mProbeHolder"); }
 
 void ProbeSettings::setQualificationSphereDiameter(double value)
 {
-    mQualificationSphereDiameter = value;
-    store("mQualificationSphereDiameter", value, "QualificationSphereDiameter");
+    put(mQualificationSphereDiameter, value, "mQualificationSphereDiameter", "QualificationSphereDiameter");
 }
 
 void ProbeSettings::setProbeAutoSensingDistance(double value)
 {
-    mProbeAutoSensingDistance = value;
-    store("mProbeAutoSensingDistance", value);
+    put(mProbeAutoSensingDistance, value, "mProbeAutoSensingDistance");
 }
 
-void ProbeSettings::setQualSphereX(double value)
+void ProbeSettings::setQualSphereX(double value) { put(mQualSphereX, value, "mQualSphereX"); }
+
+void ProbeSettings::setQualSphereY(double value) { put(mQualSphereY, value, "mQualSphereY"); }
+
+void ProbeSettings::setQualSphereZ(double value) { put(mQualSphereZ, value, "mQualSphereZ"); }
+
+void ProbeSettings::setQualSphere(double x, double y, double z)
 {
-    mQualSphereX = value;
-    store("mQualSphereX", value);
+    setQualSphereX(x);
+    setQualSphereY(y);
+    setQualSphereZ(z);
 }
 
-void ProbeSettings::setQualSphereY(double value)
-{
-    mQualSphereY = value;
-    store("mQualSphereY", value);
-}
+void ProbeSettings::setStackLength(double value) { put(mStackLength, value, "mStackLength"); }
 
-void ProbeSettings::setQualSphereZ(double value)
-{
-    mQualSphereZ = value;
-    store("mQualSphereZ", value);
-}
+void ProbeSettings::setMaxFormError(double value) { put(mMaxFormError, value, "mMaxFormError"); }
 
-void ProbeSettings::setStackLength(double value)
-{
-    mStackLength = value;
-    store("mStackLength", value);
-}
-
-void ProbeSettings::setMaxFormError(double value)
-{
-    mMaxFormError = value;
-    store("mMaxFormError", value);
-}
-
-void ProbeSettings::setHardProbe(bool value)
-{
-    mHardProbe = value;
-    store("mHardProbe", value);
-}
+void ProbeSettings::setHardProbe(bool value) { put(mHardProbe, value, "mHardProbe"); }
 
 bool ProbeSettings::isProbeInputActive() const
 {
@@ -160,7 +126,5 @@ void ProbeSettings::clearQualSphere()
 {
     if (isMainStartupPending())
         return;
-    setQualSphereX(0.0);
-    setQualSphereY(0.0);
-    setQualSphereZ(0.0);
+    setQualSphere(0.0, 0.0, 0.0);
 }

@@ -44,6 +44,8 @@ public:
     void setQualSphereY(double value);
     double getQualSphereZ() const { return mQualSphereZ; }
     void setQualSphereZ(double value);
+    // The three centre setters in turn.
+    void setQualSphere(double x, double y, double z);
     double getStackLength() const { return mStackLength; }
     void setStackLength(double value);
     double getMaxFormError() const { return mMaxFormError; }
