@@ -1,7 +1,11 @@
 #include "probes/FixedProbeHolders.h"
 
+#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/ScrRect.h"
 #include "module/OtLog.h"
 #include "probes/ProbeSettings.h"
+#include "text/TextList.h"
 
 namespace {
 
@@ -54,6 +58,24 @@ void StarProbeHolder::selectTipFromPoint(const ProbedPt& point)
         return;
     }
     selectListedTip(tag);
+}
+
+void OneTipProbeHolder::showPage(Window& window, int32_t) { rebuild(window, &ProbeHolder::buildPropertiesPage); }
+
+void OneTipProbeHolder::drawPageTabs(DeviceContext& context, const ScrRect& area, int32_t)
+{
+    drawTabPanel(context, area);
+    drawTabShape(context, area.getLeft(), area.getLeft() + 100, area.getTop(), area.getTop() + 20, 0xFFFF,
+                 gProbeWindowPage == 1, 0x0000);
+    drawPageText(context, "TabProbe2", area.getLeft() + 12, area.getTop() + 16);
+    context.popState();
+}
+
+void CrosshairProbeHolder::drawPageTabs(DeviceContext& context, const ScrRect& area, int32_t)
+{
+    drawTabPanel(context, area);
+    drawPageText(context, "NoProperties", area.getLeft() + 85, area.getTop() + 140);
+    context.popState();
 }
 
 void SingleProbeHolder::createDefaultTips()

@@ -14,12 +14,19 @@ public:
     void selectTipFromPoint(const ProbedPt& point) override;
 };
 
-class SingleProbeHolder : public ProbeHolder {
+// A holder of one tip: its properties page whatever page is asked for, under one tab.
+class OneTipProbeHolder : public ProbeHolder {
+public:
+    void showPage(Window& window, int32_t page) override;
+    void drawPageTabs(DeviceContext& context, const ScrRect& area, int32_t) override;
+    bool hasTipSelector() override { return false; }
+};
+
+class SingleProbeHolder : public OneTipProbeHolder {
 public:
     SingleProbeHolder() { SingleProbeHolder::createDefaultTips(); }
     void getTypeName(String& out) override { out = "SingleProbeHolder"; }
     void createDefaultTips() override;
-    bool hasTipSelector() override { return false; }
 };
 
 class ZeroProbeHolder : public ProbeHolder {
@@ -29,14 +36,13 @@ public:
     void createDefaultTips() override;
 };
 
-class FrictionProbeHolder : public ProbeHolder {
+class FrictionProbeHolder : public OneTipProbeHolder {
 public:
     FrictionProbeHolder() { FrictionProbeHolder::createDefaultTips(); }
     void getTypeName(String& out) override { out = "FrictionProbeHolder"; }
     void createDefaultTips() override;
     // Whatever was stored, the friction probe starts with its default tip.
     void prepare() override { createDefaultTips(); }
-    bool hasTipSelector() override { return false; }
 };
 
 class CrosshairProbeHolder : public ProbeHolder {
@@ -44,5 +50,8 @@ public:
     CrosshairProbeHolder();
     void getTypeName(String& out) override { out = "CrosshairProbeHolder"; }
     void createDefaultTips() override;
+    // No properties: the window is only cleared, and the panel says so.
+    void showPage(Window& window, int32_t) override { rebuild(window, nullptr); }
+    void drawPageTabs(DeviceContext& context, const ScrRect& area, int32_t) override;
     bool hasTipSelector() override { return false; }
 };

@@ -16,15 +16,54 @@
 #include "screens/MainWindow.h"
 #include "storage/SramApi.h"
 #include "text/TextList.h"
+#include "ui/ButtonFace.h"
+#include "ui/EditBox.h"
 #include "ui/PaintScheduler.h"
+#include "ui/ToolkitIcons.h"
+#include "ui/Window.h"
 
 #include <cmath>
 #include <cstdio>
 #include <new>
 
+int32_t gProbeWindowPage = 0;
+
 namespace {
 
 constexpr uint32_t kLabelLength = 8;
+constexpr int32_t kPageFontSize = 12;
+constexpr int32_t kNumericEditType = 10;
+constexpr int32_t kTabHeight = 20;
+constexpr int32_t kTabWidth = 100;
+constexpr uint16_t kPanelColor = 0xFFFF;
+constexpr uint16_t kEdgeColor = 0x0000;
+
+CountPtr<Control> pageLabel(int16_t x, int16_t y, int16_t width, int16_t height, const char* key)
+{
+    return CountPtr<Control>(new (std::nothrow) TextButtonIcon(
+        ScrRect(x, y, width, height, ScrRect::kOriginSize), 0, "", nullptr, key, DeviceContext::kLeft, kPageFontSize, 0,
+        kPanelColor, nullptr, false, false, 0, nullptr, nullptr, false, false));
+}
+
+CountPtr<Control> pageButton(int16_t x, int16_t y, const char* key, const char* command)
+{
+    const ScrBitmap& face = gMessageBoxButtonBitmap;
+    return CountPtr<Control>(new (std::nothrow) TextButtonIcon(
+        ScrRect(x, y, int16_t(face.width), int16_t(face.height), ScrRect::kOriginSize), 0, command,
+        &gMessageBoxButtonBitmap, key, DeviceContext::kCentre, kPageFontSize, 0, kPanelColor, nullptr, false, false, 0,
+        nullptr, nullptr, false, false));
+}
+
+CountPtr<Control> pageBox(int16_t x, int16_t y, double value, bool disabled)
+{
+    CountPtr<Control> box(new (std::nothrow) EditBox(ScrRect(x, y, 96, 20, ScrRect::kOriginSize), 0, kNumericEditType,
+                                                     16, false, false, kPageFontSize, 0, 0, 0, nullptr, nullptr,
+                                                     disabled, false, "-1000.0", "1000.0"));
+    if (box.isValid())
+        box->setValue(value);
+    return box;
+}
+
 constexpr int32_t kLabelWidth = 55;
 
 void postTeachProbe()
@@ -37,6 +76,98 @@ void postTeachProbe()
 }  // namespace
 
 void ProbeHolder::getTypeName(String& out) { out = String(); }
+
+void ProbeHolder::rebuild(Window& window, void (ProbeHolder::*build)(Window&))
+{
+    window.removeAllChildren();
+    if (build != nullptr)
+        (this->*build)(window);
+    playSound(1);
+}
+
+void ProbeHolder::showPage(Window& window, int32_t page)
+{
+    if (page == 0)
+        rebuild(window, &ProbeHolder::buildSelectorPage);
+    else if (page == 1)
+        rebuild(window, &ProbeHolder::buildPropertiesPage);
+}
+
+void ProbeHolder::buildPropertiesPage(Window& window)
+{
+    CountPtr<ProbeTip> tip;
+    getCurrentTip(tip);
+    const PosVec offset = tip->getOffset();
+    mOffsetXBox = pageBox(35, 60, offset.x(), false);
+    mOffsetYBox = pageBox(35, 83, offset.y(), false);
+    mOffsetZBox = pageBox(35, 106, offset.z(), false);
+    mDiameterBox = pageBox(35, 159, 2.0 * tip->getMajorRadius(), false);
+    mFormBox = pageBox(35, 191, tip->getForm(), true);
+    const CountPtr<Control> controls[] = {pageLabel(10, 30, 100, 20, "ProbeOffset"),
+                                          pageButton(170, 40, "ProbeTeach", "Teach Probe"),
+                                          pageLabel(10, 60, 20, 20, "ProbeOffsetX"),
+                                          mOffsetXBox,
+                                          pageLabel(10, 83, 20, 20, "ProbeOffsetY"),
+                                          mOffsetYBox,
+                                          pageButton(170, 93, "LocateNow", "Locate Now"),
+                                          pageLabel(10, 106, 20, 20, "ProbeOffsetZ"),
+                                          mOffsetZBox,
+                                          pageLabel(10, 136, 100, 20, "ProbeSize"),
+                                          pageLabel(10, 159, 20, 20, "ProbeD"),
+                                          mDiameterBox,
+                                          pageLabel(10, 189, 20, 20, "ProbeForm"),
+                                          mFormBox,
+                                          pageButton(170, 209, "ProbeReset", "Reset Probe Data")};
+    for (const CountPtr<Control>& control : controls)
+        if (control.isValid())
+            window.addChild(control);
+    if (mOffsetXBox.isValid())
+        mOffsetXBox->setFocus(true);
+}
+
+void ProbeHolder::applyProperties()
+{
+    CountPtr<ProbeTip> tip;
+    getCurrentTip(tip);
+    if (mOffsetXBox.isValid() && mOffsetYBox.isValid() && mOffsetZBox.isValid())
+        tip->setOffset(PosVec(mOffsetXBox->getValue(), mOffsetYBox->getValue(), mOffsetZBox->getValue()));
+    if (mDiameterBox.isValid())
+        tip->setMajorRadius(mDiameterBox->getValue() / 2.0);
+    if (mFormBox.isValid())
+        tip->setForm(mFormBox->getValue());
+}
+
+void ProbeHolder::drawPageText(DeviceContext& context, const char* key, int32_t x, int32_t y)
+{
+    drawString(context, currentText(key), x, y);
+}
+
+void ProbeHolder::drawTabPanel(DeviceContext& context, const ScrRect& area)
+{
+    context.pushState();
+    context.setFont(0);
+    context.setFontSize(kPageFontSize);
+    context.setJustification(0);
+    context.setColor(0);
+    const int32_t top = area.getTop() + kTabHeight;
+    fillRect(context, uint32_t(area.getLeft()), uint32_t(area.getRight()), uint32_t(top), uint32_t(area.getBottom()),
+             kPanelColor);
+    drawFrame(context, area.getLeft(), area.getRight(), top, area.getBottom(), kEdgeColor, false, 0, kPanelColor, 1, 0);
+}
+
+void ProbeHolder::drawPageTabs(DeviceContext& context, const ScrRect& area, int32_t)
+{
+    drawTabPanel(context, area);
+    const int32_t left = area.getLeft();
+    const int32_t top = area.getTop();
+    for (int32_t page = 0; page < 2; ++page) {
+        const int32_t tabLeft = left + page * kTabWidth;
+        drawTabShape(context, tabLeft, tabLeft + kTabWidth, top, top + kTabHeight, kPanelColor,
+                     gProbeWindowPage != page, kEdgeColor);
+        drawPageText(context, page == 0 ? "TabProbe1" : "TabProbe2", tabLeft + 12, top + 16);
+    }
+    context.popState();
+}
 
 void ProbeHolder::getCurrentTip(CountPtr<ProbeTip>& out) const
 {

@@ -13,7 +13,14 @@
 #include "geometry/ProbedPt.h"
 #include "string/String.h"
 
+class Control;
 class DeviceContext;
+class ScrPoint;
+class ScrRect;
+class Window;
+
+// The page the Teach Probe window shows: 0 the tip selector, 1 the tip's properties.
+extern int32_t gProbeWindowPage;
 
 class ProbeHolder {
 public:
@@ -27,6 +34,18 @@ public:
 
     // The class name the manager stores; empty for the base.
     virtual void getTypeName(String& out);
+    // The Teach Probe window's pages (0 selector, 1 properties): the window's children replaced.
+    virtual void showPage(Window& window, int32_t page);
+    virtual void buildSelectorPage(Window&) {}
+    // The current tip's offset, diameter and form in edit boxes, with the teach, locate and
+    // reset buttons.
+    virtual void buildPropertiesPage(Window& window);
+    // The panel below the tabs and the two tabs "TabProbe1", "TabProbe2".
+    virtual void drawPageTabs(DeviceContext& context, const ScrRect& area, int32_t);
+    virtual void drawSelector(DeviceContext&, int16_t, int16_t, int32_t, int32_t) {}
+    virtual bool touchSelector(const ScrPoint&, int32_t, int32_t) { return false; }
+    // The properties page's boxes into the current tip.
+    virtual void applyProperties();
     virtual void createDefaultTips() {}
     // Once, after the manager has made and loaded its holders.
     virtual void prepare() {}
@@ -57,11 +76,23 @@ public:
     bool isTeaching() const { return mTeaching; }
 
 protected:
+    // Pushes the drawing state, sets the page font (0, size 12, left, colour 0) and fills and
+    // frames the tabs' panel from 20 pixels below the top; the caller pops the state.
+    static void drawTabPanel(DeviceContext& context, const ScrRect& area);
+    static void drawPageText(DeviceContext& context, const char* key, int32_t x, int32_t y);
+    // The window emptied, then built by the given page builder, with the page sound.
+    void rebuild(Window& window, void (ProbeHolder::*build)(Window&));
+
     // A tip of a holder's default set: zero sizes, the text key as its tag.
     void addDefaultTip(const char* tag, bool qualified = false);
     // Makes the listed tip of that tag current; a tip needing qualification is taught at once.
     void selectListedTip(const char* tag);
 
     DeQueue<CountPtr<ProbeTip>> mTips;
+    CountPtr<Control> mOffsetXBox;
+    CountPtr<Control> mOffsetYBox;
+    CountPtr<Control> mOffsetZBox;
+    CountPtr<Control> mDiameterBox;
+    CountPtr<Control> mFormBox;
     bool mTeaching = false;
 };

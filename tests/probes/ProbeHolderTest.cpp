@@ -2,6 +2,8 @@
 
 #include "screens/MainTopLeftWindow.h"
 #include "storage/SramManager.h"
+#include "ui/EditBox.h"
+#include "ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -315,4 +317,63 @@ TEST_F(ProbeHolderTest, aTouchWithAnotherStarTipSelectsIt)
     EXPECT_EQ(plainText(tag), "ProbeTipLeft");
     EXPECT_FALSE(holder()->isTeaching());
     EXPECT_EQ(gPointsEntered, 0);
+}
+
+// The Teach Probe window's pages: the star shows its selector (which adds no controls) or the
+// properties; the single and friction holders always their properties; the crosshair nothing.
+TEST_F(ProbeHolderTest, eachHolderBuildsItsPages)
+{
+    constexpr int kProperties = 15;
+    StarProbeHolder star;
+    SingleProbeHolder single;
+    FrictionProbeHolder friction;
+    CrosshairProbeHolder crosshair;
+    struct Case {
+        ProbeHolder* holder;
+        int page;
+        int controls;
+    };
+    for (const Case& c : {Case{&star, 0, 0}, Case{&star, 1, kProperties}, Case{&single, 0, kProperties},
+                          Case{&friction, 0, kProperties}, Case{&crosshair, 1, 0}}) {
+        String type;
+        c.holder->getTypeName(type);
+        Window window(ScrRect(100, 100, 400, 300, ScrRect::kOriginSize), 0);
+        window.addChild(CountPtr<Control>(new Window));
+        takeTones();
+        c.holder->showPage(window, c.page);
+        EXPECT_EQ(window.childCount(), c.controls) << plainText(type) << " " << c.page;
+        EXPECT_EQ(takeTones(), tonesOf(1)) << plainText(type);
+    }
+    EXPECT_TRUE(star.hasTipSelector());
+    EXPECT_FALSE(single.hasTipSelector());
+}
+
+// The properties page shows the current tip and writes the edited values back into it.
+TEST_F(ProbeHolderTest, thePropertiesPageEditsTheCurrentTip)
+{
+    StarProbeHolder star;
+    CountPtr<ProbeTip> tip;
+    star.getCurrentTip(tip);
+    tip->setOffset(PosVec(1.5, -2, 3));
+    tip->setMajorRadius(0.75);
+    Window window(ScrRect(100, 100, 400, 300, ScrRect::kOriginSize), 0);
+    star.buildPropertiesPage(window);
+    std::vector<double> shown;
+    ControlList* children = window.getChildren();
+    ASSERT_NE(children, nullptr);
+    CountPtr<Control> child;
+    std::vector<CountPtr<Control>> boxes;
+    for (auto* at = children->firstPos(); children->validPos(at); at = children->nextPos(at))
+        if (children->getPos(at, child) && dynamic_cast<EditBox*>(&*child) != nullptr)
+            boxes.push_back(child);
+    ASSERT_EQ(boxes.size(), 5U);
+    for (const auto& box : boxes)
+        shown.push_back(box->getValue());
+    EXPECT_EQ(shown, (std::vector<double>{1.5, -2, 3, 1.5, 0}));
+    boxes[0]->setValue(4.0);
+    boxes[3]->setValue(3.0);
+    star.applyProperties();
+    EXPECT_EQ(tip->getOffset(), PosVec(4, -2, 3));
+    EXPECT_EQ(tip->getMajorRadius(), 1.5);
+    EXPECT_EQ(tip->getMinorRadius(), 0.0);
 }
