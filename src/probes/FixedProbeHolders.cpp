@@ -2,8 +2,10 @@
 
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/ScrPoint.h"
 #include "graphicsapi/ScrRect.h"
 #include "module/OtLog.h"
+#include "probes/ProbeIcons.h"
 #include "probes/ProbeSettings.h"
 #include "text/TextList.h"
 
@@ -11,6 +13,18 @@ namespace {
 
 // A star arm sticks out further than this from the stylus axis (millimetres).
 constexpr double kStarArm = 6.0;
+
+// Each star tip: its marker's place from the selector origin and its touch area's corner in
+// window pixels, in the order the touch areas are tested.
+struct StarTip {
+    const char* tag;
+    int16_t markerX, markerY;
+    int16_t areaX, areaY;
+};
+constexpr StarTip kStarTips[] = {
+    {"ProbeTipBottom", 132, 211, 122, 201}, {"ProbeTipLeft", 54, 134, 44, 124},    {"ProbeTipRight", 211, 86, 201, 76},
+    {"ProbeTipBack", 80, 71, 70, 61},       {"ProbeTipFront", 184, 149, 174, 139},
+};
 
 void logPosition(const char* label, const PosVec& p)
 {
@@ -25,6 +39,45 @@ void StarProbeHolder::createDefaultTips()
     for (const char* tag : {"ProbeTipBottom", "ProbeTipLeft", "ProbeTipRight", "ProbeTipFront", "ProbeTipBack"})
         addDefaultTip(tag);
     gProbeSettings.clearQualSphere();
+}
+
+void StarProbeHolder::drawSelector(DeviceContext& context, int16_t x, int16_t y, int32_t, int32_t page)
+{
+    if (page != 0)
+        return;
+    context.pushState();
+    context.setFont(0);
+    context.setFontSize(20);
+    context.setJustification(0);
+    context.setColor(0);
+    drawPageText(context, "ProbeIsStar", x + 10, y + 30);
+    drawBitmap(context, &gStarHolderBitmap, uint32_t(x + 50), uint32_t(y + 30), false, true, 0, false);
+    CountPtr<ProbeTip> current;
+    getCurrentTip(current);
+    for (const StarTip& tip : kStarTips)
+        if (current->getTag() == tip.tag)
+            drawBitmap(context, &gTipMarkerBitmap, uint32_t(x + tip.markerX), uint32_t(y + tip.markerY), false, true, 0,
+                       false);
+    context.popState();
+}
+
+bool StarProbeHolder::touchSelector(const ScrPoint& point, int32_t, int32_t page)
+{
+    if (page == 1)
+        return false;
+    for (const StarTip& tip : kStarTips) {
+        const ScrRect area(tip.areaX, tip.areaY, int16_t(gTipMarkerBitmap.width + 20),
+                           int16_t(gTipMarkerBitmap.height + 20), ScrRect::kOriginSize);
+        if (!area.containsTouch(point))
+            continue;
+        CountPtr<ProbeTip> listed = findTip(String(tip.tag));
+        if (!listed.isValid())
+            return false;
+        removeTip(listed->getTag());
+        selectTip(listed);
+        return true;
+    }
+    return false;
 }
 
 void StarProbeHolder::selectTipFromPoint(const ProbedPt& point)

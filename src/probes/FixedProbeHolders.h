@@ -10,6 +10,9 @@ public:
     StarProbeHolder() { StarProbeHolder::createDefaultTips(); }
     void getTypeName(String& out) override { out = "StarProbeHolder"; }
     void createDefaultTips() override;
+    // The star picture with the marker on the current tip; a touch on a tip's ball selects it.
+    void drawSelector(DeviceContext& context, int16_t x, int16_t y, int32_t, int32_t page) override;
+    bool touchSelector(const ScrPoint& point, int32_t, int32_t page) override;
     // The tip whose centre stood beside, below or behind the top of the sphere.
     void selectTipFromPoint(const ProbedPt& point) override;
 };

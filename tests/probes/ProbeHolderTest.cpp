@@ -1,5 +1,6 @@
 #include "ProbesFixture.h"
 
+#include "probes/ProbeIcons.h"
 #include "screens/MainTopLeftWindow.h"
 #include "storage/SramManager.h"
 #include "ui/EditBox.h"
@@ -376,4 +377,39 @@ TEST_F(ProbeHolderTest, thePropertiesPageEditsTheCurrentTip)
     EXPECT_EQ(tip->getOffset(), PosVec(4, -2, 3));
     EXPECT_EQ(tip->getMajorRadius(), 1.5);
     EXPECT_EQ(tip->getMinorRadius(), 0.0);
+}
+
+// The star's selector marks the current tip; touching a tip's ball makes that tip current.
+TEST_F(ProbeHolderTest, theStarSelectorShowsAndTakesTheTip)
+{
+    StarProbeHolder star;
+    star.selectTip(star.findTip(String("ProbeTipRight")));
+    {
+        ScrContext clear;
+        clear.clearScreen(0xFFFF);
+        ScrContext context;
+        star.drawSelector(context, 100, 120, 0, 0);
+    }
+    // The marker sits on the current tip's ball, over the star picture.
+    EXPECT_TRUE(pictureAt(&gTipMarkerBitmap, 100 + 211, 120 + 86));
+    EXPECT_NE(UiTest::framePixel(150 + 90, 150 + 112), 0xFFFF) << "the star's hub";
+    struct Case {
+        ScrPoint touch;
+        int page;
+        bool taken;
+        const char* current;
+    };
+    for (const Case& c :
+         {Case{ScrPoint(130, 210), 1, false, "ProbeTipRight"}, Case{ScrPoint(130, 210), 0, true, "ProbeTipBottom"},
+          Case{ScrPoint(50, 130), 0, true, "ProbeTipLeft"}, Case{ScrPoint(180, 150), 0, true, "ProbeTipFront"},
+          Case{ScrPoint(75, 65), 0, true, "ProbeTipBack"}, Case{ScrPoint(10, 10), 0, false, "ProbeTipBack"}}) {
+        EXPECT_EQ(star.touchSelector(c.touch, 0, c.page), c.taken) << c.touch.getX() << "," << c.touch.getY();
+        CountPtr<ProbeTip> current;
+        star.getCurrentTip(current);
+        EXPECT_EQ(plainText(current->getTag()), c.current);
+        EXPECT_EQ(star.tipCount(), 5);
+    }
+    // A tip the stored tips do not have leaves the touch to the window.
+    star.removeTip(String("ProbeTipLeft"));
+    EXPECT_FALSE(star.touchSelector(ScrPoint(50, 130), 0, 0));
 }
