@@ -461,6 +461,7 @@ void replayedDroZeroPromptsInTheTitle()
 // settings; the bring-up of a three-dimensional unit loads the settings.
 void probesAnswerFromTheManager()
 {
+    EXPECT_FALSE(gProbeSettings.getProbeAutoSensing()) << "a two-dimensional unit does not load them";
     ASSERT_TRUE(gProbeHolderManager.isValid());
     CountPtr<ProbeHolder> holder;
     gProbeHolderManager->getCurrentHolder(holder);

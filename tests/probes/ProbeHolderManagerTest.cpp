@@ -265,3 +265,18 @@ TEST_F(ProbeHolderManagerTest, locatingTheSphereStoresItsCentre)
     EXPECT_TRUE(sramRead(ProbeSettings::kSection, "ProbeSectionValid", false));
     EXPECT_EQ(takeCommands(), std::vector<std::string>{"Change Probe Button -1"});
 }
+
+// A typed test radius files its tip once in the current holder and makes it current.
+TEST_F(ProbeHolderManagerTest, aTestDataTipIsFiledOnce)
+{
+    startProbeHolderManager();
+    CountPtr<ProbeTip> first(new ProbeTip);
+    first->setTag(String("Nist_0.5"));
+    probesMeasureLinks().keepHolderTip(String("Nist_0.5"), first);
+    EXPECT_EQ(&*currentTip(), &*first);
+    CountPtr<ProbeTip> again(new ProbeTip);
+    again->setTag(String("Nist_0.5"));
+    probesMeasureLinks().keepHolderTip(String("Nist_0.5"), again);
+    EXPECT_EQ(&*again, &*first) << "the listed tip is handed back";
+    EXPECT_EQ(holder()->tipCount(), 2);
+}
