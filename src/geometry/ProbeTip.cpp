@@ -83,7 +83,8 @@ bool ProbeTip::load(int32_t tipIndex)
     // A stored image is outside input: a length that cannot be a tip's would poison every point.
     if (!std::isfinite(major) || !std::isfinite(minor) || !std::isfinite(angleA) || !std::isfinite(angleB) ||
         major < 0.0 || minor < 0.0 || !finiteOffset(x, y, z) || !std::isfinite(form)) {
-        gOtLog << "probe tip " << static_cast<long>(tipIndex) << " not loaded: value out of range" << '\n';
+        gOtLog << "probe tip " << static_cast<long>(tipIndex) << " not loaded: a stored length or angle is out of range"
+               << '\n';
         return false;
     }
     mMajorRadius = major;
