@@ -5,6 +5,7 @@
 #include "features/ToleranceBinding.h"
 #include "fitting/FitSphere.h"
 #include "geometry/MathSphere.h"
+#include "geometry/ProbeLinks.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/partview/ViewShapes.h"
 #include "misc/SetupSettings.h"
@@ -32,9 +33,9 @@ void outlineSphere(const MathFeat& result, Draw& drawer)
     addViewSphere(centre, radius, drawer, kSphereOutlineColor);
 }
 
-// The probe holders qualify tips on the reference sphere; they are not built yet.
-bool isLocatingReferenceSphere() { return false; }
-bool isCalibratingProbe() { return false; }
+// The probe holder manager locates the reference sphere and qualifies tips on it.
+bool isLocatingReferenceSphere() { return probeLinks().isLocatingSphere(); }
+bool isCalibratingProbe() { return probeLinks().isCalibrating(); }
 
 void logTriple(const char* label, const Data3& v)
 {

@@ -6,6 +6,7 @@
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
+#include "geometry/ProbeLinks.h"
 #include "geometry/ProbeTip.h"
 #include "geometry/RefFrame.h"
 #include "module/OtLog.h"
@@ -55,7 +56,7 @@ void interpolateSecondLevel(PosVec& p, PosVec a, PosVec b)
 void CoordinateConverter::refresh()
 {
     if (gSystemConfig.isFull3D()) {
-        CountPtr<ProbeTip> tip = ProbeHolderManager::getCurrentTip();
+        CountPtr<ProbeTip> tip = probeLinks().currentTip();
         mTipOffset = tip.isValid() ? Vec3(tip->getOffset()) : Vec3();
         return;
     }

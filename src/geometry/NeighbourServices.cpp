@@ -3,11 +3,6 @@
 #include "geometry/MathFeat.h"
 #include "geometry/ProbeTip.h"
 
-CountPtr<ProbeTip> ProbeHolderManager::getCurrentTip()
-{
-    return sCurrentTip.isValid() ? sCurrentTip : CountPtr<ProbeTip>(new ProbeTip);
-}
-
 namespace setupValues {
 
 double encoderResolution(int32_t axis)
@@ -58,7 +53,6 @@ bool isEuroDate() { return gDisplaySettings.isValid() && gDisplaySettings->isEur
 
 void resetNeighbourServices()
 {
-    ProbeHolderManager::sCurrentTip = nullptr;
     VideoSettings::sCameraSkew = 0.0;
     VideoSettings::sTransformOriginX = 0.0;
     VideoSettings::sTransformOriginY = 0.0;

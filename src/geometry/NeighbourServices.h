@@ -1,11 +1,11 @@
 #pragma once
 // The services that the geometry takes from other modules. The machine configuration and the
 // setup and display settings are the real objects (misc), and the program manager answers through
-// the settings links, the feature list through DatumFeatureLinks; the probe holders, the
-// camera settings and the CNC settings are stand-ins for modules not yet in
-// the build. Each stand-in holds plain values that its owner module will provide; tests set them
-// directly. The machine error corrections come through CorrectionLinks, the current magnification
-// through CameraLinks.
+// the settings links, the feature list through DatumFeatureLinks; the camera settings and the CNC
+// settings are stand-ins for modules not yet in the build. Each stand-in holds plain values that
+// its owner module will provide; tests set them directly. The machine error corrections come
+// through CorrectionLinks, the current magnification through CameraLinks, the probe tip through
+// ProbeLinks.
 
 #include <cstdint>
 
@@ -50,13 +50,6 @@ bool isEuroDate();
 class MainScreen {
 public:
     static void serviceAxisMotion() {}
-};
-
-class ProbeHolderManager {
-public:
-    static CountPtr<ProbeTip> getCurrentTip();
-    static bool hasActiveTip() { return sCurrentTip.isValid(); }
-    static inline CountPtr<ProbeTip> sCurrentTip;
 };
 
 // Camera settings and the video edge tools.

@@ -1,6 +1,9 @@
 #pragma once
 // The tip that took a probed point. The probe holders create, qualify and store tips; the
-// geometry only reads the compensation radius and the offset of the tip centre.
+// geometry reads the compensation radius and the offset of the tip centre. A tip is stored in
+// settings section 7 under its index ("PiMajorRad%d" ...).
+
+#include <cstdint>
 
 #include "posvec/PosVec.h"
 #include "string/String.h"
@@ -25,8 +28,16 @@ public:
     void setTag(const String& tag) { mTag = tag; }
     double getForm() const { return mForm; }
     void setForm(double form) { mForm = form; }
-    bool isQualificationRequired() const { return mQualificationRequired; }
-    void setQualificationRequired(bool required) { mQualificationRequired = required; }
+    bool isQualified() const { return mQualified; }
+    void setQualified(bool qualified) { mQualified = qualified; }
+
+    // The name when the user gave one, else the text of the tag in the current language.
+    void getDisplayName(String& out) const;
+    // Every key is written; false when any write failed.
+    bool save(int32_t tipIndex) const;
+    // False, and the tip unchanged, when a radius or angle key is missing or any stored length or
+    // angle is not finite, or the radius is negative.
+    bool load(int32_t tipIndex);
 
 private:
     double mMajorRadius = 0.0;
@@ -37,5 +48,5 @@ private:
     String mName;
     String mTag;
     double mForm = 0.0;
-    bool mQualificationRequired = false;
+    bool mQualified = false;
 };

@@ -30,6 +30,8 @@ public:
     void setTip(const CountPtr<ProbeTip>& tip) { mTip = tip; }
     // 0 for a point without a tip.
     double getRadius() const { return mTip.isValid() ? mTip->getMajorRadius() : 0.0; }
+    // The position moved along the direction by the tip's major radius.
+    void getShiftedPosition(PosVec& out) const { out = mPosition + mDirection * getRadius(); }
 
     // Edge-gradient data of a video point; zero for every other source.
     int32_t getGrad(int32_t index) const;

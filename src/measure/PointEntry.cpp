@@ -9,6 +9,7 @@
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
+#include "geometry/ProbeLinks.h"
 #include "geometry/ProbeTip.h"
 #include "geometry/ProbedPointList.h"
 #include "measure/Finish.h"
@@ -75,7 +76,7 @@ void beginAgainAfter(bool finished)
 
 ProbedPt makePoint(int32_t id, const PosVec& position, const UnitVec& direction, const int32_t* gradient)
 {
-    ProbedPt point(position, direction, ProbeHolderManager::getCurrentTip());
+    ProbedPt point(position, direction, probeLinks().currentTip());
     point.setId(id);
     for (int32_t i = 0; i < 5; ++i)
         point.setGrad(i, gradient != nullptr ? gradient[i] : 0);
@@ -335,7 +336,7 @@ void AddNistPoint(double x, double y, double z, double dx, double dy, double dz,
     tip->setMinorRadius(radius);
     tip->setName(String(name));
     tip->setTag(String(name));
-    tip->setQualificationRequired(false);
+    tip->setQualified(true);
     measureProbeLinks().keepHolderTip(String(name), tip);
     const double direction[3] = {dx, dy, dz};
     ProbedPt point(PosVec(x, y, z), directionOf(direction), tip);

@@ -151,6 +151,8 @@ void MainProbeLinks::clearQualSpherePosition() { logNotConnected("MainProbeLinks
 
 void MainProbeLinks::probeWindowButton(int32_t) { logNotConnected("MainProbeLinks::probeWindowButton"); }
 
+void MainProbeLinks::startProbes() { logNotConnected("MainProbeLinks::startProbes"); }
+
 bool MainMachineLinks::isOpticalEdgeActive()
 {
     logNotConnected("MainMachineLinks::isOpticalEdgeActive");

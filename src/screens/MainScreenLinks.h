@@ -50,6 +50,8 @@ public:
     virtual void resetProbeData();
     virtual void clearQualSpherePosition();
     virtual void probeWindowButton(int32_t page);
+    // "Start Tarvo Event": the probe holder manager is made.
+    virtual void startProbes();
 };
 
 class MainMachineLinks {

@@ -140,6 +140,7 @@ int32_t startTarvoEvent(ParamList&, ParamList&)
     if (gDesktop.isValid() && gMainWindow.isValid())
         gDesktop->addChild(gMainWindow);
     mainMachineLinks().initializeCnc();
+    mainProbeLinks().startProbes();
     if (MainWindow* window = mainWindow())
         window->setViewMode(gSystemConfig.isVedEnabled() ? 0 : 1, 0);
     mainSetupLinks().makeSetupFrame();

@@ -6,6 +6,7 @@
 #include "devices/DeviceLinks.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/SphereFeature.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
@@ -152,8 +153,7 @@ int32_t locateNowCommand(ParamList& input, ParamList&, ParamList& registered)
             ask("LocateSpherePrompt", MessageBoxWindow::kOk, MessageBoxWindow::kKindBlue);
         probes.setLocatingSphere(true);
         probes.setCalibrating(false);
-        // The sphere feature of the feature model's factory takes this place when it exists.
-        gMeasuredFeature = new (std::nothrow) Feature;
+        gMeasuredFeature = new (std::nothrow) SphereFeature;
         ParamList keep;
         keep.setLong(0, 0);
         EVT_SetEventName("Begin Measurement Event", keep);

@@ -7,6 +7,7 @@
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
+#include "probes/ProbeSettings.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
@@ -45,6 +46,9 @@ public:
         if (gDatum.isValid())
             gDatum->setAxisCount(axis, value);
     }
+
+    // Three-dimensional machines only (the bring-up asks).
+    void loadTouchProbeSettings() override { gProbeSettings.load(); }
 
     int32_t showMessageBox(const String& text, int32_t width, int32_t height, int32_t buttons) override
     {

@@ -8,6 +8,8 @@
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
+#include "probes/ProbeHolderManager.h"
+#include "probes/ProbeSettings.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
@@ -42,6 +44,8 @@ void forgetRun()
     gDatum = nullptr;
     gDisplaySettings = nullptr;
     gSetupSettings = nullptr;
+    gProbeHolderManager = nullptr;
+    gProbeSettings = ProbeSettings();
 }
 
 }  // namespace

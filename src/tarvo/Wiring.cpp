@@ -35,6 +35,7 @@ const Wiring kWirings[] = {
     {"ExtraMenuLinks", installExtraMenuLinks, restoreExtraMenuLinks},
     {"CameraLinks, MeasureVideoLinks, ImageBarLinks, ShellParts video start", installVideoLinks, restoreVideoLinks},
     {"MainMachineLinks", installMainMachineLinks, restoreMainMachineLinks},
+    {"ProbeLinks, MainProbeLinks, MeasureProbeLinks", installProbeLinks, restoreProbeLinks},
 };
 
 }  // namespace

@@ -52,3 +52,5 @@ void installVideoLinks();
 void restoreVideoLinks();
 void installMainMachineLinks();
 void restoreMainMachineLinks();
+void installProbeLinks();
+void restoreProbeLinks();

@@ -35,6 +35,7 @@
 #include "features/FeatureViewLinks.h"
 #include "features/ImageArchiveLinks.h"
 #include "features/PointFeature.h"
+#include "features/SphereFeature.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
@@ -42,6 +43,7 @@
 #include "geometry/MathCircle.h"
 #include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
+#include "geometry/ProbeLinks.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/ProbedPt.h"
 #include "geometry/RefFrame.h"
@@ -68,6 +70,8 @@
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "platform/threads/Thread.h"
+#include "probes/ProbeHolderManager.h"
+#include "probes/ProbeSettings.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
@@ -508,6 +512,40 @@ void replayedDroZeroPromptsInTheTitle()
     gProgramManager.stop();
     EXPECT_EQ(titleMessageCount(), 0);
     gProgramManager.setShowEndMessage(true);
+}
+
+// The probes: "Start Tarvo Event" made the holder manager (a zero holder on this two-dimensional
+// unit); the screens, the measurement, the geometry and the sphere's prompt ask it and the probe
+// settings; the bring-up of a three-dimensional unit loads the settings.
+void probesAnswerFromTheManager()
+{
+    EXPECT_FALSE(gProbeSettings.getProbeAutoSensing()) << "a two-dimensional unit does not load them";
+    ASSERT_TRUE(gProbeHolderManager.isValid());
+    CountPtr<ProbeHolder> holder;
+    gProbeHolderManager->getCurrentHolder(holder);
+    String type;
+    holder->getTypeName(type);
+    EXPECT_EQ(utf8(type), "ZeroProbeHolder");
+    CountPtr<ProbeTip> tip;
+    gProbeHolderManager->getCurrentTip(tip);
+    EXPECT_EQ(&*probeLinks().currentTip(), &*tip);
+    EXPECT_TRUE(mainProbeLinks().hasProbeManager());
+    const ProbeSettings kept = gProbeSettings;
+    gProbeSettings.setQualificationSphereDiameter(12.5);
+    EXPECT_EQ(mainProbeLinks().qualificationSphereDiameter(), 12.5);
+    gProbeSettings.setHardProbe(true);
+    EXPECT_TRUE(measureProbeLinks().isHardProbe());
+    mainProbeLinks().setLocatingSphere(true);
+    EXPECT_TRUE(gProbeHolderManager->isLocatingSphere());
+    SphereFeature sphere;
+    EXPECT_STREQ(sphere.getProbePrompt().c_str(), "LocateSphere");
+    mainProbeLinks().setLocatingSphere(false);
+    deviceLinks().loadTouchProbeSettings();
+    EXPECT_TRUE(gProbeSettings.getProbeAutoSensing()) << "loaded with its default";
+    EXPECT_EQ(gProbeSettings.getQualificationSphereDiameter(), 12.5) << "the stored value";
+    gProbeSettings = kept;
+    gProbeSettings.setQualificationSphereDiameter(kept.getQualificationSphereDiameter());
+    gProbeSettings.setHardProbe(kept.getHardProbe());
 }
 
 // A part's record of its frames and features: written, the list emptied, read back with both.
@@ -1361,6 +1399,7 @@ const Link kLinks[] = {
     {"setup centre", setupCentreAnswersItsUsers},
     {"serial ports", serialPortsAnswerTheHost},
     {"magnifications and image control", magnificationsAndImageControlAnswer},
+    {"probes", probesAnswerFromTheManager},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
@@ -1393,11 +1432,11 @@ const Waiting kWaiting[] = {
          bool error = false;
          embeddedBoardLinks().readGauge(0, value, error);
      }},
-    {"EmbeddedBoardLinks::isOpticalEdgeActive", "probes", [] { embeddedBoardLinks().isOpticalEdgeActive(); }},
+    {"EmbeddedBoardLinks::isOpticalEdgeActive", "probes/OpticalEdge.cpp",
+     [] { embeddedBoardLinks().isOpticalEdgeActive(); }},
     // The serial port, the gauge and the probes.
     {"DeviceLinks::attachMitutoyoGauge", "serial/GaugeInput.cpp", [] { deviceLinks().attachMitutoyoGauge(); }},
-    {"DeviceLinks::loadTouchProbeSettings", "probes", [] { deviceLinks().loadTouchProbeSettings(); }},
-    {"DeviceLinks::getOpticalEdgeHold", "probes",
+    {"DeviceLinks::getOpticalEdgeHold", "probes/OpticalEdge.cpp",
      [] {
          int32_t counts[4] = {};
          int32_t status[4] = {};
@@ -1422,8 +1461,10 @@ const Waiting kWaiting[] = {
     {"ProgramLinks::isVideoAutoEnter", "video/VideoSettings.cpp", [] { programLinks().isVideoAutoEnter(); }},
     {"ProgramLinks::setVideoAutoEnter", "video/VideoSettings.cpp", [] { programLinks().setVideoAutoEnter(false); }},
     // The optical edge's distance calibration (the probes).
-    {"DistanceCalLinks::isOeDistanceCalMeasuring", "probes", [] { distanceCalLinks().isOeDistanceCalMeasuring(); }},
-    {"DistanceCalLinks::oeDistanceCalMeasure", "probes", [] { distanceCalLinks().oeDistanceCalMeasure(1.0); }},
+    {"DistanceCalLinks::isOeDistanceCalMeasuring", "probes/OpticalEdge.cpp",
+     [] { distanceCalLinks().isOeDistanceCalMeasuring(); }},
+    {"DistanceCalLinks::oeDistanceCalMeasure", "probes/OpticalEdge.cpp",
+     [] { distanceCalLinks().oeDistanceCalMeasure(1.0); }},
     // The video archive that keeps an image feature's camera image.
     {"ImageArchiveLinks::archiveFeatureImage", "archive",
      [] { imageArchiveLinks().archiveFeatureImage(CountPtr<Feature>()); }},
@@ -1450,13 +1491,17 @@ const Waiting kWaiting[] = {
     {"ErrorCompLinks::currentTimeText", "setup/ClockPage.cpp", [] { errorCompLinks().currentTimeText(); }},
     // What the main screens ask of the probes, the CNC layer, the serial ports, the optical edge,
     // video and the setup centre.
-    {"MainProbeLinks::qualificationSphereDiameter", "probes", [] { mainProbeLinks().qualificationSphereDiameter(); }},
-    {"MainProbeLinks::qualifyAtStartup", "probes", [] { mainProbeLinks().qualifyAtStartup(); }},
-    {"MainProbeLinks::setTeachAfterLocate", "probes", [] { mainProbeLinks().setTeachAfterLocate(false); }},
+    // The Teach Probe window (the probes).
+    {"MainProbeLinks::isProbeWindowOpen", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().isProbeWindowOpen(); }},
+    {"MainProbeLinks::closeProbeWindow", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().closeProbeWindow(1); }},
+    {"MainProbeLinks::probeWindowButton", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().probeWindowButton(1); }},
+    {"MainProbeLinks::runProbeWindow", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().runProbeWindow(); }},
     {"MainMachineLinks::initializeCnc", "cnc", [] { mainMachineLinks().initializeCnc(); }},
-    {"MainMachineLinks::serviceOpticalEdge", "probes", [] { mainMachineLinks().serviceOpticalEdge(); }},
-    {"MainMachineLinks::opticalEdgeKeyPress", "probes", [] { mainMachineLinks().opticalEdgeKeyPress(0); }},
-    {"MainMachineLinks::isOpticalEdgeActive", "probes", [] { mainMachineLinks().isOpticalEdgeActive(); }},
+    {"MainMachineLinks::serviceOpticalEdge", "probes/OpticalEdge.cpp", [] { mainMachineLinks().serviceOpticalEdge(); }},
+    {"MainMachineLinks::opticalEdgeKeyPress", "probes/OpticalEdge.cpp",
+     [] { mainMachineLinks().opticalEdgeKeyPress(0); }},
+    {"MainMachineLinks::isOpticalEdgeActive", "probes/OpticalEdge.cpp",
+     [] { mainMachineLinks().isOpticalEdgeActive(); }},
     // The touch calibration's grid for the miscellaneous setup page.
     {"MainSetupLinks::takeTsCalibration", "setup/MiscellaneousPage.cpp",
      [] { mainSetupLinks().takeTsCalibration(nullptr, 4, 4, 0); }},
@@ -1482,16 +1527,17 @@ const Waiting kWaiting[] = {
      [] { measureVideoLinks().saveTargetGroupHistory(); }},
     {"MeasureVideoLinks::setFeaturePoints", "video/MultiEdge.cpp",
      [] { measureVideoLinks().setFeaturePoints(CountPtr<ProbedPointList>()); }},
-    {"MeasureProbeLinks::isOeDistanceCalActive", "probes", [] { measureProbeLinks().isOeDistanceCalActive(); }},
-    {"MeasureProbeLinks::isOeCrossCalActive", "probes", [] { measureProbeLinks().isOeCrossCalActive(); }},
-    {"MeasureProbeLinks::isOeAutoCircleReady", "probes", [] { measureProbeLinks().isOeAutoCircleReady(); }},
-    {"MeasureProbeLinks::approachDirection", "probes",
+    {"MeasureProbeLinks::isOeDistanceCalActive", "probes/OpticalEdge.cpp",
+     [] { measureProbeLinks().isOeDistanceCalActive(); }},
+    {"MeasureProbeLinks::isOeCrossCalActive", "probes/OpticalEdge.cpp",
+     [] { measureProbeLinks().isOeCrossCalActive(); }},
+    {"MeasureProbeLinks::isOeAutoCircleReady", "probes/OpticalEdge.cpp",
+     [] { measureProbeLinks().isOeAutoCircleReady(); }},
+    {"MeasureProbeLinks::approachDirection", "probes/OpticalEdge.cpp",
      [] {
          UnitVec direction;
          measureProbeLinks().approachDirection(direction);
      }},
-    {"MeasureProbeLinks::warnIfTipNotQualified", "probes", [] { measureProbeLinks().warnIfTipNotQualified(); }},
-    {"MainProbeLinks::isLocatingSphere", "probes", [] { mainProbeLinks().isLocatingSphere(); }},
     // The guide positions that a measurement follows (the part programs' manager).
     {"MeasureGuideLinks::isActive", "partprograms", [] { measureGuideLinks().isActive(); }},
     // The guide positions (the part programs' manager) and the video archive, which react to the
@@ -1697,9 +1743,9 @@ TEST(Wiring, aPlantedWaitingRowFails)
         const char* folder;
         bool fault;
     };
-    for (const Case& c : {Case{"features", true}, Case{"screens", true}, Case{"nosuch", true}, Case{"probes", false},
+    for (const Case& c : {Case{"features", true}, Case{"screens", true}, Case{"nosuch", true}, Case{"archive", false},
                           Case{"screens/NoSuchFile.cpp", false}, Case{"screens/MainState.cpp", true},
-                          Case{"nosuch/File.cpp", true}, Case{"probes/File.cpp", true}}) {
+                          Case{"nosuch/File.cpp", true}, Case{"archive/File.cpp", true}}) {
         const Waiting row{"ProgramLinks::isVideoAutoEnter", c.folder, [] {}};
         EXPECT_EQ(!folderFault(row, planned).empty(), c.fault) << c.folder;
     }

@@ -73,5 +73,7 @@ void addCreateIcons(IconTable& icons);
 void addToolBarIcons(IconTable& icons);
 // The tolerance windows' limits and radius/diameter buttons.
 void addToleranceIcons(IconTable& icons);
+// The star holder's tip selector.
+void addProbeIcons(IconTable& icons);
 
 }  // namespace icongen

@@ -11,6 +11,7 @@
 #include "geometry/MathCone.h"
 #include "geometry/MathPlane.h"
 #include "geometry/NeighbourServices.h"
+#include "geometry/ProbeLinks.h"
 #include "geometry/RefFrame.h"
 #include "geometry/windows/DatumSteps.h"
 #include "geometry/windows/DatumUndo.h"
@@ -39,7 +40,7 @@ DatumIds readIds()
 void compensatedProbePosition(const CountPtr<RefFrame>& frame, PosVec& out)
 {
     gCoordinateConverter.getCursorPartPosition(out);
-    CountPtr<ProbeTip> tip = ProbeHolderManager::getCurrentTip();
+    CountPtr<ProbeTip> tip = probeLinks().currentTip();
     if (!tip.isValid())
         return;
     UnitVec direction;
@@ -293,7 +294,7 @@ void DatumOperations::zeroAxes(int32_t code)
     if (!findCurrentRefFrame(current))
         return;
     PosVec part;
-    if (gSystemConfig.isFull3D() && ProbeHolderManager::hasActiveTip())
+    if (gSystemConfig.isFull3D() && probeLinks().isQualifiedTipInUse())
         compensatedProbePosition(current, part);
     else
         gCoordinateConverter.getCursorPartPosition(part);

@@ -1,0 +1,141 @@
+#include "ProbesFixture.h"
+
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "module/ParamList.h"
+#include "screens/MainHandlers.h"
+#include "storage/SramManager.h"
+#include "text/TextList.h"
+
+#include <cstring>
+
+namespace {
+
+std::vector<std::string> gProbeCommands;
+
+int32_t recordProbeCommand(ParamList& input, ParamList&, ParamList& registered)
+{
+    const char* name = nullptr;
+    void* pointer = nullptr;
+    if (registered.getPointer(0, pointer))
+        name = static_cast<const char*>(pointer);
+    int16_t argument = -1;
+    if (input.count() > 0)
+        input.getShort(0, argument);
+    gProbeCommands.push_back(std::string(name != nullptr ? name : "?") + " " + std::to_string(argument));
+    return 1;
+}
+
+const char* const kProbeCommands[] = {"Teach Probe", "Change Probe Button"};
+
+void putTouchLong(uint16_t* words, int at, uint32_t value)
+{
+    words[at] = static_cast<uint16_t>(value & 0xFFFF);
+    words[at + 1] = static_cast<uint16_t>(value >> 16);
+}
+
+}  // namespace
+
+void ProbesTest::SetUp()
+{
+    MeasureTest::SetUp();
+    mWasPending = isMainStartupPending();
+    setMainStartupPending(false);
+    gSystemConfig.setFull3D(true);
+    gProbeSettings = ProbeSettings();
+    gProbeHolderManager = CountPtr<ProbeHolderManager>();
+    gAxisBd = &mBoard;
+    gCncBd = &mBoard;
+    for (int axis = 0; axis < 3; ++axis)
+        gSetupSettings->setEncoderResolution(axis, 0.001);
+    setMainProbeLinks(&probesMainLinks());
+    setMeasureProbeLinks(&probesMeasureLinks());
+    setProbeLinks(&probesGeometryLinks());
+    for (const char* name : kProbeCommands) {
+        ParamList registered;
+        registered.setPointer(0, const_cast<char*>(name));
+        CMD_Register(name, recordProbeCommand, registered);
+    }
+    gProbeCommands.clear();
+    static const char* const kTexts[][2] = {
+        {"TipChangeStar", "Probe change: touch new tip to ball"},
+        {"TipChangeIndexable", "Probe change: change probe tip to new position and touch ball"},
+        {"ProbeNotQualified", "The probe tip is not qualified."},
+        {"CalibrationFormError", "The form error of the qualification is too large."},
+        {"MeasurementDifferent", "The measured sphere differs from the reference sphere."},
+        {"ProbeTipSingle", "Single"},
+    };
+    for (const auto& text : kTexts)
+        gCurrentText->add(text[0], "", text[1]);
+}
+
+void ProbesTest::TearDown()
+{
+    CMD_ProcessPosted();
+    gProbeHolderManager = CountPtr<ProbeHolderManager>();
+    setMainProbeLinks(nullptr);
+    setProbeLinks(nullptr);
+    setMainStartupPending(mWasPending);
+    gProbeCommands.clear();
+    MeasureTest::TearDown();
+}
+
+std::vector<std::string> ProbesTest::takeCommands()
+{
+    CMD_ProcessPosted();
+    std::vector<std::string> commands;
+    commands.swap(gProbeCommands);
+    return commands;
+}
+
+void ProbesTest::touchAt(const PosVec& position, const UnitVec& direction)
+{
+    uint16_t words[17] = {};
+    const double mm[3] = {position.x(), position.y(), position.z()};
+    for (int axis = 0; axis < 3; ++axis)
+        putTouchLong(words, axis * 2, static_cast<uint32_t>(static_cast<int32_t>(std::lround(mm[axis] / 0.001))));
+    const float d[3] = {static_cast<float>(direction.x()), static_cast<float>(direction.y()),
+                        static_cast<float>(direction.z())};
+    for (int axis = 0; axis < 3; ++axis) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &d[axis], sizeof(bits));
+        putTouchLong(words, 8 + axis * 2, bits);
+    }
+    ParamList event;
+    event.setInt(0, 0);
+    event.setLong(1, 0);
+    event.setPointer(2, words);
+    event.setInt(3, 17);
+    EVT_SendEventName("Cnc Event Callback", event);
+}
+
+void ProbesTest::restartImage()
+{
+    ASSERT_TRUE(sramSave());
+    ASSERT_TRUE(sramReload());
+}
+
+void ProbesTest::fillImage()
+{
+    std::vector<uint8_t> block;
+    for (int i = 0; gSramManager->getFreeSize() > 256; ++i) {
+        block.assign(gSramManager->getFreeSize() - 256, 0);
+        const std::string key = "fill" + std::to_string(i);
+        if (!gSramManager->storeData(30, key.c_str(), block.data(), uint32_t(block.size())))
+            break;
+    }
+    const uint8_t one = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string key = "f" + std::to_string(i);
+        if (!gSramManager->storeData(30, key.c_str(), &one, 1))
+            break;
+    }
+}
+
+CountPtr<ProbeHolder> ProbesTest::holder()
+{
+    CountPtr<ProbeHolder> out;
+    if (gProbeHolderManager.isValid())
+        gProbeHolderManager->getCurrentHolder(out);
+    return out;
+}

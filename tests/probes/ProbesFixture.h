@@ -1,0 +1,66 @@
+#pragma once
+// The probes on the measurement's fixture: a three-dimensional machine with a fresh settings image,
+// the probes' own links installed, a recording CNC board, and recorders for the commands the
+// holders post ("Teach Probe", "Change Probe Button"). Board touches are raised as the board's
+// event dispatch raises them ("Cnc Event Callback", index 0, 17 words).
+
+#include "MeasureFixture.h"
+
+#include "axisbd/AxisBd.h"
+#include "axisbd/CncBd.h"
+#include "geometry/ProbeLinks.h"
+#include "measure/MeasureLinks.h"
+#include "module/CommandBus.h"
+#include "probes/FixedProbeHolders.h"
+#include "probes/ProbeConnections.h"
+#include "probes/ProbeHolderManager.h"
+#include "probes/ProbeSettings.h"
+#include "screens/MainScreenLinks.h"
+#include "storage/SramApi.h"
+#include "support/TestSupport.h"
+
+#include <string>
+#include <vector>
+
+// What the probe settings hand to the board, and the probe input's edge-status word.
+struct RecordingCncBoard : CncBd {
+    std::vector<std::string> calls;
+    uint16_t inputWord = 0;
+    bool answers = true;
+    void setDebounceTime(double seconds) override { calls.push_back("debounce " + std::to_string(seconds)); }
+    void setProbeDelayTime(double seconds) override { calls.push_back("delay " + std::to_string(seconds)); }
+    void setProbeDirectionThreshold(double counts) override { calls.push_back("threshold " + std::to_string(counts)); }
+    bool getEdgeStatus(uint16_t words[5]) override
+    {
+        for (int i = 0; i < 5; ++i)
+            words[i] = 0;
+        words[1] = inputWord;
+        return answers;
+    }
+};
+
+struct PlainBoard : AxisBd {};
+
+class ProbesTest : public MeasureTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The commands posted or run since the last call, with their short argument (-1 without).
+    static std::vector<std::string> takeCommands();
+    // A touch of the probe at a part position (mm) moving along the direction.
+    void touchAt(const PosVec& position, const UnitVec& direction = UnitVec(0.0, 0.0, -1.0));
+    // The image written to "sram.bin" and loaded again, as a restart does.
+    static void restartImage();
+    // Every further new key is refused by the image.
+    static void fillImage();
+    static CountPtr<ProbeHolder> holder();
+
+    RecordingCncBoard mBoard;
+    KeepGlobal<AxisBd*> mKeepBoard{gAxisBd};
+    KeepGlobal<CncBd*> mKeepCnc{gCncBd};
+    KeepGlobal<ProbeSettings> mKeepSettings{gProbeSettings};
+    KeepGlobal<CountPtr<ProbeHolderManager>> mKeepManager{gProbeHolderManager};
+    BusRegistrationScope mBus;
+    bool mWasPending = false;
+};
