@@ -12,8 +12,8 @@
 #include "geometry/ProbeTip.h"
 #include "geometry/ProbedPt.h"
 #include "string/String.h"
+#include "ui/Control.h"
 
-class Control;
 class DeviceContext;
 class ScrPoint;
 class ScrRect;
