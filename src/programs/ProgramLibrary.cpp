@@ -4,6 +4,8 @@
 #include "module/CommandBus.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepProgramSettings.h"
+#include "programs/ProgramStepSystemSettings.h"
+#include "programs/ProgramStepUserMessage.h"
 
 namespace {
 
@@ -45,7 +47,18 @@ int32_t loadProgramSettings(ParamList&, ParamList&)
     return 0;
 }
 
+int32_t deleteProgArea(ParamList&, ParamList&, ParamList&)
+{
+    gProgramManager.deleteProgramArea();
+    return 1;
+}
+
 }  // namespace
+
+int32_t deleteProgAreaCommand(ParamList& input, ParamList& output, ParamList& registered)
+{
+    return deleteProgArea(input, output, registered);
+}
 
 void programIdleTick(void*) { gProgramManager.runTick(); }
 
@@ -71,6 +84,8 @@ void registerProgramServices()
     if (started != 0 && EVT_IsSubscribed(started))
         return;
     registerStepKind("ProgramStepProgramSettings", ProgramStepProgramSettings::make);
+    registerStepKind(ProgramStepUserMessage::kTypeName, ProgramStepUserMessage::make);
+    registerStepKind(ProgramStepSystemSettings::kTypeName, ProgramStepSystemSettings::make);
     started = EVT_Register("Start Tarvo Event", kPriority, false, loadProgramSettings);
 }
 
@@ -84,6 +99,7 @@ void registerProgramLibrary()
     registerProgramServices();
     CMD_Register("Start Recording", startRecording);
     CMD_Register("ProgGotoPosition", progGotoPosition);
+    CMD_Register("DeleteProgArea", deleteProgArea);
     endMessage = EVT_Register("ShowProgEndMsg", kPriority, true, showEndMessage);
     removeIdleCallback(programIdleTick);
     addIdleCallback(programIdleTick, nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 // The part programs' place in the running unit: the step kinds of this module, the commands
-// "Start Recording" and "ProgGotoPosition", the event "ShowProgEndMsg", the settings read once
+// "Start Recording", "ProgGotoPosition" and "DeleteProgArea", the event "ShowProgEndMsg", the settings read once
 // the settings image is there ("Start Tarvo Event") and the run tick in every idle tick.
 
 #include <cstdint>
@@ -14,6 +14,7 @@ void registerProgramServices();
 class ParamList;
 int32_t startRecordingCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t progGotoPositionCommand(ParamList& input, ParamList& output, ParamList& registered);
+int32_t deleteProgAreaCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t showProgEndMsgEvent(ParamList& arguments, ParamList& registered);
 // The run tick of the main loop's idle tick.
 void programIdleTick(void* userData);
