@@ -10,6 +10,7 @@
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
+#include "ui/UiLinks.h"
 
 namespace {
 
@@ -78,7 +79,8 @@ void ProgramStepUserMessage::paint(DeviceContext& context, int16_t x, int16_t y,
     context.setJustification(2);
     const int32_t left = r.getLeft();
     const int32_t top = r.getTop();
-    drawMultilineText(context, mMessage, left, left + r.getWidth() - 1, top, top + r.getHeight() - 1 - 25, false, 0);
+    uiLinks().drawMultilineText(context, mMessage, left, left + r.getWidth() - 1, top, top + r.getHeight() - 1 - 25,
+                                false, 0);
     context.popState();
     Control::setDirty(false);
 }

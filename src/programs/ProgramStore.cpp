@@ -24,6 +24,7 @@
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/TitlePane.h"
+#include "ui/UiLinks.h"
 
 #include <cstring>
 
@@ -96,7 +97,8 @@ bool readImage(const char* fileName, Store store, ProgramImage& out)
         return false;
     }
     uint8_t* bytes = size > 0 ? new uint8_t[static_cast<uint32_t>(size)] : nullptr;
-    const bool read = bytes != nullptr && file.read(bytes, 1, static_cast<uint32_t>(size)) == static_cast<uint32_t>(size);
+    const bool read =
+        bytes != nullptr && file.read(bytes, 1, static_cast<uint32_t>(size)) == static_cast<uint32_t>(size);
     file.close();
     const bool ok = read && out.assign(bytes, static_cast<uint32_t>(size));
     delete[] bytes;
@@ -383,7 +385,7 @@ void ProgramManager::drawTabButton(int16_t id, const ScrRect& rect)
         context.setFontSize(30);
         context.setColor(0);
         context.setJustification(2);
-        drawText(context, String(mUsbStore ? "A:" : "C:"), left, right, top, bottom, true, false, 0);
+        uiLinks().drawTextLine(context, String(mUsbStore ? "A:" : "C:"), left, right, top, bottom, true, false);
         context.popState();
     } else if (id == 7) {
         fillRect(context, static_cast<uint32_t>(left), static_cast<uint32_t>(right), static_cast<uint32_t>(top),
@@ -595,8 +597,8 @@ void ProgramManager::deleteProgram()
         if (readImage(fileName, storeOf(mUsbStore), image) && isTokenStream(image))
             pushUndo(new UndoDeleteProgram(name, mListSelection, image.mData, image.mSize, mUsbStore));
         else
-            remove = showProgramMessage("ProgramDeleteQuery", MessageBoxWindow::kYesNo, MessageBoxWindow::kKindYellow) ==
-                     MessageBoxWindow::kAnswerYes;
+            remove = showProgramMessage("ProgramDeleteQuery", MessageBoxWindow::kYesNo,
+                                        MessageBoxWindow::kKindYellow) == MessageBoxWindow::kAnswerYes;
         if (remove) {
             mProgramNames.removeAt(static_cast<uint32_t>(mListSelection));
             removeFile(fileName, storeOf(mUsbStore));

@@ -132,6 +132,8 @@ void ProgramTest::TearDown()
     setProgramLinks(nullptr);
     setDatumFeatureLinks(nullptr);
     gFeatureList = nullptr;
+    gLastFeature = CountPtr<Feature>();
+    gMeasuredFeature = CountPtr<Feature>();
     gDatum = nullptr;
     gRefFrames.removeAll();
     gPalletRefFrames.removeAll();
