@@ -163,7 +163,8 @@ protected:
 
 TEST_F(StoreTest, aProgramSavedReadsBackAndSavesTheSameBytesInEitherStore)
 {
-    recordProgram("P1", {new ProgramStepSystemSettings(true, false, 1), new ProgramStepUserMessage(String("Turn over"))});
+    recordProgram("P1",
+                  {new ProgramStepSystemSettings(true, false, 1), new ProgramStepUserMessage(String("Turn over"))});
     addPointFeatures({1.0, 2.0});
     ASSERT_TRUE(gProgramManager.saveProgram());
     const Bytes saved = imageBytes("P1");
@@ -374,8 +375,8 @@ TEST_F(StoreTest, theListScrollsByRowsAndPagesOfTwentyOne)
         int32_t top, selection;
     };
     const Press presses[] = {
-        {3, 1, 0, 20}, {3, 1, 21, 41}, {3, 1, 42, 49}, {0, 19, 30, 30}, {1, 5, 30, 35},
-        {2, 1, 9, 9},  {1, 23, 12, 32}, {2, 1, 0, 0},  {1, 20, 0, 20},  {1, 1, 1, 21},
+        {3, 1, 0, 20}, {3, 1, 21, 41},  {3, 1, 42, 49}, {0, 19, 30, 30}, {1, 5, 30, 35},
+        {2, 1, 9, 9},  {1, 23, 12, 32}, {2, 1, 0, 0},   {1, 20, 0, 20},  {1, 1, 1, 21},
     };
     for (const Press& press : presses) {
         SCOPED_TRACE(testing::Message() << "direction " << press.direction << " to " << press.top);
