@@ -3,9 +3,6 @@
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 #include "programs/ProgramManager.h"
-#include "programs/ProgramStepProgramSettings.h"
-#include "programs/ProgramStepSystemSettings.h"
-#include "programs/ProgramStepUserMessage.h"
 
 namespace {
 
@@ -83,9 +80,6 @@ void registerProgramServices()
     static uint32_t started = 0;
     if (started != 0 && EVT_IsSubscribed(started))
         return;
-    registerStepKind("ProgramStepProgramSettings", ProgramStepProgramSettings::make);
-    registerStepKind(ProgramStepUserMessage::kTypeName, ProgramStepUserMessage::make);
-    registerStepKind(ProgramStepSystemSettings::kTypeName, ProgramStepSystemSettings::make);
     started = EVT_Register("Start Tarvo Event", kPriority, false, loadProgramSettings);
 }
 

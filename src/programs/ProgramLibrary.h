@@ -1,5 +1,5 @@
 #pragma once
-// The part programs' place in the running unit: the step kinds of this module, the commands
+// The part programs' place in the running unit: the commands
 // "Start Recording", "ProgGotoPosition" and "DeleteProgArea", the event "ShowProgEndMsg", the settings read once
 // the settings image is there ("Start Tarvo Event") and the run tick in every idle tick.
 
@@ -7,7 +7,7 @@
 
 // Registers everything on the bus; once per process.
 void registerProgramLibrary();
-// Only the step kinds and the settings read at "Start Tarvo Event": the running program's main
+// Only the settings read at "Start Tarvo Event": the running program's main
 // library registers the commands and the end message itself and runs the tick in its idle tick.
 void registerProgramServices();
 

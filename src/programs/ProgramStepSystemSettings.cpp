@@ -143,3 +143,10 @@ bool ProgramStepSystemSettings::load(TokenFile& file)
     load();
     return true;
 }
+
+void recordDisplaySettings()
+{
+    if (gDisplaySettings.isValid() && gProgramManager.isTakingSteps())
+        gProgramManager.addStep(new ProgramStepSystemSettings(gDisplaySettings->isInch(), gDisplaySettings->isDms(),
+                                                              gDisplaySettings->getDisplayMode()));
+}

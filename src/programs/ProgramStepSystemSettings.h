@@ -43,3 +43,7 @@ private:
     CountPtr<Control> mDmsBox;
     CountPtr<Control> mPolarBox;
 };
+
+// The display settings as they stand now, as a step of the program being recorded (the units
+// toggle and the DRO's display mode call it after their change).
+void recordDisplaySettings();

@@ -121,10 +121,10 @@ TEST_F(GeneralStepsTest, aChangeInsertedBeforeTheTailLeavesTheTailsSettingsStep)
     for (bool inch : {false, true}) {
         SCOPED_TRACE(inch ? "second change" : "first change");
         gProgramManager.addStep(new ProgramStepSystemSettings(inch, false, 0));
-        EXPECT_EQ(tags(), (std::vector<std::string>{"ProgramStepProgramSettings", "ProgramStepProbed",
-                                                    "ProgramStepProbed", "ProgramStepProbed",
-                                                    "ProgramStepSystemSettings", "TestStep",
-                                                    "ProgramStepSystemSettings"}));
+        EXPECT_EQ(tags(),
+                  (std::vector<std::string>{"ProgramStepProgramSettings", "ProgramStepProbed", "ProgramStepProbed",
+                                            "ProgramStepProbed", "ProgramStepSystemSettings", "TestStep",
+                                            "ProgramStepSystemSettings"}));
         ASSERT_NE(settingsAt(4), nullptr);
         EXPECT_EQ(settingsAt(4)->isInch(), inch);
         EXPECT_TRUE(settingsAt(6)->isInch()) << "the tail's step is kept";
