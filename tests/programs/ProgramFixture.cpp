@@ -1,7 +1,5 @@
 #include "ProgramFixture.h"
 
-#include "features/FeatureDatumLinks.h"
-#include "features/FeatureList.h"
 #include "geometry/CoordinateConverter.h"
 #include "misc/AccessCodes.h"
 #include "misc/DisplaySettings.h"
@@ -35,8 +33,14 @@ void FakeProgramLinks::clearPart()
 {
     ++clearParts;
     features = 0;
-    if (gFeatureList.isValid())
-        gFeatureList->clear();
+}
+
+bool EmptyFeatureRecord::writeFeatures(TokenFile& file) { return file.writeInt("features", int32_t(0)); }
+
+bool EmptyFeatureRecord::readFeatures(TokenFile& file)
+{
+    int32_t count = -1;
+    return file.read("features", &count, 4) && count == 0;
 }
 
 bool TestStep::save(TokenFile& file)
@@ -89,8 +93,7 @@ void ProgramTest::SetUp()
     registerMessageBoxCommands();
     registerProgramLibrary();
     registerStepKind("TestStep", TestStep::make);
-    gFeatureList = new FeatureList;
-    setDatumFeatureLinks(&featureDatumLinks());
+    setDatumFeatureLinks(&mFeatureRecord);
     gDisplaySettings = new DisplaySettings();
     for (int32_t axis = 0; axis < 3; ++axis)
         gSetupSettings->setEncoderResolution(axis, 0.001);
@@ -131,9 +134,6 @@ void ProgramTest::TearDown()
     gInUndo = 0;
     setProgramLinks(nullptr);
     setDatumFeatureLinks(nullptr);
-    gFeatureList = nullptr;
-    gLastFeature = CountPtr<Feature>();
-    gMeasuredFeature = CountPtr<Feature>();
     gDatum = nullptr;
     gRefFrames.removeAll();
     gPalletRefFrames.removeAll();

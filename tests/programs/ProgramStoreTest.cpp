@@ -3,6 +3,7 @@
 #include "ProgramFixture.h"
 
 #include "clientex/UsbDrive.h"
+#include "features/FeatureDatumLinks.h"
 #include "features/FeatureList.h"
 #include "features/PointFeature.h"
 #include "geometry/MathPoint.h"
@@ -68,6 +69,15 @@ public:
     String getTypeName() override { return String("ProgramStepProbed"); }
 };
 
+// The part's features through the real feature list, which a load clears.
+struct PartLinks : FakeProgramLinks {
+    void clearPart() override
+    {
+        FakeProgramLinks::clearPart();
+        gFeatureList->clear();
+    }
+};
+
 class StoreTest : public ProgramTest {
 protected:
     void SetUp() override
@@ -79,10 +89,18 @@ protected:
         ProgramTest::SetUp();
         mOldDrive = gUsbDriveInstalled;
         gUsbDriveInstalled = 1;
+        gFeatureList = new FeatureList;
+        setDatumFeatureLinks(&featureDatumLinks());
+        setProgramLinks(&mPartLinks);
     }
     void TearDown() override
     {
         gUsbDriveInstalled = mOldDrive;
+        gProgramManager.resetStore();
+        setDatumFeatureLinks(nullptr);
+        gFeatureList = nullptr;
+        gLastFeature = CountPtr<Feature>();
+        gMeasuredFeature = CountPtr<Feature>();
         ProgramTest::TearDown();
         if (mHadUsb)
             setenv("TARVO_USB", mOldUsb.c_str(), 1);
@@ -153,6 +171,7 @@ protected:
         return Bytes(file.getData(), file.getData() + file.getSize());
     }
 
+    PartLinks mPartLinks;
     TempDir mDrive;
     std::string mOldUsb;
     bool mHadUsb = false;
