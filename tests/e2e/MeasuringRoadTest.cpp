@@ -559,6 +559,17 @@ TEST(MeasuringRoad, aProgramOnTheDriveRunsAfterTheUnitStartsAgain)
 {
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
+    // A drive folder of its own, fresh like the unit's.
+    struct DriveFolder {
+        std::string old;
+        explicit DriveFolder(const std::string& path)
+        {
+            const char* held = std::getenv("TARVO_USB");
+            old = held != nullptr ? held : "";
+            setenv("TARVO_USB", path.c_str(), 1);
+        }
+        ~DriveFolder() { setenv("TARVO_USB", old.c_str(), 1); }
+    } drive(home.file("usb"));
     gRoadProgramName = "TWO";
     const int16_t tab = gCurrentMainTab;
     CMD_Register("Keybd", roadKeybd);
