@@ -20,8 +20,18 @@ namespace {
 
 constexpr uint16_t kSettingsSection = 3;
 
-// The on-screen keyboard: answers false when the operator cancelled.
-bool askText(String& text, int32_t mode, int32_t maxLength)
+// Step 0 of a program, when it is the settings step; a program read from outside may lack it.
+ProgramStepProgramSettings* settingsStepOf(const CountPtr<ProgramSteps>& program)
+{
+    CountPtr<ProgramStep> first;
+    if (!program.isValid() || !program->get(0, first) || !first.isValid())
+        return nullptr;
+    return dynamic_cast<ProgramStepProgramSettings*>(&*first);
+}
+
+}  // namespace
+
+bool askKeyboardText(String& text, int32_t mode, int32_t maxLength)
 {
     ParamList input;
     ParamList output;
@@ -45,17 +55,6 @@ bool askText(String& text, int32_t mode, int32_t maxLength)
     }
     return answer != 0;
 }
-
-// Step 0 of a program, when it is the settings step; a program read from outside may lack it.
-ProgramStepProgramSettings* settingsStepOf(const CountPtr<ProgramSteps>& program)
-{
-    CountPtr<ProgramStep> first;
-    if (!program.isValid() || !program->get(0, first) || !first.isValid())
-        return nullptr;
-    return dynamic_cast<ProgramStepProgramSettings*>(&*first);
-}
-
-}  // namespace
 
 int32_t showProgramMessage(const char* key, int32_t buttonSet, int32_t kind, int32_t width, int32_t height)
 {
@@ -229,7 +228,7 @@ bool ProgramManager::askProgramName(String& name)
 {
     for (;;) {
         name = "";
-        if (!askText(name, 0, kMaxNameLength))
+        if (!askKeyboardText(name, 0, kMaxNameLength))
             return false;
         if (isValidProgramName(name) && !hasProgram(name))
             return true;
@@ -425,7 +424,7 @@ void ProgramManager::recordUserMessage()
         return;
     titlePane().pushKey("RecordUserMessage");
     String text;
-    if (askText(text, 1, kMaxMessageLength))
+    if (askKeyboardText(text, 1, kMaxMessageLength))
         addStep(new ProgramStepUserMessage(text));
     programLinks().markWindowDirty(1023);
     programLinks().markWindowDirty(1005);

@@ -263,6 +263,10 @@ private:
 
 extern ProgramManager gProgramManager;
 
+// The on-screen keyboard ("Keybd") on the text, edited in place: the mode, at most maxLength
+// characters; false when the operator cancelled.
+bool askKeyboardText(String& text, int32_t mode, int32_t maxLength);
+
 // A centred message box with the text of the key ("#" replaced by the name when given); the
 // answer is the button chosen.
 int32_t showProgramMessage(const char* key, int32_t buttonSet, int32_t kind, int32_t width = 400, int32_t height = 170);

@@ -3,7 +3,6 @@
 #include "devices/DeviceLinks.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
-#include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "storage/TokenFile.h"
@@ -38,27 +37,8 @@ bool ProgramStepUserMessage::touchPress(const ScrPoint& point, int32_t)
     if (!mRect.containsTouch(point))
         return false;
     String edited = mMessage;
-    String prompt;
-    ParamList input;
-    ParamList output;
-    input.setPointer(0, &edited);
-    input.setLong(1, 0);
-    input.setLong(2, 1);
-    input.setLong(3, static_cast<int32_t>(kMaxLength));
-    input.setPointer(4, nullptr);
-    input.setLong(5, 0);
-    input.setLong(6, 0);
-    input.setPointer(7, &prompt);
-    input.setLong(8, 0);
-    CMD_Execute("Keybd", input, output);
-    int32_t accepted = 0;
-    try {
-        if (output.count() == 0 || !output.getLong(0, accepted))
-            accepted = 0;
-    } catch (const ParamError&) {
-        accepted = 0;
-    }
-    if (accepted != 0 && edited.length() <= kMaxLength)
+    const bool accepted = askKeyboardText(edited, 1, static_cast<int32_t>(kMaxLength));
+    if (accepted && edited.length() <= kMaxLength)
         mMessage = edited;
     CountPtr<Control> pane;
     if (gDesktop.isValid() && gDesktop->findChildById(kCentrePane, pane) && pane.isValid()) {
