@@ -3,7 +3,6 @@
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 #include "programs/ProgramManager.h"
-#include "programs/ProgramStepProgramSettings.h"
 
 namespace {
 
@@ -45,7 +44,18 @@ int32_t loadProgramSettings(ParamList&, ParamList&)
     return 0;
 }
 
+int32_t deleteProgArea(ParamList&, ParamList&, ParamList&)
+{
+    gProgramManager.deleteProgramArea();
+    return 1;
+}
+
 }  // namespace
+
+int32_t deleteProgAreaCommand(ParamList& input, ParamList& output, ParamList& registered)
+{
+    return deleteProgArea(input, output, registered);
+}
 
 void programIdleTick(void*) { gProgramManager.runTick(); }
 
@@ -70,7 +80,6 @@ void registerProgramServices()
     static uint32_t started = 0;
     if (started != 0 && EVT_IsSubscribed(started))
         return;
-    registerStepKind("ProgramStepProgramSettings", ProgramStepProgramSettings::make);
     started = EVT_Register("Start Tarvo Event", kPriority, false, loadProgramSettings);
 }
 
@@ -84,6 +93,7 @@ void registerProgramLibrary()
     registerProgramServices();
     CMD_Register("Start Recording", startRecording);
     CMD_Register("ProgGotoPosition", progGotoPosition);
+    CMD_Register("DeleteProgArea", deleteProgArea);
     endMessage = EVT_Register("ShowProgEndMsg", kPriority, true, showEndMessage);
     removeIdleCallback(programIdleTick);
     addIdleCallback(programIdleTick, nullptr);

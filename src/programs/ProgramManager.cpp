@@ -8,6 +8,7 @@
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramLinks.h"
 #include "programs/ProgramStepProgramSettings.h"
+#include "programs/ProgramStepUserMessage.h"
 #include "programs/UndoStack.h"
 #include "storage/SramApi.h"
 #include "ui/MessageBoxWindow.h"
@@ -19,8 +20,18 @@ namespace {
 
 constexpr uint16_t kSettingsSection = 3;
 
-// The on-screen keyboard: answers false when the operator cancelled.
-bool askText(String& text, int32_t mode, int32_t maxLength)
+// Step 0 of a program, when it is the settings step; a program read from outside may lack it.
+ProgramStepProgramSettings* settingsStepOf(const CountPtr<ProgramSteps>& program)
+{
+    CountPtr<ProgramStep> first;
+    if (!program.isValid() || !program->get(0, first) || !first.isValid())
+        return nullptr;
+    return dynamic_cast<ProgramStepProgramSettings*>(&*first);
+}
+
+}  // namespace
+
+bool askKeyboardText(String& text, int32_t mode, int32_t maxLength)
 {
     ParamList input;
     ParamList output;
@@ -45,17 +56,6 @@ bool askText(String& text, int32_t mode, int32_t maxLength)
     return answer != 0;
 }
 
-// Step 0 of a program, when it is the settings step; a program read from outside may lack it.
-ProgramStepProgramSettings* settingsStepOf(const CountPtr<ProgramSteps>& program)
-{
-    CountPtr<ProgramStep> first;
-    if (!program.isValid() || !program->get(0, first) || !first.isValid())
-        return nullptr;
-    return dynamic_cast<ProgramStepProgramSettings*>(&*first);
-}
-
-}  // namespace
-
 int32_t showProgramMessage(const char* key, int32_t buttonSet, int32_t kind, int32_t width, int32_t height)
 {
     return showMessageBox(deviceText(key), buttonSet, kind, 10, nullptr, true, width, height);
@@ -69,6 +69,7 @@ void ProgramManager::loadSettings()
     mLocked = sramRead(kSettingsSection, "LockPrograms", int32_t(0)) != 0;
     mShowEndMsg = sramRead(kSettingsSection, "mShowEndMsg", int32_t(1)) != 0;
     mWarnOnFirstMove = sramRead(kSettingsSection, "WarnOnFirstMove", uint8_t(1)) != 0;
+    scanPrograms(true);
 }
 
 void ProgramManager::setLocked(bool locked)
@@ -166,6 +167,15 @@ void ProgramManager::addStepBeforeFeature(ProgramStep* step, int32_t featureId)
     }
 }
 
+bool ProgramManager::removeRecordedStep(uint32_t index)
+{
+    if (!mProgram.isValid() || !mProgram->removeAt(index))
+        return false;
+    if (static_cast<int32_t>(index) < mCurrentStepIndex)
+        --mCurrentStepIndex;
+    return true;
+}
+
 bool ProgramManager::removeLastStepOfType(const String& tag)
 {
     if (!mProgram.isValid() || mProgram->count() == 0)
@@ -214,26 +224,11 @@ bool ProgramManager::clearPartAfterQuestion(const char* question)
     return true;
 }
 
-bool ProgramManager::isValidProgramName(const String& name)
-{
-    const uint32_t length = name.length();
-    if (length == 0 || length > static_cast<uint32_t>(kMaxNameLength))
-        return false;
-    for (uint32_t i = 0; i < length; ++i) {
-        const uint32_t c = name[i];
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\')
-            return false;
-        if (c == '.' && i + 1 < length && name[i + 1] == '.')
-            return false;
-    }
-    return true;
-}
-
 bool ProgramManager::askProgramName(String& name)
 {
     for (;;) {
         name = "";
-        if (!askText(name, 0, kMaxNameLength))
+        if (!askKeyboardText(name, 0, kMaxNameLength))
             return false;
         if (isValidProgramName(name) && !hasProgram(name))
             return true;
@@ -429,8 +424,8 @@ void ProgramManager::recordUserMessage()
         return;
     titlePane().pushKey("RecordUserMessage");
     String text;
-    // The message step's kind arrives with its own module; the typed text waits for it.
-    askText(text, 1, kMaxMessageLength);
+    if (askKeyboardText(text, 1, kMaxMessageLength))
+        addStep(new ProgramStepUserMessage(text));
     programLinks().markWindowDirty(1023);
     programLinks().markWindowDirty(1005);
     titlePane().clearMessages();
@@ -525,158 +520,4 @@ void ProgramManager::transformPoints(const CountPtr<ProbedPointList>& points)
         }
         points->addPoint(point);
     }
-}
-
-// ---- The store, in memory by name until the program files exist ----
-
-bool ProgramManager::hasProgram(const String& name) const
-{
-    for (uint32_t i = 0; i < mProgramNames.count(); ++i) {
-        CountPtr<String> held;
-        if (mProgramNames.get(i, held) && held.isValid() && *held == name)
-            return true;
-    }
-    return false;
-}
-
-String ProgramManager::getSelectedName() const
-{
-    CountPtr<String> held;
-    if (mListSelection >= 0 && mProgramNames.get(static_cast<uint32_t>(mListSelection), held) && held.isValid())
-        return *held;
-    return mEmptyName;
-}
-
-void ProgramManager::selectListRow(int32_t row)
-{
-    const int32_t last = static_cast<int32_t>(mProgramNames.count()) - 1;
-    const int32_t target = mListTopRow + row;
-    mListSelection = static_cast<int16_t>(target < last ? target : last);
-}
-
-bool ProgramManager::getCurrentProgramName(String& out) const
-{
-    const ProgramStepProgramSettings* settings = settingsStepOf(mProgram);
-    if (settings == nullptr)
-        return false;
-    out = settings->getName();
-    return true;
-}
-
-String ProgramManager::getProgramNameAtRow(int32_t row) const
-{
-    CountPtr<String> held;
-    const int32_t index = mListTopRow + row;
-    if (index >= 0 && mProgramNames.get(static_cast<uint32_t>(index), held) && held.isValid())
-        return *held;
-    return mEmptyName;
-}
-
-String ProgramManager::getProgramName() const
-{
-    const String selected = getSelectedName();
-    if (selected.length() > 0)
-        return selected;
-    String held;
-    return getCurrentProgramName(held) ? held : mEmptyName;
-}
-
-void ProgramManager::deleteProgram()
-{
-    const String name = getSelectedName();
-    if (!isIdle() || name.length() == 0)
-        return;
-    mProgramNames.removeAt(static_cast<uint32_t>(mListSelection));
-    for (uint32_t i = 0; i < mStore.count(); ++i) {
-        StoredProgram held;
-        if (mStore.get(i, held) && held.name == name) {
-            mStore.removeAt(i);
-            break;
-        }
-    }
-    String current;
-    if (getCurrentProgramName(current) && current == name)
-        mProgram = nullptr;
-    const int32_t last = static_cast<int32_t>(mProgramNames.count()) - 1;
-    if (mListSelection > last)
-        mListSelection = static_cast<int16_t>(last < 0 ? 0 : last);
-    if (mListTopRow > mListSelection)
-        mListTopRow = mListSelection;
-}
-
-bool ProgramManager::saveProgram()
-{
-    String name;
-    if (!getCurrentProgramName(name))
-        return false;
-    StoredProgram stored;
-    stored.name = name;
-    stored.steps = new ProgramSteps;
-    for (uint32_t i = 0; i < mProgram->count(); ++i) {
-        CountPtr<ProgramStep> step;
-        if (!mProgram->get(i, step) || !step.isValid())
-            return false;
-        stored.steps->append(step);
-    }
-    for (uint32_t i = 0; i < mStore.count(); ++i) {
-        StoredProgram held;
-        if (mStore.get(i, held) && held.name == name) {
-            mStore.removeAt(i);
-            break;
-        }
-    }
-    return mStore.append(stored);
-}
-
-bool ProgramManager::loadSelected()
-{
-    mProgram = nullptr;
-    const String name = getSelectedName();
-    if (name.length() == 0)
-        return false;
-    for (uint32_t i = 0; i < mStore.count(); ++i) {
-        StoredProgram held;
-        if (mStore.get(i, held) && held.name == name && held.steps.isValid()) {
-            mProgram = new ProgramSteps;
-            for (uint32_t s = 0; s < held.steps->count(); ++s) {
-                CountPtr<ProgramStep> step;
-                if (held.steps->get(s, step))
-                    mProgram->append(step);
-            }
-            return true;
-        }
-    }
-    String text = deviceText("ProgramLoadFailure");
-    text.strReplace('#', name);
-    showMessageBox(text, MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindBlue, 10, nullptr, true, 400, 170);
-    return false;
-}
-
-void ProgramManager::resetStore()
-{
-    if (isRunning())
-        stop();
-    mState = kProgramIdle;
-    mRecordMode = kRecordNew;
-    mWaitKind = kWaitNone;
-    mProgram = nullptr;
-    mProgramNames.removeAll();
-    mStore.removeAll();
-    mLatestSettingsSteps.removeAll();
-    mListSelection = 0;
-    mListTopRow = 0;
-    mCurrentStepIndex = 0;
-    mRunTick = 0;
-    mModalHold = false;
-    mLoopCount = 0;
-    mLoopCounter = 0;
-    mFixtureFrame = nullptr;
-    mFixtureFrameHeld = false;
-    mLastRunName = "";
-    mLastMovedFeature = nullptr;
-    mFirstMoveConfirmed = false;
-    mMoveLegPending = false;
-    mInPositionRepeats = 0;
-    mPathPoints = nullptr;
-    mPathPointCount = 0;
 }

@@ -15,7 +15,8 @@
 // - probe path data: the velocities and scan distances of optical-edge CNC playback.
 //
 // Every step is handed over with addStep, which keeps it only while a program is recorded.
-// Until the program files exist the store keeps programs in memory by name.
+// The store: one token-stream file per program, "<name>.prg", in the settings image (the internal
+// store) or, while the operator selects it and a drive is present, on the USB drive.
 
 #include "containers/Array.h"
 #include "containers/CountPtr.h"
@@ -27,6 +28,8 @@
 #include <cstdint>
 
 class ProbedPointList;
+class ScrRect;
+class TokenFile;
 
 enum ProgramState : int32_t { kProgramIdle = 0, kProgramRunning = 1, kProgramEditing = 2, kProgramRecording = 3 };
 enum ProgramRecordMode : int32_t { kRecordNew = 0, kRecordInsert = 1, kRecordAppend = 2, kRecordRebuild = 3 };
@@ -99,6 +102,11 @@ public:
     // Recording.
     void addStep(ProgramStep* step);
     void addStepBeforeFeature(ProgramStep* step, int32_t featureId);
+    // Whether addStep keeps a step now.
+    bool isTakingSteps() const { return !refused(); }
+    // Takes a step out of the program being recorded; the insertion point moves back with a
+    // step before it.
+    bool removeRecordedStep(uint32_t index);
     bool removeLastStepOfType(const String& tag);
     void noteSettingsStep(const CountPtr<ProgramStep>& step);
     void record();
@@ -146,36 +154,54 @@ public:
     void waitFor(uint32_t milliseconds);
 
     // The store: names of the stored programs and the program list.
+    // convert: at start-up, programs written by software older than 1.2 are removed.
+    void scanPrograms(bool convert);
+    void setUsbStore(bool usb);
+    bool isUsbStore() const { return mUsbStore; }
+    // The selected program's file into the other store, byte for byte.
+    void copyToOtherStore();
     int32_t getProgramCount() const { return static_cast<int32_t>(mProgramNames.count()); }
     bool hasProgram(const String& name) const;
+    void insertProgramName(int32_t position, const CountPtr<String>& name);
     String getSelectedName() const;
     int32_t getListSelection() const { return mListSelection; }
     int32_t getListTopRow() const { return mListTopRow; }
     void selectListRow(int32_t row);
-    bool saveProgram();
+    // 0 up, 1 down, 2 page up, 3 page down.
+    void scrollProgramList(int32_t direction);
+    // Buttons 6 (the store's drive letter) and 7 (the store's icon) of the program view.
+    void drawTabButton(int16_t id, const ScrRect& rect);
+    // The program as a token stream into the named in-memory files or the settings image.
+    bool writeProgram(bool toMemory, TokenFile* file);
+    bool saveProgram(bool usb);
+    bool saveProgram() { return saveProgram(mUsbStore); }
+    bool loadProgram(const String& name, bool fromMemory, bool showMessages);
     bool loadSelected();
     bool getCurrentProgramName(String& out) const;
+    bool removeProgramFile(const String& name, bool memory);
     // The program list as its pane shows it, rows counted from the first shown: the name in a row
     // (empty beyond the end), the selected row, and the current program's name (the selected
     // entry, else the program held in memory).
     String getProgramNameAtRow(int32_t row) const;
     int32_t getSelectedProgramRow() const { return mListSelection - mListTopRow; }
     String getProgramName() const;
-    // While idle: the selected program leaves the store and the list.
+    void saveAs(const String& newName);
+    void copy();
+    // While idle: the selected program leaves the store and the list, with an undo.
     void deleteProgram();
-    // Drops every stored program and the current program, for a new part of the unit's life.
+    bool restoreDeletedProgram(int32_t position, const String& name, const uint8_t* image, uint32_t length, bool usb);
+    // Every program of the settings image, after a question.
+    void deleteProgramArea();
+    // Drops the names, the selection and the current program, for a new part of the unit's life;
+    // the files stay.
     void resetStore();
 
     // Names become file names: empty, "/", "\", ".." or a control character are refused.
     static bool isValidProgramName(const String& name);
+    // A program file larger than this is refused unread.
+    static constexpr uint32_t kMaxProgramBytes = 8u << 20;
 
 private:
-    struct StoredProgram {
-        String name;
-        CountPtr<ProgramSteps> steps;
-        bool operator==(const StoredProgram& other) const { return name == other.name; }
-    };
-
     bool refused() const;
     bool clearPartAfterQuestion(const char* question);
     void clearPart();
@@ -184,6 +210,8 @@ private:
     bool checkInPosition(const PosVec& target, double q);
     void restoreVelocities();
     void saveFailure();
+    void resetPartForLoad();
+    void afterListMove(int32_t oldSelection, int32_t oldTopRow);
 
     ProgramState mState = kProgramIdle;
     ProgramRecordMode mRecordMode = kRecordNew;
@@ -231,10 +259,13 @@ private:
     RefFrameMap mSavedRefFrames;
     RefFrameMap mSavedPalletRefFrames;
     int32_t mSavedCurrentFrame = -1;
-    Array<StoredProgram> mStore;
 };
 
 extern ProgramManager gProgramManager;
+
+// The on-screen keyboard ("Keybd") on the text, edited in place: the mode, at most maxLength
+// characters; false when the operator cancelled.
+bool askKeyboardText(String& text, int32_t mode, int32_t maxLength);
 
 // A centred message box with the text of the key ("#" replaced by the name when given); the
 // answer is the button chosen.

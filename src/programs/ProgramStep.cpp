@@ -2,6 +2,9 @@
 
 #include "devices/DeviceLinks.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStepProgramSettings.h"
+#include "programs/ProgramStepSystemSettings.h"
+#include "programs/ProgramStepUserMessage.h"
 
 #include <cstring>
 
@@ -53,6 +56,16 @@ bool registerStepKind(const char* tag, StepMaker maker)
 
 CountPtr<ProgramStep> makeStep(const String& tag)
 {
+    // This module's own kinds are known without registration.
+    static const StepKind kOwnKinds[] = {
+        {"ProgramStepProgramSettings", ProgramStepProgramSettings::make},
+        {ProgramStepUserMessage::kTypeName, ProgramStepUserMessage::make},
+        {ProgramStepSystemSettings::kTypeName, ProgramStepSystemSettings::make},
+    };
+    for (const StepKind& kind : kOwnKinds) {
+        if (tag == kind.tag)
+            return CountPtr<ProgramStep>(kind.maker());
+    }
     for (uint32_t i = 0; i < gStepKindCount; ++i) {
         if (tag == gStepKinds[i].tag)
             return CountPtr<ProgramStep>(gStepKinds[i].maker());

@@ -101,8 +101,8 @@ private:
 
 using ProgramSteps = Array<CountPtr<ProgramStep>>;
 
-// Step kinds by type tag, for the program loader. Each module registers its kinds at start-up;
-// a tag registered twice keeps its first maker.
+// Step kinds by type tag, for the program loader. This module's own kinds are built in; each
+// module above registers its kinds at start-up; a tag registered twice keeps its first maker.
 using StepMaker = ProgramStep* (*)();
 bool registerStepKind(const char* tag, StepMaker maker);
 // An empty step of the kind, or an empty pointer for an unknown tag.

@@ -9,6 +9,7 @@
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "programs/ProgramLinks.h"
+#include "programs/StepPage.h"
 #include "storage/TokenFile.h"
 #include "string/NumberText.h"
 #include "ui/ButtonFace.h"
@@ -73,18 +74,6 @@ double getDouble(const uint8_t* at)
 int32_t getI32(const uint8_t* at) { return static_cast<int32_t>(getU32(at)); }
 
 bool inRange(double value, double high) { return std::isfinite(value) && value >= 0.0 && value <= high; }
-
-CountPtr<Control> label(int x, int y, int width, int height, const char* key)
-{
-    return CountPtr<Control>(new TextButtonIcon(ScrRect(x, y, width, height, ScrRect::kOriginSize), 0, "", nullptr, key,
-                                                0, 20, 0, 0xFFFF, nullptr, false, false, 0, nullptr, nullptr, false,
-                                                false));
-}
-
-CountPtr<Control> checkBox(int x, int y)
-{
-    return CountPtr<Control>(new CheckBoxButton(ScrRect(x, y, 25, 25, ScrRect::kOriginSize), 0, 20, 0, false, 0, ""));
-}
 
 CountPtr<Control> editBox(int x, int y, int width, int32_t type, int32_t maxLength, const char* low, const char* high)
 {
@@ -225,27 +214,27 @@ ProgramStepProgramSettings::~ProgramStepProgramSettings() = default;
 
 void ProgramStepProgramSettings::buildPage()
 {
-    mControls[kUnits] = checkBox(200, 82);
+    mControls[kUnits] = stepPageCheckBox(200, 82);
     addChild(mControls[kUnits]);
-    addChild(label(228, 80, 75, 30, "ListMM"));
-    mControls[kDms] = checkBox(300, 82);
+    addChild(stepPageLabel(228, 80, 75, 30, "ListMM"));
+    mControls[kDms] = stepPageCheckBox(300, 82);
     addChild(mControls[kDms]);
-    addChild(label(328, 80, 75, 30, "dms"));
-    mControls[kPolar] = checkBox(400, 82);
+    addChild(stepPageLabel(328, 80, 75, 30, "dms"));
+    mControls[kPolar] = stepPageCheckBox(400, 82);
     addChild(mControls[kPolar]);
-    addChild(label(428, 80, 50, 30, "Pol"));
-    addChild(label(10, 140, 300, 30, "FixturingMode"));
+    addChild(stepPageLabel(428, 80, 50, 30, "Pol"));
+    addChild(stepPageLabel(10, 140, 300, 30, "FixturingMode"));
     mControls[kFixturing] = CountPtr<Control>(new CycleListButton(ScrRect(315, 140, 200, 30, ScrRect::kOriginSize), 0,
                                                                   kFixturingModes, 0, 0, 20, nullptr, 0, nullptr, 0));
     addChild(mControls[kFixturing]);
-    addChild(label(10, 180, 300, 30, "LoopCount"));
+    addChild(stepPageLabel(10, 180, 300, 30, "LoopCount"));
     mControls[kLoopCount] = editBox(315, 180, 50, EditBox::kWholeNumber, 3, "1", "999");
     addChild(mControls[kLoopCount]);
     int y = 180;
     if (hasAutoFocusLock()) {
         y += 40;
-        addChild(label(10, y, 300, 30, "AutoFocusLock"));
-        mControls[kAutoFocusLock] = checkBox(315, y);
+        addChild(stepPageLabel(10, y, 300, 30, "AutoFocusLock"));
+        mControls[kAutoFocusLock] = stepPageCheckBox(315, y);
         addChild(mControls[kAutoFocusLock]);
     }
     if (hasProbePath()) {
@@ -264,7 +253,7 @@ void ProgramStepProgramSettings::buildPage()
         };
         for (const Row& row : rows) {
             y += 40;
-            addChild(label(10, y, 300, 30, row.key));
+            addChild(stepPageLabel(10, y, 300, 30, row.key));
             mControls[row.index] = editBox(315, y, 100, row.type, row.maxLength,
                                            row.type == EditBox::kWholeNumber ? "1" : nullptr, row.high);
             addChild(mControls[row.index]);

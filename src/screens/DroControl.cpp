@@ -13,6 +13,7 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "posvec/PosVec.h"
+#include "programs/ProgramStepSystemSettings.h"
 #include "screens/MainState.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
@@ -346,6 +347,7 @@ bool DroControl::touchPress(const ScrPoint& point, int32_t touchFlag)
             if (mAxis != kQAxis)
                 mPresetBox->setMode(editType);
             gDisplaySettings->setDisplayMode(newMode);
+            recordDisplaySettings();
             if (newMode != 0)
                 closePresetEntry();
             setDirty(true);

@@ -14,6 +14,7 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStepSystemSettings.h"
 #include "programs/UndoStack.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
@@ -88,6 +89,7 @@ int32_t toggleInchMmCommand(ParamList&, ParamList&, ParamList&)
     if (gProgramManager.isRunning() || !gDisplaySettings.isValid())
         return 1;
     gDisplaySettings->setInch(!gDisplaySettings->isInch());
+    recordDisplaySettings();
     EVT_SetEventName("Inch / MM State Changed");
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "clientex/UsbDrive.h"
 #include "graphicsapi/ScrContext.h"
+#include "graphicsapi/ScrRect.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
@@ -64,11 +65,26 @@ int32_t selectProgramCommand(ParamList& input, ParamList&, ParamList&)
     return 1;
 }
 
-// The program store stays the internal one: programs are kept in memory until their files exist,
-// so a drive change cannot change the store.
+int32_t progDrawTabButtonCommand(ParamList& input, ParamList&, ParamList&)
+{
+    const int16_t id = readShortOr(input, 0, -1);
+    ScrRect* rect = nullptr;
+    try {
+        if (input.count() > 1)
+            input.getPointer(1, rect);
+    } catch (const ParamError&) {
+        rect = nullptr;
+    }
+    if (rect != nullptr && gViewMode == kProgramView)
+        gProgramManager.drawTabButton(id, *rect);
+    return 1;
+}
+
+// A drive that comes or goes puts the program store back to the settings image.
 int32_t usbDriveInstalledEvent(ParamList&, ParamList&)
 {
     driveChangeLinks().guidePositionsDriveChanged();
+    gProgramManager.setUsbStore(false);
     if (gSystemConfig.isVedEnabled() && gUsbDriveInstalled == 0 && driveChangeLinks().isUsbArchiveOpen())
         driveChangeLinks().closeUsbArchive();
     if (gViewMode == kProgramView || gViewMode == kArchiveView || mainArchiveLinks().isImageFeatureShown())

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/atomicwrite/AtomicWrite.h"
 #include "platform/hostfiles/HostFiles.h"
 #include "storage/FileIoMemory.h"
 #include "storage/FileIoSerial.h"
@@ -167,4 +168,17 @@ bool fileExists(const char* name, bool complete)
         return false;
     std::fclose(file);
     return true;
+}
+
+bool writeUsbFile(const char* name, const void* data, uint32_t size)
+{
+    char path[1024];
+    return name != nullptr && (data != nullptr || size == 0) && FileIoUsb::completeName(name, path, sizeof path) &&
+           platform::writeFileAtomically(path, data, size);
+}
+
+bool removeUsbFile(const char* name)
+{
+    char path[1024];
+    return name != nullptr && FileIoUsb::completeName(name, path, sizeof path) && fileRemove(path);
 }

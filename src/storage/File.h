@@ -56,3 +56,7 @@ uint32_t fileSize(const char* name);
 bool fileRemove(const char* name);
 // complete: the name is a bare name on the USB drive folder, as for the host-file back end.
 bool fileExists(const char* name, bool complete);
+// A bare name on the USB drive folder: the whole content through a temporary file renamed into
+// place, so that a cut-short save leaves the previous file; and its removal.
+bool writeUsbFile(const char* name, const void* data, uint32_t size);
+bool removeUsbFile(const char* name);

@@ -138,7 +138,7 @@ constexpr CommandRow kCommands[] = {
     {"Save Settings", saveSettingsCommand},
     {"Load Settings", loadSettingsCommand},
     {"Start Recording", startRecordingCommand},
-    {"Prog Draw Tab Button", nullptr},
+    {"Prog Draw Tab Button", progDrawTabButtonCommand},
     {"Select Program", selectProgramCommand},
     {"Get Program Info", getProgramInfoCommand},
     {"Import Nlec Data", importNlecDataCommand},
@@ -175,7 +175,7 @@ constexpr CommandRow kCommands[] = {
     {"Save Slec", saveSlecCommand},
     {"Load Slec", loadSlecCommand},
     {"Slec Use Feature", nullptr},
-    {"DeleteProgArea", nullptr},
+    {"DeleteProgArea", deleteProgAreaCommand},
 };
 
 constexpr EventRow kEvents[] = {

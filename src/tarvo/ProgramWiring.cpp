@@ -1,6 +1,6 @@
 // What the part programs ask of the feature model, the measurement, the main screens and the
-// magnifications. The CNC settings and board and the rest of video are not built: their functions
-// keep the defaults.
+// magnifications, and the program view's store buttons answered by the program manager. The CNC
+// settings and board and the rest of video are not built: their functions keep the defaults.
 #include "tarvo/Wiring.h"
 
 #include "devices/InputEvents.h"
@@ -9,11 +9,13 @@
 #include "misc/LampSettings.h"
 #include "misc/SystemConfig.h"
 #include "programs/ProgramLinks.h"
+#include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
 #include "screens/LivePosition.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
+#include "screens/ToolBarLinks.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
 #include "video/ImageController.h"
@@ -114,8 +116,27 @@ public:
 
 MainProgramLinks gProgramLinks;
 
+// The program view's store buttons: the copy and the two stores of the program manager.
+class ProgramStoreButtons final : public ToolBarProgramLinks {
+public:
+    void copyProgram() override { gProgramManager.copy(); }
+    bool isUsbStore() override { return gProgramManager.isUsbStore(); }
+    void setUsbStore(bool usb) override { gProgramManager.setUsbStore(usb); }
+    void copyToOtherStore() override { gProgramManager.copyToOtherStore(); }
+};
+
+ProgramStoreButtons gProgramStoreButtons;
+
 }  // namespace
 
-void installProgramLinks() { setProgramLinks(&gProgramLinks); }
+void installProgramLinks()
+{
+    setProgramLinks(&gProgramLinks);
+    setToolBarProgramLinks(&gProgramStoreButtons);
+}
 
-void restoreProgramLinks() { setProgramLinks(nullptr); }
+void restoreProgramLinks()
+{
+    setToolBarProgramLinks(nullptr);
+    setProgramLinks(nullptr);
+}

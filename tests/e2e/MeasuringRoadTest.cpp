@@ -14,6 +14,7 @@
 #include "features/FeatureList.h"
 #include "geometry/MathCircle.h"
 #include "geometry/MathFeat.h"
+#include "geometry/MathLine.h"
 #include "geometry/ProbedPointList.h"
 #include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
@@ -23,9 +24,14 @@
 #include "programs/ProgramManager.h"
 #include "screens/MainDroCenterWindow.h"
 #include "screens/MainState.h"
+#include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/NumPointsControl.h"
+#include "screens/ToolBarLinks.h"
+#include "storage/File.h"
+#include "storage/FileIoUsb.h"
+#include "storage/TokenFile.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
@@ -259,12 +265,14 @@ long roadFileSize(const std::string& path)
     return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
+const char* gRoadProgramName = "Road";
+
 int32_t roadKeybd(ParamList& input, ParamList& output, ParamList&)
 {
     String* text = nullptr;
     input.getPointer(0, text);
     if (text != nullptr)
-        *text = "Road";
+        *text = gRoadProgramName;
     output.setLong(0, text != nullptr ? 1 : 0);
     return 1;
 }
@@ -285,7 +293,26 @@ struct ProgramRoad {
     };
     std::vector<Result> recorded;
     std::vector<Result> replayed;
+    // The road with the program kept on the drive: 1 records into the USB store and finishes,
+    // 2 (a later start) runs it from there; 0 records and runs in the settings image.
+    int filesPhase = 0;
+    bool savedAgainSame = false;
 } gProgramRoad;
+
+std::vector<uint8_t> driveFile(const std::string& name)
+{
+    std::vector<uint8_t> bytes;
+    char path[4096];
+    if (!FileIoUsb::completeName(name.c_str(), path, sizeof path))
+        return bytes;
+    if (FILE* file = std::fopen(path, "rb")) {
+        int c = 0;
+        while ((c = std::fgetc(file)) != EOF)
+            bytes.push_back(static_cast<uint8_t>(c));
+        std::fclose(file);
+    }
+    return bytes;
+}
 
 const int kCircleAt[3][2] = {{140, 75}, {100, 35}, {60, 75}};
 const int kLineAt[2][2] = {{60, 110}, {140, 120}};
@@ -308,9 +335,33 @@ std::vector<ProgramRoad::Result> listedResults()
         feature->getMathFeat()->getCenter(result.centre);
         if (auto* circle = dynamic_cast<MathCircle*>(&*feature->getMathFeat()))
             circle->getRadius(result.radius);
+        // A line's angle in the radius's place.
+        PosVec start, end;
+        if (dynamic_cast<MathLine*>(&*feature->getMathFeat()) != nullptr && feature->getMathFeat()->getStart(start) &&
+            feature->getMathFeat()->getEnd(end))
+            result.radius = std::atan2(end.y() - start.y(), end.x() - start.x());
         results.push_back(result);
     }
     return results;
+}
+
+// The drive's program run from the list: the same bytes when saved again, then the run.
+bool programRoadRunFromDrive()
+{
+    ProgramRoad& road = gProgramRoad;
+    toolBarProgramLinks().setUsbStore(true);
+    if (!gProgramManager.isUsbStore() || gProgramManager.getProgramCount() != 1 ||
+        !(gProgramManager.getSelectedName() == gRoadProgramName))
+        return programRoadStop("the drive's program is not listed");
+    const std::vector<uint8_t> recorded = driveFile(std::string(gRoadProgramName) + ".prg");
+    road.savedAgainSame = gProgramManager.loadSelected() && gProgramManager.saveProgram(true) &&
+                          driveFile(std::string(gRoadProgramName) + ".prg") == recorded;
+    gProgramManager.runButton();
+    if (!gProgramManager.isRunning())
+        return programRoadStop("the drive's program does not run");
+    road.point = 0;
+    road.step = 6;
+    return true;
 }
 
 // Moves the stage to the point, and on the next tick presses ENTER; true once the point is taken.
@@ -332,6 +383,18 @@ bool programRoadStep()
     ProgramRoad& road = gProgramRoad;
     switch (road.step) {
     case 0: {
+        // The drive's event at start-up puts the store back to the settings image: the store
+        // button is pressed once the start has settled.
+        if (road.filesPhase != 0 && road.point++ < 10)
+            return true;
+        road.point = 0;
+        if (road.filesPhase == 2)
+            return programRoadRunFromDrive();
+        if (road.filesPhase == 1) {
+            toolBarProgramLinks().setUsbStore(true);  // the store button: "A:"
+            if (!gProgramManager.isUsbStore())
+                return programRoadStop("the USB store is not selected");
+        }
         ParamList input;
         ParamList output;
         CMD_Execute("Start Recording", input, output);
@@ -372,6 +435,13 @@ bool programRoadStep()
         }
         return true;
     case 5:
+        if (road.filesPhase == 1) {
+            if (!gProgramManager.isUsbStore())
+                return programRoadStop("the store went back to the settings image while recording");
+            gProgramManager.finishRecording(true);
+            road.done = true;
+            return false;
+        }
         // Run ends the recording: the program is saved under the name "Keybd" gives, then run.
         gProgramManager.runButton();
         if (!gProgramManager.isRunning())
@@ -478,6 +548,74 @@ TEST(MeasuringRoad, aRecordedCircleAndLineRunAgainFromTheSamePositions)
     }
     EXPECT_EQ(road.recorded[0].type, 1) << "a circle first";
     EXPECT_GT(road.recorded[0].radius, 0.0);
+    for (const std::string& function : unexpectedNotConnected(log.lines()))
+        ADD_FAILURE() << "a built module's hand-over is not connected: " << function;
+}
+
+// The program kept on the drive: recorded into the USB store as "TWO" and finished, the unit
+// switched off; at the next start on the same folders the drive's program runs with the same
+// positions and measures the same circle and line, and saved again it gives the same bytes.
+TEST(MeasuringRoad, aProgramOnTheDriveRunsAfterTheUnitStartsAgain)
+{
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    // A drive folder of its own, fresh like the unit's.
+    struct DriveFolder {
+        std::string old;
+        explicit DriveFolder(const std::string& path)
+        {
+            const char* held = std::getenv("TARVO_USB");
+            old = held != nullptr ? held : "";
+            setenv("TARVO_USB", path.c_str(), 1);
+        }
+        ~DriveFolder() { setenv("TARVO_USB", old.c_str(), 1); }
+    } drive(home.file("usb"));
+    gRoadProgramName = "TWO";
+    const int16_t tab = gCurrentMainTab;
+    CMD_Register("Keybd", roadKeybd);
+    shellRoad::firstStart();
+    ASSERT_TRUE(shellRoad::configured());
+    gProgramManager.setLocked(false);
+    gProgramRoad = ProgramRoad();
+    gProgramRoad.filesPhase = 1;
+    LogCapture log;
+    shellRoad::run(programRoadIdle, 300);
+    gCurrentMainTab = tab;
+    ASSERT_TRUE(gProgramRoad.done) << "recording stopped at step " << gProgramRoad.step;
+    ASSERT_TRUE(gProgramRoad.stoppedAt.empty()) << gProgramRoad.stoppedAt;
+    ASSERT_EQ(gProgramRoad.recorded.size(), 2u);
+
+    const std::vector<uint8_t> file = driveFile("TWO.prg");
+    ASSERT_FALSE(file.empty()) << "TWO.prg on the drive";
+    TokenFile stream;
+    ASSERT_TRUE(stream.open("TWO.prg", "rb", File::kHeap, file.data(), uint32_t(file.size())));
+    int32_t steps = 0;
+    {
+        TokenScope list(stream, "Steps");
+        ASSERT_TRUE(list.entered());
+        EXPECT_TRUE(stream.read("steps", &steps, 4));
+    }
+    EXPECT_EQ(steps, 3) << "the settings step, the circle and the line";
+
+    const std::vector<ProgramRoad::Result> recorded = gProgramRoad.recorded;
+    gMainStarted = false;
+    gProgramRoad = ProgramRoad();
+    gProgramRoad.filesPhase = 2;
+    shellRoad::run(programRoadIdle, 300);
+    gRoadProgramName = "Road";
+    gCurrentMainTab = tab;
+    const ProgramRoad& road = gProgramRoad;
+    ASSERT_TRUE(road.done) << "the run stopped at step " << road.step;
+    ASSERT_TRUE(road.stoppedAt.empty()) << road.stoppedAt;
+    EXPECT_TRUE(road.savedAgainSame);
+    ASSERT_EQ(road.replayed.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(road.replayed[i].type, recorded[i].type);
+        EXPECT_NEAR(road.replayed[i].centre.x(), recorded[i].centre.x(), 1e-9);
+        EXPECT_NEAR(road.replayed[i].centre.y(), recorded[i].centre.y(), 1e-9);
+        EXPECT_NEAR(road.replayed[i].radius, recorded[i].radius, 1e-9) << "radius, or the line's angle";
+    }
     for (const std::string& function : unexpectedNotConnected(log.lines()))
         ADD_FAILURE() << "a built module's hand-over is not connected: " << function;
 }

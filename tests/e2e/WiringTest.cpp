@@ -76,6 +76,8 @@
 #include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
+#include "programs/ProgramStepSystemSettings.h"
+#include "programs/ProgramStepUserMessage.h"
 #include "programs/UndoStack.h"
 #include "reports/ReportFormula.h"
 #include "screens/ControlBarLinks.h"
@@ -1008,6 +1010,35 @@ void programListAndFileCommandsAnswer()
     gDisplaySettings->setDisplayMode(mode);
 }
 
+// The program store in the running program: the store buttons reach the program manager, the
+// loader knows the kinds of every built module by their tags, the store button draws only in the
+// program view, and a failed load names the program in the unit's language.
+void programStoreAnswersTheButtons()
+{
+    ASSERT_EQ(gUsbDriveInstalled, 1u) << "the host's folder stands in for the drive";
+    toolBarProgramLinks().setUsbStore(true);
+    EXPECT_TRUE(gProgramManager.isUsbStore());
+    EXPECT_TRUE(toolBarProgramLinks().isUsbStore());
+    toolBarProgramLinks().setUsbStore(false);
+    EXPECT_FALSE(gProgramManager.isUsbStore());
+
+    EXPECT_NE(dynamic_cast<ProgramStepLevel*>(&*makeStep(String("ProgramStepPrimary"))), nullptr);
+    EXPECT_NE(dynamic_cast<ProgramStepSystemSettings*>(&*makeStep(String("ProgramStepSystemSettings"))), nullptr);
+    EXPECT_NE(dynamic_cast<ProgramStepUserMessage*>(&*makeStep(String("ProgramStepUserMessage"))), nullptr);
+    EXPECT_FALSE(makeStep(String("ProgramStepFoo")).isValid());
+
+    ScrRect button(100, 550, 80, 40, ScrRect::kOriginSize);
+    ParamList input;
+    ParamList output;
+    input.setShort(0, 6);
+    input.setPointer(1, &button);
+    EXPECT_EQ(CMD_Execute("Prog Draw Tab Button", input, output), 1);
+
+    String text = currentText("ProgramLoadFailure");
+    text.strReplace('#', String("P1"));
+    EXPECT_EQ(utf8(text), "Unable to load program P1.");
+}
+
 // The main-screen library registers the grid calibration: on a 2 x 2 table the points measured
 // from the feature list (the last 0.05 off in X) become its corrections, answered Yes throughout.
 void gridCalibrationIsACommand()
@@ -1386,6 +1417,7 @@ const Link kLinks[] = {
     {"tolerance windows", toleranceWindowsEditTheCurrentTolerance},
     {"grid calibration", gridCalibrationIsACommand},
     {"program list and file commands", programListAndFileCommandsAnswer},
+    {"program store", programStoreAnswersTheButtons},
     {"feature view frame", featureViewDrawsItsFrame},
     {"change commands", changeCommandsAreBound},
     {"feature print", featurePrintReachesThePage},

@@ -137,6 +137,8 @@ TEST_F(ConeFeatureTest, alignIsMadeOnTheLastConeAndRefusedWhileRecording)
     EXPECT_EQ(mDatumLinks.calls[0].code, 6);
     EXPECT_EQ(mDatumLinks.calls[0].id, f->getId());
 
+    // The edit reads the program's own part from its file; the cone is measured again meanwhile.
+    list().clear();
     std::vector<ProgramStep*> steps = {new TestStep(TestStep::kNext, 11), new TestStep(TestStep::kNext, 12)};
     recordProgram("Cones", steps);
     gProgramManager.edit();
@@ -145,6 +147,7 @@ TEST_F(ConeFeatureTest, alignIsMadeOnTheLastConeAndRefusedWhileRecording)
     answerEnter();  // "ProgramInsert": Yes
     gProgramManager.appendInsert();
     ASSERT_TRUE(gProgramManager.isRecordingFirstPass());
+    list().add(f);
     for (int32_t row : {2, 3}) {
         answerEnter();
         EXPECT_FALSE(f->zeroOnFeature(row)) << row;

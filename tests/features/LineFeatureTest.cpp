@@ -262,7 +262,6 @@ TEST_F(LineFeatureTest, theAngleRowIsRefusedWhileAProgramIsRecorded)
 {
     CountPtr<Feature> f = measuredLine(3);
     ASSERT_TRUE(f->finishMeasurement(f).isValid());
-    list().add(f);
     std::vector<ProgramStep*> steps = {new TestStep(TestStep::kNext, 11), new TestStep(TestStep::kNext, 12),
                                        new TestStep(TestStep::kNext, 13)};
     recordProgram("Lines", steps);
@@ -272,6 +271,8 @@ TEST_F(LineFeatureTest, theAngleRowIsRefusedWhileAProgramIsRecorded)
     answerEnter();  // "ProgramInsert": Yes
     gProgramManager.appendInsert();
     ASSERT_TRUE(gProgramManager.isRecordingFirstPass());
+    // Measured while inserting: the edit read the program and its part from the file.
+    list().add(f);
     PosVec before, after;
     ASSERT_TRUE(f->getMathFeat()->getStart(before));
     answerEnter();

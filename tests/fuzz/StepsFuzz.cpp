@@ -32,6 +32,7 @@ const char* const kKinds[] = {
     datumStepNames::kLevel,       datumStepNames::kSaveUcs,
     datumStepNames::kSelectUcs,   ProgramStepCreateFeature::kTypeName,
     "ProgramStepProbed",          "ProgramStepConstructed",
+    "ProgramStepSystemSettings",  "ProgramStepUserMessage",
 };
 constexpr std::size_t kKindCount = sizeof kKinds / sizeof kKinds[0];
 

@@ -1,6 +1,7 @@
 #pragma once
 // A feature list for the coordinate system's tests: entries of an id, a result and the datum
-// series flag, answered through the datum's feature links in list order.
+// series flag, answered through the datum's feature links in list order, and a record of their
+// count in program files.
 
 #include <cstdint>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "containers/CountPtr.h"
 #include "geometry/DatumFeatureLinks.h"
 #include "geometry/MathFeat.h"
+#include "storage/TokenFile.h"
 
 class FakeFeatureList : public DatumFeatureLinks {
 public:
@@ -63,6 +65,14 @@ public:
             return false;
         const CountPtr<MathFeat>& result = mEntries[index].result;
         return !result.isValid() || result->moveToFrame(frame, force);
+    }
+
+    // A program file's record of the part: the count only; the entries stay as the test made them.
+    bool writeFeatures(TokenFile& file) override { return file.writeInt("features", featureCount()); }
+    bool readFeatures(TokenFile& file) override
+    {
+        int32_t count = -1;
+        return file.read("features", &count, 4) && count >= 0;
     }
 
     std::vector<int32_t> mMarked;

@@ -1,10 +1,12 @@
 #include "CreateFixture.h"
 
+#include "features/FeatureDatumLinks.h"
 #include "features/FeatureFactory.h"
 #include "geometry/RefFrame.h"
 #include "measure/CreateIcons.h"
 #include "measure/MeasureLinks.h"
 #include "measure/Measurement.h"
+#include "measure/ProgramStepCreateFeature.h"
 #include "screens/MainTopLeftWindow.h"
 #include "ui/CycleListButton.h"
 #include "ui/DesktopWindow.h"
@@ -130,6 +132,9 @@ void CreateTest::SetUp()
     gDatum = new Datum;
     installStartupRefFrames();
     gFeatureList = new FeatureList;
+    // Recorded programs are saved as files holding the part and read back by their kinds.
+    setDatumFeatureLinks(&featureDatumLinks());
+    registerCreateSteps();
     gConstructionManager.registerAll();
     gMainWindow = CountPtr<Control>(new MainWindow);
     gDesktop->addChild(gMainWindow);
@@ -153,6 +158,7 @@ void CreateTest::TearDown()
 {
     gProgramManager.stopIfRunning();
     gProgramManager.resetStore();
+    setDatumFeatureLinks(nullptr);
     clearUndo();
     shellParts().idleTick = nullptr;
     setMeasureCreateLinks(nullptr);

@@ -14,6 +14,7 @@
 #include "storage/TokenFile.h"
 #include "support/RecordBytes.h"
 #include "support/TestSupport.h"
+#include "tolerances/FormTol.h"
 
 #include <vector>
 
@@ -174,11 +175,13 @@ struct ToleranceTakingCircle : CircleFeature {
 TEST_F(CreateTest, duringARunACreationTakesTheTolerancesOfTheProgramFeatureOfItsName)
 {
     CountPtr<Feature> recorded = circleAt(1.0, 1.0, 1.0, 5);
-    recorded->addTolerance(CountPtr<Tol>(new Tol(5, 1)));
+    // A tolerance kind that the program file reads back: the run reads the recorded feature.
+    recorded->addTolerance(CountPtr<Tol>(new FormTol(0, 1)));
     auto* created = new ToleranceTakingCircle;
     created->setId(5);
     created->setName(String("5"));
-    gMeasuredFeature = CountPtr<Feature>(created);
+    const CountPtr<Feature> createdHeld(created);
+    gMeasuredFeature = createdHeld;
     gFeatureList->add(gMeasuredFeature);
 
     // Not running: the tolerances stay the creation's own.
@@ -188,8 +191,15 @@ TEST_F(CreateTest, duringARunACreationTakesTheTolerancesOfTheProgramFeatureOfIts
     EXPECT_EQ(created->given, -1);
     EXPECT_EQ(gFeatureList->getCur(), 0);
 
+    // The run reads the program and its part from the file (this fixture's part is not cleared
+    // by a load); the creation is made again in it.
+    gFeatureList->clear();
+    gMeasuredFeature = nullptr;
     gProgramManager.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());
+    gFeatureList->clear();
+    gMeasuredFeature = createdHeld;
+    gFeatureList->add(gMeasuredFeature);
     finishCreatedFeature();
     EXPECT_EQ(created->given, 1);
     gProgramManager.stop();

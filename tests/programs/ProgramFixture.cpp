@@ -5,7 +5,10 @@
 #include "misc/DisplaySettings.h"
 #include "programs/ProgramLibrary.h"
 #include "programs/ProgramStepProgramSettings.h"
+#include "storage/TokenFile.h"
 #include "ui/MessageBoxWindow.h"
+
+#include <cstring>
 
 namespace {
 
@@ -25,6 +28,35 @@ int32_t scriptedKeybd(ParamList& input, ParamList& output, ParamList&)
 }
 
 }  // namespace
+
+void FakeProgramLinks::clearPart()
+{
+    ++clearParts;
+    features = 0;
+}
+
+bool EmptyFeatureRecord::writeFeatures(TokenFile& file) { return file.writeInt("features", int32_t(0)); }
+
+bool EmptyFeatureRecord::readFeatures(TokenFile& file)
+{
+    int32_t count = -1;
+    return file.read("features", &count, 4) && count == 0;
+}
+
+bool TestStep::save(TokenFile& file)
+{
+    TokenScope scope(file, "TestStep");
+    return scope.entered() && file.writeInt("answer", static_cast<int32_t>(mAnswer)) &&
+           file.writeInt("feature", mFeatureId);
+}
+
+bool TestStep::load(TokenFile& file)
+{
+    TokenScope scope(file, "TestStep");
+    int32_t answer = 0;
+    return scope.entered() && file.read("answer", &answer, 4) && answer >= kNext && answer <= kStop &&
+           file.read("feature", &mFeatureId, 4) && (mAnswer = static_cast<Answer>(answer), true);
+}
 
 void TestStep::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
 {
@@ -60,6 +92,8 @@ void ProgramTest::SetUp()
     CMD_Register("Keybd", scriptedKeybd);
     registerMessageBoxCommands();
     registerProgramLibrary();
+    registerStepKind("TestStep", TestStep::make);
+    setDatumFeatureLinks(&mFeatureRecord);
     gDisplaySettings = new DisplaySettings();
     for (int32_t axis = 0; axis < 3; ++axis)
         gSetupSettings->setEncoderResolution(axis, 0.001);
@@ -84,9 +118,22 @@ void ProgramTest::SetUp()
 void ProgramTest::TearDown()
 {
     gProgramManager.resetStore();
+    // The programs the test wrote into the settings image.
+    FileNameList stored;
+    File::listFiles("Programs", stored, File::kSram);
+    for (uint32_t i = 0; i < stored.count(); ++i) {
+        CountPtr<String> name;
+        char fileName[64];
+        if (stored.get(i, name) && name.isValid()) {
+            const uint32_t length = name->getChars(fileName, sizeof fileName - 4);
+            std::memcpy(fileName + length, ".prg", 5);
+            File::remove(fileName, File::kSram);
+        }
+    }
     clearUndo();
     gInUndo = 0;
     setProgramLinks(nullptr);
+    setDatumFeatureLinks(nullptr);
     gDatum = nullptr;
     gRefFrames.removeAll();
     gPalletRefFrames.removeAll();

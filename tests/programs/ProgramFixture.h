@@ -1,7 +1,7 @@
 #pragma once
 // The part programs on the fake host with the real toolkit, datum and frames: the toolkit
-// fixture, the display settings, a fresh datum with frames 0 and 1 (1 current), the program
-// library registered, and links that play the feature list, the main screens and a CNC board
+// fixture, the display settings, a fresh datum with frames 0 and 1 (1 current), an empty record
+// of features in the program files, the program library registered, the test step's kind, and links that play the feature list, the main screens and a CNC board
 // that records its commands. "Keybd" answers the names a test queues (an empty queue cancels).
 // Message texts are their keys (no language tables), so a test reads which box was shown from
 // the multiline texts drawn. The end message is off unless a test turns it on.
@@ -9,6 +9,7 @@
 #include "ui/UiFixture.h"
 
 #include "geometry/Datum.h"
+#include "geometry/DatumFeatureLinks.h"
 #include "geometry/RefFrame.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramLinks.h"
@@ -35,11 +36,7 @@ struct FakeProgramLinks : ProgramLinks {
 
     int32_t featureCount() override { return features; }
     int32_t nextFeatureId() override { return nextId; }
-    void clearPart() override
-    {
-        ++clearParts;
-        features = 0;
-    }
+    void clearPart() override;
     void selectStepFeature(ProgramStep&) override {}
     const void* measuredFeature() override { return nullptr; }
     void clearConstructionParents() override {}
@@ -63,6 +60,12 @@ struct FakeProgramLinks : ProgramLinks {
     bool isVideoAutoEnter() override { return false; }
     void setVideoAutoEnter(bool) override {}
     void recordOpticalState() override {}
+};
+
+// The features' part of a program file, for a part without features.
+struct EmptyFeatureRecord : DatumFeatureLinks {
+    bool writeFeatures(TokenFile& file) override;
+    bool readFeatures(TokenFile& file) override;
 };
 
 // A step whose execution answer, feature id and calls a test sets and reads.
@@ -103,8 +106,10 @@ public:
     int waitTicks = 0;
     void save() override { ++saves; }
     void load() override { ++loads; }
-    using ProgramStep::load;
-    using ProgramStep::save;
+    // The program file's record: the answer and the feature id.
+    bool save(TokenFile& file) override;
+    bool load(TokenFile& file) override;
+    static ProgramStep* make() { return new TestStep; }
 
     static inline int sLive = 0;
 };
@@ -136,6 +141,7 @@ protected:
     static int32_t stepCount();
 
     FakeProgramLinks mProgramLinks;
+    EmptyFeatureRecord mFeatureRecord;
 
 public:
     static inline std::deque<std::string> sNames;

@@ -97,6 +97,12 @@ TEST_F(ManagerTest, insertingAfterStepThreeOfTenRebuildsTheHeadAndShiftsTheTail)
     ASSERT_EQ(stepCount(), 10);
     gProgramManager.edit();
     ASSERT_TRUE(gProgramManager.isEditing());
+    // The edited program is read back from its file: its steps are new objects.
+    for (int i = 0; i < 9; ++i) {
+        steps[i] = dynamic_cast<TestStep*>(&*stepAt(i + 1));
+        ASSERT_NE(steps[i], nullptr);
+        EXPECT_EQ(steps[i]->mFeatureId, 11 + i);
+    }
     ASSERT_TRUE(gProgramCursor.selectRow(3));
     mProgramLinks.nextId = 20;
     answerEnter();  // "ProgramInsert": Yes

@@ -29,7 +29,13 @@ void runUntilIdle(int limit = 200)
 // A step that asks for a move to its target and goes on.
 class MoveStep : public ProgramStep {
 public:
-    explicit MoveStep(const PosVec& target) : mTarget(target) {}
+    explicit MoveStep(const PosVec& target = PosVec()) : mTarget(target) {}
+    String getTypeName() override { return String("MoveStep"); }
+    bool save(TokenFile& file) override { return file.writePosVec("target", mTarget); }
+    bool load(TokenFile& file) override { return file.readPosVec("target", mTarget); }
+    using ProgramStep::load;
+    using ProgramStep::save;
+    static ProgramStep* make() { return new MoveStep; }
     void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override
     {
         setRunTick(tick);
@@ -44,16 +50,24 @@ private:
 class RunTest : public ProgramTest {
 protected:
     ProgramStepProgramSettings& settings() { return static_cast<ProgramStepProgramSettings&>(*stepAt(0)); }
-    // Through the step's page, as the operator sets it.
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        registerStepKind("MoveStep", MoveStep::make);
+    }
+    // Through the step's page, as the operator sets it, and kept in the program's file, which
+    // the run reads.
     void setLoopCount(const char* count)
     {
         settings().getEditControl(3)->setValueText(QuickString(count));
         settings().save();
+        ASSERT_TRUE(gProgramManager.saveProgram());
     }
     void setFixturingMode(const char* mode)
     {
         settings().getEditControl(4)->setValueText(QuickString(mode));
         settings().save();
+        ASSERT_TRUE(gProgramManager.saveProgram());
     }
     static void enableCnc()
     {
@@ -119,11 +133,14 @@ TEST_F(RunTest, theAnswerOfAStepDecidesWhetherTheRunMovesOn)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         gProgramManager.resetStore();
-        TestStep* step = new TestStep(row.answer);
-        TestStep* after = new TestStep;
-        recordProgram("Steps", {step, after});
+        recordProgram("Steps", {new TestStep(row.answer), new TestStep});
         gProgramManager.runButton();
         ASSERT_TRUE(gProgramManager.isRunning());
+        // The run reads the program back from its file.
+        const CountPtr<ProgramStep> held = stepAt(1);
+        const TestStep* step = dynamic_cast<TestStep*>(&*held);
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->mAnswer, row.answer);
         EXPECT_EQ(gProgramManager.getRunTick(), 1);
         for (int i = 0; i < 3; ++i)
             gProgramManager.runTick();
@@ -137,9 +154,11 @@ TEST_F(RunTest, theAnswerOfAStepDecidesWhetherTheRunMovesOn)
 
 TEST_F(RunTest, aModalWindowOrTheModalHoldFreezesTheRunAtTickOne)
 {
-    TestStep* step = new TestStep;
-    recordProgram("Hold", {step});
+    recordProgram("Hold", {new TestStep});
     gProgramManager.runButton();
+    const CountPtr<ProgramStep> held = stepAt(1);
+    const TestStep* step = dynamic_cast<TestStep*>(&*held);
+    ASSERT_NE(step, nullptr);
     gProgramManager.setModalShown(true);
     for (int i = 0; i < 3; ++i)
         gProgramManager.runTick();
@@ -165,10 +184,12 @@ TEST_F(RunTest, aLoopCountRunsTheStepsThatOftenAndRaisesTheEndMessageOnce)
         gProgramManager.setShowEndMessage(show);
         gEndMessages = 0;
         mLinks.texts.clear();
-        TestStep* step = new TestStep;
-        recordProgram("Loop", {step});
+        recordProgram("Loop", {new TestStep});
         setLoopCount("3");
         gProgramManager.runButton();
+        const CountPtr<ProgramStep> held = stepAt(1);
+        const TestStep* step = dynamic_cast<TestStep*>(&*held);
+        ASSERT_NE(step, nullptr);
         runUntilIdle();
         EXPECT_TRUE(gProgramManager.isIdle());
         EXPECT_EQ(step->ticks.size(), 3u);

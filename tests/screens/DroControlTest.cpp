@@ -9,6 +9,8 @@
 #include "geometry/DatumLinks.h"
 #include "graphicsapi/FontManager.h"
 #include "misc/DisplaySettings.h"
+#include "programs/ProgramManager.h"
+#include "programs/ProgramStepSystemSettings.h"
 #include "screens/DroControl.h"
 #include "screens/MainState.h"
 #include "text/TextList.h"
@@ -379,6 +381,22 @@ TEST_F(DroControlTest, theLetterTouchSwitchesTheDisplayUnlessAnEntryIsOpen)
     gDisplaySettings->setDisplayMode(2);
     EXPECT_TRUE(touchRow(x, 40, 40));
     EXPECT_EQ(gDisplaySettings->getDisplayMode(), 0);
+
+    // While recording the changes become one settings step with the mode reached last.
+    gProgramManager.beginRecording();
+    EXPECT_TRUE(touchRow(x, 40, 40));
+    EXPECT_TRUE(touchRow(x, 40, 40));
+    EXPECT_TRUE(touchRow(x, 40, 40));
+    CountPtr<ProgramSteps> steps;
+    ASSERT_TRUE(gProgramManager.getSteps(steps));
+    EXPECT_EQ(steps->count(), 2u);
+    CountPtr<ProgramStep> last;
+    gProgramManager.lastStep(last);
+    auto* settings = dynamic_cast<ProgramStepSystemSettings*>(&*last);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->getDisplayMode(), 1);
+    gProgramManager.stop();
+    gProgramManager.resetStore();
 }
 
 TEST_F(DroControlTest, aDisabledAxisRowDrawsNeitherLetterNorValue)

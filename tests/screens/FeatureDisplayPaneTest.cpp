@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "support/fakes/ProgramFiles.h"
 
 #include "containers/Stack.h"
 #include "features/Feature.h"
@@ -70,6 +71,12 @@ struct UnsetTol : BiDir2WithSizeTol {
 struct DeletableStep : ProgramStep {
     int deletes = 0;
     void onDelete() override { ++deletes; }
+    String getTypeName() override { return String("DeletableStep"); }
+    bool save(TokenFile&) override { return true; }
+    bool load(TokenFile&) override { return true; }
+    using ProgramStep::load;
+    using ProgramStep::save;
+    static ProgramStep* make() { return new DeletableStep; }
 };
 
 int32_t answerPaneRunName(ParamList& input, ParamList& output, ParamList&)
@@ -85,6 +92,9 @@ int32_t answerPaneRunName(ParamList& input, ParamList& output, ParamList&)
 bool isNone(const ScrRect& r) { return r.getLeft() == -1 && r.getTop() == -1 && r.getRight() == -1; }
 
 class FeatureDisplayPane : public ScreenTest {
+    // Recorded programs are saved as files, which hold the part.
+    ProgramFilesScope mProgramFiles;
+
 protected:
     void SetUp() override
     {
@@ -257,10 +267,17 @@ TEST_F(FeatureDisplayPane, cancelDeletesAStepAfterTheFirstWhenTheOperatorAgrees)
     CMD_Register("Keybd", answerPaneRunName);
     gProgramManager.record();
     ASSERT_TRUE(gProgramManager.isRecording());
-    auto* step = new DeletableStep;
-    gProgramManager.addStep(step);
+    registerStepKind("DeletableStep", DeletableStep::make);
+    gProgramManager.addStep(new DeletableStep);
     gProgramManager.edit();
     ASSERT_TRUE(gProgramManager.isEditing());
+    // The edited program is read back from its file.
+    CountPtr<ProgramSteps> steps;
+    ASSERT_TRUE(gProgramManager.getSteps(steps));
+    CountPtr<ProgramStep> held;
+    ASSERT_TRUE(steps->get(1, held));
+    auto* step = dynamic_cast<DeletableStep*>(&*held);
+    ASSERT_NE(step, nullptr);
     gFeatureList->setDprog(true);
 
     while (gProgramCursor.getCurrentIndex() > 0)

@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "support/fakes/ProgramFiles.h"
 
 #include "clientex/HostShell.h"
 #include "constructions/Construction.h"
@@ -94,6 +95,9 @@ struct PanelPrinter : FeaturePrintLinks {
 };
 
 class FeaturePanelTest : public ScreenTest {
+    // Recorded programs are saved as files, which hold the part.
+    ProgramFilesScope mProgramFiles;
+
 protected:
     void SetUp() override
     {
@@ -248,7 +252,8 @@ TEST_F(FeaturePanelTest, printingRecordsOneStepAndAFailureShowsItsBox)
     EXPECT_TRUE(printFeatureView(held));
     ASSERT_TRUE(gProgramManager.getSteps(steps));
     EXPECT_EQ(steps->count(), before + 1);
-    gProgramManager.finishRecording(true);
+    // Left without a save: the print step has no record of its own yet.
+    gProgramManager.stop();
     EXPECT_EQ(printer.pages, 1);
     // The panel below the title band on a white page.
     EXPECT_EQ(printer.inView, 0x1CE7);

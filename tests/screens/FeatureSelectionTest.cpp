@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "support/fakes/ProgramFiles.h"
 
 #include "containers/DeQueue.h"
 #include "features/CircleFeature.h"
@@ -76,6 +77,9 @@ struct MagicFeature : Feature {
 };
 
 class FeatureSelection : public UiTest {
+    // Recorded programs are saved as files, which hold the part.
+    ProgramFilesScope mProgramFiles;
+
 protected:
     void SetUp() override
     {

@@ -1,4 +1,5 @@
 #include "EditBoxFixture.h"
+#include "support/fakes/ProgramFiles.h"
 
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
@@ -52,6 +53,9 @@ struct TestData : MainMeasureLinks {
 };
 
 class HelpWindow : public EntryTest {
+    // Recorded programs are saved as files, which hold the part.
+    ProgramFilesScope mProgramFiles;
+
 protected:
     void SetUp() override
     {

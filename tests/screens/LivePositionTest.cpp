@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "support/fakes/ProgramFiles.h"
 
 #include "features/ArcFeature.h"
 #include "features/CircleFeature.h"
@@ -51,6 +52,9 @@ int32_t answerRunName(ParamList& input, ParamList& output, ParamList&)
 }
 
 class LivePosition : public ScreenTest {
+    // Recorded programs are saved as files, which hold the part.
+    ProgramFilesScope mProgramFiles;
+
 protected:
     void SetUp() override
     {

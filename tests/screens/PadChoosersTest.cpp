@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "support/fakes/ProgramFiles.h"
 
 #include "geometry/Datum.h"
 #include "geometry/DatumLinks.h"
@@ -59,6 +60,9 @@ struct QuietDatum : DatumLinks {
 };
 
 class PadChoosers : public ScreenTest {
+    // Recorded programs are saved as files, which hold the part.
+    ProgramFilesScope mProgramFiles;
+
 protected:
     void SetUp() override
     {

@@ -1,5 +1,6 @@
 #include "KeybdAnswer.h"
 #include "ScreenFixture.h"
+#include "support/fakes/ProgramFiles.h"
 
 #include "devices/AxisMotion.h"
 #include "devices/DeviceLinks.h"
@@ -15,6 +16,7 @@
 #include "misc/SystemProjection.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStepSystemSettings.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -82,6 +84,9 @@ struct ImageArchive : MainArchiveLinks {
 };
 
 class PadCommands : public ScreenTest {
+    // Recorded programs are saved as files, which hold the part.
+    ProgramFilesScope mProgramFiles;
+
 protected:
     void SetUp() override
     {
@@ -321,6 +326,23 @@ TEST_F(PadCommands, theInchMmEventRepaintsTheUnitsFaceBesideTheUndoButton)
     CMD_Execute("Toggle Inch / MM", none, out);
     dispatch();
     EXPECT_EQ(area(670, 726, 2, 67), millimetres);
+
+    // While recording each toggle is a settings step; a later one replaces it.
+    CMD_Register("Keybd", answerKeybdName);
+    gProgramManager.record();
+    ASSERT_TRUE(gProgramManager.isRecording());
+    CMD_Execute("Toggle Inch / MM", none, out);
+    CMD_Execute("Toggle Inch / MM", none, out);
+    CountPtr<ProgramSteps> steps;
+    ASSERT_TRUE(gProgramManager.getSteps(steps));
+    CountPtr<ProgramStep> last;
+    gProgramManager.lastStep(last);
+    ASSERT_EQ(steps->count(), 2u);
+    auto* settings = dynamic_cast<ProgramStepSystemSettings*>(&*last);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->isInch()) << "the state after the second toggle";
+    gProgramManager.stop();
+    gProgramManager.resetStore();
 
     // While a program runs the unit stays.
     startProgramRun();

@@ -2,11 +2,13 @@
 #include "KeybdAnswer.h"
 #include "ScreenFixture.h"
 #include "ScreenShot.h"
+#include "support/fakes/ProgramFiles.h"
 
 #include "clientex/UsbDrive.h"
 #include "misc/DisplaySettings.h"
 #include "module/LogHistory.h"
 #include "programs/ProgramManager.h"
+#include "programs/UndoStack.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
@@ -70,6 +72,9 @@ struct PanePaintCounter : Control {
 };
 
 class ProgramPane : public ScreenTest {
+    // Recorded programs are saved as files, which hold the part.
+    ProgramFilesScope mProgramFiles;
+
 protected:
     void SetUp() override
     {
@@ -296,6 +301,10 @@ TEST_F(ProgramPane, hardKeysRunDeleteOrLeaveAndOnlyPowerPassesThrough)
     std::string name;
     info(0, name);
     EXPECT_EQ(name, "P1");
+    EXPECT_EQ(gPaneEvents, Texts({"Show Prog Event"})) << "the list shows the deletion";
+    EXPECT_EQ(gUndoStack.count(), 1u) << "the deletion can be undone";
+    gPaneEvents.clear();
+    clearUndo();
 
     gProgramManager.setLocked(true);
     mBoxes.asked.clear();
@@ -379,8 +388,10 @@ TEST_F(ProgramPane, theDriveChangeClosesTheDrivesImagesAndRepaintsTheProgramView
         mDrive.closes = 0;
         counter->paints = 0;
         const int guides = mDrive.guides;
+        gProgramManager.setUsbStore(true);
         ParamList none, registered;
         usbDriveInstalledEvent(none, registered);
+        EXPECT_FALSE(gProgramManager.isUsbStore()) << "the store goes back to the settings image";
         EXPECT_EQ(mDrive.guides, guides + 1);
         EXPECT_EQ(mDrive.closes, c.closes);
         EXPECT_EQ(counter->paints, c.paints);

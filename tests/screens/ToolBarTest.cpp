@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "support/fakes/ProgramFiles.h"
 
 #include "features/ArcFeature.h"
 #include "features/CircleFeature.h"
@@ -104,6 +105,9 @@ int32_t answerBarProgramName(ParamList& input, ParamList& output, ParamList&)
 }
 
 class ToolBar : public ScreenTest {
+    // Recorded programs are saved as files, which hold the part.
+    ProgramFilesScope mProgramFiles;
+
 protected:
     void SetUp() override
     {

@@ -1,0 +1,432 @@
+// The program files in the settings image and on the drive folder, read back as the unit reads
+// them: the token layout, the list, the two stores, delete with its undo, copy and clearing.
+#include "ProgramFixture.h"
+
+#include "clientex/UsbDrive.h"
+#include "features/FeatureDatumLinks.h"
+#include "features/FeatureList.h"
+#include "features/PointFeature.h"
+#include "geometry/MathPoint.h"
+#include "misc/SystemConfig.h"
+#include "programs/ProgramStepProgramSettings.h"
+#include "programs/ProgramStepSystemSettings.h"
+#include "programs/ProgramStepUserMessage.h"
+#include "storage/File.h"
+#include "storage/TokenFile.h"
+#include "support/TestSupport.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::string fileText(const String& name)
+{
+    char text[64];
+    name.getChars(text, sizeof text);
+    return text;
+}
+
+Bytes imageBytes(const std::string& name)
+{
+    File file;
+    Bytes bytes;
+    if (!file.open((name + ".prg").c_str(), "rb", File::kSram))
+        return bytes;
+    uint8_t byte = 0;
+    while (file.read(&byte, 1, 1) == 1)
+        bytes.push_back(byte);
+    file.close();
+    return bytes;
+}
+
+void storeImageBytes(const std::string& name, const Bytes& bytes)
+{
+    File file;
+    ASSERT_TRUE(file.open((name + ".prg").c_str(), "wb", File::kSram));
+    ASSERT_EQ(file.write(bytes.data(), 1, uint32_t(bytes.size())), bytes.size());
+    file.close();
+}
+
+std::vector<std::string> listedNames()
+{
+    std::vector<std::string> names;
+    for (int32_t row = 0; row < gProgramManager.getProgramCount(); ++row)
+        names.push_back(fileText(gProgramManager.getProgramNameAtRow(row - gProgramManager.getListTopRow())));
+    return names;
+}
+
+// A step of a feature-making kind.
+class ProbedStep : public TestStep {
+public:
+    String getTypeName() override { return String("ProgramStepProbed"); }
+};
+
+// The part's features through the real feature list, which a load clears.
+struct PartLinks : FakeProgramLinks {
+    void clearPart() override
+    {
+        FakeProgramLinks::clearPart();
+        gFeatureList->clear();
+    }
+};
+
+class StoreTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("TARVO_USB");
+        mHadUsb = old != nullptr;
+        mOldUsb = old != nullptr ? old : "";
+        setenv("TARVO_USB", mDrive.path().c_str(), 1);
+        ProgramTest::SetUp();
+        mOldDrive = gUsbDriveInstalled;
+        gUsbDriveInstalled = 1;
+        gFeatureList = new FeatureList;
+        setDatumFeatureLinks(&featureDatumLinks());
+        setProgramLinks(&mPartLinks);
+    }
+    void TearDown() override
+    {
+        gUsbDriveInstalled = mOldDrive;
+        gProgramManager.resetStore();
+        setDatumFeatureLinks(nullptr);
+        gFeatureList = nullptr;
+        gLastFeature = CountPtr<Feature>();
+        gMeasuredFeature = CountPtr<Feature>();
+        ProgramTest::TearDown();
+        if (mHadUsb)
+            setenv("TARVO_USB", mOldUsb.c_str(), 1);
+        else
+            unsetenv("TARVO_USB");
+    }
+
+    Bytes driveBytes(const std::string& name) const
+    {
+        std::ifstream in(mDrive.file(name + ".prg"), std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void writeDrive(const std::string& name, const Bytes& bytes) const
+    {
+        std::ofstream out(mDrive.file(name), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    static void addPointFeatures(std::initializer_list<double> xs)
+    {
+        for (double x : xs) {
+            CountPtr<Feature> point(new PointFeature);
+            MathPoint* result = new MathPoint;
+            result->setPos(PosVec(x, 0.0, 0.0));
+            result->setProbedPoints(CountPtr<ProbedPointList>(new ProbedPointList));
+            point->setMathFeat(CountPtr<MathFeat>(result));
+            gFeatureList->add(point);
+        }
+    }
+    // A program file written token by token, as another unit might have: the settings step and
+    // one step of the tag with a test step's record.
+    static Bytes handWritten(const char* name, bool pallet, const char* tag)
+    {
+        TokenFile file;
+        EXPECT_TRUE(file.open("hand", "wb", File::kHeap));
+        {
+            TokenScope frames(file, "ReferenceFrames");
+            file.writeInt("count", int32_t(2));
+            for (long id : {0L, 1L}) {
+                CountPtr<RefFrame> frame;
+                EXPECT_TRUE(gRefFrames.find(id, frame));
+                frame->save(file);
+            }
+            if (pallet) {
+                TokenScope pallets(file, "PalletReferenceFrames");
+                file.writeInt("count", int32_t(0));
+            }
+        }
+        {
+            TokenScope features(file, "Features");
+            gFeatureList->write(file);
+        }
+        {
+            TokenScope steps(file, "Steps");
+            file.writeInt("steps", int32_t(2));
+            ProgramSettingsBlock block;
+            ProgramStepProgramSettings settings(&block, nullptr);
+            settings.setName(String(name));
+            TestStep step;
+            const std::pair<const char*, ProgramStep*> kinds[] = {{"ProgramStepProgramSettings", &settings},
+                                                                  {tag, &step}};
+            for (const auto& [type, held] : kinds) {
+                TokenScope data(file, "StepData");
+                file.writeString("type", String(type));
+                held->save(file);
+            }
+        }
+        file.close();
+        return Bytes(file.getData(), file.getData() + file.getSize());
+    }
+
+    PartLinks mPartLinks;
+    TempDir mDrive;
+    std::string mOldUsb;
+    bool mHadUsb = false;
+    uint32_t mOldDrive = 1;
+};
+
+}  // namespace
+
+TEST_F(StoreTest, aProgramSavedReadsBackAndSavesTheSameBytesInEitherStore)
+{
+    recordProgram("P1",
+                  {new ProgramStepSystemSettings(true, false, 1), new ProgramStepUserMessage(String("Turn over"))});
+    addPointFeatures({1.0, 2.0});
+    ASSERT_TRUE(gProgramManager.saveProgram());
+    const Bytes saved = imageBytes("P1");
+    ASSERT_FALSE(saved.empty());
+
+    gFeatureList->clear();
+    ASSERT_TRUE(gProgramManager.loadSelected());
+    EXPECT_EQ(gFeatureList->getCount(), 2);
+    ASSERT_EQ(stepCount(), 3);
+    auto* settings = dynamic_cast<ProgramStepSystemSettings*>(&*stepAt(1));
+    auto* message = dynamic_cast<ProgramStepUserMessage*>(&*stepAt(2));
+    ASSERT_TRUE(settings != nullptr && message != nullptr);
+    EXPECT_TRUE(settings->isInch() && !settings->isDms() && settings->getDisplayMode() == 1);
+    EXPECT_TRUE(message->getMessage() == "Turn over");
+    EXPECT_EQ(gRefFrames.count(), 2u);
+    EXPECT_EQ(gCurrentRefFrame, 1) << "the last frame read is the current one";
+
+    ASSERT_TRUE(gProgramManager.saveProgram(false));
+    EXPECT_EQ(imageBytes("P1"), saved);
+    ASSERT_TRUE(gProgramManager.saveProgram(true));
+    EXPECT_EQ(driveBytes("P1"), saved) << "the drive's file holds the image's token stream";
+
+    gProgramManager.setUsbStore(true);
+    ASSERT_TRUE(gProgramManager.isUsbStore());
+    EXPECT_EQ(listedNames(), std::vector<std::string>{"P1"});
+    ASSERT_TRUE(gProgramManager.loadSelected());
+    EXPECT_EQ(stepCount(), 3);
+}
+
+TEST_F(StoreTest, aHandWrittenFileLoadsOnlyWithKnownKindsAndTheHeldProgramSurvivesAFailure)
+{
+    struct Row {
+        const char* name;
+        bool pallet;
+        const char* tag;
+        bool loads;
+    };
+    const Row rows[] = {
+        {"NoPallet", false, "TestStep", true},
+        {"Pallet", true, "TestStep", true},
+        {"Foo", true, "ProgramStepFoo", false},
+    };
+    recordProgram("Held", {new TestStep});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        storeImageBytes(row.name, handWritten(row.name, row.pallet, row.tag));
+        ASSERT_TRUE(gProgramManager.loadProgram(String("Held"), false, false));
+        CountPtr<ProgramSteps> held;
+        gProgramManager.getSteps(held);
+        gPalletRefFrames.insert(7, CountPtr<RefFrame>(new RefFrame));
+        mLinks.texts.clear();
+        if (!row.loads)
+            answerEnter();
+        EXPECT_EQ(gProgramManager.loadProgram(String(row.name), false, true), row.loads);
+        CountPtr<ProgramSteps> now;
+        gProgramManager.getSteps(now);
+        if (row.loads) {
+            EXPECT_NE(&*now, &*held);
+            EXPECT_EQ(stepCount(), 2);
+            EXPECT_EQ(gPalletRefFrames.count(), 0u);
+        } else {
+            EXPECT_EQ(&*now, &*held) << "the held program is not replaced";
+            EXPECT_EQ(countMessages("ProgramLoadFailure"), 1);
+        }
+    }
+}
+
+TEST_F(StoreTest, damagedOrOversizedBytesAreRefusedBeforeThePartIsTouched)
+{
+    recordProgram("Held", {new TestStep});
+    Bytes damaged = imageBytes("Held");
+    ASSERT_GT(damaged.size(), 8u);
+    damaged[damaged.size() / 2] ^= 0xFF;
+    damaged[0] = 0;
+    storeImageBytes("Bad", damaged);
+    writeDrive("Big.prg", Bytes(ProgramManager::kMaxProgramBytes + 1, 0));
+    ASSERT_TRUE(gProgramManager.loadProgram(String("Held"), false, false));
+    addPointFeatures({5.0});
+    CountPtr<ProgramSteps> held;
+    gProgramManager.getSteps(held);
+    struct Row {
+        const char* name;
+        bool usb;
+    };
+    for (const Row& row : {Row{"Bad", false}, Row{"Big", true}}) {
+        SCOPED_TRACE(row.name);
+        gProgramManager.setUsbStore(row.usb);
+        EXPECT_FALSE(gProgramManager.loadProgram(String(row.name), false, false));
+        EXPECT_EQ(gFeatureList->getCount(), 1) << "the part is kept";
+        CountPtr<ProgramSteps> now;
+        gProgramManager.getSteps(now);
+        EXPECT_EQ(&*now, &*held);
+    }
+    gProgramManager.setUsbStore(false);
+}
+
+TEST_F(StoreTest, theDriveListsRegularFilesWithProgramNamesOnly)
+{
+    writeDrive("GOOD.prg", {1, 2, 3});
+    writeDrive("0123456789abcdef.prg", {1});
+    writeDrive("notes.txt", {1});
+    ASSERT_EQ(mkdir(mDrive.file("X.prg").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(mDrive.file("Y.prg").c_str(), 0600), 0);
+    gProgramManager.setUsbStore(true);
+    EXPECT_EQ(listedNames(), std::vector<std::string>{"GOOD"});
+    EXPECT_FALSE(gProgramManager.loadProgram(String("Y"), false, false)) << "a FIFO is not waited on";
+}
+
+TEST_F(StoreTest, softwareOlderThanOnePointTwoLeavesNoProgramsInTheImage)
+{
+    const double stored = gSystemConfig.getStoredVersionNumber();
+    for (const auto& [version, kept] : {std::pair{"1.19", false}, std::pair{"1.2", true}}) {
+        SCOPED_TRACE(version);
+        recordProgram("Old", {});
+        gProgramManager.resetStore();
+        gSystemConfig.setSoftwareVersion(version, SystemConfig::kSoftwareVersion);
+        gProgramManager.loadSettings();
+        EXPECT_EQ(gProgramManager.getProgramCount(), kept ? 1 : 0);
+        EXPECT_EQ(imageBytes("Old").empty(), !kept);
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", stored);
+    gSystemConfig.setSoftwareVersion(text, SystemConfig::kSoftwareVersion);
+}
+
+TEST_F(StoreTest, deletingKeepsThePartAndUndoPutsTheBytesBackInTheirStoreAndRow)
+{
+    for (bool usb : {false, true}) {
+        SCOPED_TRACE(usb ? "drive" : "image");
+        gProgramManager.resetStore();
+        gProgramManager.setUsbStore(usb);
+        for (const char* name : {"A", "B", "C"})
+            recordProgram(name, {new TestStep});
+        const Bytes bytes = usb ? driveBytes("B") : imageBytes("B");
+        const Bytes other = usb ? imageBytes("B") : driveBytes("B");
+        ASSERT_FALSE(bytes.empty());
+        addPointFeatures({3.0});
+        gProgramManager.selectListRow(1);
+        gProgramManager.deleteProgram();
+        EXPECT_EQ(listedNames(), (std::vector<std::string>{"A", "C"}));
+        EXPECT_EQ(gProgramManager.getListSelection(), 0);
+        EXPECT_TRUE((usb ? driveBytes("B") : imageBytes("B")).empty());
+        EXPECT_EQ(gFeatureList->getCount(), 1) << "the operator's part stays";
+
+        undoLast();
+        EXPECT_EQ(listedNames(), (std::vector<std::string>{"A", "B", "C"}));
+        EXPECT_EQ(usb ? driveBytes("B") : imageBytes("B"), bytes);
+        EXPECT_EQ(usb ? imageBytes("B") : driveBytes("B"), other) << "the same store";
+        EXPECT_EQ(gFeatureList->getCount(), 1);
+        gFeatureList->clear();
+    }
+    gProgramManager.setUsbStore(false);
+}
+
+TEST_F(StoreTest, bytesThatAreNoProgramAreDeletedOnlyAfterTheQuestion)
+{
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        gProgramManager.resetStore();
+        storeImageBytes("Junk", {1, 2, 3, 4});
+        gProgramManager.scanPrograms(false);
+        mLinks.texts.clear();
+        yes ? answerEnter() : answerQuit();
+        gProgramManager.deleteProgram();
+        EXPECT_EQ(countMessages("ProgramDeleteQuery"), 1);
+        EXPECT_EQ(gProgramManager.getProgramCount(), yes ? 0 : 1);
+        EXPECT_EQ(imageBytes("Junk").empty(), yes);
+        EXPECT_EQ(gUndoStack.count(), 0u);
+    }
+}
+
+TEST_F(StoreTest, copyingToTheOtherStoreMovesTheBytesAndLeavesThePart)
+{
+    recordProgram("Copy", {new TestStep});
+    addPointFeatures({4.0});
+    CountPtr<ProgramSteps> held;
+    gProgramManager.getSteps(held);
+    gProgramManager.copyToOtherStore();
+    EXPECT_EQ(driveBytes("Copy"), imageBytes("Copy"));
+    EXPECT_EQ(gFeatureList->getCount(), 1);
+    CountPtr<ProgramSteps> now;
+    gProgramManager.getSteps(now);
+    EXPECT_EQ(&*now, &*held);
+}
+
+TEST_F(StoreTest, clearingTheImageRemovesItsOwnProgramsWhileTheDriveIsShown)
+{
+    recordProgram("I1", {});
+    recordProgram("SAME", {});
+    gProgramManager.saveProgram(true);
+    gProgramManager.setUsbStore(true);
+    ASSERT_EQ(listedNames(), std::vector<std::string>{"SAME"});
+    answerEnter();
+    CMD_Execute("DeleteProgArea");
+    EXPECT_TRUE(imageBytes("I1").empty());
+    EXPECT_TRUE(imageBytes("SAME").empty());
+    EXPECT_FALSE(driveBytes("SAME").empty()) << "the drive's file is not the image's";
+    EXPECT_EQ(listedNames(), std::vector<std::string>{"SAME"});
+    gProgramManager.setUsbStore(false);
+}
+
+TEST_F(StoreTest, theListScrollsByRowsAndPagesOfTwentyOne)
+{
+    for (int i = 0; i < 50; ++i)
+        gProgramManager.insertProgramName(i, CountPtr<String>(new String(i)));
+    struct Press {
+        int32_t direction, times;
+        int32_t top, selection;
+    };
+    const Press presses[] = {
+        {3, 1, 0, 20}, {3, 1, 21, 41},  {3, 1, 42, 49}, {0, 19, 30, 30}, {1, 5, 30, 35},
+        {2, 1, 9, 9},  {1, 23, 12, 32}, {2, 1, 0, 0},   {1, 20, 0, 20},  {1, 1, 1, 21},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(testing::Message() << "direction " << press.direction << " to " << press.top);
+        for (int i = 0; i < press.times; ++i)
+            gProgramManager.scrollProgramList(press.direction);
+        EXPECT_EQ(gProgramManager.getListTopRow(), press.top);
+        EXPECT_EQ(gProgramManager.getListSelection(), press.selection);
+    }
+}
+
+TEST_F(StoreTest, theStoreButtonShowsTheDriveLetterInItsWhiteBand)
+{
+    const ScrRect button(100, 550, 80, 40, ScrRect::kOriginSize);
+    for (bool usb : {false, true}) {
+        SCOPED_TRACE(usb ? "drive" : "image");
+        gProgramManager.setUsbStore(usb);
+        fillScreen(0x1234);
+        mLinks.texts.clear();
+        gProgramManager.drawTabButton(6, button);
+        EXPECT_EQ(pixel(104, 552), 0x1234);
+        EXPECT_EQ(pixel(105, 552), 0xFFFF);
+        EXPECT_EQ(pixel(169, 589), 0xFFFF);
+        EXPECT_EQ(pixel(170, 552), 0x1234);
+        ASSERT_EQ(mLinks.texts.size(), 1u);
+        EXPECT_EQ(mLinks.texts[0].text, usb ? "A:" : "C:");
+        EXPECT_EQ(mLinks.texts[0].left, 100);
+        EXPECT_EQ(mLinks.texts[0].right, 179);
+    }
+    gUsbDriveInstalled = 0;
+    fillScreen(0x1234);
+    gProgramManager.drawTabButton(6, button);
+    EXPECT_FALSE(gProgramManager.isUsbStore()) << "without a drive the store is the image";
+    EXPECT_EQ(pixel(120, 552), 0x1234);
+}
