@@ -10,9 +10,12 @@ class FeaturePrint : public FeaturePrintLinks {
 public:
     bool printScreenPage(const uint16_t* pixels, int32_t width, int32_t height, int32_t rowLength) override
     {
+        if (pixels == nullptr || width <= 0 || height <= 0 || rowLength < width)
+            return false;
         PrinterContext page;
-        page.clear(PrinterContext::kWhite);
-        return page.copyScreenPixels(0, width, 0, height, rowLength, pixels) && page.print();
+        return page.drawScreenRegion(0, static_cast<uint32_t>(width), 0, static_cast<uint32_t>(height),
+                                     static_cast<uint32_t>(rowLength), pixels) &&
+               page.printPage();
     }
 };
 
