@@ -17,7 +17,10 @@ void SystemServices::displayPrinterStatus(int32_t) {}
 int32_t SystemServices::busyWait(uint32_t) { return kNoError; }
 int32_t SystemServices::readDeviceId(uint8_t*, int32_t) { return kBadDeviceId; }
 bool SystemServices::printerIsAlive() { return true; }
-void* SystemServices::allocMem(int32_t size) { return size > 0 ? std::malloc(static_cast<std::size_t>(size)) : nullptr; }
+void* SystemServices::allocMem(int32_t size)
+{
+    return size > 0 ? std::malloc(static_cast<std::size_t>(size)) : nullptr;
+}
 int32_t SystemServices::resolutionLimit() { return 300; }
 void SystemServices::freeMem(void* block) { std::free(block); }
 bool SystemServices::yieldToSystem() { return true; }

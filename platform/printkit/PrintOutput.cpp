@@ -300,7 +300,8 @@ bool PageOutput::rasterRow(int32_t y, const uint8_t* rgb, int32_t width)
         return true;
     cairo_surface_flush(mImpl->image);
     unsigned char* data = cairo_image_surface_get_data(mImpl->image);
-    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<std::size_t>(y) * cairo_image_surface_get_stride(mImpl->image));
+    auto* row =
+        reinterpret_cast<uint32_t*>(data + static_cast<std::size_t>(y) * cairo_image_surface_get_stride(mImpl->image));
     for (int32_t x = 0; x < width && x < kPageDotsX; ++x)
         row[x] = static_cast<uint32_t>(rgb[3 * x]) << 16 | static_cast<uint32_t>(rgb[3 * x + 1]) << 8 | rgb[3 * x + 2];
     cairo_surface_mark_dirty(mImpl->image);

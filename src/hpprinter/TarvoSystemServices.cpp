@@ -28,12 +28,12 @@ struct StatusMessage {
 };
 
 const StatusMessage kStatusMessages[] = {
-    {2, 2, "PrintingCanceled", 4},       {3, 3, "PrinterOffline", 4},    {4, 4, "PrinterBusy", 4},
-    {5, 5, "PrinterOutOfPaper", 4},      {6, 6, "PrinterCoverOpen", 4},  {7, 7, "PrinterError", 4},
-    {8, 8, "NoPrinterFound", 4},         {9, 14, "NoPrinterPenFound", 4}, {15, 15, "UnsupportedPrinter", 4},
-    {16, 17, "PrinterCommProblem", 4},   {18, 18, "PrinterLoadPaper", 2}, {19, 19, "PrinterJammed", 4},
-    {20, 20, "PrinterWrongTray", 4},     {21, 21, "AcceptPrinterDefaults", 2},
-    {22, 22, "PrintContextWarning", 4},  {23, 23, "PrintModeWarning", 4}, {24, 24, "PrintJobWarning", 4},
+    {2, 2, "PrintingCanceled", 4},     {3, 3, "PrinterOffline", 4},          {4, 4, "PrinterBusy", 4},
+    {5, 5, "PrinterOutOfPaper", 4},    {6, 6, "PrinterCoverOpen", 4},        {7, 7, "PrinterError", 4},
+    {8, 8, "NoPrinterFound", 4},       {9, 14, "NoPrinterPenFound", 4},      {15, 15, "UnsupportedPrinter", 4},
+    {16, 17, "PrinterCommProblem", 4}, {18, 18, "PrinterLoadPaper", 2},      {19, 19, "PrinterJammed", 4},
+    {20, 20, "PrinterWrongTray", 4},   {21, 21, "AcceptPrinterDefaults", 2}, {22, 22, "PrintContextWarning", 4},
+    {23, 23, "PrintModeWarning", 4},   {24, 24, "PrintJobWarning", 4},
 };
 
 struct KitError {

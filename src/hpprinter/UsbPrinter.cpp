@@ -46,8 +46,7 @@ int32_t UsbPrinter::attach(bool textMode, int32_t inputWidth)
     }
     delete mPrintContext;
     const int32_t mode = textMode ? 1 : 0;
-    mPrintContext = new (std::nothrow)
-        apdk::PrintContext(mServices, textMode ? 0 : inputWidth, 0, 0, mode, 0, 2, mode);
+    mPrintContext = new (std::nothrow) apdk::PrintContext(mServices, textMode ? 0 : inputWidth, 0, 0, mode, 0, 2, mode);
     if (mPrintContext == nullptr) {
         gOtLog << "Error: Unable to create Text PrintContext" << '\n';
         return 2;
@@ -264,7 +263,8 @@ void UsbPrinter::showPageRegion(const uint8_t* rgb, int32_t pageWidth, int32_t l
     for (int32_t y = top; y <= bottom; ++y)
         for (int32_t x = left; x <= right; ++x) {
             const uint8_t* p = rgb + (static_cast<std::size_t>(y) * pageWidth + x) * 3;
-            screen.setPixel(static_cast<uint32_t>(x - left), static_cast<uint32_t>(y - top), rgbToColor(p[2], p[1], p[0]));
+            screen.setPixel(static_cast<uint32_t>(x - left), static_cast<uint32_t>(y - top),
+                            rgbToColor(p[2], p[1], p[0]));
         }
 }
 

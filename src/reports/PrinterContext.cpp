@@ -1,10 +1,10 @@
 #include "reports/PrinterContext.h"
 
+#include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/RasterPrimitives.h"
 #include "graphicsapi/ScrContext.h"
 #include "graphicsapi/ScreenColor.h"
-#include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/TextLayout.h"
 #include "hpprinter/UsbPrinter.h"
 #include "module/OtLog.h"
@@ -270,8 +270,8 @@ bool PrinterContext::fillRectKeyed(uint32_t left, uint32_t right, uint32_t top, 
     return true;
 }
 
-bool PrinterContext::drawBitmap(ScrBitmap* bitmap, uint32_t x, uint32_t y, bool centred, bool transparent,
-                                uint16_t, bool)
+bool PrinterContext::drawBitmap(ScrBitmap* bitmap, uint32_t x, uint32_t y, bool centred, bool transparent, uint16_t,
+                                bool)
 {
     if (!ready() || bitmap == nullptr || bitmap->pixels == nullptr)
         return false;
@@ -312,8 +312,8 @@ uint16_t* PrinterContext::makeTextBitmap(const uint8_t* coverage, uint32_t rows,
 bool PrinterContext::drawGlyphBitmap(const void* bitmap, bool preColoured, uint32_t rows, uint32_t width, uint32_t x,
                                      uint32_t y)
 {
-    if (!ready() || bitmap == nullptr || static_cast<uint64_t>(x) + width > W ||
-        static_cast<uint64_t>(y) + rows > H || static_cast<uint64_t>(width) * rows == 0)
+    if (!ready() || bitmap == nullptr || static_cast<uint64_t>(x) + width > W || static_cast<uint64_t>(y) + rows > H ||
+        static_cast<uint64_t>(width) * rows == 0)
         return false;
     if (preColoured) {
         const auto* pixels = static_cast<const uint16_t*>(bitmap);

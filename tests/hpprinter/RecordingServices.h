@@ -37,7 +37,6 @@ protected:
     }
 };
 
-
 // Puts recording services into the USB printer while it lives.
 class UsbPrinterServicesScope {
 public:

@@ -28,12 +28,9 @@ public:
 TEST(KitErrorText, namesEveryKnownCodeAndNoErrorForTheRest)
 {
     const std::pair<int32_t, const char*> cases[] = {
-        {0, "No Error Found"},
-        {23, "No Error Found"},
-        {-25, "No Error Found"},
-        {-31, "Warning: 3-Sided Full Bleed on photo paper only"},
-        {1, "Error: Job Cancelled"},
-        {32, "Error: I/O Error"},
+        {0, "No Error Found"},          {23, "No Error Found"},
+        {-25, "No Error Found"},        {-31, "Warning: 3-Sided Full Bleed on photo paper only"},
+        {1, "Error: Job Cancelled"},    {32, "Error: I/O Error"},
         {-1, "Warning: Mode mismatch"},
     };
     for (const auto& [code, text] : cases)
@@ -116,8 +113,7 @@ TEST(TarvoSystemServices, theDeviceIdentificationIsThatOfAReadyDeskjet)
     EXPECT_EQ(id[2], 0xBC);
     const std::string text(reinterpret_cast<const char*>(id + 3));
     EXPECT_EQ(text.size(), 186u);
-    EXPECT_EQ(text.rfind("MFG:HP;MDL:Deskjet 6500;CMD:MLC,PCL,PML,DW-PCL,DESKJET,DYN;CLS:PRINTER;DES:6540;SN:", 0),
-              0u);
+    EXPECT_EQ(text.rfind("MFG:HP;MDL:Deskjet 6500;CMD:MLC,PCL,PML,DW-PCL,DESKJET,DYN;CLS:PRINTER;DES:6540;SN:", 0), 0u);
     EXPECT_NE(text.find(";J:" + std::string(20, ' ') + ";Z:"), std::string::npos);
     EXPECT_EQ(id[190], 0x55);
 

@@ -94,7 +94,8 @@ TEST_F(UsbPrinterTest, aDocumentsPagesMakeOnePdfWithRealTextAndAPicturePerPage)
     EXPECT_EQ(pdfPages(pdf), 2);
     EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
     const std::string text = runTool("pdftotext -layout '" + pdf + "' -");
-    for (const std::string& line : {std::string("First page line"), std::string("Secondline"), std::string("Page two"), wide})
+    for (const std::string& line :
+         {std::string("First page line"), std::string("Secondline"), std::string("Page two"), wide})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     for (const char* png : {"job-0001-p1.png", "job-0001-p2.png"}) {
         PngPicture picture;

@@ -19,8 +19,9 @@ PngPicture printedPicture(const PrintFolder& folder)
     PngPicture picture;
     std::vector<std::string> pngs = filesIn(folder.path(), "job-0001-p");
     EXPECT_EQ(pngs.size(), 1u);
-    if (!pngs.empty())
+    if (!pngs.empty()) {
         EXPECT_TRUE(readPng(folder.file(pngs[0]), picture));
+    }
     return picture;
 }
 
@@ -42,7 +43,7 @@ TEST(PrinterContext, aFreshPageIsWhiteAndWhiteIsNoInk)
 
 TEST(PrinterContext, drawingGrowsTheExtentAndMarksItsRows)
 {
-    std::vector<uint16_t> pixels(40 * 10, kBlack);
+    std::vector<uint16_t> pixels(40 * 50, kBlack);
     uint8_t rgb[30 * 3] = {};
     ScrBitmap bitmap{20, 50, 0x1234, pixels.data()};
     struct Case {
@@ -53,26 +54,27 @@ TEST(PrinterContext, drawingGrowsTheExtentAndMarksItsRows)
     };
     const Case cases[] = {
         {"setPixel", [](PrinterContext& p) { return p.setPixel(100, 200, kBlack); }, true, 100, 200, 200, 200},
-        {"thick horizontal line", [](PrinterContext& p) { return p.drawHLine(10, 5, 20, kBlack, 3, 0); }, true, 20,
-         12, 10, 12},
+        {"thick horizontal line", [](PrinterContext& p) { return p.drawHLine(10, 5, 20, kBlack, 3, 0); }, true, 20, 12,
+         10, 12},
         {"vertical line off the page", [](PrinterContext& p) { return p.drawVLine(7, 3000, 3300, kBlack, 1, 0); },
          false, 0, 0, 1, 0},
         {"sloped line", [](PrinterContext& p) { return p.drawLine(30, 40, 10, 60, kBlack, 1, 0); }, true, 30, 60, 40,
          60},
         {"rectangle", [](PrinterContext& p) { return p.fillRect(3, 9, 4, 8, kBlack); }, true, 9, 8, 4, 8},
-        {"rectangle past the page", [](PrinterContext& p) { return p.fillRect(3, 2400, 4, 8, kBlack); }, false, 0, 0,
-         1, 0},
+        {"rectangle past the page", [](PrinterContext& p) { return p.fillRect(3, 2400, 4, 8, kBlack); }, false, 0, 0, 1,
+         0},
         {"written rectangle", [&](PrinterContext& p) { return p.writeRect(10, 19, 5, 7, (uint16_t*)rgb, 90); }, true,
          19, 7, 5, 7},
         {"written rectangle, short buffer",
          [&](PrinterContext& p) { return p.writeRect(10, 19, 5, 7, (uint16_t*)rgb, 89); }, false, 0, 0, 1, 0},
-        {"screen region", [&](PrinterContext& p) { return p.drawScreenRegion(2, 12, 3, 8, 40, pixels.data()); },
-         true, 11, 7, 3, 7},
+        {"screen region", [&](PrinterContext& p) { return p.drawScreenRegion(2, 12, 3, 8, 40, pixels.data()); }, true,
+         11, 7, 3, 7},
         {"bitmap at the foot of the page",
          [&](PrinterContext& p) { return p.drawBitmap(&bitmap, 100, 3250, false, false, 0, false); }, true, 120, 3300,
          3250, 3299},
-        {"bitmap past the foot", [&](PrinterContext& p) { return p.drawBitmap(&bitmap, 100, 3251, false, false, 0, false); },
-         false, 0, 0, 1, 0},
+        {"bitmap past the foot",
+         [&](PrinterContext& p) { return p.drawBitmap(&bitmap, 100, 3251, false, false, 0, false); }, false, 0, 0, 1,
+         0},
         {"dark page", [](PrinterContext& p) { return p.clearScreen(kBlack); }, true, 2399, 3299, 0, 3299},
     };
     for (const Case& c : cases) {
