@@ -1,6 +1,7 @@
 // What the printed feature panel asks of the printing: its page of screen pixels on a printer page.
 #include "tarvo/Wiring.h"
 
+#include "hpprinter/UsbPrinter.h"
 #include "reports/PrinterContext.h"
 #include "screens/FeaturePrintLinks.h"
 
@@ -26,3 +27,11 @@ FeaturePrint gFeaturePrint;
 void installFeaturePrintLinks() { setFeaturePrintLinks(&gFeaturePrint); }
 
 void restoreFeaturePrintLinks() { setFeaturePrintLinks(nullptr); }
+
+void installPrinter() { gUsbPrinter.loadSettings(); }
+
+void restorePrinter()
+{
+    gUsbPrinter.endDocument();
+    gUsbPrinter.setSpooler("");
+}

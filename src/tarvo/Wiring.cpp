@@ -31,6 +31,7 @@ const Wiring kWirings[] = {
     {"FeatureViewLinks", installFeatureViewLinks, restoreFeatureViewLinks},
     {"FeaturePrintLinks", installFeaturePrintLinks, restoreFeaturePrintLinks},
     {"ProgramLinks", installProgramLinks, restoreProgramLinks},
+    {"Printer settings", installPrinter, restorePrinter},
 };
 
 }  // namespace

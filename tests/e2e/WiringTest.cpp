@@ -1036,11 +1036,42 @@ void changeCommandsAreBound()
     gLastFeature = selected;
 }
 
-// The printed feature panel goes to a printer page, which has no print destination yet.
+// The printed feature panel is a page of the printer kit: one PDF of one page with its picture in
+// the print folder; the shell's printer questions are the kit's answers.
 void featurePrintReachesThePage()
 {
-    const std::vector<uint16_t> screen(800 * 600, 0xFFFF);
-    EXPECT_FALSE(featurePrintLinks().printScreenPage(screen.data(), 663, 463, 800));
+    TempDir folder;
+    const char* saved = std::getenv("TARVO_PRINT");
+    const std::string savedPrint = saved != nullptr ? saved : "";
+    setenv("TARVO_PRINT", folder.path().c_str(), 1);
+    std::vector<uint16_t> screen(800 * 600, 0xFFFF);
+    std::fill(screen.begin() + 800 * 100, screen.begin() + 800 * 110, uint16_t{0});
+    EXPECT_TRUE(featurePrintLinks().printScreenPage(screen.data(), 663, 463, 800));
+    if (saved != nullptr)
+        setenv("TARVO_PRINT", savedPrint.c_str(), 1);
+    else
+        unsetenv("TARVO_PRINT");
+    EXPECT_TRUE(std::filesystem::exists(folder.file("job-0001-p1.png")));
+    std::string info;
+    if (FILE* pipe = popen(("pdfinfo '" + folder.file("job-0001.pdf") + "'").c_str(), "r")) {
+        char chunk[512];
+        while (fgets(chunk, sizeof chunk, pipe) != nullptr)
+            info += chunk;
+        pclose(pipe);
+    }
+    const auto pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 1);
+
+    String model;
+    ParamList input, output;
+    input.setPointer(1, &model);
+    CMD_Execute("GetPrinterModel", input, output);
+    EXPECT_TRUE(model == String("Deskjet 6500"));
+    String mode;
+    input.setPointer(1, &mode);
+    CMD_Execute("IsPrinterTextCapable", input, output);
+    EXPECT_TRUE(mode == gCurrentText->getText("PrinterTextMode"));
 }
 
 // Every name of the report formula table has its handler in the formula table; the polar
@@ -1238,16 +1269,6 @@ const Link kLinks[] = {
     {"part programs", partProgramsAnswerFromTheManager},
 };
 
-// The shell's printer commands take the answer's text as their second argument.
-void askPrinter(const char* command)
-{
-    String text;
-    ParamList input;
-    ParamList output;
-    input.setPointer(1, &text);
-    CMD_Execute(command, input, output);
-}
-
 // The waiting list: each default that no built module answers yet, with the planned module folder
 // (cmake/Layers.cmake) that will, and a call of it. The only functions that may say "not
 // connected"; inside the running program each row's call must still say so, and its folder must
@@ -1399,9 +1420,6 @@ const Waiting kWaiting[] = {
     {"DriveChangeLinks::guidePositionsDriveChanged", "partprograms",
      [] { driveChangeLinks().guidePositionsDriveChanged(); }},
     {"DriveChangeLinks::isUsbArchiveOpen", "archive", [] { driveChangeLinks().isUsbArchiveOpen(); }},
-    // The printer kit, asked through the shell's commands.
-    {"UsbLinks::printerModel", "hpprinter", [] { askPrinter("GetPrinterModel"); }},
-    {"UsbLinks::printerTextCapable", "hpprinter", [] { askPrinter("IsPrinterTextCapable"); }},
 };
 
 const std::string kNotConnected = " not connected";
