@@ -79,23 +79,35 @@ bool TextPrinterWriter::writeBytes(const void* bytes, uint32_t count)
     return !mWriteFailed;
 }
 
-bool TextPrinterWriter::writeLine(const char* text)
+bool TextPrinterWriter::openDump(File& file)
 {
-    if (text == nullptr)
-        return false;
-    File file;
     if (!file.open(kDumpFile, "ab", 1)) {
         gOtLog << "Unable to open " << kDumpFile << " for the USB text printer" << '\n';
         return false;
     }
     mFile = &file;
     mWriteFailed = false;
-    writeBytes(text, static_cast<uint32_t>(std::strlen(text)));
+    return true;
+}
+
+bool TextPrinterWriter::closeDump(File& file)
+{
     file.close();
     mFile = nullptr;
     if (mWriteFailed)
         gOtLog << "Unable to write " << kDumpFile << " for the USB text printer" << '\n';
     return !mWriteFailed;
+}
+
+bool TextPrinterWriter::writeLine(const char* text)
+{
+    if (text == nullptr)
+        return false;
+    File file;
+    if (!openDump(file))
+        return false;
+    writeBytes(text, static_cast<uint32_t>(std::strlen(text)));
+    return closeDump(file);
 }
 
 bool TextPrinterWriter::printRaster(int32_t width, int32_t rows, const uint8_t* lineFlags, const uint8_t*,
@@ -104,12 +116,8 @@ bool TextPrinterWriter::printRaster(int32_t width, int32_t rows, const uint8_t* 
     if (bitPage == nullptr || lineFlags == nullptr || width < 0 || rows < 0)
         return false;
     File file;
-    if (!file.open(kDumpFile, "ab", 1)) {
-        gOtLog << "Unable to open " << kDumpFile << " for the USB text printer" << '\n';
+    if (!openDump(file))
         return false;
-    }
-    mFile = &file;
-    mWriteFailed = false;
     uint8_t ti[12];
     timeCommand(mClock, ti);
     auto put = [this](const auto& bytes) { writeBytes(bytes, sizeof bytes); };
@@ -155,9 +163,5 @@ bool TextPrinterWriter::printRaster(int32_t width, int32_t rows, const uint8_t* 
     }
     put(kEndOfPage), put(kInitialise), put(kEnterRemote), put(kIrEnd), put(kLoadDefaults), put(kExitRemote);
     put(kEnterRemote), put(kLoadDefaults), put(kExitRemote);
-    file.close();
-    mFile = nullptr;
-    if (mWriteFailed)
-        gOtLog << "Unable to write " << kDumpFile << " for the USB text printer" << '\n';
-    return !mWriteFailed;
+    return closeDump(file);
 }

@@ -27,6 +27,9 @@ public:
     void setClockFieldReader(ClockFieldReader reader) { mClock = reader; }
 
 private:
+    // Every operation opens the file for appending and closes it; a failed open or write is logged.
+    bool openDump(File& file);
+    bool closeDump(File& file);
     bool writeBytes(const void* bytes, uint32_t count);
 
     File* mFile = nullptr;
