@@ -55,6 +55,7 @@
 #include "graphicsapi/partview/PartViewLinks.h"
 #include "measure/CreatePointWindow.h"
 #include "measure/CreateSkewWindow.h"
+#include "measure/MainKeys.h"
 #include "measure/MeasureLinks.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SettingsLinks.h"
@@ -1036,32 +1037,73 @@ void changeCommandsAreBound()
     gLastFeature = selected;
 }
 
-// The printed feature panel is a page of the printer kit: one PDF of one page with its picture in
-// the print folder; the shell's printer questions are the kit's answers.
-void featurePrintReachesThePage()
+// The pages of the printer kit's document files in a folder: the PDF's page count (pdfinfo), and
+// whether its first page's picture is there.
+int printedPages(const TempDir& folder)
 {
-    TempDir folder;
-    const char* saved = std::getenv("TARVO_PRINT");
-    const std::string savedPrint = saved != nullptr ? saved : "";
-    setenv("TARVO_PRINT", folder.path().c_str(), 1);
-    std::vector<uint16_t> screen(800 * 600, 0xFFFF);
-    std::fill(screen.begin() + 800 * 100, screen.begin() + 800 * 110, uint16_t{0});
-    EXPECT_TRUE(featurePrintLinks().printScreenPage(screen.data(), 663, 463, 800));
-    if (saved != nullptr)
-        setenv("TARVO_PRINT", savedPrint.c_str(), 1);
-    else
-        unsetenv("TARVO_PRINT");
-    EXPECT_TRUE(std::filesystem::exists(folder.file("job-0001-p1.png")));
     std::string info;
-    if (FILE* pipe = popen(("pdfinfo '" + folder.file("job-0001.pdf") + "'").c_str(), "r")) {
+    if (FILE* pipe = popen(("pdfinfo '" + folder.file("job-0001.pdf") + "' 2>/dev/null").c_str(), "r")) {
         char chunk[512];
         while (fgets(chunk, sizeof chunk, pipe) != nullptr)
             info += chunk;
         pclose(pipe);
     }
     const auto pages = info.find("Pages:");
-    ASSERT_NE(pages, std::string::npos) << info;
-    EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 1);
+    if (pages == std::string::npos || !std::filesystem::exists(folder.file("job-0001-p1.png")))
+        return -1;
+    return std::atoi(info.c_str() + pages + 6);
+}
+
+// Points $TARVO_PRINT at a folder of its own while it lives.
+class PrintFolderScope {
+public:
+    PrintFolderScope()
+    {
+        const char* saved = std::getenv("TARVO_PRINT");
+        mHad = saved != nullptr;
+        mSaved = mHad ? saved : "";
+        setenv("TARVO_PRINT", folder.path().c_str(), 1);
+    }
+    ~PrintFolderScope()
+    {
+        if (mHad)
+            setenv("TARVO_PRINT", mSaved.c_str(), 1);
+        else
+            unsetenv("TARVO_PRINT");
+    }
+    TempDir folder;
+
+private:
+    bool mHad = false;
+    std::string mSaved;
+};
+
+// PRINT on the feature view prints the feature's panel as a page of the printer kit: one PDF of
+// one page with its picture in the print folder; the shell's printer questions are the kit's
+// answers.
+void featurePrintReachesThePage()
+{
+    {
+        PrintFolderScope print;
+        std::vector<uint16_t> screen(800 * 600, 0xFFFF);
+        std::fill(screen.begin() + 800 * 100, screen.begin() + 800 * 110, uint16_t{0});
+        EXPECT_TRUE(featurePrintLinks().printScreenPage(screen.data(), 663, 463, 800));
+        EXPECT_EQ(printedPages(print.folder), 1);
+    }
+    {
+        PrintFolderScope print;
+        gFeatureList->clear();
+        ASSERT_TRUE(settingsLinks().addTestPointFeature(1.0, 2.0, 3.0));
+        CountPtr<Feature> point;
+        ASSERT_TRUE(gFeatureList->getAt(0, point));
+        KeepGlobal<CountPtr<Feature>> last(gLastFeature);
+        KeepGlobal<int32_t> mode(gViewMode);
+        gLastFeature = point;
+        gViewMode = 2;  // the feature view
+        EXPECT_TRUE(measureKeyPress(kKeyPrint));
+        EXPECT_EQ(printedPages(print.folder), 1);
+    }
+    gFeatureList->clear();
 
     String model;
     ParamList input, output;
