@@ -3,6 +3,7 @@
 #include "clientex/MainLoop.h"
 #include "devices/DeviceHost.h"
 #include "module/OtLog.h"
+#include "platform/memory/ReserveArea.h"
 #include "storage/File.h"
 #include "string/String.h"
 #include "text/TextList.h"
@@ -105,7 +106,8 @@ TarvoSystemServices::TarvoSystemServices()
     if (mConstructorStatus != 0)
         gOtLog << "An error occurred with InitDeviceComm, " << kitErrorText(mConstructorStatus) << '\n';
     if (gPrintBuffer == nullptr) {
-        gPrintBuffer = new (std::nothrow) uint8_t[kPrintBufferSize];
+        // Kept for the program's life, outside the block heap.
+        gPrintBuffer = static_cast<uint8_t*>(reserveMemoryArea(kPrintBufferSize));
         if (gPrintBuffer == nullptr)
             gOtLog << "Unable to allocate print buffer" << '\n';
     }

@@ -8,10 +8,10 @@
 #include "graphicsapi/TextLayout.h"
 #include "hpprinter/UsbPrinter.h"
 #include "module/OtLog.h"
+#include "platform/memory/ReserveArea.h"
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -35,10 +35,11 @@ void toRgb(uint16_t color, uint8_t* out)
 
 uint16_t fromRgb(const uint8_t* rgb) { return rgbToColor(rgb[2], rgb[1], rgb[0]); }
 
+// An area of its own, outside the block heap: the page alone is most of the smallest heap.
 uint8_t* allocateShared(uint8_t*& buffer, uint32_t size, const char* failure)
 {
     if (buffer == nullptr)
-        buffer = new (std::nothrow) uint8_t[size];
+        buffer = static_cast<uint8_t*>(reserveMemoryArea(size));
     if (buffer == nullptr)
         gOtLog << failure << '\n';
     return buffer;
