@@ -159,3 +159,28 @@ TEST(PrinterContext, aBitmapAtTheFootPrintsEveryRow)
     EXPECT_TRUE(picture.isInk(2380, 3250));
     EXPECT_FALSE(picture.isInk(2379, 3299));
 }
+
+TEST(PrinterContext, aKeyedFillStopsAtTheKeyAndAGlyphDarkensByItsCoverage)
+{
+    PrinterContext page;
+    const uint16_t key = 0x00F8;
+    ASSERT_TRUE(page.setPixel(15, 2, key));
+    ASSERT_TRUE(page.fillRectKeyed(0, 20, 0, 4, kBlack, key, 0));
+    EXPECT_TRUE(inked(page, 0, 2) && inked(page, 14, 2));
+    EXPECT_EQ(page.getPixel(15, 2), key);
+    EXPECT_FALSE(inked(page, 16, 2) || inked(page, 20, 2));
+    EXPECT_TRUE(inked(page, 20, 1) && inked(page, 20, 3) && inked(page, 0, 4));
+    EXPECT_EQ(page.maxX(), 20u);
+    EXPECT_EQ(page.maxY(), 4u);
+
+    page.clearScreen(0xFFFF);
+    const uint8_t coverage[4] = {0, 255, 255, 0};
+    const uint32_t glyphs = page.getGlyphsDrawn();
+    ASSERT_TRUE(page.drawGlyphBitmap(coverage, false, 2, 2, 5, 5));
+    EXPECT_TRUE(inked(page, 5, 5) && inked(page, 6, 6));
+    EXPECT_EQ(page.getPixel(6, 5), 0xDFFF);
+    EXPECT_EQ(page.getGlyphsDrawn(), glyphs + 1);
+    EXPECT_EQ(page.maxX(), 7u);
+    EXPECT_EQ(page.maxY(), 7u);
+    EXPECT_FALSE(page.drawGlyphBitmap(coverage, false, 2, 2, 2399, 5));
+}
