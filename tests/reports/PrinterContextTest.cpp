@@ -1,6 +1,11 @@
 #include "reports/PrinterContext.h"
 
+#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/FontManager.h"
+#include "graphicsapi/TextLayout.h"
 #include "hpprinter/PrintedFiles.h"
+#include "hpprinter/UsbPrinter.h"
+#include "misc/SetupSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -183,4 +188,38 @@ TEST(PrinterContext, aKeyedFillStopsAtTheKeyAndAGlyphDarkensByItsCoverage)
     EXPECT_EQ(page.maxX(), 7u);
     EXPECT_EQ(page.maxY(), 7u);
     EXPECT_FALSE(page.drawGlyphBitmap(coverage, false, 2, 2, 2399, 5));
+}
+
+TEST(PrinterContext, aTextPageIsDrawnAsLinesOfAFixedPitch)
+{
+    const bool hadFonts = gFontManager != nullptr;
+    ASSERT_TRUE(createFontManager());
+    KeepGlobal<CountPtr<SetupSettings>> settings(gSetupSettings);
+    gSetupSettings = new SetupSettings();
+    {
+        PrinterContext page;
+        ASSERT_TRUE(gUsbPrinter.renderTextPage(page, "HH\r\nHH"));
+        FontMetrics metrics;
+        getFontMetrics(page, metrics);
+        ASSERT_GT(metrics.maxAdvance, 0);
+        const double scale = 2400.0 / (metrics.maxAdvance * 80.0);
+        const auto pitch = static_cast<uint32_t>(3300 / (gSetupSettings->getLinesPerPage() * scale));
+        // The top row of ink of each line, one pitch apart.
+        std::vector<uint32_t> tops;
+        bool previous = false;
+        for (uint32_t y = 0; y < 3 * pitch + 20; ++y) {
+            bool any = false;
+            for (uint32_t x = 0; x < 200 && !any; ++x)
+                any = inked(page, x, y) || page.getPixel(x, y) != 0xDFFF;
+            if (any && !previous)
+                tops.push_back(y);
+            previous = any;
+        }
+        ASSERT_EQ(tops.size(), 2u);
+        EXPECT_EQ(tops[1] - tops[0], pitch);
+        EXPECT_EQ(page.getFontSize(), 8);
+        EXPECT_FALSE(gUsbPrinter.renderTextPage(page, nullptr));
+    }
+    if (!hadFonts)
+        deleteFontManager();
 }
