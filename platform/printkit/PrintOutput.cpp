@@ -1,6 +1,7 @@
 // The document files: a PDF of letter pages drawn with cairo, and a PNG of each page.
 #include "platform/printkit/PrintOutput.h"
 
+#include "platform/hostfiles/HostFiles.h"
 #include "platform/paths/UnitFolder.h"
 
 #include <cairo-ft.h>
@@ -34,8 +35,6 @@ constexpr int32_t kLineCharacters = 80;
 constexpr int32_t kSpoolerWaitMs = 10000;
 
 LogHook gLogHook = nullptr;
-char gSpooler[128] = {};
-char gLastDocument[4224] = {};
 
 void logLine(const char* a, const char* b = "", const char* c = "")
 {
@@ -45,6 +44,24 @@ void logLine(const char* a, const char* b = "", const char* c = "")
     std::snprintf(line, sizeof line, "%s%s%s", a, b, c);
     gLogHook(line);
 }
+
+// cairo writes through these, so that a planted FIFO or device is refused rather than waited on.
+cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length)
+{
+    return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
+                                                                                    : CAIRO_STATUS_WRITE_ERROR;
+}
+
+std::FILE* openOutput(const char* path)
+{
+    bool notRegular = false;
+    std::FILE* file = platform::openRegularFile(path, "wb", &notRegular);
+    if (file == nullptr && notRegular)
+        logLine("Not a regular file: ", path);
+    return file;
+}
+char gSpooler[128] = {};
+char gLastDocument[4224] = {};
 
 cairo_font_face_t* fontFace()
 {
@@ -136,6 +153,7 @@ void spool(SystemServices* services, const char* pdf)
 struct Document {
     SystemServices* services = nullptr;
     cairo_surface_t* pdf = nullptr;
+    std::FILE* file = nullptr;
     char base[4096] = {};  // the folder and "job-NNNN", without the extension
     int32_t pages = 0;
     bool failed = false;
@@ -151,11 +169,18 @@ struct Document {
         std::snprintf(base, sizeof base, "%s/job-%04d", folder, nextJobNumber(folder));
         char path[4200];
         std::snprintf(path, sizeof path, "%s.pdf", base);
-        pdf = cairo_pdf_surface_create(path, kPaperWidth, kPaperHeight);
+        file = openOutput(path);
+        if (file == nullptr) {
+            logLine("Unable to write ", path);
+            return false;
+        }
+        pdf = cairo_pdf_surface_create_for_stream(writeToFile, file, kPaperWidth, kPaperHeight);
         if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
             logLine("Unable to write ", path);
             cairo_surface_destroy(pdf);
             pdf = nullptr;
+            std::fclose(file);
+            file = nullptr;
             return false;
         }
         std::snprintf(gLastDocument, sizeof gLastDocument, "%s", path);
@@ -167,9 +192,11 @@ struct Document {
         if (pdf == nullptr)
             return;
         cairo_surface_finish(pdf);
-        const bool ok = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS && !failed;
+        bool ok = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS && !failed;
         cairo_surface_destroy(pdf);
         pdf = nullptr;
+        ok = std::fclose(file) == 0 && ok;
+        file = nullptr;
         if (!ok) {
             logLine("Unable to write ", gLastDocument);
             return;
@@ -245,7 +272,12 @@ PageOutput::~PageOutput()
     cairo_destroy(p.picture);
     char png[4200];
     std::snprintf(png, sizeof png, "%s-p%d.png", document.base, document.pages);
-    if (cairo_surface_write_to_png(p.image, png) != CAIRO_STATUS_SUCCESS) {
+    std::FILE* file = openOutput(png);
+    bool written =
+        file != nullptr && cairo_surface_write_to_png_stream(p.image, writeToFile, file) == CAIRO_STATUS_SUCCESS;
+    if (file != nullptr)
+        written = std::fclose(file) == 0 && written;
+    if (!written) {
         logLine("Unable to write ", png);
         document.failed = true;
     }

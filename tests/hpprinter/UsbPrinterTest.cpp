@@ -169,3 +169,11 @@ TEST_F(UsbPrinterTest, anUnwritablePrintFolderIsReportedOnceAndFails)
     EXPECT_EQ(scope.services.boxes[0].first, "NoPrinterFound");
     EXPECT_TRUE(log.contains("Problem creating PrintJob, Error: I/O Error"));
 }
+
+TEST_F(UsbPrinterTest, aPlantedFifoIsRefusedRatherThanWaitedOn)
+{
+    ASSERT_EQ(mkfifo(folder.file("job-0001-p1.png").c_str(), 0600), 0);
+    EXPECT_TRUE(gUsbPrinter.printTextPage("the PDF still comes"));
+    EXPECT_TRUE(log.contains("Not a regular file: " + folder.file("job-0001-p1.png")));
+    EXPECT_EQ(pdfPages(onlyPdf()), 1);
+}
