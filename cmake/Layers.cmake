@@ -34,8 +34,8 @@ set(TARVO_LAYERS
   probes                 17
   video                  18
   cnc                    19
+  hpprinter              20  # the USB printer's glue to the printer kit: the printed page prints through it
   reports                20
-  hpprinter              20
   serial                 21
   archive                22
   setup                  23

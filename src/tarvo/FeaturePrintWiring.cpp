@@ -1,6 +1,7 @@
 // What the printed feature panel asks of the printing: its page of screen pixels on a printer page.
 #include "tarvo/Wiring.h"
 
+#include "hpprinter/UsbPrinter.h"
 #include "reports/PrinterContext.h"
 #include "screens/FeaturePrintLinks.h"
 
@@ -10,9 +11,12 @@ class FeaturePrint : public FeaturePrintLinks {
 public:
     bool printScreenPage(const uint16_t* pixels, int32_t width, int32_t height, int32_t rowLength) override
     {
+        if (pixels == nullptr || width <= 0 || height <= 0 || rowLength < width)
+            return false;
         PrinterContext page;
-        page.clear(PrinterContext::kWhite);
-        return page.copyScreenPixels(0, width, 0, height, rowLength, pixels) && page.print();
+        return page.drawScreenRegion(0, static_cast<uint32_t>(width), 0, static_cast<uint32_t>(height),
+                                     static_cast<uint32_t>(rowLength), pixels) &&
+               page.printPage();
     }
 };
 
@@ -23,3 +27,11 @@ FeaturePrint gFeaturePrint;
 void installFeaturePrintLinks() { setFeaturePrintLinks(&gFeaturePrint); }
 
 void restoreFeaturePrintLinks() { setFeaturePrintLinks(nullptr); }
+
+void installPrinter() { gUsbPrinter.loadSettings(); }
+
+void restorePrinter()
+{
+    gUsbPrinter.endDocument();
+    gUsbPrinter.setSpooler("");
+}

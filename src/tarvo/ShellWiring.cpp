@@ -4,6 +4,7 @@
 #include "clientex/DemoStage.h"
 #include "clientex/UsbDrive.h"
 #include "devices/InputEvents.h"
+#include "hpprinter/UsbPrinter.h"
 #include "misc/SystemConfig.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -19,6 +20,8 @@ void postMouseTouch(int32_t x, int32_t y)
     sample.screen = true;
     postTouchEvent(sample);
 }
+
+int32_t printerTextCapable() { return gUsbPrinter.hasPrinterFonts() ? 1 : 0; }
 
 int32_t mainViewMode() { return gViewMode; }
 
@@ -43,7 +46,8 @@ UsbLinks usbLinks()
 {
     UsbLinks links;
     links.postTouchDown = postMouseTouch;
-    // The printer queries come with the printer kit.
+    links.printerModel = getPrinterName;
+    links.printerTextCapable = printerTextCapable;
     return links;
 }
 

@@ -42,6 +42,9 @@ void installFeatureViewLinks();
 void restoreFeatureViewLinks();
 void installFeaturePrintLinks();
 void restoreFeaturePrintLinks();
+// The USB printer's settings ("tarvo.ini", section "Printer") and the printer kit's log.
+void installPrinter();
+void restorePrinter();
 void installProgramLinks();
 void restoreProgramLinks();
 void installSetupLinks();

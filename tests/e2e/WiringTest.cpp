@@ -57,6 +57,7 @@
 #include "graphicsapi/partview/PartViewLinks.h"
 #include "measure/CreatePointWindow.h"
 #include "measure/CreateSkewWindow.h"
+#include "measure/MainKeys.h"
 #include "measure/MeasureLinks.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SettingsLinks.h"
@@ -1163,11 +1164,83 @@ void changeCommandsAreBound()
     gLastFeature = selected;
 }
 
-// The printed feature panel goes to a printer page, which has no print destination yet.
+// The pages of the printer kit's document files in a folder: the PDF's page count (pdfinfo), and
+// whether its first page's picture is there.
+int printedPages(const TempDir& folder)
+{
+    std::string info;
+    if (FILE* pipe = popen(("pdfinfo '" + folder.file("job-0001.pdf") + "' 2>/dev/null").c_str(), "r")) {
+        char chunk[512];
+        while (fgets(chunk, sizeof chunk, pipe) != nullptr)
+            info += chunk;
+        pclose(pipe);
+    }
+    const auto pages = info.find("Pages:");
+    if (pages == std::string::npos || !std::filesystem::exists(folder.file("job-0001-p1.png")))
+        return -1;
+    return std::atoi(info.c_str() + pages + 6);
+}
+
+// Points $TARVO_PRINT at a folder of its own while it lives.
+class PrintFolderScope {
+public:
+    PrintFolderScope()
+    {
+        const char* saved = std::getenv("TARVO_PRINT");
+        mHad = saved != nullptr;
+        mSaved = mHad ? saved : "";
+        setenv("TARVO_PRINT", folder.path().c_str(), 1);
+    }
+    ~PrintFolderScope()
+    {
+        if (mHad)
+            setenv("TARVO_PRINT", mSaved.c_str(), 1);
+        else
+            unsetenv("TARVO_PRINT");
+    }
+    TempDir folder;
+
+private:
+    bool mHad = false;
+    std::string mSaved;
+};
+
+// PRINT on the feature view prints the feature's panel as a page of the printer kit: one PDF of
+// one page with its picture in the print folder; the shell's printer questions are the kit's
+// answers.
 void featurePrintReachesThePage()
 {
-    const std::vector<uint16_t> screen(800 * 600, 0xFFFF);
-    EXPECT_FALSE(featurePrintLinks().printScreenPage(screen.data(), 663, 463, 800));
+    {
+        PrintFolderScope print;
+        std::vector<uint16_t> screen(800 * 600, 0xFFFF);
+        std::fill(screen.begin() + 800 * 100, screen.begin() + 800 * 110, uint16_t{0});
+        EXPECT_TRUE(featurePrintLinks().printScreenPage(screen.data(), 663, 463, 800));
+        EXPECT_EQ(printedPages(print.folder), 1);
+    }
+    {
+        PrintFolderScope print;
+        gFeatureList->clear();
+        ASSERT_TRUE(settingsLinks().addTestPointFeature(1.0, 2.0, 3.0));
+        CountPtr<Feature> point;
+        ASSERT_TRUE(gFeatureList->getAt(0, point));
+        KeepGlobal<CountPtr<Feature>> last(gLastFeature);
+        KeepGlobal<int32_t> mode(gViewMode);
+        gLastFeature = point;
+        gViewMode = 2;  // the feature view
+        EXPECT_TRUE(measureKeyPress(kKeyPrint));
+        EXPECT_EQ(printedPages(print.folder), 1);
+    }
+    gFeatureList->clear();
+
+    String model;
+    ParamList input, output;
+    input.setPointer(1, &model);
+    CMD_Execute("GetPrinterModel", input, output);
+    EXPECT_TRUE(model == String("Deskjet 6500"));
+    String mode;
+    input.setPointer(1, &mode);
+    CMD_Execute("IsPrinterTextCapable", input, output);
+    EXPECT_TRUE(mode == gCurrentText->getText("PrinterTextMode"));
 }
 
 // Every name of the report formula table has its handler in the formula table; the polar
@@ -1436,16 +1509,6 @@ const Link kLinks[] = {
     {"part programs", partProgramsAnswerFromTheManager},
 };
 
-// The shell's printer commands take the answer's text as their second argument.
-void askPrinter(const char* command)
-{
-    String text;
-    ParamList input;
-    ParamList output;
-    input.setPointer(1, &text);
-    CMD_Execute(command, input, output);
-}
-
 // The waiting list: each default that no built module answers yet, with the planned module folder
 // (cmake/Layers.cmake) that will, and a call of it. The only functions that may say "not
 // connected"; inside the running program each row's call must still say so, and its folder must
@@ -1577,9 +1640,6 @@ const Waiting kWaiting[] = {
     {"DriveChangeLinks::guidePositionsDriveChanged", "partprograms",
      [] { driveChangeLinks().guidePositionsDriveChanged(); }},
     {"DriveChangeLinks::isUsbArchiveOpen", "archive", [] { driveChangeLinks().isUsbArchiveOpen(); }},
-    // The printer kit, asked through the shell's commands.
-    {"UsbLinks::printerModel", "hpprinter", [] { askPrinter("GetPrinterModel"); }},
-    {"UsbLinks::printerTextCapable", "hpprinter", [] { askPrinter("IsPrinterTextCapable"); }},
 };
 
 const std::string kNotConnected = " not connected";

@@ -1,0 +1,389 @@
+// The document files: a PDF of letter pages drawn with cairo, and a PNG of each page.
+#include "platform/printkit/PrintOutput.h"
+
+#include "platform/hostfiles/HostFiles.h"
+#include "platform/paths/UnitFolder.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <dirent.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace apdk {
+
+namespace {
+
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf";
+constexpr double kPaperWidth = 612.0;  // points: 8.5 x 11 inches
+constexpr double kPaperHeight = 792.0;
+constexpr double kLeftMargin = 18.0;
+constexpr int32_t kLineCharacters = 80;
+constexpr int32_t kSpoolerWaitMs = 10000;
+
+LogHook gLogHook = nullptr;
+
+void logLine(const char* a, const char* b = "", const char* c = "")
+{
+    if (gLogHook == nullptr)
+        return;
+    char line[4400];
+    std::snprintf(line, sizeof line, "%s%s%s", a, b, c);
+    gLogHook(line);
+}
+
+// cairo writes through these, so that a planted FIFO or device is refused rather than waited on.
+cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length)
+{
+    return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
+                                                                                    : CAIRO_STATUS_WRITE_ERROR;
+}
+
+std::FILE* openOutput(const char* path)
+{
+    bool notRegular = false;
+    std::FILE* file = platform::openRegularFile(path, "wb", &notRegular);
+    if (file == nullptr && notRegular)
+        logLine("Not a regular file: ", path);
+    return file;
+}
+char gSpooler[128] = {};
+char gLastDocument[4224] = {};
+
+cairo_font_face_t* fontFace()
+{
+    static FT_Library library = nullptr;
+    static cairo_font_face_t* face = nullptr;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        FT_Face ftFace = nullptr;
+        if (FT_Init_FreeType(&library) == 0 && FT_New_Face(library, kFontFile, 0, &ftFace) == 0)
+            face = cairo_ft_font_face_create_for_ft_face(ftFace, 0);
+    }
+    return face;
+}
+
+uint32_t monotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
+
+bool printFolder(char* out, std::size_t size)
+{
+    const char* env = std::getenv("TARVO_PRINT");
+    if (env != nullptr && env[0] == '/') {
+        if (std::strlen(env) + 1 > size)
+            return false;
+        std::strcpy(out, env);
+    } else if (!platform::unitFolder(out, size) || !platform::appendFileName(out, size, "print")) {
+        return false;
+    }
+    return platform::makeFolders(out);
+}
+
+// The number after the highest "job-NNNN.pdf" of the folder.
+int32_t nextJobNumber(const char* folder)
+{
+    int32_t highest = 0;
+    if (DIR* dir = opendir(folder)) {
+        while (dirent* entry = readdir(dir)) {
+            int32_t n = 0;
+            char tail[8] = {};
+            if (std::sscanf(entry->d_name, "job-%9d.pd%1s", &n, tail) == 2 && std::strcmp(tail, "f") == 0 &&
+                n > highest)
+                highest = n;
+        }
+        closedir(dir);
+    }
+    return highest + 1;
+}
+
+// The finished PDF to the lp destination: no shell, waited for at most 10 s.
+void spool(SystemServices* services, const char* pdf)
+{
+    if (gSpooler[0] == 0)
+        return;
+    char dest[128];
+    std::strcpy(dest, gSpooler);
+    char lp[] = "lp";
+    char d[] = "-d";
+    char dashes[] = "--";
+    char path[4224];
+    std::snprintf(path, sizeof path, "%s", pdf);
+    char* argv[] = {lp, d, dest, dashes, path, nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "lp", nullptr, nullptr, argv, environ) != 0) {
+        logLine("Spooler: unable to start lp for ", dest);
+        return;
+    }
+    const uint32_t start = monotonicMs();
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && monotonicMs() - start < kSpoolerWaitMs)
+        services->busyWait(10);
+    if (done == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        logLine("Spooler: lp did not finish within 10 s for ", dest);
+        return;
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "%d", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    logLine("Spooler: lp -d ", dest, WIFEXITED(status) && WEXITSTATUS(status) == 0 ? " - OK" : " failed, status ");
+    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        logLine("Spooler status = ", code);
+}
+
+struct Document {
+    SystemServices* services = nullptr;
+    cairo_surface_t* pdf = nullptr;
+    std::FILE* file = nullptr;
+    char base[4096] = {};  // the folder and "job-NNNN", without the extension
+    int32_t pages = 0;
+    bool failed = false;
+
+    bool open(SystemServices* owner)
+    {
+        services = owner;
+        char folder[4000];
+        if (!printFolder(folder, sizeof folder)) {
+            logLine("Unable to make the print folder");
+            return false;
+        }
+        std::snprintf(base, sizeof base, "%s/job-%04d", folder, nextJobNumber(folder));
+        char path[4200];
+        std::snprintf(path, sizeof path, "%s.pdf", base);
+        file = openOutput(path);
+        if (file == nullptr) {
+            logLine("Unable to write ", path);
+            return false;
+        }
+        pdf = cairo_pdf_surface_create_for_stream(writeToFile, file, kPaperWidth, kPaperHeight);
+        if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
+            logLine("Unable to write ", path);
+            cairo_surface_destroy(pdf);
+            pdf = nullptr;
+            std::fclose(file);
+            file = nullptr;
+            return false;
+        }
+        std::snprintf(gLastDocument, sizeof gLastDocument, "%s", path);
+        return true;
+    }
+
+    void close()
+    {
+        if (pdf == nullptr)
+            return;
+        cairo_surface_finish(pdf);
+        bool ok = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS && !failed;
+        cairo_surface_destroy(pdf);
+        pdf = nullptr;
+        ok = std::fclose(file) == 0 && ok;
+        file = nullptr;
+        if (!ok) {
+            logLine("Unable to write ", gLastDocument);
+            return;
+        }
+        if (pages > 0)
+            spool(services, gLastDocument);
+    }
+};
+
+Document* gOpenDocument = nullptr;
+bool gDocumentWanted = false;
+
+}  // namespace
+
+struct PageOutput::Impl {
+    Document* document = nullptr;
+    bool ownsDocument = false;
+    cairo_t* pdf = nullptr;
+    cairo_surface_t* image = nullptr;
+    cairo_t* picture = nullptr;
+    bool raster = false;
+};
+
+void kitLog(const char* a, const char* b, const char* c) { logLine(a, b, c); }
+
+bool fontAvailable() { return fontFace() != nullptr; }
+
+PageOutput* PageOutput::start(SystemServices* services)
+{
+    Document* document = gOpenDocument;
+    bool own = false;
+    if (document == nullptr) {
+        document = new Document;
+        own = true;
+        if (!document->open(services)) {
+            delete document;
+            return nullptr;
+        }
+        if (gDocumentWanted)
+            gOpenDocument = document, own = false;
+    } else if (document->pdf == nullptr) {
+        return nullptr;
+    }
+    auto* page = new PageOutput;
+    page->mImpl = new Impl;
+    Impl& p = *page->mImpl;
+    p.document = document;
+    p.ownsDocument = own;
+    p.pdf = cairo_create(document->pdf);
+    p.image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPageDotsX, kPageDotsY);
+    p.picture = cairo_create(p.image);
+    cairo_set_source_rgb(p.picture, 1, 1, 1);
+    cairo_paint(p.picture);
+    ++document->pages;
+    return page;
+}
+
+PageOutput::~PageOutput()
+{
+    Impl& p = *mImpl;
+    Document& document = *p.document;
+    if (p.raster) {
+        cairo_surface_flush(p.image);
+        cairo_save(p.pdf);
+        cairo_translate(p.pdf, kLeftMargin, 0);
+        cairo_scale(p.pdf, 72.0 / 300.0, 72.0 / 300.0);
+        cairo_set_source_surface(p.pdf, p.image, 0, 0);
+        cairo_paint(p.pdf);
+        cairo_restore(p.pdf);
+    }
+    cairo_show_page(p.pdf);
+    cairo_destroy(p.pdf);
+    cairo_destroy(p.picture);
+    char png[4200];
+    std::snprintf(png, sizeof png, "%s-p%d.png", document.base, document.pages);
+    std::FILE* file = openOutput(png);
+    bool written =
+        file != nullptr && cairo_surface_write_to_png_stream(p.image, writeToFile, file) == CAIRO_STATUS_SUCCESS;
+    if (file != nullptr)
+        written = std::fclose(file) == 0 && written;
+    if (!written) {
+        logLine("Unable to write ", png);
+        document.failed = true;
+    }
+    cairo_surface_destroy(p.image);
+    if (p.ownsDocument) {
+        document.close();
+        delete &document;
+    }
+    delete mImpl;
+}
+
+bool PageOutput::text(const char* text, int32_t length, int32_t points, int32_t x, int32_t y)
+{
+    cairo_font_face_t* face = fontFace();
+    if (face == nullptr)
+        return false;
+    // Only printable characters are set; a line longer than 80 of them is set smaller to fit.
+    char line[1024];
+    int32_t n = 0;
+    for (int32_t i = 0; i < length && n + 1 < static_cast<int32_t>(sizeof line); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 32 && c != 127)
+            line[n++] = static_cast<char>(c < 128 ? c : '?');
+    }
+    line[n] = 0;
+    if (n == 0)
+        return true;
+    const double size = 2.0 * points * (n > kLineCharacters ? static_cast<double>(kLineCharacters) / n : 1.0);
+    // Units of 1/144 inch from the printable area's corner; the line's top at y.
+    auto draw = [&](cairo_t* cr, double offset, double scale) {
+        cairo_save(cr);
+        cairo_translate(cr, offset, 0);
+        cairo_scale(cr, scale, scale);
+        cairo_set_font_face(cr, face);
+        cairo_set_font_size(cr, size);
+        cairo_font_extents_t extents;
+        cairo_font_extents(cr, &extents);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_move_to(cr, x, y + extents.ascent);
+        cairo_show_text(cr, line);
+        cairo_restore(cr);
+    };
+    draw(mImpl->pdf, kLeftMargin, 0.5);
+    draw(mImpl->picture, 0, 300.0 / 144.0);
+    return cairo_status(mImpl->pdf) == CAIRO_STATUS_SUCCESS;
+}
+
+bool PageOutput::rasterRow(int32_t y, const uint8_t* rgb, int32_t width)
+{
+    mImpl->raster = true;
+    if (rgb == nullptr)
+        return true;
+    cairo_surface_flush(mImpl->image);
+    unsigned char* data = cairo_image_surface_get_data(mImpl->image);
+    auto* row =
+        reinterpret_cast<uint32_t*>(data + static_cast<std::size_t>(y) * cairo_image_surface_get_stride(mImpl->image));
+    for (int32_t x = 0; x < width && x < kPageDotsX; ++x)
+        row[x] = static_cast<uint32_t>(rgb[3 * x]) << 16 | static_cast<uint32_t>(rgb[3 * x + 1]) << 8 | rgb[3 * x + 2];
+    cairo_surface_mark_dirty(mImpl->image);
+    return true;
+}
+
+void beginDocument() { gDocumentWanted = true; }
+
+void endDocument()
+{
+    gDocumentWanted = false;
+    if (gOpenDocument != nullptr) {
+        gOpenDocument->close();
+        delete gOpenDocument;
+        gOpenDocument = nullptr;
+    }
+}
+
+bool documentOpen() { return gDocumentWanted; }
+
+bool isValidSpoolerName(const char* name)
+{
+    if (name == nullptr || name[0] == '-')
+        return false;
+    std::size_t n = std::strlen(name);
+    if (n < 1 || n > 127)
+        return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = name[i];
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+                  c == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool setSpoolerDestination(const char* name)
+{
+    gSpooler[0] = 0;
+    if (name == nullptr || name[0] == 0)
+        return true;
+    if (!isValidSpoolerName(name))
+        return false;
+    std::strcpy(gSpooler, name);
+    return true;
+}
+
+void setLogHook(LogHook hook) { gLogHook = hook; }
+
+const char* lastDocumentPath() { return gLastDocument; }
+
+}  // namespace apdk

@@ -1,0 +1,179 @@
+#include "hpprinter/UsbPrinter.h"
+
+#include "hpprinter/PrintedFiles.h"
+#include "hpprinter/RecordingServices.h"
+#include "platform/printkit/PrintKit.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+class UsbPrinterTest : public ::testing::Test {
+protected:
+    PrintFolder folder;
+    UsbPrinterServicesScope scope;
+    LogCapture log;
+
+    std::string onlyPdf()
+    {
+        std::vector<std::string> pdfs = filesIn(folder.path(), "job-0001.pdf");
+        EXPECT_EQ(pdfs.size(), 1u);
+        return folder.file("job-0001.pdf");
+    }
+};
+
+// "word" yMin of every word of a PDF page, from pdftotext's bounding boxes.
+std::vector<std::pair<std::string, double>> wordTops(const std::string& pdf)
+{
+    std::vector<std::pair<std::string, double>> words;
+    std::istringstream html(runTool("pdftotext -bbox '" + pdf + "' -"));
+    std::string line;
+    while (std::getline(html, line)) {
+        auto at = line.find("yMin=\"");
+        auto word = line.find("\">");
+        auto end = line.find("</word>");
+        if (line.find("<word") == std::string::npos || at == std::string::npos || end == std::string::npos)
+            continue;
+        words.emplace_back(line.substr(word + 2, end - word - 2), std::atof(line.c_str() + at + 6));
+    }
+    return words;
+}
+
+int pdfPages(const std::string& pdf)
+{
+    const std::string info = runTool("pdfinfo '" + pdf + "'");
+    const auto at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+}  // namespace
+
+TEST_F(UsbPrinterTest, thePrinterAnswersItsModelFontAndPage)
+{
+    String model;
+    EXPECT_TRUE(getPrinterName(model));
+    char name[64] = {};
+    model.getChars(name, sizeof name);
+    EXPECT_STREQ(name, "Deskjet 6500");
+    EXPECT_TRUE(gUsbPrinter.hasPrinterFonts());
+    EXPECT_EQ(gUsbPrinter.getPageWidth(), 2400);
+    EXPECT_EQ(gUsbPrinter.getPageHeight(), 3300);
+    gUsbPrinter.listPrinters();
+    EXPECT_TRUE(log.contains("Printer supported: Deskjet 6540"));
+    EXPECT_TRUE(log.contains("Currently attached Printer model = Deskjet 6500"));
+}
+
+TEST_F(UsbPrinterTest, textLinesStepBySixthsOfAnInchAndEmptyLinesCount)
+{
+    ASSERT_TRUE(gUsbPrinter.printTextPage("A\n\nB"));
+    auto words = wordTops(onlyPdf());
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[0].first, "A");
+    EXPECT_EQ(words[1].first, "B");
+    // 48 units of 1/144 inch: 24 points.
+    EXPECT_NEAR(words[1].second - words[0].second, 24.0, 0.5);
+    EXPECT_LT(words[0].second, 12.0);
+}
+
+TEST_F(UsbPrinterTest, aDocumentsPagesMakeOnePdfWithRealTextAndAPicturePerPage)
+{
+    const std::string wide(100, 'W');
+    gUsbPrinter.beginDocument();
+    ASSERT_TRUE(gUsbPrinter.printTextPage("First page line\nSecond\x07line"));
+    ASSERT_TRUE(gUsbPrinter.printTextPage(("Page two\n" + wide).c_str()));
+    gUsbPrinter.endDocument();
+    const std::string pdf = onlyPdf();
+    const std::string info = runTool("pdfinfo '" + pdf + "'");
+    EXPECT_EQ(pdfPages(pdf), 2);
+    EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
+    const std::string text = runTool("pdftotext -layout '" + pdf + "' -");
+    for (const std::string& line :
+         {std::string("First page line"), std::string("Secondline"), std::string("Page two"), wide})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    for (const char* png : {"job-0001-p1.png", "job-0001-p2.png"}) {
+        PngPicture picture;
+        ASSERT_TRUE(readPng(folder.file(png), picture)) << png;
+        EXPECT_EQ(picture.width, 2400);
+        EXPECT_EQ(picture.height, 3300);
+    }
+    // The next printout numbers on.
+    ASSERT_TRUE(gUsbPrinter.printTextPage("later"));
+    EXPECT_EQ(filesIn(folder.path(), "job-0002.pdf").size(), 1u);
+}
+
+TEST_F(UsbPrinterTest, rasterRowsWithoutALineFlagGoOutBlank)
+{
+    const int32_t width = 16;
+    std::vector<uint8_t> rgb(3 * width * 3, 0);  // three black rows
+    const uint8_t flags[] = {1, 0, 1};
+    ASSERT_TRUE(gUsbPrinter.printGraphicPage(width, 3, flags, rgb.data(), nullptr));
+    PngPicture picture;
+    ASSERT_TRUE(readPng(folder.file("job-0001-p1.png"), picture));
+    EXPECT_TRUE(picture.isInk(0, 0) && picture.isInk(15, 0));
+    EXPECT_FALSE(picture.isInk(0, 1) || picture.isInk(15, 1));
+    EXPECT_TRUE(picture.isInk(0, 2) && picture.isInk(15, 2));
+    EXPECT_FALSE(picture.isInk(16, 0) || picture.isInk(0, 3));
+    EXPECT_EQ(pdfPages(onlyPdf()), 1);
+}
+
+TEST_F(UsbPrinterTest, theSpoolerGetsEachPdfWithoutAShell)
+{
+    // A stand-in lp first on the PATH records its arguments.
+    const std::string record = folder.file("lp-arguments");
+    const std::string bin = folder.file("bin");
+    mkdir(bin.c_str(), 0700);
+    {
+        std::ofstream lp(bin + "/lp");
+        lp << "#!/bin/sh\necho \"$@\" > '" << record << "'\n";
+    }
+    chmod((bin + "/lp").c_str(), 0700);
+    const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+
+    EXPECT_FALSE(gUsbPrinter.setSpooler("-x"));
+    EXPECT_TRUE(log.contains("Printer spooler refused: -x"));
+    EXPECT_FALSE(gUsbPrinter.setSpooler("desk;rm"));
+    ASSERT_TRUE(gUsbPrinter.printTextPage("not spooled"));
+    EXPECT_FALSE(std::ifstream(record).good());
+
+    ASSERT_TRUE(gUsbPrinter.setSpooler("desk"));
+    ASSERT_TRUE(gUsbPrinter.printTextPage("spooled"));
+    setenv("PATH", savedPath.c_str(), 1);
+    std::ifstream in(record);
+    std::string arguments;
+    std::getline(in, arguments);
+    EXPECT_EQ(arguments, "-d desk -- " + folder.file("job-0002.pdf"));
+    EXPECT_TRUE(log.contains("Spooler: lp -d desk - OK"));
+}
+
+TEST_F(UsbPrinterTest, anUnwritablePrintFolderIsReportedOnceAndFails)
+{
+    {
+        std::ofstream blocker(folder.file("plain"));
+    }
+    setenv("TARVO_PRINT", folder.file("plain/print").c_str(), 1);
+    gUsbPrinter.beginDocument();
+    EXPECT_FALSE(gUsbPrinter.printTextPage("one"));
+    EXPECT_FALSE(gUsbPrinter.printTextPage("two"));
+    gUsbPrinter.endDocument();
+    EXPECT_EQ(gUsbPrinter.printText("three"), 32);
+    ASSERT_EQ(scope.services.boxes.size(), 1u);
+    // The text key itself: no language is loaded here.
+    EXPECT_EQ(scope.services.boxes[0].first, "NoPrinterFound");
+    EXPECT_TRUE(log.contains("Problem creating PrintJob, Error: I/O Error"));
+}
+
+TEST_F(UsbPrinterTest, aPlantedFifoIsRefusedRatherThanWaitedOn)
+{
+    ASSERT_EQ(mkfifo(folder.file("job-0001-p1.png").c_str(), 0600), 0);
+    EXPECT_TRUE(gUsbPrinter.printTextPage("the PDF still comes"));
+    EXPECT_TRUE(log.contains("Not a regular file: " + folder.file("job-0001-p1.png")));
+    EXPECT_EQ(pdfPages(onlyPdf()), 1);
+}
