@@ -9,7 +9,9 @@
 
 #include "clientex/UsbDrive.h"
 #include "containers/StopWatch.h"
+#include "devices/DeviceLinks.h"
 #include "geometry/Datum.h"
+#include "geometry/ProbedPointList.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrContext.h"
 #include "misc/SystemConfig.h"
