@@ -3,6 +3,7 @@
 #include "clientex/UsbDrive.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
+#include "misc/SystemConfig.h"
 #include "module/LogHistory.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
@@ -161,6 +162,8 @@ bool SetupCenterDebugWindow::keyPress(int32_t key)
     clearTitleMessages();
     return true;
 }
+
+bool debugHistoryGate() { return gSystemConfig.isDebugEnabled() && !gSystemConfig.isMitutoyoSerialAvailable(); }
 
 int32_t scrollDebugWindowCommand(ParamList& input, ParamList&, ParamList&)
 {

@@ -37,6 +37,10 @@ private:
 // drive is missing or the file could not be opened or completely written.
 bool writeDebugLog();
 
+// The log history's gate: lines are kept while the debug setting is on and the gauge input does
+// not own the serial port.
+bool debugHistoryGate();
+
 // "Scroll Debug Window" (short: bar id, short: part, double: position): scrolls the debug page
 // while it exists; returns 0.
 int32_t scrollDebugWindowCommand(ParamList& input, ParamList& output, ParamList& registered);

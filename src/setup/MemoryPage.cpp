@@ -30,7 +30,7 @@ String figureText(long value)
 }
 
 void drawFigureBox(DeviceContext& context, const String& text, int32_t justification, int32_t left, int32_t right,
-             int32_t top)
+                   int32_t top)
 {
     context.setJustification(justification);
     uiLinks().drawTextLine(context, text, left, right, top, top + kMemoryBoxHeight, true, false);
@@ -45,8 +45,8 @@ void drawSectionTitle(DeviceContext& context, const char* key, int32_t left, int
 }
 
 // Rows 35 apart below top: label right-justified, value left-justified just after it.
-void drawFigureColumn(DeviceContext& context, const MemoryFigure* figures, int32_t rows, int32_t labelLeft, int32_t labelRight,
-                int32_t valueRight, int32_t top)
+void drawFigureColumn(DeviceContext& context, const MemoryFigure* figures, int32_t rows, int32_t labelLeft,
+                      int32_t labelRight, int32_t valueRight, int32_t top)
 {
     for (int32_t i = 0; i < rows; ++i) {
         const int32_t rowTop = top + (i + 1) * kMemoryBoxHeight;
@@ -84,9 +84,9 @@ void SetupCenterMemoryWindow::paint(DeviceContext& context, int16_t x, int16_t y
     const uint32_t size = sramGetCapacity();
     const uint32_t free = sramGetFreeSize();
     const MemoryFigure statics[] = {{"Size", figureText(static_cast<long>(size))},
-                              {"Used", figureText(static_cast<long>(size) - static_cast<long>(free))},
-                              {"Free", figureText(static_cast<long>(free))},
-                              {"PercentFree", percentFreeText(free, size)}};
+                                    {"Used", figureText(static_cast<long>(size) - static_cast<long>(free))},
+                                    {"Free", figureText(static_cast<long>(free))},
+                                    {"PercentFree", percentFreeText(free, size)}};
     drawSectionTitle(context, "StaticMemory", left + 235, right, top);
     drawFigureColumn(context, statics, 4, left + 135, left + 285, right - 20, top);
 
@@ -96,13 +96,13 @@ void SetupCenterMemoryWindow::paint(DeviceContext& context, int16_t x, int16_t y
         int32_t freeRuns = 0, freeLists = 0, allocations = 0, usedLists = 0;
         gHeap->getStatistics(freeRuns, freeLists, allocations, usedLists);
         const MemoryFigure sizes[] = {{"Size", figureText(static_cast<long>(heapSize))},
-                                {"Used", figureText(static_cast<long>(heapSize) - static_cast<long>(heapFree))},
-                                {"Free", figureText(static_cast<long>(heapFree))},
-                                {"PercentFree", percentFreeText(heapFree, heapSize)}};
+                                      {"Used", figureText(static_cast<long>(heapSize) - static_cast<long>(heapFree))},
+                                      {"Free", figureText(static_cast<long>(heapFree))},
+                                      {"PercentFree", percentFreeText(heapFree, heapSize)}};
         const MemoryFigure counts[] = {{"UsedLists", figureText(usedLists)},
-                                 {"UsedNodes", figureText(allocations)},
-                                 {"FreeLists", figureText(freeLists)},
-                                 {"FreeNodes", figureText(freeRuns)}};
+                                       {"UsedNodes", figureText(allocations)},
+                                       {"FreeLists", figureText(freeLists)},
+                                       {"FreeNodes", figureText(freeRuns)}};
         top += 4 * kMemoryBoxHeight + 70;
         drawSectionTitle(context, "DynamicMemory", left + 235, right, top);
         drawFigureColumn(context, sizes, 4, left + 35, left + 185, left + 286, top);

@@ -91,9 +91,9 @@ const OemSwitch kOemSwitches[SetupCenterOemWindow::kRowCount] = {
 // The order of storing: CNC first, so that XY and Z CNC see it; the lights while VED is as
 // loaded; the video and optical-edge switches before their disable commands.
 constexpr Row kSaveOrder[] = {
-    Row::kCnc,       Row::kJoystickPid, Row::kXyManual, Row::kZCnc,  Row::kZAxis,    Row::kQAxis,
-    Row::kBottomLight, Row::kTopLight,  Row::kQuadLight, Row::kLorun, Row::kVed,     Row::kSmallFov,
-    Row::kOe,        Row::kLaser,       Row::kInverted,  Row::kDebug,
+    Row::kCnc,         Row::kJoystickPid, Row::kXyManual,  Row::kZCnc,  Row::kZAxis, Row::kQAxis,
+    Row::kBottomLight, Row::kTopLight,    Row::kQuadLight, Row::kLorun, Row::kVed,   Row::kSmallFov,
+    Row::kOe,          Row::kLaser,       Row::kInverted,  Row::kDebug,
 };
 
 bool storedSwitch(const OemSwitch& s) { return sramRead(SystemConfig::kSection, s.key, s.byDefault); }
@@ -121,8 +121,9 @@ SetupCenterOemWindow::SetupCenterOemWindow()
         const int32_t top = right ? kOemTop : y;
         const int32_t labelLeft = right ? 260 : 10;
         addIfMade(*this, rowLabel(labelLeft, top, s.label));
-        mBoxes[row] = new (std::nothrow) CheckBoxButton(
-            ScrRect(labelLeft + 255, top, kOemBoxSize, kOemBoxSize, ScrRect::kOriginSize), 0, 12, kOemBoxScheme, false, 1, nullptr);
+        mBoxes[row] = new (std::nothrow)
+            CheckBoxButton(ScrRect(labelLeft + 255, top, kOemBoxSize, kOemBoxSize, ScrRect::kOriginSize), 0, 12,
+                           kOemBoxScheme, false, 1, nullptr);
         addIfMade(*this, mBoxes[row]);
         if (row == kDebug) {
             ScrBitmap* face = &gMessageBoxButtonBitmap;

@@ -95,11 +95,11 @@ TEST_F(OemPage, everyRowStandsInItsPlaceAndTheOpticalEdgeRowRightOfTheFirst)
     gSystemConfig.setVedEnabled(true);
     gSystemConfig.setZAxisEnabled(true);
     open();
-    const std::map<Row, int> tops = {
-        {Row::kZAxis, 20},      {Row::kQAxis, 50},     {Row::kVed, 80},         {Row::kSmallFov, 110},
-        {Row::kCnc, 140},       {Row::kXyManual, 170}, {Row::kZCnc, 200},       {Row::kLaser, 230},
-        {Row::kBottomLight, 260}, {Row::kTopLight, 290}, {Row::kQuadLight, 320}, {Row::kLorun, 350},
-        {Row::kJoystickPid, 380}, {Row::kInverted, 410}, {Row::kDebug, 440}};
+    const std::map<Row, int> tops = {{Row::kZAxis, 20},        {Row::kQAxis, 50},      {Row::kVed, 80},
+                                     {Row::kSmallFov, 110},    {Row::kCnc, 140},       {Row::kXyManual, 170},
+                                     {Row::kZCnc, 200},        {Row::kLaser, 230},     {Row::kBottomLight, 260},
+                                     {Row::kTopLight, 290},    {Row::kQuadLight, 320}, {Row::kLorun, 350},
+                                     {Row::kJoystickPid, 380}, {Row::kInverted, 410},  {Row::kDebug, 440}};
     for (const auto& [row, top] : tops) {
         const ScrRect rect = boxRect(row);
         EXPECT_EQ(rect.getLeft(), 265) << row;
@@ -152,15 +152,27 @@ void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 const SaveCase kSaveCases[] = {
     // Untouched: nothing written, not even the boxes that show an effect other than the stored
     // value (XY manual loads checked while CNC is off).
-    {"untouched", {}, {{"Cnc Enabled", false}}, {}, {{"XY Cnc Enabled", 9}, {"Cnc Enabled", 0}, {"Q Axis Enabled", 9}},
+    {"untouched",
+     {},
+     {{"Cnc Enabled", false}},
+     {},
+     {{"XY Cnc Enabled", 9}, {"Cnc Enabled", 0}, {"Q Axis Enabled", 9}},
      false},
     {"untouchedOn3D", {.full3D = true}, {}, {}, {{"Cnc Enabled", 9}, {"XY Cnc Enabled", 9}}, false},
     {"fieldOfViewAlone", {}, {}, {Row::kSmallFov}, {{"SmallOpticFOV", 1}}, false},
     {"qAxis", {}, {}, {Row::kQAxis}, {{"Q Axis Enabled", 1}}, true},
     {"xyManualChecked", {}, {}, {Row::kXyManual}, {{"XY Cnc Enabled", 0}, {"Cnc Enabled", 9}}, true},
-    {"cncAndZCncTogether", {}, {{"Cnc Enabled", false}, {"Z Axis Enabled", true}}, {Row::kCnc, Row::kZCnc},
-     {{"Cnc Enabled", 1}, {"Z Cnc Enabled", 1}}, true},
-    {"cncTickedBackOn3D", {.full3D = true}, {{"Cnc Enabled", true}}, {Row::kCnc, Row::kCnc}, {{"Cnc Enabled", 1}},
+    {"cncAndZCncTogether",
+     {},
+     {{"Cnc Enabled", false}, {"Z Axis Enabled", true}},
+     {Row::kCnc, Row::kZCnc},
+     {{"Cnc Enabled", 1}, {"Z Cnc Enabled", 1}},
+     true},
+    {"cncTickedBackOn3D",
+     {.full3D = true},
+     {{"Cnc Enabled", true}},
+     {Row::kCnc, Row::kCnc},
+     {{"Cnc Enabled", 1}},
      false},
     {"cncCheckedOn3D", {.full3D = true}, {{"Cnc Enabled", false}}, {Row::kCnc}, {{"Cnc Enabled", 1}}, true},
 };
