@@ -56,7 +56,8 @@ protected:
     {
         std::lock_guard<std::mutex> guard(gLogHistoryLock);
         for (int i = 1; i <= lines; ++i)
-            gLogHistory.append(CountPtr<String>(new String(("" + std::to_string(i) + ": line " + std::to_string(i)).c_str())));
+            gLogHistory.append(
+                CountPtr<String>(new String(("" + std::to_string(i) + ": line " + std::to_string(i)).c_str())));
     }
     // Supervisor, configuration, memory, then this page.
     void open()
@@ -105,12 +106,18 @@ TEST_F(DebugPage, theBarsPartsMoveTheTopLineWithinTheHistory)
         int32_t top;
     };
     const Step steps[] = {
-        {VerticalScrollBar::kDrag, 1.0, 73},     {VerticalScrollBar::kPageDown, 0, 73},
-        {VerticalScrollBar::kDrag, 0.5, 50},     {VerticalScrollBar::kLineDown, 0, 51},
-        {VerticalScrollBar::kLineUp, 0, 50},     {VerticalScrollBar::kPageUp, 0, 23},
-        {VerticalScrollBar::kPageUp, 0, 0},      {VerticalScrollBar::kPageUp, 0, 0},
-        {VerticalScrollBar::kLineUp, 0, 0},      {VerticalScrollBar::kPageDown, 0, 27},
-        {9, 0, 27},                              {VerticalScrollBar::kDrag, -3.0, 0},
+        {VerticalScrollBar::kDrag, 1.0, 73},
+        {VerticalScrollBar::kPageDown, 0, 73},
+        {VerticalScrollBar::kDrag, 0.5, 50},
+        {VerticalScrollBar::kLineDown, 0, 51},
+        {VerticalScrollBar::kLineUp, 0, 50},
+        {VerticalScrollBar::kPageUp, 0, 23},
+        {VerticalScrollBar::kPageUp, 0, 0},
+        {VerticalScrollBar::kPageUp, 0, 0},
+        {VerticalScrollBar::kLineUp, 0, 0},
+        {VerticalScrollBar::kPageDown, 0, 27},
+        {9, 0, 27},
+        {VerticalScrollBar::kDrag, -3.0, 0},
         {VerticalScrollBar::kDrag, std::nan(""), 0},
     };
     for (const Step& step : steps) {

@@ -18,8 +18,8 @@ TEST(MemoryPercent, twoDecimalsOfTheFreeShareAndNothingForAnEmptyStore)
     const struct {
         uint32_t free, size;
         const char* text;
-    } cases[] = {{1572864, 2097152, "75.00"}, {0, 0, ""},          {5, 0, ""},
-                 {1, 3, "33.33"},             {0, 2097152, "0.00"}, {4294967295u, 4294967295u, "100.00"}};
+    } cases[] = {{1572864, 2097152, "75.00"},         {0, 0, ""}, {5, 0, ""}, {1, 3, "33.33"}, {0, 2097152, "0.00"},
+                 {4294967295u, 4294967295u, "100.00"}};
     for (const auto& c : cases)
         EXPECT_EQ(plainText(percentFreeText(c.free, c.size)), c.text) << c.free << " of " << c.size;
 }
@@ -49,15 +49,16 @@ protected:
         mLinks.texts.clear();
         command("Select Setup Item", 102);
         Drawn drawn;
-        const std::string label[] = {"Size:", "Used:", "Free:", "Percent Free:", "Used Lists:", "Used Nodes:",
-                                     "Free Lists:", "Free Nodes:"};
+        const std::string label[] = {
+            "Size:", "Used:", "Free:", "Percent Free:", "Used Lists:", "Used Nodes:", "Free Lists:", "Free Nodes:"};
         std::string pending;
         for (const RecordingLinks::Text& t : mLinks.texts) {
             if (t.text == "Static Memory" || t.text == "Dynamic Memory") {
                 drawn.titles.push_back(t.text);
                 drawn.sections.emplace_back();
                 drawn.titleRight = t.right;
-            } else if (!drawn.sections.empty() && std::find(std::begin(label), std::end(label), t.text) != std::end(label)) {
+            } else if (!drawn.sections.empty() &&
+                       std::find(std::begin(label), std::end(label), t.text) != std::end(label)) {
                 pending = t.text;
             } else if (!pending.empty()) {
                 drawn.sections.back()[pending] = t.text;
