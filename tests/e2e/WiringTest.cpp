@@ -1250,6 +1250,8 @@ void debugPageKeepsAndScrollsTheHistory()
     const bool debugWas = gSystemConfig.isDebugEnabled();
     const uint8_t levelWas = gSystemConfig.getPasswordLevel();
     const int32_t topWas = gDebugTopLine;
+    const bool qWas = gSystemConfig.isQAxisEnabled();
+    gSystemConfig.setQAxisEnabled(true);  // the gauge input, which keeps no history, is then off
     gSystemConfig.setDebugEnabled(false);
     gOtLog << "wiring check: not kept" << '\n';
     EXPECT_FALSE(lastHistoryLineHas("wiring check: not kept"));
@@ -1275,6 +1277,7 @@ void debugPageKeepsAndScrollsTheHistory()
     gDebugTopLine = topWas;
     gSystemConfig.setPasswordLevel(levelWas);
     gSystemConfig.setDebugEnabled(debugWas);
+    gSystemConfig.setQAxisEnabled(qWas);
     SetupWindow::buildItemList();
 }
 
