@@ -169,6 +169,7 @@ TEST_F(DebugPage, printWritesTheHistoryToTheDriveAndTellsTheOutcome)
     ASSERT_EQ(mBoxes.asked.size(), 1u);
     EXPECT_EQ(mBoxes.asked[0].text, text("SavingFileSuccess"));
     EXPECT_EQ(mBoxes.asked[0].buttonSet, MessageBoxWindow::kNoButtons);
+    EXPECT_EQ(mBoxes.asked[0].kind, MessageBoxWindow::kKindBlue);
     EXPECT_EQ(mBoxes.asked[0].titleMessages, 1);
     EXPECT_EQ(titleMessageCount(), 0);
 
@@ -180,6 +181,7 @@ TEST_F(DebugPage, printWritesTheHistoryToTheDriveAndTellsTheOutcome)
     ASSERT_EQ(mBoxes.asked.size(), 1u);
     EXPECT_EQ(mBoxes.asked[0].text, text("SavingFileFailure"));
     EXPECT_EQ(mBoxes.asked[0].buttonSet, MessageBoxWindow::kNoButtons);
+    EXPECT_EQ(mBoxes.asked[0].kind, MessageBoxWindow::kKindGrey);
     EXPECT_EQ(titleMessageCount(), 0);
 }
 

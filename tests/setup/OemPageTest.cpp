@@ -214,6 +214,12 @@ TEST_F(OemPage, uncheckedVideoAndOpticalEdgeBoxesDisableThemAtEverySave)
     page()->save();
     EXPECT_EQ(gRun, std::vector<std::string>({"VideoDisable", "OeDisable"}));
     EXPECT_FALSE(takeRestartRequest());
+    // The list pane and the title pane wait for their repaint.
+    for (int16_t id : {SetupLeftSideWindow::kId, SetupTopLeftWindow::kId}) {
+        CountPtr<Control> pane;
+        ASSERT_TRUE(gSetupFrame->findChildById(id, pane)) << id;
+        EXPECT_TRUE(pane->isDirty()) << id;
+    }
     // The rebuilt page: the optical edge switched on.
     tick(Row::kOe);
     gRun.clear();
