@@ -7,6 +7,7 @@
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
+#include "platform/process/Restart.h"
 #include "screens/MainHandlers.h"
 #include "setup/OemPage.h"
 #include "setup/SetupWindow.h"
@@ -15,6 +16,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace restartRoad {
@@ -121,6 +124,9 @@ TEST(RestartRoad, aChangedConfigurationEndsTheRunForARestartAndTakesEffectInTheN
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
     setenv("TARVO_NO_REEXEC", "1", 1);
+    struct Unset {
+        ~Unset() { unsetenv("TARVO_NO_REEXEC"); }
+    } unset;
     shellRoad::firstStart();
     ASSERT_TRUE(shellRoad::configured());
 
@@ -138,5 +144,42 @@ TEST(RestartRoad, aChangedConfigurationEndsTheRunForARestartAndTakesEffectInTheN
     EXPECT_TRUE(restartRoad::gRoad.shownChecked);
     for (const std::string& notice : restartRoad::gRoad.notices)
         EXPECT_NE(notice, "The Tarvo will now be rebooted");
+}
+
+// The program started again is the running executable with the arguments given; the switch for
+// tests turns it off.
+TEST(Restart, theRunningExecutableStartsAgainWithTheSameArguments)
+{
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        char name[] = "again", filter[] = "--gtest_filter=Restart.*", list[] = "--gtest_list_tests";
+        char* const args[] = {name, filter, list, nullptr};
+        char reason[64];
+        platform::restartSelf(args, reason, sizeof reason);
+        _exit(99);
+    }
+    close(out[1]);
+    std::string listed;
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        listed.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(listed.find("theRunningExecutableStartsAgainWithTheSameArguments"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("RestartRoad"), std::string::npos) << listed;
+
+    for (const auto& [value, allowed] : {std::pair<const char*, bool>{"1", false}, {"0", true}, {"", true}}) {
+        setenv("TARVO_NO_REEXEC", value, 1);
+        EXPECT_EQ(platform::restartAllowed(), allowed) << value;
+    }
     unsetenv("TARVO_NO_REEXEC");
+    EXPECT_TRUE(platform::restartAllowed());
 }
