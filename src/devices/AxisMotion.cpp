@@ -11,6 +11,8 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 
+#include <atomic>
+
 namespace {
 
 struct AxisErrorState {
@@ -196,3 +198,10 @@ void resetAxisMotionState()
 }
 
 void closeMainWindow() { deviceLinks().closeMainWindow(); }
+
+namespace {
+std::atomic<bool> gRestartRequested{false};
+}  // namespace
+
+void requestRestart() { gRestartRequested = true; }
+bool takeRestartRequest() { return gRestartRequested.exchange(false); }

@@ -29,3 +29,10 @@ void bypassOpticalEdgeHoldOnce();
 void resetAxisMotionState();
 
 void closeMainWindow();
+
+// A restart asked for before closeMainWindow: the program ends through its normal shut-down with
+// kRestartStatus, and the entry point starts it again. takeRestartRequest answers the request
+// once and clears it.
+inline constexpr int kRestartStatus = 75;
+void requestRestart();
+bool takeRestartRequest();

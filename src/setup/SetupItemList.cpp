@@ -13,6 +13,9 @@
 #include "screens/MainWindow.h"
 #include "screens/PadIcons.h"
 #include "screens/SetupPage.h"
+#include "setup/DebugPage.h"
+#include "setup/MemoryPage.h"
+#include "setup/OemPage.h"
 #include "setup/SetupWindow.h"
 #include "setup/SupervisorPage.h"
 #include "text/TextList.h"
@@ -92,11 +95,11 @@ const ItemRow kItemRows[] = {
     {"HotKeys", When::NotCnc, nullptr},
     {"Zoom", When::Zoom, nullptr},
     {"Hardware", When::Always, nullptr},
-    {"Oem", When::Level2, nullptr},
+    {"Oem", When::Level2, makeOemPage},
     {"LimitSwitch", When::Level2CncBoard, nullptr},
     {"EdgeValues", When::Level2OpticalEdge, nullptr},
-    {"Memory", When::Level2, nullptr},
-    {"Debug", When::Level2Debug, nullptr},
+    {"Memory", When::Level2, makeMemoryPage},
+    {"Debug", When::Level2Debug, makeDebugPage},
 };
 
 bool holds(When when)

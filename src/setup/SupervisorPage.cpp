@@ -4,6 +4,7 @@
 #include "misc/SetupSettings.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainWindow.h"
+#include "setup/PageRows.h"
 #include "setup/SetupItemList.h"
 #include "setup/SetupPassword.h"
 #include "setup/SetupWindow.h"
@@ -24,12 +25,7 @@ constexpr int32_t kRowHeight = 30;
 constexpr int32_t kFirstRowTop = 170;
 const char* const kNoYes[] = {"ListNo", "ListYes", nullptr};
 
-CountPtr<Control> label(int32_t top, const char* key)
-{
-    return CountPtr<Control>(new (std::nothrow) TextButtonIcon(
-        ScrRect(10, top, 250, kRowHeight, ScrRect::kOriginSize), 0, "", nullptr, key, DeviceContext::kRight, kLabelSize,
-        0, 0xFFFF, nullptr, false, false, 0, nullptr, nullptr, false, false));
-}
+CountPtr<Control> label(int32_t top, const char* key) { return rowLabel(10, top, key); }
 
 CountPtr<Control> noYesChoice(int32_t top)
 {
@@ -46,12 +42,6 @@ CountPtr<Control> settingsButton(int32_t left, const char* command, const char* 
     return CountPtr<Control>(new (std::nothrow)
                                  TextButtonIcon(rect, 0, command, face, key, DeviceContext::kCentre, 10, 0, 0xFFFF,
                                                 nullptr, false, false, 1, nullptr, "UsbDriveInstalled", false, false));
-}
-
-void addIfMade(Window& page, const CountPtr<Control>& control)
-{
-    if (control.isValid())
-        page.addChild(control);
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ void File::close()
         mBackEnd->close();
 }
 
+bool File::finish() { return mBackEnd != nullptr && mBackEnd->finish(); }
+
 uint32_t File::read(void* buffer, uint32_t itemSize, uint32_t itemCount)
 {
     return mBackEnd != nullptr ? mBackEnd->read(buffer, itemSize, itemCount) : 0;

@@ -25,6 +25,8 @@ public:
     // the bytes to read for the memory-buffer type.
     bool open(const char* name, const char* mode, int32_t type, const void* buffer = nullptr, uint32_t length = 0);
     void close();
+    // Closes a written file; false when the file is not open or some byte did not reach the store.
+    bool finish();
     uint32_t read(void* buffer, uint32_t itemSize, uint32_t itemCount);
     uint32_t write(const void* buffer, uint32_t itemSize, uint32_t itemCount);
 

@@ -27,6 +27,12 @@ public:
     // buffer and length are used by the memory-buffer back end only.
     virtual bool open(const char* name, const char* mode, const void* buffer, uint32_t length) = 0;
     virtual void close() = 0;
+    // Closes a written file; false when some byte did not reach the store.
+    virtual bool finish()
+    {
+        close();
+        return true;
+    }
     virtual uint32_t read(void* buffer, uint32_t itemSize, uint32_t itemCount) = 0;
     virtual uint32_t write(const void* buffer, uint32_t itemSize, uint32_t itemCount) = 0;
     virtual bool remove(const char* name) = 0;

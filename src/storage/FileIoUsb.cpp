@@ -61,6 +61,16 @@ void FileIoUsb::close()
     }
 }
 
+bool FileIoUsb::finish()
+{
+    if (mFile == nullptr)
+        return false;
+    bool ok = std::fflush(mFile) == 0 && std::ferror(mFile) == 0;
+    ok = std::fclose(mFile) == 0 && ok;
+    mFile = nullptr;
+    return ok;
+}
+
 uint32_t FileIoUsb::read(void* buffer, uint32_t itemSize, uint32_t itemCount)
 {
     if (mFile == nullptr || buffer == nullptr || itemSize == 0)

@@ -14,6 +14,7 @@ public:
     // The mode goes to the C run-time unchanged.
     bool open(const char* name, const char* mode, const void* buffer, uint32_t length) override;
     void close() override;
+    bool finish() override;
     uint32_t read(void* buffer, uint32_t itemSize, uint32_t itemCount) override;
     uint32_t write(const void* buffer, uint32_t itemSize, uint32_t itemCount) override;
     // Host files go with fileRemove.

@@ -693,6 +693,24 @@ uint32_t SramManager::getCapacity() const { return mManager != nullptr ? mManage
 
 uint32_t SramManager::getFreeSize() const { return mManager != nullptr ? mManager->getFreeBytes() : 0; }
 
+namespace {
+
+// The password and the access-code digests: a report shows their length only, since a search
+// over six digits reverses a digest.
+bool isSecretTag(uint32_t section, uint8_t kind, const char* name)
+{
+    static const char* const kSecretTags[] = {"Password",    "AccessCode1",  "AccessCode2",
+                                              "AccessCode3", "XhairCalCode", "TestFeatureCode"};
+    if (section != 3 || kind != 1 || name == nullptr)
+        return false;
+    for (const char* secret : kSecretTags)
+        if (std::strcmp(name, secret) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void SramManager::report() const
 {
     if (mManager != nullptr)
@@ -723,7 +741,9 @@ void SramManager::report() const
                     gOtLog << "Tag ID = '" << tag.name << "'" << '\n';
                 else
                     logLine("ERROR: SramManager Tag found with invalid type");
-                if (tag.length != 0 && hasBlock(tag)) {
+                if (tag.length != 0 && hasBlock(tag) && isSecretTag(section.number, tag.kind, tag.name)) {
+                    gOtLog << "Tag Data Length = " << static_cast<unsigned long>(tag.length) << '\n';
+                } else if (tag.length != 0 && hasBlock(tag)) {
                     const uint8_t* d = mImage + tag.data;
                     gOtLog << "Tag Data Length = " << static_cast<unsigned long>(tag.length) << '\n';
                     if (tag.length == 1) {

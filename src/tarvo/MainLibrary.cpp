@@ -28,6 +28,7 @@
 #include "screens/ProgramListCommands.h"
 #include "screens/ToolBarCommands.h"
 #include "screens/TouchScreenCalibration.h"
+#include "setup/DebugPage.h"
 #include "setup/SetupItemList.h"
 #include "setup/SetupWindow.h"
 #include "ui/FailureNotices.h"
@@ -154,7 +155,7 @@ constexpr CommandRow kCommands[] = {
     {"Handle Nlec Interpolated Change", nullptr},
     {"OE Probe Change Button", oeProbeChangeButtonCommand},
     {"Teach Q Resolution", teachQResolutionCommand},
-    {"Scroll Debug Window", nullptr},
+    {"Scroll Debug Window", scrollDebugWindowCommand},
     {"Clear Debug Window", clearDebugWindowCommand},
     {"Is Debug Enabled", isDebugEnabledCommand},
     {"TogglePositionDisplayMode", togglePositionDisplayModeCommand},

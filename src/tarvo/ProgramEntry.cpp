@@ -1,6 +1,7 @@
 #include "tarvo/ProgramEntry.h"
 
 #include "containers/MemoryAllocator.h"
+#include "devices/AxisMotion.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
@@ -53,6 +54,7 @@ void forgetRun()
 int runProgram()
 {
     createHeap();
+    takeRestartRequest();  // one left by an earlier run in this process
     gOtLog << "Main begin: " << kSourcePath << '\n';
     gOtLog << "Loading Libraries... " << kSourcePath << '\n';
     installLinks();
@@ -80,5 +82,7 @@ int runProgram()
     forgetRun();
     reportNullDeletes();
     gOtLog << "Main end: " << kSourcePath << '\n';
+    if (takeRestartRequest())
+        return kRestartStatus;
     return shellResult == 0 ? 0 : 1;
 }

@@ -3,5 +3,6 @@
 // registrations, then the one command "Tarvo_Main" with the bus running. No command-line argument is read.
 // At the end the bus has the registrations it had before the run.
 
-// Returns the process's exit status.
+// Returns the process's exit status: kRestartStatus (devices/AxisMotion.h) when a restart was asked
+// for, which the entry point answers by starting the program again.
 int runProgram();

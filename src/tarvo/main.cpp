@@ -1,11 +1,13 @@
 #include "axisbd/AxBdLog.h"
+#include "devices/AxisMotion.h"
 #include "module/OtLog.h"
 #include "module/TerminalEcho.h"
+#include "platform/process/Restart.h"
 #include "tarvo/ProgramEntry.h"
 
 #include <cstdio>
 
-int main()
+int main(int, char** argv)
 {
     // The terminal gets the steps and failures; the viewer and the history get everything.
     static TerminalEcho echo(stderr);
@@ -15,5 +17,11 @@ int main()
     AxBdLog::setSink(nullptr, nullptr);
     OtLog::setSink(nullptr, nullptr);
     echo.flush();
+    // A restart asked for by a setup page: the same program again, with the same arguments.
+    if (result == kRestartStatus && platform::restartAllowed()) {
+        char reason[128] = "";
+        platform::restartSelf(argv, reason, sizeof reason);
+        std::fprintf(stderr, "Unable to restart tarvo: %s\n", reason);
+    }
     return result;
 }

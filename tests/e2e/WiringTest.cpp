@@ -66,6 +66,7 @@
 #include "misc/SystemProjection.h"
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
+#include "module/LogHistory.h"
 #include "module/NotConnected.h"
 #include "module/ParamList.h"
 #include "platform/host/FakeHost.h"
@@ -101,6 +102,7 @@
 #include "screens/TouchScreenCalibration.h"
 #include "serial/Rs232PortHandler.h"
 #include "serial/Rs232PortTable.h"
+#include "setup/DebugPage.h"
 #include "setup/SetupWindow.h"
 #include "storage/FileIoUsb.h"
 #include "storage/SramManager.h"
@@ -131,6 +133,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -1456,6 +1459,51 @@ void serialPortsAnswerTheHost()
     EXPECT_EQ(text, "Tarvo\rv2.00.01\r");
 }
 
+// The debug page's history is kept while the debug setting is on, and the page scrolls through
+// its main command.
+bool lastHistoryLineHas(const char* text)
+{
+    char line[128];
+    const uint32_t count = logHistoryCount();
+    return count > 0 && logHistoryLine(count - 1, line, sizeof line) && std::strstr(line, text) != nullptr;
+}
+
+void debugPageKeepsAndScrollsTheHistory()
+{
+    const bool debugWas = gSystemConfig.isDebugEnabled();
+    const uint8_t levelWas = gSystemConfig.getPasswordLevel();
+    const int32_t topWas = gDebugTopLine;
+    const bool qWas = gSystemConfig.isQAxisEnabled();
+    gSystemConfig.setQAxisEnabled(true);  // the gauge input, which keeps no history, is then off
+    gSystemConfig.setDebugEnabled(false);
+    gOtLog << "wiring check: not kept" << '\n';
+    EXPECT_FALSE(lastHistoryLineHas("wiring check: not kept"));
+    gSystemConfig.setDebugEnabled(true);
+    for (int i = 0; i < 30; ++i)
+        gOtLog << "wiring check: kept" << '\n';
+    EXPECT_TRUE(lastHistoryLineHas("wiring check: kept"));
+
+    gSystemConfig.setPasswordLevel(2);
+    SetupWindow::buildItemList();
+    CMD_Execute("Setup");
+    ASSERT_NE(gSetupDebugWindow, nullptr);
+    gDebugTopLine = 0;
+    ParamList input;
+    input.setShort(0, 0);
+    input.setShort(1, 4);  // one line down
+    input.setDouble(2, 0.0);
+    ParamList output;
+    CMD_Execute("Scroll Debug Window", input, output);
+    EXPECT_EQ(gDebugTopLine, 1);
+    CMD_Execute("Setup");
+    EXPECT_FALSE(gSetupActive);
+    gDebugTopLine = topWas;
+    gSystemConfig.setPasswordLevel(levelWas);
+    gSystemConfig.setDebugEnabled(debugWas);
+    gSystemConfig.setQAxisEnabled(qWas);
+    SetupWindow::buildItemList();
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -1505,6 +1553,7 @@ const Link kLinks[] = {
     {"serial ports", serialPortsAnswerTheHost},
     {"magnifications and image control", magnificationsAndImageControlAnswer},
     {"probes", probesAnswerFromTheManager},
+    {"debug page", debugPageKeepsAndScrollsTheHistory},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };

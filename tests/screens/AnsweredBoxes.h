@@ -19,6 +19,7 @@ struct AskedBox {
     int32_t titleMessages;
     Control* belowBox;  // the desktop's child under the box
     std::string entry;  // the entry field's initial text (set 3)
+    int32_t kind = 0;
 };
 
 class AnsweredBoxes {
@@ -69,6 +70,7 @@ private:
         AskedBox seen{narrow(box->getMessageText()), box->getButtonSet(), titleMessageCount(), nullptr, ""};
         if (String* entry = box->getEditResult())
             seen.entry = narrow(*entry);
+        seen.kind = box->getKind();
         ControlList* children = gDesktop.isValid() ? gDesktop->getChildren() : nullptr;
         if (children != nullptr && children->count() >= 2) {
             CountPtr<Control> under;

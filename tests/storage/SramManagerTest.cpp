@@ -3,6 +3,7 @@
 #include "StorageTestSupport.h"
 #include "string/String.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -457,6 +458,40 @@ TEST_F(SramManagerTest, reportShowsEveryValueForm)
                              "****** Sram Report End ******", "Memory List Integrity Verified"})
         EXPECT_TRUE(log.contains(line)) << line;
     EXPECT_FALSE(log.contains("0x64 "));
+}
+
+// The password and the access-code digests show their length only, whatever their size; the same
+// names in another section and other names in section 3 are shown in full.
+TEST_F(SramManagerTest, reportShowsTheSecretTagsByNameAndLengthOnly)
+{
+    auto sram = fresh();
+    struct Secret {
+        const char* name;
+        uint32_t length;
+    };
+    const Secret secrets[] = {{"Password", 24},   {"AccessCode1", 32}, {"AccessCode2", 8},
+                              {"AccessCode3", 4}, {"XhairCalCode", 2}, {"TestFeatureCode", 1}};
+    uint8_t bytes[32];
+    for (uint8_t& b : bytes)
+        b = 0xA7;
+    for (const Secret& secret : secrets)
+        ASSERT_TRUE(sram->storeData(3, secret.name, bytes, secret.length));
+    uint8_t shown[3] = {0xB1, 0xB2, 0xB3};
+    ASSERT_TRUE(sram->storeData(3, "Other", shown, 3));
+    ASSERT_TRUE(sram->storeData(4, "Password", shown, 3));
+    LogCapture log;
+    sram->report();
+    for (const Secret& secret : secrets) {
+        EXPECT_TRUE(log.contains("Tag ID = '" + std::string(secret.name) + "'")) << secret.name;
+        EXPECT_TRUE(log.contains("Tag Data Length = " + std::to_string(secret.length))) << secret.name;
+    }
+    EXPECT_FALSE(log.contains("0xA7"));
+    for (const char* form : {"Char = 167", "Short = 42919", "Long = -1482184793", "Double = "})
+        EXPECT_FALSE(log.contains(form)) << form;
+    EXPECT_TRUE(log.contains("0xB1 0xB2 0xB3"));
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [](const std::string& line) { return line.find("0xB1 0xB2 0xB3") != std::string::npos; }),
+              2);
 }
 
 TEST_F(SramManagerTest, saveWritesTheWholeImageWithoutLeavingATemporaryFile)

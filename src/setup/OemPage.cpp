@@ -1,0 +1,197 @@
+#include "setup/OemPage.h"
+
+#include "devices/AxisMotion.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
+#include "setup/PageRows.h"
+#include "setup/SetupItemList.h"
+#include "setup/SetupWindow.h"
+#include "storage/SramApi.h"
+#include "text/TextList.h"
+#include "ui/ButtonFace.h"
+#include "ui/CheckBoxButton.h"
+#include "ui/DeepControl.h"
+#include "ui/MessageBoxWindow.h"
+#include "ui/ToolkitIcons.h"
+
+#include <new>
+
+namespace {
+
+using Row = SetupCenterOemWindow::Row;
+
+constexpr int32_t kOemTop = 20;
+constexpr int32_t kOemRowStep = 30;
+constexpr int32_t kOemBoxSize = 25;
+constexpr int32_t kOemBoxScheme = 22;
+
+struct OemSwitch {
+    const char* label;
+    bool (*built)(const SystemConfig&);
+    bool (*shown)(const SystemConfig&);  // what the box shows at load
+    void (*store)(SystemConfig&, bool box);
+    const char* key;  // in the configuration's section
+    bool byDefault;
+    bool asksRestart;
+};
+
+// In screen order, as the rows enum.
+const OemSwitch kOemSwitches[SetupCenterOemWindow::kRowCount] = {
+    {"SetupOeEnable", [](const SystemConfig& c) { return c.isOeBoardPresent(); },
+     [](const SystemConfig& c) { return c.isOeEnabled(); }, [](SystemConfig& c, bool b) { c.setOeEnabled(b); },
+     "Oe Enabled", false, true},
+    {"SetupZAxisEnable", [](const SystemConfig& c) { return !c.isFull3D(); },
+     [](const SystemConfig& c) { return c.isZAxisEnabled(); }, [](SystemConfig& c, bool b) { c.setZAxisEnabled(b); },
+     "Z Axis Enabled", false, true},
+    {"SetupQAxisEnable", [](const SystemConfig&) { return true; },
+     [](const SystemConfig& c) { return c.isQAxisEnabled(); }, [](SystemConfig& c, bool b) { c.setQAxisEnabled(b); },
+     "Q Axis Enabled", false, true},
+    {"SetupVedEnable", [](const SystemConfig& c) { return c.isVideoAvailable(); },
+     [](const SystemConfig& c) { return c.isVedEnabled(); }, [](SystemConfig& c, bool b) { c.setVedEnabled(b); },
+     "Ved Enabled", true, true},
+    {"SetupVedSmallOpticFOV", [](const SystemConfig& c) { return c.isVideoAvailable(); },
+     [](const SystemConfig& c) { return c.isSmallOpticFov(true); },
+     [](SystemConfig& c, bool b) { c.setSmallOpticFov(b); }, "SmallOpticFOV", false, false},
+    {"SetupCncEnable", [](const SystemConfig& c) { return c.isCncBoardPresent(); },
+     [](const SystemConfig& c) { return c.isCncEnabled(); }, [](SystemConfig& c, bool b) { c.setCncEnabled(b); },
+     "Cnc Enabled", true, true},
+    {"XYManual", [](const SystemConfig& c) { return c.isCncBoardPresent(); },
+     [](const SystemConfig& c) { return !c.isXyCncEnabled(true); },
+     [](SystemConfig& c, bool b) { c.setXyCncEnabled(!b); }, "XY Cnc Enabled", true, true},
+    {"ZCncEnable", [](const SystemConfig& c) { return c.isCncBoardPresent() && c.isZAxisEnabled(); },
+     [](const SystemConfig& c) { return c.isZCncEnabled(true); }, [](SystemConfig& c, bool b) { c.setZCncEnabled(b); },
+     "Z Cnc Enabled", false, true},
+    {"LaserPointer", [](const SystemConfig&) { return true; },
+     [](const SystemConfig& c) { return c.isLaserPointerEnabled(); },
+     [](SystemConfig& c, bool b) { c.setLaserPointerEnabled(b); }, "LaserPointerEnable", false, true},
+    {"SetupBottomLight", [](const SystemConfig& c) { return c.isVedEnabled(); },
+     [](const SystemConfig& c) { return c.isBottomLightEnabled(); },
+     [](SystemConfig& c, bool b) { c.setBottomLightEnabled(b); }, "BottomLightEnable", false, true},
+    {"SetupTopLight", [](const SystemConfig& c) { return c.isVedEnabled(); },
+     [](const SystemConfig& c) { return c.isTopLightEnabled(); },
+     [](SystemConfig& c, bool b) { c.setTopLightEnabled(b); }, "TopLightEnable", false, true},
+    {"SetupQuadLight", [](const SystemConfig& c) { return c.isVedEnabled(); },
+     [](const SystemConfig& c) { return c.isQuadLightEnabled(); },
+     [](SystemConfig& c, bool b) { c.setQuadLightEnabled(b); }, "QuadLightEnable", false, true},
+    {"Lorun", [](const SystemConfig& c) { return c.isVedEnabled(); },
+     [](const SystemConfig& c) { return c.isLorunLightEnabled(); },
+     [](SystemConfig& c, bool b) { c.setLorunLightEnabled(b); }, "LorunLight", false, true},
+    {"JoystickPid", [](const SystemConfig& c) { return c.isCncBoardPresent(); },
+     [](const SystemConfig& c) { return c.isJoystickPidEnabled(); },
+     [](SystemConfig& c, bool b) { c.setJoystickPidEnabled(b); }, "JoystickPidEnable", false, true},
+    {"InvertedDisplay", [](const SystemConfig&) { return true; },
+     [](const SystemConfig& c) { return c.isInvertedDisplay(); },
+     [](SystemConfig& c, bool b) { c.setInvertedDisplay(b); }, "InvertedDisplay", false, true},
+    {"SetupDebugState", [](const SystemConfig&) { return true; },
+     [](const SystemConfig& c) { return c.isDebugEnabled(); }, [](SystemConfig& c, bool b) { c.setDebugEnabled(b); },
+     "DebugEnable", false, true},
+};
+
+// The order of storing: CNC first, so that XY and Z CNC see it; the lights while VED is as
+// loaded; the video and optical-edge switches before their disable commands.
+constexpr Row kSaveOrder[] = {
+    Row::kCnc,         Row::kJoystickPid, Row::kXyManual,  Row::kZCnc,  Row::kZAxis, Row::kQAxis,
+    Row::kBottomLight, Row::kTopLight,    Row::kQuadLight, Row::kLorun, Row::kVed,   Row::kSmallFov,
+    Row::kOe,          Row::kLaser,       Row::kInverted,  Row::kDebug,
+};
+
+bool storedSwitch(const OemSwitch& s) { return sramRead(SystemConfig::kSection, s.key, s.byDefault); }
+
+void runByName(const char* command)
+{
+    ParamList input;
+    ParamList output;
+    CMD_Execute(command, input, output);
+}
+
+}  // namespace
+
+SetupCenterOemWindow::SetupCenterOemWindow()
+{
+    addIfMade(*this, CountPtr<Control>(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 634, 494))));
+    const SystemConfig& config = gSystemConfig;
+    int32_t y = kOemTop;
+    for (int32_t row = 0; row < kRowCount; ++row) {
+        const OemSwitch& s = kOemSwitches[row];
+        if (!s.built(config))
+            continue;
+        // The optical-edge row stands at the right of the first line.
+        const bool right = row == kOe;
+        const int32_t top = right ? kOemTop : y;
+        const int32_t labelLeft = right ? 260 : 10;
+        addIfMade(*this, rowLabel(labelLeft, top, s.label));
+        mBoxes[row] = new (std::nothrow)
+            CheckBoxButton(ScrRect(labelLeft + 255, top, kOemBoxSize, kOemBoxSize, ScrRect::kOriginSize), 0, 12,
+                           kOemBoxScheme, false, 1, nullptr);
+        addIfMade(*this, mBoxes[row]);
+        if (row == kDebug) {
+            ScrBitmap* face = &gMessageBoxButtonBitmap;
+            const ScrRect rect(450, top - 10, static_cast<int32_t>(face->width), static_cast<int32_t>(face->height),
+                               ScrRect::kOriginSize);
+            addIfMade(*this, CountPtr<Control>(new (std::nothrow) TextButtonIcon(
+                                 rect, 0, "Dump Sram", face, "DumpSram", DeviceContext::kCentre, 10, 0, 0xFFFF, nullptr,
+                                 false, false, 0, nullptr, nullptr, false, false)));
+        }
+        if (!right && row != kDebug)
+            y += kOemRowStep;
+    }
+    load();
+}
+
+SetupCenterOemWindow::~SetupCenterOemWindow()
+{
+    for (CountPtr<Control>& box : mBoxes)
+        box = CountPtr<Control>();
+}
+
+void SetupCenterOemWindow::load()
+{
+    acceptInput();
+    const SystemConfig& config = gSystemConfig;
+    Control* focus = box(config.isFull3D() ? kQAxis : kZAxis);
+    if (focus != nullptr)
+        focus->setFocus(true);
+    for (int32_t row = 0; row < kRowCount; ++row) {
+        Control* b = box(static_cast<Row>(row));
+        if (b == nullptr)
+            continue;
+        if (kOemSwitches[row].built(config))
+            b->setChecked(kOemSwitches[row].shown(config));
+        mShown[row] = b->isChecked();
+    }
+}
+
+void SetupCenterOemWindow::save()
+{
+    SystemConfig& config = gSystemConfig;
+    bool changed = false;
+    for (Row row : kSaveOrder) {
+        const OemSwitch& s = kOemSwitches[row];
+        Control* b = box(row);
+        if (b == nullptr || !s.built(config))
+            continue;
+        const bool checked = b->isChecked();
+        if (checked != mShown[row]) {
+            const bool before = storedSwitch(s);
+            s.store(config, checked);
+            changed = changed || (s.asksRestart && storedSwitch(s) != before);
+            mShown[row] = checked;
+        }
+        if (row == kSmallFov && box(kVed) != nullptr && !box(kVed)->isChecked())
+            runByName("VideoDisable");
+        if (row == kOe && !checked)
+            runByName("OeDisable");
+    }
+    if (changed) {
+        showMessageBox(currentText("RebootingSystem"), MessageBoxWindow::kOk, MessageBoxWindow::kKindBlue, 10, nullptr,
+                       true, 400, 170);
+        requestRestart();
+        closeMainWindow();
+    }
+    SetupWindow::buildItemList();
+    markSetupWindowDirty(SetupLeftSideWindow::kId);
+    markSetupWindowDirty(SetupTopLeftWindow::kId);
+}
+
+CountPtr<Control> makeOemPage() { return CountPtr<Control>(new (std::nothrow) SetupCenterOemWindow); }

@@ -1,0 +1,185 @@
+// The machine configuration's restart in the running program, twice on one unit folder: the
+// operator checks the Q axis on the configuration page and leaves with FINISH; the program ends
+// with the restart status after the reboot notice, and the next start shows the Q axis on.
+#include "ShellRoad.h"
+
+#include "devices/AxisMotion.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
+#include "platform/process/Restart.h"
+#include "screens/MainHandlers.h"
+#include "setup/OemPage.h"
+#include "setup/SetupWindow.h"
+#include "storage/SramApi.h"
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace restartRoad {
+
+struct RestartRoad {
+    bool checkQ = false;  // the first run ticks the box, the second only looks
+    int step = 0;
+    bool shownChecked = false;
+    std::vector<std::string> notices;  // every box answered
+    bool done = false;
+};
+
+RestartRoad gRoad;
+
+int16_t setupCommandFor(const char* name, int16_t value)
+{
+    ParamList input;
+    input.setShort(0, static_cast<uint16_t>(value));
+    ParamList output;
+    return static_cast<int16_t>(CMD_Execute(name, input, output));
+}
+
+// The configuration page's item made visible in the list and chosen; its page, or null.
+SetupCenterOemWindow* chooseConfigurationPage()
+{
+    SetupItem item;
+    for (uint32_t i = 0; gSetupItems.get(i, item); ++i) {
+        auto* page = dynamic_cast<SetupCenterOemWindow*>(item.page.isValid() ? &*item.page : nullptr);
+        if (page == nullptr)
+            continue;
+        for (int n = 0; n < 40 && static_cast<int32_t>(i) - gSetupTopItem >= 12; ++n)
+            setupCommandFor("Scroll Setup", 1);
+        setupCommandFor("Select Setup Item", static_cast<int16_t>(100 + i - gSetupTopItem));
+        return page;
+    }
+    return nullptr;
+}
+
+void restartRoadIdle(void*)
+{
+    if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
+        const String& text = box->getMessageText();
+        std::string notice;
+        for (uint32_t i = 0; i < text.length(); ++i)
+            notice += static_cast<char>(text[i]);
+        gRoad.notices.push_back(notice);
+        box->setAnswer(MessageBoxWindow::kAnswerOk);
+        box->close(false);
+        return;
+    }
+    if (gRoad.done || !gMainStarted || isMainStartupPending())
+        return;
+    switch (gRoad.step++) {
+    case 0:
+        gSystemConfig.setPasswordLevel(2);
+        SetupWindow::buildItemList();
+        CMD_Execute("Setup");
+        break;
+    case 1: {
+        SetupCenterOemWindow* page = chooseConfigurationPage();
+        Control* q = page != nullptr ? page->box(SetupCenterOemWindow::kQAxis) : nullptr;
+        if (q == nullptr) {
+            gRoad.done = true;
+            break;
+        }
+        gRoad.shownChecked = q->isChecked();
+        if (!gRoad.checkQ) {
+            gRoad.done = true;
+            break;
+        }
+        const ScrRect rect = *q->getRect();
+        shellRoad::touch(165 + rect.getLeft() + 12, 95 + rect.getTop() + 12);
+        break;
+    }
+    default:
+        shellRoad::key(17);
+        gRoad.done = true;
+        break;
+    }
+}
+
+int runOnce(bool checkQ)
+{
+    gRoad = RestartRoad();
+    gRoad.checkQ = checkQ;
+    FakeHost host;
+    host.setStepLimit(50000);
+    host.pause(60 * Host::kTimerPeriodMs);
+    host.quit(0);  // only reached when nothing closed the program before
+    setShellHost(&host);
+    addIdleCallback(restartRoadIdle, nullptr);
+    const int status = runProgram();
+    removeIdleCallback(restartRoadIdle);
+    setShellHost(nullptr);
+    shellParts() = defaultShellParts();
+    gMainStarted = false;
+    return status;
+}
+
+}  // namespace restartRoad
+
+TEST(RestartRoad, aChangedConfigurationEndsTheRunForARestartAndTakesEffectInTheNext)
+{
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    setenv("TARVO_NO_REEXEC", "1", 1);
+    struct Unset {
+        ~Unset() { unsetenv("TARVO_NO_REEXEC"); }
+    } unset;
+    shellRoad::firstStart();
+    ASSERT_TRUE(shellRoad::configured());
+
+    EXPECT_EQ(restartRoad::runOnce(true), kRestartStatus);
+    EXPECT_TRUE(restartRoad::gRoad.done) << "the road stopped at step " << restartRoad::gRoad.step;
+    EXPECT_FALSE(restartRoad::gRoad.shownChecked);
+    ASSERT_FALSE(restartRoad::gRoad.notices.empty());
+    EXPECT_EQ(restartRoad::gRoad.notices.back(), "The Tarvo will now be rebooted");
+    ASSERT_TRUE(initializeSramApi());
+    EXPECT_EQ(sramRead(0, "Q Axis Enabled", uint8_t(9)), 1);
+    sramShutdown();
+
+    EXPECT_EQ(restartRoad::runOnce(false), 0);
+    EXPECT_TRUE(restartRoad::gRoad.done) << "the road stopped at step " << restartRoad::gRoad.step;
+    EXPECT_TRUE(restartRoad::gRoad.shownChecked);
+    for (const std::string& notice : restartRoad::gRoad.notices)
+        EXPECT_NE(notice, "The Tarvo will now be rebooted");
+}
+
+// The program started again is the running executable with the arguments given; the switch for
+// tests turns it off.
+TEST(Restart, theRunningExecutableStartsAgainWithTheSameArguments)
+{
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        char name[] = "again", filter[] = "--gtest_filter=Restart.*", list[] = "--gtest_list_tests";
+        char* const args[] = {name, filter, list, nullptr};
+        char reason[64];
+        platform::restartSelf(args, reason, sizeof reason);
+        _exit(99);
+    }
+    close(out[1]);
+    std::string listed;
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        listed.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(listed.find("theRunningExecutableStartsAgainWithTheSameArguments"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("RestartRoad"), std::string::npos) << listed;
+
+    for (const auto& [value, allowed] : {std::pair<const char*, bool>{"1", false}, {"0", true}, {"", true}}) {
+        setenv("TARVO_NO_REEXEC", value, 1);
+        EXPECT_EQ(platform::restartAllowed(), allowed) << value;
+    }
+    unsetenv("TARVO_NO_REEXEC");
+    EXPECT_TRUE(platform::restartAllowed());
+}

@@ -1,0 +1,127 @@
+// The memory page on the setup frame: the settings image's figures and, when a block heap exists,
+// the heap's, read at each paint; the section titles end at the page's edge.
+#include "SetupCentreFixture.h"
+
+#include "containers/MemoryAllocator.h"
+#include "setup/MemoryPage.h"
+#include "storage/SramApi.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace memoryPageTest {
+
+TEST(MemoryPercent, twoDecimalsOfTheFreeShareAndNothingForAnEmptyStore)
+{
+    const struct {
+        uint32_t free, size;
+        const char* text;
+    } cases[] = {{1572864, 2097152, "75.00"},         {0, 0, ""}, {5, 0, ""}, {1, 3, "33.33"}, {0, 2097152, "0.00"},
+                 {4294967295u, 4294967295u, "100.00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(plainText(percentFreeText(c.free, c.size)), c.text) << c.free << " of " << c.size;
+}
+
+class MemoryPage : public SetupCentreTest {
+protected:
+    void SetUp() override
+    {
+        SetupCentreTest::SetUp();
+        mOldHeap = gHeap;
+        gSystemConfig.setPasswordLevel(2);
+    }
+    void TearDown() override
+    {
+        gHeap = mOldHeap;
+        SetupCentreTest::TearDown();
+    }
+
+    // The figures drawn, by label, in the order drawn; a section starts at its title.
+    struct Drawn {
+        std::vector<std::string> titles;
+        std::vector<std::map<std::string, std::string>> sections;
+        int titleRight = 0;
+    };
+    Drawn paintPage()
+    {
+        mLinks.texts.clear();
+        command("Select Setup Item", 102);
+        Drawn drawn;
+        const std::string label[] = {
+            "Size:", "Used:", "Free:", "Percent Free:", "Used Lists:", "Used Nodes:", "Free Lists:", "Free Nodes:"};
+        std::string pending;
+        for (const RecordingLinks::Text& t : mLinks.texts) {
+            if (t.text == "Static Memory" || t.text == "Dynamic Memory") {
+                drawn.titles.push_back(t.text);
+                drawn.sections.emplace_back();
+                drawn.titleRight = t.right;
+            } else if (!drawn.sections.empty() &&
+                       std::find(std::begin(label), std::end(label), t.text) != std::end(label)) {
+                pending = t.text;
+            } else if (!pending.empty()) {
+                drawn.sections.back()[pending] = t.text;
+                pending.clear();
+            }
+        }
+        return drawn;
+    }
+    static long figure(const std::map<std::string, std::string>& section, const char* label)
+    {
+        auto it = section.find(label);
+        return it != section.end() ? std::strtol(it->second.c_str(), nullptr, 10) : -1;
+    }
+
+    MemoryAllocator* mOldHeap = nullptr;
+};
+
+TEST_F(MemoryPage, eachSectionAddsUpAndTheHeapsOnlyWhenThereIsOne)
+{
+    start();
+    CMD_Execute("Setup");
+    std::unique_ptr<MemoryAllocator> own;
+    std::unique_ptr<unsigned char[]> area;
+    for (bool withHeap : {false, true}) {
+        SCOPED_TRACE(withHeap);
+        if (withHeap && gHeap == nullptr) {
+            // A heap of its own where the build has none (the allocations do not go through it).
+            area.reset(new unsigned char[1 << 20]);
+            own.reset(new MemoryAllocator(area.get(), 1 << 20, false));
+            gHeap = own.get();
+        }
+        if (!withHeap && mOldHeap != nullptr)
+            continue;  // the program's own heap stays
+        if (!withHeap)
+            gHeap = nullptr;
+        void* held = gHeap != nullptr ? gHeap->allocate(100) : nullptr;
+        const Drawn drawn = paintPage();
+        ASSERT_EQ(drawn.titles.size(), withHeap ? 2u : 1u);
+        EXPECT_EQ(drawn.titleRight, 799);
+        for (const auto& section : drawn.sections) {
+            EXPECT_EQ(figure(section, "Used:") + figure(section, "Free:"), figure(section, "Size:"));
+            EXPECT_EQ(section.at("Percent Free:").size() - section.at("Percent Free:").find('.'), 3u);
+        }
+        EXPECT_EQ(figure(drawn.sections[0], "Size:"), static_cast<long>(sramGetCapacity()));
+        EXPECT_EQ(figure(drawn.sections[0], "Free:"), static_cast<long>(sramGetFreeSize()));
+        if (withHeap) {
+            const auto& heap = drawn.sections[1];
+            EXPECT_LE(figure(heap, "Free Lists:"), figure(heap, "Free Nodes:"));
+            EXPECT_GE(figure(heap, "Used Nodes:"), 1);
+            EXPECT_EQ(figure(heap, "Size:"), static_cast<long>(gHeap->getTotalSize()));
+            // A repaint shows the figures of that moment.
+            gHeap->free(held);
+            held = nullptr;
+            EXPECT_GT(figure(paintPage().sections[1], "Free:"), figure(heap, "Free:"));
+        }
+        // Another setting stored: the static figures of the next paint follow.
+        ASSERT_TRUE(sramWrite(3, "MemoryPageProbe", "a setting of some length to take room"));
+        EXPECT_LT(figure(paintPage().sections[0], "Free:"), figure(drawn.sections[0], "Free:"));
+        ASSERT_TRUE(sramRemove(3, "MemoryPageProbe"));
+        if (held != nullptr)
+            gHeap->free(held);
+    }
+    gHeap = mOldHeap;
+}
+
+}  // namespace memoryPageTest
