@@ -1,6 +1,7 @@
 #include "setup/PageRows.h"
 
 #include "graphicsapi/DeviceContext.h"
+#include "ui/ButtonFace.h"
 #include "ui/ToolkitIcons.h"
 
 #include <new>
