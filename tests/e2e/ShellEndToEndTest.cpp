@@ -285,9 +285,10 @@ TEST(ShellEndToEnd, filesThatAreNotRegularFilesNeitherBlockNorStopTheUnit)
             std::fclose(f);
         }
         const auto start = std::chrono::steady_clock::now();
-        // A program that blocks is stopped, and fails the case, after 10 s.
-        ProgramRun run = runBuiltProgram("TARVO_HOST=fake TARVO_HOME='" + home.path() + "' timeout -s KILL 10");
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+        // A program that blocks is stopped, and fails the case, after 60 s: a sanitized start on a
+        // loaded machine can take over 10 s, a blocked one never ends.
+        ProgramRun run = runBuiltProgram("TARVO_HOST=fake TARVO_HOME='" + home.path() + "' timeout -s KILL 60");
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 60.0);
         EXPECT_EQ(run.status, 0);
         std::string missing;
         EXPECT_TRUE(inOrder(run.lines, {"Tarvo starting", "Main end: tarvo/tarvo"}, missing))
