@@ -1,6 +1,7 @@
 #include "setup/SquarenessPage.h"
 
 #include "graphicsapi/DeviceContext.h"
+#include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "setup/PageParts.h"
@@ -20,9 +21,8 @@ constexpr int32_t kSqrValueLeft = 260;
 constexpr int32_t kFirstBlockTop = 55;
 constexpr int32_t kBlockHeight = 150;
 // The accepted angles, bounds included: 89 and 91 degrees.
-constexpr double kDegree = 0.0174532925199433;
-constexpr double kLowest = 89.0 * kDegree;
-constexpr double kHighest = 91.0 * kDegree;
+constexpr double kLowest = 89.0 * kRadiansPerDegree;
+constexpr double kHighest = 91.0 * kRadiansPerDegree;
 
 struct Block {
     int32_t plane;  // the settings' projection code
