@@ -28,8 +28,8 @@ void noteBox(void*)
     for (uint32_t i = 0; i < box->getMessageText().length(); ++i)
         text += static_cast<char>(box->getMessageText()[i]);
     ScrRect* r = box->getRect();
-    gShown.push_back({text, box->getButtonSet(), box->getKind(), r->getRight() - r->getLeft(),
-                      r->getBottom() - r->getTop()});
+    gShown.push_back(
+        {text, box->getButtonSet(), box->getKind(), r->getRight() - r->getLeft(), r->getBottom() - r->getTop()});
 }
 
 constexpr int kPlanes[3] = {3, 1, 2};  // XY, YZ, ZX
