@@ -9,6 +9,7 @@
 #include "axisbd/BoardWarning.h"
 #include "axisbd/EmbeddedManBd.h"
 #include "axisbd/EmulatedBoards.h"
+#include "axisbd/windows/AxisWindowLinks.h"
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
@@ -93,6 +94,7 @@
 #include "screens/TouchScreenCalibration.h"
 #include "serial/Rs232PortHandler.h"
 #include "serial/Rs232PortTable.h"
+#include "setup/EncodersPage.h"
 #include "setup/SetupWindow.h"
 #include "storage/FileIoUsb.h"
 #include "storage/SramManager.h"
@@ -1236,6 +1238,38 @@ void setupCentreAnswersItsUsers()
     SetupWindow::buildItemList();
 }
 
+// The board's windows and the main screens' encoder commands reach the encoders page: its axis,
+// its save (whose values reach the board in use) and its reload, which "Set MZ Pos" runs.
+void encoderPageAnswersItsProcedures()
+{
+    EXPECT_FALSE(encoderPageLinks().isEncoderPageOpen());
+    CMD_Execute("Setup");
+    ParamList row;
+    row.setShort(0, 102);
+    ParamList none;
+    CMD_Execute("Select Setup Item", row, none);
+    ASSERT_NE(gSetupEncodersWindow, nullptr);
+    EXPECT_TRUE(encoderPageLinks().isEncoderPageOpen());
+    EXPECT_EQ(encoderPageLinks().selectedAxis(), 0);
+    SetupSettings& s = *gSetupSettings;
+    const uint16_t gain = s.getGain90Deg(0);
+    const int32_t zero = s.getMZCounts(0);
+    Control& box = *gSetupEncodersWindow->control(SetupCenterEncodersWindow::kGain90);
+    box.setValueText(QuickString("141"));
+    gAxisBdHw->setDatagramTrace(true);
+    encoderPageLinks().savePage();
+    gAxisBdHw->setDatagramTrace(false);
+    EXPECT_TRUE(boardLogHas("0 Sent Cmd: Set X 90 Deg Scale Gain Data: 141"));
+    box.setValueText(QuickString("150"));
+    CMD_Execute("Set MZ Pos");
+    EXPECT_EQ(std::string(box.getValueText().c_str()), "141");
+    s.setGain90Deg(0, gain);
+    s.setMZCounts(0, zero);
+    CMD_Execute("Setup");
+    EXPECT_FALSE(gSetupActive);
+    EXPECT_FALSE(encoderPageLinks().isEncoderPageOpen());
+}
+
 // A unit without "tarvo.ini" has an emulated port 0: the setup's serial settings reach it, and a
 // host's line in its receive ring is answered by the main loop's serial service into the
 // emulation file.
@@ -1307,6 +1341,7 @@ const Link kLinks[] = {
     {"program links", programLinksAnswerFromTheFeatureModel},
     {"replayed DRO zero", replayedDroZeroPromptsInTheTitle},
     {"setup centre", setupCentreAnswersItsUsers},
+    {"encoders page", encoderPageAnswersItsProcedures},
     {"serial ports", serialPortsAnswerTheHost},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},

@@ -101,7 +101,10 @@ TEST_F(HardwarePage, theRowsShowTheVersionTheBoardTextsAndTheEncoderTypesOfTheMa
     };
     const Case cases[] = {
         {false, false, false, "1Vpp", {{"X Encoder Type:", "1Vpp", 425}, {"Y Encoder Type:", "1Vpp", 460}}, "0"},
-        {true, true, true, "1Vpp",
+        {true,
+         true,
+         true,
+         "1Vpp",
          {{"X Encoder Type:", "1Vpp", 425},
           {"Y Encoder Type:", "1Vpp", 460},
           {"Z Encoder Type:", "1Vpp", 495},
