@@ -159,6 +159,8 @@ TEST_F(EncodersPage, resolutionAndSlewLimitKeepTheirCountsAcrossUnits)
         {"both typed", 0.0005, 0, "0.0005", 250.0, "0.001", "100", 0.001, 500000, false},
         {"inch untouched", 0.000508, 1, "0.00002", 254.0, nullptr, nullptr, 0.000508, 500000, true},
         {"inch resolution typed", 0.000508, 1, "0.00002", 254.0, "0.00002", nullptr, 0.000508, 500000, true},
+        // 635 / 0.00127 falls just short of 500000 in doubles: the untouched save keeps the counts.
+        {"rounding noise", 0.00127, 1, "0.00005", 635.0, nullptr, nullptr, 0.00127, 500000, true},
         {"inch slew typed", 0.000508, 1, "0.00002", 254.0, nullptr, "127", 0.000508, 250000, true},
     };
     for (const Case& c : cases) {

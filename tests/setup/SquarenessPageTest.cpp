@@ -3,6 +3,7 @@
 #include "SetupCentreFixture.h"
 
 #include "AnsweredBoxes.h"
+#include "geometry/CoordinateConverter.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "setup/SquarenessPage.h"
@@ -142,6 +143,11 @@ TEST_F(SquarenessPage, aRefusedBlockKeepsItsValuesAndTheOthersAreStored)
                          stored ? std::atof(observed[b]) * kRadiansPerDegree : kRightAngle);
         EXPECT_DOUBLE_EQ(gSetupSettings->getStandardSquareness(kPlanes[b]), kRightAngle);
     }
+    // The stored XY plane corrects the stage positions at once: x loses d times y.
+    PosVec position(0.0, 10.0, 0.0);
+    CoordinateConverter().correctStagePosition(position);
+    EXPECT_NEAR(position.x(), -(gSetupSettings->getStandardSquareness(3) - 89.5 * kRadiansPerDegree) * 10.0, 1e-12);
+    EXPECT_LT(position.x(), -0.08);
     // Mended, the block goes in and setup is left.
     typeAngle(1, 2, "90");
     key(kKeyFinish);
