@@ -7,6 +7,8 @@
 #include "misc/SettingsLinks.h"
 #include "setup/HardwarePage.h"
 
+#include <set>
+
 namespace {
 
 struct RevisionBoard : AxisBd {
@@ -125,4 +127,19 @@ TEST_F(HardwarePage, theRowsShowTheVersionTheBoardTextsAndTheEncoderTypesOfTheMa
         want.insert(want.end(), c.types.begin(), c.types.end());
         EXPECT_EQ(paintedRows(), want);
     }
+    // On the screen: the version's value box holds text, the row below the Y type stays bare.
+    gSystemConfig.setZAxisEnabled(false);
+    gSystemConfig.setQAxisEnabled(false);
+    gBoardInfo.signalType[0] = "1Vpp";
+    UiTest::mLinks.drawing = true;
+    paintedRows();
+    const auto inked = [](int top) {
+        std::set<uint16_t> colours;
+        for (int y = top; y < top + 35; ++y)
+            for (int x = 436; x < 779; ++x)
+                colours.insert(pixel(x, y));
+        return colours.size();
+    };
+    EXPECT_GT(inked(145), 1u);
+    EXPECT_EQ(inked(495), 1u);
 }
