@@ -1261,8 +1261,18 @@ void encoderPageAnswersItsProcedures()
     gAxisBdHw->setDatagramTrace(false);
     EXPECT_TRUE(boardLogHas("0 Sent Cmd: Set X 90 Deg Scale Gain Data: 141"));
     box.setValueText(QuickString("150"));
+    // The count of now becomes the machine zero that the reloaded page shows and saves again.
+    const double count = gDatum->getAxisCounts(0);
+    gDatum->setAxisCount(0, 4000.0);
     CMD_Execute("Set MZ Pos");
     EXPECT_EQ(std::string(box.getValueText().c_str()), "141");
+    const double resolution = s.getEncoderResolution(0);
+    EXPECT_NEAR(gSetupEncodersWindow->control(SetupCenterEncodersWindow::kMzOffset)->getValue(), 4000.0 * resolution,
+                1e-9);
+    encoderPageLinks().savePage();
+    EXPECT_EQ(s.getMZCounts(0), 4000);
+    gDatum->setAxisCount(0, count);
+    gDatum->setZeroOffsetCounts(0, zero);
     s.setGain90Deg(0, gain);
     s.setMZCounts(0, zero);
     CMD_Execute("Setup");
