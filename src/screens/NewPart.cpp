@@ -176,6 +176,9 @@ int32_t setMzPosCommand(ParamList&, ParamList&, ParamList&)
     if (!std::isfinite(counts) || std::fabs(counts) > 2147483647.0)
         return 0;
     gSetupSettings->setMZCounts(axis, static_cast<int32_t>(counts));
+    // The datum holds the machine zero the encoders page shows and saves back.
+    if (gDatum.isValid())
+        gDatum->setZeroOffsetCounts(axis, static_cast<int32_t>(counts));
     encoderPageLinks().loadPage();
     repaintPartial();
     return 0;

@@ -14,9 +14,12 @@
 #include "screens/PadIcons.h"
 #include "screens/SetupPage.h"
 #include "setup/DebugPage.h"
+#include "setup/EncodersPage.h"
+#include "setup/HardwarePage.h"
 #include "setup/MemoryPage.h"
 #include "setup/OemPage.h"
 #include "setup/SetupWindow.h"
+#include "setup/SquarenessPage.h"
 #include "setup/SupervisorPage.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
@@ -63,8 +66,8 @@ struct ItemRow {
 const ItemRow kItemRows[] = {
     {"SetupLanguage", When::Always, nullptr},
     {"SetupSupervisor", When::Always, makeSupervisorPage},
-    {"SetupEncoders", When::Always, nullptr},
-    {"SetupSquareness", When::Always, nullptr},
+    {"SetupEncoders", When::Always, makeEncodersPage},
+    {"SetupSquareness", When::Always, makeSquarenessPage},
     {"SetupSLEC", When::Always, nullptr},
     {"NlecOption", When::Always, nullptr},
     {"3DErrorComp", When::Full3D, nullptr},
@@ -94,7 +97,7 @@ const ItemRow kItemRows[] = {
     {"ProbePath", When::CncOpticalEdge, nullptr},
     {"HotKeys", When::NotCnc, nullptr},
     {"Zoom", When::Zoom, nullptr},
-    {"Hardware", When::Always, nullptr},
+    {"Hardware", When::Always, makeHardwarePage},
     {"Oem", When::Level2, makeOemPage},
     {"LimitSwitch", When::Level2CncBoard, nullptr},
     {"EdgeValues", When::Level2OpticalEdge, nullptr},

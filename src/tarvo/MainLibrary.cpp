@@ -29,6 +29,7 @@
 #include "screens/ToolBarCommands.h"
 #include "screens/TouchScreenCalibration.h"
 #include "setup/DebugPage.h"
+#include "setup/EncodersPage.h"
 #include "setup/SetupItemList.h"
 #include "setup/SetupWindow.h"
 #include "ui/FailureNotices.h"
@@ -104,10 +105,10 @@ constexpr CommandRow kCommands[] = {
     {"Dictionary", wordListCommand},
     {"Get Dictionary Bitmap", wordListBitmapCommand},
     {"Scroll Dictionary", wordListCommand},
-    {"Reload Encoder Setup", nullptr},
-    {"Encoder Type Change", nullptr},
+    {"Reload Encoder Setup", reloadEncoderSetupCommand},
+    {"Encoder Type Change", encoderTypeChangeCommand},
     {"Setup Select Next Mag", nullptr},
-    {"Ref Mark Change", nullptr},
+    {"Ref Mark Change", refMarkChangeCommand},
     {"Reload Slec Setup", nullptr},
     {"Signal Measurement Failure", signalMeasurementFailureCommand},
     {"New Part Event", newPartCommand},

@@ -9,6 +9,7 @@
 #include "axisbd/BoardWarning.h"
 #include "axisbd/EmbeddedManBd.h"
 #include "axisbd/EmulatedBoards.h"
+#include "axisbd/windows/AxisWindowLinks.h"
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
@@ -103,6 +104,7 @@
 #include "serial/Rs232PortHandler.h"
 #include "serial/Rs232PortTable.h"
 #include "setup/DebugPage.h"
+#include "setup/EncodersPage.h"
 #include "setup/SetupWindow.h"
 #include "storage/FileIoUsb.h"
 #include "storage/SramManager.h"
@@ -1433,6 +1435,48 @@ void setupCentreAnswersItsUsers()
     SetupWindow::buildItemList();
 }
 
+// The board's windows and the main screens' encoder commands reach the encoders page: its axis,
+// its save (whose values reach the board in use) and its reload, which "Set MZ Pos" runs.
+void encoderPageAnswersItsProcedures()
+{
+    EXPECT_FALSE(encoderPageLinks().isEncoderPageOpen());
+    CMD_Execute("Setup");
+    ParamList row;
+    row.setShort(0, 102);
+    ParamList none;
+    CMD_Execute("Select Setup Item", row, none);
+    ASSERT_NE(gSetupEncodersWindow, nullptr);
+    EXPECT_TRUE(encoderPageLinks().isEncoderPageOpen());
+    EXPECT_EQ(encoderPageLinks().selectedAxis(), 0);
+    SetupSettings& s = *gSetupSettings;
+    const uint16_t gain = s.getGain90Deg(0);
+    const int32_t zero = s.getMZCounts(0);
+    Control& box = *gSetupEncodersWindow->control(SetupCenterEncodersWindow::kGain90);
+    box.setValueText(QuickString("141"));
+    gAxisBdHw->setDatagramTrace(true);
+    encoderPageLinks().savePage();
+    gAxisBdHw->setDatagramTrace(false);
+    EXPECT_TRUE(boardLogHas("0 Sent Cmd: Set X 90 Deg Scale Gain Data: 141"));
+    box.setValueText(QuickString("150"));
+    // The count of now becomes the machine zero that the reloaded page shows and saves again.
+    const double count = gDatum->getAxisCounts(0);
+    gDatum->setAxisCount(0, 4000.0);
+    CMD_Execute("Set MZ Pos");
+    EXPECT_EQ(std::string(box.getValueText().c_str()), "141");
+    const double resolution = s.getEncoderResolution(0);
+    EXPECT_NEAR(gSetupEncodersWindow->control(SetupCenterEncodersWindow::kMzOffset)->getValue(), 4000.0 * resolution,
+                1e-9);
+    encoderPageLinks().savePage();
+    EXPECT_EQ(s.getMZCounts(0), 4000);
+    gDatum->setAxisCount(0, count);
+    gDatum->setZeroOffsetCounts(0, zero);
+    s.setGain90Deg(0, gain);
+    s.setMZCounts(0, zero);
+    CMD_Execute("Setup");
+    EXPECT_FALSE(gSetupActive);
+    EXPECT_FALSE(encoderPageLinks().isEncoderPageOpen());
+}
+
 // A unit without "tarvo.ini" has an emulated port 0: the setup's serial settings reach it, and a
 // host's line in its receive ring is answered by the main loop's serial service into the
 // emulation file.
@@ -1550,6 +1594,7 @@ const Link kLinks[] = {
     {"program links", programLinksAnswerFromTheFeatureModel},
     {"replayed DRO zero", replayedDroZeroPromptsInTheTitle},
     {"setup centre", setupCentreAnswersItsUsers},
+    {"encoders page", encoderPageAnswersItsProcedures},
     {"serial ports", serialPortsAnswerTheHost},
     {"magnifications and image control", magnificationsAndImageControlAnswer},
     {"probes", probesAnswerFromTheManager},

@@ -155,16 +155,17 @@ TEST_F(SetupCentreTest, onlyBuiltPagesAreOfferedAndTheSupervisorIsTheCentresOwn)
 {
     video();
     SetupWindow::buildItemList();
-    EXPECT_EQ(listedKeys(), Keys{"(own page)"});
-    EXPECT_EQ(listedTexts(), std::vector<std::string>{"Supervisor"});
+    const Keys own{"(own page)", "(own page)", "(own page)", "(own page)"};
+    EXPECT_EQ(listedKeys(), own);
+    EXPECT_EQ(listedTexts(), (std::vector<std::string>{"Supervisor", "Encoders", "Squareness", "Hardware"}));
     // A lower module's page joins the list by its key, and leaves it again.
     registerSetupPage("Zoom", kTestMakers[31]);
     gSystemConfig.setZAxisEnabled(true);
     SetupWindow::buildItemList();
-    EXPECT_EQ(listedKeys(), (Keys{"(own page)", "Zoom"}));
+    EXPECT_EQ(listedKeys(), (Keys{"(own page)", "(own page)", "(own page)", "Zoom", "(own page)"}));
     registerSetupPage("Zoom", nullptr);
     SetupWindow::buildItemList();
-    EXPECT_EQ(listedKeys(), Keys{"(own page)"});
+    EXPECT_EQ(listedKeys(), own);
 }
 
 TEST_F(SetupCentreTest, scrollingMovesTheSelectionAndScrollsAtTheEnds)
@@ -188,7 +189,7 @@ TEST_F(SetupCentreTest, scrollingMovesTheSelectionAndScrollsAtTheEnds)
         {"page down in 30 items", 30, "Page Scroll Setup", 1, 0, 11, 12, 23},
         {"page down again in 30 items", 30, "Page Scroll Setup", 1, 12, 11, 18, 29},
         {"page up in 30 items", 30, "Page Scroll Setup", 0, 18, 0, 6, 6},
-        {"page down in 8 items", 8, "Page Scroll Setup", 1, 0, 2, 0, 2},
+        {"page down in 9 items", 9, "Page Scroll Setup", 1, 0, 2, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,9 +203,9 @@ TEST_F(SetupCentreTest, scrollingMovesTheSelectionAndScrollsAtTheEnds)
             gSystemConfig.setZAxisEnabled(true);
             gSystemConfig.setTopLightEnabled(true);
         }
-        // Eight items: only the first eight keys of a video machine have pages.
+        // Nine items: the first eight keys of a video machine and the centre's own hardware page.
         for (size_t i = 0; i < kItemKeys.size(); ++i)
-            registerSetupPage(kItemKeys[i], c.items != 8 || i < 6 || i == 8 || i == 9 ? kTestMakers[i] : nullptr);
+            registerSetupPage(kItemKeys[i], c.items != 9 || i < 6 || i == 8 || i == 9 ? kTestMakers[i] : nullptr);
         SetupWindow::buildItemList();
         ASSERT_EQ(static_cast<int>(gSetupItems.count()), c.items);
         gSetupTopItem = c.top;
@@ -217,7 +218,7 @@ TEST_F(SetupCentreTest, scrollingMovesTheSelectionAndScrollsAtTheEnds)
         EXPECT_EQ(gSetupTopItem, c.wantTop);
         EXPECT_EQ(gSetupCurrentItem, c.wantCurrent);
         EXPECT_EQ(gSetupSelectedRow, 100 + c.wantCurrent - c.wantTop);
-        if (c.wantCurrent != c.top + c.row || c.items != 8) {
+        if (c.wantCurrent != c.top + c.row || c.items != 9) {
             // The item left is saved, the one reached loaded (the same one when nothing moved).
             ASSERT_EQ(gPageEvents.size(), 2u);
             EXPECT_EQ(gPageEvents[0].substr(0, 5), "save ");

@@ -1,0 +1,15 @@
+#pragma once
+// Small pieces the setup pages share: adding a control that may not have been made, the row
+// label, and a typed number read with the display's decimal comma as well as with the point.
+
+#include "containers/CountPtr.h"
+#include "string/QuickString.h"
+#include "ui/Window.h"
+
+#include <cstdint>
+
+void addPart(Window& page, const CountPtr<Control>& control);
+// A TextButtonIcon showing a text key, without press command.
+CountPtr<Control> pageLabel(const ScrRect& rect, const char* key, int32_t justification, int32_t fontSize);
+// "%lf" of the text with its decimal comma taken as a point; 0 for no number.
+double typedNumber(const QuickString& text);
