@@ -94,6 +94,9 @@ public:
     // to the block, whose count is already 0.
     void release()
     {
+        // Deleting an incomplete type skips its destructor, and the linker may keep that copy of
+        // this function for every user: a holder must see the whole class.
+        static_assert(sizeof(T) > 0, "CountPtr releases a complete type only");
         CountBlock<T>* block = mBlock;
         if (block == nullptr)
             return;

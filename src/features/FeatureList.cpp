@@ -62,6 +62,9 @@ bool isAxialCandidate(Feature& candidate)
 
 }  // namespace
 
+FeatureList::FeatureList() = default;
+FeatureList::~FeatureList() = default;
+
 void FeatureList::clear()
 {
     mById.removeAll();

@@ -29,7 +29,9 @@ public:
     static constexpr int32_t kDefaultRows = 12;
     enum Move : int32_t { kRowUp = 0, kRowDown = 1, kPageUp = 2, kPageDown = 3 };
 
-    FeatureList() = default;
+    // Out of line: the features it holds are released where their class is whole.
+    FeatureList();
+    ~FeatureList();
 
     void clear();
     int32_t getCount() const { return static_cast<int32_t>(mFeatures.count()); }

@@ -64,10 +64,10 @@ protected:
     {
         start();
         CMD_Execute("Setup");
-        command("Select Setup Item", 103);
+        command("Select Setup Item", rowOf<SetupCenterDebugWindow>());
         ASSERT_NE(page(), nullptr);
     }
-    static SetupCenterDebugWindow* page() { return dynamic_cast<SetupCenterDebugWindow*>(pageAt(3)); }
+    static SetupCenterDebugWindow* page() { return pageOf<SetupCenterDebugWindow>(); }
     static void scrollBy(int16_t part, double position)
     {
         ParamList input;
@@ -128,7 +128,7 @@ TEST_F(DebugPage, theBarsPartsMoveTheTopLineWithinTheHistory)
     // The lines drawn from the top line on, between the page's text margins.
     scrollBy(VerticalScrollBar::kDrag, 0.5);
     mLinks.texts.clear();
-    command("Select Setup Item", 103);
+    command("Select Setup Item", rowOf<SetupCenterDebugWindow>());
     std::vector<std::string> drawn;
     for (const RecordingLinks::Text& t : mLinks.texts)
         if (t.left == 165 + 5 && t.right == 799 - 13)

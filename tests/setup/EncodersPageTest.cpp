@@ -76,11 +76,11 @@ protected:
         }
         if (!gSetupActive)
             CMD_Execute("Setup");
-        command("Select Setup Item", 102);
+        command("Select Setup Item", rowOf<Page>());
         mBoard.calls.clear();
     }
 
-    static Page* page() { return dynamic_cast<Page*>(pageAt(2)); }
+    static Page* page() { return pageOf<Page>(); }
     static void typeText(const char* text)
     {
         for (const char* c = text; *c != '\0'; ++c)

@@ -47,7 +47,7 @@ protected:
     Drawn paintPage()
     {
         mLinks.texts.clear();
-        command("Select Setup Item", 102);
+        command("Select Setup Item", rowOf<SetupCenterMemoryWindow>());
         Drawn drawn;
         const std::string label[] = {
             "Size:", "Used:", "Free:", "Percent Free:", "Used Lists:", "Used Nodes:", "Free Lists:", "Free Nodes:"};

@@ -66,11 +66,11 @@ protected:
         config.setPasswordLevel(2);
         start();
         CMD_Execute("Setup");
-        command("Select Setup Item", 101);
+        command("Select Setup Item", rowOf<SetupCenterOemWindow>());
         ASSERT_NE(page(), nullptr);
     }
 
-    static SetupCenterOemWindow* page() { return dynamic_cast<SetupCenterOemWindow*>(pageAt(1)); }
+    static SetupCenterOemWindow* page() { return pageOf<SetupCenterOemWindow>(); }
     static ScrRect boxRect(Row row)
     {
         Control* box = page() != nullptr ? page()->box(row) : nullptr;
@@ -197,7 +197,7 @@ TEST_P(OemSave, storesTheChangedSwitchesAndRestartsOnlyForAStoredChange)
     if (c.restart && !mBoxes.asked.empty()) {
         EXPECT_EQ(mBoxes.asked[0].buttonSet, MessageBoxWindow::kOk);
     }
-    EXPECT_NE(pageAt(1), before);  // the list was rebuilt
+    EXPECT_NE(static_cast<Control*>(page()), before);  // the list was rebuilt
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OemSave, ::testing::ValuesIn(kSaveCases),

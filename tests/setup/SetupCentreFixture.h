@@ -195,6 +195,25 @@ protected:
         return gSetupItems.get(index, item) && item.page.isValid() ? &*item.page : nullptr;
     }
 
+    // The first listed page of type T, and the list row that "Select Setup Item" takes for it while
+    // the list shows its top: the list holds only the pages built, so their places move.
+    template <class T>
+    static T* pageOf()
+    {
+        for (uint32_t i = 0; pageAt(i) != nullptr; ++i)
+            if (auto* page = dynamic_cast<T*>(pageAt(i)))
+                return page;
+        return nullptr;
+    }
+    template <class T>
+    static int16_t rowOf()
+    {
+        for (uint32_t i = 0; pageAt(i) != nullptr; ++i)
+            if (dynamic_cast<T*>(pageAt(i)) != nullptr)
+                return static_cast<int16_t>(100 + i);
+        return -1;
+    }
+
     static void key(int32_t code) { desktopKeyHandler(nullptr, code, 1); }
     static void typeDigits(const char* digits)
     {

@@ -65,10 +65,10 @@ protected:
         gSystemConfig.setPasswordLevel(1);
         start();
         CMD_Execute("Setup");
-        command("Select Setup Item", 103);
+        command("Select Setup Item", rowOf<SetupCenterSquarenessWindow>());
     }
 
-    static SetupCenterSquarenessWindow* page() { return dynamic_cast<SetupCenterSquarenessWindow*>(pageAt(3)); }
+    static SetupCenterSquarenessWindow* page() { return pageOf<SetupCenterSquarenessWindow>(); }
     static void typeAngle(int block, int row, const char* degrees)
     {
         touch(kAngleX, blockY(block, row));
@@ -100,7 +100,7 @@ TEST_F(SquarenessPage, onlyTheXyBlockWithoutZAndAnglesOutside89To91AreRefused)
             // Leaving dropped the level and went back to the top of the list.
             gSystemConfig.setPasswordLevel(1);
             CMD_Execute("Setup");
-            command("Select Setup Item", 103);
+            command("Select Setup Item", rowOf<SetupCenterSquarenessWindow>());
         }
         gShown.clear();
         typeAngle(0, 2, c.degrees);

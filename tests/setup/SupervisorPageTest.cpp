@@ -53,7 +53,7 @@ protected:
         useTestPages("SetupSupervisor");
         start();
         CMD_Execute("Setup");
-        command("Select Setup Item", 101);
+        command("Select Setup Item", rowOf<SetupCenterSupervisorWindow>());
     }
 
     void TearDown() override
@@ -62,7 +62,7 @@ protected:
         SetupCentreTest::TearDown();
     }
 
-    static SetupCenterSupervisorWindow* page() { return dynamic_cast<SetupCenterSupervisorWindow*>(pageAt(1)); }
+    static SetupCenterSupervisorWindow* page() { return pageOf<SetupCenterSupervisorWindow>(); }
     static std::vector<uint16_t> boxPixels()
     {
         std::vector<uint16_t> box;
@@ -99,7 +99,7 @@ TEST_F(SupervisorPage, atLevelZeroOnlyThePasswordBoxAnswersAndTheCodesGrantTheir
                           Case{"837261", 3, true, 21}, Case{"1234", 0, true, 19}}) {
         SCOPED_TRACE(c.typed);
         // The box loads empty: each case types into a freshly loaded page.
-        command("Select Setup Item", 101);
+        command("Select Setup Item", rowOf<SetupCenterSupervisorWindow>());
         Control* before = page();
         ASSERT_NE(before, nullptr);
         typeDigits(c.typed);
@@ -123,7 +123,7 @@ TEST_F(SupervisorPage, atLevelZeroOnlyThePasswordBoxAnswersAndTheCodesGrantTheir
                 page()->paint(context, 0, 0, 0);
             }
             EXPECT_EQ(boxPixels(), shown);
-            command("Select Setup Item", 101);
+            command("Select Setup Item", rowOf<SetupCenterSupervisorWindow>());
             EXPECT_EQ(gSystemConfig.getPasswordLevel(), c.level);
         }
     }
@@ -191,7 +191,7 @@ TEST_F(SupervisorPage, leavingFromThePageWithoutKeptPrivilegesEndsAtLevelZeroAtT
 TEST_F(SupervisorPage, aStoredIndexOutsideTheChoiceStaysWhileTheChoiceIsNotStepped)
 {
     gSetupSettings->setLockSetup(QuickString(5));
-    command("Select Setup Item", 101);
+    command("Select Setup Item", rowOf<SetupCenterSupervisorWindow>());
     key(16);
     EXPECT_EQ(gSetupSettings->getLockSetup(), 5);
 }
