@@ -26,8 +26,6 @@ namespace {
 constexpr uint32_t kMaxPath = 1024;
 constexpr uint32_t kMaxName = 256;
 
-
-
 // The names of a scan: the first kMaxScanFiles in the folder's order, and how many more there were.
 struct ScanNames {
     char names[VideoArchiveImageStore::kMaxScanFiles][kMaxName];
@@ -107,10 +105,7 @@ void VideoArchiveImageStore::load()
         mTable[i] = Entry{vqfWord(bytes + 12 * i), vqfWord(bytes + 12 * i + 4), vqfWord(bytes + 12 * i + 8)};
 }
 
-void VideoArchiveImageStore::rebuildFolder()
-{
-    mFolder = gVideoArchive.isUsbDrive() ? mUsb : mInternal;
-}
+void VideoArchiveImageStore::rebuildFolder() { mFolder = gVideoArchive.isUsbDrive() ? mUsb : mInternal; }
 
 void VideoArchiveImageStore::rebuildAll()
 {

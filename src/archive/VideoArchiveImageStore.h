@@ -67,8 +67,7 @@ public:
     static int32_t getImageId(const CountPtr<VqfImage>& image);
     static bool getArchiveTime(const CountPtr<VqfImage>& image, uint8_t out[36]);
     static bool getText(const CountPtr<VqfImage>& image, int32_t type, CountPtr<String>& out);
-    static bool nextText(const CountPtr<VqfImage>& image, uint32_t& position, int32_t& type,
-                         CountPtr<String>& out);
+    static bool nextText(const CountPtr<VqfImage>& image, uint32_t& position, int32_t& type, CountPtr<String>& out);
     static void countItems(const CountPtr<VqfImage>& image, int32_t& texts, int32_t& markups);
     static uint32_t getMarkupCounter(const CountPtr<VqfImage>& image);
     static bool getFeatureData(const CountPtr<VqfImage>& image, const CountPtr<Feature>& feature);

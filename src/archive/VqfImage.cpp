@@ -3,11 +3,7 @@
 #include <cstring>
 #include <new>
 
-namespace {
-
-
-
-}  // namespace
+namespace {}  // namespace
 
 bool VqfData::allocate(uint32_t length)
 {

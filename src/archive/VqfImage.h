@@ -37,8 +37,8 @@ public:
 
     int32_t mType = 0;
     uint32_t mLength = 0;
-    uint32_t mValue = 0;        // the value types
-    uint8_t* mData = nullptr;   // every other type; owned
+    uint32_t mValue = 0;       // the value types
+    uint8_t* mData = nullptr;  // every other type; owned
 };
 
 class VqfImage {

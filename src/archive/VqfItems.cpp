@@ -13,7 +13,6 @@
 
 namespace {
 
-
 bool isIdItem(const VqfData& item) { return item.mLength == 4; }
 bool isTimeItem(const VqfData& item) { return item.mLength == VqfImage::kTimeBytes && item.hasData(); }
 bool hasBytes(const VqfData& item) { return item.hasData() && item.mLength != 0; }

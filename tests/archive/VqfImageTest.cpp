@@ -39,7 +39,10 @@ std::vector<uint8_t> header(int32_t type, uint32_t length)
     return out;
 }
 
-void append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) { out.insert(out.end(), more.begin(), more.end()); }
+void append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more)
+{
+    out.insert(out.end(), more.begin(), more.end());
+}
 
 }  // namespace
 
