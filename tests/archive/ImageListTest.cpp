@@ -64,13 +64,10 @@ TEST_F(ImageListTest, eachSortModeOrdersTheEntriesByItsKey)
         std::vector<int32_t> ids;
     };
     const Case cases[] = {
-        {0, {3, 12, 5, 7}},
-        {1, {7, 3, 12, 5}},  // "I3" > "I12": texts compare, not numbers
-        {2, {5, 12, 3, 7}},
-        {3, {7, 12, 3, 5}},  // newest first
-        {4, {5, 3, 12, 7}},
-        {5, {7, 3, 12, 5}},  // the untitled one behind those before it
-        {6, {5, 3, 12, 7}},  // titles in order around it
+        {0, {3, 12, 5, 7}}, {1, {7, 3, 12, 5}},  // "I3" > "I12": texts compare, not numbers
+        {2, {5, 12, 3, 7}}, {3, {7, 12, 3, 5}},  // newest first
+        {4, {5, 3, 12, 7}}, {5, {7, 3, 12, 5}},  // the untitled one behind those before it
+        {6, {5, 3, 12, 7}},                      // titles in order around it
         {9, {3, 12, 5, 7}},
     };
     for (const Case& c : cases) {
@@ -114,7 +111,9 @@ TEST_F(ImageListTest, checkMarksAndColumnsFollowTheShownOrder)
 TEST_F(ImageListTest, theKeywordSearchMatchesWordsInsideTheKeywordsCaseSensitively)
 {
     gVideoArchiveImageStore.load();
-    fill({{1, nullptr, nullptr, 9, "cylinder lid, steel"}, {2, nullptr, nullptr, 9, "Lid"}, {3, nullptr, nullptr, 9, nullptr}});
+    fill({{1, nullptr, nullptr, 9, "cylinder lid, steel"},
+          {2, nullptr, nullptr, 9, "Lid"},
+          {3, nullptr, nullptr, 9, nullptr}});
     Array<String> words;
     words.append(String());
     words.append(String("lid"));
