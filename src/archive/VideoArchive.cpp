@@ -15,6 +15,8 @@
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 
+#include <initializer_list>
+
 VideoArchive gVideoArchive;
 
 namespace {

@@ -34,6 +34,8 @@ const Wiring kWirings[] = {
     {"MainSetupLinks", installSetupLinks, restoreSetupLinks},
     {"ExtraMenuLinks", installExtraMenuLinks, restoreExtraMenuLinks},
     {"MainMachineLinks", installMachineLinks, restoreMachineLinks},
+    {"ImageArchiveLinks, MainArchiveLinks, MainViewLinks, DriveChangeLinks, ToolBarArchiveLinks, ShellParts archive",
+     installArchiveLinks, restoreArchiveLinks},
 };
 
 }  // namespace

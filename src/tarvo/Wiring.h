@@ -48,5 +48,7 @@ void installSetupLinks();
 void restoreSetupLinks();
 void installExtraMenuLinks();
 void restoreExtraMenuLinks();
+void installArchiveLinks();
+void restoreArchiveLinks();
 void installMachineLinks();
 void restoreMachineLinks();

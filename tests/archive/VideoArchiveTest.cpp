@@ -115,7 +115,7 @@ TEST_F(VideoArchiveTest, colourIndexesGiveTheirScreenColours)
         uint16_t colour;
     };
     const Case cases[] = {{0, 0, 0x0000}, {0, 9, 0x0000}, {0, -1, 0x0000}, {0, 1, 0xFFFF}, {1, 1, 0xD39C},
-                          {5, 1, 0xD39C}, {0, 2, 0xFFFF}, {1, 3, 0x00F8}, {0, 4, 0xE007}, {0, 5, 0x1F00},
+                          {5, 1, 0xD39C}, {0, 2, 0xFFFF}, {1, 3, 0x00F8},  {0, 4, 0xE007}, {0, 5, 0x1F00},
                           {0, 6, 0x1FF8}, {0, 7, 0xE0FF}, {0, 8, 0xFF07}};
     for (const Case& c : cases)
         EXPECT_EQ(VideoArchive::getColor(c.variant, c.index), c.colour) << c.variant << " " << c.index;
