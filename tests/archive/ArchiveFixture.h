@@ -12,6 +12,7 @@
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
+#include "geometry/MathVideoImage.h"
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
 
@@ -72,6 +73,20 @@ private:
     std::string mOldHome;
     std::string mOldUsb;
 };
+
+// A broken-down local time as archiving stores it: month 0-11, years since 1900.
+inline CaptureTime archiveTime(int32_t day, int32_t month, int32_t years, int32_t hours, int32_t minutes = 0,
+                               int32_t seconds = 0)
+{
+    CaptureTime time;
+    time.seconds = seconds;
+    time.minutes = minutes;
+    time.hours = hours;
+    time.dayOfMonth = day;
+    time.month = month;
+    time.yearsSince1900 = years;
+    return time;
+}
 
 // Little-endian words of an item file.
 inline void appendWord(std::vector<uint8_t>& out, uint32_t v)

@@ -18,11 +18,7 @@ struct Shot {
 void fill(std::initializer_list<Shot> shots)
 {
     for (const Shot& s : shots) {
-        CaptureTime time;
-        time.hours = s.hours;
-        time.dayOfMonth = 7;
-        time.month = 2;
-        time.yearsSince1900 = 109;
+        const CaptureTime time = archiveTime(7, 2, 109, s.hours);
         gVideoArchiveImageStore.setNextId(static_cast<uint32_t>(s.id));
         CountPtr<VqfImage> image;
         int32_t id = 0;
@@ -129,13 +125,7 @@ TEST_F(ImageListTest, theDateTextFollowsTheDateFormat)
 {
     KeepGlobal<CountPtr<DisplaySettings>> keep(gDisplaySettings);
     gDisplaySettings = new DisplaySettings();
-    CaptureTime time;
-    time.seconds = 9;
-    time.minutes = 5;
-    time.hours = 14;
-    time.dayOfMonth = 7;
-    time.month = 2;
-    time.yearsSince1900 = 109;
+    const CaptureTime time = archiveTime(7, 2, 109, 14, 5, 9);
     uint8_t bytes[36];
     time.toBytes(bytes);
     CountPtr<VqfImage> image(new VqfImage);

@@ -2,6 +2,7 @@
 // the lookups and changes of the items.
 #include "ArchiveFixture.h"
 
+#include "features/VideoImageFeature.h"
 #include "geometry/MathVideoImage.h"
 
 #include <cstring>
@@ -9,24 +10,12 @@
 
 namespace {
 
-CaptureTime january2009()
-{
-    CaptureTime time;
-    time.seconds = 9;
-    time.minutes = 5;
-    time.hours = 14;
-    time.dayOfMonth = 7;
-    time.month = 0;
-    time.yearsSince1900 = 109;
-    return time;
-}
-
 CountPtr<VqfImage> archived(uint32_t id)
 {
     gVideoArchiveImageStore.setNextId(id);
     CountPtr<VqfImage> image;
     int32_t given = 0;
-    EXPECT_TRUE(gVideoArchiveImageStore.archiveImage(image, given, january2009()));
+    EXPECT_TRUE(gVideoArchiveImageStore.archiveImage(image, given, archiveTime(7, 0, 109, 14, 5, 9)));
     EXPECT_EQ(given, static_cast<int32_t>(id));
     return image;
 }
@@ -66,8 +55,11 @@ TEST_F(VqfFileTest, aFreshImageIsWrittenItemAfterItemAndReadBackByteForByte)
 
     CountPtr<Feature> none;
     EXPECT_FALSE(gVideoArchiveImageStore.addFeatureData(image, none));
-    double data[7] = {1.5, -2.0, 3.0, 638.0, 407.0, 0.01, 0.02};
-    image->mItems.append(VqfImage::makeBlock(VqfImage::kFeatureData, data, sizeof data));
+    CountPtr<Feature> feature(new VideoImageFeature);
+    MathVideoImage& math = static_cast<MathVideoImage&>(*feature->getMathFeat());
+    math.setPos(PosVec(1.5, -2.0, 3.0));
+    math.setPixelSize(0.01, 0.02);
+    ASSERT_TRUE(gVideoArchiveImageStore.addFeatureData(image, feature));
     ASSERT_TRUE(gVideoArchiveImageStore.writeVqfFile(image, true));
     const std::vector<uint8_t> withData = readBytes("17.vqf");
     EXPECT_EQ(withData.size(), 522368u);
@@ -76,6 +68,13 @@ TEST_F(VqfFileTest, aFreshImageIsWrittenItemAfterItemAndReadBackByteForByte)
     ASSERT_TRUE(gVideoArchiveImageStore.readVqfFile("17.vqf", back));
     EXPECT_EQ(VideoArchiveImageStore::getImageId(back), 17);
     EXPECT_TRUE(VideoArchiveImageStore::getPicture(back).isValid());
+    CountPtr<Feature> shown(new VideoImageFeature);
+    ASSERT_TRUE(VideoArchiveImageStore::getFeatureData(back, shown));
+    const MathVideoImage& read = static_cast<const MathVideoImage&>(*shown->getMathFeat());
+    EXPECT_EQ(read.getPos().y(), -2.0);
+    double px = 0.0, py = 0.0;
+    read.getPixelSize(px, py);
+    EXPECT_EQ(py, 0.02);
     ASSERT_TRUE(gVideoArchiveImageStore.writeVqfFile(back, true));
     EXPECT_EQ(readBytes("17.vqf"), withData);
 }
