@@ -202,3 +202,20 @@ void VideoArchiveImageList::getColumnText(int32_t position, int32_t column, Stri
         out = *entry->mTitle;
     }
 }
+
+bool VideoArchiveImageList::showIfListed(const CountPtr<VqfImage>& image) const
+{
+    const int32_t id = VideoArchiveImageStore::getImageId(image);
+    for (uint32_t i = 0; i < mEntries.count(); ++i) {
+        CountPtr<VideoArchiveListEntry> entry;
+        if (mEntries.get(i, entry) && entry.isValid() && entry->mImageId == id)
+            return VideoArchiveImageStore::showImage(image);
+    }
+    return false;
+}
+
+bool VideoArchiveImageList::showEntry(int32_t position) const
+{
+    CountPtr<VqfImage> image;
+    return getImageAt(position, image) && VideoArchiveImageStore::showImage(image);
+}

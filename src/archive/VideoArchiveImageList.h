@@ -36,6 +36,10 @@ public:
     void removeAt(int32_t position);
     bool indexOfId(int32_t id, int32_t& position) const;
     void getColumnText(int32_t position, int32_t column, String& out, bool withId) const;
+    // The image of a listed id, or of a shown position, put on the video picture; false when
+    // either is missing or the image holds no picture.
+    bool showIfListed(const CountPtr<VqfImage>& image) const;
+    bool showEntry(int32_t position) const;
     bool getEntry(int32_t position, CountPtr<VideoArchiveListEntry>& out) const;
 
 private:

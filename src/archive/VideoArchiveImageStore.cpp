@@ -2,6 +2,7 @@
 
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
+#include "clientex/DemoPicture.h"
 #include "clientex/UsbDrive.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
@@ -423,6 +424,18 @@ bool VideoArchiveImageStore::archiveImage(CountPtr<VqfImage>& out, int32_t& id, 
     else
         mInternal.append(image);
     rebuildAll();
+    return true;
+}
+
+bool VideoArchiveImageStore::showImage(const CountPtr<VqfImage>& image)
+{
+    CountPtr<VqfData> picture = getPicture(image);
+    if (!picture.isValid())
+        return false;
+    uint16_t* frame = allocateVideoFrame();
+    if (frame == nullptr)
+        return false;
+    std::memcpy(frame, picture->mData, VqfImage::kPictureBytes);
     return true;
 }
 

@@ -81,6 +81,10 @@ public:
     bool duplicateImage(const CountPtr<VqfImage>& source, CountPtr<VqfImage>& out);
     bool copyProgramItems(const CountPtr<VqfImage>& destination, const CountPtr<VqfImage>& source);
 
+    // Puts the image's picture into the host shell's stored frame, which the video window shows
+    // while the controller shows a stored image; false when it has no picture.
+    static bool showImage(const CountPtr<VqfImage>& image);
+
     // The image list of the shown folder, in folder order and sorted (the keyword filter off);
     // the keyword search fills it with the images whose keywords hold one of the words.
     void rebuildList();

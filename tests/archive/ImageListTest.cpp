@@ -1,6 +1,7 @@
 // The image list: its sort modes, the keyword search and the texts of its columns.
 #include "ArchiveFixture.h"
 
+#include "clientex/DemoPicture.h"
 #include "geometry/MathVideoImage.h"
 #include "misc/DisplaySettings.h"
 
@@ -137,4 +138,28 @@ TEST_F(ImageListTest, theDateTextFollowsTheDateFormat)
         ASSERT_TRUE(VideoArchiveImageStore::getDateText(image, text));
         EXPECT_EQ(text, String(euro ? "07/03/09 14:05:09" : "03/07/09 14:05:09"));
     }
+}
+
+TEST_F(ImageListTest, showingAnEntryPutsItsPictureIntoTheStoredFrame)
+{
+    gVideoArchiveImageStore.load();
+    fill({{4, nullptr, nullptr, 9, nullptr}});
+    CountPtr<VqfImage> image;
+    ASSERT_TRUE(gVideoArchiveImageList.getImageAt(0, image));
+    CountPtr<VqfData> picture = VideoArchiveImageStore::getPicture(image);
+    ASSERT_TRUE(picture.isValid());
+    picture->mData[2 * 641] = 0x34;
+    picture->mData[2 * 641 + 1] = 0x12;
+    ASSERT_TRUE(gVideoArchiveImageList.showEntry(0));
+    ASSERT_NE(gVideoFrame, nullptr);
+    EXPECT_EQ(gVideoFrame[641], 0x1234);
+    EXPECT_FALSE(gVideoArchiveImageList.showEntry(1));
+    EXPECT_TRUE(gVideoArchiveImageList.showIfListed(image));
+
+    // A picture item of another size is no picture.
+    CountPtr<VqfImage> odd(new VqfImage);
+    odd->mItems.append(VqfImage::makeValue(VqfImage::kImageId, 4));
+    odd->mItems.append(VqfImage::makeBlock(VqfImage::kPicture, nullptr, 1000));
+    EXPECT_FALSE(gVideoArchiveImageList.showIfListed(odd));
+    gVideoFrame[641] = 0;
 }
