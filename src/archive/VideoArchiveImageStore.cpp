@@ -209,15 +209,23 @@ bool VideoArchiveImageStore::findImageById(int32_t id, CountPtr<VqfImage>& out) 
     return false;
 }
 
-bool VideoArchiveImageStore::imageExists(int32_t id, bool usb) const
+bool VideoArchiveImageStore::findOnDrive(int32_t id, bool usb, CountPtr<VqfImage>& out) const
 {
     const Array<CountPtr<VqfImage>>& list = usb ? mUsb : mInternal;
     for (uint32_t i = 0; i < list.count(); ++i) {
         CountPtr<VqfImage> image;
-        if (list.get(i, image) && getImageId(image) == id)
+        if (list.get(i, image) && getImageId(image) == id) {
+            out = image;
             return true;
+        }
     }
     return false;
+}
+
+bool VideoArchiveImageStore::imageExists(int32_t id, bool usb) const
+{
+    CountPtr<VqfImage> image;
+    return findOnDrive(id, usb, image);
 }
 
 bool VideoArchiveImageStore::removeById(Array<CountPtr<VqfImage>>& list, int32_t id)
@@ -232,17 +240,13 @@ bool VideoArchiveImageStore::removeById(Array<CountPtr<VqfImage>>& list, int32_t
 
 void VideoArchiveImageStore::deleteFromDrive(int32_t id, bool usb)
 {
-    const Array<CountPtr<VqfImage>>& list = usb ? mUsb : mInternal;
-    for (uint32_t i = 0; i < list.count(); ++i) {
-        CountPtr<VqfImage> image;
-        if (list.get(i, image) && getImageId(image) == id) {
-            if (usb)
-                deleteImage(image);
-            else
-                deleteInternalImage(image);
-            return;
-        }
-    }
+    CountPtr<VqfImage> image;
+    if (!findOnDrive(id, usb, image))
+        return;
+    if (usb)
+        deleteImage(image);
+    else
+        deleteInternalImage(image);
 }
 
 void VideoArchiveImageStore::setNextId(uint32_t id)

@@ -38,6 +38,8 @@ public:
     void readDirectory(bool showMessage);
     bool findImageById(int32_t id, CountPtr<VqfImage>& out) const;
     bool imageExists(int32_t id, bool usb) const;
+    // The first image of that id on the named drive.
+    bool findOnDrive(int32_t id, bool usb, CountPtr<VqfImage>& out) const;
     void deleteFromDrive(int32_t id, bool usb);
 
     // Ids.

@@ -14,7 +14,6 @@
 #include "screens/ToolBarLinks.h"
 #include "tarvo/Wiring.h"
 
-#include <initializer_list>
 #include <new>
 
 namespace {
@@ -22,21 +21,9 @@ namespace {
 // The archived image of an id on either drive; the shown folder first.
 bool archivedImage(int32_t id, CountPtr<VqfImage>& out)
 {
-    if (id == 0)
-        return false;
-    if (gVideoArchiveImageStore.findImageById(id, out))
-        return true;
-    for (const Array<CountPtr<VqfImage>>* list :
-         {&gVideoArchiveImageStore.internalImages(), &gVideoArchiveImageStore.usbImages()}) {
-        for (uint32_t i = 0; i < list->count(); ++i) {
-            CountPtr<VqfImage> image;
-            if (list->get(i, image) && VideoArchiveImageStore::getImageId(image) == id) {
-                out = image;
-                return true;
-            }
-        }
-    }
-    return false;
+    return id != 0 &&
+           (gVideoArchiveImageStore.findImageById(id, out) || gVideoArchiveImageStore.findOnDrive(id, false, out) ||
+            gVideoArchiveImageStore.findOnDrive(id, true, out));
 }
 
 // What a feature keeps of an archived image: its id, markup records and texts.
