@@ -34,6 +34,8 @@ constexpr uint32_t kFakeRunMs = 4 * Host::kTimerPeriodMs;
 
 Host* gHost = nullptr;
 
+bool archiveShowsStoredImage();
+
 bool startSramApi() { return initializeSramApi() && loadSettingsObjects(); }
 
 int alphaBlendSetting() { return gSetupSettings.isValid() ? gSetupSettings->getAlphaBlendValue() : 60; }
@@ -48,11 +50,15 @@ bool startGraphics()
     setup.alphaBlendValue = alphaBlendSetting;
     setup.createFontManager = createFontManager;
     setup.deleteFontManager = deleteFontManager;
+    setup.archiveShowsStoredImage = archiveShowsStoredImage;
     gFrameBuffer.setSetup(setup);
     return initializeGraphics();
 }
 
 ShellParts gParts = defaultShellParts();
+
+// Asked at every video-key pixel, so the archive installed after the graphics start still answers.
+bool archiveShowsStoredImage() { return gParts.archiveShowsStoredImage != nullptr && gParts.archiveShowsStoredImage(); }
 
 void screenDrawn(void* host) { static_cast<Host*>(host)->screenDrawn(); }
 
@@ -263,6 +269,8 @@ void startupPostInit()
         shellParts().loadMagnifications();
     if (shellParts().loadCorrectionTables != nullptr)
         shellParts().loadCorrectionTables();
+    if (shellParts().loadVideoArchive != nullptr)
+        shellParts().loadVideoArchive();
 }
 
 int shutdownSystem()

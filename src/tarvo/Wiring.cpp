@@ -37,6 +37,8 @@ const Wiring kWirings[] = {
     {"MainMachineLinks", installMainMachineLinks, restoreMainMachineLinks},
     {"ProbeLinks, MainProbeLinks, MeasureProbeLinks", installProbeLinks, restoreProbeLinks},
     {"Printer settings", installPrinter, restorePrinter},
+    {"ImageArchiveLinks, MainArchiveLinks, MainViewLinks, DriveChangeLinks, ToolBarArchiveLinks, ShellParts archive",
+     installArchiveLinks, restoreArchiveLinks},
 };
 
 }  // namespace

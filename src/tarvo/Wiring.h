@@ -57,3 +57,5 @@ void installMainMachineLinks();
 void restoreMainMachineLinks();
 void installProbeLinks();
 void restoreProbeLinks();
+void installArchiveLinks();
+void restoreArchiveLinks();

@@ -2,6 +2,9 @@
 // check per hand-over, run inside the program once it has started. A module that builds a
 // provider adds its row to kLinks and takes its functions off the waiting list (kWaiting).
 #include "WaitingList.h"
+#include "archive/VideoArchive.h"
+#include "archive/VideoArchiveImageList.h"
+#include "archive/VideoArchiveImageStore.h"
 #include "axisbd/AxBdLog.h"
 #include "axisbd/AxisBd.h"
 #include "axisbd/AxisBdHw.h"
@@ -107,6 +110,7 @@
 #include "setup/EncodersPage.h"
 #include "setup/SetupWindow.h"
 #include "storage/FileIoUsb.h"
+#include "storage/SramApi.h"
 #include "storage/SramManager.h"
 #include "storage/TokenFile.h"
 #include "string/QuickString.h"
@@ -1548,6 +1552,76 @@ void debugPageKeepsAndScrollsTheHistory()
     SetupWindow::buildItemList();
 }
 
+// The archive loaded its settings in the post-initialisation; the main screens' questions, the
+// tool bar's drive buttons and the image features' archive links are the archive's, and the
+// video window's stored frame is the one it freezes. Item files on the drive are listed by the
+// archive view's USB button.
+void archiveAnswersTheScreens()
+{
+    EXPECT_EQ(gVideoArchive.getTextBoxWidth(), 166);
+    uint8_t table[VideoArchiveImageStore::kTableBytes];
+    EXPECT_TRUE(sramRead(VideoArchiveImageStore::kSection, "VA_StorageTable", table, sizeof table));
+    gVideoArchive.freezeFrame();
+    EXPECT_TRUE(gFrameBuffer.archiveShowsStoredImage());
+    gVideoArchive.releaseFrame();
+    EXPECT_FALSE(gFrameBuffer.archiveShowsStoredImage());
+    mainViewLinks().setArchiveMode(2);
+    EXPECT_EQ(toolBarArchiveLinks().getMode(), 2);
+    mainViewLinks().setArchiveMode(0);
+    EXPECT_EQ(mainViewLinks().archiveMode(), 0);
+    EXPECT_FALSE(mainArchiveLinks().isImageFeatureShown());
+
+    char folder[1024];
+    ASSERT_TRUE(VideoArchiveImageStore::imageFolder(folder, sizeof folder));
+    const std::string fixture = std::string(folder) + "/21.vqf";
+    {
+        std::ofstream out(fixture, std::ios::binary);
+        const uint8_t bytes[] = {1, 0, 0, 0, 4, 0, 0, 0, 21, 0, 0, 0, 10, 0, 0, 0, 4, 0, 0, 0, 'B', 0, 0, 0};
+        out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+    const int32_t resting = gViewMode;
+    // The archive view (this unit has no archive tab: no video edge detection), then what its
+    // side bar's USB button calls.
+    EVT_SetEventName("Show Video Archive Event");
+    EVT_ProcessEvents();
+    EXPECT_EQ(gViewMode, 6);
+    toolBarArchiveLinks().selectUsbStore();
+    EXPECT_TRUE(driveChangeLinks().isUsbArchiveOpen());
+    EXPECT_EQ(gVideoArchiveImageList.count(), 1);
+
+    CountPtr<FeatureImage> image;
+    ASSERT_TRUE(imageArchiveLinks().findImage(21, image));
+    uint32_t position = 0;
+    int32_t type = 0;
+    String title;
+    ASSERT_TRUE(image->nextExifItem(position, type, title));
+    EXPECT_TRUE(title == String("B"));
+    CountPtr<FeatureImage> copy;
+    ASSERT_TRUE(imageArchiveLinks().copyImage(image, copy));
+    const std::string copied = std::string(folder) + "/" + std::to_string(copy->getImageId()) + ".vqf";
+    EXPECT_TRUE(imageArchiveLinks().saveImage(copy));
+    EXPECT_TRUE(std::filesystem::exists(copied));
+    EXPECT_EQ(gVideoArchiveImageList.count(), 2);
+    CountPtr<VqfImage> shown;
+    ASSERT_TRUE(gVideoArchiveImageStore.findImageById(21, shown));
+    gVideoArchiveImageStore.setText(shown, VqfImage::kTitle, String("C"));
+    mainViewLinks().flushPendingImage();
+    EXPECT_FALSE(gVideoArchiveImageStore.currentImage().isValid());
+    {
+        std::ifstream in(fixture, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(written.size(), 24u);
+        EXPECT_EQ(written.substr(12, 1), std::string(1, '\x0a'));
+        EXPECT_EQ(written.substr(20, 1), "C");
+    }
+
+    driveChangeLinks().closeUsbArchive();
+    EXPECT_FALSE(driveChangeLinks().isUsbArchiveOpen());
+    std::filesystem::remove(fixture);
+    std::filesystem::remove(copied);
+    mainWindow()->setViewMode(resting, false);
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -1599,6 +1673,7 @@ const Link kLinks[] = {
     {"magnifications and image control", magnificationsAndImageControlAnswer},
     {"probes", probesAnswerFromTheManager},
     {"debug page", debugPageKeepsAndScrollsTheHistory},
+    {"video archive", archiveAnswersTheScreens},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
@@ -1655,21 +1730,8 @@ const Waiting kWaiting[] = {
     {"DistanceCalLinks::oeDistanceCalMeasure", "probes/OpticalEdge.cpp",
      [] { distanceCalLinks().oeDistanceCalMeasure(1.0); }},
     // The video archive that keeps an image feature's camera image.
-    {"ImageArchiveLinks::archiveFeatureImage", "archive",
+    {"ImageArchiveLinks::archiveFeatureImage", "archive/ImageFeatureArchiving.cpp",
      [] { imageArchiveLinks().archiveFeatureImage(CountPtr<Feature>()); }},
-    {"ImageArchiveLinks::findImage", "archive",
-     [] {
-         CountPtr<FeatureImage> image;
-         imageArchiveLinks().findImage(1, image);
-     }},
-    {"ImageArchiveLinks::copyImage", "archive",
-     [] {
-         CountPtr<FeatureImage> copy;
-         imageArchiveLinks().copyImage(CountPtr<FeatureImage>(), copy);
-     }},
-    {"ImageArchiveLinks::attachFeatureData", "archive",
-     [] { imageArchiveLinks().attachFeatureData(CountPtr<FeatureImage>(), CountPtr<Feature>()); }},
-    {"ImageArchiveLinks::saveImage", "archive", [] { imageArchiveLinks().saveImage(CountPtr<FeatureImage>()); }},
     // The video edge marks and the targets that the replayed coordinate-system steps show.
     {"Video::clearPendingEdgeMarks", "video/LiveVideo.cpp", [] { video().clearPendingEdgeMarks(); }},
     {"Video::startPlaybackModePos", "video/LiveVideo.cpp", [] { video().startPlaybackModePos(PosVec()); }},
@@ -1694,14 +1756,9 @@ const Waiting kWaiting[] = {
     // The touch calibration's grid for the miscellaneous setup page.
     {"MainSetupLinks::takeTsCalibration", "setup/MiscellaneousPage.cpp",
      [] { mainSetupLinks().takeTsCalibration(nullptr, 4, 4, 0); }},
-    // The video archive, which the view-mode buttons ask.
-    {"MainArchiveLinks::isImageFeatureShown", "archive", [] { mainArchiveLinks().isImageFeatureShown(); }},
     // The camera image's area and the archive's image mode, which a view switch sets; the video
     // targets a height point goes on with.
     {"MainViewLinks::selectVideoArea", "video/LiveVideo.cpp", [] { mainViewLinks().selectVideoArea(false); }},
-    {"MainViewLinks::archiveMode", "archive", [] { mainViewLinks().archiveMode(); }},
-    {"MainViewLinks::setArchiveMode", "archive", [] { mainViewLinks().setArchiveMode(0); }},
-    {"MainViewLinks::flushPendingImage", "archive", [] { mainViewLinks().flushPendingImage(); }},
     {"MainViewLinks::continueVideoTargets", "video/MultiEdge.cpp", [] { mainViewLinks().continueVideoTargets(); }},
     // What the measurement asks of video and the probes.
     {"MeasureVideoLinks::isMultiEdgeMode", "video/MultiEdge.cpp", [] { measureVideoLinks().isMultiEdgeMode(); }},
@@ -1733,7 +1790,6 @@ const Waiting kWaiting[] = {
     // drive coming and going.
     {"DriveChangeLinks::guidePositionsDriveChanged", "partprograms",
      [] { driveChangeLinks().guidePositionsDriveChanged(); }},
-    {"DriveChangeLinks::isUsbArchiveOpen", "archive", [] { driveChangeLinks().isUsbArchiveOpen(); }},
 };
 
 const std::string kNotConnected = " not connected";
@@ -1929,9 +1985,10 @@ TEST(Wiring, aPlantedWaitingRowFails)
         const char* folder;
         bool fault;
     };
-    for (const Case& c : {Case{"features", true}, Case{"screens", true}, Case{"nosuch", true}, Case{"archive", false},
-                          Case{"screens/NoSuchFile.cpp", false}, Case{"screens/MainState.cpp", true},
-                          Case{"nosuch/File.cpp", true}, Case{"archive/File.cpp", true}}) {
+    for (const Case& c :
+         {Case{"features", true}, Case{"screens", true}, Case{"nosuch", true}, Case{"partprograms", false},
+          Case{"screens/NoSuchFile.cpp", false}, Case{"screens/MainState.cpp", true}, Case{"nosuch/File.cpp", true},
+          Case{"archive/File.cpp", true}}) {
         const Waiting row{"ProgramLinks::isVideoAutoEnter", c.folder, [] {}};
         EXPECT_EQ(!folderFault(row, planned).empty(), c.fault) << c.folder;
     }

@@ -1,0 +1,238 @@
+#include "archive/VideoArchive.h"
+
+#include "archive/VideoArchiveImageStore.h"
+#include "clientex/DemoStage.h"
+#include "clientex/UsbDrive.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "module/CommandBus.h"
+#include "module/OtLog.h"
+#include "module/ParamList.h"
+#include "screens/MainTopLeftWindow.h"
+#include "storage/SramApi.h"
+#include "text/TextList.h"
+#include "ui/DesktopWindow.h"
+#include "ui/MessageBoxWindow.h"
+#include "ui/PaintScheduler.h"
+
+#include <initializer_list>
+
+VideoArchive gVideoArchive;
+
+namespace {
+
+constexpr int16_t kCentrePane = 1005;
+constexpr int16_t kBottomPane = 1006;
+constexpr int16_t kTitlePane = 1025;
+constexpr int32_t kPrintKey = 3;
+
+ArchiveMessageShower gMessageShower = nullptr;
+
+String textOf(const char* key) { return gCurrentText.isValid() ? gCurrentText->getText(key) : String(key); }
+
+void markDirty(int16_t id)
+{
+    CountPtr<Control> pane;
+    if (gDesktop.isValid() && gDesktop->findChildById(id, pane) && pane.isValid())
+        pane->setDirty(true);
+}
+
+void repaint(std::initializer_list<int16_t> panes)
+{
+    for (int16_t id : panes)
+        markDirty(id);
+    gPaintScheduler.requestPaintIfNecessary();
+    gPaintScheduler.flush();
+}
+
+void clearFeatureData()
+{
+    ParamList input;
+    ParamList output;
+    CMD_Execute("VA Clear Feature Data", input, output);
+}
+
+}  // namespace
+
+int32_t roundToInt(double x) { return static_cast<int32_t>(x < 0 ? x - 0.5 : x + 0.5); }
+
+void setArchiveMessageShower(ArchiveMessageShower shower) { gMessageShower = shower; }
+
+void archiveMessage(const char* key)
+{
+    if (gMessageShower != nullptr) {
+        gMessageShower(key);
+        return;
+    }
+    showMessageBox(textOf(key), 0, 0, 10, nullptr, true, 400, 170);
+}
+
+void archiveTitleMessage(const char* key) { pushTitleMessage(textOf(key)); }
+
+void archiveClearTitleMessages() { clearTitleMessages(); }
+
+void VideoArchive::setMode(int32_t mode)
+{
+    const int32_t old = mMode;
+    mMode = mode;
+    if (mode == 0 || mode == 1)
+        mMarkup = CountPtr<VAMarkupObject>();
+    markDirty(kCentrePane);
+    markDirty(kBottomPane);
+    if (mode != old)
+        EVT_SendEventName("Main Active Tab Changed Event");
+    gPaintScheduler.requestPaintIfNecessary();
+    gPaintScheduler.flush();
+}
+
+void VideoArchive::setDataTab(int32_t tab)
+{
+    mDataTab = tab;
+    clearFeatureData();
+}
+
+void VideoArchive::setDataFeature(const CountPtr<Feature>& feature)
+{
+    mDataFeature = feature;
+    clearFeatureData();
+}
+
+void VideoArchive::freezeFrame()
+{
+    if (mShowingStoredImage != 0)
+        return;
+    cutDemoVideoFrame();
+    mShowingStoredImage = 1;
+}
+
+void VideoArchive::releaseFrame()
+{
+    mShowingStoredImage = 0;
+    mArchiveHold = 0;
+}
+
+bool VideoArchive::isShowingImageFeature() const
+{
+    return gFeatureList.isValid() && gFeatureList->getDisp() && gLastFeature.isValid() &&
+           gLastFeature->getType() == kVideoImageFeatureType;
+}
+
+void VideoArchive::selectUsbDrive()
+{
+    if (mUsbDrive != 0 || gUsbDriveInstalled == 0)
+        return;
+    mUsbDrive = 1;
+    gVideoArchiveImageStore.readDirectory(true);
+    repaint({kCentrePane, kTitlePane, kBottomPane});
+}
+
+void VideoArchive::selectInternalDrive()
+{
+    if (mUsbDrive == 0)
+        return;
+    mUsbDrive = 0;
+    gVideoArchiveImageStore.rebuildFolder();
+    gVideoArchiveImageStore.rebuildList();
+    repaint({kCentrePane, kTitlePane, kBottomPane});
+}
+
+void VideoArchive::getProperties(int32_t out[7]) const
+{
+    if (mMode == 2 && mMarkup.isValid()) {
+        mMarkup->getProperties(out);
+        return;
+    }
+    for (int k = 0; k < 7; ++k)
+        out[k] = mProps[k];
+}
+
+void VideoArchive::setProperties(const int32_t values[7])
+{
+    if (mMode != 0 && mMarkup.isValid()) {
+        mMarkup->setProperties(values);
+        return;
+    }
+    for (int k = 0; k < 7; ++k)
+        mProps[k] = values[k];
+    saveProperties();
+}
+
+int32_t VideoArchive::getTextBoxType() const
+{
+    if (mMode == 2 && mMarkup.isValid() && mMarkup->isTextBox())
+        return mMarkup->getTextBoxType();
+    return mTextBoxType;
+}
+
+void VideoArchive::setTextBoxType(int32_t type)
+{
+    if (mMode == 2 && mMarkup.isValid() && mMarkup->isTextBox()) {
+        mMarkup->setTextBoxType(type);
+        return;
+    }
+    mTextBoxType = type;
+    saveProperties();
+}
+
+void VideoArchive::setTextBoxWidth(uint16_t width)
+{
+    mTextBoxWidth = width;
+    saveProperties();
+}
+
+void VideoArchive::setJpegQuality(int32_t quality)
+{
+    mJpegQuality = quality;
+    if (!sramWrite(kSection, "VA_JpegQuality", mJpegQuality))
+        gOtLog << "Unable to add Video Archive Jpeg Quality to Sram" << '\n';
+}
+
+uint16_t VideoArchive::getColor(int32_t variant, int32_t index)
+{
+    static const uint16_t kColors[] = {0x0000, 0xFFFF, 0xFFFF, 0x00F8, 0xE007, 0x1F00, 0x1FF8, 0xE0FF, 0xFF07};
+    if (index == 1 && variant != 0)
+        return 0xD39C;
+    return index >= 1 && index <= 8 ? kColors[index] : 0x0000;
+}
+
+void VideoArchive::load()
+{
+    uint8_t bytes[28];
+    if (sramRead(kSection, "VA_Props", bytes, sizeof bytes)) {
+        for (int k = 0; k < 7; ++k)
+            mProps[k] = static_cast<int32_t>(uint32_t(bytes[4 * k]) | uint32_t(bytes[4 * k + 1]) << 8 |
+                                             uint32_t(bytes[4 * k + 2]) << 16 | uint32_t(bytes[4 * k + 3]) << 24);
+    } else {
+        gOtLog << "Unable to load Video Archive Properties from Sram" << '\n';
+    }
+    mTextBoxType = sramRead(kSection, "VA_TextBoxType", int16_t(1));
+    mTextBoxWidth = sramRead(kSection, "VA_TextBoxWidth", uint16_t(166));
+    mJpegQuality = sramRead(kSection, "VA_JpegQuality", int32_t(75));
+    gVideoArchiveImageStore.load();
+}
+
+void VideoArchive::saveProperties()
+{
+    uint8_t bytes[28];
+    for (int k = 0; k < 7; ++k)
+        for (int b = 0; b < 4; ++b)
+            bytes[4 * k + b] = static_cast<uint8_t>(static_cast<uint32_t>(mProps[k]) >> (8 * b));
+    if (!sramWrite(kSection, "VA_Props", bytes, sizeof bytes))
+        gOtLog << "Unable to add Video Archive Properties to Sram" << '\n';
+    if (!sramWrite(kSection, "VA_TextBoxType", static_cast<int16_t>(mTextBoxType)))
+        gOtLog << "Unable to add Video Archive Text Box Type to Sram" << '\n';
+    if (!sramWrite(kSection, "VA_TextBoxWidth", mTextBoxWidth))
+        gOtLog << "Unable to add Video Archive Text Box Width to Sram" << '\n';
+}
+
+bool VideoArchive::handleKey(int32_t key)
+{
+    // PRINT of a shown image feature prints its images once image printing exists.
+    if (key == kPrintKey && isShowingImageFeature())
+        return false;
+    if (mArchiveHold != 0 && mShowingStoredImage != 0) {
+        releaseFrame();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,485 @@
+#include "archive/VideoArchiveImageStore.h"
+
+#include "archive/VideoArchive.h"
+#include "archive/VideoArchiveImageList.h"
+#include "clientex/DemoPicture.h"
+#include "clientex/UsbDrive.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "features/VideoImageFeature.h"
+#include "geometry/MathVideoImage.h"
+#include "graphicsapi/FrameBuffer.h"
+#include "module/OtLog.h"
+#include "platform/atomicwrite/AtomicWrite.h"
+#include "platform/hostfiles/HostFiles.h"
+#include "platform/paths/UnitFolder.h"
+#include "storage/SramApi.h"
+#include "string/QuickString.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+VideoArchiveImageStore gVideoArchiveImageStore;
+
+namespace {
+
+constexpr uint32_t kMaxPath = 1024;
+constexpr uint32_t kMaxName = 256;
+
+// The names of a scan: the first kMaxScanFiles in the folder's order, and how many more there were.
+struct ScanNames {
+    char names[VideoArchiveImageStore::kMaxScanFiles][kMaxName];
+    uint32_t count = 0;
+    uint32_t skipped = 0;
+};
+
+void collectName(const char* name, void* user)
+{
+    ScanNames& scan = *static_cast<ScanNames*>(user);
+    if (std::strlen(name) >= kMaxName || !platform::isPlainFileName(name))
+        return;
+    if (scan.count == VideoArchiveImageStore::kMaxScanFiles) {
+        ++scan.skipped;
+        return;
+    }
+    std::strcpy(scan.names[scan.count++], name);
+}
+
+// "<image folder>/<id>.vqf", the id printed as a signed 32-bit number.
+bool vqfPath(int32_t id, char* out, uint32_t size, char* name, uint32_t nameSize)
+{
+    std::snprintf(name, nameSize, "%ld.vqf", static_cast<long>(id));
+    return VideoArchiveImageStore::imageFolder(out, size) && platform::appendFileName(out, size, name);
+}
+
+}  // namespace
+
+bool VideoArchiveImageStore::imageFolder(char* out, uint32_t size)
+{
+    if (!platform::usbFolder(out, size) || !platform::appendFileName(out, size, "images"))
+        return false;
+    if (platform::makeFolders(out))
+        return true;
+    out[0] = '\0';
+    return false;
+}
+
+bool VideoArchiveImageStore::writeTable()
+{
+    uint8_t bytes[kTableBytes];
+    for (uint32_t i = 0; i < kEntries; ++i) {
+        vqfPutWord(bytes + 12 * i, mTable[i].used);
+        vqfPutWord(bytes + 12 * i + 4, mTable[i].kind);
+        vqfPutWord(bytes + 12 * i + 8, mTable[i].imageId);
+    }
+    if (sramWrite(kSection, "VA_StorageTable", bytes, kTableBytes))
+        return true;
+    gOtLog << "Unable to add storage table to Sram" << '\n';
+    return false;
+}
+
+void VideoArchiveImageStore::resetStorageTable()
+{
+    for (Entry& e : mTable)
+        e = Entry();
+    writeTable();
+    mInternal.removeAll();
+    mFolder.removeAll();
+}
+
+void VideoArchiveImageStore::load()
+{
+    resetStorageTable();
+    mArchiveCrosshair = sramRead(kSection, "VA_ArchiveCrosshair", false);
+    // 0 is never given out: a stored 0 reads as the first id.
+    const uint32_t next = static_cast<uint32_t>(sramRead(kSection, "VA_NextId", int32_t(1)));
+    mNextId = next == 0 ? 1 : next;
+    uint8_t bytes[kTableBytes];
+    if (!sramRead(kSection, "VA_StorageTable", bytes, kTableBytes)) {
+        for (Entry& e : mTable)
+            e = Entry();
+        writeTable();
+        return;
+    }
+    for (uint32_t i = 0; i < kEntries; ++i)
+        mTable[i] = Entry{vqfWord(bytes + 12 * i), vqfWord(bytes + 12 * i + 4), vqfWord(bytes + 12 * i + 8)};
+}
+
+void VideoArchiveImageStore::rebuildFolder() { mFolder = gVideoArchive.isUsbDrive() ? mUsb : mInternal; }
+
+void VideoArchiveImageStore::rebuildAll()
+{
+    rebuildFolder();
+    rebuildList();
+}
+
+bool VideoArchiveImageStore::readVqfFile(const char* name, CountPtr<VqfImage>& out) const
+{
+    char path[kMaxPath];
+    if (!imageFolder(path, sizeof path) || !platform::appendFileName(path, sizeof path, name))
+        return false;
+    bool notRegular = false;
+    std::FILE* file = platform::openRegularFile(path, "rb", &notRegular);
+    if (file == nullptr) {
+        if (notRegular)
+            gOtLog << name << " is not a regular file, refused" << '\n';
+        return false;
+    }
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        size = std::ftell(file);
+    bool read = false;
+    if (size > static_cast<long>(VqfImage::kMaxFileBytes)) {
+        gOtLog << name << " is larger than an image file, not read" << '\n';
+    } else if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+        uint8_t* bytes = new (std::nothrow) uint8_t[static_cast<uint32_t>(size)];
+        if (bytes != nullptr && std::fread(bytes, 1, static_cast<std::size_t>(size), file) == std::size_t(size)) {
+            read = VqfImage::fromBytes(bytes, static_cast<uint32_t>(size), out);
+            if (!read)
+                gOtLog << name << " holds more items than an image file, not read" << '\n';
+        }
+        delete[] bytes;
+    }
+    std::fclose(file);
+    return read;
+}
+
+bool VideoArchiveImageStore::writeVqfFile(const CountPtr<VqfImage>& image, bool replace)
+{
+    // The whole file goes to a temporary one first, so replacing never leaves half an image.
+    (void)replace;
+    if (!image.isValid())
+        return false;
+    char path[kMaxPath];
+    char name[32];
+    Array<uint8_t> bytes;
+    if (!vqfPath(getImageId(image), path, sizeof path, name, sizeof name) || !image->toBytes(bytes) ||
+        !platform::writeFileAtomically(path, bytes.firstPos(), bytes.count())) {
+        gOtLog << "Unable to write " << name << '\n';
+        return false;
+    }
+    return true;
+}
+
+void VideoArchiveImageStore::readDirectory(bool showMessage)
+{
+    if (showMessage)
+        archiveTitleMessage("ReadingDir");
+    ScanNames* scan = new (std::nothrow) ScanNames;
+    Array<CountPtr<VqfImage>> images;
+    char folder[kMaxPath];
+    if (scan != nullptr && imageFolder(folder, sizeof folder) &&
+        platform::listFolder(folder, "*.vqf", collectName, scan)) {
+        // By name, as the drive's listings are.
+        for (uint32_t i = 1; i < scan->count; ++i)
+            for (uint32_t j = i; j > 0 && std::strcmp(scan->names[j - 1], scan->names[j]) > 0; --j) {
+                char swap[kMaxName];
+                std::strcpy(swap, scan->names[j]);
+                std::strcpy(scan->names[j], scan->names[j - 1]);
+                std::strcpy(scan->names[j - 1], swap);
+            }
+        for (uint32_t i = 0; i < scan->count; ++i) {
+            CountPtr<VqfImage> image;
+            if (readVqfFile(scan->names[i], image) && image.isValid())
+                images.append(image);
+        }
+        if (scan->skipped != 0)
+            gOtLog << "ReadingDir: " << static_cast<long>(scan->skipped) << " image files not read, a scan takes "
+                   << static_cast<long>(kMaxScanFiles) << '\n';
+    }
+    delete scan;
+    mUsb = images;
+    rebuildAll();
+    if (showMessage)
+        archiveClearTitleMessages();
+}
+
+bool VideoArchiveImageStore::findImageById(int32_t id, CountPtr<VqfImage>& out) const
+{
+    if (id == 0)
+        return false;
+    for (uint32_t i = 0; i < mFolder.count(); ++i) {
+        CountPtr<VqfImage> image;
+        if (mFolder.get(i, image) && getImageId(image) == id) {
+            out = image;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VideoArchiveImageStore::findOnDrive(int32_t id, bool usb, CountPtr<VqfImage>& out) const
+{
+    const Array<CountPtr<VqfImage>>& list = usb ? mUsb : mInternal;
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        CountPtr<VqfImage> image;
+        if (list.get(i, image) && getImageId(image) == id) {
+            out = image;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VideoArchiveImageStore::imageExists(int32_t id, bool usb) const
+{
+    CountPtr<VqfImage> image;
+    return findOnDrive(id, usb, image);
+}
+
+bool VideoArchiveImageStore::removeById(Array<CountPtr<VqfImage>>& list, int32_t id)
+{
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        CountPtr<VqfImage> image;
+        if (list.get(i, image) && getImageId(image) == id)
+            return list.removeAt(i);
+    }
+    return false;
+}
+
+void VideoArchiveImageStore::deleteFromDrive(int32_t id, bool usb)
+{
+    CountPtr<VqfImage> image;
+    if (!findOnDrive(id, usb, image))
+        return;
+    if (usb)
+        deleteImage(image);
+    else
+        deleteInternalImage(image);
+}
+
+void VideoArchiveImageStore::setNextId(uint32_t id)
+{
+    if (id == 0)
+        id = 1;
+    const uint32_t old = mNextId;
+    if (id < old && gFeatureList.isValid()) {
+        // Those ids will be given out again: their features let go of them.
+        for (int32_t i = 0; i < gFeatureList->getCount(); ++i) {
+            CountPtr<Feature> feature;
+            if (!gFeatureList->getAt(i, feature) || !feature.isValid() || feature->getType() != kVideoImageFeatureType)
+                continue;
+            VideoImageFeature& video = static_cast<VideoImageFeature&>(*feature);
+            const uint32_t shown = static_cast<uint32_t>(video.getImageId());
+            if (shown >= id && shown < old)
+                video.setImageId(0);
+        }
+    }
+    mNextId = id;
+    if (!sramWrite(kSection, "VA_NextId", static_cast<int32_t>(mNextId)))
+        gOtLog << "Unable to add VA_NextId to Sram" << '\n';
+}
+
+bool VideoArchiveImageStore::takeId(uint32_t& id)
+{
+    id = mNextId;
+    mNextId = mNextId == 0xFFFFFFFFu ? 1 : mNextId + 1;
+    if (!sramWrite(kSection, "VA_NextId", static_cast<int32_t>(mNextId)))
+        gOtLog << "Unable to add VA_NextId to Sram" << '\n';
+    return true;
+}
+
+int32_t VideoArchiveImageStore::findFreeId(int32_t startId, bool usb) const
+{
+    uint32_t id = startId == 0 ? 1 : static_cast<uint32_t>(startId);
+    while (imageExists(static_cast<int32_t>(id), usb) && id != 0xFFFFFFFFu)
+        ++id;
+    return static_cast<int32_t>(id);
+}
+
+bool VideoArchiveImageStore::storeImage(const CountPtr<VqfImage>& image, bool addToList)
+{
+    if (!image.isValid())
+        return false;
+    const uint32_t id = static_cast<uint32_t>(getImageId(image));
+    bool booked = false;
+    for (const Entry& e : mTable)
+        booked = booked || (e.used != 0 && e.kind == 1 && e.imageId == id);
+    for (uint32_t i = 0; !booked && i + 1 < kEntries; ++i) {
+        if (mTable[i].used == 0 && mTable[i + 1].used == 0) {
+            mTable[i] = Entry{1, 1, id};
+            mTable[i + 1] = Entry{1, 1, id};
+            booked = true;
+            writeTable();
+        }
+    }
+    if (!booked)
+        return false;
+    if (addToList) {
+        removeById(mInternal, static_cast<int32_t>(id));
+        mInternal.append(image);
+        rebuildAll();
+    }
+    return true;
+}
+
+bool VideoArchiveImageStore::saveImage(const CountPtr<VqfImage>& image, bool& cancelled, bool addToList)
+{
+    cancelled = false;
+    if (!gVideoArchive.isUsbDrive())
+        return storeImage(image, addToList);
+    if (gUsbDriveInstalled == 0) {
+        gVideoArchive.selectInternalDrive();
+        return false;
+    }
+    // The item file alone until the JPEG export exists.
+    if (!writeVqfFile(image, addToList))
+        return false;
+    if (addToList) {
+        removeById(mUsb, getImageId(image));
+        mUsb.append(image);
+        rebuildAll();
+    }
+    return true;
+}
+
+void VideoArchiveImageStore::deleteInternalImage(const CountPtr<VqfImage>& image)
+{
+    const uint32_t id = static_cast<uint32_t>(getImageId(image));
+    for (uint32_t i = 0; i < kEntries; ++i) {
+        if (mTable[i].used != 0 && mTable[i].kind == 1 && mTable[i].imageId == id) {
+            mTable[i].used = 0;
+            if (i + 1 < kEntries)
+                mTable[i + 1].used = 0;
+            writeTable();
+            removeById(mInternal, static_cast<int32_t>(id));
+            rebuildAll();
+            return;
+        }
+    }
+}
+
+void VideoArchiveImageStore::deleteImage(const CountPtr<VqfImage>& image)
+{
+    const int32_t id = getImageId(image);
+    char path[kMaxPath];
+    char name[32];
+    if (vqfPath(id, path, sizeof path, name, sizeof name))
+        std::remove(path);
+    removeById(mUsb, id);
+    rebuildAll();
+}
+
+void VideoArchiveImageStore::saveCurrentImage()
+{
+    if (!mCurrent.isValid())
+        return;
+    bool cancelled = false;
+    CountPtr<VqfImage> image = mCurrent;
+    mCurrent = CountPtr<VqfImage>();
+    saveImage(image, cancelled, false);
+}
+
+void VideoArchiveImageStore::clearInternalImages()
+{
+    mInternal.removeAll();
+    mFolder.removeAll();
+    rebuildList();
+}
+
+void VideoArchiveImageStore::setArchiveCrosshair(bool on)
+{
+    mArchiveCrosshair = on;
+    if (!sramWrite(kSection, "VA_ArchiveCrosshair", on))
+        gOtLog << "Unable to save VA_ArchiveCrosshair to Sram" << '\n';
+}
+
+bool VideoArchiveImageStore::archiveImage(CountPtr<VqfImage>& out, int32_t& id, const CaptureTime& time)
+{
+    const bool usb = gVideoArchive.isUsbDrive();
+    deleteFromDrive(static_cast<int32_t>(mNextId), usb);
+    CountPtr<VqfImage> image(new (std::nothrow) VqfImage);
+    CountPtr<VqfData> idItem = VqfImage::makeValue(VqfImage::kImageId, mNextId);
+    uint8_t timeBytes[VqfImage::kTimeBytes];
+    time.toBytes(timeBytes);
+    CountPtr<VqfData> timeItem = VqfImage::makeBlock(VqfImage::kArchiveTime, timeBytes, sizeof timeBytes);
+    CountPtr<VqfData> picture = VqfImage::makeBlock(VqfImage::kPicture, nullptr, VqfImage::kPictureBytes);
+    if (!image.isValid() || !idItem.isValid() || !timeItem.isValid() || !picture.isValid())
+        return false;
+    const uint16_t* video = gFrameBuffer.videoLayer();
+    const int stride = gFrameBuffer.videoWidth();
+    if (video != nullptr && stride >= int(VqfImage::kPictureWidth) &&
+        gFrameBuffer.videoHeight() >= int(VqfImage::kPictureHeight)) {
+        for (uint32_t row = 0; row < VqfImage::kPictureHeight; ++row)
+            std::memcpy(picture->mData + row * VqfImage::kPictureWidth * 2, video + row * stride,
+                        VqfImage::kPictureWidth * 2);
+    }
+    if (!image->mItems.append(idItem) || !image->mItems.append(picture) || !image->mItems.append(timeItem))
+        return false;
+    if (mArchiveCrosshair) {
+        const uint32_t mode = sramRead(kSection, "crosshairMode", uint8_t(0));
+        const uint32_t thickness = static_cast<uint32_t>(sramRead(kSection, "crosshairThickness", int32_t(1)));
+        const uint32_t color = sramRead(kSection, "crosshairColor", uint16_t(0));
+        CountPtr<VqfData> crosshair =
+            VqfImage::makeValue(VqfImage::kCrosshair, mode << 24 | (thickness & 0xFF) << 16 | color);
+        if (!crosshair.isValid() || !image->mItems.append(crosshair))
+            return false;
+    }
+    uint32_t taken = 0;
+    takeId(taken);
+    id = static_cast<int32_t>(taken);
+    out = image;
+    bool cancelled = false;
+    if (!saveImage(image, cancelled, false))
+        archiveMessage("ImageArchiveFull");
+    if (gVideoArchive.isUsbDrive())
+        mUsb.append(image);
+    else
+        mInternal.append(image);
+    rebuildAll();
+    return true;
+}
+
+bool VideoArchiveImageStore::showImage(const CountPtr<VqfImage>& image)
+{
+    CountPtr<VqfData> picture = getPicture(image);
+    if (!picture.isValid())
+        return false;
+    uint16_t* frame = allocateVideoFrame();
+    if (frame == nullptr)
+        return false;
+    std::memcpy(frame, picture->mData, VqfImage::kPictureBytes);
+    return true;
+}
+
+void VideoArchiveImageStore::rebuildList()
+{
+    gVideoArchive.setKeywordFilter(false);
+    gVideoArchiveImageList.clear();
+    for (uint32_t i = 0; i < mFolder.count(); ++i) {
+        CountPtr<VqfImage> image;
+        if (mFolder.get(i, image))
+            gVideoArchiveImageList.addEntry(image);
+    }
+    gVideoArchiveImageList.sort();
+}
+
+void VideoArchiveImageStore::searchKeywords(const Array<String>& words)
+{
+    gVideoArchiveImageList.clear();
+    for (uint32_t i = 0; i < mFolder.count(); ++i) {
+        CountPtr<VqfImage> image;
+        if (!mFolder.get(i, image))
+            continue;
+        uint32_t position = 0;
+        int32_t type = 0;
+        CountPtr<String> text;
+        bool hit = false;
+        while (!hit && nextText(image, position, type, text) && !text->isEmpty()) {
+            if (type != VqfImage::kKeywords)
+                continue;
+            const QuickString keywords(*text);
+            for (uint32_t w = 0; !hit && w < words.count(); ++w) {
+                String word;
+                words.get(w, word);
+                const QuickString narrow(word);
+                hit = narrow.length() != 0 && keywords.length() != 0 &&
+                      std::strstr(keywords.c_str(), narrow.c_str()) != nullptr;
+            }
+        }
+        if (hit)
+            gVideoArchiveImageList.addEntry(image);
+    }
+    gVideoArchiveImageList.sort();
+}

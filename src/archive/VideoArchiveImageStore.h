@@ -1,0 +1,124 @@
+#pragma once
+// The archived images in memory and their ids. Two drives: the USB drive, where each image is
+// the file "%ld.vqf" in the drive's "images" folder, and the internal image memory, whose 48
+// places are booked in pairs of a 96-entry storage table kept in the settings image. The store
+// shows the images of the controller's current drive as its folder, gives out running ids, saves,
+// reads and deletes images, and keeps the image last changed until the main view mode changes.
+
+#include <cstdint>
+
+#include "archive/VqfImage.h"
+#include "containers/Array.h"
+#include "containers/CountPtr.h"
+#include "string/String.h"
+
+class Feature;
+struct CaptureTime;
+
+class VideoArchiveImageStore {
+public:
+    static constexpr uint16_t kSection = 14;
+    static constexpr uint32_t kEntries = 96;
+    static constexpr uint32_t kTableBytes = kEntries * 12;  // 1,152
+    // A scan reads at most this many files; the rest are named in one log line.
+    static constexpr uint32_t kMaxScanFiles = 200;
+
+    struct Entry {
+        uint32_t used = 0;
+        uint32_t kind = 0;
+        uint32_t imageId = 0;
+    };
+
+    // Start-up and reset.
+    void load();
+    void resetStorageTable();
+
+    // Drives and folder.
+    void rebuildFolder();
+    void readDirectory(bool showMessage);
+    bool findImageById(int32_t id, CountPtr<VqfImage>& out) const;
+    bool imageExists(int32_t id, bool usb) const;
+    // The first image of that id on the named drive.
+    bool findOnDrive(int32_t id, bool usb, CountPtr<VqfImage>& out) const;
+    void deleteFromDrive(int32_t id, bool usb);
+
+    // Ids.
+    uint32_t getNextId() const { return mNextId; }
+    void setNextId(uint32_t id);
+    int32_t findFreeId(int32_t startId, bool usb) const;
+
+    // Saving and deleting.
+    bool archiveImage(CountPtr<VqfImage>& out, int32_t& id, const CaptureTime& time);
+    bool saveImage(const CountPtr<VqfImage>& image, bool& cancelled, bool addToList);
+    bool storeImage(const CountPtr<VqfImage>& image, bool addToList);
+    void deleteInternalImage(const CountPtr<VqfImage>& image);
+    void deleteImage(const CountPtr<VqfImage>& image);
+    void saveCurrentImage();
+    void clearInternalImages();
+
+    // The item file of the image in the drive's image folder, written whole or not at all.
+    // False (logged "Unable to write " and the name) when it cannot be written.
+    bool writeVqfFile(const CountPtr<VqfImage>& image, bool replace);
+    // One file of the image folder; false (nothing made) when it is missing, empty, larger than
+    // the bounds or unreadable.
+    bool readVqfFile(const char* name, CountPtr<VqfImage>& out) const;
+    // "<folder of the drive>/images"; made (owner only) when missing. False when it cannot be had.
+    static bool imageFolder(char* out, uint32_t size);
+
+    // Lookups on an image.
+    static int32_t getImageId(const CountPtr<VqfImage>& image);
+    static bool getArchiveTime(const CountPtr<VqfImage>& image, uint8_t out[36]);
+    static bool getText(const CountPtr<VqfImage>& image, int32_t type, CountPtr<String>& out);
+    static bool nextText(const CountPtr<VqfImage>& image, uint32_t& position, int32_t& type, CountPtr<String>& out);
+    static void countItems(const CountPtr<VqfImage>& image, int32_t& texts, int32_t& markups);
+    static uint32_t getMarkupCounter(const CountPtr<VqfImage>& image);
+    static bool getFeatureData(const CountPtr<VqfImage>& image, const CountPtr<Feature>& feature);
+    static CountPtr<VqfData> getPicture(const CountPtr<VqfImage>& image);
+    static void getDisplayName(const CountPtr<VqfImage>& image, String& out);
+    static bool getDateText(const CountPtr<VqfImage>& image, String& out);
+
+    // Changes to an image; a change that succeeds makes it the current image.
+    bool setText(const CountPtr<VqfImage>& image, int32_t type, const String& text);
+    bool addFeatureData(const CountPtr<VqfImage>& image, const CountPtr<Feature>& feature);
+    bool duplicateImage(const CountPtr<VqfImage>& source, CountPtr<VqfImage>& out);
+    bool copyProgramItems(const CountPtr<VqfImage>& destination, const CountPtr<VqfImage>& source);
+
+    // Puts the image's picture into the host shell's stored frame, which the video window shows
+    // while the controller shows a stored image; false when it has no picture.
+    static bool showImage(const CountPtr<VqfImage>& image);
+
+    // The image list of the shown folder, in folder order and sorted (the keyword filter off);
+    // the keyword search fills it with the images whose keywords hold one of the words.
+    void rebuildList();
+    void searchKeywords(const Array<String>& words);
+
+    // The feature list's first video image feature that shows the image.
+    static bool findFeatureOfImage(const CountPtr<VqfImage>& image, CountPtr<Feature>& out);
+
+    bool getArchiveCrosshair() const { return mArchiveCrosshair; }
+    void setArchiveCrosshair(bool on);
+
+    // The image folder after a search: the list shows these.
+    const Array<CountPtr<VqfImage>>& folder() const { return mFolder; }
+    const Array<CountPtr<VqfImage>>& internalImages() const { return mInternal; }
+    const Array<CountPtr<VqfImage>>& usbImages() const { return mUsb; }
+    const CountPtr<VqfImage>& currentImage() const { return mCurrent; }
+    const Entry& entry(uint32_t index) const { return mTable[index < kEntries ? index : 0]; }
+
+private:
+    bool writeTable();
+    bool takeId(uint32_t& id);
+    void rebuildAll();
+    static bool removeById(Array<CountPtr<VqfImage>>& list, int32_t id);
+
+    Entry mTable[kEntries];
+    Array<CountPtr<VqfImage>> mFolder;
+    Array<CountPtr<VqfImage>> mInternal;
+    Array<CountPtr<VqfImage>> mUsb;
+    uint32_t mEntryCount = kEntries;
+    uint32_t mNextId = 1;
+    CountPtr<VqfImage> mCurrent;
+    bool mArchiveCrosshair = false;
+};
+
+extern VideoArchiveImageStore gVideoArchiveImageStore;
