@@ -1988,7 +1988,7 @@ TEST(Wiring, aPlantedWaitingRowFails)
     for (const Case& c :
          {Case{"features", true}, Case{"screens", true}, Case{"nosuch", true}, Case{"partprograms", false},
           Case{"screens/NoSuchFile.cpp", false}, Case{"screens/MainState.cpp", true}, Case{"nosuch/File.cpp", true},
-          Case{"archive/File.cpp", true}}) {
+          Case{"partprograms/File.cpp", true}}) {
         const Waiting row{"ProgramLinks::isVideoAutoEnter", c.folder, [] {}};
         EXPECT_EQ(!folderFault(row, planned).empty(), c.fault) << c.folder;
     }
