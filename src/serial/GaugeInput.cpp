@@ -23,7 +23,7 @@ struct ErrorReply {
     bool axes[3];
 };
 const ErrorReply kErrorReplies[] = {
-    {"NG05", {true, true, true}},  {"NG07", {true, true, true}},  {"NG08", {true, true, true}},
+    {"NG05", {true, true, true}},    {"NG07", {true, true, true}},    {"NG08", {true, true, true}},
     {"X E20", {true, false, false}}, {"X F30", {true, false, false}}, {"Y E20", {false, true, false}},
     {"Y F30", {false, true, false}}, {"Z E20", {false, false, true}}, {"Z F30", {false, false, true}},
 };
@@ -86,8 +86,8 @@ void Rs232MitutoyoDevice::service()
     if (mReplyReceived) {
         mReplyReceived = false;
     } else if (mReportTimeouts && ++mTimeouts > kTimeoutsBeforeMessage) {
-        const int32_t answer = deviceLinks().showMessageBox(deviceText("MtiSerialTimeout"), 400, 170,
-                                                            kMessageButtonsOkDisable);
+        const int32_t answer =
+            deviceLinks().showMessageBox(deviceText("MtiSerialTimeout"), 400, 170, kMessageButtonsOkDisable);
         mReportTimeouts = answer != MessageBoxWindow::kAnswerDisable;
         mTimeouts = 0;
     }

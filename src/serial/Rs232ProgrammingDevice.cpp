@@ -97,11 +97,11 @@ void Rs232ProgrammingDevice::setPort(Rs232PortHandler* port)
     mCommandDevice.setPort(port);
 }
 
-uint16_t Rs232ProgrammingDevice::checksum(uint16_t length, uint16_t command, uint16_t sequence,
-                                          const uint8_t* payload, int32_t count)
+uint16_t Rs232ProgrammingDevice::checksum(uint16_t length, uint16_t command, uint16_t sequence, const uint8_t* payload,
+                                          int32_t count)
 {
-    uint32_t sum = (length & 0xFF) + (length >> 8) + (command & 0xFF) + (command >> 8) + (sequence & 0xFF) +
-                   (sequence >> 8);
+    uint32_t sum =
+        (length & 0xFF) + (length >> 8) + (command & 0xFF) + (command >> 8) + (sequence & 0xFF) + (sequence >> 8);
     for (int32_t i = 0; i < count; ++i)
         sum += payload[i];
     return uint16_t(sum);
@@ -415,8 +415,8 @@ void Rs232ProgrammingDevice::appendDownload()
     }
     const int32_t length = field(2);
     if (mTransferBuffer == nullptr || mTransferSize + length > mTransferCapacity) {
-        std::snprintf(message, sizeof message, "Error: index %ld plus size %ld is larger than %ld",
-                      long(mTransferSize), long(length), long(mTransferCapacity));
+        std::snprintf(message, sizeof message, "Error: index %ld plus size %ld is larger than %ld", long(mTransferSize),
+                      long(length), long(mTransferCapacity));
         replyText(13, message);
         return;
     }

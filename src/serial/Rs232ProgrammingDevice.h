@@ -72,8 +72,8 @@ private:
     uint8_t mHeader[8] = {};
     int32_t mHeaderCount = 0;
     uint8_t mPayload[kPayloadSize + 1] = {};
-    int32_t mPayloadCount = 0;    // bytes of the frame taken, stored or not
-    int32_t mPayloadStored = 0;   // bytes in mPayload
+    int32_t mPayloadCount = 0;   // bytes of the frame taken, stored or not
+    int32_t mPayloadStored = 0;  // bytes in mPayload
 
     // The most recent reply, for sending again.
     int32_t mLastCode = -1;

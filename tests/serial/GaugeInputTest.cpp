@@ -1,12 +1,12 @@
 // The gauge interface box, played by a peer on a pseudo terminal, polled by port 0's gauge device
 // on the fake host's stepped clock.
+#include "serial/GaugeInput.h"
 #include "SerialTestSupport.h"
 #include "devices/DeviceHost.h"
 #include "devices/DeviceLinks.h"
 #include "geometry/SettingsSandbox.h"
 #include "misc/SetupSettings.h"
 #include "platform/host/FakeHost.h"
-#include "serial/GaugeInput.h"
 #include "serial/Rs232PortTable.h"
 #include "serial/SerialPorts.h"
 #include "ui/MessageBoxWindow.h"

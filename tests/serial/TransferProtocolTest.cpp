@@ -1,12 +1,18 @@
 // The service program's frames, sent by a peer on a pseudo terminal to port 0's transfer device,
 // against the real grid table, artifact grid and settings image.
 #include "SerialTestSupport.h"
+#include "devices/DeviceHost.h"
 #include "devices/DeviceLinks.h"
 #include "errorcomp/AcfGrid.h"
 #include "errorcomp/ErrorCompLinks.h"
 #include "errorcomp/Nlec.h"
+#include "features/CircleFeature.h"
+#include "features/FeatureList.h"
+#include "geometry/ProbeTip.h"
 #include "geometry/SettingsSandbox.h"
 #include "misc/SystemConfig.h"
+#include "platform/host/FakeHost.h"
+#include "screens/MainState.h"
 #include "serial/Rs232PortTable.h"
 #include "serial/Rs232ProgrammingDevice.h"
 #include "storage/SramApi.h"
@@ -43,12 +49,21 @@ public:
 std::string frame(uint16_t command, uint16_t sequence, const std::string& payload, int32_t checksum = -1)
 {
     const uint16_t length = uint16_t(payload.size());
-    const uint16_t sum = checksum >= 0 ? uint16_t(checksum)
-                                       : Rs232ProgrammingDevice::checksum(
-                                             length, command, sequence,
-                                             reinterpret_cast<const uint8_t*>(payload.data()), int32_t(payload.size()));
-    std::string out = {'~', '~', char(sum & 0xFF), char(sum >> 8), char(length & 0xFF), char(length >> 8),
-                       char(command & 0xFF), char(command >> 8), char(sequence & 0xFF), char(sequence >> 8)};
+    const uint16_t sum = checksum >= 0
+                             ? uint16_t(checksum)
+                             : Rs232ProgrammingDevice::checksum(length, command, sequence,
+                                                                reinterpret_cast<const uint8_t*>(payload.data()),
+                                                                int32_t(payload.size()));
+    std::string out = {'~',
+                       '~',
+                       char(sum & 0xFF),
+                       char(sum >> 8),
+                       char(length & 0xFF),
+                       char(length >> 8),
+                       char(command & 0xFF),
+                       char(command >> 8),
+                       char(sequence & 0xFF),
+                       char(sequence >> 8)};
     // Every frame carries a payload byte: a length-0 frame a pad byte, counted in the checksum.
     return out + (payload.empty() ? std::string(1, '\0') : payload);
 }
@@ -86,9 +101,9 @@ protected:
         reply.code = u16(6);
         reply.sequence = u16(8);
         reply.payload = mPort.exchange("", u16(4), timeoutMs);
-        reply.sound = u16(2) == Rs232ProgrammingDevice::checksum(
-                                    u16(4), u16(6), u16(8), reinterpret_cast<const uint8_t*>(reply.payload.data()),
-                                    int32_t(reply.payload.size()));
+        reply.sound = u16(2) == Rs232ProgrammingDevice::checksum(u16(4), u16(6), u16(8),
+                                                                 reinterpret_cast<const uint8_t*>(reply.payload.data()),
+                                                                 int32_t(reply.payload.size()));
         return reply;
     }
 
@@ -329,6 +344,88 @@ TEST_F(TransferProtocol, aGridTableGoesDownAndComesBack)
             EXPECT_EQ(back[i], lines[i]) << i;
         }
     }
+}
+
+// Test points go to the measurement as three numbers, or nine (position, -, direction, -, radius);
+// any other count, or a number that is not finite, enters nothing; the answer is "Ok" always.
+TEST_F(TransferProtocol, testPointsEnterTheMeasurement)
+{
+    KeepGlobal<bool> keepMeasuring{gMeasuring};
+    KeepGlobal<CountPtr<Feature>> keepFeature{gMeasuredFeature};
+    KeepGlobal<int32_t> keepEntered{gPointsEntered};
+    KeepGlobal<int32_t> keepNeeded{gPointsNeeded};
+    KeepGlobal<CountPtr<ProbedPointList>> keepPoints{gMeasurePoints};
+    gMeasuring = true;
+    gMeasuredFeature = CountPtr<Feature>(new CircleFeature);
+    gPointsEntered = 0;
+    gPointsNeeded = 99;
+    struct Case {
+        const char* text;
+        bool enters;
+        PosVec position;
+        PosVec direction;
+        double radius;
+    } cases[] = {
+        {"1 2 3", true, PosVec(1, 2, 3), PosVec(1, 0, 0), 0.0},
+        {"1 2 3 ", false, {}, {}, 0.0},
+        {"1\t2", false, {}, {}, 0.0},
+        {"4 5 6 0 0 1 0 0 0.25", true, PosVec(4, 5, 6), PosVec(0, 1, 0), 0.25},
+        {"4 5 6 0 0 1 0 0", false, {}, {}, 0.0},
+        {"nan 2 3", false, {}, {}, 0.0},
+        {"1e999 2 3", false, {}, {}, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int32_t before = gPointsEntered;
+        EXPECT_EQ(ask(34, c.text).payload, "Ok");
+        ASSERT_EQ(gPointsEntered, before + (c.enters ? 1 : 0));
+        if (!c.enters)
+            continue;
+        ProbedPt point;
+        ASSERT_TRUE(gMeasurePoints.isValid() && gMeasurePoints->getAt(gPointsEntered - 1, point));
+        EXPECT_EQ(point.getPosition(), c.position);
+        EXPECT_DOUBLE_EQ(point.getDirection().x(), c.direction.x());
+        EXPECT_DOUBLE_EQ(point.getDirection().y(), c.direction.y());
+        ASSERT_TRUE(point.getTip().isValid());
+        EXPECT_DOUBLE_EQ(point.getTip()->getMajorRadius(), c.radius);
+    }
+    // Their bytes are summed.
+    uint16_t sum = 0;
+    for (char ch : std::string("1 2 3"))
+        sum = uint16_t(sum + uint8_t(ch));
+    EXPECT_EQ(ask(33, "0").payload, "1");
+    ask(34, "1 2 3");
+    EXPECT_EQ(ask(35, "").payload, std::to_string(sum));
+}
+
+// The artifact grid's lines are parsed as they come; a rejected one is answered 8.
+TEST_F(TransferProtocol, artifactGridLinesAreParsed)
+{
+    EXPECT_EQ(ask(36, "0").payload, "1");
+    struct Case {
+        const char* line;
+        int32_t code;
+        const char* reply;
+    } cases[] = {{" ", 8, "Invalid Line"}, {"serpentinedata", 37, "Ok"}, {"nan 1", 8, "Invalid Line"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Reply reply = ask(37, c.line);
+        EXPECT_EQ(reply.code, c.code);
+        EXPECT_EQ(reply.payload, c.reply);
+    }
+    EXPECT_EQ(ask(38, "").code, 38);
+    EXPECT_EQ(mLinks.boxes, std::vector<std::string>{"CheckPC"});
+}
+
+// The wait before a baud change counts by difference: it holds across the tick wrap.
+TEST_F(TransferProtocol, theBaudWaitHoldsAcrossTheTickWrap)
+{
+    FakeHost host(0xFFFFFF00u);
+    setDeviceHost(&host);
+    EXPECT_EQ(ask(28, "38400").code, 28);
+    EXPECT_GE(uint32_t(host.tickCount() - 0xFFFFFF00u), 250u);
+    EXPECT_EQ(mPort.port().getBaudRate(), 38400);
+    setDeviceHost(nullptr);
 }
 
 }  // namespace
