@@ -93,8 +93,7 @@ Value angle(double radians, bool half = false)
 {
     Value value;
     if (gDisplaySettings.isValid())
-        setText(value,
-                half ? gDisplaySettings->formatHalfAngle(radians) : gDisplaySettings->formatAngle(radians),
+        setText(value, half ? gDisplaySettings->formatHalfAngle(radians) : gDisplaySettings->formatAngle(radians),
                 Unit::Angle);
     return value;
 }
@@ -323,8 +322,8 @@ void getProbeHitPosition(PosVec& out)
     }
     const int32_t p = gSystemProjection.getCode();
     double position[3] = {out.x(), out.y(), out.z()};
-    const bool alongAxis = displayMode() == 0 || (k == 2 && (p == 0 || p == 4 || p == 3)) || (p == 1 && k == 0) ||
-                           (p == 2 && k == 1);
+    const bool alongAxis =
+        displayMode() == 0 || (k == 2 && (p == 0 || p == 4 || p == 3)) || (p == 1 && k == 0) || (p == 2 && k == 1);
     if (alongAxis) {
         position[k] += u[k] >= 0.0 ? r : -r;
     } else {

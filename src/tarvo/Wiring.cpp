@@ -34,6 +34,7 @@ const Wiring kWirings[] = {
     {"MainSetupLinks", installSetupLinks, restoreSetupLinks},
     {"ExtraMenuLinks", installExtraMenuLinks, restoreExtraMenuLinks},
     {"MainMachineLinks", installMachineLinks, restoreMachineLinks},
+    {"EmbeddedBoardLinks, QuickActionLinks", installSerialLinks, restoreSerialLinks},
 };
 
 }  // namespace

@@ -50,3 +50,5 @@ void installExtraMenuLinks();
 void restoreExtraMenuLinks();
 void installMachineLinks();
 void restoreMachineLinks();
+void installSerialLinks();
+void restoreSerialLinks();

@@ -1,5 +1,6 @@
 // The data output as a peer on port 0's pseudo terminal receives it: positions, axis values of
 // marked features, feature data and the fixed-format senders.
+#include "serial/DataOutput.h"
 #include "SerialTestSupport.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
@@ -14,7 +15,6 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "screens/PadCommands.h"
-#include "serial/DataOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -202,8 +202,8 @@ TEST_F(DataOutput, markedFeaturesSendTheirValues)
     listed(second, true);
     ParamList arguments, registered;
     sendTwoEvent(arguments, registered);
-    const std::string expected = "X " + linear(1) + " mm\r\nY " + linear(2) + " mm\r\nX " + linear(3) + " mm\r\nY " +
-                                 linear(4) + " mm\r\n";
+    const std::string expected =
+        "X " + linear(1) + " mm\r\nY " + linear(2) + " mm\r\nX " + linear(3) + " mm\r\nY " + linear(4) + " mm\r\n";
     EXPECT_EQ(received(expected.size()), expected);
 }
 

@@ -17,6 +17,7 @@
 #include "serial/Rs232ProgrammingDevice.h"
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
+#include "support/TransferFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,7 @@
 
 namespace {
 
-struct Reply {
-    int32_t code = -1;
-    uint16_t sequence = 0;
-    std::string payload;
-    bool sound = false;  // the checksum holds
-};
+using Reply = TransferReply;
 
 // Message boxes recorded by text; a restart request counted.
 class Recorder : public DeviceLinks, public TransferLinks {
@@ -48,24 +44,7 @@ public:
 
 std::string frame(uint16_t command, uint16_t sequence, const std::string& payload, int32_t checksum = -1)
 {
-    const uint16_t length = uint16_t(payload.size());
-    const uint16_t sum = checksum >= 0
-                             ? uint16_t(checksum)
-                             : Rs232ProgrammingDevice::checksum(length, command, sequence,
-                                                                reinterpret_cast<const uint8_t*>(payload.data()),
-                                                                int32_t(payload.size()));
-    std::string out = {'~',
-                       '~',
-                       char(sum & 0xFF),
-                       char(sum >> 8),
-                       char(length & 0xFF),
-                       char(length >> 8),
-                       char(command & 0xFF),
-                       char(command >> 8),
-                       char(sequence & 0xFF),
-                       char(sequence >> 8)};
-    // Every frame carries a payload byte: a length-0 frame a pad byte, counted in the checksum.
-    return out + (payload.empty() ? std::string(1, '\0') : payload);
+    return transferFrame(command, sequence, payload, checksum);
 }
 
 class TransferProtocol : public ::testing::Test {
@@ -94,16 +73,11 @@ protected:
     Reply askFrame(const std::string& bytes, int32_t timeoutMs = 2000)
     {
         Reply reply;
-        const std::string header = mPort.exchange(bytes, 10, timeoutMs);
-        if (header.size() < 10)
+        std::string got = mPort.exchange(bytes, 10, timeoutMs);
+        if (got.size() < 10)
             return reply;
-        auto u16 = [&](std::size_t at) { return uint16_t(uint8_t(header[at]) | (uint8_t(header[at + 1]) << 8)); };
-        reply.code = u16(6);
-        reply.sequence = u16(8);
-        reply.payload = mPort.exchange("", u16(4), timeoutMs);
-        reply.sound = u16(2) == Rs232ProgrammingDevice::checksum(u16(4), u16(6), u16(8),
-                                                                 reinterpret_cast<const uint8_t*>(reply.payload.data()),
-                                                                 int32_t(reply.payload.size()));
+        got += mPort.exchange("", transferField(got, 4), timeoutMs);
+        takeTransferReply(got, reply);
         return reply;
     }
 
