@@ -2,7 +2,6 @@
 // program for its version, moves a grid table and receives a measured circle; closing the program
 // ends the port's threads.
 #include "ShellRoad.h"
-#include "errorcomp/Nlec.h"
 #include "features/FeatureList.h"
 #include "module/CommandBus.h"
 #include "programs/ProgramManager.h"
@@ -45,6 +44,21 @@ void firstStartWithoutGauge()
     gMainStarted = false;
 }
 
+// The unit's "tarvo.ini" names the peer's pseudo terminal as port 0; the unit starts once.
+bool portZeroOn(PtyPeer& peer, TempDir& home)
+{
+    if (!peer.isOpen())
+        return false;
+    FILE* ini = std::fopen(home.file("tarvo.ini").c_str(), "wb");
+    if (ini == nullptr)
+        return false;
+    std::fprintf(ini, "[Uart0]\nEmulated=0\nDevice=%s\n", peer.slavePath().c_str());
+    std::fclose(ini);
+    firstStartWithoutGauge();
+    peer.drain(50);
+    return true;
+}
+
 void serialRoadIdle(void*)
 {
     if (shellRoad::answerNo() || !gMainStarted)
@@ -63,14 +77,7 @@ TEST(SerialRoad, aHostOnAPseudoTerminalIsAnsweredByTheRunningProgram)
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
     PtyPeer peer;
-    ASSERT_TRUE(peer.isOpen());
-    FILE* ini = std::fopen(home.file("tarvo.ini").c_str(), "wb");
-    ASSERT_NE(ini, nullptr);
-    std::fprintf(ini, "[Uart0]\nEmulated=0\nDevice=%s\n", peer.slavePath().c_str());
-    std::fclose(ini);
-
-    firstStartWithoutGauge();
-    peer.drain(50);
+    ASSERT_TRUE(portZeroOn(peer, home));
     const int32_t before = threadsNamed("Uart");
     gSerialRoad = SerialRoad();
     gSerialRoad.peer = &peer;
@@ -243,35 +250,14 @@ TEST(SerialRoad, aHostMovesAGridTableAndReceivesAMeasuredCircle)
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
     PtyPeer peer;
-    ASSERT_TRUE(peer.isOpen());
-    FILE* ini = std::fopen(home.file("tarvo.ini").c_str(), "wb");
-    ASSERT_NE(ini, nullptr);
-    std::fprintf(ini, "[Uart0]\nEmulated=0\nDevice=%s\n", peer.slavePath().c_str());
-    std::fclose(ini);
-    firstStartWithoutGauge();
-    peer.drain(50);
+    ASSERT_TRUE(portZeroOn(peer, home));
     ASSERT_FALSE(gSystemConfig.isMitutoyoSerialAvailable());
 
     gTransfer = TransferRoad();
     gTransfer.peer = &peer;
-    T_nlec source;
-    source.reset();
-    source.setLoaded();
-    source.setGridSize(2, 2);
-    source.setBlockSize(10, 10);
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 2; ++c)
-            source.setStation(r, c, 0.001 * (c + 1), -0.002 * (r + 1));
-    ASSERT_GT(source.beginFileSend(), 0);
-    char line[1024];
-    for (int32_t result = 1; result == 1;) {
-        const char* error = nullptr;
-        result = source.writeFile(line, sizeof line, error);
-        ASSERT_NE(result, 0) << error;
-        gTransfer.lines.emplace_back(line);
-        for (const char* p = line; *p != 0; ++p)
-            gTransfer.sum = uint16_t(gTransfer.sum + uint8_t(*p));
-    }
+    gTransfer.lines = sampleGridFile();
+    ASSERT_FALSE(gTransfer.lines.empty());
+    gTransfer.sum = byteSum(gTransfer.lines);
     // Nothing is recorded: FINISH lists the circle without asking about a program.
     const bool locked = gProgramManager.isLocked();
     gProgramManager.setLocked(true);

@@ -270,27 +270,9 @@ TEST_F(TransferProtocol, onlyTheFastBaudRatesAreTaken)
 TEST_F(TransferProtocol, aGridTableGoesDownAndComesBack)
 {
     EXPECT_EQ(ask(16, "").payload, "No Nlec Data Available");
-    T_nlec source;
-    source.reset();
-    source.setLoaded();
-    source.setGridSize(2, 2);
-    source.setBlockSize(10, 10);
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 2; ++c)
-            source.setStation(r, c, 0.001 * (c + 1), -0.002 * (r + 1));
-    std::vector<std::string> lines;
-    ASSERT_GT(source.beginFileSend(), 0);
-    char line[1024];
-    for (int32_t result = 1; result == 1;) {
-        const char* error = nullptr;
-        result = source.writeFile(line, sizeof line, error);
-        ASSERT_NE(result, 0) << error;
-        lines.emplace_back(line);
-    }
-    uint16_t sum = 0;
-    for (const std::string& l : lines)
-        for (char c : l)
-            sum = uint16_t(sum + uint8_t(c));
+    const std::vector<std::string> lines = sampleGridFile();
+    ASSERT_FALSE(lines.empty());
+    const uint16_t sum = byteSum(lines);
     EXPECT_EQ(ask(5, std::to_string(sum)).code, 5);
     for (const std::string& l : lines) {
         const Reply r = ask(6, l);
