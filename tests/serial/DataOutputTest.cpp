@@ -5,6 +5,7 @@
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
+#include "geometry/DatumLinks.h"
 #include "geometry/MathCircle.h"
 #include "geometry/MathLine.h"
 #include "geometry/MathSlot.h"
@@ -290,6 +291,30 @@ TEST_F(DataOutput, theProbeHitIsCompensatedByTheTipRadius)
     getProbeHitPosition(compensated);
     EXPECT_NEAR(compensated.x(), raw.x() - 0.5, 1e-12);
     EXPECT_NEAR(compensated.y(), raw.y(), 1e-12);
+}
+
+// "ZeroTwo": without a current feature the DRO zeroes X and Y; with one the datum zeroes on it.
+TEST_F(DataOutput, zeroTwoZeroesOnTheCurrentFeatureOrTheDro)
+{
+    struct Zeroes : DatumLinks {
+        void zeroAxes(int32_t code) override { calls.push_back("axes " + std::to_string(code)); }
+        bool zeroOnFeature(int32_t id, const CountPtr<MathFeat>& result, int32_t code) override
+        {
+            calls.push_back("feature " + std::to_string(id) + " " + std::to_string(code) +
+                            (result.isValid() ? " result" : ""));
+            return true;
+        }
+        std::vector<std::string> calls;
+    } zeroes;
+    setDatumLinks(&zeroes);
+    ParamList arguments, registered;
+    EXPECT_EQ(zeroTwoEvent(arguments, registered), 0);
+    CountPtr<Feature> circle = listed(new ValuedFeature(new MathCircle, "C1"), false);
+    gFeatureList->selectLast();
+    EXPECT_EQ(zeroTwoEvent(arguments, registered), 0);
+    setDatumLinks(nullptr);
+    EXPECT_EQ(zeroes.calls,
+              (std::vector<std::string>{"axes 3", "feature " + std::to_string(circle->getId()) + " 3 result"}));
 }
 
 }  // namespace

@@ -38,6 +38,14 @@ public:
         return 3;
     }
     void requestRestart() override { ++restarts; }
+    bool cameraFrameSize(int32_t& width, int32_t& height) override
+    {
+        width = 128;
+        height = 2;
+        return true;
+    }
+    // The top row white, the next black.
+    uint8_t cameraGreyPixel(int32_t, int32_t y) override { return y == 0 ? 0xFF : 0; }
     std::vector<std::string> boxes;
     int32_t restarts = 0;
 };
@@ -196,6 +204,13 @@ TEST_F(TransferProtocol, uploadsComeInChunksThenTheSum)
     EXPECT_EQ(chunk.code, 21);
     EXPECT_EQ(chunk.payload, std::string(40, '\0'));
     EXPECT_EQ(ask(21, "").code, 22);
+
+    // The camera picture, top row first; 128 bytes of 0xFF take 128 off the sum.
+    EXPECT_EQ(ask(20, "39").payload, "256");
+    EXPECT_EQ(ask(21, "").payload, std::string(128, '\xFF'));
+    EXPECT_EQ(mDevice.getDataChecksum(), uint16_t(-128));
+    EXPECT_EQ(ask(21, "").payload, std::string(128, '\0'));
+    EXPECT_EQ(ask(21, "").payload, std::to_string(uint16_t(-128)));
 }
 
 // The settings image goes up in 128-byte chunks, each summed as signed bytes; sent back, it is
@@ -376,10 +391,10 @@ TEST_F(TransferProtocol, artifactGridLinesAreParsed)
 // The wait before a baud change counts by difference: it holds across the tick wrap.
 TEST_F(TransferProtocol, theBaudWaitHoldsAcrossTheTickWrap)
 {
-    FakeHost host(0xFFFFFF00u);
+    FakeHost host(0xFFFFFFA0u);
     setDeviceHost(&host);
     EXPECT_EQ(ask(28, "38400").code, 28);
-    EXPECT_GE(uint32_t(host.tickCount() - 0xFFFFFF00u), 250u);
+    EXPECT_GE(uint32_t(host.tickCount() - 0xFFFFFFA0u), 250u);
     EXPECT_EQ(mPort.port().getBaudRate(), 38400);
     setDeviceHost(nullptr);
 }
