@@ -14,6 +14,7 @@
 #include "misc/SystemConfig.h"
 #include "posvec/PosVec.h"
 #include "programs/ProgramStepSystemSettings.h"
+#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
@@ -67,15 +68,8 @@ ScrBitmap* zeroButtonFace()
 
 int32_t displayMode() { return gDisplaySettings.isValid() ? gDisplaySettings->getDisplayMode() : 0; }
 
-// The stage position in part coordinates, as the DRO shows it.
-void droPosition(double& x, double& y, double& z)
-{
-    PosVec part;
-    gCoordinateConverter.getPartPosition(part);
-    x = part.x();
-    y = part.y();
-    z = part.z();
-}
+// The position the DRO shows, the data output's (the serial module's).
+void droPosition(double& x, double& y, double& z) { mainMachineLinks().displayedPosition(x, y, z); }
 
 String resetText() { return String("))))))))))"); }
 

@@ -1,5 +1,6 @@
 #include "screens/MainScreenLinks.h"
 
+#include "geometry/CoordinateConverter.h"
 #include "module/NotConnected.h"
 #include "string/String.h"
 
@@ -59,6 +60,16 @@ void MainProbeLinks::closeProbeWindow(int32_t) { logNotConnected("MainProbeLinks
 void MainMachineLinks::initializeCnc() { logNotConnected("MainMachineLinks::initializeCnc"); }
 
 void MainMachineLinks::serviceSerialPorts() { logNotConnected("MainMachineLinks::serviceSerialPorts"); }
+
+void MainMachineLinks::displayedPosition(double& x, double& y, double& z)
+{
+    logNotConnected("MainMachineLinks::displayedPosition");
+    PosVec part;
+    gCoordinateConverter.getPartPosition(part);
+    x = part.x();
+    y = part.y();
+    z = part.z();
+}
 
 bool MainMachineLinks::serviceOpticalEdge()
 {

@@ -62,6 +62,9 @@ public:
     virtual void initializeCnc();
     // Received bytes to their devices, then every serial device's service.
     virtual void serviceSerialPorts();
+    // The position the DRO shows: the data output's, with the probe hit, the video edge's held
+    // position and the distance to a followed guide target; the default is the part position.
+    virtual void displayedPosition(double& x, double& y, double& z);
     // One optical-edge service step; its result is the idle tick's.
     virtual bool serviceOpticalEdge();
     // The optical-edge sensor's keys (ENTER, QUIT) when no DRO row took them; true when used.

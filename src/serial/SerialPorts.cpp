@@ -1,7 +1,9 @@
 #include "serial/SerialPorts.h"
 
 #include "misc/SetupSettings.h"
+#include "serial/GaugeInput.h"
 #include "serial/Rs232PortTable.h"
+#include "serial/Rs232ProgrammingDevice.h"
 #include "serial/WinRs232PortHandler.h"
 
 #include <new>
@@ -9,6 +11,8 @@
 namespace {
 constexpr int32_t kReadBufferSize = 1024;
 constexpr int32_t kSettingsChanged = 3;
+// Port 0's transfer protocol: it owns the port's input and passes text on to host commands.
+Rs232ProgrammingDevice* gProgrammingDevice = nullptr;
 }  // namespace
 
 bool openSerialPort0()
@@ -20,6 +24,9 @@ bool openSerialPort0()
             return false;
         }
         gRs232PortTable.configure(0, 115200, 8, 0, 1, 0);
+        gProgrammingDevice = new (std::nothrow) Rs232ProgrammingDevice();
+        if (gProgrammingDevice != nullptr)
+            gRs232PortTable.attachDevice(gProgrammingDevice, 0, false);
     }
     if (gSetupSettings.isValid())
         gSetupSettings->configureSerialPort();
@@ -41,6 +48,9 @@ void closeSerialPorts()
 {
     for (int32_t index = 0; index < Rs232PortTable::kPorts; ++index)
         delete gRs232PortTable.detachHandler(index);
+    delete gProgrammingDevice;
+    gProgrammingDevice = nullptr;
+    releaseMitutoyoGauge();
 }
 
 bool sendSerialSettingsChanged() { return gRs232PortTable.sendDeviceCommand(kSettingsChanged, 0, nullptr, 0); }

@@ -360,3 +360,8 @@ bool loadSettingsFile()
     }
     return true;
 }
+
+bool sramLoadImage(const uint8_t* bytes, uint32_t length)
+{
+    return gSramManager != nullptr && gSramManager->loadImageBytes(bytes, length);
+}

@@ -73,3 +73,5 @@ bool sramWrite(uint16_t section, uint16_t key, const void* data, uint32_t length
 // file that is exactly one sound image; anything else returns false and changes nothing.
 bool saveSettingsFile();
 bool loadSettingsFile();
+// A whole image received from a peer, checked as a "settings.bin" is; false changes nothing.
+bool sramLoadImage(const uint8_t* bytes, uint32_t length);

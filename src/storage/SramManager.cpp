@@ -201,6 +201,18 @@ bool SramManager::loadImageFile(const char* path)
     return adoptCandidate(candidate);
 }
 
+bool SramManager::loadImageBytes(const uint8_t* bytes, uint32_t length)
+{
+    if (bytes == nullptr || length == 0 || length > kImageSize || mImage == nullptr)
+        return false;
+    uint8_t* candidate = new (std::nothrow) uint8_t[kImageSize];
+    if (candidate == nullptr)
+        return false;
+    std::memcpy(candidate, bytes, length);
+    std::memset(candidate + length, 0, kImageSize - length);
+    return adoptCandidate(candidate);
+}
+
 // Takes ownership of candidate. The candidate gets its own manager, which moves its links to
 // this program's base; only a candidate that passes every check replaces the image in use.
 bool SramManager::adoptCandidate(uint8_t* candidate)

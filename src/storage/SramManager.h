@@ -72,6 +72,8 @@ public:
     // the image in use is left as it was.
     bool saveImageFile(const char* path) const;
     bool loadImageFile(const char* path);
+    // The same for an image received whole: its bytes, zeros after them up to the image size.
+    bool loadImageBytes(const uint8_t* bytes, uint32_t length);
 
     // The image's first-section offset as the manager holds it (0 while there is none).
     uint32_t getFirstSectionOffset() const { return mFirstSection; }

@@ -12,6 +12,7 @@
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "serial/GaugeInput.h"
 #include "serial/SerialPorts.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
@@ -57,6 +58,7 @@ public:
 
     bool openSerialPort0() override { return ::openSerialPort0(); }
     void closeSerialPorts() override { ::closeSerialPorts(); }
+    void attachMitutoyoGauge() override { ::attachMitutoyoGauge(); }
 };
 
 ProductDeviceLinks gDeviceLinks;

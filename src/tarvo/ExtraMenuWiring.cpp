@@ -5,12 +5,18 @@
 
 #include "screens/SetupPage.h"
 #include "screens/ToolBarLinks.h"
+#include "serial/DataOutput.h"
 
 namespace {
 
 class ProductExtraMenuLinks final : public ExtraMenuLinks {
 public:
     void leaveSetupForConfigurator() override { leaveSetupCentre(); }
+    void sendValue(char letter) override
+    {
+        const char name[2] = {letter, '\0'};
+        sendPositionLine(String(name));
+    }
 };
 
 ProductExtraMenuLinks gExtraMenuLinks;

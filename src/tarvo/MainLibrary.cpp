@@ -28,6 +28,7 @@
 #include "screens/ProgramListCommands.h"
 #include "screens/ToolBarCommands.h"
 #include "screens/TouchScreenCalibration.h"
+#include "serial/DataOutput.h"
 #include "setup/DebugPage.h"
 #include "setup/EncodersPage.h"
 #include "setup/SetupItemList.h"
@@ -205,11 +206,11 @@ constexpr EventRow kEvents[] = {
     {"MeasureCircle", 128, true, measureCircleEvent},
     {"SendAll", 128, true, sendAllEvent},
     {"PaintModalWindow", 192, false, paintModalWindowEventHandler},
-    {"SendTwo", 128, true, nullptr},
-    {"ZeroTwo", 128, true, nullptr},
+    {"SendTwo", 128, true, sendTwoEvent},
+    {"ZeroTwo", 128, true, zeroTwoEvent},
     {"ShowProgEndMsg", 128, true, showProgEndMsgEvent},
-    {"SendThreePlus", 128, true, nullptr},
-    {"SendFourPlus", 128, true, nullptr},
+    {"SendThreePlus", 128, true, sendThreePlusEvent},
+    {"SendFourPlus", 128, true, sendFourPlusEvent},
 };
 // clang-format on
 

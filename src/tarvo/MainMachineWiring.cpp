@@ -1,9 +1,10 @@
 // What the main screens ask of the machine's modules: the magnifications answer from the video
-// module, the main loop's serial service from the serial ports; the optical edge and the CNC layer
+// module, the main loop's serial service and the DRO's displayed position from the serial ports; the optical edge and the CNC layer
 // keep the defaults until they exist.
 #include "tarvo/Wiring.h"
 
 #include "screens/MainScreenLinks.h"
+#include "serial/DataOutput.h"
 #include "serial/SerialPorts.h"
 #include "string/String.h"
 #include "video/Magnification.h"
@@ -13,6 +14,7 @@ namespace {
 class ProductMainMachineLinks final : public MainMachineLinks {
 public:
     void serviceSerialPorts() override { ::serviceSerialPorts(); }
+    void displayedPosition(double& x, double& y, double& z) override { getDisplayedPosition(x, y, z); }
     int32_t magnificationCount() override { return static_cast<int32_t>(gMagnificationList.getCount()); }
     bool currentMagnification(String& label, int32_t& halvaneType) override
     {

@@ -39,6 +39,7 @@ const Wiring kWirings[] = {
     {"Printer settings", installPrinter, restorePrinter},
     {"ImageArchiveLinks, MainArchiveLinks, MainViewLinks, DriveChangeLinks, ToolBarArchiveLinks, ShellParts archive",
      installArchiveLinks, restoreArchiveLinks},
+    {"EmbeddedBoardLinks, QuickActionLinks", installSerialLinks, restoreSerialLinks},
 };
 
 }  // namespace

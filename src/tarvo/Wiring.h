@@ -59,3 +59,5 @@ void installProbeLinks();
 void restoreProbeLinks();
 void installArchiveLinks();
 void restoreArchiveLinks();
+void installSerialLinks();
+void restoreSerialLinks();

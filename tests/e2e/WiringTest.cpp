@@ -104,8 +104,10 @@
 #include "screens/SetupPage.h"
 #include "screens/ToolBarLinks.h"
 #include "screens/TouchScreenCalibration.h"
+#include "serial/DataOutput.h"
 #include "serial/Rs232PortHandler.h"
 #include "serial/Rs232PortTable.h"
+#include "serial/Rs232ProgrammingDevice.h"
 #include "setup/DebugPage.h"
 #include "setup/EncodersPage.h"
 #include "setup/SetupWindow.h"
@@ -1494,15 +1496,21 @@ void serialPortsAnswerTheHost()
     EXPECT_EQ(port->getParity(), 2);
     gSetupSettings->configureSerialPort();
     // An emulated port receives nothing, so its writer thread never fills this ring: the test may.
+    const std::string file = std::string(std::getenv("TARVO_HOME")) + "/COM1_debug.txt";
+    auto fileText = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    // What earlier checks sent stays in the file.
+    const std::size_t before = fileText().size();
     for (char c : std::string("VERSION\r"))
         port->rxList().push(uint8_t(c));
     mainMachineLinks().serviceSerialPorts();
-    const std::string file = std::string(std::getenv("TARVO_HOME")) + "/COM1_debug.txt";
     std::string text;
     for (int32_t ms = 0; ms < 2000 && text != "Tarvo\rv2.00.01\r"; ++ms) {
         platform::sleepMs(1);
-        std::ifstream in(file, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::string all = fileText();
+        text = all.size() > before ? all.substr(before) : std::string();
     }
     EXPECT_EQ(text, "Tarvo\rv2.00.01\r");
 }
@@ -1622,6 +1630,50 @@ void archiveAnswersTheScreens()
     mainWindow()->setViewMode(resting, false);
 }
 
+// Port 0's transfer protocol owns its input from start-up; the send events and the send value of
+// the extra menu reach the emulated port; the gauge replaces the port's devices and answers the
+// embedded board's readings.
+void serialOutputAndGaugeAreTheSerialModules()
+{
+    Rs232PortHandler* port = gRs232PortTable.getHandler(0);
+    ASSERT_NE(port, nullptr);
+    // A new unit has no CNC, optical edge or Q axis: its start-up gave port 0 to the gauge.
+    ASSERT_TRUE(gSystemConfig.isMitutoyoSerialAvailable());
+    EXPECT_NE(port->findEnabledDeviceOfType(Rs232Device::kMitutoyo), nullptr);
+    EXPECT_EQ(port->findEnabledDeviceOfType(Rs232Device::kProgrammer), nullptr);
+    double value = 1.0;
+    bool error = true;
+    EXPECT_TRUE(embeddedBoardLinks().readGauge(0, value, error));
+    EXPECT_EQ(value, 0.0);
+    EXPECT_FALSE(error);
+    // Back to the transfer protocol, which start-up attached before the gauge.
+    gRs232PortTable.resetDevices(0);
+    EXPECT_TRUE(gRs232PortTable.enableDevice("Programmer", 0));
+    EXPECT_NE(port->findEnabledDeviceOfType(Rs232Device::kProgrammer), nullptr);
+
+    const std::string file = std::string(std::getenv("TARVO_HOME")) + "/COM1_debug.txt";
+    auto sentAfter = [&](std::size_t from, std::size_t lines) {
+        std::string text;
+        for (int32_t ms = 0; ms < 2000; ++ms) {
+            std::ifstream in(file, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            text = text.size() > from ? text.substr(from) : std::string();
+            if (std::size_t(std::count(text.begin(), text.end(), '\n')) >= lines)
+                break;
+            platform::sleepMs(1);
+        }
+        return text;
+    };
+    std::string before = sentAfter(0, 0);
+    extraMenuLinks().sendValue('X');
+    const std::string one = sentAfter(before.size(), 1);
+    EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 1) << one;
+    before = sentAfter(0, 0);
+    EVT_SendEventName("SendTwo");
+    const std::string two = sentAfter(before.size(), 2);
+    EXPECT_EQ(std::count(two.begin(), two.end(), '\n'), 2) << two;
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -1669,6 +1721,7 @@ const Link kLinks[] = {
     {"replayed DRO zero", replayedDroZeroPromptsInTheTitle},
     {"setup centre", setupCentreAnswersItsUsers},
     {"encoders page", encoderPageAnswersItsProcedures},
+    {"serial output and gauge", serialOutputAndGaugeAreTheSerialModules},
     {"serial ports", serialPortsAnswerTheHost},
     {"magnifications and image control", magnificationsAndImageControlAnswer},
     {"probes", probesAnswerFromTheManager},
@@ -1690,16 +1743,9 @@ struct Waiting {
 
 const Waiting kWaiting[] = {
     // The serial gauge and the optical edge, which the embedded manual board asks.
-    {"EmbeddedBoardLinks::readGauge", "serial/GaugeInput.cpp",
-     [] {
-         double value = 0.0;
-         bool error = false;
-         embeddedBoardLinks().readGauge(0, value, error);
-     }},
     {"EmbeddedBoardLinks::isOpticalEdgeActive", "probes/OpticalEdge.cpp",
      [] { embeddedBoardLinks().isOpticalEdgeActive(); }},
-    // The serial port, the gauge and the probes.
-    {"DeviceLinks::attachMitutoyoGauge", "serial/GaugeInput.cpp", [] { deviceLinks().attachMitutoyoGauge(); }},
+    // The optical edge's hold.
     {"DeviceLinks::getOpticalEdgeHold", "probes/OpticalEdge.cpp",
      [] {
          int32_t counts[4] = {};
@@ -1790,6 +1836,32 @@ const Waiting kWaiting[] = {
     // drive coming and going.
     {"DriveChangeLinks::guidePositionsDriveChanged", "partprograms",
      [] { driveChangeLinks().guidePositionsDriveChanged(); }},
+    // What the data output and the transfer protocol ask of video, the part programs and the CNC
+    // layer.
+    {"DataOutputLinks::getVideoHeldPosition", "video/LiveVideo.cpp",
+     [] {
+         double held[3] = {};
+         dataOutputLinks().getVideoHeldPosition(held);
+     }},
+    {"DataOutputLinks::getGuideTarget", "partprograms",
+     [] {
+         PosVec target;
+         dataOutputLinks().getGuideTarget(target);
+     }},
+    {"DataOutputLinks::getLastProbeHit", "cnc",
+     [] {
+         int32_t raw[3] = {};
+         int32_t approach[3] = {};
+         dataOutputLinks().getLastProbeHit(raw, approach);
+     }},
+    {"DataOutputLinks::recordSendStep", "programs/ProgramStepSend.cpp",
+     [] { dataOutputLinks().recordSendStep(Array<String>()); }},
+    {"TransferLinks::cameraFrameSize", "video/LiveVideo.cpp",
+     [] {
+         int32_t width = 0;
+         int32_t height = 0;
+         transferLinks().cameraFrameSize(width, height);
+     }},
 };
 
 const std::string kNotConnected = " not connected";

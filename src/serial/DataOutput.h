@@ -1,0 +1,49 @@
+#pragma once
+// The data output on port 0: the displayed position and the probe-hit position that the DRO
+// shares, the sending of axis values, positions and feature data as text lines, and the handlers
+// of the send events ("SendAll", "SendTwo", "SendThreePlus", "SendFourPlus", "ZeroTwo").
+
+#include "containers/Array.h"
+#include "containers/CountPtr.h"
+#include "module/CommandBus.h"
+#include "posvec/PosVec.h"
+#include "string/String.h"
+
+#include <cstdint>
+
+class Feature;
+
+// What the output asks of modules above it; the defaults log once "... not connected" and answer
+// as if nothing were there.
+class DataOutputLinks {
+public:
+    virtual ~DataOutputLinks() = default;
+    // The probes: the touch probe in use with a usable tip; a hard probe configured.
+    virtual bool isProbeActive();
+    virtual bool isHardProbe();
+    // Video: the position the edge tool holds.
+    virtual bool getVideoHeldPosition(double out[3]);
+    // Part programs: the guide target while guide positions are followed.
+    virtual bool getGuideTarget(PosVec& out);
+    // The CNC's last probe hit: raw counts and approach components.
+    virtual bool getLastProbeHit(int32_t raw[3], int32_t approach[3]);
+    // Part programs: a send step of the names and the marked features, kept while recording.
+    virtual void recordSendStep(const Array<String>& names);
+};
+
+DataOutputLinks& dataOutputLinks();
+void setDataOutputLinks(DataOutputLinks* links);
+
+void getDisplayedPosition(double& x, double& y, double& z);
+void getProbeHitPosition(PosVec& out);
+
+void sendAxisValues(const Array<String>& names);
+void sendPositionLine(const String& name);
+void sendTextLine(const String& text);
+void sendFeatureData(const CountPtr<Feature>& feature);
+void sendMarkedFeatures();
+
+int32_t sendTwoEvent(ParamList& arguments, ParamList& registered);
+int32_t sendThreePlusEvent(ParamList& arguments, ParamList& registered);
+int32_t sendFourPlusEvent(ParamList& arguments, ParamList& registered);
+int32_t zeroTwoEvent(ParamList& arguments, ParamList& registered);

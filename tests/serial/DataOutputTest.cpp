@@ -1,0 +1,320 @@
+// The data output as a peer on port 0's pseudo terminal receives it: positions, axis values of
+// marked features, feature data and the fixed-format senders.
+#include "serial/DataOutput.h"
+#include "SerialTestSupport.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "geometry/Datum.h"
+#include "geometry/DatumLinks.h"
+#include "geometry/MathCircle.h"
+#include "geometry/MathLine.h"
+#include "geometry/MathSlot.h"
+#include "geometry/NeighbourServices.h"
+#include "geometry/ProbeTip.h"
+#include "geometry/SettingsSandbox.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "screens/PadCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A feature whose values the test sets; its type is its result's.
+class ValuedFeature : public Feature {
+public:
+    ValuedFeature(MathFeat* result, const char* name) : label(name) { setMathFeat(CountPtr<MathFeat>(result)); }
+    double getX() override { return x; }
+    double getY() override { return y; }
+    double getZ() override { return z; }
+    double getRadius() override { return radius; }
+    double getAngle() override { return angle; }
+    double getLength() override { return length; }
+    double getWidth() override { return width; }
+    bool hasZ() override { return true; }
+    bool hasRadius() override { return radius > 0.0; }
+    bool hasAngle() override { return withAngle; }
+    bool hasForm() override { return true; }
+    String getLabel() override { return String(label); }
+
+    double x = 0, y = 0, z = 0, radius = 0, angle = 0, length = 0, width = 0;
+    bool withAngle = false;
+    const char* label;
+};
+
+class HeldPosition : public DataOutputLinks {
+public:
+    bool isProbeActive() override { return false; }
+    bool isHardProbe() override { return false; }
+    bool getVideoHeldPosition(double out[3]) override
+    {
+        for (int i = 0; i < 3; ++i)
+            out[i] = held[i];
+        return true;
+    }
+    bool getGuideTarget(PosVec& out) override
+    {
+        out = guide;
+        return guiding;
+    }
+    bool getLastProbeHit(int32_t raw[3], int32_t approach[3]) override
+    {
+        for (int i = 0; i < 3; ++i) {
+            raw[i] = hitRaw[i];
+            approach[i] = hitApproach[i];
+        }
+        return true;
+    }
+    void recordSendStep(const Array<String>& names) override { steps.push_back(int32_t(names.count())); }
+
+    double held[3] = {12.345, -3.1, 2.0};
+    PosVec guide;
+    bool guiding = false;
+    int32_t hitRaw[3] = {};
+    int32_t hitApproach[3] = {};
+    std::vector<int32_t> steps;
+};
+
+class DataOutput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gFeatureList = new FeatureList;
+        gMarkedFeatureIds.removeAll();
+        gDatum = new Datum;
+        setDataOutputLinks(&mLinks);
+        gSetupSettings->setIncludeLabels(1);
+        gSetupSettings->setPrintUnits("1");
+        gDisplaySettings->setInch(false);
+        gDisplaySettings->setDms(false);
+        gDisplaySettings->setDisplayMode(0);
+    }
+    void TearDown() override
+    {
+        setDataOutputLinks(nullptr);
+        gMarkedFeatureIds.removeAll();
+        ProbeHolderManager::sCurrentTip = CountPtr<ProbeTip>();
+    }
+
+    // What the peer received; nothing more may follow.
+    std::string received(std::size_t bytes)
+    {
+        std::string got = mPort.exchange("", bytes, 1000);
+        got += mPort.peer().read(1, 30);
+        return got;
+    }
+    static std::string linear(double mm) { return text(gDisplaySettings->formatLinear(mm)); }
+    static std::string text(const String& s)
+    {
+        char buffer[256] = {};
+        s.getChars(buffer, sizeof buffer);
+        return buffer;
+    }
+    CountPtr<Feature> listed(ValuedFeature* feature, bool marked)
+    {
+        CountPtr<Feature> f(feature);
+        gFeatureList->add(f);
+        if (marked)
+            f->setMarked(true);
+        return f;
+    }
+
+    SettingsSandbox mSettings;
+    KeepGlobal<CountPtr<FeatureList>> mKeepList{gFeatureList};
+    KeepGlobal<CountPtr<Datum>> mKeepDatum{gDatum};
+    HeldPosition mLinks;
+    PtyPortFixture mPort;
+};
+
+TEST_F(DataOutput, sendTwoSendsThePositionAsTheDisplayShowsIt)
+{
+    ParamList arguments, registered;
+    EXPECT_EQ(sendTwoEvent(arguments, registered), 0);
+    EXPECT_EQ(received(34), "X    12.3450 mm\r\nY    -3.1000 mm\r\n");
+    EXPECT_EQ(mLinks.steps, std::vector<int32_t>{2});
+
+    struct Case {
+        const char* name;
+        int32_t mode;
+        bool labels;
+        bool units;
+        bool dms;
+        std::string line;
+    } cases[] = {
+        {"X", 0, false, false, false, linear(12.345) + "\r\n"},
+        {"X", 1, true, true, false, "X " + linear(std::hypot(12.345, -3.1)) + " mm\r\n"},
+        {"Z", 1, true, true, false, "Z " + linear(2.0) + " mm\r\n"},
+        {"X", 2, false, false, false, "))))))))))\r\n"},
+        {"Z", 2, false, false, false, "))))))))))\r\n"},
+        {"W", 0, true, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(c.mode));
+        gDisplaySettings->setDisplayMode(c.mode);
+        gSetupSettings->setIncludeLabels(c.labels ? 1 : 0);
+        gSetupSettings->setPrintUnits(c.units ? "1" : "0");
+        sendPositionLine(String(c.name));
+        EXPECT_EQ(received(c.line.size()), c.line);
+    }
+    // The polar angle, 0..360 degrees, with the angle unit.
+    gDisplaySettings->setDisplayMode(1);
+    for (bool dms : {false, true}) {
+        gDisplaySettings->setDms(dms);
+        sendPositionLine(String("Y"));
+        const std::string line = received(40);
+        const std::string unit = dms ? " dms\r\n" : " dd\r\n";
+        ASSERT_GT(line.size(), unit.size());
+        EXPECT_EQ(line.substr(line.size() - unit.size()), unit) << line;
+        if (!dms) {
+            EXPECT_NEAR(std::atof(line.c_str() + 2), 360.0 + std::atan2(-3.1, 12.345) * 180.0 / kPi, 1e-3) << line;
+        }
+    }
+}
+
+// A followed guide target is subtracted: the display shows the distance to go.
+TEST_F(DataOutput, theGuideTargetIsSubtracted)
+{
+    mLinks.guide = PosVec(10.0, 1.0, 0.0);
+    mLinks.guiding = true;
+    double x = 0, y = 0, z = 0;
+    getDisplayedPosition(x, y, z);
+    EXPECT_NEAR(x, 2.345, 1e-12);
+    EXPECT_NEAR(y, -4.1, 1e-12);
+    EXPECT_NEAR(z, 2.0, 1e-12);
+}
+
+// Marked features send their values in list order, each name on its line.
+TEST_F(DataOutput, markedFeaturesSendTheirValues)
+{
+    auto* first = new ValuedFeature(new MathCircle, "C1");
+    first->x = 1.0;
+    first->y = 2.0;
+    auto* second = new ValuedFeature(new MathCircle, "C2");
+    second->x = 3.0;
+    second->y = 4.0;
+    listed(first, true);
+    listed(new ValuedFeature(new MathCircle, "unmarked"), false);
+    listed(second, true);
+    ParamList arguments, registered;
+    sendTwoEvent(arguments, registered);
+    const std::string expected =
+        "X " + linear(1) + " mm\r\nY " + linear(2) + " mm\r\nX " + linear(3) + " mm\r\nY " + linear(4) + " mm\r\n";
+    EXPECT_EQ(received(expected.size()), expected);
+}
+
+// The fixed-format senders: "SendThreePlus" always with units, "SendFourPlus" only as set.
+TEST_F(DataOutput, theFixedFormatSendersDifferInUnits)
+{
+    gSetupSettings->setPrintUnits("0");
+    gSetupSettings->setIncludeLabels(0);
+    ParamList arguments, registered;
+    // The degree mark goes out as the output text has it.
+    std::string q = text(gDisplaySettings->formatAngle(gDatum->getQ()));
+    prepareOutputText(q.data());
+    sendThreePlusEvent(arguments, registered);
+    std::string expected = linear(12.345) + " mm\r\n" + linear(-3.1) + " mm\r\n" + q + " dd\r\n";
+    EXPECT_EQ(received(expected.size()), expected);
+    sendFourPlusEvent(arguments, registered);
+    expected = linear(12.345) + "\r\n" + linear(-3.1) + "\r\n" + linear(2.0) + "\r\n" + q + "\r\n";
+    EXPECT_EQ(received(expected.size()), expected);
+    gSetupSettings->setIncludeLabels(1);
+    sendThreePlusEvent(arguments, registered);
+    expected = "X " + linear(12.345) + " mm\r\nY " + linear(-3.1) + " mm\r\nQ " + q + " dd\r\n";
+    EXPECT_EQ(received(expected.size()), expected);
+}
+
+// "SendAll": a circle's lines, a slot's length and width, a line's angle folded into 0..180.
+TEST_F(DataOutput, sendAllSendsTheFeatureData)
+{
+    gSystemConfig.setZAxisEnabled(true);
+    auto* circle = new ValuedFeature(new MathCircle, "C1");
+    circle->x = 1;
+    circle->y = 2;
+    circle->z = 3;
+    circle->radius = 2.5;
+    CountPtr<Feature> c = listed(circle, true);
+    const std::string form = linear(c->getMathFeat()->getForm());
+    sendMarkedFeatures();
+    std::string expected = "Name C1\r\nX " + linear(1) + "\r\nY " + linear(2) + "\r\nZ " + linear(3) + "\r\nD " +
+                           linear(5) + "\r\nF " + form + "\r\n\r\n";
+    EXPECT_EQ(received(expected.size()), expected);
+    c->setMarked(false);
+
+    auto* slot = new ValuedFeature(new MathSlot, "S1");
+    slot->length = 7;
+    slot->width = 2;
+    listed(slot, true);
+    sendMarkedFeatures();
+    const std::string slotText = received(200);
+    EXPECT_NE(slotText.find("\r\nL " + linear(7) + "\r\nW " + linear(2) + "\r\n"), std::string::npos) << slotText;
+    gMarkedFeatureIds.removeAll();
+    slot->setMarked(false);
+
+    // Nothing marked: the current feature, else the one whose id is the count.
+    auto* line = new ValuedFeature(new MathLine, "L1");
+    line->angle = 200.0 * kPi / 180.0;
+    line->withAngle = true;
+    listed(line, false);
+    gFeatureList->selectLast();
+    sendMarkedFeatures();
+    const std::string lineText = received(200);
+    const std::size_t at = lineText.find("\r\nA ");
+    ASSERT_NE(at, std::string::npos) << lineText;
+    const double degrees = std::atof(lineText.c_str() + at + 4);
+    EXPECT_GE(degrees, 0.0);
+    EXPECT_LE(degrees, 180.0);
+    EXPECT_NEAR(degrees, 20.0, 1e-3);
+}
+
+// The probe hit: a tip of radius 0 keeps the converted raw position; along -X the radius comes off X.
+TEST_F(DataOutput, theProbeHitIsCompensatedByTheTipRadius)
+{
+    mLinks.hitRaw[0] = 20000;
+    mLinks.hitRaw[1] = 4000;
+    mLinks.hitApproach[0] = -1000;
+    mLinks.hitApproach[1] = 100;
+    PosVec raw;
+    getProbeHitPosition(raw);
+    CountPtr<ProbeTip> tip(new ProbeTip);
+    ProbeHolderManager::sCurrentTip = tip;
+    PosVec same;
+    getProbeHitPosition(same);
+    EXPECT_EQ(same, raw);
+    tip->setMajorRadius(0.5);
+    PosVec compensated;
+    getProbeHitPosition(compensated);
+    EXPECT_NEAR(compensated.x(), raw.x() - 0.5, 1e-12);
+    EXPECT_NEAR(compensated.y(), raw.y(), 1e-12);
+}
+
+// "ZeroTwo": without a current feature the DRO zeroes X and Y; with one the datum zeroes on it.
+TEST_F(DataOutput, zeroTwoZeroesOnTheCurrentFeatureOrTheDro)
+{
+    struct Zeroes : DatumLinks {
+        void zeroAxes(int32_t code) override { calls.push_back("axes " + std::to_string(code)); }
+        bool zeroOnFeature(int32_t id, const CountPtr<MathFeat>& result, int32_t code) override
+        {
+            calls.push_back("feature " + std::to_string(id) + " " + std::to_string(code) +
+                            (result.isValid() ? " result" : ""));
+            return true;
+        }
+        std::vector<std::string> calls;
+    } zeroes;
+    setDatumLinks(&zeroes);
+    ParamList arguments, registered;
+    EXPECT_EQ(zeroTwoEvent(arguments, registered), 0);
+    CountPtr<Feature> circle = listed(new ValuedFeature(new MathCircle, "C1"), false);
+    gFeatureList->selectLast();
+    EXPECT_EQ(zeroTwoEvent(arguments, registered), 0);
+    setDatumLinks(nullptr);
+    EXPECT_EQ(zeroes.calls,
+              (std::vector<std::string>{"axes 3", "feature " + std::to_string(circle->getId()) + " 3 result"}));
+}
+
+}  // namespace
