@@ -5,7 +5,7 @@
 
 #include "axisbd/EmbeddedManBd.h"
 #include "devices/AxisMotion.h"
-#include "geometry/ProbeLinks.h"
+#include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "screens/QuickActionLinks.h"
 #include "serial/DataOutput.h"
@@ -26,7 +26,14 @@ public:
 
 class ProbeOutput final : public DataOutputLinks {
 public:
-    bool isProbeActive() override { return probeLinks().currentTip().isValid(); }
+    // A holder with a tip: the unit measures by touch.
+    bool isProbeActive() override
+    {
+        CountPtr<ProbeTip> tip;
+        if (gProbeHolderManager.isValid())
+            gProbeHolderManager->getCurrentTip(tip);
+        return tip.isValid();
+    }
     bool isHardProbe() override { return gProbeSettings.getHardProbe(); }
 };
 

@@ -10,6 +10,7 @@
 #include "geometry/MathLine.h"
 #include "geometry/MathSlot.h"
 #include "geometry/NeighbourServices.h"
+#include "geometry/ProbeLinks.h"
 #include "geometry/ProbeTip.h"
 #include "geometry/SettingsSandbox.h"
 #include "misc/DisplaySettings.h"
@@ -99,7 +100,7 @@ protected:
     {
         setDataOutputLinks(nullptr);
         gMarkedFeatureIds.removeAll();
-        ProbeHolderManager::sCurrentTip = CountPtr<ProbeTip>();
+        setProbeLinks(nullptr);
     }
 
     // What the peer received; nothing more may follow.
@@ -282,7 +283,12 @@ TEST_F(DataOutput, theProbeHitIsCompensatedByTheTipRadius)
     PosVec raw;
     getProbeHitPosition(raw);
     CountPtr<ProbeTip> tip(new ProbeTip);
-    ProbeHolderManager::sCurrentTip = tip;
+    struct TipLinks final : ProbeLinks {
+        CountPtr<ProbeTip> tip;
+        CountPtr<ProbeTip> currentTip() override { return tip; }
+    } tipLinks;
+    tipLinks.tip = tip;
+    setProbeLinks(&tipLinks);
     PosVec same;
     getProbeHitPosition(same);
     EXPECT_EQ(same, raw);
@@ -291,6 +297,7 @@ TEST_F(DataOutput, theProbeHitIsCompensatedByTheTipRadius)
     getProbeHitPosition(compensated);
     EXPECT_NEAR(compensated.x(), raw.x() - 0.5, 1e-12);
     EXPECT_NEAR(compensated.y(), raw.y(), 1e-12);
+    setProbeLinks(nullptr);
 }
 
 // "ZeroTwo": without a current feature the DRO zeroes X and Y; with one the datum zeroes on it.
