@@ -12,20 +12,7 @@
 
 CncSettings gCncSettings;
 
-bool CncSettings::isCncAxis(int32_t axis)
-{
-    switch (axis) {
-    case 0:
-    case 1:
-        return gSystemConfig.isXyCncEnabled(true);
-    case 2:
-        return gSystemConfig.isZCncEnabled(true);
-    case 3:
-        return gSystemConfig.isQCncEnabled();
-    default:
-        return false;
-    }
-}
+bool CncSettings::isCncAxis(int32_t axis) { return gSystemConfig.isCncAxis(axis); }
 
 void CncSettings::load()
 {
@@ -125,40 +112,44 @@ void CncSettings::setEnableSoftFence(bool magFence, int32_t axis, bool value)
 
 double CncSettings::getSoftFenceMax(bool magFence, int32_t axis) const
 {
-    if (!magFence)
-        return getMachineFenceMax(axis);
-    const MagFence* fence = currentMagFence();
-    return fence != nullptr && axis >= 0 && axis < kAxisCount ? fence->mMax[axis] : 0.0;
-}
-
-void CncSettings::setSoftFenceMax(bool magFence, int32_t axis, double value)
-{
-    if (!magFence) {
-        setMachineFenceMax(axis, value);
-        return;
-    }
-    MagFence* fence = currentMagFence();
-    if (fence != nullptr && axis >= 0 && axis < kAxisCount && std::isfinite(value))
-        fence->mMax[axis] = value;
+    return magFence ? magFenceLimit(true, axis) : getMachineFenceMax(axis);
 }
 
 double CncSettings::getSoftFenceMin(bool magFence, int32_t axis) const
 {
-    if (!magFence)
-        return getMachineFenceMin(axis);
-    const MagFence* fence = currentMagFence();
-    return fence != nullptr && axis >= 0 && axis < kAxisCount ? fence->mMin[axis] : 0.0;
+    return magFence ? magFenceLimit(false, axis) : getMachineFenceMin(axis);
+}
+
+void CncSettings::setSoftFenceMax(bool magFence, int32_t axis, double value)
+{
+    if (magFence)
+        setMagFenceLimit(true, axis, value);
+    else
+        setMachineFenceMax(axis, value);
 }
 
 void CncSettings::setSoftFenceMin(bool magFence, int32_t axis, double value)
 {
-    if (!magFence) {
+    if (magFence)
+        setMagFenceLimit(false, axis, value);
+    else
         setMachineFenceMin(axis, value);
-        return;
-    }
+}
+
+double CncSettings::magFenceLimit(bool max, int32_t axis) const
+{
+    const MagFence* fence = currentMagFence();
+    if (fence == nullptr || axis < 0 || axis >= kAxisCount)
+        return 0.0;
+    return max ? fence->mMax[axis] : fence->mMin[axis];
+}
+
+void CncSettings::setMagFenceLimit(bool max, int32_t axis, double value)
+{
     MagFence* fence = currentMagFence();
-    if (fence != nullptr && axis >= 0 && axis < kAxisCount && std::isfinite(value))
-        fence->mMin[axis] = value;
+    if (fence == nullptr || axis < 0 || axis >= kAxisCount || !std::isfinite(value))
+        return;
+    (max ? fence->mMax : fence->mMin)[axis] = value;
 }
 
 bool CncSettings::getUseMagFence() const
@@ -174,10 +165,7 @@ void CncSettings::setUseMagFence(bool value)
         fence->mUse = value;
 }
 
-double CncSettings::getGotoValue(int32_t axis) const
-{
-    return axis >= 0 && axis < kAxisCount ? mGotoValue[axis] : 0.0;
-}
+double CncSettings::getGotoValue(int32_t axis) const { return axis >= 0 && axis < kAxisCount ? mGotoValue[axis] : 0.0; }
 
 void CncSettings::setGotoValue(int32_t axis, double value)
 {

@@ -86,6 +86,9 @@ private:
     static int32_t onMagChangeEvent(ParamList& arguments, ParamList& registered);
     int32_t storedQShare(int32_t value) const;
     MagFence* currentMagFence() const;
+    // A limit of the current magnification's fence; 0 and nothing set without one.
+    double magFenceLimit(bool max, int32_t axis) const;
+    void setMagFenceLimit(bool max, int32_t axis, double value);
     void reportInvalid(const char* key) const;
     void save(uint16_t section, const char* key, bool value, const char* item) const;
     void save(uint16_t section, const char* key, int32_t value, const char* item) const;

@@ -145,6 +145,10 @@ TEST_F(CncApply, theFenceGoesOutInCountsOrderedAndActiveWhenReferenced)
     gCncSettings.setSoftFenceMax(false, 0, -2.0);
     gCncSettings.setSoftFenceMin(false, 0, 3.0);
     gCncSettings.setSoftFenceMax(false, 1, 3e6);
+    gCncSettings.setSoftFenceMax(false, 3, -1.0);
+    gCncSettings.setSoftFenceMin(false, 3, 1.0);
+    gSetupSettings->setQTeachDistance(1.0);
+    gSetupSettings->setEncoderResolution(3, 1000.0);  // counts over the teach distance: 0.001 a count
     gDatum = new Datum;
     gDatum->setReferenceOffset(0, 0.0);
     gCncSettings.applySoftFenceSettings();
@@ -154,7 +158,7 @@ TEST_F(CncApply, theFenceGoesOutInCountsOrderedAndActiveWhenReferenced)
     EXPECT_EQ(fences[1].words[1], 0) << "Y is not referenced";
     EXPECT_EQ(int32At(fences[1].words, 2), INT32_MAX);
     EXPECT_EQ(fences[2].words[1], 0) << "Z is not under CNC";
-    EXPECT_EQ(fences[3].words[1], 0);
+    EXPECT_EQ(fences[3].words, (std::vector<uint16_t>{3, 0, 1000, 0, uint16_t(-1000), 0xFFFF})) << "Q in counts";
 }
 
 // The current magnification's fence replaces the machine's only with video edges and its use flag.
@@ -234,6 +238,32 @@ TEST_F(CncApply, storedValuesTheSettersRefuseNeverReachTheBoard)
     EXPECT_EQ(boardLines("CncBd: Invalid value for DSP command 0x0720, not sent"), 0);
     EXPECT_EQ(sent(0x0980)[0].words[2], 10);
     EXPECT_EQ(sent(0x09A0)[0].words[2], 65535);
+}
+
+// The three buttons on the board's input lines: enabled when they have a function, edge triggered
+// unless level based; the foot switches and wide keys send nothing. The retract goes in X counts.
+TEST_F(CncApply, buttonsConfigureTheirInputLinesAndTheRetractGoesInCounts)
+{
+    gCncSettings.setButtonFunction(1, 3);
+    gCncSettings.setButtonActiveState(1, true);
+    gCncSettings.setButtonFunction(2, 1);
+    gCncSettings.setButtonIsLevelBased(2, true);
+    gCncSettings.applyButtonSettings();
+    EXPECT_EQ(sent(0x0440).size(), 3u);
+    const std::vector<std::vector<uint16_t>> lines = {{4, 0}, {7, 0}, {1, 0}};
+    for (uint16_t line = 0; line < 3; ++line) {
+        ASSERT_EQ(sent(uint16_t(0x0460 + 0x20 * line)).size(), 1u) << line;
+        EXPECT_EQ(sent(uint16_t(0x0460 + 0x20 * line))[0].words, lines[line]) << line;
+    }
+    EXPECT_TRUE(sent(0x04C0).empty());
+    gCncSettings.setRetractDistance(0.5);
+    gCncSettings.applyProbePathSettings();
+    ASSERT_EQ(sent(0x0DC0).size(), 1u);
+    EXPECT_EQ(floatAt(sent(0x0DC0)[0].words, 0), 500.0f);
+    mDsp->clearCommands();
+    gSetupSettings->setEncoderResolution(0, 0.0);
+    gCncSettings.applyProbePathSettings();
+    EXPECT_TRUE(mDsp->commands().empty());
 }
 
 TEST_F(CncApply, theGeneralGroupSendsTheInverseOfTheInhibitLevel)

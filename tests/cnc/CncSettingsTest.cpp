@@ -44,8 +44,8 @@ TEST_F(Cnc, settersRefuseWhatIsOutOfRangeAndStoreTheRest)
     const std::vector<Case> cases = {
         {"deadband 0, 101, 100", [&] { s.setJoyDeadband(0, 0), s.setJoyDeadband(0, 101); },
          [&] { s.setJoyDeadband(0, 100); }, [&] { return s.getJoyDeadband(0); }, 18, 100},
-        {"probe delay 100.5", [&] { s.setVedMoveDelay(100.5), s.setVedMoveDelay(nan); }, [&] { s.setVedMoveDelay(100); },
-         [&] { return s.getVedMoveDelay(); }, 0.2, 100},
+        {"probe delay 100.5", [&] { s.setVedMoveDelay(100.5), s.setVedMoveDelay(nan); },
+         [&] { s.setVedMoveDelay(100); }, [&] { return s.getVedMoveDelay(); }, 0.2, 100},
         {"limit debounce -0.1", [&] { s.setLimitDebounceTime(1, -0.1); }, [&] { s.setLimitDebounceTime(1, 0); },
          [&] { return s.getLimitDebounceTime(1); }, 0.001, 0},
         {"fixturing 3", [&] { s.setDefaultFixturingMode(3); }, [&] { s.setDefaultFixturingMode(0); },
@@ -58,8 +58,8 @@ TEST_F(Cnc, settersRefuseWhatIsOutOfRangeAndStoreTheRest)
          [&] { return s.getButtonIsLevelBased(2) + s.getButtonIsLevelBased(3); }, 0, 1},
         {"button function -1", [&] { s.setButtonFunction(6, -1), s.setButtonFunction(7, 4); },
          [&] { s.setButtonFunction(6, 4); }, [&] { return s.getButtonFunction(6); }, 2, 4},
-        {"machine fence maximum NaN", [&] { s.setSoftFenceMax(false, 2, nan); }, [&] { s.setSoftFenceMax(false, 2, -7); },
-         [&] { return s.getSoftFenceMax(false, 2); }, 0, -7},
+        {"machine fence maximum NaN", [&] { s.setSoftFenceMax(false, 2, nan); },
+         [&] { s.setSoftFenceMax(false, 2, -7); }, [&] { return s.getSoftFenceMax(false, 2); }, 0, -7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
