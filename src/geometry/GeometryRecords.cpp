@@ -8,6 +8,7 @@
 #include "geometry/DatumFeatureLinks.h"
 #include "geometry/MathFeat.h"
 #include "geometry/NeighbourServices.h"
+#include "geometry/PartFollowLinks.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/ProbedPt.h"
 #include "geometry/RefFrame.h"
@@ -349,7 +350,7 @@ bool loadReferenceFrames(TokenFile& file)
         gProgramRefFrames.insert(static_cast<long>(frame->getId()), frame);
         gCurrentRefFrame = frame->getId();
     }
-    CncSettings::setPartFollow(CncSettings::isPartFollow());
+    partFollowLinks().setPartFollow(partFollowLinks().isPartFollow());
     gPalletRefFrames.removeAll();
     TokenScope pallet(file, "PalletReferenceFrames");
     int32_t palletCount = 0;

@@ -58,6 +58,4 @@ void resetNeighbourServices()
     VideoSettings::sTransformOriginY = 0.0;
     VideoSettings::sToolMode = 0;
     VideoSettings::sEdgeFound = false;
-    CncSettings::sPartFollow = false;
-    CncSettings::sSendCount = 0;
 }

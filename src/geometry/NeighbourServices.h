@@ -89,17 +89,5 @@ public:
     virtual void plot(double u, double v) = 0;
 };
 
-class CncSettings {
-public:
-    static bool isPartFollow() { return sPartFollow; }
-    static void setPartFollow(bool partFollow)
-    {
-        sPartFollow = partFollow;
-        ++sSendCount;
-    }
-    static inline bool sPartFollow = false;
-    static inline int32_t sSendCount = 0;
-};
-
 // Back to the start values, for tests.
 void resetNeighbourServices();

@@ -104,6 +104,21 @@ bool SystemConfig::isZCncEnabled(bool check) const
     return check ? isCncEnabled() && mZAxisEnabled && mZCncEnabled : mZCncEnabled;
 }
 
+bool SystemConfig::isCncAxis(int32_t axis) const
+{
+    switch (axis) {
+    case 0:
+    case 1:
+        return isXyCncEnabled(true);
+    case 2:
+        return isZCncEnabled(true);
+    case 3:
+        return isQCncEnabled();
+    default:
+        return false;
+    }
+}
+
 bool SystemConfig::isMitutoyoSerialAvailable() const
 {
     return !isCncEnabled() && !isOeEnabled() && !mFull3D && !mQAxisEnabled;

@@ -53,6 +53,8 @@ public:
     bool isXyCncEnabled(bool check) const;
     bool isZCncEnabled(bool check) const;
     bool isQCncEnabled() const { return isCncEnabled() && mQAxisEnabled && mQCncActive; }
+    // The axis (0 X .. 3 Q) is under CNC: X and Y together, Z, Q.
+    bool isCncAxis(int32_t axis) const;
     bool isLightControlAvailable() const { return mBottomLightEnabled || mTopLightEnabled || mQuadLightEnabled; }
     bool isMitutoyoSerialAvailable() const;
     bool isNlecAvailable() const { return true; }

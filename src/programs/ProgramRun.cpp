@@ -58,20 +58,7 @@ public:
 
 }  // namespace
 
-bool ProgramManager::isAxisCnc(int32_t axis)
-{
-    switch (axis) {
-    case 0:
-    case 1:
-        return gSystemConfig.isXyCncEnabled(true);
-    case 2:
-        return gSystemConfig.isZCncEnabled(true);
-    case 3:
-        return gSystemConfig.isQCncEnabled();
-    default:
-        return false;
-    }
-}
+bool ProgramManager::isAxisCnc(int32_t axis) { return gSystemConfig.isCncAxis(axis); }
 
 void ProgramManager::start(bool continueRun)
 {

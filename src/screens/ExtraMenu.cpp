@@ -3,6 +3,7 @@
 #include "devices/Sound.h"
 #include "features/FeatureList.h"
 #include "geometry/NeighbourServices.h"
+#include "geometry/PartFollowLinks.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrContext.h"
 #include "misc/DisplaySettings.h"
@@ -99,7 +100,7 @@ ScrBitmap* ExtraMenu::getIconBitmap(int32_t type)
     case 16:
         if (!cnc)
             return nullptr;
-        return CncSettings::isPartFollow() ? &gEmPartFollowOnBitmap : &gEmPartFollowOffBitmap;
+        return partFollowLinks().isPartFollow() ? &gEmPartFollowOnBitmap : &gEmPartFollowOffBitmap;
     case 17:
         if (!cnc)
             return nullptr;
@@ -259,7 +260,7 @@ void ExtraMenu::carryOut(int32_t type)
         links.setAxisLock(!links.isAxisLock());
         return;
     case 16:
-        CncSettings::setPartFollow(!CncSettings::isPartFollow());
+        partFollowLinks().setPartFollow(!partFollowLinks().isPartFollow());
         return;
     case 17:
         links.setMotorsOn(!links.isMotorsOn());

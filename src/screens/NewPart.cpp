@@ -9,6 +9,7 @@
 #include "features/SphereFeature.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
+#include "geometry/PartFollowLinks.h"
 #include "geometry/RefFrame.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
@@ -99,7 +100,7 @@ int32_t newPartCommand(ParamList&, ParamList&, ParamList&)
     if (gDatum.isValid())
         gDatum->setQOffset(0.0);
     installStartupRefFrames();
-    CncSettings::setPartFollow(CncSettings::isPartFollow());
+    partFollowLinks().setPartFollow(partFollowLinks().isPartFollow());
     if (gDatum.isValid()) {
         gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
         gDatum->resetUcs();

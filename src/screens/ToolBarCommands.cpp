@@ -4,6 +4,7 @@
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
+#include "geometry/PartFollowLinks.h"
 #include "geometry/RefFrame.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
@@ -722,7 +723,7 @@ bool startNewPartViaLevel()
     installStartupRefFrames();
     if (gDatum.isValid())
         gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
-    CncSettings::setPartFollow(CncSettings::isPartFollow());
+    partFollowLinks().setPartFollow(partFollowLinks().isPartFollow());
     showMainScreen();
     gPaintScheduler.requestPaint();
     gPaintScheduler.flush();

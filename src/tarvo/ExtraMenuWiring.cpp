@@ -1,8 +1,10 @@
 // What the extra menu asks of the modules above the main screens. The setup centre answers the
-// configurator's way out of setup; the laser pointer, the CNC switches, the data output and the
-// modal windows join with their modules.
+// configurator's way out of setup and the CNC settings its CNC switches (the speed toggle is the
+// fine speed, the motors are CNC on); the laser pointer, the data output and the modal windows
+// join with their modules.
 #include "tarvo/Wiring.h"
 
+#include "cnc/CncSettings.h"
 #include "screens/SetupPage.h"
 #include "screens/ToolBarLinks.h"
 #include "serial/DataOutput.h"
@@ -17,6 +19,12 @@ public:
         const char name[2] = {letter, '\0'};
         sendPositionLine(String(name));
     }
+    bool isSpeedToggle() override { return gCncSettings.isFineSpeedMode(); }
+    void setSpeedToggle(bool on) override { gCncSettings.setFineSpeedMode(on); }
+    bool isAxisLock() override { return gCncSettings.isAxisLockMode(); }
+    void setAxisLock(bool on) override { gCncSettings.setAxisLockMode(on); }
+    bool isMotorsOn() override { return gCncSettings.isCncEnabled(); }
+    void setMotorsOn(bool on) override { gCncSettings.enableCnc(on); }
 };
 
 ProductExtraMenuLinks gExtraMenuLinks;

@@ -1,8 +1,11 @@
 // What the part programs ask of the feature model, the measurement, the main screens and the
-// magnifications, and the program view's store buttons answered by the program manager. The CNC
-// settings and board and the rest of video are not built: their functions keep the defaults.
+// magnifications, the CNC settings and board, and the program view's store buttons answered by the
+// program manager. The rest of video is not built: its functions keep the defaults.
 #include "tarvo/Wiring.h"
 
+#include "axisbd/AxisBd.h"
+#include "axisbd/CncBd.h"
+#include "cnc/CncSettings.h"
 #include "devices/InputEvents.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
@@ -112,6 +115,32 @@ public:
         if (gDesktop.isValid())
             gDesktop->keyPress(kKeyEnter);
     }
+    double cncVelocity(int32_t axis) override { return gCncSettings.getVelocity(axis); }
+    double conZone(int32_t axis) override { return gCncSettings.getConZone(axis); }
+    double vedMoveDelay() override { return gCncSettings.getVedMoveDelay(); }
+    int32_t probingSpeed() override { return gCncSettings.getProbingSpeed(); }
+    int32_t nonProbingSpeed() override { return gCncSettings.getNonProbingSpeed(); }
+    double approachDistance() override { return gCncSettings.getApproachDistance(); }
+    double searchDistance() override { return gCncSettings.getSearchDistance(); }
+    int32_t defaultFixturingMode() override { return gCncSettings.getDefaultFixturingMode(); }
+    bool isPartFollow() override { return gCncSettings.isPartFollow(); }
+    void setPartFollow(bool on) override { gCncSettings.setPartFollow(on); }
+    void stopCnc() override
+    {
+        if (gCncBd != nullptr)
+            gCncBd->stopCnc();
+    }
+    void setCncVelocity(int32_t axis, float countsPerSecond) override
+    {
+        if (gCncBd != nullptr)
+            gCncBd->setVelocity(axis, countsPerSecond);
+    }
+    void absoluteGoto(double x, double y, double z, double q) override
+    {
+        if (gCncBd != nullptr)
+            gCncBd->absoluteGoto(x, y, z, q);
+    }
+    bool isEmulatedBoard() override { return gAxisBd != nullptr && gAxisBd->isEmulatedBoard(); }
 };
 
 MainProgramLinks gProgramLinks;

@@ -53,6 +53,8 @@ void installExtraMenuLinks();
 void restoreExtraMenuLinks();
 void installVideoLinks();
 void restoreVideoLinks();
+void installCncLinks();
+void restoreCncLinks();
 void installMainMachineLinks();
 void restoreMainMachineLinks();
 void installProbeLinks();

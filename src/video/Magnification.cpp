@@ -107,8 +107,9 @@ void loadSetupPage()
 void Magnification::setLabel(const char* label)
 {
     std::memset(mLabel, 0, kLabelSize);
+    // Longer labels are cut: the field keeps its terminator.
     if (label != nullptr)
-        std::strncpy(mLabel, label, kLabelSize - 1);
+        std::memcpy(mLabel, label, strnlen(label, kLabelSize - 1));
 }
 
 void MagnificationList::reset()

@@ -17,6 +17,7 @@
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
 #include "clientex/UsbDrive.h"
+#include "cnc/CncSettings.h"
 #include "constructions/Construction.h"
 #include "constructions/ConstructionManager.h"
 #include "devices/BoardLinks.h"
@@ -47,6 +48,7 @@
 #include "geometry/MathCircle.h"
 #include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
+#include "geometry/PartFollowLinks.h"
 #include "geometry/ProbeLinks.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/ProbedPt.h"
@@ -461,6 +463,46 @@ void programLinksAnswerFromTheFeatureModel()
     EXPECT_FALSE(programLinks().scanLine(PosVec(), UnitVec(1, 0, 0), 0.5, 2.0, start, end)) << "nothing measured";
     gMeasuredFeature = keptMeasured;
     gLastFeature = keptLast;
+}
+
+// What the part programs ask of the CNC settings and the board: the settings as stored, part
+// following as the settings keep it (the emulated board follows), and the board's kind. The
+// geometry and the screens ask the same part following.
+void cncSettingsAndBoardAnswerThePrograms()
+{
+    const double delay = gCncSettings.getVedMoveDelay();
+    const int32_t probing = gCncSettings.getProbingSpeed();
+    gCncSettings.setVedMoveDelay(1.5);
+    gCncSettings.setProbingSpeed(40);
+    gCncSettings.setConZone(1, 0.25);
+    EXPECT_EQ(programLinks().vedMoveDelay(), 1.5);
+    EXPECT_EQ(programLinks().probingSpeed(), 40);
+    EXPECT_EQ(programLinks().conZone(1), 0.25);
+    EXPECT_EQ(programLinks().defaultFixturingMode(), gCncSettings.getDefaultFixturingMode());
+    gCncSettings.setVedMoveDelay(delay);
+    gCncSettings.setProbingSpeed(probing);
+    gCncSettings.setConZone(1, 0.0);
+    const bool following = gCncSettings.isPartFollow();
+    programLinks().setPartFollow(!following);
+    EXPECT_EQ(programLinks().isPartFollow(), gAxisBd != nullptr && gAxisBd->isCncBoard() ? !following : following);
+    programLinks().setPartFollow(following);
+    EXPECT_EQ(partFollowLinks().isPartFollow(), following);
+    EXPECT_EQ(programLinks().isEmulatedBoard(), gAxisBd != nullptr && gAxisBd->isEmulatedBoard());
+    programLinks().stopCnc();
+
+    // The extra menu's CNC switches are the run-time modes.
+    const bool fine = gCncSettings.isFineSpeedMode();
+    const bool lock = gCncSettings.isAxisLockMode();
+    const bool motors = gCncSettings.isCncEnabled();
+    extraMenuLinks().setSpeedToggle(!fine);
+    extraMenuLinks().setAxisLock(!lock);
+    extraMenuLinks().setMotorsOn(!motors);
+    EXPECT_EQ(gCncSettings.isFineSpeedMode(), !fine);
+    EXPECT_EQ(extraMenuLinks().isAxisLock(), !lock);
+    EXPECT_EQ(extraMenuLinks().isMotorsOn(), !motors);
+    gCncSettings.setFineSpeedMode(fine);
+    gCncSettings.setAxisLockMode(lock);
+    gCncSettings.enableCnc(motors);
 }
 
 // The magnifications and the image controller of the video module: the list loaded at start-up
@@ -1718,6 +1760,7 @@ const Link kLinks[] = {
     {"create windows", createWindowsListTheirFeatures},
     {"frames and features record", framesAndFeaturesSaveAndLoad},
     {"program links", programLinksAnswerFromTheFeatureModel},
+    {"CNC settings and board", cncSettingsAndBoardAnswerThePrograms},
     {"replayed DRO zero", replayedDroZeroPromptsInTheTitle},
     {"setup centre", setupCentreAnswersItsUsers},
     {"encoders page", encoderPageAnswersItsProcedures},
@@ -1752,21 +1795,6 @@ const Waiting kWaiting[] = {
          int32_t status[4] = {};
          deviceLinks().getOpticalEdgeHold(counts, status);
      }},
-    // What the part programs ask of the CNC settings and board.
-    {"ProgramLinks::cncVelocity", "cnc", [] { programLinks().cncVelocity(0); }},
-    {"ProgramLinks::conZone", "cnc", [] { programLinks().conZone(0); }},
-    {"ProgramLinks::vedMoveDelay", "cnc", [] { programLinks().vedMoveDelay(); }},
-    {"ProgramLinks::probingSpeed", "cnc", [] { programLinks().probingSpeed(); }},
-    {"ProgramLinks::nonProbingSpeed", "cnc", [] { programLinks().nonProbingSpeed(); }},
-    {"ProgramLinks::approachDistance", "cnc", [] { programLinks().approachDistance(); }},
-    {"ProgramLinks::searchDistance", "cnc", [] { programLinks().searchDistance(); }},
-    {"ProgramLinks::defaultFixturingMode", "cnc", [] { programLinks().defaultFixturingMode(); }},
-    {"ProgramLinks::isPartFollow", "cnc", [] { programLinks().isPartFollow(); }},
-    {"ProgramLinks::setPartFollow", "cnc", [] { programLinks().setPartFollow(false); }},
-    {"ProgramLinks::stopCnc", "cnc", [] { programLinks().stopCnc(); }},
-    {"ProgramLinks::setCncVelocity", "cnc", [] { programLinks().setCncVelocity(0, 1.0f); }},
-    {"ProgramLinks::absoluteGoto", "cnc", [] { programLinks().absoluteGoto(0.0, 0.0, 0.0, 0.0); }},
-    {"ProgramLinks::isEmulatedBoard", "cnc", [] { programLinks().isEmulatedBoard(); }},
     // What the part programs ask of the video settings.
     {"ProgramLinks::isVideoAutoEnter", "video/VideoSettings.cpp", [] { programLinks().isVideoAutoEnter(); }},
     {"ProgramLinks::setVideoAutoEnter", "video/VideoSettings.cpp", [] { programLinks().setVideoAutoEnter(false); }},
@@ -1782,7 +1810,7 @@ const Waiting kWaiting[] = {
     {"Video::clearPendingEdgeMarks", "video/LiveVideo.cpp", [] { video().clearPendingEdgeMarks(); }},
     {"Video::startPlaybackModePos", "video/LiveVideo.cpp", [] { video().startPlaybackModePos(PosVec()); }},
     // The motorised zoom that a magnification step waits for (the CNC layer).
-    {"VideoCncLinks::isZoomMoving", "cnc", [] { videoCncLinks().isZoomMoving(); }},
+    {"VideoCncLinks::isZoomMoving", "cnc/Zoom.cpp", [] { videoCncLinks().isZoomMoving(); }},
     // The setup pages and the clock texts of the error compensation (the setup centre).
     {"ErrorCompLinks::currentDateText", "setup/ClockPage.cpp", [] { errorCompLinks().currentDateText(); }},
     {"ErrorCompLinks::currentTimeText", "setup/ClockPage.cpp", [] { errorCompLinks().currentTimeText(); }},
@@ -1793,7 +1821,7 @@ const Waiting kWaiting[] = {
     {"MainProbeLinks::closeProbeWindow", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().closeProbeWindow(1); }},
     {"MainProbeLinks::probeWindowButton", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().probeWindowButton(1); }},
     {"MainProbeLinks::runProbeWindow", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().runProbeWindow(); }},
-    {"MainMachineLinks::initializeCnc", "cnc", [] { mainMachineLinks().initializeCnc(); }},
+    {"MainMachineLinks::initializeCnc", "cnc/CncStartup.cpp", [] { mainMachineLinks().initializeCnc(); }},
     {"MainMachineLinks::serviceOpticalEdge", "probes/OpticalEdge.cpp", [] { mainMachineLinks().serviceOpticalEdge(); }},
     {"MainMachineLinks::opticalEdgeKeyPress", "probes/OpticalEdge.cpp",
      [] { mainMachineLinks().opticalEdgeKeyPress(0); }},

@@ -18,8 +18,12 @@ class Name; rows before the first such line belong to whichever class is asked f
   get      get | is | '-' (written by hand)
   set      value | text (a page field's leading integer) | clamp:LO:HI | via:FN (value = FN(value))
            | when:COND (set and written only while COND holds) | '-' (written by hand)
+           | range:LO:HI[:FN] (a value outside LO..HI, '*' unbounded, or a double that is not
+           finite, is ignored; else value = FN(value) when given)
   load     member | member>=N (raised to N) | setter | store (read and written back)
-           | when:COND (read only when COND holds, else init) | call:EXPR (EXPR of 'value') | '-'
+           | when:COND (read only when COND holds, else init) | call:EXPR (EXPR of 'value')
+           | checked (a value the range setter refuses reads as the default, reported through the
+           class's reportInvalid(key)) | '-'
   item     the name a failed write logs; '=' for the key itself
   device   a statement run after a setter's write (may use 'value' and 'axis')
 
@@ -38,6 +42,7 @@ COLUMNS = ['group', 'name', 'member', 'section', 'key', 'type', 'axes', 'default
 TYPES = {'bool': 'bool', 'uint8': 'uint8_t', 'int32': 'int32_t', 'uint16': 'uint16_t', 'double': 'double', 'text16': 'String',
          'string': 'String'}
 IDENT = re.compile(r'^[A-Za-z_][A-Za-z0-9_]*$')
+RANGE = re.compile(r'^range:(-?[0-9.]+|\*):(-?[0-9.]+|\*)(?::([A-Za-z_][A-Za-z0-9_]*))?$')
 CLASS_LINE = re.compile(r'^\[([A-Za-z_][A-Za-z0-9_]*)\]$')
 
 
@@ -93,7 +98,8 @@ def check_row(path, row):
         raise TableError('%s: unknown getter %s' % (where, row['get']))
     setter = row['set'] or ''
     if setter and setter not in ('value', 'text') and not re.match(r'^clamp:-?\d+:-?\d+$', setter) \
-            and not re.match(r'^via:[A-Za-z_][A-Za-z0-9_]*$', setter) and not re.match(r'^when:\S', setter):
+            and not re.match(r'^via:[A-Za-z_][A-Za-z0-9_]*$', setter) and not re.match(r'^when:\S', setter) \
+            and not RANGE.match(setter):
         raise TableError('%s: unknown setter %s' % (where, setter))
     if setter == 'text' and row['type'] != 'int32':
         raise TableError('%s: a text setter is for int32 settings' % where)
@@ -101,12 +107,26 @@ def check_row(path, row):
         raise TableError('%s: texts are single values set as they are' % where)
     load = row['load']
     if not (load in ('member', 'setter', 'store') or re.match(r'^member>=-?\d+$', load)
-            or load.startswith('when:') or load.startswith('call:')):
+            or load.startswith('when:') or load.startswith('call:') or load == 'checked'):
         raise TableError('%s: unknown load %s' % (where, load))
+    if load == 'checked' and not RANGE.match(setter):
+        raise TableError('%s: a checked load needs a range setter' % where)
     if load == 'setter' and not setter:
         raise TableError('%s: loaded through a setter the table does not make' % where)
     if setter and not row['item']:
         raise TableError('%s: a setter needs the item its failure logs' % where)
+
+
+def accept_expr(row):
+    lo, hi, _ = RANGE.match(row['set']).groups()
+    terms = []
+    if row['type'] == 'double':
+        terms.append('std::isfinite(value)')
+    if lo != '*':
+        terms.append('value >= %s' % lo)
+    if hi != '*':
+        terms.append('value <= %s' % hi)
+    return ' && '.join(terms) if terms else 'true'
 
 
 def count_expr(axes):
@@ -216,6 +236,10 @@ def load_statement(row, cls):
     if load.startswith('when:'):
         init = row['init'] or row['default']
         return ['%s = (%s) ? %s : %s;' % (m, load[5:], read_expr(row), literal(dict(row, default=init)))]
+    if load == 'checked':
+        return ['{', '    const %s value = %s;' % (ctype(row), read_expr(row)),
+                '    if (%s) {' % accept_expr(row), '        %s = value;' % m, '    } else {',
+                '        %s = %s;' % (m, literal(row)), '        reportInvalid(%s);' % key_expr(row), '    }', '}']
     expression = load[5:]
     return ['{', '    const %s value = %s;' % (ctype(row), read_expr(row)), '    %s;' % expression, '}']
 
@@ -291,6 +315,12 @@ def definitions(rows, cls):
                 out.append('    value = value < %s ? %s : value > %s ? %s : value;' % (lo, lo, hi, hi))
             elif setter.startswith('via:'):
                 out.append('    value = %s(value);' % setter[4:])
+            elif RANGE.match(setter):
+                out.append('    if (!(%s))' % accept_expr(row))
+                out.append('        return;')
+                via = RANGE.match(setter).group(3)
+                if via:
+                    out.append('    value = %s(value);' % via)
             elif setter.startswith('when:'):
                 out.append('    if (!(%s))' % setter[5:])
                 out.append('        return;')

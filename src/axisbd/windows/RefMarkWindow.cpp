@@ -156,20 +156,7 @@ void RefMarkWindow::startAutoHome()
                          homing.getAutoHomeUseLimits(mAxis), homing.isSafeMovesEnabled());
 }
 
-bool RefMarkWindow::isCncAxis() const
-{
-    switch (mAxis) {
-    case 0:
-    case 1:
-        return gSystemConfig.isXyCncEnabled(true);
-    case 2:
-        return gSystemConfig.isZCncEnabled(true);
-    case 3:
-        return gSystemConfig.isQCncEnabled();
-    default:
-        return false;
-    }
-}
+bool RefMarkWindow::isCncAxis() const { return gSystemConfig.isCncAxis(mAxis); }
 
 void RefMarkWindow::onReferenceMark(int32_t axis, int32_t count)
 {

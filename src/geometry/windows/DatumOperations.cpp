@@ -11,6 +11,7 @@
 #include "geometry/MathCone.h"
 #include "geometry/MathPlane.h"
 #include "geometry/NeighbourServices.h"
+#include "geometry/PartFollowLinks.h"
 #include "geometry/ProbeLinks.h"
 #include "geometry/RefFrame.h"
 #include "geometry/windows/DatumSteps.h"
@@ -423,7 +424,7 @@ bool DatumOperations::primaryOnFeat(int32_t id, const CountPtr<MathFeat>& result
     datumFeatureLinks().markDatumRelated(id);
     if (!gDatum->installFrame(change.working))
         return false;
-    CncSettings::setPartFollow(CncSettings::isPartFollow());
+    partFollowLinks().setPartFollow(partFollowLinks().isPartFollow());
     if (gProgramManager.isRecording())
         gProgramManager.addStep(new ProgramStepLevel(id));
     change.pushUndo();
@@ -525,7 +526,7 @@ bool DatumOperations::skew(int32_t id, const CountPtr<MathFeat>& line, int32_t c
         gProgramManager.addStep(new ProgramStepSkew(id, rotated, projection, largestAxis));
     if (!gDatum->installFrame(change.working))
         return false;
-    CncSettings::setPartFollow(CncSettings::isPartFollow());
+    partFollowLinks().setPartFollow(partFollowLinks().isPartFollow());
     change.pushUndo();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "geometry/DatumFeatureLinks.h"
 #include "geometry/MathFeat.h"
 #include "geometry/NeighbourServices.h"
+#include "geometry/PartFollowLinks.h"
 #include "geometry/RefFrame.h"
 #include "geometry/windows/DatumSteps.h"
 #include "module/CommandBus.h"
@@ -74,7 +75,7 @@ void UndoDatum::undo()
 {
     if (!undoFrame())
         return;
-    CncSettings::setPartFollow(CncSettings::isPartFollow());
+    partFollowLinks().setPartFollow(partFollowLinks().isPartFollow());
     announceChange();
 }
 
