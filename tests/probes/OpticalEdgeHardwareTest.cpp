@@ -25,8 +25,8 @@ using Sent = std::vector<std::pair<uint16_t, int>>;
 
 bool isSensorOrInputCode(uint16_t code)
 {
-    return (code >= 0x1240 && code <= 0x1320) || code == 0x0BA0 || code == 0x0BC0 || code == 0x0BE0 ||
-           code == 0x1040 || code == 0x15A0;
+    return (code >= 0x1240 && code <= 0x1320) || code == 0x0BA0 || code == 0x0BC0 || code == 0x0BE0 || code == 0x1040 ||
+           code == 0x15A0;
 }
 
 }  // namespace
@@ -122,10 +122,9 @@ TEST_F(OpticalEdgeHardwareTest, programmingSendsTheRecordThenSwitchesTheInputToT
     ASSERT_TRUE(OeDetectBoard());
     takeSent();
     OE_Initialize(MagOeData());
-    const Sent expected = {{0x1300, 122},  {0x1320, 0},   {0x1260, 2047}, {0x1280, 4095},
-                           {0x12A0, 1023}, {0x12C0, 2047}, {0x12E0, 3},    {0x0BA0, 1},
-                           {0x0BE0, 3},    {0x0BC0, 1},    {0x1240, 1},    {0x1040, 0},
-                           {0x15A0, 20}};
+    const Sent expected = {{0x1300, 122},  {0x1320, 0}, {0x1260, 2047}, {0x1280, 4095}, {0x12A0, 1023},
+                           {0x12C0, 2047}, {0x12E0, 3}, {0x0BA0, 1},    {0x0BE0, 3},    {0x0BC0, 1},
+                           {0x1240, 1},    {0x1040, 0}, {0x15A0, 20}};
     EXPECT_EQ(takeSent(), expected);
     EXPECT_EQ(mDsp->oePot(1), 133);
 
@@ -245,4 +244,49 @@ TEST_F(OpticalEdgeHardwareTest, distanceCalibrationStepsTowardTheStandard)
         EXPECT_EQ(data.mReferenceGain, c.reference);
         EXPECT_EQ(mDsp->oeDac(3), c.reference);
     }
+}
+
+// The install window's live readings: a saturated reference channel brings its pot down until the
+// threshold is below the midpoint.
+TEST_F(OpticalEdgeHardwareTest, liveReadingsFollowTheLight)
+{
+    struct Case {
+        double light;
+        int screenGain;
+        int referencePot;
+        int referenceGain;
+    };
+    for (const Case c : {Case{0.9, 1929, 255, 3686}, Case{1.0, 2143, 127, 2047}}) {
+        SCOPED_TRACE(c.light);
+        withSensor(c.light);
+        MagOeData data;
+        OeReadLiveSettings(data);
+        EXPECT_EQ(data.mScreenPot, 133);
+        EXPECT_EQ(data.mScreenGain, c.screenGain);
+        EXPECT_EQ(data.mReferencePot, c.referencePot);
+        EXPECT_EQ(data.mReferenceGain, c.referenceGain);
+        EXPECT_EQ(mDsp->oeSelector(), 2);
+    }
+}
+
+// The calibration's bounds: the light maximum in light, the dark minimum in the dark, and the
+// teach record's reference channel restored after them. A stored pot out of range divides safely.
+TEST_F(OpticalEdgeHardwareTest, distanceCalibrationBoundsAndTheReferenceRestored)
+{
+    withSensor(0.9);
+    OE_Initialize(MagOeData());
+    DistCalGetLightMax();
+    EXPECT_EQ(gOeDistCal.mLightMax, 3686);
+    mDsp->setOeLight(0.05);
+    MagOeData data;
+    data.mReferenceGain = 1500;
+    data.mReferencePot = 127;
+    DistCalGetDarkMin(data);
+    EXPECT_EQ(gOeDistCal.mDarkMin, 204);
+    EXPECT_EQ(gOeDistCal.mTotalRefGain, 3000);
+    EXPECT_EQ(mDsp->oeDac(3), 1500);
+    EXPECT_EQ(mDsp->oePot(0), 127);
+    data.mReferencePot = -1;
+    DistCalGetDarkMin(data);
+    EXPECT_EQ(gOeDistCal.mTotalRefGain, 1500 * 256);
 }
