@@ -1790,6 +1790,10 @@ void checkEveryLink()
     }
     // Step kinds the modules register at start-up, for the program loader.
     EXPECT_TRUE(makeStep(String("ProgramStepDeleteFeatures")).isValid());
+    // The optical edge's start-up step registered its commands.
+    ParamList oeInput;
+    ParamList oeOutput;
+    EXPECT_EQ(CMD_Execute("OeTeachEnable", oeInput, oeOutput), 1);
     everyWaitingRowStillWaits();
 }
 
@@ -1858,6 +1862,8 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
     shellParts() = defaultShellParts();
     EXPECT_TRUE(gChecked);
     EXPECT_TRUE(gAskedForCalibration);
+    // The emulated board needs no detection of the optical-edge sensor.
+    EXPECT_TRUE(log.contains("initializeOpticalEdge: OE detected"));
     if (choosesBoard) {
         EXPECT_TRUE(boardLogHas("Using Emulated Embedded Cnc Axis Board"));
         EXPECT_TRUE(boardLogHas("Dsp Started = 1, Dsp Reload Count = 0"));

@@ -6,10 +6,14 @@
 
 #include "axisbd/PciCncBd.h"
 #include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
 #include "platform/boarddrv/DspModel.h"
 #include "platform/boarddrv/PciBoardModel.h"
 #include "platform/boarddrv/SimulatedBoard.h"
 #include "probes/OpticalEdgeHardware.h"
+#include "probes/OpticalEdgeStartup.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +90,67 @@ protected:
     KeepGlobal<bool> mKeepHardware{gOeHardware};
     KeepGlobal<MagOeData> mKeepTeach{gOeTeachData};
     KeepGlobal<OeDistCal> mKeepCal{gOeDistCal};
+    KeepGlobal<SystemConfig> mKeepConfig{gSystemConfig};
+    KeepGlobal<int32_t> mKeepMode{gOeMode};
 };
+
+namespace {
+
+// The current magnification's record (the registered pointer), as the magnification commands
+// hand it out.
+int32_t currentMagOeData(ParamList& input, ParamList&, ParamList& registered)
+{
+    MagOeData* data = nullptr;
+    MagOeData* current = nullptr;
+    if (!input.getPointer(0, data) || data == nullptr || !registered.getPointer(0, current) || current == nullptr)
+        return 0;
+    *data = *current;
+    return 1;
+}
+
+}  // namespace
+
+// The start-up: the sensor must be found three times; found, the current magnification's record
+// programs it and the commands and events are there.
+TEST_F(OpticalEdgeHardwareTest, startUpDetectsAndProgramsTheSensor)
+{
+    LogCapture log;
+    gSystemConfig.setFull3D(false);
+    mDsp->setReply(0xE900, {0x0100});
+    EXPECT_FALSE(initializeOpticalEdge());
+    EXPECT_TRUE(log.contains("initializeOpticalEdge: OE not detected"));
+    EXPECT_FALSE(gSystemConfig.isOeBoardPresent());
+    EXPECT_EQ(CMD_Execute("OeTeachEnable"), 0);
+
+    // Without a current magnification the sensor keeps what it had.
+    mDsp->setReply(0xE900, {0x0002});
+    EXPECT_TRUE(initializeOpticalEdge());
+    EXPECT_TRUE(log.contains("initializeOpticalEdge: OE detected"));
+    EXPECT_TRUE(log.contains("OeMagChange error"));
+    EXPECT_TRUE(gSystemConfig.isOeBoardPresent());
+    ParamList input;
+    ParamList output;
+    EXPECT_EQ(CMD_Execute("OeTeachEnable", input, output), 1);
+    int32_t enabled = 0;
+    EXPECT_TRUE(output.getLong(0, enabled));
+    EXPECT_EQ(enabled, 1);
+    EXPECT_EQ(CMD_Execute("OeDisable", input, output), 0);
+
+    MagOeData current;
+    current.mScreenPot = 100;
+    current.mReferenceGain = 3000;
+    ParamList registered;
+    registered.setPointer(0, &current);
+    CMD_Register("GetCurMagOeData", currentMagOeData, registered);
+    EVT_SetEventName("MagChangeEvent");
+    runEvents();
+    EXPECT_EQ(mDsp->oePot(1), 100);
+    EXPECT_EQ(mDsp->oeDac(3), 3000);
+    gOeMode = 3;
+    EVT_SetEventName("ResetOeMode");
+    runEvents();
+    EXPECT_EQ(gOeMode, 0);
+}
 
 TEST_F(OpticalEdgeHardwareTest, detectionFindsTheSensorByItsRevisionWord)
 {
