@@ -3,6 +3,7 @@
 // keep the defaults until they exist.
 #include "tarvo/Wiring.h"
 
+#include "probes/OpticalEdge.h"
 #include "screens/MainScreenLinks.h"
 #include "serial/SerialPorts.h"
 #include "string/String.h"
@@ -13,6 +14,8 @@ namespace {
 class ProductMainMachineLinks final : public MainMachineLinks {
 public:
     void serviceSerialPorts() override { ::serviceSerialPorts(); }
+    bool opticalEdgeKeyPress(int32_t key) override { return OeKeyPress(key); }
+    bool isOpticalEdgeActive() override { return ::isOpticalEdgeActive(); }
     int32_t magnificationCount() override { return static_cast<int32_t>(gMagnificationList.getCount()); }
     bool currentMagnification(String& label, int32_t& halvaneType) override
     {

@@ -3,15 +3,29 @@
 // the touch-probe points with their qualification.
 #include "tarvo/Wiring.h"
 
+#include "axisbd/EmbeddedManBd.h"
 #include "clientex/HostShell.h"
 #include "geometry/ProbeLinks.h"
 #include "measure/MeasureLinks.h"
-#include "probes/OpticalEdgeStartup.h"
+#include "probes/OpticalEdge.h"
 #include "probes/ProbeConnections.h"
 #include "screens/MainScreenLinks.h"
 
+namespace {
+
+// The embedded manual board asks whether the optical edge takes edges while it polls.
+class ProductEmbeddedBoardLinks final : public EmbeddedBoardLinks {
+public:
+    bool isOpticalEdgeActive() override { return ::isOpticalEdgeActive(); }
+};
+
+ProductEmbeddedBoardLinks gEmbeddedBoard;
+
+}  // namespace
+
 void installProbeLinks()
 {
+    setEmbeddedBoardLinks(&gEmbeddedBoard);
     setProbeLinks(&probesGeometryLinks());
     setMainProbeLinks(&probesMainLinks());
     setMeasureProbeLinks(&probesMeasureLinks());
@@ -21,6 +35,7 @@ void installProbeLinks()
 void restoreProbeLinks()
 {
     shellParts().initializeOpticalEdge = nullptr;
+    setEmbeddedBoardLinks(nullptr);
     setMeasureProbeLinks(nullptr);
     setMainProbeLinks(nullptr);
     setProbeLinks(nullptr);

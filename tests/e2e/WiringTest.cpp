@@ -72,6 +72,7 @@
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "platform/threads/Thread.h"
+#include "probes/OpticalEdge.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "programs/ProgramCursor.h"
@@ -1576,11 +1577,9 @@ const Waiting kWaiting[] = {
          bool error = false;
          embeddedBoardLinks().readGauge(0, value, error);
      }},
-    {"EmbeddedBoardLinks::isOpticalEdgeActive", "probes/OpticalEdge.cpp",
-     [] { embeddedBoardLinks().isOpticalEdgeActive(); }},
     // The serial port, the gauge and the probes.
     {"DeviceLinks::attachMitutoyoGauge", "serial/GaugeInput.cpp", [] { deviceLinks().attachMitutoyoGauge(); }},
-    {"DeviceLinks::getOpticalEdgeHold", "probes/OpticalEdge.cpp",
+    {"DeviceLinks::getOpticalEdgeHold", "probes/OeBoardEvents.cpp",
      [] {
          int32_t counts[4] = {};
          int32_t status[4] = {};
@@ -1605,9 +1604,9 @@ const Waiting kWaiting[] = {
     {"ProgramLinks::isVideoAutoEnter", "video/VideoSettings.cpp", [] { programLinks().isVideoAutoEnter(); }},
     {"ProgramLinks::setVideoAutoEnter", "video/VideoSettings.cpp", [] { programLinks().setVideoAutoEnter(false); }},
     // The optical edge's distance calibration (the probes).
-    {"DistanceCalLinks::isOeDistanceCalMeasuring", "probes/OpticalEdge.cpp",
+    {"DistanceCalLinks::isOeDistanceCalMeasuring", "probes/OeDistanceCal.cpp",
      [] { distanceCalLinks().isOeDistanceCalMeasuring(); }},
-    {"DistanceCalLinks::oeDistanceCalMeasure", "probes/OpticalEdge.cpp",
+    {"DistanceCalLinks::oeDistanceCalMeasure", "probes/OeDistanceCal.cpp",
      [] { distanceCalLinks().oeDistanceCalMeasure(1.0); }},
     // The video archive that keeps an image feature's camera image.
     {"ImageArchiveLinks::archiveFeatureImage", "archive",
@@ -1641,11 +1640,8 @@ const Waiting kWaiting[] = {
     {"MainProbeLinks::probeWindowButton", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().probeWindowButton(1); }},
     {"MainProbeLinks::runProbeWindow", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().runProbeWindow(); }},
     {"MainMachineLinks::initializeCnc", "cnc", [] { mainMachineLinks().initializeCnc(); }},
-    {"MainMachineLinks::serviceOpticalEdge", "probes/OpticalEdge.cpp", [] { mainMachineLinks().serviceOpticalEdge(); }},
-    {"MainMachineLinks::opticalEdgeKeyPress", "probes/OpticalEdge.cpp",
-     [] { mainMachineLinks().opticalEdgeKeyPress(0); }},
-    {"MainMachineLinks::isOpticalEdgeActive", "probes/OpticalEdge.cpp",
-     [] { mainMachineLinks().isOpticalEdgeActive(); }},
+    {"MainMachineLinks::serviceOpticalEdge", "probes/OeCrosshairEntry.cpp",
+     [] { mainMachineLinks().serviceOpticalEdge(); }},
     // The touch calibration's grid for the miscellaneous setup page.
     {"MainSetupLinks::takeTsCalibration", "setup/MiscellaneousPage.cpp",
      [] { mainSetupLinks().takeTsCalibration(nullptr, 4, 4, 0); }},
@@ -1671,13 +1667,9 @@ const Waiting kWaiting[] = {
      [] { measureVideoLinks().saveTargetGroupHistory(); }},
     {"MeasureVideoLinks::setFeaturePoints", "video/MultiEdge.cpp",
      [] { measureVideoLinks().setFeaturePoints(CountPtr<ProbedPointList>()); }},
-    {"MeasureProbeLinks::isOeDistanceCalActive", "probes/OpticalEdge.cpp",
-     [] { measureProbeLinks().isOeDistanceCalActive(); }},
-    {"MeasureProbeLinks::isOeCrossCalActive", "probes/OpticalEdge.cpp",
-     [] { measureProbeLinks().isOeCrossCalActive(); }},
-    {"MeasureProbeLinks::isOeAutoCircleReady", "probes/OpticalEdge.cpp",
+    {"MeasureProbeLinks::isOeAutoCircleReady", "probes/OeAutoCircle.cpp",
      [] { measureProbeLinks().isOeAutoCircleReady(); }},
-    {"MeasureProbeLinks::approachDirection", "probes/OpticalEdge.cpp",
+    {"MeasureProbeLinks::approachDirection", "probes/OeAutoCircle.cpp",
      [] {
          UnitVec direction;
          measureProbeLinks().approachDirection(direction);
@@ -1794,6 +1786,18 @@ void checkEveryLink()
     ParamList oeInput;
     ParamList oeOutput;
     EXPECT_EQ(CMD_Execute("OeTeachEnable", oeInput, oeOutput), 1);
+    // Its mode and rules answer the boards, the main screens and the measurement.
+    const int32_t keptMode = gOeMode;
+    gOeMode = 0;
+    EXPECT_EQ(embeddedBoardLinks().isOpticalEdgeActive(), isOpticalEdgeActive());
+    EXPECT_EQ(mainMachineLinks().isOpticalEdgeActive(), isOpticalEdgeActive());
+    gOeMode = 3;
+    EXPECT_TRUE(measureProbeLinks().isOeDistanceCalActive());
+    EXPECT_FALSE(measureProbeLinks().isOeCrossCalActive());
+    gOeMode = 2;
+    EXPECT_FALSE(mainMachineLinks().opticalEdgeKeyPress(kOeQuitKey));
+    EXPECT_EQ(gOeMode, 0) << "QUIT outside a calibration ends the mode";
+    gOeMode = keptMode;
     everyWaitingRowStillWaits();
 }
 

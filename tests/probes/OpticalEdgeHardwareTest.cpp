@@ -5,6 +5,7 @@
 #include "ProbesFixture.h"
 
 #include "axisbd/PciCncBd.h"
+#include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
@@ -12,8 +13,8 @@
 #include "platform/boarddrv/DspModel.h"
 #include "platform/boarddrv/PciBoardModel.h"
 #include "platform/boarddrv/SimulatedBoard.h"
+#include "probes/OpticalEdge.h"
 #include "probes/OpticalEdgeHardware.h"
-#include "probes/OpticalEdgeStartup.h"
 
 #include <gtest/gtest.h>
 
@@ -353,4 +354,53 @@ TEST_F(OpticalEdgeHardwareTest, distanceCalibrationBoundsAndTheReferenceRestored
     data.mReferencePot = -1;
     DistCalGetDarkMin(data);
     EXPECT_EQ(gOeDistCal.mTotalRefGain, 1500 * 256);
+}
+
+// Which edges count: the probe selection, the calibration running and its step; QUIT outside a
+// calibration ends the mode and is left to the caller.
+TEST_F(OpticalEdgeHardwareTest, edgesCountByTheProbeSelectionAndTheCalibrationStep)
+{
+    KeepGlobal<CountPtr<DisplaySettings>> keepDisplay{gDisplaySettings};
+    gDisplaySettings = new DisplaySettings();
+    KeepGlobal<int32_t> keepDistanceStep{gOeDistanceCalStep};
+    KeepGlobal<int32_t> keepCrossStep{gOeCrossCalStep};
+    gSystemConfig.setFull3D(false);
+    gSystemConfig.setOePresent(true);
+    gSystemConfig.setOeEnabled(true);
+    struct Case {
+        int32_t probe;
+        int32_t mode;
+        int32_t step;  // of the calibration of the mode
+        bool active;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0, 0, 0, true, true},   {1, 0, 0, true, true},   {2, 0, 0, false, false}, {3, 0, 0, false, false},
+        {0, 1, 0, false, false}, {0, 2, 0, false, false}, {0, 3, 6, false, false}, {0, 3, 7, true, true},
+        {0, 3, 8, true, true},   {0, 4, 0, true, false},  {0, 4, 1, true, true},   {1, 4, 2, true, true},
+        {0, 4, 3, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "probe " << c.probe << " mode " << c.mode << " step " << c.step);
+        gDisplaySettings->setOeProbe(c.probe);
+        gOeMode = c.mode;
+        gOeDistanceCalStep = c.mode == 3 ? c.step : 0;
+        gOeCrossCalStep = c.mode == 4 ? c.step : 0;
+        EXPECT_EQ(isOpticalEdgeActive(), c.active);
+        EXPECT_EQ(isOpticalEdgeEventAccepted(), c.accepted);
+    }
+    gDisplaySettings->setOeProbe(0);
+    gOeMode = 0;
+    gSystemConfig.setOeEnabled(false);
+    EXPECT_FALSE(isOpticalEdgeActive());
+
+    for (int32_t mode : {0, 2}) {
+        gOeMode = mode;
+        EXPECT_FALSE(OeKeyPress(kOeQuitKey));
+        EXPECT_EQ(gOeMode, 0);
+    }
+    gOeMode = 3;
+    EXPECT_FALSE(OeKeyPress(kOeEnterKey));
+    EXPECT_FALSE(OeKeyPress(kOeQuitKey + 1));
+    EXPECT_EQ(gOeMode, 3);
 }

@@ -1,5 +1,6 @@
-#include "probes/OpticalEdgeStartup.h"
+#include "probes/OpticalEdge.h"
 
+#include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
@@ -7,6 +8,8 @@
 #include "probes/OpticalEdgeHardware.h"
 
 int32_t gOeMode = 0;
+int32_t gOeDistanceCalStep = 0;
+int32_t gOeCrossCalStep = 0;
 
 namespace {
 
@@ -28,7 +31,57 @@ int32_t resetOeMode(ParamList&, ParamList&)
     return 1;
 }
 
+// Edges enter or are latched only with the optical edge as the probe.
+bool isEdgeProbe()
+{
+    const int32_t probe = gDisplaySettings.isValid() ? gDisplaySettings->getOeProbe() : 3;
+    return probe == 0 || probe == 1;
+}
+
+bool distanceCalTakesEdges() { return gOeDistanceCalStep == 7 || gOeDistanceCalStep == 8; }
+
 }  // namespace
+
+bool isOeDistanceCalMode() { return gOeMode == 3; }
+
+bool isOeCrossCalMode() { return gOeMode == 4; }
+
+bool isOpticalEdgeActive()
+{
+    return gSystemConfig.isOeEnabled() && isEdgeProbe() &&
+           (gOeMode == 0 || (isOeDistanceCalMode() && distanceCalTakesEdges()) || isOeCrossCalMode());
+}
+
+bool isOpticalEdgeEventAccepted()
+{
+    return gSystemConfig.isOeEnabled() && isEdgeProbe() &&
+           (gOeMode == 0 || (isOeDistanceCalMode() && distanceCalTakesEdges()) ||
+            (isOeCrossCalMode() && (gOeCrossCalStep == 1 || gOeCrossCalStep == 2)));
+}
+
+bool OeKeyPress(int32_t key)
+{
+    gOtLog << "OeKeyPress" << '\n';
+    if (key == kOeEnterKey)
+        return OeEnterKey();
+    return key == kOeQuitKey && OeQuitKey();
+}
+
+// The teach and calibration steps take ENTER and QUIT once their procedures exist; until then a
+// key outside a calibration is left to the caller.
+bool OeEnterKey()
+{
+    gOtLog << "OeEnterKey" << '\n';
+    return false;
+}
+
+bool OeQuitKey()
+{
+    gOtLog << "OeQuitKey" << '\n';
+    if (gOeMode != 1 && gOeMode != 3 && gOeMode != 4)
+        gOeMode = 0;
+    return false;
+}
 
 bool OeGetCurMagOeData(MagOeData& out)
 {
