@@ -167,9 +167,11 @@ TEST_F(DspModelTest, theOpticalEdgeSensorAnswersByItsSettings)
     }
 
     // Running (selector 3): only a crossing of half light is an event, with the counts first.
+    mModel->setOeLight(0.1);
+    EXPECT_FALSE(receive(mDevice, w)) << "not running";
     send(mDevice, 0x12E0, id++, {3});
     mModel->setCount(0, 70000);
-    mModel->setOeLight(0.6);
+    mModel->setOeLight(0.3);
     mModel->setOeLight(0.9);
     ASSERT_TRUE(receive(mDevice, w));
     EXPECT_EQ(w.code, 0xF080);
