@@ -50,9 +50,8 @@ struct Length {
 };
 
 constexpr Length kLengths[] = {
-    {0xE860, 1},  {0xE880, 1},  {0xE8C0, 2},  {0xE8E0, 1}, {0xE900, 1}, {0xE9C0, 2},
-    {0xEA20, 2},  {0xEA40, 1},  {0xEAE0, 4},  {0xEC00, 1}, {0xEC80, 5}, {0xECC0, 10},
-    {0xECE0, 10}, {0xED00, 10}, {0xED20, 10}, {0xED40, 5}, {0xED60, 8},
+    {0xE860, 1}, {0xE880, 1},  {0xE8C0, 2},  {0xE8E0, 1},  {0xE9C0, 2},  {0xEA20, 2}, {0xEA40, 1}, {0xEAE0, 4},
+    {0xEC00, 1}, {0xECC0, 10}, {0xECE0, 10}, {0xED00, 10}, {0xED20, 10}, {0xED40, 5}, {0xED60, 8},
 };
 
 }  // namespace
@@ -131,6 +130,78 @@ void DspModel::clearReplyFaults()
     mFaults.clear();
 }
 
+void DspModel::setOeRevision(uint16_t revision)
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    mOeRevision = revision;
+}
+
+void DspModel::setOeLight(double light)
+{
+    bool crossed = false;
+    std::vector<uint16_t> words;
+    {
+        std::lock_guard<std::mutex> lock(mGuard);
+        crossed = mOeSelector == 3 && (mOeLight >= 0.5) != (light >= 0.5);
+        mOeLight = light;
+        for (int32_t c : mCounts)
+            appendInt32(words, c);
+    }
+    if (crossed) {
+        words.resize(25, 0);
+        sendUnsolicited(0xF080, words);
+    }
+}
+
+int DspModel::oePot(int pot) const
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    return pot >= 0 && pot < 2 ? mOePots[pot] : -1;
+}
+
+int DspModel::oeDac(int channel) const
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    return channel >= 0 && channel < 4 ? mOeDacs[channel] : -1;
+}
+
+int DspModel::oeSelector() const
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    return mOeSelector;
+}
+
+void DspModel::takeOeSetting(const Command& c)
+{
+    if (c.words.empty())
+        return;
+    const int value = c.words[0];
+    if (c.code == 0x1300 || c.code == 0x1320)
+        mOePots[c.code == 0x1300 ? 1 : 0] = 255 - (value & 0xFF);
+    else if (c.code >= 0x1260 && c.code <= 0x12C0)
+        mOeDacs[(c.code - 0x1260) / 0x20] = value & 0xFFF;
+    else if (c.code == 0x12E0)
+        mOeSelector = value;
+}
+
+bool DspModel::oeSeesLight() const
+{
+    const double screen = mOeLight * 16.0 * (mOePots[1] + 1);
+    const double reference = mOeLight * 16.0 * (mOePots[0] + 1);
+    switch (mOeSelector) {
+    case 0:
+    case 1:
+        return mOeDacs[mOeSelector] < screen;
+    case 2:
+        return mOeDacs[3] >= reference;
+    case 3:
+    case 5:
+        return mOeDacs[3] < reference;
+    default:
+        return false;
+    }
+}
+
 std::vector<DspModel::Command> DspModel::commands() const
 {
     std::lock_guard<std::mutex> lock(mGuard);
@@ -182,6 +253,7 @@ void DspModel::receive(const uint8_t bytes[kDatagramBytes])
         mLog.push_back(c);
         if (mLog.size() > kCommandLogLimit)
             mLog.pop_front();
+        takeOeSetting(c);
         if (c.code >= 0xE000 && c.code <= 0xEEE0) {
             answered = answer(c, reply);
             unknown = !answered && reply.size() == 1 && reply[0] == 0xFFFF;
@@ -206,6 +278,10 @@ bool DspModel::answer(const Command& q, std::vector<uint16_t>& reply)
             appendInt32(reply, int32_t(uint32_t(q.words[6]) | uint32_t(q.words[7]) << 16) + 1);
             appendFloat(reply, floatAt(q.words, 8) + 1.0f);
         }
+    } else if (q.code == 0xE900) {
+        reply = {mOeRevision};
+    } else if (q.code == 0xEC80) {
+        reply = {0, uint16_t(oeSeesLight() ? 1 : 0), 0, 0, 0};
     } else if (q.code == 0xEEC0) {
         reply = {mFpgaFileNumber};
     } else if (q.code >= 0xED80 && q.code <= 0xEDE0) {

@@ -12,7 +12,12 @@
 // - every other query with a reply of the length the board reads (zeros unless a reply is set),
 //   messages of the board's own (0xF000-0xF1C0) sent when told, and faults: no reply, a short
 //   reply, a wrong echo, a wrong float. A query the model does not know is reported as the DSP
-//   does, with 0xF000 and the code.
+//   does, with 0xF000 and the code;
+// - the optical-edge sensor of revision 2 (0xE900): it keeps the pots (sent complemented), DACs
+//   and selector; a channel's level is light x 16 x (pot + 1), and the second input word (0xEC80)
+//   reads light by the selector: 0 and 1 when DAC 0 or 1 is below the screen level, 3 and 5 when
+//   DAC 3 is below the reference level, 2 when DAC 3 is at or above it. A crossing of half light
+//   while the selector is 3 (running) is sent as board event 3 (0xF080, 25 words).
 //
 // Every member may be called from any thread.
 
@@ -53,6 +58,14 @@ public:
     void setCounterError(uint16_t bits);
     void setEncoderSignals(int axis, uint16_t sine, uint16_t cosine);
     void setEncoderVoltages(const uint16_t readings[4]);
+    // The optical-edge sensor: its revision word, the light it sees (0 dark .. 1 full light) and
+    // what the host set.
+    void setOeRevision(uint16_t revision);
+    void setOeLight(double light);
+    int oePot(int pot) const;  // as set, not as sent
+    int oeDac(int channel) const;
+    int oeSelector() const;
+
     // The words of a query's reply from now on, in place of the model's own.
     void setReply(uint16_t code, const std::vector<uint16_t>& words);
 
@@ -83,6 +96,8 @@ private:
     // The reply's words; false when the model sends none.
     bool answer(const Command& query, std::vector<uint16_t>& reply);
     bool push(uint16_t code, uint32_t id, const std::vector<uint16_t>& words);
+    void takeOeSetting(const Command& c);
+    bool oeSeesLight() const;
 
     std::weak_ptr<SimulatedBoard> mBoard;
     mutable std::mutex mGuard;
@@ -91,6 +106,11 @@ private:
     uint16_t mCounterError = 0;
     uint16_t mSignals[4][2] = {{2048, 2048}, {2048, 2048}, {2048, 2048}, {2048, 2048}};
     uint16_t mVoltages[4] = {960, 0xFC40, 410, 2048};
+    uint16_t mOeRevision = 2;
+    double mOeLight = 0.0;
+    int mOePots[2] = {255, 255};
+    int mOeDacs[4] = {};
+    int mOeSelector = 0;
     std::map<uint16_t, std::vector<uint16_t>> mReplies;
     std::vector<Fault> mFaults;
     std::deque<Command> mLog;

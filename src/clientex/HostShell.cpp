@@ -243,7 +243,8 @@ int startupSystem()
     if (!runTested("initializeHardwareDevices", "Hardware Devices", parts.initializeHardwareDevices) ||
         !runTested("initializeGraphics", "Graphics", parts.initializeGraphics))
         return -1;
-    // The optical edge starts here once it exists.
+    if (parts.initializeOpticalEdge != nullptr)
+        parts.initializeOpticalEdge();
     if (!runTested("initializeUsb", "USB", parts.initializeUsb))
         return -1;
     // The light outputs are restored here once they exist.

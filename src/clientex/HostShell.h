@@ -39,6 +39,9 @@ struct ShellParts {
     void (*initializeVideo)();
     void (*loadMagnifications)();
 
+    // The optical edge after the graphics; its result is not examined.
+    bool (*initializeOpticalEdge)();
+
     // Parts of the main-loop step.
     void (*processInputEvents)();  // drains the input event ring
     void (*statusStep)();          // the main screens': messages, serial receive, axis motion, DRO paint

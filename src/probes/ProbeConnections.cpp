@@ -2,6 +2,7 @@
 
 #include "geometry/ProbeLinks.h"
 #include "measure/MeasureLinks.h"
+#include "probes/OpticalEdge.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "screens/MainScreenLinks.h"
@@ -78,6 +79,8 @@ public:
 class MeasureLinks final : public MeasureProbeLinks {
 public:
     bool isHardProbe() override { return gProbeSettings.getHardProbe(); }
+    bool isOeDistanceCalActive() override { return isOeDistanceCalMode(); }
+    bool isOeCrossCalActive() override { return isOeCrossCalMode(); }
     void addCalibrationPoint(const PosVec& position, const UnitVec& direction) override
     {
         if (ProbeHolderManager* m = manager())

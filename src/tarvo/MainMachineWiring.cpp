@@ -3,6 +3,7 @@
 // keep the defaults until they exist.
 #include "tarvo/Wiring.h"
 
+#include "probes/OpticalEdge.h"
 #include "screens/MainScreenLinks.h"
 #include "serial/DataOutput.h"
 #include "serial/SerialPorts.h"
@@ -15,6 +16,8 @@ class ProductMainMachineLinks final : public MainMachineLinks {
 public:
     void serviceSerialPorts() override { ::serviceSerialPorts(); }
     void displayedPosition(double& x, double& y, double& z) override { getDisplayedPosition(x, y, z); }
+    bool opticalEdgeKeyPress(int32_t key) override { return OeKeyPress(key); }
+    bool isOpticalEdgeActive() override { return ::isOpticalEdgeActive(); }
     int32_t magnificationCount() override { return static_cast<int32_t>(gMagnificationList.getCount()); }
     bool currentMagnification(String& label, int32_t& halvaneType) override
     {

@@ -3,8 +3,10 @@
 // the touch-probe points with their qualification.
 #include "tarvo/Wiring.h"
 
+#include "clientex/HostShell.h"
 #include "geometry/ProbeLinks.h"
 #include "measure/MeasureLinks.h"
+#include "probes/OpticalEdge.h"
 #include "probes/ProbeConnections.h"
 #include "screens/MainScreenLinks.h"
 
@@ -13,10 +15,12 @@ void installProbeLinks()
     setProbeLinks(&probesGeometryLinks());
     setMainProbeLinks(&probesMainLinks());
     setMeasureProbeLinks(&probesMeasureLinks());
+    shellParts().initializeOpticalEdge = initializeOpticalEdge;
 }
 
 void restoreProbeLinks()
 {
+    shellParts().initializeOpticalEdge = nullptr;
     setMeasureProbeLinks(nullptr);
     setMainProbeLinks(nullptr);
     setProbeLinks(nullptr);

@@ -5,6 +5,7 @@
 
 #include "axisbd/EmbeddedManBd.h"
 #include "devices/AxisMotion.h"
+#include "probes/OpticalEdge.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "screens/QuickActionLinks.h"
@@ -14,8 +15,10 @@
 
 namespace {
 
+// The embedded manual board's gauge readings and whether the optical edge takes edges while it polls.
 class GaugeBoardLinks final : public EmbeddedBoardLinks {
 public:
+    bool isOpticalEdgeActive() override { return ::isOpticalEdgeActive(); }
     bool readGauge(int32_t axis, double& value, bool& error) override { return readGaugeAxis(axis, value, error); }
 };
 

@@ -127,3 +127,58 @@ TEST_F(DspModelTest, anUnknownQueryIsReportedAndFaultsChangeTheReply)
 }
 
 }  // namespace
+
+// The optical-edge sensor: the pots come complemented, a channel's level is light x 16 x (pot + 1)
+// and the comparator's word follows the selector; a crossing of half light while running is the
+// board's event 3.
+TEST_F(DspModelTest, theOpticalEdgeSensorAnswersByItsSettings)
+{
+    Wire w;
+    EXPECT_EQ(send(mDevice, 0xE900, 1, {}), 1u);
+    ASSERT_TRUE(receive(mDevice, w));
+    EXPECT_EQ(w.words, std::vector<uint16_t>{2});
+
+    // Light 0.5 at pot 1 = 133 and pot 0 = 255: screen level 1072, reference level 2048.
+    mModel->setOeLight(0.5);
+    send(mDevice, 0x1300, 2, {122});
+    send(mDevice, 0x1320, 3, {0});
+    EXPECT_EQ(mModel->oePot(1), 133);
+    EXPECT_EQ(mModel->oePot(0), 255);
+    struct Case {
+        uint16_t selector;
+        uint16_t dacCode;
+        uint16_t dac;
+        bool light;
+    };
+    const Case cases[] = {
+        {0, 0x1260, 1071, true},  {0, 0x1260, 1072, false}, {1, 0x1280, 1000, true},
+        {1, 0x1280, 1100, false}, {2, 0x12C0, 2048, true},  {2, 0x12C0, 2047, false},
+        {3, 0x12C0, 2047, true},  {5, 0x12C0, 2048, false}, {4, 0x12C0, 0, false},
+    };
+    uint32_t id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selector);
+        send(mDevice, 0x12E0, id++, {c.selector});
+        send(mDevice, c.dacCode, id++, {c.dac});
+        EXPECT_EQ(send(mDevice, 0xEC80, id, {}), 1u);
+        ASSERT_TRUE(receive(mDevice, w));
+        ASSERT_EQ(w.words.size(), 5u);
+        EXPECT_EQ(w.words[1] != 0, c.light);
+    }
+
+    // Running (selector 3): only a crossing of half light is an event, with the counts first.
+    mModel->setOeLight(0.1);
+    EXPECT_FALSE(receive(mDevice, w)) << "not running";
+    send(mDevice, 0x12E0, id++, {3});
+    mModel->setCount(0, 70000);
+    mModel->setOeLight(0.3);
+    mModel->setOeLight(0.9);
+    ASSERT_TRUE(receive(mDevice, w));
+    EXPECT_EQ(w.code, 0xF080);
+    ASSERT_EQ(w.words.size(), 25u);
+    EXPECT_EQ(uint32_t(w.words[0]) | uint32_t(w.words[1]) << 16, 70000u);
+    EXPECT_FALSE(receive(mDevice, w));
+    mModel->setOeLight(0.1);
+    ASSERT_TRUE(receive(mDevice, w));
+    EXPECT_EQ(w.code, 0xF080);
+}

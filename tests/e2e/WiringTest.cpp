@@ -78,6 +78,7 @@
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "platform/threads/Thread.h"
+#include "probes/OpticalEdge.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "programs/ProgramCursor.h"
@@ -1786,10 +1787,8 @@ struct Waiting {
 
 const Waiting kWaiting[] = {
     // The serial gauge and the optical edge, which the embedded manual board asks.
-    {"EmbeddedBoardLinks::isOpticalEdgeActive", "probes/OpticalEdge.cpp",
-     [] { embeddedBoardLinks().isOpticalEdgeActive(); }},
     // The optical edge's hold.
-    {"DeviceLinks::getOpticalEdgeHold", "probes/OpticalEdge.cpp",
+    {"DeviceLinks::getOpticalEdgeHold", "probes/OeBoardEvents.cpp",
      [] {
          int32_t counts[4] = {};
          int32_t status[4] = {};
@@ -1799,9 +1798,9 @@ const Waiting kWaiting[] = {
     {"ProgramLinks::isVideoAutoEnter", "video/VideoSettings.cpp", [] { programLinks().isVideoAutoEnter(); }},
     {"ProgramLinks::setVideoAutoEnter", "video/VideoSettings.cpp", [] { programLinks().setVideoAutoEnter(false); }},
     // The optical edge's distance calibration (the probes).
-    {"DistanceCalLinks::isOeDistanceCalMeasuring", "probes/OpticalEdge.cpp",
+    {"DistanceCalLinks::isOeDistanceCalMeasuring", "probes/OeDistanceCal.cpp",
      [] { distanceCalLinks().isOeDistanceCalMeasuring(); }},
-    {"DistanceCalLinks::oeDistanceCalMeasure", "probes/OpticalEdge.cpp",
+    {"DistanceCalLinks::oeDistanceCalMeasure", "probes/OeDistanceCal.cpp",
      [] { distanceCalLinks().oeDistanceCalMeasure(1.0); }},
     // The video archive that keeps an image feature's camera image.
     {"ImageArchiveLinks::archiveFeatureImage", "archive/ImageFeatureArchiving.cpp",
@@ -1822,11 +1821,8 @@ const Waiting kWaiting[] = {
     {"MainProbeLinks::probeWindowButton", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().probeWindowButton(1); }},
     {"MainProbeLinks::runProbeWindow", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().runProbeWindow(); }},
     {"MainMachineLinks::initializeCnc", "cnc/CncStartup.cpp", [] { mainMachineLinks().initializeCnc(); }},
-    {"MainMachineLinks::serviceOpticalEdge", "probes/OpticalEdge.cpp", [] { mainMachineLinks().serviceOpticalEdge(); }},
-    {"MainMachineLinks::opticalEdgeKeyPress", "probes/OpticalEdge.cpp",
-     [] { mainMachineLinks().opticalEdgeKeyPress(0); }},
-    {"MainMachineLinks::isOpticalEdgeActive", "probes/OpticalEdge.cpp",
-     [] { mainMachineLinks().isOpticalEdgeActive(); }},
+    {"MainMachineLinks::serviceOpticalEdge", "probes/OeCrosshairEntry.cpp",
+     [] { mainMachineLinks().serviceOpticalEdge(); }},
     // The touch calibration's grid for the miscellaneous setup page.
     {"MainSetupLinks::takeTsCalibration", "setup/MiscellaneousPage.cpp",
      [] { mainSetupLinks().takeTsCalibration(nullptr, 4, 4, 0); }},
@@ -1847,13 +1843,9 @@ const Waiting kWaiting[] = {
      [] { measureVideoLinks().saveTargetGroupHistory(); }},
     {"MeasureVideoLinks::setFeaturePoints", "video/MultiEdge.cpp",
      [] { measureVideoLinks().setFeaturePoints(CountPtr<ProbedPointList>()); }},
-    {"MeasureProbeLinks::isOeDistanceCalActive", "probes/OpticalEdge.cpp",
-     [] { measureProbeLinks().isOeDistanceCalActive(); }},
-    {"MeasureProbeLinks::isOeCrossCalActive", "probes/OpticalEdge.cpp",
-     [] { measureProbeLinks().isOeCrossCalActive(); }},
-    {"MeasureProbeLinks::isOeAutoCircleReady", "probes/OpticalEdge.cpp",
+    {"MeasureProbeLinks::isOeAutoCircleReady", "probes/OeAutoCircle.cpp",
      [] { measureProbeLinks().isOeAutoCircleReady(); }},
-    {"MeasureProbeLinks::approachDirection", "probes/OpticalEdge.cpp",
+    {"MeasureProbeLinks::approachDirection", "probes/OeAutoCircle.cpp",
      [] {
          UnitVec direction;
          measureProbeLinks().approachDirection(direction);
@@ -1991,6 +1983,22 @@ void checkEveryLink()
     }
     // Step kinds the modules register at start-up, for the program loader.
     EXPECT_TRUE(makeStep(String("ProgramStepDeleteFeatures")).isValid());
+    // The optical edge's start-up step registered its commands.
+    ParamList oeInput;
+    ParamList oeOutput;
+    EXPECT_EQ(CMD_Execute("OeTeachEnable", oeInput, oeOutput), 1);
+    // Its mode and rules answer the boards, the main screens and the measurement.
+    const int32_t keptMode = gOeMode;
+    gOeMode = 0;
+    EXPECT_EQ(embeddedBoardLinks().isOpticalEdgeActive(), isOpticalEdgeActive());
+    EXPECT_EQ(mainMachineLinks().isOpticalEdgeActive(), isOpticalEdgeActive());
+    gOeMode = 3;
+    EXPECT_TRUE(measureProbeLinks().isOeDistanceCalActive());
+    EXPECT_FALSE(measureProbeLinks().isOeCrossCalActive());
+    gOeMode = 2;
+    EXPECT_FALSE(mainMachineLinks().opticalEdgeKeyPress(kOeQuitKey));
+    EXPECT_EQ(gOeMode, 0) << "QUIT outside a calibration ends the mode";
+    gOeMode = keptMode;
     everyWaitingRowStillWaits();
 }
 
@@ -2059,6 +2067,8 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
     shellParts() = defaultShellParts();
     EXPECT_TRUE(gChecked);
     EXPECT_TRUE(gAskedForCalibration);
+    // The emulated board needs no detection of the optical-edge sensor.
+    EXPECT_TRUE(log.contains("initializeOpticalEdge: OE detected"));
     if (choosesBoard) {
         EXPECT_TRUE(boardLogHas("Using Emulated Embedded Cnc Axis Board"));
         EXPECT_TRUE(boardLogHas("Dsp Started = 1, Dsp Reload Count = 0"));
