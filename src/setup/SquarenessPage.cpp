@@ -33,7 +33,7 @@ constexpr Block kBlockRows[SetupCenterSquarenessWindow::kBlocks] = {
 
 const char* const kOffOn[] = {"ListOff", "ListOn", nullptr};
 
-CountPtr<Control> rowLabel(int32_t top, const char* key)
+CountPtr<Control> squarenessRowLabel(int32_t top, const char* key)
 {
     return pageLabel(ScrRect(10, top, 250, 30, ScrRect::kOriginSize), key, DeviceContext::kRight, kSqrFont);
 }
@@ -59,15 +59,15 @@ SetupCenterSquarenessWindow::SetupCenterSquarenessWindow()
         const int32_t y = kFirstBlockTop + b * kBlockHeight;
         addPart(*this, pageLabel(ScrRect(50, y, 400, 30, ScrRect::kOriginSize), kBlockRows[b].heading,
                                  DeviceContext::kCentre, kSqrFont));
-        addPart(*this, rowLabel(y + 30, "SetupSquarenessEnabled"));
+        addPart(*this, squarenessRowLabel(y + 30, "SetupSquarenessEnabled"));
         mEnabled[b] =
             new (std::nothrow) CycleListButton(ScrRect(kSqrValueLeft, y + 30, 96, 30, ScrRect::kOriginSize), 0, kOffOn,
                                                0, DeviceContext::kLeft, kSqrFont, nullptr, 0, nullptr, 1);
         addPart(*this, mEnabled[b]);
-        addPart(*this, rowLabel(y + 60, "SetupObsSquarenessAngle"));
+        addPart(*this, squarenessRowLabel(y + 60, "SetupObsSquarenessAngle"));
         mObserved[b] = angleBox(y + 60);
         addPart(*this, mObserved[b]);
-        addPart(*this, rowLabel(y + 90, "SetupStdSquarenessAngle"));
+        addPart(*this, squarenessRowLabel(y + 90, "SetupStdSquarenessAngle"));
         mStandard[b] = angleBox(y + 90);
         addPart(*this, mStandard[b]);
     }
