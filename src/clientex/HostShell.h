@@ -34,6 +34,8 @@ struct ShellParts {
     // post-initialisation.
     void (*initializeVideo)();
     void (*loadMagnifications)();
+    // The video edge-detection settings, after the magnifications.
+    void (*loadVedSettings)();
 
     // Parts of the main-loop step.
     void (*processInputEvents)();  // drains the input event ring

@@ -9,6 +9,8 @@
 #include "screens/ControlBarLinks.h"
 #include "video/ImageController.h"
 #include "video/Magnification.h"
+#include "video/VideoAutoEnter.h"
+#include "video/VideoSettings.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ void installVideoLinks()
     setImageBarLinks(&gImageBar);
     shellParts().initializeVideo = initializeVideo;
     shellParts().loadMagnifications = loadMagnifications;
+    shellParts().loadVedSettings = loadVedSettings;
 }
 
 // The list and the controller end with the program, so that a later start in the same process
@@ -56,6 +59,9 @@ void restoreVideoLinks()
 {
     gMagnificationList.reset();
     gImageController.reset();
+    resetVedSettings();
+    gVideoAutoEnter.reset();
+    shellParts().loadVedSettings = nullptr;
     shellParts().loadMagnifications = nullptr;
     shellParts().initializeVideo = nullptr;
     setImageBarLinks(nullptr);

@@ -105,6 +105,7 @@
 #include "setup/DebugPage.h"
 #include "setup/SetupWindow.h"
 #include "storage/FileIoUsb.h"
+#include "storage/SramApi.h"
 #include "storage/SramManager.h"
 #include "storage/TokenFile.h"
 #include "string/QuickString.h"
@@ -127,9 +128,12 @@
 #include "ui/UiLinks.h"
 #include "ui/Video.h"
 #include "ui/Window.h"
+#include "video/EdgeFinder.h"
 #include "video/ImageController.h"
 #include "video/Magnification.h"
+#include "video/VideoAutoEnter.h"
 #include "video/VideoCncLinks.h"
+#include "video/VideoSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -453,6 +457,29 @@ void programLinksAnswerFromTheFeatureModel()
     EXPECT_FALSE(programLinks().scanLine(PosVec(), UnitVec(1, 0, 0), 0.5, 2.0, start, end)) << "nothing measured";
     gMeasuredFeature = keptMeasured;
     gLastFeature = keptLast;
+}
+
+// The video edge-detection settings: loaded at start-up into the copies the video code reads
+// (the edge finder took the crosshair radius), the setup page's commands in the video library,
+// and the part programs' automatic-entry switch is the video module's.
+void videoSettingsAnswer()
+{
+    EXPECT_EQ(gVedActiveCrosshairRadius, sramRead(vedKeys::kSection, "activeCrosshairRadius", int32_t{20}));
+    EXPECT_EQ(activeCrosshairRadius(), gVedActiveCrosshairRadius);
+    VedSetupRecord record;
+    record.mMinCount = -1;
+    ParamList input, output;
+    input.setLong(0, 0);
+    input.setPointer(1, &record);
+    EXPECT_EQ(CMD_Execute("VedSetupData", input, output), 1);
+    EXPECT_GE(record.mMinCount, 25) << "read through the video library";
+    ParamList none, answer;
+    EXPECT_EQ(CMD_Execute("VedTeachEnable", none, answer), 1);
+    const bool was = programLinks().isVideoAutoEnter();
+    programLinks().setVideoAutoEnter(!was);
+    EXPECT_EQ(gVideoAutoEnter.isOn(), !was);
+    EXPECT_EQ(programLinks().isVideoAutoEnter(), !was);
+    programLinks().setVideoAutoEnter(was);
 }
 
 // The magnifications and the image controller of the video module: the list loaded at start-up
@@ -1552,6 +1579,7 @@ const Link kLinks[] = {
     {"setup centre", setupCentreAnswersItsUsers},
     {"serial ports", serialPortsAnswerTheHost},
     {"magnifications and image control", magnificationsAndImageControlAnswer},
+    {"video settings", videoSettingsAnswer},
     {"probes", probesAnswerFromTheManager},
     {"debug page", debugPageKeepsAndScrollsTheHistory},
     // Last: it runs main-loop steps of its own.
@@ -1601,9 +1629,6 @@ const Waiting kWaiting[] = {
     {"ProgramLinks::setCncVelocity", "cnc", [] { programLinks().setCncVelocity(0, 1.0f); }},
     {"ProgramLinks::absoluteGoto", "cnc", [] { programLinks().absoluteGoto(0.0, 0.0, 0.0, 0.0); }},
     {"ProgramLinks::isEmulatedBoard", "cnc", [] { programLinks().isEmulatedBoard(); }},
-    // What the part programs ask of the video settings.
-    {"ProgramLinks::isVideoAutoEnter", "video/VideoSettings.cpp", [] { programLinks().isVideoAutoEnter(); }},
-    {"ProgramLinks::setVideoAutoEnter", "video/VideoSettings.cpp", [] { programLinks().setVideoAutoEnter(false); }},
     // The optical edge's distance calibration (the probes).
     {"DistanceCalLinks::isOeDistanceCalMeasuring", "probes/OpticalEdge.cpp",
      [] { distanceCalLinks().isOeDistanceCalMeasuring(); }},
@@ -1887,15 +1912,15 @@ TEST(Wiring, aPlantedWaitingRowFails)
     for (const Case& c : {Case{"features", true}, Case{"screens", true}, Case{"nosuch", true}, Case{"archive", false},
                           Case{"screens/NoSuchFile.cpp", false}, Case{"screens/MainState.cpp", true},
                           Case{"nosuch/File.cpp", true}, Case{"archive/File.cpp", true}}) {
-        const Waiting row{"ProgramLinks::isVideoAutoEnter", c.folder, [] {}};
+        const Waiting row{"Video::clearPendingEdgeMarks", c.folder, [] {}};
         EXPECT_EQ(!folderFault(row, planned).empty(), c.fault) << c.folder;
     }
 
     const bool notices = notConnectedNotices();
     setNotConnectedNotices(true);
-    const Waiting answered{"ProgramLinks::isVideoAutoEnter", "video", [] {}};
+    const Waiting answered{"Video::clearPendingEdgeMarks", "video", [] {}};
     EXPECT_FALSE(callFault(answered).empty()) << "a call that logs nothing has a provider";
-    const Waiting waiting{"ProgramLinks::isVideoAutoEnter", "video", [] { programLinks().isVideoAutoEnter(); }};
+    const Waiting waiting{"Video::clearPendingEdgeMarks", "video", [] { video().clearPendingEdgeMarks(); }};
     EXPECT_EQ(callFault(waiting), "");
     setNotConnectedNotices(notices);
 }

@@ -1,0 +1,3 @@
+#include "video/VideoAutoEnter.h"
+
+VideoAutoEnter gVideoAutoEnter;
