@@ -17,6 +17,8 @@ namespace {
 class ProductCameraLinks final : public CameraLinks {
 public:
     bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
+    double cameraSkew() override { return getCameraSkew(); }
+    void crosshairOffset(double& x, double& y) override { readCrosshairOffset(x, y); }
 };
 
 // The other video answers of the measurement wait for the video probe.

@@ -29,7 +29,6 @@ bool gVedLockContrast = false;
 
 namespace {
 
-
 constexpr int32_t kMaxStitchRadius = 100;
 
 int32_t readInt(const char* key, int32_t fallback) { return sramRead(vedKeys::kSection, key, fallback); }
@@ -45,7 +44,10 @@ double readDouble(uint16_t section, const char* key, double fallback)
     return fallback;
 }
 
-bool readFlag(const char* key, bool fallback) { return sramRead(vedKeys::kSection, key, static_cast<uint8_t>(fallback)) == 1; }
+bool readFlag(const char* key, bool fallback)
+{
+    return sramRead(vedKeys::kSection, key, static_cast<uint8_t>(fallback)) == 1;
+}
 
 void writeFlag(const char* key, bool on) { sramWrite(vedKeys::kSection, key, static_cast<uint8_t>(on ? 1 : 0)); }
 
@@ -131,7 +133,6 @@ int32_t vedTeachEnableCommand(ParamList&, ParamList& output, ParamList&)
     return 1;
 }
 
-
 void setContrastThreshold(int32_t value)
 {
     if (value > 100)
@@ -146,10 +147,7 @@ void setCrosshairColor(uint16_t colour)
     gVedCrosshairColor = colour;
 }
 
-void setCrosshairMode(int32_t mode, bool)
-{
-    sramWrite(vedKeys::kSection, "crosshairMode", mode);
-}
+void setCrosshairMode(int32_t mode, bool) { sramWrite(vedKeys::kSection, "crosshairMode", mode); }
 
 int32_t getCrosshairMode() { return readInt("crosshairMode", 0); }
 

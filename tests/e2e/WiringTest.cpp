@@ -36,6 +36,7 @@
 #include "features/ImageArchiveLinks.h"
 #include "features/PointFeature.h"
 #include "features/SphereFeature.h"
+#include "geometry/CameraLinks.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
@@ -480,6 +481,13 @@ void videoSettingsAnswer()
     EXPECT_EQ(gVideoAutoEnter.isOn(), !was);
     EXPECT_EQ(programLinks().isVideoAutoEnter(), !was);
     programLinks().setVideoAutoEnter(was);
+    const double skew = getCameraSkew();
+    setCameraSkew(0.01);
+    EXPECT_EQ(cameraLinks().cameraSkew(), 0.01) << "the conversion turns by the stored skew";
+    setCameraSkew(skew);
+    double x = -1.0, y = -1.0;
+    cameraLinks().crosshairOffset(x, y);
+    EXPECT_EQ(x, sramRead(vedKeys::kSection, "xformOX", 0.0));
 }
 
 // The magnifications and the image controller of the video module: the list loaded at start-up

@@ -3,7 +3,6 @@
 // and the point-count rules over real measurements of the main screen.
 #include "VideoFixture.h"
 
-#include "support/TestSupport.h"
 #include "measure/Measurement.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
@@ -11,6 +10,7 @@
 #include "module/ParamList.h"
 #include "screens/MainState.h"
 #include "storage/SramApi.h"
+#include "support/TestSupport.h"
 #include "video/EdgeFinder.h"
 #include "video/VideoLibrary.h"
 #include "video/VideoSettings.h"
@@ -19,7 +19,6 @@
 #include <limits>
 
 namespace {
-
 
 class VedSettings : public VideoTest {
 protected:
@@ -51,7 +50,10 @@ protected:
         EXPECT_TRUE(output.getLong(0, value));
         return value;
     }
-    static int32_t stored(const char* key, int32_t fallback = -99) { return sramRead(vedKeys::kSection, key, fallback); }
+    static int32_t stored(const char* key, int32_t fallback = -99)
+    {
+        return sramRead(vedKeys::kSection, key, fallback);
+    }
     void beginMeasuring(int32_t type)
     {
         if (type == 12)
@@ -172,11 +174,11 @@ TEST_F(VedSettings, requiredCountsFollowTheMeasuredType)
         int32_t expected;
     };
     const Case cases[] = {
-        {1, 75, kRequired, 16, 12},  {1, 75, kAccepted, 16, 12},  {5, 25, kAccepted, 6, 4},
-        {0, 25, kAccepted, 6, 4},    {12, 25, kAccepted, 6, 6},   {10, 25, kAccepted, 6, 5},
-        {7, 50, kRequired, 9, 5},    {7, 50, kAccepted, 9, 9},    {-1, 50, kRequired, 9, 9},
-        {1, 75, kMultiEdge, 2, 12},  {10, 50, kMultiEdge, 2, 10}, {5, 50, kMultiEdge, 2, 5},
-        {12, 100, kMultiEdge, 2, 10}, {7, 50, kMultiEdge, 2, 2},  {1, 25, kMultiEdge, 7, 7},
+        {1, 75, kRequired, 16, 12},   {1, 75, kAccepted, 16, 12},  {5, 25, kAccepted, 6, 4},
+        {0, 25, kAccepted, 6, 4},     {12, 25, kAccepted, 6, 6},   {10, 25, kAccepted, 6, 5},
+        {7, 50, kRequired, 9, 5},     {7, 50, kAccepted, 9, 9},    {-1, 50, kRequired, 9, 9},
+        {1, 75, kMultiEdge, 2, 12},   {10, 50, kMultiEdge, 2, 10}, {5, 50, kMultiEdge, 2, 5},
+        {12, 100, kMultiEdge, 2, 10}, {7, 50, kMultiEdge, 2, 2},   {1, 25, kMultiEdge, 7, 7},
     };
     for (const Case& c : cases) {
         sramWrite(vedKeys::kSection, "minCount", c.minCount);
