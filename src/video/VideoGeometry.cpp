@@ -6,6 +6,7 @@
 #include "misc/SystemConfig.h"
 #include "video/EdgeFinder.h"
 #include "video/Magnification.h"
+#include "video/VideoDraw.h"
 #include "video/VideoSettings.h"
 
 #include <cmath>
@@ -65,10 +66,16 @@ void vedSetLayouts(const ScrRect& mainRect, const ScrRect& fullRect)
 {
     gMainVideoGeometry.setFromRect(mainRect);
     gFullVideoGeometry.setFromRect(fullRect);
+    gMainVideoDraw.setArea(mainRect.getLeft(), mainRect.getTop(), mainRect.getRight(), mainRect.getBottom());
+    gFullVideoDraw.setArea(fullRect.getLeft(), fullRect.getTop(), fullRect.getRight(), fullRect.getBottom());
     vedSelectLayout(false);
 }
 
-void vedSelectLayout(bool full) { gVideoGeometry = full ? gFullVideoGeometry : gMainVideoGeometry; }
+void vedSelectLayout(bool full)
+{
+    gVideoGeometry = full ? gFullVideoGeometry : gMainVideoGeometry;
+    gVideoDraw = full ? gFullVideoDraw : gMainVideoDraw;
+}
 
 void vedGetPixelSizes(double& x, double& y) { getCurMagPixelSize(x, y); }
 

@@ -10,6 +10,7 @@
 #include "screens/MainState.h"
 #include "storage/SramApi.h"
 #include "video/EdgeFinder.h"
+#include "video/VideoDraw.h"
 
 #include <cmath>
 
@@ -256,6 +257,8 @@ void loadVedSettings()
     // The edge finder limits the radius it sizes its profiles by; the copy keeps what it took.
     setActiveCrosshairRadius(gVedActiveCrosshairRadius);
     gVedActiveCrosshairRadius = activeCrosshairRadius();
+    for (VideoDraw* overlay : {&gVideoDraw, &gMainVideoDraw, &gFullVideoDraw})
+        overlay->setSearchRadius(gVedActiveCrosshairRadius);
 }
 
 void resetVedSettings()

@@ -75,9 +75,9 @@ TEST_F(VideoGeometryTest, conversionAndOverlayOffsetsTurnTheirOwnWays)
 {
     setLayouts();
     struct Case {
-        double dx, dy;    // from the centre, in the image
-        double u, v;      // conversion offset
-        int32_t ox, oy;   // overlay offset
+        double dx, dy;   // from the centre, in the image
+        double u, v;     // conversion offset
+        int32_t ox, oy;  // overlay offset
     };
     for (const Case& c : {Case{10, 0, -10, 0, -10, 0}, Case{0, 10, 0, 10, 0, -10}, Case{-2.4, -3.6, 2.4, -3.6, 2, 4},
                           Case{0.5, -0.5, -0.5, -0.5, -1, 1}}) {
