@@ -62,7 +62,7 @@ void restoreVideoLinks()
     gMagnificationList.reset();
     gImageController.reset();
     resetVedSettings();
-    gVideoAutoEnter.reset();
+    gVideoAutoEnter.resetAll();
     shellParts().loadVedSettings = nullptr;
     shellParts().loadMagnifications = nullptr;
     shellParts().initializeVideo = nullptr;

@@ -109,10 +109,9 @@ void BresenhamBase::circle(int32_t cx, int32_t cy, int32_t r)
 }
 
 VideoDraw::VideoDraw()
-    : mColours{videoColor(255, 0, 0),   videoColor(0, 255, 0),   videoColor(255, 255, 0),   videoColor(0, 0, 255),
-               videoColor(0, 0, 0),     videoColor(255, 255, 255), videoColor(192, 192, 192), kEraseColour}
-{
-}
+    : mColours{videoColor(255, 0, 0), videoColor(0, 255, 0),     videoColor(255, 255, 0),   videoColor(0, 0, 255),
+               videoColor(0, 0, 0),   videoColor(255, 255, 255), videoColor(192, 192, 192), kEraseColour}
+{}
 
 void VideoDraw::plot(int32_t x, int32_t y)
 {
@@ -195,10 +194,17 @@ void VideoDraw::drawStraightCrosshair(uint16_t colour)
     // Rows and columns about the centre: thickness 2 adds one after, 3 one either side, 4 both.
     int32_t first = 0, last = 0;
     switch (gVedCrosshairThickness) {
-    case 2: last = 1; break;
-    case 3: first = -1, last = 1; break;
-    case 4: first = -1, last = 2; break;
-    default: break;
+    case 2:
+        last = 1;
+        break;
+    case 3:
+        first = -1, last = 1;
+        break;
+    case 4:
+        first = -1, last = 2;
+        break;
+    default:
+        break;
     }
     for (int32_t k = first; k <= last; ++k) {
         drawLine(mLeft, mCy + k, mRight, mCy + k, colour);
