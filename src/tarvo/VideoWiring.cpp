@@ -21,10 +21,15 @@ public:
     void crosshairOffset(double& x, double& y) override { readCrosshairOffset(x, y); }
 };
 
-// The other video answers of the measurement wait for the video probe.
+// The measurement takes the edge-point counts from the video settings; its other video answers wait
+// for the video probe.
 class ProductMeasureVideoLinks final : public MeasureVideoLinks {
 public:
     int32_t magHalvaneMode() override { return getCurMagHalvaneType(); }
+    int32_t linePoints() override { return getLinePoints(); }
+    int32_t circlePoints() override { return getCirclePoints(); }
+    int32_t arcPoints() override { return getArcPoints(); }
+    int32_t minCountPercent() override { return getMinCount(); }
 };
 
 class ProductImageBarLinks final : public ImageBarLinks {

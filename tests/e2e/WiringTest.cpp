@@ -481,6 +481,13 @@ void videoSettingsAnswer()
     EXPECT_EQ(gVideoAutoEnter.isOn(), !was);
     EXPECT_EQ(programLinks().isVideoAutoEnter(), !was);
     programLinks().setVideoAutoEnter(was);
+    const int32_t circle = getCirclePoints();
+    sramWrite(vedKeys::kSection, "circlePoints", int32_t{21});
+    EXPECT_EQ(measureVideoLinks().circlePoints(), 21);
+    sramWrite(vedKeys::kSection, "circlePoints", circle);
+    EXPECT_EQ(measureVideoLinks().linePoints(), getLinePoints());
+    EXPECT_EQ(measureVideoLinks().arcPoints(), getArcPoints());
+    EXPECT_EQ(measureVideoLinks().minCountPercent(), getMinCount());
     const double skew = getCameraSkew();
     setCameraSkew(0.01);
     EXPECT_EQ(cameraLinks().cameraSkew(), 0.01) << "the conversion turns by the stored skew";
