@@ -93,15 +93,8 @@ bool VideoAutoEnter::dwellCrosshair(uint32_t timeMs)
         showStart();
         return false;
     }
-    // Unsigned: a wrap of the tick counter during the period does not stall it.
-    const uint32_t elapsed = now - gDwellStartTick;
-    if (elapsed < timeMs) {
-        showProgress(elapsed, timeMs);
+    if (!complete(now, timeMs, p))
         return false;
-    }
-    gDwellRearm = true;
-    setReference(p);
-    showDone();
     if (canTakeMorePoints())
         return true;
     gDwellRunning = false;
@@ -148,12 +141,20 @@ bool VideoAutoEnter::dwellEdge(uint32_t timeMs, bool ready)
         showStart();
         return false;
     }
+    if (!complete(now, timeMs, p))
+        return false;
+    gDwellRunning = false;
+    return true;
+}
+
+bool VideoAutoEnter::complete(uint32_t now, uint32_t timeMs, const double (&p)[3])
+{
+    // Unsigned: a wrap of the tick counter during the period does not stall it.
     const uint32_t elapsed = now - gDwellStartTick;
     if (elapsed < timeMs) {
         showProgress(elapsed, timeMs);
         return false;
     }
-    gDwellRunning = false;
     gDwellRearm = true;
     setReference(p);
     showDone();

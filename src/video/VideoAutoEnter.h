@@ -45,6 +45,8 @@ public:
 
 private:
     void show(Shown what, int32_t dot);
+    // Progress while the time runs; once it has passed the period ends rearmed at p (true).
+    bool complete(uint32_t now, uint32_t timeMs, const double (&p)[3]);
 
     bool mOn = false;
     int32_t mShownDot = 0;
