@@ -268,6 +268,8 @@ void startupPostInit()
     // those subsystems arrives.
     if (shellParts().loadMagnifications != nullptr)
         shellParts().loadMagnifications();
+    if (shellParts().loadVedSettings != nullptr)
+        shellParts().loadVedSettings();
     if (shellParts().loadCorrectionTables != nullptr)
         shellParts().loadCorrectionTables();
     if (shellParts().loadVideoArchive != nullptr)

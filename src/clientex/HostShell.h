@@ -38,6 +38,8 @@ struct ShellParts {
     // post-initialisation.
     void (*initializeVideo)();
     void (*loadMagnifications)();
+    // The video edge-detection settings, after the magnifications.
+    void (*loadVedSettings)();
 
     // The optical edge after the graphics; its result is not examined.
     bool (*initializeOpticalEdge)();

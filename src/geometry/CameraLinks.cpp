@@ -13,6 +13,19 @@ bool CameraLinks::currentMagnification(CameraMagnification&)
     return false;
 }
 
+double CameraLinks::cameraSkew()
+{
+    logNotConnected("CameraLinks::cameraSkew");
+    return 0.0;
+}
+
+void CameraLinks::crosshairOffset(double& x, double& y)
+{
+    logNotConnected("CameraLinks::crosshairOffset");
+    x = 0.0;
+    y = 0.0;
+}
+
 CameraLinks& cameraLinks() { return *gCameraLinks; }
 
 void setCameraLinks(CameraLinks* links) { gCameraLinks = links != nullptr ? links : &gDefaultCameraLinks; }

@@ -1,5 +1,6 @@
 #pragma once
-// What the geometry reads of the current magnification, which the video module keeps: the values
+// What the geometry reads of the camera, which the video module keeps: the camera skew, the
+// crosshair offset and, of the current magnification, the values
 // that turn camera pixels into positions and the optical-edge record of the magnification. The
 // pixel sizes come as the video module hands them out (a size too small to divide by reads 1),
 // so no inverse conversion divides by zero. Until the video module installs its own the default
@@ -47,6 +48,10 @@ public:
 
     // False, out untouched, without a current magnification.
     virtual bool currentMagnification(CameraMagnification& out);
+    // The camera's rotation against the stage axes, radians; 0 until connected.
+    virtual double cameraSkew();
+    // The crosshair's offset in the camera image, pixels; (0, 0) until connected.
+    virtual void crosshairOffset(double& x, double& y);
 };
 
 // The links in use; never null. The object is not owned; null puts the default back.

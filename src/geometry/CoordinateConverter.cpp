@@ -78,7 +78,7 @@ void CoordinateConverter::refresh()
         mOeCrosshairOffsetY = mag.mOeCcOffsetY;
     }
     if (gSystemConfig.isVedEnabled()) {
-        double skew = VideoSettings::getCameraSkew();
+        double skew = cameraLinks().cameraSkew();
         if (skew != mLastSkewAngle) {
             mLastSkewAngle = skew;
             mSkewCos = std::cos(skew);

@@ -96,7 +96,7 @@ MathVideoImage::MathVideoImage()
         mXPixelSize = mag.mPixelSizeX;
         mYPixelSize = mag.mPixelSizeY;
     }
-    mCameraSkew = VideoSettings::getCameraSkew();
+    mCameraSkew = cameraLinks().cameraSkew();
     // Zeros stay when the clock has no answer, so a saved record never carries stray bytes.
     std::tm now{};
     gLocalTimeReader(now);
@@ -208,7 +208,7 @@ bool MathVideoImage::worldToImagePixel(const PosVec& world, Vec3& out) const
     double rx = std::cos(s) * dx - std::sin(s) * dy;
     double ry = std::sin(s) * dx + std::cos(s) * dy;
     double ox, oy;
-    VideoSettings::getVideoTransformOrigin(ox, oy);
+    cameraLinks().crosshairOffset(ox, oy);
     out = Vec3(rx / mXPixelSize - ox, ry / mYPixelSize + oy, 0.0);
     return true;
 }

@@ -53,9 +53,6 @@ bool isEuroDate() { return gDisplaySettings.isValid() && gDisplaySettings->isEur
 
 void resetNeighbourServices()
 {
-    VideoSettings::sCameraSkew = 0.0;
-    VideoSettings::sTransformOriginX = 0.0;
-    VideoSettings::sTransformOriginY = 0.0;
     VideoSettings::sToolMode = 0;
     VideoSettings::sEdgeFound = false;
 }

@@ -4,7 +4,7 @@
 // the settings links, the feature list through DatumFeatureLinks; the camera settings and the CNC
 // settings are stand-ins for modules not yet in the build. Each stand-in holds plain values that
 // its owner module will provide; tests set them directly. The machine error corrections come
-// through CorrectionLinks, the current magnification through CameraLinks, the probe tip through
+// through CorrectionLinks, the camera and its current magnification through CameraLinks, the probe tip through
 // ProbeLinks.
 
 #include <cstdint>
@@ -52,10 +52,9 @@ public:
     static void serviceAxisMotion() {}
 };
 
-// Camera settings and the video edge tools.
+// The video edge tools.
 class VideoSettings {
 public:
-    static double getCameraSkew() { return sCameraSkew; }
     static bool isToolMode8() { return sToolMode == 8; }
     static bool findEdgeNearCrosshair(double& u, double& v)
     {
@@ -65,15 +64,6 @@ public:
         v = sEdgeV;
         return true;
     }
-    // The origin of the pixel transform of the video image, in pixels ("xformOX", "xformOY").
-    static void getVideoTransformOrigin(double& ox, double& oy)
-    {
-        ox = sTransformOriginX;
-        oy = sTransformOriginY;
-    }
-    static inline double sCameraSkew = 0.0;
-    static inline double sTransformOriginX = 0.0;
-    static inline double sTransformOriginY = 0.0;
     static inline int32_t sToolMode = 0;
     static inline bool sEdgeFound = false;
     static inline double sEdgeU = 0.0;

@@ -24,6 +24,7 @@
 #include "video/ImageController.h"
 #include "video/Magnification.h"
 #include "video/ProgramMagnificationControl.h"
+#include "video/VideoAutoEnter.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ public:
     }
     const void* measuredFeature() override { return gMeasuredFeature.isValid() ? &*gMeasuredFeature : nullptr; }
     void clearConstructionParents() override { gParentCount = 0; }
+    bool isVideoAutoEnter() override { return gVideoAutoEnter.isOn(); }
+    void setVideoAutoEnter(bool on) override { gVideoAutoEnter.setOn(on); }
     bool magnificationOffsets(double& x, double& y) override
     {
         CountPtr<Magnification> mag;

@@ -10,6 +10,7 @@
 #include "tarvo/MainLibrary.h"
 #include "ui/MessageBoxEntryField.h"
 #include "video/MagnificationCommands.h"
+#include "video/VideoLibrary.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const Registration kLibraries[] = {
     // 2 host shell: "Tarvo_Main"
     registerClientLibrary,
     // 3 video library: video window, edge detection, camera
-    nullptr,
+    registerVideoLibrary,
     // 4 magnification library: "New Mag", "Delete Mag", "Get Pixel Res", ...
     registerMagnificationLibrary,
     // 5 USB drive and printer queries: "UsbDriveInstalled", "GetPrinterModel", ...

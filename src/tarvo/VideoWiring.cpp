@@ -9,18 +9,27 @@
 #include "screens/ControlBarLinks.h"
 #include "video/ImageController.h"
 #include "video/Magnification.h"
+#include "video/VideoAutoEnter.h"
+#include "video/VideoSettings.h"
 
 namespace {
 
 class ProductCameraLinks final : public CameraLinks {
 public:
     bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
+    double cameraSkew() override { return getCameraSkew(); }
+    void crosshairOffset(double& x, double& y) override { readCrosshairOffset(x, y); }
 };
 
-// The other video answers of the measurement wait for the video probe.
+// The measurement takes the edge-point counts from the video settings; its other video answers wait
+// for the video probe.
 class ProductMeasureVideoLinks final : public MeasureVideoLinks {
 public:
     int32_t magHalvaneMode() override { return getCurMagHalvaneType(); }
+    int32_t linePoints() override { return getLinePoints(); }
+    int32_t circlePoints() override { return getCirclePoints(); }
+    int32_t arcPoints() override { return getArcPoints(); }
+    int32_t minCountPercent() override { return getMinCount(); }
 };
 
 class ProductImageBarLinks final : public ImageBarLinks {
@@ -48,6 +57,7 @@ void installVideoLinks()
     setImageBarLinks(&gImageBar);
     shellParts().initializeVideo = initializeVideo;
     shellParts().loadMagnifications = loadMagnifications;
+    shellParts().loadVedSettings = loadVedSettings;
 }
 
 // The list and the controller end with the program, so that a later start in the same process
@@ -56,6 +66,9 @@ void restoreVideoLinks()
 {
     gMagnificationList.reset();
     gImageController.reset();
+    resetVedSettings();
+    gVideoAutoEnter.resetAll();
+    shellParts().loadVedSettings = nullptr;
     shellParts().loadMagnifications = nullptr;
     shellParts().initializeVideo = nullptr;
     setImageBarLinks(nullptr);

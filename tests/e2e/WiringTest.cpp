@@ -41,6 +41,7 @@
 #include "features/ImageArchiveLinks.h"
 #include "features/PointFeature.h"
 #include "features/SphereFeature.h"
+#include "geometry/CameraLinks.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
@@ -138,9 +139,12 @@
 #include "ui/UiLinks.h"
 #include "ui/Video.h"
 #include "ui/Window.h"
+#include "video/EdgeFinder.h"
 #include "video/ImageController.h"
 #include "video/Magnification.h"
+#include "video/VideoAutoEnter.h"
 #include "video/VideoCncLinks.h"
+#include "video/VideoSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -504,6 +508,43 @@ void cncSettingsAndBoardAnswerThePrograms()
     gCncSettings.setFineSpeedMode(fine);
     gCncSettings.setAxisLockMode(lock);
     gCncSettings.enableCnc(motors);
+}
+
+// The video edge-detection settings: loaded at start-up into the copies the video code reads
+// (the edge finder took the crosshair radius), the setup page's commands in the video library,
+// and the part programs' automatic-entry switch is the video module's.
+void videoSettingsAnswer()
+{
+    EXPECT_EQ(gVedActiveCrosshairRadius, sramRead(vedKeys::kSection, "activeCrosshairRadius", int32_t{20}));
+    EXPECT_EQ(activeCrosshairRadius(), gVedActiveCrosshairRadius);
+    VedSetupRecord record;
+    record.mMinCount = -1;
+    ParamList input, output;
+    input.setLong(0, 0);
+    input.setPointer(1, &record);
+    EXPECT_EQ(CMD_Execute("VedSetupData", input, output), 1);
+    EXPECT_GE(record.mMinCount, 25) << "read through the video library";
+    ParamList none, answer;
+    EXPECT_EQ(CMD_Execute("VedTeachEnable", none, answer), 1);
+    const bool was = programLinks().isVideoAutoEnter();
+    programLinks().setVideoAutoEnter(!was);
+    EXPECT_EQ(gVideoAutoEnter.isOn(), !was);
+    EXPECT_EQ(programLinks().isVideoAutoEnter(), !was);
+    programLinks().setVideoAutoEnter(was);
+    const int32_t circle = getCirclePoints();
+    sramWrite(vedKeys::kSection, "circlePoints", int32_t{21});
+    EXPECT_EQ(measureVideoLinks().circlePoints(), 21);
+    sramWrite(vedKeys::kSection, "circlePoints", circle);
+    EXPECT_EQ(measureVideoLinks().linePoints(), getLinePoints());
+    EXPECT_EQ(measureVideoLinks().arcPoints(), getArcPoints());
+    EXPECT_EQ(measureVideoLinks().minCountPercent(), getMinCount());
+    const double skew = getCameraSkew();
+    setCameraSkew(0.01);
+    EXPECT_EQ(cameraLinks().cameraSkew(), 0.01) << "the conversion turns by the stored skew";
+    setCameraSkew(skew);
+    double x = -1.0, y = -1.0;
+    cameraLinks().crosshairOffset(x, y);
+    EXPECT_EQ(x, sramRead(vedKeys::kSection, "xformOX", 0.0));
 }
 
 // The magnifications and the image controller of the video module: the list loaded at start-up
@@ -1768,6 +1809,7 @@ const Link kLinks[] = {
     {"serial output and gauge", serialOutputAndGaugeAreTheSerialModules},
     {"serial ports", serialPortsAnswerTheHost},
     {"magnifications and image control", magnificationsAndImageControlAnswer},
+    {"video settings", videoSettingsAnswer},
     {"probes", probesAnswerFromTheManager},
     {"debug page", debugPageKeepsAndScrollsTheHistory},
     {"video archive", archiveAnswersTheScreens},
@@ -1794,9 +1836,6 @@ const Waiting kWaiting[] = {
          int32_t status[4] = {};
          deviceLinks().getOpticalEdgeHold(counts, status);
      }},
-    // What the part programs ask of the video settings.
-    {"ProgramLinks::isVideoAutoEnter", "video/VideoSettings.cpp", [] { programLinks().isVideoAutoEnter(); }},
-    {"ProgramLinks::setVideoAutoEnter", "video/VideoSettings.cpp", [] { programLinks().setVideoAutoEnter(false); }},
     // The optical edge's distance calibration (the probes).
     {"DistanceCalLinks::isOeDistanceCalMeasuring", "probes/OeDistanceCal.cpp",
      [] { distanceCalLinks().isOeDistanceCalMeasuring(); }},
@@ -2099,15 +2138,15 @@ TEST(Wiring, aPlantedWaitingRowFails)
          {Case{"features", true}, Case{"screens", true}, Case{"nosuch", true}, Case{"partprograms", false},
           Case{"screens/NoSuchFile.cpp", false}, Case{"screens/MainState.cpp", true}, Case{"nosuch/File.cpp", true},
           Case{"partprograms/File.cpp", true}}) {
-        const Waiting row{"ProgramLinks::isVideoAutoEnter", c.folder, [] {}};
+        const Waiting row{"Video::clearPendingEdgeMarks", c.folder, [] {}};
         EXPECT_EQ(!folderFault(row, planned).empty(), c.fault) << c.folder;
     }
 
     const bool notices = notConnectedNotices();
     setNotConnectedNotices(true);
-    const Waiting answered{"ProgramLinks::isVideoAutoEnter", "video", [] {}};
+    const Waiting answered{"Video::clearPendingEdgeMarks", "video", [] {}};
     EXPECT_FALSE(callFault(answered).empty()) << "a call that logs nothing has a provider";
-    const Waiting waiting{"ProgramLinks::isVideoAutoEnter", "video", [] { programLinks().isVideoAutoEnter(); }};
+    const Waiting waiting{"Video::clearPendingEdgeMarks", "video", [] { video().clearPendingEdgeMarks(); }};
     EXPECT_EQ(callFault(waiting), "");
     setNotConnectedNotices(notices);
 }

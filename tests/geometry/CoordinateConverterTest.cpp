@@ -173,7 +173,7 @@ TEST_F(CoordinateConverterTest, pixelsThroughPixelSizeAndSkew)
     cc.pixelToWorld(Vec3(100, 50, 0), p);
     expectNear(p, probe + Vec3(0.2, 0.1, 0), 1e-12);
 
-    VideoSettings::sCameraSkew = 0.3;
+    mCamera.skew = 0.3;
     CountPtr<RefFrame> frame(tiltedFrame(0.4, 0.0, PosVec(1, 1, 0)));
     gDatum->installFrame(frame);
     const Vec3 pixels[] = {Vec3(100, 50, 0), Vec3(-37, 12.5, 0)};
@@ -232,7 +232,7 @@ TEST_F(CoordinateConverterTest, edgeDirectionsAndBias)
     cc.pixelsAndDirsToWorld(1, &pixel, &position, &edge, &direction);
     EXPECT_NEAR(position.x(), world().x() - 0.002, 1e-15);
 
-    VideoSettings::sCameraSkew = 0.25;
+    mCamera.skew = 0.25;
     PosVec parts[2] = {world(), world()};
     UnitVec dirs[2] = {UnitVec(0, 0, 1), UnitVec(1, 0, 0)};
     Vec3 px[2];

@@ -21,11 +21,20 @@
 struct FakeCamera : CameraLinks {
     bool present = true;
     CameraMagnification mag;
+    double skew = 0.0;
+    double offsetX = 0.0;
+    double offsetY = 0.0;
     bool currentMagnification(CameraMagnification& out) override
     {
         if (present)
             out = mag;
         return present;
+    }
+    double cameraSkew() override { return skew; }
+    void crosshairOffset(double& x, double& y) override
+    {
+        x = offsetX;
+        y = offsetY;
     }
 };
 

@@ -115,7 +115,7 @@ TEST_F(MathVideoImageTest, newImageTakesTheUnitsMagnificationSkewAndTime)
     EXPECT_EQ(plain.getCameraSkew(), 0.0);
 
     setMagnification(0.01, 0.02);
-    VideoSettings::sCameraSkew = 0.125;
+    mCamera.skew = 0.125;
     MathVideoImage image;
     EXPECT_DOUBLE_EQ(image.GetDisplayedW(), 6.38);
     EXPECT_DOUBLE_EQ(image.GetDisplayedL(), 8.14);
@@ -131,7 +131,7 @@ TEST_F(MathVideoImageTest, newImageTakesTheUnitsMagnificationSkewAndTime)
 
     // A clone keeps what the image was taken with.
     setMagnification(0.5, 0.5);
-    VideoSettings::sCameraSkew = 1.0;
+    mCamera.skew = 1.0;
     setLocalTimeReader(clockWithoutAnswer);
     CountPtr<MathFeat> clone;
     image.clone(clone);
@@ -308,11 +308,12 @@ TEST_F(MathVideoImageTest, worldPointsMapOntoTheImagesPixels)
         {"moved origin", 0.0, 0.01, 5, 7, PosVec(11, 20, 0), true, Vec3(95, 7, 0)},
         {"pixel size 0", 0.0, 0.0, 0, 0, PosVec(11, 20, 0), false, Vec3(-1, -1, -1)},
     };
+    setCameraLinks(&mCamera);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VideoSettings::sCameraSkew = c.skew;
-        VideoSettings::sTransformOriginX = c.ox;
-        VideoSettings::sTransformOriginY = c.oy;
+        mCamera.skew = c.skew;
+        mCamera.offsetX = c.ox;
+        mCamera.offsetY = c.oy;
         MathVideoImage image;
         image.setPos(PosVec(10, 20, 0));
         image.setPixelSize(c.pixelSize, c.pixelSize);

@@ -1,0 +1,93 @@
+#pragma once
+// The overlay over the live camera picture, drawn pixel by pixel into the screen. Drawing is
+// incremental: a graphic is removed by drawing it again, with the same geometry, in the erase
+// colour, the video key that lets the camera pixel show through. So every rasteriser here must
+// plot exactly the same pixel set each time it is called with the same arguments.
+
+#include <cstdint>
+
+// Integer rasterisers over one plot primitive.
+class BresenhamBase {
+public:
+    virtual ~BresenhamBase() = default;
+    virtual void plot(int32_t x, int32_t y) = 0;
+
+    void line(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    // Alternates every run pixels between rows y - width / 2 and y + (width + 1) / 2 (columns
+    // x + width / 2 and x - (width + 1) / 2), from the smaller end.
+    void staggeredHLine(int32_t from, int32_t to, int32_t y, int32_t run, int32_t width);
+    void staggeredVLine(int32_t from, int32_t to, int32_t x, int32_t run, int32_t width);
+    // The line between two offsets from (cx, cy), mirrored in both axes.
+    void mirroredLine(int32_t cx, int32_t cy, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void circle(int32_t cx, int32_t cy, int32_t r);
+};
+
+// Screen colour of red, green and blue bytes: RGB565 with its two bytes swapped.
+uint16_t videoColor(uint8_t red, uint8_t green, uint8_t blue);
+
+class VideoDraw : public BresenhamBase {
+public:
+    enum Colour { kRed, kGreen, kYellow, kBlue, kBlack, kWhite, kGrey, kErase, kColourCount };
+    static constexpr uint16_t kEraseColour = 512;
+
+    VideoDraw();
+
+    void plot(int32_t x, int32_t y) override;
+    uint16_t colour(Colour which) const { return mColours[which]; }
+
+    // The picture's screen rectangle; the centre moves by the stored screen offset ("drawOX",
+    // "drawOY").
+    void setArea(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void applyDrawOffset();
+    void clearDrawOffset();
+    // Overlay offsets strictly inside the limits (10 pixels within the picture).
+    bool isInsideLimits(double u, double v) const;
+    bool isInsideLimitsBy(double u, double v, double margin) const;
+    void setSearchRadius(int32_t radius) { mSearchRadius = radius; }
+    int32_t searchRadius() const { return mSearchRadius; }
+    int32_t centreX() const { return mCx; }
+    int32_t centreY() const { return mCy; }
+
+    void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour);
+    void drawCircle(int32_t cx, int32_t cy, int32_t r, uint16_t colour);
+    void drawStaggeredHLine(int32_t from, int32_t to, int32_t y, uint16_t colour);
+    void drawStaggeredVLine(int32_t from, int32_t to, int32_t x, uint16_t colour);
+
+    // Tool graphics, by video tool mode.
+    void drawStraightCrosshair(uint16_t colour);
+    void drawOffsetCrosshair(uint16_t colour);
+    void drawEdgeTool(uint16_t colour, uint16_t circleColour);
+    void drawEdgeToolFull(uint16_t colour, uint16_t circleColour);
+    void drawInnerCross(uint16_t colour);
+    void drawMultiEdgeTool(uint16_t colour, uint16_t circleColour);
+    void drawMultiEdgeToolFull(uint16_t colour, uint16_t circleColour);
+    void drawTeachSquare(uint16_t colour);
+
+private:
+    void setLimits();
+    int32_t bottomLimit() const { return mBottom; }
+    void gapCrosshair(uint16_t colour);
+    void fullCrosshair(uint16_t colour);
+    void multiEdgeRings(uint16_t circleColour, bool eraseSecond);
+
+    uint16_t mColour = 0;
+    int32_t mLeft = 0, mTop = 0, mRight = 0, mBottom = 0;
+    int32_t mLimitLeft = 0, mLimitRight = 0, mLimitTop = 0, mLimitBottom = 0;
+    int32_t mSearchRadius = 20;
+    int32_t mCx = 0, mCy = 0;
+    int32_t mBaseCx = 0, mBaseCy = 0;
+    int32_t mIndicatorX = 0, mIndicatorY = 0;
+    uint16_t mColours[kColourCount];
+};
+
+// The active overlay and the main-window and full-window layouts.
+extern VideoDraw gVideoDraw;
+extern VideoDraw gMainVideoDraw;
+extern VideoDraw gFullVideoDraw;
+
+// The laser spot, in pixels: 66 at start-up; int(0.366 / pixel size X), at most 178.
+extern int32_t gLaserSpotRadius;
+void setLaserSpotRadius();
+
+// The three overlays back to their start values, for tests.
+void resetVideoDraw();

@@ -1,0 +1,178 @@
+// Where the crosshair lies in the camera picture of each layout, on the screen's real video
+// layer, and the sign conventions between image pixels, the converter's pixel pairs and the
+// overlay; the crosshair offset comes from the settings image.
+#include "VideoFixture.h"
+
+#include "geometry/CameraLinks.h"
+#include "graphicsapi/FrameBuffer.h"
+#include "graphicsapi/ScrRect.h"
+#include "misc/SystemConfig.h"
+#include "storage/SramApi.h"
+#include "video/EdgeFinder.h"
+#include "video/VideoGeometry.h"
+#include "video/VideoSettings.h"
+
+#include <numbers>
+
+namespace {
+
+// The converter reads the video module's magnification and skew, as the program connects it.
+struct VideoCamera final : CameraLinks {
+    bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
+    double cameraSkew() override { return getCameraSkew(); }
+    void crosshairOffset(double& x, double& y) override { readCrosshairOffset(x, y); }
+};
+
+class VideoGeometryTest : public VideoTest {
+protected:
+    void SetUp() override
+    {
+        VideoTest::SetUp();
+        ASSERT_EQ(gFrameBuffer.captureLineWidth(), 640) << "the small camera";
+        gMagnificationList.load();
+        setCameraLinks(&mCamera);
+    }
+    void TearDown() override
+    {
+        setCameraLinks(nullptr);
+        resetVideoGeometry();
+        resetVedSettings();
+        VideoTest::TearDown();
+    }
+    static void setPixelSize(double size)
+    {
+        CountPtr<Magnification> mag;
+        ASSERT_TRUE(gMagnificationList.getCurrentMag(mag));
+        mag->mPixelSizeX = size;
+        mag->mPixelSizeY = size;
+    }
+    // The main window's picture, 637 x 406, and the full screen's.
+    static void setLayouts() { vedSetLayouts(ScrRect(141, 63, 778, 469), ScrRect(40, 60, 760, 570)); }
+
+    VideoCamera mCamera;
+};
+
+TEST_F(VideoGeometryTest, theCentreIsThePictureCentreOfTheSmallCamera)
+{
+    setLayouts();
+    EXPECT_EQ(gVideoGeometry.centreX, 320.0);
+    EXPECT_EQ(gVideoGeometry.centreY, 240.0);
+    EXPECT_EQ(gVideoGeometry.mDoubledX, 640);
+    EXPECT_EQ(gVideoGeometry.mWidth, 637);
+    EXPECT_EQ(gVideoGeometry.mHeight, 406);
+    EXPECT_EQ(gVideoGeometry.mHalfWidth, 318.0) << "the integer middle of the rectangle";
+    EXPECT_EQ(gVideoGeometry.mHalfSpanX, 318.5);
+    EXPECT_EQ(gVideoGeometry.mEdgeLeft, 2.0);
+    EXPECT_EQ(gVideoGeometry.mEdgeBottom, 203.0 - 240.0);
+    vedSelectLayout(true);
+    EXPECT_EQ(gVideoGeometry.mWidth, 720);
+    EXPECT_EQ(gVideoGeometry.centreX, 320.0);
+    vedSelectLayout(false);
+    EXPECT_EQ(gVideoGeometry.mWidth, 637);
+}
+
+TEST_F(VideoGeometryTest, conversionAndOverlayOffsetsTurnTheirOwnWays)
+{
+    setLayouts();
+    struct Case {
+        double dx, dy;   // from the centre, in the image
+        double u, v;     // conversion offset
+        int32_t ox, oy;  // overlay offset
+    };
+    for (const Case& c : {Case{10, 0, -10, 0, -10, 0}, Case{0, 10, 0, 10, 0, -10}, Case{-2.4, -3.6, 2.4, -3.6, 2, 4},
+                          Case{0.5, -0.5, -0.5, -0.5, -1, 1}}) {
+        const double x = gVideoGeometry.centreX + c.dx;
+        const double y = gVideoGeometry.centreY + c.dy;
+        const Vec3 offset = vedConversionOffset(gVideoGeometry, x, y);
+        EXPECT_NEAR(offset.x(), c.u, 1e-9) << c.dx << ", " << c.dy;
+        EXPECT_NEAR(offset.y(), c.v, 1e-9) << c.dx << ", " << c.dy;
+        int32_t ox = 99, oy = 99;
+        vedGetOverlayOffset(gVideoGeometry, x, y, ox, oy);
+        EXPECT_EQ(ox, c.ox) << c.dx << ", " << c.dy;
+        EXPECT_EQ(oy, c.oy) << c.dx << ", " << c.dy;
+    }
+}
+
+TEST_F(VideoGeometryTest, theCrosshairOffsetMovesTheCentreAndComesBack)
+{
+    storeCrosshairCalibration(0, 0, 3.5, -1.25);
+    setLayouts();
+    EXPECT_EQ(gVideoGeometry.centreX, 323.5);
+    EXPECT_EQ(gVideoGeometry.centreY, 238.75);
+    EXPECT_EQ(gVideoGeometry.mDoubledX, 647);
+    EXPECT_EQ(gVideoGeometry.mDoubledY, 478) << "477.5 rounds away from zero";
+    const VideoGeometry before = gVideoGeometry;
+    gVideoGeometry.clearCrosshairOffset();
+    EXPECT_EQ(gVideoGeometry.centreX, 320.0);
+    EXPECT_EQ(gVideoGeometry.mDoubledX, 640);
+    gVideoGeometry.applyCrosshairOffset();
+    EXPECT_EQ(gVideoGeometry.centreX, before.centreX);
+    EXPECT_EQ(gVideoGeometry.centreY, before.centreY);
+    EXPECT_EQ(gVideoGeometry.mDoubledX, before.mDoubledX);
+    EXPECT_EQ(gVideoGeometry.mDoubledY, before.mDoubledY);
+
+    setPixelSize(0.002);
+    double x = 0.0, y = 0.0;
+    vedGetCrosshairOffset(x, y);
+    EXPECT_DOUBLE_EQ(x, 0.007);
+    EXPECT_DOUBLE_EQ(y, -0.0025);
+}
+
+TEST_F(VideoGeometryTest, theSearchFieldFollowsTheLayoutAndTheField)
+{
+    setLayouts();
+    setPixelSize(0.005);
+    double x = 0.0, y = 0.0;
+    vedGetSearchField(x, y);
+    EXPECT_NEAR(x, 2.585, 1e-12);
+    EXPECT_NEAR(y, 1.43, 1e-12);
+    gSystemConfig.setSmallOpticFov(true);
+    vedGetSearchField(x, y);
+    gSystemConfig.setSmallOpticFov(false);
+    EXPECT_NEAR(x, 2 * activeCrosshairRadius() * 0.005, 1e-12);
+    EXPECT_NEAR(y, x, 1e-12);
+}
+
+TEST_F(VideoGeometryTest, anImagePointConvertsThroughTheCurrentMagnification)
+{
+    setLayouts();
+    setPixelSize(0.01);
+    PosVec crosshair;
+    vedGetCrosshairWorldPosition(crosshair);
+    const PosVec right = vedImageToWorld(gVideoGeometry, gVideoGeometry.centreX + 10, gVideoGeometry.centreY);
+    const PosVec below = vedImageToWorld(gVideoGeometry, gVideoGeometry.centreX, gVideoGeometry.centreY + 10);
+    // The picture is turned by a half turn: image right is stage -X, image down stage +Y.
+    EXPECT_NEAR(right.x() - crosshair.x(), -0.1, 1e-12);
+    EXPECT_NEAR(right.y() - crosshair.y(), 0.0, 1e-12);
+    EXPECT_NEAR(below.x() - crosshair.x(), 0.0, 1e-12);
+    EXPECT_NEAR(below.y() - crosshair.y(), 0.1, 1e-12);
+
+    const double position[2] = {gVideoGeometry.centreX + 10, gVideoGeometry.centreY};
+    const double direction[2] = {1.0, 0.0};
+    PosVec part;
+    UnitVec partDir;
+    vedEdgeToPart(gVideoGeometry, position, direction, part, partDir);
+    PosVec partCrosshair;
+    vedGetCrosshairPartPosition(partCrosshair);
+    EXPECT_NEAR(part.x() - partCrosshair.x(), -0.1, 1e-9);
+    EXPECT_NEAR(partDir.x(), -1.0, 1e-12);
+
+    Vec3 offset;
+    UnitVec imageDir;
+    vedPartEdgesToPixel(1, &part, &partDir, &offset, &imageDir);
+    EXPECT_NEAR(offset.x(), 10.0, 1e-6) << "relative to the centre, in the image";
+    EXPECT_NEAR(offset.y(), 0.0, 1e-6);
+    EXPECT_NEAR(imageDir.x(), 1.0, 1e-9);
+    Vec3 overlay;
+    vedPartToOverlayOffset(1, &part, &overlay);
+    EXPECT_NEAR(overlay.x(), -10.0, 1e-6);
+    EXPECT_NEAR(overlay.y(), 0.0, 1e-6);
+
+    // The stored camera skew turns the offset: a quarter turn takes image right to stage +Y.
+    setCameraSkew(std::numbers::pi / 2);
+    const PosVec turned = vedImageToWorld(gVideoGeometry, gVideoGeometry.centreX + 10, gVideoGeometry.centreY);
+    EXPECT_NEAR(turned.x() - crosshair.x(), 0.0, 1e-12);
+    EXPECT_NEAR(turned.y() - crosshair.y(), 0.1, 1e-12);
+}
+
+}  // namespace
