@@ -1329,6 +1329,7 @@ void featurePrintReachesThePage()
 
     String model;
     ParamList input, output;
+    input.setShort(0, 0);  // the text pointer is the second cell
     input.setPointer(1, &model);
     CMD_Execute("GetPrinterModel", input, output);
     EXPECT_TRUE(model == String("Deskjet 6500"));
@@ -1907,7 +1908,7 @@ const Waiting kWaiting[] = {
          PosVec target;
          dataOutputLinks().getGuideTarget(target);
      }},
-    {"DataOutputLinks::getLastProbeHit", "cnc",
+    {"DataOutputLinks::getLastProbeHit", "cnc/CncStartup.cpp",
      [] {
          int32_t raw[3] = {};
          int32_t approach[3] = {};
@@ -2016,9 +2017,19 @@ bool gChecked = false;
 
 void checkEveryLink()
 {
+    // A check that throws fails here: the main loop that runs this idle callback would swallow it
+    // and every later check with it.
     for (const Link& link : kLinks) {
         SCOPED_TRACE(link.name);
-        link.check();
+        try {
+            link.check();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << link.name << " threw " << e.what();
+        } catch (const char* text) {
+            ADD_FAILURE() << link.name << " threw " << text;
+        } catch (...) {
+            ADD_FAILURE() << link.name << " threw";
+        }
     }
     // Step kinds the modules register at start-up, for the program loader.
     EXPECT_TRUE(makeStep(String("ProgramStepDeleteFeatures")).isValid());
