@@ -7,13 +7,11 @@ ReportManager gReportManager;
 
 ReportFormula::ReportFormula(const QuickString& label, const QuickString& functionName)
     : mLabel(label), mFunctionName(functionName)
-{
-}
+{}
 
 ReportFormula::ReportFormula(const String& label, const QuickString& functionName)
     : mLabel(label), mFunctionName(functionName)
-{
-}
+{}
 
 void ReportColumn::addFormula(const QuickString& label, const QuickString& functionName)
 {

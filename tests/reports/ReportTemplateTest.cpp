@@ -9,10 +9,7 @@
 
 namespace {
 
-std::string narrow(const String& text)
-{
-    return QuickString(text).c_str() != nullptr ? QuickString(text).c_str() : "";
-}
+std::string narrow(const String& text) { return QuickString(text).c_str() != nullptr ? QuickString(text).c_str() : ""; }
 
 class ReportTemplateTest : public ::testing::Test {
 protected:
@@ -64,8 +61,8 @@ TEST_F(ReportTemplateTest, BuiltInTemplatesHaveTheirNamesWidthsAndLines)
         const char* firstTitle;
     };
     const Case cases[] = {
-        {"Standard Report", 80, 80, 8, "T"},  {"Tolerance Report", 80, 82, 8, "T"},
-        {"Export Report", 80, 112, 9, "T"},   {"Legacy Export", 80, 215, 16, "Type"},
+        {"Standard Report", 80, 80, 8, "T"},     {"Tolerance Report", 80, 82, 8, "T"},
+        {"Export Report", 80, 112, 9, "T"},      {"Legacy Export", 80, 215, 16, "Type"},
         {"32 Column Report", 32, 31, 2, "Name"}, {"Actual Report", 80, 80, 7, "No."},
     };
     ASSERT_EQ(gReportManager.templateCount(), 6u);
@@ -126,9 +123,9 @@ TEST_F(ReportTemplateTest, EntriesCarryTheStartUpLabels)
         const char* label;
     };
     const Case cases[] = {
-        {0, 2, 0, "rptx", "X"},       {0, 2, 1, "rptr", "R"},     {0, 2, 17, "rptangle", "<"},
+        {0, 2, 0, "rptx", "X"},         {0, 2, 1, "rptr", "R"},         {0, 2, 17, "rptangle", "<"},
         {0, 2, 22, "rptconcen", "Con"}, {0, 4, 14, "rptblankform", ""}, {5, 5, 6, "rptxdist", "X"},
-        {1, 4, 3, "GTF_nomr", ""},    {1, 4, 21, "GTF_nomform", ""}, {4, 1, 8, "rptldist", "dl"},
+        {1, 4, 3, "GTF_nomr", ""},      {1, 4, 21, "GTF_nomform", ""},  {4, 1, 8, "rptldist", "dl"},
     };
     for (const Case& c : cases) {
         CountPtr<ReportTemplate> report = gReportManager.getTemplate(c.report);

@@ -1,0 +1,211 @@
+#include "reports/PrintDevice.h"
+
+#include "devices/InputEvents.h"
+#include "hpprinter/UsbPrinter.h"
+#include "misc/SetupSettings.h"
+#include "reports/PrintJobSettings.h"
+#include "reports/SerialPrinterLinks.h"
+#include "reports/TextPrinterWriter.h"
+#include "text/TextList.h"
+#include "ui/MessageBoxWindow.h"
+
+#include <cstdio>
+#include <cstring>
+
+PrintJobSettings gPrintJobSettings;
+
+namespace {
+
+constexpr const char* kPrintFileName = "otprint.txt";
+
+// One token of a code setting: true when it is a decimal integer ("%d").
+bool scanCode(const char* token, int32_t& value)
+{
+    int parsed = 0;
+    if (std::sscanf(token, "%d", &parsed) != 1)
+        return false;
+    value = parsed;
+    return true;
+}
+
+QuickString codesText(const String& setting)
+{
+    int32_t codes[3] = {};
+    int32_t count = parsePrintCodes(setting, codes[0], codes[1], codes[2]);
+    char bytes[4] = {};
+    for (int32_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<char>(codes[i]);
+    return QuickString(bytes);  // a 0 code ends the text
+}
+
+}  // namespace
+
+int32_t parsePrintCodes(const String& setting, int32_t& a, int32_t& b, int32_t& c)
+{
+    a = b = c = 0;
+    char text[64] = {};
+    setting.getChars(text, sizeof text);
+    if (text[0] == '\0')
+        return 0;
+    // Tokens end at a blank, a point or the end; only the end marks the last one.
+    char* tokens[3] = {};
+    bool last[3] = {};
+    char* p = text;
+    int32_t found = 0;
+    for (; found < 3; ++found) {
+        tokens[found] = p;
+        p += std::strcspn(p, " .");
+        last[found] = *p == '\0';
+        if (last[found]) {
+            ++found;
+            break;
+        }
+        *p++ = '\0';
+    }
+    int32_t values[3] = {};
+    int32_t count = 0;
+    for (int32_t i = 0; i < found; ++i) {
+        if (tokens[i][0] == '\0') {
+            count = 0;
+            break;
+        }
+        if (!scanCode(tokens[i], values[i]))
+            break;
+        count = i + 1;
+        if (last[i])
+            break;
+    }
+    if (count == 0)
+        return 0;
+    a = values[0];
+    b = count > 1 ? values[1] : 0;
+    c = count > 2 ? values[2] : 0;
+    return count;
+}
+
+void PrintDevice::write(const String&) {}
+
+char* PrintDevice::getPreLineCodes(char* buffer)
+{
+    QuickString codes = codesText(gSetupSettings->getPreLine());
+    uint32_t n = codes.length();
+    std::memcpy(buffer, codes.c_str() != nullptr ? codes.c_str() : "", n);
+    buffer[n] = '\0';
+    return buffer + n;
+}
+
+char* PrintDevice::getPostLineCodes(char* buffer)
+{
+    QuickString codes = codesText(gSetupSettings->getPostLine());
+    uint32_t n = codes.length();
+    std::memcpy(buffer, codes.c_str() != nullptr ? codes.c_str() : "", n);
+    buffer[n] = '\0';
+    return buffer + n;
+}
+
+void PrintDevice::writeCodes(const String& setting)
+{
+    QuickString codes = codesText(setting);
+    write(String(codes.c_str() != nullptr ? codes.c_str() : ""));
+}
+
+void PrintDevice::writePreLine() { writeCodes(gSetupSettings->getPreLine()); }
+void PrintDevice::writePostLine() { writeCodes(gSetupSettings->getPostLine()); }
+void PrintDevice::writePreForm() { writeCodes(gSetupSettings->getPreForm()); }
+void PrintDevice::writePostForm() { writeCodes(gSetupSettings->getPostForm()); }
+
+void PrintDevice::countLines(const char* text)
+{
+    int32_t lines = 0;
+    for (const char* p = text; p != nullptr && *p != '\0'; ++p)
+        lines += *p == '\n' ? 1 : 0;
+    addLines(lines);
+}
+
+bool PrintDevice::fits(int32_t lines) { return gPrintJobSettings.getLinesPerPage() >= lines + getLineCount(); }
+
+PrintDeviceFile::PrintDeviceFile()
+{
+    mOpen = mFile.open(kPrintFileName, "a", File::kUsb);
+    if (!mOpen)
+        showMessageBox(currentText("SavingFileFailure"), 0, 1, 10, nullptr, true, 400, 170);
+}
+
+PrintDeviceFile::~PrintDeviceFile() { mFile.close(); }
+
+void PrintDeviceFile::write(const String& text)
+{
+    QuickString bytes(text);
+    countLines(bytes.c_str());
+    if (mOpen && bytes.length() > 0)
+        mFile.write(bytes.c_str(), bytes.length(), 1);
+}
+
+PrintDeviceUSBPrinter::~PrintDeviceUSBPrinter() { printPages(); }
+
+void PrintDeviceUSBPrinter::write(const String& text)
+{
+    QuickString bytes(text);
+    countLines(bytes.c_str());
+    QuickString page;
+    if (mStartNewPage)
+        mStartNewPage = false;
+    else
+        mPages.removeLast(page);
+    page += bytes;
+    mPages.append(page);
+}
+
+void PrintDeviceUSBPrinter::newPage()
+{
+    resetLineCount();
+    mStartNewPage = true;
+}
+
+void PrintDeviceUSBPrinter::printPages()
+{
+    gUsbPrinter.beginDocument();
+    QuickString page;
+    while (mPages.removeFirst(page)) {
+        gUsbPrinter.printTextPage(page.c_str() != nullptr ? page.c_str() : "");
+        if (pollKeyPress() == kKeyQuit)
+            break;
+    }
+    gUsbPrinter.endDocument();
+    mPages.removeAll();
+}
+
+PrintDeviceSerialPort::PrintDeviceSerialPort() { serialPrinterLinks().connectPrinter(); }
+
+PrintDeviceSerialPort::~PrintDeviceSerialPort() { serialPrinterLinks().removePrinter(); }
+
+void PrintDeviceSerialPort::write(const String& text)
+{
+    QuickString bytes(text);
+    countLines(bytes.c_str());
+    if (bytes.length() > 0)
+        serialPrinterLinks().printText(bytes.c_str());
+}
+
+void PrintDeviceSerialUSBEpson::write(const String& text)
+{
+    QuickString bytes(text);
+    if (bytes.length() > 0)
+        gTextPrinterWriter.writeLine(bytes.c_str());
+}
+
+PrintDevice* createPrintDevice(int32_t destination)
+{
+    switch (destination) {
+    case kPrintUsbPrinter:
+        return new PrintDeviceUSBPrinter;
+    case kPrintSerialDevice:
+        return new PrintDeviceSerialPort;
+    case kPrintFile:
+        return new PrintDeviceFile;
+    case kPrintUsbTextPrinter:
+        return new PrintDeviceSerialUSBEpson;
+    default:
+        return nullptr;
+    }
+}
