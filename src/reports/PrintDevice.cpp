@@ -3,14 +3,17 @@
 #include "devices/InputEvents.h"
 #include "hpprinter/UsbPrinter.h"
 #include "misc/SetupSettings.h"
+#include "module/OtLog.h"
 #include "reports/PrintJobSettings.h"
 #include "reports/SerialPrinterLinks.h"
 #include "reports/TextPrinterWriter.h"
+#include "screens/PadCommands.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 PrintJobSettings gPrintJobSettings;
 
@@ -192,6 +195,162 @@ void PrintDeviceSerialUSBEpson::write(const String& text)
     QuickString bytes(text);
     if (bytes.length() > 0)
         gTextPrinterWriter.writeLine(bytes.c_str());
+}
+
+namespace {
+
+// A text that grows as needed; a failed allocation leaves it failed.
+class GrowText {
+public:
+    GrowText() = default;
+    GrowText(const GrowText&) = delete;
+    GrowText& operator=(const GrowText&) = delete;
+    ~GrowText() { delete[] mText; }
+
+    void append(const char* text, uint32_t count)
+    {
+        if (mFailed || count == 0)
+            return;
+        if (mLength + count + 1 > mCapacity) {
+            uint32_t capacity = mCapacity == 0 ? 256 : mCapacity;
+            while (capacity < mLength + count + 1)
+                capacity *= 2;
+            char* grown = new (std::nothrow) char[capacity];
+            if (grown == nullptr) {
+                mFailed = true;
+                return;
+            }
+            if (mText != nullptr)
+                std::memcpy(grown, mText, mLength);
+            delete[] mText;
+            mText = grown;
+            mCapacity = capacity;
+        }
+        std::memcpy(mText + mLength, text, count);
+        mLength += count;
+        mText[mLength] = '\0';
+    }
+    void append(const char* text) { append(text, static_cast<uint32_t>(std::strlen(text))); }
+    void pad(uint32_t from, uint32_t width)
+    {
+        while (!mFailed && mLength - from < width)
+            append(" ", 1);
+    }
+    void truncate(uint32_t length)
+    {
+        if (length < mLength && mText != nullptr) {
+            mLength = length;
+            mText[mLength] = '\0';
+        }
+    }
+    char* text() const { return mText; }
+    uint32_t length() const { return mLength; }
+    bool failed() const { return mFailed; }
+
+private:
+    char* mText = nullptr;
+    uint32_t mLength = 0;
+    uint32_t mCapacity = 0;
+    bool mFailed = false;
+};
+
+const char* textOf(const QuickString& text) { return text.c_str() != nullptr ? text.c_str() : ""; }
+
+}  // namespace
+
+void PrintDeviceBuffered::setColumn(int32_t index, int32_t width, int32_t flag)
+{
+    while (index > mColumn) {
+        mLines.append(CountPtr<Array<QuickString>>(new Array<QuickString>));
+        mWidths.append(width);
+        mFlags.append(flag);
+        ++mColumn;
+    }
+}
+
+void PrintDeviceBuffered::write(const String& line) { write(QuickString(line)); }
+
+void PrintDeviceBuffered::write(const QuickString& line)
+{
+    CountPtr<Array<QuickString>> lines;
+    if (mColumn >= 0 && mLines.get(static_cast<uint32_t>(mColumn), lines))
+        lines->append(line);
+}
+
+int32_t PrintDeviceBuffered::layout(QuickString* out, bool prepare, const char* pre, const char* post)
+{
+    uint32_t rows = 0;
+    CountPtr<Array<QuickString>> lines;
+    for (uint32_t k = 0; mLines.get(k, lines); ++k)
+        rows = lines->count() > rows ? lines->count() : rows;
+    const int32_t mode = gPrintJobSettings.getDividingLines();
+    GrowText block;
+    for (uint32_t r = 0; r < rows; ++r) {
+        block.append(pre);
+        for (uint32_t k = 0; mLines.get(k, lines); ++k) {
+            QuickString line;
+            lines->get(r, line);
+            int32_t width = 0;
+            mWidths.get(k, width);
+            const uint32_t start = block.length();
+            const uint32_t prefix = mode == kDividingLines && k == 0 ? 1 : 0;
+            if (prefix != 0)
+                block.append("|", 1);
+            block.append(textOf(line));
+            if (block.failed())
+                break;
+            if (prepare && block.text() != nullptr) {
+                prepareOutputText(block.text() + start);
+                block.truncate(start + static_cast<uint32_t>(std::strlen(block.text() + start)));
+            }
+            if (mode == kDividingCsv && block.text() != nullptr) {
+                const char* cell = block.text() + start;
+                uint32_t from = 0;
+                uint32_t to = block.length() - start;
+                while (from < to && cell[from] == ' ')
+                    ++from;
+                while (to > from && cell[to - 1] == ' ')
+                    --to;
+                std::memmove(block.text() + start, cell + from, to - from);
+                block.truncate(start + (to - from));
+                block.append(",", 1);
+            } else if (mode == kDividingCsv) {
+                block.append(",", 1);
+            } else if (mode == kDividingTab) {
+                block.append("\t", 1);
+            } else {
+                block.pad(start + prefix, width > 0 ? static_cast<uint32_t>(width) : 0);
+                block.append(mode == kDividingLines ? "|" : " ", 1);
+            }
+        }
+        block.append(post);
+    }
+    if (block.failed()) {
+        gOtLog << "Unable to allocate the report row block" << '\n';
+        return -1;
+    }
+    if (out != nullptr)
+        *out = QuickString(block.text());
+    return static_cast<int32_t>(rows);
+}
+
+int32_t PrintDeviceBuffered::rowLineCount()
+{
+    int32_t rows = layout(nullptr, false, "", "");
+    return rows > 0 ? rows : 0;
+}
+
+bool PrintDeviceBuffered::output(PrintDevice& device)
+{
+    char pre[kCodeBufferSize] = {};
+    char post[kCodeBufferSize] = {};
+    device.getPreLineCodes(pre);
+    device.getPostLineCodes(post);
+    QuickString text;
+    if (layout(&text, true, pre, post) <= 0)
+        return false;
+    device.write(String(textOf(text)));
+    return true;
 }
 
 PrintDevice* createPrintDevice(int32_t destination)

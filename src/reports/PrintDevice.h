@@ -7,6 +7,7 @@
 // Every text is written whole, however long: a tall row block arrives with all its lines.
 
 #include "containers/Array.h"
+#include "containers/CountPtr.h"
 #include "storage/File.h"
 #include "string/QuickString.h"
 #include "string/String.h"
@@ -94,6 +95,31 @@ public:
 class PrintDeviceSerialUSBEpson : public PrintDevice {
 public:
     void write(const String& text) override;
+};
+
+// One row block of a report: a list of lines per column, laid out side by side in the print
+// job's separator mode and written to the real device in one piece.
+class PrintDeviceBuffered : public PrintDevice {
+public:
+    // Opens columns up to the index with this width and flag; an index present changes nothing.
+    void setColumn(int32_t index, int32_t width, int32_t flag);
+    // The next line of the current column; nothing while there is none.
+    void write(const String& line) override;
+    void write(const QuickString& line);
+    int32_t rowLineCount() override;
+    // The whole block, each line between the device's line codes, in one write; true when the
+    // block had a line. A block whose text cannot be allocated writes nothing (logged).
+    virtual bool output(PrintDevice& device);
+
+private:
+    // The block's text into out (prepared for output when prepare is set); the number of lines,
+    // or -1 when the text could not be allocated.
+    int32_t layout(QuickString* out, bool prepare, const char* pre, const char* post);
+
+    int32_t mColumn = -1;
+    Array<CountPtr<Array<QuickString>>> mLines;
+    Array<int32_t> mWidths;
+    Array<int32_t> mFlags;
 };
 
 // The device of a destination code (0-3); null for any other.

@@ -12,6 +12,10 @@
 
 #include <cstdint>
 
+class Feature;
+class PrintDevice;
+class PrintDeviceBuffered;
+
 class ReportFormula {
 public:
     ReportFormula() = default;
@@ -42,6 +46,8 @@ public:
     void addFormula(const QuickString& label, const QuickString& functionName);
     void addFormula(const String& label, const QuickString& functionName);
     const DeQueue<CountPtr<ReportFormula>>& formulas() const { return mFormulas; }
+    // One line per valid formula value of the feature into the block's current column.
+    void writeCells(PrintDeviceBuffered& block, CountPtr<Feature>& feature);
 
 private:
     String mTitle;
@@ -65,7 +71,16 @@ public:
     void buildRuleLine();
     const String& getRuleLine() const { return mRuleLine; }
 
+    // The feature list (the marked features when any are marked) on the opened device, in the
+    // print job's separator mode; then the report step of this print is recorded. The template
+    // index is only stored in that step.
+    void print(PrintDevice& device, int32_t destination, int32_t templateIndex);
+    void writeRuleLine(PrintDevice& device);
+    void writeHeaderBox(PrintDevice& device);
+    void writeColumnTitles(PrintDevice& device);
+
 private:
+    int32_t mDestination = 0;
     String mName;
     DeQueue<CountPtr<ReportColumn>> mColumns;
     String mRuleLine;

@@ -1,0 +1,269 @@
+// The printed report: the built-in and small templates over real features and formulas, laid out
+// in each separator mode on a device that keeps the text, and recorded as a program step.
+#include "ReportFixture.h"
+
+#include "features/FeatureList.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SetupSettings.h"
+#include "programs/ProgramManager.h"
+#include "reports/PrintDevice.h"
+#include "reports/PrintJobSettings.h"
+#include "reports/ProgramStepReport.h"
+#include "reports/ReportTemplate.h"
+#include "devices/InputEvents.h"
+
+#include <sstream>
+#include <vector>
+
+namespace {
+
+// Keeps the text written and counts lines and page breaks like a file.
+class PageDevice : public PrintDevice {
+public:
+    void write(const String& text) override
+    {
+        QuickString bytes(text);
+        const char* c = bytes.c_str() != nullptr ? bytes.c_str() : "";
+        countLines(c);
+        written += c;
+    }
+    void newPage() override
+    {
+        PrintDevice::newPage();
+        written += "<page>\n";
+    }
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> out;
+        std::istringstream in(written);
+        // The default line end is 10 13: the carriage return opens the next line.
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line.size() > 0 && line.front() == '\r' ? line.substr(1) : line);
+        if (!out.empty() && out.back().empty())
+            out.pop_back();
+        return out;
+    }
+    std::string written;
+};
+
+class ReportPrintTest : public ReportFormulaTest {
+protected:
+    void SetUp() override
+    {
+        ReportFormulaTest::SetUp();
+        mOldList = gFeatureList;
+        gFeatureList = new FeatureList;
+        mOldJob = gPrintJobSettings;
+        gPrintJobSettings.setDividingLines(kDividingLines);
+        gPrintJobSettings.setLinesPerPage(60);
+        gReportManager.createBuiltInTemplates();
+        gInputEvents.clear();
+    }
+    void TearDown() override
+    {
+        gInputEvents.clear();
+        gReportManager.removeAll();
+        gPrintJobSettings = mOldJob;
+        gMarkedFeatureIds.removeAll();
+        gFeatureList = mOldList;
+        ReportFormulaTest::TearDown();
+    }
+    static CountPtr<Feature> addCircle(int32_t id, const PosVec& centre, double radius)
+    {
+        CountPtr<Feature> f = circle(centre, radius);
+        f->setId(id);
+        f->setName(String(std::to_string(id).c_str()));
+        gFeatureList->add(f);
+        return f;
+    }
+    // A template of (width, entries) columns, each entry "function" or "function=label".
+    static CountPtr<ReportTemplate> small(std::initializer_list<std::pair<int32_t, std::vector<std::string>>> columns)
+    {
+        CountPtr<ReportTemplate> report(new ReportTemplate);
+        for (const auto& [width, entries] : columns) {
+            CountPtr<ReportColumn> column(new ReportColumn);
+            column->setWidth(width);
+            column->setTitle(String("T"));
+            for (const std::string& entry : entries) {
+                const auto eq = entry.find('=');
+                column->addFormula(QuickString(eq == std::string::npos ? "" : entry.substr(eq + 1).c_str()),
+                                   QuickString(entry.substr(0, eq).c_str()));
+            }
+            report->addColumn(column);
+        }
+        return report;
+    }
+    static std::string linear(double mm) { return plain(gDisplaySettings->formatLinear(mm)); }
+    static std::string nameOf(CountPtr<Feature> f) { return eval(f, "name").text; }
+
+    CountPtr<FeatureList> mOldList;
+    PrintJobSettings mOldJob;
+};
+
+TEST_F(ReportPrintTest, StandardReportPrintsTheBoxTitlesAndOneBlockPerFeature)
+{
+    CountPtr<Feature> c = addCircle(1, PosVec(1.5, -2.25, 0.0), 3.0);
+    PageDevice device;
+    gReportManager.getTemplate(0)->print(device, kPrintFile, 0);
+    const std::vector<std::string> lines = device.lines();
+    ASSERT_GE(lines.size(), 9u);
+    const std::string rule = "+-+--------+-------------+----------+----------+----------+----------+---------+";
+    EXPECT_EQ(lines[0], rule);
+    EXPECT_EQ(lines[1], "|                          Tarvo Feature Printout                              |");
+    EXPECT_EQ(lines[2], rule);
+    EXPECT_EQ(lines[4], "| Job:  __________          Part: ____________        Operator: ______________ |");
+    EXPECT_EQ(lines[5], rule);
+    EXPECT_EQ(lines[6], "|T|Name    |Actual/APD   |Nom/Zone  |  Dev     |  Min     |Max/EPD   |---/+++  |");
+    EXPECT_EQ(lines[7], rule);
+    EXPECT_EQ(lines.back(), rule);
+    // The block: name on its first line, X, Y and the diameter in the position column.
+    std::string block;
+    for (size_t i = 8; i + 1 < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].size(), 80u) << lines[i];
+        block += lines[i] + "\n";
+    }
+    EXPECT_NE(block.find("|" + std::string(nameOf(c)).append(8 - nameOf(c).size(), ' ') + "|"), std::string::npos)
+        << block;
+    for (const std::string& value : {"X  " + linear(1.5), "Y  " + linear(-2.25), "dia" + linear(6.0)}) {
+        std::string cell = value;
+        cell.resize(13, ' ');
+        EXPECT_NE(block.find("|" + cell + "|"), std::string::npos) << value << "\n" << block;
+    }
+}
+
+TEST_F(ReportPrintTest, HeaderTextsReplaceTheDateAndJobLines)
+{
+    gSetupSettings->setLeft1(String("Shop 7"));
+    gSetupSettings->setRight3(String("Batch 12"));
+    PageDevice device;
+    gReportManager.getTemplate(0)->print(device, kPrintFile, 0);
+    std::vector<std::string> lines = device.lines();
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[3], "|Shop 7" + std::string(33 + 39, ' ') + "|");
+    EXPECT_EQ(lines[5], "|" + std::string(39, ' ') + "Batch 12" + std::string(31, ' ') + "|");
+
+    // The narrow box leaves out the date and time; the text printer has no box at all.
+    PageDevice narrow;
+    gReportManager.getTemplate(4)->print(narrow, kPrintFile, 4);
+    lines = narrow.lines();
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[1], "|    Tarvo Feature Printout   |");
+    EXPECT_EQ(lines[3], "| Job:  __________            |");
+    EXPECT_EQ(lines[6].size(), 31u);
+    PageDevice text;
+    gReportManager.getTemplate(0)->print(text, kPrintUsbTextPrinter, 0);
+    lines = text.lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "|T|Name    |Actual/APD   |Nom/Zone  |  Dev     |  Min     |Max/EPD   |---/+++  |");
+}
+
+TEST_F(ReportPrintTest, SeparatorModesLayTheCellsOut)
+{
+    // Three valid entries beside one: three lines, the short column blank below its first. The
+    // function's own label fills the unlabelled entry.
+    addCircle(1, PosVec(1.5, -2.25, 0.0), 3.0);
+    const std::string x = linear(1.5), y = linear(-2.25), d = linear(6.0);
+    auto trim = [](std::string s) {
+        s.erase(0, s.find_first_not_of(' '));
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
+    };
+    auto pad = [](std::string s, size_t n) { return s.append(s.size() < n ? n - s.size() : 0, ' '); };
+    struct Case {
+        int32_t mode;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {kDividingLines,
+         {"|" + pad("X  " + x, 14) + "|" + pad("Y  " + y, 14) + "|", "|" + pad("Y  " + y, 14) + "|" + pad("", 14) + "|",
+          "|" + pad("dia" + d, 14) + "|" + pad("", 14) + "|"}},
+        {kDividingCsv, {trim(x) + "," + trim(y) + ",", trim(y) + ",,", trim(d) + ",,"}},
+        {kDividingTab, {x + "\t" + y + "\t", y + "\t\t", d + "\t\t"}},
+        {kDividingNone,
+         {pad("X  " + x, 14) + " " + pad("Y  " + y, 14) + " ", pad("Y  " + y, 14) + " " + pad("", 14) + " ",
+          pad("dia" + d, 14) + " " + pad("", 14) + " "}},
+    };
+    CountPtr<ReportTemplate> report = small({{14, {"rptx=X", "rpty=Y", "rptdia=dia"}}, {14, {"rpty"}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        gPrintJobSettings.setDividingLines(c.mode);
+        PageDevice device;
+        report->print(device, kPrintFile, 0);
+        std::vector<std::string> lines = device.lines();
+        if (c.mode == kDividingLines) {
+            // The box 5 lines, the titles 3, the block, its rule line.
+            ASSERT_EQ(lines.size(), 12u) << device.written;
+            EXPECT_EQ(lines[11], "+--------------+--------------+");
+            lines = std::vector<std::string>(lines.begin() + 8, lines.begin() + 11);
+        }
+        EXPECT_EQ(lines, c.lines) << device.written;
+    }
+}
+
+TEST_F(ReportPrintTest, ABlockThatDoesNotFitStartsAPageWithTitles)
+{
+    for (int32_t id = 1; id <= 3; ++id)
+        addCircle(id, PosVec(id, 0.0, 0.0), 1.0);
+    CountPtr<ReportTemplate> report = small({{14, {"rptx=X", "rpty=Y"}}});
+    struct Case {
+        int32_t linesPerPage;
+        int32_t breaks;
+    };
+    // Box 5 and titles 3 lines; each block 2 lines and its rule line: it needs 3 free lines.
+    for (const Case& c : {Case{60, 0}, Case{17, 0}, Case{14, 1}, Case{13, 1}, Case{10, 2}}) {
+        SCOPED_TRACE(c.linesPerPage);
+        gPrintJobSettings.setLinesPerPage(c.linesPerPage);
+        PageDevice device;
+        report->print(device, kPrintFile, 0);
+        std::vector<std::string> lines = device.lines();
+        int32_t breaks = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i] != "<page>")
+                continue;
+            ++breaks;
+            ASSERT_LT(i + 3, lines.size());
+            EXPECT_EQ(lines[i + 2], "|T             |");
+        }
+        EXPECT_EQ(breaks, c.breaks) << device.written;
+    }
+}
+
+TEST_F(ReportPrintTest, MarkedFeaturesAloneAreRecordedAndQuitStopsTheRows)
+{
+    addCircle(1, PosVec(1.0, 0.0, 0.0), 1.0);
+    CountPtr<Feature> second = addCircle(2, PosVec(2.0, 0.0, 0.0), 1.0);
+    CountPtr<Feature> third = addCircle(3, PosVec(3.0, 0.0, 0.0), 1.0);
+    second->setMarked(true);
+    third->setMarked(true);
+    CountPtr<ReportTemplate> report = small({{14, {"rptx"}}});
+    gPrintJobSettings.setDividingLines(kDividingCsv);
+    gProgramManager.beginRecording();
+    PageDevice device;
+    report->print(device, kPrintFile, 3);
+    CountPtr<ProgramStep> step;
+    gProgramManager.lastStep(step);
+    gProgramManager.finishRecording(true);
+    EXPECT_EQ(device.written, linear(2.0).erase(0, linear(2.0).find_first_not_of(' ')) + ",\n\r" +
+                                  linear(3.0).erase(0, linear(3.0).find_first_not_of(' ')) + ",\n\r");
+    auto* recorded = step.isValid() ? dynamic_cast<ProgramStepReport*>(&*step) : nullptr;
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(recorded->getAction(), 0);
+    EXPECT_EQ(recorded->getDestination(), kPrintFile);
+    EXPECT_EQ(recorded->getTemplateIndex(), 3);
+    long id = 0;
+    ASSERT_EQ(recorded->getFeatureIds().count(), 2u);
+    EXPECT_TRUE(recorded->getFeatureIds().get(0, id) && id == 2);
+    EXPECT_TRUE(recorded->getFeatureIds().get(1, id) && id == 3);
+
+    // QUIT waiting: no rows, the post-form codes still written.
+    gSetupSettings->setPostForm(String("12"));
+    int32_t slot = gInputEvents.reserve();
+    ASSERT_GE(slot, 0);
+    gInputEvents.slot(slot) = InputEvent{InputEvent::KeyPress, 0, kKeyQuit, 0, 0, 0};
+    gInputEvents.commit(slot);
+    PageDevice stopped;
+    report->print(stopped, kPrintFile, 0);
+    EXPECT_EQ(stopped.written, "\f");
+}
+
+}  // namespace
