@@ -4,8 +4,10 @@
 #include "features/FeatureList.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
+#include "misc/SetupSettings.h"
 #include "programs/ProgramManager.h"
 #include "reports/PrintDevice.h"
+#include "reports/PrintJobSettings.h"
 #include "reports/ReportTemplate.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
@@ -17,8 +19,8 @@ namespace {
 ScrBitmap* gReportStepIcon = nullptr;
 
 const char* const kDestinationKeys[] = {"ListUSBPrinter", "ListSerialDevice", "ListFile", "ListUSBEpson"};
-const char* const kTemplateKeys[] = {"ListStandard",     "ListTolerance", "ListExport", "ListLegacyExport",
-                                     "List32Column", "ListActualsReport"};
+const char* const kTemplateKeys[] = {"ListStandard",     "ListTolerance", "ListExport",
+                                     "ListLegacyExport", "List32Column",  "ListActualsReport"};
 
 String keyText(const char* const* keys, int32_t count, int32_t index)
 {
@@ -41,8 +43,7 @@ const char* const ProgramStepReport::kTypeName = "ProgramStepReport";
 
 ProgramStepReport::ProgramStepReport(int32_t action, int32_t destination, int32_t templateIndex)
     : mTemplateIndex(templateIndex), mDestination(destination), mAction(action)
-{
-}
+{}
 
 ProgramStepReport::~ProgramStepReport() = default;
 
@@ -63,6 +64,9 @@ void ProgramStepReport::takeMarkedFeatures()
 void ProgramStepReport::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
 {
     setRunTick(tick);
+    // A replay after a restart or after another print lays out with the settings of now.
+    gPrintJobSettings.setDividingLines(gSetupSettings->getDividingLines());
+    gPrintJobSettings.setLinesPerPage(gSetupSettings->getLinesPerPage());
     PrintDevice* device = createPrintDevice(mDestination);
     if (device != nullptr) {
         CountPtr<ReportTemplate> report = gReportManager.getTemplate(mTemplateIndex);
@@ -132,7 +136,8 @@ void ProgramStepReport::paint(DeviceContext& context, int16_t x, int16_t y, int3
     context.setFontSize(20);
     context.setColor(0);
     int32_t row = r.getTop() + 95;
-    drawRow(context, r.getLeft(), row, currentText("SetupPrintDestination"), keyText(kDestinationKeys, 4, mDestination));
+    drawRow(context, r.getLeft(), row, currentText("SetupPrintDestination"),
+            keyText(kDestinationKeys, 4, mDestination));
     // Only an action other than printing describes its report; recorded steps all print.
     if (mAction == 1) {
         row += 30;

@@ -2,16 +2,24 @@
 // in each separator mode on a device that keeps the text, and recorded as a program step.
 #include "ReportFixture.h"
 
+#include "devices/InputEvents.h"
 #include "features/FeatureList.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "programs/ProgramManager.h"
 #include "reports/PrintDevice.h"
+#include "reports/PrintJob.h"
 #include "reports/PrintJobSettings.h"
 #include "reports/ProgramStepReport.h"
 #include "reports/ReportTemplate.h"
-#include "devices/InputEvents.h"
+#include "reports/SerialPrinterLinks.h"
+#include "screens/MainTopLeftWindow.h"
+#include "storage/TokenFile.h"
+#include "support/TestSupport.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -228,6 +236,26 @@ TEST_F(ReportPrintTest, ABlockThatDoesNotFitStartsAPageWithTitles)
     }
 }
 
+TEST_F(ReportPrintTest, AWideBlockIsWrittenWhole)
+{
+    // 300 columns of 80: one line of 24,301 characters, beyond any fixed block or line buffer.
+    addCircle(1, PosVec(1.5, 0.0, 0.0), 1.0);
+    CountPtr<ReportTemplate> report(new ReportTemplate);
+    for (int32_t k = 0; k < 300; ++k) {
+        CountPtr<ReportColumn> column(new ReportColumn);
+        column->setWidth(80);
+        column->addFormula(QuickString(""), QuickString("rptx"));
+        report->addColumn(column);
+    }
+    gPrintJobSettings.setDividingLines(kDividingNone);
+    PageDevice device;
+    report->print(device, kPrintFile, 0);
+    std::vector<std::string> lines = device.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].size(), 300u * 81u);
+    EXPECT_EQ(lines[0].substr(299 * 81, 3), "X  ");
+}
+
 TEST_F(ReportPrintTest, MarkedFeaturesAloneAreRecordedAndQuitStopsTheRows)
 {
     addCircle(1, PosVec(1.0, 0.0, 0.0), 1.0);
@@ -267,3 +295,173 @@ TEST_F(ReportPrintTest, MarkedFeaturesAloneAreRecordedAndQuitStopsTheRows)
 }
 
 }  // namespace
+
+namespace {
+
+std::string driveFile(const char* name)
+{
+    std::filesystem::create_directories(std::getenv("TARVO_USB"));
+    return std::string(std::getenv("TARVO_USB")) + "/" + name;
+}
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<uint8_t> writeStep(ProgramStepReport& step)
+{
+    TokenFile file;
+    EXPECT_TRUE(file.open("step", "wb", File::kHeap));
+    EXPECT_TRUE(step.save(file));
+    file.close();
+    return std::vector<uint8_t>(file.getData(), file.getData() + file.getSize());
+}
+
+bool readStep(const std::vector<uint8_t>& bytes, ProgramStepReport& step)
+{
+    TokenFile file;
+    if (!file.open("step", "rb", File::kHeap, bytes.data(), uint32_t(bytes.size())))
+        return false;
+    const bool ok = step.load(file);
+    file.close();
+    return ok;
+}
+
+// A serial printer whose text makes the operator press PRINT again.
+class PressingPrintAgain : public SerialPrinterLinks {
+public:
+    bool printText(const char* text) override
+    {
+        received += text;
+        if (!pressed) {
+            pressed = true;
+            runPrintJob();
+        }
+        return true;
+    }
+    bool connectPrinter() override { return true; }
+    bool removePrinter() override { return true; }
+    std::string received;
+    bool pressed = false;
+};
+
+}  // namespace
+
+class PrintJobTest : public ReportPrintTest {
+protected:
+    void SetUp() override
+    {
+        ReportPrintTest::SetUp();
+        mFile = driveFile("otprint.txt");
+        std::filesystem::remove(mFile);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove(mFile);
+        clearTitleMessages();
+        ReportPrintTest::TearDown();
+    }
+    std::string mFile;
+};
+
+TEST_F(PrintJobTest, ThePrintButtonSettingDecidesWhetherAndWhatPrints)
+{
+    addCircle(1, PosVec(1.5, 0.0, 0.0), 1.0);
+    gSetupSettings->setPrintDestination(kPrintFile);
+    gSetupSettings->setReportList(1);
+    gSetupSettings->setDividingLines(kDividingLines);
+    gSetupSettings->setPrintButton(1);
+    pushTitleMessage(String("earlier"));
+    runPrintJob();
+    EXPECT_FALSE(std::filesystem::exists(mFile)) << "None prints nothing";
+    EXPECT_EQ(titleMessageCount(), 1) << "and shows no waiting text";
+
+    gSetupSettings->setPrintButton(0);
+    runPrintJob();
+    EXPECT_EQ(titleMessageCount(), 0);
+    EXPECT_EQ(gReportManager.getSelectedIndex(), 1);
+    const std::string text = readAll(mFile);
+    EXPECT_NE(text.find("|T|Name          |ID      |Actual    |Nominal   |"), std::string::npos) << text;
+
+    // A destination outside 0-3 prints nothing.
+    std::filesystem::remove(mFile);
+    gSetupSettings->setPrintDestination(7);
+    runPrintJob();
+    EXPECT_FALSE(std::filesystem::exists(mFile));
+}
+
+TEST_F(PrintJobTest, PrintDuringAPrintIsRefused)
+{
+    addCircle(1, PosVec(1.5, 0.0, 0.0), 1.0);
+    PressingPrintAgain printer;
+    setSerialPrinterLinks(&printer);
+    gSetupSettings->setPrintDestination(kPrintSerialDevice);
+    gSetupSettings->setReportList(0);
+    LogCapture log;
+    runPrintJob();
+    setSerialPrinterLinks(nullptr);
+    EXPECT_TRUE(log.contains("Print refused: a print job is running"));
+    size_t boxes = 0;
+    for (size_t at = printer.received.find("Tarvo Feature Printout"); at != std::string::npos;
+         at = printer.received.find("Tarvo Feature Printout", at + 1))
+        ++boxes;
+    EXPECT_EQ(boxes, 1u);
+}
+
+TEST_F(PrintJobTest, ReportStepKeepsItsRecordAndReplaysWithTheSettingsOfNow)
+{
+    CountPtr<Feature> first = addCircle(4, PosVec(1.0, 0.0, 0.0), 1.0);
+    addCircle(5, PosVec(2.0, 0.0, 0.0), 1.0);
+    CountPtr<Feature> third = addCircle(6, PosVec(3.0, 0.0, 0.0), 1.0);
+    first->setMarked(true);
+    third->setMarked(true);
+    ProgramStepReport step(0, kPrintFile, 4);
+    step.takeMarkedFeatures();
+    std::vector<uint8_t> bytes = writeStep(step);
+    ProgramStepReport back(0, 0, 0);
+    ASSERT_TRUE(readStep(bytes, back));
+    EXPECT_EQ(back.getDestination(), kPrintFile);
+    EXPECT_EQ(back.getTemplateIndex(), 4);
+    ASSERT_EQ(back.getFeatureIds().count(), 2u);
+    long id = 0;
+    EXPECT_TRUE(back.getFeatureIds().get(1, id) && id == 6);
+
+    // The print of an earlier job left tab mode; the settings now say CSV.
+    gFeatureList->unmarkAll();
+    gPrintJobSettings.setDividingLines(kDividingTab);
+    gSetupSettings->setDividingLines(kDividingCsv);
+    CountPtr<ExecuteStepResult> result;
+    back.execute(result, 1);
+    EXPECT_NE(dynamic_cast<ExecuteStepResultNextStep*>(&*result), nullptr);
+    EXPECT_TRUE(first->isMarked());
+    const std::string text = readAll(mFile);
+    EXPECT_EQ(text.find('\t'), std::string::npos) << text;
+    EXPECT_EQ(text.find("|"), std::string::npos) << text;
+    EXPECT_NE(text.find(nameOf(third) + ","), std::string::npos) << text;
+    CountPtr<Feature> unmarked;
+    ASSERT_TRUE(gFeatureList->getAt(1, unmarked));
+    EXPECT_EQ(text.find(nameOf(unmarked) + ","), std::string::npos) << text;
+}
+
+TEST_F(PrintJobTest, ReportStepRecordWithoutItsKeysFailsToLoad)
+{
+    for (const char* kept : {"template", "destination", "action"}) {
+        SCOPED_TRACE(kept);
+        TokenFile file;
+        ASSERT_TRUE(file.open("step", "wb", File::kHeap));
+        {
+            TokenScope scope(file, "ReportStep");
+            for (const char* key : {"template", "destination", "action"})
+                if (std::string(key) != kept)
+                    file.writeInt(key, 1);
+        }
+        file.close();
+        std::vector<uint8_t> bytes(file.getData(), file.getData() + file.getSize());
+        ProgramStepReport step(0, 0, 0);
+        EXPECT_FALSE(readStep(bytes, step));
+    }
+}
