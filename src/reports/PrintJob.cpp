@@ -26,7 +26,7 @@ constexpr int32_t kPrintButtonNone = 1;
 constexpr int32_t kPrintButtonSelect = 2;
 
 const char* const kDestinationChoices[] = {"ListUSBPrinter", "ListSerialDevice", "ListFile", "ListUSBEpson", nullptr};
-const char* const kReportChoices[] = {"ListStandard", "ListTolerance",  "ListExport",       "ListLegacyExport",
+const char* const kReportChoices[] = {"ListStandard", "ListTolerance",     "ListExport", "ListLegacyExport",
                                       "List32Column", "ListActualsReport", nullptr};
 
 bool gPrintRunning = false;
@@ -48,9 +48,9 @@ public:
     {
         addChild(CountPtr<Control>(new DeepControl(ScrRect(0, 0, 280, 110, ScrRect::kOriginSize), 0)));
         addChild(selectionLabel(25, "SetupPrintDestination"));
-        mDestinationList = CountPtr<Control>(new CycleListButton(ScrRect(150, 26, 120, 30, ScrRect::kOriginSize), 0,
-                                                                 kDestinationChoices, destination, 0, 14, nullptr, 0,
-                                                                 nullptr, 0));
+        mDestinationList =
+            CountPtr<Control>(new CycleListButton(ScrRect(150, 26, 120, 30, ScrRect::kOriginSize), 0,
+                                                  kDestinationChoices, destination, 0, 14, nullptr, 0, nullptr, 0));
         addChild(mDestinationList);
         addChild(selectionLabel(55, "SetupReportList"));
         mReportList = CountPtr<Control>(new CycleListButton(ScrRect(150, 56, 100, 30, ScrRect::kOriginSize), 0,

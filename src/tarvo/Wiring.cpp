@@ -37,6 +37,7 @@ const Wiring kWirings[] = {
     {"MainMachineLinks", installMainMachineLinks, restoreMainMachineLinks},
     {"ProbeLinks, MainProbeLinks, MeasureProbeLinks", installProbeLinks, restoreProbeLinks},
     {"Printer settings", installPrinter, restorePrinter},
+    {"SerialPrinterLinks, ShellParts report templates", installReportLinks, restoreReportLinks},
 };
 
 }  // namespace

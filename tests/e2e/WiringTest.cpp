@@ -82,6 +82,9 @@
 #include "programs/ProgramStepUserMessage.h"
 #include "programs/UndoStack.h"
 #include "reports/ReportFormula.h"
+#include "reports/ReportImageLinks.h"
+#include "reports/ReportTemplate.h"
+#include "reports/SerialPrinterLinks.h"
 #include "screens/ControlBarLinks.h"
 #include "screens/DroControl.h"
 #include "screens/FeaturePrintLinks.h"
@@ -1278,6 +1281,56 @@ void reportFormulasAnswerByName()
     EXPECT_EQ(utf8(text), " ");
 }
 
+// The start-up built the six report templates; PRINT prints the feature list as a report, on the
+// USB printer a PDF with the feature and its position as the display writes it, on the file
+// destination "otprint.txt"; the serial printer is the serial ports' port 0.
+void printedReportsReachTheirDestinations()
+{
+    EXPECT_EQ(gReportManager.templateCount(), 6u);
+    gFeatureList->clear();
+    ASSERT_TRUE(settingsLinks().addTestPointFeature(1.25, 2.5, 3.0));
+    CountPtr<Feature> point;
+    ASSERT_TRUE(gFeatureList->getAt(0, point));
+    const int32_t destination = gSetupSettings->getPrintDestination();
+    const int32_t button = gSetupSettings->getPrintButton();
+    gSetupSettings->setPrintButton(0);
+    ParamList input, output;
+    {
+        PrintFolderScope print;
+        gSetupSettings->setPrintDestination(0);
+        EXPECT_EQ(CMD_Execute("Print", input, output), 1);
+        std::string text;
+        if (FILE* pipe =
+                popen(("pdftotext -layout '" + print.folder.file("job-0001.pdf") + "' - 2>/dev/null").c_str(), "r")) {
+            char chunk[512];
+            while (fgets(chunk, sizeof chunk, pipe) != nullptr)
+                text += chunk;
+            pclose(pipe);
+        }
+        EXPECT_NE(text.find("Tarvo Feature Printout"), std::string::npos) << text;
+        EXPECT_NE(text.find(utf8(point->getName())), std::string::npos) << text;
+        std::string x = utf8(gDisplaySettings->formatLinear(1.25));
+        x.erase(0, x.find_first_not_of(' '));
+        EXPECT_NE(text.find(x), std::string::npos) << text;
+    }
+    char path[4096];
+    ASSERT_TRUE(FileIoUsb::completeName("otprint.txt", path, sizeof path));
+    std::filesystem::remove(path);
+    gSetupSettings->setPrintDestination(2);
+    EXPECT_EQ(CMD_Execute("Print", input, output), 1);
+    std::ifstream file(path);
+    std::string report((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(report.find("Tarvo Feature Printout"), std::string::npos);
+    std::filesystem::remove(path);
+    gSetupSettings->setPrintDestination(destination);
+    gSetupSettings->setPrintButton(button);
+    gFeatureList->clear();
+
+    LogCapture log;
+    serialPrinterLinks().removePrinter();
+    EXPECT_FALSE(log.contains("SerialPrinterLinks::removePrinter not connected"));
+}
+
 // A height point from the point-count pane enters the measurement as a device point.
 void heightPointsReachTheMeasurement()
 {
@@ -1544,6 +1597,7 @@ const Link kLinks[] = {
     {"feature print", featurePrintReachesThePage},
     {"report formulas", reportFormulasAnswerByName},
     {"point print file", pointsReachThePrintFile},
+    {"printed reports", printedReportsReachTheirDestinations},
     {"height point", heightPointsReachTheMeasurement},
     {"create windows", createWindowsListTheirFeatures},
     {"frames and features record", framesAndFeaturesSaveAndLoad},
@@ -1625,6 +1679,9 @@ const Waiting kWaiting[] = {
     {"ImageArchiveLinks::attachFeatureData", "archive",
      [] { imageArchiveLinks().attachFeatureData(CountPtr<FeatureImage>(), CountPtr<Feature>()); }},
     {"ImageArchiveLinks::saveImage", "archive", [] { imageArchiveLinks().saveImage(CountPtr<FeatureImage>()); }},
+    // The archived image of a marked image feature after a USB printer report.
+    {"ReportImageLinks::printFeatureImage", "archive",
+     [] { reportImageLinks().printFeatureImage(CountPtr<Feature>()); }},
     // The video edge marks and the targets that the replayed coordinate-system steps show.
     {"Video::clearPendingEdgeMarks", "video/LiveVideo.cpp", [] { video().clearPendingEdgeMarks(); }},
     {"Video::startPlaybackModePos", "video/LiveVideo.cpp", [] { video().startPlaybackModePos(PosVec()); }},
