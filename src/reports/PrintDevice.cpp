@@ -41,6 +41,17 @@ QuickString codesText(const String& setting)
     return QuickString(bytes);  // a 0 code ends the text
 }
 
+// The codes into a caller's zeroed buffer of PrintDevice::kCodeBufferSize bytes; the address of
+// their terminating zero.
+char* copyCodes(const String& setting, char* buffer)
+{
+    QuickString codes = codesText(setting);
+    uint32_t n = codes.length();
+    std::memcpy(buffer, codes.c_str() != nullptr ? codes.c_str() : "", n);
+    buffer[n] = '\0';
+    return buffer + n;
+}
+
 }  // namespace
 
 int32_t parsePrintCodes(const String& setting, int32_t& a, int32_t& b, int32_t& c)
@@ -88,23 +99,9 @@ int32_t parsePrintCodes(const String& setting, int32_t& a, int32_t& b, int32_t& 
 
 void PrintDevice::write(const String&) {}
 
-char* PrintDevice::getPreLineCodes(char* buffer)
-{
-    QuickString codes = codesText(gSetupSettings->getPreLine());
-    uint32_t n = codes.length();
-    std::memcpy(buffer, codes.c_str() != nullptr ? codes.c_str() : "", n);
-    buffer[n] = '\0';
-    return buffer + n;
-}
+char* PrintDevice::getPreLineCodes(char* buffer) { return copyCodes(gSetupSettings->getPreLine(), buffer); }
 
-char* PrintDevice::getPostLineCodes(char* buffer)
-{
-    QuickString codes = codesText(gSetupSettings->getPostLine());
-    uint32_t n = codes.length();
-    std::memcpy(buffer, codes.c_str() != nullptr ? codes.c_str() : "", n);
-    buffer[n] = '\0';
-    return buffer + n;
-}
+char* PrintDevice::getPostLineCodes(char* buffer) { return copyCodes(gSetupSettings->getPostLine(), buffer); }
 
 void PrintDevice::writeCodes(const String& setting)
 {
