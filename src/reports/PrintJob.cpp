@@ -38,70 +38,57 @@ CountPtr<Control> selectionLabel(int16_t top, const char* key)
                                                 false));
 }
 
-// Destination and report type of a print in Select mode; FINISH takes them, QUIT cancels.
-class PrintSelectionWindow : public ModalWindow {
-public:
-    PrintSelectionWindow(int32_t destination, int32_t report, bool& cancelled, int32_t& outDestination,
-                         int32_t& outReport)
-        : ModalWindow(ScrRect(260, 245, 280, 110, ScrRect::kOriginSize), 0, false, 0.0), mCancelled(cancelled),
-          mDestination(outDestination), mReport(outReport)
-    {
-        addChild(CountPtr<Control>(new DeepControl(ScrRect(0, 0, 280, 110, ScrRect::kOriginSize), 0)));
-        addChild(selectionLabel(25, "SetupPrintDestination"));
-        mDestinationList =
-            CountPtr<Control>(new CycleListButton(ScrRect(150, 26, 120, 30, ScrRect::kOriginSize), 0,
-                                                  kDestinationChoices, destination, 0, 14, nullptr, 0, nullptr, 0));
-        addChild(mDestinationList);
-        addChild(selectionLabel(55, "SetupReportList"));
-        mReportList = CountPtr<Control>(new CycleListButton(ScrRect(150, 56, 100, 30, ScrRect::kOriginSize), 0,
-                                                            kReportChoices, report, 0, 14, nullptr, 0, nullptr, 0));
-        addChild(mReportList);
-        setDirty(true);
-    }
-
-    bool keyPress(int32_t key) override
-    {
-        if (key == kKeyFinish) {
-            mDestination = mDestinationList->getValueText().toLong();
-            mReport = mReportList->getValueText().toLong();
-            close(true);
-        } else if (key == kKeyQuit) {
-            mCancelled = true;
-            close(true);
-        }
-        return true;
-    }
-
-private:
-    bool& mCancelled;
-    int32_t& mDestination;
-    int32_t& mReport;
-    CountPtr<Control> mDestinationList;
-    CountPtr<Control> mReportList;
-};
-
 }  // namespace
+
+PrintSelectionWindow::PrintSelectionWindow(int32_t destination, int32_t report)
+    : ModalWindow(ScrRect(260, 245, 280, 110, ScrRect::kOriginSize), 0, false, 0.0), mDestination(destination),
+      mReport(report)
+{
+    addChild(CountPtr<Control>(new DeepControl(ScrRect(0, 0, 280, 110, ScrRect::kOriginSize), 0)));
+    addChild(selectionLabel(25, "SetupPrintDestination"));
+    mDestinationList =
+        CountPtr<Control>(new CycleListButton(ScrRect(150, 26, 120, 30, ScrRect::kOriginSize), 0, kDestinationChoices,
+                                              destination, 0, 14, nullptr, 0, nullptr, 0));
+    addChild(mDestinationList);
+    addChild(selectionLabel(55, "SetupReportList"));
+    mReportList = CountPtr<Control>(new CycleListButton(ScrRect(150, 56, 100, 30, ScrRect::kOriginSize), 0,
+                                                        kReportChoices, report, 0, 14, nullptr, 0, nullptr, 0));
+    addChild(mReportList);
+    setDirty(true);
+}
+
+PrintSelectionWindow::~PrintSelectionWindow() = default;
+
+bool PrintSelectionWindow::keyPress(int32_t key)
+{
+    if (key == kKeyFinish) {
+        mDestination = mDestinationList->getValueText().toLong();
+        mReport = mReportList->getValueText().toLong();
+        close(true);
+    } else if (key == kKeyQuit) {
+        mCancelled = true;
+        close(true);
+    }
+    return true;
+}
 
 bool loadPrintJobSettings(int32_t& reportIndex)
 {
     const SetupSettings& settings = *gSetupSettings;
     if (settings.getPrintButton() == kPrintButtonSelect) {
-        bool cancelled = false;
         if (gPrintJobSettings.getDestination() < 0)
             gPrintJobSettings.setDestination(settings.getPrintDestination());
-        int32_t destination = gPrintJobSettings.getDestination();
-        int32_t report = gPrintJobSettings.getReportIndex();
-        auto* window = new PrintSelectionWindow(destination, report, cancelled, destination, report);
+        auto* window = new PrintSelectionWindow(gPrintJobSettings.getDestination(), gPrintJobSettings.getReportIndex());
         CountPtr<Control> held(window);
         if (gDesktop.isValid())
             gDesktop->addChild(held);
         window->runModal();
         gPaintScheduler.requestPaintIfNecessary();
         gPaintScheduler.flush();
-        if (cancelled)
+        if (window->isCancelled())
             return false;
-        gPrintJobSettings.setDestination(destination);
-        gPrintJobSettings.setReportIndex(report);
+        gPrintJobSettings.setDestination(window->getDestination());
+        gPrintJobSettings.setReportIndex(window->getReport());
     } else {
         gPrintJobSettings.setDestination(settings.getPrintDestination());
         gPrintJobSettings.setReportIndex(settings.getReportList());

@@ -465,3 +465,28 @@ TEST_F(PrintJobTest, ReportStepRecordWithoutItsKeysFailsToLoad)
         EXPECT_FALSE(readStep(bytes, step));
     }
 }
+
+TEST_F(PrintJobTest, SelectionWindowTakesBothChoicesOrCancels)
+{
+    struct Case {
+        int32_t key;
+        bool cancelled;
+        int32_t destination;
+        int32_t report;
+    };
+    // The window opens on destination 0 and report 0; the lists are moved to "File" and "Tolerance".
+    for (const Case& c : {Case{kKeyFinish, false, kPrintFile, 1}, Case{kKeyQuit, true, 0, 0}, Case{5, false, 0, 0}}) {
+        SCOPED_TRACE(c.key);
+        PrintSelectionWindow window(0, 0);
+        window.destinationList()->setValueText(QuickString("2"));
+        window.reportList()->setValueText(QuickString("1"));
+        EXPECT_TRUE(window.keyPress(c.key));
+        EXPECT_EQ(window.isCancelled(), c.cancelled);
+        EXPECT_EQ(window.getDestination(), c.destination);
+        EXPECT_EQ(window.getReport(), c.report);
+        EXPECT_EQ(window.getRect()->getLeft(), 260);
+        EXPECT_EQ(window.getRect()->getTop(), 245);
+        if (c.key == 5)
+            window.close(false);
+    }
+}
