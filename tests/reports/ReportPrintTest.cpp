@@ -139,6 +139,27 @@ TEST_F(ReportPrintTest, StandardReportPrintsTheBoxTitlesAndOneBlockPerFeature)
     }
 }
 
+TEST_F(ReportPrintTest, AnEmptyListPrintsTheBoxAndTitlesBetweenTheFormCodes)
+{
+    gSetupSettings->setPreForm(String("27 64"));
+    gSetupSettings->setPostForm(String("12"));
+    gProgramManager.beginRecording();
+    PageDevice device;
+    gReportManager.getTemplate(0)->print(device, kPrintFile, 2);
+    CountPtr<ProgramStep> step;
+    gProgramManager.lastStep(step);
+    gProgramManager.finishRecording(true);
+    ASSERT_GE(device.written.size(), 3u);
+    EXPECT_EQ(device.written.substr(0, 2), "\x1b@");
+    EXPECT_EQ(device.written.substr(device.written.size() - 2), "\r\f");
+    std::vector<std::string> lines = device.lines();
+    EXPECT_EQ(lines.size(), 9u) << device.written;  // the box 5, the titles 3, the form feed
+    auto* recorded = step.isValid() ? dynamic_cast<ProgramStepReport*>(&*step) : nullptr;
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(recorded->getFeatureIds().count(), 0u);
+    EXPECT_EQ(recorded->getTemplateIndex(), 2);
+}
+
 TEST_F(ReportPrintTest, HeaderTextsReplaceTheDateAndJobLines)
 {
     gSetupSettings->setLeft1(String("Shop 7"));
