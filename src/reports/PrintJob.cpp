@@ -137,4 +137,9 @@ void registerPrintLibrary()
     registerStepKind(ProgramStepReport::kTypeName, ProgramStepReport::create);
 }
 
-void createReportTemplates() { gReportManager.createBuiltInTemplates(); }
+void createReportTemplates()
+{
+    // Once in the life of the program, also when it starts the unit again.
+    if (gReportManager.templateCount() == 0)
+        gReportManager.createBuiltInTemplates();
+}

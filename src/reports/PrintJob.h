@@ -38,5 +38,5 @@ void runPrintJob();
 int32_t printCommand(ParamList& input, ParamList& output, ParamList& registered);
 // Registers "Print" and the report step with the program loader.
 void registerPrintLibrary();
-// Builds the six templates: once, after the start event.
+// Builds the six templates after the start event, unless they exist already.
 void createReportTemplates();

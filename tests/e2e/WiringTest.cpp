@@ -1283,7 +1283,7 @@ void reportFormulasAnswerByName()
 
 // The start-up built the six report templates; PRINT prints the feature list as a report, on the
 // USB printer a PDF with the feature and its position as the display writes it, on the file
-// destination "otprint.txt"; the serial printer is the serial ports' port 0.
+// destination "otprint.txt", on the serial device port 0.
 void printedReportsReachTheirDestinations()
 {
     EXPECT_EQ(gReportManager.templateCount(), 6u);
@@ -1322,13 +1322,23 @@ void printedReportsReachTheirDestinations()
     std::string report((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(report.find("Tarvo Feature Printout"), std::string::npos);
     std::filesystem::remove(path);
+
+    // The serial device is port 0's printer: on this unit the emulated port's file.
+    LogCapture log;
+    gSetupSettings->setPrintDestination(1);
+    EXPECT_EQ(CMD_Execute("Print", input, output), 1);
+    const std::string port = std::string(std::getenv("TARVO_HOME")) + "/COM1_debug.txt";
+    std::string sent;
+    for (int32_t ms = 0; ms < 2000 && sent.find("Tarvo Feature Printout") == std::string::npos; ++ms) {
+        platform::sleepMs(1);
+        std::ifstream in(port, std::ios::binary);
+        sent.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(sent.find("Tarvo Feature Printout"), std::string::npos) << sent;
+    EXPECT_FALSE(log.contains("SerialPrinterLinks::printText not connected"));
     gSetupSettings->setPrintDestination(destination);
     gSetupSettings->setPrintButton(button);
     gFeatureList->clear();
-
-    LogCapture log;
-    serialPrinterLinks().removePrinter();
-    EXPECT_FALSE(log.contains("SerialPrinterLinks::removePrinter not connected"));
 }
 
 // A height point from the point-count pane enters the measurement as a device point.
@@ -1594,10 +1604,11 @@ const Link kLinks[] = {
     {"program store", programStoreAnswersTheButtons},
     {"feature view frame", featureViewDrawsItsFrame},
     {"change commands", changeCommandsAreBound},
+    // Before "feature print", whose check ends the round here with an exception the loop swallows.
+    {"printed reports", printedReportsReachTheirDestinations},
     {"feature print", featurePrintReachesThePage},
     {"report formulas", reportFormulasAnswerByName},
     {"point print file", pointsReachThePrintFile},
-    {"printed reports", printedReportsReachTheirDestinations},
     {"height point", heightPointsReachTheMeasurement},
     {"create windows", createWindowsListTheirFeatures},
     {"frames and features record", framesAndFeaturesSaveAndLoad},
