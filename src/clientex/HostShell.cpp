@@ -256,7 +256,8 @@ int startupSystem()
         setIoServicing(true);
     }
     EVT_SetEventName("Start Tarvo Event");
-    // The built-in report templates are built here once reports exist.
+    if (parts.createReportTemplates != nullptr)
+        parts.createReportTemplates();
     logLine("Called Start Tarvo Event - OK");
     return 0;
 }

@@ -53,6 +53,9 @@ struct ShellParts {
     void (*panelInput)(const HostEvent& event);
 
     void (*shutdownHardware)();
+
+    // The built-in report templates, once after the start event.
+    void (*createReportTemplates)();
 };
 
 // The parts in use; tests may change them and must put them back.

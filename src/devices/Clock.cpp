@@ -1,4 +1,5 @@
 #include "devices/Clock.h"
+#include "string/String.h"
 
 namespace {
 ClockRegisterReader gReader = nullptr;
@@ -60,3 +61,7 @@ uint32_t packDateTime()
     getLocalDateTime(t);
     return packDateTime(t);
 }
+
+String getDateText() { return String(); }
+
+String getTimeText() { return String(); }

@@ -29,3 +29,9 @@ void writeClockField(int32_t field, int32_t value);
 void getLocalDateTime(std::tm& out);
 uint32_t packDateTime();
 uint32_t packDateTime(const std::tm& t);
+
+class String;
+// The date and time as the clock page shows them (a 10-character date, a 9- or 11-character
+// time); empty until the clock page provides its formats.
+String getDateText();
+String getTimeText();

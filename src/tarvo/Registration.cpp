@@ -6,6 +6,7 @@
 #include "measure/ProgramStepCreateFeature.h"
 #include "measure/ProgramStepMeasure.h"
 #include "programs/ProgramLibrary.h"
+#include "reports/PrintJob.h"
 #include "reports/ReportFormula.h"
 #include "tarvo/MainLibrary.h"
 #include "ui/MessageBoxEntryField.h"
@@ -47,7 +48,7 @@ const Registration kLibraries[] = {
     // 7 report formula functions, in the formula table
     registerReportFormulas,
     // 8 printing: "Print"
-    nullptr,
+    registerPrintLibrary,
 };
 
 }  // namespace

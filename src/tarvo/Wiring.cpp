@@ -41,6 +41,7 @@ const Wiring kWirings[] = {
     {"ImageArchiveLinks, MainArchiveLinks, MainViewLinks, DriveChangeLinks, ToolBarArchiveLinks, ShellParts archive",
      installArchiveLinks, restoreArchiveLinks},
     {"EmbeddedBoardLinks, QuickActionLinks", installSerialLinks, restoreSerialLinks},
+    {"SerialPrinterLinks, ShellParts report templates", installReportLinks, restoreReportLinks},
 };
 
 }  // namespace

@@ -45,6 +45,8 @@ void restoreFeaturePrintLinks();
 // The USB printer's settings ("tarvo.ini", section "Printer") and the printer kit's log.
 void installPrinter();
 void restorePrinter();
+void installReportLinks();
+void restoreReportLinks();
 void installProgramLinks();
 void restoreProgramLinks();
 void installSetupLinks();

@@ -90,6 +90,9 @@
 #include "programs/ProgramStepUserMessage.h"
 #include "programs/UndoStack.h"
 #include "reports/ReportFormula.h"
+#include "reports/ReportImageLinks.h"
+#include "reports/ReportTemplate.h"
+#include "reports/SerialPrinterLinks.h"
 #include "screens/ControlBarLinks.h"
 #include "screens/DroControl.h"
 #include "screens/FeaturePrintLinks.h"
@@ -1371,6 +1374,66 @@ void reportFormulasAnswerByName()
     EXPECT_EQ(utf8(text), " ");
 }
 
+// The start-up built the six report templates; PRINT prints the feature list as a report, on the
+// USB printer a PDF with the feature and its position as the display writes it, on the file
+// destination "otprint.txt", on the serial device port 0.
+void printedReportsReachTheirDestinations()
+{
+    EXPECT_EQ(gReportManager.templateCount(), 6u);
+    gFeatureList->clear();
+    ASSERT_TRUE(settingsLinks().addTestPointFeature(1.25, 2.5, 3.0));
+    CountPtr<Feature> point;
+    ASSERT_TRUE(gFeatureList->getAt(0, point));
+    const int32_t destination = gSetupSettings->getPrintDestination();
+    const int32_t button = gSetupSettings->getPrintButton();
+    gSetupSettings->setPrintButton(0);
+    ParamList input, output;
+    {
+        PrintFolderScope print;
+        gSetupSettings->setPrintDestination(0);
+        EXPECT_EQ(CMD_Execute("Print", input, output), 1);
+        std::string text;
+        if (FILE* pipe =
+                popen(("pdftotext -layout '" + print.folder.file("job-0001.pdf") + "' - 2>/dev/null").c_str(), "r")) {
+            char chunk[512];
+            while (fgets(chunk, sizeof chunk, pipe) != nullptr)
+                text += chunk;
+            pclose(pipe);
+        }
+        EXPECT_NE(text.find("Tarvo Feature Printout"), std::string::npos) << text;
+        EXPECT_NE(text.find(utf8(point->getName())), std::string::npos) << text;
+        std::string x = utf8(gDisplaySettings->formatLinear(1.25));
+        x.erase(0, x.find_first_not_of(' '));
+        EXPECT_NE(text.find(x), std::string::npos) << text;
+    }
+    char path[4096];
+    ASSERT_TRUE(FileIoUsb::completeName("otprint.txt", path, sizeof path));
+    std::filesystem::remove(path);
+    gSetupSettings->setPrintDestination(2);
+    EXPECT_EQ(CMD_Execute("Print", input, output), 1);
+    std::ifstream file(path);
+    std::string report((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(report.find("Tarvo Feature Printout"), std::string::npos);
+    std::filesystem::remove(path);
+
+    // The serial device is port 0's printer: on this unit the emulated port's file.
+    LogCapture log;
+    gSetupSettings->setPrintDestination(1);
+    EXPECT_EQ(CMD_Execute("Print", input, output), 1);
+    const std::string port = std::string(std::getenv("TARVO_HOME")) + "/COM1_debug.txt";
+    std::string sent;
+    for (int32_t ms = 0; ms < 2000 && sent.find("Tarvo Feature Printout") == std::string::npos; ++ms) {
+        platform::sleepMs(1);
+        std::ifstream in(port, std::ios::binary);
+        sent.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(sent.find("Tarvo Feature Printout"), std::string::npos) << sent;
+    EXPECT_FALSE(log.contains("SerialPrinterLinks::printText not connected"));
+    gSetupSettings->setPrintDestination(destination);
+    gSetupSettings->setPrintButton(button);
+    gFeatureList->clear();
+}
+
 // A height point from the point-count pane enters the measurement as a device point.
 void heightPointsReachTheMeasurement()
 {
@@ -1796,6 +1859,8 @@ const Link kLinks[] = {
     {"program store", programStoreAnswersTheButtons},
     {"feature view frame", featureViewDrawsItsFrame},
     {"change commands", changeCommandsAreBound},
+    // Before "feature print", whose check ends the round here with an exception the loop swallows.
+    {"printed reports", printedReportsReachTheirDestinations},
     {"feature print", featurePrintReachesThePage},
     {"report formulas", reportFormulasAnswerByName},
     {"point print file", pointsReachThePrintFile},
@@ -1845,6 +1910,9 @@ const Waiting kWaiting[] = {
     // The video archive that keeps an image feature's camera image.
     {"ImageArchiveLinks::archiveFeatureImage", "archive/ImageFeatureArchiving.cpp",
      [] { imageArchiveLinks().archiveFeatureImage(CountPtr<Feature>()); }},
+    // The archived image of a marked image feature after a USB printer report.
+    {"ReportImageLinks::printFeatureImage", "archive/ImageViewer.cpp",
+     [] { reportImageLinks().printFeatureImage(CountPtr<Feature>()); }},
     // The video edge marks and the targets that the replayed coordinate-system steps show.
     {"Video::clearPendingEdgeMarks", "video/LiveVideo.cpp", [] { video().clearPendingEdgeMarks(); }},
     {"Video::startPlaybackModePos", "video/LiveVideo.cpp", [] { video().startPlaybackModePos(PosVec()); }},

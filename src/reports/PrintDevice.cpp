@@ -1,0 +1,367 @@
+#include "reports/PrintDevice.h"
+
+#include "devices/InputEvents.h"
+#include "hpprinter/UsbPrinter.h"
+#include "misc/SetupSettings.h"
+#include "module/OtLog.h"
+#include "reports/PrintJobSettings.h"
+#include "reports/SerialPrinterLinks.h"
+#include "reports/TextPrinterWriter.h"
+#include "screens/PadCommands.h"
+#include "text/TextList.h"
+#include "ui/MessageBoxWindow.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+PrintJobSettings gPrintJobSettings;
+
+namespace {
+
+constexpr const char* kPrintFileName = "otprint.txt";
+
+// One token of a code setting: true when it is a decimal integer ("%d").
+bool scanCode(const char* token, int32_t& value)
+{
+    int parsed = 0;
+    if (std::sscanf(token, "%d", &parsed) != 1)
+        return false;
+    value = parsed;
+    return true;
+}
+
+QuickString codesText(const String& setting)
+{
+    int32_t codes[3] = {};
+    int32_t count = parsePrintCodes(setting, codes[0], codes[1], codes[2]);
+    char bytes[4] = {};
+    for (int32_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<char>(codes[i]);
+    return QuickString(bytes);  // a 0 code ends the text
+}
+
+// The codes into a caller's zeroed buffer of PrintDevice::kCodeBufferSize bytes; the address of
+// their terminating zero.
+char* copyCodes(const String& setting, char* buffer)
+{
+    QuickString codes = codesText(setting);
+    uint32_t n = codes.length();
+    std::memcpy(buffer, codes.c_str() != nullptr ? codes.c_str() : "", n);
+    buffer[n] = '\0';
+    return buffer + n;
+}
+
+}  // namespace
+
+int32_t parsePrintCodes(const String& setting, int32_t& a, int32_t& b, int32_t& c)
+{
+    a = b = c = 0;
+    char text[64] = {};
+    setting.getChars(text, sizeof text);
+    if (text[0] == '\0')
+        return 0;
+    // Tokens end at a blank, a point or the end; only the end marks the last one.
+    char* tokens[3] = {};
+    bool last[3] = {};
+    char* p = text;
+    int32_t found = 0;
+    for (; found < 3; ++found) {
+        tokens[found] = p;
+        p += std::strcspn(p, " .");
+        last[found] = *p == '\0';
+        if (last[found]) {
+            ++found;
+            break;
+        }
+        *p++ = '\0';
+    }
+    int32_t values[3] = {};
+    int32_t count = 0;
+    for (int32_t i = 0; i < found; ++i) {
+        if (tokens[i][0] == '\0') {
+            count = 0;
+            break;
+        }
+        if (!scanCode(tokens[i], values[i]))
+            break;
+        count = i + 1;
+        if (last[i])
+            break;
+    }
+    if (count == 0)
+        return 0;
+    a = values[0];
+    b = count > 1 ? values[1] : 0;
+    c = count > 2 ? values[2] : 0;
+    return count;
+}
+
+void PrintDevice::write(const String&) {}
+
+char* PrintDevice::getPreLineCodes(char* buffer) { return copyCodes(gSetupSettings->getPreLine(), buffer); }
+
+char* PrintDevice::getPostLineCodes(char* buffer) { return copyCodes(gSetupSettings->getPostLine(), buffer); }
+
+void PrintDevice::writeCodes(const String& setting)
+{
+    QuickString codes = codesText(setting);
+    write(String(codes.c_str() != nullptr ? codes.c_str() : ""));
+}
+
+void PrintDevice::writePreLine() { writeCodes(gSetupSettings->getPreLine()); }
+void PrintDevice::writePostLine() { writeCodes(gSetupSettings->getPostLine()); }
+void PrintDevice::writePreForm() { writeCodes(gSetupSettings->getPreForm()); }
+void PrintDevice::writePostForm() { writeCodes(gSetupSettings->getPostForm()); }
+
+void PrintDevice::countLines(const char* text)
+{
+    int32_t lines = 0;
+    for (const char* p = text; p != nullptr && *p != '\0'; ++p)
+        lines += *p == '\n' ? 1 : 0;
+    addLines(lines);
+}
+
+bool PrintDevice::fits(int32_t lines) { return gPrintJobSettings.getLinesPerPage() >= lines + getLineCount(); }
+
+PrintDeviceFile::PrintDeviceFile()
+{
+    mOpen = mFile.open(kPrintFileName, "a", File::kUsb);
+    if (!mOpen)
+        showMessageBox(currentText("SavingFileFailure"), 0, 1, 10, nullptr, true, 400, 170);
+}
+
+PrintDeviceFile::~PrintDeviceFile() { mFile.close(); }
+
+void PrintDeviceFile::write(const String& text)
+{
+    QuickString bytes(text);
+    countLines(bytes.c_str());
+    if (mOpen && bytes.length() > 0)
+        mFile.write(bytes.c_str(), bytes.length(), 1);
+}
+
+PrintDeviceUSBPrinter::~PrintDeviceUSBPrinter() { printPages(); }
+
+void PrintDeviceUSBPrinter::write(const String& text)
+{
+    QuickString bytes(text);
+    countLines(bytes.c_str());
+    QuickString page;
+    if (mStartNewPage)
+        mStartNewPage = false;
+    else
+        mPages.removeLast(page);
+    page += bytes;
+    mPages.append(page);
+}
+
+void PrintDeviceUSBPrinter::newPage()
+{
+    resetLineCount();
+    mStartNewPage = true;
+}
+
+void PrintDeviceUSBPrinter::printPages()
+{
+    gUsbPrinter.beginDocument();
+    QuickString page;
+    while (mPages.removeFirst(page)) {
+        gUsbPrinter.printTextPage(page.c_str() != nullptr ? page.c_str() : "");
+        if (pollKeyPress() == kKeyQuit)
+            break;
+    }
+    gUsbPrinter.endDocument();
+    mPages.removeAll();
+}
+
+PrintDeviceSerialPort::PrintDeviceSerialPort() { serialPrinterLinks().connectPrinter(); }
+
+PrintDeviceSerialPort::~PrintDeviceSerialPort() { serialPrinterLinks().removePrinter(); }
+
+void PrintDeviceSerialPort::write(const String& text)
+{
+    QuickString bytes(text);
+    countLines(bytes.c_str());
+    if (bytes.length() > 0)
+        serialPrinterLinks().printText(bytes.c_str());
+}
+
+void PrintDeviceSerialUSBEpson::write(const String& text)
+{
+    QuickString bytes(text);
+    if (bytes.length() > 0)
+        gTextPrinterWriter.writeLine(bytes.c_str());
+}
+
+namespace {
+
+// A text that grows as needed; a failed allocation leaves it failed.
+class GrowText {
+public:
+    GrowText() = default;
+    GrowText(const GrowText&) = delete;
+    GrowText& operator=(const GrowText&) = delete;
+    ~GrowText() { delete[] mText; }
+
+    void append(const char* text, uint32_t count)
+    {
+        if (mFailed || count == 0)
+            return;
+        if (mLength + count + 1 > mCapacity) {
+            uint32_t capacity = mCapacity == 0 ? 256 : mCapacity;
+            while (capacity < mLength + count + 1)
+                capacity *= 2;
+            char* grown = new (std::nothrow) char[capacity];
+            if (grown == nullptr) {
+                mFailed = true;
+                return;
+            }
+            if (mText != nullptr)
+                std::memcpy(grown, mText, mLength);
+            delete[] mText;
+            mText = grown;
+            mCapacity = capacity;
+        }
+        std::memcpy(mText + mLength, text, count);
+        mLength += count;
+        mText[mLength] = '\0';
+    }
+    void append(const char* text) { append(text, static_cast<uint32_t>(std::strlen(text))); }
+    void pad(uint32_t from, uint32_t width)
+    {
+        while (!mFailed && mLength - from < width)
+            append(" ", 1);
+    }
+    void truncate(uint32_t length)
+    {
+        if (length < mLength && mText != nullptr) {
+            mLength = length;
+            mText[mLength] = '\0';
+        }
+    }
+    char* text() const { return mText; }
+    uint32_t length() const { return mLength; }
+    bool failed() const { return mFailed; }
+
+private:
+    char* mText = nullptr;
+    uint32_t mLength = 0;
+    uint32_t mCapacity = 0;
+    bool mFailed = false;
+};
+
+const char* textOf(const QuickString& text) { return text.c_str() != nullptr ? text.c_str() : ""; }
+
+}  // namespace
+
+void PrintDeviceBuffered::setColumn(int32_t index, int32_t width, int32_t flag)
+{
+    while (index > mColumn) {
+        mLines.append(CountPtr<Array<QuickString>>(new Array<QuickString>));
+        mWidths.append(width);
+        mFlags.append(flag);
+        ++mColumn;
+    }
+}
+
+void PrintDeviceBuffered::write(const String& line) { write(QuickString(line)); }
+
+void PrintDeviceBuffered::write(const QuickString& line)
+{
+    CountPtr<Array<QuickString>> lines;
+    if (mColumn >= 0 && mLines.get(static_cast<uint32_t>(mColumn), lines))
+        lines->append(line);
+}
+
+int32_t PrintDeviceBuffered::layout(QuickString* out, bool prepare, const char* pre, const char* post)
+{
+    uint32_t rows = 0;
+    CountPtr<Array<QuickString>> lines;
+    for (uint32_t k = 0; mLines.get(k, lines); ++k)
+        rows = lines->count() > rows ? lines->count() : rows;
+    const int32_t mode = gPrintJobSettings.getDividingLines();
+    GrowText block;
+    for (uint32_t r = 0; r < rows; ++r) {
+        block.append(pre);
+        for (uint32_t k = 0; mLines.get(k, lines); ++k) {
+            QuickString line;
+            lines->get(r, line);
+            int32_t width = 0;
+            mWidths.get(k, width);
+            const uint32_t start = block.length();
+            const uint32_t prefix = mode == kDividingLines && k == 0 ? 1 : 0;
+            if (prefix != 0)
+                block.append("|", 1);
+            block.append(textOf(line));
+            if (block.failed())
+                break;
+            if (prepare && block.text() != nullptr) {
+                prepareOutputText(block.text() + start);
+                block.truncate(start + static_cast<uint32_t>(std::strlen(block.text() + start)));
+            }
+            if (mode == kDividingCsv && block.text() != nullptr) {
+                const char* cell = block.text() + start;
+                uint32_t from = 0;
+                uint32_t to = block.length() - start;
+                while (from < to && cell[from] == ' ')
+                    ++from;
+                while (to > from && cell[to - 1] == ' ')
+                    --to;
+                std::memmove(block.text() + start, cell + from, to - from);
+                block.truncate(start + (to - from));
+                block.append(",", 1);
+            } else if (mode == kDividingCsv) {
+                block.append(",", 1);
+            } else if (mode == kDividingTab) {
+                block.append("\t", 1);
+            } else {
+                block.pad(start + prefix, width > 0 ? static_cast<uint32_t>(width) : 0);
+                block.append(mode == kDividingLines ? "|" : " ", 1);
+            }
+        }
+        block.append(post);
+    }
+    if (block.failed()) {
+        gOtLog << "Unable to allocate the report row block" << '\n';
+        return -1;
+    }
+    if (out != nullptr)
+        *out = QuickString(block.text());
+    return static_cast<int32_t>(rows);
+}
+
+int32_t PrintDeviceBuffered::rowLineCount()
+{
+    int32_t rows = layout(nullptr, false, "", "");
+    return rows > 0 ? rows : 0;
+}
+
+bool PrintDeviceBuffered::output(PrintDevice& device)
+{
+    char pre[kCodeBufferSize] = {};
+    char post[kCodeBufferSize] = {};
+    device.getPreLineCodes(pre);
+    device.getPostLineCodes(post);
+    QuickString text;
+    if (layout(&text, true, pre, post) <= 0)
+        return false;
+    device.write(String(textOf(text)));
+    return true;
+}
+
+PrintDevice* createPrintDevice(int32_t destination)
+{
+    switch (destination) {
+    case kPrintUsbPrinter:
+        return new PrintDeviceUSBPrinter;
+    case kPrintSerialDevice:
+        return new PrintDeviceSerialPort;
+    case kPrintFile:
+        return new PrintDeviceFile;
+    case kPrintUsbTextPrinter:
+        return new PrintDeviceSerialUSBEpson;
+    default:
+        return nullptr;
+    }
+}
