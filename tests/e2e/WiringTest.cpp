@@ -1416,8 +1416,11 @@ void printedReportsReachTheirDestinations()
     EXPECT_NE(report.find("Tarvo Feature Printout"), std::string::npos);
     std::filesystem::remove(path);
 
-    // The serial device is port 0's printer: on this unit the emulated port's file.
+    // The serial device is port 0's printer: on this unit the emulated port's file. The gauge that
+    // this unit's start-up gave the port would make the printer ask for its cable, a box that no
+    // one answers inside this check: the port's own devices take it for the print.
     LogCapture log;
+    ASSERT_TRUE(gRs232PortTable.resetDevices(0));
     gSetupSettings->setPrintDestination(1);
     EXPECT_EQ(CMD_Execute("Print", input, output), 1);
     const std::string port = std::string(std::getenv("TARVO_HOME")) + "/COM1_debug.txt";
@@ -1429,6 +1432,7 @@ void printedReportsReachTheirDestinations()
     }
     EXPECT_NE(sent.find("Tarvo Feature Printout"), std::string::npos) << sent;
     EXPECT_FALSE(log.contains("SerialPrinterLinks::printText not connected"));
+    deviceLinks().attachMitutoyoGauge();  // as the start-up left the port
     gSetupSettings->setPrintDestination(destination);
     gSetupSettings->setPrintButton(button);
     gFeatureList->clear();
