@@ -1,0 +1,5 @@
+#include "cnc/AutoHome.h"
+
+AutoHome gAutoHome;
+
+void AutoHome::handleInConZoneMessage(int32_t) {}
