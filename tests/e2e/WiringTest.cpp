@@ -86,9 +86,11 @@
 #include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
+#include "programs/ProgramStepSend.h"
 #include "programs/ProgramStepSystemSettings.h"
 #include "programs/ProgramStepUserMessage.h"
 #include "programs/UndoStack.h"
+#include "programs/send/SendPromptSelection.h"
 #include "reports/ReportFormula.h"
 #include "reports/ReportImageLinks.h"
 #include "reports/ReportTemplate.h"
@@ -1826,6 +1828,47 @@ void serialOutputAndGaugeAreTheSerialModules()
     EXPECT_EQ(std::count(two.begin(), two.end(), '\n'), 2) << two;
 }
 
+// The send steps: a hand send recorded while a program is recorded, the recorded step marking
+// its feature and handing its names to the data output when it runs, the send prompt step's kind
+// for the loader, the extra menu's selection window and the tab command on the current selection.
+void sendStepsReachTheFeaturesAndTheOutput()
+{
+    gFeatureList->clear();
+    CountPtr<Feature> point(new PointFeature);
+    point->setMathFeat(CountPtr<MathFeat>(new MathPoint));
+    gFeatureList->add(point);
+    const CountPtr<Feature> keptLast = gLastFeature;
+    gLastFeature = point;
+    gProgramManager.beginRecording();
+    EVT_SendEventName("SendTwo");
+    CountPtr<ProgramStep> last;
+    gProgramManager.lastStep(last);
+    auto* send = last.isValid() ? dynamic_cast<ProgramStepSend*>(&*last) : nullptr;
+    ASSERT_NE(send, nullptr) << "SendTwo recorded a send step";
+    EXPECT_EQ(send->names().count(), 2u);
+    EXPECT_EQ(send->featureIds().count(), 1u) << "the current feature, marked";
+    gProgramManager.stop();
+    point->setMarked(false);
+    CountPtr<ExecuteStepResult> result;
+    send->execute(result, 1);
+    EXPECT_TRUE(point->isMarked()) << "the run marked the step's feature";
+    point->setMarked(false);
+    EXPECT_TRUE(makeStep(String("ProgramStepSendPrompt")).isValid());
+
+    // The extra menu's window over the current feature; QUIT closes it, unsent.
+    auto* host = static_cast<FakeHost*>(shellHost());
+    ASSERT_NE(host, nullptr);
+    host->pause(100);
+    host->keyDown(0x1B);
+    extraMenuLinks().runSendPromptWindow();
+    EXPECT_EQ(gSendPromptSelection, nullptr) << "the window's selection went with it";
+    ParamList in, out;
+    in.setShort(0, int16_t(2));
+    EXPECT_EQ(CMD_Execute("SendPromptButton", in, out), 0) << "no selection: nothing";
+    gLastFeature = keptLast;
+    gFeatureList->clear();
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -1877,6 +1920,7 @@ const Link kLinks[] = {
     {"setup centre", setupCentreAnswersItsUsers},
     {"encoders page", encoderPageAnswersItsProcedures},
     {"serial output and gauge", serialOutputAndGaugeAreTheSerialModules},
+    {"send steps", sendStepsReachTheFeaturesAndTheOutput},
     {"serial ports", serialPortsAnswerTheHost},
     {"magnifications and image control", magnificationsAndImageControlAnswer},
     {"video settings", videoSettingsAnswer},
@@ -1986,8 +2030,6 @@ const Waiting kWaiting[] = {
          int32_t approach[3] = {};
          dataOutputLinks().getLastProbeHit(raw, approach);
      }},
-    {"DataOutputLinks::recordSendStep", "programs/ProgramStepSend.cpp",
-     [] { dataOutputLinks().recordSendStep(Array<String>()); }},
     {"TransferLinks::cameraFrameSize", "video/LiveVideo.cpp",
      [] {
          int32_t width = 0;
