@@ -33,8 +33,8 @@ constexpr SendChoiceRow kChoiceRows[] = {
 #include "SendChoiceRows.inc"
 };
 
-const char* const kTabKeys[SendPromptSelection::kModeCount] = {"TabActual", "TabNominal", "TabDeviation",
-                                                               "TabLimits", "TabPlusMinus"};
+const char* const kTabKeys[SendPromptSelection::kModeCount] = {"TabActual", "TabNominal", "TabDeviation", "TabLimits",
+                                                               "TabPlusMinus"};
 
 constexpr int32_t kFontSize = 14;
 constexpr uint16_t kFace = 0xFFFF;
@@ -53,8 +53,8 @@ CountPtr<Control> labelButton(int32_t x, int32_t y, const String& label)
 
 CountPtr<Control> checkBox(int32_t x, int32_t y)
 {
-    return CountPtr<Control>(
-        new CheckBoxButton(ScrRect(x, y, kBoxSize, kBoxSize, ScrRect::kOriginSize), 0, kBoxMark, 0, false, kBoxLevel, ""));
+    return CountPtr<Control>(new CheckBoxButton(ScrRect(x, y, kBoxSize, kBoxSize, ScrRect::kOriginSize), 0, kBoxMark, 0,
+                                                false, kBoxLevel, ""));
 }
 
 // Removes the first character c of the text, moving the rest down; with replacement, replaces it.
@@ -72,7 +72,10 @@ void editFirst(char* text, char c, char replacement)
 
 const char* textOf(const QuickString& text) { return text.c_str() != nullptr ? text.c_str() : ""; }
 
-bool ticked(const SendPromptRow& row) { return row.choice.isValid() && row.checkBox.isValid() && row.checkBox->isChecked(); }
+bool ticked(const SendPromptRow& row)
+{
+    return row.choice.isValid() && row.checkBox.isValid() && row.checkBox->isChecked();
+}
 
 }  // namespace
 
@@ -170,7 +173,8 @@ void SendPromptSelection::rebuild()
         const int32_t h = mOwner->getMaxY();
         int32_t x = 10;
         int32_t y = 25;
-        const Array<CountPtr<QuickStringPair>>& choices = mChoices[mDataMode >= 0 && mDataMode < kModeCount ? mDataMode : 0];
+        const Array<CountPtr<QuickStringPair>>& choices =
+            mChoices[mDataMode >= 0 && mDataMode < kModeCount ? mDataMode : 0];
         for (uint32_t i = 0; mFeature.isValid() && i < choices.count(); ++i) {
             CountPtr<QuickStringPair> choice;
             choices.get(i, choice);
@@ -178,7 +182,8 @@ void SendPromptSelection::rebuild()
             String text;
             String label;
             int32_t kind = kReportLength;
-            if (!choice.isValid() || !evaluateReportFormula(mFeature, textOf(choice->mSecond), value, text, kind, label))
+            if (!choice.isValid() ||
+                !evaluateReportFormula(mFeature, textOf(choice->mSecond), value, text, kind, label))
                 continue;
             SendPromptRow row;
             row.choice = choice;
@@ -226,8 +231,8 @@ bool formatSendLine(CountPtr<Feature>& feature, const QuickStringPair& choice, b
     case kReportAngleSigned: {
         if (value == kReportMissing)
             break;
-        const String formatted = kind == kReportAngle       ? display.formatAngle(value)
-                                 : kind == kReportLineAngle ? display.formatHalfAngle(value)
+        const String formatted = kind == kReportAngle             ? display.formatAngle(value)
+                                 : kind == kReportLineAngle       ? display.formatHalfAngle(value)
                                  : kind == kReportLineAngleSigned ? display.formatLineAngle(value)
                                                                   : display.formatAngleSigned(value);
         formatted.getChars(part, sizeof part);

@@ -303,13 +303,14 @@ TEST_F(SendStepsTest, valueLinesFollowTheLabelsBoxAndTheValueKind)
     gDisplaySettings->setDisplayMode(1);
     gDisplaySettings->setDms(true);
     char line[300];
-    ASSERT_TRUE(formatSendLine(feature, QuickStringPair(QuickString("A"), QuickString("rpta")), false, line, sizeof line));
+    ASSERT_TRUE(
+        formatSendLine(feature, QuickStringPair(QuickString("A"), QuickString("rpta")), false, line, sizeof line));
     EXPECT_NE(std::string(line).find('.'), std::string::npos) << line;
     EXPECT_EQ(std::string(line).find(char(176)), std::string::npos) << line;
     gDisplaySettings->setDisplayMode(0);
     // A formula the feature has no value for sends nothing.
-    EXPECT_FALSE(formatSendLine(feature, QuickStringPair(QuickString("l"), QuickString("rptlength")), true, line,
-                                sizeof line));
+    EXPECT_FALSE(
+        formatSendLine(feature, QuickStringPair(QuickString("l"), QuickString("rptlength")), true, line, sizeof line));
 }
 
 TEST_F(SendStepsTest, theWindowLaysOutTabsRowsAndTheLabelsBox)
@@ -448,11 +449,12 @@ TEST_F(SendStepsTest, sendPromptRecordsTakeTheirDefaultsAndRefuseMissingCommands
     EXPECT_FALSE(loaded(ProgramStepSendPrompt::kTypeName, prompt([](TokenFile& file) {
                             file.writeInt("mNumCmds", int32_t(2));
                             file.writeString("Cmd0", String("X"));
-                        })).isValid())
+                        }))
+                     .isValid())
         << "two commands announced, one present";
-    EXPECT_FALSE(loaded(ProgramStepSendPrompt::kTypeName, prompt([](TokenFile& file) {
-                            file.writeInt("mDataMode", int32_t(5));
-                        })).isValid())
+    EXPECT_FALSE(loaded(ProgramStepSendPrompt::kTypeName,
+                        prompt([](TokenFile& file) { file.writeInt("mDataMode", int32_t(5)); }))
+                     .isValid())
         << "no such data mode";
     // An unknown feature: the tabs and the labels box only, and a run sends nothing.
     step = loaded(ProgramStepSendPrompt::kTypeName, prompt([](TokenFile& file) {
