@@ -1,6 +1,7 @@
 // What the geometry, the feature model, the main screens and the measurement ask of the probes:
 // the current tip, the probe settings, the holder manager's flags, its making at start-up, and
-// the touch-probe points with their qualification.
+// the touch-probe points with their qualification; and what the optical edge's automatic circle
+// asks of the CNC settings and the magnifications.
 #include "tarvo/Wiring.h"
 
 #include "clientex/HostShell.h"

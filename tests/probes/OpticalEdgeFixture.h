@@ -105,4 +105,3 @@ inline int32_t currentMagOeData(ParamList& input, ParamList&, ParamList& registe
     *data = *current;
     return 1;
 }
-

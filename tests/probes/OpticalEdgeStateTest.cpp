@@ -44,7 +44,7 @@ float wordFloat(const std::vector<uint16_t>& words, size_t at)
 }
 
 struct Motion {
-    std::vector<std::array<float, 2>> gotos;  // X, Y in counts
+    std::vector<std::array<float, 2>> gotos;       // X, Y in counts
     std::vector<std::array<float, 2>> velocities;  // X, Y pairs
     int stops = 0;
 };
@@ -174,6 +174,9 @@ TEST_F(OeCircleTest, enterRunsTheCircleAndItsEdgesFinishIt)
     EXPECT_EQ(gPointsEntered, 1);
     EXPECT_EQ(oeProbe(), 3) << "no further edge enters on the way back";
     EXPECT_EQ(takeMotion().stops, 1);
+    press(kOeEnterKey);
+    EXPECT_EQ(gPointsEntered, 1) << "ENTER enters no point of its own while the circle runs";
+    EXPECT_TRUE(takeMotion().gotos.empty());
     moveEnds();
     motion = takeMotion();
     ASSERT_EQ(motion.gotos.size(), 1U);
@@ -239,7 +242,7 @@ TEST_F(OeCircleTest, theEightPointFlagAddsTheDiagonals)
     EXPECT_TRUE(press(kOeEnterKey));
     const int32_t d = 707;
     const int32_t edges[8][2] = {{1000, 0}, {-1000, 0}, {0, 1000}, {0, -1000}, {d, d}, {-d, -d}, {-d, d}, {d, -d}};
-    const float targets[8][2] = {{2000, 0}, {-2000, 0}, {0, 2000}, {0, -2000},
+    const float targets[8][2] = {{2000, 0},    {-2000, 0},     {0, 2000},     {0, -2000},
                                  {2000, 2000}, {-2000, -2000}, {-2000, 2000}, {2000, -2000}};
     takeMotion();
     for (int leg = 0; leg < 8; ++leg) {
@@ -313,8 +316,8 @@ TEST_F(OeCircleTest, enterStartsTheCircleOnlyForACircleWithTheEdgeProbe)
         bool cnc;
         bool starts;
     };
-    for (const Case c : {Case{1, 0, true, true}, Case{5, 0, true, false}, Case{1, 1, true, false},
-                         Case{1, 0, false, false}}) {
+    for (const Case c :
+         {Case{1, 0, true, true}, Case{5, 0, true, false}, Case{1, 1, true, false}, Case{1, 0, false, false}}) {
         SCOPED_TRACE(::testing::Message() << "type " << c.type << " probe " << c.probe << " cnc " << c.cnc);
         measure(c.type, {});
         gDisplaySettings->setOeProbe(c.probe);
@@ -488,4 +491,19 @@ TEST_F(CrosshairEntryTest, unusableStoredValuesTakeTheDefaults)
     ASSERT_TRUE(sramWrite(11, "CrosshairDistance", 0.01));
     EXPECT_EQ(crosshairTimeoutMs(), 500.0);
     EXPECT_EQ(crosshairDistance(), 0.01);
+}
+
+// The OE probe button's paint puts the dial where the icon is and draws the step's dot.
+TEST_F(CrosshairEntryTest, theButtonsPaintMovesTheDial)
+{
+    crosshairAutoEnterTick(true);
+    ScrContext screen;
+    paintCrosshairAutoEnterIcon(screen, nullptr, 200, 150);
+    EXPECT_EQ(gSettleDial.getCentreX(), 200);
+    EXPECT_EQ(gSettleDial.getCentreY(), 150);
+    EXPECT_EQ(dotPixel(9), 248);
+    moveBy(5);
+    crosshairAutoEnterTick(true);
+    paintCrosshairAutoEnterIcon(screen, nullptr, 210, 150);
+    EXPECT_EQ(dotPixel(0), SettleDial::makeColour(0, 255, 0));
 }

@@ -14,5 +14,4 @@ TARVO_GLOBAL_CHECK(gProbeHolderManager, [] { return std::string(gProbeHolderMana
 TARVO_GLOBAL_CHECK(gOeMode, [] { return std::to_string(gOeMode); });
 TARVO_GLOBAL_CHECK(gOpticalEdgeState,
                    [] { return std::string(gOpticalEdgeState.isAutoCircleRunning() ? "running" : "idle"); });
-TARVO_GLOBAL_CHECK(gCrosshairAutoEnter,
-                   [] { return std::string(gCrosshairAutoEnter.mArmed ? "armed" : "disarmed"); });
+TARVO_GLOBAL_CHECK(gCrosshairAutoEnter, [] { return std::string(gCrosshairAutoEnter.mArmed ? "armed" : "disarmed"); });
