@@ -85,9 +85,16 @@ void DspModel::setFpgaFileNumber(uint16_t number)
 
 void DspModel::setCount(int axis, int32_t count)
 {
-    std::lock_guard<std::mutex> lock(mGuard);
-    if (axis >= 0 && axis < 4)
-        mCounts[axis] = count;
+    std::vector<uint16_t> crossing;
+    {
+        std::lock_guard<std::mutex> lock(mGuard);
+        if (axis >= 0 && axis < 4)
+            mCounts[axis] = count;
+        if (mOeLightByX)
+            changeOeLight(mCounts[0] < mOeEdgeX ? mOeLightBelow : mOeLightAbove, crossing);
+    }
+    if (!crossing.empty())
+        sendUnsolicited(0xF080, crossing);
 }
 
 void DspModel::setCounterError(uint16_t bits)
@@ -138,19 +145,40 @@ void DspModel::setOeRevision(uint16_t revision)
 
 void DspModel::setOeLight(double light)
 {
-    bool crossed = false;
-    std::vector<uint16_t> words;
+    std::vector<uint16_t> crossing;
     {
         std::lock_guard<std::mutex> lock(mGuard);
-        crossed = mOeSelector == 3 && (mOeLight >= 0.5) != (light >= 0.5);
-        mOeLight = light;
-        for (int32_t c : mCounts)
-            appendInt32(words, c);
+        mOeLightByX = false;
+        changeOeLight(light, crossing);
     }
-    if (crossed) {
-        words.resize(25, 0);
-        sendUnsolicited(0xF080, words);
+    if (!crossing.empty())
+        sendUnsolicited(0xF080, crossing);
+}
+
+void DspModel::setOeLightByX(int32_t edgeCount, double below, double above)
+{
+    std::vector<uint16_t> crossing;
+    {
+        std::lock_guard<std::mutex> lock(mGuard);
+        mOeLightByX = true;
+        mOeEdgeX = edgeCount;
+        mOeLightBelow = below;
+        mOeLightAbove = above;
+        changeOeLight(mCounts[0] < edgeCount ? below : above, crossing);
     }
+    if (!crossing.empty())
+        sendUnsolicited(0xF080, crossing);
+}
+
+void DspModel::changeOeLight(double light, std::vector<uint16_t>& crossing)
+{
+    const bool crossed = mOeSelector == 3 && (mOeLight >= 0.5) != (light >= 0.5);
+    mOeLight = light;
+    if (!crossed)
+        return;
+    for (int32_t c : mCounts)
+        appendInt32(crossing, c);
+    crossing.resize(25, 0);
 }
 
 int DspModel::oePot(int pot) const

@@ -79,7 +79,10 @@
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "platform/threads/Thread.h"
+#include "probes/OeCircleLinks.h"
+#include "probes/OeCrosshairEntry.h"
 #include "probes/OpticalEdge.h"
+#include "probes/OpticalEdgeState.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "programs/ProgramCursor.h"
@@ -1943,8 +1946,8 @@ struct Waiting {
 
 const Waiting kWaiting[] = {
     // The serial gauge and the optical edge, which the embedded manual board asks.
-    // The optical edge's hold.
-    {"DeviceLinks::getOpticalEdgeHold", "probes/OeBoardEvents.cpp",
+    // The optical edge's hold, which the CNC layer's board-event dispatch latches.
+    {"DeviceLinks::getOpticalEdgeHold", "cnc/CncEvents.cpp",
      [] {
          int32_t counts[4] = {};
          int32_t status[4] = {};
@@ -1977,8 +1980,6 @@ const Waiting kWaiting[] = {
     {"MainProbeLinks::probeWindowButton", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().probeWindowButton(1); }},
     {"MainProbeLinks::runProbeWindow", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().runProbeWindow(); }},
     {"MainMachineLinks::initializeCnc", "cnc/CncStartup.cpp", [] { mainMachineLinks().initializeCnc(); }},
-    {"MainMachineLinks::serviceOpticalEdge", "probes/OeCrosshairEntry.cpp",
-     [] { mainMachineLinks().serviceOpticalEdge(); }},
     // The touch calibration's grid for the miscellaneous setup page.
     {"MainSetupLinks::takeTsCalibration", "setup/MiscellaneousPage.cpp",
      [] { mainSetupLinks().takeTsCalibration(nullptr, 4, 4, 0); }},
@@ -1999,13 +2000,6 @@ const Waiting kWaiting[] = {
      [] { measureVideoLinks().saveTargetGroupHistory(); }},
     {"MeasureVideoLinks::setFeaturePoints", "video/MultiEdge.cpp",
      [] { measureVideoLinks().setFeaturePoints(CountPtr<ProbedPointList>()); }},
-    {"MeasureProbeLinks::isOeAutoCircleReady", "probes/OeAutoCircle.cpp",
-     [] { measureProbeLinks().isOeAutoCircleReady(); }},
-    {"MeasureProbeLinks::approachDirection", "probes/OeAutoCircle.cpp",
-     [] {
-         UnitVec direction;
-         measureProbeLinks().approachDirection(direction);
-     }},
     // The guide positions that a measurement follows (the part programs' manager).
     {"MeasureGuideLinks::isActive", "partprograms", [] { measureGuideLinks().isActive(); }},
     // The guide positions (the part programs' manager) and the video archive, which react to the
@@ -2127,6 +2121,45 @@ void everyWaitingRowStillWaits()
     }
 }
 
+// The measurement's board events, ENTER and approach direction, the automatic circle's speeds and
+// travel, the idle tick's crosshair entry and the probe button's dial reach the optical edge.
+void checkOpticalEdgeCircleAndCrosshair()
+{
+    EXPECT_EQ(measureProbeLinks().isOeEdgeEventTaken(), isOpticalEdgeEventAccepted() && isOpticalEdgeActive());
+    EXPECT_EQ(measureProbeLinks().isOeAutoCircleReady(), canStartAutoCircle());
+    EXPECT_FALSE(measureProbeLinks().isOeAutoCircleActive());
+    UnitVec direction;
+    measureProbeLinks().approachDirection(direction);
+    UnitVec expected(0.0, 0.0, 1.0);
+    gCoordinateConverter.getPartMotionDirection(expected);
+    EXPECT_TRUE(direction.equals(expected));
+    EXPECT_EQ(oeCircleLinks().axisVelocity(0), gCncSettings.getVelocity(0));
+    EXPECT_EQ(oeCircleLinks().probingSpeed(), gCncSettings.getProbingSpeed());
+    EXPECT_EQ(oeCircleLinks().nonProbingSpeed(), gCncSettings.getNonProbingSpeed());
+    CountPtr<Magnification> mag;
+    ASSERT_TRUE(gMagnificationList.getCurrentMag(mag));
+    EXPECT_EQ(oeCircleLinks().circleLength(), mag->mAcMaxDiameter);
+    EXPECT_EQ(oeCircleLinks().isEightPointCircle(), mag->mAcUse8Pts);
+
+    ASSERT_TRUE(gDisplaySettings.isValid());
+    const int32_t keptProbe = gDisplaySettings->getOeProbe();
+    const int32_t keptX = gSettleDial.getCentreX();
+    const int32_t keptY = gSettleDial.getCentreY();
+    gDisplaySettings->setOeProbe(2);
+    mainMachineLinks().serviceOpticalEdge();
+    EXPECT_TRUE(gCrosshairAutoEnter.mArmed) << "the idle tick arms the crosshair entry";
+    ScrContext screen;
+    mainMachineLinks().drawEdgeIcon(screen, 300, 300);
+    int32_t x = 0;
+    int32_t y = 0;
+    gSettleDial.dotCentre(9, x, y);
+    EXPECT_EQ(screen.getPixel(uint32_t(x), uint32_t(y)), SettleDial::makeColour(255, 0, 0));
+    gDisplaySettings->setOeProbe(keptProbe);
+    mainMachineLinks().serviceOpticalEdge();
+    EXPECT_FALSE(gCrosshairAutoEnter.mArmed);
+    gSettleDial.setCentre(keptX, keptY);
+}
+
 bool gChecked = false;
 
 void checkEveryLink()
@@ -2163,6 +2196,7 @@ void checkEveryLink()
     EXPECT_FALSE(mainMachineLinks().opticalEdgeKeyPress(kOeQuitKey));
     EXPECT_EQ(gOeMode, 0) << "QUIT outside a calibration ends the mode";
     gOeMode = keptMode;
+    checkOpticalEdgeCircleAndCrosshair();
     everyWaitingRowStillWaits();
 }
 
