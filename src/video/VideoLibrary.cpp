@@ -3,6 +3,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "video/VideoOptionsWindow.h"
 #include "video/VideoSettings.h"
 
 #include <array>
@@ -18,9 +19,9 @@ struct VideoCommand {
 
 // In registration order.
 constexpr VideoCommand kCommands[] = {
-    {"VedIsMeasuring", nullptr},
+    {"VedIsMeasuring", vedIsMeasuringCommand},
     {"Video Config Button", nullptr},
-    {"VedOptionsButton", nullptr},
+    {"VedOptionsButton", vedOptionsButtonCommand},
     {"VedHalvaneCalButton", nullptr},
     {"Ved Pixel Cal", nullptr},
     {"HalvaneCal", nullptr},
