@@ -195,6 +195,10 @@ TEST_F(VideoOptions, quitQuitKeyTouchOutsideAndOtherCodesStoreNothing)
             gDesktop->touchRelease(ScrPoint(kLeft + 100, kTop + 320));
         } else if (way == 1) {
             key(kKeyQuit);
+            EXPECT_EQ(text(VideoOptionsWindow::kThickness), "2") << "the first QUIT undoes the entry";
+            runEvents();
+            ASSERT_NE(gOpen, nullptr);
+            key(kKeyQuit);
         } else if (way == 2) {
             gDesktop->touchPress(ScrPoint(10, 10), 0);
             gOpen = nullptr;
