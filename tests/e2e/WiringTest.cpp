@@ -147,6 +147,7 @@
 #include "video/Magnification.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoCncLinks.h"
+#include "video/VideoDraw.h"
 #include "video/VideoSettings.h"
 
 #include <gtest/gtest.h>
@@ -548,6 +549,25 @@ void videoSettingsAnswer()
     double x = -1.0, y = -1.0;
     cameraLinks().crosshairOffset(x, y);
     EXPECT_EQ(x, sramRead(vedKeys::kSection, "xformOX", 0.0));
+}
+
+// The overlay: a finished measurement's points stay marked until the next one begins, and the
+// laser spot follows the magnification from start-up on.
+void videoOverlayAnswers()
+{
+    CountPtr<ProbedPointList> points(new ProbedPointList);
+    points->addPoint(ProbedPt());
+    points->addPoint(ProbedPt());
+    measureVideoLinks().setFeaturePoints(points);
+    EXPECT_EQ(keptPointCount(), 2);
+    measureVideoLinks().clearFeaturePoints();
+    EXPECT_EQ(keptPointCount(), 0);
+    const int32_t radius = gLaserSpotRadius;
+    gLaserSpotRadius = -1;
+    EVT_SetEventName("MagChangeEvent");
+    EVT_ProcessEvents();
+    EXPECT_GE(gLaserSpotRadius, 0) << "set again on the magnification change";
+    gLaserSpotRadius = radius;
 }
 
 // The magnifications and the image controller of the video module: the list loaded at start-up
@@ -1880,6 +1900,7 @@ const Link kLinks[] = {
     {"serial ports", serialPortsAnswerTheHost},
     {"magnifications and image control", magnificationsAndImageControlAnswer},
     {"video settings", videoSettingsAnswer},
+    {"video overlay", videoOverlayAnswers},
     {"probes", probesAnswerFromTheManager},
     {"debug page", debugPageKeepsAndScrollsTheHistory},
     {"video archive", archiveAnswersTheScreens},
@@ -1944,7 +1965,6 @@ const Waiting kWaiting[] = {
     {"MainViewLinks::continueVideoTargets", "video/MultiEdge.cpp", [] { mainViewLinks().continueVideoTargets(); }},
     // What the measurement asks of video and the probes.
     {"MeasureVideoLinks::isMultiEdgeMode", "video/MultiEdge.cpp", [] { measureVideoLinks().isMultiEdgeMode(); }},
-    {"MeasureVideoLinks::clearFeaturePoints", "video/MultiEdge.cpp", [] { measureVideoLinks().clearFeaturePoints(); }},
     {"MeasureVideoLinks::crosshairState", "video/LiveVideo.cpp",
      [] {
          int32_t mode = 0;
@@ -1953,8 +1973,6 @@ const Waiting kWaiting[] = {
      }},
     {"MeasureVideoLinks::saveTargetGroupHistory", "video/MultiEdge.cpp",
      [] { measureVideoLinks().saveTargetGroupHistory(); }},
-    {"MeasureVideoLinks::setFeaturePoints", "video/MultiEdge.cpp",
-     [] { measureVideoLinks().setFeaturePoints(CountPtr<ProbedPointList>()); }},
     {"MeasureProbeLinks::isOeAutoCircleReady", "probes/OeAutoCircle.cpp",
      [] { measureProbeLinks().isOeAutoCircleReady(); }},
     {"MeasureProbeLinks::approachDirection", "probes/OeAutoCircle.cpp",

@@ -16,13 +16,6 @@
 
 namespace {
 
-// The converter reads the video module's magnification and skew, as the program connects it.
-struct VideoCamera final : CameraLinks {
-    bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
-    double cameraSkew() override { return getCameraSkew(); }
-    void crosshairOffset(double& x, double& y) override { readCrosshairOffset(x, y); }
-};
-
 class VideoGeometryTest : public VideoTest {
 protected:
     void SetUp() override
