@@ -4,8 +4,8 @@
 #include "devices/Sound.h"
 #include "measure/MainKeys.h"
 #include "screens/MainState.h"
-#include "ui/ModalWindow.h"
 #include "screens/MainWindow.h"
+#include "ui/ModalWindow.h"
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
 #include "video/VideoSettings.h"
@@ -224,9 +224,8 @@ void VideoAutoEnter::drawDot(int32_t index, uint16_t colour)
     const double ox = gVideoDraw.indicatorX() + 20.0 * std::cos(angle);
     const double oy = gVideoDraw.indicatorY() + 20.0 * std::sin(angle);
     gVideoDraw.setColour(colour);
-    forEachBrushPixel([&](int32_t dx, int32_t dy) {
-        gVideoDraw.plot(static_cast<int32_t>(ox + dx), static_cast<int32_t>(oy + dy));
-    });
+    forEachBrushPixel(
+        [&](int32_t dx, int32_t dy) { gVideoDraw.plot(static_cast<int32_t>(ox + dx), static_cast<int32_t>(oy + dy)); });
 }
 
 void VideoAutoEnter::show(Shown what, int32_t dot)

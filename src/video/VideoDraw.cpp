@@ -13,8 +13,8 @@
 #include "storage/SramApi.h"
 #include "ui/ModalWindow.h"
 #include "ui/PaintScheduler.h"
-#include "video/VideoAutoEnter.h"
 #include "video/Magnification.h"
+#include "video/VideoAutoEnter.h"
 #include "video/VideoSettings.h"
 
 #include <cmath>
@@ -92,7 +92,6 @@ int32_t magChangeEvent(ParamList&, ParamList&)
 }  // namespace
 
 EdgeDrawOopEngine gEdgeDrawOopEngine;
-
 
 uint16_t videoColor(uint8_t red, uint8_t green, uint8_t blue)
 {
@@ -590,10 +589,7 @@ void clearKeptPointMarkers() { gKeptPoints.removeAll(); }
 
 int32_t keptPointCount() { return gKeptPoints.count(); }
 
-void initVideoOverlay()
-{
-    EVT_Register("MagChangeEvent", 128, true, magChangeEvent);
-}
+void initVideoOverlay() { EVT_Register("MagChangeEvent", 128, true, magChangeEvent); }
 
 void setLaserSpotRadius()
 {

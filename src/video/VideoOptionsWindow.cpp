@@ -39,31 +39,28 @@ struct OptionRow {
 };
 
 constexpr OptionRow kOptionRows[] = {
-    {"VedCircleCount", EditBox::kWholeNumber, 3, true},
-    {"VedArcCount", EditBox::kWholeNumber, 3, true},
-    {"VedLineCount", EditBox::kWholeNumber, 3, true},
-    {"VedCrosshairTimeout", EditBox::kDecimalText, 5, false},
-    {"VedEdgeTimeout", EditBox::kDecimalText, 5, false},
-    {"VedResetDistance", EditBox::kUnsignedLength, 5, false},
-    {"CrosshairThickness", EditBox::kWholeNumber, 5, false},
-    {"CrosshairAngle", EditBox::kSignedDecimal, 5, false},
+    {"VedCircleCount", EditBox::kWholeNumber, 3, true},      {"VedArcCount", EditBox::kWholeNumber, 3, true},
+    {"VedLineCount", EditBox::kWholeNumber, 3, true},        {"VedCrosshairTimeout", EditBox::kDecimalText, 5, false},
+    {"VedEdgeTimeout", EditBox::kDecimalText, 5, false},     {"VedResetDistance", EditBox::kUnsignedLength, 5, false},
+    {"CrosshairThickness", EditBox::kWholeNumber, 5, false}, {"CrosshairAngle", EditBox::kSignedDecimal, 5, false},
 };
 
 int16_t optionRowTop(int32_t row) { return static_cast<int16_t>(30 + 30 * row); }
 
 CountPtr<Control> optionLabel(int32_t row)
 {
-    return CountPtr<Control>(new TextButtonIcon(ScrRect(15, optionRowTop(row), 200, 30, ScrRect::kOriginSize), 0, nullptr,
-                                                nullptr, kOptionRows[row].label, DeviceContext::kRight, 14, 0, 0xFFFF,
-                                                nullptr, false, false, 0, nullptr, nullptr, false, false));
+    return CountPtr<Control>(new TextButtonIcon(ScrRect(15, optionRowTop(row), 200, 30, ScrRect::kOriginSize), 0,
+                                                nullptr, nullptr, kOptionRows[row].label, DeviceContext::kRight, 14, 0,
+                                                0xFFFF, nullptr, false, false, 0, nullptr, nullptr, false, false));
 }
 
 CountPtr<Control> optionBox(int32_t row)
 {
     const OptionRow& spec = kOptionRows[row];
-    return CountPtr<Control>(new EditBox(ScrRect(215, optionRowTop(row), 120, 26, ScrRect::kOriginSize), 0, spec.editType,
-                                         spec.maxLength, false, false, 14, DeviceContext::kLeft, 0, 0, nullptr,
-                                         spec.countBox ? "VedIsMeasuring" : nullptr, false, false, nullptr, nullptr));
+    return CountPtr<Control>(new EditBox(ScrRect(215, optionRowTop(row), 120, 26, ScrRect::kOriginSize), 0,
+                                         spec.editType, spec.maxLength, false, false, 14, DeviceContext::kLeft, 0, 0,
+                                         nullptr, spec.countBox ? "VedIsMeasuring" : nullptr, false, false, nullptr,
+                                         nullptr));
 }
 
 CountPtr<Control> optionButton(int16_t id, int32_t left, const char* key)
@@ -171,9 +168,8 @@ VideoOptionsWindow::VideoOptionsWindow(const ScrRect& rect) : ModalWindow(rect, 
 {
     for (int32_t row = 0; row < 8; ++row)
         addChild(optionLabel(row));
-    CountPtr<Control>* boxes[] = {&mCircleCountBox,      &mArcCountBox,    &mLineCountBox,
-                                  &mCrosshairTimeoutBox, &mEdgeTimeoutBox, &mResetDistanceBox,
-                                  &mThicknessBox,        &mAngleBox};
+    CountPtr<Control>* boxes[] = {&mCircleCountBox, &mArcCountBox,      &mLineCountBox, &mCrosshairTimeoutBox,
+                                  &mEdgeTimeoutBox, &mResetDistanceBox, &mThicknessBox, &mAngleBox};
     for (int32_t row = 0; row < 8; ++row) {
         *boxes[row] = optionBox(row);
         addChild(*boxes[row]);
@@ -188,9 +184,8 @@ VideoOptionsWindow::~VideoOptionsWindow() = default;
 
 const CountPtr<Control>& VideoOptionsWindow::box(Row row) const
 {
-    const CountPtr<Control>* boxes[] = {&mCircleCountBox,      &mArcCountBox,    &mLineCountBox,
-                                        &mCrosshairTimeoutBox, &mEdgeTimeoutBox, &mResetDistanceBox,
-                                        &mThicknessBox,        &mAngleBox};
+    const CountPtr<Control>* boxes[] = {&mCircleCountBox, &mArcCountBox,      &mLineCountBox, &mCrosshairTimeoutBox,
+                                        &mEdgeTimeoutBox, &mResetDistanceBox, &mThicknessBox, &mAngleBox};
     return *boxes[row];
 }
 
@@ -204,13 +199,15 @@ void VideoOptionsWindow::fill()
     const char* countKeys[] = {"circlePoints", "arcPoints", "linePoints"};
     const CountPtr<Control>* countBoxes[] = {&mCircleCountBox, &mArcCountBox, &mLineCountBox};
     for (int i = 0; i < 3; ++i) {
-        std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(sramRead(section, countKeys[i], int32_t{16})));
+        std::snprintf(text, sizeof text, "%lu",
+                      static_cast<unsigned long>(sramRead(section, countKeys[i], int32_t{16})));
         setBoxText(*countBoxes[i], text);
     }
     std::snprintf(text, sizeof text, "%.15f", sramRead(section, "resetDistance", 0.002));
     setBoxText(mResetDistanceBox, text);
-    std::snprintf(text, sizeof text, "%lu",
-                  static_cast<unsigned long>(static_cast<uint32_t>(sramRead(section, "crosshairThickness", int32_t{1}))));
+    std::snprintf(
+        text, sizeof text, "%lu",
+        static_cast<unsigned long>(static_cast<uint32_t>(sramRead(section, "crosshairThickness", int32_t{1}))));
     setBoxText(mThicknessBox, text);
     std::snprintf(text, sizeof text, "%.15f", sramRead(section, "crosshairAngle", 0.0));
     setBoxText(mAngleBox, text);
@@ -243,7 +240,8 @@ void VideoOptionsWindow::apply(int16_t code)
     if (code != kFinishId)
         return;
     const uint16_t section = vedKeys::kSection;
-    const int32_t circle = limitOptionCount(boxCount(mCircleCountBox), optionFitMinimum(&SetupSettings::getFwdCircle, 3));
+    const int32_t circle =
+        limitOptionCount(boxCount(mCircleCountBox), optionFitMinimum(&SetupSettings::getFwdCircle, 3));
     const int32_t arc = limitOptionCount(boxCount(mArcCountBox), optionFitMinimum(&SetupSettings::getFwdArc, 3));
     const int32_t line = limitOptionCount(boxCount(mLineCountBox), optionFitMinimum(&SetupSettings::getFwdLine, 2));
     sramWrite(section, "circlePoints", circle);

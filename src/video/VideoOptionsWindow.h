@@ -27,7 +27,16 @@ public:
     void apply(int16_t code);
 
     // In table order: the three counts, the two timeouts, reset distance, thickness, angle.
-    enum Row { kCircleCount, kArcCount, kLineCount, kCrosshairTimeout, kEdgeTimeout, kResetDistance, kThickness, kAngle };
+    enum Row {
+        kCircleCount,
+        kArcCount,
+        kLineCount,
+        kCrosshairTimeout,
+        kEdgeTimeout,
+        kResetDistance,
+        kThickness,
+        kAngle
+    };
     const CountPtr<Control>& box(Row row) const;
 
 private:

@@ -64,6 +64,7 @@ protected:
     // What the cleared picture shows at the point: the video key lets the camera through.
     static bool isClear(int32_t x, int32_t y)
     {
+        EXPECT_TRUE(x >= kLeft && x <= kRight && y >= kTop && y <= kBottom) << "inside the picture";
         return at(x, y) == sClean[static_cast<size_t>((y - kTop) * (kRight - kLeft + 1) + (x - kLeft))];
     }
     static inline std::vector<uint16_t> sClean;
@@ -400,7 +401,9 @@ TEST_F(VideoDrawTest, calibrationGuidesAndTheFootOfTheCrosshair)
         clearPicture();
         draw.drawStraightCrosshair(red);
         EXPECT_EQ(at(320, c.foot), red) << c.selected;
-        EXPECT_TRUE(isClear(320, c.foot + 1)) << c.selected;
+        if (c.foot < kBottom) {
+            EXPECT_TRUE(isClear(320, c.foot + 1)) << c.selected;
+        }
         draw.drawStraightCrosshair(VideoDraw::kEraseColour);
         gViewMode = viewMode;
     }
