@@ -4,6 +4,7 @@
 #include "VideoFixture.h"
 
 #include "devices/InputEvents.h"
+#include "graphicsapi/ScrContext.h"
 #include "measure/Measurement.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
@@ -232,6 +233,22 @@ TEST_F(VideoOptions, whileMeasuringTheCountsAreLockedAndStoredUnchanged)
     EXPECT_EQ(gOpen, nullptr) << "Finish closed it";
     EXPECT_EQ(stored("circlePoints"), 20);
     EXPECT_EQ(stored("crosshairTimeout"), 3000);
+}
+
+TEST_F(VideoOptions, paintsItsPanelUnlessHidden)
+{
+    open();
+    const int x = kLeft + 380, y = kTop + 200;  // inside, right of every box
+    ScrContext context;
+    fillScreen(0x1234);
+    gOpen->paint(context, 0, 0, 0);
+    EXPECT_NE(pixel(x, y), 0x1234) << "the rounded panel";
+    EXPECT_EQ(pixel(kLeft + 420, y), 0x1234) << "outside";
+    EXPECT_FALSE(gOpen->isDirty());
+    gOpen->setHidden(true);
+    fillScreen(0x1234);
+    gOpen->paint(context, 0, 0, 0);
+    EXPECT_EQ(pixel(x, y), 0x1234);
 }
 
 TEST_F(VideoOptions, aStoredNegativeTimeLoadsAsZero)
