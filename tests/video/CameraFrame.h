@@ -1,8 +1,9 @@
 #pragma once
 // One frame of the simulated camera at a stage position, shown to the edge finder as its grey
-// picture.
+// picture, and the edge search near a point as the video probe makes it.
 
 #include "platform/camera/SimCamera.h"
+#include "video/EdgeFinder.h"
 #include "video/EdgeFrame.h"
 
 #include <cstdint>
@@ -24,3 +25,11 @@ struct CameraFrame {
         return EdgeFrame::greyFrame(pixels.data(), simcamera::frameWidth(settings), simcamera::frameHeight(settings));
     }
 };
+
+// The coarse edge within 20 pixels of (x, y), its direction, then the refined edge.
+inline bool findRefinedEdge(int32_t x, int32_t y, double (&direction)[2], VideoEdgePoint& record)
+{
+    int32_t ex = 0, ey = 0, quality = 0;
+    return findCoarseEdge(x, y, 20, ex, ey, quality, 1400) && edgeDirection(ex, ey, direction) &&
+           refineEdge(ex, ey, direction, record);
+}

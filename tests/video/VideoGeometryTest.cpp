@@ -206,12 +206,9 @@ TEST_F(VideoGeometryTest, anEdgeOfTheCameraSceneConvertsOntoItsWorldLine)
         gDatum->setAxisCount(1, c.stageY);
         ASSERT_TRUE(f.render(c.stageX, c.stageY, 0));
         EdgeFrameScope scope(f.view());
-        int32_t ex = 0, ey = 0, quality = 0;
-        ASSERT_TRUE(findCoarseEdge(320, 240, 20, ex, ey, quality, 1400));
         double d[2];
-        ASSERT_TRUE(edgeDirection(ex, ey, d));
         VideoEdgePoint record;
-        ASSERT_TRUE(refineEdge(ex, ey, d, record));
+        ASSERT_TRUE(findRefinedEdge(320, 240, d, record));
         const double position[2] = {record.position[0], record.position[1]};
         PosVec part;
         UnitVec partDir;
