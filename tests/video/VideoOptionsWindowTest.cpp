@@ -150,6 +150,23 @@ TEST_F(VideoOptions, finishStoresTheTypedValuesWithinTheirLimits)
     EXPECT_EQ(gVedCrosshairThickness, 4);
 }
 
+TEST_F(VideoOptions, theResetDistanceAndTheAngleTakeTheDecimalCommaToo)
+{
+    storeAll();
+    gDisplaySettings->setEuroRadix(true);
+    open();
+    type(VideoOptionsWindow::kResetDistance, "0.004");
+    type(VideoOptionsWindow::kAngle, "1.5");
+    type(VideoOptionsWindow::kEdgeTimeout, "0.5");
+    EXPECT_EQ(text(VideoOptionsWindow::kEdgeTimeout), "0,5") << "typed with the display's radix";
+    key(kKeyFinish);
+    runEvents();
+    EXPECT_DOUBLE_EQ(storedDouble("resetDistance"), 0.004);
+    EXPECT_DOUBLE_EQ(storedDouble("crosshairAngle"), 1.5);
+    EXPECT_EQ(stored("edgeTimeout"), 500);
+    EXPECT_DOUBLE_EQ(gVedResetDistance, 0.004);
+}
+
 // The box texts as the store reads them: the timeouts take the decimal comma and truncate.
 TEST_F(VideoOptions, theStoreReadsTimesCountsAndThickness)
 {
