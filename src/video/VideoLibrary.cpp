@@ -3,7 +3,6 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
-#include "video/VideoOptionsWindow.h"
 #include "video/VideoSettings.h"
 
 #include <array>
@@ -19,9 +18,9 @@ struct VideoCommand {
 
 // In registration order.
 constexpr VideoCommand kCommands[] = {
-    {"VedIsMeasuring", vedIsMeasuringCommand},
+    {"VedIsMeasuring", nullptr},
     {"Video Config Button", nullptr},
-    {"VedOptionsButton", vedOptionsButtonCommand},
+    {"VedOptionsButton", nullptr},
     {"VedHalvaneCalButton", nullptr},
     {"Ved Pixel Cal", nullptr},
     {"HalvaneCal", nullptr},

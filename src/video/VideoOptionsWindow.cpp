@@ -9,7 +9,6 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
-#include "screens/MainState.h"
 #include "storage/SramApi.h"
 #include "string/QuickString.h"
 #include "string/String.h"
@@ -259,16 +258,4 @@ void VideoOptionsWindow::apply(int16_t code)
     if (thickness <= kMaxOptionThickness)
         sramWrite(section, "crosshairThickness", static_cast<int32_t>(thickness));
     loadVedSettings();
-}
-
-int32_t vedIsMeasuringCommand(ParamList&, ParamList& output, ParamList&)
-{
-    output.setLong(0, isMeasuring() ? 0 : 1);
-    return 1;
-}
-
-int32_t vedOptionsButtonCommand(ParamList& input, ParamList&, ParamList&)
-{
-    EVT_SetEventName(kOptionsEvent, input);
-    return 1;
 }

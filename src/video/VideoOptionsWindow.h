@@ -6,7 +6,6 @@
 
 #include "ui/ModalWindow.h"
 
-class ParamList;
 class QuickString;
 
 class VideoOptionsWindow : public ModalWindow {
@@ -54,8 +53,3 @@ private:
 
 // Every "," read as "."; 0 for text that does not start with a number.
 double parseDecimalComma(const QuickString& text);
-
-// "VedIsMeasuring": out long 0 is 1 while no measurement is in progress (the count boxes' query).
-int32_t vedIsMeasuringCommand(ParamList& input, ParamList& output, ParamList& registered);
-// "VedOptionsButton": raises "Video Options Event" with the button's own input (short 0, its id).
-int32_t vedOptionsButtonCommand(ParamList& input, ParamList& output, ParamList& registered);

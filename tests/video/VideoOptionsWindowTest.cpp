@@ -14,7 +14,6 @@
 #include "storage/SramApi.h"
 #include "ui/DesktopWindow.h"
 #include "ui/EditBox.h"
-#include "video/VideoLibrary.h"
 #include "video/VideoOptionsWindow.h"
 #include "video/VideoSettings.h"
 
@@ -26,6 +25,19 @@ constexpr int kLeft = 100;
 constexpr int kTop = 60;
 
 VideoOptionsWindow* gOpen = nullptr;
+
+// The count boxes' query and the buttons' command, as the video windows register them.
+int32_t notMeasuring(ParamList&, ParamList& output, ParamList&)
+{
+    output.setLong(0, isMeasuring() ? 0 : 1);
+    return 1;
+}
+
+int32_t optionsButton(ParamList& input, ParamList&, ParamList&)
+{
+    EVT_SetEventName("Video Options Event", input);
+    return 1;
+}
 
 // What the live window does with the event: every code but the quit code reaches apply, then
 // the window closes.
@@ -47,7 +59,8 @@ protected:
     void SetUp() override
     {
         VideoTest::SetUp();
-        registerVideoLibrary();
+        CMD_Register("VedIsMeasuring", notMeasuring);
+        CMD_Register("VedOptionsButton", optionsButton);
         EVT_Register("Video Options Event", 128, true, handleOptions);
         mHadDisplay = gDisplaySettings.isValid();
         if (!mHadDisplay)
