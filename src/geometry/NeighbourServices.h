@@ -12,6 +12,7 @@
 #include "containers/Array.h"
 #include "containers/CountPtr.h"
 #include "geometry/MathFeat.h"
+#include "geometry/OopEngine.h"
 #include "geometry/ProbeTip.h"
 #include "geometry/RefFrame.h"
 #include "misc/DisplaySettings.h"
@@ -68,15 +69,6 @@ public:
     static inline bool sEdgeFound = false;
     static inline double sEdgeU = 0.0;
     static inline double sEdgeV = 0.0;
-};
-
-// A drawing engine's point source for the conversion into camera pixels.
-class OopEngine {
-public:
-    virtual ~OopEngine() = default;
-    virtual void begin() = 0;
-    virtual bool next(PosVec& point) = 0;
-    virtual void plot(double u, double v) = 0;
 };
 
 // Back to the start values, for tests.

@@ -10,6 +10,7 @@
 #include "video/ImageController.h"
 #include "video/Magnification.h"
 #include "video/VideoAutoEnter.h"
+#include "video/VideoDraw.h"
 #include "video/VideoSettings.h"
 
 namespace {
@@ -21,8 +22,8 @@ public:
     void crosshairOffset(double& x, double& y) override { readCrosshairOffset(x, y); }
 };
 
-// The measurement takes the edge-point counts from the video settings; its other video answers wait
-// for the video probe.
+// The measurement takes the edge-point counts from the video settings and hands the overlay the
+// points to keep marked; its other video answers wait for the video probe.
 class ProductMeasureVideoLinks final : public MeasureVideoLinks {
 public:
     int32_t magHalvaneMode() override { return getCurMagHalvaneType(); }
@@ -30,6 +31,10 @@ public:
     int32_t circlePoints() override { return getCirclePoints(); }
     int32_t arcPoints() override { return getArcPoints(); }
     int32_t minCountPercent() override { return getMinCount(); }
+    // The probed-point markers: a new measurement starts without the last one's points, a
+    // finished one keeps its points on the picture.
+    void clearFeaturePoints() override { clearKeptPointMarkers(); }
+    void setFeaturePoints(const CountPtr<ProbedPointList>& points) override { keepPointMarkers(points); }
 };
 
 class ProductImageBarLinks final : public ImageBarLinks {
@@ -48,6 +53,13 @@ void initializeVideo() { gImageController.initializeVideo(); }
 
 void loadMagnifications() { gMagnificationList.load(); }
 
+// The group load, then the overlay that reads it.
+void loadVedSettingsAndOverlay()
+{
+    loadVedSettings();
+    initVideoOverlay();
+}
+
 }  // namespace
 
 void installVideoLinks()
@@ -57,7 +69,7 @@ void installVideoLinks()
     setImageBarLinks(&gImageBar);
     shellParts().initializeVideo = initializeVideo;
     shellParts().loadMagnifications = loadMagnifications;
-    shellParts().loadVedSettings = loadVedSettings;
+    shellParts().loadVedSettings = loadVedSettingsAndOverlay;
 }
 
 // The list and the controller end with the program, so that a later start in the same process
@@ -68,6 +80,7 @@ void restoreVideoLinks()
     gImageController.reset();
     resetVedSettings();
     gVideoAutoEnter.resetAll();
+    resetVideoDraw();
     shellParts().loadVedSettings = nullptr;
     shellParts().loadMagnifications = nullptr;
     shellParts().initializeVideo = nullptr;

@@ -1,13 +1,17 @@
 #include "video/VideoAutoEnter.h"
 
 #include "devices/DeviceHost.h"
+#include "devices/Sound.h"
 #include "measure/MainKeys.h"
 #include "screens/MainState.h"
+#include "screens/MainWindow.h"
 #include "ui/ModalWindow.h"
+#include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
 #include "video/VideoSettings.h"
 
 #include <cmath>
+#include <numbers>
 
 VideoAutoEnter gVideoAutoEnter;
 
@@ -34,6 +38,25 @@ void setReference(const double (&p)[3])
 }
 
 bool modalOpen() { return gModalRects.count() > 0; }
+
+constexpr uint8_t kGauge[10][3] = {{0, 255, 0},   {51, 255, 0},  {102, 255, 0}, {153, 255, 0}, {204, 255, 0},
+                                   {255, 255, 0}, {255, 179, 0}, {255, 140, 0}, {255, 70, 0},  {255, 0, 0}};
+
+// The dot brush: rows of 11, 9, 9, 7 and 5 pixels either side, and the two tips.
+template <typename F>
+void forEachBrushPixel(F&& f)
+{
+    constexpr int32_t kHalfWidth[] = {5, 4, 4, 3, 2};
+    for (int32_t dy = -4; dy <= 4; ++dy) {
+        const int32_t half = kHalfWidth[dy < 0 ? -dy : dy];
+        for (int32_t dx = -half; dx <= half; ++dx)
+            f(dx, dy);
+    }
+    f(0, -5);
+    f(0, 5);
+}
+
+bool liveView() { return overlayPictureShown() && gViewMode == 0; }
 
 }  // namespace
 
@@ -174,6 +197,37 @@ void VideoAutoEnter::refreshIndicator()
         showIdle();
 }
 
+void VideoAutoEnter::toggle()
+{
+    mOn = !mOn;
+    redraw();
+    playSound(1);
+}
+
+void VideoAutoEnter::redraw()
+{
+    if (liveView())
+        gVideoDraw.drawAutoEnterSymbol(mOn);
+    if (!isMeasuring() && !mOn)
+        showIdle();
+}
+
+uint16_t VideoAutoEnter::gaugeColour(int32_t index)
+{
+    const uint8_t* rgb = kGauge[index < 0 ? 0 : index > 9 ? 9 : index];
+    return videoColor(rgb[0], rgb[1], rgb[2]);
+}
+
+void VideoAutoEnter::drawDot(int32_t index, uint16_t colour)
+{
+    const double angle = index * 30.0 * std::numbers::pi / 180.0;
+    const double ox = gVideoDraw.indicatorX() + 20.0 * std::cos(angle);
+    const double oy = gVideoDraw.indicatorY() + 20.0 * std::sin(angle);
+    gVideoDraw.setColour(colour);
+    forEachBrushPixel(
+        [&](int32_t dx, int32_t dy) { gVideoDraw.plot(static_cast<int32_t>(ox + dx), static_cast<int32_t>(oy + dy)); });
+}
+
 void VideoAutoEnter::show(Shown what, int32_t dot)
 {
     mLastShown = what;
@@ -181,17 +235,42 @@ void VideoAutoEnter::show(Shown what, int32_t dot)
     ++mShowCount;
 }
 
-void VideoAutoEnter::showStart() { show(kStart, 0); }
+void VideoAutoEnter::moveDot(int32_t dot, uint16_t colour)
+{
+    if (mShownDot != dot)
+        drawDot(mShownDot, VideoDraw::kEraseColour);
+    drawDot(dot, colour);
+}
+
+void VideoAutoEnter::showStart()
+{
+    if (overlayPictureShown())
+        moveDot(0, gaugeColour(0));
+    show(kStart, 0);
+}
 
 void VideoAutoEnter::showProgress(uint32_t elapsed, uint32_t timeout)
 {
     const double ratio = timeout > 0 ? static_cast<double>(elapsed) / timeout : 1.0;
-    show(kProgress, static_cast<int32_t>(std::round(ratio * 9.0)));
+    const auto dot = static_cast<int32_t>(std::round(ratio * 9.0));
+    if (overlayPictureShown())
+        moveDot(dot, gaugeColour(dot));
+    show(kProgress, dot);
 }
 
-void VideoAutoEnter::showDone() { show(kDone, 9); }
+void VideoAutoEnter::showDone()
+{
+    if (overlayPictureShown())
+        moveDot(9, gaugeColour(9));
+    show(kDone, 9);
+}
 
-void VideoAutoEnter::showIdle() { show(kIdle, 0); }
+void VideoAutoEnter::showIdle()
+{
+    if (liveView())
+        moveDot(0, gVideoDraw.colour(VideoDraw::kBlack));
+    show(kIdle, 0);
+}
 
 void VideoAutoEnter::resetAll()
 {

@@ -1,10 +1,20 @@
 #include "video/VideoDraw.h"
 
+#include "features/FeatureList.h"
+#include "geometry/CoordinateConverter.h"
 #include "graphicsapi/ScrContext.h"
+#include "graphicsapi/ScrRect.h"
 #include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
 #include "screens/MainState.h"
+#include "screens/MainTabsWindow.h"
+#include "screens/MainWindow.h"
 #include "storage/SramApi.h"
+#include "ui/ModalWindow.h"
+#include "ui/PaintScheduler.h"
 #include "video/Magnification.h"
+#include "video/VideoAutoEnter.h"
 #include "video/VideoSettings.h"
 
 #include <cmath>
@@ -24,7 +34,64 @@ constexpr int32_t kMaxLaserSpotRadius = 178;
 
 int32_t floorHalf(int32_t a, int32_t b) { return static_cast<int32_t>(std::floor((a + b) / 2.0)); }
 
+// The selected features outside the full-screen view; their buttons lie over the picture's foot.
+int32_t selectedCountForVideo() { return gViewMode == 3 ? 0 : getMarkedFeatureCount(); }
+
+bool nearAny(const Stack<CountPtr<ScrRect>>& rects, const ScrPoint& point, int32_t margin)
+{
+    CountPtr<ScrRect> rect;
+    for (auto* node = rects.firstPos(); rects.getPos(node, rect); node = rects.nextPos(node))
+        if (rect.isValid() && rect->contains(point, margin))
+            return true;
+    return false;
+}
+
+// Fixed capacity: a measurement holds at most 99 points.
+struct MarkerList {
+    static constexpr int32_t kCapacity = 200;
+    int32_t x[kCapacity];
+    int32_t y[kCapacity];
+    int32_t count = 0;
+};
+
+// One list holds the markers on the screen, the other takes the new ones.
+MarkerList gMarkerLists[2];
+int32_t gNewMarkers = 0;
+ProbedPointList gKeptPoints;
+
+MarkerList& newMarkers() { return gMarkerLists[gNewMarkers]; }
+
+void plusMarker(int32_t x, int32_t y, uint16_t colour)
+{
+    if (x < 3 || y < 3)
+        return;
+    ScrContext context;
+    context.drawPlusMarker(static_cast<uint32_t>(x), static_cast<uint32_t>(y), colour);
+}
+
+void drawMarkersOver(ProbedPointList& points)
+{
+    gNewMarkers ^= 1;
+    newMarkers().count = 0;
+    gEdgeDrawOopEngine.draw(points);
+    MarkerList& old = gMarkerLists[gNewMarkers ^ 1];
+    for (int32_t i = 0; i < old.count; ++i)
+        plusMarker(old.x[i], old.y[i], VideoDraw::kEraseColour);
+    old.count = 0;
+    const uint16_t red = gVideoDraw.colour(VideoDraw::kRed);
+    for (int32_t i = 0; i < newMarkers().count; ++i)
+        plusMarker(newMarkers().x[i], newMarkers().y[i], red);
+}
+
+int32_t magChangeEvent(ParamList&, ParamList&)
+{
+    setLaserSpotRadius();
+    return 0;
+}
+
 }  // namespace
+
+EdgeDrawOopEngine gEdgeDrawOopEngine;
 
 uint16_t videoColor(uint8_t red, uint8_t green, uint8_t blue)
 {
@@ -312,6 +379,218 @@ void VideoDraw::drawTeachSquare(uint16_t colour)
     drawLine(mCx - r, mCy + r, mCx - r, mCy - r, colour);
 }
 
+int32_t VideoDraw::bottomLimit() const { return selectedCountForVideo() >= 3 ? mBottom - 23 : mBottom; }
+
+void VideoDraw::drawAutoEnterSymbol(bool enabled)
+{
+    drawCircle(mIndicatorX, mIndicatorY, 11, mColours[kBlack]);
+    drawCircle(mIndicatorX, mIndicatorY, 10, mColours[kWhite]);
+    const uint16_t cross = enabled ? kEraseColour : mColours[kRed];
+    drawLine(mIndicatorX - 6, mIndicatorY - 6, mIndicatorX + 6, mIndicatorY + 6, cross);
+    drawLine(mIndicatorX - 6, mIndicatorY + 6, mIndicatorX + 6, mIndicatorY - 6, cross);
+}
+
+void VideoDraw::fillTriangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour)
+{
+    struct Vertex {
+        int32_t x, y;
+    };
+    Vertex v[3] = {{x0, y0}, {x1, y1}, {x2, y2}};
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2 - i; ++j)
+            if (v[j + 1].y < v[j].y)
+                std::swap(v[j], v[j + 1]);
+    const Vertex &a = v[0], &b = v[1], &c = v[2];
+    auto edgeX = [](const Vertex& p, const Vertex& q, int32_t y) {
+        const double x = p.y == q.y ? p.x : p.x + static_cast<double>(q.x - p.x) * (y - p.y) / (q.y - p.y);
+        return static_cast<int32_t>(x + 0.5);
+    };
+    mColour = colour;
+    for (int32_t y = a.y; y <= c.y; ++y) {
+        if (y <= mTop || y >= mBottom)
+            continue;
+        int32_t from = 0, to = 0;
+        if (y < b.y) {
+            from = edgeX(a, b, y);
+            to = edgeX(a, c, y);
+        } else if (b.y == c.y) {
+            from = b.x;
+            to = c.x;
+        } else {
+            from = edgeX(b, c, y);
+            to = edgeX(a, c, y);
+        }
+        if (from > to)
+            std::swap(from, to);
+        for (int32_t x = from; x <= to; ++x)
+            plot(x, y);
+    }
+}
+
+void VideoDraw::drawArrow(int32_t x, int32_t y, double dx, double dy, double length, uint16_t colour)
+{
+    for (const double f : {length / 3.0, length}) {
+        fillTriangle(x, y, static_cast<int32_t>(x + f * dx - 10 * dy), static_cast<int32_t>(y + f * dy + 10 * dx),
+                     static_cast<int32_t>(x + f * dx + 10 * dy), static_cast<int32_t>(y + f * dy - 10 * dx), colour);
+    }
+}
+
+bool VideoDraw::drawEdgeMarker(double u, double v, uint16_t colour)
+{
+    const auto x = static_cast<int32_t>(mCx + u);
+    const auto y = static_cast<int32_t>(mCy + v);
+    if (isCoveredOverlayPoint(x, y, 3, true))
+        return false;
+    plusMarker(x, y, colour);
+    return true;
+}
+
+void VideoDraw::drawTargetCross(double u, double v, uint16_t colourA, uint16_t colourB, int32_t arm)
+{
+    const auto x = static_cast<int32_t>(mCx + u);
+    const auto y = static_cast<int32_t>(mCy + v);
+    if (isCoveredOverlayPoint(x, y, arm, false))
+        return;
+    drawLine(x - arm, y - 1, x + arm, y - 1, colourA);
+    drawLine(x - 1, y - arm, x - 1, y + arm, colourA);
+    drawLine(x - arm, y + 1, x + arm, y + 1, colourB);
+    drawLine(x + 1, y - arm, x + 1, y + arm, colourB);
+}
+
+void VideoDraw::drawCircleAt(double u, double v, uint16_t colour, int32_t radius)
+{
+    const auto x = static_cast<int32_t>(mCx + u);
+    const auto y = static_cast<int32_t>(mCy + v);
+    if (isCoveredOverlayPoint(x, y, radius, false))
+        return;
+    drawCircle(x, y, radius, colour);
+}
+
+void VideoDraw::drawCircleCalTarget(uint16_t colour)
+{
+    drawLine(mBaseCx - 3, mBaseCy, mBaseCx + 3, mBaseCy, colour);
+    drawLine(mBaseCx, mBaseCy - 3, mBaseCx, mBaseCy + 3, colour);
+    drawCircle(mBaseCx, mBaseCy, 180, colour);
+}
+
+void VideoDraw::drawLineCalGuideTop(uint16_t colour)
+{
+    drawLine(mLeft, mTop + 25, mRight, mTop + 25, colour);
+    drawLine(mLeft, mTop + 105, mRight, mTop + 105, colour);
+    drawLine(mCx - 3, mTop + 25, mCx - 3, mTop + 105, colour);
+    drawLine(mCx + 3, mTop + 25, mCx + 3, mTop + 105, colour);
+}
+
+void VideoDraw::drawLineCalGuideBottom(uint16_t colour)
+{
+    drawLine(mLeft, mBottom - 25, mRight, mBottom - 25, colour);
+    drawLine(mLeft, mBottom - 105, mRight, mBottom - 105, colour);
+    drawLine(mCx - 3, mBottom - 105, mCx - 3, mBottom - 25, colour);
+    drawLine(mCx + 3, mBottom - 105, mCx + 3, mBottom - 25, colour);
+}
+
+void VideoDraw::drawLineCalGuideLeft(uint16_t colour)
+{
+    drawLine(mLeft + 25, mTop, mLeft + 25, mBottom, colour);
+    drawLine(mLeft + 105, mTop, mLeft + 105, selectedCountForVideo() >= 5 ? bottomLimit() : mBottom, colour);
+    drawLine(mLeft + 25, mCy - 3, mLeft + 105, mCy - 3, colour);
+    drawLine(mLeft + 25, mCy + 3, mLeft + 105, mCy + 3, colour);
+}
+
+void VideoDraw::drawLineCalGuideRight(uint16_t colour)
+{
+    drawLine(mRight - 25, mTop, mRight - 25, bottomLimit(), colour);
+    drawLine(mRight - 105, mTop, mRight - 105, bottomLimit(), colour);
+    drawLine(mRight - 105, mCy - 3, mRight - 25, mCy - 3, colour);
+    drawLine(mRight - 105, mCy + 3, mRight - 25, mCy + 3, colour);
+}
+
+bool VideoDraw::markerPoint(double u, double v, int32_t& x, int32_t& y) const
+{
+    if (!isInsideLimits(u, v))
+        return false;
+    x = mCx + static_cast<int32_t>(std::lround(u));
+    y = mCy + static_cast<int32_t>(std::lround(v));
+    return true;
+}
+
+bool isCoveredOverlayPoint(int32_t x, int32_t y, int32_t margin, bool withModal)
+{
+    const ScrPoint point(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    return (withModal && nearAny(gModalRects, point, margin)) || nearAny(gVideoTouchExclusions, point, margin);
+}
+
+void EdgeDrawOopEngine::begin() { mIterator.first(); }
+
+bool EdgeDrawOopEngine::next(PosVec& point)
+{
+    if (!mIterator.get(mPoint))
+        return false;
+    point = mPoint.getPosition();
+    mIterator.next();
+    return true;
+}
+
+void EdgeDrawOopEngine::plot(double u, double v)
+{
+    int32_t x = 0, y = 0;
+    if (!gVideoDraw.markerPoint(u, -v, x, y) || isCoveredOverlayPoint(x, y, 3, true))
+        return;
+    MarkerList& list = newMarkers();
+    if (list.count >= MarkerList::kCapacity)
+        return;
+    list.x[list.count] = x;
+    list.y[list.count] = y;
+    ++list.count;
+}
+
+void EdgeDrawOopEngine::draw(ProbedPointList& list)
+{
+    list.bindIterator(mIterator);
+    gCoordinateConverter.mapPartPointsToPixels(*this);
+}
+
+bool overlayPictureShown()
+{
+    return !gSetupActive && gPaintScheduler.isDisplayOn() && (gViewMode == 0 || gViewMode == 3) && !gModalActive;
+}
+
+void redrawPointMarkers()
+{
+    if (!overlayPictureShown())
+        return;
+    if (gMeasurePoints.isValid() && gMeasurePoints->count() > 0)
+        drawMarkersOver(*gMeasurePoints);
+    else
+        drawMarkersOver(gKeptPoints);
+    gVideoAutoEnter.redraw();
+}
+
+void redrawKeptPointMarkers() { drawMarkersOver(gKeptPoints); }
+
+int32_t pointMarkerCount() { return newMarkers().count; }
+
+bool pointMarkerAt(int32_t index, int32_t& x, int32_t& y)
+{
+    if (index < 0 || index >= newMarkers().count)
+        return false;
+    x = newMarkers().x[index];
+    y = newMarkers().y[index];
+    return true;
+}
+
+void keepPointMarkers(const CountPtr<ProbedPointList>& points)
+{
+    if (points.isValid())
+        gKeptPoints = *points;
+}
+
+void clearKeptPointMarkers() { gKeptPoints.removeAll(); }
+
+int32_t keptPointCount() { return gKeptPoints.count(); }
+
+void initVideoOverlay() { EVT_Register("MagChangeEvent", 128, true, magChangeEvent); }
+
 void setLaserSpotRadius()
 {
     double sx = 1.0, sy = 1.0;
@@ -326,4 +605,8 @@ void resetVideoDraw()
     gMainVideoDraw = VideoDraw();
     gFullVideoDraw = VideoDraw();
     gLaserSpotRadius = 66;
+    for (MarkerList& list : gMarkerLists)
+        list.count = 0;
+    gNewMarkers = 0;
+    gKeptPoints.removeAll();
 }

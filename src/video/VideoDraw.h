@@ -4,6 +4,10 @@
 // colour, the video key that lets the camera pixel show through. So every rasteriser here must
 // plot exactly the same pixel set each time it is called with the same arguments.
 
+#include "geometry/OopEngine.h"
+#include "geometry/ProbedPointList.h"
+#include "geometry/ProbedPt.h"
+
 #include <cstdint>
 
 // Integer rasterisers over one plot primitive.
@@ -47,6 +51,14 @@ public:
     int32_t searchRadius() const { return mSearchRadius; }
     int32_t centreX() const { return mCx; }
     int32_t centreY() const { return mCy; }
+    int32_t baseCentreX() const { return mBaseCx; }
+    int32_t baseCentreY() const { return mBaseCy; }
+    int32_t indicatorX() const { return mIndicatorX; }
+    int32_t indicatorY() const { return mIndicatorY; }
+    // The crosshair's lower end: the picture's bottom, or 23 pixels above it while three or more
+    // features are selected outside the full-screen view (their buttons lie there).
+    int32_t bottomLimit() const;
+    void setColour(uint16_t colour) { mColour = colour; }
 
     void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour);
     void drawCircle(int32_t cx, int32_t cy, int32_t r, uint16_t colour);
@@ -62,10 +74,31 @@ public:
     void drawMultiEdgeTool(uint16_t colour, uint16_t circleColour);
     void drawMultiEdgeToolFull(uint16_t colour, uint16_t circleColour);
     void drawTeachSquare(uint16_t colour);
+    // The automatic-entry switch at the indicator: two rings, and a red X while entry is off.
+    void drawAutoEnterSymbol(bool enabled);
+
+    // One horizontal span per row strictly inside the picture's top and bottom.
+    void fillTriangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour);
+    // Two filled triangles with the apex at (x, y), pointing against the direction (dx, dy).
+    void drawArrow(int32_t x, int32_t y, double dx, double dy, double length, uint16_t colour);
+
+    // Markers at overlay offsets (u, v) from the centre, skipped near what covers the picture.
+    bool drawEdgeMarker(double u, double v, uint16_t colour);
+    void drawTargetCross(double u, double v, uint16_t colourA, uint16_t colourB, int32_t arm);
+    void drawCircleAt(double u, double v, uint16_t colour, int32_t radius);
+
+    // The calibrations' guides.
+    void drawCircleCalTarget(uint16_t colour);
+    void drawLineCalGuideTop(uint16_t colour);
+    void drawLineCalGuideBottom(uint16_t colour);
+    void drawLineCalGuideLeft(uint16_t colour);
+    void drawLineCalGuideRight(uint16_t colour);
+
+    // The screen point of an overlay offset, rounded to nearest, when it lies inside the limits.
+    bool markerPoint(double u, double v, int32_t& x, int32_t& y) const;
 
 private:
     void setLimits();
-    int32_t bottomLimit() const { return mBottom; }
     void gapCrosshair(uint16_t colour);
     void fullCrosshair(uint16_t colour);
     void multiEdgeRings(uint16_t circleColour, bool eraseSecond);
@@ -89,5 +122,44 @@ extern VideoDraw gFullVideoDraw;
 extern int32_t gLaserSpotRadius;
 void setLaserSpotRadius();
 
-// The three overlays back to their start values, for tests.
+// The live windows' test: the setup centre closed, the display on, the picture in view mode 0 or
+// 3 and no modal window open.
+bool overlayPictureShown();
+
+// Within margin pixels of an open modal window or of a control laid over the picture
+// (withModal false: the controls only).
+bool isCoveredOverlayPoint(int32_t x, int32_t y, int32_t margin, bool withModal);
+
+// Places the probed-point markers: the coordinate converter runs it over a point list and
+// every position that lands inside the picture joins the new marker list.
+class EdgeDrawOopEngine : public OopEngine {
+public:
+    void begin() override;
+    bool next(PosVec& point) override;
+    void plot(double u, double v) override;
+    void draw(ProbedPointList& list);
+
+private:
+    ProbedPtIterator mIterator;
+    ProbedPt mPoint;
+};
+extern EdgeDrawOopEngine gEdgeDrawOopEngine;
+
+// The probed-point markers: the points of the measurement under way, else those kept from the
+// last finished one; the markers drawn before are erased from their stored screen points.
+// Only while the picture is shown; then the dwell indicator.
+void redrawPointMarkers();
+// The same over the kept points, whatever is shown, without the indicator.
+void redrawKeptPointMarkers();
+// The screen points of the markers drawn last.
+int32_t pointMarkerCount();
+bool pointMarkerAt(int32_t index, int32_t& x, int32_t& y);
+void keepPointMarkers(const CountPtr<ProbedPointList>& points);
+void clearKeptPointMarkers();
+int32_t keptPointCount();
+
+// Start-up: the edge drawer and the laser spot's tracking of "MagChangeEvent".
+void initVideoOverlay();
+
+// The three overlays back to their start values, with the markers, for tests.
 void resetVideoDraw();

@@ -157,6 +157,8 @@ void vedGetProbeWorldPosition(PosVec& out) { gCoordinateConverter.getProbeWorldP
 
 void vedGetPartPosition(PosVec& out) { gCoordinateConverter.getPartPosition(out); }
 
+void vedGetLivePartPosition(PosVec& out) { gCoordinateConverter.getPartPosition(out); }
+
 void resetVideoGeometry()
 {
     gVideoGeometry = VideoGeometry();

@@ -68,6 +68,9 @@ void vedGetCrosshairPartPosition(PosVec& out);
 void vedGetCrosshairWorldPosition(PosVec& out);
 void vedGetProbeWorldPosition(PosVec& out);
 void vedGetPartPosition(PosVec& out);
+// The part position from the live encoder counts; the converter keeps no position latched by the
+// optical-edge sensor, so it is the current part position.
+void vedGetLivePartPosition(PosVec& out);
 
 // All three layouts zero, for tests.
 void resetVideoGeometry();

@@ -1,12 +1,55 @@
 #pragma once
 // The modal window of the multi-edge point counts, the resting times of automatic entry, the reset
 // distance and the crosshair's look, opened from the video configuration window's "Tool Options".
+// The boxes are filled from the settings image when the window opens; Finish (or FINISH) raises
+// "Video Options Event" with 100 and the live window's handler calls apply, which stores them all.
 
 #include "ui/ModalWindow.h"
 
+class QuickString;
+
 class VideoOptionsWindow : public ModalWindow {
 public:
+    static constexpr int16_t kFinishId = 100;
+    static constexpr int16_t kQuitId = 101;
+    static constexpr int16_t kQuitCode = -100;
+
+    // Never used: it only logs.
+    VideoOptionsWindow();
     explicit VideoOptionsWindow(const ScrRect& rect);
+    ~VideoOptionsWindow() override;
+
+    // The focused box first; then FINISH and QUIT raise the event. Every key is taken.
+    bool keyPress(int32_t key) override;
+    void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
     // Stores the boxes for code 100; any other code does nothing.
     void apply(int16_t code);
+
+    // In table order: the three counts, the two timeouts, reset distance, thickness, angle.
+    enum Row {
+        kCircleCount,
+        kArcCount,
+        kLineCount,
+        kCrosshairTimeout,
+        kEdgeTimeout,
+        kResetDistance,
+        kThickness,
+        kAngle
+    };
+    const CountPtr<Control>& box(Row row) const;
+
+private:
+    void fill();
+
+    CountPtr<Control> mCircleCountBox;
+    CountPtr<Control> mArcCountBox;
+    CountPtr<Control> mLineCountBox;
+    CountPtr<Control> mCrosshairTimeoutBox;
+    CountPtr<Control> mEdgeTimeoutBox;
+    CountPtr<Control> mResetDistanceBox;
+    CountPtr<Control> mThicknessBox;
+    CountPtr<Control> mAngleBox;
 };
+
+// Every "," read as "."; 0 for text that does not start with a number.
+double parseDecimalComma(const QuickString& text);

@@ -65,6 +65,13 @@ int32_t readStitchRadius()
     return value < 0 ? 0 : kMaxStitchRadius;
 }
 
+// The dwell timers take a time unsigned: a stored negative one would never elapse.
+int32_t readTime(const char* key, int32_t fallback)
+{
+    const int32_t value = readInt(key, fallback);
+    return value < 0 ? 0 : value;
+}
+
 int32_t atLeast(int32_t value, int32_t minimum) { return value > minimum ? value : minimum; }
 
 int32_t percentOf(int32_t count) { return roundHalfAway(static_cast<double>(count) * getMinCount() / 100.0); }
@@ -243,8 +250,8 @@ void loadVedSettings()
         sramWrite(vedKeys::kSection, "crosshairMode", static_cast<int32_t>(0));
     gVedResetDistance = readDouble(vedKeys::kSection, "resetDistance", 0.002);
     gVedContrastThreshold = readInt("contrastThreshold", 60);
-    gVedCrosshairTimeout = readInt("crosshairTimeout", 2000);
-    gVedEdgeTimeout = readInt("edgeTimeout", 350);
+    gVedCrosshairTimeout = readTime("crosshairTimeout", 2000);
+    gVedEdgeTimeout = readTime("edgeTimeout", 350);
     gVedCrosshairAngle = readDouble(vedKeys::kSection, "crosshairAngle", 0.0);
     gVedCrosshairThickness = readInt("crosshairThickness", 1);
     gVedCrosshairColor = sramRead(vedKeys::kSection, "crosshairColor", static_cast<uint16_t>(0));

@@ -152,6 +152,7 @@
 #include "video/Magnification.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoCncLinks.h"
+#include "video/VideoDraw.h"
 #include "video/VideoSettings.h"
 
 #include <gtest/gtest.h>
@@ -553,6 +554,25 @@ void videoSettingsAnswer()
     double x = -1.0, y = -1.0;
     cameraLinks().crosshairOffset(x, y);
     EXPECT_EQ(x, sramRead(vedKeys::kSection, "xformOX", 0.0));
+}
+
+// The overlay: a finished measurement's points stay marked until the next one begins, and the
+// laser spot follows the magnification from start-up on.
+void videoOverlayAnswers()
+{
+    CountPtr<ProbedPointList> points(new ProbedPointList);
+    points->addPoint(ProbedPt());
+    points->addPoint(ProbedPt());
+    measureVideoLinks().setFeaturePoints(points);
+    EXPECT_EQ(keptPointCount(), 2);
+    measureVideoLinks().clearFeaturePoints();
+    EXPECT_EQ(keptPointCount(), 0);
+    const int32_t radius = gLaserSpotRadius;
+    gLaserSpotRadius = -1;
+    EVT_SetEventName("MagChangeEvent");
+    EVT_ProcessEvents();
+    EXPECT_GE(gLaserSpotRadius, 0) << "set again on the magnification change";
+    gLaserSpotRadius = radius;
 }
 
 // The magnifications and the image controller of the video module: the list loaded at start-up
@@ -1927,6 +1947,7 @@ const Link kLinks[] = {
     {"serial ports", serialPortsAnswerTheHost},
     {"magnifications and image control", magnificationsAndImageControlAnswer},
     {"video settings", videoSettingsAnswer},
+    {"video overlay", videoOverlayAnswers},
     {"probes", probesAnswerFromTheManager},
     {"debug page", debugPageKeepsAndScrollsTheHistory},
     {"video archive", archiveAnswersTheScreens},
@@ -1989,7 +2010,6 @@ const Waiting kWaiting[] = {
     {"MainViewLinks::continueVideoTargets", "video/MultiEdge.cpp", [] { mainViewLinks().continueVideoTargets(); }},
     // What the measurement asks of video and the probes.
     {"MeasureVideoLinks::isMultiEdgeMode", "video/MultiEdge.cpp", [] { measureVideoLinks().isMultiEdgeMode(); }},
-    {"MeasureVideoLinks::clearFeaturePoints", "video/MultiEdge.cpp", [] { measureVideoLinks().clearFeaturePoints(); }},
     {"MeasureVideoLinks::crosshairState", "video/LiveVideo.cpp",
      [] {
          int32_t mode = 0;
@@ -1998,8 +2018,6 @@ const Waiting kWaiting[] = {
      }},
     {"MeasureVideoLinks::saveTargetGroupHistory", "video/MultiEdge.cpp",
      [] { measureVideoLinks().saveTargetGroupHistory(); }},
-    {"MeasureVideoLinks::setFeaturePoints", "video/MultiEdge.cpp",
-     [] { measureVideoLinks().setFeaturePoints(CountPtr<ProbedPointList>()); }},
     // The guide positions that a measurement follows (the part programs' manager).
     {"MeasureGuideLinks::isActive", "partprograms", [] { measureGuideLinks().isActive(); }},
     // The guide positions (the part programs' manager) and the video archive, which react to the

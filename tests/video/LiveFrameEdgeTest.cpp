@@ -1,5 +1,6 @@
 // The road of a camera picture: the camera module's live frames at the stage position, through
 // the screen's video layer, read by the edge finder and fitted.
+#include "CameraFrame.h"
 #include "stage/StageFixture.h"
 
 #include "clientex/CameraModule.h"
@@ -39,12 +40,9 @@ TEST_F(LiveFrameEdges, aStraightEdgeIsFoundWhereTheStageShowsIt)
     // Scene x 500.3 at stage 0, 0: picture x 319.7; the normal at 200 degrees in the scene points
     // from dark to light, in the picture it is turned by a half turn.
     runLive("Scene=2\nEdgeX=500.3\nEdgeY=400\nEdgeAngle=200\n");
-    int32_t ex = 0, ey = 0, quality = 0;
-    ASSERT_TRUE(findCoarseEdge(322, 240, 20, ex, ey, quality, 1400));
     double d[2];
-    ASSERT_TRUE(edgeDirection(ex, ey, d));
     VideoEdgePoint record;
-    ASSERT_TRUE(refineEdge(ex, ey, d, record));
+    ASSERT_TRUE(findRefinedEdge(322, 240, d, record));
     const double nx = std::cos(20 * M_PI / 180), ny = std::sin(20 * M_PI / 180);
     EXPECT_NEAR((record.position[0] - 319.7) * nx + (record.position[1] - 240) * ny, 0.0, 0.15);
     EXPECT_LT(std::acos(d[0] * nx + d[1] * ny) * 180 / M_PI, 1.5);

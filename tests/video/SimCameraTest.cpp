@@ -1,5 +1,7 @@
 // The simulated camera as the video code's ground truth: where its scenes' edges lie in the
 // picture, the frame clock, the noise's seed and the settings' bounds.
+#include "CameraFrame.h"
+
 #include "platform/camera/SimCamera.h"
 #include "video/EdgeFinder.h"
 #include "video/EdgeFrame.h"
@@ -9,27 +11,6 @@
 
 #include <cmath>
 #include <vector>
-
-namespace {
-
-struct CameraFrame {
-    simcamera::Settings settings;
-    std::vector<uint8_t> pixels;
-
-    bool render(int32_t x, int32_t y, int32_t z, uint64_t index = 0)
-    {
-        simcamera::Renderer renderer;
-        pixels.assign(static_cast<size_t>(simcamera::frameWidth(settings)) * simcamera::frameHeight(settings), 0);
-        return renderer.render(settings, x, y, z, index, pixels.data(), simcamera::frameWidth(settings),
-                               simcamera::frameHeight(settings));
-    }
-    EdgeFrame view() const
-    {
-        return EdgeFrame::greyFrame(pixels.data(), simcamera::frameWidth(settings), simcamera::frameHeight(settings));
-    }
-};
-
-}  // namespace
 
 TEST(SimCamera, aVerticalEdgeLiesWhereTheStageShowsIt)
 {

@@ -3,12 +3,15 @@
 #include "VideoFixture.h"
 
 #include "geometry/Datum.h"
+#include "graphicsapi/ScrContext.h"
 #include "graphicsapi/ScrRect.h"
 #include "measure/Measurement.h"
 #include "misc/SetupSettings.h"
 #include "screens/MainState.h"
+#include "screens/MainWindow.h"
 #include "ui/ModalWindow.h"
 #include "video/VideoAutoEnter.h"
+#include "video/VideoDraw.h"
 #include "video/VideoSettings.h"
 
 #include <cmath>
@@ -36,6 +39,8 @@ protected:
         endMeasuringState();
         gVideoAutoEnter.resetAll();
         resetVedSettings();
+        resetVideoDraw();
+        gViewMode = mViewMode;
         VideoTest::TearDown();
     }
     static void moveTo(double x)
@@ -44,6 +49,28 @@ protected:
         gDatum->setAxisCount(0, x / 0.0001);
     }
     void wait(uint32_t ms) { mHost.advanceClock(ms); }
+    // The live picture in the centre pane, its pixels the video key.
+    void showPicture()
+    {
+        mViewMode = gViewMode;
+        gViewMode = 0;
+        gVideoDraw.setArea(200, 120, 440, 300);
+        ScrContext context;
+        for (int32_t y = 120; y <= 300; ++y)
+            for (int32_t x = 200; x <= 440; ++x)
+                context.setPixel(x, y, VideoDraw::kEraseColour);
+        mClear = context.getPixel(250, 170);
+    }
+    // The colour at the centre of dot j of the ring about the indicator (250, 170).
+    static uint16_t dot(int32_t j)
+    {
+        const double a = j * 30.0 * 3.141592653589793 / 180.0;
+        ScrContext context;
+        return context.getPixel(static_cast<uint32_t>(250.0 + 20.0 * std::cos(a)),
+                                static_cast<uint32_t>(170.0 + 20.0 * std::sin(a)));
+    }
+    int32_t mViewMode = 0;
+    uint16_t mClear = 0;
     // A period armed where the stage stood, then a move: the timing starts at the new position.
     static void startAfterMove(double x, uint32_t time = 2000)
     {
@@ -185,6 +212,48 @@ TEST_F(Dwell, theEdgeDwellStartsOnlyWhenReady)
     wait(1);
     EXPECT_TRUE(gVideoAutoEnter.dwellEdge(350, true));
     EXPECT_FALSE(gVideoAutoEnter.dwellEdge(350, true)) << "rearmed: the stage must move first";
+}
+
+TEST_F(Dwell, theIndicatorWalksItsDotsFromGreenToRedOnThePicture)
+{
+    showPicture();
+    moveTo(1.5);
+    EXPECT_FALSE(gVideoAutoEnter.dwellCrosshair(2000));
+    EXPECT_EQ(dot(9), VideoAutoEnter::gaugeColour(9)) << "armed: done";
+    moveTo(2.5);
+    EXPECT_FALSE(gVideoAutoEnter.dwellCrosshair(2000));
+    EXPECT_EQ(dot(0), videoColor(0, 255, 0)) << "started";
+    EXPECT_EQ(dot(9), mClear) << "the done dot erased";
+    wait(1000);
+    EXPECT_FALSE(gVideoAutoEnter.dwellCrosshair(2000));
+    EXPECT_EQ(dot(5), videoColor(255, 255, 0));
+    EXPECT_EQ(dot(0), mClear);
+    wait(1000);
+    EXPECT_TRUE(gVideoAutoEnter.dwellCrosshair(2000));
+    EXPECT_EQ(dot(9), videoColor(255, 0, 0));
+    EXPECT_EQ(dot(5), mClear);
+
+    // The switch: a red X while off, and off outside a measurement the idle dot in black.
+    endMeasuringState();
+    gVideoAutoEnter.toggle();
+    EXPECT_FALSE(gVideoAutoEnter.isOn());
+    ScrContext context;
+    EXPECT_EQ(context.getPixel(256, 176), gVideoDraw.colour(VideoDraw::kRed));
+    EXPECT_EQ(dot(0), gVideoDraw.colour(VideoDraw::kBlack));
+    EXPECT_EQ(dot(9), mClear);
+    gVideoAutoEnter.toggle();
+    EXPECT_TRUE(gVideoAutoEnter.isOn());
+    EXPECT_EQ(context.getPixel(256, 176), mClear) << "the X taken off";
+}
+
+TEST_F(Dwell, noDotIsDrawnWhileThePictureIsNotShown)
+{
+    showPicture();
+    gViewMode = 1;
+    moveTo(1.5);
+    EXPECT_FALSE(gVideoAutoEnter.dwellCrosshair(2000));
+    EXPECT_EQ(gVideoAutoEnter.lastShown(), VideoAutoEnter::kDone);
+    EXPECT_EQ(dot(9), mClear);
 }
 
 }  // namespace

@@ -2,10 +2,17 @@
 // drawn into the real screen and erased again in the video key, read back from the screen.
 #include "VideoFixture.h"
 
+#include "features/FeatureList.h"
+#include "geometry/Datum.h"
 #include "graphicsapi/ScrContext.h"
 #include "graphicsapi/ScrRect.h"
 #include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "screens/MainState.h"
+#include "screens/MainTabsWindow.h"
 #include "storage/SramApi.h"
+#include "ui/ModalWindow.h"
+#include "video/VideoAutoEnter.h"
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
 #include "video/VideoSettings.h"
@@ -28,6 +35,7 @@ class VideoDrawTest : public VideoTest {
 protected:
     void TearDown() override
     {
+        TearDownSelection();
         resetVideoDraw();
         resetVideoGeometry();
         resetVedSettings();
@@ -51,7 +59,63 @@ protected:
         for (int32_t y = kTop; y <= kBottom; ++y)
             for (int32_t x = kLeft; x <= kRight; ++x)
                 context.setPixel(x, y, VideoDraw::kEraseColour);
+        sClean = picture();
     }
+    // What the cleared picture shows at the point: the video key lets the camera through.
+    static bool isClear(int32_t x, int32_t y)
+    {
+        EXPECT_TRUE(x >= kLeft && x <= kRight && y >= kTop && y <= kBottom) << "inside the picture";
+        return at(x, y) == sClean[static_cast<size_t>((y - kTop) * (kRight - kLeft + 1) + (x - kLeft))];
+    }
+    static inline std::vector<uint16_t> sClean;
+    static uint16_t at(int32_t x, int32_t y)
+    {
+        ScrContext context;
+        return context.getPixel(x, y);
+    }
+    // The pixels of the picture in the colour.
+    static std::set<Pixel> pixelsOf(uint16_t colour)
+    {
+        std::set<Pixel> out;
+        for (int32_t y = kTop; y <= kBottom; ++y)
+            for (int32_t x = kLeft; x <= kRight; ++x)
+                if (at(x, y) == colour)
+                    out.emplace(x, y);
+        return out;
+    }
+    // Drawn, then drawn again in the erase colour: the picture as it was.
+    template <typename F>
+    static void expectErasable(const char* name, F&& draw)
+    {
+        clearPicture();
+        const std::vector<uint16_t> before = picture();
+        draw(VideoDraw().colour(VideoDraw::kRed));
+        EXPECT_FALSE(picture() == before) << name << " draws";
+        draw(VideoDraw::kEraseColour);
+        EXPECT_TRUE(picture() == before) << name << " erases";
+    }
+    // The red pixels right of the dwell indicator.
+    static std::set<Pixel> markersRight()
+    {
+        std::set<Pixel> out;
+        for (const Pixel& p : pixelsOf(VideoDraw().colour(VideoDraw::kRed)))
+            if (p.first > kLeft + 70)
+                out.insert(p);
+        return out;
+    }
+    // Features marked as selected; taken off again by the fixture.
+    void select(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            gMarkedFeatureIds.append(1000 + i);
+        mSelected = true;
+    }
+    void TearDownSelection()
+    {
+        if (mSelected)
+            gMarkedFeatureIds.removeAll();
+    }
+    bool mSelected = false;
 };
 
 TEST_F(VideoDrawTest, coloursAreSwappedRgb565)
@@ -213,6 +277,206 @@ TEST_F(VideoDrawTest, theLayoutsAndTheSearchRadiusReachTheOverlays)
     vedSelectLayout(true);
     EXPECT_EQ(gVideoDraw.centreX(), 400);
     EXPECT_EQ(gVideoDraw.searchRadius(), 31);
+}
+
+TEST_F(VideoDrawTest, filledTrianglesAndArrowsStayInsideThePictureRows)
+{
+    VideoDraw draw;
+    draw.setArea(kLeft, kTop, kRight, kBottom);
+    clearPicture();
+    const uint16_t red = draw.colour(VideoDraw::kRed);
+    // A right triangle: each row from its apex down holds the span between its two edges.
+    draw.fillTriangle(300, 150, 300, 154, 304, 154, red);
+    const std::set<Pixel> filled = pixelsOf(red);
+    std::set<Pixel> expected;
+    for (int32_t y = 150; y <= 154; ++y)
+        for (int32_t x = 300; x <= 300 + (y - 150); ++x)
+            expected.emplace(x, y);
+    EXPECT_EQ(filled, expected);
+    // Rows on the picture's top and bottom and outside it are never filled.
+    clearPicture();
+    draw.fillTriangle(250, kTop - 10, 260, kTop + 5, 240, kTop + 5, red);
+    for (const Pixel& p : pixelsOf(red))
+        EXPECT_GT(p.second, kTop);
+    EXPECT_TRUE(isClear(250, kTop));
+
+    expectErasable("triangle", [&](uint16_t c) { draw.fillTriangle(230, 140, 290, 200, 250, 260, c); });
+    expectErasable("arrow", [&](uint16_t c) { draw.drawArrow(320, 200, 0.6, 0.8, 60.0, c); });
+    // The arrow's apex, and its far base 60 pixels along the direction.
+    clearPicture();
+    draw.drawArrow(320, 200, 1.0, 0.0, 60.0, red);
+    EXPECT_EQ(at(320, 200), red);
+    EXPECT_EQ(at(380, 200), red);
+    EXPECT_TRUE(isClear(381, 200));
+    EXPECT_TRUE(isClear(319, 200));
+}
+
+TEST_F(VideoDrawTest, theAutoEnterSymbolCrossesOutWhileEntryIsOff)
+{
+    VideoDraw draw;
+    draw.setArea(kLeft, kTop, kRight, kBottom);
+    const int32_t x = kLeft + 50, y = kTop + 50;
+    ASSERT_EQ(draw.indicatorX(), x);
+    clearPicture();
+    draw.drawAutoEnterSymbol(false);
+    EXPECT_EQ(at(x + 11, y), draw.colour(VideoDraw::kBlack));
+    EXPECT_EQ(at(x - 10, y), draw.colour(VideoDraw::kWhite));
+    EXPECT_EQ(at(x + 6, y + 6), draw.colour(VideoDraw::kRed));
+    EXPECT_EQ(at(x - 6, y + 6), draw.colour(VideoDraw::kRed));
+    draw.drawAutoEnterSymbol(true);
+    EXPECT_TRUE(isClear(x + 6, y + 6)) << "the X is taken off";
+    EXPECT_EQ(at(x + 11, y), draw.colour(VideoDraw::kBlack));
+}
+
+TEST_F(VideoDrawTest, markersAreSkippedNearWhatCoversThePicture)
+{
+    VideoDraw draw;
+    draw.setArea(kLeft, kTop, kRight, kBottom);
+    const uint16_t red = draw.colour(VideoDraw::kRed), green = draw.colour(VideoDraw::kGreen);
+    clearPicture();
+    EXPECT_TRUE(draw.drawEdgeMarker(10.7, -19.6, red));
+    const int32_t x = 330, y = 190;
+    for (const Pixel& p : {Pixel(x, y), Pixel(x - 3, y), Pixel(x + 3, y), Pixel(x, y - 3), Pixel(x, y + 3)})
+        EXPECT_EQ(at(p.first, p.second), red) << p.first << ", " << p.second;
+    EXPECT_EQ(pixelsOf(red).size(), 13U);
+
+    clearPicture();
+    draw.drawTargetCross(0, 0, red, green, 5);
+    EXPECT_EQ(at(320 - 5, 209), red) << "the row above";
+    EXPECT_EQ(at(319, 210 + 5), red) << "the column left";
+    EXPECT_EQ(at(320 + 5, 211), green) << "the row below";
+    EXPECT_EQ(at(321, 210 - 5), green) << "the column right";
+    draw.drawCircleAt(0, 0, red, 30);
+    EXPECT_EQ(at(350, 210), red);
+
+    // A modal window 3 pixels away hides the edge marker; a control over the picture hides all.
+    CountPtr<ScrRect> modal(new ScrRect(333, 150, 400, 200));
+    gModalRects.push(modal);
+    clearPicture();
+    EXPECT_FALSE(draw.drawEdgeMarker(10, -20, red));
+    draw.drawTargetCross(10, -20, red, green, 5);
+    EXPECT_FALSE(pixelsOf(red).empty()) << "the target cross minds only the controls";
+    removeModalRect(modal);
+    CountPtr<ScrRect> control(new ScrRect(280, 240, 360, 260));
+    gVideoTouchExclusions.push(control);
+    clearPicture();
+    EXPECT_FALSE(draw.drawEdgeMarker(0, 27, red));
+    draw.drawTargetCross(0, 25, red, green, 5);
+    draw.drawCircleAt(0, 0, red, 30);
+    EXPECT_TRUE(pixelsOf(red).empty());
+    EXPECT_TRUE(draw.drawEdgeMarker(0, 26, red)) << "4 pixels above it";
+    CountPtr<ScrRect> taken;
+    gVideoTouchExclusions.pop(taken);
+}
+
+TEST_F(VideoDrawTest, calibrationGuidesAndTheFootOfTheCrosshair)
+{
+    VideoDraw draw;
+    draw.setArea(kLeft, kTop, kRight, kBottom);
+    const uint16_t red = draw.colour(VideoDraw::kRed);
+    expectErasable("circle target", [&](uint16_t c) { draw.drawCircleCalTarget(c); });
+    expectErasable("top guide", [&](uint16_t c) { draw.drawLineCalGuideTop(c); });
+    expectErasable("bottom guide", [&](uint16_t c) { draw.drawLineCalGuideBottom(c); });
+    expectErasable("left guide", [&](uint16_t c) { draw.drawLineCalGuideLeft(c); });
+    expectErasable("right guide", [&](uint16_t c) { draw.drawLineCalGuideRight(c); });
+    clearPicture();
+    draw.drawLineCalGuideTop(red);
+    EXPECT_EQ(at(kLeft, kTop + 25), red);
+    EXPECT_EQ(at(kRight, kTop + 105), red);
+    EXPECT_EQ(at(317, kTop + 60), red);
+    EXPECT_EQ(at(323, kTop + 60), red);
+    EXPECT_TRUE(isClear(320, kTop + 60));
+
+    // Three selected features: their buttons take the picture's foot from the crosshair.
+    struct Case {
+        int selected;
+        bool full;
+        int32_t foot;
+    };
+    for (const Case& c : {Case{2, false, kBottom}, Case{3, false, kBottom - 23}, Case{3, true, kBottom}}) {
+        gMarkedFeatureIds.removeAll();
+        select(c.selected);
+        const int32_t viewMode = gViewMode;
+        gViewMode = c.full ? 3 : 0;
+        clearPicture();
+        draw.drawStraightCrosshair(red);
+        EXPECT_EQ(at(320, c.foot), red) << c.selected;
+        if (c.foot < kBottom) {
+            EXPECT_TRUE(isClear(320, c.foot + 1)) << c.selected;
+        }
+        draw.drawStraightCrosshair(VideoDraw::kEraseColour);
+        gViewMode = viewMode;
+    }
+}
+
+TEST_F(VideoDrawTest, probedPointsAreMarkedWhereTheyLieAndErasedFromWhereTheyWere)
+{
+    gMagnificationList.load();
+    VideoCamera camera;
+    setCameraLinks(&camera);
+    const int32_t viewMode = gViewMode;
+    gViewMode = 0;
+    initVideoOverlay();
+    vedSetLayouts(ScrRect(kLeft, kTop, kRight, kBottom), ScrRect(40, 60, 760, 570));
+    ASSERT_EQ(gVideoDraw.centreX(), 320);
+    double sx = 0.0, sy = 0.0;
+    vedGetPixelSizes(sx, sy);
+    PosVec crosshair;
+    vedGetCrosshairPartPosition(crosshair);
+    CountPtr<ProbedPointList> points(new ProbedPointList);
+    for (const auto& offset : {std::pair{0, 0}, std::pair{10, 0}, std::pair{0, 10}, std::pair{1000, 0}}) {
+        ProbedPt point;
+        point.setPosition(PosVec(crosshair.x() + offset.first * sx, crosshair.y() + offset.second * sy, crosshair.z()));
+        points->addPoint(point);
+    }
+    keepPointMarkers(points);
+    clearPicture();
+    redrawPointMarkers();
+    const uint16_t red = gVideoDraw.colour(VideoDraw::kRed);
+    ASSERT_EQ(pointMarkerCount(), 3) << "the point off the picture is not marked";
+    EXPECT_EQ(at(320, 210), red);
+    EXPECT_EQ(at(330, 210), red) << "10 pixels along X";
+    EXPECT_EQ(at(320, 200), red) << "10 pixels along Y: up on the screen";
+
+    // The stage moves 5 pixels: the old markers go from where they were drawn.
+    ASSERT_TRUE(gDatum.isValid());
+    const double counts = gDatum->getAxisCounts(0);
+    gDatum->setAxisCount(0, counts + 5 * sx / gSetupSettings->getEncoderResolution(0));
+    redrawPointMarkers();
+    EXPECT_TRUE(isClear(320, 210));
+    EXPECT_EQ(at(315, 210), red);
+    EXPECT_EQ(markersRight().size(), 3U * 13U);
+    EXPECT_EQ(at(kLeft + 56, kTop + 56), red) << "the indicator's switch, entry off";
+    clearKeptPointMarkers();
+    EXPECT_EQ(keptPointCount(), 0);
+    redrawPointMarkers();
+    EXPECT_TRUE(markersRight().empty()) << "nothing left marked";
+    gDatum->setAxisCount(0, counts);
+
+    // Not drawn while a modal window covers the picture.
+    keepPointMarkers(points);
+    CountPtr<ScrRect> modal(new ScrRect(0, 0, 10, 10));
+    gModalRects.push(modal);
+    const bool wasActive = gModalActive;
+    gModalActive = true;
+    redrawPointMarkers();
+    EXPECT_TRUE(markersRight().empty());
+    gModalActive = wasActive;
+    removeModalRect(modal);
+    gViewMode = viewMode;
+    setCameraLinks(nullptr);
+}
+
+TEST_F(VideoDrawTest, theLaserSpotFollowsTheMagnificationChange)
+{
+    gMagnificationList.load();
+    CountPtr<Magnification> mag;
+    ASSERT_TRUE(gMagnificationList.getCurrentMag(mag));
+    mag->mPixelSizeX = 0.005;
+    initVideoOverlay();
+    EVT_SetEventName("MagChangeEvent");
+    runEvents();
+    EXPECT_EQ(gLaserSpotRadius, 73);
 }
 
 }  // namespace

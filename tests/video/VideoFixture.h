@@ -6,14 +6,24 @@
 
 #include "MeasureFixture.h"
 
+#include "geometry/CameraLinks.h"
+
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
 #include "storage/SramApi.h"
 #include "video/ImageController.h"
 #include "video/Magnification.h"
+#include "video/VideoSettings.h"
 
 #include <string>
 #include <vector>
+
+// The converter reads the video module's magnification and skew, as the program connects it.
+struct VideoCamera final : CameraLinks {
+    bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
+    double cameraSkew() override { return getCameraSkew(); }
+    void crosshairOffset(double& x, double& y) override { readCrosshairOffset(x, y); }
+};
 
 class VideoTest : public MeasureTest {
 protected:

@@ -1,7 +1,10 @@
 // Where the crosshair lies in the camera picture of each layout, on the screen's real video
 // layer, and the sign conventions between image pixels, the converter's pixel pairs and the
 // overlay; the crosshair offset comes from the settings image.
+#include "CameraFrame.h"
 #include "VideoFixture.h"
+
+#include "geometry/Datum.h"
 
 #include "geometry/CameraLinks.h"
 #include "graphicsapi/FrameBuffer.h"
@@ -12,16 +15,10 @@
 #include "video/VideoGeometry.h"
 #include "video/VideoSettings.h"
 
+#include <cmath>
 #include <numbers>
 
 namespace {
-
-// The converter reads the video module's magnification and skew, as the program connects it.
-struct VideoCamera final : CameraLinks {
-    bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
-    double cameraSkew() override { return getCameraSkew(); }
-    void crosshairOffset(double& x, double& y) override { readCrosshairOffset(x, y); }
-};
 
 class VideoGeometryTest : public VideoTest {
 protected:
@@ -173,6 +170,63 @@ TEST_F(VideoGeometryTest, anImagePointConvertsThroughTheCurrentMagnification)
     const PosVec turned = vedImageToWorld(gVideoGeometry, gVideoGeometry.centreX + 10, gVideoGeometry.centreY);
     EXPECT_NEAR(turned.x() - crosshair.x(), 0.0, 1e-12);
     EXPECT_NEAR(turned.y() - crosshair.y(), 0.1, 1e-12);
+}
+
+// The camera's straight-edge scene as ground truth: the edge found in its picture, converted to
+// the part, lies on the scene's line carried into stage units, wherever the stage stands and
+// however the camera is turned.
+TEST_F(VideoGeometryTest, anEdgeOfTheCameraSceneConvertsOntoItsWorldLine)
+{
+    setLayouts();
+    // 0.005 mm a pixel: the bound is a fifth of one.
+    constexpr double kResolution = 0.0005;
+    for (int32_t axis = 0; axis < 3; ++axis)
+        gSetupSettings->setEncoderResolution(axis, kResolution);
+    struct Case {
+        int32_t stageX, stageY;
+        double angle, rotation;
+    };
+    for (const Case& c : {Case{0, 0, 200, 0}, Case{1234, -567, 135, 0}, Case{-800, 300, 60, 7}}) {
+        SCOPED_TRACE(c.angle);
+        CameraFrame f;
+        f.settings.scene = simcamera::kStraightEdge;
+        f.settings.edgeAngle = c.angle;
+        f.settings.rotation = c.rotation;
+        // The edge 3.3 scene units from the scene point under the centre, along its normal.
+        double sceneX = 0, sceneY = 0;
+        simcamera::imageToScene(f.settings, c.stageX, c.stageY, 320, 240, sceneX, sceneY);
+        const double nx = std::cos(c.angle * std::numbers::pi / 180.0);
+        const double ny = std::sin(c.angle * std::numbers::pi / 180.0);
+        f.settings.edgeX = sceneX + 3.3 * nx;
+        f.settings.edgeY = sceneY + 3.3 * ny;
+        // A picture pixel is pixelScale stage counts.
+        setPixelSize(f.settings.pixelScaleX * kResolution);
+        setCameraSkew(c.rotation * std::numbers::pi / 180.0);
+        gDatum->setAxisCount(0, c.stageX);
+        gDatum->setAxisCount(1, c.stageY);
+        ASSERT_TRUE(f.render(c.stageX, c.stageY, 0));
+        EdgeFrameScope scope(f.view());
+        double d[2];
+        VideoEdgePoint record;
+        ASSERT_TRUE(findRefinedEdge(320, 240, d, record));
+        const double position[2] = {record.position[0], record.position[1]};
+        PosVec part;
+        UnitVec partDir;
+        vedEdgeToPart(gVideoGeometry, position, d, part, partDir);
+        // The scene point under the crosshair is the crosshair's part position; a scene unit is
+        // pixelScale counts of the stage, and the scene, a picture, counts its y downwards.
+        PosVec crosshair;
+        vedGetCrosshairPartPosition(crosshair);
+        PosVec live;
+        vedGetLivePartPosition(live);
+        EXPECT_NEAR(live.x(), crosshair.x(), 1e-12) << "the live counts show the stage";
+        EXPECT_NEAR(live.y(), crosshair.y(), 1e-12);
+        const double unit = kResolution * f.settings.pixelScaleX;
+        const double px = sceneX + (part.x() - crosshair.x()) / unit;
+        const double py = sceneY - (part.y() - crosshair.y()) / unit;
+        EXPECT_LT(std::fabs((px - f.settings.edgeX) * nx + (py - f.settings.edgeY) * ny) * unit, 0.001);
+        EXPECT_GT(partDir.x() * nx - partDir.y() * ny, 0.999) << "dark to light, as in the scene";
+    }
 }
 
 }  // namespace
