@@ -3,6 +3,7 @@
 // keep the defaults until they exist.
 #include "tarvo/Wiring.h"
 
+#include "probes/OeSetup.h"
 #include "probes/OpticalEdge.h"
 #include "screens/MainScreenLinks.h"
 #include "serial/DataOutput.h"
@@ -18,6 +19,11 @@ public:
     void displayedPosition(double& x, double& y, double& z) override { getDisplayedPosition(x, y, z); }
     bool opticalEdgeKeyPress(int32_t key) override { return OeKeyPress(key); }
     bool isOpticalEdgeActive() override { return ::isOpticalEdgeActive(); }
+    bool serviceOpticalEdge() override
+    {
+        OeIdleTick();
+        return false;
+    }
     int32_t magnificationCount() override { return static_cast<int32_t>(gMagnificationList.getCount()); }
     bool currentMagnification(String& label, int32_t& halvaneType) override
     {

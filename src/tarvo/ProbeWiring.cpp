@@ -4,8 +4,10 @@
 #include "tarvo/Wiring.h"
 
 #include "clientex/HostShell.h"
+#include "features/DistanceCalLinks.h"
 #include "geometry/ProbeLinks.h"
 #include "measure/MeasureLinks.h"
+#include "probes/OeSetup.h"
 #include "probes/OpticalEdge.h"
 #include "probes/ProbeConnections.h"
 #include "screens/MainScreenLinks.h"
@@ -16,10 +18,12 @@ void installProbeLinks()
     setMainProbeLinks(&probesMainLinks());
     setMeasureProbeLinks(&probesMeasureLinks());
     shellParts().initializeOpticalEdge = initializeOpticalEdge;
+    setDistanceCalLinks(&probesDistanceCalLinks());
 }
 
 void restoreProbeLinks()
 {
+    setDistanceCalLinks(nullptr);
     shellParts().initializeOpticalEdge = nullptr;
     setMeasureProbeLinks(nullptr);
     setMainProbeLinks(nullptr);
