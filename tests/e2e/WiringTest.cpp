@@ -1906,11 +1906,6 @@ const Waiting kWaiting[] = {
          int32_t status[4] = {};
          deviceLinks().getOpticalEdgeHold(counts, status);
      }},
-    // The optical edge's distance calibration (the probes).
-    {"DistanceCalLinks::isOeDistanceCalMeasuring", "probes/OeDistanceCal.cpp",
-     [] { distanceCalLinks().isOeDistanceCalMeasuring(); }},
-    {"DistanceCalLinks::oeDistanceCalMeasure", "probes/OeDistanceCal.cpp",
-     [] { distanceCalLinks().oeDistanceCalMeasure(1.0); }},
     // The video archive that keeps an image feature's camera image.
     {"ImageArchiveLinks::archiveFeatureImage", "archive/ImageFeatureArchiving.cpp",
      [] { imageArchiveLinks().archiveFeatureImage(CountPtr<Feature>()); }},
@@ -1933,8 +1928,6 @@ const Waiting kWaiting[] = {
     {"MainProbeLinks::probeWindowButton", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().probeWindowButton(1); }},
     {"MainProbeLinks::runProbeWindow", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().runProbeWindow(); }},
     {"MainMachineLinks::initializeCnc", "cnc/CncStartup.cpp", [] { mainMachineLinks().initializeCnc(); }},
-    {"MainMachineLinks::serviceOpticalEdge", "probes/OeCrosshairEntry.cpp",
-     [] { mainMachineLinks().serviceOpticalEdge(); }},
     // The touch calibration's grid for the miscellaneous setup page.
     {"MainSetupLinks::takeTsCalibration", "setup/MiscellaneousPage.cpp",
      [] { mainSetupLinks().takeTsCalibration(nullptr, 4, 4, 0); }},
@@ -2120,6 +2113,28 @@ void checkEveryLink()
     gOeMode = 2;
     EXPECT_FALSE(mainMachineLinks().opticalEdgeKeyPress(kOeQuitKey));
     EXPECT_EQ(gOeMode, 0) << "QUIT outside a calibration ends the mode";
+    // The calibrations take the distance of their measuring steps and the circle; the setup
+    // procedures' commands are there, and a finish outside a calibration stores nothing.
+    const int32_t keptDistanceStep = gOeDistanceCalStep;
+    gOeMode = 3;
+    gOeDistanceCalStep = 7;
+    EXPECT_TRUE(distanceCalLinks().isOeDistanceCalMeasuring());
+    gOeDistanceCalStep = 6;
+    EXPECT_FALSE(distanceCalLinks().isOeDistanceCalMeasuring());
+    gOeDistanceCalStep = keptDistanceStep;
+    gOeMode = 4;
+    EXPECT_TRUE(distanceCalLinks().isOeCrossCalMeasuring());
+    gOeMode = 0;
+    EXPECT_FALSE(distanceCalLinks().isOeCrossCalMeasuring());
+    EXPECT_EQ(CMD_Execute("OeCrossCalFinish"), 1);
+    EXPECT_EQ(gOeMode, 0);
+    // The extra menu's teach starts outside setup; QUIT ends it.
+    EXPECT_EQ(CMD_Execute("OeTeachNoSetup"), 1);
+    EXPECT_EQ(gOeMode, 1);
+    EXPECT_FALSE(mainMachineLinks().opticalEdgeKeyPress(kOeQuitKey));
+    EXPECT_EQ(gOeMode, 0);
+    // The idle step's optical-edge service.
+    EXPECT_FALSE(mainMachineLinks().serviceOpticalEdge());
     gOeMode = keptMode;
     everyWaitingRowStillWaits();
 }
