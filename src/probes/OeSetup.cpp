@@ -87,14 +87,13 @@ void registerOeSetupCommands()
 bool OeChangeCurMagOeData(const MagOeData& data)
 {
     MagOeData record;
-    const bool stored =
-        changeCurMag("OeChangeCurMagOeData", "OeChangeCurMagOeData error", record, [&](MagOeData& r) {
-            r.mScreenPot = data.mScreenPot;
-            r.mReferencePot = data.mReferencePot;
-            r.mScreenGain = data.mScreenGain;
-            r.mReferenceGain = data.mReferenceGain;
-            r.mScreenOffset = data.mScreenOffset;
-        });
+    const bool stored = changeCurMag("OeChangeCurMagOeData", "OeChangeCurMagOeData error", record, [&](MagOeData& r) {
+        r.mScreenPot = data.mScreenPot;
+        r.mReferencePot = data.mReferencePot;
+        r.mScreenGain = data.mScreenGain;
+        r.mReferenceGain = data.mReferenceGain;
+        r.mScreenOffset = data.mScreenOffset;
+    });
     if (stored)
         OE_Initialize(record);
     return stored;

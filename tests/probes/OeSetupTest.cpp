@@ -112,10 +112,10 @@ protected:
         ASSERT_TRUE(gOeHardware);
         addIdleCallback(runInModal, nullptr);
         static const char* const kTexts[][2] = {
-            {"OeTeachDark", "Teach dark"},         {"OeTeachLight", "Teach light"},
-            {"OeDcalDark", "Calibrate dark"},      {"OeDcalLight", "Calibrate light"},
+            {"OeTeachDark", "Teach dark"},          {"OeTeachLight", "Teach light"},
+            {"OeDcalDark", "Calibrate dark"},       {"OeDcalLight", "Calibrate light"},
             {"OeDcalWait", "Measure the standard"}, {"OeDcalPrompt", "Measured # standard ~"},
-            {"OeDisCalComplete", "Calibrated"},    {"OeCrossCal1", "Crosshair circle"},
+            {"OeDisCalComplete", "Calibrated"},     {"OeCrossCal1", "Crosshair circle"},
             {"OeCrossCal2", "Edge circle"},
         };
         for (const auto& text : kTexts)
@@ -183,12 +183,10 @@ TEST_F(OeSetupTest, installGaugesFollowTheLevelsAndTheirColours)
     };
     const uint16_t red = 0x00F8, green = 0xE007, yellow = 0xE0FF;
     const Case cases[] = {
-        {133, 2047, 255, 2047, 58, 125, green, 55, 133, green},
-        {133, 1929, 255, 3686, 59, 122, green, 44, 166, green},
-        {0, 4095, 0, 4095, 0, 299, red, 0, 299, red},  // the clamp maximum
+        {133, 2047, 255, 2047, 58, 125, green, 55, 133, green}, {133, 1929, 255, 3686, 59, 122, green, 44, 166, green},
+        {0, 4095, 0, 4095, 0, 299, red, 0, 299, red},   // the clamp maximum
         {255, 0, 255, 0, 100, 0, yellow, 100, 0, red},  // the clamp minimum
-        {19, 2047, 255, 400, 29, 212, red, 86, 41, yellow},
-        {132, 2047, 255, 1000, 58, 125, yellow, 69, 92, green},
+        {19, 2047, 255, 400, 29, 212, red, 86, 41, yellow},     {132, 2047, 255, 1000, 58, 125, yellow, 69, 92, green},
         {133, 4001, 255, 3000, 47, 156, red, 48, 154, green},
     };
     for (const Case& c : cases) {
@@ -405,8 +403,8 @@ TEST_F(OeSetupTest, distanceCalibrationCorrectsTheReferenceUntilTheStandardMeasu
 {
     struct Case {
         std::vector<double> sizes;
-        bool applyByQuit;       // the last window: QUIT, which applies
-        int32_t stored;         // the reference gain stored
+        bool applyByQuit;                 // the last window: QUIT, which applies
+        int32_t stored;                   // the reference gain stored
         std::vector<int32_t> references;  // in force after each size
     };
     const Case cases[] = {
