@@ -79,6 +79,15 @@ void runInModal(void*)
     step();
 }
 
+// A button of the distance calibration's window, as the button runs its command.
+void pressCalButton(int16_t id)
+{
+    ParamList input;
+    ParamList output;
+    input.setShort(0, id);
+    CMD_Execute("OeDistanceCalButton", input, output);
+}
+
 std::string title()
 {
     String text;
@@ -156,6 +165,17 @@ protected:
         }
         if (gMeasuring)
             finishMeasurement(true);
+    }
+
+    // A procedure quit: its mode and step ended, the prompts gone, setup shown again, nothing
+    // stored.
+    void expectQuitStoringNothing(int32_t step) const
+    {
+        EXPECT_EQ(gOeMode, 0);
+        EXPECT_EQ(step, 0);
+        EXPECT_EQ(titleMessageCount(), 0);
+        EXPECT_EQ(gSetupShown, 1);
+        EXPECT_EQ(mRecord.writes, 0);
     }
 
     MagRecord mRecord;
@@ -339,11 +359,7 @@ TEST_F(OeSetupTest, teachQuitStoresNothing)
         for (int i = 0; i < enters; ++i)
             enterWith(i % 2 == 0 ? 0.05 : 0.9);
         EXPECT_FALSE(OeKeyPress(kOeQuitKey));
-        EXPECT_EQ(gOeMode, 0);
-        EXPECT_EQ(gOeTeachStep, 0);
-        EXPECT_EQ(titleMessageCount(), 0);
-        EXPECT_EQ(gSetupShown, 1);
-        EXPECT_EQ(mRecord.writes, 0);
+        expectQuitStoringNothing(gOeTeachStep);
     }
 }
 
@@ -465,10 +481,7 @@ TEST_F(OeSetupTest, distanceCalibrationCorrectsTheReferenceUntilTheStandardMeasu
                     gDesktop->keyPress(kOeQuitKey);
                     return;
                 }
-                ParamList input;
-                ParamList output;
-                input.setShort(0, last ? OeDistanceCalWindow::kApplyId : OeDistanceCalWindow::kRepeatId);
-                CMD_Execute("OeDistanceCalButton", input, output);
+                pressCalButton(last ? OeDistanceCalWindow::kApplyId : OeDistanceCalWindow::kRepeatId);
             };
             measureDistance(c.sizes[i]);
             EXPECT_EQ(gOeDistCal.mNewRef, c.references[i]);
@@ -503,12 +516,7 @@ TEST_F(OeSetupTest, distanceCalibrationEndsWithoutTheSensorAndByQuitOrCancel)
         enterWith(0.9);
     EXPECT_EQ(gOeDistCal.mStandardSize, 2.0);
     runEvents();
-    gInModal = [] {
-        ParamList input;
-        ParamList output;
-        input.setShort(0, OeDistanceCalWindow::kRepeatId);
-        CMD_Execute("OeDistanceCalButton", input, output);
-    };
+    gInModal = [] { pressCalButton(OeDistanceCalWindow::kRepeatId); };
     measureDistance(2.5);
     CMD_ProcessPosted();
     runEvents();
@@ -527,22 +535,13 @@ TEST_F(OeSetupTest, distanceCalibrationEndsWithoutTheSensorAndByQuitOrCancel)
             enterWith(0.9);
         if (inWindow) {
             runEvents();
-            gInModal = [] {
-                ParamList input;
-                ParamList output;
-                input.setShort(0, OeDistanceCalWindow::kCancelId);
-                CMD_Execute("OeDistanceCalButton", input, output);
-            };
+            gInModal = [] { pressCalButton(OeDistanceCalWindow::kCancelId); };
             measureDistance(2.5);
         } else {
             EXPECT_FALSE(OeKeyPress(kOeQuitKey));
         }
         CMD_ProcessPosted();
-        EXPECT_EQ(gOeMode, 0);
-        EXPECT_EQ(gOeDistanceCalStep, 0);
-        EXPECT_EQ(titleMessageCount(), 0);
-        EXPECT_EQ(gSetupShown, 1);
-        EXPECT_EQ(mRecord.writes, 0);
+        expectQuitStoringNothing(gOeDistanceCalStep);
     }
 }
 
