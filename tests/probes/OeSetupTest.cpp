@@ -611,3 +611,33 @@ TEST_F(OeSetupTest, crossCalibrationQuitLeavesItCleared)
         takeBoxes();
     }
 }
+
+// A record that cannot be read or written is logged by the record change, and the procedure
+// still ends: the teach and the cross calibration leave their modes.
+TEST_F(OeSetupTest, aFailedRecordIsLoggedAndTheProcedureStillEnds)
+{
+    LogCapture log;
+    mRecord.readFails = true;
+    CMD_Execute("OeTeachNoSetup");
+    enterWith(0.05);
+    enterWith(0.9);
+    EXPECT_TRUE(log.contains("OeGetCurMagOeData error"));
+    EXPECT_TRUE(log.contains("OeChangeCurMagOeData error"));
+    EXPECT_EQ(gOeTeachStep, 0);
+    runEvents();
+    EXPECT_EQ(gOeMode, 0);
+
+    mRecord.readFails = false;
+    mRecord.writeFails = true;
+    mRecord.stored.mCalibrated = 1;
+    CMD_Execute("OeCrossCal");
+    measureCircle(1.0, 1.0);
+    CMD_ProcessPosted();
+    measureCircle(1.5, 1.0);
+    CMD_ProcessPosted();
+    EXPECT_TRUE(log.contains("OeChangeCurMagCrossCal error"));
+    EXPECT_EQ(gOeMode, 0);
+    EXPECT_EQ(gOeCrossCalStep, 0);
+    EXPECT_EQ(mRecord.stored.mCalibrated, 1) << "nothing written";
+    takeBoxes();
+}
