@@ -1,5 +1,6 @@
 #include "features/CircleFeature.h"
 
+#include "features/DistanceCalLinks.h"
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
 #include "features/ToleranceBinding.h"
@@ -43,9 +44,6 @@ void outlineCircleFeature(const MathFeat& result, Draw& drawer, bool live)
     circle.getRadius(radius);
     addViewCircle(circle.getProjectionVec(), centre, radius, kCircleOutlineColor, drawer);
 }
-
-// The optical-edge cross calibration takes a circle it waits for; it is not built yet.
-bool isOeCrossCalMeasuring() { return false; }
 
 }  // namespace
 
@@ -114,8 +112,11 @@ CountPtr<Feature> CircleFeature::finishMeasurement(const CountPtr<Feature>& self
     if (status != 0)
         return CountPtr<Feature>();
     result->setProjection(projection);
-    if (isOeCrossCalMeasuring())
+    if (distanceCalLinks().isOeCrossCalMeasuring()) {
+        const PosVec& centre = circle.getCenterPos();
+        distanceCalLinks().oeCrossCalMeasure(centre.x(), centre.y());
         return CountPtr<Feature>();
+    }
     return self;
 }
 

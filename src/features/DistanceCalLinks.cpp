@@ -15,6 +15,14 @@ bool DistanceCalLinks::isOeDistanceCalMeasuring()
 
 void DistanceCalLinks::oeDistanceCalMeasure(double) { logNotConnected("DistanceCalLinks::oeDistanceCalMeasure"); }
 
+bool DistanceCalLinks::isOeCrossCalMeasuring()
+{
+    logNotConnected("DistanceCalLinks::isOeCrossCalMeasuring");
+    return false;
+}
+
+void DistanceCalLinks::oeCrossCalMeasure(double, double) { logNotConnected("DistanceCalLinks::oeCrossCalMeasure"); }
+
 DistanceCalLinks& distanceCalLinks() { return *gDistanceCalLinks; }
 
 void setDistanceCalLinks(DistanceCalLinks* links)

@@ -5,6 +5,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "probes/OeSetup.h"
 #include "probes/OpticalEdgeHardware.h"
 #include "probes/OpticalEdgeState.h"
 
@@ -68,11 +69,13 @@ bool OeKeyPress(int32_t key)
     return key == kOeQuitKey && OeQuitKey();
 }
 
-// The teach and calibration steps take ENTER and QUIT once their procedures exist; until then a
-// key outside a calibration is left to the caller.
 bool OeEnterKey()
 {
     gOtLog << "OeEnterKey" << '\n';
+    if (gOeMode == 1)
+        return OeTeachEnter();
+    if (gOeMode == 3)
+        return OeDistanceCalEnter();
     if (canStartAutoCircle())
         gOpticalEdgeState.startAutoCircle();
     return false;
@@ -81,8 +84,13 @@ bool OeEnterKey()
 bool OeQuitKey()
 {
     gOtLog << "OeQuitKey" << '\n';
-    if (gOeMode != 1 && gOeMode != 3 && gOeMode != 4)
-        gOeMode = 0;
+    if (gOeMode == 1)
+        return OeTeachQuit();
+    if (gOeMode == 3)
+        return OeDistanceCalQuit();
+    if (gOeMode == 4)
+        return OeCrossCalQuit();
+    gOeMode = 0;
     return false;
 }
 
@@ -124,6 +132,7 @@ bool initializeOpticalEdge()
     OeMagChange();
     CMD_Register("OeDisable", oeDisable);
     CMD_Register("OeTeachEnable", oeTeachEnable);
+    registerOeSetupCommands();
     EVT_Register("MagChangeEvent", kOeEventPriority, true, magChangeEvent);
     EVT_Register("ResetOeMode", kOeEventPriority, true, resetOeMode);
     return true;

@@ -5,6 +5,7 @@
 
 #include "misc/DisplaySettings.h"
 #include "probes/OeCrosshairEntry.h"
+#include "probes/OeSetup.h"
 #include "probes/OpticalEdge.h"
 #include "probes/OpticalEdgeState.h"
 #include "screens/MainScreenLinks.h"
@@ -22,11 +23,9 @@ public:
     void displayedPosition(double& x, double& y, double& z) override { getDisplayedPosition(x, y, z); }
     bool opticalEdgeKeyPress(int32_t key) override { return OeKeyPress(key); }
     bool isOpticalEdgeActive() override { return ::isOpticalEdgeActive(); }
-    // The crosshair entry at rest; the install's live readings take mode 2's ticks.
     bool serviceOpticalEdge() override
     {
-        if (gOeMode != 2)
-            crosshairAutoEnterTick(gDisplaySettings.isValid() && gDisplaySettings->getOeProbe() == 2);
+        OeIdleTick();
         return false;
     }
     void drawEdgeIcon(DeviceContext& context, int32_t x, int32_t y) override

@@ -6,9 +6,11 @@
 
 #include "clientex/HostShell.h"
 #include "cnc/CncSettings.h"
+#include "features/DistanceCalLinks.h"
 #include "geometry/ProbeLinks.h"
 #include "measure/MeasureLinks.h"
 #include "probes/OeCircleLinks.h"
+#include "probes/OeSetup.h"
 #include "probes/OpticalEdge.h"
 #include "probes/ProbeConnections.h"
 #include "screens/MainScreenLinks.h"
@@ -46,11 +48,13 @@ void installProbeLinks()
     setMeasureProbeLinks(&probesMeasureLinks());
     shellParts().initializeOpticalEdge = initializeOpticalEdge;
     setOeCircleLinks(&gOeCircle);
+    setDistanceCalLinks(&probesDistanceCalLinks());
 }
 
 void restoreProbeLinks()
 {
     setOeCircleLinks(nullptr);
+    setDistanceCalLinks(nullptr);
     shellParts().initializeOpticalEdge = nullptr;
     setMeasureProbeLinks(nullptr);
     setMainProbeLinks(nullptr);

@@ -1974,11 +1974,6 @@ const Waiting kWaiting[] = {
          int32_t status[4] = {};
          deviceLinks().getOpticalEdgeHold(counts, status);
      }},
-    // The optical edge's distance calibration (the probes).
-    {"DistanceCalLinks::isOeDistanceCalMeasuring", "probes/OeDistanceCal.cpp",
-     [] { distanceCalLinks().isOeDistanceCalMeasuring(); }},
-    {"DistanceCalLinks::oeDistanceCalMeasure", "probes/OeDistanceCal.cpp",
-     [] { distanceCalLinks().oeDistanceCalMeasure(1.0); }},
     // The video archive that keeps an image feature's camera image.
     {"ImageArchiveLinks::archiveFeatureImage", "archive/ImageFeatureArchiving.cpp",
      [] { imageArchiveLinks().archiveFeatureImage(CountPtr<Feature>()); }},
@@ -2213,6 +2208,28 @@ void checkEveryLink()
     gOeMode = 2;
     EXPECT_FALSE(mainMachineLinks().opticalEdgeKeyPress(kOeQuitKey));
     EXPECT_EQ(gOeMode, 0) << "QUIT outside a calibration ends the mode";
+    // The calibrations take the distance of their measuring steps and the circle; the setup
+    // procedures' commands are there, and a finish outside a calibration stores nothing.
+    const int32_t keptDistanceStep = gOeDistanceCalStep;
+    gOeMode = 3;
+    gOeDistanceCalStep = 7;
+    EXPECT_TRUE(distanceCalLinks().isOeDistanceCalMeasuring());
+    gOeDistanceCalStep = 6;
+    EXPECT_FALSE(distanceCalLinks().isOeDistanceCalMeasuring());
+    gOeDistanceCalStep = keptDistanceStep;
+    gOeMode = 4;
+    EXPECT_TRUE(distanceCalLinks().isOeCrossCalMeasuring());
+    gOeMode = 0;
+    EXPECT_FALSE(distanceCalLinks().isOeCrossCalMeasuring());
+    EXPECT_EQ(CMD_Execute("OeCrossCalFinish"), 1);
+    EXPECT_EQ(gOeMode, 0);
+    // The extra menu's teach starts outside setup; QUIT ends it.
+    EXPECT_EQ(CMD_Execute("OeTeachNoSetup"), 1);
+    EXPECT_EQ(gOeMode, 1);
+    EXPECT_FALSE(mainMachineLinks().opticalEdgeKeyPress(kOeQuitKey));
+    EXPECT_EQ(gOeMode, 0);
+    // The idle step's optical-edge service.
+    EXPECT_FALSE(mainMachineLinks().serviceOpticalEdge());
     gOeMode = keptMode;
     checkOpticalEdgeCircleAndCrosshair();
     everyWaitingRowStillWaits();

@@ -1,0 +1,90 @@
+#include "measure/Measurement.h"
+#include "module/CommandBus.h"
+#include "module/OtLog.h"
+#include "probes/OeSetup.h"
+#include "probes/OpticalEdge.h"
+#include "probes/OpticalEdgeState.h"
+#include "text/TextList.h"
+#include "ui/MessageBoxWindow.h"
+
+OeCrossCentres gOeCrossCentres;
+
+namespace {
+
+constexpr int32_t kCrossCalCircleType = 1;
+
+void notice(const char* key) { showMessageBox(currentText(key), 0, 0, 10, nullptr, true, 400, 170); }
+
+void endCrossCal()
+{
+    gOeMode = 0;
+    gOeCrossCalStep = 0;
+}
+
+}  // namespace
+
+int32_t cmdOeCrossCal(ParamList&, ParamList&, ParamList&)
+{
+    gOtLog << "cmdOeCrossCal" << '\n';
+    notice("OeCrossCal1");
+    OeLeaveSetup();
+    OeClearCurMagCrossCal();
+    gOeMode = 4;
+    gOeCrossCalStep = 1;
+    OeSetProbeSelection(3);
+    beginMeasurement(kCrossCalCircleType, false);
+    return 1;
+}
+
+void OeCrossCalMeasure(double x, double y)
+{
+    gOtLog << "OeCrossCalMeasure1: " << x << '\n';
+    if (gOeCrossCalStep == 1) {
+        gOeCrossCentres.mFirstX = x;
+        gOeCrossCentres.mFirstY = y;
+        CMD_Post("OeCrossCalMeasureEdge");
+    } else {
+        gOeCrossCentres.mSecondX = x;
+        gOeCrossCentres.mSecondY = y;
+        CMD_Post("OeCrossCalFinish");
+    }
+    gOtLog << "OeCrossCalMeasure3" << '\n';
+}
+
+void OeCrossCalRepeat()
+{
+    gOtLog << "OeCrossCalRepeat" << '\n';
+    // Posted by the first circle; a calibration quit meanwhile takes no second one.
+    if (!isOeCrossCalMode() || gOeCrossCalStep != 1)
+        return;
+    gOeCrossCalStep = 2;
+    OeSetProbeSelection(0);
+    notice("OeCrossCal2");
+    beginMeasurement(kCrossCalCircleType, false);
+}
+
+void OeCrossCalComplete()
+{
+    gOtLog << "OeCrossCalRepeat" << '\n';
+    // Only the second circle of a running calibration has offsets to store.
+    if (!isOeCrossCalMode() || gOeCrossCalStep != 2)
+        return;
+    endCrossCal();
+    OeChangeCurMagCrossCal(gOeCrossCentres.mSecondX - gOeCrossCentres.mFirstX,
+                           gOeCrossCentres.mSecondY - gOeCrossCentres.mFirstY);
+    CMD_Execute("Setup");
+}
+
+bool OeCrossCalQuit()
+{
+    gOtLog << "OeCrossCalQuit" << '\n';
+    endCrossCal();
+    CMD_Execute("Setup");
+    return false;
+}
+
+bool OeCrossCalEnter()
+{
+    gOtLog << "OeCrossCalEnter" << '\n';
+    return false;
+}

@@ -1,0 +1,122 @@
+#include "probes/OeSetup.h"
+
+#include "misc/DisplaySettings.h"
+#include "module/CommandBus.h"
+#include "module/OtLog.h"
+#include "module/ParamList.h"
+#include "probes/OpticalEdge.h"
+#include "probes/OpticalEdgeHardware.h"
+#include "probes/OpticalEdgeState.h"
+#include "screens/MainTopLeftWindow.h"
+#include "screens/MainWindow.h"
+#include "screens/SetupPage.h"
+#include "text/TextList.h"
+
+namespace {
+
+// Reads the current magnification's record, changes it and writes it back; logs name first and
+// error when either fails, and then the stored record stays as it was.
+template <typename Change>
+bool changeCurMag(const char* name, const char* error, MagOeData& record, Change change)
+{
+    gOtLog << name << '\n';
+    if (OeGetCurMagOeData(record)) {
+        change(record);
+        ParamList input;
+        ParamList output;
+        input.setPointer(0, &record);
+        if (CMD_Execute("SetCurMagOeData", input, output) != 0)
+            return true;
+    }
+    gOtLog << error << '\n';
+    return false;
+}
+
+bool changeCrossCal(int32_t calibrated, double x, double y)
+{
+    MagOeData record;
+    return changeCurMag("OeChangeCurMagCrossCal", "OeChangeCurMagCrossCal error", record, [&](MagOeData& r) {
+        r.mCalibrated = calibrated;
+        r.mXCcOffset = x;
+        r.mYCcOffset = y;
+    });
+}
+
+int32_t distanceCalButtonCommand(ParamList& input, ParamList&, ParamList&)
+{
+    int16_t id = 0;
+    if (!input.getShort(0, id))
+        return 0;
+    OeDistanceCalButton(id);
+    return 1;
+}
+
+int32_t distanceCalRepeatCommand(ParamList&, ParamList&, ParamList&)
+{
+    OeDistanceCalRepeat();
+    return 1;
+}
+
+int32_t crossCalMeasureEdgeCommand(ParamList&, ParamList&, ParamList&)
+{
+    OeCrossCalRepeat();
+    return 1;
+}
+
+int32_t crossCalFinishCommand(ParamList&, ParamList&, ParamList&)
+{
+    OeCrossCalComplete();
+    return 1;
+}
+
+}  // namespace
+
+void registerOeSetupCommands()
+{
+    CMD_Register("OeInstall", cmdOeInstall);
+    CMD_Register("OeTeach", cmdOeTeach);
+    CMD_Register("OeTeachNoSetup", cmdOeTeachNoSetup);
+    CMD_Register("OeDistanceCal", cmdOeDistanceCal);
+    CMD_Register("OeCrossCal", cmdOeCrossCal);
+    CMD_Register("OeDistanceCalButton", distanceCalButtonCommand);
+    CMD_Register("OeDistanceCalRepeat", distanceCalRepeatCommand);
+    CMD_Register("OeCrossCalMeasureEdge", crossCalMeasureEdgeCommand);
+    CMD_Register("OeCrossCalFinish", crossCalFinishCommand);
+}
+
+bool OeChangeCurMagOeData(const MagOeData& data)
+{
+    MagOeData record;
+    const bool stored = changeCurMag("OeChangeCurMagOeData", "OeChangeCurMagOeData error", record, [&](MagOeData& r) {
+        r.mScreenPot = data.mScreenPot;
+        r.mReferencePot = data.mReferencePot;
+        r.mScreenGain = data.mScreenGain;
+        r.mReferenceGain = data.mReferenceGain;
+        r.mScreenOffset = data.mScreenOffset;
+    });
+    if (stored)
+        OE_Initialize(record);
+    return stored;
+}
+
+bool OeChangeCurMagCrossCal(double x, double y) { return changeCrossCal(1, x, y); }
+
+bool OeClearCurMagCrossCal() { return changeCrossCal(0, 0.0, 0.0); }
+
+void OeLeaveSetup()
+{
+    leaveSetupCentre();
+    if (MainWindow* window = mainWindow())
+        window->setViewMode(1, false);
+}
+
+void OePrompt(const char* key) { pushTitleMessage(currentText(key)); }
+
+void OeIdleTick()
+{
+    if (gOeMode == 2) {
+        OeInstallLiveReadings();
+        return;
+    }
+    crosshairAutoEnterTick(gDisplaySettings.isValid() && gDisplaySettings->getOeProbe() == 2);
+}

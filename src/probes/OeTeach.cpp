@@ -1,0 +1,105 @@
+#include "misc/DisplaySettings.h"
+#include "module/CommandBus.h"
+#include "module/OtLog.h"
+#include "probes/OeSetup.h"
+#include "probes/OpticalEdge.h"
+#include "probes/OpticalEdgeHardware.h"
+#include "probes/OpticalEdgeState.h"
+#include "screens/MainTopLeftWindow.h"
+#include "text/TextList.h"
+
+int32_t gOeTeachStep = 0;
+bool gOeTeachFromSetup = false;
+
+namespace {
+
+int32_t startTeach(bool fromSetup)
+{
+    gOtLog << "cmdOeTeach" << '\n';
+    gOeTeachFromSetup = fromSetup;
+    if (fromSetup)
+        OeLeaveSetup();
+    OePrompt("OeTeachDark");
+    gOeMode = 1;
+    gOeTeachStep = 1;
+    gOeTeachData = MagOeData();
+    OE_Initialize(gOeTeachData);
+    return 1;
+}
+
+void backToSetup()
+{
+    if (gOeTeachFromSetup)
+        CMD_Execute("Setup");
+}
+
+}  // namespace
+
+int32_t cmdOeTeach(ParamList&, ParamList&, ParamList&) { return startTeach(true); }
+
+int32_t cmdOeTeachNoSetup(ParamList&, ParamList&, ParamList&) { return startTeach(false); }
+
+bool OeTeachEnter()
+{
+    gOtLog << "OeTeachEnter" << '\n';
+    switch (gOeTeachStep) {
+    case 1:
+        gOtLog << "OeTeachDark1" << '\n';
+        TeachInsideDark(gOeTeachData);
+        gOeTeachStep = 2;
+        OePrompt("OeTeachLight");
+        break;
+    case 2: {
+        gOtLog << "OeTeachLight1" << '\n';
+        MagOeData current;
+        OeGetCurMagOeData(current);
+        bool twoStage = current.mTeachMethod == 1;
+        TeachInsideLight1(gOeTeachData, twoStage);
+        gOtLog << "forceTwoStage: " << (twoStage ? 1 : 0) << '\n';
+        if (!twoStage) {
+            OeTeachFinish();
+            break;
+        }
+        gOeTeachStep = 3;
+        OePrompt("OeTeachDark");
+        break;
+    }
+    case 3:
+        gOtLog << "OeTeachDark2" << '\n';
+        TeachInsideDark(gOeTeachData);
+        gOeTeachStep = 4;
+        OePrompt("OeTeachLight");
+        break;
+    case 4:
+        gOtLog << "OeTeachLight2" << '\n';
+        TeachInsideLight2(gOeTeachData);
+        OeTeachFinish();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void OeTeachFinish()
+{
+    gOtLog << "OeTeachFinish" << '\n';
+    gOeTeachStep = 0;
+    clearTitleMessages();
+    OeChangeCurMagOeData(gOeTeachData);
+    const int32_t probe = gDisplaySettings.isValid() ? gDisplaySettings->getOeProbe() : 0;
+    if (probe != 0 && probe != 1)
+        OeSetProbeSelection(0);
+    backToSetup();
+    EVT_SetEventName("ResetOeMode");
+}
+
+bool OeTeachQuit()
+{
+    gOtLog << "OeTeachQuit" << '\n';
+    gOeMode = 0;
+    gOeTeachStep = 0;
+    clearTitleMessages();
+    backToSetup();
+    return false;
+}
