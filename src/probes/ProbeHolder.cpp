@@ -231,10 +231,14 @@ void ProbeHolder::selectListedTip(const char* tag)
         return;
     removeTip(tip->getTag());
     selectTip(tip);
-    if (!tip->isQualified()) {
-        playSound(5);
-        postTeachProbe();
-    }
+    if (!tip->isQualified())
+        requestTeaching();
+}
+
+void ProbeHolder::requestTeaching()
+{
+    playSound(5);
+    postTeachProbe();
 }
 
 bool ProbeHolder::saveTips(int32_t holderIndex) const
@@ -262,14 +266,19 @@ bool ProbeHolder::loadTips(int32_t holderIndex)
                << " tips refused" << '\n';
         return false;
     }
+    beginTipLoad();
     mTips.removeAll();
     bool ok = true;
     for (int32_t i = 0; i < count; ++i) {
         CountPtr<ProbeTip> tip(new (std::nothrow) ProbeTip);
-        if (tip.isValid() && tip->load(i))
+        if (tip.isValid() && tip->load(i)) {
             addTip(tip);
-        else
+            const CountPtr<ProbeTip> listed = findTip(tip->getTag());
+            if (listed.isValid() && &*listed == &*tip)
+                tipLoaded(*tip, count);
+        } else {
             ok = false;
+        }
     }
     return ok;
 }

@@ -87,6 +87,12 @@ protected:
     void addDefaultTip(const char* tag, bool qualified = false);
     // Makes the listed tip of that tag current; a tip needing qualification is taught at once.
     void selectListedTip(const char* tag);
+    // Sound 5 and "Teach Probe" posted with 0: the tip just made current needs qualifying.
+    static void requestTeaching();
+    // The load's steps: once the stored count is accepted (before the list is emptied), and after
+    // each tip that loaded and was listed.
+    virtual void beginTipLoad() {}
+    virtual void tipLoaded(const ProbeTip&, int32_t) {}
 
     DeQueue<CountPtr<ProbeTip>> mTips;
     CountPtr<Control> mOffsetXBox;

@@ -7,6 +7,7 @@
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "probes/FixedProbeHolders.h"
+#include "probes/IndexableProbeHolders.h"
 #include "probes/ProbeSettings.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr uint32_t kTipStem = 8;  // "ProbeTip"
 constexpr double kUnset = 1e-12;
 
-// The type names by type index; the indexable heads (3 to 5) are not made here yet.
+// The type names by type index.
 constexpr const char* kTypeNames[ProbeHolderManager::kHolderTypes] = {
     "SingleProbeHolder", "StarProbeHolder", "FrictionProbeHolder", "MH8ProbeHolder",
     "MH20IProbeHolder",  "MIHProbeHolder",  "CrosshairProbeHolder"};
@@ -62,6 +63,12 @@ CountPtr<ProbeHolder> makeProbeHolder(const String& typeName)
         return make<CrosshairProbeHolder>();
     if (typeName == "ZeroProbeHolder")
         return make<ZeroProbeHolder>();
+    if (typeName == "MH8ProbeHolder")
+        return make<MH8ProbeHolder>();
+    if (typeName == "MH20IProbeHolder")
+        return make<MH20IProbeHolder>();
+    if (typeName == "MIHProbeHolder")
+        return make<MIHProbeHolder>();
     return CountPtr<ProbeHolder>();
 }
 

@@ -60,8 +60,9 @@ public:
     bool isTeachingTip() const;
     // A hard probe or an active probe input, and a qualified current tip.
     bool isQualifiedTipInUse();
-    // "ProbeNotQualified" once, until the tips are reset.
+    // "ProbeNotQualified" once, until the tips are reset or another tip is chosen.
     void warnIfTipNotQualified();
+    void rearmNotQualifiedWarning() { mNotQualifiedWarned = false; }
 
 private:
     CountPtr<ProbeHolder> makeDefaultHolder() const;
