@@ -35,10 +35,7 @@ constexpr double kSearchStep = 0.261799387799196;
 // B is never stored as exactly 0.
 constexpr double kTinyAngle = 1e-6;
 
-void logVector(const char* label, const Data3& v)
-{
-    gOtLog << label << v.x() << ' ' << v.y() << ' ' << v.z() << '\n';
-}
+void logVector(const char* label, const Data3& v) { gOtLog << label << v.x() << ' ' << v.y() << ' ' << v.z() << '\n'; }
 
 double clampStep(double value, double step, double low, double high)
 {
@@ -147,8 +144,11 @@ void MH8ProbeHolder::drawSelector(DeviceContext& context, int16_t x, int16_t y, 
     context.setFontSize(20);
     context.setJustification(0);
     context.setColor(0);
-    drawPageText(context, mHeadModel == 1 ? "ProbeIsMH20I" : mHeadModel == 2 ? "ProbeIsMIH" : "ProbeIsMH8", x + 10,
-                 y + 30);
+    drawPageText(context,
+                 mHeadModel == 1   ? "ProbeIsMH20I"
+                 : mHeadModel == 2 ? "ProbeIsMIH"
+                                   : "ProbeIsMH8",
+                 x + 10, y + 30);
     drawBitmap(context, &gHeadArrowLeftBitmap, uint32_t(x + 40), uint32_t(y + 50), false, true, 0, false);
     drawBitmap(context, &gHeadArrowRightBitmap, uint32_t(x + 160), uint32_t(y + 48), false, true, 0, false);
     drawBitmap(context, &gHeadArrowUpBitmap, uint32_t(x + 195), uint32_t(y + 100), false, true, 0, false);

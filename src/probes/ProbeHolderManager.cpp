@@ -9,6 +9,7 @@
 #include "probes/FixedProbeHolders.h"
 #include "probes/IndexableProbeHolders.h"
 #include "probes/ProbeSettings.h"
+#include "probes/ProbeTeachWindow.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -50,6 +51,16 @@ CountPtr<ProbeHolder> make()
 }
 
 }  // namespace
+
+ProbeHolderManager* probeHolderManager() { return gProbeHolderManager.isValid() ? &*gProbeHolderManager : nullptr; }
+
+CountPtr<ProbeHolder> currentProbeHolder()
+{
+    CountPtr<ProbeHolder> holder;
+    if (ProbeHolderManager* m = probeHolderManager())
+        m->getCurrentHolder(holder);
+    return holder;
+}
 
 CountPtr<ProbeHolder> makeProbeHolder(const String& typeName)
 {
@@ -199,8 +210,11 @@ void ProbeHolderManager::resetCurrentHolderTips()
 void ProbeHolderManager::setCalibrating(bool on)
 {
     mCalibrating = on;
-    if (on)
-        mQualificationPoints.removeAll();
+    if (!on)
+        return;
+    mQualificationPoints.removeAll();
+    if (gProbeWindow != nullptr)
+        gProbeWindow->repaintNow();
 }
 
 void ProbeHolderManager::cancelCalibration()

@@ -79,5 +79,9 @@ private:
 // Made by "Start Tarvo Event", kept until shut-down.
 extern CountPtr<ProbeHolderManager> gProbeHolderManager;
 
+// The manager while it exists, else null; its current holder, empty without a manager.
+ProbeHolderManager* probeHolderManager();
+CountPtr<ProbeHolder> currentProbeHolder();
+
 // A new holder of that type name; empty for a name no holder has.
 CountPtr<ProbeHolder> makeProbeHolder(const String& typeName);

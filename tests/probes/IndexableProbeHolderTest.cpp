@@ -129,8 +129,8 @@ TEST_F(IndexableProbeHolderTest, eachModelStartsWithItsReferenceTip)
         const char* type;
         int32_t model;
     };
-    for (const Case& c : {Case{&mh8, "MH8ProbeHolder", 0}, Case{&mh20i, "MH20IProbeHolder", 1},
-                          Case{&mih, "MIHProbeHolder", 2}}) {
+    for (const Case& c :
+         {Case{&mh8, "MH8ProbeHolder", 0}, Case{&mh20i, "MH20IProbeHolder", 1}, Case{&mih, "MIHProbeHolder", 2}}) {
         String type;
         c.holder->getTypeName(type);
         EXPECT_EQ(plainText(type), c.type);
