@@ -221,8 +221,7 @@ void ProbeWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mo
         CountPtr<ProbeHolder> holder = currentProbeHolder();
         if (holder.isValid()) {
             holder->drawPageTabs(context, area, mode);
-            holder->drawSelector(context, int16_t(area.getLeft()), int16_t(area.getTop() + 20), mode,
-                                 gProbeWindowPage);
+            holder->drawSelector(context, int16_t(area.getLeft()), int16_t(area.getTop() + 20), mode, gProbeWindowPage);
         }
     }
     context.popState();

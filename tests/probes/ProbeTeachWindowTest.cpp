@@ -172,8 +172,8 @@ TEST_F(ProbeTeachWindowTest, finishAndQuitCloseTheWindow)
         bool qualified;
         std::vector<std::string> posted;
     };
-    for (const Case& c : {Case{kKeyFinish, false, {"Teach Probe 1"}}, Case{kKeyFinish, true, {}},
-                          Case{kKeyQuit, false, {}}}) {
+    for (const Case& c :
+         {Case{kKeyFinish, false, {"Teach Probe 1"}}, Case{kKeyFinish, true, {}}, Case{kKeyQuit, false, {}}}) {
         CountPtr<ProbeTip> tip;
         gProbeHolderManager->getCurrentTip(tip);
         tip->setQualified(c.qualified);
