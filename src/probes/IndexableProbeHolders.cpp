@@ -139,16 +139,8 @@ void MH8ProbeHolder::drawSelector(DeviceContext& context, int16_t x, int16_t y, 
 {
     if (page != 0)
         return;
-    context.pushState();
-    context.setFont(0);
-    context.setFontSize(20);
-    context.setJustification(0);
-    context.setColor(0);
-    drawPageText(context,
-                 mHeadModel == 1   ? "ProbeIsMH20I"
-                 : mHeadModel == 2 ? "ProbeIsMIH"
-                                   : "ProbeIsMH8",
-                 x + 10, y + 30);
+    const char* heading = mHeadModel == 1 ? "ProbeIsMH20I" : mHeadModel == 2 ? "ProbeIsMIH" : "ProbeIsMH8";
+    beginSelector(context, heading, x, y);
     drawBitmap(context, &gHeadArrowLeftBitmap, uint32_t(x + 40), uint32_t(y + 50), false, true, 0, false);
     drawBitmap(context, &gHeadArrowRightBitmap, uint32_t(x + 160), uint32_t(y + 48), false, true, 0, false);
     drawBitmap(context, &gHeadArrowUpBitmap, uint32_t(x + 195), uint32_t(y + 100), false, true, 0, false);

@@ -142,6 +142,16 @@ void ProbeHolder::drawPageText(DeviceContext& context, const char* key, int32_t 
     drawString(context, currentText(key), x, y);
 }
 
+void ProbeHolder::beginSelector(DeviceContext& context, const char* headingKey, int32_t x, int32_t y)
+{
+    context.pushState();
+    context.setFont(0);
+    context.setFontSize(20);
+    context.setJustification(0);
+    context.setColor(0);
+    drawPageText(context, headingKey, x + 10, y + 30);
+}
+
 void ProbeHolder::drawTabPanel(DeviceContext& context, const ScrRect& area)
 {
     context.pushState();

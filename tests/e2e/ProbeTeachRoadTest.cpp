@@ -8,6 +8,7 @@
 
 #include "geometry/CoordinateConverter.h"
 #include "misc/SetupSettings.h"
+#include "misc/SystemProjection.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "probes/ProbeHolderManager.h"
@@ -16,6 +17,7 @@
 #include "programs/ProgramManager.h"
 #include "screens/MainTopLeftWindow.h"
 #include "string/QuickString.h"
+#include "support/ProbeTouchWords.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
@@ -59,27 +61,17 @@ bool teachStop(const std::string& why)
     return false;
 }
 
-void putLong(uint16_t* words, int at, uint32_t value)
-{
-    words[at] = static_cast<uint16_t>(value & 0xFFFF);
-    words[at + 1] = static_cast<uint16_t>(value >> 16);
-}
-
 // A touch of the probe with its tip centre at the part position, moving down, as the board's
 // event 0 carries it: the counts of three axes and the float direction of the last move.
 void probeTouch(const PosVec& at)
 {
-    uint16_t* words = gTouchWords[gTeach.touches++ % 8];
-    std::memset(words, 0, sizeof(gTouchWords[0]));
-    double counts[3] = {0.0, 0.0, 0.0};
-    gCoordinateConverter.partToCounts(at, counts[0], counts[1], counts[2]);
-    const float direction[3] = {0.0F, 0.0F, -1.0F};
-    for (int axis = 0; axis < 3; ++axis) {
-        putLong(words, axis * 2, static_cast<uint32_t>(static_cast<int32_t>(std::lround(counts[axis]))));
-        uint32_t bits = 0;
-        std::memcpy(&bits, &direction[axis], sizeof(bits));
-        putLong(words, 8 + axis * 2, bits);
-    }
+    uint16_t(&words)[17] = gTouchWords[gTeach.touches++ % 8];
+    double raw[3] = {0.0, 0.0, 0.0};
+    gCoordinateConverter.partToCounts(at, raw[0], raw[1], raw[2]);
+    int32_t counts[3] = {};
+    for (int axis = 0; axis < 3; ++axis)
+        counts[axis] = static_cast<int32_t>(std::lround(raw[axis]));
+    probeTouchWords(words, counts, {0.0F, 0.0F, -1.0F});
     ParamList event;
     event.setInt(0, 0);
     event.setLong(1, 0);
@@ -226,6 +218,10 @@ void configure3D(void*)
 
 void runTeachRoad(bool autoFinish)
 {
+    // A three-dimensional unit's start-up sets the projection and loads the probe settings; the
+    // next run in this process must find them as a two-dimensional unit leaves them.
+    KeepGlobal<SystemProjection> keepProjection{gSystemProjection};
+    KeepGlobal<ProbeSettings> keepProbeSettings{gProbeSettings};
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
     shellRoad::configured() = false;

@@ -1,7 +1,9 @@
 #include "ProbesFixture.h"
 
+#include "graphicsapi/ScrContext.h"
 #include "misc/DisplaySettings.h"
 #include "probes/IndexableProbeHolders.h"
+#include "probes/ProbeIcons.h"
 
 #include <gtest/gtest.h>
 
@@ -345,4 +347,31 @@ TEST_F(IndexableProbeHolderTest, aStoredPositionOutsideTheRangeIsKeptButNotReach
     holder.touchSelector(ScrPoint(205, 130), 0, 0);
     EXPECT_EQ(currentTag(holder), tagOf("90", "0"));
     EXPECT_EQ(holder.tipCount(), 2);
+}
+
+// The selector shows the arrows and the head around the current angles, on page 0 only.
+TEST_F(IndexableProbeHolderTest, theSelectorShowsTheArrowsAndTheHead)
+{
+    MH8ProbeHolder holder;
+    const auto drawn = [&](int32_t page) {
+        ScrContext clear;
+        clear.clearScreen(0xFFFF);
+        ScrContext context;
+        holder.drawSelector(context, 100, 120, 0, page);
+    };
+    drawn(1);
+    EXPECT_EQ(UiTest::framePixel(100 + 75 + 50, 120 + 105 + 55), 0xFFFF) << "nothing on the properties page";
+    drawn(0);
+    struct Case {
+        ScrBitmap* picture;
+        int x, y;
+    };
+    for (const Case& c : {Case{&gHeadArrowLeftBitmap, 40, 50}, Case{&gHeadArrowRightBitmap, 160, 48},
+                          Case{&gHeadArrowUpBitmap, 195, 100}, Case{&gProbeHeadBitmap, 75, 105}})
+        EXPECT_TRUE(pictureAt(c.picture, 100 + c.x, 120 + c.y)) << c.x << "," << c.y;
+    // The A box's lower edge runs over the top row of the A-decrease arrow.
+    EXPECT_NE(UiTest::framePixel(100 + 195 + 12, 120 + 160 + 4), 0xFFFF);
+    // The angle boxes are framed.
+    EXPECT_NE(UiTest::framePixel(100 + 67, 120 + 53 + 10), 0xFFFF);
+    EXPECT_NE(UiTest::framePixel(100 + 180, 120 + 125 + 10), 0xFFFF);
 }
