@@ -72,11 +72,7 @@ void probeTouch(const PosVec& at)
     for (int axis = 0; axis < 3; ++axis)
         counts[axis] = static_cast<int32_t>(std::lround(raw[axis]));
     probeTouchWords(words, counts, {0.0F, 0.0F, -1.0F});
-    ParamList event;
-    event.setInt(0, 0);
-    event.setLong(1, 0);
-    event.setPointer(2, words);
-    event.setInt(3, 17);
+    ParamList event = probeTouchEvent(words);
     EVT_SetEventName("Cnc Event Callback", event);
 }
 

@@ -140,6 +140,13 @@ TEST_F(ProbeTeachWindowTest, aSingleTipHolderIgnoresTheTabs)
     window.touchPress(ScrPoint(300, 165), 0);
     EXPECT_EQ(gProbeWindowPage, 0);
     EXPECT_EQ(editBoxes(window), boxes) << "the page the holder built stays";
+    // Without a selector FINISH keeps the edits.
+    ASSERT_EQ(boxes.size(), 5U);
+    boxes[1]->setValue(-3.25);
+    EXPECT_TRUE(window.keyPress(kKeyFinish));
+    CountPtr<ProbeTip> tip;
+    gProbeHolderManager->getCurrentTip(tip);
+    EXPECT_EQ(tip->getOffset().y(), -3.25);
 }
 
 TEST_F(ProbeTeachWindowTest, aTouchOnTheSelectorChoosesTheTip)

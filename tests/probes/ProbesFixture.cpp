@@ -93,11 +93,7 @@ void ProbesTest::touchAt(const PosVec& position, const UnitVec& direction)
     const float d[3] = {static_cast<float>(direction.x()), static_cast<float>(direction.y()),
                         static_cast<float>(direction.z())};
     probeTouchWords(words, counts, d);
-    ParamList event;
-    event.setInt(0, 0);
-    event.setLong(1, 0);
-    event.setPointer(2, words);
-    event.setInt(3, 17);
+    ParamList event = probeTouchEvent(words);
     EVT_SendEventName("Cnc Event Callback", event);
 }
 
