@@ -94,11 +94,10 @@ MIHProbeHolder::MIHProbeHolder()
 void MH8ProbeHolder::createDefaultTips()
 {
     removeAllTips();
-    CountPtr<ProbeTip> tip(new (std::nothrow) ProbeTip);
-    if (tip.isValid()) {
-        tip->setTag(formTag(0.0, 0.0));
-        addTip(tip);
-    }
+    // Every model's reference tip carries the whole-degree tag, the MIH's too: stored holders
+    // know it by that name.
+    addDefaultTip("ProbeTipA0\xB0"
+                  "B0\xB0");
     gProbeSettings.clearQualSphere();
 }
 

@@ -144,7 +144,8 @@ TEST_F(IndexableProbeHolderTest, eachModelStartsWithItsReferenceTip)
         ASSERT_TRUE(made.isValid()) << c.type;
     }
     EXPECT_EQ(currentTag(mh8), tagOf("0", "0"));
-    EXPECT_EQ(currentTag(mih), tagOf("0.0", "0.0"));
+    EXPECT_EQ(currentTag(mih), tagOf("0", "0"));
+    EXPECT_EQ(plainText(mh8.formTag(0.0, 0.0)), tagOf("0", "0"));
     // The MIH never takes a touch on the sphere, whatever it is.
     gProbeSettings.setProbeAutoSensing(true);
     EXPECT_FALSE(mih.handleProbePoint(topTouch(Vec3())));
