@@ -12,12 +12,10 @@
 #include "module/ParamList.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
-#include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
-#include "ui/PaintScheduler.h"
 
 #include <cstdio>
 #include <new>
@@ -142,8 +140,13 @@ bool ProbeWindow::selectorTakes(const ScrPoint& point, int32_t touchFlag)
     if (!holder.isValid() || !holder->touchSelector(point, touchFlag, gProbeWindowPage))
         return false;
     playSound(1);
-    markWindowDirty(WID_TOP_RIGHT_PAD);
-    gPaintScheduler.flush();
+    // The probe button's pad shows the current tip. Under a modal window the scheduler paints
+    // only the window, so the pad is painted here, at its own place.
+    CountPtr<Control> pad;
+    if (gDesktop.isValid() && gDesktop->findChildById(WID_TOP_RIGHT_PAD, pad) && pad.isValid()) {
+        ScrContext context;
+        pad->paint(context, pad->getOriginX(), pad->getOriginY(), 0);
+    }
     repaintNow();
     if (ProbeHolderManager* m = probeHolderManager())
         m->rearmNotQualifiedWarning();

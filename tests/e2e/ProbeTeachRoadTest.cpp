@@ -16,6 +16,7 @@
 #include "probes/ProbeTeachWindow.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainTopLeftWindow.h"
+#include "screens/MainWindow.h"
 #include "string/QuickString.h"
 #include "support/ProbeTouchWords.h"
 #include "support/TestSupport.h"
@@ -109,14 +110,20 @@ bool teachStep()
         gProbeHolderManager->createHolder(1);
         CMD_Post("Change Probe Button", ParamList(), ParamList());
         return true;
-    case 1:
+    case 1: {
         if (!waitFor(gProbeWindow != nullptr, "\"Change Probe Button\" opened no window"))
             return false;
         EXPECT_EQ(gProbeWindowPage, 0);
-        // The left tip's ball on the star picture.
+        // The left tip's ball on the star picture; the probe button's pad shows the new tip.
+        CountPtr<Control> pad;
+        if (!gDesktop->findChildById(WID_TOP_RIGHT_PAD, pad))
+            return teachStop("no top-right pad");
+        pad->setDirty(true);
         shellRoad::touch(260 + 60, 170 + 140);
         EXPECT_EQ(currentTipTag(), "ProbeTipLeft");
+        EXPECT_FALSE(pad->isDirty()) << "the pad was painted again";
         return true;
+    }
     case 2:
         shellRoad::key(kTeachFinish);
         if (gProbeWindow != nullptr)
