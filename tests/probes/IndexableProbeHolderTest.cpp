@@ -208,6 +208,21 @@ TEST_F(IndexableProbeHolderTest, noHeadFrameWithoutAllFiveQualifiedReferences)
     EXPECT_EQ(unqualified.getStylusOffset(), 5.7);
 }
 
+// Two stored tips for one reference slot (A90/B0 and A90/B0.5) before the last reference: the
+// frame waits for all five slots instead of fitting the empty one.
+TEST_F(IndexableProbeHolderTest, theHeadFrameWaitsForEveryReferenceSlot)
+{
+    std::vector<CountPtr<ProbeTip>> tips = referenceTips(kReferences);
+    const std::vector<CountPtr<ProbeTip>> second = referenceTips({{90, 0.5}});
+    tips.insert(tips.begin() + 2, second.front());
+    storeTips(tips);
+    MH8ProbeHolder holder;
+    EXPECT_TRUE(holder.loadTips(0));
+    ASSERT_TRUE(holder.isHeadFrameEstablished());
+    EXPECT_NEAR(gProbeSettings.getStackLength(), 50.0, 1e-6);
+    EXPECT_NEAR(holder.getStylusOffset(), 5.7, 1e-6);
+}
+
 // A tip at A 0.5 B -90 sits the stylus offset times root two from the reference position: stored
 // after the reference, it must not take its place.
 TEST_F(IndexableProbeHolderTest, aTipTurnedAwayFromTheReferenceIsNotTheReference)
