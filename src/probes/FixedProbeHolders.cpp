@@ -45,12 +45,7 @@ void StarProbeHolder::drawSelector(DeviceContext& context, int16_t x, int16_t y,
 {
     if (page != 0)
         return;
-    context.pushState();
-    context.setFont(0);
-    context.setFontSize(20);
-    context.setJustification(0);
-    context.setColor(0);
-    drawPageText(context, "ProbeIsStar", x + 10, y + 30);
+    beginSelector(context, "ProbeIsStar", x, y);
     drawBitmap(context, &gStarHolderBitmap, uint32_t(x + 50), uint32_t(y + 30), false, true, 0, false);
     CountPtr<ProbeTip> current;
     getCurrentTip(current);

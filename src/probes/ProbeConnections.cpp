@@ -8,21 +8,16 @@
 #include "probes/OpticalEdgeState.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
+#include "probes/ProbeTeachWindow.h"
 #include "screens/MainScreenLinks.h"
 
 #include <new>
 
 namespace {
 
-ProbeHolderManager* manager() { return gProbeHolderManager.isValid() ? &*gProbeHolderManager : nullptr; }
+ProbeHolderManager* manager() { return probeHolderManager(); }
 
-CountPtr<ProbeHolder> currentHolder()
-{
-    CountPtr<ProbeHolder> holder;
-    if (ProbeHolderManager* m = manager())
-        m->getCurrentHolder(holder);
-    return holder;
-}
+CountPtr<ProbeHolder> currentHolder() { return currentProbeHolder(); }
 
 CountPtr<ProbeTip> currentTip()
 {
@@ -77,6 +72,18 @@ public:
     }
     void clearQualSpherePosition() override { gProbeSettings.setQualSphere(0.0, 0.0, 0.0); }
     void startProbes() override { startProbeHolderManager(); }
+    bool isProbeWindowOpen() override { return gProbeWindow != nullptr; }
+    void runProbeWindow() override { ::runProbeWindow(); }
+    void closeProbeWindow(int32_t) override
+    {
+        if (gProbeWindow != nullptr)
+            gProbeWindow->close(true);
+    }
+    void probeWindowButton(int32_t page) override
+    {
+        if (gProbeWindow != nullptr)
+            gProbeWindow->showPage(page);
+    }
 };
 
 class MeasureLinks final : public MeasureProbeLinks {

@@ -1,8 +1,7 @@
 #pragma once
 // The probes' answers to what the lower modules ask of them: the main screens' probe settings,
 // manager flags and probe button, the measurement's touch-probe points, and the geometry's
-// current tip. The program's wiring installs them; the Teach Probe window's functions of the main
-// screens' links are not answered here.
+// current tip, and the Teach Probe window. The program's wiring installs them.
 
 class MainProbeLinks;
 class MeasureProbeLinks;

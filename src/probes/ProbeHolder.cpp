@@ -142,6 +142,16 @@ void ProbeHolder::drawPageText(DeviceContext& context, const char* key, int32_t 
     drawString(context, currentText(key), x, y);
 }
 
+void ProbeHolder::beginSelector(DeviceContext& context, const char* headingKey, int32_t x, int32_t y)
+{
+    context.pushState();
+    context.setFont(0);
+    context.setFontSize(20);
+    context.setJustification(0);
+    context.setColor(0);
+    drawPageText(context, headingKey, x + 10, y + 30);
+}
+
 void ProbeHolder::drawTabPanel(DeviceContext& context, const ScrRect& area)
 {
     context.pushState();
@@ -231,10 +241,14 @@ void ProbeHolder::selectListedTip(const char* tag)
         return;
     removeTip(tip->getTag());
     selectTip(tip);
-    if (!tip->isQualified()) {
-        playSound(5);
-        postTeachProbe();
-    }
+    if (!tip->isQualified())
+        requestTeaching();
+}
+
+void ProbeHolder::requestTeaching()
+{
+    playSound(5);
+    postTeachProbe();
 }
 
 bool ProbeHolder::saveTips(int32_t holderIndex) const
@@ -262,14 +276,19 @@ bool ProbeHolder::loadTips(int32_t holderIndex)
                << " tips refused" << '\n';
         return false;
     }
+    beginTipLoad();
     mTips.removeAll();
     bool ok = true;
     for (int32_t i = 0; i < count; ++i) {
         CountPtr<ProbeTip> tip(new (std::nothrow) ProbeTip);
-        if (tip.isValid() && tip->load(i))
+        if (tip.isValid() && tip->load(i)) {
             addTip(tip);
-        else
+            const CountPtr<ProbeTip> listed = findTip(tip->getTag());
+            if (listed.isValid() && &*listed == &*tip)
+                tipLoaded(*tip, count);
+        } else {
             ok = false;
+        }
     }
     return ok;
 }

@@ -80,6 +80,9 @@ protected:
     // frames the tabs' panel from 20 pixels below the top; the caller pops the state.
     static void drawTabPanel(DeviceContext& context, const ScrRect& area);
     static void drawPageText(DeviceContext& context, const char* key, int32_t x, int32_t y);
+    // Pushes the drawing state, sets the selector font (0, size 20, left, colour 0) and draws the
+    // heading 10 right of and 30 below the selector origin; the caller pops the state.
+    static void beginSelector(DeviceContext& context, const char* headingKey, int32_t x, int32_t y);
     // The window emptied, then built by the given page builder, with the page sound.
     void rebuild(Window& window, void (ProbeHolder::*build)(Window&));
 
@@ -87,6 +90,12 @@ protected:
     void addDefaultTip(const char* tag, bool qualified = false);
     // Makes the listed tip of that tag current; a tip needing qualification is taught at once.
     void selectListedTip(const char* tag);
+    // Sound 5 and "Teach Probe" posted with 0: the tip just made current needs qualifying.
+    static void requestTeaching();
+    // The load's steps: once the stored count is accepted (before the list is emptied), and after
+    // each tip that loaded and was listed.
+    virtual void beginTipLoad() {}
+    virtual void tipLoaded(const ProbeTip&, int32_t) {}
 
     DeQueue<CountPtr<ProbeTip>> mTips;
     CountPtr<Control> mOffsetXBox;

@@ -7,7 +7,9 @@
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "probes/FixedProbeHolders.h"
+#include "probes/IndexableProbeHolders.h"
 #include "probes/ProbeSettings.h"
+#include "probes/ProbeTeachWindow.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -26,7 +28,7 @@ namespace {
 constexpr uint32_t kTipStem = 8;  // "ProbeTip"
 constexpr double kUnset = 1e-12;
 
-// The type names by type index; the indexable heads (3 to 5) are not made here yet.
+// The type names by type index.
 constexpr const char* kTypeNames[ProbeHolderManager::kHolderTypes] = {
     "SingleProbeHolder", "StarProbeHolder", "FrictionProbeHolder", "MH8ProbeHolder",
     "MH20IProbeHolder",  "MIHProbeHolder",  "CrosshairProbeHolder"};
@@ -50,6 +52,16 @@ CountPtr<ProbeHolder> make()
 
 }  // namespace
 
+ProbeHolderManager* probeHolderManager() { return gProbeHolderManager.isValid() ? &*gProbeHolderManager : nullptr; }
+
+CountPtr<ProbeHolder> currentProbeHolder()
+{
+    CountPtr<ProbeHolder> holder;
+    if (ProbeHolderManager* m = probeHolderManager())
+        m->getCurrentHolder(holder);
+    return holder;
+}
+
 CountPtr<ProbeHolder> makeProbeHolder(const String& typeName)
 {
     if (typeName == "SingleProbeHolder")
@@ -62,6 +74,12 @@ CountPtr<ProbeHolder> makeProbeHolder(const String& typeName)
         return make<CrosshairProbeHolder>();
     if (typeName == "ZeroProbeHolder")
         return make<ZeroProbeHolder>();
+    if (typeName == "MH8ProbeHolder")
+        return make<MH8ProbeHolder>();
+    if (typeName == "MH20IProbeHolder")
+        return make<MH20IProbeHolder>();
+    if (typeName == "MIHProbeHolder")
+        return make<MIHProbeHolder>();
     return CountPtr<ProbeHolder>();
 }
 
@@ -192,8 +210,11 @@ void ProbeHolderManager::resetCurrentHolderTips()
 void ProbeHolderManager::setCalibrating(bool on)
 {
     mCalibrating = on;
-    if (on)
-        mQualificationPoints.removeAll();
+    if (!on)
+        return;
+    mQualificationPoints.removeAll();
+    if (gProbeWindow != nullptr)
+        gProbeWindow->repaintNow();
 }
 
 void ProbeHolderManager::cancelCalibration()

@@ -60,8 +60,9 @@ public:
     bool isTeachingTip() const;
     // A hard probe or an active probe input, and a qualified current tip.
     bool isQualifiedTipInUse();
-    // "ProbeNotQualified" once, until the tips are reset.
+    // "ProbeNotQualified" once, until the tips are reset or another tip is chosen.
     void warnIfTipNotQualified();
+    void rearmNotQualifiedWarning() { mNotQualifiedWarned = false; }
 
 private:
     CountPtr<ProbeHolder> makeDefaultHolder() const;
@@ -77,6 +78,10 @@ private:
 
 // Made by "Start Tarvo Event", kept until shut-down.
 extern CountPtr<ProbeHolderManager> gProbeHolderManager;
+
+// The manager while it exists, else null; its current holder, empty without a manager.
+ProbeHolderManager* probeHolderManager();
+CountPtr<ProbeHolder> currentProbeHolder();
 
 // A new holder of that type name; empty for a name no holder has.
 CountPtr<ProbeHolder> makeProbeHolder(const String& typeName);

@@ -85,6 +85,7 @@
 #include "probes/OpticalEdgeState.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
+#include "probes/ProbeTeachWindow.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
@@ -672,6 +673,24 @@ void probesAnswerFromTheManager()
     gProbeSettings = kept;
     gProbeSettings.setQualificationSphereDiameter(kept.getQualificationSphereDiameter());
     gProbeSettings.setHardProbe(kept.getHardProbe());
+}
+
+// The Teach Probe window answers the main screens: open on its selector page, switched to the
+// properties, one at a time, closed again.
+void teachProbeWindowAnswersTheMainScreens()
+{
+    EXPECT_FALSE(mainProbeLinks().isProbeWindowOpen());
+    const CountPtr<Control> window = openProbeWindow();
+    ASSERT_TRUE(window.isValid());
+    EXPECT_TRUE(mainProbeLinks().isProbeWindowOpen());
+    EXPECT_TRUE(gDesktop->hasChild(window));
+    mainProbeLinks().runProbeWindow();  // one is open: returns at once
+    mainProbeLinks().probeWindowButton(1);
+    EXPECT_EQ(gProbeWindowPage, 1);
+    mainProbeLinks().closeProbeWindow(1);
+    EXPECT_FALSE(mainProbeLinks().isProbeWindowOpen());
+    EXPECT_FALSE(gDesktop->hasChild(window));
+    EXPECT_EQ(gProbeWindowPage, 0);
 }
 
 // A part's record of its frames and features: written, the list emptied, read back with both.
@@ -1949,6 +1968,7 @@ const Link kLinks[] = {
     {"video settings", videoSettingsAnswer},
     {"video overlay", videoOverlayAnswers},
     {"probes", probesAnswerFromTheManager},
+    {"teach probe window", teachProbeWindowAnswersTheMainScreens},
     {"debug page", debugPageKeepsAndScrollsTheHistory},
     {"video archive", archiveAnswersTheScreens},
     // Last: it runs main-loop steps of its own.
@@ -1990,11 +2010,6 @@ const Waiting kWaiting[] = {
     {"ErrorCompLinks::currentTimeText", "setup/ClockPage.cpp", [] { errorCompLinks().currentTimeText(); }},
     // What the main screens ask of the probes, the CNC layer, the serial ports, the optical edge,
     // video and the setup centre.
-    // The Teach Probe window (the probes).
-    {"MainProbeLinks::isProbeWindowOpen", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().isProbeWindowOpen(); }},
-    {"MainProbeLinks::closeProbeWindow", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().closeProbeWindow(1); }},
-    {"MainProbeLinks::probeWindowButton", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().probeWindowButton(1); }},
-    {"MainProbeLinks::runProbeWindow", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().runProbeWindow(); }},
     {"MainMachineLinks::initializeCnc", "cnc/CncStartup.cpp", [] { mainMachineLinks().initializeCnc(); }},
     // The touch calibration's grid for the miscellaneous setup page.
     {"MainSetupLinks::takeTsCalibration", "setup/MiscellaneousPage.cpp",

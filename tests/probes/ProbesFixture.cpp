@@ -5,6 +5,7 @@
 #include "module/ParamList.h"
 #include "screens/MainHandlers.h"
 #include "storage/SramManager.h"
+#include "support/ProbeTouchWords.h"
 #include "text/TextList.h"
 
 #include <array>
@@ -36,12 +37,6 @@ const char* const kProbeCommands[] = {"Teach Probe", "Change Probe Button"};
 // Each event's words live until cleared: the event carries a pointer to them.
 std::mutex gBoardEventGuard;
 std::deque<std::array<uint16_t, 32>> gBoardEventWords;
-
-void putTouchLong(uint16_t* words, int at, uint32_t value)
-{
-    words[at] = static_cast<uint16_t>(value & 0xFFFF);
-    words[at + 1] = static_cast<uint16_t>(value >> 16);
-}
 
 }  // namespace
 
@@ -101,20 +96,13 @@ void ProbesTest::touchAt(const PosVec& position, const UnitVec& direction)
 {
     uint16_t words[17] = {};
     const double mm[3] = {position.x(), position.y(), position.z()};
+    int32_t counts[3] = {};
     for (int axis = 0; axis < 3; ++axis)
-        putTouchLong(words, axis * 2, static_cast<uint32_t>(static_cast<int32_t>(std::lround(mm[axis] / 0.001))));
+        counts[axis] = static_cast<int32_t>(std::lround(mm[axis] / 0.001));
     const float d[3] = {static_cast<float>(direction.x()), static_cast<float>(direction.y()),
                         static_cast<float>(direction.z())};
-    for (int axis = 0; axis < 3; ++axis) {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &d[axis], sizeof(bits));
-        putTouchLong(words, 8 + axis * 2, bits);
-    }
-    ParamList event;
-    event.setInt(0, 0);
-    event.setLong(1, 0);
-    event.setPointer(2, words);
-    event.setInt(3, 17);
+    probeTouchWords(words, counts, d);
+    ParamList event = probeTouchEvent(words);
     EVT_SendEventName("Cnc Event Callback", event);
 }
 

@@ -1,0 +1,288 @@
+#include "ProbesFixture.h"
+
+#include "devices/InputEvents.h"
+#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/ScrContext.h"
+#include "misc/SetupSettings.h"
+#include "probes/ProbeTeachWindow.h"
+#include "screens/MainTopLeftWindow.h"
+#include "ui/EditBox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Every glyph drawn: where and at which size.
+struct Glyph {
+    int32_t x, y, size;
+    bool operator==(const Glyph&) const = default;
+};
+
+struct GlyphContext : ScrContext {
+    std::vector<Glyph> glyphs;
+    bool drawGlyphBitmap(const void* bitmap, bool preColoured, uint32_t rows, uint32_t width, uint32_t x,
+                         uint32_t y) override
+    {
+        glyphs.push_back({int32_t(x), int32_t(y), getFontSize()});
+        return ScrContext::drawGlyphBitmap(bitmap, preColoured, rows, width, x, y);
+    }
+};
+
+std::vector<CountPtr<Control>> editBoxes(Window& window)
+{
+    std::vector<CountPtr<Control>> boxes;
+    ControlList* children = window.getChildren();
+    CountPtr<Control> child;
+    for (auto* at = children->firstPos(); children->validPos(at); at = children->nextPos(at))
+        if (children->getPos(at, child) && dynamic_cast<EditBox*>(&*child) != nullptr)
+            boxes.push_back(child);
+    return boxes;
+}
+
+}  // namespace
+
+class ProbeTeachWindowTest : public ProbesTest {
+protected:
+    void SetUp() override
+    {
+        ProbesTest::SetUp();
+        static const char* const kTexts[][2] = {
+            {"TeachingPosition", "Teaching Position:"},
+            {"TeachingProbe", "Teaching Probe:"},
+            {"Points", "Points"},
+            {"NeedMorePoints", "You need to enter more points before finishing the measurement."},
+        };
+        for (const auto& text : kTexts)
+            gCurrentText->add(text[0], "", text[1]);
+        gProbeSettings.setQualificationSphereDiameter(10.0);
+        startProbeHolderManager();
+        gProbeHolderManager->createHolder(1);
+    }
+    void TearDown() override
+    {
+        if (gProbeWindow != nullptr)
+            gProbeWindow->close(false);
+        mWindow = CountPtr<Control>();
+        gProbeWindowPage = 0;
+        ProbesTest::TearDown();
+    }
+    ProbeWindow& open()
+    {
+        mWindow = openProbeWindow();
+        EXPECT_TRUE(mWindow.isValid());
+        return static_cast<ProbeWindow&>(*mWindow);
+    }
+    static std::string currentTag()
+    {
+        CountPtr<ProbeTip> tip;
+        gProbeHolderManager->getCurrentTip(tip);
+        return plainText(tip->getTag());
+    }
+
+    CountPtr<Control> mWindow;
+};
+
+TEST_F(ProbeTeachWindowTest, theWindowIsCentredAndAlwaysOpensOnTheSelector)
+{
+    ProbeWindow& window = open();
+    EXPECT_EQ(gProbeWindow, &window);
+    EXPECT_TRUE(mainProbeLinks().isProbeWindowOpen());
+    const ScrRect& rect = *window.getRect();
+    EXPECT_EQ(rect.getLeft(), 260);
+    EXPECT_EQ(rect.getTop(), 170);
+    EXPECT_EQ(rect.getRight(), 540);
+    EXPECT_EQ(rect.getBottom(), 430);
+    EXPECT_EQ(window.childCount(), 0) << "the star's selector page";
+    EXPECT_FALSE(openProbeWindow().isValid()) << "one at a time";
+    mainProbeLinks().probeWindowButton(1);
+    EXPECT_EQ(gProbeWindowPage, 1);
+    EXPECT_EQ(window.childCount(), 15);
+    mainProbeLinks().closeProbeWindow(1);
+    EXPECT_EQ(gProbeWindow, nullptr);
+    EXPECT_EQ(gProbeWindowPage, 0);
+    EXPECT_FALSE(mainProbeLinks().isProbeWindowOpen());
+    ProbeWindow& again = open();
+    EXPECT_EQ(again.childCount(), 0);
+    EXPECT_EQ(gProbeWindowPage, 0);
+}
+
+// The tabs answer just above and left of the window; the properties' edits are kept on the way
+// back to the selector.
+TEST_F(ProbeTeachWindowTest, theTabsSwitchThePages)
+{
+    ProbeWindow& window = open();
+    EXPECT_TRUE(window.touchPress(ScrPoint(400, 195), 0));
+    EXPECT_EQ(gProbeWindowPage, 1);
+    ASSERT_EQ(window.childCount(), 15);
+    std::vector<CountPtr<Control>> boxes = editBoxes(window);
+    ASSERT_EQ(boxes.size(), 5U);
+    boxes[0]->setValue(2.5);
+    EXPECT_TRUE(window.touchPress(ScrPoint(252, 162), 0));
+    EXPECT_EQ(gProbeWindowPage, 0);
+    EXPECT_EQ(window.childCount(), 0);
+    CountPtr<ProbeTip> tip;
+    gProbeHolderManager->getCurrentTip(tip);
+    EXPECT_EQ(tip->getOffset().x(), 2.5);
+    EXPECT_TRUE(window.touchPress(ScrPoint(465, 165), 0));
+    EXPECT_EQ(gProbeWindowPage, 1);
+}
+
+// A single-tip holder has no selector: the tab areas are its properties page like the rest.
+TEST_F(ProbeTeachWindowTest, aSingleTipHolderIgnoresTheTabs)
+{
+    gProbeHolderManager->createHolder(0);
+    ProbeWindow& window = open();
+    ASSERT_EQ(window.childCount(), 15);
+    std::vector<CountPtr<Control>> boxes = editBoxes(window);
+    window.touchPress(ScrPoint(400, 195), 0);
+    window.touchPress(ScrPoint(300, 165), 0);
+    EXPECT_EQ(gProbeWindowPage, 0);
+    EXPECT_EQ(editBoxes(window), boxes) << "the page the holder built stays";
+    // Without a selector FINISH keeps the edits.
+    ASSERT_EQ(boxes.size(), 5U);
+    boxes[1]->setValue(-3.25);
+    EXPECT_TRUE(window.keyPress(kKeyFinish));
+    CountPtr<ProbeTip> tip;
+    gProbeHolderManager->getCurrentTip(tip);
+    EXPECT_EQ(tip->getOffset().y(), -3.25);
+}
+
+TEST_F(ProbeTeachWindowTest, aTouchOnTheSelectorChoosesTheTip)
+{
+    ProbeWindow& window = open();
+    gProbeHolderManager->warnIfTipNotQualified();
+    takeBoxes();
+    takeTones();
+    // The left tip's ball: its touch area lies at (44, 124) in the window.
+    EXPECT_TRUE(window.touchPress(ScrPoint(260 + 60, 170 + 140), 0));
+    EXPECT_EQ(currentTag(), "ProbeTipLeft");
+    EXPECT_EQ(takeTones(), tonesOf(1));
+    // Dragging over another ball selects it too.
+    EXPECT_TRUE(window.touchMove(ScrPoint(260 + 190, 170 + 155), 0));
+    EXPECT_EQ(currentTag(), "ProbeTipFront");
+    // Another tip was chosen: the warning of an unqualified tip comes again.
+    gProbeHolderManager->warnIfTipNotQualified();
+    EXPECT_EQ(takeBoxes(), std::vector<std::string>{"The probe tip is not qualified."});
+    // The properties page takes no selector touches.
+    mainProbeLinks().probeWindowButton(1);
+    takeTones();
+    window.touchPress(ScrPoint(260 + 60, 170 + 140), 0);
+    EXPECT_EQ(currentTag(), "ProbeTipFront");
+}
+
+TEST_F(ProbeTeachWindowTest, finishAndQuitCloseTheWindow)
+{
+    struct Case {
+        int32_t key;
+        bool qualified;
+        std::vector<std::string> posted;
+    };
+    for (const Case& c :
+         {Case{kKeyFinish, false, {"Teach Probe 1"}}, Case{kKeyFinish, true, {}}, Case{kKeyQuit, false, {}}}) {
+        CountPtr<ProbeTip> tip;
+        gProbeHolderManager->getCurrentTip(tip);
+        tip->setQualified(c.qualified);
+        ProbeWindow& window = open();
+        pushTitleMessage(String("Probe change"));
+        holder()->selectTip(holder()->findTip(String("ProbeTipBack")));
+        holder()->findTip(String("ProbeTipBack"))->setQualified(c.qualified);
+        EXPECT_TRUE(window.keyPress(c.key)) << c.key;
+        EXPECT_EQ(gProbeWindow, nullptr) << c.key;
+        EXPECT_EQ(takeCommands(), c.posted) << c.key << " " << c.qualified;
+        EXPECT_EQ(titleMessageCount(), 0);
+        // The holder was saved as it was left.
+        String tag;
+        sramRead(ProbeSettings::kSection, "PiTag0", tag);
+        EXPECT_EQ(plainText(tag), "ProbeTipBack");
+    }
+    // Other keys stay in the window.
+    ProbeWindow& window = open();
+    EXPECT_TRUE(window.keyPress(kKeyCancel));
+    EXPECT_TRUE(window.keyPress(kKeyEnter));
+    EXPECT_EQ(gProbeWindow, &window);
+}
+
+TEST_F(ProbeTeachWindowTest, duringAQualificationTheKeysDriveIt)
+{
+    setAutoFinish(false);
+    gSetupSettings->setFwdSphere(4);
+    ProbeWindow& window = open();
+    mainProbeLinks().setCalibrating(true);
+    gProbeSettings.setHardProbe(false);
+    EXPECT_TRUE(window.keyPress(kKeyEnter));
+    EXPECT_EQ(gProbeHolderManager->getQualificationPointCount(), 0U) << "a triggering probe enters its own points";
+    gProbeSettings.setHardProbe(true);
+    EXPECT_TRUE(window.keyPress(kKeyEnter));
+    EXPECT_TRUE(window.keyPress(kKeyEnter));
+    EXPECT_EQ(gProbeHolderManager->getQualificationPointCount(), 2U);
+    EXPECT_TRUE(window.keyPress(kKeyCancel));
+    EXPECT_EQ(gProbeHolderManager->getQualificationPointCount(), 1U);
+    EXPECT_TRUE(window.keyPress(kKeyFinish));
+    EXPECT_EQ(takeBoxes(), std::vector<std::string>{"You need to enter more points before finishing the measurement."});
+    EXPECT_TRUE(gProbeHolderManager->isCalibrating());
+    EXPECT_EQ(gProbeWindow, &window);
+    EXPECT_TRUE(window.keyPress(kKeyQuit));
+    EXPECT_FALSE(gProbeHolderManager->isCalibrating());
+    EXPECT_EQ(gProbeWindow, &window) << "QUIT ends the qualification, not the window";
+}
+
+// With fixed point counts the display says how many points of how many were taken.
+TEST_F(ProbeTeachWindowTest, theQualificationDisplayCountsThePoints)
+{
+    setAutoFinish(true);
+    gSetupSettings->setFwdSphere(4);
+    ProbeWindow& window = open();
+    gProbeHolderManager->setCalibrating(true);
+    gProbeHolderManager->addQualificationPoint(PosVec(6, 0, 0), UnitVec(-1, 0, 0));
+    gProbeHolderManager->addQualificationPoint(PosVec(-6, 0, 0), UnitVec(1, 0, 0));
+    // The same texts drawn by hand where the display puts them, the last glyphs drawn.
+    const ScrRect& rect = *window.getRect();
+    const auto drawnLast = [&](bool ofTotal) {
+        GlyphContext shown;
+        window.paint(shown, 0, 0, 0);
+        GlyphContext expected;
+        int32_t x = rect.getLeft() + 30;
+        int32_t y = rect.getTop() + 100;
+        const auto text = [&](const char* t, int32_t size) {
+            expected.setFontSize(size);
+            drawString(expected, String(t), x, y);
+        };
+        text("Teaching Position:", 20);
+        x = rect.getLeft() + 30;
+        y += 30;
+        text("Bottom", 20);
+        x = rect.getLeft() + 30;
+        y += 50;
+        text("2", 30);
+        if (ofTotal) {
+            text("  of  ", 20);
+            text("4", 30);
+        }
+        x += 10;
+        text("Points", 20);
+        if (expected.glyphs.empty() || shown.glyphs.size() < expected.glyphs.size())
+            return false;
+        return std::equal(expected.glyphs.begin(), expected.glyphs.end(),
+                          shown.glyphs.end() - std::ptrdiff_t(expected.glyphs.size()));
+    };
+    EXPECT_TRUE(drawnLast(true));
+    EXPECT_FALSE(drawnLast(false));
+    EXPECT_EQ(window.childCount(), 0);
+    // Counting freely, only the points taken.
+    setAutoFinish(false);
+    EXPECT_TRUE(drawnLast(false));
+    EXPECT_FALSE(drawnLast(true));
+}
+
+// Through the panel: the window runs modally until FINISH ends it.
+TEST_F(ProbeTeachWindowTest, theWindowRunsUntilItIsClosed)
+{
+    mHost.pause(100);
+    mHost.keyDown(0x46);
+    mainProbeLinks().runProbeWindow();
+    EXPECT_EQ(gProbeWindow, nullptr);
+    EXPECT_TRUE(mHost.scriptDone());
+    EXPECT_EQ(takeCommands(), std::vector<std::string>{"Teach Probe 1"}) << "the tip is not qualified";
+}
