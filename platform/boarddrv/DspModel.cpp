@@ -259,7 +259,11 @@ bool DspModel::push(uint16_t code, uint32_t id, const std::vector<uint16_t>& wor
     put16(bytes + 8, uint16_t((code & 0xFFE0) | count));
     for (std::size_t i = 0; i < count; ++i)
         put16(bytes + 10 + 2 * i, words[i]);
-    return board->pushDatagram(bytes);
+    if (!board->pushDatagram(bytes))
+        return false;
+    if (id == 0 && code >= 0xF020)
+        ++mEventsSent;
+    return true;
 }
 
 bool DspModel::sendUnsolicited(uint16_t code, const std::vector<uint16_t>& words) { return push(code, 0, words); }

@@ -136,6 +136,8 @@ public:
     std::vector<Command> commands() const;
     void clearCommands();
     std::size_t queriesAnswered() const;
+    // Board events (0xF020 and up) the driver's queue took so far.
+    std::size_t eventsSent() const { return mEventsSent.load(); }
 
     explicit DspModel(const std::shared_ptr<SimulatedBoard>& board);
     ~DspModel();
@@ -208,6 +210,7 @@ private:
     std::vector<Fault> mFaults;
     std::deque<Command> mLog;
     std::size_t mAnswered = 0;
+    std::atomic<std::size_t> mEventsSent{0};
     // The stage.
     Axis mAxes[4];
     bool mOwnClock = false;

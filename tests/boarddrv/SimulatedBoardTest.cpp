@@ -264,8 +264,8 @@ namespace {
 
 int writeWord(bd::DeviceHandle h, uint32_t offset, uint16_t value)
 {
-    uint8_t in[6] = {uint8_t(offset), uint8_t(offset >> 8), uint8_t(offset >> 16), uint8_t(offset >> 24),
-                     uint8_t(value), uint8_t(value >> 8)};
+    uint8_t in[6] = {uint8_t(offset),       uint8_t(offset >> 8), uint8_t(offset >> 16),
+                     uint8_t(offset >> 24), uint8_t(value),       uint8_t(value >> 8)};
     return bd::ioControl(h, bd::kWriteWordRegister, in, 6, nullptr, 0, nullptr);
 }
 

@@ -31,6 +31,23 @@
 
 namespace bd = platform::boarddrv;
 
+// The board on the simulated PCI driver, with its models; the board in use once its link runs.
+inline bool startPciCncBoard(std::shared_ptr<bd::SimulatedBoard>& simulated, std::shared_ptr<bd::PciBoardModel>& model,
+                             std::shared_ptr<bd::DspModel>& dsp, std::unique_ptr<PciCncBd>& cnc)
+{
+    bd::SimulatedBoardConfig config;
+    config.pciRevision = 0xC00003u << 4;
+    simulated = bd::installSimulatedBoard(bd::kPciDeviceName, config);
+    model = bd::PciBoardModel::attach(simulated);
+    dsp = bd::DspModel::attach(simulated);
+    cnc = std::make_unique<PciCncBd>();
+    if (!cnc->dsp().start(false, false))
+        return false;
+    gAxisBd = cnc.get();
+    gCncBd = cnc.get();
+    return true;
+}
+
 class CncTest : public ::testing::Test {
 protected:
     using Command = bd::DspModel::Command;
@@ -89,15 +106,7 @@ protected:
     // The 2D PCI CNC board in use, its link started, nothing received yet.
     void installBoard()
     {
-        bd::SimulatedBoardConfig config;
-        config.pciRevision = 0xC00003u << 4;
-        mSimulated = bd::installSimulatedBoard(bd::kPciDeviceName, config);
-        mModel = bd::PciBoardModel::attach(mSimulated);
-        mDsp = bd::DspModel::attach(mSimulated);
-        mCnc = std::make_unique<PciCncBd>();
-        ASSERT_TRUE(mCnc->dsp().start(false, false));
-        gAxisBd = mCnc.get();
-        gCncBd = mCnc.get();
+        ASSERT_TRUE(startPciCncBoard(mSimulated, mModel, mDsp, mCnc));
         mDsp->clearCommands();
     }
     std::vector<Command> sent(uint16_t code) const
