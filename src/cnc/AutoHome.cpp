@@ -118,6 +118,25 @@ bool AutoHome::isSearchingRefMark() const
             mState == HAS_SEARCH_SECOND_REF_MARK);
 }
 
+void AutoHome::traceStep(const char* step, const int32_t* message) const
+{
+    if (!debugOn())
+        return;
+    homeLog(" ");
+    homeLog(step);
+    homeLog("mFinalGoal = ", goalName(mFinalGoal).text);
+    homeLog("mState = ", stateName(mState).text);
+    if (message != nullptr)
+        homeLog("message = ", messageName(*message).text);
+}
+
+bool AutoHome::refusedWhileAborted(const char* step) const
+{
+    if (mAborted)
+        gOtLog << step << " called with mAborted == true" << '\n';
+    return mAborted;
+}
+
 void AutoHome::setState(int32_t state)
 {
     mState = state;
@@ -163,16 +182,9 @@ void AutoHome::unknown(const char* text, const char* name)
 
 void AutoHome::evaluateStateInit()
 {
-    if (debugOn()) {
-        homeLog(" ");
-        homeLog("AutoHome::evaluateStateInit () ");
-        homeLog("mFinalGoal = ", goalName(mFinalGoal).text);
-        homeLog("mState = ", stateName(mState).text);
-    }
-    if (mAborted) {
-        homeLog("AutoHome::evaluateStateInit called with mAborted == true");
+    traceStep("AutoHome::evaluateStateInit () ", nullptr);
+    if (refusedWhileAborted("AutoHome::evaluateStateInit"))
         return;
-    }
     if (mState != HAS_INIT && mState != HAS_DONE) {
         unknown("AutoHome::evaluateStateInit called with state == ", stateName(mState).text);
         return;
@@ -197,15 +209,8 @@ void AutoHome::evaluateStateInit()
 
 void AutoHome::handleInConZoneMessage(int32_t message)
 {
-    if (debugOn()) {
-        homeLog(" ");
-        homeLog("AutoHome::handleInConZoneMessage() ");
-        homeLog("mFinalGoal = ", goalName(mFinalGoal).text);
-        homeLog("mState = ", stateName(mState).text);
-        homeLog("message = ", messageName(message).text);
-    }
-    if (mAborted) {
-        homeLog("AutoHome::handleInConZoneMessage called with mAborted == true");
+    traceStep("AutoHome::handleInConZoneMessage() ", &message);
+    if (refusedWhileAborted("AutoHome::handleInConZoneMessage")) {
         if (mState == HAS_WAITING_FOR_ABORTED_STOP && message == HAM_STOPPED)
             callAutoHome();
         return;
@@ -251,17 +256,9 @@ void AutoHome::handleInConZoneMessage(int32_t message)
 
 void AutoHome::evaluateStateSearchEndOfTravel(int32_t message)
 {
-    if (debugOn()) {
-        homeLog(" ");
-        homeLog("AutoHome::evaluateStateSearchEndOfTravel () ");
-        homeLog("mFinalGoal = ", goalName(mFinalGoal).text);
-        homeLog("mState = ", stateName(mState).text);
-        homeLog("message = ", messageName(message).text);
-    }
-    if (mAborted) {
-        homeLog("AutoHome::evaluateStateSearchEndOfTravel called with mAborted == true");
+    traceStep("AutoHome::evaluateStateSearchEndOfTravel () ", &message);
+    if (refusedWhileAborted("AutoHome::evaluateStateSearchEndOfTravel"))
         return;
-    }
     if (mState != HAS_SEARCH_END_OF_TRAVEL && mState != HAS_SEARCH_END_OF_TRAVEL_OR_REF_MARK) {
         unknown("AutoHome::evaluateStateSearchEndOfTravel called with state == ", stateName(mState).text);
         return;
@@ -323,17 +320,9 @@ void AutoHome::evaluateStateSearchEndOfTravel(int32_t message)
 
 void AutoHome::evaluateStateSearchFirstRefMark(int32_t message)
 {
-    if (debugOn()) {
-        homeLog(" ");
-        homeLog("AutoHome::evaluateStateSearchFirstRefMark() ");
-        homeLog("mFinalGoal = ", goalName(mFinalGoal).text);
-        homeLog("mState = ", stateName(mState).text);
-        homeLog("message = ", messageName(message).text);
-    }
-    if (mAborted) {
-        homeLog("AutoHome::evaluateStateSearchFirstRefMark called with mAborted == true");
+    traceStep("AutoHome::evaluateStateSearchFirstRefMark() ", &message);
+    if (refusedWhileAborted("AutoHome::evaluateStateSearchFirstRefMark"))
         return;
-    }
     if (mFinalGoal != HAFG_ONE_REF_MARK && mFinalGoal != HAFG_TWO_REF_MARKS) {
         unknown("Unknown home axis final goal for AutoHome::evaluateStateSearchFirstRefMark final goal = ",
                 goalName(mFinalGoal).text);
@@ -356,17 +345,9 @@ void AutoHome::evaluateStateSearchFirstRefMark(int32_t message)
 
 void AutoHome::evaluateStateSearchSecondRefMark(int32_t message)
 {
-    if (debugOn()) {
-        homeLog(" ");
-        homeLog("AutoHome::evaluateStateSearchSecondRefMark () ");
-        homeLog("mFinalGoal = ", goalName(mFinalGoal).text);
-        homeLog("mState = ", stateName(mState).text);
-        homeLog("message = ", messageName(message).text);
-    }
-    if (mAborted) {
-        homeLog("AutoHome::evaluateStateSearchSecondRefMark called with mAborted == true");
+    traceStep("AutoHome::evaluateStateSearchSecondRefMark () ", &message);
+    if (refusedWhileAborted("AutoHome::evaluateStateSearchSecondRefMark"))
         return;
-    }
     if (mFinalGoal != HAFG_TWO_REF_MARKS) {
         unknown("Unknown home axis final goal for AutoHome::evaluateStateSearchSecondRefMark final_goal = ",
                 goalName(mFinalGoal).text);
@@ -389,10 +370,8 @@ void AutoHome::homeFound(bool stopFirst)
 {
     if (debugOn())
         homeLog("AutoHome::homeFound ()");
-    if (mAborted) {
-        homeLog("AutoHome::homeFound called with mAborted == true");
+    if (refusedWhileAborted("AutoHome::homeFound"))
         return;
-    }
     if (!stopFirst) {
         if (!moveSafePosition())
             callAutoHome();

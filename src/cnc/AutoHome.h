@@ -70,6 +70,10 @@ private:
     bool searchTarget(bool direction, double& target) const;
     bool moveSafePosition();
     void callAutoHome();
+    // The debug trace of a step: its name, the goal, the state and the message (when there is one).
+    void traceStep(const char* step, const int32_t* message) const;
+    // Logs "<step> called with mAborted == true" while aborted.
+    bool refusedWhileAborted(const char* step) const;
     // Logs the line (always) and aborts.
     void unknown(const char* text, const char* name);
     void reverse() { move(mVelocity, !mInitialDirection); }

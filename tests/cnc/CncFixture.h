@@ -48,6 +48,16 @@ inline bool startPciCncBoard(std::shared_ptr<bd::SimulatedBoard>& simulated, std
     return true;
 }
 
+// The datagrams of the code the signal processor received, oldest first.
+inline std::vector<bd::DspModel::Command> sentWithCode(const bd::DspModel& dsp, uint16_t code)
+{
+    std::vector<bd::DspModel::Command> out;
+    for (const bd::DspModel::Command& c : dsp.commands())
+        if (c.code == code)
+            out.push_back(c);
+    return out;
+}
+
 class CncTest : public ::testing::Test {
 protected:
     using Command = bd::DspModel::Command;
@@ -109,14 +119,7 @@ protected:
         ASSERT_TRUE(startPciCncBoard(mSimulated, mModel, mDsp, mCnc));
         mDsp->clearCommands();
     }
-    std::vector<Command> sent(uint16_t code) const
-    {
-        std::vector<Command> out;
-        for (const Command& c : mDsp->commands())
-            if (c.code == code)
-                out.push_back(c);
-        return out;
-    }
+    std::vector<Command> sent(uint16_t code) const { return sentWithCode(*mDsp, code); }
     // The datagrams of a per-axis command of the PCI board (its axis the first word).
     std::vector<Command> sentForAxis(uint16_t code, uint16_t axis) const
     {

@@ -101,14 +101,7 @@ protected:
             EVT_ProcessEvents();
         }
     }
-    std::vector<Command> sent(uint16_t code) const
-    {
-        std::vector<Command> out;
-        for (const Command& c : mDsp->commands())
-            if (c.code == code)
-                out.push_back(c);
-        return out;
-    }
+    std::vector<Command> sent(uint16_t code) const { return sentWithCode(*mDsp, code); }
     // The continuation-zone results the stage reported, in order.
     static std::vector<int32_t> endsOfMoves() { return sEnds; }
 
