@@ -349,6 +349,26 @@ TEST_F(DspStageTest, fencesEndsOfTravelAndMarksStopOrReport)
     EXPECT_EQ(mModel->count(0), -10000);
 }
 
+// Z jogs at its fraction of the axis velocity while jog mode is on, and ends at its travel.
+TEST_F(DspStageTest, zJogsWhileJogModeIsOn)
+{
+    send(mDevice, 0x1A20, 3, floats({-0.5f}));
+    send(mDevice, 0x1A40, 4, {1});
+    at(1000);
+    EXPECT_EQ(mModel->count(2), -10000);
+    EXPECT_TRUE(mModel->isMoving());
+    send(mDevice, 0x1A40, 5, {0});
+    at(2000);
+    EXPECT_EQ(mModel->count(2), -10000);
+    EXPECT_FALSE(mModel->isMoving());
+    EXPECT_TRUE(events().empty());
+    mModel->setTravel(2, -12000, 0);
+    send(mDevice, 0x1A40, 6, {1});
+    at(3000);
+    EXPECT_EQ(mModel->count(2), -12000);
+    EXPECT_EQ(events(), (Events{{5, {2}}}));
+}
+
 TEST_F(DspStageTest, theProbeInputSendsTheCountsAndTheLastMovesDirection)
 {
     moveX(4000.0f);
