@@ -155,8 +155,13 @@ void AutoHome::SetVelocity(double percent)
         homeLog("SetVelocity ()");
         homeLogValue("percentOfMax = ", percent);
     }
+    const double velocity = percent * mMaxVelocity / 100.0;
+    if (!std::isfinite(velocity)) {
+        gOtLog << "AutoHome::SetVelocity: the velocity of axis " << int(mAxis) << " is not finite, not sent" << '\n';
+        return;
+    }
     if (gCncBd != nullptr)
-        gCncBd->setVelocity(mAxis, percent * mMaxVelocity / 100.0);
+        gCncBd->setVelocity(mAxis, velocity);
 }
 
 void AutoHome::abort()

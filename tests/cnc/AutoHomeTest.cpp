@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace {
@@ -345,6 +346,15 @@ TEST_F(AutoHomeTest, VelocityIsAPercentOfTheAxisVelocityAndNeverAboveIt)
     gAutoHome.start(1, AutoHome::HAFG_HARD_STOP, true, 500.0, 40000.0, false, false, false, 0.0);
     gAutoHome.SetVelocity(-20.0);
     EXPECT_EQ(velocities(1), (std::vector<float>{40000.0f, 0.0f}));
+
+    // A full velocity that is not finite (a broken setting) is not sent.
+    mDsp->clearCommands();
+    gAutoHome = AutoHome();
+    LogCapture log;
+    gAutoHome.start(1, AutoHome::HAFG_HARD_STOP, false, 50.0, std::numeric_limits<double>::infinity(), false, false,
+                    false, 0.0);
+    EXPECT_TRUE(velocities(1).empty());
+    EXPECT_TRUE(log.contains("AutoHome::SetVelocity: the velocity of axis 1 is not finite, not sent"));
 
     // Seeded random messages: whatever the board says, never above 100 percent, and one
     // "AutoHomeNext" per start once the stops are answered.

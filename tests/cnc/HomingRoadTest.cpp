@@ -64,6 +64,7 @@ protected:
     void TearDown() override
     {
         setBoardServiceHook(nullptr);
+        bd::unpublishStageClock();  // the modal loops' main-loop steps published the host's clock
         sStage = nullptr;
         sHost = nullptr;
         if (mCnc != nullptr)
