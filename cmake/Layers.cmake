@@ -37,6 +37,7 @@ set(TARVO_LAYERS
   hpprinter              20  # the USB printer's glue to the printer kit: the printed page prints through it
   reports                20
   serial                 21
+  programs/send          16  # the send value selection and its step: above the serial output and the report formulas
   archive                22
   setup                  23
   tarvo                  2   # program entry: it wires every module, so it comes last

@@ -112,9 +112,16 @@ void DspModel::setFpgaFileNumber(uint16_t number)
 
 void DspModel::setCount(int axis, int32_t count)
 {
-    std::lock_guard<std::mutex> lock(mGuard);
-    if (axis >= 0 && axis < 4)
-        mAxes[axis].position = count;
+    std::vector<uint16_t> crossing;
+    {
+        std::lock_guard<std::mutex> lock(mGuard);
+        if (axis >= 0 && axis < 4)
+            mAxes[axis].position = count;
+        if (mOeLightByX)
+            changeOeLight(countOf(mAxes[0].position) < mOeEdgeX ? mOeLightBelow : mOeLightAbove, crossing);
+    }
+    if (!crossing.empty())
+        sendUnsolicited(0xF080, crossing);
 }
 
 void DspModel::setCounterError(uint16_t bits)
@@ -165,19 +172,40 @@ void DspModel::setOeRevision(uint16_t revision)
 
 void DspModel::setOeLight(double light)
 {
-    bool crossed = false;
-    std::vector<uint16_t> words;
+    std::vector<uint16_t> crossing;
     {
         std::lock_guard<std::mutex> lock(mGuard);
-        crossed = mOeSelector == 3 && (mOeLight >= 0.5) != (light >= 0.5);
-        mOeLight = light;
-        for (const Axis& a : mAxes)
-            appendInt32(words, countOf(a.position));
+        mOeLightByX = false;
+        changeOeLight(light, crossing);
     }
-    if (crossed) {
-        words.resize(25, 0);
-        sendUnsolicited(0xF080, words);
+    if (!crossing.empty())
+        sendUnsolicited(0xF080, crossing);
+}
+
+void DspModel::setOeLightByX(int32_t edgeCount, double below, double above)
+{
+    std::vector<uint16_t> crossing;
+    {
+        std::lock_guard<std::mutex> lock(mGuard);
+        mOeLightByX = true;
+        mOeEdgeX = edgeCount;
+        mOeLightBelow = below;
+        mOeLightAbove = above;
+        changeOeLight(countOf(mAxes[0].position) < edgeCount ? below : above, crossing);
     }
+    if (!crossing.empty())
+        sendUnsolicited(0xF080, crossing);
+}
+
+void DspModel::changeOeLight(double light, std::vector<uint16_t>& crossing)
+{
+    const bool crossed = mOeSelector == 3 && (mOeLight >= 0.5) != (light >= 0.5);
+    mOeLight = light;
+    if (!crossed)
+        return;
+    for (const Axis& a : mAxes)
+        appendInt32(crossing, countOf(a.position));
+    crossing.resize(25, 0);
 }
 
 int DspModel::oePot(int pot) const
@@ -886,6 +914,12 @@ void DspModel::advanceLocked()
         }
         a.position = at;
         a.speed = std::fabs(at - before) * 1000.0 / step;
+        if (axis == 0 && mOeLightByX) {
+            std::vector<uint16_t> crossing;
+            changeOeLight(countOf(at) < mOeEdgeX ? mOeLightBelow : mOeLightAbove, crossing);
+            if (!crossing.empty())
+                queueEvent(0xF080, crossing);
+        }
         if (stop == kFence) {
             endMove(0xF1C0, {});
             return;

@@ -16,8 +16,9 @@
 // - the optical-edge sensor of revision 2 (0xE900): it keeps the pots (sent complemented), DACs
 //   and selector; a channel's level is light x 16 x (pot + 1), and the second input word (0xEC80)
 //   reads light by the selector: 0 and 1 when DAC 0 or 1 is below the screen level, 3 and 5 when
-//   DAC 3 is below the reference level, 2 when DAC 3 is at or above it. A crossing of half light
-//   while the selector is 3 (running) is sent as board event 3 (0xF080, 25 words);
+//   DAC 3 is below the reference level, 2 when DAC 3 is at or above it. The light is set, or
+//   follows the X count across an edge (the moving stage's too). A crossing of half light while
+//   the selector is 3 (running) is sent as board event 3 (0xF080, 25 words, the four counts first);
 // - a moving stage: per-axis counts moved at the velocity and acceleration of 0x0720/0x0D80/0x0DA0
 //   by 0x06E0, 0x0700 (four axes), 0x0F60, 0x0F80 (one axis), Z jogged by 0x1A20/0x1A40; an axis
 //   that 0x07A0 left off stays. Board event 6 reports the end of a move: [0] arrived, [1] stopped
@@ -89,6 +90,9 @@ public:
     // what the host set.
     void setOeRevision(uint16_t revision);
     void setOeLight(double light);
+    // The light by the X count from now on: below the edge count one light, at or above it the
+    // other; each new X count may cross. setOeLight ends it.
+    void setOeLightByX(int32_t edgeCount, double below, double above);
     int oePot(int pot) const;  // as set, not as sent
     int oeDac(int channel) const;
     int oeSelector() const;
@@ -194,6 +198,8 @@ private:
     void flushEvents();
     void note(const std::string& text);
     void announcer();
+    // Under the lock: the new light, and the crossing's words when it crossed half light running.
+    void changeOeLight(double light, std::vector<uint16_t>& crossing);
 
     std::weak_ptr<SimulatedBoard> mBoard;
     mutable std::mutex mGuard;
@@ -203,6 +209,10 @@ private:
     uint16_t mVoltages[4] = {960, 0xFC40, 410, 2048};
     uint16_t mOeRevision = 2;
     double mOeLight = 0.0;
+    bool mOeLightByX = false;
+    int32_t mOeEdgeX = 0;
+    double mOeLightBelow = 0.0;
+    double mOeLightAbove = 0.0;
     int mOePots[2] = {255, 255};
     int mOeDacs[4] = {};
     int mOeSelector = 0;

@@ -118,6 +118,12 @@ bool MeasureProbeLinks::isOeCrossCalActive()
     return false;
 }
 
+bool MeasureProbeLinks::isOeEdgeEventTaken()
+{
+    logNotConnected("MeasureProbeLinks::isOeEdgeEventTaken");
+    return false;
+}
+
 bool MeasureProbeLinks::isOeAutoCircleReady()
 {
     logNotConnected("MeasureProbeLinks::isOeAutoCircleReady");
@@ -132,7 +138,7 @@ bool MeasureProbeLinks::isOeAutoCircleActive()
     return false;
 }
 
-void MeasureProbeLinks::continueOeAutoCircle() { logNotConnected("MeasureProbeLinks::continueOeAutoCircle"); }
+void MeasureProbeLinks::oeAutoCircleEdgeSeen() { logNotConnected("MeasureProbeLinks::oeAutoCircleEdgeSeen"); }
 
 void MeasureProbeLinks::stopOeAutoCircle() { logNotConnected("MeasureProbeLinks::stopOeAutoCircle"); }
 

@@ -64,12 +64,14 @@ public:
     // The optical edge's distance calibration (its mode 3) and cross calibration run.
     virtual bool isOeDistanceCalActive();
     virtual bool isOeCrossCalActive();
-    // The optical edge's automatic circle: ready to start, started, running, the next crossing,
-    // stopped.
+    // The optical edge is active and takes edge events (board event 3).
+    virtual bool isOeEdgeEventTaken();
+    // The optical edge's automatic circle: ENTER starts it (or, while it runs, enters nothing),
+    // started, running, an edge point entered, stopped.
     virtual bool isOeAutoCircleReady();
     virtual void startOeAutoCircle();
     virtual bool isOeAutoCircleActive();
-    virtual void continueOeAutoCircle();
+    virtual void oeAutoCircleEdgeSeen();
     virtual void stopOeAutoCircle();
     // The probe is a hard probe (its points are entered with ENTER).
     virtual bool isHardProbe();

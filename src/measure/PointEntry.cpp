@@ -290,7 +290,7 @@ void AddOePoint(const double raw[3], const double direction[3], bool automaticEd
     }
     addPointToMeasurement(point, true);
     if (measureProbeLinks().isOeAutoCircleActive())
-        measureProbeLinks().continueOeAutoCircle();
+        measureProbeLinks().oeAutoCircleEdgeSeen();
 }
 
 void enterVideoPoint(const double position[3], const double direction[3], const int32_t* gradient)
@@ -469,7 +469,7 @@ int32_t measureCncEvent(ParamList& arguments, ParamList&)
         }
         playSound(3);
         enterProbePoint(raw, direction, false);
-    } else if (index == 3 && count >= kSimulatedWords) {
+    } else if (index == 3 && count >= kSimulatedWords && measureProbeLinks().isOeEdgeEventTaken()) {
         double raw[3];
         double direction[3];
         for (int32_t axis = 0; axis < 3; ++axis) {

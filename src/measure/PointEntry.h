@@ -61,5 +61,6 @@ private:
 };
 
 // The board-event handler of "Cnc Event Callback" until the CNC dispatcher exists: a probe hit
-// (index 0) and an optical-edge crossing (index 3), each after sound pattern 3.
+// (index 0) and an optical-edge crossing (index 3, only while the optical edge is active and takes
+// edge events), each after sound pattern 3.
 int32_t measureCncEvent(class ParamList& arguments, class ParamList& registered);

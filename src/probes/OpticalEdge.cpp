@@ -6,6 +6,7 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "probes/OpticalEdgeHardware.h"
+#include "probes/OpticalEdgeState.h"
 
 int32_t gOeMode = 0;
 int32_t gOeDistanceCalStep = 0;
@@ -72,6 +73,8 @@ bool OeKeyPress(int32_t key)
 bool OeEnterKey()
 {
     gOtLog << "OeEnterKey" << '\n';
+    if (canStartAutoCircle())
+        gOpticalEdgeState.startAutoCircle();
     return false;
 }
 

@@ -1,8 +1,11 @@
 #include "probes/ProbeConnections.h"
 
+#include "geometry/CoordinateConverter.h"
 #include "geometry/ProbeLinks.h"
 #include "measure/MeasureLinks.h"
+#include "posvec/UnitVec.h"
 #include "probes/OpticalEdge.h"
+#include "probes/OpticalEdgeState.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "screens/MainScreenLinks.h"
@@ -81,6 +84,18 @@ public:
     bool isHardProbe() override { return gProbeSettings.getHardProbe(); }
     bool isOeDistanceCalActive() override { return isOeDistanceCalMode(); }
     bool isOeCrossCalActive() override { return isOeCrossCalMode(); }
+    bool isOeEdgeEventTaken() override { return isOpticalEdgeEventAccepted() && isOpticalEdgeActive(); }
+    // While the circle runs ENTER enters no point of its own.
+    bool isOeAutoCircleReady() override { return canStartAutoCircle() || gOpticalEdgeState.isAutoCircleRunning(); }
+    void startOeAutoCircle() override { gOpticalEdgeState.startAutoCircle(); }
+    bool isOeAutoCircleActive() override { return gOpticalEdgeState.isAutoCircleRunning(); }
+    void oeAutoCircleEdgeSeen() override { gOpticalEdgeState.autoCircleEdgeSeen(); }
+    void stopOeAutoCircle() override { gOpticalEdgeState.endAutoCircle(); }
+    void approachDirection(UnitVec& out) override
+    {
+        out = UnitVec(0.0, 0.0, 1.0);
+        gCoordinateConverter.getPartMotionDirection(out);
+    }
     void addCalibrationPoint(const PosVec& position, const UnitVec& direction) override
     {
         if (ProbeHolderManager* m = manager())

@@ -33,6 +33,10 @@ const void* ProgramLinks::measuredFeature()
 
 void ProgramLinks::clearConstructionParents() { logNotConnected("ProgramLinks::clearConstructionParents"); }
 
+void ProgramLinks::markFeature(int32_t) { logNotConnected("ProgramLinks::markFeature"); }
+
+void ProgramLinks::sendAxisValues(const Array<String>&) { logNotConnected("ProgramLinks::sendAxisValues"); }
+
 bool ProgramLinks::isMeasuring()
 {
     logNotConnected("ProgramLinks::isMeasuring");

@@ -6,12 +6,14 @@
 // in the running program the first call of each default logs "ProgramLinks::<function> not
 // connected".
 
+#include "containers/Array.h"
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
 
 #include <cstdint>
 
 class ProgramStep;
+class String;
 
 class ProgramLinks {
 public:
@@ -27,6 +29,11 @@ public:
     // Identity of the feature being measured (null none); compared, never dereferenced.
     virtual const void* measuredFeature();
     virtual void clearConstructionParents();
+    // Marks the feature of the id, when there is one; other marks stay.
+    virtual void markFeature(int32_t id);
+
+    // Data output: one value line per marked feature and name (the position without marks).
+    virtual void sendAxisValues(const Array<String>& names);
 
     // Measurement.
     virtual bool isMeasuring();

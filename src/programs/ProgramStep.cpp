@@ -3,6 +3,7 @@
 #include "devices/DeviceLinks.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepProgramSettings.h"
+#include "programs/ProgramStepSend.h"
 #include "programs/ProgramStepSystemSettings.h"
 #include "programs/ProgramStepUserMessage.h"
 
@@ -61,6 +62,7 @@ CountPtr<ProgramStep> makeStep(const String& tag)
         {"ProgramStepProgramSettings", ProgramStepProgramSettings::make},
         {ProgramStepUserMessage::kTypeName, ProgramStepUserMessage::make},
         {ProgramStepSystemSettings::kTypeName, ProgramStepSystemSettings::make},
+        {ProgramStepSend::kTypeName, ProgramStepSend::make},
     };
     for (const StepKind& kind : kOwnKinds) {
         if (tag == kind.tag)

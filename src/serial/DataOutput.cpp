@@ -17,6 +17,8 @@
 #include "misc/SystemProjection.h"
 #include "module/NotConnected.h"
 #include "posvec/UnitVec.h"
+#include "programs/ProgramManager.h"
+#include "programs/ProgramStepSend.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/PadCommands.h"
 #include "serial/Rs232PortTable.h"
@@ -55,8 +57,6 @@ bool DataOutputLinks::getLastProbeHit(int32_t*, int32_t*)
     logNotConnected("DataOutputLinks::getLastProbeHit");
     return false;
 }
-
-void DataOutputLinks::recordSendStep(const Array<String>&) { logNotConnected("DataOutputLinks::recordSendStep"); }
 
 namespace {
 
@@ -441,13 +441,37 @@ void sendMarkedFeatures()
         sendFeatureData(feature);
 }
 
+void setSendStepFeatures(ProgramStepSend& step)
+{
+    Array<int32_t>& ids = step.featureIds();
+    ids.removeAll();
+    if (!gFeatureList.isValid())
+        return;
+    CountPtr<Feature> feature;
+    for (int32_t index = 0; gFeatureList->getAt(index, feature); ++index) {
+        if (feature.isValid() && feature->isMarked())
+            ids.append(feature->getId());
+    }
+    if (ids.count() > 0 || !gLastFeature.isValid())
+        return;
+    ids.append(gLastFeature->getId());
+    gLastFeature->setMarked(true);
+}
+
+void sendAndRecordValues(const Array<String>& names)
+{
+    auto* step = new ProgramStepSend(names);
+    setSendStepFeatures(*step);
+    gProgramManager.addStep(step);
+    sendAxisValues(names);
+}
+
 int32_t sendTwoEvent(ParamList&, ParamList&)
 {
     Array<String> names;
     names.append(String("X"));
     names.append(String("Y"));
-    dataOutputLinks().recordSendStep(names);
-    sendAxisValues(names);
+    sendAndRecordValues(names);
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class Feature;
+class ProgramStepSend;
 
 // What the output asks of modules above it; the defaults log once "... not connected" and answer
 // as if nothing were there.
@@ -27,8 +28,6 @@ public:
     virtual bool getGuideTarget(PosVec& out);
     // The CNC's last probe hit: raw counts and approach components.
     virtual bool getLastProbeHit(int32_t raw[3], int32_t approach[3]);
-    // Part programs: a send step of the names and the marked features, kept while recording.
-    virtual void recordSendStep(const Array<String>& names);
 };
 
 DataOutputLinks& dataOutputLinks();
@@ -38,6 +37,12 @@ void getDisplayedPosition(double& x, double& y, double& z);
 void getProbeHitPosition(PosVec& out);
 
 void sendAxisValues(const Array<String>& names);
+// The marked features' ids in list order; with none marked the current feature's id, and that
+// feature is marked; with no current feature the list stays empty.
+void setSendStepFeatures(ProgramStepSend& step);
+// A send by hand: a send step of the names and the features (kept while a program is recorded),
+// then the values.
+void sendAndRecordValues(const Array<String>& names);
 void sendPositionLine(const String& name);
 void sendTextLine(const String& text);
 void sendFeatureData(const CountPtr<Feature>& feature);

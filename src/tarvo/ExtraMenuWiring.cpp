@@ -5,6 +5,7 @@
 #include "tarvo/Wiring.h"
 
 #include "cnc/CncSettings.h"
+#include "programs/send/SendPromptSelectionWindow.h"
 #include "screens/SetupPage.h"
 #include "screens/ToolBarLinks.h"
 #include "serial/DataOutput.h"
@@ -17,8 +18,11 @@ public:
     void sendValue(char letter) override
     {
         const char name[2] = {letter, '\0'};
-        sendPositionLine(String(name));
+        Array<String> names;
+        names.append(String(name));
+        sendAndRecordValues(names);
     }
+    void runSendPromptWindow() override { ::runSendPromptWindow(); }
     bool isSpeedToggle() override { return gCncSettings.isFineSpeedMode(); }
     void setSpeedToggle(bool on) override { gCncSettings.setFineSpeedMode(on); }
     bool isAxisLock() override { return gCncSettings.isAxisLockMode(); }

@@ -16,6 +16,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramLibrary.h"
+#include "programs/send/SendPromptSelectionWindow.h"
 #include "screens/ChangeCommands.h"
 #include "screens/ConstructionSelect.h"
 #include "screens/ExtraMenuConfigurator.h"
@@ -166,7 +167,7 @@ constexpr CommandRow kCommands[] = {
     {"Rotate Axis", rotateAxisCommand},
     {"Offset Line", offsetLineCommand},
     {"Offset Plane", offsetPlaneCommand},
-    {"SendPromptButton", nullptr},
+    {"SendPromptButton", sendPromptButtonCommand},
     {"ProgGotoPosition", progGotoPositionCommand},
     {"Change Probe Button", changeProbeButtonCommand},
     {"Get Current Probe", getCurrentProbeCommand},

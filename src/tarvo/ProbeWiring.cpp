@@ -1,14 +1,43 @@
 // What the geometry, the feature model, the main screens and the measurement ask of the probes:
 // the current tip, the probe settings, the holder manager's flags, its making at start-up, and
-// the touch-probe points with their qualification.
+// the touch-probe points with their qualification; and what the optical edge's automatic circle
+// asks of the CNC settings and the magnifications.
 #include "tarvo/Wiring.h"
 
 #include "clientex/HostShell.h"
+#include "cnc/CncSettings.h"
 #include "geometry/ProbeLinks.h"
 #include "measure/MeasureLinks.h"
+#include "probes/OeCircleLinks.h"
 #include "probes/OpticalEdge.h"
 #include "probes/ProbeConnections.h"
 #include "screens/MainScreenLinks.h"
+#include "video/Magnification.h"
+
+namespace {
+
+// The automatic circle's speeds from the CNC settings, its travel and eight-point flag from the
+// current magnification (100 and four points without one).
+class ProductOeCircleLinks final : public OeCircleLinks {
+public:
+    double axisVelocity(int32_t axis) override { return gCncSettings.getVelocity(axis); }
+    int32_t probingSpeed() override { return gCncSettings.getProbingSpeed(); }
+    int32_t nonProbingSpeed() override { return gCncSettings.getNonProbingSpeed(); }
+    double circleLength() override
+    {
+        CountPtr<Magnification> mag;
+        return gMagnificationList.getCurrentMag(mag) ? mag->mAcMaxDiameter : 100.0;
+    }
+    bool isEightPointCircle() override
+    {
+        CountPtr<Magnification> mag;
+        return gMagnificationList.getCurrentMag(mag) && mag->mAcUse8Pts;
+    }
+};
+
+ProductOeCircleLinks gOeCircle;
+
+}  // namespace
 
 void installProbeLinks()
 {
@@ -16,10 +45,12 @@ void installProbeLinks()
     setMainProbeLinks(&probesMainLinks());
     setMeasureProbeLinks(&probesMeasureLinks());
     shellParts().initializeOpticalEdge = initializeOpticalEdge;
+    setOeCircleLinks(&gOeCircle);
 }
 
 void restoreProbeLinks()
 {
+    setOeCircleLinks(nullptr);
     shellParts().initializeOpticalEdge = nullptr;
     setMeasureProbeLinks(nullptr);
     setMainProbeLinks(nullptr);

@@ -19,6 +19,7 @@
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/ToolBarLinks.h"
+#include "serial/DataOutput.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
 #include "video/ImageController.h"
@@ -48,6 +49,13 @@ public:
             gLastFeature = feature;
     }
     const void* measuredFeature() override { return gMeasuredFeature.isValid() ? &*gMeasuredFeature : nullptr; }
+    void markFeature(int32_t id) override
+    {
+        CountPtr<Feature> feature;
+        if (gFeatureList.isValid() && gFeatureList->findById(id, feature) && feature.isValid())
+            feature->setMarked(true);
+    }
+    void sendAxisValues(const Array<String>& names) override { ::sendAxisValues(names); }
     void clearConstructionParents() override { gParentCount = 0; }
     bool isVideoAutoEnter() override { return gVideoAutoEnter.isOn(); }
     void setVideoAutoEnter(bool on) override { gVideoAutoEnter.setOn(on); }

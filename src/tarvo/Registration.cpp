@@ -6,6 +6,7 @@
 #include "measure/ProgramStepCreateFeature.h"
 #include "measure/ProgramStepMeasure.h"
 #include "programs/ProgramLibrary.h"
+#include "programs/send/SendPromptSelectionWindow.h"
 #include "reports/PrintJob.h"
 #include "reports/ReportFormula.h"
 #include "tarvo/MainLibrary.h"
@@ -26,6 +27,7 @@ void registerMainScreens()
     registerDatumSteps();
     registerFeatureSteps();
     registerCreateSteps();
+    registerSendPromptSteps();
     registerMeasurement();
     registerMessageBoxEntryField();
 }

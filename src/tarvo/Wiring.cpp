@@ -35,7 +35,7 @@ const Wiring kWirings[] = {
     {"ExtraMenuLinks", installExtraMenuLinks, restoreExtraMenuLinks},
     {"CameraLinks, MeasureVideoLinks, ImageBarLinks, ShellParts video start", installVideoLinks, restoreVideoLinks},
     {"MainMachineLinks", installMainMachineLinks, restoreMainMachineLinks},
-    {"ProbeLinks, MainProbeLinks, MeasureProbeLinks", installProbeLinks, restoreProbeLinks},
+    {"ProbeLinks, MainProbeLinks, MeasureProbeLinks, OeCircleLinks", installProbeLinks, restoreProbeLinks},
     {"PartFollowLinks", installCncLinks, restoreCncLinks},
     {"Printer settings", installPrinter, restorePrinter},
     {"ImageArchiveLinks, MainArchiveLinks, MainViewLinks, DriveChangeLinks, ToolBarArchiveLinks, ShellParts archive",

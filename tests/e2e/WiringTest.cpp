@@ -80,16 +80,21 @@
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "platform/threads/Thread.h"
+#include "probes/OeCircleLinks.h"
+#include "probes/OeCrosshairEntry.h"
 #include "probes/OpticalEdge.h"
+#include "probes/OpticalEdgeState.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
+#include "programs/ProgramStepSend.h"
 #include "programs/ProgramStepSystemSettings.h"
 #include "programs/ProgramStepUserMessage.h"
 #include "programs/UndoStack.h"
+#include "programs/send/SendPromptSelection.h"
 #include "reports/ReportFormula.h"
 #include "reports/ReportImageLinks.h"
 #include "reports/ReportTemplate.h"
@@ -1853,6 +1858,47 @@ void serialOutputAndGaugeAreTheSerialModules()
     EXPECT_EQ(std::count(two.begin(), two.end(), '\n'), 2) << two;
 }
 
+// The send steps: a hand send recorded while a program is recorded, the recorded step marking
+// its feature and handing its names to the data output when it runs, the send prompt step's kind
+// for the loader, the extra menu's selection window and the tab command on the current selection.
+void sendStepsReachTheFeaturesAndTheOutput()
+{
+    gFeatureList->clear();
+    CountPtr<Feature> point(new PointFeature);
+    point->setMathFeat(CountPtr<MathFeat>(new MathPoint));
+    gFeatureList->add(point);
+    const CountPtr<Feature> keptLast = gLastFeature;
+    gLastFeature = point;
+    gProgramManager.beginRecording();
+    EVT_SendEventName("SendTwo");
+    CountPtr<ProgramStep> last;
+    gProgramManager.lastStep(last);
+    auto* send = last.isValid() ? dynamic_cast<ProgramStepSend*>(&*last) : nullptr;
+    ASSERT_NE(send, nullptr) << "SendTwo recorded a send step";
+    EXPECT_EQ(send->names().count(), 2u);
+    EXPECT_EQ(send->featureIds().count(), 1u) << "the current feature, marked";
+    gProgramManager.stop();
+    point->setMarked(false);
+    CountPtr<ExecuteStepResult> result;
+    send->execute(result, 1);
+    EXPECT_TRUE(point->isMarked()) << "the run marked the step's feature";
+    point->setMarked(false);
+    EXPECT_TRUE(makeStep(String("ProgramStepSendPrompt")).isValid());
+
+    // The extra menu's window over the current feature; QUIT closes it, unsent.
+    auto* host = static_cast<FakeHost*>(shellHost());
+    ASSERT_NE(host, nullptr);
+    host->pause(100);
+    host->keyDown(0x1B);
+    extraMenuLinks().runSendPromptWindow();
+    EXPECT_EQ(gSendPromptSelection, nullptr) << "the window's selection went with it";
+    ParamList in, out;
+    in.setShort(0, int16_t(2));
+    EXPECT_EQ(CMD_Execute("SendPromptButton", in, out), 0) << "no selection: nothing";
+    gLastFeature = keptLast;
+    gFeatureList->clear();
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -1905,6 +1951,7 @@ const Link kLinks[] = {
     {"setup centre", setupCentreAnswersItsUsers},
     {"encoders page", encoderPageAnswersItsProcedures},
     {"serial output and gauge", serialOutputAndGaugeAreTheSerialModules},
+    {"send steps", sendStepsReachTheFeaturesAndTheOutput},
     {"serial ports", serialPortsAnswerTheHost},
     {"magnifications and image control", magnificationsAndImageControlAnswer},
     {"video settings", videoSettingsAnswer},
@@ -1927,8 +1974,8 @@ struct Waiting {
 
 const Waiting kWaiting[] = {
     // The serial gauge and the optical edge, which the embedded manual board asks.
-    // The optical edge's hold.
-    {"DeviceLinks::getOpticalEdgeHold", "probes/OeBoardEvents.cpp",
+    // The optical edge's hold, which the CNC layer's board-event dispatch latches.
+    {"DeviceLinks::getOpticalEdgeHold", "cnc/CncEvents.cpp",
      [] {
          int32_t counts[4] = {};
          int32_t status[4] = {};
@@ -1961,8 +2008,6 @@ const Waiting kWaiting[] = {
     {"MainProbeLinks::probeWindowButton", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().probeWindowButton(1); }},
     {"MainProbeLinks::runProbeWindow", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().runProbeWindow(); }},
     {"MainMachineLinks::initializeCnc", "cnc/CncStartup.cpp", [] { mainMachineLinks().initializeCnc(); }},
-    {"MainMachineLinks::serviceOpticalEdge", "probes/OeCrosshairEntry.cpp",
-     [] { mainMachineLinks().serviceOpticalEdge(); }},
     // The touch calibration's grid for the miscellaneous setup page.
     {"MainSetupLinks::takeTsCalibration", "setup/MiscellaneousPage.cpp",
      [] { mainSetupLinks().takeTsCalibration(nullptr, 4, 4, 0); }},
@@ -1983,13 +2028,6 @@ const Waiting kWaiting[] = {
      [] { measureVideoLinks().saveTargetGroupHistory(); }},
     {"MeasureVideoLinks::setFeaturePoints", "video/MultiEdge.cpp",
      [] { measureVideoLinks().setFeaturePoints(CountPtr<ProbedPointList>()); }},
-    {"MeasureProbeLinks::isOeAutoCircleReady", "probes/OeAutoCircle.cpp",
-     [] { measureProbeLinks().isOeAutoCircleReady(); }},
-    {"MeasureProbeLinks::approachDirection", "probes/OeAutoCircle.cpp",
-     [] {
-         UnitVec direction;
-         measureProbeLinks().approachDirection(direction);
-     }},
     // The guide positions that a measurement follows (the part programs' manager).
     {"MeasureGuideLinks::isActive", "partprograms", [] { measureGuideLinks().isActive(); }},
     // The guide positions (the part programs' manager) and the video archive, which react to the
@@ -2014,8 +2052,6 @@ const Waiting kWaiting[] = {
          int32_t approach[3] = {};
          dataOutputLinks().getLastProbeHit(raw, approach);
      }},
-    {"DataOutputLinks::recordSendStep", "programs/ProgramStepSend.cpp",
-     [] { dataOutputLinks().recordSendStep(Array<String>()); }},
     {"TransferLinks::cameraFrameSize", "video/LiveVideo.cpp",
      [] {
          int32_t width = 0;
@@ -2113,6 +2149,45 @@ void everyWaitingRowStillWaits()
     }
 }
 
+// The measurement's board events, ENTER and approach direction, the automatic circle's speeds and
+// travel, the idle tick's crosshair entry and the probe button's dial reach the optical edge.
+void checkOpticalEdgeCircleAndCrosshair()
+{
+    EXPECT_EQ(measureProbeLinks().isOeEdgeEventTaken(), isOpticalEdgeEventAccepted() && isOpticalEdgeActive());
+    EXPECT_EQ(measureProbeLinks().isOeAutoCircleReady(), canStartAutoCircle());
+    EXPECT_FALSE(measureProbeLinks().isOeAutoCircleActive());
+    UnitVec direction;
+    measureProbeLinks().approachDirection(direction);
+    UnitVec expected(0.0, 0.0, 1.0);
+    gCoordinateConverter.getPartMotionDirection(expected);
+    EXPECT_TRUE(direction.equals(expected));
+    EXPECT_EQ(oeCircleLinks().axisVelocity(0), gCncSettings.getVelocity(0));
+    EXPECT_EQ(oeCircleLinks().probingSpeed(), gCncSettings.getProbingSpeed());
+    EXPECT_EQ(oeCircleLinks().nonProbingSpeed(), gCncSettings.getNonProbingSpeed());
+    CountPtr<Magnification> mag;
+    ASSERT_TRUE(gMagnificationList.getCurrentMag(mag));
+    EXPECT_EQ(oeCircleLinks().circleLength(), mag->mAcMaxDiameter);
+    EXPECT_EQ(oeCircleLinks().isEightPointCircle(), mag->mAcUse8Pts);
+
+    ASSERT_TRUE(gDisplaySettings.isValid());
+    const int32_t keptProbe = gDisplaySettings->getOeProbe();
+    const int32_t keptX = gSettleDial.getCentreX();
+    const int32_t keptY = gSettleDial.getCentreY();
+    gDisplaySettings->setOeProbe(2);
+    mainMachineLinks().serviceOpticalEdge();
+    EXPECT_TRUE(gCrosshairAutoEnter.mArmed) << "the idle tick arms the crosshair entry";
+    ScrContext screen;
+    mainMachineLinks().drawEdgeIcon(screen, 300, 300);
+    int32_t x = 0;
+    int32_t y = 0;
+    gSettleDial.dotCentre(9, x, y);
+    EXPECT_EQ(screen.getPixel(uint32_t(x), uint32_t(y)), SettleDial::makeColour(255, 0, 0));
+    gDisplaySettings->setOeProbe(keptProbe);
+    mainMachineLinks().serviceOpticalEdge();
+    EXPECT_FALSE(gCrosshairAutoEnter.mArmed);
+    gSettleDial.setCentre(keptX, keptY);
+}
+
 bool gChecked = false;
 
 void checkEveryLink()
@@ -2149,6 +2224,7 @@ void checkEveryLink()
     EXPECT_FALSE(mainMachineLinks().opticalEdgeKeyPress(kOeQuitKey));
     EXPECT_EQ(gOeMode, 0) << "QUIT outside a calibration ends the mode";
     gOeMode = keptMode;
+    checkOpticalEdgeCircleAndCrosshair();
     everyWaitingRowStillWaits();
 }
 

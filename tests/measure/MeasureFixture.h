@@ -79,6 +79,8 @@ struct MeasureProbe : MeasureProbeLinks {
     void keepHolderTip(const String&, CountPtr<ProbeTip>&) override {}
     bool isOeDistanceCalActive() override { return false; }
     bool isOeCrossCalActive() override { return false; }
+    bool oeEdgeEvents = true;
+    bool isOeEdgeEventTaken() override { return oeEdgeEvents; }
     bool isOeAutoCircleReady() override { return false; }
     bool isOeAutoCircleActive() override { return false; }
     void abortCalibration() override {}

@@ -12,37 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <chrono>
 #include <cstring>
-#include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace bd = platform::boarddrv;
 
 namespace {
-
-// Each hit's words live until the test ends: the event carries a pointer to them.
-std::mutex gHitGuard;
-std::deque<std::array<uint16_t, 32>> gHits;
-
-void raiseCncEvent(int32_t index, BoardUserData, const uint16_t* words, int32_t count)
-{
-    ParamList arguments;
-    arguments.setInt(0, index);
-    arguments.setLong(1, 0);
-    {
-        std::lock_guard<std::mutex> lock(gHitGuard);
-        gHits.emplace_back();
-        const int32_t n = count < 32 ? count : 32;
-        std::memcpy(gHits.back().data(), words, sizeof(uint16_t) * size_t(n));
-        arguments.setPointer(2, gHits.back().data());
-    }
-    arguments.setInt(3, count);
-    EVT_SetEventName("Cnc Event Callback", arguments);
-}
 
 std::vector<uint16_t> hitWords(const PosVec& mm, const UnitVec& direction)
 {
@@ -76,7 +51,7 @@ protected:
         mDsp = bd::DspModel::attach(mSimulated);
         mCnc = std::make_unique<PciCncBd>();
         ASSERT_TRUE(mCnc->dsp().start(false, false));
-        ASSERT_TRUE(mCnc->registerReturnFunction(kEventProbe, 0, raiseCncEvent));
+        ASSERT_TRUE(mCnc->registerReturnFunction(kEventProbe, 0, raiseBoardEvent));
     }
     void TearDown() override
     {
@@ -86,30 +61,15 @@ protected:
         }
         runEvents();
         bd::removeSimulatedBoards();
-        {
-            std::lock_guard<std::mutex> lock(gHitGuard);
-            gHits.clear();
-        }
+        clearBoardEvents();
         ProbesTest::TearDown();
     }
     // One hit from the board, handled once its event arrives.
     void boardTouch(const PosVec& at)
     {
-        size_t before = 0;
-        {
-            std::lock_guard<std::mutex> lock(gHitGuard);
-            before = gHits.size();
-        }
+        const size_t before = boardEventsRaised();
         ASSERT_TRUE(mDsp->sendUnsolicited(0xF020, hitWords(at, UnitVec(0, 0, -1))));
-        for (int i = 0; i < 2000; ++i) {
-            {
-                std::lock_guard<std::mutex> lock(gHitGuard);
-                if (gHits.size() > before)
-                    break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        runEvents();
+        awaitBoardEvent(before);
     }
 
     std::shared_ptr<bd::SimulatedBoard> mSimulated;

@@ -7,7 +7,12 @@
 #include "storage/SramManager.h"
 #include "text/TextList.h"
 
+#include <array>
+#include <chrono>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -27,6 +32,10 @@ int32_t recordProbeCommand(ParamList& input, ParamList&, ParamList& registered)
 }
 
 const char* const kProbeCommands[] = {"Teach Probe", "Change Probe Button"};
+
+// Each event's words live until cleared: the event carries a pointer to them.
+std::mutex gBoardEventGuard;
+std::deque<std::array<uint16_t, 32>> gBoardEventWords;
 
 void putTouchLong(uint16_t* words, int at, uint32_t value)
 {
@@ -138,4 +147,39 @@ CountPtr<ProbeHolder> ProbesTest::holder()
     if (gProbeHolderManager.isValid())
         gProbeHolderManager->getCurrentHolder(out);
     return out;
+}
+
+void raiseBoardEvent(int32_t index, BoardUserData, const uint16_t* words, int32_t count)
+{
+    ParamList arguments;
+    arguments.setInt(0, index);
+    arguments.setLong(1, 0);
+    {
+        std::lock_guard<std::mutex> lock(gBoardEventGuard);
+        gBoardEventWords.emplace_back();
+        const int32_t n = count < 32 ? count : 32;
+        std::memcpy(gBoardEventWords.back().data(), words, sizeof(uint16_t) * size_t(n));
+        arguments.setPointer(2, gBoardEventWords.back().data());
+    }
+    arguments.setInt(3, count);
+    EVT_SetEventName("Cnc Event Callback", arguments);
+}
+
+size_t boardEventsRaised()
+{
+    std::lock_guard<std::mutex> lock(gBoardEventGuard);
+    return gBoardEventWords.size();
+}
+
+void awaitBoardEvent(size_t before)
+{
+    for (int i = 0; i < 2000 && boardEventsRaised() <= before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EVT_ProcessEvents();
+}
+
+void clearBoardEvents()
+{
+    std::lock_guard<std::mutex> lock(gBoardEventGuard);
+    gBoardEventWords.clear();
 }

@@ -41,6 +41,14 @@ struct RecordingCncBoard : CncBd {
 
 struct PlainBoard : AxisBd {};
 
+// A board's return function as the board's dispatch would be: "Cnc Event Callback" queued with the
+// index, the words (kept until clearBoardEvents) and their count. Any thread may call it.
+void raiseBoardEvent(int32_t index, BoardUserData userData, const uint16_t* words, int32_t count);
+// How many were raised; waits up to 2 s for more than before, then runs the queued events.
+size_t boardEventsRaised();
+void awaitBoardEvent(size_t before);
+void clearBoardEvents();
+
 class ProbesTest : public MeasureTest {
 protected:
     void SetUp() override;

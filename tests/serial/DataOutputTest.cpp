@@ -72,14 +72,12 @@ public:
         }
         return true;
     }
-    void recordSendStep(const Array<String>& names) override { steps.push_back(int32_t(names.count())); }
 
     double held[3] = {12.345, -3.1, 2.0};
     PosVec guide;
     bool guiding = false;
     int32_t hitRaw[3] = {};
     int32_t hitApproach[3] = {};
-    std::vector<int32_t> steps;
 };
 
 class DataOutput : public ::testing::Test {
@@ -138,7 +136,6 @@ TEST_F(DataOutput, sendTwoSendsThePositionAsTheDisplayShowsIt)
     ParamList arguments, registered;
     EXPECT_EQ(sendTwoEvent(arguments, registered), 0);
     EXPECT_EQ(received(34), "X    12.3450 mm\r\nY    -3.1000 mm\r\n");
-    EXPECT_EQ(mLinks.steps, std::vector<int32_t>{2});
 
     struct Case {
         const char* name;

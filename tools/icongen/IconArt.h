@@ -75,5 +75,7 @@ void addToolBarIcons(IconTable& icons);
 void addToleranceIcons(IconTable& icons);
 // The star holder's tip selector.
 void addProbeIcons(IconTable& icons);
+// The send steps' row icons.
+void addProgramIcons(IconTable& icons);
 
 }  // namespace icongen

@@ -74,6 +74,7 @@ const IconSet kSets[] = {
     {"tolerances", "tolerances/windows/ToleranceWindowIcons.h",
      "the faces of the tolerance windows' limits and radius/diameter buttons", icongen::addToleranceIcons},
     {"probes", "probes/ProbeIcons.h", "the pictures of the star holder's tip selector", icongen::addProbeIcons},
+    {"programs", "programs/ProgramIcons.h", "the row icons of the send steps", icongen::addProgramIcons},
 };
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// What the optical edge's automatic circle asks of the modules above the probes: the CNC layer's
+// axis velocities and its probing and non-probing speeds (percent), and the current
+// magnification's travel length and eight-point flag. Until they are installed, the defaults
+// answer no speed, 100 and four points, and log once that they are not connected.
+
+#include <cstdint>
+
+class OeCircleLinks {
+public:
+    virtual ~OeCircleLinks() = default;
+
+    // "mVelocity%d" of axis 0 (X) or 1 (Y).
+    virtual double axisVelocity(int32_t axis);
+    virtual int32_t probingSpeed();
+    virtual int32_t nonProbingSpeed();
+    // The length each leg travels outward from the centre; the four diagonals are measured too.
+    virtual double circleLength();
+    virtual bool isEightPointCircle();
+};
+
+// The links in use; never null. The object is not owned; null puts the default back.
+OeCircleLinks& oeCircleLinks();
+void setOeCircleLinks(OeCircleLinks* links);
