@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -293,10 +294,13 @@ TEST_F(SimulatedBoardTest, theConfiguredStageStandsBehindThePciDevice)
 
     ASSERT_EQ(writeWord(h, 0x32, 0x0002), 0);
     ASSERT_EQ(writeWord(h, 0x0C, 0x18), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(130));
+    // Repeated while nobody asks (a loaded machine may take its time).
     int notices = 0;
-    while (nextCode(h) == 0xF1A0)
-        ++notices;
+    for (int i = 0; i < 2000 && notices < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (nextCode(h) == 0xF1A0)
+            ++notices;
+    }
     EXPECT_GE(notices, 2);
     uint8_t query[bd::kDatagramBytes] = {};
     query[8] = 0xC0;
