@@ -1,5 +1,7 @@
 #include "platform/boarddrv/BoardDriver.h"
 
+#include "platform/boarddrv/DspModel.h"
+#include "platform/boarddrv/PciBoardModel.h"
 #include "platform/boarddrv/SimulatedBoard.h"
 #include "platform/ini/ProfileFile.h"
 
@@ -20,11 +22,15 @@ struct Installed {
     const char* name;    // one of the two device names
     const char* iniKey;  // its switch in the unit's configuration
     std::shared_ptr<SimulatedBoard> board;
+    // "DspStage=1": the PCI board's model and the moving stage behind it.
+    std::shared_ptr<PciBoardModel> pciModel = nullptr;
+    std::shared_ptr<DspModel> stage = nullptr;
 };
 
 struct Registry {
     std::mutex guard;
-    Installed devices[2] = {{kIsaDeviceName, "HuxAXIS", nullptr}, {kPciDeviceName, "HuxAxisPci", nullptr}};
+    Installed devices[2] = {{kIsaDeviceName, "HuxAXIS", nullptr, nullptr, nullptr},
+                            {kPciDeviceName, "HuxAxisPci", nullptr, nullptr, nullptr}};
     std::shared_ptr<SimulatedBoard> handles[kMaxHandles];
 };
 
@@ -67,6 +73,30 @@ SimulatedBoardConfig configuredBoard()
     return config;
 }
 
+void dropStage(Installed& d)
+{
+    if (d.stage != nullptr)
+        setDspStage(nullptr);
+    d.stage.reset();
+    d.pciModel.reset();
+}
+
+// The PCI board of the unit's configuration with its signal processor's moving stage: the DSP
+// repeats its start notification after each start until the board's first query.
+void attachStage(Installed& d)
+{
+    if (!sameName(d.name, kPciDeviceName) || unitProfileReadInt(kIniFile, kIniSection, "DspStage", 0) != 1)
+        return;
+    d.pciModel = PciBoardModel::attach(d.board);
+    d.stage = DspModel::attach(d.board);
+    std::weak_ptr<DspModel> weak = d.stage;
+    d.pciModel->setStartHook([weak] {
+        if (auto model = weak.lock())
+            model->announceStart();
+    });
+    setDspStage(d.stage);
+}
+
 std::shared_ptr<SimulatedBoard> boardOf(DeviceHandle device)
 {
     if (device < 0 || device >= kMaxHandles)
@@ -85,6 +115,7 @@ std::shared_ptr<SimulatedBoard> installSimulatedBoard(const char* name, const Si
     Installed* d = findDevice(r, name);
     if (d == nullptr)
         return nullptr;
+    dropStage(*d);
     d->board = std::make_shared<SimulatedBoard>(config);
     return d->board;
 }
@@ -101,8 +132,10 @@ void removeSimulatedBoards()
 {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.guard);
-    for (Installed& d : r.devices)
+    for (Installed& d : r.devices) {
+        dropStage(d);
         d.board.reset();
+    }
     for (auto& h : r.handles)
         h.reset();
 }
@@ -114,8 +147,10 @@ DeviceHandle openDevice(const char* name)
     Installed* d = findDevice(r, name);
     if (d == nullptr)
         return kInvalidDevice;
-    if (d->board == nullptr && unitProfileReadInt(kIniFile, kIniSection, d->iniKey, 0) == 1)
+    if (d->board == nullptr && unitProfileReadInt(kIniFile, kIniSection, d->iniKey, 0) == 1) {
         d->board = std::make_shared<SimulatedBoard>(configuredBoard());
+        attachStage(*d);
+    }
     if (d->board == nullptr)
         return kInvalidDevice;
     for (DeviceHandle h = 0; h < kMaxHandles; ++h) {

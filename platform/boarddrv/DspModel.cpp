@@ -1,9 +1,16 @@
 #include "platform/boarddrv/DspModel.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace platform::boarddrv {
 namespace {
+
+// The clock the host shell publishes; negative: none.
+std::atomic<int64_t> gPublishedClock{-1};
 
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
@@ -35,6 +42,15 @@ void appendFloat(std::vector<uint16_t>& w, float f)
     w.push_back(uint16_t(v >> 16));
 }
 
+int32_t countOf(double position)
+{
+    if (!(position > -2147483648.0))
+        return INT32_MIN;
+    if (!(position < 2147483647.0))
+        return INT32_MAX;
+    return int32_t(std::lround(position));
+}
+
 float floatAt(const std::vector<uint16_t>& w, std::size_t i)
 {
     uint32_t v = uint32_t(w[i]) | uint32_t(w[i + 1]) << 16;
@@ -57,6 +73,17 @@ constexpr Length kLengths[] = {
 }  // namespace
 
 DspModel::DspModel(const std::shared_ptr<SimulatedBoard>& board) : mBoard(board) {}
+
+DspModel::~DspModel()
+{
+    {
+        std::lock_guard<std::mutex> lock(mAnnounceGuard);
+        mAnnouncerStop = true;
+    }
+    mAnnounceWake.notify_all();
+    if (mAnnouncer.joinable())
+        mAnnouncer.join();
+}
 
 std::shared_ptr<DspModel> DspModel::attach(const std::shared_ptr<SimulatedBoard>& board)
 {
@@ -89,9 +116,9 @@ void DspModel::setCount(int axis, int32_t count)
     {
         std::lock_guard<std::mutex> lock(mGuard);
         if (axis >= 0 && axis < 4)
-            mCounts[axis] = count;
+            mAxes[axis].position = count;
         if (mOeLightByX)
-            changeOeLight(mCounts[0] < mOeEdgeX ? mOeLightBelow : mOeLightAbove, crossing);
+            changeOeLight(countOf(mAxes[0].position) < mOeEdgeX ? mOeLightBelow : mOeLightAbove, crossing);
     }
     if (!crossing.empty())
         sendUnsolicited(0xF080, crossing);
@@ -164,7 +191,7 @@ void DspModel::setOeLightByX(int32_t edgeCount, double below, double above)
         mOeEdgeX = edgeCount;
         mOeLightBelow = below;
         mOeLightAbove = above;
-        changeOeLight(mCounts[0] < edgeCount ? below : above, crossing);
+        changeOeLight(countOf(mAxes[0].position) < edgeCount ? below : above, crossing);
     }
     if (!crossing.empty())
         sendUnsolicited(0xF080, crossing);
@@ -176,8 +203,8 @@ void DspModel::changeOeLight(double light, std::vector<uint16_t>& crossing)
     mOeLight = light;
     if (!crossed)
         return;
-    for (int32_t c : mCounts)
-        appendInt32(crossing, c);
+    for (const Axis& a : mAxes)
+        appendInt32(crossing, countOf(a.position));
     crossing.resize(25, 0);
 }
 
@@ -260,7 +287,11 @@ bool DspModel::push(uint16_t code, uint32_t id, const std::vector<uint16_t>& wor
     put16(bytes + 8, uint16_t((code & 0xFFE0) | count));
     for (std::size_t i = 0; i < count; ++i)
         put16(bytes + 10 + 2 * i, words[i]);
-    return board->pushDatagram(bytes);
+    if (!board->pushDatagram(bytes))
+        return false;
+    if (id == 0 && code >= 0xF020)
+        ++mEventsSent;
+    return true;
 }
 
 bool DspModel::sendUnsolicited(uint16_t code, const std::vector<uint16_t>& words) { return push(code, 0, words); }
@@ -276,17 +307,26 @@ void DspModel::receive(const uint8_t bytes[kDatagramBytes])
     std::vector<uint16_t> reply;
     bool answered = false;
     bool unknown = false;
+    const bool query = c.code >= 0xE000 && c.code <= 0xEEE0;
+    if (query) {
+        std::lock_guard<std::mutex> lock(mAnnounceGuard);
+        mAnnouncing = false;
+    }
     {
         std::lock_guard<std::mutex> lock(mGuard);
         mLog.push_back(c);
         if (mLog.size() > kCommandLogLimit)
             mLog.pop_front();
         takeOeSetting(c);
-        if (c.code >= 0xE000 && c.code <= 0xEEE0) {
+        advanceLocked();
+        if (query) {
             answered = answer(c, reply);
             unknown = !answered && reply.size() == 1 && reply[0] == 0xFFFF;
             if (answered)
                 ++mAnswered;
+        } else {
+            takeStageCommand(c);
+            flushEvents();
         }
     }
     if (answered)
@@ -318,12 +358,26 @@ bool DspModel::answer(const Command& q, std::vector<uint16_t>& reply)
     } else if (q.code == 0xEE00) {
         reply.assign(mVoltages, mVoltages + 4);
     } else if (q.code == 0xEEA0) {
-        for (int32_t c : mCounts)
-            appendInt32(reply, c);
+        for (const Axis& a : mAxes)
+            appendInt32(reply, countOf(a.position));
         reply.push_back(mCounterError);
     } else if (q.code >= 0xEE20 && q.code <= 0xEE80) {
-        appendInt32(reply, mCounts[(q.code - 0xEE20) / 0x20]);
+        appendInt32(reply, countOf(mAxes[(q.code - 0xEE20) / 0x20].position));
         appendFloat(reply, 0.0f);
+    } else if (q.code >= 0xECC0 && q.code <= 0xED20) {
+        // Read CNC data: the PCI board names the axis in a word, the others by the code.
+        const int axis = q.words.empty() ? (q.code - 0xECC0) / 0x20 : q.words[0];
+        const Axis& a = mAxes[axis >= 0 && axis < 4 ? axis : 0];
+        appendFloat(reply, float(a.driveVolts));
+        appendFloat(reply, float(a.speed));
+        appendFloat(reply, float(a.velocity));
+        appendInt32(reply, 0);
+        appendInt32(reply, 0);
+    } else if (q.code == 0xED40) {
+        reply.assign(mPositioner, mPositioner + 5);
+    } else if (q.code == 0xED60) {
+        for (double v : mJoystick)
+            appendFloat(reply, float(v));
     } else if (q.code == 0xEBA0) {
         for (int i = 0; i < 4; ++i)
             appendFloat(reply, 1.0f);
@@ -370,6 +424,525 @@ bool DspModel::answer(const Command& q, std::vector<uint16_t>& reply)
         break;
     }
     return true;
+}
+
+namespace {
+
+constexpr double kInfinite = 1.0e300;
+
+// A move from rest to rest over distance (>= 0) at top speed v and acceleration a (0: at once):
+// how long it takes, and how far it has come after t seconds.
+double moveSeconds(double distance, double v, double a)
+{
+    if (distance <= 0.0)
+        return 0.0;
+    if (!(v > 0.0))
+        return kInfinite;
+    if (!(a > 0.0))
+        return distance / v;
+    const double ramp = v * v / a;  // both ramps together
+    if (ramp >= distance)
+        return 2.0 * std::sqrt(distance / a);
+    return 2.0 * v / a + (distance - ramp) / v;
+}
+
+double movedAfter(double distance, double v, double a, double t)
+{
+    const double total = moveSeconds(distance, v, a);
+    if (t >= total)
+        return distance;
+    if (t <= 0.0 || !(v > 0.0))
+        return 0.0;
+    if (!(a > 0.0))
+        return v * t;
+    const double peak = std::fmin(v, a * total / 2.0);
+    const double rampTime = peak / a;
+    if (t <= rampTime)
+        return a * t * t / 2.0;
+    const double rampDistance = peak * peak / (2.0 * a);
+    const double cruiseTime = total - 2.0 * rampTime;
+    if (t <= rampTime + cruiseTime)
+        return rampDistance + peak * (t - rampTime);
+    const double left = total - t;
+    return distance - a * left * left / 2.0;
+}
+
+bool finiteFloats(const std::vector<uint16_t>& w, std::size_t from, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (!std::isfinite(floatAt(w, from + 2 * i)))
+            return false;
+    return true;
+}
+
+std::string hex(uint16_t code)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X", unsigned(code));
+    return text;
+}
+
+struct StageRegistry {
+    std::mutex guard;
+    std::weak_ptr<DspModel> stage;
+};
+
+StageRegistry& stageRegistry()
+{
+    static StageRegistry r;
+    return r;
+}
+
+}  // namespace
+
+void publishStageClock(uint32_t ms) { gPublishedClock.store(int64_t(ms)); }
+
+void unpublishStageClock() { gPublishedClock.store(-1); }
+
+void setDspStage(const std::shared_ptr<DspModel>& model)
+{
+    StageRegistry& r = stageRegistry();
+    std::lock_guard<std::mutex> lock(r.guard);
+    r.stage = model;
+}
+
+bool dspStageCounts(int32_t counts[3])
+{
+    std::shared_ptr<DspModel> model;
+    {
+        StageRegistry& r = stageRegistry();
+        std::lock_guard<std::mutex> lock(r.guard);
+        model = r.stage.lock();
+    }
+    if (model == nullptr)
+        return false;
+    model->advance();
+    for (int axis = 0; axis < 3; ++axis)
+        counts[axis] = model->count(axis);
+    return true;
+}
+
+uint32_t DspModel::clockNow() const
+{
+    if (mOwnClock)
+        return mClock;
+    const int64_t published = gPublishedClock.load();
+    if (published >= 0)
+        return uint32_t(published);
+    return uint32_t(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+void DspModel::setClock(uint32_t ms)
+{
+    {
+        std::lock_guard<std::mutex> lock(mGuard);
+        if (!mOwnClock)
+            mClockStarted = false;  // a new clock starts from where the stage is
+        mOwnClock = true;
+        mClock = ms;
+    }
+    advance();
+}
+
+void DspModel::advance()
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    advanceLocked();
+    flushEvents();
+}
+
+void DspModel::setTravel(int axis, int32_t min, int32_t max)
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    if (axis < 0 || axis > 3 || min > max)
+        return;
+    mAxes[axis].hasTravel = true;
+    mAxes[axis].travel[0] = min;
+    mAxes[axis].travel[1] = max;
+}
+
+void DspModel::setReferenceMarks(int axis, const std::vector<int32_t>& counts)
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    if (axis >= 0 && axis < 4) {
+        mAxes[axis].marks.assign(counts.begin(), counts.begin() + std::min(counts.size(), kMarkLimit));
+        std::sort(mAxes[axis].marks.begin(), mAxes[axis].marks.end());
+    }
+}
+
+void DspModel::setDriveVoltage(int axis, double volts)
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    if (axis >= 0 && axis < 4)
+        mAxes[axis].driveVolts = volts;
+}
+
+void DspModel::setJoystickVoltages(const double volts[4])
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    for (int i = 0; i < 4; ++i)
+        mJoystick[i] = volts[i];
+}
+
+void DspModel::setPositionerCounts(const uint16_t counts[4], uint16_t extra)
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    for (int i = 0; i < 4; ++i)
+        mPositioner[i] = counts[i];
+    mPositioner[4] = extra;
+}
+
+void DspModel::setStalled(int axis, bool stalled)
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    if (axis >= 0 && axis < 4)
+        mAxes[axis].stalled = stalled;
+}
+
+void DspModel::setZoomResult(uint16_t result, uint32_t delayMs)
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    mZoomResult = result;
+    mZoomDelayMs = delayMs;
+}
+
+void DspModel::setProbeInput(bool active)
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    advanceLocked();
+    if (active && !mProbe) {
+        std::vector<uint16_t> words;
+        for (const Axis& a : mAxes)
+            appendInt32(words, countOf(a.position));
+        for (double d : mLastDirection)
+            appendFloat(words, float(d));
+        words.push_back(0);
+        queueEvent(0xF020, words);
+    }
+    mProbe = active;
+    flushEvents();
+}
+
+int32_t DspModel::count(int axis) const
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    return axis >= 0 && axis < 4 ? countOf(mAxes[axis].position) : 0;
+}
+
+bool DspModel::isMoving() const
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    return mMoveActive;
+}
+
+std::vector<std::string> DspModel::notes() const
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    return std::vector<std::string>(mNotes.begin(), mNotes.end());
+}
+
+void DspModel::note(const std::string& text)
+{
+    mNotes.push_back(text);
+    if (mNotes.size() > kNoteLimit)
+        mNotes.pop_front();
+}
+
+void DspModel::queueEvent(uint16_t code, std::vector<uint16_t> words)
+{
+    if (mPending.size() >= kPendingLimit) {
+        note("event dropped, too many waiting: " + hex(code));
+        return;
+    }
+    mPending.push_back({code, std::move(words)});
+}
+
+void DspModel::flushEvents()
+{
+    while (!mPending.empty()) {
+        if (!push(mPending.front().code, 0, mPending.front().words))
+            return;  // the driver's queue is full: it waits for the next advance
+        mPending.pop_front();
+    }
+}
+
+void DspModel::announceStart()
+{
+    std::lock_guard<std::mutex> lock(mAnnounceGuard);
+    mAnnouncing = true;
+    if (!mAnnouncer.joinable() && !mAnnouncerStop)
+        mAnnouncer = std::thread([this] { announcer(); });
+    mAnnounceWake.notify_all();
+}
+
+void DspModel::announcer()
+{
+    std::unique_lock<std::mutex> lock(mAnnounceGuard);
+    while (!mAnnouncerStop) {
+        if (mAnnouncing) {
+            lock.unlock();
+            sendUnsolicited(0xF1A0);
+            lock.lock();
+            mAnnounceWake.wait_for(lock, std::chrono::milliseconds(50), [this] { return mAnnouncerStop; });
+        } else {
+            mAnnounceWake.wait(lock, [this] { return mAnnouncerStop || mAnnouncing; });
+        }
+    }
+}
+
+void DspModel::startMove(int axis, double target)
+{
+    Axis& a = mAxes[axis];
+    if (!a.enabled)
+        return;  // CNC is off for the axis: it stays
+    a.moving = true;
+    a.from = a.position;
+    a.to = target;
+    a.startMs = mNow;
+    a.moveVelocity = a.velocity;
+    a.moveAcceleration = a.acceleration;
+    mMoveStartMs = mNow;
+    mMoveActive = true;
+}
+
+void DspModel::endMove(uint16_t code, const std::vector<uint16_t>& words)
+{
+    for (Axis& a : mAxes) {
+        a.moving = false;
+        a.speed = 0.0;
+    }
+    mJogging = false;
+    mMoveActive = false;
+    queueEvent(code, words);
+}
+
+void DspModel::takeStageCommand(const Command& c)
+{
+    const std::vector<uint16_t>& w = c.words;
+    const auto refuse = [&](const char* why) {
+        note(hex(c.code) + " with " + std::to_string(w.size()) + " words: " + why + ", nothing moves");
+    };
+    if (c.code == 0x0F60 || c.code == 0x0F80) {
+        if (w.size() < 3)
+            return refuse("too few words");
+        if (w[0] > 3)
+            return;  // the zoom is not on the stage
+        if (!finiteFloats(w, 1, 1))
+            return refuse("target not finite");
+        const int axis = w[0];
+        const double value = floatAt(w, 1);
+        const double target = c.code == 0x0F60 ? value : mAxes[axis].position + value;
+        double dir[4] = {};
+        dir[axis] = target >= mAxes[axis].position ? 1.0 : -1.0;
+        if (axis < 3)
+            std::memcpy(mLastDirection, dir, sizeof dir);
+        startMove(axis, target);
+    } else if (c.code == 0x06E0 || c.code == 0x0700) {
+        if (w.size() < 8)
+            return refuse("too few words");
+        if (!finiteFloats(w, 0, 4))
+            return refuse("target not finite");
+        double delta[4];
+        for (int axis = 0; axis < 4; ++axis) {
+            const double value = floatAt(w, 2 * std::size_t(axis));
+            const double target = c.code == 0x06E0 ? value : mAxes[axis].position + value;
+            delta[axis] = mAxes[axis].enabled ? target - mAxes[axis].position : 0.0;
+            startMove(axis, target);
+        }
+        const double length = std::sqrt(delta[0] * delta[0] + delta[1] * delta[1] + delta[2] * delta[2]);
+        if (length > 0.0)
+            for (int i = 0; i < 4; ++i)
+                mLastDirection[i] = i < 3 ? delta[i] / length : 0.0;
+    } else if (c.code == 0x07C0) {
+        if (mMoveActive)
+            endMove(0xF0E0, {1});
+        else
+            queueEvent(0xF0E0, {10});
+    } else if (c.code == 0x07A0) {
+        if (w.size() < 2)
+            return refuse("too few words");
+        for (int axis = 0; axis < 4; ++axis)
+            if (w[1] & (1u << axis))
+                mAxes[axis].enabled = w[0] != 0;
+    } else if (c.code >= 0x0720 && c.code <= 0x0780) {
+        // PCI: the axis first, 17 words; the others: the axis in the code, 16 words.
+        const bool pci = c.code == 0x0720 && w.size() >= 17;
+        const std::size_t at = pci ? 1 : 0;
+        const int axis = pci ? w[0] : (c.code - 0x0720) / 0x20;
+        if (w.size() < at + 4 || axis > 3)
+            return refuse("too few words");
+        if (!finiteFloats(w, at, 2))
+            return refuse("value not finite");
+        mAxes[axis].velocity = std::fabs(floatAt(w, at));
+        mAxes[axis].acceleration = std::fabs(floatAt(w, at + 2));
+    } else if (c.code == 0x0D80 || c.code == 0x0DA0) {
+        if (w.size() < 3)
+            return refuse("too few words");
+        if (w[0] > 3)
+            return;
+        if (!finiteFloats(w, 1, 1))
+            return refuse("value not finite");
+        (c.code == 0x0D80 ? mAxes[w[0]].velocity : mAxes[w[0]].acceleration) = std::fabs(floatAt(w, 1));
+    } else if (c.code >= 0x0500 && c.code <= 0x05E0) {
+        const bool pci = c.code == 0x0500 && w.size() >= 2;
+        if (w.empty())
+            return refuse("too few words");
+        const int index = pci ? w[0] : (c.code - 0x0500) / 0x20;
+        const uint16_t flags = pci ? w[1] : w[0];
+        if (index > 7)
+            return;
+        mAxes[index / 2].limitSwitch[index % 2] = (flags & 0x0C) != 0;
+    } else if (c.code >= 0x0A20 && c.code <= 0x0A80) {
+        const bool pci = c.code == 0x0A20 && w.size() >= 6;
+        const std::size_t at = pci ? 1 : 0;
+        const int axis = pci ? w[0] : (c.code - 0x0A20) / 0x20;
+        if (w.size() < at + 5)
+            return refuse("too few words");
+        if (axis > 3)
+            return;
+        Axis& a = mAxes[axis];
+        a.fence = w[at] != 0;
+        a.fenceLimit[1] = int32_t(uint32_t(w[at + 1]) | uint32_t(w[at + 2]) << 16);
+        a.fenceLimit[0] = int32_t(uint32_t(w[at + 3]) | uint32_t(w[at + 4]) << 16);
+    } else if (c.code == 0x0EC0) {
+        if (w.empty())
+            return refuse("too few words");
+        for (int axis = 0; axis < 4; ++axis)
+            mAxes[axis].marksArmed = (w[0] & (1u << (4 + axis))) != 0;
+    } else if (c.code == 0x1620) {
+        if (w.size() < 2 || !finiteFloats(w, 0, 1))
+            return refuse("unusable time-out");
+        mTimeoutSeconds = floatAt(w, 0);
+    } else if (c.code == 0x1A20) {
+        if (w.size() < 2 || !finiteFloats(w, 0, 1))
+            return refuse("unusable jog velocity");
+        mJog = std::fmax(-1.0, std::fmin(1.0, double(floatAt(w, 0))));
+    } else if (c.code == 0x1A40) {
+        if (w.empty())
+            return refuse("too few words");
+        mJogging = w[0] != 0 && mAxes[2].enabled;
+        bool moving = mJogging;
+        for (const Axis& a : mAxes)
+            moving = moving || a.moving;
+        mMoveActive = moving;
+    } else if (c.code == 0x0E40 || c.code == 0x0E60) {
+        if (w.empty())
+            return refuse("too few words");
+        mZoomPending = true;
+        mZoomNumber = w[0];
+        mZoomDue = mNow + mZoomDelayMs;
+    } else if (c.code == 0x0E80) {
+        mZoomPending = false;
+    }
+}
+
+void DspModel::advanceLocked()
+{
+    const uint32_t clock = clockNow();
+    if (!mClockStarted) {
+        mClockStarted = true;
+        mLastClock = clock;
+    }
+    const int32_t step = int32_t(clock - mLastClock);
+    mLastClock = clock;
+    if (step <= 0)
+        return;
+    mNow += step;
+    if (mZoomPending && mNow >= mZoomDue) {
+        mZoomPending = false;
+        queueEvent(0xF100, {mZoomNumber, mZoomResult});
+    }
+    if (!mMoveActive)
+        return;
+    bool arrived = true;
+    for (int axis = 0; axis < 4; ++axis) {
+        Axis& a = mAxes[axis];
+        const bool jog = axis == 2 && mJogging;
+        if (!a.moving && !jog) {
+            a.speed = 0.0;
+            continue;
+        }
+        const double before = a.position;
+        double after = before;
+        bool done = false;
+        if (a.stalled) {
+            arrived = false;
+        } else if (jog) {
+            after = before + mJog * a.velocity * step / 1000.0;
+            arrived = false;
+        } else {
+            const double distance = std::fabs(a.to - a.from);
+            const double t = double(mNow - a.startMs) / 1000.0;
+            const double moved = movedAfter(distance, a.moveVelocity, a.moveAcceleration, t);
+            after = a.from + (a.to >= a.from ? moved : -moved);
+            done = t >= moveSeconds(distance, a.moveVelocity, a.moveAcceleration);
+            if (done)
+                after = a.to;
+            arrived = arrived && done;
+        }
+        const int dir = after > before ? 1 : after < before ? -1 : 0;
+        // What stops the axis first on its way: the fence, else an end of its travel.
+        enum { kNothing, kFence, kEnd } stop = kNothing;
+        double at = after;
+        if (dir != 0) {
+            const int side = dir > 0 ? 1 : 0;
+            if (a.hasTravel && dir * (after - a.travel[side]) > 0.0) {
+                stop = kEnd;
+                at = dir * (before - a.travel[side]) > 0.0 ? before : a.travel[side];
+            }
+            if (a.fence && dir * (after - a.fenceLimit[side]) > 0.0) {
+                const double fenceAt = dir * (before - a.fenceLimit[side]) > 0.0 ? before : a.fenceLimit[side];
+                if (stop == kNothing || dir * (fenceAt - at) <= 0.0) {
+                    stop = kFence;
+                    at = fenceAt;
+                }
+            }
+        }
+        if (a.marksArmed) {
+            // In the order the axis crosses them (the marks are kept sorted).
+            const std::size_t n = a.marks.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                const int32_t mark = a.marks[dir > 0 ? i : n - 1 - i];
+                if ((dir > 0 && mark > before && mark <= at) || (dir < 0 && mark < before && mark >= at)) {
+                    std::vector<uint16_t> words = {uint16_t(axis)};
+                    appendInt32(words, mark);
+                    queueEvent(0xF120, words);
+                }
+            }
+        }
+        a.position = at;
+        a.speed = std::fabs(at - before) * 1000.0 / step;
+        if (axis == 0 && mOeLightByX) {
+            std::vector<uint16_t> crossing;
+            changeOeLight(countOf(at) < mOeEdgeX ? mOeLightBelow : mOeLightAbove, crossing);
+            if (!crossing.empty())
+                queueEvent(0xF080, crossing);
+        }
+        if (stop == kFence) {
+            endMove(0xF1C0, {});
+            return;
+        }
+        if (stop == kEnd) {
+            const int side = dir > 0 ? 1 : 0;
+            if (a.limitSwitch[side]) {
+                const uint16_t bit = uint16_t(1u << (5 + 2 * axis + side));
+                endMove(0xF060, {bit, 0});
+            } else {
+                endMove(0xF0C0, {uint16_t(axis)});
+            }
+            return;
+        }
+        if (done)
+            a.moving = false;
+    }
+    if (arrived && !mJogging) {
+        endMove(0xF0E0, {0});
+        return;
+    }
+    if (!mJogging && mTimeoutSeconds > 0.0 && double(mNow - mMoveStartMs) >= mTimeoutSeconds * 1000.0)
+        endMove(0xF0E0, {14});
 }
 
 }  // namespace platform::boarddrv

@@ -17,21 +17,48 @@
 //   and selector; a channel's level is light x 16 x (pot + 1), and the second input word (0xEC80)
 //   reads light by the selector: 0 and 1 when DAC 0 or 1 is below the screen level, 3 and 5 when
 //   DAC 3 is below the reference level, 2 when DAC 3 is at or above it. The light is set, or
-//   follows the X count across an edge. A crossing of half light while the selector is 3
-//   (running) is sent as board event 3 (0xF080, 25 words, the four counts first).
+//   follows the X count across an edge (the moving stage's too). A crossing of half light while
+//   the selector is 3 (running) is sent as board event 3 (0xF080, 25 words, the four counts first);
+// - a moving stage: per-axis counts moved at the velocity and acceleration of 0x0720/0x0D80/0x0DA0
+//   by 0x06E0, 0x0700 (four axes), 0x0F60, 0x0F80 (one axis), Z jogged by 0x1A20/0x1A40; an axis
+//   that 0x07A0 left off stays. Board event 6 reports the end of a move: [0] arrived, [1] stopped
+//   by 0x07C0, [10] 0x07C0 at rest, [14] not arrived at the 0x1620 time-out. Within an axis'
+//   travel range an end stops the move: event 2 with the switch's bit when 0x0500 enabled it,
+//   else event 5 (the axis pushes against a hard stop); an active software fence (0x0A20) stops
+//   it on the fence, event 13. Marks armed by 0x0EC0 send event 8 [axis, count] when crossed. The
+//   probe input going active sends event 0 (the counts, the direction of the last move). Zoom
+//   moves (0x0E40, 0x0E60) send event 7 [zoom, result] after a delay; 0x0E80 cancels. The CNC
+//   data (0xECC0..), positioner counts (0xED40) and joystick voltages (0xED60) answer from the
+//   state. The stage runs on its clock: advanced on each datagram and when told, from this
+//   model's clock when a test set one, else the clock the host shell publishes each main-loop
+//   step, else the monotonic clock. An event the driver's queue refuses waits for the next
+//   advance; an unusable datagram moves nothing and is noted.
 //
 // Every member may be called from any thread.
 
 #include "platform/boarddrv/SimulatedBoard.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace platform::boarddrv {
+
+// The millisecond clock of the stages: the host shell publishes it every main-loop step.
+void publishStageClock(uint32_t ms);
+void unpublishStageClock();
+// The counts of X, Y and Z of the stage that "DspStage=1" attached; false when there is none.
+bool dspStageCounts(int32_t counts[3]);
+class DspModel;
+// The stage the camera follows (null: none).
+void setDspStage(const std::shared_ptr<DspModel>& model);
 
 class DspModel {
 public:
@@ -82,14 +109,73 @@ public:
     // What the DSP does once a PCI board started it.
     bool pciStart() { return sendUnsolicited(0xF1A0); }
 
+    // The moving stage.
+    static constexpr std::size_t kNoteLimit = 256;
+    static constexpr std::size_t kPendingLimit = 4096;
+    static constexpr std::size_t kMarkLimit = 64;
+    // The clock this model runs on from now on (tests), then an advance.
+    void setClock(uint32_t ms);
+    // Runs the stage up to its clock and sends what waits.
+    void advance();
+    // An axis moves only within min..max counts (no range: anywhere).
+    void setTravel(int axis, int32_t min, int32_t max);
+    void setReferenceMarks(int axis, const std::vector<int32_t>& counts);
+    // The drive voltage the CNC data reports, and the four joystick voltages.
+    void setDriveVoltage(int axis, double volts);
+    void setJoystickVoltages(const double volts[4]);
+    void setPositionerCounts(const uint16_t counts[4], uint16_t extra);
+    // A stalled axis does not move.
+    void setStalled(int axis, bool stalled);
+    void setZoomResult(uint16_t result, uint32_t delayMs);
+    // The touch probe: going active sends event 0.
+    void setProbeInput(bool active);
+    int32_t count(int axis) const;
+    bool isMoving() const;
+    // Datagrams the stage could not use, oldest first (at most kNoteLimit).
+    std::vector<std::string> notes() const;
+    // Sends the start notification now and every 50 ms until the host's first query.
+    void announceStart();
+
     // The last kCommandLogLimit datagrams received, oldest first.
     std::vector<Command> commands() const;
     void clearCommands();
     std::size_t queriesAnswered() const;
+    // Board events (0xF020 and up) the driver's queue took so far.
+    std::size_t eventsSent() const { return mEventsSent.load(); }
 
     explicit DspModel(const std::shared_ptr<SimulatedBoard>& board);
+    ~DspModel();
+    DspModel(const DspModel&) = delete;
+    DspModel& operator=(const DspModel&) = delete;
 
 private:
+    struct Axis {
+        double position = 0.0;      // counts
+        double velocity = 0.0;      // counts a second, the moves' top speed
+        double acceleration = 0.0;  // counts a second squared; 0: at once
+        double speed = 0.0;         // as last advanced
+        bool enabled = false;
+        bool stalled = false;
+        bool hasTravel = false;
+        double travel[2] = {0.0, 0.0};
+        bool limitSwitch[2] = {false, false};  // at the low and the high end
+        std::vector<int32_t> marks;
+        bool marksArmed = false;
+        bool fence = false;
+        double fenceLimit[2] = {0.0, 0.0};  // min, max
+        double driveVolts = 0.0;
+        // The move under way.
+        bool moving = false;
+        double from = 0.0;
+        double to = 0.0;
+        int64_t startMs = 0;
+        double moveVelocity = 0.0;
+        double moveAcceleration = 0.0;
+    };
+    struct Event {
+        uint16_t code;
+        std::vector<uint16_t> words;
+    };
     struct Fault {
         uint16_t code;
         ReplyFault fault;
@@ -102,13 +188,22 @@ private:
     bool push(uint16_t code, uint32_t id, const std::vector<uint16_t>& words);
     void takeOeSetting(const Command& c);
     bool oeSeesLight() const;
+    // The stage, under mGuard.
+    uint32_t clockNow() const;
+    void advanceLocked();
+    void takeStageCommand(const Command& c);
+    void startMove(int axis, double target);
+    void endMove(uint16_t code, const std::vector<uint16_t>& words);
+    void queueEvent(uint16_t code, std::vector<uint16_t> words);
+    void flushEvents();
+    void note(const std::string& text);
+    void announcer();
     // Under the lock: the new light, and the crossing's words when it crossed half light running.
     void changeOeLight(double light, std::vector<uint16_t>& crossing);
 
     std::weak_ptr<SimulatedBoard> mBoard;
     mutable std::mutex mGuard;
     uint16_t mFpgaFileNumber = 10;
-    int32_t mCounts[4] = {};
     uint16_t mCounterError = 0;
     uint16_t mSignals[4][2] = {{2048, 2048}, {2048, 2048}, {2048, 2048}, {2048, 2048}};
     uint16_t mVoltages[4] = {960, 0xFC40, 410, 2048};
@@ -125,6 +220,36 @@ private:
     std::vector<Fault> mFaults;
     std::deque<Command> mLog;
     std::size_t mAnswered = 0;
+    std::atomic<std::size_t> mEventsSent{0};
+    // The stage.
+    Axis mAxes[4];
+    bool mOwnClock = false;
+    uint32_t mClock = 0;
+    uint32_t mLastClock = 0;
+    bool mClockStarted = false;
+    int64_t mNow = 0;
+    bool mMoveActive = false;
+    int64_t mMoveStartMs = 0;
+    double mTimeoutSeconds = 0.0;
+    double mJog = 0.0;  // Z's jog fraction
+    bool mJogging = false;
+    double mLastDirection[4] = {1.0, 0.0, 0.0, 0.0};
+    double mJoystick[4] = {};
+    uint16_t mPositioner[5] = {};
+    bool mProbe = false;
+    uint16_t mZoomResult = 0;
+    uint32_t mZoomDelayMs = 200;
+    bool mZoomPending = false;
+    uint16_t mZoomNumber = 0;
+    int64_t mZoomDue = 0;
+    std::deque<Event> mPending;
+    std::deque<std::string> mNotes;
+    // The start notification's repeats.
+    std::mutex mAnnounceGuard;
+    std::condition_variable mAnnounceWake;
+    bool mAnnouncing = false;
+    bool mAnnouncerStop = false;
+    std::thread mAnnouncer;
 };
 
 }  // namespace platform::boarddrv

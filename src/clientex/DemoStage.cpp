@@ -6,6 +6,7 @@
 #include "module/ExeRelativePath.h"
 #include "module/NotConnected.h"
 #include "module/OtLog.h"
+#include "platform/boarddrv/DspModel.h"
 #include "platform/camera/CameraLibrary.h"
 #include "platform/camera/DemoScene.h"
 #include "platform/host/Host.h"
@@ -17,6 +18,15 @@
 DemoStage gDemoStage;
 
 namespace {
+
+// The camera looks at the simulated CNC stage when "DspStage=1" attached one (a count a stage
+// unit), else at the demonstration stage.
+void showStageToCamera(const std::atomic<int32_t> demo[3], int32_t scene)
+{
+    int32_t counts[3] = {demo[0].load(), demo[1].load(), demo[2].load()};
+    platform::boarddrv::dspStageCounts(counts);
+    setCameraStage(counts[0], counts[1], counts[2], scene);
+}
 
 constexpr const char* kTitle = "Demo Stage";
 constexpr const char* kFlatPicture = "demo.bmp";
@@ -351,7 +361,7 @@ void DemoStage::showDueFrame(uint32_t now)
         if (mFrame == nullptr)
             return;
     }
-    setCameraStage(mCurrent[0], mCurrent[1], mCurrent[2], machineIs3d() ? demoscene::kFull3d : demoscene::kFlat);
+    showStageToCamera(mCurrent, machineIs3d() ? demoscene::kFull3d : demoscene::kFlat);
     if (grabCameraFrame(mFrame, w, h, mFrameClock.frameIndex() - 1) == 1)
         showCameraFrame(mFrame, w, h);
 }
@@ -389,7 +399,7 @@ void DemoStage::grabLiveFrame()
         startLiveCamera();
     gDemoPicture.release();
     gFrameBuffer.livePicture() = LivePicture();
-    setCameraStage(mCurrent[0], mCurrent[1], mCurrent[2], machineIs3d() ? demoscene::kFull3d : demoscene::kFlat);
+    showStageToCamera(mCurrent, machineIs3d() ? demoscene::kFull3d : demoscene::kFlat);
     saveCameraFrame(mLivePath);
     if (loadDemoPicture(mLivePath, gDemoPicture))
         publishLivePicture();

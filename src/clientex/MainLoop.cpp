@@ -4,6 +4,7 @@
 #include "clientex/HostShell.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
+#include "platform/boarddrv/DspModel.h"
 #include "platform/host/Host.h"
 
 namespace {
@@ -57,6 +58,9 @@ bool mainLoopStep(bool pump, bool forceIdle)
         runPart("message", [&] { dispatchHostEvent(event); });
     }
     const ShellParts& parts = shellParts();
+    // The simulated CNC stage runs on the shell's clock.
+    if (host != nullptr)
+        platform::boarddrv::publishStageClock(host->tickCount());
     runPart("serviceBoard", runBoardServiceHook);
     if (parts.processInputEvents != nullptr)
         runPart("processInputEvents", parts.processInputEvents);

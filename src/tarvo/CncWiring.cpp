@@ -1,6 +1,9 @@
-// The CNC settings answer the geometry and the screens on part following.
+// The CNC settings answer the geometry and the screens on part following; the homing machine and
+// the CNC settings answer the reference-mark window.
 #include "tarvo/Wiring.h"
 
+#include "axisbd/windows/AxisWindowLinks.h"
+#include "cnc/AutoHome.h"
 #include "cnc/CncSettings.h"
 #include "geometry/PartFollowLinks.h"
 
@@ -16,6 +19,14 @@ ProductPartFollowLinks gPartFollow;
 
 }  // namespace
 
-void installCncLinks() { setPartFollowLinks(&gPartFollow); }
+void installCncLinks()
+{
+    setPartFollowLinks(&gPartFollow);
+    setHomingLinks(&cncHomingLinks());
+}
 
-void restoreCncLinks() { setPartFollowLinks(nullptr); }
+void restoreCncLinks()
+{
+    setHomingLinks(nullptr);
+    setPartFollowLinks(nullptr);
+}

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace bd = platform::boarddrv;
@@ -182,3 +184,299 @@ TEST_F(DspModelTest, theOpticalEdgeSensorAnswersByItsSettings)
     ASSERT_TRUE(receive(mDevice, w));
     EXPECT_EQ(w.code, 0xF080);
 }
+
+namespace {
+
+std::vector<uint16_t> floats(std::initializer_list<float> values)
+{
+    std::vector<uint16_t> w;
+    for (float f : values) {
+        uint32_t v;
+        std::memcpy(&v, &f, sizeof v);
+        w.push_back(uint16_t(v));
+        w.push_back(uint16_t(v >> 16));
+    }
+    return w;
+}
+
+std::vector<uint16_t> axisAnd(uint16_t axis, std::vector<uint16_t> words)
+{
+    words.insert(words.begin(), axis);
+    return words;
+}
+
+std::vector<uint16_t> int32s(std::initializer_list<int32_t> values)
+{
+    std::vector<uint16_t> w;
+    for (int32_t v : values) {
+        w.push_back(uint16_t(uint32_t(v)));
+        w.push_back(uint16_t(uint32_t(v) >> 16));
+    }
+    return w;
+}
+
+float floatOf(const std::vector<uint16_t>& w, std::size_t at)
+{
+    const uint32_t v = uint32_t(w[at]) | uint32_t(w[at + 1]) << 16;
+    float f;
+    std::memcpy(&f, &v, sizeof f);
+    return f;
+}
+
+// The PCI board's stage on its own clock: every axis under CNC at 20000 counts a second and
+// 100000 counts a second squared.
+class DspStageTest : public DspModelTest {
+protected:
+    void SetUp() override
+    {
+        DspModelTest::SetUp();
+        mModel->setClock(0);
+        send(mDevice, 0x07A0, 1, {1, 0x0F});
+        for (uint16_t axis = 0; axis < 4; ++axis) {
+            std::vector<uint16_t> parameters = axisAnd(axis, floats({20000.0f, 100000.0f, 0, 0, 0, 0, 0}));
+            parameters.push_back(0);
+            parameters.push_back(0);
+            send(mDevice, 0x0720, 2, parameters);
+        }
+    }
+    void at(uint32_t ms) { mModel->setClock(ms); }
+    // The board's events waiting, by index (the code minus 0xF020, over 0x20), with their words.
+    std::vector<std::pair<int, std::vector<uint16_t>>> events()
+    {
+        std::vector<std::pair<int, std::vector<uint16_t>>> out;
+        Wire w;
+        while (receive(mDevice, w))
+            out.push_back({(w.code - 0xF020) / 0x20, w.words});
+        return out;
+    }
+    using Events = std::vector<std::pair<int, std::vector<uint16_t>>>;
+    void moveX(float target) { send(mDevice, 0x0F60, 3, axisAnd(0, floats({target}))); }
+};
+
+TEST_F(DspStageTest, aMoveRampsToItsTargetAndReportsItsEnd)
+{
+    moveX(10000.0f);
+    at(350);
+    EXPECT_EQ(mModel->count(0), 5000) << "half way at half time";
+    at(699);
+    EXPECT_TRUE(events().empty());
+    at(700);
+    EXPECT_EQ(events(), (Events{{6, {0}}}));
+    EXPECT_EQ(mModel->count(0), 10000);
+
+    // A stop while moving, then a stop at rest.
+    moveX(0.0f);
+    at(800);
+    send(mDevice, 0x07C0, 4, {});
+    const int32_t stoppedAt = mModel->count(0);
+    EXPECT_GT(stoppedAt, 0);
+    EXPECT_LT(stoppedAt, 10000);
+    at(2000);
+    EXPECT_EQ(mModel->count(0), stoppedAt);
+    send(mDevice, 0x07C0, 5, {});
+    EXPECT_EQ(events(), (Events{{6, {1}}, {6, {10}}}));
+
+    // The readout answers the moved counts.
+    send(mDevice, 0xEE20, 6, {});
+    Wire w;
+    ASSERT_TRUE(receive(mDevice, w));
+    EXPECT_EQ(int32_t(uint32_t(w.words[0]) | uint32_t(w.words[1]) << 16), stoppedAt);
+
+    // An axis CNC left off stays; a relative four-axis move goes from where the axes are.
+    send(mDevice, 0x07A0, 7, {0, 0x02});
+    send(mDevice, 0x0700, 8, floats({-1000.0f, 500.0f, 0, 0}));
+    at(3000);
+    EXPECT_EQ(mModel->count(0), stoppedAt - 1000);
+    EXPECT_EQ(mModel->count(1), 0);
+    EXPECT_EQ(events(), (Events{{6, {0}}}));
+}
+
+TEST_F(DspStageTest, aMoveThatCannotArriveEndsAtTheTimeOut)
+{
+    send(mDevice, 0x1620, 3, floats({2.0f}));
+    send(mDevice, 0x0D80, 4, axisAnd(0, floats({0.0f})));
+    moveX(10000.0f);
+    at(1999);
+    EXPECT_TRUE(events().empty());
+    at(2000);
+    EXPECT_EQ(events(), (Events{{6, {14}}}));
+    EXPECT_EQ(mModel->count(0), 0);
+
+    // A stalled axis does not move either.
+    send(mDevice, 0x0D80, 5, axisAnd(0, floats({20000.0f})));
+    mModel->setStalled(0, true);
+    moveX(10000.0f);
+    at(4000);
+    EXPECT_EQ(events(), (Events{{6, {14}}}));
+    EXPECT_EQ(mModel->count(0), 0);
+}
+
+TEST_F(DspStageTest, fencesEndsOfTravelAndMarksStopOrReport)
+{
+    // An active fence at 5000: the axis stops on it, event 13 and no end of move.
+    send(mDevice, 0x0A20, 3, axisAnd(0, [] {
+             std::vector<uint16_t> w = {1};
+             for (uint16_t v : int32s({5000, -5000}))
+                 w.push_back(v);
+             return w;
+         }()));
+    moveX(10000.0f);
+    at(2000);
+    EXPECT_EQ(events(), (Events{{13, {}}}));
+    EXPECT_EQ(mModel->count(0), 5000);
+    send(mDevice, 0x0A20, 4, axisAnd(0, {0, 0, 0, 0, 0}));
+
+    // A mark crossed unarmed says nothing; armed it is event 8 with the axis and its count.
+    mModel->setReferenceMarks(0, {7000, 9000});
+    moveX(8000.0f);
+    at(3000);
+    EXPECT_EQ(events(), (Events{{6, {0}}}));
+    send(mDevice, 0x0EC0, 5, {0x0010});
+    moveX(10000.0f);
+    at(4000);
+    EXPECT_EQ(events(), (Events{{8, axisAnd(0, int32s({9000}))}, {6, {0}}}));
+
+    // At the end of its travel: event 5 without a switch, event 2 with the switch's bit with one.
+    mModel->setTravel(0, -10000, 12000);
+    moveX(100000.0f);
+    at(5000);
+    EXPECT_EQ(events(), (Events{{5, {0}}}));
+    EXPECT_EQ(mModel->count(0), 12000);
+    send(mDevice, 0x0500, 6, {0, 4});  // X limit #1, at the low end
+    send(mDevice, 0x0F60, 7, axisAnd(0, floats({-100000.0f})));
+    at(7000);
+    EXPECT_EQ(events(), (Events{{8, axisAnd(0, int32s({9000}))}, {8, axisAnd(0, int32s({7000}))}, {2, {0x0020, 0}}}));
+    EXPECT_EQ(mModel->count(0), -10000);
+}
+
+// Z jogs at its fraction of the axis velocity while jog mode is on, and ends at its travel.
+TEST_F(DspStageTest, zJogsWhileJogModeIsOn)
+{
+    send(mDevice, 0x1A20, 3, floats({-0.5f}));
+    send(mDevice, 0x1A40, 4, {1});
+    at(1000);
+    EXPECT_EQ(mModel->count(2), -10000);
+    EXPECT_TRUE(mModel->isMoving());
+    send(mDevice, 0x1A40, 5, {0});
+    at(2000);
+    EXPECT_EQ(mModel->count(2), -10000);
+    EXPECT_FALSE(mModel->isMoving());
+    EXPECT_TRUE(events().empty());
+    mModel->setTravel(2, -12000, 0);
+    send(mDevice, 0x1A40, 6, {1});
+    at(3000);
+    EXPECT_EQ(mModel->count(2), -12000);
+    EXPECT_EQ(events(), (Events{{5, {2}}}));
+}
+
+TEST_F(DspStageTest, theProbeInputSendsTheCountsAndTheLastMovesDirection)
+{
+    moveX(4000.0f);
+    at(1000);
+    events();
+    mModel->setProbeInput(true);
+    mModel->setProbeInput(true);
+    const Events hits = events();
+    ASSERT_EQ(hits.size(), 1u) << "only going active";
+    EXPECT_EQ(hits[0].first, 0);
+    ASSERT_EQ(hits[0].second.size(), 17u);
+    EXPECT_EQ(std::vector<uint16_t>(hits[0].second.begin(), hits[0].second.begin() + 8), int32s({4000, 0, 0, 0}));
+    EXPECT_EQ(floatOf(hits[0].second, 8), 1.0f);
+    EXPECT_EQ(floatOf(hits[0].second, 10), 0.0f);
+    EXPECT_EQ(floatOf(hits[0].second, 12), 0.0f);
+    mModel->setProbeInput(false);
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(DspStageTest, queriesAnswerFromTheStageAndZoomMovesEndLater)
+{
+    mModel->setDriveVoltage(1, 2.5);
+    send(mDevice, 0xECC0, 3, {1});
+    Wire w;
+    ASSERT_TRUE(receive(mDevice, w));
+    ASSERT_EQ(w.words.size(), 10u);
+    EXPECT_EQ(floatOf(w.words, 0), 2.5f);
+    EXPECT_EQ(floatOf(w.words, 4), 20000.0f);
+    const uint16_t positioner[4] = {1, 2, 3, 4};
+    mModel->setPositionerCounts(positioner, 9);
+    send(mDevice, 0xED40, 4, {});
+    ASSERT_TRUE(receive(mDevice, w));
+    EXPECT_EQ(w.words, (std::vector<uint16_t>{1, 2, 3, 4, 9}));
+    const double volts[4] = {0.5, -1.0, 2.0, 0.0};
+    mModel->setJoystickVoltages(volts);
+    send(mDevice, 0xED60, 5, {});
+    ASSERT_TRUE(receive(mDevice, w));
+    EXPECT_EQ(w.words, floats({0.5f, -1.0f, 2.0f, 0.0f}));
+
+    mModel->setZoomResult(3, 250);
+    send(mDevice, 0x0E60, 6, {0, 500});
+    at(249);
+    EXPECT_TRUE(events().empty());
+    at(250);
+    EXPECT_EQ(events(), (Events{{7, {0, 3}}}));
+    send(mDevice, 0x0E40, 7, {0});
+    send(mDevice, 0x0E80, 8, {0});
+    at(1000);
+    EXPECT_TRUE(events().empty()) << "cancelled";
+}
+
+TEST_F(DspStageTest, unusableDatagramsMoveNothingAndRefusedEventsWait)
+{
+    send(mDevice, 0x0F60, 3, {0, 0});
+    send(mDevice, 0x0F60, 4, axisAnd(0, floats({std::numeric_limits<float>::quiet_NaN()})));
+    send(mDevice, 0x06E0, 5, floats({1.0f, std::numeric_limits<float>::infinity(), 0, 0}));
+    at(2000);
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(mModel->count(0), 0);
+    const std::vector<std::string> notes = mModel->notes();
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes[0], "0x0F60 with 2 words: too few words, nothing moves");
+    EXPECT_EQ(notes[1], "0x0F60 with 3 words: target not finite, nothing moves");
+
+    // A driver queue of one: the second mark waits until the first is taken.
+    bd::SimulatedBoardConfig config;
+    config.datagramQueue = 1;
+    bd::closeDevice(mDevice);
+    mBoard = bd::installSimulatedBoard(bd::kPciDeviceName, config);
+    mModel = bd::DspModel::attach(mBoard);
+    mDevice = bd::openDevice(bd::kPciDeviceName);
+    mModel->setClock(0);
+    send(mDevice, 0x07A0, 1, {1, 0x01});
+    send(mDevice, 0x0D80, 2, axisAnd(0, floats({10000.0f})));
+    mModel->setReferenceMarks(0, {100, 200});
+    send(mDevice, 0x0EC0, 3, {0x0010});
+    moveX(300.0f);
+    at(1000);
+    Wire w;
+    ASSERT_TRUE(receive(mDevice, w));
+    EXPECT_EQ(w.code, 0xF120);
+    EXPECT_EQ(w.words[1], 100);
+    EXPECT_FALSE(receive(mDevice, w));
+    mModel->advance();
+    ASSERT_TRUE(receive(mDevice, w));
+    EXPECT_EQ(w.words[1], 200);
+    mModel->advance();
+    ASSERT_TRUE(receive(mDevice, w));
+    EXPECT_EQ(w.code, 0xF0E0);
+}
+
+// Without a clock of its own the stage runs on the one the host shell publishes.
+TEST_F(DspModelTest, theStageRunsOnThePublishedClock)
+{
+    bd::publishStageClock(5000);
+    send(mDevice, 0x07A0, 1, {1, 0x01});
+    send(mDevice, 0x0D80, 2, axisAnd(0, floats({1000.0f})));
+    send(mDevice, 0x0F60, 3, axisAnd(0, floats({500.0f})));
+    bd::publishStageClock(5250);
+    mModel->advance();
+    EXPECT_EQ(mModel->count(0), 250);
+    bd::publishStageClock(6000);
+    mModel->advance();
+    bd::unpublishStageClock();
+    EXPECT_EQ(mModel->count(0), 500);
+    Wire w;
+    ASSERT_TRUE(receive(mDevice, w));
+    EXPECT_EQ(w.code, 0xF0E0);
+}
+
+}  // namespace

@@ -1,11 +1,13 @@
 #include "platform/boarddrv/SimulatedBoard.h"
 #include "platform/boarddrv/BoardDriver.h"
+#include "platform/boarddrv/DspModel.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -258,3 +260,63 @@ TEST_F(SimulatedBoardTest, concurrentRequestsOnOneHandleStayWhole)
 }
 
 }  // namespace
+
+namespace {
+
+int writeWord(bd::DeviceHandle h, uint32_t offset, uint16_t value)
+{
+    uint8_t in[6] = {uint8_t(offset),       uint8_t(offset >> 8), uint8_t(offset >> 16),
+                     uint8_t(offset >> 24), uint8_t(value),       uint8_t(value >> 8)};
+    return bd::ioControl(h, bd::kWriteWordRegister, in, 6, nullptr, 0, nullptr);
+}
+
+// The next datagram's command code from the board, 0 when none waits.
+uint16_t nextCode(bd::DeviceHandle h)
+{
+    uint8_t block[bd::kDatagramBytes] = {};
+    bd::ioControl(h, bd::kGetDatagram, nullptr, 0, block, sizeof block, nullptr);
+    return block[0] == 0 ? 0 : uint16_t((block[8] | block[9] << 8) & 0xFFE0);
+}
+
+}  // namespace
+
+// "DspStage=1" puts the PCI board's model and the moving stage behind the configured device: the
+// stage answers, the camera finds its counts, and each start of the DSP is announced again every
+// 50 ms until the board's first query.
+TEST_F(SimulatedBoardTest, theConfiguredStageStandsBehindThePciDevice)
+{
+    writeIni("[SimulatedBoard]\nHuxAxisPci=1\nPciRevision=201326608\nDspStage=1\n");
+    bd::DeviceHandle h = bd::openDevice(bd::kPciDeviceName);
+    ASSERT_NE(h, bd::kInvalidDevice);
+    int32_t counts[3] = {-1, -1, -1};
+    EXPECT_TRUE(bd::dspStageCounts(counts));
+    EXPECT_EQ(counts[0], 0);
+
+    ASSERT_EQ(writeWord(h, 0x32, 0x0002), 0);
+    ASSERT_EQ(writeWord(h, 0x0C, 0x18), 0);
+    // Repeated while nobody asks (a loaded machine may take its time).
+    int notices = 0;
+    for (int i = 0; i < 2000 && notices < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (nextCode(h) == 0xF1A0)
+            ++notices;
+    }
+    EXPECT_GE(notices, 2);
+    uint8_t query[bd::kDatagramBytes] = {};
+    query[8] = 0xC0;
+    query[9] = 0xEE;  // the revision register
+    ASSERT_EQ(bd::ioControl(h, bd::kSendDatagram, query, sizeof query, query, sizeof query, nullptr), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    while (nextCode(h) != 0) {
+    }  // the reply, and a notice under way while the query came
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_EQ(nextCode(h), 0) << "queried: no more notices";
+    bd::closeDevice(h);
+
+    bd::removeSimulatedBoards();
+    EXPECT_FALSE(bd::dspStageCounts(counts));
+    writeIni("[SimulatedBoard]\nHuxAxisPci=1\n");
+    h = bd::openDevice(bd::kPciDeviceName);
+    EXPECT_FALSE(bd::dspStageCounts(counts)) << "opt-in";
+    bd::closeDevice(h);
+}

@@ -31,6 +31,33 @@
 
 namespace bd = platform::boarddrv;
 
+// The board on the simulated PCI driver, with its models; the board in use once its link runs.
+inline bool startPciCncBoard(std::shared_ptr<bd::SimulatedBoard>& simulated, std::shared_ptr<bd::PciBoardModel>& model,
+                             std::shared_ptr<bd::DspModel>& dsp, std::unique_ptr<PciCncBd>& cnc)
+{
+    bd::SimulatedBoardConfig config;
+    config.pciRevision = 0xC00003u << 4;
+    simulated = bd::installSimulatedBoard(bd::kPciDeviceName, config);
+    model = bd::PciBoardModel::attach(simulated);
+    dsp = bd::DspModel::attach(simulated);
+    cnc = std::make_unique<PciCncBd>();
+    if (!cnc->dsp().start(false, false))
+        return false;
+    gAxisBd = cnc.get();
+    gCncBd = cnc.get();
+    return true;
+}
+
+// The datagrams of the code the signal processor received, oldest first.
+inline std::vector<bd::DspModel::Command> sentWithCode(const bd::DspModel& dsp, uint16_t code)
+{
+    std::vector<bd::DspModel::Command> out;
+    for (const bd::DspModel::Command& c : dsp.commands())
+        if (c.code == code)
+            out.push_back(c);
+    return out;
+}
+
 class CncTest : public ::testing::Test {
 protected:
     using Command = bd::DspModel::Command;
@@ -89,25 +116,10 @@ protected:
     // The 2D PCI CNC board in use, its link started, nothing received yet.
     void installBoard()
     {
-        bd::SimulatedBoardConfig config;
-        config.pciRevision = 0xC00003u << 4;
-        mSimulated = bd::installSimulatedBoard(bd::kPciDeviceName, config);
-        mModel = bd::PciBoardModel::attach(mSimulated);
-        mDsp = bd::DspModel::attach(mSimulated);
-        mCnc = std::make_unique<PciCncBd>();
-        ASSERT_TRUE(mCnc->dsp().start(false, false));
-        gAxisBd = mCnc.get();
-        gCncBd = mCnc.get();
+        ASSERT_TRUE(startPciCncBoard(mSimulated, mModel, mDsp, mCnc));
         mDsp->clearCommands();
     }
-    std::vector<Command> sent(uint16_t code) const
-    {
-        std::vector<Command> out;
-        for (const Command& c : mDsp->commands())
-            if (c.code == code)
-                out.push_back(c);
-        return out;
-    }
+    std::vector<Command> sent(uint16_t code) const { return sentWithCode(*mDsp, code); }
     // The datagrams of a per-axis command of the PCI board (its axis the first word).
     std::vector<Command> sentForAxis(uint16_t code, uint16_t axis) const
     {

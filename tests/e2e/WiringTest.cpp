@@ -17,6 +17,7 @@
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
 #include "clientex/UsbDrive.h"
+#include "cnc/AutoHome.h"
 #include "cnc/CncSettings.h"
 #include "constructions/Construction.h"
 #include "constructions/ConstructionManager.h"
@@ -518,6 +519,32 @@ void cncSettingsAndBoardAnswerThePrograms()
     gCncSettings.setFineSpeedMode(fine);
     gCncSettings.setAxisLockMode(lock);
     gCncSettings.enableCnc(motors);
+}
+
+// The reference-mark window homes through the CNC layer: the homing settings are the CNC
+// settings, the machine is gAutoHome.
+void homingIsTheCncLayers()
+{
+    const int32_t velocity = gCncSettings.getAutoHomeVel(1);
+    const bool safeMoves = gCncSettings.getEnableSafeMoves();
+    gCncSettings.setAutoHomeVel(1, 35);
+    gCncSettings.setEnableSafeMoves(!safeMoves);
+    EXPECT_EQ(homingLinks().getAutoHomeVel(1), 35);
+    EXPECT_EQ(homingLinks().isSafeMovesEnabled(), !safeMoves);
+    EXPECT_EQ(homingLinks().isAutoHomeEnabled(), gCncSettings.getEnableAutoHome());
+    gCncSettings.setAutoHomeVel(1, velocity);
+    gCncSettings.setEnableSafeMoves(safeMoves);
+    const AutoHome kept = gAutoHome;
+    homingLinks().startAutoHome(1, 0, 0, 50.0, 1000.0, false, false);
+    EXPECT_EQ(gAutoHome.getState(), AutoHome::HAS_DONE) << "goal 0 searches nothing";
+    EXPECT_EQ(gAutoHome.getAxis(), 1);
+    EXPECT_FALSE(homingLinks().isAutoHomeActive());
+    homingLinks().setAutoHomeState(AutoHome::HAS_SEARCH_FIRST_REF_MARK);
+    EXPECT_TRUE(homingLinks().isAutoHomeActive());
+    EXPECT_FALSE(homingLinks().isSearchingRefMark()) << "goal 0 looks for no mark";
+    gAutoHome = kept;
+    EVT_ProcessEvents();  // "AutoHomeNext" with no reference-mark window open
+    homingLinks().sendSoftFences();
 }
 
 // The video edge-detection settings: loaded at start-up into the copies the video code reads
@@ -1958,6 +1985,7 @@ const Link kLinks[] = {
     {"frames and features record", framesAndFeaturesSaveAndLoad},
     {"program links", programLinksAnswerFromTheFeatureModel},
     {"CNC settings and board", cncSettingsAndBoardAnswerThePrograms},
+    {"homing", homingIsTheCncLayers},
     {"replayed DRO zero", replayedDroZeroPromptsInTheTitle},
     {"setup centre", setupCentreAnswersItsUsers},
     {"encoders page", encoderPageAnswersItsProcedures},

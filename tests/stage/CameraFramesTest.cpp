@@ -4,6 +4,7 @@
 #include "StageFixture.h"
 
 #include "clientex/CameraModule.h"
+#include "platform/boarddrv/DspModel.h"
 #include "platform/camera/SimCamera.h"
 #include "support/TestSupport.h"
 
@@ -58,6 +59,30 @@ TEST_F(CameraFrames, liveFramesFillTheVideoLayerAtEveryBeat)
     play();
     ASSERT_EQ(getDemoStagePosition(0), 1000);
     runFor(100);
+    EXPECT_EQ(pictureGrey(410, 240), 39);
+    EXPECT_EQ(pictureGrey(430, 240), 247);
+}
+
+// With the simulated CNC stage attached the camera looks where that stage stands, one count a stage
+// unit, whatever the demonstration stage says.
+TEST_F(CameraFrames, liveFramesFollowTheCncStage)
+{
+    namespace bd = platform::boarddrv;
+    struct Detach {
+        ~Detach()
+        {
+            bd::setDspStage(nullptr);
+            bd::removeSimulatedBoards();
+        }
+    } detach;
+    auto stage = bd::DspModel::attach(bd::installSimulatedBoard(bd::kPciDeviceName));
+    stage->setCount(0, 1000);
+    stage->setCount(1, 1000);
+    bd::setDspStage(stage);
+    writeIni("[Video]\ndx9_on=1\n[CameraSim]\nScene=2\nEdgeX=500.3\nEdgeAngle=180\n");
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    runFor(200);
+    EXPECT_EQ(getDemoStagePosition(0), 0);
     EXPECT_EQ(pictureGrey(410, 240), 39);
     EXPECT_EQ(pictureGrey(430, 240), 247);
 }

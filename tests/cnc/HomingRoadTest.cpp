@@ -1,0 +1,264 @@
+// Automatic homing on the whole road: the real reference-mark window on the toolkit's desktop over
+// the fake host, the homing machine behind the product's homing links, and a PCI CNC board whose
+// signal processor moves its stage. The stage's board events come back through the board's return
+// functions as bus events, handed to the homing and the window the way the board event dispatch
+// does; a board service step runs the stage on the host's clock in every loop, modal ones too.
+#include "CncFixture.h"
+
+#include "axisbd/windows/AxisWindowsFixture.h"
+#include "axisbd/windows/RefMarkWindow.h"
+#include "cnc/AutoHome.h"
+#include "geometry/CoordinateConverter.h"
+#include "geometry/RefFrame.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+enum RoadKey : int32_t { kCancelKey = 18 };
+
+class HomingRoadTest : public AxisWindowsTest {
+protected:
+    using Command = bd::DspModel::Command;
+
+    void SetUp() override
+    {
+        AxisWindowsTest::SetUp();
+        gSystemConfig.setCncBoardPresent(true);
+        gSystemConfig.setCncEnabled(true);
+        gSystemConfig.setXyCncEnabled(true);
+        for (int32_t axis = 0; axis < 4; ++axis)
+            gSetupSettings->setRefMarkType(axis, axis == 0 ? RefMarkWindow::kOneMark : RefMarkWindow::kNone);
+        gSetupSettings->setEncoderResolution(0, 0.0005);
+        gSetupSettings->setEncoderResolution(1, 0.0005);
+        gCncSettings = CncSettings();
+        gCncSettings.load();
+        gCncSettings.setEnableAutoHome(true);
+        gCncSettings.setAutoHomeVel(0, 25);
+        gCncSettings.setVelocity(0, 20.0);  // mm/s: 40000 counts a second, 10000 at 25 %
+        installStartupRefFrames();
+        gCoordinateConverter = CoordinateConverter();
+        gAutoHome = AutoHome();
+        mOldCncBd = gCncBd;
+        ASSERT_TRUE(startPciCncBoard(mSimulated, mModel, mDsp, mCnc));
+        mDsp->setClock(mHost.tickCount());
+        mDsp->setReferenceMarks(0, {20000});
+        gCncBd->enableCnc(false, true, true, false, false, false);
+        for (int32_t index : {2, 5, 6, 8, 13})
+            gAxisBd->registerReturnFunction(index, 0, fromBoard);
+        sDelivered = 0;
+        sStage = mDsp.get();
+        sHost = &mHost;
+        setBoardServiceHook(serviceStage);
+        mStageEventId = EVT_Register("Homing Road Stage Event", 128, true, onStageEvent);
+        mNextId = EVT_Register("AutoHomeNext", 128, true, onAutoHomeNextEvent);
+        sNext.clear();
+        sEnds.clear();
+        mRecordId = EVT_Register("AutoHomeNext", 128, true, recordNext);
+        setHomingLinks(&cncHomingLinks());
+        mDsp->clearCommands();
+    }
+    void TearDown() override
+    {
+        setBoardServiceHook(nullptr);
+        bd::unpublishStageClock();  // the modal loops' main-loop steps published the host's clock
+        sStage = nullptr;
+        sHost = nullptr;
+        if (mCnc != nullptr)
+            mCnc->stopDsp();
+        EVT_ProcessEvents();
+        EVT_Unregister(mStageEventId);
+        EVT_Unregister(mNextId);
+        EVT_Unregister(mRecordId);
+        gAxisBd = &mBoard;  // the base puts its own board's predecessor back
+        gCncBd = mOldCncBd;
+        mCnc.reset();
+        bd::removeSimulatedBoards();
+        gAutoHome = AutoHome();
+        gCncSettings.unsubscribe();
+        gCncSettings = CncSettings();
+        gRefFrames.removeAll();
+        gCurrentRefFrame = mKeptFrame;
+        AxisWindowsTest::TearDown();
+    }
+
+    RefMarkWindow* open()
+    {
+        auto* window = new RefMarkWindow(false, 0);
+        mHeld = CountPtr<Control>(window);
+        if (gRefMarkWindow == window)
+            gDesktop->addChild(mHeld);
+        return gRefMarkWindow;
+    }
+    // Lets the stage run for the time, a main-loop step each 10 ms.
+    void runFor(uint32_t ms)
+    {
+        for (uint32_t t = 0; t < ms; t += 10) {
+            mHost.advanceClock(10);
+            serviceStage();
+            EVT_ProcessEvents();
+        }
+    }
+    std::vector<Command> sent(uint16_t code) const { return sentWithCode(*mDsp, code); }
+    // The continuation-zone results the stage reported, in order.
+    static std::vector<int32_t> endsOfMoves() { return sEnds; }
+
+    // The stage on the host's clock; then every board event it sent has reached the bus.
+    static void serviceStage()
+    {
+        static bool busy = false;
+        if (busy || sStage == nullptr)
+            return;
+        busy = true;
+        sStage->setClock(sHost->tickCount());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (sDelivered.load() < sStage->eventsSent() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        busy = false;
+    }
+    // A board driver thread: the words copied into a bus event, as the board's return function does.
+    static void fromBoard(int32_t index, BoardUserData, const uint16_t* words, int32_t count)
+    {
+        ParamList arguments;
+        arguments.setInt(0, index);
+        arguments.setInt(1, count);
+        for (int32_t i = 0; i < count && words != nullptr; ++i)
+            arguments.setInt(uint32_t(2 + i), words[i]);
+        EVT_SetEventName("Homing Road Stage Event", arguments);
+        ++sDelivered;
+    }
+    // What the board event dispatch makes of the stage's events for the homing and the window.
+    static int32_t onStageEvent(ParamList& arguments, ParamList&)
+    {
+        int32_t index = 0;
+        int32_t count = 0;
+        arguments.getInt(0, index);
+        arguments.getInt(1, count);
+        std::vector<int32_t> w(std::size_t(count > 0 ? count : 0));
+        for (int32_t i = 0; i < count; ++i)
+            arguments.getInt(uint32_t(2 + i), w[std::size_t(i)]);
+        const bool homing = gAutoHome.isActive();
+        if (index == 2 && count >= 2) {
+            for (int bit = 5; bit <= 12; ++bit)
+                if ((w[0] & (1 << bit)) != 0 && homing)
+                    gAutoHome.handleInConZoneMessage(HAM_LIMIT_SWITCH);
+        } else if (index == 5 && count >= 1 && homing) {
+            gAutoHome.handleInConZoneMessage(HAM_FOLLOWING_ERROR);
+        } else if (index == 6 && count >= 1) {
+            sEnds.push_back(w[0]);
+            const int32_t code = w[0];
+            if (homing && (code == 1 || code == 10))
+                gAutoHome.handleInConZoneMessage(HAM_STOPPED);
+            else if (homing && code != 0 && code != 5 && (code <= 7 || code == 14))
+                gAutoHome.handleInConZoneMessage(HAM_UNNAMED_ERROR);
+        } else if (index == 8 && count == 3 && gRefMarkWindow != nullptr) {
+            gRefMarkWindow->onReferenceMark(w[0], int32_t(uint32_t(w[1]) | uint32_t(w[2]) << 16));
+        }
+        return 0;
+    }
+
+    static inline std::atomic<std::size_t> sDelivered{0};
+    static inline bd::DspModel* sStage = nullptr;
+    static inline FakeHost* sHost = nullptr;
+    static inline std::vector<int32_t> sEnds;
+    static inline std::vector<int32_t> sNext;
+    static int32_t recordNext(ParamList& arguments, ParamList&)
+    {
+        int32_t value = -1;
+        arguments.getLong(0, value);
+        sNext.push_back(value);
+        return 0;
+    }
+
+    std::shared_ptr<bd::SimulatedBoard> mSimulated;
+    std::shared_ptr<bd::PciBoardModel> mModel;
+    std::shared_ptr<bd::DspModel> mDsp;
+    std::unique_ptr<PciCncBd> mCnc;
+    CncBd* mOldCncBd = nullptr;
+    CountPtr<Control> mHeld;
+    uint32_t mStageEventId = 0;
+    uint32_t mNextId = 0;
+    uint32_t mRecordId = 0;
+    int32_t mKeptFrame = gCurrentRefFrame;
+};
+
+TEST_F(HomingRoadTest, TheMarkStopsTheAxisAndReferencesIt)
+{
+    answerYes();  // "AutoHomeQuery"
+    RefMarkWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(shown("AutoHomeQuery"));
+    ASSERT_TRUE(window->isHoming());
+    runFor(2500);
+    EXPECT_EQ(gRefMarkWindow, nullptr);
+    EXPECT_EQ(completed(), 1) << "RefMarksComplete";
+    EXPECT_EQ(endsOfMoves(), std::vector<int32_t>{1}) << "the mark's stop";
+    EXPECT_EQ(sent(0x07C0).size(), 1u);
+    EXPECT_FALSE(shown("AutoHomeFailure"));
+    EXPECT_TRUE(referenced(0));
+    EXPECT_DOUBLE_EQ(referenceOffset(0), 20000.0);
+    EXPECT_FALSE(gAutoHome.isActive());
+    EXPECT_EQ(sNext, std::vector<int32_t>{1});
+}
+
+TEST_F(HomingRoadTest, EndOfTravelFirstReversesOntoTheMark)
+{
+    gCncSettings.setEnableSafeMoves(true);
+    gCncSettings.setAutoHomeDir(0, true);
+    mDsp->setTravel(0, -10000, 60000);
+    answerYes();
+    ASSERT_NE(open(), nullptr);
+    runFor(1100);
+    EXPECT_EQ(gAutoHome.getState(), AutoHome::HAS_SEARCH_FIRST_REF_MARK);
+    const std::vector<Command> moves = sent(0x0F60);
+    ASSERT_EQ(moves.size(), 2u) << "out to the hard stop at -10000, then back";
+    EXPECT_LT(int16_t(moves[0].words[2]), 0);
+    EXPECT_GT(int16_t(moves[1].words[2]), 0);
+    EXPECT_GT(mDsp->count(0), -10000);
+    runFor(3500);
+    EXPECT_EQ(gRefMarkWindow, nullptr);
+    EXPECT_EQ(completed(), 1);
+    EXPECT_EQ(endsOfMoves(), std::vector<int32_t>{1});
+    EXPECT_DOUBLE_EQ(referenceOffset(0), 20000.0);
+}
+
+TEST_F(HomingRoadTest, WithLimitsTheSwitchEndsTheAxisWithoutAStop)
+{
+    gCncSettings.setAutoHomeUseLimits(0, true);
+    mDsp->setTravel(0, -10000, 30000);
+    gCncBd->setupLimitSwitch(1, true, false, true, false);  // X limit #2, at the high end
+    answerYes();
+    ASSERT_NE(open(), nullptr);
+    runFor(3500);
+    EXPECT_EQ(mDsp->count(0), 30000);
+    EXPECT_TRUE(sent(0x07C0).empty());
+    EXPECT_EQ(gRefMarkWindow, nullptr);
+    EXPECT_EQ(completed(), 1);
+    EXPECT_FALSE(referenced(0)) << "the mark search was off";
+}
+
+TEST_F(HomingRoadTest, CancelStopsTheStageAndEndsTheAxisWithoutAFailureBox)
+{
+    answerYes();
+    RefMarkWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    runFor(500);
+    const int32_t before = mDsp->count(0);
+    EXPECT_GT(before, 0);
+    EXPECT_LT(before, 20000);
+    answerYes();  // "Areyousure"
+    window->keyPress(kCancelKey);
+    runFor(200);
+    EXPECT_EQ(sent(0x07C0).size(), 1u);
+    EXPECT_LE(mDsp->count(0), before + 200) << "stopped";
+    EXPECT_EQ(sNext, std::vector<int32_t>{0}) << "the aborted axis, while the question was open";
+    EXPECT_FALSE(shown("AutoHomeFailure"));
+    EXPECT_EQ(gRefMarkWindow, nullptr);
+    EXPECT_FALSE(gAutoHome.isActive());
+    EXPECT_FALSE(referenced(0));
+}
+
+}  // namespace
