@@ -1,8 +1,13 @@
-// The CNC settings answer the geometry and the screens on part following.
+// The CNC settings answer the geometry and the screens on part following; the serial ports carry
+// the CNC dispatch's edge output; the shell's shut-down makes a CNC board safe.
 #include "tarvo/Wiring.h"
 
+#include "clientex/HostShell.h"
+#include "cnc/CncEvents.h"
 #include "cnc/CncSettings.h"
+#include "cnc/CncStartup.h"
 #include "geometry/PartFollowLinks.h"
+#include "serial/Rs232PortTable.h"
 
 namespace {
 
@@ -12,10 +17,26 @@ public:
     void setPartFollow(bool on) override { gCncSettings.setPartFollow(on); }
 };
 
+class ProductCncSerialLinks final : public CncSerialLinks {
+public:
+    bool sendString(const char* text, int32_t port) override { return gRs232PortTable.sendString(text, port); }
+};
+
 ProductPartFollowLinks gPartFollow;
+ProductCncSerialLinks gCncSerial;
 
 }  // namespace
 
-void installCncLinks() { setPartFollowLinks(&gPartFollow); }
+void installCncLinks()
+{
+    setPartFollowLinks(&gPartFollow);
+    setCncSerialLinks(&gCncSerial);
+    shellParts().shutdownCnc = shutdownCnc;
+}
 
-void restoreCncLinks() { setPartFollowLinks(nullptr); }
+void restoreCncLinks()
+{
+    shellParts().shutdownCnc = nullptr;
+    setCncSerialLinks(nullptr);
+    setPartFollowLinks(nullptr);
+}

@@ -3,6 +3,7 @@
 // keep the defaults until they exist.
 #include "tarvo/Wiring.h"
 
+#include "cnc/CncStartup.h"
 #include "probes/OpticalEdge.h"
 #include "screens/MainScreenLinks.h"
 #include "serial/DataOutput.h"
@@ -15,6 +16,7 @@ namespace {
 class ProductMainMachineLinks final : public MainMachineLinks {
 public:
     void serviceSerialPorts() override { ::serviceSerialPorts(); }
+    void initializeCnc() override { ::initializeCnc(); }
     void displayedPosition(double& x, double& y, double& z) override { getDisplayedPosition(x, y, z); }
     bool opticalEdgeKeyPress(int32_t key) override { return OeKeyPress(key); }
     bool isOpticalEdgeActive() override { return ::isOpticalEdgeActive(); }
