@@ -3,8 +3,15 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
+
+namespace {
+
+std::atomic<int32_t> gCopiesHeld{0};
+
+}  // namespace
 
 bool queueBoardEvent(int32_t index, BoardUserData userData, const uint16_t* words, int32_t count)
 {
@@ -18,6 +25,7 @@ bool queueBoardEvent(int32_t index, BoardUserData userData, const uint16_t* word
         if (copy == nullptr)
             return false;
         std::memcpy(copy, words, sizeof(uint16_t) * static_cast<size_t>(count));
+        ++gCopiesHeld;
     }
     ParamList arguments;
     const bool built = arguments.setInt(0, index) && arguments.setLong(1, static_cast<int32_t>(userData)) &&
@@ -28,4 +36,12 @@ bool queueBoardEvent(int32_t index, BoardUserData userData, const uint16_t* word
     return false;
 }
 
-void releaseBoardEventWords(void* words) { delete[] static_cast<uint16_t*>(words); }
+void releaseBoardEventWords(void* words)
+{
+    if (words == nullptr)
+        return;
+    --gCopiesHeld;
+    delete[] static_cast<uint16_t*>(words);
+}
+
+int32_t boardEventCopiesHeld() { return gCopiesHeld.load(); }

@@ -17,3 +17,5 @@ constexpr int32_t kMaxBoardEventWords = 31;
 bool queueBoardEvent(int32_t index, BoardUserData userData, const uint16_t* words, int32_t count);
 // Null is ignored.
 void releaseBoardEventWords(void* words);
+// The copies made and not yet released: a diagnostic for the tests of their owners.
+int32_t boardEventCopiesHeld();

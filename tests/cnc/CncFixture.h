@@ -12,9 +12,7 @@
 #include "misc/AxisKey.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
-#include "platform/boarddrv/DspModel.h"
-#include "platform/boarddrv/PciBoardModel.h"
-#include "platform/boarddrv/SimulatedBoard.h"
+#include "SimulatedCnc.h"
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
 #include "support/TestSupport.h"
@@ -28,8 +26,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-namespace bd = platform::boarddrv;
 
 class CncTest : public ::testing::Test {
 protected:
@@ -60,11 +56,7 @@ protected:
         gCncSettings = CncSettings();
         gAxisBd = mOldAxisBd;
         gCncBd = mOldCncBd;
-        if (mCnc != nullptr) {
-            mCnc->stopDsp();
-            mCnc.reset();
-        }
-        bd::removeSimulatedBoards();
+        mSim.remove();
         gDatum.release();
         gMagnificationList.reset();
         gSetupSettings.release();
@@ -87,27 +79,8 @@ protected:
     static void cncOnZ() { gSystemConfig.setZAxisEnabled(true), gSystemConfig.setZCncEnabled(true); }
 
     // The 2D PCI CNC board in use, its link started, nothing received yet.
-    void installBoard()
-    {
-        bd::SimulatedBoardConfig config;
-        config.pciRevision = 0xC00003u << 4;
-        mSimulated = bd::installSimulatedBoard(bd::kPciDeviceName, config);
-        mModel = bd::PciBoardModel::attach(mSimulated);
-        mDsp = bd::DspModel::attach(mSimulated);
-        mCnc = std::make_unique<PciCncBd>();
-        ASSERT_TRUE(mCnc->dsp().start(false, false));
-        gAxisBd = mCnc.get();
-        gCncBd = mCnc.get();
-        mDsp->clearCommands();
-    }
-    std::vector<Command> sent(uint16_t code) const
-    {
-        std::vector<Command> out;
-        for (const Command& c : mDsp->commands())
-            if (c.code == code)
-                out.push_back(c);
-        return out;
-    }
+    void installBoard() { mSim.install(0xC00003u << 4); }
+    std::vector<Command> sent(uint16_t code) const { return mSim.sent(code); }
     // The datagrams of a per-axis command of the PCI board (its axis the first word).
     std::vector<Command> sentForAxis(uint16_t code, uint16_t axis) const
     {
@@ -127,10 +100,11 @@ protected:
         return int32_t(uint32_t(words[at]) | uint32_t(words[at + 1]) << 16);
     }
 
-    std::shared_ptr<bd::SimulatedBoard> mSimulated;
-    std::shared_ptr<bd::PciBoardModel> mModel;
-    std::shared_ptr<bd::DspModel> mDsp;
-    std::unique_ptr<PciCncBd> mCnc;
+    SimulatedCnc mSim;
+    std::shared_ptr<bd::SimulatedBoard>& mSimulated{mSim.simulated};
+    std::shared_ptr<bd::PciBoardModel>& mModel{mSim.model};
+    std::shared_ptr<bd::DspModel>& mDsp{mSim.dsp};
+    std::unique_ptr<PciCncBd>& mCnc{mSim.board};
 
 private:
     static void boardSink(const char* line, std::size_t length, void* user)
