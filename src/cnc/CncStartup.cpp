@@ -22,9 +22,15 @@ struct CncCommand {
     CommandHandler handler;
 };
 const CncCommand kCommands[] = {
-    {"Goto Position Dialog", nullptr}, {"Goto Rotary Dialog", nullptr}, {"Goto Here", nullptr},
-    {"Goto Selected Feature", nullptr}, {"AutoFocus", nullptr},         {"AutoFocus Teach", nullptr},
-    {"Jog Up", nullptr},                {"Jog Down", nullptr},          {"CNC Programmable Key", nullptr},
+    {"Goto Position Dialog", nullptr},
+    {"Goto Rotary Dialog", nullptr},
+    {"Goto Here", nullptr},
+    {"Goto Selected Feature", nullptr},
+    {"AutoFocus", nullptr},
+    {"AutoFocus Teach", nullptr},
+    {"Jog Up", nullptr},
+    {"Jog Down", nullptr},
+    {"CNC Programmable Key", nullptr},
 };
 
 // Every board, CNC or not, reports these.

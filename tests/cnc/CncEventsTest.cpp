@@ -19,8 +19,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -181,7 +181,8 @@ TEST_F(CncEvents, aProbeHitOfSeventeenWordsIsLatchedAndEnteredAlongXWithoutDirec
     EXPECT_EQ(point.getPosition(), expected);
     EXPECT_TRUE(point.getDirection().equals(UnitVec(1, 0, 0)));
     EXPECT_EQ(takeTones(), tonesOf(3));
-    EXPECT_TRUE(log.contains("cncProbedPointEventHandler: Probed Point Error = 5")) << "the point is taken all the same";
+    EXPECT_TRUE(log.contains("cncProbedPointEventHandler: Probed Point Error = 5"))
+        << "the point is taken all the same";
     EXPECT_TRUE(gLatchedPointSeen);
     EXPECT_EQ(gLatchedCounts[1], -2000);
     EXPECT_EQ(gLatchedDirection[0], 1);
@@ -273,9 +274,8 @@ TEST_F(CncEvents, continuationCodesEndTheMoveAsTheirTableSays)
         runWaitingProgram();
         LogCapture log;
         report(6, {row.code});
-        const bool logged = std::any_of(log.lines().begin(), log.lines().end(), [](const std::string& line) {
-            return line.find("CNC ") != std::string::npos;
-        });
+        const bool logged = std::any_of(log.lines().begin(), log.lines().end(),
+                                        [](const std::string& line) { return line.find("CNC ") != std::string::npos; });
         EXPECT_EQ(logged, row.line[0] != '\0');
         if (row.line[0] != '\0') {
             EXPECT_TRUE(log.contains(row.line));

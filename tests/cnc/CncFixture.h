@@ -3,6 +3,7 @@
 // 0.001 mm a count, and, when a test asks, a 2D PCI CNC board on the simulated PCI driver with
 // the DSP model logging what it receives. Every global touched is put back.
 
+#include "SimulatedCnc.h"
 #include "axisbd/AxBdLog.h"
 #include "axisbd/AxisBd.h"
 #include "axisbd/PciCncBd.h"
@@ -12,7 +13,6 @@
 #include "misc/AxisKey.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
-#include "SimulatedCnc.h"
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
 #include "support/TestSupport.h"

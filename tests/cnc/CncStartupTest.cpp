@@ -89,8 +89,8 @@ TEST_F(CncStartup, theBoardHearsTheNumberOfAxesWithQDecidingLast)
         bool q;
         uint16_t axes;
     };
-    for (const Row& row : {Row{"X and Y", false, false, 2}, Row{"Z", true, false, 3}, Row{"Q without Z", false, true, 4},
-                           Row{"Z and Q", true, true, 4}}) {
+    for (const Row& row : {Row{"X and Y", false, false, 2}, Row{"Z", true, false, 3},
+                           Row{"Q without Z", false, true, 4}, Row{"Z and Q", true, true, 4}}) {
         SCOPED_TRACE(row.name);
         gSystemConfig.setZAxisEnabled(row.z);
         gSystemConfig.setQAxisEnabled(row.q);

@@ -12,12 +12,15 @@
 #include "axisbd/BoardWarning.h"
 #include "axisbd/EmbeddedManBd.h"
 #include "axisbd/EmulatedBoards.h"
+#include "axisbd/LatchedPoint.h"
 #include "axisbd/windows/AxisWindowLinks.h"
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
 #include "clientex/UsbDrive.h"
+#include "cnc/CncEvents.h"
 #include "cnc/CncSettings.h"
+#include "cnc/CncStartup.h"
 #include "constructions/Construction.h"
 #include "constructions/ConstructionManager.h"
 #include "devices/BoardLinks.h"
@@ -1789,8 +1792,8 @@ void serialOutputAndGaugeAreTheSerialModules()
 {
     Rs232PortHandler* port = gRs232PortTable.getHandler(0);
     ASSERT_NE(port, nullptr);
-    // A new unit has no CNC, optical edge or Q axis: its start-up gave port 0 to the gauge.
-    ASSERT_TRUE(gSystemConfig.isMitutoyoSerialAvailable());
+    // A new unit has no optical edge or Q axis, and its serial start-up runs before the CNC
+    // start-up finds the board's CNC: it gave port 0 to the gauge.
     EXPECT_NE(port->findEnabledDeviceOfType(Rs232Device::kMitutoyo), nullptr);
     EXPECT_EQ(port->findEnabledDeviceOfType(Rs232Device::kProgrammer), nullptr);
     double value = 1.0;
@@ -1824,6 +1827,35 @@ void serialOutputAndGaugeAreTheSerialModules()
     EVT_SendEventName("SendTwo");
     const std::string two = sentAfter(before.size(), 2);
     EXPECT_EQ(std::count(two.begin(), two.end(), '\n'), 2) << two;
+}
+
+// The CNC start-up of a new unit on the emulated embedded board (a CNC machine): its settings are
+// loaded and CNC is on; a board report reaches the dispatch through the queue; the serial ports
+// carry the edge output; the data output reads the latched point; the shell's shut-down makes the
+// board safe.
+void cncStartUpHooksTheBoardUp()
+{
+    EXPECT_TRUE(gSystemConfig.isCncBoardPresent());
+    EXPECT_EQ(gCncSettings.isCncEnabled(), gSystemConfig.isCncEnabled());
+    {
+        LogCapture log;
+        cncBoardReturnFunction(kEventNull, 0, nullptr, 0);
+        EVT_ProcessEvents();
+        EXPECT_TRUE(log.contains("Warning: Received a Null Return Event from Cnc Board"));
+    }
+    EXPECT_FALSE(cncSerialLinks().sendString("x", 3)) << "no port 3";
+    EXPECT_TRUE(cncSerialLinks().sendString("1.000000\r", 0));
+    const int32_t kept[2] = {gLatchedCounts[1], gLatchedDirection[1]};
+    gLatchedCounts[1] = 1234;
+    gLatchedDirection[1] = -1;
+    int32_t raw[3] = {};
+    int32_t approach[3] = {};
+    EXPECT_TRUE(dataOutputLinks().getLastProbeHit(raw, approach));
+    EXPECT_EQ(raw[1], 1234);
+    EXPECT_EQ(approach[1], -1);
+    gLatchedCounts[1] = kept[0];
+    gLatchedDirection[1] = kept[1];
+    EXPECT_EQ(shellParts().shutdownCnc, shutdownCnc);
 }
 
 struct Link {
@@ -1873,6 +1905,7 @@ const Link kLinks[] = {
     {"frames and features record", framesAndFeaturesSaveAndLoad},
     {"program links", programLinksAnswerFromTheFeatureModel},
     {"CNC settings and board", cncSettingsAndBoardAnswerThePrograms},
+    {"CNC start-up", cncStartUpHooksTheBoardUp},
     {"replayed DRO zero", replayedDroZeroPromptsInTheTitle},
     {"setup centre", setupCentreAnswersItsUsers},
     {"encoders page", encoderPageAnswersItsProcedures},
@@ -1932,7 +1965,6 @@ const Waiting kWaiting[] = {
     {"MainProbeLinks::closeProbeWindow", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().closeProbeWindow(1); }},
     {"MainProbeLinks::probeWindowButton", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().probeWindowButton(1); }},
     {"MainProbeLinks::runProbeWindow", "probes/ProbeTeachWindow.cpp", [] { mainProbeLinks().runProbeWindow(); }},
-    {"MainMachineLinks::initializeCnc", "cnc/CncStartup.cpp", [] { mainMachineLinks().initializeCnc(); }},
     {"MainMachineLinks::serviceOpticalEdge", "probes/OeCrosshairEntry.cpp",
      [] { mainMachineLinks().serviceOpticalEdge(); }},
     // The touch calibration's grid for the miscellaneous setup page.
@@ -1979,12 +2011,6 @@ const Waiting kWaiting[] = {
      [] {
          PosVec target;
          dataOutputLinks().getGuideTarget(target);
-     }},
-    {"DataOutputLinks::getLastProbeHit", "cnc/CncStartup.cpp",
-     [] {
-         int32_t raw[3] = {};
-         int32_t approach[3] = {};
-         dataOutputLinks().getLastProbeHit(raw, approach);
      }},
     {"DataOutputLinks::recordSendStep", "programs/ProgramStepSend.cpp",
      [] { dataOutputLinks().recordSendStep(Array<String>()); }},
