@@ -12,6 +12,7 @@
 #include "cnc/CncStartup.h"
 #include "geometry/CoordinateConverter.h"
 #include "measure/Measurement.h"
+#include "measure/PointEntry.h"
 #include "misc/DisplaySettings.h"
 #include "probes/OpticalEdgeState.h"
 #include "support/TestSupport.h"
@@ -220,6 +221,17 @@ TEST_F(CncEvents, edgesAreDebouncedCorrectedForVelocityAndHeldBackByARunningProg
     report(3, edgeWords(8000, 0.0F));
     EXPECT_EQ(gPointsEntered, 2) << "a running program that waits for no edge";
     EXPECT_FALSE(gLatchedPointSeen);
+}
+
+// ENTER on the optical edge's video probe reports an edge at the stage as the board does.
+TEST_F(CncEvents, enterOnTheVideoProbeEntersAnEdgeThroughTheDispatch)
+{
+    startOpticalEdge();
+    probedPointEntry(true);
+    EXPECT_EQ(gPointsEntered, 0) << "queued, not entered at once";
+    runEvents();
+    EXPECT_EQ(gPointsEntered, 1);
+    EXPECT_TRUE(gLatchedPointSeen);
 }
 
 TEST_F(CncEvents, edgesNeedTheOpticalEdgeAndFiniteFloats)

@@ -1843,8 +1843,9 @@ void cncStartUpHooksTheBoardUp()
         EVT_ProcessEvents();
         EXPECT_TRUE(log.contains("Warning: Received a Null Return Event from Cnc Board"));
     }
+    // The port table answers (the default would log that it is not connected); port 0's own
+    // output is the serial checks'.
     EXPECT_FALSE(cncSerialLinks().sendString("x", 3)) << "no port 3";
-    EXPECT_TRUE(cncSerialLinks().sendString("1.000000\r", 0));
     const int32_t kept[2] = {gLatchedCounts[1], gLatchedDirection[1]};
     gLatchedCounts[1] = 1234;
     gLatchedDirection[1] = -1;
