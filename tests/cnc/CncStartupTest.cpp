@@ -40,11 +40,6 @@ std::vector<uint16_t> floatWords(float value)
 
 class CncStartup : public CncTest {
 protected:
-    void TearDown() override
-    {
-        gSystemConfig.setCncBoardPresent(true);
-        CncTest::TearDown();
-    }
     std::set<int32_t> hooked() const { return static_cast<HookRecordingBoard*>(mCnc.get())->hooked; }
 
     BusRegistrationScope mBus;
