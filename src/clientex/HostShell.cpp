@@ -77,9 +77,12 @@ bool runTested(const char* name, const char* subject, bool (*step)())
 
 int32_t languageSetting() { return gSetupSettings.isValid() ? gSetupSettings->getLanguage() : 0; }
 
-// The panel window is gone: the CNC layer's stop hook (it stops a CNC board and waits for it)
-// belongs here once the CNC layer exists.
-void panelClosed() {}
+// The panel window is gone: the CNC layer stops a CNC board and waits for it.
+void panelClosed()
+{
+    if (gParts.shutdownCnc != nullptr)
+        gParts.shutdownCnc();
+}
 
 bool isSet(const char* name)
 {

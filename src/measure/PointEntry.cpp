@@ -1,7 +1,7 @@
 #include "measure/PointEntry.h"
 
+#include "axisbd/BoardEventQueue.h"
 #include "clientex/DemoStage.h"
-#include "containers/DeQueue.h"
 #include "devices/Sound.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
@@ -103,13 +103,6 @@ PosVec countsToPart(const double raw[3])
     return position;
 }
 
-// The simulated optical-edge blocks queued and not yet handled: each edge owns its words until
-// the board-event handler has read them.
-struct SimulatedEdge {
-    uint16_t words[kSimulatedWords] = {};
-};
-DeQueue<CountPtr<SimulatedEdge>> gPendingEdges;
-
 void putLong(uint16_t* words, int32_t at, uint32_t value)
 {
     words[at] = static_cast<uint16_t>(value & 0xFFFF);
@@ -130,32 +123,19 @@ float getFloat(const uint16_t* words, int32_t at)
     return value;
 }
 
+// ENTER on the optical edge's video probe: an edge at the stage's position, reported as the board
+// reports one, with the stage's last move as its direction.
 void queueSimulatedEdge()
 {
-    CountPtr<SimulatedEdge> edge(new (std::nothrow) SimulatedEdge);
-    if (!edge.isValid())
-        return;
+    uint16_t words[kSimulatedWords] = {};
     for (int axis = 0; axis < 4; ++axis) {
-        putLong(edge->words, axis * 2, static_cast<uint32_t>(getDemoStagePosition(axis)));
+        putLong(words, axis * 2, static_cast<uint32_t>(getDemoStagePosition(axis)));
         const float delta = static_cast<float>(getDemoStageDelta(axis));
         uint32_t bits = 0;
         __builtin_memcpy(&bits, &delta, sizeof(bits));
-        putLong(edge->words, 8 + axis * 2, bits);
+        putLong(words, 8 + axis * 2, bits);
     }
-    gPendingEdges.append(edge);
-    ParamList arguments;
-    arguments.setInt(0, 3);
-    arguments.setLong(1, 0);
-    arguments.setPointer(2, edge->words);
-    arguments.setInt(3, kSimulatedWords);
-    EVT_SetEventName("Cnc Event Callback", arguments);
-}
-
-void releaseSimulatedEdge(const void* words)
-{
-    CountPtr<SimulatedEdge> first;
-    if (gPendingEdges.getPos(gPendingEdges.firstPos(), first) && first.isValid() && first->words == words)
-        gPendingEdges.popFront(first);
+    queueBoardEvent(kEventOpticalEdge, 0, words, kSimulatedWords);
 }
 
 }  // namespace
@@ -479,6 +459,5 @@ int32_t measureCncEvent(ParamList& arguments, ParamList&)
         playSound(3);
         AddOePoint(raw, direction, false);
     }
-    releaseSimulatedEdge(block);
     return 0;
 }

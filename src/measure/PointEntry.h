@@ -60,7 +60,7 @@ private:
     ProbedPt mPoint;
 };
 
-// The board-event handler of "Cnc Event Callback" until the CNC dispatcher exists: a probe hit
-// (index 0) and an optical-edge crossing (index 3, only while the optical edge is active and takes
-// edge events), each after sound pattern 3.
+// A plain handler of "Cnc Event Callback" for the tests below the CNC layer, whose dispatch the
+// program subscribes: a probe hit (index 0) and an optical-edge crossing (index 3), each after
+// sound pattern 3. It releases nothing: the caller owns the words.
 int32_t measureCncEvent(class ParamList& arguments, class ParamList& registered);

@@ -233,7 +233,6 @@ void registerMeasurement()
 {
     registerStepKind(kProbed, makeMeasureStep);
     registerStepKind(kConstructed, makeMeasureStep);
-    EVT_Register("Cnc Event Callback", 128, true, measureCncEvent);
 }
 
 bool findStepOfFeature(const CountPtr<Feature>& feature, CountPtr<ProgramStep>& out)

@@ -55,8 +55,7 @@ private:
     MeasureReplayRun mRun;
 };
 
-// The "ProgramStepProbed" and "ProgramStepConstructed" kinds for the program loader, and the
-// board events' "Cnc Event Callback".
+// The "ProgramStepProbed" and "ProgramStepConstructed" kinds for the program loader.
 void registerMeasurement();
 // The step of the current program that holds that very feature object.
 bool findStepOfFeature(const CountPtr<Feature>& feature, CountPtr<ProgramStep>& out);

@@ -1,5 +1,6 @@
 #include "probes/OpticalEdge.h"
 
+#include "axisbd/LatchedPoint.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
@@ -31,6 +32,13 @@ int32_t resetOeMode(ParamList&, ParamList&)
 {
     gOeMode = 0;
     return 1;
+}
+
+// The selection changed: a point the board latched under the old selection is not taken.
+int32_t oeProbeChange(ParamList&, ParamList&)
+{
+    gLatchedPointSeen = false;
+    return 0;
 }
 
 // Edges enter or are latched only with the optical edge as the probe.
@@ -134,6 +142,7 @@ bool initializeOpticalEdge()
     CMD_Register("OeTeachEnable", oeTeachEnable);
     registerOeSetupCommands();
     EVT_Register("MagChangeEvent", kOeEventPriority, true, magChangeEvent);
+    EVT_Register("OeProbeChange", kOeEventPriority, true, oeProbeChange);
     EVT_Register("ResetOeMode", kOeEventPriority, true, resetOeMode);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "screens/MainTopLeftWindow.h"
 
+#include "axisbd/LatchedPoint.h"
 #include "containers/DeQueue.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
@@ -26,8 +27,6 @@
 #include "ui/TitlePane.h"
 
 #include <new>
-
-bool gLastEdge = false;
 
 namespace {
 
@@ -284,7 +283,7 @@ TitlePane& mainTitlePane()
     return pane;
 }
 
-bool hasLastEdge() { return mainMachineLinks().isOpticalEdgeActive() && gLastEdge; }
+bool hasLastEdge() { return mainMachineLinks().isOpticalEdgeActive() && gLatchedPointSeen; }
 
 void refreshTitleForLastEdge()
 {

@@ -58,7 +58,6 @@ bool topTitleMessage(String& out);
 class TitlePane;
 TitlePane& mainTitlePane();
 
-// The last probed point came from the optical edge and the title says "Last Edge".
-extern bool gLastEdge;
+// The board latched an optical-edge point (gLatchedPointSeen) and the title says "Last Edge".
 bool hasLastEdge();
 void refreshTitleForLastEdge();

@@ -3,6 +3,7 @@
 // rule, idle service (the crosshair entry at rest) and the probe button's dial; the CNC layer keeps the defaults until it exists.
 #include "tarvo/Wiring.h"
 
+#include "cnc/CncStartup.h"
 #include "misc/DisplaySettings.h"
 #include "probes/OeCrosshairEntry.h"
 #include "probes/OeSetup.h"
@@ -20,6 +21,7 @@ namespace {
 class ProductMainMachineLinks final : public MainMachineLinks {
 public:
     void serviceSerialPorts() override { ::serviceSerialPorts(); }
+    void initializeCnc() override { ::initializeCnc(); }
     void displayedPosition(double& x, double& y, double& z) override { getDisplayedPosition(x, y, z); }
     bool opticalEdgeKeyPress(int32_t key) override { return OeKeyPress(key); }
     bool isOpticalEdgeActive() override { return ::isOpticalEdgeActive(); }

@@ -1,6 +1,7 @@
 #include "tarvo/Registration.h"
 
 #include "clientex/HostShell.h"
+#include "cnc/CncStartup.h"
 #include "features/ProgramStepDeleteFeatures.h"
 #include "geometry/windows/DatumSteps.h"
 #include "measure/ProgramStepCreateFeature.h"
@@ -46,7 +47,7 @@ const Registration kLibraries[] = {
     // 5 USB drive and printer queries: "UsbDriveInstalled", "GetPrinterModel", ...
     nullptr,
     // 6 CNC library: "Goto Position Dialog", "Goto Here", "Jog Up", ...
-    nullptr,
+    registerCncLibrary,
     // 7 report formula functions, in the formula table
     registerReportFormulas,
     // 8 printing: "Print"

@@ -4,6 +4,7 @@
 #include "tarvo/Wiring.h"
 
 #include "axisbd/EmbeddedManBd.h"
+#include "axisbd/LatchedPoint.h"
 #include "devices/AxisMotion.h"
 #include "probes/OpticalEdge.h"
 #include "probes/ProbeHolderManager.h"
@@ -38,6 +39,15 @@ public:
         return tip.isValid();
     }
     bool isHardProbe() override { return gProbeSettings.getHardProbe(); }
+    // The point the board event handlers latched last (zeros before the first).
+    bool getLastProbeHit(int32_t raw[3], int32_t approach[3]) override
+    {
+        for (int32_t axis = 0; axis < 3; ++axis) {
+            raw[axis] = gLatchedCounts[axis];
+            approach[axis] = gLatchedDirection[axis];
+        }
+        return true;
+    }
 };
 
 class TransferRestart final : public TransferLinks {

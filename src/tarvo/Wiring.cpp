@@ -36,7 +36,7 @@ const Wiring kWirings[] = {
     {"CameraLinks, MeasureVideoLinks, ImageBarLinks, ShellParts video start", installVideoLinks, restoreVideoLinks},
     {"MainMachineLinks", installMainMachineLinks, restoreMainMachineLinks},
     {"ProbeLinks, MainProbeLinks, MeasureProbeLinks, OeCircleLinks", installProbeLinks, restoreProbeLinks},
-    {"PartFollowLinks", installCncLinks, restoreCncLinks},
+    {"PartFollowLinks, HomingLinks, CncSerialLinks, ShellParts CNC shut-down", installCncLinks, restoreCncLinks},
     {"Printer settings", installPrinter, restorePrinter},
     {"ImageArchiveLinks, MainArchiveLinks, MainViewLinks, DriveChangeLinks, ToolBarArchiveLinks, ShellParts archive",
      installArchiveLinks, restoreArchiveLinks},

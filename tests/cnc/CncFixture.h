@@ -3,6 +3,7 @@
 // 0.001 mm a count, and, when a test asks, a 2D PCI CNC board on the simulated PCI driver with
 // the DSP model logging what it receives. Every global touched is put back.
 
+#include "SimulatedCnc.h"
 #include "axisbd/AxBdLog.h"
 #include "axisbd/AxisBd.h"
 #include "axisbd/PciCncBd.h"
@@ -12,9 +13,6 @@
 #include "misc/AxisKey.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
-#include "platform/boarddrv/DspModel.h"
-#include "platform/boarddrv/PciBoardModel.h"
-#include "platform/boarddrv/SimulatedBoard.h"
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
 #include "support/TestSupport.h"
@@ -28,35 +26,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-namespace bd = platform::boarddrv;
-
-// The board on the simulated PCI driver, with its models; the board in use once its link runs.
-inline bool startPciCncBoard(std::shared_ptr<bd::SimulatedBoard>& simulated, std::shared_ptr<bd::PciBoardModel>& model,
-                             std::shared_ptr<bd::DspModel>& dsp, std::unique_ptr<PciCncBd>& cnc)
-{
-    bd::SimulatedBoardConfig config;
-    config.pciRevision = 0xC00003u << 4;
-    simulated = bd::installSimulatedBoard(bd::kPciDeviceName, config);
-    model = bd::PciBoardModel::attach(simulated);
-    dsp = bd::DspModel::attach(simulated);
-    cnc = std::make_unique<PciCncBd>();
-    if (!cnc->dsp().start(false, false))
-        return false;
-    gAxisBd = cnc.get();
-    gCncBd = cnc.get();
-    return true;
-}
-
-// The datagrams of the code the signal processor received, oldest first.
-inline std::vector<bd::DspModel::Command> sentWithCode(const bd::DspModel& dsp, uint16_t code)
-{
-    std::vector<bd::DspModel::Command> out;
-    for (const bd::DspModel::Command& c : dsp.commands())
-        if (c.code == code)
-            out.push_back(c);
-    return out;
-}
 
 class CncTest : public ::testing::Test {
 protected:
@@ -87,11 +56,7 @@ protected:
         gCncSettings = CncSettings();
         gAxisBd = mOldAxisBd;
         gCncBd = mOldCncBd;
-        if (mCnc != nullptr) {
-            mCnc->stopDsp();
-            mCnc.reset();
-        }
-        bd::removeSimulatedBoards();
+        mSim.remove();
         gDatum.release();
         gMagnificationList.reset();
         gSetupSettings.release();
@@ -114,12 +79,8 @@ protected:
     static void cncOnZ() { gSystemConfig.setZAxisEnabled(true), gSystemConfig.setZCncEnabled(true); }
 
     // The 2D PCI CNC board in use, its link started, nothing received yet.
-    void installBoard()
-    {
-        ASSERT_TRUE(startPciCncBoard(mSimulated, mModel, mDsp, mCnc));
-        mDsp->clearCommands();
-    }
-    std::vector<Command> sent(uint16_t code) const { return sentWithCode(*mDsp, code); }
+    void installBoard() { mSim.install(0xC00003u << 4); }
+    std::vector<Command> sent(uint16_t code) const { return mSim.sent(code); }
     // The datagrams of a per-axis command of the PCI board (its axis the first word).
     std::vector<Command> sentForAxis(uint16_t code, uint16_t axis) const
     {
@@ -139,10 +100,11 @@ protected:
         return int32_t(uint32_t(words[at]) | uint32_t(words[at + 1]) << 16);
     }
 
-    std::shared_ptr<bd::SimulatedBoard> mSimulated;
-    std::shared_ptr<bd::PciBoardModel> mModel;
-    std::shared_ptr<bd::DspModel> mDsp;
-    std::unique_ptr<PciCncBd> mCnc;
+    SimulatedCnc mSim;
+    std::shared_ptr<bd::SimulatedBoard>& mSimulated{mSim.simulated};
+    std::shared_ptr<bd::PciBoardModel>& mModel{mSim.model};
+    std::shared_ptr<bd::DspModel>& mDsp{mSim.dsp};
+    std::unique_ptr<PciCncBd>& mCnc{mSim.board};
 
 private:
     static void boardSink(const char* line, std::size_t length, void* user)

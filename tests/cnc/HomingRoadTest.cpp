@@ -43,7 +43,9 @@ protected:
         gCoordinateConverter = CoordinateConverter();
         gAutoHome = AutoHome();
         mOldCncBd = gCncBd;
-        ASSERT_TRUE(startPciCncBoard(mSimulated, mModel, mDsp, mCnc));
+        mSim.install(0xC00003u << 4);
+        if (HasFatalFailure())
+            return;
         mDsp->setClock(mHost.tickCount());
         mDsp->setReferenceMarks(0, {20000});
         gCncBd->enableCnc(false, true, true, false, false, false);
@@ -102,7 +104,7 @@ protected:
             EVT_ProcessEvents();
         }
     }
-    std::vector<Command> sent(uint16_t code) const { return sentWithCode(*mDsp, code); }
+    std::vector<Command> sent(uint16_t code) const { return mSim.sent(code); }
     // The continuation-zone results the stage reported, in order.
     static std::vector<int32_t> endsOfMoves() { return sEnds; }
 
@@ -173,10 +175,9 @@ protected:
         return 0;
     }
 
-    std::shared_ptr<bd::SimulatedBoard> mSimulated;
-    std::shared_ptr<bd::PciBoardModel> mModel;
-    std::shared_ptr<bd::DspModel> mDsp;
-    std::unique_ptr<PciCncBd> mCnc;
+    SimulatedCnc mSim;
+    std::shared_ptr<bd::DspModel>& mDsp{mSim.dsp};
+    std::unique_ptr<PciCncBd>& mCnc{mSim.board};
     CncBd* mOldCncBd = nullptr;
     CountPtr<Control> mHeld;
     uint32_t mStageEventId = 0;

@@ -1,8 +1,12 @@
 #include "clientex/HostShell.h"
+#include "misc/SystemConfig.h"
+#include "misc/TimerCmdList.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
+#include "screens/MainWindow.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
+#include "ui/MessageBoxWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -315,4 +319,66 @@ TEST(ShellEndToEnd, withoutADisplayTheProgramSaysSoAndFails)
                         missing))
         << "missing or out of order: " << missing;
     EXPECT_EQ(fileSize(home.file("sram.bin")), -1);
+}
+
+namespace {
+
+struct Steps {
+    FakeHost* host = nullptr;
+    uint32_t start = 0;
+    uint32_t firstIdle = 0;
+    uint32_t lastIdle = 0;
+    uint32_t longestGap = 0;
+    bool mainScreen = false;
+    bool seen = false;
+};
+Steps gSteps;
+
+// Every idle tick: when it came, and the new unit's questions answered No.
+void recordIdleTick(void*)
+{
+    const uint32_t now = gSteps.host->tickCount();
+    if (!gSteps.seen) {
+        gSteps.seen = true;
+        gSteps.firstIdle = now;
+        gSteps.mainScreen = gMainWindow.isValid();
+    } else {
+        gSteps.longestGap = std::max(gSteps.longestGap, now - gSteps.lastIdle);
+    }
+    gSteps.lastIdle = now;
+    if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
+        box->setAnswer(MessageBoxWindow::kAnswerNo);
+        box->close(false);
+    }
+}
+
+}  // namespace
+
+// A new unit runs on the emulated embedded board, a CNC machine whose board answers no query
+// (each waits its full time): its CNC start-up must still let the main screen come up at once
+// and keep every main-loop step short; at the window's end the program waits for the board.
+TEST(ShellEndToEnd, aNewCncUnitOnTheEmbeddedBoardStartsInTimeAndStopsItsBoard)
+{
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    FakeHost host;
+    host.setStepLimit(50000);
+    host.pause(4000);
+    host.quit(0);
+    setShellHost(&host);
+    gSteps = Steps{};
+    gSteps.host = &host;
+    gSteps.start = host.tickCount();
+    addIdleCallback(recordIdleTick, nullptr);
+    LogCapture log;
+    EXPECT_EQ(runProgram(), 0);
+    removeIdleCallback(recordIdleTick);
+    setShellHost(nullptr);
+    shellParts() = defaultShellParts();
+    ASSERT_TRUE(gSteps.seen);
+    EXPECT_TRUE(gSteps.mainScreen);
+    EXPECT_LT(gSteps.firstIdle - gSteps.start, 3000U);
+    EXPECT_LE(gSteps.longestGap, 1100U);
+    EXPECT_GE(host.tickCount() - gSteps.lastIdle, 700U) << "the board is waited for at the end";
+    EXPECT_TRUE(gSystemConfig.isCncEnabled()) << "a CNC machine";
 }

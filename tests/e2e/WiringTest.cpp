@@ -12,13 +12,16 @@
 #include "axisbd/BoardWarning.h"
 #include "axisbd/EmbeddedManBd.h"
 #include "axisbd/EmulatedBoards.h"
+#include "axisbd/LatchedPoint.h"
 #include "axisbd/windows/AxisWindowLinks.h"
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
 #include "clientex/UsbDrive.h"
 #include "cnc/AutoHome.h"
+#include "cnc/CncEvents.h"
 #include "cnc/CncSettings.h"
+#include "cnc/CncStartup.h"
 #include "constructions/Construction.h"
 #include "constructions/ConstructionManager.h"
 #include "devices/BoardLinks.h"
@@ -1860,8 +1863,8 @@ void serialOutputAndGaugeAreTheSerialModules()
 {
     Rs232PortHandler* port = gRs232PortTable.getHandler(0);
     ASSERT_NE(port, nullptr);
-    // A new unit has no CNC, optical edge or Q axis: its start-up gave port 0 to the gauge.
-    ASSERT_TRUE(gSystemConfig.isMitutoyoSerialAvailable());
+    // A new unit has no optical edge or Q axis, and its serial start-up runs before the CNC
+    // start-up finds the board's CNC: it gave port 0 to the gauge.
     EXPECT_NE(port->findEnabledDeviceOfType(Rs232Device::kMitutoyo), nullptr);
     EXPECT_EQ(port->findEnabledDeviceOfType(Rs232Device::kProgrammer), nullptr);
     double value = 1.0;
@@ -1938,6 +1941,46 @@ void sendStepsReachTheFeaturesAndTheOutput()
     gFeatureList->clear();
 }
 
+// The CNC start-up of a new unit on the emulated embedded board (a CNC machine): its settings are
+// loaded and CNC is on; a board report reaches the dispatch through the queue; the serial ports
+// carry the edge output; the data output reads the latched point; the shell's shut-down makes the
+// board safe.
+void cncStartUpHooksTheBoardUp()
+{
+    EXPECT_TRUE(gSystemConfig.isCncBoardPresent());
+    EXPECT_EQ(gCncSettings.isCncEnabled(), gSystemConfig.isCncEnabled());
+    {
+        LogCapture log;
+        cncBoardReturnFunction(kEventNull, 0, nullptr, 0);
+        EVT_ProcessEvents();
+        EXPECT_TRUE(log.contains("Warning: Received a Null Return Event from Cnc Board"));
+    }
+    // The port table answers (the default would log that it is not connected); port 0's own
+    // output is the serial checks'.
+    EXPECT_FALSE(cncSerialLinks().sendString("x", 3)) << "no port 3";
+    const int32_t kept[2] = {gLatchedCounts[1], gLatchedDirection[1]};
+    gLatchedCounts[1] = 1234;
+    gLatchedDirection[1] = -1;
+    int32_t raw[3] = {};
+    int32_t approach[3] = {};
+    EXPECT_TRUE(dataOutputLinks().getLastProbeHit(raw, approach));
+    EXPECT_EQ(raw[1], 1234);
+    EXPECT_EQ(approach[1], -1);
+    // The latched point holds the position the devices show.
+    const bool seen = gLatchedPointSeen;
+    gLatchedPointSeen = true;
+    int32_t held[4] = {};
+    int32_t status[4] = {};
+    EXPECT_TRUE(deviceLinks().getOpticalEdgeHold(held, status));
+    EXPECT_EQ(held[1], 1234);
+    gLatchedPointSeen = false;
+    EXPECT_FALSE(deviceLinks().getOpticalEdgeHold(held, status));
+    gLatchedPointSeen = seen;
+    gLatchedCounts[1] = kept[0];
+    gLatchedDirection[1] = kept[1];
+    EXPECT_EQ(shellParts().shutdownCnc, shutdownCnc);
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -1986,6 +2029,7 @@ const Link kLinks[] = {
     {"program links", programLinksAnswerFromTheFeatureModel},
     {"CNC settings and board", cncSettingsAndBoardAnswerThePrograms},
     {"homing", homingIsTheCncLayers},
+    {"CNC start-up", cncStartUpHooksTheBoardUp},
     {"replayed DRO zero", replayedDroZeroPromptsInTheTitle},
     {"setup centre", setupCentreAnswersItsUsers},
     {"encoders page", encoderPageAnswersItsProcedures},
@@ -2014,14 +2058,6 @@ struct Waiting {
 };
 
 const Waiting kWaiting[] = {
-    // The serial gauge and the optical edge, which the embedded manual board asks.
-    // The optical edge's hold, which the CNC layer's board-event dispatch latches.
-    {"DeviceLinks::getOpticalEdgeHold", "cnc/CncEvents.cpp",
-     [] {
-         int32_t counts[4] = {};
-         int32_t status[4] = {};
-         deviceLinks().getOpticalEdgeHold(counts, status);
-     }},
     // The video archive that keeps an image feature's camera image.
     {"ImageArchiveLinks::archiveFeatureImage", "archive/ImageFeatureArchiving.cpp",
      [] { imageArchiveLinks().archiveFeatureImage(CountPtr<Feature>()); }},
@@ -2038,7 +2074,6 @@ const Waiting kWaiting[] = {
     {"ErrorCompLinks::currentTimeText", "setup/ClockPage.cpp", [] { errorCompLinks().currentTimeText(); }},
     // What the main screens ask of the probes, the CNC layer, the serial ports, the optical edge,
     // video and the setup centre.
-    {"MainMachineLinks::initializeCnc", "cnc/CncStartup.cpp", [] { mainMachineLinks().initializeCnc(); }},
     // The touch calibration's grid for the miscellaneous setup page.
     {"MainSetupLinks::takeTsCalibration", "setup/MiscellaneousPage.cpp",
      [] { mainSetupLinks().takeTsCalibration(nullptr, 4, 4, 0); }},
@@ -2073,12 +2108,6 @@ const Waiting kWaiting[] = {
      [] {
          PosVec target;
          dataOutputLinks().getGuideTarget(target);
-     }},
-    {"DataOutputLinks::getLastProbeHit", "cnc/CncStartup.cpp",
-     [] {
-         int32_t raw[3] = {};
-         int32_t approach[3] = {};
-         dataOutputLinks().getLastProbeHit(raw, approach);
      }},
     {"TransferLinks::cameraFrameSize", "video/LiveVideo.cpp",
      [] {

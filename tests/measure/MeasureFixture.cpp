@@ -74,7 +74,8 @@ void MeasureTest::SetUp()
                                     {"Undo Construction Event", undoConstructionEvent}};
     for (const Event& event : kEvents)
         mEvents.push_back(EVT_Register(event.name, 128, true, event.handler));
-    mEvents.push_back(EVT_Register("Cnc Event Callback", 128, true, measureCncEvent));
+    mCncEventId = EVT_Register("Cnc Event Callback", 128, true, measureCncEvent);
+    mEvents.push_back(mCncEventId);
     static const char* const kRecorded[] = {"Show FL Event", "Show DRO Event", "Begin Measurement Event"};
     for (int32_t i = 0; i < 3; ++i) {
         ParamList registered;

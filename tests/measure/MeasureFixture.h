@@ -129,4 +129,6 @@ protected:
     MeasureOutput mOutput;
     AudioDevice mAudio;
     AudioDevice* mOldAudio = nullptr;
+    // The plain board-event handler's subscription; a fixture with the CNC dispatch ends it.
+    uint32_t mCncEventId = 0;
 };

@@ -1,5 +1,6 @@
 #include "ScreenFixture.h"
 
+#include "axisbd/LatchedPoint.h"
 #include "features/CircleFeature.h"
 #include "features/FeatureList.h"
 #include "graphicsapi/FontManager.h"
@@ -57,7 +58,7 @@ protected:
         setMainMachineLinks(&mMachine);
         gFeatureList = new FeatureList;
         clearTitleMessages();
-        gLastEdge = false;
+        gLatchedPointSeen = false;
         gMeasuring = false;
         gConstructionSelect = false;
         gViewMode = 1;
@@ -67,7 +68,7 @@ protected:
     void TearDown() override
     {
         clearTitleMessages();
-        gLastEdge = false;
+        gLatchedPointSeen = false;
         gMeasuring = false;
         gConstructionSelect = false;
         gMeasuredFeature = nullptr;
@@ -157,11 +158,11 @@ TEST_F(TitlePane, aLongMessageShrinksToStayInsideThePane)
 TEST_F(TitlePane, thePromptFollowsTheMeasurementTheViewAndTheList)
 {
     EXPECT_EQ(prompt(), "Current Position");
-    gLastEdge = true;
+    gLatchedPointSeen = true;
     EXPECT_EQ(prompt(), "Current Position") << "not without the optical edge";
     mMachine.edgeActive = true;
     EXPECT_EQ(prompt(), "Last Edge");
-    gLastEdge = false;
+    gLatchedPointSeen = false;
 
     gViewMode = 5;
     EXPECT_EQ(prompt(), "Program List");

@@ -1,0 +1,117 @@
+#include "cnc/CncStartup.h"
+
+#include "axisbd/AxisBd.h"
+#include "axisbd/BoardEventQueue.h"
+#include "axisbd/CncBd.h"
+#include "cnc/CncEvents.h"
+#include "cnc/CncSettings.h"
+#include "devices/DeviceHost.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+
+namespace {
+
+constexpr uint8_t kEventPriority = 128;
+constexpr int32_t kDspLoopTime = 350;
+constexpr uint32_t kShutdownWaitMs = 700;
+
+// The module's commands in their registration order. The go-to windows, the focus, the jog and
+// the programmable keys bring their handlers; a command without one is not registered yet.
+struct CncCommand {
+    const char* name;
+    CommandHandler handler;
+};
+const CncCommand kCommands[] = {
+    {"Goto Position Dialog", nullptr},
+    {"Goto Rotary Dialog", nullptr},
+    {"Goto Here", nullptr},
+    {"Goto Selected Feature", nullptr},
+    {"AutoFocus", nullptr},
+    {"AutoFocus Teach", nullptr},
+    {"Jog Up", nullptr},
+    {"Jog Down", nullptr},
+    {"CNC Programmable Key", nullptr},
+};
+
+// Every board, CNC or not, reports these.
+const int32_t kAlwaysHooked[] = {kEventDspLog, kEventReferenceMark, kEventNull, kEventHardwareError,
+                                 kEventLaserAutoFocusEdge};
+// Only a CNC machine's board.
+const int32_t kCncHooked[] = {kEventInput, kEventFollowingError, kEventContinuationZone, kEventSoftwareFence};
+
+uint32_t gDispatcherId = 0;
+
+void hook(AxisBd* board, int32_t index)
+{
+    if (board != nullptr)
+        board->registerReturnFunction(index, 0, cncBoardReturnFunction);
+}
+
+int32_t axisCount()
+{
+    int32_t axes = 2;
+    if (gSystemConfig.isZAxisEnabled())
+        axes = 3;
+    if (gSystemConfig.isQAxisEnabled())
+        axes = 4;
+    return axes;
+}
+
+void startCnc()
+{
+    gCncSettings.load();
+    if (gAxisBd->isPciBoard())
+        gCncBd->setDspLoopTime(kDspLoopTime);
+    gCncBd->setNumberOfAxes(axisCount());
+    for (int32_t index : kCncHooked)
+        hook(gCncBd, index);
+    gCncSettings.applyGeneralSettings();
+    gCncSettings.applyJoystickSettings();
+    gCncSettings.applyDigitalPositionerSettings();
+    gCncSettings.applyLimitSwitchSettings();
+    gCncSettings.applyButtonSettings();
+    gCncSettings.applyProbePathSettings();
+    gCncSettings.applyModeSettings();
+    gCncSettings.applyMotionSettings();
+    gCncSettings.applyPidSettings();
+    gCncSettings.enableCnc(true);
+}
+
+}  // namespace
+
+void registerCncLibrary()
+{
+    for (const CncCommand& command : kCommands) {
+        if (command.handler != nullptr)
+            CMD_Register(command.name, command.handler);
+    }
+}
+
+void initializeCnc()
+{
+    // One subscription per run of the bus: a second start must not dispatch each report twice.
+    if (gDispatcherId == 0 || !EVT_IsSubscribed(gDispatcherId))
+        gDispatcherId = EVT_Register(kCncEventCallback, kEventPriority, true, cncEventDispatcher);
+    if (gAxisBd == nullptr || gCncBd == nullptr)
+        return;
+    for (int32_t index : kAlwaysHooked)
+        hook(gAxisBd, index);
+    gSystemConfig.setCncBoardPresent(gAxisBd->isCncAllowed());
+    if (gSystemConfig.isCncEnabled())
+        startCnc();
+    else if (gSystemConfig.isFull3D())
+        hook(gAxisBd, kEventProbe);
+    if (gSystemConfig.isOeEnabled())
+        hook(gAxisBd, kEventOpticalEdge);
+    // The motorised zoom (its move-end event and start) and the jog ramp's idle callback come with
+    // their own parts of the CNC layer.
+}
+
+void shutdownCnc()
+{
+    if (gAxisBd == nullptr || gCncBd == nullptr || !gSystemConfig.isCncEnabled() || !gAxisBd->isCncBoard())
+        return;
+    gCncBd->enableOpenLoopMode(true);
+    gCncBd->enableCnc(true, false, false, false, false, false);
+    deviceSleep(kShutdownWaitMs);
+}
