@@ -394,7 +394,8 @@ TEST_F(AutoFocusTest, aSlowSamplerGivesUpRatherThanSampleIrregularly)
 
 TEST_F(AutoFocusTest, theTeachMeasuresTheFocusWidthWhileZIsMovedByHand)
 {
-    // The operator presses ENTER in focus, then moves Z 0.2 mm either side of it at 0.8 mm a second.
+    // The operator presses ENTER in focus, then moves Z 0.125 mm either side of it at 0.5 mm a
+    // second.
     mStage.setZ(600);
     mStage.zVelocityMm = 0.1;
     mStage.onStep = [](FocusStage& stage) {
@@ -403,11 +404,11 @@ TEST_F(AutoFocusTest, theTeachMeasuresTheFocusWidthWhileZIsMovedByHand)
             return;
         }
         const double phase = (stage.now() % 1000) / 1000.0;
-        const double offset = phase < 0.5 ? -400 + 1600 * phase : 1200 - 1600 * phase;
+        const double offset = phase < 0.5 ? -250 + 1000 * phase : 750 - 1000 * phase;
         stage.setZ(600 + offset);
     };
     LogCapture log;
-    EXPECT_EQ(gAutoFocus.teachHeight(20000), 1);
+    EXPECT_EQ(gAutoFocus.teachHeight(5000), 1);
     EXPECT_FALSE(gAutoFocus.isTeachWaiting());
     CountPtr<Magnification> mag;
     ASSERT_TRUE(gMagnificationList.getCurrentMag(mag));
