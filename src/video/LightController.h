@@ -38,6 +38,9 @@ public:
     static constexpr int32_t kFullScale = 4095;
 
     LightController() { setupChannels(); }
+    // The channels point at the controller's own lights.
+    LightController(const LightController&) = delete;
+    LightController& operator=(const LightController&) = delete;
 
     // The hardware-devices step of start-up: every sector off, every light 0, then the ring light.
     void initialize();
@@ -60,7 +63,7 @@ public:
     uint8_t getSwitchMask() const { return mSwitchMask; }
     const LightChannel& channel(int32_t c) const { return mChannels[c]; }
     // Back to the constructed state, for tests.
-    void reset() { *this = LightController(); }
+    void reset() { setupChannels(); }
 
 private:
     static bool isUsbLightController();

@@ -1,11 +1,12 @@
-// The magnification list, the image controller, the edge finder's radius and frame, the auto focus
-// and the ring light with its device.
+// The magnification list, the image controller, the edge finder's radius and frame, the auto focus,
+// the lights and the ring light with its device.
 #include "support/GlobalCheck.h"
 #include "platform/lamp/SimulatedLamp.h"
 #include "video/AutoFocus.h"
 #include "video/EdgeFinder.h"
 #include "video/EdgeFrame.h"
 #include "video/ImageController.h"
+#include "video/LightController.h"
 #include "video/Magnification.h"
 #include "video/RingLightDriver.h"
 
@@ -30,4 +31,12 @@ TARVO_GLOBAL_CHECK(gAutoFocus, [] {
 TARVO_GLOBAL_CHECK(gRingLightDriver, [] {
     return std::string(gRingLightDriver.isPresent() ? "present" : "absent") +
            (platform::lamp::isOpen() ? " open " : " closed ") + std::to_string(platform::lamp::blockCount());
+});
+TARVO_GLOBAL_CHECK(gLightController, [] {
+    std::string state = std::to_string(gLightController.getSwitchMask());
+    for (int32_t i = 0; i < LightController::kLightCount; ++i)
+        state += " " + std::to_string(gLightController.getLevel(i)) + (gLightController.isLightOn(i) ? "+" : "-");
+    for (int32_t c = 0; c < LightController::kChannelCount; ++c)
+        state += gLightController.channel(c).mUsesMaskBit ? "u" : "n";
+    return state;
 });
