@@ -220,7 +220,7 @@ void AutoFocus::initialize()
     if (mFocusWidth == 0.0 || !std::isfinite(mFocusWidth))
         mAvailable = false;
     if (mAvailable) {
-        mZIsCnc = gSystemConfig.isZCncEnabled(false);
+        mZIsCnc = gSystemConfig.isZCncEnabled(true);
         mZReversed = setupValues::isAxisReversed(2);
         mThirtyFrames = gSystemConfig.getCameraType() < 2;
         mThreshold = sramRead(vedKeys::kSection, "focusThreshold", static_cast<int32_t>(kDefaultThreshold));
@@ -371,13 +371,16 @@ int32_t AutoFocus::failScan(const char* text, double z0)
 
 int32_t AutoFocus::scan(PosVec& position, int32_t)
 {
+    // Without the board's Z no move would ever end.
+    if (!mAvailable || !mZIsCnc) {
+        gOtLog << "auto focus not available" << '\n';
+        return -1;
+    }
     FocusMachine& machine = focusMachine();
     machine.serviceAxisMotion();
     const double x = machine.rawCounts(0), y = machine.rawCounts(1);
     double z0 = 0.0, m = 0.0;
     sample(z0, m, false);
-    if (mZResolution == 0.0 || !std::isfinite(mZResolution))
-        return -1;
 
     double F = mFocusWidth / mZResolution;
     const double h = static_cast<double>(static_cast<int64_t>(std::floor(F)) / 5);

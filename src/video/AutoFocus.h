@@ -114,7 +114,8 @@ public:
     double contrastFloor() const { return 4000.0 * mThreshold * mThreshold; }
 
     // 1 with Z at the best focus and the focused part position in position; -1 on failure or
-    // abort, Z then back at the start (but after a CNC error). The limit is the command's, unused.
+    // abort, Z then back at the start (but after a CNC error), and at once unless initialize found
+    // the focus available with Z on the CNC board. The limit is the command's, unused.
     int32_t scan(PosVec& position, int32_t limit = 5000);
     // 1 when a new focus width was stored in the current magnification, else -1.
     int32_t teachHeight(int32_t limitMs);

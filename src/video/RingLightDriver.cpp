@@ -60,6 +60,12 @@ void RingLightDriver::initialize()
     setTopLevel(0);
 }
 
+void RingLightDriver::reset()
+{
+    *this = RingLightDriver();
+    platform::lamp::reset();
+}
+
 void RingLightDriver::setEnabled(bool on)
 {
     if (!mPresent)

@@ -33,8 +33,8 @@ public:
     void writeRegister(int32_t chip, uint8_t reg, uint8_t value);
 
     bool isLedOn(int32_t led) const { return led >= 0 && led < kLedCount && mLedOn[led]; }
-    // Back to the constructed state (not present), for tests.
-    void reset() { *this = RingLightDriver(); }
+    // Back to the constructed state (not present), the device closed: at shut-down and in tests.
+    void reset();
 
 private:
     void toChips(const int32_t chips[], int32_t count, uint8_t reg, uint8_t value);

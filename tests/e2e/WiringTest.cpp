@@ -142,8 +142,10 @@
 #include "ui/UiLinks.h"
 #include "ui/Video.h"
 #include "ui/Window.h"
+#include "video/AutoFocus.h"
 #include "video/EdgeFinder.h"
 #include "video/ImageController.h"
+#include "video/LightController.h"
 #include "video/Magnification.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoCncLinks.h"
@@ -591,6 +593,46 @@ void magnificationsAndImageControlAnswer()
     EXPECT_EQ(gSetupSettings->getVideoBrightness(), 61);
     EXPECT_EQ(imageBarLinks().getBrightness(), 61);
     imageBarLinks().setBrightness(brightness);
+}
+
+// The light bar and the laser pointer reach the light controller, the part programs its step and
+// the auto focus, and the auto focus takes the CNC velocity of Z.
+void lightsAndAutoFocusAnswer()
+{
+    EXPECT_TRUE(makeStep(String("ProgramStepLights")).isValid());
+    const int32_t level = gLightController.getLevel(1);
+    lightBarLinks().setLevel(1, 142, false);
+    EXPECT_EQ(gLightController.getLevel(1), 100);
+    EXPECT_EQ(lightBarLinks().getLevel(1), 100);
+    EXPECT_TRUE(lightBarLinks().isLampOn(1));
+    lightBarLinks().setLampOn(1, false);
+    EXPECT_FALSE(gLightController.isLightOn(1));
+    lightBarLinks().setSegment(2, true, false);
+    EXPECT_TRUE(gLightController.isSectorOn(2));
+    EXPECT_TRUE(lightBarLinks().isSegmentOn(2));
+    EXPECT_EQ(lightBarLinks().getSegmentMask(), 4);
+    lightBarLinks().setSegment(2, false, false);
+    lightBarLinks().setLevel(1, level, false);
+
+    const bool laser = gSystemConfig.isLaserPointerEnabled();
+    gSystemConfig.setLaserPointerEnabled(true);
+    extraMenuLinks().setLaserPointer(true);
+    EXPECT_TRUE(gLightController.isLaserPointerOn());
+    EXPECT_TRUE(extraMenuLinks().isLaserPointerOn());
+    extraMenuLinks().setLaserPointer(false);
+    EXPECT_FALSE(extraMenuLinks().isLaserPointerOn());
+    gSystemConfig.setLaserPointerEnabled(laser);
+
+    EXPECT_EQ(videoCncLinks().zVelocity(), gCncSettings.getVelocity(2));
+    gAbortRequest = true;
+    EXPECT_TRUE(programLinks().isAutoFocusAborted());
+    programLinks().clearAutoFocusAborted();
+    EXPECT_FALSE(gAbortRequest);
+    // The unit has no video edge detection: no focus, and the scan answers at once.
+    programLinks().initializeAutoFocus();
+    EXPECT_FALSE(gAutoFocus.isAvailable());
+    PosVec position;
+    EXPECT_EQ(programLinks().autoFocusScan(position), -1);
 }
 
 // A replayed DRO zero step prompts in the title pane and waits for ENTER; stopping the run clears
@@ -1879,6 +1921,7 @@ const Link kLinks[] = {
     {"serial output and gauge", serialOutputAndGaugeAreTheSerialModules},
     {"serial ports", serialPortsAnswerTheHost},
     {"magnifications and image control", magnificationsAndImageControlAnswer},
+    {"lights and auto focus", lightsAndAutoFocusAnswer},
     {"video settings", videoSettingsAnswer},
     {"probes", probesAnswerFromTheManager},
     {"debug page", debugPageKeepsAndScrollsTheHistory},

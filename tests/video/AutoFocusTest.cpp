@@ -138,6 +138,9 @@ protected:
     {
         VideoTest::SetUp();
         gSystemConfig.setZAxisEnabled(true);
+        gSystemConfig.setCncBoardPresent(true);
+        gSystemConfig.setCncEnabled(true);
+        gSystemConfig.setZCncEnabled(true);
         gSetupSettings->setEncoderResolution(2, 0.0005);
         gMagnificationList.load();
         mGeometry = gVideoGeometry;
@@ -226,10 +229,24 @@ TEST_F(AutoFocusTest, withoutAZResolutionOrAFocusWidthNoFocusIsAvailable)
     mag->mAutoFocusMaxDist = 0.0;
     gAutoFocus.initialize();
     EXPECT_FALSE(gAutoFocus.isAvailable());
+    PosVec position;
+    EXPECT_EQ(gAutoFocus.scan(position), -1);
+    EXPECT_TRUE(mStage.targets.empty());
     // The teach needs only the resolution: it is what gives a magnification its focus width.
     gSetupSettings->setEncoderResolution(2, 0.0);
     EXPECT_EQ(gAutoFocus.teachHeight(1000), -1);
     EXPECT_FALSE(gAutoFocus.isTeachWaiting());
+}
+
+TEST_F(AutoFocusTest, withoutZOnTheBoardTheScanMovesNothing)
+{
+    gSystemConfig.setZCncEnabled(false);
+    gAutoFocus.initialize();
+    EXPECT_TRUE(gAutoFocus.isAvailable());
+    EXPECT_FALSE(gAutoFocus.isZCnc());
+    PosVec position;
+    EXPECT_EQ(gAutoFocus.scan(position), -1);
+    EXPECT_TRUE(mStage.targets.empty());
 }
 
 TEST_F(AutoFocusTest, theCoarsePassNeedsContrastAPeakInsideAndNeighboursOfHalfIt)
