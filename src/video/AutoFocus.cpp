@@ -82,10 +82,13 @@ bool FocusMachine::step(bool idle) { return mainLoopStep(true, idle); }
 
 uint32_t FocusMachine::tickCount() { return deviceTickCount(); }
 
+// Sleeping out the rest keeps the pace of a busy wait without its load, and lets a host whose
+// clock runs only when asked (the fake host) reach the time.
 void FocusMachine::waitUntil(uint32_t tick)
 {
-    while (static_cast<int32_t>(tickCount() - tick) < 0) {
-    }
+    for (int32_t left = static_cast<int32_t>(tick - tickCount()); left > 0;
+         left = static_cast<int32_t>(tick - tickCount()))
+        deviceSleep(static_cast<uint32_t>(left));
 }
 
 double FocusMachine::zVelocity() { return videoCncLinks().zVelocity(); }
@@ -201,6 +204,7 @@ void AutoFocus::reset()
     mMotionState = 0;
     mTeachKey = 0;
     mFullSpeed = 0.0;
+    mLastZ = 0.0;
 }
 
 void AutoFocus::initialize()
@@ -248,6 +252,7 @@ bool AutoFocus::sample(double& z, double& metric, bool idle)
     FocusMachine& machine = focusMachine();
     machine.serviceAxisMotion();
     z = machine.rawCounts(2);
+    mLastZ = z;
     metric = focusContrast();
     const bool going = machine.step(idle);
     gOtLog << z << "," << metric << "," << machine.tickCount() << '\n';
@@ -270,9 +275,9 @@ bool AutoFocus::moveAndWait(double target, const char*& failure)
     return mMotionState != 2;
 }
 
-bool AutoFocus::sweep(Pass pass, double target, double& peak, int32_t& peakIndex, double& previousZ,
-                      const char*& failure)
+bool AutoFocus::sweep(Pass pass, double target, double& peak, int32_t& peakIndex, const char*& failure)
 {
+    double previousZ = mLastZ;
     FocusMachine& machine = focusMachine();
     const double fps = mThirtyFrames ? 30.0 : 25.0;
     // The picture was taken before the position was read: back against the travel.
@@ -398,9 +403,9 @@ int32_t AutoFocus::scan(PosVec& position, int32_t)
     setFocusPattern(static_cast<int32_t>(gVideoGeometry.centreX), static_cast<int32_t>(gVideoGeometry.centreY),
                     kPatternRadius);
     machine.setZVelocity(std::min(1.5 * F, V));
-    double peak = 0.0, previousZ = z0 - upward() * F;
+    double peak = 0.0;
     int32_t peakIndex = 0;
-    if (!sweep(Pass::Coarse, z0 + upward() * F, peak, peakIndex, previousZ, failure))
+    if (!sweep(Pass::Coarse, z0 + upward() * F, peak, peakIndex, failure))
         return failScan(failure, z0);
     if (mMotionState == 2)
         return failScan("af cnc error", z0);
@@ -413,7 +418,7 @@ int32_t AutoFocus::scan(PosVec& position, int32_t)
     if (!moveAndWait(zc + upward() * h, failure))
         return failure != nullptr ? failScan(failure, z0) : -1;
     machine.setZVelocity(std::min(2 * h, V));
-    if (!sweep(Pass::Fine, zc - upward() * h, peak, peakIndex, previousZ, failure))
+    if (!sweep(Pass::Fine, zc - upward() * h, peak, peakIndex, failure))
         return failScan(failure, z0);
     gOtLog << "Scan Data:" << '\n';
     for (int32_t i = 0; i < mSampleCount; ++i)

@@ -29,7 +29,7 @@ public:
     // false once the program quits.
     virtual bool step(bool idle);
     virtual uint32_t tickCount();
-    // Spins until the tick count reaches the time.
+    // Returns once the tick count has reached the time.
     virtual void waitUntil(uint32_t tick);
     // The CNC velocity setting of Z, mm a second.
     virtual double zVelocity();
@@ -144,7 +144,7 @@ private:
     // Starts a Z move and samples until it ends; false on abort (text set) or a CNC error.
     bool moveAndWait(double target, const char*& failure);
     // Samples a sweep at the frame rate; false with the failure's text.
-    bool sweep(Pass pass, double target, double& peak, int32_t& peakIndex, double& previousZ, const char*& failure);
+    bool sweep(Pass pass, double target, double& peak, int32_t& peakIndex, const char*& failure);
     int32_t failScan(const char* text, double z0);
     uint32_t framePeriod(int32_t count) const;
     double lagSeconds() const { return mThirtyFrames ? 0.025 : 0.03; }
@@ -164,6 +164,7 @@ private:
     std::atomic<int32_t> mMotionState{0};
     int32_t mTeachKey = 0;
     double mFullSpeed = 0.0;
+    double mLastZ = 0.0;
 };
 
 extern AutoFocus gAutoFocus;

@@ -621,7 +621,16 @@ void lightsAndAutoFocusAnswer()
     EXPECT_TRUE(extraMenuLinks().isLaserPointerOn());
     extraMenuLinks().setLaserPointer(false);
     EXPECT_FALSE(extraMenuLinks().isLaserPointerOn());
+    // The hardware devices' step sets the lights up, the step after the USB one gives the laser
+    // pointer mask bit 0.
+    deviceLinks().startImageControl();
+    EXPECT_TRUE(gLightController.channel(0).mUsesMaskBit);
+    ASSERT_NE(shellParts().initializeVideo, nullptr);
+    shellParts().initializeVideo();
+    EXPECT_FALSE(gLightController.channel(0).mUsesMaskBit);
     gSystemConfig.setLaserPointerEnabled(laser);
+    deviceLinks().startImageControl();
+    shellParts().initializeVideo();
 
     EXPECT_EQ(videoCncLinks().zVelocity(), gCncSettings.getVelocity(2));
     gAbortRequest = true;
