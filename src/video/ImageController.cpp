@@ -8,7 +8,6 @@
 #include "storage/TokenFile.h"
 #include "video/StateSteps.h"
 
-
 ImageController gImageController;
 
 const char* const ProgramStepImageControl::kTypeName = "ProgramStepImageControl";

@@ -408,8 +408,8 @@ bool ProgramStepLightControl::load(TokenFile& file)
     for (int32_t i = 0; i < 3; ++i) {
         mAvailable[i] = available[i] != 0;
         const uint8_t* b = levels + 4 * i;
-        mLevel[i] = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                                         uint32_t(b[3]) << 24);
+        mLevel[i] =
+            static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
     }
     for (int32_t q = 0; q < 4; ++q)
         mSectorOn[q] = sectors[q] != 0;
@@ -440,4 +440,7 @@ void recordLightControlStep()
         gProgramManager.addStep(new ProgramStepLightControl(false));
 }
 
-void registerLightControlStep() { registerStepKind(ProgramStepLightControl::kTypeName, ProgramStepLightControl::create); }
+void registerLightControlStep()
+{
+    registerStepKind(ProgramStepLightControl::kTypeName, ProgramStepLightControl::create);
+}

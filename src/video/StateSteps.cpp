@@ -94,4 +94,3 @@ void showStateStepBoxValue(const CountPtr<Control>& box, int32_t value)
     box->setValueText(QuickString(text));
     box->setFocus(false);
 }
-

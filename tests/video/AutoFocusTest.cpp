@@ -257,8 +257,11 @@ TEST_F(AutoFocusTest, theCoarsePassNeedsContrastAPeakInsideAndNeighboursOfHalfIt
         int32_t index;
         const char* expected;
     } cases[] = {
-        {210000, 3, "low contrast or missed peak"}, {210001, 3, "passes"}, {300000, 2, "at search limit"},
-        {300000, 8, "at search limit"},             {300000, 7, "passes"},
+        {210000, 3, "low contrast or missed peak"},
+        {210001, 3, "passes"},
+        {300000, 2, "at search limit"},
+        {300000, 8, "at search limit"},
+        {300000, 7, "passes"},
     };
     for (const auto& c : cases) {
         std::vector<double> m(10, c.peak * 0.6);

@@ -63,7 +63,8 @@ protected:
     static int lightSteps()
     {
         const std::vector<std::string> types = stepTypes();
-        return static_cast<int>(std::count(types.begin(), types.end(), std::string(ProgramStepLightControl::kTypeName)));
+        return static_cast<int>(
+            std::count(types.begin(), types.end(), std::string(ProgramStepLightControl::kTypeName)));
     }
 };
 

@@ -1,7 +1,7 @@
 // The lamp head's registers as the simulated USB light controller receives them.
+#include "video/RingLightDriver.h"
 #include "platform/lamp/SimulatedLamp.h"
 #include "support/TestSupport.h"
-#include "video/RingLightDriver.h"
 
 #include <gtest/gtest.h>
 

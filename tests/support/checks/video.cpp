@@ -1,7 +1,7 @@
 // The magnification list, the image controller, the edge finder's radius and frame, the auto focus,
 // the lights and the ring light with its device.
-#include "support/GlobalCheck.h"
 #include "platform/lamp/SimulatedLamp.h"
+#include "support/GlobalCheck.h"
 #include "video/AutoFocus.h"
 #include "video/EdgeFinder.h"
 #include "video/EdgeFrame.h"
