@@ -389,8 +389,13 @@ int32_t AutoFocus::scan(PosVec& position, int32_t)
 
     double F = mFocusWidth / mZResolution;
     const double h = static_cast<double>(static_cast<int64_t>(std::floor(F)) / 5);
-    mFullSpeed = machine.zVelocity() / mZResolution;
+    mFullSpeed = std::fabs(machine.zVelocity() / mZResolution);
     const double V = mFullSpeed;
+    // At no velocity the moves would never end (a fresh unit's CNC velocity is 0).
+    if (!std::isfinite(V) || V <= 0.0) {
+        gOtLog << "no Z velocity" << '\n';
+        return -1;
+    }
     if (2 * F > V)
         F = V;
     const char* failure = nullptr;

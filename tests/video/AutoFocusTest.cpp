@@ -238,13 +238,17 @@ TEST_F(AutoFocusTest, withoutAZResolutionOrAFocusWidthNoFocusIsAvailable)
     EXPECT_FALSE(gAutoFocus.isTeachWaiting());
 }
 
-TEST_F(AutoFocusTest, withoutZOnTheBoardTheScanMovesNothing)
+TEST_F(AutoFocusTest, withoutZOnTheBoardOrAZVelocityTheScanMovesNothing)
 {
     gSystemConfig.setZCncEnabled(false);
     gAutoFocus.initialize();
     EXPECT_TRUE(gAutoFocus.isAvailable());
     EXPECT_FALSE(gAutoFocus.isZCnc());
     PosVec position;
+    EXPECT_EQ(gAutoFocus.scan(position), -1);
+    gSystemConfig.setZCncEnabled(true);
+    gAutoFocus.initialize();
+    mStage.zVelocityMm = 0.0;
     EXPECT_EQ(gAutoFocus.scan(position), -1);
     EXPECT_TRUE(mStage.targets.empty());
 }
