@@ -161,6 +161,22 @@ double ProgramLinks::opticalEdgeSize()
 
 void ProgramLinks::recordOpticalState() { logNotConnected("ProgramLinks::recordOpticalState"); }
 
+void ProgramLinks::initializeAutoFocus() { logNotConnected("ProgramLinks::initializeAutoFocus"); }
+
+int32_t ProgramLinks::autoFocusScan(PosVec&)
+{
+    logNotConnected("ProgramLinks::autoFocusScan");
+    return -1;
+}
+
+bool ProgramLinks::isAutoFocusAborted()
+{
+    logNotConnected("ProgramLinks::isAutoFocusAborted");
+    return false;
+}
+
+void ProgramLinks::clearAutoFocusAborted() { logNotConnected("ProgramLinks::clearAutoFocusAborted"); }
+
 ProgramLinks& programLinks() { return *gLinks; }
 
 void setProgramLinks(ProgramLinks* links) { gLinks = links != nullptr ? links : &gDefaultLinks; }

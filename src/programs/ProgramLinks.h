@@ -78,6 +78,14 @@ public:
     virtual double opticalEdgeSize();
     // Records the magnification, image-control and light steps of the optical state.
     virtual void recordOpticalState();
+
+    // The auto-focus step's engine: prepared for a scan, the scan (1 with Z at the best focus
+    // and the focused part position in position, -1 on failure or abort), and the operator's
+    // abort, read and cleared.
+    virtual void initializeAutoFocus();
+    virtual int32_t autoFocusScan(PosVec& position);
+    virtual bool isAutoFocusAborted();
+    virtual void clearAutoFocusAborted();
 };
 
 // The links in use; never null. The object is not owned; null puts the defaults back.

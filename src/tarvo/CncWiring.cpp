@@ -1,6 +1,6 @@
 // The CNC settings answer the geometry and the screens on part following; the homing machine and
 // the CNC settings answer the reference-mark window; the serial ports carry the CNC dispatch's edge
-// output; the shell's shut-down makes a CNC board safe.
+// output; the shell's shut-down makes a CNC board safe; the auto focus asks the velocity of Z.
 #include "tarvo/Wiring.h"
 
 #include "axisbd/windows/AxisWindowLinks.h"
@@ -11,6 +11,7 @@
 #include "cnc/CncStartup.h"
 #include "geometry/PartFollowLinks.h"
 #include "serial/Rs232PortTable.h"
+#include "video/VideoCncLinks.h"
 
 namespace {
 
@@ -25,8 +26,15 @@ public:
     bool sendString(const char* text, int32_t port) override { return gRs232PortTable.sendString(text, port); }
 };
 
+// The zoom's motion joins with the zoom.
+class ProductVideoCncLinks final : public VideoCncLinks {
+public:
+    double zVelocity() override { return gCncSettings.getVelocity(2); }
+};
+
 ProductPartFollowLinks gPartFollow;
 ProductCncSerialLinks gCncSerial;
+ProductVideoCncLinks gVideoCnc;
 
 }  // namespace
 
@@ -36,6 +44,7 @@ void installCncLinks()
     setHomingLinks(&cncHomingLinks());
     setCncSerialLinks(&gCncSerial);
     shellParts().shutdownCnc = shutdownCnc;
+    setVideoCncLinks(&gVideoCnc);
 }
 
 void restoreCncLinks()
@@ -43,5 +52,6 @@ void restoreCncLinks()
     setHomingLinks(nullptr);
     shellParts().shutdownCnc = nullptr;
     setCncSerialLinks(nullptr);
+    setVideoCncLinks(nullptr);
     setPartFollowLinks(nullptr);
 }

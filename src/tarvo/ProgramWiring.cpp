@@ -1,6 +1,6 @@
 // What the part programs ask of the feature model, the measurement, the main screens and the
-// magnifications, the CNC settings and board, and the program view's store buttons answered by the
-// program manager. The rest of video is not built: its functions keep the defaults.
+// magnifications, the lights and the auto focus, the CNC settings and board, and the program view's
+// store buttons answered by the program manager.
 #include "tarvo/Wiring.h"
 
 #include "axisbd/AxisBd.h"
@@ -9,6 +9,7 @@
 #include "devices/InputEvents.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "measure/MainKeys.h"
 #include "misc/LampSettings.h"
 #include "misc/SystemConfig.h"
 #include "programs/ProgramLinks.h"
@@ -22,7 +23,9 @@
 #include "serial/DataOutput.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
+#include "video/AutoFocus.h"
 #include "video/ImageController.h"
+#include "video/LightController.h"
 #include "video/Magnification.h"
 #include "video/ProgramMagnificationControl.h"
 #include "video/VideoAutoEnter.h"
@@ -73,14 +76,19 @@ public:
         MagOeData data;
         return ::getCurMagOeData(data) ? data.mEdgeZone : 0.0;
     }
-    // The light step joins these once the lamps are built.
     void recordOpticalState() override
     {
         if (gSystemConfig.isVedEnabled() || gSystemConfig.isOeEnabled())
             recordMagnificationStep();
         if (gSystemConfig.isVedEnabled() && gLampSettings.isImageControlAllowed())
             recordImageControlStep();
+        if (gSystemConfig.isLightControlAvailable())
+            recordLightControlStep();
     }
+    void initializeAutoFocus() override { gAutoFocus.initialize(); }
+    int32_t autoFocusScan(PosVec& position) override { return gAutoFocus.scan(position); }
+    bool isAutoFocusAborted() override { return gAbortRequest; }
+    void clearAutoFocusAborted() override { gAbortRequest = false; }
 
     bool isMeasuring() override { return ::isMeasuring(); }
     int32_t measuredPointCount() override { return gPointsEntered; }

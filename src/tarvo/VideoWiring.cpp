@@ -1,6 +1,6 @@
 // What the lower modules ask of the video module: the current magnification for the position
-// conversion, the measurement's Halvane mode, the image bar's video values, and the start-up
-// steps of the image controller and the magnification list.
+// conversion, the measurement's Halvane mode, the image bar's video values, the light bar's lights,
+// and the start-up steps of the image controller, the lights and the magnification list.
 #include "tarvo/Wiring.h"
 
 #include "clientex/HostShell.h"
@@ -8,7 +8,9 @@
 #include "measure/MeasureLinks.h"
 #include "screens/ControlBarLinks.h"
 #include "video/ImageController.h"
+#include "video/LightController.h"
 #include "video/Magnification.h"
+#include "video/RingLightDriver.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoDraw.h"
 #include "video/VideoSettings.h"
@@ -45,11 +47,28 @@ public:
     void setBrightness(int32_t value) override { gImageController.setVideoBrightness(value); }
 };
 
+class ProductLightBarLinks final : public LightBarLinks {
+public:
+    int32_t getLevel(int32_t lamp) override { return gLightController.getLevel(lamp); }
+    void setLevel(int32_t lamp, int32_t level, bool save) override { gLightController.setLevel(lamp, level, save); }
+    bool isLampOn(int32_t lamp) override { return gLightController.isLightOn(lamp); }
+    void setLampOn(int32_t lamp, bool on) override { gLightController.switchLight(lamp, on); }
+    void setSegment(int32_t segment, bool on, bool save) override { gLightController.setSector(segment, on, save); }
+    bool isSegmentOn(int32_t segment) override { return gLightController.isSectorOn(segment); }
+    int32_t getSegmentMask() override { return gLightController.getSectorMask(); }
+};
+
 ProductCameraLinks gCamera;
+ProductLightBarLinks gLightBar;
 ProductMeasureVideoLinks gMeasureVideo;
 ProductImageBarLinks gImageBar;
 
-void initializeVideo() { gImageController.initializeVideo(); }
+// After the USB step: the video values and the stored lights.
+void initializeVideo()
+{
+    gImageController.initializeVideo();
+    gLightController.restoreSettings();
+}
 
 void loadMagnifications() { gMagnificationList.load(); }
 
@@ -67,6 +86,7 @@ void installVideoLinks()
     setCameraLinks(&gCamera);
     setMeasureVideoLinks(&gMeasureVideo);
     setImageBarLinks(&gImageBar);
+    setLightBarLinks(&gLightBar);
     shellParts().initializeVideo = initializeVideo;
     shellParts().loadMagnifications = loadMagnifications;
     shellParts().loadVedSettings = loadVedSettingsAndOverlay;
@@ -78,12 +98,15 @@ void restoreVideoLinks()
 {
     gMagnificationList.reset();
     gImageController.reset();
+    gLightController.reset();
+    gRingLightDriver.reset();
     resetVedSettings();
     gVideoAutoEnter.resetAll();
     resetVideoDraw();
     shellParts().loadVedSettings = nullptr;
     shellParts().loadMagnifications = nullptr;
     shellParts().initializeVideo = nullptr;
+    setLightBarLinks(nullptr);
     setImageBarLinks(nullptr);
     setMeasureVideoLinks(nullptr);
     setCameraLinks(nullptr);

@@ -6,12 +6,7 @@
 #include "programs/ProgramManager.h"
 #include "screens/BarIcons.h"
 #include "storage/TokenFile.h"
-#include "ui/ButtonFace.h"
-#include "ui/EditBox.h"
 #include "video/StateSteps.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 ImageController gImageController;
 
@@ -20,36 +15,6 @@ const char* const ProgramStepImageControl::kTypeName = "ProgramStepImageControl"
 namespace {
 
 int32_t clampPercent(int32_t value) { return value < 0 ? 0 : value > 100 ? 100 : value; }
-
-CountPtr<Control> iconLabel(int y, BarIcon icon)
-{
-    return CountPtr<Control>(new ButtonIcon(ScrRect(25, y, 120, 26, ScrRect::kOriginSize), 0, nullptr, barIcon(icon),
-                                            true, 0xFFFF, false, nullptr, 0, nullptr, nullptr, false));
-}
-
-CountPtr<Control> valueBox(int y)
-{
-    return CountPtr<Control>(new EditBox(ScrRect(130, y, 48, 26, ScrRect::kOriginSize), 0, EditBox::kSignedWholeText, 3,
-                                         false, false, 20, 0, 0, 0, nullptr, nullptr, false, true, nullptr, nullptr));
-}
-
-int32_t boxValue(const CountPtr<Control>& box)
-{
-    if (!box.isValid())
-        return 0;
-    const QuickString text = box->getValueText();
-    return text.c_str() != nullptr ? static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10)) : 0;
-}
-
-void showValue(const CountPtr<Control>& box, int32_t value)
-{
-    if (!box.isValid())
-        return;
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
-    box->setValueText(QuickString(text));
-    box->setFocus(false);
-}
 
 }  // namespace
 
@@ -121,11 +86,11 @@ ProgramStepImageControl::ProgramStepImageControl(bool fromFile)
         mContrast = gImageController.getVideoContrast();
         removeStateStepsSinceMeasurement(kTypeName);
     }
-    mContrastBox = valueBox(50);
-    mBrightnessBox = valueBox(120);
-    addChild(iconLabel(50, BarIcon::Contrast));
+    mContrastBox = stateStepBox(50);
+    mBrightnessBox = stateStepBox(120);
+    addChild(stateStepIcon(50, BarIcon::Contrast));
     addChild(mContrastBox);
-    addChild(iconLabel(120, BarIcon::Brightness));
+    addChild(stateStepIcon(120, BarIcon::Brightness));
     addChild(mBrightnessBox);
     if (!fromFile)
         load();
@@ -135,14 +100,14 @@ ProgramStep* ProgramStepImageControl::create() { return new ProgramStepImageCont
 
 void ProgramStepImageControl::save()
 {
-    mBrightness = boxValue(mBrightnessBox);
-    mContrast = boxValue(mContrastBox);
+    mBrightness = stateStepBoxValue(mBrightnessBox);
+    mContrast = stateStepBoxValue(mContrastBox);
 }
 
 void ProgramStepImageControl::load()
 {
-    showValue(mContrastBox, mContrast);
-    showValue(mBrightnessBox, mBrightness);
+    showStateStepBoxValue(mContrastBox, mContrast);
+    showStateStepBoxValue(mBrightnessBox, mBrightness);
 }
 
 void ProgramStepImageControl::apply()

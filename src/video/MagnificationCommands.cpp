@@ -7,6 +7,7 @@
 #include "programs/ProgramCursor.h"
 #include "ui/DesktopWindow.h"
 #include "video/ImageController.h"
+#include "video/LightController.h"
 #include "video/Magnification.h"
 #include "video/ProgramMagnificationControl.h"
 
@@ -141,6 +142,7 @@ void registerMagnificationLibrary()
     CMD_Register("SetCurMagOeData", setCurMagOeData);
     CMD_Register("GetCurMagOeData", getCurMagOeDataCommand);
     registerMagnificationStep();
-    // The image step is the video module's other state step.
+    // The image and light steps are the video module's other state steps.
     registerImageControlStep();
+    registerLightControlStep();
 }

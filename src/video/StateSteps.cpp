@@ -2,7 +2,13 @@
 
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
+#include "screens/BarIcons.h"
 #include "storage/TokenFile.h"
+#include "ui/ButtonFace.h"
+#include "ui/EditBox.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -57,4 +63,34 @@ bool readStepValue(TokenFile& file, const char* name, int32_t& value)
     value = static_cast<int32_t>(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
                                  uint32_t(bytes[3]) << 24);
     return true;
+}
+
+CountPtr<Control> stateStepIcon(int32_t y, BarIcon icon)
+{
+    return CountPtr<Control>(new ButtonIcon(ScrRect(25, y, 120, 26, ScrRect::kOriginSize), 0, nullptr, barIcon(icon),
+                                            true, 0xFFFF, false, nullptr, 0, nullptr, nullptr, false));
+}
+
+CountPtr<Control> stateStepBox(int32_t y)
+{
+    return CountPtr<Control>(new EditBox(ScrRect(130, y, 48, 26, ScrRect::kOriginSize), 0, EditBox::kSignedWholeText, 3,
+                                         false, false, 20, 0, 0, 0, nullptr, nullptr, false, true, nullptr, nullptr));
+}
+
+int32_t stateStepBoxValue(const CountPtr<Control>& box)
+{
+    if (!box.isValid())
+        return 0;
+    const QuickString text = box->getValueText();
+    return text.c_str() != nullptr ? static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10)) : 0;
+}
+
+void showStateStepBoxValue(const CountPtr<Control>& box, int32_t value)
+{
+    if (!box.isValid())
+        return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    box->setValueText(QuickString(text));
+    box->setFocus(false);
 }

@@ -13,6 +13,12 @@ bool VideoCncLinks::isZoomMoving()
     return false;
 }
 
+double VideoCncLinks::zVelocity()
+{
+    logNotConnected("VideoCncLinks::zVelocity");
+    return 0.0;
+}
+
 VideoCncLinks& videoCncLinks() { return *gVideoCncLinks; }
 
 void setVideoCncLinks(VideoCncLinks* links) { gVideoCncLinks = links != nullptr ? links : &gDefaultVideoCncLinks; }

@@ -152,8 +152,10 @@
 #include "ui/UiLinks.h"
 #include "ui/Video.h"
 #include "ui/Window.h"
+#include "video/AutoFocus.h"
 #include "video/EdgeFinder.h"
 #include "video/ImageController.h"
+#include "video/LightController.h"
 #include "video/Magnification.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoCncLinks.h"
@@ -647,6 +649,55 @@ void magnificationsAndImageControlAnswer()
     EXPECT_EQ(gSetupSettings->getVideoBrightness(), 61);
     EXPECT_EQ(imageBarLinks().getBrightness(), 61);
     imageBarLinks().setBrightness(brightness);
+}
+
+// The light bar and the laser pointer reach the light controller, the part programs its step and
+// the auto focus, and the auto focus takes the CNC velocity of Z.
+void lightsAndAutoFocusAnswer()
+{
+    EXPECT_TRUE(makeStep(String("ProgramStepLights")).isValid());
+    const int32_t level = gLightController.getLevel(1);
+    lightBarLinks().setLevel(1, 142, false);
+    EXPECT_EQ(gLightController.getLevel(1), 100);
+    EXPECT_EQ(lightBarLinks().getLevel(1), 100);
+    EXPECT_TRUE(lightBarLinks().isLampOn(1));
+    lightBarLinks().setLampOn(1, false);
+    EXPECT_FALSE(gLightController.isLightOn(1));
+    lightBarLinks().setSegment(2, true, false);
+    EXPECT_TRUE(gLightController.isSectorOn(2));
+    EXPECT_TRUE(lightBarLinks().isSegmentOn(2));
+    EXPECT_EQ(lightBarLinks().getSegmentMask(), 4);
+    lightBarLinks().setSegment(2, false, false);
+    lightBarLinks().setLevel(1, level, false);
+
+    const bool laser = gSystemConfig.isLaserPointerEnabled();
+    gSystemConfig.setLaserPointerEnabled(true);
+    extraMenuLinks().setLaserPointer(true);
+    EXPECT_TRUE(gLightController.isLaserPointerOn());
+    EXPECT_TRUE(extraMenuLinks().isLaserPointerOn());
+    extraMenuLinks().setLaserPointer(false);
+    EXPECT_FALSE(extraMenuLinks().isLaserPointerOn());
+    // The hardware devices' step sets the lights up, the step after the USB one gives the laser
+    // pointer mask bit 0.
+    deviceLinks().startImageControl();
+    EXPECT_TRUE(gLightController.channel(0).mUsesMaskBit);
+    ASSERT_NE(shellParts().initializeVideo, nullptr);
+    shellParts().initializeVideo();
+    EXPECT_FALSE(gLightController.channel(0).mUsesMaskBit);
+    gSystemConfig.setLaserPointerEnabled(laser);
+    deviceLinks().startImageControl();
+    shellParts().initializeVideo();
+
+    EXPECT_EQ(videoCncLinks().zVelocity(), gCncSettings.getVelocity(2));
+    gAbortRequest = true;
+    EXPECT_TRUE(programLinks().isAutoFocusAborted());
+    programLinks().clearAutoFocusAborted();
+    EXPECT_FALSE(gAbortRequest);
+    // The unit has no video edge detection: no focus, and the scan answers at once.
+    programLinks().initializeAutoFocus();
+    EXPECT_FALSE(gAutoFocus.isAvailable());
+    PosVec position;
+    EXPECT_EQ(programLinks().autoFocusScan(position), -1);
 }
 
 // A replayed DRO zero step prompts in the title pane and waits for ENTER; stopping the run clears
@@ -2037,6 +2088,7 @@ const Link kLinks[] = {
     {"send steps", sendStepsReachTheFeaturesAndTheOutput},
     {"serial ports", serialPortsAnswerTheHost},
     {"magnifications and image control", magnificationsAndImageControlAnswer},
+    {"lights and auto focus", lightsAndAutoFocusAnswer},
     {"video settings", videoSettingsAnswer},
     {"video overlay", videoOverlayAnswers},
     {"probes", probesAnswerFromTheManager},

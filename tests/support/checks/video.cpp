@@ -1,9 +1,14 @@
-// The magnification list, the image controller, and the edge finder's radius and frame.
+// The magnification list, the image controller, the edge finder's radius and frame, the auto focus,
+// the lights and the ring light with its device.
+#include "platform/lamp/SimulatedLamp.h"
 #include "support/GlobalCheck.h"
+#include "video/AutoFocus.h"
 #include "video/EdgeFinder.h"
 #include "video/EdgeFrame.h"
 #include "video/ImageController.h"
+#include "video/LightController.h"
 #include "video/Magnification.h"
+#include "video/RingLightDriver.h"
 
 #include <string>
 
@@ -18,3 +23,20 @@ TARVO_GLOBAL_CHECK(gImageController, [] {
 });
 TARVO_GLOBAL_CHECK(activeCrosshairRadius, [] { return std::to_string(activeCrosshairRadius()); });
 TARVO_GLOBAL_CHECK(edgeFrame, [] { return std::string(edgeFrameIsVideoLayer() ? "video layer" : "set"); });
+TARVO_GLOBAL_CHECK(gAutoFocus, [] {
+    return std::to_string(gAutoFocus.getMotionState()) + (gAutoFocus.isTeachWaiting() ? " waiting" : "") +
+           (gAutoFocus.isAvailable() ? " available" : "") + " " + std::to_string(gAutoFocus.sampleCount()) + " " +
+           std::to_string(gFocusPattern.count());
+});
+TARVO_GLOBAL_CHECK(gRingLightDriver, [] {
+    return std::string(gRingLightDriver.isPresent() ? "present" : "absent") +
+           (platform::lamp::isOpen() ? " open " : " closed ") + std::to_string(platform::lamp::blockCount());
+});
+TARVO_GLOBAL_CHECK(gLightController, [] {
+    std::string state = std::to_string(gLightController.getSwitchMask());
+    for (int32_t i = 0; i < LightController::kLightCount; ++i)
+        state += " " + std::to_string(gLightController.getLevel(i)) + (gLightController.isLightOn(i) ? "+" : "-");
+    for (int32_t c = 0; c < LightController::kChannelCount; ++c)
+        state += gLightController.channel(c).mUsesMaskBit ? "u" : "n";
+    return state;
+});
