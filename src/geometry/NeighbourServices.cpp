@@ -53,6 +53,4 @@ bool isEuroDate() { return gDisplaySettings.isValid() && gDisplaySettings->isEur
 
 void resetNeighbourServices()
 {
-    VideoSettings::sToolMode = 0;
-    VideoSettings::sEdgeFound = false;
 }
