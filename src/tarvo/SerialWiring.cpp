@@ -12,6 +12,8 @@
 #include "serial/DataOutput.h"
 #include "serial/GaugeInput.h"
 #include "serial/Rs232ProgrammingDevice.h"
+#include "video/EdgeFrame.h"
+#include "video/LiveVideo.h"
 
 namespace {
 
@@ -38,6 +40,15 @@ public:
         return tip.isValid();
     }
     bool isHardProbe() override { return gProbeSettings.getHardProbe(); }
+    bool getVideoHeldPosition(double out[3]) override
+    {
+        double held[3];
+        if (!vedGetLastEdgePoint(held))
+            return false;
+        for (int32_t i = 0; i < 3; ++i)
+            out[i] = held[i];
+        return true;
+    }
 };
 
 class TransferRestart final : public TransferLinks {
@@ -47,6 +58,17 @@ public:
         ::requestRestart();
         closeMainWindow();
     }
+    // The camera picture as the edge finder reads it.
+    bool cameraFrameSize(int32_t& width, int32_t& height) override
+    {
+        const EdgeFrame frame = currentEdgeFrame();
+        if (!frame.valid())
+            return false;
+        width = frame.width;
+        height = frame.height;
+        return true;
+    }
+    uint8_t cameraGreyPixel(int32_t x, int32_t y) override { return static_cast<uint8_t>(pixelIntensity(x, y)); }
 };
 
 GaugeBoardLinks gGaugeBoardLinks;

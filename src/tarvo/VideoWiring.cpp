@@ -8,6 +8,7 @@
 #include "measure/MeasureLinks.h"
 #include "screens/ControlBarLinks.h"
 #include "video/ImageController.h"
+#include "video/LiveVideo.h"
 #include "video/Magnification.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoSettings.h"
@@ -19,10 +20,13 @@ public:
     bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
     double cameraSkew() override { return getCameraSkew(); }
     void crosshairOffset(double& x, double& y) override { readCrosshairOffset(x, y); }
+    int32_t toolMode() override { return gVideoProbe.getToolMode(); }
+    void setToolMode(int32_t mode, bool check) override { gVideoProbe.setToolMode(mode, check); }
+    bool edgeOffsetAtCrosshair(double& u, double& v) override { return getEdgeOffsetAtCrosshair(u, v); }
 };
 
-// The measurement takes the edge-point counts from the video settings; its other video answers wait
-// for the video probe.
+// The measurement takes the edge-point counts from the video settings and the tool from the video
+// probe. ENTER's edge point: the probe enters it itself and answers none, so nothing enters twice.
 class ProductMeasureVideoLinks final : public MeasureVideoLinks {
 public:
     int32_t magHalvaneMode() override { return getCurMagHalvaneType(); }
@@ -30,6 +34,10 @@ public:
     int32_t circlePoints() override { return getCirclePoints(); }
     int32_t arcPoints() override { return getArcPoints(); }
     int32_t minCountPercent() override { return getMinCount(); }
+    bool isMultiEdgeMode() override { return isVedMultiEdgeMode(); }
+    bool isBasicToolMode() override { return vedIsCrosshairMode(); }
+    bool currentEdgePoint(VideoEdgePoint& out) override { return vedEnterPoint(out); }
+    void crosshairState(int32_t& mode, uint16_t& color) override { vedGetToolAndColour(mode, color); }
 };
 
 class ProductImageBarLinks final : public ImageBarLinks {
@@ -68,6 +76,7 @@ void restoreVideoLinks()
     gImageController.reset();
     resetVedSettings();
     gVideoAutoEnter.resetAll();
+    gVideoProbe.resetAll();
     shellParts().loadVedSettings = nullptr;
     shellParts().loadMagnifications = nullptr;
     shellParts().initializeVideo = nullptr;

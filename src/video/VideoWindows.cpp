@@ -159,10 +159,13 @@ int32_t onHalvaneEvent(ParamList& arguments, ParamList& registered)
     return 0;
 }
 
-int32_t videoDisableCommand(ParamList&, ParamList&, ParamList& registered)
+// The window that "VideoDisable" reaches: the command outlives any one window.
+MainVideoWindow* gLiveVideoWindow = nullptr;
+
+int32_t videoDisableCommand(ParamList&, ParamList&, ParamList&)
 {
-    if (MainVideoWindow* window = windowOf(registered))
-        window->disableVideo();
+    if (gLiveVideoWindow != nullptr)
+        gLiveVideoWindow->disableVideo();
     return 1;
 }
 
@@ -594,7 +597,8 @@ MainVideoWindow::MainVideoWindow() : Window(ScrRect(136, 95, 799, 508), kVideoWi
     mToolButton = stored >= 1 && stored <= 3 ? stored + 1 : 1;
     ParamList registered;
     registered.setPointer(0, this);
-    CMD_Register("VideoDisable", videoDisableCommand, registered);
+    gLiveVideoWindow = this;
+    CMD_Register("VideoDisable", videoDisableCommand);
     mConfigSubscription = EVT_Register("Video Config Event", 128, false, onConfigEvent, registered);
     mOptionsSubscription = EVT_Register("Video Options Event", 128, false, onOptionsEvent, registered);
     mHalvaneSubscription = EVT_Register("Halvane Cal Event", 128, false, onHalvaneEvent, registered);
@@ -604,7 +608,7 @@ MainVideoWindow::MainVideoWindow() : Window(ScrRect(136, 95, 799, 508), kVideoWi
     getVideoScreenBounds(gSystemConfig.getCameraType(), left, right, top, bottom);
     const ScrRect picture(mRect.getLeft() + 5, mRect.getTop() + 5, mRect.getLeft() + 642, mRect.getBottom() - 2);
     vedSetLayouts(picture, ScrRect(left, top, right, bottom));
-    addIdleCallback(&MainVideoWindow::idleTick, this);
+    addIdleCallback(&MainVideoWindow::idleTick, nullptr);
     const int32_t lastColumn = getMaxX(), lastRow = getMaxY();
     addChild(CountPtr<Control>(new (std::nothrow) FillControl(ScrRect(0, 0, 12, lastRow), 0, 22933, 22933)));
     auto* background = new (std::nothrow) VideoBackgroundControl(ScrRect(0, 0, lastColumn, lastRow));
@@ -622,6 +626,8 @@ MainVideoWindow::MainVideoWindow() : Window(ScrRect(136, 95, 799, 508), kVideoWi
 
 MainVideoWindow::~MainVideoWindow()
 {
+    if (gLiveVideoWindow == this)
+        gLiveVideoWindow = nullptr;
     removeIdleCallback(&MainVideoWindow::idleTick);
     EVT_Unregister(mConfigSubscription);
     EVT_Unregister(mOptionsSubscription);
@@ -797,9 +803,11 @@ void MainVideoWindow::disableVideo()
     setCrosshairMode(0, false);
 }
 
-void MainVideoWindow::idleTick(void* data)
+// Every window's callback is the same function over the live window, so removing any one of
+// them (the list removes by function) leaves none pointing at a dead window.
+void MainVideoWindow::idleTick(void*)
 {
-    auto* window = static_cast<MainVideoWindow*>(data);
+    MainVideoWindow* window = gLiveVideoWindow;
     if (window == nullptr || gSetupActive || !gPaintScheduler.isDisplayOn())
         return;
     if (!window->mStarted) {

@@ -148,6 +148,9 @@
 #include "video/VideoAutoEnter.h"
 #include "video/VideoCncLinks.h"
 #include "video/VideoSettings.h"
+#include "video/LiveVideo.h"
+#include "video/VideoGeometry.h"
+#include "video/VideoWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -548,6 +551,32 @@ void videoSettingsAnswer()
     double x = -1.0, y = -1.0;
     cameraLinks().crosshairOffset(x, y);
     EXPECT_EQ(x, sramRead(vedKeys::kSection, "xformOX", 0.0));
+    // The video probe answers the measurement, the position conversion, homing, the data output
+    // and the transfer protocol.
+    int32_t mode = -1;
+    uint16_t colour = 1;
+    measureVideoLinks().crosshairState(mode, colour);
+    EXPECT_EQ(mode, gVideoProbe.getToolMode());
+    EXPECT_EQ(colour, gVedCrosshairColor);
+    EXPECT_EQ(cameraLinks().toolMode(), gVideoProbe.getToolMode());
+    EXPECT_EQ(measureVideoLinks().isBasicToolMode(), vedIsCrosshairMode());
+    EXPECT_EQ(measureVideoLinks().isMultiEdgeMode(), isVedMultiEdgeMode());
+    double u = 0.0, v = 0.0;
+    EXPECT_FALSE(cameraLinks().edgeOffsetAtCrosshair(u, v)) << "the crosshair tool holds no edge";
+    VideoEdgePoint edge;
+    EXPECT_FALSE(measureVideoLinks().currentEdgePoint(edge)) << "the probe enters ENTER's point itself";
+    double held[3] = {};
+    EXPECT_FALSE(dataOutputLinks().getVideoHeldPosition(held));
+    int32_t width = 0, height = 0;
+    if (transferLinks().cameraFrameSize(width, height)) {
+        EXPECT_GT(width, 0);
+        EXPECT_GT(height, 0);
+    }
+    mainViewLinks().selectVideoArea(true);
+    EXPECT_EQ(gVideoGeometry.centreX, gFullVideoGeometry.centreX);
+    mainViewLinks().selectVideoArea(false);
+    EXPECT_EQ(gVideoGeometry.centreX, gMainVideoGeometry.centreX);
+    EXPECT_EQ(mainViewLinks().makeVideoPane(true)->getId(), kVideoWindowId);
 }
 
 // The magnifications and the image controller of the video module: the list loaded at start-up
@@ -1918,8 +1947,8 @@ const Waiting kWaiting[] = {
     {"ReportImageLinks::printFeatureImage", "archive/ImageViewer.cpp",
      [] { reportImageLinks().printFeatureImage(CountPtr<Feature>()); }},
     // The video edge marks and the targets that the replayed coordinate-system steps show.
-    {"Video::clearPendingEdgeMarks", "video/LiveVideo.cpp", [] { video().clearPendingEdgeMarks(); }},
-    {"Video::startPlaybackModePos", "video/LiveVideo.cpp", [] { video().startPlaybackModePos(PosVec()); }},
+    {"Video::clearPendingEdgeMarks", "video/MultiEdge.cpp", [] { video().clearPendingEdgeMarks(); }},
+    {"Video::startPlaybackModePos", "video/MultiEdge.cpp", [] { video().startPlaybackModePos(PosVec()); }},
     // The motorised zoom that a magnification step waits for (the CNC layer).
     {"VideoCncLinks::isZoomMoving", "cnc/Zoom.cpp", [] { videoCncLinks().isZoomMoving(); }},
     // The setup pages and the clock texts of the error compensation (the setup centre).
@@ -1940,17 +1969,9 @@ const Waiting kWaiting[] = {
      [] { mainSetupLinks().takeTsCalibration(nullptr, 4, 4, 0); }},
     // The camera image's area and the archive's image mode, which a view switch sets; the video
     // targets a height point goes on with.
-    {"MainViewLinks::selectVideoArea", "video/LiveVideo.cpp", [] { mainViewLinks().selectVideoArea(false); }},
     {"MainViewLinks::continueVideoTargets", "video/MultiEdge.cpp", [] { mainViewLinks().continueVideoTargets(); }},
     // What the measurement asks of video and the probes.
-    {"MeasureVideoLinks::isMultiEdgeMode", "video/MultiEdge.cpp", [] { measureVideoLinks().isMultiEdgeMode(); }},
     {"MeasureVideoLinks::clearFeaturePoints", "video/MultiEdge.cpp", [] { measureVideoLinks().clearFeaturePoints(); }},
-    {"MeasureVideoLinks::crosshairState", "video/LiveVideo.cpp",
-     [] {
-         int32_t mode = 0;
-         uint16_t color = 0;
-         measureVideoLinks().crosshairState(mode, color);
-     }},
     {"MeasureVideoLinks::saveTargetGroupHistory", "video/MultiEdge.cpp",
      [] { measureVideoLinks().saveTargetGroupHistory(); }},
     {"MeasureVideoLinks::setFeaturePoints", "video/MultiEdge.cpp",
@@ -1970,11 +1991,6 @@ const Waiting kWaiting[] = {
      [] { driveChangeLinks().guidePositionsDriveChanged(); }},
     // What the data output and the transfer protocol ask of video, the part programs and the CNC
     // layer.
-    {"DataOutputLinks::getVideoHeldPosition", "video/LiveVideo.cpp",
-     [] {
-         double held[3] = {};
-         dataOutputLinks().getVideoHeldPosition(held);
-     }},
     {"DataOutputLinks::getGuideTarget", "partprograms",
      [] {
          PosVec target;
@@ -1988,12 +2004,6 @@ const Waiting kWaiting[] = {
      }},
     {"DataOutputLinks::recordSendStep", "programs/ProgramStepSend.cpp",
      [] { dataOutputLinks().recordSendStep(Array<String>()); }},
-    {"TransferLinks::cameraFrameSize", "video/LiveVideo.cpp",
-     [] {
-         int32_t width = 0;
-         int32_t height = 0;
-         transferLinks().cameraFrameSize(width, height);
-     }},
 };
 
 const std::string kNotConnected = " not connected";
