@@ -53,6 +53,7 @@ public:
     // q on the edge finder's scale, 1000 strongest to 2000 none; the bar takes the median of five.
     void addQualitySample(int32_t q);
     double getEdgeQuality() const { return mEdgeQuality; }
+    int32_t qualitySampleIndex() const { return mSampleIndex; }
     void resetEdgeQuality();
     bool getLastEdgePoint(double (&out)[3]) const;
     // The conversion offset of the sub-pixel edge near the crosshair, edge modes only.

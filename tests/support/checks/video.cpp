@@ -3,6 +3,7 @@
 #include "video/EdgeFinder.h"
 #include "video/EdgeFrame.h"
 #include "video/ImageController.h"
+#include "video/LiveVideo.h"
 #include "video/Magnification.h"
 
 #include <string>
@@ -18,3 +19,7 @@ TARVO_GLOBAL_CHECK(gImageController, [] {
 });
 TARVO_GLOBAL_CHECK(activeCrosshairRadius, [] { return std::to_string(activeCrosshairRadius()); });
 TARVO_GLOBAL_CHECK(edgeFrame, [] { return std::string(edgeFrameIsVideoLayer() ? "video layer" : "set"); });
+TARVO_GLOBAL_CHECK(gVideoProbe, [] {
+    return std::to_string(gVideoProbe.getToolMode()) + " " + std::to_string(gVideoProbe.getEdgeQuality()) + " " +
+           std::to_string(gVideoProbe.qualitySampleIndex());
+});
