@@ -5,6 +5,7 @@
 #include "ShellRoad.h"
 
 #include "clientex/DemoStage.h"
+#include "devices/AxisMotion.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/MathCircle.h"
@@ -145,6 +146,7 @@ bool videoRoadStep()
         road.centre = circle->getCenterPos();
         circle->getRadius(road.radius);
         road.done = true;
+        closeMainWindow();  // the road's end ends the run
         return false;
     }
     default:
