@@ -16,6 +16,7 @@
 #include "ui/PaintScheduler.h"
 #include "video/LiveVideo.h"
 #include "video/VideoLibrary.h"
+#include "video/VideoOptionsWindow.h"
 #include "video/VideoSettings.h"
 #include "video/VideoWindows.h"
 
@@ -27,6 +28,7 @@ namespace {
 // What the open tool choice is answered with, one code per opening; -100 then closes by hand.
 std::vector<int16_t> gScriptedCodes;
 std::vector<ScrRect> gOpenedAt;
+std::vector<ScrRect> gOptionsAt;
 
 void answerConfigWindow(void*)
 {
@@ -37,6 +39,11 @@ void answerConfigWindow(void*)
         return;
     CountPtr<Control> top;
     children->getPos(children->lastPos(), top);
+    if (auto* options = top.isValid() ? dynamic_cast<VideoOptionsWindow*>(&*top) : nullptr) {
+        gOptionsAt.push_back(*options->getRect());
+        options->close(false);
+        return;
+    }
     auto* window = top.isValid() ? dynamic_cast<VideoConfigWindow*>(&*top) : nullptr;
     if (window == nullptr)
         return;
@@ -65,6 +72,7 @@ protected:
         mWindow = new MainVideoWindow;
         gScriptedCodes.clear();
         gOpenedAt.clear();
+        gOptionsAt.clear();
         addIdleCallback(answerConfigWindow, nullptr);
     }
     void TearDown() override
@@ -149,6 +157,7 @@ TEST_F(VideoWindows, theCrosshairStripsFollowTheCalibratedCrosshair)
     ASSERT_EQ(gOpenedAt.size(), 1U);
     EXPECT_EQ(gOpenedAt[0], ScrRect(151, 110, 410, 345, ScrRect::kOriginSize));
     gOpenedAt.clear();
+    calibrate(0.005);  // 5 pixels are 0.025 mm: the strips move by pixels, not by millimetres
     sramWrite(vedKeys::kSection, "xformOX", 5.0);
     gScriptedCodes = {-100};
     EXPECT_FALSE(touch(477, 150)) << "the vertical strip moved 5 to the left";
@@ -201,6 +210,18 @@ TEST_F(VideoWindows, toolCodesNeedACalibratedMagnificationForTheEdgeTools)
     undoLast();
     EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kSingleEdge);
     EXPECT_EQ(getCrosshairMode(), videoTool::kSingleEdge);
+}
+
+TEST_F(VideoWindows, toolOptionsOpensTheOptionsWindowOutsideTheCalibrations)
+{
+    choose({100});
+    ASSERT_EQ(gOptionsAt.size(), 1U);
+    EXPECT_EQ(gOptionsAt[0], ScrRect(151, 110, 410, 385, ScrRect::kOriginSize));
+    EXPECT_FALSE(window().configWindow().isValid()) << "the choice closed first";
+    vedStartCircleCal();
+    choose({100});
+    EXPECT_EQ(gOptionsAt.size(), 1U) << "none while a calibration runs";
+    vedCancelCalibration();
 }
 
 TEST_F(VideoWindows, theConfigButtonRaisesNothingOutsideTheVideoViews)
