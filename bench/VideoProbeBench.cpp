@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -37,6 +38,7 @@ void BM_SingleEdgeTick(benchmark::State& state)
     gVideoGeometry.centreX = 320.0;
     gVideoGeometry.centreY = 240.0;
     FakeHost host(1000);
+    host.setStepLimit(UINT64_MAX);
     setDeviceHost(&host);
     gVideoProbe.setToolMode(videoTool::kSingleEdge, false);
     int64_t found = 0;

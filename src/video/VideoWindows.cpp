@@ -679,7 +679,6 @@ bool MainVideoWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
         return false;
     if (mAutoEnterRect.contains(point)) {
         gVideoAutoEnter.setOn(!gVideoAutoEnter.isOn());
-        gVideoAutoEnter.reset();
         playSound(1);
         return true;
     }
