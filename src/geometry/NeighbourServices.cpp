@@ -51,6 +51,4 @@ bool isEuroDate() { return gDisplaySettings.isValid() && gDisplaySettings->isEur
 
 }  // namespace setupValues
 
-void resetNeighbourServices()
-{
-}
+void resetNeighbourServices() {}

@@ -23,10 +23,7 @@ void MainViewLinks::flushPendingImage() { logNotConnected("MainViewLinks::flushP
 
 void MainViewLinks::continueVideoTargets() { logNotConnected("MainViewLinks::continueVideoTargets"); }
 
-CountPtr<Control> MainViewLinks::makeVideoPane(bool full)
-{
-    return reservedVideoPane(full);
-}
+CountPtr<Control> MainViewLinks::makeVideoPane(bool full) { return reservedVideoPane(full); }
 
 MainViewLinks& mainViewLinks() { return *gView; }
 

@@ -61,7 +61,10 @@ CountPtr<Control> reservedPane(const ScrRect& rect, int16_t id)
 
 }  // namespace
 
-CountPtr<Control> reservedVideoPane(bool full) { return reservedPane(full ? kWholeScreen : kCentreArea, WID_CENTRE_AREA); }
+CountPtr<Control> reservedVideoPane(bool full)
+{
+    return reservedPane(full ? kWholeScreen : kCentreArea, WID_CENTRE_AREA);
+}
 
 MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
 {

@@ -115,8 +115,8 @@ bool VideoProbeTix::isModeChangeAllowed(int32_t mode) const
 void VideoProbeTix::drawMode(int32_t mode, bool erase, bool found)
 {
     const uint16_t colour = erase ? VideoDraw::kEraseColour : gVedCrosshairColor;
-    const uint16_t circle = erase ? VideoDraw::kEraseColour
-                                  : gVideoDraw.colour(found ? VideoDraw::kGreen : VideoDraw::kRed);
+    const uint16_t circle =
+        erase ? VideoDraw::kEraseColour : gVideoDraw.colour(found ? VideoDraw::kGreen : VideoDraw::kRed);
     gVideoDraw.setSearchRadius(activeCrosshairRadius());
     switch (mode) {
     case kCrosshair:

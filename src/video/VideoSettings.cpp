@@ -9,8 +9,8 @@
 #include "module/ParamList.h"
 #include "screens/MainState.h"
 #include "storage/SramApi.h"
-#include "video/LiveVideo.h"
 #include "video/EdgeFinder.h"
+#include "video/LiveVideo.h"
 #include "video/VideoDraw.h"
 
 #include <cmath>

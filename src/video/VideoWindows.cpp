@@ -477,8 +477,8 @@ void VideoDroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_
             context.fillRect(left, right, top, top + 104, 0);
             drawRoundedPanel(context, mButtonRect.getLeft() + x, mButtonRect.getRight() + x, mButtonRect.getTop() + y,
                              mButtonRect.getBottom() + y, 0, 0, 8);
-            const int32_t barX = gSystemConfig.isInvertedDisplay() ? mButtonRect.getRight() + x - 31
-                                                                   : mButtonRect.getRight() + x - 38;
+            const int32_t barX =
+                gSystemConfig.isInvertedDisplay() ? mButtonRect.getRight() + x - 31 : mButtonRect.getRight() + x - 38;
             for (int32_t k = 0; k < 3; ++k)
                 context.fillRect(barX, barX + 29, top + 5 + 8 * k, top + 7 + 8 * k, 65535);
         }
@@ -619,8 +619,8 @@ MainVideoWindow::MainVideoWindow() : Window(ScrRect(136, 95, 799, 508), kVideoWi
     addChild(mDro);
     const int32_t centreColumn = gSystemConfig.isInvertedDisplay() ? 800 - 1 - 460 : 460;
     mCrosshairStrips[0] = ScrRect(mRect.getLeft() + 4, kVideoCentreRow - 20, 640, 40, ScrRect::kOriginSize);
-    mCrosshairStrips[1] = ScrRect(centreColumn - 20, mRect.getTop() + 4, 40, mRect.getHeight() - 5,
-                                  ScrRect::kOriginSize);
+    mCrosshairStrips[1] =
+        ScrRect(centreColumn - 20, mRect.getTop() + 4, 40, mRect.getHeight() - 5, ScrRect::kOriginSize);
     mAutoEnterRect = ScrRect(picture.getLeft() + 20, picture.getTop() + 20, 60, 60, ScrRect::kOriginSize);
 }
 
@@ -770,8 +770,8 @@ void MainVideoWindow::handleConfigCode(int16_t code)
             mToolButton = code;
             vedSelectToolMode(code - 1);
         } else {
-            showMessageBox(currentText("MagNotCalibrated"), MessageBoxWindow::kNoButtons,
-                           MessageBoxWindow::kKindYellow, 10, nullptr, true, 400, 170);
+            showMessageBox(currentText("MagNotCalibrated"), MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow,
+                           10, nullptr, true, 400, 170);
         }
     }
     if (gMeasuredFeature.isValid())
@@ -879,10 +879,8 @@ struct ToolButton {
 };
 
 constexpr ToolButton kToolButtons[] = {
-    {1, "Video Config Straight", 15, 20, 2, false},
-    {2, "Video Config Offset", 15, 100, 2, false},
-    {3, "Video Config Single Edge", 15, 180, 0, true},
-    {4, "Video Config Multi Edge", 15, 260, 0, true},
+    {1, "Video Config Straight", 15, 20, 2, false},        {2, "Video Config Offset", 15, 100, 2, false},
+    {3, "Video Config Single Edge", 15, 180, 0, true},     {4, "Video Config Multi Edge", 15, 260, 0, true},
     {100, "Video Config Tool Options", 220, 260, 2, true},
 };
 
@@ -896,21 +894,20 @@ VideoConfigWindow::VideoConfigWindow(const ScrRect& rect, int32_t toolButton, ui
 {
     for (const ToolButton& b : kToolButtons) {
         const bool edge = b.id == 3 || b.id == 4;
-        const ScrRect label = edge ? ScrRect(65, 5, kToolWidth - 1, kToolHeight - 6)
-                                   : ScrRect(50, 30, kToolWidth - 1, kToolHeight - 1);
-        auto* button = new (std::nothrow) TextButtonIcon(
-            ScrRect(b.x, b.y, kToolWidth, kToolHeight, ScrRect::kOriginSize), b.id, "Video Config Button", nullptr,
-            b.key, b.justification, 16, b.id == toolButton ? 1 : 0, 0, b.id == 100 ? nullptr : &label, b.multiline,
-            false, 0, nullptr, nullptr, false, false);
+        const ScrRect label =
+            edge ? ScrRect(65, 5, kToolWidth - 1, kToolHeight - 6) : ScrRect(50, 30, kToolWidth - 1, kToolHeight - 1);
+        auto* button = new (std::nothrow)
+            TextButtonIcon(ScrRect(b.x, b.y, kToolWidth, kToolHeight, ScrRect::kOriginSize), b.id,
+                           "Video Config Button", nullptr, b.key, b.justification, 16, b.id == toolButton ? 1 : 0, 0,
+                           b.id == 100 ? nullptr : &label, b.multiline, false, 0, nullptr, nullptr, false, false);
         addChild(CountPtr<Control>(button));
     }
     for (int32_t i = 0; i < kPaletteSize; ++i) {
         const int32_t side = gCrosshairPalette[i] == colour ? 70 : 50;
         const ScrRect r((i % 3) * 75 - side / 2 + 215, (i / 3) * 75 - side / 2 + 50, side, side, ScrRect::kOriginSize);
-        addChild(CountPtr<Control>(new (std::nothrow)
-                                       ButtonControl(r, static_cast<int16_t>(-i), "Video Config Button",
-                                                     gCrosshairPalette[i], 0, 8, false, nullptr, 0, nullptr, nullptr,
-                                                     false, nullptr, true)));
+        addChild(CountPtr<Control>(new (std::nothrow) ButtonControl(r, static_cast<int16_t>(-i), "Video Config Button",
+                                                                    gCrosshairPalette[i], 0, 8, false, nullptr, 0,
+                                                                    nullptr, nullptr, false, nullptr, true)));
     }
 }
 

@@ -144,12 +144,12 @@
 #include "ui/Window.h"
 #include "video/EdgeFinder.h"
 #include "video/ImageController.h"
+#include "video/LiveVideo.h"
 #include "video/Magnification.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoCncLinks.h"
-#include "video/VideoSettings.h"
-#include "video/LiveVideo.h"
 #include "video/VideoGeometry.h"
+#include "video/VideoSettings.h"
 #include "video/VideoWindows.h"
 
 #include <gtest/gtest.h>

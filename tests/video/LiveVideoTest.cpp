@@ -137,7 +137,8 @@ TEST_F(LiveVideoProbe, crosshairAndEdgePointsAreNeverMixed)
     takeBoxes();
     vedSelectToolMode(videoTool::kSingleEdge);
     EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kCrosshair);
-    EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Sorry, but mixed probe types are not allowed during a measurement."});
+    EXPECT_EQ(takeBoxes(),
+              std::vector<std::string>{"Sorry, but mixed probe types are not allowed during a measurement."});
     vedSelectToolMode(videoTool::kOffsetCrosshair);
     EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kOffsetCrosshair) << "one crosshair to the other";
     EXPECT_EQ(getCrosshairMode(), videoTool::kOffsetCrosshair) << "stored";
@@ -224,8 +225,8 @@ TEST_F(LiveVideoProbe, theScreenBoundsFollowTheCameraType)
     struct Case {
         int32_t type, left, right, top, bottom;
     };
-    for (const Case& c : {Case{2, 70, 729, 35, 564}, Case{3, 70, 729, 35, 564}, Case{1, 80, 719, 72, 528},
-                          Case{0, 80, 719, 72, 528}}) {
+    for (const Case& c :
+         {Case{2, 70, 729, 35, 564}, Case{3, 70, 729, 35, 564}, Case{1, 80, 719, 72, 528}, Case{0, 80, 719, 72, 528}}) {
         int32_t l = 0, r = 0, t = 0, b = 0;
         getVideoScreenBounds(c.type, l, r, t, b);
         EXPECT_EQ(std::vector<int32_t>({l, r, t, b}), std::vector<int32_t>({c.left, c.right, c.top, c.bottom}))
