@@ -346,6 +346,20 @@ void VideoProbeTix::enterAtCrosshair(VideoEdgePoint& record, const double (&dire
     std::copy(direction, direction + 3, record.direction);
 }
 
+// The crosshair's entry at rest.
+void VideoProbeTix::dwellAtCrosshair()
+{
+    if (gVideoAutoEnter.dwellCrosshair(static_cast<uint32_t>(gVedCrosshairTimeout))) {
+        static constexpr double kDwellDirection[3] = {0.0, 1.0, 0.0};
+        VideoEdgePoint record;
+        enterAtCrosshair(record, kDwellDirection);
+        enterRecord(record, kDwellDirection, false);
+        advanceCrosshairTarget();
+        if (gMeasuring)
+            playSound(3);
+    }
+}
+
 void VideoProbeTix::tickCrosshairMode()
 {
     if (gProgramManager.isRunning() && !stageMovedInProgram()) {
@@ -353,30 +367,14 @@ void VideoProbeTix::tickCrosshairMode()
         redrawToolMode();
         return;
     }
-    if (gVideoAutoEnter.dwellCrosshair(static_cast<uint32_t>(gVedCrosshairTimeout))) {
-        static constexpr double kDwellDirection[3] = {0.0, 1.0, 0.0};
-        VideoEdgePoint record;
-        enterAtCrosshair(record, kDwellDirection);
-        enterRecord(record, kDwellDirection, false);
-        advanceCrosshairTarget();
-        if (gMeasuring)
-            playSound(3);
-    }
+    dwellAtCrosshair();
     sampleEdgeQuality();
     redrawToolMode();
 }
 
 void VideoProbeTix::autoEnterCrosshair()
 {
-    if (gVideoAutoEnter.dwellCrosshair(static_cast<uint32_t>(gVedCrosshairTimeout))) {
-        static constexpr double kDwellDirection[3] = {0.0, 1.0, 0.0};
-        VideoEdgePoint record;
-        enterAtCrosshair(record, kDwellDirection);
-        enterRecord(record, kDwellDirection, false);
-        advanceCrosshairTarget();
-        if (gMeasuring)
-            playSound(3);
-    }
+    dwellAtCrosshair();
     sampleEdgeQuality();
     if (mToolMode <= kMultiEdge && isVideoShown())
         drawMode(mToolMode, false, mToolMode == kMultiEdge);

@@ -74,6 +74,7 @@ private:
     bool trackEdge();
     void captureEdge();
     void sampleEdgeQuality();
+    void dwellAtCrosshair();
     void tickCrosshairMode();
     void enterAtCrosshair(VideoEdgePoint& record, const double (&direction)[3]);
     bool enterEdgePoint(VideoEdgePoint& record);
