@@ -457,6 +457,8 @@ void VideoDroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_
     const int32_t right = mRect.getRight() + x, bottom = mRect.getBottom() + y;
     const bool dispFlag = gFeatureList.isValid() && gFeatureList->getDisp();
     context.pushState();
+    if (auto* screen = pass == 0 ? dynamic_cast<ScrContext*>(&context) : nullptr)
+        screen->clearAlphaLayer();
     context.setAlphaLayer(true);
     const int32_t rows = getRowCount();
     if (mMode == 0) {

@@ -4,6 +4,8 @@
 #include "VideoFixture.h"
 
 #include "features/RectangleFeature.h"
+#include "graphicsapi/FrameBuffer.h"
+#include "graphicsapi/ScrContext.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
@@ -274,6 +276,26 @@ TEST_F(VideoWindows, theReadoutRowsFollowTheAxesAndTheShownFeature)
     EXPECT_EQ(dro().getRowCount(), 4);
     gFeatureList->setDisp(false);
     gLastFeature = CountPtr<Feature>();
+}
+
+TEST_F(VideoWindows, theReadoutDrawsOnlyChangedRowsInItsUpdatePass)
+{
+    // The alpha layer holds the translucent readout over the picture's top right.
+    auto alphaPixels = [] {
+        int drawn = 0;
+        for (int y = 105; y < 210; ++y)
+            for (int x = 560; x < 768; ++x)
+                drawn += gFrameBuffer.alphaLayer()[gFrameBuffer.alphaIndex(x, y)] != 0 ? 1 : 0;
+        return drawn;
+    };
+    ScrContext context;
+    dro().paint(context, 136, 95, 0);
+    EXPECT_GT(alphaPixels(), 0) << "the panel and its rows";
+    const std::string x = plainText(dro().rowText(0));
+    EXPECT_FALSE(x.empty());
+    EXPECT_NE(x, "))))))))))") << "the row text took the value drawn";
+    dro().paint(context, 136, 95, 1);
+    EXPECT_EQ(plainText(dro().rowText(0)), x) << "an unchanged value stays";
 }
 
 TEST_F(VideoWindows, theCollapsedReadoutOfAPolarDisplayReturnsToThePanel)
