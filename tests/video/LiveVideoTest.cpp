@@ -6,9 +6,11 @@
 #include "geometry/CoordinateConverter.h"
 #include "geometry/ProbedPt.h"
 #include "measure/Measurement.h"
+#include "misc/SetupSettings.h"
 #include "support/TestSupport.h"
 #include "video/EdgeFrame.h"
 #include "video/LiveVideo.h"
+#include "video/VideoAutoEnter.h"
 #include "video/VideoGeometry.h"
 #include "video/VideoSettings.h"
 
@@ -79,6 +81,7 @@ protected:
     MagnificationCamera mCamera;
     KeepGlobal<VideoGeometry> mGeometry{gVideoGeometry};
     KeepGlobal<int32_t> mViewMode{gViewMode};
+    KeepGlobal<int32_t> mCrosshairTimeout{gVedCrosshairTimeout};
     int32_t mThreshold = gVedContrastThreshold;
     std::vector<uint8_t> mPixels;
     EdgeFrame mFrame;
@@ -189,6 +192,32 @@ TEST_F(LiveVideoProbe, enterTakesTheCrosshairInItsModesAndNothingInTheCalibratio
         enter();
         EXPECT_EQ(gPointsEntered, 1);
     }
+}
+
+TEST_F(LiveVideoProbe, theCrosshairAtRestEntersAcrossTheLine)
+{
+    for (int32_t axis = 0; axis < 3; ++axis)
+        gSetupSettings->setEncoderResolution(axis, 0.0001);
+    gDatum->setAxisCount(0, 1.0 / 0.0001);
+    gVedCrosshairTimeout = 2000;
+    gVideoAutoEnter.setOn(true);
+    beginMeasurement(1, false);
+    runEvents();
+    // Each served tick is one dwell step: armed, then moved, then at rest past the timeout.
+    for (int32_t step = 0; step < 3; ++step) {
+        mHost.advanceClock(101);
+        vedTick(true);
+        if (step == 1)
+            gDatum->setAxisCount(0, 2.0 / 0.0001);
+    }
+    EXPECT_EQ(gPointsEntered, 0);
+    mHost.advanceClock(2001);
+    vedTick(true);
+    gVideoAutoEnter.resetAll();
+    ASSERT_EQ(gPointsEntered, 1);
+    const UnitVec direction = lastPoint().getDirection();
+    EXPECT_EQ(direction.x(), 0.0);
+    EXPECT_EQ(direction.y(), 1.0);
 }
 
 TEST_F(LiveVideoProbe, enterInTheSingleEdgeToolTakesTheEdgeWithinTheThreshold)
