@@ -26,6 +26,20 @@ void CameraLinks::crosshairOffset(double& x, double& y)
     y = 0.0;
 }
 
+int32_t CameraLinks::toolMode()
+{
+    logNotConnected("CameraLinks::toolMode");
+    return 0;
+}
+
+void CameraLinks::setToolMode(int32_t, bool) { logNotConnected("CameraLinks::setToolMode"); }
+
+bool CameraLinks::edgeOffsetAtCrosshair(double&, double&)
+{
+    logNotConnected("CameraLinks::edgeOffsetAtCrosshair");
+    return false;
+}
+
 CameraLinks& cameraLinks() { return *gCameraLinks; }
 
 void setCameraLinks(CameraLinks* links) { gCameraLinks = links != nullptr ? links : &gDefaultCameraLinks; }

@@ -42,6 +42,9 @@ struct CameraMagnification {
     double mHalvaneSquareY = 0.0;
 };
 
+// The artifact calibration's tool mode, in which the Halvane corrections are left off.
+constexpr int32_t kHalvaneToolMode = 8;
+
 class CameraLinks {
 public:
     virtual ~CameraLinks() = default;
@@ -52,6 +55,13 @@ public:
     virtual double cameraSkew();
     // The crosshair's offset in the camera image, pixels; (0, 0) until connected.
     virtual void crosshairOffset(double& x, double& y);
+    // The video tool mode (0 until connected) and its change, with the mixed-probe check when
+    // asked; homing keeps the tool in force before it and sets it again afterwards.
+    virtual int32_t toolMode();
+    virtual void setToolMode(int32_t mode, bool check);
+    // The conversion offset of the edge found near the crosshair in an edge tool mode; false when
+    // there is none (zeroing then takes the crosshair).
+    virtual bool edgeOffsetAtCrosshair(double& u, double& v);
 };
 
 // The links in use; never null. The object is not owned; null puts the default back.

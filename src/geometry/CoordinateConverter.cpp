@@ -259,7 +259,7 @@ void CoordinateConverter::pixelToPartPosition(const Vec3& pixel, PosVec& out)
 void CoordinateConverter::getCursorPartPosition(PosVec& out)
 {
     double u = 0.0, v = 0.0;
-    if (VideoSettings::findEdgeNearCrosshair(u, v))
+    if (cameraLinks().edgeOffsetAtCrosshair(u, v))
         pixelToPartPosition(Vec3(u, v, 0.0), out);
     else
         getProbePartPosition(out);
@@ -383,7 +383,7 @@ void CoordinateConverter::pixelsAndDirsToWorld(int32_t count, const Vec3* pixels
         biasX = mHalvaneSquareX;
         biasY = mHalvaneSquareY;
     }
-    bool applyBias = (mHalvaneType == 1 || mHalvaneType == 2) && !VideoSettings::isToolMode8();
+    bool applyBias = (mHalvaneType == 1 || mHalvaneType == 2) && cameraLinks().toolMode() != kHalvaneToolMode;
     for (int32_t i = 0; i < count; ++i) {
         double u = pixels[i].x(), v = pixels[i].y();
         PosVec position = s;

@@ -51,8 +51,4 @@ bool isEuroDate() { return gDisplaySettings.isValid() && gDisplaySettings->isEur
 
 }  // namespace setupValues
 
-void resetNeighbourServices()
-{
-    VideoSettings::sToolMode = 0;
-    VideoSettings::sEdgeFound = false;
-}
+void resetNeighbourServices() {}

@@ -1,8 +1,8 @@
 #pragma once
 // The services that the geometry takes from other modules. The machine configuration and the
 // setup and display settings are the real objects (misc), and the program manager answers through
-// the settings links, the feature list through DatumFeatureLinks; the camera settings and the CNC
-// settings are stand-ins for modules not yet in the build. Each stand-in holds plain values that
+// the settings links, the feature list through DatumFeatureLinks; the CNC settings are stand-ins for
+// modules not yet in the build. Each stand-in holds plain values that
 // its owner module will provide; tests set them directly. The machine error corrections come
 // through CorrectionLinks, the camera and its current magnification through CameraLinks, the probe tip through
 // ProbeLinks.
@@ -51,24 +51,6 @@ bool isEuroDate();
 class MainScreen {
 public:
     static void serviceAxisMotion() {}
-};
-
-// The video edge tools.
-class VideoSettings {
-public:
-    static bool isToolMode8() { return sToolMode == 8; }
-    static bool findEdgeNearCrosshair(double& u, double& v)
-    {
-        if (!sEdgeFound)
-            return false;
-        u = sEdgeU;
-        v = sEdgeV;
-        return true;
-    }
-    static inline int32_t sToolMode = 0;
-    static inline bool sEdgeFound = false;
-    static inline double sEdgeU = 0.0;
-    static inline double sEdgeV = 0.0;
 };
 
 // Back to the start values, for tests.

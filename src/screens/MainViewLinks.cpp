@@ -23,6 +23,8 @@ void MainViewLinks::flushPendingImage() { logNotConnected("MainViewLinks::flushP
 
 void MainViewLinks::continueVideoTargets() { logNotConnected("MainViewLinks::continueVideoTargets"); }
 
+CountPtr<Control> MainViewLinks::makeVideoPane(bool full) { return reservedVideoPane(full); }
+
 MainViewLinks& mainViewLinks() { return *gView; }
 
 void setMainViewLinks(MainViewLinks* links) { gView = links != nullptr ? links : &gDefaultView; }

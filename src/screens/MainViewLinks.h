@@ -4,6 +4,9 @@
 // image mode, and an image the archive still holds in memory. Until they are installed the
 // defaults answer as if neither existed and log once that they are not connected.
 
+#include "containers/CountPtr.h"
+#include "ui/Control.h"
+
 #include <cstdint>
 
 class MainViewLinks {
@@ -19,8 +22,12 @@ public:
     virtual void flushPendingImage();
     // The video target playback takes its next target group, or ends when none is left.
     virtual void continueVideoTargets();
+    // The video pane of view mode 0 (false) or 3 (true); by default a reserved pane of its place.
+    virtual CountPtr<Control> makeVideoPane(bool full);
 };
 
 MainViewLinks& mainViewLinks();
 // Not owned; null puts the defaults back.
 void setMainViewLinks(MainViewLinks* links);
+// The place of a video pane whose window is not built: its id and rectangle, no face.
+CountPtr<Control> reservedVideoPane(bool full);

@@ -61,6 +61,11 @@ CountPtr<Control> reservedPane(const ScrRect& rect, int16_t id)
 
 }  // namespace
 
+CountPtr<Control> reservedVideoPane(bool full)
+{
+    return reservedPane(full ? kWholeScreen : kCentreArea, WID_CENTRE_AREA);
+}
+
 MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
 {
     const bool ved = gSystemConfig.isVedEnabled();
@@ -89,8 +94,8 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
     gMainTabs = tabs;
     mDroCenterWindow = new (std::nothrow) MainDroCenterWindow;
     if (ved) {
-        mVideoWindow = reservedPane(kCentreArea, WID_CENTRE_AREA);
-        mFullVideoWindow = reservedPane(kWholeScreen, WID_CENTRE_AREA);
+        mVideoWindow = mainViewLinks().makeVideoPane(false);
+        mFullVideoWindow = mainViewLinks().makeVideoPane(true);
     }
     mProgramOpenWindow = new (std::nothrow) ProgramOpenWindow;
     if (ved)

@@ -17,6 +17,7 @@
 #include "setup/SetupPassword.h"
 #include "storage/SramApi.h"
 #include "ui/DesktopWindow.h"
+#include "video/LiveVideo.h"
 
 #include <new>
 
@@ -277,7 +278,8 @@ int32_t SetupWindow::leaveSetup()
     }
     gSetupActive = false;
     sramSave();
-    // The video tool's check joins here with the live camera picture.
+    // An edge tool left on a magnification calibrated away goes back to the crosshair.
+    vedCheckMagnification();
     EVT_SendEventName("MagChangeEvent");
     if (gFeatureList.isValid())
         gFeatureList->reapplyTolerances();

@@ -13,6 +13,8 @@
 #include "screens/QuickActionLinks.h"
 #include "screens/ToolBarLinks.h"
 #include "tarvo/Wiring.h"
+#include "video/VideoGeometry.h"
+#include "video/VideoWindows.h"
 
 #include <new>
 
@@ -108,6 +110,8 @@ public:
     int32_t archiveMode() override { return gVideoArchive.getMode(); }
     void setArchiveMode(int32_t mode) override { gVideoArchive.setMode(mode); }
     void flushPendingImage() override { gVideoArchiveImageStore.saveCurrentImage(); }
+    void selectVideoArea(bool fullScreen) override { vedSelectLayout(fullScreen); }
+    CountPtr<Control> makeVideoPane(bool full) override { return ::makeVideoPane(full); }
 };
 
 class ProductDriveChangeLinks final : public DriveChangeLinks {

@@ -13,6 +13,8 @@
 #include "serial/DataOutput.h"
 #include "serial/GaugeInput.h"
 #include "serial/Rs232ProgrammingDevice.h"
+#include "video/EdgeFrame.h"
+#include "video/LiveVideo.h"
 
 namespace {
 
@@ -48,6 +50,15 @@ public:
         }
         return true;
     }
+    bool getVideoHeldPosition(double out[3]) override
+    {
+        double held[3];
+        if (!vedGetLastEdgePoint(held))
+            return false;
+        for (int32_t i = 0; i < 3; ++i)
+            out[i] = held[i];
+        return true;
+    }
 };
 
 class TransferRestart final : public TransferLinks {
@@ -57,6 +68,17 @@ public:
         ::requestRestart();
         closeMainWindow();
     }
+    // The camera picture as the edge finder reads it.
+    bool cameraFrameSize(int32_t& width, int32_t& height) override
+    {
+        const EdgeFrame frame = currentEdgeFrame();
+        if (!frame.valid())
+            return false;
+        width = frame.width;
+        height = frame.height;
+        return true;
+    }
+    uint8_t cameraGreyPixel(int32_t x, int32_t y) override { return static_cast<uint8_t>(pixelIntensity(x, y)); }
 };
 
 GaugeBoardLinks gGaugeBoardLinks;

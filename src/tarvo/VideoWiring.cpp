@@ -9,6 +9,7 @@
 #include "screens/ControlBarLinks.h"
 #include "video/ImageController.h"
 #include "video/LightController.h"
+#include "video/LiveVideo.h"
 #include "video/Magnification.h"
 #include "video/RingLightDriver.h"
 #include "video/VideoAutoEnter.h"
@@ -22,10 +23,14 @@ public:
     bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
     double cameraSkew() override { return getCameraSkew(); }
     void crosshairOffset(double& x, double& y) override { readCrosshairOffset(x, y); }
+    int32_t toolMode() override { return gVideoProbe.getToolMode(); }
+    void setToolMode(int32_t mode, bool check) override { gVideoProbe.setToolMode(mode, check); }
+    bool edgeOffsetAtCrosshair(double& u, double& v) override { return getEdgeOffsetAtCrosshair(u, v); }
 };
 
-// The measurement takes the edge-point counts from the video settings and hands the overlay the
-// points to keep marked; its other video answers wait for the video probe.
+// The measurement takes the edge-point counts from the video settings, the tool from the video
+// probe, and hands the overlay the points to keep marked. ENTER's edge point: the probe enters it
+// itself and answers none, so nothing enters twice.
 class ProductMeasureVideoLinks final : public MeasureVideoLinks {
 public:
     int32_t magHalvaneMode() override { return getCurMagHalvaneType(); }
@@ -37,6 +42,10 @@ public:
     // finished one keeps its points on the picture.
     void clearFeaturePoints() override { clearKeptPointMarkers(); }
     void setFeaturePoints(const CountPtr<ProbedPointList>& points) override { keepPointMarkers(points); }
+    bool isMultiEdgeMode() override { return isVedMultiEdgeMode(); }
+    bool isBasicToolMode() override { return vedIsCrosshairMode(); }
+    bool currentEdgePoint(VideoEdgePoint& out) override { return vedEnterPoint(out); }
+    void crosshairState(int32_t& mode, uint16_t& color) override { vedGetToolAndColour(mode, color); }
 };
 
 class ProductImageBarLinks final : public ImageBarLinks {
@@ -103,6 +112,7 @@ void restoreVideoLinks()
     resetVedSettings();
     gVideoAutoEnter.resetAll();
     resetVideoDraw();
+    gVideoProbe.resetAll();
     shellParts().loadVedSettings = nullptr;
     shellParts().loadMagnifications = nullptr;
     shellParts().initializeVideo = nullptr;

@@ -11,6 +11,7 @@
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
+#include "video/LiveVideo.h"
 #include "video/ProgramMagnificationControl.h"
 
 #include <cmath>
@@ -61,8 +62,8 @@ void writeDouble(const char* stem, int32_t index, double value) { sramWrite(kSec
 
 void writeInt(const char* stem, int32_t index, int32_t value) { sramWrite(kSection, Key(stem, index).text, value); }
 
-// The video probe checks its tool against the new magnification here once it exists.
-void revalidateTool() {}
+// An edge tool needs a calibrated magnification: otherwise the probe goes back to the crosshair.
+void revalidateTool() { vedCheckMagnification(); }
 
 void sendMagChange() { EVT_SendEventName("MagChangeEvent"); }
 

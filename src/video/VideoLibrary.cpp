@@ -4,6 +4,7 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "video/VideoSettings.h"
+#include "video/VideoWindows.h"
 
 #include <array>
 #include <cstddef>
@@ -18,16 +19,16 @@ struct VideoCommand {
 
 // In registration order.
 constexpr VideoCommand kCommands[] = {
-    {"VedIsMeasuring", nullptr},
-    {"Video Config Button", nullptr},
-    {"VedOptionsButton", nullptr},
-    {"VedHalvaneCalButton", nullptr},
-    {"Ved Pixel Cal", nullptr},
-    {"HalvaneCal", nullptr},
-    {"Ved Pixel Cal X", nullptr},
-    {"Ved Pixel Cal Y", nullptr},
+    {"VedIsMeasuring", vedIsMeasuringCommand},
+    {"Video Config Button", videoConfigButtonCommand},
+    {"VedOptionsButton", vedOptionsButtonCommand},
+    {"VedHalvaneCalButton", vedHalvaneCalButtonCommand},
+    {"Ved Pixel Cal", vedPixelCalCommand},
+    {"HalvaneCal", halvaneCalCommand},
+    {"Ved Pixel Cal X", vedPixelCalXCommand},
+    {"Ved Pixel Cal Y", vedPixelCalYCommand},
     {"VedSetupData", vedSetupDataCommand},
-    {"VedCalibrateCameraSkew", nullptr},
+    {"VedCalibrateCameraSkew", vedCalibrateCameraSkewCommand},
     {"VedTeachEnable", vedTeachEnableCommand},
     {"VedSetupNumPoints", vedSetupNumPointsCommand},
     {"VedCanChangeThreshold", vedCanChangeThresholdCommand},

@@ -10,6 +10,7 @@
 #include "screens/MainState.h"
 #include "storage/SramApi.h"
 #include "video/EdgeFinder.h"
+#include "video/LiveVideo.h"
 #include "video/VideoDraw.h"
 
 #include <cmath>
@@ -155,7 +156,11 @@ void setCrosshairColor(uint16_t colour)
     gVedCrosshairColor = colour;
 }
 
-void setCrosshairMode(int32_t mode, bool) { sramWrite(vedKeys::kSection, "crosshairMode", mode); }
+void setCrosshairMode(int32_t mode, bool check)
+{
+    sramWrite(vedKeys::kSection, "crosshairMode", mode);
+    gVideoProbe.setToolMode(mode, check);
+}
 
 int32_t getCrosshairMode() { return readInt("crosshairMode", 0); }
 

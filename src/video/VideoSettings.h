@@ -44,7 +44,7 @@ struct VedSetupRecord {
 // Above 100 (signed) the call is ignored; no lower limit.
 void setContrastThreshold(int32_t value);
 void setCrosshairColor(uint16_t colour);
-// Writes "crosshairMode"; the video tool mode follows once the video probe exists.
+// Writes "crosshairMode" and sets the video probe's tool mode (with check, the mixed-probe test).
 void setCrosshairMode(int32_t mode, bool check);
 int32_t getCrosshairMode();
 void setCameraSkew(double skew);

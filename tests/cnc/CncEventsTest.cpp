@@ -102,6 +102,7 @@ protected:
     }
     void TearDown() override
     {
+        gAutoFocus.setMotionState(0);
         gProgramManager.stopIfRunning();
         gAxisBd = mOldAxisBd;
         gCncBd = mOldCncBd;

@@ -5,6 +5,8 @@
 // the window closed, touches the sphere to announce a tip change. Each step is taken from an idle
 // callback, which the window's own modal loop runs too.
 #include "ShellRoad.h"
+#include "axisbd/BoardEventQueue.h"
+#include "axisbd/LatchedPoint.h"
 
 #include "geometry/CoordinateConverter.h"
 #include "misc/SetupSettings.h"
@@ -52,9 +54,6 @@ struct TeachRoad {
     std::string stoppedAt;
 } gTeach;
 
-// The words of each touch live until the road ends: the event carries a pointer to them.
-uint16_t gTouchWords[8][17];
-
 bool teachStop(const std::string& why)
 {
     gTeach.stoppedAt = why;
@@ -66,15 +65,16 @@ bool teachStop(const std::string& why)
 // event 0 carries it: the counts of three axes and the float direction of the last move.
 void probeTouch(const PosVec& at)
 {
-    uint16_t(&words)[17] = gTouchWords[gTeach.touches++ % 8];
+    ++gTeach.touches;
+    uint16_t words[17];
     double raw[3] = {0.0, 0.0, 0.0};
     gCoordinateConverter.partToCounts(at, raw[0], raw[1], raw[2]);
     int32_t counts[3] = {};
     for (int axis = 0; axis < 3; ++axis)
         counts[axis] = static_cast<int32_t>(std::lround(raw[axis]));
     probeTouchWords(words, counts, {0.0F, 0.0F, -1.0F});
-    ParamList event = probeTouchEvent(words);
-    EVT_SetEventName("Cnc Event Callback", event);
+    // As the board's return function does: the queued entry owns a copy of the words.
+    queueBoardEvent(0, 0, words, 17);
 }
 
 std::string currentTipTag()
@@ -225,6 +225,25 @@ void runTeachRoad(bool autoFinish)
     // next run in this process must find them as a two-dimensional unit leaves them.
     KeepGlobal<SystemProjection> keepProjection{gSystemProjection};
     KeepGlobal<ProbeSettings> keepProbeSettings{gProbeSettings};
+    // The board's touches latch their points.
+    struct KeptLatch {
+        int32_t counts[4];
+        int32_t direction[4];
+        bool seen = gLatchedPointSeen;
+        uint32_t tick = gLastEdgeTick;
+        KeptLatch()
+        {
+            std::memcpy(counts, gLatchedCounts, sizeof counts);
+            std::memcpy(direction, gLatchedDirection, sizeof direction);
+        }
+        ~KeptLatch()
+        {
+            std::memcpy(gLatchedCounts, counts, sizeof counts);
+            std::memcpy(gLatchedDirection, direction, sizeof direction);
+            gLatchedPointSeen = seen;
+            gLastEdgeTick = tick;
+        }
+    } keepLatch;
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
     shellRoad::configured() = false;

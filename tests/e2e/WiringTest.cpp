@@ -156,11 +156,14 @@
 #include "video/EdgeFinder.h"
 #include "video/ImageController.h"
 #include "video/LightController.h"
+#include "video/LiveVideo.h"
 #include "video/Magnification.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoCncLinks.h"
 #include "video/VideoDraw.h"
+#include "video/VideoGeometry.h"
 #include "video/VideoSettings.h"
+#include "video/VideoWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -587,6 +590,32 @@ void videoSettingsAnswer()
     double x = -1.0, y = -1.0;
     cameraLinks().crosshairOffset(x, y);
     EXPECT_EQ(x, sramRead(vedKeys::kSection, "xformOX", 0.0));
+    // The video probe answers the measurement, the position conversion, homing, the data output
+    // and the transfer protocol.
+    int32_t mode = -1;
+    uint16_t colour = 1;
+    measureVideoLinks().crosshairState(mode, colour);
+    EXPECT_EQ(mode, gVideoProbe.getToolMode());
+    EXPECT_EQ(colour, gVedCrosshairColor);
+    EXPECT_EQ(cameraLinks().toolMode(), gVideoProbe.getToolMode());
+    EXPECT_EQ(measureVideoLinks().isBasicToolMode(), vedIsCrosshairMode());
+    EXPECT_EQ(measureVideoLinks().isMultiEdgeMode(), isVedMultiEdgeMode());
+    double u = 0.0, v = 0.0;
+    EXPECT_FALSE(cameraLinks().edgeOffsetAtCrosshair(u, v)) << "the crosshair tool holds no edge";
+    VideoEdgePoint edge;
+    EXPECT_FALSE(measureVideoLinks().currentEdgePoint(edge)) << "the probe enters ENTER's point itself";
+    double held[3] = {};
+    EXPECT_FALSE(dataOutputLinks().getVideoHeldPosition(held));
+    int32_t width = 0, height = 0;
+    if (transferLinks().cameraFrameSize(width, height)) {
+        EXPECT_GT(width, 0);
+        EXPECT_GT(height, 0);
+    }
+    mainViewLinks().selectVideoArea(true);
+    EXPECT_EQ(gVideoGeometry.centreX, gFullVideoGeometry.centreX);
+    mainViewLinks().selectVideoArea(false);
+    EXPECT_EQ(gVideoGeometry.centreX, gMainVideoGeometry.centreX);
+    EXPECT_EQ(mainViewLinks().makeVideoPane(true)->getId(), kVideoWindowId);
 }
 
 // The overlay: a finished measurement's points stay marked until the next one begins, and the
@@ -2117,8 +2146,8 @@ const Waiting kWaiting[] = {
     {"ReportImageLinks::printFeatureImage", "archive/ImageViewer.cpp",
      [] { reportImageLinks().printFeatureImage(CountPtr<Feature>()); }},
     // The video edge marks and the targets that the replayed coordinate-system steps show.
-    {"Video::clearPendingEdgeMarks", "video/LiveVideo.cpp", [] { video().clearPendingEdgeMarks(); }},
-    {"Video::startPlaybackModePos", "video/LiveVideo.cpp", [] { video().startPlaybackModePos(PosVec()); }},
+    {"Video::clearPendingEdgeMarks", "video/MultiEdge.cpp", [] { video().clearPendingEdgeMarks(); }},
+    {"Video::startPlaybackModePos", "video/MultiEdge.cpp", [] { video().startPlaybackModePos(PosVec()); }},
     // The motorised zoom that a magnification step waits for (the CNC layer).
     {"VideoCncLinks::isZoomMoving", "cnc/Zoom.cpp", [] { videoCncLinks().isZoomMoving(); }},
     // The setup pages and the clock texts of the error compensation (the setup centre).
@@ -2131,16 +2160,8 @@ const Waiting kWaiting[] = {
      [] { mainSetupLinks().takeTsCalibration(nullptr, 4, 4, 0); }},
     // The camera image's area and the archive's image mode, which a view switch sets; the video
     // targets a height point goes on with.
-    {"MainViewLinks::selectVideoArea", "video/LiveVideo.cpp", [] { mainViewLinks().selectVideoArea(false); }},
     {"MainViewLinks::continueVideoTargets", "video/MultiEdge.cpp", [] { mainViewLinks().continueVideoTargets(); }},
     // What the measurement asks of video and the probes.
-    {"MeasureVideoLinks::isMultiEdgeMode", "video/MultiEdge.cpp", [] { measureVideoLinks().isMultiEdgeMode(); }},
-    {"MeasureVideoLinks::crosshairState", "video/LiveVideo.cpp",
-     [] {
-         int32_t mode = 0;
-         uint16_t color = 0;
-         measureVideoLinks().crosshairState(mode, color);
-     }},
     {"MeasureVideoLinks::saveTargetGroupHistory", "video/MultiEdge.cpp",
      [] { measureVideoLinks().saveTargetGroupHistory(); }},
     // The guide positions that a measurement follows (the part programs' manager).
@@ -2151,21 +2172,10 @@ const Waiting kWaiting[] = {
      [] { driveChangeLinks().guidePositionsDriveChanged(); }},
     // What the data output and the transfer protocol ask of video, the part programs and the CNC
     // layer.
-    {"DataOutputLinks::getVideoHeldPosition", "video/LiveVideo.cpp",
-     [] {
-         double held[3] = {};
-         dataOutputLinks().getVideoHeldPosition(held);
-     }},
     {"DataOutputLinks::getGuideTarget", "partprograms",
      [] {
          PosVec target;
          dataOutputLinks().getGuideTarget(target);
-     }},
-    {"TransferLinks::cameraFrameSize", "video/LiveVideo.cpp",
-     [] {
-         int32_t width = 0;
-         int32_t height = 0;
-         transferLinks().cameraFrameSize(width, height);
      }},
 };
 

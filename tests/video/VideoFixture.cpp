@@ -5,6 +5,7 @@
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "text/TextList.h"
+#include "video/LiveVideo.h"
 #include "video/MagnificationCommands.h"
 
 namespace {
@@ -26,6 +27,8 @@ void VideoTest::SetUp()
         {"SwitchToMag", "Switch to or start using magnification "},
         {"DeleteLastMagError", "Sorry, but the last magnification in the system cannot be deleted"},
         {"DeleteMagWarning", "Are you sure you want to delete this magnification?"},
+        {"MagNotCalibrated", "You must calibrate the pixel size to proceed."},
+        {"NoMixedProbes", "Sorry, but mixed probe types are not allowed during a measurement."},
     };
     for (const auto& text : kTexts)
         gCurrentText->add(text[0], "", text[1]);
@@ -41,6 +44,7 @@ void VideoTest::SetUp()
 
 void VideoTest::TearDown()
 {
+    gVideoProbe.resetAll();
     gProgramManager.stop();
     gMagnificationList.reset();
     gImageController.reset();

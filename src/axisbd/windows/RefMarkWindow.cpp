@@ -5,6 +5,7 @@
 #include "axisbd/windows/DistanceCoded.h"
 #include "axisbd/windows/WindowArguments.h"
 #include "devices/Sound.h"
+#include "geometry/CameraLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
 #include "graphicsapi/DeviceContext.h"
@@ -64,8 +65,8 @@ RefMarkWindow::RefMarkWindow(bool teach, int32_t axis)
 {
     gRefMarkWindow = this;
     if (MainViewStandIn::sViewMode == 0) {
-        gSavedToolMode = VideoSettings::sToolMode;
-        VideoSettings::sToolMode = 0;
+        gSavedToolMode = cameraLinks().toolMode();
+        cameraLinks().setToolMode(0, false);
     }
     if (gSystemConfig.isOeEnabled() && gDisplaySettings.isValid()) {
         gSavedOeProbe = gDisplaySettings->getOeProbe();
@@ -353,7 +354,7 @@ void RefMarkWindow::finish()
         homingLinks().setAutoHomeVelocity(100.0);
     }
     if (MainViewStandIn::sViewMode == 0)
-        VideoSettings::sToolMode = gSavedToolMode;
+        cameraLinks().setToolMode(gSavedToolMode, true);
     if (gSystemConfig.isOeEnabled() && gDisplaySettings.isValid())
         gDisplaySettings->setOeProbe(gSavedOeProbe);
     if (gSystemConfig.isCncEnabled())

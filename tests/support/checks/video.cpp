@@ -7,6 +7,7 @@
 #include "video/EdgeFrame.h"
 #include "video/ImageController.h"
 #include "video/LightController.h"
+#include "video/LiveVideo.h"
 #include "video/Magnification.h"
 #include "video/RingLightDriver.h"
 
@@ -39,4 +40,8 @@ TARVO_GLOBAL_CHECK(gLightController, [] {
     for (int32_t c = 0; c < LightController::kChannelCount; ++c)
         state += gLightController.channel(c).mUsesMaskBit ? "u" : "n";
     return state;
+});
+TARVO_GLOBAL_CHECK(gVideoProbe, [] {
+    return std::to_string(gVideoProbe.getToolMode()) + " " + std::to_string(gVideoProbe.getEdgeQuality()) + " " +
+           std::to_string(gVideoProbe.qualitySampleIndex());
 });

@@ -1,0 +1,339 @@
+// The live camera windows on the measurement's desktop: the quality bar and its threshold
+// marker drawn into the screen, the readout's rows, the crosshair strips that open the tool
+// choice, the choice's codes with their undo, and the full-screen window's keys.
+#include "VideoFixture.h"
+
+#include "features/RectangleFeature.h"
+#include "graphicsapi/FrameBuffer.h"
+#include "graphicsapi/ScrContext.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SystemConfig.h"
+#include "misc/TimerCmdList.h"
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
+#include "programs/UndoStack.h"
+#include "storage/SramApi.h"
+#include "support/TestSupport.h"
+#include "ui/DesktopWindow.h"
+#include "ui/PaintScheduler.h"
+#include "video/LiveVideo.h"
+#include "video/VideoLibrary.h"
+#include "video/VideoOptionsWindow.h"
+#include "video/VideoSettings.h"
+#include "video/VideoWindows.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the open tool choice is answered with, one code per opening; -100 then closes by hand.
+std::vector<int16_t> gScriptedCodes;
+std::vector<ScrRect> gOpenedAt;
+std::vector<ScrRect> gOptionsAt;
+
+void answerConfigWindow(void*)
+{
+    if (!gDesktop.isValid())
+        return;
+    ControlList* children = gDesktop->getChildren();
+    if (children == nullptr || children->count() == 0)
+        return;
+    CountPtr<Control> top;
+    children->getPos(children->lastPos(), top);
+    if (auto* options = top.isValid() ? dynamic_cast<VideoOptionsWindow*>(&*top) : nullptr) {
+        gOptionsAt.push_back(*options->getRect());
+        options->close(false);
+        return;
+    }
+    auto* window = top.isValid() ? dynamic_cast<VideoConfigWindow*>(&*top) : nullptr;
+    if (window == nullptr)
+        return;
+    if (gScriptedCodes.empty()) {
+        window->close(false);
+        return;
+    }
+    gOpenedAt.push_back(*window->getRect());
+    const int16_t code = gScriptedCodes.front();
+    gScriptedCodes.erase(gScriptedCodes.begin());
+    ParamList input, output;
+    input.setShort(0, static_cast<uint16_t>(code));
+    CMD_Execute("Video Config Button", input, output);
+    EVT_ProcessEvents();
+}
+
+class VideoWindows : public VideoTest {
+protected:
+    void SetUp() override
+    {
+        VideoTest::SetUp();
+        registerVideoLibrary();
+        gMagnificationList.load();
+        gViewMode = 0;
+        gDisplaySettings = new DisplaySettings();
+        mWindow = new MainVideoWindow;
+        gScriptedCodes.clear();
+        gOpenedAt.clear();
+        gOptionsAt.clear();
+        addIdleCallback(answerConfigWindow, nullptr);
+    }
+    void TearDown() override
+    {
+        removeIdleCallback(answerConfigWindow);
+        mWindow = CountPtr<Control>();
+        gVedContrastThreshold = mThreshold;
+        sramWrite(vedKeys::kSection, "xformOX", 0.0);
+        VideoTest::TearDown();
+    }
+    MainVideoWindow& window() { return static_cast<MainVideoWindow&>(*mWindow); }
+    VideoBackgroundControl& background() { return static_cast<VideoBackgroundControl&>(*window().background()); }
+    VideoDroControl& dro() { return static_cast<VideoDroControl&>(*window().droControl()); }
+    static void calibrate(double size)
+    {
+        CountPtr<Magnification> mag;
+        ASSERT_TRUE(gMagnificationList.getCurrentMag(mag));
+        mag->mPixelSizeX = size;
+        mag->mPixelSizeY = size;
+        gMagnificationList.saveMag(mag);
+    }
+    void paintBar(int32_t pass)
+    {
+        ScrContext context;
+        background().paint(context, 136, 95, pass);
+    }
+    // A touch on the picture, in screen coordinates.
+    bool touch(int x, int y) { return window().touchPress(ScrPoint(x, y), 0); }
+    void choose(std::vector<int16_t> codes, int x = 300, int y = 303)
+    {
+        gScriptedCodes = codes;
+        ASSERT_TRUE(touch(x, y));
+    }
+
+    KeepGlobal<int32_t> mViewMode{gViewMode};
+    KeepGlobal<CountPtr<DisplaySettings>> mDisplay{gDisplaySettings};
+    int32_t mThreshold = gVedContrastThreshold;
+    CountPtr<Control> mWindow;
+};
+
+TEST_F(VideoWindows, theBarAndTheThresholdMarkerStandAtTheirRows)
+{
+    for (int32_t q : {1500, 1500, 1500, 1500, 1500})
+        gVideoProbe.addQualitySample(q);
+    ASSERT_EQ(vedGetEdgeQuality(), 50.0);
+    EXPECT_EQ(background().barTop(50.0, 95), 304);
+    gVedContrastThreshold = 60;
+    paintBar(0);
+    EXPECT_EQ(background().thresholdRow(), 264);
+    EXPECT_EQ(background().peakRow(), 304);
+    const int column = 799 - 10;
+    EXPECT_EQ(pixel(column, 310), 6342) << "the bar below its top";
+    EXPECT_EQ(pixel(column, 300), 0) << "the trough above it";
+    // The peak stays where it was while the quality falls, until the mode is set again.
+    for (int32_t q : {2000, 2000, 2000, 2000, 2000})
+        gVideoProbe.addQualitySample(q);
+    paintBar(1);
+    EXPECT_EQ(background().peakRow(), 304);
+    background().setMode(0);
+    paintBar(1);
+    EXPECT_EQ(background().peakRow(), 505);
+}
+
+TEST_F(VideoWindows, aTouchOrDragBesideTheBarSetsTheThresholdUnlessAboveAHundred)
+{
+    gVedContrastThreshold = 60;
+    EXPECT_TRUE(touch(770, 300));
+    EXPECT_EQ(gVedContrastThreshold, 50) << "(508 - 303) x 100 / 403";
+    setContrastThreshold(95);
+    EXPECT_TRUE(background().touchMove(ScrPoint(770 - 136, 96 - 95), 0)) << "the drag is taken";
+    EXPECT_EQ(gVedContrastThreshold, 95) << "101 is not stored";
+    gVedLockContrast = true;
+    EXPECT_FALSE(background().touchMove(ScrPoint(770 - 136, 120 - 95), 0));
+    gVedLockContrast = false;
+}
+
+TEST_F(VideoWindows, theCrosshairStripsFollowTheCalibratedCrosshair)
+{
+    EXPECT_FALSE(touch(300, 200)) << "off the strips, the square and the bar";
+    EXPECT_TRUE(gOpenedAt.empty());
+    choose({-100});
+    ASSERT_EQ(gOpenedAt.size(), 1U);
+    EXPECT_EQ(gOpenedAt[0], ScrRect(151, 110, 410, 345, ScrRect::kOriginSize));
+    gOpenedAt.clear();
+    calibrate(0.005);  // 5 pixels are 0.025 mm: the strips move by pixels, not by millimetres
+    sramWrite(vedKeys::kSection, "xformOX", 5.0);
+    gScriptedCodes = {-100};
+    EXPECT_FALSE(touch(477, 150)) << "the vertical strip moved 5 to the left";
+    EXPECT_TRUE(touch(436, 150));
+    EXPECT_EQ(gOpenedAt.size(), 1U);
+}
+
+TEST_F(VideoWindows, thePaletteButtonsSitOnTheirGridWithTheCurrentColourLarger)
+{
+    VideoConfigWindow config(ScrRect(151, 110, 410, 345, ScrRect::kOriginSize), 1, 248);
+    for (int32_t i = 0; i < kPaletteSize; ++i) {
+        CountPtr<Control> button;
+        ASSERT_TRUE(config.findChildById(static_cast<int16_t>(-i), button)) << i;
+        const int s = i == 3 ? 70 : 50;
+        EXPECT_EQ(*button->getRect(),
+                  ScrRect((i % 3) * 75 - s / 2 + 215, (i / 3) * 75 - s / 2 + 50, s, s, ScrRect::kOriginSize))
+            << "palette entry " << i;
+    }
+    config.close(false);
+}
+
+TEST_F(VideoWindows, aPaletteCodeSetsTheColourAndUndoTakesItBack)
+{
+    setCrosshairColor(65535);
+    choose({0});
+    EXPECT_EQ(gVedCrosshairColor, 0) << "black is id 0, a colour, not a tool";
+    EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kCrosshair);
+    undoLast();
+    EXPECT_EQ(gVedCrosshairColor, 65535);
+    choose({-100});
+    EXPECT_EQ(gVedCrosshairColor, 65535) << "ENTER, FINISH and QUIT leave the window open";
+}
+
+TEST_F(VideoWindows, toolCodesNeedACalibratedMagnificationForTheEdgeTools)
+{
+    clearUndo();
+    takeBoxes();
+    choose({3});
+    EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kCrosshair);
+    EXPECT_EQ(takeBoxes(), std::vector<std::string>{"You must calibrate the pixel size to proceed."});
+    EXPECT_EQ(window().toolButton(), 1);
+    undoLast();
+    EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kCrosshair) << "nothing was pushed";
+    calibrate(0.005);
+    choose({3});
+    EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kSingleEdge);
+    EXPECT_EQ(window().toolButton(), 3);
+    choose({2});
+    EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kOffsetCrosshair);
+    undoLast();
+    EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kSingleEdge);
+    EXPECT_EQ(getCrosshairMode(), videoTool::kSingleEdge);
+}
+
+TEST_F(VideoWindows, toolOptionsOpensTheOptionsWindowOutsideTheCalibrations)
+{
+    choose({100});
+    ASSERT_EQ(gOptionsAt.size(), 1U);
+    EXPECT_EQ(gOptionsAt[0], ScrRect(151, 110, 410, 385, ScrRect::kOriginSize));
+    EXPECT_FALSE(window().configWindow().isValid()) << "the choice closed first";
+    vedStartCircleCal();
+    choose({100});
+    EXPECT_EQ(gOptionsAt.size(), 1U) << "none while a calibration runs";
+    vedCancelCalibration();
+}
+
+TEST_F(VideoWindows, theConfigButtonRaisesNothingOutsideTheVideoViews)
+{
+    int raised = 0;
+    static int* sRaised = nullptr;
+    sRaised = &raised;
+    const uint32_t id = EVT_Register("Video Config Event", 128, true, [](ParamList&, ParamList&) {
+        ++*sRaised;
+        return 0;
+    });
+    ParamList input, output;
+    input.setShort(0, 1);
+    for (int32_t mode : {0, 1, 2, 3, 4}) {
+        gViewMode = mode;
+        raised = 0;
+        CMD_Execute("Video Config Button", input, output);
+        EVT_ProcessEvents();
+        EXPECT_EQ(raised, mode == 0 || mode == 3 ? 1 : 0) << "view mode " << mode;
+    }
+    EVT_Unregister(id);
+}
+
+TEST_F(VideoWindows, theReadoutRowsFollowTheAxesAndTheShownFeature)
+{
+    struct Axes {
+        bool z = gSystemConfig.isZAxisEnabled(), q = gSystemConfig.isQAxisEnabled();
+        ~Axes()
+        {
+            gSystemConfig.setZAxisEnabled(z);
+            gSystemConfig.setQAxisEnabled(q);
+        }
+    } axes;
+    gSystemConfig.setZAxisEnabled(false);
+    gSystemConfig.setQAxisEnabled(true);
+    EXPECT_EQ(dro().getRowCount(), 3);
+    EXPECT_STREQ(VideoDroControl::getAxisLabel(0), "X");
+    EXPECT_STREQ(VideoDroControl::getAxisLabel(1), "Y");
+    EXPECT_STREQ(VideoDroControl::getAxisLabel(2), "Q");
+    const double at[4] = {1.0, 2.0, 0.0, 0.5};
+    EXPECT_EQ(plainText(VideoDroControl::formatAxisValue(2, at)), plainText(gDisplaySettings->formatAngleSigned(0.5)));
+    gSystemConfig.setZAxisEnabled(true);
+    // A rectangle measured in 3D: its four rows and its Z row, where four texts exist.
+    struct Rectangle3D : RectangleFeature {
+        bool hasZRow() override { return true; }
+    };
+    CountPtr<Feature> rectangle(new Rectangle3D);
+    gLastFeature = rectangle;
+    gFeatureList->setDisp(true);
+    EXPECT_EQ(dro().getRowCount(), 4);
+    gFeatureList->setDisp(false);
+    gLastFeature = CountPtr<Feature>();
+}
+
+TEST_F(VideoWindows, theReadoutDrawsOnlyChangedRowsInItsUpdatePass)
+{
+    // The alpha layer holds the translucent readout over the picture's top right.
+    auto alphaPixels = [] {
+        int drawn = 0;
+        for (int y = 105; y < 210; ++y)
+            for (int x = 560; x < 768; ++x)
+                drawn += gFrameBuffer.alphaLayer()[gFrameBuffer.alphaIndex(x, y)] != 0 ? 1 : 0;
+        return drawn;
+    };
+    ScrContext context;
+    dro().paint(context, 136, 95, 0);
+    EXPECT_GT(alphaPixels(), 0) << "the panel and its rows";
+    const std::string x = plainText(dro().rowText(0));
+    EXPECT_FALSE(x.empty());
+    EXPECT_NE(x, "))))))))))") << "the row text took the value drawn";
+    dro().paint(context, 136, 95, 1);
+    EXPECT_EQ(plainText(dro().rowText(0)), x) << "an unchanged value stays";
+}
+
+TEST_F(VideoWindows, theCollapsedReadoutOfAPolarDisplayReturnsToThePanel)
+{
+    const int32_t mode = gDisplaySettings->getDisplayMode();
+    const bool zeroing = gVedAllowDroZeroing;
+    gVedAllowDroZeroing = true;
+    const ScrRect& panel = *dro().getRect();
+    const ScrPoint onButton(panel.getRight() - 10, panel.getTop() + 10);
+    ASSERT_TRUE(dro().touchPress(onButton, 0));
+    EXPECT_EQ(dro().getMode(), 1);
+    gDisplaySettings->setDisplayMode(1);
+    ASSERT_TRUE(dro().touchPress(onButton, 0));
+    EXPECT_EQ(dro().getMode(), 0) << "never the zero buttons in polar display";
+    gDisplaySettings->setDisplayMode(0);
+    ASSERT_TRUE(dro().touchPress(onButton, 0));
+    ASSERT_TRUE(dro().touchPress(onButton, 0));
+    EXPECT_EQ(dro().getMode(), 2);
+    beginMeasurement(1, false);
+    runEvents();
+    EXPECT_FALSE(dro().touchPress(ScrPoint(panel.getLeft() + 20, panel.getTop() + 45), 0))
+        << "a zero row while measuring does nothing";
+    gDisplaySettings->setDisplayMode(mode);
+    gVedAllowDroZeroing = zeroing;
+}
+
+TEST_F(VideoWindows, theFullWindowGoesBackToTheLiveViewOnAnyKeyButEnter)
+{
+    FullVideoWindow full;
+    EXPECT_EQ(full.getId(), kVideoWindowId);
+    EXPECT_EQ(*full.getRect(), ScrRect(0, 0, 799, 599));
+    mainWindow()->setViewMode(3, false);
+    ASSERT_EQ(gViewMode, 3);
+    EXPECT_FALSE(full.keyPress(16));
+    EXPECT_EQ(gViewMode, 3) << "ENTER stays";
+    EXPECT_FALSE(full.keyPress(5));
+    EXPECT_EQ(gViewMode, 0) << "a digit returns";
+    EXPECT_TRUE(full.touchPress(ScrPoint(10, 10), 0));
+}
+
+}  // namespace
