@@ -55,11 +55,11 @@ CountPtr<Control> optionLabel(int32_t row)
 
 CountPtr<Control> optionBox(int32_t row)
 {
-    const OptionRow& spec = kOptionRows[row];
+    const OptionRow& option = kOptionRows[row];
     return CountPtr<Control>(new EditBox(ScrRect(215, optionRowTop(row), 120, 26, ScrRect::kOriginSize), 0,
-                                         spec.editType, spec.maxLength, false, false, 14, DeviceContext::kLeft, 0, 0,
-                                         nullptr, spec.countBox ? "VedIsMeasuring" : nullptr, false, false, nullptr,
-                                         nullptr));
+                                         option.editType, option.maxLength, false, false, 14, DeviceContext::kLeft, 0,
+                                         0, nullptr, option.countBox ? "VedIsMeasuring" : nullptr, false, false,
+                                         nullptr, nullptr));
 }
 
 CountPtr<Control> optionButton(int16_t id, int32_t left, const char* key)
