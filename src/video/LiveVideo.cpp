@@ -94,10 +94,8 @@ void getVideoScreenBounds(int32_t cameraType, int32_t& left, int32_t& right, int
     }
 }
 
-bool isVideoShown()
-{
-    return !gSetupActive && gPaintScheduler.isDisplayOn() && (gViewMode == 0 || gViewMode == 3) && !gModalActive;
-}
+// The overlay's own rule: the picture is on the screen.
+bool isVideoShown() { return overlayPictureShown(); }
 
 bool isVideoLive() { return isVideoShown() && gViewMode == 0; }
 
@@ -283,6 +281,8 @@ bool VideoProbeTix::trackEdge()
         found = measureAt(ex, ey, record, imageDir);
     if (!found) {
         gVideoDraw.drawInnerCross(VideoDraw::kEraseColour);
+        gVideoDraw.drawEdgeMarker(mMarkerX, mMarkerY, VideoDraw::kEraseColour);
+        redrawPointMarkers();
         mEdgeValid = false;
         gVideoAutoEnter.refreshIndicator();
         return false;
@@ -311,7 +311,10 @@ bool VideoProbeTix::trackEdge()
             playSound(3);
     }
     gVideoDraw.drawInnerCross(VideoDraw::kEraseColour);
+    gVideoDraw.drawEdgeMarker(mMarkerX, mMarkerY, VideoDraw::kEraseColour);
+    redrawPointMarkers();
     vedGetOverlayOffset(gVideoGeometry, imagePos[0], imagePos[1], mMarkerX, mMarkerY);
+    gVideoDraw.drawEdgeMarker(mMarkerX, mMarkerY, gVideoDraw.colour(VideoDraw::kBlue));
     return true;
 }
 

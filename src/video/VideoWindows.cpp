@@ -124,6 +124,7 @@ void repaintWith(Control& control)
 
 int32_t onVideoDroMove(ParamList&, ParamList& registered)
 {
+    clearKeptPointMarkers();
     VideoBackgroundControl* control = nullptr;
     registered.getPointer(0, control);
     if (control != nullptr)
@@ -680,8 +681,7 @@ bool MainVideoWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
     if (modalRectHit(ScrRect(), &point))
         return false;
     if (mAutoEnterRect.contains(point)) {
-        gVideoAutoEnter.setOn(!gVideoAutoEnter.isOn());
-        playSound(1);
+        gVideoAutoEnter.toggle();
         return true;
     }
     // The strips follow a calibrated crosshair: its offset in pixels.
