@@ -3,6 +3,7 @@
 #include "platform/lamp/SimulatedLamp.h"
 
 #include <algorithm>
+#include <iterator>
 
 RingLightDriver gRingLightDriver;
 

@@ -1,6 +1,7 @@
 #include "programs/send/ProgramStepSendPrompt.h"
 
 #include "devices/DeviceLinks.h"
+#include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "module/OtLog.h"
 #include "programs/ProgramIcons.h"

@@ -90,6 +90,8 @@ SendPromptSelection::~SendPromptSelection()
 
 void SendPromptSelection::makeCurrent() { gSendPromptSelection = this; }
 
+void SendPromptSelection::setFeature(const CountPtr<Feature>& feature) { mFeature = feature; }
+
 void SendPromptSelection::attach(Window* owner, bool panel)
 {
     mOwner = owner;

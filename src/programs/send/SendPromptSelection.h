@@ -41,7 +41,7 @@ public:
     void buildChoices();
     void addChoice(int32_t mode, const String& label, const char* formula);
 
-    void setFeature(const CountPtr<Feature>& feature) { mFeature = feature; }
+    void setFeature(const CountPtr<Feature>& feature);
     const CountPtr<Feature>& getFeature() const { return mFeature; }
     void setDataMode(int32_t mode) { mDataMode = mode; }
     int32_t getDataMode() const { return mDataMode; }

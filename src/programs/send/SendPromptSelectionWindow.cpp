@@ -1,6 +1,7 @@
 #include "programs/send/SendPromptSelectionWindow.h"
 
 #include "devices/Sound.h"
+#include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "graphicsapi/ScrContext.h"
 #include "module/ParamList.h"
