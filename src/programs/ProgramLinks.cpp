@@ -161,6 +161,10 @@ double ProgramLinks::opticalEdgeSize()
 
 void ProgramLinks::recordOpticalState() { logNotConnected("ProgramLinks::recordOpticalState"); }
 
+void ProgramLinks::pushTitleMessage(const String&) { logNotConnected("ProgramLinks::pushTitleMessage"); }
+
+void ProgramLinks::clearTitleMessages() { logNotConnected("ProgramLinks::clearTitleMessages"); }
+
 ProgramLinks& programLinks() { return *gLinks; }
 
 void setProgramLinks(ProgramLinks* links) { gLinks = links != nullptr ? links : &gDefaultLinks; }

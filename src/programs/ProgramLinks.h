@@ -52,6 +52,9 @@ public:
     // Marks one window of the main screen dirty and asks for a paint.
     virtual void markWindowDirty(int16_t id);
     virtual void pressEnterOnDesktop();
+    // The title pane's messages: one pushed on top, all cleared.
+    virtual void pushTitleMessage(const String& text);
+    virtual void clearTitleMessages();
 
     // CNC settings and board.
     virtual double cncVelocity(int32_t axis);

@@ -18,8 +18,7 @@ constexpr int32_t kDestinationCount = 4;
 
 ProgramStepPrintFeatureView::ProgramStepPrintFeatureView() : mName(kTypeName) {}
 
-ProgramStepPrintFeatureView::ProgramStepPrintFeatureView(int32_t featureId) : mName(kTypeName), mFeatureId(featureId)
-{}
+ProgramStepPrintFeatureView::ProgramStepPrintFeatureView(int32_t featureId) : mName(kTypeName), mFeatureId(featureId) {}
 
 String ProgramStepPrintFeatureView::getDisplayName() { return currentText("ProgStepPrintFeatView"); }
 

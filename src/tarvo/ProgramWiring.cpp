@@ -17,6 +17,7 @@
 #include "screens/LivePosition.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
+#include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/ToolBarLinks.h"
 #include "serial/DataOutput.h"
@@ -121,6 +122,8 @@ public:
         ::markWindowDirty(id);
         gPaintScheduler.requestPaint();
     }
+    void pushTitleMessage(const String& text) override { ::pushTitleMessage(text); }
+    void clearTitleMessages() override { ::clearTitleMessages(); }
     void pressEnterOnDesktop() override
     {
         if (gDesktop.isValid())

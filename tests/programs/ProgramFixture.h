@@ -47,6 +47,10 @@ struct FakeProgramLinks : ProgramLinks {
     void selectMeasuringTab() override {}
     void setViewMode(int32_t mode, int32_t) override { viewModes.push_back(mode); }
     void markWindowDirty(int16_t) override {}
+    // The title pane's message stack.
+    std::vector<std::string> titles;
+    void pushTitleMessage(const String& text) override;
+    void clearTitleMessages() override { titles.clear(); }
     double cncVelocity(int32_t) override { return 10.0; }
     double conZone(int32_t) override { return zone; }
     double vedMoveDelay() override { return 0.0; }

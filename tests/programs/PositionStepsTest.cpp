@@ -1,0 +1,192 @@
+// The steps that bring the stage to a recorded position: the goto step's move or prompt, its
+// page and its record.
+#include "ProgramFixture.h"
+#include "support/TestSupport.h"
+
+#include "misc/SystemConfig.h"
+#include "programs/ProgramStepGoto.h"
+#include "storage/TokenFile.h"
+#include "ui/EditBox.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+
+class PositionStepsTest : public ProgramTest {
+protected:
+    static void enableCnc(bool xy, bool z)
+    {
+        gSystemConfig.setCncBoardPresent(true);
+        gSystemConfig.setCncEnabled(true);
+        gSystemConfig.setXyCncEnabled(xy);
+        gSystemConfig.setZAxisEnabled(true);
+        gSystemConfig.setZCncEnabled(z);
+    }
+    static void zeroAllAxes(bool zeroed)
+    {
+        for (int32_t axis = 0; axis < 4; ++axis)
+            gDatum->setAxisZeroed(axis, zeroed);
+    }
+    static bool isNext(const CountPtr<ExecuteStepResult>& result)
+    {
+        return dynamic_cast<ExecuteStepResultNextStep*>(&*result) != nullptr;
+    }
+    static bool isPlain(const CountPtr<ExecuteStepResult>& result)
+    {
+        return result.isValid() && !isNext(result) && dynamic_cast<ExecuteStepResultStopProgram*>(&*result) == nullptr;
+    }
+    // A record written by the function, read by a fresh step of the tag.
+    static CountPtr<ProgramStep> readBack(const char* tag, const std::function<void(TokenFile&)>& write, bool& loaded)
+    {
+        TokenFile out;
+        EXPECT_TRUE(out.open("record", "wb", File::kHeap));
+        write(out);
+        out.close();
+        const std::vector<uint8_t> bytes(out.getData(), out.getData() + out.getSize());
+        TokenFile in;
+        EXPECT_TRUE(in.open("record", "rb", File::kHeap, bytes.data(), uint32_t(bytes.size())));
+        CountPtr<ProgramStep> step = makeStep(String(tag));
+        EXPECT_TRUE(step.isValid());
+        loaded = step.isValid() && step->load(in);
+        in.close();
+        return step;
+    }
+    static void writeRecord(TokenFile& file, const char* record, const PosVec& position, const double* q)
+    {
+        TokenScope scope(file, record);
+        file.writePosVec("Position", position);
+        if (q != nullptr)
+            file.writeInt("qPosition", *q);
+    }
+};
+
+TEST_F(PositionStepsTest, withoutCncTheGotoPromptsAndWaitsForEnter)
+{
+    ProgramStepGoto step(PosVec(1, 2, 3), 0.0);
+    CountPtr<ExecuteStepResult> result;
+    step.execute(result, 5);
+    EXPECT_TRUE(isPlain(result));
+    EXPECT_EQ(step.getRunTick(), 5);
+    EXPECT_EQ(mProgramLinks.titles, std::vector<std::string>{"HeightPrompt2"});
+    // Other keys leave it waiting.
+    step.keyPress(17);
+    step.execute(result, 6);
+    EXPECT_TRUE(isPlain(result));
+    EXPECT_EQ(step.getState(), 1);
+    EXPECT_TRUE(step.keyPress(16));
+    EXPECT_FALSE(step.keyPress(16)) << "ENTER is the step's only while it waits";
+    step.execute(result, 7);
+    EXPECT_TRUE(isNext(result));
+    EXPECT_TRUE(mProgramLinks.titles.empty());
+
+    // A new run asks again.
+    step.prepareForRun();
+    step.execute(result, 8);
+    EXPECT_TRUE(isPlain(result));
+    EXPECT_EQ(mProgramLinks.titles.size(), 1u);
+}
+
+TEST_F(PositionStepsTest, onCncTheGotoPostsTheMoveAndGoesOnAtOnce)
+{
+    enableCnc(true, true);
+    zeroAllAxes(true);
+    ProgramStepGoto step(PosVec(1, 2, 3), 4.0);
+    CountPtr<ExecuteStepResult> result;
+    step.execute(result, 2);
+    EXPECT_TRUE(isNext(result));
+    EXPECT_TRUE(mProgramLinks.titles.empty());
+    answerEnter();  // the first move's warning
+    CMD_ProcessPosted();
+    PosVec target;
+    double q = 0.0;
+    gProgramManager.getGotoTarget(target, q);
+    EXPECT_EQ(target, PosVec(1, 2, 3));
+    EXPECT_EQ(q, 4.0);
+    EXPECT_FALSE(mProgramLinks.gotos.empty()) << "the manager drove the board";
+}
+
+TEST_F(PositionStepsTest, aRunWithAxesNotZeroedPromptsInsteadOfMoving)
+{
+    enableCnc(true, true);
+    zeroAllAxes(false);
+    recordProgram("Goto", {new ProgramStepGoto(PosVec(1, 2, 3), 0.0)});
+    gProgramManager.runButton();
+    ASSERT_TRUE(gProgramManager.isRunning());
+    for (int i = 0; i < 3; ++i)
+        gProgramManager.runTick();
+    EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 1);
+    EXPECT_EQ(mProgramLinks.titles, std::vector<std::string>{"HeightPrompt2"});
+    EXPECT_TRUE(mProgramLinks.gotos.empty());
+    gProgramManager.stopIfRunning();
+}
+
+TEST_F(PositionStepsTest, theGotoRecordReadsBackAndAnOldOneHasQZero)
+{
+    const double q = 7.5;
+    bool loaded = false;
+    CountPtr<ProgramStep> step = readBack(
+        "ProgramStepGoto", [&](TokenFile& f) { ProgramStepGoto(PosVec(1, -2, 3), q).save(f); }, loaded);
+    ASSERT_TRUE(loaded);
+    auto& back = dynamic_cast<ProgramStepGoto&>(*step);
+    EXPECT_EQ(back.getPosition(), PosVec(1, -2, 3));
+    EXPECT_EQ(back.getQPosition(), 7.5);
+    EXPECT_EQ(back.getTypeName(), String("ProgramStepGoto"));
+
+    LogCapture log;
+    step = readBack("ProgramStepGoto", [](TokenFile& f) { writeRecord(f, "Goto", PosVec(4, 5, 6), nullptr); }, loaded);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(dynamic_cast<ProgramStepGoto&>(*step).getQPosition(), 0.0);
+    EXPECT_EQ(dynamic_cast<ProgramStepGoto&>(*step).getPosition(), PosVec(4, 5, 6));
+    EXPECT_TRUE(log.contains("**** WARNING **** token find=qPosition"));
+
+    // Out of reach or not a number: the record is refused.
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 2e6};
+    for (double value : bad) {
+        SCOPED_TRACE(value);
+        readBack("ProgramStepGoto", [&](TokenFile& f) { writeRecord(f, "Goto", PosVec(4, 5, 6), &value); }, loaded);
+        EXPECT_FALSE(loaded);
+        readBack("ProgramStepGoto", [&](TokenFile& f) { writeRecord(f, "Goto", PosVec(value, 5, 6), &q); }, loaded);
+        EXPECT_FALSE(loaded);
+    }
+}
+
+TEST_F(PositionStepsTest, aZOnlyMachineShowsOneRowAndKeepsXAndY)
+{
+    enableCnc(false, true);
+    ProgramStepGoto step(PosVec(1, 2, 3), 0.0);
+    EXPECT_FALSE(step.getBox(0).isValid());
+    EXPECT_FALSE(step.getBox(1).isValid());
+    ASSERT_TRUE(step.getBox(2).isValid());
+    ASSERT_EQ(step.childCount(), 2);
+    const ScrRect& page = *step.getRect();
+    CountPtr<Control> label;
+    ASSERT_TRUE(step.getChildren()->getPos(step.getChildren()->firstPos(), label));
+    ScrRect labelRect = *label->getRect();
+    labelRect.offset(int16_t(page.getLeft()), int16_t(page.getTop()));
+    EXPECT_EQ(labelRect.getLeft(), 156);
+    EXPECT_EQ(labelRect.getTop(), 145);
+    ScrRect box = *step.getBox(2)->getRect();
+    box.offset(int16_t(page.getLeft()), int16_t(page.getTop()));
+    EXPECT_EQ(box, ScrRect(196, 145, 295, 175));
+    EXPECT_TRUE(step.getBox(2)->hasFocus());
+
+    step.getBox(2)->setValueText(QuickString("-4.5"));
+    step.save();
+    EXPECT_EQ(step.getPosition(), PosVec(1, 2, -4.5));
+}
+
+TEST_F(PositionStepsTest, anEmptiedBoxKeepsItsComponent)
+{
+    enableCnc(true, true);
+    ProgramStepGoto step(PosVec(1, 2, 3), 0.0);
+    ASSERT_TRUE(step.getBox(0).isValid());
+    EXPECT_TRUE(step.getBox(0)->hasFocus());
+    dynamic_cast<EditBox&>(*step.getBox(0)).clear();
+    step.getBox(1)->setValueText(QuickString("8"));
+    step.save();
+    EXPECT_EQ(step.getPosition(), PosVec(1, 8, 3));
+}
+
+}  // namespace
