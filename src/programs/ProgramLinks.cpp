@@ -163,6 +163,12 @@ void ProgramLinks::recordOpticalState() { logNotConnected("ProgramLinks::recordO
 
 void ProgramLinks::pushTitleMessage(const String&) { logNotConnected("ProgramLinks::pushTitleMessage"); }
 
+void ProgramLinks::beginPointMeasurement() { logNotConnected("ProgramLinks::beginPointMeasurement"); }
+
+void ProgramLinks::storePointTarget(const PosVec&) { logNotConnected("ProgramLinks::storePointTarget"); }
+
+void ProgramLinks::pressQuitOnMainWindow() { logNotConnected("ProgramLinks::pressQuitOnMainWindow"); }
+
 void ProgramLinks::clearTitleMessages() { logNotConnected("ProgramLinks::clearTitleMessages"); }
 
 ProgramLinks& programLinks() { return *gLinks; }

@@ -9,6 +9,8 @@
 #include "devices/InputEvents.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "measure/Finish.h"
+#include "measure/Measurement.h"
 #include "misc/LampSettings.h"
 #include "misc/SystemConfig.h"
 #include "programs/ProgramLinks.h"
@@ -29,6 +31,8 @@
 #include "video/VideoAutoEnter.h"
 
 namespace {
+
+constexpr int32_t kPointType = 7;
 
 class MainProgramLinks final : public ProgramLinks {
 public:
@@ -87,6 +91,8 @@ public:
     int32_t measuredPointCount() override { return gPointsEntered; }
     bool isMeasuringImageFeature() override { return ::isMeasuringImageFeature(); }
     void endMeasuring() override { endMeasuringState(); }
+    void beginPointMeasurement() override { beginMeasurement(kPointType, false); }
+    void storePointTarget(const PosVec& target) override { storeGuideTarget(target); }
     // The measured feature's scan line: from the approach distance before the point along its
     // direction to the search distance after it.
     bool scanLine(const PosVec& point, const UnitVec& direction, double approach, double search, PosVec& start,
@@ -124,6 +130,11 @@ public:
     }
     void pushTitleMessage(const String& text) override { ::pushTitleMessage(text); }
     void clearTitleMessages() override { ::clearTitleMessages(); }
+    void pressQuitOnMainWindow() override
+    {
+        if (gMainWindow.isValid())
+            gMainWindow->keyPress(kKeyQuit);
+    }
     void pressEnterOnDesktop() override
     {
         if (gDesktop.isValid())

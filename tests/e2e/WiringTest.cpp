@@ -2000,23 +2000,12 @@ const Waiting kWaiting[] = {
      [] { measureVideoLinks().saveTargetGroupHistory(); }},
     {"MeasureVideoLinks::setFeaturePoints", "video/MultiEdge.cpp",
      [] { measureVideoLinks().setFeaturePoints(CountPtr<ProbedPointList>()); }},
-    // The guide positions that a measurement follows (the part programs' manager).
-    {"MeasureGuideLinks::isActive", "partprograms", [] { measureGuideLinks().isActive(); }},
-    // The guide positions (the part programs' manager) and the video archive, which react to the
-    // drive coming and going.
-    {"DriveChangeLinks::guidePositionsDriveChanged", "partprograms",
-     [] { driveChangeLinks().guidePositionsDriveChanged(); }},
     // What the data output and the transfer protocol ask of video, the part programs and the CNC
     // layer.
     {"DataOutputLinks::getVideoHeldPosition", "video/LiveVideo.cpp",
      [] {
          double held[3] = {};
          dataOutputLinks().getVideoHeldPosition(held);
-     }},
-    {"DataOutputLinks::getGuideTarget", "partprograms",
-     [] {
-         PosVec target;
-         dataOutputLinks().getGuideTarget(target);
      }},
     {"DataOutputLinks::getLastProbeHit", "cnc/CncStartup.cpp",
      [] {

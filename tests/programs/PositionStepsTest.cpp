@@ -135,7 +135,8 @@ TEST_F(PositionStepsTest, theGotoRecordReadsBackAndAnOldOneHasQZero)
     EXPECT_EQ(back.getTypeName(), String("ProgramStepGoto"));
 
     LogCapture log;
-    step = readBack("ProgramStepGoto", [](TokenFile& f) { writeRecord(f, "Goto", PosVec(4, 5, 6), nullptr); }, loaded);
+    step = readBack(
+        "ProgramStepGoto", [](TokenFile& f) { writeRecord(f, "Goto", PosVec(4, 5, 6), nullptr); }, loaded);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(dynamic_cast<ProgramStepGoto&>(*step).getQPosition(), 0.0);
     EXPECT_EQ(dynamic_cast<ProgramStepGoto&>(*step).getPosition(), PosVec(4, 5, 6));
@@ -145,9 +146,11 @@ TEST_F(PositionStepsTest, theGotoRecordReadsBackAndAnOldOneHasQZero)
     const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 2e6};
     for (double value : bad) {
         SCOPED_TRACE(value);
-        readBack("ProgramStepGoto", [&](TokenFile& f) { writeRecord(f, "Goto", PosVec(4, 5, 6), &value); }, loaded);
+        readBack(
+            "ProgramStepGoto", [&](TokenFile& f) { writeRecord(f, "Goto", PosVec(4, 5, 6), &value); }, loaded);
         EXPECT_FALSE(loaded);
-        readBack("ProgramStepGoto", [&](TokenFile& f) { writeRecord(f, "Goto", PosVec(value, 5, 6), &q); }, loaded);
+        readBack(
+            "ProgramStepGoto", [&](TokenFile& f) { writeRecord(f, "Goto", PosVec(value, 5, 6), &q); }, loaded);
         EXPECT_FALSE(loaded);
     }
 }
