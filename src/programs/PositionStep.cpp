@@ -1,10 +1,9 @@
 #include "programs/PositionStep.h"
 
-#include "devices/DeviceLinks.h"
-#include "programs/ProgramLinks.h"
 #include "programs/StepPage.h"
 #include "storage/TokenFile.h"
 #include "ui/EditBox.h"
+#include "ui/TitlePane.h"
 
 #include <cmath>
 
@@ -86,4 +85,4 @@ bool PositionStep::readRecord(TokenFile& file, const char* record)
     return true;
 }
 
-void PositionStep::pushPrompt() { programLinks().pushTitleMessage(deviceText("HeightPrompt2")); }
+void PositionStep::pushPrompt() { titlePane().pushKey("HeightPrompt2"); }

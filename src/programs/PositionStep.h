@@ -35,7 +35,7 @@ protected:
     // both are good; the boxes are filled after a good read.
     bool readRecord(TokenFile& file, const char* record);
     bool writeRecord(TokenFile& file, const char* record);
-    // The title messages pushed by a step that waits for the operator.
+    // The title pane's prompt of a step that waits for the operator.
     static void pushPrompt();
 
     String mName;

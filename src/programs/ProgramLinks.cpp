@@ -74,6 +74,12 @@ void ProgramLinks::setViewMode(int32_t, int32_t) { logNotConnected("ProgramLinks
 void ProgramLinks::markWindowDirty(int16_t) { logNotConnected("ProgramLinks::markWindowDirty"); }
 void ProgramLinks::pressEnterOnDesktop() { logNotConnected("ProgramLinks::pressEnterOnDesktop"); }
 
+void ProgramLinks::beginPointMeasurement() { logNotConnected("ProgramLinks::beginPointMeasurement"); }
+
+void ProgramLinks::storePointTarget(const PosVec&) { logNotConnected("ProgramLinks::storePointTarget"); }
+
+void ProgramLinks::pressQuitOnMainWindow() { logNotConnected("ProgramLinks::pressQuitOnMainWindow"); }
+
 double ProgramLinks::cncVelocity(int32_t)
 {
     logNotConnected("ProgramLinks::cncVelocity");
@@ -161,15 +167,21 @@ double ProgramLinks::opticalEdgeSize()
 
 void ProgramLinks::recordOpticalState() { logNotConnected("ProgramLinks::recordOpticalState"); }
 
-void ProgramLinks::pushTitleMessage(const String&) { logNotConnected("ProgramLinks::pushTitleMessage"); }
+void ProgramLinks::initializeAutoFocus() { logNotConnected("ProgramLinks::initializeAutoFocus"); }
 
-void ProgramLinks::beginPointMeasurement() { logNotConnected("ProgramLinks::beginPointMeasurement"); }
+int32_t ProgramLinks::autoFocusScan(PosVec&)
+{
+    logNotConnected("ProgramLinks::autoFocusScan");
+    return -1;
+}
 
-void ProgramLinks::storePointTarget(const PosVec&) { logNotConnected("ProgramLinks::storePointTarget"); }
+bool ProgramLinks::isAutoFocusAborted()
+{
+    logNotConnected("ProgramLinks::isAutoFocusAborted");
+    return false;
+}
 
-void ProgramLinks::pressQuitOnMainWindow() { logNotConnected("ProgramLinks::pressQuitOnMainWindow"); }
-
-void ProgramLinks::clearTitleMessages() { logNotConnected("ProgramLinks::clearTitleMessages"); }
+void ProgramLinks::clearAutoFocusAborted() { logNotConnected("ProgramLinks::clearAutoFocusAborted"); }
 
 ProgramLinks& programLinks() { return *gLinks; }
 

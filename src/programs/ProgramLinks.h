@@ -57,9 +57,6 @@ public:
     // Marks one window of the main screen dirty and asks for a paint.
     virtual void markWindowDirty(int16_t id);
     virtual void pressEnterOnDesktop();
-    // The title pane's messages: one pushed on top, all cleared.
-    virtual void pushTitleMessage(const String& text);
-    virtual void clearTitleMessages();
     // The QUIT key to the main window, which cancels a measurement in progress.
     virtual void pressQuitOnMainWindow();
 
@@ -88,6 +85,14 @@ public:
     virtual double opticalEdgeSize();
     // Records the magnification, image-control and light steps of the optical state.
     virtual void recordOpticalState();
+
+    // The auto-focus step's engine: prepared for a scan, the scan (1 with Z at the best focus
+    // and the focused part position in position, -1 on failure or abort), and the operator's
+    // abort, read and cleared.
+    virtual void initializeAutoFocus();
+    virtual int32_t autoFocusScan(PosVec& position);
+    virtual bool isAutoFocusAborted();
+    virtual void clearAutoFocusAborted();
 };
 
 // The links in use; never null. The object is not owned; null puts the defaults back.

@@ -2,6 +2,7 @@
 
 #include "devices/DeviceLinks.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStepAutoFocus.h"
 #include "programs/ProgramStepGoto.h"
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/ProgramStepSend.h"
@@ -65,6 +66,7 @@ CountPtr<ProgramStep> makeStep(const String& tag)
         {ProgramStepSystemSettings::kTypeName, ProgramStepSystemSettings::make},
         {ProgramStepSend::kTypeName, ProgramStepSend::make},
         {ProgramStepGoto::kTypeName, ProgramStepGoto::create},
+        {ProgramStepAutoFocus::kTypeName, ProgramStepAutoFocus::create},
     };
     for (const StepKind& kind : kOwnKinds) {
         if (tag == kind.tag)

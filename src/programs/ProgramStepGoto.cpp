@@ -2,8 +2,8 @@
 
 #include "devices/DeviceLinks.h"
 #include "misc/SystemConfig.h"
-#include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
+#include "ui/TitlePane.h"
 
 ProgramStepGoto::ProgramStepGoto() : ProgramStepGoto(PosVec(0.0, 0.0, 0.0), 0.0) {}
 
@@ -39,7 +39,7 @@ void ProgramStepGoto::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
         return;
     }
     if (mState == 2) {
-        programLinks().clearTitleMessages();
+        titlePane().clearMessages();
         result = new ExecuteStepResultNextStep;
         return;
     }

@@ -19,7 +19,6 @@
 #include "screens/LivePosition.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
-#include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/ToolBarLinks.h"
 #include "serial/DataOutput.h"
@@ -128,8 +127,6 @@ public:
         ::markWindowDirty(id);
         gPaintScheduler.requestPaint();
     }
-    void pushTitleMessage(const String& text) override { ::pushTitleMessage(text); }
-    void clearTitleMessages() override { ::clearTitleMessages(); }
     void pressQuitOnMainWindow() override
     {
         if (gMainWindow.isValid())

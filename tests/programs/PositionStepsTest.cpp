@@ -7,6 +7,7 @@
 #include "programs/ProgramStepGoto.h"
 #include "storage/TokenFile.h"
 #include "ui/EditBox.h"
+#include "ui/TitlePane.h"
 
 #include <cmath>
 #include <functional>
@@ -14,8 +15,26 @@
 
 namespace {
 
+// The title pane's message stack, by key.
+struct RecordedTitles : TitlePane {
+    std::vector<std::string> titles;
+    void pushMessage(const String&) override { titles.push_back("?"); }
+    void pushKey(const char* key) override { titles.push_back(key); }
+    void clearMessages() override { titles.clear(); }
+};
+
 class PositionStepsTest : public ProgramTest {
 protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        setTitlePane(&mTitles);
+    }
+    void TearDown() override
+    {
+        setTitlePane(nullptr);
+        ProgramTest::TearDown();
+    }
     static void enableCnc(bool xy, bool z)
     {
         gSystemConfig.setCncBoardPresent(true);
@@ -60,6 +79,8 @@ protected:
         if (q != nullptr)
             file.writeInt("qPosition", *q);
     }
+
+    RecordedTitles mTitles;
 };
 
 TEST_F(PositionStepsTest, withoutCncTheGotoPromptsAndWaitsForEnter)
@@ -69,7 +90,7 @@ TEST_F(PositionStepsTest, withoutCncTheGotoPromptsAndWaitsForEnter)
     step.execute(result, 5);
     EXPECT_TRUE(isPlain(result));
     EXPECT_EQ(step.getRunTick(), 5);
-    EXPECT_EQ(mProgramLinks.titles, std::vector<std::string>{"HeightPrompt2"});
+    EXPECT_EQ(mTitles.titles, std::vector<std::string>{"HeightPrompt2"});
     // Other keys leave it waiting.
     step.keyPress(17);
     step.execute(result, 6);
@@ -79,13 +100,13 @@ TEST_F(PositionStepsTest, withoutCncTheGotoPromptsAndWaitsForEnter)
     EXPECT_FALSE(step.keyPress(16)) << "ENTER is the step's only while it waits";
     step.execute(result, 7);
     EXPECT_TRUE(isNext(result));
-    EXPECT_TRUE(mProgramLinks.titles.empty());
+    EXPECT_TRUE(mTitles.titles.empty());
 
     // A new run asks again.
     step.prepareForRun();
     step.execute(result, 8);
     EXPECT_TRUE(isPlain(result));
-    EXPECT_EQ(mProgramLinks.titles.size(), 1u);
+    EXPECT_EQ(mTitles.titles.size(), 1u);
 }
 
 TEST_F(PositionStepsTest, onCncTheGotoPostsTheMoveAndGoesOnAtOnce)
@@ -96,7 +117,7 @@ TEST_F(PositionStepsTest, onCncTheGotoPostsTheMoveAndGoesOnAtOnce)
     CountPtr<ExecuteStepResult> result;
     step.execute(result, 2);
     EXPECT_TRUE(isNext(result));
-    EXPECT_TRUE(mProgramLinks.titles.empty());
+    EXPECT_TRUE(mTitles.titles.empty());
     answerEnter();  // the first move's warning
     CMD_ProcessPosted();
     PosVec target;
@@ -117,7 +138,7 @@ TEST_F(PositionStepsTest, aRunWithAxesNotZeroedPromptsInsteadOfMoving)
     for (int i = 0; i < 3; ++i)
         gProgramManager.runTick();
     EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 1);
-    EXPECT_EQ(mProgramLinks.titles, std::vector<std::string>{"HeightPrompt2"});
+    EXPECT_EQ(mTitles.titles, std::vector<std::string>{"HeightPrompt2"});
     EXPECT_TRUE(mProgramLinks.gotos.empty());
     gProgramManager.stopIfRunning();
 }

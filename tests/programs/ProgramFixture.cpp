@@ -83,13 +83,6 @@ void TestStep::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
     }
 }
 
-void FakeProgramLinks::pushTitleMessage(const String& text)
-{
-    char chars[256];
-    text.getChars(chars, sizeof chars);
-    titles.push_back(chars);
-}
-
 void ProgramTest::SetUp()
 {
     // Cheap digests for the default access codes the setup settings make.

@@ -47,10 +47,6 @@ struct FakeProgramLinks : ProgramLinks {
     void selectMeasuringTab() override {}
     void setViewMode(int32_t mode, int32_t) override { viewModes.push_back(mode); }
     void markWindowDirty(int16_t) override {}
-    // The title pane's message stack.
-    std::vector<std::string> titles;
-    void pushTitleMessage(const String& text) override;
-    void clearTitleMessages() override { titles.clear(); }
     double cncVelocity(int32_t) override { return 10.0; }
     double conZone(int32_t) override { return zone; }
     double vedMoveDelay() override { return 0.0; }
@@ -64,6 +60,23 @@ struct FakeProgramLinks : ProgramLinks {
     bool isVideoAutoEnter() override { return false; }
     void setVideoAutoEnter(bool) override {}
     void recordOpticalState() override {}
+    // The focus engine: each scan answers scanAnswer with found, aborted as the operator left it.
+    int focusInits = 0;
+    int scans = 0;
+    int32_t scanAnswer = -1;
+    PosVec found;
+    bool aborted = false;
+    bool abortDuringScan = false;
+    void initializeAutoFocus() override { ++focusInits; }
+    int32_t autoFocusScan(PosVec& position) override
+    {
+        ++scans;
+        aborted = abortDuringScan;
+        position = found;
+        return scanAnswer;
+    }
+    bool isAutoFocusAborted() override { return aborted; }
+    void clearAutoFocusAborted() override { aborted = false; }
 };
 
 // The features' part of a program file, for a part without features.
