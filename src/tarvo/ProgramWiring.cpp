@@ -129,8 +129,8 @@ public:
     }
     void pressQuitOnMainWindow() override
     {
-        if (gMainWindow.isValid())
-            gMainWindow->keyPress(kKeyQuit);
+        if (MainWindow* window = mainWindow())
+            window->handleKeyPress(kKeyQuit);
     }
     void pressEnterOnDesktop() override
     {

@@ -478,6 +478,30 @@ void programLinksAnswerFromTheFeatureModel()
     gLastFeature = keptLast;
 }
 
+// What the guide positions ask of the measurement and the main window: a point measurement
+// begins, the measured point keeps the target, and QUIT at the main window cancels it. The
+// position steps are known to the loader.
+void programLinksLeadGuidedPoints()
+{
+    const CountPtr<Feature> keptMeasured = gMeasuredFeature;
+    programLinks().beginPointMeasurement();
+    ASSERT_TRUE(gMeasuredFeature.isValid());
+    EXPECT_EQ(gMeasuredFeature->getType(), 7);
+    EXPECT_TRUE(gMeasuring);
+    auto* point = new MathPoint;
+    gMeasuredFeature->setMathFeat(CountPtr<MathFeat>(point));
+    programLinks().storePointTarget(PosVec(1, 2, 3));
+    PosVec kept;
+    EXPECT_TRUE(point->getDisplayedGuidePos(kept));
+    EXPECT_EQ(kept, PosVec(1, 2, 3));
+    programLinks().pressQuitOnMainWindow();
+    EVT_ProcessEvents();
+    EXPECT_FALSE(gMeasuring) << "QUIT cancelled the measurement";
+    gMeasuredFeature = keptMeasured;
+    for (const char* tag : {"ProgramStepGoto", "ProgramStepAutoFocus", "ProgramStepPrintFeatView"})
+        EXPECT_TRUE(makeStep(String(tag)).isValid()) << tag;
+}
+
 // What the part programs ask of the CNC settings and the board: the settings as stored, part
 // following as the settings keep it (the emulated board follows), and the board's kind. The
 // geometry and the screens ask the same part following.
@@ -1930,6 +1954,7 @@ const Link kLinks[] = {
     {"probes", probesAnswerFromTheManager},
     {"debug page", debugPageKeepsAndScrollsTheHistory},
     {"video archive", archiveAnswersTheScreens},
+    {"guided point measurements", programLinksLeadGuidedPoints},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };

@@ -25,7 +25,7 @@ struct GuideLinks : ProgramLinks {
     bool isMeasuring() override { return gMeasuring; }
     void beginPointMeasurement() override { beginMeasurement(7, false); }
     void storePointTarget(const PosVec& target) override { storeGuideTarget(target); }
-    void pressQuitOnMainWindow() override { mainWindow()->keyPress(19); }
+    void pressQuitOnMainWindow() override { mainWindow()->handleKeyPress(19); }
 };
 
 class GuidePositionsTest : public MeasureTest {

@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include "misc/SystemConfig.h"
+#include "programs/ProgramStepAutoFocus.h"
 #include "programs/ProgramStepGoto.h"
 #include "storage/TokenFile.h"
 #include "ui/EditBox.h"
@@ -211,6 +212,149 @@ TEST_F(PositionStepsTest, anEmptiedBoxKeepsItsComponent)
     step.getBox(1)->setValueText(QuickString("8"));
     step.save();
     EXPECT_EQ(step.getPosition(), PosVec(1, 8, 3));
+}
+
+TEST_F(PositionStepsTest, autoFocusAsksForAMoveByHandUnlessXAndYAreBothCnc)
+{
+    enableCnc(false, true);
+    zeroAllAxes(true);
+    ProgramStepAutoFocus step(PosVec(1, 2, 10), 0.0);
+    EXPECT_TRUE(step.getBox(0).isValid() && step.getBox(1).isValid() && step.getBox(2).isValid());
+    EXPECT_TRUE(step.getBox(0)->hasFocus());
+    CountPtr<ExecuteStepResult> result;
+    step.execute(result, 2);
+    EXPECT_TRUE(isPlain(result));
+    EXPECT_EQ(step.getState(), 2);
+    EXPECT_EQ(mProgramLinks.focusInits, 1);
+    EXPECT_EQ(mTitles.titles, std::vector<std::string>{"HeightPrompt2"});
+    EXPECT_TRUE(mProgramLinks.gotos.empty());
+
+    // The scan runs after ENTER, with the titles cleared.
+    mProgramLinks.scanAnswer = 1;
+    mProgramLinks.found = PosVec(1, 2, 10.125);
+    EXPECT_TRUE(step.keyPress(16));
+    step.execute(result, 3);
+    EXPECT_TRUE(isNext(result));
+    EXPECT_EQ(mProgramLinks.scans, 1);
+    EXPECT_TRUE(mTitles.titles.empty());
+    EXPECT_NEAR(gProgramManager.getFocusOffset(), 0.125, 1e-12);
+    EXPECT_FALSE(gProgramManager.isModalShown());
+}
+
+TEST_F(PositionStepsTest, autoFocusMovesThenHandsTheFoundOffsetOnlyWithAxesZeroed)
+{
+    enableCnc(true, true);
+    for (bool zeroed : {true, false}) {
+        SCOPED_TRACE(zeroed ? "zeroed" : "not zeroed");
+        gProgramManager.resetStore();  // no move of the round before is awaited
+        zeroAllAxes(true);
+        gProgramManager.setFocusOffset(0.5);
+        zeroAllAxes(zeroed);
+        ProgramStepAutoFocus step(PosVec(1, 2, 10), 3.0);
+        CountPtr<ExecuteStepResult> result;
+        step.execute(result, 2);
+        EXPECT_TRUE(isPlain(result));
+        EXPECT_EQ(step.getState(), 1);
+        EXPECT_TRUE(mTitles.titles.empty());
+        mProgramLinks.scanAnswer = 1;
+        mProgramLinks.found = PosVec(1, 2, 10.125);
+        step.execute(result, 3);
+        EXPECT_TRUE(isNext(result));
+        EXPECT_NEAR(gProgramManager.getFocusOffset(), zeroed ? 0.125 : 0.5, 1e-12);
+        EXPECT_FALSE(gProgramManager.isModalShown());
+        // The move was posted without the focus offset on its Z.
+        answerEnter();  // the first move's warning, when it comes
+        CMD_ProcessPosted();
+        PosVec target;
+        double q = 0.0;
+        gProgramManager.getGotoTarget(target, q);
+        EXPECT_EQ(target, PosVec(1, 2, 10));
+        EXPECT_EQ(q, 3.0);
+    }
+}
+
+TEST_F(PositionStepsTest, aFailedFocusRetriesByHandThenFromTheStart)
+{
+    enableCnc(true, true);
+    zeroAllAxes(true);
+    ProgramStepAutoFocus step(PosVec(1, 2, 10), 0.0);
+    CountPtr<ExecuteStepResult> result;
+    step.execute(result, 2);
+    ASSERT_EQ(step.getState(), 1);
+    answerEnter();  // the first move's warning
+    CMD_ProcessPosted();
+    step.execute(result, 3);
+    EXPECT_TRUE(isPlain(result)) << "the move is awaited";
+    EXPECT_EQ(mProgramLinks.scans, 0);
+    gProgramManager.onMoveArrived(false);
+    // Yes after the automatic attempt: by hand.
+    answerEnter();
+    step.execute(result, 3);
+    EXPECT_GT(countMessages("HeightFailedPrg"), 0);
+    EXPECT_TRUE(isPlain(result));
+    EXPECT_EQ(step.getState(), 2);
+    EXPECT_EQ(mTitles.titles, std::vector<std::string>{"HeightPrompt2"});
+    EXPECT_EQ(mProgramLinks.focusInits, 2);
+    EXPECT_FALSE(gProgramManager.isModalShown());
+    // Yes after the manual attempt: from the start.
+    EXPECT_TRUE(step.keyPress(16));
+    answerEnter();
+    step.execute(result, 4);
+    EXPECT_TRUE(isPlain(result));
+    EXPECT_EQ(step.getState(), 0);
+    EXPECT_TRUE(mTitles.titles.empty());
+    EXPECT_FALSE(gProgramManager.isModalShown());
+    EXPECT_EQ(mProgramLinks.scans, 2);
+
+    // Aborted by the operator: the step is skipped without a question.
+    mLinks.texts.clear();
+    mProgramLinks.abortDuringScan = true;
+    step.execute(result, 5);
+    step.execute(result, 6);
+    EXPECT_TRUE(isNext(result));
+    EXPECT_EQ(countMessages("HeightFailedPrg"), 0);
+    EXPECT_FALSE(gProgramManager.isModalShown());
+}
+
+TEST_F(PositionStepsTest, noToAFailedFocusStopsTheProgram)
+{
+    recordProgram("Focus", {new ProgramStepAutoFocus(PosVec(1, 2, 10), 0.0), new TestStep});
+    gProgramManager.runButton();
+    ASSERT_TRUE(gProgramManager.isRunning());
+    for (int i = 0; i < 3; ++i)
+        gProgramManager.runTick();
+    EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 1);
+    EXPECT_EQ(mTitles.titles, std::vector<std::string>{"HeightPrompt2"});
+    EXPECT_TRUE(gProgramManager.keyPress(16));
+    answerQuit();
+    gProgramManager.runTick();
+    EXPECT_GT(countMessages("HeightFailedPrg"), 0);
+    EXPECT_FALSE(gProgramManager.isRunning());
+    EXPECT_FALSE(gProgramManager.isModalShown());
+}
+
+TEST_F(PositionStepsTest, theAutoFocusPageTakesTypedKeysAndEnterOnlyWhileWaiting)
+{
+    ProgramStepAutoFocus step(PosVec(1, 2, 10), 0.0);
+    auto& x = dynamic_cast<EditBox&>(*step.getBox(0));
+    EXPECT_TRUE(step.keyPress(4 + 7));
+    EXPECT_TRUE(x.isEditing()) << "the digit reached the focused box";
+    EXPECT_EQ(std::string(x.getText().c_str()), "7");
+    step.keyPress(16);
+    EXPECT_EQ(step.getState(), 0) << "ENTER before the prompt is the page's";
+    step.save();
+    EXPECT_EQ(step.getPosition(), PosVec(7, 2, 10));
+
+    // The record reads back.
+    bool loaded = false;
+    CountPtr<ProgramStep> back = readBack(
+        "ProgramStepAutoFocus", [&](TokenFile& f) { ProgramStepAutoFocus(PosVec(1, 2, 10), 2.5).save(f); }, loaded);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(dynamic_cast<ProgramStepAutoFocus&>(*back).getPosition(), PosVec(1, 2, 10));
+    EXPECT_EQ(dynamic_cast<ProgramStepAutoFocus&>(*back).getQPosition(), 2.5);
+    readBack(
+        "ProgramStepAutoFocus", [](TokenFile& f) { writeRecord(f, "Goto", PosVec(4, 5, 6), nullptr); }, loaded);
+    EXPECT_FALSE(loaded) << "another step's record";
 }
 
 }  // namespace
