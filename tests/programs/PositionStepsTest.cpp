@@ -30,9 +30,14 @@ protected:
     {
         ProgramTest::SetUp();
         setTitlePane(&mTitles);
+        // The moves are the steps' business here, not the first move's question.
+        mWarn = gProgramManager.isWarnOnFirstMove();
+        gProgramManager.setWarnOnFirstMove(false);
     }
     void TearDown() override
     {
+        CMD_ProcessPosted();  // no move a step posted waits for the next test
+        gProgramManager.setWarnOnFirstMove(mWarn);
         setTitlePane(nullptr);
         ProgramTest::TearDown();
     }
@@ -82,6 +87,7 @@ protected:
     }
 
     RecordedTitles mTitles;
+    bool mWarn = true;
 };
 
 TEST_F(PositionStepsTest, withoutCncTheGotoPromptsAndWaitsForEnter)
@@ -119,7 +125,6 @@ TEST_F(PositionStepsTest, onCncTheGotoPostsTheMoveAndGoesOnAtOnce)
     step.execute(result, 2);
     EXPECT_TRUE(isNext(result));
     EXPECT_TRUE(mTitles.titles.empty());
-    answerEnter();  // the first move's warning
     CMD_ProcessPosted();
     PosVec target;
     double q = 0.0;
@@ -263,7 +268,6 @@ TEST_F(PositionStepsTest, autoFocusMovesThenHandsTheFoundOffsetOnlyWithAxesZeroe
         EXPECT_NEAR(gProgramManager.getFocusOffset(), zeroed ? 0.125 : 0.5, 1e-12);
         EXPECT_FALSE(gProgramManager.isModalShown());
         // The move was posted without the focus offset on its Z.
-        answerEnter();  // the first move's warning, when it comes
         CMD_ProcessPosted();
         PosVec target;
         double q = 0.0;
@@ -281,7 +285,6 @@ TEST_F(PositionStepsTest, aFailedFocusRetriesByHandThenFromTheStart)
     CountPtr<ExecuteStepResult> result;
     step.execute(result, 2);
     ASSERT_EQ(step.getState(), 1);
-    answerEnter();  // the first move's warning
     CMD_ProcessPosted();
     step.execute(result, 3);
     EXPECT_TRUE(isPlain(result)) << "the move is awaited";
