@@ -85,6 +85,7 @@
 #include "probes/OpticalEdgeState.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
+#include "programs/GuidePositions.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
@@ -128,6 +129,7 @@
 #include "storage/SramManager.h"
 #include "storage/TokenFile.h"
 #include "string/QuickString.h"
+#include "storage/File.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
@@ -498,6 +500,30 @@ void programLinksLeadGuidedPoints()
     EVT_ProcessEvents();
     EXPECT_FALSE(gMeasuring) << "QUIT cancelled the measurement";
     gMeasuredFeature = keptMeasured;
+
+    // Guided from the drive's file, the DRO shows the distance to go; the end cancels the point.
+    double plain[3] = {}, guided[3] = {};
+    mainMachineLinks().displayedPosition(plain[0], plain[1], plain[2]);
+    {
+        File file;
+        ASSERT_TRUE(file.open(GuidePositions::kFileName, "w", File::kUsb));
+        const char line[] = "X\t10 \tY\t20 \tZ\t0 \n";
+        file.write(line, 1, sizeof line - 1);
+        ASSERT_TRUE(file.finish());
+    }
+    ASSERT_NE(gUsbDriveInstalled, 0u);
+    gGuidePositions.restart();
+    EXPECT_TRUE(gGuidePositions.isActive());
+    EXPECT_TRUE(gMeasuring);
+    mainMachineLinks().displayedPosition(guided[0], guided[1], guided[2]);
+    EXPECT_NEAR(plain[0] - guided[0], 10.0, 1e-9);
+    EXPECT_NEAR(plain[1] - guided[1], 20.0, 1e-9);
+    gGuidePositions.stop();
+    EVT_ProcessEvents();
+    EXPECT_FALSE(gMeasuring);
+    File::remove(GuidePositions::kFileName, File::kUsb);
+    gMeasuredFeature = keptMeasured;
+
     for (const char* tag : {"ProgramStepGoto", "ProgramStepAutoFocus", "ProgramStepPrintFeatView"})
         EXPECT_TRUE(makeStep(String(tag)).isValid()) << tag;
 }
