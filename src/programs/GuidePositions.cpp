@@ -18,8 +18,8 @@ namespace {
 constexpr uint32_t kLineSize = 256;
 
 // Lines ended by LF (a CR before it dropped). Unlike File::readLine, an empty line is a line of
-// its own, so that it can end the list. A line longer than the buffer comes back cut short with
-// a mark that no position line has, so that it ends the list too.
+// its own, so that it can end the list. A line longer than the buffer comes back as a mark that
+// no position line has, so that it ends the list too.
 class LineReader {
 public:
     explicit LineReader(File& file) : mFile(file) {}
@@ -39,10 +39,13 @@ public:
             any = true;
             if (c == '\n')
                 break;
-            if (length + 1 < kLineSize)
-                line[length++] = c;
-            else
+            if (length + 1 >= kLineSize) {
+                // Too long for a position: the list ends here, the rest is not read.
                 line[0] = '!';
+                line[1] = '\0';
+                return true;
+            }
+            line[length++] = c;
         }
         if (length > 0 && line[length - 1] == '\r')
             --length;

@@ -140,9 +140,12 @@ TEST_F(GuidePositionsTest, theFileIsReadUpToItsFirstLineThatIsNotAPosition)
          PosVec(1, 0, 0)},
         {"inch values", "X\t1 \tY\t2 \tZ\t0.5 \n", true, 1, PosVec(25.4, 50.8, 12.7)},
         {"any white space", "X 1\tY   2 Z\t3\n", false, 1, PosVec(1, 2, 3)},
+        {"CR LF line ends", "X\t1 \tY\t2 \tZ\t3 \r\n\r\n" + line(4, 0, 0), false, 1, PosVec(1, 2, 3)},
         {"not a number", line(1, 0, 0) + "X\tnan \tY\t0 \tZ\t0 \n" + line(2, 0, 0), false, 1, PosVec(1, 0, 0)},
         {"beyond reach", line(1, 0, 0) + line(2e6, 0, 0), false, 1, PosVec(1, 0, 0)},
         {"no Z", line(1, 0, 0) + "X\t1 \tY\t2\n", false, 1, PosVec(1, 0, 0)},
+        {"a line too long", line(1, 0, 0) + "X\t1 \tY\t2 \tZ\t" + std::string(300, '0') + "3 \n" + line(2, 0, 0), false,
+         1, PosVec(1, 0, 0)},
         {"a bad first line", "X\t1 \tQ\t2 \tZ\t0 \n" + line(1, 0, 0), false, 0, PosVec()},
     };
     for (const Case& c : cases) {
