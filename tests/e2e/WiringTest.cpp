@@ -521,7 +521,9 @@ void programLinksLeadGuidedPoints()
     gGuidePositions.stop();
     EVT_ProcessEvents();
     EXPECT_FALSE(gMeasuring);
-    File::remove(GuidePositions::kFileName, File::kUsb);
+    char guidePath[512];
+    if (FileIoUsb::completeName(GuidePositions::kFileName, guidePath, sizeof guidePath))
+        fileRemove(guidePath);  // the file back end leaves host files alone
     gMeasuredFeature = keptMeasured;
 
     for (const char* tag : {"ProgramStepGoto", "ProgramStepAutoFocus", "ProgramStepPrintFeatView"})

@@ -13,6 +13,7 @@
 #include "screens/MainTopLeftWindow.h"
 #include "screens/ProgramListCommands.h"
 #include "storage/File.h"
+#include "storage/FileIoUsb.h"
 #include "text/TextList.h"
 
 #include <string>
@@ -45,7 +46,9 @@ protected:
     void TearDown() override
     {
         gGuidePositions.clear();
-        File::remove(GuidePositions::kFileName, File::kUsb);
+        char path[512];
+        if (FileIoUsb::completeName(GuidePositions::kFileName, path, sizeof path))
+            fileRemove(path);
         gUsbDriveInstalled = mDrive;
         setProgramLinks(nullptr);
         MeasureTest::TearDown();

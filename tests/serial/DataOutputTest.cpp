@@ -19,6 +19,7 @@
 #include "programs/GuidePositions.h"
 #include "screens/PadCommands.h"
 #include "storage/File.h"
+#include "storage/FileIoUsb.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +184,9 @@ TEST_F(DataOutput, theGuideTargetIsSubtracted)
     double x = 0, y = 0, z = 0;
     getDisplayedPosition(x, y, z);
     gGuidePositions.clear();
-    File::remove(GuidePositions::kFileName, File::kUsb);
+    char path[512];
+    if (FileIoUsb::completeName(GuidePositions::kFileName, path, sizeof path))
+        fileRemove(path);
     EXPECT_NEAR(x, 2.345, 1e-12);
     EXPECT_NEAR(y, -4.1, 1e-12);
     EXPECT_NEAR(z, 2.0, 1e-12);
