@@ -62,22 +62,6 @@ protected:
     {
         return result.isValid() && !isNext(result) && dynamic_cast<ExecuteStepResultStopProgram*>(&*result) == nullptr;
     }
-    // A record written by the function, read by a fresh step of the tag.
-    static CountPtr<ProgramStep> readBack(const char* tag, const std::function<void(TokenFile&)>& write, bool& loaded)
-    {
-        TokenFile out;
-        EXPECT_TRUE(out.open("record", "wb", File::kHeap));
-        write(out);
-        out.close();
-        const std::vector<uint8_t> bytes(out.getData(), out.getData() + out.getSize());
-        TokenFile in;
-        EXPECT_TRUE(in.open("record", "rb", File::kHeap, bytes.data(), uint32_t(bytes.size())));
-        CountPtr<ProgramStep> step = makeStep(String(tag));
-        EXPECT_TRUE(step.isValid());
-        loaded = step.isValid() && step->load(in);
-        in.close();
-        return step;
-    }
     static void writeRecord(TokenFile& file, const char* record, const PosVec& position, const double* q)
     {
         TokenScope scope(file, record);
@@ -153,7 +137,7 @@ TEST_F(PositionStepsTest, theGotoRecordReadsBackAndAnOldOneHasQZero)
 {
     const double q = 7.5;
     bool loaded = false;
-    CountPtr<ProgramStep> step = readBack(
+    CountPtr<ProgramStep> step = readStepRecord(
         "ProgramStepGoto", [&](TokenFile& f) { ProgramStepGoto(PosVec(1, -2, 3), q).save(f); }, loaded);
     ASSERT_TRUE(loaded);
     auto& back = dynamic_cast<ProgramStepGoto&>(*step);
@@ -162,7 +146,7 @@ TEST_F(PositionStepsTest, theGotoRecordReadsBackAndAnOldOneHasQZero)
     EXPECT_EQ(back.getTypeName(), String("ProgramStepGoto"));
 
     LogCapture log;
-    step = readBack(
+    step = readStepRecord(
         "ProgramStepGoto", [](TokenFile& f) { writeRecord(f, "Goto", PosVec(4, 5, 6), nullptr); }, loaded);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(dynamic_cast<ProgramStepGoto&>(*step).getQPosition(), 0.0);
@@ -173,10 +157,10 @@ TEST_F(PositionStepsTest, theGotoRecordReadsBackAndAnOldOneHasQZero)
     const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 2e6};
     for (double value : bad) {
         SCOPED_TRACE(value);
-        readBack(
+        readStepRecord(
             "ProgramStepGoto", [&](TokenFile& f) { writeRecord(f, "Goto", PosVec(4, 5, 6), &value); }, loaded);
         EXPECT_FALSE(loaded);
-        readBack(
+        readStepRecord(
             "ProgramStepGoto", [&](TokenFile& f) { writeRecord(f, "Goto", PosVec(value, 5, 6), &q); }, loaded);
         EXPECT_FALSE(loaded);
     }
@@ -350,12 +334,12 @@ TEST_F(PositionStepsTest, theAutoFocusPageTakesTypedKeysAndEnterOnlyWhileWaiting
 
     // The record reads back.
     bool loaded = false;
-    CountPtr<ProgramStep> back = readBack(
+    CountPtr<ProgramStep> back = readStepRecord(
         "ProgramStepAutoFocus", [&](TokenFile& f) { ProgramStepAutoFocus(PosVec(1, 2, 10), 2.5).save(f); }, loaded);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(dynamic_cast<ProgramStepAutoFocus&>(*back).getPosition(), PosVec(1, 2, 10));
     EXPECT_EQ(dynamic_cast<ProgramStepAutoFocus&>(*back).getQPosition(), 2.5);
-    readBack(
+    readStepRecord(
         "ProgramStepAutoFocus", [](TokenFile& f) { writeRecord(f, "Goto", PosVec(4, 5, 6), nullptr); }, loaded);
     EXPECT_FALSE(loaded) << "another step's record";
 }

@@ -18,6 +18,7 @@
 #include "programs/UndoStack.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,9 @@ protected:
         mHost.keyDown(0x1B);
     }
     static CountPtr<ProgramStep> stepAt(int32_t index);
+    // A step record written by the function, read by a fresh step the loader makes for the tag.
+    static CountPtr<ProgramStep> readStepRecord(const char* tag, const std::function<void(TokenFile&)>& write,
+                                                bool& loaded);
     static int32_t stepCount();
 
     FakeProgramLinks mProgramLinks;
