@@ -9,6 +9,7 @@
 #include "geometry/ConstructionGeometry.h"
 #include "geometry/Datum.h"
 #include "geometry/MathFeat.h"
+#include "geometry/MathPoint.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
 #include "measure/MeasureLinks.h"
@@ -18,6 +19,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "programs/GuidePositions.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "screens/MainScreenLinks.h"
@@ -249,6 +251,15 @@ void renumberPoints(const CountPtr<ProbedPointList>& points)
     }
 }
 
+void storeGuideTarget(const PosVec& target)
+{
+    if (!gMeasuredFeature.isValid() || gMeasuredFeature->getType() != 7)
+        return;
+    const CountPtr<MathFeat> result = gMeasuredFeature->getMathFeat();
+    if (auto* point = result.isValid() ? dynamic_cast<MathPoint*>(&*result) : nullptr)
+        point->setGuidePos(target);
+}
+
 bool finishProbedMeasurement()
 {
     gMeasureRetry = false;
@@ -276,8 +287,8 @@ bool finishProbedMeasurement()
         pushUndo(new (std::nothrow) UndoFinishProbedMeasurement(finished, groups));
         applyToDatum(finished);
         endGroupUndo();
-        if (measureGuideLinks().isActive()) {
-            measureGuideLinks().next();
+        if (gGuidePositions.isActive()) {
+            gGuidePositions.next();
         } else {
             if (!gProgramManager.isRunning())
                 raise("Show FL Event", 1);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class Feature;
+class PosVec;
 class ProbedPointList;
 
 // FINISH: 1 when no measurement was in progress, when needMorePoints held it back, or when the
@@ -20,6 +21,8 @@ bool needMorePoints();
 // The minimum count is reached; missing takes the points still missing.
 bool hasEnoughPoints(int32_t& missing);
 bool finishProbedMeasurement();
+// The measured feature, when it is a point with a result, keeps the guide target with it.
+void storeGuideTarget(const PosVec& target);
 bool finishConstructedMeasurement();
 void sortPointsById(const CountPtr<ProbedPointList>& points);
 void renumberPoints(const CountPtr<ProbedPointList>& points);

@@ -15,6 +15,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "programs/GuidePositions.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "screens/ConstructionSelect.h"
@@ -193,10 +194,10 @@ bool cancelKey()
 
 bool quitKey()
 {
-    if (measureGuideLinks().isActive()) {
+    if (gGuidePositions.isActive()) {
         if (ask("AbortGuidePositions", 1, 0) != MessageBoxWindow::kAnswerYes)
             return true;
-        measureGuideLinks().clear();
+        gGuidePositions.clear();
     }
     gAbortRequest = true;
     if (mainProbeLinks().hasProbeManager())

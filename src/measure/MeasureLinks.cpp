@@ -20,8 +20,6 @@ MeasureCreateLinks gDefaultMeasureCreateLinks;
 MeasureCreateLinks* gMeasureCreateLinks = &gDefaultMeasureCreateLinks;
 MeasureOutputLinks gDefaultMeasureOutputLinks;
 MeasureOutputLinks* gMeasureOutputLinks = &gDefaultMeasureOutputLinks;
-MeasureGuideLinks gDefaultMeasureGuideLinks;
-MeasureGuideLinks* gMeasureGuideLinks = &gDefaultMeasureGuideLinks;
 
 }  // namespace
 
@@ -200,21 +198,10 @@ bool MeasureOutputLinks::askOpenFileName(String&)
     return false;
 }
 
-bool MeasureGuideLinks::isActive()
-{
-    logNotConnected("MeasureGuideLinks::isActive");
-    return false;
-}
-
-void MeasureGuideLinks::next() { logNotConnected("MeasureGuideLinks::next"); }
-
-void MeasureGuideLinks::clear() { logNotConnected("MeasureGuideLinks::clear"); }
-
 MeasureVideoLinks& measureVideoLinks() { return *gMeasureVideoLinks; }
 MeasureProbeLinks& measureProbeLinks() { return *gMeasureProbeLinks; }
 MeasureCreateLinks& measureCreateLinks() { return *gMeasureCreateLinks; }
 MeasureOutputLinks& measureOutputLinks() { return *gMeasureOutputLinks; }
-MeasureGuideLinks& measureGuideLinks() { return *gMeasureGuideLinks; }
 void setMeasureVideoLinks(MeasureVideoLinks* links)
 {
     gMeasureVideoLinks = links != nullptr ? links : &gDefaultMeasureVideoLinks;
@@ -230,8 +217,4 @@ void setMeasureCreateLinks(MeasureCreateLinks* links)
 void setMeasureOutputLinks(MeasureOutputLinks* links)
 {
     gMeasureOutputLinks = links != nullptr ? links : &gDefaultMeasureOutputLinks;
-}
-void setMeasureGuideLinks(MeasureGuideLinks* links)
-{
-    gMeasureGuideLinks = links != nullptr ? links : &gDefaultMeasureGuideLinks;
 }

@@ -111,26 +111,12 @@ public:
     virtual bool askOpenFileName(String& path);
 };
 
-// The guide positions of a program: the operator is led from point to point.
-class MeasureGuideLinks {
-public:
-    virtual ~MeasureGuideLinks() = default;
-
-    virtual bool isActive();
-    // Moves on to the next position after a finish.
-    virtual void next();
-    // Ends the guided mode.
-    virtual void clear();
-};
-
 // The links in use; never null. The objects are not owned; null puts the defaults back.
 MeasureVideoLinks& measureVideoLinks();
 MeasureProbeLinks& measureProbeLinks();
 MeasureCreateLinks& measureCreateLinks();
 MeasureOutputLinks& measureOutputLinks();
-MeasureGuideLinks& measureGuideLinks();
 void setMeasureVideoLinks(MeasureVideoLinks* links);
 void setMeasureProbeLinks(MeasureProbeLinks* links);
 void setMeasureCreateLinks(MeasureCreateLinks* links);
 void setMeasureOutputLinks(MeasureOutputLinks* links);
-void setMeasureGuideLinks(MeasureGuideLinks* links);

@@ -74,6 +74,12 @@ void ProgramLinks::setViewMode(int32_t, int32_t) { logNotConnected("ProgramLinks
 void ProgramLinks::markWindowDirty(int16_t) { logNotConnected("ProgramLinks::markWindowDirty"); }
 void ProgramLinks::pressEnterOnDesktop() { logNotConnected("ProgramLinks::pressEnterOnDesktop"); }
 
+void ProgramLinks::beginPointMeasurement() { logNotConnected("ProgramLinks::beginPointMeasurement"); }
+
+void ProgramLinks::storePointTarget(const PosVec&) { logNotConnected("ProgramLinks::storePointTarget"); }
+
+void ProgramLinks::pressQuitOnMainWindow() { logNotConnected("ProgramLinks::pressQuitOnMainWindow"); }
+
 double ProgramLinks::cncVelocity(int32_t)
 {
     logNotConnected("ProgramLinks::cncVelocity");

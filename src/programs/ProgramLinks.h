@@ -41,6 +41,11 @@ public:
     virtual bool isMeasuringImageFeature();
     // A new empty point list and the measuring state cleared.
     virtual void endMeasuring();
+    // A new point measurement, as the point key starts one.
+    virtual void beginPointMeasurement();
+    // The measured feature, when it is a point with a result, keeps the target as its guide
+    // position.
+    virtual void storePointTarget(const PosVec& target);
     // The scan line of the measured feature through a point; false without a measured feature.
     virtual bool scanLine(const PosVec& point, const UnitVec& direction, double approach, double search, PosVec& start,
                           PosVec& end);
@@ -52,6 +57,8 @@ public:
     // Marks one window of the main screen dirty and asks for a paint.
     virtual void markWindowDirty(int16_t id);
     virtual void pressEnterOnDesktop();
+    // The QUIT key to the main window, which cancels a measurement in progress.
+    virtual void pressQuitOnMainWindow();
 
     // CNC settings and board.
     virtual double cncVelocity(int32_t axis);

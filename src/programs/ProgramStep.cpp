@@ -2,6 +2,8 @@
 
 #include "devices/DeviceLinks.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStepAutoFocus.h"
+#include "programs/ProgramStepGoto.h"
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/ProgramStepSend.h"
 #include "programs/ProgramStepSystemSettings.h"
@@ -63,6 +65,8 @@ CountPtr<ProgramStep> makeStep(const String& tag)
         {ProgramStepUserMessage::kTypeName, ProgramStepUserMessage::make},
         {ProgramStepSystemSettings::kTypeName, ProgramStepSystemSettings::make},
         {ProgramStepSend::kTypeName, ProgramStepSend::make},
+        {ProgramStepGoto::kTypeName, ProgramStepGoto::create},
+        {ProgramStepAutoFocus::kTypeName, ProgramStepAutoFocus::create},
     };
     for (const StepKind& kind : kOwnKinds) {
         if (tag == kind.tag)

@@ -4,7 +4,7 @@
 #include "containers/CountPtr.h"
 #include "ui/Control.h"
 
-// A text of the key at font size 20.
-CountPtr<Control> stepPageLabel(int x, int y, int width, int height, const char* key);
+// A text of the key, at font size 20 unless given.
+CountPtr<Control> stepPageLabel(int x, int y, int width, int height, const char* key, int fontSize = 20);
 // A 25 x 25 check box, not ticked.
 CountPtr<Control> stepPageCheckBox(int x, int y);

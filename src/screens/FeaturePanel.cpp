@@ -17,6 +17,7 @@
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
+#include "screens/ProgramStepPrintFeatureView.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -219,28 +220,6 @@ void drawBuildLine(DeviceContext& dc, Feature& feature, int32_t left, int32_t y,
     }
 }
 
-// The print of a feature's panel recorded in a part program; its run prints the panel again.
-class FeatureViewPrintStep : public ProgramStep {
-public:
-    explicit FeatureViewPrintStep(int32_t featureId) : mFeatureId(featureId) {}
-    String getTypeName() override { return String("ProgramStepPrintFeatureView"); }
-    bool getFeature(CountPtr<Feature>& out) override
-    {
-        return gFeatureList.isValid() && gFeatureList->findById(mFeatureId, out);
-    }
-    bool featureId(int32_t& id) override { return stepFeatureId(*this, id); }
-    void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override
-    {
-        CountPtr<Feature> feature;
-        getFeature(feature);
-        printFeatureView(feature);
-        ProgramStep::execute(result, tick);
-    }
-
-private:
-    int32_t mFeatureId;
-};
-
 }  // namespace
 
 bool hasDecimalMark(const String& text)
@@ -341,7 +320,7 @@ bool printFeatureView(const CountPtr<Feature>& feature)
         const uint16_t* page = gFrameBuffer.virtualLayer();
         printed = page != nullptr && featurePrintLinks().printScreenPage(page, kPrintWidth, kPrintHeight, kScreenRow);
         if (gProgramManager.isRecording() && gLastFeature.isValid())
-            gProgramManager.addStep(new FeatureViewPrintStep(gLastFeature->getId()));
+            gProgramManager.addStep(new ProgramStepPrintFeatureView(gLastFeature->getId()));
         clearTitleMessages();
     }
     if (!printed)

@@ -10,6 +10,7 @@
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
+#include "programs/GuidePositions.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
@@ -70,6 +71,26 @@ int32_t getTopRightPadLeft() { return getTopRightPadX(); }
 
 MainDroTitleWindow::MainDroTitleWindow(const ScrRect& rect) : Window(rect, WID_MAIN_TITLE) {}
 
+namespace {
+
+// The probe prompt and " # of $": the 1-based number of the target and the total.
+String guideProgressPrompt(Feature& feature)
+{
+    String text = textOf(feature.getProbePrompt());
+    const String progress = currentText("Progress");
+    for (uint32_t i = 0; i < progress.length(); ++i) {
+        const String::Char c = progress[i];
+        if (c == '#' || c == '$') {
+            text += int(c == '#' ? gGuidePositions.getCurrentNumber() : gGuidePositions.getTotal());
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 String MainDroTitleWindow::promptText(int32_t& fontSize)
 {
     fontSize = kPromptSize;
@@ -80,6 +101,8 @@ String MainDroTitleWindow::promptText(int32_t& fontSize)
             gProgramManager.promptCurrent(prompt);
             return prompt;
         }
+        if (gGuidePositions.isActive())
+            return guideProgressPrompt(feature);
         if (gConstructionSelect)
             return textOf(feature.getConstructPrompt());
         if (gCreateMode) {

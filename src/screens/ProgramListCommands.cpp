@@ -8,6 +8,7 @@
 #include "module/CommandBus.h"
 #include "module/LogHistory.h"
 #include "module/ParamList.h"
+#include "programs/GuidePositions.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainScreenLinks.h"
@@ -83,7 +84,7 @@ int32_t progDrawTabButtonCommand(ParamList& input, ParamList&, ParamList&)
 // A drive that comes or goes puts the program store back to the settings image.
 int32_t usbDriveInstalledEvent(ParamList&, ParamList&)
 {
-    driveChangeLinks().guidePositionsDriveChanged();
+    gGuidePositions.restart();
     gProgramManager.setUsbStore(false);
     if (gSystemConfig.isVedEnabled() && gUsbDriveInstalled == 0 && driveChangeLinks().isUsbArchiveOpen())
         driveChangeLinks().closeUsbArchive();

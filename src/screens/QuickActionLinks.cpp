@@ -13,8 +13,6 @@ DriveChangeLinks* gDrive = &gDefaultDrive;
 
 void QuickActionLinks::sendAllFeatures() { logNotConnected("QuickActionLinks::sendAllFeatures"); }
 
-void DriveChangeLinks::guidePositionsDriveChanged() { logNotConnected("DriveChangeLinks::guidePositionsDriveChanged"); }
-
 bool DriveChangeLinks::isUsbArchiveOpen()
 {
     logNotConnected("DriveChangeLinks::isUsbArchiveOpen");

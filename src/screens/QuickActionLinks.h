@@ -19,8 +19,6 @@ class DriveChangeLinks {
 public:
     virtual ~DriveChangeLinks() = default;
 
-    // The guide positions stop while followed and are read again from a drive that is there.
-    virtual void guidePositionsDriveChanged();
     // The archive shows the drive's images; going back to the internal ones.
     virtual bool isUsbArchiveOpen();
     virtual void closeUsbArchive();

@@ -17,6 +17,7 @@
 #include "misc/SystemProjection.h"
 #include "module/NotConnected.h"
 #include "posvec/UnitVec.h"
+#include "programs/GuidePositions.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepSend.h"
 #include "screens/MainScreenLinks.h"
@@ -43,12 +44,6 @@ bool DataOutputLinks::isHardProbe()
 bool DataOutputLinks::getVideoHeldPosition(double*)
 {
     logNotConnected("DataOutputLinks::getVideoHeldPosition");
-    return false;
-}
-
-bool DataOutputLinks::getGuideTarget(PosVec&)
-{
-    logNotConnected("DataOutputLinks::getGuideTarget");
     return false;
 }
 
@@ -277,9 +272,12 @@ void getDisplayedPosition(double& x, double& y, double& z)
     } else {
         gCoordinateConverter.getPartPosition(position);
     }
-    PosVec target;
-    if (dataOutputLinks().getGuideTarget(target))
+    // Guided: the distance still to go, so that the DRO reads zero at the target.
+    if (gGuidePositions.isActive()) {
+        PosVec target;
+        gGuidePositions.getTarget(target);
         position = PosVec(position.x() - target.x(), position.y() - target.y(), position.z() - target.z());
+    }
     x = position.x();
     y = position.y();
     z = position.z();

@@ -24,8 +24,6 @@ public:
     virtual bool isHardProbe();
     // Video: the position the edge tool holds.
     virtual bool getVideoHeldPosition(double out[3]);
-    // Part programs: the guide target while guide positions are followed.
-    virtual bool getGuideTarget(PosVec& out);
     // The CNC's last probe hit: raw counts and approach components.
     virtual bool getLastProbeHit(int32_t raw[3], int32_t approach[3]);
 };

@@ -9,7 +9,9 @@
 #include "devices/InputEvents.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "measure/Finish.h"
 #include "measure/MainKeys.h"
+#include "measure/Measurement.h"
 #include "misc/LampSettings.h"
 #include "misc/SystemConfig.h"
 #include "programs/ProgramLinks.h"
@@ -31,6 +33,8 @@
 #include "video/VideoAutoEnter.h"
 
 namespace {
+
+constexpr int32_t kPointType = 7;
 
 class MainProgramLinks final : public ProgramLinks {
 public:
@@ -94,6 +98,8 @@ public:
     int32_t measuredPointCount() override { return gPointsEntered; }
     bool isMeasuringImageFeature() override { return ::isMeasuringImageFeature(); }
     void endMeasuring() override { endMeasuringState(); }
+    void beginPointMeasurement() override { beginMeasurement(kPointType, false); }
+    void storePointTarget(const PosVec& target) override { storeGuideTarget(target); }
     // The measured feature's scan line: from the approach distance before the point along its
     // direction to the search distance after it.
     bool scanLine(const PosVec& point, const UnitVec& direction, double approach, double search, PosVec& start,
@@ -128,6 +134,11 @@ public:
     {
         ::markWindowDirty(id);
         gPaintScheduler.requestPaint();
+    }
+    void pressQuitOnMainWindow() override
+    {
+        if (MainWindow* window = mainWindow())
+            window->handleKeyPress(kKeyQuit);
     }
     void pressEnterOnDesktop() override
     {

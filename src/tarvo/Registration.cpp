@@ -10,6 +10,7 @@
 #include "programs/send/SendPromptSelectionWindow.h"
 #include "reports/PrintJob.h"
 #include "reports/ReportFormula.h"
+#include "screens/ProgramStepPrintFeatureView.h"
 #include "tarvo/MainLibrary.h"
 #include "ui/MessageBoxEntryField.h"
 #include "video/MagnificationCommands.h"
@@ -29,6 +30,7 @@ void registerMainScreens()
     registerFeatureSteps();
     registerCreateSteps();
     registerSendPromptSteps();
+    registerFeatureViewSteps();
     registerMeasurement();
     registerMessageBoxEntryField();
 }

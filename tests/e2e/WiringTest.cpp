@@ -90,6 +90,7 @@
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "probes/ProbeTeachWindow.h"
+#include "programs/GuidePositions.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
@@ -128,6 +129,7 @@
 #include "setup/DebugPage.h"
 #include "setup/EncodersPage.h"
 #include "setup/SetupWindow.h"
+#include "storage/File.h"
 #include "storage/FileIoUsb.h"
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
@@ -487,6 +489,56 @@ void programLinksAnswerFromTheFeatureModel()
     EXPECT_FALSE(programLinks().scanLine(PosVec(), UnitVec(1, 0, 0), 0.5, 2.0, start, end)) << "nothing measured";
     gMeasuredFeature = keptMeasured;
     gLastFeature = keptLast;
+}
+
+// What the guide positions ask of the measurement and the main window: a point measurement
+// begins, the measured point keeps the target, and QUIT at the main window cancels it. The
+// position steps are known to the loader.
+void programLinksLeadGuidedPoints()
+{
+    const CountPtr<Feature> keptMeasured = gMeasuredFeature;
+    programLinks().beginPointMeasurement();
+    ASSERT_TRUE(gMeasuredFeature.isValid());
+    EXPECT_EQ(gMeasuredFeature->getType(), 7);
+    EXPECT_TRUE(gMeasuring);
+    auto* point = new MathPoint;
+    gMeasuredFeature->setMathFeat(CountPtr<MathFeat>(point));
+    programLinks().storePointTarget(PosVec(1, 2, 3));
+    PosVec kept;
+    EXPECT_TRUE(point->getDisplayedGuidePos(kept));
+    EXPECT_EQ(kept, PosVec(1, 2, 3));
+    programLinks().pressQuitOnMainWindow();
+    EVT_ProcessEvents();
+    EXPECT_FALSE(gMeasuring) << "QUIT cancelled the measurement";
+    gMeasuredFeature = keptMeasured;
+
+    // Guided from the drive's file, the DRO shows the distance to go; the end cancels the point.
+    double plain[3] = {}, guided[3] = {};
+    mainMachineLinks().displayedPosition(plain[0], plain[1], plain[2]);
+    {
+        File file;
+        ASSERT_TRUE(file.open(GuidePositions::kFileName, "w", File::kUsb));
+        const char line[] = "X\t10 \tY\t20 \tZ\t0 \n";
+        file.write(line, 1, sizeof line - 1);
+        ASSERT_TRUE(file.finish());
+    }
+    ASSERT_NE(gUsbDriveInstalled, 0u);
+    gGuidePositions.restart();
+    EXPECT_TRUE(gGuidePositions.isActive());
+    EXPECT_TRUE(gMeasuring);
+    mainMachineLinks().displayedPosition(guided[0], guided[1], guided[2]);
+    EXPECT_NEAR(plain[0] - guided[0], 10.0, 1e-9);
+    EXPECT_NEAR(plain[1] - guided[1], 20.0, 1e-9);
+    gGuidePositions.stop();
+    EVT_ProcessEvents();
+    EXPECT_FALSE(gMeasuring);
+    char guidePath[512];
+    if (FileIoUsb::completeName(GuidePositions::kFileName, guidePath, sizeof guidePath))
+        fileRemove(guidePath);  // the file back end leaves host files alone
+    gMeasuredFeature = keptMeasured;
+
+    for (const char* tag : {"ProgramStepGoto", "ProgramStepAutoFocus", "ProgramStepPrintFeatView"})
+        EXPECT_TRUE(makeStep(String(tag)).isValid()) << tag;
 }
 
 // What the part programs ask of the CNC settings and the board: the settings as stored, part
@@ -2124,6 +2176,7 @@ const Link kLinks[] = {
     {"teach probe window", teachProbeWindowAnswersTheMainScreens},
     {"debug page", debugPageKeepsAndScrollsTheHistory},
     {"video archive", archiveAnswersTheScreens},
+    {"guided point measurements", programLinksLeadGuidedPoints},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };
@@ -2164,19 +2217,6 @@ const Waiting kWaiting[] = {
     // What the measurement asks of video and the probes.
     {"MeasureVideoLinks::saveTargetGroupHistory", "video/MultiEdge.cpp",
      [] { measureVideoLinks().saveTargetGroupHistory(); }},
-    // The guide positions that a measurement follows (the part programs' manager).
-    {"MeasureGuideLinks::isActive", "partprograms", [] { measureGuideLinks().isActive(); }},
-    // The guide positions (the part programs' manager) and the video archive, which react to the
-    // drive coming and going.
-    {"DriveChangeLinks::guidePositionsDriveChanged", "partprograms",
-     [] { driveChangeLinks().guidePositionsDriveChanged(); }},
-    // What the data output and the transfer protocol ask of video, the part programs and the CNC
-    // layer.
-    {"DataOutputLinks::getGuideTarget", "partprograms",
-     [] {
-         PosVec target;
-         dataOutputLinks().getGuideTarget(target);
-     }},
 };
 
 const std::string kNotConnected = " not connected";

@@ -65,17 +65,8 @@ protected:
     // A step record read back by a step of the kind.
     static bool readsBack(const char* tag, const std::function<void(TokenFile&)>& write)
     {
-        TokenFile out;
-        EXPECT_TRUE(out.open("record", "wb", File::kHeap));
-        write(out);
-        out.close();
-        const std::vector<uint8_t> bytes(out.getData(), out.getData() + out.getSize());
-        TokenFile in;
-        EXPECT_TRUE(in.open("record", "rb", File::kHeap, bytes.data(), uint32_t(bytes.size())));
-        CountPtr<ProgramStep> step = makeStep(String(tag));
-        EXPECT_TRUE(step.isValid());
-        const bool loaded = step.isValid() && step->load(in);
-        in.close();
+        bool loaded = false;
+        readStepRecord(tag, write, loaded);
         return loaded;
     }
 

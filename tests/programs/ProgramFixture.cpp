@@ -173,6 +173,23 @@ int ProgramTest::countMessages(const std::string& key) const
     return count;
 }
 
+CountPtr<ProgramStep> ProgramTest::readStepRecord(const char* tag, const std::function<void(TokenFile&)>& write,
+                                                  bool& loaded)
+{
+    TokenFile out;
+    EXPECT_TRUE(out.open("record", "wb", File::kHeap));
+    write(out);
+    out.close();
+    const std::vector<uint8_t> bytes(out.getData(), out.getData() + out.getSize());
+    TokenFile in;
+    EXPECT_TRUE(in.open("record", "rb", File::kHeap, bytes.data(), uint32_t(bytes.size())));
+    CountPtr<ProgramStep> step = makeStep(String(tag));
+    EXPECT_TRUE(step.isValid());
+    loaded = step.isValid() && step->load(in);
+    in.close();
+    return step;
+}
+
 CountPtr<ProgramStep> ProgramTest::stepAt(int32_t index)
 {
     CountPtr<ProgramSteps> steps;

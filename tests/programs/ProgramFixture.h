@@ -18,6 +18,7 @@
 #include "programs/UndoStack.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,23 @@ struct FakeProgramLinks : ProgramLinks {
     bool isVideoAutoEnter() override { return false; }
     void setVideoAutoEnter(bool) override {}
     void recordOpticalState() override {}
+    // The focus engine: each scan answers scanAnswer with found, aborted as the operator left it.
+    int focusInits = 0;
+    int scans = 0;
+    int32_t scanAnswer = -1;
+    PosVec found;
+    bool aborted = false;
+    bool abortDuringScan = false;
+    void initializeAutoFocus() override { ++focusInits; }
+    int32_t autoFocusScan(PosVec& position) override
+    {
+        ++scans;
+        aborted = abortDuringScan;
+        position = found;
+        return scanAnswer;
+    }
+    bool isAutoFocusAborted() override { return aborted; }
+    void clearAutoFocusAborted() override { aborted = false; }
 };
 
 // The features' part of a program file, for a part without features.
@@ -138,6 +156,9 @@ protected:
         mHost.keyDown(0x1B);
     }
     static CountPtr<ProgramStep> stepAt(int32_t index);
+    // A step record written by the function, read by a fresh step the loader makes for the tag.
+    static CountPtr<ProgramStep> readStepRecord(const char* tag, const std::function<void(TokenFile&)>& write,
+                                                bool& loaded);
     static int32_t stepCount();
 
     FakeProgramLinks mProgramLinks;

@@ -13,6 +13,8 @@
 #include "screens/FeaturePrintLinks.h"
 #include "screens/FeatureViewState.h"
 #include "screens/MainTopLeftWindow.h"
+#include "screens/ProgramStepPrintFeatureView.h"
+#include "storage/TokenFile.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <string>
@@ -252,7 +254,11 @@ TEST_F(FeaturePanelTest, printingRecordsOneStepAndAFailureShowsItsBox)
     EXPECT_TRUE(printFeatureView(held));
     ASSERT_TRUE(gProgramManager.getSteps(steps));
     EXPECT_EQ(steps->count(), before + 1);
-    // Left without a save: the print step has no record of its own yet.
+    CountPtr<ProgramStep> last;
+    ASSERT_TRUE(steps->get(uint32_t(before), last));
+    auto* recorded = dynamic_cast<ProgramStepPrintFeatureView*>(&*last);
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(recorded->getFeatureId(), feature->getId());
     gProgramManager.stop();
     EXPECT_EQ(printer.pages, 1);
     // The panel below the title band on a white page.
@@ -271,6 +277,68 @@ TEST_F(FeaturePanelTest, printingRecordsOneStepAndAFailureShowsItsBox)
     EXPECT_FALSE(printFeatureView(CountPtr<Feature>()));
     EXPECT_EQ(printer.pages, 2);
     EXPECT_EQ(gPanelBoxes, std::vector<std::string>{"ImagePrintFailure"});
+}
+
+TEST_F(FeaturePanelTest, thePrintStepPrintsTheFeatureOfItsIdAndGoesOnWithoutIt)
+{
+    PanelPrinter printer;
+    setFeaturePrintLinks(&printer);
+    CountPtr<Feature> held(new PanelRowFeature);
+    held->setMathFeat(CountPtr<MathFeat>(new MathPoint));
+    gFeatureList->add(held);
+
+    // The record holds the id alone, and reads back into a step the loader makes from the tag.
+    TokenFile out;
+    ASSERT_TRUE(out.open("record", "wb", File::kHeap));
+    ASSERT_TRUE(ProgramStepPrintFeatureView(held->getId()).save(out));
+    out.close();
+    const std::vector<uint8_t> bytes(out.getData(), out.getData() + out.getSize());
+    registerFeatureViewSteps();
+    CountPtr<ProgramStep> step = makeStep(String("ProgramStepPrintFeatView"));
+    ASSERT_TRUE(step.isValid());
+    TokenFile in;
+    ASSERT_TRUE(in.open("record", "rb", File::kHeap, bytes.data(), uint32_t(bytes.size())));
+    ASSERT_TRUE(step->load(in));
+    in.close();
+    EXPECT_EQ(dynamic_cast<ProgramStepPrintFeatureView&>(*step).getFeatureId(), held->getId());
+    EXPECT_EQ(step->getTypeName(), String("ProgramStepPrintFeatView"));
+
+    CountPtr<ExecuteStepResult> result;
+    step->execute(result, 3);
+    EXPECT_EQ(printer.pages, 1);
+    EXPECT_NE(dynamic_cast<ExecuteStepResultNextStep*>(&*result), nullptr);
+    EXPECT_FALSE(gProgramManager.isModalShown());
+
+    // Feature 7 is gone: no page, no failure box, and the program goes on.
+    ProgramStepPrintFeatureView gone(7);
+    ASSERT_NE(held->getId(), 7);
+    result = nullptr;
+    gone.execute(result, 4);
+    EXPECT_EQ(printer.pages, 1);
+    EXPECT_TRUE(gPanelBoxes.empty());
+    EXPECT_NE(dynamic_cast<ExecuteStepResultNextStep*>(&*result), nullptr);
+}
+
+TEST_F(FeaturePanelTest, thePrintStepsPageShowsTheUsbPrinterAsItsDestination)
+{
+    for (const char* key : {"SetupPrintDestination", "ListUSBPrinter"})
+        gCurrentText->insert(key, String(std::string(key) == "ListUSBPrinter" ? "USB Printer" : "Destination:"));
+    PanelGlyphContext page;
+    ProgramStepPrintFeatureView(2).paint(page, 0, 0, 0);
+
+    PanelGlyphContext expected;
+    expected.setFontSize(20);
+    int32_t x = 156, y = 190;
+    drawString(expected, String("Destination:"), x, y);
+    x += 22;
+    drawString(expected, String("USB Printer"), x, y);
+    ASSERT_EQ(page.glyphs.size(), expected.glyphs.size());
+    ASSERT_FALSE(page.glyphs.empty());
+    for (size_t i = 0; i < page.glyphs.size(); ++i) {
+        EXPECT_EQ(page.glyphs[i].x, expected.glyphs[i].x) << i;
+        EXPECT_EQ(page.glyphs[i].y, expected.glyphs[i].y) << i;
+        EXPECT_EQ(page.glyphs[i].color, 0) << i;
+    }
 }
 
 }  // namespace

@@ -49,10 +49,8 @@ struct PaneMeasurement : MainMeasureLinks {
 };
 
 struct PaneDriveChange : DriveChangeLinks {
-    int guides = 0;
     bool open = false;
     int closes = 0;
-    void guidePositionsDriveChanged() override { ++guides; }
     bool isUsbArchiveOpen() override { return open; }
     void closeUsbArchive() override
     {
@@ -387,12 +385,10 @@ TEST_F(ProgramPane, theDriveChangeClosesTheDrivesImagesAndRepaintsTheProgramView
         mDrive.open = true;
         mDrive.closes = 0;
         counter->paints = 0;
-        const int guides = mDrive.guides;
         gProgramManager.setUsbStore(true);
         ParamList none, registered;
         usbDriveInstalledEvent(none, registered);
         EXPECT_FALSE(gProgramManager.isUsbStore()) << "the store goes back to the settings image";
-        EXPECT_EQ(mDrive.guides, guides + 1);
         EXPECT_EQ(mDrive.closes, c.closes);
         EXPECT_EQ(counter->paints, c.paints);
     }

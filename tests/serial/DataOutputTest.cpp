@@ -16,7 +16,10 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
+#include "programs/GuidePositions.h"
 #include "screens/PadCommands.h"
+#include "storage/File.h"
+#include "storage/FileIoUsb.h"
 
 #include <gtest/gtest.h>
 
@@ -59,11 +62,6 @@ public:
             out[i] = held[i];
         return true;
     }
-    bool getGuideTarget(PosVec& out) override
-    {
-        out = guide;
-        return guiding;
-    }
     bool getLastProbeHit(int32_t raw[3], int32_t approach[3]) override
     {
         for (int i = 0; i < 3; ++i) {
@@ -74,8 +72,6 @@ public:
     }
 
     double held[3] = {12.345, -3.1, 2.0};
-    PosVec guide;
-    bool guiding = false;
     int32_t hitRaw[3] = {};
     int32_t hitApproach[3] = {};
 };
@@ -178,13 +174,24 @@ TEST_F(DataOutput, sendTwoSendsThePositionAsTheDisplayShowsIt)
 // A followed guide target is subtracted: the display shows the distance to go.
 TEST_F(DataOutput, theGuideTargetIsSubtracted)
 {
-    mLinks.guide = PosVec(10.0, 1.0, 0.0);
-    mLinks.guiding = true;
+    File file;
+    ASSERT_TRUE(file.open(GuidePositions::kFileName, "w", File::kUsb));
+    const char line[] = "X\t10 \tY\t1 \tZ\t0 \n";
+    file.write(line, 1, sizeof line - 1);
+    ASSERT_TRUE(file.finish());
+    gGuidePositions.load();
+    ASSERT_TRUE(gGuidePositions.isActive());
     double x = 0, y = 0, z = 0;
     getDisplayedPosition(x, y, z);
+    gGuidePositions.clear();
+    char path[512];
+    if (FileIoUsb::completeName(GuidePositions::kFileName, path, sizeof path))
+        fileRemove(path);
     EXPECT_NEAR(x, 2.345, 1e-12);
     EXPECT_NEAR(y, -4.1, 1e-12);
     EXPECT_NEAR(z, 2.0, 1e-12);
+    getDisplayedPosition(x, y, z);
+    EXPECT_NEAR(x, 12.345, 1e-12) << "plain again once the guidance ends";
 }
 
 // Marked features send their values in list order, each name on its line.

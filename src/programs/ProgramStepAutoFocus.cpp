@@ -1,0 +1,103 @@
+#include "programs/ProgramStepAutoFocus.h"
+
+#include "devices/DeviceLinks.h"
+#include "module/CommandBus.h"
+#include "programs/ProgramLinks.h"
+#include "programs/ProgramManager.h"
+#include "ui/MessageBoxWindow.h"
+#include "ui/TitlePane.h"
+
+namespace {
+
+enum State : int32_t { kStart = 0, kMovePosted = 1, kWaitingForEnter = 2, kEnterGiven = 3 };
+
+}  // namespace
+
+ProgramStepAutoFocus::ProgramStepAutoFocus() : ProgramStepAutoFocus(PosVec(0.0, 0.0, 0.0), 0.0) {}
+
+ProgramStepAutoFocus::ProgramStepAutoFocus(const PosVec& position, double q)
+    : PositionStep(kTypeName, position, q, true, true)
+{}
+
+String ProgramStepAutoFocus::getDisplayName() { return deviceText("AutoFocus"); }
+
+bool ProgramStepAutoFocus::keyPress(int32_t key)
+{
+    if (mState == kWaitingForEnter && key == kEnterKey) {
+        mState = kEnterGiven;
+        return true;
+    }
+    // The page's boxes take their keys, as on the goto page.
+    return Window::keyPress(key);
+}
+
+void ProgramStepAutoFocus::prepare()
+{
+    EVT_SetEventName("Show DRO Event");
+    programLinks().initializeAutoFocus();
+}
+
+void ProgramStepAutoFocus::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
+{
+    setRunTick(tick);
+    switch (mState) {
+    case kStart:
+        prepare();
+        if (gProgramManager.canMove(false) && ProgramManager::isAxisCnc(0) && ProgramManager::isAxisCnc(1)) {
+            mState = kMovePosted;
+            gProgramManager.setFocusOffset(0.0);
+            PosVec target = mPosition;
+            gProgramManager.toProgramFrame(target);
+            // This move's Z is the recorded one: no focus offset on it.
+            gProgramManager.postGotoPosition(target, mQPosition, false, true);
+        } else {
+            mState = kWaitingForEnter;
+            pushPrompt();
+        }
+        result = new ExecuteStepResult;
+        return;
+    case kMovePosted:
+        if (gProgramManager.isWaiting()) {
+            result = new ExecuteStepResult;
+            return;
+        }
+        focus(result, kWaitingForEnter);
+        return;
+    case kEnterGiven:
+        titlePane().clearMessages();
+        focus(result, kStart);
+        return;
+    default:
+        result = new ExecuteStepResult;
+        return;
+    }
+}
+
+void ProgramStepAutoFocus::focus(CountPtr<ExecuteStepResult>& result, int32_t retryState)
+{
+    gProgramManager.setModalShown(true);
+    programLinks().clearAutoFocusAborted();
+    PosVec found;
+    if (programLinks().autoFocusScan(found) == 1) {
+        // toProgramFrame converts only with all datum axes zeroed and the fixture frame in use.
+        PosVec recorded = mPosition;
+        gProgramManager.toProgramFrame(recorded);
+        gProgramManager.setFocusOffset(found.z() - recorded.z());
+    } else if (!programLinks().isAutoFocusAborted()) {
+        const int32_t answer = showMessageBox(deviceText("HeightFailedPrg"), MessageBoxWindow::kYesNo,
+                                              MessageBoxWindow::kKindBlue, 10, nullptr, true, 400, 170);
+        if (answer == MessageBoxWindow::kAnswerYes) {
+            if (retryState == kWaitingForEnter) {
+                prepare();
+                pushPrompt();
+            }
+            mState = retryState;
+            gProgramManager.setModalShown(false);
+            result = new ExecuteStepResult;
+            return;
+        }
+        gProgramManager.stop();
+    }
+    gProgramManager.setModalShown(false);
+    result = new ExecuteStepResultNextStep;
+}

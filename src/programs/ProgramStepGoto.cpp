@@ -1,0 +1,47 @@
+#include "programs/ProgramStepGoto.h"
+
+#include "devices/DeviceLinks.h"
+#include "misc/SystemConfig.h"
+#include "programs/ProgramManager.h"
+#include "ui/TitlePane.h"
+
+ProgramStepGoto::ProgramStepGoto() : ProgramStepGoto(PosVec(0.0, 0.0, 0.0), 0.0) {}
+
+ProgramStepGoto::ProgramStepGoto(const PosVec& position, double q)
+    : PositionStep(kTypeName, position, q, gSystemConfig.isXyCncEnabled(true), gSystemConfig.isZCncEnabled(true))
+{}
+
+String ProgramStepGoto::getDisplayName() { return deviceText("ProgStepGoto"); }
+
+bool ProgramStepGoto::keyPress(int32_t key)
+{
+    if (mState == 1 && key == kEnterKey) {
+        mState = 2;
+        return true;
+    }
+    return Window::keyPress(key);
+}
+
+void ProgramStepGoto::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
+{
+    setRunTick(tick);
+    if (mState == 0) {
+        if (gProgramManager.canMove(false)) {
+            PosVec target = mPosition;
+            gProgramManager.toProgramFrame(target);
+            gProgramManager.postGotoPosition(target, mQPosition, false, false);
+            result = new ExecuteStepResultNextStep;
+            return;
+        }
+        mState = 1;
+        pushPrompt();
+        result = new ExecuteStepResult;
+        return;
+    }
+    if (mState == 2) {
+        titlePane().clearMessages();
+        result = new ExecuteStepResultNextStep;
+        return;
+    }
+    result = new ExecuteStepResult;
+}
