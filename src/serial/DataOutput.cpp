@@ -495,6 +495,16 @@ int32_t zeroTwoEvent(ParamList&, ParamList&)
         gDatum->zeroAxes(3);
         return 0;
     }
+    // A feature that later features of another coordinate system follow cannot serve for the
+    // datum: its duplicate, measured now, does.
+    if (!gFeatureList->onlyDatumFeaturesAfter(feature->getId())) {
+        const CountPtr<Feature> before = gMeasuredFeature;
+        feature->duplicate();
+        const CountPtr<Feature> copy = gMeasuredFeature;
+        if (!copy.isValid() || &*copy == &*feature || (before.isValid() && &*copy == &*before))
+            return 0;
+        feature = copy;
+    }
     gDatum->zeroOnFeature(feature->getId(), feature->getMathFeat(), 3);
     EVT_SetEventName("Inch / MM State Changed", ParamList());
     gFeatureList->reapplyTolerances();

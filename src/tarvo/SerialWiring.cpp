@@ -3,6 +3,8 @@
 // transfer protocol ask of the probes and the restart.
 #include "tarvo/Wiring.h"
 
+#include "geometry/ProbeHitLinks.h"
+
 #include "axisbd/EmbeddedManBd.h"
 #include "axisbd/LatchedPoint.h"
 #include "devices/AxisMotion.h"
@@ -81,7 +83,18 @@ public:
     uint8_t cameraGreyPixel(int32_t x, int32_t y) override { return static_cast<uint8_t>(pixelIntensity(x, y)); }
 };
 
+// The datum's zero takes the last probe hit, compensated as the data output sends it.
+class ProbeHitPosition final : public ProbeHitLinks {
+public:
+    bool compensatedProbePosition(PosVec& out) override
+    {
+        getProbeHitPosition(out);
+        return true;
+    }
+};
+
 GaugeBoardLinks gGaugeBoardLinks;
+ProbeHitPosition gProbeHitPosition;
 ProbeOutput gProbeOutput;
 TransferRestart gTransferRestart;
 SendActions gSendActions;
@@ -94,10 +107,12 @@ void installSerialLinks()
     setQuickActionLinks(&gSendActions);
     setDataOutputLinks(&gProbeOutput);
     setTransferLinks(&gTransferRestart);
+    setProbeHitLinks(&gProbeHitPosition);
 }
 
 void restoreSerialLinks()
 {
+    setProbeHitLinks(nullptr);
     setTransferLinks(nullptr);
     setDataOutputLinks(nullptr);
     setQuickActionLinks(nullptr);

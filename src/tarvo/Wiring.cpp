@@ -40,7 +40,7 @@ const Wiring kWirings[] = {
     {"Printer settings", installPrinter, restorePrinter},
     {"ImageArchiveLinks, MainArchiveLinks, MainViewLinks, DriveChangeLinks, ToolBarArchiveLinks, ShellParts archive",
      installArchiveLinks, restoreArchiveLinks},
-    {"EmbeddedBoardLinks, QuickActionLinks", installSerialLinks, restoreSerialLinks},
+    {"EmbeddedBoardLinks, QuickActionLinks, ProbeHitLinks", installSerialLinks, restoreSerialLinks},
     {"SerialPrinterLinks, ShellParts report templates", installReportLinks, restoreReportLinks},
 };
 

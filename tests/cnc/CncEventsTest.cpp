@@ -363,6 +363,44 @@ TEST_F(CncEvents, aMoveEndTellsTheAutoFocusHowItEnded)
     gAutoFocus.setMotionState(0);
 }
 
+namespace {
+
+// The current magnification's optical-edge record, as the magnification commands hand it out.
+int32_t currentOeRecord(ParamList& input, ParamList&, ParamList& registered)
+{
+    MagOeData* out = nullptr;
+    MagOeData* record = nullptr;
+    if (!input.getPointer(0, out) || out == nullptr || !registered.getPointer(0, record) || record == nullptr)
+        return 0;
+    *out = *record;
+    return 1;
+}
+
+}  // namespace
+
+// The optical edge's automatic circle: a move that ended goes on with it, one that ended with an
+// error ends it; with no circle running a move end starts nothing.
+TEST_F(CncEvents, aMoveEndContinuesTheAutomaticCircleAndAnErrorEndsIt)
+{
+    startOpticalEdge();
+    MagOeData record;
+    ParamList registered;
+    registered.setPointer(0, &record);
+    CMD_Register("GetCurMagOeData", currentOeRecord, registered);
+    report(6, {0});
+    EXPECT_FALSE(gOpticalEdgeState.isAutoCircleRunning());
+    gOpticalEdgeState.startAutoCircle();
+    ASSERT_TRUE(gOpticalEdgeState.isAutoCircleRunning());
+    gOpticalEdgeState.autoCircleEdgeSeen();
+    mSim.dsp->clearCommands();
+    report(6, {0});
+    EXPECT_TRUE(gOpticalEdgeState.isAutoCircleRunning()) << "the leg out ended at its edge";
+    EXPECT_FALSE(mSim.sent(0x06E0).empty()) << "the move back to the centre";
+    report(6, {14});
+    EXPECT_FALSE(gOpticalEdgeState.isAutoCircleRunning()) << "a move that did not arrive ends it";
+    EXPECT_TRUE(takeBoxes().empty());
+}
+
 // Reports of any index, length and content, straight from a board thread's return function.
 TEST_F(CncEvents, randomReportsNeitherCrashNorKeepTheirCopies)
 {

@@ -1,19 +1,23 @@
 // Automatic homing on the whole road: the real reference-mark window on the toolkit's desktop over
 // the fake host, the homing machine behind the product's homing links, and a PCI CNC board whose
 // signal processor moves its stage. The stage's board events come back through the board's return
-// functions as bus events, handed to the homing and the window the way the board event dispatch
-// does; a board service step runs the stage on the host's clock in every loop, modal ones too.
+// function to the CNC board event dispatch, which hands them to the homing and the window; a board
+// service step runs the stage on the host's clock in every loop, modal ones too.
 #include "CncFixture.h"
 
+#include "axisbd/BoardEventQueue.h"
 #include "axisbd/windows/AxisWindowsFixture.h"
 #include "axisbd/windows/RefMarkWindow.h"
 #include "cnc/AutoHome.h"
+#include "cnc/CncEvents.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/RefFrame.h"
+#include "video/AutoFocus.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -55,7 +59,7 @@ protected:
         sStage = mDsp.get();
         sHost = &mHost;
         setBoardServiceHook(serviceStage);
-        mStageEventId = EVT_Register("Homing Road Stage Event", 128, true, onStageEvent);
+        mStageEventId = EVT_Register(kCncEventCallback, 128, true, cncEventDispatcher);
         mNextId = EVT_Register("AutoHomeNext", 128, true, onAutoHomeNextEvent);
         sNext.clear();
         sEnds.clear();
@@ -65,6 +69,7 @@ protected:
     }
     void TearDown() override
     {
+        gAutoFocus.setMotionState(0);
         setBoardServiceHook(nullptr);
         bd::unpublishStageClock();  // the modal loops' main-loop steps published the host's clock
         sStage = nullptr;
@@ -106,7 +111,11 @@ protected:
     }
     std::vector<Command> sent(uint16_t code) const { return mSim.sent(code); }
     // The continuation-zone results the stage reported, in order.
-    static std::vector<int32_t> endsOfMoves() { return sEnds; }
+    static std::vector<int32_t> endsOfMoves()
+    {
+        std::lock_guard<std::mutex> lock(sEndsGuard);
+        return sEnds;
+    }
 
     // The stage on the host's clock; then every board event it sent has reached the bus.
     static void serviceStage()
@@ -121,51 +130,23 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         busy = false;
     }
-    // A board driver thread: the words copied into a bus event, as the board's return function does.
-    static void fromBoard(int32_t index, BoardUserData, const uint16_t* words, int32_t count)
+    // A board driver thread: the board's own return function queues the report for the CNC
+    // dispatch; the test notes each move's end.
+    static void fromBoard(int32_t index, BoardUserData user, const uint16_t* words, int32_t count)
     {
-        ParamList arguments;
-        arguments.setInt(0, index);
-        arguments.setInt(1, count);
-        for (int32_t i = 0; i < count && words != nullptr; ++i)
-            arguments.setInt(uint32_t(2 + i), words[i]);
-        EVT_SetEventName("Homing Road Stage Event", arguments);
-        ++sDelivered;
-    }
-    // What the board event dispatch makes of the stage's events for the homing and the window.
-    static int32_t onStageEvent(ParamList& arguments, ParamList&)
-    {
-        int32_t index = 0;
-        int32_t count = 0;
-        arguments.getInt(0, index);
-        arguments.getInt(1, count);
-        std::vector<int32_t> w(std::size_t(count > 0 ? count : 0));
-        for (int32_t i = 0; i < count; ++i)
-            arguments.getInt(uint32_t(2 + i), w[std::size_t(i)]);
-        const bool homing = gAutoHome.isActive();
-        if (index == 2 && count >= 2) {
-            for (int bit = 5; bit <= 12; ++bit)
-                if ((w[0] & (1 << bit)) != 0 && homing)
-                    gAutoHome.handleInConZoneMessage(HAM_LIMIT_SWITCH);
-        } else if (index == 5 && count >= 1 && homing) {
-            gAutoHome.handleInConZoneMessage(HAM_FOLLOWING_ERROR);
-        } else if (index == 6 && count >= 1) {
-            sEnds.push_back(w[0]);
-            const int32_t code = w[0];
-            if (homing && (code == 1 || code == 10))
-                gAutoHome.handleInConZoneMessage(HAM_STOPPED);
-            else if (homing && code != 0 && code != 5 && (code <= 7 || code == 14))
-                gAutoHome.handleInConZoneMessage(HAM_UNNAMED_ERROR);
-        } else if (index == 8 && count == 3 && gRefMarkWindow != nullptr) {
-            gRefMarkWindow->onReferenceMark(w[0], int32_t(uint32_t(w[1]) | uint32_t(w[2]) << 16));
+        if (index == 6 && count >= 1 && words != nullptr) {
+            std::lock_guard<std::mutex> lock(sEndsGuard);
+            sEnds.push_back(words[0]);
         }
-        return 0;
+        cncBoardReturnFunction(index, user, words, count);
+        ++sDelivered;
     }
 
     static inline std::atomic<std::size_t> sDelivered{0};
     static inline bd::DspModel* sStage = nullptr;
     static inline FakeHost* sHost = nullptr;
     static inline std::vector<int32_t> sEnds;
+    static inline std::mutex sEndsGuard;
     static inline std::vector<int32_t> sNext;
     static int32_t recordNext(ParamList& arguments, ParamList&)
     {

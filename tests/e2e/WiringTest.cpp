@@ -54,6 +54,7 @@
 #include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
 #include "geometry/PartFollowLinks.h"
+#include "geometry/ProbeHitLinks.h"
 #include "geometry/ProbeLinks.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/ProbedPt.h"
@@ -2098,6 +2099,12 @@ void cncStartUpHooksTheBoardUp()
     EXPECT_TRUE(dataOutputLinks().getLastProbeHit(raw, approach));
     EXPECT_EQ(raw[1], 1234);
     EXPECT_EQ(approach[1], -1);
+    // The datum's zero takes the last probe hit as the data output compensates it.
+    PosVec zeroHit;
+    PosVec outputHit;
+    EXPECT_TRUE(probeHitLinks().compensatedProbePosition(zeroHit));
+    getProbeHitPosition(outputHit);
+    EXPECT_EQ(zeroHit, outputHit);
     // The latched point holds the position the devices show.
     const bool seen = gLatchedPointSeen;
     gLatchedPointSeen = true;

@@ -9,6 +9,7 @@
 #include "text/TextList.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -37,6 +38,7 @@ const char* const kProbeCommands[] = {"Teach Probe", "Change Probe Button"};
 // Each event's words live until cleared: the event carries a pointer to them.
 std::mutex gBoardEventGuard;
 std::deque<std::array<uint16_t, 32>> gBoardEventWords;
+std::atomic<size_t> gBoardEventsQueued{0};
 
 }  // namespace
 
@@ -151,13 +153,11 @@ void raiseBoardEvent(int32_t index, BoardUserData, const uint16_t* words, int32_
     }
     arguments.setInt(3, count);
     EVT_SetEventName("Cnc Event Callback", arguments);
+    // Counted once queued: a waiter that sees the count finds the event in the queue.
+    ++gBoardEventsQueued;
 }
 
-size_t boardEventsRaised()
-{
-    std::lock_guard<std::mutex> lock(gBoardEventGuard);
-    return gBoardEventWords.size();
-}
+size_t boardEventsRaised() { return gBoardEventsQueued.load(); }
 
 void awaitBoardEvent(size_t before)
 {

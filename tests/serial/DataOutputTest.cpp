@@ -328,4 +328,51 @@ TEST_F(DataOutput, zeroTwoZeroesOnTheCurrentFeatureOrTheDro)
               (std::vector<std::string>{"axes 3", "feature " + std::to_string(circle->getId()) + " 3 result"}));
 }
 
+// A current feature that a feature of another coordinate system follows cannot serve for the
+// datum: the datum zeroes on its duplicate, which is measured now; without a duplicate, on nothing.
+TEST_F(DataOutput, zeroTwoZeroesOnTheDuplicateOfAFeatureThatCannotServe)
+{
+    struct Zeroes : DatumLinks {
+        void zeroAxes(int32_t) override {}
+        bool zeroOnFeature(int32_t id, const CountPtr<MathFeat>&, int32_t) override
+        {
+            ids.push_back(id);
+            return true;
+        }
+        std::vector<int32_t> ids;
+    } zeroes;
+    struct Duplicating : ValuedFeature {
+        explicit Duplicating(bool builds) : ValuedFeature(new MathCircle, "C1"), builds(builds) {}
+        void duplicate() override
+        {
+            if (!builds)
+                return;
+            CountPtr<Feature> copy(new ValuedFeature(new MathCircle, "C1 copy"));
+            gFeatureList->add(copy);
+            gMeasuredFeature = copy;
+        }
+        bool builds;
+    };
+    KeepGlobal<CountPtr<Feature>> keepMeasured{gMeasuredFeature};
+    setDatumLinks(&zeroes);
+    ParamList arguments, registered;
+    for (bool builds : {true, false}) {
+        gFeatureList->clear();
+        gMeasuredFeature = CountPtr<Feature>();
+        CountPtr<Feature> first = listed(new Duplicating(builds), false);
+        listed(new ValuedFeature(new MathCircle, "C2"), false);
+        CountPtr<Feature> current;
+        ASSERT_TRUE(gFeatureList->setCur(0, current));
+        zeroes.ids.clear();
+        EXPECT_EQ(zeroTwoEvent(arguments, registered), 0);
+        if (builds) {
+            ASSERT_TRUE(gMeasuredFeature.isValid());
+            EXPECT_EQ(zeroes.ids, std::vector<int32_t>{gMeasuredFeature->getId()}) << "the duplicate";
+        } else {
+            EXPECT_TRUE(zeroes.ids.empty()) << "not the feature that cannot serve";
+        }
+    }
+    setDatumLinks(nullptr);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "geometry/MathPlane.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/PartFollowLinks.h"
+#include "geometry/ProbeHitLinks.h"
 #include "geometry/ProbeLinks.h"
 #include "geometry/RefFrame.h"
 #include "geometry/windows/DatumSteps.h"
@@ -35,20 +36,6 @@ DatumIds readIds()
     DatumIds ids;
     gDatum->getDatumFeatureIds(ids.prim, ids.sec, ids.zero, ids.yZero, ids.zZero);
     return ids;
-}
-
-// The probe position moved by the tip radius along the motion direction.
-void compensatedProbePosition(const CountPtr<RefFrame>& frame, PosVec& out)
-{
-    gCoordinateConverter.getCursorPartPosition(out);
-    CountPtr<ProbeTip> tip = probeLinks().currentTip();
-    if (!tip.isValid())
-        return;
-    UnitVec direction;
-    gDatum->getMotionDirection(direction);
-    frame->dirWorldToFrame(direction);
-    const double radius = tip->getMajorRadius();
-    out = PosVec(out.x() + direction.x() * radius, out.y() + direction.y() * radius, out.z() + direction.z() * radius);
 }
 
 // Clears the zero feature ids of the axes in the set; a preset also marks them zeroed.
@@ -295,9 +282,8 @@ void DatumOperations::zeroAxes(int32_t code)
     if (!findCurrentRefFrame(current))
         return;
     PosVec part;
-    if (gSystemConfig.isFull3D() && probeLinks().isQualifiedTipInUse())
-        compensatedProbePosition(current, part);
-    else
+    if (!gSystemConfig.isFull3D() || !probeLinks().isQualifiedTipInUse() ||
+        !probeHitLinks().compensatedProbePosition(part))
         gCoordinateConverter.getCursorPartPosition(part);
     PosVec world = part;
     current->frameToWorld(world);
