@@ -1860,8 +1860,16 @@ void serialPortsAnswerTheHost()
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
-    // What earlier checks sent stays in the file.
-    const std::size_t before = fileText().size();
+    // What earlier checks sent stays in the file; what they sent last may still be on its way
+    // there: wait until the port has nothing left and the file rests.
+    std::size_t before = fileText().size();
+    for (int32_t ms = 0; ms < 2000; ms += 50) {
+        platform::sleepMs(50);
+        const std::size_t now = fileText().size();
+        if (now == before && port->txList().isEmpty())
+            break;
+        before = now;
+    }
     for (char c : std::string("VERSION\r"))
         port->rxList().push(uint8_t(c));
     mainMachineLinks().serviceSerialPorts();
