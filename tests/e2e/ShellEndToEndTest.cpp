@@ -256,7 +256,7 @@ TEST(ShellEndToEnd, theUnitStartsOnTheBoardItsConfigurationChooses)
 
 // Files that are not regular files, where the unit reads its settings image, its configuration,
 // its point print file and its firmware: the program starts, logs the refusal and ends well,
-// where the FIFOs and /dev/zero once blocked it or read for ever.
+// where the FIFOs once blocked it or read for ever.
 TEST(ShellEndToEnd, filesThatAreNotRegularFilesNeitherBlockNorStopTheUnit)
 {
     const std::string board = "[AxisBd]\nUseAxisBoard=1\n[SimulatedBoard]\nHuxAxisPci=1\nPciRevision=64\n";
@@ -270,8 +270,9 @@ TEST(ShellEndToEnd, filesThatAreNotRegularFilesNeitherBlockNorStopTheUnit)
         {"sram.bin a FIFO", "sram.bin", nullptr, nullptr, "sram.bin is not a regular file, refused"},
         {"tarvo.ini a FIFO", "tarvo.ini", nullptr, nullptr, "tarvo.ini is not a regular file, refused"},
         {"otprint.txt a FIFO", "usb/otprint.txt", nullptr, nullptr, nullptr},
-        {"the FPGA file /dev/zero", nullptr, board.c_str(), "[Board_PCI_4]\nFPGAFile=/dev/zero\n",
-         "PciBoard::loadFpga: /dev/zero is not a regular file"},
+        // The firmware path is absolute; a FIFO stands for a device, which a build host may not let us open.
+        {"the FPGA file a FIFO", "fpga.bin", board.c_str(), "[Board_PCI_4]\nFPGAFile=",
+         "fpga.bin is not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,6 +287,8 @@ TEST(ShellEndToEnd, filesThatAreNotRegularFilesNeitherBlockNorStopTheUnit)
             FILE* f = std::fopen(home.file(name).c_str(), "wb");
             ASSERT_NE(f, nullptr);
             std::fputs(text, f);
+            if (std::string(name) == "Hardware.kvl")
+                std::fprintf(f, "%s\n", home.file(c.fifo).c_str());
             std::fclose(f);
         }
         const auto start = std::chrono::steady_clock::now();
