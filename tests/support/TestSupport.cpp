@@ -30,9 +30,17 @@ bool LogCapture::contains(const std::string& text) const
     return false;
 }
 
+namespace {
+std::string sProgramHome;
+}
+
+const char* testProgramHome() { return sProgramHome.empty() ? nullptr : sProgramHome.c_str(); }
+
+void setTestProgramHome(const std::string& home) { sProgramHome = home; }
+
 TempDir::TempDir()
 {
-    const char* home = std::getenv("TARVO_HOME");
+    const char* home = testProgramHome();
     std::filesystem::path base = home ? home : std::filesystem::temp_directory_path().string();
     std::random_device rd;
     for (;;) {

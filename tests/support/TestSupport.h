@@ -26,7 +26,11 @@ private:
     void* mPreviousUser = nullptr;
 };
 
-// A new empty folder under the test's TARVO_HOME (or /tmp), removed with its contents.
+// A new empty folder under the test program's folder (or /tmp), removed with its contents.
+// The test program's own folder, where TARVO_HOME points when a test begins; null outside a test program.
+const char* testProgramHome();
+void setTestProgramHome(const std::string& home);
+
 class TempDir {
 public:
     TempDir();
