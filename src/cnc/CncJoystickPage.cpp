@@ -34,10 +34,6 @@ constexpr int32_t kJoyFirstRow = 20;
 constexpr double kJoyStartMin = 10.0;
 constexpr double kJoyStartMax = -10.0;
 
-const char* const kZShares[] = {"ListX", "ListY", "ListNone", nullptr};
-const char* const kQSharesWithZ[] = {"ListX", "ListY", "ListZ", "ListNone", nullptr};
-const char* const kQSharesWithoutZ[] = {"ListX", "ListY", "ListNone", nullptr};
-
 int32_t columnLeft(int32_t column) { return kJoyFirstColumn + kJoyColumnStep * column; }
 
 CountPtr<Control> joyLabel(int32_t left, int32_t top, int32_t width, const char* key)
@@ -171,10 +167,10 @@ CncJoystickSetupWindow::CncJoystickSetupWindow()
         rowLabel("ShareWith");
         if (columns.has(2))
             mZShare = cncChoice(ScrRect(columnLeft(columns.columnOf(2)) + 10, top, 60, 30, ScrRect::kOriginSize),
-                                kZShares, kJoyFont);
+                                cncShareList(2, columns), kJoyFont);
         if (columns.has(3))
             mQShare = cncChoice(ScrRect(columnLeft(columns.columnOf(3)) + 10, top, 60, 30, ScrRect::kOriginSize),
-                                columns.has(2) ? kQSharesWithZ : kQSharesWithoutZ, kJoyFont);
+                                cncShareList(3, columns), kJoyFont);
     }
     top += 45;
     rowLabel("SetupAxisReversed");
@@ -282,7 +278,7 @@ void CncJoystickSetupWindow::load()
 
 void CncJoystickSetupWindow::showCurrentVoltages()
 {
-    if (!gPaintScheduler.isDisplayOn() || !isShownSetupPage(this))
+    if (!cncLiveValuesShown(this))
         return;
     double volts[4];
     readVoltages(volts);

@@ -8,6 +8,7 @@
 #include "ui/CycleListButton.h"
 #include "ui/EditBox.h"
 #include "ui/MessageBoxWindow.h"
+#include "ui/PaintScheduler.h"
 #include "ui/ToolkitIcons.h"
 
 #include <cmath>
@@ -36,6 +37,15 @@ const char* cncAxisKey(int32_t axis)
     static const char* const kKeys[] = {"ListX", "ListY", "ListZ", "ListQ"};
     return axis >= 0 && axis < 4 ? kKeys[axis] : "";
 }
+
+const char* const* cncShareList(int32_t axis, const CncColumns& columns)
+{
+    static const char* const kShares[] = {"ListX", "ListY", "ListNone", nullptr};
+    static const char* const kSharesWithZ[] = {"ListX", "ListY", "ListZ", "ListNone", nullptr};
+    return axis == 3 && columns.has(2) ? kSharesWithZ : kShares;
+}
+
+bool cncLiveValuesShown(const Control* page) { return gPaintScheduler.isDisplayOn() && isShownSetupPage(page); }
 
 void addCncPart(Window& page, const CountPtr<Control>& control)
 {

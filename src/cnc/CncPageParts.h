@@ -25,6 +25,12 @@ CncColumns cncColumns();
 // "ListX", "ListY", "ListZ", "ListQ".
 const char* cncAxisKey(int32_t axis);
 
+// The list of a Z (2) or Q (3) share selector: X, Y, (Z for Q while Z has a column,) None.
+const char* const* cncShareList(int32_t axis, const CncColumns& columns);
+// Whether a page's live board values are read now: the display is on and the page is the open
+// setup page.
+bool cncLiveValuesShown(const Control* page);
+
 void addCncPart(Window& page, const CountPtr<Control>& control);
 CountPtr<Control> cncLabel(const ScrRect& rect, const char* key, int32_t justification, int32_t fontSize);
 // A 25 x 25 check box at the point, without command.

@@ -1,6 +1,9 @@
 #include "cnc/CncPages.h"
 
+#include "cnc/CncAutoHomePage.h"
 #include "cnc/CncButtonsPage.h"
+#include "cnc/CncDigPosPage.h"
+#include "cnc/CncFencePage.h"
 #include "cnc/CncGeneralPage.h"
 #include "cnc/CncJoystickPage.h"
 #include "screens/SetupPage.h"
@@ -13,9 +16,9 @@ struct CncPageEntry {
 };
 
 const CncPageEntry kCncPages[] = {
-    {"CncGeneral", makeCncGeneralPage},
-    {"Buttons", makeCncButtonsPage},
-    {"Joystick", makeCncJoystickPage},
+    {"CncGeneral", makeCncGeneralPage},          {"Buttons", makeCncButtonsPage},
+    {"Joystick", makeCncJoystickPage},           {"DigPos", makeCncDigitalPositionerPage},
+    {"SoftwareFence", makeCncSoftwareFencePage}, {"AutoHome", makeCncAutoHomePage},
 };
 
 }  // namespace

@@ -127,9 +127,11 @@ protected:
 
     // The idle ticks of the main loop while a message box runs: each step sets the joystick
     // voltages (when given) and then answers the box (when it has an answer); a step of
-    // kQuit asks the host to quit.
+    // kQuit asks the host to quit. A step of kWindow runs its action on the next tick while no
+    // message box runs (another modal window does).
     static constexpr int32_t kQuit = -1;
     static constexpr int32_t kNoAnswer = -2;
+    static constexpr int32_t kWindow = -3;
     struct Step {
         int32_t answer;
         std::vector<double> volts;
@@ -145,7 +147,18 @@ private:
     static void scriptStep(void*)
     {
         MessageBoxWindow* box = MessageBoxWindow::innermost();
-        if (sActive == nullptr || box == nullptr || !box->isRunning() || sActive->mScript.empty())
+        if (sActive == nullptr || sActive->mScript.empty())
+            return;
+        const bool boxRuns = box != nullptr && box->isRunning();
+        if (sActive->mScript.front().answer == kWindow) {
+            if (boxRuns)
+                return;
+            Step step = sActive->mScript.front();
+            sActive->mScript.pop_front();
+            step.during();
+            return;
+        }
+        if (!boxRuns)
             return;
         Step step = sActive->mScript.front();
         sActive->mScript.pop_front();

@@ -19,8 +19,11 @@
 #include "clientex/MainLoop.h"
 #include "clientex/UsbDrive.h"
 #include "cnc/AutoHome.h"
+#include "cnc/CncAutoHomePage.h"
 #include "cnc/CncButtonsPage.h"
+#include "cnc/CncDigPosPage.h"
 #include "cnc/CncEvents.h"
+#include "cnc/CncFencePage.h"
 #include "cnc/CncGeneralPage.h"
 #include "cnc/CncJoystickPage.h"
 #include "cnc/CncSettings.h"
@@ -2099,6 +2102,9 @@ void cncSetupPagesJoinTheItemList()
         {"CncGeneral", [](Control* c) { return dynamic_cast<CncGeneralSetupWindow*>(c) != nullptr; }},
         {"Buttons", [](Control* c) { return dynamic_cast<CncButtonsSetupWindow*>(c) != nullptr; }},
         {"Joystick", [](Control* c) { return dynamic_cast<CncJoystickSetupWindow*>(c) != nullptr; }},
+        {"DigPos", [](Control* c) { return dynamic_cast<CncDigitalPositionerSetupWindow*>(c) != nullptr; }},
+        {"SoftwareFence", [](Control* c) { return dynamic_cast<CncSoftwareFenceSetupWindow*>(c) != nullptr; }},
+        {"AutoHome", [](Control* c) { return dynamic_cast<CncAutoHomeSetupWindow*>(c) != nullptr; }},
     };
     for (const auto& page : pages) {
         SetupPageMaker maker = setupPageMaker(page.key);
