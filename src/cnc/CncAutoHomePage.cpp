@@ -15,7 +15,7 @@ constexpr int32_t kHomeFont = 12;
 
 CountPtr<Control> homeLabel(int32_t left, int32_t top, int32_t width, const char* key)
 {
-    return cncLabel(ScrRect(left, top, width, 30, ScrRect::kOriginSize), key, DeviceContext::kRight, kHomeFont);
+    return setupPageLabel(ScrRect(left, top, width, 30, ScrRect::kOriginSize), key, DeviceContext::kRight, kHomeFont);
 }
 
 Control* homePart(const std::array<CountPtr<Control>, 4>& row, int32_t axis)

@@ -21,7 +21,8 @@ const char* const kAlwaysOffered[] = {"NoAssignment", "Enter",       "Finish",  
 
 CountPtr<Control> buttonsLabel(int32_t left, int32_t top, int32_t width, const char* key)
 {
-    return cncLabel(ScrRect(left, top, width, 30, ScrRect::kOriginSize), key, DeviceContext::kRight, kButtonsFont);
+    return setupPageLabel(ScrRect(left, top, width, 30, ScrRect::kOriginSize), key, DeviceContext::kRight,
+                          kButtonsFont);
 }
 
 Control* part(const CountPtr<Control>& control) { return control.isValid() ? &*control : nullptr; }

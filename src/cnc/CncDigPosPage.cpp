@@ -24,7 +24,7 @@ int32_t dpColumn(int32_t column) { return 165 + 110 * column; }
 
 CountPtr<Control> dpLabel(int32_t left, int32_t top, int32_t width, const char* key)
 {
-    return cncLabel(ScrRect(left, top, width, 30, ScrRect::kOriginSize), key, DeviceContext::kRight, kDpFont);
+    return setupPageLabel(ScrRect(left, top, width, 30, ScrRect::kOriginSize), key, DeviceContext::kRight, kDpFont);
 }
 
 void digitalPositionerIdleCallback(void* page)

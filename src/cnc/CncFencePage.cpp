@@ -45,7 +45,7 @@ int32_t fenceColumn(int32_t column) { return kFenceFirstColumn + kFenceColumnSte
 CountPtr<Control> fenceLabel(int32_t left, int32_t top, int32_t width, const char* key, int32_t font = kFenceFont,
                              int32_t justification = DeviceContext::kRight)
 {
-    return cncLabel(ScrRect(left, top, width, 30, ScrRect::kOriginSize), key, justification, font);
+    return setupPageLabel(ScrRect(left, top, width, 30, ScrRect::kOriginSize), key, justification, font);
 }
 
 CountPtr<Control> fenceHeading(int32_t top, const char* key)
@@ -295,14 +295,14 @@ CountPtr<Control> makeCncSoftwareFencePage()
 CncSoftFenceTeachSelectAxes::CncSoftFenceTeachSelectAxes(bool magFence)
     : ModalWindow(ScrRect(280, 300, 0, 0, ScrRect::kCentred), 0, false, 0.0), mMagnificationFence(magFence)
 {
-    addCncPart(*this, cncLabel(ScrRect(10, 20, 280 - 11, 30, ScrRect::kOriginSize), "SelectAxes",
-                               DeviceContext::kCentre, kFenceFont));
+    addCncPart(*this, setupPageLabel(ScrRect(10, 20, 280 - 11, 30, ScrRect::kOriginSize), "SelectAxes",
+                                     DeviceContext::kCentre, kFenceFont));
     const CncColumns columns = cncColumns();
     int32_t top = 80;
     for (int32_t c = 0; c < columns.count; ++c, top += 30) {
         const int32_t axis = columns.axes[c];
-        addCncPart(*this, cncLabel(ScrRect(10, top, 120, 30, ScrRect::kOriginSize), cncAxisKey(axis),
-                                   DeviceContext::kRight, kFenceFont));
+        addCncPart(*this, setupPageLabel(ScrRect(10, top, 120, 30, ScrRect::kOriginSize), cncAxisKey(axis),
+                                         DeviceContext::kRight, kFenceFont));
         mAxisChecks[static_cast<size_t>(axis)] = cncCheckBox(135, top);
         addCncPart(*this, mAxisChecks[static_cast<size_t>(axis)]);
     }

@@ -69,8 +69,8 @@ CncGeneralSetupWindow::CncGeneralSetupWindow()
         if (r == kInhibitDelay)
             top += 30;
         const GeneralRow& row = kGeneralRows[r];
-        mLabels[r] =
-            cncLabel(ScrRect(10, top, 450, 30, ScrRect::kOriginSize), row.key, DeviceContext::kRight, kGeneralFont);
+        mLabels[r] = setupPageLabel(ScrRect(10, top, 450, 30, ScrRect::kOriginSize), row.key, DeviceContext::kRight,
+                                    kGeneralFont);
         mControls[r] = generalControl(row.kind, top);
         addCncPart(*this, mLabels[r]);
         addCncPart(*this, mControls[r]);

@@ -38,7 +38,7 @@ int32_t columnLeft(int32_t column) { return kJoyFirstColumn + kJoyColumnStep * c
 
 CountPtr<Control> joyLabel(int32_t left, int32_t top, int32_t width, const char* key)
 {
-    return cncLabel(ScrRect(left, top, width, 30, ScrRect::kOriginSize), key, DeviceContext::kLeft, kJoyFont);
+    return setupPageLabel(ScrRect(left, top, width, 30, ScrRect::kOriginSize), key, DeviceContext::kLeft, kJoyFont);
 }
 
 CountPtr<Control> joyBox(int32_t left, int32_t top, bool readOnly)

@@ -53,13 +53,6 @@ void addCncPart(Window& page, const CountPtr<Control>& control)
         page.addChild(control);
 }
 
-CountPtr<Control> cncLabel(const ScrRect& rect, const char* key, int32_t justification, int32_t fontSize)
-{
-    return CountPtr<Control>(new (std::nothrow)
-                                 TextButtonIcon(rect, 0, "", nullptr, key, justification, fontSize, 0, 0xFFFF, nullptr,
-                                                false, false, 0, nullptr, nullptr, false, false));
-}
-
 CountPtr<Control> cncCheckBox(int32_t left, int32_t top)
 {
     return CountPtr<Control>(new (std::nothrow) CheckBoxButton(ScrRect(left, top, 25, 25, ScrRect::kOriginSize), 0, 14,

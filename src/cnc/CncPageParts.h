@@ -1,7 +1,7 @@
 #pragma once
-// What every CNC setup page is built from: labels that are text buttons without a command, the
-// editing controls that need access level 1 (below it a page shows its values and ignores
-// touches), and the per-axis columns of the CNC axes, packed from the left X, Y, Z, Q.
+// What every CNC setup page is built from besides its labels (setupPageLabel): the editing
+// controls, which need access level 1 (below it a page shows its values and ignores touches),
+// and the per-axis columns of the CNC axes, packed from the left X, Y, Z, Q.
 
 #include "containers/CountPtr.h"
 #include "graphicsapi/ScrRect.h"
@@ -32,7 +32,6 @@ const char* const* cncShareList(int32_t axis, const CncColumns& columns);
 bool cncLiveValuesShown(const Control* page);
 
 void addCncPart(Window& page, const CountPtr<Control>& control);
-CountPtr<Control> cncLabel(const ScrRect& rect, const char* key, int32_t justification, int32_t fontSize);
 // A 25 x 25 check box at the point, without command.
 CountPtr<Control> cncCheckBox(int32_t left, int32_t top);
 // A number box of the edit type; read-only boxes take no entry at any level.

@@ -4,6 +4,7 @@
 // and a 2D PCI CNC board on the simulated driver whose signal processor model logs what it
 // receives. Every global touched is put back.
 
+#include "CncFixture.h"
 #include "SetupCentreFixture.h"
 #include "SimulatedCnc.h"
 
@@ -186,17 +187,3 @@ private:
     CncBd* mOldCncBd = nullptr;
     bool mOldWarn = true;
 };
-
-// Fills the settings image so that a key not stored yet cannot be written.
-inline void fillSettingsImage()
-{
-    std::vector<uint8_t> block;
-    for (int i = 0; gSramManager->getFreeSize() > 256; ++i) {
-        block.assign(gSramManager->getFreeSize() - 256, 0);
-        if (!gSramManager->storeData(30, ("fill" + std::to_string(i)).c_str(), block.data(), uint32_t(block.size())))
-            break;
-    }
-    const uint8_t one = 0;
-    for (int i = 0; i < 1000 && gSramManager->storeData(30, ("f" + std::to_string(i)).c_str(), &one, 1); ++i) {
-    }
-}
