@@ -5,7 +5,9 @@
 #include "CncPageFixture.h"
 
 #include "cnc/CncFencePage.h"
+#include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
+#include "geometry/RefFrame.h"
 #include "ui/DesktopWindow.h"
 #include "video/Magnification.h"
 
@@ -328,4 +330,25 @@ TEST_F(CncFencePage, theMagnificationButtonStepsAndOtherIdsDoNothing)
         command("SoftwareFenceButton", id);
     EXPECT_TRUE(mSim.dsp->commands().empty());
     EXPECT_EQ(gMagnificationList.getCurrentIndex(), 1u);
+}
+
+TEST_F(CncFencePage, withoutACoordinateSystemQIsTaughtAtZero)
+{
+    cncAxes(true, false, true);
+    gSetupSettings->setEncoderResolution(3, 0.001);
+    gCncSettings.setSoftFenceMax(false, 3, 1.0);
+    Fence* page = openFence();
+    ASSERT_NE(page, nullptr);
+    const int32_t frame = gCurrentRefFrame;
+    gCurrentRefFrame = -1;
+    gDatum->setAxisCount(3, 500.0);
+    EXPECT_NE(gCoordinateConverter.getCurrentQ(), 0.0);
+    selectAxes({3}, kKeyEnter);
+    answer(MessageBoxWindow::kAnswerNext);
+    answer(MessageBoxWindow::kAnswerFinish);
+    touchControl(page->teachButton(false));
+    EXPECT_TRUE(mScript.empty());
+    EXPECT_DOUBLE_EQ(gCncSettings.getSoftFenceMax(false, 3), 0.0);
+    EXPECT_DOUBLE_EQ(gCncSettings.getSoftFenceMin(false, 3), 0.0);
+    gCurrentRefFrame = frame;
 }
