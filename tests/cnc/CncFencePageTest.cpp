@@ -311,9 +311,20 @@ TEST_F(CncFencePage, theMagnificationButtonStepsAndOtherIdsDoNothing)
     video(true);
     Fence* page = openFence(0);
     ASSERT_NE(page, nullptr);
-    // One magnification: nothing changes.
+    // One magnification: nothing changes but the top-right pad is painted again.
+    CountPtr<Control> pad;
+    ASSERT_TRUE(gDesktop->findChildById(1001, pad));
+    const ScrRect& area = *pad->getRect();
+    const int x = (area.getLeft() + area.getRight()) / 2, y = (area.getTop() + area.getBottom()) / 2;
+    const uint16_t shown = framePixel(x, y);
+    {
+        ScrContext context;
+        context.fillRect(uint32_t(area.getLeft()), uint32_t(area.getRight()), uint32_t(area.getTop()),
+                         uint32_t(area.getBottom()), uint16_t(~shown));
+    }
     touchControl(page->currentMagButton());
     EXPECT_EQ(gMagnificationList.getCurrentIndex(), 0u);
+    EXPECT_EQ(framePixel(x, y), shown);
     gMagnificationList.addMag();
     gMagnificationList.setCurrentMag(0);
     // At level 0 only the magnification button answers.
