@@ -39,6 +39,8 @@ public:
     void setVideoPresent(bool present) { mVideoPresent = present; }
     void setOePresent(bool present) { mOePresent = present; }
     void setCncBoardPresent(bool present) { mCncBoardPresent = present; }
+    // Q under CNC control: no board drives Q yet, so only tests switch it on.
+    void setQCncActive(bool active) { mQCncActive = active; }
 
     bool isVideoAvailable() const { return mVideoPresent && !mFull3D; }
     bool isSmallOpticFov(bool check) const;

@@ -1,10 +1,12 @@
 #include "screens/SetupPage.h"
 
 #include "screens/MainScreenLinks.h"
+#include "ui/ButtonFace.h"
 #include "ui/EditBox.h"
 
 #include <cstring>
 #include <iterator>
+#include <new>
 
 bool gSetupLeaveAllowed = false;
 
@@ -63,6 +65,13 @@ int32_t SetupPage::choiceToStore(Control& choice, int32_t stored)
     const bool inList = shownIndex(choice) == stored;
     choice.setValueText(QuickString(shown));
     return inList ? shown : stored;
+}
+
+CountPtr<Control> setupPageLabel(const ScrRect& rect, const char* key, int32_t justification, int32_t fontSize)
+{
+    return CountPtr<Control>(new (std::nothrow)
+                                 TextButtonIcon(rect, 0, "", nullptr, key, justification, fontSize, 0, 0xFFFF, nullptr,
+                                                false, false, 0, nullptr, nullptr, false, false));
 }
 
 bool registerSetupPage(const char* itemKey, SetupPageMaker maker)

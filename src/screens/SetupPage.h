@@ -32,6 +32,9 @@ public:
     static int32_t choiceToStore(Control& choice, int32_t stored);
 };
 
+// A page's label: a TextButtonIcon showing a text key, without press command.
+CountPtr<Control> setupPageLabel(const ScrRect& rect, const char* key, int32_t justification, int32_t fontSize);
+
 // The global pointer through which a page's named commands reach it, cleared by the page's end
 // only while it names that page: a rebuild inside the page's own operation makes the new page
 // (which sets the pointer) before the old one dies.

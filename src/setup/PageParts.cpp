@@ -1,5 +1,6 @@
 #include "setup/PageParts.h"
 
+#include "screens/SetupPage.h"
 #include "ui/ButtonFace.h"
 
 #include <new>
@@ -12,9 +13,7 @@ void addPart(Window& page, const CountPtr<Control>& control)
 
 CountPtr<Control> pageLabel(const ScrRect& rect, const char* key, int32_t justification, int32_t fontSize)
 {
-    return CountPtr<Control>(new (std::nothrow)
-                                 TextButtonIcon(rect, 0, "", nullptr, key, justification, fontSize, 0, 0xFFFF, nullptr,
-                                                false, false, 0, nullptr, nullptr, false, false));
+    return setupPageLabel(rect, key, justification, fontSize);
 }
 
 double typedNumber(const QuickString& text)

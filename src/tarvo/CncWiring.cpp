@@ -1,12 +1,14 @@
 // The CNC settings answer the geometry and the screens on part following; the homing machine and
 // the CNC settings answer the reference-mark window; the serial ports carry the CNC dispatch's edge
 // output; the shell's shut-down makes a CNC board safe; the auto focus asks the velocity of Z.
+// The CNC setup pages join the setup item list.
 #include "tarvo/Wiring.h"
 
 #include "axisbd/windows/AxisWindowLinks.h"
 #include "clientex/HostShell.h"
 #include "cnc/AutoHome.h"
 #include "cnc/CncEvents.h"
+#include "cnc/CncPages.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
 #include "geometry/PartFollowLinks.h"
@@ -45,10 +47,12 @@ void installCncLinks()
     setCncSerialLinks(&gCncSerial);
     shellParts().shutdownCnc = shutdownCnc;
     setVideoCncLinks(&gVideoCnc);
+    registerCncSetupPages(true);
 }
 
 void restoreCncLinks()
 {
+    registerCncSetupPages(false);
     setHomingLinks(nullptr);
     shellParts().shutdownCnc = nullptr;
     setCncSerialLinks(nullptr);

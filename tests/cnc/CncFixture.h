@@ -120,3 +120,17 @@ private:
     std::mutex mGuard;
     std::vector<std::string> mBoardLines;
 };
+
+// Fills the settings image so that a key not stored yet cannot be written.
+inline void fillSettingsImage()
+{
+    std::vector<uint8_t> block;
+    for (int i = 0; gSramManager->getFreeSize() > 256; ++i) {
+        block.assign(gSramManager->getFreeSize() - 256, 0);
+        if (!gSramManager->storeData(30, ("fill" + std::to_string(i)).c_str(), block.data(), uint32_t(block.size())))
+            break;
+    }
+    const uint8_t one = 0;
+    for (int i = 0; i < 1000 && gSramManager->storeData(30, ("f" + std::to_string(i)).c_str(), &one, 1); ++i) {
+    }
+}

@@ -111,16 +111,7 @@ TEST_F(Cnc, qSharesInputTwoOnlyWithZUnderCnc)
 
 TEST_F(Cnc, aRefusedWriteIsLoggedAndTheValueKept)
 {
-    // Fill the image so that no new key fits.
-    std::vector<uint8_t> block;
-    for (int i = 0; gSramManager->getFreeSize() > 256; ++i) {
-        block.assign(gSramManager->getFreeSize() - 256, 0);
-        if (!gSramManager->storeData(30, ("fill" + std::to_string(i)).c_str(), block.data(), uint32_t(block.size())))
-            break;
-    }
-    const uint8_t one = 0;
-    for (int i = 0; i < 1000 && gSramManager->storeData(30, ("f" + std::to_string(i)).c_str(), &one, 1); ++i) {
-    }
+    fillSettingsImage();
     LogCapture log;
     gCncSettings.setRetractDistance(3.5);
     EXPECT_DOUBLE_EQ(gCncSettings.getRetractDistance(), 3.5);

@@ -19,7 +19,13 @@
 #include "clientex/MainLoop.h"
 #include "clientex/UsbDrive.h"
 #include "cnc/AutoHome.h"
+#include "cnc/CncAutoHomePage.h"
+#include "cnc/CncButtonsPage.h"
+#include "cnc/CncDigPosPage.h"
 #include "cnc/CncEvents.h"
+#include "cnc/CncFencePage.h"
+#include "cnc/CncGeneralPage.h"
+#include "cnc/CncJoystickPage.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
 #include "constructions/Construction.h"
@@ -2086,6 +2092,28 @@ void sendStepsReachTheFeaturesAndTheOutput()
 // loaded and CNC is on; a board report reaches the dispatch through the queue; the serial ports
 // carry the edge output; the data output reads the latched point; the shell's shut-down makes the
 // board safe.
+// The CNC module's setup pages are the item list's makers of their items.
+void cncSetupPagesJoinTheItemList()
+{
+    const struct {
+        const char* key;
+        bool (*isPage)(Control*);
+    } pages[] = {
+        {"CncGeneral", [](Control* c) { return dynamic_cast<CncGeneralSetupWindow*>(c) != nullptr; }},
+        {"Buttons", [](Control* c) { return dynamic_cast<CncButtonsSetupWindow*>(c) != nullptr; }},
+        {"Joystick", [](Control* c) { return dynamic_cast<CncJoystickSetupWindow*>(c) != nullptr; }},
+        {"DigPos", [](Control* c) { return dynamic_cast<CncDigitalPositionerSetupWindow*>(c) != nullptr; }},
+        {"SoftwareFence", [](Control* c) { return dynamic_cast<CncSoftwareFenceSetupWindow*>(c) != nullptr; }},
+        {"AutoHome", [](Control* c) { return dynamic_cast<CncAutoHomeSetupWindow*>(c) != nullptr; }},
+    };
+    for (const auto& page : pages) {
+        SetupPageMaker maker = setupPageMaker(page.key);
+        ASSERT_NE(maker, nullptr) << page.key;
+        CountPtr<Control> made = maker();
+        EXPECT_TRUE(made.isValid() && page.isPage(&*made)) << page.key;
+    }
+}
+
 void cncStartUpHooksTheBoardUp()
 {
     EXPECT_TRUE(gSystemConfig.isCncBoardPresent());
@@ -2177,6 +2205,7 @@ const Link kLinks[] = {
     {"CNC settings and board", cncSettingsAndBoardAnswerThePrograms},
     {"homing", homingIsTheCncLayers},
     {"CNC start-up", cncStartUpHooksTheBoardUp},
+    {"CNC setup pages", cncSetupPagesJoinTheItemList},
     {"replayed DRO zero", replayedDroZeroPromptsInTheTitle},
     {"setup centre", setupCentreAnswersItsUsers},
     {"encoders page", encoderPageAnswersItsProcedures},

@@ -1,0 +1,30 @@
+#include "cnc/CncPages.h"
+
+#include "cnc/CncAutoHomePage.h"
+#include "cnc/CncButtonsPage.h"
+#include "cnc/CncDigPosPage.h"
+#include "cnc/CncFencePage.h"
+#include "cnc/CncGeneralPage.h"
+#include "cnc/CncJoystickPage.h"
+#include "screens/SetupPage.h"
+
+namespace {
+
+struct CncPageEntry {
+    const char* key;
+    SetupPageMaker maker;
+};
+
+const CncPageEntry kCncPages[] = {
+    {"CncGeneral", makeCncGeneralPage},          {"Buttons", makeCncButtonsPage},
+    {"Joystick", makeCncJoystickPage},           {"DigPos", makeCncDigitalPositionerPage},
+    {"SoftwareFence", makeCncSoftwareFencePage}, {"AutoHome", makeCncAutoHomePage},
+};
+
+}  // namespace
+
+void registerCncSetupPages(bool on)
+{
+    for (const CncPageEntry& page : kCncPages)
+        registerSetupPage(page.key, on ? page.maker : nullptr);
+}
