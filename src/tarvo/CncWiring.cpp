@@ -1,15 +1,19 @@
 // The CNC settings answer the geometry and the screens on part following; the homing machine and
 // the CNC settings answer the reference-mark window; the serial ports carry the CNC dispatch's edge
-// output; the shell's shut-down makes a CNC board safe; the auto focus asks the velocity of Z.
+// output; the shell's shut-down makes a CNC board safe; the auto focus asks the velocity of Z; the
+// setup centre lists the CNC pages.
 #include "tarvo/Wiring.h"
 
 #include "axisbd/windows/AxisWindowLinks.h"
 #include "clientex/HostShell.h"
 #include "cnc/AutoHome.h"
 #include "cnc/CncEvents.h"
+#include "cnc/CncPidSetupPage.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
+#include "cnc/CncTestSetupPage.h"
 #include "geometry/PartFollowLinks.h"
+#include "screens/SetupPage.h"
 #include "serial/Rs232PortTable.h"
 #include "video/VideoCncLinks.h"
 
@@ -45,10 +49,14 @@ void installCncLinks()
     setCncSerialLinks(&gCncSerial);
     shellParts().shutdownCnc = shutdownCnc;
     setVideoCncLinks(&gVideoCnc);
+    registerSetupPage("CncSetup", makeCncPidSetupPage);
+    registerSetupPage("CncTest", makeCncTestSetupPage);
 }
 
 void restoreCncLinks()
 {
+    registerSetupPage("CncTest", nullptr);
+    registerSetupPage("CncSetup", nullptr);
     setHomingLinks(nullptr);
     shellParts().shutdownCnc = nullptr;
     setCncSerialLinks(nullptr);
