@@ -46,32 +46,39 @@ int32_t cncPageAxes(int32_t axes[4])
                        gSystemConfig.isQCncEnabled(), axes);
 }
 
+const char* cncAxisKey(int32_t axis)
+{
+    static const char* const kKeys[4] = {"ListX", "ListY", "ListZ", "ListQ"};
+    return axis >= 0 && axis < 4 ? kKeys[axis] : kKeys[0];
+}
+
 void addCncPart(Window& page, const CountPtr<Control>& control)
 {
     if (control.isValid())
         page.addChild(control);
 }
 
-CountPtr<Control> cncLabel(int32_t left, int32_t top, int32_t width, int32_t height, const char* key,
-                           int32_t fontSize, int32_t justification)
+CountPtr<Control> cncLabel(int32_t left, int32_t top, int32_t width, int32_t height, const char* key, int32_t fontSize,
+                           int32_t justification)
 {
-    return CountPtr<Control>(new (std::nothrow) TextButtonIcon(
-        cncRect(left, top, width, height), 0, "", nullptr, key, justification < 0 ? DeviceContext::kRight : justification,
-        fontSize, 0, 0xFFFF, nullptr, false, false, 0, nullptr, nullptr, false, false));
+    return CountPtr<Control>(new (std::nothrow)
+                                 TextButtonIcon(cncRect(left, top, width, height), 0, "", nullptr, key,
+                                                justification < 0 ? DeviceContext::kRight : justification, fontSize, 0,
+                                                0xFFFF, nullptr, false, false, 0, nullptr, nullptr, false, false));
 }
 
 CountPtr<Control> cncBox(int32_t left, int32_t top, int32_t editType, int32_t length, const char* minimum,
-                         const char* maximum)
+                         const char* maximum, int32_t width)
 {
-    return CountPtr<Control>(new (std::nothrow) EditBox(cncRect(left, top, kCncBoxWidth, kCncBoxHeight), 0, editType,
-                                                        length, false, false, kCncTextSize, DeviceContext::kLeft, 0,
-                                                        kCncEditLevel, nullptr, nullptr, false, false, minimum, maximum));
+    return CountPtr<Control>(new (std::nothrow) EditBox(
+        cncRect(left, top, width, kCncBoxHeight), 0, editType, length, false, false, kCncTextSize, DeviceContext::kLeft,
+        0, kCncEditLevel, nullptr, nullptr, false, false, minimum, maximum));
 }
 
 CountPtr<Control> cncCheckBox(int32_t left, int32_t top)
 {
-    return CountPtr<Control>(new (std::nothrow)
-                                 CheckBoxButton(cncRect(left, top, 25, 25), 0, kCncTextSize, 0, false, kCncEditLevel, ""));
+    return CountPtr<Control>(
+        new (std::nothrow) CheckBoxButton(cncRect(left, top, 25, 25), 0, kCncTextSize, 0, false, kCncEditLevel, ""));
 }
 
 CountPtr<Control> cncButton(int32_t left, int32_t top, int16_t id, const char* command, const char* key,
@@ -89,9 +96,9 @@ CountPtr<Control> cncLiveField(int32_t left, int32_t top)
     ScrContext context;
     context.setFontSize(kCncTextSize);
     context.setJustification(DeviceContext::kRight);
-    return CountPtr<Control>(new (std::nothrow) TextEditBox(cncRect(left, top, kCncBoxWidth, kCncBoxHeight), context, 0,
-                                                            20, false, 1, 0, true, nullptr, false, false, false,
-                                                            nullptr, true));
+    return CountPtr<Control>(new (std::nothrow)
+                                 TextEditBox(cncRect(left, top, kCncBoxWidth, kCncBoxHeight), context, 0, 20, false, 1,
+                                             0, true, nullptr, false, false, false, nullptr, true));
 }
 
 bool typedDouble(Control& box, double& value)
@@ -99,6 +106,8 @@ bool typedDouble(Control& box, double& value)
     QuickString text;
     if (!SetupPage::typedValue(box, text))
         return false;
+    // A decimal box of a display with the decimal comma holds the comma.
+    text.replaceChar(',', '.');
     value = text.toDouble();
     return std::isfinite(value);
 }

@@ -16,13 +16,15 @@ int32_t packCncAxes(bool xy, bool z, bool q, int32_t axes[4]);
 // The axes the machine configuration puts under CNC.
 int32_t cncPageAxes(int32_t axes[4]);
 
+// "ListX" .. "ListQ", the axis letters' text keys.
+const char* cncAxisKey(int32_t axis);
 void addCncPart(Window& page, const CountPtr<Control>& control);
 // Right-justified unless told otherwise.
 CountPtr<Control> cncLabel(int32_t left, int32_t top, int32_t width, int32_t height, const char* key,
                            int32_t fontSize = kCncTextSize, int32_t justification = -1);
-// A 100 x 26 box; limit texts may be null.
+// A box 26 high; limit texts may be null.
 CountPtr<Control> cncBox(int32_t left, int32_t top, int32_t editType, int32_t length, const char* minimum,
-                         const char* maximum);
+                         const char* maximum, int32_t width = 100);
 CountPtr<Control> cncCheckBox(int32_t left, int32_t top);
 // A button over the 90 x 49 answer-button face running command with its id.
 CountPtr<Control> cncButton(int32_t left, int32_t top, int16_t id, const char* command, const char* key,
@@ -30,6 +32,7 @@ CountPtr<Control> cncButton(int32_t left, int32_t top, int16_t id, const char* c
 // A 100 x 26 field that shows a value and never takes the focus.
 CountPtr<Control> cncLiveField(int32_t left, int32_t top);
 
-// The typed value of a box as a number; false when the box was emptied (the setting keeps its value).
+// The typed value of a box as a number, a decimal comma read as the point; false when the box
+// was emptied (the setting keeps its value).
 bool typedDouble(Control& box, double& value);
 bool typedLong(Control& box, int32_t& value);

@@ -226,9 +226,9 @@ CncPidSetupWindow::CncPidSetupWindow()
     int32_t mask = 0;
     for (int32_t i = 0; i < mAxisCount; ++i)
         mask |= mAxes[i] == 0 ? 1 : mAxes[i] == 2 ? 2 : mAxes[i] == 3 ? 4 : 0;
-    mSelector = CountPtr<Control>(new (std::nothrow) CycleListButton(
-        ScrRect(335, 10, 200, 50, ScrRect::kOriginSize), 0, kPidLists[mask], 0, DeviceContext::kLeft, 24,
-        kPidLoadCommand, 0, nullptr, 0));
+    mSelector = CountPtr<Control>(new (std::nothrow) CycleListButton(ScrRect(335, 10, 200, 50, ScrRect::kOriginSize), 0,
+                                                                     kPidLists[mask], 0, DeviceContext::kLeft, 24,
+                                                                     kPidLoadCommand, 0, nullptr, 0));
     addCncPart(*this, mSelector);
 
     for (int32_t pair = 0; pair < kPairCount; ++pair) {
@@ -239,14 +239,15 @@ CncPidSetupWindow::CncPidSetupWindow()
         mRotary[pair] = cncBox(kPidLeftBox, top, row.rotaryType, row.length, row.minimum, row.maximum);
     }
     for (int32_t gain = 0; gain < kGainCount; ++gain)
-        mGains[gain] =
-            cncBox(kPidRightBox, rowTop(gain), EditBox::kWholeNumber, kGainRows[gain].length, "0", kGainRows[gain].maximum);
+        mGains[gain] = cncBox(kPidRightBox, rowTop(gain), EditBox::kWholeNumber, kGainRows[gain].length, "0",
+                              kGainRows[gain].maximum);
     mDrift = cncBox(kPidLeftBox, rowTop(5), EditBox::kSignedDecimalText, 10, "-10.0", "10.0");
     for (int32_t check = 0; check < kCheckCount; ++check)
         mChecks[check] = cncCheckBox(kPidRightBox, rowTop(4 + check));
 
     // Left: the five pairs, the drift offset, the test distance; right: the gains, then the checks.
-    const Pair leftPairs[kPidRows] = {kVelocity, kAcceleration, kJerk, kFollowLimit, kConZone, kPairCount, kTestDistance};
+    const Pair leftPairs[kPidRows] = {kVelocity, kAcceleration, kJerk,        kFollowLimit,
+                                      kConZone,  kPairCount,    kTestDistance};
     for (int32_t row = 0; row < kPidRows; ++row) {
         const int32_t top = rowTop(row);
         const Pair pair = leftPairs[row];
@@ -257,8 +258,8 @@ CncPidSetupWindow::CncPidSetupWindow()
             // The rotary box of the pair joins the page only while Q is shown.
             addCncPart(*this, mLinear[pair]);
         }
-        addCncPart(*this, pidLabel(kPidRightLabel, top, row < kGainCount ? kGainRows[row].label
-                                                                         : kCheckLabels[row - kGainCount]));
+        addCncPart(*this, pidLabel(kPidRightLabel, top,
+                                   row < kGainCount ? kGainRows[row].label : kCheckLabels[row - kGainCount]));
         addCncPart(*this, row < kGainCount ? mGains[row] : mChecks[row - kGainCount]);
     }
     const int32_t buttonTop = rowTop(kPidRows - 1) + 50;

@@ -107,7 +107,8 @@ void showLiveValues(int32_t axis, Control* const fields[kLiveFieldCount])
     if (axis < 0 || axis > 3)
         return;
     if (isRotary(axis)) {
-        setField(fields[kLivePosition], formatAxisValue(axis, gCoordinateConverter.getCurrentQ() - gTestHomePosition[3]));
+        setField(fields[kLivePosition],
+                 formatAxisValue(axis, gCoordinateConverter.getCurrentQ() - gTestHomePosition[3]));
     } else {
         PosVec here;
         gCoordinateConverter.getPartPosition(here);

@@ -23,10 +23,9 @@ namespace {
 const char* const kTestButtonCommand = "Cnc Test Button Handler";
 constexpr int32_t kTestColumnStep = 110;
 constexpr int32_t kTestDistanceTop = 320;
-const char* const kTestAxisKeys[4] = {"ListX", "ListY", "ListZ", "ListQ"};
 // The live rows from the top, 30 apart from 80, in the order of LiveField.
-const char* const kTestLiveLabels[kLiveFieldCount] = {"CurrentPos",     "CurrentVelocity", "AverageVelocity",
-                                                      "MaximumVelocity", "CurFollowError", "MaxFollowError",
+const char* const kTestLiveLabels[kLiveFieldCount] = {"CurrentPos",      "CurrentVelocity", "AverageVelocity",
+                                                      "MaximumVelocity", "CurFollowError",  "MaxFollowError",
                                                       "CurrentVoltage"};
 struct TestButton {
     const char* key;
@@ -48,7 +47,7 @@ CncTestSetupWindow::CncTestSetupWindow()
     addCncPart(*this, cncLabel(10, 20, 180, 30, "Enable"));
     for (int32_t k = 0; k < mAxisCount; ++k) {
         const int32_t axis = mAxes[k];
-        addCncPart(*this, cncLabel(205 + kTestColumnStep * k, 20, 25, 30, kTestAxisKeys[axis]));
+        addCncPart(*this, cncLabel(205 + kTestColumnStep * k, 20, 25, 30, cncAxisKey(axis)));
         mEnable[axis] = cncCheckBox(235 + kTestColumnStep * k, 20);
         addCncPart(*this, mEnable[axis]);
     }
@@ -123,8 +122,8 @@ void CncTestSetupWindow::handleButton(int16_t id)
         gCoordinateConverter.getPartPosition(position);
         for (int32_t axis = 0; axis < 3; ++axis)
             if (enabled[axis])
-                position.setComponent(axis, gTestHomePosition[axis] +
-                                                (direction ? gCncSettings.getTestDistance(axis) : 0.0));
+                position.setComponent(axis,
+                                      gTestHomePosition[axis] + (direction ? gCncSettings.getTestDistance(axis) : 0.0));
         const double q = enabled[3] ? gTestHomePosition[3] + (direction ? gCncSettings.getTestDistance(3) : 0.0)
                                     : gCoordinateConverter.getCurrentQ();
         double counts[4];

@@ -4,8 +4,8 @@
 // their test distances, Random runs the random-move test, SetHome takes the test home, STOP!
 // switches CNC control off. Every button and every save stops a running random-move test first.
 
-#include "containers/CountPtr.h"
 #include "cnc/CncTestMotion.h"
+#include "containers/CountPtr.h"
 #include "screens/SetupPage.h"
 
 #include <cstdint>

@@ -12,8 +12,10 @@
 #include "axisbd/AxisBd.h"
 #include "axisbd/BoardEventQueue.h"
 #include "cnc/CncEvents.h"
+#include "cnc/CncPidSetupPage.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncTestMotion.h"
+#include "cnc/CncTestSetupPage.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/RefFrame.h"
 #include "misc/SetupSettings.h"
@@ -58,6 +60,8 @@ protected:
             gAxisBd->registerReturnFunction(index, 0, fromBoard);
         mDispatchId = EVT_Register(kCncEventCallback, 128, true, cncEventDispatcher);
         mBoxes.install();
+        registerSetupPage("CncSetup", makeCncPidSetupPage);
+        registerSetupPage("CncTest", makeCncTestSetupPage);
     }
     void TearDown() override
     {
@@ -80,19 +84,20 @@ protected:
         SetupCentreTest::TearDown();
     }
 
-    // Z (with its axis) under CNC as well; X and Y off CNC.
+    // Z (with its axis) under CNC as well, or alone; every CNC axis on.
     static void cncOnZ(bool xy = true)
     {
         gSystemConfig.setXyCncEnabled(xy);
         gSystemConfig.setZAxisEnabled(true);
         gSystemConfig.setZCncEnabled(true);
+        for (int32_t axis = 0; axis < 4; ++axis)
+            gCncSettings.setCncEnable(axis, true);
     }
     // Setup open on the page of the item, at the level; the setup list built for the machine as
     // it is now.
     template <class Page>
-    Page* open(const char* itemKey, SetupPageMaker maker, int level = 1)
+    Page* open(int level = 1)
     {
-        registerSetupPage(itemKey, maker);
         gSystemConfig.setPasswordLevel(static_cast<uint8_t>(level));
         if (!mStarted) {
             start();

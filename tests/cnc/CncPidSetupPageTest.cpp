@@ -54,7 +54,7 @@ protected:
                 out.push_back(floatAt(c.words, 1));
         return out;
     }
-    Pid* openPid(int level = 1) { return open<Pid>("CncSetup", makeCncPidSetupPage, level); }
+    Pid* openPid(int level = 1) { return open<Pid>(level); }
 };
 
 }  // namespace

@@ -20,8 +20,10 @@
 #include "clientex/UsbDrive.h"
 #include "cnc/AutoHome.h"
 #include "cnc/CncEvents.h"
+#include "cnc/CncPidSetupPage.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
+#include "cnc/CncTestSetupPage.h"
 #include "constructions/Construction.h"
 #include "constructions/ConstructionManager.h"
 #include "devices/BoardLinks.h"
@@ -2126,6 +2128,9 @@ void cncStartUpHooksTheBoardUp()
     gLatchedCounts[1] = kept[0];
     gLatchedDirection[1] = kept[1];
     EXPECT_EQ(shellParts().shutdownCnc, shutdownCnc);
+    // The setup centre lists the CNC module's pages.
+    EXPECT_EQ(setupPageMaker("CncSetup"), &makeCncPidSetupPage);
+    EXPECT_EQ(setupPageMaker("CncTest"), &makeCncTestSetupPage);
 }
 
 struct Link {
