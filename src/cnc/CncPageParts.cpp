@@ -1,5 +1,7 @@
 #include "cnc/CncPageParts.h"
 
+#include "axisbd/AxisBd.h"
+#include "axisbd/CncBd.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/ScrContext.h"
 #include "misc/SystemConfig.h"
@@ -25,6 +27,13 @@ ScrRect cncRect(int32_t left, int32_t top, int32_t width, int32_t height)
 }
 
 }  // namespace
+
+const CncBoxRow kCncGainRows[4] = {
+    {"Proportional", EditBox::kWholeNumber, 6, "0", "100000"},
+    {"Derivative", EditBox::kWholeNumber, 7, "0", "1000000"},
+    {"Integral", EditBox::kWholeNumber, 8, "0", "10000000"},
+    {"IntegralLimit", EditBox::kWholeNumber, 8, "0", "10000000"},
+};
 
 int32_t packCncAxes(bool xy, bool z, bool q, int32_t axes[4])
 {
@@ -75,6 +84,11 @@ CountPtr<Control> cncBox(int32_t left, int32_t top, int32_t editType, int32_t le
         0, kCncEditLevel, nullptr, nullptr, false, false, minimum, maximum));
 }
 
+CountPtr<Control> cncBox(int32_t left, int32_t top, const CncBoxRow& row, int32_t width)
+{
+    return cncBox(left, top, row.editType, row.length, row.minimum, row.maximum, width);
+}
+
 CountPtr<Control> cncCheckBox(int32_t left, int32_t top)
 {
     return CountPtr<Control>(
@@ -99,6 +113,18 @@ CountPtr<Control> cncLiveField(int32_t left, int32_t top)
     return CountPtr<Control>(new (std::nothrow)
                                  TextEditBox(cncRect(left, top, kCncBoxWidth, kCncBoxHeight), context, 0, 20, false, 1,
                                              0, true, nullptr, false, false, false, nullptr, true));
+}
+
+void switchCncOn(const bool axes[4])
+{
+    if (gCncBd != nullptr)
+        gCncBd->enableCnc(false, axes[0], axes[1], axes[2], axes[3], false);
+}
+
+void switchCncOff()
+{
+    if (gCncBd != nullptr)
+        gCncBd->enableCnc(true, false, false, false, false, false);
 }
 
 bool typedDouble(Control& box, double& value)

@@ -25,12 +25,27 @@ CountPtr<Control> cncLabel(int32_t left, int32_t top, int32_t width, int32_t hei
 // A box 26 high; limit texts may be null.
 CountPtr<Control> cncBox(int32_t left, int32_t top, int32_t editType, int32_t length, const char* minimum,
                          const char* maximum, int32_t width = 100);
+// A labelled row's box: the label's text key, the box's edit type, length and limit texts.
+struct CncBoxRow {
+    const char* label;
+    int32_t editType;
+    int32_t length;
+    const char* minimum;
+    const char* maximum;
+};
+CountPtr<Control> cncBox(int32_t left, int32_t top, const CncBoxRow& row, int32_t width = 100);
+// The servo loop's proportional, derivative and integral factors and integral limit.
+extern const CncBoxRow kCncGainRows[4];
 CountPtr<Control> cncCheckBox(int32_t left, int32_t top);
 // A button over the 90 x 49 answer-button face running command with its id.
 CountPtr<Control> cncButton(int32_t left, int32_t top, int16_t id, const char* command, const char* key,
                             int32_t fontSize);
 // A 100 x 26 field that shows a value and never takes the focus.
 CountPtr<Control> cncLiveField(int32_t left, int32_t top);
+
+// CNC control on for the flagged axes (X, Y, Z, Q), or off for every axis and the zoom.
+void switchCncOn(const bool axes[4]);
+void switchCncOff();
 
 // The typed value of a box as a number, a decimal comma read as the point; false when the box
 // was emptied (the setting keeps its value).

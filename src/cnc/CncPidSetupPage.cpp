@@ -63,18 +63,6 @@ const PairRow kPairRows[Page::kPairCount] = {
     {"TestDistance", 12, "-10000.0", "10000.0", EditBox::kAngle},
 };
 
-struct GainRow {
-    const char* label;
-    int32_t length;
-    const char* maximum;
-};
-const GainRow kGainRows[Page::kGainCount] = {
-    {"Proportional", 6, "100000"},
-    {"Derivative", 7, "1000000"},
-    {"Integral", 8, "10000000"},
-    {"IntegralLimit", 8, "10000000"},
-};
-
 const char* const kCheckLabels[Page::kCheckCount] = {"ReverseMotor", "StepperMotor", "Enable"};
 
 struct LiveRow {
@@ -190,8 +178,8 @@ void storeCheck(Page::Check check, int32_t axis, bool value)
 
 void enableOneAxis(int32_t axis)
 {
-    if (gCncBd != nullptr)
-        gCncBd->enableCnc(false, axis == 0, axis == 1, axis == 2, axis == 3, false);
+    const bool axes[4] = {axis == 0, axis == 1, axis == 2, axis == 3};
+    switchCncOn(axes);
 }
 
 // The board counts of the axis at the target; false when there is no coordinate system to
@@ -239,8 +227,7 @@ CncPidSetupWindow::CncPidSetupWindow()
         mRotary[pair] = cncBox(kPidLeftBox, top, row.rotaryType, row.length, row.minimum, row.maximum);
     }
     for (int32_t gain = 0; gain < kGainCount; ++gain)
-        mGains[gain] = cncBox(kPidRightBox, rowTop(gain), EditBox::kWholeNumber, kGainRows[gain].length, "0",
-                              kGainRows[gain].maximum);
+        mGains[gain] = cncBox(kPidRightBox, rowTop(gain), kCncGainRows[gain]);
     mDrift = cncBox(kPidLeftBox, rowTop(5), EditBox::kSignedDecimalText, 10, "-10.0", "10.0");
     for (int32_t check = 0; check < kCheckCount; ++check)
         mChecks[check] = cncCheckBox(kPidRightBox, rowTop(4 + check));
@@ -259,7 +246,7 @@ CncPidSetupWindow::CncPidSetupWindow()
             addCncPart(*this, mLinear[pair]);
         }
         addCncPart(*this, pidLabel(kPidRightLabel, top,
-                                   row < kGainCount ? kGainRows[row].label : kCheckLabels[row - kGainCount]));
+                                   row < kGainCount ? kCncGainRows[row].label : kCheckLabels[row - kGainCount]));
         addCncPart(*this, row < kGainCount ? mGains[row] : mChecks[row - kGainCount]);
     }
     const int32_t buttonTop = rowTop(kPidRows - 1) + 50;
@@ -395,8 +382,7 @@ void CncPidSetupWindow::handleButton(int16_t id)
                        nullptr, true, 400, 170);
         return;
     case kStop:
-        if (gCncBd != nullptr)
-            gCncBd->enableCnc(true, false, false, false, false, false);
+        switchCncOff();
         return;
     default:
         return;
@@ -405,7 +391,7 @@ void CncPidSetupWindow::handleButton(int16_t id)
 
 void CncPidSetupWindow::updateLiveValues()
 {
-    if (!gPaintScheduler.isDisplayOn() || !isShownSetupPage(this))
+    if (!liveValuesDue(this))
         return;
     Control* fields[kLiveFieldCount];
     for (int32_t field = 0; field < kLiveFieldCount; ++field)

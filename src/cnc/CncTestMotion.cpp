@@ -11,8 +11,10 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "posvec/PosVec.h"
+#include "screens/SetupPage.h"
 #include "string/String.h"
 #include "ui/Control.h"
+#include "ui/PaintScheduler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +103,8 @@ bool testAngleToCounts(double angle, double& counts)
     counts = out;
     return true;
 }
+
+bool liveValuesDue(const Control* page) { return gPaintScheduler.isDisplayOn() && isShownSetupPage(page); }
 
 void showLiveValues(int32_t axis, Control* const fields[kLiveFieldCount])
 {

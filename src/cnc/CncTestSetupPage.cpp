@@ -12,7 +12,6 @@
 #include "string/QuickString.h"
 #include "ui/DeepControl.h"
 #include "ui/EditBox.h"
-#include "ui/PaintScheduler.h"
 
 #include <new>
 
@@ -131,15 +130,13 @@ void CncTestSetupWindow::handleButton(int16_t id)
         if (!testPositionToCounts(position, counts) || !testAngleToCounts(q, counts[3]))
             return;
         mTestDirection = direction;
-        if (gCncBd != nullptr) {
-            gCncBd->enableCnc(false, enabled[0], enabled[1], enabled[2], enabled[3], false);
+        switchCncOn(enabled);
+        if (gCncBd != nullptr)
             gCncBd->absoluteGoto(counts[0], counts[1], counts[2], counts[3]);
-        }
         return;
     }
     case kRandom:
-        if (gCncBd != nullptr)
-            gCncBd->enableCnc(false, enabled[0], enabled[1], enabled[2], enabled[3], false);
+        switchCncOn(enabled);
         gRandomMoveTest.start();
         return;
     case kSetHome: {
@@ -151,8 +148,7 @@ void CncTestSetupWindow::handleButton(int16_t id)
         return;
     }
     case kStop:
-        if (gCncBd != nullptr)
-            gCncBd->enableCnc(true, false, false, false, false, false);
+        switchCncOff();
         return;
     default:
         return;
@@ -161,7 +157,7 @@ void CncTestSetupWindow::handleButton(int16_t id)
 
 void CncTestSetupWindow::updateLiveValues()
 {
-    if (!gPaintScheduler.isDisplayOn() || !isShownSetupPage(this))
+    if (!liveValuesDue(this))
         return;
     for (int32_t k = 0; k < mAxisCount; ++k) {
         Control* fields[kLiveFieldCount];

@@ -8,7 +8,10 @@
 #include "clientex/HostShell.h"
 #include "cnc/AutoHome.h"
 #include "cnc/CncEvents.h"
+#include "cnc/CncJoystickPidPage.h"
+#include "cnc/CncLimitSwitchPage.h"
 #include "cnc/CncPidSetupPage.h"
+#include "cnc/CncProbePathPage.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
 #include "cnc/CncTestSetupPage.h"
@@ -51,10 +54,16 @@ void installCncLinks()
     setVideoCncLinks(&gVideoCnc);
     registerSetupPage("CncSetup", makeCncPidSetupPage);
     registerSetupPage("CncTest", makeCncTestSetupPage);
+    registerSetupPage("JoystickPid", makeCncJoystickPidPage);
+    registerSetupPage("ProbePath", makeCncProbePathPage);
+    registerSetupPage("LimitSwitch", makeCncLimitSwitchPage);
 }
 
 void restoreCncLinks()
 {
+    registerSetupPage("LimitSwitch", nullptr);
+    registerSetupPage("ProbePath", nullptr);
+    registerSetupPage("JoystickPid", nullptr);
     registerSetupPage("CncTest", nullptr);
     registerSetupPage("CncSetup", nullptr);
     setHomingLinks(nullptr);

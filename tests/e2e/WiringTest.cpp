@@ -20,7 +20,10 @@
 #include "clientex/UsbDrive.h"
 #include "cnc/AutoHome.h"
 #include "cnc/CncEvents.h"
+#include "cnc/CncJoystickPidPage.h"
+#include "cnc/CncLimitSwitchPage.h"
 #include "cnc/CncPidSetupPage.h"
+#include "cnc/CncProbePathPage.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
 #include "cnc/CncTestSetupPage.h"
@@ -2131,6 +2134,9 @@ void cncStartUpHooksTheBoardUp()
     // The setup centre lists the CNC module's pages.
     EXPECT_EQ(setupPageMaker("CncSetup"), &makeCncPidSetupPage);
     EXPECT_EQ(setupPageMaker("CncTest"), &makeCncTestSetupPage);
+    EXPECT_EQ(setupPageMaker("JoystickPid"), &makeCncJoystickPidPage);
+    EXPECT_EQ(setupPageMaker("ProbePath"), &makeCncProbePathPage);
+    EXPECT_EQ(setupPageMaker("LimitSwitch"), &makeCncLimitSwitchPage);
 }
 
 struct Link {
