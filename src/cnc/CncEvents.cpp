@@ -5,6 +5,7 @@
 #include "axisbd/windows/RefMarkWindow.h"
 #include "cnc/AutoHome.h"
 #include "cnc/CncSettings.h"
+#include "cnc/CncTestMotion.h"
 #include "devices/DeviceHost.h"
 #include "devices/DeviceLinks.h"
 #include "devices/Sound.h"
@@ -380,13 +381,18 @@ void cncMotionEnded(bool error, bool notifyHoming)
     gProgramManager.handleRunEvent(error ? kRunError : kRunInConZone);
     if (notifyHoming && gAutoHome.isActive())
         gAutoHome.handleInConZoneMessage(error ? HAM_UNNAMED_ERROR : HAM_STOPPED);
-    // The optical edge's CNC calibration is its automatic circle; the random-move test comes
-    // with the CNC test page.
+    // The optical edge's CNC calibration is its automatic circle; the random-move test waits
+    // while it runs.
     if (gOpticalEdgeState.isAutoCircleRunning()) {
         if (error)
             gOpticalEdgeState.endAutoCircle();
         else
             gOpticalEdgeState.continueAutoCircle();
+    } else if (gRandomMoveTest.isRunning()) {
+        if (error)
+            gRandomMoveTest.stop();
+        else
+            gRandomMoveTest.nextMove();
     }
     gAutoFocus.setMotionState(error ? kMotionError : kMotionEnded);
 }

@@ -6,6 +6,11 @@
 #include "cnc/CncFencePage.h"
 #include "cnc/CncGeneralPage.h"
 #include "cnc/CncJoystickPage.h"
+#include "cnc/CncJoystickPidPage.h"
+#include "cnc/CncLimitSwitchPage.h"
+#include "cnc/CncPidSetupPage.h"
+#include "cnc/CncProbePathPage.h"
+#include "cnc/CncTestSetupPage.h"
 #include "screens/SetupPage.h"
 
 namespace {
@@ -19,6 +24,9 @@ const CncPageEntry kCncPages[] = {
     {"CncGeneral", makeCncGeneralPage},          {"Buttons", makeCncButtonsPage},
     {"Joystick", makeCncJoystickPage},           {"DigPos", makeCncDigitalPositionerPage},
     {"SoftwareFence", makeCncSoftwareFencePage}, {"AutoHome", makeCncAutoHomePage},
+    {"CncSetup", makeCncPidSetupPage},           {"CncTest", makeCncTestSetupPage},
+    {"JoystickPid", makeCncJoystickPidPage},     {"ProbePath", makeCncProbePathPage},
+    {"LimitSwitch", makeCncLimitSwitchPage},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
 #include "geometry/PartFollowLinks.h"
+#include "screens/SetupPage.h"
 #include "serial/Rs232PortTable.h"
 #include "video/VideoCncLinks.h"
 

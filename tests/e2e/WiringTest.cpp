@@ -26,8 +26,13 @@
 #include "cnc/CncFencePage.h"
 #include "cnc/CncGeneralPage.h"
 #include "cnc/CncJoystickPage.h"
+#include "cnc/CncJoystickPidPage.h"
+#include "cnc/CncLimitSwitchPage.h"
+#include "cnc/CncPidSetupPage.h"
+#include "cnc/CncProbePathPage.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
+#include "cnc/CncTestSetupPage.h"
 #include "constructions/Construction.h"
 #include "constructions/ConstructionManager.h"
 #include "devices/BoardLinks.h"
@@ -2154,6 +2159,12 @@ void cncStartUpHooksTheBoardUp()
     gLatchedCounts[1] = kept[0];
     gLatchedDirection[1] = kept[1];
     EXPECT_EQ(shellParts().shutdownCnc, shutdownCnc);
+    // The setup centre lists the CNC module's pages.
+    EXPECT_EQ(setupPageMaker("CncSetup"), &makeCncPidSetupPage);
+    EXPECT_EQ(setupPageMaker("CncTest"), &makeCncTestSetupPage);
+    EXPECT_EQ(setupPageMaker("JoystickPid"), &makeCncJoystickPidPage);
+    EXPECT_EQ(setupPageMaker("ProbePath"), &makeCncProbePathPage);
+    EXPECT_EQ(setupPageMaker("LimitSwitch"), &makeCncLimitSwitchPage);
 }
 
 struct Link {

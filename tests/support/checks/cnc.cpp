@@ -1,7 +1,15 @@
-// The CNC warning box's flag.
+// The CNC warning box's flag, the random-move test and the test home.
 #include "cnc/CncEvents.h"
+#include "cnc/CncTestMotion.h"
 #include "support/GlobalCheck.h"
 
 #include <string>
 
 TARVO_GLOBAL_CHECK(gCncWarningShown, [] { return std::string(gCncWarningShown ? "shown" : "none"); });
+TARVO_GLOBAL_CHECK(gRandomMoveTest, [] { return std::string(gRandomMoveTest.isRunning() ? "running" : "stopped"); });
+TARVO_GLOBAL_CHECK(gTestHomePosition, [] {
+    std::string text;
+    for (double home : gTestHomePosition)
+        text += std::to_string(home) + " ";
+    return text;
+});
