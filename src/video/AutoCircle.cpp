@@ -135,8 +135,7 @@ private:
         const double e3[2] = {static_cast<double>(mX), static_cast<double>(mY + r)};
         double centre[2];
         double radius = 0.0;
-        if (!circleThroughThreePoints(e1, e2, e3, radius, centre) ||
-            !circleInSearchArea(mX, mY, mMaxR, centre, radius))
+        if (!circleThroughThreePoints(e1, e2, e3, radius, centre) || !circleInSearchArea(mX, mY, mMaxR, centre, radius))
             return;
         const double error = std::fabs(std::hypot(mX - centre[0], (mY - s) - centre[1]) - radius);
         if (!circleEdgesAtDiagonals(centre, radius, mRays[3].threshold))

@@ -74,12 +74,15 @@ GreyFrame rayFrame(const std::vector<int32_t> (&steps)[4], const double (&contra
             crossed += d >= s ? 1 : 0;
         return 40.0 + (crossed % 2) * contrast[ray];
     };
-    return renderFrame(200, 200, [&](double x, double y) {
-        const double dx = x - 100, dy = y - 100;
-        if (std::fabs(dx) >= std::fabs(dy))
-            return level(dx >= 0 ? 0 : 1, std::fabs(dx));
-        return level(dy >= 0 ? 2 : 3, std::fabs(dy));
-    }, 2);
+    return renderFrame(
+        200, 200,
+        [&](double x, double y) {
+            const double dx = x - 100, dy = y - 100;
+            if (std::fabs(dx) >= std::fabs(dy))
+                return level(dx >= 0 ? 0 : 1, std::fabs(dx));
+            return level(dy >= 0 ? 2 : 3, std::fabs(dy));
+        },
+        2);
 }
 
 }  // namespace
@@ -175,18 +178,21 @@ TEST_F(AutoCircleTest, aMissedEdgeStopsTheWalkOrOnlyLowersTheCount)
     // fourth of 16 edges (67.5 degrees) is not where the circle says.
     const double cx = 100.3, cy = 99.6;
     imageArea(200, 200);
-    show(renderFrame(200, 200, [&](double x, double y) {
-        const double a = std::atan2(y - cy, x - cx) * 180 / M_PI;
-        const double reach = a > 60 && a < 75 ? 70 : 40;
-        return std::hypot(x - cx, y - cy) < reach ? 40.0 : 220.0;
-    }, 4));
+    show(renderFrame(
+        200, 200,
+        [&](double x, double y) {
+            const double a = std::atan2(y - cy, x - cx) * 180 / M_PI;
+            const double reach = a > 60 && a < 75 ? 70 : 40;
+            return std::hypot(x - cx, y - cy) < reach ? 40.0 : 220.0;
+        },
+        4));
     struct Case {
         bool stop;
         bool result;
         const char* line;
     };
-    for (const Case c : {Case{true, false, "AutoCircle Error: cannot find 3"},
-                         Case{false, true, "AutoCircle processed=15 post=0"}}) {
+    for (const Case c :
+         {Case{true, false, "AutoCircle Error: cannot find 3"}, Case{false, true, "AutoCircle processed=15 post=0"}}) {
         LogCapture log;
         double centre[2] = {0, 0};
         double radius = 0;
@@ -212,7 +218,8 @@ TEST_F(AutoCircleTest, theSearchRadiusStaysInsideTheImageAndTheRays)
     // An image area larger than the rays: the radius is what they hold.
     TearDown();
     imageArea(1200, 1200);
-    show(renderFrame(500, 500, [](double x, double y) { return std::hypot(x - 250, y - 250) < 80 ? 40.0 : 220.0; }, 2));
+    show(renderFrame(
+        500, 500, [](double x, double y) { return std::hypot(x - 250, y - 250) < 80 ? 40.0 : 220.0; }, 2));
     EXPECT_TRUE(AutoCircle(250, 250, 16, 400, centre, r, false, true));
     EXPECT_NEAR(r, 80, 0.2);
 }
