@@ -52,6 +52,23 @@ public:
     int32_t saveTargetGroupHistory() override { return keepTargetSnapshots(); }
     void restoreTargetGroupHistory(int32_t token) override { restoreKeptTargetSnapshots(token); }
     bool undoLastTargetGroup() override { return undoTargetStep(); }
+    // A replayed measurement's conditions (from a program file: only the modes there are) and
+    // its targets.
+    void setMagHalvaneMode(int32_t mode) override
+    {
+        if (mode >= 0 && mode <= 2)
+            setCurMagHalvaneType(static_cast<uint8_t>(mode));
+    }
+    void setCrosshairState(int32_t mode, uint16_t color) override
+    {
+        if (mode >= videoTool::kCrosshair && mode <= videoTool::kMultiEdge)
+            vedSetToolAndColour(mode, color);
+    }
+    bool startPlaybackMode(const CountPtr<ProbedPointList>& points, int32_t legCount) override
+    {
+        return StartPlaybackMode(points, legCount, false);
+    }
+    void playRemainingTargets() override { PlayRemainingTargets(); }
 };
 
 // The end of a target playback, and a DRO step's position shown as a target.

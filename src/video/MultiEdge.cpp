@@ -561,6 +561,11 @@ bool StartPlaybackMode(const CountPtr<ProbedPointList>& points, int32_t firstCou
 
 void PlayRemainingTargets()
 {
+    // Nothing held back: no playback of no targets.
+    if (!gRemainingTargetPoints.isValid() || gRemainingTargetPoints->count() == 0) {
+        gRemainingTargetPoints = CountPtr<ProbedPointList>();
+        return;
+    }
     if (isEdgeTool(toolMode()))
         startEdgePlayback(gRemainingTargetPoints, isPlaybackTargetType());
     else

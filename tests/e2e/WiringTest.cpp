@@ -696,6 +696,17 @@ void videoTargetsAnswer()
     EXPECT_FALSE(measureVideoLinks().undoLastTargetGroup()) << "no playback: CANCEL takes the point";
     measureVideoLinks().restoreTargetGroupHistory(token);
     EXPECT_FALSE(gTargetPlaybackActive) << "an older copy restores nothing";
+    // A replayed measurement's conditions: the crosshair and the Halvane mode as recorded.
+    int32_t mode = -1;
+    uint16_t colour = 0;
+    vedGetToolAndColour(mode, colour);
+    measureVideoLinks().setCrosshairState(mode, static_cast<uint16_t>(colour ^ 0x1F));
+    EXPECT_EQ(gVedCrosshairColor, static_cast<uint16_t>(colour ^ 0x1F));
+    measureVideoLinks().setCrosshairState(mode, colour);
+    measureVideoLinks().setMagHalvaneMode(getCurMagHalvaneType());
+    EXPECT_FALSE(measureVideoLinks().startPlaybackMode(CountPtr<ProbedPointList>(), 0)) << "no list";
+    measureVideoLinks().playRemainingTargets();
+    EXPECT_FALSE(gTargetPlaybackActive) << "nothing held back";
 }
 
 // The overlay: a finished measurement's points stay marked until the next one begins, and the

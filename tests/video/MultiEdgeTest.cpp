@@ -4,12 +4,16 @@
 // snapshots that CANCEL, Undo and the undo of a finished measurement take back.
 #include "VideoFixture.h"
 
+#include "features/LineFeature.h"
 #include "geometry/CameraLinks.h"
 #include "geometry/CoordinateConverter.h"
 #include "measure/Finish.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
+#include "measure/ProgramStepMeasure.h"
 #include "misc/SetupSettings.h"
+#include "misc/TimerCmdList.h"
+#include "programs/ProgramLibrary.h"
 #include "programs/UndoStack.h"
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
@@ -53,6 +57,13 @@ struct TargetMeasureVideo : MeasureVideo {
     int32_t circlePoints() override { return getCirclePoints(); }
     int32_t linePoints() override { return getLinePoints(); }
     int32_t arcPoints() override { return getArcPoints(); }
+    void setCrosshairState(int32_t mode, uint16_t color) override { vedSetToolAndColour(mode, color); }
+    bool startPlaybackMode(const CountPtr<ProbedPointList>& points, int32_t legCount) override
+    {
+        return StartPlaybackMode(points, legCount, false);
+    }
+    void playRemainingTargets() override { PlayRemainingTargets(); }
+    void setMagHalvaneMode(int32_t) override {}
 };
 
 struct TargetScreens : Video {
@@ -477,7 +488,8 @@ TEST_F(MultiEdgeTargets, aReplayedStepPlaysItsFirstPointsAndKeepsTheRest)
         EXPECT_EQ(gExpectedPointCount, c.now);
         vedClearPendingMarks();
         PlayRemainingTargets();
-        EXPECT_EQ(gTargets.count(), c.later);
+        EXPECT_EQ(gTargetPlaybackActive, c.later > 0);
+        EXPECT_TRUE(c.later == 0 || gTargets.count() == c.later);
         EXPECT_FALSE(gRemainingTargetPoints.isValid());
         vedClearPendingMarks();
     }
@@ -714,4 +726,34 @@ TEST_F(MultiEdgeTargets, undoingAMeasurementFinishedByItsPlaybackResumesItsLastG
     EXPECT_EQ(gPointsEntered, 2) << "before the last group";
     EXPECT_EQ(firstTargetFirstId(), edges[2].id);
     EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kMultiEdge);
+}
+
+TEST_F(MultiEdgeTargets, aReplayedMeasureStepRestoresItsToolAndPlaysItsTaughtPoints)
+{
+    edgeFrame(kHeight);
+    registerProgramLibrary();
+    CountPtr<Feature> recorded(new LineFeature);
+    recorded->setId(7);
+    recorded->setPointCount(3);
+    recorded->setProbedPointList(taughtEdge({236, 240, 244}));
+    // Recorded in the single-edge tool (the measurement's video answers mode 2).
+    gProgramManager.stop();
+    gProgramManager.beginRecording();
+    gProgramManager.addStep(new ProgramStepMeasure(recorded));
+    gProgramManager.finishRecording(true);
+    gVideoProbe.setToolMode(videoTool::kCrosshair, false);
+    gProgramManager.start(false);
+    for (int i = 0; i < 10 && !gMeasuring; ++i) {
+        // The part is zeroed: the taught points are where the part lies.
+        gDatum->setAxesZeroed(true);
+        runIdleCallbacks();
+        runEvents();
+    }
+    ASSERT_TRUE(gMeasuring) << "the replay began the measurement";
+    EXPECT_TRUE(gTargetPlaybackActive && !gTargetGuidanceOnly) << "an edge playback of the taught points";
+    EXPECT_EQ(targetEdgeCount(), 3);
+    EXPECT_EQ(gExpectedPointCount, 3);
+    EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kMultiEdge) << "the recorded edge tool, as multi-edge";
+    gProgramManager.stop();
+    gDatum->setAxesZeroed(false);
 }
