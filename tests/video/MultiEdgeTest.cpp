@@ -511,15 +511,18 @@ TEST_F(MultiEdgeTargets, anEdgePlaybackEntersTheEdgesItFindsAndOffersTheRestAsCr
     struct Case {
         const char* name;
         int32_t lastEdgeRow;  // the frame's edge ends there
+        bool running;
         int32_t entered;
         std::vector<std::string> boxes;
     };
     const Case cases[] = {
-        {"all found", kHeight, 4, {}},
+        {"all found", kHeight, false, 4, {}},
         {"one of four found",
          245,
+         false,
          1,
          {"3 more points are programmed...\nProbe a minimum of 2 more points and then press Finish to continue."}},
+        {"a running program with the accepted three of four", 265, true, 3, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -532,6 +535,18 @@ TEST_F(MultiEdgeTargets, anEdgePlaybackEntersTheEdgesItFindsAndOffersTheRestAsCr
         ASSERT_EQ(gTargets.count(), 1) << "one target holds them";
         tick();
         EXPECT_FALSE(gTargetNotReached) << "the target is within 20 pixels";
+        if (c.running) {
+            gProgramManager.start(false);
+            TargetEntryOnEnter();
+            EXPECT_FALSE(gMeasuring) << "finished by the playback";
+            ASSERT_TRUE(gLastFeature.isValid() && gLastFeature->getProbedPoints().isValid());
+            EXPECT_EQ(gLastFeature->getProbedPoints()->count(), c.entered);
+            EXPECT_FALSE(gTargetPlaybackActive);
+            EXPECT_TRUE(takeBoxes().empty());
+            gProgramManager.stop();
+            runEvents();
+            continue;
+        }
         EXPECT_TRUE(press(kEnter));
         EXPECT_EQ(gPointsEntered, c.entered);
         if (c.entered > 0) {
