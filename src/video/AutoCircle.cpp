@@ -172,20 +172,8 @@ bool fitRecords(const EdgeRecordArray& records, CircleFitData& fit, bool estimat
 bool addEdgeAndRefit(const VideoEdgePoint& edge, bool post, EdgeRecordArray& all, EdgeRecordArray& found,
                      CircleFitData& fit)
 {
-    if (post) {
-        const double pos[2] = {edge.position[0], edge.position[1]};
-        const double dir[2] = {edge.direction[0], edge.direction[1]};
-        PosVec part;
-        UnitVec partDir;
-        vedEdgeToPart(gVideoGeometry, pos, dir, part, partDir);
-        DevicePoint point;
-        point.position[0] = part.x(), point.position[1] = part.y(), point.position[2] = part.z();
-        point.direction[0] = partDir.x(), point.direction[1] = partDir.y(), point.direction[2] = partDir.z();
-        point.gradient = edge.gradient;
-        point.id = edge.id;
-        point.repaint = false;
-        enterDevicePoint(point);
-    }
+    if (post)
+        enterImageEdge(edge, false);
     all.append(edge);
     found.append(edge);
     int32_t status = 0;
@@ -193,6 +181,22 @@ bool addEdgeAndRefit(const VideoEdgePoint& edge, bool post, EdgeRecordArray& all
 }
 
 }  // namespace
+
+bool enterImageEdge(const VideoEdgePoint& edge, bool repaint)
+{
+    const double pos[2] = {edge.position[0], edge.position[1]};
+    const double dir[2] = {edge.direction[0], edge.direction[1]};
+    PosVec part;
+    UnitVec partDir;
+    vedEdgeToPart(gVideoGeometry, pos, dir, part, partDir);
+    DevicePoint point;
+    point.position[0] = part.x(), point.position[1] = part.y(), point.position[2] = part.z();
+    point.direction[0] = partDir.x(), point.direction[1] = partDir.y(), point.direction[2] = partDir.z();
+    point.gradient = edge.gradient;
+    point.id = edge.id;
+    point.repaint = repaint;
+    return enterDevicePoint(point) != 0;
+}
 
 void clampSearchRadius(int32_t x, int32_t y, int32_t& radius)
 {

@@ -10,6 +10,9 @@
 // The rays hold this many gradients; a larger search radius is reduced to fit.
 constexpr int32_t kCircleRayLength = 200;
 
+// Enters an edge found in the picture (pixels, image direction) as a point of the measurement, in
+// part coordinates; false when the measurement refuses it.
+bool enterImageEdge(const VideoEdgePoint& edge, bool repaint);
 // Reduces the radius so that x +- radius, y +- radius stays inside the camera image area.
 void clampSearchRadius(int32_t x, int32_t y, int32_t& radius);
 // The circle holds the start pixel and lies inside the search disc.

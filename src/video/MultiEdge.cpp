@@ -223,6 +223,25 @@ void addFittingEdges(DeQueue<TargetEdge>& edges, Target& t, double w, double h, 
     }
 }
 
+// The field a target must fit and the crosshair offset, in part units.
+void searchFieldAndOffset(double& w, double& h, double& ox, double& oy)
+{
+    vedGetSearchField(w, h);
+    vedGetCrosshairOffset(ox, oy);
+}
+
+// A target of the edge and of those of the list that fit with it.
+Target groupFrom(const TargetEdge& e, DeQueue<TargetEdge>& edges, double w, double h, bool stopAtMiss)
+{
+    Target t;
+    t.edges.append(e);
+    if (edges.count() > 0)
+        addFittingEdges(edges, t, w, h, stopAtMiss);
+    else
+        t.position = e.position;
+    return t;
+}
+
 void shiftTargetIntoView(Target& t, const PosVec& c, double w, double h, double ox, double oy)
 {
     const Box b = edgeBox(t);
@@ -344,18 +363,8 @@ bool findAndEnterEdge(const double (&pixel)[2], const double (&direction)[2], Ed
     VideoEdgePoint record;
     if (!FindEdge(pixel[0], pixel[1], direction, gTargetSignature, record, buffer))
         return false;
-    const double pos[2] = {record.position[0], record.position[1]};
-    const double dir[2] = {record.direction[0], record.direction[1]};
-    PosVec part;
-    UnitVec partDir;
-    vedEdgeToPart(gVideoGeometry, pos, dir, part, partDir);
-    DevicePoint point;
-    point.position[0] = part.x(), point.position[1] = part.y(), point.position[2] = part.z();
-    point.direction[0] = partDir.x(), point.direction[1] = partDir.y(), point.direction[2] = partDir.z();
-    point.gradient = record.gradient;
-    point.id = id;
-    point.repaint = false;
-    return enterDevicePoint(point) != 0;
+    record.id = id;
+    return enterImageEdge(record, false);
 }
 
 void setTheThreeFlags()
@@ -609,16 +618,10 @@ void BuildTargetGroups(DeQueue<TargetEdge>& edges)
     gTargets.removeAll();
     PosVec from = crosshairPart();
     double w = 0.0, h = 0.0, ox = 0.0, oy = 0.0;
-    vedGetSearchField(w, h);
-    vedGetCrosshairOffset(ox, oy);
+    searchFieldAndOffset(w, h, ox, oy);
     TargetEdge e;
     while (takeNearestEdge(edges, from, e)) {
-        Target t;
-        t.edges.append(e);
-        if (edges.count() > 0)
-            addFittingEdges(edges, t, w, h, false);
-        else
-            t.position = e.position;
+        Target t = groupFrom(e, edges, w, h, false);
         from = t.position;
         shiftTargetIntoView(t, t.position, w, h, ox, oy);
         gTargets.append(t);
@@ -629,16 +632,10 @@ void BuildTargetGroupsInOrder(DeQueue<TargetEdge>& edges)
 {
     gTargets.removeAll();
     double w = 0.0, h = 0.0, ox = 0.0, oy = 0.0;
-    vedGetSearchField(w, h);
-    vedGetCrosshairOffset(ox, oy);
+    searchFieldAndOffset(w, h, ox, oy);
     TargetEdge e;
     while (edges.popFront(e)) {
-        Target t;
-        t.edges.append(e);
-        if (edges.count() > 0)
-            addFittingEdges(edges, t, w, h, true);
-        else
-            t.position = e.position;
+        Target t = groupFrom(e, edges, w, h, true);
         t.position = PosVec(t.position.x() - ox, t.position.y() + oy, t.position.z());
         gTargets.append(t);
     }

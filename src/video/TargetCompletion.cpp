@@ -94,44 +94,30 @@ bool completeTarget(int32_t minimum, int32_t size, Generate generate)
     return true;
 }
 
-double arcExtentCounterClockwise(double s, const double (&c)[2], int32_t& endIndex)
+// The end angle of the arc from the start angle s over the measured points after the first: the
+// point that lies farthest round in the arc's sense (the earlier on a tie).
+double arcExtent(double s, const double (&c)[2], bool counterClockwise, int32_t& endIndex)
 {
     ProbedPt p;
     double end = 0.0, best = 0.0;
     for (int32_t i = 1; pointAt(i, p); ++i) {
         double a = pointAngle(p, c);
-        if (s > a)
+        if (counterClockwise && s > a)
             a += kTwoPi;
-        if (i == 1 || a - s > best) {
-            best = a - s;
-            end = a;
-            endIndex = i;
-        }
-    }
-    if (end < 0.0)
-        end += kTwoPi;
-    if (end < s)
-        end += kTwoPi;
-    return end;
-}
-
-double arcExtentClockwise(double s, const double (&c)[2], int32_t& endIndex)
-{
-    ProbedPt p;
-    double end = 0.0, best = 0.0;
-    for (int32_t i = 1; pointAt(i, p); ++i) {
-        double a = pointAngle(p, c);
-        if (a > s)
+        if (!counterClockwise && a > s)
             a -= kTwoPi;
-        if (i == 1 || s - a > best) {
-            best = s - a;
+        const double extent = counterClockwise ? a - s : s - a;
+        if (i == 1 || extent > best) {
+            best = extent;
             end = a;
             endIndex = i;
         }
     }
     if (end < 0.0)
         end += kTwoPi;
-    if (end > s)
+    if (counterClockwise && end < s)
+        end += kTwoPi;
+    if (!counterClockwise && end > s)
         end -= kTwoPi;
     return end;
 }
@@ -177,10 +163,7 @@ bool GetCircleOrArcPoints(double& z, const ProbedPtIterator& points, CircleFitDa
     const PosVec p = first.getPosition(), q = second.getPosition();
     const double dx = q.x() - p.x(), dy = q.y() - p.y();
     endIndex = 1;
-    if ((c[1] - p.y()) * dx - (c[0] - p.x()) * dy > 0.0)
-        endAngle = arcExtentCounterClockwise(startAngle, c, endIndex);
-    else
-        endAngle = arcExtentClockwise(startAngle, c, endIndex);
+    endAngle = arcExtent(startAngle, c, (c[1] - p.y()) * dx - (c[0] - p.x()) * dy > 0.0, endIndex);
     return true;
 }
 
