@@ -2,6 +2,7 @@
 // circles and arcs from their first points, the grouping of edges into targets, the playback of
 // taught points on a grey frame through the video probe's tick and ENTER, the guide marks, and the
 // snapshots that CANCEL, Undo and the undo of a finished measurement take back.
+#include "CameraFrame.h"
 #include "VideoFixture.h"
 
 #include "features/LineFeature.h"
@@ -771,4 +772,34 @@ TEST_F(MultiEdgeTargets, aReplayedMeasureStepRestoresItsToolAndPlaysItsTaughtPoi
     EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kMultiEdge) << "the recorded edge tool, as multi-edge";
     gProgramManager.stop();
     gDatum->setAxesZeroed(false);
+}
+
+TEST_F(MultiEdgeTargets, enterInsideACircleWithoutAnEdgeFindsTheWholeCircle)
+{
+    // The camera looks at a dark disc of radius 60 pixels around the crosshair: no edge lies
+    // within the crosshair's search radius, so the first ENTER of a circle runs the automatic circle.
+    CameraFrame camera;
+    camera.settings.scene = simcamera::kDisc;
+    camera.settings.discRadius = 60;
+    double ox, oy;
+    simcamera::imageToScene(camera.settings, 0, 0, 320, 240, ox, oy);
+    camera.settings.discX = ox;
+    camera.settings.discY = oy;
+    ASSERT_TRUE(camera.render(0, 0, 0));
+    EdgeFrameScope scope(camera.view());
+    gVideoProbe.setToolMode(videoTool::kMultiEdge, false);
+    beginMeasurement(kCircle, false);
+    runEvents();
+    LogCapture log;
+    press(kEnter);
+    EXPECT_TRUE(log.contains("AutoCircle processed=16 post=1"));
+    ASSERT_EQ(gPointsEntered, 16);
+    const PosVec centre = crosshair();
+    for (int32_t i = 0; i < gMeasurePoints->count(); ++i) {
+        ProbedPt p;
+        gMeasurePoints->getAt(i, p);
+        const double dx = p.getPosition().x() - centre.x(), dy = p.getPosition().y() - centre.y();
+        EXPECT_NEAR(std::hypot(dx, dy), 60 * kPixel, 0.2 * kPixel) << i;
+        EXPECT_GT(p.getDirection().x() * dx + p.getDirection().y() * dy, 0.0) << "a dark disc: outward";
+    }
 }
