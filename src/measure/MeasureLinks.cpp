@@ -104,6 +104,21 @@ int32_t MeasureVideoLinks::magHalvaneMode()
     return 0;
 }
 
+void MeasureVideoLinks::setMagHalvaneMode(int32_t) { logNotConnected("MeasureVideoLinks::setMagHalvaneMode"); }
+
+void MeasureVideoLinks::setCrosshairState(int32_t, uint16_t)
+{
+    logNotConnected("MeasureVideoLinks::setCrosshairState");
+}
+
+bool MeasureVideoLinks::startPlaybackMode(const CountPtr<ProbedPointList>&, int32_t)
+{
+    logNotConnected("MeasureVideoLinks::startPlaybackMode");
+    return false;
+}
+
+void MeasureVideoLinks::playRemainingTargets() { logNotConnected("MeasureVideoLinks::playRemainingTargets"); }
+
 bool MeasureProbeLinks::isOeDistanceCalActive()
 {
     logNotConnected("MeasureProbeLinks::isOeDistanceCalActive");

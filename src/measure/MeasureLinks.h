@@ -55,6 +55,13 @@ public:
     // The crosshair's mode and colour, and the current magnification's Halvane mode (0 none).
     virtual void crosshairState(int32_t& mode, uint16_t& color);
     virtual int32_t magHalvaneMode();
+    // A replayed measurement's conditions: the recorded Halvane mode and crosshair, then the
+    // target playback of its taught points (the first legCount now, all below 1) and, for an
+    // angle's second line, of the rest.
+    virtual void setMagHalvaneMode(int32_t mode);
+    virtual void setCrosshairState(int32_t mode, uint16_t color);
+    virtual bool startPlaybackMode(const CountPtr<ProbedPointList>& points, int32_t legCount);
+    virtual void playRemainingTargets();
 };
 
 class MeasureProbeLinks {

@@ -10,7 +10,9 @@
 #include "geometry/MathLine.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
+#include "measure/MeasureLinks.h"
 #include "measure/Measurement.h"
+#include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
@@ -66,7 +68,10 @@ ReplayAnswer setUpProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& ru
     setSecondLeg(false);
     const int32_t type = recorded->getType();
     gProgrammedPointCount = type == kAngleType ? recorded->getLegCount() : recorded->getPointCount();
-    if (measureStepNeedsReference(recorded) && !takeCurrentFrame(*recorded))
+    // The answer of the set-up's start holds for the targets too.
+    const bool referenced = measureStepNeedsReference(recorded);
+    run.referenced = referenced;
+    if (referenced && !takeCurrentFrame(*recorded))
         return ReplayAnswer::StopProgram;
     if (gFeatureList.isValid())
         gFeatureList->raiseNext(recorded->getId());
@@ -79,11 +84,22 @@ ReplayAnswer setUpProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& ru
         gMeasuredFeature->copyResultFrom(recorded);
         gMeasuredFeature->setHeightFeature(recorded->isHeightFeature());
     }
+    measureVideoLinks().setMagHalvaneMode(run.halvane);
+    if (gSystemConfig.isVedEnabled()) {
+        measureVideoLinks().setCrosshairState(run.toolMode, run.toolColour);
+        if (referenced && recorded->getProbedPoints().isValid()) {
+            CountPtr<ProbedPointList> taught(new (std::nothrow) ProbedPointList(*recorded->getProbedPoints()));
+            if (taught.isValid()) {
+                gProgramManager.transformPoints(taught);
+                measureVideoLinks().startPlaybackMode(taught, type == kAngleType ? recorded->getLegCount() : 0);
+            }
+        }
+    }
     return ReplayAnswer::Wait;
 }
 
 // Counts the points in; true when enough are there to finish.
-bool enoughPoints(Feature& recorded)
+bool enoughPoints(Feature& recorded, const MeasureReplayRun& run)
 {
     if (recorded.getType() != kAngleType)
         return gPointsEntered >= recorded.getPointCount();
@@ -101,6 +117,8 @@ bool enoughPoints(Feature& recorded)
             }
             setSecondLeg(true);
             repaintPointCount();
+            if (gSystemConfig.isVedEnabled() && run.referenced)
+                measureVideoLinks().playRemainingTargets();
         }
         return false;
     }
@@ -118,7 +136,7 @@ ReplayAnswer replayProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& r
         return setUpProbed(recorded, run, tick);
     if (run.finished)
         return afterFinish(run, tick);
-    if (!enoughPoints(*recorded))
+    if (!enoughPoints(*recorded, run))
         return ReplayAnswer::Wait;
     if (finish != nullptr && finish()) {
         ParamList arguments;

@@ -16,6 +16,12 @@ struct MeasureReplayRun {
     bool finished = false;
     int32_t startTick = 0;
     int32_t finishTick = 0;
+    // The conditions recorded with the step: the crosshair's mode and colour and the Halvane mode.
+    int32_t toolMode = 0;
+    uint16_t toolColour = 0;
+    int32_t halvane = 0;
+    // The set-up found the part referenced: its targets are played.
+    bool referenced = false;
 };
 
 enum class ReplayAnswer : int32_t { Wait, NextStep, StopProgram };

@@ -51,6 +51,9 @@ bool replayFinish() { return finishMeasurement(true) != 0; }
 void ProgramStepMeasure::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
 {
     setRunTick(tick);
+    mRun.toolMode = mMode;
+    mRun.toolColour = mColor;
+    mRun.halvane = mHalvane;
     switch (replayMeasureStep(mFeatPtr, mRun, tick, replayFinish)) {
     case ReplayAnswer::NextStep:
         result = CountPtr<ExecuteStepResult>(new ExecuteStepResultNextStep);

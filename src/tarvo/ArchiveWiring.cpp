@@ -13,6 +13,7 @@
 #include "screens/QuickActionLinks.h"
 #include "screens/ToolBarLinks.h"
 #include "tarvo/Wiring.h"
+#include "video/MultiEdge.h"
 #include "video/VideoGeometry.h"
 #include "video/VideoWindows.h"
 
@@ -112,6 +113,7 @@ public:
     void flushPendingImage() override { gVideoArchiveImageStore.saveCurrentImage(); }
     void selectVideoArea(bool fullScreen) override { vedSelectLayout(fullScreen); }
     CountPtr<Control> makeVideoPane(bool full) override { return ::makeVideoPane(full); }
+    void continueVideoTargets() override { AdvanceCrosshairTarget(); }
 };
 
 class ProductDriveChangeLinks final : public DriveChangeLinks {

@@ -7,10 +7,12 @@
 #include "geometry/CameraLinks.h"
 #include "measure/MeasureLinks.h"
 #include "screens/ControlBarLinks.h"
+#include "ui/Video.h"
 #include "video/ImageController.h"
 #include "video/LightController.h"
 #include "video/LiveVideo.h"
 #include "video/Magnification.h"
+#include "video/MultiEdge.h"
 #include "video/RingLightDriver.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoDraw.h"
@@ -46,6 +48,34 @@ public:
     bool isBasicToolMode() override { return vedIsCrosshairMode(); }
     bool currentEdgePoint(VideoEdgePoint& out) override { return vedEnterPoint(out); }
     void crosshairState(int32_t& mode, uint16_t& color) override { vedGetToolAndColour(mode, color); }
+    // The target snapshots: one kept copy for the finished measurement's undo, and CANCEL's take-back.
+    int32_t saveTargetGroupHistory() override { return keepTargetSnapshots(); }
+    void restoreTargetGroupHistory(int32_t token) override { restoreKeptTargetSnapshots(token); }
+    bool undoLastTargetGroup() override { return undoTargetStep(); }
+    // A replayed measurement's conditions (from a program file: only the modes there are) and
+    // its targets.
+    void setMagHalvaneMode(int32_t mode) override
+    {
+        if (mode >= 0 && mode <= 2)
+            setCurMagHalvaneType(static_cast<uint8_t>(mode));
+    }
+    void setCrosshairState(int32_t mode, uint16_t color) override
+    {
+        if (mode >= videoTool::kCrosshair && mode <= videoTool::kMultiEdge)
+            vedSetToolAndColour(mode, color);
+    }
+    bool startPlaybackMode(const CountPtr<ProbedPointList>& points, int32_t legCount) override
+    {
+        return StartPlaybackMode(points, legCount, false);
+    }
+    void playRemainingTargets() override { PlayRemainingTargets(); }
+};
+
+// The end of a target playback, and a DRO step's position shown as a target.
+class ProductVideo final : public Video {
+public:
+    void clearPendingEdgeMarks() override { vedClearPendingMarks(); }
+    void startPlaybackModePos(const PosVec& position) override { StartPlaybackModePos(position); }
 };
 
 class ProductImageBarLinks final : public ImageBarLinks {
@@ -71,6 +101,7 @@ ProductCameraLinks gCamera;
 ProductLightBarLinks gLightBar;
 ProductMeasureVideoLinks gMeasureVideo;
 ProductImageBarLinks gImageBar;
+ProductVideo gVideoScreens;
 
 // After the USB step: the video values and the stored lights.
 void initializeVideo()
@@ -96,6 +127,7 @@ void installVideoLinks()
     setMeasureVideoLinks(&gMeasureVideo);
     setImageBarLinks(&gImageBar);
     setLightBarLinks(&gLightBar);
+    setVideo(&gVideoScreens);
     shellParts().initializeVideo = initializeVideo;
     shellParts().loadMagnifications = loadMagnifications;
     shellParts().loadVedSettings = loadVedSettingsAndOverlay;
@@ -113,6 +145,8 @@ void restoreVideoLinks()
     gVideoAutoEnter.resetAll();
     resetVideoDraw();
     gVideoProbe.resetAll();
+    resetTargetPlayback();
+    setVideo(nullptr);
     shellParts().loadVedSettings = nullptr;
     shellParts().loadMagnifications = nullptr;
     shellParts().initializeVideo = nullptr;

@@ -17,6 +17,7 @@
 #include "video/AutoFocus.h"
 #include "video/EdgeFinder.h"
 #include "video/Magnification.h"
+#include "video/MultiEdge.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
@@ -31,13 +32,6 @@ VideoProbeTix gVideoProbe;
 namespace {
 
 using namespace videoTool;
-
-// Target playback and the calibrations' own objects are not built: none runs, no target edge
-// has an id, and the continuation of a multi-edge measurement takes nothing.
-bool targetPlaybackActive() { return false; }
-int32_t firstTargetEdgeId() { return 0; }
-void advanceCrosshairTarget() {}
-void targetEnterPoint(const VideoEdgePoint&, bool) {}
 
 bool isCalibration(int32_t mode) { return mode >= kCircleCal && mode <= kHalvaneCal && mode != kFocusTeach; }
 bool isEdgeMode(int32_t mode) { return mode == kSingleEdge || mode == kMultiEdge; }
@@ -297,16 +291,16 @@ bool VideoProbeTix::trackEdge()
         const double direction[3] = {record.direction[0], record.direction[1], record.direction[2]};
         if (mToolMode == kMultiEdge) {
             const bool entered = enterRecord(record, direction, false);
-            targetEnterPoint(record, entered);
+            TargeEnterPoint(entered);
             if (gMeasuring)
                 playSound(3);
             return true;
         }
         std::fputs("Before AddVideoPoint\n", stdout);
-        record.id = firstTargetEdgeId();
+        record.id = FirstTargetEdgeId();
         enterRecord(record, direction, false);
         std::fputs("After AddVideoPoint\n", stdout);
-        advanceCrosshairTarget();
+        AdvanceCrosshairTarget();
         if (gMeasuring)
             playSound(3);
     }
@@ -345,7 +339,7 @@ void VideoProbeTix::enterAtCrosshair(VideoEdgePoint& record, const double (&dire
     record.position[0] = centre.x();
     record.position[1] = centre.y();
     record.position[2] = centre.z();
-    record.id = firstTargetEdgeId();
+    record.id = FirstTargetEdgeId();
     std::copy(direction, direction + 3, record.direction);
 }
 
@@ -357,7 +351,7 @@ void VideoProbeTix::dwellAtCrosshair()
         VideoEdgePoint record;
         enterAtCrosshair(record, kDwellDirection);
         enterRecord(record, kDwellDirection, false);
-        advanceCrosshairTarget();
+        AdvanceCrosshairTarget();
         if (gMeasuring)
             playSound(3);
     }
@@ -365,6 +359,8 @@ void VideoProbeTix::dwellAtCrosshair()
 
 void VideoProbeTix::tickCrosshairMode()
 {
+    if (gTargetPlaybackActive)
+        TargetPlaybackTick();
     if (gProgramManager.isRunning() && !stageMovedInProgram()) {
         sampleEdgeQuality();
         redrawToolMode();
@@ -377,17 +373,19 @@ void VideoProbeTix::tickCrosshairMode()
 
 void VideoProbeTix::autoEnterCrosshair()
 {
+    if (gTargetPlaybackActive)
+        TargetPlaybackTick();
     dwellAtCrosshair();
     sampleEdgeQuality();
     if (mToolMode <= kMultiEdge && isVideoShown())
-        drawMode(mToolMode, false, mToolMode == kMultiEdge);
+        drawMode(mToolMode, false, mToolMode == kMultiEdge && !gTargetPlaybackActive);
 }
 
 void VideoProbeTix::tick(bool active)
 {
     if (!active) {
         mEdgeValid = false;
-        if (!targetPlaybackActive() && isEdgeMode(mToolMode))
+        if (!gTargetPlaybackActive && isEdgeMode(mToolMode))
             captureEdge();
         return;
     }
@@ -402,10 +400,24 @@ void VideoProbeTix::tick(bool active)
     case kOffsetCrosshair:
         tickCrosshairMode();
         break;
-    case kSingleEdge:
-    case kMultiEdge: {
+    case kSingleEdge: {
+        if (gTargetPlaybackActive)
+            TargetPlaybackTick();
         const bool found = trackEdge();
         if (isVideoShown())
+            drawMode(mToolMode, false, found);
+        break;
+    }
+    case kMultiEdge: {
+        // A playback searches its targets' edges itself.
+        if (gTargetPlaybackActive) {
+            TargetPlaybackTick();
+            redrawPointMarkers();
+            mEdgeValid = false;
+            break;
+        }
+        const bool found = trackEdge();
+        if (isVideoShown() && !gTargetPlaybackActive)
             drawMode(mToolMode, false, found);
         break;
     }
@@ -437,10 +449,10 @@ bool VideoProbeTix::enterEdgePoint(VideoEdgePoint& record)
            << '\n';
     gOtLog << "EnterEdgeGrad: " << record.gradient[0] << ", " << record.gradient[1] << ", " << record.gradient[2]
            << ", " << record.gradient[3] << ", " << record.gradient[4] << '\n';
-    record.id = firstTargetEdgeId();
+    record.id = FirstTargetEdgeId();
     const double direction[3] = {record.direction[0], record.direction[1], record.direction[2]};
     const bool entered = enterRecord(record, direction, true);
-    advanceCrosshairTarget();
+    AdvanceCrosshairTarget();
     return entered;
 }
 
@@ -451,12 +463,14 @@ void VideoProbeTix::enterPoint(VideoEdgePoint& record)
         static constexpr double kEnterDirection[3] = {1.0, 0.0, 0.0};
         enterAtCrosshair(record, kEnterDirection);
         enterRecord(record, kEnterDirection, true);
-        advanceCrosshairTarget();
+        AdvanceCrosshairTarget();
     } else if (mToolMode == kSingleEdge) {
         enterEdgePoint(record);
-    } else if (mToolMode == kMultiEdge && !targetPlaybackActive()) {
+    } else if (mToolMode == kMultiEdge && gTargetPlaybackActive) {
+        TargetEntryOnEnter();
+    } else if (mToolMode == kMultiEdge) {
         const bool entered = enterEdgePoint(record);
-        targetEnterPoint(record, entered);
+        TargeEnterPoint(entered);
     }
 }
 
@@ -532,7 +546,11 @@ void vedSelectToolMode(int32_t mode)
         showText("NoMixedProbes");
         return;
     }
+    if (ToggleTargetKind())
+        return;
     setCrosshairMode(mode, true);
+    if (mode == kMultiEdge)
+        TargetAttemptFinish();
 }
 
 void vedSetToolAndColour(int32_t mode, uint16_t colour)

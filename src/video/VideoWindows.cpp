@@ -36,6 +36,7 @@
 #include "ui/PaintScheduler.h"
 #include "video/LiveVideo.h"
 #include "video/Magnification.h"
+#include "video/MultiEdge.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
@@ -691,7 +692,7 @@ bool MainVideoWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
     ScrRect vertical = mCrosshairStrips[1];
     horizontal.offset(0, -static_cast<int32_t>(oy));
     vertical.offset(-static_cast<int32_t>(ox), 0);
-    if (!horizontal.contains(point) && !vertical.contains(point))
+    if (!horizontal.contains(point) && !vertical.contains(point) && !IsOnGuideArrow(point.getX(), point.getY()))
         return false;
     playSound(1);
     int32_t mode = 0;

@@ -172,6 +172,7 @@
 #include "video/LightController.h"
 #include "video/LiveVideo.h"
 #include "video/Magnification.h"
+#include "video/MultiEdge.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoCncLinks.h"
 #include "video/VideoDraw.h"
@@ -680,6 +681,43 @@ void videoSettingsAnswer()
     mainViewLinks().selectVideoArea(false);
     EXPECT_EQ(gVideoGeometry.centreX, gMainVideoGeometry.centreX);
     EXPECT_EQ(mainViewLinks().makeVideoPane(true)->getId(), kVideoWindowId);
+}
+
+// The video targets: a DRO step's position is shown as a crosshair target, the height point's
+// entry goes on to the next target, the measurement's start and finish end the playback, and the
+// finished measurement keeps the snapshots under a token of its own.
+void videoTargetsAnswer()
+{
+    CountPtr<Magnification> mag;
+    ASSERT_TRUE(gMagnificationList.getCurrentMag(mag));
+    const double size = mag->mPixelSizeX;
+    mag->mPixelSizeX = mag->mPixelSizeY = 0.005;
+    video().startPlaybackModePos(PosVec(1.0, 2.0, 3.0));
+    EXPECT_TRUE(gTargetPlaybackActive && gTargetGuidanceOnly);
+    ASSERT_EQ(gTargets.count(), 1);
+    mainViewLinks().continueVideoTargets();
+    EXPECT_EQ(gTargets.count(), 0) << "the point entered at the target";
+    EXPECT_FALSE(gTargetPlaybackActive) << "the last target ends the playback";
+    video().startPlaybackModePos(PosVec(1.0, 2.0, 3.0));
+    video().clearPendingEdgeMarks();
+    EXPECT_FALSE(gTargetPlaybackActive);
+    mag->mPixelSizeX = mag->mPixelSizeY = size;
+    const int32_t token = measureVideoLinks().saveTargetGroupHistory();
+    EXPECT_NE(measureVideoLinks().saveTargetGroupHistory(), token) << "each finish keeps a copy of its own";
+    EXPECT_FALSE(measureVideoLinks().undoLastTargetGroup()) << "no playback: CANCEL takes the point";
+    measureVideoLinks().restoreTargetGroupHistory(token);
+    EXPECT_FALSE(gTargetPlaybackActive) << "an older copy restores nothing";
+    // A replayed measurement's conditions: the crosshair and the Halvane mode as recorded.
+    int32_t mode = -1;
+    uint16_t colour = 0;
+    vedGetToolAndColour(mode, colour);
+    measureVideoLinks().setCrosshairState(mode, static_cast<uint16_t>(colour ^ 0x1F));
+    EXPECT_EQ(gVedCrosshairColor, static_cast<uint16_t>(colour ^ 0x1F));
+    measureVideoLinks().setCrosshairState(mode, colour);
+    measureVideoLinks().setMagHalvaneMode(getCurMagHalvaneType());
+    EXPECT_FALSE(measureVideoLinks().startPlaybackMode(CountPtr<ProbedPointList>(), 0)) << "no list";
+    measureVideoLinks().playRemainingTargets();
+    EXPECT_FALSE(gTargetPlaybackActive) << "nothing held back";
 }
 
 // The overlay: a finished measurement's points stay marked until the next one begins, and the
@@ -2227,6 +2265,7 @@ const Link kLinks[] = {
     {"lights and auto focus", lightsAndAutoFocusAnswer},
     {"video settings", videoSettingsAnswer},
     {"video overlay", videoOverlayAnswers},
+    {"video targets", videoTargetsAnswer},
     {"probes", probesAnswerFromTheManager},
     {"teach probe window", teachProbeWindowAnswersTheMainScreens},
     {"debug page", debugPageKeepsAndScrollsTheHistory},
@@ -2253,9 +2292,6 @@ const Waiting kWaiting[] = {
     // The archived image of a marked image feature after a USB printer report.
     {"ReportImageLinks::printFeatureImage", "archive/ImageViewer.cpp",
      [] { reportImageLinks().printFeatureImage(CountPtr<Feature>()); }},
-    // The video edge marks and the targets that the replayed coordinate-system steps show.
-    {"Video::clearPendingEdgeMarks", "video/MultiEdge.cpp", [] { video().clearPendingEdgeMarks(); }},
-    {"Video::startPlaybackModePos", "video/MultiEdge.cpp", [] { video().startPlaybackModePos(PosVec()); }},
     // The motorised zoom that a magnification step waits for (the CNC layer).
     {"VideoCncLinks::isZoomMoving", "cnc/Zoom.cpp", [] { videoCncLinks().isZoomMoving(); }},
     // The setup pages and the clock texts of the error compensation (the setup centre).
@@ -2266,12 +2302,6 @@ const Waiting kWaiting[] = {
     // The touch calibration's grid for the miscellaneous setup page.
     {"MainSetupLinks::takeTsCalibration", "setup/MiscellaneousPage.cpp",
      [] { mainSetupLinks().takeTsCalibration(nullptr, 4, 4, 0); }},
-    // The camera image's area and the archive's image mode, which a view switch sets; the video
-    // targets a height point goes on with.
-    {"MainViewLinks::continueVideoTargets", "video/MultiEdge.cpp", [] { mainViewLinks().continueVideoTargets(); }},
-    // What the measurement asks of video and the probes.
-    {"MeasureVideoLinks::saveTargetGroupHistory", "video/MultiEdge.cpp",
-     [] { measureVideoLinks().saveTargetGroupHistory(); }},
 };
 
 const std::string kNotConnected = " not connected";

@@ -4,6 +4,7 @@
 #include "VideoFixture.h"
 
 #include "features/RectangleFeature.h"
+#include "geometry/CoordinateConverter.h"
 #include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/ScrContext.h"
 #include "misc/DisplaySettings.h"
@@ -17,6 +18,7 @@
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
 #include "video/LiveVideo.h"
+#include "video/MultiEdge.h"
 #include "video/VideoLibrary.h"
 #include "video/VideoOptionsWindow.h"
 #include "video/VideoSettings.h"
@@ -165,6 +167,31 @@ TEST_F(VideoWindows, theCrosshairStripsFollowTheCalibratedCrosshair)
     EXPECT_FALSE(touch(477, 150)) << "the vertical strip moved 5 to the left";
     EXPECT_TRUE(touch(436, 150));
     EXPECT_EQ(gOpenedAt.size(), 1U);
+}
+
+TEST_F(VideoWindows, theGuideArrowOfAPlaybackOpensTheToolsLikeTheStrips)
+{
+    VideoCamera camera;
+    setCameraLinks(&camera);
+    calibrate(0.005);
+    gCoordinateConverter.refresh();
+    PosVec at;
+    vedGetCrosshairPartPosition(at);
+    // 300 pixels off on both axes: the arrow runs diagonally, away from the strips.
+    StartPlaybackModePos(PosVec(at.x() + 1.5, at.y() + 1.5, at.z()));
+    TargetPlaybackTick();
+    int32_t ax = 0, ay = 0;
+    double dir[2] = {0, 0}, length = 0;
+    lastGuideArrow(ax, ay, dir, length);
+    const int32_t x = ax + static_cast<int32_t>(0.7 * length * dir[0]);
+    const int32_t y = ay + static_cast<int32_t>(0.7 * length * dir[1]);
+    gScriptedCodes = {-100};
+    EXPECT_TRUE(touch(x, y)) << "on the arrow";
+    EXPECT_EQ(gOpenedAt.size(), 1U);
+    vedClearPendingMarks();
+    EXPECT_FALSE(touch(x, y)) << "no playback, no arrow";
+    resetTargetPlayback();
+    setCameraLinks(nullptr);
 }
 
 TEST_F(VideoWindows, thePaletteButtonsSitOnTheirGridWithTheCurrentColourLarger)
