@@ -14,35 +14,35 @@ CncJoystickPidSetupWindow* gJoystickPidSetupWindow = nullptr;
 
 namespace {
 
-using JoyPage = CncJoystickPidSetupWindow;
+using JoyPidPage = CncJoystickPidSetupWindow;
 
 const char* const kJoyButtonCommand = "Joystick Pid Button Handler";
 constexpr int32_t kJoyColumn = 110;
 
 const CncBoxRow kJoyDriftRow = {"DriftOffset", EditBox::kSignedDecimalText, 10, "-10.0", "10.0"};
 
-int32_t joyFactor(JoyPage::Box box, int32_t axis)
+int32_t joyFactor(JoyPidPage::Box box, int32_t axis)
 {
     switch (box) {
-    case JoyPage::kProportional:
+    case JoyPidPage::kProportional:
         return gCncSettings.getJoyProportional(axis);
-    case JoyPage::kDerivative:
+    case JoyPidPage::kDerivative:
         return gCncSettings.getJoyDerivative(axis);
-    case JoyPage::kIntegral:
+    case JoyPidPage::kIntegral:
         return gCncSettings.getJoyIntegral(axis);
     default:
         return gCncSettings.getJoyIntegralLimit(axis);
     }
 }
 
-void storeJoyFactor(JoyPage::Box box, int32_t axis, int32_t value)
+void storeJoyFactor(JoyPidPage::Box box, int32_t axis, int32_t value)
 {
     switch (box) {
-    case JoyPage::kProportional:
+    case JoyPidPage::kProportional:
         return gCncSettings.setJoyProportional(axis, value);
-    case JoyPage::kDerivative:
+    case JoyPidPage::kDerivative:
         return gCncSettings.setJoyDerivative(axis, value);
-    case JoyPage::kIntegral:
+    case JoyPidPage::kIntegral:
         return gCncSettings.setJoyIntegral(axis, value);
     default:
         return gCncSettings.setJoyIntegralLimit(axis, value);
