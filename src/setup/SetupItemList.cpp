@@ -15,10 +15,13 @@
 #include "screens/SetupPage.h"
 #include "setup/DebugPage.h"
 #include "setup/EncodersPage.h"
+#include "setup/ErrorMapPage.h"
 #include "setup/HardwarePage.h"
 #include "setup/MemoryPage.h"
+#include "setup/NlecPage.h"
 #include "setup/OemPage.h"
 #include "setup/SetupWindow.h"
+#include "setup/SlecPage.h"
 #include "setup/SquarenessPage.h"
 #include "setup/SupervisorPage.h"
 #include "text/TextList.h"
@@ -68,9 +71,9 @@ const ItemRow kItemRows[] = {
     {"SetupSupervisor", When::Always, makeSupervisorPage},
     {"SetupEncoders", When::Always, makeEncodersPage},
     {"SetupSquareness", When::Always, makeSquarenessPage},
-    {"SetupSLEC", When::Always, nullptr},
-    {"NlecOption", When::Always, nullptr},
-    {"3DErrorComp", When::Full3D, nullptr},
+    {"SetupSLEC", When::Always, makeSlecPage},
+    {"NlecOption", When::Always, makeNlecPage},
+    {"3DErrorComp", When::Full3D, makeErrorMapPage},
     {"SetupProbe", When::Full3D, nullptr},
     {"SetupVed", When::Video, nullptr},
     {"Magnifications", When::Video, nullptr},

@@ -129,7 +129,9 @@
 #include "serial/Rs232ProgrammingDevice.h"
 #include "setup/DebugPage.h"
 #include "setup/EncodersPage.h"
+#include "setup/NlecPage.h"
 #include "setup/SetupWindow.h"
+#include "setup/SlecPage.h"
 #include "storage/File.h"
 #include "storage/FileIoUsb.h"
 #include "storage/SramApi.h"
@@ -1842,6 +1844,35 @@ void encoderPageAnswersItsProcedures()
     EXPECT_FALSE(encoderPageLinks().isEncoderPageOpen());
 }
 
+// The main command library reaches the error correction pages: the SLEC axis choice's command
+// stores the table left, the NLEC station buttons' commands step the station shown.
+void correctionPagesAnswerTheirCommands()
+{
+    CMD_Execute("Setup");
+    ASSERT_NE(gSetupSlecWindow, nullptr);
+    ASSERT_NE(gSetupNlecWindow, nullptr);
+    SetupSettings& s = *gSetupSettings;
+    const int32_t axis = s.getSlecAxis();
+    s.setSlecAxis(0);
+    gSetupSlecWindow->showCurrentStation();
+    gSetupSlecWindow->axisChoice()->setValueText(QuickString(1));
+    CMD_Execute("Reload Slec Setup");
+    EXPECT_EQ(s.getSlecAxis(), 1);
+    s.setSlecAxis(axis);
+    const T_nlec lower = gNlec;
+    gNlec.setGridSize(3, 3);
+    gSetupNlecWindow->load();
+    CMD_Execute("Inc Nlec X Station");
+    CMD_Execute("Inc Nlec Y Station");
+    EXPECT_EQ(gSetupNlecWindow->stationX(), 2);
+    EXPECT_EQ(gSetupNlecWindow->stationY(), 2);
+    CMD_Execute("Dec Nlec X Station");
+    EXPECT_EQ(gSetupNlecWindow->stationX(), 1);
+    gNlec = lower;
+    CMD_Execute("Setup");
+    EXPECT_FALSE(gSetupActive);
+}
+
 // A unit without "tarvo.ini" has an emulated port 0: the setup's serial settings reach it, and a
 // host's line in its receive ring is answered by the main loop's serial service into the
 // emulation file.
@@ -2180,6 +2211,7 @@ const Link kLinks[] = {
     {"replayed DRO zero", replayedDroZeroPromptsInTheTitle},
     {"setup centre", setupCentreAnswersItsUsers},
     {"encoders page", encoderPageAnswersItsProcedures},
+    {"correction pages", correctionPagesAnswerTheirCommands},
     {"serial output and gauge", serialOutputAndGaugeAreTheSerialModules},
     {"send steps", sendStepsReachTheFeaturesAndTheOutput},
     {"serial ports", serialPortsAnswerTheHost},
