@@ -10,7 +10,6 @@
 #include "ui/EditBox.h"
 #include "ui/ToolkitIcons.h"
 
-#include <cmath>
 #include <new>
 
 namespace {
@@ -84,12 +83,8 @@ void SetupCenter3DErrorCompWindow::save()
         gErrorMap3d.setStackingOrder(choiceToStore(*order, gErrorMap3d.getStackingOrder()));
     double offsets[3] = {};
     gErrorMap3d.getOffsets(offsets[0], offsets[1], offsets[2]);
-    for (int32_t a = 0; a < 3; ++a) {
-        Control* box = offsetBox(a);
-        const double shown = box != nullptr ? box->getValue() : EditBox::kNoValue;
-        if (shown != EditBox::kNoValue && std::isfinite(shown))
-            offsets[a] = shown;
-    }
+    for (int32_t a = 0; a < 3; ++a)
+        boxValue(offsetBox(a), offsets[a]);
     gErrorMap3d.setOffsets(offsets[0], offsets[1], offsets[2]);
     gErrorMap3d.saveToSram();
 }

@@ -83,18 +83,6 @@ CountPtr<Control> useFeatureButton(int32_t top, const char* command)
     return nlecButton(ScrRect(342, top, 106, 49, ScrRect::kOriginSize), command, "UseFeature", 12, 0, nullptr);
 }
 
-// A length or number shown in a box; false when emptied or not a number.
-bool nlecNumber(Control* box, double& value)
-{
-    if (box == nullptr)
-        return false;
-    const double shown = box->getValue();
-    if (shown == EditBox::kNoValue || !std::isfinite(shown))
-        return false;
-    value = shown;
-    return true;
-}
-
 // A whole number typed into a digits box; false when emptied.
 bool nlecWhole(Control* box, long& value)
 {
@@ -294,9 +282,9 @@ void SetupCenterNlecWindow::storeShownValues()
     double dy = 0.0;
     table.getStation(mStationY - 1, mStationX - 1, dx, dy);
     double shown = 0.0;
-    if (nlecNumber(box(kValueX), shown))
+    if (boxValue(box(kValueX), shown))
         dx = shown - nominalX;
-    if (nlecNumber(box(kValueY), shown))
+    if (boxValue(box(kValueY), shown))
         dy = shown - nominalY;
     table.setStation(mStationY - 1, mStationX - 1, dx, dy);
     uint32_t rows = 0;
@@ -311,18 +299,18 @@ void SetupCenterNlecWindow::storeShownValues()
     double cellX = 0.0;
     double cellY = 0.0;
     table.getBlockSize(cellX, cellY);
-    nlecNumber(box(kCellX), cellX);
-    nlecNumber(box(kCellY), cellY);
+    boxValue(box(kCellX), cellX);
+    boxValue(box(kCellY), cellY);
     table.setBlockSize(cellX, cellY);
     PosVec origin = table.getOrigin();
     double x = origin.x();
     double y = origin.y();
     double z = 0.0;
-    nlecNumber(box(kOffsetX), x);
-    nlecNumber(box(kOffsetY), y);
+    boxValue(box(kOffsetX), x);
+    boxValue(box(kOffsetY), y);
     if (nlecHasZ() && mInterpolated) {
         z = origin.z();
-        nlecNumber(box(kOffsetZ), z);
+        boxValue(box(kOffsetZ), z);
     }
     table.setOrigin(PosVec(x, y, z));
 }

@@ -1,6 +1,9 @@
 #include "setup/PageParts.h"
 
 #include "ui/ButtonFace.h"
+#include "ui/EditBox.h"
+
+#include <cmath>
 
 #include <new>
 
@@ -22,4 +25,15 @@ double typedNumber(const QuickString& text)
     QuickString point(text);
     point.replaceChar(',', '.');
     return point.toDouble();
+}
+
+bool boxValue(Control* box, double& value)
+{
+    if (box == nullptr)
+        return false;
+    const double shown = box->getValue();
+    if (shown == EditBox::kNoValue || !std::isfinite(shown))
+        return false;
+    value = shown;
+    return true;
 }

@@ -102,16 +102,6 @@ CountPtr<Control> slecButton(int32_t top, const char* command, const char* key, 
         12, 0, 0xFFFF, nullptr, false, false, level, nullptr, enabled, false, false));
 }
 
-// A length box's value in millimetres; false when emptied or not a number.
-bool slecLength(Control& box, double& value)
-{
-    const double shown = box.getValue();
-    if (shown == EditBox::kNoValue || !std::isfinite(shown))
-        return false;
-    value = shown;
-    return true;
-}
-
 int32_t slecClampedStation(int32_t station)
 {
     return station < 0 ? 0 : (station > kLastStation ? kLastStation : station);
@@ -190,8 +180,8 @@ bool SetupCenterSLECWindow::storePair(int32_t axis)
     Slec& table = gSlecSet.axis(axis);
     double standard = mShownStandard;
     double observed = mShownObserved;
-    slecLength(*standardBox(), standard);
-    slecLength(*observedBox(), observed);
+    boxValue(standardBox(), standard);
+    boxValue(observedBox(), observed);
     if (standard == mShownStandard && observed == mShownObserved)
         return true;
     // Writing the table cuts it at the first standard not above its predecessor's, losing that
@@ -220,7 +210,7 @@ void SetupCenterSLECWindow::save()
     table.setEnabled(choiceToStore(*enableChoice(), table.isEnabled() ? 1 : 0));
     const bool inOrder = storePair(axis);
     double offset = 0.0;
-    if (slecLength(*offsetBox(), offset))
+    if (boxValue(offsetBox(), offset))
         table.setOffset(offset);
     gSlecSet.saveToSram();
     if (!inOrder) {
@@ -275,7 +265,7 @@ void SetupCenterSLECWindow::useFeature()
     if (standardBox() == nullptr || observedBox() == nullptr || offsetBox() == nullptr)
         return;
     double observed = 0.0;
-    if (!slecLength(*observedBox(), observed) || observed == 0.0)
+    if (!boxValue(observedBox(), observed) || observed == 0.0)
         observedBox()->setValueText(QuickString(standardBox()->getValue()));
     save();
     const int32_t axis = shownAxis();
@@ -288,7 +278,7 @@ void SetupCenterSLECWindow::useFeature()
     offsetBox()->setValueText(QuickString(zero));
     offsetBox()->setDirty(true);
     double offset = 0.0;
-    if (slecLength(*offsetBox(), offset))
+    if (boxValue(offsetBox(), offset))
         gSlecSet.axis(axis).setOffset(offset);
     double value = 0.0;
     if (!gSlecSet.calibrate(axis, mStation, value))
