@@ -48,7 +48,7 @@ SetupCenter3DErrorCompWindow::SetupCenter3DErrorCompWindow()
         addPart(*this, mapLabel(kMapOffsetRows[a], kMapOffsetLabels[a]));
         mOffsets[a] = new (std::nothrow)
             EditBox(ScrRect(165, kMapOffsetRows[a], 120, 26, ScrRect::kOriginSize), 0, EditBox::kLength, 12, false,
-                    false, kMapFont, DeviceContext::kLeft, 0, 1, nullptr, nullptr, false, false, nullptr, nullptr);
+                    false, kMapFont, DeviceContext::kLeft, 0, 1, nullptr, nullptr, false, true, nullptr, nullptr);
         addPart(*this, mOffsets[a]);
     }
     addPart(*this, mapButton(100, "Import 3D Error Comp", "Import"));

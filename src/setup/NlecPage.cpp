@@ -42,7 +42,7 @@ CountPtr<Control> nlecBox(int32_t left, int32_t top, int32_t width, int32_t edit
 {
     return CountPtr<Control>(new (std::nothrow) EditBox(ScrRect(left, top, width, 26, ScrRect::kOriginSize), 0,
                                                         editType, length, false, false, kNlecFont, DeviceContext::kLeft,
-                                                        0, 1, nullptr, nullptr, readOnly, false, minimum, nullptr));
+                                                        0, 1, nullptr, nullptr, readOnly, true, minimum, nullptr));
 }
 
 CountPtr<Control> nlecText(int32_t top)

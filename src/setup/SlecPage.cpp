@@ -92,7 +92,7 @@ CountPtr<Control> slecBox(int32_t top, int32_t width, int32_t editType, int32_t 
 {
     return CountPtr<Control>(new (std::nothrow) EditBox(
         ScrRect(kSlecValueLeft, top, width, 26, ScrRect::kOriginSize), 0, editType, length, false, false, kSlecFont,
-        DeviceContext::kLeft, 0, 1, nullptr, nullptr, false, false, nullptr, nullptr));
+        DeviceContext::kLeft, 0, 1, nullptr, nullptr, false, true, nullptr, nullptr));
 }
 
 CountPtr<Control> slecButton(int32_t top, const char* command, const char* key, int32_t level, const char* enabled)
