@@ -32,6 +32,7 @@
 #include "serial/DataOutput.h"
 #include "setup/DebugPage.h"
 #include "setup/EncodersPage.h"
+#include "setup/LanguagePage.h"
 #include "setup/NlecPage.h"
 #include "setup/SetupItemList.h"
 #include "setup/SetupWindow.h"
@@ -140,7 +141,7 @@ constexpr CommandRow kCommands[] = {
     {"Get Current UCS", getCurrentUcsCommand},
     {"Calibrate Nlec", calibrateNlecCommand},
     {"Dump Sram", dumpSramCommand},
-    {"Language Type Change", nullptr},
+    {"Language Type Change", languageTypeChangeCommand},
     {"Save Settings", saveSettingsCommand},
     {"Load Settings", loadSettingsCommand},
     {"Start Recording", startRecordingCommand},

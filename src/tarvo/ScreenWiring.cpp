@@ -5,6 +5,7 @@
 #include "tarvo/Wiring.h"
 
 #include "clientex/HostShell.h"
+#include "devices/Clock.h"
 #include "errorcomp/ErrorCompLinks.h"
 #include "geometry/MeasurementLinks.h"
 #include "screens/MainHandlers.h"
@@ -32,6 +33,9 @@ public:
     bool isSetupActive() override { return gSetupActive; }
     void storeSetupPage() override { SetupWindow::saveCurrentPage(); }
     void reloadSetupPage() override { SetupWindow::loadCurrentPage(); }
+    // The clock page's date and time texts, for the data files' headers.
+    String currentDateText() override { return getDateText(); }
+    String currentTimeText() override { return getTimeText(); }
 };
 
 ProductMeasurementLinks gMeasurementLinks;

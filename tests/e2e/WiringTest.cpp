@@ -25,8 +25,10 @@
 #include "constructions/Construction.h"
 #include "constructions/ConstructionManager.h"
 #include "devices/BoardLinks.h"
+#include "devices/Clock.h"
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceLinks.h"
+#include "devices/HostClockChip.h"
 #include "devices/InputEvents.h"
 #include "devices/ScreenPixels.h"
 #include "devices/TouchScreen.h"
@@ -181,6 +183,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <set>
 #include <string>
@@ -1873,6 +1876,21 @@ void correctionPagesAnswerTheirCommands()
     EXPECT_FALSE(gSetupActive);
 }
 
+// The clock chip is the model over the host's local time, and the data files' date and time
+// texts are the clock's.
+void clockAnswersFromTheHostsTime()
+{
+    const std::time_t now = std::time(nullptr) + static_cast<std::time_t>(hostClockOffset());
+    const std::tm local = *std::localtime(&now);
+    EXPECT_EQ(readClockField(6) + 2000, local.tm_year + 1900);
+    EXPECT_EQ(readClockField(5), local.tm_mon + 1);
+    EXPECT_EQ(readClockField(4), local.tm_mday);
+    const String date = errorCompLinks().currentDateText();
+    EXPECT_EQ(date.length(), 10u);
+    EXPECT_EQ(errorCompLinks().currentTimeText().length() >= 9u, true);
+    EXPECT_TRUE(date == getDateText());
+}
+
 // A unit without "tarvo.ini" has an emulated port 0: the setup's serial settings reach it, and a
 // host's line in its receive ring is answered by the main loop's serial service into the
 // emulation file.
@@ -2212,6 +2230,7 @@ const Link kLinks[] = {
     {"setup centre", setupCentreAnswersItsUsers},
     {"encoders page", encoderPageAnswersItsProcedures},
     {"correction pages", correctionPagesAnswerTheirCommands},
+    {"clock", clockAnswersFromTheHostsTime},
     {"serial output and gauge", serialOutputAndGaugeAreTheSerialModules},
     {"send steps", sendStepsReachTheFeaturesAndTheOutput},
     {"serial ports", serialPortsAnswerTheHost},
@@ -2250,9 +2269,6 @@ const Waiting kWaiting[] = {
     {"Video::startPlaybackModePos", "video/MultiEdge.cpp", [] { video().startPlaybackModePos(PosVec()); }},
     // The motorised zoom that a magnification step waits for (the CNC layer).
     {"VideoCncLinks::isZoomMoving", "cnc/Zoom.cpp", [] { videoCncLinks().isZoomMoving(); }},
-    // The setup pages and the clock texts of the error compensation (the setup centre).
-    {"ErrorCompLinks::currentDateText", "setup/ClockPage.cpp", [] { errorCompLinks().currentDateText(); }},
-    {"ErrorCompLinks::currentTimeText", "setup/ClockPage.cpp", [] { errorCompLinks().currentTimeText(); }},
     // What the main screens ask of the probes, the CNC layer, the serial ports, the optical edge,
     // video and the setup centre.
     // The touch calibration's grid for the miscellaneous setup page.
