@@ -89,6 +89,14 @@ void hourTo12(int32_t hour, int32_t& hour12, bool& afternoon)
     hour12 = hour == 0 ? 12 : (hour > 12 ? hour - 12 : hour);
 }
 
+int32_t daysInMonth(int32_t year, int32_t month)
+{
+    static const int32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int32_t m = month < 1 ? 1 : (month > 12 ? 12 : month);
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return m == 2 && leap ? 29 : kDays[m - 1];
+}
+
 String getDateText()
 {
     const int32_t year = readClockField(6) + 2000;

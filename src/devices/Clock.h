@@ -40,3 +40,5 @@ String getTimeText();
 // The clock's hour pair (12-hour value 1 .. 12, afternoon flag) and the hour 0 .. 23.
 int32_t hourFrom12(int32_t hour12, bool afternoon);
 void hourTo12(int32_t hour, int32_t& hour12, bool& afternoon);
+// The days of a month 1 .. 12 (a month outside is taken as the nearest) of a year.
+int32_t daysInMonth(int32_t year, int32_t month);

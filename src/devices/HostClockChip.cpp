@@ -24,14 +24,6 @@ int32_t fromBcd(uint8_t value) { return (value >> 4 & 0x0F) * 10 + (value & 0x0F
 
 int32_t clampTo(int32_t value, int32_t low, int32_t high) { return value < low ? low : (value > high ? high : value); }
 
-bool isLeap(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int32_t daysInMonth(int32_t year, int32_t month0)
-{
-    static const int32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month0 == 1 && isLeap(year) ? 29 : kDays[clampTo(month0, 0, 11)];
-}
-
 std::tm chipTime()
 {
     std::tm t{};
@@ -144,7 +136,7 @@ void writeChip(int32_t reg, uint8_t value)
         return;
     }
     // A day the month does not have is its last day: the chip's fields are written one by one.
-    t.tm_mday = clampTo(t.tm_mday, 1, daysInMonth(t.tm_year + 1900, t.tm_mon));
+    t.tm_mday = clampTo(t.tm_mday, 1, daysInMonth(t.tm_year + 1900, t.tm_mon + 1));
     t.tm_isdst = -1;
     const std::time_t wanted = std::mktime(&t);
     if (wanted == static_cast<std::time_t>(-1))

@@ -35,13 +35,6 @@ int32_t clampClock(int32_t value, int32_t low, int32_t high)
     return value < low ? low : (value > high ? high : value);
 }
 
-int32_t monthDays(int32_t year, int32_t month)
-{
-    static const int32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[clampClock(month, 1, 12) - 1];
-}
-
 }  // namespace
 
 SetupCenterClockWindow::SetupCenterClockWindow()
@@ -110,7 +103,7 @@ void SetupCenterClockWindow::save()
     hourTo12(clampClock(values[kHours], 0, 23), hour12, afternoon);
     writeClockField(6, year - 2000);
     writeClockField(5, month);
-    writeClockField(4, clampClock(values[kDay], 1, monthDays(year, month)));
+    writeClockField(4, clampClock(values[kDay], 1, daysInMonth(year, month)));
     writeClockField(2, hour12);
     writeClockField(7, afternoon ? 1 : 0);
     writeClockField(1, clampClock(values[kMinutes], 0, 59));
