@@ -15,6 +15,7 @@
 #include "setup/NlecPage.h"
 #include "setup/SlecPage.h"
 #include "storage/SramApi.h"
+#include "ui/ButtonControl.h"
 #include "ui/ButtonFace.h"
 #include "ui/EditBox.h"
 
@@ -261,23 +262,41 @@ TEST_F(CorrectionPages, slecUseFeatureCopiesTheStandardAndTheInchDisplayKeepsMil
     EXPECT_EQ(pairs(gSlecSet.axis(0)), kXPairs);
 }
 
-TEST_F(CorrectionPages, slecFileButtonsNeedADriveAndLevelOne)
+// The buttons that reach the USB drive need one and level 1; Use Feature needs neither.
+TEST_F(CorrectionPages, fileButtonsNeedADriveAndLevelOne)
 {
-    for (uint32_t drive : {0u, 1u}) {
-        gUsbDriveInstalled = drive;
-        auto* page = open<SetupCenterSLECWindow>(false, false);
-        ASSERT_NE(page, nullptr);
-        int buttons = 0;
+    gSystemConfig.setFull3D(true);
+    const auto enabled = [](Control* page, const char* command) {
         ControlIterator it(*page->getChildren());
         CountPtr<Control> child;
         for (it.first(); it.get(child); it.next())
-            if (auto* button = dynamic_cast<TextButtonIcon*>(&*child);
-                button != nullptr && button->getRect()->getLeft() == 300) {
-                ++buttons;
-                const bool file = button->getRect()->getTop() != 208;
-                EXPECT_EQ(button->isEnabled(), !file || drive == 1u) << button->getRect()->getTop();
+            if (auto* button = dynamic_cast<ButtonControl*>(&*child); button != nullptr) {
+                const char* name = button->getPressCommand().c_str();
+                if (name != nullptr && std::string(name) == command)
+                    return button->isEnabled() ? 1 : 0;
             }
-        EXPECT_EQ(buttons, 3);
+        return -1;
+    };
+    struct Case {
+        uint32_t drive;
+        int32_t level;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 0}, Case{1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.drive) + " " + std::to_string(c.level));
+        gUsbDriveInstalled = c.drive;
+        open<SetupCenterSLECWindow>(true, false, c.level);
+        const int want = c.drive == 1 && c.level >= 1 ? 1 : 0;
+        Control* slec = pageOf<SetupCenterSLECWindow>();
+        Control* nlec = pageOf<SetupCenterNlecWindow>();
+        Control* map = pageOf<SetupCenter3DErrorCompWindow>();
+        ASSERT_TRUE(slec != nullptr && nlec != nullptr && map != nullptr);
+        EXPECT_EQ(enabled(slec, "Save Slec"), want);
+        EXPECT_EQ(enabled(slec, "Load Slec"), want);
+        EXPECT_EQ(enabled(slec, "Slec Use Feature"), 1);
+        EXPECT_EQ(enabled(nlec, "Import Nlec Data"), want);
+        EXPECT_EQ(enabled(nlec, "Get Actual Nlec Data"), 1);
+        EXPECT_EQ(enabled(map, "Import 3D Error Comp"), want);
+        EXPECT_EQ(enabled(map, "Export 3D Error Comp"), want);
         CMD_Execute("Setup");
     }
 }
