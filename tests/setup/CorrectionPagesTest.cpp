@@ -5,10 +5,12 @@
 
 #include "AnsweredBoxes.h"
 #include "clientex/UsbDrive.h"
+#include "errorcomp/ErrorCorrections.h"
 #include "errorcomp/ErrorMap3d.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
 #include "errorcomp/StoredBlock.h"
+#include "geometry/CorrectionLinks.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "setup/ErrorMapPage.h"
@@ -70,6 +72,7 @@ protected:
     void TearDown() override
     {
         mBoxes.uninstall();
+        setCorrectionLinks(nullptr);
         gSlecSet = *mSlec;
         gErrorMap3d = *mMap;
         gNlec = *mNlec;
@@ -235,6 +238,35 @@ TEST_F(CorrectionPages, slecStationsAppendAndAnOutOfOrderStandardIsRefused)
     ASSERT_TRUE(stored.loadFromSram());
     EXPECT_EQ(pairs(stored.axis(0)).size(), 4u);
     EXPECT_DOUBLE_EQ(pairs(stored.axis(0))[3].second, 30.006);
+}
+
+// With NLEC on, the stage position of the part zero is not given for X and Y: Use Feature saves
+// the page and stops; on Z it takes the machine-zero offset from the stage.
+TEST_F(CorrectionPages, slecUseFeatureStopsOnXWithNlecAndTakesTheZOffset)
+{
+    setCorrectionLinks(&correctionTables());
+    gNlec.setEnabled(true);
+    gSlecSet.axis(0).setOffset(7.0);
+    gSlecSet.axis(2).setOffset(7.0);
+    for (int32_t axis : {0, 2}) {
+        SCOPED_TRACE(axis);
+        gSetupSettings->setSlecAxis(axis);
+        gSetupSettings->setSlecCurStation(axis, 0);
+        auto* page = open<SetupCenterSLECWindow>(true, false);
+        ASSERT_NE(page, nullptr);
+        typeInto(205, "10");
+        mBoxes.asked.clear();
+        touch(kPageX + 300 + 53, kPageY + 208 + 24);
+        // Saved first: the standard copied into the observed value.
+        EXPECT_EQ(pairs(gSlecSet.axis(axis)), (std::vector<std::pair<double, double>>{{10.0, 10.0}}));
+        if (axis == 0) {
+            EXPECT_DOUBLE_EQ(gSlecSet.axis(0).getOffset(), 7.0);
+            EXPECT_TRUE(mBoxes.asked.empty());
+        } else {
+            EXPECT_NE(gSlecSet.axis(2).getOffset(), 7.0);
+        }
+        CMD_Execute("Setup");
+    }
 }
 
 TEST_F(CorrectionPages, slecUseFeatureCopiesTheStandardAndTheInchDisplayKeepsMillimetres)
