@@ -7,14 +7,14 @@
 //
 // Clock fields: 0 seconds, 1 minutes, 2 hours (bit 6 of the register: 12-hour mode, bit 5 PM),
 // 4 day of the month, 5 month, 6 two-digit year; field 7 is the PM bit of register 2. Register 12
-// bit 6 reports a low battery. This platform has no clock chip: register reads give 0, field
-// reads 1, and writes change nothing.
+// bit 6 reports a low battery. Field reads decode the registers (hours in 12-hour form); without
+// a chip every register reads 0 and writes change nothing.
 
 #include <cstdint>
 #include <ctime>
 
-// A clock chip model behind the registers (tests install one); null reads 0 and drops writes.
-// Field reads answer 1 either way.
+// A clock chip model behind the registers (the start-up installs the host clock's, tests their
+// own); null reads 0 and drops writes.
 using ClockRegisterReader = uint8_t (*)(int32_t reg);
 using ClockRegisterWriter = void (*)(int32_t reg, uint8_t value);
 void setClockChip(ClockRegisterReader reader, ClockRegisterWriter writer);
@@ -31,7 +31,14 @@ uint32_t packDateTime();
 uint32_t packDateTime(const std::tm& t);
 
 class String;
-// The date and time as the clock page shows them (a 10-character date, a 9- or 11-character
-// time); empty until the clock page provides its formats.
+// The clock's date and time in the display's formats: "dd-mm-yyyy" with the day first, else
+// "mm-dd-yyyy"; "HH:MM:SS " on the 24-hour clock, else "h:MM:SS AM" or "PM", with one blank
+// after a time of 10 characters or fewer.
 String getDateText();
 String getTimeText();
+
+// The clock's hour pair (12-hour value 1 .. 12, afternoon flag) and the hour 0 .. 23.
+int32_t hourFrom12(int32_t hour12, bool afternoon);
+void hourTo12(int32_t hour, int32_t& hour12, bool& afternoon);
+// The days of a month 1 .. 12 (a month outside is taken as the nearest) of a year.
+int32_t daysInMonth(int32_t year, int32_t month);

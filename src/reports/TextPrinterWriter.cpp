@@ -51,12 +51,7 @@ void TextPrinterWriter::timeCommand(ClockFieldReader fields, uint8_t out[12])
     if (fields == nullptr)
         fields = readClockField;
     const int32_t year = 2000 + fields(6);
-    int32_t hour = fields(2);
-    const bool afternoon = fields(7) != 0;
-    if (afternoon && hour < 12)
-        hour += 12;
-    else if (!afternoon && hour == 12)
-        hour = 0;
+    const int32_t hour = hourFrom12(fields(2), fields(7) != 0);
     const uint8_t ti[] = {'T',
                           'I',
                           0x08,

@@ -2,6 +2,9 @@
 
 #include "screens/SetupPage.h"
 #include "ui/ButtonFace.h"
+#include "ui/EditBox.h"
+
+#include <cmath>
 
 #include <new>
 
@@ -21,4 +24,15 @@ double typedNumber(const QuickString& text)
     QuickString point(text);
     point.replaceChar(',', '.');
     return point.toDouble();
+}
+
+bool boxValue(Control* box, double& value)
+{
+    if (box == nullptr)
+        return false;
+    const double shown = box->getValue();
+    if (shown == EditBox::kNoValue || !std::isfinite(shown))
+        return false;
+    value = shown;
+    return true;
 }

@@ -11,5 +11,8 @@
 void addPart(Window& page, const CountPtr<Control>& control);
 // A TextButtonIcon showing a text key, without press command.
 CountPtr<Control> pageLabel(const ScrRect& rect, const char* key, int32_t justification, int32_t fontSize);
+// A value box's value (millimetres, radians or a plain number); false, and value untouched, when
+// the box was emptied or holds no finite number.
+bool boxValue(Control* box, double& value);
 // "%lf" of the text with its decimal comma taken as a point; 0 for no number.
 double typedNumber(const QuickString& text);

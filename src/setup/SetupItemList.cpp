@@ -13,12 +13,19 @@
 #include "screens/MainWindow.h"
 #include "screens/PadIcons.h"
 #include "screens/SetupPage.h"
+#include "setup/ClockPage.h"
 #include "setup/DebugPage.h"
+#include "setup/DisplayPage.h"
 #include "setup/EncodersPage.h"
+#include "setup/ErrorMapPage.h"
 #include "setup/HardwarePage.h"
+#include "setup/LanguagePage.h"
 #include "setup/MemoryPage.h"
+#include "setup/NlecPage.h"
 #include "setup/OemPage.h"
 #include "setup/SetupWindow.h"
+#include "setup/SlecPage.h"
+#include "setup/SoundPage.h"
 #include "setup/SquarenessPage.h"
 #include "setup/SupervisorPage.h"
 #include "text/TextList.h"
@@ -64,25 +71,25 @@ struct ItemRow {
 // The fixed order of the list. Items of the modules below (the CNC pages, "Zoom") come through
 // their registered makers; so may a test's pages for any row.
 const ItemRow kItemRows[] = {
-    {"SetupLanguage", When::Always, nullptr},
+    {"SetupLanguage", When::Always, makeLanguagePage},
     {"SetupSupervisor", When::Always, makeSupervisorPage},
     {"SetupEncoders", When::Always, makeEncodersPage},
     {"SetupSquareness", When::Always, makeSquarenessPage},
-    {"SetupSLEC", When::Always, nullptr},
-    {"NlecOption", When::Always, nullptr},
-    {"3DErrorComp", When::Full3D, nullptr},
+    {"SetupSLEC", When::Always, makeSlecPage},
+    {"NlecOption", When::Always, makeNlecPage},
+    {"3DErrorComp", When::Full3D, makeErrorMapPage},
     {"SetupProbe", When::Full3D, nullptr},
     {"SetupVed", When::Video, nullptr},
     {"Magnifications", When::Video, nullptr},
     {"Programming", When::Video, nullptr},
     {"Magnifications", When::OpticalEdgeOnly, nullptr},
     {"SetupMeasure", When::Always, nullptr},
-    {"SetupDisplay", When::Always, nullptr},
+    {"SetupDisplay", When::Always, makeDisplayPage},
     {"SetupHeader", When::Always, nullptr},
     {"SetupPrint", When::Always, nullptr},
     {"SetupPorts", When::Always, nullptr},
-    {"SetupClock", When::Always, nullptr},
-    {"SetupSound", When::Always, nullptr},
+    {"SetupClock", When::Always, makeClockPage},
+    {"SetupSound", When::Always, makeSoundPage},
     {"Lamps", When::Lights, nullptr},
     {"SetupMiscellaneous", When::Always, nullptr},
     {"CncGeneral", When::Cnc, nullptr},

@@ -5,6 +5,7 @@
 
 #include "axisbd/LatchedPoint.h"
 #include "devices/DeviceLinks.h"
+#include "devices/HostClockChip.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
@@ -83,5 +84,14 @@ ProductDeviceLinks gDeviceLinks;
 
 }  // namespace
 
-void installDeviceLinks() { setDeviceLinks(&gDeviceLinks); }
-void restoreDeviceLinks() { setDeviceLinks(nullptr); }
+// The clock chip of this host is the model over its local time.
+void installDeviceLinks()
+{
+    setDeviceLinks(&gDeviceLinks);
+    installHostClockChip();
+}
+void restoreDeviceLinks()
+{
+    removeHostClockChip();
+    setDeviceLinks(nullptr);
+}

@@ -32,8 +32,11 @@
 #include "serial/DataOutput.h"
 #include "setup/DebugPage.h"
 #include "setup/EncodersPage.h"
+#include "setup/LanguagePage.h"
+#include "setup/NlecPage.h"
 #include "setup/SetupItemList.h"
 #include "setup/SetupWindow.h"
+#include "setup/SlecPage.h"
 #include "ui/FailureNotices.h"
 #include "ui/MainKeybdWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -111,7 +114,7 @@ constexpr CommandRow kCommands[] = {
     {"Encoder Type Change", encoderTypeChangeCommand},
     {"Setup Select Next Mag", nullptr},
     {"Ref Mark Change", refMarkChangeCommand},
-    {"Reload Slec Setup", nullptr},
+    {"Reload Slec Setup", reloadSlecSetupCommand},
     {"Signal Measurement Failure", signalMeasurementFailureCommand},
     {"New Part Event", newPartCommand},
     {"New Part Event User", newPartUserCommand},
@@ -138,7 +141,7 @@ constexpr CommandRow kCommands[] = {
     {"Get Current UCS", getCurrentUcsCommand},
     {"Calibrate Nlec", calibrateNlecCommand},
     {"Dump Sram", dumpSramCommand},
-    {"Language Type Change", nullptr},
+    {"Language Type Change", languageTypeChangeCommand},
     {"Save Settings", saveSettingsCommand},
     {"Load Settings", loadSettingsCommand},
     {"Start Recording", startRecordingCommand},
@@ -147,15 +150,15 @@ constexpr CommandRow kCommands[] = {
     {"Get Program Info", getProgramInfoCommand},
     {"Import Nlec Data", importNlecDataCommand},
     {"Handle Nlec Import", handleNlecImportCommand},
-    {"Inc Nlec X Station", nullptr},
-    {"Dec Nlec X Station", nullptr},
-    {"Inc Nlec Y Station", nullptr},
-    {"Dec Nlec Y Station", nullptr},
-    {"Get Actual Nlec Data", nullptr},
-    {"Get Offset Nlec Data", nullptr},
-    {"Handle Nlec Error Type Change", nullptr},
-    {"Handle Nlec Grid Change", nullptr},
-    {"Handle Nlec Interpolated Change", nullptr},
+    {"Inc Nlec X Station", incNlecXStationCommand},
+    {"Dec Nlec X Station", decNlecXStationCommand},
+    {"Inc Nlec Y Station", incNlecYStationCommand},
+    {"Dec Nlec Y Station", decNlecYStationCommand},
+    {"Get Actual Nlec Data", getActualNlecDataCommand},
+    {"Get Offset Nlec Data", getOffsetNlecDataCommand},
+    {"Handle Nlec Error Type Change", nlecErrorTypeChangeCommand},
+    {"Handle Nlec Grid Change", nlecGridChangeCommand},
+    {"Handle Nlec Interpolated Change", nlecInterpolatedChangeCommand},
     {"OE Probe Change Button", oeProbeChangeButtonCommand},
     {"Teach Q Resolution", teachQResolutionCommand},
     {"Scroll Debug Window", scrollDebugWindowCommand},
@@ -178,7 +181,7 @@ constexpr CommandRow kCommands[] = {
     {"EC Counter Button", ecCounterButtonCommand},
     {"Save Slec", saveSlecCommand},
     {"Load Slec", loadSlecCommand},
-    {"Slec Use Feature", nullptr},
+    {"Slec Use Feature", slecUseFeatureCommand},
     {"DeleteProgArea", deleteProgAreaCommand},
 };
 

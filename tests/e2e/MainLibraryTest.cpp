@@ -98,6 +98,6 @@ TEST_F(MainLibrary, toolkitNamesAreTheToolkitsAndUnbuiltNamesLogTheirName)
     gDesktop = nullptr;
 
     LogCapture log;
-    EXPECT_EQ(CMD_Execute("Language Type Change", input, output), 0);
-    EXPECT_TRUE(log.contains("Not built yet: Language Type Change"));
+    EXPECT_EQ(CMD_Execute("Setup Select Next Mag", input, output), 0);
+    EXPECT_TRUE(log.contains("Not built yet: Setup Select Next Mag"));
 }

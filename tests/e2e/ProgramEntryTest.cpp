@@ -44,7 +44,10 @@ TEST(ProgramEntry, runsTheMainCommandOnlyWhileTheBusRuns)
     log.clear();
     EXPECT_EQ(runProgram(), 0);
     EXPECT_TRUE(gRanWithBusRunning);
-    EXPECT_EQ(log.lines(), kEntryLines);
+    // Besides them, a unit folder without a clock offset says so.
+    std::vector<std::string> lines = log.lines();
+    std::erase(lines, "Clock offset missing in clock.ini: 0");
+    EXPECT_EQ(lines, kEntryLines);
     EXPECT_FALSE(G_moduleState.load());
 }
 

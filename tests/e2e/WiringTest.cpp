@@ -36,8 +36,10 @@
 #include "constructions/Construction.h"
 #include "constructions/ConstructionManager.h"
 #include "devices/BoardLinks.h"
+#include "devices/Clock.h"
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceLinks.h"
+#include "devices/HostClockChip.h"
 #include "devices/InputEvents.h"
 #include "devices/ScreenPixels.h"
 #include "devices/TouchScreen.h"
@@ -140,7 +142,9 @@
 #include "serial/Rs232ProgrammingDevice.h"
 #include "setup/DebugPage.h"
 #include "setup/EncodersPage.h"
+#include "setup/NlecPage.h"
 #include "setup/SetupWindow.h"
+#include "setup/SlecPage.h"
 #include "storage/File.h"
 #include "storage/FileIoUsb.h"
 #include "storage/SramApi.h"
@@ -191,6 +195,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <set>
 #include <string>
@@ -1891,6 +1896,50 @@ void encoderPageAnswersItsProcedures()
     EXPECT_FALSE(encoderPageLinks().isEncoderPageOpen());
 }
 
+// The main command library reaches the error correction pages: the SLEC axis choice's command
+// stores the table left, the NLEC station buttons' commands step the station shown.
+void correctionPagesAnswerTheirCommands()
+{
+    CMD_Execute("Setup");
+    ASSERT_NE(gSetupSlecWindow, nullptr);
+    ASSERT_NE(gSetupNlecWindow, nullptr);
+    SetupSettings& s = *gSetupSettings;
+    const int32_t axis = s.getSlecAxis();
+    s.setSlecAxis(0);
+    gSetupSlecWindow->showCurrentStation();
+    gSetupSlecWindow->axisChoice()->setValueText(QuickString(1));
+    CMD_Execute("Reload Slec Setup");
+    EXPECT_EQ(s.getSlecAxis(), 1);
+    s.setSlecAxis(axis);
+    const T_nlec lower = gNlec;
+    gNlec.setGridSize(3, 3);
+    gSetupNlecWindow->load();
+    CMD_Execute("Inc Nlec X Station");
+    CMD_Execute("Inc Nlec Y Station");
+    EXPECT_EQ(gSetupNlecWindow->stationX(), 2);
+    EXPECT_EQ(gSetupNlecWindow->stationY(), 2);
+    CMD_Execute("Dec Nlec X Station");
+    EXPECT_EQ(gSetupNlecWindow->stationX(), 1);
+    gNlec = lower;
+    CMD_Execute("Setup");
+    EXPECT_FALSE(gSetupActive);
+}
+
+// The clock chip is the model over the host's local time, and the data files' date and time
+// texts are the clock's.
+void clockAnswersFromTheHostsTime()
+{
+    const std::time_t now = std::time(nullptr) + static_cast<std::time_t>(hostClockOffset());
+    const std::tm local = *std::localtime(&now);
+    EXPECT_EQ(readClockField(6) + 2000, local.tm_year + 1900);
+    EXPECT_EQ(readClockField(5), local.tm_mon + 1);
+    EXPECT_EQ(readClockField(4), local.tm_mday);
+    const String date = errorCompLinks().currentDateText();
+    EXPECT_EQ(date.length(), 10u);
+    EXPECT_EQ(errorCompLinks().currentTimeText().length() >= 9u, true);
+    EXPECT_TRUE(date == getDateText());
+}
+
 // A unit without "tarvo.ini" has an emulated port 0: the setup's serial settings reach it, and a
 // host's line in its receive ring is answered by the main loop's serial service into the
 // emulation file.
@@ -2258,6 +2307,8 @@ const Link kLinks[] = {
     {"replayed DRO zero", replayedDroZeroPromptsInTheTitle},
     {"setup centre", setupCentreAnswersItsUsers},
     {"encoders page", encoderPageAnswersItsProcedures},
+    {"correction pages", correctionPagesAnswerTheirCommands},
+    {"clock", clockAnswersFromTheHostsTime},
     {"serial output and gauge", serialOutputAndGaugeAreTheSerialModules},
     {"send steps", sendStepsReachTheFeaturesAndTheOutput},
     {"serial ports", serialPortsAnswerTheHost},
@@ -2294,9 +2345,6 @@ const Waiting kWaiting[] = {
      [] { reportImageLinks().printFeatureImage(CountPtr<Feature>()); }},
     // The motorised zoom that a magnification step waits for (the CNC layer).
     {"VideoCncLinks::isZoomMoving", "cnc/Zoom.cpp", [] { videoCncLinks().isZoomMoving(); }},
-    // The setup pages and the clock texts of the error compensation (the setup centre).
-    {"ErrorCompLinks::currentDateText", "setup/ClockPage.cpp", [] { errorCompLinks().currentDateText(); }},
-    {"ErrorCompLinks::currentTimeText", "setup/ClockPage.cpp", [] { errorCompLinks().currentTimeText(); }},
     // What the main screens ask of the probes, the CNC layer, the serial ports, the optical edge,
     // video and the setup centre.
     // The touch calibration's grid for the miscellaneous setup page.

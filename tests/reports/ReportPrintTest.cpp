@@ -2,6 +2,7 @@
 // in each separator mode on a device that keeps the text, and recorded as a program step.
 #include "ReportFixture.h"
 
+#include "devices/Clock.h"
 #include "devices/InputEvents.h"
 #include "features/FeatureList.h"
 #include "misc/DisplaySettings.h"
@@ -107,6 +108,34 @@ protected:
     CountPtr<FeatureList> mOldList;
     PrintJobSettings mOldJob;
 };
+
+namespace {
+
+// 3 July 2009, 14:05:09 on the clock chip.
+uint8_t printClockRegister(int32_t reg)
+{
+    static const uint8_t kRegisters[7] = {0x09, 0x05, 0x62, 0x00, 0x03, 0x07, 0x09};
+    return reg >= 0 && reg < 7 ? kRegisters[reg] : 0;
+}
+
+}  // namespace
+
+// The box's date line carries the clock's date and time in the display's formats.
+TEST_F(ReportPrintTest, theHeaderBoxDateLineHasTheClocksDateAndTime)
+{
+    setClockChip(printClockRegister, nullptr);
+    for (bool euro : {true, false}) {
+        gDisplaySettings->setEuroTime(euro);
+        PageDevice device;
+        gReportManager.getTemplate(0)->print(device, kPrintFile, 0);
+        const std::vector<std::string> lines = device.lines();
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(lines[3].size(), euro ? 78u : 80u) << lines[3];
+        EXPECT_NE(lines[3].find("Date: 07-03-2009"), std::string::npos) << lines[3];
+        EXPECT_NE(lines[3].find(euro ? "Time: 14:05:09 " : "Time: 2:05:09 PM "), std::string::npos) << lines[3];
+    }
+    setClockChip(nullptr, nullptr);
+}
 
 TEST_F(ReportPrintTest, StandardReportPrintsTheBoxTitlesAndOneBlockPerFeature)
 {

@@ -195,8 +195,9 @@ protected:
         return gSetupItems.get(index, item) && item.page.isValid() ? &*item.page : nullptr;
     }
 
-    // The first listed page of type T, and the list row that "Select Setup Item" takes for it while
-    // the list shows its top: the list holds only the pages built, so their places move.
+    // The first listed page of type T, and the list row that "Select Setup Item" takes for it: the
+    // list holds only the pages built, so their places move. A page outside the rows shown
+    // scrolls the list to show it (in the last row when it lies below).
     template <class T>
     static T* pageOf()
     {
@@ -208,9 +209,15 @@ protected:
     template <class T>
     static int16_t rowOf()
     {
-        for (uint32_t i = 0; pageAt(i) != nullptr; ++i)
-            if (dynamic_cast<T*>(pageAt(i)) != nullptr)
-                return static_cast<int16_t>(100 + i);
+        for (int16_t i = 0; pageAt(static_cast<uint32_t>(i)) != nullptr; ++i)
+            if (dynamic_cast<T*>(pageAt(static_cast<uint32_t>(i))) != nullptr) {
+                constexpr int16_t kLastRow = SetupLeftSideWindow::kRows - 1;
+                if (i < gSetupTopItem)
+                    gSetupTopItem = i;
+                else if (i - gSetupTopItem > kLastRow)
+                    gSetupTopItem = static_cast<int16_t>(i - kLastRow);
+                return static_cast<int16_t>(100 + i - gSetupTopItem);
+            }
         return -1;
     }
 

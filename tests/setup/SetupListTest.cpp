@@ -155,14 +155,17 @@ TEST_F(SetupCentreTest, onlyBuiltPagesAreOfferedAndTheSupervisorIsTheCentresOwn)
 {
     video();
     SetupWindow::buildItemList();
-    const Keys own{"(own page)", "(own page)", "(own page)", "(own page)"};
+    const Keys own(10, "(own page)");
     EXPECT_EQ(listedKeys(), own);
-    EXPECT_EQ(listedTexts(), (std::vector<std::string>{"Supervisor", "Encoders", "Squareness", "Hardware"}));
+    EXPECT_EQ(listedTexts(), (std::vector<std::string>{"Languages", "Supervisor", "Encoders", "Squareness", "SLEC",
+                                                       "NLEC", "Display", "Clock", "Sound", "Hardware"}));
     // A lower module's page joins the list by its key, and leaves it again.
     registerSetupPage("Zoom", kTestMakers[31]);
     gSystemConfig.setZAxisEnabled(true);
     SetupWindow::buildItemList();
-    EXPECT_EQ(listedKeys(), (Keys{"(own page)", "(own page)", "(own page)", "Zoom", "(own page)"}));
+    Keys withZoom = own;
+    withZoom.insert(withZoom.end() - 1, "Zoom");
+    EXPECT_EQ(listedKeys(), withZoom);
     registerSetupPage("Zoom", nullptr);
     SetupWindow::buildItemList();
     EXPECT_EQ(listedKeys(), own);
@@ -203,9 +206,15 @@ TEST_F(SetupCentreTest, scrollingMovesTheSelectionAndScrollsAtTheEnds)
             gSystemConfig.setZAxisEnabled(true);
             gSystemConfig.setTopLightEnabled(true);
         }
-        // Nine items: the first eight keys of a video machine and the centre's own hardware page.
-        for (size_t i = 0; i < kItemKeys.size(); ++i)
-            registerSetupPage(kItemKeys[i], c.items != 9 || i < 6 || i == 8 || i == 9 ? kTestMakers[i] : nullptr);
+        // Nine items: the first eight keys of a video machine and the centre's own hardware page;
+        // a maker that makes no page keeps every other item out.
+        const SetupPageMaker noPage = [] { return CountPtr<Control>(); };
+        for (size_t i = 0; i < kItemKeys.size(); ++i) {
+            const bool hardware = std::string(kItemKeys[i]) == "Hardware";
+            registerSetupPage(kItemKeys[i], c.items != 9 || i < 6 || i == 8 || i == 9 ? kTestMakers[i]
+                                            : hardware                                ? nullptr
+                                                                                      : noPage);
+        }
         SetupWindow::buildItemList();
         ASSERT_EQ(static_cast<int>(gSetupItems.count()), c.items);
         gSetupTopItem = c.top;
