@@ -149,7 +149,8 @@ bool CameraSkewCalibration::findCircle(double (&centre)[2], double& radius) cons
 {
     if (mState != 1 && mState != 2)
         return false;
-    const auto x = static_cast<int32_t>(gVideoGeometry.centreX) + (mState == 1 ? kSkewTargetOffset : -kSkewTargetOffset);
+    const auto x =
+        static_cast<int32_t>(gVideoGeometry.centreX) + (mState == 1 ? kSkewTargetOffset : -kSkewTargetOffset);
     const auto y = static_cast<int32_t>(gVideoGeometry.centreY);
     return findLiveCircle(x, y, kSkewSearchRadius, centre, radius);
 }
@@ -230,8 +231,9 @@ void CircleCalibration::tick(int32_t& quality)
 {
     quality = 0;
     double centre[2] = {0.0, 0.0}, radius = 0.0;
-    const bool found = findLiveCircle(static_cast<int32_t>(gVideoGeometry.centreX),
-                                      static_cast<int32_t>(gVideoGeometry.centreY), kCircleSearchRadius, centre, radius);
+    const bool found =
+        findLiveCircle(static_cast<int32_t>(gVideoGeometry.centreX), static_cast<int32_t>(gVideoGeometry.centreY),
+                       kCircleSearchRadius, centre, radius);
     showLiveCircle(found, centre, radius, mShownX, mShownY, mShownRadius);
     gVideoDraw.drawCircleCalTarget(found ? gVedCrosshairColor : gVideoDraw.colour(VideoDraw::kRed));
 }

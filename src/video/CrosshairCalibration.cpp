@@ -54,8 +54,8 @@ CountPtr<Control> moveButton(int16_t id, int32_t x, int32_t y, const char* face)
 {
     return CountPtr<Control>(new TextButtonIcon(
         ScrRect(static_cast<int16_t>(x), static_cast<int16_t>(y), buttonWidth(), buttonHeight(), ScrRect::kOriginSize),
-        id, kMoveCommand, &gMessageBoxButtonBitmap, face, DeviceContext::kCentre, 16, 25, 0xFFFF, nullptr, false,
-        false, 0, nullptr, nullptr, false, true));
+        id, kMoveCommand, &gMessageBoxButtonBitmap, face, DeviceContext::kCentre, 16, 25, 0xFFFF, nullptr, false, false,
+        0, nullptr, nullptr, false, true));
 }
 
 // The layouts not in use take the stored offsets too, so that a change of layout keeps them.
@@ -83,10 +83,9 @@ XhairCalWindow::XhairCalWindow()
 bool XhairCalWindow::keyPress(int32_t key)
 {
     if (key == kKeyEnter || key == kKeyFinish) {
-        storeCrosshairCalibration(gVideoDraw.centreX() - gVideoDraw.baseCentreX(),
-                                  gVideoDraw.centreY() - gVideoDraw.baseCentreY(),
-                                  gVideoGeometry.centreX - gVideoGeometry.mBaseX,
-                                  gVideoGeometry.centreY - gVideoGeometry.mBaseY);
+        storeCrosshairCalibration(
+            gVideoDraw.centreX() - gVideoDraw.baseCentreX(), gVideoDraw.centreY() - gVideoDraw.baseCentreY(),
+            gVideoGeometry.centreX - gVideoGeometry.mBaseX, gVideoGeometry.centreY - gVideoGeometry.mBaseY);
         applyStoredOffsets();
         playSound(1);
         close(true);

@@ -214,7 +214,7 @@ struct HalvaneRow {
 };
 
 constexpr HalvaneRow kRows[HalvaneCalWindow::kBoxCount] = {
-    {"HalvaneCircleArtifact", 30},  {"HalvaneCircleMeasuredX", 60}, {"HalvaneCircleMeasuredY", 90},
+    {"HalvaneCircleArtifact", 30},  {"HalvaneCircleMeasuredX", 60},  {"HalvaneCircleMeasuredY", 90},
     {"HalvaneSquareArtifact", 120}, {"HalvaneSquareMeasuredX", 150}, {"HalvaneSquareMeasuredY", 180},
 };
 
@@ -227,18 +227,18 @@ CountPtr<Control> rowLabel(const HalvaneRow& row)
 
 CountPtr<Control> rowBox(const HalvaneRow& row)
 {
-    return CountPtr<Control>(new EditBox(ScrRect(215, row.top, 120, 26, ScrRect::kOriginSize), 0,
-                                         EditBox::kDecimalText, 10, false, false, 14, DeviceContext::kLeft, 0, 0,
-                                         nullptr, nullptr, false, false, nullptr, nullptr));
+    return CountPtr<Control>(new EditBox(ScrRect(215, row.top, 120, 26, ScrRect::kOriginSize), 0, EditBox::kDecimalText,
+                                         10, false, false, 14, DeviceContext::kLeft, 0, 0, nullptr, nullptr, false,
+                                         false, nullptr, nullptr));
 }
 
 CountPtr<Control> windowButton(int16_t id, int16_t top, const char* key)
 {
-    return CountPtr<Control>(new TextButtonIcon(
-        ScrRect(350, top, static_cast<int16_t>(gMessageBoxButtonBitmap.width),
-                static_cast<int16_t>(gMessageBoxButtonBitmap.height), ScrRect::kOriginSize),
-        id, kButtonCommand, &gMessageBoxButtonBitmap, key, DeviceContext::kCentre, 16, 25, 0xFFFF, nullptr, true,
-        false, 0, nullptr, nullptr, false, false));
+    return CountPtr<Control>(
+        new TextButtonIcon(ScrRect(350, top, static_cast<int16_t>(gMessageBoxButtonBitmap.width),
+                                   static_cast<int16_t>(gMessageBoxButtonBitmap.height), ScrRect::kOriginSize),
+                           id, kButtonCommand, &gMessageBoxButtonBitmap, key, DeviceContext::kCentre, 16, 25, 0xFFFF,
+                           nullptr, true, false, 0, nullptr, nullptr, false, false));
 }
 
 void raiseHalvane(int16_t code)
@@ -251,8 +251,8 @@ void raiseHalvane(int16_t code)
 }  // namespace
 
 HalvaneCalWindow::HalvaneCalWindow(int32_t left, int32_t top)
-    : ModalWindow(ScrRect(static_cast<int16_t>(left), static_cast<int16_t>(top), 510, 285, ScrRect::kOriginSize),
-                  1005, false, 0.0)
+    : ModalWindow(ScrRect(static_cast<int16_t>(left), static_cast<int16_t>(top), 510, 285, ScrRect::kOriginSize), 1005,
+                  false, 0.0)
 {
     for (int32_t i = 0; i < kBoxCount; ++i) {
         addChild(rowLabel(kRows[i]));

@@ -523,17 +523,27 @@ bool VideoProbeTix::acceptCalibration()
         if (!mSkewCal.enter())
             return false;
         break;
-    case kHalvaneCal: {
-        // One edge point at the crosshair; the mode stays.
-        VideoEdgePoint record;
-        enterEdgePoint(record);
+    case kHalvaneCal:
+        enterHalvanePoint();
         return false;
-    }
     default:
         return false;
     }
     mToolMode = mPreviousMode;
     return true;
+}
+
+// One edge point at the crosshair into the point list, whatever is measured.
+void VideoProbeTix::enterHalvanePoint()
+{
+    int32_t ex = 0, ey = 0, q = 0;
+    VideoEdgePoint record;
+    double imageDir[2];
+    if (!searchEdge(ex, ey, q) || !measureAt(ex, ey, record, imageDir))
+        return;
+    toPart(record, imageDir);
+    enterVideoPoint(record.position, record.direction, record.gradient);
+    redrawPointMarkers();
 }
 
 void VideoProbeTix::cancelCalibration()

@@ -89,6 +89,7 @@ private:
     void drawMode(int32_t mode, bool erase, bool found);
     void tickCalibration();
     void abandonCalibration(int32_t mode);
+    void enterHalvanePoint();
     bool stageMovedInProgram();
 
     int32_t mToolMode = 0;
