@@ -3,6 +3,8 @@
 #include "CalibrationFixture.h"
 
 #include "module/ParamList.h"
+#include "screens/MainScreenLinks.h"
+#include "screens/MainState.h"
 #include "storage/SramApi.h"
 #include "video/CameraCalibration.h"
 
@@ -151,4 +153,50 @@ TEST_F(CameraCalibrationTest, aSkewEnterWithoutACircleKeepsThePosition)
     EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Sorry, but the circle cannot be found."});
     EXPECT_EQ(skew().state(), 1);
     vedCancelCalibration();
+}
+
+namespace {
+
+struct LeaveRecorder final : MainSetupLinks {
+    void leaveSetupCentre() override
+    {
+        ++leaves;
+        gSetupActive = false;
+    }
+    int leaves = 0;
+};
+
+}  // namespace
+
+TEST_F(CameraCalibrationTest, theCommandsLeaveTheSetupCentreForTheLivePicture)
+{
+    LeaveRecorder recorder;
+    setMainSetupLinks(&recorder);
+    struct Case {
+        const char* command;
+        int32_t mode;
+        int leaves;
+        int setupCommands;
+    };
+    // The skew leaves without FINISH to the page: through "Setup".
+    for (const Case& c :
+         {Case{"Ved Pixel Cal", videoTool::kCircleCal, 1, 0}, Case{"Ved Pixel Cal X", videoTool::kLineCal, 1, 0},
+          Case{"Ved Pixel Cal Y", videoTool::kLineCal, 1, 0},
+          Case{"VedCalibrateCameraSkew", videoTool::kCameraCal, 0, 1}}) {
+        SCOPED_TRACE(c.command);
+        gVideoProbe.setToolMode(videoTool::kOffsetCrosshair, false);
+        recorder.leaves = 0;
+        gSetupCommands = 0;
+        gSetupActive = true;
+        gViewMode = 1;
+        command(c.command);
+        gSetupActive = false;
+        EXPECT_EQ(recorder.leaves, c.leaves);
+        EXPECT_EQ(gSetupCommands, c.setupCommands);
+        EXPECT_EQ(gViewMode, 0);
+        EXPECT_EQ(gVideoProbe.getToolMode(), c.mode);
+        vedCancelCalibration();
+        EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kOffsetCrosshair) << "QUIT: the mode before";
+    }
+    setMainSetupLinks(nullptr);
 }
