@@ -47,7 +47,10 @@ struct Place {
     bool operator==(const Place&) const = default;
 };
 
-Place current() { return Place{gVideoDraw.centreX(), gVideoDraw.centreY(), gVideoGeometry.centreX, gVideoGeometry.centreY}; }
+Place current()
+{
+    return Place{gVideoDraw.centreX(), gVideoDraw.centreY(), gVideoGeometry.centreX, gVideoGeometry.centreY};
+}
 
 Place stored()
 {

@@ -99,7 +99,10 @@ protected:
     CountPtr<Control> mWindow;
 };
 
-HalvaneLine lineAt(double angle) { return HalvaneLine{PosVec(1.0, 2.0, 0.0), PosVec(1.0 + 3 * std::cos(angle), 2.0 + 3 * std::sin(angle), 0.0)}; }
+HalvaneLine lineAt(double angle)
+{
+    return HalvaneLine{PosVec(1.0, 2.0, 0.0), PosVec(1.0 + 3 * std::cos(angle), 2.0 + 3 * std::sin(angle), 0.0)};
+}
 
 }  // namespace
 
