@@ -16,6 +16,7 @@
 #include "setup/DebugPage.h"
 #include "setup/EncodersPage.h"
 #include "setup/HardwarePage.h"
+#include "setup/MagnificationsPage.h"
 #include "setup/MemoryPage.h"
 #include "setup/OemPage.h"
 #include "setup/SetupWindow.h"
@@ -73,9 +74,9 @@ const ItemRow kItemRows[] = {
     {"3DErrorComp", When::Full3D, nullptr},
     {"SetupProbe", When::Full3D, nullptr},
     {"SetupVed", When::Video, nullptr},
-    {"Magnifications", When::Video, nullptr},
+    {"Magnifications", When::Video, makeMagnificationsPage},
     {"Programming", When::Video, nullptr},
-    {"Magnifications", When::OpticalEdgeOnly, nullptr},
+    {"Magnifications", When::OpticalEdgeOnly, makeMagnificationsPage},
     {"SetupMeasure", When::Always, nullptr},
     {"SetupDisplay", When::Always, nullptr},
     {"SetupHeader", When::Always, nullptr},

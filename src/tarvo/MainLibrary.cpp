@@ -32,6 +32,7 @@
 #include "serial/DataOutput.h"
 #include "setup/DebugPage.h"
 #include "setup/EncodersPage.h"
+#include "setup/MagnificationsPage.h"
 #include "setup/SetupItemList.h"
 #include "setup/SetupWindow.h"
 #include "ui/FailureNotices.h"
@@ -109,7 +110,7 @@ constexpr CommandRow kCommands[] = {
     {"Scroll Dictionary", wordListCommand},
     {"Reload Encoder Setup", reloadEncoderSetupCommand},
     {"Encoder Type Change", encoderTypeChangeCommand},
-    {"Setup Select Next Mag", nullptr},
+    {"Setup Select Next Mag", cmdSetupSelectNextMag},
     {"Ref Mark Change", refMarkChangeCommand},
     {"Reload Slec Setup", nullptr},
     {"Signal Measurement Failure", signalMeasurementFailureCommand},

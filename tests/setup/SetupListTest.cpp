@@ -155,14 +155,15 @@ TEST_F(SetupCentreTest, onlyBuiltPagesAreOfferedAndTheSupervisorIsTheCentresOwn)
 {
     video();
     SetupWindow::buildItemList();
-    const Keys own{"(own page)", "(own page)", "(own page)", "(own page)"};
+    const Keys own{"(own page)", "(own page)", "(own page)", "(own page)", "(own page)"};
     EXPECT_EQ(listedKeys(), own);
-    EXPECT_EQ(listedTexts(), (std::vector<std::string>{"Supervisor", "Encoders", "Squareness", "Hardware"}));
+    EXPECT_EQ(listedTexts(),
+              (std::vector<std::string>{"Supervisor", "Encoders", "Squareness", "Magnifications", "Hardware"}));
     // A lower module's page joins the list by its key, and leaves it again.
     registerSetupPage("Zoom", kTestMakers[31]);
     gSystemConfig.setZAxisEnabled(true);
     SetupWindow::buildItemList();
-    EXPECT_EQ(listedKeys(), (Keys{"(own page)", "(own page)", "(own page)", "Zoom", "(own page)"}));
+    EXPECT_EQ(listedKeys(), (Keys{"(own page)", "(own page)", "(own page)", "(own page)", "Zoom", "(own page)"}));
     registerSetupPage("Zoom", nullptr);
     SetupWindow::buildItemList();
     EXPECT_EQ(listedKeys(), own);
