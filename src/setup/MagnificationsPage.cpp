@@ -2,6 +2,7 @@
 
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/ScrContext.h"
+#include "measure/CreateIcons.h"
 #include "misc/SystemConfig.h"
 #include "module/ParamList.h"
 #include "screens/MainState.h"
@@ -18,7 +19,6 @@
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/TextEditBox.h"
-#include "measure/CreateIcons.h"
 #include "ui/ToolkitIcons.h"
 #include "video/AutoFocus.h"
 #include "video/Magnification.h"
@@ -47,9 +47,9 @@ CountPtr<Control> box(int32_t editType, int32_t y, int32_t width = 120)
 
 CountPtr<Control> choice(const char* const* items, int32_t y, int32_t width, int32_t level)
 {
-    return CountPtr<Control>(new (std::nothrow) CycleListButton(ScrRect(kBoxLeft, y, width, 30, ScrRect::kOriginSize),
-                                                                0, items, 0, DeviceContext::kLeft, 14, nullptr, 0,
-                                                                nullptr, level));
+    return CountPtr<Control>(new (std::nothrow)
+                                 CycleListButton(ScrRect(kBoxLeft, y, width, 30, ScrRect::kOriginSize), 0, items, 0,
+                                                 DeviceContext::kLeft, 14, nullptr, 0, nullptr, level));
 }
 
 // A button with a blank key face, as large as its face.
@@ -107,16 +107,16 @@ SetupCenterMagWindow::SetupCenterMagWindow() : mVideo(gSystemConfig.isVedEnabled
     gSetupMagWindow = this;
     addPart(*this, CountPtr<Control>(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 634, 494))));
     addPart(*this, rowLabel(10, 20, "SetupMagId"));
-    mFields[kNumber] = new (std::nothrow) TextButtonIcon(
-        ScrRect(kBoxLeft, 20, 48, 30, ScrRect::kOriginSize), 0, "Setup Select Next Mag", nullptr, String("1"),
-        DeviceContext::kCentre, 14, 0, 0xFFFF, nullptr, false);
+    mFields[kNumber] = new (std::nothrow)
+        TextButtonIcon(ScrRect(kBoxLeft, 20, 48, 30, ScrRect::kOriginSize), 0, "Setup Select Next Mag", nullptr,
+                       String("1"), DeviceContext::kCentre, 14, 0, 0xFFFF, nullptr, false);
     addPart(*this, mFields[kNumber]);
     addPart(*this, keyButton(330, 30, &gCreateButtonFrameBitmap, "New", "New Mag", nullptr, 12));
     addPart(*this, keyButton(400, 30, &gMessageBoxButtonBitmap, "Delete", "Delete Mag", nullptr, 12));
     addPart(*this, rowLabel(10, 50, "SetupMagLabel"));
-    mFields[kLabel] = new (std::nothrow) TextEditBox(ScrRect(kBoxLeft, 50, 48, 30, ScrRect::kOriginSize), ScrContext(),
-                                                     0, 3, false, 1, 1, true, nullptr, false, false, false, nullptr,
-                                                     false);
+    mFields[kLabel] =
+        new (std::nothrow) TextEditBox(ScrRect(kBoxLeft, 50, 48, 30, ScrRect::kOriginSize), ScrContext(), 0, 3, false,
+                                       1, 1, true, nullptr, false, false, false, nullptr, false);
     addPart(*this, mFields[kLabel]);
     if (mVideo)
         buildVideoPanel();

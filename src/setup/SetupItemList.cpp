@@ -19,6 +19,7 @@
 #include "setup/MagnificationsPage.h"
 #include "setup/MemoryPage.h"
 #include "setup/OemPage.h"
+#include "setup/OpticalEdgeValuesPage.h"
 #include "setup/SetupWindow.h"
 #include "setup/SquarenessPage.h"
 #include "setup/SupervisorPage.h"
@@ -101,7 +102,7 @@ const ItemRow kItemRows[] = {
     {"Hardware", When::Always, makeHardwarePage},
     {"Oem", When::Level2, makeOemPage},
     {"LimitSwitch", When::Level2CncBoard, nullptr},
-    {"EdgeValues", When::Level2OpticalEdge, nullptr},
+    {"EdgeValues", When::Level2OpticalEdge, makeOpticalEdgeValuesPage},
     {"Memory", When::Level2, makeMemoryPage},
     {"Debug", When::Level2Debug, makeDebugPage},
 };

@@ -201,9 +201,9 @@ TEST_F(MagnificationsPage, labelsAreTheirOwnOrTheNumberAndNeverAnothersInTheSame
     field(MagPage::kArtifact).setValueText(QuickString("3"));
     key(kKeyFinish);
     EXPECT_TRUE(gSetupActive) << "FINISH stays to correct the label";
-    EXPECT_EQ(mBoxes.texts(), std::vector<std::string>{
-                                  "The magnification name you have entered - M1 - is already used.  Please select "
-                                  "another name"});
+    EXPECT_EQ(mBoxes.texts(),
+              std::vector<std::string>{"The magnification name you have entered - M1 - is already used.  Please select "
+                                       "another name"});
     EXPECT_STREQ(mag(1)->mLabel, "M2");
     EXPECT_DOUBLE_EQ(mag(1)->mArtifactDiameter, 1.0) << "nothing stored";
 
