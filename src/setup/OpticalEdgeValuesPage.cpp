@@ -57,8 +57,8 @@ void showDecimals(Control* box, double value)
 SetupCenterOeWindow::SetupCenterOeWindow()
 {
     addPart(*this, CountPtr<Control>(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 634, 494))));
-    addPart(*this, pageLabel(ScrRect(100, 180, 250, 30, ScrRect::kOriginSize), "CurrentValues", DeviceContext::kRight,
-                             20));
+    addPart(*this,
+            pageLabel(ScrRect(100, 180, 250, 30, ScrRect::kOriginSize), "CurrentValues", DeviceContext::kRight, 20));
     for (int32_t i = 0; i < kFieldCount; ++i) {
         const OeRow& row = kOeRows[i];
         addPart(*this, rowLabel(10, row.top, row.label));

@@ -241,18 +241,11 @@ CountPtr<Control> windowButton(int16_t id, int16_t top, const char* key)
                            nullptr, true, false, 0, nullptr, nullptr, false, false));
 }
 
-void raiseHalvane(int16_t code)
-{
-    ParamList arguments;
-    arguments.setShort(0, static_cast<uint16_t>(code));
-    EVT_SetEventName("Halvane Cal Event", arguments);
-}
-
 }  // namespace
 
 HalvaneCalWindow::HalvaneCalWindow(int32_t left, int32_t top)
-    : ModalWindow(ScrRect(static_cast<int16_t>(left), static_cast<int16_t>(top), 510, 285, ScrRect::kOriginSize), 1005,
-                  false, 0.0)
+    : VideoPanelWindow(ScrRect(static_cast<int16_t>(left), static_cast<int16_t>(top), 510, 285, ScrRect::kOriginSize),
+                       "Halvane Cal Event", kFinishId, kCloseCode)
 {
     for (int32_t i = 0; i < kBoxCount; ++i) {
         addChild(rowLabel(kRows[i]));
@@ -277,28 +270,6 @@ HalvaneCalWindow::HalvaneCalWindow(int32_t left, int32_t top)
 }
 
 HalvaneCalWindow::~HalvaneCalWindow() = default;
-
-bool HalvaneCalWindow::keyPress(int32_t key)
-{
-    if (Window::keyPress(key))
-        return true;
-    if (key == kKeyFinish || key == kKeyQuit) {
-        playSound(1);
-        raiseHalvane(key == kKeyFinish ? kFinishId : kCloseCode);
-    }
-    return true;
-}
-
-void HalvaneCalWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
-{
-    if (isHidden())
-        return;
-    ScrRect rect(mRect);
-    rect.offset(x, y);
-    drawRoundedPanel(context, rect.getLeft(), rect.getRight(), rect.getTop(), rect.getBottom(), 0, 1, 15);
-    Window::paint(context, x, y, mode);
-    setDirty(false);
-}
 
 double HalvaneCalWindow::boxValue(Box which) const { return readNumber(mBoxes[which]); }
 

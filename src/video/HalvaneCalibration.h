@@ -7,7 +7,7 @@
 
 #include "containers/CountPtr.h"
 #include "posvec/PosVec.h"
-#include "ui/ModalWindow.h"
+#include "video/VideoOptionsWindow.h"
 
 #include <cstdint>
 
@@ -53,7 +53,7 @@ private:
 
 // The window of the typed values and the teach buttons: 510 x 285, its buttons execute
 // "VedHalvaneCalButton" with their id.
-class HalvaneCalWindow : public ModalWindow {
+class HalvaneCalWindow : public VideoPanelWindow {
 public:
     static constexpr int16_t kFinishId = 100;
     static constexpr int16_t kCircleTeachId = 102;
@@ -65,9 +65,6 @@ public:
     // Left top corner of the window.
     HalvaneCalWindow(int32_t left, int32_t top);
     ~HalvaneCalWindow() override;
-
-    bool keyPress(int32_t key) override;
-    void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
 
     // Stores the typed sizes and corrections, for id 100 only.
     void applyValues(int16_t id);

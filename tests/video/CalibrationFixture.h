@@ -11,6 +11,7 @@
 #include "screens/MainTopLeftWindow.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
+#include "ui/DesktopWindow.h"
 #include "video/EdgeFrame.h"
 #include "video/LiveVideo.h"
 #include "video/VideoDraw.h"
@@ -22,6 +23,20 @@
 #include <string>
 
 inline int gSetupCommands = 0;
+
+// The desktop's top window, when it is a W.
+template <class W>
+W* topWindowOf()
+{
+    if (!gDesktop.isValid())
+        return nullptr;
+    ControlList* children = gDesktop->getChildren();
+    if (children == nullptr || children->count() == 0)
+        return nullptr;
+    CountPtr<Control> top;
+    children->getPos(children->lastPos(), top);
+    return top.isValid() ? dynamic_cast<W*>(&*top) : nullptr;
+}
 
 class CalibrationTest : public VideoTest {
 protected:

@@ -22,14 +22,7 @@ int gPadsOpened = 0;
 
 void answerPad(void*)
 {
-    if (!gDesktop.isValid())
-        return;
-    ControlList* children = gDesktop->getChildren();
-    if (children == nullptr || children->count() == 0)
-        return;
-    CountPtr<Control> top;
-    children->getPos(children->lastPos(), top);
-    auto* pad = top.isValid() ? dynamic_cast<XhairCalWindow*>(&*top) : nullptr;
+    auto* pad = topWindowOf<XhairCalWindow>();
     if (pad == nullptr)
         return;
     ++gPadsOpened;

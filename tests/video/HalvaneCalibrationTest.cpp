@@ -24,15 +24,8 @@ std::function<void(HalvaneCalWindow&)> gHalvaneScript;
 
 void answerHalvaneWindow(void*)
 {
-    if (!gDesktop.isValid() || !gHalvaneScript)
-        return;
-    ControlList* children = gDesktop->getChildren();
-    if (children == nullptr || children->count() == 0)
-        return;
-    CountPtr<Control> top;
-    children->getPos(children->lastPos(), top);
-    auto* window = top.isValid() ? dynamic_cast<HalvaneCalWindow*>(&*top) : nullptr;
-    if (window == nullptr)
+    auto* window = topWindowOf<HalvaneCalWindow>();
+    if (window == nullptr || !gHalvaneScript)
         return;
     auto script = gHalvaneScript;
     gHalvaneScript = nullptr;
