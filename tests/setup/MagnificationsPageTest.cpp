@@ -14,6 +14,7 @@
 #include "ui/EditBox.h"
 #include "video/Magnification.h"
 #include "video/MagnificationCommands.h"
+#include "video/VideoSettings.h"
 
 #include <string>
 #include <vector>
@@ -270,4 +271,38 @@ TEST_F(MagnificationsPage, anEmptiedBoxKeepsTheValueAndAShapeCalibrationSurvives
     EXPECT_EQ(mag(0)->mPixelSizeY, 0.0);
     EXPECT_EQ(mag(0)->mHalvaneCircleX, 0.003);
     EXPECT_EQ(mag(0)->mHalvaneCircleY, 0.004);
+}
+
+TEST_F(MagnificationsPage, belowLevelOneTheVideoCalibrationsFollowAllowUserTeach)
+{
+    CMD_Register("VedTeachEnable", vedTeachEnableCommand);
+    gSystemConfig.setZAxisEnabled(true);
+    gSystemConfig.setCncEnabled(true);
+    gSystemConfig.setCncBoardPresent(true);
+    gSystemConfig.setZCncEnabled(true);
+    open(true);
+    gSystemConfig.setPasswordLevel(0);
+    auto enabled = [](const char* command) {
+        ControlList* children = page()->getChildren();
+        for (auto* pos = children->firstPos(); pos != nullptr; pos = children->nextPos(pos)) {
+            CountPtr<Control> child;
+            children->getPos(pos, child);
+            auto* button = dynamic_cast<ButtonControl*>(&*child);
+            if (button != nullptr && std::string(button->getPressCommand().c_str()) == command)
+                return button->isEnabled();
+        }
+        return false;
+    };
+    for (bool allow : {false, true}) {
+        SCOPED_TRACE(allow);
+        gVedAllowTeaching = allow;
+        for (const char* command : {"Ved Pixel Cal X", "Ved Pixel Cal Y", "Ved Pixel Cal", "HalvaneCal"})
+            EXPECT_EQ(enabled(command), allow) << command;
+        EXPECT_FALSE(enabled("AutoFocus Teach"));
+        EXPECT_FALSE(enabled("New Mag"));
+        EXPECT_TRUE(enabled("Setup Select Next Mag"));
+        EXPECT_FALSE(static_cast<EditBox&>(field(MagPage::kPixelX)).isEnabled());
+    }
+    gVedAllowTeaching = false;
+    gSystemConfig.setPasswordLevel(1);
 }
