@@ -166,3 +166,21 @@ TEST_F(LineCalibrationTest, anEdgeThatDidNotMoveStoresNothing)
     EXPECT_EQ(currentMag()->mPixelSizeX, 0.005);
     vedCancelCalibration();
 }
+
+TEST_F(LineCalibrationTest, twoMillimetresOverFourHundredPixelsIsTheSizeEitherWay)
+{
+    // A picture 530 pixels wide: the middles of the two X bands lie at columns 520 and 120.
+    gVideoDraw.setArea(135, 72, 665, 528);
+    for (int32_t travel : {4000, -4000}) {
+        SCOPED_TRACE(travel);
+        setPixelSizes(0.004, 0.004);
+        gDatum->setAxisCount(0, 0);
+        stepFrame(520);
+        command("Ved Pixel Cal X");
+        ASSERT_FALSE(vedAcceptCalibration());
+        gDatum->setAxisCount(0, travel);
+        stepFrame(120);
+        EXPECT_TRUE(vedAcceptCalibration());
+        EXPECT_NEAR(currentMag()->mPixelSizeX, 0.005, 1e-9);
+    }
+}
