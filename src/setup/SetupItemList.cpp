@@ -20,9 +20,11 @@
 #include "setup/ErrorMapPage.h"
 #include "setup/HardwarePage.h"
 #include "setup/LanguagePage.h"
+#include "setup/MagnificationsPage.h"
 #include "setup/MemoryPage.h"
 #include "setup/NlecPage.h"
 #include "setup/OemPage.h"
+#include "setup/OpticalEdgeValuesPage.h"
 #include "setup/SetupWindow.h"
 #include "setup/SlecPage.h"
 #include "setup/SoundPage.h"
@@ -80,9 +82,9 @@ const ItemRow kItemRows[] = {
     {"3DErrorComp", When::Full3D, makeErrorMapPage},
     {"SetupProbe", When::Full3D, nullptr},
     {"SetupVed", When::Video, nullptr},
-    {"Magnifications", When::Video, nullptr},
+    {"Magnifications", When::Video, makeMagnificationsPage},
     {"Programming", When::Video, nullptr},
-    {"Magnifications", When::OpticalEdgeOnly, nullptr},
+    {"Magnifications", When::OpticalEdgeOnly, makeMagnificationsPage},
     {"SetupMeasure", When::Always, nullptr},
     {"SetupDisplay", When::Always, makeDisplayPage},
     {"SetupHeader", When::Always, nullptr},
@@ -107,7 +109,7 @@ const ItemRow kItemRows[] = {
     {"Hardware", When::Always, makeHardwarePage},
     {"Oem", When::Level2, makeOemPage},
     {"LimitSwitch", When::Level2CncBoard, nullptr},
-    {"EdgeValues", When::Level2OpticalEdge, nullptr},
+    {"EdgeValues", When::Level2OpticalEdge, makeOpticalEdgeValuesPage},
     {"Memory", When::Level2, makeMemoryPage},
     {"Debug", When::Level2Debug, makeDebugPage},
 };

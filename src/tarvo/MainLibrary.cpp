@@ -34,6 +34,7 @@
 #include "setup/EncodersPage.h"
 #include "setup/LanguagePage.h"
 #include "setup/NlecPage.h"
+#include "setup/MagnificationsPage.h"
 #include "setup/SetupItemList.h"
 #include "setup/SetupWindow.h"
 #include "setup/SlecPage.h"
@@ -112,7 +113,7 @@ constexpr CommandRow kCommands[] = {
     {"Scroll Dictionary", wordListCommand},
     {"Reload Encoder Setup", reloadEncoderSetupCommand},
     {"Encoder Type Change", encoderTypeChangeCommand},
-    {"Setup Select Next Mag", nullptr},
+    {"Setup Select Next Mag", cmdSetupSelectNextMag},
     {"Ref Mark Change", refMarkChangeCommand},
     {"Reload Slec Setup", reloadSlecSetupCommand},
     {"Signal Measurement Failure", signalMeasurementFailureCommand},

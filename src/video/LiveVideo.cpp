@@ -135,6 +135,18 @@ void VideoProbeTix::drawMode(int32_t mode, bool erase, bool found)
     case kFocusTeach:
         gVideoDraw.drawTeachSquare(colour);
         break;
+    case kCircleCal:
+        if (erase)
+            mCircleCal.erase();
+        break;
+    case kLineCal:
+        if (erase)
+            mLineCal.eraseMarks();
+        break;
+    case kCameraCal:
+        if (erase)
+            mSkewCal.eraseTarget();
+        break;
     default:
         break;
     }
@@ -160,8 +172,11 @@ void VideoProbeTix::setToolMode(int32_t mode, bool check)
         showText("NoMixedProbes");
         return;
     }
-    if (mode >= kCircleCal && mode <= kHalvaneCal)
+    // A calibration started over another keeps the mode both interrupt.
+    if (mode >= kCircleCal && mode <= kHalvaneCal && (mToolMode < kCircleCal || mToolMode > kHalvaneCal))
         mPreviousMode = mToolMode;
+    if (mode != mToolMode)
+        abandonCalibration(mToolMode);
     gVideoAutoEnter.reset();
     if (isVideoShown() && !gModalActive) {
         eraseToolGraphics(mToolMode);
@@ -400,8 +415,9 @@ void VideoProbeTix::tick(bool active)
     case kOffsetCrosshair:
         tickCrosshairMode();
         break;
-    case kSingleEdge: {
-        if (gTargetPlaybackActive)
+    case kSingleEdge:
+    case kHalvaneCal: {
+        if (mToolMode == kSingleEdge && gTargetPlaybackActive)
             TargetPlaybackTick();
         const bool found = trackEdge();
         if (isVideoShown())
@@ -424,8 +440,7 @@ void VideoProbeTix::tick(bool active)
     case kCircleCal:
     case kLineCal:
     case kCameraCal:
-    case kHalvaneCal:
-        // No calibration runs yet, so none reports a quality.
+        tickCalibration();
         break;
     case kFocusTeach:
         redrawToolMode();
@@ -474,28 +489,99 @@ void VideoProbeTix::enterPoint(VideoEdgePoint& record)
     }
 }
 
-void VideoProbeTix::startCalibration(int32_t mode) { setToolMode(mode, true); }
+bool VideoProbeTix::startCalibration(int32_t mode)
+{
+    setToolMode(mode, true);
+    return mToolMode == mode;
+}
+
+void VideoProbeTix::tickCalibration()
+{
+    int32_t quality = 0;
+    if (mToolMode == kCircleCal)
+        mCircleCal.tick(quality);
+    else if (mToolMode == kLineCal)
+        mLineCal.tick(quality);
+    else
+        mSkewCal.tick(quality);
+    addQualitySample(quality);
+}
+
+void VideoProbeTix::abandonCalibration(int32_t mode)
+{
+    if (mode == kCircleCal)
+        mCircleCal.abandon();
+    else if (mode == kLineCal && mLineCal.state() != LineCalibration::kIdle)
+        mLineCal.abandon();
+    else if (mode == kCameraCal && mSkewCal.state() != 0)
+        mSkewCal.abandon();
+    else if (mode == kHalvaneCal && mHalvaneCal.currentStep() != HalvaneCalibration::kIdle)
+        mHalvaneCal.abandon();
+}
 
 bool VideoProbeTix::acceptCalibration()
 {
-    if (mToolMode < kCircleCal || mToolMode > kHalvaneCal)
-        return false;
-    if (mToolMode == kFocusTeach)
+    switch (mToolMode) {
+    case kFocusTeach:
         gAutoFocus.setTeachKey(16);
-    else
-        return false;  // no calibration runs to accept
+        break;
+    case kCircleCal:
+        if (!mCircleCal.enter())
+            return false;
+        break;
+    case kLineCal:
+        if (!mLineCal.enter())
+            return false;
+        break;
+    case kCameraCal:
+        if (!mSkewCal.enter())
+            return false;
+        break;
+    case kHalvaneCal:
+        enterHalvanePoint();
+        return false;
+    default:
+        return false;
+    }
     mToolMode = mPreviousMode;
     return true;
+}
+
+// One edge point at the crosshair into the point list, whatever is measured.
+void VideoProbeTix::enterHalvanePoint()
+{
+    int32_t ex = 0, ey = 0, q = 0;
+    VideoEdgePoint record;
+    double imageDir[2];
+    if (!searchEdge(ex, ey, q) || !measureAt(ex, ey, record, imageDir))
+        return;
+    toPart(record, imageDir);
+    enterVideoPoint(record.position, record.direction, record.gradient);
+    redrawPointMarkers();
 }
 
 void VideoProbeTix::cancelCalibration()
 {
     if (mToolMode < kCircleCal || mToolMode > kHalvaneCal)
         return;
+    if (mToolMode == kCircleCal)
+        mCircleCal.reset();
+    else if (mToolMode == kLineCal)
+        mLineCal.reset();
+    else if (mToolMode == kCameraCal)
+        mSkewCal.reset(true);
+    else if (mToolMode == kHalvaneCal)
+        mHalvaneCal.cancel();
     mToolMode = mPreviousMode;
 }
 
-bool VideoProbeTix::finishHalvaneStep() { return false; }
+bool VideoProbeTix::finishHalvaneStep()
+{
+    if (mToolMode != kHalvaneCal || !mHalvaneCal.step())
+        return false;
+    mToolMode = mPreviousMode;
+    return true;
+}
 
 void VideoProbeTix::resetAll()
 {
@@ -510,6 +596,10 @@ void VideoProbeTix::resetAll()
     std::fill(std::begin(mLastEdge), std::end(mLastEdge), 0.0);
     mStageMoved = false;
     mHaveRaw = false;
+    mCircleCal = CircleCalibration();
+    mLineCal = LineCalibration();
+    mSkewCal = CameraSkewCalibration();
+    mHalvaneCal = HalvaneCalibration();
 }
 
 void vedTick(bool active) { gVideoProbe.tick(active); }
@@ -580,11 +670,35 @@ void vedResetEdgeQuality() { gVideoProbe.resetEdgeQuality(); }
 bool vedGetLastEdgePoint(double (&out)[3]) { return gVideoProbe.getLastEdgePoint(out); }
 bool getEdgeOffsetAtCrosshair(double& u, double& v) { return gVideoProbe.getEdgeOffsetAtCrosshair(u, v); }
 
-void vedStartCircleCal() { gVideoProbe.startCalibration(kCircleCal); }
-void vedStartLineCalX() { gVideoProbe.startCalibration(kLineCal); }
-void vedStartLineCalY() { gVideoProbe.startCalibration(kLineCal); }
-void vedStartCameraCal() { gVideoProbe.startCalibration(kCameraCal); }
-void vedStartHalvaneCal(bool, double) { gVideoProbe.startCalibration(kHalvaneCal); }
+void vedStartCircleCal()
+{
+    if (gVideoProbe.startCalibration(kCircleCal))
+        gVideoProbe.circleCalibration().start();
+}
+
+void vedStartLineCalX()
+{
+    if (gVideoProbe.startCalibration(kLineCal))
+        gVideoProbe.lineCalibration().startX();
+}
+
+void vedStartLineCalY()
+{
+    if (gVideoProbe.startCalibration(kLineCal))
+        gVideoProbe.lineCalibration().startY();
+}
+
+void vedStartCameraCal()
+{
+    if (gVideoProbe.startCalibration(kCameraCal))
+        gVideoProbe.skewCalibration().start();
+}
+
+void vedStartHalvaneCal(bool circular, double size)
+{
+    if (gVideoProbe.startCalibration(kHalvaneCal))
+        gVideoProbe.halvaneCalibration().start(circular, size);
+}
 bool vedAcceptCalibration() { return gVideoProbe.acceptCalibration(); }
 
 void vedCancelCalibration()

@@ -8,6 +8,9 @@
 // whether the live picture is on it at all.
 
 #include "measure/MeasureLinks.h"
+#include "video/CameraCalibration.h"
+#include "video/HalvaneCalibration.h"
+#include "video/LineCalibration.h"
 
 #include <cstdint>
 
@@ -59,11 +62,16 @@ public:
     // The conversion offset of the sub-pixel edge near the crosshair, edge modes only.
     bool getEdgeOffsetAtCrosshair(double& u, double& v);
 
-    // Modes 4 to 8: entered with the mixed-probe check, ended by accept or cancel.
-    void startCalibration(int32_t mode);
+    // Modes 4 to 8: entered with the mixed-probe check (true when the mode was taken), ended by
+    // accept or cancel; leaving the mode otherwise ends the calibration without storing.
+    bool startCalibration(int32_t mode);
     bool acceptCalibration();
     void cancelCalibration();
     bool finishHalvaneStep();
+    CircleCalibration& circleCalibration() { return mCircleCal; }
+    LineCalibration& lineCalibration() { return mLineCal; }
+    CameraSkewCalibration& skewCalibration() { return mSkewCal; }
+    HalvaneCalibration& halvaneCalibration() { return mHalvaneCal; }
 
     // Back to the start values, for tests.
     void resetAll();
@@ -79,6 +87,9 @@ private:
     void enterAtCrosshair(VideoEdgePoint& record, const double (&direction)[3]);
     bool enterEdgePoint(VideoEdgePoint& record);
     void drawMode(int32_t mode, bool erase, bool found);
+    void tickCalibration();
+    void abandonCalibration(int32_t mode);
+    void enterHalvanePoint();
     bool stageMovedInProgram();
 
     int32_t mToolMode = 0;
@@ -94,6 +105,10 @@ private:
     bool mStageMoved = false;
     double mLastRaw[2] = {0.0, 0.0};
     bool mHaveRaw = false;
+    CircleCalibration mCircleCal;
+    LineCalibration mLineCal;
+    CameraSkewCalibration mSkewCal;
+    HalvaneCalibration mHalvaneCal;
 };
 
 extern VideoProbeTix gVideoProbe;

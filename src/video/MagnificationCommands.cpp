@@ -5,6 +5,7 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "programs/ProgramCursor.h"
+#include "screens/SetupMagValues.h"
 #include "ui/DesktopWindow.h"
 #include "video/ImageController.h"
 #include "video/LightController.h"
@@ -73,13 +74,13 @@ int32_t setHalvaneRes(ParamList& input, ParamList&, ParamList&)
         logLine("Set Halvane Res: a value is not a number");
         return 1;
     }
-    // The magnification setup page's working copy takes the values here once that page exists.
+    // The magnification setup page's working copy takes the values too, so its save keeps them.
     if (kind == 1) {
-        mag->mHalvaneCircleX = x;
-        mag->mHalvaneCircleY = y;
+        mag->mHalvaneCircleX = gSetupMagHalvaneValues[0] = x;
+        mag->mHalvaneCircleY = gSetupMagHalvaneValues[1] = y;
     } else {
-        mag->mHalvaneSquareX = x;
-        mag->mHalvaneSquareY = y;
+        mag->mHalvaneSquareX = gSetupMagHalvaneValues[2] = x;
+        mag->mHalvaneSquareY = gSetupMagHalvaneValues[3] = y;
     }
     gMagnificationList.saveMag(mag);
     return 1;

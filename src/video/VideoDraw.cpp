@@ -217,6 +217,13 @@ void VideoDraw::clearDrawOffset()
     setLimits();
 }
 
+void VideoDraw::setCentre(int32_t x, int32_t y)
+{
+    mCx = x;
+    mCy = y;
+    setLimits();
+}
+
 void VideoDraw::setLimits()
 {
     mLimitLeft = mLeft - mCx + 10;

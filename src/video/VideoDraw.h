@@ -44,6 +44,8 @@ public:
     void setArea(int32_t left, int32_t top, int32_t right, int32_t bottom);
     void applyDrawOffset();
     void clearDrawOffset();
+    // The crosshair centre on the screen, as the crosshair calibration moves it.
+    void setCentre(int32_t x, int32_t y);
     // Overlay offsets strictly inside the limits (10 pixels within the picture).
     bool isInsideLimits(double u, double v) const;
     bool isInsideLimitsBy(double u, double v, double margin) const;
@@ -53,6 +55,11 @@ public:
     int32_t centreY() const { return mCy; }
     int32_t baseCentreX() const { return mBaseCx; }
     int32_t baseCentreY() const { return mBaseCy; }
+    // The picture's screen edges.
+    int32_t left() const { return mLeft; }
+    int32_t top() const { return mTop; }
+    int32_t right() const { return mRight; }
+    int32_t bottom() const { return mBottom; }
     int32_t indicatorX() const { return mIndicatorX; }
     int32_t indicatorY() const { return mIndicatorY; }
     // The crosshair's lower end: the picture's bottom, or 23 pixels above it while three or more

@@ -3,6 +3,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "video/CrosshairCalibration.h"
 #include "video/VideoSettings.h"
 #include "video/VideoWindows.h"
 
@@ -32,8 +33,8 @@ constexpr VideoCommand kCommands[] = {
     {"VedTeachEnable", vedTeachEnableCommand},
     {"VedSetupNumPoints", vedSetupNumPointsCommand},
     {"VedCanChangeThreshold", vedCanChangeThresholdCommand},
-    {"VedXhairCal", nullptr},
-    {"VedXhairCalMove", nullptr},
+    {"VedXhairCal", vedXhairCalCommand},
+    {"VedXhairCalMove", vedXhairCalMove},
     {"VideoArchive", nullptr},
     {"LoadJpegImage", nullptr},
     {"VA Prop Button", nullptr},

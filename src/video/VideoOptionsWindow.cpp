@@ -71,13 +71,6 @@ CountPtr<Control> optionButton(int16_t id, int32_t left, const char* key)
         false, 0, nullptr, nullptr, false, false));
 }
 
-void raiseOptions(int16_t code)
-{
-    ParamList arguments;
-    arguments.setShort(0, static_cast<uint16_t>(code));
-    EVT_SetEventName(kOptionsEvent, arguments);
-}
-
 void setBoxText(const CountPtr<Control>& box, const char* text)
 {
     if (box.isValid())
@@ -158,12 +151,41 @@ double parseDecimalComma(const QuickString& text)
     return value;
 }
 
-VideoOptionsWindow::VideoOptionsWindow() : ModalWindow(ScrRect(), 1005, false, 0.0)
+VideoPanelWindow::VideoPanelWindow(const ScrRect& rect, const char* event, int16_t finishCode, int16_t quitCode)
+    : ModalWindow(rect, 1005, false, 0.0), mEvent(event), mFinishCode(finishCode), mQuitCode(quitCode)
+{}
+
+bool VideoPanelWindow::keyPress(int32_t key)
+{
+    if (Window::keyPress(key))
+        return true;
+    if (key == kKeyFinish || key == kKeyQuit) {
+        playSound(1);
+        ParamList arguments;
+        arguments.setShort(0, static_cast<uint16_t>(key == kKeyFinish ? mFinishCode : mQuitCode));
+        EVT_SetEventName(mEvent, arguments);
+    }
+    return true;
+}
+
+void VideoPanelWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
+{
+    if (isHidden())
+        return;
+    ScrRect rect(mRect);
+    rect.offset(x, y);
+    drawRoundedPanel(context, rect.getLeft(), rect.getRight(), rect.getTop(), rect.getBottom(), 0, 1, 15);
+    Window::paint(context, x, y, mode);
+    setDirty(false);
+}
+
+VideoOptionsWindow::VideoOptionsWindow() : VideoPanelWindow(ScrRect(), kOptionsEvent, kFinishId, kQuitCode)
 {
     gOtLog << "VideoOptionsWindow creation error\n";
 }
 
-VideoOptionsWindow::VideoOptionsWindow(const ScrRect& rect) : ModalWindow(rect, 1005, false, 0.0)
+VideoOptionsWindow::VideoOptionsWindow(const ScrRect& rect)
+    : VideoPanelWindow(rect, kOptionsEvent, kFinishId, kQuitCode)
 {
     for (int32_t row = 0; row < 8; ++row)
         addChild(optionLabel(row));
@@ -210,28 +232,6 @@ void VideoOptionsWindow::fill()
     setBoxText(mThicknessBox, text);
     std::snprintf(text, sizeof text, "%.15f", sramRead(section, "crosshairAngle", 0.0));
     setBoxText(mAngleBox, text);
-}
-
-bool VideoOptionsWindow::keyPress(int32_t key)
-{
-    if (Window::keyPress(key))
-        return true;
-    if (key == kKeyFinish || key == kKeyQuit) {
-        playSound(1);
-        raiseOptions(key == kKeyFinish ? kFinishId : kQuitCode);
-    }
-    return true;
-}
-
-void VideoOptionsWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
-{
-    if (isHidden())
-        return;
-    ScrRect rect(mRect);
-    rect.offset(x, y);
-    drawRoundedPanel(context, rect.getLeft(), rect.getRight(), rect.getTop(), rect.getBottom(), 0, 1, 15);
-    Window::paint(context, x, y, mode);
-    setDirty(false);
 }
 
 void VideoOptionsWindow::apply(int16_t code)

@@ -6,9 +6,26 @@
 
 #include "ui/ModalWindow.h"
 
+#include <cstdint>
+
 class QuickString;
 
-class VideoOptionsWindow : public ModalWindow {
+// A modal panel over the live picture: FINISH and QUIT that its focused control does not take
+// click and raise the window's event with its finish or its quit code; every key is taken.
+class VideoPanelWindow : public ModalWindow {
+public:
+    VideoPanelWindow(const ScrRect& rect, const char* event, int16_t finishCode, int16_t quitCode);
+
+    bool keyPress(int32_t key) override;
+    void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
+
+private:
+    const char* mEvent;
+    int16_t mFinishCode;
+    int16_t mQuitCode;
+};
+
+class VideoOptionsWindow : public VideoPanelWindow {
 public:
     static constexpr int16_t kFinishId = 100;
     static constexpr int16_t kQuitId = 101;
@@ -19,9 +36,6 @@ public:
     explicit VideoOptionsWindow(const ScrRect& rect);
     ~VideoOptionsWindow() override;
 
-    // The focused box first; then FINISH and QUIT raise the event. Every key is taken.
-    bool keyPress(int32_t key) override;
-    void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
     // Stores the boxes for code 100; any other code does nothing.
     void apply(int16_t code);
 

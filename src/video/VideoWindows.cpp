@@ -34,6 +34,7 @@
 #include "ui/FillControl.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
+#include "video/HalvaneCalibration.h"
 #include "video/LiveVideo.h"
 #include "video/Magnification.h"
 #include "video/MultiEdge.h"
@@ -181,6 +182,14 @@ void setMainViewMode(int32_t mode)
 {
     if (MainWindow* main = mainWindow())
         main->setViewMode(mode, false);
+}
+
+// FINISH to the shown setup page, out of the setup centre, then the live picture.
+void leaveSetupForVideo()
+{
+    if (gSetupActive)
+        leaveSetupCentre();
+    setMainViewMode(0);
 }
 
 }  // namespace
@@ -796,8 +805,40 @@ void MainVideoWindow::handleOptionsCode(int16_t code)
     repaintNow();
 }
 
-// The artifact calibration's window is not built: its codes close nothing and start nothing.
-void MainVideoWindow::handleHalvaneCode(int16_t) {}
+void MainVideoWindow::handleHalvaneCode(int16_t code)
+{
+    if (code == HalvaneCalWindow::kOpenCode) {
+        if (vedIsCalibrationMode() || mHalvaneWindow.isValid() || !gDesktop.isValid())
+            return;
+        CountPtr<Control> window(new (std::nothrow) HalvaneCalWindow(mRect.getLeft() + 15, mRect.getTop() + 15));
+        if (!window.isValid())
+            return;
+        mHalvaneWindow = window;
+        gDesktop->addChild(window);
+        static_cast<ModalWindow&>(*window).runModal();
+        mHalvaneWindow = CountPtr<Control>();
+        return;
+    }
+    if (!mHalvaneWindow.isValid())
+        return;
+    // The window is held here while it closes; a teach starts once it is gone.
+    const CountPtr<Control> held = mHalvaneWindow;
+    auto& window = static_cast<HalvaneCalWindow&>(*held);
+    const bool teach = code == HalvaneCalWindow::kCircleTeachId || code == HalvaneCalWindow::kSquareTeachId;
+    if (code != HalvaneCalWindow::kFinishId && code != HalvaneCalWindow::kCloseCode && !teach)
+        return;
+    const double size = teach ? window.getArtifactSize(code) : 0.0;
+    if (code != HalvaneCalWindow::kCloseCode)
+        window.applyValues(HalvaneCalWindow::kFinishId);
+    window.close(false);
+    mHalvaneWindow = CountPtr<Control>();
+    if (!teach) {
+        repaintNow();
+        return;
+    }
+    leaveSetupForVideo();
+    vedStartHalvaneCal(code == HalvaneCalWindow::kCircleTeachId, size);
+}
 
 void MainVideoWindow::disableVideo()
 {
@@ -953,17 +994,6 @@ CountPtr<Control> makeVideoPane(bool full)
 
 // ---- the commands
 
-namespace {
-
-void leaveSetupForVideo()
-{
-    if (gSetupActive)
-        leaveSetupCentre();
-    setMainViewMode(0);
-}
-
-}  // namespace
-
 int32_t vedIsMeasuringCommand(ParamList&, ParamList& output, ParamList&)
 {
     output.setLong(0, isMeasuring() ? 0 : 1);
@@ -1020,7 +1050,10 @@ int32_t vedPixelCalYCommand(ParamList&, ParamList&, ParamList&)
 
 int32_t vedCalibrateCameraSkewCommand(ParamList&, ParamList&, ParamList&)
 {
-    leaveSetupForVideo();
+    // Out of the setup centre without FINISH to its page.
+    if (gSetupActive)
+        CMD_Execute("Setup");
+    setMainViewMode(0);
     vedStartCameraCal();
     return 1;
 }

@@ -84,7 +84,7 @@ TEST_F(MainLibrary, paintIsCoalescedAndShowFlIsQueuedEachTime)
     EVT_Unregister(showFl);
 }
 
-TEST_F(MainLibrary, toolkitNamesAreTheToolkitsAndUnbuiltNamesLogTheirName)
+TEST_F(MainLibrary, toolkitNamesAreTheToolkitsAndTheLastPlaceholderIsBuilt)
 {
     gDesktop = new DesktopWindow;
     ParamList input;
@@ -97,7 +97,8 @@ TEST_F(MainLibrary, toolkitNamesAreTheToolkitsAndUnbuiltNamesLogTheirName)
     EXPECT_EQ(gDesktop->getPendingFailure(), 2);
     gDesktop = nullptr;
 
+    // The magnifications page's next-magnification command was the last name without its handler.
     LogCapture log;
-    EXPECT_EQ(CMD_Execute("Setup Select Next Mag", input, output), 0);
-    EXPECT_TRUE(log.contains("Not built yet: Setup Select Next Mag"));
+    CMD_Execute("Setup Select Next Mag", input, output);
+    EXPECT_FALSE(log.contains("Not built yet"));
 }

@@ -2254,6 +2254,25 @@ void cncStartUpHooksTheBoardUp()
     EXPECT_EQ(setupPageMaker("LimitSwitch"), &makeCncLimitSwitchPage);
 }
 
+// The crosshair pad's moves and the magnifications page's number button are bound: a move logs
+// itself and a move back leaves the crosshair where it was.
+void calibrationCommandsAreBound()
+{
+    LogCapture log;
+    const int32_t x = gVideoDraw.centreX(), y = gVideoDraw.centreY();
+    ParamList input, output;
+    for (int16_t move : {1, 2}) {
+        input.setShort(0, static_cast<uint16_t>(move));
+        EXPECT_EQ(CMD_Execute("VedXhairCalMove", input, output), 1);
+    }
+    EXPECT_TRUE(log.contains("Up"));
+    EXPECT_TRUE(log.contains("Down"));
+    EXPECT_EQ(gVideoDraw.centreX(), x);
+    EXPECT_EQ(gVideoDraw.centreY(), y);
+    CMD_Execute("Setup Select Next Mag");
+    EXPECT_FALSE(log.contains("Not built yet"));
+}
+
 struct Link {
     const char* name;
     void (*check)();
@@ -2317,6 +2336,7 @@ const Link kLinks[] = {
     {"video settings", videoSettingsAnswer},
     {"video overlay", videoOverlayAnswers},
     {"video targets", videoTargetsAnswer},
+    {"calibration commands", calibrationCommandsAreBound},
     {"probes", probesAnswerFromTheManager},
     {"teach probe window", teachProbeWindowAnswersTheMainScreens},
     {"debug page", debugPageKeepsAndScrollsTheHistory},

@@ -1,0 +1,131 @@
+#pragma once
+// The camera calibrations on the video test desktop: the simulated camera's frame at a stage
+// position (the datum's counts follow it), the main window's picture layout with the crosshair
+// at the picture centre, the video and magnification commands, and "Setup" counted.
+
+#include "CameraFrame.h"
+#include "VideoFixture.h"
+
+#include "geometry/Datum.h"
+#include "module/CommandBus.h"
+#include "screens/MainTopLeftWindow.h"
+#include "support/TestSupport.h"
+#include "text/TextList.h"
+#include "ui/DesktopWindow.h"
+#include "video/EdgeFrame.h"
+#include "video/LiveVideo.h"
+#include "video/VideoDraw.h"
+#include "video/VideoGeometry.h"
+#include "video/VideoLibrary.h"
+#include "video/VideoSettings.h"
+
+#include <memory>
+#include <string>
+
+inline int gSetupCommands = 0;
+
+// The desktop's top window, when it is a W.
+template <class W>
+W* topWindowOf()
+{
+    if (!gDesktop.isValid())
+        return nullptr;
+    ControlList* children = gDesktop->getChildren();
+    if (children == nullptr || children->count() == 0)
+        return nullptr;
+    CountPtr<Control> top;
+    children->getPos(children->lastPos(), top);
+    return top.isValid() ? dynamic_cast<W*>(&*top) : nullptr;
+}
+
+class CalibrationTest : public VideoTest {
+protected:
+    void SetUp() override
+    {
+        VideoTest::SetUp();
+        static const char* const kTexts[][2] = {
+            {"LineCalFail", "Sorry, but the edge cannot be found."},
+            {"AutoCircleFail", "Sorry, but the circle cannot be found."},
+            {"HalvaneFail", "Sorry, but the lines are not parallel."},
+            {"HalvaneCalRight", "Align Y: probe right line"},
+            {"HalvaneCalLeft", "Align Y: probe left line"},
+        };
+        for (const auto& text : kTexts)
+            gCurrentText->add(text[0], "", text[1]);
+        registerVideoLibrary();
+        CMD_Register("Setup", [](ParamList&, ParamList&, ParamList&) {
+            ++gSetupCommands;
+            return 0;
+        });
+        gSetupCommands = 0;
+        setCameraLinks(&mCameraLinks);
+        gMagnificationList.load();
+        setPixelSizes(0.005, 0.005);
+        gViewMode = 0;
+        gVideoDraw.setArea(80, 72, 719, 528);
+        gVideoGeometry = VideoGeometry();
+        gVideoGeometry.mWidth = 639;
+        gVideoGeometry.mHeight = 456;
+        gVideoGeometry.centreX = gVideoGeometry.mBaseX = 320.0;
+        gVideoGeometry.centreY = gVideoGeometry.mBaseY = 240.0;
+        mFrameScope = std::make_unique<EdgeFrameScope>(mView);
+    }
+    void TearDown() override
+    {
+        mFrameScope.reset();
+        clearTitleMessages();
+        setCameraLinks(nullptr);
+        resetVedSettings();
+        VideoTest::TearDown();
+    }
+    static void setPixelSizes(double x, double y)
+    {
+        CountPtr<Magnification> mag;
+        ASSERT_TRUE(gMagnificationList.getCurrentMag(mag));
+        mag->mPixelSizeX = x;
+        mag->mPixelSizeY = y;
+        gMagnificationList.saveMag(mag);
+    }
+    static CountPtr<Magnification> currentMag()
+    {
+        CountPtr<Magnification> mag;
+        gMagnificationList.getCurrentMag(mag);
+        return mag;
+    }
+    // The true optics: 0.0051 and 0.0049 mm a pixel at 0.0005 mm a count, turned by 0.01 rad.
+    void trueOptics(int32_t scene)
+    {
+        mCamera.settings = simcamera::Settings();
+        mCamera.settings.scene = scene;
+        mCamera.settings.pixelScaleX = 10.2;
+        mCamera.settings.pixelScaleY = 9.8;
+        mCamera.settings.rotation = 0.01 * 180.0 / M_PI;
+    }
+    // The frame at the stage counts, and the datum there.
+    void show(int32_t x, int32_t y)
+    {
+        ASSERT_TRUE(mCamera.render(x, y, 0));
+        showPixels();
+        gDatum->setAxisCount(0, x);
+        gDatum->setAxisCount(1, y);
+    }
+    void showPixels()
+    {
+        mView = mCamera.view();
+        setEdgeFrame(&mView);
+    }
+    static std::string title()
+    {
+        String text;
+        return topTitleMessage(text) ? std::string(QuickString(text).c_str()) : std::string();
+    }
+
+    VideoCamera mCameraLinks;
+    CameraFrame mCamera;
+    EdgeFrame mView;
+    std::unique_ptr<EdgeFrameScope> mFrameScope;
+    KeepGlobal<VideoGeometry> mGeometry{gVideoGeometry};
+    KeepGlobal<VideoDraw> mDraw{gVideoDraw};
+    KeepGlobal<int32_t> mViewMode{gViewMode};
+    KeepGlobal<int32_t> mSamples{gVedContrastThreshold};
+};
