@@ -35,8 +35,8 @@
 
 namespace {
 
-constexpr int32_t kWidth = 640;
-constexpr int32_t kHeight = 480;
+constexpr int32_t kFrameWidth = 640;
+constexpr int32_t kFrameHeight = 480;
 constexpr double kPixel = 0.005;
 constexpr int32_t kLine = 5, kCircle = 1, kArc = 10;
 constexpr int32_t kCancel = 18, kEnter = 16;
@@ -95,8 +95,8 @@ protected:
         gCoordinateConverter.refresh();
         gVideoGeometry.centreX = 320.0;
         gVideoGeometry.centreY = 240.0;
-        gVideoGeometry.mWidth = kWidth;
-        gVideoGeometry.mHeight = kHeight;
+        gVideoGeometry.mWidth = kFrameWidth;
+        gVideoGeometry.mHeight = kFrameHeight;
         gVideoGeometry.mBaseX = 320.0;
         gVideoGeometry.mBaseY = 240.0;
         gVideoDraw.setArea(80, 72, 719, 528);
@@ -145,11 +145,11 @@ protected:
     // A vertical step from dark to light at column 330, down to the row (the rest dark).
     void edgeFrame(int32_t lastRow)
     {
-        mPixels.assign(kWidth * kHeight, 30);
-        for (int32_t y = 0; y <= lastRow && y < kHeight; ++y)
-            for (int32_t x = 330; x < kWidth; ++x)
-                mPixels[y * kWidth + x] = 200;
-        mFrame = EdgeFrame::greyFrame(mPixels.data(), kWidth, kHeight);
+        mPixels.assign(kFrameWidth * kFrameHeight, 30);
+        for (int32_t y = 0; y <= lastRow && y < kFrameHeight; ++y)
+            for (int32_t x = 330; x < kFrameWidth; ++x)
+                mPixels[y * kFrameWidth + x] = 200;
+        mFrame = EdgeFrame::greyFrame(mPixels.data(), kFrameWidth, kFrameHeight);
         mScope.reset();
         mScope = std::make_unique<EdgeFrameScope>(mFrame);
     }
@@ -517,7 +517,7 @@ TEST_F(MultiEdgeTargets, anEdgePlaybackEntersTheEdgesItFindsAndOffersTheRestAsCr
         std::vector<std::string> boxes;
     };
     const Case cases[] = {
-        {"all found", kHeight, false, 4, {}},
+        {"all found", kFrameHeight, false, 4, {}},
         {"one of four found",
          245,
          false,
@@ -570,7 +570,7 @@ TEST_F(MultiEdgeTargets, anEdgePlaybackEntersTheEdgesItFindsAndOffersTheRestAsCr
 
 TEST_F(MultiEdgeTargets, aTargetIsReachedWithinTwentyPixelsAndProcessedOnceStill)
 {
-    edgeFrame(kHeight);
+    edgeFrame(kFrameHeight);
     gVideoProbe.setToolMode(videoTool::kMultiEdge, false);
     beginMeasurement(kLine, false);
     runEvents();
@@ -654,7 +654,7 @@ TEST_F(MultiEdgeTargets, theGuideArrowGrowsWithTheDistanceAndIsTouchedWhereverIt
 
 TEST_F(MultiEdgeTargets, aToolButtonDuringARunningPlaybackChangesTheTargetKind)
 {
-    edgeFrame(kHeight);
+    edgeFrame(kFrameHeight);
     beginMeasurement(kLine, false);
     runEvents();
     gVideoProbe.setToolMode(videoTool::kSingleEdge, false);
@@ -676,7 +676,7 @@ TEST_F(MultiEdgeTargets, aToolButtonDuringARunningPlaybackChangesTheTargetKind)
 
 TEST_F(MultiEdgeTargets, cancelTakesTheGroupsBackOneByOneThenThePoint)
 {
-    edgeFrame(kHeight);
+    edgeFrame(kFrameHeight);
     gVideoProbe.setToolMode(videoTool::kMultiEdge, false);
     beginMeasurement(kLine, false);
     runEvents();
@@ -716,7 +716,7 @@ TEST_F(MultiEdgeTargets, cancelTakesTheGroupsBackOneByOneThenThePoint)
 
 TEST_F(MultiEdgeTargets, undoingAMeasurementFinishedByItsPlaybackResumesItsLastGroup)
 {
-    edgeFrame(kHeight);
+    edgeFrame(kFrameHeight);
     gVideoProbe.setToolMode(videoTool::kMultiEdge, false);
     setAutoFinish(true);
     beginMeasurement(kLine, false);
@@ -746,7 +746,7 @@ TEST_F(MultiEdgeTargets, undoingAMeasurementFinishedByItsPlaybackResumesItsLastG
 
 TEST_F(MultiEdgeTargets, aReplayedMeasureStepRestoresItsToolAndPlaysItsTaughtPoints)
 {
-    edgeFrame(kHeight);
+    edgeFrame(kFrameHeight);
     registerProgramLibrary();
     CountPtr<Feature> recorded(new LineFeature);
     recorded->setId(7);
