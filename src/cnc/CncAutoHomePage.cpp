@@ -7,6 +7,7 @@
 #include "ui/DeepControl.h"
 #include "ui/EditBox.h"
 
+#include <cstddef>
 #include <new>
 
 namespace {

@@ -6,6 +6,7 @@
 #include "misc/SystemConfig.h"
 #include "ui/DeepControl.h"
 
+#include <cstddef>
 #include <new>
 
 namespace {

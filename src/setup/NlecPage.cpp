@@ -16,6 +16,7 @@
 #include "ui/TextEditBox.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <new>
 
 SetupCenterNlecWindow* gSetupNlecWindow = nullptr;
