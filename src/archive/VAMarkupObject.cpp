@@ -1,5 +1,6 @@
 #include "archive/VAMarkupObject.h"
 
+#include "archive/ImageViewer.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageStore.h"
 #include "features/Feature.h"
@@ -25,9 +26,6 @@ namespace {
 
 constexpr int32_t kDistanceType = 4;
 constexpr int32_t kHitMargin = 25;
-
-VAMarkupTextObject::ChoiceFormatter gChoiceFormatter = nullptr;
-void (*gReloadHook)() = nullptr;
 
 int32_t trunc32(double v) { return static_cast<int32_t>(v); }
 
@@ -465,8 +463,6 @@ void VAMarkupDrawObject::drag(const ScrPoint& p, int32_t, int32_t)
 
 // Text boxes.
 
-void VAMarkupTextObject::setChoiceFormatter(ChoiceFormatter formatter) { gChoiceFormatter = formatter; }
-
 VAMarkupTextObject::VAMarkupTextObject(const int32_t properties[kMarkupPropertyCount], const ScrRect& windowRect,
                                        int32_t type, const String& text, int32_t width,
                                        const Array<CountPtr<QuickStringPair>>& choices, int32_t featureId)
@@ -495,7 +491,7 @@ VAMarkupTextObject::VAMarkupTextObject(const uint8_t* data, uint32_t length)
     mWindowRect = ScrRect(5, 5, 644, 413);
     if (data != nullptr && length != 0)
         loadRecord(data, length);
-    if (gProgramManager.isRunning() && mType == 3 && gChoiceFormatter != nullptr)
+    if (gProgramManager.isRunning() && mType == 3 && gVAViewerWindow != nullptr)
         rebuildText();
 }
 
@@ -636,8 +632,10 @@ void VAMarkupTextObject::rebuildText()
         CountPtr<QuickStringPair> pair;
         if (!mChoices.get(i, pair) || !pair.isValid())
             continue;
-        const String row = gChoiceFormatter(*pair, mFeatureId);
-        if (row.isEmpty())
+        String row;
+        CountPtr<Feature> feature;
+        if (!gFeatureList.isValid() || !gFeatureList->findById(mFeatureId, feature) ||
+            !VAViewerWindow::formatChoiceValue(feature, *pair, row))
             continue;
         if (!mText.isEmpty())
             mText += String::Char(10);
@@ -818,8 +816,6 @@ void MarkupPainter::drawPolyline(DeviceContext& dc, const MarkupShape& shape, Sc
 
 // The undo of a deletion.
 
-void UndoDeleteMarkupObject::setReloadHook(void (*hook)()) { gReloadHook = hook; }
-
 void UndoDeleteMarkupObject::undo()
 {
     if (!mObject.isValid())
@@ -829,7 +825,7 @@ void UndoDeleteMarkupObject::undo()
         return;
     if (!gVideoArchive.isShowingImageFeature())
         return;
-    if (gReloadHook != nullptr)
-        gReloadHook();
+    if (gVAViewerWindow != nullptr)
+        gVAViewerWindow->forgetImage();
     archiveMarkPanes(true, true);
 }

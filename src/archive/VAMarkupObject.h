@@ -135,11 +135,6 @@ public:
     int32_t getFeatureId() const { return mFeatureId; }
     const Array<CountPtr<QuickStringPair>>& getChoices() const { return mChoices; }
 
-    // Formats one report choice of a feature as the viewer's value rows show it ("caption  value");
-    // the image viewer installs it. Empty text when none is installed.
-    using ChoiceFormatter = String (*)(const QuickStringPair& choice, int32_t featureId);
-    static void setChoiceFormatter(ChoiceFormatter formatter);
-
 private:
     int32_t lineHeight() const;
     void fitToText();
@@ -190,9 +185,6 @@ public:
     UndoDeleteMarkupObject(int32_t imageId, const CountPtr<VAMarkupObject>& object) : mImageId(imageId), mObject(object)
     {}
     void undo() override;
-
-    // The image viewer forgets its loaded objects when one comes back; it installs this.
-    static void setReloadHook(void (*hook)());
 
 private:
     int32_t mImageId;

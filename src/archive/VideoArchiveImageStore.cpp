@@ -1,5 +1,6 @@
 #include "archive/VideoArchiveImageStore.h"
 
+#include "archive/ImageViewer.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "clientex/DemoPicture.h"
@@ -388,6 +389,8 @@ bool VideoArchiveImageStore::archiveImage(CountPtr<VqfImage>& out, int32_t& id, 
 {
     const bool usb = gVideoArchive.isUsbDrive();
     deleteFromDrive(static_cast<int32_t>(mNextId), usb);
+    if (gVAViewerWindow != nullptr)
+        gVAViewerWindow->forgetImage();
     CountPtr<VqfImage> image(new (std::nothrow) VqfImage);
     CountPtr<VqfData> idItem = VqfImage::makeValue(VqfImage::kImageId, mNextId);
     uint8_t timeBytes[VqfImage::kTimeBytes];

@@ -1,6 +1,7 @@
 // The video archive: the image features' archived images, the main screens' questions of the
 // archive's mode and drive, the stored frame the video window shows, and the archive's start-up
 // load in the shell's post-initialisation.
+#include "archive/ImageViewer.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -13,6 +14,7 @@
 #include "screens/QuickActionLinks.h"
 #include "screens/ToolBarLinks.h"
 #include "tarvo/Wiring.h"
+#include "video/VideoArchiveLinks.h"
 #include "video/VideoGeometry.h"
 #include "video/VideoWindows.h"
 
@@ -138,7 +140,26 @@ public:
     void captureImageFeature() override { gVideoArchive.captureImageFeature(); }
 };
 
+// The live video window's image viewer and the frame a shown image feature keeps frozen.
+class ProductVideoArchiveLinks final : public VideoArchiveLinks {
+public:
+    CountPtr<Control> makeViewer(const ScrRect& area) override
+    {
+        return CountPtr<Control>(new (std::nothrow) VAViewerWindow(area));
+    }
+    void checkStrokeTimeout() override
+    {
+        if (gVAViewerWindow != nullptr)
+            gVAViewerWindow->checkStrokeTimeout();
+    }
+    bool isShowingImageFeature() override { return gVideoArchive.isShowingImageFeature(); }
+    void freezeFrame() override { gVideoArchive.freezeFrame(); }
+    void releaseFrame() override { gVideoArchive.releaseFrame(); }
+    bool handleKey(int32_t key) override { return gVideoArchive.handleKey(key); }
+};
+
 ProductImageArchiveLinks gImageArchiveLinks;
+ProductVideoArchiveLinks gVideoArchiveLinks;
 ProductMainArchiveLinks gMainArchiveLinks;
 ProductMainViewLinks gMainViewLinks;
 ProductDriveChangeLinks gDriveChangeLinks;
@@ -156,6 +177,7 @@ void installArchiveLinks()
     setMainViewLinks(&gMainViewLinks);
     setDriveChangeLinks(&gDriveChangeLinks);
     setToolBarArchiveLinks(&gToolBarArchiveLinks);
+    setVideoArchiveLinks(&gVideoArchiveLinks);
     shellParts().loadVideoArchive = loadVideoArchive;
     shellParts().archiveShowsStoredImage = showsStoredImage;
 }
@@ -168,6 +190,7 @@ void restoreArchiveLinks()
     gVideoArchiveImageList = VideoArchiveImageList();
     shellParts().archiveShowsStoredImage = nullptr;
     shellParts().loadVideoArchive = nullptr;
+    setVideoArchiveLinks(nullptr);
     setToolBarArchiveLinks(nullptr);
     setDriveChangeLinks(nullptr);
     setMainViewLinks(nullptr);

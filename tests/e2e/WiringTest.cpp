@@ -2,6 +2,7 @@
 // check per hand-over, run inside the program once it has started. A module that builds a
 // provider adds its row to kLinks and takes its functions off the waiting list (kWaiting).
 #include "WaitingList.h"
+#include "archive/ImageViewer.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -162,6 +163,7 @@
 #include "video/LightController.h"
 #include "video/LiveVideo.h"
 #include "video/Magnification.h"
+#include "video/VideoArchiveLinks.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoCncLinks.h"
 #include "video/VideoDraw.h"
@@ -2018,6 +2020,36 @@ void archivingAnImageFeatureKeepsItsPicture()
     EXPECT_TRUE(VideoArchiveImageStore::getPicture(image).isValid());
     EXPECT_TRUE(image->find(VqfImage::kFeatureData).isValid());
     EXPECT_TRUE(mainArchiveLinks().drawArchivedImage(static_cast<int32_t>(firstId), 10, 10, 160, 102, true));
+    // The live video window's viewer takes the text entry's new text box; a key releases the frame.
+    CountPtr<Control> ownViewer;
+    if (gVAViewerWindow == nullptr)
+        ownViewer = videoArchiveLinks().makeViewer(ScrRect(0, 0, 663, 413));
+    ASSERT_NE(gVAViewerWindow, nullptr);
+    String text("E2E");
+    ParamList textInput;
+    ParamList textOutput;
+    textInput.setPointer(0, &text);
+    CMD_Execute("VA Add Markup Text", textInput, textOutput);
+    int32_t texts = 0;
+    int32_t markups = 0;
+    VideoArchiveImageStore::countItems(image, texts, markups);
+    EXPECT_EQ(markups, 1);
+    // A loop drawn in mode 1 becomes a rectangle of the image.
+    gVideoArchive.setMode(1);
+    gVAViewerWindow->touchPress(ScrPoint(100, 100), 0);
+    for (const ScrPoint& p : {ScrPoint(150, 100), ScrPoint(200, 100), ScrPoint(200, 150), ScrPoint(200, 200),
+                              ScrPoint(150, 200), ScrPoint(100, 200), ScrPoint(100, 150), ScrPoint(100, 110)})
+        gVAViewerWindow->touchMove(p, 0);
+    gVAViewerWindow->touchRelease(ScrPoint(100, 110));
+    EXPECT_EQ(gVideoArchive.getMode(), 0);
+    VideoArchiveImageStore::countItems(image, texts, markups);
+    EXPECT_EQ(markups, 2);
+    EXPECT_TRUE(image->find(VqfImage::kDrawingMarkup).isValid());
+    videoArchiveLinks().checkStrokeTimeout();
+    EXPECT_EQ(videoArchiveLinks().isShowingImageFeature(), gVideoArchive.isShowingImageFeature());
+    EXPECT_TRUE(videoArchiveLinks().handleKey(16));
+    EXPECT_FALSE(gFrameBuffer.archiveShowsStoredImage());
+    ownViewer = CountPtr<Control>();
 
     toolBarArchiveLinks().selectUsbStore();
     toolBarArchiveLinks().captureImageFeature();
@@ -2265,7 +2297,7 @@ struct Waiting {
 
 const Waiting kWaiting[] = {
     // The archived image of a marked image feature after a USB printer report.
-    {"ReportImageLinks::printFeatureImage", "archive/ImageViewer.cpp",
+    {"ReportImageLinks::printFeatureImage", "archive/ImagePrinting.cpp",
      [] { reportImageLinks().printFeatureImage(CountPtr<Feature>()); }},
     // The video edge marks and the targets that the replayed coordinate-system steps show.
     {"Video::clearPendingEdgeMarks", "video/MultiEdge.cpp", [] { video().clearPendingEdgeMarks(); }},
