@@ -1,6 +1,7 @@
 #include "archive/ImageViewer.h"
 
 #include "archive/ReportChoices.h"
+#include "archive/Snapshots.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -582,4 +583,6 @@ void registerArchiveCommands()
 {
     CMD_Register("VA Add Markup Text", vaAddMarkupTextCommand);
     CMD_Register("VA Clear Feature Data", vaClearFeatureDataCommand);
+    CMD_Register("VideoArchive", videoArchiveCommand);
+    CMD_Register("LoadJpegImage", loadJpegImageCommand);
 }

@@ -79,7 +79,8 @@ private:
 
 extern VAViewerWindow* gVAViewerWindow;
 
-// "VA Add Markup Text" (argument 0: the String of the new text) and "VA Clear Feature Data".
+// "VA Add Markup Text" (argument 0: the String of the new text) and "VA Clear Feature Data"; the
+// registration also enters the snapshot commands "VideoArchive" and "LoadJpegImage".
 int32_t vaAddMarkupTextCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t vaClearFeatureDataCommand(ParamList& input, ParamList& output, ParamList& registered);
 void registerArchiveCommands();

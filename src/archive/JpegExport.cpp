@@ -2,6 +2,7 @@
 // 640 x 408 area compressed by libjpeg behind an Exif block with the image's texts and time, and
 // then its item file. QUIT stops it between rows.
 #include "archive/ExifWriter.h"
+#include "archive/JpegSupport.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageStore.h"
 #include "devices/DeviceHost.h"
@@ -18,8 +19,6 @@
 #include <cstring>
 #include <new>
 
-#include <jpeglib.h>
-
 namespace {
 
 constexpr int32_t kQuitKey = 19;
@@ -29,25 +28,8 @@ constexpr uint32_t kExifBuffer = 65535;
 
 bool quitWaiting() { return pollKeyPress() == kQuitKey; }
 
-// libjpeg's errors end in a jump back to the call, after a log line; nothing with a destructor
-// lives between the jump and its target.
-struct JpegError {
-    jpeg_error_mgr manager;
-    std::jmp_buf back;
-};
-
-void jpegErrorExit(j_common_ptr info)
-{
-    char text[JMSG_LENGTH_MAX];
-    info->err->format_message(info, text);
-    gOtLog << "Jpeg error: " << text << '\n';
-    std::longjmp(reinterpret_cast<JpegError*>(info->err)->back, 1);
-}
-
-void jpegMessage(j_common_ptr) {}
-
 // One row of the virtual layer as red, green and blue bytes.
-void layerRow(uint32_t row, uint8_t* out)
+void layerRow(uint32_t row, uint8_t* out, void*)
 {
     const uint16_t* layer = gFrameBuffer.virtualLayer();
     for (uint32_t x = 0; x < VqfImage::kPictureWidth; ++x) {
@@ -58,55 +40,52 @@ void layerRow(uint32_t row, uint8_t* out)
     }
 }
 
-enum class Rows { kWritten, kCancelled, kFailed };
-
 // What one compression works on; libjpeg's jump back lands where none of it lives in registers.
 struct Compression {
     jpeg_compress_struct info;
     JpegError error;
-    std::FILE* file = nullptr;
-    int32_t quality = 75;
-    const ExifWriter* exif = nullptr;
+    const JpegJob* job = nullptr;
     uint8_t* row = nullptr;
     bool created = false;
-    Rows result = Rows::kFailed;
+    JpegRows result = JpegRows::kFailed;
 };
 
 void compressRows(Compression& c)
 {
+    const JpegJob& job = *c.job;
     jpeg_create_compress(&c.info);
     c.created = true;
-    c.info.image_width = VqfImage::kPictureWidth;
-    c.info.image_height = VqfImage::kPictureHeight;
+    c.info.image_width = job.width;
+    c.info.image_height = job.height;
     c.info.input_components = 3;
     c.info.in_color_space = JCS_RGB;
     c.info.data_precision = 8;
     jpeg_set_defaults(&c.info);
-    jpeg_set_quality(&c.info, c.quality, FALSE);
-    jpeg_stdio_dest(&c.info, c.file);
+    jpeg_set_quality(&c.info, job.quality, FALSE);
+    jpeg_stdio_dest(&c.info, job.file);
     jpeg_start_compress(&c.info, TRUE);
-    if (quitWaiting()) {
-        c.result = Rows::kCancelled;
+    if (job.pollQuit && quitWaiting()) {
+        c.result = JpegRows::kCancelled;
         return;
     }
-    if (c.exif->getLength() != 0)
-        jpeg_write_marker(&c.info, JPEG_APP0 + 1, c.exif->getData(), c.exif->getLength());
-    c.row = new (std::nothrow) uint8_t[VqfImage::kPictureWidth * 3];
+    if (job.markerLength != 0)
+        jpeg_write_marker(&c.info, JPEG_APP0 + 1, job.marker, job.markerLength);
+    c.row = new (std::nothrow) uint8_t[job.width * 3];
     if (c.row == nullptr) {
         gOtLog << "Unable to allocate memory for image buffer" << '\n';
         return;
     }
-    for (uint32_t y = 0; y < VqfImage::kPictureHeight; ++y) {
-        layerRow(y, c.row);
+    for (uint32_t y = 0; y < job.height; ++y) {
+        job.fill(y, c.row, job.user);
         JSAMPROW rows[1] = {c.row};
         jpeg_write_scanlines(&c.info, rows, 1);
-        if (quitWaiting()) {
-            c.result = Rows::kCancelled;
+        if (job.pollQuit && quitWaiting()) {
+            c.result = JpegRows::kCancelled;
             return;
         }
     }
     jpeg_finish_compress(&c.info);
-    c.result = Rows::kWritten;
+    c.result = JpegRows::kWritten;
 }
 
 // False when libjpeg gave up (logged by the error manager).
@@ -116,29 +95,6 @@ bool guarded(Compression& c)
         return false;
     compressRows(c);
     return true;
-}
-
-// Compresses the rows of the virtual layer into the file; an Exif block goes in front.
-Rows compressLayer(std::FILE* file, int32_t quality, const ExifWriter& exif, bool& cancelled)
-{
-    Compression* c = new (std::nothrow) Compression;
-    if (c == nullptr)
-        return Rows::kFailed;
-    c->info.err = jpeg_std_error(&c->error.manager);
-    c->error.manager.error_exit = jpegErrorExit;
-    c->error.manager.output_message = jpegMessage;
-    c->file = file;
-    c->quality = quality;
-    c->exif = &exif;
-    if (!guarded(*c))
-        c->result = Rows::kFailed;
-    if (c->created)
-        jpeg_destroy_compress(&c->info);
-    delete[] c->row;
-    const Rows result = c->result;
-    delete c;
-    cancelled = cancelled || result == Rows::kCancelled;
-    return result;
 }
 
 // Four characters as the little-endian value field they fill.
@@ -154,6 +110,40 @@ uint32_t charsWord(const char* text)
 bool unsafeInName(unsigned char c) { return c < 0x20 || c == 0x7F || std::strchr("/\\<>:\"|?*", c) != nullptr; }
 
 }  // namespace
+
+void jpegErrorExit(j_common_ptr info)
+{
+    char text[JMSG_LENGTH_MAX];
+    info->err->format_message(info, text);
+    gOtLog << "Jpeg error: " << text << '\n';
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->back, 1);
+}
+
+void jpegMessage(j_common_ptr) {}
+
+void installJpegErrors(JpegError& error, jpeg_error_mgr*& err)
+{
+    err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegErrorExit;
+    error.manager.output_message = jpegMessage;
+}
+
+JpegRows compressJpeg(const JpegJob& job)
+{
+    Compression* c = new (std::nothrow) Compression;
+    if (c == nullptr)
+        return JpegRows::kFailed;
+    installJpegErrors(c->error, c->info.err);
+    c->job = &job;
+    if (!guarded(*c))
+        c->result = JpegRows::kFailed;
+    if (c->created)
+        jpeg_destroy_compress(&c->info);
+    delete[] c->row;
+    const JpegRows result = c->result;
+    delete c;
+    return result;
+}
 
 void jpegFileName(const CountPtr<VqfImage>& image, char* out, uint32_t size)
 {
@@ -386,7 +376,18 @@ bool VideoArchive::exportJpeg(const CountPtr<VqfImage>& image, bool& cancelled, 
             } else {
                 ExifWriter exif;
                 exif.build(VqfImage::kPictureHeight, VqfImage::kPictureWidth, image);
-                rows = compressLayer(file, mJpegQuality, exif, cancelled) == Rows::kWritten;
+                JpegJob job;
+                job.file = file;
+                job.width = VqfImage::kPictureWidth;
+                job.height = VqfImage::kPictureHeight;
+                job.quality = mJpegQuality;
+                job.marker = exif.getData();
+                job.markerLength = exif.getLength();
+                job.fill = layerRow;
+                job.pollQuit = true;
+                const JpegRows written = compressJpeg(job);
+                cancelled = cancelled || written == JpegRows::kCancelled;
+                rows = written == JpegRows::kWritten;
                 std::fclose(file);
             }
         }

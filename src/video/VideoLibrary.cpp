@@ -34,8 +34,6 @@ constexpr VideoCommand kCommands[] = {
     {"VedCanChangeThreshold", vedCanChangeThresholdCommand},
     {"VedXhairCal", nullptr},
     {"VedXhairCalMove", nullptr},
-    {"VideoArchive", nullptr},
-    {"LoadJpegImage", nullptr},
     {"VA Prop Button", nullptr},
     {"VA Draw Attribute", nullptr},
     {"VA Draw Tab Button", nullptr},

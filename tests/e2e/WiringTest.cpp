@@ -3,6 +3,7 @@
 // provider adds its row to kLinks and takes its functions off the waiting list (kWaiting).
 #include "WaitingList.h"
 #include "archive/ImageViewer.h"
+#include "archive/Snapshots.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -2072,6 +2073,12 @@ void archivingAnImageFeatureKeepsItsPicture()
     }
     // Without exiftool (scripts/deps) the picture size is not read back.
     EXPECT_TRUE(exif.empty() || exif == "640\n408\n") << exif;
+
+    // The diagnostic snapshot of the live layer, as "VideoArchive" writes it after its quality entry.
+    ASSERT_TRUE(writeVideoJpeg(80));
+    const std::string snapshot = std::string(folder) + "/video.jpg";
+    EXPECT_GT(std::filesystem::file_size(snapshot), 0u);
+    std::filesystem::remove(snapshot);
 
     driveChangeLinks().closeUsbArchive();
     gVideoArchive.releaseFrame();
