@@ -1,5 +1,6 @@
 #include "archive/ImageViewer.h"
 
+#include "archive/DataBar.h"
 #include "archive/ReportChoices.h"
 #include "archive/Snapshots.h"
 #include "archive/VideoArchive.h"
@@ -583,6 +584,8 @@ void registerArchiveCommands()
 {
     CMD_Register("VA Add Markup Text", vaAddMarkupTextCommand);
     CMD_Register("VA Clear Feature Data", vaClearFeatureDataCommand);
+    CMD_Register("VA Handle Data Tab Press", vaHandleDataTabPressCommand);
+    CMD_Register("VA Get Data Tab Name", vaGetDataTabNameCommand);
     CMD_Register("VideoArchive", videoArchiveCommand);
     CMD_Register("LoadJpegImage", loadJpegImageCommand);
 }

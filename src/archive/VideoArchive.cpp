@@ -91,6 +91,8 @@ void VideoArchive::setMode(int32_t mode)
     markDirty(kBottomPane);
     if (mode != old)
         EVT_SendEventName("Main Active Tab Changed Event");
+    if (mode == 6 && old != 6)
+        beginFeatureData();
     gPaintScheduler.requestPaintIfNecessary();
     gPaintScheduler.flush();
 }

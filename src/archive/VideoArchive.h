@@ -56,6 +56,12 @@ public:
     void load();
     void saveProperties();
 
+    // Feature-data mode: the feature of the list whose position lies in the shown image (else
+    // the last with a position) becomes the data feature; none: "VADataNoFeatures", mode 0.
+    void beginFeatureData();
+    bool isFeatureInImage(int32_t index) const;
+    bool hasFeaturePosition(int32_t index) const;
+
     // Side-bar button 0 of the live video screen: a new video image feature measured at once.
     void captureImageFeature();
     // The finish of a video image feature: the frozen picture archived as a new image that the

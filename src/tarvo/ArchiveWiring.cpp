@@ -1,6 +1,7 @@
 // The video archive: the image features' archived images, the main screens' questions of the
 // archive's mode and drive, the stored frame the video window shows, and the archive's start-up
 // load in the shell's post-initialisation.
+#include "archive/DataBar.h"
 #include "archive/ImageViewer.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
@@ -106,6 +107,9 @@ private:
 class ProductMainArchiveLinks final : public MainArchiveLinks {
 public:
     bool isImageFeatureShown() override { return gVideoArchive.isShowingImageFeature(); }
+    bool isFeatureDataMode() override { return gVideoArchive.getMode() == 6; }
+    void leaveFeatureData() override { gVideoArchive.setMode(0); }
+    void showFeatureData(const CountPtr<Feature>& feature) override { gVideoArchive.setDataFeature(feature); }
     bool drawArchivedImage(int32_t imageId, int32_t left, int32_t top, int32_t width, int32_t height,
                            bool virtualLayer) override
     {
@@ -122,6 +126,7 @@ public:
     void flushPendingImage() override { gVideoArchiveImageStore.saveCurrentImage(); }
     void selectVideoArea(bool fullScreen) override { vedSelectLayout(fullScreen); }
     CountPtr<Control> makeVideoPane(bool full) override { return ::makeVideoPane(full); }
+    CountPtr<Control> makeDataBar() override { return CountPtr<Control>(new (std::nothrow) VideoArchiveDataBarWindow); }
 };
 
 class ProductDriveChangeLinks final : public DriveChangeLinks {

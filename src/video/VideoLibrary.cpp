@@ -46,8 +46,6 @@ constexpr VideoCommand kCommands[] = {
     {"VA Handle Text Edit Press", nullptr},
     {"Get VA Text Edit Bitmap", nullptr},
     {"VA Metadata Change", nullptr},
-    {"VA Handle Data Tab Press", nullptr},
-    {"VA Get Data Tab Name", nullptr},
     {"VA Set Image Number", nullptr},
 };
 constexpr std::size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];

@@ -2074,6 +2074,12 @@ void archivingAnImageFeatureKeepsItsPicture()
     // Without exiftool (scripts/deps) the picture size is not read back.
     EXPECT_TRUE(exif.empty() || exif == "640\n408\n") << exif;
 
+    // The feature-data mode of the main screens' questions: no feature with a position here.
+    EXPECT_FALSE(mainArchiveLinks().isFeatureDataMode());
+    mainArchiveLinks().showFeatureData(CountPtr<Feature>());
+    mainArchiveLinks().leaveFeatureData();
+    EXPECT_EQ(gVideoArchive.getMode(), 0);
+
     // The diagnostic snapshot of the live layer, as "VideoArchive" writes it after its quality entry.
     ASSERT_TRUE(writeVideoJpeg(80));
     const std::string snapshot = std::string(folder) + "/video.jpg";
