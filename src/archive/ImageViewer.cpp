@@ -1,6 +1,7 @@
 #include "archive/ImageViewer.h"
 
 #include "archive/DataBar.h"
+#include "archive/PropertiesDialog.h"
 #include "archive/ReportChoices.h"
 #include "archive/Snapshots.h"
 #include "archive/VideoArchive.h"
@@ -586,6 +587,7 @@ void registerArchiveCommands()
     CMD_Register("VA Clear Feature Data", vaClearFeatureDataCommand);
     CMD_Register("VA Handle Data Tab Press", vaHandleDataTabPressCommand);
     CMD_Register("VA Get Data Tab Name", vaGetDataTabNameCommand);
+    CMD_Register("VA Prop Button", vaPropButtonCommand);
     CMD_Register("VideoArchive", videoArchiveCommand);
     CMD_Register("LoadJpegImage", loadJpegImageCommand);
 }

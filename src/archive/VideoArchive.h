@@ -62,6 +62,9 @@ public:
     bool isFeatureInImage(int32_t index) const;
     bool hasFeaturePosition(int32_t index) const;
 
+    // The markup properties dialog over a copy of the properties in force, run modally.
+    void showProperties();
+
     // Side-bar button 0 of the live video screen: a new video image feature measured at once.
     void captureImageFeature();
     // The finish of a video image feature: the frozen picture archived as a new image that the

@@ -143,6 +143,7 @@ public:
     void selectUsbStore() override { gVideoArchive.selectUsbDrive(); }
     void selectInternalStore() override { gVideoArchive.selectInternalDrive(); }
     void captureImageFeature() override { gVideoArchive.captureImageFeature(); }
+    void openProperties() override { gVideoArchive.showProperties(); }
 };
 
 // The live video window's image viewer and the frame a shown image feature keeps frozen.

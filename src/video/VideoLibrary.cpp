@@ -34,7 +34,6 @@ constexpr VideoCommand kCommands[] = {
     {"VedCanChangeThreshold", vedCanChangeThresholdCommand},
     {"VedXhairCal", nullptr},
     {"VedXhairCalMove", nullptr},
-    {"VA Prop Button", nullptr},
     {"VA Draw Attribute", nullptr},
     {"VA Draw Tab Button", nullptr},
     {"VA Check Item", nullptr},
