@@ -1,5 +1,6 @@
 #include "archive/VideoArchiveImageStore.h"
 
+#include "archive/ImageViewer.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "clientex/DemoPicture.h"
@@ -323,8 +324,7 @@ bool VideoArchiveImageStore::saveImage(const CountPtr<VqfImage>& image, bool& ca
         gVideoArchive.selectInternalDrive();
         return false;
     }
-    // The item file alone until the JPEG export exists.
-    if (!writeVqfFile(image, addToList))
+    if (!gVideoArchive.exportJpeg(image, cancelled, addToList))
         return false;
     if (addToList) {
         removeById(mUsb, getImageId(image));
@@ -389,6 +389,8 @@ bool VideoArchiveImageStore::archiveImage(CountPtr<VqfImage>& out, int32_t& id, 
 {
     const bool usb = gVideoArchive.isUsbDrive();
     deleteFromDrive(static_cast<int32_t>(mNextId), usb);
+    if (gVAViewerWindow != nullptr)
+        gVAViewerWindow->forgetImage();
     CountPtr<VqfImage> image(new (std::nothrow) VqfImage);
     CountPtr<VqfData> idItem = VqfImage::makeValue(VqfImage::kImageId, mNextId);
     uint8_t timeBytes[VqfImage::kTimeBytes];
@@ -397,14 +399,7 @@ bool VideoArchiveImageStore::archiveImage(CountPtr<VqfImage>& out, int32_t& id, 
     CountPtr<VqfData> picture = VqfImage::makeBlock(VqfImage::kPicture, nullptr, VqfImage::kPictureBytes);
     if (!image.isValid() || !idItem.isValid() || !timeItem.isValid() || !picture.isValid())
         return false;
-    const uint16_t* video = gFrameBuffer.videoLayer();
-    const int stride = gFrameBuffer.videoWidth();
-    if (video != nullptr && stride >= int(VqfImage::kPictureWidth) &&
-        gFrameBuffer.videoHeight() >= int(VqfImage::kPictureHeight)) {
-        for (uint32_t row = 0; row < VqfImage::kPictureHeight; ++row)
-            std::memcpy(picture->mData + row * VqfImage::kPictureWidth * 2, video + row * stride,
-                        VqfImage::kPictureWidth * 2);
-    }
+    copyPictureFromVideo(reinterpret_cast<uint16_t*>(picture->mData));
     if (!image->mItems.append(idItem) || !image->mItems.append(picture) || !image->mItems.append(timeItem))
         return false;
     if (mArchiveCrosshair) {
@@ -428,18 +423,6 @@ bool VideoArchiveImageStore::archiveImage(CountPtr<VqfImage>& out, int32_t& id, 
     else
         mInternal.append(image);
     rebuildAll();
-    return true;
-}
-
-bool VideoArchiveImageStore::showImage(const CountPtr<VqfImage>& image)
-{
-    CountPtr<VqfData> picture = getPicture(image);
-    if (!picture.isValid())
-        return false;
-    uint16_t* frame = allocateVideoFrame();
-    if (frame == nullptr)
-        return false;
-    std::memcpy(frame, picture->mData, VqfImage::kPictureBytes);
     return true;
 }
 

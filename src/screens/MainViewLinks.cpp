@@ -25,6 +25,8 @@ void MainViewLinks::continueVideoTargets() { logNotConnected("MainViewLinks::con
 
 CountPtr<Control> MainViewLinks::makeVideoPane(bool full) { return reservedVideoPane(full); }
 
+CountPtr<Control> MainViewLinks::makeDataBar() { return reservedDataBar(); }
+
 MainViewLinks& mainViewLinks() { return *gView; }
 
 void setMainViewLinks(MainViewLinks* links) { gView = links != nullptr ? links : &gDefaultView; }

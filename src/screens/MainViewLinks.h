@@ -24,6 +24,8 @@ public:
     virtual void continueVideoTargets();
     // The video pane of view mode 0 (false) or 3 (true); by default a reserved pane of its place.
     virtual CountPtr<Control> makeVideoPane(bool full);
+    // The archive view's bottom pane; by default a reserved pane of its place.
+    virtual CountPtr<Control> makeDataBar();
 };
 
 MainViewLinks& mainViewLinks();
@@ -31,3 +33,4 @@ MainViewLinks& mainViewLinks();
 void setMainViewLinks(MainViewLinks* links);
 // The place of a video pane whose window is not built: its id and rectangle, no face.
 CountPtr<Control> reservedVideoPane(bool full);
+CountPtr<Control> reservedDataBar();

@@ -66,6 +66,8 @@ CountPtr<Control> reservedVideoPane(bool full)
     return reservedPane(full ? kWholeScreen : kCentreArea, WID_CENTRE_AREA);
 }
 
+CountPtr<Control> reservedDataBar() { return reservedPane(kBottomArea, WID_MAIN_BOTTOM); }
+
 MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
 {
     const bool ved = gSystemConfig.isVedEnabled();
@@ -76,7 +78,7 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
     if (ved) {
         mLightBar = new (std::nothrow) LightControlBarWindow;
         mImageBar = new (std::nothrow) ImageControlBarWindow;
-        mArchiveDataBar = reservedPane(kBottomArea, WID_MAIN_BOTTOM);
+        mArchiveDataBar = mainViewLinks().makeDataBar();
     }
     mBottomSideWindow = new (std::nothrow) MainBottomSideWindow;
     showPane(mBottomSideWindow);

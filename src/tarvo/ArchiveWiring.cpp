@@ -1,6 +1,8 @@
 // The video archive: the image features' archived images, the main screens' questions of the
 // archive's mode and drive, the stored frame the video window shows, and the archive's start-up
 // load in the shell's post-initialisation.
+#include "archive/DataBar.h"
+#include "archive/ImageViewer.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -14,6 +16,7 @@
 #include "screens/ToolBarLinks.h"
 #include "tarvo/Wiring.h"
 #include "video/MultiEdge.h"
+#include "video/VideoArchiveLinks.h"
 #include "video/VideoGeometry.h"
 #include "video/VideoWindows.h"
 
@@ -53,6 +56,7 @@ CountPtr<FeatureImage> featureImageOf(const CountPtr<VqfImage>& image)
 
 class ProductImageArchiveLinks final : public ImageArchiveLinks {
 public:
+    void archiveFeatureImage(const CountPtr<Feature>& feature) override { gVideoArchive.archiveFeatureImage(feature); }
     bool findImage(int32_t imageId, CountPtr<FeatureImage>& out) override
     {
         CountPtr<VqfImage> image;
@@ -104,6 +108,16 @@ private:
 class ProductMainArchiveLinks final : public MainArchiveLinks {
 public:
     bool isImageFeatureShown() override { return gVideoArchive.isShowingImageFeature(); }
+    bool isFeatureDataMode() override { return gVideoArchive.getMode() == 6; }
+    void leaveFeatureData() override { gVideoArchive.setMode(0); }
+    void showFeatureData(const CountPtr<Feature>& feature) override { gVideoArchive.setDataFeature(feature); }
+    bool drawArchivedImage(int32_t imageId, int32_t left, int32_t top, int32_t width, int32_t height,
+                           bool virtualLayer) override
+    {
+        CountPtr<VqfImage> image;
+        return archivedImage(imageId, image) &&
+               VideoArchiveImageStore::drawThumbnail(image, left, top, width, height, virtualLayer);
+    }
 };
 
 class ProductMainViewLinks final : public MainViewLinks {
@@ -114,6 +128,7 @@ public:
     void selectVideoArea(bool fullScreen) override { vedSelectLayout(fullScreen); }
     CountPtr<Control> makeVideoPane(bool full) override { return ::makeVideoPane(full); }
     void continueVideoTargets() override { AdvanceCrosshairTarget(); }
+    CountPtr<Control> makeDataBar() override { return CountPtr<Control>(new (std::nothrow) VideoArchiveDataBarWindow); }
 };
 
 class ProductDriveChangeLinks final : public DriveChangeLinks {
@@ -129,9 +144,30 @@ public:
     bool isKeywordFilter() override { return gVideoArchive.isKeywordFilterOn(); }
     void selectUsbStore() override { gVideoArchive.selectUsbDrive(); }
     void selectInternalStore() override { gVideoArchive.selectInternalDrive(); }
+    void captureImageFeature() override { gVideoArchive.captureImageFeature(); }
+    void openProperties() override { gVideoArchive.showProperties(); }
+};
+
+// The live video window's image viewer and the frame a shown image feature keeps frozen.
+class ProductVideoArchiveLinks final : public VideoArchiveLinks {
+public:
+    CountPtr<Control> makeViewer(const ScrRect& area) override
+    {
+        return CountPtr<Control>(new (std::nothrow) VAViewerWindow(area));
+    }
+    void checkStrokeTimeout() override
+    {
+        if (gVAViewerWindow != nullptr)
+            gVAViewerWindow->checkStrokeTimeout();
+    }
+    bool isShowingImageFeature() override { return gVideoArchive.isShowingImageFeature(); }
+    void freezeFrame() override { gVideoArchive.freezeFrame(); }
+    void releaseFrame() override { gVideoArchive.releaseFrame(); }
+    bool handleKey(int32_t key) override { return gVideoArchive.handleKey(key); }
 };
 
 ProductImageArchiveLinks gImageArchiveLinks;
+ProductVideoArchiveLinks gVideoArchiveLinks;
 ProductMainArchiveLinks gMainArchiveLinks;
 ProductMainViewLinks gMainViewLinks;
 ProductDriveChangeLinks gDriveChangeLinks;
@@ -149,6 +185,7 @@ void installArchiveLinks()
     setMainViewLinks(&gMainViewLinks);
     setDriveChangeLinks(&gDriveChangeLinks);
     setToolBarArchiveLinks(&gToolBarArchiveLinks);
+    setVideoArchiveLinks(&gVideoArchiveLinks);
     shellParts().loadVideoArchive = loadVideoArchive;
     shellParts().archiveShowsStoredImage = showsStoredImage;
 }
@@ -161,6 +198,7 @@ void restoreArchiveLinks()
     gVideoArchiveImageList = VideoArchiveImageList();
     shellParts().archiveShowsStoredImage = nullptr;
     shellParts().loadVideoArchive = nullptr;
+    setVideoArchiveLinks(nullptr);
     setToolBarArchiveLinks(nullptr);
     setDriveChangeLinks(nullptr);
     setMainViewLinks(nullptr);

@@ -1,5 +1,7 @@
 #include "tarvo/Registration.h"
 
+#include "archive/ImageViewer.h"
+
 #include "clientex/HostShell.h"
 #include "cnc/CncStartup.h"
 #include "features/ProgramStepDeleteFeatures.h"
@@ -35,6 +37,13 @@ void registerMainScreens()
     registerMessageBoxEntryField();
 }
 
+// The video library's slot also holds the archive's commands of the live video window.
+void registerVideoAndArchiveLibrary()
+{
+    registerVideoLibrary();
+    registerArchiveCommands();
+}
+
 // In the required order. Libraries not built yet have an empty slot; each one's registration
 // function goes into its slot when the library arrives.
 const Registration kLibraries[] = {
@@ -42,8 +51,8 @@ const Registration kLibraries[] = {
     registerMainScreens,
     // 2 host shell: "Tarvo_Main"
     registerClientLibrary,
-    // 3 video library: video window, edge detection, camera
-    registerVideoLibrary,
+    // 3 video library: video window, edge detection, camera, and the archive's viewer commands
+    registerVideoAndArchiveLibrary,
     // 4 magnification library: "New Mag", "Delete Mag", "Get Pixel Res", ...
     registerMagnificationLibrary,
     // 5 USB drive and printer queries: "UsbDriveInstalled", "GetPrinterModel", ...

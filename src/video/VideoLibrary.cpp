@@ -35,9 +35,6 @@ constexpr VideoCommand kCommands[] = {
     {"VedCanChangeThreshold", vedCanChangeThresholdCommand},
     {"VedXhairCal", vedXhairCalCommand},
     {"VedXhairCalMove", vedXhairCalMove},
-    {"VideoArchive", nullptr},
-    {"LoadJpegImage", nullptr},
-    {"VA Prop Button", nullptr},
     {"VA Draw Attribute", nullptr},
     {"VA Draw Tab Button", nullptr},
     {"VA Check Item", nullptr},
@@ -48,11 +45,7 @@ constexpr VideoCommand kCommands[] = {
     {"VA Get Current File Name", nullptr},
     {"VA Handle Text Edit Press", nullptr},
     {"Get VA Text Edit Bitmap", nullptr},
-    {"VA Add Markup Text", nullptr},
     {"VA Metadata Change", nullptr},
-    {"VA Handle Data Tab Press", nullptr},
-    {"VA Get Data Tab Name", nullptr},
-    {"VA Clear Feature Data", nullptr},
     {"VA Set Image Number", nullptr},
 };
 constexpr std::size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];

@@ -1,5 +1,7 @@
 #include "video/VideoWindows.h"
 
+#include "video/VideoArchiveLinks.h"
+
 #include "devices/AxisMotion.h"
 #include "devices/Sound.h"
 #include "features/Feature.h"
@@ -635,6 +637,9 @@ MainVideoWindow::MainVideoWindow() : Window(ScrRect(136, 95, 799, 508), kVideoWi
     mCrosshairStrips[1] =
         ScrRect(centreColumn - 20, mRect.getTop() + 4, 40, mRect.getHeight() - 5, ScrRect::kOriginSize);
     mAutoEnterRect = ScrRect(picture.getLeft() + 20, picture.getTop() + 20, 60, 60, ScrRect::kOriginSize);
+    mViewer = videoArchiveLinks().makeViewer(ScrRect(0, 0, lastColumn, lastRow));
+    if (mViewer.isValid())
+        mViewer->setOrigin(static_cast<int16_t>(mRect.getLeft()), static_cast<int16_t>(mRect.getTop()));
 }
 
 MainVideoWindow::~MainVideoWindow()
@@ -668,6 +673,15 @@ void MainVideoWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_
         return;
     }
     Window::paint(context, x, y, mDirty ? 0 : mode);
+    // A shown image feature keeps its picture frozen, with the viewer's markup over it.
+    if (videoArchiveLinks().isShowingImageFeature()) {
+        videoArchiveLinks().freezeFrame();
+        if (mViewer.isValid())
+            mViewer->paint(context, static_cast<int16_t>(x + mRect.getLeft()), static_cast<int16_t>(y + mRect.getTop()),
+                           mode);
+    } else {
+        videoArchiveLinks().releaseFrame();
+    }
     vedRedrawToolMode();
     mDirty = false;
 }
@@ -675,6 +689,8 @@ void MainVideoWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_
 bool MainVideoWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
 {
     const ScrPoint local(point.getX() - mRect.getLeft(), point.getY() - mRect.getTop());
+    if (mViewer.isValid() && videoArchiveLinks().isShowingImageFeature())
+        return mViewer->touchPress(local, touchFlag);
     if ((mDro.isValid() && mDro->touchPress(local, touchFlag)) ||
         (mBackground.isValid() && mBackground->touchPress(local, touchFlag)))
         return true;
@@ -723,14 +739,24 @@ bool MainVideoWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
 bool MainVideoWindow::touchMove(const ScrPoint& point, int32_t touchFlag)
 {
     const ScrPoint local(point.getX() - mRect.getLeft(), point.getY() - mRect.getTop());
+    if (mViewer.isValid() && videoArchiveLinks().isShowingImageFeature())
+        return mViewer->touchMove(local, touchFlag);
     return (mDro.isValid() && mDro->touchMove(local, touchFlag)) ||
            (mBackground.isValid() && mBackground->touchMove(local, touchFlag));
 }
 
-void MainVideoWindow::touchRelease(const ScrPoint&) {}
+void MainVideoWindow::touchRelease(const ScrPoint& point)
+{
+    if (mViewer.isValid() && videoArchiveLinks().isShowingImageFeature())
+        mViewer->touchRelease(ScrPoint(point.getX() - mRect.getLeft(), point.getY() - mRect.getTop()));
+}
 
 bool MainVideoWindow::keyPress(int32_t key)
 {
+    if (videoArchiveLinks().handleKey(key))
+        return true;
+    if (mViewer.isValid() && videoArchiveLinks().isShowingImageFeature() && mViewer->keyPress(key))
+        return true;
     if (Window::keyPress(key))
         return true;
     if (key == kEnter)
@@ -865,6 +891,8 @@ void MainVideoWindow::idleTick(void*)
         gVideoProbe.autoEnterCrosshair();
         return;
     }
+    if (window->mViewer.isValid() && videoArchiveLinks().isShowingImageFeature())
+        videoArchiveLinks().checkStrokeTimeout();
     vedTick(true);
     if (gViewMode != 0 || window->isHidden())
         return;

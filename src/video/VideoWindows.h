@@ -128,6 +128,8 @@ private:
     ScrRect mCrosshairStrips[2];
     ScrRect mAutoEnterRect;
     bool mStarted = false;
+    // The archive's image viewer over the whole area, used while a video image feature is shown.
+    CountPtr<Control> mViewer;
 };
 
 class FullVideoWindow : public Window {

@@ -2,6 +2,8 @@
 // check per hand-over, run inside the program once it has started. A module that builds a
 // provider adds its row to kLinks and takes its functions off the waiting list (kWaiting).
 #include "WaitingList.h"
+#include "archive/ImageViewer.h"
+#include "archive/Snapshots.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -58,6 +60,7 @@
 #include "features/ImageArchiveLinks.h"
 #include "features/PointFeature.h"
 #include "features/SphereFeature.h"
+#include "features/VideoImageFeature.h"
 #include "geometry/CameraLinks.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/CorrectionLinks.h"
@@ -177,6 +180,7 @@
 #include "video/LiveVideo.h"
 #include "video/Magnification.h"
 #include "video/MultiEdge.h"
+#include "video/VideoArchiveLinks.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoCncLinks.h"
 #include "video/VideoDraw.h"
@@ -2072,9 +2076,10 @@ void archiveAnswersTheScreens()
     CountPtr<FeatureImage> copy;
     ASSERT_TRUE(imageArchiveLinks().copyImage(image, copy));
     const std::string copied = std::string(folder) + "/" + std::to_string(copy->getImageId()) + ".vqf";
-    EXPECT_TRUE(imageArchiveLinks().saveImage(copy));
+    // No picture, no JPEG: the USB save fails, but the item file is written.
+    EXPECT_FALSE(imageArchiveLinks().saveImage(copy));
     EXPECT_TRUE(std::filesystem::exists(copied));
-    EXPECT_EQ(gVideoArchiveImageList.count(), 2);
+    EXPECT_EQ(gVideoArchiveImageList.count(), 1);
     CountPtr<VqfImage> shown;
     ASSERT_TRUE(gVideoArchiveImageStore.findImageById(21, shown));
     gVideoArchiveImageStore.setText(shown, VqfImage::kTitle, String("C"));
@@ -2093,6 +2098,102 @@ void archiveAnswersTheScreens()
     std::filesystem::remove(fixture);
     std::filesystem::remove(copied);
     mainWindow()->setViewMode(resting, false);
+}
+
+// The video screen's side-bar button 0 archives the camera picture as an image feature: image 1
+// in the internal memory, with the feature's data; on the USB drive the next one is written as
+// its JPEG with the Exif block and its item file. The feature panel draws an archived image.
+void archivingAnImageFeatureKeepsItsPicture()
+{
+    const int32_t features = gFeatureList->getCount();
+    const uint32_t firstId = gVideoArchiveImageStore.getNextId();
+    toolBarArchiveLinks().captureImageFeature();
+    ASSERT_EQ(gFeatureList->getCount(), features + 1);
+    CountPtr<Feature> feature;
+    ASSERT_TRUE(gFeatureList->getAt(features, feature));
+    EXPECT_EQ(feature->getType(), kVideoImageFeatureType);
+    EXPECT_EQ(static_cast<VideoImageFeature&>(*feature).getImageId(), static_cast<int32_t>(firstId));
+    EXPECT_TRUE(gFrameBuffer.archiveShowsStoredImage());
+    CountPtr<VqfImage> image;
+    ASSERT_TRUE(gVideoArchiveImageStore.findOnDrive(static_cast<int32_t>(firstId), false, image));
+    EXPECT_TRUE(VideoArchiveImageStore::getPicture(image).isValid());
+    EXPECT_TRUE(image->find(VqfImage::kFeatureData).isValid());
+    EXPECT_TRUE(mainArchiveLinks().drawArchivedImage(static_cast<int32_t>(firstId), 10, 10, 160, 102, true));
+    // The live video window's viewer takes the text entry's new text box; a key releases the frame.
+    CountPtr<Control> ownViewer;
+    if (gVAViewerWindow == nullptr)
+        ownViewer = videoArchiveLinks().makeViewer(ScrRect(0, 0, 663, 413));
+    ASSERT_NE(gVAViewerWindow, nullptr);
+    String text("E2E");
+    ParamList textInput;
+    ParamList textOutput;
+    textInput.setPointer(0, &text);
+    CMD_Execute("VA Add Markup Text", textInput, textOutput);
+    int32_t texts = 0;
+    int32_t markups = 0;
+    VideoArchiveImageStore::countItems(image, texts, markups);
+    EXPECT_EQ(markups, 1);
+    // A loop drawn in mode 1 becomes a rectangle of the image.
+    gVideoArchive.setMode(1);
+    gVAViewerWindow->touchPress(ScrPoint(100, 100), 0);
+    for (const ScrPoint& p : {ScrPoint(150, 100), ScrPoint(200, 100), ScrPoint(200, 150), ScrPoint(200, 200),
+                              ScrPoint(150, 200), ScrPoint(100, 200), ScrPoint(100, 150), ScrPoint(100, 110)})
+        gVAViewerWindow->touchMove(p, 0);
+    gVAViewerWindow->touchRelease(ScrPoint(100, 110));
+    EXPECT_EQ(gVideoArchive.getMode(), 0);
+    VideoArchiveImageStore::countItems(image, texts, markups);
+    EXPECT_EQ(markups, 2);
+    EXPECT_TRUE(image->find(VqfImage::kDrawingMarkup).isValid());
+    videoArchiveLinks().checkStrokeTimeout();
+    EXPECT_EQ(videoArchiveLinks().isShowingImageFeature(), gVideoArchive.isShowingImageFeature());
+    EXPECT_TRUE(videoArchiveLinks().handleKey(16));
+    EXPECT_FALSE(gFrameBuffer.archiveShowsStoredImage());
+    ownViewer = CountPtr<Control>();
+
+    toolBarArchiveLinks().selectUsbStore();
+    toolBarArchiveLinks().captureImageFeature();
+    const std::string second = std::to_string(firstId + 1);
+    char folder[1024];
+    ASSERT_TRUE(VideoArchiveImageStore::imageFolder(folder, sizeof folder));
+    const std::string jpeg = std::string(folder) + "/I" + second + ".jpg";
+    const std::string items = std::string(folder) + "/" + second + ".vqf";
+    EXPECT_TRUE(std::filesystem::exists(jpeg));
+    CountPtr<VqfImage> back;
+    EXPECT_TRUE(gVideoArchiveImageStore.readVqfFile((second + ".vqf").c_str(), back));
+    EXPECT_EQ(VideoArchiveImageStore::getImageId(back), static_cast<int32_t>(firstId + 1));
+    std::string exif;
+    if (std::FILE* pipe =
+            popen(("exiftool -s3 -n -ExifImageWidth -ExifImageHeight '" + jpeg + "' 2>/dev/null").c_str(), "r")) {
+        char line[64];
+        while (std::fgets(line, sizeof line, pipe) != nullptr)
+            exif += line;
+        pclose(pipe);
+    }
+    // Without exiftool (scripts/deps) the picture size is not read back.
+    EXPECT_TRUE(exif.empty() || exif == "640\n408\n") << exif;
+
+    // The feature-data mode of the main screens' questions: no feature with a position here.
+    EXPECT_FALSE(mainArchiveLinks().isFeatureDataMode());
+    mainArchiveLinks().showFeatureData(CountPtr<Feature>());
+    mainArchiveLinks().leaveFeatureData();
+    EXPECT_EQ(gVideoArchive.getMode(), 0);
+
+    // The diagnostic snapshot of the live layer, as "VideoArchive" writes it after its quality entry.
+    ASSERT_TRUE(writeVideoJpeg(80));
+    const std::string snapshot = std::string(folder) + "/video.jpg";
+    EXPECT_GT(std::filesystem::file_size(snapshot), 0u);
+    std::filesystem::remove(snapshot);
+
+    driveChangeLinks().closeUsbArchive();
+    gVideoArchive.releaseFrame();
+    for (int32_t i = gFeatureList->getCount() - 1; i >= features; --i) {
+        if (gFeatureList->getAt(i, feature))
+            gFeatureList->deleteFeature(feature->getId());
+    }
+    gMeasuredFeature = CountPtr<Feature>();
+    gVideoArchiveImageStore.deleteFromDrive(static_cast<int32_t>(firstId), false);
+    std::filesystem::remove(jpeg);
+    std::filesystem::remove(items);
 }
 
 // Port 0's transfer protocol owns its input from start-up; the send events and the send value of
@@ -2341,6 +2442,7 @@ const Link kLinks[] = {
     {"teach probe window", teachProbeWindowAnswersTheMainScreens},
     {"debug page", debugPageKeepsAndScrollsTheHistory},
     {"video archive", archiveAnswersTheScreens},
+    {"archiving an image feature", archivingAnImageFeatureKeepsItsPicture},
     {"guided point measurements", programLinksLeadGuidedPoints},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
@@ -2357,11 +2459,8 @@ struct Waiting {
 };
 
 const Waiting kWaiting[] = {
-    // The video archive that keeps an image feature's camera image.
-    {"ImageArchiveLinks::archiveFeatureImage", "archive/ImageFeatureArchiving.cpp",
-     [] { imageArchiveLinks().archiveFeatureImage(CountPtr<Feature>()); }},
     // The archived image of a marked image feature after a USB printer report.
-    {"ReportImageLinks::printFeatureImage", "archive/ImageViewer.cpp",
+    {"ReportImageLinks::printFeatureImage", "archive/ImagePrinting.cpp",
      [] { reportImageLinks().printFeatureImage(CountPtr<Feature>()); }},
     // The motorised zoom that a magnification step waits for (the CNC layer).
     {"VideoCncLinks::isZoomMoving", "cnc/Zoom.cpp", [] { videoCncLinks().isZoomMoving(); }},
