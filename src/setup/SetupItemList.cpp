@@ -18,9 +18,12 @@
 #include "setup/HardwarePage.h"
 #include "setup/MemoryPage.h"
 #include "setup/OemPage.h"
+#include "setup/ProbePage.h"
+#include "setup/ProgrammingPage.h"
 #include "setup/SetupWindow.h"
 #include "setup/SquarenessPage.h"
 #include "setup/SupervisorPage.h"
+#include "setup/VedPage.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/DeepControl.h"
@@ -71,10 +74,10 @@ const ItemRow kItemRows[] = {
     {"SetupSLEC", When::Always, nullptr},
     {"NlecOption", When::Always, nullptr},
     {"3DErrorComp", When::Full3D, nullptr},
-    {"SetupProbe", When::Full3D, nullptr},
-    {"SetupVed", When::Video, nullptr},
+    {"SetupProbe", When::Full3D, makeProbePage},
+    {"SetupVed", When::Video, makeVedPage},
     {"Magnifications", When::Video, nullptr},
-    {"Programming", When::Video, nullptr},
+    {"Programming", When::Video, makeProgrammingPage},
     {"Magnifications", When::OpticalEdgeOnly, nullptr},
     {"SetupMeasure", When::Always, nullptr},
     {"SetupDisplay", When::Always, nullptr},
