@@ -24,8 +24,8 @@ extern const char* const kNoYesItems[];
 CountPtr<Control> rowChoice(int32_t left, int32_t top, int32_t width, int32_t height, const char* const* items);
 // A value box 120 x 26 at (left, top) for access level 1, of the edit type, number of characters
 // and limit texts (null: none); it may be emptied.
-CountPtr<Control> rowBox(int32_t left, int32_t top, int32_t editType, int32_t maxLength,
-                         const char* minimum = nullptr, const char* maximum = nullptr);
+CountPtr<Control> rowBox(int32_t left, int32_t top, int32_t editType, int32_t maxLength, const char* minimum = nullptr,
+                         const char* maximum = nullptr);
 // A whole number typed into a box; false when the box was emptied, and the setting keeps its value.
 bool typedWhole(Control& box, int32_t& out);
 // The video edge-detection settings through "VedSetupData": mode 0 reads them into the record,

@@ -80,9 +80,9 @@ CountPtr<Control> makeVedValue(const VedRow& row, int32_t top)
         context.setFontSize(kRowLabelSize);
         context.setJustification(DeviceContext::kLeft);
         context.setColor(0);
-        return CountPtr<Control>(new (std::nothrow) TextField(ScrRect(kVedValueLeft, top, 120, 26, ScrRect::kOriginSize),
-                                                              String(""), context, false, false, false, 0, nullptr,
-                                                              false, false));
+        return CountPtr<Control>(new (std::nothrow)
+                                     TextField(ScrRect(kVedValueLeft, top, 120, 26, ScrRect::kOriginSize), String(""),
+                                               context, false, false, false, 0, nullptr, false, false));
     }
     }
     return CountPtr<Control>();
@@ -92,8 +92,8 @@ CountPtr<Control> makeVedValue(const VedRow& row, int32_t top)
 CountPtr<Control> sideButton(int32_t line, const char* command, const char* key)
 {
     return CountPtr<Control>(new (std::nothrow) TextButtonIcon(
-        ScrRect(kVedSideLeft, line - 20, kVedSideLeft + 40, line + 40), 0, command, nullptr, key, DeviceContext::kCentre, 16,
-        0, 0xFFFF, nullptr, false, false, 1, nullptr, nullptr, false, false));
+        ScrRect(kVedSideLeft, line - 20, kVedSideLeft + 40, line + 40), 0, command, nullptr, key,
+        DeviceContext::kCentre, 16, 0, 0xFFFF, nullptr, false, false, 1, nullptr, nullptr, false, false));
 }
 
 void showWhole(Control* box, int32_t value)
@@ -223,9 +223,9 @@ int32_t setImageNumberCommand(ParamList&, ParamList&, ParamList&)
                        EditBox::kWholeNumber, &entry, true, 400, 170) == MessageBoxWindow::kAnswerOk) {
         const int32_t typed = QuickString(entry).toLong();
         const uint32_t id = typed < 0 ? 0u : static_cast<uint32_t>(typed);
-        if (id >= next || showMessageBox(currentText("ImageNumberWarning"), MessageBoxWindow::kYesNo,
-                                         MessageBoxWindow::kKindBlue, 10, nullptr, true, 400,
-                                         170) == MessageBoxWindow::kAnswerYes) {
+        if (id >= next ||
+            showMessageBox(currentText("ImageNumberWarning"), MessageBoxWindow::kYesNo, MessageBoxWindow::kKindBlue, 10,
+                           nullptr, true, 400, 170) == MessageBoxWindow::kAnswerYes) {
             gVideoArchiveImageStore.setNextId(id);
             SetupWindow::loadCurrentPage();
         }

@@ -2421,6 +2421,12 @@ void checkEveryLink()
     EXPECT_FALSE(mainMachineLinks().serviceOpticalEdge());
     gOeMode = keptMode;
     checkOpticalEdgeCircleAndCrosshair();
+    // The video library's next image number is the setup centre's: it asks, and No keeps it.
+    const uint32_t nextImage = gVideoArchiveImageStore.getNextId();
+    LogCapture imageNumberLog;
+    EXPECT_EQ(CMD_Execute("VA Set Image Number"), 1);
+    EXPECT_FALSE(imageNumberLog.contains("Not built yet"));
+    EXPECT_EQ(gVideoArchiveImageStore.getNextId(), nextImage);
     everyWaitingRowStillWaits();
 }
 

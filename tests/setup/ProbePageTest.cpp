@@ -103,12 +103,13 @@ protected:
 TEST_F(ProbePage, everyRowStandsOnItsLineWithItsControlKind)
 {
     open();
-    const std::pair<Value, int> lines[] = {
-        {Value::kHolder, 20},          {Value::kHardProbe, 50},           {Value::kActiveLevel, 110},
-        {Value::kDebounce, 140},       {Value::kDelay, 170},              {Value::kThreshold, 200},
-        {Value::kSphereDiameter, 245}, {Value::kQualifyAtStartup, 275},   {Value::kAutoSensing, 320},
-        {Value::kAutoSensingDistance, 350}, {Value::kFindSphere, 380},    {Value::kStackLength, 410},
-        {Value::kMaxForm, 440}};
+    const std::pair<Value, int> lines[] = {{Value::kHolder, 20},          {Value::kHardProbe, 50},
+                                           {Value::kActiveLevel, 110},    {Value::kDebounce, 140},
+                                           {Value::kDelay, 170},          {Value::kThreshold, 200},
+                                           {Value::kSphereDiameter, 245}, {Value::kQualifyAtStartup, 275},
+                                           {Value::kAutoSensing, 320},    {Value::kAutoSensingDistance, 350},
+                                           {Value::kFindSphere, 380},     {Value::kStackLength, 410},
+                                           {Value::kMaxForm, 440}};
     for (const auto& [value, line] : lines) {
         const ScrRect r = rect(value);
         const bool box = dynamic_cast<EditBox*>(&control(value)) != nullptr;

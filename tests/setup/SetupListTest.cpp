@@ -157,14 +157,14 @@ TEST_F(SetupCentreTest, onlyBuiltPagesAreOfferedAndTheSupervisorIsTheCentresOwn)
     SetupWindow::buildItemList();
     const Keys own(6, "(own page)");
     EXPECT_EQ(listedKeys(), own);
-    EXPECT_EQ(listedTexts(), (std::vector<std::string>{"Supervisor", "Encoders", "Squareness", "Ved", "Programming",
-                                                       "Hardware"}));
+    EXPECT_EQ(listedTexts(),
+              (std::vector<std::string>{"Supervisor", "Encoders", "Squareness", "Ved", "Programming", "Hardware"}));
     // A lower module's page joins the list by its key, and leaves it again.
     registerSetupPage("Zoom", kTestMakers[31]);
     gSystemConfig.setZAxisEnabled(true);
     SetupWindow::buildItemList();
-    EXPECT_EQ(listedKeys(), (Keys{"(own page)", "(own page)", "(own page)", "(own page)", "(own page)", "Zoom",
-                                  "(own page)"}));
+    EXPECT_EQ(listedKeys(),
+              (Keys{"(own page)", "(own page)", "(own page)", "(own page)", "(own page)", "Zoom", "(own page)"}));
     registerSetupPage("Zoom", nullptr);
     SetupWindow::buildItemList();
     EXPECT_EQ(listedKeys(), own);

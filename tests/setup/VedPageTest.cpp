@@ -5,9 +5,9 @@
 #include "SetupCentreFixture.h"
 
 #include "archive/VideoArchive.h"
-#include "features/Feature.h"
 #include "archive/VideoArchiveImageStore.h"
 #include "devices/AxisMotion.h"
+#include "features/Feature.h"
 #include "misc/LampSettings.h"
 #include "setup/ProgrammingPage.h"
 #include "setup/VedPage.h"
@@ -120,11 +120,11 @@ TEST_F(VideoPages, theRowsStandThirtyApartWithTheCameraTypeSixtyBelowTheSkew)
         SCOPED_TRACE(lights);
         open(lights);
         const std::pair<Value, int> lines[] = {
-            {Value::kMinCount, 25},       {Value::kLightStepDelay, 55}, {Value::kContrast, 85},
-            {Value::kLockContrast, 115},  {Value::kDroZeroing, 145},    {Value::kUserTeach, 175},
-            {Value::kImageControl, 205},  {Value::kFocusFilter, 235},   {Value::kCameraSkew, 265},
-            {Value::kCameraType, 325},    {Value::kArchiveCrosshair, 355}, {Value::kJpegQuality, 385},
-            {Value::kImageNumber, 415},   {Value::kCrosshairRadius, 445}};
+            {Value::kMinCount, 25},      {Value::kLightStepDelay, 55},    {Value::kContrast, 85},
+            {Value::kLockContrast, 115}, {Value::kDroZeroing, 145},       {Value::kUserTeach, 175},
+            {Value::kImageControl, 205}, {Value::kFocusFilter, 235},      {Value::kCameraSkew, 265},
+            {Value::kCameraType, 325},   {Value::kArchiveCrosshair, 355}, {Value::kJpegQuality, 385},
+            {Value::kImageNumber, 415},  {Value::kCrosshairRadius, 445}};
         for (const auto& [value, line] : lines) {
             if (value == Value::kLightStepDelay && !lights) {
                 EXPECT_EQ(page()->control(value), nullptr);
@@ -194,8 +194,8 @@ TEST_F(VideoPages, aSaveStoresOnlyWhatLiesWithinTheLimits)
         type(control(c.box), c.typed);
         leave();
         EXPECT_EQ(stored(c.key, c.section), c.storedAfter);
-        EXPECT_EQ(mBoxes.texts(), c.message != nullptr ? std::vector<std::string>{c.message}
-                                                       : std::vector<std::string>{});
+        EXPECT_EQ(mBoxes.texts(),
+                  c.message != nullptr ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     }
     EXPECT_EQ(gLampSettings.getLightStepDelay(), 320);
     EXPECT_FALSE(takeRestartRequest());
@@ -306,8 +306,7 @@ TEST_F(VideoPages, aLowerImageNumberIsSetOnlyAfterTheWarning)
             asked.push_back("Existing image files may be overwritten. Continue?");
         EXPECT_EQ(mBoxes.texts(), asked);
         EXPECT_EQ(gVideoArchiveImageStore.getNextId(), c.next);
-        EXPECT_EQ(plainText(dynamic_cast<TextField&>(control(Value::kImageNumber)).getText()),
-                  std::to_string(c.next));
+        EXPECT_EQ(plainText(dynamic_cast<TextField&>(control(Value::kImageNumber)).getText()), std::to_string(c.next));
     }
     EXPECT_EQ(stored("VA_NextId"), 1);
     gVideoArchiveImageStore.setNextId(1);
@@ -336,8 +335,8 @@ TEST_F(VideoPages, theStitchRadiusIsStoredWithinTenToFiftyAndTheVideoTakesItUp)
         leave();
         EXPECT_EQ(stored("stitchRadius", vedKeys::kStitchSection), c.stored);
         EXPECT_EQ(gVedStitchRadius, c.stored);
-        EXPECT_EQ(mBoxes.texts(), c.message != nullptr ? std::vector<std::string>{c.message}
-                                                       : std::vector<std::string>{});
+        EXPECT_EQ(mBoxes.texts(),
+                  c.message != nullptr ? std::vector<std::string>{c.message} : std::vector<std::string>{});
         EXPECT_EQ(stored("contrastThreshold"), 33);
     }
 }
