@@ -1,12 +1,15 @@
 #include "setup/PageRows.h"
 
+#include "devices/AxisMotion.h"
 #include "graphicsapi/DeviceContext.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "screens/SetupPage.h"
+#include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/CycleListButton.h"
 #include "ui/EditBox.h"
+#include "ui/MessageBoxWindow.h"
 #include "ui/ToolkitIcons.h"
 
 #include <new>
@@ -65,4 +68,12 @@ void showNoYes(Control* choice, bool on)
 {
     if (choice != nullptr)
         SetupPage::showChoice(*choice, on ? 1 : 0);
+}
+
+void restartForNewConfiguration()
+{
+    showMessageBox(currentText("RebootingSystem"), MessageBoxWindow::kOk, MessageBoxWindow::kKindBlue, 10, nullptr,
+                   true, 400, 170);
+    requestRestart();
+    closeMainWindow();
 }

@@ -35,3 +35,5 @@ void exchangeVedSettings(int32_t mode, VedSetupRecord& record);
 bool chosen(Control* choice);
 // A No/Yes choice set to the flag; nothing when missing.
 void showNoYes(Control* choice, bool on);
+// The notice that the unit restarts, then the program closed for the restart.
+void restartForNewConfiguration();

@@ -2,11 +2,11 @@
 
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageStore.h"
-#include "devices/AxisMotion.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/ScrContext.h"
 #include "misc/LampSettings.h"
 #include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
 #include "screens/MainWindow.h"
 #include "setup/PageParts.h"
 #include "setup/PageRows.h"
@@ -206,10 +206,7 @@ void SetupCenterVedWindow::save()
     exchangeVedSettings(1, record);
 
     if (gSystemConfig.getCameraType() != cameraBefore) {
-        showMessageBox(currentText("RebootingSystem"), MessageBoxWindow::kOk, MessageBoxWindow::kKindBlue, 10, nullptr,
-                       true, 400, 170);
-        requestRestart();
-        closeMainWindow();
+        restartForNewConfiguration();
     }
 }
 
@@ -235,3 +232,5 @@ int32_t setImageNumberCommand(ParamList&, ParamList&, ParamList&)
     gPaintScheduler.requestPaint();
     return 1;
 }
+
+void registerSetupCommands() { CMD_Register("VA Set Image Number", setImageNumberCommand); }

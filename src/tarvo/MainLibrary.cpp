@@ -34,7 +34,6 @@
 #include "setup/EncodersPage.h"
 #include "setup/SetupItemList.h"
 #include "setup/SetupWindow.h"
-#include "setup/VedPage.h"
 #include "ui/FailureNotices.h"
 #include "ui/MainKeybdWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -181,9 +180,6 @@ constexpr CommandRow kCommands[] = {
     {"Load Slec", loadSlecCommand},
     {"Slec Use Feature", nullptr},
     {"DeleteProgArea", deleteProgAreaCommand},
-    // The video library's next image number, answered by the setup page it reloads: registered
-    // before that library, this entry is the one found.
-    {"VA Set Image Number", setImageNumberCommand},
 };
 
 constexpr EventRow kEvents[] = {

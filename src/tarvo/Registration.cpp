@@ -11,6 +11,7 @@
 #include "reports/PrintJob.h"
 #include "reports/ReportFormula.h"
 #include "screens/ProgramStepPrintFeatureView.h"
+#include "setup/VedPage.h"
 #include "tarvo/MainLibrary.h"
 #include "ui/MessageBoxEntryField.h"
 #include "video/MagnificationCommands.h"
@@ -33,6 +34,8 @@ void registerMainScreens()
     registerFeatureViewSteps();
     registerMeasurement();
     registerMessageBoxEntryField();
+    // Before the video library, whose entry for it would otherwise be found.
+    registerSetupCommands();
 }
 
 // In the required order. Libraries not built yet have an empty slot; each one's registration

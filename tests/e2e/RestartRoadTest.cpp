@@ -135,6 +135,17 @@ int runOnce(bool checkQ, bool camera = false)
     return status;
 }
 
+// A fresh unit folder, with the restart's re-execution switched off while it lives.
+struct UnitFolder {
+    UnitFolder()
+    {
+        setenv("TARVO_HOME", home.path().c_str(), 1);
+        setenv("TARVO_NO_REEXEC", "1", 1);
+    }
+    ~UnitFolder() { unsetenv("TARVO_NO_REEXEC"); }
+    TempDir home;
+};
+
 void configureVideoUnit(void*)
 {
     if (shellRoad::answerNo() || !gMainStarted || shellRoad::configured())
@@ -150,12 +161,7 @@ void configureVideoUnit(void*)
 
 TEST(RestartRoad, aChangedConfigurationEndsTheRunForARestartAndTakesEffectInTheNext)
 {
-    TempDir home;
-    setenv("TARVO_HOME", home.path().c_str(), 1);
-    setenv("TARVO_NO_REEXEC", "1", 1);
-    struct Unset {
-        ~Unset() { unsetenv("TARVO_NO_REEXEC"); }
-    } unset;
+    restartRoad::UnitFolder unit;
     shellRoad::firstStart();
     ASSERT_TRUE(shellRoad::configured());
 
@@ -177,12 +183,7 @@ TEST(RestartRoad, aChangedConfigurationEndsTheRunForARestartAndTakesEffectInTheN
 
 TEST(RestartRoad, anotherCameraTypeEndsTheRunForARestartAndTheNextShowsIt)
 {
-    TempDir home;
-    setenv("TARVO_HOME", home.path().c_str(), 1);
-    setenv("TARVO_NO_REEXEC", "1", 1);
-    struct Unset {
-        ~Unset() { unsetenv("TARVO_NO_REEXEC"); }
-    } unset;
+    restartRoad::UnitFolder unit;
     shellRoad::configured() = false;
     shellRoad::run(restartRoad::configureVideoUnit, 20);
     ASSERT_TRUE(shellRoad::configured());

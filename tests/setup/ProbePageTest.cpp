@@ -68,21 +68,8 @@ protected:
     static SetupCenterProbeWindow* page() { return pageOf<SetupCenterProbeWindow>(); }
     static Control& control(Value value) { return *page()->control(value); }
     static ScrRect rect(Value value) { return *control(value).getRect(); }
-    static void touchValue(Value value)
-    {
-        const ScrRect r = rect(value);
-        touch(kPageX + r.getLeft() + 10, kPageY + r.getTop() + 10);
-    }
-    // The box touched, its text removed, the characters typed ("." the radix key, "-" the sign).
-    static void type(Value value, const char* text)
-    {
-        touchValue(value);
-        for (int i = 0; i < 12; ++i)
-            key(kKeyCancel);
-        for (const char* c = text; *c != '\0'; ++c)
-            key(*c == '.' ? kKeyDecimalPoint : *c == '-' ? kKeySign : kKeyDigit0 + (*c - '0'));
-        key(kKeyEnter);
-    }
+    static void touchValue(Value value) { touchControl(control(value)); }
+    static void type(Value value, const char* text) { typeInto(control(value), text); }
     // Leaves setup, which saves the page.
     static void leave() { key(kKeyFinish); }
 

@@ -76,21 +76,6 @@ protected:
     static SetupCenterVedWindow* page() { return pageOf<SetupCenterVedWindow>(); }
     static Control& control(Value value) { return *page()->control(value); }
     static ScrRect rect(const Control& control) { return *const_cast<Control&>(control).getRect(); }
-    static void touchControl(Control& control)
-    {
-        const ScrRect r = rect(control);
-        touch(kPageX + r.getLeft() + 10, kPageY + r.getTop() + 10);
-    }
-    // The box touched, emptied, the characters typed ("." the radix key, "-" the sign) and ENTER.
-    static void type(Control& box, const char* text)
-    {
-        touchControl(box);
-        for (int i = 0; i < 12; ++i)
-            key(kKeyCancel);
-        for (const char* c = text; *c != '\0'; ++c)
-            key(*c == '.' ? kKeyDecimalPoint : *c == '-' ? kKeySign : kKeyDigit0 + (*c - '0'));
-        key(kKeyEnter);
-    }
     static void leave() { key(kKeyFinish); }
     // The texts the page paints inside the control's rectangle.
     std::vector<std::string> drawnIn(Control& control)
@@ -191,7 +176,7 @@ TEST_F(VideoPages, aSaveStoresOnlyWhatLiesWithinTheLimits)
         gVideoArchive.setJpegQuality(80);
         show();
         mBoxes.asked.clear();
-        type(control(c.box), c.typed);
+        typeInto(control(c.box), c.typed);
         leave();
         EXPECT_EQ(stored(c.key, c.section), c.storedAfter);
         EXPECT_EQ(mBoxes.texts(),
@@ -271,13 +256,13 @@ TEST_F(VideoPages, theSkewShowsWithinHalfACircleAndIsStoredInRadians)
         SCOPED_TRACE(inch);
         gDisplaySettings->setInch(inch);
         show();
-        type(control(Value::kCameraSkew), "1.5");
+        typeInto(control(Value::kCameraSkew), "1.5");
         leave();
         EXPECT_NEAR(sramRead(kVed, "cameraSkew", 0.0), 1.5 * kRadiansPerDegree, 1e-12);
     }
     // An emptied box keeps the skew: the blank value never reaches the record.
     show();
-    type(control(Value::kCameraSkew), "");
+    typeInto(control(Value::kCameraSkew), "");
     leave();
     EXPECT_NEAR(sramRead(kVed, "cameraSkew", 0.0), 1.5 * kRadiansPerDegree, 1e-12);
 }
@@ -331,7 +316,7 @@ TEST_F(VideoPages, theStitchRadiusIsStoredWithinTenToFiftyAndTheVideoTakesItUp)
         SCOPED_TRACE(c.typed);
         show<SetupCenterProgrammingWindow>();
         mBoxes.asked.clear();
-        type(*pageOf<SetupCenterProgrammingWindow>()->radiusBox(), c.typed);
+        typeInto(*pageOf<SetupCenterProgrammingWindow>()->radiusBox(), c.typed);
         leave();
         EXPECT_EQ(stored("stitchRadius", vedKeys::kStitchSection), c.stored);
         EXPECT_EQ(gVedStitchRadius, c.stored);
