@@ -217,19 +217,19 @@ int32_t setImageNumberCommand(ParamList&, ParamList&, ParamList&)
     const uint32_t next = gVideoArchiveImageStore.getNextId();
     String entry(QuickString(static_cast<unsigned long>(next)).c_str());
     if (showMessageBox(currentText("EnterImageId"), MessageBoxWindow::kEntryOkCancel, MessageBoxWindow::kKindBlue,
-                       EditBox::kWholeNumber, &entry, true, 400, 170) == MessageBoxWindow::kAnswerOk) {
-        const int32_t typed = QuickString(entry).toLong();
-        const uint32_t id = typed < 0 ? 0u : static_cast<uint32_t>(typed);
+                       EditBox::kWholeNumber, &entry, false, 400, 170) == MessageBoxWindow::kAnswerOk) {
+        // Compared unsigned, as the store keeps it; a number that is none reads 0.
+        const auto id = static_cast<uint32_t>(QuickString(entry).toLong());
         if (id >= next ||
-            showMessageBox(currentText("ImageNumberWarning"), MessageBoxWindow::kYesNo, MessageBoxWindow::kKindBlue, 10,
-                           nullptr, true, 400, 170) == MessageBoxWindow::kAnswerYes) {
+            showMessageBox(currentText("ImageNumberWarning"), MessageBoxWindow::kYesNo, MessageBoxWindow::kKindYellow,
+                           10, nullptr, true, 400, 170) == MessageBoxWindow::kAnswerYes) {
             gVideoArchiveImageStore.setNextId(id);
             SetupWindow::loadCurrentPage();
         }
     }
     if (gSetupFrame.isValid())
         gSetupFrame->setDirty(true);
-    gPaintScheduler.requestPaint();
+    gPaintScheduler.requestPaintIfNecessary();
     return 1;
 }
 
