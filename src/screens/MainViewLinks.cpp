@@ -1,6 +1,9 @@
 #include "screens/MainViewLinks.h"
 
 #include "module/NotConnected.h"
+#include "ui/Window.h"
+
+#include <new>
 
 namespace {
 
@@ -24,6 +27,11 @@ void MainViewLinks::flushPendingImage() { logNotConnected("MainViewLinks::flushP
 void MainViewLinks::continueVideoTargets() { logNotConnected("MainViewLinks::continueVideoTargets"); }
 
 CountPtr<Control> MainViewLinks::makeVideoPane(bool full) { return reservedVideoPane(full); }
+
+CountPtr<Control> MainViewLinks::makeMetadataWindow()
+{
+    return CountPtr<Control>(new (std::nothrow) Window(ScrRect(0, 0, 663, 413), 0));
+}
 
 MainViewLinks& mainViewLinks() { return *gView; }
 

@@ -24,6 +24,9 @@ public:
     virtual void continueVideoTargets();
     // The video pane of view mode 0 (false) or 3 (true); by default a reserved pane of its place.
     virtual CountPtr<Control> makeVideoPane(bool full);
+    // The image metadata view of the centre pane, (0,0)-(663,413) within it; by default an empty
+    // window of that place.
+    virtual CountPtr<Control> makeMetadataWindow();
 };
 
 MainViewLinks& mainViewLinks();

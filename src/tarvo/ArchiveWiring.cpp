@@ -1,6 +1,7 @@
 // The video archive: the image features' archived images, the main screens' questions of the
 // archive's mode and drive, the stored frame the video window shows, and the archive's start-up
 // load in the shell's post-initialisation.
+#include "archive/VAMetadataWindow.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -112,6 +113,10 @@ public:
     void flushPendingImage() override { gVideoArchiveImageStore.saveCurrentImage(); }
     void selectVideoArea(bool fullScreen) override { vedSelectLayout(fullScreen); }
     CountPtr<Control> makeVideoPane(bool full) override { return ::makeVideoPane(full); }
+    CountPtr<Control> makeMetadataWindow() override
+    {
+        return CountPtr<Control>(new (std::nothrow) VAMetadataWindow(ScrRect(0, 0, 663, 413)));
+    }
 };
 
 class ProductDriveChangeLinks final : public DriveChangeLinks {

@@ -1,5 +1,6 @@
 #include "tarvo/Registration.h"
 
+#include "archive/ArchiveCommands.h"
 #include "clientex/HostShell.h"
 #include "cnc/CncStartup.h"
 #include "features/ProgramStepDeleteFeatures.h"
@@ -34,8 +35,9 @@ void registerMainScreens()
     registerFeatureViewSteps();
     registerMeasurement();
     registerMessageBoxEntryField();
-    // Before the video library, whose entry for it would otherwise be found.
+    // Before the video library, whose entries for them would otherwise be found.
     registerSetupCommands();
+    registerArchiveCommands();
 }
 
 // In the required order. Libraries not built yet have an empty slot; each one's registration

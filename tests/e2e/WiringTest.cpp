@@ -2,6 +2,7 @@
 // check per hand-over, run inside the program once it has started. A module that builds a
 // provider adds its row to kLinks and takes its functions off the waiting list (kWaiting).
 #include "WaitingList.h"
+#include "archive/VAMetadataWindow.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -2427,6 +2428,14 @@ void checkEveryLink()
     EXPECT_EQ(CMD_Execute("VA Set Image Number"), 1);
     EXPECT_FALSE(imageNumberLog.contains("Not built yet"));
     EXPECT_EQ(gVideoArchiveImageStore.getNextId(), nextImage);
+    // The centre pane's metadata view is the archive's, and its change command is answered.
+    ASSERT_NE(gFLCenterWindow, nullptr);
+    EXPECT_EQ(&*gFLCenterWindow->metadataWindow(), gVAMetadataWindow);
+    ParamList metadataInput;
+    metadataInput.setShort(0, 1);
+    ParamList metadataOutput;
+    EXPECT_EQ(CMD_Execute("VA Metadata Change", metadataInput, metadataOutput), 1);
+    EXPECT_FALSE(imageNumberLog.contains("Not built yet"));
     everyWaitingRowStillWaits();
 }
 

@@ -1,0 +1,5 @@
+#pragma once
+// The archive's handlers of the archive commands that the video library lists: registered at
+// start-up before that library, so that theirs are the entries found.
+
+void registerArchiveCommands();
