@@ -33,8 +33,8 @@ struct MetadataRow {
 
 // In row order. The title is one line, so the keywords below it cover nothing.
 constexpr MetadataRow kMetadataRows[VAMetadataWindow::kRowCount] = {
-    {1, "Title", 10, 1, 10},   {2, "Keywords", 50, 5, 12}, {3, "Author", 210, 1, 13},
-    {4, nullptr, 250, 1, 9},   {5, "Date Time", 290, 1, 0}, {6, "CopyrightField", 330, 1, 14},
+    {1, "Title", 10, 1, 10}, {2, "Keywords", 50, 5, 12},  {3, "Author", 210, 1, 13},
+    {4, nullptr, 250, 1, 9}, {5, "Date Time", 290, 1, 0}, {6, "CopyrightField", 330, 1, 14},
 };
 
 ScrContext metadataContext(int32_t fontSize, int32_t justification)
@@ -59,14 +59,14 @@ VAMetadataItem::VAMetadataItem(const ScrRect& rect, int16_t id, int32_t lines, c
 {
     const int32_t maxX = rect.getRight() - rect.getLeft();
     const int32_t maxY = rect.getBottom() - rect.getTop();
-    mLabelField = new (std::nothrow) TextField(ScrRect(0, 0, maxX / 4 - 10, maxY / mLines), mLabel,
-                                               metadataContext(16, DeviceContext::kRight), false, false, false, 0,
-                                               nullptr, false, false);
+    mLabelField = new (std::nothrow)
+        TextField(ScrRect(0, 0, maxX / 4 - 10, maxY / mLines), mLabel, metadataContext(16, DeviceContext::kRight),
+                  false, false, false, 0, nullptr, false, false);
     if (mLabelField.isValid())
         addChild(mLabelField);
-    mEdit = new (std::nothrow) TextEditBox(ScrRect(maxX / 4 + 10, 0, maxX - 10, maxY),
-                                           metadataContext(13, DeviceContext::kLeft), id, kMetadataMaxText, false,
-                                           mLines, 0, true, &mLabel, false, false, false, "VA Metadata Change", readOnly);
+    mEdit = new (std::nothrow) TextEditBox(
+        ScrRect(maxX / 4 + 10, 0, maxX - 10, maxY), metadataContext(13, DeviceContext::kLeft), id, kMetadataMaxText,
+        false, mLines, 0, true, &mLabel, false, false, false, "VA Metadata Change", readOnly);
     if (mEdit.isValid()) {
         addChild(mEdit);
         mEdit->setFocus(true);

@@ -36,3 +36,5 @@ CountPtr<Control> MainViewLinks::makeMetadataWindow()
 MainViewLinks& mainViewLinks() { return *gView; }
 
 void setMainViewLinks(MainViewLinks* links) { gView = links != nullptr ? links : &gDefaultView; }
+
+CountPtr<Control> MainViewLinks::makeFolderView() { return reservedFolderView(); }

@@ -1,6 +1,7 @@
 // The video archive: the image features' archived images, the main screens' questions of the
 // archive's mode and drive, the stored frame the video window shows, and the archive's start-up
 // load in the shell's post-initialisation.
+#include "archive/VAFolderViewWindow.h"
 #include "archive/VAMetadataWindow.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
@@ -104,6 +105,11 @@ private:
 class ProductMainArchiveLinks final : public MainArchiveLinks {
 public:
     bool isImageFeatureShown() override { return gVideoArchive.isShowingImageFeature(); }
+    void scrollImageList(int32_t code) override
+    {
+        if (gFolderViewWindow != nullptr)
+            gFolderViewWindow->scroll(code);
+    }
 };
 
 class ProductMainViewLinks final : public MainViewLinks {
@@ -113,6 +119,7 @@ public:
     void flushPendingImage() override { gVideoArchiveImageStore.saveCurrentImage(); }
     void selectVideoArea(bool fullScreen) override { vedSelectLayout(fullScreen); }
     CountPtr<Control> makeVideoPane(bool full) override { return ::makeVideoPane(full); }
+    CountPtr<Control> makeFolderView() override { return CountPtr<Control>(new (std::nothrow) VAFolderViewWindow); }
     CountPtr<Control> makeMetadataWindow() override
     {
         return CountPtr<Control>(new (std::nothrow) VAMetadataWindow(ScrRect(0, 0, 663, 413)));

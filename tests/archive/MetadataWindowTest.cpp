@@ -108,7 +108,8 @@ protected:
 
 TEST_F(MetadataWindow, anotherImageFeatureEmptiesEveryRowThenFillsThem)
 {
-    const CountPtr<Feature> gear = imageFeature({{9, "gear.vqf"}, {10, "Gear"}, {12, "steel"}, {13, "Ann"}, {14, "C1"}});
+    const CountPtr<Feature> gear =
+        imageFeature({{9, "gear.vqf"}, {10, "Gear"}, {12, "steel"}, {13, "Ann"}, {14, "C1"}});
     const CountPtr<Feature> shaft = imageFeature({{10, "Shaft"}});
     VAMetadataWindow window(ScrRect(0, 0, 663, 413));
     EXPECT_EQ(gVAMetadataWindow, &window);

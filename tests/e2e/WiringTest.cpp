@@ -2,6 +2,7 @@
 // check per hand-over, run inside the program once it has started. A module that builds a
 // provider adds its row to kLinks and takes its functions off the waiting list (kWaiting).
 #include "WaitingList.h"
+#include "archive/VAFolderViewWindow.h"
 #include "archive/VAMetadataWindow.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
@@ -2435,6 +2436,17 @@ void checkEveryLink()
     metadataInput.setShort(0, 1);
     ParamList metadataOutput;
     EXPECT_EQ(CMD_Execute("VA Metadata Change", metadataInput, metadataOutput), 1);
+    // The archive screen's folder view is the archive's, and the main scroll buttons reach it.
+    EXPECT_EQ(gFolderViewWindow != nullptr, gSystemConfig.isVedEnabled());
+    const int32_t folderTop = gFolderViewWindow != nullptr ? gFolderViewWindow->getTopIndex() : 0;
+    mainArchiveLinks().scrollImageList(0);
+    EXPECT_EQ(gFolderViewWindow != nullptr ? gFolderViewWindow->getTopIndex() : 0, folderTop);
+    EXPECT_EQ(CMD_Execute("VA Check Item"), 1);
+    String currentName("kept");
+    ParamList nameInput;
+    nameInput.setPointer(0, &currentName);
+    ParamList nameOutput;
+    EXPECT_EQ(CMD_Execute("VA Get Current File Name", nameInput, nameOutput), 1);
     EXPECT_FALSE(imageNumberLog.contains("Not built yet"));
     everyWaitingRowStillWaits();
 }
