@@ -71,6 +71,16 @@ void archiveTitleMessage(const char* key) { pushTitleMessage(textOf(key)); }
 
 void archiveClearTitleMessages() { clearTitleMessages(); }
 
+void archiveMarkPanes(bool bottom, bool flush)
+{
+    markDirty(kCentrePane);
+    if (bottom)
+        markDirty(kBottomPane);
+    gPaintScheduler.requestPaintIfNecessary();
+    if (flush)
+        gPaintScheduler.flush();
+}
+
 void VideoArchive::setMode(int32_t mode)
 {
     const int32_t old = mMode;
@@ -160,14 +170,14 @@ void VideoArchive::setProperties(const int32_t values[7])
 int32_t VideoArchive::getTextBoxType() const
 {
     if (mMode == 2 && mMarkup.isValid() && mMarkup->isTextBox())
-        return mMarkup->getTextBoxType();
+        return mMarkup->getType();
     return mTextBoxType;
 }
 
 void VideoArchive::setTextBoxType(int32_t type)
 {
     if (mMode == 2 && mMarkup.isValid() && mMarkup->isTextBox()) {
-        mMarkup->setTextBoxType(type);
+        mMarkup->setType(type);
         return;
     }
     mTextBoxType = type;

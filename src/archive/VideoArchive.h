@@ -12,6 +12,7 @@
 
 class Feature;
 class String;
+class VqfImage;
 
 class VideoArchive {
 public:
@@ -54,6 +55,15 @@ public:
 
     void load();
     void saveProperties();
+
+    // Side-bar button 0 of the live video screen: a new video image feature measured at once.
+    void captureImageFeature();
+    // The finish of a video image feature: the frozen picture archived as a new image that the
+    // feature shows; during a program run the program image's annotations come with it.
+    void archiveFeatureImage(const CountPtr<Feature>& feature);
+    // The USB save of an image: the JPEG file with its Exif block, then the item file. True only
+    // when the picture rows and the item file were written; cancelled when QUIT stopped it.
+    bool exportJpeg(const CountPtr<VqfImage>& image, bool& cancelled, bool replace);
     // Every key press of the live video window; true when the key was used.
     bool handleKey(int32_t key);
 
@@ -84,3 +94,5 @@ void setArchiveMessageShower(ArchiveMessageShower shower);
 void archiveMessage(const char* key);
 void archiveTitleMessage(const char* key);
 void archiveClearTitleMessages();
+// Marks the centre pane (and the bottom pane) dirty and asks for a partial repaint; flush paints now.
+void archiveMarkPanes(bool bottom, bool flush);

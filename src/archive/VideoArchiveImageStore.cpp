@@ -323,8 +323,7 @@ bool VideoArchiveImageStore::saveImage(const CountPtr<VqfImage>& image, bool& ca
         gVideoArchive.selectInternalDrive();
         return false;
     }
-    // The item file alone until the JPEG export exists.
-    if (!writeVqfFile(image, addToList))
+    if (!gVideoArchive.exportJpeg(image, cancelled, addToList))
         return false;
     if (addToList) {
         removeById(mUsb, getImageId(image));
@@ -397,14 +396,7 @@ bool VideoArchiveImageStore::archiveImage(CountPtr<VqfImage>& out, int32_t& id, 
     CountPtr<VqfData> picture = VqfImage::makeBlock(VqfImage::kPicture, nullptr, VqfImage::kPictureBytes);
     if (!image.isValid() || !idItem.isValid() || !timeItem.isValid() || !picture.isValid())
         return false;
-    const uint16_t* video = gFrameBuffer.videoLayer();
-    const int stride = gFrameBuffer.videoWidth();
-    if (video != nullptr && stride >= int(VqfImage::kPictureWidth) &&
-        gFrameBuffer.videoHeight() >= int(VqfImage::kPictureHeight)) {
-        for (uint32_t row = 0; row < VqfImage::kPictureHeight; ++row)
-            std::memcpy(picture->mData + row * VqfImage::kPictureWidth * 2, video + row * stride,
-                        VqfImage::kPictureWidth * 2);
-    }
+    copyPictureFromVideo(reinterpret_cast<uint16_t*>(picture->mData));
     if (!image->mItems.append(idItem) || !image->mItems.append(picture) || !image->mItems.append(timeItem))
         return false;
     if (mArchiveCrosshair) {
@@ -428,18 +420,6 @@ bool VideoArchiveImageStore::archiveImage(CountPtr<VqfImage>& out, int32_t& id, 
     else
         mInternal.append(image);
     rebuildAll();
-    return true;
-}
-
-bool VideoArchiveImageStore::showImage(const CountPtr<VqfImage>& image)
-{
-    CountPtr<VqfData> picture = getPicture(image);
-    if (!picture.isValid())
-        return false;
-    uint16_t* frame = allocateVideoFrame();
-    if (frame == nullptr)
-        return false;
-    std::memcpy(frame, picture->mData, VqfImage::kPictureBytes);
     return true;
 }
 

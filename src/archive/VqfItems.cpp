@@ -1,4 +1,5 @@
 // The lookups and changes of an archived image's items.
+#include "archive/VAMarkupObject.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
 #include "features/Feature.h"
@@ -33,6 +34,44 @@ CountPtr<String> textOf(const VqfData& item)
         *text += c;
     }
     return text;
+}
+
+// The item holding an object's current record: type 4 for a drawing, 5 for a text box.
+CountPtr<VqfData> recordItem(VAMarkupObject& object)
+{
+    uint32_t length = 0;
+    uint8_t* record = object.toRecord(length);
+    if (record == nullptr)
+        return CountPtr<VqfData>();
+    CountPtr<VqfData> item =
+        VqfImage::makeBlock(object.isTextBox() ? VqfImage::kTextMarkup : VqfImage::kDrawingMarkup, record, length);
+    delete[] record;
+    return item;
+}
+
+CountPtr<VqfData> markupItem(const VqfData& item)
+{
+    CountPtr<VAMarkupObject> object = VAMarkupObject::fromRecord(item.mType, item.mData, item.mLength);
+    return object.isValid() ? recordItem(*object) : CountPtr<VqfData>();
+}
+
+bool isMarkupItem(const VqfData& item)
+{
+    return (item.mType == VqfImage::kDrawingMarkup || item.mType == VqfImage::kTextMarkup) && hasBytes(item);
+}
+
+// The index of the first markup item whose rebuilt object has the number; -1 when none.
+int32_t findMarkup(const VqfImage& image, int32_t id)
+{
+    for (uint32_t i = 0; i < image.mItems.count(); ++i) {
+        CountPtr<VqfData> item;
+        if (!image.mItems.get(i, item) || !item.isValid() || !isMarkupItem(*item))
+            continue;
+        CountPtr<VAMarkupObject> object = VAMarkupObject::fromRecord(item->mType, item->mData, item->mLength);
+        if (object.isValid() && object->getId() == id)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
 }
 
 bool isVideoImage(const CountPtr<Feature>& feature)
@@ -268,8 +307,11 @@ bool VideoArchiveImageStore::copyProgramItems(const CountPtr<VqfImage>& destinat
         CountPtr<VqfData> twin;
         if (type == VqfImage::kMarkupCounter)
             twin = VqfImage::makeValue(type, item->mValue);
+        else if (type == VqfImage::kTextMarkup && hasBytes(*item))
+            // Rebuilt, so that a feature-data box shows the values of this run.
+            twin = markupItem(*item);
         else if (hasBytes(*item) && (type == VqfImage::kArchiveTime || type == VqfImage::kDrawingMarkup ||
-                                     type == VqfImage::kTextMarkup || (type >= VqfImage::kFirstText && type <= 17)))
+                                     (type >= VqfImage::kFirstText && type <= 17)))
             twin = VqfImage::makeBlock(type, item->mData, item->mLength);
         else
             continue;
@@ -291,6 +333,71 @@ bool VideoArchiveImageStore::findFeatureOfImage(const CountPtr<VqfImage>& image,
             out = feature;
             return true;
         }
+    }
+    return false;
+}
+
+bool VideoArchiveImageStore::addMarkup(const CountPtr<VqfImage>& image, VAMarkupObject& object)
+{
+    if (!image.isValid())
+        return false;
+    const uint32_t number = getMarkupCounter(image);
+    const int32_t oldId = object.getId();
+    object.setId(static_cast<int32_t>(number));
+    CountPtr<VqfData> item = recordItem(object);
+    CountPtr<VqfData> counter = VqfImage::makeValue(VqfImage::kMarkupCounter, number + 1);
+    if (!item.isValid() || !counter.isValid() || !image->mItems.append(item)) {
+        object.setId(oldId);
+        return false;
+    }
+    const int32_t oldCounter = image->findIndex(VqfImage::kMarkupCounter, isCounter);
+    if (oldCounter >= 0)
+        image->mItems.removeAt(static_cast<uint32_t>(oldCounter));
+    image->mItems.append(counter);
+    mCurrent = image;
+    return true;
+}
+
+bool VideoArchiveImageStore::replaceMarkup(const CountPtr<VqfImage>& image, VAMarkupObject& object)
+{
+    if (!image.isValid() || object.getId() == 0)
+        return false;
+    const int32_t old = findMarkup(*image, object.getId());
+    if (old >= 0)
+        image->mItems.removeAt(static_cast<uint32_t>(old));
+    CountPtr<VqfData> item = recordItem(object);
+    if (!item.isValid() || !image->mItems.append(item))
+        return false;
+    mCurrent = image;
+    return true;
+}
+
+bool VideoArchiveImageStore::removeMarkup(const CountPtr<VqfImage>& image, const VAMarkupObject& object)
+{
+    if (!image.isValid() || object.getId() == 0)
+        return false;
+    const int32_t old = findMarkup(*image, object.getId());
+    if (old < 0 || !image->mItems.removeAt(static_cast<uint32_t>(old)))
+        return false;
+    mCurrent = image;
+    return true;
+}
+
+bool VideoArchiveImageStore::nextMarkup(const CountPtr<VqfImage>& image, uint32_t& position,
+                                        CountPtr<VAMarkupObject>& out)
+{
+    if (!image.isValid())
+        return false;
+    for (; position < image->mItems.count(); ++position) {
+        CountPtr<VqfData> item;
+        if (!image->mItems.get(position, item) || !item.isValid() || !isMarkupItem(*item))
+            continue;
+        CountPtr<VAMarkupObject> object = VAMarkupObject::fromRecord(item->mType, item->mData, item->mLength);
+        if (!object.isValid())
+            continue;
+        ++position;
+        out = object;
+        return true;
     }
     return false;
 }

@@ -88,8 +88,10 @@ int32_t pollKeyPress()
 {
     if (Host* host = deviceHost()) {
         HostEvent he;
-        while (host->pollEvent(he))
-            handleHostInput(he);  // Timer beats and the rest are dropped; a quit stays pending.
+        // Timer beats and the rest are dropped. A quit stays pending and every later poll answers
+        // it again, so it ends the draining.
+        while (host->pollEvent(he) && he.kind != HostEvent::Quit)
+            handleHostInput(he);
     }
     InputEvent e;
     for (int i = 0; i < InputEventRing::kSlots && readInputEvent(e); ++i) {

@@ -54,6 +54,7 @@ CountPtr<FeatureImage> featureImageOf(const CountPtr<VqfImage>& image)
 
 class ProductImageArchiveLinks final : public ImageArchiveLinks {
 public:
+    void archiveFeatureImage(const CountPtr<Feature>& feature) override { gVideoArchive.archiveFeatureImage(feature); }
     bool findImage(int32_t imageId, CountPtr<FeatureImage>& out) override
     {
         CountPtr<VqfImage> image;
@@ -110,6 +111,13 @@ public:
         if (gFolderViewWindow != nullptr)
             gFolderViewWindow->scroll(code);
     }
+    bool drawArchivedImage(int32_t imageId, int32_t left, int32_t top, int32_t width, int32_t height,
+                           bool virtualLayer) override
+    {
+        CountPtr<VqfImage> image;
+        return archivedImage(imageId, image) &&
+               VideoArchiveImageStore::drawThumbnail(image, left, top, width, height, virtualLayer);
+    }
 };
 
 class ProductMainViewLinks final : public MainViewLinks {
@@ -139,6 +147,7 @@ public:
     bool isKeywordFilter() override { return gVideoArchive.isKeywordFilterOn(); }
     void selectUsbStore() override { gVideoArchive.selectUsbDrive(); }
     void selectInternalStore() override { gVideoArchive.selectInternalDrive(); }
+    void captureImageFeature() override { gVideoArchive.captureImageFeature(); }
 };
 
 ProductImageArchiveLinks gImageArchiveLinks;

@@ -7,14 +7,15 @@
 
 namespace {
 
+// A text box of type 3 whose properties start at 9, with its own properties change.
 struct Markup : VAMarkupObject {
-    int32_t props[7] = {9, 9, 9, 9, 9, 9, 9};
+    static constexpr int32_t kNines[7] = {9, 9, 9, 9, 9, 9, 9};
+    Markup() : VAMarkupObject(kNines, ScrRect(0, 0, 99, 99), true) {}
     int32_t boxType = 3;
-    void getProperties(int32_t out[7]) const override { std::copy(props, props + 7, out); }
-    void setProperties(const int32_t values[7]) override { std::copy(values, values + 7, props); }
-    bool isTextBox() const override { return true; }
-    int32_t getTextBoxType() const override { return boxType; }
-    void setTextBoxType(int32_t type) override { boxType = type; }
+    int32_t* props = mProperties;
+    void setProperties(const int32_t values[7]) override { std::copy(values, values + 7, mProperties); }
+    int32_t getType() override { return boxType; }
+    void setType(int32_t type) override { boxType = type; }
 };
 
 int gTabEvents = 0;

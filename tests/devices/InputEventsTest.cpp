@@ -104,6 +104,12 @@ TEST_F(InputEventsTest, pollKeyPressTakesTheHostsWaitingInputFirst)
     EXPECT_EQ(pollKeyPress(), 16);
 }
 
+TEST_F(InputEventsTest, pollKeyPressReturnsWhileAQuitIsPending)
+{
+    mHost.postQuit(0);
+    EXPECT_EQ(pollKeyPress(), 0);
+}
+
 TEST_F(InputEventsTest, hostInputBecomesRingEvents)
 {
     HostEvent press;

@@ -47,6 +47,7 @@
 #include "features/ImageArchiveLinks.h"
 #include "features/PointFeature.h"
 #include "features/SphereFeature.h"
+#include "features/VideoImageFeature.h"
 #include "geometry/CameraLinks.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/CorrectionLinks.h"
@@ -1976,9 +1977,10 @@ void archiveAnswersTheScreens()
     CountPtr<FeatureImage> copy;
     ASSERT_TRUE(imageArchiveLinks().copyImage(image, copy));
     const std::string copied = std::string(folder) + "/" + std::to_string(copy->getImageId()) + ".vqf";
-    EXPECT_TRUE(imageArchiveLinks().saveImage(copy));
+    // No picture, no JPEG: the USB save fails, but the item file is written.
+    EXPECT_FALSE(imageArchiveLinks().saveImage(copy));
     EXPECT_TRUE(std::filesystem::exists(copied));
-    EXPECT_EQ(gVideoArchiveImageList.count(), 2);
+    EXPECT_EQ(gVideoArchiveImageList.count(), 1);
     CountPtr<VqfImage> shown;
     ASSERT_TRUE(gVideoArchiveImageStore.findImageById(21, shown));
     gVideoArchiveImageStore.setText(shown, VqfImage::kTitle, String("C"));
@@ -1997,6 +1999,60 @@ void archiveAnswersTheScreens()
     std::filesystem::remove(fixture);
     std::filesystem::remove(copied);
     mainWindow()->setViewMode(resting, false);
+}
+
+// The video screen's side-bar button 0 archives the camera picture as an image feature: image 1
+// in the internal memory, with the feature's data; on the USB drive the next one is written as
+// its JPEG with the Exif block and its item file. The feature panel draws an archived image.
+void archivingAnImageFeatureKeepsItsPicture()
+{
+    const int32_t features = gFeatureList->getCount();
+    const uint32_t firstId = gVideoArchiveImageStore.getNextId();
+    toolBarArchiveLinks().captureImageFeature();
+    ASSERT_EQ(gFeatureList->getCount(), features + 1);
+    CountPtr<Feature> feature;
+    ASSERT_TRUE(gFeatureList->getAt(features, feature));
+    EXPECT_EQ(feature->getType(), kVideoImageFeatureType);
+    EXPECT_EQ(static_cast<VideoImageFeature&>(*feature).getImageId(), static_cast<int32_t>(firstId));
+    EXPECT_TRUE(gFrameBuffer.archiveShowsStoredImage());
+    CountPtr<VqfImage> image;
+    ASSERT_TRUE(gVideoArchiveImageStore.findOnDrive(static_cast<int32_t>(firstId), false, image));
+    EXPECT_TRUE(VideoArchiveImageStore::getPicture(image).isValid());
+    EXPECT_TRUE(image->find(VqfImage::kFeatureData).isValid());
+    EXPECT_TRUE(mainArchiveLinks().drawArchivedImage(static_cast<int32_t>(firstId), 10, 10, 160, 102, true));
+
+    toolBarArchiveLinks().selectUsbStore();
+    toolBarArchiveLinks().captureImageFeature();
+    const std::string second = std::to_string(firstId + 1);
+    char folder[1024];
+    ASSERT_TRUE(VideoArchiveImageStore::imageFolder(folder, sizeof folder));
+    const std::string jpeg = std::string(folder) + "/I" + second + ".jpg";
+    const std::string items = std::string(folder) + "/" + second + ".vqf";
+    EXPECT_TRUE(std::filesystem::exists(jpeg));
+    CountPtr<VqfImage> back;
+    EXPECT_TRUE(gVideoArchiveImageStore.readVqfFile((second + ".vqf").c_str(), back));
+    EXPECT_EQ(VideoArchiveImageStore::getImageId(back), static_cast<int32_t>(firstId + 1));
+    std::string exif;
+    if (std::FILE* pipe =
+            popen(("exiftool -s3 -n -ExifImageWidth -ExifImageHeight '" + jpeg + "' 2>/dev/null").c_str(), "r")) {
+        char line[64];
+        while (std::fgets(line, sizeof line, pipe) != nullptr)
+            exif += line;
+        pclose(pipe);
+    }
+    // Without exiftool (scripts/deps) the picture size is not read back.
+    EXPECT_TRUE(exif.empty() || exif == "640\n408\n") << exif;
+
+    driveChangeLinks().closeUsbArchive();
+    gVideoArchive.releaseFrame();
+    for (int32_t i = gFeatureList->getCount() - 1; i >= features; --i) {
+        if (gFeatureList->getAt(i, feature))
+            gFeatureList->deleteFeature(feature->getId());
+    }
+    gMeasuredFeature = CountPtr<Feature>();
+    gVideoArchiveImageStore.deleteFromDrive(static_cast<int32_t>(firstId), false);
+    std::filesystem::remove(jpeg);
+    std::filesystem::remove(items);
 }
 
 // Port 0's transfer protocol owns its input from start-up; the send events and the send value of
@@ -2193,6 +2249,7 @@ const Link kLinks[] = {
     {"teach probe window", teachProbeWindowAnswersTheMainScreens},
     {"debug page", debugPageKeepsAndScrollsTheHistory},
     {"video archive", archiveAnswersTheScreens},
+    {"archiving an image feature", archivingAnImageFeatureKeepsItsPicture},
     {"guided point measurements", programLinksLeadGuidedPoints},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
@@ -2209,9 +2266,6 @@ struct Waiting {
 };
 
 const Waiting kWaiting[] = {
-    // The video archive that keeps an image feature's camera image.
-    {"ImageArchiveLinks::archiveFeatureImage", "archive/ImageFeatureArchiving.cpp",
-     [] { imageArchiveLinks().archiveFeatureImage(CountPtr<Feature>()); }},
     // The archived image of a marked image feature after a USB printer report.
     {"ReportImageLinks::printFeatureImage", "archive/ImageViewer.cpp",
      [] { reportImageLinks().printFeatureImage(CountPtr<Feature>()); }},
