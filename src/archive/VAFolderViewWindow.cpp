@@ -55,8 +55,7 @@ String folderText(const char* key) { return gCurrentText.isValid() ? gCurrentTex
 HeaderBoxControl::HeaderBoxControl(const ScrRect& rect, int16_t id, int32_t indicator, const char* textCommand,
                                    const char* pressCommand)
     : Control(rect, id), mIndicator(indicator), mTextCommand(textCommand), mPressCommand(pressCommand)
-{
-}
+{}
 
 HeaderBoxControl::~HeaderBoxControl() = default;
 
@@ -111,15 +110,11 @@ void HeaderBoxControl::paint(DeviceContext& context, int16_t x, int16_t y, int32
 FileListEntryControl::FileListEntryControl(const ScrRect& narrow, const ScrRect& wide, int32_t narrowColumns,
                                            int32_t wideColumns, bool isWide, int16_t id, const char* pressCommand,
                                            const char* textCommand)
-    : DynamicButtonIcon(isWide ? wide : narrow, id, pressCommand, nullptr, kPlainFill),
-      mNarrowRect(narrow),
-      mWideRect(wide),
-      mTextCommand(textCommand),
+    : DynamicButtonIcon(isWide ? wide : narrow, id, pressCommand, nullptr, kPlainFill), mNarrowRect(narrow),
+      mWideRect(wide), mTextCommand(textCommand),
       mNarrowColumns(narrowColumns >= 1 && narrowColumns <= 3 ? narrowColumns : 1),
-      mWideColumns(wideColumns >= 1 && wideColumns <= 3 ? wideColumns : 1),
-      mIsWide(isWide)
-{
-}
+      mWideColumns(wideColumns >= 1 && wideColumns <= 3 ? wideColumns : 1), mIsWide(isWide)
+{}
 
 FileListEntryControl::~FileListEntryControl() = default;
 
@@ -181,8 +176,7 @@ void FileListEntryControl::paint(DeviceContext& context, int16_t x, int16_t y, i
     setDirty(false);
 }
 
-VAFolderViewWindow::VAFolderViewWindow()
-    : Window(ScrRect(10, 95, 799, 508), 1005), mPreviewRect(273, 25, 770, 393)
+VAFolderViewWindow::VAFolderViewWindow() : Window(ScrRect(10, 95, 799, 508), 1005), mPreviewRect(273, 25, 770, 393)
 {
     gFolderViewWindow = this;
     auto add = [this](Control* control) {
@@ -192,9 +186,9 @@ VAFolderViewWindow::VAFolderViewWindow()
         return held;
     };
     add(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 789, 413)));
-    add(new (std::nothrow) ButtonIcon(ScrRect(15, 371, kButtonWidth, kButtonHeight, ScrRect::kOriginSize), 0,
-                                      "VA Check Item", nullptr, false, kPlainFill, false, nullptr, 0, nullptr, nullptr,
-                                      false));
+    add(new (std::nothrow)
+            ButtonIcon(ScrRect(15, 371, kButtonWidth, kButtonHeight, ScrRect::kOriginSize), 0, "VA Check Item", nullptr,
+                       false, kPlainFill, false, nullptr, 0, nullptr, nullptr, false));
     const int32_t x1 = 25 + kButtonWidth;
     add(new (std::nothrow) LineGraphicalItem(ScrRect(x1, 366, x1 + 3, 410), 0, kSeparatorColour, nullptr));
     add(new (std::nothrow) DynamicButtonIcon(ScrRect(x1 + 17, 371, kButtonWidth, kButtonHeight, ScrRect::kOriginSize),
@@ -203,16 +197,19 @@ VAFolderViewWindow::VAFolderViewWindow()
         ScrRect(x1 + 17 + kButtonWidth + 15, 371, kButtonWidth, kButtonHeight, ScrRect::kOriginSize), 1,
         "VA Handle Folder Press", "Get VA Folder View Bitmap", kPlainFill));
     for (int32_t i = 0; i < 3; ++i)
-        mHeaders[i] = add(new (std::nothrow) HeaderBoxControl(
-            ScrRect(20 + 265 * i, 10, 200, 30, ScrRect::kOriginSize), static_cast<int16_t>(2 + i), 0,
-            "VA Get Column Name", "VA Handle Folder Press"));
+        mHeaders[i] = add(new (std::nothrow) HeaderBoxControl(ScrRect(20 + 265 * i, 10, 200, 30, ScrRect::kOriginSize),
+                                                              static_cast<int16_t>(2 + i), 0, "VA Get Column Name",
+                                                              "VA Handle Folder Press"));
     for (int32_t j = 0; j < kRows; ++j)
         mEntries[j] = add(new (std::nothrow) FileListEntryControl(
             ScrRect(25, 42 + 31 * j, 240, 73 + 31 * j), ScrRect(25, 42 + 31 * j, 769, 73 + 31 * j), 1, 3, true,
             static_cast<int16_t>(kFirstRowId + j), "VA Handle Folder Press", "VA Get File Name"));
-    mSeparators[0] = add(new (std::nothrow) LineGraphicalItem(ScrRect(250, 20, 253, 398), 0, kSeparatorColour, nullptr));
-    mSeparators[1] = add(new (std::nothrow) LineGraphicalItem(ScrRect(250, 50, 253, 363), 0, kSeparatorColour, nullptr));
-    mSeparators[2] = add(new (std::nothrow) LineGraphicalItem(ScrRect(520, 50, 523, 363), 0, kSeparatorColour, nullptr));
+    mSeparators[0] =
+        add(new (std::nothrow) LineGraphicalItem(ScrRect(250, 20, 253, 398), 0, kSeparatorColour, nullptr));
+    mSeparators[1] =
+        add(new (std::nothrow) LineGraphicalItem(ScrRect(250, 50, 253, 363), 0, kSeparatorColour, nullptr));
+    mSeparators[2] =
+        add(new (std::nothrow) LineGraphicalItem(ScrRect(520, 50, 523, 363), 0, kSeparatorColour, nullptr));
     mPreviewArea = add(new (std::nothrow) FillControl(mPreviewRect, 0, kPreviewFill, kPreviewBorder));
     setPreviewMode(false);
 }
