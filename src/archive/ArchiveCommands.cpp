@@ -1,5 +1,6 @@
 #include "archive/ArchiveCommands.h"
 
+#include "archive/ArchiveSideBar.h"
 #include "archive/VAFolderViewWindow.h"
 #include "archive/VAMetadataWindow.h"
 #include "module/CommandBus.h"
@@ -13,4 +14,5 @@ void registerArchiveCommands()
     CMD_Register("VA Get Column Name", vaGetColumnNameCommand);
     CMD_Register("VA Get File Name", vaGetFileNameCommand);
     CMD_Register("VA Get Current File Name", vaGetCurrentFileNameCommand);
+    CMD_Register("VA Draw Tab Button", vaDrawTabButtonCommand);
 }

@@ -1,6 +1,7 @@
 // The video archive: the image features' archived images, the main screens' questions of the
 // archive's mode and drive, the stored frame the video window shows, and the archive's start-up
 // load in the shell's post-initialisation.
+#include "archive/ArchiveSideBar.h"
 #include "archive/ArchiveTransfer.h"
 #include "archive/VAFolderViewWindow.h"
 #include "archive/VAMetadataWindow.h"
@@ -149,6 +150,9 @@ public:
     void selectUsbStore() override { gVideoArchive.selectUsbDrive(); }
     void selectInternalStore() override { gVideoArchive.selectInternalDrive(); }
     void captureImageFeature() override { gVideoArchive.captureImageFeature(); }
+    void setKeywordFilter(bool on) override { setArchiveKeywordFilter(on); }
+    void loadMarkedImages() override { openArchiveImagesAsFeatures(); }
+    void renameImage() override { renameArchiveImages(); }
     void copyImagesToOtherStore() override { copyArchiveImages(); }
     void moveImagesToOtherStore() override { moveArchiveImages(); }
 };

@@ -95,8 +95,8 @@ TEST_F(Transfer, withoutACheckTheSelectedImageGoes)
         return image;
     }());
     copyArchiveImages();
-    EXPECT_EQ(usbFiles(), (std::set<std::string>{std::to_string(selected) + ".vqf", "I" + std::to_string(selected) +
-                                                                                         ".jpg"}));
+    EXPECT_EQ(usbFiles(),
+              (std::set<std::string>{std::to_string(selected) + ".vqf", "I" + std::to_string(selected) + ".jpg"}));
 }
 
 // The second image's id is on the USB drive already: one question; Yes copies all three, any other

@@ -2501,6 +2501,13 @@ void checkEveryLink()
     nameInput.setPointer(0, &currentName);
     ParamList nameOutput;
     EXPECT_EQ(CMD_Execute("VA Get Current File Name", nameInput, nameOutput), 1);
+    // The side bar's image commands are the archive's: without a selected image they do nothing.
+    const int32_t featuresBefore = gFeatureList.isValid() ? gFeatureList->getCount() : 0;
+    if (gFolderViewWindow != nullptr) {
+        toolBarArchiveLinks().loadMarkedImages();
+        toolBarArchiveLinks().renameImage();
+    }
+    EXPECT_EQ(gFeatureList.isValid() ? gFeatureList->getCount() : 0, featuresBefore);
     EXPECT_FALSE(imageNumberLog.contains("Not built yet"));
     everyWaitingRowStillWaits();
 }
