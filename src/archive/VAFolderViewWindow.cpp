@@ -1,5 +1,6 @@
 #include "archive/VAFolderViewWindow.h"
 
+#include "archive/ArchivePrinting.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -480,7 +481,7 @@ bool VAFolderViewWindow::keyPress(int32_t key)
         return true;
     switch (key) {
     case kKeyPrint:
-        // Printing the images is not built yet: the key is only taken.
+        printArchiveImages();
         return true;
     case kKeyEnter:
         if (mSelectedRow >= 0) {

@@ -72,7 +72,7 @@ protected:
     {
         CountPtr<String> text;
         return VideoArchiveImageStore::getText(image, VqfImage::kFileName, text) && text.isValid() ? narrow(*text)
-                                                                                                  : "(none)";
+                                                                                                   : "(none)";
     }
 
     CountPtr<Control> mView;
