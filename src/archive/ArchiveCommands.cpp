@@ -1,6 +1,7 @@
 #include "archive/ArchiveCommands.h"
 
 #include "archive/ArchiveSideBar.h"
+#include "archive/ProgramStepPrintImage.h"
 #include "archive/VAFolderViewWindow.h"
 #include "archive/VAMetadataWindow.h"
 #include "module/CommandBus.h"
@@ -15,4 +16,5 @@ void registerArchiveCommands()
     CMD_Register("VA Get File Name", vaGetFileNameCommand);
     CMD_Register("VA Get Current File Name", vaGetCurrentFileNameCommand);
     CMD_Register("VA Draw Tab Button", vaDrawTabButtonCommand);
+    registerStepKind(ProgramStepPrintImage::kTypeName, ProgramStepPrintImage::create);
 }

@@ -2,10 +2,14 @@
 // images one page each, in list order; nothing without an image.
 #include "ScreenArchiveFixture.h"
 
+#include "archive/ArchiveCommands.h"
 #include "archive/ArchivePrinting.h"
+#include "archive/ProgramStepPrintImage.h"
 #include "archive/VAFolderViewWindow.h"
 #include "devices/InputEvents.h"
+#include "features/CircleFeature.h"
 #include "features/FeatureList.h"
+#include "features/VideoImageFeature.h"
 #include "hpprinter/PrintedFiles.h"
 #include "screens/MainWindow.h"
 
@@ -25,6 +29,7 @@ protected:
         ScreenArchiveTest::SetUp();
         gLastFeature = CountPtr<Feature>();
         gVideoArchiveImageStore.load();
+        registerArchiveCommands();
     }
     void TearDown() override
     {
@@ -44,6 +49,7 @@ protected:
         mView->load();
     }
 
+    BusRegistrationScope mBus;
     CountPtr<Control> mView;
     KeepGlobal<CountPtr<Feature>> mKeepLast{gLastFeature};
     KeepGlobal<int32_t> mKeepView{gViewMode};
@@ -63,7 +69,8 @@ TEST_F(Printing, printInTheFolderViewPrintsEachCheckedImageOnItsOwnPage)
     for (const std::string& name : folder.pdfs())
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0)
             pdfs.push_back(name);
-    ASSERT_EQ(pdfs, (std::vector<std::string>{"job-0001.pdf", "job-0002.pdf"})) << ::testing::PrintToString(folder.pdfs());
+    ASSERT_EQ(pdfs, (std::vector<std::string>{"job-0001.pdf", "job-0002.pdf"}))
+        << ::testing::PrintToString(folder.pdfs());
     for (const std::string& pdf : pdfs)
         EXPECT_EQ(pdfPages(folder.file(pdf)), 1) << pdf;
 }
@@ -76,6 +83,35 @@ TEST_F(Printing, withoutAnImageNothingPrints)
     gViewMode = 6;
     EXPECT_TRUE(mView->keyPress(kKeyPrint));
     EXPECT_TRUE(folder.pdfs().empty());
+}
+
+}  // namespace printingTest
+
+namespace printingTest {
+
+// The program step: a feature that is no image feature, or an image only on the USB drive while
+// the internal memory is shown, says "ImagePrintFailure" and the program goes on.
+TEST_F(Printing, thePrintImageStepFailsAloudAndTheProgramGoesOn)
+{
+    KeepGlobal<CountPtr<FeatureList>> keepFeatures(gFeatureList);
+    gFeatureList = new FeatureList;
+    const CountPtr<Feature> circle(new CircleFeature);
+    gFeatureList->add(circle);
+    auto* onUsb = new VideoImageFeature;
+    onUsb->setImageId(77);
+    const CountPtr<Feature> usbOnly(onUsb);
+    gFeatureList->add(usbOnly);
+    for (const CountPtr<Feature>& feature : {circle, usbOnly}) {
+        messages().clear();
+        ProgramStepPrintImage step;
+        step.setFeatureId(feature->getId());
+        CountPtr<ExecuteStepResult> result;
+        step.execute(result, 1);
+        EXPECT_EQ(messages(), std::vector<std::string>{"ImagePrintFailure"});
+        EXPECT_NE(dynamic_cast<ExecuteStepResultNextStep*>(result.isValid() ? &*result : nullptr), nullptr);
+    }
+    // The step is made from its type name.
+    EXPECT_TRUE(makeStep(String("ProgramStepPrintImage")).isValid());
 }
 
 }  // namespace printingTest

@@ -2438,6 +2438,7 @@ void checkEveryLink()
     }
     // Step kinds the modules register at start-up, for the program loader.
     EXPECT_TRUE(makeStep(String("ProgramStepDeleteFeatures")).isValid());
+    EXPECT_TRUE(makeStep(String("ProgramStepPrintImage")).isValid());
     // The optical edge's start-up step registered its commands.
     ParamList oeInput;
     ParamList oeOutput;
