@@ -16,5 +16,6 @@ void registerArchiveCommands()
     CMD_Register("VA Get File Name", vaGetFileNameCommand);
     CMD_Register("VA Get Current File Name", vaGetCurrentFileNameCommand);
     CMD_Register("VA Draw Tab Button", vaDrawTabButtonCommand);
+    CMD_Register("VA Handle Text Edit Press", vaHandleTextEditPressCommand);
     registerStepKind(ProgramStepPrintImage::kTypeName, ProgramStepPrintImage::create);
 }

@@ -247,3 +247,13 @@ int32_t vaDrawTabButtonCommand(ParamList& input, ParamList&, ParamList&)
     }
     return 1;
 }
+
+int32_t vaHandleTextEditPressCommand(ParamList& input, ParamList&, ParamList&)
+{
+    uint16_t id = 0;
+    if (input.getShort(0, id) && id <= 3)
+        gVideoArchive.setTextBoxType(id);
+    if (gDesktop.isValid())
+        gDesktop->setDirty(true);
+    return 1;
+}

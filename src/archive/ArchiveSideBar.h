@@ -22,3 +22,5 @@ void openArchiveImagesAsFeatures();
 
 // "VA Draw Tab Button": short 0 the button, pointer 1 its screen rectangle.
 int32_t vaDrawTabButtonCommand(ParamList& input, ParamList& output, ParamList& registered);
+// "VA Handle Text Edit Press": short 0 the text-box type button (0-3).
+int32_t vaHandleTextEditPressCommand(ParamList& input, ParamList& output, ParamList& registered);

@@ -186,4 +186,21 @@ TEST_F(SideBar, withoutAUsbDriveTheDriveButtonShowsNothingAndTheInternalMemoryIs
     EXPECT_FALSE(gVideoArchive.isUsbDrive());
 }
 
+TEST_F(SideBar, aTextBoxTypeButtonSetsTheTypeOfNewTextBoxes)
+{
+    gVideoArchive.setMode(0);
+    for (const int16_t id : {2, 0, 3}) {
+        ParamList input;
+        input.setShort(0, static_cast<uint16_t>(id));
+        ParamList output;
+        vaHandleTextEditPressCommand(input, output, output);
+        EXPECT_EQ(gVideoArchive.getTextBoxType(), id);
+    }
+    ParamList beyond;
+    beyond.setShort(0, 4);
+    ParamList none;
+    vaHandleTextEditPressCommand(beyond, none, none);
+    EXPECT_EQ(gVideoArchive.getTextBoxType(), 3);
+}
+
 }  // namespace sideBarTest
