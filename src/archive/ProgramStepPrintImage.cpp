@@ -6,18 +6,9 @@
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "features/VideoImageFeature.h"
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/DrawPrimitives.h"
 #include "programs/ProgramManager.h"
-#include "storage/TokenFile.h"
+#include "screens/ProgramStepPrintFeatureView.h"
 #include "text/TextList.h"
-
-namespace {
-
-constexpr const char* kPrintDestinationKeys[] = {"ListUSBPrinter", "ListSerialDevice", "ListFile", "ListUSBEpson"};
-constexpr int32_t kPrintDestinationCount = 4;
-
-}  // namespace
 
 ProgramStepPrintImage::ProgramStepPrintImage() : mName(kTypeName) {}
 
@@ -48,33 +39,10 @@ void ProgramStepPrintImage::paint(DeviceContext& context, int16_t x, int16_t y, 
 {
     ScrRect r(mRect);
     r.offset(x, y);
-    context.pushState();
-    context.setFontSize(20);
-    context.setColor(0);
-    context.setFont(0);
-    int32_t penX = r.getLeft() + 20;
-    int32_t penY = r.getTop() + 95;
-    drawString(context, currentText("SetupPrintDestination"), penX, penY);
-    penX += 22;
-    if (mDestination >= 0 && mDestination < kPrintDestinationCount)
-        drawString(context, currentText(kPrintDestinationKeys[mDestination]), penX, penY);
-    context.popState();
+    paintPrintDestination(context, r, mDestination);
     Control::setDirty(false);
 }
 
-bool ProgramStepPrintImage::save(TokenFile& file)
-{
-    TokenScope scope(file, "PrintImageStep");
-    return scope.entered() && file.writeInt("mFeatureId", mFeatureId);
-}
+bool ProgramStepPrintImage::save(TokenFile& file) { return saveFeatureIdRecord(file, "PrintImageStep", mFeatureId); }
 
-bool ProgramStepPrintImage::load(TokenFile& file)
-{
-    TokenScope scope(file, "PrintImageStep");
-    uint8_t bytes[4];
-    if (!scope.entered() || !file.read("mFeatureId", bytes, 4))
-        return false;
-    mFeatureId =
-        int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
-    return true;
-}
+bool ProgramStepPrintImage::load(TokenFile& file) { return loadFeatureIdRecord(file, "PrintImageStep", mFeatureId); }

@@ -12,6 +12,7 @@
 #include "features/VideoImageFeature.h"
 #include "hpprinter/PrintedFiles.h"
 #include "screens/MainWindow.h"
+#include "storage/TokenFile.h"
 
 namespace printingTest {
 
@@ -110,8 +111,22 @@ TEST_F(Printing, thePrintImageStepFailsAloudAndTheProgramGoesOn)
         EXPECT_EQ(messages(), std::vector<std::string>{"ImagePrintFailure"});
         EXPECT_NE(dynamic_cast<ExecuteStepResultNextStep*>(result.isValid() ? &*result : nullptr), nullptr);
     }
-    // The step is made from its type name.
-    EXPECT_TRUE(makeStep(String("ProgramStepPrintImage")).isValid());
+    // The step is made from its type name; its record holds the feature id.
+    ProgramStepPrintImage recorded;
+    recorded.setFeatureId(usbOnly->getId());
+    TokenFile out;
+    ASSERT_TRUE(out.open("record", "wb", File::kHeap));
+    ASSERT_TRUE(recorded.save(out));
+    out.close();
+    const std::string bytes(reinterpret_cast<const char*>(out.getData()), out.getSize());
+    CountPtr<ProgramStep> loaded = makeStep(String("ProgramStepPrintImage"));
+    ASSERT_TRUE(loaded.isValid());
+    TokenFile in;
+    ASSERT_TRUE(
+        in.open("record", "rb", File::kHeap, reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size())));
+    ASSERT_TRUE(loaded->load(in));
+    in.close();
+    EXPECT_EQ(dynamic_cast<ProgramStepPrintImage&>(*loaded).getFeatureId(), usbOnly->getId());
 }
 
 }  // namespace printingTest
