@@ -581,7 +581,7 @@ int32_t vaClearFeatureDataCommand(ParamList&, ParamList&, ParamList&)
     return 1;
 }
 
-void registerArchiveCommands()
+void registerViewerCommands()
 {
     CMD_Register("VA Add Markup Text", vaAddMarkupTextCommand);
     CMD_Register("VA Clear Feature Data", vaClearFeatureDataCommand);

@@ -83,4 +83,4 @@ extern VAViewerWindow* gVAViewerWindow;
 // registration also enters the snapshot commands "VideoArchive" and "LoadJpegImage".
 int32_t vaAddMarkupTextCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t vaClearFeatureDataCommand(ParamList& input, ParamList& output, ParamList& registered);
-void registerArchiveCommands();
+void registerViewerCommands();

@@ -110,7 +110,9 @@ bool FrameBuffer::allocateLayerBuffers()
     mLive = LivePicture();
 
     if (mVideo == nullptr) {
-        mVideo = static_cast<uint16_t*>(allocate(static_cast<std::size_t>(mVideoWidth) * mVideoHeight * 2));
+        // The layer outlives a run: sized for the larger picture, a run after a camera type change
+        // (in one process) still fits.
+        mVideo = static_cast<uint16_t*>(allocate(std::size_t{720} * 576 * 2));
         if (mVideo == nullptr) {
             logLine("Unable to allocate memory for video layer buffer");
             return false;

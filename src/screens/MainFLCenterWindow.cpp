@@ -25,6 +25,7 @@
 #include "screens/FeatureViewState.h"
 #include "screens/LivePosition.h"
 #include "screens/MainState.h"
+#include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
 #include "text/TextList.h"
 #include "tolerances/Tol.h"
@@ -278,6 +279,9 @@ Control* makeToleranceWindow(int32_t index)
     }
 }
 
+// The type code of a video image feature.
+constexpr int32_t kImageFeatureType = 14;
+
 ScrRect partViewSquare(const ScrRect& pane)
 {
     return ScrRect(pane.getLeft() + 25, pane.getTop() + 25, pane.getLeft() + 316, pane.getTop() + 316);
@@ -291,7 +295,7 @@ MainFLCenterWindow::MainFLCenterWindow()
 {
     for (int32_t i = 0; i < kToleranceWindowCount; ++i)
         mToleranceWindows[i] = makeToleranceWindow(i);
-    mMetadata = new (std::nothrow) Window(ScrRect(0, 0, 663, 413), 0);
+    mMetadata = mainViewLinks().makeMetadataWindow();
 }
 
 MainFLCenterWindow::~MainFLCenterWindow()
@@ -358,6 +362,17 @@ void MainFLCenterWindow::paint(DeviceContext& context, int16_t x, int16_t y, int
     if (mLeftStrip.isValid())
         mLeftStrip->paint(context, 0, 0, mode);
     drawThreeSidedDeepPanel(context, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), 0, 5, 16);
+    // An image feature's tolerance page is its image's metadata.
+    if (mMetadata.isValid()) {
+        if (gViewMode == 4 && gLastFeature.isValid() && gLastFeature->getType() == kImageFeatureType) {
+            if (!hasChild(mMetadata))
+                showMetadata();
+            mMetadata->paint(context, static_cast<int16_t>(r.getLeft()), static_cast<int16_t>(r.getTop()), mode);
+            Control::setDirty(false);
+            return;
+        }
+        removeChild(&*mMetadata);
+    }
 
     CountPtr<Feature> feature;
     const bool failed = shownFeature(feature);
@@ -689,6 +704,15 @@ void MainFLCenterWindow::hideToleranceWindows()
 {
     gShownTolerance = nullptr;
     removeToleranceWindows();
+}
+
+void MainFLCenterWindow::showMetadata()
+{
+    hideToleranceWindows();
+    if (!mMetadata.isValid())
+        return;
+    addChild(mMetadata);
+    mMetadata->load();
 }
 
 bool MainFLCenterWindow::showToleranceWindow(const CountPtr<Tol>& tolerance, bool focus)

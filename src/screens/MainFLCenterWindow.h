@@ -71,6 +71,8 @@ public:
     void hideToleranceWindows();
     CountPtr<Control> toleranceWindow(int32_t index) const;
     CountPtr<Control> metadataWindow() const { return mMetadata; }
+    // The tolerance windows hidden, the metadata window added and loaded.
+    void showMetadata();
 
     // The idle tick's refresh while a program replays a measurement: readout always, the part
     // view only after a point came in, the page was painted, or the machine moved.

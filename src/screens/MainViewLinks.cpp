@@ -1,6 +1,9 @@
 #include "screens/MainViewLinks.h"
 
 #include "module/NotConnected.h"
+#include "ui/Window.h"
+
+#include <new>
 
 namespace {
 
@@ -26,7 +29,13 @@ void MainViewLinks::continueVideoTargets() { logNotConnected("MainViewLinks::con
 CountPtr<Control> MainViewLinks::makeVideoPane(bool full) { return reservedVideoPane(full); }
 
 CountPtr<Control> MainViewLinks::makeDataBar() { return reservedDataBar(); }
+CountPtr<Control> MainViewLinks::makeMetadataWindow()
+{
+    return CountPtr<Control>(new (std::nothrow) Window(ScrRect(0, 0, 663, 413), 0));
+}
 
 MainViewLinks& mainViewLinks() { return *gView; }
 
 void setMainViewLinks(MainViewLinks* links) { gView = links != nullptr ? links : &gDefaultView; }
+
+CountPtr<Control> MainViewLinks::makeFolderView() { return reservedFolderView(); }

@@ -26,6 +26,11 @@ public:
     virtual CountPtr<Control> makeVideoPane(bool full);
     // The archive view's bottom pane; by default a reserved pane of its place.
     virtual CountPtr<Control> makeDataBar();
+    // The image metadata view of the centre pane, (0,0)-(663,413) within it; by default an empty
+    // window of that place.
+    virtual CountPtr<Control> makeMetadataWindow();
+    // The archive's folder view, the centre pane of the archive screen; by default its reserved place.
+    virtual CountPtr<Control> makeFolderView();
 };
 
 MainViewLinks& mainViewLinks();
@@ -34,3 +39,5 @@ void setMainViewLinks(MainViewLinks* links);
 // The place of a video pane whose window is not built: its id and rectangle, no face.
 CountPtr<Control> reservedVideoPane(bool full);
 CountPtr<Control> reservedDataBar();
+// The place of the folder view while its window is not built.
+CountPtr<Control> reservedFolderView();

@@ -61,6 +61,8 @@ CountPtr<Control> reservedPane(const ScrRect& rect, int16_t id)
 
 }  // namespace
 
+CountPtr<Control> reservedFolderView() { return reservedPane(kWideCentreArea, WID_CENTRE_AREA); }
+
 CountPtr<Control> reservedVideoPane(bool full)
 {
     return reservedPane(full ? kWholeScreen : kCentreArea, WID_CENTRE_AREA);
@@ -101,7 +103,7 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
     }
     mProgramOpenWindow = new (std::nothrow) ProgramOpenWindow;
     if (ved)
-        mFolderViewWindow = reservedPane(kWideCentreArea, WID_CENTRE_AREA);
+        mFolderViewWindow = mainViewLinks().makeFolderView();
     showPane(ved ? mVideoWindow : mDroCenterWindow);
     showPane(mDroTopLeftWindow);
     showPane(mTabsWindow);

@@ -38,33 +38,48 @@ void ProgramStepPrintFeatureView::paint(DeviceContext& context, int16_t x, int16
 {
     ScrRect r(mRect);
     r.offset(x, y);
-    context.pushState();
-    context.setFontSize(20);
-    context.setColor(0);
-    context.setFont(0);
-    int32_t penX = r.getLeft() + 20;
-    int32_t penY = r.getTop() + 95;
-    drawString(context, currentText("SetupPrintDestination"), penX, penY);
-    penX += 22;
-    if (mDestination >= 0 && mDestination < kDestinationCount)
-        drawString(context, currentText(kDestinationKeys[mDestination]), penX, penY);
-    context.popState();
+    paintPrintDestination(context, r, mDestination);
     Control::setDirty(false);
 }
 
 bool ProgramStepPrintFeatureView::save(TokenFile& file)
 {
-    TokenScope scope(file, "PrintFeatViewStep");
-    return scope.entered() && file.writeInt("mFeatureId", mFeatureId);
+    return saveFeatureIdRecord(file, "PrintFeatViewStep", mFeatureId);
 }
 
 bool ProgramStepPrintFeatureView::load(TokenFile& file)
 {
-    TokenScope scope(file, "PrintFeatViewStep");
+    return loadFeatureIdRecord(file, "PrintFeatViewStep", mFeatureId);
+}
+
+void paintPrintDestination(DeviceContext& context, const ScrRect& stepRect, int32_t destination)
+{
+    context.pushState();
+    context.setFontSize(20);
+    context.setColor(0);
+    context.setFont(0);
+    int32_t penX = stepRect.getLeft() + 20;
+    int32_t penY = stepRect.getTop() + 95;
+    drawString(context, currentText("SetupPrintDestination"), penX, penY);
+    penX += 22;
+    if (destination >= 0 && destination < kDestinationCount)
+        drawString(context, currentText(kDestinationKeys[destination]), penX, penY);
+    context.popState();
+}
+
+bool saveFeatureIdRecord(TokenFile& file, const char* record, int32_t featureId)
+{
+    TokenScope scope(file, record);
+    return scope.entered() && file.writeInt("mFeatureId", featureId);
+}
+
+bool loadFeatureIdRecord(TokenFile& file, const char* record, int32_t& featureId)
+{
+    TokenScope scope(file, record);
     uint8_t bytes[4];
     if (!scope.entered() || !file.read("mFeatureId", bytes, 4))
         return false;
-    mFeatureId =
+    featureId =
         int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
     return true;
 }

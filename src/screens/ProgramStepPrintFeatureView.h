@@ -35,3 +35,10 @@ private:
 
 // The loader's maker for the tag.
 void registerFeatureViewSteps();
+
+class TokenFile;
+// What the print steps share: "Destination:" and the destination's name on the step's page, and
+// their record of the one key "mFeatureId".
+void paintPrintDestination(DeviceContext& context, const ScrRect& stepRect, int32_t destination);
+bool saveFeatureIdRecord(TokenFile& file, const char* record, int32_t featureId);
+bool loadFeatureIdRecord(TokenFile& file, const char* record, int32_t& featureId);

@@ -185,10 +185,7 @@ void SetupCenterOemWindow::save()
             runByName("OeDisable");
     }
     if (changed) {
-        showMessageBox(currentText("RebootingSystem"), MessageBoxWindow::kOk, MessageBoxWindow::kKindBlue, 10, nullptr,
-                       true, 400, 170);
-        requestRestart();
-        closeMainWindow();
+        restartForNewConfiguration();
     }
     SetupWindow::buildItemList();
     markSetupWindowDirty(SetupLeftSideWindow::kId);

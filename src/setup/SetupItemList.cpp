@@ -25,11 +25,14 @@
 #include "setup/NlecPage.h"
 #include "setup/OemPage.h"
 #include "setup/OpticalEdgeValuesPage.h"
+#include "setup/ProbePage.h"
+#include "setup/ProgrammingPage.h"
 #include "setup/SetupWindow.h"
 #include "setup/SlecPage.h"
 #include "setup/SoundPage.h"
 #include "setup/SquarenessPage.h"
 #include "setup/SupervisorPage.h"
+#include "setup/VedPage.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/DeepControl.h"
@@ -80,10 +83,10 @@ const ItemRow kItemRows[] = {
     {"SetupSLEC", When::Always, makeSlecPage},
     {"NlecOption", When::Always, makeNlecPage},
     {"3DErrorComp", When::Full3D, makeErrorMapPage},
-    {"SetupProbe", When::Full3D, nullptr},
-    {"SetupVed", When::Video, nullptr},
+    {"SetupProbe", When::Full3D, makeProbePage},
+    {"SetupVed", When::Video, makeVedPage},
     {"Magnifications", When::Video, makeMagnificationsPage},
-    {"Programming", When::Video, nullptr},
+    {"Programming", When::Video, makeProgrammingPage},
     {"Magnifications", When::OpticalEdgeOnly, makeMagnificationsPage},
     {"SetupMeasure", When::Always, nullptr},
     {"SetupDisplay", When::Always, makeDisplayPage},

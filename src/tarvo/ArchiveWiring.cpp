@@ -3,6 +3,10 @@
 // load in the shell's post-initialisation.
 #include "archive/DataBar.h"
 #include "archive/ImageViewer.h"
+#include "archive/ArchiveSideBar.h"
+#include "archive/ArchiveTransfer.h"
+#include "archive/VAFolderViewWindow.h"
+#include "archive/VAMetadataWindow.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -111,6 +115,11 @@ public:
     bool isFeatureDataMode() override { return gVideoArchive.getMode() == 6; }
     void leaveFeatureData() override { gVideoArchive.setMode(0); }
     void showFeatureData(const CountPtr<Feature>& feature) override { gVideoArchive.setDataFeature(feature); }
+    void scrollImageList(int32_t code) override
+    {
+        if (gFolderViewWindow != nullptr)
+            gFolderViewWindow->scroll(code);
+    }
     bool drawArchivedImage(int32_t imageId, int32_t left, int32_t top, int32_t width, int32_t height,
                            bool virtualLayer) override
     {
@@ -129,6 +138,11 @@ public:
     CountPtr<Control> makeVideoPane(bool full) override { return ::makeVideoPane(full); }
     void continueVideoTargets() override { AdvanceCrosshairTarget(); }
     CountPtr<Control> makeDataBar() override { return CountPtr<Control>(new (std::nothrow) VideoArchiveDataBarWindow); }
+    CountPtr<Control> makeFolderView() override { return CountPtr<Control>(new (std::nothrow) VAFolderViewWindow); }
+    CountPtr<Control> makeMetadataWindow() override
+    {
+        return CountPtr<Control>(new (std::nothrow) VAMetadataWindow(ScrRect(0, 0, 663, 413)));
+    }
 };
 
 class ProductDriveChangeLinks final : public DriveChangeLinks {
@@ -145,6 +159,11 @@ public:
     void selectUsbStore() override { gVideoArchive.selectUsbDrive(); }
     void selectInternalStore() override { gVideoArchive.selectInternalDrive(); }
     void captureImageFeature() override { gVideoArchive.captureImageFeature(); }
+    void setKeywordFilter(bool on) override { setArchiveKeywordFilter(on); }
+    void loadMarkedImages() override { openArchiveImagesAsFeatures(); }
+    void renameImage() override { renameArchiveImages(); }
+    void copyImagesToOtherStore() override { copyArchiveImages(); }
+    void moveImagesToOtherStore() override { moveArchiveImages(); }
     void openProperties() override { gVideoArchive.showProperties(); }
 };
 

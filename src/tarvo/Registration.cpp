@@ -1,7 +1,6 @@
 #include "tarvo/Registration.h"
 
-#include "archive/ImageViewer.h"
-
+#include "archive/ArchiveCommands.h"
 #include "clientex/HostShell.h"
 #include "cnc/CncStartup.h"
 #include "features/ProgramStepDeleteFeatures.h"
@@ -13,6 +12,7 @@
 #include "reports/PrintJob.h"
 #include "reports/ReportFormula.h"
 #include "screens/ProgramStepPrintFeatureView.h"
+#include "setup/VedPage.h"
 #include "tarvo/MainLibrary.h"
 #include "ui/MessageBoxEntryField.h"
 #include "video/MagnificationCommands.h"
@@ -35,13 +35,16 @@ void registerMainScreens()
     registerFeatureViewSteps();
     registerMeasurement();
     registerMessageBoxEntryField();
+    // Before the video library, whose entries for them would otherwise be found.
+    registerSetupCommands();
 }
 
-// The video library's slot also holds the archive's commands of the live video window.
+// The video library's slot also holds the archive's commands it lists, registered first so that
+// theirs are the entries found.
 void registerVideoAndArchiveLibrary()
 {
-    registerVideoLibrary();
     registerArchiveCommands();
+    registerVideoLibrary();
 }
 
 // In the required order. Libraries not built yet have an empty slot; each one's registration

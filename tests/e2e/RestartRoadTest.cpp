@@ -1,6 +1,7 @@
-// The machine configuration's restart in the running program, twice on one unit folder: the
-// operator checks the Q axis on the configuration page and leaves with FINISH; the program ends
-// with the restart status after the reboot notice, and the next start shows the Q axis on.
+// The restarts in the running program, twice on one unit folder: the operator checks the Q axis
+// on the configuration page, or steps the camera type on the video page, and leaves with FINISH;
+// the program ends with the restart status after the reboot notice, and the next start shows the
+// change.
 #include "ShellRoad.h"
 
 #include "devices/AxisMotion.h"
@@ -11,6 +12,7 @@
 #include "screens/MainHandlers.h"
 #include "setup/OemPage.h"
 #include "setup/SetupWindow.h"
+#include "setup/VedPage.h"
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
 
@@ -24,8 +26,10 @@ namespace restartRoad {
 
 struct RestartRoad {
     bool checkQ = false;  // the first run ticks the box, the second only looks
+    bool camera = false;  // the video page's camera type instead of the Q axis
     int step = 0;
     bool shownChecked = false;
+    int32_t shownCamera = -1;
     std::vector<std::string> notices;  // every box answered
     bool done = false;
 };
@@ -40,12 +44,13 @@ int16_t setupCommandFor(const char* name, int16_t value)
     return static_cast<int16_t>(CMD_Execute(name, input, output));
 }
 
-// The configuration page's item made visible in the list and chosen; its page, or null.
-SetupCenterOemWindow* chooseConfigurationPage()
+// The page's item made visible in the list and chosen; its page, or null.
+template <class Page>
+Page* choosePage()
 {
     SetupItem item;
     for (uint32_t i = 0; gSetupItems.get(i, item); ++i) {
-        auto* page = dynamic_cast<SetupCenterOemWindow*>(item.page.isValid() ? &*item.page : nullptr);
+        auto* page = dynamic_cast<Page*>(item.page.isValid() ? &*item.page : nullptr);
         if (page == nullptr)
             continue;
         for (int n = 0; n < 40 && static_cast<int32_t>(i) - gSetupTopItem >= 12; ++n)
@@ -77,7 +82,19 @@ void restartRoadIdle(void*)
         CMD_Execute("Setup");
         break;
     case 1: {
-        SetupCenterOemWindow* page = chooseConfigurationPage();
+        if (gRoad.camera) {
+            SetupCenterVedWindow* page = choosePage<SetupCenterVedWindow>();
+            Control* type = page != nullptr ? page->control(SetupCenterVedWindow::kCameraType) : nullptr;
+            gRoad.shownCamera = type != nullptr ? type->getValueText().toLong() : -1;
+            if (type == nullptr || !gRoad.checkQ) {
+                gRoad.done = true;
+                break;
+            }
+            const ScrRect rect = *type->getRect();
+            shellRoad::touch(165 + rect.getLeft() + 12, 95 + rect.getTop() + 12);
+            break;
+        }
+        SetupCenterOemWindow* page = choosePage<SetupCenterOemWindow>();
         Control* q = page != nullptr ? page->box(SetupCenterOemWindow::kQAxis) : nullptr;
         if (q == nullptr) {
             gRoad.done = true;
@@ -99,10 +116,11 @@ void restartRoadIdle(void*)
     }
 }
 
-int runOnce(bool checkQ)
+int runOnce(bool checkQ, bool camera = false)
 {
     gRoad = RestartRoad();
     gRoad.checkQ = checkQ;
+    gRoad.camera = camera;
     FakeHost host;
     host.setStepLimit(50000);
     host.pause(60 * Host::kTimerPeriodMs);
@@ -117,16 +135,33 @@ int runOnce(bool checkQ)
     return status;
 }
 
+// A fresh unit folder, with the restart's re-execution switched off while it lives.
+struct UnitFolder {
+    UnitFolder()
+    {
+        setenv("TARVO_HOME", home.path().c_str(), 1);
+        setenv("TARVO_NO_REEXEC", "1", 1);
+    }
+    ~UnitFolder() { unsetenv("TARVO_NO_REEXEC"); }
+    TempDir home;
+};
+
+void configureVideoUnit(void*)
+{
+    if (shellRoad::answerNo() || !gMainStarted || shellRoad::configured())
+        return;
+    gSystemConfig.setFull3D(false);
+    gSystemConfig.setVedEnabled(true);
+    gSystemConfig.setOeEnabled(false);
+    gSystemConfig.setCncEnabled(false);
+    shellRoad::configured() = true;
+}
+
 }  // namespace restartRoad
 
 TEST(RestartRoad, aChangedConfigurationEndsTheRunForARestartAndTakesEffectInTheNext)
 {
-    TempDir home;
-    setenv("TARVO_HOME", home.path().c_str(), 1);
-    setenv("TARVO_NO_REEXEC", "1", 1);
-    struct Unset {
-        ~Unset() { unsetenv("TARVO_NO_REEXEC"); }
-    } unset;
+    restartRoad::UnitFolder unit;
     shellRoad::firstStart();
     ASSERT_TRUE(shellRoad::configured());
 
@@ -142,6 +177,30 @@ TEST(RestartRoad, aChangedConfigurationEndsTheRunForARestartAndTakesEffectInTheN
     EXPECT_EQ(restartRoad::runOnce(false), 0);
     EXPECT_TRUE(restartRoad::gRoad.done) << "the road stopped at step " << restartRoad::gRoad.step;
     EXPECT_TRUE(restartRoad::gRoad.shownChecked);
+    for (const std::string& notice : restartRoad::gRoad.notices)
+        EXPECT_NE(notice, "The Tarvo will now be rebooted");
+}
+
+TEST(RestartRoad, anotherCameraTypeEndsTheRunForARestartAndTheNextShowsIt)
+{
+    restartRoad::UnitFolder unit;
+    shellRoad::configured() = false;
+    shellRoad::run(restartRoad::configureVideoUnit, 20);
+    ASSERT_TRUE(shellRoad::configured());
+    gMainStarted = false;
+
+    EXPECT_EQ(restartRoad::runOnce(true, true), kRestartStatus);
+    EXPECT_TRUE(restartRoad::gRoad.done) << "the road stopped at step " << restartRoad::gRoad.step;
+    EXPECT_EQ(restartRoad::gRoad.shownCamera, 1);
+    ASSERT_FALSE(restartRoad::gRoad.notices.empty());
+    EXPECT_EQ(restartRoad::gRoad.notices.back(), "The Tarvo will now be rebooted");
+    ASSERT_TRUE(initializeSramApi());
+    EXPECT_EQ(sramRead(0, "CameraType", int32_t(9)), 2);
+    sramShutdown();
+
+    EXPECT_EQ(restartRoad::runOnce(false, true), 0);
+    EXPECT_TRUE(restartRoad::gRoad.done) << "the road stopped at step " << restartRoad::gRoad.step;
+    EXPECT_EQ(restartRoad::gRoad.shownCamera, 2);
     for (const std::string& notice : restartRoad::gRoad.notices)
         EXPECT_NE(notice, "The Tarvo will now be rebooted");
 }

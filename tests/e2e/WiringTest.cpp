@@ -4,6 +4,8 @@
 #include "WaitingList.h"
 #include "archive/ImageViewer.h"
 #include "archive/Snapshots.h"
+#include "archive/VAFolderViewWindow.h"
+#include "archive/VAMetadataWindow.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -2619,6 +2621,7 @@ void checkEveryLink()
     }
     // Step kinds the modules register at start-up, for the program loader.
     EXPECT_TRUE(makeStep(String("ProgramStepDeleteFeatures")).isValid());
+    EXPECT_TRUE(makeStep(String("ProgramStepPrintImage")).isValid());
     // The optical edge's start-up step registered its commands.
     ParamList oeInput;
     ParamList oeOutput;
@@ -2658,6 +2661,38 @@ void checkEveryLink()
     EXPECT_FALSE(mainMachineLinks().serviceOpticalEdge());
     gOeMode = keptMode;
     checkOpticalEdgeCircleAndCrosshair();
+    // The video library's next image number is the setup centre's: it asks, and No keeps it.
+    const uint32_t nextImage = gVideoArchiveImageStore.getNextId();
+    LogCapture imageNumberLog;
+    EXPECT_EQ(CMD_Execute("VA Set Image Number"), 1);
+    EXPECT_FALSE(imageNumberLog.contains("Not built yet"));
+    EXPECT_EQ(gVideoArchiveImageStore.getNextId(), nextImage);
+    // The centre pane's metadata view is the archive's, and its change command is answered.
+    ASSERT_NE(gFLCenterWindow, nullptr);
+    EXPECT_EQ(&*gFLCenterWindow->metadataWindow(), gVAMetadataWindow);
+    ParamList metadataInput;
+    metadataInput.setShort(0, 1);
+    ParamList metadataOutput;
+    EXPECT_EQ(CMD_Execute("VA Metadata Change", metadataInput, metadataOutput), 1);
+    // The archive screen's folder view is the archive's, and the main scroll buttons reach it.
+    EXPECT_EQ(gFolderViewWindow != nullptr, gSystemConfig.isVedEnabled());
+    const int32_t folderTop = gFolderViewWindow != nullptr ? gFolderViewWindow->getTopIndex() : 0;
+    mainArchiveLinks().scrollImageList(0);
+    EXPECT_EQ(gFolderViewWindow != nullptr ? gFolderViewWindow->getTopIndex() : 0, folderTop);
+    EXPECT_EQ(CMD_Execute("VA Check Item"), 1);
+    String currentName("kept");
+    ParamList nameInput;
+    nameInput.setPointer(0, &currentName);
+    ParamList nameOutput;
+    EXPECT_EQ(CMD_Execute("VA Get Current File Name", nameInput, nameOutput), 1);
+    // The side bar's image commands are the archive's: without a selected image they do nothing.
+    const int32_t featuresBefore = gFeatureList.isValid() ? gFeatureList->getCount() : 0;
+    if (gFolderViewWindow != nullptr) {
+        toolBarArchiveLinks().loadMarkedImages();
+        toolBarArchiveLinks().renameImage();
+    }
+    EXPECT_EQ(gFeatureList.isValid() ? gFeatureList->getCount() : 0, featuresBefore);
+    EXPECT_FALSE(imageNumberLog.contains("Not built yet"));
     everyWaitingRowStillWaits();
 }
 

@@ -3,10 +3,12 @@
 #include "constructions/Construction.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/VideoImageFeature.h"
 #include "graphicsapi/ScrPoint.h"
 #include "screens/FeatureViewState.h"
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainState.h"
+#include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
 #include "tolerances/BiDir2Tol.h"
 #include "tolerances/BossBoreTol.h"
@@ -271,3 +273,55 @@ TEST_F(CenterPaneTest, theConstructionTypeRowFitsInsideThePane)
 }
 
 }  // namespace
+
+namespace {
+
+// The metadata view the links make: it notes its loads and paints.
+struct NotedMetadata : Window {
+    NotedMetadata() : Window(ScrRect(0, 0, 663, 413), 0) {}
+    void load() override { notes.push_back("load"); }
+    void paint(DeviceContext&, int16_t x, int16_t y, int32_t) override
+    {
+        notes.push_back("paint " + std::to_string(x) + "," + std::to_string(y));
+    }
+    std::vector<std::string> notes;
+};
+
+struct MetadataViewLinks : MainViewLinks {
+    CountPtr<Control> makeMetadataWindow() override
+    {
+        made = new NotedMetadata;
+        return made;
+    }
+    CountPtr<Control> made;
+};
+
+}  // namespace
+
+// An image feature's tolerance page is its image's metadata, the view the links make; another
+// page takes it down again.
+TEST_F(CenterPaneTest, anImageFeaturesTolerancePageShowsTheMetadataView)
+{
+    MetadataViewLinks links;
+    setMainViewLinks(&links);
+    CountPtr<Control> holder(new MainFLCenterWindow);
+    setMainViewLinks(nullptr);
+    auto& pane = static_cast<MainFLCenterWindow&>(*holder);
+    ASSERT_TRUE(links.made.isValid());
+    EXPECT_EQ(&*pane.metadataWindow(), &*links.made);
+    auto& metadata = static_cast<NotedMetadata&>(*links.made);
+
+    gLastFeature = CountPtr<Feature>(new VideoImageFeature);
+    gViewMode = 4;
+    ScrContext context;
+    pane.paint(context, 0, 0, 0);
+    EXPECT_TRUE(pane.hasChild(pane.metadataWindow()));
+    EXPECT_EQ(metadata.notes, (std::vector<std::string>{"load", "paint 136,95"}));
+    pane.paint(context, 0, 0, 0);
+    EXPECT_EQ(metadata.notes.back(), "paint 136,95");
+    EXPECT_EQ(std::count(metadata.notes.begin(), metadata.notes.end(), "load"), 1);
+
+    gViewMode = 0;
+    pane.paint(context, 0, 0, 0);
+    EXPECT_FALSE(pane.hasChild(pane.metadataWindow()));
+}

@@ -238,6 +238,22 @@ protected:
         sample.down = false;
         desktopTouchHandler(nullptr, 1, &sample);
     }
+    // A touch 10 pixels inside the top left corner of a page's control (the page starts at (165,95)).
+    static void touchControl(Control& control)
+    {
+        const ScrRect r = *control.getRect();
+        touch(165 + r.getLeft() + 10, 95 + r.getTop() + 10);
+    }
+    // The page's box touched, emptied, the characters typed ("." the radix key, "-" the sign), ENTER.
+    static void typeInto(Control& box, const char* text)
+    {
+        touchControl(box);
+        for (int i = 0; i < 12; ++i)
+            key(kKeyCancel);
+        for (const char* c = text; *c != '\0'; ++c)
+            key(*c == '.' ? kKeyDecimalPoint : *c == '-' ? kKeySign : kKeyDigit0 + (*c - '0'));
+        key(kKeyEnter);
+    }
     static int32_t command(const char* name, int16_t value)
     {
         ParamList input;

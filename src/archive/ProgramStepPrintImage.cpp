@@ -1,0 +1,48 @@
+#include "archive/ProgramStepPrintImage.h"
+
+#include "archive/ArchivePrinting.h"
+#include "archive/VideoArchive.h"
+#include "archive/VideoArchiveImageStore.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "features/VideoImageFeature.h"
+#include "programs/ProgramManager.h"
+#include "screens/ProgramStepPrintFeatureView.h"
+#include "text/TextList.h"
+
+ProgramStepPrintImage::ProgramStepPrintImage() : mName(kTypeName) {}
+
+String ProgramStepPrintImage::getDisplayName() { return currentText("ProgStepPrintImage"); }
+
+void ProgramStepPrintImage::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
+{
+    setRunTick(tick);
+    gProgramManager.setModalShown(true);
+    bool printed = false;
+    CountPtr<Feature> feature;
+    CountPtr<VqfImage> image;
+    if (gFeatureList.isValid() && gFeatureList->findById(mFeatureId, feature) && feature.isValid() &&
+        feature->getType() == kVideoImageFeatureType &&
+        gVideoArchiveImageStore.findImageById(static_cast<VideoImageFeature&>(*feature).getImageId(), image)) {
+        const CountPtr<Feature> previous = gLastFeature;
+        gLastFeature = feature;
+        printed = printArchivedImage(image, true);
+        gLastFeature = previous;
+    }
+    if (!printed)
+        archiveMessage("ImagePrintFailure");
+    gProgramManager.setModalShown(false);
+    result = new ExecuteStepResultNextStep;
+}
+
+void ProgramStepPrintImage::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
+{
+    ScrRect r(mRect);
+    r.offset(x, y);
+    paintPrintDestination(context, r, mDestination);
+    Control::setDirty(false);
+}
+
+bool ProgramStepPrintImage::save(TokenFile& file) { return saveFeatureIdRecord(file, "PrintImageStep", mFeatureId); }
+
+bool ProgramStepPrintImage::load(TokenFile& file) { return loadFeatureIdRecord(file, "PrintImageStep", mFeatureId); }

@@ -1,0 +1,162 @@
+// Copying and moving the folder view's images between the internal memory and the USB drive with
+// the real store, export and files: what is selected, the one question, and the report.
+#include "ScreenArchiveFixture.h"
+
+#include "archive/ArchiveTransfer.h"
+#include "archive/VAFolderViewWindow.h"
+#include "clientex/UsbDrive.h"
+#include "features/FeatureList.h"
+#include "ui/MessageBoxWindow.h"
+
+#include <filesystem>
+#include <set>
+
+namespace transferTest {
+
+std::vector<std::string> gAsked;
+std::vector<int32_t> gAnswers;
+
+int32_t answer(const char* key, int32_t, int32_t)
+{
+    gAsked.push_back(key);
+    if (gAnswers.empty())
+        return MessageBoxWindow::kAnswerOk;
+    const int32_t next = gAnswers.front();
+    gAnswers.erase(gAnswers.begin());
+    return next;
+}
+
+class Transfer : public ScreenArchiveTest {
+protected:
+    void SetUp() override
+    {
+        ScreenArchiveTest::SetUp();
+        gAsked.clear();
+        gAnswers.clear();
+        setTransferBox(answer);
+        gUsbDriveInstalled = 1;
+        gLastFeature = CountPtr<Feature>();
+        gVideoArchiveImageStore.load();
+    }
+    void TearDown() override
+    {
+        setTransferBox(nullptr);
+        mView = CountPtr<Control>();
+        ScreenArchiveTest::TearDown();
+    }
+    // Internal images with pictures, the folder view on the internal memory.
+    std::vector<int32_t> archive(int images)
+    {
+        std::vector<int32_t> ids;
+        for (int i = 0; i < images; ++i) {
+            CountPtr<VqfImage> image;
+            int32_t id = 0;
+            EXPECT_TRUE(gVideoArchiveImageStore.archiveImage(image, id, archiveTime(1 + i, 0, 110, 8)));
+            if (!VideoArchiveImageStore::getPicture(image).isValid())
+                image->mItems.append(VqfImage::makeBlock(VqfImage::kPicture, nullptr, VqfImage::kPictureBytes));
+            ids.push_back(id);
+        }
+        mView = new VAFolderViewWindow;
+        mView->load();
+        return ids;
+    }
+    std::set<std::string> usbFiles() const
+    {
+        std::set<std::string> names;
+        if (std::filesystem::exists(imageFolder()))
+            for (const auto& file : std::filesystem::directory_iterator(imageFolder()))
+                names.insert(file.path().filename().string());
+        return names;
+    }
+    static void check(int32_t position) { gVideoArchiveImageList.setChecked(position, true); }
+
+    CountPtr<Control> mView;
+    KeepGlobal<uint32_t> mKeepUsb{gUsbDriveInstalled};
+    KeepGlobal<CountPtr<Feature>> mKeepLast{gLastFeature};
+};
+
+TEST_F(Transfer, everyCheckedImageGoesToTheUsbDriveAsJpegAndItemFile)
+{
+    const std::vector<int32_t> ids = archive(3);
+    for (int32_t i = 0; i < 3; ++i)
+        check(i);
+    copyArchiveImages();
+    EXPECT_EQ(gAsked, std::vector<std::string>{"VideoArchiveSuccess"});
+    EXPECT_EQ(usbFiles(), (std::set<std::string>{"1.vqf", "2.vqf", "3.vqf", "I1.jpg", "I2.jpg", "I3.jpg"}));
+    EXPECT_EQ(gVideoArchiveImageStore.internalImages().count(), 3u);
+}
+
+TEST_F(Transfer, withoutACheckTheSelectedImageGoes)
+{
+    archive(3);
+    const int32_t selected = VideoArchiveImageStore::getImageId([] {
+        CountPtr<VqfImage> image;
+        gVideoArchiveImageList.getImageAt(gFolderViewWindow->getSelectedIndex(), image);
+        return image;
+    }());
+    copyArchiveImages();
+    EXPECT_EQ(usbFiles(),
+              (std::set<std::string>{std::to_string(selected) + ".vqf", "I" + std::to_string(selected) + ".jpg"}));
+}
+
+// The second image's id is on the USB drive already: one question; Yes copies all three, any other
+// answer copies none.
+TEST_F(Transfer, anIdOnTheDestinationAsksOnceBeforeAnythingIsWritten)
+{
+    for (const int32_t reply : {MessageBoxWindow::kAnswerNo, MessageBoxWindow::kAnswerYes}) {
+        SCOPED_TRACE(reply);
+        std::filesystem::remove_all(imageFolder());
+        gVideoArchiveImageStore.clearInternalImages();
+        gVideoArchiveImageStore.load();
+        archive(3);
+        CountPtr<VqfImage> second;
+        ASSERT_TRUE(gVideoArchiveImageList.getImageAt(1, second));
+        bool cancelled = false;
+        ASSERT_TRUE(gVideoArchive.exportJpeg(second, cancelled, true));
+        const std::set<std::string> before = usbFiles();
+        for (int32_t i = 0; i < 3; ++i)
+            check(i);
+        gAsked.clear();
+        gAnswers = {reply};
+        copyArchiveImages();
+        if (reply == MessageBoxWindow::kAnswerYes) {
+            EXPECT_EQ(gAsked, (std::vector<std::string>{"ImageCopyWarning", "VideoArchiveSuccess"}));
+            EXPECT_EQ(usbFiles().size(), 6u);
+        } else {
+            EXPECT_EQ(gAsked, (std::vector<std::string>{"ImageCopyWarning", "VideoArchiveAbort"}));
+            EXPECT_EQ(usbFiles(), before);
+            EXPECT_EQ(gVideoArchiveImageStore.internalImages().count(), 3u);
+        }
+    }
+}
+
+// A move leaves the internal memory only with what arrived; the image whose item file cannot be
+// written stays, and so does every one after it.
+TEST_F(Transfer, aMoveRemovesAnInternalImageOnlyAfterItArrived)
+{
+    const std::vector<int32_t> ids = archive(3);
+    char folder[1024];
+    ASSERT_TRUE(VideoArchiveImageStore::imageFolder(folder, sizeof folder));
+    std::filesystem::create_directory(imageFile(std::to_string(ids[1]) + ".vqf"));
+    for (int32_t i = 0; i < 3; ++i)
+        check(i);
+    moveArchiveImages();
+    EXPECT_EQ(gAsked, std::vector<std::string>{"VideoArchiveFailure"});
+    EXPECT_FALSE(gVideoArchiveImageStore.imageExists(ids[0], false));
+    EXPECT_TRUE(gVideoArchiveImageStore.imageExists(ids[1], false));
+    EXPECT_TRUE(gVideoArchiveImageStore.imageExists(ids[2], false));
+    EXPECT_TRUE(std::filesystem::exists(imageFile(std::to_string(ids[0]) + ".vqf")));
+    EXPECT_FALSE(std::filesystem::exists(imageFile(std::to_string(ids[2]) + ".vqf")));
+}
+
+TEST_F(Transfer, withoutAUsbDriveNothingGoesAndTheReportIsAFailure)
+{
+    archive(2);
+    check(0);
+    gUsbDriveInstalled = 0;
+    copyArchiveImages();
+    EXPECT_EQ(gAsked, std::vector<std::string>{"VideoArchiveFailure"});
+    EXPECT_TRUE(usbFiles().empty());
+}
+
+}  // namespace transferTest
