@@ -7,6 +7,7 @@
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
+#include "devices/InputEvents.h"
 #include "devices/Sound.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
@@ -30,10 +31,6 @@ VAViewerWindow* gVAViewerWindow = nullptr;
 
 namespace {
 
-constexpr int32_t kKeyPrint = 3;
-constexpr int32_t kKeyFinish = 17;
-constexpr int32_t kKeyCancel = 18;
-constexpr int32_t kKeyQuit = 19;
 constexpr int16_t kMainCentre = 1023;
 constexpr double kMissingValue = 99999999.0;
 constexpr String::Char kDegree = 176;
