@@ -1,10 +1,10 @@
 // The video archive: the image features' archived images, the main screens' questions of the
 // archive's mode and drive, the stored frame the video window shows, and the archive's start-up
 // load in the shell's post-initialisation.
-#include "archive/DataBar.h"
-#include "archive/ImageViewer.h"
 #include "archive/ArchiveSideBar.h"
 #include "archive/ArchiveTransfer.h"
+#include "archive/DataBar.h"
+#include "archive/ImageViewer.h"
 #include "archive/VAFolderViewWindow.h"
 #include "archive/VAMetadataWindow.h"
 #include "archive/VideoArchive.h"
