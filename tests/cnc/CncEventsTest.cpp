@@ -7,6 +7,7 @@
 #include "axisbd/BoardEventQueue.h"
 #include "axisbd/LatchedPoint.h"
 #include "cnc/AutoHome.h"
+#include "cnc/CncCommands.h"
 #include "cnc/CncEvents.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
@@ -14,6 +15,7 @@
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
 #include "misc/DisplaySettings.h"
+#include "misc/TimerCmdList.h"
 #include "probes/OpticalEdgeState.h"
 #include "support/TestSupport.h"
 #include "video/AutoFocus.h"
@@ -102,6 +104,7 @@ protected:
     }
     void TearDown() override
     {
+        removeIdleCallback(cncJogIdleCallback);
         gAutoFocus.setMotionState(0);
         gProgramManager.stopIfRunning();
         gAxisBd = mOldAxisBd;
