@@ -271,8 +271,8 @@ TEST(ShellEndToEnd, filesThatAreNotRegularFilesNeitherBlockNorStopTheUnit)
         {"tarvo.ini a FIFO", "tarvo.ini", nullptr, nullptr, "tarvo.ini is not a regular file, refused"},
         {"otprint.txt a FIFO", "usb/otprint.txt", nullptr, nullptr, nullptr},
         // The firmware path is absolute; a FIFO stands for a device, which a build host may not let us open.
-        {"the FPGA file a FIFO", "fpga.bin", board.c_str(),
-         "[Board_PCI_4]\nFPGAFile=", "fpga.bin is not a regular file"},
+        {"the FPGA file a FIFO", "fpga.bin", board.c_str(), "[Board_PCI_4]\nFPGAFile=",
+         "fpga.bin is not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
