@@ -32,6 +32,7 @@
 namespace {
 
 constexpr double kTurn = 2.0 * M_PI;
+constexpr int32_t kWidth = 400;
 constexpr int16_t kRowTop = 20;
 constexpr int16_t kRowStep = 30;
 constexpr int16_t kLabelLeft = 10;
@@ -58,33 +59,10 @@ CountPtr<Control> valueBox(int16_t top, int32_t editType)
 
 CountPtr<Control> button(int32_t index, int16_t top, const char* key)
 {
-    return CountPtr<Control>(new TextButtonIcon(
-        ScrRect(kButtonLefts[index], top, MessageBoxWindow::kButtonWidth, MessageBoxWindow::kButtonHeight,
-                ScrRect::kOriginSize),
-        0, nullptr, &gMessageBoxButtonBitmap, key, 2, 12, 0, 0xFFFF, nullptr, false, false, 0, nullptr, nullptr, false,
-        false));
-}
-
-CountPtr<Control> checkBox(int16_t top, bool checked)
-{
-    return CountPtr<Control>(
-        new CheckBoxButton(ScrRect(kCheckLeft, top, 25, 25, ScrRect::kOriginSize), 0, 14, 0, checked, 0, nullptr));
-}
-
-// The Relative row and the three buttons below the axis rows of a window.
-void addRelativeAndButtons(Window& window, int16_t relativeTop, CountPtr<Control>& relative, CountPtr<Control>& ok,
-                           CountPtr<Control>& cancel, CountPtr<Control>& here)
-{
-    window.addChild(label(kRelativeLabelLeft, relativeTop, "RelativeMove"));
-    relative = checkBox(relativeTop, false);
-    window.addChild(relative);
-    const int16_t buttonsTop = int16_t(relativeTop + kButtonsBelowRelative);
-    ok = button(0, buttonsTop, "Ok");
-    cancel = button(1, buttonsTop, "Cancel");
-    here = button(2, buttonsTop, "Here");
-    window.addChild(ok);
-    window.addChild(cancel);
-    window.addChild(here);
+    return CountPtr<Control>(new TextButtonIcon(ScrRect(kButtonLefts[index], top, MessageBoxWindow::kButtonWidth,
+                                                        MessageBoxWindow::kButtonHeight, ScrRect::kOriginSize),
+                                                0, nullptr, &gMessageBoxButtonBitmap, key, 2, 12, 0, 0xFFFF, nullptr,
+                                                false, false, 0, nullptr, nullptr, false, false));
 }
 
 // An empty or unreadable box reads as 0.
@@ -107,34 +85,18 @@ bool touched(const CountPtr<Control>& control, const ScrPoint& point)
     return control.isValid() && control->getRect() != nullptr && control->getRect()->containsTouch(point);
 }
 
-void paintPanel(Window& window, const ScrRect& own, DeviceContext& context, int16_t x, int16_t y, int32_t mode)
-{
-    ScrRect rect(own);
-    rect.offset(x, y);
-    if (window.isHidden()) {
-        context.fillRect(uint32_t(rect.getLeft()), uint32_t(rect.getRight()), uint32_t(rect.getTop()),
-                         uint32_t(rect.getBottom()), context.getBackgroundColor());
-        return;
-    }
-    context.pushState();
-    context.setFontSize(16);
-    context.setJustification(1);
-    drawRoundedPanel(context, rect.getLeft(), rect.getRight(), rect.getTop(), rect.getBottom(), 0, 1, 15);
-    context.popState();
-    window.Window::paint(context, x, y, mode);
-    window.setDirty(false);
-}
-
 void recordGoto(const PosVec& position, double q)
 {
     if (!gProgramManager.isRunning())
         gProgramManager.addStep(new ProgramStepGoto(position, q));
 }
 
+// Without a Q resolution the Q "counts" are the angle itself.
+bool qResolutionKnown() { return gSetupSettings.isValid() && gSetupSettings->getEncoderResolution(3) != 0.0; }
+
 bool sendCounts(double x, double y, double z, double q)
 {
-    const double resolution = gSetupSettings.isValid() ? gSetupSettings->getEncoderResolution(3) : 0.0;
-    if (gCncBd == nullptr || resolution == 0.0 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) ||
+    if (gCncBd == nullptr || !qResolutionKnown() || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) ||
         !std::isfinite(q))
         return false;
     gCncBd->absoluteGoto(x, y, z, q);
@@ -160,8 +122,84 @@ bool gotoPartPosition(const PosVec& part, double q)
     return sendCounts(x, y, z, gCoordinateConverter.qAngleToCounts(q));
 }
 
-GotoPositionWindow::GotoPositionWindow()
-    : ModalWindow(ScrRect(kWidth, kHeight, 0, 0, ScrRect::kCentred), 0, false, 0.0)
+GotoWindow::GotoWindow(int32_t height, int16_t relativeTop)
+    : ModalWindow(ScrRect(kWidth, height, 0, 0, ScrRect::kCentred), 0, false, 0.0)
+{
+    addChild(label(kRelativeLabelLeft, relativeTop, "RelativeMove"));
+    mRelative = CountPtr<Control>(new CheckBoxButton(ScrRect(kCheckLeft, relativeTop, 25, 25, ScrRect::kOriginSize), 0,
+                                                     14, 0, false, 0, nullptr));
+    addChild(mRelative);
+    const int16_t buttonsTop = int16_t(relativeTop + kButtonsBelowRelative);
+    mOk = button(0, buttonsTop, "Ok");
+    mCancel = button(1, buttonsTop, "Cancel");
+    mHere = button(2, buttonsTop, "Here");
+    addChild(mOk);
+    addChild(mCancel);
+    addChild(mHere);
+}
+
+GotoWindow::~GotoWindow() = default;
+
+bool GotoWindow::keyPress(int32_t key)
+{
+    if (Window::keyPress(key))
+        return true;
+    if (key == kKeyEnter || key == kKeyFinish) {
+        gotoPosition();
+        close(true);
+        return true;
+    }
+    if (key == kKeyCancel || key == kKeyQuit) {
+        close(true);
+        return true;
+    }
+    return ModalWindow::keyPress(key);
+}
+
+bool GotoWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
+{
+    const ScrPoint inside(point.getX() - mRect.getLeft(), point.getY() - mRect.getTop());
+    if (touched(mOk, inside)) {
+        playSound(kKeyClick);
+        // The entry in progress counts.
+        Window::keyPress(kKeyEnter);
+        gotoPosition();
+        close(true);
+        return true;
+    }
+    if (touched(mCancel, inside)) {
+        playSound(kKeyClick);
+        close(true);
+        return true;
+    }
+    if (touched(mHere, inside)) {
+        playSound(kKeyClick);
+        fillHere();
+        gPaintScheduler.requestPaintIfNecessary();
+        return true;
+    }
+    return ModalWindow::touchPress(point, touchFlag);
+}
+
+void GotoWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
+{
+    ScrRect rect(mRect);
+    rect.offset(x, y);
+    if (isHidden()) {
+        context.fillRect(uint32_t(rect.getLeft()), uint32_t(rect.getRight()), uint32_t(rect.getTop()),
+                         uint32_t(rect.getBottom()), context.getBackgroundColor());
+        return;
+    }
+    context.pushState();
+    context.setFontSize(16);
+    context.setJustification(1);
+    drawRoundedPanel(context, rect.getLeft(), rect.getRight(), rect.getTop(), rect.getBottom(), 0, 1, 15);
+    context.popState();
+    Window::paint(context, x, y, mode);
+    setDirty(false);
+}
+
+GotoPositionWindow::GotoPositionWindow() : GotoWindow(kHeight, kRowTop + 3 * kRowStep)
 {
     const bool axisShown[3] = {gSystemConfig.isXyCncEnabled(true), gSystemConfig.isXyCncEnabled(true),
                                gSystemConfig.isZCncEnabled(true)};
@@ -173,7 +211,6 @@ GotoPositionWindow::GotoPositionWindow()
         mBoxes[axis] = valueBox(top, EditBox::kLength);
         addChild(mBoxes[axis]);
     }
-    addRelativeAndButtons(*this, kRowTop + 3 * kRowStep, mRelative, mOk, mCancel, mHere);
     load();
     setDirty(true);
 }
@@ -222,60 +259,13 @@ void GotoPositionWindow::fillHere()
     gCoordinateConverter.getPartPosition(p);
     for (int32_t axis = 0; axis < 3; ++axis)
         showBox(mBoxes[axis], p.getComponent(axis));
-    gPaintScheduler.requestPaintIfNecessary();
 }
 
-bool GotoPositionWindow::keyPress(int32_t key)
-{
-    if (Window::keyPress(key))
-        return true;
-    if (key == kKeyEnter || key == kKeyFinish) {
-        gotoPosition();
-        close(true);
-        return true;
-    }
-    if (key == kKeyCancel || key == kKeyQuit) {
-        close(true);
-        return true;
-    }
-    return ModalWindow::keyPress(key);
-}
-
-bool GotoPositionWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
-{
-    const ScrPoint inside(point.getX() - mRect.getLeft(), point.getY() - mRect.getTop());
-    if (touched(mOk, inside)) {
-        playSound(kKeyClick);
-        Window::keyPress(kKeyEnter);
-        gotoPosition();
-        close(true);
-        return true;
-    }
-    if (touched(mCancel, inside)) {
-        playSound(kKeyClick);
-        close(true);
-        return true;
-    }
-    if (touched(mHere, inside)) {
-        playSound(kKeyClick);
-        fillHere();
-        return true;
-    }
-    return ModalWindow::touchPress(point, touchFlag);
-}
-
-void GotoPositionWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
-{
-    paintPanel(*this, mRect, context, x, y, mode);
-}
-
-GotoRotaryPositionWindow::GotoRotaryPositionWindow()
-    : ModalWindow(ScrRect(kWidth, kHeight, 0, 0, ScrRect::kCentred), 0, false, 0.0)
+GotoRotaryPositionWindow::GotoRotaryPositionWindow() : GotoWindow(kHeight, kRowTop + kRowStep)
 {
     addChild(label(kLabelLeft, kRowTop, "ListQ"));
     mBox = valueBox(kRowTop, EditBox::kSignedAngle);
     addChild(mBox);
-    addRelativeAndButtons(*this, kRowTop + kRowStep, mRelative, mOk, mCancel, mHere);
     load();
     setDirty(true);
 }
@@ -315,55 +305,11 @@ void GotoRotaryPositionWindow::gotoPosition()
         target += current;
     target = nearestQAngle(target, current);
     const double counts = gCoordinateConverter.qAngleToCounts(target);
-    const double resolution = gSetupSettings.isValid() ? gSetupSettings->getEncoderResolution(3) : 0.0;
-    if (gCncBd != nullptr && resolution != 0.0 && std::isfinite(counts))
+    if (gCncBd != nullptr && qResolutionKnown() && std::isfinite(counts))
         gCncBd->absoluteGotoAxis(3, counts);
 }
 
-bool GotoRotaryPositionWindow::keyPress(int32_t key)
-{
-    if (Window::keyPress(key))
-        return true;
-    if (key == kKeyEnter || key == kKeyFinish) {
-        gotoPosition();
-        close(true);
-        return true;
-    }
-    if (key == kKeyCancel || key == kKeyQuit) {
-        close(true);
-        return true;
-    }
-    return ModalWindow::keyPress(key);
-}
-
-bool GotoRotaryPositionWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
-{
-    const ScrPoint inside(point.getX() - mRect.getLeft(), point.getY() - mRect.getTop());
-    if (touched(mOk, inside)) {
-        playSound(kKeyClick);
-        Window::keyPress(kKeyEnter);
-        gotoPosition();
-        close(true);
-        return true;
-    }
-    if (touched(mCancel, inside)) {
-        playSound(kKeyClick);
-        close(true);
-        return true;
-    }
-    if (touched(mHere, inside)) {
-        playSound(kKeyClick);
-        showBox(mBox, gCoordinateConverter.getCurrentQ());
-        gPaintScheduler.requestPaintIfNecessary();
-        return true;
-    }
-    return ModalWindow::touchPress(point, touchFlag);
-}
-
-void GotoRotaryPositionWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
-{
-    paintPanel(*this, mRect, context, x, y, mode);
-}
+void GotoRotaryPositionWindow::fillHere() { showBox(mBox, gCoordinateConverter.getCurrentQ()); }
 
 int32_t gotoPositionDialogCommand(ParamList&, ParamList&, ParamList&)
 {

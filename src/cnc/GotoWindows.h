@@ -17,59 +17,69 @@
 class ParamList;
 class PosVec;
 
-class GotoPositionWindow : public ModalWindow {
+// What the two windows share: the Relative row, the Ok, Cancel and Here buttons, their keys and
+// touches and the panel.
+class GotoWindow : public ModalWindow {
 public:
-    static constexpr int32_t kWidth = 400;
-    static constexpr int32_t kHeight = 235;
+    ~GotoWindow() override;
 
-    GotoPositionWindow();
-    ~GotoPositionWindow() override;
-
+    // ENTER and FINISH move and close, CANCEL and QUIT close; the boxes take their keys first.
     bool keyPress(int32_t key) override;
     bool touchPress(const ScrPoint& point, int32_t touchFlag) override;
     void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
-    // The boxes to and from the remembered values.
-    void save() override;
-    void load() override;
-    // Saves, then moves X, Y and Z (those under CNC) to the typed target; Q stays.
-    void gotoPosition();
+    // Saves, then moves.
+    virtual void gotoPosition() = 0;
 
-private:
-    void fillHere();
+protected:
+    GotoWindow(int32_t height, int16_t relativeTop);
+    // The boxes show where the stage stands.
+    virtual void fillHere() = 0;
 
-    CountPtr<Control> mBoxes[3];  // X, Y, Z; empty for an axis not under CNC
     CountPtr<Control> mRelative;
     CountPtr<Control> mOk;
     CountPtr<Control> mCancel;
     CountPtr<Control> mHere;
 };
 
-class GotoRotaryPositionWindow : public ModalWindow {
+class GotoPositionWindow : public GotoWindow {
 public:
-    static constexpr int32_t kWidth = 400;
+    static constexpr int32_t kHeight = 235;
+
+    GotoPositionWindow();
+    ~GotoPositionWindow() override;
+
+    // The boxes to and from the remembered values.
+    void save() override;
+    void load() override;
+    // X, Y and Z (those under CNC) to the typed target; Q stays.
+    void gotoPosition() override;
+
+private:
+    void fillHere() override;
+
+    CountPtr<Control> mBoxes[3];  // X, Y, Z; empty for an axis not under CNC
+};
+
+class GotoRotaryPositionWindow : public GotoWindow {
+public:
     static constexpr int32_t kHeight = 175;
 
     GotoRotaryPositionWindow();
     ~GotoRotaryPositionWindow() override;
 
-    bool keyPress(int32_t key) override;
-    bool touchPress(const ScrPoint& point, int32_t touchFlag) override;
-    void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
     void save() override;
     void load() override;
-    // Saves, then turns Q alone to the typed angle the short way; no step is recorded.
-    void gotoPosition();
+    // Q alone to the typed angle the short way; no step is recorded.
+    void gotoPosition() override;
 
     // The angle of the same direction as target within half a turn of current; a difference of
     // exactly half a turn is kept.
     static double nearestQAngle(double target, double current);
 
 private:
+    void fillHere() override;
+
     CountPtr<Control> mBox;
-    CountPtr<Control> mRelative;
-    CountPtr<Control> mOk;
-    CountPtr<Control> mCancel;
-    CountPtr<Control> mHere;
 };
 
 // The four-axis absolute move to a part position and a Q angle; false, with nothing sent, when

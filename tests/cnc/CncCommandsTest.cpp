@@ -2,8 +2,7 @@
 // keys and touches on the fake host, the moves they send to a simulated PCI CNC board, the go-to
 // steps the real program manager keeps, the jog ramp, the programmable buttons and the focus
 // commands.
-#include "MeasureFixture.h"
-#include "SimulatedCnc.h"
+#include "CncMeasureFixture.h"
 
 #include "clientex/MainLoop.h"
 #include "cnc/CncCommands.h"
@@ -14,13 +13,13 @@
 #include "devices/DeviceHost.h"
 #include "devices/InputEvents.h"
 #include "devices/TouchScreen.h"
+#include "geometry/CoordinateConverter.h"
 #include "measure/Finish.h"
 #include "measure/MainKeys.h"
 #include "misc/TimerCmdList.h"
 #include "programs/ProgramStepGoto.h"
 #include "ui/CheckBoxButton.h"
 #include "ui/EditBox.h"
-#include "geometry/CoordinateConverter.h"
 #include "video/AutoFocus.h"
 #include "video/LiveVideo.h"
 #include "video/Magnification.h"
@@ -88,17 +87,11 @@ int32_t recordExecuted(ParamList&, ParamList&, ParamList& registered)
 
 }  // namespace
 
-class CncCommands : public MeasureTest {
+class CncCommands : public CncMeasureTest {
 protected:
     void SetUp() override
     {
-        MeasureTest::SetUp();
-        EVT_Unregister(mCncEventId);
-        gSystemConfig.setCncBoardPresent(true);
-        gSystemConfig.setCncEnabled(true);
-        gSystemConfig.setXyCncEnabled(true);
-        for (int32_t axis = 0; axis < 3; ++axis)
-            gSetupSettings->setEncoderResolution(axis, 0.001);
+        CncMeasureTest::SetUp();
         gSetupSettings->setEncoderResolution(3, 0.0001);
         static const char* const kTexts[][2] = {
             {"NoSelectedGotoFeats", "There are no selected features to goto.  Please try again."},
@@ -106,9 +99,7 @@ protected:
             {"TeachHeightFailed", "The teach failed.  Please try again more slowly."},
             {"XLimitSwitch", "A limit switch on the X axis has been hit!"},
         };
-        for (const auto& text : kTexts)
-            gCurrentText->add(text[0], "", text[1]);
-        mSim.install(SimulatedCnc::kPci2DCncRevision);
+        addTexts(kTexts);
         gCncSettings = CncSettings();
         gCncSettings.load();
         gExecuted.clear();
@@ -117,7 +108,6 @@ protected:
     }
     void TearDown() override
     {
-        removeIdleCallback(cncJogIdleCallback);
         gCncJog = CncJog();
         gInputEvents.clear();
         gTouchScreenDevice = mOldTouch;
@@ -127,21 +117,14 @@ protected:
         gVideoProbe.resetAll();
         gAbortRequest = false;
         gMagnificationList.reset();
-        gProgramManager.stopIfRunning();
-        gAxisBd = mOldAxisBd;
-        gCncBd = mOldCncBd;
-        mSim.remove();
-        runEvents();
-        gCncSettings.unsubscribe();
-        gCncSettings = CncSettings();
-        gCncWarningShown = false;
-        MeasureTest::TearDown();
+        CncMeasureTest::TearDown();
     }
 
     // The stage (the board's counts and the datum's) at a position in millimetres.
     void standAt(double x, double y, double z, double qDegrees = 0.0)
     {
-        const double counts[4] = {x / 0.001, y / 0.001, z / 0.001, gCoordinateConverter.qAngleToCounts(qDegrees * kDegree)};
+        const double counts[4] = {x / 0.001, y / 0.001, z / 0.001,
+                                  gCoordinateConverter.qAngleToCounts(qDegrees * kDegree)};
         for (int32_t axis = 0; axis < 4; ++axis) {
             mSim.dsp->setCount(axis, int32_t(std::lround(counts[axis])));
             gDatum->setAxisCount(axis, counts[axis]);
@@ -203,11 +186,7 @@ protected:
         CMD_Register(name, recordExecuted, registered);
     }
 
-    SimulatedCnc mSim;
-    AxisBd* const mOldAxisBd = gAxisBd;
-    CncBd* const mOldCncBd = gCncBd;
     TouchScreenDevice* const mOldTouch = gTouchScreenDevice;
-    KeepGlobal<SystemConfig> mKeepConfig{gSystemConfig};
 };
 
 TEST_F(CncCommands, aRelativeGotoMovesByTheTypedValuesAndTheWindowRemembersThem)
