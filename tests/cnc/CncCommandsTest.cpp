@@ -16,6 +16,7 @@
 #include "geometry/CoordinateConverter.h"
 #include "measure/Finish.h"
 #include "measure/MainKeys.h"
+#include "misc/DisplaySettings.h"
 #include "misc/TimerCmdList.h"
 #include "programs/ProgramStepGoto.h"
 #include "ui/CheckBoxButton.h"
@@ -187,6 +188,7 @@ protected:
     }
 
     TouchScreenDevice* const mOldTouch = gTouchScreenDevice;
+    KeepGlobal<CountPtr<DisplaySettings>> mKeepDisplay{gDisplaySettings};
 };
 
 TEST_F(CncCommands, aRelativeGotoMovesByTheTypedValuesAndTheWindowRemembersThem)
@@ -240,6 +242,16 @@ TEST_F(CncCommands, anAbsoluteGotoWithoutZCncKeepsZWhereItStands)
     EXPECT_NEAR(moves()[0][0], 7000, 0.01);
     EXPECT_NEAR(moves()[0][1], 8000, 0.01);
     EXPECT_NEAR(moves()[0][2], 5000, 0.01);
+
+    // The boxes take the display unit; the move is in millimetres.
+    gDisplaySettings = new DisplaySettings;
+    gDisplaySettings->setInch(true);
+    type("1");
+    touch(kGotoLeft + 32 + 45, kGotoTop + 170 + 24);
+    run(gotoPositionDialogCommand);
+    ASSERT_EQ(moves().size(), 2U);
+    EXPECT_NEAR(moves()[1][0], 25400, 0.01);
+    EXPECT_NEAR(gCncSettings.getGotoValue(0), 25.4, 1e-9);
 }
 
 TEST_F(CncCommands, hereThenOkCommandsTheStageToItselfAndRecordsAStepOnlyWhileRecording)
