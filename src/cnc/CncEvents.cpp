@@ -4,6 +4,7 @@
 #include "axisbd/LatchedPoint.h"
 #include "axisbd/windows/RefMarkWindow.h"
 #include "cnc/AutoHome.h"
+#include "cnc/CncCommands.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncTestMotion.h"
 #include "devices/DeviceHost.h"
@@ -137,6 +138,8 @@ const char* const kLimitTexts[] = {
     "Warning: Q Axis Limit Switch #1 has been activated", "Warning: Q Axis Limit Switch #2 has been activated",
 };
 constexpr int32_t kFirstLimitBit = 5;
+// Bits 0 to 4 of word 0.
+constexpr int32_t kProgrammableButtons = 5;
 
 // Bits 0 to 6 of word 1.
 const char* const kOtherInputTexts[] = {
@@ -317,7 +320,10 @@ void cncInputEventHandler(const uint16_t* words, int32_t count)
 {
     if (words == nullptr || count < 2)
         return;
-    // Bits 0 to 4 are the programmable buttons: their functions come with the programmable keys.
+    for (int32_t button = 0; button < kProgrammableButtons; ++button) {
+        if ((words[0] & (1U << button)) != 0)
+            handleProgrammableKey(button);
+    }
     for (int32_t i = 0; i < 8; ++i) {
         if ((words[0] & (1U << (kFirstLimitBit + i))) == 0)
             continue;

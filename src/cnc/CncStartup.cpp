@@ -3,10 +3,13 @@
 #include "axisbd/AxisBd.h"
 #include "axisbd/BoardEventQueue.h"
 #include "axisbd/CncBd.h"
+#include "cnc/CncCommands.h"
 #include "cnc/CncEvents.h"
 #include "cnc/CncSettings.h"
+#include "cnc/GotoWindows.h"
 #include "devices/DeviceHost.h"
 #include "misc/SystemConfig.h"
+#include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 
 namespace {
@@ -15,22 +18,21 @@ constexpr uint8_t kEventPriority = 128;
 constexpr int32_t kDspLoopTime = 350;
 constexpr uint32_t kShutdownWaitMs = 700;
 
-// The module's commands in their registration order. The go-to windows, the focus, the jog and
-// the programmable keys bring their handlers; a command without one is not registered yet.
+// The module's commands in their registration order.
 struct CncCommand {
     const char* name;
     CommandHandler handler;
 };
 const CncCommand kCommands[] = {
-    {"Goto Position Dialog", nullptr},
-    {"Goto Rotary Dialog", nullptr},
-    {"Goto Here", nullptr},
-    {"Goto Selected Feature", nullptr},
-    {"AutoFocus", nullptr},
-    {"AutoFocus Teach", nullptr},
-    {"Jog Up", nullptr},
-    {"Jog Down", nullptr},
-    {"CNC Programmable Key", nullptr},
+    {"Goto Position Dialog", gotoPositionDialogCommand},
+    {"Goto Rotary Dialog", gotoRotaryDialogCommand},
+    {"Goto Here", gotoHereCommand},
+    {"Goto Selected Feature", gotoSelectedFeatureCommand},
+    {"AutoFocus", autoFocusCommand},
+    {"AutoFocus Teach", autoFocusTeachCommand},
+    {"Jog Up", jogUpCommand},
+    {"Jog Down", jogDownCommand},
+    {"CNC Programmable Key", cncProgrammableKeyCommand},
 };
 
 // Every board, CNC or not, reports these.
@@ -81,10 +83,8 @@ void startCnc()
 
 void registerCncLibrary()
 {
-    for (const CncCommand& command : kCommands) {
-        if (command.handler != nullptr)
-            CMD_Register(command.name, command.handler);
-    }
+    for (const CncCommand& command : kCommands)
+        CMD_Register(command.name, command.handler);
 }
 
 void initializeCnc()
@@ -103,8 +103,10 @@ void initializeCnc()
         hook(gAxisBd, kEventProbe);
     if (gSystemConfig.isOeEnabled())
         hook(gAxisBd, kEventOpticalEdge);
-    // The motorised zoom (its move-end event and start) and the jog ramp's idle callback come with
-    // their own parts of the CNC layer.
+    // The motorised zoom (its move-end event and start) comes with its own part of the CNC layer.
+    // Once, however often the layer starts.
+    removeIdleCallback(cncJogIdleCallback);
+    addIdleCallback(cncJogIdleCallback, nullptr);
 }
 
 void shutdownCnc()

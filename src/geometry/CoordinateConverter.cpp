@@ -300,13 +300,10 @@ double CoordinateConverter::qAngleToCounts(double angle) const
 
 bool CoordinateConverter::worldToCounts(const PosVec& position, double& x, double& y, double& z) const
 {
-    if (!gDatum.isValid())
-        return false;
-    gDatum->positionToCounts(position, x, y, z);
-    return true;
+    return gDatum.isValid() && gDatum->positionToCounts(position, x, y, z);
 }
 
-void CoordinateConverter::uncorrectStagePosition(const PosVec& world, double& x, double& y, double& z)
+bool CoordinateConverter::uncorrectStagePosition(const PosVec& world, double& x, double& y, double& z)
 {
     warnUncorrectedQ();
     PosVec p = world;
@@ -314,8 +311,7 @@ void CoordinateConverter::uncorrectStagePosition(const PosVec& world, double& x,
     if (links.isMapEnabled()) {
         refresh();
         links.correctMapVec(world, p, mTipOffset);
-        worldToCounts(p, x, y, z);
-        return;
+        return worldToCounts(p, x, y, z);
     }
     Switches s = gatherSwitches();
     if (s.nlec) {
@@ -335,17 +331,17 @@ void CoordinateConverter::uncorrectStagePosition(const PosVec& world, double& x,
     for (int32_t i = 0; i < 3; ++i)
         if (s.slec[i])
             v[i] = links.uncorrectLinear(i, v[i]);
-    worldToCounts(PosVec(v[0], v[1], v[2]), x, y, z);
+    return worldToCounts(PosVec(v[0], v[1], v[2]), x, y, z);
 }
 
-void CoordinateConverter::partToCounts(const PosVec& part, double& x, double& y, double& z)
+bool CoordinateConverter::partToCounts(const PosVec& part, double& x, double& y, double& z)
 {
     CountPtr<RefFrame> frame;
     if (!currentFrame(frame))
-        return;
+        return false;
     PosVec w = part;
     frame->frameToWorld(w);
-    uncorrectStagePosition(w, x, y, z);
+    return uncorrectStagePosition(w, x, y, z);
 }
 
 bool CoordinateConverter::partToSlecStagePosition(const PosVec& part, PosVec& out, int32_t axis)

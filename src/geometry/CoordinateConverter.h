@@ -49,8 +49,10 @@ public:
         return 0.0;
     }
 
-    void uncorrectStagePosition(const PosVec& world, double& x, double& y, double& z);
-    void partToCounts(const PosVec& part, double& x, double& y, double& z);
+    // False when the counts could not be made (no datum or current coordinate system, a
+    // resolution of 0): the outputs then hold no counts.
+    bool uncorrectStagePosition(const PosVec& world, double& x, double& y, double& z);
+    bool partToCounts(const PosVec& part, double& x, double& y, double& z);
     bool partToSlecStagePosition(const PosVec& part, PosVec& out, int32_t axis);
     void pixelsAndDirsToWorld(int32_t count, const Vec3* pixels, PosVec* positions, const Vec3* edgeDirections,
                               UnitVec* directions);

@@ -74,14 +74,14 @@ void Datum::countsToPosition(PosVec& out, double x, double y, double z) const
     out.set(axisValue(0, x), axisValue(1, y), axisValue(2, z));
 }
 
-void Datum::positionToCounts(const PosVec& position, double& x, double& y, double& z) const
+bool Datum::positionToCounts(const PosVec& position, double& x, double& y, double& z) const
 {
     x = position.x();
     y = position.y();
     z = position.z();
     if (!gSetupSettings.isValid()) {
         logLine("gScreenPtr is not valid");
-        return;
+        return false;
     }
     double* out[3] = {&x, &y, &z};
     for (int32_t i = 0; i < 3; ++i) {
@@ -90,7 +90,7 @@ void Datum::positionToCounts(const PosVec& position, double& x, double& y, doubl
             x = position.x();
             y = position.y();
             z = position.z();
-            return;
+            return false;
         }
     }
     for (int32_t i = 0; i < 3; ++i) {
@@ -99,6 +99,7 @@ void Datum::positionToCounts(const PosVec& position, double& x, double& y, doubl
             value = -value;
         *out[i] = value / setupValues::encoderResolution(i) + mRefOffset[i] + mZeroOffset[i];
     }
+    return true;
 }
 
 double Datum::qToCounts(double angle) const

@@ -37,7 +37,8 @@ public:
     double getRawQ() const;
     double getQ() const { return getRawQ() + mQOffset; }
     void countsToPosition(PosVec& out, double x, double y, double z) const;
-    void positionToCounts(const PosVec& position, double& x, double& y, double& z) const;
+    // False when the counts are only the position itself (no setup settings, a resolution of 0).
+    bool positionToCounts(const PosVec& position, double& x, double& y, double& z) const;
     double qToCounts(double angle) const;
     void toAxisDirection(UnitVec& out, double dx, double dy, double dz) const;
     void getMotionDirection(UnitVec& out) const;

@@ -1,8 +1,7 @@
 // The board's own reports on the measurement's fixture: a simulated PCI CNC board sends them, the
 // CNC start-up has hooked them up, and the dispatch hands them to the real measurement, program
 // manager and warning boxes on the main thread.
-#include "MeasureFixture.h"
-#include "SimulatedCnc.h"
+#include "CncMeasureFixture.h"
 
 #include "axisbd/BoardEventQueue.h"
 #include "axisbd/LatchedPoint.h"
@@ -75,26 +74,17 @@ void runWaitingProgram()
 
 }  // namespace
 
-class CncEvents : public MeasureTest {
+class CncEvents : public CncMeasureTest {
 protected:
     void SetUp() override
     {
-        MeasureTest::SetUp();
-        // The program subscribes the dispatch alone.
-        EVT_Unregister(mCncEventId);
-        gSystemConfig.setCncBoardPresent(true);
-        gSystemConfig.setCncEnabled(true);
-        gSystemConfig.setXyCncEnabled(true);
-        for (int32_t axis = 0; axis < 3; ++axis)
-            gSetupSettings->setEncoderResolution(axis, 0.001);
+        CncMeasureTest::SetUp();
         static const char* const kTexts[][2] = {
             {"XLimitSwitch", "A limit switch on the X axis has been hit!"},
             {"ZFolllowErrorMsg", "A following error has occurred on your Z axis."},
             {"SoftwareFenceErrorMsg", "Motion has been stopped because the software fence has been reached"},
         };
-        for (const auto& text : kTexts)
-            gCurrentText->add(text[0], "", text[1]);
-        mSim.install(SimulatedCnc::kPci2DCncRevision);
+        addTexts(kTexts);
         setAutoFinish(false);
         mHost.advanceClock(1000);
         takeTones();
@@ -102,21 +92,12 @@ protected:
     }
     void TearDown() override
     {
-        gAutoFocus.setMotionState(0);
-        gProgramManager.stopIfRunning();
-        gAxisBd = mOldAxisBd;
-        gCncBd = mOldCncBd;
-        mSim.remove();
-        runEvents();
-        EXPECT_EQ(boardEventCopiesHeld(), mCopiesHeld) << "every word copy is released";
-        gCncSettings.unsubscribe();
-        gCncSettings = CncSettings();
         std::memset(gLatchedCounts, 0, sizeof gLatchedCounts);
         std::memset(gLatchedDirection, 0, sizeof gLatchedDirection);
         gLatchedPointSeen = false;
         gLastEdgeTick = 0;
-        gCncWarningShown = false;
-        MeasureTest::TearDown();
+        CncMeasureTest::TearDown();
+        EXPECT_EQ(boardEventCopiesHeld(), mCopiesHeld) << "every word copy is released";
     }
 
     // The CNC start-up for the machine the test has set up.
@@ -153,10 +134,6 @@ protected:
         measure(5, {});
     }
 
-    SimulatedCnc mSim;
-    AxisBd* const mOldAxisBd = gAxisBd;
-    CncBd* const mOldCncBd = gCncBd;
-    KeepGlobal<SystemConfig> mKeepConfig{gSystemConfig};
     KeepGlobal<CountPtr<DisplaySettings>> mKeepDisplay{gDisplaySettings};
     const int32_t mCopiesHeld = boardEventCopiesHeld();
 };

@@ -7,12 +7,14 @@
 #include "axisbd/AxBdLog.h"
 #include "axisbd/AxisBd.h"
 #include "axisbd/PciCncBd.h"
+#include "cnc/CncCommands.h"
 #include "cnc/CncSettings.h"
 #include "containers/MemoryManager.h"
 #include "geometry/Datum.h"
 #include "misc/AxisKey.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
+#include "misc/TimerCmdList.h"
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
 #include "support/TestSupport.h"
@@ -52,6 +54,8 @@ protected:
     }
     void TearDown() override
     {
+        // The CNC start-up's jog ramp.
+        removeIdleCallback(cncJogIdleCallback);
         gCncSettings.unsubscribe();
         gCncSettings = CncSettings();
         gAxisBd = mOldAxisBd;

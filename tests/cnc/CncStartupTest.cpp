@@ -169,3 +169,14 @@ TEST_F(CncStartup, theWindowsEndLeavesACncBoardOpenLoopWithCncOffAfterAWait)
     }
     setDeviceHost(oldHost);
 }
+
+TEST_F(CncStartup, theJogRampRunsOnTheIdleTickOnceHoweverOftenTheLayerStarts)
+{
+    mSim.install(SimulatedCnc::kPci2DCncRevision);
+    initializeCnc();
+    initializeCnc();
+    int found = 0;
+    for (const TimerCmdNode* node = getFirstIdleCallback(); node != nullptr; node = node->next)
+        found += node->function == cncJogIdleCallback && !node->removed ? 1 : 0;
+    EXPECT_EQ(found, 1);
+}

@@ -26,6 +26,7 @@
 #include "cnc/CncAutoHomePage.h"
 #include "cnc/CncButtonsPage.h"
 #include "cnc/CncDigPosPage.h"
+#include "cnc/CncCommands.h"
 #include "cnc/CncEvents.h"
 #include "cnc/CncFencePage.h"
 #include "cnc/CncGeneralPage.h"
@@ -2346,6 +2347,16 @@ void cncStartUpHooksTheBoardUp()
     gLatchedPointSeen = false;
     EXPECT_FALSE(deviceLinks().getOpticalEdgeHold(held, status));
     gLatchedPointSeen = seen;
+    // The CNC commands are the CNC layer's own, and its jog ramp runs on the idle tick: a jog
+    // without a touch on the screen ends at the next tick.
+    EXPECT_EQ(CMD_Execute("Jog Up"), 0);
+    EXPECT_TRUE(gCncJog.isActive());
+    bool rampOnIdle = false;
+    for (const TimerCmdNode* node = getFirstIdleCallback(); node != nullptr; node = node->next)
+        rampOnIdle = rampOnIdle || (node->function == cncJogIdleCallback && !node->removed);
+    EXPECT_TRUE(rampOnIdle);
+    gCncJog.tick();
+    EXPECT_FALSE(gCncJog.isActive());
     gLatchedCounts[1] = kept[0];
     gLatchedDirection[1] = kept[1];
     EXPECT_EQ(shellParts().shutdownCnc, shutdownCnc);

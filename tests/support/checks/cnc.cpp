@@ -1,4 +1,5 @@
-// The CNC warning box's flag, the random-move test and the test home.
+// The CNC warning box's flag, the random-move test, the test home and the jog ramp.
+#include "cnc/CncCommands.h"
 #include "cnc/CncEvents.h"
 #include "cnc/CncTestMotion.h"
 #include "support/GlobalCheck.h"
@@ -13,3 +14,4 @@ TARVO_GLOBAL_CHECK(gTestHomePosition, [] {
         text += std::to_string(home) + " ";
     return text;
 });
+TARVO_GLOBAL_CHECK(gCncJog, [] { return std::string(gCncJog.isActive() ? "jogging" : "idle"); });

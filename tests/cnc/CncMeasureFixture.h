@@ -1,0 +1,56 @@
+#pragma once
+// The measurement's fixture on a CNC machine: X and Y under CNC at 0.001 mm a count, a simulated
+// PCI CNC board in use, the board dispatch's own subscription left to the test, and the CNC
+// layer's globals put back afterwards.
+#include "MeasureFixture.h"
+#include "SimulatedCnc.h"
+
+#include "cnc/CncCommands.h"
+#include "cnc/CncEvents.h"
+#include "cnc/CncSettings.h"
+#include "misc/TimerCmdList.h"
+#include "support/TestSupport.h"
+#include "video/AutoFocus.h"
+
+class CncMeasureTest : public MeasureTest {
+protected:
+    void SetUp() override
+    {
+        MeasureTest::SetUp();
+        // The program subscribes the dispatch alone.
+        EVT_Unregister(mCncEventId);
+        gSystemConfig.setCncBoardPresent(true);
+        gSystemConfig.setCncEnabled(true);
+        gSystemConfig.setXyCncEnabled(true);
+        for (int32_t axis = 0; axis < 3; ++axis)
+            gSetupSettings->setEncoderResolution(axis, 0.001);
+        mSim.install(SimulatedCnc::kPci2DCncRevision);
+    }
+    void TearDown() override
+    {
+        // The CNC start-up's jog ramp.
+        removeIdleCallback(cncJogIdleCallback);
+        gAutoFocus.setMotionState(0);
+        gProgramManager.stopIfRunning();
+        gAxisBd = mOldAxisBd;
+        gCncBd = mOldCncBd;
+        mSim.remove();
+        runEvents();
+        gCncSettings.unsubscribe();
+        gCncSettings = CncSettings();
+        gCncWarningShown = false;
+        MeasureTest::TearDown();
+    }
+    // English texts of the keys the test's boxes show.
+    template <size_t N>
+    static void addTexts(const char* const (&texts)[N][2])
+    {
+        for (const auto& text : texts)
+            gCurrentText->add(text[0], "", text[1]);
+    }
+
+    SimulatedCnc mSim;
+    AxisBd* const mOldAxisBd = gAxisBd;
+    CncBd* const mOldCncBd = gCncBd;
+    KeepGlobal<SystemConfig> mKeepConfig{gSystemConfig};
+};
