@@ -7,6 +7,7 @@
 #include "archive/VideoArchiveImageStore.h"
 #include "devices/DeviceHost.h"
 #include "devices/InputEvents.h"
+#include "geometry/MathVideoImage.h"
 #include "graphicsapi/FrameBuffer.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"

@@ -5,6 +5,7 @@
 #include "archive/VideoArchiveImageStore.h"
 #include "devices/DeviceHost.h"
 #include "devices/Sound.h"
+#include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/FrameBuffer.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
