@@ -11,10 +11,10 @@ namespace icongen {
 namespace {
 
 const uint16_t kInk = stored({24, 24, 32});
-const uint16_t kBlue = stored({30, 70, 200});  // the USB drive
+const uint16_t kBlue = stored({30, 70, 200});    // the USB drive
 const uint16_t kGrey = stored({150, 154, 162});  // the internal memory
-const uint16_t kGreen = stored({30, 150, 50});  // check marks
-const uint16_t kRed = stored({210, 30, 30});  // the leaving image of a move
+const uint16_t kGreen = stored({30, 150, 50});   // check marks
+const uint16_t kRed = stored({210, 30, 30});     // the leaving image of a move
 const uint16_t kTag = stored({230, 170, 40});
 const uint16_t kPaper = stored({248, 248, 248});  // white that is not the key colour
 // The selected face of the archive's buttons, already a stored screen colour.
