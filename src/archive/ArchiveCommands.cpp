@@ -18,6 +18,7 @@ void registerArchiveCommands()
     CMD_Register("VA Get Current File Name", vaGetCurrentFileNameCommand);
     CMD_Register("VA Draw Tab Button", vaDrawTabButtonCommand);
     CMD_Register("VA Handle Text Edit Press", vaHandleTextEditPressCommand);
+    CMD_Register("Get VA Text Edit Bitmap", getVaTextEditBitmapCommand);
     registerViewerCommands();
     registerStepKind(ProgramStepPrintImage::kTypeName, ProgramStepPrintImage::create);
 }

@@ -1,6 +1,8 @@
 #include "archive/ArchiveSideBar.h"
 
+#include "archive/ArchiveIcons.h"
 #include "archive/VAFolderViewWindow.h"
+#include "archive/VAMarkupObject.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -26,6 +28,8 @@ namespace {
 constexpr uint16_t kSelectedFace = 0xF1FF;
 constexpr uint16_t kPlainFace = 0xFFFF;
 constexpr int32_t kFolderViewMode = 6;
+constexpr int32_t kVideoViewMode = 0;
+constexpr uint16_t kNoFillCross = 0x00F8;
 constexpr int32_t kMaxTyped = 256;
 
 // The on-screen keyboard over the text; true when the operator accepted it.
@@ -89,7 +93,94 @@ void fillFace(DeviceContext& context, const ScrRect& r, bool selected)
              selected ? kSelectedFace : kPlainFace);
 }
 
+// The properties that new markup takes (or the selected object's): a sample line of their width,
+// colour and end marks over a box of their fill with a letter of their text colour and size.
+void drawPropertiesPreview(DeviceContext& context, const ScrRect& r)
+{
+    int32_t props[7] = {};
+    gVideoArchive.getProperties(props);
+    const int32_t left = r.getLeft() + 15;
+    const int32_t right = r.getRight() - 20;
+    const int32_t top = r.getTop() + 5;
+    const int32_t bottom = r.getBottom() - 1;
+    if (right - left < 12 || bottom - top < 20)
+        return;
+    drawShadedBox(context, left, right, top, bottom, 0, kPlainFace, 4, 0);
+    const int32_t thickness = props[0] >= 0 && props[0] <= 2 ? props[0] + 1 : 1;
+    const uint16_t lineColor = VideoArchive::getColor(1, props[5]);
+    const int32_t lineLeft = left + 6;
+    const int32_t lineRight = right - 6;
+    const int32_t lineY = top + 12;
+    const auto u = [](int32_t v) { return static_cast<uint32_t>(v < 0 ? 0 : v); };
+    for (int32_t k = 0; k < thickness; ++k) {
+        drawLine(context, u(lineLeft), u(lineY + k), u(lineRight), u(lineY + k), lineColor);
+        if (props[1] == 0 || props[1] == 2) {
+            const int32_t tip = props[1] == 0 ? lineRight : lineLeft;
+            const int32_t back = props[1] == 0 ? tip - 5 : tip + 5;
+            drawLine(context, u(tip), u(lineY + k), u(back), u(lineY + k - 4), lineColor);
+            drawLine(context, u(tip), u(lineY + k), u(back), u(lineY + k + 4), lineColor);
+        }
+    }
+    const int32_t boxTop = lineY + 8;
+    const int32_t boxBottom = bottom - 4;
+    if (boxBottom <= boxTop)
+        return;
+    fillRect(context, u(lineLeft), u(lineRight), u(boxTop), u(boxBottom), VideoArchive::getColor(0, props[4]));
+    if (props[4] == 1) {
+        drawLine(context, u(lineLeft), u(boxTop), u(lineRight), u(boxBottom), kNoFillCross);
+        drawLine(context, u(lineLeft), u(boxBottom), u(lineRight), u(boxTop), kNoFillCross);
+    }
+    context.pushState();
+    context.setFont(0);
+    context.setFontSize(props[3] == 0 ? 8 : props[3] == 1 ? 14 : 20);
+    context.setColor(26);
+    context.setDrawColor(VideoArchive::getColor(2, props[6]));
+    context.setJustification(DeviceContext::kCentre);
+    drawTextLine(context, String("A"), lineLeft, lineRight, boxTop, boxBottom, true, false);
+    context.popState();
+}
+
+// The text-box types' faces on the text entry, plain and chosen.
+struct TextBoxFaces {
+    ScrBitmap* plain;
+    ScrBitmap* chosen;
+};
+const TextBoxFaces kTextBoxFaces[] = {{&gVaTextOnlyBitmap, &gVaTextOnlyOnBitmap},
+                                      {&gVaTextBoxBitmap, &gVaTextBoxOnBitmap},
+                                      {&gVaTextLeaderBitmap, &gVaTextLeaderOnBitmap},
+                                      {&gVaTextDataBitmap, &gVaTextDataOnBitmap}};
+
 }  // namespace
+
+void editMarkupText()
+{
+    if (!gVideoArchive.isShowingImageFeature())
+        return;
+    String text;
+    CountPtr<VAMarkupObject> selected = gVideoArchive.getCurrentMarkup();
+    if (gVideoArchive.getMode() != 0 && selected.isValid() && selected->isTextBox()) {
+        text = selected->getText();
+    } else {
+        selected = CountPtr<VAMarkupObject>();
+        gVideoArchive.setMode(0);
+    }
+    const bool featureData = selected.isValid() && selected->getType() == 3;
+    if (!askOnKeyboard(text, featureData ? "FeatureData" : "TextBox", false, false))
+        return;
+    if (!selected.isValid()) {
+        ParamList input;
+        input.setPointer(0, &text);
+        ParamList output;
+        CMD_Execute("VA Add Markup Text", input, output);
+        return;
+    }
+    selected->setText(text);
+    CountPtr<VqfImage> image;
+    if (gLastFeature.isValid() && gLastFeature->getType() == kVideoImageFeatureType &&
+        gVideoArchiveImageStore.findImageById(static_cast<const VideoImageFeature&>(*gLastFeature).getImageId(), image))
+        gVideoArchiveImageStore.replaceMarkup(image, *selected);
+    archiveMarkPanes(false, true);
+}
 
 void splitKeywords(const String& text, Array<String>& out)
 {
@@ -218,33 +309,60 @@ int32_t vaDrawTabButtonCommand(ParamList& input, ParamList&, ParamList&)
 {
     uint16_t id = 0;
     ScrRect* rect = nullptr;
-    if (!input.getShort(0, id) || !input.getPointer(1, rect) || rect == nullptr || gViewMode != kFolderViewMode)
+    if (!input.getShort(0, id) || !input.getPointer(1, rect) || rect == nullptr)
         return 1;
     ScrContext context;
+    if (gViewMode == kVideoViewMode && gVideoArchive.isShowingImageFeature()) {
+        drawPropertiesPreview(context, *rect);
+        return 1;
+    }
+    if (gViewMode != kFolderViewMode)
+        return 1;
     const bool usbPresent = gUsbDriveInstalled != 0;
+    const bool usb = gVideoArchive.isUsbDrive();
     switch (id) {
     case 0:
         if (!usbPresent) {
             gVideoArchive.selectInternalDrive();
             break;
         }
-        fillFace(context, *rect, gVideoArchive.isUsbDrive());
-        drawLetters(context, *rect, "A:", gVideoArchive.isUsbDrive());
+        fillFace(context, *rect, usb);
+        drawLetters(context, *rect, "A:", usb);
         break;
     case 1:
-        fillFace(context, *rect, !gVideoArchive.isUsbDrive());
-        drawLetters(context, *rect, "C:", !gVideoArchive.isUsbDrive());
+        fillFace(context, *rect, !usb);
+        drawLetters(context, *rect, "C:", !usb);
         break;
     case 2:
         fillFace(context, *rect, gVideoArchive.isKeywordFilterOn());
+        drawBitmap(context, &gVaKeywordBitmap, static_cast<uint32_t>(rect->getLeft() + 10),
+                   static_cast<uint32_t>(rect->getTop() + 1), false, true, kPlainFace, false);
         break;
     case 6:
-    case 7:
+    case 7: {
         fillFace(context, *rect, false);
+        if (!usbPresent)
+            break;
+        ScrBitmap* face = id == 6 ? (usb ? &gVaCopyToInternalBitmap : &gVaCopyToUsbBitmap)
+                                  : (usb ? &gVaMoveToInternalBitmap : &gVaMoveToUsbBitmap);
+        drawBitmap(context, face, static_cast<uint32_t>((rect->getLeft() + rect->getRight()) / 2),
+                   static_cast<uint32_t>((rect->getTop() + rect->getBottom()) / 2), true, true, kPlainFace, false);
         break;
+    }
     default:
         break;
     }
+    return 1;
+}
+
+int32_t getVaTextEditBitmapCommand(ParamList& input, ParamList& output, ParamList&)
+{
+    uint16_t id = 0;
+    if (!input.getShort(0, id) || id > 3)
+        return 1;
+    const TextBoxFaces& faces = kTextBoxFaces[id];
+    output.setPointer(0, gVideoArchive.getTextBoxType() == id ? faces.chosen : faces.plain);
+    output.setPointer(1, "");
     return 1;
 }
 

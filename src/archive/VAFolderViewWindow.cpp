@@ -1,5 +1,6 @@
 #include "archive/VAFolderViewWindow.h"
 
+#include "archive/ArchiveIcons.h"
 #include "archive/ArchivePrinting.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
@@ -95,16 +96,11 @@ void HeaderBoxControl::paint(DeviceContext& context, int16_t x, int16_t y, int32
             context.popState();
         }
     }
-    if (mIndicator == 1 || mIndicator == 2) {
+    if (mIndicator == 1 || mIndicator == 2)
         // The arrow: down for the first press, up for the second.
-        const int32_t cx = r.getRight() - 20;
-        const int32_t cy = (r.getTop() + r.getBottom()) / 2;
-        for (int32_t i = 0; i < 5; ++i) {
-            const int32_t row = mIndicator == 1 ? cy - 2 + i : cy + 2 - i;
-            fillRect(context, static_cast<uint32_t>(cx - 4 + i), static_cast<uint32_t>(cx + 4 - i),
-                     static_cast<uint32_t>(row), static_cast<uint32_t>(row), 0);
-        }
-    }
+        drawBitmap(context, mIndicator == 1 ? &gVaSortDownBitmap : &gVaSortUpBitmap,
+                   static_cast<uint32_t>(r.getRight() - 20), static_cast<uint32_t>((r.getTop() + r.getBottom()) / 2),
+                   true, true, kPlainFill, false);
     setDirty(false);
 }
 
@@ -188,8 +184,8 @@ VAFolderViewWindow::VAFolderViewWindow() : Window(ScrRect(10, 95, 799, 508), 100
     };
     add(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 789, 413)));
     add(new (std::nothrow)
-            ButtonIcon(ScrRect(15, 371, kButtonWidth, kButtonHeight, ScrRect::kOriginSize), 0, "VA Check Item", nullptr,
-                       false, kPlainFill, false, nullptr, 0, nullptr, nullptr, false));
+            ButtonIcon(ScrRect(15, 371, kButtonWidth, kButtonHeight, ScrRect::kOriginSize), 0, "VA Check Item",
+                       &gVaCheckAllBitmap, false, kPlainFill, false, nullptr, 0, nullptr, nullptr, false));
     const int32_t x1 = 25 + kButtonWidth;
     add(new (std::nothrow) LineGraphicalItem(ScrRect(x1, 366, x1 + 3, 410), 0, kSeparatorColour, nullptr));
     add(new (std::nothrow) DynamicButtonIcon(ScrRect(x1 + 17, 371, kButtonWidth, kButtonHeight, ScrRect::kOriginSize),
@@ -596,10 +592,19 @@ int32_t vaHandleFolderPressCommand(ParamList& input, ParamList&, ParamList&)
     return 1;
 }
 
-int32_t getVaFolderViewBitmapCommand(ParamList&, ParamList& output, ParamList&)
+int32_t getVaFolderViewBitmapCommand(ParamList& input, ParamList& output, ParamList&)
 {
-    // No pictures of their own yet: the buttons show their face.
-    output.setPointer(0, nullptr);
+    int16_t id = 0;
+    ScrBitmap* picture = nullptr;
+    if (gFolderViewWindow != nullptr && shortId(input, id) && (id == 0 || id == 1)) {
+        const bool preview = gFolderViewWindow->isPreviewMode();
+        if (id == 0)
+            picture = preview ? &gVaPreviewOnBitmap : &gVaPreviewBitmap;
+        else
+            picture = preview ? &gVaListBitmap : &gVaListOnBitmap;
+    }
+    output.setPointer(0, picture);
+    output.setPointer(1, "");
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // The video archive: the image features' archived images, the main screens' questions of the
 // archive's mode and drive, the stored frame the video window shows, and the archive's start-up
 // load in the shell's post-initialisation.
+#include "archive/ArchivePrinting.h"
 #include "archive/ArchiveSideBar.h"
 #include "archive/ArchiveTransfer.h"
 #include "archive/DataBar.h"
@@ -14,6 +15,7 @@
 #include "features/Feature.h"
 #include "features/FeatureImage.h"
 #include "features/ImageArchiveLinks.h"
+#include "reports/ReportImageLinks.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainViewLinks.h"
 #include "screens/QuickActionLinks.h"
@@ -165,6 +167,7 @@ public:
     void copyImagesToOtherStore() override { copyArchiveImages(); }
     void moveImagesToOtherStore() override { moveArchiveImages(); }
     void openProperties() override { gVideoArchive.showProperties(); }
+    void addTextMarkup() override { editMarkupText(); }
 };
 
 // The live video window's image viewer and the frame a shown image feature keeps frozen.
@@ -185,12 +188,19 @@ public:
     bool handleKey(int32_t key) override { return gVideoArchive.handleKey(key); }
 };
 
+// A USB printer report's marked image feature: its archived image on a page of its own.
+class ProductReportImageLinks final : public ReportImageLinks {
+public:
+    void printFeatureImage(const CountPtr<Feature>& feature) override { printArchivedFeatureImage(feature); }
+};
+
 ProductImageArchiveLinks gImageArchiveLinks;
 ProductVideoArchiveLinks gVideoArchiveLinks;
 ProductMainArchiveLinks gMainArchiveLinks;
 ProductMainViewLinks gMainViewLinks;
 ProductDriveChangeLinks gDriveChangeLinks;
 ProductToolBarArchiveLinks gToolBarArchiveLinks;
+ProductReportImageLinks gReportImageLinks;
 
 void loadVideoArchive() { gVideoArchive.load(); }
 bool showsStoredImage() { return gVideoArchive.isShowingStoredImage(); }
@@ -205,6 +215,7 @@ void installArchiveLinks()
     setDriveChangeLinks(&gDriveChangeLinks);
     setToolBarArchiveLinks(&gToolBarArchiveLinks);
     setVideoArchiveLinks(&gVideoArchiveLinks);
+    setReportImageLinks(&gReportImageLinks);
     shellParts().loadVideoArchive = loadVideoArchive;
     shellParts().archiveShowsStoredImage = showsStoredImage;
 }
@@ -217,6 +228,7 @@ void restoreArchiveLinks()
     gVideoArchiveImageList = VideoArchiveImageList();
     shellParts().archiveShowsStoredImage = nullptr;
     shellParts().loadVideoArchive = nullptr;
+    setReportImageLinks(nullptr);
     setVideoArchiveLinks(nullptr);
     setToolBarArchiveLinks(nullptr);
     setDriveChangeLinks(nullptr);

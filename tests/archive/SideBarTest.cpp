@@ -1,15 +1,23 @@
-// The folder view's side-bar operations with the real store and list: keywords from the keyboard,
-// naming several images, opening images as features, and the drive buttons without a USB drive.
+// The archive's side-bar operations with the real store and list: keywords from the keyboard,
+// naming several images, opening images as features, the buttons the archive paints, and the
+// markup text entry with its text-box type faces.
 #include "ScreenArchiveFixture.h"
 
+#include "archive/ArchiveCommands.h"
+#include "archive/ArchiveIcons.h"
 #include "archive/ArchiveSideBar.h"
 #include "archive/VAFolderViewWindow.h"
+#include "archive/VAMarkupObject.h"
 #include "clientex/UsbDrive.h"
 #include "features/FeatureList.h"
 #include "features/VideoImageFeature.h"
+#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/ScrContext.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "screens/MainWindow.h"
+#include "text/EnglishText.h"
+#include "text/TextList.h"
 
 namespace sideBarTest {
 
@@ -21,14 +29,19 @@ std::string narrow(const String& text)
     return out;
 }
 
-// The keyboard's answer: the text typed, or declined.
+// The keyboard's answer: the text typed, or declined; what it was opened with.
 std::string gTyped;
 bool gAccept = true;
+std::string gOpenedWith;
+std::string gOpenedTitle;
 
 int32_t keyboard(ParamList& input, ParamList& output, ParamList&)
 {
     String* text = nullptr;
-    if (gAccept && input.getPointer(0, text) && text != nullptr)
+    String* title = nullptr;
+    gOpenedTitle = input.getPointer(7, title) && title != nullptr ? narrow(*title) : "";
+    gOpenedWith = input.getPointer(0, text) && text != nullptr ? narrow(*text) : "";
+    if (gAccept && text != nullptr)
         *text = String(gTyped.c_str());
     output.setLong(0, gAccept ? 1 : 0);
     return 1;
@@ -43,6 +56,7 @@ protected:
         G_moduleState = true;
         CMD_Register("Keybd", keyboard);
         gAccept = true;
+        gOpenedTitle = "(closed)";
         gFeatureList = new FeatureList;
         gLastFeature = CountPtr<Feature>();
         gVideoArchiveImageStore.load();
@@ -201,6 +215,219 @@ TEST_F(SideBar, aTextBoxTypeButtonSetsTheTypeOfNewTextBoxes)
     ParamList none;
     vaHandleTextEditPressCommand(beyond, none, none);
     EXPECT_EQ(gVideoArchive.getTextBoxType(), 3);
+}
+
+// A new text object is made by the viewer: here the command's text is caught.
+std::string gAddedText;
+int32_t addMarkupText(ParamList& input, ParamList&, ParamList&)
+{
+    String* text = nullptr;
+    gAddedText = input.getPointer(0, text) && text != nullptr ? narrow(*text) : "(none)";
+    return 1;
+}
+
+class MarkupText : public SideBar {
+protected:
+    void SetUp() override
+    {
+        SideBar::SetUp();
+        gEnglishText = new TextList;
+        loadEnglishText();
+        gCurrentText = gEnglishText;
+        CMD_Register("VA Add Markup Text", addMarkupText);
+        gAddedText = "(not added)";
+        mImages = archive({""});
+        auto* feature = new VideoImageFeature;
+        feature->setImageId(VideoArchiveImageStore::getImageId(mImages[0]));
+        gLastFeature = CountPtr<Feature>(feature);
+        gFeatureList->add(gLastFeature);
+        gFeatureList->setDisp(true);
+    }
+    // A text box of the type given on the shown image, selected in mode 2.
+    CountPtr<VAMarkupObject> selectTextBox(int32_t type, const char* text)
+    {
+        CountPtr<VAMarkupObject> box(
+            new VAMarkupTextObject(Props().v, ScrRect(5, 5, 644, 413), type, text, 100, {}, 0));
+        EXPECT_TRUE(gVideoArchiveImageStore.addMarkup(mImages[0], *box));
+        gVideoArchive.setMode(2);
+        gVideoArchive.setCurrentMarkup(box);
+        return box;
+    }
+    std::string storedText()
+    {
+        uint32_t position = 0;
+        CountPtr<VAMarkupObject> object;
+        std::string out;
+        while (VideoArchiveImageStore::nextMarkup(mImages[0], position, object))
+            if (object.isValid())
+                out += narrow(object->getText()) + ";";
+        return out;
+    }
+    std::vector<CountPtr<VqfImage>> mImages;
+    KeepGlobal<CountPtr<TextList>> mKeepEnglish{gEnglishText};
+    KeepGlobal<CountPtr<TextList>> mKeepCurrent{gCurrentText};
+};
+
+TEST_F(MarkupText, withoutASelectedTextBoxTheTypedTextBecomesANewTextObject)
+{
+    gVideoArchive.setMode(1);
+    gTyped = "Bore 7";
+    editMarkupText();
+    EXPECT_EQ(gOpenedTitle, "Text Box");
+    EXPECT_EQ(gOpenedWith, "");
+    EXPECT_EQ(gAddedText, "Bore 7");
+    EXPECT_EQ(gVideoArchive.getMode(), 0);
+
+    gAccept = false;
+    editMarkupText();
+    EXPECT_EQ(gAddedText, "Bore 7");
+}
+
+TEST_F(MarkupText, theSelectedTextBoxTakesTheTextIntoTheImage)
+{
+    for (const int32_t type : {1, 3}) {
+        SCOPED_TRACE(type);
+        const CountPtr<VAMarkupObject> box = selectTextBox(type, "old");
+        gTyped = "new";
+        editMarkupText();
+        EXPECT_EQ(gOpenedTitle, type == 3 ? "Feature Data" : "Text Box");
+        EXPECT_EQ(gOpenedWith, "old");
+        EXPECT_EQ(narrow(box->getText()), "new");
+        EXPECT_EQ(storedText(), "new;");
+        EXPECT_EQ(gAddedText, "(not added)");
+        ASSERT_TRUE(gVideoArchiveImageStore.removeMarkup(mImages[0], *box));
+    }
+}
+
+TEST_F(MarkupText, nothingIsAskedWithoutAShownImageFeature)
+{
+    gFeatureList->setDisp(false);
+    editMarkupText();
+    EXPECT_EQ(gOpenedTitle, "(closed)");
+}
+
+TEST_F(MarkupText, theTypeInUseShowsItsChosenFace)
+{
+    gVideoArchive.setTextBoxType(2);
+    const ScrBitmap* expected[] = {&gVaTextOnlyBitmap, &gVaTextBoxBitmap, &gVaTextLeaderOnBitmap, &gVaTextDataBitmap};
+    for (uint16_t id = 0; id < 4; ++id) {
+        ParamList input;
+        input.setShort(0, id);
+        ParamList output;
+        getVaTextEditBitmapCommand(input, output, output);
+        ScrBitmap* face = nullptr;
+        ASSERT_TRUE(output.getPointer(0, face)) << id;
+        EXPECT_EQ(face, expected[id]) << id;
+    }
+    ParamList beyond;
+    beyond.setShort(0, 4);
+    ParamList untouched;
+    untouched.setLong(0, 7);
+    getVaTextEditBitmapCommand(beyond, untouched, untouched);
+    int32_t kept = 0;
+    EXPECT_TRUE(untouched.getLong(0, kept));
+    EXPECT_EQ(kept, 7);
+}
+
+// The side bar's buttons paint on the screen's frame layer.
+void clearFrame()
+{
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            gFrameBuffer.frameLayer()[gFrameBuffer.frameIndex(x, y)] = 0xFFFF;
+}
+
+int32_t pixelsOf(uint16_t colour, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            n += screentest::frame(x, y) == colour;
+    return n;
+}
+
+void drawButton(int16_t id, ScrRect rect)
+{
+    ParamList input;
+    input.setShort(0, static_cast<uint16_t>(id));
+    input.setPointer(1, &rect);
+    ParamList output;
+    vaDrawTabButtonCommand(input, output, output);
+}
+
+TEST_F(MarkupText, thePropertiesButtonPreviewsTheLineFillAndText)
+{
+    gViewMode = 0;
+    // Three pixels wide, arrow at the end, no fill, line colour 5.
+    const int32_t props[7] = {2, 0, 1, 1, 1, 5, 0};
+    gVideoArchive.setProperties(props);
+    clearFrame();
+    drawButton(7, ScrRect(0, 100, 120, 180));
+    const uint16_t line = VideoArchive::getColor(1, 5);
+    EXPECT_EQ(pixelsOf(line, 40, 117, 60, 119), 21 * 3);
+    EXPECT_EQ(pixelsOf(line, 40, 120, 60, 124), 0);
+    EXPECT_GT(pixelsOf(line, 85, 110, 94, 116), 0) << "the arrow head at the right end";
+    EXPECT_EQ(pixelsOf(line, 15, 105, 30, 116), 0);
+    EXPECT_GT(pixelsOf(0x00F8, 21, 125, 94, 175), 40) << "the crossed-out fill";
+}
+
+TEST_F(SideBar, theCopyAndMoveButtonsPointAwayFromTheShownDrive)
+{
+    archive({""});
+    gViewMode = 6;
+    gUsbDriveInstalled = 1;
+    const ScrRect rect(0, 100, 120, 160);
+    const auto grab = [] {
+        std::vector<uint16_t> out;
+        for (int y = 100; y <= 160; ++y)
+            for (int x = 0; x <= 120; ++x)
+                out.push_back(screentest::frame(x, y));
+        return out;
+    };
+    const auto face = [&](int16_t id) {
+        clearFrame();
+        drawButton(id, rect);
+        return grab();
+    };
+    const auto bitmap = [&](ScrBitmap* picture) {
+        clearFrame();
+        ScrContext context;
+        drawBitmap(context, picture, 60, 130, true, true, 0xFFFF, false);
+        return grab();
+    };
+    EXPECT_EQ(face(6), bitmap(&gVaCopyToUsbBitmap));
+    EXPECT_EQ(face(7), bitmap(&gVaMoveToUsbBitmap));
+    gVideoArchive.selectUsbDrive();
+    ASSERT_TRUE(gVideoArchive.isUsbDrive());
+    EXPECT_EQ(face(6), bitmap(&gVaCopyToInternalBitmap));
+    EXPECT_EQ(face(7), bitmap(&gVaMoveToInternalBitmap));
+    EXPECT_NE(face(6), face(7));
+    gUsbDriveInstalled = 0;
+    face(6);
+    EXPECT_EQ(pixelsOf(0xFFFF, 0, 100, 120, 160), 121 * 61) << "no USB drive, no picture";
+    face(2);
+    EXPECT_LT(pixelsOf(0xFFFF, 10, 101, 49, 136), 40 * 36) << "the keyword tag";
+}
+
+TEST_F(SideBar, theFolderViewButtonsShowWhichViewIsOn)
+{
+    const auto picture = [](int16_t id) {
+        ParamList input;
+        input.setShort(0, static_cast<uint16_t>(id));
+        ParamList output;
+        CMD_Execute("Get VA Folder View Bitmap", input, output);
+        ScrBitmap* out = nullptr;
+        output.getPointer(0, out);
+        return out;
+    };
+    registerArchiveCommands();
+    EXPECT_EQ(picture(0), nullptr);
+    archive({""});
+    EXPECT_EQ(picture(0), &gVaPreviewBitmap);
+    EXPECT_EQ(picture(1), &gVaListOnBitmap);
+    gFolderViewWindow->setPreviewMode(true);
+    EXPECT_EQ(picture(0), &gVaPreviewOnBitmap);
+    EXPECT_EQ(picture(1), &gVaListBitmap);
 }
 
 }  // namespace sideBarTest

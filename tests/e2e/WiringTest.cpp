@@ -2050,6 +2050,13 @@ void archiveAnswersTheScreens()
     mainViewLinks().setArchiveMode(0);
     EXPECT_EQ(mainViewLinks().archiveMode(), 0);
     EXPECT_FALSE(mainArchiveLinks().isImageFeatureShown());
+    {
+        // The side bar's text markup button: the archive's entry, which asks nothing while no
+        // image feature is shown.
+        LogCapture quiet;
+        toolBarArchiveLinks().addTextMarkup();
+        EXPECT_FALSE(quiet.contains("ToolBarArchiveLinks::addTextMarkup not connected"));
+    }
 
     char folder[1024];
     ASSERT_TRUE(VideoArchiveImageStore::imageFolder(folder, sizeof folder));
@@ -2122,6 +2129,12 @@ void archivingAnImageFeatureKeepsItsPicture()
     EXPECT_TRUE(VideoArchiveImageStore::getPicture(image).isValid());
     EXPECT_TRUE(image->find(VqfImage::kFeatureData).isValid());
     EXPECT_TRUE(mainArchiveLinks().drawArchivedImage(static_cast<int32_t>(firstId), 10, 10, 160, 102, true));
+    {
+        // A USB printer report prints the feature's archived image on a page of its own.
+        PrintFolderScope print;
+        reportImageLinks().printFeatureImage(feature);
+        EXPECT_EQ(printedPages(print.folder), 1);
+    }
     // The live video window's viewer takes the text entry's new text box; a key releases the frame.
     CountPtr<Control> ownViewer;
     if (gVAViewerWindow == nullptr)
@@ -2472,9 +2485,6 @@ struct Waiting {
 };
 
 const Waiting kWaiting[] = {
-    // The archived image of a marked image feature after a USB printer report.
-    {"ReportImageLinks::printFeatureImage", "archive/ImagePrinting.cpp",
-     [] { reportImageLinks().printFeatureImage(CountPtr<Feature>()); }},
     // The motorised zoom that a magnification step waits for (the CNC layer).
     {"VideoCncLinks::isZoomMoving", "cnc/Zoom.cpp", [] { videoCncLinks().isZoomMoving(); }},
     // What the main screens ask of the probes, the CNC layer, the serial ports, the optical edge,

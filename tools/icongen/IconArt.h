@@ -77,5 +77,7 @@ void addToleranceIcons(IconTable& icons);
 void addProbeIcons(IconTable& icons);
 // The send steps' row icons.
 void addProgramIcons(IconTable& icons);
+// The video archive's folder view, side bar and text entry.
+void addArchiveIcons(IconTable& icons);
 
 }  // namespace icongen
