@@ -77,5 +77,7 @@ void addToleranceIcons(IconTable& icons);
 void addProbeIcons(IconTable& icons);
 // The send steps' row icons.
 void addProgramIcons(IconTable& icons);
+// The markup properties dialog's faces and overlays.
+void addArchiveIcons(IconTable& icons);
 
 }  // namespace icongen

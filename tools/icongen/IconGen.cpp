@@ -75,6 +75,8 @@ const IconSet kSets[] = {
      "the faces of the tolerance windows' limits and radius/diameter buttons", icongen::addToleranceIcons},
     {"probes", "probes/ProbeIcons.h", "the pictures of the probe holders' tip selectors", icongen::addProbeIcons},
     {"programs", "programs/ProgramIcons.h", "the row icons of the send steps", icongen::addProgramIcons},
+    {"archive", "archive/ArchiveIcons.h", "the faces and overlays of the markup properties dialog",
+     icongen::addArchiveIcons},
 };
 
 }  // namespace
