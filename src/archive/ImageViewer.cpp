@@ -19,6 +19,7 @@
 #include "module/ParamList.h"
 #include "programs/UndoStack.h"
 #include "reports/ReportFormula.h"
+#include "screens/MainWindow.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
@@ -34,6 +35,18 @@ namespace {
 constexpr int16_t kMainCentre = 1023;
 constexpr double kMissingValue = 99999999.0;
 constexpr String::Char kDegree = 176;
+
+// The main-screen pane of that id when the screen point q lies inside it, with q in the pane's
+// parent's coordinates (the pane's own touch handlers take those); null otherwise.
+Control* paneUnder(int16_t id, const ScrPoint& q, ScrPoint& local)
+{
+    CountPtr<Control> pane;
+    if (!gDesktop.isValid() || !gDesktop->findChildById(id, pane) || !pane.isValid())
+        return nullptr;
+    local = ScrPoint(static_cast<int16_t>(q.getX() - pane->getOriginX()),
+                     static_cast<int16_t>(q.getY() - pane->getOriginY()));
+    return pane->getRect()->contains(local) ? &*pane : nullptr;
+}
 
 String captionOf(const char* key) { return gCurrentText.isValid() ? gCurrentText->getText(key) : String(key); }
 
@@ -249,7 +262,9 @@ void VAViewerWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t
                 const ScrRect box = rowRect(static_cast<int32_t>(j));
                 int32_t baseline = box.getBottom() - 10;
                 if (row.checked != 0) {
+                    // The check mark is the "c" of the symbol font, found through the Unicode map.
                     context.setFont(2);
+                    context.setEncoding(kEncodingUnicode);
                     int32_t cx = box.getLeft() + 10;
                     drawChar(context, 'c', cx, baseline, false);
                 }
@@ -380,9 +395,13 @@ bool VAViewerWindow::keyPress(int32_t key)
     return true;
 }
 
-bool VAViewerWindow::touchPress(const ScrPoint& point, int32_t)
+bool VAViewerWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
 {
     const int32_t mode = gVideoArchive.getMode();
+    ScrPoint local;
+    if (mode != 6)
+        if (Control* tabs = paneUnder(WID_MAIN_TABS, screenPoint(point), local))
+            return tabs->touchPress(local, touchFlag);
     switch (mode) {
     case 0:
         if (showsImageFeature()) {
@@ -417,7 +436,7 @@ bool VAViewerWindow::touchPress(const ScrPoint& point, int32_t)
         break;
     case 6:
         if (gVideoArchive.getDataFeature().isValid()) {
-            const ScrPoint q(point.getX() + mOriginX, point.getY() + mOriginY);
+            const ScrPoint q = screenPoint(point);
             for (uint32_t j = 0; j < mRows.count(); ++j) {
                 ValueRow row;
                 if (!mRows.get(j, row) || !rowRect(static_cast<int32_t>(j)).containsTouch(q))
@@ -448,8 +467,16 @@ bool VAViewerWindow::touchMove(const ScrPoint& point, int32_t)
     return true;
 }
 
-void VAViewerWindow::touchRelease(const ScrPoint&)
+void VAViewerWindow::touchRelease(const ScrPoint& point)
 {
+    ScrPoint local;
+    Control* pane = gVideoArchive.getMode() != 6 ? paneUnder(WID_MAIN_TABS, screenPoint(point), local) : nullptr;
+    if (pane == nullptr)
+        pane = paneUnder(WID_MAIN_BOTTOM, screenPoint(point), local);
+    if (pane != nullptr) {
+        pane->touchRelease(local);
+        return;
+    }
     if (gVideoArchive.getMode() == 1 && mStrokeActive != 0)
         finishStroke();
     repaintPanes();
@@ -585,6 +612,7 @@ void registerViewerCommands()
     CMD_Register("VA Handle Data Tab Press", vaHandleDataTabPressCommand);
     CMD_Register("VA Get Data Tab Name", vaGetDataTabNameCommand);
     CMD_Register("VA Prop Button", vaPropButtonCommand);
+    CMD_Register("VA Draw Attribute", vaDrawAttributeCommand);
     CMD_Register("VideoArchive", videoArchiveCommand);
     CMD_Register("LoadJpegImage", loadJpegImageCommand);
 }

@@ -57,6 +57,11 @@ public:
     bool isStrokeActive() const { return mStrokeActive != 0; }
 
 private:
+    // A point of the viewer's own coordinates on the screen.
+    ScrPoint screenPoint(const ScrPoint& p) const
+    {
+        return ScrPoint(static_cast<int16_t>(p.getX() + mOriginX), static_cast<int16_t>(p.getY() + mOriginY));
+    }
     bool showsImageFeature() const;
     bool findShownImage(CountPtr<VqfImage>& out) const;
     void loadObjects(const CountPtr<VqfImage>& image);

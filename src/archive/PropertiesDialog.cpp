@@ -1,5 +1,6 @@
 #include "archive/PropertiesDialog.h"
 
+#include "archive/ArchiveDialogIcons.h"
 #include "archive/VideoArchive.h"
 #include "devices/Sound.h"
 #include "graphicsapi/DrawPrimitives.h"
@@ -7,6 +8,7 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "ui/ButtonControl.h"
+#include "ui/ButtonFace.h"
 #include "ui/DesktopWindow.h"
 #include "ui/GraphicalItem.h"
 
@@ -21,6 +23,32 @@ constexpr int32_t kDialogQuit = 19;
 constexpr int16_t kLarge = 70;
 constexpr int16_t kSmall = 50;
 const char* const kPropEvent = "Video Archive Prop Event";
+const char* const kPropButton = "VA Prop Button";
+const char* const kDrawAttribute = "VA Draw Attribute";
+
+// The dialog that is open, for "VA Draw Attribute"; null while none is.
+VideoArchiveProperties* gOpenProperties = nullptr;
+
+// The overlay of an attribute button (1-4) for the property's value.
+ScrBitmap* overlayOf(int32_t id, int32_t value)
+{
+    static ScrBitmap* const widths[] = {&gVAWidth0Bitmap, &gVAWidth1Bitmap, &gVAWidth2Bitmap};
+    static ScrBitmap* const ends[] = {&gVAEnds0Bitmap, &gVAEnds1Bitmap, &gVAEnds2Bitmap};
+    static ScrBitmap* const shapes[] = {&gVAShape0Bitmap, &gVAShape1Bitmap, &gVAShape2Bitmap, &gVAShape3Bitmap};
+    static ScrBitmap* const texts[] = {&gVATextSize0Bitmap, &gVATextSize1Bitmap, &gVATextSize2Bitmap};
+    switch (id) {
+    case 1:
+        return widths[value == 1 || value == 2 ? value : 0];
+    case 2:
+        return ends[value == 1 || value == 2 ? value : 0];
+    case 3:
+        return shapes[value >= 2 && value <= 4 ? value - 1 : 0];
+    default:
+        return texts[value == 1 || value == 2 ? value : 0];
+    }
+}
+
+ScrBitmap* targetFace(bool selected) { return selected ? &gVATargetSelectedBitmap : &gVATargetFaceBitmap; }
 
 int32_t onPropEvent(ParamList& arguments, ParamList& registered)
 {
@@ -31,10 +59,22 @@ int32_t onPropEvent(ParamList& arguments, ParamList& registered)
     return 0;
 }
 
-CountPtr<Control> propButton(const ScrRect& rect, int32_t id, uint16_t face)
+CountPtr<Control> swatchButton(const ScrRect& rect, int32_t id, uint16_t face)
 {
-    return CountPtr<Control>(new (std::nothrow) ButtonControl(rect, static_cast<int16_t>(id), "VA Prop Button", face, 0,
-                                                              8, false, "", 0, "", "", false, "", true));
+    return CountPtr<Control>(new (std::nothrow) ButtonControl(rect, static_cast<int16_t>(id), kPropButton, face, 0, 8,
+                                                              false, "", 0, "", "", false, kDrawAttribute, true));
+}
+
+CountPtr<Control> iconButton(const ScrRect& rect, int32_t id, ScrBitmap* face, ScrBitmap* overlay,
+                             const char* overlayCommand)
+{
+    return CountPtr<Control>(new (std::nothrow) CompoundButtonIcon(rect, static_cast<int16_t>(id), kPropButton, face,
+                                                                   overlay, 0xFFFF, overlayCommand));
+}
+
+CompoundButtonIcon* asIcon(const CountPtr<Control>& control)
+{
+    return control.isValid() ? dynamic_cast<CompoundButtonIcon*>(&*control) : nullptr;
 }
 
 ButtonControl* asButton(const CountPtr<Control>& control)
@@ -60,28 +100,36 @@ VideoArchiveProperties::VideoArchiveProperties(const int32_t properties[kMarkupP
     for (int k = 0; k < kMarkupPropertyCount; ++k)
         mProperties[k] = properties[k];
     for (int32_t i = 0; i < 4; ++i) {
-        mAttributes[i] = propButton(ScrRect(20, 20 + 85 * i, 68, 66, ScrRect::kOriginSize), i + 1, 0xFFFF);
+        mAttributes[i] = iconButton(ScrRect(20, 20 + 85 * i, 68, 66, ScrRect::kOriginSize), i + 1, &gVAPropFaceBitmap,
+                                    overlayOf(i + 1, mProperties[i]), "");
         addChild(mAttributes[i]);
     }
     addChild(
         CountPtr<Control>(new (std::nothrow) LineGraphicalItem(ScrRect(100, 14, 102, getMaxY() - 12), 0, 0x18C6, "")));
     for (int32_t i = 0; i < 3; ++i) {
-        mTargets[i] = propButton(ScrRect(120, 60 + 85 * i, 69, 66, ScrRect::kOriginSize), i + 5, 0xFFFF);
+        mTargets[i] = iconButton(ScrRect(120, 60 + 85 * i, 69, 66, ScrRect::kOriginSize), i + 5, targetFace(i == 0),
+                                 nullptr, kDrawAttribute);
         addChild(mTargets[i]);
     }
     for (int32_t i = 0; i < 9; ++i) {
         const int32_t s = i == mProperties[4] ? kLarge : kSmall;
         mSwatches[i] =
-            propButton(ScrRect(240 + 75 * (i % 3) - s / 2, 92 + 85 * (i / 3) - s / 2, s, s, ScrRect::kOriginSize),
-                       i + 8, VideoArchive::getColor(0, i));
+            swatchButton(ScrRect(240 + 75 * (i % 3) - s / 2, 92 + 85 * (i / 3) - s / 2, s, s, ScrRect::kOriginSize),
+                         i + 8, VideoArchive::getColor(0, i));
         addChild(mSwatches[i]);
     }
     ParamList registered;
     registered.setPointer(0, this);
     mSubscription = EVT_Register(kPropEvent, 128, false, onPropEvent, registered);
+    gOpenProperties = this;
 }
 
-VideoArchiveProperties::~VideoArchiveProperties() { EVT_Unregister(mSubscription); }
+VideoArchiveProperties::~VideoArchiveProperties()
+{
+    EVT_Unregister(mSubscription);
+    if (gOpenProperties == this)
+        gOpenProperties = nullptr;
+}
 
 void VideoArchiveProperties::resizeSwatch(int32_t index, int16_t size)
 {
@@ -103,10 +151,15 @@ void VideoArchiveProperties::handleButton(int32_t id)
             value = value >= 1 && value < 4 ? value + 1 : 1;
         else
             value = value >= 0 && value < 2 ? value + 1 : 0;
-        mAttributes[id - 1]->setDirty(true);
+        if (CompoundButtonIcon* button = asIcon(mAttributes[id - 1]))
+            button->setOverlayBitmap(overlayOf(id, value));
     } else if (id >= 5 && id <= 7) {
         const int32_t oldIndex = targetIndex();
+        if (CompoundButtonIcon* old = asIcon(mTargets[mTarget]))
+            old->setBitmap(targetFace(false));
         mTarget = id - 5;
+        if (CompoundButtonIcon* chosen = asIcon(mTargets[mTarget]))
+            chosen->setBitmap(targetFace(true));
         const int32_t newIndex = targetIndex();
         if (oldIndex != newIndex) {
             resizeSwatch(oldIndex, kSmall);
@@ -195,14 +248,6 @@ void VideoArchiveProperties::paint(DeviceContext& context, int16_t x, int16_t y,
     drawRoundedPanel(context, mRect.getLeft() + x, mRect.getRight() + x, mRect.getTop() + y, mRect.getBottom() + y, 0,
                      1, 15);
     Window::paint(context, x, y, mode);
-    for (int32_t id = 5; id <= 7; ++id) {
-        ScrRect r = *mTargets[id - 5]->getRect();
-        r.offset(mRect.getLeft() + x, mRect.getTop() + y);
-        drawAttribute(id, r);
-    }
-    ScrRect none = *mSwatches[1]->getRect();
-    none.offset(mRect.getLeft() + x, mRect.getTop() + y);
-    drawAttribute(9, none);
     setDirty(false);
 }
 
@@ -210,6 +255,21 @@ int32_t vaPropButtonCommand(ParamList& input, ParamList&, ParamList&)
 {
     EVT_SetEventName(kPropEvent, input);
     return 1;
+}
+
+int32_t vaDrawAttributeCommand(ParamList& input, ParamList&, ParamList&)
+{
+    int16_t id = 0;
+    ScrRect* rect = nullptr;
+    if (input.getShort(0, id) && input.getPointer(1, rect) && rect != nullptr)
+        gVideoArchive.drawAttribute(id, *rect);
+    return 1;
+}
+
+void VideoArchive::drawAttribute(int32_t id, const ScrRect& rect)
+{
+    if (gOpenProperties != nullptr)
+        gOpenProperties->drawAttribute(id, rect);
 }
 
 void VideoArchive::showProperties()

@@ -45,3 +45,6 @@ private:
 
 // "VA Prop Button" (argument 0: the button's id): raises "Video Archive Prop Event" with it.
 int32_t vaPropButtonCommand(ParamList& input, ParamList& output, ParamList& registered);
+// "VA Draw Attribute" (argument 0: the button's id, 1: its screen rectangle): the open dialog's
+// custom paint of that button.
+int32_t vaDrawAttributeCommand(ParamList& input, ParamList& output, ParamList& registered);

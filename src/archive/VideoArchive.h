@@ -64,6 +64,8 @@ public:
 
     // The markup properties dialog over a copy of the properties in force, run modally.
     void showProperties();
+    // The open properties dialog's custom paint of button id in rect; nothing while none is open.
+    void drawAttribute(int32_t id, const ScrRect& rect);
 
     // Side-bar button 0 of the live video screen: a new video image feature measured at once.
     void captureImageFeature();

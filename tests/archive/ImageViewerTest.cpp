@@ -8,6 +8,7 @@
 #include "module/ParamList.h"
 #include "platform/host/FakeHost.h"
 #include "programs/UndoStack.h"
+#include "ui/DesktopWindow.h"
 
 #include <cmath>
 
@@ -35,6 +36,20 @@ std::vector<ScrPoint> loop(int left, int top, int right, int bottom, int n)
         out.emplace_back(left, bottom - (bottom - top) * i / n);
     return out;
 }
+
+// A main-screen pane that records the touches it is handed, in its parent's coordinates.
+class RecordingPane : public Window {
+public:
+    RecordingPane(const ScrRect& rect, int16_t id) : Window(rect, id) {}
+    bool touchPress(const ScrPoint& p, int32_t) override
+    {
+        presses.push_back(p);
+        return true;
+    }
+    void touchRelease(const ScrPoint& p) override { releases.push_back(p); }
+    std::vector<ScrPoint> presses;
+    std::vector<ScrPoint> releases;
+};
 
 class ImageViewerTest : public ScreenArchiveTest {
 protected:
@@ -221,4 +236,36 @@ TEST_F(ImageViewerTest, theTextCommandAddsATextBoxAndAMissingImageIsSaid)
         for (int x = 136; x < 800; ++x)
             ink += screentest::frame(x, y) != 0xFFFF;
     EXPECT_GT(ink, 0);
+}
+
+TEST_F(ImageViewerTest, touchesOnTheTabBarAndReleasesOnTheBottomPaneGoToThem)
+{
+    KeepGlobal<CountPtr<DesktopWindow>> keepDesktop(gDesktop);
+    gDesktop = new DesktopWindow;
+    auto* tabs = new RecordingPane(ScrRect(136, 484, 799, 508, 0), 1000);
+    auto* bottom = new RecordingPane(ScrRect(136, 509, 799, 599, 0), 1006);
+    gDesktop->addChild(CountPtr<Control>(tabs));
+    gDesktop->addChild(CountPtr<Control>(bottom));
+    const ScrPoint onTabs(100, 400);    // the screen's (236, 495)
+    const ScrPoint onBottom(100, 450);  // the screen's (236, 545)
+
+    gVideoArchive.setMode(1);
+    EXPECT_TRUE(mViewer->touchPress(onTabs, 0));
+    EXPECT_FALSE(mViewer->isStrokeActive());
+    ASSERT_EQ(tabs->presses.size(), 1u);
+    EXPECT_EQ(tabs->presses[0].getX(), 236);
+    EXPECT_EQ(tabs->presses[0].getY(), 495);
+    mViewer->touchRelease(onTabs);
+    EXPECT_EQ(tabs->releases.size(), 1u);
+
+    // A stroke lifted over the bottom pane: the pane gets the release, the stroke goes on.
+    mViewer->touchPress(ScrPoint(100, 100), 0);
+    mViewer->touchMove(ScrPoint(150, 120), 0);
+    mViewer->touchRelease(onBottom);
+    EXPECT_TRUE(mViewer->isStrokeActive());
+    ASSERT_EQ(bottom->releases.size(), 1u);
+    EXPECT_EQ(bottom->releases[0].getY(), 545);
+    mViewer->keyPress(19);
+
+    gDesktop = CountPtr<DesktopWindow>();
 }

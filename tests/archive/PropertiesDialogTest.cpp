@@ -1,9 +1,13 @@
 // The markup properties dialog: the attribute buttons cycle, the colour target moves the large
 // swatch, and only ENTER, FINISH or a touch outside hand the edits back.
-#include "ArchiveFixture.h"
+#include "ScreenArchiveFixture.h"
 
 #include "archive/PropertiesDialog.h"
+#include "graphicsapi/ScrContext.h"
+#include "module/CommandBus.h"
 #include "ui/ButtonControl.h"
+
+#include <vector>
 
 namespace {
 
@@ -72,4 +76,63 @@ TEST_F(PropertiesDialogTest, quitChangesNothingAndFinishHandsTheCopyBack)
     outside.handleButton(1);
     EXPECT_TRUE(outside.touchPress(ScrPoint(10, 10), 0));
     EXPECT_EQ(defaults(0), 1);
+}
+
+namespace {
+
+class PropertiesPaintTest : public ScreenArchiveTest {
+protected:
+    void paint(VideoArchiveProperties& dialog)
+    {
+        ScrContext dc;
+        dc.clearScreen(0xFFFF);
+        dialog.paint(dc, 0, 0, 0);
+    }
+    static int pixelsOf(uint16_t colour, int left, int top, int right, int bottom)
+    {
+        int n = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                n += screentest::frame(x, y) == colour;
+        return n;
+    }
+    static std::vector<uint16_t> area(int left, int top, int right, int bottom)
+    {
+        std::vector<uint16_t> out;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                out.push_back(screentest::frame(x, y));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(PropertiesPaintTest, theButtonsPaintTheirAttributesThroughTheCommandAndShowTheirValues)
+{
+    BusRegistrationScope bus;
+    const bool running = G_moduleState.load();
+    G_moduleState = true;
+    CMD_Register("VA Draw Attribute", vaDrawAttributeCommand);
+    const int32_t start[7] = {0, 0, 1, 0, 1, 0, 0};  // fill index 1: no fill
+    VideoArchiveProperties dialog(start);
+    paint(dialog);
+    constexpr uint16_t kRed = 0x00F8;
+    // The fill button (screen 295, 180) and the large swatch of index 1 (455, 177) carry the cross.
+    EXPECT_GT(pixelsOf(kRed, 295, 180, 363, 245), 0);
+    EXPECT_GT(pixelsOf(kRed, 455, 177, 524, 246), 0);
+    const std::vector<uint16_t> shapeFace = area(195, 310, 262, 375);
+
+    // The line target: swatch 9 loses its cross and the line button shows its bar.
+    dialog.handleButton(6);
+    paint(dialog);
+    EXPECT_EQ(pixelsOf(kRed, 455, 177, 524, 246), 0);
+    const uint16_t lineColour = VideoArchive::getColor(1, 0);
+    EXPECT_GT(pixelsOf(lineColour, 305, 290, 353, 304), 100);
+
+    // The shape button's overlay follows the shape kind.
+    dialog.handleButton(3);
+    paint(dialog);
+    EXPECT_NE(area(195, 310, 262, 375), shapeFace);
+    G_moduleState = running;
 }

@@ -2695,6 +2695,12 @@ void checkEveryLink()
     metadataInput.setShort(0, 1);
     ParamList metadataOutput;
     EXPECT_EQ(CMD_Execute("VA Metadata Change", metadataInput, metadataOutput), 1);
+    // The properties dialog's button paint is the archive's; with no dialog open it draws nothing.
+    ScrRect attributeRect(120, 60, 69, 66, ScrRect::kOriginSize);
+    ParamList attributeInput;
+    attributeInput.setShort(0, 5);
+    attributeInput.setPointer(1, &attributeRect);
+    EXPECT_EQ(CMD_Execute("VA Draw Attribute", attributeInput, metadataOutput), 1);
     // The archive screen's folder view is the archive's, and the main scroll buttons reach it.
     EXPECT_EQ(gFolderViewWindow != nullptr, gSystemConfig.isVedEnabled());
     const int32_t folderTop = gFolderViewWindow != nullptr ? gFolderViewWindow->getTopIndex() : 0;

@@ -79,5 +79,7 @@ void addProbeIcons(IconTable& icons);
 void addProgramIcons(IconTable& icons);
 // The video archive's folder view, side bar and text entry.
 void addArchiveIcons(IconTable& icons);
+// The markup properties dialog's faces and overlays.
+void addArchiveDialogIcons(IconTable& icons);
 
 }  // namespace icongen

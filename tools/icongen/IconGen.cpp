@@ -77,6 +77,8 @@ const IconSet kSets[] = {
     {"programs", "programs/ProgramIcons.h", "the row icons of the send steps", icongen::addProgramIcons},
     {"archive", "archive/ArchiveIcons.h", "the video archive's folder view, side bar and text entry icons",
      icongen::addArchiveIcons},
+    {"archivedialog", "archive/ArchiveDialogIcons.h", "the faces and overlays of the markup properties dialog",
+     icongen::addArchiveDialogIcons},
 };
 
 }  // namespace
