@@ -16,8 +16,12 @@
 #include "setup/DebugPage.h"
 #include "setup/EncodersPage.h"
 #include "setup/HardwarePage.h"
+#include "setup/HeaderPage.h"
+#include "setup/HotKeysPage.h"
 #include "setup/MemoryPage.h"
 #include "setup/OemPage.h"
+#include "setup/PortsPage.h"
+#include "setup/PrintPage.h"
 #include "setup/SetupWindow.h"
 #include "setup/SquarenessPage.h"
 #include "setup/SupervisorPage.h"
@@ -78,9 +82,9 @@ const ItemRow kItemRows[] = {
     {"Magnifications", When::OpticalEdgeOnly, nullptr},
     {"SetupMeasure", When::Always, nullptr},
     {"SetupDisplay", When::Always, nullptr},
-    {"SetupHeader", When::Always, nullptr},
-    {"SetupPrint", When::Always, nullptr},
-    {"SetupPorts", When::Always, nullptr},
+    {"SetupHeader", When::Always, makeHeaderPage},
+    {"SetupPrint", When::Always, makePrintPage},
+    {"SetupPorts", When::Always, makePortsPage},
     {"SetupClock", When::Always, nullptr},
     {"SetupSound", When::Always, nullptr},
     {"Lamps", When::Lights, nullptr},
@@ -95,7 +99,7 @@ const ItemRow kItemRows[] = {
     {"SoftwareFence", When::Cnc, nullptr},
     {"AutoHome", When::Cnc, nullptr},
     {"ProbePath", When::CncOpticalEdge, nullptr},
-    {"HotKeys", When::NotCnc, nullptr},
+    {"HotKeys", When::NotCnc, makeHotKeysPage},
     {"Zoom", When::Zoom, nullptr},
     {"Hardware", When::Always, makeHardwarePage},
     {"Oem", When::Level2, makeOemPage},
