@@ -45,12 +45,11 @@ void HeaderBoxes::build(Window& owner)
     context.setColor(0);
     for (int32_t i = 0; i < kCount; ++i) {
         const int32_t top = kHeaderFirstTop + i * kHeaderRowPitch;
-        addPart(owner, pageLabel(ScrRect(10, top, 90, 30, ScrRect::kOriginSize), kHeaderTexts[i].key, DeviceContext::kLeft,
-                                 14));
-        mBoxes[i] = CountPtr<Control>(new (std::nothrow)
-                                          TextEditBox(ScrRect(105, top, 468, 30, ScrRect::kOriginSize), context, 0,
-                                                      kHeaderTextLength, false, 1, 0, true, nullptr, false, false, false,
-                                                      nullptr, false));
+        addPart(owner, pageLabel(ScrRect(10, top, 90, 30, ScrRect::kOriginSize), kHeaderTexts[i].key,
+                                 DeviceContext::kLeft, 14));
+        mBoxes[i] = CountPtr<Control>(new (std::nothrow) TextEditBox(ScrRect(105, top, 468, 30, ScrRect::kOriginSize),
+                                                                     context, 0, kHeaderTextLength, false, 1, 0, true,
+                                                                     nullptr, false, false, false, nullptr, false));
         addPart(owner, mBoxes[i]);
     }
 }

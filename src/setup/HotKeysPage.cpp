@@ -9,8 +9,9 @@
 namespace {
 
 // The index is the keypad's function number.
-const char* const kHotKeyFunctions[] = {"NoAssignment", "Enter",   "Finish",  "Cancel", "Quit",          "MeasureCircle",
-                                  "SendAll",      "SetupPrint", "SendTwo", "ZeroTwo", "SendThreePlus", nullptr};
+const char* const kHotKeyFunctions[] = {"NoAssignment", "Enter",         "Finish",        "Cancel",
+                                        "Quit",         "MeasureCircle", "SendAll",       "SetupPrint",
+                                        "SendTwo",      "ZeroTwo",       "SendThreePlus", nullptr};
 
 struct HotKeyRow {
     int32_t top;

@@ -12,18 +12,25 @@ namespace {
 
 using PortValue = SetupCenterPortsWindow::Value;
 
-const char* const kBaudList[] = {"List1200",  "List2400",  "List4800",  "List9600",
-                                 "List19200", "List38400", "List57600", "List115200",
-                                 nullptr};
+const char* const kBaudList[] = {"List1200",  "List2400",  "List4800",   "List9600", "List19200",
+                                 "List38400", "List57600", "List115200", nullptr};
 const char* const kWordLengthList[] = {"ListLen7", "ListLen8", nullptr};
 const char* const kStopBitsList[] = {"ListStop1", "ListStop2", nullptr};
 const char* const kParityList[] = {"ListParityNone", "ListParityOdd", "ListParityEven", nullptr};
 // The index is the stored format: the order is part of the settings.
-const char* const kSendOnEdgeList[] = {
-    "ListSOENone", "ListStandard", "ListSOEBrannholt2Axis", "ListSOEBrannholt3Axis",
-    "ListVesk",    "ListVeskC",    "ListVeskP",             "ListVeskCP",
-    "ListPT",      "ListPTC",      "ListTolvar",            "ListTolvarCont",
-    nullptr};
+const char* const kSendOnEdgeList[] = {"ListSOENone",
+                                       "ListStandard",
+                                       "ListSOEBrannholt2Axis",
+                                       "ListSOEBrannholt3Axis",
+                                       "ListVesk",
+                                       "ListVeskC",
+                                       "ListVeskP",
+                                       "ListVeskCP",
+                                       "ListPT",
+                                       "ListPTC",
+                                       "ListTolvar",
+                                       "ListTolvarCont",
+                                       nullptr};
 
 constexpr int32_t kPortLabelWidth = 175;
 constexpr int32_t kPortValueLeft = 185;
@@ -79,7 +86,7 @@ void SetupCenterPortsWindow::load()
     if (!gSetupSettings.isValid())
         return;
     const SetupSettings& s = *gSetupSettings;
-    const int32_t stored[kValueCount] = {s.getBaudRate(), s.getWordLength(), s.getStopBits(), s.getParity(),
+    const int32_t stored[kValueCount] = {s.getBaudRate(), s.getWordLength(), s.getStopBits(),  s.getParity(),
                                          s.getEOCDelay(), s.getEOLDelay(),   s.getSendOnEdge()};
     for (int32_t v = 0; v < kValueCount; ++v) {
         Control* control = value(static_cast<PortValue>(v));

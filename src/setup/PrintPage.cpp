@@ -16,8 +16,8 @@ using PrintValue = SetupCenterPrintWindow::Value;
 // Each index is the stored value: the orders are part of the settings.
 const char* const kPrintButtonList[] = {"ListReport", "ListNone", "ListSelect", nullptr};
 const char* const kDestinationList[] = {"ListUSBPrinter", "ListSerialDevice", "ListFile", "ListUSBEpson", nullptr};
-const char* const kReportTypeList[] = {"ListStandard",     "ListTolerance", "ListExport", "ListLegacyExport",
-                                       "List32Column",     "ListActualsReport", nullptr};
+const char* const kReportTypeList[] = {"ListStandard", "ListTolerance",     "ListExport", "ListLegacyExport",
+                                       "List32Column", "ListActualsReport", nullptr};
 const char* const kSeparatorList[] = {"ListDividingLines", "ListDividingCSV", "ListDividingTab", "ListNone", nullptr};
 const char* const kPrintNoYes[] = {"ListNo", "ListYes", nullptr};
 
@@ -36,11 +36,16 @@ struct PrintRow {
 
 // In the order of the values enum, one row each from the top.
 const PrintRow kPrintRows[SetupCenterPrintWindow::kValueCount] = {
-    {"SetupPrintButton", kPrintButtonList}, {"SetupPrintDestination", kDestinationList},
-    {"SetupReportList", kReportTypeList},   {"SetupLinesPerPage", nullptr},
-    {"SetupColumnSeparators", kSeparatorList}, {"SetupPreLine", nullptr},
-    {"SetupPostLine", nullptr},             {"SetupPreForm", nullptr},
-    {"SetupPostForm", nullptr},             {"SetupIncludeLabels", kPrintNoYes},
+    {"SetupPrintButton", kPrintButtonList},
+    {"SetupPrintDestination", kDestinationList},
+    {"SetupReportList", kReportTypeList},
+    {"SetupLinesPerPage", nullptr},
+    {"SetupColumnSeparators", kSeparatorList},
+    {"SetupPreLine", nullptr},
+    {"SetupPostLine", nullptr},
+    {"SetupPreForm", nullptr},
+    {"SetupPostForm", nullptr},
+    {"SetupIncludeLabels", kPrintNoYes},
     {"SetupPrintUnits", kPrintNoYes},
 };
 
@@ -97,9 +102,9 @@ void SetupCenterPrintWindow::load()
         return;
     const SetupSettings& s = *gSetupSettings;
     const std::pair<PrintValue, int32_t> choices[] = {
-        {PrintValue::kPrintButton, s.getPrintButton()},       {PrintValue::kDestination, s.getPrintDestination()},
-        {PrintValue::kReportType, s.getReportList()},         {PrintValue::kSeparators, s.getDividingLines()},
-        {PrintValue::kIncludeLabels, s.getIncludeLabels()},   {PrintValue::kPrintUnits, s.getPrintUnits()},
+        {PrintValue::kPrintButton, s.getPrintButton()},     {PrintValue::kDestination, s.getPrintDestination()},
+        {PrintValue::kReportType, s.getReportList()},       {PrintValue::kSeparators, s.getDividingLines()},
+        {PrintValue::kIncludeLabels, s.getIncludeLabels()}, {PrintValue::kPrintUnits, s.getPrintUnits()},
     };
     for (const auto& [which, stored] : choices)
         if (Control* choice = value(which))

@@ -51,9 +51,9 @@ TEST_F(PrintPage, showsTheDefaults)
 {
     open();
     const std::pair<PrintValue, const char*> expected[] = {
-        {PrintValue::kPrintButton, "0"}, {PrintValue::kDestination, "0"},   {PrintValue::kReportType, "0"},
+        {PrintValue::kPrintButton, "0"},   {PrintValue::kDestination, "0"}, {PrintValue::kReportType, "0"},
         {PrintValue::kLinesPerPage, "60"}, {PrintValue::kSeparators, "0"},  {PrintValue::kPreLine, ""},
-        {PrintValue::kPostLine, "10 13"}, {PrintValue::kPreForm, ""},       {PrintValue::kPostForm, ""},
+        {PrintValue::kPostLine, "10 13"},  {PrintValue::kPreForm, ""},      {PrintValue::kPostForm, ""},
         {PrintValue::kIncludeLabels, "1"}, {PrintValue::kPrintUnits, "0"},
     };
     for (const auto& [which, text] : expected)
@@ -70,8 +70,9 @@ TEST_F(PrintPage, codeBoxesTakeCodesSeparatedByBlanksAndAnEmptiedOneStaysEmptyAf
     typeIntoRow(PrintValue::kPreForm, {kKeyDecimalPoint, digitKey(1)});
     EXPECT_EQ(printShown(PrintValue::kPreForm), "1");
     // Twelve characters at most.
-    typeIntoRow(PrintValue::kPostForm, {digitKey(1), digitKey(2), digitKey(3), kKeyDecimalPoint, digitKey(4), digitKey(5), digitKey(6),
-                                kKeyDecimalPoint, digitKey(7), digitKey(8), digitKey(9), digitKey(1), digitKey(2)});
+    typeIntoRow(PrintValue::kPostForm,
+                {digitKey(1), digitKey(2), digitKey(3), kKeyDecimalPoint, digitKey(4), digitKey(5), digitKey(6),
+                 kKeyDecimalPoint, digitKey(7), digitKey(8), digitKey(9), digitKey(1), digitKey(2)});
     EXPECT_EQ(printShown(PrintValue::kPostForm), "123 456 7891");
     // The post-line emptied.
     typeIntoRow(PrintValue::kPostLine, {digitKey(1), kKeyCancel});

@@ -155,14 +155,17 @@ TEST_F(SetupCentreTest, onlyBuiltPagesAreOfferedAndTheSupervisorIsTheCentresOwn)
 {
     video();
     SetupWindow::buildItemList();
-    const Keys own{"(own page)", "(own page)", "(own page)", "(own page)"};
+    const Keys own(8, "(own page)");
     EXPECT_EQ(listedKeys(), own);
-    EXPECT_EQ(listedTexts(), (std::vector<std::string>{"Supervisor", "Encoders", "Squareness", "Hardware"}));
+    EXPECT_EQ(listedTexts(), (std::vector<std::string>{"Supervisor", "Encoders", "Squareness", "Header", "Print",
+                                                       "Ports", "Hot Keys", "Hardware"}));
     // A lower module's page joins the list by its key, and leaves it again.
     registerSetupPage("Zoom", kTestMakers[31]);
     gSystemConfig.setZAxisEnabled(true);
     SetupWindow::buildItemList();
-    EXPECT_EQ(listedKeys(), (Keys{"(own page)", "(own page)", "(own page)", "Zoom", "(own page)"}));
+    Keys withZoom(own);
+    withZoom.insert(withZoom.end() - 1, "Zoom");
+    EXPECT_EQ(listedKeys(), withZoom);
     registerSetupPage("Zoom", nullptr);
     SetupWindow::buildItemList();
     EXPECT_EQ(listedKeys(), own);
@@ -203,9 +206,13 @@ TEST_F(SetupCentreTest, scrollingMovesTheSelectionAndScrollsAtTheEnds)
             gSystemConfig.setZAxisEnabled(true);
             gSystemConfig.setTopLightEnabled(true);
         }
-        // Nine items: the first eight keys of a video machine and the centre's own hardware page.
+        // Nine items: the first eight keys of a video machine and the centre's own hardware page;
+        // the other own pages make none.
+        const SetupPageMaker noPage = [] { return CountPtr<Control>(); };
         for (size_t i = 0; i < kItemKeys.size(); ++i)
-            registerSetupPage(kItemKeys[i], c.items != 9 || i < 6 || i == 8 || i == 9 ? kTestMakers[i] : nullptr);
+            registerSetupPage(kItemKeys[i], c.items != 9 || i < 6 || i == 8 || i == 9 ? kTestMakers[i]
+                                            : std::string(kItemKeys[i]) == "Hardware" ? nullptr
+                                                                                      : noPage);
         SetupWindow::buildItemList();
         ASSERT_EQ(static_cast<int>(gSetupItems.count()), c.items);
         gSetupTopItem = c.top;
