@@ -1,7 +1,9 @@
 #include "setup/PageParts.h"
 
+#include "graphicsapi/DeviceContext.h"
 #include "screens/SetupPage.h"
 #include "ui/ButtonFace.h"
+#include "ui/CycleListButton.h"
 #include "ui/EditBox.h"
 
 #include <cmath>
@@ -35,4 +37,30 @@ bool boxValue(Control* box, double& value)
         return false;
     value = shown;
     return true;
+}
+
+namespace {
+
+constexpr int32_t kPageFontSize = 14;
+constexpr int32_t kPageEditLevel = 1;
+
+}  // namespace
+
+CountPtr<Control> pageChoice(const ScrRect& rect, const char* const* items)
+{
+    return CountPtr<Control>(new (std::nothrow) CycleListButton(rect, 0, items, 0, DeviceContext::kLeft, kPageFontSize,
+                                                                nullptr, 0, nullptr, kPageEditLevel));
+}
+
+CountPtr<Control> pageNumberBox(const ScrRect& rect, int32_t editType, int32_t maxLength)
+{
+    return CountPtr<Control>(new (std::nothrow) EditBox(rect, 0, editType, maxLength, false, false, kPageFontSize,
+                                                        DeviceContext::kLeft, 0, kPageEditLevel, nullptr, nullptr,
+                                                        false, false, nullptr, nullptr));
+}
+
+CountPtr<Control> pageRowLabel(int32_t left, int32_t top, int32_t width, const char* key)
+{
+    return setupPageLabel(ScrRect(left, top, width, 30, ScrRect::kOriginSize), key, DeviceContext::kRight,
+                          kPageFontSize);
 }

@@ -16,3 +16,10 @@ CountPtr<Control> pageLabel(const ScrRect& rect, const char* key, int32_t justif
 bool boxValue(Control* box, double& value);
 // "%lf" of the text with its decimal comma taken as a point; 0 for no number.
 double typedNumber(const QuickString& text);
+
+// The editing controls of a row, needing access level 1 and running no command: a choice over a
+// null-ended list of text keys (kept, not copied), and a number box of the edit type.
+CountPtr<Control> pageChoice(const ScrRect& rect, const char* const* items);
+CountPtr<Control> pageNumberBox(const ScrRect& rect, int32_t editType, int32_t maxLength);
+// A row label right-justified in 14 points at (left, top), width x 30.
+CountPtr<Control> pageRowLabel(int32_t left, int32_t top, int32_t width, const char* key);

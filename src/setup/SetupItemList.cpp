@@ -21,12 +21,16 @@
 #include "setup/HardwarePage.h"
 #include "setup/LanguagePage.h"
 #include "setup/MagnificationsPage.h"
+#include "setup/HeaderPage.h"
+#include "setup/HotKeysPage.h"
 #include "setup/MemoryPage.h"
 #include "setup/NlecPage.h"
 #include "setup/OemPage.h"
 #include "setup/OpticalEdgeValuesPage.h"
 #include "setup/ProbePage.h"
 #include "setup/ProgrammingPage.h"
+#include "setup/PortsPage.h"
+#include "setup/PrintPage.h"
 #include "setup/SetupWindow.h"
 #include "setup/SlecPage.h"
 #include "setup/SoundPage.h"
@@ -90,9 +94,9 @@ const ItemRow kItemRows[] = {
     {"Magnifications", When::OpticalEdgeOnly, makeMagnificationsPage},
     {"SetupMeasure", When::Always, nullptr},
     {"SetupDisplay", When::Always, makeDisplayPage},
-    {"SetupHeader", When::Always, nullptr},
-    {"SetupPrint", When::Always, nullptr},
-    {"SetupPorts", When::Always, nullptr},
+    {"SetupHeader", When::Always, makeHeaderPage},
+    {"SetupPrint", When::Always, makePrintPage},
+    {"SetupPorts", When::Always, makePortsPage},
     {"SetupClock", When::Always, makeClockPage},
     {"SetupSound", When::Always, makeSoundPage},
     {"Lamps", When::Lights, nullptr},
@@ -107,7 +111,7 @@ const ItemRow kItemRows[] = {
     {"SoftwareFence", When::Cnc, nullptr},
     {"AutoHome", When::Cnc, nullptr},
     {"ProbePath", When::CncOpticalEdge, nullptr},
-    {"HotKeys", When::NotCnc, nullptr},
+    {"HotKeys", When::NotCnc, makeHotKeysPage},
     {"Zoom", When::Zoom, nullptr},
     {"Hardware", When::Always, makeHardwarePage},
     {"Oem", When::Level2, makeOemPage},

@@ -9,6 +9,7 @@
 #include "screens/SetupPage.h"
 #include "screens/ToolBarLinks.h"
 #include "serial/DataOutput.h"
+#include "setup/HeaderPage.h"
 #include "video/LightController.h"
 
 namespace {
@@ -26,6 +27,7 @@ public:
         sendAndRecordValues(names);
     }
     void runSendPromptWindow() override { ::runSendPromptWindow(); }
+    void runReportHeaderWindow() override { ::runReportHeaderWindow(); }
     bool isSpeedToggle() override { return gCncSettings.isFineSpeedMode(); }
     void setSpeedToggle(bool on) override { gCncSettings.setFineSpeedMode(on); }
     bool isAxisLock() override { return gCncSettings.isAxisLockMode(); }

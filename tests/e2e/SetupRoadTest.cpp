@@ -10,7 +10,13 @@
 #include "setup/SetupWindow.h"
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
+#include "screens/MainTabsWindow.h"
+#include "screens/MainWindow.h"
+#include "setup/HeaderPage.h"
+#include "ui/DesktopWindow.h"
+#include "ui/TextEditBox.h"
 
+#include <string>
 namespace {
 
 // The list row (100 ..) whose title is the text; 0 when the rows shown hold none.
@@ -175,4 +181,127 @@ TEST(SetupRoad, aDisplaySettingTypedAtLevelOneIsKeptOverARestart)
     EXPECT_TRUE(gDisplayRoad.done);
     EXPECT_EQ(gDisplayRoad.level, 0);
     EXPECT_EQ(gDisplayRoad.shown, "12,50");
+}
+
+// The report header from the main screen: at level 0 the extra menu's header icon opens the
+// editor over the main screen, a text typed into Left1 is stored by FINISH, and the setup page
+// of the header shows it next time.
+namespace {
+
+struct HeaderRoad {
+    int step = 0;
+    bool editorOnTop = false;
+    int level = -1;
+    std::string pageShows;
+    bool done = false;
+};
+
+HeaderRoad gHeaderRoad;
+
+int32_t lotKeyboard(ParamList& input, ParamList& output, ParamList&)
+{
+    Control* box = nullptr;
+    input.getPointer(4, box);
+    if (box != nullptr)
+        box->setText(String("Lot 7"));
+    output.setLong(0, 1);
+    return 1;
+}
+
+bool editorOnTop()
+{
+    if (!gDesktop.isValid())
+        return false;
+    CountPtr<Control> top;
+    ControlIterator it(*gDesktop->getChildren());
+    it.last();
+    return it.get(top) && dynamic_cast<ReportHeaderWindow*>(&*top) != nullptr;
+}
+
+void headerRoadIdle(void*)
+{
+    if (shellRoad::answerNo() || gHeaderRoad.done || !gMainStarted || isMainStartupPending())
+        return;
+    switch (gHeaderRoad.step++) {
+    case 0: {
+        ParamList input;
+        input.setShort(0, static_cast<uint16_t>(tabIndexOfKind(kTabUser)));
+        ParamList output;
+        CMD_Execute("Select Main Tab", input, output);
+        break;
+    }
+    case 1:
+        // The menu's first icon; the editor runs modally, and the road goes on inside it.
+        gHeaderRoad.level = gSystemConfig.getPasswordLevel();
+        // Lifted before the editor's loop takes the next touch, as a finger is.
+        {
+            TouchSample sample;
+            sample.x = 136 + 20;
+            sample.y = 550;
+            sample.z = 500;
+            sample.screen = true;
+            sample.down = true;
+            postTouchEvent(sample);
+            sample.down = false;
+            postTouchEvent(sample);
+            processInputEvents();
+        }
+        break;
+    case 2:
+        gHeaderRoad.editorOnTop = editorOnTop();
+        shellRoad::touch(100 + 105 + 50, 135 + 50 + 15);
+        break;
+    case 3:
+        shellRoad::key(17);
+        break;
+    case 4:
+        CMD_Execute("Setup");
+        for (uint32_t i = 0; i < gSetupItems.count(); ++i) {
+            SetupItem item;
+            if (gSetupItems.get(i, item) && dynamic_cast<SetupCenterHeaderWindow*>(&*item.page) != nullptr) {
+                ParamList input;
+                input.setShort(0, static_cast<uint16_t>(SetupWindow::kFirstRow + i));
+                ParamList output;
+                CMD_Execute("Select Setup Item", input, output);
+                auto* box = dynamic_cast<TextEditBox*>(static_cast<SetupCenterHeaderWindow&>(*item.page).box(0));
+                if (box != nullptr)
+                    gHeaderRoad.pageShows = QuickString(box->getText()).c_str();
+            }
+        }
+        shellRoad::key(19);
+        gHeaderRoad.done = true;
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+TEST(SetupRoad, theExtraMenusHeaderEditorStoresWhatTheSetupPageShows)
+{
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    shellRoad::firstStart();
+    ASSERT_TRUE(shellRoad::configured());
+    // One menu page holding the header icon.
+    ASSERT_TRUE(initializeSramApi());
+    sramWrite(12, "EM_nPages", uint32_t{1});
+    sramWrite(12, "EM_nIcons0", uint32_t{1});
+    sramWrite(12, "EM_icons0_0", uint32_t{27});
+    ASSERT_TRUE(sramSave());
+    sramShutdown();
+    // The keyboard's answer, bound before the program's own.
+    CMD_Register("Keybd", lotKeyboard);
+    gHeaderRoad = HeaderRoad();
+    shellRoad::run(headerRoadIdle, 80);
+    EXPECT_TRUE(gHeaderRoad.done) << "the road stopped at step " << gHeaderRoad.step;
+    EXPECT_EQ(gHeaderRoad.level, 0);
+    EXPECT_TRUE(gHeaderRoad.editorOnTop);
+    EXPECT_EQ(gHeaderRoad.pageShows, "Lot 7");
+    ASSERT_TRUE(initializeSramApi());
+    String stored;
+    EXPECT_TRUE(sramRead(4, "Left1", stored));
+    EXPECT_EQ(std::string(QuickString(stored).c_str()), "Lot 7");
+    sramShutdown();
 }

@@ -149,6 +149,7 @@
 #include "setup/DebugPage.h"
 #include "setup/EncodersPage.h"
 #include "setup/NlecPage.h"
+#include "setup/HeaderPage.h"
 #include "setup/SetupWindow.h"
 #include "setup/SlecPage.h"
 #include "storage/File.h"
@@ -1861,6 +1862,25 @@ void setupCentreAnswersItsUsers()
     SetupWindow::buildItemList();
 }
 
+// The extra menu's report header editor is the setup centre's: its FINISH, on a panel of its
+// own (the run's script may be over), stores the six texts.
+void reportHeaderEditorIsTheSetupCentres()
+{
+    const String kept = gSetupSettings->getLeft3();
+    sramWrite(4, "Left3", String("Stale"));
+    Host* runHost = shellHost();
+    FakeHost panel;
+    panel.setStepLimit(2000);
+    panel.keyDown('F');
+    setShellHost(&panel);
+    extraMenuLinks().runReportHeaderWindow();
+    setShellHost(runHost);
+    EXPECT_FALSE(panel.limitHit());
+    String stored;
+    EXPECT_TRUE(sramRead(4, "Left3", stored));
+    EXPECT_TRUE(stored == kept);
+}
+
 // The board's windows and the main screens' encoder commands reach the encoders page: its axis,
 // its save (whose values reach the board in use) and its reload, which "Set MZ Pos" runs.
 void encoderPageAnswersItsProcedures()
@@ -2452,6 +2472,7 @@ const Link kLinks[] = {
     {"CNC setup pages", cncSetupPagesJoinTheItemList},
     {"replayed DRO zero", replayedDroZeroPromptsInTheTitle},
     {"setup centre", setupCentreAnswersItsUsers},
+    {"report header editor", reportHeaderEditorIsTheSetupCentres},
     {"encoders page", encoderPageAnswersItsProcedures},
     {"correction pages", correctionPagesAnswerTheirCommands},
     {"clock", clockAnswersFromTheHostsTime},
