@@ -20,6 +20,7 @@
 #include "setup/ErrorMapPage.h"
 #include "setup/HardwarePage.h"
 #include "setup/LanguagePage.h"
+#include "setup/MeasurePage.h"
 #include "setup/MemoryPage.h"
 #include "setup/NlecPage.h"
 #include "setup/OemPage.h"
@@ -83,7 +84,7 @@ const ItemRow kItemRows[] = {
     {"Magnifications", When::Video, nullptr},
     {"Programming", When::Video, nullptr},
     {"Magnifications", When::OpticalEdgeOnly, nullptr},
-    {"SetupMeasure", When::Always, nullptr},
+    {"SetupMeasure", When::Always, makeMeasurePage},
     {"SetupDisplay", When::Always, makeDisplayPage},
     {"SetupHeader", When::Always, nullptr},
     {"SetupPrint", When::Always, nullptr},

@@ -16,6 +16,7 @@
 #include "ui/PaintScheduler.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <new>
 
 SetupCenterSLECWindow* gSetupSlecWindow = nullptr;
