@@ -11,7 +11,6 @@
 #include "ui/DeepControl.h"
 #include "ui/EditBox.h"
 
-#include <cstdio>
 #include <initializer_list>
 #include <new>
 
@@ -32,39 +31,21 @@ enum class Kind { kChoice, kCount, kFactor, kLength, kCheck };
 
 CountPtr<Control> measureBox(int32_t left, int32_t top, int32_t editType, int32_t length)
 {
-    return CountPtr<Control>(new (std::nothrow)
-                                 EditBox(ScrRect(left, top, 96, 26, ScrRect::kOriginSize), 0, editType, length, false,
-                                         false, kMeasureFont, DeviceContext::kLeft, 0, kMeasureLevel, nullptr, nullptr,
-                                         false, true, nullptr, nullptr));
+    return CountPtr<Control>(new (std::nothrow) EditBox(
+        ScrRect(left, top, 96, 26, ScrRect::kOriginSize), 0, editType, length, false, false, kMeasureFont,
+        DeviceContext::kLeft, 0, kMeasureLevel, nullptr, nullptr, false, true, nullptr, nullptr));
 }
 
 CountPtr<Control> measureChoice(int32_t top, const char* const* items)
 {
-    return CountPtr<Control>(new (std::nothrow)
-                                 CycleListButton(ScrRect(210, top, 200, 30, ScrRect::kOriginSize), 0, items, 0,
-                                                 DeviceContext::kLeft, kMeasureFont, nullptr, 0, nullptr, kMeasureLevel));
+    return CountPtr<Control>(new (std::nothrow) CycleListButton(ScrRect(210, top, 200, 30, ScrRect::kOriginSize), 0,
+                                                                items, 0, DeviceContext::kLeft, kMeasureFont, nullptr,
+                                                                0, nullptr, kMeasureLevel));
 }
 
 CountPtr<Control> measureLabel(int32_t left, int32_t top, const char* key)
 {
     return pageLabel(ScrRect(left, top, 200, 30, ScrRect::kOriginSize), key, DeviceContext::kRight, kMeasureFont);
-}
-
-QuickString fifteenDecimals(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.15f", value);
-    return QuickString(text);
-}
-
-// The typed count, or false for an emptied box.
-bool typedCount(Control* box, int32_t& count)
-{
-    QuickString text;
-    if (box == nullptr || !SetupPage::typedValue(*box, text))
-        return false;
-    count = static_cast<int32_t>(text.toLong());
-    return true;
 }
 
 // The typed factor with its decimal comma taken as a point, or false for an emptied box.
@@ -226,27 +207,27 @@ void SetupCenterMeasureWindow::save()
     if (Control* annotation = value(kAnnotation))
         s.setAnnotation(QuickString(static_cast<int>(choiceToStore(*annotation, s.getAnnotation()))));
     int32_t n = 0;
-    if (typedCount(value(kMinPoint), n))
+    if (typedWhole(value(kMinPoint), n))
         s.setFwdPoint(n);
-    if (typedCount(value(kMinLine), n))
+    if (typedWhole(value(kMinLine), n))
         s.setFwdLine(n);
-    if (typedCount(value(kMinCircle), n))
+    if (typedWhole(value(kMinCircle), n))
         s.setFwdCircle(n);
-    if (typedCount(value(kMinArc), n))
+    if (typedWhole(value(kMinArc), n))
         s.setFwdArc(n);
-    if (typedCount(value(kMinLevel), n))
+    if (typedWhole(value(kMinLevel), n))
         s.setMinLevelPts(n);
-    if (typedCount(value(kMinSkew), n))
+    if (typedWhole(value(kMinSkew), n))
         s.setMinSkewPts(n);
     if (Control* distances = value(kDistances))
         s.setDistancesSinAbs(QuickString(static_cast<int>(choiceToStore(*distances, s.getDistancesSinAbs()))));
-    if (typedCount(value(kMinPlane), n))
+    if (typedWhole(value(kMinPlane), n))
         s.setFwdPlane(n);
-    if (typedCount(value(kMinSphere), n))
+    if (typedWhole(value(kMinSphere), n))
         s.setFwdSphere(n);
-    if (typedCount(value(kMinCone), n))
+    if (typedWhole(value(kMinCone), n))
         s.setFwdCone(n);
-    if (typedCount(value(kMinCylinder), n))
+    if (typedWhole(value(kMinCylinder), n))
         s.setFwdCylinder(n);
     if (value(kAutoSave) != nullptr)
         s.setAutoSaveRF(isOn(value(kAutoSave)));

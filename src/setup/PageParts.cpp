@@ -5,6 +5,8 @@
 #include "ui/EditBox.h"
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include <new>
 
@@ -34,5 +36,24 @@ bool boxValue(Control* box, double& value)
     if (shown == EditBox::kNoValue || !std::isfinite(shown))
         return false;
     value = shown;
+    return true;
+}
+
+QuickString fifteenDecimals(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15f", value);
+    return QuickString(text);
+}
+
+bool typedWhole(Control* box, int32_t& number)
+{
+    QuickString text;
+    if (box == nullptr || !SetupPage::typedValue(*box, text))
+        return false;
+    const long typed = text.toLong();
+    if (typed < 0 || typed > std::numeric_limits<int32_t>::max())
+        return false;
+    number = static_cast<int32_t>(typed);
     return true;
 }

@@ -19,9 +19,11 @@
 #include "setup/EncodersPage.h"
 #include "setup/ErrorMapPage.h"
 #include "setup/HardwarePage.h"
+#include "setup/LampsPage.h"
 #include "setup/LanguagePage.h"
 #include "setup/MeasurePage.h"
 #include "setup/MemoryPage.h"
+#include "setup/MiscellaneousPage.h"
 #include "setup/NlecPage.h"
 #include "setup/OemPage.h"
 #include "setup/SetupWindow.h"
@@ -91,8 +93,8 @@ const ItemRow kItemRows[] = {
     {"SetupPorts", When::Always, nullptr},
     {"SetupClock", When::Always, makeClockPage},
     {"SetupSound", When::Always, makeSoundPage},
-    {"Lamps", When::Lights, nullptr},
-    {"SetupMiscellaneous", When::Always, nullptr},
+    {"Lamps", When::Lights, makeLampsPage},
+    {"SetupMiscellaneous", When::Always, makeMiscellaneousPage},
     {"CncGeneral", When::Cnc, nullptr},
     {"Buttons", When::Cnc, nullptr},
     {"CncSetup", When::Cnc, nullptr},

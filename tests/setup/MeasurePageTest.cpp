@@ -90,7 +90,8 @@ TEST_F(MeasurePage, rowsFollowTheMachine)
     EXPECT_EQ(top(page, MeasureW::kPointFiltration), 278);
     EXPECT_EQ(top(page, MeasureW::kCrosshairDistance), 431);
     EXPECT_EQ(top(page, MeasureW::kNist), 460);
-    for (MeasureW::Value absent : {MeasureW::kMagic, MeasureW::kAutoSave, MeasureW::kMinSphere, MeasureW::kMinPlane, MeasureW::kMinCone, MeasureW::kMinCylinder})
+    for (MeasureW::Value absent : {MeasureW::kMagic, MeasureW::kAutoSave, MeasureW::kMinSphere, MeasureW::kMinPlane,
+                                   MeasureW::kMinCone, MeasureW::kMinCylinder})
         EXPECT_EQ(page->value(absent), nullptr);
     key(kKeyFinish);
 
@@ -105,7 +106,8 @@ TEST_F(MeasurePage, rowsFollowTheMachine)
     EXPECT_EQ(top(page, MeasureW::kMinSkew), 161);
     EXPECT_EQ(top(page, MeasureW::kMagic), 192);
     EXPECT_EQ(top(page, MeasureW::kAutoSave), 222);
-    for (MeasureW::Value absent : {MeasureW::kMinLevel, MeasureW::kLockFeatures, MeasureW::kCrosshairTimeout, MeasureW::kCrosshairDistance, MeasureW::kNist})
+    for (MeasureW::Value absent : {MeasureW::kMinLevel, MeasureW::kLockFeatures, MeasureW::kCrosshairTimeout,
+                                   MeasureW::kCrosshairDistance, MeasureW::kNist})
         EXPECT_EQ(page->value(absent), nullptr);
     key(kKeyFinish);
     EXPECT_FALSE(gSetupActive);
@@ -136,7 +138,17 @@ TEST_F(MeasurePage, entriesAreClampedOrRefused)
           {MeasureW::kQuantization, "1.5"},
           {MeasureW::kSigma, "4"},
           {MeasureW::kProportion, "0.2"}},
-         7, 7, 1, 3, 6, 99, 0.003, 4.0, 0.75, 1.5, 0.001},
+         7,
+         7,
+         1,
+         3,
+         6,
+         99,
+         0.003,
+         4.0,
+         0.75,
+         1.5,
+         0.001},
         {true,
          false,
          false,
@@ -145,7 +157,17 @@ TEST_F(MeasurePage, entriesAreClampedOrRefused)
           {MeasureW::kQuantization, "1"},
           {MeasureW::kSigma, "4.5"},
           {MeasureW::kProportion, "0.25"}},
-         4, 4, 1, 3, 6, 99, 1.0, 4.0, 0.25, 1.5, 0.001},
+         4,
+         4,
+         1,
+         3,
+         6,
+         99,
+         1.0,
+         4.0,
+         0.25,
+         1.5,
+         0.001},
         {false,
          false,
          false,
@@ -153,12 +175,32 @@ TEST_F(MeasurePage, entriesAreClampedOrRefused)
           {MeasureW::kQuantization, "0"},
           {MeasureW::kCrosshairTimeout, "0.2"},
           {MeasureW::kCrosshairDistance, "0"}},
-         4, 99, 1, 3, 6, 99, 0.0, 4.0, 0.25, 1.5, 0.001},
+         4,
+         99,
+         1,
+         3,
+         6,
+         99,
+         0.0,
+         4.0,
+         0.25,
+         1.5,
+         0.001},
         {false,
          false,
          true,
          {{MeasureW::kCrosshairTimeout, "0.25"}, {MeasureW::kCrosshairDistance, "0.01"}},
-         4, 99, 1, 3, 6, 99, 0.0, 4.0, 0.25, 0.25, 0.254},
+         4,
+         99,
+         1,
+         3,
+         6,
+         99,
+         0.0,
+         4.0,
+         0.25,
+         0.25,
+         0.254},
         {false, true, false, {{MeasureW::kSigma, "2,5"}}, 4, 99, 1, 3, 6, 99, 0.0, 2.5, 0.25, 0.25, 0.254},
     };
     for (size_t i = 0; i < std::size(saves); ++i) {

@@ -155,10 +155,11 @@ TEST_F(SetupCentreTest, onlyBuiltPagesAreOfferedAndTheSupervisorIsTheCentresOwn)
 {
     video();
     SetupWindow::buildItemList();
-    const Keys own(10, "(own page)");
+    const Keys own(12, "(own page)");
     EXPECT_EQ(listedKeys(), own);
-    EXPECT_EQ(listedTexts(), (std::vector<std::string>{"Languages", "Supervisor", "Encoders", "Squareness", "SLEC",
-                                                       "NLEC", "Display", "Clock", "Sound", "Hardware"}));
+    EXPECT_EQ(listedTexts(),
+              (std::vector<std::string>{"Languages", "Supervisor", "Encoders", "Squareness", "SLEC", "NLEC", "Measure",
+                                        "Display", "Clock", "Sound", "Miscellaneous", "Hardware"}));
     // A lower module's page joins the list by its key, and leaves it again.
     registerSetupPage("Zoom", kTestMakers[31]);
     gSystemConfig.setZAxisEnabled(true);
