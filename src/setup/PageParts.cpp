@@ -7,6 +7,8 @@
 #include "ui/EditBox.h"
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include <new>
 
@@ -63,4 +65,23 @@ CountPtr<Control> pageRowLabel(int32_t left, int32_t top, int32_t width, const c
 {
     return setupPageLabel(ScrRect(left, top, width, 30, ScrRect::kOriginSize), key, DeviceContext::kRight,
                           kPageFontSize);
+}
+
+QuickString fifteenDecimals(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15f", value);
+    return QuickString(text);
+}
+
+bool typedWhole(Control* box, int32_t& number)
+{
+    QuickString text;
+    if (box == nullptr || !SetupPage::typedValue(*box, text))
+        return false;
+    const long typed = text.toLong();
+    if (typed < 0 || typed > std::numeric_limits<int32_t>::max())
+        return false;
+    number = static_cast<int32_t>(typed);
+    return true;
 }

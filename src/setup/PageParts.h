@@ -14,6 +14,11 @@ CountPtr<Control> pageLabel(const ScrRect& rect, const char* key, int32_t justif
 // A value box's value (millimetres, radians or a plain number); false, and value untouched, when
 // the box was emptied or holds no finite number.
 bool boxValue(Control* box, double& value);
+// A whole-number box's typed number; false, and number untouched, for an emptied box or one
+// outside 0 .. the 32-bit maximum.
+bool typedWhole(Control* box, int32_t& number);
+// A setting's number as a page shows it: "%.15f".
+QuickString fifteenDecimals(double value);
 // "%lf" of the text with its decimal comma taken as a point; 0 for no number.
 double typedNumber(const QuickString& text);
 

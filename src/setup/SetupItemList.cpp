@@ -19,11 +19,14 @@
 #include "setup/EncodersPage.h"
 #include "setup/ErrorMapPage.h"
 #include "setup/HardwarePage.h"
+#include "setup/LampsPage.h"
 #include "setup/LanguagePage.h"
 #include "setup/MagnificationsPage.h"
 #include "setup/HeaderPage.h"
 #include "setup/HotKeysPage.h"
+#include "setup/MeasurePage.h"
 #include "setup/MemoryPage.h"
+#include "setup/MiscellaneousPage.h"
 #include "setup/NlecPage.h"
 #include "setup/OemPage.h"
 #include "setup/OpticalEdgeValuesPage.h"
@@ -92,15 +95,15 @@ const ItemRow kItemRows[] = {
     {"Magnifications", When::Video, makeMagnificationsPage},
     {"Programming", When::Video, makeProgrammingPage},
     {"Magnifications", When::OpticalEdgeOnly, makeMagnificationsPage},
-    {"SetupMeasure", When::Always, nullptr},
+    {"SetupMeasure", When::Always, makeMeasurePage},
     {"SetupDisplay", When::Always, makeDisplayPage},
     {"SetupHeader", When::Always, makeHeaderPage},
     {"SetupPrint", When::Always, makePrintPage},
     {"SetupPorts", When::Always, makePortsPage},
     {"SetupClock", When::Always, makeClockPage},
     {"SetupSound", When::Always, makeSoundPage},
-    {"Lamps", When::Lights, nullptr},
-    {"SetupMiscellaneous", When::Always, nullptr},
+    {"Lamps", When::Lights, makeLampsPage},
+    {"SetupMiscellaneous", When::Always, makeMiscellaneousPage},
     {"CncGeneral", When::Cnc, nullptr},
     {"Buttons", When::Cnc, nullptr},
     {"CncSetup", When::Cnc, nullptr},

@@ -13,6 +13,7 @@
 #include "screens/MainTopRightWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/SetupPage.h"
+#include "setup/MiscellaneousPage.h"
 #include "setup/SetupItemList.h"
 #include "setup/SetupPassword.h"
 #include "storage/SramApi.h"
@@ -96,9 +97,14 @@ void returnToFirstTab()
 class SetupCentreLinks final : public MainSetupLinks {
 public:
     void makeSetupFrame() override { ::makeSetupFrame(); }
-    bool isMiscSetupPageOpen() override { return false; }
+    bool isMiscSetupPageOpen() override { return gSetupMiscellaneousWindow != nullptr; }
     void saveSetupPage() override { SetupWindow::saveCurrentPage(); }
     bool isSetupFinishing() override { return gSetupLeaveAllowed; }
+    void takeTsCalibration(const uint8_t* grid, int32_t, int32_t, int32_t pressure) override
+    {
+        if (gSetupMiscellaneousWindow != nullptr)
+            gSetupMiscellaneousWindow->applyTouchCalibration(grid, pressure);
+    }
     void resumeSetupFinish() override
     {
         if (gSetupFrame.isValid())

@@ -56,7 +56,10 @@ Page* choosePage()
         for (int n = 0; n < 40 && static_cast<int32_t>(i) - gSetupTopItem >= 12; ++n)
             setupCommandFor("Scroll Setup", 1);
         setupCommandFor("Select Setup Item", static_cast<int16_t>(100 + i - gSetupTopItem));
-        return page;
+        // Leaving a configuration page that was on show saves it, which rebuilds the list.
+        CountPtr<Control> shown;
+        SetupWindow::getCurrentPage(shown);
+        return dynamic_cast<SetupCenterOemWindow*>(shown.isValid() ? &*shown : nullptr);
     }
     return nullptr;
 }

@@ -148,6 +148,7 @@
 #include "serial/Rs232ProgrammingDevice.h"
 #include "setup/DebugPage.h"
 #include "setup/EncodersPage.h"
+#include "setup/MiscellaneousPage.h"
 #include "setup/NlecPage.h"
 #include "setup/HeaderPage.h"
 #include "setup/SetupWindow.h"
@@ -1923,6 +1924,52 @@ void encoderPageAnswersItsProcedures()
     EXPECT_FALSE(encoderPageLinks().isEncoderPageOpen());
 }
 
+// The touch-screen calibration reaches the miscellaneous page: a FINISH with a changed grid
+// stores it and keeps setup open for the calibration (one already running here, so none opens);
+// a calibration made in setup hands its grid and pressure to the page.
+void miscellaneousPageTakesTheTouchCalibration()
+{
+    SetupSettings& s = *gSetupSettings;
+    const int32_t cols = s.getTsGridCols();
+    CMD_Execute("Setup");
+    ASSERT_TRUE(gSetupActive);
+    int16_t index = -1;
+    SetupItem item;
+    for (int16_t i = 0; gSetupItems.get(static_cast<uint32_t>(i), item); ++i)
+        if (dynamic_cast<SetupCenterMiscellaneousWindow*>(&*item.page) != nullptr)
+            index = i;
+    ASSERT_GE(index, 0);
+    const int16_t keptTop = gSetupTopItem;
+    gSetupTopItem = index;
+    ParamList row;
+    row.setShort(0, 100);
+    ParamList none;
+    CMD_Execute("Select Setup Item", row, none);
+    ASSERT_NE(gSetupMiscellaneousWindow, nullptr);
+    EXPECT_TRUE(mainSetupLinks().isMiscSetupPageOpen());
+    gSetupMiscellaneousWindow->value(SetupCenterMiscellaneousWindow::kGridCols)
+        ->setValueText(QuickString(cols == 4 ? 3 : 4));
+    gTsCalibrating = true;
+    gSetupFrame->keyPress(kKeyFinish);
+    gTsCalibrating = false;
+    EXPECT_EQ(s.getTsGridCols(), cols == 4 ? 3 : 4);
+    EXPECT_TRUE(gSetupActive) << "setup stays for the calibration";
+
+    LogCapture log;
+    ASSERT_NE(s.getTsOffsets(), nullptr);
+    const std::vector<uint8_t> grid(s.getTsOffsets(), s.getTsOffsets() + SetupSettings::kTsOffsetsSize);
+    mainSetupLinks().takeTsCalibration(grid.data(), 3, 3, 2750);
+    EXPECT_FALSE(log.contains("MainSetupLinks::takeTsCalibration not connected"));
+    EXPECT_EQ(std::string(
+                  gSetupMiscellaneousWindow->value(SetupCenterMiscellaneousWindow::kPressure)->getValueText().c_str()),
+              "2750");
+    s.setTsGridCols(cols);
+    gSetupMiscellaneousWindow->load();
+    CMD_Execute("Setup");
+    EXPECT_FALSE(gSetupActive);
+    gSetupTopItem = keptTop;
+}
+
 // The main command library reaches the error correction pages: the SLEC axis choice's command
 // stores the table left, the NLEC station buttons' commands step the station shown.
 void correctionPagesAnswerTheirCommands()
@@ -2474,6 +2521,7 @@ const Link kLinks[] = {
     {"setup centre", setupCentreAnswersItsUsers},
     {"report header editor", reportHeaderEditorIsTheSetupCentres},
     {"encoders page", encoderPageAnswersItsProcedures},
+    {"miscellaneous page", miscellaneousPageTakesTheTouchCalibration},
     {"correction pages", correctionPagesAnswerTheirCommands},
     {"clock", clockAnswersFromTheHostsTime},
     {"serial output and gauge", serialOutputAndGaugeAreTheSerialModules},
@@ -2510,9 +2558,6 @@ const Waiting kWaiting[] = {
     {"VideoCncLinks::isZoomMoving", "cnc/Zoom.cpp", [] { videoCncLinks().isZoomMoving(); }},
     // What the main screens ask of the probes, the CNC layer, the serial ports, the optical edge,
     // video and the setup centre.
-    // The touch calibration's grid for the miscellaneous setup page.
-    {"MainSetupLinks::takeTsCalibration", "setup/MiscellaneousPage.cpp",
-     [] { mainSetupLinks().takeTsCalibration(nullptr, 4, 4, 0); }},
 };
 
 const std::string kNotConnected = " not connected";
