@@ -59,7 +59,7 @@ Page* choosePage()
         // Leaving a configuration page that was on show saves it, which rebuilds the list.
         CountPtr<Control> shown;
         SetupWindow::getCurrentPage(shown);
-        return dynamic_cast<SetupCenterOemWindow*>(shown.isValid() ? &*shown : nullptr);
+        return dynamic_cast<Page*>(shown.isValid() ? &*shown : nullptr);
     }
     return nullptr;
 }
