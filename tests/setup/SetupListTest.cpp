@@ -155,11 +155,12 @@ TEST_F(SetupCentreTest, onlyBuiltPagesAreOfferedAndTheSupervisorIsTheCentresOwn)
 {
     video();
     SetupWindow::buildItemList();
-    const Keys own(13, "(own page)");
+    const Keys own(19, "(own page)");
     EXPECT_EQ(listedKeys(), own);
     EXPECT_EQ(listedTexts(),
               (std::vector<std::string>{"Languages", "Supervisor", "Encoders", "Squareness", "SLEC", "NLEC", "Ved",
-                                        "Magnifications", "Programming", "Display", "Clock", "Sound", "Hardware"}));
+                                        "Magnifications", "Programming", "Measure", "Display", "Header", "Print",
+                                        "Ports", "Clock", "Sound", "Miscellaneous", "Hot Keys", "Hardware"}));
     // A lower module's page joins the list by its key, and leaves it again.
     registerSetupPage("Zoom", kTestMakers[31]);
     gSystemConfig.setZAxisEnabled(true);
