@@ -35,10 +35,9 @@ bool isBlockEnabled(int32_t block)
 
 CountPtr<Control> voltageBox(int32_t top)
 {
-    return CountPtr<Control>(new (std::nothrow) EditBox(ScrRect(260, top, 60, 26, ScrRect::kOriginSize), 0,
-                                                        EditBox::kDecimalText, 5, false, false, kLampsFont,
-                                                        DeviceContext::kLeft, 0, 1, nullptr, nullptr, false, true,
-                                                        "0.0", "5.0"));
+    return CountPtr<Control>(new (std::nothrow) EditBox(
+        ScrRect(260, top, 60, 26, ScrRect::kOriginSize), 0, EditBox::kDecimalText, 5, false, false, kLampsFont,
+        DeviceContext::kLeft, 0, 1, nullptr, nullptr, false, true, "0.0", "5.0"));
 }
 
 CountPtr<Control> lampLabel(int32_t top, const char* key)

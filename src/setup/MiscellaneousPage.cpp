@@ -38,9 +38,9 @@ CountPtr<Control> miscBox(int32_t top, int32_t editType, int32_t length, int32_t
 
 CountPtr<Control> miscChoice(int32_t row)
 {
-    return CountPtr<Control>(new (std::nothrow)
-                                 CycleListButton(ScrRect(kMiscValueLeft, row - 2, 50, 30, ScrRect::kOriginSize), 0,
-                                                 kMiscNoYes, 0, DeviceContext::kLeft, kMiscFont, nullptr, 0, nullptr, 1));
+    return CountPtr<Control>(
+        new (std::nothrow) CycleListButton(ScrRect(kMiscValueLeft, row - 2, 50, 30, ScrRect::kOriginSize), 0,
+                                           kMiscNoYes, 0, DeviceContext::kLeft, kMiscFont, nullptr, 0, nullptr, 1));
 }
 
 bool isYes(Control* choice) { return choice != nullptr && choice->getValueText().toLong() != 0; }
@@ -58,11 +58,16 @@ SetupCenterMiscellaneousWindow::SetupCenterMiscellaneousWindow()
         bool raised;  // the label one pixel higher
     };
     const Row rows[] = {
-        {30, "AutoDroThreshold", kAutoDroThreshold, false}, {90, "SetupScreenTsGridRows", kGridRows, false},
-        {120, "SetupScreenTsGridCols", kGridCols, false},   {150, "SetupShowTsCursor", kCursor, true},
-        {210, "SetupTsRepeatDelay", kRepeatDelay, true},    {240, "SetupPressure", kPressure, false},
-        {270, "TouchZone", kTouchZone, false},              {330, "SetupBacklight", kBrightness, false},
-        {360, "ShowExtraTab", kExtraTab, true},             {390, "ShowProgEndMsg", kEndMessage, true},
+        {30, "AutoDroThreshold", kAutoDroThreshold, false},
+        {90, "SetupScreenTsGridRows", kGridRows, false},
+        {120, "SetupScreenTsGridCols", kGridCols, false},
+        {150, "SetupShowTsCursor", kCursor, true},
+        {210, "SetupTsRepeatDelay", kRepeatDelay, true},
+        {240, "SetupPressure", kPressure, false},
+        {270, "TouchZone", kTouchZone, false},
+        {330, "SetupBacklight", kBrightness, false},
+        {360, "ShowExtraTab", kExtraTab, true},
+        {390, "ShowProgEndMsg", kEndMessage, true},
     };
     mValues[kAutoDroThreshold] = miscBox(30, EditBox::kUnsignedLength, 6, 120, 1);
     mValues[kGridRows] = miscBox(90, EditBox::kWholeNumber, 4, 48, 1, "3", "4");
@@ -194,4 +199,7 @@ void SetupCenterMiscellaneousWindow::applyTouchCalibration(const uint8_t* grid, 
         box->setValueText(QuickString(static_cast<int>(pressure)));
 }
 
-CountPtr<Control> makeMiscellaneousPage() { return CountPtr<Control>(new (std::nothrow) SetupCenterMiscellaneousWindow); }
+CountPtr<Control> makeMiscellaneousPage()
+{
+    return CountPtr<Control>(new (std::nothrow) SetupCenterMiscellaneousWindow);
+}

@@ -86,10 +86,7 @@ protected:
             key(*c == '.' || *c == ',' ? kKeyDecimalPoint : kKeyDigit0 + (*c - '0'));
         key(kKeyEnter);
     }
-    static std::string shown(MiscW* page, MiscW::Value which)
-    {
-        return page->value(which)->getValueText().c_str();
-    }
+    static std::string shown(MiscW* page, MiscW::Value which) { return page->value(which)->getValueText().c_str(); }
     // The calibration window that opens next is quit with ESC.
     void quitNextCalibration()
     {
@@ -117,9 +114,9 @@ TEST_F(MiscellaneousPage, layoutAndLevelZero)
         MiscW::Value value;
         int top;
     };
-    for (const Place& p : {Place{MiscW::kAutoDroThreshold, 30}, Place{MiscW::kGridRows, 90}, Place{MiscW::kGridCols, 120},
-                           Place{MiscW::kCursor, 148}, Place{MiscW::kRepeatDelay, 210}, Place{MiscW::kPressure, 240},
-                           Place{MiscW::kTouchZone, 270}, Place{MiscW::kBrightness, 330},
+    for (const Place& p : {Place{MiscW::kAutoDroThreshold, 30}, Place{MiscW::kGridRows, 90},
+                           Place{MiscW::kGridCols, 120}, Place{MiscW::kCursor, 148}, Place{MiscW::kRepeatDelay, 210},
+                           Place{MiscW::kPressure, 240}, Place{MiscW::kTouchZone, 270}, Place{MiscW::kBrightness, 330},
                            Place{MiscW::kExtraTab, 358}, Place{MiscW::kEndMessage, 388}})
         EXPECT_EQ(page->value(p.value)->getRect()->getTop(), p.top) << p.value;
     const ScrRect& cal = *page->value(MiscW::kCalibrate)->getRect();
@@ -234,8 +231,8 @@ TEST_F(MiscellaneousPage, entriesAreStoredAndEmptiedBoxesKeepTheirSettings)
 
     // Emptied boxes keep their settings. (Selecting the page again saved the level shown.)
     gSetupSettings->setBacklight(70);
-    for (MiscW::Value box : {MiscW::kBrightness, MiscW::kPressure, MiscW::kTouchZone, MiscW::kRepeatDelay,
-                             MiscW::kGridRows})
+    for (MiscW::Value box :
+         {MiscW::kBrightness, MiscW::kPressure, MiscW::kTouchZone, MiscW::kRepeatDelay, MiscW::kGridRows})
         typeInto(page, box, "");
     key(kKeyFinish);
     EXPECT_EQ(s.getBacklight(), 70);
