@@ -9,6 +9,7 @@
 #include "ui/EditBox.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <new>
 
 namespace {
