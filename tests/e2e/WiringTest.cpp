@@ -25,8 +25,8 @@
 #include "cnc/AutoHome.h"
 #include "cnc/CncAutoHomePage.h"
 #include "cnc/CncButtonsPage.h"
-#include "cnc/CncDigPosPage.h"
 #include "cnc/CncCommands.h"
+#include "cnc/CncDigPosPage.h"
 #include "cnc/CncEvents.h"
 #include "cnc/CncFencePage.h"
 #include "cnc/CncGeneralPage.h"
@@ -38,6 +38,7 @@
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
 #include "cnc/CncTestSetupPage.h"
+#include "cnc/Zoom.h"
 #include "constructions/Construction.h"
 #include "constructions/ConstructionManager.h"
 #include "devices/BoardLinks.h"
@@ -832,6 +833,8 @@ void lightsAndAutoFocusAnswer()
     shellParts().initializeVideo();
 
     EXPECT_EQ(videoCncLinks().zVelocity(), gCncSettings.getVelocity(2));
+    // A magnification step waits while the zoom controller is busy.
+    EXPECT_EQ(videoCncLinks().isZoomMoving(), gZoom.isMoving());
     gAbortRequest = true;
     EXPECT_TRUE(programLinks().isAutoFocusAborted());
     programLinks().clearAutoFocusAborted();
@@ -2475,8 +2478,6 @@ const Waiting kWaiting[] = {
     // The archived image of a marked image feature after a USB printer report.
     {"ReportImageLinks::printFeatureImage", "archive/ImagePrinting.cpp",
      [] { reportImageLinks().printFeatureImage(CountPtr<Feature>()); }},
-    // The motorised zoom that a magnification step waits for (the CNC layer).
-    {"VideoCncLinks::isZoomMoving", "cnc/Zoom.cpp", [] { videoCncLinks().isZoomMoving(); }},
     // What the main screens ask of the probes, the CNC layer, the serial ports, the optical edge,
     // video and the setup centre.
     // The touch calibration's grid for the miscellaneous setup page.
