@@ -54,7 +54,10 @@ void Zoom::save(uint16_t section, const char* key, double value, const char* ite
         gOtLog << "Unable to save " << item << " to Sram" << '\n';
 }
 
-void Zoom::reportInvalid(const char* key) const { gOtLog << "Zoom setting " << key << " invalid, default used" << '\n'; }
+void Zoom::reportInvalid(const char* key) const
+{
+    gOtLog << "Zoom setting " << key << " invalid, default used" << '\n';
+}
 
 void Zoom::setLimitActiveState(bool which, bool value)
 {

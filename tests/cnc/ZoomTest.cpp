@@ -4,8 +4,10 @@
 #include "CncPageFixture.h"
 
 #include "cnc/Zoom.h"
+#include "cnc/ZoomSetupPage.h"
 #include "screens/MainTopLeftWindow.h"
 #include "storage/SramApi.h"
+#include "ui/ButtonFace.h"
 #include "video/Magnification.h"
 
 class ZoomTest : public CncStagePageTest {
@@ -231,4 +233,150 @@ TEST_F(ZoomTest, aMoveWithoutCompletionTimesOutAndStopsTheMotor)
         EXPECT_EQ(sent(0x0E80)[0].words, (std::vector<uint16_t>{0}));
         EXPECT_TRUE(log.contains("Zoom stopping"));
     }
+}
+
+// The zoom's page on the real setup frame, offered for a video machine with Z.
+class ZoomPageTest : public ZoomTest {
+protected:
+    void SetUp() override
+    {
+        ZoomTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        registerSetupPage("Zoom", makeZoomSetupPage);
+    }
+    void TearDown() override
+    {
+        registerSetupPage("Zoom", nullptr);
+        ZoomTest::TearDown();
+    }
+    ZoomSetupWindow* openPage(int level = 1)
+    {
+        ZoomSetupWindow* page = open<ZoomSetupWindow>(level);
+        EXPECT_NE(page, nullptr);
+        return page;
+    }
+    static std::string counts(ZoomSetupWindow* page) { return textOf(page->countsBox()); }
+    static std::string position(ZoomSetupWindow* page)
+    {
+        const String& text = static_cast<TextButtonIcon*>(page->positionButton())->getText();
+        std::string out;
+        for (uint32_t i = 0; i < text.length(); ++i)
+            out += static_cast<char>(text[i]);
+        return out;
+    }
+};
+
+TEST_F(ZoomPageTest, rowsPairLabelsAndControlsInTwoColumns)
+{
+    ZoomSetupWindow* page = openPage();
+    ASSERT_NE(page, nullptr);
+    const struct {
+        Control* control;
+        int32_t left;
+        int32_t top;
+    } expected[] = {
+        {page->box(ZoomSetupWindow::kMaxVelocity), 195, 50},
+        {page->box(ZoomSetupWindow::kStepTime), 505, 50},
+        {page->box(ZoomSetupWindow::kMaxCounts), 195, 80},
+        {page->box(ZoomSetupWindow::kLimitBacklash), 195, 140},
+        {page->checkBox(ZoomSetupWindow::kBacklashUp), 505, 140},
+        {page->limitsChoice(), 195, 200},
+        {page->checkBox(ZoomSetupWindow::kLimit2High), 505, 260},
+    };
+    for (const auto& e : expected) {
+        ASSERT_NE(e.control, nullptr);
+        EXPECT_EQ(e.control->getRect()->getLeft(), e.left);
+        EXPECT_EQ(e.control->getRect()->getTop(), e.top);
+    }
+}
+
+TEST_F(ZoomPageTest, anEmptyTableShowsPositionOneAndTheFirstSaveStoresIt)
+{
+    ZoomSetupWindow* page = openPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(position(page), "1");
+    EXPECT_EQ(counts(page), "0");
+    typeInto(page->countsBox(), "250");
+    selectOtherItem();
+    EXPECT_EQ(gZoom.getNumPositions(), 1);
+    EXPECT_EQ(gZoom.getPosition(0), 250u);
+    EXPECT_TRUE(sent(0x0E60).empty()) << "the setup centre is open";
+}
+
+TEST_F(ZoomPageTest, thePositionButtonWrapsAndNewAppendsAnEmptyPosition)
+{
+    storePositions({10, 20, 30});
+    ZoomSetupWindow* page = openPage(0);
+    ASSERT_NE(page, nullptr);
+    touchControl(page->positionButton());
+    EXPECT_EQ(position(page), "2") << "the button works at every level";
+    EXPECT_EQ(counts(page), "20");
+    touchControl(page->positionButton());
+    touchControl(page->positionButton());
+    EXPECT_EQ(position(page), "1");
+    typeInto(page->countsBox(), "99");
+    EXPECT_EQ(counts(page), "10") << "level 0 takes no entry";
+
+    page = openPage();
+    ASSERT_NE(page, nullptr);
+    press("Zoom Button Handler", 0);
+    EXPECT_EQ(position(page), "4");
+    EXPECT_EQ(counts(page), "0");
+    EXPECT_TRUE(page->countsBox()->hasFocus());
+    EXPECT_EQ(gZoom.getNumPositions(), 4);
+}
+
+TEST_F(ZoomPageTest, stopStoresNothingAndHomeStoresThenStopsInitialisesAndHomes)
+{
+    ZoomSetupWindow* page = openPage();
+    ASSERT_NE(page, nullptr);
+    typeInto(page->box(ZoomSetupWindow::kMaxCounts), "300");
+    press("Zoom Button Handler", 3);
+    EXPECT_EQ(gZoom.getMaxCounts(), 200);
+    mSim.dsp->clearCommands();
+    press("Zoom Button Handler", 2);
+    EXPECT_EQ(gZoom.getMaxCounts(), 300);
+    EXPECT_EQ(codes(), (std::vector<uint16_t>{0x0E80, 0x0E20, 0x0E40}));
+    runStage(1000);
+}
+
+TEST_F(ZoomPageTest, theSelectorStoresItsPositionPlusOne)
+{
+    ZoomSetupWindow* page = openPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(textOf(page->limitsChoice()), "1") << "a stored 2 shows the second entry";
+    touchControl(page->limitsChoice());
+    selectOtherItem();
+    EXPECT_EQ(gZoom.getNumLimits(), 1);
+}
+
+TEST_F(ZoomPageTest, countsBeyondSixteenBitsAreRefused)
+{
+    storePositions({10});
+    ZoomSetupWindow* page = openPage();
+    ASSERT_NE(page, nullptr);
+    typeInto(page->countsBox(), "70000");
+    EXPECT_FALSE(mBoxes.texts().empty()) << "the box warns";
+    selectOtherItem();
+    EXPECT_EQ(gZoom.getPosition(0), 10u);
+    EXPECT_EQ(sramRead(22, "Position0", uint16_t(0)), 10u);
+}
+
+TEST_F(ZoomPageTest, aSaveOutsideSetupMovesToTheCurrentMagnification)
+{
+    storePositions({10, 40});
+    currentMagAt(1);
+    ZoomSetupWindow* page = openPage();
+    ASSERT_NE(page, nullptr);
+    gZoom.load();
+    runStage(1000);
+    runStage(1000);
+    mSim.dsp->clearCommands();
+    gZoom.setPosition(1, 45);
+    leaveSetupCentre();
+    EVT_ProcessEvents();
+    ASSERT_EQ(sent(0x0E60).size(), 1u) << "leaving announces the magnification";
+    EXPECT_EQ(sent(0x0E60)[0].words, (std::vector<uint16_t>{0, 45}));
+    runStage(1000);
 }
