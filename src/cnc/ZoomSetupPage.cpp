@@ -42,9 +42,9 @@ struct ZoomNumberRow {
     ZoomPage::Box box;
 };
 const ZoomNumberRow kZoomNumberRows[] = {
-    {"ZoomMaxVel", ZoomPage::kMaxVelocity},         {"SingleStepTime", ZoomPage::kStepTime},
-    {"MaxCounts", ZoomPage::kMaxCounts},            {"ZoomTimeout", ZoomPage::kTimeout},
-    {"BacklashCounts", ZoomPage::kBacklashCounts},  {"ParkPosition", ZoomPage::kParkPosition},
+    {"ZoomMaxVel", ZoomPage::kMaxVelocity},        {"SingleStepTime", ZoomPage::kStepTime},
+    {"MaxCounts", ZoomPage::kMaxCounts},           {"ZoomTimeout", ZoomPage::kTimeout},
+    {"BacklashCounts", ZoomPage::kBacklashCounts}, {"ParkPosition", ZoomPage::kParkPosition},
     {"LimitBacklash", ZoomPage::kLimitBacklash},
 };
 // After the last number box: the check boxes and the selector (check -1), in reading order.
@@ -106,7 +106,7 @@ ZoomSetupWindow::ZoomSetupWindow()
         addCncPart(*this, cncLabel(left, top, 180, 30, row.label));
         CountPtr<Control>& control = row.check < 0 ? mNumLimits : mChecks[row.check];
         control = row.check < 0 ? cncChoice(ScrRect(left + kZoomControlOffset, top, 100, 26, ScrRect::kOriginSize),
-                                             kZoomLimitList, kCncTextSize)
+                                            kZoomLimitList, kCncTextSize)
                                 : cncCheckBox(left + kZoomControlOffset, top);
         addCncPart(*this, control);
         ++slot;
@@ -116,8 +116,8 @@ ZoomSetupWindow::ZoomSetupWindow()
     addCncPart(*this, cncLabel(kZoomPositionLabel, top, 180, 30, "ZoomPosition"));
     // Any level steps through the positions.
     mPositionButton = CountPtr<Control>(new (std::nothrow) TextButtonIcon(
-        ScrRect(kZoomPositionLabel + kZoomControlOffset, top, 100, 30, ScrRect::kOriginSize), 0,
-        kZoomIncrementCommand, nullptr, numberText(1), DeviceContext::kCentre, kCncTextSize, 0, 0xFFFF, nullptr, false));
+        ScrRect(kZoomPositionLabel + kZoomControlOffset, top, 100, 30, ScrRect::kOriginSize), 0, kZoomIncrementCommand,
+        nullptr, numberText(1), DeviceContext::kCentre, kCncTextSize, 0, 0xFFFF, nullptr, false));
     addCncPart(*this, mPositionButton);
     top += kZoomRowStep + 10;
     addCncPart(*this, cncButton(0, top, 0, kZoomButtonCommand, "New"));
