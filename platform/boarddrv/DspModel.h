@@ -27,7 +27,8 @@
 //   else event 5 (the axis pushes against a hard stop); an active software fence (0x0A20) stops
 //   it on the fence, event 13. Marks armed by 0x0EC0 send event 8 [axis, count] when crossed. The
 //   probe input going active sends event 0 (the counts, the direction of the last move). Zoom
-//   moves (0x0E40, 0x0E60) send event 7 [zoom, result] after a delay; 0x0E80 cancels. The CNC
+//   moves (0x0E40, 0x0E60) send event 7 [zoom, result] after a delay (result 1, no error, unless
+//   set otherwise); 0x0E80 cancels. The CNC
 //   data (0xECC0..), positioner counts (0xED40) and joystick voltages (0xED60) answer from the
 //   state. The stage runs on its clock: advanced on each datagram and when told, from this
 //   model's clock when a test set one, else the clock the host shell publishes each main-loop
@@ -237,7 +238,7 @@ private:
     double mJoystick[4] = {};
     uint16_t mPositioner[5] = {};
     bool mProbe = false;
-    uint16_t mZoomResult = 0;
+    uint16_t mZoomResult = 1;  // "No error found": a healthy zoom
     uint32_t mZoomDelayMs = 200;
     bool mZoomPending = false;
     uint16_t mZoomNumber = 0;

@@ -7,6 +7,7 @@
 #include "cnc/CncCommands.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncTestMotion.h"
+#include "cnc/Zoom.h"
 #include "devices/DeviceHost.h"
 #include "devices/DeviceLinks.h"
 #include "devices/Sound.h"
@@ -229,7 +230,7 @@ int32_t cncEventDispatcher(ParamList& arguments, ParamList&)
         cncContinuationZoneEventHandler(words, count);
         break;
     case kEventZoomMoveComplete:
-        // The motorised zoom's move end: nothing hooks it up until the zoom exists.
+        gZoom.onMoveComplete(words, count);
         break;
     case kEventReferenceMark:
         cncReferenceMarkEventHandler(words, count);

@@ -11,6 +11,7 @@
 #include "cnc/CncPidSetupPage.h"
 #include "cnc/CncProbePathPage.h"
 #include "cnc/CncTestSetupPage.h"
+#include "cnc/ZoomSetupPage.h"
 #include "screens/SetupPage.h"
 
 namespace {
@@ -26,7 +27,7 @@ const CncPageEntry kCncPages[] = {
     {"SoftwareFence", makeCncSoftwareFencePage}, {"AutoHome", makeCncAutoHomePage},
     {"CncSetup", makeCncPidSetupPage},           {"CncTest", makeCncTestSetupPage},
     {"JoystickPid", makeCncJoystickPidPage},     {"ProbePath", makeCncProbePathPage},
-    {"LimitSwitch", makeCncLimitSwitchPage},
+    {"LimitSwitch", makeCncLimitSwitchPage},     {"Zoom", makeZoomSetupPage},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "cnc/CncEvents.h"
 #include "cnc/CncSettings.h"
 #include "cnc/GotoWindows.h"
+#include "cnc/Zoom.h"
 #include "devices/DeviceHost.h"
 #include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
@@ -103,7 +104,10 @@ void initializeCnc()
         hook(gAxisBd, kEventProbe);
     if (gSystemConfig.isOeEnabled())
         hook(gAxisBd, kEventOpticalEdge);
-    // The motorised zoom (its move-end event and start) comes with its own part of the CNC layer.
+    if (gSystemConfig.isZoomAvailable()) {
+        hook(gAxisBd, kEventZoomMoveComplete);
+        gZoom.load();
+    }
     // Once, however often the layer starts.
     removeIdleCallback(cncJogIdleCallback);
     addIdleCallback(cncJogIdleCallback, nullptr);

@@ -11,6 +11,7 @@
 #include "cnc/CncPages.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
+#include "cnc/Zoom.h"
 #include "geometry/PartFollowLinks.h"
 #include "screens/SetupPage.h"
 #include "serial/Rs232PortTable.h"
@@ -29,9 +30,9 @@ public:
     bool sendString(const char* text, int32_t port) override { return gRs232PortTable.sendString(text, port); }
 };
 
-// The zoom's motion joins with the zoom.
 class ProductVideoCncLinks final : public VideoCncLinks {
 public:
+    bool isZoomMoving() override { return gZoom.isMoving(); }
     double zVelocity() override { return gCncSettings.getVelocity(2); }
 };
 

@@ -300,6 +300,8 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EVT_ProcessEvents();
     }
+    // The board's reports of the index count as delivered once the CNC dispatch took them.
+    static void hookCounted(int32_t index) { gAxisBd->registerReturnFunction(index, 0, fromBoard); }
     // The button of the page by its id, as the page's command runs it.
     static void press(const char* commandName, int16_t id) { command(commandName, id); }
     static void idle() { runIdleCallbacks(); }

@@ -4,9 +4,11 @@
 
 #include "cnc/CncEvents.h"
 #include "cnc/CncStartup.h"
+#include "cnc/Zoom.h"
 #include "devices/DeviceHost.h"
 #include "module/CommandBus.h"
 #include "platform/host/FakeHost.h"
+#include "screens/MainTopLeftWindow.h"
 
 #include <cstring>
 #include <set>
@@ -136,6 +138,25 @@ TEST_F(CncStartup, theMachineDecidesWhichBoardEventsAreHookedUp)
         }
         mSim.remove();
     }
+}
+
+TEST_F(CncStartup, aVideoMachineWithZHooksTheZoomAndHomesIt)
+{
+    gSystemConfig.setVedEnabled(true);
+    gSystemConfig.setVideoPresent(true);
+    gSystemConfig.setZAxisEnabled(true);
+    mSim.install<HookRecordingBoard>(SimulatedCnc::kPci2DCncRevision);
+    initializeCnc();
+    EXPECT_EQ(hooked().count(kEventZoomMoveComplete), 1u);
+    std::vector<uint16_t> zoom;
+    for (const Command& c : mDsp->commands())
+        if (c.code == 0x1460 || c.code == 0x0E20 || c.code == 0x0E40)
+            zoom.push_back(c.code);
+    EXPECT_EQ(zoom, (std::vector<uint16_t>{0x1460, 0x0E20, 0x0E40}));
+    EXPECT_TRUE(gZoom.isMoving());
+    gZoom.unhook();
+    gZoom = Zoom();
+    clearTitleMessages();
 }
 
 TEST_F(CncStartup, theWindowsEndLeavesACncBoardOpenLoopWithCncOffAfterAWait)

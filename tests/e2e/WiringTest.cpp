@@ -38,6 +38,7 @@
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
 #include "cnc/CncTestSetupPage.h"
+#include "cnc/Zoom.h"
 #include "constructions/Construction.h"
 #include "constructions/ConstructionManager.h"
 #include "devices/BoardLinks.h"
@@ -834,6 +835,8 @@ void lightsAndAutoFocusAnswer()
     shellParts().initializeVideo();
 
     EXPECT_EQ(videoCncLinks().zVelocity(), gCncSettings.getVelocity(2));
+    // A magnification step waits while the zoom controller is busy.
+    EXPECT_EQ(videoCncLinks().isZoomMoving(), gZoom.isMoving());
     gAbortRequest = true;
     EXPECT_TRUE(programLinks().isAutoFocusAborted());
     programLinks().clearAutoFocusAborted();
@@ -2553,12 +2556,8 @@ struct Waiting {
     void (*call)();
 };
 
-const Waiting kWaiting[] = {
-    // The motorised zoom that a magnification step waits for (the CNC layer).
-    {"VideoCncLinks::isZoomMoving", "cnc/Zoom.cpp", [] { videoCncLinks().isZoomMoving(); }},
-    // What the main screens ask of the probes, the CNC layer, the serial ports, the optical edge,
-    // video and the setup centre.
-};
+// Empty once every module that answers a row is built; a vector, since an array cannot be.
+const std::vector<Waiting> kWaiting = {};
 
 const std::string kNotConnected = " not connected";
 
