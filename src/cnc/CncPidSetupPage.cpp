@@ -391,7 +391,7 @@ void CncPidSetupWindow::handleButton(int16_t id)
 
 void CncPidSetupWindow::updateLiveValues()
 {
-    if (!liveValuesDue(this))
+    if (!cncLiveValuesShown(this))
         return;
     Control* fields[kLiveFieldCount];
     for (int32_t field = 0; field < kLiveFieldCount; ++field)

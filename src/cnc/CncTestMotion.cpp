@@ -104,8 +104,6 @@ bool testAngleToCounts(double angle, double& counts)
     return true;
 }
 
-bool liveValuesDue(const Control* page) { return gPaintScheduler.isDisplayOn() && isShownSetupPage(page); }
-
 void showLiveValues(int32_t axis, Control* const fields[kLiveFieldCount])
 {
     if (axis < 0 || axis > 3)

@@ -58,8 +58,6 @@ enum LiveField : int32_t {
     kLiveVoltage,
     kLiveFieldCount
 };
-// The page shows its live values now: the display is on and the page is setup's open page.
-bool liveValuesDue(const Control* page);
 // Asks the board (waiting up to its query time); a board that does not answer leaves all but
 // the position as they were.
 void showLiveValues(int32_t axis, Control* const fields[kLiveFieldCount]);

@@ -157,7 +157,7 @@ void CncTestSetupWindow::handleButton(int16_t id)
 
 void CncTestSetupWindow::updateLiveValues()
 {
-    if (!liveValuesDue(this))
+    if (!cncLiveValuesShown(this))
         return;
     for (int32_t k = 0; k < mAxisCount; ++k) {
         Control* fields[kLiveFieldCount];

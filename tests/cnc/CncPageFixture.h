@@ -97,8 +97,15 @@ protected:
     template <class Page>
     Page* open(const char* key, SetupPageMaker maker, int level = 1)
     {
-        gSystemConfig.setPasswordLevel(static_cast<uint8_t>(level));
         registerSetupPage(key, maker);
+        return openListed<Page>(level);
+    }
+    // Setup open on the listed page of the kind, at the level; the list built for the machine as
+    // it is now.
+    template <class Page>
+    Page* openListed(int level = 1)
+    {
+        gSystemConfig.setPasswordLevel(static_cast<uint8_t>(level));
         if (!mStarted) {
             start();
             mStarted = true;
@@ -256,23 +263,11 @@ protected:
         for (int32_t axis = 0; axis < 4; ++axis)
             gCncSettings.setCncEnable(axis, true);
     }
-    // Setup open on the page of the item, at the level; the setup list built for the machine as
-    // it is now.
+    // The stage pages are registered by the fixture: setup opens on the one of the kind.
     template <class Page>
     Page* open(int level = 1)
     {
-        gSystemConfig.setPasswordLevel(static_cast<uint8_t>(level));
-        if (!mStarted) {
-            start();
-            mStarted = true;
-        } else {
-            SetupWindow::buildItemList();
-        }
-        if (!gSetupActive)
-            CMD_Execute("Setup");
-        command("Select Setup Item", rowOf<Page>());
-        mSim.dsp->clearCommands();
-        return pageOf<Page>();
+        return openListed<Page>(level);
     }
 
     // All datagrams of the codes, in order.
