@@ -119,6 +119,10 @@ TEST(ArchiveRoad, threeArchivedPicturesAreCheckedAndCopiedToTheUsbDrive)
 {
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
+    // A drive of its own: the copies would otherwise stay on the program's drive for later tests.
+    const std::string usb = home.file("usb");
+    std::filesystem::create_directories(usb);
+    setenv("TARVO_USB", usb.c_str(), 1);
     archiveRoad::gConfigured = false;
     shellRoad::run(archiveRoad::configureVideoUnit, 20);
     ASSERT_TRUE(archiveRoad::gConfigured);
