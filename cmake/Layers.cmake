@@ -9,6 +9,7 @@ set(TARVO_LAYERS
   string                 1
   posvec                 1
   module                 2
+  services               2   # the service interfaces: what a lower module asks of the module that answers
   storage                3
   misc                   3
   graphicsapi            4

@@ -8,9 +8,9 @@
 #include "errorcomp/ErrorMap3d.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
+#include "services/TitlePane.h"
 #include "storage/File.h"
 #include "ui/MessageBoxWindow.h"
-#include "ui/TitlePane.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "devices/DeviceHost.h"
 #include "module/OtLog.h"
 #include "platform/memory/ReserveArea.h"
+#include "services/TitlePane.h"
 #include "storage/File.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
-#include "ui/TitlePane.h"
 
 #include <cmath>
 #include <cstring>

@@ -25,11 +25,11 @@
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "services/Video.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "tolerances/Tol.h"
 #include "ui/MessageBoxWindow.h"
-#include "ui/Video.h"
 
 #include <cmath>
 #include <new>

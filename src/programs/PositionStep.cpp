@@ -1,9 +1,9 @@
 #include "programs/PositionStep.h"
 
 #include "programs/StepPage.h"
+#include "services/TitlePane.h"
 #include "storage/TokenFile.h"
 #include "ui/EditBox.h"
-#include "ui/TitlePane.h"
 
 #include <cmath>
 

@@ -10,9 +10,9 @@
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/ProgramStepUserMessage.h"
 #include "programs/UndoStack.h"
+#include "services/TitlePane.h"
 #include "storage/SramApi.h"
 #include "ui/MessageBoxWindow.h"
-#include "ui/TitlePane.h"
 
 ProgramManager gProgramManager;
 

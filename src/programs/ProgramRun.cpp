@@ -15,9 +15,9 @@
 #include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
+#include "services/TitlePane.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
-#include "ui/TitlePane.h"
 #include "ui/Window.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "module/CommandBus.h"
 #include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
+#include "services/TitlePane.h"
 #include "ui/MessageBoxWindow.h"
-#include "ui/TitlePane.h"
 
 namespace {
 

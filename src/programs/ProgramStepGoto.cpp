@@ -3,7 +3,7 @@
 #include "devices/DeviceLinks.h"
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
-#include "ui/TitlePane.h"
+#include "services/TitlePane.h"
 
 ProgramStepGoto::ProgramStepGoto() : ProgramStepGoto(PosVec(0.0, 0.0, 0.0), 0.0) {}
 

@@ -21,11 +21,11 @@
 #include "programs/ProgramLinks.h"
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/UndoStack.h"
+#include "services/TitlePane.h"
 #include "storage/File.h"
 #include "storage/TokenFile.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
-#include "ui/TitlePane.h"
 #include "ui/UiLinks.h"
 
 #include <cstring>

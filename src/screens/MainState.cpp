@@ -9,10 +9,10 @@
 #include "screens/MainScreenLinks.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
+#include "services/Video.h"
 #include "string/String.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
-#include "ui/Video.h"
 
 #include <new>
 

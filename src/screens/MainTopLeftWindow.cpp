@@ -20,12 +20,12 @@
 #include "screens/MainTopStatusBar.h"
 #include "screens/MainWindow.h"
 #include "screens/PadIcons.h"
+#include "services/TitlePane.h"
 #include "string/QuickString.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/DesktopWindow.h"
-#include "ui/TitlePane.h"
 
 #include <new>
 
@@ -296,6 +296,7 @@ class MainTitlePane final : public TitlePane {
 public:
     void pushMessage(const String& text) override { pushTitleMessage(text); }
     void clearMessages() override { clearTitleMessages(); }
+    void pushKey(const char* key) override { pushTitleMessage(currentText(key)); }
 };
 
 }  // namespace

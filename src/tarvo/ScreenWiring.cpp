@@ -12,9 +12,9 @@
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
+#include "services/TitlePane.h"
 #include "setup/SetupWindow.h"
 #include "string/String.h"
-#include "ui/TitlePane.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "geometry/CameraLinks.h"
 #include "measure/MeasureLinks.h"
 #include "screens/ControlBarLinks.h"
-#include "ui/Video.h"
+#include "services/Video.h"
 #include "video/ImageController.h"
 #include "video/LightController.h"
 #include "video/LiveVideo.h"

@@ -3,8 +3,8 @@
 #include "hpprinter/RecordingServices.h"
 
 #include "platform/hostfiles/HostFiles.h"
+#include "services/TitlePane.h"
 #include "support/TestSupport.h"
-#include "ui/TitlePane.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "misc/SystemConfig.h"
 #include "programs/ProgramStepAutoFocus.h"
 #include "programs/ProgramStepGoto.h"
+#include "services/TitlePane.h"
 #include "storage/TokenFile.h"
 #include "ui/EditBox.h"
-#include "ui/TitlePane.h"
 
 #include <cmath>
 #include <functional>

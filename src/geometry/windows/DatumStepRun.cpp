@@ -14,9 +14,9 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
-#include "ui/TitlePane.h"
+#include "services/TitlePane.h"
+#include "services/Video.h"
 #include "ui/UiLinks.h"
-#include "ui/Video.h"
 
 namespace {
 

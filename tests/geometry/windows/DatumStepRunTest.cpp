@@ -7,10 +7,10 @@
 #include "graphicsapi/ScrContext.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
+#include "services/Video.h"
 #include "support/TestSupport.h"
 #include "support/fakes/RecordingTitlePane.h"
 #include "ui/ButtonFace.h"
-#include "ui/Video.h"
 
 #include <string>
 #include <vector>

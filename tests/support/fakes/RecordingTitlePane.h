@@ -2,8 +2,8 @@
 // The shared fake of the main screens' title pane: what is shown now, and every push (the key
 // when a key is pushed) and "clear" in order. Installed while it lives.
 
+#include "services/TitlePane.h"
 #include "string/QuickString.h"
-#include "ui/TitlePane.h"
 
 #include <string>
 #include <vector>

@@ -12,7 +12,7 @@ public:
     virtual void pushMessage(const String& text);
     virtual void clearMessages();
 
-    // Pushes the text of the key.
+    // Pushes the text of the key in the current language.
     virtual void pushKey(const char* key);
 };
 

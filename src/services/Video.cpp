@@ -1,4 +1,4 @@
-#include "ui/Video.h"
+#include "services/Video.h"
 
 #include "module/NotConnected.h"
 

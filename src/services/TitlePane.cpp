@@ -1,7 +1,6 @@
-#include "ui/TitlePane.h"
+#include "services/TitlePane.h"
 
 #include "module/NotConnected.h"
-#include "text/TextList.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ void TitlePane::pushMessage(const String&) { logNotConnected("TitlePane::pushMes
 
 void TitlePane::clearMessages() { logNotConnected("TitlePane::clearMessages"); }
 
-void TitlePane::pushKey(const char* key) { pushMessage(currentText(key)); }
+void TitlePane::pushKey(const char*) { logNotConnected("TitlePane::pushKey"); }
 
 TitlePane& titlePane() { return *gTitlePane; }
 

@@ -1,0 +1,14 @@
+#include "services/Serial.h"
+
+#include "module/NotConnected.h"
+
+namespace {
+
+Serial gDefaultSerial;
+Serial* gSerial = &gDefaultSerial;
+
+}  // namespace
+
+Serial& serial() { return *gSerial; }
+
+void setSerial(Serial* serial) { gSerial = serial != nullptr ? serial : &gDefaultSerial; }
