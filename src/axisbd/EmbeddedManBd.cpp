@@ -7,6 +7,7 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/NotConnected.h"
+#include "services/Probes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,12 +31,6 @@ int32_t EmbeddedBoard::readFpgaRevision()
 bool EmbeddedBoardLinks::readGauge(int32_t, double&, bool&)
 {
     logNotConnected("EmbeddedBoardLinks::readGauge");
-    return false;
-}
-
-bool EmbeddedBoardLinks::isOpticalEdgeActive()
-{
-    logNotConnected("EmbeddedBoardLinks::isOpticalEdgeActive");
     return false;
 }
 
@@ -288,7 +283,7 @@ void EmbeddedManBd::poll()
     if ((mStatus & 0xF0) != 0)
         clearAxisErrors();
 
-    if (embeddedBoardLinks().isOpticalEdgeActive()) {
+    if (probes().isOpticalEdgeActive()) {
         // The previous poll's X, Y and time are kept in the tracker's older counts and step time.
         const double dt = double(mReadingTime - mPreviousStepTime);
         double vx = double(mCounts[0]) - double(mAccepted[0][1]);

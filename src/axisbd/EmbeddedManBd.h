@@ -33,7 +33,6 @@ public:
     virtual ~EmbeddedBoardLinks() = default;
     // A gauge reading of the axis on port 0, in length units; false when no device answered.
     virtual bool readGauge(int32_t axis, double& value, bool& error);
-    virtual bool isOpticalEdgeActive();
 };
 
 EmbeddedBoardLinks& embeddedBoardLinks();

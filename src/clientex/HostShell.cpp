@@ -16,6 +16,7 @@
 #include "platform/host/FakeHost.h"
 #include "platform/host/PanelLayout.h"
 #include "platform/host/SdlHost.h"
+#include "services/Probes.h"
 #include "storage/SramApi.h"
 #include "text/LanguageStartup.h"
 
@@ -246,8 +247,8 @@ int startupSystem()
     if (!runTested("initializeHardwareDevices", "Hardware Devices", parts.initializeHardwareDevices) ||
         !runTested("initializeGraphics", "Graphics", parts.initializeGraphics))
         return -1;
-    if (parts.initializeOpticalEdge != nullptr)
-        parts.initializeOpticalEdge();
+    // The optical edge after the graphics; its result is not examined.
+    probes().initializeOpticalEdge();
     if (!runTested("initializeUsb", "USB", parts.initializeUsb))
         return -1;
     // The light outputs are restored here once they exist.

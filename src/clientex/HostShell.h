@@ -41,9 +41,6 @@ struct ShellParts {
     // The video edge-detection settings, after the magnifications.
     void (*loadVedSettings)();
 
-    // The optical edge after the graphics; its result is not examined.
-    bool (*initializeOpticalEdge)();
-
     // Parts of the main-loop step.
     void (*processInputEvents)();  // drains the input event ring
     void (*statusStep)();          // the main screens': messages, serial receive, axis motion, DRO paint

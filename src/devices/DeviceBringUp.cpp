@@ -13,6 +13,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "platform/ini/ProfileFile.h"
+#include "services/Probes.h"
 
 #include <new>
 
@@ -115,7 +116,7 @@ bool initializeHardwareDevices()
     deviceLinks().startImageControl();
     setBoardInfoDefaults();
     if (gSystemConfig.isFull3D()) {
-        deviceLinks().loadTouchProbeSettings();
+        probes().loadTouchProbeSettings();
         boardLinks().setProbeSource(2);
         boardLinks().enableProbeInput(true);
     }

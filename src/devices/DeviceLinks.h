@@ -46,7 +46,6 @@ public:
     // The shut-down's: the serial ports' threads stopped and joined.
     virtual void closeSerialPorts();
     virtual void startImageControl();
-    virtual void loadTouchProbeSettings();
 
     // Sends the close message to the panel window.
     virtual void closeMainWindow();

@@ -1,6 +1,5 @@
 #include "features/CircleFeature.h"
 
-#include "features/DistanceCalLinks.h"
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
 #include "features/ToleranceBinding.h"
@@ -12,6 +11,7 @@
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
+#include "services/Probes.h"
 #include "ui/FeatureLinks.h"
 
 namespace {
@@ -112,9 +112,9 @@ CountPtr<Feature> CircleFeature::finishMeasurement(const CountPtr<Feature>& self
     if (status != 0)
         return CountPtr<Feature>();
     result->setProjection(projection);
-    if (distanceCalLinks().isOeCrossCalMeasuring()) {
+    if (probes().isOeCrossCalMeasuring()) {
         const PosVec& centre = circle.getCenterPos();
-        distanceCalLinks().oeCrossCalMeasure(centre.x(), centre.y());
+        probes().oeCrossCalMeasure(centre.x(), centre.y());
         return CountPtr<Feature>();
     }
     return self;

@@ -1,6 +1,5 @@
 #include "features/DistanceFeature.h"
 
-#include "features/DistanceCalLinks.h"
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
 #include "features/ToleranceBinding.h"
@@ -12,6 +11,7 @@
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
+#include "services/Probes.h"
 
 #include <cmath>
 
@@ -171,8 +171,8 @@ CountPtr<Feature> DistanceFeature::finishMeasurement(const CountPtr<Feature>& se
     MathDistance& distance = static_cast<MathDistance&>(*result);
     distance.setStartPos(p1);
     distance.setEndPos(p2);
-    if (distanceCalLinks().isOeDistanceCalMeasuring()) {
-        distanceCalLinks().oeDistanceCalMeasure(distance.getDisplayedXYLength());
+    if (probes().isOeDistanceCalMeasuring()) {
+        probes().oeDistanceCalMeasure(distance.getDisplayedXYLength());
         return CountPtr<Feature>();
     }
     return self;

@@ -5,12 +5,12 @@
 #include "features/ToleranceBinding.h"
 #include "fitting/FitSphere.h"
 #include "geometry/MathSphere.h"
-#include "geometry/ProbeLinks.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/partview/ViewShapes.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
+#include "services/Probes.h"
 #include "ui/FeatureLinks.h"
 
 namespace {
@@ -34,8 +34,8 @@ void outlineSphere(const MathFeat& result, Draw& drawer)
 }
 
 // The probe holder manager locates the reference sphere and qualifies tips on it.
-bool isLocatingReferenceSphere() { return probeLinks().isLocatingSphere(); }
-bool isCalibratingProbe() { return probeLinks().isCalibrating(); }
+bool isLocatingReferenceSphere() { return probes().isLocatingSphere(); }
+bool isCalibratingProbe() { return probes().isCalibrating(); }
 
 void logTriple(const char* label, const Data3& v)
 {

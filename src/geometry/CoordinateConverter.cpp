@@ -6,10 +6,10 @@
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
-#include "geometry/ProbeLinks.h"
 #include "geometry/ProbeTip.h"
 #include "geometry/RefFrame.h"
 #include "module/OtLog.h"
+#include "services/Probes.h"
 
 CoordinateConverter gCoordinateConverter;
 
@@ -56,7 +56,8 @@ void interpolateSecondLevel(PosVec& p, PosVec a, PosVec b)
 void CoordinateConverter::refresh()
 {
     if (gSystemConfig.isFull3D()) {
-        CountPtr<ProbeTip> tip = probeLinks().currentTip();
+        CountPtr<ProbeTip> tip;
+        probes().currentTip(tip);
         mTipOffset = tip.isValid() ? Vec3(tip->getOffset()) : Vec3();
         return;
     }

@@ -5,7 +5,7 @@
 // modules not yet in the build. Each stand-in holds plain values that
 // its owner module will provide; tests set them directly. The machine error corrections come
 // through CorrectionLinks, the camera and its current magnification through CameraLinks, the probe tip through
-// ProbeLinks.
+// Probes (services).
 
 #include <cstdint>
 

@@ -22,9 +22,9 @@
 #include "programs/GuidePositions.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "services/Probes.h"
 #include "services/Video.h"
 #include "string/String.h"
 #include "text/TextList.h"
@@ -263,7 +263,7 @@ void storeGuideTarget(const PosVec& target)
 bool finishProbedMeasurement()
 {
     gMeasureRetry = false;
-    const bool calibrating = measureProbeLinks().isOeDistanceCalActive() || measureProbeLinks().isOeCrossCalActive();
+    const bool calibrating = probes().isOeDistanceCalActive() || probes().isOeCrossCalActive();
     CountPtr<Feature> finished;
     if (gMeasuredFeature.isValid()) {
         gMeasuredFeature->setPointCount(gPointsEntered);
@@ -411,8 +411,8 @@ int32_t finishMeasurement(bool fromKey)
     } else {
         showMessageBox(withCount(currentText("MinPointsNeeded"), missing), 0, 0, 10, nullptr, true, 400, 170);
     }
-    if (mainProbeLinks().isLocatingSphere()) {
-        mainProbeLinks().setLocatingSphere(false);
+    if (probes().isLocatingSphere()) {
+        probes().setLocatingSphere(false);
         if (result && gMeasuredFeature.isValid()) {
             PosVec centre;
             CountPtr<RefFrame> frame;
@@ -421,12 +421,12 @@ int32_t finishMeasurement(bool fromKey)
                 frame->frameToWorld(centre);
             else
                 centre = PosVec();
-            measureProbeLinks().sphereLocated(centre);
+            probes().sphereLocated(centre);
             if (gFeatureList.isValid())
                 gFeatureList->deleteFeature(gMeasuredFeature->getId());
             EVT_SetEventName("Show DRO Event", ParamList());
             CMD_Post("Change Probe Button");
-            if (mainProbeLinks().isTeachAfterLocate()) {
+            if (probes().isTeachAfterLocate()) {
                 ParamList teach;
                 teach.setShort(0, 1);
                 CMD_Post("Teach Probe", teach, ParamList());

@@ -19,9 +19,9 @@
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "screens/ConstructionSelect.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "services/Probes.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -97,7 +97,7 @@ void selectParent()
 
 bool enterKey()
 {
-    if (!gMeasuring && !gProgramManager.isEditing() && gSystemConfig.isFull3D() && measureProbeLinks().isHardProbe() &&
+    if (!gMeasuring && !gProgramManager.isEditing() && gSystemConfig.isFull3D() && probes().isHardProbe() &&
         gSetupSettings.isValid() && gSetupSettings->isAllowMagicOnTp())
         beginMeasurement(kMagicType, false);
     if (gMeasuring) {
@@ -200,11 +200,11 @@ bool quitKey()
         gGuidePositions.clear();
     }
     gAbortRequest = true;
-    if (mainProbeLinks().hasProbeManager())
-        measureProbeLinks().abortCalibration();
+    if (probes().hasProbeManager())
+        probes().abortCalibration();
     if (gMeasuring) {
-        if (measureProbeLinks().isOeAutoCircleActive())
-            measureProbeLinks().stopOeAutoCircle();
+        if (probes().isOeAutoCircleActive())
+            probes().stopOeAutoCircle();
         if (gConstructionSelect)
             pushUndo(new (std::nothrow) UndoQuitForConstruction(gMeasuredFeature));
         startNewPointList();

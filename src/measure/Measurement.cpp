@@ -12,6 +12,7 @@
 #include "programs/ProgramManager.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
+#include "services/Probes.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -102,7 +103,7 @@ void beginMeasurement(int32_t type, bool heightPoint)
     } else {
         ParamList arguments;
         arguments.setLong(0, 0);
-        if (gRepeatMeasurement || measureProbeLinks().isOeDistanceCalActive()) {
+        if (gRepeatMeasurement || probes().isOeDistanceCalActive()) {
             EVT_SetEventName("Begin Measurement Event", arguments);
         } else {
             ParamList out;

@@ -9,7 +9,6 @@
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
-#include "geometry/ProbeLinks.h"
 #include "geometry/ProbeTip.h"
 #include "geometry/ProbedPointList.h"
 #include "measure/Finish.h"
@@ -25,8 +24,8 @@
 #include "platform/hostfiles/HostFiles.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
+#include "services/Probes.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "ui/PaintScheduler.h"
@@ -76,7 +75,10 @@ void beginAgainAfter(bool finished)
 
 ProbedPt makePoint(int32_t id, const PosVec& position, const UnitVec& direction, const int32_t* gradient)
 {
-    ProbedPt point(position, direction, probeLinks().currentTip());
+    CountPtr<ProbeTip> tip;
+    if (!probes().currentTip(tip))
+        tip = CountPtr<ProbeTip>(new (std::nothrow) ProbeTip);
+    ProbedPt point(position, direction, tip);
     point.setId(id);
     for (int32_t i = 0; i < 5; ++i)
         point.setGrad(i, gradient != nullptr ? gradient[i] : 0);
@@ -186,15 +188,15 @@ void probedPointEntry(bool simulateEdge)
         gOtLog << "Position = " << edge.position[0] << ", " << edge.position[1] << ", " << edge.position[2] << '\n';
         gOtLog << "Direction = " << edge.direction[0] << ", " << edge.direction[1] << ", " << edge.direction[2] << '\n';
         gOtLog << "***************************" << '\n' << '\n';
-    } else if (measureProbeLinks().isOeAutoCircleReady()) {
-        measureProbeLinks().startOeAutoCircle();
+    } else if (probes().isOeAutoCircleReady()) {
+        probes().startOeAutoCircle();
         return;
     } else if (simulateEdge && gSystemConfig.isOeEnabled() && gDisplaySettings.isValid() &&
                gDisplaySettings->isOeProbeVideo()) {
         queueSimulatedEdge();
         return;
     } else if (gSystemConfig.isFull3D()) {
-        if (measureProbeLinks().isHardProbe() && gDatum.isValid()) {
+        if (probes().isHardProbe() && gDatum.isValid()) {
             playSound(3);
             const double raw[3] = {gDatum->getAxisCounts(0), gDatum->getAxisCounts(1), gDatum->getAxisCounts(2)};
             const double axes[3] = {static_cast<double>(gDatum->getAxisDirection(0)),
@@ -205,7 +207,7 @@ void probedPointEntry(bool simulateEdge)
         return;
     } else {
         gCoordinateConverter.getPartPosition(position);
-        measureProbeLinks().approachDirection(direction);
+        probes().approachDirection(direction);
     }
     appendPoint(makePoint(id, position, direction, gradient), true);
     if (finishesByItself()) {
@@ -218,7 +220,7 @@ void probedPointEntry(bool simulateEdge)
     pushUndo(new (std::nothrow) UndoProbedPoint);
     if (gProgramManager.isTargetInEdgeView())
         gProgramManager.handleRunEvent(2);
-    measureProbeLinks().warnIfTipNotQualified();
+    probes().warnIfTipNotQualified();
 }
 
 void autoCrosshairEntry()
@@ -232,27 +234,27 @@ void enterProbePoint(const double raw[3], const double direction[3], bool forced
 {
     if (!finite3(raw))
         return;
-    if (!forced && measureProbeLinks().isHardProbe())
+    if (!forced && probes().isHardProbe())
         return;
     const PosVec position = countsToPart(raw);
     const UnitVec approach = directionOf(direction);
-    if (mainProbeLinks().isCalibrating()) {
-        measureProbeLinks().addCalibrationPoint(position, approach);
+    if (probes().isCalibrating()) {
+        probes().addCalibrationPoint(position, approach);
         measureOutputLinks().printPoint(makePoint(0, position, approach, nullptr));
         return;
     }
-    if (gModalActive && !(mainProbeLinks().isProbeWindowOpen() && measureProbeLinks().isSphereCalibration()))
+    if (gModalActive && !(probes().isProbeWindowOpen() && probes().isSphereCalibration()))
         return;
     const ProbedPt point = makePoint(0, position, approach, nullptr);
     measureOutputLinks().printPoint(point);
-    if (measureProbeLinks().holderTakesTouch(point))
+    if (probes().holderTakesTouch(point))
         return;
     if (!gMeasuring && !gProgramManager.isEditing() && gSystemConfig.isFull3D() && gSetupSettings.isValid() &&
         gSetupSettings->isAllowMagicOnTp())
         beginMeasurement(kEntryMagicType, false);
     if (canTakeMorePoints()) {
         addPointToMeasurement(point, true);
-        measureProbeLinks().warnIfTipNotQualified();
+        probes().warnIfTipNotQualified();
     }
 }
 
@@ -269,8 +271,8 @@ void AddOePoint(const double raw[3], const double direction[3], bool automaticEd
         return;
     }
     addPointToMeasurement(point, true);
-    if (measureProbeLinks().isOeAutoCircleActive())
-        measureProbeLinks().oeAutoCircleEdgeSeen();
+    if (probes().isOeAutoCircleActive())
+        probes().oeAutoCircleEdgeSeen();
 }
 
 void enterVideoPoint(const double position[3], const double direction[3], const int32_t* gradient)
@@ -317,7 +319,7 @@ void AddNistPoint(double x, double y, double z, double dx, double dy, double dz,
     tip->setName(String(name));
     tip->setTag(String(name));
     tip->setQualified(true);
-    measureProbeLinks().keepHolderTip(String(name), tip);
+    probes().keepHolderTip(String(name), tip);
     const double direction[3] = {dx, dy, dz};
     ProbedPt point(PosVec(x, y, z), directionOf(direction), tip);
     appendPoint(point, true);
@@ -449,7 +451,7 @@ int32_t measureCncEvent(ParamList& arguments, ParamList&)
         }
         playSound(3);
         enterProbePoint(raw, direction, false);
-    } else if (index == 3 && count >= kSimulatedWords && measureProbeLinks().isOeEdgeEventTaken()) {
+    } else if (index == 3 && count >= kSimulatedWords && probes().isOeEdgeEventTaken()) {
         double raw[3];
         double direction[3];
         for (int32_t axis = 0; axis < 3; ++axis) {

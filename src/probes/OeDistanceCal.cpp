@@ -1,7 +1,6 @@
 #include "probes/OeDistanceCal.h"
 
 #include "devices/Sound.h"
-#include "features/DistanceCalLinks.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "measure/Measurement.h"
 #include "misc/DisplaySettings.h"
@@ -64,19 +63,9 @@ void addButton(Window& window, int16_t id, const char* key, int32_t left)
         nullptr, nullptr, false, false)));
 }
 
-class CalibrationLinks final : public DistanceCalLinks {
-public:
-    bool isOeDistanceCalMeasuring() override { return isOeDistanceCalMode() && isMeasuringStep(); }
-    void oeDistanceCalMeasure(double xyLength) override { OeDistanceCalMeasure(xyLength); }
-    bool isOeCrossCalMeasuring() override { return isOeCrossCalMode(); }
-    void oeCrossCalMeasure(double x, double y) override { OeCrossCalMeasure(x, y); }
-};
-
-CalibrationLinks gCalibrationLinks;
-
 }  // namespace
 
-DistanceCalLinks& probesDistanceCalLinks() { return gCalibrationLinks; }
+bool isOeDistanceCalMeasuring() { return isOeDistanceCalMode() && isMeasuringStep(); }
 
 String oeDistanceCalPrompt()
 {

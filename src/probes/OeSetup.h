@@ -17,7 +17,6 @@
 
 #include <cstdint>
 
-class DistanceCalLinks;
 class ParamList;
 
 // 0 none, 1 first dark, 2 first light, 3 second dark, 4 second light.
@@ -88,5 +87,5 @@ void OeCrossCalComplete();
 bool OeCrossCalQuit();
 bool OeCrossCalEnter();
 
-// What the distance and the circle ask of the calibrations.
-DistanceCalLinks& probesDistanceCalLinks();
+// The distance calibration is at its measuring step (7 or 8): a finished distance is its length.
+bool isOeDistanceCalMeasuring();

@@ -15,10 +15,11 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "posvec/Projection.h"
-#include "probes/OeCircleLinks.h"
 #include "probes/OpticalEdge.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainState.h"
+#include "services/Machine.h"
+#include "services/Video.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -67,9 +68,8 @@ bool OpticalEdgeState::readMagnification()
     MagOeData data;
     if (!OeGetCurMagOeData(data))
         return false;
-    OeCircleLinks& links = oeCircleLinks();
-    const double length = links.circleLength();
-    mEightPoints = links.isEightPointCircle();
+    const double length = video().circleLength();
+    mEightPoints = video().isEightPointCircle();
     mTravel[0] = lengthToCounts(0, length);
     mTravel[1] = lengthToCounts(1, length);
     mCrossOffset[0] = lengthToCounts(0, data.mXCcOffset);
@@ -101,14 +101,14 @@ void OpticalEdgeState::startAutoCircle()
     mLegCount = 0;
     mSavedOeProbe = oeProbe();
     setOeProbe(0);
-    OeCircleLinks& links = oeCircleLinks();
+    Machine& cnc = machine();
     for (int32_t axis = 0; axis < 2; ++axis) {
         const double step = resolution(axis);
         if (!(step > 0.0))
             continue;
-        mAxisSpeed[axis] = links.axisVelocity(axis) / step;
-        mFastSpeed[axis] = links.nonProbingSpeed() * mAxisSpeed[axis] / 100.0;
-        mProbeSpeed[axis] = links.probingSpeed() * mAxisSpeed[axis] / 100.0;
+        mAxisSpeed[axis] = cnc.axisVelocity(axis) / step;
+        mFastSpeed[axis] = cnc.nonProbingSpeed() * mAxisSpeed[axis] / 100.0;
+        mProbeSpeed[axis] = cnc.probingSpeed() * mAxisSpeed[axis] / 100.0;
     }
     if (!readMagnification()) {
         gOtLog << "Unable to read current magnification" << '\n';

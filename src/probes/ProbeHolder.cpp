@@ -10,7 +10,7 @@
 #include "module/ParamList.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
-#include "screens/MainScreenLinks.h"
+#include "probes/ProbeTeachWindow.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
@@ -366,8 +366,8 @@ bool ProbeHolder::handleProbePoint(const ProbedPt& point)
                 gProbeHolderManager->save();
             markWindowDirty(WID_TOP_RIGHT_PAD);
             gPaintScheduler.flush();
-            if (mainProbeLinks().isProbeWindowOpen())
-                mainProbeLinks().closeProbeWindow(1);
+            if (gProbeWindow != nullptr)
+                gProbeWindow->close(true);
         }
         endTeaching();
         return true;
@@ -378,9 +378,9 @@ bool ProbeHolder::handleProbePoint(const ProbedPt& point)
     getTypeName(type);
     pushTitleMessage(currentText(type == "StarProbeHolder" ? "TipChangeStar" : "TipChangeIndexable"));
     mTeaching = true;
-    if (!mainProbeLinks().isProbeWindowOpen())
+    if (gProbeWindow == nullptr)
         CMD_Execute("Change Probe Button");
-    if (mainProbeLinks().isProbeWindowOpen())
-        mainProbeLinks().probeWindowButton(0);
+    if (gProbeWindow != nullptr)
+        gProbeWindow->showPage(0);
     return true;
 }

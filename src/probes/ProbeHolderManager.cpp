@@ -10,7 +10,6 @@
 #include "probes/IndexableProbeHolders.h"
 #include "probes/ProbeSettings.h"
 #include "probes/ProbeTeachWindow.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "storage/SramApi.h"
@@ -60,6 +59,14 @@ CountPtr<ProbeHolder> currentProbeHolder()
     if (ProbeHolderManager* m = probeHolderManager())
         m->getCurrentHolder(holder);
     return holder;
+}
+
+bool isTouchProbeActive()
+{
+    CountPtr<ProbeTip> tip;
+    if (ProbeHolderManager* m = probeHolderManager())
+        m->getCurrentTip(tip);
+    return tip.isValid();
 }
 
 CountPtr<ProbeHolder> makeProbeHolder(const String& typeName)
@@ -290,8 +297,8 @@ void ProbeHolderManager::qualify()
         showProbeMessage("CalibrationFormError", 0, 1);
     save();
     repaintTopRightPad();
-    if (mainProbeLinks().isProbeWindowOpen())
-        mainProbeLinks().probeWindowButton(1);
+    if (gProbeWindow != nullptr)
+        gProbeWindow->showPage(1);
 }
 
 bool ProbeHolderManager::isTeachingTip() const

@@ -82,6 +82,8 @@ extern CountPtr<ProbeHolderManager> gProbeHolderManager;
 // The manager while it exists, else null; its current holder, empty without a manager.
 ProbeHolderManager* probeHolderManager();
 CountPtr<ProbeHolder> currentProbeHolder();
+// A manager with a current tip: the unit measures by touch.
+bool isTouchProbeActive();
 
 // A new holder of that type name; empty for a name no holder has.
 CountPtr<ProbeHolder> makeProbeHolder(const String& typeName);

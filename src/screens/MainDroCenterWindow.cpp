@@ -8,9 +8,9 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "screens/DroControl.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "services/Probes.h"
 #include "ui/FillControl.h"
 
 namespace {
@@ -72,7 +72,7 @@ bool MainDroCenterWindow::keyPress(int32_t key)
     }
     if (taken)
         return true;
-    return mainMachineLinks().opticalEdgeKeyPress(key);
+    return probes().opticalEdgeKeyPress(key);
 }
 
 bool MainDroCenterWindow::touchPress(const ScrPoint& point, int32_t touchFlag)

@@ -29,6 +29,7 @@
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "services/Probes.h"
 #include "storage/SramApi.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -140,7 +141,7 @@ int32_t startTarvoEvent(ParamList&, ParamList&)
     if (gDesktop.isValid() && gMainWindow.isValid())
         gDesktop->addChild(gMainWindow);
     mainMachineLinks().initializeCnc();
-    mainProbeLinks().startProbes();
+    probes().startProbes();
     if (MainWindow* window = mainWindow())
         window->setViewMode(gSystemConfig.isVedEnabled() ? 0 : 1, 0);
     mainSetupLinks().makeSetupFrame();
@@ -180,7 +181,7 @@ bool idleTick()
     usbService();
     serviceBoard();
     if (gSystemConfig.isOeEnabled())
-        return mainMachineLinks().serviceOpticalEdge();
+        return probes().serviceOpticalEdge();
     return false;
 }
 
@@ -207,7 +208,7 @@ int32_t setMachineZeroEvent(ParamList&, ParamList&)
 
 int32_t refMarksCompleteEvent(ParamList&, ParamList&)
 {
-    mainProbeLinks().setTeachAfterLocate(mainProbeLinks().qualifyAtStartup());
+    probes().setTeachAfterLocate(probes().qualifyAtStartup());
     ParamList input;
     input.setShort(0, 1);
     ParamList output;

@@ -14,12 +14,12 @@
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTopRightWindow.h"
 #include "screens/MainTopStatusBar.h"
 #include "screens/MainWindow.h"
 #include "screens/PadIcons.h"
+#include "services/Probes.h"
 #include "services/TitlePane.h"
 #include "string/QuickString.h"
 #include "string/String.h"
@@ -307,7 +307,7 @@ TitlePane& mainTitlePane()
     return pane;
 }
 
-bool hasLastEdge() { return mainMachineLinks().isOpticalEdgeActive() && gLatchedPointSeen; }
+bool hasLastEdge() { return probes().isOpticalEdgeActive() && gLatchedPointSeen; }
 
 void refreshTitleForLastEdge()
 {

@@ -18,9 +18,9 @@
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "screens/MainHandlers.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "services/Probes.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
@@ -56,7 +56,7 @@ int16_t promptFlag(ParamList& input)
 // Without the sphere's diameter neither location nor teaching can run; a button press says so.
 bool hasSphereDiameter(int16_t prompt)
 {
-    if (mainProbeLinks().qualificationSphereDiameter() != 0.0)
+    if (probes().qualificationSphereDiameter() != 0.0)
         return true;
     if (prompt == 0)
         ask("QualDiamNotSet", MessageBoxWindow::kOk, MessageBoxWindow::kKindGrey);
@@ -126,7 +126,7 @@ int32_t teachProbeCommand(ParamList& input, ParamList& output, ParamList&)
     const int16_t prompt = promptFlag(input);
     if (!hasSphereDiameter(prompt))
         return 0;
-    MainProbeLinks& probes = mainProbeLinks();
+    Probes& probes = ::probes();
     if (probes.isProbeWindowOpen()) {
         if (prompt != 0)
             ask("TeachProbePrompt", MessageBoxWindow::kOk, MessageBoxWindow::kKindBlue);
@@ -146,7 +146,7 @@ int32_t locateNowCommand(ParamList& input, ParamList&, ParamList& registered)
     const int16_t prompt = promptFlag(input);
     if (!hasSphereDiameter(prompt))
         return 0;
-    MainProbeLinks& probes = mainProbeLinks();
+    Probes& probes = ::probes();
     if (probes.isProbeWindowOpen())
         probes.closeProbeWindow(1);
     if (probes.findQualSphereAtStartup() || prompt == 0) {

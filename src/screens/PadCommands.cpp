@@ -21,6 +21,7 @@
 #include "screens/MainWindow.h"
 #include "screens/PadDropDowns.h"
 #include "screens/PadIcons.h"
+#include "services/Probes.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -133,7 +134,7 @@ int32_t getEdgeXhairBitmapCommand(ParamList& input, ParamList&, ParamList&)
     context.setColor(0);
     const int32_t probe = gDisplaySettings.isValid() ? gDisplaySettings->getOeProbe() : 3;
     if (probe == 2) {
-        mainMachineLinks().drawEdgeIcon(context, x, y);
+        probes().drawEdgeIcon(context, x, y);
         return 1;
     }
     PadIcon icon = PadIcon::ProbeOther;

@@ -17,6 +17,7 @@
 #include "screens/MainState.h"
 #include "screens/MainTopRightWindow.h"
 #include "screens/PadIcons.h"
+#include "services/Probes.h"
 #include "string/String.h"
 #include "text/TextList.h"
 
@@ -200,7 +201,7 @@ bool selectOeProbe(int32_t type)
         return false;
     if (gProgramManager.isRunning() || isMeasuring()) {
         const bool edgeFamily = type <= 1;
-        if (edgeFamily != mainMachineLinks().isOpticalEdgeActive())
+        if (edgeFamily != probes().isOpticalEdgeActive())
             return false;
     }
     gDisplaySettings->setOeProbe(type);

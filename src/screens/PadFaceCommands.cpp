@@ -10,10 +10,10 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/PadCommands.h"
 #include "screens/PadDropDowns.h"
 #include "screens/PadIcons.h"
+#include "services/Probes.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -100,7 +100,7 @@ int32_t getCurrentProbeCommand(ParamList& input, ParamList& output, ParamList&)
 {
     output.setPointer(0, padIcon(PadIcon::DropDownWhite));
     const ScrRect* rect = buttonRect(input);
-    MainProbeLinks& probes = mainProbeLinks();
+    Probes& probes = ::probes();
     if (rect == nullptr || !probes.hasCurrentHolder())
         return 1;
     ScrContext context;
@@ -137,7 +137,7 @@ int32_t ucsChangeButtonCommand(ParamList&, ParamList&, ParamList&)
 
 int32_t changeProbeButtonCommand(ParamList&, ParamList&, ParamList&)
 {
-    MainProbeLinks& probes = mainProbeLinks();
+    Probes& probes = ::probes();
     if (!probes.hasProbeManager() || probes.isCalibrating() || probes.isLocatingSphere() || probes.isProbeWindowOpen())
         return 1;
     probes.runProbeWindow();
@@ -146,7 +146,7 @@ int32_t changeProbeButtonCommand(ParamList&, ParamList&, ParamList&)
 
 int32_t resetProbeDataCommand(ParamList&, ParamList&, ParamList&)
 {
-    MainProbeLinks& probes = mainProbeLinks();
+    Probes& probes = ::probes();
     if (!probes.hasProbeManager())
         return 1;
     probes.resetProbeData();

@@ -9,7 +9,6 @@
 #include "geometry/Datum.h"
 #include "geometry/MathFeat.h"
 #include "geometry/NeighbourServices.h"
-#include "geometry/ProbeLinks.h"
 #include "geometry/ProbeTip.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
@@ -17,29 +16,20 @@
 #include "misc/SystemProjection.h"
 #include "module/NotConnected.h"
 #include "posvec/UnitVec.h"
+#include "probes/ProbeHolderManager.h"
+#include "probes/ProbeSettings.h"
 #include "programs/GuidePositions.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepSend.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/PadCommands.h"
 #include "serial/Rs232PortTable.h"
+#include "services/Probes.h"
 #include "ui/ModalWindow.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-
-bool DataOutputLinks::isProbeActive()
-{
-    logNotConnected("DataOutputLinks::isProbeActive");
-    return false;
-}
-
-bool DataOutputLinks::isHardProbe()
-{
-    logNotConnected("DataOutputLinks::isHardProbe");
-    return false;
-}
 
 bool DataOutputLinks::getVideoHeldPosition(double*)
 {
@@ -265,7 +255,7 @@ void getDisplayedPosition(double& x, double& y, double& z)
 {
     PosVec position;
     double held[3] = {};
-    if (gSystemConfig.isFull3D() && dataOutputLinks().isProbeActive()) {
+    if (gSystemConfig.isFull3D() && isTouchProbeActive()) {
         getProbeHitPosition(position);
     } else if (dataOutputLinks().getVideoHeldPosition(held)) {
         position = PosVec(held[0], held[1], held[2]);
@@ -287,7 +277,7 @@ void getProbeHitPosition(PosVec& out)
 {
     double raw[3] = {};
     double approach[3] = {};
-    if (dataOutputLinks().isHardProbe()) {
+    if (gProbeSettings.getHardProbe()) {
         if (gDatum.isValid()) {
             for (int32_t axis = 0; axis < 3; ++axis) {
                 raw[axis] = gDatum->getAxisCounts(axis);
@@ -305,7 +295,8 @@ void getProbeHitPosition(PosVec& out)
         }
     }
     gCoordinateConverter.countsToPartPosition(out, raw[0], raw[1], raw[2]);
-    CountPtr<ProbeTip> tip = probeLinks().currentTip();
+    CountPtr<ProbeTip> tip;
+    probes().currentTip(tip);
     if (!tip.isValid())
         return;
     const double r = tip->getMajorRadius();

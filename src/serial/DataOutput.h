@@ -19,9 +19,6 @@ class ProgramStepSend;
 class DataOutputLinks {
 public:
     virtual ~DataOutputLinks() = default;
-    // The probes: the touch probe in use with a usable tip; a hard probe configured.
-    virtual bool isProbeActive();
-    virtual bool isHardProbe();
     // Video: the position the edge tool holds.
     virtual bool getVideoHeldPosition(double out[3]);
     // The CNC's last probe hit: raw counts and approach components.

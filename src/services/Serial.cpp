@@ -9,6 +9,12 @@ Serial* gSerial = &gDefaultSerial;
 
 }  // namespace
 
+bool Serial::compensatedProbePosition(PosVec&)
+{
+    logNotConnected("Serial::compensatedProbePosition");
+    return false;
+}
+
 Serial& serial() { return *gSerial; }
 
 void setSerial(Serial* serial) { gSerial = serial != nullptr ? serial : &gDefaultSerial; }

@@ -2,9 +2,16 @@
 // The serial ports (data output, the gauges, the printer cable, transfers), as the modules below them use them. The serial module answers; until the program installs it
 // the defaults answer as if nothing were attached and log once "Serial::<function> not connected".
 
+class PosVec;
+
 class Serial {
 public:
     virtual ~Serial() = default;
+
+    // The datum's zero on a probe hit: the last hit's position compensated by the probe radius
+    // along the approach, as the data output sends it, in part coordinates of the current frame;
+    // false when there is none.
+    virtual bool compensatedProbePosition(PosVec& out);
 };
 
 // The serial ports in use; never null. The object is not owned; null puts the defaults back.

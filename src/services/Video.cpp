@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr double kDefaultCircleLength = 100.0;
+
 Video gDefaultVideo;
 Video* gVideo = &gDefaultVideo;
 
@@ -12,6 +14,18 @@ Video* gVideo = &gDefaultVideo;
 void Video::clearPendingEdgeMarks() { logNotConnected("Video::clearPendingEdgeMarks"); }
 
 void Video::startPlaybackModePos(const PosVec&) { logNotConnected("Video::startPlaybackModePos"); }
+
+double Video::circleLength()
+{
+    logNotConnected("Video::circleLength");
+    return kDefaultCircleLength;
+}
+
+bool Video::isEightPointCircle()
+{
+    logNotConnected("Video::isEightPointCircle");
+    return false;
+}
 
 Video& video() { return *gVideo; }
 

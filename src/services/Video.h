@@ -13,6 +13,12 @@ public:
     virtual void clearPendingEdgeMarks();
     // Shows a recorded part position as the target the operator has to reach.
     virtual void startPlaybackModePos(const PosVec& position);
+
+    // The optical edge's automatic circle from the current magnification: the length each leg
+    // travels outward from the centre (100 without one), and whether the four diagonals are
+    // measured too.
+    virtual double circleLength();
+    virtual bool isEightPointCircle();
 };
 
 // The video in use; never null. The object is not owned; null puts the defaults back.

@@ -11,10 +11,12 @@
 #include "cnc/CncPages.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
+#include "cnc/OeCircleSpeeds.h"
 #include "cnc/Zoom.h"
 #include "geometry/PartFollowLinks.h"
 #include "screens/SetupPage.h"
 #include "serial/Rs232PortTable.h"
+#include "services/Machine.h"
 #include "video/VideoCncLinks.h"
 
 namespace {
@@ -50,10 +52,12 @@ void installCncLinks()
     shellParts().shutdownCnc = shutdownCnc;
     setVideoCncLinks(&gVideoCnc);
     registerCncSetupPages(true);
+    setMachine(&cncOeCircleSpeeds());
 }
 
 void restoreCncLinks()
 {
+    setMachine(nullptr);
     registerCncSetupPages(false);
     setHomingLinks(nullptr);
     shellParts().shutdownCnc = nullptr;

@@ -9,7 +9,6 @@
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
-#include "probes/ProbeSettings.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
@@ -66,9 +65,6 @@ public:
         if (gDatum.isValid())
             gDatum->setAxisCount(axis, value);
     }
-
-    // Three-dimensional machines only (the bring-up asks).
-    void loadTouchProbeSettings() override { gProbeSettings.load(); }
 
     int32_t showMessageBox(const String& text, int32_t width, int32_t height, int32_t buttons) override
     {

@@ -1,16 +1,11 @@
 // What the main screens ask of the machine's modules: the magnifications answer from the video
-// module, the main loop's serial service and the DRO's displayed position from the serial ports; the optical edge its keys,
-// rule, idle service (the crosshair entry at rest) and the probe button's dial; the CNC layer keeps the defaults until it exists.
+// module, the main loop's serial service and the DRO's displayed position from the serial ports; the CNC layer keeps the
+// defaults until it exists.
 #include "tarvo/Wiring.h"
 
 #include "cnc/CncStartup.h"
 #include "misc/DisplaySettings.h"
-#include "probes/OeCrosshairEntry.h"
-#include "probes/OeSetup.h"
-#include "probes/OpticalEdge.h"
-#include "probes/OpticalEdgeState.h"
 #include "screens/MainScreenLinks.h"
-#include "screens/PadIcons.h"
 #include "serial/DataOutput.h"
 #include "serial/SerialPorts.h"
 #include "string/String.h"
@@ -23,17 +18,6 @@ public:
     void serviceSerialPorts() override { ::serviceSerialPorts(); }
     void initializeCnc() override { ::initializeCnc(); }
     void displayedPosition(double& x, double& y, double& z) override { getDisplayedPosition(x, y, z); }
-    bool opticalEdgeKeyPress(int32_t key) override { return OeKeyPress(key); }
-    bool isOpticalEdgeActive() override { return ::isOpticalEdgeActive(); }
-    bool serviceOpticalEdge() override
-    {
-        OeIdleTick();
-        return false;
-    }
-    void drawEdgeIcon(DeviceContext& context, int32_t x, int32_t y) override
-    {
-        paintCrosshairAutoEnterIcon(context, padIcon(PadIcon::OeProbeTwo), x, y);
-    }
     int32_t magnificationCount() override { return static_cast<int32_t>(gMagnificationList.getCount()); }
     bool currentMagnification(String& label, int32_t& halvaneType) override
     {

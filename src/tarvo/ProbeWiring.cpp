@@ -1,62 +1,11 @@
-// What the geometry, the feature model, the main screens and the measurement ask of the probes:
-// the current tip, the probe settings, the holder manager's flags, its making at start-up, and
-// the touch-probe points with their qualification; and what the optical edge's automatic circle
-// asks of the CNC settings and the magnifications.
+// What the lower modules ask of the probes: the current tip, the probe settings, the holder
+// manager's flags, its making at start-up, the touch-probe points with their qualification, the
+// Teach Probe window, and the optical edge with its calibrations.
 #include "tarvo/Wiring.h"
 
-#include "clientex/HostShell.h"
-#include "cnc/CncSettings.h"
-#include "features/DistanceCalLinks.h"
-#include "geometry/ProbeLinks.h"
-#include "measure/MeasureLinks.h"
-#include "probes/OeCircleLinks.h"
-#include "probes/OeSetup.h"
-#include "probes/OpticalEdge.h"
-#include "probes/ProbeConnections.h"
-#include "screens/MainScreenLinks.h"
-#include "video/Magnification.h"
+#include "probes/ProbesService.h"
+#include "services/Probes.h"
 
-namespace {
+void installProbeLinks() { setProbes(&probesService()); }
 
-// The automatic circle's speeds from the CNC settings, its travel and eight-point flag from the
-// current magnification (100 and four points without one).
-class ProductOeCircleLinks final : public OeCircleLinks {
-public:
-    double axisVelocity(int32_t axis) override { return gCncSettings.getVelocity(axis); }
-    int32_t probingSpeed() override { return gCncSettings.getProbingSpeed(); }
-    int32_t nonProbingSpeed() override { return gCncSettings.getNonProbingSpeed(); }
-    double circleLength() override
-    {
-        CountPtr<Magnification> mag;
-        return gMagnificationList.getCurrentMag(mag) ? mag->mAcMaxDiameter : 100.0;
-    }
-    bool isEightPointCircle() override
-    {
-        CountPtr<Magnification> mag;
-        return gMagnificationList.getCurrentMag(mag) && mag->mAcUse8Pts;
-    }
-};
-
-ProductOeCircleLinks gOeCircle;
-
-}  // namespace
-
-void installProbeLinks()
-{
-    setProbeLinks(&probesGeometryLinks());
-    setMainProbeLinks(&probesMainLinks());
-    setMeasureProbeLinks(&probesMeasureLinks());
-    shellParts().initializeOpticalEdge = initializeOpticalEdge;
-    setOeCircleLinks(&gOeCircle);
-    setDistanceCalLinks(&probesDistanceCalLinks());
-}
-
-void restoreProbeLinks()
-{
-    setOeCircleLinks(nullptr);
-    setDistanceCalLinks(nullptr);
-    shellParts().initializeOpticalEdge = nullptr;
-    setMeasureProbeLinks(nullptr);
-    setMainProbeLinks(nullptr);
-    setProbeLinks(nullptr);
-}
+void restoreProbeLinks() { setProbes(nullptr); }

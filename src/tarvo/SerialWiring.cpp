@@ -3,27 +3,23 @@
 // transfer protocol ask of the probes and the restart.
 #include "tarvo/Wiring.h"
 
-#include "geometry/ProbeHitLinks.h"
-
 #include "axisbd/EmbeddedManBd.h"
 #include "axisbd/LatchedPoint.h"
 #include "devices/AxisMotion.h"
-#include "probes/OpticalEdge.h"
-#include "probes/ProbeHolderManager.h"
-#include "probes/ProbeSettings.h"
 #include "screens/QuickActionLinks.h"
 #include "serial/DataOutput.h"
 #include "serial/GaugeInput.h"
+#include "serial/ProbeHitService.h"
 #include "serial/Rs232ProgrammingDevice.h"
+#include "services/Serial.h"
 #include "video/EdgeFrame.h"
 #include "video/LiveVideo.h"
 
 namespace {
 
-// The embedded manual board's gauge readings and whether the optical edge takes edges while it polls.
+// The embedded manual board's gauge readings.
 class GaugeBoardLinks final : public EmbeddedBoardLinks {
 public:
-    bool isOpticalEdgeActive() override { return ::isOpticalEdgeActive(); }
     bool readGauge(int32_t axis, double& value, bool& error) override { return readGaugeAxis(axis, value, error); }
 };
 
@@ -34,15 +30,6 @@ public:
 
 class ProbeOutput final : public DataOutputLinks {
 public:
-    // A holder with a tip: the unit measures by touch.
-    bool isProbeActive() override
-    {
-        CountPtr<ProbeTip> tip;
-        if (gProbeHolderManager.isValid())
-            gProbeHolderManager->getCurrentTip(tip);
-        return tip.isValid();
-    }
-    bool isHardProbe() override { return gProbeSettings.getHardProbe(); }
     // The point the board event handlers latched last (zeros before the first).
     bool getLastProbeHit(int32_t raw[3], int32_t approach[3]) override
     {
@@ -83,18 +70,7 @@ public:
     uint8_t cameraGreyPixel(int32_t x, int32_t y) override { return static_cast<uint8_t>(pixelIntensity(x, y)); }
 };
 
-// The datum's zero takes the last probe hit, compensated as the data output sends it.
-class ProbeHitPosition final : public ProbeHitLinks {
-public:
-    bool compensatedProbePosition(PosVec& out) override
-    {
-        getProbeHitPosition(out);
-        return true;
-    }
-};
-
 GaugeBoardLinks gGaugeBoardLinks;
-ProbeHitPosition gProbeHitPosition;
 ProbeOutput gProbeOutput;
 TransferRestart gTransferRestart;
 SendActions gSendActions;
@@ -107,12 +83,12 @@ void installSerialLinks()
     setQuickActionLinks(&gSendActions);
     setDataOutputLinks(&gProbeOutput);
     setTransferLinks(&gTransferRestart);
-    setProbeHitLinks(&gProbeHitPosition);
+    setSerial(&serialProbeHit());
 }
 
 void restoreSerialLinks()
 {
-    setProbeHitLinks(nullptr);
+    setSerial(nullptr);
     setTransferLinks(nullptr);
     setDataOutputLinks(nullptr);
     setQuickActionLinks(nullptr);

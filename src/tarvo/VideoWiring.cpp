@@ -76,6 +76,18 @@ class ProductVideo final : public Video {
 public:
     void clearPendingEdgeMarks() override { vedClearPendingMarks(); }
     void startPlaybackModePos(const PosVec& position) override { StartPlaybackModePos(position); }
+    // The optical edge's automatic circle: the current magnification's travel and eight-point
+    // flag (100 and four points without one).
+    double circleLength() override
+    {
+        CountPtr<Magnification> mag;
+        return gMagnificationList.getCurrentMag(mag) ? mag->mAcMaxDiameter : 100.0;
+    }
+    bool isEightPointCircle() override
+    {
+        CountPtr<Magnification> mag;
+        return gMagnificationList.getCurrentMag(mag) && mag->mAcUse8Pts;
+    }
 };
 
 class ProductImageBarLinks final : public ImageBarLinks {

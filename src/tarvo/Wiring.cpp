@@ -35,12 +35,13 @@ const Wiring kWirings[] = {
     {"ExtraMenuLinks", installExtraMenuLinks, restoreExtraMenuLinks},
     {"CameraLinks, MeasureVideoLinks, ImageBarLinks, ShellParts video start", installVideoLinks, restoreVideoLinks},
     {"MainMachineLinks", installMainMachineLinks, restoreMainMachineLinks},
-    {"ProbeLinks, MainProbeLinks, MeasureProbeLinks, OeCircleLinks", installProbeLinks, restoreProbeLinks},
-    {"PartFollowLinks, HomingLinks, CncSerialLinks, ShellParts CNC shut-down", installCncLinks, restoreCncLinks},
+    {"Probes", installProbeLinks, restoreProbeLinks},
+    {"PartFollowLinks, HomingLinks, CncSerialLinks, ShellParts CNC shut-down, Machine", installCncLinks,
+     restoreCncLinks},
     {"Printer settings", installPrinter, restorePrinter},
     {"ImageArchiveLinks, MainArchiveLinks, MainViewLinks, DriveChangeLinks, ToolBarArchiveLinks, ShellParts archive",
      installArchiveLinks, restoreArchiveLinks},
-    {"EmbeddedBoardLinks, QuickActionLinks, ProbeHitLinks", installSerialLinks, restoreSerialLinks},
+    {"EmbeddedBoardLinks, QuickActionLinks, Serial", installSerialLinks, restoreSerialLinks},
     {"SerialPrinterLinks, ShellParts report templates", installReportLinks, restoreReportLinks},
 };
 

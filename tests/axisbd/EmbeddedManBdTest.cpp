@@ -7,6 +7,7 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "platform/host/FakeHost.h"
+#include "support/fakes/ProbesFake.h"
 
 #include <cmath>
 #include <limits>
@@ -35,9 +36,7 @@ public:
         error = gaugeError;
         return gaugeAnswers;
     }
-    bool isOpticalEdgeActive() override { return edgeActive; }
 
-    bool edgeActive = true;
     bool gaugeAnswers = true;
     double gaugeValue = 0;
     bool gaugeError = false;
@@ -54,6 +53,7 @@ protected:
         mHost.advanceClock(1000);
         ASSERT_TRUE(createDemoStageWindow(&mHost));
         setEmbeddedBoardLinks(&mLinks);
+        mProbes.edgeActive = true;
         gEdge = Edge();
         for (int axis = 0; axis < 2; ++axis)
             EmbeddedManBd::speedFilter(axis).reset();
@@ -85,6 +85,7 @@ protected:
 
     FakeHost mHost;
     Links mLinks;
+    ProbesFake mProbes;
 };
 
 TEST_F(EmbeddedTest, theEmbeddedHardwareAccessLoadsNothing)
@@ -165,7 +166,7 @@ TEST_F(EmbeddedTest, anOpticalEdgeCrossingIsReportedOnceUntilTheStageMoves)
     board.poll();
     EXPECT_EQ(gEdge.calls, 3);
 
-    mLinks.edgeActive = false;
+    mProbes.edgeActive = false;
     moveStageTo(8);
     mHost.advanceClock(50);
     board.poll();

@@ -411,16 +411,17 @@ TEST_F(CncEvents, randomReportsNeitherCrashNorKeepTheirCopies)
 // A handler that throws: the bus catches it, the copy goes all the same.
 TEST_F(CncEvents, aThrowingHandlerReleasesItsCopy)
 {
-    struct ThrowingProbe : MeasureProbe {
+    struct ThrowingProbe : ProbesFake {
         bool isHardProbe() override { throw "probe links"; }
-    } throwing;
+    };
     startTouchProbeMachine();
-    setMeasureProbeLinks(&throwing);
-    const int32_t counts[3] = {1, 2, 3};
-    const float along[3] = {1.0F, 0.0F, 0.0F};
-    LogCapture log;
-    report(0, probeWords(counts, along));
-    setMeasureProbeLinks(&mProbe);
+    {
+        ThrowingProbe throwing;
+        const int32_t counts[3] = {1, 2, 3};
+        const float along[3] = {1.0F, 0.0F, 0.0F};
+        LogCapture log;
+        report(0, probeWords(counts, along));
+    }
     EXPECT_EQ(gPointsEntered, 0);
     EXPECT_EQ(boardEventCopiesHeld(), mCopiesHeld);
 }

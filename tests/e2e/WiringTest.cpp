@@ -54,7 +54,6 @@
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
 #include "features/CircleFeature.h"
-#include "features/DistanceCalLinks.h"
 #include "features/Feature.h"
 #include "features/FeatureImage.h"
 #include "features/FeatureList.h"
@@ -74,8 +73,6 @@
 #include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
 #include "geometry/PartFollowLinks.h"
-#include "geometry/ProbeHitLinks.h"
-#include "geometry/ProbeLinks.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/ProbedPt.h"
 #include "geometry/RefFrame.h"
@@ -104,7 +101,6 @@
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "platform/threads/Thread.h"
-#include "probes/OeCircleLinks.h"
 #include "probes/OeCrosshairEntry.h"
 #include "probes/OpticalEdge.h"
 #include "probes/OpticalEdgeState.h"
@@ -147,6 +143,9 @@
 #include "serial/Rs232PortHandler.h"
 #include "serial/Rs232PortTable.h"
 #include "serial/Rs232ProgrammingDevice.h"
+#include "services/Machine.h"
+#include "services/Probes.h"
+#include "services/Serial.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
 #include "setup/DebugPage.h"
@@ -884,19 +883,21 @@ void probesAnswerFromTheManager()
     EXPECT_EQ(utf8(type), "ZeroProbeHolder");
     CountPtr<ProbeTip> tip;
     gProbeHolderManager->getCurrentTip(tip);
-    EXPECT_EQ(&*probeLinks().currentTip(), &*tip);
-    EXPECT_TRUE(mainProbeLinks().hasProbeManager());
+    CountPtr<ProbeTip> answered;
+    EXPECT_TRUE(probes().currentTip(answered));
+    EXPECT_EQ(&*answered, &*tip);
+    EXPECT_TRUE(probes().hasProbeManager());
     const ProbeSettings kept = gProbeSettings;
     gProbeSettings.setQualificationSphereDiameter(12.5);
-    EXPECT_EQ(mainProbeLinks().qualificationSphereDiameter(), 12.5);
+    EXPECT_EQ(probes().qualificationSphereDiameter(), 12.5);
     gProbeSettings.setHardProbe(true);
-    EXPECT_TRUE(measureProbeLinks().isHardProbe());
-    mainProbeLinks().setLocatingSphere(true);
+    EXPECT_TRUE(probes().isHardProbe());
+    probes().setLocatingSphere(true);
     EXPECT_TRUE(gProbeHolderManager->isLocatingSphere());
     SphereFeature sphere;
     EXPECT_STREQ(sphere.getProbePrompt().c_str(), "LocateSphere");
-    mainProbeLinks().setLocatingSphere(false);
-    deviceLinks().loadTouchProbeSettings();
+    probes().setLocatingSphere(false);
+    probes().loadTouchProbeSettings();
     EXPECT_TRUE(gProbeSettings.getProbeAutoSensing()) << "loaded with its default";
     EXPECT_EQ(gProbeSettings.getQualificationSphereDiameter(), 12.5) << "the stored value";
     gProbeSettings = kept;
@@ -908,16 +909,16 @@ void probesAnswerFromTheManager()
 // properties, one at a time, closed again.
 void teachProbeWindowAnswersTheMainScreens()
 {
-    EXPECT_FALSE(mainProbeLinks().isProbeWindowOpen());
+    EXPECT_FALSE(probes().isProbeWindowOpen());
     const CountPtr<Control> window = openProbeWindow();
     ASSERT_TRUE(window.isValid());
-    EXPECT_TRUE(mainProbeLinks().isProbeWindowOpen());
+    EXPECT_TRUE(probes().isProbeWindowOpen());
     EXPECT_TRUE(gDesktop->hasChild(window));
-    mainProbeLinks().runProbeWindow();  // one is open: returns at once
-    mainProbeLinks().probeWindowButton(1);
+    probes().runProbeWindow();  // one is open: returns at once
+    probes().probeWindowButton(1);
     EXPECT_EQ(gProbeWindowPage, 1);
-    mainProbeLinks().closeProbeWindow(1);
-    EXPECT_FALSE(mainProbeLinks().isProbeWindowOpen());
+    probes().closeProbeWindow(1);
+    EXPECT_FALSE(probes().isProbeWindowOpen());
     EXPECT_FALSE(gDesktop->hasChild(window));
     EXPECT_EQ(gProbeWindowPage, 0);
 }
@@ -2417,7 +2418,7 @@ void cncStartUpHooksTheBoardUp()
     // The datum's zero takes the last probe hit as the data output compensates it.
     PosVec zeroHit;
     PosVec outputHit;
-    EXPECT_TRUE(probeHitLinks().compensatedProbePosition(zeroHit));
+    EXPECT_TRUE(serial().compensatedProbePosition(zeroHit));
     getProbeHitPosition(outputHit);
     EXPECT_EQ(zeroHit, outputHit);
     // The latched point holds the position the devices show.
@@ -2652,37 +2653,37 @@ void everyWaitingRowStillWaits()
 // travel, the idle tick's crosshair entry and the probe button's dial reach the optical edge.
 void checkOpticalEdgeCircleAndCrosshair()
 {
-    EXPECT_EQ(measureProbeLinks().isOeEdgeEventTaken(), isOpticalEdgeEventAccepted() && isOpticalEdgeActive());
-    EXPECT_EQ(measureProbeLinks().isOeAutoCircleReady(), canStartAutoCircle());
-    EXPECT_FALSE(measureProbeLinks().isOeAutoCircleActive());
+    EXPECT_EQ(probes().isOeEdgeEventTaken(), isOpticalEdgeEventAccepted() && isOpticalEdgeActive());
+    EXPECT_EQ(probes().isOeAutoCircleReady(), canStartAutoCircle());
+    EXPECT_FALSE(probes().isOeAutoCircleActive());
     UnitVec direction;
-    measureProbeLinks().approachDirection(direction);
+    probes().approachDirection(direction);
     UnitVec expected(0.0, 0.0, 1.0);
     gCoordinateConverter.getPartMotionDirection(expected);
     EXPECT_TRUE(direction.equals(expected));
-    EXPECT_EQ(oeCircleLinks().axisVelocity(0), gCncSettings.getVelocity(0));
-    EXPECT_EQ(oeCircleLinks().probingSpeed(), gCncSettings.getProbingSpeed());
-    EXPECT_EQ(oeCircleLinks().nonProbingSpeed(), gCncSettings.getNonProbingSpeed());
+    EXPECT_EQ(machine().axisVelocity(0), gCncSettings.getVelocity(0));
+    EXPECT_EQ(machine().probingSpeed(), gCncSettings.getProbingSpeed());
+    EXPECT_EQ(machine().nonProbingSpeed(), gCncSettings.getNonProbingSpeed());
     CountPtr<Magnification> mag;
     ASSERT_TRUE(gMagnificationList.getCurrentMag(mag));
-    EXPECT_EQ(oeCircleLinks().circleLength(), mag->mAcMaxDiameter);
-    EXPECT_EQ(oeCircleLinks().isEightPointCircle(), mag->mAcUse8Pts);
+    EXPECT_EQ(video().circleLength(), mag->mAcMaxDiameter);
+    EXPECT_EQ(video().isEightPointCircle(), mag->mAcUse8Pts);
 
     ASSERT_TRUE(gDisplaySettings.isValid());
     const int32_t keptProbe = gDisplaySettings->getOeProbe();
     const int32_t keptX = gSettleDial.getCentreX();
     const int32_t keptY = gSettleDial.getCentreY();
     gDisplaySettings->setOeProbe(2);
-    mainMachineLinks().serviceOpticalEdge();
+    probes().serviceOpticalEdge();
     EXPECT_TRUE(gCrosshairAutoEnter.mArmed) << "the idle tick arms the crosshair entry";
     ScrContext screen;
-    mainMachineLinks().drawEdgeIcon(screen, 300, 300);
+    probes().drawEdgeIcon(screen, 300, 300);
     int32_t x = 0;
     int32_t y = 0;
     gSettleDial.dotCentre(9, x, y);
     EXPECT_EQ(screen.getPixel(uint32_t(x), uint32_t(y)), SettleDial::makeColour(255, 0, 0));
     gDisplaySettings->setOeProbe(keptProbe);
-    mainMachineLinks().serviceOpticalEdge();
+    probes().serviceOpticalEdge();
     EXPECT_FALSE(gCrosshairAutoEnter.mArmed);
     gSettleDial.setCentre(keptX, keptY);
 }
@@ -2715,36 +2716,35 @@ void checkEveryLink()
     // Its mode and rules answer the boards, the main screens and the measurement.
     const int32_t keptMode = gOeMode;
     gOeMode = 0;
-    EXPECT_EQ(embeddedBoardLinks().isOpticalEdgeActive(), isOpticalEdgeActive());
-    EXPECT_EQ(mainMachineLinks().isOpticalEdgeActive(), isOpticalEdgeActive());
+    EXPECT_EQ(probes().isOpticalEdgeActive(), isOpticalEdgeActive());
     gOeMode = 3;
-    EXPECT_TRUE(measureProbeLinks().isOeDistanceCalActive());
-    EXPECT_FALSE(measureProbeLinks().isOeCrossCalActive());
+    EXPECT_TRUE(probes().isOeDistanceCalActive());
+    EXPECT_FALSE(probes().isOeCrossCalActive());
     gOeMode = 2;
-    EXPECT_FALSE(mainMachineLinks().opticalEdgeKeyPress(kOeQuitKey));
+    EXPECT_FALSE(probes().opticalEdgeKeyPress(kOeQuitKey));
     EXPECT_EQ(gOeMode, 0) << "QUIT outside a calibration ends the mode";
     // The calibrations take the distance of their measuring steps and the circle; the setup
     // procedures' commands are there, and a finish outside a calibration stores nothing.
     const int32_t keptDistanceStep = gOeDistanceCalStep;
     gOeMode = 3;
     gOeDistanceCalStep = 7;
-    EXPECT_TRUE(distanceCalLinks().isOeDistanceCalMeasuring());
+    EXPECT_TRUE(probes().isOeDistanceCalMeasuring());
     gOeDistanceCalStep = 6;
-    EXPECT_FALSE(distanceCalLinks().isOeDistanceCalMeasuring());
+    EXPECT_FALSE(probes().isOeDistanceCalMeasuring());
     gOeDistanceCalStep = keptDistanceStep;
     gOeMode = 4;
-    EXPECT_TRUE(distanceCalLinks().isOeCrossCalMeasuring());
+    EXPECT_TRUE(probes().isOeCrossCalMeasuring());
     gOeMode = 0;
-    EXPECT_FALSE(distanceCalLinks().isOeCrossCalMeasuring());
+    EXPECT_FALSE(probes().isOeCrossCalMeasuring());
     EXPECT_EQ(CMD_Execute("OeCrossCalFinish"), 1);
     EXPECT_EQ(gOeMode, 0);
     // The extra menu's teach starts outside setup; QUIT ends it.
     EXPECT_EQ(CMD_Execute("OeTeachNoSetup"), 1);
     EXPECT_EQ(gOeMode, 1);
-    EXPECT_FALSE(mainMachineLinks().opticalEdgeKeyPress(kOeQuitKey));
+    EXPECT_FALSE(probes().opticalEdgeKeyPress(kOeQuitKey));
     EXPECT_EQ(gOeMode, 0);
     // The idle step's optical-edge service.
-    EXPECT_FALSE(mainMachineLinks().serviceOpticalEdge());
+    EXPECT_FALSE(probes().serviceOpticalEdge());
     gOeMode = keptMode;
     checkOpticalEdgeCircleAndCrosshair();
     // The video library's next image number is the setup centre's: it asks, and No keeps it.

@@ -1,6 +1,6 @@
 #include "FeatureFixture.h"
+#include "support/fakes/ProbesFake.h"
 
-#include "features/DistanceCalLinks.h"
 #include "features/DistanceFeature.h"
 #include "features/FeatureClassSupport.h"
 #include "geometry/MathDistance.h"
@@ -30,13 +30,6 @@ std::string distanceText(const char* key)
     return distanceStr(gCurrentText.isValid() ? gCurrentText->getText(key) : String(key));
 }
 
-struct RecordingCalLinks : DistanceCalLinks {
-    bool measuring = false;
-    std::vector<double> lengths;
-    bool isOeDistanceCalMeasuring() override { return measuring; }
-    void oeDistanceCalMeasure(double xyLength) override { lengths.push_back(xyLength); }
-};
-
 int countDistancePrimitives(uint8_t type)
 {
     int n = 0;
@@ -57,11 +50,9 @@ protected:
     {
         FeatureTest::SetUp();
         mProjection = gSystemProjection.getCode();
-        setDistanceCalLinks(&mCal);
     }
     void TearDown() override
     {
-        setDistanceCalLinks(nullptr);
         gSystemProjection.setCode(mProjection);
         gDrawPrimitives.removeAll();
         gFsDraw.eraseAll();
@@ -89,7 +80,7 @@ protected:
         f.getMathFeat()->getEnd(end);
     }
 
-    RecordingCalLinks mCal;
+    ProbesFake mCal;
     int32_t mProjection = 0;
 };
 
@@ -122,7 +113,7 @@ TEST_F(DistanceFeatureTest, finishingPlacesTheHitsCompensatedOnlyInTheThreeDimen
 
     // The calibration takes the XY length and the distance does not become a feature.
     gSystemConfig.setFull3D(false);
-    mCal.measuring = true;
+    mCal.distanceCalMeasuring = true;
     CountPtr<Feature> taken = measured(Projection::kXY);
     EXPECT_FALSE(taken->finishMeasurement(taken).isValid());
     ASSERT_EQ(mCal.lengths.size(), 1u);

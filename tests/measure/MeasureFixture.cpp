@@ -96,7 +96,7 @@ void MeasureTest::SetUp()
     mAudio.setEnabled(true);
     mAudio.setBeeper(&gToneRecorder);
     gAudioDevice = &mAudio;
-    setMeasureProbeLinks(&mProbe);
+    mProbe.oeEdgeEvents = true;
     setMeasureOutputLinks(&mOutput);
     addIdleCallback(answerBoxes, nullptr);
     shellParts().idleTick = [] { runIdleCallbacks(); };
@@ -143,7 +143,6 @@ void MeasureTest::TearDown()
     gPointsEntered = 0;
     setMeasureVideoLinks(nullptr);
     setMeasureCreateLinks(nullptr);
-    setMeasureProbeLinks(nullptr);
     setMeasureOutputLinks(nullptr);
     gAudioDevice = mOldAudio;
     setMainMeasureLinks(nullptr);

@@ -4,6 +4,7 @@
 // can set, and every message box answered at once with the test's answer and recorded.
 
 #include "ScreenFixture.h"
+#include "support/fakes/ProbesFake.h"
 
 #include "clientex/HostShell.h"
 #include "devices/Sound.h"
@@ -70,22 +71,6 @@ struct MeasureCreate : MeasureCreateLinks {
     void openCreateWindow(const CountPtr<Feature>& feature) override { opened.push_back(feature->getType()); }
 };
 
-struct MeasureProbe : MeasureProbeLinks {
-    bool hardProbe = false;
-    bool isHardProbe() override { return hardProbe; }
-    bool holderTakesTouch(const ProbedPt&) override { return false; }
-    void warnIfTipNotQualified() override {}
-    void approachDirection(UnitVec& out) override { out = UnitVec(0.0, 0.0, 1.0); }
-    void keepHolderTip(const String&, CountPtr<ProbeTip>&) override {}
-    bool isOeDistanceCalActive() override { return false; }
-    bool isOeCrossCalActive() override { return false; }
-    bool oeEdgeEvents = true;
-    bool isOeEdgeEventTaken() override { return oeEdgeEvents; }
-    bool isOeAutoCircleReady() override { return false; }
-    bool isOeAutoCircleActive() override { return false; }
-    void abortCalibration() override {}
-};
-
 struct MeasureOutput : MeasureOutputLinks {
     std::vector<ProbedPt> printed;
     std::string path;
@@ -125,7 +110,7 @@ protected:
 
     MeasureVideo mVideo;
     MeasureCreate mCreate;
-    MeasureProbe mProbe;
+    ProbesFake mProbe;
     MeasureOutput mOutput;
     AudioDevice mAudio;
     AudioDevice* mOldAudio = nullptr;

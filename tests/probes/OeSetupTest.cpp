@@ -4,14 +4,12 @@
 // current magnification's record is a stand-in of the magnification commands.
 #include "OpticalEdgeFixture.h"
 
-#include "features/DistanceCalLinks.h"
 #include "measure/Finish.h"
 #include "misc/DisplaySettings.h"
 #include "misc/TimerCmdList.h"
 #include "probes/OeDistanceCal.h"
 #include "probes/OeInstall.h"
 #include "probes/OeSetup.h"
-#include "probes/ProbeConnections.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainTopLeftWindow.h"
 #include "text/TextList.h"
@@ -116,7 +114,6 @@ protected:
         CMD_Register("Setup", setupCommand);
         gSetupShown = 0;
         setMainSetupLinks(&mSetup);
-        setDistanceCalLinks(&probesDistanceCalLinks());
         ASSERT_TRUE(initializeOpticalEdge());
         ASSERT_TRUE(gOeHardware);
         addIdleCallback(runInModal, nullptr);
@@ -136,7 +133,6 @@ protected:
         removeIdleCallback(runInModal);
         gInModal = nullptr;
         clearTitleMessages();
-        setDistanceCalLinks(nullptr);
         setMainSetupLinks(nullptr);
         OpticalEdgeTest::TearDown();
     }
@@ -444,7 +440,7 @@ TEST_F(OeSetupTest, distanceCalibrationCorrectsTheReferenceUntilTheStandardMeasu
         const double lights[] = {0.05, 0.9, 0.05, 0.9, 0.05};
         for (int step = 1; step <= 5; ++step) {
             EXPECT_FALSE(isOpticalEdgeEventAccepted());
-            EXPECT_FALSE(distanceCalLinks().isOeDistanceCalMeasuring());
+            EXPECT_FALSE(probes().isOeDistanceCalMeasuring());
             EXPECT_FALSE(enterWith(lights[step - 1]));
             EXPECT_EQ(gOeDistanceCalStep, step + 1);
         }
@@ -567,7 +563,7 @@ TEST_F(OeSetupTest, crossCalibrationStoresTheCentresDifference)
         EXPECT_EQ(gOeMode, 4);
         EXPECT_EQ(gOeCrossCalStep, 1);
         EXPECT_EQ(gDisplaySettings->getOeProbe(), 3);
-        EXPECT_TRUE(distanceCalLinks().isOeCrossCalMeasuring());
+        EXPECT_TRUE(probes().isOeCrossCalMeasuring());
         measureCircle(c.x1, c.y1);
         CMD_ProcessPosted();
         EXPECT_EQ(gOeCrossCalStep, 2);

@@ -9,10 +9,11 @@
 #include "geometry/MathCircle.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/ScrContext.h"
-#include "probes/OeCircleLinks.h"
 #include "probes/OeCrosshairEntry.h"
 #include "probes/OpticalEdgeState.h"
 #include "screens/MainState.h"
+#include "services/Machine.h"
+#include "services/Video.h"
 #include "storage/SramApi.h"
 #include "text/TextList.h"
 
@@ -26,11 +27,15 @@
 
 namespace {
 
-struct CircleLinks : OeCircleLinks {
-    bool eight = false;
+// The automatic circle's speeds from the machine and its travel from the magnification.
+struct CircleSpeeds : Machine {
     double axisVelocity(int32_t) override { return 10.0; }
     int32_t probingSpeed() override { return 50; }
     int32_t nonProbingSpeed() override { return 100; }
+};
+
+struct CircleTravel : Video {
+    bool eight = false;
     double circleLength() override { return 1.0; }
     bool isEightPointCircle() override { return eight; }
 };
@@ -96,7 +101,8 @@ protected:
         ParamList registered;
         registered.setPointer(0, &mMag);
         CMD_Register("GetCurMagOeData", magOeData, registered);
-        setOeCircleLinks(&mLinks);
+        setMachine(&mSpeeds);
+        setVideo(&mTravel);
         ASSERT_TRUE(mCnc->registerReturnFunction(kEventOpticalEdge, 0, raiseBoardEvent));
         mDsp->setOeLight(mLight);
         ASSERT_TRUE(OeDetectBoard());
@@ -105,7 +111,8 @@ protected:
     }
     void TearDown() override
     {
-        setOeCircleLinks(nullptr);
+        setVideo(nullptr);
+        setMachine(nullptr);
         OpticalEdgeTest::TearDown();
         clearBoardEvents();
     }
@@ -140,7 +147,8 @@ protected:
     static void moveEnds() { gOpticalEdgeState.continueAutoCircle(); }
     int32_t oeProbe() const { return gDisplaySettings->getOeProbe(); }
 
-    CircleLinks mLinks;
+    CircleSpeeds mSpeeds;
+    CircleTravel mTravel;
     MagSource mMag;
     double mLight = 0.9;
     KeepGlobal<CountPtr<DisplaySettings>> mKeepDisplay{gDisplaySettings};
@@ -236,7 +244,7 @@ TEST_F(OeCircleTest, enterRunsTheCircleAndItsEdgesFinishIt)
 // finishes the circle with eight points.
 TEST_F(OeCircleTest, theEightPointFlagAddsTheDiagonals)
 {
-    mLinks.eight = true;
+    mTravel.eight = true;
     mMag.record.mXCcOffset = 0.0;
     measure(1, {});
     EXPECT_TRUE(press(kOeEnterKey));

@@ -88,7 +88,7 @@ TEST_F(ProbeTeachWindowTest, theWindowIsCentredAndAlwaysOpensOnTheSelector)
 {
     ProbeWindow& window = open();
     EXPECT_EQ(gProbeWindow, &window);
-    EXPECT_TRUE(mainProbeLinks().isProbeWindowOpen());
+    EXPECT_TRUE(probes().isProbeWindowOpen());
     const ScrRect& rect = *window.getRect();
     EXPECT_EQ(rect.getLeft(), 260);
     EXPECT_EQ(rect.getTop(), 170);
@@ -96,13 +96,13 @@ TEST_F(ProbeTeachWindowTest, theWindowIsCentredAndAlwaysOpensOnTheSelector)
     EXPECT_EQ(rect.getBottom(), 430);
     EXPECT_EQ(window.childCount(), 0) << "the star's selector page";
     EXPECT_FALSE(openProbeWindow().isValid()) << "one at a time";
-    mainProbeLinks().probeWindowButton(1);
+    probes().probeWindowButton(1);
     EXPECT_EQ(gProbeWindowPage, 1);
     EXPECT_EQ(window.childCount(), 15);
-    mainProbeLinks().closeProbeWindow(1);
+    probes().closeProbeWindow(1);
     EXPECT_EQ(gProbeWindow, nullptr);
     EXPECT_EQ(gProbeWindowPage, 0);
-    EXPECT_FALSE(mainProbeLinks().isProbeWindowOpen());
+    EXPECT_FALSE(probes().isProbeWindowOpen());
     ProbeWindow& again = open();
     EXPECT_EQ(again.childCount(), 0);
     EXPECT_EQ(gProbeWindowPage, 0);
@@ -166,7 +166,7 @@ TEST_F(ProbeTeachWindowTest, aTouchOnTheSelectorChoosesTheTip)
     gProbeHolderManager->warnIfTipNotQualified();
     EXPECT_EQ(takeBoxes(), std::vector<std::string>{"The probe tip is not qualified."});
     // The properties page takes no selector touches.
-    mainProbeLinks().probeWindowButton(1);
+    probes().probeWindowButton(1);
     takeTones();
     window.touchPress(ScrPoint(260 + 60, 170 + 140), 0);
     EXPECT_EQ(currentTag(), "ProbeTipFront");
@@ -209,7 +209,7 @@ TEST_F(ProbeTeachWindowTest, duringAQualificationTheKeysDriveIt)
     setAutoFinish(false);
     gSetupSettings->setFwdSphere(4);
     ProbeWindow& window = open();
-    mainProbeLinks().setCalibrating(true);
+    probes().setCalibrating(true);
     gProbeSettings.setHardProbe(false);
     EXPECT_TRUE(window.keyPress(kKeyEnter));
     EXPECT_EQ(gProbeHolderManager->getQualificationPointCount(), 0U) << "a triggering probe enters its own points";
@@ -281,7 +281,7 @@ TEST_F(ProbeTeachWindowTest, theWindowRunsUntilItIsClosed)
 {
     mHost.pause(100);
     mHost.keyDown(0x46);
-    mainProbeLinks().runProbeWindow();
+    probes().runProbeWindow();
     EXPECT_EQ(gProbeWindow, nullptr);
     EXPECT_TRUE(mHost.scriptDone());
     EXPECT_EQ(takeCommands(), std::vector<std::string>{"Teach Probe 1"}) << "the tip is not qualified";

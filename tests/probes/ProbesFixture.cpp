@@ -54,9 +54,7 @@ void ProbesTest::SetUp()
     gCncBd = &mBoard;
     for (int axis = 0; axis < 3; ++axis)
         gSetupSettings->setEncoderResolution(axis, 0.001);
-    setMainProbeLinks(&probesMainLinks());
-    setMeasureProbeLinks(&probesMeasureLinks());
-    setProbeLinks(&probesGeometryLinks());
+    setProbes(&probesService());
     for (const char* name : kProbeCommands) {
         ParamList registered;
         registered.setPointer(0, const_cast<char*>(name));
@@ -79,8 +77,7 @@ void ProbesTest::TearDown()
 {
     CMD_ProcessPosted();
     gProbeHolderManager = CountPtr<ProbeHolderManager>();
-    setMainProbeLinks(nullptr);
-    setProbeLinks(nullptr);
+    setProbes(&mProbe);
     setMainStartupPending(mWasPending);
     gProbeCommands.clear();
     MeasureTest::TearDown();

@@ -1,6 +1,6 @@
 #pragma once
 // The probes on the measurement's fixture: a three-dimensional machine with a fresh settings image,
-// the probes' own links installed, a recording CNC board, and recorders for the commands the
+// the probes themselves answering, a recording CNC board, and recorders for the commands the
 // holders post ("Teach Probe", "Change Probe Button"). Board touches are raised as the board's
 // event dispatch raises them ("Cnc Event Callback", index 0, 17 words).
 
@@ -8,14 +8,12 @@
 
 #include "axisbd/AxisBd.h"
 #include "axisbd/CncBd.h"
-#include "geometry/ProbeLinks.h"
-#include "measure/MeasureLinks.h"
 #include "module/CommandBus.h"
 #include "probes/FixedProbeHolders.h"
-#include "probes/ProbeConnections.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
-#include "screens/MainScreenLinks.h"
+#include "probes/ProbesService.h"
+#include "services/Probes.h"
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
 

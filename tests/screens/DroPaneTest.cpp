@@ -11,22 +11,13 @@
 #include "misc/SetupSettings.h"
 #include "screens/DroControl.h"
 #include "screens/MainDroCenterWindow.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "support/fakes/ProbesFake.h"
 
 #include <vector>
 
 namespace {
-
-struct EdgeKeys : MainMachineLinks {
-    std::vector<int32_t> keys;
-    bool opticalEdgeKeyPress(int32_t key) override
-    {
-        keys.push_back(key);
-        return key == kKeyEnter;
-    }
-};
 
 struct PaneDatum : DatumLinks {
     std::vector<int32_t> presetAxes;
@@ -47,7 +38,7 @@ protected:
         gCoordinateConverter = CoordinateConverter();
         gFeatureList = new FeatureList;
         setDatumLinks(&mDatum);
-        setMainMachineLinks(&mEdge);
+        mEdge.edgeKeyUsed = kKeyEnter;
         mZ = gSystemConfig.isZAxisEnabled();
         mQ = gSystemConfig.isQAxisEnabled();
         gMeasuring = false;
@@ -59,7 +50,6 @@ protected:
         gSystemConfig.setZAxisEnabled(mZ);
         gSystemConfig.setQAxisEnabled(mQ);
         setDatumLinks(nullptr);
-        setMainMachineLinks(nullptr);
         gSetupSettings->setDisplayLastFeat(false);
         UiTest::TearDown();
         gFeatureList = nullptr;
@@ -106,7 +96,7 @@ protected:
         return out;
     }
 
-    EdgeKeys mEdge;
+    ProbesFake mEdge;
     PaneDatum mDatum;
     bool mOwnFonts = false;
     bool mZ = true;
@@ -157,7 +147,7 @@ TEST_F(DroPaneTest, keysReachEveryRowAndTheRestGoToTheOpticalEdge)
     MainDroCenterWindow& pane = *placePane(true, false);
     EXPECT_TRUE(pane.keyPress(kKeyEnter)) << "the optical edge's answer";
     EXPECT_FALSE(pane.keyPress(kKeyQuit));
-    EXPECT_EQ(mEdge.keys, (std::vector<int32_t>{kKeyEnter, kKeyQuit}));
+    EXPECT_EQ(mEdge.edgeKeys, (std::vector<int32_t>{kKeyEnter, kKeyQuit}));
 
     // A touch on the Y number (screen 300, 95 + 130) opens its entry; the keys reach it.
     EXPECT_TRUE(pane.touchPress(ScrPoint(300, 225), 0));
@@ -165,7 +155,7 @@ TEST_F(DroPaneTest, keysReachEveryRowAndTheRestGoToTheOpticalEdge)
     EXPECT_TRUE(pane.keyPress(kKeyDigit0 + 3));
     EXPECT_TRUE(pane.keyPress(kKeyEnter));
     EXPECT_EQ(mDatum.presetAxes, std::vector<int32_t>{1});
-    EXPECT_EQ(mEdge.keys.size(), 2u);
+    EXPECT_EQ(mEdge.edgeKeys.size(), 2u);
 }
 
 TEST_F(DroPaneTest, openingOneEntryClosesTheOther)

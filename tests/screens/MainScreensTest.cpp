@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "support/fakes/ProbesFake.h"
 
 #include "axisbd/windows/AxisWindowLinks.h"
 #include "clientex/HostShell.h"
@@ -36,41 +37,10 @@ std::string utf8(const String& text)
     return out;
 }
 
-// The probes as the probe module will answer: settings, flags and a Teach Probe window whose
-// modal loop runs the posted commands.
-struct FakeProbes : MainProbeLinks {
-    double diameter = 25.0;
-    bool findAtStartup = false;
-    bool qualify = true;
-    bool calibrating = false;
-    bool locating = false;
-    bool teachAfterLocate = false;
-    bool windowOpen = false;
-    int windowsRun = 0;
-
-    double qualificationSphereDiameter() override { return diameter; }
-    bool findQualSphereAtStartup() override { return findAtStartup; }
-    bool qualifyAtStartup() override { return qualify; }
-    void setCalibrating(bool on) override { calibrating = on; }
-    void setLocatingSphere(bool on) override { locating = on; }
-    void setTeachAfterLocate(bool on) override { teachAfterLocate = on; }
-    bool isTeachAfterLocate() override { return teachAfterLocate; }
-    bool isProbeWindowOpen() override { return windowOpen; }
-    void runProbeWindow() override
-    {
-        ++windowsRun;
-        windowOpen = true;
-        CMD_ProcessPosted();
-        windowOpen = false;
-    }
-    void closeProbeWindow(int32_t) override { windowOpen = false; }
-};
-
 struct QuietMachine : MainMachineLinks {
     int serialServices = 0;
     void initializeCnc() override {}
     void serviceSerialPorts() override { ++serialServices; }
-    bool serviceOpticalEdge() override { return false; }
 };
 
 struct QuietSetup : MainSetupLinks {
@@ -131,7 +101,10 @@ protected:
         CMD_Register("Select Main Tab", selectMainTabCommand);
         EVT_Register("Main Active Tab Changed Event", 128, true, mainActiveTabChangedEvent);
         registerMessageBoxCommands();
-        setMainProbeLinks(&mProbes);
+        // The probes' settings and a Teach Probe window whose modal loop runs the posted commands.
+        mProbes.diameter = 25.0;
+        mProbes.qualify = true;
+        mProbes.whileWindowRuns = [] { CMD_ProcessPosted(); };
         setMainMachineLinks(&mMachine);
         setMainSetupLinks(&mSetup);
         setEncoderPageLinks(&mPage);
@@ -165,7 +138,8 @@ protected:
         setEncoderPageLinks(nullptr);
         setMainSetupLinks(nullptr);
         setMainMachineLinks(nullptr);
-        setMainProbeLinks(nullptr);
+        // The events that the toolkit's tear-down still delivers find no probes.
+        setProbes(nullptr);
         UiTest::TearDown();
     }
 
@@ -203,7 +177,7 @@ protected:
         return gDesktop->findChildById(id, pane) && pane->isDirty();
     }
 
-    FakeProbes mProbes;
+    ProbesFake mProbes;
     QuietMachine mMachine;
     QuietSetup mSetup;
     EncoderPage mPage;

@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "support/fakes/ProbesFake.h"
 #include "support/fakes/ProgramFiles.h"
 
 #include "geometry/Datum.h"
@@ -23,7 +24,6 @@ struct ThreeMags : MainMachineLinks {
     int32_t current = 1;
     std::vector<int32_t> chosen;
     int reapplied = 0;
-    bool edgeActive = true;
     int32_t magnificationCount() override { return 3; }
     bool currentMagnification(String& label, int32_t& halvane) override
     {
@@ -39,7 +39,6 @@ struct ThreeMags : MainMachineLinks {
     }
     void selectMagnification(int32_t index) override { chosen.push_back(index); }
     void reselectMagnification() override { ++reapplied; }
-    bool isOpticalEdgeActive() override { return edgeActive; }
 };
 
 int32_t nameTheChoosersRun(ParamList& input, ParamList& output, ParamList&)
@@ -73,6 +72,7 @@ protected:
         gSystemConfig = SystemConfig();
         gDisplaySettings = new DisplaySettings();
         setMainMachineLinks(&mMags);
+        mProbes.edgeActive = true;
         CMD_Register("Mag Change Button", magChangeButtonCommand);
         CMD_Register("OE Probe Change Button", oeProbeChangeButtonCommand);
         CMD_Register("Projection Change Button", projectionChangeButtonCommand);
@@ -116,6 +116,7 @@ protected:
     }
 
     ThreeMags mMags;
+    ProbesFake mProbes;
     int32_t mRects = 0;
 };
 

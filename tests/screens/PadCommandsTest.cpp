@@ -1,5 +1,6 @@
 #include "KeybdAnswer.h"
 #include "ScreenFixture.h"
+#include "support/fakes/ProbesFake.h"
 #include "support/fakes/ProgramFiles.h"
 
 #include "devices/AxisMotion.h"
@@ -42,29 +43,6 @@ struct StartedUnit : DeviceLinks {
     bool isMainScreenStartupPending() override { return false; }
 };
 
-struct PadProbes : MainProbeLinks {
-    bool manager = true;
-    bool holder = true;
-    bool qualified = true;
-    bool windowOpen = false;
-    int windowsRun = 0;
-    int resets = 0;
-    int sphereCleared = 0;
-    std::vector<int32_t> pages;
-    int labels = 0;
-    bool hasCurrentHolder() override { return holder; }
-    bool isCurrentTipQualified() override { return qualified; }
-    void drawHolderLabel(DeviceContext&, int32_t, int32_t) override { ++labels; }
-    bool isCalibrating() override { return false; }
-    bool isLocatingSphere() override { return false; }
-    bool hasProbeManager() override { return manager; }
-    void resetProbeData() override { ++resets; }
-    void clearQualSpherePosition() override { ++sphereCleared; }
-    void probeWindowButton(int32_t page) override { pages.push_back(page); }
-    bool isProbeWindowOpen() override { return windowOpen; }
-    void runProbeWindow() override { ++windowsRun; }
-};
-
 struct PadMachine : MainMachineLinks {
     int32_t mags = 1;
     int reselected = 0;
@@ -100,7 +78,9 @@ protected:
         gDatum = new Datum;
         setDatumLinks(&mZeros);
         setDeviceLinks(&mDevices);
-        setMainProbeLinks(&mProbes);
+        mProbes.manager = true;
+        mProbes.holder = true;
+        mProbes.qualified = true;
         setMainMachineLinks(&mMachine);
         setMainArchiveLinks(&mArchive);
         clearAxisErrorFlags();
@@ -119,7 +99,6 @@ protected:
         gOeProbeDropDown = nullptr;
         setMainArchiveLinks(nullptr);
         setMainMachineLinks(nullptr);
-        setMainProbeLinks(nullptr);
         setDeviceLinks(nullptr);
         setDatumLinks(nullptr);
         clearAxisErrorFlags();
@@ -193,7 +172,7 @@ protected:
 
     ZeroRecorder mZeros;
     StartedUnit mDevices;
-    PadProbes mProbes;
+    ProbesFake mProbes;
     PadMachine mMachine;
     ImageArchive mArchive;
 };

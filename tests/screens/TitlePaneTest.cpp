@@ -5,22 +5,17 @@
 #include "features/FeatureList.h"
 #include "graphicsapi/FontManager.h"
 #include "programs/ProgramManager.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/PadCommands.h"
+#include "support/fakes/ProbesFake.h"
 #include "text/TextList.h"
 
 #include <string>
 #include <vector>
 
 namespace {
-
-struct EdgeMachine : MainMachineLinks {
-    bool edgeActive = false;
-    bool isOpticalEdgeActive() override { return edgeActive; }
-};
 
 int32_t answerArchiveName(ParamList& input, ParamList&, ParamList&)
 {
@@ -55,7 +50,6 @@ protected:
             gCurrentText->insert(t[0], String(t[1]));
         CMD_Register("VA Get Current File Name", answerArchiveName);
         CMD_Register("Update View Mode Buttons", updateViewModeButtonsCommand);
-        setMainMachineLinks(&mMachine);
         gFeatureList = new FeatureList;
         clearTitleMessages();
         gLatchedPointSeen = false;
@@ -75,7 +69,6 @@ protected:
         gLastFeature = nullptr;
         gViewMode = 1;
         gFeatureList = nullptr;
-        setMainMachineLinks(nullptr);
         UiTest::TearDown();
         giveBackFontsAndTexts();
     }
@@ -103,7 +96,7 @@ protected:
         return plainText(MainDroTitleWindow::promptText(size));
     }
 
-    EdgeMachine mMachine;
+    ProbesFake mProbes;
 };
 
 TEST_F(TitlePane, theTitleShowsTheMostRecentMessageAndThePromptWhenNoneIsLeft)
@@ -160,7 +153,7 @@ TEST_F(TitlePane, thePromptFollowsTheMeasurementTheViewAndTheList)
     EXPECT_EQ(prompt(), "Current Position");
     gLatchedPointSeen = true;
     EXPECT_EQ(prompt(), "Current Position") << "not without the optical edge";
-    mMachine.edgeActive = true;
+    mProbes.edgeActive = true;
     EXPECT_EQ(prompt(), "Last Edge");
     gLatchedPointSeen = false;
 

@@ -10,7 +10,6 @@
 #include "geometry/MathLine.h"
 #include "geometry/MathSlot.h"
 #include "geometry/NeighbourServices.h"
-#include "geometry/ProbeLinks.h"
 #include "geometry/ProbeTip.h"
 #include "geometry/SettingsSandbox.h"
 #include "misc/DisplaySettings.h"
@@ -20,6 +19,7 @@
 #include "screens/PadCommands.h"
 #include "storage/File.h"
 #include "storage/FileIoUsb.h"
+#include "support/fakes/ProbesFake.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +54,6 @@ public:
 
 class HeldPosition : public DataOutputLinks {
 public:
-    bool isProbeActive() override { return false; }
-    bool isHardProbe() override { return false; }
     bool getVideoHeldPosition(double out[3]) override
     {
         for (int i = 0; i < 3; ++i)
@@ -94,7 +92,6 @@ protected:
     {
         setDataOutputLinks(nullptr);
         gMarkedFeatureIds.removeAll();
-        setProbeLinks(nullptr);
     }
 
     // What the peer received; nothing more may follow.
@@ -287,12 +284,8 @@ TEST_F(DataOutput, theProbeHitIsCompensatedByTheTipRadius)
     PosVec raw;
     getProbeHitPosition(raw);
     CountPtr<ProbeTip> tip(new ProbeTip);
-    struct TipLinks final : ProbeLinks {
-        CountPtr<ProbeTip> tip;
-        CountPtr<ProbeTip> currentTip() override { return tip; }
-    } tipLinks;
-    tipLinks.tip = tip;
-    setProbeLinks(&tipLinks);
+    ProbesFake probes;
+    probes.tip = tip;
     PosVec same;
     getProbeHitPosition(same);
     EXPECT_EQ(same, raw);
@@ -301,7 +294,6 @@ TEST_F(DataOutput, theProbeHitIsCompensatedByTheTipRadius)
     getProbeHitPosition(compensated);
     EXPECT_NEAR(compensated.x(), raw.x() - 0.5, 1e-12);
     EXPECT_NEAR(compensated.y(), raw.y(), 1e-12);
-    setProbeLinks(nullptr);
 }
 
 // "ZeroTwo": without a current feature the DRO zeroes X and Y; with one the datum zeroes on it.

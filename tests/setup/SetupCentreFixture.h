@@ -100,7 +100,6 @@ inline constexpr std::array<SetupPageMaker, kItemKeys.size()> kTestMakers =
 struct QuietMachineLinks : MainMachineLinks {
     void initializeCnc() override {}
     void serviceSerialPorts() override {}
-    bool serviceOpticalEdge() override { return false; }
 };
 
 class SetupCentreTest : public ScreenTest {

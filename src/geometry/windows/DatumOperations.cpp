@@ -12,8 +12,6 @@
 #include "geometry/MathPlane.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/PartFollowLinks.h"
-#include "geometry/ProbeHitLinks.h"
-#include "geometry/ProbeLinks.h"
 #include "geometry/RefFrame.h"
 #include "geometry/windows/DatumSteps.h"
 #include "geometry/windows/DatumUndo.h"
@@ -21,6 +19,8 @@
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
+#include "services/Probes.h"
+#include "services/Serial.h"
 #include "ui/MessageBoxWindow.h"
 
 namespace {
@@ -282,8 +282,7 @@ void DatumOperations::zeroAxes(int32_t code)
     if (!findCurrentRefFrame(current))
         return;
     PosVec part;
-    if (!gSystemConfig.isFull3D() || !probeLinks().isQualifiedTipInUse() ||
-        !probeHitLinks().compensatedProbePosition(part))
+    if (!gSystemConfig.isFull3D() || !probes().isQualifiedTipInUse() || !serial().compensatedProbePosition(part))
         gCoordinateConverter.getCursorPartPosition(part);
     PosVec world = part;
     current->frameToWorld(world);

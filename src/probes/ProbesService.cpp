@@ -1,15 +1,16 @@
-#include "probes/ProbeConnections.h"
+#include "probes/ProbesService.h"
 
 #include "geometry/CoordinateConverter.h"
-#include "geometry/ProbeLinks.h"
-#include "measure/MeasureLinks.h"
 #include "posvec/UnitVec.h"
+#include "probes/OeCrosshairEntry.h"
+#include "probes/OeSetup.h"
 #include "probes/OpticalEdge.h"
 #include "probes/OpticalEdgeState.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "probes/ProbeTeachWindow.h"
-#include "screens/MainScreenLinks.h"
+#include "screens/PadIcons.h"
+#include "services/Probes.h"
 
 #include <new>
 
@@ -19,59 +20,71 @@ ProbeHolderManager* manager() { return probeHolderManager(); }
 
 CountPtr<ProbeHolder> currentHolder() { return currentProbeHolder(); }
 
-CountPtr<ProbeTip> currentTip()
-{
-    CountPtr<ProbeTip> tip;
-    if (ProbeHolderManager* m = manager())
-        m->getCurrentTip(tip);
-    if (!tip.isValid())
-        tip = CountPtr<ProbeTip>(new (std::nothrow) ProbeTip);
-    return tip;
-}
-
-class MainLinks final : public MainProbeLinks {
+class ProbesService final : public Probes {
 public:
+    // Never empty: a zero tip without a manager or a current tip.
+    bool currentTip(CountPtr<ProbeTip>& tip) override
+    {
+        CountPtr<ProbeTip> current;
+        if (ProbeHolderManager* m = manager())
+            m->getCurrentTip(current);
+        if (!current.isValid())
+            current = CountPtr<ProbeTip>(new (std::nothrow) ProbeTip);
+        tip = current;
+        return tip.isValid();
+    }
+    bool isQualifiedTipInUse() override { return manager() != nullptr && manager()->isQualifiedTipInUse(); }
+
     double qualificationSphereDiameter() override { return gProbeSettings.getQualificationSphereDiameter(); }
     bool findQualSphereAtStartup() override { return gProbeSettings.getFindQualSphereAtStartup(); }
     bool qualifyAtStartup() override { return gProbeSettings.getQualifyAtStartup(); }
+    bool isHardProbe() override { return gProbeSettings.getHardProbe(); }
+    void loadTouchProbeSettings() override { gProbeSettings.load(); }
+
+    void startProbes() override { startProbeHolderManager(); }
+    bool hasProbeManager() override { return manager() != nullptr; }
     void setCalibrating(bool on) override
     {
         if (ProbeHolderManager* m = manager())
             m->setCalibrating(on);
     }
+    bool isCalibrating() override { return manager() != nullptr && manager()->isCalibrating(); }
     void setLocatingSphere(bool on) override
     {
         if (ProbeHolderManager* m = manager())
             m->setLocatingSphere(on);
     }
+    bool isLocatingSphere() override { return manager() != nullptr && manager()->isLocatingSphere(); }
     void setTeachAfterLocate(bool on) override
     {
         if (ProbeHolderManager* m = manager())
             m->setQualifyAfterLocate(on);
     }
     bool isTeachAfterLocate() override { return manager() != nullptr && manager()->isQualifyAfterLocate(); }
+
     bool hasCurrentHolder() override
     {
         CountPtr<ProbeHolder> first;
         return manager() != nullptr && manager()->getFirstHolder(first);
     }
-    bool isCurrentTipQualified() override { return manager() != nullptr && currentTip()->isQualified(); }
+    bool isCurrentTipQualified() override
+    {
+        CountPtr<ProbeTip> tip;
+        return manager() != nullptr && currentTip(tip) && tip->isQualified();
+    }
     void drawHolderLabel(DeviceContext& context, int32_t x, int32_t y) override
     {
         CountPtr<ProbeHolder> holder = currentHolder();
         if (holder.isValid())
             holder->drawTipLabel(context, x, y);
     }
-    bool isCalibrating() override { return manager() != nullptr && manager()->isCalibrating(); }
-    bool isLocatingSphere() override { return manager() != nullptr && manager()->isLocatingSphere(); }
-    bool hasProbeManager() override { return manager() != nullptr; }
     void resetProbeData() override
     {
         if (ProbeHolderManager* m = manager())
             m->resetCurrentHolderTips();
     }
     void clearQualSpherePosition() override { gProbeSettings.setQualSphere(0.0, 0.0, 0.0); }
-    void startProbes() override { startProbeHolderManager(); }
+
     bool isProbeWindowOpen() override { return gProbeWindow != nullptr; }
     void runProbeWindow() override { ::runProbeWindow(); }
     void closeProbeWindow(int32_t) override
@@ -84,20 +97,7 @@ public:
         if (gProbeWindow != nullptr)
             gProbeWindow->showPage(page);
     }
-};
 
-class MeasureLinks final : public MeasureProbeLinks {
-public:
-    bool isHardProbe() override { return gProbeSettings.getHardProbe(); }
-    bool isOeDistanceCalActive() override { return isOeDistanceCalMode(); }
-    bool isOeCrossCalActive() override { return isOeCrossCalMode(); }
-    bool isOeEdgeEventTaken() override { return isOpticalEdgeEventAccepted() && isOpticalEdgeActive(); }
-    // While the circle runs ENTER enters no point of its own.
-    bool isOeAutoCircleReady() override { return canStartAutoCircle() || gOpticalEdgeState.isAutoCircleRunning(); }
-    void startOeAutoCircle() override { gOpticalEdgeState.startAutoCircle(); }
-    bool isOeAutoCircleActive() override { return gOpticalEdgeState.isAutoCircleRunning(); }
-    void oeAutoCircleEdgeSeen() override { gOpticalEdgeState.autoCircleEdgeSeen(); }
-    void stopOeAutoCircle() override { gOpticalEdgeState.endAutoCircle(); }
     void approachDirection(UnitVec& out) override
     {
         out = UnitVec(0.0, 0.0, 1.0);
@@ -143,25 +143,41 @@ public:
         if (ProbeHolderManager* m = manager())
             m->cancelCalibration();
     }
+
+    bool initializeOpticalEdge() override { return ::initializeOpticalEdge(); }
+    bool isOpticalEdgeActive() override { return ::isOpticalEdgeActive(); }
+    bool opticalEdgeKeyPress(int32_t key) override { return OeKeyPress(key); }
+    // The crosshair entry at rest; the tick asks for nothing more.
+    bool serviceOpticalEdge() override
+    {
+        OeIdleTick();
+        return false;
+    }
+    void drawEdgeIcon(DeviceContext& context, int32_t x, int32_t y) override
+    {
+        paintCrosshairAutoEnterIcon(context, padIcon(PadIcon::OeProbeTwo), x, y);
+    }
+    bool isOeEdgeEventTaken() override { return isOpticalEdgeEventAccepted() && ::isOpticalEdgeActive(); }
+    // While the circle runs ENTER enters no point of its own.
+    bool isOeAutoCircleReady() override { return canStartAutoCircle() || gOpticalEdgeState.isAutoCircleRunning(); }
+    void startOeAutoCircle() override { gOpticalEdgeState.startAutoCircle(); }
+    bool isOeAutoCircleActive() override { return gOpticalEdgeState.isAutoCircleRunning(); }
+    void oeAutoCircleEdgeSeen() override { gOpticalEdgeState.autoCircleEdgeSeen(); }
+    void stopOeAutoCircle() override { gOpticalEdgeState.endAutoCircle(); }
+
+    bool isOeDistanceCalActive() override { return isOeDistanceCalMode(); }
+    bool isOeCrossCalActive() override { return isOeCrossCalMode(); }
+    bool isOeDistanceCalMeasuring() override { return ::isOeDistanceCalMeasuring(); }
+    void oeDistanceCalMeasure(double xyLength) override { OeDistanceCalMeasure(xyLength); }
+    bool isOeCrossCalMeasuring() override { return isOeCrossCalMode(); }
+    void oeCrossCalMeasure(double x, double y) override { OeCrossCalMeasure(x, y); }
 };
 
-class GeometryLinks final : public ProbeLinks {
-public:
-    CountPtr<ProbeTip> currentTip() override { return ::currentTip(); }
-    bool isQualifiedTipInUse() override { return manager() != nullptr && manager()->isQualifiedTipInUse(); }
-    bool isLocatingSphere() override { return manager() != nullptr && manager()->isLocatingSphere(); }
-    bool isCalibrating() override { return manager() != nullptr && manager()->isCalibrating(); }
-};
-
-MainLinks gMainLinks;
-MeasureLinks gMeasureLinks;
-GeometryLinks gGeometryLinks;
+ProbesService gProbesService;
 
 }  // namespace
 
-MainProbeLinks& probesMainLinks() { return gMainLinks; }
-MeasureProbeLinks& probesMeasureLinks() { return gMeasureLinks; }
-ProbeLinks& probesGeometryLinks() { return gGeometryLinks; }
+Probes& probesService() { return gProbesService; }
 
 void startProbeHolderManager()
 {
