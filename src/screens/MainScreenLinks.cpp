@@ -57,8 +57,6 @@ void MainProbeLinks::runProbeWindow() { logNotConnected("MainProbeLinks::runProb
 
 void MainProbeLinks::closeProbeWindow(int32_t) { logNotConnected("MainProbeLinks::closeProbeWindow"); }
 
-void MainMachineLinks::initializeCnc() { logNotConnected("MainMachineLinks::initializeCnc"); }
-
 void MainMachineLinks::serviceSerialPorts() { logNotConnected("MainMachineLinks::serviceSerialPorts"); }
 
 void MainMachineLinks::displayedPosition(double& x, double& y, double& z)

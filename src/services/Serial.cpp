@@ -11,4 +11,10 @@ Serial* gSerial = &gDefaultSerial;
 
 Serial& serial() { return *gSerial; }
 
+bool Serial::sendString(const char*, int32_t)
+{
+    logNotConnected("Serial::sendString");
+    return false;
+}
+
 void setSerial(Serial* serial) { gSerial = serial != nullptr ? serial : &gDefaultSerial; }

@@ -2,9 +2,15 @@
 // The serial ports (data output, the gauges, the printer cable, transfers), as the modules below them use them. The serial module answers; until the program installs it
 // the defaults answer as if nothing were attached and log once "Serial::<function> not connected".
 
+#include <cstdint>
+
 class Serial {
 public:
     virtual ~Serial() = default;
+
+    // The CNC dispatch's edge output to the host ("ENABLE POE")
+    // A NUL-terminated text on port 0 to 2; false when nothing was sent.
+    virtual bool sendString(const char* text, int32_t port);
 };
 
 // The serial ports in use; never null. The object is not owned; null puts the defaults back.

@@ -1,9 +1,8 @@
 // What the main screens ask of the machine's modules: the magnifications answer from the video
 // module, the main loop's serial service and the DRO's displayed position from the serial ports; the optical edge its keys,
-// rule, idle service (the crosshair entry at rest) and the probe button's dial; the CNC layer keeps the defaults until it exists.
+// rule, idle service (the crosshair entry at rest) and the probe button's dial.
 #include "tarvo/Wiring.h"
 
-#include "cnc/CncStartup.h"
 #include "misc/DisplaySettings.h"
 #include "probes/OeCrosshairEntry.h"
 #include "probes/OeSetup.h"
@@ -21,7 +20,6 @@ namespace {
 class ProductMainMachineLinks final : public MainMachineLinks {
 public:
     void serviceSerialPorts() override { ::serviceSerialPorts(); }
-    void initializeCnc() override { ::initializeCnc(); }
     void displayedPosition(double& x, double& y, double& z) override { getDisplayedPosition(x, y, z); }
     bool opticalEdgeKeyPress(int32_t key) override { return OeKeyPress(key); }
     bool isOpticalEdgeActive() override { return ::isOpticalEdgeActive(); }

@@ -6,7 +6,6 @@
 #include "geometry/ProbeHitLinks.h"
 
 #include "axisbd/EmbeddedManBd.h"
-#include "axisbd/LatchedPoint.h"
 #include "devices/AxisMotion.h"
 #include "probes/OpticalEdge.h"
 #include "probes/ProbeHolderManager.h"
@@ -14,7 +13,9 @@
 #include "screens/QuickActionLinks.h"
 #include "serial/DataOutput.h"
 #include "serial/GaugeInput.h"
+#include "serial/PortSendService.h"
 #include "serial/Rs232ProgrammingDevice.h"
+#include "services/Serial.h"
 #include "video/EdgeFrame.h"
 #include "video/LiveVideo.h"
 
@@ -43,15 +44,6 @@ public:
         return tip.isValid();
     }
     bool isHardProbe() override { return gProbeSettings.getHardProbe(); }
-    // The point the board event handlers latched last (zeros before the first).
-    bool getLastProbeHit(int32_t raw[3], int32_t approach[3]) override
-    {
-        for (int32_t axis = 0; axis < 3; ++axis) {
-            raw[axis] = gLatchedCounts[axis];
-            approach[axis] = gLatchedDirection[axis];
-        }
-        return true;
-    }
     bool getVideoHeldPosition(double out[3]) override
     {
         double held[3];
@@ -108,10 +100,12 @@ void installSerialLinks()
     setDataOutputLinks(&gProbeOutput);
     setTransferLinks(&gTransferRestart);
     setProbeHitLinks(&gProbeHitPosition);
+    setSerial(&portSendService());
 }
 
 void restoreSerialLinks()
 {
+    setSerial(nullptr);
     setProbeHitLinks(nullptr);
     setTransferLinks(nullptr);
     setDataOutputLinks(nullptr);

@@ -68,7 +68,6 @@ struct FakeProbes : MainProbeLinks {
 
 struct QuietMachine : MainMachineLinks {
     int serialServices = 0;
-    void initializeCnc() override {}
     void serviceSerialPorts() override { ++serialServices; }
     bool serviceOpticalEdge() override { return false; }
 };

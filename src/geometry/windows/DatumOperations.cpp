@@ -11,7 +11,6 @@
 #include "geometry/MathCone.h"
 #include "geometry/MathPlane.h"
 #include "geometry/NeighbourServices.h"
-#include "geometry/PartFollowLinks.h"
 #include "geometry/ProbeHitLinks.h"
 #include "geometry/ProbeLinks.h"
 #include "geometry/RefFrame.h"
@@ -21,6 +20,7 @@
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
+#include "services/Machine.h"
 #include "ui/MessageBoxWindow.h"
 
 namespace {
@@ -410,7 +410,7 @@ bool DatumOperations::primaryOnFeat(int32_t id, const CountPtr<MathFeat>& result
     datumFeatureLinks().markDatumRelated(id);
     if (!gDatum->installFrame(change.working))
         return false;
-    partFollowLinks().setPartFollow(partFollowLinks().isPartFollow());
+    machine().setPartFollow(machine().isPartFollow());
     if (gProgramManager.isRecording())
         gProgramManager.addStep(new ProgramStepLevel(id));
     change.pushUndo();
@@ -512,7 +512,7 @@ bool DatumOperations::skew(int32_t id, const CountPtr<MathFeat>& line, int32_t c
         gProgramManager.addStep(new ProgramStepSkew(id, rotated, projection, largestAxis));
     if (!gDatum->installFrame(change.working))
         return false;
-    partFollowLinks().setPartFollow(partFollowLinks().isPartFollow());
+    machine().setPartFollow(machine().isPartFollow());
     change.pushUndo();
     return true;
 }
