@@ -16,6 +16,7 @@
 #include "platform/host/FakeHost.h"
 #include "platform/host/PanelLayout.h"
 #include "platform/host/SdlHost.h"
+#include "services/Machine.h"
 #include "services/Probes.h"
 #include "storage/SramApi.h"
 #include "text/LanguageStartup.h"
@@ -79,11 +80,7 @@ bool runTested(const char* name, const char* subject, bool (*step)())
 int32_t languageSetting() { return gSetupSettings.isValid() ? gSetupSettings->getLanguage() : 0; }
 
 // The panel window is gone: the CNC layer stops a CNC board and waits for it.
-void panelClosed()
-{
-    if (gParts.shutdownCnc != nullptr)
-        gParts.shutdownCnc();
-}
+void panelClosed() { machine().shutdownCnc(); }
 
 bool isSet(const char* name)
 {

@@ -51,10 +51,6 @@ struct ShellParts {
 
     void (*shutdownHardware)();
 
-    // The panel window is gone: a CNC machine's board is made safe (it waits for the board)
-    // before the shut-down.
-    void (*shutdownCnc)();
-
     // The built-in report templates, once after the start event.
     void (*createReportTemplates)();
 };

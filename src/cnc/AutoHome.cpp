@@ -1,7 +1,6 @@
 #include "cnc/AutoHome.h"
 
 #include "axisbd/CncBd.h"
-#include "axisbd/windows/AxisWindowLinks.h"
 #include "cnc/CncSettings.h"
 #include "containers/CountPtr.h"
 #include "geometry/CoordinateConverter.h"
@@ -459,36 +458,4 @@ void AutoHome::callAutoHome()
     ParamList arguments;
     arguments.setLong(0, mAborted ? 0 : 1);
     EVT_SetEventName("AutoHomeNext", arguments);
-}
-
-namespace {
-
-class CncHomingLinks final : public HomingLinks {
-public:
-    bool isAutoHomeEnabled() override { return gCncSettings.getEnableAutoHome(); }
-    bool getAutoHomeUseLimits(int32_t axis) override { return gCncSettings.getAutoHomeUseLimits(axis); }
-    int32_t getAutoHomeDir(int32_t axis) override { return gCncSettings.getAutoHomeDir(axis) ? 1 : 0; }
-    int32_t getAutoHomeVel(int32_t axis) override { return gCncSettings.getAutoHomeVel(axis); }
-    double getVelocity(int32_t axis) override { return gCncSettings.getVelocity(axis); }
-    bool isSafeMovesEnabled() override { return gCncSettings.getEnableSafeMoves(); }
-    void startAutoHome(int32_t axis, int32_t finalGoal, int32_t initialDirection, double velocity, double maxVelocity,
-                       bool useLimitSwitch, bool safeMoves) override
-    {
-        gAutoHome.start(axis, finalGoal, initialDirection != 0, velocity, maxVelocity, useLimitSwitch, safeMoves, false,
-                        0.0);
-    }
-    void handleInConZoneMessage(int32_t message) override { gAutoHome.handleInConZoneMessage(message); }
-    bool isAutoHomeActive() override { return gAutoHome.isActive(); }
-    bool isSearchingRefMark() override { return gAutoHome.isSearchingRefMark(); }
-    void setAutoHomeState(int32_t state) override { gAutoHome.setState(state); }
-    void setAutoHomeVelocity(double percent) override { gAutoHome.SetVelocity(percent); }
-    void sendSoftFences() override { gCncSettings.applySoftFenceSettings(); }
-};
-
-}  // namespace
-
-HomingLinks& cncHomingLinks()
-{
-    static CncHomingLinks links;
-    return links;
 }

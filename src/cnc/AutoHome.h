@@ -93,8 +93,3 @@ private:
 };
 
 extern AutoHome gAutoHome;
-
-// What the reference-mark window asks of the homing: gAutoHome and the CNC settings ("mEnableSafeMoves"
-// asks for the end of travel first; the window never asks a safe move). Installed at start-up.
-class HomingLinks;
-HomingLinks& cncHomingLinks();

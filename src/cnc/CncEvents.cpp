@@ -15,7 +15,6 @@
 #include "measure/PointEntry.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
-#include "module/NotConnected.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "posvec/PosVec.h"
@@ -23,6 +22,7 @@
 #include "probes/OpticalEdgeState.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainTopLeftWindow.h"
+#include "services/Serial.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/AutoFocus.h"
 
@@ -32,16 +32,7 @@
 
 std::atomic<bool> gCncWarningShown{false};
 
-bool CncSerialLinks::sendString(const char*, int32_t)
-{
-    logNotConnected("CncSerialLinks::sendString");
-    return false;
-}
-
 namespace {
-
-CncSerialLinks gDefaultSerialLinks;
-CncSerialLinks* gSerialLinks = &gDefaultSerialLinks;
 
 constexpr int32_t kProbeWords = 17;
 constexpr int32_t kEdgeWords = 25;
@@ -187,10 +178,6 @@ private:
 
 }  // namespace
 
-CncSerialLinks& cncSerialLinks() { return *gSerialLinks; }
-
-void setCncSerialLinks(CncSerialLinks* links) { gSerialLinks = links != nullptr ? links : &gDefaultSerialLinks; }
-
 void cncBoardReturnFunction(int32_t index, BoardUserData userData, const uint16_t* words, int32_t count)
 {
     // Also while a warning box is open: the handlers open no second box, but a running program and
@@ -309,9 +296,9 @@ void RetrieveOpticalEdgeCounts(const uint16_t* words, int32_t count)
         gCoordinateConverter.countsToPartPosition(part, position[0], position[1], 0.0);
         char text[64];
         std::snprintf(text, sizeof text, "%f\r", part.x());
-        cncSerialLinks().sendString(text, 0);
+        serial().sendString(text, 0);
         std::snprintf(text, sizeof text, "%f\r", part.y());
-        cncSerialLinks().sendString(text, 0);
+        serial().sendString(text, 0);
     }
     if (gProgramManager.isTargetInEdgeView())
         gProgramManager.handleRunEvent(kRunEdgeEvent);

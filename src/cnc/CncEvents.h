@@ -19,19 +19,6 @@ class ParamList;
 // A CNC warning box (following error, limit switch, software fence) is open.
 extern std::atomic<bool> gCncWarningShown;
 
-// What the dispatch asks of the serial ports (edge output to the host, "ENABLE POE"). The
-// default logs once "CncSerialLinks::sendString not connected" and sends nothing.
-class CncSerialLinks {
-public:
-    virtual ~CncSerialLinks() = default;
-    // A NUL-terminated text on port 0 to 2; false when nothing was sent.
-    virtual bool sendString(const char* text, int32_t port);
-};
-
-CncSerialLinks& cncSerialLinks();
-// Null puts the default back.
-void setCncSerialLinks(CncSerialLinks* links);
-
 // The return function of every board event index that the CNC start-up hooks up; runs on a board
 // driver thread and queues every report, each as an entry of its own.
 void cncBoardReturnFunction(int32_t index, BoardUserData userData, const uint16_t* words, int32_t count);

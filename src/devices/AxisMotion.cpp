@@ -1,6 +1,5 @@
 #include "devices/AxisMotion.h"
 
-#include "devices/BoardLinks.h"
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"
 #include "devices/DeviceLinks.h"
@@ -10,6 +9,7 @@
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
+#include "services/AxisBoard.h"
 
 #include <atomic>
 
@@ -89,8 +89,8 @@ void watchMotion(const int32_t counts[4], bool withBaseline)
 
 void serviceAxisMotion()
 {
-    if (boardLinks().getBoardType() == BoardLinks::kEmbeddedManual)
-        boardLinks().pollEmbeddedBoard();
+    if (axisBoard().getBoardType() == AxisBoard::kEmbeddedManual)
+        axisBoard().pollEmbeddedBoard();
     checkAxisMotion();
 }
 
@@ -100,7 +100,7 @@ void checkAxisMotion()
     int32_t status[4] = {};
     bool errors[4] = {};
     // Without a reading there is nothing to compare: zeros would look like a move.
-    if (!boardLinks().getCounts(counts, status, errors))
+    if (!axisBoard().getCounts(counts, status, errors))
         return;
     DeviceLinks& links = deviceLinks();
 
@@ -128,7 +128,7 @@ void checkAxisMotion()
     int32_t heldStatus[4];
     bool bypass = gMotion.bypassHold;
     gMotion.bypassHold = false;
-    if (!bypass && gSystemConfig.isOeEnabled() && links.getOpticalEdgeHold(heldCounts, heldStatus)) {
+    if (!bypass && gSystemConfig.isOeEnabled() && axisBoard().getOpticalEdgeHold(heldCounts, heldStatus)) {
         for (int i = 0; i < 4; ++i) {
             counts[i] = heldCounts[i];
             status[i] = heldStatus[i];

@@ -1,6 +1,5 @@
 #include "devices/DeviceBringUp.h"
 
-#include "devices/BoardLinks.h"
 #include "devices/DeviceHost.h"
 #include "devices/DeviceLinks.h"
 #include "devices/Keypad.h"
@@ -13,6 +12,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "platform/ini/ProfileFile.h"
+#include "services/AxisBoard.h"
 #include "services/Probes.h"
 
 #include <new>
@@ -47,19 +47,19 @@ void deleteDevice(T*& device)
 
 bool chooseBoard()
 {
-    BoardLinks& board = boardLinks();
+    AxisBoard& board = axisBoard();
     if (platform::unitProfileReadInt(kIniFile, "AxisBd", "UseAxisBoard", 0) == 1)
         board.detectAxisBoard();
     if (board.isBoardPresent())
         return true;
     if (platform::unitProfileReadInt(kIniFile, "AxisBd", "usb_on", 0) == 1) {
-        if (!board.createEmulatedBoard(BoardLinks::kUsbCounter)) {
+        if (!board.createEmulatedBoard(AxisBoard::kUsbCounter)) {
             logLine("Unable to locate USB Axis Board");
             return false;
         }
         return true;
     }
-    if (!board.createEmulatedBoard(BoardLinks::kEmulatedCnc)) {
+    if (!board.createEmulatedBoard(AxisBoard::kEmulatedCnc)) {
         logLine("Unable to locate Axis Board");
         return false;
     }
@@ -85,7 +85,7 @@ bool initializeHardware()
     if (!chooseBoard())
         return false;
     // A board whose start failed stays in use; its failure is in the log.
-    BoardLinks& board = boardLinks();
+    AxisBoard& board = axisBoard();
     const bool off[4] = {false, false, false, false};
     board.initializeBoard(false);
     board.resetCounters();
@@ -117,8 +117,8 @@ bool initializeHardwareDevices()
     setBoardInfoDefaults();
     if (gSystemConfig.isFull3D()) {
         probes().loadTouchProbeSettings();
-        boardLinks().setProbeSource(2);
-        boardLinks().enableProbeInput(true);
+        axisBoard().setProbeSource(2);
+        axisBoard().enableProbeInput(true);
     }
     if (gSystemConfig.isMitutoyoSerialAvailable())
         deviceLinks().attachMitutoyoGauge();
@@ -130,7 +130,7 @@ bool initializeHardwareDevices()
 void shutdownHardware()
 {
     deviceLinks().closeSerialPorts();
-    boardLinks().stopBoardThreads();
+    axisBoard().stopBoardThreads();
     deleteDevice(gAudioDevice);
     deleteDevice(gTouchScreenDevice);
     deleteDevice(gKeypadDevice);
@@ -159,7 +159,7 @@ void loadEncoderSetupFile()
 {
     if (!gSetupSettings.isValid())
         return;
-    const bool pci = boardLinks().isPciBoard();
+    const bool pci = axisBoard().isPciBoard();
     const int32_t offsetDefault = pci ? 2560 : 128;
     for (int32_t axis = 0; axis < 4; ++axis) {
         char section[16] = "Encoder_";
@@ -191,8 +191,8 @@ void loadEncoderSetupFile()
 
 void serviceBoard()
 {
-    if (boardLinks().isCncBoard())
-        boardLinks().serviceCncBoard();
+    if (axisBoard().isCncBoard())
+        axisBoard().serviceCncBoard();
 }
 
 void setIoServicing(bool on) { logLine(on ? "IoServicing Enabled" : "IoServicing disabled"); }

@@ -84,12 +84,6 @@ bool DeviceLinks::hasCurrentDatum()
 void DeviceLinks::setDatumStatusValues(const int32_t*) { logNotConnected("DeviceLinks::setDatumStatusValues"); }
 void DeviceLinks::setDatumRawAxisValue(int32_t, double) { logNotConnected("DeviceLinks::setDatumRawAxisValue"); }
 
-bool DeviceLinks::getOpticalEdgeHold(int32_t*, int32_t*)
-{
-    logNotConnected("DeviceLinks::getOpticalEdgeHold");
-    return false;
-}
-
 bool DeviceLinks::openSerialPort0()
 {
     logNotConnected("DeviceLinks::openSerialPort0");

@@ -37,9 +37,6 @@ public:
     virtual void setDatumStatusValues(const int32_t status[4]);
     virtual void setDatumRawAxisValue(int32_t axis, double value);
 
-    // A held optical-edge position: true with the held counts and status values.
-    virtual bool getOpticalEdgeHold(int32_t counts[4], int32_t status[4]);
-
     // The second bring-up's neighbours.
     virtual bool openSerialPort0();
     virtual void attachMitutoyoGauge();

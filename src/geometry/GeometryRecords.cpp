@@ -8,12 +8,12 @@
 #include "geometry/DatumFeatureLinks.h"
 #include "geometry/MathFeat.h"
 #include "geometry/NeighbourServices.h"
-#include "geometry/PartFollowLinks.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/ProbedPt.h"
 #include "geometry/RefFrame.h"
 #include "geometry/ResultRecordValues.h"
 #include "module/OtLog.h"
+#include "services/Machine.h"
 #include "storage/TokenFile.h"
 
 namespace {
@@ -350,7 +350,7 @@ bool loadReferenceFrames(TokenFile& file)
         gProgramRefFrames.insert(static_cast<long>(frame->getId()), frame);
         gCurrentRefFrame = frame->getId();
     }
-    partFollowLinks().setPartFollow(partFollowLinks().isPartFollow());
+    machine().setPartFollow(machine().isPartFollow());
     gPalletRefFrames.removeAll();
     TokenScope pallet(file, "PalletReferenceFrames");
     int32_t palletCount = 0;

@@ -16,36 +16,6 @@ bool SettingsLinks::setTouchPressure(int32_t)
 
 void SettingsLinks::showTouchCursor(bool) { logNotConnected("SettingsLinks::showTouchCursor"); }
 void SettingsLinks::setSoundVolume(int32_t) { logNotConnected("SettingsLinks::setSoundVolume"); }
-void SettingsLinks::setEncoderType(uint16_t, bool) { logNotConnected("SettingsLinks::setEncoderType"); }
-void SettingsLinks::setImpedance(uint16_t, uint16_t) { logNotConnected("SettingsLinks::setImpedance"); }
-void SettingsLinks::setEncoderGain(uint16_t, uint16_t, uint16_t) { logNotConnected("SettingsLinks::setEncoderGain"); }
-
-void SettingsLinks::setEncoderOffset(uint16_t, uint16_t, uint16_t)
-{
-    logNotConnected("SettingsLinks::setEncoderOffset");
-}
-
-bool SettingsLinks::supportsSlewLimit()
-{
-    logNotConnected("SettingsLinks::supportsSlewLimit");
-    return false;
-}
-
-void SettingsLinks::setSlewLimit(int32_t, int32_t) { logNotConnected("SettingsLinks::setSlewLimit"); }
-
-bool SettingsLinks::isCncBoard()
-{
-    logNotConnected("SettingsLinks::isCncBoard");
-    return false;
-}
-
-void SettingsLinks::setOpticalEdgeDebounceDistance(int32_t)
-{
-    logNotConnected("SettingsLinks::setOpticalEdgeDebounceDistance");
-}
-
-void SettingsLinks::setOpticalEdgeDebounceTime(double) { logNotConnected("SettingsLinks::setOpticalEdgeDebounceTime"); }
-
 bool SettingsLinks::configureSerialPort(int32_t, int32_t, int32_t, int32_t, int32_t)
 {
     logNotConnected("SettingsLinks::configureSerialPort");

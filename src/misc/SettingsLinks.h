@@ -1,5 +1,5 @@
 #pragma once
-// The settings objects hand some values to devices (touch screen, sound, axis board, serial port)
+// The settings objects hand some values to devices (touch screen, sound, serial port)
 // and ask a few questions of modules that are built on top of them (the program manager, the
 // language tables, the feature list). Those modules install one SettingsLinks object at start-up;
 // until they do, the defaults below answer as if nothing were attached: no board, no program
@@ -20,17 +20,6 @@ public:
 
     // Sound device, levels 0-10.
     virtual void setSoundVolume(int32_t volume);
-
-    // The axis board in use.
-    virtual void setEncoderType(uint16_t axis, bool typeZero);
-    virtual void setImpedance(uint16_t axis, uint16_t value);
-    virtual void setEncoderGain(uint16_t axis, uint16_t channel, uint16_t value);
-    virtual void setEncoderOffset(uint16_t axis, uint16_t channel, uint16_t value);
-    virtual bool supportsSlewLimit();
-    virtual void setSlewLimit(int32_t axis, int32_t value);
-    virtual bool isCncBoard();
-    virtual void setOpticalEdgeDebounceDistance(int32_t counts);
-    virtual void setOpticalEdgeDebounceTime(double seconds);
 
     // Serial port 0: baud, data bits, parity (0 none, 1 odd, 2 even), stop bits, handshake.
     virtual bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,

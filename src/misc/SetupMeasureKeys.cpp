@@ -5,6 +5,7 @@
 #include "misc/AxisKey.h"
 #include "misc/SettingsLinks.h"
 #include "misc/SystemConfig.h"
+#include "services/AxisBoard.h"
 #include "storage/SramApi.h"
 #include "string/NumberText.h"
 
@@ -71,13 +72,13 @@ void SetupSettings::setOeDebounceDistance(double distance)
     mOeDebDistance = distance;
     save(kOpticalEdge, "OeDebDistance", distance, "OE Debounce Distance");
     const double resolution = mEncRes[0];
-    if (resolution > 0.0 && settingsLinks().isCncBoard()) {
+    if (resolution > 0.0 && axisBoard().isCncBoard()) {
         // Range-checked before the conversion: a huge quotient takes the largest count.
         const double quotient = std::trunc(distance / resolution);
         int32_t counts = quotient >= double(INT32_MAX) ? INT32_MAX : int32_t(quotient);
         if (counts < 2)
             counts = 2;
-        settingsLinks().setOpticalEdgeDebounceDistance(counts);
+        axisBoard().setOpticalEdgeDebounceDistance(counts);
     }
 }
 
@@ -86,7 +87,7 @@ void SetupSettings::setOeDebounceTime(double seconds)
     if (!(seconds >= 0.0))
         return;
     mOeDebTime = seconds;
-    settingsLinks().setOpticalEdgeDebounceTime(seconds);
+    axisBoard().setOpticalEdgeDebounceTime(seconds);
     save(kOpticalEdge, "OeDebTime", seconds, "OE Debounce Time");
 }
 

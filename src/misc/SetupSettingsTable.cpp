@@ -4,6 +4,7 @@
 #include "misc/SettingsLinks.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
+#include "services/AxisBoard.h"
 #include "storage/SramApi.h"
 
 #include "SetupSettingsTable.inc"

@@ -106,7 +106,7 @@ void OpticalEdgeState::startAutoCircle()
         const double step = resolution(axis);
         if (!(step > 0.0))
             continue;
-        mAxisSpeed[axis] = cnc.axisVelocity(axis) / step;
+        mAxisSpeed[axis] = cnc.getVelocity(axis) / step;
         mFastSpeed[axis] = cnc.nonProbingSpeed() * mAxisSpeed[axis] / 100.0;
         mProbeSpeed[axis] = cnc.probingSpeed() * mAxisSpeed[axis] / 100.0;
     }

@@ -3,7 +3,6 @@
 #include "devices/Sound.h"
 #include "features/FeatureList.h"
 #include "geometry/NeighbourServices.h"
-#include "geometry/PartFollowLinks.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrContext.h"
 #include "misc/DisplaySettings.h"
@@ -15,6 +14,7 @@
 #include "screens/MainWindow.h"
 #include "screens/ToolBarIcons.h"
 #include "screens/ToolBarLinks.h"
+#include "services/Machine.h"
 #include "storage/SramApi.h"
 #include "ui/DeepControl.h"
 #include "ui/DesktopWindow.h"
@@ -92,19 +92,19 @@ ScrBitmap* ExtraMenu::getIconBitmap(int32_t type)
     case 14:
         if (!cnc)
             return nullptr;
-        return links.isSpeedToggle() ? &gEmSpeedOneBitmap : &gEmSpeedThreeBitmap;
+        return machine().isSpeedToggle() ? &gEmSpeedOneBitmap : &gEmSpeedThreeBitmap;
     case 15:
         if (!cnc)
             return nullptr;
-        return links.isAxisLock() ? &gEmAxisLockOnBitmap : &gEmAxisLockOffBitmap;
+        return machine().isAxisLock() ? &gEmAxisLockOnBitmap : &gEmAxisLockOffBitmap;
     case 16:
         if (!cnc)
             return nullptr;
-        return partFollowLinks().isPartFollow() ? &gEmPartFollowOnBitmap : &gEmPartFollowOffBitmap;
+        return machine().isPartFollow() ? &gEmPartFollowOnBitmap : &gEmPartFollowOffBitmap;
     case 17:
         if (!cnc)
             return nullptr;
-        return links.isMotorsOn() ? &gEmMotorsOnBitmap : &gEmMotorsOffBitmap;
+        return machine().isMotorsOn() ? &gEmMotorsOnBitmap : &gEmMotorsOffBitmap;
     case 18:
         return cnc ? &gEmGotoFeatureBitmap : nullptr;
     case 19:
@@ -254,16 +254,16 @@ void ExtraMenu::carryOut(int32_t type)
         CMD_Execute("OeTeachNoSetup");
         return;
     case 14:
-        links.setSpeedToggle(!links.isSpeedToggle());
+        machine().setSpeedToggle(!machine().isSpeedToggle());
         return;
     case 15:
-        links.setAxisLock(!links.isAxisLock());
+        machine().setAxisLock(!machine().isAxisLock());
         return;
     case 16:
-        partFollowLinks().setPartFollow(!partFollowLinks().isPartFollow());
+        machine().setPartFollow(!machine().isPartFollow());
         return;
     case 17:
-        links.setMotorsOn(!links.isMotorsOn());
+        machine().setMotorsOn(!machine().isMotorsOn());
         return;
     case 18:
         CMD_Execute("Goto Selected Feature");

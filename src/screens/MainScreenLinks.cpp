@@ -15,7 +15,6 @@ MainArchiveLinks* gArchive = &gDefaultArchive;
 
 }  // namespace
 
-void MainMachineLinks::initializeCnc() { logNotConnected("MainMachineLinks::initializeCnc"); }
 
 void MainMachineLinks::serviceSerialPorts() { logNotConnected("MainMachineLinks::serviceSerialPorts"); }
 

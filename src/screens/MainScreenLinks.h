@@ -17,8 +17,6 @@ class MainMachineLinks {
 public:
     virtual ~MainMachineLinks() = default;
 
-    // The CNC layer's start-up.
-    virtual void initializeCnc();
     // Received bytes to their devices, then every serial device's service.
     virtual void serviceSerialPorts();
     // The position the DRO shows: the data output's, with the probe hit, the video edge's held

@@ -29,6 +29,7 @@
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "services/Machine.h"
 #include "services/Probes.h"
 #include "storage/SramApi.h"
 #include "ui/DesktopWindow.h"
@@ -140,7 +141,7 @@ int32_t startTarvoEvent(ParamList&, ParamList&)
     gMainWindow = CountPtr<Control>(new (std::nothrow) MainWindow);
     if (gDesktop.isValid() && gMainWindow.isValid())
         gDesktop->addChild(gMainWindow);
-    mainMachineLinks().initializeCnc();
+    machine().initializeCnc();
     probes().startProbes();
     if (MainWindow* window = mainWindow())
         window->setViewMode(gSystemConfig.isVedEnabled() ? 0 : 1, 0);

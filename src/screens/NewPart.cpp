@@ -9,7 +9,6 @@
 #include "features/SphereFeature.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
-#include "geometry/PartFollowLinks.h"
 #include "geometry/RefFrame.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
@@ -20,6 +19,7 @@
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "services/Machine.h"
 #include "services/Probes.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -100,7 +100,7 @@ int32_t newPartCommand(ParamList&, ParamList&, ParamList&)
     if (gDatum.isValid())
         gDatum->setQOffset(0.0);
     installStartupRefFrames();
-    partFollowLinks().setPartFollow(partFollowLinks().isPartFollow());
+    machine().setPartFollow(machine().isPartFollow());
     if (gDatum.isValid()) {
         gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
         gDatum->resetUcs();

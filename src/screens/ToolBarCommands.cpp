@@ -4,7 +4,6 @@
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
-#include "geometry/PartFollowLinks.h"
 #include "geometry/RefFrame.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
@@ -17,6 +16,7 @@
 #include "screens/MainWindow.h"
 #include "screens/ToolBarIcons.h"
 #include "screens/ToolBarLinks.h"
+#include "services/Machine.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
@@ -723,7 +723,7 @@ bool startNewPartViaLevel()
     installStartupRefFrames();
     if (gDatum.isValid())
         gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
-    partFollowLinks().setPartFollow(partFollowLinks().isPartFollow());
+    machine().setPartFollow(machine().isPartFollow());
     showMainScreen();
     gPaintScheduler.requestPaint();
     gPaintScheduler.flush();

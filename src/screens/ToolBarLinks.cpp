@@ -71,30 +71,6 @@ bool ExtraMenuLinks::isLaserPointerOn()
 
 void ExtraMenuLinks::setLaserPointer(bool) { logNotConnected("ExtraMenuLinks::setLaserPointer"); }
 
-bool ExtraMenuLinks::isSpeedToggle()
-{
-    logNotConnected("ExtraMenuLinks::isSpeedToggle");
-    return false;
-}
-
-void ExtraMenuLinks::setSpeedToggle(bool) { logNotConnected("ExtraMenuLinks::setSpeedToggle"); }
-
-bool ExtraMenuLinks::isAxisLock()
-{
-    logNotConnected("ExtraMenuLinks::isAxisLock");
-    return false;
-}
-
-void ExtraMenuLinks::setAxisLock(bool) { logNotConnected("ExtraMenuLinks::setAxisLock"); }
-
-bool ExtraMenuLinks::isMotorsOn()
-{
-    logNotConnected("ExtraMenuLinks::isMotorsOn");
-    return false;
-}
-
-void ExtraMenuLinks::setMotorsOn(bool) { logNotConnected("ExtraMenuLinks::setMotorsOn"); }
-
 void ExtraMenuLinks::sendValue(char) { logNotConnected("ExtraMenuLinks::sendValue"); }
 
 void ExtraMenuLinks::runSendPromptWindow() { logNotConnected("ExtraMenuLinks::runSendPromptWindow"); }

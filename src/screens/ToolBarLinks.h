@@ -1,7 +1,7 @@
 #pragma once
 // What the tool bar and the extra menu ask of the modules above the screens: the create
 // windows, the program store (the drive handlers), the video archive and
-// the machine's switches and outputs (CNC, lights, data output, setup). Each role is one links
+// the machine's outputs (lights, data output, setup). Each role is one links
 // object; until its module installs it, the defaults answer as if the module were absent and
 // log once that they are not connected.
 
@@ -52,13 +52,6 @@ public:
     // The laser pointer's output (the light controller).
     virtual bool isLaserPointerOn();
     virtual void setLaserPointer(bool on);
-    // The CNC switches that the board holds (not stored in the settings image).
-    virtual bool isSpeedToggle();
-    virtual void setSpeedToggle(bool on);
-    virtual bool isAxisLock();
-    virtual void setAxisLock(bool on);
-    virtual bool isMotorsOn();
-    virtual void setMotorsOn(bool on);
     // The value named by the letter sent now to the data output, recorded as a send step.
     virtual void sendValue(char letter);
     // The modal windows of a send prompt and of the report header.

@@ -1,5 +1,6 @@
 #include "serial/DataOutput.h"
 
+#include "axisbd/LatchedPoint.h"
 #include "devices/DeviceLinks.h"
 #include "devices/InputEvents.h"
 #include "features/Feature.h"
@@ -34,12 +35,6 @@
 bool DataOutputLinks::getVideoHeldPosition(double*)
 {
     logNotConnected("DataOutputLinks::getVideoHeldPosition");
-    return false;
-}
-
-bool DataOutputLinks::getLastProbeHit(int32_t*, int32_t*)
-{
-    logNotConnected("DataOutputLinks::getLastProbeHit");
     return false;
 }
 
@@ -285,13 +280,10 @@ void getProbeHitPosition(PosVec& out)
             }
         }
     } else {
-        int32_t counts[3] = {};
-        int32_t components[3] = {};
-        if (dataOutputLinks().getLastProbeHit(counts, components)) {
-            for (int32_t axis = 0; axis < 3; ++axis) {
-                raw[axis] = counts[axis];
-                approach[axis] = components[axis];
-            }
+        // The point the board event handlers latched last (zeros before the first).
+        for (int32_t axis = 0; axis < 3; ++axis) {
+            raw[axis] = gLatchedCounts[axis];
+            approach[axis] = gLatchedDirection[axis];
         }
     }
     gCoordinateConverter.countsToPartPosition(out, raw[0], raw[1], raw[2]);

@@ -21,8 +21,6 @@ public:
     virtual ~DataOutputLinks() = default;
     // Video: the position the edge tool holds.
     virtual bool getVideoHeldPosition(double out[3]);
-    // The CNC's last probe hit: raw counts and approach components.
-    virtual bool getLastProbeHit(int32_t raw[3], int32_t approach[3]);
 };
 
 DataOutputLinks& dataOutputLinks();

@@ -17,4 +17,10 @@ bool Serial::compensatedProbePosition(PosVec&)
 
 Serial& serial() { return *gSerial; }
 
+bool Serial::sendString(const char*, int32_t)
+{
+    logNotConnected("Serial::sendString");
+    return false;
+}
+
 void setSerial(Serial* serial) { gSerial = serial != nullptr ? serial : &gDefaultSerial; }

@@ -3,6 +3,7 @@
 // the defaults answer as if nothing were attached and log once "Serial::<function> not connected".
 
 class PosVec;
+#include <cstdint>
 
 class Serial {
 public:
@@ -12,6 +13,9 @@ public:
     // along the approach, as the data output sends it, in part coordinates of the current frame;
     // false when there is none.
     virtual bool compensatedProbePosition(PosVec& out);
+    // The CNC dispatch's edge output to the host ("ENABLE POE")
+    // A NUL-terminated text on port 0 to 2; false when nothing was sent.
+    virtual bool sendString(const char* text, int32_t port);
 };
 
 // The serial ports in use; never null. The object is not owned; null puts the defaults back.

@@ -3,7 +3,6 @@
 #include "axisbd/AxisBd.h"
 #include "devices/DeviceBringUp.h"
 #include "graphicsapi/DeviceContext.h"
-#include "misc/SettingsLinks.h"
 #include "misc/SystemConfig.h"
 #include "setup/PageParts.h"
 #include "text/TextList.h"
@@ -46,7 +45,7 @@ void SetupCenterHardwareWindow::paint(DeviceContext& context, int16_t x, int16_t
     r.offset(x, y);
     String version = currentText("SoftVer");
     version += ":";
-    const bool slewBoard = gAxisBd != nullptr && settingsLinks().supportsSlewLimit();
+    const bool slewBoard = gAxisBd != nullptr && gAxisBd->isEmbeddedBoard();
     HwRow rows[12];
     int32_t count = 0;
     rows[count++] = {version, String(gSystemConfig.getSoftwareVersion())};

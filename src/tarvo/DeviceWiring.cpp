@@ -3,7 +3,6 @@
 // screens their state and of the current coordinate system its raw counts.
 #include "tarvo/Wiring.h"
 
-#include "axisbd/LatchedPoint.h"
 #include "devices/DeviceLinks.h"
 #include "devices/HostClockChip.h"
 #include "features/Feature.h"
@@ -40,17 +39,6 @@ public:
     bool isFeatureListShown() override { return gFeatureList.isValid() && gFeatureList->getDisp(); }
     bool isMeasuring() override { return gMeasuring; }
     bool isAutoDroOn() override { return gAutoDroEnabled; }
-    // The point the board's probe and edge handlers latched holds the position shown.
-    bool getOpticalEdgeHold(int32_t counts[4], int32_t status[4]) override
-    {
-        if (!gLatchedPointSeen)
-            return false;
-        for (int32_t axis = 0; axis < 4; ++axis) {
-            counts[axis] = gLatchedCounts[axis];
-            status[axis] = gLatchedDirection[axis];
-        }
-        return true;
-    }
     bool areMainScreensBuilt() override { return gMainStarted && gMainWindow.isValid(); }
     bool isMainScreenStartupPending() override { return isMainStartupPending(); }
 

@@ -1,9 +1,7 @@
 // What the main screens ask of the machine's modules: the magnifications answer from the video
-// module, the main loop's serial service and the DRO's displayed position from the serial ports; the CNC layer keeps the
-// defaults until it exists.
+// module, the main loop's serial service and the DRO's displayed position from the serial ports.
 #include "tarvo/Wiring.h"
 
-#include "cnc/CncStartup.h"
 #include "misc/DisplaySettings.h"
 #include "screens/MainScreenLinks.h"
 #include "serial/DataOutput.h"
@@ -16,7 +14,6 @@ namespace {
 class ProductMainMachineLinks final : public MainMachineLinks {
 public:
     void serviceSerialPorts() override { ::serviceSerialPorts(); }
-    void initializeCnc() override { ::initializeCnc(); }
     void displayedPosition(double& x, double& y, double& z) override { getDisplayedPosition(x, y, z); }
     int32_t magnificationCount() override { return static_cast<int32_t>(gMagnificationList.getCount()); }
     bool currentMagnification(String& label, int32_t& halvaneType) override

@@ -4,12 +4,11 @@
 #include "tarvo/Wiring.h"
 
 #include "axisbd/EmbeddedManBd.h"
-#include "axisbd/LatchedPoint.h"
 #include "devices/AxisMotion.h"
 #include "screens/QuickActionLinks.h"
 #include "serial/DataOutput.h"
 #include "serial/GaugeInput.h"
-#include "serial/ProbeHitService.h"
+#include "serial/SerialService.h"
 #include "serial/Rs232ProgrammingDevice.h"
 #include "services/Serial.h"
 #include "video/EdgeFrame.h"
@@ -30,15 +29,6 @@ public:
 
 class ProbeOutput final : public DataOutputLinks {
 public:
-    // The point the board event handlers latched last (zeros before the first).
-    bool getLastProbeHit(int32_t raw[3], int32_t approach[3]) override
-    {
-        for (int32_t axis = 0; axis < 3; ++axis) {
-            raw[axis] = gLatchedCounts[axis];
-            approach[axis] = gLatchedDirection[axis];
-        }
-        return true;
-    }
     bool getVideoHeldPosition(double out[3]) override
     {
         double held[3];
@@ -83,7 +73,7 @@ void installSerialLinks()
     setQuickActionLinks(&gSendActions);
     setDataOutputLinks(&gProbeOutput);
     setTransferLinks(&gTransferRestart);
-    setSerial(&serialProbeHit());
+    setSerial(&serialService());
 }
 
 void restoreSerialLinks()

@@ -2,8 +2,6 @@
 // above them.
 #include "tarvo/Wiring.h"
 
-#include "axisbd/CncBd.h"
-#include "axisbd/EmbeddedManBd.h"
 #include "devices/Sound.h"
 #include "devices/TouchScreen.h"
 #include "features/FeatureList.h"
@@ -27,26 +25,6 @@ public:
     void showTouchCursor(bool show) override { ::showTouchCursor(show); }
     void setSoundVolume(int32_t volume) override { ::setSoundVolume(volume); }
 
-    // The axis board in use. The slew limit goes to the embedded manual board only.
-    void setEncoderType(uint16_t axis, bool typeZero) override { gAxisBd->setEncoderType(axis, typeZero ? 0 : 1); }
-    void setImpedance(uint16_t axis, uint16_t value) override { gAxisBd->setImpedance(axis, value); }
-    void setEncoderGain(uint16_t axis, uint16_t channel, uint16_t value) override
-    {
-        gAxisBd->setEncoderGain(axis, channel, value);
-    }
-    void setEncoderOffset(uint16_t axis, uint16_t channel, uint16_t value) override
-    {
-        gAxisBd->setEncoderOffset(axis, channel, value);
-    }
-    bool supportsSlewLimit() override { return gAxisBd->isEmbeddedBoard(); }
-    void setSlewLimit(int32_t axis, int32_t value) override
-    {
-        if (auto* embedded = dynamic_cast<EmbeddedManBd*>(gAxisBd))
-            embedded->setSlewLimit(axis, value);
-    }
-    bool isCncBoard() override { return gAxisBd->isCncBoard(); }
-    void setOpticalEdgeDebounceDistance(int32_t counts) override { gCncBd->setOpticalEdgeDebounceDistance(counts); }
-    void setOpticalEdgeDebounceTime(double seconds) override { gAxisBd->setDebounceTime(seconds); }
     bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
                              int32_t handshake) override
     {

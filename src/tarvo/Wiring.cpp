@@ -16,7 +16,7 @@ struct Wiring {
 const Wiring kWirings[] = {
     {"SettingsLinks", installSettingsLinks, restoreSettingsLinks},
     {"DeviceLinks", installDeviceLinks, restoreDeviceLinks},
-    {"BoardLinks", installBoardLinks, restoreBoardLinks},
+    {"AxisBoard", installBoardLinks, restoreBoardLinks},
     {"UiLinks, FeatureLinks", installUiLinks, restoreUiLinks},
     {"DemoStageLinks, UsbLinks", installShellLinks, restoreShellLinks},
     {"PartViewLinks", installPartViewLinks, restorePartViewLinks},
@@ -36,8 +36,7 @@ const Wiring kWirings[] = {
     {"CameraLinks, MeasureVideoLinks, ImageBarLinks, ShellParts video start", installVideoLinks, restoreVideoLinks},
     {"MainMachineLinks", installMainMachineLinks, restoreMainMachineLinks},
     {"Probes", installProbeLinks, restoreProbeLinks},
-    {"PartFollowLinks, HomingLinks, CncSerialLinks, ShellParts CNC shut-down, Machine", installCncLinks,
-     restoreCncLinks},
+    {"Machine", installCncLinks, restoreCncLinks},
     {"Printer settings", installPrinter, restorePrinter},
     {"ImageArchiveLinks, MainArchiveLinks, MainViewLinks, DriveChangeLinks, ToolBarArchiveLinks, ShellParts archive",
      installArchiveLinks, restoreArchiveLinks},

@@ -9,13 +9,13 @@
 #include "measure/MainKeys.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
+#include "services/Machine.h"
 #include "services/TitlePane.h"
 #include "storage/SramApi.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/EdgeFrame.h"
 #include "video/Magnification.h"
-#include "video/VideoCncLinks.h"
 #include "video/VideoGeometry.h"
 #include "video/VideoSettings.h"
 
@@ -91,7 +91,7 @@ void FocusMachine::waitUntil(uint32_t tick)
         deviceSleep(static_cast<uint32_t>(left));
 }
 
-double FocusMachine::zVelocity() { return videoCncLinks().zVelocity(); }
+double FocusMachine::zVelocity() { return machine().getVelocity(2); }
 
 void setFocusMachine(FocusMachine* machine) { gFocusMachine = machine != nullptr ? machine : &gDefaultFocusMachine; }
 

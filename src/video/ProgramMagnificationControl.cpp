@@ -7,13 +7,13 @@
 #include "programs/ProgramManager.h"
 #include "screens/MainState.h"
 #include "screens/SelectionWindows.h"
+#include "services/Machine.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
 #include "video/Magnification.h"
 #include "video/StateSteps.h"
-#include "video/VideoCncLinks.h"
 
 #include <cstring>
 
@@ -50,7 +50,7 @@ void ProgramMagnificationControl::execute(CountPtr<ExecuteStepResult>& result, i
         gProgramManager.setModalShown(false);
     }
     // The zoom follows "MagChangeEvent" to the new position: the step runs again until it stops.
-    if (videoCncLinks().isZoomMoving())
+    if (machine().isZoomMoving())
         return;
     result = new ExecuteStepResultNextStep;
 }

@@ -1,5 +1,5 @@
 // Automatic homing on the whole road: the real reference-mark window on the toolkit's desktop over
-// the fake host, the homing machine behind the product's homing links, and a PCI CNC board whose
+// the fake host, the homing machine behind the CNC module's machine service, and a PCI CNC board whose
 // signal processor moves its stage. The stage's board events come back through the board's return
 // function to the CNC board event dispatch, which hands them to the homing and the window; a board
 // service step runs the stage on the host's clock in every loop, modal ones too.
@@ -10,6 +10,7 @@
 #include "axisbd/windows/RefMarkWindow.h"
 #include "cnc/AutoHome.h"
 #include "cnc/CncEvents.h"
+#include "cnc/MachineService.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/RefFrame.h"
 #include "video/AutoFocus.h"
@@ -64,7 +65,7 @@ protected:
         sNext.clear();
         sEnds.clear();
         mRecordId = EVT_Register("AutoHomeNext", 128, true, recordNext);
-        setHomingLinks(&cncHomingLinks());
+        setMachine(&machineService());  // the CNC layer homes, in place of the fixture's fake
         mDsp->clearCommands();
     }
     void TearDown() override

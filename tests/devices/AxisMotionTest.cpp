@@ -179,10 +179,10 @@ TEST_F(AxisMotionTest, aFailedCountReadIsNotTakenForAMove)
 
 TEST_F(AxisMotionTest, theEmbeddedManualBoardIsPolledFirst)
 {
-    mBoard.type = BoardLinks::kEmulatedCnc;
+    mBoard.type = AxisBoard::kEmulatedCnc;
     serviceAxisMotion();
     EXPECT_EQ(mBoard.pollCount, 0);
-    mBoard.type = BoardLinks::kEmbeddedManual;
+    mBoard.type = AxisBoard::kEmbeddedManual;
     serviceAxisMotion();
     EXPECT_EQ(mBoard.pollCount, 1);
 }

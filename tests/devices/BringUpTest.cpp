@@ -1,6 +1,10 @@
 #include "DeviceFixture.h"
 
+#include "module/NotConnected.h"
 #include "text/TextList.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -30,24 +34,25 @@ TEST_F(BringUpTest, theBoardIsChosenByTheIniSwitches)
             writeUnitFile("tarvo.ini", c.ini);
         else
             std::remove(mHome.file("tarvo.ini").c_str());
-        mBoard = TestBoard();
-        mBoard.installed = c.installed;
-        mBoard.usb = c.usb;
+        AxisBoardFake fresh;
+        fresh.installed = c.installed;
+        fresh.usb = c.usb;
         LogCapture log;
         EXPECT_EQ(initializeHardware(), c.ok) << c.name;
-        EXPECT_EQ(mBoard.detects, c.detects) << c.name;
+        EXPECT_EQ(fresh.detects, c.detects) << c.name;
         if (c.ok) {
-            ASSERT_TRUE(board()->isBoardPresent()) << c.name;
-            EXPECT_EQ(board()->getBoardType(), c.type) << c.name;
-            EXPECT_EQ(board()->initMode, 0);
-            EXPECT_EQ(board()->resets, 1);
-            EXPECT_EQ(board()->searchStarts, 1);
-            EXPECT_FALSE(board()->searchOn);
+            ASSERT_TRUE(fresh.isBoardPresent()) << c.name;
+            EXPECT_EQ(fresh.getBoardType(), c.type) << c.name;
+            EXPECT_EQ(fresh.initMode, 0);
+            EXPECT_EQ(fresh.resets, 1);
+            EXPECT_EQ(fresh.searchStarts, 1);
+            EXPECT_FALSE(fresh.searchOn);
         }
         if (c.line != nullptr) {
             EXPECT_TRUE(log.contains(c.line)) << c.name;
         }
     }
+    setAxisBoard(&mBoard);
 }
 
 TEST_F(BringUpTest, theBringUpFallsBackToTheEmulatedBoardAndFailsWithoutUsb)
@@ -55,31 +60,77 @@ TEST_F(BringUpTest, theBringUpFallsBackToTheEmulatedBoardAndFailsWithoutUsb)
     ASSERT_TRUE(initializeHardware());
     EXPECT_EQ(board()->getBoardType(), 13);
     writeUnitFile("tarvo.ini", "[AxisBd]\nusb_on=1\n");
-    mBoard = TestBoard();
-    LogCapture log;
-    EXPECT_FALSE(initializeHardware());
-    EXPECT_TRUE(log.contains("Unable to locate USB Axis Board"));
+    {
+        AxisBoardFake fresh;
+        LogCapture log;
+        EXPECT_FALSE(initializeHardware());
+        EXPECT_TRUE(log.contains("Unable to locate USB Axis Board"));
+    }
+    setAxisBoard(&mBoard);
 }
 
 TEST_F(BringUpTest, aFailedBoardStartLeavesTheBoardInUse)
 {
-    struct FailingStart : TestBoard {
-        bool initializeBoard(bool) override { return false; }
-    } failing;
-    setBoardLinks(&failing);
-    EXPECT_TRUE(initializeHardware());
-    EXPECT_EQ(failing.type, 13);
-    EXPECT_EQ(failing.resets, 1);
-    EXPECT_EQ(failing.searchStarts, 1);
-    setBoardLinks(&mBoard);
+    {
+        AxisBoardFake failing;
+        failing.startsWell = false;
+        EXPECT_TRUE(initializeHardware());
+        EXPECT_EQ(failing.type, 13);
+        EXPECT_EQ(failing.resets, 1);
+        EXPECT_EQ(failing.searchStarts, 1);
+    }
+    setAxisBoard(&mBoard);
 }
 
 TEST_F(BringUpTest, withoutInstalledLinksTheBringUpGoesOn)
 {
-    setBoardLinks(nullptr);
+    setAxisBoard(nullptr);
     EXPECT_TRUE(initializeHardware());
     serviceAxisMotion();
     EXPECT_TRUE(raisedEvents().empty());
+    setAxisBoard(&mBoard);
+}
+
+// Without a board nothing is read: no counts, no board type, no latched point; each gap is
+// logged once however often it is reached.
+TEST_F(BringUpTest, withoutABoardNothingIsReadAndEachGapIsLoggedOnce)
+{
+    struct Case {
+        const char* function;
+        bool (*read)();  // true when the default claims something
+    };
+    const Case cases[] = {
+        {"AxisBoard::getCounts",
+         [] {
+             int32_t counts[4] = {1, 1, 1, 1};
+             int32_t second[4] = {1, 1, 1, 1};
+             bool errors[4] = {true, true, true, true};
+             return axisBoard().getCounts(counts, second, errors) || counts[0] != 0 || second[3] != 0 || errors[2];
+         }},
+        {"AxisBoard::getBoardType", [] { return axisBoard().getBoardType() != 0; }},
+        {"AxisBoard::isBoardPresent", [] { return axisBoard().isBoardPresent(); }},
+        {"AxisBoard::getOpticalEdgeHold",
+         [] {
+             int32_t counts[4] = {};
+             int32_t status[4] = {};
+             return axisBoard().getOpticalEdgeHold(counts, status);
+         }},
+    };
+    setAxisBoard(nullptr);
+    const bool notices = notConnectedNotices();
+    setNotConnectedNotices(true);
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(c.read()) << c.function;
+        EXPECT_FALSE(c.read()) << c.function;
+        const std::string line = std::string(c.function) + " not connected";
+        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                                [&](const std::string& l) { return l.find(line) != std::string::npos; }),
+                  1)
+            << c.function;
+    }
+    setNotConnectedNotices(notices);
+    setAxisBoard(&mBoard);
 }
 
 TEST_F(BringUpTest, theFirstBringUpCreatesTheDevicesAndIdleCallbacks)

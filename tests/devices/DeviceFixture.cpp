@@ -59,7 +59,6 @@ void DeviceTest::SetUp()
     setDeviceHost(&mHost);
     mBeeper.host = &mHost;
     gInputEvents.clear();
-    setBoardLinks(&mBoard);
     resetAxisMotionState();
     gRaised.clear();
     subscribeRecordedEvents();
@@ -78,7 +77,6 @@ void DeviceTest::TearDown()
     delete gScreenSaver;
     gScreenSaver = nullptr;
     gTimerCmdList.clear();
-    setBoardLinks(nullptr);
     setBoardServiceHook(nullptr);
     setDeviceLinks(nullptr);
     setDeviceHost(nullptr);

@@ -4,7 +4,6 @@
 // Events raised by the devices are recorded by name.
 
 #include "devices/AxisMotion.h"
-#include "devices/BoardLinks.h"
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"
 #include "devices/DeviceLinks.h"
@@ -23,6 +22,7 @@
 #include "platform/host/FakeHost.h"
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
+#include "support/fakes/AxisBoardFake.h"
 
 #include <gtest/gtest.h>
 
@@ -51,82 +51,6 @@ struct RecordingBeeper : Beeper {
     }
 };
 
-// The board in use as the devices reach it: made by the links' selection, counts and counter
-// errors set by the test, and every call recorded.
-struct TestBoard : BoardLinks {
-    void detectAxisBoard() override
-    {
-        ++detects;
-        if (installed && type < 0)
-            type = 3;
-    }
-    bool isBoardPresent() override { return type >= 0; }
-    bool createEmulatedBoard(int32_t t) override
-    {
-        if (type >= 0 || (t == kUsbCounter && !usb))
-            return false;
-        type = t;
-        return true;
-    }
-    bool initializeBoard(bool mode) override
-    {
-        initMode = mode ? 1 : 0;
-        return true;
-    }
-    void resetCounters() override
-    {
-        ++resets;
-        for (int32_t& c : counts)
-            c = 0;
-    }
-    void startReferenceMarkSearch(const bool* search, const bool*, const bool*, bool, bool) override
-    {
-        ++searchStarts;
-        searchOn = false;
-        for (int i = 0; i < 4; ++i)
-            searchOn = searchOn || search[i];
-    }
-    void setProbeSource(int32_t source) override { probeSource = source; }
-    void enableProbeInput(bool on) override { probeInput = on ? 1 : 0; }
-    int32_t getBoardType() override { return type; }
-    bool isCncBoard() override { return cnc; }
-    bool isPciBoard() override { return pci; }
-    bool getCounts(int32_t c[4], int32_t s[4], bool e[4]) override
-    {
-        for (int i = 0; i < 4; ++i) {
-            c[i] = counts[i];
-            s[i] = status[i];
-            e[i] = errors[i];
-            errors[i] = false;
-        }
-        return readable;
-    }
-    void serviceCncBoard() override { ++serviceCount; }
-    void pollEmbeddedBoard() override { ++pollCount; }
-
-    void setCount(int32_t axis, int32_t count) { counts[axis] = count; }
-    void raiseError(int32_t axis) { errors[axis] = true; }
-
-    bool installed = false;
-    bool usb = false;
-    int detects = 0;
-    int32_t type = -1;
-    bool cnc = false;
-    bool pci = false;
-    bool readable = true;
-    int32_t counts[4] = {};
-    int32_t status[4] = {};
-    bool errors[4] = {};
-    int32_t probeSource = 0;
-    int32_t probeInput = 0;
-    int32_t initMode = -1;
-    int32_t resets = 0;
-    int32_t searchStarts = 0;
-    bool searchOn = false;
-    int32_t serviceCount = 0;
-    int32_t pollCount = 0;
-};
-
 class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -136,7 +60,7 @@ protected:
     {
         std::ofstream(mHome.file(name), std::ios::binary) << text;
     }
-    TestBoard* board() { return &mBoard; }
+    AxisBoardFake* board() { return &mBoard; }
     // Runs the main-loop step's share of the devices: the ring, the posted commands, the events.
     void step()
     {
@@ -148,7 +72,8 @@ protected:
 
     TempDir mHome;
     std::string mOldHome;
-    TestBoard mBoard;
+    // The board in use as the devices reach it: made by the selection, every call recorded.
+    AxisBoardFake mBoard;
     FakeHost mHost{1000};
     RecordingBeeper mBeeper;
     bool mWasRunning = false;

@@ -38,10 +38,10 @@
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
 #include "cnc/CncTestSetupPage.h"
+#include "cnc/MachineService.h"
 #include "cnc/Zoom.h"
 #include "constructions/Construction.h"
 #include "constructions/ConstructionManager.h"
-#include "devices/BoardLinks.h"
 #include "devices/Clock.h"
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceLinks.h"
@@ -72,7 +72,6 @@
 #include "geometry/MathCircle.h"
 #include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
-#include "geometry/PartFollowLinks.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/ProbedPt.h"
 #include "geometry/RefFrame.h"
@@ -143,6 +142,7 @@
 #include "serial/Rs232PortHandler.h"
 #include "serial/Rs232PortTable.h"
 #include "serial/Rs232ProgrammingDevice.h"
+#include "services/AxisBoard.h"
 #include "services/Machine.h"
 #include "services/Probes.h"
 #include "services/Serial.h"
@@ -187,7 +187,6 @@
 #include "video/MultiEdge.h"
 #include "video/VideoArchiveLinks.h"
 #include "video/VideoAutoEnter.h"
-#include "video/VideoCncLinks.h"
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
 #include "video/VideoSettings.h"
@@ -293,10 +292,10 @@ void videoIsPresentAfterStartUp() { EXPECT_TRUE(gSystemConfig.isVideoAvailable()
 void boardKindReachesTheSettings()
 {
     ASSERT_TRUE(isAxisBoardSelected());
-    EXPECT_EQ(settingsLinks().isCncBoard(), gAxisBd->isCncBoard());
-    EXPECT_EQ(settingsLinks().supportsSlewLimit(), gAxisBd->isEmbeddedBoard());
-    settingsLinks().setSlewLimit(0, 1000);  // Connected; only the embedded manual board keeps it.
-    boardLinks().pollEmbeddedBoard();       // Connected; only the embedded manual board polls.
+    EXPECT_EQ(axisBoard().isCncBoard(), gAxisBd->isCncBoard());
+    EXPECT_EQ(axisBoard().supportsSlewLimit(), gAxisBd->isEmbeddedBoard());
+    axisBoard().setSlewLimit(0, 1000);  // Connected; only the embedded manual board keeps it.
+    axisBoard().pollEmbeddedBoard();    // Connected; only the embedded manual board polls.
 }
 
 bool gChoseBoard = false;
@@ -338,9 +337,9 @@ void devicesReachTheBoardInUse()
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(gAxisBd, static_cast<AxisBd*>(gCncBd));
     EXPECT_EQ(gAxisBdHw, static_cast<AxisBdHw*>(board));
-    EXPECT_EQ(boardLinks().getBoardType(), 13);
-    EXPECT_TRUE(boardLinks().isBoardPresent());
-    EXPECT_TRUE(boardLinks().isCncBoard());
+    EXPECT_EQ(axisBoard().getBoardType(), 13);
+    EXPECT_TRUE(axisBoard().isBoardPresent());
+    EXPECT_TRUE(axisBoard().isCncBoard());
     EXPECT_TRUE(gAxisBd->isEmulatedBoard());
     EXPECT_EQ(gAxisBd->getBoardRevision(), 0.0);
     EXPECT_TRUE(gCncBd->isInitialised());
@@ -355,7 +354,7 @@ void devicesReachTheBoardInUse()
     stageButton(HostEvent::MouseUp, cx + 100, cy);
     int32_t counts[4], second[4];
     bool errors[4];
-    ASSERT_TRUE(boardLinks().getCounts(counts, second, errors));
+    ASSERT_TRUE(axisBoard().getCounts(counts, second, errors));
     EXPECT_EQ(counts[0], 1000);
     EXPECT_EQ(counts[1], 0);
     EXPECT_EQ(second[0], 1000);
@@ -589,7 +588,7 @@ void cncSettingsAndBoardAnswerThePrograms()
     programLinks().setPartFollow(!following);
     EXPECT_EQ(programLinks().isPartFollow(), gAxisBd != nullptr && gAxisBd->isCncBoard() ? !following : following);
     programLinks().setPartFollow(following);
-    EXPECT_EQ(partFollowLinks().isPartFollow(), following);
+    EXPECT_EQ(machine().isPartFollow(), following);
     EXPECT_EQ(programLinks().isEmulatedBoard(), gAxisBd != nullptr && gAxisBd->isEmulatedBoard());
     programLinks().stopCnc();
 
@@ -597,12 +596,12 @@ void cncSettingsAndBoardAnswerThePrograms()
     const bool fine = gCncSettings.isFineSpeedMode();
     const bool lock = gCncSettings.isAxisLockMode();
     const bool motors = gCncSettings.isCncEnabled();
-    extraMenuLinks().setSpeedToggle(!fine);
-    extraMenuLinks().setAxisLock(!lock);
-    extraMenuLinks().setMotorsOn(!motors);
+    machine().setSpeedToggle(!fine);
+    machine().setAxisLock(!lock);
+    machine().setMotorsOn(!motors);
     EXPECT_EQ(gCncSettings.isFineSpeedMode(), !fine);
-    EXPECT_EQ(extraMenuLinks().isAxisLock(), !lock);
-    EXPECT_EQ(extraMenuLinks().isMotorsOn(), !motors);
+    EXPECT_EQ(machine().isAxisLock(), !lock);
+    EXPECT_EQ(machine().isMotorsOn(), !motors);
     gCncSettings.setFineSpeedMode(fine);
     gCncSettings.setAxisLockMode(lock);
     gCncSettings.enableCnc(motors);
@@ -616,22 +615,22 @@ void homingIsTheCncLayers()
     const bool safeMoves = gCncSettings.getEnableSafeMoves();
     gCncSettings.setAutoHomeVel(1, 35);
     gCncSettings.setEnableSafeMoves(!safeMoves);
-    EXPECT_EQ(homingLinks().getAutoHomeVel(1), 35);
-    EXPECT_EQ(homingLinks().isSafeMovesEnabled(), !safeMoves);
-    EXPECT_EQ(homingLinks().isAutoHomeEnabled(), gCncSettings.getEnableAutoHome());
+    EXPECT_EQ(machine().getAutoHomeVel(1), 35);
+    EXPECT_EQ(machine().isSafeMovesEnabled(), !safeMoves);
+    EXPECT_EQ(machine().isAutoHomeEnabled(), gCncSettings.getEnableAutoHome());
     gCncSettings.setAutoHomeVel(1, velocity);
     gCncSettings.setEnableSafeMoves(safeMoves);
     const AutoHome kept = gAutoHome;
-    homingLinks().startAutoHome(1, 0, 0, 50.0, 1000.0, false, false);
+    machine().startAutoHome(1, 0, 0, 50.0, 1000.0, false, false);
     EXPECT_EQ(gAutoHome.getState(), AutoHome::HAS_DONE) << "goal 0 searches nothing";
     EXPECT_EQ(gAutoHome.getAxis(), 1);
-    EXPECT_FALSE(homingLinks().isAutoHomeActive());
-    homingLinks().setAutoHomeState(AutoHome::HAS_SEARCH_FIRST_REF_MARK);
-    EXPECT_TRUE(homingLinks().isAutoHomeActive());
-    EXPECT_FALSE(homingLinks().isSearchingRefMark()) << "goal 0 looks for no mark";
+    EXPECT_FALSE(machine().isAutoHomeActive());
+    machine().setAutoHomeState(AutoHome::HAS_SEARCH_FIRST_REF_MARK);
+    EXPECT_TRUE(machine().isAutoHomeActive());
+    EXPECT_FALSE(machine().isSearchingRefMark()) << "goal 0 looks for no mark";
     gAutoHome = kept;
     EVT_ProcessEvents();  // "AutoHomeNext" with no reference-mark window open
-    homingLinks().sendSoftFences();
+    machine().sendSoftFences();
 }
 
 // The video edge-detection settings: loaded at start-up into the copies the video code reads
@@ -833,9 +832,9 @@ void lightsAndAutoFocusAnswer()
     deviceLinks().startImageControl();
     shellParts().initializeVideo();
 
-    EXPECT_EQ(videoCncLinks().zVelocity(), gCncSettings.getVelocity(2));
+    EXPECT_EQ(machine().getVelocity(2), gCncSettings.getVelocity(2));
     // A magnification step waits while the zoom controller is busy.
-    EXPECT_EQ(videoCncLinks().isZoomMoving(), gZoom.isMoving());
+    EXPECT_EQ(machine().isZoomMoving(), gZoom.isMoving());
     gAbortRequest = true;
     EXPECT_TRUE(programLinks().isAutoFocusAborted());
     programLinks().clearAutoFocusAborted();
@@ -2406,15 +2405,10 @@ void cncStartUpHooksTheBoardUp()
     }
     // The port table answers (the default would log that it is not connected); port 0's own
     // output is the serial checks'.
-    EXPECT_FALSE(cncSerialLinks().sendString("x", 3)) << "no port 3";
+    EXPECT_FALSE(serial().sendString("x", 3)) << "no port 3";
     const int32_t kept[2] = {gLatchedCounts[1], gLatchedDirection[1]};
     gLatchedCounts[1] = 1234;
     gLatchedDirection[1] = -1;
-    int32_t raw[3] = {};
-    int32_t approach[3] = {};
-    EXPECT_TRUE(dataOutputLinks().getLastProbeHit(raw, approach));
-    EXPECT_EQ(raw[1], 1234);
-    EXPECT_EQ(approach[1], -1);
     // The datum's zero takes the last probe hit as the data output compensates it.
     PosVec zeroHit;
     PosVec outputHit;
@@ -2426,10 +2420,10 @@ void cncStartUpHooksTheBoardUp()
     gLatchedPointSeen = true;
     int32_t held[4] = {};
     int32_t status[4] = {};
-    EXPECT_TRUE(deviceLinks().getOpticalEdgeHold(held, status));
+    EXPECT_TRUE(axisBoard().getOpticalEdgeHold(held, status));
     EXPECT_EQ(held[1], 1234);
     gLatchedPointSeen = false;
-    EXPECT_FALSE(deviceLinks().getOpticalEdgeHold(held, status));
+    EXPECT_FALSE(axisBoard().getOpticalEdgeHold(held, status));
     gLatchedPointSeen = seen;
     // The CNC commands are the CNC layer's own, and its jog ramp runs on the idle tick: a jog
     // without a touch on the screen ends at the next tick.
@@ -2443,7 +2437,7 @@ void cncStartUpHooksTheBoardUp()
     EXPECT_FALSE(gCncJog.isActive());
     gLatchedCounts[1] = kept[0];
     gLatchedDirection[1] = kept[1];
-    EXPECT_EQ(shellParts().shutdownCnc, shutdownCnc);
+    EXPECT_EQ(&machine(), &machineService()) << "the shell's shut-down makes the board safe through it";
     // The setup centre lists the CNC module's pages.
     EXPECT_EQ(setupPageMaker("CncSetup"), &makeCncPidSetupPage);
     EXPECT_EQ(setupPageMaker("CncTest"), &makeCncTestSetupPage);
@@ -2661,7 +2655,7 @@ void checkOpticalEdgeCircleAndCrosshair()
     UnitVec expected(0.0, 0.0, 1.0);
     gCoordinateConverter.getPartMotionDirection(expected);
     EXPECT_TRUE(direction.equals(expected));
-    EXPECT_EQ(machine().axisVelocity(0), gCncSettings.getVelocity(0));
+    EXPECT_EQ(machine().getVelocity(0), gCncSettings.getVelocity(0));
     EXPECT_EQ(machine().probingSpeed(), gCncSettings.getProbingSpeed());
     EXPECT_EQ(machine().nonProbingSpeed(), gCncSettings.getNonProbingSpeed());
     CountPtr<Magnification> mag;
@@ -2867,7 +2861,7 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
     for (const std::string& function : unexpectedNotConnected(log.lines()))
         ADD_FAILURE() << "a provider exists but is not connected: " << function;
     // Back to the defaults at shut-down.
-    EXPECT_FALSE(settingsLinks().isCncBoard());
+    EXPECT_FALSE(axisBoard().isCncBoard());
     EXPECT_EQ(utf8(settingsLinks().getText("Overflow")), "Overflow");
 }
 

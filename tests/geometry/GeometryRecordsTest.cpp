@@ -2,10 +2,10 @@
 
 #include "GeometryFixture.h"
 #include "geometry/MathFeat.h"
-#include "geometry/PartFollowRecorder.h"
 #include "storage/File.h"
 #include "storage/TokenFile.h"
 #include "support/TestSupport.h"
+#include "support/fakes/MachineFake.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ TEST_F(GeometryRecordsTest, resultRecordsFromOutsideAreChecked)
 
 TEST_F(GeometryRecordsTest, programFramesSaveThePresentIdsAndLoadTheLastAsCurrent)
 {
-    PartFollowRecorder follow;
+    MachineFake follow;
     CountPtr<RefFrame> three(tiltedFrame(0.3, 0.1, PosVec(1, 2, 3)));
     three->setId(3);
     gRefFrames.insert(3L, three);
@@ -128,7 +128,7 @@ TEST_F(GeometryRecordsTest, programFramesSaveThePresentIdsAndLoadTheLastAsCurren
     CountPtr<RefFrame> loaded;
     ASSERT_TRUE(findCurrentRefFrame(loaded));
     EXPECT_TRUE(loaded->equals(*three));
-    EXPECT_EQ(follow.sends(), 1);
+    EXPECT_EQ(follow.partFollowSends, 1);
 }
 
 TEST_F(GeometryRecordsTest, framesWithBadPrimeOrRepeatedIdsAreRefused)

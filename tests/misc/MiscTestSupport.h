@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the settings-object tests: a fresh unit folder and settings image per test, a restart
 // of the image (written to "sram.bin" and loaded again), an image with no room left, and a record
-// of what the settings hand to devices and other modules.
+// of what the settings hand to devices, the axis board and other modules.
 
 #include "containers/MemoryManager.h"
 #include "misc/LampSettings.h"
@@ -12,6 +12,7 @@
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
 #include "support/TestSupport.h"
+#include "support/fakes/AxisBoardFake.h"
 
 #include <gtest/gtest.h>
 
@@ -34,33 +35,6 @@ public:
     }
     void showTouchCursor(bool show) override { calls.push_back(std::string("cursor ") + (show ? "1" : "0")); }
     void setSoundVolume(int32_t volume) override { calls.push_back("volume " + std::to_string(volume)); }
-    void setEncoderType(uint16_t axis, bool typeZero) override
-    {
-        calls.push_back("encoderType " + std::to_string(axis) + " " + (typeZero ? "1" : "0"));
-    }
-    void setImpedance(uint16_t axis, uint16_t value) override
-    {
-        calls.push_back("impedance " + std::to_string(axis) + " " + std::to_string(value));
-    }
-    void setEncoderGain(uint16_t axis, uint16_t channel, uint16_t value) override
-    {
-        calls.push_back("gain " + std::to_string(axis) + " " + std::to_string(channel) + " " + std::to_string(value));
-    }
-    void setEncoderOffset(uint16_t axis, uint16_t channel, uint16_t value) override
-    {
-        calls.push_back("offset " + std::to_string(axis) + " " + std::to_string(channel) + " " + std::to_string(value));
-    }
-    bool supportsSlewLimit() override { return slewLimitSupported; }
-    void setSlewLimit(int32_t axis, int32_t value) override
-    {
-        calls.push_back("slewLimit " + std::to_string(axis) + " " + std::to_string(value));
-    }
-    bool isCncBoard() override { return cncBoard; }
-    void setOpticalEdgeDebounceDistance(int32_t counts) override
-    {
-        calls.push_back("oeDistance " + std::to_string(counts));
-    }
-    void setOpticalEdgeDebounceTime(double seconds) override { calls.push_back("oeTime " + std::to_string(seconds)); }
     bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
                              int32_t handshake) override
     {
@@ -99,8 +73,6 @@ public:
     std::vector<std::string> calls;
     std::vector<std::vector<double>> points;
     bool acceptPressure = true;
-    bool slewLimitSupported = false;
-    bool cncBoard = false;
     bool programRunning = false;
     bool hasPrescribed = false;
     int32_t prescribedCode = 0;
@@ -192,6 +164,7 @@ protected:
     }
 
     RecordingLinks links;
+    AxisBoardFake board;  // the encoder and optical-edge hand-overs
     TempDir mHome;
     std::string mOldHome;
 };

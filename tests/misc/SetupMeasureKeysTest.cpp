@@ -112,7 +112,7 @@ TEST_F(SetupMeasureKeysTest, rangeSettersStoreOnlyValuesInsideTheirRange)
 TEST_F(SetupMeasureKeysTest, opticalEdgeDebounceReachesACncBoardInCounts)
 {
     loadAll();
-    links.cncBoard = true;
+    board.cnc = true;
     struct Case {
         double distance;
         const char* call;
@@ -121,27 +121,27 @@ TEST_F(SetupMeasureKeysTest, opticalEdgeDebounceReachesACncBoardInCounts)
         {0.001, "oeDistance 2"}, {0.0021, "oeDistance 4"}, {0.0, "oeDistance 2"}, {1e12, "oeDistance 2147483647"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
-        links.calls.clear();
+        board.calls.clear();
         settings().setOeDebounceDistance(c.distance);
-        EXPECT_EQ(links.calls, (std::vector<std::string>{c.call}));
+        EXPECT_EQ(board.calls, (std::vector<std::string>{c.call}));
         EXPECT_DOUBLE_EQ(sramRead(7, "OeDebDistance", -1.0), c.distance);
     }
 
-    links.calls.clear();
+    board.calls.clear();
     settings().setOeDebounceDistance(-0.5);
     settings().setOeDebounceDistance(std::nan(""));
     settings().setOeDebounceTime(-1.0);
-    EXPECT_TRUE(links.calls.empty());
+    EXPECT_TRUE(board.calls.empty());
     EXPECT_DOUBLE_EQ(settings().getOeDebounceDistance(), 1e12);
 
     settings().setOeDebounceTime(0.5);
-    EXPECT_TRUE(links.hasPrefix("oeTime 0.5"));
+    EXPECT_FALSE(board.callsStartingWith("oeTime 0.5").empty());
     EXPECT_DOUBLE_EQ(sramRead(7, "OeDebTime", 0.0), 0.5);
 
-    links.cncBoard = false;
-    links.calls.clear();
+    board.cnc = false;
+    board.calls.clear();
     settings().setOeDebounceDistance(0.1);
-    EXPECT_TRUE(links.calls.empty());
+    EXPECT_TRUE(board.calls.empty());
 }
 
 TEST_F(SetupMeasureKeysTest, squarenessAccessorsTakePlanesOneToThree)

@@ -71,11 +71,11 @@ TEST_F(SetupSettingsTest, emptyImageGivesDefaultsAndStoresWhatTheLoadApplies)
     EXPECT_TRUE(links.has("touchOffsets 3x3"));
     EXPECT_TRUE(links.has("touchPressure 3000"));
     EXPECT_TRUE(links.has("cursor 0"));
-    EXPECT_TRUE(links.has("encoderType 3 1"));
-    EXPECT_TRUE(links.has("gain 2 1 128"));
-    EXPECT_TRUE(links.has("offset 0 0 512"));
+    EXPECT_TRUE(board.has("encoderType 3 1"));
+    EXPECT_TRUE(board.has("gain 2 1 128"));
+    EXPECT_TRUE(board.has("offset 0 0 512"));
     EXPECT_TRUE(links.has("volume 5"));
-    EXPECT_FALSE(links.hasPrefix("slewLimit"));  // the board has no slew limit
+    EXPECT_TRUE(board.callsStartingWith("slewLimit").empty());  // the board has no slew limit
 }
 
 // Each row: a setter given a value other than the default, and the getter that must find it again
@@ -202,6 +202,7 @@ TEST_F(SetupSettingsTest, perAxisAccessorsRefuseAxesOutsideZeroToThree)
 {
     loadAll();
     links.calls.clear();
+    board.calls.clear();
     for (int32_t axis : {-1, 4}) {
         SCOPED_TRACE(axis);
         settings().setEncoderType(axis, 0);
@@ -217,6 +218,7 @@ TEST_F(SetupSettingsTest, perAxisAccessorsRefuseAxesOutsideZeroToThree)
         EXPECT_DOUBLE_EQ(settings().getEncoderResolution(axis), 0.001);
     }
     EXPECT_TRUE(links.calls.empty());
+    EXPECT_TRUE(board.calls.empty());
     uint32_t size = 0;
     EXPECT_FALSE(gSramManager->getDataSize(2, "Reversed4", size));
 }
@@ -234,20 +236,20 @@ TEST_F(SetupSettingsTest, rotaryResolutionComesFromTheTeachDistance)
 TEST_F(SetupSettingsTest, encoderSettersHandTheirValuesToTheBoard)
 {
     loadAll();
-    links.calls.clear();
+    board.calls.clear();
     settings().setEncoderType(1, 0);
     settings().setEncoderType(1, 2);
     settings().setImpedance(2, 5);
     settings().setGain90Deg(0, 140);
     settings().setOffset90Deg(3, 500);
     settings().setSlewLimit(1, 1234);
-    EXPECT_EQ(links.calls, (std::vector<std::string>{"encoderType 1 1", "encoderType 1 0", "impedance 2 5",
+    EXPECT_EQ(board.calls, (std::vector<std::string>{"encoderType 1 1", "encoderType 1 0", "impedance 2 5",
                                                      "gain 0 1 140", "offset 3 1 500"}));
     EXPECT_EQ(sramRead(2, "SlewLimit1", int32_t(0)), 1234);
 
-    links.slewLimitSupported = true;
+    board.slewLimitSupported = true;
     settings().setSlewLimit(1, 99);
-    EXPECT_TRUE(links.has("slewLimit 1 99"));
+    EXPECT_TRUE(board.has("slewLimit 1 99"));
 }
 
 TEST_F(SetupSettingsTest, touchGridSizeBelowThreeLoadsAsThreeAndIsWrittenBack)

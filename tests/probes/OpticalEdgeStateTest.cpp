@@ -29,7 +29,7 @@ namespace {
 
 // The automatic circle's speeds from the machine and its travel from the magnification.
 struct CircleSpeeds : Machine {
-    double axisVelocity(int32_t) override { return 10.0; }
+    double getVelocity(int32_t) override { return 10.0; }
     int32_t probingSpeed() override { return 50; }
     int32_t nonProbingSpeed() override { return 100; }
 };

@@ -39,7 +39,6 @@ std::string utf8(const String& text)
 
 struct QuietMachine : MainMachineLinks {
     int serialServices = 0;
-    void initializeCnc() override {}
     void serviceSerialPorts() override { ++serialServices; }
 };
 

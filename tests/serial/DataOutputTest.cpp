@@ -2,6 +2,7 @@
 // marked features, feature data and the fixed-format senders.
 #include "serial/DataOutput.h"
 #include "SerialTestSupport.h"
+#include "axisbd/LatchedPoint.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -60,18 +62,8 @@ public:
             out[i] = held[i];
         return true;
     }
-    bool getLastProbeHit(int32_t raw[3], int32_t approach[3]) override
-    {
-        for (int i = 0; i < 3; ++i) {
-            raw[i] = hitRaw[i];
-            approach[i] = hitApproach[i];
-        }
-        return true;
-    }
 
     double held[3] = {12.345, -3.1, 2.0};
-    int32_t hitRaw[3] = {};
-    int32_t hitApproach[3] = {};
 };
 
 class DataOutput : public ::testing::Test {
@@ -274,13 +266,20 @@ TEST_F(DataOutput, sendAllSendsTheFeatureData)
     EXPECT_NEAR(degrees, 20.0, 1e-3);
 }
 
-// The probe hit: a tip of radius 0 keeps the converted raw position; along -X the radius comes off X.
+// The probe hit, the point the board latched: a tip of radius 0 keeps the converted raw position;
+// along -X the radius comes off X.
 TEST_F(DataOutput, theProbeHitIsCompensatedByTheTipRadius)
 {
-    mLinks.hitRaw[0] = 20000;
-    mLinks.hitRaw[1] = 4000;
-    mLinks.hitApproach[0] = -1000;
-    mLinks.hitApproach[1] = 100;
+    int32_t keptCounts[4];
+    int32_t keptDirection[4];
+    std::copy(std::begin(gLatchedCounts), std::end(gLatchedCounts), keptCounts);
+    std::copy(std::begin(gLatchedDirection), std::end(gLatchedDirection), keptDirection);
+    gLatchedCounts[0] = 20000;
+    gLatchedCounts[1] = 4000;
+    gLatchedCounts[2] = 0;
+    gLatchedDirection[0] = -1000;
+    gLatchedDirection[1] = 100;
+    gLatchedDirection[2] = 0;
     PosVec raw;
     getProbeHitPosition(raw);
     CountPtr<ProbeTip> tip(new ProbeTip);
@@ -294,6 +293,8 @@ TEST_F(DataOutput, theProbeHitIsCompensatedByTheTipRadius)
     getProbeHitPosition(compensated);
     EXPECT_NEAR(compensated.x(), raw.x() - 0.5, 1e-12);
     EXPECT_NEAR(compensated.y(), raw.y(), 1e-12);
+    std::copy(std::begin(keptCounts), std::end(keptCounts), gLatchedCounts);
+    std::copy(std::begin(keptDirection), std::end(keptDirection), gLatchedDirection);
 }
 
 // "ZeroTwo": without a current feature the DRO zeroes X and Y; with one the datum zeroes on it.

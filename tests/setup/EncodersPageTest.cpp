@@ -4,37 +4,15 @@
 #include "SetupCentreFixture.h"
 
 #include "devices/DeviceBringUp.h"
-#include "misc/SettingsLinks.h"
 #include "misc/SetupSettings.h"
 #include "setup/EncodersPage.h"
 #include "support/TestSupport.h"
+#include "support/fakes/AxisBoardFake.h"
 #include "ui/EditBox.h"
 
 namespace {
 
 using Page = SetupCenterEncodersWindow;
-
-// What the settings hand to the board, one text per call.
-struct BoardRecorder : SettingsLinks {
-    std::vector<std::string> calls;
-    void note(const char* what, int axis, int value)
-    {
-        calls.push_back(std::string(what) + " " + std::to_string(axis) + " " + std::to_string(value));
-    }
-    void setEncoderType(uint16_t axis, bool typeZero) override { note("type", axis, typeZero ? 0 : 1); }
-    void setImpedance(uint16_t axis, uint16_t value) override { note("impedance", axis, value); }
-    void setEncoderGain(uint16_t axis, uint16_t channel, uint16_t value) override
-    {
-        note(channel == 0 ? "gain0" : "gain90", axis, value);
-    }
-    void setEncoderOffset(uint16_t axis, uint16_t channel, uint16_t value) override
-    {
-        note(channel == 0 ? "offset0" : "offset90", axis, value);
-    }
-    bool supportsSlewLimit() override { return true; }
-    void setSlewLimit(int32_t axis, int32_t value) override { note("slew", axis, value); }
-    bool has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
-};
 
 // The page's controls on the screen: the page starts at (165,95).
 constexpr int kAxisX = 165 + 335, kAxisY = 95 + 35;
@@ -48,7 +26,7 @@ protected:
     {
         SetupCentreTest::SetUp();
         mOldRevision = gBoardInfo.revision;
-        setSettingsLinks(&mBoard);
+        mBoard.slewLimitSupported = true;
         CMD_Register("Reload Encoder Setup", reloadEncoderSetupCommand);
         CMD_Register("Encoder Type Change", encoderTypeChangeCommand);
         CMD_Register("Ref Mark Change", refMarkChangeCommand);
@@ -57,7 +35,6 @@ protected:
 
     void TearDown() override
     {
-        setSettingsLinks(nullptr);
         gBoardInfo.revision = mOldRevision;
         SetupCentreTest::TearDown();
     }
@@ -103,7 +80,7 @@ protected:
     static void finish() { key(kKeyFinish); }
     static Control& value(Page::Field field) { return *page()->control(field); }
 
-    BoardRecorder mBoard;
+    AxisBoardFake mBoard;  // what the settings hand to the board
     uint32_t mOldRevision = 0;
     bool mStarted = false;
 };
@@ -178,7 +155,7 @@ TEST_F(EncodersPage, resolutionAndSlewLimitKeepTheirCountsAcrossUnits)
         finish();
         EXPECT_NEAR(gSetupSettings->getEncoderResolution(0), c.storedResolution, 1e-15);
         EXPECT_EQ(gSetupSettings->getSlewLimit(0), c.storedSlew);
-        EXPECT_EQ(mBoard.has("slew 0 " + std::to_string(c.storedSlew)), c.slewSent);
+        EXPECT_EQ(mBoard.has("slewLimit 0 " + std::to_string(c.storedSlew)), c.slewSent);
     }
 }
 
@@ -236,7 +213,7 @@ TEST_F(EncodersPage, analogueRowsNeedAnAnalogueCardAndScaleAndTheTeachButtonAbso
         mBoard.calls.clear();
         finish();
         // Hidden or not, the stored values go back to the board unchanged.
-        EXPECT_TRUE(mBoard.has("gain0 1 140"));
+        EXPECT_TRUE(mBoard.has("gain 1 0 140"));
         EXPECT_EQ(gSetupSettings->getGain0Deg(1), 140);
         open(true, false);
         showAxis(1);
@@ -291,7 +268,7 @@ TEST_F(EncodersPage, aResolutionOfZeroIsRefusedForTheLinearAxes)
         EXPECT_EQ(gSetupSettings->getMZCounts(0), 1234);
         EXPECT_TRUE(gSetupSettings->isAxisReversed(0));
         for (const std::string& call : mBoard.calls)
-            EXPECT_NE(call.rfind("slew 0 ", 0), 0u) << call;
+            EXPECT_NE(call.rfind("slewLimit 0 ", 0), 0u) << call;
         gSetupSettings->setAxisReversed(0, false);
     }
 }

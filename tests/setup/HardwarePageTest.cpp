@@ -4,21 +4,18 @@
 
 #include "axisbd/AxisBd.h"
 #include "devices/DeviceBringUp.h"
-#include "misc/SettingsLinks.h"
 #include "setup/HardwarePage.h"
 
 #include <set>
 
 namespace {
 
+// The embedded board has a slew limit and shows its FPGA version.
 struct RevisionBoard : AxisBd {
+    bool embedded = false;
     double getBoardRevision() override { return 3.456; }
     double getFpgaVersion() override { return 7.0; }
-};
-
-struct SlewLinks : SettingsLinks {
-    bool slew = false;
-    bool supportsSlewLimit() override { return slew; }
+    bool isEmbeddedBoard() override { return embedded; }
 };
 
 struct Drawn {
@@ -35,7 +32,6 @@ protected:
         mOldInfo = gBoardInfo;
         mOldBoard = gAxisBd;
         gAxisBd = &mBoard;
-        setSettingsLinks(&mSlew);
         gSystemConfig.setSoftwareVersion(SystemConfig::kSoftwareVersion, SystemConfig::kSoftwareVersion);
         setBoardInfoDefaults();
         useTestPages("Hardware");
@@ -43,7 +39,6 @@ protected:
 
     void TearDown() override
     {
-        setSettingsLinks(nullptr);
         gAxisBd = mOldBoard;
         gBoardInfo = mOldInfo;
         SetupCentreTest::TearDown();
@@ -79,7 +74,6 @@ protected:
     }
 
     RevisionBoard mBoard;
-    SlewLinks mSlew;
     BoardInfo mOldInfo;
     AxisBd* mOldBoard = nullptr;
 };
@@ -120,7 +114,7 @@ TEST_F(HardwarePage, theRowsShowTheVersionTheBoardTextsAndTheEncoderTypesOfTheMa
         SCOPED_TRACE(std::to_string(c.z) + std::to_string(c.slew) + c.xType);
         gSystemConfig.setZAxisEnabled(c.z);
         gSystemConfig.setQAxisEnabled(c.q);
-        mSlew.slew = c.slew;
+        mBoard.embedded = c.slew;
         gBoardInfo.signalType[0] = c.xType;
         std::vector<Drawn> want = head;
         want[2].value = c.fpga;

@@ -4,11 +4,11 @@
 #include "SetupCentreFixture.h"
 
 #include "AnsweredBoxes.h"
-#include "misc/SettingsLinks.h"
 #include "misc/SetupSettings.h"
 #include "setup/OpticalEdgeValuesPage.h"
 #include "string/QuickString.h"
 #include "support/TestSupport.h"
+#include "support/fakes/AxisBoardFake.h"
 #include "ui/EditBox.h"
 #include "video/Magnification.h"
 #include "video/MagnificationCommands.h"
@@ -19,14 +19,6 @@ namespace {
 
 using OePage = SetupCenterOeWindow;
 
-struct DebounceBoard final : SettingsLinks {
-    bool isCncBoard() override { return true; }
-    void setOpticalEdgeDebounceDistance(int32_t counts) override { distances.push_back(counts); }
-    void setOpticalEdgeDebounceTime(double seconds) override { times.push_back(seconds); }
-    std::vector<int32_t> distances;
-    std::vector<double> times;
-};
-
 class OpticalEdgeValuesPage : public SetupCentreTest {
 protected:
     void SetUp() override
@@ -34,14 +26,13 @@ protected:
         SetupCentreTest::SetUp();
         registerMagnificationLibrary();
         gMagnificationList.reset();
-        setSettingsLinks(&mBoard);
+        mBoard.cnc = true;
         mBoxes.install();
         useTestPages("EdgeValues");
     }
     void TearDown() override
     {
         mBoxes.uninstall();
-        setSettingsLinks(nullptr);
         gMagnificationList.reset();
         SetupCentreTest::TearDown();
     }
@@ -64,7 +55,7 @@ protected:
         return data;
     }
 
-    DebounceBoard mBoard;
+    AxisBoardFake mBoard;  // a CNC board: the debounce values it is handed
     AnsweredBoxes mBoxes;
 };
 
@@ -109,13 +100,13 @@ TEST_F(OpticalEdgeValuesPage, theDebounceValuesReachTheBoard)
     open();
     gSetupSettings->setEncoderResolution(0, 0.0005);
     gSetupSettings->setOeDebounceTime(0.05);
-    mBoard.distances.clear();
-    mBoard.times.clear();
+    mBoard.calls.clear();
     type(OePage::kDebounceDistance, "0.0005");
     type(OePage::kDebounceTime, "-1");
     page()->save();
-    EXPECT_EQ(mBoard.distances, std::vector<int32_t>{2}) << "at least two X encoder steps";
-    EXPECT_TRUE(mBoard.times.empty()) << "a negative time is not sent";
+    EXPECT_EQ(mBoard.callsStartingWith("oeDistance"), std::vector<std::string>{"oeDistance 2"})
+        << "at least two X encoder steps";
+    EXPECT_TRUE(mBoard.callsStartingWith("oeTime").empty()) << "a negative time is not sent";
     EXPECT_EQ(gSetupSettings->getOeDebounceTime(), 0.05);
     static_cast<EditBox&>(*page()->field(OePage::kDebounceDistance)).clear();
     page()->save();

@@ -98,7 +98,6 @@ inline constexpr std::array<SetupPageMaker, kItemKeys.size()> kTestMakers =
     testMakers(std::make_index_sequence<kItemKeys.size()>());
 
 struct QuietMachineLinks : MainMachineLinks {
-    void initializeCnc() override {}
     void serviceSerialPorts() override {}
 };
 

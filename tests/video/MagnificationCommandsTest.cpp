@@ -4,8 +4,8 @@
 #include "module/ParamList.h"
 #include "programs/ProgramCursor.h"
 #include "support/RecordBytes.h"
+#include "support/fakes/MachineFake.h"
 #include "video/ProgramMagnificationControl.h"
-#include "video/VideoCncLinks.h"
 
 #include <cmath>
 #include <limits>
@@ -42,11 +42,6 @@ ProgramMagnificationControl* lastMagStep()
         return nullptr;
     return static_cast<ProgramMagnificationControl*>(&*last);
 }
-
-struct Zoom : VideoCncLinks {
-    bool moving = false;
-    bool isZoomMoving() override { return moving; }
-};
 
 TEST_F(MagnificationCommands, pixelSizesAreSetPerAxisAndReadWithTheirFallback)
 {
@@ -186,26 +181,24 @@ TEST_F(MagnificationCommands, theStepSwitchesOncePerRunAndWaitsForTheZoom)
     storeLabels({"M1", "M2"}, 0);
     gMagnificationList.load();
     gMagnificationList.setWarnOnMagChange(false);
-    Zoom zoom;
-    setVideoCncLinks(&zoom);
+    MachineFake zoom;
     ProgramMagnificationControl step(1);
     for (int run = 0; run < 2; ++run) {
         gMagnificationList.setCurrentMag(0);
         takeMagChanges();
         step.prepareForRun();
-        zoom.moving = true;
+        zoom.zoomMoving = true;
         CountPtr<ExecuteStepResult> result;
         step.execute(result, 1);
         EXPECT_FALSE(result.isValid()) << "runs again while the zoom moves";
         EXPECT_EQ(currentLabel(), "M2");
         step.execute(result, 2);
         EXPECT_FALSE(result.isValid());
-        zoom.moving = false;
+        zoom.zoomMoving = false;
         step.execute(result, 3);
         EXPECT_TRUE(result.isValid());
         EXPECT_EQ(takeMagChanges(), 1) << "switched once in run " << run;
     }
-    setVideoCncLinks(nullptr);
     EXPECT_FALSE(gProgramManager.isModalShown());
 }
 

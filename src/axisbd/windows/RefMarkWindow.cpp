@@ -17,6 +17,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "services/Machine.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
@@ -51,7 +52,7 @@ bool isAxisEnabled(int32_t axis)
            (axis == 3 && gSystemConfig.isQAxisEnabled());
 }
 
-bool isAutoHoming() { return gSystemConfig.isCncEnabled() && homingLinks().isAutoHomeEnabled(); }
+bool isAutoHoming() { return gSystemConfig.isCncEnabled() && machine().isAutoHomeEnabled(); }
 
 // Tick counts wrap; the deadline is at most a few seconds away.
 bool isPast(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) > 0; }
@@ -100,7 +101,7 @@ void RefMarkWindow::armSearch(int32_t axis, bool limitRule)
     enable[axis] = true;
     direction[axis] = true;
     ttl[axis] = isTtlScale(axis);
-    if (limitRule && isAutoHoming() && homingLinks().getAutoHomeUseLimits(axis))
+    if (limitRule && isAutoHoming() && machine().getAutoHomeUseLimits(axis))
         enable[axis] = false;
     mSearchDeadline = uiTickCount() + kArmingDelayMs;
     gAxisBd->startReferenceMarkSearch(enable, direction, ttl, false, false);
@@ -147,7 +148,7 @@ void RefMarkWindow::startAutoHome()
     mHoming = true;
     if (!isCncAxis())
         return;
-    HomingLinks& homing = homingLinks();
+    Machine& homing = machine();
     double maxVelocity = 0.0;
     const double resolution = gSetupSettings.isValid() ? gSetupSettings->getEncoderResolution(mAxis) : 0.0;
     if (resolution != 0.0)
@@ -164,7 +165,7 @@ void RefMarkWindow::onReferenceMark(int32_t axis, int32_t count)
     if (axis != mAxis)
         return;
     const bool homingThisAxis = mHoming && isCncAxis();
-    if (homingThisAxis && !homingLinks().isSearchingRefMark())
+    if (homingThisAxis && !machine().isSearchingRefMark())
         return;
     if (!isPast(uiTickCount(), mSearchDeadline))
         return;
@@ -175,7 +176,7 @@ void RefMarkWindow::onReferenceMark(int32_t axis, int32_t count)
             gDatum->setReferenceOffset(axis, static_cast<double>(count));
         stopSearch();
         if (homingThisAxis) {
-            homingLinks().handleInConZoneMessage(kRefMarkMessage);
+            machine().handleInConZoneMessage(kRefMarkMessage);
             return;
         }
         if (!nextAxis())
@@ -196,7 +197,7 @@ void RefMarkWindow::onReferenceMark(int32_t axis, int32_t count)
     }
     ++mMarkCount;
     if (homingThisAxis)
-        homingLinks().handleInConZoneMessage(kRefMarkMessage);
+        machine().handleInConZoneMessage(kRefMarkMessage);
     if (mMarkCount < (mTeach ? kMaxMarks : 2))
         return;
     stopSearch();
@@ -251,10 +252,10 @@ bool RefMarkWindow::keyPress(int32_t key)
     if (key == kCancel || key == kQuit) {
         playSound(kKeyClick);
         bool aborted = false;
-        if (isAutoHoming() && homingLinks().isAutoHomeActive()) {
+        if (isAutoHoming() && machine().isAutoHomeActive()) {
             mHomingCancelled = true;
             aborted = true;
-            homingLinks().handleInConZoneMessage(kAbortMessage);
+            machine().handleInConZoneMessage(kAbortMessage);
         }
         // The aborted run may report its end while the question is open.
         if (!askAreYouSure(true) && (aborted || mHomingCancelled))
@@ -350,15 +351,15 @@ void RefMarkWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t 
 void RefMarkWindow::finish()
 {
     if (mHoming && isCncAxis()) {
-        homingLinks().setAutoHomeState(kHomingDone);
-        homingLinks().setAutoHomeVelocity(100.0);
+        machine().setAutoHomeState(kHomingDone);
+        machine().setAutoHomeVelocity(100.0);
     }
     if (MainViewStandIn::sViewMode == 0)
         cameraLinks().setToolMode(gSavedToolMode, true);
     if (gSystemConfig.isOeEnabled() && gDisplaySettings.isValid())
         gDisplaySettings->setOeProbe(gSavedOeProbe);
     if (gSystemConfig.isCncEnabled())
-        homingLinks().sendSoftFences();
+        machine().sendSoftFences();
     gRefMarkWindow = nullptr;
     close(true);
     EVT_SetEventName("RefMarksComplete");

@@ -11,7 +11,6 @@
 #include "geometry/MathCone.h"
 #include "geometry/MathPlane.h"
 #include "geometry/NeighbourServices.h"
-#include "geometry/PartFollowLinks.h"
 #include "geometry/RefFrame.h"
 #include "geometry/windows/DatumSteps.h"
 #include "geometry/windows/DatumUndo.h"
@@ -19,6 +18,7 @@
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
+#include "services/Machine.h"
 #include "services/Probes.h"
 #include "services/Serial.h"
 #include "ui/MessageBoxWindow.h"
@@ -409,7 +409,7 @@ bool DatumOperations::primaryOnFeat(int32_t id, const CountPtr<MathFeat>& result
     datumFeatureLinks().markDatumRelated(id);
     if (!gDatum->installFrame(change.working))
         return false;
-    partFollowLinks().setPartFollow(partFollowLinks().isPartFollow());
+    machine().setPartFollow(machine().isPartFollow());
     if (gProgramManager.isRecording())
         gProgramManager.addStep(new ProgramStepLevel(id));
     change.pushUndo();
@@ -511,7 +511,7 @@ bool DatumOperations::skew(int32_t id, const CountPtr<MathFeat>& line, int32_t c
         gProgramManager.addStep(new ProgramStepSkew(id, rotated, projection, largestAxis));
     if (!gDatum->installFrame(change.working))
         return false;
-    partFollowLinks().setPartFollow(partFollowLinks().isPartFollow());
+    machine().setPartFollow(machine().isPartFollow());
     change.pushUndo();
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The board's windows on the toolkit's desktop over the fake host (the toolkit's fixture), with
 // the setup and display settings, a datum, a board that records what the windows ask of it, homing
-// links that play the CNC layer, and a beeper that counts the tones.
+// by the shared machine fake, and a beeper that counts the tones.
 
 #include "UiFixture.h"
 
@@ -13,6 +13,7 @@
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
 #include "support/TestSupport.h"
+#include "support/fakes/MachineFake.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <deque>
@@ -81,34 +82,6 @@ struct RecordingBoard : ManualBd {
     void setEncoderOffset(int32_t, int32_t channel, int32_t value) override { offset[channel & 1] = value; }
 };
 
-struct RecordingHoming : HomingLinks {
-    bool enabled = true;
-    bool active = false;
-    bool searching = true;
-    std::vector<int32_t> started;   // axes
-    std::vector<int32_t> messages;  // handed to the homing machine
-    int fenceSends = 0;
-    int doneStates = 0;
-
-    bool isAutoHomeEnabled() override { return enabled; }
-    bool getAutoHomeUseLimits(int32_t) override { return false; }
-    int32_t getAutoHomeDir(int32_t) override { return 1; }
-    int32_t getAutoHomeVel(int32_t) override { return 10; }
-    double getVelocity(int32_t) override { return 50.0; }
-    bool isSafeMovesEnabled() override { return false; }
-    void startAutoHome(int32_t axis, int32_t, int32_t, double, double, bool, bool) override
-    {
-        started.push_back(axis);
-        active = true;
-    }
-    void handleInConZoneMessage(int32_t message) override { messages.push_back(message); }
-    bool isAutoHomeActive() override { return active; }
-    bool isSearchingRefMark() override { return searching; }
-    void setAutoHomeState(int32_t state) override { doneStates += state == 8; }
-    void setAutoHomeVelocity(double) override {}
-    void sendSoftFences() override { ++fenceSends; }
-};
-
 struct CountingBeeper : Beeper {
     int beeps = 0;
     void beep(uint32_t, uint32_t, int32_t) override { ++beeps; }
@@ -127,7 +100,12 @@ protected:
         gDatum = new Datum();
         mOldBoard = gAxisBd;
         gAxisBd = &mBoard;
-        setHomingLinks(&mHoming);
+        // A machine that homes at 10 % of 50 mm a second, towards negative counts.
+        mHoming.autoHomeEnabled = true;
+        mHoming.searchingRefMark = true;
+        mHoming.autoHomeDir = 1;
+        mHoming.autoHomeVel = 10;
+        mHoming.velocity = 50.0;
         mAudio.setEnabled(true);
         mAudio.setBeeper(&mBeeper);
         gAudioDevice = &mAudio;
@@ -138,7 +116,6 @@ protected:
     {
         EVT_Unregister(mCompleteId);
         gAudioDevice = nullptr;
-        setHomingLinks(nullptr);
         setEncoderPageLinks(nullptr);
         gAxisBd = mOldBoard;
         UiTest::TearDown();
@@ -191,7 +168,7 @@ protected:
     }
 
     RecordingBoard mBoard;
-    RecordingHoming mHoming;
+    MachineFake mHoming;
     CountingBeeper mBeeper;
     AudioDevice mAudio;
     AxisBd* mOldBoard = nullptr;

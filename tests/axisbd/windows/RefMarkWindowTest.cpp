@@ -4,6 +4,8 @@
 #include "axisbd/windows/RefMarkWindow.h"
 #include "ui/DesktopWindow.h"
 
+#include <algorithm>
+
 namespace {
 
 enum Key : int32_t { kEnter = 16, kCancel = 18 };
@@ -189,13 +191,13 @@ TEST_F(RefMarkWindowTest, CrossingsBeyondTheMarksHeldDuringHomingAreDropped)
     RefMarkWindow* window = open();
     ASSERT_TRUE(window->isHoming());
     EXPECT_TRUE(shown("AutoHomeQuery"));
-    EXPECT_EQ(mHoming.started, std::vector<int32_t>{0});
+    EXPECT_EQ(mHoming.homingStarts, std::vector<int32_t>{0});
     afterArming();
     for (int32_t i = 0; i < 6; ++i)
         window->onReferenceMark(0, 1000 * i);
     EXPECT_EQ(window->getMarkCount(), 4);
     EXPECT_EQ(window->getMarks()[3], 3000);
-    EXPECT_EQ(mHoming.messages, std::vector<int32_t>(4, 0)) << "each accepted crossing reaches the homing";
+    EXPECT_EQ(mHoming.homingMessages, std::vector<int32_t>(4, 0)) << "each accepted crossing reaches the homing";
     EXPECT_NE(gRefMarkWindow, nullptr) << "the homing says when the axis is done";
 }
 
@@ -208,8 +210,8 @@ TEST_F(RefMarkWindowTest, CancelDuringHomingThenNoRestartsTheHomingOfTheSameAxis
     ASSERT_EQ(window->getAxis(), 1);
     answerNo();  // "Areyousure"
     window->keyPress(kCancel);
-    EXPECT_EQ(mHoming.messages, std::vector<int32_t>{4}) << "the homing is aborted";
-    EXPECT_EQ(mHoming.started, (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(mHoming.homingMessages, std::vector<int32_t>{4}) << "the homing is aborted";
+    EXPECT_EQ(mHoming.homingStarts, (std::vector<int32_t>{1, 1}));
     mLinks.texts.clear();
     window->onAutoHomeNext(false);
     EXPECT_FALSE(shown("AutoHomeFailure"));
@@ -228,8 +230,8 @@ TEST_F(RefMarkWindowTest, CancelDuringHomingThenNoRestartsTheHomingOfTheSameAxis
     EXPECT_TRUE(log.contains("AutoHomeNext without its argument: the homing counts as failed"));
     EXPECT_TRUE(shown("AutoHomeFailure")) << "this time the operator did not cancel";
     EXPECT_EQ(gRefMarkWindow, nullptr);
-    EXPECT_EQ(mHoming.doneStates, 1);
-    EXPECT_EQ(mHoming.fenceSends, 1);
+    EXPECT_EQ(std::count(mHoming.homingStates.begin(), mHoming.homingStates.end(), 8), 1);
+    EXPECT_EQ(mHoming.softFenceSends, 1);
 }
 
 TEST_F(RefMarkWindowTest, ATouchAnywhereAsksWhetherToEndTheSearch)

@@ -1,11 +1,11 @@
 #include "DatumFixture.h"
 
 #include "geometry/MathCircle.h"
-#include "geometry/PartFollowRecorder.h"
 #include "geometry/windows/DatumUndo.h"
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
 #include "support/TestSupport.h"
+#include "support/fakes/MachineFake.h"
 
 #include <string>
 
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(UndoTest, aFrameUndoReturnsToThePreviousFrameWithItsFeaturesIdsAndStep)
 {
-    PartFollowRecorder follow;
+    MachineFake follow;
     for (bool dro : {false, true}) {
         SCOPED_TRACE(dro ? "UndoDroDatum" : "UndoDatum");
         gProgramManager.resetStore();
@@ -75,7 +75,7 @@ TEST_F(UndoTest, aFrameUndoReturnsToThePreviousFrameWithItsFeaturesIdsAndStep)
         const int32_t newId = installCopy();
         gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
         gProgramManager.addStep(new ProgramStepDroZero(0, PosVec(1, 2, 3), PosVec(1, 2, 3)));
-        const int32_t sends = follow.sends();
+        const int32_t sends = follow.partFollowSends;
         if (dro)
             pushUndo(new UndoDroDatum(oldId, newId, 5, 6, 7, 8, 9));
         else
@@ -95,7 +95,7 @@ TEST_F(UndoTest, aFrameUndoReturnsToThePreviousFrameWithItsFeaturesIdsAndStep)
         EXPECT_EQ(circle->getDisplayFrame()->getId(), oldId);
         EXPECT_TRUE(circle->isLocked()) << "locked as the setting was when the change was made";
         EXPECT_EQ(refreshes(), 1);
-        EXPECT_EQ(follow.sends() - sends, dro ? 0 : 1) << "only the feature undo re-sends part follow";
+        EXPECT_EQ(follow.partFollowSends - sends, dro ? 0 : 1) << "only the feature undo re-sends part follow";
         gProgramManager.stop();
     }
 }

@@ -4,10 +4,10 @@
 #include "geometry/MathDistance.h"
 #include "geometry/MathLine.h"
 #include "geometry/MathPlane.h"
-#include "geometry/PartFollowRecorder.h"
 #include "geometry/windows/DatumOperations.h"
 #include "misc/SystemConfig.h"
 #include "support/TestSupport.h"
+#include "support/fakes/MachineFake.h"
 
 #include <cmath>
 
@@ -163,7 +163,7 @@ TEST_F(FeatureDatumTest, zeroOnAFeatureKeepsTheAxesOfItsCode)
 
 TEST_F(FeatureDatumTest, levelTurnsThePrimaryAxisUpTheNormalAndZeroesOnTheTwoDimensionalClass)
 {
-    PartFollowRecorder follow;
+    MachineFake follow;
     const UnitVec down(0.1, 0.0, -1.0);
     mFeatures.add(5, plane(PosVec(4, 5, 6), down));
     startRecording();
@@ -181,7 +181,7 @@ TEST_F(FeatureDatumTest, levelTurnsThePrimaryAxisUpTheNormalAndZeroesOnTheTwoDim
     EXPECT_EQ(got[4], 5);
     EXPECT_TRUE(gDatum->isAxisZeroed(2));
     EXPECT_EQ(stepsOfType("ProgramStepPrimary"), 1);
-    EXPECT_GT(follow.sends(), 0);
+    EXPECT_GT(follow.partFollowSends, 0);
 
     // The three-dimensional class only levels.
     undoLast();

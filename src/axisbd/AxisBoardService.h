@@ -1,0 +1,8 @@
+#pragma once
+// The axis-board module's answers to the modules below it: the board in use (gAxisBd, gCncBd),
+// its selection and threads, and the point its event handlers latched.
+
+class AxisBoard;
+
+// The one object the program installs (setAxisBoard).
+AxisBoard& axisBoardService();

@@ -1,0 +1,23 @@
+#include "serial/SerialService.h"
+
+#include "posvec/PosVec.h"
+#include "serial/DataOutput.h"
+#include "serial/Rs232PortTable.h"
+
+namespace {
+
+class SerialService final : public Serial {
+public:
+    bool compensatedProbePosition(PosVec& out) override
+    {
+        getProbeHitPosition(out);
+        return true;
+    }
+    bool sendString(const char* text, int32_t port) override { return gRs232PortTable.sendString(text, port); }
+};
+
+SerialService gSerialService;
+
+}  // namespace
+
+Serial& serialService() { return gSerialService; }
