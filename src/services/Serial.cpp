@@ -9,6 +9,8 @@ Serial* gSerial = &gDefaultSerial;
 
 }  // namespace
 
+void Serial::sendAxisValues(const Array<String>&) { logNotConnected("Serial::sendAxisValues"); }
+
 Serial& serial() { return *gSerial; }
 
 void setSerial(Serial* serial) { gSerial = serial != nullptr ? serial : &gDefaultSerial; }

@@ -1,7 +1,9 @@
-// What the devices' bring-up, board service and motion check ask of the axis board in use.
+// What the devices' bring-up, board service and motion check, and the part programs' CNC moves
+// ask of the axis board in use.
 #include "tarvo/Wiring.h"
 
 #include "axisbd/AxisBd.h"
+#include "axisbd/AxisBoardService.h"
 #include "axisbd/BoardDetect.h"
 #include "axisbd/BoardSelection.h"
 #include "axisbd/BoardWarning.h"
@@ -61,11 +63,13 @@ void installBoardLinks()
 {
     setBoardLinks(&gBoardLinks);
     setBoardWarningBox(&hostWarningBox);
+    setAxisBoard(&axisBoardService());
 }
 // The board outlives the links, its threads do not: they stop at shut-down.
 void restoreBoardLinks()
 {
     stopBoardThreads();
+    setAxisBoard(nullptr);
     setBoardWarningBox(nullptr);
     setBoardLinks(nullptr);
 }

@@ -1,7 +1,8 @@
 // The CNC settings answer the geometry and the screens on part following; the homing machine and
 // the CNC settings answer the reference-mark window; the serial ports carry the CNC dispatch's edge
 // output; the shell's shut-down makes a CNC board safe; the auto focus asks the velocity of Z.
-// The CNC setup pages join the setup item list.
+// The CNC setup pages join the setup item list; the CNC settings answer the part programs' motion
+// settings.
 #include "tarvo/Wiring.h"
 
 #include "axisbd/windows/AxisWindowLinks.h"
@@ -11,6 +12,7 @@
 #include "cnc/CncPages.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
+#include "cnc/MachineService.h"
 #include "cnc/Zoom.h"
 #include "geometry/PartFollowLinks.h"
 #include "screens/SetupPage.h"
@@ -50,10 +52,12 @@ void installCncLinks()
     shellParts().shutdownCnc = shutdownCnc;
     setVideoCncLinks(&gVideoCnc);
     registerCncSetupPages(true);
+    setMachine(&machineService());
 }
 
 void restoreCncLinks()
 {
+    setMachine(nullptr);
     registerCncSetupPages(false);
     setHomingLinks(nullptr);
     shellParts().shutdownCnc = nullptr;

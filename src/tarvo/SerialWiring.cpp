@@ -15,6 +15,7 @@
 #include "serial/DataOutput.h"
 #include "serial/GaugeInput.h"
 #include "serial/Rs232ProgrammingDevice.h"
+#include "serial/SerialService.h"
 #include "video/EdgeFrame.h"
 #include "video/LiveVideo.h"
 
@@ -108,10 +109,12 @@ void installSerialLinks()
     setDataOutputLinks(&gProbeOutput);
     setTransferLinks(&gTransferRestart);
     setProbeHitLinks(&gProbeHitPosition);
+    setSerial(&serialService());
 }
 
 void restoreSerialLinks()
 {
+    setSerial(nullptr);
     setProbeHitLinks(nullptr);
     setTransferLinks(nullptr);
     setDataOutputLinks(nullptr);
