@@ -68,6 +68,24 @@ public:
         }
         return true;
     }
+
+    // Without a CNC board the motion calls do nothing.
+    void stopCnc() override
+    {
+        if (gCncBd != nullptr)
+            gCncBd->stopCnc();
+    }
+    void setCncVelocity(int32_t axis, float countsPerSecond) override
+    {
+        if (gCncBd != nullptr)
+            gCncBd->setVelocity(axis, countsPerSecond);
+    }
+    void absoluteGoto(double x, double y, double z, double q) override
+    {
+        if (gCncBd != nullptr)
+            gCncBd->absoluteGoto(x, y, z, q);
+    }
+    bool isEmulatedBoard() override { return gAxisBd != nullptr && gAxisBd->isEmulatedBoard(); }
 };
 
 }  // namespace

@@ -48,6 +48,13 @@ public:
 
     void initializeCnc() override { ::initializeCnc(); }
     void shutdownCnc() override { ::shutdownCnc(); }
+
+    double cncVelocity(int32_t axis) override { return gCncSettings.getVelocity(axis); }
+    double conZone(int32_t axis) override { return gCncSettings.getConZone(axis); }
+    double vedMoveDelay() override { return gCncSettings.getVedMoveDelay(); }
+    double approachDistance() override { return gCncSettings.getApproachDistance(); }
+    double searchDistance() override { return gCncSettings.getSearchDistance(); }
+    int32_t defaultFixturingMode() override { return gCncSettings.getDefaultFixturingMode(); }
 };
 
 }  // namespace

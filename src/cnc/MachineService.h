@@ -1,6 +1,6 @@
 #pragma once
 // The CNC module's answers to the modules below it: the CNC settings (part following, the
-// run-time switches, the homing settings), the homing machine gAutoHome, the zoom, and the
+// run-time switches, the homing settings, the part programs' motion settings), the homing machine gAutoHome, the zoom, and the
 // CNC layer's start-up and shut-down.
 
 class Machine;

@@ -40,12 +40,6 @@ bool SettingsLinks::isProgramIdle()
     return true;
 }
 
-bool SettingsLinks::getPrescribedProjection(int32_t&)
-{
-    logNotConnected("SettingsLinks::getPrescribedProjection");
-    return false;
-}
-
 String SettingsLinks::getText(const char* key)
 {
     logNotConnected("SettingsLinks::getText");

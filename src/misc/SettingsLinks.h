@@ -25,12 +25,10 @@ public:
     virtual bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
                                      int32_t handshake);
 
-    // Program manager: a program runs, is edited, or none is recorded, edited or run; and the
-    // projection the running step prescribes.
+    // Program manager: a program runs, is edited, or none is recorded, edited or run.
     virtual bool isProgramRunning();
     virtual bool isProgramEditing();
     virtual bool isProgramIdle();
-    virtual bool getPrescribedProjection(int32_t& code);
 
     // The current language's text of a key; without a dictionary, the key itself.
     virtual String getText(const char* key);

@@ -2,6 +2,7 @@
 
 #include "misc/SettingsLinks.h"
 #include "misc/SystemConfig.h"
+#include "services/PartPrograms.h"
 
 SystemProjection gSystemProjection(Projection::kXY);
 
@@ -9,7 +10,7 @@ int32_t SystemProjection::getCode() const
 {
     int32_t prescribed = 0;
     if (gSystemConfig.isFull3D() && settingsLinks().isProgramRunning() &&
-        settingsLinks().getPrescribedProjection(prescribed))
+        partPrograms().getPrescribedProjection(prescribed))
         return prescribed;
     return Projection::getCode();
 }

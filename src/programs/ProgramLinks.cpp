@@ -35,8 +35,6 @@ void ProgramLinks::clearConstructionParents() { logNotConnected("ProgramLinks::c
 
 void ProgramLinks::markFeature(int32_t) { logNotConnected("ProgramLinks::markFeature"); }
 
-void ProgramLinks::sendAxisValues(const Array<String>&) { logNotConnected("ProgramLinks::sendAxisValues"); }
-
 bool ProgramLinks::isMeasuring()
 {
     logNotConnected("ProgramLinks::isMeasuring");
@@ -71,109 +69,12 @@ bool ProgramLinks::isInsideProgramFeatureBox(const PosVec&, double)
 
 void ProgramLinks::selectMeasuringTab() { logNotConnected("ProgramLinks::selectMeasuringTab"); }
 void ProgramLinks::setViewMode(int32_t, int32_t) { logNotConnected("ProgramLinks::setViewMode"); }
-void ProgramLinks::markWindowDirty(int16_t) { logNotConnected("ProgramLinks::markWindowDirty"); }
-void ProgramLinks::pressEnterOnDesktop() { logNotConnected("ProgramLinks::pressEnterOnDesktop"); }
 
 void ProgramLinks::beginPointMeasurement() { logNotConnected("ProgramLinks::beginPointMeasurement"); }
 
 void ProgramLinks::storePointTarget(const PosVec&) { logNotConnected("ProgramLinks::storePointTarget"); }
 
 void ProgramLinks::pressQuitOnMainWindow() { logNotConnected("ProgramLinks::pressQuitOnMainWindow"); }
-
-double ProgramLinks::cncVelocity(int32_t)
-{
-    logNotConnected("ProgramLinks::cncVelocity");
-    return 0.0;
-}
-
-double ProgramLinks::conZone(int32_t)
-{
-    logNotConnected("ProgramLinks::conZone");
-    return 0.0;
-}
-
-double ProgramLinks::vedMoveDelay()
-{
-    logNotConnected("ProgramLinks::vedMoveDelay");
-    return 0.0;
-}
-
-int32_t ProgramLinks::probingSpeed()
-{
-    logNotConnected("ProgramLinks::probingSpeed");
-    return 0;
-}
-
-int32_t ProgramLinks::nonProbingSpeed()
-{
-    logNotConnected("ProgramLinks::nonProbingSpeed");
-    return 0;
-}
-
-double ProgramLinks::approachDistance()
-{
-    logNotConnected("ProgramLinks::approachDistance");
-    return 0.0;
-}
-
-double ProgramLinks::searchDistance()
-{
-    logNotConnected("ProgramLinks::searchDistance");
-    return 0.0;
-}
-
-int32_t ProgramLinks::defaultFixturingMode()
-{
-    logNotConnected("ProgramLinks::defaultFixturingMode");
-    return 2;
-}
-
-bool ProgramLinks::isPartFollow()
-{
-    logNotConnected("ProgramLinks::isPartFollow");
-    return false;
-}
-
-void ProgramLinks::setPartFollow(bool) { logNotConnected("ProgramLinks::setPartFollow"); }
-void ProgramLinks::stopCnc() { logNotConnected("ProgramLinks::stopCnc"); }
-void ProgramLinks::setCncVelocity(int32_t, float) { logNotConnected("ProgramLinks::setCncVelocity"); }
-void ProgramLinks::absoluteGoto(double, double, double, double) { logNotConnected("ProgramLinks::absoluteGoto"); }
-
-bool ProgramLinks::isEmulatedBoard()
-{
-    logNotConnected("ProgramLinks::isEmulatedBoard");
-    return false;
-}
-
-bool ProgramLinks::isVideoAutoEnter()
-{
-    logNotConnected("ProgramLinks::isVideoAutoEnter");
-    return false;
-}
-
-void ProgramLinks::setVideoAutoEnter(bool) { logNotConnected("ProgramLinks::setVideoAutoEnter"); }
-
-bool ProgramLinks::magnificationOffsets(double&, double&)
-{
-    logNotConnected("ProgramLinks::magnificationOffsets");
-    return false;
-}
-
-double ProgramLinks::opticalEdgeSize()
-{
-    logNotConnected("ProgramLinks::opticalEdgeSize");
-    return 0.0;
-}
-
-void ProgramLinks::recordOpticalState() { logNotConnected("ProgramLinks::recordOpticalState"); }
-
-void ProgramLinks::initializeAutoFocus() { logNotConnected("ProgramLinks::initializeAutoFocus"); }
-
-int32_t ProgramLinks::autoFocusScan(PosVec&)
-{
-    logNotConnected("ProgramLinks::autoFocusScan");
-    return -1;
-}
 
 bool ProgramLinks::isAutoFocusAborted()
 {

@@ -10,8 +10,11 @@
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/ProgramStepUserMessage.h"
 #include "programs/UndoStack.h"
+#include "services/Machine.h"
 #include "services/TitlePane.h"
+#include "services/Video.h"
 #include "storage/SramApi.h"
+#include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 
 ProgramManager gProgramManager;
@@ -211,7 +214,7 @@ void ProgramManager::clearPart()
         gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
     }
     installStartupRefFrames();
-    programLinks().setPartFollow(programLinks().isPartFollow());
+    machine().setPartFollow(machine().isPartFollow());
     clearUndo();
 }
 
@@ -278,7 +281,7 @@ void ProgramManager::beginRecording()
     gProgramCursor.selectRow(0);
     ProgramSettingsBlock block = ProgramSettingsBlock::fromUnit();
     addStep(new ProgramStepProgramSettings(&block, nullptr));
-    programLinks().recordOpticalState();
+    video().recordOpticalState();
 }
 
 void ProgramManager::saveFailure()
@@ -426,8 +429,8 @@ void ProgramManager::recordUserMessage()
     String text;
     if (askKeyboardText(text, 1, kMaxMessageLength))
         addStep(new ProgramStepUserMessage(text));
-    programLinks().markWindowDirty(1023);
-    programLinks().markWindowDirty(1005);
+    markDesktopWindowDirty(1023);
+    markDesktopWindowDirty(1005);
     titlePane().clearMessages();
 }
 

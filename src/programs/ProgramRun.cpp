@@ -3,6 +3,7 @@
 
 #include "devices/DeviceHost.h"
 #include "devices/DeviceLinks.h"
+#include "devices/InputEvents.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
 #include "geometry/ProbedPointList.h"
@@ -15,7 +16,10 @@
 #include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
+#include "services/AxisBoard.h"
+#include "services/Machine.h"
 #include "services/TitlePane.h"
+#include "services/Video.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/Window.h"
@@ -39,6 +43,13 @@ void markTopRightPad()
 double encoderResolution(int32_t axis)
 {
     return gSetupSettings.isValid() ? gSetupSettings->getEncoderResolution(axis) : 0.0;
+}
+
+// An image feature measured at the target: ENTER as the operator would press it.
+void pressEnterOnDesktop()
+{
+    if (gDesktop.isValid())
+        gDesktop->keyPress(kKeyEnter);
 }
 
 bool isOeVideoProbe() { return gDisplaySettings.isValid() && gDisplaySettings->isOeProbeVideo(); }
@@ -72,8 +83,8 @@ void ProgramManager::start(bool continueRun)
                 step->prepareForRun();
         }
     }
-    mSavedVideoFlag = programLinks().isVideoAutoEnter();
-    programLinks().setVideoAutoEnter(false);
+    mSavedVideoFlag = video().isVideoAutoEnter();
+    video().setVideoAutoEnter(false);
     mModalHold = false;
     mWaitKind = kWaitNone;
     mFirstMoveConfirmed = mLoopCounter > 0;
@@ -122,7 +133,7 @@ void ProgramManager::restoreVelocities()
     for (int32_t axis = 0; axis < 4; ++axis) {
         const double resolution = encoderResolution(axis);
         if (isAxisCnc(axis) && resolution > 0.0)
-            programLinks().setCncVelocity(axis, static_cast<float>(programLinks().cncVelocity(axis) / resolution));
+            axisBoard().setCncVelocity(axis, static_cast<float>(machine().cncVelocity(axis) / resolution));
     }
 }
 
@@ -131,7 +142,7 @@ void ProgramManager::stop()
     mState = kProgramIdle;
     mWaitKind = kWaitNone;
     if (gSystemConfig.isCncEnabled()) {
-        programLinks().stopCnc();
+        axisBoard().stopCnc();
         mMoveLegPending = false;
         restoreVelocities();
     }
@@ -146,7 +157,7 @@ void ProgramManager::stop()
     }
     programLinks().endMeasuring();
     if (mSavedVideoFlag)
-        programLinks().setVideoAutoEnter(true);
+        video().setVideoAutoEnter(true);
     markTopRightPad();
     titlePane().clearMessages();
     EVT_SetEventName("Show DRO Event");
@@ -239,7 +250,7 @@ void ProgramManager::handleRunEvent(int32_t event)
             break;
         mWaitKind = kWaitNone;
         if (gSystemConfig.isCncEnabled())
-            programLinks().stopCnc();
+            axisBoard().stopCnc();
         if (oeProbe() != 0)
             mWaitKind = kWaitEnter;
         else
@@ -266,7 +277,7 @@ void ProgramManager::onMoveArrived(bool settle)
     case kWaitEnter:
         break;
     case kWaitMoveSettle: {
-        const double delay = programLinks().vedMoveDelay();
+        const double delay = machine().vedMoveDelay();
         if (settle && delay > 0.0) {
             waitFor(static_cast<uint32_t>(delay * 1000.0));
             break;
@@ -276,7 +287,7 @@ void ProgramManager::onMoveArrived(bool settle)
     case kWaitMove:
         mWaitKind = kWaitNone;
         if (programLinks().isMeasuringImageFeature() && gDatum.isValid() && gDatum->allAxesZeroed())
-            programLinks().pressEnterOnDesktop();
+            pressEnterOnDesktop();
         break;
     case kWaitScanApproach:
         if (isOeVideoProbe())
@@ -305,10 +316,10 @@ bool ProgramManager::checkInPosition(const PosVec& target, double q)
     gCoordinateConverter.getPartPosition(current);
     for (int32_t axis = 0; axis < 3; ++axis) {
         if (isAxisCnc(axis) &&
-            !withinZone(current.getComponent(axis), target.getComponent(axis), programLinks().conZone(axis)))
+            !withinZone(current.getComponent(axis), target.getComponent(axis), machine().conZone(axis)))
             return false;
     }
-    return !isAxisCnc(3) || withinZone(gCoordinateConverter.getCurrentQ(), q, programLinks().conZone(3));
+    return !isAxisCnc(3) || withinZone(gCoordinateConverter.getCurrentQ(), q, machine().conZone(3));
 }
 
 void ProgramManager::gotoPosition(const PosVec& position, double q, bool waitForEvent, bool noFocusOffset)
@@ -359,7 +370,7 @@ void ProgramManager::gotoPosition(const PosVec& position, double q, bool waitFor
     } else {
         PosVec current;
         gCoordinateConverter.getPartPosition(current);
-        mMoveLegPending = isAxisCnc(2) && !withinZone(current.z(), target.z(), programLinks().conZone(2));
+        mMoveLegPending = isAxisCnc(2) && !withinZone(current.z(), target.z(), machine().conZone(2));
         if (mMoveLegPending) {
             if (current.z() < target.z())
                 target.set(current.x(), current.y(), target.z());
@@ -393,12 +404,12 @@ void ProgramManager::gotoPosition(const PosVec& position, double q, bool waitFor
                 continue;
             const double percent =
                 mWaitKind == kWaitScanEdge ? mProbePath.probingVelocity : mProbePath.nonProbingVelocity;
-            programLinks().setCncVelocity(
-                axis, static_cast<float>(programLinks().cncVelocity(axis) / resolution * percent / 100.0));
+            axisBoard().setCncVelocity(axis,
+                                       static_cast<float>(machine().cncVelocity(axis) / resolution * percent / 100.0));
         }
     }
-    programLinks().absoluteGoto(x, y, z, qCounts);
-    if (programLinks().isEmulatedBoard())
+    axisBoard().absoluteGoto(x, y, z, qCounts);
+    if (axisBoard().isEmulatedBoard())
         handleRunEvent(0);
 }
 
@@ -468,7 +479,7 @@ void ProgramManager::applyMagnificationOffset(PosVec& position)
 {
     double offsetX = 0.0;
     double offsetY = 0.0;
-    if (!programLinks().magnificationOffsets(offsetX, offsetY))
+    if (!video().magnificationOffsets(offsetX, offsetY))
         return;
     double x = 0.0;
     double y = 0.0;
@@ -510,7 +521,7 @@ bool ProgramManager::isTargetInEdgeView()
         return false;
     if (oeProbe() == 1)
         return true;
-    if (oeProbe() != 0 || links.opticalEdgeSize() <= 1e-6)
+    if (oeProbe() != 0 || video().opticalEdgeSize() <= 1e-6)
         return false;
     PosVec position;
     gCoordinateConverter.getProbePartPosition(position);

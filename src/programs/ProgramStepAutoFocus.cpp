@@ -5,6 +5,7 @@
 #include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
 #include "services/TitlePane.h"
+#include "services/Video.h"
 #include "ui/MessageBoxWindow.h"
 
 namespace {
@@ -34,7 +35,7 @@ bool ProgramStepAutoFocus::keyPress(int32_t key)
 void ProgramStepAutoFocus::prepare()
 {
     EVT_SetEventName("Show DRO Event");
-    programLinks().initializeAutoFocus();
+    video().initializeAutoFocus();
 }
 
 void ProgramStepAutoFocus::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
@@ -78,7 +79,7 @@ void ProgramStepAutoFocus::focus(CountPtr<ExecuteStepResult>& result, int32_t re
     gProgramManager.setModalShown(true);
     programLinks().clearAutoFocusAborted();
     PosVec found;
-    if (programLinks().autoFocusScan(found) == 1) {
+    if (video().autoFocusScan(found) == 1) {
         // toProgramFrame converts only with all datum axes zeroed and the fixture frame in use.
         PosVec recorded = mPosition;
         gProgramManager.toProgramFrame(recorded);

@@ -10,6 +10,7 @@
 #include "module/OtLog.h"
 #include "programs/ProgramLinks.h"
 #include "programs/StepPage.h"
+#include "services/Machine.h"
 #include "storage/TokenFile.h"
 #include "string/NumberText.h"
 #include "ui/ButtonFace.h"
@@ -110,7 +111,7 @@ ProgramSettingsBlock ProgramSettingsBlock::fromUnit()
     ProgramSettingsBlock block;
     block.softwareVersion = gSystemConfig.getCurrentVersionNumber();
     block.loopCount = 1;
-    block.fixturingMode = gSystemConfig.isCncBoardPresent() ? programLinks().defaultFixturingMode() : 2;
+    block.fixturingMode = gSystemConfig.isCncBoardPresent() ? machine().defaultFixturingMode() : 2;
     block.displayMode = gDisplaySettings.isValid() ? gDisplaySettings->getDisplayMode() : 0;
     block.initialFrameId = gCurrentRefFrame;
     block.inch = gDisplaySettings.isValid() && gDisplaySettings->isInch() ? 1 : 0;
@@ -197,11 +198,11 @@ ProgramStepProgramSettings::ProgramStepProgramSettings(const ProgramSettingsBloc
             if (path != nullptr) {
                 mPath = *path;
             } else {
-                ProgramLinks& links = programLinks();
-                mPath.probingVelocity = links.probingSpeed();
-                mPath.nonProbingVelocity = links.nonProbingSpeed();
-                mPath.approachDistance = links.approachDistance();
-                mPath.searchDistance = links.searchDistance();
+                Machine& cnc = machine();
+                mPath.probingVelocity = cnc.probingSpeed();
+                mPath.nonProbingVelocity = cnc.nonProbingSpeed();
+                mPath.approachDistance = cnc.approachDistance();
+                mPath.searchDistance = cnc.searchDistance();
             }
         }
     }
@@ -380,7 +381,8 @@ void ProgramStepProgramSettings::apply(bool rebuilding)
         gCurrentRefFrame = 1;
         if (gDatum.isValid())
             gDatum->setAxesZeroed(false);
-        links.setPartFollow(links.isPartFollow());
+        Machine& cnc = ::machine();
+        cnc.setPartFollow(cnc.isPartFollow());
     }
     if (gDisplaySettings.isValid()) {
         gDisplaySettings->setInch(mBlock.inch != 0);

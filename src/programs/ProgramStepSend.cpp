@@ -5,6 +5,7 @@
 #include "graphicsapi/DrawPrimitives.h"
 #include "programs/ProgramIcons.h"
 #include "programs/ProgramLinks.h"
+#include "services/Serial.h"
 #include "storage/TokenFile.h"
 
 #include <cstdio>
@@ -53,7 +54,7 @@ void ProgramStepSend::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
         if (mFeatureIds.get(i, id))
             links.markFeature(id);
     }
-    links.sendAxisValues(mNames);
+    serial().sendAxisValues(mNames);
     result = new ExecuteStepResultNextStep;
 }
 

@@ -24,6 +24,7 @@
 #include "services/TitlePane.h"
 #include "storage/File.h"
 #include "storage/TokenFile.h"
+#include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/UiLinks.h"
@@ -255,8 +256,8 @@ void ProgramManager::setUsbStore(bool usb)
         return;
     mUsbStore = store;
     scanPrograms(false);
-    programLinks().markWindowDirty(1006);
-    programLinks().markWindowDirty(1005);
+    markDesktopWindowDirty(1006);
+    markDesktopWindowDirty(1005);
     gPaintScheduler.flush();
 }
 
@@ -582,7 +583,7 @@ void ProgramManager::copy()
         return;
     if (loadSelected()) {
         saveAs(name);
-        programLinks().markWindowDirty(1005);
+        markDesktopWindowDirty(1005);
         EVT_SetEventName("Show Prog Event");
     }
 }

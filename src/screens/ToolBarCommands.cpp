@@ -459,7 +459,6 @@ void measuringAction(int16_t id)
 void programAction(int16_t id)
 {
     ProgramManager& manager = gProgramManager;
-    ToolBarProgramLinks& store = toolBarProgramLinks();
     switch (programState()) {
     case ProgramState::Running:
         if (id == 0)
@@ -512,13 +511,13 @@ void programAction(int16_t id)
             manager.edit();
             return;
         case 3:
-            store.copyProgram();
+            manager.copy();
             return;
         case 6:
-            store.setUsbStore(!store.isUsbStore());
+            manager.setUsbStore(!manager.isUsbStore());
             return;
         case 7:
-            store.copyToOtherStore();
+            manager.copyToOtherStore();
             return;
         default:
             return;
@@ -527,7 +526,7 @@ void programAction(int16_t id)
         if (id == 0)
             manager.record();
         else if (id == 6)
-            store.setUsbStore(!store.isUsbStore());
+            manager.setUsbStore(!manager.isUsbStore());
         return;
     }
 }

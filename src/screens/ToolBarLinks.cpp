@@ -6,8 +6,6 @@ namespace {
 
 ToolBarMeasureLinks gDefaultToolBarMeasureLinks;
 ToolBarMeasureLinks* gToolBarMeasureLinks = &gDefaultToolBarMeasureLinks;
-ToolBarProgramLinks gDefaultToolBarProgramLinks;
-ToolBarProgramLinks* gToolBarProgramLinks = &gDefaultToolBarProgramLinks;
 ToolBarArchiveLinks gDefaultToolBarArchiveLinks;
 ToolBarArchiveLinks* gToolBarArchiveLinks = &gDefaultToolBarArchiveLinks;
 ExtraMenuLinks gDefaultExtraMenuLinks;
@@ -16,18 +14,6 @@ ExtraMenuLinks* gExtraMenuLinks = &gDefaultExtraMenuLinks;
 }  // namespace
 
 void ToolBarMeasureLinks::openCreateWindow() { logNotConnected("ToolBarMeasureLinks::openCreateWindow"); }
-
-void ToolBarProgramLinks::copyProgram() { logNotConnected("ToolBarProgramLinks::copyProgram"); }
-
-bool ToolBarProgramLinks::isUsbStore()
-{
-    logNotConnected("ToolBarProgramLinks::isUsbStore");
-    return false;
-}
-
-void ToolBarProgramLinks::setUsbStore(bool) { logNotConnected("ToolBarProgramLinks::setUsbStore"); }
-
-void ToolBarProgramLinks::copyToOtherStore() { logNotConnected("ToolBarProgramLinks::copyToOtherStore"); }
 
 int32_t ToolBarArchiveLinks::getMode()
 {
@@ -80,16 +66,11 @@ void ExtraMenuLinks::runReportHeaderWindow() { logNotConnected("ExtraMenuLinks::
 void ExtraMenuLinks::leaveSetupForConfigurator() { logNotConnected("ExtraMenuLinks::leaveSetupForConfigurator"); }
 
 ToolBarMeasureLinks& toolBarMeasureLinks() { return *gToolBarMeasureLinks; }
-ToolBarProgramLinks& toolBarProgramLinks() { return *gToolBarProgramLinks; }
 ToolBarArchiveLinks& toolBarArchiveLinks() { return *gToolBarArchiveLinks; }
 ExtraMenuLinks& extraMenuLinks() { return *gExtraMenuLinks; }
 void setToolBarMeasureLinks(ToolBarMeasureLinks* links)
 {
     gToolBarMeasureLinks = links != nullptr ? links : &gDefaultToolBarMeasureLinks;
-}
-void setToolBarProgramLinks(ToolBarProgramLinks* links)
-{
-    gToolBarProgramLinks = links != nullptr ? links : &gDefaultToolBarProgramLinks;
 }
 void setToolBarArchiveLinks(ToolBarArchiveLinks* links)
 {

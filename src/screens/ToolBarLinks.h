@@ -1,6 +1,6 @@
 #pragma once
 // What the tool bar and the extra menu ask of the modules above the screens: the create
-// windows, the program store (the drive handlers), the video archive and
+// windows, the video archive and
 // the machine's outputs (lights, data output, setup). Each role is one links
 // object; until its module installs it, the defaults answer as if the module were absent and
 // log once that they are not connected.
@@ -13,16 +13,6 @@ public:
 
     // The measured feature's values typed in instead of measured (the create windows).
     virtual void openCreateWindow();
-};
-
-class ToolBarProgramLinks {
-public:
-    virtual ~ToolBarProgramLinks() = default;
-
-    virtual void copyProgram();
-    virtual bool isUsbStore();
-    virtual void setUsbStore(bool usb);
-    virtual void copyToOtherStore();
 };
 
 class ToolBarArchiveLinks {
@@ -62,11 +52,9 @@ public:
 };
 
 ToolBarMeasureLinks& toolBarMeasureLinks();
-ToolBarProgramLinks& toolBarProgramLinks();
 ToolBarArchiveLinks& toolBarArchiveLinks();
 ExtraMenuLinks& extraMenuLinks();
 // Not owned; null puts the defaults back.
 void setToolBarMeasureLinks(ToolBarMeasureLinks* links);
-void setToolBarProgramLinks(ToolBarProgramLinks* links);
 void setToolBarArchiveLinks(ToolBarArchiveLinks* links);
 void setExtraMenuLinks(ExtraMenuLinks* links);

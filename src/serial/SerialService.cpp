@@ -14,6 +14,7 @@ public:
         return true;
     }
     bool sendString(const char* text, int32_t port) override { return gRs232PortTable.sendString(text, port); }
+    void sendAxisValues(const Array<String>& names) override { ::sendAxisValues(names); }
 };
 
 SerialService gSerialService;

@@ -96,6 +96,15 @@ void AxisBoard::setOpticalEdgeDebounceTime(double) { logNotConnected("AxisBoard:
 bool AxisBoard::getOpticalEdgeHold(int32_t*, int32_t*)
 {
     logNotConnected("AxisBoard::getOpticalEdgeHold");
+void AxisBoard::stopCnc() { logNotConnected("AxisBoard::stopCnc"); }
+
+void AxisBoard::setCncVelocity(int32_t, float) { logNotConnected("AxisBoard::setCncVelocity"); }
+
+void AxisBoard::absoluteGoto(double, double, double, double) { logNotConnected("AxisBoard::absoluteGoto"); }
+
+bool AxisBoard::isEmulatedBoard()
+{
+    logNotConnected("AxisBoard::isEmulatedBoard");
     return false;
 }
 

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include <cstdint>
+
 class AxisBoard {
 public:
     static constexpr int32_t kUsbCounter = 10;
@@ -55,6 +57,12 @@ public:
 
     // The point the board's probe and edge handlers latched last; false before the first.
     virtual bool getOpticalEdgeHold(int32_t counts[4], int32_t status[4]);
+    // The CNC board's motion for the part programs: stop, an axis's velocity in counts per
+    // second, a move to absolute counts; and whether the board in use is an emulated one.
+    virtual void stopCnc();
+    virtual void setCncVelocity(int32_t axis, float countsPerSecond);
+    virtual void absoluteGoto(double x, double y, double z, double q);
+    virtual bool isEmulatedBoard();
 };
 
 // The axis board in use; never null. The object is not owned; null puts the defaults back.

@@ -53,6 +53,15 @@ public:
     // is made safe, waiting for the board.
     virtual void initializeCnc();
     virtual void shutdownCnc();
+    // The part programs' motion settings: an axis's CNC velocity and in-position zone, the delay
+    // after a move before the video measures, the probe path defaults and the fixturing mode of a
+    // new program (the probing speeds and part following are above).
+    virtual double cncVelocity(int32_t axis);
+    virtual double conZone(int32_t axis);
+    virtual double vedMoveDelay();
+    virtual double approachDistance();
+    virtual double searchDistance();
+    virtual int32_t defaultFixturingMode();
 };
 
 // The machine in use; never null. The object is not owned; null puts the defaults back.

@@ -14,6 +14,7 @@ bool Serial::compensatedProbePosition(PosVec&)
     logNotConnected("Serial::compensatedProbePosition");
     return false;
 }
+void Serial::sendAxisValues(const Array<String>&) { logNotConnected("Serial::sendAxisValues"); }
 
 Serial& serial() { return *gSerial; }
 

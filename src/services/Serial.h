@@ -4,6 +4,8 @@
 
 class PosVec;
 #include <cstdint>
+#include "containers/Array.h"
+#include "string/String.h"
 
 class Serial {
 public:
@@ -16,6 +18,9 @@ public:
     // The CNC dispatch's edge output to the host ("ENABLE POE")
     // A NUL-terminated text on port 0 to 2; false when nothing was sent.
     virtual bool sendString(const char* text, int32_t port);
+    // The part programs' send step: one value line per marked feature and name (the position
+    // without marks) to the data output.
+    virtual void sendAxisValues(const Array<String>& names);
 };
 
 // The serial ports in use; never null. The object is not owned; null puts the defaults back.

@@ -27,6 +27,38 @@ bool Video::isEightPointCircle()
     return false;
 }
 
+void Video::refreshBacklight() { logNotConnected("Video::refreshBacklight"); }
+
+bool Video::isVideoAutoEnter()
+{
+    logNotConnected("Video::isVideoAutoEnter");
+    return false;
+}
+
+void Video::setVideoAutoEnter(bool) { logNotConnected("Video::setVideoAutoEnter"); }
+
+bool Video::magnificationOffsets(double&, double&)
+{
+    logNotConnected("Video::magnificationOffsets");
+    return false;
+}
+
+double Video::opticalEdgeSize()
+{
+    logNotConnected("Video::opticalEdgeSize");
+    return 0.0;
+}
+
+void Video::recordOpticalState() { logNotConnected("Video::recordOpticalState"); }
+
+void Video::initializeAutoFocus() { logNotConnected("Video::initializeAutoFocus"); }
+
+int32_t Video::autoFocusScan(PosVec&)
+{
+    logNotConnected("Video::autoFocusScan");
+    return -1;
+}
+
 Video& video() { return *gVideo; }
 
 void setVideo(Video* video) { gVideo = video != nullptr ? video : &gDefaultVideo; }

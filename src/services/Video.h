@@ -3,6 +3,8 @@
 // tools, and the target a replayed step shows the operator. Video answers them; until it is built
 // the defaults do nothing and log once "Video::<function> not connected".
 
+#include <cstdint>
+
 class PosVec;
 
 class Video {
@@ -19,6 +21,21 @@ public:
     // measured too.
     virtual double circleLength();
     virtual bool isEightPointCircle();
+    // The backlight keys: the display takes the stored backlight setting again.
+    virtual void refreshBacklight();
+
+    // The part programs' optics: the video's automatic ENTER, the current magnification's X and Y
+    // offsets (false without one) and optical-edge size, and the magnification, image-control and
+    // light steps of the optical state recorded.
+    virtual bool isVideoAutoEnter();
+    virtual void setVideoAutoEnter(bool on);
+    virtual bool magnificationOffsets(double& x, double& y);
+    virtual double opticalEdgeSize();
+    virtual void recordOpticalState();
+    // The auto-focus step's engine: prepared for a scan, then the scan (1 with Z at the best focus
+    // and the focused part position in position, -1 on failure or abort).
+    virtual void initializeAutoFocus();
+    virtual int32_t autoFocusScan(PosVec& position);
 };
 
 // The video in use; never null. The object is not owned; null puts the defaults back.

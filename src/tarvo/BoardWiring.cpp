@@ -4,6 +4,8 @@
 #include "axisbd/AxBdLog.h"
 #include "axisbd/AxisBd.h"
 #include "axisbd/AxisBoardService.h"
+#include "axisbd/BoardDetect.h"
+#include "axisbd/BoardSelection.h"
 #include "axisbd/BoardWarning.h"
 #include "clientex/HostShell.h"
 #include "platform/host/Host.h"
@@ -32,6 +34,6 @@ void installBoardLinks()
 void restoreBoardLinks()
 {
     stopBoardThreads();
-    setBoardWarningBox(nullptr);
     setAxisBoard(nullptr);
+    setBoardWarningBox(nullptr);
 }

@@ -11,6 +11,7 @@ void installCncLinks()
 {
     setMachine(&machineService());
     registerCncSetupPages(true);
+    setMachine(&machineService());
 }
 
 void restoreCncLinks()

@@ -10,6 +10,7 @@
 #include "serial/GaugeInput.h"
 #include "serial/SerialService.h"
 #include "serial/Rs232ProgrammingDevice.h"
+#include "serial/SerialService.h"
 #include "services/Serial.h"
 #include "video/EdgeFrame.h"
 #include "video/LiveVideo.h"

@@ -34,7 +34,6 @@ public:
     bool isProgramRunning() override { return gProgramManager.isRunning(); }
     bool isProgramEditing() override { return gProgramManager.isEditing(); }
     bool isProgramIdle() override { return gProgramManager.isIdle(); }
-    bool getPrescribedProjection(int32_t& code) override { return gProgramManager.getStepProjection(code); }
 
     String getText(const char* key) override
     {

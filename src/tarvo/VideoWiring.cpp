@@ -8,11 +8,13 @@
 #include "measure/MeasureLinks.h"
 #include "screens/ControlBarLinks.h"
 #include "services/Video.h"
+#include "video/AutoFocus.h"
 #include "video/ImageController.h"
 #include "video/LightController.h"
 #include "video/LiveVideo.h"
 #include "video/Magnification.h"
 #include "video/MultiEdge.h"
+#include "video/ProgramOptics.h"
 #include "video/RingLightDriver.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoDraw.h"
@@ -88,6 +90,16 @@ public:
         CountPtr<Magnification> mag;
         return gMagnificationList.getCurrentMag(mag) && mag->mAcUse8Pts;
     }
+    // The backlight keys.
+    void refreshBacklight() override { gImageController.refreshDisplayValues(); }
+    // The part programs' optics.
+    bool isVideoAutoEnter() override { return gVideoAutoEnter.isOn(); }
+    void setVideoAutoEnter(bool on) override { gVideoAutoEnter.setOn(on); }
+    bool magnificationOffsets(double& x, double& y) override { return currentMagnificationOffsets(x, y); }
+    double opticalEdgeSize() override { return currentOpticalEdgeSize(); }
+    void recordOpticalState() override { ::recordOpticalState(); }
+    void initializeAutoFocus() override { gAutoFocus.initialize(); }
+    int32_t autoFocusScan(PosVec& position) override { return gAutoFocus.scan(position); }
 };
 
 class ProductImageBarLinks final : public ImageBarLinks {

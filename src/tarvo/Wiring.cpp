@@ -30,7 +30,7 @@ const Wiring kWirings[] = {
      installMeasureLinks, restoreMeasureLinks},
     {"FeatureViewLinks", installFeatureViewLinks, restoreFeatureViewLinks},
     {"FeaturePrintLinks", installFeaturePrintLinks, restoreFeaturePrintLinks},
-    {"ProgramLinks", installProgramLinks, restoreProgramLinks},
+    {"ProgramLinks, PartPrograms", installProgramLinks, restoreProgramLinks},
     {"MainSetupLinks", installSetupLinks, restoreSetupLinks},
     {"ExtraMenuLinks", installExtraMenuLinks, restoreExtraMenuLinks},
     {"CameraLinks, MeasureVideoLinks, ImageBarLinks, ShellParts video start", installVideoLinks, restoreVideoLinks},

@@ -4,13 +4,41 @@
 #include "devices/Keypad.h"
 #include "devices/Sound.h"
 #include "devices/TouchScreen.h"
+#include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
+#include "services/PartPrograms.h"
+#include "services/Video.h"
 #include "ui/FailureNotices.h"
 #include "ui/PaintScheduler.h"
 #include "ui/UiLinks.h"
 
 CountPtr<DesktopWindow> gDesktop;
+
+void markDesktopWindowDirty(int16_t id)
+{
+    CountPtr<Control> window;
+    if (gDesktop.isValid() && gDesktop->findChildById(id, window) && window.isValid())
+        window->setDirty(true);
+    gPaintScheduler.requestPaint();
+}
+
+namespace {
+
+// "Backlight" + 1 or - 1, clamped to 0..100 and stored; then the display takes it.
+void stepBacklight(bool up)
+{
+    if (!gSetupSettings.isValid())
+        return;
+    int32_t level = gSetupSettings->getBacklight() + (up ? 1 : -1);
+    level = level < 0 ? 0 : (level > 100 ? 100 : level);
+    if (level == gSetupSettings->getBacklight())
+        return;
+    gSetupSettings->setBacklight(level);
+    video().refreshBacklight();
+}
+
+}  // namespace
 
 DesktopWindow::DesktopWindow() : Window(ScrRect(0, 0, 799, 599), kDesktopId) {}
 
@@ -30,13 +58,12 @@ bool DesktopWindow::keyPress(int32_t key)
         return false;
     }
     bool taken = false;
-    UiLinks& links = uiLinks();
-    if (links.isProgramRunning()) {
+    if (uiLinks().isProgramRunning()) {
         if (key == kKeyQuit) {
-            links.stopProgram();
+            partPrograms().stopProgram();
             taken = true;
         } else {
-            taken = links.programKeyPress(key);
+            taken = partPrograms().programKeyPress(key);
         }
     }
     CountPtr<Control> top;
@@ -60,10 +87,10 @@ bool DesktopWindow::keyPress(int32_t key)
             CMD_Execute("Goto Rotary Dialog", input, output);
         break;
     case kKeyDecimalPoint:
-        links.stepBacklight(false);
+        stepBacklight(false);
         break;
     case kKeySign:
-        links.stepBacklight(true);
+        stepBacklight(true);
         break;
     case kKeyPower:
         openPowerKeyWindow();

@@ -56,6 +56,9 @@ private:
 
 extern CountPtr<DesktopWindow> gDesktop;
 
+// Marks the desktop's window of the id dirty, when there is one, and asks for a paint.
+void markDesktopWindowDirty(int16_t id);
+
 void desktopKeyHandler(void* userData, int32_t key, int32_t pressed);
 // kind 0 press, 2 move, 1 release.
 void desktopTouchHandler(void* userData, int32_t kind, TouchSample* sample);

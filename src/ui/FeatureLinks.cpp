@@ -35,12 +35,6 @@ bool FeatureLinks::isProgramEditing()
     return false;
 }
 
-bool FeatureLinks::isProgramCursorRow(int32_t)
-{
-    logNotConnected("FeatureLinks::isProgramCursorRow");
-    return false;
-}
-
 FeatureLinks& featureLinks() { return *gFeatureLinks; }
 
 void setFeatureLinks(FeatureLinks* links) { gFeatureLinks = links != nullptr ? links : &gDefaultFeatureLinks; }

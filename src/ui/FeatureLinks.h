@@ -26,8 +26,6 @@ public:
     virtual bool isCurrentFeatureRow(int32_t row);
     // A program is being edited.
     virtual bool isProgramEditing();
-    // The visible row is the program cursor's current step.
-    virtual bool isProgramCursorRow(int32_t row);
 };
 
 // The links in use; never null. The object is not owned; null puts the defaults back.

@@ -3,6 +3,7 @@
 #include "graphicsapi/DrawPrimitives.h"
 
 #include "module/CommandBus.h"
+#include "services/PartPrograms.h"
 #include "text/TextList.h"
 #include "ui/FeatureLinks.h"
 #include "ui/ToolkitIcons.h"
@@ -112,7 +113,7 @@ void FeatureButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
     int32_t scheme = 0;
     FeatureLinks& links = featureLinks();
     if (links.isFeatureListShown()) {
-        bool current = links.isProgramShown() ? links.isProgramEditing() && links.isProgramCursorRow(getId())
+        bool current = links.isProgramShown() ? links.isProgramEditing() && partPrograms().isProgramCursorRow(getId())
                                               : links.isCurrentFeatureRow(getId());
         if (current) {
             fill = kLightYellow;

@@ -33,25 +33,6 @@ bool UiLinks::isProgramIdle()
     return true;
 }
 
-void UiLinks::stopProgram() { logNotConnected("UiLinks::stopProgram"); }
-
-bool UiLinks::programKeyPress(int32_t)
-{
-    logNotConnected("UiLinks::programKeyPress");
-    return false;
-}
-
-void UiLinks::stepBacklight(bool up)
-{
-    logNotConnected("UiLinks::stepBacklight");
-    if (!gSetupSettings.isValid())
-        return;
-    int32_t level = gSetupSettings->getBacklight() + (up ? 1 : -1);
-    level = level < 0 ? 0 : (level > 100 ? 100 : level);
-    if (level != gSetupSettings->getBacklight())
-        gSetupSettings->setBacklight(level);
-}
-
 bool UiLinks::isStartupPending()
 {
     logNotConnected("UiLinks::isStartupPending");

@@ -1,9 +1,8 @@
 #pragma once
-// What the toolkit asks of modules built on top of it: the part-program manager (the desktop's
-// key handling), the image controller (the backlight keys), the main screens' start-up flag and
-// the bounded text drawing of the font stack. Those modules install one UiLinks object at
-// start-up; until they do, the defaults answer as if nothing were attached: no program, the
-// backlight setting stepped without a reload, and text drawn by the font stack.
+// What the toolkit asks of modules built on top of it: the part-program manager's state, the main
+// screens' start-up flag and the bounded text drawing of the font stack. Those modules install one
+// UiLinks object at start-up; until they do, the defaults answer as if nothing were attached: no
+// program, and text drawn by the font stack.
 //
 // The settings the toolkit reads ("TouchZone", "TsRepeatDelay", the access level) come from the
 // settings objects directly; the helpers below give their defaults while no object exists.
@@ -21,12 +20,6 @@ public:
     // Part-program manager.
     virtual bool isProgramRunning();
     virtual bool isProgramIdle();
-    virtual void stopProgram();
-    // The running step's answer to a key; false when no step takes it.
-    virtual bool programKeyPress(int32_t key);
-
-    // "Backlight" + 1 or - 1, clamped to 0..100 and stored; then the image controller reloads.
-    virtual void stepBacklight(bool up);
 
     // True until the main loop's first system-status step; text controls hold back their
     // immediate repaints meanwhile.

@@ -28,7 +28,6 @@
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/NumPointsControl.h"
-#include "screens/ToolBarLinks.h"
 #include "storage/File.h"
 #include "storage/FileIoUsb.h"
 #include "storage/TokenFile.h"
@@ -349,7 +348,7 @@ std::vector<ProgramRoad::Result> listedResults()
 bool programRoadRunFromDrive()
 {
     ProgramRoad& road = gProgramRoad;
-    toolBarProgramLinks().setUsbStore(true);
+    gProgramManager.setUsbStore(true);
     if (!gProgramManager.isUsbStore() || gProgramManager.getProgramCount() != 1 ||
         !(gProgramManager.getSelectedName() == gRoadProgramName))
         return programRoadStop("the drive's program is not listed");
@@ -391,7 +390,7 @@ bool programRoadStep()
         if (road.filesPhase == 2)
             return programRoadRunFromDrive();
         if (road.filesPhase == 1) {
-            toolBarProgramLinks().setUsbStore(true);  // the store button: "A:"
+            gProgramManager.setUsbStore(true);  // the store button: "A:"
             if (!gProgramManager.isUsbStore())
                 return programRoadStop("the USB store is not selected");
         }

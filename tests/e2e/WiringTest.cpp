@@ -144,6 +144,7 @@
 #include "serial/Rs232ProgrammingDevice.h"
 #include "services/AxisBoard.h"
 #include "services/Machine.h"
+#include "services/PartPrograms.h"
 #include "services/Probes.h"
 #include "services/Serial.h"
 #include "services/TitlePane.h"
@@ -468,7 +469,7 @@ void partProgramsAnswerFromTheManager()
     CountPtr<ProgramSteps> recorded;
     ASSERT_TRUE(gProgramManager.getSteps(recorded));
     EXPECT_GE(recorded->count(), 2U);
-    EXPECT_TRUE(featureLinks().isProgramCursorRow(static_cast<int32_t>(recorded->count()) - 1))
+    EXPECT_TRUE(partPrograms().isProgramCursorRow(static_cast<int32_t>(recorded->count()) - 1))
         << "the newest step is the cursor's step";
 
     gProgramManager.setShowEndMessage(false);  // no modal box inside the check
@@ -476,6 +477,10 @@ void partProgramsAnswerFromTheManager()
     EXPECT_TRUE(uiLinks().isProgramRunning());
     EXPECT_TRUE(settingsLinks().isProgramRunning());
     EXPECT_TRUE(deviceLinks().isProgramRunning());
+    int32_t prescribed = -1;
+    int32_t held = -1;
+    EXPECT_EQ(partPrograms().getPrescribedProjection(prescribed), gProgramManager.getStepProjection(held));
+    EXPECT_EQ(prescribed, held);
     ParamList move;
     for (uint32_t i = 0; i < 4; ++i)
         move.setDouble(i, 0.0);
@@ -485,6 +490,7 @@ void partProgramsAnswerFromTheManager()
     for (int i = 0; i < 10 && gProgramManager.isRunning(); ++i)
         mainLoopStep(false, true);
     EXPECT_TRUE(gProgramManager.isIdle()) << "the idle tick ran the program to its end";
+    EXPECT_FALSE(partPrograms().programKeyPress(16)) << "no run, no step to take the key";
     gProgramManager.setShowEndMessage(true);
     EXPECT_EQ(EVT_Register("ShowProgEndMsg", 129, true, ignoreEvent), 0u)
         << "the end message is registered, with priority 128";
@@ -577,20 +583,20 @@ void cncSettingsAndBoardAnswerThePrograms()
     gCncSettings.setVedMoveDelay(1.5);
     gCncSettings.setProbingSpeed(40);
     gCncSettings.setConZone(1, 0.25);
-    EXPECT_EQ(programLinks().vedMoveDelay(), 1.5);
-    EXPECT_EQ(programLinks().probingSpeed(), 40);
-    EXPECT_EQ(programLinks().conZone(1), 0.25);
-    EXPECT_EQ(programLinks().defaultFixturingMode(), gCncSettings.getDefaultFixturingMode());
+    EXPECT_EQ(machine().vedMoveDelay(), 1.5);
+    EXPECT_EQ(machine().probingSpeed(), 40);
+    EXPECT_EQ(machine().conZone(1), 0.25);
+    EXPECT_EQ(machine().defaultFixturingMode(), gCncSettings.getDefaultFixturingMode());
     gCncSettings.setVedMoveDelay(delay);
     gCncSettings.setProbingSpeed(probing);
     gCncSettings.setConZone(1, 0.0);
     const bool following = gCncSettings.isPartFollow();
-    programLinks().setPartFollow(!following);
-    EXPECT_EQ(programLinks().isPartFollow(), gAxisBd != nullptr && gAxisBd->isCncBoard() ? !following : following);
-    programLinks().setPartFollow(following);
+    machine().setPartFollow(!following);
+    EXPECT_EQ(machine().isPartFollow(), gAxisBd != nullptr && gAxisBd->isCncBoard() ? !following : following);
+    machine().setPartFollow(following);
     EXPECT_EQ(machine().isPartFollow(), following);
-    EXPECT_EQ(programLinks().isEmulatedBoard(), gAxisBd != nullptr && gAxisBd->isEmulatedBoard());
-    programLinks().stopCnc();
+    EXPECT_EQ(axisBoard().isEmulatedBoard(), gAxisBd != nullptr && gAxisBd->isEmulatedBoard());
+    axisBoard().stopCnc();
 
     // The extra menu's CNC switches are the run-time modes.
     const bool fine = gCncSettings.isFineSpeedMode();
@@ -649,11 +655,11 @@ void videoSettingsAnswer()
     EXPECT_GE(record.mMinCount, 25) << "read through the video library";
     ParamList none, answer;
     EXPECT_EQ(CMD_Execute("VedTeachEnable", none, answer), 1);
-    const bool was = programLinks().isVideoAutoEnter();
-    programLinks().setVideoAutoEnter(!was);
+    const bool was = video().isVideoAutoEnter();
+    video().setVideoAutoEnter(!was);
     EXPECT_EQ(gVideoAutoEnter.isOn(), !was);
-    EXPECT_EQ(programLinks().isVideoAutoEnter(), !was);
-    programLinks().setVideoAutoEnter(was);
+    EXPECT_EQ(video().isVideoAutoEnter(), !was);
+    video().setVideoAutoEnter(was);
     const int32_t circle = getCirclePoints();
     sramWrite(vedKeys::kSection, "circlePoints", int32_t{21});
     EXPECT_EQ(measureVideoLinks().circlePoints(), 21);
@@ -770,9 +776,9 @@ void magnificationsAndImageControlAnswer()
     double margin = 0.0;
     ASSERT_TRUE(featureViewLinks().getCurMagOeData(margin));
     EXPECT_EQ(margin, 1.0);
-    EXPECT_EQ(programLinks().opticalEdgeSize(), 1.0);
+    EXPECT_EQ(video().opticalEdgeSize(), 1.0);
     double x = -1.0, y = -1.0;
-    ASSERT_TRUE(programLinks().magnificationOffsets(x, y));
+    ASSERT_TRUE(video().magnificationOffsets(x, y));
     EXPECT_EQ(x, 0.0);
     gCoordinateConverter.refresh();
     EXPECT_EQ(gCoordinateConverter.getPixelSizeX(), 1.0) << "no pixel size yet: the conversion divides by 1";
@@ -784,8 +790,10 @@ void magnificationsAndImageControlAnswer()
     const int32_t backlight = gSetupSettings->getBacklight();
     deviceLinks().startImageControl();
     EXPECT_EQ(gImageController.getBacklight(), std::clamp(backlight, 0, 100));
-    uiLinks().stepBacklight(false);
-    EXPECT_EQ(gSetupSettings->getBacklight(), std::clamp(backlight - 1, 0, 100));
+    const int32_t dimmer = std::clamp(backlight - 1, 0, 100);
+    gSetupSettings->setBacklight(dimmer);
+    video().refreshBacklight();
+    EXPECT_EQ(gImageController.getBacklight(), dimmer) << "the backlight keys reach the image controller";
     gSetupSettings->setBacklight(backlight);
     gImageController.initialize();
     const int32_t brightness = gSetupSettings->getVideoBrightness();
@@ -840,10 +848,10 @@ void lightsAndAutoFocusAnswer()
     programLinks().clearAutoFocusAborted();
     EXPECT_FALSE(gAbortRequest);
     // The unit has no video edge detection: no focus, and the scan answers at once.
-    programLinks().initializeAutoFocus();
+    video().initializeAutoFocus();
     EXPECT_FALSE(gAutoFocus.isAvailable());
     PosVec position;
-    EXPECT_EQ(programLinks().autoFocusScan(position), -1);
+    EXPECT_EQ(video().autoFocusScan(position), -1);
 }
 
 // A replayed DRO zero step prompts in the title pane and waits for ENTER; stopping the run clears
@@ -1388,10 +1396,9 @@ void programListAndFileCommandsAnswer()
 void programStoreAnswersTheButtons()
 {
     ASSERT_EQ(gUsbDriveInstalled, 1u) << "the host's folder stands in for the drive";
-    toolBarProgramLinks().setUsbStore(true);
+    gProgramManager.setUsbStore(true);
     EXPECT_TRUE(gProgramManager.isUsbStore());
-    EXPECT_TRUE(toolBarProgramLinks().isUsbStore());
-    toolBarProgramLinks().setUsbStore(false);
+    gProgramManager.setUsbStore(false);
     EXPECT_FALSE(gProgramManager.isUsbStore());
 
     EXPECT_NE(dynamic_cast<ProgramStepLevel*>(&*makeStep(String("ProgramStepPrimary"))), nullptr);
@@ -2562,15 +2569,16 @@ bool isWaiting(const std::string& function)
                        [&](const Waiting& row) { return function == row.function; });
 }
 
-// The module folders of the layer map that have no folder under src/ yet.
-std::set<std::string> plannedFolders()
+// The module folders of the layer map that have no folder under src/ yet; false when the map was
+// not read. Every planned module may be built, so an empty set is no fault.
+bool plannedFolders(std::set<std::string>& planned)
 {
-    std::set<std::string> planned;
     const char* source = std::getenv("TARVO_SOURCE_DIR");
     if (source == nullptr)
-        return planned;
+        return false;
     std::ifstream layers(std::string(source) + "/cmake/Layers.cmake");
     std::string line;
+    bool found = false;
     bool inMap = false;
     while (std::getline(layers, line)) {
         std::istringstream words(line);
@@ -2578,6 +2586,7 @@ std::set<std::string> plannedFolders()
         if (!(words >> folder) || folder[0] == '#')
             continue;
         if (folder == "set(TARVO_LAYERS") {
+            found = true;
             inMap = true;
             continue;
         }
@@ -2586,7 +2595,7 @@ std::set<std::string> plannedFolders()
         if (inMap && !std::filesystem::exists(std::string(source) + "/src/" + folder + "/CMakeLists.txt"))
             planned.insert(folder);
     }
-    return planned;
+    return found;
 }
 
 // A row names the module folder that will answer it, or, once that module exists and answers only
@@ -2634,8 +2643,8 @@ std::string callFault(const Waiting& row)
 // Every row, once, inside the running program; the notices forget what was logged before.
 void everyWaitingRowStillWaits()
 {
-    const std::set<std::string> planned = plannedFolders();
-    ASSERT_FALSE(planned.empty()) << "the layer map was not found";
+    std::set<std::string> planned;
+    ASSERT_TRUE(plannedFolders(planned)) << "the layer map was not found";
     setNotConnectedNotices(true);
     for (const Waiting& row : kWaiting) {
         EXPECT_EQ(folderFault(row, planned), "");
@@ -2869,16 +2878,18 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
 // map, and a call that no longer reaches a default.
 TEST(Wiring, aPlantedWaitingRowFails)
 {
-    const std::set<std::string> planned = plannedFolders();
-    ASSERT_FALSE(planned.empty()) << "the layer map was not found";
+    std::set<std::string> planned;
+    ASSERT_TRUE(plannedFolders(planned)) << "the layer map was not found";
+    // A module the map plans and the tree does not hold yet (the map may have none left).
+    planned.insert("plannedmodule");
     struct Case {
         const char* folder;
         bool fault;
     };
     for (const Case& c :
-         {Case{"features", true}, Case{"screens", true}, Case{"nosuch", true}, Case{"partprograms", false},
+         {Case{"features", true}, Case{"screens", true}, Case{"nosuch", true}, Case{"plannedmodule", false},
           Case{"screens/NoSuchFile.cpp", false}, Case{"screens/MainState.cpp", true}, Case{"nosuch/File.cpp", true},
-          Case{"partprograms/File.cpp", true}}) {
+          Case{"plannedmodule/File.cpp", true}}) {
         const Waiting row{"Video::clearPendingEdgeMarks", c.folder, [] {}};
         EXPECT_EQ(!folderFault(row, planned).empty(), c.fault) << c.folder;
     }

@@ -43,11 +43,6 @@ public:
         return true;
     }
     bool isProgramRunning() override { return programRunning; }
-    bool getPrescribedProjection(int32_t& code) override
-    {
-        code = prescribedCode;
-        return hasPrescribed;
-    }
     String getText(const char* key) override { return String((std::string("<") + key + ">").c_str()); }
     bool addTestPointFeature(double x, double y, double z) override
     {
@@ -74,8 +69,6 @@ public:
     std::vector<std::vector<double>> points;
     bool acceptPressure = true;
     bool programRunning = false;
-    bool hasPrescribed = false;
-    int32_t prescribedCode = 0;
 };
 
 // A fresh unit folder and settings image; the settings globals start as at program start.

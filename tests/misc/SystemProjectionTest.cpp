@@ -1,5 +1,7 @@
 #include "MiscTestSupport.h"
 
+#include "support/fakes/PartProgramsFake.h"
+
 namespace {
 
 class SystemProjectionTest : public SettingsImageTest {};
@@ -20,12 +22,13 @@ TEST_F(SystemProjectionTest, runningStepPrescribesTheCodeOnlyOnThreeDimensionalM
         {"3D machine, step prescribes nothing", true, true, false, Projection::kXY},
         {"3D machine, no program", true, false, true, Projection::kXY},
     };
+    PartProgramsFake programs;
+    programs.projection = Projection::kYZ;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gSystemConfig.setFull3D(c.full3D);
         links.programRunning = c.running;
-        links.hasPrescribed = c.prescribed;
-        links.prescribedCode = Projection::kYZ;
+        programs.hasProjection = c.prescribed;
         gSystemProjection.setCode(Projection::kXY);
         EXPECT_EQ(gSystemProjection.getCode(), c.expected);
     }

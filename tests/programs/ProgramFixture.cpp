@@ -103,6 +103,9 @@ void ProgramTest::SetUp()
     gPalletRefFrames.removeAll();
     gProgramRefFrames.removeAll();
     setProgramLinks(&mProgramLinks);
+    setMachine(&mProgramLinks);
+    setAxisBoard(&mProgramLinks);
+    setVideo(&mProgramLinks);
     gProgramManager.resetStore();
     gProgramManager.loadSettings();
     // A run that ends would leave its end message queued for the next modal loop.
@@ -132,6 +135,9 @@ void ProgramTest::TearDown()
     }
     clearUndo();
     gInUndo = 0;
+    setVideo(nullptr);
+    setAxisBoard(nullptr);
+    setMachine(nullptr);
     setProgramLinks(nullptr);
     setDatumFeatureLinks(nullptr);
     gDatum = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The part programs on the fake host with the real toolkit, datum and frames: the toolkit
 // fixture, the display settings, a fresh datum with frames 0 and 1 (1 current), an empty record
-// of features in the program files, the program library registered, the test step's kind, and links that play the feature list, the main screens and a CNC board
+// of features in the program files, the program library registered, the test step's kind, and links that play the feature list, the main screens, the optics and a CNC board
 // that records its commands. "Keybd" answers the names a test queues (an empty queue cancels).
 // Message texts are their keys (no language tables), so a test reads which box was shown from
 // the multiline texts drawn. The end message is off unless a test turns it on.
@@ -16,13 +16,17 @@
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
+#include "services/AxisBoard.h"
+#include "services/Machine.h"
+#include "services/Video.h"
 
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
-struct FakeProgramLinks : ProgramLinks {
+// One object plays the links and the CNC settings, the board and the optics the manager asks.
+struct FakeProgramLinks : ProgramLinks, Machine, AxisBoard, Video {
     struct Goto {
         double x, y, z, q;
     };
@@ -47,7 +51,6 @@ struct FakeProgramLinks : ProgramLinks {
     void endMeasuring() override {}
     void selectMeasuringTab() override {}
     void setViewMode(int32_t mode, int32_t) override { viewModes.push_back(mode); }
-    void markWindowDirty(int16_t) override {}
     double cncVelocity(int32_t) override { return 10.0; }
     double conZone(int32_t) override { return zone; }
     double vedMoveDelay() override { return 0.0; }

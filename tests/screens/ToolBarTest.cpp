@@ -86,14 +86,6 @@ int32_t countArchiveShow(ParamList&, ParamList&)
     return 0;
 }
 
-struct ProgramStore : ToolBarProgramLinks {
-    bool usb = false;
-    int copies = 0;
-    bool isUsbStore() override { return usb; }
-    void setUsbStore(bool on) override { usb = on; }
-    void copyProgram() override { ++copies; }
-};
-
 int32_t answerBarProgramName(ParamList& input, ParamList& output, ParamList&)
 {
     String* text = nullptr;
@@ -139,7 +131,6 @@ protected:
         gFeatureList = new FeatureList;
         setMainMeasureLinks(&mMeasure);
         setToolBarMeasureLinks(&mCreate);
-        setToolBarProgramLinks(&mStore);
         setToolBarArchiveLinks(&mArchive);
         setMainArchiveLinks(&mImage);
         mShowEvent = EVT_Register("Show Video Archive Event", 128, true, countArchiveShow);
@@ -161,7 +152,6 @@ protected:
         gMeasureTab3D = 0;
         gRepeatMeasurement = false;
         gMainWindow = nullptr;
-        setToolBarProgramLinks(nullptr);
         setToolBarArchiveLinks(nullptr);
         setMainArchiveLinks(nullptr);
         EVT_Unregister(mShowEvent);
@@ -251,7 +241,6 @@ protected:
     ImageShown mImage;
     uint32_t mShowEvent = 0;
     CreateRecorder mCreate;
-    ProgramStore mStore;
 };
 
 // The bar on the desktop, painted; the pixels of a place's face and of each separator line.
@@ -465,7 +454,9 @@ TEST_F(ToolBar, programTabFollowsTheProgramManager)
     EXPECT_EQ(state("Get Prog TB State"), 1);
     EXPECT_EQ(state("Get Prog TB State2"), 0);
     press(6);
-    EXPECT_TRUE(mStore.usb);
+    EXPECT_TRUE(gProgramManager.isUsbStore()) << "the host's folder stands in for the drive";
+    press(6);
+    EXPECT_FALSE(gProgramManager.isUsbStore());
 
     press(0);
     ASSERT_TRUE(gProgramManager.isRecording());

@@ -1,6 +1,8 @@
 #include "UiFixture.h"
 
 #include "devices/InputEvents.h"
+#include "services/Video.h"
+#include "support/fakes/PartProgramsFake.h"
 #include "ui/FillControl.h"
 
 namespace {
@@ -91,16 +93,27 @@ struct BacklightCase {
     int32_t start;
     int32_t key;
     int32_t expected;
+    bool refreshed;  // the display was told to take the new setting
+};
+
+// Counts the display's refreshes; installed while it lives.
+struct BacklightDisplay : Video {
+    BacklightDisplay() { setVideo(this); }
+    ~BacklightDisplay() override { setVideo(nullptr); }
+    void refreshBacklight() override { ++refreshes; }
+    int refreshes = 0;
 };
 
 TEST_F(UiTest, BacklightKeysStepAndClamp)
 {
-    const BacklightCase cases[] = {{50, 15, 51}, {50, 14, 49}, {100, 15, 100}, {0, 14, 0}};
+    const BacklightCase cases[] = {{50, 15, 51, true}, {50, 14, 49, true}, {100, 15, 100, false}, {0, 14, 0, false}};
     gDesktop->addChild(CountPtr<Control>(new Listener(ScrRect(0, 0, 799, 599), false)));
     for (const BacklightCase& c : cases) {
+        BacklightDisplay display;
         gSetupSettings->setBacklight(c.start);
         press(c.key);
         EXPECT_EQ(gSetupSettings->getBacklight(), c.expected) << c.start << " key " << c.key;
+        EXPECT_EQ(display.refreshes, c.refreshed ? 1 : 0) << c.start << " key " << c.key;
     }
 }
 
@@ -108,16 +121,16 @@ TEST_F(UiTest, QuitDuringAProgramRunStopsItBeforeAnyoneElseSeesIt)
 {
     Listener* window = new Listener(ScrRect(0, 0, 799, 599), true);
     gDesktop->addChild(CountPtr<Control>(window));
+    PartProgramsFake programs;
     mLinks.running = true;
-    mLinks.stepTakesKeys = true;
+    programs.stepTakesKeys = true;
     press(19);
-    EXPECT_EQ(mLinks.stops, 1);
-    EXPECT_TRUE(mLinks.programKeys.empty());
+    EXPECT_EQ(programs.stops, 1);
+    EXPECT_TRUE(programs.keys.empty());
     EXPECT_TRUE(window->keys.empty());
 
-    mLinks.running = true;
     press(16);
-    EXPECT_EQ(mLinks.programKeys, std::vector<int32_t>{16});
+    EXPECT_EQ(programs.keys, std::vector<int32_t>{16});
     EXPECT_TRUE(window->keys.empty()) << "the running step took it";
 }
 

@@ -1,5 +1,7 @@
 #include "EditBoxFixture.h"
 
+#include "support/fakes/PartProgramsFake.h"
+
 #include <cmath>
 
 namespace {
@@ -272,13 +274,14 @@ TEST_F(EntryTest, TouchAcceptsTheOtherBoxThenTakesTheFocus)
     touch(150, 115);
     EXPECT_TRUE(a->hasFocus());
     press("12");
+    PartProgramsFake programs;
     mLinks.running = true;
     touch(150, 215);
     EXPECT_FALSE(a->isEditing());
     EXPECT_EQ(a->getValue(), 12.0);
     EXPECT_FALSE(a->hasFocus());
     EXPECT_TRUE(b->hasFocus());
-    EXPECT_TRUE(mLinks.programKeys.empty()) << "the ENTER of a touch does not reach a running program";
+    EXPECT_TRUE(programs.keys.empty()) << "the ENTER of a touch does not reach a running program";
 
     b->setHidden(true);
     EXPECT_FALSE(b->touchPress(ScrPoint(150, 215), 0));

@@ -3,6 +3,7 @@
 #include "devices/InputEvents.h"
 #include "graphicsapi/FontManager.h"
 #include "graphicsapi/ScrBitmap.h"
+#include "support/fakes/PartProgramsFake.h"
 #include "ui/FeatureLinks.h"
 #include "ui/ListButtons.h"
 #include "ui/Window.h"
@@ -90,13 +91,11 @@ struct ViewLinks : FeatureLinks {
     bool program = false;
     bool editing = false;
     int32_t currentRow = -1;
-    int32_t cursorRow = -1;
 
     bool isFeatureListShown() override { return shown; }
     bool isProgramShown() override { return program; }
     bool isCurrentFeatureRow(int32_t row) override { return row == currentRow; }
     bool isProgramEditing() override { return editing; }
-    bool isProgramCursorRow(int32_t row) override { return row == cursorRow; }
 };
 
 class ListButtonsTest : public UiTest {
@@ -139,6 +138,7 @@ protected:
     static constexpr int kLeft = 10, kRight = 249, kTop = 136, kBottom = 170;
     FeatureButton mRow{ScrRect(0, 36, 239, 70), 1, "Select Feature", "Get Feature Info"};
     ViewLinks mView;
+    PartProgramsFake mPrograms;
     ScrContext mContext;
 
     void paintRow() { mRow.paint(mContext, 10, 100, 0); }
@@ -166,7 +166,7 @@ TEST_F(ListButtonsTest, featureRowBackgroundFollowsTheViews)
         mView.program = c.program;
         mView.editing = c.editing;
         mView.currentRow = c.currentRow;
-        mView.cursorRow = c.cursorRow;
+        mPrograms.cursorRow = c.cursorRow;
         fillScreen(kListScreen);
         mRow.setDirty(true);
         paintRow();

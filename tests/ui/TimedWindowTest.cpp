@@ -1,6 +1,7 @@
 #include "NoticeFixture.h"
 
 #include "misc/TimerCmdList.h"
+#include "support/fakes/PartProgramsFake.h"
 
 #include <vector>
 
@@ -130,11 +131,12 @@ TEST_F(NoticeTest, PowerOpensNothingWhileAProgramIsNotIdle)
     pressKey(kPower);
     EXPECT_EQ(gTimedWindow, nullptr);
     mNoticeLinks.idle = true;
+    PartProgramsFake programs;
     mNoticeLinks.running = true;
-    mNoticeLinks.stepTakesKeys = true;
+    programs.stepTakesKeys = true;
     pressKey(kPower);
     EXPECT_EQ(gTimedWindow, nullptr) << "the running step took it";
-    EXPECT_EQ(mNoticeLinks.programKeys, (std::vector<int32_t>{kPower}));
+    EXPECT_EQ(programs.keys, (std::vector<int32_t>{kPower}));
 }
 
 TEST_F(NoticeTest, ABaseTimedWindowPassesKeysOnAndShowsItsMessage)

@@ -37,21 +37,8 @@ struct RecordingLinks : UiLinks {
     std::vector<Text> texts;
     bool drawing = false;  // the texts are drawn too, for a test of the screen's pixels
     bool running = false;
-    bool stepTakesKeys = false;
-    int stops = 0;
-    std::vector<int32_t> programKeys;
 
     bool isProgramRunning() override { return running; }
-    void stopProgram() override
-    {
-        ++stops;
-        running = false;
-    }
-    bool programKeyPress(int32_t key) override
-    {
-        programKeys.push_back(key);
-        return stepTakesKeys;
-    }
     int32_t drawTextLine(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
                          int32_t bottom, bool centreVertically, bool measureOnly) override;
     void drawMultilineText(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,

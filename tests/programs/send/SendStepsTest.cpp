@@ -17,6 +17,7 @@
 #include "programs/send/SendPromptSelectionWindow.h"
 #include "reports/ReportFormula.h"
 #include "serial/DataOutput.h"
+#include "serial/SerialService.h"
 #include "storage/TokenFile.h"
 #include "text/LanguageStartup.h"
 #include "ui/DesktopWindow.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-// The product's answers: marks through the feature list, values through the data output.
+// The product's answers: marks through the feature list; the values go through the data output.
 struct SendingLinks : FakeProgramLinks {
     void markFeature(int32_t id) override
     {
@@ -35,7 +36,6 @@ struct SendingLinks : FakeProgramLinks {
         if (gFeatureList->findById(id, feature))
             feature->setMarked(true);
     }
-    void sendAxisValues(const Array<String>& names) override { ::sendAxisValues(names); }
 };
 
 std::string plain(const String& text)
@@ -85,6 +85,7 @@ protected:
         registerSendPromptSteps();
         CMD_Register("SendPromptButton", sendPromptButtonCommand);
         setProgramLinks(&mSending);
+        setSerial(&serialService());
         gFeatureList = new FeatureList;
         gMarkedFeatureIds.removeAll();
         gLastFeature = CountPtr<Feature>();
@@ -100,6 +101,7 @@ protected:
         gMarkedFeatureIds.removeAll();
         gLastFeature = CountPtr<Feature>();
         gFeatureList = CountPtr<FeatureList>();
+        setSerial(nullptr);
         ProgramTest::TearDown();
     }
 

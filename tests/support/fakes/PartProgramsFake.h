@@ -1,0 +1,42 @@
+#pragma once
+// The shared fake of the part programs' manager: counts the stops, records the keys offered to
+// the running step and answers what a test sets. Installed while it lives; the one it replaced
+// comes back.
+
+#include "services/PartPrograms.h"
+
+#include <cstdint>
+#include <vector>
+
+class PartProgramsFake : public PartPrograms {
+public:
+    PartProgramsFake() : mPrevious(&partPrograms()) { setPartPrograms(this); }
+    ~PartProgramsFake() override { setPartPrograms(mPrevious); }
+    PartProgramsFake(const PartProgramsFake&) = delete;
+    PartProgramsFake& operator=(const PartProgramsFake&) = delete;
+
+    void stopProgram() override { ++stops; }
+    bool programKeyPress(int32_t key) override
+    {
+        keys.push_back(key);
+        return stepTakesKeys;
+    }
+    bool getPrescribedProjection(int32_t& code) override
+    {
+        if (!hasProjection)
+            return false;
+        code = projection;
+        return true;
+    }
+    bool isProgramCursorRow(int32_t row) override { return row == cursorRow; }
+
+    int stops = 0;
+    std::vector<int32_t> keys;  // offered to the running step, in order
+    bool stepTakesKeys = false;
+    bool hasProjection = false;
+    int32_t projection = 0;
+    int32_t cursorRow = -1;  // the visible row of the cursor's step
+
+private:
+    PartPrograms* mPrevious;
+};
