@@ -13,6 +13,7 @@
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
 #include "measure/MeasureLinks.h"
+#include "measure/MeasureState.h"
 #include "measure/Measurement.h"
 #include "measure/ProgramStepMeasure.h"
 #include "misc/SystemConfig.h"
@@ -22,9 +23,8 @@
 #include "programs/GuidePositions.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
-#include "screens/MainScreenLinks.h"
-#include "screens/MainState.h"
-#include "screens/MainWindow.h"
+#include "services/MainScreen.h"
+#include "services/Probes.h"
 #include "services/Video.h"
 #include "string/String.h"
 #include "text/TextList.h"
@@ -91,8 +91,8 @@ void removeRecordedStep(const char* kind, const CountPtr<Feature>& feature)
 void refreshPrompt()
 {
     getNeededPointCount(gMeasuredFeature->getType());
-    repaintPointCount();
-    markWindowDirty(WID_MAIN_TITLE);
+    mainScreen().repaintPointCount();
+    mainScreen().markWindowDirty(WID_MAIN_TITLE);
 }
 
 // "#" in the text becomes the number.
@@ -411,8 +411,8 @@ int32_t finishMeasurement(bool fromKey)
     } else {
         showMessageBox(withCount(currentText("MinPointsNeeded"), missing), 0, 0, 10, nullptr, true, 400, 170);
     }
-    if (mainProbeLinks().isLocatingSphere()) {
-        mainProbeLinks().setLocatingSphere(false);
+    if (probes().isLocatingSphere()) {
+        probes().setLocatingSphere(false);
         if (result && gMeasuredFeature.isValid()) {
             PosVec centre;
             CountPtr<RefFrame> frame;
@@ -426,7 +426,7 @@ int32_t finishMeasurement(bool fromKey)
                 gFeatureList->deleteFeature(gMeasuredFeature->getId());
             EVT_SetEventName("Show DRO Event", ParamList());
             CMD_Post("Change Probe Button");
-            if (mainProbeLinks().isTeachAfterLocate()) {
+            if (probes().isTeachAfterLocate()) {
                 ParamList teach;
                 teach.setShort(0, 1);
                 CMD_Post("Teach Probe", teach, ParamList());

@@ -16,10 +16,6 @@ MeasureVideoLinks gDefaultMeasureVideoLinks;
 MeasureVideoLinks* gMeasureVideoLinks = &gDefaultMeasureVideoLinks;
 MeasureProbeLinks gDefaultMeasureProbeLinks;
 MeasureProbeLinks* gMeasureProbeLinks = &gDefaultMeasureProbeLinks;
-MeasureCreateLinks gDefaultMeasureCreateLinks;
-MeasureCreateLinks* gMeasureCreateLinks = &gDefaultMeasureCreateLinks;
-MeasureOutputLinks gDefaultMeasureOutputLinks;
-MeasureOutputLinks* gMeasureOutputLinks = &gDefaultMeasureOutputLinks;
 
 }  // namespace
 
@@ -195,28 +191,8 @@ void MeasureProbeLinks::sphereLocated(const PosVec&) { logNotConnected("MeasureP
 
 void MeasureProbeLinks::abortCalibration() { logNotConnected("MeasureProbeLinks::abortCalibration"); }
 
-void MeasureCreateLinks::openCreateWindow(const CountPtr<Feature>&)
-{
-    logNotConnected("MeasureCreateLinks::openCreateWindow");
-}
-
-void MeasureOutputLinks::printPoint(const ProbedPt&) { logNotConnected("MeasureOutputLinks::printPoint"); }
-
-void MeasureOutputLinks::printFeatureView(const CountPtr<Feature>&)
-{
-    logNotConnected("MeasureOutputLinks::printFeatureView");
-}
-
-bool MeasureOutputLinks::askOpenFileName(String&)
-{
-    logNotConnected("MeasureOutputLinks::askOpenFileName");
-    return false;
-}
-
 MeasureVideoLinks& measureVideoLinks() { return *gMeasureVideoLinks; }
 MeasureProbeLinks& measureProbeLinks() { return *gMeasureProbeLinks; }
-MeasureCreateLinks& measureCreateLinks() { return *gMeasureCreateLinks; }
-MeasureOutputLinks& measureOutputLinks() { return *gMeasureOutputLinks; }
 void setMeasureVideoLinks(MeasureVideoLinks* links)
 {
     gMeasureVideoLinks = links != nullptr ? links : &gDefaultMeasureVideoLinks;
@@ -224,12 +200,4 @@ void setMeasureVideoLinks(MeasureVideoLinks* links)
 void setMeasureProbeLinks(MeasureProbeLinks* links)
 {
     gMeasureProbeLinks = links != nullptr ? links : &gDefaultMeasureProbeLinks;
-}
-void setMeasureCreateLinks(MeasureCreateLinks* links)
-{
-    gMeasureCreateLinks = links != nullptr ? links : &gDefaultMeasureCreateLinks;
-}
-void setMeasureOutputLinks(MeasureOutputLinks* links)
-{
-    gMeasureOutputLinks = links != nullptr ? links : &gDefaultMeasureOutputLinks;
 }

@@ -15,7 +15,9 @@
 #include "measure/Finish.h"
 #include "measure/MainKeys.h"
 #include "measure/MeasureLinks.h"
+#include "measure/MeasureState.h"
 #include "measure/Measurement.h"
+#include "measure/PointPrintFile.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
@@ -25,8 +27,8 @@
 #include "platform/hostfiles/HostFiles.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
-#include "screens/MainScreenLinks.h"
-#include "screens/MainState.h"
+#include "services/MainScreen.h"
+#include "services/Probes.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "ui/PaintScheduler.h"
@@ -65,7 +67,7 @@ void appendPoint(const ProbedPt& point, bool repaint)
         gMeasurePoints->addPoint(point);
     ++gPointsEntered;
     if (repaint)
-        repaintPointCount();
+        mainScreen().repaintPointCount();
 }
 
 void beginAgainAfter(bool finished)
@@ -145,7 +147,7 @@ void addPointToMeasurement(const ProbedPt& point, bool repaint)
     appendPoint(point, repaint);
     if (finishesByItself()) {
         if (!repaint)
-            repaintPointCount();
+            mainScreen().repaintPointCount();
         beginAgainAfter(finishProbedMeasurement());
     }
     if (repaint)
@@ -162,7 +164,7 @@ void probedPointEntry(bool simulateEdge)
         return;
     if (gMeasuredFeature->getType() == kEntryImageType) {
         ++gPointsEntered;
-        repaintPointCount();
+        mainScreen().repaintPointCount();
         return;
     }
     int32_t id = 0;
@@ -236,15 +238,15 @@ void enterProbePoint(const double raw[3], const double direction[3], bool forced
         return;
     const PosVec position = countsToPart(raw);
     const UnitVec approach = directionOf(direction);
-    if (mainProbeLinks().isCalibrating()) {
+    if (probes().isCalibrating()) {
         measureProbeLinks().addCalibrationPoint(position, approach);
-        measureOutputLinks().printPoint(makePoint(0, position, approach, nullptr));
+        writePointToPrintFile(makePoint(0, position, approach, nullptr));
         return;
     }
-    if (gModalActive && !(mainProbeLinks().isProbeWindowOpen() && measureProbeLinks().isSphereCalibration()))
+    if (gModalActive && !(probes().isProbeWindowOpen() && measureProbeLinks().isSphereCalibration()))
         return;
     const ProbedPt point = makePoint(0, position, approach, nullptr);
-    measureOutputLinks().printPoint(point);
+    writePointToPrintFile(point);
     if (measureProbeLinks().holderTakesTouch(point))
         return;
     if (!gMeasuring && !gProgramManager.isEditing() && gSystemConfig.isFull3D() && gSetupSettings.isValid() &&
@@ -261,7 +263,7 @@ void AddOePoint(const double raw[3], const double direction[3], bool automaticEd
     if (!finite3(raw))
         return;
     const ProbedPt point = makePoint(0, countsToPart(raw), directionOf(direction), nullptr);
-    measureOutputLinks().printPoint(point);
+    writePointToPrintFile(point);
     if (!canTakeMorePoints())
         return;
     if (!automaticEdge && gDisplaySettings.isValid() && gDisplaySettings->getOeProbe() != 0) {
@@ -279,7 +281,7 @@ void enterVideoPoint(const double position[3], const double direction[3], const 
         return;
     const ProbedPt point =
         makePoint(0, PosVec(position[0], position[1], position[2]), directionOf(direction), gradient);
-    measureOutputLinks().printPoint(point);
+    writePointToPrintFile(point);
     addPointToMeasurement(point, false);
 }
 
@@ -289,7 +291,7 @@ int32_t enterDevicePoint(const DevicePoint& record)
         return 0;
     const ProbedPt point = makePoint(record.id, PosVec(record.position[0], record.position[1], record.position[2]),
                                      directionOf(record.direction), record.gradient);
-    measureOutputLinks().printPoint(point);
+    writePointToPrintFile(point);
     addPointToMeasurement(point, record.repaint);
     return 1;
 }
@@ -399,7 +401,7 @@ bool runNistTest()
         !gSramManager->getData(11, "NistTest", &enabled, 1) || enabled == 0)
         return false;
     String path;
-    if (!measureOutputLinks().askOpenFileName(path))
+    if (!mainScreen().askOpenFileName(path))
         return false;
     feedNistFile(path);
     return true;
@@ -410,7 +412,7 @@ void UndoProbedPoint::undo()
     if (gConstructionSelect || gPointsEntered < 1)
         return;
     --gPointsEntered;
-    repaintPointCount();
+    mainScreen().repaintPointCount();
     ProbedPt last;
     if (gMeasurePoints.isValid())
         gMeasurePoints->takeLastPoint(last);
@@ -428,7 +430,7 @@ void UndoCancelProbedPoint::undo()
     if (gMeasurePoints.isValid())
         gMeasurePoints->addPoint(mPoint);
     ++gPointsEntered;
-    repaintPointCount();
+    mainScreen().repaintPointCount();
 }
 
 int32_t measureCncEvent(ParamList& arguments, ParamList&)

@@ -4,8 +4,6 @@
 
 namespace {
 
-ToolBarMeasureLinks gDefaultToolBarMeasureLinks;
-ToolBarMeasureLinks* gToolBarMeasureLinks = &gDefaultToolBarMeasureLinks;
 ToolBarProgramLinks gDefaultToolBarProgramLinks;
 ToolBarProgramLinks* gToolBarProgramLinks = &gDefaultToolBarProgramLinks;
 ToolBarArchiveLinks gDefaultToolBarArchiveLinks;
@@ -14,8 +12,6 @@ ExtraMenuLinks gDefaultExtraMenuLinks;
 ExtraMenuLinks* gExtraMenuLinks = &gDefaultExtraMenuLinks;
 
 }  // namespace
-
-void ToolBarMeasureLinks::openCreateWindow() { logNotConnected("ToolBarMeasureLinks::openCreateWindow"); }
 
 void ToolBarProgramLinks::copyProgram() { logNotConnected("ToolBarProgramLinks::copyProgram"); }
 
@@ -103,14 +99,9 @@ void ExtraMenuLinks::runReportHeaderWindow() { logNotConnected("ExtraMenuLinks::
 
 void ExtraMenuLinks::leaveSetupForConfigurator() { logNotConnected("ExtraMenuLinks::leaveSetupForConfigurator"); }
 
-ToolBarMeasureLinks& toolBarMeasureLinks() { return *gToolBarMeasureLinks; }
 ToolBarProgramLinks& toolBarProgramLinks() { return *gToolBarProgramLinks; }
 ToolBarArchiveLinks& toolBarArchiveLinks() { return *gToolBarArchiveLinks; }
 ExtraMenuLinks& extraMenuLinks() { return *gExtraMenuLinks; }
-void setToolBarMeasureLinks(ToolBarMeasureLinks* links)
-{
-    gToolBarMeasureLinks = links != nullptr ? links : &gDefaultToolBarMeasureLinks;
-}
 void setToolBarProgramLinks(ToolBarProgramLinks* links)
 {
     gToolBarProgramLinks = links != nullptr ? links : &gDefaultToolBarProgramLinks;

@@ -1,19 +1,10 @@
 #pragma once
-// What the tool bar and the extra menu ask of the modules above the screens: the create
-// windows, the program store (the drive handlers), the video archive and
+// What the tool bar and the extra menu ask of the modules above the screens: the program store (the drive handlers), the video archive and
 // the machine's switches and outputs (CNC, lights, data output, setup). Each role is one links
 // object; until its module installs it, the defaults answer as if the module were absent and
 // log once that they are not connected.
 
 #include <cstdint>
-
-class ToolBarMeasureLinks {
-public:
-    virtual ~ToolBarMeasureLinks() = default;
-
-    // The measured feature's values typed in instead of measured (the create windows).
-    virtual void openCreateWindow();
-};
 
 class ToolBarProgramLinks {
 public:
@@ -68,12 +59,10 @@ public:
     virtual void leaveSetupForConfigurator();
 };
 
-ToolBarMeasureLinks& toolBarMeasureLinks();
 ToolBarProgramLinks& toolBarProgramLinks();
 ToolBarArchiveLinks& toolBarArchiveLinks();
 ExtraMenuLinks& extraMenuLinks();
 // Not owned; null puts the defaults back.
-void setToolBarMeasureLinks(ToolBarMeasureLinks* links);
 void setToolBarProgramLinks(ToolBarProgramLinks* links);
 void setToolBarArchiveLinks(ToolBarArchiveLinks* links);
 void setExtraMenuLinks(ExtraMenuLinks* links);

@@ -13,7 +13,9 @@
 #include "probes/OeSetup.h"
 #include "probes/OpticalEdge.h"
 #include "probes/ProbeConnections.h"
+#include "probes/ProbesHolderFlags.h"
 #include "screens/MainScreenLinks.h"
+#include "services/Probes.h"
 #include "video/Magnification.h"
 
 namespace {
@@ -46,6 +48,7 @@ void installProbeLinks()
     setProbeLinks(&probesGeometryLinks());
     setMainProbeLinks(&probesMainLinks());
     setMeasureProbeLinks(&probesMeasureLinks());
+    setProbes(&probesHolderFlags());
     shellParts().initializeOpticalEdge = initializeOpticalEdge;
     setOeCircleLinks(&gOeCircle);
     setDistanceCalLinks(&probesDistanceCalLinks());
@@ -56,6 +59,7 @@ void restoreProbeLinks()
     setOeCircleLinks(nullptr);
     setDistanceCalLinks(nullptr);
     shellParts().initializeOpticalEdge = nullptr;
+    setProbes(nullptr);
     setMeasureProbeLinks(nullptr);
     setMainProbeLinks(nullptr);
     setProbeLinks(nullptr);
