@@ -3,7 +3,9 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/ParamList.h"
+#include "probes/ProbesHolderFlags.h"
 #include "screens/MainHandlers.h"
+#include "services/Probes.h"
 #include "storage/SramManager.h"
 #include "support/ProbeTouchWords.h"
 #include "text/TextList.h"
@@ -56,6 +58,7 @@ void ProbesTest::SetUp()
         gSetupSettings->setEncoderResolution(axis, 0.001);
     setMainProbeLinks(&probesMainLinks());
     setMeasureProbeLinks(&probesMeasureLinks());
+    setProbes(&probesHolderFlags());
     setProbeLinks(&probesGeometryLinks());
     for (const char* name : kProbeCommands) {
         ParamList registered;
@@ -80,6 +83,7 @@ void ProbesTest::TearDown()
     CMD_ProcessPosted();
     gProbeHolderManager = CountPtr<ProbeHolderManager>();
     setMainProbeLinks(nullptr);
+    setProbes(nullptr);
     setProbeLinks(nullptr);
     setMainStartupPending(mWasPending);
     gProbeCommands.clear();
