@@ -29,8 +29,8 @@ set(TARVO_LAYERS
   axisbd                 11
   axisbd/windows         11  # reference marks and encoder calibration: built on the toolkit and the geometry
   errorcomp              12
+  measure                14  # the measurement and its state: the main screens begin, show and finish it
   screens                13
-  measure                14
   partprograms           16  # the part programs' manager (record, edit, clear, run): above the measurement and the screens
   probes                 17
   video                  18

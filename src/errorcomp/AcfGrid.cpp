@@ -7,6 +7,7 @@
 #include "errorcomp/ErrorCompLinks.h"
 #include "errorcomp/StoredBlock.h"
 #include "module/OtLog.h"
+#include "services/MainScreen.h"
 #include "storage/File.h"
 #include "storage/SramApi.h"
 #include "ui/MessageBoxWindow.h"
@@ -189,7 +190,7 @@ bool AcfGrid::load()
         std::memcpy(mWords, words, sizeof words);
         mSaveWhenComplete = true;
         saveToSram();
-        if (errorCompLinks().isSetupActive())
+        if (mainScreen().isSetupActive())
             errorCompLinks().reloadSetupPage();
     } else {
         gOtLog << "Refused nlec.acf: it ends early or holds a line out of range" << '\n';

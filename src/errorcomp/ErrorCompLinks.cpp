@@ -14,12 +14,6 @@ int32_t ErrorCompLinks::showMessage(const char*, const String& text, int32_t but
     return showMessageBox(text, buttonSet, kind, 10, nullptr, true, 400, 170);
 }
 
-bool ErrorCompLinks::isSetupActive()
-{
-    logNotConnected("ErrorCompLinks::isSetupActive");
-    return false;
-}
-
 void ErrorCompLinks::storeSetupPage() { logNotConnected("ErrorCompLinks::storeSetupPage"); }
 
 void ErrorCompLinks::reloadSetupPage() { logNotConnected("ErrorCompLinks::reloadSetupPage"); }

@@ -1,7 +1,7 @@
 #pragma once
-// What the error compensation asks of the layers above it: the title messages of the main
-// screens and the selected setup page, whose edits are stored before a table is saved and whose
-// values are reloaded after a table changed, and the date and time texts of the data files.
+// What the error compensation asks of the layers above it: the selected setup page, whose edits
+// are stored before a table is saved and whose values are reloaded after a table changed, and
+// the date and time texts of the data files.
 // Until the program installs its own, those defaults do nothing and the first call of each logs
 // "ErrorCompLinks::<function> not connected". The message boxes are the toolkit's own; tests
 // replace them to answer.
@@ -18,7 +18,6 @@ public:
     // (2 Yes, 1 No, 3 Ok).
     virtual int32_t showMessage(const char* key, const String& text, int32_t buttonSet, int32_t kind);
 
-    virtual bool isSetupActive();
     // The selected setup page stores its edits / reloads its values; nothing without one.
     virtual void storeSetupPage();
     virtual void reloadSetupPage();

@@ -9,6 +9,7 @@
 #include "geometry/Datum.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
+#include "services/MainScreen.h"
 #include "storage/File.h"
 
 namespace {
@@ -524,7 +525,7 @@ void tableAccepted(T_nlec& target, T_nlec& read, bool save3d)
         target.saveToSram3d();
     else
         target.saveToSram();
-    if (errorCompLinks().isSetupActive())
+    if (mainScreen().isSetupActive())
         errorCompLinks().reloadSetupPage();
 }
 

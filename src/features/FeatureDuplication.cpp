@@ -6,7 +6,6 @@
 #include "devices/DeviceLinks.h"
 #include "devices/Sound.h"
 #include "features/FeatureList.h"
-#include "features/FeatureStepLinks.h"
 #include "features/UndoDuplicate.h"
 #include "geometry/Datum.h"
 #include "geometry/MathPlane.h"
@@ -15,6 +14,7 @@
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
+#include "services/Measure.h"
 #include "ui/MessageBoxWindow.h"
 
 namespace {
@@ -78,7 +78,7 @@ void Feature::duplicateInto(const CountPtr<Feature>& target, bool inCurrentFrame
             gFeatureList->unmarkAll();
             gFeatureList->selectLast();
             showFeatureList();
-            featureStepLinks().recordMeasureStep(gMeasuredFeature);
+            measure().recordMeasureStep(gMeasuredFeature);
         }
     }
     if (result->getType() == kImageType)

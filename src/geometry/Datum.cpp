@@ -2,13 +2,15 @@
 
 #include <cmath>
 
+#include "devices/AxisMotion.h"
 #include "geometry/DatumFeatureLinks.h"
 #include "geometry/DatumLinks.h"
 #include "geometry/MathFeat.h"
-#include "geometry/MeasurementLinks.h"
 #include "geometry/NeighbourServices.h"
 #include "misc/SettingsLinks.h"
 #include "module/OtLog.h"
+#include "services/MainScreen.h"
+#include "services/Measure.h"
 
 CountPtr<Datum> gDatum;
 
@@ -59,13 +61,13 @@ double Datum::axisValue(int32_t axis, double counts) const
 
 void Datum::getAxisPosition(PosVec& out) const
 {
-    MainScreen::serviceAxisMotion();
+    serviceAxisMotion();
     out.set(axisValue(0, getAxisCounts(0)), axisValue(1, getAxisCounts(1)), axisValue(2, getAxisCounts(2)));
 }
 
 double Datum::getRawQ() const
 {
-    MainScreen::serviceAxisMotion();
+    serviceAxisMotion();
     return axisValue(3, getAxisCounts(3));
 }
 
@@ -274,8 +276,8 @@ bool Datum::installFrame(const CountPtr<RefFrame>& frame)
     if (gSystemConfig.isFull3D() && setupValues::isAutoSaveRF() && !settingsLinks().isProgramRunning() &&
         !autoSaveUcs())
         return false;
-    measurementLinks().startNewPointList();
-    measurementLinks().markSidePaneDirty();
+    measure().startNewPointList();
+    mainScreen().markWindowDirty(WID_LEFT_SIDE);
     return true;
 }
 

@@ -47,11 +47,5 @@ bool distancesSinAbs();
 bool isEuroDate();
 }  // namespace setupValues
 
-// The main loop's axis-motion service before a position is read.
-class MainScreen {
-public:
-    static void serviceAxisMotion() {}
-};
-
 // Back to the start values, for tests.
 void resetNeighbourServices();

@@ -14,15 +14,14 @@
 #include "measure/CreateSlotWindow.h"
 #include "measure/CreateSolidWindows.h"
 #include "measure/MeasureLinks.h"
+#include "measure/MeasureState.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "misc/SystemProjection.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
-#include "screens/MainHandlers.h"
-#include "screens/MainState.h"
-#include "screens/MainWindow.h"
+#include "services/MainScreen.h"
 #include "string/QuickString.h"
 #include "ui/CycleListButton.h"
 #include "ui/DesktopWindow.h"
@@ -77,8 +76,7 @@ CreateFeatureWindow::CreateFeatureWindow(const ScrRect& rect, const String& titl
     // view and the panes repainted.
     ParamList arguments;
     arguments.setLong(0, 0);
-    ParamList registered;
-    beginMeasurementEvent(arguments, registered);
+    mainScreen().beginMeasurementEvent(arguments);
 }
 
 CreateFeatureWindow::~CreateFeatureWindow()
@@ -151,7 +149,7 @@ bool CreateFeatureWindow::keyPress(int32_t key)
         }
     } else if (key == kKeyQuit) {
         close(false);
-        showMainScreen();
+        mainScreen().showMainScreen();
         if (gRepeatMeasurement) {
             gRepeatMeasurement = false;
             if (gFeatureList.isValid() && gFeatureList->getCount() >= 1) {
@@ -325,20 +323,4 @@ void openCreateWindow()
     CountPtr<MathFeat> result = gMeasuredFeature->getMathFeat();
     if (result.isValid())
         openCreateWindowForType(result->getType());
-}
-
-namespace {
-
-class CreateWindowOpener : public MeasureCreateLinks {
-public:
-    // The window is the measured feature's, which the measurement has just made.
-    void openCreateWindow(const CountPtr<Feature>&) override { ::openCreateWindow(); }
-};
-
-}  // namespace
-
-MeasureCreateLinks& createWindowLinks()
-{
-    static CreateWindowOpener opener;
-    return opener;
 }

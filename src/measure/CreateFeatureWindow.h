@@ -112,7 +112,3 @@ void openCreateWindow();
 // 1 circle, 2 cone, 3 cylinder, 5 line, 6 plane, 7 point, 8 slot, 9 sphere, 10 arc, 11 rectangle;
 // any other code opens nothing.
 void openCreateWindowForType(int32_t typeCode);
-
-// The measurement's way to the create windows (MeasureCreateLinks), which the program installs.
-class MeasureCreateLinks;
-MeasureCreateLinks& createWindowLinks();

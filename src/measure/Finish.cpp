@@ -13,6 +13,7 @@
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
 #include "measure/MeasureLinks.h"
+#include "measure/MeasureState.h"
 #include "measure/Measurement.h"
 #include "measure/ProgramStepMeasure.h"
 #include "misc/SystemConfig.h"
@@ -24,6 +25,7 @@
 #include "programs/UndoStack.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "services/MainScreen.h"
 #include "services/Probes.h"
 #include "services/Video.h"
 #include "string/String.h"
@@ -91,8 +93,8 @@ void removeRecordedStep(const char* kind, const CountPtr<Feature>& feature)
 void refreshPrompt()
 {
     getNeededPointCount(gMeasuredFeature->getType());
-    repaintPointCount();
-    markWindowDirty(WID_MAIN_TITLE);
+    mainScreen().repaintPointCount();
+    mainScreen().markWindowDirty(WID_MAIN_TITLE);
 }
 
 // "#" in the text becomes the number.

@@ -6,8 +6,10 @@
 #include "features/FeatureList.h"
 #include "geometry/MathFeat.h"
 #include "geometry/ProbedPointList.h"
+#include "measure/ConstructionSelect.h"
 #include "measure/Finish.h"
 #include "measure/MeasureLinks.h"
+#include "measure/MeasureState.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
 #include "misc/SetupSettings.h"
@@ -18,9 +20,10 @@
 #include "programs/GuidePositions.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
-#include "screens/ConstructionSelect.h"
+#include "measure/ConstructionSelect.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "services/MainScreen.h"
 #include "services/Probes.h"
 #include "string/String.h"
 #include "text/TextList.h"
@@ -85,11 +88,11 @@ void selectParent()
         gConstructionSelect = true;
         startNewPointList();
         gParentCount = 0;
-        markWindowDirty(WID_MAIN_TITLE);
+        mainScreen().markWindowDirty(WID_MAIN_TITLE);
     }
     ++gParentCount;
-    markWindowDirty(WID_MAIN_CENTER);
-    repaintPointCount();
+    mainScreen().markWindowDirty(WID_MAIN_CENTER);
+    mainScreen().repaintPointCount();
     gPaintScheduler.requestPaintIfNecessary();
     gPaintScheduler.flush();
     pushUndo(new (std::nothrow) UndoSelectForConstruction(true));
@@ -124,8 +127,8 @@ bool cancelMeasuring()
             CountPtr<Feature> unmarked;
             gFeatureList->unmarkFirstMarked(unmarked);
             --gParentCount;
-            markWindowDirty(WID_MAIN_CENTER);
-            repaintPointCount();
+            mainScreen().markWindowDirty(WID_MAIN_CENTER);
+            mainScreen().repaintPointCount();
             pushUndo(new (std::nothrow) UndoCancelForConstruction(unmarked, false));
         }
         return true;
@@ -135,7 +138,7 @@ bool cancelMeasuring()
         --gPointsEntered;
         if (gMeasurePoints.isValid())
             gMeasurePoints->takeLastPoint(last);
-        repaintPointCount();
+        mainScreen().repaintPointCount();
         pushUndo(new (std::nothrow) UndoCancelProbedPoint(last));
     }
     return true;
@@ -229,9 +232,7 @@ bool quitKey()
             gFeatureList->clearCur();
             showDro();
         }
-        MainWindow* window = mainWindow();
-        if (window != nullptr && window->currentTabKind() != kTabMeasure)
-            window->selectTab(0);
+        mainScreen().selectMeasureTab();
     } else if (gProgramManager.isEditing()) {
         gProgramManager.finishRecording(false);
     }
@@ -280,8 +281,8 @@ bool measureKeyPress(int32_t key)
 {
     switch (key) {
     case kKeyPrint:
-        if (gViewMode == kFeatureView && gLastFeature.isValid()) {
-            measureOutputLinks().printFeatureView(gLastFeature);
+        if (mainScreen().viewMode() == kFeatureView && gLastFeature.isValid()) {
+            mainScreen().printFeatureView(gLastFeature);
             return true;
         }
         return false;

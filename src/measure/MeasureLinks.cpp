@@ -1,7 +1,10 @@
 #include "measure/MeasureLinks.h"
 
+#include "geometry/ProbeTip.h"
 #include "geometry/ProbedPt.h"
 #include "module/NotConnected.h"
+#include "posvec/PosVec.h"
+#include "posvec/UnitVec.h"
 #include "string/String.h"
 
 namespace {
@@ -11,10 +14,6 @@ constexpr int32_t kDefaultMinCount = 75;
 
 MeasureVideoLinks gDefaultMeasureVideoLinks;
 MeasureVideoLinks* gMeasureVideoLinks = &gDefaultMeasureVideoLinks;
-MeasureCreateLinks gDefaultMeasureCreateLinks;
-MeasureCreateLinks* gMeasureCreateLinks = &gDefaultMeasureCreateLinks;
-MeasureOutputLinks gDefaultMeasureOutputLinks;
-MeasureOutputLinks* gMeasureOutputLinks = &gDefaultMeasureOutputLinks;
 
 }  // namespace
 
@@ -114,36 +113,8 @@ bool MeasureVideoLinks::startPlaybackMode(const CountPtr<ProbedPointList>&, int3
 
 void MeasureVideoLinks::playRemainingTargets() { logNotConnected("MeasureVideoLinks::playRemainingTargets"); }
 
-void MeasureCreateLinks::openCreateWindow(const CountPtr<Feature>&)
-{
-    logNotConnected("MeasureCreateLinks::openCreateWindow");
-}
-
-void MeasureOutputLinks::printPoint(const ProbedPt&) { logNotConnected("MeasureOutputLinks::printPoint"); }
-
-void MeasureOutputLinks::printFeatureView(const CountPtr<Feature>&)
-{
-    logNotConnected("MeasureOutputLinks::printFeatureView");
-}
-
-bool MeasureOutputLinks::askOpenFileName(String&)
-{
-    logNotConnected("MeasureOutputLinks::askOpenFileName");
-    return false;
-}
-
 MeasureVideoLinks& measureVideoLinks() { return *gMeasureVideoLinks; }
-MeasureCreateLinks& measureCreateLinks() { return *gMeasureCreateLinks; }
-MeasureOutputLinks& measureOutputLinks() { return *gMeasureOutputLinks; }
 void setMeasureVideoLinks(MeasureVideoLinks* links)
 {
     gMeasureVideoLinks = links != nullptr ? links : &gDefaultMeasureVideoLinks;
-}
-void setMeasureCreateLinks(MeasureCreateLinks* links)
-{
-    gMeasureCreateLinks = links != nullptr ? links : &gDefaultMeasureCreateLinks;
-}
-void setMeasureOutputLinks(MeasureOutputLinks* links)
-{
-    gMeasureOutputLinks = links != nullptr ? links : &gDefaultMeasureOutputLinks;
 }

@@ -1,18 +1,20 @@
 #pragma once
 // What the measurement asks of the modules above it: the video edge tools and their settings,
-// the create windows, the point print file
-// and the guide positions. Until those modules install their links, the defaults answer as if
-// they were absent (no video, no create window, no file, no
-// guided mode) and log once that they are not connected.
+// and the guide positions. Until those
+// modules install their links, the defaults answer as if they were absent (no video, no probe
+// holder, no calibration, no guided mode) and log once that they are not connected.
 
 #include "containers/CountPtr.h"
 
 #include <cstdint>
 
 class Feature;
+class PosVec;
 class ProbedPt;
+class ProbeTip;
 class ProbedPointList;
 class String;
+class UnitVec;
 
 // The video layer's current edge point.
 struct VideoEdgePoint {
@@ -61,30 +63,6 @@ public:
     virtual void playRemainingTargets();
 };
 
-class MeasureCreateLinks {
-public:
-    virtual ~MeasureCreateLinks() = default;
-
-    // Runs the create window of the feature's type modally.
-    virtual void openCreateWindow(const CountPtr<Feature>& feature);
-};
-
-class MeasureOutputLinks {
-public:
-    virtual ~MeasureOutputLinks() = default;
-
-    // Appends the point to the point print file.
-    virtual void printPoint(const ProbedPt& point);
-    // Prints the feature view of the feature.
-    virtual void printFeatureView(const CountPtr<Feature>& feature);
-    // The test-data file chooser: true with the chosen path.
-    virtual bool askOpenFileName(String& path);
-};
-
 // The links in use; never null. The objects are not owned; null puts the defaults back.
 MeasureVideoLinks& measureVideoLinks();
-MeasureCreateLinks& measureCreateLinks();
-MeasureOutputLinks& measureOutputLinks();
 void setMeasureVideoLinks(MeasureVideoLinks* links);
-void setMeasureCreateLinks(MeasureCreateLinks* links);
-void setMeasureOutputLinks(MeasureOutputLinks* links);

@@ -11,14 +11,14 @@
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
 #include "measure/MeasureLinks.h"
+#include "measure/MeasureState.h"
 #include "measure/Measurement.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
-#include "screens/MainState.h"
-#include "screens/MainWindow.h"
+#include "services/MainScreen.h"
 
 #include <new>
 
@@ -116,7 +116,7 @@ bool enoughPoints(Feature& recorded, const MeasureReplayRun& run)
                 gMeasurePoints->removeAll();
             }
             setSecondLeg(true);
-            repaintPointCount();
+            mainScreen().repaintPointCount();
             if (gSystemConfig.isVedEnabled() && run.referenced)
                 measureVideoLinks().playRemainingTargets();
         }
@@ -195,8 +195,7 @@ ReplayAnswer replayConstructed(const CountPtr<Feature>& recorded, MeasureReplayR
     recorded->markParents();
     run.finished = true;
     run.finishTick = tick;
-    if (MainWindow* window = mainWindow())
-        window->handleKeyPress(kKeyFinish);
+    mainScreen().handleKeyPress(kKeyFinish);
     return ReplayAnswer::Wait;
 }
 

@@ -5,13 +5,16 @@
 #include "features/FeatureList.h"
 #include "features/LevelFeature.h"
 #include "features/SkewFeature.h"
+#include "measure/CreateFeatureWindow.h"
 #include "measure/MeasureLinks.h"
+#include "measure/MeasureState.h"
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
+#include "services/MainScreen.h"
 #include "services/Probes.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -99,15 +102,14 @@ void beginMeasurement(int32_t type, bool heightPoint)
         return;
     gMeasuredFeature->setHeightFeature(heightPoint);
     if (gCreateMode) {
-        measureCreateLinks().openCreateWindow(gMeasuredFeature);
+        openCreateWindow();
     } else {
         ParamList arguments;
         arguments.setLong(0, 0);
         if (gRepeatMeasurement || probes().isOeDistanceCalActive()) {
             EVT_SetEventName("Begin Measurement Event", arguments);
         } else {
-            ParamList out;
-            beginMeasurementEvent(arguments, out);
+            mainScreen().beginMeasurementEvent(arguments);
         }
     }
     if (gMeasuredFeature.isValid())
@@ -145,7 +147,7 @@ int32_t restartCreateFeature(ParamList& arguments, ParamList&)
     if (arguments.count() > 0 && arguments.getLong(0, type) && type == kMeasurementSkewType) {
         gMeasuredFeature = CountPtr<Feature>(new (std::nothrow) SkewFeature);
         if (gMeasuredFeature.isValid())
-            measureCreateLinks().openCreateWindow(gMeasuredFeature);
+            openCreateWindow();
         return 0;
     }
     beginMeasurement(gLastMeasureType, false);

@@ -14,7 +14,9 @@
 #include "measure/Finish.h"
 #include "measure/MainKeys.h"
 #include "measure/MeasureLinks.h"
+#include "measure/MeasureState.h"
 #include "measure/Measurement.h"
+#include "measure/PointPrintFile.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
@@ -25,6 +27,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "screens/MainState.h"
+#include "services/MainScreen.h"
 #include "services/Probes.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
@@ -64,7 +67,7 @@ void appendPoint(const ProbedPt& point, bool repaint)
         gMeasurePoints->addPoint(point);
     ++gPointsEntered;
     if (repaint)
-        repaintPointCount();
+        mainScreen().repaintPointCount();
 }
 
 void beginAgainAfter(bool finished)
@@ -147,7 +150,7 @@ void addPointToMeasurement(const ProbedPt& point, bool repaint)
     appendPoint(point, repaint);
     if (finishesByItself()) {
         if (!repaint)
-            repaintPointCount();
+            mainScreen().repaintPointCount();
         beginAgainAfter(finishProbedMeasurement());
     }
     if (repaint)
@@ -164,7 +167,7 @@ void probedPointEntry(bool simulateEdge)
         return;
     if (gMeasuredFeature->getType() == kEntryImageType) {
         ++gPointsEntered;
-        repaintPointCount();
+        mainScreen().repaintPointCount();
         return;
     }
     int32_t id = 0;
@@ -240,13 +243,13 @@ void enterProbePoint(const double raw[3], const double direction[3], bool forced
     const UnitVec approach = directionOf(direction);
     if (probes().isCalibrating()) {
         probes().addCalibrationPoint(position, approach);
-        measureOutputLinks().printPoint(makePoint(0, position, approach, nullptr));
+        writePointToPrintFile(makePoint(0, position, approach, nullptr));
         return;
     }
     if (gModalActive && !(probes().isProbeWindowOpen() && probes().isSphereCalibration()))
         return;
     const ProbedPt point = makePoint(0, position, approach, nullptr);
-    measureOutputLinks().printPoint(point);
+    writePointToPrintFile(point);
     if (probes().holderTakesTouch(point))
         return;
     if (!gMeasuring && !gProgramManager.isEditing() && gSystemConfig.isFull3D() && gSetupSettings.isValid() &&
@@ -263,7 +266,7 @@ void AddOePoint(const double raw[3], const double direction[3], bool automaticEd
     if (!finite3(raw))
         return;
     const ProbedPt point = makePoint(0, countsToPart(raw), directionOf(direction), nullptr);
-    measureOutputLinks().printPoint(point);
+    writePointToPrintFile(point);
     if (!canTakeMorePoints())
         return;
     if (!automaticEdge && gDisplaySettings.isValid() && gDisplaySettings->getOeProbe() != 0) {
@@ -281,7 +284,7 @@ void enterVideoPoint(const double position[3], const double direction[3], const 
         return;
     const ProbedPt point =
         makePoint(0, PosVec(position[0], position[1], position[2]), directionOf(direction), gradient);
-    measureOutputLinks().printPoint(point);
+    writePointToPrintFile(point);
     addPointToMeasurement(point, false);
 }
 
@@ -291,7 +294,7 @@ int32_t enterDevicePoint(const DevicePoint& record)
         return 0;
     const ProbedPt point = makePoint(record.id, PosVec(record.position[0], record.position[1], record.position[2]),
                                      directionOf(record.direction), record.gradient);
-    measureOutputLinks().printPoint(point);
+    writePointToPrintFile(point);
     addPointToMeasurement(point, record.repaint);
     return 1;
 }
@@ -401,7 +404,7 @@ bool runNistTest()
         !gSramManager->getData(11, "NistTest", &enabled, 1) || enabled == 0)
         return false;
     String path;
-    if (!measureOutputLinks().askOpenFileName(path))
+    if (!mainScreen().askOpenFileName(path))
         return false;
     feedNistFile(path);
     return true;
@@ -412,7 +415,7 @@ void UndoProbedPoint::undo()
     if (gConstructionSelect || gPointsEntered < 1)
         return;
     --gPointsEntered;
-    repaintPointCount();
+    mainScreen().repaintPointCount();
     ProbedPt last;
     if (gMeasurePoints.isValid())
         gMeasurePoints->takeLastPoint(last);
@@ -430,7 +433,7 @@ void UndoCancelProbedPoint::undo()
     if (gMeasurePoints.isValid())
         gMeasurePoints->addPoint(mPoint);
     ++gPointsEntered;
-    repaintPointCount();
+    mainScreen().repaintPointCount();
 }
 
 int32_t measureCncEvent(ParamList& arguments, ParamList&)

@@ -6,12 +6,12 @@
 #include "geometry/MathFeat.h"
 #include "measure/Finish.h"
 #include "measure/MeasureLinks.h"
+#include "measure/MeasureState.h"
 #include "measure/PointEntry.h"
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
 #include "programs/ProgramManager.h"
-#include "screens/MainState.h"
-#include "screens/MainWindow.h"
+#include "services/MainScreen.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -34,7 +34,8 @@ void showWarning(const char* key) { showMessageBox(currentText(key), 0, 0, 10, n
 
 ProgramStepMeasure::ProgramStepMeasure() = default;
 
-ProgramStepMeasure::ProgramStepMeasure(const CountPtr<Feature>& feature) : mFeatPtr(feature), mViewMode(gViewMode)
+ProgramStepMeasure::ProgramStepMeasure(const CountPtr<Feature>& feature)
+    : mFeatPtr(feature), mViewMode(mainScreen().viewMode())
 {
     mType = String(feature.isValid() && feature->getFeatureCount() > 0 ? kConstructed : kProbed);
     measureVideoLinks().crosshairState(mMode, mColor);

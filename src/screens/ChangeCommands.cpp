@@ -8,9 +8,9 @@
 #include "features/FeatureList.h"
 #include "geometry/MathFeat.h"
 #include "graphicsapi/ScrPoint.h"
+#include "measure/ProgramStepMeasure.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
-#include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/SelectionWindows.h"
 #include "text/TextList.h"
@@ -242,7 +242,7 @@ int32_t changeMagicTypeButtonCommand(ParamList& input, ParamList&, ParamList&)
 {
     const int32_t type = readShortOr(input, 0, -1);
     playSound(1);
-    if (gLastFeature.isValid() && type != gLastFeature->getType() && !mainMeasureLinks().changeMagicType(type))
+    if (gLastFeature.isValid() && type != gLastFeature->getType() && !changeMagicType(type))
         CMD_Execute("Signal Change Type Failure");
     closePopup();
     if (gDesktop.isValid())

@@ -19,12 +19,12 @@ constexpr uint16_t kStripColor = 22933;
 constexpr uint16_t kFrameColor = 6342;
 constexpr int16_t kRowLeft = 20;
 constexpr int16_t kRowRight = 558;
-constexpr int16_t kRowHeight = 75;
+constexpr int16_t kDroRowHeight = 75;
 
 void addRow(Window& pane, int16_t top, int16_t id, int32_t axis, bool separator)
 {
     pane.addChild(
-        CountPtr<Control>(new DroControl(ScrRect(kRowLeft, top, kRowRight, top + kRowHeight), id, axis, separator)));
+        CountPtr<Control>(new DroControl(ScrRect(kRowLeft, top, kRowRight, top + kDroRowHeight), id, axis, separator)));
 }
 
 // The rows of the pane, in order.

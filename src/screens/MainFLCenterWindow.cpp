@@ -2,6 +2,7 @@
 
 #include "constructions/Construction.h"
 #include "containers/Stack.h"
+#include "devices/InputEvents.h"
 #include "features/AngleFeature.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
@@ -56,12 +57,9 @@ constexpr int32_t kSmallestTypeRowSize = 8;
 
 constexpr uint16_t kStripColour = 0x5995;
 constexpr uint16_t kSeparatorColour = 0x18C6;
-constexpr uint16_t kWhite = 0xFFFF;
+constexpr uint16_t kListWhite = 0xFFFF;
 constexpr int32_t kZeroWidth = 56;
 constexpr int32_t kZeroHeight = 49;
-constexpr int32_t kKeyFinish = 17;
-constexpr int32_t kKeyCancel = 18;
-constexpr int32_t kKeyQuit = 19;
 constexpr int16_t kFeatureListPane = 1023;
 constexpr int16_t kTabStrip = 1000;
 
@@ -84,7 +82,7 @@ void drawRoundedFace(Picture& p, int32_t w, int32_t h, uint16_t fill, uint16_t r
             const int32_t d2 = dx * dx + dy * dy;
             uint16_t c = fill;
             if (d2 > r * r)
-                c = kWhite;
+                c = kListWhite;
             else if (d2 > (r - 2) * (r - 2) || x < 2 || y < 2 || x > w - 3 || y > h - 3)
                 c = rim;
             p.pixels[y * w + x] = c;
@@ -92,7 +90,7 @@ void drawRoundedFace(Picture& p, int32_t w, int32_t h, uint16_t fill, uint16_t r
     }
     p.bitmap.width = static_cast<uint32_t>(w);
     p.bitmap.height = static_cast<uint32_t>(h);
-    p.bitmap.keyColor = kWhite;
+    p.bitmap.keyColor = kListWhite;
     p.bitmap.pixels = p.pixels;
 }
 
@@ -133,7 +131,7 @@ void clearAlpha(DeviceContext& context)
         screen->clearAlphaLayer();
 }
 
-int32_t textWidth(DeviceContext& context, const String& text)
+int32_t listTextWidth(DeviceContext& context, const String& text)
 {
     if (gFontManager == nullptr)
         return 0;
@@ -486,7 +484,8 @@ void MainFLCenterWindow::paintTolerancePage(DeviceContext& context, int16_t x, i
         ScrBitmap* picture = groupPicture(face);
         const int32_t w = static_cast<int32_t>(picture->width);
         const int32_t h = static_cast<int32_t>(picture->height);
-        context.drawBitmap(picture, static_cast<uint32_t>(cx), static_cast<uint32_t>(cy), true, true, kWhite, false);
+        context.drawBitmap(picture, static_cast<uint32_t>(cx), static_cast<uint32_t>(cy), true, true, kListWhite,
+                           false);
         context.pushState();
         context.setFont(2);
         context.setFontSize(36);
@@ -551,7 +550,7 @@ void MainFLCenterWindow::paintValueRows(DeviceContext& context, const ScrRect& r
         if (shown) {
             ScrBitmap* picture = zeroPicture();
             context.drawBitmap(picture, static_cast<uint32_t>(column), static_cast<uint32_t>(penY - 20), true, true,
-                               kWhite, false);
+                               kListWhite, false);
             mZeroButtonRects.append(ScrRect(column - kZeroWidth / 2, penY - 20 - kZeroHeight / 2, kZeroWidth,
                                             kZeroHeight, ScrRect::kOriginSize));
             // A translation longer than the key is drawn smaller, never cut.
@@ -581,12 +580,12 @@ int32_t MainFLCenterWindow::paintInfoRows(DeviceContext& context, const ScrRect&
     int32_t font = 0;
     for (int32_t n = 0; feature.getInfoRow(n, label, small, value, font); ++n) {
         context.setFont(font);
-        widestLabel = std::max(widestLabel, textWidth(context, label));
+        widestLabel = std::max(widestLabel, listTextWidth(context, label));
         context.setFont(failed ? 3 : 1);
         bool mark = false;
         String whole = integerPart(value, mark);
         if (mark)
-            widestInteger = std::max(widestInteger, textWidth(context, whole));
+            widestInteger = std::max(widestInteger, listTextWidth(context, whole));
     }
     int32_t penY = r.getTop() + 50;
     for (int32_t n = 0; feature.getInfoRow(n, label, small, value, font); ++n, penY += 30) {
@@ -594,7 +593,7 @@ int32_t MainFLCenterWindow::paintInfoRows(DeviceContext& context, const ScrRect&
         context.setColor(8);
         context.setFont(font);
         context.setFontSize(20);
-        const int32_t labelWidth = textWidth(context, label);
+        const int32_t labelWidth = listTextWidth(context, label);
         drawString(context, label, penX, penY);
         if (small.length() > 0) {
             context.setFont(0);
@@ -606,7 +605,7 @@ int32_t MainFLCenterWindow::paintInfoRows(DeviceContext& context, const ScrRect&
         context.setFont(failed ? 3 : 1);
         bool mark = false;
         String whole = integerPart(value, mark);
-        int32_t valueX = mark ? r.getLeft() + 485 + widestLabel + widestInteger - textWidth(context, whole)
+        int32_t valueX = mark ? r.getLeft() + 485 + widestLabel + widestInteger - listTextWidth(context, whole)
                               : r.getLeft() + 485 + labelWidth;
         drawString(context, value, valueX, penY);
     }

@@ -2,12 +2,12 @@
 
 #include "devices/Sound.h"
 #include "graphicsapi/DrawPrimitives.h"
+#include "measure/PointEntry.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
-#include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/PadIcons.h"
 #include "text/TextList.h"
@@ -196,7 +196,7 @@ void MainHelpWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t
 
 int32_t helpCommand(ParamList&, ParamList&, ParamList&)
 {
-    if (isMeasuring() && mainMeasureLinks().runNistTest())
+    if (isMeasuring() && runNistTest())
         return 0;
     if (gHelpOpen || gProgramManager.isRunning() || !gDesktop.isValid())
         return 0;

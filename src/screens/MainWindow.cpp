@@ -3,6 +3,7 @@
 #include "axisbd/windows/AxisWindowLinks.h"
 #include "features/FeatureList.h"
 #include "graphicsapi/ScrContext.h"
+#include "measure/MainKeys.h"
 #include "misc/LampSettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
@@ -15,7 +16,6 @@
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainLeftSideWindow.h"
-#include "screens/MainMeasureLinks.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
@@ -139,7 +139,7 @@ bool MainWindow::handleKeyPress(int32_t key)
 {
     if (Window::keyPress(key))
         return true;
-    return mainMeasureLinks().keyPress(key);
+    return measureKeyPress(key);
 }
 
 MainDroTopLeftWindow* MainWindow::topLeft() const

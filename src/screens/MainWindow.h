@@ -9,28 +9,11 @@
 // 3 full-screen video, 4 tolerance page or image metadata, 5 program list, 6 video archive.
 
 #include "containers/CountPtr.h"
-#include "ui/ListButtons.h"  // WID_DRO_BUTTON, the DRO button at the feature list's foot
+#include "services/MainScreen.h"  // the pane ids
+#include "ui/ListButtons.h"       // WID_DRO_BUTTON, the DRO button at the feature list's foot
 #include "ui/Window.h"
 
 #include <cstdint>
-
-// Window ids of the main-screen panes. Panes that take turns in one area share its id.
-enum MainWindowId : int16_t {
-    WID_MAIN_WINDOW = 750,
-    WID_MAIN_TABS = 1000,
-    WID_TOP_RIGHT_PAD = 1001,
-    WID_LEFT_SIDE = 1003,
-    WID_CENTRE_AREA = 1005,
-    WID_MAIN_BOTTOM = 1006,
-    WID_PAD_STRIP = 1009,
-    WID_POINT_COUNT = 1011,
-    WID_DRO_X = 1012,
-    WID_DRO_Y = 1013,
-    WID_DRO_Z = 1014,
-    WID_MAIN_CENTER = 1023,
-    WID_MAIN_TITLE = 1025,
-    WID_DRO_Q = 1028,
-};
 
 // Kinds of main tab; kTabNone marks a position without a tab.
 enum MainTabKind : int32_t {

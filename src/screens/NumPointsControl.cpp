@@ -5,10 +5,11 @@
 #include "geometry/CoordinateConverter.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
+#include "measure/Finish.h"
+#include "measure/Measurement.h"
+#include "measure/PointEntry.h"
 #include "misc/SystemConfig.h"
 #include "posvec/PosVec.h"
-#include "screens/HeightPointLinks.h"
-#include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainViewLinks.h"
@@ -34,7 +35,7 @@ String numberText(const char* format, int32_t value)
 bool pointsSuffice()
 {
     int32_t missing = 0;
-    return gMeasuredFeature.isValid() && mainMeasureLinks().hasEnoughPoints(missing);
+    return gMeasuredFeature.isValid() && hasEnoughPoints(missing);
 }
 
 }  // namespace
@@ -97,7 +98,7 @@ void NumPointsControl::paint(DeviceContext& context, int16_t x, int16_t y, int32
 void refreshPointPrompt()
 {
     if (gMeasuredFeature.isValid())
-        mainMeasureLinks().getNeededPointCount(gMeasuredFeature->getType());
+        getNeededPointCount(gMeasuredFeature->getType());
     markWindowDirty(WID_POINT_COUNT);
     markWindowDirty(WID_MAIN_TITLE);
     gPaintScheduler.requestPaintIfNecessary();
@@ -114,9 +115,15 @@ bool enterVideoHeightPoint()
     pushTitleMessage(currentText("HeightPrompt"));
     PosVec part;
     gCoordinateConverter.getPartPosition(part);
-    const double position[3] = {part.x(), part.y(), part.z()};
-    const double direction[3] = {0.0, 0.0, -1.0};
-    heightPointLinks().enterDevicePoint(position, direction, 0, false);
+    // Straight down, without gradient data.
+    DevicePoint record;
+    record.position[0] = part.x();
+    record.position[1] = part.y();
+    record.position[2] = part.z();
+    record.direction[0] = 0.0;
+    record.direction[2] = -1.0;
+    record.repaint = false;
+    enterDevicePoint(record);
     repaintPointCount();
     clearTitleMessages();
     mainViewLinks().continueVideoTargets();

@@ -31,11 +31,11 @@
 
 namespace {
 
-constexpr int32_t kVideoView = 0;
-constexpr int32_t kLargeVideoView = 3;
-constexpr int16_t kUndoAndUnitsId = 1002;
+constexpr int32_t kPadVideoView = 0;
+constexpr int32_t kPadLargeVideoView = 3;
+constexpr int16_t kPadUndoAndUnitsId = 1002;
 constexpr int16_t kEdgeButtonId = 1027;
-constexpr int32_t kLengthChange = 2;
+constexpr int32_t kPadLengthChange = 2;
 constexpr int32_t kProbeModeChange = 4;
 
 template <typename T>
@@ -154,8 +154,8 @@ int32_t viewModeCommand(ParamList& input, ParamList&, ParamList&)
         return 1;
     if (mode != gViewMode)
         window->setViewMode(mode, 0);
-    else if (mode == kVideoView)
-        window->setViewMode(kLargeVideoView, 0);
+    else if (mode == kPadVideoView)
+        window->setViewMode(kPadLargeVideoView, 0);
     return 1;
 }
 
@@ -359,8 +359,8 @@ int32_t oeProbeChangeButtonCommand(ParamList&, ParamList&, ParamList&)
 int32_t inchMmStateChangedEvent(ParamList&, ParamList&)
 {
     if (gDesktop.isValid())
-        gDesktop->updateAndInvalidate(kLengthChange);
-    markWindowDirty(kUndoAndUnitsId);
+        gDesktop->updateAndInvalidate(kPadLengthChange);
+    markWindowDirty(kPadUndoAndUnitsId);
     // The Undo button carries the same id and is found first; the pad holds the inch/mm face.
     markWindowDirty(WID_TOP_RIGHT_PAD);
     repaintPartial();

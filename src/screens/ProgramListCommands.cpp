@@ -3,6 +3,7 @@
 #include "clientex/UsbDrive.h"
 #include "graphicsapi/ScrContext.h"
 #include "graphicsapi/ScrRect.h"
+#include "measure/Measurement.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
@@ -10,7 +11,6 @@
 #include "module/ParamList.h"
 #include "programs/GuidePositions.h"
 #include "programs/ProgramManager.h"
-#include "screens/MainMeasureLinks.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -126,7 +126,7 @@ int32_t repaintAllCommand(ParamList&, ParamList&, ParamList&)
 int32_t measureCircleEvent(ParamList&, ParamList&)
 {
     if (!gMeasuring && !gSetupActive && !gModalActive)
-        mainMeasureLinks().beginMeasurement(kCircle, false);
+        beginMeasurement(kCircle, false);
     return 0;
 }
 

@@ -5,11 +5,12 @@
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
+#include "measure/CreateFeatureWindow.h"
+#include "measure/Measurement.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
-#include "screens/MainMeasureLinks.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
@@ -357,13 +358,12 @@ void measureIdleAction(int16_t id)
 {
     static const int32_t k2d[] = {7, 5, 1, 8, 15, 0, 4};
     static const int32_t k3d[] = {9, 6, 3, 2, 15, 0, 4};
-    MainMeasureLinks& links = mainMeasureLinks();
     if (id < 7) {
-        links.beginMeasurement(gMeasureTab3D != 0 ? k3d[id] : k2d[id], false);
+        beginMeasurement(gMeasureTab3D != 0 ? k3d[id] : k2d[id], false);
         return;
     }
     if (gMeasureTab3D == 0 && !is3dClass())
-        links.beginSkewOrLevelMeasurement(5);
+        beginSkewOrLevelMeasurement(5);
 }
 
 void setHeight(bool height)
@@ -374,7 +374,7 @@ void setHeight(bool height)
 
 void beginLevel(bool height)
 {
-    mainMeasureLinks().beginSkewOrLevelMeasurement(6);
+    beginSkewOrLevelMeasurement(6);
     setHeight(height);
 }
 
@@ -382,7 +382,6 @@ void measuringAction(int16_t id)
 {
     const Kind kind = measuredKind();
     const bool skewOrLevel = kind == Kind::Skew || kind == Kind::Level;
-    MainMeasureLinks& links = mainMeasureLinks();
     switch (id) {
     case 0: {
         const int32_t code = gMeasuredFeature->getTypeCode();
@@ -390,12 +389,12 @@ void measuringAction(int16_t id)
             return;
         if (gFeatureList.isValid())
             gFeatureList->unmarkAll();
-        toolBarMeasureLinks().openCreateWindow();
+        openCreateWindow();
         return;
     }
     case 1:
         if (zAxis() && kind == Kind::Level)
-            links.beginSkewOrLevelMeasurement(5);
+            beginSkewOrLevelMeasurement(5);
         return;
     case 2:
         if (skewOrLevel) {
@@ -411,13 +410,13 @@ void measuringAction(int16_t id)
             setHeight(false);
             repaintTitle();
         } else if (kind == Kind::Arc) {
-            links.beginMeasurement(1, false);
+            beginMeasurement(1, false);
         } else if (kind == Kind::Rectangle) {
-            links.beginMeasurement(8, false);
+            beginMeasurement(8, false);
         } else if (kind == Kind::Line) {
-            links.beginMeasurement(5, false);
+            beginMeasurement(5, false);
         } else if (kind == Kind::Plane) {
-            links.beginMeasurement(6, false);
+            beginMeasurement(6, false);
         }
         return;
     case 3:
@@ -435,9 +434,9 @@ void measuringAction(int16_t id)
                 repaintTitle();
             }
         } else if (kind == Kind::Circle) {
-            links.beginMeasurement(10, false);
+            beginMeasurement(10, false);
         } else if (kind == Kind::Slot) {
-            links.beginMeasurement(11, false);
+            beginMeasurement(11, false);
         } else if (kind == Kind::Line) {
             if (is3dClass())
                 CMD_Execute("Offset Line");

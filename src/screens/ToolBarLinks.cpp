@@ -4,16 +4,12 @@
 
 namespace {
 
-ToolBarMeasureLinks gDefaultToolBarMeasureLinks;
-ToolBarMeasureLinks* gToolBarMeasureLinks = &gDefaultToolBarMeasureLinks;
 ToolBarArchiveLinks gDefaultToolBarArchiveLinks;
 ToolBarArchiveLinks* gToolBarArchiveLinks = &gDefaultToolBarArchiveLinks;
 ExtraMenuLinks gDefaultExtraMenuLinks;
 ExtraMenuLinks* gExtraMenuLinks = &gDefaultExtraMenuLinks;
 
 }  // namespace
-
-void ToolBarMeasureLinks::openCreateWindow() { logNotConnected("ToolBarMeasureLinks::openCreateWindow"); }
 
 int32_t ToolBarArchiveLinks::getMode()
 {
@@ -65,13 +61,8 @@ void ExtraMenuLinks::runReportHeaderWindow() { logNotConnected("ExtraMenuLinks::
 
 void ExtraMenuLinks::leaveSetupForConfigurator() { logNotConnected("ExtraMenuLinks::leaveSetupForConfigurator"); }
 
-ToolBarMeasureLinks& toolBarMeasureLinks() { return *gToolBarMeasureLinks; }
 ToolBarArchiveLinks& toolBarArchiveLinks() { return *gToolBarArchiveLinks; }
 ExtraMenuLinks& extraMenuLinks() { return *gExtraMenuLinks; }
-void setToolBarMeasureLinks(ToolBarMeasureLinks* links)
-{
-    gToolBarMeasureLinks = links != nullptr ? links : &gDefaultToolBarMeasureLinks;
-}
 void setToolBarArchiveLinks(ToolBarArchiveLinks* links)
 {
     gToolBarArchiveLinks = links != nullptr ? links : &gDefaultToolBarArchiveLinks;

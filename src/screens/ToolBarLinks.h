@@ -1,19 +1,10 @@
 #pragma once
-// What the tool bar and the extra menu ask of the modules above the screens: the create
-// windows, the video archive and
+// What the tool bar and the extra menu ask of the modules above the screens: the video archive and
 // the machine's outputs (lights, data output, setup). Each role is one links
 // object; until its module installs it, the defaults answer as if the module were absent and
 // log once that they are not connected.
 
 #include <cstdint>
-
-class ToolBarMeasureLinks {
-public:
-    virtual ~ToolBarMeasureLinks() = default;
-
-    // The measured feature's values typed in instead of measured (the create windows).
-    virtual void openCreateWindow();
-};
 
 class ToolBarArchiveLinks {
 public:
@@ -51,10 +42,8 @@ public:
     virtual void leaveSetupForConfigurator();
 };
 
-ToolBarMeasureLinks& toolBarMeasureLinks();
 ToolBarArchiveLinks& toolBarArchiveLinks();
 ExtraMenuLinks& extraMenuLinks();
 // Not owned; null puts the defaults back.
-void setToolBarMeasureLinks(ToolBarMeasureLinks* links);
 void setToolBarArchiveLinks(ToolBarArchiveLinks* links);
 void setExtraMenuLinks(ExtraMenuLinks* links);

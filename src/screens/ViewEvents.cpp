@@ -3,6 +3,7 @@
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
+#include "measure/Measurement.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
@@ -10,7 +11,6 @@
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
 #include "screens/MainHandlers.h"
-#include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "ui/DesktopWindow.h"
@@ -85,7 +85,7 @@ int32_t beginMeasurementEvent(ParamList& arguments, ParamList&)
     }
     gMeasuring = true;
     if (gMeasuredFeature.isValid())
-        mainMeasureLinks().getNeededPointCount(gMeasuredFeature->getType());
+        getNeededPointCount(gMeasuredFeature->getType());
     const bool guided =
         gProgramManager.isRunning() && gDatum.isValid() && gDatum->allAxesZeroed() && !gSystemConfig.isVedEnabled();
     const int32_t mode = guided ? kFeatureView : restingViewMode();

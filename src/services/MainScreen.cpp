@@ -9,6 +9,44 @@ MainScreen* gMainScreen = &gDefaultMainScreen;
 
 }  // namespace
 
+void MainScreen::markWindowDirty(int16_t) { logNotConnected("MainScreen::markWindowDirty"); }
+
+void MainScreen::repaintPointCount() { logNotConnected("MainScreen::repaintPointCount"); }
+
+void MainScreen::repaintPartial() { logNotConnected("MainScreen::repaintPartial"); }
+
+void MainScreen::showMainScreen() { logNotConnected("MainScreen::showMainScreen"); }
+
+int32_t MainScreen::viewMode()
+{
+    logNotConnected("MainScreen::viewMode");
+    return 0;
+}
+
+void MainScreen::beginMeasurementEvent(ParamList&) { logNotConnected("MainScreen::beginMeasurementEvent"); }
+
+bool MainScreen::handleKeyPress(int32_t)
+{
+    logNotConnected("MainScreen::handleKeyPress");
+    return false;
+}
+
+void MainScreen::selectMeasureTab() { logNotConnected("MainScreen::selectMeasureTab"); }
+
+void MainScreen::printFeatureView(const CountPtr<Feature>&) { logNotConnected("MainScreen::printFeatureView"); }
+
+bool MainScreen::askOpenFileName(String&)
+{
+    logNotConnected("MainScreen::askOpenFileName");
+    return false;
+}
+
+bool MainScreen::isSetupActive()
+{
+    logNotConnected("MainScreen::isSetupActive");
+    return false;
+}
+
 MainScreen& mainScreen() { return *gMainScreen; }
 
 void setMainScreen(MainScreen* mainScreen) { gMainScreen = mainScreen != nullptr ? mainScreen : &gDefaultMainScreen; }

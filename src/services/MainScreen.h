@@ -1,10 +1,63 @@
 #pragma once
-// The main screens, as the modules below them use them. The screens module answers; until the program installs it
-// the defaults answer as if nothing were attached and log once "MainScreen::<function> not connected".
+// The main screens, as the modules below them use them: their panes marked or painted again, the
+// main screen shown, its view mode, its keys and tabs, the start of a measurement's screen, the
+// printed feature view and the test-data file chooser.
+// The screens module answers; until the program installs it the defaults answer as if nothing
+// were attached and log once "MainScreen::<function> not connected".
+
+#include "containers/CountPtr.h"
+
+#include <cstdint>
+
+class Feature;
+class ParamList;
+class String;
+
+// Window ids of the main-screen panes. Panes that take turns in one area share its id.
+enum MainWindowId : int16_t {
+    WID_MAIN_WINDOW = 750,
+    WID_MAIN_TABS = 1000,
+    WID_TOP_RIGHT_PAD = 1001,
+    WID_LEFT_SIDE = 1003,
+    WID_CENTRE_AREA = 1005,
+    WID_MAIN_BOTTOM = 1006,
+    WID_PAD_STRIP = 1009,
+    WID_POINT_COUNT = 1011,
+    WID_DRO_X = 1012,
+    WID_DRO_Y = 1013,
+    WID_DRO_Z = 1014,
+    WID_MAIN_CENTER = 1023,
+    WID_MAIN_TITLE = 1025,
+    WID_DRO_Q = 1028,
+};
 
 class MainScreen {
 public:
     virtual ~MainScreen() = default;
+
+    // Marks the pane of that id dirty; absent: nothing.
+    virtual void markWindowDirty(int16_t id);
+    // Paints the point-count pane now (not in large video) and repaints.
+    virtual void repaintPointCount();
+    // Requests a partial paint and flushes.
+    virtual void repaintPartial();
+    // The main window alone on the desktop, repainted whole; setup left, nothing measured.
+    virtual void showMainScreen();
+    // The main window's view mode (0 before the first switch).
+    virtual int32_t viewMode();
+    // "Begin Measurement Event": the screen of a measurement begun (argument 0 starts a new
+    // point list).
+    virtual void beginMeasurementEvent(ParamList& arguments);
+    // A key to the main window: its children first, then the measurement; true when taken.
+    virtual bool handleKeyPress(int32_t key);
+    // The measure tab made current unless a tab of its kind is.
+    virtual void selectMeasureTab();
+    // PRINT in the feature view: the feature's panel printed.
+    virtual void printFeatureView(const CountPtr<Feature>& feature);
+    // The test-data file chooser: true with the chosen path.
+    virtual bool askOpenFileName(String& path);
+    // The setup centre covers the main screen.
+    virtual bool isSetupActive();
 };
 
 // The main screens in use; never null. The object is not owned; null puts the defaults back.

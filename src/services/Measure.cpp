@@ -9,6 +9,10 @@ Measure* gMeasure = &gDefaultMeasure;
 
 }  // namespace
 
+void Measure::startNewPointList() { logNotConnected("Measure::startNewPointList"); }
+
+void Measure::recordMeasureStep(const CountPtr<Feature>&) { logNotConnected("Measure::recordMeasureStep"); }
+
 Measure& measure() { return *gMeasure; }
 
 void setMeasure(Measure* measure) { gMeasure = measure != nullptr ? measure : &gDefaultMeasure; }

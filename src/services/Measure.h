@@ -1,10 +1,22 @@
 #pragma once
-// The measurement of a feature (its point list, creation and output), as the modules below measure use it. The measure module answers; until the program installs it
-// the defaults answer as if nothing were attached and log once "Measure::<function> not connected".
+// The measurement of a feature, as the modules below measure use it: the points of the
+// measurement in progress discarded, and the program step of a feature the feature model made by
+// itself. The measure module answers; until the program installs it the defaults answer as if
+// nothing were attached and log once "Measure::<function> not connected".
+
+#include "containers/CountPtr.h"
+
+class Feature;
 
 class Measure {
 public:
     virtual ~Measure() = default;
+
+    // A new empty point list (the coordinate system changed under the points).
+    virtual void startNewPointList();
+    // Hands the manager the measure step of a finished feature (a duplicate); the manager keeps
+    // it only while a program is recorded.
+    virtual void recordMeasureStep(const CountPtr<Feature>& feature);
 };
 
 // The measurement in use; never null. The object is not owned; null puts the defaults back.

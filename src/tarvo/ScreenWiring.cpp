@@ -1,17 +1,17 @@
 // The main screens' share of the main-loop step: their system-status step and idle tick take the
-// shell's slots, which keep the shell's own parts while the screens are not wired. And what a
-// change of the coordinate system asks of them (a new point list, the side pane repainted), the
-// error compensation (whether setup is shown, its page stored and reloaded, the clock's date and time texts) and the title pane that the modules below use.
+// shell's slots, which keep the shell's own parts while the screens are not wired. And what the
+// modules below ask of the main screens, the error compensation (its setup page stored and reloaded, the clock's date and time texts) and the title pane that the modules below use.
 #include "tarvo/Wiring.h"
 
 #include "clientex/HostShell.h"
 #include "devices/Clock.h"
 #include "errorcomp/ErrorCompLinks.h"
-#include "geometry/MeasurementLinks.h"
 #include "screens/MainHandlers.h"
+#include "screens/MainScreenService.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
+#include "services/MainScreen.h"
 #include "services/TitlePane.h"
 #include "setup/SetupWindow.h"
 #include "string/String.h"
@@ -20,17 +20,10 @@ namespace {
 
 void runIdleTick() { idleTick(); }
 
-class ProductMeasurementLinks final : public MeasurementLinks {
-public:
-    void startNewPointList() override { ::startNewPointList(); }
-    void markSidePaneDirty() override { markWindowDirty(WID_LEFT_SIDE); }
-};
-
-// The error compensation's files ask whether the setup centre covers the main screen, and put
-// their progress in the title (the title pane, installed beside it).
+// The error compensation's files store and reload the selected setup page, and put their
+// progress in the title (the title pane, installed beside it).
 class ProductErrorCompLinks final : public ErrorCompLinks {
 public:
-    bool isSetupActive() override { return gSetupActive; }
     void storeSetupPage() override { SetupWindow::saveCurrentPage(); }
     void reloadSetupPage() override { SetupWindow::loadCurrentPage(); }
     // The clock page's date and time texts, for the data files' headers.
@@ -38,7 +31,6 @@ public:
     String currentTimeText() override { return getTimeText(); }
 };
 
-ProductMeasurementLinks gMeasurementLinks;
 ProductErrorCompLinks gErrorCompLinks;
 
 }  // namespace
@@ -47,16 +39,16 @@ void installScreenParts()
 {
     shellParts().statusStep = systemStatusStep;
     shellParts().idleTick = runIdleTick;
-    setMeasurementLinks(&gMeasurementLinks);
     setErrorCompLinks(&gErrorCompLinks);
     setTitlePane(&mainTitlePane());
+    setMainScreen(&mainScreenService());
 }
 
 void restoreScreenParts()
 {
+    setMainScreen(nullptr);
     setTitlePane(nullptr);
     setErrorCompLinks(nullptr);
-    setMeasurementLinks(nullptr);
     const ShellParts defaults = defaultShellParts();
     shellParts().statusStep = defaults.statusStep;
     shellParts().idleTick = defaults.idleTick;

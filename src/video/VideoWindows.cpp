@@ -11,6 +11,7 @@
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrContext.h"
+#include "measure/Measurement.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
@@ -22,7 +23,6 @@
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
 #include "screens/MainHelpWindow.h"
-#include "screens/MainMeasureLinks.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
@@ -813,7 +813,7 @@ void MainVideoWindow::handleConfigCode(int16_t code)
         }
     }
     if (gMeasuredFeature.isValid())
-        mainMeasureLinks().getNeededPointCount(gMeasuredFeature->getType());
+        getNeededPointCount(gMeasuredFeature->getType());
     vedResetEdgeQuality();
     if (mBackground.isValid())
         mBackground->setMode(0);

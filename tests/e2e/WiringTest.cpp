@@ -57,7 +57,6 @@
 #include "features/Feature.h"
 #include "features/FeatureImage.h"
 #include "features/FeatureList.h"
-#include "features/FeatureStepLinks.h"
 #include "features/FeatureToleranceLinks.h"
 #include "features/FeatureViewLinks.h"
 #include "features/ImageArchiveLinks.h"
@@ -83,10 +82,14 @@
 #include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/ScrContext.h"
 #include "graphicsapi/partview/PartViewLinks.h"
+#include "measure/CreateFeatureWindow.h"
 #include "measure/CreatePointWindow.h"
 #include "measure/CreateSkewWindow.h"
 #include "measure/MainKeys.h"
 #include "measure/MeasureLinks.h"
+#include "measure/Measurement.h"
+#include "measure/PointEntry.h"
+#include "measure/PointPrintFile.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SettingsLinks.h"
 #include "misc/SetupSettings.h"
@@ -124,11 +127,10 @@
 #include "screens/DroControl.h"
 #include "screens/FeaturePrintLinks.h"
 #include "screens/FeatureViewState.h"
-#include "screens/HeightPointLinks.h"
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainHelpWindow.h"
-#include "screens/MainMeasureLinks.h"
 #include "screens/MainScreenLinks.h"
+#include "screens/MainScreenService.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
@@ -144,6 +146,8 @@
 #include "serial/Rs232ProgrammingDevice.h"
 #include "services/AxisBoard.h"
 #include "services/Machine.h"
+#include "services/MainScreen.h"
+#include "services/Measure.h"
 #include "services/PartPrograms.h"
 #include "services/Probes.h"
 #include "services/Serial.h"
@@ -1282,9 +1286,9 @@ void mainScreensAnswerTheirUsers()
     EXPECT_EQ(titleMessageCount(), 0);
 
     gSetupActive = true;
-    EXPECT_TRUE(errorCompLinks().isSetupActive());
+    EXPECT_TRUE(mainScreen().isSetupActive());
     gSetupActive = false;
-    EXPECT_FALSE(errorCompLinks().isSetupActive());
+    EXPECT_FALSE(mainScreen().isSetupActive());
 
     // The DRO rows show the stage position in part coordinates, and the live update draws them.
     // With video edge detection the unit rests on the camera: the DRO is the view of mode 1.
@@ -1353,8 +1357,8 @@ void mainScreensAnswerTheirUsers()
     void* bitmap = nullptr;
     face.getPointer(0, bitmap);
     EXPECT_NE(bitmap, nullptr);
-    // The create button reaches the create windows (nothing measured: nothing opens), not a default.
-    toolBarMeasureLinks().openCreateWindow();
+    // The create button reaches the create windows (nothing measured: nothing opens).
+    openCreateWindow();
 }
 
 // The main library's program list and file commands are the main screens' own: a copy of the
@@ -1479,7 +1483,7 @@ void featureViewDrawsItsFrame()
 void createWindowsListTheirFeatures()
 {
     EXPECT_TRUE(makeStep(String("ProgramStepCreateFeature")).isValid());
-    EXPECT_EQ(&measureCreateLinks(), &createWindowLinks()) << "create mode opens the windows";
+    EXPECT_EQ(&mainScreen(), &mainScreenService()) << "the create windows begin on the main screens";
     gFeatureList->clear();
     gMeasuredFeature = CountPtr<Feature>(new PointFeature);
     {
@@ -1496,11 +1500,12 @@ void createWindowsListTheirFeatures()
     gLastFeature = CountPtr<Feature>();
 }
 
-// The main screens begin a measurement through the measurement's links: the circle is measured at
-// once with its minimum as the needed count, and ENTER at the main window reaches the measurement.
+// The main screens begin a measurement, which shows on them: the circle is measured at once with
+// its minimum as the needed count. The measurement answers the modules below it, and the main
+// screens theirs.
 void measurementAnswersTheScreens()
 {
-    mainMeasureLinks().beginMeasurement(1, false);
+    beginMeasurement(1, false);
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_EQ(gMeasuredFeature->getType(), 1);
     EXPECT_TRUE(gMeasuring);
@@ -1509,12 +1514,26 @@ void measurementAnswersTheScreens()
     ParamList none;
     EVT_SendEventName("Show DRO Event", none);
     EXPECT_FALSE(gMeasuring);
+    EXPECT_EQ(mainScreen().viewMode(), gViewMode);
+
+    // A new coordinate system discards the points and repaints the side pane with the frame.
+    gPointsEntered = 2;
+    measure().startNewPointList();
+    EXPECT_EQ(gPointsEntered, 0);
+    CountPtr<Control> side;
+    ASSERT_TRUE(gDesktop->findChildById(WID_LEFT_SIDE, side));
+    side->setDirty(false);
+    mainScreen().markWindowDirty(WID_LEFT_SIDE);
+    EXPECT_TRUE(side->isDirty());
+    // The holder manager's flags the measurement reads are the probes'.
+    EXPECT_EQ(probes().hasProbeManager(), mainProbeLinks().hasProbeManager());
+    EXPECT_EQ(probes().isLocatingSphere(), mainProbeLinks().isLocatingSphere());
 
     // A feature the feature model constructs by itself is recorded as the measurement's step.
     const bool locked = gProgramManager.isLocked();
     gProgramManager.setLocked(false);
     gProgramManager.beginRecording();
-    featureStepLinks().recordMeasureStep(gMeasuredFeature);
+    measure().recordMeasureStep(gMeasuredFeature);
     CountPtr<ProgramStep> last;
     gProgramManager.lastStep(last);
     ASSERT_TRUE(last.isValid());
@@ -1721,12 +1740,10 @@ void printedReportsReachTheirDestinations()
 // A height point from the point-count pane enters the measurement as a device point.
 void heightPointsReachTheMeasurement()
 {
-    LogCapture log;
-    const double position[3] = {1.0, 2.0, 3.0};
-    const double direction[3] = {1.0, 0.0, 0.0};
+    DevicePoint record;
+    record.position[2] = 3.0;
     gMeasuring = false;
-    EXPECT_FALSE(heightPointLinks().enterDevicePoint(position, direction, 0, false)) << "nothing is measured";
-    EXPECT_FALSE(log.contains("HeightPointLinks::enterDevicePoint not connected"));
+    EXPECT_EQ(enterDevicePoint(record), 0) << "nothing is measured";
 }
 
 // A point from a probe, the optical edge or the video tools goes to the point print file on the drive.
@@ -1739,9 +1756,9 @@ void pointsReachThePrintFile()
     const int32_t format = gSetupSettings->getSendOnEdge();
     gSetupSettings->setSendOnEdge(QuickString("1"));
     LogCapture log;
-    measureOutputLinks().printPoint(ProbedPt(PosVec(1.0, 2.0, 3.0), UnitVec(), CountPtr<ProbeTip>()));
+    writePointToPrintFile(ProbedPt(PosVec(1.0, 2.0, 3.0), UnitVec(), CountPtr<ProbeTip>()));
     gSetupSettings->setSendOnEdge(QuickString(std::to_string(format).c_str()));
-    EXPECT_FALSE(log.contains("MeasureOutputLinks::printPoint not connected"));
+    EXPECT_FALSE(log.contains(" not connected"));
     EXPECT_TRUE(std::filesystem::exists(path));
     std::filesystem::remove(path);
 }

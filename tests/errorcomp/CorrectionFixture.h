@@ -35,7 +35,6 @@ public:
         answers.pop_front();
         return answer;
     }
-    bool isSetupActive() override { return false; }
     void storeSetupPage() override { ++stores; }
     void reloadSetupPage() override { ++reloads; }
     String currentDateText() override { return String("12-15-2026"); }

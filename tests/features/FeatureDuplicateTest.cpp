@@ -6,7 +6,6 @@
 #include "features/CircleFeature.h"
 #include "features/ConeFeature.h"
 #include "features/CylinderFeature.h"
-#include "features/FeatureStepLinks.h"
 #include "features/LevelFeature.h"
 #include "features/LineFeature.h"
 #include "features/PlaneFeature.h"
@@ -20,6 +19,7 @@
 #include "geometry/MathSphere.h"
 #include "geometry/windows/DatumOperations.h"
 #include "string/QuickString.h"
+#include "support/fakes/RecordingMeasure.h"
 
 #include <cmath>
 #include <string>
@@ -34,10 +34,12 @@ public:
     String getTypeName() override { return String("ProgramStepConstructed"); }
 };
 
-struct RecordingStepLinks : FeatureStepLinks {
+// The measurement's step recorder: the ids handed over, each with a step in the program.
+struct RecordingSteps : RecordingMeasure {
     std::vector<int32_t> ids;
     void recordMeasureStep(const CountPtr<Feature>& feature) override
     {
+        RecordingMeasure::recordMeasureStep(feature);
         ids.push_back(feature->getId());
         gProgramManager.addStep(new ConstructedStep);
     }
@@ -89,7 +91,6 @@ protected:
     {
         FeatureTest::SetUp();
         installDatumOperations();
-        setFeatureStepLinks(&mSteps);
         gConstructionManager.removeAll();
         addDuplicate("ConDupPt", 7, copyPointForTest);
         addDuplicate("ConDupLine", 5, copyLineForTest);
@@ -103,7 +104,6 @@ protected:
     void TearDown() override
     {
         gConstructionManager.removeAll();
-        setFeatureStepLinks(nullptr);
         restoreDatumOperations();
         mFrame = nullptr;
         FeatureTest::TearDown();
@@ -146,7 +146,7 @@ protected:
         return f;
     }
 
-    RecordingStepLinks mSteps;
+    RecordingSteps mSteps;
     CountPtr<RefFrame> mFrame;
 };
 

@@ -1,5 +1,6 @@
 #include "geometry/Datum.h"
-#include "geometry/MeasurementLinks.h"
+#include "support/fakes/RecordingMainScreen.h"
+#include "support/fakes/RecordingMeasure.h"
 
 #include "GeometryFixture.h"
 #include "geometry/MathFeat.h"
@@ -86,21 +87,10 @@ TEST_F(DatumTest, axisDirections)
     expectNear(d, UnitVec(-1, 0, 0), 0.0);
 }
 
-namespace {
-
-struct CountingMeasurement : MeasurementLinks {
-    int newLists = 0;
-    int sidePanes = 0;
-    void startNewPointList() override { ++newLists; }
-    void markSidePaneDirty() override { ++sidePanes; }
-};
-
-}  // namespace
-
 TEST_F(DatumTest, installedFramesTakeFreshIds)
 {
-    CountingMeasurement measurement;
-    setMeasurementLinks(&measurement);
+    RecordingMeasure measurement;
+    RecordingMainScreen screen;
     Datum& datum = *gDatum;
     CountPtr<RefFrame> current;
     ASSERT_TRUE(findCurrentRefFrame(current));
@@ -112,8 +102,8 @@ TEST_F(DatumTest, installedFramesTakeFreshIds)
     EXPECT_EQ(b->getId(), 3);
     EXPECT_EQ(gCurrentRefFrame, 3);
     EXPECT_EQ(datum.getUcsFrameId(0), 3);
-    EXPECT_EQ(measurement.newLists, 2);  // a new frame discards the points of the measurement
-    EXPECT_EQ(measurement.sidePanes, 2);
+    EXPECT_EQ(measurement.newPointLists, 2);  // a new frame discards the points of the measurement
+    EXPECT_EQ(screen.dirtied, (std::vector<int16_t>{WID_LEFT_SIDE, WID_LEFT_SIDE})) << "the side pane shows the frame";
 
     // A saved coordinate system on frame 1 made current again: the next frame must not reuse 2.
     gCurrentRefFrame = 1;
@@ -123,7 +113,6 @@ TEST_F(DatumTest, installedFramesTakeFreshIds)
     CountPtr<RefFrame> found;
     ASSERT_TRUE(findCurrentRefFrame(found));
     EXPECT_EQ(found->getId(), 4);
-    setMeasurementLinks(nullptr);
 }
 
 TEST_F(DatumTest, installMovesTheFeaturesOfTheSeries)

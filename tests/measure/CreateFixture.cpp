@@ -7,7 +7,9 @@
 #include "measure/MeasureLinks.h"
 #include "measure/Measurement.h"
 #include "measure/ProgramStepCreateFeature.h"
+#include "screens/MainScreenService.h"
 #include "screens/MainTopLeftWindow.h"
+#include "services/MainScreen.h"
 #include "ui/CycleListButton.h"
 #include "ui/DesktopWindow.h"
 
@@ -139,7 +141,7 @@ void CreateTest::SetUp()
     gMainWindow = CountPtr<Control>(new MainWindow);
     gDesktop->addChild(gMainWindow);
     shellParts().idleTick = watchWindows;
-    setMeasureCreateLinks(&createWindowLinks());
+    setMainScreen(&mainScreenService());
     gShownWindows.clear();
     gBoxTexts.clear();
     gLastWindow = nullptr;
@@ -161,7 +163,7 @@ void CreateTest::TearDown()
     setDatumFeatureLinks(nullptr);
     clearUndo();
     shellParts().idleTick = nullptr;
-    setMeasureCreateLinks(nullptr);
+    setMainScreen(nullptr);
     gSystemConfig.setFull3D(mFull3D);
     gSystemConfig.setZAxisEnabled(mZAxis);
     gSystemProjection.setCode(mOldProjection);

@@ -1,4 +1,5 @@
 #include "MeasureFixture.h"
+#include "support/fakes/RecordingMainScreen.h"
 
 #include "features/CircleFeature.h"
 #include "features/LineFeature.h"
@@ -11,11 +12,6 @@
 namespace {
 
 using MainKeys = MeasureTest;
-
-struct PrintRecorder : MeasureOutput {
-    std::vector<Feature*> views;
-    void printFeatureView(const CountPtr<Feature>& feature) override { views.push_back(&*feature); }
-};
 
 // Points listed as "1", "2", ...; a line built from the given parents by name.
 std::vector<CountPtr<Feature>> listPoints(int count)
@@ -153,16 +149,15 @@ TEST_F(MainKeys, quitInAParentSelectionIsUndone)
 
 TEST_F(MainKeys, printAndFinishOutsideAMeasurement)
 {
-    PrintRecorder printer;
-    setMeasureOutputLinks(&printer);
+    RecordingMainScreen screen;
     const auto points = listPoints(1);
     gLastFeature = points[0];
-    gViewMode = 1;
+    screen.mode = 1;
     EXPECT_FALSE(press(3)) << "outside the feature view";
-    gViewMode = 2;
+    screen.mode = 2;
     EXPECT_TRUE(press(3));
-    EXPECT_EQ(printer.views, std::vector<Feature*>{&*points[0]});
-    setMeasureOutputLinks(&mOutput);
+    ASSERT_EQ(screen.printedViews.size(), 1U);
+    EXPECT_EQ(screen.printedViews[0], &*points[0]);
     EXPECT_FALSE(press(17));
     EXPECT_FALSE(press(42)) << "other keys are not the measurement's";
 }

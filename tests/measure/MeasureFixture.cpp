@@ -3,12 +3,18 @@
 #include "constructions/ConstructionManager.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/RefFrame.h"
-#include "measure/MeasureScreenLinks.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
+#include "misc/SetupSettings.h"
 #include "misc/TimerCmdList.h"
-#include "screens/MainMeasureLinks.h"
+#include "screens/MainScreenService.h"
+#include "services/MainScreen.h"
+#include "storage/FileIoUsb.h"
+#include "string/QuickString.h"
 #include "ui/FailureNotices.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -97,14 +103,15 @@ void MeasureTest::SetUp()
     mAudio.setBeeper(&gToneRecorder);
     gAudioDevice = &mAudio;
     mProbe.oeEdgeEvents = true;
-    setMeasureOutputLinks(&mOutput);
+    mOldSendOnEdge = gSetupSettings->getSendOnEdge();
+    gSetupSettings->setSendOnEdge(QuickString("1"));
+    mOutput.printed.clear();
     addIdleCallback(answerBoxes, nullptr);
     shellParts().idleTick = [] { runIdleCallbacks(); };
     gBoxes.clear();
     gBoxAnswer = MessageBoxWindow::kAnswerNo;
     setMeasureVideoLinks(&mVideo);
-    setMeasureCreateLinks(&mCreate);
-    setMainMeasureLinks(&measureScreenLinks());
+    setMainScreen(&mainScreenService());
     gDatum = new Datum;
     gFeatureList = new FeatureList;
     gMeasuredFeature = CountPtr<Feature>();
@@ -142,10 +149,10 @@ void MeasureTest::TearDown()
     gParentCount = 0;
     gPointsEntered = 0;
     setMeasureVideoLinks(nullptr);
-    setMeasureCreateLinks(nullptr);
-    setMeasureOutputLinks(nullptr);
+    mOutput.printed.clear();
+    gSetupSettings->setSendOnEdge(QuickString(std::to_string(mOldSendOnEdge).c_str()));
     gAudioDevice = mOldAudio;
-    setMainMeasureLinks(nullptr);
+    setMainScreen(nullptr);
     gProgramManager.stop();
     giveBackFontsAndTexts();
     ScreenTest::TearDown();
@@ -153,6 +160,28 @@ void MeasureTest::TearDown()
     gDatum = CountPtr<Datum>();
     gRefFrames.removeAll();
 }
+
+namespace {
+
+std::string printFilePath()
+{
+    char path[4096];
+    return FileIoUsb::completeName("otprint.txt", path, sizeof path) ? std::string(path) : std::string();
+}
+
+}  // namespace
+
+size_t PrintedPoints::size() const
+{
+    std::ifstream in(printFilePath());
+    size_t points = 0;
+    std::string line;
+    while (std::getline(in, line))
+        points += !line.empty() && line[0] == 'X' ? 1 : 0;
+    return points;
+}
+
+void PrintedPoints::clear() { std::filesystem::remove(printFilePath()); }
 
 std::vector<std::string> MeasureTest::takeBoxes()
 {

@@ -13,13 +13,13 @@
 #include "geometry/Datum.h"
 #include "geometry/ProbeTip.h"
 #include "geometry/ProbedPointList.h"
+#include "measure/ConstructionSelect.h"
 #include "measure/MeasureLinks.h"
 #include "module/CommandBus.h"
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
-#include "screens/ConstructionSelect.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -66,22 +66,15 @@ struct MeasureVideo : MeasureVideoLinks {
     void clearFeaturePoints() override { ++cleared; }
 };
 
-struct MeasureCreate : MeasureCreateLinks {
-    std::vector<int32_t> opened;
-    void openCreateWindow(const CountPtr<Feature>& feature) override { opened.push_back(feature->getType()); }
+// The point print file in Standard records: one "X" line a point.
+struct PrintedPoints {
+    // The points printed since the file was last emptied.
+    size_t size() const;
+    void clear();
 };
 
-struct MeasureOutput : MeasureOutputLinks {
-    std::vector<ProbedPt> printed;
-    std::string path;
-    void printPoint(const ProbedPt& point) override { printed.push_back(point); }
-    bool askOpenFileName(String& chosen) override
-    {
-        if (path.empty())
-            return false;
-        chosen = String(path.c_str());
-        return true;
-    }
+struct MeasureOutput {
+    PrintedPoints printed;
 };
 
 class MeasureTest : public ScreenTest {
@@ -109,9 +102,9 @@ protected:
     static bool press(int32_t key) { return mainWindow()->handleKeyPress(key); }
 
     MeasureVideo mVideo;
-    MeasureCreate mCreate;
     ProbesFake mProbe;
     MeasureOutput mOutput;
+    int32_t mOldSendOnEdge = 0;
     AudioDevice mAudio;
     AudioDevice* mOldAudio = nullptr;
     // The plain board-event handler's subscription; a fixture with the CNC dispatch ends it.

@@ -6,9 +6,9 @@
 #include "features/PointFeature.h"
 #include "features/SkewFeature.h"
 #include "features/SlotFeature.h"
-#include "measure/MeasureScreenLinks.h"
+#include "measure/CreateFeatureWindow.h"
 #include "measure/Measurement.h"
-#include "screens/MainMeasureLinks.h"
+#include "misc/TimerCmdList.h"
 
 #include <functional>
 
@@ -177,18 +177,44 @@ TEST_F(MeasurementState, typesWithoutAClassBeginNothing)
     }
 }
 
+// Each create window that opens: the measured feature's type, measuring and create mode; then
+// the window is quit.
+struct OpenedWindow {
+    int32_t type;
+    bool measuring, createMode;
+    bool operator==(const OpenedWindow& other) const
+    {
+        return type == other.type && measuring == other.measuring && createMode == other.createMode;
+    }
+};
+std::vector<OpenedWindow> gOpened;
+
+void quitCreateWindows(void*)
+{
+    CountPtr<Control> child, top;
+    ControlIterator it(*gDesktop->getChildren());
+    for (it.first(); it.get(child); it.next())
+        top = child;
+    auto* window = top.isValid() ? dynamic_cast<CreateFeatureWindow*>(&*top) : nullptr;
+    if (window == nullptr)
+        return;
+    gOpened.push_back({gMeasuredFeature.isValid() ? gMeasuredFeature->getType() : -1, gMeasuring, gCreateMode});
+    window->keyPress(19);
+}
+
 TEST_F(MeasurementState, createModeOpensTheCreateWindowAndRestartReopensIt)
 {
+    gOpened.clear();
+    addIdleCallback(quitCreateWindows, nullptr);
     gCreateMode = true;
     beginMeasurement(1, false);
-    EXPECT_EQ(mCreate.opened, std::vector<int32_t>{1});
+    EXPECT_EQ(gOpened, (std::vector<OpenedWindow>{{1, true, true}}));
     EXPECT_FALSE(gMeasuring);
     gCreateMode = false;
     ParamList in, out;
     EXPECT_EQ(restartCreateFeature(in, out), 0);
-    EXPECT_TRUE(gMeasuring);
-    EXPECT_TRUE(gCreateMode);
-    EXPECT_EQ(mCreate.opened, (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(gOpened, (std::vector<OpenedWindow>{{1, true, true}, {1, true, true}}));
+    removeIdleCallback(quitCreateWindows);
 }
 
 TEST_F(MeasurementState, skewAndLevelBeginQueued)
@@ -205,24 +231,16 @@ TEST_F(MeasurementState, skewAndLevelBeginQueued)
     EXPECT_TRUE(takeBoxes().empty());
 }
 
-// The main window's keys reach the measurement through its links once no child took them.
+// The main window hands the keys no child took to the measurement: ENTER takes a point, a key
+// the measurement has no use for is not taken.
 TEST_F(MeasurementState, theMainWindowHandsUntakenKeysToTheMeasurement)
 {
-    struct Keys : MainMeasureLinks {
-        std::vector<int32_t> keys;
-        bool keyPress(int32_t key) override
-        {
-            keys.push_back(key);
-            return key == 16;
-        }
-    } links;
-    setMainMeasureLinks(nullptr);
-    EXPECT_FALSE(mainWindow()->handleKeyPress(16)) << "not connected: nothing takes the key";
-    setMainMeasureLinks(&links);
-    EXPECT_TRUE(mainWindow()->handleKeyPress(16));
-    EXPECT_FALSE(mainWindow()->keyPress(19));
-    setMainMeasureLinks(&measureScreenLinks());
-    EXPECT_EQ(links.keys, (std::vector<int32_t>{16, 19}));
+    setAutoFinish(false);
+    measure(5, {});
+    EXPECT_TRUE(pressEnterAt(PosVec(1.0, 2.0, 0.0)));
+    EXPECT_EQ(gPointsEntered, 1);
+    EXPECT_FALSE(mainWindow()->keyPress(20));
+    EXPECT_EQ(gPointsEntered, 1);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "MeasureFixture.h"
+#include "support/fakes/RecordingMainScreen.h"
 
 #include "features/CircleFeature.h"
 #include "features/LineFeature.h"
@@ -161,8 +162,10 @@ TEST_F(PointEntry, aDataSetFileFeedsEveryLineButTheFirst)
     EXPECT_FALSE(feedNistFile(String((mHome.path() + "/missing.ds").c_str())));
     EXPECT_TRUE(log.contains("could not open test data"));
     // The help command's road: only with the debug setting and "NistTest".
-    mOutput.path = path;
+    RecordingMainScreen screen;
+    screen.chosenFile = path;
     EXPECT_FALSE(runNistTest());
+    EXPECT_EQ(screen.fileQuestions, 0);
 }
 
 // Test data obey the point limit of the other roads: the file stops at 99 points with ENTER's box.

@@ -4,6 +4,7 @@
 #include "misc/SystemConfig.h"
 #include "module/ParamList.h"
 #include "screens/MainHandlers.h"
+#include "services/Probes.h"
 #include "storage/SramManager.h"
 #include "support/ProbeTouchWords.h"
 #include "text/TextList.h"

@@ -1,18 +1,24 @@
 #include "EditBoxFixture.h"
 #include "support/fakes/ProgramFiles.h"
+#include "support/fakes/RecordingMainScreen.h"
 
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "features/LineFeature.h"
+#include "measure/MeasureState.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainHelpWindow.h"
-#include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
+#include "storage/SramApi.h"
 #include "text/EnglishText.h"
 #include "ui/ButtonControl.h"
 #include "ui/FillControl.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -42,16 +48,6 @@ int32_t nameTheRecording(ParamList& input, ParamList& output, ParamList&)
     return 1;
 }
 
-struct TestData : MainMeasureLinks {
-    bool chosen = false;
-    int offered = 0;
-    bool runNistTest() override
-    {
-        ++offered;
-        return chosen;
-    }
-};
-
 class HelpWindow : public EntryTest {
     // Recorded programs are saved as files, which hold the part.
     ProgramFilesScope mProgramFiles;
@@ -70,7 +66,6 @@ protected:
         gSetupEntered = 0;
         gSetupActive = false;
         gMeasuring = false;
-        setMainMeasureLinks(&mTestData);
     }
 
     void TearDown() override
@@ -79,7 +74,10 @@ protected:
         gMeasuring = false;
         gSystemConfig = SystemConfig();
         gSetupSettings->setLockSetup("0");
-        setMainMeasureLinks(nullptr);
+        sramWrite(11, "NistTest", uint8_t(0));
+        gMeasuredFeature = nullptr;
+        gMeasurePoints = nullptr;
+        gPointsEntered = 0;
         EntryTest::TearDown();
     }
 
@@ -101,7 +99,7 @@ protected:
         return out;
     }
 
-    TestData mTestData;
+    RecordingMainScreen mScreen;
 };
 
 TEST_F(HelpWindow, twoPressesOfSetupEnterSetupWithoutAPasswordWhenUnlocked)
@@ -210,11 +208,21 @@ TEST_F(HelpWindow, nothingOpensWhileAProgramRunsOrTheWindowIsOpen)
     EXPECT_EQ(gHelpWindow, nullptr);
     gHelpOpen = false;
 
-    // While measuring the test data comes first; a chosen file ends the command.
+    // While measuring the test data comes first; a chosen file feeds the measurement and ends the
+    // command.
+    gSystemConfig.setDebugEnabled(true);
+    sramWrite(11, "NistTest", uint8_t(1));
+    mScreen.chosenFile = mHome.path() + "/line.ds";
+    {
+        std::ofstream file(mScreen.chosenFile);
+        file << "header\n1 0 0\n";
+    }
+    gMeasuredFeature = new LineFeature;
+    startNewPointList();
     gMeasuring = true;
-    mTestData.chosen = true;
     help();
-    EXPECT_EQ(mTestData.offered, 1);
+    EXPECT_EQ(mScreen.fileQuestions, 1);
+    EXPECT_EQ(gPointsEntered, 1);
     EXPECT_EQ(gHelpWindow, nullptr);
     EXPECT_FALSE(mHost.limitHit());
 }

@@ -2,11 +2,11 @@
 
 #include "features/CircleFeature.h"
 #include "features/FeatureList.h"
+#include "features/PointFeature.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
+#include "geometry/ProbedPointList.h"
 #include "posvec/PosVec.h"
-#include "screens/HeightPointLinks.h"
-#include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainViewLinks.h"
@@ -18,27 +18,19 @@
 
 namespace {
 
-struct NeededCount : MainMeasureLinks {
-    int32_t asked = -1;
-    void getNeededPointCount(int32_t type) override
+// A point measured: the title messages shown each time the measurement asks whether it takes
+// another point.
+struct WatchedPoint : PointFeature {
+    std::vector<int32_t> titles;
+    int32_t getMaxPoints() override
     {
-        asked = type;
-        gPointsNeeded = 4;
+        titles.push_back(titleMessageCount());
+        return PointFeature::getMaxPoints();
     }
 };
 
-// The height points handed to the measurement, with the title messages shown meanwhile.
-struct HeightPoints : HeightPointLinks, MainViewLinks {
-    std::vector<std::vector<double>> points;
-    std::vector<int32_t> titles;
+struct VideoTargets : MainViewLinks {
     int continued = 0;
-    bool enterDevicePoint(const double position[3], const double direction[3], int32_t id, bool repaint) override
-    {
-        points.push_back({position[0], position[1], position[2], direction[0], direction[1], direction[2], double(id),
-                          repaint ? 1.0 : 0.0});
-        titles.push_back(titleMessageCount());
-        return true;
-    }
     void continueVideoTargets() override { ++continued; }
 };
 
@@ -53,9 +45,7 @@ protected:
         for (const char* key : {"Point", "Points", "NumFeature", "NumFeatures"})
             gCurrentText->add(key, "", key);
         gCurrentText->add("OfNeeded", "", "of #");
-        setMainMeasureLinks(&mNeeded);
-        setHeightPointLinks(&mHeights);
-        setMainViewLinks(&mHeights);
+        setMainViewLinks(&mTargets);
         gDatum = new Datum;
         gMeasuredFeature = nullptr;
         gConstructionSelect = false;
@@ -72,8 +62,9 @@ protected:
         gConstructionSelect = false;
         gParentCount = 0;
         gPointsEntered = 0;
-        setMainMeasureLinks(nullptr);
-        setHeightPointLinks(nullptr);
+        gPointsNeeded = 0;
+        gMeasuring = false;
+        gMeasurePoints = nullptr;
         setMainViewLinks(nullptr);
         clearTitleMessages();
         UiTest::TearDown();
@@ -117,8 +108,7 @@ protected:
         mPane->paint(context, 0, 0, 0);
     }
 
-    NeededCount mNeeded;
-    HeightPoints mHeights;
+    VideoTargets mTargets;
     NumPointsControl* mPane = nullptr;
 };
 
@@ -131,7 +121,9 @@ TEST_F(PointCount, theCountTheLabelAndTheNeededCountFollowTheMeasurement)
     gMeasuredFeature = new CircleFeature;
     gPointsEntered = 1;
     refreshPointPrompt();
-    EXPECT_EQ(mNeeded.asked, gMeasuredFeature->getType());
+    EXPECT_EQ(gPointsNeeded, gMeasuredFeature->getMinPoints()) << "the measurement's count for the type";
+    EXPECT_EQ(shown(), (Shown{"1", "Point", "of 3", false}));
+    gPointsNeeded = 4;  // more than the minimum: enough follows the finish's own rule
     EXPECT_EQ(shown(), (Shown{"1", "Point", "of 4", false}));
     gPointsEntered = 3;  // a circle's minimum
     EXPECT_EQ(shown(), (Shown{"3", "Points", "of 4", true}));
@@ -166,19 +158,29 @@ TEST_F(PointCount, aHeightPointIsTheCurrentPositionPointingDownOnlyWithZAndVideo
     gSystemConfig.setZAxisEnabled(false);
     gSystemConfig.setVideoPresent(true);
     gSystemConfig.setVedEnabled(true);
+    auto* watched = new WatchedPoint;
+    gMeasuredFeature = watched;
+    gMeasuring = true;
+    startNewPointList();
     EXPECT_FALSE(enterVideoHeightPoint());
-    EXPECT_TRUE(mHeights.points.empty());
+    EXPECT_EQ(gPointsEntered, 0);
 
     gSystemConfig.setZAxisEnabled(true);
     gDatum->setAxisCount(2, 1234.0);
     PosVec part;
     gCoordinateConverter.getPartPosition(part);
+    watched->titles.clear();
     EXPECT_TRUE(enterVideoHeightPoint());
-    ASSERT_EQ(mHeights.points.size(), 1u);
-    EXPECT_EQ(mHeights.points[0], (std::vector<double>{part.x(), part.y(), part.z(), 0, 0, -1, 0, 0}));
-    EXPECT_EQ(mHeights.titles, std::vector<int32_t>{1});  // the prompt shows while it is entered
+    ASSERT_EQ(gPointsEntered, 1);
+    ASSERT_TRUE(gMeasurePoints.isValid());
+    ProbedPt point;
+    ASSERT_TRUE(gMeasurePoints->getAt(0, point));
+    EXPECT_EQ(point.getPosition(), part);
+    EXPECT_TRUE(point.getDirection().equals(UnitVec(0.0, 0.0, -1.0)));
+    ASSERT_FALSE(watched->titles.empty());
+    EXPECT_EQ(watched->titles.front(), 1) << "the prompt shows while it is entered";
     EXPECT_EQ(titleMessageCount(), 0);
-    EXPECT_EQ(mHeights.continued, 1);
+    EXPECT_EQ(mTargets.continued, 1);
 }
 
 namespace {

@@ -3,13 +3,15 @@
 #include "ScreenFixture.h"
 #include "ScreenShot.h"
 #include "support/fakes/ProgramFiles.h"
+#include "support/fakes/RecordingMainScreen.h"
 
 #include "clientex/UsbDrive.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
 #include "misc/DisplaySettings.h"
 #include "module/LogHistory.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
-#include "screens/MainMeasureLinks.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -41,11 +43,6 @@ int32_t recordPaneEvent(ParamList& arguments, ParamList& registered)
 struct PaneQuickActions : QuickActionLinks {
     int sends = 0;
     void sendAllFeatures() override { ++sends; }
-};
-
-struct PaneMeasurement : MainMeasureLinks {
-    std::vector<int32_t> begun;
-    void beginMeasurement(int32_t type, bool createMode) override { begun.push_back(createMode ? -type : type); }
 };
 
 struct PaneDriveChange : DriveChangeLinks {
@@ -99,7 +96,6 @@ protected:
         queuedKeybdNames().clear();
         mBoxes.install();
         setQuickActionLinks(&mQuick);
-        setMainMeasureLinks(&mMeasure);
         setDriveChangeLinks(&mDrive);
         mPane = CountPtr<Control>(new ProgramOpenWindow);
         gDesktop->addChild(mPane);
@@ -107,7 +103,8 @@ protected:
     void TearDown() override
     {
         setDriveChangeLinks(nullptr);
-        setMainMeasureLinks(nullptr);
+        gMeasuredFeature = nullptr;
+        gLastMeasureType = 15;
         setQuickActionLinks(nullptr);
         mBoxes.uninstall();
         gProgramManager.resetStore();
@@ -154,7 +151,7 @@ protected:
 
     AnsweredBoxes mBoxes;
     PaneQuickActions mQuick;
-    PaneMeasurement mMeasure;
+    RecordingMainScreen mScreen;
     PaneDriveChange mDrive;
     CountPtr<Control> mPane;
 };
@@ -332,18 +329,23 @@ TEST_F(ProgramPane, quickActionsStartACircleOnlyWhenNothingElseIsGoingOn)
         size_t begun;
     } cases[] = {{false, false, false, 1}, {true, false, false, 0}, {false, true, false, 0}, {false, false, true, 0}};
     for (const Case& c : cases) {
-        mMeasure.begun.clear();
+        mScreen.measurementsBegun = 0;
         gMeasuring = c.measuring;
         gSetupActive = c.setup;
         gModalActive = c.modal;
         measureCircleEvent(none, registered);
-        EXPECT_EQ(mMeasure.begun.size(), c.begun);
+        EXPECT_EQ(size_t(mScreen.measurementsBegun), c.begun);
     }
     gMeasuring = gSetupActive = gModalActive = false;
-    mMeasure.begun.clear();
+    mScreen.measurementsBegun = 0;
+    gMeasuredFeature = nullptr;
     ParamList none2;
     measureCircleEvent(none2, registered);
-    EXPECT_EQ(mMeasure.begun, std::vector<int32_t>({1}));  // a circle, not the create window
+    EXPECT_EQ(mScreen.measurementsBegun, 1);
+    ASSERT_TRUE(gMeasuredFeature.isValid());
+    EXPECT_EQ(gMeasuredFeature->getType(), 1);  // a circle, not the create window
+    EXPECT_FALSE(gMeasuredFeature->isHeightFeature());
+    EXPECT_EQ(gLastMeasureType, 1);
     sendAllEvent(none, registered);
     EXPECT_EQ(mQuick.sends, 1);
 }

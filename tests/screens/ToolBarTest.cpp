@@ -1,5 +1,6 @@
 #include "ScreenFixture.h"
 #include "support/fakes/ProgramFiles.h"
+#include "support/fakes/RecordingMainScreen.h"
 
 #include "features/ArcFeature.h"
 #include "features/CircleFeature.h"
@@ -19,7 +20,6 @@
 #include "platform/host/PngDump.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainBottomSideWindow.h"
-#include "screens/MainMeasureLinks.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
@@ -36,21 +36,11 @@
 
 namespace {
 
-struct MeasureRecorder : MainMeasureLinks {
+// The measurements the presses began: the type codes of those begun by type, and 5 (skew line)
+// or 6 (level plane) for those begun on their own road.
+struct MeasureRecorder {
     std::vector<int32_t> begun;
     std::vector<int32_t> skewOrLevel;
-    void beginMeasurement(int32_t code, bool) override { begun.push_back(code); }
-    void beginSkewOrLevelMeasurement(int32_t code) override
-    {
-        skewOrLevel.push_back(code);
-        // The new measurement's feature, on which the button sets the height flag.
-        gMeasuredFeature = new LevelFeature;
-    }
-};
-
-struct CreateRecorder : ToolBarMeasureLinks {
-    int creates = 0;
-    void openCreateWindow() override { ++creates; }
 };
 
 struct Archive : ToolBarArchiveLinks {
@@ -129,8 +119,6 @@ protected:
         gDisplaySettings = new DisplaySettings();
         gDatum = new Datum;
         gFeatureList = new FeatureList;
-        setMainMeasureLinks(&mMeasure);
-        setToolBarMeasureLinks(&mCreate);
         setToolBarArchiveLinks(&mArchive);
         setMainArchiveLinks(&mImage);
         mShowEvent = EVT_Register("Show Video Archive Event", 128, true, countArchiveShow);
@@ -156,8 +144,7 @@ protected:
         setMainArchiveLinks(nullptr);
         EVT_Unregister(mShowEvent);
         gCurrentMainTab = 0;
-        setToolBarMeasureLinks(nullptr);
-        setMainMeasureLinks(nullptr);
+        gLastMeasureType = 15;
         UiTest::TearDown();
         gFeatureList = nullptr;
         gDatum = nullptr;
@@ -184,12 +171,19 @@ protected:
         return static_cast<ScrBitmap*>(bitmap);
     }
 
-    static void press(int16_t id)
+    // The button pressed; what it began is recorded.
+    void press(int16_t id)
     {
+        const Feature* before = gMeasuredFeature.isValid() ? &*gMeasuredFeature : nullptr;
+        gLastMeasureType = -1;
         ParamList input;
         input.setShort(0, static_cast<uint16_t>(id));
         ParamList output;
         CMD_Execute("Do TB Action", input, output);
+        if (gLastMeasureType != -1)
+            mMeasure.begun.push_back(gLastMeasureType);
+        else if (gMeasuredFeature.isValid() && &*gMeasuredFeature != before)
+            mMeasure.skewOrLevel.push_back(gMeasuredFeature->getTypeCode() == 12 ? 5 : 6);
     }
 
     static int32_t state(const char* query)
@@ -240,7 +234,7 @@ protected:
     Archive mArchive;
     ImageShown mImage;
     uint32_t mShowEvent = 0;
-    CreateRecorder mCreate;
+    RecordingMainScreen mScreen;
 };
 
 // The bar on the desktop, painted; the pixels of a place's face and of each separator line.
@@ -355,16 +349,22 @@ TEST_F(ToolBar, whileMeasuringButtonsChangeHowTheFeatureIsTaken)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mMeasure = MeasureRecorder();
-        mCreate.creates = 0;
         gRepeatMeasurement = false;
         measure(c.make());
         press(2);
         EXPECT_EQ(mMeasure.begun, c.after2);
         mMeasure.begun.clear();
+        measure(c.make());
         press(4);
         EXPECT_EQ(mMeasure.begun, c.after4);
+        // The create window of the feature opens and is quit at once.
+        measure(c.make());
+        const int shown = mScreen.mainScreenShows;
+        mHost.pause(100);
+        mHost.keyDown(0x51);
         press(0);
-        EXPECT_EQ(mCreate.creates, c.create ? 1 : 0);
+        EXPECT_EQ(mScreen.mainScreenShows - shown, c.create ? 1 : 0);
+        measure(c.make());
         press(7);
         EXPECT_EQ(gRepeatMeasurement, c.repeat);
         EXPECT_EQ(face(7) != nullptr, c.repeat);

@@ -1,12 +1,12 @@
-#include "screens/ConstructionSelect.h"
+#include "measure/ConstructionSelect.h"
 
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "measure/MeasureState.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "programs/UndoStack.h"
-#include "screens/MainState.h"
-#include "screens/MainWindow.h"
+#include "services/MainScreen.h"
 #include "string/String.h"
 
 #include <new>
@@ -21,7 +21,7 @@ void startSelecting()
     gConstructionSelect = true;
     startNewPointList();
     gParentCount = 0;
-    markWindowDirty(WID_MAIN_TITLE);
+    mainScreen().markWindowDirty(WID_MAIN_TITLE);
 }
 
 void moveRow(int32_t move)
@@ -46,8 +46,8 @@ void UndoSelectForConstruction::undo()
     --gParentCount;
     if (mMovedRow)
         moveRow(kRowDown);
-    markWindowDirty(WID_MAIN_CENTER);
-    repaintPointCount();
+    mainScreen().markWindowDirty(WID_MAIN_CENTER);
+    mainScreen().repaintPointCount();
 }
 
 UndoCancelForConstruction::UndoCancelForConstruction(const CountPtr<Feature>& feature, bool movedRow)
@@ -65,9 +65,9 @@ void UndoCancelForConstruction::undo()
     if (mMovedRow)
         moveRow(kRowUp);
     ++gParentCount;
-    markWindowDirty(WID_MAIN_CENTER);
-    repaintPointCount();
-    repaintPartial();
+    mainScreen().markWindowDirty(WID_MAIN_CENTER);
+    mainScreen().repaintPointCount();
+    mainScreen().repaintPartial();
 }
 
 UndoQuitForConstruction::UndoQuitForConstruction(const CountPtr<Feature>& feature) : mFeature(feature) {}
@@ -104,7 +104,7 @@ void selectForConstruction(const CountPtr<Feature>& feature)
         }
         if (gParentCount == 0) {
             gConstructionSelect = false;
-            markWindowDirty(WID_MAIN_TITLE);
+            mainScreen().markWindowDirty(WID_MAIN_TITLE);
         }
     } else {
         if (!gConstructionSelect)
@@ -113,7 +113,7 @@ void selectForConstruction(const CountPtr<Feature>& feature)
         ++gParentCount;
         pushUndo(new (std::nothrow) UndoSelectForConstruction(false));
     }
-    repaintPointCount();
+    mainScreen().repaintPointCount();
 }
 
 int32_t undoConstructionEvent(ParamList&, ParamList&)
@@ -135,6 +135,6 @@ int32_t undoConstructionEvent(ParamList&, ParamList&)
             }
         }
     }
-    repaintPointCount();
+    mainScreen().repaintPointCount();
     return 1;
 }

@@ -1,0 +1,27 @@
+#include "measure/MeasureService.h"
+
+#include "measure/MeasureState.h"
+#include "measure/ProgramStepMeasure.h"
+#include "programs/ProgramManager.h"
+#include "services/Measure.h"
+
+#include <new>
+
+namespace {
+
+class MeasureService final : public Measure {
+public:
+    void startNewPointList() override { ::startNewPointList(); }
+    void recordMeasureStep(const CountPtr<Feature>& feature) override
+    {
+        gProgramManager.addStep(new (std::nothrow) ProgramStepMeasure(feature));
+    }
+};
+
+}  // namespace
+
+Measure& measureService()
+{
+    static MeasureService service;
+    return service;
+}

@@ -1,0 +1,120 @@
+#include "measure/MeasureState.h"
+
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "geometry/ProbedPointList.h"
+#include "misc/SetupSettings.h"
+#include "programs/ProgramManager.h"
+#include "services/Video.h"
+#include "string/String.h"
+
+#include <new>
+
+bool gMeasuring = false;
+CountPtr<ProbedPointList> gMeasurePoints;
+bool gConstructionSelect = false;
+bool gCreateMode = false;
+CountPtr<String> gCreateTitle;
+CountPtr<String> gCreateTitlePlural;
+bool gRepeatMeasurement = false;
+int32_t gPointsNeeded = 0;
+int32_t gLastMeasureType = 15;
+bool gMeasureStepDone = false;
+bool gMeasureRetry = false;
+int32_t gProgrammedPointCount = 0;
+bool gAngleSecondLeg = false;
+CountPtr<ProbedPointList> gFirstLegPoints;
+CountPtr<Feature> gProgramStepFeature;
+
+namespace {
+
+constexpr int32_t kStateMagicType = 15;
+
+// The measured feature's type code, or -1 without one.
+int32_t measuredType() { return gMeasuredFeature.isValid() ? gMeasuredFeature->getType() : -1; }
+int32_t measuredVirtualType() { return gMeasuredFeature.isValid() ? gMeasuredFeature->getTypeCode() : -1; }
+bool measuringType(int32_t code) { return gMeasuring && measuredType() == code; }
+
+bool isLinearOrRoundCode(int32_t type, int32_t virtualType)
+{
+    return type == 0 || type == 1 || type == 5 || type == 10 || virtualType == 12;
+}
+
+}  // namespace
+
+bool isMeasuring() { return gMeasuring; }
+
+bool isMeasuringHeightPoint()
+{
+    return gMeasuring && gMeasuredFeature.isValid() && gMeasuredFeature->isHeightFeature();
+}
+
+bool isMeasuringMultiEdgeType()
+{
+    if (!gMeasuring)
+        return false;
+    const int32_t type = measuredType();
+    return type == 1 || type == 5 || type == 6 || type == 7 || type == 10 || measuredVirtualType() == 12;
+}
+
+bool isPlaybackTargetType()
+{
+    const int32_t type = measuredType();
+    return type >= 0 && type != 8 && type != 11;
+}
+
+bool isLinearOrRoundType() { return measuredType() >= 0 && isLinearOrRoundCode(measuredType(), measuredVirtualType()); }
+
+bool isMeasuringLinearOrRoundType() { return gMeasuring && isLinearOrRoundType(); }
+
+bool isMeasuringLineLike()
+{
+    return gMeasuring && (measuredType() == 5 || measuredType() == 0 || measuredVirtualType() == 12);
+}
+
+bool isMeasuringLineOrAngle() { return gMeasuring && (measuredType() == 5 || measuredType() == 0); }
+
+bool isMeasuringAngle() { return measuringType(0); }
+
+bool isMeasuringImageFeature() { return measuringType(14); }
+
+bool isMeasuringSkewLine() { return gMeasuring && measuredVirtualType() == 12; }
+
+bool isMeasuringCircle() { return measuringType(1); }
+
+bool isMeasuringArc() { return measuringType(10); }
+
+bool canTakeMorePoints() { return gMeasuring && canAddPoint(); }
+
+int32_t getMeasuredLegCount() { return gMeasuredFeature.isValid() ? gMeasuredFeature->getLegCount() : 0; }
+
+void startNewPointList()
+{
+    gMeasurePoints = new (std::nothrow) ProbedPointList;
+    gPointsEntered = 0;
+    video().clearPendingEdgeMarks();
+}
+
+bool canAddPoint()
+{
+    if (!gMeasuredFeature.isValid())
+        return false;
+    return gPointsEntered < gMeasuredFeature->getMaxPoints() && gPointsEntered < kMaxMeasurePoints;
+}
+
+bool isAutoFinishOn()
+{
+    if (!gMeasuredFeature.isValid() || gMeasuredFeature->getType() == kStateMagicType)
+        return false;
+    // The video edge tool's multi-edge mode and the tool bar's request join here with their modules.
+    return gProgramManager.isRunning() || (gSetupSettings.isValid() && gSetupSettings->getAnnotation() == 0);
+}
+
+void endMeasuringState()
+{
+    startNewPointList();
+    gParentCount = 0;
+    gMeasuring = false;
+    gConstructionSelect = false;
+    gCreateMode = false;
+}

@@ -1,0 +1,48 @@
+#include "screens/MainScreenService.h"
+
+#include "screens/FeaturePanel.h"
+#include "screens/MainHandlers.h"
+#include "screens/MainState.h"
+#include "screens/MainWindow.h"
+#include "services/MainScreen.h"
+
+#include "module/ParamList.h"
+
+namespace {
+
+class MainScreenService final : public MainScreen {
+public:
+    void markWindowDirty(int16_t id) override { ::markWindowDirty(id); }
+    void repaintPointCount() override { ::repaintPointCount(); }
+    void repaintPartial() override { ::repaintPartial(); }
+    void showMainScreen() override { ::showMainScreen(); }
+    int32_t viewMode() override { return gViewMode; }
+    void beginMeasurementEvent(ParamList& arguments) override
+    {
+        ParamList registered;
+        ::beginMeasurementEvent(arguments, registered);
+    }
+    bool handleKeyPress(int32_t key) override
+    {
+        MainWindow* window = mainWindow();
+        return window != nullptr && window->handleKeyPress(key);
+    }
+    void selectMeasureTab() override
+    {
+        MainWindow* window = mainWindow();
+        if (window != nullptr && window->currentTabKind() != kTabMeasure)
+            window->selectTab(kTabMeasure);
+    }
+    void printFeatureView(const CountPtr<Feature>& feature) override { ::printFeatureView(feature); }
+    // The main screens offer no file chooser: no test-data file is chosen.
+    bool askOpenFileName(String&) override { return false; }
+    bool isSetupActive() override { return gSetupActive; }
+};
+
+}  // namespace
+
+MainScreen& mainScreenService()
+{
+    static MainScreenService service;
+    return service;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The shared fake of the measurement as the modules below it use it: every call recorded.
+// Installed while it lives.
+
+#include "services/Measure.h"
+
+#include <vector>
+
+class RecordingMeasure : public Measure {
+public:
+    RecordingMeasure() { setMeasure(this); }
+    ~RecordingMeasure() override { setMeasure(nullptr); }
+    RecordingMeasure(const RecordingMeasure&) = delete;
+    RecordingMeasure& operator=(const RecordingMeasure&) = delete;
+
+    void startNewPointList() override { ++newPointLists; }
+    void recordMeasureStep(const CountPtr<Feature>& feature) override
+    {
+        steps.push_back(feature.isValid() ? &*feature : nullptr);
+    }
+
+    int newPointLists = 0;
+    std::vector<const Feature*> steps;  // the features whose steps were handed over (not held)
+};
