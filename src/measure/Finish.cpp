@@ -23,8 +23,6 @@
 #include "programs/GuidePositions.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
-#include "screens/MainState.h"
-#include "screens/MainWindow.h"
 #include "services/MainScreen.h"
 #include "services/Probes.h"
 #include "services/Video.h"

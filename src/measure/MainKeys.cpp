@@ -21,8 +21,6 @@
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "measure/ConstructionSelect.h"
-#include "screens/MainState.h"
-#include "screens/MainWindow.h"
 #include "services/MainScreen.h"
 #include "services/Probes.h"
 #include "string/String.h"

@@ -12,8 +12,6 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
-#include "screens/MainHandlers.h"
-#include "screens/MainState.h"
 #include "services/MainScreen.h"
 #include "services/Probes.h"
 #include "text/TextList.h"

@@ -26,7 +26,6 @@
 #include "platform/hostfiles/HostFiles.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
-#include "screens/MainState.h"
 #include "services/MainScreen.h"
 #include "services/Probes.h"
 #include "storage/SramManager.h"
