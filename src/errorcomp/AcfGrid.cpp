@@ -7,6 +7,7 @@
 #include "errorcomp/ErrorCompLinks.h"
 #include "errorcomp/StoredBlock.h"
 #include "module/OtLog.h"
+#include "services/Setup.h"
 #include "storage/File.h"
 #include "storage/SramApi.h"
 #include "ui/MessageBoxWindow.h"
@@ -190,7 +191,7 @@ bool AcfGrid::load()
         mSaveWhenComplete = true;
         saveToSram();
         if (errorCompLinks().isSetupActive())
-            errorCompLinks().reloadSetupPage();
+            setupCentre().reloadSetupPage();
     } else {
         gOtLog << "Refused nlec.acf: it ends early or holds a line out of range" << '\n';
     }

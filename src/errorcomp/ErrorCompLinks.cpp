@@ -20,22 +20,6 @@ bool ErrorCompLinks::isSetupActive()
     return false;
 }
 
-void ErrorCompLinks::storeSetupPage() { logNotConnected("ErrorCompLinks::storeSetupPage"); }
-
-void ErrorCompLinks::reloadSetupPage() { logNotConnected("ErrorCompLinks::reloadSetupPage"); }
-
-String ErrorCompLinks::currentDateText()
-{
-    logNotConnected("ErrorCompLinks::currentDateText");
-    return String();
-}
-
-String ErrorCompLinks::currentTimeText()
-{
-    logNotConnected("ErrorCompLinks::currentTimeText");
-    return String();
-}
-
 ErrorCompLinks& errorCompLinks() { return *gErrorCompLinks; }
 
 void setErrorCompLinks(ErrorCompLinks* links) { gErrorCompLinks = links != nullptr ? links : &gDefaultErrorCompLinks; }

@@ -1,9 +1,9 @@
 #pragma once
-// What the error compensation asks of the layers above it: the title messages of the main
-// screens and the selected setup page, whose edits are stored before a table is saved and whose
-// values are reloaded after a table changed, and the date and time texts of the data files.
-// Until the program installs its own, those defaults do nothing and the first call of each logs
-// "ErrorCompLinks::<function> not connected". The message boxes are the toolkit's own; tests
+// What the error compensation asks of the layers above it: whether the setup centre covers the
+// main screen. Until the program installs its own, the default answers no and its first call
+// logs "ErrorCompLinks::isSetupActive not connected". The setup centre's selected page, whose
+// edits are stored before a table is saved and whose values are reloaded after a table changed,
+// answers through services/Setup.h. The message boxes are the toolkit's own; tests
 // replace them to answer.
 
 #include <cstdint>
@@ -19,11 +19,6 @@ public:
     virtual int32_t showMessage(const char* key, const String& text, int32_t buttonSet, int32_t kind);
 
     virtual bool isSetupActive();
-    // The selected setup page stores its edits / reloads its values; nothing without one.
-    virtual void storeSetupPage();
-    virtual void reloadSetupPage();
-    virtual String currentDateText();
-    virtual String currentTimeText();
 };
 
 // The links in use; never null. The object is not owned; null puts the defaults back.

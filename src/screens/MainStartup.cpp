@@ -29,6 +29,7 @@
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "services/Setup.h"
 #include "storage/SramApi.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -143,7 +144,7 @@ int32_t startTarvoEvent(ParamList&, ParamList&)
     mainProbeLinks().startProbes();
     if (MainWindow* window = mainWindow())
         window->setViewMode(gSystemConfig.isVedEnabled() ? 0 : 1, 0);
-    mainSetupLinks().makeSetupFrame();
+    setupCentre().makeSetupFrame();
     gPaintScheduler.displayOn();
     gPaintScheduler.requestPaint();
     gPaintScheduler.flush();

@@ -1,11 +1,10 @@
 // The main screens' share of the main-loop step: their system-status step and idle tick take the
 // shell's slots, which keep the shell's own parts while the screens are not wired. And what a
 // change of the coordinate system asks of them (a new point list, the side pane repainted), the
-// error compensation (whether setup is shown, its page stored and reloaded, the clock's date and time texts) and the title pane that the modules below use.
+// error compensation (whether setup is shown) and the title pane that the modules below use.
 #include "tarvo/Wiring.h"
 
 #include "clientex/HostShell.h"
-#include "devices/Clock.h"
 #include "errorcomp/ErrorCompLinks.h"
 #include "geometry/MeasurementLinks.h"
 #include "screens/MainHandlers.h"
@@ -13,8 +12,6 @@
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "services/TitlePane.h"
-#include "setup/SetupWindow.h"
-#include "string/String.h"
 
 namespace {
 
@@ -31,11 +28,6 @@ public:
 class ProductErrorCompLinks final : public ErrorCompLinks {
 public:
     bool isSetupActive() override { return gSetupActive; }
-    void storeSetupPage() override { SetupWindow::saveCurrentPage(); }
-    void reloadSetupPage() override { SetupWindow::loadCurrentPage(); }
-    // The clock page's date and time texts, for the data files' headers.
-    String currentDateText() override { return getDateText(); }
-    String currentTimeText() override { return getTimeText(); }
 };
 
 ProductMeasurementLinks gMeasurementLinks;

@@ -1,6 +1,5 @@
 #include "UiFixture.h"
 
-#include "axisbd/windows/AxisWindowLinks.h"
 #include "clientex/HostShell.h"
 #include "devices/DeviceLinks.h"
 #include "features/Feature.h"
@@ -21,6 +20,7 @@
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "storage/SramApi.h"
+#include "support/fakes/SetupFake.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <string>
@@ -73,19 +73,6 @@ struct QuietMachine : MainMachineLinks {
     bool serviceOpticalEdge() override { return false; }
 };
 
-struct QuietSetup : MainSetupLinks {
-    void makeSetupFrame() override {}
-};
-
-struct EncoderPage : EncoderPageLinks {
-    bool open = true;
-    int32_t axis = 0;
-    bool isEncoderPageOpen() override { return open; }
-    int32_t selectedAxis() override { return axis; }
-    void savePage() override {}
-    void loadPage() override {}
-};
-
 // The texts of the boxes that opened, each answered at once with the answer of the test.
 std::vector<std::string> gAsked;
 std::vector<int32_t> gBoxWidths;
@@ -133,8 +120,7 @@ protected:
         registerMessageBoxCommands();
         setMainProbeLinks(&mProbes);
         setMainMachineLinks(&mMachine);
-        setMainSetupLinks(&mSetup);
-        setEncoderPageLinks(&mPage);
+        mSetup.encoderPageOpen = true;
         shellParts().statusStep = nullptr;
         shellParts().idleTick = [] { idleTick(); };
         addIdleCallback(answerBoxes, nullptr);
@@ -162,8 +148,6 @@ protected:
         gMainWindow = CountPtr<Control>();
         gMeasuredFeature = CountPtr<Feature>();
         gLastFeature = CountPtr<Feature>();
-        setEncoderPageLinks(nullptr);
-        setMainSetupLinks(nullptr);
         setMainMachineLinks(nullptr);
         setMainProbeLinks(nullptr);
         UiTest::TearDown();
@@ -205,8 +189,7 @@ protected:
 
     FakeProbes mProbes;
     QuietMachine mMachine;
-    QuietSetup mSetup;
-    EncoderPage mPage;
+    SetupFake mSetup;
 };
 
 int gIdleCalls = 0;
@@ -460,7 +443,7 @@ TEST_F(MainScreens, theEncoderPageTeachesOnlyWhileSetupShowsIt)
 
     // Axis 2 on a unit without Z is the Q axis; a hostile count is refused.
     gSystemConfig.setZAxisEnabled(false);
-    mPage.axis = 2;
+    mSetup.axis = 2;
     gDatum->setAxisCount(3, 1e300);
     gSetupSettings->setMZCounts(3, 9);
     run(setMzPosCommand);

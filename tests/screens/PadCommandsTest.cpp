@@ -1,5 +1,6 @@
 #include "KeybdAnswer.h"
 #include "ScreenFixture.h"
+#include "support/fakes/ArchiveFake.h"
 #include "support/fakes/ProgramFiles.h"
 
 #include "devices/AxisMotion.h"
@@ -78,11 +79,6 @@ struct PadMachine : MainMachineLinks {
     void reselectMagnification() override { ++reselected; }
 };
 
-struct ImageArchive : MainArchiveLinks {
-    bool image = false;
-    bool isImageFeatureShown() override { return image; }
-};
-
 class PadCommands : public ScreenTest {
     // Recorded programs are saved as files, which hold the part.
     ProgramFilesScope mProgramFiles;
@@ -102,7 +98,6 @@ protected:
         setDeviceLinks(&mDevices);
         setMainProbeLinks(&mProbes);
         setMainMachineLinks(&mMachine);
-        setMainArchiveLinks(&mArchive);
         clearAxisErrorFlags();
         gMeasuring = false;
         gViewMode = 1;
@@ -117,7 +112,6 @@ protected:
         gMainWindow = nullptr;
         gRefFrameDropDown = nullptr;
         gOeProbeDropDown = nullptr;
-        setMainArchiveLinks(nullptr);
         setMainMachineLinks(nullptr);
         setMainProbeLinks(nullptr);
         setDeviceLinks(nullptr);
@@ -195,7 +189,7 @@ protected:
     StartedUnit mDevices;
     PadProbes mProbes;
     PadMachine mMachine;
-    ImageArchive mArchive;
+    ArchiveFake mArchive;
 };
 
 TEST_F(PadCommands, theVideoButtonPressedAgainGoesToLargeVideoAndBack)
@@ -228,7 +222,7 @@ TEST_F(PadCommands, viewModeButtonsTakeTheirLabelAndTheSelectedFace)
     gViewMode = 1;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mode);
-        mArchive.image = row.image;
+        mArchive.imageShown = row.image;
         String label("keep");
         ParamList input;
         input.setShort(0, static_cast<uint16_t>(row.mode));

@@ -2,6 +2,7 @@
 #include "KeybdAnswer.h"
 #include "ScreenFixture.h"
 #include "ScreenShot.h"
+#include "support/fakes/ArchiveFake.h"
 #include "support/fakes/ProgramFiles.h"
 
 #include "clientex/UsbDrive.h"
@@ -19,6 +20,7 @@
 #include "storage/SramApi.h"
 #include "ui/ListButtons.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,17 +48,6 @@ struct PaneQuickActions : QuickActionLinks {
 struct PaneMeasurement : MainMeasureLinks {
     std::vector<int32_t> begun;
     void beginMeasurement(int32_t type, bool createMode) override { begun.push_back(createMode ? -type : type); }
-};
-
-struct PaneDriveChange : DriveChangeLinks {
-    bool open = false;
-    int closes = 0;
-    bool isUsbArchiveOpen() override { return open; }
-    void closeUsbArchive() override
-    {
-        ++closes;
-        open = false;
-    }
 };
 
 struct PanePaintCounter : Control {
@@ -100,13 +91,11 @@ protected:
         mBoxes.install();
         setQuickActionLinks(&mQuick);
         setMainMeasureLinks(&mMeasure);
-        setDriveChangeLinks(&mDrive);
         mPane = CountPtr<Control>(new ProgramOpenWindow);
         gDesktop->addChild(mPane);
     }
     void TearDown() override
     {
-        setDriveChangeLinks(nullptr);
         setMainMeasureLinks(nullptr);
         setQuickActionLinks(nullptr);
         mBoxes.uninstall();
@@ -155,7 +144,7 @@ protected:
     AnsweredBoxes mBoxes;
     PaneQuickActions mQuick;
     PaneMeasurement mMeasure;
-    PaneDriveChange mDrive;
+    ArchiveFake mArchive;
     CountPtr<Control> mPane;
 };
 
@@ -382,14 +371,14 @@ TEST_F(ProgramPane, theDriveChangeClosesTheDrivesImagesAndRepaintsTheProgramView
         gUsbDriveInstalled = c.drive;
         gSystemConfig.setVedEnabled(c.ved);
         gViewMode = c.view;
-        mDrive.open = true;
-        mDrive.closes = 0;
+        mArchive.usbOpen = true;
+        mArchive.calls.clear();
         counter->paints = 0;
         gProgramManager.setUsbStore(true);
         ParamList none, registered;
         usbDriveInstalledEvent(none, registered);
         EXPECT_FALSE(gProgramManager.isUsbStore()) << "the store goes back to the settings image";
-        EXPECT_EQ(mDrive.closes, c.closes);
+        EXPECT_EQ(std::count(mArchive.calls.begin(), mArchive.calls.end(), "internal store"), c.closes);
         EXPECT_EQ(counter->paints, c.paints);
     }
     gUsbDriveInstalled = drive;

@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "support/fakes/ArchiveFake.h"
 #include "support/fakes/ProgramFiles.h"
 
 #include "features/ArcFeature.h"
@@ -51,32 +52,6 @@ struct MeasureRecorder : MainMeasureLinks {
 struct CreateRecorder : ToolBarMeasureLinks {
     int creates = 0;
     void openCreateWindow() override { ++creates; }
-};
-
-struct Archive : ToolBarArchiveLinks {
-    int32_t mode = 0;
-    bool filter = false;
-    std::vector<std::string> calls;
-    int32_t getMode() override { return mode; }
-    void setMode(int32_t m) override
-    {
-        mode = m;
-        calls.push_back("mode " + std::to_string(m));
-    }
-    bool isKeywordFilter() override { return filter; }
-    void setKeywordFilter(bool on) override
-    {
-        filter = on;
-        calls.push_back("filter");
-    }
-    void captureImageFeature() override { calls.push_back("capture"); }
-    void openProperties() override { calls.push_back("properties"); }
-    void renameImage() override { calls.push_back("rename"); }
-};
-
-struct ImageShown : MainArchiveLinks {
-    bool shown = false;
-    bool isImageFeatureShown() override { return shown; }
 };
 
 int gArchiveShows = 0;
@@ -140,8 +115,6 @@ protected:
         setMainMeasureLinks(&mMeasure);
         setToolBarMeasureLinks(&mCreate);
         setToolBarProgramLinks(&mStore);
-        setToolBarArchiveLinks(&mArchive);
-        setMainArchiveLinks(&mImage);
         mShowEvent = EVT_Register("Show Video Archive Event", 128, true, countArchiveShow);
         gArchiveShows = 0;
         gCurrentMainTab = 0;
@@ -162,8 +135,6 @@ protected:
         gRepeatMeasurement = false;
         gMainWindow = nullptr;
         setToolBarProgramLinks(nullptr);
-        setToolBarArchiveLinks(nullptr);
-        setMainArchiveLinks(nullptr);
         EVT_Unregister(mShowEvent);
         gCurrentMainTab = 0;
         setToolBarMeasureLinks(nullptr);
@@ -247,8 +218,7 @@ protected:
     }
 
     MeasureRecorder mMeasure;
-    Archive mArchive;
-    ImageShown mImage;
+    ArchiveFake mArchive;
     uint32_t mShowEvent = 0;
     CreateRecorder mCreate;
     ProgramStore mStore;
@@ -504,7 +474,7 @@ TEST_F(ToolBar, archiveTabByViewImageAndMode)
     // B: an image feature over live video; grey looks but in their own mode, 5 and 6 only in the
     // edit modes.
     mArchive.calls.clear();
-    mImage.shown = true;
+    mArchive.imageShown = true;
     EXPECT_EQ(face(2), &gTbPencilGreyBitmap);
     EXPECT_EQ(face(5), nullptr);
     EXPECT_EQ(state("Get Archive TB State"), 0);
@@ -546,7 +516,7 @@ TEST_F(ToolBar, archiveTabByViewImageAndMode)
 TEST_F(ToolBar, firstArchiveSeparatorShowsWithoutTheSecond)
 {
     onTab(kTabArchive);
-    mImage.shown = true;
+    mArchive.imageShown = true;
     gViewMode = 0;
     CountPtr<Control> bar(new MainBottomSideWindow);
     gDesktop->addChild(bar);

@@ -5,8 +5,6 @@
 namespace {
 HomingLinks gDefaultHomingLinks;
 HomingLinks* gHomingLinks = &gDefaultHomingLinks;
-EncoderPageLinks gDefaultEncoderPageLinks;
-EncoderPageLinks* gEncoderPageLinks = &gDefaultEncoderPageLinks;
 }  // namespace
 
 bool HomingLinks::isAutoHomeEnabled()
@@ -70,24 +68,3 @@ void HomingLinks::sendSoftFences() { logNotConnected("HomingLinks::sendSoftFence
 
 HomingLinks& homingLinks() { return *gHomingLinks; }
 void setHomingLinks(HomingLinks* links) { gHomingLinks = links != nullptr ? links : &gDefaultHomingLinks; }
-
-bool EncoderPageLinks::isEncoderPageOpen()
-{
-    logNotConnected("EncoderPageLinks::isEncoderPageOpen");
-    return false;
-}
-
-int32_t EncoderPageLinks::selectedAxis()
-{
-    logNotConnected("EncoderPageLinks::selectedAxis");
-    return 0;
-}
-
-void EncoderPageLinks::savePage() { logNotConnected("EncoderPageLinks::savePage"); }
-void EncoderPageLinks::loadPage() { logNotConnected("EncoderPageLinks::loadPage"); }
-
-EncoderPageLinks& encoderPageLinks() { return *gEncoderPageLinks; }
-void setEncoderPageLinks(EncoderPageLinks* links)
-{
-    gEncoderPageLinks = links != nullptr ? links : &gDefaultEncoderPageLinks;
-}

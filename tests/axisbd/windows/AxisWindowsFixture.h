@@ -139,7 +139,6 @@ protected:
         EVT_Unregister(mCompleteId);
         gAudioDevice = nullptr;
         setHomingLinks(nullptr);
-        setEncoderPageLinks(nullptr);
         gAxisBd = mOldBoard;
         UiTest::TearDown();
         gDatum = nullptr;
