@@ -16,6 +16,7 @@
 #include "platform/host/FakeHost.h"
 #include "platform/host/PanelLayout.h"
 #include "platform/host/SdlHost.h"
+#include "services/Archive.h"
 #include "services/Machine.h"
 #include "services/Probes.h"
 #include "storage/SramApi.h"
@@ -36,8 +37,6 @@ constexpr uint32_t kFakeRunMs = 4 * Host::kTimerPeriodMs;
 
 Host* gHost = nullptr;
 
-bool archiveShowsStoredImage();
-
 bool startSramApi() { return initializeSramApi() && loadSettingsObjects(); }
 
 int alphaBlendSetting() { return gSetupSettings.isValid() ? gSetupSettings->getAlphaBlendValue() : 60; }
@@ -52,15 +51,12 @@ bool startGraphics()
     setup.alphaBlendValue = alphaBlendSetting;
     setup.createFontManager = createFontManager;
     setup.deleteFontManager = deleteFontManager;
-    setup.archiveShowsStoredImage = archiveShowsStoredImage;
+    setup.archiveShowsStoredImage = [] { return archive().showsStoredImage(); };
     gFrameBuffer.setSetup(setup);
     return initializeGraphics();
 }
 
 ShellParts gParts = defaultShellParts();
-
-// Asked at every video-key pixel, so the archive installed after the graphics start still answers.
-bool archiveShowsStoredImage() { return gParts.archiveShowsStoredImage != nullptr && gParts.archiveShowsStoredImage(); }
 
 void screenDrawn(void* host) { static_cast<Host*>(host)->screenDrawn(); }
 
@@ -274,8 +270,7 @@ void startupPostInit()
         shellParts().loadVedSettings();
     if (shellParts().loadCorrectionTables != nullptr)
         shellParts().loadCorrectionTables();
-    if (shellParts().loadVideoArchive != nullptr)
-        shellParts().loadVideoArchive();
+    archive().loadVideoArchive();
 }
 
 int shutdownSystem()

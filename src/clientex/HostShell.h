@@ -29,11 +29,6 @@ struct ShellParts {
 
     // Post-initialisation: the error-correction tables.
     void (*loadCorrectionTables)();
-    // Post-initialisation: the video archive's settings and image store.
-    void (*loadVideoArchive)();
-    // Whether the video window shows the archive's stored frame; read at each video-key pixel.
-    bool (*archiveShowsStoredImage)();
-
     // The video picture values after the USB step, and the magnifications first of the
     // post-initialisation.
     void (*initializeVideo)();

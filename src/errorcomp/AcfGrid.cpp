@@ -8,6 +8,7 @@
 #include "errorcomp/StoredBlock.h"
 #include "module/OtLog.h"
 #include "services/MainScreen.h"
+#include "services/Setup.h"
 #include "storage/File.h"
 #include "storage/SramApi.h"
 #include "ui/MessageBoxWindow.h"
@@ -191,7 +192,7 @@ bool AcfGrid::load()
         mSaveWhenComplete = true;
         saveToSram();
         if (mainScreen().isSetupActive())
-            errorCompLinks().reloadSetupPage();
+            setupCentre().reloadSetupPage();
     } else {
         gOtLog << "Refused nlec.acf: it ends early or holds a line out of range" << '\n';
     }

@@ -14,22 +14,6 @@ int32_t ErrorCompLinks::showMessage(const char*, const String& text, int32_t but
     return showMessageBox(text, buttonSet, kind, 10, nullptr, true, 400, 170);
 }
 
-void ErrorCompLinks::storeSetupPage() { logNotConnected("ErrorCompLinks::storeSetupPage"); }
-
-void ErrorCompLinks::reloadSetupPage() { logNotConnected("ErrorCompLinks::reloadSetupPage"); }
-
-String ErrorCompLinks::currentDateText()
-{
-    logNotConnected("ErrorCompLinks::currentDateText");
-    return String();
-}
-
-String ErrorCompLinks::currentTimeText()
-{
-    logNotConnected("ErrorCompLinks::currentTimeText");
-    return String();
-}
-
 ErrorCompLinks& errorCompLinks() { return *gErrorCompLinks; }
 
 void setErrorCompLinks(ErrorCompLinks* links) { gErrorCompLinks = links != nullptr ? links : &gDefaultErrorCompLinks; }

@@ -1,10 +1,10 @@
 #pragma once
-// What the error compensation asks of the layers above it: the selected setup page, whose edits
-// are stored before a table is saved and whose values are reloaded after a table changed, and
-// the date and time texts of the data files.
-// Until the program installs its own, those defaults do nothing and the first call of each logs
-// "ErrorCompLinks::<function> not connected". The message boxes are the toolkit's own; tests
-// replace them to answer.
+// What the error compensation asks of the layers above it: the message boxes (the toolkit's own;
+// tests replace them to answer). The setup centre's selected page, whose edits are stored before a
+// table is saved and whose values are reloaded after a table changed, answers through
+// services/Setup.h; whether the setup centre covers the main screen through services/MainScreen.h.
+// Until the program installs its own, the default answers nothing and its first call logs
+// "ErrorCompLinks::<function> not connected".// replace them to answer.
 
 #include <cstdint>
 
@@ -18,11 +18,6 @@ public:
     // (2 Yes, 1 No, 3 Ok).
     virtual int32_t showMessage(const char* key, const String& text, int32_t buttonSet, int32_t kind);
 
-    // The selected setup page stores its edits / reloads its values; nothing without one.
-    virtual void storeSetupPage();
-    virtual void reloadSetupPage();
-    virtual String currentDateText();
-    virtual String currentTimeText();
 };
 
 // The links in use; never null. The object is not owned; null puts the defaults back.

@@ -12,6 +12,7 @@
 #include "geometry/RefFrame.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
+#include "services/Setup.h"
 
 #include <cmath>
 
@@ -79,7 +80,7 @@ int32_t T_nlec::calibrate()
         correctionMessage("LoadNLECFirst", 0);
         return 0;
     }
-    errorCompLinks().storeSetupPage();
+    setupCentre().saveSetupPage();
     CountPtr<RefFrame> frame;
     if (!findCurrentRefFrame(frame)) {
         logLine("No current reference frame!");
@@ -181,7 +182,7 @@ int32_t T_nlec::calibrate()
     *this = *next;
     saveToSram();
     correctionMessage("nlecsaved", 0);
-    errorCompLinks().reloadSetupPage();
+    setupCentre().reloadSetupPage();
     return 1;
 }
 

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "devices/Clock.h"
 #include "errorcomp/ErrorCompLinks.h"
 #include "errorcomp/Nlec.h"
 #include "geometry/Datum.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 #include "services/MainScreen.h"
+#include "services/Setup.h"
 #include "storage/File.h"
 
 namespace {
@@ -328,8 +330,8 @@ void T_nlec::formatLine(char* line, uint32_t size, bool& failed, const char*& er
         const int32_t sub = mSendSubState;
         if (sub == 0) {
             char date[64] = {}, time[64] = {};
-            errorCompLinks().currentDateText().getChars(date, sizeof date);
-            errorCompLinks().currentTimeText().getChars(time, sizeof time);
+            getDateText().getChars(date, sizeof date);
+            getTimeText().getChars(time, sizeof time);
             std::snprintf(line, size, "// Created On %s %s", date, time);
         } else if (sub == 1) {
             std::snprintf(line, size, "// Serial Number = %s", mSerialNumber);
@@ -526,7 +528,7 @@ void tableAccepted(T_nlec& target, T_nlec& read, bool save3d)
     else
         target.saveToSram();
     if (mainScreen().isSetupActive())
-        errorCompLinks().reloadSetupPage();
+        setupCentre().reloadSetupPage();
 }
 
 bool isInterpolated() { return gSetupSettings.isValid() && gSetupSettings->isInterpolatedNlec(); }

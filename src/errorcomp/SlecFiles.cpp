@@ -5,6 +5,7 @@
 #include "errorcomp/ErrorCompLinks.h"
 #include "errorcomp/Slec.h"
 #include "module/OtLog.h"
+#include "services/Setup.h"
 #include "storage/File.h"
 #include "storage/FileIoMemory.h"
 #include "storage/TagFile.h"
@@ -172,7 +173,7 @@ bool SlecSet::readFiles()
 
 bool SlecSet::saveXml()
 {
-    errorCompLinks().storeSetupPage();
+    setupCentre().saveSetupPage();
     const bool ok = writeXmlFile();
     correctionMessage(ok ? "SaveSlecSuccess" : "SaveSlecFailure", MessageBoxWindow::kOk);
     return ok;
@@ -182,6 +183,6 @@ bool SlecSet::loadXml()
 {
     const bool ok = readFiles();
     correctionMessage(ok ? "LoadSlecSuccess" : "LoadSlecFailure", MessageBoxWindow::kOk);
-    errorCompLinks().reloadSetupPage();
+    setupCentre().reloadSetupPage();
     return ok;
 }

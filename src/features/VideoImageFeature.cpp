@@ -3,11 +3,11 @@
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
 #include "features/FeatureImage.h"
-#include "features/ImageArchiveLinks.h"
 #include "geometry/MathVideoImage.h"
 #include "geometry/ResultRecordValues.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
+#include "services/Archive.h"
 #include "storage/TokenFile.h"
 
 #include <cstdio>
@@ -172,7 +172,7 @@ bool VideoImageFeature::getInfoRow(int32_t row, String& label, String& secondLab
 
 CountPtr<Feature> VideoImageFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
-    imageArchiveLinks().archiveFeatureImage(self);
+    archive().archiveFeatureImage(self);
     return self;
 }
 
@@ -186,12 +186,12 @@ void VideoImageFeature::copyImageTo(const CountPtr<Feature>& target)
         return;
     CountPtr<FeatureImage> image;
     CountPtr<FeatureImage> copy;
-    if (!imageArchiveLinks().findImage(mImageId, image) || !image.isValid() ||
-        !imageArchiveLinks().copyImage(image, copy) || !copy.isValid())
+    if (!archive().findImage(mImageId, image) || !image.isValid() || !archive().copyImage(image, copy) ||
+        !copy.isValid())
         return;
     static_cast<VideoImageFeature&>(*target).setImageId(copy->getImageId());
-    imageArchiveLinks().attachFeatureData(copy, target);
-    imageArchiveLinks().saveImage(copy);
+    archive().attachFeatureData(copy, target);
+    archive().saveImage(copy);
 }
 
 bool VideoImageFeature::read(TokenFile& file)
@@ -209,7 +209,7 @@ bool VideoImageFeature::read(TokenFile& file)
 bool VideoImageFeature::write(TokenFile& file)
 {
     CountPtr<FeatureImage> image = mImageData;
-    if (!image.isValid() && !imageArchiveLinks().findImage(mImageId, image))
+    if (!image.isValid() && !archive().findImage(mImageId, image))
         image = CountPtr<FeatureImage>();
     // Failing here would fail the whole list and so the program's save: the feature goes out
     // without its annotations instead.

@@ -12,8 +12,8 @@
 #include "reports/PrintJobSettings.h"
 #include "reports/ProgramStepReport.h"
 #include "reports/ReportFormula.h"
-#include "reports/ReportImageLinks.h"
 #include "reports/TemplateRows.h"
+#include "services/Archive.h"
 #include "text/TextList.h"
 
 namespace {
@@ -295,7 +295,7 @@ void ReportTemplate::print(PrintDevice& device, int32_t destination, int32_t tem
     if (destination == kPrintUsbPrinter) {
         for (int32_t index = 0; gFeatureList.isValid() && gFeatureList->getAt(index, feature); ++index) {
             if (feature->isMarked() && feature->getTypeCode() == kVideoImageType)
-                reportImageLinks().printFeatureImage(feature);
+                archive().printFeatureImage(feature);
         }
     }
     recordReportStep(destination, templateIndex);

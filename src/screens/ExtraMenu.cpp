@@ -15,6 +15,7 @@
 #include "screens/ToolBarIcons.h"
 #include "screens/ToolBarLinks.h"
 #include "services/Machine.h"
+#include "services/Setup.h"
 #include "storage/SramApi.h"
 #include "ui/DeepControl.h"
 #include "ui/DesktopWindow.h"
@@ -298,7 +299,7 @@ void ExtraMenu::carryOut(int32_t type)
         }
         return;
     case 27:
-        links.runReportHeaderWindow();
+        setupCentre().runReportHeaderWindow();
         return;
     case 28:
         EVT_SetEventName("SendFourPlus");

@@ -8,6 +8,7 @@
 #include "screens/ExtraMenu.h"
 #include "screens/MainWindow.h"
 #include "screens/ToolBarLinks.h"
+#include "services/Setup.h"
 #include "ui/ButtonFace.h"
 #include "ui/DesktopWindow.h"
 #include "ui/UiLinks.h"
@@ -115,7 +116,7 @@ bool ExtraMenuConfigurator::touchPress(const ScrPoint& point, int32_t touchFlag)
 
 int32_t configureExtraMenuCommand(ParamList&, ParamList&, ParamList&)
 {
-    extraMenuLinks().leaveSetupForConfigurator();
+    setupCentre().leaveSetupCentre();
     if (MainWindow* window = mainWindow())
         window->selectTab(kTabUser);
     EVT_SendEventName("Paint");

@@ -14,6 +14,7 @@
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/PadIcons.h"
+#include "services/Archive.h"
 #include "string/String.h"
 #include "tolerances/Tol.h"
 #include "ui/DesktopWindow.h"
@@ -64,8 +65,7 @@ bool isProgramTabIdle()
 
 bool isArchiveFeatureData()
 {
-    MainArchiveLinks& archive = mainArchiveLinks();
-    return gViewMode == 0 && archive.isImageFeatureShown() && archive.isFeatureDataMode();
+    return gViewMode == 0 && archive().isImageFeatureShown() && archive().isFeatureDataMode();
 }
 
 bool sameFeature(const CountPtr<Feature>& a, const CountPtr<Feature>& b)
@@ -83,7 +83,7 @@ void stepArchiveFeature(int32_t move)
             gLastFeature = reached;
             gFeatureList->unmarkAll();
             reached->setMarked(true);
-            mainArchiveLinks().showFeatureData(reached);
+            archive().showFeatureData(reached);
             markWindowDirty(WID_MAIN_CENTER);
             return;
         }
@@ -154,7 +154,7 @@ int32_t selectFeatureCommand(ParamList& input, ParamList&, ParamList&)
     if (isArchiveFeatureData()) {
         if (row == WID_DRO_BUTTON) {
             selectLastFeature();
-            mainArchiveLinks().leaveFeatureData();
+            archive().leaveFeatureData();
             return 1;
         }
         gFeatureList->unmarkAll();
@@ -162,7 +162,7 @@ int32_t selectFeatureCommand(ParamList& input, ParamList&, ParamList&)
         if (gFeatureList->getAtRow(row, touched) && touched.isValid()) {
             touched->setMarked(true);
             gFeatureList->selectRow(row, gLastFeature);
-            mainArchiveLinks().showFeatureData(touched);
+            archive().showFeatureData(touched);
         }
         markWindowDirty(WID_MAIN_CENTER);
         ParamList none;
@@ -184,7 +184,7 @@ int32_t doScrollCommand(ParamList& input, ParamList&, ParamList&)
 {
     const int16_t direction = readShortOr(input, 0, kListRowUp) == kListRowDown ? kListRowDown : kListRowUp;
     if (gViewMode == kArchiveView) {
-        mainArchiveLinks().scrollImageList(direction);
+        archive().scrollImageList(direction);
         return 1;
     }
     if (isProgramTabIdle() || !gFeatureList.isValid())
@@ -229,7 +229,7 @@ int32_t doPagedScrollCommand(ParamList& input, ParamList&, ParamList&)
     const int16_t direction = readShortOr(input, 0, kListRowUp) == kListRowDown ? kListRowDown : kListRowUp;
     const int32_t page = direction == kListRowDown ? ProgramCursor::kPageDown : ProgramCursor::kPageUp;
     if (gViewMode == kArchiveView) {
-        mainArchiveLinks().scrollImageList(page);
+        archive().scrollImageList(page);
         return 1;
     }
     if (isProgramTabIdle() || !gFeatureList.isValid())

@@ -18,6 +18,7 @@
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/ProgramStepPrintFeatureView.h"
+#include "services/Archive.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -158,8 +159,8 @@ void drawImageSquare(DeviceContext& dc, const ScrRect& square, Feature& feature)
                   2, 0);
     auto* image = dynamic_cast<VideoImageFeature*>(&feature);
     if (image != nullptr &&
-        mainArchiveLinks().drawArchivedImage(image->getImageId(), square.getLeft() + 1, square.getTop() + 53,
-                                             square.getWidth() - 4, square.getHeight() - 108, dc.getVirtualLayer()))
+        archive().drawArchivedImage(image->getImageId(), square.getLeft() + 1, square.getTop() + 53,
+                                    square.getWidth() - 4, square.getHeight() - 108, dc.getVirtualLayer()))
         return;
     dc.pushState();
     dc.setColor(kImageTextColor);

@@ -26,8 +26,8 @@
 #include "screens/FeatureViewState.h"
 #include "screens/LivePosition.h"
 #include "screens/MainState.h"
-#include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
+#include "services/Archive.h"
 #include "text/TextList.h"
 #include "tolerances/Tol.h"
 #include "tolerances/windows/AngleTolWindows.h"
@@ -293,7 +293,9 @@ MainFLCenterWindow::MainFLCenterWindow()
 {
     for (int32_t i = 0; i < kToleranceWindowCount; ++i)
         mToleranceWindows[i] = makeToleranceWindow(i);
-    mMetadata = mainViewLinks().makeMetadataWindow();
+    // Without the archive an empty window keeps the metadata view's place.
+    if (!archive().makeMetadataWindow(mMetadata))
+        mMetadata = CountPtr<Control>(new (std::nothrow) Window(ScrRect(0, 0, 663, 413), 0));
 }
 
 MainFLCenterWindow::~MainFLCenterWindow()

@@ -7,14 +7,9 @@
 namespace {
 
 MainMachineLinks gDefaultMachine;
-MainSetupLinks gDefaultSetup;
 MainMachineLinks* gMachine = &gDefaultMachine;
-MainSetupLinks* gSetup = &gDefaultSetup;
-MainArchiveLinks gDefaultArchive;
-MainArchiveLinks* gArchive = &gDefaultArchive;
 
 }  // namespace
-
 
 void MainMachineLinks::serviceSerialPorts() { logNotConnected("MainMachineLinks::serviceSerialPorts"); }
 
@@ -28,41 +23,8 @@ void MainMachineLinks::displayedPosition(double& x, double& y, double& z)
     z = part.z();
 }
 
-bool MainSetupLinks::isMiscSetupPageOpen()
-{
-    logNotConnected("MainSetupLinks::isMiscSetupPageOpen");
-    return false;
-}
-
-void MainSetupLinks::saveSetupPage() { logNotConnected("MainSetupLinks::saveSetupPage"); }
-
-bool MainSetupLinks::isSetupFinishing()
-{
-    logNotConnected("MainSetupLinks::isSetupFinishing");
-    return false;
-}
-
-void MainSetupLinks::takeTsCalibration(const uint8_t*, int32_t, int32_t, int32_t)
-{
-    logNotConnected("MainSetupLinks::takeTsCalibration");
-}
-
-void MainSetupLinks::resumeSetupFinish() { logNotConnected("MainSetupLinks::resumeSetupFinish"); }
-
-void MainSetupLinks::makeSetupFrame() { logNotConnected("MainSetupLinks::makeSetupFrame"); }
-
-bool MainSetupLinks::isShownPage(const Control*)
-{
-    logNotConnected("MainSetupLinks::isShownPage");
-    return false;
-}
-
-void MainSetupLinks::leaveSetupCentre() { logNotConnected("MainSetupLinks::leaveSetupCentre"); }
-
 MainMachineLinks& mainMachineLinks() { return *gMachine; }
-MainSetupLinks& mainSetupLinks() { return *gSetup; }
 void setMainMachineLinks(MainMachineLinks* links) { gMachine = links != nullptr ? links : &gDefaultMachine; }
-void setMainSetupLinks(MainSetupLinks* links) { gSetup = links != nullptr ? links : &gDefaultSetup; }
 
 int32_t MainMachineLinks::magnificationCount()
 {
@@ -92,33 +54,3 @@ bool MainMachineLinks::magnificationLabel(int32_t, String&)
 
 void MainMachineLinks::selectMagnification(int32_t) { logNotConnected("MainMachineLinks::selectMagnification"); }
 
-bool MainArchiveLinks::isImageFeatureShown()
-{
-    logNotConnected("MainArchiveLinks::isImageFeatureShown");
-    return false;
-}
-
-bool MainArchiveLinks::isFeatureDataMode()
-{
-    logNotConnected("MainArchiveLinks::isFeatureDataMode");
-    return false;
-}
-
-void MainArchiveLinks::leaveFeatureData() { logNotConnected("MainArchiveLinks::leaveFeatureData"); }
-
-void MainArchiveLinks::showFeatureData(const CountPtr<Feature>&)
-{
-    logNotConnected("MainArchiveLinks::showFeatureData");
-}
-
-void MainArchiveLinks::scrollImageList(int32_t) { logNotConnected("MainArchiveLinks::scrollImageList"); }
-
-bool MainArchiveLinks::drawArchivedImage(int32_t, int32_t, int32_t, int32_t, int32_t, bool)
-{
-    logNotConnected("MainArchiveLinks::drawArchivedImage");
-    return false;
-}
-
-MainArchiveLinks& mainArchiveLinks() { return *gArchive; }
-
-void setMainArchiveLinks(MainArchiveLinks* links) { gArchive = links != nullptr ? links : &gDefaultArchive; }

@@ -1,6 +1,6 @@
 #pragma once
 // What the main screens ask of the modules above them: the machine services (the CNC start-up, the
-// serial ports, the optical edge, the video edge marks) and the setup centre (its frame). Each
+// serial ports, the optical edge, the video edge marks). Each
 // role is one links object; until its module installs it, the defaults answer as if the module
 // were absent (no sphere diameter, no window, nothing to service) and log once that they are not
 // connected.
@@ -9,8 +9,6 @@
 
 #include "containers/CountPtr.h"
 
-class Control;
-class Feature;
 class String;
 
 class MainMachineLinks {
@@ -34,50 +32,7 @@ public:
     virtual void selectMagnification(int32_t index);
 };
 
-class MainSetupLinks {
-public:
-    virtual ~MainSetupLinks() = default;
-
-    // Makes the setup frame (SetupWindow) into gSetupFrame, not shown.
-    virtual void makeSetupFrame();
-    // For the touch-screen calibration: whether the miscellaneous setup page is open, saving the
-    // current setup page, whether setup is being finished, the page taking a calibration (the
-    // grid with its size and the pressure limit), and FINISH sent to the setup window when it
-    // exists, so that finishing setup resumes.
-    virtual bool isMiscSetupPageOpen();
-    virtual void saveSetupPage();
-    virtual bool isSetupFinishing();
-    virtual void takeTsCalibration(const uint8_t* grid, int32_t rows, int32_t cols, int32_t pressure);
-    virtual void resumeSetupFinish();
-    // Setup is active and the page is the current item's; FINISH to the frame, then setup left.
-    virtual bool isShownPage(const Control* page);
-    virtual void leaveSetupCentre();
-};
-
 // The video archive, as the main screens' buttons ask it.
-class MainArchiveLinks {
-public:
-    virtual ~MainArchiveLinks() = default;
-
-    // The archive view shows an image feature.
-    virtual bool isImageFeatureShown();
-    // The archive screen's feature-data mode (mode 6): whether it is on, leaving it (mode 0), and
-    // the data of a feature shown there.
-    virtual bool isFeatureDataMode();
-    virtual void leaveFeatureData();
-    virtual void showFeatureData(const CountPtr<Feature>& feature);
-    // The open image list scrolled (scroll codes 0 to 3).
-    virtual void scrollImageList(int32_t code);
-    // The archived picture of that image id scaled into the box (on the virtual layer when asked);
-    // false when the archive has no such picture.
-    virtual bool drawArchivedImage(int32_t imageId, int32_t left, int32_t top, int32_t width, int32_t height,
-                                   bool virtualLayer);
-};
-
 MainMachineLinks& mainMachineLinks();
-MainSetupLinks& mainSetupLinks();
-MainArchiveLinks& mainArchiveLinks();
 // Not owned; null puts the defaults back.
 void setMainMachineLinks(MainMachineLinks* links);
-void setMainSetupLinks(MainSetupLinks* links);
-void setMainArchiveLinks(MainArchiveLinks* links);

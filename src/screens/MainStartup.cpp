@@ -31,6 +31,7 @@
 #include "screens/MainWindow.h"
 #include "services/Machine.h"
 #include "services/Probes.h"
+#include "services/Setup.h"
 #include "storage/SramApi.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -145,7 +146,7 @@ int32_t startTarvoEvent(ParamList&, ParamList&)
     probes().startProbes();
     if (MainWindow* window = mainWindow())
         window->setViewMode(gSystemConfig.isVedEnabled() ? 0 : 1, 0);
-    mainSetupLinks().makeSetupFrame();
+    setupCentre().makeSetupFrame();
     gPaintScheduler.displayOn();
     gPaintScheduler.requestPaint();
     gPaintScheduler.flush();

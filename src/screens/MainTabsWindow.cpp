@@ -10,8 +10,8 @@
 #include "programs/ProgramManager.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
-#include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
+#include "services/Archive.h"
 #include "string/String.h"
 
 int16_t gMainTabKinds[MainTabsWindow::kMaxTabs] = {kTabNone, kTabNone, kTabNone, kTabNone, kTabNone};
@@ -34,8 +34,7 @@ bool archiveShowsImage()
     // The archive exists only with video edge detection; its links are not asked otherwise.
     if (!gSystemConfig.isVedEnabled())
         return false;
-    MainArchiveLinks& archive = mainArchiveLinks();
-    return archive.isImageFeatureShown() && mainViewLinks().archiveMode() == kArchiveImageMode;
+    return archive().isImageFeatureShown() && archive().getMode() == kArchiveImageMode;
 }
 
 bool lightTabWanted()

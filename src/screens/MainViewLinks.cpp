@@ -1,9 +1,6 @@
 #include "screens/MainViewLinks.h"
 
 #include "module/NotConnected.h"
-#include "ui/Window.h"
-
-#include <new>
 
 namespace {
 
@@ -14,28 +11,10 @@ MainViewLinks* gView = &gDefaultView;
 
 void MainViewLinks::selectVideoArea(bool) { logNotConnected("MainViewLinks::selectVideoArea"); }
 
-int32_t MainViewLinks::archiveMode()
-{
-    logNotConnected("MainViewLinks::archiveMode");
-    return 0;
-}
-
-void MainViewLinks::setArchiveMode(int32_t) { logNotConnected("MainViewLinks::setArchiveMode"); }
-
-void MainViewLinks::flushPendingImage() { logNotConnected("MainViewLinks::flushPendingImage"); }
-
 void MainViewLinks::continueVideoTargets() { logNotConnected("MainViewLinks::continueVideoTargets"); }
 
 CountPtr<Control> MainViewLinks::makeVideoPane(bool full) { return reservedVideoPane(full); }
 
-CountPtr<Control> MainViewLinks::makeDataBar() { return reservedDataBar(); }
-CountPtr<Control> MainViewLinks::makeMetadataWindow()
-{
-    return CountPtr<Control>(new (std::nothrow) Window(ScrRect(0, 0, 663, 413), 0));
-}
-
 MainViewLinks& mainViewLinks() { return *gView; }
 
 void setMainViewLinks(MainViewLinks* links) { gView = links != nullptr ? links : &gDefaultView; }
-
-CountPtr<Control> MainViewLinks::makeFolderView() { return reservedFolderView(); }

@@ -23,6 +23,7 @@
 #include "screens/MainTopRightWindow.h"
 #include "screens/MainViewLinks.h"
 #include "screens/ProgramOpenWindow.h"
+#include "services/Archive.h"
 #include "ui/DesktopWindow.h"
 
 #include <new>
@@ -80,7 +81,8 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
     if (ved) {
         mLightBar = new (std::nothrow) LightControlBarWindow;
         mImageBar = new (std::nothrow) ImageControlBarWindow;
-        mArchiveDataBar = mainViewLinks().makeDataBar();
+        if (!archive().makeDataBar(mArchiveDataBar))
+            mArchiveDataBar = reservedDataBar();
     }
     mBottomSideWindow = new (std::nothrow) MainBottomSideWindow;
     showPane(mBottomSideWindow);
@@ -102,8 +104,8 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
         mFullVideoWindow = mainViewLinks().makeVideoPane(true);
     }
     mProgramOpenWindow = new (std::nothrow) ProgramOpenWindow;
-    if (ved)
-        mFolderViewWindow = mainViewLinks().makeFolderView();
+    if (ved && !archive().makeFolderView(mFolderViewWindow))
+        mFolderViewWindow = reservedFolderView();
     showPane(ved ? mVideoWindow : mDroCenterWindow);
     showPane(mDroTopLeftWindow);
     showPane(mTabsWindow);
@@ -192,8 +194,8 @@ void MainWindow::setViewMode(int32_t mode, bool selectMeasureTab)
     const bool ved = gSystemConfig.isVedEnabled();
     // The camera and the archive exist only with video edge detection.
     if (ved) {
-        mainViewLinks().setArchiveMode(0);
-        mainViewLinks().flushPendingImage();
+        archive().setMode(0);
+        archive().flushPendingImage();
     }
     if (mode == kVideoView) {
         // Every switch to the live video repaints the whole screen.
@@ -279,7 +281,7 @@ void MainWindow::setViewMode(int32_t mode, bool selectMeasureTab)
     MainViewStandIn::sViewMode = mode;
 
     mModeWord = mode * 256 + (gMeasuring ? 2 : 0) + (gCreateMode ? 1 : 0);
-    if (ved && mainArchiveLinks().isImageFeatureShown())
+    if (ved && archive().isImageFeatureShown())
         mModeWord += 4;
     if (mLeftSideWindow.isValid())
         mLeftSideWindow->setMode(mModeWord);
@@ -340,8 +342,8 @@ void MainWindow::updateBottomBar()
         hidePane(mLightBar);
         hidePane(mImageBar);
         hidePane(mExtraMenu);
-        if (gSystemConfig.isVedEnabled() && mainArchiveLinks().isImageFeatureShown() &&
-            mainViewLinks().archiveMode() == kMainArchiveView) {
+        if (gSystemConfig.isVedEnabled() && archive().isImageFeatureShown() &&
+            archive().getMode() == kMainArchiveView) {
             hidePane(mBottomSideWindow);
             showPane(mArchiveDataBar);
         } else {

@@ -1,6 +1,5 @@
 // The main commands that reset or configure the unit: a new part, the probe location and probe
 // teaching (also reached from the start-up chain) and the teach commands of the encoder setup page.
-#include "axisbd/windows/AxisWindowLinks.h"
 #include "axisbd/windows/RefMarkWindow.h"
 #include "devices/AxisMotion.h"
 #include "devices/DeviceLinks.h"
@@ -21,6 +20,7 @@
 #include "screens/MainWindow.h"
 #include "services/Machine.h"
 #include "services/Probes.h"
+#include "services/Setup.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
@@ -66,9 +66,9 @@ bool hasSphereDiameter(int16_t prompt)
 // The encoder page's axis while setup shows that page; -1 otherwise.
 int32_t encoderPageAxis()
 {
-    if (!gSetupActive || !encoderPageLinks().isEncoderPageOpen())
+    if (!gSetupActive || !setupCentre().isEncoderPageOpen())
         return -1;
-    int32_t axis = encoderPageLinks().selectedAxis();
+    int32_t axis = setupCentre().selectedAxis();
     if (axis == kZAxis && !gSystemConfig.isZAxisEnabled())
         axis = kQAxis;
     return axis >= 0 && axis <= kQAxis ? axis : -1;
@@ -180,7 +180,7 @@ int32_t setMzPosCommand(ParamList&, ParamList&, ParamList&)
     // The datum holds the machine zero the encoders page shows and saves back.
     if (gDatum.isValid())
         gDatum->setZeroOffsetCounts(axis, static_cast<int32_t>(counts));
-    encoderPageLinks().loadPage();
+    setupCentre().loadPage();
     repaintPartial();
     return 0;
 }
@@ -190,7 +190,7 @@ int32_t teachRefMarkCommand(ParamList&, ParamList&, ParamList&)
     const int32_t axis = encoderPageAxis();
     if (axis < 0)
         return 0;
-    encoderPageLinks().savePage();
+    setupCentre().savePage();
     RefMarkWindow* window = new (std::nothrow) RefMarkWindow(true, axis);
     if (window != nullptr && gDesktop.isValid()) {
         CountPtr<Control> held(window);
@@ -207,7 +207,7 @@ int32_t teachQResolutionCommand(ParamList&, ParamList&, ParamList&)
 {
     if (encoderPageAxis() < 0 || !gSetupSettings.isValid())
         return 0;
-    encoderPageLinks().savePage();
+    setupCentre().savePage();
     if (ask("GoToStartPos", MessageBoxWindow::kOkCancel, MessageBoxWindow::kKindBlue) == MessageBoxWindow::kAnswerOk) {
         serviceAxisMotion();
         const double start = axisCounts(kQAxis);
@@ -219,7 +219,7 @@ int32_t teachQResolutionCommand(ParamList&, ParamList&, ParamList&)
                 ask("TeachFailed", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindGrey);
             } else {
                 gSetupSettings->setEncoderResolution(kQAxis, resolution);
-                encoderPageLinks().loadPage();
+                setupCentre().loadPage();
             }
         }
     }

@@ -21,6 +21,7 @@
 #include "screens/MainWindow.h"
 #include "screens/PadDropDowns.h"
 #include "screens/PadIcons.h"
+#include "services/Archive.h"
 #include "services/Probes.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
@@ -58,7 +59,7 @@ void answerFace(ParamList& output, PadIcon icon)
     output.setPointer(1, "");
 }
 
-bool imageFeatureShown() { return mainArchiveLinks().isImageFeatureShown(); }
+bool imageFeatureShown() { return archive().isImageFeatureShown(); }
 
 template <bool (SetupSettings::*get)() const, void (SetupSettings::*set)(bool)>
 int32_t toggleRadiusDiameter()

@@ -15,6 +15,7 @@
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/QuickActionLinks.h"
+#include "services/Archive.h"
 #include "string/String.h"
 #include "ui/DesktopWindow.h"
 #include "ui/Window.h"
@@ -86,9 +87,9 @@ int32_t usbDriveInstalledEvent(ParamList&, ParamList&)
 {
     gGuidePositions.restart();
     gProgramManager.setUsbStore(false);
-    if (gSystemConfig.isVedEnabled() && gUsbDriveInstalled == 0 && driveChangeLinks().isUsbArchiveOpen())
-        driveChangeLinks().closeUsbArchive();
-    if (gViewMode == kProgramView || gViewMode == kArchiveView || mainArchiveLinks().isImageFeatureShown())
+    if (gSystemConfig.isVedEnabled() && gUsbDriveInstalled == 0 && archive().isUsbArchiveOpen())
+        archive().selectInternalStore();
+    if (gViewMode == kProgramView || gViewMode == kArchiveView || archive().isImageFeatureShown())
         paintDesktopNow();
     return 0;
 }

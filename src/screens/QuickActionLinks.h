@@ -1,8 +1,6 @@
 #pragma once
-// What the quick-action handlers ask of the modules above the main screens: the data output
-// (send all), and what reacts to the USB drive coming or going (the guide positions, the video archive's drive
-// images). Until their modules install them the defaults do nothing and log once that they are
-// not connected.
+// What the quick-action handlers ask of the data output above the main screens (send all). Until
+// it is installed the default does nothing and logs once that it is not connected.
 
 #include <cstdint>
 
@@ -15,17 +13,6 @@ public:
     virtual void sendAllFeatures();
 };
 
-class DriveChangeLinks {
-public:
-    virtual ~DriveChangeLinks() = default;
-
-    // The archive shows the drive's images; going back to the internal ones.
-    virtual bool isUsbArchiveOpen();
-    virtual void closeUsbArchive();
-};
-
 QuickActionLinks& quickActionLinks();
-DriveChangeLinks& driveChangeLinks();
 // Not owned; null puts the defaults back.
 void setQuickActionLinks(QuickActionLinks* links);
-void setDriveChangeLinks(DriveChangeLinks* links);

@@ -1,6 +1,6 @@
 #include "screens/SetupPage.h"
 
-#include "screens/MainScreenLinks.h"
+#include "services/Setup.h"
 #include "ui/ButtonFace.h"
 #include "ui/EditBox.h"
 
@@ -100,6 +100,6 @@ SetupPageMaker setupPageMaker(const char* itemKey)
     return entry != nullptr ? entry->maker : nullptr;
 }
 
-bool isShownSetupPage(const Control* page) { return page != nullptr && mainSetupLinks().isShownPage(page); }
+bool isShownSetupPage(const Control* page) { return page != nullptr && setupCentre().isShownPage(page); }
 
-void leaveSetupCentre() { mainSetupLinks().leaveSetupCentre(); }
+void leaveSetupCentre() { setupCentre().leaveSetupCentre(); }

@@ -1,7 +1,7 @@
 #pragma once
 // What the modules below the setup centre share with it: the base of every setup page, the pages
 // they add to the setup item list, and the two requests of their routines (is my page on show;
-// leave setup for the main screen). The setup centre answers through MainSetupLinks.
+// leave setup for the main screen). The setup centre answers (services/Setup.h).
 //
 // A page is a window of the screen rectangle (165,95)-(799,589), never added to a parent, so its
 // children take their origins from (165,95). The item list holds it; the frame passes it input,

@@ -17,6 +17,7 @@
 #include "screens/MainWindow.h"
 #include "screens/ToolBarIcons.h"
 #include "screens/ToolBarLinks.h"
+#include "services/Archive.h"
 #include "services/Machine.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -262,7 +263,7 @@ ArchiveState archiveState()
 {
     if (gViewMode == kToolBarArchiveView)
         return ArchiveState::View;
-    if (!gModalActive && mainArchiveLinks().isImageFeatureShown())
+    if (!gModalActive && archive().isImageFeatureShown())
         return ArchiveState::ImageFeature;
     return ArchiveState::Other;
 }
@@ -286,7 +287,7 @@ Face archiveFace(int16_t id)
             face.draw = kArchiveDraw;
         if (id < 2 || id > 6 || gViewMode != kToolBarVideoView)
             break;
-        const int32_t mode = toolBarArchiveLinks().getMode();
+        const int32_t mode = archive().getMode();
         switch (id) {
         case 2:
             face.bitmap = mode == 1 ? &gTbPencilBitmap : &gTbPencilGreyBitmap;
@@ -532,30 +533,30 @@ void programAction(int16_t id)
 
 void archiveAction(int16_t id)
 {
-    ToolBarArchiveLinks& archive = toolBarArchiveLinks();
+    Archive& store = archive();
     switch (archiveState()) {
     case ArchiveState::View:
         switch (id) {
         case 0:
-            archive.selectUsbStore();
+            store.selectUsbStore();
             return;
         case 1:
-            archive.selectInternalStore();
+            store.selectInternalStore();
             return;
         case 2:
-            archive.setKeywordFilter(!archive.isKeywordFilter());
+            store.setKeywordFilter(!store.isKeywordFilter());
             return;
         case 3:
-            archive.loadMarkedImages();
+            store.loadMarkedImages();
             return;
         case 4:
-            archive.renameImage();
+            store.renameImage();
             return;
         case 6:
-            archive.copyImagesToOtherStore();
+            store.copyImagesToOtherStore();
             return;
         case 7:
-            archive.moveImagesToOtherStore();
+            store.moveImagesToOtherStore();
             return;
         default:
             return;
@@ -567,35 +568,35 @@ void archiveAction(int16_t id)
         }
         if (id < 2 || gViewMode != kToolBarVideoView)
             return;
-        const int32_t mode = archive.getMode();
+        const int32_t mode = store.getMode();
         switch (id) {
         case 2:
-            archive.setMode(mode == 0 ? 1 : 0);
+            store.setMode(mode == 0 ? 1 : 0);
             return;
         case 3:
-            archive.addTextMarkup();
+            store.addTextMarkup();
             return;
         case 4:
-            archive.setMode(kFeatureDataMode);
+            store.setMode(kFeatureDataMode);
             return;
         case 5:
-            archive.setMode(mode == 3 ? 2 : 3);
+            store.setMode(mode == 3 ? 2 : 3);
             return;
         case 6:
-            archive.setMode(mode == 4 ? 2 : 4);
+            store.setMode(mode == 4 ? 2 : 4);
             return;
         default:
-            archive.openProperties();
+            store.openProperties();
             return;
         }
     }
     case ArchiveState::Other:
         if (id == 0 && gViewMode == kToolBarVideoView)
-            archive.captureImageFeature();
+            store.captureImageFeature();
         else if (id == 1)
             EVT_SetEventName("Show Video Archive Event");
         else if (id == 7)
-            archive.openProperties();
+            store.openProperties();
         return;
     }
 }
@@ -623,7 +624,7 @@ bool recordingOrIdleWithPrograms()
 
 bool isArchiveEditMode()
 {
-    const int32_t mode = toolBarArchiveLinks().getMode();
+    const int32_t mode = archive().getMode();
     return mode >= 2 && mode <= 4;
 }
 
@@ -687,8 +688,8 @@ int32_t getProgTbState2Command(ParamList&, ParamList& output, ParamList&)
 
 int32_t getArchiveTbStateCommand(ParamList&, ParamList& output, ParamList&)
 {
-    const bool shown = tabKind() == kTabArchive && !gModalActive && mainArchiveLinks().isImageFeatureShown() &&
-                       toolBarArchiveLinks().getMode() != kFeatureDataMode && gViewMode == kToolBarVideoView;
+    const bool shown = tabKind() == kTabArchive && !gModalActive && archive().isImageFeatureShown() &&
+                       archive().getMode() != kFeatureDataMode && gViewMode == kToolBarVideoView;
     return answerHidden(output, shown);
 }
 

@@ -1,30 +1,9 @@
 #pragma once
-// What the tool bar and the extra menu ask of the modules above the screens: the video archive and
-// the machine's outputs (lights, data output, setup). Each role is one links
-// object; until its module installs it, the defaults answer as if the module were absent and
-// log once that they are not connected.
+// What the tool bar and the extra menu ask of the modules above the screens: the laser pointer and
+// the data output's sends. Until its module installs it, the defaults answer as if the module were
+// absent and log once that they are not connected.
 
 #include <cstdint>
-
-class ToolBarArchiveLinks {
-public:
-    virtual ~ToolBarArchiveLinks() = default;
-
-    // The archive's image mode 0-7.
-    virtual int32_t getMode();
-    virtual void setMode(int32_t mode);
-    virtual bool isKeywordFilter();
-    virtual void setKeywordFilter(bool on);
-    virtual void selectUsbStore();
-    virtual void selectInternalStore();
-    virtual void loadMarkedImages();
-    virtual void renameImage();
-    virtual void copyImagesToOtherStore();
-    virtual void moveImagesToOtherStore();
-    virtual void addTextMarkup();
-    virtual void captureImageFeature();
-    virtual void openProperties();
-};
 
 class ExtraMenuLinks {
 public:
@@ -35,15 +14,10 @@ public:
     virtual void setLaserPointer(bool on);
     // The value named by the letter sent now to the data output, recorded as a send step.
     virtual void sendValue(char letter);
-    // The modal windows of a send prompt and of the report header.
+    // The modal window of a send prompt.
     virtual void runSendPromptWindow();
-    virtual void runReportHeaderWindow();
-    // FINISH to the setup window and out of the setup centre, before the configurator opens.
-    virtual void leaveSetupForConfigurator();
 };
 
-ToolBarArchiveLinks& toolBarArchiveLinks();
 ExtraMenuLinks& extraMenuLinks();
 // Not owned; null puts the defaults back.
-void setToolBarArchiveLinks(ToolBarArchiveLinks* links);
 void setExtraMenuLinks(ExtraMenuLinks* links);

@@ -7,8 +7,8 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
+#include "services/Setup.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
@@ -111,7 +111,7 @@ void TouchScreenCalibrationWindow::accept()
     if (mGrid == nullptr)
         return;
     if (gSetupActive) {
-        mainSetupLinks().takeTsCalibration(mGrid, mRows - 2, mCols - 2, mPressureSum);
+        setupCentre().takeTsCalibration(mGrid, mRows - 2, mCols - 2, mPressureSum);
         return;
     }
     if (!gSetupSettings.isValid())
@@ -200,7 +200,7 @@ void TouchScreenCalibrationWindow::close(bool repaint)
     delete[] mGrid;
     mGrid = nullptr;
     if (gSetupActive && mResumeSetupFinish)
-        mainSetupLinks().resumeSetupFinish();
+        setupCentre().resumeSetupFinish();
     gTsCalibrating = false;
     ModalWindow::close(repaint);
 }
@@ -343,8 +343,8 @@ int32_t calibrateTouchScreenCommand(ParamList&, ParamList&, ParamList&)
     if (gTsCalibrating)
         return 0;
     gTsCalibrating = true;
-    if (gSetupActive && mainSetupLinks().isMiscSetupPageOpen())
-        mainSetupLinks().saveSetupPage();
+    if (gSetupActive && setupCentre().isMiscSetupPageOpen())
+        setupCentre().saveSetupPage();
     runCalibration(false);
     return 0;
 }
@@ -355,10 +355,10 @@ int32_t calibrateTouchScreenFromSetupCommand(ParamList&, ParamList&, ParamList&)
         return 0;
     gTsCalibrating = true;
     showMessageBox(currentText("TsCalNeeded"), 0, 0, 10, nullptr, true, 400, 170);
-    if (!mainSetupLinks().isMiscSetupPageOpen()) {
+    if (!setupCentre().isMiscSetupPageOpen()) {
         gTsCalibrating = false;
         return 0;
     }
-    runCalibration(mainSetupLinks().isSetupFinishing());
+    runCalibration(setupCentre().isSetupFinishing());
     return 0;
 }

@@ -1,10 +1,90 @@
 #pragma once
-// The image archive, as the modules below it use it. The archive module answers; until the program installs it
-// the defaults answer as if nothing were attached and log once "Archive::<function> not connected".
+// The image archive, as the modules below it use it: the image features' archived pictures, the
+// report's printed picture, the archive's modes, drives and views that the main screens and the
+// tool bar drive, the live video window's viewer and stored frame, and the shell's start-up load.
+// The archive module answers; until the program installs it the defaults answer as if nothing
+// were attached (no picture, mode 0, nothing made) and log once "Archive::<function> not
+// connected".
+
+#include <cstdint>
+
+#include "containers/CountPtr.h"
+
+class Control;
+class Feature;
+class FeatureImage;
+class ScrRect;
 
 class Archive {
 public:
     virtual ~Archive() = default;
+
+    // The shell's post-initialisation: the archive's settings and image store.
+    virtual void loadVideoArchive();
+    // The video window shows the archive's stored frame; asked at every video-key pixel.
+    virtual bool showsStoredImage();
+
+    // An image feature's picture: archiving the camera image of a new feature, finding an archived
+    // image by id (false for id 0 or when none has it), a copy under an id of its own, a feature's
+    // data attached and an image stored.
+    virtual void archiveFeatureImage(const CountPtr<Feature>& feature);
+    virtual bool findImage(int32_t imageId, CountPtr<FeatureImage>& out);
+    virtual bool copyImage(const CountPtr<FeatureImage>& source, CountPtr<FeatureImage>& copy);
+    virtual bool attachFeatureData(const CountPtr<FeatureImage>& image, const CountPtr<Feature>& feature);
+    virtual bool saveImage(const CountPtr<FeatureImage>& image);
+    // A marked video-image feature's archived picture on a page of its own after a USB printer report.
+    virtual void printFeatureImage(const CountPtr<Feature>& feature);
+
+    // The archive's image mode 0-7; a change lets the tabs follow.
+    virtual int32_t getMode();
+    virtual void setMode(int32_t mode);
+    // The archive view shows an image feature.
+    virtual bool isImageFeatureShown();
+    // The feature-data mode (mode 6): whether it is on, leaving it (mode 0), and the data of a
+    // feature shown there.
+    virtual bool isFeatureDataMode();
+    virtual void leaveFeatureData();
+    virtual void showFeatureData(const CountPtr<Feature>& feature);
+    // The open image list scrolled (scroll codes 0 to 3).
+    virtual void scrollImageList(int32_t code);
+    // The archived picture of that image id scaled into the box (on the virtual layer when asked);
+    // false when the archive has no such picture.
+    virtual bool drawArchivedImage(int32_t imageId, int32_t left, int32_t top, int32_t width, int32_t height,
+                                   bool virtualLayer);
+    // Stores and releases an image the store still holds in memory.
+    virtual void flushPendingImage();
+
+    // The archive's windows: the archive view's bottom pane, the folder view of the archive
+    // screen's centre pane, the image metadata view (0,0)-(663,413) within the centre pane, and the
+    // viewer over the live video window's area (its own coordinates). False leaves out unchanged:
+    // the caller keeps the window's place.
+    virtual bool makeDataBar(CountPtr<Control>& out);
+    virtual bool makeFolderView(CountPtr<Control>& out);
+    virtual bool makeMetadataWindow(CountPtr<Control>& out);
+    virtual bool makeViewer(const ScrRect& area, CountPtr<Control>& out);
+
+    // The drives: the archive shows the USB drive's images; the drive's or the internal ones chosen.
+    virtual bool isUsbArchiveOpen();
+    virtual void selectUsbStore();
+    virtual void selectInternalStore();
+
+    // The tool bar's archive buttons.
+    virtual bool isKeywordFilter();
+    virtual void setKeywordFilter(bool on);
+    virtual void loadMarkedImages();
+    virtual void renameImage();
+    virtual void copyImagesToOtherStore();
+    virtual void moveImagesToOtherStore();
+    virtual void addTextMarkup();
+    virtual void captureImageFeature();
+    virtual void openProperties();
+
+    // The live video window: the viewer's stroke time-out on each periodic update, the stored frame
+    // that a shown image feature keeps frozen, and every key of the window first (true when used).
+    virtual void checkStrokeTimeout();
+    virtual void freezeFrame();
+    virtual void releaseFrame();
+    virtual bool handleKey(int32_t key);
 };
 
 // The archive in use; never null. The object is not owned; null puts the defaults back.

@@ -7,12 +7,14 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "programs/UndoStack.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopRightWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/SetupPage.h"
+#include "services/Setup.h"
+#include "setup/EncodersPage.h"
+#include "setup/HeaderPage.h"
 #include "setup/MiscellaneousPage.h"
 #include "setup/SetupItemList.h"
 #include "setup/SetupPassword.h"
@@ -94,11 +96,13 @@ void returnToFirstTab()
         strip->selectTab(gMainTabKinds[0], true);
 }
 
-class SetupCentreLinks final : public MainSetupLinks {
+// The setup centre's answers to the modules below it.
+class SetupService final : public Setup {
 public:
     void makeSetupFrame() override { ::makeSetupFrame(); }
-    bool isMiscSetupPageOpen() override { return gSetupMiscellaneousWindow != nullptr; }
     void saveSetupPage() override { SetupWindow::saveCurrentPage(); }
+    void reloadSetupPage() override { SetupWindow::loadCurrentPage(); }
+    bool isMiscSetupPageOpen() override { return gSetupMiscellaneousWindow != nullptr; }
     bool isSetupFinishing() override { return gSetupLeaveAllowed; }
     void takeTsCalibration(const uint8_t* grid, int32_t, int32_t, int32_t pressure) override
     {
@@ -120,9 +124,27 @@ public:
         resumeSetupFinish();
         SetupWindow::leaveSetup();
     }
+
+    bool isEncoderPageOpen() override { return gSetupActive && gSetupEncodersWindow != nullptr; }
+    int32_t selectedAxis() override
+    {
+        return gSetupEncodersWindow != nullptr ? gSetupEncodersWindow->getSelectedAxis() : 0;
+    }
+    void savePage() override
+    {
+        if (gSetupEncodersWindow != nullptr)
+            gSetupEncodersWindow->save();
+    }
+    void loadPage() override
+    {
+        if (gSetupEncodersWindow != nullptr)
+            gSetupEncodersWindow->load();
+    }
+
+    void runReportHeaderWindow() override { ::runReportHeaderWindow(); }
 };
 
-SetupCentreLinks gSetupCentreLinks;
+SetupService gSetupService;
 
 }  // namespace
 
@@ -308,7 +330,7 @@ int32_t setupCommand(ParamList&, ParamList&, ParamList&)
 
 void makeSetupFrame() { gSetupFrame = CountPtr<Control>(new (std::nothrow) SetupWindow); }
 
-MainSetupLinks& setupCentreLinks() { return gSetupCentreLinks; }
+Setup& setupService() { return gSetupService; }
 
 void forgetSetupCentre()
 {

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-class MainSetupLinks;
+class Setup;
 class ParamList;
 
 // One entry of the item list: its title in the language of the build, and its page.
@@ -81,8 +81,9 @@ void markSetupWindowDirty(int16_t id);
 // "Setup": enters setup, or leaves it while it is active.
 int32_t setupCommand(ParamList& input, ParamList& output, ParamList& registered);
 
-// The frame made into gSetupFrame, and the setup centre's answers to the main screens.
+// The frame made into gSetupFrame, and the setup centre's answers to the modules below it
+// (services/Setup.h), which the program installs.
 void makeSetupFrame();
-MainSetupLinks& setupCentreLinks();
+Setup& setupService();
 // At the end of a run: the list, the frame and the selection as at power-on.
 void forgetSetupCentre();

@@ -1,20 +1,16 @@
-// What the extra menu asks of the modules above the main screens. The setup centre answers the
-// configurator's way out of setup, the light controller the laser pointer; the data output and
-// the modal windows join with their modules.
+// What the extra menu asks of the modules above the main screens: the light controller answers
+// the laser pointer; the data output and the send prompt's window join with their modules.
 #include "tarvo/Wiring.h"
 
 #include "programs/send/SendPromptSelectionWindow.h"
-#include "screens/SetupPage.h"
 #include "screens/ToolBarLinks.h"
 #include "serial/DataOutput.h"
-#include "setup/HeaderPage.h"
 #include "video/LightController.h"
 
 namespace {
 
 class ProductExtraMenuLinks final : public ExtraMenuLinks {
 public:
-    void leaveSetupForConfigurator() override { leaveSetupCentre(); }
     bool isLaserPointerOn() override { return gLightController.isLaserPointerOn(); }
     void setLaserPointer(bool on) override { gLightController.setLaserPointer(on); }
     void sendValue(char letter) override
@@ -25,7 +21,6 @@ public:
         sendAndRecordValues(names);
     }
     void runSendPromptWindow() override { ::runSendPromptWindow(); }
-    void runReportHeaderWindow() override { ::runReportHeaderWindow(); }
 };
 
 ProductExtraMenuLinks gExtraMenuLinks;

@@ -1,6 +1,6 @@
 #include "video/VideoWindows.h"
 
-#include "video/VideoArchiveLinks.h"
+#include "services/Archive.h"
 
 #include "devices/AxisMotion.h"
 #include "devices/Sound.h"
@@ -74,7 +74,7 @@ int32_t displayMode() { return gDisplaySettings.isValid() ? gDisplaySettings->ge
 
 int32_t axisRows() { return 2 + (gSystemConfig.isZAxisEnabled() ? 1 : 0) + (gSystemConfig.isQAxisEnabled() ? 1 : 0); }
 
-bool showingImageFeature() { return mainArchiveLinks().isImageFeatureShown(); }
+bool showingImageFeature() { return archive().isImageFeatureShown(); }
 
 // The feature the readout shows: the program cursor's step's under "dprog", else the selected
 // feature under "disp".
@@ -637,7 +637,7 @@ MainVideoWindow::MainVideoWindow() : Window(ScrRect(136, 95, 799, 508), kVideoWi
     mCrosshairStrips[1] =
         ScrRect(centreColumn - 20, mRect.getTop() + 4, 40, mRect.getHeight() - 5, ScrRect::kOriginSize);
     mAutoEnterRect = ScrRect(picture.getLeft() + 20, picture.getTop() + 20, 60, 60, ScrRect::kOriginSize);
-    mViewer = videoArchiveLinks().makeViewer(ScrRect(0, 0, lastColumn, lastRow));
+    archive().makeViewer(ScrRect(0, 0, lastColumn, lastRow), mViewer);
     if (mViewer.isValid())
         mViewer->setOrigin(static_cast<int16_t>(mRect.getLeft()), static_cast<int16_t>(mRect.getTop()));
 }
@@ -674,13 +674,13 @@ void MainVideoWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_
     }
     Window::paint(context, x, y, mDirty ? 0 : mode);
     // A shown image feature keeps its picture frozen, with the viewer's markup over it.
-    if (videoArchiveLinks().isShowingImageFeature()) {
-        videoArchiveLinks().freezeFrame();
+    if (archive().isImageFeatureShown()) {
+        archive().freezeFrame();
         if (mViewer.isValid())
             mViewer->paint(context, static_cast<int16_t>(x + mRect.getLeft()), static_cast<int16_t>(y + mRect.getTop()),
                            mode);
     } else {
-        videoArchiveLinks().releaseFrame();
+        archive().releaseFrame();
     }
     vedRedrawToolMode();
     mDirty = false;
@@ -689,7 +689,7 @@ void MainVideoWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_
 bool MainVideoWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
 {
     const ScrPoint local(point.getX() - mRect.getLeft(), point.getY() - mRect.getTop());
-    if (mViewer.isValid() && videoArchiveLinks().isShowingImageFeature())
+    if (mViewer.isValid() && archive().isImageFeatureShown())
         return mViewer->touchPress(local, touchFlag);
     if ((mDro.isValid() && mDro->touchPress(local, touchFlag)) ||
         (mBackground.isValid() && mBackground->touchPress(local, touchFlag)))
@@ -739,7 +739,7 @@ bool MainVideoWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
 bool MainVideoWindow::touchMove(const ScrPoint& point, int32_t touchFlag)
 {
     const ScrPoint local(point.getX() - mRect.getLeft(), point.getY() - mRect.getTop());
-    if (mViewer.isValid() && videoArchiveLinks().isShowingImageFeature())
+    if (mViewer.isValid() && archive().isImageFeatureShown())
         return mViewer->touchMove(local, touchFlag);
     return (mDro.isValid() && mDro->touchMove(local, touchFlag)) ||
            (mBackground.isValid() && mBackground->touchMove(local, touchFlag));
@@ -747,15 +747,15 @@ bool MainVideoWindow::touchMove(const ScrPoint& point, int32_t touchFlag)
 
 void MainVideoWindow::touchRelease(const ScrPoint& point)
 {
-    if (mViewer.isValid() && videoArchiveLinks().isShowingImageFeature())
+    if (mViewer.isValid() && archive().isImageFeatureShown())
         mViewer->touchRelease(ScrPoint(point.getX() - mRect.getLeft(), point.getY() - mRect.getTop()));
 }
 
 bool MainVideoWindow::keyPress(int32_t key)
 {
-    if (videoArchiveLinks().handleKey(key))
+    if (archive().handleKey(key))
         return true;
-    if (mViewer.isValid() && videoArchiveLinks().isShowingImageFeature() && mViewer->keyPress(key))
+    if (mViewer.isValid() && archive().isImageFeatureShown() && mViewer->keyPress(key))
         return true;
     if (Window::keyPress(key))
         return true;
@@ -891,8 +891,8 @@ void MainVideoWindow::idleTick(void*)
         gVideoProbe.autoEnterCrosshair();
         return;
     }
-    if (window->mViewer.isValid() && videoArchiveLinks().isShowingImageFeature())
-        videoArchiveLinks().checkStrokeTimeout();
+    if (window->mViewer.isValid() && archive().isImageFeatureShown())
+        archive().checkStrokeTimeout();
     vedTick(true);
     if (gViewMode != 0 || window->isHidden())
         return;

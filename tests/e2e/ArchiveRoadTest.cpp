@@ -12,7 +12,7 @@
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
-#include "screens/ToolBarLinks.h"
+#include "services/Archive.h"
 #include "support/TestSupport.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -72,7 +72,7 @@ void archiveRoadIdle(void*)
     case 1:
     case 2:
         // Side-bar button 0 of the video screen archives the camera picture.
-        toolBarArchiveLinks().captureImageFeature();
+        archive().captureImageFeature();
         if (gVideoArchiveImageStore.internalImages().count() != static_cast<uint32_t>(gRoad.step))
             stop("picture " + std::to_string(gRoad.step) + " not archived");
         // The next key releases the frozen picture.
@@ -98,7 +98,7 @@ void archiveRoadIdle(void*)
             break;
         }
         gRoad.notices.clear();
-        toolBarArchiveLinks().copyImagesToOtherStore();
+        archive().copyImagesToOtherStore();
         break;
     default: {
         char folder[1024];

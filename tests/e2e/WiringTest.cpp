@@ -59,7 +59,6 @@
 #include "features/FeatureList.h"
 #include "features/FeatureToleranceLinks.h"
 #include "features/FeatureViewLinks.h"
-#include "features/ImageArchiveLinks.h"
 #include "features/PointFeature.h"
 #include "features/SphereFeature.h"
 #include "features/VideoImageFeature.h"
@@ -120,7 +119,6 @@
 #include "programs/UndoStack.h"
 #include "programs/send/SendPromptSelection.h"
 #include "reports/ReportFormula.h"
-#include "reports/ReportImageLinks.h"
 #include "reports/ReportTemplate.h"
 #include "reports/SerialPrinterLinks.h"
 #include "screens/ControlBarLinks.h"
@@ -144,6 +142,7 @@
 #include "serial/Rs232PortHandler.h"
 #include "serial/Rs232PortTable.h"
 #include "serial/Rs232ProgrammingDevice.h"
+#include "services/Archive.h"
 #include "services/AxisBoard.h"
 #include "services/Machine.h"
 #include "services/MainScreen.h"
@@ -151,6 +150,7 @@
 #include "services/PartPrograms.h"
 #include "services/Probes.h"
 #include "services/Serial.h"
+#include "services/Setup.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
 #include "setup/DebugPage.h"
@@ -190,7 +190,6 @@
 #include "video/LiveVideo.h"
 #include "video/Magnification.h"
 #include "video/MultiEdge.h"
-#include "video/VideoArchiveLinks.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
@@ -1431,8 +1430,6 @@ void gridCalibrationIsACommand()
         {
             return buttonSet == 1 ? 2 : 0;
         }
-        void storeSetupPage() override {}
-        void reloadSetupPage() override {}
     } yes;
     const T_nlec kept = gNlec;
     CountPtr<RefFrame> frame;
@@ -1876,11 +1873,11 @@ void setupCentreAnswersItsUsers()
     CountPtr<Control> page;
     SetupWindow::getCurrentPage(page);
     EXPECT_TRUE(isShownSetupPage(page.isValid() ? &*page : nullptr));
-    errorCompLinks().storeSetupPage();
-    errorCompLinks().reloadSetupPage();
+    setupCentre().saveSetupPage();
+    setupCentre().reloadSetupPage();
     EXPECT_EQ(gSetupPageSaves, 1);
     EXPECT_EQ(gSetupPageLoads, 2);
-    extraMenuLinks().leaveSetupForConfigurator();
+    setupCentre().leaveSetupCentre();
     EXPECT_FALSE(gSetupActive);
     EXPECT_TRUE(gDesktop->hasChild(gMainWindow));
     EXPECT_EQ(gSetupPageSaves, 3);  // FINISH saves, then its leaving
@@ -1901,7 +1898,7 @@ void reportHeaderEditorIsTheSetupCentres()
     panel.setStepLimit(2000);
     panel.keyDown('F');
     setShellHost(&panel);
-    extraMenuLinks().runReportHeaderWindow();
+    setupCentre().runReportHeaderWindow();
     setShellHost(runHost);
     EXPECT_FALSE(panel.limitHit());
     String stored;
@@ -1913,22 +1910,22 @@ void reportHeaderEditorIsTheSetupCentres()
 // its save (whose values reach the board in use) and its reload, which "Set MZ Pos" runs.
 void encoderPageAnswersItsProcedures()
 {
-    EXPECT_FALSE(encoderPageLinks().isEncoderPageOpen());
+    EXPECT_FALSE(setupCentre().isEncoderPageOpen());
     CMD_Execute("Setup");
     ParamList row;
     row.setShort(0, 102);
     ParamList none;
     CMD_Execute("Select Setup Item", row, none);
     ASSERT_NE(gSetupEncodersWindow, nullptr);
-    EXPECT_TRUE(encoderPageLinks().isEncoderPageOpen());
-    EXPECT_EQ(encoderPageLinks().selectedAxis(), 0);
+    EXPECT_TRUE(setupCentre().isEncoderPageOpen());
+    EXPECT_EQ(setupCentre().selectedAxis(), 0);
     SetupSettings& s = *gSetupSettings;
     const uint16_t gain = s.getGain90Deg(0);
     const int32_t zero = s.getMZCounts(0);
     Control& box = *gSetupEncodersWindow->control(SetupCenterEncodersWindow::kGain90);
     box.setValueText(QuickString("141"));
     gAxisBdHw->setDatagramTrace(true);
-    encoderPageLinks().savePage();
+    setupCentre().savePage();
     gAxisBdHw->setDatagramTrace(false);
     EXPECT_TRUE(boardLogHas("0 Sent Cmd: Set X 90 Deg Scale Gain Data: 141"));
     box.setValueText(QuickString("150"));
@@ -1940,7 +1937,7 @@ void encoderPageAnswersItsProcedures()
     const double resolution = s.getEncoderResolution(0);
     EXPECT_NEAR(gSetupEncodersWindow->control(SetupCenterEncodersWindow::kMzOffset)->getValue(), 4000.0 * resolution,
                 1e-9);
-    encoderPageLinks().savePage();
+    setupCentre().savePage();
     EXPECT_EQ(s.getMZCounts(0), 4000);
     gDatum->setAxisCount(0, count);
     gDatum->setZeroOffsetCounts(0, zero);
@@ -1948,7 +1945,7 @@ void encoderPageAnswersItsProcedures()
     s.setMZCounts(0, zero);
     CMD_Execute("Setup");
     EXPECT_FALSE(gSetupActive);
-    EXPECT_FALSE(encoderPageLinks().isEncoderPageOpen());
+    EXPECT_FALSE(setupCentre().isEncoderPageOpen());
 }
 
 // The touch-screen calibration reaches the miscellaneous page: a FINISH with a changed grid
@@ -1973,7 +1970,7 @@ void miscellaneousPageTakesTheTouchCalibration()
     ParamList none;
     CMD_Execute("Select Setup Item", row, none);
     ASSERT_NE(gSetupMiscellaneousWindow, nullptr);
-    EXPECT_TRUE(mainSetupLinks().isMiscSetupPageOpen());
+    EXPECT_TRUE(setupCentre().isMiscSetupPageOpen());
     gSetupMiscellaneousWindow->value(SetupCenterMiscellaneousWindow::kGridCols)
         ->setValueText(QuickString(cols == 4 ? 3 : 4));
     gTsCalibrating = true;
@@ -1985,8 +1982,8 @@ void miscellaneousPageTakesTheTouchCalibration()
     LogCapture log;
     ASSERT_NE(s.getTsOffsets(), nullptr);
     const std::vector<uint8_t> grid(s.getTsOffsets(), s.getTsOffsets() + SetupSettings::kTsOffsetsSize);
-    mainSetupLinks().takeTsCalibration(grid.data(), 3, 3, 2750);
-    EXPECT_FALSE(log.contains("MainSetupLinks::takeTsCalibration not connected"));
+    setupCentre().takeTsCalibration(grid.data(), 3, 3, 2750);
+    EXPECT_FALSE(log.contains("Setup::takeTsCalibration not connected"));
     EXPECT_EQ(std::string(
                   gSetupMiscellaneousWindow->value(SetupCenterMiscellaneousWindow::kPressure)->getValueText().c_str()),
               "2750");
@@ -2026,8 +2023,8 @@ void correctionPagesAnswerTheirCommands()
     EXPECT_FALSE(gSetupActive);
 }
 
-// The clock chip is the model over the host's local time, and the data files' date and time
-// texts are the clock's.
+// The clock chip is the model over the host's local time, and its date and time texts (the data
+// files' headers) are in the display's formats.
 void clockAnswersFromTheHostsTime()
 {
     const std::time_t now = std::time(nullptr) + static_cast<std::time_t>(hostClockOffset());
@@ -2035,10 +2032,8 @@ void clockAnswersFromTheHostsTime()
     EXPECT_EQ(readClockField(6) + 2000, local.tm_year + 1900);
     EXPECT_EQ(readClockField(5), local.tm_mon + 1);
     EXPECT_EQ(readClockField(4), local.tm_mday);
-    const String date = errorCompLinks().currentDateText();
-    EXPECT_EQ(date.length(), 10u);
-    EXPECT_EQ(errorCompLinks().currentTimeText().length() >= 9u, true);
-    EXPECT_TRUE(date == getDateText());
+    EXPECT_EQ(getDateText().length(), 10u);
+    EXPECT_EQ(getTimeText().length() >= 9u, true);
 }
 
 // A unit without "tarvo.ini" has an emulated port 0: the setup's serial settings reach it, and a
@@ -2139,17 +2134,17 @@ void archiveAnswersTheScreens()
     EXPECT_TRUE(gFrameBuffer.archiveShowsStoredImage());
     gVideoArchive.releaseFrame();
     EXPECT_FALSE(gFrameBuffer.archiveShowsStoredImage());
-    mainViewLinks().setArchiveMode(2);
-    EXPECT_EQ(toolBarArchiveLinks().getMode(), 2);
-    mainViewLinks().setArchiveMode(0);
-    EXPECT_EQ(mainViewLinks().archiveMode(), 0);
-    EXPECT_FALSE(mainArchiveLinks().isImageFeatureShown());
+    archive().setMode(2);
+    EXPECT_EQ(gVideoArchive.getMode(), 2);
+    archive().setMode(0);
+    EXPECT_EQ(archive().getMode(), 0);
+    EXPECT_FALSE(archive().isImageFeatureShown());
     {
         // The side bar's text markup button: the archive's entry, which asks nothing while no
         // image feature is shown.
         LogCapture quiet;
-        toolBarArchiveLinks().addTextMarkup();
-        EXPECT_FALSE(quiet.contains("ToolBarArchiveLinks::addTextMarkup not connected"));
+        archive().addTextMarkup();
+        EXPECT_FALSE(quiet.contains("Archive::addTextMarkup not connected"));
     }
 
     char folder[1024];
@@ -2166,28 +2161,28 @@ void archiveAnswersTheScreens()
     EVT_SetEventName("Show Video Archive Event");
     EVT_ProcessEvents();
     EXPECT_EQ(gViewMode, 6);
-    toolBarArchiveLinks().selectUsbStore();
-    EXPECT_TRUE(driveChangeLinks().isUsbArchiveOpen());
+    archive().selectUsbStore();
+    EXPECT_TRUE(archive().isUsbArchiveOpen());
     EXPECT_EQ(gVideoArchiveImageList.count(), 1);
 
     CountPtr<FeatureImage> image;
-    ASSERT_TRUE(imageArchiveLinks().findImage(21, image));
+    ASSERT_TRUE(archive().findImage(21, image));
     uint32_t position = 0;
     int32_t type = 0;
     String title;
     ASSERT_TRUE(image->nextExifItem(position, type, title));
     EXPECT_TRUE(title == String("B"));
     CountPtr<FeatureImage> copy;
-    ASSERT_TRUE(imageArchiveLinks().copyImage(image, copy));
+    ASSERT_TRUE(archive().copyImage(image, copy));
     const std::string copied = std::string(folder) + "/" + std::to_string(copy->getImageId()) + ".vqf";
     // No picture, no JPEG: the USB save fails, but the item file is written.
-    EXPECT_FALSE(imageArchiveLinks().saveImage(copy));
+    EXPECT_FALSE(archive().saveImage(copy));
     EXPECT_TRUE(std::filesystem::exists(copied));
     EXPECT_EQ(gVideoArchiveImageList.count(), 1);
     CountPtr<VqfImage> shown;
     ASSERT_TRUE(gVideoArchiveImageStore.findImageById(21, shown));
     gVideoArchiveImageStore.setText(shown, VqfImage::kTitle, String("C"));
-    mainViewLinks().flushPendingImage();
+    archive().flushPendingImage();
     EXPECT_FALSE(gVideoArchiveImageStore.currentImage().isValid());
     {
         std::ifstream in(fixture, std::ios::binary);
@@ -2197,8 +2192,8 @@ void archiveAnswersTheScreens()
         EXPECT_EQ(written.substr(20, 1), "C");
     }
 
-    driveChangeLinks().closeUsbArchive();
-    EXPECT_FALSE(driveChangeLinks().isUsbArchiveOpen());
+    archive().selectInternalStore();
+    EXPECT_FALSE(archive().isUsbArchiveOpen());
     std::filesystem::remove(fixture);
     std::filesystem::remove(copied);
     mainWindow()->setViewMode(resting, false);
@@ -2211,7 +2206,7 @@ void archivingAnImageFeatureKeepsItsPicture()
 {
     const int32_t features = gFeatureList->getCount();
     const uint32_t firstId = gVideoArchiveImageStore.getNextId();
-    toolBarArchiveLinks().captureImageFeature();
+    archive().captureImageFeature();
     ASSERT_EQ(gFeatureList->getCount(), features + 1);
     CountPtr<Feature> feature;
     ASSERT_TRUE(gFeatureList->getAt(features, feature));
@@ -2222,17 +2217,18 @@ void archivingAnImageFeatureKeepsItsPicture()
     ASSERT_TRUE(gVideoArchiveImageStore.findOnDrive(static_cast<int32_t>(firstId), false, image));
     EXPECT_TRUE(VideoArchiveImageStore::getPicture(image).isValid());
     EXPECT_TRUE(image->find(VqfImage::kFeatureData).isValid());
-    EXPECT_TRUE(mainArchiveLinks().drawArchivedImage(static_cast<int32_t>(firstId), 10, 10, 160, 102, true));
+    EXPECT_TRUE(archive().drawArchivedImage(static_cast<int32_t>(firstId), 10, 10, 160, 102, true));
     {
         // A USB printer report prints the feature's archived image on a page of its own.
         PrintFolderScope print;
-        reportImageLinks().printFeatureImage(feature);
+        archive().printFeatureImage(feature);
         EXPECT_EQ(printedPages(print.folder), 1);
     }
     // The live video window's viewer takes the text entry's new text box; a key releases the frame.
     CountPtr<Control> ownViewer;
-    if (gVAViewerWindow == nullptr)
-        ownViewer = videoArchiveLinks().makeViewer(ScrRect(0, 0, 663, 413));
+    if (gVAViewerWindow == nullptr) {
+        EXPECT_TRUE(archive().makeViewer(ScrRect(0, 0, 663, 413), ownViewer));
+    }
     ASSERT_NE(gVAViewerWindow, nullptr);
     String text("E2E");
     ParamList textInput;
@@ -2254,14 +2250,14 @@ void archivingAnImageFeatureKeepsItsPicture()
     VideoArchiveImageStore::countItems(image, texts, markups);
     EXPECT_EQ(markups, 2);
     EXPECT_TRUE(image->find(VqfImage::kDrawingMarkup).isValid());
-    videoArchiveLinks().checkStrokeTimeout();
-    EXPECT_EQ(videoArchiveLinks().isShowingImageFeature(), gVideoArchive.isShowingImageFeature());
-    EXPECT_TRUE(videoArchiveLinks().handleKey(16));
+    archive().checkStrokeTimeout();
+    EXPECT_EQ(archive().isImageFeatureShown(), gVideoArchive.isShowingImageFeature());
+    EXPECT_TRUE(archive().handleKey(16));
     EXPECT_FALSE(gFrameBuffer.archiveShowsStoredImage());
     ownViewer = CountPtr<Control>();
 
-    toolBarArchiveLinks().selectUsbStore();
-    toolBarArchiveLinks().captureImageFeature();
+    archive().selectUsbStore();
+    archive().captureImageFeature();
     const std::string second = std::to_string(firstId + 1);
     char folder[1024];
     ASSERT_TRUE(VideoArchiveImageStore::imageFolder(folder, sizeof folder));
@@ -2283,9 +2279,9 @@ void archivingAnImageFeatureKeepsItsPicture()
     EXPECT_TRUE(exif.empty() || exif == "640\n408\n") << exif;
 
     // The feature-data mode of the main screens' questions: no feature with a position here.
-    EXPECT_FALSE(mainArchiveLinks().isFeatureDataMode());
-    mainArchiveLinks().showFeatureData(CountPtr<Feature>());
-    mainArchiveLinks().leaveFeatureData();
+    EXPECT_FALSE(archive().isFeatureDataMode());
+    archive().showFeatureData(CountPtr<Feature>());
+    archive().leaveFeatureData();
     EXPECT_EQ(gVideoArchive.getMode(), 0);
 
     // The diagnostic snapshot of the live layer, as "VideoArchive" writes it after its quality entry.
@@ -2294,7 +2290,7 @@ void archivingAnImageFeatureKeepsItsPicture()
     EXPECT_GT(std::filesystem::file_size(snapshot), 0u);
     std::filesystem::remove(snapshot);
 
-    driveChangeLinks().closeUsbArchive();
+    archive().selectInternalStore();
     gVideoArchive.releaseFrame();
     for (int32_t i = gFeatureList->getCount() - 1; i >= features; --i) {
         if (gFeatureList->getAt(i, feature))
@@ -2789,7 +2785,7 @@ void checkEveryLink()
     // The archive screen's folder view is the archive's, and the main scroll buttons reach it.
     EXPECT_EQ(gFolderViewWindow != nullptr, gSystemConfig.isVedEnabled());
     const int32_t folderTop = gFolderViewWindow != nullptr ? gFolderViewWindow->getTopIndex() : 0;
-    mainArchiveLinks().scrollImageList(0);
+    archive().scrollImageList(0);
     EXPECT_EQ(gFolderViewWindow != nullptr ? gFolderViewWindow->getTopIndex() : 0, folderTop);
     EXPECT_EQ(CMD_Execute("VA Check Item"), 1);
     String currentName("kept");
@@ -2800,8 +2796,8 @@ void checkEveryLink()
     // The side bar's image commands are the archive's: without a selected image they do nothing.
     const int32_t featuresBefore = gFeatureList.isValid() ? gFeatureList->getCount() : 0;
     if (gFolderViewWindow != nullptr) {
-        toolBarArchiveLinks().loadMarkedImages();
-        toolBarArchiveLinks().renameImage();
+        archive().loadMarkedImages();
+        archive().renameImage();
     }
     EXPECT_EQ(gFeatureList.isValid() ? gFeatureList->getCount() : 0, featuresBefore);
     EXPECT_FALSE(imageNumberLog.contains("Not built yet"));

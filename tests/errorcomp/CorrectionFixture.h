@@ -14,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "devices/Clock.h"
 #include "errorcomp/ErrorCompLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/SettingsSandbox.h"
+#include "misc/DisplaySettings.h"
 #include "support/fakes/RecordingTitlePane.h"
+#include "support/fakes/SetupFake.h"
 #include "text/LanguageStartup.h"
 
 class ScriptedLinks : public ErrorCompLinks {
@@ -35,17 +38,30 @@ public:
         answers.pop_front();
         return answer;
     }
-    void storeSetupPage() override { ++stores; }
-    void reloadSetupPage() override { ++reloads; }
-    String currentDateText() override { return String("12-15-2026"); }
-    String currentTimeText() override { return String("13:30:00 "); }
 
     std::vector<std::string> keys;
     std::vector<std::string> texts;
     std::deque<int32_t> answers;
-    int32_t stores = 0;
-    int32_t reloads = 0;
 };
+
+// The clock chip's registers (BCD) at 13:30:00 on the 15th of December 2026, on the 24-hour clock.
+inline uint8_t fixedClockRegister(int32_t reg)
+{
+    switch (reg) {
+    case 1:
+        return 0x30;
+    case 2:
+        return 0x13;
+    case 4:
+        return 0x15;
+    case 5:
+        return 0x12;
+    case 6:
+        return 0x26;
+    default:
+        return 0;
+    }
+}
 
 class CorrectionTest : public ::testing::Test {
 protected:
@@ -61,9 +77,13 @@ protected:
         for (int32_t axis = 0; axis < 3; ++axis)
             gDatum->setReferenceOffset(axis, 0.0);
         setErrorCompLinks(&links);
+        // The data files' headers carry the clock's date and time, as the display shows them.
+        setClockChip(fixedClockRegister, nullptr);
+        gDisplaySettings->setEuroTime(true);
     }
     void TearDown() override
     {
+        setClockChip(nullptr, nullptr);
         setErrorCompLinks(nullptr);
         gDatum = nullptr;
         mSettings.reset();
@@ -95,6 +115,7 @@ protected:
     }
 
     ScriptedLinks links;
+    SetupFake setup;
     RecordingTitlePane titlePane;
     std::unique_ptr<SettingsSandbox> mSettings;
     std::string mUsb;

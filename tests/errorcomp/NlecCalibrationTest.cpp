@@ -215,8 +215,8 @@ TEST_F(CalibrationTest, aDisabledTableIsReplacedAndAnEnabledOneAddsTheDeviations
     ASSERT_EQ(gNlec.calibrate(), 1);
     EXPECT_FALSE(contains(links.keys, "PartialCalibration")) << "nine features cover the grid";
     EXPECT_EQ(links.keys.back(), "nlecsaved");
-    EXPECT_EQ(links.stores, 1);
-    EXPECT_EQ(links.reloads, 1);
+    EXPECT_EQ(setup.pageSaves, 1);
+    EXPECT_EQ(setup.pageReloads, 1);
     for (int32_t r = 0; r < 3; ++r)
         for (int32_t c = 0; c < 3; ++c)
             for (int32_t axis = 0; axis < 2; ++axis)

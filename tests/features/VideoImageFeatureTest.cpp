@@ -3,13 +3,13 @@
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureFactory.h"
 #include "features/FeatureImage.h"
-#include "features/ImageArchiveLinks.h"
 #include "features/VideoImageFeature.h"
 #include "geometry/MathFeat.h"
 #include "geometry/ProbedPointList.h"
 #include "misc/SystemConfig.h"
 #include "storage/TokenFile.h"
 #include "support/RecordBytes.h"
+#include "support/fakes/ArchiveFake.h"
 
 #include <cstring>
 #include <functional>
@@ -40,49 +40,9 @@ CountPtr<FeatureImage> annotatedImage(int32_t id)
     return image;
 }
 
-struct FakeArchive : ImageArchiveLinks {
-    std::vector<std::pair<int32_t, CountPtr<FeatureImage>>> images;
-    int32_t nextId = 100;
-    std::vector<int32_t> attached, saved;
-    bool failCopy = false;
-    bool findImage(int32_t id, CountPtr<FeatureImage>& out) override
-    {
-        for (auto& entry : images)
-            if (id != 0 && entry.first == id) {
-                out = entry.second;
-                return true;
-            }
-        return false;
-    }
-    bool copyImage(const CountPtr<FeatureImage>& source, CountPtr<FeatureImage>& copy) override
-    {
-        if (failCopy)
-            return false;
-        copy = CountPtr<FeatureImage>(new FeatureImage(*source));
-        copy->setImageId(nextId++);
-        return true;
-    }
-    bool attachFeatureData(const CountPtr<FeatureImage>& image, const CountPtr<Feature>&) override
-    {
-        attached.push_back(image->getImageId());
-        return true;
-    }
-    bool saveImage(const CountPtr<FeatureImage>& image) override
-    {
-        saved.push_back(image->getImageId());
-        images.emplace_back(image->getImageId(), image);
-        return true;
-    }
-};
-
 class VideoImageFeatureTest : public FeatureTest {
 protected:
-    void TearDown() override
-    {
-        setImageArchiveLinks(nullptr);
-        FeatureTest::TearDown();
-    }
-    FakeArchive mArchive;
+    ArchiveFake mArchive;
 };
 
 int32_t readInt32Key(TokenFile& f, const char* key)
@@ -94,7 +54,6 @@ int32_t readInt32Key(TokenFile& f, const char* key)
 
 TEST_F(VideoImageFeatureTest, RecordCarriesTheAnnotationsAndRoundTripsByteForByte)
 {
-    setImageArchiveLinks(&mArchive);
     mArchive.images.emplace_back(7, annotatedImage(7));
     VideoImageFeature feature;
     feature.setId(3);
@@ -117,7 +76,7 @@ TEST_F(VideoImageFeatureTest, RecordCarriesTheAnnotationsAndRoundTripsByteForByt
     }));
 
     // Read back, the feature holds the image itself and needs no archive to write it again.
-    setImageArchiveLinks(nullptr);
+    setArchive(nullptr);
     VideoImageFeature back;
     ASSERT_TRUE(readRecord(first, [&](TokenFile& f) { return back.read(f); }));
     EXPECT_EQ(back.getId(), 3);
@@ -278,7 +237,6 @@ TEST_F(VideoImageFeatureTest, InfoRowsAreDateAndTimeBelowTheZRow)
 
 TEST_F(VideoImageFeatureTest, ADuplicateGetsACopyOfTheImageUnderANewId)
 {
-    setImageArchiveLinks(&mArchive);
     mArchive.images.emplace_back(7, annotatedImage(7));
     VideoImageFeature source;
     source.setImageId(7);

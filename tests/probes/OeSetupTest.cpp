@@ -3,6 +3,7 @@
 // and the cross calibration, each started by its command and driven by ENTER and QUIT. The
 // current magnification's record is a stand-in of the magnification commands.
 #include "OpticalEdgeFixture.h"
+#include "support/fakes/SetupFake.h"
 
 #include "measure/Finish.h"
 #include "misc/DisplaySettings.h"
@@ -60,11 +61,6 @@ int32_t setupCommand(ParamList&, ParamList&, ParamList&)
     return 1;
 }
 
-struct SetupCentre : MainSetupLinks {
-    int left = 0;
-    void leaveSetupCentre() override { ++left; }
-};
-
 // What a step does inside a modal loop, once, from the idle tick.
 std::function<void()> gInModal;
 
@@ -113,7 +109,6 @@ protected:
         CMD_Register("SetCurMagOeData", setRecord, registered);
         CMD_Register("Setup", setupCommand);
         gSetupShown = 0;
-        setMainSetupLinks(&mSetup);
         ASSERT_TRUE(initializeOpticalEdge());
         ASSERT_TRUE(gOeHardware);
         addIdleCallback(runInModal, nullptr);
@@ -133,7 +128,6 @@ protected:
         removeIdleCallback(runInModal);
         gInModal = nullptr;
         clearTitleMessages();
-        setMainSetupLinks(nullptr);
         OpticalEdgeTest::TearDown();
     }
     // The light the sensor sees, then the procedure's ENTER; whether the key was used.
@@ -175,7 +169,7 @@ protected:
     }
 
     MagRecord mRecord;
-    SetupCentre mSetup;
+    SetupFake mSetup;
     KeepGlobal<CountPtr<DisplaySettings>> mKeepDisplay{gDisplaySettings};
     KeepGlobal<int32_t> mKeepDistanceStep{gOeDistanceCalStep};
     KeepGlobal<int32_t> mKeepCrossStep{gOeCrossCalStep};
@@ -310,12 +304,12 @@ TEST_F(OeSetupTest, teachStoresWhatTheDarkAndLightStepsMeasured)
         mRecord.stored.mArtifactSize = 7.5;
         gDisplaySettings->setOeProbe(2);
         gViewMode = 2;
-        mSetup.left = 0;
+        mSetup.leaves = 0;
         gSetupShown = 0;
         const bool fromSetup = std::string(c.command) == "OeTeach";
         EXPECT_EQ(CMD_Execute(c.command), 1);
         EXPECT_EQ(gOeMode, 1);
-        EXPECT_EQ(mSetup.left, fromSetup ? 1 : 0);
+        EXPECT_EQ(mSetup.leaves, fromSetup ? 1 : 0);
         EXPECT_EQ(gViewMode, fromSetup ? 1 : 2);
         for (size_t i = 0; i < c.lights.size(); ++i) {
             EXPECT_EQ(title(), i % 2 == 0 ? "Teach dark" : "Teach light");

@@ -8,8 +8,8 @@
 #include "screens/FeatureViewState.h"
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainState.h"
-#include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
+#include "support/fakes/ArchiveFake.h"
 #include "tolerances/BiDir2Tol.h"
 #include "tolerances/BossBoreTol.h"
 #include "tolerances/Tol.h"
@@ -287,29 +287,22 @@ struct NotedMetadata : Window {
     std::vector<std::string> notes;
 };
 
-struct MetadataViewLinks : MainViewLinks {
-    CountPtr<Control> makeMetadataWindow() override
-    {
-        made = new NotedMetadata;
-        return made;
-    }
-    CountPtr<Control> made;
-};
-
 }  // namespace
 
-// An image feature's tolerance page is its image's metadata, the view the links make; another
+// An image feature's tolerance page is its image's metadata, the view the archive makes; another
 // page takes it down again.
 TEST_F(CenterPaneTest, anImageFeaturesTolerancePageShowsTheMetadataView)
 {
-    MetadataViewLinks links;
-    setMainViewLinks(&links);
-    CountPtr<Control> holder(new MainFLCenterWindow);
-    setMainViewLinks(nullptr);
+    CountPtr<Control> made(new NotedMetadata);
+    CountPtr<Control> holder;
+    {
+        ArchiveFake archive;
+        archive.metadataWindow = made;
+        holder = new MainFLCenterWindow;
+    }
     auto& pane = static_cast<MainFLCenterWindow&>(*holder);
-    ASSERT_TRUE(links.made.isValid());
-    EXPECT_EQ(&*pane.metadataWindow(), &*links.made);
-    auto& metadata = static_cast<NotedMetadata&>(*links.made);
+    EXPECT_EQ(&*pane.metadataWindow(), &*made);
+    auto& metadata = static_cast<NotedMetadata&>(*made);
 
     gLastFeature = CountPtr<Feature>(new VideoImageFeature);
     gViewMode = 4;

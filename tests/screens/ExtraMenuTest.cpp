@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "support/fakes/SetupFake.h"
 
 #include "features/FeatureList.h"
 #include "graphicsapi/DrawPrimitives.h"
@@ -27,9 +28,7 @@ constexpr uint16_t kMenuSection = 12;
 
 struct MenuMachine : ExtraMenuLinks {
     std::string sent;
-    int setupLeft = 0;
     void sendValue(char letter) override { sent += letter; }
-    void leaveSetupForConfigurator() override { ++setupLeft; }
 };
 
 int gSetupRuns = 0;
@@ -110,6 +109,7 @@ protected:
     static void touch(int x) { menu().touchPress(ScrPoint(136 + x, 550), 0); }
 
     MenuMachine mMachine;
+    SetupFake mSetup;
 };
 
 TEST_F(ExtraMenuTest, loadTakesTheStoredPagesOrTheDefault)
@@ -389,7 +389,7 @@ TEST_F(ExtraMenuTest, configureCommandRunsTheWindowAndSavesWhenDone)
     ParamList input;
     ParamList output;
     configureExtraMenuCommand(input, output, output);
-    EXPECT_EQ(mMachine.setupLeft, 1);
+    EXPECT_EQ(mSetup.leaves, 1);
     EXPECT_EQ(gSetupRuns, 1);
     EXPECT_EQ(gExtraMenuConfigurator, nullptr);
     EXPECT_EQ(gDesktop->childCount(), 1) << "the menu alone";

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "support/fakes/ArchiveFake.h"
 #include "support/fakes/ProgramFiles.h"
 
 #include "containers/DeQueue.h"
@@ -41,14 +42,6 @@ int32_t recordEvent(ParamList& arguments, ParamList& registered)
     gRaised.push_back({kNames[which], flag});
     return 0;
 }
-
-struct FeatureDataArchive : MainArchiveLinks {
-    bool dataMode = false;
-    std::vector<Feature*> shown;
-    bool isImageFeatureShown() override { return dataMode; }
-    bool isFeatureDataMode() override { return dataMode; }
-    void showFeatureData(const CountPtr<Feature>& feature) override { shown.push_back(&*feature); }
-};
 
 // A feature whose two tolerance groups hold the given results, in that order.
 class TolerancedFeature : public Feature {
@@ -99,7 +92,6 @@ protected:
             reg.setInt(0, i);
             mEvents.push_back(EVT_Register(kNames[i], 128, true, recordEvent, reg));
         }
-        setMainArchiveLinks(&mArchive);
         gMainWindow = new MainWindow;
         gDesktop->addChild(gMainWindow);
         gFeatureList->setDisp(true);  // the new main window starts with the list hidden
@@ -114,7 +106,6 @@ protected:
         gLastFeature = nullptr;
         gMeasuredFeature = nullptr;
         gMainWindow = nullptr;
-        setMainArchiveLinks(nullptr);
         UiTest::TearDown();
         gFeatureList = nullptr;
         gMarkedFeatureIds.removeAll();
@@ -164,7 +155,7 @@ protected:
         gMeasuredFeature = new CircleFeature;
     }
 
-    FeatureDataArchive mArchive;
+    ArchiveFake mArchive;
 };
 
 TEST_F(FeatureSelection, parentsAreMarkedOneByOneAndUndoTakesBackTheLastOnly)
@@ -358,7 +349,8 @@ TEST_F(FeatureSelection, featureDataScrollingSkipsRowsWithoutAPositionOverAFullL
     CountPtr<Feature> found;
     ASSERT_TRUE(gFeatureList->setCur(0, gLastFeature));
     gViewMode = 0;
-    mArchive.dataMode = true;
+    mArchive.imageShown = true;
+    mArchive.featureDataMode = true;
 
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
@@ -369,8 +361,8 @@ TEST_F(FeatureSelection, featureDataScrollingSkipsRowsWithoutAPositionOverAFullL
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attributes);
     EXPECT_TRUE(run.done);
-    ASSERT_EQ(mArchive.shown.size(), 1u);
-    EXPECT_EQ(mArchive.shown[0], &*last);
+    ASSERT_EQ(mArchive.shownData.size(), 1u);
+    EXPECT_EQ(mArchive.shownData[0], &*last);
     EXPECT_TRUE(&*gLastFeature == &*last);
     EXPECT_TRUE(last->isMarked());
     EXPECT_EQ(gFeatureList->getCur(), FeatureList::kMaxFeatures - 1);

@@ -1,7 +1,6 @@
 #include "UiFixture.h"
 #include "support/fakes/ProbesFake.h"
 
-#include "axisbd/windows/AxisWindowLinks.h"
 #include "clientex/HostShell.h"
 #include "devices/DeviceLinks.h"
 #include "features/Feature.h"
@@ -22,6 +21,7 @@
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "storage/SramApi.h"
+#include "support/fakes/SetupFake.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <string>
@@ -40,19 +40,6 @@ std::string utf8(const String& text)
 struct QuietMachine : MainMachineLinks {
     int serialServices = 0;
     void serviceSerialPorts() override { ++serialServices; }
-};
-
-struct QuietSetup : MainSetupLinks {
-    void makeSetupFrame() override {}
-};
-
-struct EncoderPage : EncoderPageLinks {
-    bool open = true;
-    int32_t axis = 0;
-    bool isEncoderPageOpen() override { return open; }
-    int32_t selectedAxis() override { return axis; }
-    void savePage() override {}
-    void loadPage() override {}
 };
 
 // The texts of the boxes that opened, each answered at once with the answer of the test.
@@ -105,8 +92,7 @@ protected:
         mProbes.qualify = true;
         mProbes.whileWindowRuns = [] { CMD_ProcessPosted(); };
         setMainMachineLinks(&mMachine);
-        setMainSetupLinks(&mSetup);
-        setEncoderPageLinks(&mPage);
+        mSetup.encoderPageOpen = true;
         shellParts().statusStep = nullptr;
         shellParts().idleTick = [] { idleTick(); };
         addIdleCallback(answerBoxes, nullptr);
@@ -134,8 +120,6 @@ protected:
         gMainWindow = CountPtr<Control>();
         gMeasuredFeature = CountPtr<Feature>();
         gLastFeature = CountPtr<Feature>();
-        setEncoderPageLinks(nullptr);
-        setMainSetupLinks(nullptr);
         setMainMachineLinks(nullptr);
         // The events that the toolkit's tear-down still delivers find no probes.
         setProbes(nullptr);
@@ -178,8 +162,7 @@ protected:
 
     ProbesFake mProbes;
     QuietMachine mMachine;
-    QuietSetup mSetup;
-    EncoderPage mPage;
+    SetupFake mSetup;
 };
 
 int gIdleCalls = 0;
@@ -433,7 +416,7 @@ TEST_F(MainScreens, theEncoderPageTeachesOnlyWhileSetupShowsIt)
 
     // Axis 2 on a unit without Z is the Q axis; a hostile count is refused.
     gSystemConfig.setZAxisEnabled(false);
-    mPage.axis = 2;
+    mSetup.axis = 2;
     gDatum->setAxisCount(3, 1e300);
     gSetupSettings->setMZCounts(3, 9);
     run(setMzPosCommand);

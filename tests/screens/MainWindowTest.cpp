@@ -14,6 +14,7 @@
 #include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
 #include "screens/PadCommands.h"
+#include "support/fakes/ArchiveFake.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,11 +41,7 @@ int32_t recordShow(ParamList& arguments, ParamList& registered)
 
 struct RecordingView : MainViewLinks {
     std::vector<int> areas;  // 1 full screen, 0 centre pane
-    int32_t mode = 0;
     void selectVideoArea(bool fullScreen) override { areas.push_back(fullScreen ? 1 : 0); }
-    int32_t archiveMode() override { return mode; }
-    void setArchiveMode(int32_t value) override { mode = value; }
-    void flushPendingImage() override {}
 };
 
 class MainWindowTest : public ScreenTest {
@@ -180,6 +177,7 @@ protected:
     }
 
     RecordingView mView;
+    ArchiveFake mArchive;
 };
 
 // The screen as build/<tree>/screens/<file>, for review.
@@ -372,11 +370,8 @@ TEST_F(MainWindowTest, theBottomBarFollowsTheKindOfTheCurrentTab)
     EXPECT_EQ(childrenWithId(WID_MAIN_BOTTOM), 1);
 
     // The archive's image in its image mode takes the data bar.
-    mView.mode = 6;
-    struct ShownImage : MainArchiveLinks {
-        bool isImageFeatureShown() override { return true; }
-    } archive;
-    setMainArchiveLinks(&archive);
+    mArchive.mode = 6;
+    mArchive.imageShown = true;
     gCurrentMainTab = 3;
     window.updateBottomBar();
     EXPECT_TRUE(window.hasChild(window.archiveDataBar()));
@@ -388,7 +383,6 @@ TEST_F(MainWindowTest, theBottomBarFollowsTheKindOfTheCurrentTab)
     window.tabsWindow()->paint(context, 0, 0, 0);
     EXPECT_EQ(pixel(700, 500), 0x0000);
     EXPECT_FALSE(window.tabsWindow()->isDirty());
-    setMainArchiveLinks(nullptr);
 }
 
 TEST_F(MainWindowTest, aTouchGoesToTheTabOnTopOfTheOverlapOrTheNearestOneWithinTheTouchZone)

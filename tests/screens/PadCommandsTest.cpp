@@ -1,5 +1,6 @@
 #include "KeybdAnswer.h"
 #include "ScreenFixture.h"
+#include "support/fakes/ArchiveFake.h"
 #include "support/fakes/ProbesFake.h"
 #include "support/fakes/ProgramFiles.h"
 
@@ -56,11 +57,6 @@ struct PadMachine : MainMachineLinks {
     void reselectMagnification() override { ++reselected; }
 };
 
-struct ImageArchive : MainArchiveLinks {
-    bool image = false;
-    bool isImageFeatureShown() override { return image; }
-};
-
 class PadCommands : public ScreenTest {
     // Recorded programs are saved as files, which hold the part.
     ProgramFilesScope mProgramFiles;
@@ -82,7 +78,6 @@ protected:
         mProbes.holder = true;
         mProbes.qualified = true;
         setMainMachineLinks(&mMachine);
-        setMainArchiveLinks(&mArchive);
         clearAxisErrorFlags();
         gMeasuring = false;
         gViewMode = 1;
@@ -97,7 +92,6 @@ protected:
         gMainWindow = nullptr;
         gRefFrameDropDown = nullptr;
         gOeProbeDropDown = nullptr;
-        setMainArchiveLinks(nullptr);
         setMainMachineLinks(nullptr);
         setDeviceLinks(nullptr);
         setDatumLinks(nullptr);
@@ -174,7 +168,7 @@ protected:
     StartedUnit mDevices;
     ProbesFake mProbes;
     PadMachine mMachine;
-    ImageArchive mArchive;
+    ArchiveFake mArchive;
 };
 
 TEST_F(PadCommands, theVideoButtonPressedAgainGoesToLargeVideoAndBack)
@@ -207,7 +201,7 @@ TEST_F(PadCommands, viewModeButtonsTakeTheirLabelAndTheSelectedFace)
     gViewMode = 1;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mode);
-        mArchive.image = row.image;
+        mArchive.imageShown = row.image;
         String label("keep");
         ParamList input;
         input.setShort(0, static_cast<uint16_t>(row.mode));

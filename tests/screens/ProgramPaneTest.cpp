@@ -2,6 +2,7 @@
 #include "KeybdAnswer.h"
 #include "ScreenFixture.h"
 #include "ScreenShot.h"
+#include "support/fakes/ArchiveFake.h"
 #include "support/fakes/ProgramFiles.h"
 #include "support/fakes/RecordingMainScreen.h"
 
@@ -21,6 +22,7 @@
 #include "storage/SramApi.h"
 #include "ui/ListButtons.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,15 +47,6 @@ struct PaneQuickActions : QuickActionLinks {
     void sendAllFeatures() override { ++sends; }
 };
 
-struct PaneDriveChange : DriveChangeLinks {
-    bool open = false;
-    int closes = 0;
-    bool isUsbArchiveOpen() override { return open; }
-    void closeUsbArchive() override
-    {
-        ++closes;
-        open = false;
-    }
 };
 
 struct PanePaintCounter : Control {
@@ -96,13 +89,11 @@ protected:
         queuedKeybdNames().clear();
         mBoxes.install();
         setQuickActionLinks(&mQuick);
-        setDriveChangeLinks(&mDrive);
         mPane = CountPtr<Control>(new ProgramOpenWindow);
         gDesktop->addChild(mPane);
     }
     void TearDown() override
     {
-        setDriveChangeLinks(nullptr);
         gMeasuredFeature = nullptr;
         gLastMeasureType = 15;
         setQuickActionLinks(nullptr);
@@ -152,7 +143,7 @@ protected:
     AnsweredBoxes mBoxes;
     PaneQuickActions mQuick;
     RecordingMainScreen mScreen;
-    PaneDriveChange mDrive;
+    ArchiveFake mArchive;
     CountPtr<Control> mPane;
 };
 
@@ -384,14 +375,14 @@ TEST_F(ProgramPane, theDriveChangeClosesTheDrivesImagesAndRepaintsTheProgramView
         gUsbDriveInstalled = c.drive;
         gSystemConfig.setVedEnabled(c.ved);
         gViewMode = c.view;
-        mDrive.open = true;
-        mDrive.closes = 0;
+        mArchive.usbOpen = true;
+        mArchive.calls.clear();
         counter->paints = 0;
         gProgramManager.setUsbStore(true);
         ParamList none, registered;
         usbDriveInstalledEvent(none, registered);
         EXPECT_FALSE(gProgramManager.isUsbStore()) << "the store goes back to the settings image";
-        EXPECT_EQ(mDrive.closes, c.closes);
+        EXPECT_EQ(std::count(mArchive.calls.begin(), mArchive.calls.end(), "internal store"), c.closes);
         EXPECT_EQ(counter->paints, c.paints);
     }
     gUsbDriveInstalled = drive;

@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "support/fakes/ArchiveFake.h"
 #include "support/fakes/ProgramFiles.h"
 #include "support/fakes/RecordingMainScreen.h"
 
@@ -41,32 +42,6 @@ namespace {
 struct MeasureRecorder {
     std::vector<int32_t> begun;
     std::vector<int32_t> skewOrLevel;
-};
-
-struct Archive : ToolBarArchiveLinks {
-    int32_t mode = 0;
-    bool filter = false;
-    std::vector<std::string> calls;
-    int32_t getMode() override { return mode; }
-    void setMode(int32_t m) override
-    {
-        mode = m;
-        calls.push_back("mode " + std::to_string(m));
-    }
-    bool isKeywordFilter() override { return filter; }
-    void setKeywordFilter(bool on) override
-    {
-        filter = on;
-        calls.push_back("filter");
-    }
-    void captureImageFeature() override { calls.push_back("capture"); }
-    void openProperties() override { calls.push_back("properties"); }
-    void renameImage() override { calls.push_back("rename"); }
-};
-
-struct ImageShown : MainArchiveLinks {
-    bool shown = false;
-    bool isImageFeatureShown() override { return shown; }
 };
 
 int gArchiveShows = 0;
@@ -119,8 +94,6 @@ protected:
         gDisplaySettings = new DisplaySettings();
         gDatum = new Datum;
         gFeatureList = new FeatureList;
-        setToolBarArchiveLinks(&mArchive);
-        setMainArchiveLinks(&mImage);
         mShowEvent = EVT_Register("Show Video Archive Event", 128, true, countArchiveShow);
         gArchiveShows = 0;
         gCurrentMainTab = 0;
@@ -140,8 +113,6 @@ protected:
         gMeasureTab3D = 0;
         gRepeatMeasurement = false;
         gMainWindow = nullptr;
-        setToolBarArchiveLinks(nullptr);
-        setMainArchiveLinks(nullptr);
         EVT_Unregister(mShowEvent);
         gCurrentMainTab = 0;
         gLastMeasureType = 15;
@@ -231,8 +202,7 @@ protected:
     }
 
     MeasureRecorder mMeasure;
-    Archive mArchive;
-    ImageShown mImage;
+    ArchiveFake mArchive;
     uint32_t mShowEvent = 0;
     RecordingMainScreen mScreen;
 };
@@ -495,7 +465,7 @@ TEST_F(ToolBar, archiveTabByViewImageAndMode)
     // B: an image feature over live video; grey looks but in their own mode, 5 and 6 only in the
     // edit modes.
     mArchive.calls.clear();
-    mImage.shown = true;
+    mArchive.imageShown = true;
     EXPECT_EQ(face(2), &gTbPencilGreyBitmap);
     EXPECT_EQ(face(5), nullptr);
     EXPECT_EQ(state("Get Archive TB State"), 0);
@@ -537,7 +507,7 @@ TEST_F(ToolBar, archiveTabByViewImageAndMode)
 TEST_F(ToolBar, firstArchiveSeparatorShowsWithoutTheSecond)
 {
     onTab(kTabArchive);
-    mImage.shown = true;
+    mArchive.imageShown = true;
     gViewMode = 0;
     CountPtr<Control> bar(new MainBottomSideWindow);
     gDesktop->addChild(bar);

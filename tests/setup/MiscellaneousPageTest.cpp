@@ -249,7 +249,7 @@ TEST_F(MiscellaneousPage, aCalibrationInSetupStoresTheGridAndShowsThePressure)
     ASSERT_NE(page, nullptr);
     const int32_t pressure = gSetupSettings->getTsPressure();
     std::vector<uint8_t> grid(SetupSettings::kTsOffsetsSize, 7);
-    mainSetupLinks().takeTsCalibration(grid.data(), 3, 3, 4321);
+    setupCentre().takeTsCalibration(grid.data(), 3, 3, 4321);
     EXPECT_TRUE(sramRead(1, "TsCalibrated", false));
     ASSERT_NE(gSetupSettings->getTsOffsets(), nullptr);
     EXPECT_EQ(std::vector<uint8_t>(gSetupSettings->getTsOffsets(),

@@ -16,6 +16,7 @@
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/SetupPage.h"
+#include "services/Setup.h"
 #include "setup/SetupItemList.h"
 #include "setup/SetupWindow.h"
 #include "text/EnglishText.h"
@@ -119,7 +120,7 @@ protected:
         CMD_Register("Scroll Setup", scrollSetupCommand);
         CMD_Register("Page Scroll Setup", pageScrollSetupCommand);
         setMainMachineLinks(&mMachine);
-        setMainSetupLinks(&setupCentreLinks());
+        setSetupCentre(&setupService());
         resetMainStartup();
         gSetupActive = false;
         gMeasuring = false;
@@ -143,7 +144,7 @@ protected:
             registerSetupPage(kItemKeys[i], mOldMakers[i]);
         resetMainStartup();
         gDisplaySettings = mOldDisplay;
-        setMainSetupLinks(nullptr);
+        setSetupCentre(nullptr);
         setMainMachineLinks(nullptr);
         gEnglishText = mOldEnglish;
         gCurrentText = mFixtureText;

@@ -3,9 +3,9 @@
 #include "CalibrationFixture.h"
 
 #include "module/ParamList.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "storage/SramApi.h"
+#include "support/fakes/SetupFake.h"
 #include "video/CameraCalibration.h"
 
 #include <cmath>
@@ -155,23 +155,10 @@ TEST_F(CameraCalibrationTest, aSkewEnterWithoutACircleKeepsThePosition)
     vedCancelCalibration();
 }
 
-namespace {
-
-struct LeaveRecorder final : MainSetupLinks {
-    void leaveSetupCentre() override
-    {
-        ++leaves;
-        gSetupActive = false;
-    }
-    int leaves = 0;
-};
-
-}  // namespace
-
 TEST_F(CameraCalibrationTest, theCommandsLeaveTheSetupCentreForTheLivePicture)
 {
-    LeaveRecorder recorder;
-    setMainSetupLinks(&recorder);
+    SetupFake recorder;
+    recorder.onLeave = [] { gSetupActive = false; };
     struct Case {
         const char* command;
         int32_t mode;
@@ -198,5 +185,4 @@ TEST_F(CameraCalibrationTest, theCommandsLeaveTheSetupCentreForTheLivePicture)
         vedCancelCalibration();
         EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kOffsetCrosshair) << "QUIT: the mode before";
     }
-    setMainSetupLinks(nullptr);
 }

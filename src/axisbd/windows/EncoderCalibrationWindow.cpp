@@ -1,7 +1,6 @@
 #include "axisbd/windows/EncoderCalibrationWindow.h"
 
 #include "axisbd/AxisBd.h"
-#include "axisbd/windows/AxisWindowLinks.h"
 #include "axisbd/windows/SingleAxisCounterWindow.h"
 #include "axisbd/windows/WindowArguments.h"
 #include "devices/DeviceHost.h"
@@ -13,6 +12,7 @@
 #include "misc/TimerCmdList.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "services/Setup.h"
 #include "storage/SramApi.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
@@ -568,17 +568,17 @@ void EncoderCalibrationWindow::close(bool repaint)
 {
     mPaused = true;
     mSettings.apply();
-    if (encoderPageLinks().isEncoderPageOpen())
-        encoderPageLinks().loadPage();
+    if (setupCentre().isEncoderPageOpen())
+        setupCentre().loadPage();
     ModalWindow::close(repaint);
 }
 
 int32_t calibrateEncoderCommand(ParamList&, ParamList&, ParamList&)
 {
-    if (!encoderPageLinks().isEncoderPageOpen() || gEncoderCalibrationWindow != nullptr)
+    if (!setupCentre().isEncoderPageOpen() || gEncoderCalibrationWindow != nullptr)
         return 0;
-    encoderPageLinks().savePage();
-    const int32_t axis = encoderPageLinks().selectedAxis();
+    setupCentre().savePage();
+    const int32_t axis = setupCentre().selectedAxis();
     if (axis < 0 || axis > 3)
         return 0;
     CountPtr<Control> window(new EncoderCalibrationWindow(axis));

@@ -116,7 +116,6 @@ protected:
     {
         EVT_Unregister(mCompleteId);
         gAudioDevice = nullptr;
-        setEncoderPageLinks(nullptr);
         gAxisBd = mOldBoard;
         UiTest::TearDown();
         gDatum = nullptr;

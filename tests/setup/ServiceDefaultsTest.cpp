@@ -1,0 +1,65 @@
+// Without the archive and the setup centre installed, their defaults answer as if nothing were
+// there: a read, a copy or a save of an image fails, a window is not made (the caller keeps its
+// place), no setup page is open; each says once that it is not connected.
+#include "features/Feature.h"
+#include "features/FeatureImage.h"
+#include "module/NotConnected.h"
+#include "services/Archive.h"
+#include "services/Setup.h"
+#include "support/TestSupport.h"
+#include "ui/Control.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+struct Case {
+    const char* function;
+    std::function<bool()> call;  // true when the default claimed an answer
+};
+
+TEST(ServiceDefaults, answerNothingAndSayOnceThatTheyAreNotConnected)
+{
+    CountPtr<FeatureImage> image;
+    CountPtr<Control> window;
+    const Case cases[] = {
+        {"Archive::findImage", [&] { return archive().findImage(7, image) || image.isValid(); }},
+        {"Archive::copyImage", [&] { return archive().copyImage(image, image) || image.isValid(); }},
+        {"Archive::attachFeatureData", [&] { return archive().attachFeatureData(image, CountPtr<Feature>()); }},
+        {"Archive::saveImage", [&] { return archive().saveImage(image); }},
+        {"Archive::makeDataBar", [&] { return archive().makeDataBar(window) || window.isValid(); }},
+        {"Archive::getMode", [] { return archive().getMode() != 0; }},
+        {"Archive::showsStoredImage", [] { return archive().showsStoredImage(); }},
+        {"Archive::loadVideoArchive",
+         [] {
+             archive().loadVideoArchive();
+             return false;
+         }},
+        {"Setup::isShownPage", [] { return setupCentre().isShownPage(nullptr); }},
+        {"Setup::isEncoderPageOpen", [] { return setupCentre().isEncoderPageOpen(); }},
+        {"Setup::saveSetupPage",
+         [] {
+             setupCentre().saveSetupPage();
+             return false;
+         }},
+    };
+    const bool noticesWere = notConnectedNotices();
+    setNotConnectedNotices(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        LogCapture log;
+        EXPECT_FALSE(c.call());
+        EXPECT_FALSE(c.call());
+        const std::string line = std::string(c.function) + " not connected";
+        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                                [&](const std::string& l) { return l.find(line) != std::string::npos; }),
+                  1);
+    }
+    setNotConnectedNotices(noticesWere);
+}
+
+}  // namespace
