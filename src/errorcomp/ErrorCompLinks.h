@@ -17,7 +17,6 @@ public:
     // A box of 400 x 170 with the text of the key (button set 0 none, 1 Yes/No, 4 Ok); the answer
     // (2 Yes, 1 No, 3 Ok).
     virtual int32_t showMessage(const char* key, const String& text, int32_t buttonSet, int32_t kind);
-
 };
 
 // The links in use; never null. The object is not owned; null puts the defaults back.

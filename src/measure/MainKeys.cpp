@@ -20,7 +20,6 @@
 #include "programs/GuidePositions.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
-#include "measure/ConstructionSelect.h"
 #include "services/MainScreen.h"
 #include "services/Probes.h"
 #include "string/String.h"

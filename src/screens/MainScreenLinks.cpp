@@ -53,4 +53,3 @@ bool MainMachineLinks::magnificationLabel(int32_t, String&)
 }
 
 void MainMachineLinks::selectMagnification(int32_t) { logNotConnected("MainMachineLinks::selectMagnification"); }
-

@@ -96,6 +96,9 @@ void AxisBoard::setOpticalEdgeDebounceTime(double) { logNotConnected("AxisBoard:
 bool AxisBoard::getOpticalEdgeHold(int32_t*, int32_t*)
 {
     logNotConnected("AxisBoard::getOpticalEdgeHold");
+    return false;
+}
+
 void AxisBoard::stopCnc() { logNotConnected("AxisBoard::stopCnc"); }
 
 void AxisBoard::setCncVelocity(int32_t, float) { logNotConnected("AxisBoard::setCncVelocity"); }

@@ -3,9 +3,9 @@
 // the defaults answer as if nothing were attached and log once "Serial::<function> not connected".
 
 class PosVec;
-#include <cstdint>
 #include "containers/Array.h"
 #include "string/String.h"
+#include <cstdint>
 
 class Serial {
 public:

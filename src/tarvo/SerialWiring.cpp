@@ -8,7 +8,6 @@
 #include "screens/QuickActionLinks.h"
 #include "serial/DataOutput.h"
 #include "serial/GaugeInput.h"
-#include "serial/SerialService.h"
 #include "serial/Rs232ProgrammingDevice.h"
 #include "serial/SerialService.h"
 #include "services/Serial.h"

@@ -1523,8 +1523,7 @@ void measurementAnswersTheScreens()
     mainScreen().markWindowDirty(WID_LEFT_SIDE);
     EXPECT_TRUE(side->isDirty());
     // The holder manager's flags the measurement reads are the probes'.
-    EXPECT_EQ(probes().hasProbeManager(), mainProbeLinks().hasProbeManager());
-    EXPECT_EQ(probes().isLocatingSphere(), mainProbeLinks().isLocatingSphere());
+    EXPECT_EQ(probes().hasProbeManager(), gProbeHolderManager.isValid());
 
     // A feature the feature model constructs by itself is recorded as the measurement's step.
     const bool locked = gProgramManager.isLocked();

@@ -47,8 +47,6 @@ struct PaneQuickActions : QuickActionLinks {
     void sendAllFeatures() override { ++sends; }
 };
 
-};
-
 struct PanePaintCounter : Control {
     int paints = 0;
     PanePaintCounter() : Control(ScrRect(0, 0, 9, 9), 77) {}

@@ -69,10 +69,10 @@ public:
 
     // Records.
     int32_t partFollowSends = 0;
-    std::vector<int32_t> homingStarts;      // axes
-    std::vector<int32_t> homingMessages;    // handed to the homing machine
-    std::vector<int32_t> homingStates;      // set from outside
-    std::vector<double> homingVelocities;   // percent
+    std::vector<int32_t> homingStarts;     // axes
+    std::vector<int32_t> homingMessages;   // handed to the homing machine
+    std::vector<int32_t> homingStates;     // set from outside
+    std::vector<double> homingVelocities;  // percent
     int32_t softFenceSends = 0;
     int32_t cncStarts = 0;
     int32_t cncShutdowns = 0;
