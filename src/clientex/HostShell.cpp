@@ -16,6 +16,7 @@
 #include "platform/host/FakeHost.h"
 #include "platform/host/PanelLayout.h"
 #include "platform/host/SdlHost.h"
+#include "services/Video.h"
 #include "storage/SramApi.h"
 #include "text/LanguageStartup.h"
 
@@ -250,9 +251,8 @@ int startupSystem()
         parts.initializeOpticalEdge();
     if (!runTested("initializeUsb", "USB", parts.initializeUsb))
         return -1;
-    // The light outputs are restored here once they exist.
-    if (parts.initializeVideo != nullptr)
-        parts.initializeVideo();
+    // The video picture values and the stored lights, after the USB step.
+    video().initializeVideo();
     startupPostInit();
     if (parts.initializeHardware != nullptr) {
         enableSound(true);
@@ -270,10 +270,8 @@ void startupPostInit()
     // The persistent state of video edge detection, the part-view pixel list, program step
     // names, auto focus, the program manager and the video archive is loaded here as each of
     // those subsystems arrives.
-    if (shellParts().loadMagnifications != nullptr)
-        shellParts().loadMagnifications();
-    if (shellParts().loadVedSettings != nullptr)
-        shellParts().loadVedSettings();
+    video().loadMagnifications();
+    video().loadVedSettings();
     if (shellParts().loadCorrectionTables != nullptr)
         shellParts().loadCorrectionTables();
     if (shellParts().loadVideoArchive != nullptr)

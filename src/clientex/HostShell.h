@@ -34,13 +34,6 @@ struct ShellParts {
     // Whether the video window shows the archive's stored frame; read at each video-key pixel.
     bool (*archiveShowsStoredImage)();
 
-    // The video picture values after the USB step, and the magnifications first of the
-    // post-initialisation.
-    void (*initializeVideo)();
-    void (*loadMagnifications)();
-    // The video edge-detection settings, after the magnifications.
-    void (*loadVedSettings)();
-
     // The optical edge after the graphics; its result is not examined.
     bool (*initializeOpticalEdge)();
 

@@ -13,6 +13,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "platform/ini/ProfileFile.h"
+#include "services/Video.h"
 
 #include <new>
 
@@ -112,7 +113,7 @@ bool initializeHardwareDevices()
 {
     loadEncoderSetupFile();
     deviceLinks().openSerialPort0();
-    deviceLinks().startImageControl();
+    video().startImageControl();
     setBoardInfoDefaults();
     if (gSystemConfig.isFull3D()) {
         deviceLinks().loadTouchProbeSettings();

@@ -99,7 +99,6 @@ bool DeviceLinks::openSerialPort0()
 
 void DeviceLinks::attachMitutoyoGauge() { logNotConnected("DeviceLinks::attachMitutoyoGauge"); }
 void DeviceLinks::closeSerialPorts() { logNotConnected("DeviceLinks::closeSerialPorts"); }
-void DeviceLinks::startImageControl() { logNotConnected("DeviceLinks::startImageControl"); }
 void DeviceLinks::loadTouchProbeSettings() { logNotConnected("DeviceLinks::loadTouchProbeSettings"); }
 
 void DeviceLinks::closeMainWindow()

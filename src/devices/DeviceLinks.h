@@ -45,7 +45,6 @@ public:
     virtual void attachMitutoyoGauge();
     // The shut-down's: the serial ports' threads stopped and joined.
     virtual void closeSerialPorts();
-    virtual void startImageControl();
     virtual void loadTouchProbeSettings();
 
     // Sends the close message to the panel window.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "geometry/CameraLinks.h"
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
@@ -10,6 +9,7 @@
 #include "geometry/ProbeTip.h"
 #include "geometry/RefFrame.h"
 #include "module/OtLog.h"
+#include "services/Video.h"
 
 CoordinateConverter gCoordinateConverter;
 
@@ -61,7 +61,7 @@ void CoordinateConverter::refresh()
         return;
     }
     CameraMagnification mag;
-    if (!cameraLinks().currentMagnification(mag)) {
+    if (!video().currentMagnification(mag)) {
         logLine("Error in OOP.  No current magnification");
         return;
     }
@@ -78,7 +78,7 @@ void CoordinateConverter::refresh()
         mOeCrosshairOffsetY = mag.mOeCcOffsetY;
     }
     if (gSystemConfig.isVedEnabled()) {
-        double skew = cameraLinks().cameraSkew();
+        double skew = video().cameraSkew();
         if (skew != mLastSkewAngle) {
             mLastSkewAngle = skew;
             mSkewCos = std::cos(skew);
@@ -259,7 +259,7 @@ void CoordinateConverter::pixelToPartPosition(const Vec3& pixel, PosVec& out)
 void CoordinateConverter::getCursorPartPosition(PosVec& out)
 {
     double u = 0.0, v = 0.0;
-    if (cameraLinks().edgeOffsetAtCrosshair(u, v))
+    if (video().edgeOffsetAtCrosshair(u, v))
         pixelToPartPosition(Vec3(u, v, 0.0), out);
     else
         getProbePartPosition(out);
@@ -379,7 +379,7 @@ void CoordinateConverter::pixelsAndDirsToWorld(int32_t count, const Vec3* pixels
         biasX = mHalvaneSquareX;
         biasY = mHalvaneSquareY;
     }
-    bool applyBias = (mHalvaneType == 1 || mHalvaneType == 2) && cameraLinks().toolMode() != kHalvaneToolMode;
+    bool applyBias = (mHalvaneType == 1 || mHalvaneType == 2) && video().toolMode() != kHalvaneToolMode;
     for (int32_t i = 0; i < count; ++i) {
         double u = pixels[i].x(), v = pixels[i].y();
         PosVec position = s;

@@ -4,7 +4,7 @@
 // the settings links, the feature list through DatumFeatureLinks; the CNC settings are stand-ins for
 // modules not yet in the build. Each stand-in holds plain values that
 // its owner module will provide; tests set them directly. The machine error corrections come
-// through CorrectionLinks, the camera and its current magnification through CameraLinks, the probe tip through
+// through CorrectionLinks, the camera and its current magnification through the Video service, the probe tip through
 // ProbeLinks.
 
 #include <cstdint>

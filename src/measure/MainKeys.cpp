@@ -22,6 +22,7 @@
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "services/Video.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -130,7 +131,7 @@ bool cancelMeasuring()
         }
         return true;
     }
-    if (gPointsEntered > 0 && !measureVideoLinks().undoLastTargetGroup()) {
+    if (gPointsEntered > 0 && !video().undoLastTargetGroup()) {
         ProbedPt last;
         --gPointsEntered;
         if (gMeasurePoints.isValid())

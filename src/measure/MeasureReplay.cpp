@@ -19,6 +19,7 @@
 #include "programs/ProgramManager.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "services/Video.h"
 
 #include <new>
 
@@ -84,14 +85,14 @@ ReplayAnswer setUpProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& ru
         gMeasuredFeature->copyResultFrom(recorded);
         gMeasuredFeature->setHeightFeature(recorded->isHeightFeature());
     }
-    measureVideoLinks().setMagHalvaneMode(run.halvane);
+    video().setMagHalvaneMode(run.halvane);
     if (gSystemConfig.isVedEnabled()) {
-        measureVideoLinks().setCrosshairState(run.toolMode, run.toolColour);
+        video().setCrosshairState(run.toolMode, run.toolColour);
         if (referenced && recorded->getProbedPoints().isValid()) {
             CountPtr<ProbedPointList> taught(new (std::nothrow) ProbedPointList(*recorded->getProbedPoints()));
             if (taught.isValid()) {
                 gProgramManager.transformPoints(taught);
-                measureVideoLinks().startPlaybackMode(taught, type == kAngleType ? recorded->getLegCount() : 0);
+                video().startPlaybackMode(taught, type == kAngleType ? recorded->getLegCount() : 0);
             }
         }
     }
@@ -118,7 +119,7 @@ bool enoughPoints(Feature& recorded, const MeasureReplayRun& run)
             setSecondLeg(true);
             repaintPointCount();
             if (gSystemConfig.isVedEnabled() && run.referenced)
-                measureVideoLinks().playRemainingTargets();
+                video().playRemainingTargets();
         }
         return false;
     }

@@ -27,6 +27,7 @@
 #include "programs/UndoStack.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
+#include "services/Video.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "ui/PaintScheduler.h"
@@ -172,11 +173,11 @@ void probedPointEntry(bool simulateEdge)
     if (gSystemConfig.isVedEnabled()) {
         gOtLog << "***** Probed Point Entry *****" << '\n';
         if (gMeasuredFeature->isHeightFeature()) {
-            measureVideoLinks().enterHeightPoint();
+            video().enterHeightPoint();
             return;
         }
         VideoEdgePoint edge;
-        if (!measureVideoLinks().currentEdgePoint(edge) || !finite3(edge.position))
+        if (!video().currentEdgePoint(edge) || !finite3(edge.position))
             return;
         id = edge.id;
         position = PosVec(edge.position[0], edge.position[1], edge.position[2]);

@@ -12,6 +12,7 @@
 #include "programs/ProgramManager.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "services/Video.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -37,8 +38,8 @@ ProgramStepMeasure::ProgramStepMeasure() = default;
 ProgramStepMeasure::ProgramStepMeasure(const CountPtr<Feature>& feature) : mFeatPtr(feature), mViewMode(gViewMode)
 {
     mType = String(feature.isValid() && feature->getFeatureCount() > 0 ? kConstructed : kProbed);
-    measureVideoLinks().crosshairState(mMode, mColor);
-    mHalvane = measureVideoLinks().magHalvaneMode();
+    video().crosshairState(mMode, mColor);
+    mHalvane = video().magHalvaneMode();
     mOeProbe = gDisplaySettings.isValid() ? gDisplaySettings->getOeProbe() : kDefaultOeProbe;
 }
 

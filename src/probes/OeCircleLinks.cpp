@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr double kDefaultCircleLength = 100.0;
-
 OeCircleLinks gDefaultOeCircleLinks;
 OeCircleLinks* gOeCircleLinks = &gDefaultOeCircleLinks;
 
@@ -27,18 +25,6 @@ int32_t OeCircleLinks::nonProbingSpeed()
 {
     logNotConnected("OeCircleLinks::nonProbingSpeed");
     return 0;
-}
-
-double OeCircleLinks::circleLength()
-{
-    logNotConnected("OeCircleLinks::circleLength");
-    return kDefaultCircleLength;
-}
-
-bool OeCircleLinks::isEightPointCircle()
-{
-    logNotConnected("OeCircleLinks::isEightPointCircle");
-    return false;
 }
 
 OeCircleLinks& oeCircleLinks() { return *gOeCircleLinks; }

@@ -1,8 +1,7 @@
 #pragma once
 // What the optical edge's automatic circle asks of the modules above the probes: the CNC layer's
-// axis velocities and its probing and non-probing speeds (percent), and the current
-// magnification's travel length and eight-point flag. Until they are installed, the defaults
-// answer no speed, 100 and four points, and log once that they are not connected.
+// axis velocities and its probing and non-probing speeds (percent). Until it is installed, the
+// defaults answer no speed and log once that they are not connected.
 
 #include <cstdint>
 
@@ -14,9 +13,6 @@ public:
     virtual double axisVelocity(int32_t axis);
     virtual int32_t probingSpeed();
     virtual int32_t nonProbingSpeed();
-    // The length each leg travels outward from the centre; the four diagonals are measured too.
-    virtual double circleLength();
-    virtual bool isEightPointCircle();
 };
 
 // The links in use; never null. The object is not owned; null puts the default back.

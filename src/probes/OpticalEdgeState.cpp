@@ -19,6 +19,7 @@
 #include "probes/OpticalEdge.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainState.h"
+#include "services/Video.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -67,9 +68,8 @@ bool OpticalEdgeState::readMagnification()
     MagOeData data;
     if (!OeGetCurMagOeData(data))
         return false;
-    OeCircleLinks& links = oeCircleLinks();
-    const double length = links.circleLength();
-    mEightPoints = links.isEightPointCircle();
+    const double length = video().circleLength();
+    mEightPoints = video().isEightPointCircle();
     mTravel[0] = lengthToCounts(0, length);
     mTravel[1] = lengthToCounts(1, length);
     mCrossOffset[0] = lengthToCounts(0, data.mXCcOffset);

@@ -15,6 +15,7 @@
 #include "screens/MainWindow.h"
 #include "screens/ToolBarIcons.h"
 #include "screens/ToolBarLinks.h"
+#include "services/Video.h"
 #include "storage/SramApi.h"
 #include "ui/DeepControl.h"
 #include "ui/DesktopWindow.h"
@@ -86,7 +87,7 @@ ScrBitmap* ExtraMenu::getIconBitmap(int32_t type)
     case 12:
         if (!config.isLaserPointerEnabled())
             return nullptr;
-        return links.isLaserPointerOn() ? &gEmLaserOnBitmap : &gEmLaserOffBitmap;
+        return video().isLaserPointerOn() ? &gEmLaserOnBitmap : &gEmLaserOffBitmap;
     case 13:
         return config.isOeEnabled() ? &gEmTeachCapBitmap : nullptr;
     case 14:
@@ -248,7 +249,7 @@ void ExtraMenu::carryOut(int32_t type)
             links.runSendPromptWindow();
         return;
     case 12:
-        links.setLaserPointer(!links.isLaserPointerOn());
+        video().setLaserPointer(!video().isLaserPointerOn());
         return;
     case 13:
         CMD_Execute("OeTeachNoSetup");

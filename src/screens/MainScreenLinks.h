@@ -73,16 +73,6 @@ public:
     virtual bool isOpticalEdgeActive();
     // The optical edge's animated edge icon centred on the point.
     virtual void drawEdgeIcon(DeviceContext& context, int32_t x, int32_t y);
-    // The magnifications: how many; the current one's label and Halvane type (false when none);
-    // the current one selected again, which re-applies it.
-    virtual int32_t magnificationCount();
-    virtual bool currentMagnification(String& label, int32_t& halvaneType);
-    virtual void reselectMagnification();
-    // The index of the current magnification (-1 for none), a magnification's label (false when
-    // its record cannot be read) and the choice of one as the current magnification.
-    virtual int32_t currentMagnificationIndex();
-    virtual bool magnificationLabel(int32_t index, String& label);
-    virtual void selectMagnification(int32_t index);
 };
 
 class MainSetupLinks {

@@ -12,8 +12,6 @@ MainViewLinks* gView = &gDefaultView;
 
 }  // namespace
 
-void MainViewLinks::selectVideoArea(bool) { logNotConnected("MainViewLinks::selectVideoArea"); }
-
 int32_t MainViewLinks::archiveMode()
 {
     logNotConnected("MainViewLinks::archiveMode");
@@ -23,10 +21,6 @@ int32_t MainViewLinks::archiveMode()
 void MainViewLinks::setArchiveMode(int32_t) { logNotConnected("MainViewLinks::setArchiveMode"); }
 
 void MainViewLinks::flushPendingImage() { logNotConnected("MainViewLinks::flushPendingImage"); }
-
-void MainViewLinks::continueVideoTargets() { logNotConnected("MainViewLinks::continueVideoTargets"); }
-
-CountPtr<Control> MainViewLinks::makeVideoPane(bool full) { return reservedVideoPane(full); }
 
 CountPtr<Control> MainViewLinks::makeDataBar() { return reservedDataBar(); }
 CountPtr<Control> MainViewLinks::makeMetadataWindow()

@@ -1,8 +1,7 @@
 #pragma once
-// What a switch of the main view asks of the video and the video archive, which sit above the
-// main screens: the camera image mapped onto the centre pane or the whole screen, the archive's
-// image mode, and an image the archive still holds in memory. Until they are installed the
-// defaults answer as if neither existed and log once that they are not connected.
+// What a switch of the main view asks of the video archive, which sits above the main screens:
+// the archive's image mode, and an image the archive still holds in memory. Until it is installed
+// the defaults answer as if it did not exist and log once that they are not connected.
 
 #include "containers/CountPtr.h"
 #include "ui/Control.h"
@@ -13,17 +12,11 @@ class MainViewLinks {
 public:
     virtual ~MainViewLinks() = default;
 
-    // True maps the camera image onto the whole screen, false onto the centre pane.
-    virtual void selectVideoArea(bool fullScreen);
     // The archive's image mode (0-7); a change lets the tabs follow.
     virtual int32_t archiveMode();
     virtual void setArchiveMode(int32_t mode);
     // Stores and releases an image the archive's store still holds in memory.
     virtual void flushPendingImage();
-    // The video target playback takes its next target group, or ends when none is left.
-    virtual void continueVideoTargets();
-    // The video pane of view mode 0 (false) or 3 (true); by default a reserved pane of its place.
-    virtual CountPtr<Control> makeVideoPane(bool full);
     // The archive view's bottom pane; by default a reserved pane of its place.
     virtual CountPtr<Control> makeDataBar();
     // The image metadata view of the centre pane, (0,0)-(663,413) within it; by default an empty

@@ -13,6 +13,7 @@
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
+#include "services/Video.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/PaintScheduler.h"
@@ -119,6 +120,6 @@ bool enterVideoHeightPoint()
     heightPointLinks().enterDevicePoint(position, direction, 0, false);
     repaintPointCount();
     clearTitleMessages();
-    mainViewLinks().continueVideoTargets();
+    video().continueVideoTargets();
     return true;
 }

@@ -63,14 +63,6 @@ void ToolBarArchiveLinks::captureImageFeature() { logNotConnected("ToolBarArchiv
 
 void ToolBarArchiveLinks::openProperties() { logNotConnected("ToolBarArchiveLinks::openProperties"); }
 
-bool ExtraMenuLinks::isLaserPointerOn()
-{
-    logNotConnected("ExtraMenuLinks::isLaserPointerOn");
-    return false;
-}
-
-void ExtraMenuLinks::setLaserPointer(bool) { logNotConnected("ExtraMenuLinks::setLaserPointer"); }
-
 bool ExtraMenuLinks::isSpeedToggle()
 {
     logNotConnected("ExtraMenuLinks::isSpeedToggle");

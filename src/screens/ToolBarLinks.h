@@ -49,9 +49,6 @@ class ExtraMenuLinks {
 public:
     virtual ~ExtraMenuLinks() = default;
 
-    // The laser pointer's output (the light controller).
-    virtual bool isLaserPointerOn();
-    virtual void setLaserPointer(bool on);
     // The CNC switches that the board holds (not stored in the settings image).
     virtual bool isSpeedToggle();
     virtual void setSpeedToggle(bool on);

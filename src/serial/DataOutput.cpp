@@ -20,9 +20,9 @@
 #include "programs/GuidePositions.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepSend.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/PadCommands.h"
 #include "serial/Rs232PortTable.h"
+#include "services/Video.h"
 #include "ui/ModalWindow.h"
 
 #include <cmath>
@@ -38,12 +38,6 @@ bool DataOutputLinks::isProbeActive()
 bool DataOutputLinks::isHardProbe()
 {
     logNotConnected("DataOutputLinks::isHardProbe");
-    return false;
-}
-
-bool DataOutputLinks::getVideoHeldPosition(double*)
-{
-    logNotConnected("DataOutputLinks::getVideoHeldPosition");
     return false;
 }
 
@@ -248,7 +242,7 @@ void sendPositionBlock(bool withZ, bool unitsAlways)
     }
     String label;
     int32_t halvane = 0;
-    if (mainMachineLinks().currentMagnification(label, halvane)) {
+    if (video().currentMagnification(label, halvane)) {
         char line[kValueSize + 2];
         label.getChars(line, kValueSize);
         std::strcat(line, "\r\n");
@@ -267,7 +261,7 @@ void getDisplayedPosition(double& x, double& y, double& z)
     double held[3] = {};
     if (gSystemConfig.isFull3D() && dataOutputLinks().isProbeActive()) {
         getProbeHitPosition(position);
-    } else if (dataOutputLinks().getVideoHeldPosition(held)) {
+    } else if (video().getVideoHeldPosition(held)) {
         position = PosVec(held[0], held[1], held[2]);
     } else {
         gCoordinateConverter.getPartPosition(position);

@@ -22,8 +22,6 @@ public:
     // The probes: the touch probe in use with a usable tip; a hard probe configured.
     virtual bool isProbeActive();
     virtual bool isHardProbe();
-    // Video: the position the edge tool holds.
-    virtual bool getVideoHeldPosition(double out[3]);
     // The CNC's last probe hit: raw counts and approach components.
     virtual bool getLastProbeHit(int32_t raw[3], int32_t approach[3]);
 };

@@ -21,10 +21,7 @@
 #include "screens/QuickActionLinks.h"
 #include "screens/ToolBarLinks.h"
 #include "tarvo/Wiring.h"
-#include "video/MultiEdge.h"
 #include "video/VideoArchiveLinks.h"
-#include "video/VideoGeometry.h"
-#include "video/VideoWindows.h"
 
 #include <new>
 
@@ -136,9 +133,6 @@ public:
     int32_t archiveMode() override { return gVideoArchive.getMode(); }
     void setArchiveMode(int32_t mode) override { gVideoArchive.setMode(mode); }
     void flushPendingImage() override { gVideoArchiveImageStore.saveCurrentImage(); }
-    void selectVideoArea(bool fullScreen) override { vedSelectLayout(fullScreen); }
-    CountPtr<Control> makeVideoPane(bool full) override { return ::makeVideoPane(full); }
-    void continueVideoTargets() override { AdvanceCrosshairTarget(); }
     CountPtr<Control> makeDataBar() override { return CountPtr<Control>(new (std::nothrow) VideoArchiveDataBarWindow); }
     CountPtr<Control> makeFolderView() override { return CountPtr<Control>(new (std::nothrow) VAFolderViewWindow); }
     CountPtr<Control> makeMetadataWindow() override

@@ -1,7 +1,7 @@
 // What the extra menu asks of the modules above the main screens. The setup centre answers the
 // configurator's way out of setup and the CNC settings its CNC switches (the speed toggle is the
-// fine speed, the motors are CNC on), the light controller the laser pointer; the data output and
-// the modal windows join with their modules.
+// fine speed, the motors are CNC on); the data output and the modal windows join with their
+// modules.
 #include "tarvo/Wiring.h"
 
 #include "cnc/CncSettings.h"
@@ -10,15 +10,12 @@
 #include "screens/ToolBarLinks.h"
 #include "serial/DataOutput.h"
 #include "setup/HeaderPage.h"
-#include "video/LightController.h"
 
 namespace {
 
 class ProductExtraMenuLinks final : public ExtraMenuLinks {
 public:
     void leaveSetupForConfigurator() override { leaveSetupCentre(); }
-    bool isLaserPointerOn() override { return gLightController.isLaserPointerOn(); }
-    void setLaserPointer(bool on) override { gLightController.setLaserPointer(on); }
     void sendValue(char letter) override
     {
         const char name[2] = {letter, '\0'};

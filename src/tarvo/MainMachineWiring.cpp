@@ -1,5 +1,4 @@
-// What the main screens ask of the machine's modules: the magnifications answer from the video
-// module, the main loop's serial service and the DRO's displayed position from the serial ports; the optical edge its keys,
+// What the main screens ask of the machine's modules: the main loop's serial service and the DRO's displayed position from the serial ports; the optical edge its keys,
 // rule, idle service (the crosshair entry at rest) and the probe button's dial; the CNC layer keeps the defaults until it exists.
 #include "tarvo/Wiring.h"
 
@@ -14,7 +13,6 @@
 #include "serial/DataOutput.h"
 #include "serial/SerialPorts.h"
 #include "string/String.h"
-#include "video/Magnification.h"
 
 namespace {
 
@@ -33,35 +31,6 @@ public:
     void drawEdgeIcon(DeviceContext& context, int32_t x, int32_t y) override
     {
         paintCrosshairAutoEnterIcon(context, padIcon(PadIcon::OeProbeTwo), x, y);
-    }
-    int32_t magnificationCount() override { return static_cast<int32_t>(gMagnificationList.getCount()); }
-    bool currentMagnification(String& label, int32_t& halvaneType) override
-    {
-        CountPtr<Magnification> mag;
-        if (!gMagnificationList.getCurrentMag(mag))
-            return false;
-        label = String(mag->mLabel);
-        halvaneType = getCurMagHalvaneType();
-        return true;
-    }
-    void reselectMagnification() override { gMagnificationList.setCurrentMag(gMagnificationList.getCurrentIndex()); }
-    int32_t currentMagnificationIndex() override
-    {
-        CountPtr<Magnification> mag;
-        return gMagnificationList.getCurrentMag(mag) ? static_cast<int32_t>(gMagnificationList.getCurrentIndex()) : -1;
-    }
-    bool magnificationLabel(int32_t index, String& label) override
-    {
-        CountPtr<Magnification> mag;
-        if (index < 0 || !gMagnificationList.getMag(static_cast<uint32_t>(index), mag))
-            return false;
-        label = String(mag->mLabel);
-        return true;
-    }
-    void selectMagnification(int32_t index) override
-    {
-        if (index >= 0)
-            gMagnificationList.setCurrentMag(static_cast<uint32_t>(index));
     }
 };
 

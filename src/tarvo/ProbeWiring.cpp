@@ -1,7 +1,7 @@
 // What the geometry, the feature model, the main screens and the measurement ask of the probes:
 // the current tip, the probe settings, the holder manager's flags, its making at start-up, and
 // the touch-probe points with their qualification; and what the optical edge's automatic circle
-// asks of the CNC settings and the magnifications.
+// asks of the CNC settings.
 #include "tarvo/Wiring.h"
 
 #include "clientex/HostShell.h"
@@ -14,27 +14,15 @@
 #include "probes/OpticalEdge.h"
 #include "probes/ProbeConnections.h"
 #include "screens/MainScreenLinks.h"
-#include "video/Magnification.h"
 
 namespace {
 
-// The automatic circle's speeds from the CNC settings, its travel and eight-point flag from the
-// current magnification (100 and four points without one).
+// The automatic circle's speeds from the CNC settings.
 class ProductOeCircleLinks final : public OeCircleLinks {
 public:
     double axisVelocity(int32_t axis) override { return gCncSettings.getVelocity(axis); }
     int32_t probingSpeed() override { return gCncSettings.getProbingSpeed(); }
     int32_t nonProbingSpeed() override { return gCncSettings.getNonProbingSpeed(); }
-    double circleLength() override
-    {
-        CountPtr<Magnification> mag;
-        return gMagnificationList.getCurrentMag(mag) ? mag->mAcMaxDiameter : 100.0;
-    }
-    bool isEightPointCircle() override
-    {
-        CountPtr<Magnification> mag;
-        return gMagnificationList.getCurrentMag(mag) && mag->mAcUse8Pts;
-    }
 };
 
 ProductOeCircleLinks gOeCircle;

@@ -15,8 +15,6 @@
 #include "serial/DataOutput.h"
 #include "serial/GaugeInput.h"
 #include "serial/Rs232ProgrammingDevice.h"
-#include "video/EdgeFrame.h"
-#include "video/LiveVideo.h"
 
 namespace {
 
@@ -52,15 +50,6 @@ public:
         }
         return true;
     }
-    bool getVideoHeldPosition(double out[3]) override
-    {
-        double held[3];
-        if (!vedGetLastEdgePoint(held))
-            return false;
-        for (int32_t i = 0; i < 3; ++i)
-            out[i] = held[i];
-        return true;
-    }
 };
 
 class TransferRestart final : public TransferLinks {
@@ -70,17 +59,6 @@ public:
         ::requestRestart();
         closeMainWindow();
     }
-    // The camera picture as the edge finder reads it.
-    bool cameraFrameSize(int32_t& width, int32_t& height) override
-    {
-        const EdgeFrame frame = currentEdgeFrame();
-        if (!frame.valid())
-            return false;
-        width = frame.width;
-        height = frame.height;
-        return true;
-    }
-    uint8_t cameraGreyPixel(int32_t x, int32_t y) override { return static_cast<uint8_t>(pixelIntensity(x, y)); }
 };
 
 // The datum's zero takes the last probe hit, compensated as the data output sends it.

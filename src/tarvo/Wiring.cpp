@@ -33,7 +33,7 @@ const Wiring kWirings[] = {
     {"ProgramLinks", installProgramLinks, restoreProgramLinks},
     {"MainSetupLinks", installSetupLinks, restoreSetupLinks},
     {"ExtraMenuLinks", installExtraMenuLinks, restoreExtraMenuLinks},
-    {"CameraLinks, MeasureVideoLinks, ImageBarLinks, ShellParts video start", installVideoLinks, restoreVideoLinks},
+    {"Video", installVideoLinks, restoreVideoLinks},
     {"MainMachineLinks", installMainMachineLinks, restoreMainMachineLinks},
     {"ProbeLinks, MainProbeLinks, MeasureProbeLinks, OeCircleLinks", installProbeLinks, restoreProbeLinks},
     {"PartFollowLinks, HomingLinks, CncSerialLinks, ShellParts CNC shut-down", installCncLinks, restoreCncLinks},

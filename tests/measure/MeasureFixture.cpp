@@ -102,7 +102,6 @@ void MeasureTest::SetUp()
     shellParts().idleTick = [] { runIdleCallbacks(); };
     gBoxes.clear();
     gBoxAnswer = MessageBoxWindow::kAnswerNo;
-    setMeasureVideoLinks(&mVideo);
     setMeasureCreateLinks(&mCreate);
     setMainMeasureLinks(&measureScreenLinks());
     gDatum = new Datum;
@@ -141,7 +140,6 @@ void MeasureTest::TearDown()
     gConstructionSelect = false;
     gParentCount = 0;
     gPointsEntered = 0;
-    setMeasureVideoLinks(nullptr);
     setMeasureCreateLinks(nullptr);
     setMeasureProbeLinks(nullptr);
     setMeasureOutputLinks(nullptr);

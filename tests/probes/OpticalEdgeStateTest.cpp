@@ -27,12 +27,9 @@
 namespace {
 
 struct CircleLinks : OeCircleLinks {
-    bool eight = false;
     double axisVelocity(int32_t) override { return 10.0; }
     int32_t probingSpeed() override { return 50; }
     int32_t nonProbingSpeed() override { return 100; }
-    double circleLength() override { return 1.0; }
-    bool isEightPointCircle() override { return eight; }
 };
 
 float wordFloat(const std::vector<uint16_t>& words, size_t at)
@@ -97,6 +94,7 @@ protected:
         registered.setPointer(0, &mMag);
         CMD_Register("GetCurMagOeData", magOeData, registered);
         setOeCircleLinks(&mLinks);
+        mVideo.circle = 1.0;
         ASSERT_TRUE(mCnc->registerReturnFunction(kEventOpticalEdge, 0, raiseBoardEvent));
         mDsp->setOeLight(mLight);
         ASSERT_TRUE(OeDetectBoard());
@@ -236,7 +234,7 @@ TEST_F(OeCircleTest, enterRunsTheCircleAndItsEdgesFinishIt)
 // finishes the circle with eight points.
 TEST_F(OeCircleTest, theEightPointFlagAddsTheDiagonals)
 {
-    mLinks.eight = true;
+    mVideo.eightPoints = true;
     mMag.record.mXCcOffset = 0.0;
     measure(1, {});
     EXPECT_TRUE(press(kOeEnterKey));

@@ -14,6 +14,7 @@
 #include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
 #include "screens/PadCommands.h"
+#include "support/fakes/VideoFake.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,9 +40,7 @@ int32_t recordShow(ParamList& arguments, ParamList& registered)
 }
 
 struct RecordingView : MainViewLinks {
-    std::vector<int> areas;  // 1 full screen, 0 centre pane
     int32_t mode = 0;
-    void selectVideoArea(bool fullScreen) override { areas.push_back(fullScreen ? 1 : 0); }
     int32_t archiveMode() override { return mode; }
     void setArchiveMode(int32_t value) override { mode = value; }
     void flushPendingImage() override {}
@@ -180,6 +179,7 @@ protected:
     }
 
     RecordingView mView;
+    VideoFake mVideo;
 };
 
 // The screen as build/<tree>/screens/<file>, for review.
@@ -252,7 +252,7 @@ TEST_F(MainWindowTest, videoTogglesFullScreenAndASwitchToTheSameModePaintsOnlyTh
         modes.push_back(gViewMode);
     }
     EXPECT_EQ(modes, (std::vector<int32_t>{3, 0}));
-    EXPECT_EQ(mView.areas, (std::vector<int>{0, 1, 0}));  // start, full screen, centre
+    EXPECT_EQ(mVideo.areas, (std::vector<int>{0, 1, 0}));  // start, full screen, centre
     EXPECT_EQ(centre(), window.videoWindow());
 
     // The same mode again: the centre pane alone; another mode: the whole screen.

@@ -9,9 +9,9 @@
 #include "screens/MainMeasureLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
-#include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
 #include "screens/NumPointsControl.h"
+#include "support/fakes/VideoFake.h"
 
 #include <string>
 #include <vector>
@@ -28,10 +28,9 @@ struct NeededCount : MainMeasureLinks {
 };
 
 // The height points handed to the measurement, with the title messages shown meanwhile.
-struct HeightPoints : HeightPointLinks, MainViewLinks {
+struct HeightPoints : HeightPointLinks {
     std::vector<std::vector<double>> points;
     std::vector<int32_t> titles;
-    int continued = 0;
     bool enterDevicePoint(const double position[3], const double direction[3], int32_t id, bool repaint) override
     {
         points.push_back({position[0], position[1], position[2], direction[0], direction[1], direction[2], double(id),
@@ -39,7 +38,6 @@ struct HeightPoints : HeightPointLinks, MainViewLinks {
         titles.push_back(titleMessageCount());
         return true;
     }
-    void continueVideoTargets() override { ++continued; }
 };
 
 class PointCount : public ScreenTest {
@@ -55,7 +53,6 @@ protected:
         gCurrentText->add("OfNeeded", "", "of #");
         setMainMeasureLinks(&mNeeded);
         setHeightPointLinks(&mHeights);
-        setMainViewLinks(&mHeights);
         gDatum = new Datum;
         gMeasuredFeature = nullptr;
         gConstructionSelect = false;
@@ -74,7 +71,6 @@ protected:
         gPointsEntered = 0;
         setMainMeasureLinks(nullptr);
         setHeightPointLinks(nullptr);
-        setMainViewLinks(nullptr);
         clearTitleMessages();
         UiTest::TearDown();
         giveBackFontsAndTexts();
@@ -119,6 +115,7 @@ protected:
 
     NeededCount mNeeded;
     HeightPoints mHeights;
+    VideoFake mVideo;
     NumPointsControl* mPane = nullptr;
 };
 
@@ -178,7 +175,7 @@ TEST_F(PointCount, aHeightPointIsTheCurrentPositionPointingDownOnlyWithZAndVideo
     EXPECT_EQ(mHeights.points[0], (std::vector<double>{part.x(), part.y(), part.z(), 0, 0, -1, 0, 0}));
     EXPECT_EQ(mHeights.titles, std::vector<int32_t>{1});  // the prompt shows while it is entered
     EXPECT_EQ(titleMessageCount(), 0);
-    EXPECT_EQ(mHeights.continued, 1);
+    EXPECT_EQ(mVideo.continued, 1);
 }
 
 namespace {

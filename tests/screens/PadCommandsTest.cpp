@@ -23,6 +23,7 @@
 #include "screens/PadCommands.h"
 #include "screens/PadDropDowns.h"
 #include "screens/PadIcons.h"
+#include "support/fakes/VideoFake.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/MessageBoxWindow.h"
@@ -65,17 +66,14 @@ struct PadProbes : MainProbeLinks {
     void runProbeWindow() override { ++windowsRun; }
 };
 
-struct PadMachine : MainMachineLinks {
-    int32_t mags = 1;
-    int reselected = 0;
-    int32_t magnificationCount() override { return mags; }
-    bool currentMagnification(String& label, int32_t& halvane) override
+// One magnification, "2.5x" with Halvane type 3.
+struct PadMagnification : VideoFake {
+    PadMagnification()
     {
-        label = "2.5x";
+        labels = {"2.5x"};
+        current = 0;
         halvane = 3;
-        return true;
     }
-    void reselectMagnification() override { ++reselected; }
 };
 
 struct ImageArchive : MainArchiveLinks {
@@ -101,7 +99,6 @@ protected:
         setDatumLinks(&mZeros);
         setDeviceLinks(&mDevices);
         setMainProbeLinks(&mProbes);
-        setMainMachineLinks(&mMachine);
         setMainArchiveLinks(&mArchive);
         clearAxisErrorFlags();
         gMeasuring = false;
@@ -118,7 +115,6 @@ protected:
         gRefFrameDropDown = nullptr;
         gOeProbeDropDown = nullptr;
         setMainArchiveLinks(nullptr);
-        setMainMachineLinks(nullptr);
         setMainProbeLinks(nullptr);
         setDeviceLinks(nullptr);
         setDatumLinks(nullptr);
@@ -194,7 +190,7 @@ protected:
     ZeroRecorder mZeros;
     StartedUnit mDevices;
     PadProbes mProbes;
-    PadMachine mMachine;
+    PadMagnification mVideo;
     ImageArchive mArchive;
 };
 
@@ -552,10 +548,10 @@ TEST_F(PadCommands, oneMagnificationIsSelectedAgainAndTheMagButtonAnswersItsLabe
     ParamList input;
     ParamList output;
     run(magChangeButtonCommand, input, output);
-    EXPECT_EQ(mMachine.reselected, 1);
+    EXPECT_EQ(mVideo.reselected, 1);
     gMeasuring = true;
     run(magChangeButtonCommand, input, output);
-    EXPECT_EQ(mMachine.reselected, 1) << "not while measuring";
+    EXPECT_EQ(mVideo.reselected, 1) << "not while measuring";
 
     String label;
     ParamList ask;

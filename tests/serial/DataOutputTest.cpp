@@ -20,6 +20,7 @@
 #include "screens/PadCommands.h"
 #include "storage/File.h"
 #include "storage/FileIoUsb.h"
+#include "support/fakes/VideoFake.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +57,6 @@ class HeldPosition : public DataOutputLinks {
 public:
     bool isProbeActive() override { return false; }
     bool isHardProbe() override { return false; }
-    bool getVideoHeldPosition(double out[3]) override
-    {
-        for (int i = 0; i < 3; ++i)
-            out[i] = held[i];
-        return true;
-    }
     bool getLastProbeHit(int32_t raw[3], int32_t approach[3]) override
     {
         for (int i = 0; i < 3; ++i) {
@@ -71,9 +66,18 @@ public:
         return true;
     }
 
-    double held[3] = {12.345, -3.1, 2.0};
     int32_t hitRaw[3] = {};
     int32_t hitApproach[3] = {};
+};
+
+struct HeldVideo : VideoFake {
+    HeldVideo()
+    {
+        hasHeld = true;
+        held[0] = 12.345;
+        held[1] = -3.1;
+        held[2] = 2.0;
+    }
 };
 
 class DataOutput : public ::testing::Test {
@@ -124,6 +128,8 @@ protected:
     KeepGlobal<CountPtr<FeatureList>> mKeepList{gFeatureList};
     KeepGlobal<CountPtr<Datum>> mKeepDatum{gDatum};
     HeldPosition mLinks;
+    // The position the edge tool holds.
+    HeldVideo mVideo;
     PtyPortFixture mPort;
 };
 
