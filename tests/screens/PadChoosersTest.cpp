@@ -30,7 +30,7 @@ struct ThreeMags : VideoFake {
     }
 };
 
-struct EdgeMachine : MainMachineLinks {
+struct ChooserMachine : MainMachineLinks {
     bool edgeActive = true;
     bool isOpticalEdgeActive() override { return edgeActive; }
 };
@@ -109,7 +109,7 @@ protected:
     }
 
     ThreeMags mMags;
-    EdgeMachine mMachine;
+    ChooserMachine mMachine;
     int32_t mRects = 0;
 };
 
