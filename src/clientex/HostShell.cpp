@@ -19,6 +19,7 @@
 #include "services/Archive.h"
 #include "services/Machine.h"
 #include "services/Probes.h"
+#include "services/Video.h"
 #include "storage/SramApi.h"
 #include "text/LanguageStartup.h"
 
@@ -244,9 +245,8 @@ int startupSystem()
     probes().initializeOpticalEdge();
     if (!runTested("initializeUsb", "USB", parts.initializeUsb))
         return -1;
-    // The light outputs are restored here once they exist.
-    if (parts.initializeVideo != nullptr)
-        parts.initializeVideo();
+    // The video picture values and the stored lights, after the USB step.
+    video().initializeVideo();
     startupPostInit();
     if (parts.initializeHardware != nullptr) {
         enableSound(true);
@@ -264,10 +264,8 @@ void startupPostInit()
     // The persistent state of video edge detection, the part-view pixel list, program step
     // names, auto focus, the program manager and the video archive is loaded here as each of
     // those subsystems arrives.
-    if (shellParts().loadMagnifications != nullptr)
-        shellParts().loadMagnifications();
-    if (shellParts().loadVedSettings != nullptr)
-        shellParts().loadVedSettings();
+    video().loadMagnifications();
+    video().loadVedSettings();
     if (shellParts().loadCorrectionTables != nullptr)
         shellParts().loadCorrectionTables();
     archive().loadVideoArchive();

@@ -29,12 +29,6 @@ struct ShellParts {
 
     // Post-initialisation: the error-correction tables.
     void (*loadCorrectionTables)();
-    // The video picture values after the USB step, and the magnifications first of the
-    // post-initialisation.
-    void (*initializeVideo)();
-    void (*loadMagnifications)();
-    // The video edge-detection settings, after the magnifications.
-    void (*loadVedSettings)();
 
     // Parts of the main-loop step.
     void (*processInputEvents)();  // drains the input event ring

@@ -14,6 +14,7 @@
 #include "platform/ini/ProfileFile.h"
 #include "services/AxisBoard.h"
 #include "services/Probes.h"
+#include "services/Video.h"
 
 #include <new>
 
@@ -113,7 +114,7 @@ bool initializeHardwareDevices()
 {
     loadEncoderSetupFile();
     deviceLinks().openSerialPort0();
-    deviceLinks().startImageControl();
+    video().startImageControl();
     setBoardInfoDefaults();
     if (gSystemConfig.isFull3D()) {
         probes().loadTouchProbeSettings();

@@ -93,7 +93,6 @@ bool DeviceLinks::openSerialPort0()
 
 void DeviceLinks::attachMitutoyoGauge() { logNotConnected("DeviceLinks::attachMitutoyoGauge"); }
 void DeviceLinks::closeSerialPorts() { logNotConnected("DeviceLinks::closeSerialPorts"); }
-void DeviceLinks::startImageControl() { logNotConnected("DeviceLinks::startImageControl"); }
 
 void DeviceLinks::closeMainWindow()
 {

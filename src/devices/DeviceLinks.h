@@ -42,7 +42,6 @@ public:
     virtual void attachMitutoyoGauge();
     // The shut-down's: the serial ports' threads stopped and joined.
     virtual void closeSerialPorts();
-    virtual void startImageControl();
 
     // Sends the close message to the panel window.
     virtual void closeMainWindow();

@@ -23,6 +23,7 @@
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
+#include "services/Video.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 #include "tolerances/Tol.h"
@@ -904,7 +905,7 @@ void Feature::drawMarker()
 void Feature::drawOutline()
 {
     double margin = 0.0;
-    if (!featureViewLinks().getCurMagOeData(margin) || !(margin >= 0.000001))
+    if (!video().getCurMagOeData(margin) || !(margin >= 0.000001))
         return;
     PosVec low, high;
     const bool inside = featureViewLinks().isInsideProgramFeatureBox(margin, low, high);

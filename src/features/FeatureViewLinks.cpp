@@ -16,12 +16,6 @@ bool FeatureViewLinks::getCurrentPosition(PosVec&)
     return false;
 }
 
-bool FeatureViewLinks::getCurMagOeData(double&)
-{
-    logNotConnected("FeatureViewLinks::getCurMagOeData");
-    return false;
-}
-
 bool FeatureViewLinks::isInsideProgramFeatureBox(double, PosVec&, PosVec&)
 {
     logNotConnected("FeatureViewLinks::isInsideProgramFeatureBox");

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "geometry/CameraLinks.h"
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
@@ -10,6 +9,7 @@
 #include "geometry/RefFrame.h"
 #include "module/OtLog.h"
 #include "services/Probes.h"
+#include "services/Video.h"
 
 CoordinateConverter gCoordinateConverter;
 
@@ -62,7 +62,7 @@ void CoordinateConverter::refresh()
         return;
     }
     CameraMagnification mag;
-    if (!cameraLinks().currentMagnification(mag)) {
+    if (!video().currentMagnification(mag)) {
         logLine("Error in OOP.  No current magnification");
         return;
     }
@@ -79,7 +79,7 @@ void CoordinateConverter::refresh()
         mOeCrosshairOffsetY = mag.mOeCcOffsetY;
     }
     if (gSystemConfig.isVedEnabled()) {
-        double skew = cameraLinks().cameraSkew();
+        double skew = video().cameraSkew();
         if (skew != mLastSkewAngle) {
             mLastSkewAngle = skew;
             mSkewCos = std::cos(skew);
@@ -260,7 +260,7 @@ void CoordinateConverter::pixelToPartPosition(const Vec3& pixel, PosVec& out)
 void CoordinateConverter::getCursorPartPosition(PosVec& out)
 {
     double u = 0.0, v = 0.0;
-    if (cameraLinks().edgeOffsetAtCrosshair(u, v))
+    if (video().edgeOffsetAtCrosshair(u, v))
         pixelToPartPosition(Vec3(u, v, 0.0), out);
     else
         getProbePartPosition(out);
@@ -380,7 +380,7 @@ void CoordinateConverter::pixelsAndDirsToWorld(int32_t count, const Vec3* pixels
         biasX = mHalvaneSquareX;
         biasY = mHalvaneSquareY;
     }
-    bool applyBias = (mHalvaneType == 1 || mHalvaneType == 2) && cameraLinks().toolMode() != kHalvaneToolMode;
+    bool applyBias = (mHalvaneType == 1 || mHalvaneType == 2) && video().toolMode() != kHalvaneToolMode;
     for (int32_t i = 0; i < count; ++i) {
         double u = pixels[i].x(), v = pixels[i].y();
         PosVec position = s;

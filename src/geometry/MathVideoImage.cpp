@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "devices/Clock.h"
-#include "geometry/CameraLinks.h"
 #include "geometry/MathPoint.h"
 #include "geometry/NeighbourServices.h"
 #include "module/OtLog.h"
+#include "services/Video.h"
 #include "storage/TokenFile.h"
 #include "string/String.h"
 
@@ -92,11 +92,11 @@ void setLocalTimeReader(LocalTimeReader reader) { gLocalTimeReader = reader != n
 MathVideoImage::MathVideoImage()
 {
     CameraMagnification mag;
-    if (cameraLinks().currentMagnification(mag)) {
+    if (video().currentMagnification(mag)) {
         mXPixelSize = mag.mPixelSizeX;
         mYPixelSize = mag.mPixelSizeY;
     }
-    mCameraSkew = cameraLinks().cameraSkew();
+    mCameraSkew = video().cameraSkew();
     // Zeros stay when the clock has no answer, so a saved record never carries stray bytes.
     std::tm now{};
     gLocalTimeReader(now);
@@ -208,7 +208,7 @@ bool MathVideoImage::worldToImagePixel(const PosVec& world, Vec3& out) const
     double rx = std::cos(s) * dx - std::sin(s) * dy;
     double ry = std::sin(s) * dx + std::cos(s) * dy;
     double ox, oy;
-    cameraLinks().crosshairOffset(ox, oy);
+    video().crosshairOffset(ox, oy);
     out = Vec3(rx / mXPixelSize - ox, ry / mYPixelSize + oy, 0.0);
     return true;
 }

@@ -4,8 +4,8 @@
 // the settings links, the feature list through DatumFeatureLinks; the CNC settings are stand-ins for
 // modules not yet in the build. Each stand-in holds plain values that
 // its owner module will provide; tests set them directly. The machine error corrections come
-// through CorrectionLinks, the camera and its current magnification through CameraLinks, the probe tip through
-// Probes (services).
+// through CorrectionLinks, the camera and its current magnification through the Video service, the probe tip
+// through Probes (services).
 
 #include <cstdint>
 

@@ -13,7 +13,6 @@
 #include "measure/CreateSkewWindow.h"
 #include "measure/CreateSlotWindow.h"
 #include "measure/CreateSolidWindows.h"
-#include "measure/MeasureLinks.h"
 #include "measure/MeasureState.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "misc/SystemProjection.h"

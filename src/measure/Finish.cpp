@@ -12,7 +12,6 @@
 #include "geometry/MathPoint.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
-#include "measure/MeasureLinks.h"
 #include "measure/MeasureState.h"
 #include "measure/Measurement.h"
 #include "measure/ProgramStepMeasure.h"
@@ -119,19 +118,19 @@ bool needsPointSort()
 
 int32_t videoMinPointCount(int32_t minimum)
 {
-    if (!measureVideoLinks().isMultiEdgeMode() || !gMeasuredFeature.isValid())
+    if (!video().isMultiEdgeMode() || !gMeasuredFeature.isValid())
         return minimum;
     int32_t edges = 0;
     const int32_t type = gMeasuredFeature->getType();
     if (gMeasuredFeature->getTypeCode() == kSkewType)
-        edges = measureVideoLinks().linePoints();
+        edges = video().linePoints();
     else if (type == 5 || type == 0)
-        edges = measureVideoLinks().linePoints();
+        edges = video().linePoints();
     else if (type == 1)
-        edges = measureVideoLinks().circlePoints();
+        edges = video().circlePoints();
     else if (type == 10)
-        edges = measureVideoLinks().arcPoints();
-    int32_t percent = measureVideoLinks().minCountPercent();
+        edges = video().arcPoints();
+    int32_t percent = video().minCountPercent();
     percent = percent < 25 ? 25 : percent > 100 ? 100 : percent;
     const auto scaled = static_cast<int32_t>(std::lround(edges * percent / 100.0));
     return scaled > minimum ? scaled : minimum;
@@ -205,8 +204,8 @@ bool hasEnoughPoints(int32_t& missing)
     if (gSystemConfig.isVedEnabled()) {
         if (gProgramManager.isRunning()) {
             needed = gProgrammedPointCount;
-            if (!measureVideoLinks().isBasicToolMode() && isMeasuringMultiEdgeType()) {
-                int32_t percent = measureVideoLinks().minCountPercent();
+            if (!video().isBasicToolMode() && isMeasuringMultiEdgeType()) {
+                int32_t percent = video().minCountPercent();
                 percent = percent < 25 ? 25 : percent > 100 ? 100 : percent;
                 const auto share = static_cast<int32_t>(std::lround(gProgrammedPointCount * percent / 100.0));
                 needed = share > minimum ? share : minimum;
@@ -283,7 +282,7 @@ bool finishProbedMeasurement()
         gFeatureList->selectLast();
         gProgramManager.addStep(new (std::nothrow) ProgramStepMeasure(finished));
         beginGroupUndo();
-        const int32_t groups = measureVideoLinks().saveTargetGroupHistory();
+        const int32_t groups = video().saveTargetGroupHistory();
         pushUndo(new (std::nothrow) UndoFinishProbedMeasurement(finished, groups));
         applyToDatum(finished);
         endGroupUndo();
@@ -295,7 +294,7 @@ bool finishProbedMeasurement()
             gMeasuring = false;
         }
         if (finished->getTypeCode() != kSkewType && finished->getType() != kPlaneType)
-            measureVideoLinks().setFeaturePoints(finished->getProbedPoints());
+            video().setFeaturePoints(finished->getProbedPoints());
         startNewPointList();
         return true;
     }
@@ -464,7 +463,7 @@ void UndoFinishProbedMeasurement::undo()
             if (gFirstLegPoints.isValid())
                 gFirstLegPoints->addPoint(point);
     }
-    measureVideoLinks().restoreTargetGroupHistory(mTargetGroups);
+    video().restoreTargetGroupHistory(mTargetGroups);
     raise("Begin Measurement Event", 1);
 }
 

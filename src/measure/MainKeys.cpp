@@ -8,7 +8,6 @@
 #include "geometry/ProbedPointList.h"
 #include "measure/ConstructionSelect.h"
 #include "measure/Finish.h"
-#include "measure/MeasureLinks.h"
 #include "measure/MeasureState.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
@@ -22,6 +21,7 @@
 #include "programs/UndoStack.h"
 #include "services/MainScreen.h"
 #include "services/Probes.h"
+#include "services/Video.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -130,7 +130,7 @@ bool cancelMeasuring()
         }
         return true;
     }
-    if (gPointsEntered > 0 && !measureVideoLinks().undoLastTargetGroup()) {
+    if (gPointsEntered > 0 && !video().undoLastTargetGroup()) {
         ProbedPt last;
         --gPointsEntered;
         if (gMeasurePoints.isValid())

@@ -10,7 +10,6 @@
 #include "geometry/MathLine.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
-#include "measure/MeasureLinks.h"
 #include "measure/MeasureState.h"
 #include "measure/Measurement.h"
 #include "misc/SystemConfig.h"
@@ -19,6 +18,7 @@
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
 #include "services/MainScreen.h"
+#include "services/Video.h"
 
 #include <new>
 
@@ -84,14 +84,14 @@ ReplayAnswer setUpProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& ru
         gMeasuredFeature->copyResultFrom(recorded);
         gMeasuredFeature->setHeightFeature(recorded->isHeightFeature());
     }
-    measureVideoLinks().setMagHalvaneMode(run.halvane);
+    video().setMagHalvaneMode(run.halvane);
     if (gSystemConfig.isVedEnabled()) {
-        measureVideoLinks().setCrosshairState(run.toolMode, run.toolColour);
+        video().setCrosshairState(run.toolMode, run.toolColour);
         if (referenced && recorded->getProbedPoints().isValid()) {
             CountPtr<ProbedPointList> taught(new (std::nothrow) ProbedPointList(*recorded->getProbedPoints()));
             if (taught.isValid()) {
                 gProgramManager.transformPoints(taught);
-                measureVideoLinks().startPlaybackMode(taught, type == kAngleType ? recorded->getLegCount() : 0);
+                video().startPlaybackMode(taught, type == kAngleType ? recorded->getLegCount() : 0);
             }
         }
     }
@@ -118,7 +118,7 @@ bool enoughPoints(Feature& recorded, const MeasureReplayRun& run)
             setSecondLeg(true);
             mainScreen().repaintPointCount();
             if (gSystemConfig.isVedEnabled() && run.referenced)
-                measureVideoLinks().playRemainingTargets();
+                video().playRemainingTargets();
         }
         return false;
     }

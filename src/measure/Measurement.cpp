@@ -6,7 +6,6 @@
 #include "features/LevelFeature.h"
 #include "features/SkewFeature.h"
 #include "measure/CreateFeatureWindow.h"
-#include "measure/MeasureLinks.h"
 #include "measure/MeasureState.h"
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
@@ -14,6 +13,7 @@
 #include "programs/ProgramManager.h"
 #include "services/MainScreen.h"
 #include "services/Probes.h"
+#include "services/Video.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -30,7 +30,7 @@ constexpr int32_t kMeasurementSkewType = 12;
 int32_t angleLinePoints()
 {
     CountPtr<Feature> angle;
-    const int32_t points = measureVideoLinks().linePoints();
+    const int32_t points = video().linePoints();
     if (!createFeatureByType(0, angle))
         return points;
     return std::min(points, angle->getMaxPoints());
@@ -42,7 +42,7 @@ int32_t fwdLine() { return gSetupSettings.isValid() ? gSetupSettings->getFwdLine
 int32_t skewPoints()
 {
     const int32_t minSkew = gSetupSettings.isValid() ? gSetupSettings->getMinSkewPts() : 2;
-    return std::max(measureVideoLinks().linePoints(), minSkew);
+    return std::max(video().linePoints(), minSkew);
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ void getNeededPointCount(int32_t type)
         return;
     }
     gPointsNeeded = -1;
-    const bool multiEdge = measureVideoLinks().isMultiEdgeMode();
+    const bool multiEdge = video().isMultiEdgeMode();
     switch (type) {
     case 0:
         gPointsNeeded = multiEdge ? angleLinePoints() : fwdLine();
@@ -63,7 +63,7 @@ void getNeededPointCount(int32_t type)
         break;
     case 1:
         if (multiEdge)
-            gPointsNeeded = measureVideoLinks().circlePoints();
+            gPointsNeeded = video().circlePoints();
         break;
     case 5:
         if (multiEdge)
@@ -71,7 +71,7 @@ void getNeededPointCount(int32_t type)
         break;
     case 10:
         if (multiEdge)
-            gPointsNeeded = measureVideoLinks().arcPoints();
+            gPointsNeeded = video().arcPoints();
         break;
     case kMeasurementSkewType:
         if (multiEdge)
@@ -89,7 +89,7 @@ void beginMeasurement(int32_t type, bool heightPoint)
     if (gFeatureList.isValid())
         gFeatureList->unmarkAll();
     if (!(gProgramManager.isRunning() && type == kImageType))
-        measureVideoLinks().clearFeaturePoints();
+        video().clearFeaturePoints();
     gMeasuredFeature = CountPtr<Feature>();
     // Skew lines and level planes begin on their own road; 13 has no class.
     const bool measurable = (type >= 0 && type <= 11) || type == kImageType || type == kMeasurementMagicType;
@@ -126,7 +126,7 @@ void beginSkewOrLevelMeasurement(int32_t code)
     else if (code == 6)
         gMeasuredFeature = CountPtr<Feature>(new (std::nothrow) LevelFeature);
     if (isAutoFinishOn() && gMeasuredFeature.isValid()) {
-        if (code == 5 && measureVideoLinks().isMultiEdgeMode())
+        if (code == 5 && video().isMultiEdgeMode())
             gPointsNeeded = skewPoints();
         else
             gPointsNeeded = gMeasuredFeature->getMinPoints();

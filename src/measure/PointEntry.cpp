@@ -13,7 +13,6 @@
 #include "geometry/ProbedPointList.h"
 #include "measure/Finish.h"
 #include "measure/MainKeys.h"
-#include "measure/MeasureLinks.h"
 #include "measure/MeasureState.h"
 #include "measure/Measurement.h"
 #include "measure/PointPrintFile.h"
@@ -28,6 +27,7 @@
 #include "programs/UndoStack.h"
 #include "services/MainScreen.h"
 #include "services/Probes.h"
+#include "services/Video.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "ui/PaintScheduler.h"
@@ -176,11 +176,11 @@ void probedPointEntry(bool simulateEdge)
     if (gSystemConfig.isVedEnabled()) {
         gOtLog << "***** Probed Point Entry *****" << '\n';
         if (gMeasuredFeature->isHeightFeature()) {
-            measureVideoLinks().enterHeightPoint();
+            video().enterHeightPoint();
             return;
         }
         VideoEdgePoint edge;
-        if (!measureVideoLinks().currentEdgePoint(edge) || !finite3(edge.position))
+        if (!video().currentEdgePoint(edge) || !finite3(edge.position))
             return;
         id = edge.id;
         position = PosVec(edge.position[0], edge.position[1], edge.position[2]);

@@ -5,13 +5,13 @@
 #include "features/FeatureList.h"
 #include "geometry/MathFeat.h"
 #include "measure/Finish.h"
-#include "measure/MeasureLinks.h"
 #include "measure/MeasureState.h"
 #include "measure/PointEntry.h"
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
 #include "programs/ProgramManager.h"
 #include "services/MainScreen.h"
+#include "services/Video.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -38,8 +38,8 @@ ProgramStepMeasure::ProgramStepMeasure(const CountPtr<Feature>& feature)
     : mFeatPtr(feature), mViewMode(mainScreen().viewMode())
 {
     mType = String(feature.isValid() && feature->getFeatureCount() > 0 ? kConstructed : kProbed);
-    measureVideoLinks().crosshairState(mMode, mColor);
-    mHalvane = measureVideoLinks().magHalvaneMode();
+    video().crosshairState(mMode, mColor);
+    mHalvane = video().magHalvaneMode();
     mOeProbe = gDisplaySettings.isValid() ? gDisplaySettings->getOeProbe() : kDefaultOeProbe;
 }
 

@@ -13,7 +13,7 @@
 // Every procedure sets gOeMode while it runs and leaves it 0 when it ends. The calibrations'
 // distance and circle hand their results over instead of entering the feature list.
 
-#include "geometry/CameraLinks.h"
+#include "services/Video.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // magnification's record programs the sensor. The calibration procedures' commands and the
 // automatic circle join as they arrive.
 
-#include "geometry/CameraLinks.h"
+#include "services/Video.h"
 
 #include <cstdint>
 

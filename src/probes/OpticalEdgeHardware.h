@@ -9,7 +9,7 @@
 // it is clear every primitive that would touch the sensor does nothing and gives a neutral value,
 // so the procedures also run without the sensor. Waits use the devices' host clock.
 
-#include "geometry/CameraLinks.h"
+#include "services/Video.h"
 
 #include <cstdint>
 

@@ -7,8 +7,8 @@
 #include "graphicsapi/ScrContext.h"
 #include "misc/SystemConfig.h"
 #include "screens/BarIcons.h"
-#include "screens/ControlBarLinks.h"
 #include "screens/MainWindow.h"
+#include "services/Video.h"
 #include "string/String.h"
 #include "ui/DeepControl.h"
 #include "ui/MessageBoxWindow.h"
@@ -151,7 +151,7 @@ void LightControlBarWindow::paint(DeviceContext& context, int16_t x, int16_t y, 
 
 int32_t LightControlBarWindow::shownLevel()
 {
-    LightBarLinks& lights = lightBarLinks();
+    Video& lights = video();
     if (mSelectedLamp == kRingLight && lights.getSegmentMask() == 0)
         return 0;
     return clampLevel(lights.getLevel(mSelectedLamp));
@@ -173,7 +173,7 @@ void LightControlBarWindow::drawRing(DeviceContext& context, int32_t x, int32_t 
 void LightControlBarWindow::drawContents(int32_t groups)
 {
     ScrContext context;
-    LightBarLinks& lights = lightBarLinks();
+    Video& lights = video();
     const int32_t ox = mOriginX, oy = mOriginY;
     const bool ring = gSystemConfig.isQuadLightEnabled();
     for (int32_t lamp = kBottom; lamp <= kTop; ++lamp) {
@@ -213,7 +213,7 @@ void LightControlBarWindow::selectOrSwitch(int32_t lamp)
     if (mSelectedLamp != lamp)
         mSelectedLamp = lamp;
     else
-        lightBarLinks().setLampOn(lamp, !lightBarLinks().isLampOn(lamp));
+        video().setLampOn(lamp, !video().isLampOn(lamp));
     int32_t groups = kBottomLamp | kTopLamp | kRing | kSlider;
     if (mSegmentsOpen) {
         mSegmentsOpen = false;
@@ -224,7 +224,7 @@ void LightControlBarWindow::selectOrSwitch(int32_t lamp)
 
 void LightControlBarWindow::stepLevel(int32_t x)
 {
-    LightBarLinks& lights = lightBarLinks();
+    Video& lights = video();
     const int32_t before = clampLevel(lights.getLevel(mSelectedLamp));
     const bool wasLit = lights.isLampOn(mSelectedLamp);
     const int32_t knob = knobPosition(before, width(BarIcon::LightTrack));
@@ -247,7 +247,7 @@ void LightControlBarWindow::stepLevel(int32_t x)
 
 void LightControlBarWindow::enterLevel()
 {
-    LightBarLinks& lights = lightBarLinks();
+    Video& lights = video();
     const int32_t before = clampLevel(lights.getLevel(mSelectedLamp));
     String entry(before);
     const int32_t answer = showMessageBox(deviceText("EnterLightIntensity"), MessageBoxWindow::kEntryOkCancel,
@@ -288,7 +288,7 @@ void LightControlBarWindow::touchAt(int32_t x)
     } else if (mSegmentsOpen) {
         for (int32_t i = 0; i < 4; ++i) {
             if (x > 80 * (i + 4) - 20 && x < 80 * (i + 4) + 60) {
-                lightBarLinks().setSegment(i, !lightBarLinks().isSegmentOn(i), true);
+                video().setSegment(i, !video().isSegmentOn(i), true);
                 drawContents((kFirstSegment << i) + kRing);
             }
         }
@@ -305,7 +305,7 @@ bool LightControlBarWindow::touchMove(const ScrPoint& point, int32_t)
     const int32_t trackWidth = width(BarIcon::LightTrack);
     if (mSegmentsOpen || x <= 250 || x >= trackWidth + 270)
         return true;
-    LightBarLinks& lights = lightBarLinks();
+    Video& lights = video();
     const int32_t before = clampLevel(lights.getLevel(mSelectedLamp));
     lights.setLevel(mSelectedLamp, levelAt(x, trackWidth), true);
     const int32_t after = clampLevel(lights.getLevel(mSelectedLamp));
@@ -334,15 +334,15 @@ void ImageControlBarWindow::paint(DeviceContext& context, int16_t x, int16_t y, 
 
 int32_t ImageControlBarWindow::selectedValue()
 {
-    return clampLevel(mBrightnessSelected ? imageBarLinks().getBrightness() : imageBarLinks().getContrast());
+    return clampLevel(mBrightnessSelected ? video().getBrightness() : video().getContrast());
 }
 
 void ImageControlBarWindow::setSelectedValue(int32_t value)
 {
     if (mBrightnessSelected)
-        imageBarLinks().setBrightness(value);
+        video().setBrightness(value);
     else
-        imageBarLinks().setContrast(value);
+        video().setContrast(value);
 }
 
 // The knob runs over the contrast track's width for both values.
@@ -375,8 +375,8 @@ bool ImageControlBarWindow::touchPress(const ScrPoint& point, int32_t)
             drawContents(false, true);
         }
     } else if (x >= 171 && x <= 249) {
-        imageBarLinks().setBrightness(50);
-        imageBarLinks().setContrast(50);
+        video().setBrightness(50);
+        video().setContrast(50);
         drawContents(false, false);
     } else if (x >= 251 && x < trackWidth + 270) {
         const int32_t value = selectedValue();

@@ -16,6 +16,7 @@
 #include "screens/ToolBarLinks.h"
 #include "services/Machine.h"
 #include "services/Setup.h"
+#include "services/Video.h"
 #include "storage/SramApi.h"
 #include "ui/DeepControl.h"
 #include "ui/DesktopWindow.h"
@@ -62,7 +63,6 @@ ScrBitmap* ExtraMenu::getIconBitmap(int32_t type)
 {
     const SystemConfig& config = gSystemConfig;
     const bool cnc = config.isCncEnabled();
-    ExtraMenuLinks& links = extraMenuLinks();
     switch (type) {
     case 2:
         return &gEmSendXBitmap;
@@ -87,7 +87,7 @@ ScrBitmap* ExtraMenu::getIconBitmap(int32_t type)
     case 12:
         if (!config.isLaserPointerEnabled())
             return nullptr;
-        return links.isLaserPointerOn() ? &gEmLaserOnBitmap : &gEmLaserOffBitmap;
+        return video().isLaserPointerOn() ? &gEmLaserOnBitmap : &gEmLaserOffBitmap;
     case 13:
         return config.isOeEnabled() ? &gEmTeachCapBitmap : nullptr;
     case 14:
@@ -238,18 +238,17 @@ void ExtraMenu::touchRelease(const ScrPoint&)
 
 void ExtraMenu::carryOut(int32_t type)
 {
-    ExtraMenuLinks& links = extraMenuLinks();
     if (type >= 2 && type <= 10) {
-        links.sendValue(kSendLetters[type - 2]);
+        extraMenuLinks().sendValue(kSendLetters[type - 2]);
         return;
     }
     switch (type) {
     case 11:
         if (gLastFeature.isValid())
-            links.runSendPromptWindow();
+            extraMenuLinks().runSendPromptWindow();
         return;
     case 12:
-        links.setLaserPointer(!links.isLaserPointerOn());
+        video().setLaserPointer(!video().isLaserPointerOn());
         return;
     case 13:
         CMD_Execute("OeTeachNoSetup");

@@ -30,7 +30,7 @@ int32_t gLastLivePointCount = 0;
 namespace {
 
 constexpr uint16_t kLiveWhite = 0xFFFF;
-constexpr int32_t kRowHeight = 30;
+constexpr int32_t kPositionRowHeight = 30;
 constexpr int32_t kLabelWidth = 50;
 constexpr int32_t kReadoutRight = 799;
 constexpr double kLivePi = 3.14159265358979323846;
@@ -176,20 +176,21 @@ void drawLiveReadout(const CountPtr<Feature>& feature, const double position[3])
     context.setFontSize(20);
     context.setJustification(DeviceContext::kLeft);
     if (gLiveReadoutStale)
-        fillRect(context, left, kReadoutRight, top, top + kRowHeight * rows - 1, kLiveWhite);
+        fillRect(context, left, kReadoutRight, top, top + kPositionRowHeight * rows - 1, kLiveWhite);
     for (int32_t i = 0; i < rows; ++i) {
         if (!gLiveReadoutStale && texts[i] == gLiveReadoutTexts[i])
             continue;
-        const int32_t y = top + kRowHeight * i;
+        const int32_t y = top + kPositionRowHeight * i;
         context.setFont(isAngleLabel(labels[i]) ? 2 : 0);
         context.setColor(8);
         int32_t size = 20;
-        drawScaledMultilineText(context, String(labels[i]), left, left + kLabelWidth, y, y + kRowHeight, size);
-        fillRect(context, left + kLabelWidth, kReadoutRight, y, y + kRowHeight - 1, kLiveWhite);
+        drawScaledMultilineText(context, String(labels[i]), left, left + kLabelWidth, y, y + kPositionRowHeight, size);
+        fillRect(context, left + kLabelWidth, kReadoutRight, y, y + kPositionRowHeight - 1, kLiveWhite);
         context.setFont(0);
         context.setFontSize(20);
         context.setColor(0);
-        uiLinks().drawTextLine(context, texts[i], left + kLabelWidth, kReadoutRight, y, y + kRowHeight, true, false);
+        uiLinks().drawTextLine(context, texts[i], left + kLabelWidth, kReadoutRight, y, y + kPositionRowHeight, true,
+                               false);
         gLiveReadoutTexts[i] = texts[i];
     }
     context.popState();

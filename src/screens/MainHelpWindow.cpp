@@ -25,15 +25,15 @@ namespace {
 
 constexpr int32_t kQuit = 19;
 constexpr int32_t kButtonY = 360;
-constexpr int32_t kButtonWidth = 133;
-constexpr int32_t kButtonHeight = 66;
+constexpr int32_t kHelpButtonWidth = 133;
+constexpr int32_t kHelpButtonHeight = 66;
 constexpr int32_t kPasswordEntryType = 9;
 
 void addButton(Window& window, int32_t x, int16_t id, const char* key)
 {
-    const ScrRect label(0, 0, kButtonWidth, kButtonHeight, ScrRect::kOriginSize);
+    const ScrRect label(0, 0, kHelpButtonWidth, kHelpButtonHeight, ScrRect::kOriginSize);
     auto* button =
-        new (std::nothrow) TextButtonIcon(ScrRect(x, kButtonY, kButtonWidth, kButtonHeight, ScrRect::kOriginSize), id,
+        new (std::nothrow) TextButtonIcon(ScrRect(x, kButtonY, kHelpButtonWidth, kHelpButtonHeight, ScrRect::kOriginSize), id,
                                           "AboutButton", padIcon(PadIcon::HelpButton), key, DeviceContext::kCentre, 28,
                                           25, 0xFFFF, &label, false, false, 0, nullptr, nullptr, false, false);
     if (button != nullptr)

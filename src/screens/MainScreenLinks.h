@@ -20,16 +20,6 @@ public:
     // The position the DRO shows: the data output's, with the probe hit, the video edge's held
     // position and the distance to a followed guide target; the default is the part position.
     virtual void displayedPosition(double& x, double& y, double& z);
-    // The magnifications: how many; the current one's label and Halvane type (false when none);
-    // the current one selected again, which re-applies it.
-    virtual int32_t magnificationCount();
-    virtual bool currentMagnification(String& label, int32_t& halvaneType);
-    virtual void reselectMagnification();
-    // The index of the current magnification (-1 for none), a magnification's label (false when
-    // its record cannot be read) and the choice of one as the current magnification.
-    virtual int32_t currentMagnificationIndex();
-    virtual bool magnificationLabel(int32_t index, String& label);
-    virtual void selectMagnification(int32_t index);
 };
 
 // The video archive, as the main screens' buttons ask it.

@@ -24,6 +24,7 @@
 #include "screens/MainViewLinks.h"
 #include "screens/ProgramOpenWindow.h"
 #include "services/Archive.h"
+#include "services/Video.h"
 #include "ui/DesktopWindow.h"
 
 #include <new>
@@ -100,8 +101,11 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
     gMainTabs = tabs;
     mDroCenterWindow = new (std::nothrow) MainDroCenterWindow;
     if (ved) {
-        mVideoWindow = mainViewLinks().makeVideoPane(false);
-        mFullVideoWindow = mainViewLinks().makeVideoPane(true);
+        // A reserved pane of its place without the video's own.
+        if (!video().makeVideoPane(false, mVideoWindow))
+            mVideoWindow = reservedVideoPane(false);
+        if (!video().makeVideoPane(true, mFullVideoWindow))
+            mFullVideoWindow = reservedVideoPane(true);
     }
     mProgramOpenWindow = new (std::nothrow) ProgramOpenWindow;
     if (ved && !archive().makeFolderView(mFolderViewWindow))
@@ -201,9 +205,9 @@ void MainWindow::setViewMode(int32_t mode, bool selectMeasureTab)
         // Every switch to the live video repaints the whole screen.
         previous = kLargeVideoView;
         if (ved)
-            mainViewLinks().selectVideoArea(false);
+            video().selectVideoArea(false);
     } else if (mode == kLargeVideoView && previous == kVideoView && ved) {
-        mainViewLinks().selectVideoArea(true);
+        video().selectVideoArea(true);
     }
 
     const bool display = gFeatureList.isValid() && gFeatureList->getDisp();

@@ -12,8 +12,8 @@
 #include "posvec/PosVec.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
-#include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
+#include "services/Video.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/PaintScheduler.h"
@@ -126,6 +126,6 @@ bool enterVideoHeightPoint()
     enterDevicePoint(record);
     repaintPointCount();
     clearTitleMessages();
-    mainViewLinks().continueVideoTargets();
+    video().continueVideoTargets();
     return true;
 }

@@ -23,6 +23,7 @@
 #include "screens/PadIcons.h"
 #include "services/Archive.h"
 #include "services/Probes.h"
+#include "services/Video.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -277,7 +278,7 @@ int32_t magChangeButtonCommand(ParamList&, ParamList&, ParamList&)
 {
     if (gProgramManager.isRunning() || gMeasuring)
         return 1;
-    if (mainMachineLinks().magnificationCount() > 1) {
+    if (video().magnificationCount() > 1) {
         if (auto* open = gMagDropDown.isValid() ? dynamic_cast<ModalWindow*>(&*gMagDropDown) : nullptr) {
             open->close(true);
             return 1;
@@ -292,7 +293,7 @@ int32_t magChangeButtonCommand(ParamList&, ParamList&, ParamList&)
         window->runModal();
         gMagDropDown = nullptr;
     } else if (gSystemConfig.isVideoAvailable()) {
-        mainMachineLinks().reselectMagnification();
+        video().reselectMagnification();
     }
     return 1;
 }
@@ -302,7 +303,7 @@ int32_t getCurrentMagCommand(ParamList& input, ParamList& output, ParamList&)
     output.setPointer(0, padIcon(PadIcon::PadFrame));
     String name;
     int32_t halvane = 0;
-    if (mainMachineLinks().currentMagnification(name, halvane)) {
+    if (video().currentMagnification(name, halvane)) {
         if (String* label = pointerAt<String>(input, 1))
             *label = name;
         if (gSystemConfig.isVideoAvailable())

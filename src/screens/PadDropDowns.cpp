@@ -18,6 +18,7 @@
 #include "screens/MainTopRightWindow.h"
 #include "screens/PadIcons.h"
 #include "services/Probes.h"
+#include "services/Video.h"
 #include "string/String.h"
 #include "text/TextList.h"
 
@@ -114,7 +115,7 @@ void MagDropDownWindow::place()
     withdrawRect(mPlacedRect);
     const int32_t padX = getTopRightPadX();
     const int32_t left = gSystemConfig.isOeEnabled() ? padX + 146 : padX + 80;
-    const int32_t count = mainMachineLinks().magnificationCount();
+    const int32_t count = video().magnificationCount();
     mPlacedRect = pushPlacedRect(*this, left, 0, 51, mRowHeight * ((count > 0 ? count : 0) + 1));
 }
 
@@ -145,7 +146,7 @@ bool MagDropDownWindow::touchPress(const ScrPoint& point, int32_t)
     if (!mRect.containsTouch(point))
         return false;
     playSound(1);
-    MainMachineLinks& mags = mainMachineLinks();
+    Video& mags = video();
     const int32_t count = mags.magnificationCount();
     const int32_t y = point.getY();
     const int32_t top = mRect.getTop();
@@ -165,7 +166,7 @@ void MagDropDownWindow::paint(DeviceContext& context, int16_t x, int16_t y, int3
         Control::setDirty(false);
         return;
     }
-    MainMachineLinks& mags = mainMachineLinks();
+    Video& mags = video();
     const int32_t current = mags.currentMagnificationIndex();
     if (current >= 0) {
         ScrRect r(mRect);

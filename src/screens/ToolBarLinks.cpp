@@ -9,14 +9,6 @@ ExtraMenuLinks* gExtraMenuLinks = &gDefaultExtraMenuLinks;
 
 }  // namespace
 
-bool ExtraMenuLinks::isLaserPointerOn()
-{
-    logNotConnected("ExtraMenuLinks::isLaserPointerOn");
-    return false;
-}
-
-void ExtraMenuLinks::setLaserPointer(bool) { logNotConnected("ExtraMenuLinks::setLaserPointer"); }
-
 void ExtraMenuLinks::sendValue(char) { logNotConnected("ExtraMenuLinks::sendValue"); }
 
 void ExtraMenuLinks::runSendPromptWindow() { logNotConnected("ExtraMenuLinks::runSendPromptWindow"); }

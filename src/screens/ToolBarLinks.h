@@ -9,9 +9,6 @@ class ExtraMenuLinks {
 public:
     virtual ~ExtraMenuLinks() = default;
 
-    // The laser pointer's output (the light controller).
-    virtual bool isLaserPointerOn();
-    virtual void setLaserPointer(bool on);
     // The value named by the letter sent now to the data output, recorded as a send step.
     virtual void sendValue(char letter);
     // The modal window of a send prompt.

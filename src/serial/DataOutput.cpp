@@ -22,26 +22,17 @@
 #include "programs/GuidePositions.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepSend.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/PadCommands.h"
 #include "serial/Rs232PortTable.h"
 #include "services/Probes.h"
+#include "services/Video.h"
 #include "ui/ModalWindow.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-bool DataOutputLinks::getVideoHeldPosition(double*)
-{
-    logNotConnected("DataOutputLinks::getVideoHeldPosition");
-    return false;
-}
-
 namespace {
-
-DataOutputLinks gDefaultLinks;
-DataOutputLinks* gLinks = &gDefaultLinks;
 
 constexpr int32_t kValueSize = 128;  // a value or a label: 127 characters
 constexpr int32_t kLineSize = 512;
@@ -233,7 +224,7 @@ void sendPositionBlock(bool withZ, bool unitsAlways)
     }
     String label;
     int32_t halvane = 0;
-    if (mainMachineLinks().currentMagnification(label, halvane)) {
+    if (video().currentMagnification(label, halvane)) {
         char line[kValueSize + 2];
         label.getChars(line, kValueSize);
         std::strcat(line, "\r\n");
@@ -243,16 +234,13 @@ void sendPositionBlock(bool withZ, bool unitsAlways)
 
 }  // namespace
 
-DataOutputLinks& dataOutputLinks() { return *gLinks; }
-void setDataOutputLinks(DataOutputLinks* links) { gLinks = links != nullptr ? links : &gDefaultLinks; }
-
 void getDisplayedPosition(double& x, double& y, double& z)
 {
     PosVec position;
     double held[3] = {};
     if (gSystemConfig.isFull3D() && isTouchProbeActive()) {
         getProbeHitPosition(position);
-    } else if (dataOutputLinks().getVideoHeldPosition(held)) {
+    } else if (video().getVideoHeldPosition(held)) {
         position = PosVec(held[0], held[1], held[2]);
     } else {
         gCoordinateConverter.getPartPosition(position);

@@ -16,16 +16,6 @@ class ProgramStepSend;
 
 // What the output asks of modules above it; the defaults log once "... not connected" and answer
 // as if nothing were there.
-class DataOutputLinks {
-public:
-    virtual ~DataOutputLinks() = default;
-    // Video: the position the edge tool holds.
-    virtual bool getVideoHeldPosition(double out[3]);
-};
-
-DataOutputLinks& dataOutputLinks();
-void setDataOutputLinks(DataOutputLinks* links);
-
 void getDisplayedPosition(double& x, double& y, double& z);
 void getProbeHitPosition(PosVec& out);
 

@@ -9,6 +9,7 @@
 #include "module/OtLog.h"
 #include "serial/ByteList.h"
 #include "serial/Rs232PortHandler.h"
+#include "services/Video.h"
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
@@ -21,14 +22,6 @@
 #include <new>
 
 void TransferLinks::requestRestart() { logNotConnected("TransferLinks::requestRestart"); }
-
-bool TransferLinks::cameraFrameSize(int32_t&, int32_t&)
-{
-    logNotConnected("TransferLinks::cameraFrameSize");
-    return false;
-}
-
-uint8_t TransferLinks::cameraGreyPixel(int32_t, int32_t) { return 0; }
 
 namespace {
 
@@ -478,7 +471,7 @@ void Rs232ProgrammingDevice::beginUpload(const char* text)
             size = kSettingsCapacity;
         break;
     case 39:
-        if (transferLinks().cameraFrameSize(width, height) && width > 0 && height > 0 &&
+        if (video().cameraFrameSize(width, height) && width > 0 && height > 0 &&
             int64_t(width) * height <= kCameraMaxPixels)
             size = width * height;
         break;
@@ -493,7 +486,7 @@ void Rs232ProgrammingDevice::beginUpload(const char* text)
         else if (mTarget == 39)
             for (int32_t y = 0; y < height; ++y)
                 for (int32_t x = 0; x < width; ++x)
-                    mTransferBuffer[y * width + x] = transferLinks().cameraGreyPixel(x, y);
+                    mTransferBuffer[y * width + x] = video().cameraGreyPixel(x, y);
         else
             std::memset(mTransferBuffer, 0, size_t(size));
     }

@@ -1,11 +1,65 @@
 #pragma once
-// The video screens, as the modules below them use them: the pending edge marks of the video edge
-// tools, and the target a replayed step shows the operator. Video answers them; until it is built
-// the defaults do nothing and log once "Video::<function> not connected".
+// The video module, as the modules below it use it: the camera and the current magnification
+// that turn camera pixels into positions, the magnification list, the edge tools the measurement
+// takes its points from, their target playback, the lights and the image values, the video panes
+// of the main view, the camera picture and the start-up steps. Video answers them; until it is
+// installed the defaults answer as if there were no camera (no magnification, no edge, no light,
+// nothing kept) and log once "Video::<function> not connected".
+
+#include "containers/CountPtr.h"
+#include "posvec/PosVec.h"
 
 #include <cstdint>
 
-class PosVec;
+class Control;
+class ProbedPointList;
+class String;
+
+// The optical-edge sensor's settings of one magnification, in stored order: seven integers, then
+// six doubles. The constructor gives a new record's values.
+struct MagOeData {
+    int32_t mCalibrated = 0;
+    int32_t mTeachMethod = 0;
+    int32_t mScreenPot = 133;
+    int32_t mReferencePot = 255;
+    int32_t mScreenGain = 4095;
+    int32_t mReferenceGain = 2047;
+    int32_t mScreenOffset = 2047;
+    double mEdgeZone = 1.0;  // the margin round a program feature's box within which edges count
+    double mArtifactSize = 1.0;
+    double mXCcOffset = 0.0;
+    double mYCcOffset = 0.0;
+    double mXParOffset = 0.0;
+    double mYParOffset = 0.0;
+};
+
+// The fields of the current magnification that the position conversion reads. The pixel sizes
+// come as the video module hands them out (a size too small to divide by reads 1), so no inverse
+// conversion divides by zero.
+struct CameraMagnification {
+    double mPixelSizeX = 1.0;
+    double mPixelSizeY = 1.0;
+    PosVec mOffset;
+    double mOeCcOffsetX = 0.0;
+    double mOeCcOffsetY = 0.0;
+    uint8_t mHalvaneType = 0;
+    double mHalvaneCircleX = 0.0;
+    double mHalvaneCircleY = 0.0;
+    double mHalvaneSquareX = 0.0;
+    double mHalvaneSquareY = 0.0;
+};
+
+// The artifact calibration's tool mode, in which the Halvane corrections are left off.
+constexpr int32_t kHalvaneToolMode = 8;
+
+// The edge tools' current edge point.
+struct VideoEdgePoint {
+    int32_t id = 0;
+    double position[3] = {0.0, 0.0, 0.0};
+    double direction[3] = {1.0, 0.0, 0.0};
+    double extra = 0.0;
+    int32_t gradient[5] = {0, 0, 0, 0, 0};
+};
 
 class Video {
 public:
@@ -16,11 +70,115 @@ public:
     // Shows a recorded part position as the target the operator has to reach.
     virtual void startPlaybackModePos(const PosVec& position);
 
-    // The optical edge's automatic circle from the current magnification: the length each leg
-    // travels outward from the centre (100 without one), and whether the four diagonals are
+    // The camera for the position conversion. False, out untouched, without a current
+    // magnification.
+    virtual bool currentMagnification(CameraMagnification& out);
+    // The camera's rotation against the stage axes, radians; 0 without a camera.
+    virtual double cameraSkew();
+    // The crosshair's offset in the camera image, pixels; (0, 0) without a camera.
+    virtual void crosshairOffset(double& x, double& y);
+    // The video tool mode (0 without a camera) and its change, with the mixed-probe check when
+    // asked; homing keeps the tool in force before it and sets it again afterwards.
+    virtual int32_t toolMode();
+    virtual void setToolMode(int32_t mode, bool check);
+    // The conversion offset of the edge found near the crosshair in an edge tool mode; false when
+    // there is none (zeroing then takes the crosshair).
+    virtual bool edgeOffsetAtCrosshair(double& u, double& v);
+
+    // The magnifications: how many; the current one's label and Halvane type (false when none);
+    // the current one selected again, which re-applies it.
+    virtual int32_t magnificationCount();
+    virtual bool currentMagnification(String& label, int32_t& halvaneType);
+    virtual void reselectMagnification();
+    // The index of the current magnification (-1 for none), a magnification's label (false when
+    // its record cannot be read) and the choice of one as the current magnification.
+    virtual int32_t currentMagnificationIndex();
+    virtual bool magnificationLabel(int32_t index, String& label);
+    virtual void selectMagnification(int32_t index);
+    // The edge box margin of the current magnification; false without a magnification.
+    virtual bool getCurMagOeData(double& margin);
+    // The optical edge's automatic circle, of the current magnification: the length each leg
+    // travels outward from the centre (100 without one) and whether the four diagonals are
     // measured too.
     virtual double circleLength();
     virtual bool isEightPointCircle();
+
+    // The measurement's edge tools. The edge tool takes many edges at once.
+    virtual bool isMultiEdgeMode();
+    // The configured edge points of a line, circle and arc, and the share of them a replayed or
+    // finished measurement needs (percent).
+    virtual int32_t linePoints();
+    virtual int32_t circlePoints();
+    virtual int32_t arcPoints();
+    virtual int32_t minCountPercent();
+    // The edge tool's mode is 0 or 1.
+    virtual bool isBasicToolMode();
+    // The points drawn in the video view for the last feature: emptied, or the finished ones.
+    virtual void clearFeaturePoints();
+    virtual void setFeaturePoints(const CountPtr<ProbedPointList>& points);
+    // The current edge point; false when there is none.
+    virtual bool currentEdgePoint(VideoEdgePoint& out);
+    // A height point entered through the video's own road.
+    virtual void enterHeightPoint();
+    // The target-group history: saved at a finish, restored by its undo; the last group taken
+    // back by CANCEL (false: none).
+    virtual int32_t saveTargetGroupHistory();
+    virtual void restoreTargetGroupHistory(int32_t snapshot);
+    virtual bool undoLastTargetGroup();
+    // The crosshair's mode and colour, and the current magnification's Halvane mode (0 none).
+    virtual void crosshairState(int32_t& mode, uint16_t& color);
+    virtual int32_t magHalvaneMode();
+    // A replayed measurement's conditions: the recorded Halvane mode and crosshair, then the
+    // target playback of its taught points (the first legCount now, all below 1) and, for an
+    // angle's second line, of the rest.
+    virtual void setMagHalvaneMode(int32_t mode);
+    virtual void setCrosshairState(int32_t mode, uint16_t color);
+    virtual bool startPlaybackMode(const CountPtr<ProbedPointList>& points, int32_t legCount);
+    virtual void playRemainingTargets();
+    // The target playback takes its next target group, or ends when none is left.
+    virtual void continueVideoTargets();
+
+    // The lamps with their levels (0 bottom light, 1 top light, 2 ring light of four segments).
+    // The video module keeps, clamps and saves the values and records them into a part program
+    // being recorded.
+    virtual int32_t getLevel(int32_t lamp);
+    // Clamped to 0-100; above 0 switches the lamp on, 0 off; saved when asked.
+    virtual void setLevel(int32_t lamp, int32_t level, bool save);
+    virtual bool isLampOn(int32_t lamp);
+    virtual void setLampOn(int32_t lamp, bool on);
+    // The ring light's segments 0-3 (up, right, down, left); the mask has bit i for segment i.
+    virtual void setSegment(int32_t segment, bool on, bool save);
+    virtual bool isSegmentOn(int32_t segment);
+    virtual int32_t getSegmentMask();
+    // The laser pointer's output.
+    virtual bool isLaserPointerOn();
+    virtual void setLaserPointer(bool on);
+    // The camera's contrast and brightness.
+    virtual int32_t getContrast();
+    virtual void setContrast(int32_t value);
+    virtual int32_t getBrightness();
+    virtual void setBrightness(int32_t value);
+
+    // The main view: true maps the camera image onto the whole screen, false onto the centre pane.
+    virtual void selectVideoArea(bool fullScreen);
+    // The video pane of view mode 0 (false) or 3 (true) into out; false, out untouched, without one.
+    virtual bool makeVideoPane(bool full, CountPtr<Control>& out);
+
+    // The position the edge tool holds; false without one.
+    virtual bool getVideoHeldPosition(double out[3]);
+    // The camera frame's size and a pixel's grey value (0-255, row 0 the top row); false without
+    // a camera.
+    virtual bool cameraFrameSize(int32_t& width, int32_t& height);
+    virtual uint8_t cameraGreyPixel(int32_t x, int32_t y);
+
+    // The start-up: the image values and the lights at the devices' bring-up, the video values
+    // and the stored lights after the USB step, the magnification list, and the edge tools'
+    // settings with the overlay that reads them.
+    virtual void startImageControl();
+    virtual void initializeVideo();
+    virtual void loadMagnifications();
+    virtual void loadVedSettings();
+
     // The backlight keys: the display takes the stored backlight setting again.
     virtual void refreshBacklight();
 

@@ -17,8 +17,6 @@
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/Window.h"
-#include "video/ImageController.h"
-#include "video/LightController.h"
 
 namespace {
 
@@ -28,12 +26,6 @@ public:
     void displayOn() override { gPaintScheduler.displayOn(); }
     bool isDisplayOn() override { return gPaintScheduler.isDisplayOn(); }
     bool isModalActive() override { return gModalActive; }
-    // The image values and the lights.
-    void startImageControl() override
-    {
-        gImageController.initialize();
-        gLightController.initialize();
-    }
     bool isProgramRunning() override { return gProgramManager.isRunning(); }
 
     bool isFeatureListShown() override { return gFeatureList.isValid() && gFeatureList->getDisp(); }

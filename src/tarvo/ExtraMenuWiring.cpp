@@ -1,18 +1,15 @@
-// What the extra menu asks of the modules above the main screens: the light controller answers
-// the laser pointer; the data output and the send prompt's window join with their modules.
+// What the extra menu asks of the modules above the main screens: the data output and the send
+// prompt's window join with their modules.
 #include "tarvo/Wiring.h"
 
 #include "programs/send/SendPromptSelectionWindow.h"
 #include "screens/ToolBarLinks.h"
 #include "serial/DataOutput.h"
-#include "video/LightController.h"
 
 namespace {
 
 class ProductExtraMenuLinks final : public ExtraMenuLinks {
 public:
-    bool isLaserPointerOn() override { return gLightController.isLaserPointerOn(); }
-    void setLaserPointer(bool on) override { gLightController.setLaserPointer(on); }
     void sendValue(char letter) override
     {
         const char name[2] = {letter, '\0'};

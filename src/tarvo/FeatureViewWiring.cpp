@@ -1,13 +1,11 @@
 // What a feature's drawing asks of the geometry and the main screens: the machine position, the
-// frame of the feature view with its handles and the box of the replayed step's feature; of the
-// current magnification the margin of that box.
+// frame of the feature view with its handles and the box of the replayed step's feature.
 #include "tarvo/Wiring.h"
 
 #include "features/FeatureViewLinks.h"
 #include "geometry/CoordinateConverter.h"
 #include "screens/FeatureViewState.h"
 #include "screens/LivePosition.h"
-#include "video/Magnification.h"
 
 namespace {
 
@@ -25,14 +23,6 @@ public:
         return ::isInsideProgramFeatureBox(position, margin, low, high);
     }
     void paintFeatureViewFrame(DeviceContext& dc, const ScrRect& area) override { drawViewFrame(dc, area); }
-    bool getCurMagOeData(double& margin) override
-    {
-        MagOeData data;
-        if (!::getCurMagOeData(data))
-            return false;
-        margin = data.mEdgeZone;
-        return true;
-    }
 };
 
 FeatureView gFeatureView;

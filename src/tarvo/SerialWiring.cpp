@@ -11,8 +11,6 @@
 #include "serial/Rs232ProgrammingDevice.h"
 #include "serial/SerialService.h"
 #include "services/Serial.h"
-#include "video/EdgeFrame.h"
-#include "video/LiveVideo.h"
 
 namespace {
 
@@ -27,19 +25,6 @@ public:
     void sendAllFeatures() override { sendMarkedFeatures(); }
 };
 
-class ProbeOutput final : public DataOutputLinks {
-public:
-    bool getVideoHeldPosition(double out[3]) override
-    {
-        double held[3];
-        if (!vedGetLastEdgePoint(held))
-            return false;
-        for (int32_t i = 0; i < 3; ++i)
-            out[i] = held[i];
-        return true;
-    }
-};
-
 class TransferRestart final : public TransferLinks {
 public:
     void requestRestart() override
@@ -47,21 +32,9 @@ public:
         ::requestRestart();
         closeMainWindow();
     }
-    // The camera picture as the edge finder reads it.
-    bool cameraFrameSize(int32_t& width, int32_t& height) override
-    {
-        const EdgeFrame frame = currentEdgeFrame();
-        if (!frame.valid())
-            return false;
-        width = frame.width;
-        height = frame.height;
-        return true;
-    }
-    uint8_t cameraGreyPixel(int32_t x, int32_t y) override { return static_cast<uint8_t>(pixelIntensity(x, y)); }
 };
 
 GaugeBoardLinks gGaugeBoardLinks;
-ProbeOutput gProbeOutput;
 TransferRestart gTransferRestart;
 SendActions gSendActions;
 
@@ -71,7 +44,6 @@ void installSerialLinks()
 {
     setEmbeddedBoardLinks(&gGaugeBoardLinks);
     setQuickActionLinks(&gSendActions);
-    setDataOutputLinks(&gProbeOutput);
     setTransferLinks(&gTransferRestart);
     setSerial(&serialService());
 }
@@ -80,7 +52,6 @@ void restoreSerialLinks()
 {
     setSerial(nullptr);
     setTransferLinks(nullptr);
-    setDataOutputLinks(nullptr);
     setQuickActionLinks(nullptr);
     setEmbeddedBoardLinks(nullptr);
 }

@@ -8,7 +8,7 @@
 // Everything runs on the main thread; the gradient profiles are module state, so the coarse
 // search is not re-entrant. No call allocates.
 
-#include "measure/MeasureLinks.h"
+#include "services/Video.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // questions that the video windows and the probe share: where the picture lies on the screen and
 // whether the live picture is on it at all.
 
-#include "measure/MeasureLinks.h"
+#include "services/Video.h"
 #include "video/CameraCalibration.h"
 #include "video/HalvaneCalibration.h"
 #include "video/LineCalibration.h"

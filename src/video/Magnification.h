@@ -12,8 +12,8 @@
 
 #include "containers/Array.h"
 #include "containers/CountPtr.h"
-#include "geometry/CameraLinks.h"
 #include "posvec/PosVec.h"
+#include "services/Video.h"
 
 #include <cstdint>
 

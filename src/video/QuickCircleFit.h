@@ -10,7 +10,7 @@
 #include "fitting/FitCircle.h"
 #include "fitting/FitInfo.h"
 #include "geometry/ProbedPt.h"
-#include "measure/MeasureLinks.h"
+#include "services/Video.h"
 
 #include <cstdint>
 

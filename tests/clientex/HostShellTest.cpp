@@ -3,6 +3,7 @@
 #include "module/OtLog.h"
 #include "platform/host/Host.h"
 #include "storage/SramApi.h"
+#include "support/fakes/VideoFake.h"
 
 #include <sys/stat.h>
 
@@ -27,9 +28,7 @@ void useStubSteps()
     parts.initializeHardwareDevices = step<2>;
     parts.initializeGraphics = step<3>;
     parts.initializeUsb = step<4>;
-    // The video start and the post-initialisation's loads say when they run.
-    parts.initializeVideo = [] { logLine("video values"); };
-    parts.loadMagnifications = [] { logLine("magnifications"); };
+    // The post-initialisation's loads say when they run.
     parts.loadCorrectionTables = [] { logLine("correction tables"); };
 }
 
@@ -63,7 +62,16 @@ const FailureCase kFailures[] = {
       "initializeGraphics - OK", "Fatal Error: Unable to initialize USB"}},
 };
 
-class HostShell : public ShellFixture {};
+// The video start and the magnifications' load say when they run.
+struct LoggedVideo : VideoFake {
+    void initializeVideo() override { logLine("video values"); }
+    void loadMagnifications() override { logLine("magnifications"); }
+};
+
+class HostShell : public ShellFixture {
+protected:
+    LoggedVideo mVideo;
+};
 
 class NoPanelHost : public FakeHost {
 public:

@@ -62,7 +62,6 @@
 #include "features/PointFeature.h"
 #include "features/SphereFeature.h"
 #include "features/VideoImageFeature.h"
-#include "geometry/CameraLinks.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
@@ -85,7 +84,6 @@
 #include "measure/CreatePointWindow.h"
 #include "measure/CreateSkewWindow.h"
 #include "measure/MainKeys.h"
-#include "measure/MeasureLinks.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
 #include "measure/PointPrintFile.h"
@@ -121,7 +119,6 @@
 #include "reports/ReportFormula.h"
 #include "reports/ReportTemplate.h"
 #include "reports/SerialPrinterLinks.h"
-#include "screens/ControlBarLinks.h"
 #include "screens/DroControl.h"
 #include "screens/FeaturePrintLinks.h"
 #include "screens/FeatureViewState.h"
@@ -132,7 +129,6 @@
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
-#include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
 #include "screens/QuickActionLinks.h"
 #include "screens/SetupPage.h"
@@ -665,44 +661,46 @@ void videoSettingsAnswer()
     video().setVideoAutoEnter(was);
     const int32_t circle = getCirclePoints();
     sramWrite(vedKeys::kSection, "circlePoints", int32_t{21});
-    EXPECT_EQ(measureVideoLinks().circlePoints(), 21);
+    EXPECT_EQ(video().circlePoints(), 21);
     sramWrite(vedKeys::kSection, "circlePoints", circle);
-    EXPECT_EQ(measureVideoLinks().linePoints(), getLinePoints());
-    EXPECT_EQ(measureVideoLinks().arcPoints(), getArcPoints());
-    EXPECT_EQ(measureVideoLinks().minCountPercent(), getMinCount());
+    EXPECT_EQ(video().linePoints(), getLinePoints());
+    EXPECT_EQ(video().arcPoints(), getArcPoints());
+    EXPECT_EQ(video().minCountPercent(), getMinCount());
     const double skew = getCameraSkew();
     setCameraSkew(0.01);
-    EXPECT_EQ(cameraLinks().cameraSkew(), 0.01) << "the conversion turns by the stored skew";
+    EXPECT_EQ(video().cameraSkew(), 0.01) << "the conversion turns by the stored skew";
     setCameraSkew(skew);
     double x = -1.0, y = -1.0;
-    cameraLinks().crosshairOffset(x, y);
+    video().crosshairOffset(x, y);
     EXPECT_EQ(x, sramRead(vedKeys::kSection, "xformOX", 0.0));
     // The video probe answers the measurement, the position conversion, homing, the data output
     // and the transfer protocol.
     int32_t mode = -1;
     uint16_t colour = 1;
-    measureVideoLinks().crosshairState(mode, colour);
+    video().crosshairState(mode, colour);
     EXPECT_EQ(mode, gVideoProbe.getToolMode());
     EXPECT_EQ(colour, gVedCrosshairColor);
-    EXPECT_EQ(cameraLinks().toolMode(), gVideoProbe.getToolMode());
-    EXPECT_EQ(measureVideoLinks().isBasicToolMode(), vedIsCrosshairMode());
-    EXPECT_EQ(measureVideoLinks().isMultiEdgeMode(), isVedMultiEdgeMode());
+    EXPECT_EQ(video().toolMode(), gVideoProbe.getToolMode());
+    EXPECT_EQ(video().isBasicToolMode(), vedIsCrosshairMode());
+    EXPECT_EQ(video().isMultiEdgeMode(), isVedMultiEdgeMode());
     double u = 0.0, v = 0.0;
-    EXPECT_FALSE(cameraLinks().edgeOffsetAtCrosshair(u, v)) << "the crosshair tool holds no edge";
+    EXPECT_FALSE(video().edgeOffsetAtCrosshair(u, v)) << "the crosshair tool holds no edge";
     VideoEdgePoint edge;
-    EXPECT_FALSE(measureVideoLinks().currentEdgePoint(edge)) << "the probe enters ENTER's point itself";
+    EXPECT_FALSE(video().currentEdgePoint(edge)) << "the probe enters ENTER's point itself";
     double held[3] = {};
-    EXPECT_FALSE(dataOutputLinks().getVideoHeldPosition(held));
+    EXPECT_FALSE(video().getVideoHeldPosition(held));
     int32_t width = 0, height = 0;
-    if (transferLinks().cameraFrameSize(width, height)) {
+    if (video().cameraFrameSize(width, height)) {
         EXPECT_GT(width, 0);
         EXPECT_GT(height, 0);
     }
-    mainViewLinks().selectVideoArea(true);
+    video().selectVideoArea(true);
     EXPECT_EQ(gVideoGeometry.centreX, gFullVideoGeometry.centreX);
-    mainViewLinks().selectVideoArea(false);
+    video().selectVideoArea(false);
     EXPECT_EQ(gVideoGeometry.centreX, gMainVideoGeometry.centreX);
-    EXPECT_EQ(mainViewLinks().makeVideoPane(true)->getId(), kVideoWindowId);
+    CountPtr<Control> pane;
+    ASSERT_TRUE(video().makeVideoPane(true, pane));
+    EXPECT_EQ(pane->getId(), kVideoWindowId);
 }
 
 // The video targets: a DRO step's position is shown as a crosshair target, the height point's
@@ -717,29 +715,36 @@ void videoTargetsAnswer()
     video().startPlaybackModePos(PosVec(1.0, 2.0, 3.0));
     EXPECT_TRUE(gTargetPlaybackActive && gTargetGuidanceOnly);
     ASSERT_EQ(gTargets.count(), 1);
-    mainViewLinks().continueVideoTargets();
+    video().continueVideoTargets();
     EXPECT_EQ(gTargets.count(), 0) << "the point entered at the target";
     EXPECT_FALSE(gTargetPlaybackActive) << "the last target ends the playback";
     video().startPlaybackModePos(PosVec(1.0, 2.0, 3.0));
     video().clearPendingEdgeMarks();
     EXPECT_FALSE(gTargetPlaybackActive);
     mag->mPixelSizeX = mag->mPixelSizeY = size;
-    const int32_t token = measureVideoLinks().saveTargetGroupHistory();
-    EXPECT_NE(measureVideoLinks().saveTargetGroupHistory(), token) << "each finish keeps a copy of its own";
-    EXPECT_FALSE(measureVideoLinks().undoLastTargetGroup()) << "no playback: CANCEL takes the point";
-    measureVideoLinks().restoreTargetGroupHistory(token);
+    const int32_t token = video().saveTargetGroupHistory();
+    EXPECT_NE(video().saveTargetGroupHistory(), token) << "each finish keeps a copy of its own";
+    EXPECT_FALSE(video().undoLastTargetGroup()) << "no playback: CANCEL takes the point";
+    video().restoreTargetGroupHistory(token);
     EXPECT_FALSE(gTargetPlaybackActive) << "an older copy restores nothing";
     // A replayed measurement's conditions: the crosshair and the Halvane mode as recorded.
     int32_t mode = -1;
     uint16_t colour = 0;
     vedGetToolAndColour(mode, colour);
-    measureVideoLinks().setCrosshairState(mode, static_cast<uint16_t>(colour ^ 0x1F));
+    video().setCrosshairState(mode, static_cast<uint16_t>(colour ^ 0x1F));
     EXPECT_EQ(gVedCrosshairColor, static_cast<uint16_t>(colour ^ 0x1F));
-    measureVideoLinks().setCrosshairState(mode, colour);
-    measureVideoLinks().setMagHalvaneMode(getCurMagHalvaneType());
-    EXPECT_FALSE(measureVideoLinks().startPlaybackMode(CountPtr<ProbedPointList>(), 0)) << "no list";
-    measureVideoLinks().playRemainingTargets();
+    video().setCrosshairState(mode, colour);
+    video().setMagHalvaneMode(getCurMagHalvaneType());
+    EXPECT_FALSE(video().startPlaybackMode(CountPtr<ProbedPointList>(), 0)) << "no list";
+    video().playRemainingTargets();
     EXPECT_FALSE(gTargetPlaybackActive) << "nothing held back";
+    // A height point of a video unit is entered through the video's own road.
+    LogCapture log;
+    const bool measuring = gMeasuring;
+    gMeasuring = false;
+    video().enterHeightPoint();
+    gMeasuring = measuring;
+    EXPECT_FALSE(log.contains("Video::enterHeightPoint not connected"));
 }
 
 // The overlay: a finished measurement's points stay marked until the next one begins, and the
@@ -749,9 +754,9 @@ void videoOverlayAnswers()
     CountPtr<ProbedPointList> points(new ProbedPointList);
     points->addPoint(ProbedPt());
     points->addPoint(ProbedPt());
-    measureVideoLinks().setFeaturePoints(points);
+    video().setFeaturePoints(points);
     EXPECT_EQ(keptPointCount(), 2);
-    measureVideoLinks().clearFeaturePoints();
+    video().clearFeaturePoints();
     EXPECT_EQ(keptPointCount(), 0);
     const int32_t radius = gLaserSpotRadius;
     gLaserSpotRadius = -1;
@@ -770,14 +775,20 @@ void magnificationsAndImageControlAnswer()
     ASSERT_EQ(gMagnificationList.getCount(), 1U) << "a new unit's list holds M1";
     String label;
     int32_t halvane = -1;
-    ASSERT_TRUE(mainMachineLinks().currentMagnification(label, halvane));
+    ASSERT_TRUE(video().currentMagnification(label, halvane));
     EXPECT_EQ(utf8(label), "M1");
     EXPECT_EQ(halvane, getCurMagHalvaneType());
-    EXPECT_EQ(mainMachineLinks().magnificationCount(), 1);
-    EXPECT_EQ(mainMachineLinks().currentMagnificationIndex(), 0);
-    EXPECT_EQ(measureVideoLinks().magHalvaneMode(), getCurMagHalvaneType());
+    EXPECT_EQ(video().magnificationCount(), 1);
+    EXPECT_EQ(video().currentMagnificationIndex(), 0);
+    ASSERT_TRUE(video().magnificationLabel(0, label));
+    EXPECT_EQ(utf8(label), "M1");
+    EXPECT_FALSE(video().magnificationLabel(1, label)) << "one magnification";
+    video().selectMagnification(0);
+    video().reselectMagnification();
+    EXPECT_EQ(video().currentMagnificationIndex(), 0);
+    EXPECT_EQ(video().magHalvaneMode(), getCurMagHalvaneType());
     double margin = 0.0;
-    ASSERT_TRUE(featureViewLinks().getCurMagOeData(margin));
+    ASSERT_TRUE(video().getCurMagOeData(margin));
     EXPECT_EQ(margin, 1.0);
     EXPECT_EQ(video().opticalEdgeSize(), 1.0);
     double x = -1.0, y = -1.0;
@@ -791,7 +802,7 @@ void magnificationsAndImageControlAnswer()
     EXPECT_TRUE(makeStep(String("ProgramStepImageControl")).isValid());
 
     const int32_t backlight = gSetupSettings->getBacklight();
-    deviceLinks().startImageControl();
+    video().startImageControl();
     EXPECT_EQ(gImageController.getBacklight(), std::clamp(backlight, 0, 100));
     const int32_t dimmer = std::clamp(backlight - 1, 0, 100);
     gSetupSettings->setBacklight(dimmer);
@@ -800,10 +811,10 @@ void magnificationsAndImageControlAnswer()
     gSetupSettings->setBacklight(backlight);
     gImageController.initialize();
     const int32_t brightness = gSetupSettings->getVideoBrightness();
-    imageBarLinks().setBrightness(61);
+    video().setBrightness(61);
     EXPECT_EQ(gSetupSettings->getVideoBrightness(), 61);
-    EXPECT_EQ(imageBarLinks().getBrightness(), 61);
-    imageBarLinks().setBrightness(brightness);
+    EXPECT_EQ(video().getBrightness(), 61);
+    video().setBrightness(brightness);
 }
 
 // The light bar and the laser pointer reach the light controller, the part programs its step and
@@ -812,36 +823,35 @@ void lightsAndAutoFocusAnswer()
 {
     EXPECT_TRUE(makeStep(String("ProgramStepLights")).isValid());
     const int32_t level = gLightController.getLevel(1);
-    lightBarLinks().setLevel(1, 142, false);
+    video().setLevel(1, 142, false);
     EXPECT_EQ(gLightController.getLevel(1), 100);
-    EXPECT_EQ(lightBarLinks().getLevel(1), 100);
-    EXPECT_TRUE(lightBarLinks().isLampOn(1));
-    lightBarLinks().setLampOn(1, false);
+    EXPECT_EQ(video().getLevel(1), 100);
+    EXPECT_TRUE(video().isLampOn(1));
+    video().setLampOn(1, false);
     EXPECT_FALSE(gLightController.isLightOn(1));
-    lightBarLinks().setSegment(2, true, false);
+    video().setSegment(2, true, false);
     EXPECT_TRUE(gLightController.isSectorOn(2));
-    EXPECT_TRUE(lightBarLinks().isSegmentOn(2));
-    EXPECT_EQ(lightBarLinks().getSegmentMask(), 4);
-    lightBarLinks().setSegment(2, false, false);
-    lightBarLinks().setLevel(1, level, false);
+    EXPECT_TRUE(video().isSegmentOn(2));
+    EXPECT_EQ(video().getSegmentMask(), 4);
+    video().setSegment(2, false, false);
+    video().setLevel(1, level, false);
 
     const bool laser = gSystemConfig.isLaserPointerEnabled();
     gSystemConfig.setLaserPointerEnabled(true);
-    extraMenuLinks().setLaserPointer(true);
+    video().setLaserPointer(true);
     EXPECT_TRUE(gLightController.isLaserPointerOn());
-    EXPECT_TRUE(extraMenuLinks().isLaserPointerOn());
-    extraMenuLinks().setLaserPointer(false);
-    EXPECT_FALSE(extraMenuLinks().isLaserPointerOn());
+    EXPECT_TRUE(video().isLaserPointerOn());
+    video().setLaserPointer(false);
+    EXPECT_FALSE(video().isLaserPointerOn());
     // The hardware devices' step sets the lights up, the step after the USB one gives the laser
     // pointer mask bit 0.
-    deviceLinks().startImageControl();
+    video().startImageControl();
     EXPECT_TRUE(gLightController.channel(0).mUsesMaskBit);
-    ASSERT_NE(shellParts().initializeVideo, nullptr);
-    shellParts().initializeVideo();
+    video().initializeVideo();
     EXPECT_FALSE(gLightController.channel(0).mUsesMaskBit);
     gSystemConfig.setLaserPointerEnabled(laser);
-    deviceLinks().startImageControl();
-    shellParts().initializeVideo();
+    video().startImageControl();
+    video().initializeVideo();
 
     EXPECT_EQ(machine().getVelocity(2), gCncSettings.getVelocity(2));
     // A magnification step waits while the zoom controller is busy.

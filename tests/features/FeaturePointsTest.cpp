@@ -11,6 +11,7 @@
 #include "graphicsapi/partview/PartViewLinks.h"
 #include "misc/DisplaySettings.h"
 #include "platform/host/PngDump.h"
+#include "support/fakes/VideoFake.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -51,8 +52,6 @@ std::vector<DrawPrimitive> queued()
 struct FakeViewLinks : FeatureViewLinks {
     bool hasPosition = false;
     PosVec position;
-    bool hasMagnification = false;
-    double margin = 0.0;
     bool inside = false;
     PosVec low{0, 0, 0}, high{10, 5, 2};
     int frames = 0;
@@ -60,11 +59,6 @@ struct FakeViewLinks : FeatureViewLinks {
     {
         out = position;
         return hasPosition;
-    }
-    bool getCurMagOeData(double& out) override
-    {
-        out = margin;
-        return hasMagnification;
     }
     bool isInsideProgramFeatureBox(double, PosVec& l, PosVec& h) override
     {
@@ -95,6 +89,8 @@ protected:
     void SetUp() override
     {
         FeatureTest::SetUp();
+        // The program fixture answers the video for the programs' optics; these tests need the camera's.
+        setVideo(&mVideo);
         setFeatureViewLinks(&mLinks);
         gPointsEntered = 0;
         featureNeighbours::gAngleSecondLeg = false;
@@ -119,6 +115,7 @@ protected:
         return list;
     }
     FakeViewLinks mLinks;
+    VideoFake mVideo;
 };
 
 TEST_F(PointsTest, circleAndLinePointsGoOntoTheResult)
@@ -225,16 +222,16 @@ TEST_F(PointsTest, theNextTargetFrameCopiesAndApproachPoints)
 TEST_F(PointsTest, theEdgeBoxFollowsTheMarginAndThePosition)
 {
     CountPtr<Feature> f = feature(1, "1", new MathPoint);
-    mLinks.hasMagnification = true;
-    mLinks.margin = 0.0;
+    mVideo.hasOeData = true;
+    mVideo.edgeZone = 0.0;
     f->drawOutline();
     EXPECT_TRUE(queued().empty()) << "margin 0 draws no box";
-    mLinks.hasMagnification = false;
-    mLinks.margin = 0.5;
+    mVideo.hasOeData = false;
+    mVideo.edgeZone = 0.5;
     f->drawOutline();
     EXPECT_TRUE(queued().empty()) << "no magnification";
 
-    mLinks.hasMagnification = true;
+    mVideo.hasOeData = true;
     mLinks.inside = true;
     f->drawOutline();
     std::vector<DrawPrimitive> sides = queued();

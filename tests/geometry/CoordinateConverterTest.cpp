@@ -47,9 +47,9 @@ protected:
     void SetUp() override
     {
         GeometryFixture::SetUp();
+        mCamera.present = true;
         mCamera.mag.mPixelSizeX = 0.001;
         mCamera.mag.mPixelSizeY = 0.001;
-        setCameraLinks(&mCamera);
         setCounts(12000, -3000, 500);
         setCorrectionLinks(&corrections);
     }

@@ -11,32 +11,14 @@
 #include "FakeFeatureList.h"
 #include "SettingsSandbox.h"
 
-#include "geometry/CameraLinks.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
+#include "support/fakes/VideoFake.h"
 
 // A current magnification a test sets; none while present is false.
-struct FakeCamera : CameraLinks {
-    bool present = true;
-    CameraMagnification mag;
-    double skew = 0.0;
-    double offsetX = 0.0;
-    double offsetY = 0.0;
-    bool currentMagnification(CameraMagnification& out) override
-    {
-        if (present)
-            out = mag;
-        return present;
-    }
-    double cameraSkew() override { return skew; }
-    void crosshairOffset(double& x, double& y) override
-    {
-        x = offsetX;
-        y = offsetY;
-    }
-};
+using FakeCamera = VideoFake;
 
 class GeometryFixture : public ::testing::Test {
 protected:
@@ -65,7 +47,6 @@ protected:
         gPalletRefFrames.removeAll();
         gProgramRefFrames.removeAll();
         resetNeighbourServices();
-        setCameraLinks(nullptr);
         setDatumFeatureLinks(nullptr);
         mSettings.reset();
     }

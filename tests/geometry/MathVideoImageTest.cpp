@@ -54,7 +54,7 @@ protected:
     {
         mCamera.mag.mPixelSizeX = x;
         mCamera.mag.mPixelSizeY = y;
-        setCameraLinks(&mCamera);
+        mCamera.present = true;
     }
     FakeCamera mCamera;
 };
@@ -308,7 +308,7 @@ TEST_F(MathVideoImageTest, worldPointsMapOntoTheImagesPixels)
         {"moved origin", 0.0, 0.01, 5, 7, PosVec(11, 20, 0), true, Vec3(95, 7, 0)},
         {"pixel size 0", 0.0, 0.0, 0, 0, PosVec(11, 20, 0), false, Vec3(-1, -1, -1)},
     };
-    setCameraLinks(&mCamera);
+    mCamera.present = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mCamera.skew = c.skew;

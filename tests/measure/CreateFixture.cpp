@@ -4,7 +4,6 @@
 #include "features/FeatureFactory.h"
 #include "geometry/RefFrame.h"
 #include "measure/CreateIcons.h"
-#include "measure/MeasureLinks.h"
 #include "measure/Measurement.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "screens/MainScreenService.h"

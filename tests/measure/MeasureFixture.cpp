@@ -110,7 +110,6 @@ void MeasureTest::SetUp()
     shellParts().idleTick = [] { runIdleCallbacks(); };
     gBoxes.clear();
     gBoxAnswer = MessageBoxWindow::kAnswerNo;
-    setMeasureVideoLinks(&mVideo);
     setMainScreen(&mainScreenService());
     gDatum = new Datum;
     gFeatureList = new FeatureList;
@@ -148,7 +147,6 @@ void MeasureTest::TearDown()
     gConstructionSelect = false;
     gParentCount = 0;
     gPointsEntered = 0;
-    setMeasureVideoLinks(nullptr);
     mOutput.printed.clear();
     gSetupSettings->setSendOnEdge(QuickString(std::to_string(mOldSendOnEdge).c_str()));
     gAudioDevice = mOldAudio;

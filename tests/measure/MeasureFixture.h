@@ -5,6 +5,7 @@
 
 #include "ScreenFixture.h"
 #include "support/fakes/ProbesFake.h"
+#include "support/fakes/VideoFake.h"
 
 #include "clientex/HostShell.h"
 #include "devices/Sound.h"
@@ -14,7 +15,6 @@
 #include "geometry/ProbeTip.h"
 #include "geometry/ProbedPointList.h"
 #include "measure/ConstructionSelect.h"
-#include "measure/MeasureLinks.h"
 #include "module/CommandBus.h"
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
@@ -28,43 +28,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-struct MeasureVideo : MeasureVideoLinks {
-    bool multiEdge = false;
-    int32_t lines = 16;
-    int32_t circles = 16;
-    int32_t arcs = 16;
-    int cleared = 0;
-    // The edge points that ENTER finds, one per ENTER.
-    std::vector<PosVec> edges;
-    size_t nextEdge = 0;
-    bool currentEdgePoint(VideoEdgePoint& out) override
-    {
-        if (nextEdge >= edges.size())
-            return false;
-        const PosVec& at = edges[nextEdge++];
-        out.position[0] = at.x();
-        out.position[1] = at.y();
-        out.position[2] = at.z();
-        return true;
-    }
-    bool undoLastTargetGroup() override { return false; }
-    int32_t saveTargetGroupHistory() override { return 0; }
-    void restoreTargetGroupHistory(int32_t) override {}
-    void setFeaturePoints(const CountPtr<ProbedPointList>&) override {}
-    void crosshairState(int32_t& mode, uint16_t& color) override
-    {
-        mode = 2;
-        color = 0xF800;
-    }
-    int32_t magHalvaneMode() override { return 1; }
-    bool isMultiEdgeMode() override { return multiEdge; }
-    int32_t linePoints() override { return lines; }
-    int32_t circlePoints() override { return circles; }
-    int32_t arcPoints() override { return arcs; }
-    int32_t minCountPercent() override { return 75; }
-    void clearFeaturePoints() override { ++cleared; }
-};
 
 // The point print file in Standard records: one "X" line a point.
 struct PrintedPoints {
@@ -101,7 +64,7 @@ protected:
     static void setAutoFinish(bool on) { gSetupSettings->setAnnotation(QuickString(on ? "0" : "1")); }
     static bool press(int32_t key) { return mainWindow()->handleKeyPress(key); }
 
-    MeasureVideo mVideo;
+    VideoFake mVideo;
     ProbesFake mProbe;
     MeasureOutput mOutput;
     int32_t mOldSendOnEdge = 0;

@@ -27,17 +27,11 @@
 
 namespace {
 
-// The automatic circle's speeds from the machine and its travel from the magnification.
+// The automatic circle's speeds from the machine.
 struct CircleSpeeds : Machine {
     double getVelocity(int32_t) override { return 10.0; }
     int32_t probingSpeed() override { return 50; }
     int32_t nonProbingSpeed() override { return 100; }
-};
-
-struct CircleTravel : Video {
-    bool eight = false;
-    double circleLength() override { return 1.0; }
-    bool isEightPointCircle() override { return eight; }
 };
 
 float wordFloat(const std::vector<uint16_t>& words, size_t at)
@@ -102,7 +96,7 @@ protected:
         registered.setPointer(0, &mMag);
         CMD_Register("GetCurMagOeData", magOeData, registered);
         setMachine(&mSpeeds);
-        setVideo(&mTravel);
+        mVideo.circle = 1.0;
         ASSERT_TRUE(mCnc->registerReturnFunction(kEventOpticalEdge, 0, raiseBoardEvent));
         mDsp->setOeLight(mLight);
         ASSERT_TRUE(OeDetectBoard());
@@ -111,7 +105,6 @@ protected:
     }
     void TearDown() override
     {
-        setVideo(nullptr);
         setMachine(nullptr);
         OpticalEdgeTest::TearDown();
         clearBoardEvents();
@@ -148,7 +141,6 @@ protected:
     int32_t oeProbe() const { return gDisplaySettings->getOeProbe(); }
 
     CircleSpeeds mSpeeds;
-    CircleTravel mTravel;
     MagSource mMag;
     double mLight = 0.9;
     KeepGlobal<CountPtr<DisplaySettings>> mKeepDisplay{gDisplaySettings};
@@ -244,7 +236,7 @@ TEST_F(OeCircleTest, enterRunsTheCircleAndItsEdgesFinishIt)
 // finishes the circle with eight points.
 TEST_F(OeCircleTest, theEightPointFlagAddsTheDiagonals)
 {
-    mTravel.eight = true;
+    mVideo.eightPoints = true;
     mMag.record.mXCcOffset = 0.0;
     measure(1, {});
     EXPECT_TRUE(press(kOeEnterKey));

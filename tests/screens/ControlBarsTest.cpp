@@ -5,9 +5,9 @@
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrBitmap.h"
 #include "screens/BarIcons.h"
-#include "screens/ControlBarLinks.h"
 #include "screens/ControlBars.h"
 #include "screens/MainWindow.h"
+#include "support/fakes/VideoFake.h"
 #include "ui/DeepControl.h"
 #include "ui/PaintScheduler.h"
 
@@ -15,45 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The lamps and the camera image as the video module keeps them.
-struct BarLamps : LightBarLinks {
-    int32_t level[3] = {0, 0, 0};
-    bool on[3] = {false, false, false};
-    int32_t segments = 0;
-    std::vector<std::string> calls;
-
-    int32_t getLevel(int32_t lamp) override { return level[lamp]; }
-    void setLevel(int32_t lamp, int32_t value, bool save) override
-    {
-        value = value < 0 ? 0 : (value > 100 ? 100 : value);
-        level[lamp] = value;
-        on[lamp] = value > 0;
-        calls.push_back("level " + std::to_string(lamp) + " " + std::to_string(value) + (save ? " saved" : ""));
-    }
-    bool isLampOn(int32_t lamp) override { return on[lamp]; }
-    void setLampOn(int32_t lamp, bool value) override
-    {
-        on[lamp] = value;
-        calls.push_back("lamp " + std::to_string(lamp) + (value ? " on" : " off"));
-    }
-    void setSegment(int32_t segment, bool value, bool) override
-    {
-        segments = value ? segments | (1 << segment) : segments & ~(1 << segment);
-        calls.push_back("segment " + std::to_string(segment) + (value ? " on" : " off"));
-    }
-    bool isSegmentOn(int32_t segment) override { return (segments & (1 << segment)) != 0; }
-    int32_t getSegmentMask() override { return segments; }
-};
-
-struct BarCamera : ImageBarLinks {
-    int32_t contrast = 50;
-    int32_t brightness = 50;
-    int32_t getContrast() override { return contrast; }
-    void setContrast(int32_t value) override { contrast = value < 0 ? 0 : (value > 100 ? 100 : value); }
-    int32_t getBrightness() override { return brightness; }
-    void setBrightness(int32_t value) override { brightness = value < 0 ? 0 : (value > 100 ? 100 : value); }
-};
 
 constexpr int kLeft = 136;
 constexpr int kTop = 509;
@@ -64,8 +25,6 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        setLightBarLinks(&mLamps);
-        setImageBarLinks(&mCamera);
         mBoxes.install();
         gSystemConfig.setBottomLightEnabled(true);
         gSystemConfig.setTopLightEnabled(true);
@@ -80,8 +39,6 @@ protected:
         mLightHolder = CountPtr<Control>();
         mImageHolder = CountPtr<Control>();
         mBoxes.uninstall();
-        setImageBarLinks(nullptr);
-        setLightBarLinks(nullptr);
         UiTest::TearDown();
     }
 
@@ -100,8 +57,8 @@ protected:
     }
     static bool redrawn(int x, int y) { return pixel(kLeft + x, kTop + y) != kMarker; }
 
-    BarLamps mLamps;
-    BarCamera mCamera;
+    // The lamps and the camera's image values.
+    VideoFake mVideo;
     AnsweredBoxes mBoxes;
     LightControlBarWindow* mLight = nullptr;
     ImageControlBarWindow* mImage = nullptr;
@@ -153,23 +110,23 @@ TEST_F(ControlBars, aLampIsSelectedByTheFirstTouchAndSwitchedByTheSecond)
     const uint16_t bottomSelected = pixel(kLeft + 50, kTop + 47);
     touch(*mLight, 130);
     EXPECT_EQ(mLight->getSelectedLamp(), LightControlBarWindow::kTop);
-    EXPECT_TRUE(mLamps.calls.empty());
+    EXPECT_TRUE(mVideo.calls.empty());
     EXPECT_EQ(pixel(kLeft + 130, kTop + 47), bottomSelected);  // the top lamp in the selected look
     EXPECT_NE(pixel(kLeft + 50, kTop + 47), bottomSelected);
     touch(*mLight, 130);
-    EXPECT_EQ(mLamps.calls, std::vector<std::string>({"lamp 1 on"}));
+    EXPECT_EQ(mVideo.calls, std::vector<std::string>({"lamp 1 on"}));
     touch(*mLight, 40);
     touch(*mLight, 40);
-    EXPECT_EQ(mLamps.calls, std::vector<std::string>({"lamp 1 on", "lamp 0 on"}));
+    EXPECT_EQ(mVideo.calls, std::vector<std::string>({"lamp 1 on", "lamp 0 on"}));
     touch(*mLight, 90);  // between the lamps: nothing
-    EXPECT_EQ(mLamps.calls.size(), 2u);
+    EXPECT_EQ(mVideo.calls.size(), 2u);
 }
 
 TEST_F(ControlBars, aTouchOnTheTrackStepsTheLevelTowardsItUnlessNearTheKnob)
 {
     paintBar(*mLight);
-    mLamps.level[0] = 50;
-    mLamps.on[0] = true;
+    mVideo.level[0] = 50;
+    mVideo.on[0] = true;
     const int knob = 50 * 296 / 100 + 263;  // 411
     struct Case {
         int x;
@@ -179,15 +136,15 @@ TEST_F(ControlBars, aTouchOnTheTrackStepsTheLevelTowardsItUnlessNearTheKnob)
         SCOPED_TRACE(c.x);
         mark(50, 59);
         touch(*mLight, c.x);
-        EXPECT_EQ(mLamps.level[0], c.level);
+        EXPECT_EQ(mVideo.level[0], c.level);
         EXPECT_TRUE(redrawn(50, 59));  // a lit lamp redraws every group
     }
     // At level 0 a touch near the knob redraws the slider alone.
-    mLamps.level[0] = 0;
-    mLamps.on[0] = false;
+    mVideo.level[0] = 0;
+    mVideo.on[0] = false;
     mark(50, 59);
     touch(*mLight, 263);
-    EXPECT_EQ(mLamps.level[0], 0);
+    EXPECT_EQ(mVideo.level[0], 0);
     EXPECT_FALSE(redrawn(50, 59));
 
     // Dragging sets the level from the position.
@@ -197,14 +154,14 @@ TEST_F(ControlBars, aTouchOnTheTrackStepsTheLevelTowardsItUnlessNearTheKnob)
     } drags[] = {{261, 0}, {412, 50}, {561, 100}, {562, 100}, {300, 12}};
     for (const auto& d : drags) {
         drag(*mLight, d.x);
-        EXPECT_EQ(mLamps.level[0], d.level) << d.x;
+        EXPECT_EQ(mVideo.level[0], d.level) << d.x;
     }
 }
 
 TEST_F(ControlBars, theIntensityBoxTakesAWholeNumberWithinTheRangeAndCancelKeepsTheLevel)
 {
     paintBar(*mLight);
-    mLamps.level[0] = 30;
+    mVideo.level[0] = 30;
     struct Case {
         int32_t answer;
         const char* entry;
@@ -216,7 +173,7 @@ TEST_F(ControlBars, theIntensityBoxTakesAWholeNumberWithinTheRangeAndCancelKeeps
                  {MessageBoxWindow::kAnswerCancel, "7", 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
-        const std::string before = std::to_string(mLamps.level[0]);
+        const std::string before = std::to_string(mVideo.level[0]);
         mBoxes.asked.clear();
         mBoxes.script = {c.answer};
         mBoxes.entryText = c.entry;
@@ -227,7 +184,7 @@ TEST_F(ControlBars, theIntensityBoxTakesAWholeNumberWithinTheRangeAndCancelKeeps
         EXPECT_EQ(mBoxes.asked[0].text, "EnterLightIntensity");
         EXPECT_EQ(mBoxes.asked[0].buttonSet, MessageBoxWindow::kEntryOkCancel);
         EXPECT_EQ(mBoxes.asked[0].entry, before);
-        EXPECT_EQ(mLamps.level[0], c.level);
+        EXPECT_EQ(mVideo.level[0], c.level);
         EXPECT_TRUE(mLight->isDirty());
         EXPECT_EQ(gPaintScheduler.pendingPaintIfNecessaryRequests(), 1);
     }
@@ -243,7 +200,7 @@ TEST_F(ControlBars, theRingOpensItsSegmentsOnlyWhenEnabledAndSelected)
     EXPECT_TRUE(mLight->areSegmentsOpen());
     const uint16_t closedSegment = pixel(kLeft + 420 + 15, kTop + 47);  // segment 1's right piece
     touch(*mLight, 420);
-    EXPECT_EQ(mLamps.calls, std::vector<std::string>({"segment 1 on"}));
+    EXPECT_EQ(mVideo.calls, std::vector<std::string>({"segment 1 on"}));
     EXPECT_NE(pixel(kLeft + 420 + 15, kTop + 47), closedSegment);
     touch(*mLight, 600);  // segments open: no entry box
     EXPECT_TRUE(mBoxes.asked.empty());
@@ -251,7 +208,7 @@ TEST_F(ControlBars, theRingOpensItsSegmentsOnlyWhenEnabledAndSelected)
     EXPECT_FALSE(mLight->areSegmentsOpen());
     EXPECT_EQ(mLight->getSelectedLamp(), LightControlBarWindow::kBottom);
 
-    mLamps.level[2] = 60;
+    mVideo.level[2] = 60;
     fillScreen(0x5995);
     paintBar(*mLight);
     mImage->setRect(ScrRect(136, 409, 799, 499));
@@ -275,7 +232,7 @@ TEST_F(ControlBars, theImageBarStepsResetsAndDragsTheSelectedValueOnTheContrastT
     EXPECT_TRUE(mImage->isBrightnessSelected());
 
     // The knob of brightness 100 stands where the contrast track's width puts it.
-    mCamera.brightness = 100;
+    mVideo.brightness = 100;
     mImage->drawContents(false, false);
     const int knobLeft = 260 + (300 - 5) + 3 - 3;
     const uint16_t knobEdge = barIcon(BarIcon::Knob)->pixels[0];
@@ -283,24 +240,24 @@ TEST_F(ControlBars, theImageBarStepsResetsAndDragsTheSelectedValueOnTheContrastT
     EXPECT_NE(pixel(kLeft + knobLeft + 6, kTop + 40), knobEdge);
     EXPECT_EQ(mImage->getShownValue(), 100);
 
-    mCamera.brightness = 50;
+    mVideo.brightness = 50;
     const int knob = 50 * 295 / 100 + 263;
     touch(*mImage, knob + 10);
-    EXPECT_EQ(mCamera.brightness, 50);
+    EXPECT_EQ(mVideo.brightness, 50);
     touch(*mImage, knob + 11);
-    EXPECT_EQ(mCamera.brightness, 51);
+    EXPECT_EQ(mVideo.brightness, 51);
     touch(*mImage, 60);
     touch(*mImage, knob - 30);
-    EXPECT_EQ(mCamera.contrast, 49);
+    EXPECT_EQ(mVideo.contrast, 49);
     touch(*mImage, 210);
-    EXPECT_EQ(mCamera.contrast, 50);
-    EXPECT_EQ(mCamera.brightness, 50);
+    EXPECT_EQ(mVideo.contrast, 50);
+    EXPECT_EQ(mVideo.brightness, 50);
     drag(*mImage, 261);
-    EXPECT_EQ(mCamera.contrast, 0);
+    EXPECT_EQ(mVideo.contrast, 0);
     drag(*mImage, 561);
-    EXPECT_EQ(mCamera.contrast, 100);
+    EXPECT_EQ(mVideo.contrast, 100);
     drag(*mImage, 409);
-    EXPECT_EQ(mCamera.contrast, 49);
+    EXPECT_EQ(mVideo.contrast, 49);
 }
 
 }  // namespace

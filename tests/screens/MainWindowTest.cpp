@@ -11,10 +11,10 @@
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainTopRightWindow.h"
-#include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
 #include "screens/PadCommands.h"
 #include "support/fakes/ArchiveFake.h"
+#include "support/fakes/VideoFake.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,11 +39,6 @@ int32_t recordShow(ParamList& arguments, ParamList& registered)
     return 0;
 }
 
-struct RecordingView : MainViewLinks {
-    std::vector<int> areas;  // 1 full screen, 0 centre pane
-    void selectVideoArea(bool fullScreen) override { areas.push_back(fullScreen ? 1 : 0); }
-};
-
 class MainWindowTest : public ScreenTest {
 protected:
     void SetUp() override
@@ -63,7 +58,6 @@ protected:
         }
         for (const char* key : {"MeasureTab", "ProgramTab", "LightTab", "ImageTab", "VideoArchiveTab", "User"})
             gCurrentText->add(key, "", englishOf(key));
-        setMainViewLinks(&mView);
         gDatum = new Datum;
         gFeatureList = new FeatureList;
         gMeasuring = false;
@@ -83,7 +77,6 @@ protected:
         gCurrentMainTab = 0;
         gProgramManager.resetStore();  // a recording stopped half-way
         gLampSettings.setAllowImageControl(false);
-        setMainViewLinks(nullptr);
         setMainStartupPending(true);
         gViewMode = 0;
         gLastFeature = nullptr;
@@ -176,8 +169,8 @@ protected:
         gDesktop->paint(context, 0, 0, 0);
     }
 
-    RecordingView mView;
     ArchiveFake mArchive;
+    VideoFake mVideo;
 };
 
 // The screen as build/<tree>/screens/<file>, for review.
@@ -250,7 +243,7 @@ TEST_F(MainWindowTest, videoTogglesFullScreenAndASwitchToTheSameModePaintsOnlyTh
         modes.push_back(gViewMode);
     }
     EXPECT_EQ(modes, (std::vector<int32_t>{3, 0}));
-    EXPECT_EQ(mView.areas, (std::vector<int>{0, 1, 0}));  // start, full screen, centre
+    EXPECT_EQ(mVideo.areas, (std::vector<int>{0, 1, 0}));  // start, full screen, centre
     EXPECT_EQ(centre(), window.videoWindow());
 
     // The same mode again: the centre pane alone; another mode: the whole screen.

@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "support/fakes/VideoFake.h"
 
 #include "features/CircleFeature.h"
 #include "features/FeatureList.h"
@@ -9,7 +10,6 @@
 #include "posvec/PosVec.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
-#include "screens/MainViewLinks.h"
 #include "screens/MainWindow.h"
 #include "screens/NumPointsControl.h"
 
@@ -29,11 +29,6 @@ struct WatchedPoint : PointFeature {
     }
 };
 
-struct VideoTargets : MainViewLinks {
-    int continued = 0;
-    void continueVideoTargets() override { ++continued; }
-};
-
 class PointCount : public ScreenTest {
 protected:
     void SetUp() override
@@ -45,7 +40,6 @@ protected:
         for (const char* key : {"Point", "Points", "NumFeature", "NumFeatures"})
             gCurrentText->add(key, "", key);
         gCurrentText->add("OfNeeded", "", "of #");
-        setMainViewLinks(&mTargets);
         gDatum = new Datum;
         gMeasuredFeature = nullptr;
         gConstructionSelect = false;
@@ -65,7 +59,6 @@ protected:
         gPointsNeeded = 0;
         gMeasuring = false;
         gMeasurePoints = nullptr;
-        setMainViewLinks(nullptr);
         clearTitleMessages();
         UiTest::TearDown();
         giveBackFontsAndTexts();
@@ -108,7 +101,7 @@ protected:
         mPane->paint(context, 0, 0, 0);
     }
 
-    VideoTargets mTargets;
+    VideoFake mVideo;
     NumPointsControl* mPane = nullptr;
 };
 
@@ -180,7 +173,7 @@ TEST_F(PointCount, aHeightPointIsTheCurrentPositionPointingDownOnlyWithZAndVideo
     ASSERT_FALSE(watched->titles.empty());
     EXPECT_EQ(watched->titles.front(), 1) << "the prompt shows while it is entered";
     EXPECT_EQ(titleMessageCount(), 0);
-    EXPECT_EQ(mTargets.continued, 1);
+    EXPECT_EQ(mVideo.continued, 1);
 }
 
 namespace {

@@ -1,5 +1,4 @@
 #include "ScreenFixture.h"
-#include "support/fakes/ProbesFake.h"
 #include "support/fakes/ProgramFiles.h"
 
 #include "geometry/Datum.h"
@@ -14,31 +13,22 @@
 #include "screens/MainState.h"
 #include "screens/PadCommands.h"
 #include "screens/PadDropDowns.h"
+#include "support/fakes/ProbesFake.h"
+#include "support/fakes/VideoFake.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
-struct ThreeMags : MainMachineLinks {
-    int32_t current = 1;
-    std::vector<int32_t> chosen;
-    int reapplied = 0;
-    int32_t magnificationCount() override { return 3; }
-    bool currentMagnification(String& label, int32_t& halvane) override
+// Three magnifications, the second current.
+struct ThreeMags : VideoFake {
+    ThreeMags()
     {
-        label = "2x";
+        labels = {"1x", "2x", "5x"};
+        current = 1;
         halvane = 0;
-        return true;
     }
-    int32_t currentMagnificationIndex() override { return current; }
-    bool magnificationLabel(int32_t index, String& label) override
-    {
-        label = index == 0 ? "1x" : (index == 1 ? "2x" : "5x");
-        return true;
-    }
-    void selectMagnification(int32_t index) override { chosen.push_back(index); }
-    void reselectMagnification() override { ++reapplied; }
 };
 
 int32_t nameTheChoosersRun(ParamList& input, ParamList& output, ParamList&)
@@ -71,7 +61,6 @@ protected:
             return;
         gSystemConfig = SystemConfig();
         gDisplaySettings = new DisplaySettings();
-        setMainMachineLinks(&mMags);
         mProbes.edgeActive = true;
         CMD_Register("Mag Change Button", magChangeButtonCommand);
         CMD_Register("OE Probe Change Button", oeProbeChangeButtonCommand);
@@ -89,7 +78,6 @@ protected:
         gRefFrameDropDown = nullptr;
         gMeasuring = false;
         gSystemConfig = SystemConfig();
-        setMainMachineLinks(nullptr);
         setDatumLinks(nullptr);
         UiTest::TearDown();
         gDatum = nullptr;
@@ -135,7 +123,7 @@ TEST_F(PadChoosers, theMagnificationChooserOfThreeTakesARowEach)
         SCOPED_TRACE(row.name);
         gSystemConfig.setVideoPresent(row.video);
         mMags.chosen.clear();
-        mMags.reapplied = 0;
+        mMags.reselected = 0;
         MagDropDownWindow& window = openMag();
         EXPECT_EQ(*window.getRect(), ScrRect(604, 0, 51, 216, ScrRect::kOriginSize));
         EXPECT_EQ(gModalRects.count(), mRects + 2);
@@ -144,7 +132,7 @@ TEST_F(PadChoosers, theMagnificationChooserOfThreeTakesARowEach)
         EXPECT_FALSE(gDesktop->hasChild(&window));
         EXPECT_EQ(gModalRects.count(), mRects);
         if (row.chosen < 0) {
-            EXPECT_EQ(mMags.reapplied, 1);
+            EXPECT_EQ(mMags.reselected, 1);
             EXPECT_TRUE(mMags.chosen.empty());
         } else {
             EXPECT_EQ(mMags.chosen, std::vector<int32_t>{row.chosen});

@@ -3,6 +3,7 @@
 #include "support/fakes/ArchiveFake.h"
 #include "support/fakes/ProbesFake.h"
 #include "support/fakes/ProgramFiles.h"
+#include "support/fakes/VideoFake.h"
 
 #include "devices/AxisMotion.h"
 #include "devices/DeviceLinks.h"
@@ -44,17 +45,13 @@ struct StartedUnit : DeviceLinks {
     bool isMainScreenStartupPending() override { return false; }
 };
 
-struct PadMachine : MainMachineLinks {
-    int32_t mags = 1;
-    int reselected = 0;
-    int32_t magnificationCount() override { return mags; }
-    bool currentMagnification(String& label, int32_t& halvane) override
+struct PadMagnification : VideoFake {
+    PadMagnification()
     {
-        label = "2.5x";
+        labels = {"2.5x"};
+        current = 0;
         halvane = 3;
-        return true;
     }
-    void reselectMagnification() override { ++reselected; }
 };
 
 class PadCommands : public ScreenTest {
@@ -77,7 +74,6 @@ protected:
         mProbes.manager = true;
         mProbes.holder = true;
         mProbes.qualified = true;
-        setMainMachineLinks(&mMachine);
         clearAxisErrorFlags();
         gMeasuring = false;
         gViewMode = 1;
@@ -92,7 +88,6 @@ protected:
         gMainWindow = nullptr;
         gRefFrameDropDown = nullptr;
         gOeProbeDropDown = nullptr;
-        setMainMachineLinks(nullptr);
         setDeviceLinks(nullptr);
         setDatumLinks(nullptr);
         clearAxisErrorFlags();
@@ -167,7 +162,7 @@ protected:
     ZeroRecorder mZeros;
     StartedUnit mDevices;
     ProbesFake mProbes;
-    PadMachine mMachine;
+    PadMagnification mVideo;
     ArchiveFake mArchive;
 };
 
@@ -525,10 +520,10 @@ TEST_F(PadCommands, oneMagnificationIsSelectedAgainAndTheMagButtonAnswersItsLabe
     ParamList input;
     ParamList output;
     run(magChangeButtonCommand, input, output);
-    EXPECT_EQ(mMachine.reselected, 1);
+    EXPECT_EQ(mVideo.reselected, 1);
     gMeasuring = true;
     run(magChangeButtonCommand, input, output);
-    EXPECT_EQ(mMachine.reselected, 1) << "not while measuring";
+    EXPECT_EQ(mVideo.reselected, 1) << "not while measuring";
 
     String label;
     ParamList ask;

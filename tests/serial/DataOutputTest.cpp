@@ -21,6 +21,7 @@
 #include "storage/File.h"
 #include "storage/FileIoUsb.h"
 #include "support/fakes/ProbesFake.h"
+#include "support/fakes/VideoFake.h"
 
 #include <gtest/gtest.h>
 
@@ -54,16 +55,14 @@ public:
     const char* label;
 };
 
-class HeldPosition : public DataOutputLinks {
-public:
-    bool getVideoHeldPosition(double out[3]) override
+struct HeldVideo : VideoFake {
+    HeldVideo()
     {
-        for (int i = 0; i < 3; ++i)
-            out[i] = held[i];
-        return true;
+        hasHeld = true;
+        held[0] = 12.345;
+        held[1] = -3.1;
+        held[2] = 2.0;
     }
-
-    double held[3] = {12.345, -3.1, 2.0};
 };
 
 class DataOutput : public ::testing::Test {
@@ -73,18 +72,13 @@ protected:
         gFeatureList = new FeatureList;
         gMarkedFeatureIds.removeAll();
         gDatum = new Datum;
-        setDataOutputLinks(&mLinks);
         gSetupSettings->setIncludeLabels(1);
         gSetupSettings->setPrintUnits("1");
         gDisplaySettings->setInch(false);
         gDisplaySettings->setDms(false);
         gDisplaySettings->setDisplayMode(0);
     }
-    void TearDown() override
-    {
-        setDataOutputLinks(nullptr);
-        gMarkedFeatureIds.removeAll();
-    }
+    void TearDown() override { gMarkedFeatureIds.removeAll(); }
 
     // What the peer received; nothing more may follow.
     std::string received(std::size_t bytes)
@@ -112,7 +106,8 @@ protected:
     SettingsSandbox mSettings;
     KeepGlobal<CountPtr<FeatureList>> mKeepList{gFeatureList};
     KeepGlobal<CountPtr<Datum>> mKeepDatum{gDatum};
-    HeldPosition mLinks;
+    // The position the edge tool holds.
+    HeldVideo mVideo;
     PtyPortFixture mPort;
 };
 

@@ -18,6 +18,7 @@
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
 #include "support/TransferFrames.h"
+#include "support/fakes/VideoFake.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +39,6 @@ public:
         return 3;
     }
     void requestRestart() override { ++restarts; }
-    bool cameraFrameSize(int32_t& width, int32_t& height) override
-    {
-        width = 128;
-        height = 2;
-        return true;
-    }
-    // The top row white, the next black.
-    uint8_t cameraGreyPixel(int32_t, int32_t y) override { return y == 0 ? 0xFF : 0; }
     std::vector<std::string> boxes;
     int32_t restarts = 0;
 };
@@ -54,6 +47,17 @@ std::string frame(uint16_t command, uint16_t sequence, const std::string& payloa
 {
     return transferFrame(command, sequence, payload, checksum);
 }
+
+// A camera frame of 128 x 2: the top row white, the next black.
+struct TwoRowCamera : VideoFake {
+    TwoRowCamera()
+    {
+        frameWidth = 128;
+        frameHeight = 2;
+        pixels.assign(128, 0xFF);
+        pixels.resize(256, 0);
+    }
+};
 
 class TransferProtocol : public ::testing::Test {
 protected:
@@ -91,6 +95,7 @@ protected:
 
     SettingsSandbox mSettings;
     Recorder mLinks;
+    TwoRowCamera mVideo;
     ErrorCompLinks mCompLinks;
     Rs232ProgrammingDevice mDevice;  // outlives the port, which detaches it
     PtyPortFixture mPort;

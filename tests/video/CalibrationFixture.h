@@ -58,7 +58,6 @@ protected:
             return 0;
         });
         gSetupCommands = 0;
-        setCameraLinks(&mCameraLinks);
         gMagnificationList.load();
         setPixelSizes(0.005, 0.005);
         gViewMode = 0;
@@ -74,7 +73,6 @@ protected:
     {
         mFrameScope.reset();
         clearTitleMessages();
-        setCameraLinks(nullptr);
         resetVedSettings();
         VideoTest::TearDown();
     }

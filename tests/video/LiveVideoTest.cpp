@@ -2,12 +2,12 @@
 // median, the 100 ms service, and ENTER on the crosshair and on an edge of a grey frame.
 #include "VideoFixture.h"
 
-#include "geometry/CameraLinks.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/ProbedPt.h"
 #include "measure/Measurement.h"
 #include "misc/SetupSettings.h"
 #include "support/TestSupport.h"
+#include "support/fakes/VideoFake.h"
 #include "video/EdgeFrame.h"
 #include "video/LiveVideo.h"
 #include "video/VideoAutoEnter.h"
@@ -23,10 +23,9 @@ constexpr int32_t kWidth = 640;
 constexpr int32_t kHeight = 480;
 
 // The conversion reads the current magnification as the product's links hand it out.
-struct MagnificationCamera : CameraLinks {
+struct MagnificationCamera : VideoFake {
     bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
-    double cameraSkew() override { return 0.0; }
-    void crosshairOffset(double& x, double& y) override { x = y = 0.0; }
+    using VideoFake::currentMagnification;
 };
 
 class LiveVideoProbe : public VideoTest {
@@ -34,7 +33,6 @@ protected:
     void SetUp() override
     {
         VideoTest::SetUp();
-        setCameraLinks(&mCamera);
         gMagnificationList.load();
         gVideoGeometry.centreX = 320.0;
         gVideoGeometry.centreY = 240.0;
@@ -44,7 +42,6 @@ protected:
     void TearDown() override
     {
         gVedContrastThreshold = mThreshold;
-        setCameraLinks(nullptr);
         VideoTest::TearDown();
     }
     static void calibrate(double size)

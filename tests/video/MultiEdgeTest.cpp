@@ -6,7 +6,6 @@
 #include "VideoFixture.h"
 
 #include "features/LineFeature.h"
-#include "geometry/CameraLinks.h"
 #include "geometry/CoordinateConverter.h"
 #include "measure/Finish.h"
 #include "measure/Measurement.h"
@@ -16,9 +15,9 @@
 #include "misc/TimerCmdList.h"
 #include "programs/ProgramLibrary.h"
 #include "programs/UndoStack.h"
-#include "services/Video.h"
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
+#include "support/fakes/VideoFake.h"
 #include "video/EdgeFrame.h"
 #include "video/LiveVideo.h"
 #include "video/MultiEdge.h"
@@ -41,14 +40,11 @@ constexpr double kPixel = 0.005;
 constexpr int32_t kLine = 5, kCircle = 1, kArc = 10;
 constexpr int32_t kCancel = 18, kEnter = 16;
 
-struct TargetCamera : CameraLinks {
+// The camera's magnification and the measurement's target questions answered by the video module,
+// as the program connects them; installed while it lives.
+struct TargetVideo : VideoFake {
     bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
-    double cameraSkew() override { return 0.0; }
-    void crosshairOffset(double& x, double& y) override { x = y = 0.0; }
-};
-
-// The measurement's target questions answered by the video module, as the program connects them.
-struct TargetMeasureVideo : MeasureVideo {
+    using VideoFake::currentMagnification;
     bool currentEdgePoint(VideoEdgePoint& out) override { return vedEnterPoint(out); }
     bool isMultiEdgeMode() override { return isVedMultiEdgeMode(); }
     bool isBasicToolMode() override { return vedIsCrosshairMode(); }
@@ -65,9 +61,6 @@ struct TargetMeasureVideo : MeasureVideo {
     }
     void playRemainingTargets() override { PlayRemainingTargets(); }
     void setMagHalvaneMode(int32_t) override {}
-};
-
-struct TargetScreens : Video {
     void clearPendingEdgeMarks() override { vedClearPendingMarks(); }
     void startPlaybackModePos(const PosVec& position) override { StartPlaybackModePos(position); }
 };
@@ -84,9 +77,6 @@ protected:
         };
         for (const auto& text : kTexts)
             gCurrentText->add(text[0], "", text[1]);
-        setCameraLinks(&mCamera);
-        setMeasureVideoLinks(&mTargetVideo);
-        setVideo(&mScreens);
         gMagnificationList.load();
         CountPtr<Magnification> mag;
         ASSERT_TRUE(gMagnificationList.getCurrentMag(mag));
@@ -110,8 +100,6 @@ protected:
         clearUndo();
         for (const char* key : {"linePoints", "circlePoints", "arcPoints"})
             sramRemove(vedKeys::kSection, key);
-        setVideo(nullptr);
-        setCameraLinks(nullptr);
         VideoTest::TearDown();
     }
     // The part position that the overlay shows at offset (u, v) from the crosshair.
@@ -239,9 +227,7 @@ protected:
             gTargetSignature.g[i] = p.getGrad(i);
     }
 
-    TargetCamera mCamera;
-    TargetMeasureVideo mTargetVideo;
-    TargetScreens mScreens;
+    TargetVideo mTargetVideo;
     KeepGlobal<VideoGeometry> mGeometry{gVideoGeometry};
     KeepGlobal<VideoDraw> mDraw{gVideoDraw};
     KeepGlobal<int32_t> mViewMode{gViewMode};

@@ -413,7 +413,6 @@ TEST_F(VideoDrawTest, probedPointsAreMarkedWhereTheyLieAndErasedFromWhereTheyWer
 {
     gMagnificationList.load();
     VideoCamera camera;
-    setCameraLinks(&camera);
     const int32_t viewMode = gViewMode;
     gViewMode = 0;
     initVideoOverlay();
@@ -464,7 +463,6 @@ TEST_F(VideoDrawTest, probedPointsAreMarkedWhereTheyLieAndErasedFromWhereTheyWer
     gModalActive = wasActive;
     removeModalRect(modal);
     gViewMode = viewMode;
-    setCameraLinks(nullptr);
 }
 
 TEST_F(VideoDrawTest, theLaserSpotFollowsTheMagnificationChange)

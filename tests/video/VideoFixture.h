@@ -6,7 +6,7 @@
 
 #include "MeasureFixture.h"
 
-#include "geometry/CameraLinks.h"
+#include "support/fakes/VideoFake.h"
 
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
-// The converter reads the video module's magnification and skew, as the program connects it.
-struct VideoCamera final : CameraLinks {
+// The converter reads the video module's magnification and skew, as the program connects it;
+// installed while it lives, in place of the measurement's fake.
+struct VideoCamera : VideoFake {
     bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
     double cameraSkew() override { return getCameraSkew(); }
     void crosshairOffset(double& x, double& y) override { readCrosshairOffset(x, y); }

@@ -6,10 +6,10 @@
 
 #include "geometry/Datum.h"
 
-#include "geometry/CameraLinks.h"
 #include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/ScrRect.h"
 #include "misc/SystemConfig.h"
+#include "services/Video.h"
 #include "storage/SramApi.h"
 #include "video/EdgeFinder.h"
 #include "video/VideoGeometry.h"
@@ -27,11 +27,9 @@ protected:
         VideoTest::SetUp();
         ASSERT_EQ(gFrameBuffer.captureLineWidth(), 640) << "the small camera";
         gMagnificationList.load();
-        setCameraLinks(&mCamera);
     }
     void TearDown() override
     {
-        setCameraLinks(nullptr);
         resetVideoGeometry();
         resetVedSettings();
         VideoTest::TearDown();

@@ -172,7 +172,6 @@ TEST_F(VideoWindows, theCrosshairStripsFollowTheCalibratedCrosshair)
 TEST_F(VideoWindows, theGuideArrowOfAPlaybackOpensTheToolsLikeTheStrips)
 {
     VideoCamera camera;
-    setCameraLinks(&camera);
     calibrate(0.005);
     gCoordinateConverter.refresh();
     PosVec at;
@@ -191,7 +190,6 @@ TEST_F(VideoWindows, theGuideArrowOfAPlaybackOpensTheToolsLikeTheStrips)
     vedClearPendingMarks();
     EXPECT_FALSE(touch(x, y)) << "no playback, no arrow";
     resetTargetPlayback();
-    setCameraLinks(nullptr);
 }
 
 TEST_F(VideoWindows, thePaletteButtonsSitOnTheirGridWithTheCurrentColourLarger)

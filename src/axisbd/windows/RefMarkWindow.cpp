@@ -5,7 +5,6 @@
 #include "axisbd/windows/DistanceCoded.h"
 #include "axisbd/windows/WindowArguments.h"
 #include "devices/Sound.h"
-#include "geometry/CameraLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
 #include "graphicsapi/DeviceContext.h"
@@ -18,6 +17,7 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "services/Machine.h"
+#include "services/Video.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
@@ -66,8 +66,8 @@ RefMarkWindow::RefMarkWindow(bool teach, int32_t axis)
 {
     gRefMarkWindow = this;
     if (MainViewStandIn::sViewMode == 0) {
-        gSavedToolMode = cameraLinks().toolMode();
-        cameraLinks().setToolMode(0, false);
+        gSavedToolMode = video().toolMode();
+        video().setToolMode(0, false);
     }
     if (gSystemConfig.isOeEnabled() && gDisplaySettings.isValid()) {
         gSavedOeProbe = gDisplaySettings->getOeProbe();
@@ -355,7 +355,7 @@ void RefMarkWindow::finish()
         machine().setAutoHomeVelocity(100.0);
     }
     if (MainViewStandIn::sViewMode == 0)
-        cameraLinks().setToolMode(gSavedToolMode, true);
+        video().setToolMode(gSavedToolMode, true);
     if (gSystemConfig.isOeEnabled() && gDisplaySettings.isValid())
         gDisplaySettings->setOeProbe(gSavedOeProbe);
     if (gSystemConfig.isCncEnabled())

@@ -1,0 +1,207 @@
+// The video module's answers: the camera and the magnifications from the magnification list and
+// the video settings, the edge tools from the video probe and the target playback, the lights
+// and the image values from their controllers, the video panes, the camera picture as the edge
+// finder reads it, and the start-up steps.
+#include "video/VideoService.h"
+
+#include "screens/NumPointsControl.h"
+#include "string/String.h"
+#include "video/AutoFocus.h"
+#include "video/EdgeFrame.h"
+#include "video/ImageController.h"
+#include "video/LightController.h"
+#include "video/LiveVideo.h"
+#include "video/Magnification.h"
+#include "video/MultiEdge.h"
+#include "video/ProgramOptics.h"
+#include "video/VideoAutoEnter.h"
+#include "video/VideoDraw.h"
+#include "video/VideoGeometry.h"
+#include "video/VideoSettings.h"
+#include "video/VideoWindows.h"
+
+namespace {
+
+class VideoService final : public Video {
+public:
+    // The end of a target playback, and a DRO step's position shown as a target.
+    void clearPendingEdgeMarks() override { vedClearPendingMarks(); }
+    void startPlaybackModePos(const PosVec& position) override { StartPlaybackModePos(position); }
+
+    bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
+    double cameraSkew() override { return getCameraSkew(); }
+    void crosshairOffset(double& x, double& y) override { readCrosshairOffset(x, y); }
+    int32_t toolMode() override { return gVideoProbe.getToolMode(); }
+    void setToolMode(int32_t mode, bool check) override { gVideoProbe.setToolMode(mode, check); }
+    bool edgeOffsetAtCrosshair(double& u, double& v) override { return getEdgeOffsetAtCrosshair(u, v); }
+
+    int32_t magnificationCount() override { return static_cast<int32_t>(gMagnificationList.getCount()); }
+    bool currentMagnification(String& label, int32_t& halvaneType) override
+    {
+        CountPtr<Magnification> mag;
+        if (!gMagnificationList.getCurrentMag(mag))
+            return false;
+        label = String(mag->mLabel);
+        halvaneType = getCurMagHalvaneType();
+        return true;
+    }
+    void reselectMagnification() override { gMagnificationList.setCurrentMag(gMagnificationList.getCurrentIndex()); }
+    int32_t currentMagnificationIndex() override
+    {
+        CountPtr<Magnification> mag;
+        return gMagnificationList.getCurrentMag(mag) ? static_cast<int32_t>(gMagnificationList.getCurrentIndex()) : -1;
+    }
+    bool magnificationLabel(int32_t index, String& label) override
+    {
+        CountPtr<Magnification> mag;
+        if (index < 0 || !gMagnificationList.getMag(static_cast<uint32_t>(index), mag))
+            return false;
+        label = String(mag->mLabel);
+        return true;
+    }
+    void selectMagnification(int32_t index) override
+    {
+        if (index >= 0)
+            gMagnificationList.setCurrentMag(static_cast<uint32_t>(index));
+    }
+    bool getCurMagOeData(double& margin) override
+    {
+        MagOeData data;
+        if (!::getCurMagOeData(data))
+            return false;
+        margin = data.mEdgeZone;
+        return true;
+    }
+    // The automatic circle's travel and eight-point flag (100 and four points without one).
+    double circleLength() override
+    {
+        CountPtr<Magnification> mag;
+        return gMagnificationList.getCurrentMag(mag) ? mag->mAcMaxDiameter : 100.0;
+    }
+    bool isEightPointCircle() override
+    {
+        CountPtr<Magnification> mag;
+        return gMagnificationList.getCurrentMag(mag) && mag->mAcUse8Pts;
+    }
+
+    // The measurement takes the edge-point counts from the video settings, the tool from the
+    // video probe, and hands the overlay the points to keep marked. ENTER's edge point: the probe
+    // enters it itself and answers none, so nothing enters twice.
+    bool isMultiEdgeMode() override { return isVedMultiEdgeMode(); }
+    int32_t linePoints() override { return getLinePoints(); }
+    int32_t circlePoints() override { return getCirclePoints(); }
+    int32_t arcPoints() override { return getArcPoints(); }
+    int32_t minCountPercent() override { return getMinCount(); }
+    bool isBasicToolMode() override { return vedIsCrosshairMode(); }
+    // The probed-point markers: a new measurement starts without the last one's points, a
+    // finished one keeps its points on the picture.
+    void clearFeaturePoints() override { clearKeptPointMarkers(); }
+    void setFeaturePoints(const CountPtr<ProbedPointList>& points) override { keepPointMarkers(points); }
+    bool currentEdgePoint(VideoEdgePoint& out) override { return vedEnterPoint(out); }
+    void enterHeightPoint() override { enterVideoHeightPoint(); }
+    // The target snapshots: one kept copy for the finished measurement's undo, and CANCEL's take-back.
+    int32_t saveTargetGroupHistory() override { return keepTargetSnapshots(); }
+    void restoreTargetGroupHistory(int32_t token) override { restoreKeptTargetSnapshots(token); }
+    bool undoLastTargetGroup() override { return undoTargetStep(); }
+    void crosshairState(int32_t& mode, uint16_t& color) override { vedGetToolAndColour(mode, color); }
+    int32_t magHalvaneMode() override { return getCurMagHalvaneType(); }
+    // A replayed measurement's conditions (from a program file: only the modes there are) and
+    // its targets.
+    void setMagHalvaneMode(int32_t mode) override
+    {
+        if (mode >= 0 && mode <= 2)
+            setCurMagHalvaneType(static_cast<uint8_t>(mode));
+    }
+    void setCrosshairState(int32_t mode, uint16_t color) override
+    {
+        if (mode >= videoTool::kCrosshair && mode <= videoTool::kMultiEdge)
+            vedSetToolAndColour(mode, color);
+    }
+    bool startPlaybackMode(const CountPtr<ProbedPointList>& points, int32_t legCount) override
+    {
+        return StartPlaybackMode(points, legCount, false);
+    }
+    void playRemainingTargets() override { PlayRemainingTargets(); }
+    void continueVideoTargets() override { AdvanceCrosshairTarget(); }
+
+    int32_t getLevel(int32_t lamp) override { return gLightController.getLevel(lamp); }
+    void setLevel(int32_t lamp, int32_t level, bool save) override { gLightController.setLevel(lamp, level, save); }
+    bool isLampOn(int32_t lamp) override { return gLightController.isLightOn(lamp); }
+    void setLampOn(int32_t lamp, bool on) override { gLightController.switchLight(lamp, on); }
+    void setSegment(int32_t segment, bool on, bool save) override { gLightController.setSector(segment, on, save); }
+    bool isSegmentOn(int32_t segment) override { return gLightController.isSectorOn(segment); }
+    int32_t getSegmentMask() override { return gLightController.getSectorMask(); }
+    bool isLaserPointerOn() override { return gLightController.isLaserPointerOn(); }
+    void setLaserPointer(bool on) override { gLightController.setLaserPointer(on); }
+    int32_t getContrast() override { return gImageController.getVideoContrast(); }
+    void setContrast(int32_t value) override { gImageController.setVideoContrast(value); }
+    int32_t getBrightness() override { return gImageController.getVideoBrightness(); }
+    void setBrightness(int32_t value) override { gImageController.setVideoBrightness(value); }
+
+    void selectVideoArea(bool fullScreen) override { vedSelectLayout(fullScreen); }
+    bool makeVideoPane(bool full, CountPtr<Control>& out) override
+    {
+        CountPtr<Control> pane = ::makeVideoPane(full);
+        if (!pane.isValid())
+            return false;
+        out = pane;
+        return true;
+    }
+
+    bool getVideoHeldPosition(double out[3]) override
+    {
+        double held[3];
+        if (!vedGetLastEdgePoint(held))
+            return false;
+        for (int32_t i = 0; i < 3; ++i)
+            out[i] = held[i];
+        return true;
+    }
+    // The camera picture as the edge finder reads it.
+    bool cameraFrameSize(int32_t& width, int32_t& height) override
+    {
+        const EdgeFrame frame = currentEdgeFrame();
+        if (!frame.valid())
+            return false;
+        width = frame.width;
+        height = frame.height;
+        return true;
+    }
+    uint8_t cameraGreyPixel(int32_t x, int32_t y) override { return static_cast<uint8_t>(pixelIntensity(x, y)); }
+
+    void startImageControl() override
+    {
+        gImageController.initialize();
+        gLightController.initialize();
+    }
+    // After the USB step: the video values and the stored lights.
+    void initializeVideo() override
+    {
+        gImageController.initializeVideo();
+        gLightController.restoreSettings();
+    }
+    void loadMagnifications() override { gMagnificationList.load(); }
+    // The group load, then the overlay that reads it.
+    void loadVedSettings() override
+    {
+        ::loadVedSettings();
+        initVideoOverlay();
+    }
+
+    // The backlight keys.
+    void refreshBacklight() override { gImageController.refreshDisplayValues(); }
+    // The part programs' optics.
+    bool isVideoAutoEnter() override { return gVideoAutoEnter.isOn(); }
+    void setVideoAutoEnter(bool on) override { gVideoAutoEnter.setOn(on); }
+    bool magnificationOffsets(double& x, double& y) override { return currentMagnificationOffsets(x, y); }
+    double opticalEdgeSize() override { return currentOpticalEdgeSize(); }
+    void recordOpticalState() override { ::recordOpticalState(); }
+    void initializeAutoFocus() override { gAutoFocus.initialize(); }
+    int32_t autoFocusScan(PosVec& position) override { return gAutoFocus.scan(position); }
+};
+
+VideoService gVideoService;
+
+}  // namespace
+
+Video& videoService() { return gVideoService; }
