@@ -7,6 +7,7 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/NotConnected.h"
+#include "services/Serial.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,12 +27,6 @@ int32_t EmbeddedBoard::readFpgaRevision()
 }
 
 // ---- Links
-
-bool EmbeddedBoardLinks::readGauge(int32_t, double&, bool&)
-{
-    logNotConnected("EmbeddedBoardLinks::readGauge");
-    return false;
-}
 
 bool EmbeddedBoardLinks::isOpticalEdgeActive()
 {
@@ -189,7 +184,7 @@ int32_t EmbeddedManBd::readCounter(int32_t axis)
         const double resolution = gSetupSettings.isValid() ? gSetupSettings->getEncoderResolution(axis) : 0.0;
         double value = 0;
         bool error = false;
-        if (!(resolution > 0) || !embeddedBoardLinks().readGauge(axis, value, error))
+        if (!(resolution > 0) || !serial().readGauge(axis, value, error))
             return 0;
         // To the nearest count on both sides of 0 (adding a half and truncating would put every
         // negative reading a count too high).

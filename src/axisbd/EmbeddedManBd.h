@@ -27,12 +27,11 @@ public:
     virtual int32_t readFpgaRevision();
 };
 
-// What the embedded board asks of layers built after it: the serial gauge and the optical edge.
+// What the embedded board asks of layers built after it: the optical edge. The serial gauge
+// answers through the serial service.
 class EmbeddedBoardLinks {
 public:
     virtual ~EmbeddedBoardLinks() = default;
-    // A gauge reading of the axis on port 0, in length units; false when no device answered.
-    virtual bool readGauge(int32_t axis, double& value, bool& error);
     virtual bool isOpticalEdgeActive();
 };
 

@@ -15,6 +15,7 @@
 #include "screens/MainWindow.h"
 #include "screens/ToolBarIcons.h"
 #include "screens/ToolBarLinks.h"
+#include "services/Serial.h"
 #include "storage/SramApi.h"
 #include "ui/DeepControl.h"
 #include "ui/DesktopWindow.h"
@@ -239,7 +240,7 @@ void ExtraMenu::carryOut(int32_t type)
 {
     ExtraMenuLinks& links = extraMenuLinks();
     if (type >= 2 && type <= 10) {
-        links.sendValue(kSendLetters[type - 2]);
+        serial().sendValue(kSendLetters[type - 2]);
         return;
     }
     switch (type) {

@@ -95,8 +95,6 @@ bool ExtraMenuLinks::isMotorsOn()
 
 void ExtraMenuLinks::setMotorsOn(bool) { logNotConnected("ExtraMenuLinks::setMotorsOn"); }
 
-void ExtraMenuLinks::sendValue(char) { logNotConnected("ExtraMenuLinks::sendValue"); }
-
 void ExtraMenuLinks::runSendPromptWindow() { logNotConnected("ExtraMenuLinks::runSendPromptWindow"); }
 
 void ExtraMenuLinks::runReportHeaderWindow() { logNotConnected("ExtraMenuLinks::runReportHeaderWindow"); }

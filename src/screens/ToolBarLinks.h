@@ -59,8 +59,6 @@ public:
     virtual void setAxisLock(bool on);
     virtual bool isMotorsOn();
     virtual void setMotorsOn(bool on);
-    // The value named by the letter sent now to the data output, recorded as a send step.
-    virtual void sendValue(char letter);
     // The modal windows of a send prompt and of the report header.
     virtual void runSendPromptWindow();
     virtual void runReportHeaderWindow();

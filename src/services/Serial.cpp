@@ -9,6 +9,34 @@ Serial* gSerial = &gDefaultSerial;
 
 }  // namespace
 
+bool Serial::connectPrinter()
+{
+    logNotConnected("Serial::connectPrinter");
+    return false;
+}
+
+bool Serial::printText(const char*)
+{
+    logNotConnected("Serial::printText");
+    return false;
+}
+
+bool Serial::removePrinter()
+{
+    logNotConnected("Serial::removePrinter");
+    return false;
+}
+
+void Serial::sendAllFeatures() { logNotConnected("Serial::sendAllFeatures"); }
+
+void Serial::sendValue(char) { logNotConnected("Serial::sendValue"); }
+
+bool Serial::readGauge(int32_t, double&, bool&)
+{
+    logNotConnected("Serial::readGauge");
+    return false;
+}
+
 Serial& serial() { return *gSerial; }
 
 void setSerial(Serial* serial) { gSerial = serial != nullptr ? serial : &gDefaultSerial; }

@@ -2,9 +2,26 @@
 // The serial ports (data output, the gauges, the printer cable, transfers), as the modules below them use them. The serial module answers; until the program installs it
 // the defaults answer as if nothing were attached and log once "Serial::<function> not connected".
 
+#include <cstdint>
+
 class Serial {
 public:
     virtual ~Serial() = default;
+
+    // The printer cable of port 0: opened, the report text sent (the whole text, its own line
+    // ends included) and closed again. The defaults answer false: nothing was printed.
+    virtual bool connectPrinter();
+    virtual bool printText(const char* text);
+    virtual bool removePrinter();
+
+    // Sends the marked features to the data output, else the current one, else the one whose id
+    // is the number of features.
+    virtual void sendAllFeatures();
+    // The value named by the letter sent now to the data output, recorded as a send step.
+    virtual void sendValue(char letter);
+
+    // A gauge reading of the axis on port 0, in length units; false when no device answered.
+    virtual bool readGauge(int32_t axis, double& value, bool& error);
 };
 
 // The serial ports in use; never null. The object is not owned; null puts the defaults back.

@@ -8,7 +8,6 @@
 #include "programs/send/SendPromptSelectionWindow.h"
 #include "screens/SetupPage.h"
 #include "screens/ToolBarLinks.h"
-#include "serial/DataOutput.h"
 #include "setup/HeaderPage.h"
 #include "video/LightController.h"
 
@@ -19,13 +18,6 @@ public:
     void leaveSetupForConfigurator() override { leaveSetupCentre(); }
     bool isLaserPointerOn() override { return gLightController.isLaserPointerOn(); }
     void setLaserPointer(bool on) override { gLightController.setLaserPointer(on); }
-    void sendValue(char letter) override
-    {
-        const char name[2] = {letter, '\0'};
-        Array<String> names;
-        names.append(String(name));
-        sendAndRecordValues(names);
-    }
     void runSendPromptWindow() override { ::runSendPromptWindow(); }
     void runReportHeaderWindow() override { ::runReportHeaderWindow(); }
     bool isSpeedToggle() override { return gCncSettings.isFineSpeedMode(); }

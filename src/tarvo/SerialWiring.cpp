@@ -1,5 +1,5 @@
-// What the lower modules ask of the serial devices and the data output: the embedded board its
-// gauge readings, the quick actions the sending of features; and what the data output and the
+// The serial module's answers to the modules below it (the printer cable, the sends, the gauge);
+// what the data output and the
 // transfer protocol ask of the probes and the restart.
 #include "tarvo/Wiring.h"
 
@@ -11,25 +11,18 @@
 #include "probes/OpticalEdge.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
-#include "screens/QuickActionLinks.h"
 #include "serial/DataOutput.h"
-#include "serial/GaugeInput.h"
 #include "serial/Rs232ProgrammingDevice.h"
+#include "serial/SerialService.h"
 #include "video/EdgeFrame.h"
 #include "video/LiveVideo.h"
 
 namespace {
 
-// The embedded manual board's gauge readings and whether the optical edge takes edges while it polls.
+// Whether the optical edge takes edges while the embedded manual board polls.
 class GaugeBoardLinks final : public EmbeddedBoardLinks {
 public:
     bool isOpticalEdgeActive() override { return ::isOpticalEdgeActive(); }
-    bool readGauge(int32_t axis, double& value, bool& error) override { return readGaugeAxis(axis, value, error); }
-};
-
-class SendActions final : public QuickActionLinks {
-public:
-    void sendAllFeatures() override { sendMarkedFeatures(); }
 };
 
 class ProbeOutput final : public DataOutputLinks {
@@ -97,14 +90,13 @@ GaugeBoardLinks gGaugeBoardLinks;
 ProbeHitPosition gProbeHitPosition;
 ProbeOutput gProbeOutput;
 TransferRestart gTransferRestart;
-SendActions gSendActions;
 
 }  // namespace
 
 void installSerialLinks()
 {
+    setSerial(&serialService());
     setEmbeddedBoardLinks(&gGaugeBoardLinks);
-    setQuickActionLinks(&gSendActions);
     setDataOutputLinks(&gProbeOutput);
     setTransferLinks(&gTransferRestart);
     setProbeHitLinks(&gProbeHitPosition);
@@ -115,6 +107,6 @@ void restoreSerialLinks()
     setProbeHitLinks(nullptr);
     setTransferLinks(nullptr);
     setDataOutputLinks(nullptr);
-    setQuickActionLinks(nullptr);
     setEmbeddedBoardLinks(nullptr);
+    setSerial(nullptr);
 }

@@ -40,8 +40,8 @@ const Wiring kWirings[] = {
     {"Printer settings", installPrinter, restorePrinter},
     {"ImageArchiveLinks, MainArchiveLinks, MainViewLinks, DriveChangeLinks, ToolBarArchiveLinks, ShellParts archive",
      installArchiveLinks, restoreArchiveLinks},
-    {"EmbeddedBoardLinks, QuickActionLinks, ProbeHitLinks", installSerialLinks, restoreSerialLinks},
-    {"SerialPrinterLinks, ShellParts report templates", installReportLinks, restoreReportLinks},
+    {"Serial, EmbeddedBoardLinks, ProbeHitLinks", installSerialLinks, restoreSerialLinks},
+    {"ShellParts report templates", installReportLinks, restoreReportLinks},
 };
 
 }  // namespace

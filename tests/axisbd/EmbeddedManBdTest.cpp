@@ -7,6 +7,7 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "platform/host/FakeHost.h"
+#include "support/fakes/RecordingSerial.h"
 
 #include <cmath>
 #include <limits>
@@ -29,18 +30,9 @@ void recordEdge(int32_t, BoardUserData, const uint16_t* words, int32_t count)
 
 class Links : public EmbeddedBoardLinks {
 public:
-    bool readGauge(int32_t, double& value, bool& error) override
-    {
-        value = gaugeValue;
-        error = gaugeError;
-        return gaugeAnswers;
-    }
     bool isOpticalEdgeActive() override { return edgeActive; }
 
     bool edgeActive = true;
-    bool gaugeAnswers = true;
-    double gaugeValue = 0;
-    bool gaugeError = false;
 };
 
 class EmbeddedTest : public BoardTest {
@@ -85,6 +77,7 @@ protected:
 
     FakeHost mHost;
     Links mLinks;
+    RecordingSerial mSerial;
 };
 
 TEST_F(EmbeddedTest, theEmbeddedHardwareAccessLoadsNothing)
@@ -235,9 +228,9 @@ TEST_F(EmbeddedTest, gaugeReadingsGiveTheCountsAndTheirErrors)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mLinks.gaugeAnswers = c.answers;
-        mLinks.gaugeValue = c.value;
-        mLinks.gaugeError = c.error;
+        mSerial.gaugeAnswers = c.answers;
+        mSerial.gaugeValue = c.value;
+        mSerial.gaugeError = c.error;
         board.poll();
         int32_t counts[4], second[4];
         bool errors[4];

@@ -124,7 +124,6 @@
 #include "reports/ReportFormula.h"
 #include "reports/ReportImageLinks.h"
 #include "reports/ReportTemplate.h"
-#include "reports/SerialPrinterLinks.h"
 #include "screens/ControlBarLinks.h"
 #include "screens/DroControl.h"
 #include "screens/FeaturePrintLinks.h"
@@ -147,6 +146,8 @@
 #include "serial/Rs232PortHandler.h"
 #include "serial/Rs232PortTable.h"
 #include "serial/Rs232ProgrammingDevice.h"
+#include "serial/SerialService.h"
+#include "services/Serial.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
 #include "setup/DebugPage.h"
@@ -1704,7 +1705,7 @@ void printedReportsReachTheirDestinations()
         sent.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     EXPECT_NE(sent.find("Tarvo Feature Printout"), std::string::npos) << sent;
-    EXPECT_FALSE(log.contains("SerialPrinterLinks::printText not connected"));
+    EXPECT_FALSE(log.contains("Serial::printText not connected"));
     deviceLinks().attachMitutoyoGauge();  // as the start-up left the port
     gSetupSettings->setPrintDestination(destination);
     gSetupSettings->setPrintButton(button);
@@ -2293,9 +2294,10 @@ void serialOutputAndGaugeAreTheSerialModules()
     // start-up finds the board's CNC: it gave port 0 to the gauge.
     EXPECT_NE(port->findEnabledDeviceOfType(Rs232Device::kMitutoyo), nullptr);
     EXPECT_EQ(port->findEnabledDeviceOfType(Rs232Device::kProgrammer), nullptr);
+    EXPECT_EQ(&serial(), &serialService());
     double value = 1.0;
     bool error = true;
-    EXPECT_TRUE(embeddedBoardLinks().readGauge(0, value, error));
+    EXPECT_TRUE(serial().readGauge(0, value, error));
     EXPECT_EQ(value, 0.0);
     EXPECT_FALSE(error);
     // Back to the transfer protocol, which start-up attached before the gauge.
@@ -2317,7 +2319,7 @@ void serialOutputAndGaugeAreTheSerialModules()
         return text;
     };
     std::string before = sentAfter(0, 0);
-    extraMenuLinks().sendValue('X');
+    serial().sendValue('X');
     const std::string one = sentAfter(before.size(), 1);
     EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 1) << one;
     before = sentAfter(0, 0);

@@ -15,6 +15,7 @@
 #include "screens/ToolBarIcons.h"
 #include "screens/ToolBarLinks.h"
 #include "storage/SramApi.h"
+#include "support/fakes/RecordingSerial.h"
 
 #include <cstdlib>
 #include <string>
@@ -26,9 +27,7 @@ namespace {
 constexpr uint16_t kMenuSection = 12;
 
 struct MenuMachine : ExtraMenuLinks {
-    std::string sent;
     int setupLeft = 0;
-    void sendValue(char letter) override { sent += letter; }
     void leaveSetupForConfigurator() override { ++setupLeft; }
 };
 
@@ -110,6 +109,7 @@ protected:
     static void touch(int x) { menu().touchPress(ScrPoint(136 + x, 550), 0); }
 
     MenuMachine mMachine;
+    RecordingSerial mSerial;
 };
 
 TEST_F(ExtraMenuTest, loadTakesTheStoredPagesOrTheDefault)
@@ -153,7 +153,7 @@ TEST_F(ExtraMenuTest, hostileCountsAreBounded)
     EXPECT_EQ(menu().page(1).count(), 1u);
     // The unknown type takes no slot: Y sits in the first one.
     touch(10);
-    EXPECT_EQ(mMachine.sent, "Y");
+    EXPECT_EQ(mSerial.sentValues, "Y");
     ScrContext context;
     menu().paint(context, 0, 0, 0);
 }
@@ -227,7 +227,7 @@ TEST_F(ExtraMenuTest, separatorStandsBetweenTheSlotsAndTouchesFindTheirSlot)
 
     for (int x : {0, 79, 80, 159, 160})
         touch(x);
-    EXPECT_EQ(mMachine.sent, "XXYY");
+    EXPECT_EQ(mSerial.sentValues, "XXYY");
 }
 
 TEST_F(ExtraMenuTest, unavailableIconsKeepTheirSlotAndJogReleasesAreLogged)
@@ -235,9 +235,9 @@ TEST_F(ExtraMenuTest, unavailableIconsKeepTheirSlotAndJogReleasesAreLogged)
     storePages({{4, 3, 24}});
     menu().load();
     touch(20);
-    EXPECT_EQ(mMachine.sent, "") << "no Z axis: a blank slot";
+    EXPECT_EQ(mSerial.sentValues, "") << "no Z axis: a blank slot";
     touch(100);
-    EXPECT_EQ(mMachine.sent, "Y");
+    EXPECT_EQ(mSerial.sentValues, "Y");
 
     LogCapture log;
     menu().touchRelease(ScrPoint(0, 0));

@@ -3,6 +3,7 @@
 #include "ScreenFixture.h"
 #include "ScreenShot.h"
 #include "support/fakes/ProgramFiles.h"
+#include "support/fakes/RecordingSerial.h"
 
 #include "clientex/UsbDrive.h"
 #include "misc/DisplaySettings.h"
@@ -37,11 +38,6 @@ int32_t recordPaneEvent(ParamList& arguments, ParamList& registered)
     gPaneEvents.push_back(seen);
     return 0;
 }
-
-struct PaneQuickActions : QuickActionLinks {
-    int sends = 0;
-    void sendAllFeatures() override { ++sends; }
-};
 
 struct PaneMeasurement : MainMeasureLinks {
     std::vector<int32_t> begun;
@@ -98,7 +94,6 @@ protected:
         gPaneEvents.clear();
         queuedKeybdNames().clear();
         mBoxes.install();
-        setQuickActionLinks(&mQuick);
         setMainMeasureLinks(&mMeasure);
         setDriveChangeLinks(&mDrive);
         mPane = CountPtr<Control>(new ProgramOpenWindow);
@@ -108,7 +103,6 @@ protected:
     {
         setDriveChangeLinks(nullptr);
         setMainMeasureLinks(nullptr);
-        setQuickActionLinks(nullptr);
         mBoxes.uninstall();
         gProgramManager.resetStore();
         mPane = CountPtr<Control>();
@@ -153,7 +147,7 @@ protected:
     }
 
     AnsweredBoxes mBoxes;
-    PaneQuickActions mQuick;
+    RecordingSerial mSerial;
     PaneMeasurement mMeasure;
     PaneDriveChange mDrive;
     CountPtr<Control> mPane;
@@ -345,7 +339,7 @@ TEST_F(ProgramPane, quickActionsStartACircleOnlyWhenNothingElseIsGoingOn)
     measureCircleEvent(none2, registered);
     EXPECT_EQ(mMeasure.begun, std::vector<int32_t>({1}));  // a circle, not the create window
     sendAllEvent(none, registered);
-    EXPECT_EQ(mQuick.sends, 1);
+    EXPECT_EQ(mSerial.sendAlls, 1);
 }
 
 TEST_F(ProgramPane, thePositionDisplayTogglesBetweenCartesianAndPolarAndSavesAtOnce)

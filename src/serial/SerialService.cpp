@@ -1,0 +1,33 @@
+#include "serial/SerialService.h"
+
+#include "containers/Array.h"
+#include "serial/DataOutput.h"
+#include "serial/GaugeInput.h"
+#include "serial/Rs232PortTable.h"
+#include "string/String.h"
+
+namespace {
+
+class SerialService final : public Serial {
+public:
+    bool connectPrinter() override { return gRs232PortTable.connectPrinterCable(0); }
+    bool printText(const char* text) override { return gRs232PortTable.printText(text, 0); }
+    bool removePrinter() override { return gRs232PortTable.removePrinterCable(0); }
+
+    void sendAllFeatures() override { sendMarkedFeatures(); }
+    void sendValue(char letter) override
+    {
+        const char name[2] = {letter, '\0'};
+        Array<String> names;
+        names.append(String(name));
+        sendAndRecordValues(names);
+    }
+
+    bool readGauge(int32_t axis, double& value, bool& error) override { return readGaugeAxis(axis, value, error); }
+};
+
+SerialService gSerialService;
+
+}  // namespace
+
+Serial& serialService() { return gSerialService; }

@@ -1,0 +1,7 @@
+#pragma once
+// The serial module's answers to the modules below it: the printer cable, the data output's sends
+// and the gauge readings. The start-up wiring installs it.
+
+#include "services/Serial.h"
+
+Serial& serialService();
