@@ -8,21 +8,6 @@
 
 #include <cstdint>
 
-// What the device asks of modules above it; the defaults log once "... not connected".
-class TransferLinks {
-public:
-    virtual ~TransferLinks() = default;
-    // Ends the program by its normal shut-down and starts it again (new settings taken).
-    virtual void requestRestart();
-    // The camera frame's size and a pixel's grey value (0-255, row 0 the top row); false without
-    // a camera.
-    virtual bool cameraFrameSize(int32_t& width, int32_t& height);
-    virtual uint8_t cameraGreyPixel(int32_t x, int32_t y);
-};
-
-TransferLinks& transferLinks();
-void setTransferLinks(TransferLinks* links);
-
 class Rs232ProgrammingDevice : public Rs232Device {
 public:
     static constexpr int32_t kPayloadSize = 512;

@@ -1,6 +1,5 @@
 // The serial module's answers to the modules below it (the printer cable, the sends, the gauge);
-// what the data output and the
-// transfer protocol ask of the probes and the restart.
+// what the data output asks of the probes, the board and the video.
 #include "tarvo/Wiring.h"
 
 #include "geometry/ProbeHitLinks.h"
@@ -12,7 +11,6 @@
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "serial/DataOutput.h"
-#include "serial/Rs232ProgrammingDevice.h"
 #include "serial/SerialService.h"
 #include "video/EdgeFrame.h"
 #include "video/LiveVideo.h"
@@ -56,26 +54,6 @@ public:
     }
 };
 
-class TransferRestart final : public TransferLinks {
-public:
-    void requestRestart() override
-    {
-        ::requestRestart();
-        closeMainWindow();
-    }
-    // The camera picture as the edge finder reads it.
-    bool cameraFrameSize(int32_t& width, int32_t& height) override
-    {
-        const EdgeFrame frame = currentEdgeFrame();
-        if (!frame.valid())
-            return false;
-        width = frame.width;
-        height = frame.height;
-        return true;
-    }
-    uint8_t cameraGreyPixel(int32_t x, int32_t y) override { return static_cast<uint8_t>(pixelIntensity(x, y)); }
-};
-
 // The datum's zero takes the last probe hit, compensated as the data output sends it.
 class ProbeHitPosition final : public ProbeHitLinks {
 public:
@@ -89,7 +67,6 @@ public:
 GaugeBoardLinks gGaugeBoardLinks;
 ProbeHitPosition gProbeHitPosition;
 ProbeOutput gProbeOutput;
-TransferRestart gTransferRestart;
 
 }  // namespace
 
@@ -98,14 +75,12 @@ void installSerialLinks()
     setSerial(&serialService());
     setEmbeddedBoardLinks(&gGaugeBoardLinks);
     setDataOutputLinks(&gProbeOutput);
-    setTransferLinks(&gTransferRestart);
     setProbeHitLinks(&gProbeHitPosition);
 }
 
 void restoreSerialLinks()
 {
     setProbeHitLinks(nullptr);
-    setTransferLinks(nullptr);
     setDataOutputLinks(nullptr);
     setEmbeddedBoardLinks(nullptr);
     setSerial(nullptr);

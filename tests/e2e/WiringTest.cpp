@@ -671,8 +671,8 @@ void videoSettingsAnswer()
     double x = -1.0, y = -1.0;
     cameraLinks().crosshairOffset(x, y);
     EXPECT_EQ(x, sramRead(vedKeys::kSection, "xformOX", 0.0));
-    // The video probe answers the measurement, the position conversion, homing, the data output
-    // and the transfer protocol.
+    // The video probe answers the measurement, the position conversion, homing and the data
+    // output.
     int32_t mode = -1;
     uint16_t colour = 1;
     measureVideoLinks().crosshairState(mode, colour);
@@ -687,11 +687,6 @@ void videoSettingsAnswer()
     EXPECT_FALSE(measureVideoLinks().currentEdgePoint(edge)) << "the probe enters ENTER's point itself";
     double held[3] = {};
     EXPECT_FALSE(dataOutputLinks().getVideoHeldPosition(held));
-    int32_t width = 0, height = 0;
-    if (transferLinks().cameraFrameSize(width, height)) {
-        EXPECT_GT(width, 0);
-        EXPECT_GT(height, 0);
-    }
     mainViewLinks().selectVideoArea(true);
     EXPECT_EQ(gVideoGeometry.centreX, gFullVideoGeometry.centreX);
     mainViewLinks().selectVideoArea(false);
