@@ -59,15 +59,14 @@
 #include "features/FeatureImage.h"
 #include "features/FeatureList.h"
 #include "features/FeatureStepLinks.h"
-#include "features/FeatureToleranceLinks.h"
 #include "features/FeatureViewLinks.h"
 #include "features/ImageArchiveLinks.h"
+#include "features/PartModelService.h"
 #include "features/PointFeature.h"
 #include "features/SphereFeature.h"
 #include "features/VideoImageFeature.h"
 #include "geometry/CameraLinks.h"
 #include "geometry/CoordinateConverter.h"
-#include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/DatumLinks.h"
 #include "geometry/MathCircle.h"
@@ -86,7 +85,6 @@
 #include "geometry/windows/SelectorWindows.h"
 #include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/ScrContext.h"
-#include "graphicsapi/partview/PartViewLinks.h"
 #include "measure/CreatePointWindow.h"
 #include "measure/CreateSkewWindow.h"
 #include "measure/MainKeys.h"
@@ -147,6 +145,7 @@
 #include "serial/Rs232PortTable.h"
 #include "serial/Rs232ProgrammingDevice.h"
 #include "serial/SerialService.h"
+#include "services/ErrorCorrection.h"
 #include "services/Serial.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
@@ -169,7 +168,6 @@
 #include "text/TextList.h"
 #include "tolerances/BiDir2Tol.h"
 #include "tolerances/RunoutTol.h"
-#include "tolerances/ToleranceLinks.h"
 #include "tolerances/windows/BiDir2TolWindow.h"
 #include "tolerances/windows/ToleranceWindowLinks.h"
 #include "ui/ButtonControl.h"
@@ -1132,9 +1130,10 @@ void featureListAnswersItsUsers()
     EXPECT_FALSE(featureLinks().isCurrentFeatureRow(0));
 
     CountPtr<MathFeat> parent;
-    ASSERT_TRUE(findPartViewParent(String("1"), parent));
+    EXPECT_EQ(&partModel(), &partModelService());
+    ASSERT_TRUE(partModel().findParentResult(String("1"), parent));
     EXPECT_EQ(&*parent, &*point->getMathFeat());
-    EXPECT_FALSE(findPartViewParent(String("9"), parent));
+    EXPECT_FALSE(partModel().findParentResult(String("9"), parent));
 
     // The running program makes its datum with the machine set-up; until then the check brings one.
     const CountPtr<Datum> kept = gDatum;
@@ -1153,7 +1152,7 @@ void featureListAnswersItsUsers()
 // another measures the distance of their centres and names its reference.
 void tolerancesFindTheListsFeatures()
 {
-    EXPECT_NE(dynamic_cast<FeatureToleranceLinks*>(&toleranceLinks()), nullptr);
+    EXPECT_EQ(&partModel(), &partModelService());
     gFeatureList->clear();
     CountPtr<Feature> circles[2] = {CountPtr<Feature>(new CircleFeature), CountPtr<Feature>(new CircleFeature)};
     const PosVec centres[2] = {PosVec(10, 20, 0), PosVec(10.003, 20.004, 0)};
@@ -1204,7 +1203,7 @@ void constructionTableIsRegistered()
 // loaded (or made and stored): a one-pair X table scales X without any axis referenced.
 void correctionsAreTheTables()
 {
-    EXPECT_EQ(&correctionLinks(), &correctionTables());
+    EXPECT_EQ(&errorCorrection(), &errorCorrectionService());
     EXPECT_TRUE(gNlec.isLoaded());
     EXPECT_TRUE(gNlec3d.isLoaded());
     uint32_t size = 0;
@@ -2491,7 +2490,7 @@ const Link kLinks[] = {
     {"feature rows zero", featureRowsZeroTheDatum},
     {"test point features", settingsAddTestPointFeatures},
     {"feature list", featureListAnswersItsUsers},
-    {"tolerance links", tolerancesFindTheListsFeatures},
+    {"tolerance features", tolerancesFindTheListsFeatures},
     {"construction table", constructionTableIsRegistered},
     {"error corrections", correctionsAreTheTables},
     {"main screens", mainScreensAnswerTheirUsers},

@@ -9,13 +9,13 @@
 #include "ui/UiFixture.h"
 
 #include "geometry/Datum.h"
-#include "geometry/DatumFeatureLinks.h"
 #include "geometry/RefFrame.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
+#include "support/fakes/PartModelFake.h"
 
 #include <deque>
 #include <functional>
@@ -78,12 +78,6 @@ struct FakeProgramLinks : ProgramLinks {
     }
     bool isAutoFocusAborted() override { return aborted; }
     void clearAutoFocusAborted() override { aborted = false; }
-};
-
-// The features' part of a program file, for a part without features.
-struct EmptyFeatureRecord : DatumFeatureLinks {
-    bool writeFeatures(TokenFile& file) override;
-    bool readFeatures(TokenFile& file) override;
 };
 
 // A step whose execution answer, feature id and calls a test sets and reads.
@@ -162,7 +156,7 @@ protected:
     static int32_t stepCount();
 
     FakeProgramLinks mProgramLinks;
-    EmptyFeatureRecord mFeatureRecord;
+    PartModelFake mFeatureRecord;  // a part without features
 
 public:
     static inline std::deque<std::string> sNames;

@@ -6,7 +6,6 @@
 #include "devices/DeviceLinks.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
-#include "geometry/DatumFeatureLinks.h"
 #include "geometry/MathAngle.h"
 #include "geometry/MathCone.h"
 #include "geometry/MathPlane.h"
@@ -21,6 +20,7 @@
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
+#include "services/PartModel.h"
 #include "ui/MessageBoxWindow.h"
 
 namespace {
@@ -358,7 +358,7 @@ bool DatumOperations::zeroOnFeature(int32_t id, const CountPtr<MathFeat>& result
     if (!change.working->zeroAt(origin, 6))
         return false;
     recordZeroIds(id, code);
-    datumFeatureLinks().markDatumRelated(id);
+    partModel().markDatumRelated(id);
     if (!gDatum->installFrame(change.working))
         return false;
     if (gProgramManager.isRecording())
@@ -407,7 +407,7 @@ bool DatumOperations::primaryOnFeat(int32_t id, const CountPtr<MathFeat>& result
         if (!change.working->zeroAt(point, 6))
             return false;
     }
-    datumFeatureLinks().markDatumRelated(id);
+    partModel().markDatumRelated(id);
     if (!gDatum->installFrame(change.working))
         return false;
     partFollowLinks().setPartFollow(partFollowLinks().isPartFollow());
@@ -506,7 +506,7 @@ bool DatumOperations::skew(int32_t id, const CountPtr<MathFeat>& line, int32_t c
                 return false;
         }
     }
-    datumFeatureLinks().markDatumRelated(id);
+    partModel().markDatumRelated(id);
     // Recorded before the installation, as a replay would meet it.
     if (gProgramManager.isRecording())
         gProgramManager.addStep(new ProgramStepSkew(id, rotated, projection, largestAxis));
