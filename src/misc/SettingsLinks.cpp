@@ -46,12 +46,6 @@ void SettingsLinks::setOpticalEdgeDebounceDistance(int32_t)
 
 void SettingsLinks::setOpticalEdgeDebounceTime(double) { logNotConnected("SettingsLinks::setOpticalEdgeDebounceTime"); }
 
-bool SettingsLinks::configureSerialPort(int32_t, int32_t, int32_t, int32_t, int32_t)
-{
-    logNotConnected("SettingsLinks::configureSerialPort");
-    return false;
-}
-
 bool SettingsLinks::isProgramRunning()
 {
     logNotConnected("SettingsLinks::isProgramRunning");

@@ -32,10 +32,6 @@ public:
     virtual void setOpticalEdgeDebounceDistance(int32_t counts);
     virtual void setOpticalEdgeDebounceTime(double seconds);
 
-    // Serial port 0: baud, data bits, parity (0 none, 1 odd, 2 even), stop bits, handshake.
-    virtual bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
-                                     int32_t handshake);
-
     // Program manager: a program runs, is edited, or none is recorded, edited or run; and the
     // projection the running step prescribes.
     virtual bool isProgramRunning();

@@ -59,8 +59,6 @@ void MainProbeLinks::closeProbeWindow(int32_t) { logNotConnected("MainProbeLinks
 
 void MainMachineLinks::initializeCnc() { logNotConnected("MainMachineLinks::initializeCnc"); }
 
-void MainMachineLinks::serviceSerialPorts() { logNotConnected("MainMachineLinks::serviceSerialPorts"); }
-
 void MainMachineLinks::displayedPosition(double& x, double& y, double& z)
 {
     logNotConnected("MainMachineLinks::displayedPosition");

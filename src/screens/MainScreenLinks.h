@@ -60,8 +60,6 @@ public:
 
     // The CNC layer's start-up.
     virtual void initializeCnc();
-    // Received bytes to their devices, then every serial device's service.
-    virtual void serviceSerialPorts();
     // The position the DRO shows: the data output's, with the probe hit, the video edge's held
     // position and the distance to a followed guide target; the default is the part position.
     virtual void displayedPosition(double& x, double& y, double& z);

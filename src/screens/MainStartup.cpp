@@ -29,6 +29,7 @@
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "services/Serial.h"
 #include "storage/SramApi.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -158,7 +159,7 @@ void systemStatusStep()
 {
     if (!gMainStarted)
         return;
-    mainMachineLinks().serviceSerialPorts();
+    serial().serviceSerialPorts();
     serviceBoard();
     if (gFirstStatusStep) {
         gFirstStatusStep = false;

@@ -4,6 +4,7 @@
 #include "serial/DataOutput.h"
 #include "serial/GaugeInput.h"
 #include "serial/Rs232PortTable.h"
+#include "serial/SerialPorts.h"
 #include "string/String.h"
 
 namespace {
@@ -24,6 +25,13 @@ public:
     }
 
     bool readGauge(int32_t axis, double& value, bool& error) override { return readGaugeAxis(axis, value, error); }
+
+    void serviceSerialPorts() override { ::serviceSerialPorts(); }
+    bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
+                             int32_t handshake) override
+    {
+        return configureSerialPort0(baud, dataBits, parity, stopBits, handshake);
+    }
 };
 
 SerialService gSerialService;

@@ -37,6 +37,14 @@ bool Serial::readGauge(int32_t, double&, bool&)
     return false;
 }
 
+void Serial::serviceSerialPorts() { logNotConnected("Serial::serviceSerialPorts"); }
+
+bool Serial::configureSerialPort(int32_t, int32_t, int32_t, int32_t, int32_t)
+{
+    logNotConnected("Serial::configureSerialPort");
+    return false;
+}
+
 Serial& serial() { return *gSerial; }
 
 void setSerial(Serial* serial) { gSerial = serial != nullptr ? serial : &gDefaultSerial; }

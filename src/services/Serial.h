@@ -22,6 +22,13 @@ public:
 
     // A gauge reading of the axis on port 0, in length units; false when no device answered.
     virtual bool readGauge(int32_t axis, double& value, bool& error);
+
+    // Received bytes to their devices, then every serial device's service.
+    virtual void serviceSerialPorts();
+    // Port 0's line: baud, data bits, parity (0 none, 1 odd, 2 even), stop bits, handshake; false
+    // when the port did not take it.
+    virtual bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
+                                     int32_t handshake);
 };
 
 // The serial ports in use; never null. The object is not owned; null puts the defaults back.

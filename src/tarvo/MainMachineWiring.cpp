@@ -12,7 +12,6 @@
 #include "screens/MainScreenLinks.h"
 #include "screens/PadIcons.h"
 #include "serial/DataOutput.h"
-#include "serial/SerialPorts.h"
 #include "string/String.h"
 #include "video/Magnification.h"
 
@@ -20,7 +19,6 @@ namespace {
 
 class ProductMainMachineLinks final : public MainMachineLinks {
 public:
-    void serviceSerialPorts() override { ::serviceSerialPorts(); }
     void initializeCnc() override { ::initializeCnc(); }
     void displayedPosition(double& x, double& y, double& z) override { getDisplayedPosition(x, y, z); }
     bool opticalEdgeKeyPress(int32_t key) override { return OeKeyPress(key); }

@@ -11,7 +11,6 @@
 #include "geometry/MathPoint.h"
 #include "misc/SettingsLinks.h"
 #include "programs/ProgramManager.h"
-#include "serial/SerialPorts.h"
 #include "text/TextList.h"
 
 namespace {
@@ -47,11 +46,6 @@ public:
     bool isCncBoard() override { return gAxisBd->isCncBoard(); }
     void setOpticalEdgeDebounceDistance(int32_t counts) override { gCncBd->setOpticalEdgeDebounceDistance(counts); }
     void setOpticalEdgeDebounceTime(double seconds) override { gAxisBd->setDebounceTime(seconds); }
-    bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
-                             int32_t handshake) override
-    {
-        return configureSerialPort0(baud, dataBits, parity, stopBits, handshake);
-    }
 
     bool isProgramRunning() override { return gProgramManager.isRunning(); }
     bool isProgramEditing() override { return gProgramManager.isEditing(); }

@@ -2020,7 +2020,7 @@ void serialPortsAnswerTheHost()
     Rs232PortHandler* port = gRs232PortTable.getHandler(0);
     ASSERT_NE(port, nullptr);
     EXPECT_FALSE(port->isHardwarePresent());
-    settingsLinks().configureSerialPort(9600, 7, 2, 1, 0);
+    serial().configureSerialPort(9600, 7, 2, 1, 0);
     EXPECT_EQ(port->getBaudRate(), 9600);
     EXPECT_EQ(port->getParity(), 2);
     gSetupSettings->configureSerialPort();
@@ -2042,7 +2042,7 @@ void serialPortsAnswerTheHost()
     }
     for (char c : std::string("VERSION\r"))
         port->rxList().push(uint8_t(c));
-    mainMachineLinks().serviceSerialPorts();
+    serial().serviceSerialPorts();
     std::string text;
     for (int32_t ms = 0; ms < 2000 && text != "Tarvo\rv2.00.01\r"; ++ms) {
         platform::sleepMs(1);

@@ -61,13 +61,6 @@ public:
         calls.push_back("oeDistance " + std::to_string(counts));
     }
     void setOpticalEdgeDebounceTime(double seconds) override { calls.push_back("oeTime " + std::to_string(seconds)); }
-    bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
-                             int32_t handshake) override
-    {
-        calls.push_back("serial " + std::to_string(baud) + " " + std::to_string(dataBits) + " " +
-                        std::to_string(parity) + " " + std::to_string(stopBits) + " " + std::to_string(handshake));
-        return true;
-    }
     bool isProgramRunning() override { return programRunning; }
     bool getPrescribedProjection(int32_t& code) override
     {

@@ -21,6 +21,7 @@
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "storage/SramApi.h"
+#include "support/fakes/RecordingSerial.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <string>
@@ -67,9 +68,7 @@ struct FakeProbes : MainProbeLinks {
 };
 
 struct QuietMachine : MainMachineLinks {
-    int serialServices = 0;
     void initializeCnc() override {}
-    void serviceSerialPorts() override { ++serialServices; }
     bool serviceOpticalEdge() override { return false; }
 };
 
@@ -205,6 +204,7 @@ protected:
 
     FakeProbes mProbes;
     QuietMachine mMachine;
+    RecordingSerial mSerial;
     QuietSetup mSetup;
     EncoderPage mPage;
 };
@@ -221,7 +221,7 @@ TEST_F(MainScreens, nothingRunsBeforeTheStartEventAndTheStartBuildsTheScreens)
     EXPECT_FALSE(idleTick());
     systemStatusStep();
     EXPECT_EQ(gIdleCalls, 0);
-    EXPECT_EQ(mMachine.serialServices, 0);
+    EXPECT_EQ(mSerial.services, 0);
 
     gCurrentRefFrame = 7;
     start();
@@ -259,7 +259,7 @@ TEST_F(MainScreens, theFirstStatusStepAsksOnceAndNoLeavesTheUnitRunning)
     EXPECT_FALSE(isMainStartupPending());
     systemStatusStep();
     EXPECT_EQ(gAsked, asked);
-    EXPECT_EQ(mMachine.serialServices, static_cast<int>(asked.size()) + 2);  // nested steps service them too
+    EXPECT_EQ(mSerial.services, static_cast<int>(asked.size()) + 2);  // nested steps service them too
 }
 
 TEST_F(MainScreens, theStatusStepRefreshesTheDroRowsOfTheAxesPresentUnlessHelpIsOpen)

@@ -18,6 +18,7 @@
 #include "screens/SetupPage.h"
 #include "setup/SetupItemList.h"
 #include "setup/SetupWindow.h"
+#include "support/fakes/RecordingSerial.h"
 #include "text/EnglishText.h"
 
 #include <array>
@@ -99,7 +100,6 @@ inline constexpr std::array<SetupPageMaker, kItemKeys.size()> kTestMakers =
 
 struct QuietMachineLinks : MainMachineLinks {
     void initializeCnc() override {}
-    void serviceSerialPorts() override {}
     bool serviceOpticalEdge() override { return false; }
 };
 
@@ -270,6 +270,7 @@ protected:
     }
 
     QuietMachineLinks mMachine;
+    RecordingSerial mSerial;
     CountPtr<TextList> mFixtureText;
     CountPtr<TextList> mOldEnglish;
     CountPtr<DisplaySettings> mOldDisplay;

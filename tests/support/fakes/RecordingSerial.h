@@ -1,11 +1,13 @@
 #pragma once
 // The shared fake of the serial ports: the printer cable's calls in order ("open;", "text:<text>;",
-// "close;"), the sends, and the gauge's answer. Installed while it lives.
+// "close;"), the sends, the gauge's answer, the ports' services and port 0's line settings.
+// Installed while it lives.
 
 #include "services/Serial.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class RecordingSerial : public Serial {
 public:
@@ -44,6 +46,15 @@ public:
         return gaugeAnswers;
     }
 
+    void serviceSerialPorts() override { ++services; }
+    bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
+                             int32_t handshake) override
+    {
+        lines.push_back(std::to_string(baud) + " " + std::to_string(dataBits) + " " + std::to_string(parity) + " " +
+                        std::to_string(stopBits) + " " + std::to_string(handshake));
+        return lineAnswers;
+    }
+
     std::string printer;  // the printer cable's calls
     std::string printed;  // the texts printed, joined
     bool printerAnswers = true;
@@ -56,4 +67,8 @@ public:
     bool gaugeAnswers = true;
     double gaugeValue = 0;
     bool gaugeError = false;
+
+    int services = 0;
+    std::vector<std::string> lines;  // port 0's line settings, "baud bits parity stop handshake"
+    bool lineAnswers = true;
 };
