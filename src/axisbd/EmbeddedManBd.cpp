@@ -8,6 +8,7 @@
 #include "misc/SystemConfig.h"
 #include "module/NotConnected.h"
 #include "services/Probes.h"
+#include "services/Serial.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,18 +27,7 @@ int32_t EmbeddedBoard::readFpgaRevision()
     return 10;
 }
 
-// ---- Links
-
-bool EmbeddedBoardLinks::readGauge(int32_t, double&, bool&)
-{
-    logNotConnected("EmbeddedBoardLinks::readGauge");
-    return false;
-}
-
 namespace {
-
-EmbeddedBoardLinks gDefaultLinks;
-EmbeddedBoardLinks* gLinks = &gDefaultLinks;
 
 MedianFilter gSpeedFilters[2];
 double gSignalAngle = 0.0;
@@ -52,9 +42,6 @@ uint32_t afterSeconds(uint32_t now, double seconds)
 }
 
 }  // namespace
-
-EmbeddedBoardLinks& embeddedBoardLinks() { return *gLinks; }
-void setEmbeddedBoardLinks(EmbeddedBoardLinks* links) { gLinks = links != nullptr ? links : &gDefaultLinks; }
 
 // ---- MedianFilter
 
@@ -184,7 +171,7 @@ int32_t EmbeddedManBd::readCounter(int32_t axis)
         const double resolution = gSetupSettings.isValid() ? gSetupSettings->getEncoderResolution(axis) : 0.0;
         double value = 0;
         bool error = false;
-        if (!(resolution > 0) || !embeddedBoardLinks().readGauge(axis, value, error))
+        if (!(resolution > 0) || !serial().readGauge(axis, value, error))
             return 0;
         // To the nearest count on both sides of 0 (adding a half and truncating would put every
         // negative reading a count too high).

@@ -27,18 +27,6 @@ public:
     virtual int32_t readFpgaRevision();
 };
 
-// What the embedded board asks of layers built after it: the serial gauge and the optical edge.
-class EmbeddedBoardLinks {
-public:
-    virtual ~EmbeddedBoardLinks() = default;
-    // A gauge reading of the axis on port 0, in length units; false when no device answered.
-    virtual bool readGauge(int32_t axis, double& value, bool& error);
-};
-
-EmbeddedBoardLinks& embeddedBoardLinks();
-// Null puts the defaults back; the object is not owned.
-void setEmbeddedBoardLinks(EmbeddedBoardLinks* links);
-
 // Ten samples; the median is the sixth smallest.
 class MedianFilter {
 public:

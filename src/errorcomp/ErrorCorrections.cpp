@@ -3,13 +3,13 @@
 #include "errorcomp/ErrorMap3d.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
-#include "geometry/CorrectionLinks.h"
+#include "services/ErrorCorrection.h"
 
 namespace {
 
 T_nlec& grid(int32_t table) { return table == 1 ? gNlec3d : gNlec; }
 
-class TableCorrections : public CorrectionLinks {
+class TableCorrections : public ErrorCorrection {
 public:
     bool isMapEnabled() override { return gErrorMap3d.isEnabled(); }
     bool correctMap(const PosVec& raw, PosVec& out, const Vec3& leverArm) override
@@ -35,7 +35,7 @@ TableCorrections gTableCorrections;
 
 }  // namespace
 
-CorrectionLinks& correctionTables() { return gTableCorrections; }
+ErrorCorrection& errorCorrectionService() { return gTableCorrections; }
 
 void loadCorrectionTables()
 {

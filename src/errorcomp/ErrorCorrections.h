@@ -2,12 +2,12 @@
 #include <cstdint>
 // The machine error corrections as the coordinate conversion sees them: the three-dimensional
 // map (gErrorMap3d), the main and second-level grid tables (gNlec, gNlec3d) and the segmented
-// linear tables (gSlecSet), handed to the geometry through its CorrectionLinks.
+// linear tables (gSlecSet), handed to the geometry as its ErrorCorrection service.
 
-class CorrectionLinks;
+class ErrorCorrection;
 
-// The links object over the global tables.
-CorrectionLinks& correctionTables();
+// The service over the global tables.
+ErrorCorrection& errorCorrectionService();
 
 // The post-initialisation step of start-up: the grid tables, the linear tables, then the map
 // (which registers its commands).

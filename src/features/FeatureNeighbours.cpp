@@ -1,6 +1,6 @@
 #include "features/FeatureNeighbours.h"
 
-#include "geometry/CorrectionLinks.h"
+#include "services/ErrorCorrection.h"
 
 namespace featureNeighbours {
 
@@ -13,6 +13,6 @@ bool isArchiveShowingImageFeature() { return false; }
 int32_t archiveImageMode() { return 0; }
 
 // The error compensation answers through the conversion's links.
-bool canGridCorrect() { return correctionLinks().canGridCorrect(); }
+bool canGridCorrect() { return errorCorrection().canGridCorrect(); }
 
 }  // namespace featureNeighbours

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/ProbeTip.h"
 #include "geometry/RefFrame.h"
 #include "module/OtLog.h"
+#include "services/ErrorCorrection.h"
 #include "services/Probes.h"
 #include "services/Video.h"
 
@@ -25,7 +25,7 @@ bool currentFrame(CountPtr<RefFrame>& out)
 
 void warnUncorrectedQ()
 {
-    if (correctionLinks().isLinearEnabled(3))
+    if (errorCorrection().isLinearEnabled(3))
         logLine("Q is not corrected!  Change getWorldStagePosition...");
 }
 
@@ -39,8 +39,8 @@ bool squarenessDifference(int32_t pair, double& d)
 // reference levels lie more than 10 mm apart.
 void interpolateSecondLevel(PosVec& p, PosVec a, PosVec b)
 {
-    double zA = correctionLinks().gridOrigin(0).z();
-    double zB = correctionLinks().gridOrigin(1).z();
+    double zA = errorCorrection().gridOrigin(0).z();
+    double zB = errorCorrection().gridOrigin(1).z();
     if (!(zB - zA > 10.0))
         return;
     double z0 = p.z();
@@ -100,17 +100,17 @@ CoordinateConverter::Switches CoordinateConverter::gatherSwitches() const
 {
     Switches s;
     for (int32_t i = 0; i < 3; ++i)
-        s.slec[i] = correctionLinks().isLinearEnabled(i);
+        s.slec[i] = errorCorrection().isLinearEnabled(i);
     s.sqXY = setupValues::isSquarenessEnabled(3);
     s.sqYZ = setupValues::isSquarenessEnabled(1);
     s.sqZX = setupValues::isSquarenessEnabled(2);
-    s.nlec = gSystemConfig.isNlecAvailable() && correctionLinks().isGridEnabled(0);
+    s.nlec = gSystemConfig.isNlecAvailable() && errorCorrection().isGridEnabled(0);
     if (s.nlec) {
         s.slec[0] = false;
         s.slec[1] = false;
         s.sqXY = false;
     }
-    s.secondLevel = s.nlec && setupValues::isInterpolatedNlec() && correctionLinks().isGridEnabled(1);
+    s.secondLevel = s.nlec && setupValues::isInterpolatedNlec() && errorCorrection().isGridEnabled(1);
     if (!gSystemConfig.isZAxisEnabled()) {
         s.secondLevel = false;
         s.sqYZ = false;
@@ -123,7 +123,7 @@ CoordinateConverter::Switches CoordinateConverter::gatherSwitches() const
 void CoordinateConverter::correctStagePosition(PosVec& p)
 {
     warnUncorrectedQ();
-    CorrectionLinks& links = correctionLinks();
+    ErrorCorrection& links = errorCorrection();
     if (links.isMapEnabled()) {
         refresh();
         PosVec corrected = p;
@@ -308,7 +308,7 @@ bool CoordinateConverter::uncorrectStagePosition(const PosVec& world, double& x,
 {
     warnUncorrectedQ();
     PosVec p = world;
-    CorrectionLinks& links = correctionLinks();
+    ErrorCorrection& links = errorCorrection();
     if (links.isMapEnabled()) {
         refresh();
         links.correctMapVec(world, p, mTipOffset);
@@ -347,7 +347,7 @@ bool CoordinateConverter::partToCounts(const PosVec& part, double& x, double& y,
 
 bool CoordinateConverter::partToSlecStagePosition(const PosVec& part, PosVec& out, int32_t axis)
 {
-    CorrectionLinks& links = correctionLinks();
+    ErrorCorrection& links = errorCorrection();
     if (links.isMapEnabled())
         return false;
     bool nlec = gSystemConfig.isNlecAvailable() && links.isGridEnabled(0);

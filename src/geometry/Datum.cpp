@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "devices/AxisMotion.h"
-#include "geometry/DatumFeatureLinks.h"
 #include "geometry/DatumLinks.h"
 #include "geometry/MathFeat.h"
 #include "geometry/NeighbourServices.h"
@@ -11,6 +10,7 @@
 #include "module/OtLog.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
+#include "services/PartModel.h"
 
 CountPtr<Datum> gDatum;
 
@@ -187,7 +187,7 @@ void Datum::getDatumFeatureIds(int32_t& prim, int32_t& sec, int32_t& zero, int32
 {
     int32_t* ids[5] = {&mPrimId, &mSecId, &mZeroId, &mYZeroId, &mZZeroId};
     for (int32_t* id : ids) {
-        if (*id != 0 && !datumFeatureLinks().hasFeature(*id))
+        if (*id != 0 && !partModel().hasFeature(*id))
             *id = 0;
     }
     prim = mPrimId;
@@ -293,7 +293,7 @@ bool Datum::advanceFrame()
 void Datum::updateDatumSeries(const CountPtr<RefFrame>& frame)
 {
     bool locked = gSystemConfig.isFull3D() ? setupValues::isAutoSaveRF() : setupValues::isLockFeatures();
-    DatumFeatureLinks& features = datumFeatureLinks();
+    PartModel& features = partModel();
     for (int32_t index = features.featureCount() - 1; index >= 0; --index) {
         gOtLog << "Feature Index on update call: " << static_cast<int>(index) << '\n';
         int32_t id = 0;
@@ -330,12 +330,12 @@ namespace {
 // The id and result of the feature at the index; false for an index that holds no feature.
 bool featureAt(int32_t index, int32_t& id, CountPtr<MathFeat>& result)
 {
-    return datumFeatureLinks().featureAt(index, id, result);
+    return partModel().featureAt(index, id, result);
 }
 
-int32_t featureCount() { return datumFeatureLinks().featureCount(); }
+int32_t featureCount() { return partModel().featureCount(); }
 
-bool isInDatumSeries(int32_t id) { return datumFeatureLinks().isInDatumSeries(id); }
+bool isInDatumSeries(int32_t id) { return partModel().isInDatumSeries(id); }
 
 void tieToUcs(const CountPtr<MathFeat>& result, int32_t ucs)
 {

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "geometry/Datum.h"
-#include "geometry/DatumFeatureLinks.h"
 #include "geometry/MathFeat.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/ProbedPointList.h"
@@ -14,6 +13,7 @@
 #include "geometry/ResultRecordValues.h"
 #include "module/OtLog.h"
 #include "services/Machine.h"
+#include "services/PartModel.h"
 #include "storage/TokenFile.h"
 
 namespace {
@@ -369,7 +369,7 @@ bool saveReferenceFramesAndFeatures(TokenFile& file)
     if (!saveReferenceFrames(file))
         return false;
     TokenScope scope(file, "Features");
-    return scope.entered() && datumFeatureLinks().writeFeatures(file);
+    return scope.entered() && partModel().writeFeatures(file);
 }
 
 bool loadReferenceFramesAndFeatures(TokenFile& file)
@@ -377,5 +377,5 @@ bool loadReferenceFramesAndFeatures(TokenFile& file)
     if (!loadReferenceFrames(file))
         return false;
     TokenScope scope(file, "Features");
-    return scope.entered() && datumFeatureLinks().readFeatures(file);
+    return scope.entered() && partModel().readFeatures(file);
 }

@@ -16,12 +16,6 @@ bool SettingsLinks::setTouchPressure(int32_t)
 
 void SettingsLinks::showTouchCursor(bool) { logNotConnected("SettingsLinks::showTouchCursor"); }
 void SettingsLinks::setSoundVolume(int32_t) { logNotConnected("SettingsLinks::setSoundVolume"); }
-bool SettingsLinks::configureSerialPort(int32_t, int32_t, int32_t, int32_t, int32_t)
-{
-    logNotConnected("SettingsLinks::configureSerialPort");
-    return false;
-}
-
 bool SettingsLinks::isProgramRunning()
 {
     logNotConnected("SettingsLinks::isProgramRunning");

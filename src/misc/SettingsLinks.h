@@ -21,10 +21,6 @@ public:
     // Sound device, levels 0-10.
     virtual void setSoundVolume(int32_t volume);
 
-    // Serial port 0: baud, data bits, parity (0 none, 1 odd, 2 even), stop bits, handshake.
-    virtual bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
-                                     int32_t handshake);
-
     // Program manager: a program runs, is edited, or none is recorded, edited or run.
     virtual bool isProgramRunning();
     virtual bool isProgramEditing();

@@ -1,7 +1,7 @@
 // Printing and the report header (section 4), the serial port (section 5) and sound (section 6).
 #include "misc/SetupSettings.h"
 
-#include "misc/SettingsLinks.h"
+#include "services/Serial.h"
 
 #include <cstdint>
 
@@ -28,5 +28,5 @@ bool SetupSettings::configureSerialPort() const
     const int32_t dataBits = offset(mWordLength, 7);
     const int32_t stopBits = offset(mStopBits, 1);
     const int32_t parity = mParity == 1 || mParity == 2 ? mParity : 0;
-    return settingsLinks().configureSerialPort(baudFromIndex(mBaudRate), dataBits, parity, stopBits, 0);
+    return serial().configureSerialPort(baudFromIndex(mBaudRate), dataBits, parity, stopBits, 0);
 }

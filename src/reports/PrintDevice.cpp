@@ -5,9 +5,9 @@
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 #include "reports/PrintJobSettings.h"
-#include "reports/SerialPrinterLinks.h"
 #include "reports/TextPrinterWriter.h"
 #include "screens/PadCommands.h"
+#include "services/Serial.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -175,16 +175,16 @@ void PrintDeviceUSBPrinter::printPages()
     mPages.removeAll();
 }
 
-PrintDeviceSerialPort::PrintDeviceSerialPort() { serialPrinterLinks().connectPrinter(); }
+PrintDeviceSerialPort::PrintDeviceSerialPort() { serial().connectPrinter(); }
 
-PrintDeviceSerialPort::~PrintDeviceSerialPort() { serialPrinterLinks().removePrinter(); }
+PrintDeviceSerialPort::~PrintDeviceSerialPort() { serial().removePrinter(); }
 
 void PrintDeviceSerialPort::write(const String& text)
 {
     QuickString bytes(text);
     countLines(bytes.c_str());
     if (bytes.length() > 0)
-        serialPrinterLinks().printText(bytes.c_str());
+        serial().printText(bytes.c_str());
 }
 
 void PrintDeviceSerialUSBEpson::write(const String& text)

@@ -15,6 +15,7 @@
 #include "screens/ToolBarIcons.h"
 #include "screens/ToolBarLinks.h"
 #include "services/Machine.h"
+#include "services/Serial.h"
 #include "services/Setup.h"
 #include "services/Video.h"
 #include "storage/SramApi.h"
@@ -239,7 +240,7 @@ void ExtraMenu::touchRelease(const ScrPoint&)
 void ExtraMenu::carryOut(int32_t type)
 {
     if (type >= 2 && type <= 10) {
-        extraMenuLinks().sendValue(kSendLetters[type - 2]);
+        serial().sendValue(kSendLetters[type - 2]);
         return;
     }
     switch (type) {

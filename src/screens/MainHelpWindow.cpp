@@ -32,10 +32,10 @@ constexpr int32_t kPasswordEntryType = 9;
 void addButton(Window& window, int32_t x, int16_t id, const char* key)
 {
     const ScrRect label(0, 0, kHelpButtonWidth, kHelpButtonHeight, ScrRect::kOriginSize);
-    auto* button =
-        new (std::nothrow) TextButtonIcon(ScrRect(x, kButtonY, kHelpButtonWidth, kHelpButtonHeight, ScrRect::kOriginSize), id,
-                                          "AboutButton", padIcon(PadIcon::HelpButton), key, DeviceContext::kCentre, 28,
-                                          25, 0xFFFF, &label, false, false, 0, nullptr, nullptr, false, false);
+    auto* button = new (std::nothrow)
+        TextButtonIcon(ScrRect(x, kButtonY, kHelpButtonWidth, kHelpButtonHeight, ScrRect::kOriginSize), id,
+                       "AboutButton", padIcon(PadIcon::HelpButton), key, DeviceContext::kCentre, 28, 25, 0xFFFF, &label,
+                       false, false, 0, nullptr, nullptr, false, false);
     if (button != nullptr)
         window.addChild(CountPtr<Control>(button));
 }

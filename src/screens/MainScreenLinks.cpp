@@ -11,8 +11,6 @@ MainMachineLinks* gMachine = &gDefaultMachine;
 
 }  // namespace
 
-void MainMachineLinks::serviceSerialPorts() { logNotConnected("MainMachineLinks::serviceSerialPorts"); }
-
 void MainMachineLinks::displayedPosition(double& x, double& y, double& z)
 {
     logNotConnected("MainMachineLinks::displayedPosition");

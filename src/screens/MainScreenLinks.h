@@ -15,8 +15,6 @@ class MainMachineLinks {
 public:
     virtual ~MainMachineLinks() = default;
 
-    // Received bytes to their devices, then every serial device's service.
-    virtual void serviceSerialPorts();
     // The position the DRO shows: the data output's, with the probe hit, the video edge's held
     // position and the distance to a followed guide target; the default is the part position.
     virtual void displayedPosition(double& x, double& y, double& z);

@@ -31,6 +31,7 @@
 #include "screens/MainWindow.h"
 #include "services/Machine.h"
 #include "services/Probes.h"
+#include "services/Serial.h"
 #include "services/Setup.h"
 #include "storage/SramApi.h"
 #include "ui/DesktopWindow.h"
@@ -161,7 +162,7 @@ void systemStatusStep()
 {
     if (!gMainStarted)
         return;
-    mainMachineLinks().serviceSerialPorts();
+    serial().serviceSerialPorts();
     serviceBoard();
     if (gFirstStatusStep) {
         gFirstStatusStep = false;

@@ -14,8 +14,8 @@
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
-#include "screens/QuickActionLinks.h"
 #include "services/Archive.h"
+#include "services/Serial.h"
 #include "string/String.h"
 #include "ui/DesktopWindow.h"
 #include "ui/Window.h"
@@ -133,6 +133,6 @@ int32_t measureCircleEvent(ParamList&, ParamList&)
 
 int32_t sendAllEvent(ParamList&, ParamList&)
 {
-    quickActionLinks().sendAllFeatures();
+    serial().sendAllFeatures();
     return 0;
 }

@@ -9,8 +9,6 @@ ExtraMenuLinks* gExtraMenuLinks = &gDefaultExtraMenuLinks;
 
 }  // namespace
 
-void ExtraMenuLinks::sendValue(char) { logNotConnected("ExtraMenuLinks::sendValue"); }
-
 void ExtraMenuLinks::runSendPromptWindow() { logNotConnected("ExtraMenuLinks::runSendPromptWindow"); }
 
 ExtraMenuLinks& extraMenuLinks() { return *gExtraMenuLinks; }

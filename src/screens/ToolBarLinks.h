@@ -9,8 +9,6 @@ class ExtraMenuLinks {
 public:
     virtual ~ExtraMenuLinks() = default;
 
-    // The value named by the letter sent now to the data output, recorded as a send step.
-    virtual void sendValue(char letter);
     // The modal window of a send prompt.
     virtual void runSendPromptWindow();
 };

@@ -1,11 +1,11 @@
 #include "serial/Rs232ProgrammingDevice.h"
 
+#include "devices/AxisMotion.h"
 #include "devices/DeviceHost.h"
 #include "devices/DeviceLinks.h"
 #include "errorcomp/AcfGrid.h"
 #include "errorcomp/Nlec.h"
 #include "measure/PointEntry.h"
-#include "module/NotConnected.h"
 #include "module/OtLog.h"
 #include "serial/ByteList.h"
 #include "serial/Rs232PortHandler.h"
@@ -13,6 +13,7 @@
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
+#include "video/EdgeFrame.h"
 
 #include <climits>
 #include <cmath>
@@ -21,12 +22,7 @@
 #include <cstring>
 #include <new>
 
-void TransferLinks::requestRestart() { logNotConnected("TransferLinks::requestRestart"); }
-
 namespace {
-
-TransferLinks gDefaultTransferLinks;
-TransferLinks* gTransferLinks = &gDefaultTransferLinks;
 
 constexpr uint8_t kMark = 0x7E;
 constexpr int32_t kUploadChunk = 128;
@@ -76,9 +72,6 @@ int32_t capacityOf(long target)
 bool sumsData(uint16_t command) { return command == 6 || command == 11 || command == 34 || command == 37; }
 
 }  // namespace
-
-TransferLinks& transferLinks() { return *gTransferLinks; }
-void setTransferLinks(TransferLinks* links) { gTransferLinks = links != nullptr ? links : &gDefaultTransferLinks; }
 
 Rs232ProgrammingDevice::Rs232ProgrammingDevice() : Rs232Device(kProgrammer, "Programmer", false) {}
 
@@ -470,11 +463,16 @@ void Rs232ProgrammingDevice::beginUpload(const char* text)
         if (size > kSettingsCapacity)
             size = kSettingsCapacity;
         break;
-    case 39:
-        if (video().cameraFrameSize(width, height) && width > 0 && height > 0 &&
-            int64_t(width) * height <= kCameraMaxPixels)
+    case 39: {
+        // The camera picture as the edge finder reads it.
+        const EdgeFrame frame = currentEdgeFrame();
+        if (frame.valid() && int64_t(frame.width) * frame.height <= kCameraMaxPixels) {
+            width = frame.width;
+            height = frame.height;
             size = width * height;
+        }
         break;
+    }
     default:
         break;
     }
@@ -486,7 +484,7 @@ void Rs232ProgrammingDevice::beginUpload(const char* text)
         else if (mTarget == 39)
             for (int32_t y = 0; y < height; ++y)
                 for (int32_t x = 0; x < width; ++x)
-                    mTransferBuffer[y * width + x] = video().cameraGreyPixel(x, y);
+                    mTransferBuffer[y * width + x] = uint8_t(pixelIntensity(x, y));
         else
             std::memset(mTransferBuffer, 0, size_t(size));
     }
@@ -569,7 +567,9 @@ void Rs232ProgrammingDevice::service()
     switch (pending) {
     case kNewSettings:
         deviceLinks().showMessageBox(deviceText("NewSettings"), 400, 170, 0);
-        transferLinks().requestRestart();
+        // The program ends by its normal shut-down and starts again with the new settings.
+        requestRestart();
+        closeMainWindow();
         return;
     case kNewStartupScreen:
         deviceLinks().showMessageBox(deviceText("NewStartupScreen"), 400, 170, 0);

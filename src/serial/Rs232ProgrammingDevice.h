@@ -8,17 +8,6 @@
 
 #include <cstdint>
 
-// What the device asks of modules above it; the defaults log once "... not connected".
-class TransferLinks {
-public:
-    virtual ~TransferLinks() = default;
-    // Ends the program by its normal shut-down and starts it again (new settings taken).
-    virtual void requestRestart();
-};
-
-TransferLinks& transferLinks();
-void setTransferLinks(TransferLinks* links);
-
 class Rs232ProgrammingDevice : public Rs232Device {
 public:
     static constexpr int32_t kPayloadSize = 512;

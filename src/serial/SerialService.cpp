@@ -1,8 +1,12 @@
 #include "serial/SerialService.h"
 
+#include "containers/Array.h"
 #include "posvec/PosVec.h"
 #include "serial/DataOutput.h"
+#include "serial/GaugeInput.h"
 #include "serial/Rs232PortTable.h"
+#include "serial/SerialPorts.h"
+#include "string/String.h"
 
 namespace {
 
@@ -15,6 +19,27 @@ public:
     }
     bool sendString(const char* text, int32_t port) override { return gRs232PortTable.sendString(text, port); }
     void sendAxisValues(const Array<String>& names) override { ::sendAxisValues(names); }
+    bool connectPrinter() override { return gRs232PortTable.connectPrinterCable(0); }
+    bool printText(const char* text) override { return gRs232PortTable.printText(text, 0); }
+    bool removePrinter() override { return gRs232PortTable.removePrinterCable(0); }
+
+    void sendAllFeatures() override { sendMarkedFeatures(); }
+    void sendValue(char letter) override
+    {
+        const char name[2] = {letter, '\0'};
+        Array<String> names;
+        names.append(String(name));
+        sendAndRecordValues(names);
+    }
+
+    bool readGauge(int32_t axis, double& value, bool& error) override { return readGaugeAxis(axis, value, error); }
+
+    void serviceSerialPorts() override { ::serviceSerialPorts(); }
+    bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
+                             int32_t handshake) override
+    {
+        return configureSerialPort0(baud, dataBits, parity, stopBits, handshake);
+    }
 };
 
 SerialService gSerialService;

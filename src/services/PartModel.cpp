@@ -9,6 +9,62 @@ PartModel* gPartModel = &gDefaultPartModel;
 
 }  // namespace
 
+int32_t PartModel::featureCount()
+{
+    logNotConnected("PartModel::featureCount");
+    return 0;
+}
+
+bool PartModel::featureAt(int32_t, int32_t&, CountPtr<MathFeat>&)
+{
+    logNotConnected("PartModel::featureAt");
+    return false;
+}
+
+bool PartModel::hasFeature(int32_t)
+{
+    logNotConnected("PartModel::hasFeature");
+    return false;
+}
+
+bool PartModel::isInDatumSeries(int32_t)
+{
+    logNotConnected("PartModel::isInDatumSeries");
+    return false;
+}
+
+void PartModel::markDatumRelated(int32_t) { logNotConnected("PartModel::markDatumRelated"); }
+
+bool PartModel::setReferenceFrame(int32_t, const CountPtr<RefFrame>&, bool)
+{
+    logNotConnected("PartModel::setReferenceFrame");
+    return false;
+}
+
+bool PartModel::writeFeatures(TokenFile&)
+{
+    logNotConnected("PartModel::writeFeatures");
+    return false;
+}
+
+bool PartModel::readFeatures(TokenFile&)
+{
+    logNotConnected("PartModel::readFeatures");
+    return false;
+}
+
+bool PartModel::findFeature(int32_t, TolFeatureView&)
+{
+    logNotConnected("PartModel::findFeature");
+    return false;
+}
+
+bool PartModel::findParentResult(const String&, CountPtr<MathFeat>&)
+{
+    logNotConnected("PartModel::findParentResult");
+    return false;
+}
+
 PartModel& partModel() { return *gPartModel; }
 
 void setPartModel(PartModel* partModel) { gPartModel = partModel != nullptr ? partModel : &gDefaultPartModel; }

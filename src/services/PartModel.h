@@ -2,9 +2,42 @@
 // The part model (the feature list, the features' datums, creation, views and tolerances), as the modules below the features use it. The features module answers; until the program installs it
 // the defaults answer as if nothing were attached and log once "PartModel::<function> not connected".
 
+#include <cstdint>
+
+#include "containers/CountPtr.h"
+
+class MathFeat;
+class RefFrame;
+class String;
+class TokenFile;
+struct TolFeatureView;
+
 class PartModel {
 public:
     virtual ~PartModel() = default;
+
+    // The coordinate system's walk over the features in list order: the id and result of the
+    // feature at a list index; false outside the list or for an entry without a feature. The
+    // result may be empty. The default is an empty list.
+    virtual int32_t featureCount();
+    virtual bool featureAt(int32_t index, int32_t& id, CountPtr<MathFeat>& result);
+    virtual bool hasFeature(int32_t id);
+    // A feature of that id exists and belongs to the current coordinate system.
+    virtual bool isInDatumSeries(int32_t id);
+    // Marks the feature, and the parents it was built from, as datum related.
+    virtual void markDatumRelated(int32_t id);
+    // Hands the frame to the feature at the index (refused for a locked result unless forced).
+    virtual bool setReferenceFrame(int32_t index, const CountPtr<RefFrame>& frame, bool force);
+    // The record of the features inside a part's "Features" list. The defaults refuse: a part
+    // saved or loaded without its features must not pass for saved or loaded.
+    virtual bool writeFeatures(TokenFile& file);
+    virtual bool readFeatures(TokenFile& file);
+
+    // A feature found by id as a tolerance sees it; false, out untouched, when no feature has it.
+    virtual bool findFeature(int32_t id, TolFeatureView& out);
+    // The part view's parent lookup: the result of the feature of that name; false when there
+    // is none or it has no result.
+    virtual bool findParentResult(const String& name, CountPtr<MathFeat>& out);
 };
 
 // The part model in use; never null. The object is not owned; null puts the defaults back.

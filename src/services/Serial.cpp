@@ -15,6 +15,41 @@ bool Serial::compensatedProbePosition(PosVec&)
     return false;
 }
 void Serial::sendAxisValues(const Array<String>&) { logNotConnected("Serial::sendAxisValues"); }
+bool Serial::connectPrinter()
+{
+    logNotConnected("Serial::connectPrinter");
+    return false;
+}
+
+bool Serial::printText(const char*)
+{
+    logNotConnected("Serial::printText");
+    return false;
+}
+
+bool Serial::removePrinter()
+{
+    logNotConnected("Serial::removePrinter");
+    return false;
+}
+
+void Serial::sendAllFeatures() { logNotConnected("Serial::sendAllFeatures"); }
+
+void Serial::sendValue(char) { logNotConnected("Serial::sendValue"); }
+
+bool Serial::readGauge(int32_t, double&, bool&)
+{
+    logNotConnected("Serial::readGauge");
+    return false;
+}
+
+void Serial::serviceSerialPorts() { logNotConnected("Serial::serviceSerialPorts"); }
+
+bool Serial::configureSerialPort(int32_t, int32_t, int32_t, int32_t, int32_t)
+{
+    logNotConnected("Serial::configureSerialPort");
+    return false;
+}
 
 Serial& serial() { return *gSerial; }
 

@@ -21,6 +21,27 @@ public:
     // The part programs' send step: one value line per marked feature and name (the position
     // without marks) to the data output.
     virtual void sendAxisValues(const Array<String>& names);
+    // The printer cable of port 0: opened, the report text sent (the whole text, its own line
+    // ends included) and closed again. The defaults answer false: nothing was printed.
+    virtual bool connectPrinter();
+    virtual bool printText(const char* text);
+    virtual bool removePrinter();
+
+    // Sends the marked features to the data output, else the current one, else the one whose id
+    // is the number of features.
+    virtual void sendAllFeatures();
+    // The value named by the letter sent now to the data output, recorded as a send step.
+    virtual void sendValue(char letter);
+
+    // A gauge reading of the axis on port 0, in length units; false when no device answered.
+    virtual bool readGauge(int32_t axis, double& value, bool& error);
+
+    // Received bytes to their devices, then every serial device's service.
+    virtual void serviceSerialPorts();
+    // Port 0's line: baud, data bits, parity (0 none, 1 odd, 2 even), stop bits, handshake; false
+    // when the port did not take it.
+    virtual bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
+                                     int32_t handshake);
 };
 
 // The serial ports in use; never null. The object is not owned; null puts the defaults back.

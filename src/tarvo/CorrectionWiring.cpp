@@ -2,17 +2,17 @@
 // tables, which the shell loads in its post-initialisation step.
 #include "clientex/HostShell.h"
 #include "errorcomp/ErrorCorrections.h"
-#include "geometry/CorrectionLinks.h"
+#include "services/ErrorCorrection.h"
 #include "tarvo/Wiring.h"
 
 void installCorrectionLinks()
 {
-    setCorrectionLinks(&correctionTables());
+    setErrorCorrection(&errorCorrectionService());
     shellParts().loadCorrectionTables = loadCorrectionTables;
 }
 
 void restoreCorrectionLinks()
 {
     shellParts().loadCorrectionTables = nullptr;
-    setCorrectionLinks(nullptr);
+    setErrorCorrection(nullptr);
 }

@@ -4,19 +4,11 @@
 
 #include "programs/send/SendPromptSelectionWindow.h"
 #include "screens/ToolBarLinks.h"
-#include "serial/DataOutput.h"
 
 namespace {
 
 class ProductExtraMenuLinks final : public ExtraMenuLinks {
 public:
-    void sendValue(char letter) override
-    {
-        const char name[2] = {letter, '\0'};
-        Array<String> names;
-        names.append(String(name));
-        sendAndRecordValues(names);
-    }
     void runSendPromptWindow() override { ::runSendPromptWindow(); }
 };
 

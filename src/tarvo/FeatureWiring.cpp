@@ -1,11 +1,10 @@
-// What the coordinate system asks of the feature list, and what the rotate-axis and offset
-// windows ask of the feature model: the feature model's own answers.
+// The part model's answers to the modules below the features, and what the rotate-axis and
+// offset windows ask of the feature model and the measurement.
 #include "tarvo/Wiring.h"
 
 #include "features/Feature.h"
-#include "features/FeatureDatumLinks.h"
 #include "features/FeatureList.h"
-#include "geometry/DatumFeatureLinks.h"
+#include "features/PartModelService.h"
 #include "geometry/windows/FeatureCreationLinks.h"
 #include "measure/CreateSkewWindow.h"
 
@@ -29,12 +28,12 @@ FeatureCreation gFeatureCreation;
 
 void installFeatureLinks()
 {
-    setDatumFeatureLinks(&featureDatumLinks());
+    setPartModel(&partModelService());
     setFeatureCreationLinks(&gFeatureCreation);
 }
 
 void restoreFeatureLinks()
 {
     setFeatureCreationLinks(nullptr);
-    setDatumFeatureLinks(nullptr);
+    setPartModel(nullptr);
 }

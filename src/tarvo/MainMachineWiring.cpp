@@ -5,14 +5,12 @@
 #include "misc/DisplaySettings.h"
 #include "screens/MainScreenLinks.h"
 #include "serial/DataOutput.h"
-#include "serial/SerialPorts.h"
 #include "string/String.h"
 
 namespace {
 
 class ProductMainMachineLinks final : public MainMachineLinks {
 public:
-    void serviceSerialPorts() override { ::serviceSerialPorts(); }
     void displayedPosition(double& x, double& y, double& z) override { getDisplayedPosition(x, y, z); }
 };
 

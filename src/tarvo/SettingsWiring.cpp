@@ -9,7 +9,6 @@
 #include "geometry/MathPoint.h"
 #include "misc/SettingsLinks.h"
 #include "programs/ProgramManager.h"
-#include "serial/SerialPorts.h"
 #include "text/TextList.h"
 
 namespace {
@@ -24,12 +23,6 @@ public:
     bool setTouchPressure(int32_t pressure) override { return ::setTouchPressure(pressure); }
     void showTouchCursor(bool show) override { ::showTouchCursor(show); }
     void setSoundVolume(int32_t volume) override { ::setSoundVolume(volume); }
-
-    bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
-                             int32_t handshake) override
-    {
-        return configureSerialPort0(baud, dataBits, parity, stopBits, handshake);
-    }
 
     bool isProgramRunning() override { return gProgramManager.isRunning(); }
     bool isProgramEditing() override { return gProgramManager.isEditing(); }

@@ -1,10 +1,7 @@
-// What the tolerance evaluations ask of the feature list: the feature model's own answers; and
-// what the tolerance windows ask of the main screens: whether the tolerance view is up.
+// What the tolerance windows ask of the main screens: whether the tolerance view is up.
 #include "tarvo/Wiring.h"
 
-#include "features/FeatureToleranceLinks.h"
 #include "screens/MainWindow.h"
-#include "tolerances/ToleranceLinks.h"
 #include "tolerances/windows/ToleranceWindowLinks.h"
 
 namespace {
@@ -18,14 +15,6 @@ ToleranceView gToleranceView;
 
 }  // namespace
 
-void installToleranceLinks()
-{
-    setToleranceLinks(&featureToleranceLinks());
-    setToleranceWindowLinks(&gToleranceView);
-}
+void installToleranceLinks() { setToleranceWindowLinks(&gToleranceView); }
 
-void restoreToleranceLinks()
-{
-    setToleranceWindowLinks(nullptr);
-    setToleranceLinks(nullptr);
-}
+void restoreToleranceLinks() { setToleranceWindowLinks(nullptr); }

@@ -19,11 +19,10 @@ const Wiring kWirings[] = {
     {"AxisBoard", installBoardLinks, restoreBoardLinks},
     {"UiLinks, FeatureLinks", installUiLinks, restoreUiLinks},
     {"DemoStageLinks, UsbLinks", installShellLinks, restoreShellLinks},
-    {"PartViewLinks", installPartViewLinks, restorePartViewLinks},
     {"DatumLinks", installDatumLinks, restoreDatumLinks},
-    {"DatumFeatureLinks, FeatureCreationLinks", installFeatureLinks, restoreFeatureLinks},
-    {"ToleranceLinks", installToleranceLinks, restoreToleranceLinks},
-    {"CorrectionLinks", installCorrectionLinks, restoreCorrectionLinks},
+    {"PartModel, FeatureCreationLinks", installFeatureLinks, restoreFeatureLinks},
+    {"ToleranceWindowLinks", installToleranceLinks, restoreToleranceLinks},
+    {"ErrorCorrection, ShellParts correction load", installCorrectionLinks, restoreCorrectionLinks},
     {"Measure", installMeasureLinks, restoreMeasureLinks},
     {"ShellParts (status step, idle tick), ErrorCompLinks, TitlePane, MainScreen", installScreenParts,
      restoreScreenParts},
@@ -38,8 +37,8 @@ const Wiring kWirings[] = {
     {"Machine", installCncLinks, restoreCncLinks},
     {"Printer settings", installPrinter, restorePrinter},
     {"Archive", installArchiveLinks, restoreArchiveLinks},
-    {"EmbeddedBoardLinks, QuickActionLinks, Serial", installSerialLinks, restoreSerialLinks},
-    {"SerialPrinterLinks, ShellParts report templates", installReportLinks, restoreReportLinks},
+    {"Serial", installSerialLinks, restoreSerialLinks},
+    {"ShellParts report templates", installReportLinks, restoreReportLinks},
 };
 
 }  // namespace

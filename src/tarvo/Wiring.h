@@ -24,8 +24,6 @@ void installUiLinks();
 void restoreUiLinks();
 void installShellLinks();
 void restoreShellLinks();
-void installPartViewLinks();
-void restorePartViewLinks();
 void installDatumLinks();
 void restoreDatumLinks();
 void installFeatureLinks();

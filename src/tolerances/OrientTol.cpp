@@ -1,5 +1,7 @@
 #include "tolerances/OrientTol.h"
 
+#include "services/PartModel.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -105,10 +107,10 @@ bool OrientTol::read(TokenFile& file)
 
 bool OrientTol::prepare(DatumStandIn standIn, bool sameProjection, Setting& out) const
 {
-    ToleranceLinks& links = toleranceLinks();
-    if (!links.findFeature(getFeatureId(), out.feature))
+    PartModel& model = partModel();
+    if (!model.findFeature(getFeatureId(), out.feature))
         return false;
-    if (!links.findFeature(m_refId, out.referenceFeature)) {
+    if (!model.findFeature(m_refId, out.referenceFeature)) {
         int32_t ids[5] = {0, 0, 0, 0, 0};
         if (standIn == DatumStandIn::kNone || !gDatum.isValid())
             return false;
@@ -117,7 +119,7 @@ bool OrientTol::prepare(DatumStandIn standIn, bool sameProjection, Setting& out)
                                (standIn == DatumStandIn::kByProjection && out.feature.projectionCode != 0);
         const int32_t id = secondary ? ids[1] : ids[0];
         // A datum feature newer than the toleranced feature does not stand in for its reference.
-        if (id == 0 || id > getFeatureId() || !links.findFeature(id, out.referenceFeature))
+        if (id == 0 || id > getFeatureId() || !model.findFeature(id, out.referenceFeature))
             return false;
     }
     if (sameProjection && out.referenceFeature.projectionCode != out.feature.projectionCode)
@@ -195,7 +197,7 @@ const char* OrientTol::referenceText() const
     // One buffer for every reference text: valid until the next call.
     static char sText[32];
     TolFeatureView reference;
-    if (!toleranceLinks().findFeature(m_refId, reference))
+    if (!partModel().findFeature(m_refId, reference))
         return "DNA";
     QuickString narrow(reference.label);
     const char* text = narrow.c_str() != nullptr ? narrow.c_str() : "";

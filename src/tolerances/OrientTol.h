@@ -15,7 +15,7 @@
 #include "containers/CountPtr.h"
 #include "posvec/UnitVec.h"
 #include "tolerances/FormTol.h"
-#include "tolerances/ToleranceLinks.h"
+#include "tolerances/TolFeatureView.h"
 
 class MathFeat;
 

@@ -8,6 +8,7 @@
 #include "misc/SystemConfig.h"
 #include "platform/host/FakeHost.h"
 #include "support/fakes/ProbesFake.h"
+#include "support/fakes/RecordingSerial.h"
 
 #include <cmath>
 #include <limits>
@@ -28,20 +29,6 @@ void recordEdge(int32_t, BoardUserData, const uint16_t* words, int32_t count)
     gEdge.words.assign(words, words + count);
 }
 
-class Links : public EmbeddedBoardLinks {
-public:
-    bool readGauge(int32_t, double& value, bool& error) override
-    {
-        value = gaugeValue;
-        error = gaugeError;
-        return gaugeAnswers;
-    }
-
-    bool gaugeAnswers = true;
-    double gaugeValue = 0;
-    bool gaugeError = false;
-};
-
 class EmbeddedTest : public BoardTest {
 protected:
     void SetUp() override
@@ -52,7 +39,6 @@ protected:
         setDeviceHost(&mHost);
         mHost.advanceClock(1000);
         ASSERT_TRUE(createDemoStageWindow(&mHost));
-        setEmbeddedBoardLinks(&mLinks);
         mProbes.edgeActive = true;
         gEdge = Edge();
         for (int axis = 0; axis < 2; ++axis)
@@ -60,7 +46,6 @@ protected:
     }
     void TearDown() override
     {
-        setEmbeddedBoardLinks(nullptr);
         gDemoStage.reset();
         setDeviceHost(nullptr);
         gSystemConfig = SystemConfig();
@@ -84,8 +69,8 @@ protected:
     }
 
     FakeHost mHost;
-    Links mLinks;
     ProbesFake mProbes;
+    RecordingSerial mSerial;
 };
 
 TEST_F(EmbeddedTest, theEmbeddedHardwareAccessLoadsNothing)
@@ -236,9 +221,9 @@ TEST_F(EmbeddedTest, gaugeReadingsGiveTheCountsAndTheirErrors)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mLinks.gaugeAnswers = c.answers;
-        mLinks.gaugeValue = c.value;
-        mLinks.gaugeError = c.error;
+        mSerial.gaugeAnswers = c.answers;
+        mSerial.gaugeValue = c.value;
+        mSerial.gaugeError = c.error;
         board.poll();
         int32_t counts[4], second[4];
         bool errors[4];

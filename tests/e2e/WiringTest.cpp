@@ -57,13 +57,12 @@
 #include "features/Feature.h"
 #include "features/FeatureImage.h"
 #include "features/FeatureList.h"
-#include "features/FeatureToleranceLinks.h"
 #include "features/FeatureViewLinks.h"
+#include "features/PartModelService.h"
 #include "features/PointFeature.h"
 #include "features/SphereFeature.h"
 #include "features/VideoImageFeature.h"
 #include "geometry/CoordinateConverter.h"
-#include "geometry/CorrectionLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/DatumLinks.h"
 #include "geometry/MathCircle.h"
@@ -79,7 +78,6 @@
 #include "geometry/windows/SelectorWindows.h"
 #include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/ScrContext.h"
-#include "graphicsapi/partview/PartViewLinks.h"
 #include "measure/CreateFeatureWindow.h"
 #include "measure/CreatePointWindow.h"
 #include "measure/CreateSkewWindow.h"
@@ -118,7 +116,6 @@
 #include "programs/send/SendPromptSelection.h"
 #include "reports/ReportFormula.h"
 #include "reports/ReportTemplate.h"
-#include "reports/SerialPrinterLinks.h"
 #include "screens/DroControl.h"
 #include "screens/FeaturePrintLinks.h"
 #include "screens/FeatureViewState.h"
@@ -130,7 +127,6 @@
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
-#include "screens/QuickActionLinks.h"
 #include "screens/SetupPage.h"
 #include "screens/ToolBarLinks.h"
 #include "screens/TouchScreenCalibration.h"
@@ -138,8 +134,10 @@
 #include "serial/Rs232PortHandler.h"
 #include "serial/Rs232PortTable.h"
 #include "serial/Rs232ProgrammingDevice.h"
+#include "serial/SerialService.h"
 #include "services/Archive.h"
 #include "services/AxisBoard.h"
+#include "services/ErrorCorrection.h"
 #include "services/Machine.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
@@ -168,7 +166,6 @@
 #include "text/TextList.h"
 #include "tolerances/BiDir2Tol.h"
 #include "tolerances/RunoutTol.h"
-#include "tolerances/ToleranceLinks.h"
 #include "tolerances/windows/BiDir2TolWindow.h"
 #include "tolerances/windows/ToleranceWindowLinks.h"
 #include "ui/ButtonControl.h"
@@ -673,8 +670,8 @@ void videoSettingsAnswer()
     double x = -1.0, y = -1.0;
     video().crosshairOffset(x, y);
     EXPECT_EQ(x, sramRead(vedKeys::kSection, "xformOX", 0.0));
-    // The video probe answers the measurement, the position conversion, homing, the data output
-    // and the transfer protocol.
+    // The video probe answers the measurement, the position conversion, homing and the data
+    // output.
     int32_t mode = -1;
     uint16_t colour = 1;
     video().crosshairState(mode, colour);
@@ -1157,9 +1154,10 @@ void featureListAnswersItsUsers()
     EXPECT_FALSE(featureLinks().isCurrentFeatureRow(0));
 
     CountPtr<MathFeat> parent;
-    ASSERT_TRUE(findPartViewParent(String("1"), parent));
+    EXPECT_EQ(&partModel(), &partModelService());
+    ASSERT_TRUE(partModel().findParentResult(String("1"), parent));
     EXPECT_EQ(&*parent, &*point->getMathFeat());
-    EXPECT_FALSE(findPartViewParent(String("9"), parent));
+    EXPECT_FALSE(partModel().findParentResult(String("9"), parent));
 
     // The running program makes its datum with the machine set-up; until then the check brings one.
     const CountPtr<Datum> kept = gDatum;
@@ -1178,7 +1176,7 @@ void featureListAnswersItsUsers()
 // another measures the distance of their centres and names its reference.
 void tolerancesFindTheListsFeatures()
 {
-    EXPECT_NE(dynamic_cast<FeatureToleranceLinks*>(&toleranceLinks()), nullptr);
+    EXPECT_EQ(&partModel(), &partModelService());
     gFeatureList->clear();
     CountPtr<Feature> circles[2] = {CountPtr<Feature>(new CircleFeature), CountPtr<Feature>(new CircleFeature)};
     const PosVec centres[2] = {PosVec(10, 20, 0), PosVec(10.003, 20.004, 0)};
@@ -1229,7 +1227,7 @@ void constructionTableIsRegistered()
 // loaded (or made and stored): a one-pair X table scales X without any axis referenced.
 void correctionsAreTheTables()
 {
-    EXPECT_EQ(&correctionLinks(), &correctionTables());
+    EXPECT_EQ(&errorCorrection(), &errorCorrectionService());
     EXPECT_TRUE(gNlec.isLoaded());
     EXPECT_TRUE(gNlec3d.isLoaded());
     uint32_t size = 0;
@@ -1736,7 +1734,7 @@ void printedReportsReachTheirDestinations()
         sent.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     EXPECT_NE(sent.find("Tarvo Feature Printout"), std::string::npos) << sent;
-    EXPECT_FALSE(log.contains("SerialPrinterLinks::printText not connected"));
+    EXPECT_FALSE(log.contains("Serial::printText not connected"));
     deviceLinks().attachMitutoyoGauge();  // as the start-up left the port
     gSetupSettings->setPrintDestination(destination);
     gSetupSettings->setPrintButton(button);
@@ -2053,7 +2051,7 @@ void serialPortsAnswerTheHost()
     Rs232PortHandler* port = gRs232PortTable.getHandler(0);
     ASSERT_NE(port, nullptr);
     EXPECT_FALSE(port->isHardwarePresent());
-    settingsLinks().configureSerialPort(9600, 7, 2, 1, 0);
+    serial().configureSerialPort(9600, 7, 2, 1, 0);
     EXPECT_EQ(port->getBaudRate(), 9600);
     EXPECT_EQ(port->getParity(), 2);
     gSetupSettings->configureSerialPort();
@@ -2075,7 +2073,7 @@ void serialPortsAnswerTheHost()
     }
     for (char c : std::string("VERSION\r"))
         port->rxList().push(uint8_t(c));
-    mainMachineLinks().serviceSerialPorts();
+    serial().serviceSerialPorts();
     std::string text;
     for (int32_t ms = 0; ms < 2000 && text != "Tarvo\rv2.00.01\r"; ++ms) {
         platform::sleepMs(1);
@@ -2322,9 +2320,10 @@ void serialOutputAndGaugeAreTheSerialModules()
     // start-up finds the board's CNC: it gave port 0 to the gauge.
     EXPECT_NE(port->findEnabledDeviceOfType(Rs232Device::kMitutoyo), nullptr);
     EXPECT_EQ(port->findEnabledDeviceOfType(Rs232Device::kProgrammer), nullptr);
+    EXPECT_EQ(&serial(), &serialService());
     double value = 1.0;
     bool error = true;
-    EXPECT_TRUE(embeddedBoardLinks().readGauge(0, value, error));
+    EXPECT_TRUE(serial().readGauge(0, value, error));
     EXPECT_EQ(value, 0.0);
     EXPECT_FALSE(error);
     // Back to the transfer protocol, which start-up attached before the gauge.
@@ -2346,7 +2345,7 @@ void serialOutputAndGaugeAreTheSerialModules()
         return text;
     };
     std::string before = sentAfter(0, 0);
-    extraMenuLinks().sendValue('X');
+    serial().sendValue('X');
     const std::string one = sentAfter(before.size(), 1);
     EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 1) << one;
     before = sentAfter(0, 0);
@@ -2518,7 +2517,7 @@ const Link kLinks[] = {
     {"feature rows zero", featureRowsZeroTheDatum},
     {"test point features", settingsAddTestPointFeatures},
     {"feature list", featureListAnswersItsUsers},
-    {"tolerance links", tolerancesFindTheListsFeatures},
+    {"tolerance features", tolerancesFindTheListsFeatures},
     {"construction table", constructionTableIsRegistered},
     {"error corrections", correctionsAreTheTables},
     {"main screens", mainScreensAnswerTheirUsers},

@@ -6,13 +6,13 @@
 #include "errorcomp/Slec.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
-#include "geometry/CorrectionLinks.h"
 #include "geometry/MathCircle.h"
 #include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
 #include "geometry/MathSphere.h"
 #include "geometry/RefFrame.h"
 #include "module/CommandBus.h"
+#include "services/ErrorCorrection.h"
 #include "storage/SramApi.h"
 
 #include <algorithm>
@@ -43,7 +43,7 @@ protected:
         gFeatureList->clear();
         gNlec = T_nlec();
         gSlecSet.reset();
-        setCorrectionLinks(nullptr);
+        setErrorCorrection(nullptr);
         G_moduleState = mWasRunning;
         CorrectionTest::TearDown();
     }
@@ -330,7 +330,7 @@ TEST_F(CalibrationTest, theMeasuredStationAndTheFeatureAtTheOrigin)
     EXPECT_EQ(links.keys.back(), "NoQualifiedFeature");
 
     // Measured, or to be measured, with the grid correction in effect.
-    setCorrectionLinks(&correctionTables());
+    setErrorCorrection(&errorCorrectionService());
     gNlec.setEnabled(true);
     EXPECT_FALSE(nlecCheckCalibration(10, 0, 10, 10, x, y, &gNlec));
     EXPECT_EQ(links.keys.back(), "CalwithNlecOff");

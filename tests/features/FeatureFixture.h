@@ -5,8 +5,8 @@
 #include "ProgramFixture.h"
 
 #include "features/Feature.h"
-#include "features/FeatureDatumLinks.h"
 #include "features/FeatureList.h"
+#include "features/PartModelService.h"
 #include "geometry/MathCircle.h"
 #include "geometry/MathFeat.h"
 #include "geometry/MathLine.h"
@@ -27,7 +27,7 @@ protected:
         gMarkedFeatureIds.removeAll();
         gLastFeature = nullptr;
         gMeasuredFeature = nullptr;
-        setDatumFeatureLinks(&featureDatumLinks());
+        setPartModel(&partModelService());
     }
     void TearDown() override
     {
@@ -37,7 +37,7 @@ protected:
         gMeasuredFeature = nullptr;
         gSystemConfig.setFull3D(mFull3D);
         gSystemConfig.setZAxisEnabled(mZAxis);
-        setDatumFeatureLinks(nullptr);
+        setPartModel(nullptr);
         ProgramTest::TearDown();
     }
 

@@ -1,11 +1,10 @@
 // The tolerances judged on the real feature model: features in gFeatureList found through the
-// feature model's ToleranceLinks, the datum of the part programs' fixture, records read back by
+// feature model's tolerance lookup, the datum of the part programs' fixture, records read back by
 // the feature reader.
 #include "FeatureFixture.h"
 
 #include "features/CircleFeature.h"
 #include "features/CylinderFeature.h"
-#include "features/FeatureToleranceLinks.h"
 #include "features/LineFeature.h"
 #include "features/PlaneFeature.h"
 #include "features/SlotFeature.h"
@@ -34,13 +33,11 @@ protected:
     void SetUp() override
     {
         FeatureTest::SetUp();
-        setToleranceLinks(&featureToleranceLinks());
         gDisplaySettings->setMmDisplayRes(0.0001);
     }
     void TearDown() override
     {
         gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
-        setToleranceLinks(nullptr);
         FeatureTest::TearDown();
     }
 
@@ -99,7 +96,7 @@ TEST_F(FeatureToleranceTest, theLinksShowAListedFeatureAsTheTolerancesSeeIt)
     probeRing(*cylinder, 1, 2, 5, {3, 3, 3});
     cylinder->setPointCount(12);
     TolFeatureView view;
-    ASSERT_TRUE(toleranceLinks().findFeature(3, view));
+    ASSERT_TRUE(partModel().findFeature(3, view));
     EXPECT_EQ(view.id, 3);
     EXPECT_EQ(view.type, 3);
     EXPECT_EQ(view.projectionCode, Projection::k3D);
@@ -112,13 +109,13 @@ TEST_F(FeatureToleranceTest, theLinksShowAListedFeatureAsTheTolerancesSeeIt)
 
     // An axis without length has no plane across it; the lookup still answers.
     listed<CylinderFeature>(4, cylinderFrom(PosVec(1, 2, 0), PosVec(1, 2, 0)), Projection::k3D);
-    ASSERT_TRUE(toleranceLinks().findFeature(4, view));
+    ASSERT_TRUE(partModel().findFeature(4, view));
     EXPECT_FALSE(view.hasAxisProjection);
     listed<LineFeature>(5, lineFrom(PosVec(0, 0, 0), PosVec(1, 0, 0)), Projection::kXY);
-    ASSERT_TRUE(toleranceLinks().findFeature(5, view));
+    ASSERT_TRUE(partModel().findFeature(5, view));
     EXPECT_EQ(view.projectionCode, Projection::kXY);
     EXPECT_FALSE(view.hasAxisProjection) << "only a 3D result has an axis plane";
-    EXPECT_FALSE(toleranceLinks().findFeature(9, view));
+    EXPECT_FALSE(partModel().findFeature(9, view));
     EXPECT_EQ(view.id, 5) << "a failed lookup leaves the view";
 }
 

@@ -5,9 +5,9 @@
 #include "RecordFuzz.h"
 
 #include "features/Feature.h"
-#include "features/FeatureDatumLinks.h"
 #include "features/FeatureFactory.h"
 #include "features/FeatureList.h"
+#include "features/PartModelService.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/ProbedPointList.h"
@@ -19,7 +19,7 @@ namespace {
 bool setUp()
 {
     fuzz::setUpFeatureModel();
-    setDatumFeatureLinks(&featureDatumLinks());
+    setPartModel(&partModelService());
     return true;
 }
 

@@ -5,9 +5,9 @@
 #include "RecordFuzz.h"
 
 #include "features/Feature.h"
-#include "features/FeatureDatumLinks.h"
 #include "features/FeatureFactory.h"
 #include "features/FeatureList.h"
+#include "features/PartModelService.h"
 #include "features/ProgramStepDeleteFeatures.h"
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
@@ -42,7 +42,7 @@ CountPtr<ProgramStep> gStep;
 bool setUp()
 {
     fuzz::setUpFeatureModel();
-    setDatumFeatureLinks(&featureDatumLinks());
+    setPartModel(&partModelService());
     registerProgramLibrary();
     registerDatumSteps();
     registerFeatureSteps();

@@ -1,46 +1,10 @@
 #include "geometry/CoordinateConverter.h"
 
 #include "GeometryFixture.h"
-#include "geometry/CorrectionLinks.h"
 #include "support/TestSupport.h"
+#include "support/fakes/ErrorCorrectionFake.h"
 
 namespace {
-
-// Corrections modelled as constant shifts (map, grids) and scales (axis tables).
-class ShiftCorrections : public CorrectionLinks {
-public:
-    bool isMapEnabled() override { return mapOn; }
-    bool correctMap(const PosVec& raw, PosVec& out, const Vec3&) override
-    {
-        if (!mapOn)
-            return false;
-        out = raw + mapShift;
-        return true;
-    }
-    bool correctMapVec(const PosVec& position, PosVec& target, const Vec3&) override
-    {
-        (void)position;
-        target = target - mapShift;
-        return mapOn;
-    }
-    bool isGridEnabled(int32_t table) override { return grid[table].on; }
-    PosVec gridOrigin(int32_t table) override { return grid[table].origin; }
-    PosVec correctGrid(int32_t table, const PosVec& raw) override { return raw + grid[table].shift; }
-    PosVec uncorrectGrid(int32_t table, const PosVec& p) override { return p - grid[table].shift; }
-    bool isLinearEnabled(int32_t axis) override { return scale[axis] != 0.0; }
-    double correctLinear(int32_t axis, double v) override { return v * (1.0 + scale[axis]); }
-    double uncorrectLinear(int32_t axis, double v) override { return v / (1.0 + scale[axis]); }
-
-    struct Grid {
-        bool on = false;
-        PosVec origin;
-        Vec3 shift;
-    };
-    bool mapOn = false;
-    Vec3 mapShift;
-    Grid grid[2];
-    double scale[4] = {};
-};
 
 class CoordinateConverterTest : public GeometryFixture {
 protected:
@@ -51,12 +15,6 @@ protected:
         mCamera.mag.mPixelSizeX = 0.001;
         mCamera.mag.mPixelSizeY = 0.001;
         setCounts(12000, -3000, 500);
-        setCorrectionLinks(&corrections);
-    }
-    void TearDown() override
-    {
-        setCorrectionLinks(nullptr);
-        GeometryFixture::TearDown();
     }
     static void setCounts(double x, double y, double z)
     {
@@ -71,7 +29,7 @@ protected:
         return w;
     }
     CoordinateConverter& cc = gCoordinateConverter;
-    ShiftCorrections corrections;
+    ErrorCorrectionFake corrections;
     FakeCamera mCamera;
 };
 
@@ -116,8 +74,8 @@ TEST_F(CoordinateConverterTest, squarenessInsideTheTwoDegreeWindowOnly)
 TEST_F(CoordinateConverterTest, secondGridLevelNeedsMoreThanTenMillimetres)
 {
     setup().setInterpolatedNlec(true);
-    ShiftCorrections::Grid& a = corrections.grid[0];
-    ShiftCorrections::Grid& b = corrections.grid[1];
+    ErrorCorrectionFake::Grid& a = corrections.grid[0];
+    ErrorCorrectionFake::Grid& b = corrections.grid[1];
     a.on = b.on = true;
     a.shift = Vec3(0.01, 0, 0);
     b.shift = Vec3(0.03, 0, 0);
@@ -152,7 +110,7 @@ TEST_F(CoordinateConverterTest, errorMapReplacesEveryOtherCorrection)
 
 TEST_F(CoordinateConverterTest, withoutCorrectionTablesPositionsStayRaw)
 {
-    setCorrectionLinks(nullptr);
+    setErrorCorrection(nullptr);
     setup().setSquarenessEnabled(3, 1);
     setup().setStandardSquareness(3, 1.570796326794897);
     expectNear(world(), PosVec(12.0, -3.0, 0.5), 0.0);

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <memory>
 
-#include "FakeFeatureList.h"
 #include "SettingsSandbox.h"
+#include "support/fakes/PartModelFake.h"
 
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
@@ -25,7 +25,6 @@ protected:
     void SetUp() override
     {
         resetNeighbourServices();
-        setDatumFeatureLinks(&mFeatures);
         mSettings = std::make_unique<SettingsSandbox>();
         // The tests count in micrometres on every axis, Q included (its teach distance over counts).
         for (int32_t axis = 0; axis < 3; ++axis)
@@ -47,7 +46,6 @@ protected:
         gPalletRefFrames.removeAll();
         gProgramRefFrames.removeAll();
         resetNeighbourServices();
-        setDatumFeatureLinks(nullptr);
         mSettings.reset();
     }
 
@@ -69,7 +67,7 @@ protected:
     SetupSettings& setup() { return mSettings->setup(); }
 
     std::unique_ptr<SettingsSandbox> mSettings;
-    FakeFeatureList mFeatures;
+    PartModelFake mFeatures;
 
     static void expectNear(const Data3& a, const Data3& b, double tolerance)
     {

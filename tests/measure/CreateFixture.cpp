@@ -1,7 +1,7 @@
 #include "CreateFixture.h"
 
-#include "features/FeatureDatumLinks.h"
 #include "features/FeatureFactory.h"
+#include "features/PartModelService.h"
 #include "geometry/RefFrame.h"
 #include "measure/CreateIcons.h"
 #include "measure/Measurement.h"
@@ -134,7 +134,7 @@ void CreateTest::SetUp()
     installStartupRefFrames();
     gFeatureList = new FeatureList;
     // Recorded programs are saved as files holding the part and read back by their kinds.
-    setDatumFeatureLinks(&featureDatumLinks());
+    setPartModel(&partModelService());
     registerCreateSteps();
     gConstructionManager.registerAll();
     gMainWindow = CountPtr<Control>(new MainWindow);
@@ -159,7 +159,7 @@ void CreateTest::TearDown()
 {
     gProgramManager.stopIfRunning();
     gProgramManager.resetStore();
-    setDatumFeatureLinks(nullptr);
+    setPartModel(nullptr);
     clearUndo();
     shellParts().idleTick = nullptr;
     setMainScreen(nullptr);

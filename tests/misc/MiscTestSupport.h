@@ -35,13 +35,6 @@ public:
     }
     void showTouchCursor(bool show) override { calls.push_back(std::string("cursor ") + (show ? "1" : "0")); }
     void setSoundVolume(int32_t volume) override { calls.push_back("volume " + std::to_string(volume)); }
-    bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
-                             int32_t handshake) override
-    {
-        calls.push_back("serial " + std::to_string(baud) + " " + std::to_string(dataBits) + " " +
-                        std::to_string(parity) + " " + std::to_string(stopBits) + " " + std::to_string(handshake));
-        return true;
-    }
     bool isProgramRunning() override { return programRunning; }
     String getText(const char* key) override { return String((std::string("<") + key + ">").c_str()); }
     bool addTestPointFeature(double x, double y, double z) override

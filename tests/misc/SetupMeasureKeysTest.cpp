@@ -1,4 +1,5 @@
 #include "MiscTestSupport.h"
+#include "support/fakes/RecordingSerial.h"
 
 #include <cmath>
 
@@ -185,6 +186,7 @@ TEST_F(SetupMeasureKeysTest, createFeatureValuesStayInMemoryOnly)
 TEST_F(SetupMeasureKeysTest, serialPortIsConfiguredFromTheCodes)
 {
     loadAll();
+    RecordingSerial port;
     struct Case {
         const char* baud;
         const char* word;
@@ -193,12 +195,12 @@ TEST_F(SetupMeasureKeysTest, serialPortIsConfiguredFromTheCodes)
         const char* call;
     };
     const Case cases[] = {
-        {"7", "1", "0", "0", "serial 115200 8 0 1 0"},
-        {"3", "0", "2", "0", "serial 9600 7 2 1 0"},
-        {"0", "1", "5", "1", "serial 1200 8 0 2 0"},
-        {"6", "1", "1", "0", "serial 57600 8 1 1 0"},
-        {"-1", "1", "0", "0", "serial 115200 8 0 1 0"},
-        {"0", "2147483647", "0", "2147483647", "serial 1200 2147483647 0 2147483647 0"},
+        {"7", "1", "0", "0", "115200 8 0 1 0"},
+        {"3", "0", "2", "0", "9600 7 2 1 0"},
+        {"0", "1", "5", "1", "1200 8 0 2 0"},
+        {"6", "1", "1", "0", "57600 8 1 1 0"},
+        {"-1", "1", "0", "0", "115200 8 0 1 0"},
+        {"0", "2147483647", "0", "2147483647", "1200 2147483647 0 2147483647 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -206,9 +208,9 @@ TEST_F(SetupMeasureKeysTest, serialPortIsConfiguredFromTheCodes)
         settings().setWordLength(c.word);
         settings().setParity(c.parity);
         settings().setStopBits(c.stop);
-        links.calls.clear();
+        port.lines.clear();
         EXPECT_TRUE(settings().configureSerialPort());
-        EXPECT_EQ(links.calls, (std::vector<std::string>{c.call}));
+        EXPECT_EQ(port.lines, (std::vector<std::string>{c.call}));
     }
 }
 

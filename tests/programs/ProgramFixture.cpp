@@ -35,14 +35,6 @@ void FakeProgramLinks::clearPart()
     features = 0;
 }
 
-bool EmptyFeatureRecord::writeFeatures(TokenFile& file) { return file.writeInt("features", int32_t(0)); }
-
-bool EmptyFeatureRecord::readFeatures(TokenFile& file)
-{
-    int32_t count = -1;
-    return file.read("features", &count, 4) && count == 0;
-}
-
 bool TestStep::save(TokenFile& file)
 {
     TokenScope scope(file, "TestStep");
@@ -93,7 +85,6 @@ void ProgramTest::SetUp()
     registerMessageBoxCommands();
     registerProgramLibrary();
     registerStepKind("TestStep", TestStep::make);
-    setDatumFeatureLinks(&mFeatureRecord);
     gDisplaySettings = new DisplaySettings();
     for (int32_t axis = 0; axis < 3; ++axis)
         gSetupSettings->setEncoderResolution(axis, 0.001);
@@ -139,7 +130,6 @@ void ProgramTest::TearDown()
     setAxisBoard(nullptr);
     setMachine(nullptr);
     setProgramLinks(nullptr);
-    setDatumFeatureLinks(nullptr);
     gDatum = nullptr;
     gRefFrames.removeAll();
     gPalletRefFrames.removeAll();

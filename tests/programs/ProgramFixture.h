@@ -9,7 +9,6 @@
 #include "ui/UiFixture.h"
 
 #include "geometry/Datum.h"
-#include "geometry/DatumFeatureLinks.h"
 #include "geometry/RefFrame.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramLinks.h"
@@ -19,6 +18,7 @@
 #include "services/AxisBoard.h"
 #include "services/Machine.h"
 #include "services/Video.h"
+#include "support/fakes/PartModelFake.h"
 
 #include <deque>
 #include <functional>
@@ -81,12 +81,6 @@ struct FakeProgramLinks : ProgramLinks, Machine, AxisBoard, Video {
     }
     bool isAutoFocusAborted() override { return aborted; }
     void clearAutoFocusAborted() override { aborted = false; }
-};
-
-// The features' part of a program file, for a part without features.
-struct EmptyFeatureRecord : DatumFeatureLinks {
-    bool writeFeatures(TokenFile& file) override;
-    bool readFeatures(TokenFile& file) override;
 };
 
 // A step whose execution answer, feature id and calls a test sets and reads.
@@ -165,7 +159,7 @@ protected:
     static int32_t stepCount();
 
     FakeProgramLinks mProgramLinks;
-    EmptyFeatureRecord mFeatureRecord;
+    PartModelFake mFeatureRecord;  // a part without features
 
 public:
     static inline std::deque<std::string> sNames;

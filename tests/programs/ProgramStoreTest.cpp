@@ -3,8 +3,8 @@
 #include "ProgramFixture.h"
 
 #include "clientex/UsbDrive.h"
-#include "features/FeatureDatumLinks.h"
 #include "features/FeatureList.h"
+#include "features/PartModelService.h"
 #include "features/PointFeature.h"
 #include "geometry/MathPoint.h"
 #include "misc/SystemConfig.h"
@@ -90,14 +90,14 @@ protected:
         mOldDrive = gUsbDriveInstalled;
         gUsbDriveInstalled = 1;
         gFeatureList = new FeatureList;
-        setDatumFeatureLinks(&featureDatumLinks());
+        setPartModel(&partModelService());
         setProgramLinks(&mPartLinks);
     }
     void TearDown() override
     {
         gUsbDriveInstalled = mOldDrive;
         gProgramManager.resetStore();
-        setDatumFeatureLinks(nullptr);
+        setPartModel(nullptr);
         gFeatureList = nullptr;
         gLastFeature = CountPtr<Feature>();
         gMeasuredFeature = CountPtr<Feature>();

@@ -7,7 +7,7 @@
 #include "hpprinter/PrintedFiles.h"
 #include "misc/SetupSettings.h"
 #include "reports/PrintJobSettings.h"
-#include "reports/SerialPrinterLinks.h"
+#include "support/fakes/RecordingSerial.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +28,6 @@ public:
         written += bytes.c_str() != nullptr ? bytes.c_str() : "";
     }
     std::string written;
-};
-
-class RecordingSerialPrinter : public SerialPrinterLinks {
-public:
-    bool connectPrinter() override { return calls += "open;", true; }
-    bool printText(const char* text) override { return calls += std::string("text:") + text + ";", true; }
-    bool removePrinter() override { return calls += "close;", true; }
-    std::string calls;
 };
 
 std::string fileText(const std::string& path)
@@ -178,10 +170,9 @@ TEST_F(PrintDeviceTest, UsbPrinterPrintsOneDocumentOfItsPages)
     }
 }
 
-TEST_F(PrintDeviceTest, SerialDeviceSendsThroughThePrinterLinks)
+TEST_F(PrintDeviceTest, SerialDeviceSendsThroughThePrinterCable)
 {
-    RecordingSerialPrinter printer;
-    setSerialPrinterLinks(&printer);
+    RecordingSerial printer;
     {
         PrintDevice* device = createPrintDevice(kPrintSerialDevice);
         ASSERT_NE(device, nullptr);
@@ -190,8 +181,7 @@ TEST_F(PrintDeviceTest, SerialDeviceSendsThroughThePrinterLinks)
         EXPECT_EQ(device->getLineCount(), 1);
         delete device;
     }
-    setSerialPrinterLinks(nullptr);
-    EXPECT_EQ(printer.calls, "open;text:row\n;close;");
+    EXPECT_EQ(printer.printer, "open;text:row\n;close;");
     EXPECT_EQ(createPrintDevice(4), nullptr);
     EXPECT_EQ(createPrintDevice(-1), nullptr);
 }

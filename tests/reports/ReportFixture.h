@@ -21,9 +21,10 @@
 #include "module/CommandBus.h"
 #include "reports/ReportFormula.h"
 #include "string/QuickString.h"
+#include "support/fakes/PartModelFake.h"
 #include "text/LanguageStartup.h"
 #include "tolerances/BiDir2Tol.h"
-#include "tolerances/ToleranceLinks.h"
+#include "tolerances/TolFeatureView.h"
 
 #include <gtest/gtest.h>
 
@@ -51,15 +52,13 @@ inline std::string plain(const String& s)
 }
 
 // The reference features an orientation tolerance may name, by id.
-class ReferenceLinks : public ToleranceLinks {
-public:
-    bool findFeature(int32_t id, TolFeatureView& out) override
+struct ReferenceFeatures : PartModelFake {
+    ReferenceFeatures()
     {
-        if (id != 2 && id != 3)
-            return false;
-        out.id = id;
-        out.label = String(id == 2 ? "Pln 2" : "Lin 3");
-        return true;
+        views[2].id = 2;
+        views[2].label = String("Pln 2");
+        views[3].id = 3;
+        views[3].label = String("Lin 3");
     }
 };
 
@@ -107,11 +106,9 @@ protected:
         G_moduleState = true;
         mRegistrations = std::make_unique<BusRegistrationScope>();
         registerReportFormulas();
-        setToleranceLinks(&mLinks);
     }
     void TearDown() override
     {
-        setToleranceLinks(nullptr);
         mRegistrations.reset();
         G_moduleState = mRunning;
         gRefFrames.removeAll();
@@ -183,7 +180,7 @@ protected:
 
     std::unique_ptr<SettingsSandbox> mSettings;
     std::unique_ptr<BusRegistrationScope> mRegistrations;
-    ReferenceLinks mLinks;
+    ReferenceFeatures mReferences;
     int32_t mFrame = 0;
     bool mRunning = false;
 };

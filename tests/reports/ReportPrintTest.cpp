@@ -13,10 +13,10 @@
 #include "reports/PrintJobSettings.h"
 #include "reports/ProgramStepReport.h"
 #include "reports/ReportTemplate.h"
-#include "reports/SerialPrinterLinks.h"
 #include "screens/MainTopLeftWindow.h"
 #include "storage/TokenFile.h"
 #include "support/TestSupport.h"
+#include "support/fakes/RecordingSerial.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -381,24 +381,6 @@ bool readStep(const std::vector<uint8_t>& bytes, ProgramStepReport& step)
     return ok;
 }
 
-// A serial printer whose text makes the operator press PRINT again.
-class PressingPrintAgain : public SerialPrinterLinks {
-public:
-    bool printText(const char* text) override
-    {
-        received += text;
-        if (!pressed) {
-            pressed = true;
-            runPrintJob();
-        }
-        return true;
-    }
-    bool connectPrinter() override { return true; }
-    bool removePrinter() override { return true; }
-    std::string received;
-    bool pressed = false;
-};
-
 }  // namespace
 
 class PrintJobTest : public ReportPrintTest {
@@ -447,17 +429,23 @@ TEST_F(PrintJobTest, ThePrintButtonSettingDecidesWhetherAndWhatPrints)
 TEST_F(PrintJobTest, PrintDuringAPrintIsRefused)
 {
     addCircle(1, PosVec(1.5, 0.0, 0.0), 1.0);
-    PressingPrintAgain printer;
-    setSerialPrinterLinks(&printer);
+    // The printer's text makes the operator press PRINT again.
+    RecordingSerial printer;
+    bool pressed = false;
+    printer.onPrintText = [&] {
+        if (!pressed) {
+            pressed = true;
+            runPrintJob();
+        }
+    };
     gSetupSettings->setPrintDestination(kPrintSerialDevice);
     gSetupSettings->setReportList(0);
     LogCapture log;
     runPrintJob();
-    setSerialPrinterLinks(nullptr);
     EXPECT_TRUE(log.contains("Print refused: a print job is running"));
     size_t boxes = 0;
-    for (size_t at = printer.received.find("Tarvo Feature Printout"); at != std::string::npos;
-         at = printer.received.find("Tarvo Feature Printout", at + 1))
+    for (size_t at = printer.printed.find("Tarvo Feature Printout"); at != std::string::npos;
+         at = printer.printed.find("Tarvo Feature Printout", at + 1))
         ++boxes;
     EXPECT_EQ(boxes, 1u);
 }

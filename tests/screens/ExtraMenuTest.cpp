@@ -16,6 +16,7 @@
 #include "screens/ToolBarIcons.h"
 #include "screens/ToolBarLinks.h"
 #include "storage/SramApi.h"
+#include "support/fakes/RecordingSerial.h"
 
 #include <cstdlib>
 #include <string>
@@ -26,10 +27,7 @@ namespace {
 
 constexpr uint16_t kMenuSection = 12;
 
-struct MenuMachine : ExtraMenuLinks {
-    std::string sent;
-    void sendValue(char letter) override { sent += letter; }
-};
+struct MenuMachine : ExtraMenuLinks {};
 
 int gSetupRuns = 0;
 int32_t countSetup(ParamList&, ParamList&, ParamList&)
@@ -110,6 +108,7 @@ protected:
 
     MenuMachine mMachine;
     SetupFake mSetup;
+    RecordingSerial mSerial;
 };
 
 TEST_F(ExtraMenuTest, loadTakesTheStoredPagesOrTheDefault)
@@ -153,7 +152,7 @@ TEST_F(ExtraMenuTest, hostileCountsAreBounded)
     EXPECT_EQ(menu().page(1).count(), 1u);
     // The unknown type takes no slot: Y sits in the first one.
     touch(10);
-    EXPECT_EQ(mMachine.sent, "Y");
+    EXPECT_EQ(mSerial.sentValues, "Y");
     ScrContext context;
     menu().paint(context, 0, 0, 0);
 }
@@ -227,7 +226,7 @@ TEST_F(ExtraMenuTest, separatorStandsBetweenTheSlotsAndTouchesFindTheirSlot)
 
     for (int x : {0, 79, 80, 159, 160})
         touch(x);
-    EXPECT_EQ(mMachine.sent, "XXYY");
+    EXPECT_EQ(mSerial.sentValues, "XXYY");
 }
 
 TEST_F(ExtraMenuTest, unavailableIconsKeepTheirSlotAndJogReleasesAreLogged)
@@ -235,9 +234,9 @@ TEST_F(ExtraMenuTest, unavailableIconsKeepTheirSlotAndJogReleasesAreLogged)
     storePages({{4, 3, 24}});
     menu().load();
     touch(20);
-    EXPECT_EQ(mMachine.sent, "") << "no Z axis: a blank slot";
+    EXPECT_EQ(mSerial.sentValues, "") << "no Z axis: a blank slot";
     touch(100);
-    EXPECT_EQ(mMachine.sent, "Y");
+    EXPECT_EQ(mSerial.sentValues, "Y");
 
     LogCapture log;
     menu().touchRelease(ScrPoint(0, 0));

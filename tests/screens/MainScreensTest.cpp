@@ -21,6 +21,7 @@
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "storage/SramApi.h"
+#include "support/fakes/RecordingSerial.h"
 #include "support/fakes/SetupFake.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -37,10 +38,7 @@ std::string utf8(const String& text)
     return out;
 }
 
-struct QuietMachine : MainMachineLinks {
-    int serialServices = 0;
-    void serviceSerialPorts() override { ++serialServices; }
-};
+struct QuietMachine : MainMachineLinks {};
 
 // The texts of the boxes that opened, each answered at once with the answer of the test.
 std::vector<std::string> gAsked;
@@ -163,6 +161,7 @@ protected:
     ProbesFake mProbes;
     QuietMachine mMachine;
     SetupFake mSetup;
+    RecordingSerial mSerial;
 };
 
 int gIdleCalls = 0;
@@ -177,7 +176,7 @@ TEST_F(MainScreens, nothingRunsBeforeTheStartEventAndTheStartBuildsTheScreens)
     EXPECT_FALSE(idleTick());
     systemStatusStep();
     EXPECT_EQ(gIdleCalls, 0);
-    EXPECT_EQ(mMachine.serialServices, 0);
+    EXPECT_EQ(mSerial.services, 0);
 
     gCurrentRefFrame = 7;
     start();
@@ -215,7 +214,7 @@ TEST_F(MainScreens, theFirstStatusStepAsksOnceAndNoLeavesTheUnitRunning)
     EXPECT_FALSE(isMainStartupPending());
     systemStatusStep();
     EXPECT_EQ(gAsked, asked);
-    EXPECT_EQ(mMachine.serialServices, static_cast<int>(asked.size()) + 2);  // nested steps service them too
+    EXPECT_EQ(mSerial.services, static_cast<int>(asked.size()) + 2);  // nested steps service them too
 }
 
 TEST_F(MainScreens, theStatusStepRefreshesTheDroRowsOfTheAxesPresentUnlessHelpIsOpen)

@@ -5,6 +5,7 @@
 #include "support/fakes/ArchiveFake.h"
 #include "support/fakes/ProgramFiles.h"
 #include "support/fakes/RecordingMainScreen.h"
+#include "support/fakes/RecordingSerial.h"
 
 #include "clientex/UsbDrive.h"
 #include "features/Feature.h"
@@ -18,7 +19,6 @@
 #include "screens/MainWindow.h"
 #include "screens/ProgramListCommands.h"
 #include "screens/ProgramOpenWindow.h"
-#include "screens/QuickActionLinks.h"
 #include "storage/SramApi.h"
 #include "ui/ListButtons.h"
 
@@ -41,11 +41,6 @@ int32_t recordPaneEvent(ParamList& arguments, ParamList& registered)
     gPaneEvents.push_back(seen);
     return 0;
 }
-
-struct PaneQuickActions : QuickActionLinks {
-    int sends = 0;
-    void sendAllFeatures() override { ++sends; }
-};
 
 struct PanePaintCounter : Control {
     int paints = 0;
@@ -86,7 +81,6 @@ protected:
         gPaneEvents.clear();
         queuedKeybdNames().clear();
         mBoxes.install();
-        setQuickActionLinks(&mQuick);
         mPane = CountPtr<Control>(new ProgramOpenWindow);
         gDesktop->addChild(mPane);
     }
@@ -94,7 +88,6 @@ protected:
     {
         gMeasuredFeature = nullptr;
         gLastMeasureType = 15;
-        setQuickActionLinks(nullptr);
         mBoxes.uninstall();
         gProgramManager.resetStore();
         mPane = CountPtr<Control>();
@@ -139,9 +132,9 @@ protected:
     }
 
     AnsweredBoxes mBoxes;
-    PaneQuickActions mQuick;
     RecordingMainScreen mScreen;
     ArchiveFake mArchive;
+    RecordingSerial mSerial;
     CountPtr<Control> mPane;
 };
 
@@ -336,7 +329,7 @@ TEST_F(ProgramPane, quickActionsStartACircleOnlyWhenNothingElseIsGoingOn)
     EXPECT_FALSE(gMeasuredFeature->isHeightFeature());
     EXPECT_EQ(gLastMeasureType, 1);
     sendAllEvent(none, registered);
-    EXPECT_EQ(mQuick.sends, 1);
+    EXPECT_EQ(mSerial.sendAlls, 1);
 }
 
 TEST_F(ProgramPane, thePositionDisplayTogglesBetweenCartesianAndPolarAndSavesAtOnce)

@@ -1,6 +1,7 @@
 // The service program's frames, sent by a peer on a pseudo terminal to port 0's transfer device,
 // against the real grid table, artifact grid and settings image.
 #include "SerialTestSupport.h"
+#include "devices/AxisMotion.h"
 #include "devices/DeviceHost.h"
 #include "devices/DeviceLinks.h"
 #include "errorcomp/AcfGrid.h"
@@ -19,17 +20,19 @@
 #include "storage/SramManager.h"
 #include "support/TransferFrames.h"
 #include "support/fakes/VideoFake.h"
+#include "video/EdgeFrame.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 using Reply = TransferReply;
 
-// Message boxes recorded by text; a restart request counted.
-class Recorder : public DeviceLinks, public TransferLinks {
+// Message boxes recorded by text.
+class Recorder : public DeviceLinks {
 public:
     int32_t showMessageBox(const String& text, int32_t, int32_t, int32_t) override
     {
@@ -38,9 +41,13 @@ public:
         boxes.emplace_back(buffer);
         return 3;
     }
-    void requestRestart() override { ++restarts; }
     std::vector<std::string> boxes;
-    int32_t restarts = 0;
+};
+
+// The camera picture: the top row white, the next black.
+struct CameraPicture {
+    CameraPicture() { std::fill(grey, grey + 128, uint8_t(0xFF)); }
+    uint8_t grey[2 * 128] = {};
 };
 
 std::string frame(uint16_t command, uint16_t sequence, const std::string& payload, int32_t checksum = -1)
@@ -48,30 +55,18 @@ std::string frame(uint16_t command, uint16_t sequence, const std::string& payloa
     return transferFrame(command, sequence, payload, checksum);
 }
 
-// A camera frame of 128 x 2: the top row white, the next black.
-struct TwoRowCamera : VideoFake {
-    TwoRowCamera()
-    {
-        frameWidth = 128;
-        frameHeight = 2;
-        pixels.assign(128, 0xFF);
-        pixels.resize(256, 0);
-    }
-};
-
 class TransferProtocol : public ::testing::Test {
 protected:
     void SetUp() override
     {
         setDeviceLinks(&mLinks);
-        setTransferLinks(&mLinks);
         setErrorCompLinks(&mCompLinks);
         ASSERT_TRUE(gRs232PortTable.attachDevice(&mDevice, 0, false));
     }
     void TearDown() override
     {
+        takeRestartRequest();
         setDeviceLinks(nullptr);
-        setTransferLinks(nullptr);
         setErrorCompLinks(nullptr);
         gNlec = T_nlec();
         gAcfGrid.clear();
@@ -95,7 +90,8 @@ protected:
 
     SettingsSandbox mSettings;
     Recorder mLinks;
-    TwoRowCamera mVideo;
+    CameraPicture mPicture;
+    EdgeFrameScope mCamera{EdgeFrame::greyFrame(mPicture.grey, 128, 2)};
     ErrorCompLinks mCompLinks;
     Rs232ProgrammingDevice mDevice;  // outlives the port, which detaches it
     PtyPortFixture mPort;
@@ -272,7 +268,7 @@ TEST_F(TransferProtocol, theSettingsImageGoesUpAndComesBackChecked)
     mDevice.service();
     ASSERT_EQ(mLinks.boxes.size(), 1u);
     EXPECT_EQ(mLinks.boxes[0], "NewSettings");
-    EXPECT_EQ(mLinks.restarts, 1);
+    EXPECT_TRUE(takeRestartRequest());
 }
 
 // Baud rates: only the three fast ones; the reply leaves first.

@@ -10,9 +10,9 @@
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
 #include "errorcomp/StoredBlock.h"
-#include "geometry/CorrectionLinks.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
+#include "services/ErrorCorrection.h"
 #include "setup/ErrorMapPage.h"
 #include "setup/NlecPage.h"
 #include "setup/SlecPage.h"
@@ -72,7 +72,7 @@ protected:
     void TearDown() override
     {
         mBoxes.uninstall();
-        setCorrectionLinks(nullptr);
+        setErrorCorrection(nullptr);
         gSlecSet = *mSlec;
         gErrorMap3d = *mMap;
         gNlec = *mNlec;
@@ -244,7 +244,7 @@ TEST_F(CorrectionPages, slecStationsAppendAndAnOutOfOrderStandardIsRefused)
 // the page and stops; on Z it takes the machine-zero offset from the stage.
 TEST_F(CorrectionPages, slecUseFeatureStopsOnXWithNlecAndTakesTheZOffset)
 {
-    setCorrectionLinks(&correctionTables());
+    setErrorCorrection(&errorCorrectionService());
     gNlec.setEnabled(true);
     gSlecSet.axis(0).setOffset(7.0);
     gSlecSet.axis(2).setOffset(7.0);

@@ -2,26 +2,12 @@
 // configures on every save, and the delay boxes.
 #include "SetupCentreFixture.h"
 
-#include "misc/SettingsLinks.h"
 #include "misc/SetupSettings.h"
 #include "setup/PortsPage.h"
-
-#include <tuple>
 
 namespace {
 
 using PortValue = SetupCenterPortsWindow::Value;
-using PortLine = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>;
-
-struct PortRecorder : SettingsLinks {
-    std::vector<PortLine> configured;
-    bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
-                             int32_t handshake) override
-    {
-        configured.emplace_back(baud, dataBits, parity, stopBits, handshake);
-        return true;
-    }
-};
 
 // The page's value controls on the screen: the page starts at (165,95).
 constexpr int kPortValueX = 165 + 185 + 40;
@@ -33,14 +19,7 @@ protected:
     void SetUp() override
     {
         SetupCentreTest::SetUp();
-        setSettingsLinks(&mPort);
         useTestPages("SetupPorts");
-    }
-
-    void TearDown() override
-    {
-        setSettingsLinks(nullptr);
-        SetupCentreTest::TearDown();
     }
 
     void open(int level = 1)
@@ -54,8 +33,6 @@ protected:
 
     static SetupCenterPortsWindow* portsPage() { return pageOf<SetupCenterPortsWindow>(); }
     static std::string portShown(PortValue v) { return portsPage()->value(v)->getValueText().c_str(); }
-
-    PortRecorder mPort;
 };
 
 }  // namespace
@@ -70,22 +47,22 @@ TEST_F(PortsPage, showsTheDefaultsAndEverySaveConfiguresThePortAlsoUnchanged)
     EXPECT_EQ(portShown(PortValue::kEocDelay), "0");
     EXPECT_EQ(portShown(PortValue::kEolDelay), "0");
     EXPECT_EQ(portShown(PortValue::kSendOnEdge), "0");
-    mPort.configured.clear();
+    mSerial.lines.clear();
     key(kKeyFinish);
     EXPECT_FALSE(gSetupActive);
-    ASSERT_FALSE(mPort.configured.empty());
-    EXPECT_EQ(mPort.configured.back(), PortLine(115200, 8, 0, 1, 0));
+    ASSERT_FALSE(mSerial.lines.empty());
+    EXPECT_EQ(mSerial.lines.back(), "115200 8 0 1 0");
 
     // The baud choice wraps from 115200 to 1200.
     gSystemConfig.setPasswordLevel(1);
     CMD_Execute("Setup");
     touch(kPortValueX, kPortBaudY);
     EXPECT_EQ(portShown(PortValue::kBaud), "0");
-    mPort.configured.clear();
+    mSerial.lines.clear();
     key(kKeyFinish);
     EXPECT_EQ(gSetupSettings->getBaudRate(), 0);
-    ASSERT_FALSE(mPort.configured.empty());
-    EXPECT_EQ(mPort.configured.back(), PortLine(1200, 8, 0, 1, 0));
+    ASSERT_FALSE(mSerial.lines.empty());
+    EXPECT_EQ(mSerial.lines.back(), "1200 8 0 1 0");
 }
 
 TEST_F(PortsPage, storedIndexesConfigureTheirLineAndTheDelaysTakeWholeNumbersOnly)
@@ -101,10 +78,10 @@ TEST_F(PortsPage, storedIndexesConfigureTheirLineAndTheDelaysTakeWholeNumbersOnl
     key(kKeyDecimalPoint);
     key(kKeyEnter);
     EXPECT_EQ(portShown(PortValue::kEocDelay), "12345678");
-    mPort.configured.clear();
+    mSerial.lines.clear();
     key(kKeyFinish);
-    ASSERT_FALSE(mPort.configured.empty());
-    EXPECT_EQ(mPort.configured.back(), PortLine(9600, 7, 2, 2, 0));
+    ASSERT_FALSE(mSerial.lines.empty());
+    EXPECT_EQ(mSerial.lines.back(), "9600 7 2 2 0");
     EXPECT_EQ(gSetupSettings->getEOCDelay(), 12345678);
     EXPECT_EQ(gSetupSettings->getEOLDelay(), 0);
 }

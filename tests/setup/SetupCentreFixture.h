@@ -19,6 +19,7 @@
 #include "services/Setup.h"
 #include "setup/SetupItemList.h"
 #include "setup/SetupWindow.h"
+#include "support/fakes/RecordingSerial.h"
 #include "text/EnglishText.h"
 
 #include <array>
@@ -98,9 +99,7 @@ constexpr std::array<SetupPageMaker, sizeof...(N)> testMakers(std::index_sequenc
 inline constexpr std::array<SetupPageMaker, kItemKeys.size()> kTestMakers =
     testMakers(std::make_index_sequence<kItemKeys.size()>());
 
-struct QuietMachineLinks : MainMachineLinks {
-    void serviceSerialPorts() override {}
-};
+struct QuietMachineLinks : MainMachineLinks {};
 
 class SetupCentreTest : public ScreenTest {
 protected:
@@ -269,6 +268,7 @@ protected:
     }
 
     QuietMachineLinks mMachine;
+    RecordingSerial mSerial;
     CountPtr<TextList> mFixtureText;
     CountPtr<TextList> mOldEnglish;
     CountPtr<DisplaySettings> mOldDisplay;

@@ -1,46 +1,24 @@
 #pragma once
 // Features made by hand for the evaluations that look features up: a table of features by id
-// behind the tolerances' links, the same ids behind the datum's, a fresh datum per test and
+// behind the part model, for the tolerances and the datum alike, a fresh datum per test and
 // results built from plain positions. Lengths are judged in steps of 0.0001 mm.
 
 #include "ToleranceFixture.h"
 #include "geometry/Datum.h"
-#include "geometry/DatumFeatureLinks.h"
 #include "geometry/MathCircle.h"
 #include "geometry/MathCylinder.h"
 #include "geometry/MathLine.h"
 #include "geometry/MathPlane.h"
 #include "geometry/MathPoint.h"
 #include "geometry/ProbedPointList.h"
-#include "tolerances/ToleranceLinks.h"
+#include "support/fakes/PartModelFake.h"
+#include "tolerances/TolFeatureView.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
 namespace toltest {
-
-class TableFeatures : public ToleranceLinks {
-public:
-    bool findFeature(int32_t id, TolFeatureView& out) override
-    {
-        auto it = mFeatures.find(id);
-        if (it == mFeatures.end())
-            return false;
-        out = it->second;
-        return true;
-    }
-    std::map<int32_t, TolFeatureView> mFeatures;
-};
-
-class TableDatumFeatures : public DatumFeatureLinks {
-public:
-    explicit TableDatumFeatures(TableFeatures& table) : mTable(table) {}
-    bool hasFeature(int32_t id) override { return mTable.mFeatures.count(id) == 1; }
-
-private:
-    TableFeatures& mTable;
-};
 
 // One probed point: where, which way the probe travelled, and its tip radius (0: no tip).
 struct Touch {
@@ -57,16 +35,12 @@ protected:
     {
         ToleranceTest::SetUp();
         display().setMmDisplayRes(0.0001);
-        setToleranceLinks(&mTable);
-        setDatumFeatureLinks(&mDatumLinks);
         mKeptDatum = gDatum;
         gDatum = new Datum;
     }
     void TearDown() override
     {
         gDatum = mKeptDatum;
-        setDatumFeatureLinks(nullptr);
-        setToleranceLinks(nullptr);
         ToleranceTest::TearDown();
     }
 
@@ -74,7 +48,7 @@ protected:
     TolFeatureView& add(int32_t id, int32_t type, int32_t code, MathFeat* result, int32_t pointCount = 0,
                         const std::vector<Touch>& touches = {})
     {
-        TolFeatureView& view = mTable.mFeatures[id];
+        TolFeatureView& view = mFeatures.views[id];
         view = TolFeatureView();
         view.id = id;
         view.type = type;
@@ -98,7 +72,7 @@ protected:
         }
         return view;
     }
-    void remove(int32_t id) { mTable.mFeatures.erase(id); }
+    void remove(int32_t id) { mFeatures.views.erase(id); }
 
     static MathLine* line(const PosVec& s, const PosVec& e)
     {
@@ -136,8 +110,7 @@ protected:
 
     static void setDatum(int32_t prim, int32_t sec) { gDatum->setDatumFeatureIds(prim, sec, 0, 0, 0); }
 
-    TableFeatures mTable;
-    TableDatumFeatures mDatumLinks{mTable};
+    PartModelFake mFeatures;
     CountPtr<Datum> mKeptDatum;
 };
 

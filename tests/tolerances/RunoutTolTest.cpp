@@ -122,7 +122,7 @@ TEST_F(RunoutTolTest, whatGivesNoValueFailsAndKeepsTheActual)
     add(3, kCircle, 3, nullptr);
     add(5, kCircle, 3, circle(PosVec(0, 0, 0)), 4);  // points counted, an empty list
     add(6, kCircle, 3, circle(PosVec(0, 0, 0)), 4);
-    mTable.mFeatures[6].points = CountPtr<ProbedPointList>();
+    mFeatures.views[6].points = CountPtr<ProbedPointList>();
     add(7, kCircle, 3, circle(PosVec(0, 0, 0)));
     add(8, kCylinder, 0, cylinder(PosVec(1, 1, 0), PosVec(1, 1, 0)));  // an axis without length
     add(9, kCircle, 0, circle(PosVec(0, 0, 0)));

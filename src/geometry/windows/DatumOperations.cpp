@@ -6,7 +6,6 @@
 #include "devices/DeviceLinks.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
-#include "geometry/DatumFeatureLinks.h"
 #include "geometry/MathAngle.h"
 #include "geometry/MathCone.h"
 #include "geometry/MathPlane.h"
@@ -19,6 +18,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "services/Machine.h"
+#include "services/PartModel.h"
 #include "services/Probes.h"
 #include "services/Serial.h"
 #include "ui/MessageBoxWindow.h"
@@ -357,7 +357,7 @@ bool DatumOperations::zeroOnFeature(int32_t id, const CountPtr<MathFeat>& result
     if (!change.working->zeroAt(origin, 6))
         return false;
     recordZeroIds(id, code);
-    datumFeatureLinks().markDatumRelated(id);
+    partModel().markDatumRelated(id);
     if (!gDatum->installFrame(change.working))
         return false;
     if (gProgramManager.isRecording())
@@ -406,7 +406,7 @@ bool DatumOperations::primaryOnFeat(int32_t id, const CountPtr<MathFeat>& result
         if (!change.working->zeroAt(point, 6))
             return false;
     }
-    datumFeatureLinks().markDatumRelated(id);
+    partModel().markDatumRelated(id);
     if (!gDatum->installFrame(change.working))
         return false;
     machine().setPartFollow(machine().isPartFollow());
@@ -505,7 +505,7 @@ bool DatumOperations::skew(int32_t id, const CountPtr<MathFeat>& line, int32_t c
                 return false;
         }
     }
-    datumFeatureLinks().markDatumRelated(id);
+    partModel().markDatumRelated(id);
     // Recorded before the installation, as a replay would meet it.
     if (gProgramManager.isRecording())
         gProgramManager.addStep(new ProgramStepSkew(id, rotated, projection, largestAxis));

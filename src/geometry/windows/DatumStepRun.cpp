@@ -2,7 +2,6 @@
 #include "containers/CountPtr.h"
 #include "devices/DeviceLinks.h"
 #include "geometry/Datum.h"
-#include "geometry/DatumFeatureLinks.h"
 #include "geometry/MathLine.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
@@ -14,6 +13,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
+#include "services/PartModel.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
 #include "ui/UiLinks.h"
@@ -27,7 +27,7 @@ bool haveDatum() { return gDatum.isValid(); }
 // The feature's result; false when the feature or its result is gone.
 bool featureResult(int32_t id, CountPtr<MathFeat>& result)
 {
-    DatumFeatureLinks& features = datumFeatureLinks();
+    PartModel& features = partModel();
     for (int32_t index = features.featureCount() - 1; index >= 0; --index) {
         int32_t featureId = 0;
         CountPtr<MathFeat> found;

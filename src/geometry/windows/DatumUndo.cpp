@@ -2,7 +2,6 @@
 
 #include "containers/CountPtr.h"
 #include "geometry/Datum.h"
-#include "geometry/DatumFeatureLinks.h"
 #include "geometry/MathFeat.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
@@ -11,6 +10,7 @@
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "services/Machine.h"
+#include "services/PartModel.h"
 
 UndoDatum::UndoDatum(int32_t oldId, int32_t newId, int32_t prim, int32_t sec, int32_t zero, int32_t yZero,
                      int32_t zZero)
@@ -34,7 +34,7 @@ bool UndoDatum::undoFrame()
         logLine("error... undo previous coordinate system not found");
         return false;
     }
-    DatumFeatureLinks& features = datumFeatureLinks();
+    PartModel& features = partModel();
     for (int32_t index = features.featureCount() - 1; index >= 0; --index) {
         int32_t id = 0;
         CountPtr<MathFeat> result;

@@ -11,10 +11,10 @@
 #include "geometry/MathSlot.h"
 #include "geometry/MathSphere.h"
 #include "graphicsapi/partview/PartView.h"
-#include "graphicsapi/partview/PartViewLinks.h"
 #include "graphicsapi/partview/ViewShapes.h"
 #include "graphicsapi/partview/ViewVectors.h"
 #include "posvec/Projection.h"
+#include "services/PartModel.h"
 
 #include <cmath>
 
@@ -225,7 +225,7 @@ int32_t drawParents(const MathFeat& feature, Draw& drawer)
     CountPtr<String> name;
     for (it.first(); it.get(name); it.next()) {
         CountPtr<MathFeat> parent;
-        if (!name.isValid() || !findPartViewParent(*name, parent) || !parent.isValid())
+        if (!name.isValid() || !partModel().findParentResult(*name, parent) || !parent.isValid())
             continue;
         CountPtr<MathFeat> clone;
         parent->cloneInFrame(clone, feature.getDisplayFrame());

@@ -25,6 +25,6 @@ void outlineRectangle(const MathFeat& parent, Draw& drawer);
 // False when the type code has no outline.
 bool outlineParent(const MathFeat& parent, Draw& drawer);
 
-// For each parent name of the feature's result: finds the parent's result (PartViewLinks),
+// For each parent name of the feature's result: finds the parent's result (PartModel),
 // clones it into the feature's display frame and outlines the clone. Returns the outlines drawn.
 int32_t drawParents(const MathFeat& feature, Draw& drawer);

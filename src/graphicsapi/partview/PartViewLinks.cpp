@@ -1,9 +1,6 @@
 #include "graphicsapi/partview/PartViewLinks.h"
 
-#include "geometry/MathFeat.h"
 #include "misc/DisplaySettings.h"
-#include "module/NotConnected.h"
-#include "string/String.h"
 
 PartViewLinks gPartViewLinks;
 
@@ -14,13 +11,4 @@ double partViewDisplayResolution()
     if (!gDisplaySettings.isValid())
         return 0.0;
     return gDisplaySettings->isInch() ? gDisplaySettings->getInchDisplayRes() : gDisplaySettings->getMmDisplayRes();
-}
-
-bool findPartViewParent(const String& name, CountPtr<MathFeat>& out)
-{
-    if (gPartViewLinks.findParentResult == nullptr) {
-        logNotConnected("PartViewLinks::findParentResult");
-        return false;
-    }
-    return gPartViewLinks.findParentResult(name, out);
 }

@@ -4,12 +4,12 @@
 
 #include "ProgramFixture.h"
 
-#include "geometry/FakeFeatureList.h"
 #include "geometry/NeighbourServices.h"
 #include "geometry/windows/DatumSteps.h"
 #include "geometry/windows/GeometryWindows.h"
 #include "storage/TokenFile.h"
 #include "support/RecordBytes.h"
+#include "support/fakes/PartModelFake.h"
 
 #include <cstdint>
 #include <string>
@@ -22,13 +22,8 @@ protected:
         ProgramTest::SetUp();
         registerDatumSteps();
         resetNeighbourServices();
-        setDatumFeatureLinks(&mFeatures);
     }
-    void TearDown() override
-    {
-        setDatumFeatureLinks(nullptr);
-        ProgramTest::TearDown();
-    }
+    void TearDown() override { ProgramTest::TearDown(); }
 
     void startRecording()
     {
@@ -48,7 +43,7 @@ protected:
         return gCurrentRefFrame;
     }
 
-    FakeFeatureList mFeatures;
+    PartModelFake mFeatures;
 };
 
 using Bytes = RecordBytes;

@@ -2,7 +2,6 @@
 
 #include "graphicsapi/partview/ParentOutlines.h"
 #include "graphicsapi/partview/PartView.h"
-#include "graphicsapi/partview/PartViewLinks.h"
 #include "graphicsapi/partview/ViewVectors.h"
 
 #include "PartViewFixture.h"
@@ -17,12 +16,14 @@
 #include "geometry/MathRectangle.h"
 #include "geometry/MathSlot.h"
 #include "geometry/MathSphere.h"
+#include "support/fakes/PartModelFake.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -450,27 +451,15 @@ TEST(ParentOutlinesTest, AngleArcHasTheXYDistanceOfItsStartAsRadius)
     EXPECT_NEAR(q[10].data[3], -5.5, 1e-9);
 }
 
-std::map<std::string, CountPtr<MathFeat>> gNamedResults;
-
-bool findByName(const String& name, CountPtr<MathFeat>& out)
-{
-    for (auto& [key, result] : gNamedResults)
-        if (name == key.c_str()) {
-            out = result;
-            return true;
-        }
-    return false;
-}
-
 TEST(ParentOutlinesTest, DrawParentsOutlinesEachParentThatIsFound)
 {
-    gNamedResults.clear();
-    gNamedResults["1"] = CountPtr<MathFeat>(new MathCircle);
-    gNamedResults["2"] = CountPtr<MathFeat>(new MathLine);
+    std::optional<PartModelFake> model;
+    model.emplace();
+    model->parents["1"] = CountPtr<MathFeat>(new MathCircle);
+    model->parents["2"] = CountPtr<MathFeat>(new MathLine);
     MathFeat* skew = new MathFeat;
     skew->setType(12);
-    gNamedResults["3"] = CountPtr<MathFeat>(skew);
-    gPartViewLinks.findParentResult = findByName;
+    model->parents["3"] = CountPtr<MathFeat>(skew);
 
     MathPoint feature;
     CountPtr<ParentNameList> names(new ParentNameList);
@@ -482,10 +471,9 @@ TEST(ParentOutlinesTest, DrawParentsOutlinesEachParentThatIsFound)
     EXPECT_EQ(drawParents(feature, drawer), 2);
     EXPECT_EQ(queuedTypes(), (Types{E, L}));
 
-    gPartViewLinks.findParentResult = nullptr;
+    model.reset();
     lookDownZ(drawer);
     EXPECT_EQ(drawParents(feature, drawer), 0);
-    gNamedResults.clear();
 }
 
 TEST(ViewVectorsTest, HelpersOfTheFeatureViews)

@@ -2,14 +2,14 @@
 // For a test that records or runs part programs: a program file holds the part's features, so
 // the feature model answers the frames' record (with a feature list of its own when none is
 // there) for the life of the scope, a fixture member.
-#include "features/FeatureDatumLinks.h"
 #include "features/FeatureList.h"
+#include "features/PartModelService.h"
 
 class ProgramFilesScope {
 public:
-    ProgramFilesScope() : mOld(&datumFeatureLinks()), mOwnList(!gFeatureList.isValid())
+    ProgramFilesScope() : mOld(&partModel()), mOwnList(!gFeatureList.isValid())
     {
-        setDatumFeatureLinks(&featureDatumLinks());
+        setPartModel(&partModelService());
         if (mOwnList)
             gFeatureList = new FeatureList;
     }
@@ -17,12 +17,12 @@ public:
     {
         if (mOwnList)
             gFeatureList = nullptr;
-        setDatumFeatureLinks(mOld);
+        setPartModel(mOld);
     }
     ProgramFilesScope(const ProgramFilesScope&) = delete;
     ProgramFilesScope& operator=(const ProgramFilesScope&) = delete;
 
 private:
-    DatumFeatureLinks* mOld;
+    PartModel* mOld;
     bool mOwnList;
 };

@@ -2,7 +2,7 @@
 
 #include "tolerances/OrientTol.h"
 #include "tolerances/RunoutTol.h"
-#include "tolerances/ToleranceLinks.h"
+#include "tolerances/TolFeatureView.h"
 #include "tolerances/windows/ReferenceTolWindows.h"
 
 namespace {

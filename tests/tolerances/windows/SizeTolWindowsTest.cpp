@@ -2,10 +2,11 @@
 
 #include "geometry/MathCylinder.h"
 #include "geometry/RefFrame.h"
+#include "support/fakes/PartModelFake.h"
 #include "tolerances/BiDir2Tol.h"
 #include "tolerances/BiDir2WithSizeTol.h"
 #include "tolerances/BossBoreTol.h"
-#include "tolerances/ToleranceLinks.h"
+#include "tolerances/TolFeatureView.h"
 #include "tolerances/windows/BiDir2TolWindow.h"
 #include "tolerances/windows/TruePositionTolWindows.h"
 #include "ui/ButtonFace.h"
@@ -23,27 +24,22 @@ std::string shown(const QuickString& text) { return text.c_str() != nullptr ? te
 
 // A cylinder in "3D" whose axis runs across XY: its ends lie 0.010 and 0.020 (as diameters) from
 // the nominal centre (0, 0).
-class CylinderLinks : public ToleranceLinks {
-public:
-    bool findFeature(int32_t id, TolFeatureView& out) override
-    {
-        if (id != 4)
-            return false;
-        MathCylinder* cylinder = new MathCylinder;
-        cylinder->setStartPos(PosVec(0.003, 0.004, 0));
-        cylinder->setEndPos(PosVec(0.006, 0.008, 50));
-        CountPtr<RefFrame> frame(new RefFrame);
-        cylinder->setMeasureFrame(frame);
-        cylinder->setRefFrame(frame);
-        out = TolFeatureView();
-        out.id = 4;
-        out.type = 3;
-        out.hasAxisProjection = true;
-        out.axisProjection = Projection::kXY;
-        out.result = CountPtr<MathFeat>(cylinder);
-        return true;
-    }
-};
+TolFeatureView cylinderAcrossXY()
+{
+    MathCylinder* cylinder = new MathCylinder;
+    cylinder->setStartPos(PosVec(0.003, 0.004, 0));
+    cylinder->setEndPos(PosVec(0.006, 0.008, 50));
+    CountPtr<RefFrame> frame(new RefFrame);
+    cylinder->setMeasureFrame(frame);
+    cylinder->setRefFrame(frame);
+    TolFeatureView out;
+    out.id = 4;
+    out.type = 3;
+    out.hasAxisProjection = true;
+    out.axisProjection = Projection::kXY;
+    out.result = CountPtr<MathFeat>(cylinder);
+    return out;
+}
 
 // The windows of the position tolerances with a size, at the rectangle the pane gives them (to
 // bottom 300), with the English texts of their labels and buttons.
@@ -64,11 +60,6 @@ protected:
         };
         for (const auto& t : texts)
             gCurrentText->insert(t[0], t[1]);
-    }
-    void TearDown() override
-    {
-        setToleranceLinks(nullptr);
-        WindowTest::TearDown();
     }
     template <class W>
     W& tall()
@@ -138,7 +129,7 @@ protected:
             rects.push_back(*child->getRect());
         return rects;
     }
-    CylinderLinks mCylinders;
+    PartModelFake mFeatures;
 };
 
 TEST_F(SizeWindowTest, truePositionBoxesLieByTheZAxisAndWithoutItTheThirdCoordinateSavesAsZero)
@@ -364,7 +355,7 @@ TEST_F(SizeWindowTest, aMaterialWindowLeavesTheOtherConditionAloneAndConvertsOnl
 // whole tolerance again; the position boxes still show the position's own verdict.
 TEST_F(SizeWindowTest, aCylinderInSpaceWithinItsZoneShowsThePositionPassedBesideAFailingSize)
 {
-    setToleranceLinks(&mCylinders);
+    mFeatures.views[4] = cylinderAcrossXY();
     MMCTolWindow& window = tall<MMCTolWindow>();
     MMCTol* tol = new MMCTol(4, 3, 1.0, 1.0, 25.0, 0.0, 0.0, 0.0, 0.03, diameter(10.5), true, false, 0);
     mFeature = makeCurrent(tol);

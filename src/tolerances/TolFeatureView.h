@@ -1,8 +1,6 @@
 #pragma once
-// What the evaluations need of the feature model, which is built above the tolerances: a feature
-// found by id, seen through the few things a tolerance reads of it. The feature model installs
-// its own at start-up; the default finds nothing, and in the running program its first call logs
-// "ToleranceLinks::findFeature not connected".
+// A feature as the evaluations see it: the few things a tolerance reads of it. The feature model
+// (built above the tolerances) finds it by id: PartModel::findFeature.
 
 #include <cstdint>
 
@@ -28,14 +26,3 @@ struct TolFeatureView {
     CountPtr<MathFeat> result;
     CountPtr<ProbedPointList> points;
 };
-
-class ToleranceLinks {
-public:
-    virtual ~ToleranceLinks() = default;
-    // False, out untouched, when no feature has the id.
-    virtual bool findFeature(int32_t id, TolFeatureView& out);
-};
-
-// The links in use; never null. The object is not owned; null puts the default back.
-ToleranceLinks& toleranceLinks();
-void setToleranceLinks(ToleranceLinks* links);

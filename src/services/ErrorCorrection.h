@@ -2,18 +2,18 @@
 // The machine error corrections: the three-dimensional error map, the two XY grid tables (the
 // main one and the one of a second Z level) and the segmented linear table of each axis. They
 // belong to the error compensation, which sits above the geometry; the coordinate conversion
-// reaches them through this one links object. Until the program installs the tables the defaults
+// reaches them through this service. Until the program installs the tables the defaults
 // correct nothing: every table reads as switched off, a correction returns its position unchanged,
-// and the first call of each logs "CorrectionLinks::<function> not connected".
+// and the first call of each logs "ErrorCorrection::<function> not connected".
 
 #include <cstdint>
 
 #include "posvec/PosVec.h"
 #include "posvec/Vec3.h"
 
-class CorrectionLinks {
+class ErrorCorrection {
 public:
-    virtual ~CorrectionLinks() = default;
+    virtual ~ErrorCorrection() = default;
 
     // The map switched on by the user: it then replaces every other correction.
     virtual bool isMapEnabled();
@@ -40,6 +40,6 @@ public:
     virtual void uncorrectLinearAxes(double& x, double& y, double& z, double& q);
 };
 
-// The links in use; never null. The object is not owned; null puts the defaults back.
-CorrectionLinks& correctionLinks();
-void setCorrectionLinks(CorrectionLinks* links);
+// The corrections in use; never null. The object is not owned; null puts the defaults back.
+ErrorCorrection& errorCorrection();
+void setErrorCorrection(ErrorCorrection* corrections);

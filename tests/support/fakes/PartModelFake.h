@@ -1,18 +1,29 @@
 #pragma once
-// A feature list for the coordinate system's tests: entries of an id, a result and the datum
-// series flag, answered through the datum's feature links in list order, and a record of their
-// count in program files.
+// The shared fake of the part model: entries of an id, a result and the datum series flag,
+// walked in list order, with a record of their count in program files; the features as the
+// tolerances see them (views, by id) and the parents the part view finds by name. Installed while
+// it lives.
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "containers/CountPtr.h"
-#include "geometry/DatumFeatureLinks.h"
 #include "geometry/MathFeat.h"
+#include "services/PartModel.h"
 #include "storage/TokenFile.h"
+#include "string/QuickString.h"
+#include "string/String.h"
+#include "tolerances/TolFeatureView.h"
 
-class FakeFeatureList : public DatumFeatureLinks {
+class PartModelFake : public PartModel {
 public:
+    PartModelFake() { setPartModel(this); }
+    ~PartModelFake() override { setPartModel(nullptr); }
+    PartModelFake(const PartModelFake&) = delete;
+    PartModelFake& operator=(const PartModelFake&) = delete;
+
     struct Entry {
         int32_t id = 0;
         CountPtr<MathFeat> result;
@@ -52,7 +63,8 @@ public:
         result = mEntries[index].result;
         return true;
     }
-    bool hasFeature(int32_t id) override { return find(id) != nullptr; }
+    // An entry of the list or a feature the tolerances see.
+    bool hasFeature(int32_t id) override { return find(id) != nullptr || views.count(id) == 1; }
     bool isInDatumSeries(int32_t id) override
     {
         const Entry* entry = find(id);
@@ -75,7 +87,28 @@ public:
         return file.read("features", &count, 4) && count >= 0;
     }
 
+    bool findFeature(int32_t id, TolFeatureView& out) override
+    {
+        auto it = views.find(id);
+        if (it == views.end())
+            return false;
+        out = it->second;
+        return true;
+    }
+
+    bool findParentResult(const String& name, CountPtr<MathFeat>& out) override
+    {
+        QuickString text(name);
+        auto it = parents.find(text.c_str() != nullptr ? text.c_str() : "");
+        if (it == parents.end() || !it->second.isValid())
+            return false;
+        out = it->second;
+        return true;
+    }
+
     std::vector<int32_t> mMarked;
+    std::map<int32_t, TolFeatureView> views;
+    std::map<std::string, CountPtr<MathFeat>> parents;
 
 private:
     const Entry* find(int32_t id) const

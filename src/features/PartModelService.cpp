@@ -1,0 +1,88 @@
+#include "features/PartModelService.h"
+
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "posvec/Error.h"
+#include "tolerances/TolFeatureView.h"
+
+namespace {
+
+class PartModelService final : public PartModel {
+public:
+    int32_t featureCount() override { return gFeatureList.isValid() ? gFeatureList->getCount() : 0; }
+
+    bool featureAt(int32_t index, int32_t& id, CountPtr<MathFeat>& result) override
+    {
+        CountPtr<Feature> feature;
+        if (!gFeatureList.isValid() || !gFeatureList->getAt(index, feature))
+            return false;
+        id = feature->getId();
+        result = feature->getMathFeat();
+        return true;
+    }
+
+    bool hasFeature(int32_t id) override
+    {
+        CountPtr<Feature> feature;
+        return gFeatureList.isValid() && gFeatureList->findById(id, feature);
+    }
+
+    bool isInDatumSeries(int32_t id) override { return gFeatureList.isValid() && gFeatureList->isInDatumSeries(id); }
+
+    void markDatumRelated(int32_t id) override
+    {
+        if (gFeatureList.isValid())
+            gFeatureList->markDatumRelated(id);
+    }
+
+    bool setReferenceFrame(int32_t index, const CountPtr<RefFrame>& frame, bool force) override
+    {
+        CountPtr<Feature> feature;
+        return gFeatureList.isValid() && gFeatureList->getAt(index, feature) &&
+               feature->setReferenceFrame(frame, force);
+    }
+
+    bool writeFeatures(TokenFile& file) override { return gFeatureList.isValid() && gFeatureList->write(file); }
+    bool readFeatures(TokenFile& file) override { return gFeatureList.isValid() && gFeatureList->read(file); }
+
+    bool findFeature(int32_t id, TolFeatureView& out) override
+    {
+        CountPtr<Feature> feature;
+        if (!gFeatureList.isValid() || !gFeatureList->findById(id, feature))
+            return false;
+        TolFeatureView view;
+        view.id = feature->getId();
+        view.type = feature->getType();
+        view.projectionCode = feature->getProjectionCode();
+        view.pointCount = feature->getPointCount();
+        // A cylinder whose axis has no length has no plane across it.
+        try {
+            view.hasAxisProjection = feature->getAxisProjection(view.axisProjection);
+        } catch (const Error&) {
+            view.hasAxisProjection = false;
+        }
+        view.label = feature->getLabel();
+        view.result = feature->getMathFeat();
+        view.points = feature->getProbedPoints();
+        out = view;
+        return true;
+    }
+
+    bool findParentResult(const String& name, CountPtr<MathFeat>& out) override
+    {
+        CountPtr<Feature> feature;
+        if (!gFeatureList.isValid() || !gFeatureList->findByName(name, feature) || !feature.isValid())
+            return false;
+        CountPtr<MathFeat> result = feature->getMathFeat();
+        if (!result.isValid())
+            return false;
+        out = result;
+        return true;
+    }
+};
+
+PartModelService gPartModelService;
+
+}  // namespace
+
+PartModel& partModelService() { return gPartModelService; }

@@ -1,0 +1,8 @@
+#pragma once
+// The feature model's answers to the modules below it: the coordinate system's walk over the
+// feature list, the tolerances' and the part view's lookups, the part's record of the features;
+// all go to gFeatureList. The start-up wiring installs it.
+
+#include "services/PartModel.h"
+
+PartModel& partModelService();

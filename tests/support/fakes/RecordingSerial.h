@@ -1,0 +1,74 @@
+#pragma once
+// The shared fake of the serial ports: the printer cable's calls in order ("open;", "text:<text>;",
+// "close;"), the sends, the gauge's answer, the ports' services and port 0's line settings.
+// Installed while it lives.
+
+#include "services/Serial.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class RecordingSerial : public Serial {
+public:
+    RecordingSerial() { setSerial(this); }
+    ~RecordingSerial() override { setSerial(nullptr); }
+    RecordingSerial(const RecordingSerial&) = delete;
+    RecordingSerial& operator=(const RecordingSerial&) = delete;
+
+    bool connectPrinter() override
+    {
+        printer += "open;";
+        return printerAnswers;
+    }
+    bool printText(const char* text) override
+    {
+        printer += std::string("text:") + text + ";";
+        printed += text;
+        if (onPrintText)
+            onPrintText();
+        return printerAnswers;
+    }
+    bool removePrinter() override
+    {
+        printer += "close;";
+        return printerAnswers;
+    }
+
+    void sendAllFeatures() override { ++sendAlls; }
+    void sendValue(char letter) override { sentValues += letter; }
+
+    bool readGauge(int32_t axis, double& value, bool& error) override
+    {
+        gaugeAxes += std::to_string(axis);
+        value = gaugeValue;
+        error = gaugeError;
+        return gaugeAnswers;
+    }
+
+    void serviceSerialPorts() override { ++services; }
+    bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
+                             int32_t handshake) override
+    {
+        lines.push_back(std::to_string(baud) + " " + std::to_string(dataBits) + " " + std::to_string(parity) + " " +
+                        std::to_string(stopBits) + " " + std::to_string(handshake));
+        return lineAnswers;
+    }
+
+    std::string printer;  // the printer cable's calls
+    std::string printed;  // the texts printed, joined
+    bool printerAnswers = true;
+    std::function<void()> onPrintText;  // runs inside each printText
+
+    int sendAlls = 0;
+    std::string sentValues;  // the letters of sendValue
+
+    std::string gaugeAxes;  // the axes read, in order
+    bool gaugeAnswers = true;
+    double gaugeValue = 0;
+    bool gaugeError = false;
+
+    int services = 0;
+    std::vector<std::string> lines;  // port 0's line settings, "baud bits parity stop handshake"
+    bool lineAnswers = true;
+};
