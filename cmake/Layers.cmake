@@ -31,7 +31,7 @@ set(TARVO_LAYERS
   errorcomp              12
   measure                14  # the measurement and its state: the main screens begin, show and finish it
   screens                13
-  partprograms           16  # the part programs' manager (record, edit, clear, run): above the measurement and the screens
+  partprograms           16  # the part programs' answers to the modules below: above the measurement and the screens
   probes                 17
   video                  18
   cnc                    19
