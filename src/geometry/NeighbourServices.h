@@ -1,11 +1,8 @@
 #pragma once
-// The services that the geometry takes from other modules. The machine configuration and the
-// setup and display settings are the real objects (misc), and the program manager answers through
-// the settings links, the feature list through DatumFeatureLinks; the CNC settings are stand-ins for
-// modules not yet in the build. Each stand-in holds plain values that
-// its owner module will provide; tests set them directly. The machine error corrections come
-// through CorrectionLinks, the camera and its current magnification through the Video service, the probe tip
-// through Probes (services).
+// The settings values that the geometry reads (misc's setup and display settings, made at
+// start-up). The feature list answers through the part model, the machine error corrections
+// through the error correction, the camera through the video and the probe tip through the probes
+// (services).
 
 #include <cstdint>
 
