@@ -17,8 +17,10 @@
 #include "platform/host/PanelLayout.h"
 #include "platform/host/SdlHost.h"
 #include "services/Archive.h"
+#include "services/ErrorCorrection.h"
 #include "services/Machine.h"
 #include "services/Probes.h"
+#include "services/Reports.h"
 #include "services/Video.h"
 #include "storage/SramApi.h"
 #include "text/LanguageStartup.h"
@@ -152,8 +154,6 @@ void stopHardware()
 ShellParts defaultShellParts()
 {
     ShellParts parts{};
-    // The status step and the idle tick are the main screens'; they take their slots when the
-    // program is wired, and until then a step runs neither.
     parts.initializeHardware = startHardware;
     parts.initializeSramApi = startSramApi;
     parts.initializeHardwareDevices = initializeHardwareDevices;
@@ -253,8 +253,7 @@ int startupSystem()
         setIoServicing(true);
     }
     EVT_SetEventName("Start Tarvo Event");
-    if (parts.createReportTemplates != nullptr)
-        parts.createReportTemplates();
+    reports().createReportTemplates();
     logLine("Called Start Tarvo Event - OK");
     return 0;
 }
@@ -266,8 +265,7 @@ void startupPostInit()
     // those subsystems arrives.
     video().loadMagnifications();
     video().loadVedSettings();
-    if (shellParts().loadCorrectionTables != nullptr)
-        shellParts().loadCorrectionTables();
+    errorCorrection().loadCorrectionTables();
     archive().loadVideoArchive();
 }
 

@@ -8,8 +8,11 @@
 // for runs without a display (TARVO_HOST=fake). Touches and key codes of the panel window come
 // from the host already translated (PanelInput); the shell routes them to the input layer.
 //
-// Layers that are built after the shell plug their steps into ShellParts; a null part is a step
-// of a layer that does not exist yet and is skipped (a skipped tested step logs nothing).
+// The shell's own steps sit in ShellParts, a seam the tests fill with steps of their own; a null
+// part is skipped (a skipped tested step logs nothing). The steps of the layers built after the
+// shell come through their services: the main screens' status step and idle tick
+// (services/MainScreen.h), the error-correction tables' load (services/ErrorCorrection.h) and the
+// built-in report templates (services/Reports.h).
 
 #include "module/ParamList.h"
 
@@ -27,21 +30,13 @@ struct ShellParts {
     bool (*initializeGraphics)();
     bool (*initializeUsb)();
 
-    // Post-initialisation: the error-correction tables.
-    void (*loadCorrectionTables)();
-
-    // Parts of the main-loop step.
-    void (*processInputEvents)();  // drains the input event ring
-    void (*statusStep)();          // the main screens': messages, serial receive, axis motion, DRO paint
-    void (*idleTick)();            // idle callbacks, part-program tick, USB service, optical edge
+    // The main-loop step's input part: drains the input event ring.
+    void (*processInputEvents)();
 
     // The panel's touch samples, key presses and key releases, for the input layer.
     void (*panelInput)(const HostEvent& event);
 
     void (*shutdownHardware)();
-
-    // The built-in report templates, once after the start event.
-    void (*createReportTemplates)();
 };
 
 // The parts in use; tests may change them and must put them back.

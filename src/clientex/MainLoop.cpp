@@ -6,6 +6,7 @@
 #include "module/OtLog.h"
 #include "platform/boarddrv/DspModel.h"
 #include "platform/host/Host.h"
+#include "services/MainScreen.h"
 
 namespace {
 
@@ -65,10 +66,10 @@ bool mainLoopStep(bool pump, bool forceIdle)
     if (parts.processInputEvents != nullptr)
         runPart("processInputEvents", parts.processInputEvents);
     // The main screens' status step and idle tick wait for "Start Tarvo Event" themselves.
-    if (!pump && parts.statusStep != nullptr)
-        runPart("statusStep", parts.statusStep);
-    if ((!pump || forceIdle) && parts.idleTick != nullptr)
-        runPart("idleTick", parts.idleTick);
+    if (!pump)
+        runPart("statusStep", [] { mainScreen().systemStatusStep(); });
+    if (!pump || forceIdle)
+        runPart("idleTick", [] { mainScreen().idleTick(); });
     runPart("EVT_ProcessEvents", EVT_ProcessEvents);
     runPart("CMD_ProcessPosted", CMD_ProcessPosted);
     return host == nullptr || !host->quitPending();

@@ -1,7 +1,8 @@
 #include "clientex/UsbDrive.h"
 
+#include "devices/InputEvents.h"
 #include "module/CommandBus.h"
-#include "module/NotConnected.h"
+#include "services/Printer.h"
 #include "string/String.h"
 #include "text/TextList.h"
 
@@ -9,8 +10,6 @@ uint32_t gUsbDriveInstalled = 1;
 UsbMouse gUsbMouse;
 
 namespace {
-
-UsbLinks gLinks;
 
 int16_t clampTo(int value, int limit)
 {
@@ -47,9 +46,7 @@ int32_t getPrinterModelCommand(ParamList& in, ParamList& out, ParamList&)
 {
     if (String* text = stringArgument(in)) {
         String model;
-        if (gLinks.printerModel == nullptr)
-            logNotConnected("UsbLinks::printerModel");
-        if (gLinks.printerModel != nullptr && gLinks.printerModel(model) && !model.isEmpty())
+        if (printer().printerModel(model) && !model.isEmpty())
             *text = model;
         else
             *text = currentText("NoPrinter");
@@ -61,9 +58,7 @@ int32_t getPrinterModelCommand(ParamList& in, ParamList& out, ParamList&)
 int32_t isPrinterTextCapableCommand(ParamList& in, ParamList& out, ParamList&)
 {
     if (String* text = stringArgument(in)) {
-        if (gLinks.printerTextCapable == nullptr)
-            logNotConnected("UsbLinks::printerTextCapable");
-        bool textMode = gLinks.printerTextCapable != nullptr && gLinks.printerTextCapable() == 1;
+        bool textMode = printer().printerTextCapable() == 1;
         *text = currentText(textMode ? "PrinterTextMode" : "PrinterGraphicsMode");
     }
     out.setPointer(0, nullptr);
@@ -78,17 +73,17 @@ void UsbMouse::handleReport(const uint8_t* report, std::size_t length)
         return;
     mX = clampTo(mX + static_cast<int8_t>(report[1]), 800);
     mY = clampTo(mY + static_cast<int8_t>(report[2]), 600);
-    if ((report[0] & 1) != 0 && gLinks.postTouchDown == nullptr)
-        logNotConnected("UsbLinks::postTouchDown");
-    if ((report[0] & 1) != 0 && gLinks.postTouchDown != nullptr) {
-        int32_t x = mX - kTouchOffsetX;
-        int32_t y = mY - kTouchOffsetY;
-        gLinks.postTouchDown(x < 0 ? 0 : x, y < 0 ? 0 : y);
+    if ((report[0] & 1) != 0) {
+        // A touch-down with z 0 at the tip of the arrow.
+        TouchSample sample;
+        sample.x = mX - kTouchOffsetX < 0 ? 0 : mX - kTouchOffsetX;
+        sample.y = mY - kTouchOffsetY < 0 ? 0 : mY - kTouchOffsetY;
+        sample.down = true;
+        sample.screen = true;
+        postTouchEvent(sample);
     }
     mMoved = true;
 }
-
-void setUsbLinks(const UsbLinks& links) { gLinks = links; }
 
 bool initializeUsb() { return true; }
 

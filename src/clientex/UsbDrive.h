@@ -1,7 +1,8 @@
 #pragma once
 // The unit's USB layer as the application sees it: the drive-installed state with its event and
-// query command, the two printer queries of the user interface, and a USB mouse that moves a
-// pointer over the 800 x 600 screen and touches with its button. On this unit the host's file
+// query command, the two printer queries of the user interface (answered by the USB printer,
+// services/Printer.h), and a USB mouse that moves a pointer over the 800 x 600 screen and
+// touches with its button (into the input ring). On this unit the host's file
 // system stands in for the drive, so the drive counts as installed from the start.
 
 #include "module/ParamList.h"
@@ -36,18 +37,6 @@ public:
 };
 
 extern UsbMouse gUsbMouse;
-
-// What the USB layer needs of layers that are built after it; a null link is a layer not there.
-struct UsbLinks {
-    // A touch-down at screen point (x, y) with z 0, into the input ring.
-    void (*postTouchDown)(int32_t x, int32_t y) = nullptr;
-    // The USB printer's model name; false when the printer cannot be asked.
-    bool (*printerModel)(String& out) = nullptr;
-    // 1 when the USB printer prints text, 0 when not, -1 when it cannot be asked.
-    int32_t (*printerTextCapable)() = nullptr;
-};
-
-void setUsbLinks(const UsbLinks& links);
 
 // The USB step of the start-up sequence: nothing to prepare.
 bool initializeUsb();

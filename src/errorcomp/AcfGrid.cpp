@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "errorcomp/ErrorCompLinks.h"
+#include "errorcomp/CorrectionMessages.h"
 #include "errorcomp/StoredBlock.h"
 #include "module/OtLog.h"
 #include "services/MainScreen.h"

@@ -11,6 +11,7 @@ T_nlec& grid(int32_t table) { return table == 1 ? gNlec3d : gNlec; }
 
 class TableCorrections : public ErrorCorrection {
 public:
+    void loadCorrectionTables() override { ::loadCorrectionTables(); }
     bool isMapEnabled() override { return gErrorMap3d.isEnabled(); }
     bool correctMap(const PosVec& raw, PosVec& out, const Vec3& leverArm) override
     {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "errorcomp/ErrorCompLinks.h"
+#include "errorcomp/CorrectionMessages.h"
 #include "errorcomp/ErrorMap3d.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"

@@ -3,7 +3,7 @@
 // the feature list with where the stations should lie.
 #include "containers/CountPtr.h"
 #include "errorcomp/AcfGrid.h"
-#include "errorcomp/ErrorCompLinks.h"
+#include "errorcomp/CorrectionMessages.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
 #include "features/Feature.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "devices/Clock.h"
-#include "errorcomp/ErrorCompLinks.h"
+#include "errorcomp/CorrectionMessages.h"
 #include "errorcomp/Nlec.h"
 #include "geometry/Datum.h"
 #include "misc/SetupSettings.h"

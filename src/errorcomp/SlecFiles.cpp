@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "errorcomp/ErrorCompLinks.h"
+#include "errorcomp/CorrectionMessages.h"
 #include "errorcomp/Slec.h"
 #include "module/OtLog.h"
 #include "services/Setup.h"

@@ -14,8 +14,8 @@
 #include "misc/SystemConfig.h"
 #include "posvec/PosVec.h"
 #include "programs/ProgramStepSystemSettings.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
+#include "services/Serial.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/EditBox.h"
@@ -68,8 +68,17 @@ ScrBitmap* zeroButtonFace()
 
 int32_t displayMode() { return gDisplaySettings.isValid() ? gDisplaySettings->getDisplayMode() : 0; }
 
-// The position the DRO shows, the data output's (the serial module's).
-void droPosition(double& x, double& y, double& z) { mainMachineLinks().displayedPosition(x, y, z); }
+// The position the DRO shows: the data output's (the serial module's), else the part position.
+void droPosition(double& x, double& y, double& z)
+{
+    if (serial().displayedPosition(x, y, z))
+        return;
+    PosVec part;
+    gCoordinateConverter.getPartPosition(part);
+    x = part.x();
+    y = part.y();
+    z = part.z();
+}
 
 String resetText() { return String("))))))))))"); }
 

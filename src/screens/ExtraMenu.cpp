@@ -13,8 +13,8 @@
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/ToolBarIcons.h"
-#include "screens/ToolBarLinks.h"
 #include "services/Machine.h"
+#include "services/SendPrompt.h"
 #include "services/Serial.h"
 #include "services/Setup.h"
 #include "services/Video.h"
@@ -246,7 +246,7 @@ void ExtraMenu::carryOut(int32_t type)
     switch (type) {
     case 11:
         if (gLastFeature.isValid())
-            extraMenuLinks().runSendPromptWindow();
+            sendPrompt().runSendPromptWindow();
         return;
     case 12:
         video().setLaserPointer(!video().isLaserPointerOn());

@@ -7,7 +7,6 @@
 #include "module/ParamList.h"
 #include "screens/ExtraMenu.h"
 #include "screens/MainWindow.h"
-#include "screens/ToolBarLinks.h"
 #include "services/Setup.h"
 #include "ui/ButtonFace.h"
 #include "ui/DesktopWindow.h"

@@ -10,7 +10,6 @@
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
 #include "screens/MainHandlers.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/PadIcons.h"

@@ -12,13 +12,12 @@
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
-#include "screens/FeaturePrintLinks.h"
 #include "screens/FeatureViewState.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/ProgramStepPrintFeatureView.h"
 #include "services/Archive.h"
+#include "services/Reports.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -319,7 +318,7 @@ bool printFeatureView(const CountPtr<Feature>& feature)
         drawFeaturePanel(dc, ScrRect(0, 60, kPrintWidth, kPrintHeight), shown, false, scratch);
         gFsDraw.getContext().setVirtualLayer(false);
         const uint16_t* page = gFrameBuffer.virtualLayer();
-        printed = page != nullptr && featurePrintLinks().printScreenPage(page, kPrintWidth, kPrintHeight, kScreenRow);
+        printed = page != nullptr && reports().printScreenPage(page, kPrintWidth, kPrintHeight, kScreenRow);
         if (gProgramManager.isRecording() && gLastFeature.isValid())
             gProgramManager.addStep(new ProgramStepPrintFeatureView(gLastFeature->getId()));
         clearTitleMessages();

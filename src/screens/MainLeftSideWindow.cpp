@@ -19,12 +19,12 @@ namespace {
 constexpr uint16_t kPaneColor = 22933;
 constexpr uint16_t kProgramPad = 7399;
 constexpr uint16_t kFeaturePad = 65535;
-constexpr int32_t kProgramView = 5;
-constexpr int32_t kArchiveView = 6;
+constexpr int32_t kLeftProgramView = 5;
+constexpr int32_t kLeftArchiveView = 6;
 constexpr int32_t kLeftRowHeight = 35;
-constexpr int32_t kRowStep = 36;
+constexpr int32_t kLeftRowStep = 36;
 
-bool coveredByView() { return gViewMode == kProgramView || gViewMode == kArchiveView; }
+bool coveredByView() { return gViewMode == kLeftProgramView || gViewMode == kLeftArchiveView; }
 
 CountPtr<Control> scrollButton(int16_t id, int32_t left, PadIcon icon)
 {
@@ -50,7 +50,7 @@ MainFeatListWindow::MainFeatListWindow(const ScrRect& rect) : Window(rect, WID_M
 {
     const int32_t lastColumn = getMaxX();
     const int32_t limit = getMaxY() - 13 - 38;
-    for (int32_t y = 22; y < limit - kRowStep; y += kRowStep) {
+    for (int32_t y = 22; y < limit - kLeftRowStep; y += kLeftRowStep) {
         addChild(CountPtr<Control>(
             new (std::nothrow) FeatureButton(ScrRect(6, y, lastColumn - 9, kLeftRowHeight, ScrRect::kOriginSize),
                                              static_cast<int16_t>(mRows), "Select Feature", "Get Feature Info")));

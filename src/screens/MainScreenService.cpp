@@ -37,6 +37,8 @@ public:
     // The main screens offer no file chooser: no test-data file is chosen.
     bool askOpenFileName(String&) override { return false; }
     bool isSetupActive() override { return gSetupActive; }
+    void systemStatusStep() override { ::systemStatusStep(); }
+    void idleTick() override { ::idleTick(); }
 };
 
 }  // namespace

@@ -26,7 +26,6 @@
 #include "programs/ProgramManager.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainHelpWindow.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "services/Machine.h"

@@ -8,7 +8,6 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "services/Archive.h"

@@ -16,7 +16,6 @@
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainLeftSideWindow.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"

@@ -16,7 +16,6 @@
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepSystemSettings.h"
 #include "programs/UndoStack.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/PadDropDowns.h"

@@ -13,7 +13,6 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTopRightWindow.h"
 #include "screens/PadIcons.h"

@@ -11,7 +11,6 @@
 #include "module/ParamList.h"
 #include "programs/GuidePositions.h"
 #include "programs/ProgramManager.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "services/Archive.h"

@@ -32,6 +32,11 @@ public:
         sendAndRecordValues(names);
     }
 
+    bool displayedPosition(double& x, double& y, double& z) override
+    {
+        getDisplayedPosition(x, y, z);
+        return true;
+    }
     bool readGauge(int32_t axis, double& value, bool& error) override { return readGaugeAxis(axis, value, error); }
 
     void serviceSerialPorts() override { ::serviceSerialPorts(); }

@@ -7,6 +7,8 @@ ErrorCorrection gDefaultErrorCorrection;
 ErrorCorrection* gErrorCorrection = &gDefaultErrorCorrection;
 }  // namespace
 
+void ErrorCorrection::loadCorrectionTables() { logNotConnected("ErrorCorrection::loadCorrectionTables"); }
+
 bool ErrorCorrection::isMapEnabled()
 {
     logNotConnected("ErrorCorrection::isMapEnabled");

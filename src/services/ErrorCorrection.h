@@ -15,6 +15,9 @@ class ErrorCorrection {
 public:
     virtual ~ErrorCorrection() = default;
 
+    // The shell's post-initialisation: the tables loaded from the settings image.
+    virtual void loadCorrectionTables();
+
     // The map switched on by the user: it then replaces every other correction.
     virtual bool isMapEnabled();
     // False, with out untouched, while the map cannot correct (off, or an axis not referenced).

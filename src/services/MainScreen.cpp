@@ -47,6 +47,10 @@ bool MainScreen::isSetupActive()
     return false;
 }
 
+void MainScreen::systemStatusStep() { logNotConnected("MainScreen::systemStatusStep"); }
+
+void MainScreen::idleTick() { logNotConnected("MainScreen::idleTick"); }
+
 MainScreen& mainScreen() { return *gMainScreen; }
 
 void setMainScreen(MainScreen* mainScreen) { gMainScreen = mainScreen != nullptr ? mainScreen : &gDefaultMainScreen; }

@@ -1,7 +1,8 @@
 #pragma once
 // The main screens, as the modules below them use them: their panes marked or painted again, the
 // main screen shown, its view mode, its keys and tabs, the start of a measurement's screen, the
-// printed feature view and the test-data file chooser.
+// printed feature view and the test-data file chooser; and the screens' steps of the shell's main
+// loop.
 // The screens module answers; until the program installs it the defaults answer as if nothing
 // were attached and log once "MainScreen::<function> not connected".
 
@@ -58,6 +59,12 @@ public:
     virtual bool askOpenFileName(String& path);
     // The setup centre covers the main screen.
     virtual bool isSetupActive();
+
+    // The main screens' share of the shell's main-loop step: the system-status step (messages,
+    // serial receive, axis motion, DRO paint) and the idle tick (idle callbacks, part-program
+    // tick, USB service, optical edge); both do nothing before "Start Tarvo Event".
+    virtual void systemStatusStep();
+    virtual void idleTick();
 };
 
 // The main screens in use; never null. The object is not owned; null puts the defaults back.

@@ -14,6 +14,12 @@ bool Serial::compensatedProbePosition(PosVec&)
     logNotConnected("Serial::compensatedProbePosition");
     return false;
 }
+bool Serial::displayedPosition(double&, double&, double&)
+{
+    logNotConnected("Serial::displayedPosition");
+    return false;
+}
+
 void Serial::sendAxisValues(const Array<String>&) { logNotConnected("Serial::sendAxisValues"); }
 bool Serial::connectPrinter()
 {

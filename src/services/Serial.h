@@ -33,6 +33,11 @@ public:
     // The value named by the letter sent now to the data output, recorded as a send step.
     virtual void sendValue(char letter);
 
+    // The position the DRO shows: the data output's, with the probe hit, the video edge's held
+    // position and the distance to a followed guide target; false when there is none (the DRO
+    // then shows the part position).
+    virtual bool displayedPosition(double& x, double& y, double& z);
+
     // A gauge reading of the axis on port 0, in length units; false when no device answered.
     virtual bool readGauge(int32_t axis, double& value, bool& error);
 

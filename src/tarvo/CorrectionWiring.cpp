@@ -1,18 +1,9 @@
 // The machine error corrections: the coordinate conversion reaches the error compensation's
 // tables, which the shell loads in its post-initialisation step.
-#include "clientex/HostShell.h"
 #include "errorcomp/ErrorCorrections.h"
 #include "services/ErrorCorrection.h"
 #include "tarvo/Wiring.h"
 
-void installCorrectionLinks()
-{
-    setErrorCorrection(&errorCorrectionService());
-    shellParts().loadCorrectionTables = loadCorrectionTables;
-}
+void installCorrectionLinks() { setErrorCorrection(&errorCorrectionService()); }
 
-void restoreCorrectionLinks()
-{
-    shellParts().loadCorrectionTables = nullptr;
-    setErrorCorrection(nullptr);
-}
+void restoreCorrectionLinks() { setErrorCorrection(nullptr); }

@@ -1,9 +1,10 @@
-// The start-up's building of the report templates.
+// The reports: the printed feature panel's page and the start-up's building of the report
+// templates.
 #include "tarvo/Wiring.h"
 
-#include "clientex/HostShell.h"
-#include "reports/PrintJob.h"
+#include "reports/ReportsService.h"
+#include "services/Reports.h"
 
-void installReportLinks() { shellParts().createReportTemplates = createReportTemplates; }
+void installReportLinks() { setReports(&reportsService()); }
 
-void restoreReportLinks() { shellParts().createReportTemplates = nullptr; }
+void restoreReportLinks() { setReports(nullptr); }

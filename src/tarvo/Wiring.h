@@ -38,9 +38,7 @@ void installMeasureLinks();
 void restoreMeasureLinks();
 void installFeatureViewLinks();
 void restoreFeatureViewLinks();
-void installFeaturePrintLinks();
-void restoreFeaturePrintLinks();
-// The USB printer's settings ("tarvo.ini", section "Printer") and the printer kit's log.
+// The USB printer's settings ("tarvo.ini", section "Printer") and its Printer service.
 void installPrinter();
 void restorePrinter();
 void installReportLinks();
@@ -49,14 +47,12 @@ void installProgramLinks();
 void restoreProgramLinks();
 void installSetupLinks();
 void restoreSetupLinks();
-void installExtraMenuLinks();
-void restoreExtraMenuLinks();
+void installSendLinks();
+void restoreSendLinks();
 void installVideoLinks();
 void restoreVideoLinks();
 void installCncLinks();
 void restoreCncLinks();
-void installMainMachineLinks();
-void restoreMainMachineLinks();
 void installProbeLinks();
 void restoreProbeLinks();
 void installArchiveLinks();

@@ -23,7 +23,6 @@
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
 #include "screens/MainHelpWindow.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"

@@ -3,6 +3,8 @@
 #include "module/OtLog.h"
 #include "platform/host/Host.h"
 #include "storage/SramApi.h"
+#include "support/fakes/ErrorCorrectionFake.h"
+#include "support/fakes/ReportsFake.h"
 #include "support/fakes/VideoFake.h"
 
 #include <sys/stat.h>
@@ -28,8 +30,6 @@ void useStubSteps()
     parts.initializeHardwareDevices = step<2>;
     parts.initializeGraphics = step<3>;
     parts.initializeUsb = step<4>;
-    // The post-initialisation's loads say when they run.
-    parts.loadCorrectionTables = [] { logLine("correction tables"); };
 }
 
 long fileSize(const std::string& path)
@@ -68,9 +68,23 @@ struct LoggedVideo : VideoFake {
     void loadMagnifications() override { logLine("magnifications"); }
 };
 
+// The correction tables' load and the report templates say when they run.
+struct LoggedCorrections : ErrorCorrectionFake {
+    LoggedCorrections()
+    {
+        onLoad = [] { logLine("correction tables"); };
+    }
+};
+
+struct LoggedReports : ReportsFake {
+    void createReportTemplates() override { logLine("report templates"); }
+};
+
 class HostShell : public ShellFixture {
 protected:
     LoggedVideo mVideo;
+    LoggedCorrections mCorrections;
+    LoggedReports mReports;
 };
 
 class NoPanelHost : public FakeHost {
@@ -114,7 +128,7 @@ TEST_F(HostShell, everyStepSucceedsThenTheLoopRunsAndTheQuitCodeIsReturned)
     EXPECT_EQ(lines, (std::vector<std::string>{"Tarvo starting", "initializeHardware - OK", "initializeSramApi - OK",
                                                "initializeHardwareDevices - OK", "initializeGraphics - OK",
                                                "initializeUsb - OK", "video values", "magnifications",
-                                               "correction tables", "IoServicing Enabled",
+                                               "correction tables", "IoServicing Enabled", "report templates",
                                                "Called Start Tarvo Event - OK", "Tarvo shutting down"}));
     EXPECT_TRUE(mHost.scriptDone());
     EXPECT_FALSE(mHost.panelOpen());

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "platform/host/Host.h"
+#include "support/fakes/RecordingMainScreen.h"
 
 #include <stdexcept>
 
@@ -42,8 +43,8 @@ protected:
         setBoardServiceHook([] { note("board"); });
         ShellParts& parts = shellParts();
         parts.processInputEvents = [] { note("input"); };
-        parts.statusStep = [] { note("status"); };
-        parts.idleTick = [] { note("idleTick"); };
+        mScreens.onStatusStep = [] { note("status"); };
+        mScreens.onIdleTick = [] { note("idleTick"); };
         parts.panelInput = [](const HostEvent&) { note("message"); };
         // The bus lives for the whole process: one subscription serves every test.
         static const bool registered = EVT_Register("Main Loop Test Event", 128, true, onTestEvent) != 0 &&
@@ -75,6 +76,8 @@ protected:
         }
         return trace;
     }
+
+    RecordingMainScreen mScreens;
 };
 
 }  // namespace
@@ -91,8 +94,8 @@ TEST_F(MainLoopStep, runsItsPartsInOrderByPumpForceIdleAndStart)
 
 TEST_F(MainLoopStep, aThrowingPartIsLoggedAndTheRestOfTheStepStillRuns)
 {
-    shellParts().statusStep = [] { throw "status failed"; };
-    shellParts().idleTick = [] { throw std::runtime_error("idle failed"); };
+    mScreens.onStatusStep = [] { throw "status failed"; };
+    mScreens.onIdleTick = [] { throw std::runtime_error("idle failed"); };
     LogCapture log;
     EXPECT_EQ(runStep(false, true), (std::vector<std::string>{"board", "input", "event", "posted"}));
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"mainLoopStep exception, part = statusStep: status failed",

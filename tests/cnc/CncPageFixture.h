@@ -28,6 +28,7 @@
 #include "programs/ProgramManager.h"
 #include "storage/SramManager.h"
 #include "support/TestSupport.h"
+#include "support/fakes/MainLoopSteps.h"
 #include "ui/EditBox.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -36,6 +37,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,13 +64,13 @@ protected:
             registerSetupPage(key, nullptr);
         sActive = this;
         addIdleCallback(scriptStep, nullptr);
-        shellParts().statusStep = nullptr;
-        shellParts().idleTick = [] { runIdleCallbacks(); };
+        mSteps.emplace();
         installBoard();
     }
     void TearDown() override
     {
         removeIdleCallback(scriptStep);
+        mSteps.reset();
         sActive = nullptr;
         if (gDesktop.isValid())
             gDesktop->removeAllChildren();
@@ -163,6 +165,7 @@ protected:
 
     SimulatedCnc mSim;
     bool mStarted = false;
+    std::optional<MainLoopSteps> mSteps;
 
 private:
     static void scriptStep(void*)

@@ -49,7 +49,7 @@
 #include "devices/InputEvents.h"
 #include "devices/ScreenPixels.h"
 #include "devices/TouchScreen.h"
-#include "errorcomp/ErrorCompLinks.h"
+#include "errorcomp/CorrectionMessages.h"
 #include "errorcomp/ErrorCorrections.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
@@ -78,6 +78,7 @@
 #include "geometry/windows/SelectorWindows.h"
 #include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/ScrContext.h"
+#include "hpprinter/PrinterService.h"
 #include "measure/CreateFeatureWindow.h"
 #include "measure/CreatePointWindow.h"
 #include "measure/CreateSkewWindow.h"
@@ -114,21 +115,20 @@
 #include "programs/ProgramStepUserMessage.h"
 #include "programs/UndoStack.h"
 #include "programs/send/SendPromptSelection.h"
+#include "programs/send/SendPromptService.h"
 #include "reports/ReportFormula.h"
 #include "reports/ReportTemplate.h"
+#include "reports/ReportsService.h"
 #include "screens/DroControl.h"
-#include "screens/FeaturePrintLinks.h"
 #include "screens/FeatureViewState.h"
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainHelpWindow.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainScreenService.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/SetupPage.h"
-#include "screens/ToolBarLinks.h"
 #include "screens/TouchScreenCalibration.h"
 #include "serial/DataOutput.h"
 #include "serial/Rs232PortHandler.h"
@@ -142,7 +142,10 @@
 #include "services/MainScreen.h"
 #include "services/Measure.h"
 #include "services/PartPrograms.h"
+#include "services/Printer.h"
 #include "services/Probes.h"
+#include "services/Reports.h"
+#include "services/SendPrompt.h"
 #include "services/Serial.h"
 #include "services/Setup.h"
 #include "services/TitlePane.h"
@@ -162,6 +165,7 @@
 #include "string/QuickString.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
+#include "support/fakes/MainLoopSteps.h"
 #include "tarvo/ProgramEntry.h"
 #include "text/TextList.h"
 #include "tolerances/BiDir2Tol.h"
@@ -542,7 +546,8 @@ void programLinksLeadGuidedPoints()
 
     // Guided from the drive's file, the DRO shows the distance to go; the end cancels the point.
     double plain[3] = {}, guided[3] = {};
-    mainMachineLinks().displayedPosition(plain[0], plain[1], plain[2]);
+    EXPECT_EQ(&serial(), &serialService()) << "the DRO's position is the data output's";
+    ASSERT_TRUE(serial().displayedPosition(plain[0], plain[1], plain[2]));
     {
         File file;
         ASSERT_TRUE(file.open(GuidePositions::kFileName, "w", File::kUsb));
@@ -554,7 +559,7 @@ void programLinksLeadGuidedPoints()
     gGuidePositions.restart();
     EXPECT_TRUE(gGuidePositions.isActive());
     EXPECT_TRUE(gMeasuring);
-    mainMachineLinks().displayedPosition(guided[0], guided[1], guided[2]);
+    ASSERT_TRUE(serial().displayedPosition(guided[0], guided[1], guided[2]));
     EXPECT_NEAR(plain[0] - guided[0], 10.0, 1e-9);
     EXPECT_NEAR(plain[1] - guided[1], 20.0, 1e-9);
     gGuidePositions.stop();
@@ -1060,10 +1065,10 @@ void rotateAndOffsetReachTheFeatureModel()
     EXPECT_EQ(gFeatureList->getCount(), 0);
     // Once the undo is over the skew window opens again; QUIT leaves it.
     gSkewWindowsQuit = 0;
-    void (*keptTick)() = shellParts().idleTick;
-    shellParts().idleTick = quitSkewWindow;
-    EVT_ProcessEvents();
-    shellParts().idleTick = keptTick;
+    {
+        MainLoopSteps steps(quitSkewWindow);
+        EVT_ProcessEvents();
+    }
     EXPECT_EQ(gSkewWindowsQuit, 1);
     EXPECT_EQ(gFeatureList->getCount(), 0);
 
@@ -1245,6 +1250,9 @@ void correctionsAreTheTables()
     x = before;
 }
 
+int gIdleCallbackRuns = 0;
+void countIdleCallback(void*) { ++gIdleCallbackRuns; }
+
 // The main screens are built and answer the devices and the toolkit; a new frame starts a new
 // point list and repaints the side pane; "New Part Event" leaves the unit as after start-up.
 void mainScreensAnswerTheirUsers()
@@ -1295,6 +1303,14 @@ void mainScreensAnswerTheirUsers()
     gSetupActive = true;
     EXPECT_TRUE(mainScreen().isSetupActive());
     gSetupActive = false;
+
+    // The shell's main-loop step reaches the screens' idle tick, which runs the idle callbacks.
+    EXPECT_EQ(&mainScreen(), &mainScreenService());
+    gIdleCallbackRuns = 0;
+    addIdleCallback(countIdleCallback, nullptr);
+    mainLoopStep(false, true);
+    removeIdleCallback(countIdleCallback);
+    EXPECT_EQ(gIdleCallbackRuns, 1);
     EXPECT_FALSE(mainScreen().isSetupActive());
 
     // The DRO rows show the stage position in part coordinates, and the live update draws them.
@@ -1429,16 +1445,24 @@ void programStoreAnswersTheButtons()
     EXPECT_EQ(utf8(text), "Unable to load program P1.");
 }
 
+int gCorrectionBoxes = 0;
+
+// A running box of questions is answered Yes, any other closes.
+void answerCorrectionBoxYes()
+{
+    MessageBoxWindow* box = MessageBoxWindow::innermost();
+    if (box == nullptr || !box->isRunning())
+        return;
+    ++gCorrectionBoxes;
+    box->setAnswer(box->getButtonSet() == MessageBoxWindow::kYesNo ? MessageBoxWindow::kAnswerYes
+                                                                   : MessageBoxWindow::kAnswerNone);
+    box->close(false);
+}
+
 // The main-screen library registers the grid calibration: on a 2 x 2 table the points measured
 // from the feature list (the last 0.05 off in X) become its corrections, answered Yes throughout.
 void gridCalibrationIsACommand()
 {
-    struct Yes : ErrorCompLinks {
-        int32_t showMessage(const char*, const String&, int32_t buttonSet, int32_t) override
-        {
-            return buttonSet == 1 ? 2 : 0;
-        }
-    } yes;
     const T_nlec kept = gNlec;
     CountPtr<RefFrame> frame;
     if (!findCurrentRefFrame(frame))
@@ -1456,10 +1480,24 @@ void gridCalibrationIsACommand()
     gNlec.setLoaded();
     gNlec.setGridSize(2, 2);
     gNlec.setBlockSize(10, 10);
-    ErrorCompLinks& installed = errorCompLinks();
-    setErrorCompLinks(&yes);
-    EXPECT_EQ(CMD_Execute("Calibrate Nlec"), 1);
-    setErrorCompLinks(&installed);
+    // The calibration's own boxes, the toolkit's, answered from the main loop's idle tick. Their
+    // modal loops pump a host of their own, so that the program's script (its quit) stays ahead;
+    // its clock goes on from the program's and hands the time back.
+    auto* program = static_cast<FakeHost*>(shellHost());
+    ASSERT_NE(program, nullptr);
+    const uint32_t start = program->tickCount();
+    FakeHost boxes(start);
+    boxes.setStepLimit(2000);
+    boxes.setFailureHandler([](const char* message, void*) { ADD_FAILURE() << "box host: " << message; }, nullptr);
+    gCorrectionBoxes = 0;
+    setShellHost(&boxes);
+    {
+        MainLoopSteps steps(answerCorrectionBoxYes);
+        EXPECT_EQ(CMD_Execute("Calibrate Nlec"), 1);
+    }
+    setShellHost(program);
+    program->advanceClock(boxes.tickCount() - start);
+    EXPECT_EQ(gCorrectionBoxes, 4) << "the moved grid, the perfect grid, the largest error, the saved grid";
     double dx = 0.0, dy = 0.0;
     gNlec.getStation(1, 1, dx, dy);
     EXPECT_NEAR(dx, 0.05, 1e-7);
@@ -1615,7 +1653,8 @@ void featurePrintReachesThePage()
         PrintFolderScope print;
         std::vector<uint16_t> screen(800 * 600, 0xFFFF);
         std::fill(screen.begin() + 800 * 100, screen.begin() + 800 * 110, uint16_t{0});
-        EXPECT_TRUE(featurePrintLinks().printScreenPage(screen.data(), 663, 463, 800));
+        EXPECT_EQ(&reports(), &reportsService());
+        EXPECT_TRUE(reports().printScreenPage(screen.data(), 663, 463, 800));
         EXPECT_EQ(printedPages(print.folder), 1);
     }
     {
@@ -1633,6 +1672,7 @@ void featurePrintReachesThePage()
     }
     gFeatureList->clear();
 
+    EXPECT_EQ(&printer(), &printerService()) << "the shell's printer questions are the USB printer's";
     String model;
     ParamList input, output;
     input.setShort(0, 0);  // the text pointer is the second cell
@@ -1682,6 +1722,7 @@ void reportFormulasAnswerByName()
 // destination "otprint.txt", on the serial device port 0.
 void printedReportsReachTheirDestinations()
 {
+    EXPECT_EQ(&reports(), &reportsService()) << "the start-up built the report templates";
     EXPECT_EQ(gReportManager.templateCount(), 6u);
     gFeatureList->clear();
     ASSERT_TRUE(settingsLinks().addTestPointFeature(1.25, 2.5, 3.0));
@@ -2386,7 +2427,8 @@ void sendStepsReachTheFeaturesAndTheOutput()
     ASSERT_NE(host, nullptr);
     host->pause(100);
     host->keyDown(0x1B);
-    extraMenuLinks().runSendPromptWindow();
+    EXPECT_EQ(&sendPrompt(), &sendPromptService());
+    sendPrompt().runSendPromptWindow();
     EXPECT_EQ(gSendPromptSelection, nullptr) << "the window's selection went with it";
     ParamList in, out;
     in.setShort(0, int16_t(2));

@@ -11,37 +11,105 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "clientex/HostShell.h"
 #include "devices/Clock.h"
-#include "errorcomp/ErrorCompLinks.h"
+#include "devices/DeviceHost.h"
+#include "errorcomp/CorrectionMessages.h"
 #include "geometry/Datum.h"
 #include "geometry/SettingsSandbox.h"
+#include "graphicsapi/FrameBuffer.h"
 #include "misc/DisplaySettings.h"
+#include "platform/host/FakeHost.h"
+#include "support/fakes/MainLoopSteps.h"
 #include "support/fakes/RecordingTitlePane.h"
 #include "support/fakes/SetupFake.h"
 #include "text/LanguageStartup.h"
+#include "ui/DesktopWindow.h"
+#include "ui/MessageBoxWindow.h"
 
-class ScriptedLinks : public ErrorCompLinks {
+// The error compensation's boxes are the toolkit's own, run modally over a desktop on the fake
+// host: the main loop's idle tick answers each one from the script (a box without buttons closes
+// without an answer, a box of Ok is answered Ok once the script is used up) and records its text
+// and the key whose text it shows.
+class ScriptedBoxes {
 public:
-    int32_t showMessage(const char* key, const String& text, int32_t buttonSet, int32_t) override
-    {
-        std::string shown;
-        for (uint32_t i = 0; i < text.length(); ++i)
-            shown += char(text[i]);
-        keys.emplace_back(key);
-        texts.push_back(shown);
-        if (buttonSet == 0 || answers.empty())
-            return buttonSet == 4 ? 3 : 0;
-        int32_t answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
     std::vector<std::string> keys;
     std::vector<std::string> texts;
     std::deque<int32_t> answers;
+
+    // The idle tick of the main-loop steps answers the boxes.
+    void install()
+    {
+        sActive = this;
+        mSteps.emplace(answer);
+    }
+    void uninstall()
+    {
+        mSteps.reset();
+        sActive = nullptr;
+    }
+
+private:
+    static std::string narrow(const String& text)
+    {
+        std::string out;
+        for (uint32_t i = 0; i < text.length(); ++i)
+            out += char(text[i]);
+        return out;
+    }
+    // The key whose text the box shows; a "#" in a key's text stands for the number shown.
+    static std::string keyOf(const std::string& shown)
+    {
+        static const char* const kKeys[] = {
+            "CalwithNlecOff",     "CalwithSlecOff",    "ErrorTooLarge",      "GridMovedConfirm", "IncompleteCalData",
+            "LoadNLECFirst",      "LoadPrmecFailure",  "LoadPrmecQuery",     "LoadPrmecSuccess", "LoadSlecFailure",
+            "LoadSlecSuccess",    "NoDatum",           "NoQualifiedFeature", "OutOfACFRange",    "OverwritePrmecQuery",
+            "PartialCalibration", "PerfectGrid",       "SavePrmecFailure",   "SavePrmecSuccess", "SaveSlecFailure",
+            "SaveSlecSuccess",    "StationOutOfRange", "UsingPrevGrid",      "WrongFeatType",    "nlecmaxerrwas",
+            "nlecnochange",       "nlecsaved",         "rasterdata",         "serpentinedata"};
+        std::string found;
+        for (const char* key : kKeys) {
+            const std::string text = narrow(correctionText(key));
+            const size_t hash = text.find('#');
+            const bool matches = hash == std::string::npos
+                                     ? text == shown
+                                     : shown.size() >= text.size() - 1 && shown.compare(0, hash, text, 0, hash) == 0 &&
+                                           shown.compare(shown.size() - (text.size() - hash - 1), std::string::npos,
+                                                         text, hash + 1, std::string::npos) == 0;
+            if (matches) {
+                EXPECT_TRUE(found.empty()) << "the keys " << found << " and " << key << " show one text";
+                found = key;
+            }
+        }
+        EXPECT_FALSE(found.empty()) << "a box of no known key: " << shown;
+        return found;
+    }
+    static void answer()
+    {
+        MessageBoxWindow* box = MessageBoxWindow::innermost();
+        if (box == nullptr || !box->isRunning() || sActive == nullptr)
+            return;
+        ScriptedBoxes& self = *sActive;
+        const std::string shown = narrow(box->getMessageText());
+        self.keys.push_back(keyOf(shown));
+        self.texts.push_back(shown);
+        const int32_t buttonSet = box->getButtonSet();
+        int32_t reply =
+            buttonSet == MessageBoxWindow::kOk ? MessageBoxWindow::kAnswerOk : MessageBoxWindow::kAnswerNone;
+        if (buttonSet != MessageBoxWindow::kNoButtons && !self.answers.empty()) {
+            reply = self.answers.front();
+            self.answers.pop_front();
+        }
+        box->setAnswer(reply);
+        box->close(false);
+    }
+
+    std::optional<MainLoopSteps> mSteps;
+    static inline ScriptedBoxes* sActive = nullptr;
 };
 
 // The clock chip's registers (BCD) at 13:30:00 on the 15th of December 2026, on the 24-hour clock.
@@ -76,7 +144,19 @@ protected:
         gDatum = new Datum;
         for (int32_t axis = 0; axis < 3; ++axis)
             gDatum->setReferenceOffset(axis, 0.0);
-        setErrorCompLinks(&links);
+        // The boxes run on the desktop over the fake host and paint into the screen's layers.
+        if (gFrameBuffer.frameLayer() == nullptr) {
+            static uint32_t lcd[800 * 600];
+            gFrameBuffer.setSetup(GraphicsSetup());
+            gFrameBuffer.attachLcdWindow(nullptr, nullptr, 66, 168, 866, 768, lcd);
+            ASSERT_TRUE(gFrameBuffer.allocateLayerBuffers());
+        }
+        mHost.setFailureHandler([](const char* message, void*) { ADD_FAILURE() << "fake host: " << message; }, nullptr);
+        mHost.setStepLimit(20000);
+        setDeviceHost(&mHost);
+        setShellHost(&mHost);
+        gDesktop = new DesktopWindow();
+        links.install();
         // The data files' headers carry the clock's date and time, as the display shows them.
         setClockChip(fixedClockRegister, nullptr);
         gDisplaySettings->setEuroTime(true);
@@ -84,7 +164,10 @@ protected:
     void TearDown() override
     {
         setClockChip(nullptr, nullptr);
-        setErrorCompLinks(nullptr);
+        links.uninstall();
+        gDesktop = nullptr;
+        setShellHost(nullptr);
+        setDeviceHost(nullptr);
         gDatum = nullptr;
         mSettings.reset();
     }
@@ -114,7 +197,8 @@ protected:
         EXPECT_FALSE(error) << error.message();
     }
 
-    ScriptedLinks links;
+    FakeHost mHost{1000};
+    ScriptedBoxes links;
     SetupFake setup;
     RecordingTitlePane titlePane;
     std::unique_ptr<SettingsSandbox> mSettings;

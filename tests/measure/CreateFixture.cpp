@@ -139,8 +139,8 @@ void CreateTest::SetUp()
     gConstructionManager.registerAll();
     gMainWindow = CountPtr<Control>(new MainWindow);
     gDesktop->addChild(gMainWindow);
-    shellParts().idleTick = watchWindows;
     setMainScreen(&mainScreenService());
+    mSteps.emplace(watchWindows);
     gShownWindows.clear();
     gBoxTexts.clear();
     gLastWindow = nullptr;
@@ -161,7 +161,7 @@ void CreateTest::TearDown()
     gProgramManager.resetStore();
     setPartModel(nullptr);
     clearUndo();
-    shellParts().idleTick = nullptr;
+    mSteps.reset();
     setMainScreen(nullptr);
     gSystemConfig.setFull3D(mFull3D);
     gSystemConfig.setZAxisEnabled(mZAxis);

@@ -5,6 +5,7 @@
 // it appeared and answers every message box (its text is kept).
 
 #include "ScreenFixture.h"
+#include "support/fakes/MainLoopSteps.h"
 
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
@@ -24,6 +25,7 @@
 #include "ui/EditBox.h"
 #include "ui/MessageBoxWindow.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,4 +101,5 @@ protected:
     int32_t mOldProjection = 0;
     bool mFull3D = false;
     bool mZAxis = true;
+    std::optional<MainLoopSteps> mSteps;
 };

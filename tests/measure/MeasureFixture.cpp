@@ -107,10 +107,10 @@ void MeasureTest::SetUp()
     gSetupSettings->setSendOnEdge(QuickString("1"));
     mOutput.printed.clear();
     addIdleCallback(answerBoxes, nullptr);
-    shellParts().idleTick = [] { runIdleCallbacks(); };
     gBoxes.clear();
     gBoxAnswer = MessageBoxWindow::kAnswerNo;
     setMainScreen(&mainScreenService());
+    mSteps.emplace();
     gDatum = new Datum;
     gFeatureList = new FeatureList;
     gMeasuredFeature = CountPtr<Feature>();
@@ -150,6 +150,7 @@ void MeasureTest::TearDown()
     mOutput.printed.clear();
     gSetupSettings->setSendOnEdge(QuickString(std::to_string(mOldSendOnEdge).c_str()));
     gAudioDevice = mOldAudio;
+    mSteps.reset();
     setMainScreen(nullptr);
     gProgramManager.stop();
     giveBackFontsAndTexts();

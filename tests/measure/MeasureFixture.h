@@ -4,6 +4,7 @@
 // can set, and every message box answered at once with the test's answer and recorded.
 
 #include "ScreenFixture.h"
+#include "support/fakes/MainLoopSteps.h"
 #include "support/fakes/ProbesFake.h"
 #include "support/fakes/VideoFake.h"
 
@@ -25,6 +26,7 @@
 #include "screens/MainWindow.h"
 #include "ui/MessageBoxWindow.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,4 +74,5 @@ protected:
     AudioDevice* mOldAudio = nullptr;
     // The plain board-event handler's subscription; a fixture with the CNC dispatch ends it.
     uint32_t mCncEventId = 0;
+    std::optional<MainLoopSteps> mSteps;
 };

@@ -11,7 +11,6 @@
 #include "probes/OeDistanceCal.h"
 #include "probes/OeInstall.h"
 #include "probes/OeSetup.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainTopLeftWindow.h"
 #include "text/TextList.h"
 #include "ui/TextField.h"

@@ -3,13 +3,14 @@
 // recorded (its text, button set, what the title pane and the desktop showed meanwhile) and
 // answered with the next scripted answer, or with the default once the script is used up.
 
-#include "clientex/HostShell.h"
 #include "misc/TimerCmdList.h"
 #include "screens/MainTopLeftWindow.h"
+#include "support/fakes/MainLoopSteps.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,13 @@ public:
     void install()
     {
         sActive = this;
-        shellParts().statusStep = nullptr;
-        shellParts().idleTick = [] { runIdleCallbacks(); };
+        mSteps.emplace();
         addIdleCallback(answer, nullptr);
     }
     void uninstall()
     {
         removeIdleCallback(answer);
-        shellParts().idleTick = nullptr;
+        mSteps.reset();
         sActive = nullptr;
     }
 
@@ -89,5 +89,6 @@ private:
         box->close(false);
     }
 
+    std::optional<MainLoopSteps> mSteps;
     static inline AnsweredBoxes* sActive = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "support/fakes/MainLoopSteps.h"
 
 #include "clientex/HostShell.h"
 #include "constructions/Construction.h"
@@ -15,6 +16,7 @@
 #include "ui/ButtonFace.h"
 #include "ui/MessageBoxWindow.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,8 +125,7 @@ protected:
         gCurrentText->insert("RelatedDatumNotChanged", String("RelatedDatumNotChanged"));
         gFeatureList = new FeatureList;
         addIdleCallback(closeShownBoxes, nullptr);
-        mIdle = shellParts().idleTick;
-        shellParts().idleTick = [] { runIdleCallbacks(); };
+        mSteps.emplace();
         gSignals.clear();
         gShownBoxes.clear();
         gRuns = 0;
@@ -138,7 +139,7 @@ protected:
     }
     void TearDown() override
     {
-        shellParts().idleTick = mIdle;
+        mSteps.reset();
         removeIdleCallback(closeShownBoxes);
         run(changeTolButtonCommand);  // takes a popup left open down
         gLastFeature = nullptr;
@@ -223,7 +224,7 @@ protected:
         gLastFeature = feature;
         return feature;
     }
-    void (*mIdle)() = nullptr;
+    std::optional<MainLoopSteps> mSteps;
 };
 
 TEST_F(ChangeCommandsTest, aDatumRelatedFeatureIsWarnedAboutAndStillOffersItsConstructions)

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "support/fakes/RecordingSerial.h"
 
 #include "devices/AxisMotion.h"
 #include "devices/DeviceLinks.h"
@@ -240,6 +241,38 @@ TEST_F(DroControlTest, theLiveUpdateRedrawsOnlyTheCellsThatChanged)
     paintRow(row, 1);
     EXPECT_EQ(pixel(201, 109), 0xFFFF);
     EXPECT_EQ(pixel(231, 109), 0xFFFF);
+}
+
+// The row shows the serial module's displayed position (the data output's, with the probe hit,
+// the held edge and the distance to a guide target) and, while it has none, the part position.
+TEST_F(DroControlTest, theRowShowsTheSerialModulesPositionElseThePartPosition)
+{
+    DroControl& row = *addRow(0, 10, true);
+    const auto valueCells = [] {
+        std::vector<uint16_t> cells;
+        for (int y = 108; y < 170; ++y)
+            for (int x = 221; x < 618; ++x)
+                cells.push_back(pixel(x, y));
+        return cells;
+    };
+    moveTo(1.2345, 0.0);
+    paintRow(row, 0);
+    const std::vector<uint16_t> partShown = valueCells();
+
+    moveTo(0.0, 0.0);
+    RecordingSerial serial;
+    serial.displayedAnswers = true;
+    serial.displayed[0] = 1.2345;
+    paintRow(row, 0);
+    EXPECT_GT(serial.displayedAsked, 0);
+    EXPECT_EQ(valueCells(), partShown) << "the serial module's position";
+
+    serial.displayedAnswers = false;
+    paintRow(row, 0);
+    EXPECT_NE(valueCells(), partShown) << "without one, the part position 0";
+    moveTo(1.2345, 0.0);
+    paintRow(row, 0);
+    EXPECT_EQ(valueCells(), partShown);
 }
 
 TEST_F(DroControlTest, aFlaggedAxisShowsDashesAndSoundsOnce)

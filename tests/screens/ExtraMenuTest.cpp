@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 #include "support/fakes/SetupFake.h"
 
+#include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScreenColor.h"
@@ -14,9 +15,9 @@
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/ToolBarIcons.h"
-#include "screens/ToolBarLinks.h"
 #include "storage/SramApi.h"
 #include "support/fakes/RecordingSerial.h"
+#include "support/fakes/SendPromptFake.h"
 
 #include <cstdlib>
 #include <string>
@@ -26,8 +27,6 @@
 namespace {
 
 constexpr uint16_t kMenuSection = 12;
-
-struct MenuMachine : ExtraMenuLinks {};
 
 int gSetupRuns = 0;
 int32_t countSetup(ParamList&, ParamList&, ParamList&)
@@ -83,7 +82,6 @@ protected:
             gCurrentText->insert(key, String(key));
         gDisplaySettings = new DisplaySettings();
         gFeatureList = new FeatureList;
-        setExtraMenuLinks(&mMachine);
         gExtraMenu = new ExtraMenu;
         gDesktop->addChild(gExtraMenu);
         gSetupRuns = 0;
@@ -95,7 +93,6 @@ protected:
         gExtraMenu = nullptr;
         gMainWindow = nullptr;
         gCurrentMainTab = 0;  // a test that chose the user tab
-        setExtraMenuLinks(nullptr);
         UiTest::TearDown();
         gFeatureList = nullptr;
         gDisplaySettings = nullptr;
@@ -106,7 +103,7 @@ protected:
     static std::vector<int32_t> page(uint32_t i) { return types(menu().page(i)); }
     static void touch(int x) { menu().touchPress(ScrPoint(136 + x, 550), 0); }
 
-    MenuMachine mMachine;
+    SendPromptFake mSendPrompt;
     SetupFake mSetup;
     RecordingSerial mSerial;
 };
@@ -257,6 +254,20 @@ TEST_F(ExtraMenuTest, unavailableIconsKeepTheirSlotAndJogReleasesAreLogged)
     log.clear();
     menu().touchRelease(ScrPoint(0, 0));
     EXPECT_FALSE(log.contains("Button was jog"));
+}
+
+TEST_F(ExtraMenuTest, theSendPromptIconOpensTheWindowOnlyOverACurrentFeature)
+{
+    storePages({{11}});
+    menu().load();
+    gLastFeature = CountPtr<Feature>();
+    touch(10);
+    EXPECT_EQ(mSendPrompt.windows, 0) << "no current feature";
+    gLastFeature = CountPtr<Feature>(new Feature);
+    touch(10);
+    gLastFeature = CountPtr<Feature>();
+    EXPECT_EQ(mSendPrompt.windows, 1);
+    EXPECT_EQ(mSerial.sentValues, "") << "the window sends, not the icon";
 }
 
 TEST_F(ExtraMenuTest, angleFormatIconSwitchesAndShowsTheOtherLook)

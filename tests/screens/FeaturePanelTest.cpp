@@ -1,5 +1,7 @@
 #include "ScreenFixture.h"
+#include "support/fakes/MainLoopSteps.h"
 #include "support/fakes/ProgramFiles.h"
+#include "support/fakes/ReportsFake.h"
 
 #include "clientex/HostShell.h"
 #include "constructions/Construction.h"
@@ -10,13 +12,13 @@
 #include "misc/TimerCmdList.h"
 #include "programs/ProgramManager.h"
 #include "screens/FeaturePanel.h"
-#include "screens/FeaturePrintLinks.h"
 #include "screens/FeatureViewState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/ProgramStepPrintFeatureView.h"
 #include "storage/TokenFile.h"
 #include "ui/MessageBoxWindow.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,19 +83,9 @@ void closePanelBoxes(void*)
     box->close(false);
 }
 
-struct PanelPrinter : FeaturePrintLinks {
-    bool answer = true;
-    int pages = 0;
-    uint16_t inView = 0, beside = 0;
-    bool printScreenPage(const uint16_t* pixels, int32_t width, int32_t height, int32_t rowLength) override
-    {
-        ++pages;
-        if (width == 663 && height == 463 && rowLength == 800) {
-            inView = pixels[200 * rowLength + 150];
-            beside = pixels[200 * rowLength + 310];
-        }
-        return answer;
-    }
+// The printed page of the panel: a pixel in the view and one beside it.
+struct PanelPrinter : ReportsFake {
+    PanelPrinter() { sampleAt = {{150, 200}, {310, 200}}; }
 };
 
 class FeaturePanelTest : public ScreenTest {
@@ -113,15 +105,13 @@ protected:
         gFeatureViewState = FeatureViewState();
         gFeatureList = new FeatureList;
         addIdleCallback(closePanelBoxes, nullptr);
-        mIdle = shellParts().idleTick;
-        shellParts().idleTick = [] { runIdleCallbacks(); };
+        mSteps.emplace();
         gPanelBoxes.clear();
     }
     void TearDown() override
     {
-        shellParts().idleTick = mIdle;
+        mSteps.reset();
         removeIdleCallback(closePanelBoxes);
-        setFeaturePrintLinks(nullptr);
         gProgramManager.resetStore();  // the recording of the printing test
         gLastFeature = nullptr;
         gFeatureList = nullptr;
@@ -161,7 +151,7 @@ protected:
     CountPtr<Feature> mFeature;
     ScrRect mChoice;
     bool mFull3d = false;
-    void (*mIdle)() = nullptr;
+    std::optional<MainLoopSteps> mSteps;
 };
 
 TEST_F(FeaturePanelTest, theViewSquareAndValuesLinedUpOnTheirMarks)
@@ -239,7 +229,6 @@ TEST_F(FeaturePanelTest, theBuildLineNamesTheConstructionWithAColonOnlyForAChoic
 TEST_F(FeaturePanelTest, printingRecordsOneStepAndAFailureShowsItsBox)
 {
     PanelPrinter printer;
-    setFeaturePrintLinks(&printer);
     auto* feature = new PanelRowFeature;
     feature->results = {{"R1", "1.5"}};
     feature->setMathFeat(CountPtr<MathFeat>(new MathPoint));
@@ -260,29 +249,31 @@ TEST_F(FeaturePanelTest, printingRecordsOneStepAndAFailureShowsItsBox)
     ASSERT_NE(recorded, nullptr);
     EXPECT_EQ(recorded->getFeatureId(), feature->getId());
     gProgramManager.stop();
-    EXPECT_EQ(printer.pages, 1);
+    ASSERT_EQ(printer.pages.size(), 1U);
+    const ReportsFake::Page& page = printer.pages[0];
+    EXPECT_EQ(page.width, 663);
+    EXPECT_EQ(page.height, 463);
+    EXPECT_EQ(page.rowLength, 800);
     // The panel below the title band on a white page.
-    EXPECT_EQ(printer.inView, 0x1CE7);
-    EXPECT_EQ(printer.beside, 0xFFFF);
+    EXPECT_EQ(page.sampled, (std::vector<uint16_t>{0x1CE7, 0xFFFF}));
     EXPECT_TRUE(gPanelBoxes.empty());
 
     // A printer that fails: the box, and the page was still offered.
-    printer.answer = false;
+    printer.printAnswers = false;
     EXPECT_FALSE(printFeatureView(held));
-    EXPECT_EQ(printer.pages, 2);
+    EXPECT_EQ(printer.pages.size(), 2U);
     EXPECT_EQ(gPanelBoxes, std::vector<std::string>{"ImagePrintFailure"});
 
     // Nothing selected: only the box, no page.
     gPanelBoxes.clear();
     EXPECT_FALSE(printFeatureView(CountPtr<Feature>()));
-    EXPECT_EQ(printer.pages, 2);
+    EXPECT_EQ(printer.pages.size(), 2U);
     EXPECT_EQ(gPanelBoxes, std::vector<std::string>{"ImagePrintFailure"});
 }
 
 TEST_F(FeaturePanelTest, thePrintStepPrintsTheFeatureOfItsIdAndGoesOnWithoutIt)
 {
     PanelPrinter printer;
-    setFeaturePrintLinks(&printer);
     CountPtr<Feature> held(new PanelRowFeature);
     held->setMathFeat(CountPtr<MathFeat>(new MathPoint));
     gFeatureList->add(held);
@@ -305,7 +296,7 @@ TEST_F(FeaturePanelTest, thePrintStepPrintsTheFeatureOfItsIdAndGoesOnWithoutIt)
 
     CountPtr<ExecuteStepResult> result;
     step->execute(result, 3);
-    EXPECT_EQ(printer.pages, 1);
+    EXPECT_EQ(printer.pages.size(), 1U);
     EXPECT_NE(dynamic_cast<ExecuteStepResultNextStep*>(&*result), nullptr);
     EXPECT_FALSE(gProgramManager.isModalShown());
 
@@ -314,7 +305,7 @@ TEST_F(FeaturePanelTest, thePrintStepPrintsTheFeatureOfItsIdAndGoesOnWithoutIt)
     ASSERT_NE(held->getId(), 7);
     result = nullptr;
     gone.execute(result, 4);
-    EXPECT_EQ(printer.pages, 1);
+    EXPECT_EQ(printer.pages.size(), 1U);
     EXPECT_TRUE(gPanelBoxes.empty());
     EXPECT_NE(dynamic_cast<ExecuteStepResultNextStep*>(&*result), nullptr);
 }

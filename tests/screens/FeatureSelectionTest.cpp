@@ -10,7 +10,6 @@
 #include "measure/ConstructionSelect.h"
 #include "programs/UndoStack.h"
 #include "screens/FeatureListCommands.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/PadIcons.h"

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "support/fakes/MainLoopSteps.h"
 #include "support/fakes/ProbesFake.h"
 
 #include "clientex/HostShell.h"
@@ -15,7 +16,6 @@
 #include "programs/UndoStack.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainHelpWindow.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
@@ -25,6 +25,7 @@
 #include "support/fakes/SetupFake.h"
 #include "ui/MessageBoxWindow.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,6 @@ std::string utf8(const String& text)
         out += static_cast<char>(text[i]);
     return out;
 }
-
-struct QuietMachine : MainMachineLinks {};
 
 // The texts of the boxes that opened, each answered at once with the answer of the test.
 std::vector<std::string> gAsked;
@@ -89,10 +88,8 @@ protected:
         mProbes.diameter = 25.0;
         mProbes.qualify = true;
         mProbes.whileWindowRuns = [] { CMD_ProcessPosted(); };
-        setMainMachineLinks(&mMachine);
         mSetup.encoderPageOpen = true;
-        shellParts().statusStep = nullptr;
-        shellParts().idleTick = [] { idleTick(); };
+        mSteps.emplace([] { idleTick(); });
         addIdleCallback(answerBoxes, nullptr);
         gAsked.clear();
         gBoxWidths.clear();
@@ -118,7 +115,7 @@ protected:
         gMainWindow = CountPtr<Control>();
         gMeasuredFeature = CountPtr<Feature>();
         gLastFeature = CountPtr<Feature>();
-        setMainMachineLinks(nullptr);
+        mSteps.reset();
         // The events that the toolkit's tear-down still delivers find no probes.
         setProbes(nullptr);
         UiTest::TearDown();
@@ -159,7 +156,7 @@ protected:
     }
 
     ProbesFake mProbes;
-    QuietMachine mMachine;
+    std::optional<MainLoopSteps> mSteps;
     SetupFake mSetup;
     RecordingSerial mSerial;
 };

@@ -6,7 +6,6 @@
 #include "platform/host/PngDump.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainHandlers.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"

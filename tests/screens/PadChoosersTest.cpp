@@ -9,7 +9,6 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/PadCommands.h"
 #include "screens/PadDropDowns.h"

@@ -20,7 +20,6 @@
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepSystemSettings.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/PadCommands.h"

@@ -14,7 +14,6 @@
 #include "module/LogHistory.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/ProgramListCommands.h"

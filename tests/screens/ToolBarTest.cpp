@@ -21,13 +21,11 @@
 #include "platform/host/PngDump.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainBottomSideWindow.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/ToolBarCommands.h"
 #include "screens/ToolBarIcons.h"
-#include "screens/ToolBarLinks.h"
 
 #include <cstdlib>
 #include <functional>

@@ -5,7 +5,6 @@
 #include "devices/DeviceHost.h"
 #include "devices/DeviceLinks.h"
 #include "errorcomp/AcfGrid.h"
-#include "errorcomp/ErrorCompLinks.h"
 #include "errorcomp/Nlec.h"
 #include "features/CircleFeature.h"
 #include "features/FeatureList.h"
@@ -60,14 +59,12 @@ protected:
     void SetUp() override
     {
         setDeviceLinks(&mLinks);
-        setErrorCompLinks(&mCompLinks);
         ASSERT_TRUE(gRs232PortTable.attachDevice(&mDevice, 0, false));
     }
     void TearDown() override
     {
         takeRestartRequest();
         setDeviceLinks(nullptr);
-        setErrorCompLinks(nullptr);
         gNlec = T_nlec();
         gAcfGrid.clear();
     }
@@ -92,7 +89,6 @@ protected:
     Recorder mLinks;
     CameraPicture mPicture;
     EdgeFrameScope mCamera{EdgeFrame::greyFrame(mPicture.grey, 128, 2)};
-    ErrorCompLinks mCompLinks;
     Rs232ProgrammingDevice mDevice;  // outlives the port, which detaches it
     PtyPortFixture mPort;
     uint16_t mSequence = 10;

@@ -12,7 +12,6 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "screens/MainHandlers.h"
-#include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/SetupPage.h"
@@ -99,8 +98,6 @@ constexpr std::array<SetupPageMaker, sizeof...(N)> testMakers(std::index_sequenc
 inline constexpr std::array<SetupPageMaker, kItemKeys.size()> kTestMakers =
     testMakers(std::make_index_sequence<kItemKeys.size()>());
 
-struct QuietMachineLinks : MainMachineLinks {};
-
 class SetupCentreTest : public ScreenTest {
 protected:
     void SetUp() override
@@ -118,7 +115,6 @@ protected:
         CMD_Register("Get Setup Item", getSetupItemCommand);
         CMD_Register("Scroll Setup", scrollSetupCommand);
         CMD_Register("Page Scroll Setup", pageScrollSetupCommand);
-        setMainMachineLinks(&mMachine);
         setSetupCentre(&setupService());
         resetMainStartup();
         gSetupActive = false;
@@ -144,7 +140,6 @@ protected:
         resetMainStartup();
         gDisplaySettings = mOldDisplay;
         setSetupCentre(nullptr);
-        setMainMachineLinks(nullptr);
         gEnglishText = mOldEnglish;
         gCurrentText = mFixtureText;
         giveBackFontsAndTexts();
@@ -267,7 +262,6 @@ protected:
         return n;
     }
 
-    QuietMachineLinks mMachine;
     RecordingSerial mSerial;
     CountPtr<TextList> mFixtureText;
     CountPtr<TextList> mOldEnglish;

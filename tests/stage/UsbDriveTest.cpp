@@ -2,9 +2,12 @@
 // mouse pointer.
 #include "clientex/UsbDrive.h"
 
+#include "devices/InputEvents.h"
+#include "devices/TouchScreen.h"
 #include "module/CommandBus.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
+#include "support/fakes/PrinterFake.h"
 #include "text/LanguageStartup.h"
 #include "text/TextList.h"
 
@@ -14,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::pair<int32_t, int32_t>> gTouches;
 
 class UsbTest : public testing::Test {
 protected:
@@ -28,14 +29,15 @@ protected:
             initializeLanguages(0);
             registered = true;
         }
-        gTouches.clear();
-        UsbLinks links;
-        links.postTouchDown = [](int32_t x, int32_t y) { gTouches.push_back({x, y}); };
-        setUsbLinks(links);
+        // The mouse's touches go into the input ring through the touch screen device.
+        mOldTouch = gTouchScreenDevice;
+        gTouchScreenDevice = &mTouch;
+        gInputEvents.clear();
     }
     void TearDown() override
     {
-        setUsbLinks(UsbLinks());
+        gInputEvents.clear();
+        gTouchScreenDevice = mOldTouch;
         gUsbDriveInstalled = 1;
         G_moduleState = mWasRunning;
     }
@@ -63,7 +65,19 @@ protected:
 
     static String english(const char* key) { return gEnglishText->getText(key); }
 
+    // The touches in the input ring, as (kind, x, y); the ring is left empty.
+    static std::vector<std::vector<int32_t>> takeTouches()
+    {
+        std::vector<std::vector<int32_t>> touches;
+        InputEvent event;
+        while (readInputEvent(event))
+            touches.push_back({event.kind, event.value, event.y, event.screen});
+        return touches;
+    }
+
     bool mWasRunning = false;
+    TouchScreenDevice mTouch;
+    TouchScreenDevice* mOldTouch = nullptr;
 };
 
 void report(UsbMouse& mouse, uint8_t buttons, int dx, int dy)
@@ -122,19 +136,33 @@ TEST_F(UsbTest, mouseReportsMoveThePointerAndStopAtTheScreenEdges)
         EXPECT_EQ(mouse.mY, c.y) << c.name;
         EXPECT_TRUE(mouse.mMoved) << c.name;
     }
-    EXPECT_TRUE(gTouches.empty()) << "no button, no touch";
+    EXPECT_TRUE(takeTouches().empty()) << "no button, no touch";
 }
 
-TEST_F(UsbTest, theButtonTouchesAtTheTipOfThePointer)
+TEST_F(UsbTest, theButtonTouchesTheScreenAtTheTipOfThePointer)
 {
-    UsbMouse mouse;
-    report(mouse, 1, 0, 0);
-    report(mouse, 1, 0, 0);  // still held: another touch-down
-    mouse.mX = 5;
-    mouse.mY = 10;
-    report(mouse, 0x81, 0, 0);
-    std::vector<std::pair<int32_t, int32_t>> want = {{389, 280}, {389, 280}, {0, 0}};
-    EXPECT_EQ(gTouches, want);
+    struct Case {
+        const char* name;
+        uint8_t buttons;
+        int16_t x, y;
+        int32_t touchX, touchY;
+    };
+    const Case cases[] = {
+        {"centre", 1, 400, 300, 389, 280},
+        {"near the corner: the tip stays on the screen", 0x81, 5, 10, 0, 0},
+        {"on the offsets", 1, 11, 20, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mTouch = TouchScreenDevice();
+        UsbMouse mouse;
+        mouse.mX = c.x;
+        mouse.mY = c.y;
+        report(mouse, c.buttons, 0, 0);
+        const std::vector<std::vector<int32_t>> want = {{InputEvent::TouchDown, c.touchX, c.touchY, 1}};
+        EXPECT_EQ(takeTouches(), want);
+        EXPECT_TRUE(mTouch.isDown());
+    }
 }
 
 TEST_F(UsbTest, aShortOrMissingReportIsIgnored)
@@ -146,7 +174,7 @@ TEST_F(UsbTest, aShortOrMissingReportIsIgnored)
     EXPECT_EQ(mouse.mX, 400);
     EXPECT_EQ(mouse.mY, 300);
     EXPECT_FALSE(mouse.mMoved);
-    EXPECT_TRUE(gTouches.empty());
+    EXPECT_TRUE(takeTouches().empty());
     usbService();  // the poll fetches nothing
     EXPECT_EQ(gUsbMouse.mX, 400);
 }
@@ -160,31 +188,37 @@ TEST_F(UsbTest, printerQueriesAnswerWithTheLanguageTexts)
     printerCommand("IsPrinterTextCapable", &text);
     EXPECT_TRUE(text == english("PrinterGraphicsMode"));
 
-    UsbLinks links;
-    links.printerModel = [](String& out) {
-        out = "LaserWriter 9";
-        return true;
-    };
-    links.printerTextCapable = [] { return int32_t{1}; };
-    setUsbLinks(links);
+    PrinterFake printer;
+    printer.model = "LaserWriter 9";
+    printer.textCapable = 1;
     printerCommand("GetPrinterModel", &text);
     EXPECT_TRUE(text == String("LaserWriter 9"));
     printerCommand("IsPrinterTextCapable", &text);
     EXPECT_TRUE(text == english("PrinterTextMode"));
 
-    // An empty model name and a printer that cannot be asked read as no printer and graphics.
-    links.printerModel = [](String& out) {
-        out = "";
-        return true;
+    // An empty model name, a printer that cannot be asked and one without text read as no
+    // printer and graphics.
+    struct Case {
+        const char* name;
+        bool modelAnswers;
+        const char* model;
+        int32_t textCapable;
     };
-    links.printerTextCapable = [] { return int32_t{-1}; };
-    setUsbLinks(links);
-    printerCommand("GetPrinterModel", &text);
-    EXPECT_TRUE(text == english("NoPrinter"));
-    printerCommand("IsPrinterTextCapable", &text);
-    EXPECT_TRUE(text == english("PrinterGraphicsMode"));
+    const Case cases[] = {{"empty model, not asked", true, "", -1}, {"no answer, graphics only", false, "X", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        printer.modelAnswers = c.modelAnswers;
+        printer.model = c.model;
+        printer.textCapable = c.textCapable;
+        printerCommand("GetPrinterModel", &text);
+        EXPECT_TRUE(text == english("NoPrinter"));
+        printerCommand("IsPrinterTextCapable", &text);
+        EXPECT_TRUE(text == english("PrinterGraphicsMode"));
+    }
 
-    // Without a String only the output changes.
+    // Without a String only the output changes: the printer is not asked.
+    const int asked = printer.modelQuestions + printer.textQuestions;
     printerCommand("GetPrinterModel", nullptr);
     printerCommand("IsPrinterTextCapable", nullptr);
+    EXPECT_EQ(printer.modelQuestions + printer.textQuestions, asked);
 }

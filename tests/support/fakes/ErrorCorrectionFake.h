@@ -1,8 +1,11 @@
 #pragma once
 // The shared fake of the machine error corrections, modelled as constant shifts (map, grids) and
-// scales (axis tables); everything off until a test switches it on. Installed while it lives.
+// scales (axis tables); everything off until a test switches it on. The tables' load is counted
+// (and runs the test's step when given). Installed while it lives.
 
 #include "services/ErrorCorrection.h"
+
+#include <functional>
 
 class ErrorCorrectionFake : public ErrorCorrection {
 public:
@@ -10,6 +13,15 @@ public:
     ~ErrorCorrectionFake() override { setErrorCorrection(nullptr); }
     ErrorCorrectionFake(const ErrorCorrectionFake&) = delete;
     ErrorCorrectionFake& operator=(const ErrorCorrectionFake&) = delete;
+
+    void loadCorrectionTables() override
+    {
+        ++loads;
+        if (onLoad)
+            onLoad();
+    }
+    int loads = 0;
+    std::function<void()> onLoad;
 
     bool isMapEnabled() override { return mapOn; }
     bool correctMap(const PosVec& raw, PosVec& out, const Vec3&) override

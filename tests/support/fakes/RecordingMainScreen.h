@@ -5,6 +5,7 @@
 #include "services/MainScreen.h"
 #include "string/String.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,18 @@ public:
         return true;
     }
     bool isSetupActive() override { return setupActive; }
+    void systemStatusStep() override
+    {
+        ++statusSteps;
+        if (onStatusStep)
+            onStatusStep();
+    }
+    void idleTick() override
+    {
+        ++idleTicks;
+        if (onIdleTick)
+            onIdleTick();
+    }
 
     // The answers.
     int32_t mode = 1;
@@ -56,4 +69,9 @@ public:
     int measureTabSelections = 0;
     std::vector<const Feature*> printedViews;  // not held
     int fileQuestions = 0;
+    int statusSteps = 0;
+    int idleTicks = 0;
+    // The test's own main-loop steps, run by the status step and the idle tick when given.
+    std::function<void()> onStatusStep;
+    std::function<void()> onIdleTick;
 };

@@ -38,6 +38,17 @@ public:
     void sendAllFeatures() override { ++sendAlls; }
     void sendValue(char letter) override { sentValues += letter; }
 
+    bool displayedPosition(double& x, double& y, double& z) override
+    {
+        ++displayedAsked;
+        if (!displayedAnswers)
+            return false;
+        x = displayed[0];
+        y = displayed[1];
+        z = displayed[2];
+        return true;
+    }
+
     bool readGauge(int32_t axis, double& value, bool& error) override
     {
         gaugeAxes += std::to_string(axis);
@@ -55,6 +66,10 @@ public:
         return lineAnswers;
     }
 
+    // The DRO's position: none until a test gives one.
+    bool displayedAnswers = false;
+    double displayed[3] = {0.0, 0.0, 0.0};
+    int displayedAsked = 0;
     std::string printer;  // the printer cable's calls
     std::string printed;  // the texts printed, joined
     bool printerAnswers = true;
