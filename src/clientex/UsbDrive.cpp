@@ -1,5 +1,6 @@
 #include "clientex/UsbDrive.h"
 
+#include "devices/InputEvents.h"
 #include "module/CommandBus.h"
 #include "module/NotConnected.h"
 #include "string/String.h"
@@ -78,13 +79,19 @@ void UsbMouse::handleReport(const uint8_t* report, std::size_t length)
         return;
     mX = clampTo(mX + static_cast<int8_t>(report[1]), 800);
     mY = clampTo(mY + static_cast<int8_t>(report[2]), 600);
-    if ((report[0] & 1) != 0 && gLinks.postTouchDown == nullptr)
-        logNotConnected("UsbLinks::postTouchDown");
-    if ((report[0] & 1) != 0 && gLinks.postTouchDown != nullptr) {
-        int32_t x = mX - kTouchOffsetX;
-        int32_t y = mY - kTouchOffsetY;
-        gLinks.postTouchDown(x < 0 ? 0 : x, y < 0 ? 0 : y);
+    // The left button held touches the screen at the arrow's tip; its release lifts the touch there.
+    const bool pressed = (report[0] & 1) != 0;
+    if (pressed || mButton) {
+        TouchSample sample;
+        const int32_t x = mX - kTouchOffsetX;
+        const int32_t y = mY - kTouchOffsetY;
+        sample.x = x < 0 ? 0 : x;
+        sample.y = y < 0 ? 0 : y;
+        sample.down = pressed;
+        sample.screen = true;
+        postTouchEvent(sample);
     }
+    mButton = pressed;
     mMoved = true;
 }
 

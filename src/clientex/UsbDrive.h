@@ -24,7 +24,8 @@ public:
     ~UsbMouse() {}
 
     // A report: byte 0 the buttons (bit 0 left), bytes 1 and 2 the signed X and Y movement in
-    // screen pixels. A null or short report is ignored.
+    // screen pixels. A null or short report is ignored. While the left button is held each report
+    // touches the screen; the report that releases it lifts the touch.
     void handleReport(const uint8_t* report, std::size_t length);
     // No mouse reports are fetched on this unit.
     void poll() {}
@@ -39,8 +40,6 @@ extern UsbMouse gUsbMouse;
 
 // What the USB layer needs of layers that are built after it; a null link is a layer not there.
 struct UsbLinks {
-    // A touch-down at screen point (x, y) with z 0, into the input ring.
-    void (*postTouchDown)(int32_t x, int32_t y) = nullptr;
     // The USB printer's model name; false when the printer cannot be asked.
     bool (*printerModel)(String& out) = nullptr;
     // 1 when the USB printer prints text, 0 when not, -1 when it cannot be asked.

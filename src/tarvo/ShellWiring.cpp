@@ -1,51 +1,16 @@
-// What the demonstration stage and the USB layer of the host shell ask of the layers above them.
+// What the USB layer of the host shell asks of the layers above it.
 #include "tarvo/Wiring.h"
 
-#include "clientex/DemoStage.h"
 #include "clientex/UsbDrive.h"
-#include "devices/InputEvents.h"
 #include "hpprinter/UsbPrinter.h"
-#include "misc/SystemConfig.h"
-#include "screens/MainState.h"
-#include "screens/MainWindow.h"
 
 namespace {
 
-void postMouseTouch(int32_t x, int32_t y)
-{
-    TouchSample sample;
-    sample.x = x;
-    sample.y = y;
-    sample.down = true;
-    sample.screen = true;
-    postTouchEvent(sample);
-}
-
 int32_t printerTextCapable() { return gUsbPrinter.hasPrinterFonts() ? 1 : 0; }
-
-int32_t mainViewMode() { return gViewMode; }
-
-bool machineIs3d() { return gSystemConfig.isFull3D(); }
-
-void videoWindowChanged()
-{
-    markWindowDirty(WID_CENTRE_AREA);
-    repaintPartial();
-}
-
-DemoStageLinks stageLinks()
-{
-    DemoStageLinks links;
-    links.viewMode = mainViewMode;
-    links.machineIs3d = machineIs3d;
-    links.videoWindowChanged = videoWindowChanged;
-    return links;
-}
 
 UsbLinks usbLinks()
 {
     UsbLinks links;
-    links.postTouchDown = postMouseTouch;
     links.printerModel = getPrinterName;
     links.printerTextCapable = printerTextCapable;
     return links;
@@ -53,14 +18,6 @@ UsbLinks usbLinks()
 
 }  // namespace
 
-void installShellLinks()
-{
-    gDemoStage.setLinks(stageLinks());
-    setUsbLinks(usbLinks());
-}
+void installShellLinks() { setUsbLinks(usbLinks()); }
 
-void restoreShellLinks()
-{
-    setUsbLinks(UsbLinks());
-    gDemoStage.setLinks(DemoStageLinks());
-}
+void restoreShellLinks() { setUsbLinks(UsbLinks()); }

@@ -14,11 +14,11 @@ struct Wiring {
 
 // Lower modules first, so that a provider is in place before the layers above it ask.
 const Wiring kWirings[] = {
-    {"SettingsLinks", installSettingsLinks, restoreSettingsLinks},
-    {"DeviceLinks", installDeviceLinks, restoreDeviceLinks},
+    {"Devices", installDeviceLinks, restoreDeviceLinks},
     {"AxisBoard", installBoardLinks, restoreBoardLinks},
-    {"UiLinks, FeatureLinks", installUiLinks, restoreUiLinks},
-    {"DemoStageLinks, UsbLinks", installShellLinks, restoreShellLinks},
+    {"Toolkit", installUiLinks, restoreUiLinks},
+    {"UsbLinks", installShellLinks, restoreShellLinks},
+    {"Geometry", installGeometryLinks, restoreGeometryLinks},
     {"DatumLinks", installDatumLinks, restoreDatumLinks},
     {"PartModel, FeatureCreationLinks", installFeatureLinks, restoreFeatureLinks},
     {"ToleranceWindowLinks", installToleranceLinks, restoreToleranceLinks},

@@ -2,6 +2,8 @@
 // mouse pointer.
 #include "clientex/UsbDrive.h"
 
+#include "devices/InputEvents.h"
+#include "devices/TouchScreen.h"
 #include "module/CommandBus.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
@@ -15,7 +17,20 @@
 
 namespace {
 
-std::vector<std::pair<int32_t, int32_t>> gTouches;
+// A touch the mouse gave the input ring: its kind and point.
+struct Touch {
+    int32_t kind, x, y;
+    bool operator==(const Touch& o) const { return kind == o.kind && x == o.x && y == o.y; }
+};
+
+std::vector<Touch> takeTouches()
+{
+    std::vector<Touch> touches;
+    InputEvent event;
+    while (readInputEvent(event))
+        touches.push_back({event.kind, event.value, event.y});
+    return touches;
+}
 
 class UsbTest : public testing::Test {
 protected:
@@ -28,13 +43,14 @@ protected:
             initializeLanguages(0);
             registered = true;
         }
-        gTouches.clear();
-        UsbLinks links;
-        links.postTouchDown = [](int32_t x, int32_t y) { gTouches.push_back({x, y}); };
-        setUsbLinks(links);
+        mOldScreen = gTouchScreenDevice;
+        gTouchScreenDevice = &mScreen;
+        takeTouches();
     }
     void TearDown() override
     {
+        takeTouches();
+        gTouchScreenDevice = mOldScreen;
         setUsbLinks(UsbLinks());
         gUsbDriveInstalled = 1;
         G_moduleState = mWasRunning;
@@ -64,6 +80,8 @@ protected:
     static String english(const char* key) { return gEnglishText->getText(key); }
 
     bool mWasRunning = false;
+    TouchScreenDevice mScreen;
+    TouchScreenDevice* mOldScreen = nullptr;
 };
 
 void report(UsbMouse& mouse, uint8_t buttons, int dx, int dy)
@@ -122,19 +140,28 @@ TEST_F(UsbTest, mouseReportsMoveThePointerAndStopAtTheScreenEdges)
         EXPECT_EQ(mouse.mY, c.y) << c.name;
         EXPECT_TRUE(mouse.mMoved) << c.name;
     }
-    EXPECT_TRUE(gTouches.empty()) << "no button, no touch";
+    EXPECT_TRUE(takeTouches().empty()) << "no button, no touch";
 }
 
-TEST_F(UsbTest, theButtonTouchesAtTheTipOfThePointer)
+// The left button touches at the tip of the arrow (kept on the screen) and its release lifts the
+// touch there: every touch-down has its touch-up, so the desktop sees the press end.
+TEST_F(UsbTest, theButtonTouchesAtTheTipOfThePointerAndItsReleaseLiftsTheTouch)
 {
     UsbMouse mouse;
     report(mouse, 1, 0, 0);
-    report(mouse, 1, 0, 0);  // still held: another touch-down
+    EXPECT_EQ(takeTouches(), (std::vector<Touch>{{InputEvent::TouchDown, 389, 280}}));
+    report(mouse, 0, 0, 0);
+    EXPECT_EQ(takeTouches(), (std::vector<Touch>{{InputEvent::TouchUp, 389, 280}}));
+    report(mouse, 0, 0, 0);
+    report(mouse, 2, 0, 0);  // the right button alone does not touch
+    EXPECT_TRUE(takeTouches().empty()) << "a released button touches no more";
+
     mouse.mX = 5;
     mouse.mY = 10;
-    report(mouse, 0x81, 0, 0);
-    std::vector<std::pair<int32_t, int32_t>> want = {{389, 280}, {389, 280}, {0, 0}};
-    EXPECT_EQ(gTouches, want);
+    report(mouse, 0x81, 0, 0);  // the other bits do not matter
+    report(mouse, 0x80, 0, 0);
+    EXPECT_EQ(takeTouches(), (std::vector<Touch>{{InputEvent::TouchDown, 0, 0}, {InputEvent::TouchUp, 0, 0}}));
+    EXPECT_FALSE(mScreen.isDown());
 }
 
 TEST_F(UsbTest, aShortOrMissingReportIsIgnored)
@@ -146,7 +173,7 @@ TEST_F(UsbTest, aShortOrMissingReportIsIgnored)
     EXPECT_EQ(mouse.mX, 400);
     EXPECT_EQ(mouse.mY, 300);
     EXPECT_FALSE(mouse.mMoved);
-    EXPECT_TRUE(gTouches.empty());
+    EXPECT_TRUE(takeTouches().empty());
     usbService();  // the poll fetches nothing
     EXPECT_EQ(gUsbMouse.mX, 400);
 }

@@ -19,7 +19,6 @@ public:
     void repaintPointCount() override { ++pointCountPaints; }
     void repaintPartial() override { ++partialPaints; }
     void showMainScreen() override { ++mainScreenShows; }
-    int32_t viewMode() override { return mode; }
     void beginMeasurementEvent(ParamList&) override { ++measurementsBegun; }
     bool handleKeyPress(int32_t key) override
     {
@@ -39,13 +38,10 @@ public:
         path = String(chosenFile.c_str());
         return true;
     }
-    bool isSetupActive() override { return setupActive; }
 
     // The answers.
-    int32_t mode = 1;
     bool takesKeys = false;
     std::string chosenFile;  // empty: nothing chosen
-    bool setupActive = false;
     // The calls.
     std::vector<int16_t> dirtied;
     std::vector<int32_t> keys;
