@@ -10,10 +10,10 @@ set(TARVO_LAYERS
   posvec                 1
   module                 2
   services               2   # the service interfaces: what a lower module asks of the module that answers
+  text                   5   # the text tables: they need only the foundation, so the settings read them
   storage                3
   misc                   3
   graphicsapi            4
-  text                   5
   devices                2   # the unit's devices: they take the settings, the fonts and the texts
   clientex               2   # the host shell: it shows the devices' screen and the bezel
   ui                     6

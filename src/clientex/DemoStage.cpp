@@ -4,13 +4,14 @@
 #include "graphicsapi/FrameBuffer.h"
 #include "misc/SystemConfig.h"
 #include "module/ExeRelativePath.h"
-#include "module/NotConnected.h"
 #include "module/OtLog.h"
 #include "platform/boarddrv/DspModel.h"
 #include "platform/camera/CameraLibrary.h"
 #include "platform/camera/DemoScene.h"
 #include "platform/host/Host.h"
 #include "platform/ini/ProfileFile.h"
+#include "services/MainScreen.h"
+#include "services/UnitState.h"
 
 #include <cstdlib>
 #include <new>
@@ -44,31 +45,11 @@ DemoStage::~DemoStage()
     delete[] mFrame;
 }
 
-int32_t DemoStage::viewMode() const
-{
-    if (mLinks.viewMode == nullptr) {
-        logNotConnected("DemoStageLinks::viewMode");
-        return 0;
-    }
-    return mLinks.viewMode();
-}
-
-bool DemoStage::machineIs3d() const
-{
-    if (mLinks.machineIs3d == nullptr) {
-        logNotConnected("DemoStageLinks::machineIs3d");
-        return gSystemConfig.isFull3D();
-    }
-    return mLinks.machineIs3d();
-}
-
+// The main screen's centre area shows the video: it is marked dirty and repainted at once.
 void DemoStage::videoWindowChanged() const
 {
-    if (mLinks.videoWindowChanged == nullptr) {
-        logNotConnected("DemoStageLinks::videoWindowChanged");
-        return;
-    }
-    mLinks.videoWindowChanged();
+    mainScreen().markWindowDirty(WID_CENTRE_AREA);
+    mainScreen().repaintPartial();
 }
 
 bool DemoStage::createWindow(Host* host)
@@ -128,7 +109,7 @@ void DemoStage::handleEvent(const HostEvent& event)
         if (!tickReached(now, mTimerDeadline))
             return;
         mTimerDeadline = now + kLiveTimerMs;
-        if (viewMode() == 0)
+        if (gUnitState.viewMode == 0)
             grabLiveFrame();
         return;
     }
@@ -186,7 +167,7 @@ void DemoStage::leftDown(int mx, int my)
 {
     moveTo(mx, my);
     // In the feature and probing views a click still moves the stage, but nothing is dragged.
-    if (viewMode() != 0)
+    if (gUnitState.viewMode != 0)
         return;
     mDragging = true;
     mCrossX = mx;
@@ -198,7 +179,7 @@ void DemoStage::leftDown(int mx, int my)
 
 void DemoStage::mouseMove(int mx, int my)
 {
-    if (mLive || viewMode() != 0 || !mDragging)
+    if (mLive || gUnitState.viewMode != 0 || !mDragging)
         return;
     mCrossX = mx;
     mCrossY = my;
@@ -231,7 +212,7 @@ void DemoStage::paint()
         return;
     if (!gDemoPicture.loaded()) {
         char path[4096];
-        const char* name = machineIs3d() ? kFull3dPicture : kFlatPicture;
+        const char* name = gSystemConfig.isFull3D() ? kFull3dPicture : kFlatPicture;
         if (platform::assetFilePath(name, path, sizeof path) && loadDemoPicture(path, gDemoPicture)) {
             mClientWidth = static_cast<int>(gDemoPicture.width);
             mClientHeight = static_cast<int>(gDemoPicture.height);
@@ -262,7 +243,7 @@ void DemoStage::paint()
         for (int x = 0; x < mClientWidth; ++x)
             row[x] = x < pw && y < ph ? gDemoPicture.windowCopy[y * gDemoPicture.width + x] : kBackground;
     }
-    if (viewMode() == 0) {
+    if (gUnitState.viewMode == 0) {
         if (mCrossY >= 0 && mCrossY < mClientHeight)
             for (int x = 0; x < mClientWidth; ++x)
                 mCanvas[mCrossY * mClientWidth + x] = kCrosshairColor;
@@ -329,7 +310,7 @@ void DemoStage::startLiveCamera()
         mLivePath[0] = '\0';
     startCamera(kStageWindow);
     configureCameraSimulation(gFrameBuffer.videoWidth() > 640 ? 2 : 1,
-                              machineIs3d() ? simcamera::kDemo3d : simcamera::kDemoFlat);
+                              gSystemConfig.isFull3D() ? simcamera::kDemo3d : simcamera::kDemoFlat);
     VIDEO_Command(camera::kFrameSize, &gVideoModule.frameWidth);
     if (mHost != nullptr)
         mFrameClock.start(mHost->tickCount());
@@ -343,7 +324,8 @@ void DemoStage::showDueFrame(uint32_t now)
     bool due = false;
     while (mFrameClock.due(type, now))
         due = true;
-    if (!due || viewMode() != 0 || gFrameBuffer.videoLayer() == nullptr || gFrameBuffer.archiveShowsStoredImage())
+    if (!due || gUnitState.viewMode != 0 || gFrameBuffer.videoLayer() == nullptr ||
+        gFrameBuffer.archiveShowsStoredImage())
         return;
     if (gVideoModule.frameWidth != w || gVideoModule.frameHeight != h) {
         if (!mFrameSizeLogged) {
@@ -361,7 +343,7 @@ void DemoStage::showDueFrame(uint32_t now)
         if (mFrame == nullptr)
             return;
     }
-    showStageToCamera(mCurrent, machineIs3d() ? demoscene::kFull3d : demoscene::kFlat);
+    showStageToCamera(mCurrent, gSystemConfig.isFull3D() ? demoscene::kFull3d : demoscene::kFlat);
     if (grabCameraFrame(mFrame, w, h, mFrameClock.frameIndex() - 1) == 1)
         showCameraFrame(mFrame, w, h);
 }
@@ -399,7 +381,7 @@ void DemoStage::grabLiveFrame()
         startLiveCamera();
     gDemoPicture.release();
     gFrameBuffer.livePicture() = LivePicture();
-    showStageToCamera(mCurrent, machineIs3d() ? demoscene::kFull3d : demoscene::kFlat);
+    showStageToCamera(mCurrent, gSystemConfig.isFull3D() ? demoscene::kFull3d : demoscene::kFlat);
     saveCameraFrame(mLivePath);
     if (loadDemoPicture(mLivePath, gDemoPicture))
         publishLivePicture();

@@ -26,13 +26,6 @@
 class Host;
 struct HostEvent;
 
-// What the stage needs of layers that are built after it; a null link is a layer not there yet.
-struct DemoStageLinks {
-    int32_t (*viewMode)() = nullptr;         // the main screen's view mode; 0 when absent
-    bool (*machineIs3d)() = nullptr;         // the machine configuration's class; the setting when absent
-    void (*videoWindowChanged)() = nullptr;  // marks window 1005 dirty and flushes a partial repaint
-};
-
 class DemoStage {
 public:
     static constexpr int32_t kUnitsPerPixel = 10;
@@ -54,8 +47,6 @@ public:
     ~DemoStage();
     DemoStage(const DemoStage&) = delete;
     DemoStage& operator=(const DemoStage&) = delete;
-
-    void setLinks(const DemoStageLinks& links) { mLinks = links; }
 
     bool createWindow(Host* host);
     // Closes the window and lets go of its host.
@@ -86,8 +77,6 @@ public:
     void reset();
 
 private:
-    int32_t viewMode() const;
-    bool machineIs3d() const;
     void videoWindowChanged() const;
     void leftDown(int mx, int my);
     void mouseMove(int mx, int my);
@@ -99,7 +88,6 @@ private:
     void showDueFrame(uint32_t now);
     void showCameraFrame(const uint8_t* grey, int width, int height);
 
-    DemoStageLinks mLinks;
     Host* mHost = nullptr;
     int mClientWidth = 0;
     int mClientHeight = 0;

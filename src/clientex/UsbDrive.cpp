@@ -73,15 +73,19 @@ void UsbMouse::handleReport(const uint8_t* report, std::size_t length)
         return;
     mX = clampTo(mX + static_cast<int8_t>(report[1]), 800);
     mY = clampTo(mY + static_cast<int8_t>(report[2]), 600);
-    if ((report[0] & 1) != 0) {
-        // A touch-down with z 0 at the tip of the arrow.
+    // The left button held touches the screen at the arrow's tip; its release lifts the touch there.
+    const bool pressed = (report[0] & 1) != 0;
+    if (pressed || mButton) {
         TouchSample sample;
-        sample.x = mX - kTouchOffsetX < 0 ? 0 : mX - kTouchOffsetX;
-        sample.y = mY - kTouchOffsetY < 0 ? 0 : mY - kTouchOffsetY;
-        sample.down = true;
+        const int32_t x = mX - kTouchOffsetX;
+        const int32_t y = mY - kTouchOffsetY;
+        sample.x = x < 0 ? 0 : x;
+        sample.y = y < 0 ? 0 : y;
+        sample.down = pressed;
         sample.screen = true;
         postTouchEvent(sample);
     }
+    mButton = pressed;
     mMoved = true;
 }
 

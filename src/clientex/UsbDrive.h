@@ -25,7 +25,8 @@ public:
     ~UsbMouse() {}
 
     // A report: byte 0 the buttons (bit 0 left), bytes 1 and 2 the signed X and Y movement in
-    // screen pixels. A null or short report is ignored.
+    // screen pixels. A null or short report is ignored. While the left button is held each report
+    // touches the screen; the report that releases it lifts the touch.
     void handleReport(const uint8_t* report, std::size_t length);
     // No mouse reports are fetched on this unit.
     void poll() {}

@@ -3,7 +3,6 @@
 #include "axisbd/CncBd.h"
 #include "cnc/CncSettings.h"
 #include "devices/DeviceHost.h"
-#include "devices/DeviceLinks.h"
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"
 #include "devices/TouchScreen.h"
@@ -18,6 +17,7 @@
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/SetupPage.h"
+#include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/AutoFocus.h"
@@ -57,7 +57,7 @@ enum FunctionCode : int32_t {
 
 void warn(const char* key)
 {
-    showMessageBox(deviceText(key), MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow, 10, nullptr, true, 400,
+    showMessageBox(lookupText(key), MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow, 10, nullptr, true, 400,
                    170);
 }
 

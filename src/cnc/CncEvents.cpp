@@ -9,7 +9,6 @@
 #include "cnc/CncTestMotion.h"
 #include "cnc/Zoom.h"
 #include "devices/DeviceHost.h"
-#include "devices/DeviceLinks.h"
 #include "devices/Sound.h"
 #include "geometry/CoordinateConverter.h"
 #include "measure/PointEntry.h"
@@ -23,6 +22,7 @@
 #include "programs/ProgramManager.h"
 #include "screens/MainTopLeftWindow.h"
 #include "services/Serial.h"
+#include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/AutoFocus.h"
 
@@ -117,7 +117,7 @@ bool showCncWarning(const char* key, int32_t buttonSet)
 {
     gCncWarningShown = true;
     const int32_t answer =
-        showMessageBox(deviceText(key), buttonSet, MessageBoxWindow::kKindGrey, 10, nullptr, true, 400, 170);
+        showMessageBox(lookupText(key), buttonSet, MessageBoxWindow::kKindGrey, 10, nullptr, true, 400, 170);
     gCncWarningShown = false;
     return answer == MessageBoxWindow::kAnswerDisable;
 }

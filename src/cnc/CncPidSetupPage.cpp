@@ -5,7 +5,6 @@
 #include "cnc/CncPageParts.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncTestMotion.h"
-#include "devices/DeviceLinks.h"
 #include "geometry/CoordinateConverter.h"
 #include "graphicsapi/DeviceContext.h"
 #include "misc/TimerCmdList.h"
@@ -13,6 +12,7 @@
 #include "module/ParamList.h"
 #include "posvec/PosVec.h"
 #include "string/QuickString.h"
+#include "text/TextList.h"
 #include "ui/CycleListButton.h"
 #include "ui/DeepControl.h"
 #include "ui/EditBox.h"
@@ -378,7 +378,7 @@ void CncPidSetupWindow::handleButton(int16_t id)
     case kDriftTest:
         if (gCncBd != nullptr)
             gCncBd->setDriftVoltage(mAxis, 0.0);
-        showMessageBox(deviceText("DriftTestMsg"), MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindGrey, 10,
+        showMessageBox(lookupText("DriftTestMsg"), MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindGrey, 10,
                        nullptr, true, 400, 170);
         return;
     case kStop:

@@ -2,7 +2,6 @@
 
 #include "axisbd/CncBd.h"
 #include "cnc/CncSettings.h"
-#include "devices/DeviceLinks.h"
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"
 #include "features/Feature.h"
@@ -19,6 +18,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepGoto.h"
 #include "string/QuickString.h"
+#include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/CheckBoxButton.h"
 #include "ui/DesktopWindow.h"
@@ -338,7 +338,7 @@ int32_t gotoSelectedFeatureCommand(ParamList&, ParamList&, ParamList&)
 {
     const CountPtr<Feature> feature = gLastFeature;
     if (!feature.isValid() || !feature->hasPosition()) {
-        showMessageBox(deviceText("NoSelectedGotoFeats"), MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow,
+        showMessageBox(lookupText("NoSelectedGotoFeats"), MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow,
                        10, nullptr, true, 400, 170);
         return 0;
     }

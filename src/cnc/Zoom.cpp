@@ -4,13 +4,13 @@
 #include "axisbd/CncBd.h"
 #include "containers/CountPtr.h"
 #include "devices/DeviceHost.h"
-#include "devices/DeviceLinks.h"
 #include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "screens/MainTopLeftWindow.h"
 #include "storage/SramApi.h"
+#include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/Magnification.h"
 
@@ -133,7 +133,7 @@ void Zoom::initialize()
 
 void Zoom::showBox(const char* key) const
 {
-    showMessageBox(deviceText(key), MessageBoxWindow::kOk, MessageBoxWindow::kKindGrey, 10, nullptr, true, 400, 170);
+    showMessageBox(lookupText(key), MessageBoxWindow::kOk, MessageBoxWindow::kKindGrey, 10, nullptr, true, 400, 170);
 }
 
 void Zoom::setDeadline()
@@ -157,7 +157,7 @@ bool Zoom::home()
     // The zoom ends at its home: a move back to the counts commanded before must go out again.
     mTargetKnown = false;
     gCncBd->zoomHome(0);
-    pushTitleMessage(deviceText("ZoomMoving"));
+    pushTitleMessage(lookupText("ZoomMoving"));
     gOtLog << "Zoom homing" << '\n';
     return true;
 }
@@ -184,7 +184,7 @@ bool Zoom::moveToPosition(int32_t index)
         return false;
     mState = kMoving;
     gCncBd->zoomGoto(0, counts);
-    pushTitleMessage(deviceText("ZoomMoving"));
+    pushTitleMessage(lookupText("ZoomMoving"));
     gOtLog << "Zoom moving to zoom position " << index + 1 << " at " << int32_t(counts) << " counts" << '\n';
     return true;
 }

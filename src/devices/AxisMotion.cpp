@@ -2,14 +2,19 @@
 
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"
-#include "devices/DeviceLinks.h"
 #include "devices/ScreenSaver.h"
 #include "devices/Sound.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
+#include "platform/host/Host.h"
 #include "services/AxisBoard.h"
+#include "services/Geometry.h"
+#include "services/PartModel.h"
+#include "services/Toolkit.h"
+#include "services/UnitState.h"
+#include "text/TextList.h"
 
 #include <atomic>
 
@@ -102,17 +107,18 @@ void checkAxisMotion()
     // Without a reading there is nothing to compare: zeros would look like a move.
     if (!axisBoard().getCounts(counts, status, errors))
         return;
-    DeviceLinks& links = deviceLinks();
+    const UnitState& unit = gUnitState;
+    Geometry& geo = geometry();
 
-    bool armed = links.isFeatureListShown() && !links.isMeasuring();
+    bool armed = partModel().isFeatureListShown() && !unit.measuring;
     if (armed != gMotion.armed) {
         gMotion.armed = armed;
         gMotion.baselineTaken = false;
     }
 
-    if (links.isModalActive()) {
+    if (unit.modalActive) {
         gMotion.baselineTaken = false;
-    } else if (links.isAutoDroOn() && !links.isProgramRunning()) {
+    } else if (unit.autoDroEnabled && !unit.programRunning()) {
         if (gMotion.armed && !gMotion.baselineTaken) {
             for (int i = 0; i < 4; ++i)
                 gMotion.baseline[i] = counts[i];
@@ -135,12 +141,12 @@ void checkAxisMotion()
         }
     }
 
-    links.setDatumStatusValues(status);
+    geo.setDatumStatusValues(status);
 
-    if (links.areMainScreensBuilt()) {
+    if (unit.mainScreensBuilt) {
         for (int32_t axis = 0; axis < 4; ++axis) {
-            if (links.hasCurrentDatum())
-                links.setDatumRawAxisValue(axis, double(counts[axis]));
+            if (geo.hasCurrentDatum())
+                geo.setDatumRawAxisValue(axis, double(counts[axis]));
             if (errors[axis])
                 reportAxisError(axis, counts[axis]);
         }
@@ -149,20 +155,20 @@ void checkAxisMotion()
 
 void reportAxisError(int32_t axis, int32_t count)
 {
-    if (axis < 0 || axis > 3 || deviceLinks().isMainScreenStartupPending())
+    if (axis < 0 || axis > 3 || gUnitState.mainStartupPending)
         return;
     if (!gErrors.reporting[axis] || !axisInUse(axis))
         return;
     gErrors.flagged[axis] = true;
-    String name = deviceText(kAxisNameKeys[axis]);
+    String name = lookupText(kAxisNameKeys[axis]);
     gOtLog << "***** Axis Error occurred on the " << name << " axis, count = " << int(count) << '\n';
     if (!gErrors.messageOn || gErrors.messageShowing)
         return;
     gErrors.messageShowing = true;
     playSound(1);
-    String text = deviceText("ScaleErrorMsg");
+    String text = lookupText("ScaleErrorMsg");
     text.strReplace('#', name);
-    if (deviceLinks().showMessageBox(text, 400, 170, 2) == 4)
+    if (toolkit().showMessageBox(text, 400, 170, 2) == 4)
         gErrors.messageOn = false;
     gErrors.messageShowing = false;
 }
@@ -197,7 +203,11 @@ void resetAxisMotionState()
     gMotion = MotionState();
 }
 
-void closeMainWindow() { deviceLinks().closeMainWindow(); }
+void closeMainWindow()
+{
+    if (Host* host = deviceHost())
+        host->postQuit(0);
+}
 
 namespace {
 std::atomic<bool> gRestartRequested{false};

@@ -1,7 +1,6 @@
 #include "devices/DeviceBringUp.h"
 
 #include "devices/DeviceHost.h"
-#include "devices/DeviceLinks.h"
 #include "devices/Keypad.h"
 #include "devices/ScreenSaver.h"
 #include "devices/Sound.h"
@@ -14,7 +13,9 @@
 #include "platform/ini/ProfileFile.h"
 #include "services/AxisBoard.h"
 #include "services/Probes.h"
+#include "services/Serial.h"
 #include "services/Video.h"
+#include "text/TextList.h"
 
 #include <new>
 
@@ -113,7 +114,7 @@ bool initializeHardware()
 bool initializeHardwareDevices()
 {
     loadEncoderSetupFile();
-    deviceLinks().openSerialPort0();
+    serial().openSerialPort0();
     video().startImageControl();
     setBoardInfoDefaults();
     if (gSystemConfig.isFull3D()) {
@@ -122,7 +123,7 @@ bool initializeHardwareDevices()
         axisBoard().enableProbeInput(true);
     }
     if (gSystemConfig.isMitutoyoSerialAvailable())
-        deviceLinks().attachMitutoyoGauge();
+        serial().attachMitutoyoGauge();
     if (gKeypadDevice != nullptr)
         gKeypadDevice->loadKeyFunctions();
     return true;
@@ -130,7 +131,7 @@ bool initializeHardwareDevices()
 
 void shutdownHardware()
 {
-    deviceLinks().closeSerialPorts();
+    serial().closeSerialPorts();
     axisBoard().stopBoardThreads();
     deleteDevice(gAudioDevice);
     deleteDevice(gTouchScreenDevice);
@@ -144,12 +145,12 @@ void setBoardInfoDefaults()
     gBoardInfo.scale = "0.01m";
     gBoardInfo.memory = "32MB";
     gBoardInfo.serialNumber = "00000000";
-    gBoardInfo.description = deviceText("Pellmark");
+    gBoardInfo.description = lookupText("Pellmark");
     gBoardInfo.revision = 0x80;
     for (String& s : gBoardInfo.signalType)
         s = "1Vpp";
     gBoardInfo.description += ", ";
-    gBoardInfo.description += deviceText("revision");
+    gBoardInfo.description += lookupText("revision");
     gBoardInfo.description += " ";
     gBoardInfo.description += int(gBoardInfo.revision & 0x0F);
 }

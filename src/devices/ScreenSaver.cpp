@@ -2,7 +2,6 @@
 
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"
-#include "devices/DeviceLinks.h"
 #include "devices/InputEvents.h"
 #include "devices/Keypad.h"
 #include "devices/ScreenPixels.h"
@@ -10,6 +9,8 @@
 #include "graphicsapi/ScreenColor.h"
 #include "misc/LampSettings.h"
 #include "misc/TimerCmdList.h"
+#include "services/Toolkit.h"
+#include "services/UnitState.h"
 
 ScreenSaver* gScreenSaver = nullptr;
 
@@ -41,7 +42,7 @@ ScreenSaver::~ScreenSaver()
 void ScreenSaver::checkTimeout(void* user)
 {
     ScreenSaver* saver = static_cast<ScreenSaver*>(user);
-    if (saver == nullptr || saver->mRunning || deviceLinks().isProgramRunning())
+    if (saver == nullptr || saver->mRunning || gUnitState.programRunning())
         return;
     int32_t minutes = gLampSettings.getScreenSaverTimeout();
     if (minutes <= 0)
@@ -64,7 +65,7 @@ void ScreenSaver::start()
     addIdleCallback(&ScreenSaver::stepCallback, this);
     mTouchHandler = registerTouchHandler(0, kScreenWidth - 1, 0, kScreenHeight - 1, &ScreenSaver::onTouch, this);
     mKeyHandler = registerKeypadHandler(kKeyAny, &ScreenSaver::onKey, this, true);
-    deviceLinks().displayOff();
+    toolkit().displayOff();
 }
 
 void ScreenSaver::stop()
@@ -77,7 +78,7 @@ void ScreenSaver::stop()
     unregisterKeypadHandler(mKeyHandler);
     mTouchHandler = 0;
     mKeyHandler = 0;
-    deviceLinks().displayOn();
+    toolkit().displayOn();
 }
 
 void ScreenSaver::onTouch(void* user, int32_t action, TouchSample*)

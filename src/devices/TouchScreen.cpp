@@ -2,9 +2,9 @@
 
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"
-#include "devices/DeviceLinks.h"
 #include "devices/ScreenPixels.h"
 #include "module/OtLog.h"
+#include "services/Toolkit.h"
 
 #include <cstring>
 #include <new>
@@ -174,14 +174,14 @@ void TsManager::setCursorEnabled(bool on)
 
 void TsManager::cursorIdle()
 {
-    if (mCursorEnabled && deviceLinks().isDisplayOn() && mCursorPixels.count() > 0 &&
+    if (mCursorEnabled && toolkit().isDisplayOn() && mCursorPixels.count() > 0 &&
         deviceTickCount() - mCursorTick > kCursorShowMs)
         eraseCursor();
 }
 
 void TsManager::drawCursor(int32_t px, int32_t py)
 {
-    if (!mCursorEnabled || !deviceLinks().isDisplayOn())
+    if (!mCursorEnabled || !toolkit().isDisplayOn())
         return;
     eraseCursor();
     for (int32_t x = px - 4; x <= px + 4; ++x)

@@ -9,6 +9,7 @@
 #include "module/OtLog.h"
 #include "services/MainScreen.h"
 #include "services/Setup.h"
+#include "services/UnitState.h"
 #include "storage/File.h"
 #include "storage/SramApi.h"
 #include "ui/MessageBoxWindow.h"
@@ -191,7 +192,7 @@ bool AcfGrid::load()
         std::memcpy(mWords, words, sizeof words);
         mSaveWhenComplete = true;
         saveToSram();
-        if (mainScreen().isSetupActive())
+        if (gUnitState.setupActive)
             setupCentre().reloadSetupPage();
     } else {
         gOtLog << "Refused nlec.acf: it ends early or holds a line out of range" << '\n';

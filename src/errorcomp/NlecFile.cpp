@@ -12,6 +12,7 @@
 #include "module/OtLog.h"
 #include "services/MainScreen.h"
 #include "services/Setup.h"
+#include "services/UnitState.h"
 #include "storage/File.h"
 
 namespace {
@@ -527,7 +528,7 @@ void tableAccepted(T_nlec& target, T_nlec& read, bool save3d)
         target.saveToSram3d();
     else
         target.saveToSram();
-    if (mainScreen().isSetupActive())
+    if (gUnitState.setupActive)
         setupCentre().reloadSetupPage();
 }
 

@@ -12,7 +12,7 @@
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "services/Probes.h"
-#include "ui/FeatureLinks.h"
+#include "ui/FitStatus.h"
 
 namespace {
 

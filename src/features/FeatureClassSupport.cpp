@@ -1,6 +1,5 @@
 #include "features/FeatureClassSupport.h"
 
-#include "devices/DeviceLinks.h"
 #include "devices/Sound.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
@@ -111,7 +110,7 @@ bool axisDirection(const MathFeat& result, UnitVec& axis)
 bool zeroOnRowPastBase(Feature& feature, int32_t row, bool alignRow, int32_t axisCode)
 {
     if (gProgramManager.isRecordingFirstPass()) {
-        showMessageBox(deviceText("PrgOpNotAllowed"), 0, 1, 10, nullptr, true, 400, 170);
+        showMessageBox(lookupText("PrgOpNotAllowed"), 0, 1, 10, nullptr, true, 400, 170);
         return false;
     }
     if (alignRow) {

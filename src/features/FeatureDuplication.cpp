@@ -3,7 +3,6 @@
 #include "features/Feature.h"
 
 #include "constructions/ConstructionManager.h"
-#include "devices/DeviceLinks.h"
 #include "devices/Sound.h"
 #include "features/FeatureList.h"
 #include "features/UndoDuplicate.h"
@@ -15,6 +14,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "services/Measure.h"
+#include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
 namespace {
@@ -129,7 +129,7 @@ int32_t Feature::machineAxisForDisplayAxis(const CountPtr<MathFeat>& result, int
 bool Feature::zeroOnFeature(int32_t axis)
 {
     if (gProgramManager.isRecordingFirstPass()) {
-        showMessageBox(deviceText("PrgOpNotAllowed"), 0, 1, 10, nullptr, true, 400, 170);
+        showMessageBox(lookupText("PrgOpNotAllowed"), 0, 1, 10, nullptr, true, 400, 170);
         return false;
     }
     const int32_t type = getType();

@@ -1,6 +1,5 @@
 #include "features/FeatureList.h"
 
-#include "devices/DeviceLinks.h"
 #include "features/Feature.h"
 #include "features/FeatureNeighbours.h"
 #include "geometry/Datum.h"
@@ -108,7 +107,7 @@ void FeatureList::raiseNext(int32_t id)
 void FeatureList::add(const CountPtr<Feature>& feature)
 {
     if (getCount() >= kMaxFeatures) {
-        showMessageBox(deviceText("Featurelistfull"), 4, 0, 10, nullptr, true, 400, 170);
+        showMessageBox(lookupText("Featurelistfull"), 4, 0, 10, nullptr, true, 400, 170);
         return;
     }
     if (feature->getId() <= 0) {

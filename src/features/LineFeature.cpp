@@ -1,7 +1,6 @@
 #include "features/LineFeature.h"
 
 #include "constructions/CompensatedFits.h"
-#include "devices/DeviceLinks.h"
 #include "devices/Sound.h"
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
@@ -19,7 +18,8 @@
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
-#include "ui/FeatureLinks.h"
+#include "text/TextList.h"
+#include "ui/FitStatus.h"
 #include "ui/MessageBoxWindow.h"
 
 namespace {
@@ -157,7 +157,7 @@ bool LineFeature::zeroOnFeature(int32_t axis)
     if (axis == 0 || axis == 1)
         return Feature::zeroOnFeature(axis);
     if (gProgramManager.isRecordingFirstPass()) {
-        showMessageBox(deviceText("PrgOpNotAllowed"), 0, 1, 10, nullptr, true, 400, 170);
+        showMessageBox(lookupText("PrgOpNotAllowed"), 0, 1, 10, nullptr, true, 400, 170);
         return false;
     }
     if (axis == kAngleRow) {

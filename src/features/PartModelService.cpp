@@ -2,6 +2,8 @@
 
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/PointFeature.h"
+#include "geometry/MathPoint.h"
 #include "posvec/Error.h"
 #include "tolerances/TolFeatureView.h"
 
@@ -77,6 +79,27 @@ public:
         if (!result.isValid())
             return false;
         out = result;
+        return true;
+    }
+
+    bool isFeatureListShown() override { return gFeatureList.isValid() && gFeatureList->getDisp(); }
+    bool isProgramShown() override { return gFeatureList.isValid() && gFeatureList->getDprog(); }
+    bool isCurrentFeatureRow(int32_t row) override { return gFeatureList.isValid() && gFeatureList->isCurrentRow(row); }
+
+    // Numbered by the list, so no name can clash; a full list refuses it with its own box.
+    bool addTestPointFeature(double x, double y, double z) override
+    {
+        if (!gFeatureList.isValid())
+            return false;
+        CountPtr<Feature> point(new PointFeature);
+        CountPtr<MathFeat> result = point->getMathFeat();
+        static_cast<MathPoint&>(*result).setPos(PosVec(x, y, z));
+        result->setProjection(Projection::kXY);
+        const int32_t before = gFeatureList->getCount();
+        gFeatureList->add(point);
+        if (gFeatureList->getCount() == before)
+            return false;
+        gFeatureList->selectLast();
         return true;
     }
 };

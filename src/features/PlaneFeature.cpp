@@ -12,7 +12,7 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
-#include "ui/FeatureLinks.h"
+#include "ui/FitStatus.h"
 
 namespace {
 

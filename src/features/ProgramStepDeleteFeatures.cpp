@@ -1,6 +1,5 @@
 #include "features/ProgramStepDeleteFeatures.h"
 
-#include "devices/DeviceLinks.h"
 #include "features/Feature.h"
 #include "features/FeatureIcons.h"
 #include "features/FeatureList.h"
@@ -13,6 +12,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "storage/TokenFile.h"
+#include "text/TextList.h"
 
 #include <cstdio>
 
@@ -182,7 +182,7 @@ bool ProgramStepDeleteFeatures::rebuild(bool apply, int32_t, int32_t)
     return true;
 }
 
-String ProgramStepDeleteFeatures::getDisplayName() { return deviceText("ProgStepDeleteFeatures"); }
+String ProgramStepDeleteFeatures::getDisplayName() { return lookupText("ProgStepDeleteFeatures"); }
 
 ScrBitmap* ProgramStepDeleteFeatures::getIcon() { return &gDeleteStepBitmap; }
 

@@ -6,11 +6,11 @@
 #include "geometry/DatumLinks.h"
 #include "geometry/MathFeat.h"
 #include "geometry/NeighbourServices.h"
-#include "misc/SettingsLinks.h"
 #include "module/OtLog.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
 #include "services/PartModel.h"
+#include "services/UnitState.h"
 
 CountPtr<Datum> gDatum;
 
@@ -273,8 +273,7 @@ bool Datum::installFrame(const CountPtr<RefFrame>& frame)
     gCurrentRefFrame = static_cast<int32_t>(id);
     updateDatumSeries(frame);
     restartTemporaryUcs();
-    if (gSystemConfig.isFull3D() && setupValues::isAutoSaveRF() && !settingsLinks().isProgramRunning() &&
-        !autoSaveUcs())
+    if (gSystemConfig.isFull3D() && setupValues::isAutoSaveRF() && !gUnitState.programRunning() && !autoSaveUcs())
         return false;
     measure().startNewPointList();
     mainScreen().markWindowDirty(WID_LEFT_SIDE);
@@ -360,7 +359,7 @@ bool Datum::saveUcs()
     mCurrentUcs = mUcsCount;
     ++mUcsCount;
     tagFeaturesWithUcs();
-    if (!settingsLinks().isProgramRunning())
+    if (!gUnitState.programRunning())
         datumLinks().recordSaveUcs(mCurrentUcs, 0);
     return true;
 }
@@ -394,7 +393,7 @@ bool Datum::selectUcs(int32_t index)
     if (index < mUcsCount && gRefFrames.find(mUcsFrames[index], frame)) {
         gCurrentRefFrame = mUcsFrames[index];
         mCurrentUcs = index;
-        if (!settingsLinks().isProgramRunning())
+        if (!gUnitState.programRunning())
             datumLinks().recordSelectUcs(index);
         return true;
     }
@@ -466,7 +465,7 @@ bool Datum::autoSaveUcs()
             break;
         tieToUcs(result, mCurrentUcs);
     }
-    if (!settingsLinks().isProgramRunning() && seriesId != 0)
+    if (!gUnitState.programRunning() && seriesId != 0)
         datumLinks().recordSaveUcs(mCurrentUcs, seriesId);
     return true;
 }

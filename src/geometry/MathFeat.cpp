@@ -2,8 +2,8 @@
 
 #include "geometry/Datum.h"
 #include "geometry/NeighbourServices.h"
-#include "misc/SettingsLinks.h"
 #include "module/OtLog.h"
+#include "services/UnitState.h"
 
 MathFeat::MathFeat()
 {
@@ -76,7 +76,7 @@ void MathFeat::setRefFrame(const CountPtr<RefFrame>& frame)
 CountPtr<RefFrame> MathFeat::getDisplayFrame() const
 {
     bool bound = gSystemConfig.isFull3D() ? mLocked : setupValues::isLockFeatures();
-    if (bound || settingsLinks().isProgramEditing())
+    if (bound || gUnitState.programEditing())
         return mRefFrame;
     CountPtr<RefFrame> current;
     if (findCurrentRefFrame(current))

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "geometry/NeighbourServices.h"
-#include "misc/SettingsLinks.h"
 #include "module/OtLog.h"
+#include "services/UnitState.h"
 #include "storage/TokenFile.h"
 #include "string/String.h"
 
@@ -262,7 +262,7 @@ bool MathPoint::cloneInCurrentFrame(CountPtr<MathFeat>& out) const { return clon
 bool MathPoint::getDisplayedGuidePos(PosVec& out) const
 {
     // Only while no program is recorded, edited or run.
-    if (!mHasGuidePos || !settingsLinks().isProgramIdle())
+    if (!mHasGuidePos || !gUnitState.programIdle())
         return false;
     MathPoint target;
     if (!toDisplayFrame(target))

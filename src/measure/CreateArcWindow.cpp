@@ -1,6 +1,5 @@
 #include "measure/CreateArcWindow.h"
 
-#include "devices/DeviceLinks.h"
 #include "features/ArcFeature.h"
 #include "features/FeatureList.h"
 #include "geometry/ConstructionGeometry.h"
@@ -14,6 +13,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "string/QuickString.h"
+#include "text/TextList.h"
 #include "ui/EditBox.h"
 #include "ui/TextField.h"
 
@@ -42,8 +42,8 @@ Data3 angleDirection(int32_t code, double angle)
 }  // namespace
 
 CreateArcWindow::CreateArcWindow()
-    : CreateFeatureWindow(ScrRect(150, 110, 640, 250, ScrRect::kOriginSize), deviceText("CreateArc"),
-                          deviceText("CreateArcs"))
+    : CreateFeatureWindow(ScrRect(150, 110, 640, 250, ScrRect::kOriginSize), lookupText("CreateArc"),
+                          lookupText("CreateArcs"))
 {
     const int32_t step = rowStep(5.5);
     const int32_t second = (mRect.getWidth() - 1) / 2;
@@ -52,7 +52,7 @@ CreateArcWindow::CreateArcWindow()
         addChild(CountPtr<Control>(
             new LabelTextField(ScrRect(int16_t(mRect.getLeft() + mLabelLeft + 455), int16_t(mRect.getTop() + top - 5),
                                        int16_t(mLabelWidth), int16_t(mRowHeight), ScrRect::kOriginSize),
-                               deviceText("CreateTheta"), mSymbolContext, deviceText(subKey), mSubLabelContext, 0)));
+                               lookupText("CreateTheta"), mSymbolContext, lookupText(subKey), mSubLabelContext, 0)));
     };
     addLabel(mLabelLeft, step, mLabelWidth, "CreateX", mLabelContext);
     mXBox = addBox(mBoxLeft, step, EditBox::kLength, kLengthBoxLength);

@@ -1,6 +1,5 @@
 #include "measure/CreateCircleWindow.h"
 
-#include "devices/DeviceLinks.h"
 #include "features/CircleFeature.h"
 #include "features/FeatureList.h"
 #include "geometry/MathCircle.h"
@@ -12,6 +11,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "string/QuickString.h"
+#include "text/TextList.h"
 #include "ui/EditBox.h"
 
 namespace {
@@ -23,8 +23,8 @@ double circleValueOf(const CountPtr<Control>& box) { return box->getValueText().
 }  // namespace
 
 CreateCircleWindow::CreateCircleWindow()
-    : CreateFeatureWindow(ScrRect(150, 110, 370, 250, ScrRect::kOriginSize), deviceText("CreateCircle"),
-                          deviceText("CreateCircles"))
+    : CreateFeatureWindow(ScrRect(150, 110, 370, 250, ScrRect::kOriginSize), lookupText("CreateCircle"),
+                          lookupText("CreateCircles"))
 {
     const int32_t step = rowStep(5.5);
     addLabel(mLabelLeft, step, mLabelWidth, "CreateX", mLabelContext);

@@ -1,6 +1,5 @@
 #include "measure/CreateFeatureWindow.h"
 
-#include "devices/DeviceLinks.h"
 #include "devices/InputEvents.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
@@ -22,6 +21,7 @@
 #include "programs/ProgramManager.h"
 #include "services/MainScreen.h"
 #include "string/QuickString.h"
+#include "text/TextList.h"
 #include "ui/CycleListButton.h"
 #include "ui/DesktopWindow.h"
 #include "ui/EditBox.h"
@@ -91,7 +91,7 @@ CountPtr<Control> CreateFeatureWindow::addLabel(int32_t left, int32_t top, int32
 {
     CountPtr<Control> label(
         new TextField(ScrRect(int16_t(left), int16_t(top), int16_t(width), int16_t(mRowHeight), ScrRect::kOriginSize),
-                      deviceText(key), context, false, false, false, 0, nullptr, false, false));
+                      lookupText(key), context, false, false, false, 0, nullptr, false, false));
     addChild(label);
     return label;
 }
@@ -243,7 +243,7 @@ void projectionNormal(int32_t code, double& x, double& y, double& z)
 void refuseCreateData()
 {
     CountPtr<Control> box(new MessageBoxWindow(ScrRect(170, 125, 325, 220, ScrRect::kOriginSize),
-                                               deviceText("IncorrectCreateData"), MessageBoxWindow::kOk,
+                                               lookupText("IncorrectCreateData"), MessageBoxWindow::kOk,
                                                MessageBoxWindow::kKindBlue, 0, nullptr, 0.0, false));
     if (gDesktop.isValid())
         gDesktop->addChild(box);

@@ -1,6 +1,5 @@
 #include "measure/CreateLineWindow.h"
 
-#include "devices/DeviceLinks.h"
 #include "features/FeatureList.h"
 #include "features/LineFeature.h"
 #include "geometry/ConstructionGeometry.h"
@@ -14,6 +13,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "string/QuickString.h"
+#include "text/TextList.h"
 #include "ui/EditBox.h"
 
 #include <cmath>
@@ -87,7 +87,7 @@ bool buildSpaceLine(MathLine& line, const SetupSettings& s)
 
 CreateLineWindow::CreateLineWindow()
     : CreateFeatureWindow(ScrRect(150, 110, int16_t(gSystemConfig.isFull3D() ? 600 : 370), 340, ScrRect::kOriginSize),
-                          deviceText("CreateLine"), deviceText("CreateLines"))
+                          lookupText("CreateLine"), lookupText("CreateLines"))
 {
     if (!gSystemConfig.isFull3D()) {
         const int32_t step = rowStep(7.5);

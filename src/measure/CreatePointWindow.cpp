@@ -1,6 +1,5 @@
 #include "measure/CreatePointWindow.h"
 
-#include "devices/DeviceLinks.h"
 #include "features/FeatureList.h"
 #include "features/PointFeature.h"
 #include "geometry/MathPoint.h"
@@ -11,6 +10,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "string/QuickString.h"
+#include "text/TextList.h"
 #include "ui/EditBox.h"
 
 namespace {
@@ -22,8 +22,8 @@ double pointValueOf(const CountPtr<Control>& box) { return box->getValueText().t
 }  // namespace
 
 CreatePointWindow::CreatePointWindow()
-    : CreateFeatureWindow(ScrRect(150, 110, 370, 250, ScrRect::kOriginSize), deviceText("CreatePoint"),
-                          deviceText("CreatePoints"))
+    : CreateFeatureWindow(ScrRect(150, 110, 370, 250, ScrRect::kOriginSize), lookupText("CreatePoint"),
+                          lookupText("CreatePoints"))
 {
     // Unlike the others, the point's rows stand half the centred row's top apart.
     const int32_t step = mBoxTop / 2;

@@ -1,6 +1,5 @@
 #include "measure/CreateSkewWindow.h"
 
-#include "devices/DeviceLinks.h"
 #include "features/FeatureList.h"
 #include "features/SkewFeature.h"
 #include "geometry/MathLine.h"
@@ -13,6 +12,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "string/QuickString.h"
+#include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/EditBox.h"
 #include "ui/MessageBoxWindow.h"
@@ -26,7 +26,7 @@ constexpr int32_t kSkewCode = 12;
 void showAlignmentFailure()
 {
     CountPtr<Control> box(new MessageBoxWindow(ScrRect(170, 125, 325, 220, ScrRect::kOriginSize),
-                                               deviceText("MeasurementFailure"), MessageBoxWindow::kOk,
+                                               lookupText("MeasurementFailure"), MessageBoxWindow::kOk,
                                                MessageBoxWindow::kKindBlue, 0, nullptr, 0.0, false));
     if (gDesktop.isValid())
         gDesktop->addChild(box);
@@ -37,8 +37,8 @@ void showAlignmentFailure()
 }  // namespace
 
 CreateSkewWindow::CreateSkewWindow()
-    : CreateFeatureWindow(ScrRect(150, 110, 370, 250, ScrRect::kOriginSize), deviceText("CreateSkew"),
-                          deviceText("CreateSkews"))
+    : CreateFeatureWindow(ScrRect(150, 110, 370, 250, ScrRect::kOriginSize), lookupText("CreateSkew"),
+                          lookupText("CreateSkews"))
 {
     addLabel(mLabelLeft, mLabelTop, mLabelWidth, "CreateTheta", mSymbolContext);
     mAngleBox = addBox(mBoxLeft, mBoxTop, EditBox::kAngle, kAngleBoxLength);

@@ -1,6 +1,5 @@
 #include "measure/CreateSlotWindow.h"
 
-#include "devices/DeviceLinks.h"
 #include "features/FeatureList.h"
 #include "features/RectangleFeature.h"
 #include "features/SlotFeature.h"
@@ -15,6 +14,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "string/QuickString.h"
+#include "text/TextList.h"
 #include "ui/EditBox.h"
 
 #include <cmath>
@@ -89,8 +89,8 @@ bool buildCentreLine(bool rectangle)
 }  // namespace
 
 CreateCentreLineWindow::CreateCentreLineWindow(bool rectangle, const char* titleKey, const char* pluralKey)
-    : CreateFeatureWindow(ScrRect(150, 110, 640, 250, ScrRect::kOriginSize), deviceText(titleKey),
-                          deviceText(pluralKey)),
+    : CreateFeatureWindow(ScrRect(150, 110, 640, 250, ScrRect::kOriginSize), lookupText(titleKey),
+                          lookupText(pluralKey)),
       mRectangle(rectangle)
 {
     const int32_t step = rowStep(5.5);

@@ -1,6 +1,5 @@
 #include "measure/CreateSolidWindows.h"
 
-#include "devices/DeviceLinks.h"
 #include "features/ConeFeature.h"
 #include "features/CylinderFeature.h"
 #include "features/FeatureList.h"
@@ -19,6 +18,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "string/QuickString.h"
+#include "text/TextList.h"
 #include "ui/EditBox.h"
 
 namespace {
@@ -119,8 +119,8 @@ int32_t CreateFeatureWindow::addPointColumns(CountPtr<Control>* boxes, int32_t p
 }
 
 CreateSphereWindow::CreateSphereWindow()
-    : CreateFeatureWindow(ScrRect(150, 110, 370, 250, ScrRect::kOriginSize), deviceText("CreateSphere"),
-                          deviceText("CreateSpheres"))
+    : CreateFeatureWindow(ScrRect(150, 110, 370, 250, ScrRect::kOriginSize), lookupText("CreateSphere"),
+                          lookupText("CreateSpheres"))
 {
     const int32_t step = rowStep(5.5);
     addLabel(mLabelLeft, step, mLabelWidth, "CreateX", mLabelContext);
@@ -210,8 +210,8 @@ void UndoCreateSphere::restoreValues()
 }
 
 CreatePlaneWindow::CreatePlaneWindow()
-    : CreateFeatureWindow(ScrRect(150, 110, 600, 300, ScrRect::kOriginSize), deviceText("CreatePlane"),
-                          deviceText("CreatePlanes"))
+    : CreateFeatureWindow(ScrRect(150, 110, 600, 300, ScrRect::kOriginSize), lookupText("CreatePlane"),
+                          lookupText("CreatePlanes"))
 {
     const int32_t pitch = rowStep(6.5);
     const int32_t lengthTop = addPointColumns(mBoxes, pitch, "Center", "Direction");
@@ -294,8 +294,8 @@ UndoCreatePlane::~UndoCreatePlane() = default;
 void UndoCreatePlane::restoreValues() { restore(mValues, kPlaneSet, 7); }
 
 CreateCylinderWindow::CreateCylinderWindow()
-    : CreateFeatureWindow(ScrRect(150, 110, 600, 300, ScrRect::kOriginSize), deviceText("CreateCylinder"),
-                          deviceText("CreateCylinders"))
+    : CreateFeatureWindow(ScrRect(150, 110, 600, 300, ScrRect::kOriginSize), lookupText("CreateCylinder"),
+                          lookupText("CreateCylinders"))
 {
     const int32_t pitch = rowStep(6.5);
     const int32_t sizeTop = addPointColumns(mBoxes, pitch, "AxisStartPt", "AxisEndPt");
@@ -371,8 +371,8 @@ void UndoCreateCylinder::restoreValues()
 }
 
 CreateConeWindow::CreateConeWindow()
-    : CreateFeatureWindow(ScrRect(150, 110, 600, 400, ScrRect::kOriginSize), deviceText("CreateCone"),
-                          deviceText("CreateCones"))
+    : CreateFeatureWindow(ScrRect(150, 110, 600, 400, ScrRect::kOriginSize), lookupText("CreateCone"),
+                          lookupText("CreateCones"))
 {
     const int32_t pitch = rowStep(7.5);
     const int32_t taperTop = addPointColumns(mBoxes, pitch, "ApexPt", "LargeRadiusPt");

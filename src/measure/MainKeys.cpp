@@ -21,6 +21,7 @@
 #include "programs/UndoStack.h"
 #include "services/MainScreen.h"
 #include "services/Probes.h"
+#include "services/UnitState.h"
 #include "services/Video.h"
 #include "string/String.h"
 #include "text/TextList.h"
@@ -278,7 +279,7 @@ bool measureKeyPress(int32_t key)
 {
     switch (key) {
     case kKeyPrint:
-        if (mainScreen().viewMode() == kFeatureView && gLastFeature.isValid()) {
+        if (gUnitState.viewMode == kFeatureView && gLastFeature.isValid()) {
             mainScreen().printFeatureView(gLastFeature);
             return true;
         }

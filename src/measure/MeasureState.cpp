@@ -10,7 +10,7 @@
 
 #include <new>
 
-bool gMeasuring = false;
+bool& gMeasuring = gUnitState.measuring;
 CountPtr<ProbedPointList> gMeasurePoints;
 bool gConstructionSelect = false;
 bool gCreateMode = false;

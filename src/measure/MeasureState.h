@@ -4,6 +4,7 @@
 // (gLastFeature) are the feature model's.
 
 #include "containers/CountPtr.h"
+#include "services/UnitState.h"
 
 #include <cstdint>
 
@@ -31,7 +32,7 @@ extern CountPtr<ProbedPointList> gFirstLegPoints;
 extern CountPtr<Feature> gProgramStepFeature;
 
 // A measurement or construction is in progress.
-extern bool gMeasuring;
+extern bool& gMeasuring;  // gUnitState.measuring
 // The points of the current measurement, and how many were entered (the count is defined beside
 // the feature list, which reads it).
 extern CountPtr<ProbedPointList> gMeasurePoints;

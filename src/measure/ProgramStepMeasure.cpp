@@ -11,6 +11,7 @@
 #include "module/CommandBus.h"
 #include "programs/ProgramManager.h"
 #include "services/MainScreen.h"
+#include "services/UnitState.h"
 #include "services/Video.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
@@ -35,7 +36,7 @@ void showWarning(const char* key) { showMessageBox(currentText(key), 0, 0, 10, n
 ProgramStepMeasure::ProgramStepMeasure() = default;
 
 ProgramStepMeasure::ProgramStepMeasure(const CountPtr<Feature>& feature)
-    : mFeatPtr(feature), mViewMode(mainScreen().viewMode())
+    : mFeatPtr(feature), mViewMode(gUnitState.viewMode)
 {
     mType = String(feature.isValid() && feature->getFeatureCount() > 0 ? kConstructed : kProbed);
     video().crosshairState(mMode, mColor);

@@ -1,7 +1,6 @@
 // Angles: normalising, rounding, DMS and DD texts, and parsing them back.
 #include "misc/DisplaySettings.h"
 
-#include "misc/SettingsLinks.h"
 #include "string/NumberText.h"
 
 #include <cmath>

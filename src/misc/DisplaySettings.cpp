@@ -1,10 +1,10 @@
 #include "misc/DisplaySettings.h"
 
 #include "misc/SaveLog.h"
-#include "misc/SettingsLinks.h"
 #include "module/CommandBus.h"
 #include "storage/SramApi.h"
 #include "string/NumberText.h"
+#include "text/TextList.h"
 
 #include <cmath>
 #include <cstdio>
@@ -123,7 +123,7 @@ void DisplaySettings::buildAngleFormat()
                   countDecimals("%16.6f", mDdDisplayRes / kRadiansPerDegree), kDisplayDegreeSign);
 }
 
-String DisplaySettings::overflowText() const { return settingsLinks().getText("Overflow"); }
+String DisplaySettings::overflowText() const { return lookupText("Overflow"); }
 
 double DisplaySettings::roundLinear(double mm) const
 {

@@ -3,7 +3,6 @@
 #include "misc/SetupSettings.h"
 
 #include "misc/AxisKey.h"
-#include "misc/SettingsLinks.h"
 #include "misc/SystemConfig.h"
 #include "services/AxisBoard.h"
 #include "storage/SramApi.h"

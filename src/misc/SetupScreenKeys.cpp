@@ -1,9 +1,10 @@
 // Touch screen and display (section 1), encoders and axes (section 2).
 #include "misc/SetupSettings.h"
+#include "services/Devices.h"
+#include "services/UnitState.h"
 
 #include "misc/AxisKey.h"
 #include "misc/SaveLog.h"
-#include "misc/SettingsLinks.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "storage/SramApi.h"
@@ -78,19 +79,20 @@ void SetupSettings::saveTouchGrid()
         logSettingsLine(kScreenKeysModule, __LINE__, ": Unable to save X Touch Screen Offset Grid Size");
     if (!sramWrite(kScreen, "TsGridRows", mTsGridRows))
         logSettingsLine(kScreenKeysModule, __LINE__, ": Unable to save Y Touch Screen Offset Grid Size");
-    settingsLinks().setTouchOffsets(mTsOffsets, mTsGridRows, mTsGridCols);
+    if (!devices().setTouchOffsets(mTsOffsets, mTsGridRows, mTsGridCols))
+        logSettingsLine(kScreenKeysModule, __LINE__, ": Unable to write settings to hardware");
 }
 
 void SetupSettings::saveTsPressure()
 {
     save(kScreen, "TsPressure", mTsPressure, "Touch Screen Pressure");
-    if (!settingsLinks().setTouchPressure(mTsPressure))
+    if (!devices().setTouchPressure(mTsPressure))
         logSettingsLine(kScreenKeysModule, __LINE__, ": Unable to write settings to hardware");
 }
 
 void SetupSettings::saveAlphaBlendValue() { save(kScreen, "AlphaBlendValue", mAlphaBlendValue, "Alpha Blend Value"); }
 
-bool SetupSettings::isSingleDisplayMode() const { return mSingleDisplayMode || settingsLinks().isProgramRunning(); }
+bool SetupSettings::isSingleDisplayMode() const { return mSingleDisplayMode || gUnitState.programRunning(); }
 
 double SetupSettings::getEncoderResolution(int32_t axis) const
 {

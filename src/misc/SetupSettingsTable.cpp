@@ -1,10 +1,10 @@
 // The stored setup settings' accessors and load steps, made at configure time from
 // assets/settings/setup.tsv by tools/settingsgen.
 #include "misc/AxisKey.h"
-#include "misc/SettingsLinks.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "services/AxisBoard.h"
+#include "services/Devices.h"
 #include "storage/SramApi.h"
 
 #include "SetupSettingsTable.inc"

@@ -1,10 +1,11 @@
 #include "misc/SystemConfig.h"
 
 #include "misc/SaveLog.h"
-#include "misc/SettingsLinks.h"
 #include "module/OtLog.h"
+#include "services/PartModel.h"
 #include "storage/SramApi.h"
 #include "string/NumberText.h"
+#include "text/TextList.h"
 
 #include <cstring>
 
@@ -133,7 +134,7 @@ String SystemConfig::getFeatureSummary() const
         text += "Q";
     auto item = [&text](const char* key) {
         text += ", ";
-        text += settingsLinks().getText(key);
+        text += lookupText(key);
     };
     if (mFull3D)
         item("Full3D");
@@ -164,5 +165,5 @@ String SystemConfig::getFeatureSummary() const
 void SystemConfig::createTestFeatures()
 {
     for (int i = 0; i < 1000; ++i)
-        settingsLinks().addTestPointFeature(double(i), double(i + 1), double(i + 2));
+        partModel().addTestPointFeature(double(i), double(i + 1), double(i + 2));
 }

@@ -1,6 +1,5 @@
 #include "programs/ProgramManager.h"
 
-#include "devices/DeviceLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/ProbedPointList.h"
 #include "module/CommandBus.h"
@@ -14,6 +13,7 @@
 #include "services/TitlePane.h"
 #include "services/Video.h"
 #include "storage/SramApi.h"
+#include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -61,7 +61,7 @@ bool askKeyboardText(String& text, int32_t mode, int32_t maxLength)
 
 int32_t showProgramMessage(const char* key, int32_t buttonSet, int32_t kind, int32_t width, int32_t height)
 {
-    return showMessageBox(deviceText(key), buttonSet, kind, 10, nullptr, true, width, height);
+    return showMessageBox(lookupText(key), buttonSet, kind, 10, nullptr, true, width, height);
 }
 
 ProgramManager::ProgramManager() = default;

@@ -23,6 +23,7 @@
 #include "geometry/RefFrame.h"
 #include "posvec/PosVec.h"
 #include "programs/ProgramStep.h"
+#include "services/UnitState.h"
 #include "string/String.h"
 
 #include <cstdint>
@@ -31,7 +32,16 @@ class ProbedPointList;
 class ScrRect;
 class TokenFile;
 
-enum ProgramState : int32_t { kProgramIdle = 0, kProgramRunning = 1, kProgramEditing = 2, kProgramRecording = 3 };
+// The manager's state is the unit's program state: each change is a write of gUnitState.program.
+class ManagerState {
+public:
+    ManagerState& operator=(ProgramState state)
+    {
+        gUnitState.program = state;
+        return *this;
+    }
+    operator ProgramState() const { return gUnitState.program; }
+};
 enum ProgramRecordMode : int32_t { kRecordNew = 0, kRecordInsert = 1, kRecordAppend = 2, kRecordRebuild = 3 };
 enum ProgramWaitKind : int32_t {
     kWaitNone = 0,
@@ -213,7 +223,7 @@ private:
     void resetPartForLoad();
     void afterListMove(int32_t oldSelection, int32_t oldTopRow);
 
-    ProgramState mState = kProgramIdle;
+    ManagerState mState;
     ProgramRecordMode mRecordMode = kRecordNew;
     ProgramWaitKind mWaitKind = kWaitNone;
     bool mMoveLegPending = false;

@@ -2,7 +2,6 @@
 // repeated runs and the end message.
 
 #include "devices/DeviceHost.h"
-#include "devices/DeviceLinks.h"
 #include "devices/InputEvents.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
@@ -20,6 +19,7 @@
 #include "services/Machine.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
+#include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/Window.h"
@@ -354,7 +354,7 @@ void ProgramManager::gotoPosition(const PosVec& position, double q, bool waitFor
         int32_t answer = MessageBoxWindow::kAnswerNone;
         {
             ModalHoldScope hold;
-            answer = showMessageBox(deviceText("ProgCncMoveWarning"), MessageBoxWindow::kOkCancel,
+            answer = showMessageBox(lookupText("ProgCncMoveWarning"), MessageBoxWindow::kOkCancel,
                                     MessageBoxWindow::kKindYellow, 10, nullptr, true, 475, 200);
         }
         mFirstMoveConfirmed = true;

@@ -1,6 +1,5 @@
 #include "programs/ProgramStep.h"
 
-#include "devices/DeviceLinks.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepAutoFocus.h"
 #include "programs/ProgramStepGoto.h"
@@ -8,6 +7,7 @@
 #include "programs/ProgramStepSend.h"
 #include "programs/ProgramStepSystemSettings.h"
 #include "programs/ProgramStepUserMessage.h"
+#include "text/TextList.h"
 
 #include <cstring>
 
@@ -41,7 +41,7 @@ void ProgramStep::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
 
 bool ProgramStep::rebuild(bool, int32_t, int32_t) { return true; }
 
-String ProgramStep::getDisplayName() { return deviceText("ProgramStep"); }
+String ProgramStep::getDisplayName() { return lookupText("ProgramStep"); }
 
 bool registerStepKind(const char* tag, StepMaker maker)
 {

@@ -1,11 +1,11 @@
 #include "programs/ProgramStepAutoFocus.h"
 
-#include "devices/DeviceLinks.h"
 #include "module/CommandBus.h"
 #include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
+#include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
 namespace {
@@ -20,7 +20,7 @@ ProgramStepAutoFocus::ProgramStepAutoFocus(const PosVec& position, double q)
     : PositionStep(kTypeName, position, q, true, true)
 {}
 
-String ProgramStepAutoFocus::getDisplayName() { return deviceText("AutoFocus"); }
+String ProgramStepAutoFocus::getDisplayName() { return lookupText("AutoFocus"); }
 
 bool ProgramStepAutoFocus::keyPress(int32_t key)
 {
@@ -85,7 +85,7 @@ void ProgramStepAutoFocus::focus(CountPtr<ExecuteStepResult>& result, int32_t re
         gProgramManager.toProgramFrame(recorded);
         gProgramManager.setFocusOffset(found.z() - recorded.z());
     } else if (!programLinks().isAutoFocusAborted()) {
-        const int32_t answer = showMessageBox(deviceText("HeightFailedPrg"), MessageBoxWindow::kYesNo,
+        const int32_t answer = showMessageBox(lookupText("HeightFailedPrg"), MessageBoxWindow::kYesNo,
                                               MessageBoxWindow::kKindBlue, 10, nullptr, true, 400, 170);
         if (answer == MessageBoxWindow::kAnswerYes) {
             if (retryState == kWaitingForEnter) {

@@ -1,9 +1,9 @@
 #include "programs/ProgramStepGoto.h"
 
-#include "devices/DeviceLinks.h"
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
 #include "services/TitlePane.h"
+#include "text/TextList.h"
 
 ProgramStepGoto::ProgramStepGoto() : ProgramStepGoto(PosVec(0.0, 0.0, 0.0), 0.0) {}
 
@@ -11,7 +11,7 @@ ProgramStepGoto::ProgramStepGoto(const PosVec& position, double q)
     : PositionStep(kTypeName, position, q, gSystemConfig.isXyCncEnabled(true), gSystemConfig.isZCncEnabled(true))
 {}
 
-String ProgramStepGoto::getDisplayName() { return deviceText("ProgStepGoto"); }
+String ProgramStepGoto::getDisplayName() { return lookupText("ProgStepGoto"); }
 
 bool ProgramStepGoto::keyPress(int32_t key)
 {

@@ -1,6 +1,5 @@
 #include "programs/ProgramStepProgramSettings.h"
 
-#include "devices/DeviceLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/RefFrame.h"
 #include "graphicsapi/DeviceContext.h"
@@ -13,6 +12,7 @@
 #include "services/Machine.h"
 #include "storage/TokenFile.h"
 #include "string/NumberText.h"
+#include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/CheckBoxButton.h"
 #include "ui/CycleListButton.h"
@@ -190,7 +190,7 @@ bool ProgramStepProgramSettings::hasAutoFocusLock()
 ProgramStep* ProgramStepProgramSettings::make() { return new ProgramStepProgramSettings(nullptr, nullptr); }
 
 ProgramStepProgramSettings::ProgramStepProgramSettings(const ProgramSettingsBlock* block, const ProbePathData* path)
-    : mName(deviceText("Untitled"))
+    : mName(lookupText("Untitled"))
 {
     if (block != nullptr) {
         mBlock = *block;
@@ -332,7 +332,7 @@ void ProgramStepProgramSettings::paint(DeviceContext& context, int16_t x, int16_
     context.setColor(0);
     int32_t penX = r.getLeft() + 235;
     int32_t penY = r.getTop() + 50;
-    drawString(context, deviceText("Name"), penX, penY);
+    drawString(context, lookupText("Name"), penX, penY);
     penX += 10;
     drawString(context, mName, penX, penY);
     context.popState();
@@ -356,7 +356,7 @@ bool ProgramStepProgramSettings::rebuild(bool apply, int32_t, int32_t)
     return true;
 }
 
-String ProgramStepProgramSettings::getDisplayName() { return deviceText("ProgStepProgSettings"); }
+String ProgramStepProgramSettings::getDisplayName() { return lookupText("ProgStepProgSettings"); }
 
 void ProgramStepProgramSettings::apply(bool rebuilding)
 {

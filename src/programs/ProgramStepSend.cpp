@@ -1,12 +1,12 @@
 #include "programs/ProgramStepSend.h"
 
-#include "devices/DeviceLinks.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "programs/ProgramIcons.h"
 #include "programs/ProgramLinks.h"
 #include "services/Serial.h"
 #include "storage/TokenFile.h"
+#include "text/TextList.h"
 
 #include <cstdio>
 
@@ -41,7 +41,7 @@ ProgramStepSend::ProgramStepSend(const String& name) { mNames.append(name); }
 
 ProgramStepSend::ProgramStepSend(const Array<String>& names) : mNames(names) {}
 
-String ProgramStepSend::getDisplayName() { return deviceText("ListSendStep"); }
+String ProgramStepSend::getDisplayName() { return lookupText("ListSendStep"); }
 
 ScrBitmap* ProgramStepSend::getIcon() { return &gSendStepBitmap; }
 
@@ -69,7 +69,7 @@ void ProgramStepSend::paint(DeviceContext& context, int16_t x, int16_t y, int32_
     const int32_t left = r.getLeft();
     int32_t penX = left + 20;
     int32_t penY = r.getTop() + 55;
-    drawString(context, deviceText("SendListCoefs"), penX, penY);
+    drawString(context, lookupText("SendListCoefs"), penX, penY);
     int32_t rowX = left + kRowStart;
     int32_t rowY = r.getTop() + 55;
     for (uint32_t i = 0; i < mNames.count(); ++i) {
@@ -80,7 +80,7 @@ void ProgramStepSend::paint(DeviceContext& context, int16_t x, int16_t y, int32_
     rowY += 40;
     penX = left + 20;
     penY = rowY;
-    drawString(context, deviceText("SendListFeats"), penX, penY);
+    drawString(context, lookupText("SendListFeats"), penX, penY);
     rowX = left + kRowStart;
     for (uint32_t i = 0; i < mFeatureIds.count(); ++i) {
         int32_t id = 0;

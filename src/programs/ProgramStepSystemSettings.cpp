@@ -1,12 +1,12 @@
 #include "programs/ProgramStepSystemSettings.h"
 
-#include "devices/DeviceLinks.h"
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "programs/StepPage.h"
 #include "storage/TokenFile.h"
+#include "text/TextList.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ bool ProgramStepSystemSettings::rebuild(bool apply, int32_t, int32_t)
     return true;
 }
 
-String ProgramStepSystemSettings::getDisplayName() { return deviceText("ProgStepSettings"); }
+String ProgramStepSystemSettings::getDisplayName() { return lookupText("ProgStepSettings"); }
 
 bool ProgramStepSystemSettings::save(TokenFile& file)
 {

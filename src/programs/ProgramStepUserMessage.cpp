@@ -1,11 +1,11 @@
 #include "programs/ProgramStepUserMessage.h"
 
-#include "devices/DeviceLinks.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "storage/TokenFile.h"
+#include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
@@ -21,7 +21,7 @@ ProgramStepUserMessage::ProgramStepUserMessage() : mName(kTypeName) {}
 
 ProgramStepUserMessage::ProgramStepUserMessage(const String& message) : mName(kTypeName), mMessage(message) {}
 
-String ProgramStepUserMessage::getDisplayName() { return deviceText("ProgStepUserMsg"); }
+String ProgramStepUserMessage::getDisplayName() { return lookupText("ProgStepUserMsg"); }
 
 void ProgramStepUserMessage::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
 {

@@ -9,7 +9,6 @@
 
 #include "clientex/UsbDrive.h"
 #include "containers/StopWatch.h"
-#include "devices/DeviceLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/DrawPrimitives.h"
@@ -24,6 +23,7 @@
 #include "services/TitlePane.h"
 #include "storage/File.h"
 #include "storage/TokenFile.h"
+#include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
@@ -149,7 +149,7 @@ bool isTokenStream(const ProgramImage& image)
 
 void showNamed(const char* key, const String& name, int32_t kind)
 {
-    String text = deviceText(key);
+    String text = lookupText(key);
     text.strReplace('#', name);
     showMessageBox(text, MessageBoxWindow::kNoButtons, kind, 10, nullptr, true, 400, 170);
 }

@@ -1,6 +1,5 @@
 #include "screens/ControlBars.h"
 
-#include "devices/DeviceLinks.h"
 #include "devices/Sound.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrBitmap.h"
@@ -10,6 +9,7 @@
 #include "screens/MainWindow.h"
 #include "services/Video.h"
 #include "string/String.h"
+#include "text/TextList.h"
 #include "ui/DeepControl.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
@@ -250,7 +250,7 @@ void LightControlBarWindow::enterLevel()
     Video& lights = video();
     const int32_t before = clampLevel(lights.getLevel(mSelectedLamp));
     String entry(before);
-    const int32_t answer = showMessageBox(deviceText("EnterLightIntensity"), MessageBoxWindow::kEntryOkCancel,
+    const int32_t answer = showMessageBox(lookupText("EnterLightIntensity"), MessageBoxWindow::kEntryOkCancel,
                                           MessageBoxWindow::kKindBlue, kEditTypeLinear, &entry, true, 400, 170);
     const bool ok = answer == MessageBoxWindow::kAnswerOk;
     if (ok)

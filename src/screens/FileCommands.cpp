@@ -1,7 +1,6 @@
 #include "screens/FileCommands.h"
 
 #include "devices/AxisMotion.h"
-#include "devices/DeviceLinks.h"
 #include "devices/Sound.h"
 #include "errorcomp/AcfGrid.h"
 #include "errorcomp/Nlec.h"
@@ -12,6 +11,7 @@
 #include "screens/SelectionWindows.h"
 #include "storage/File.h"
 #include "storage/SramApi.h"
+#include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -25,7 +25,7 @@ constexpr const char* kSettingsFile = "settings.bin";
 
 int32_t ask(const char* key, int32_t buttonSet)
 {
-    return showMessageBox(deviceText(key), buttonSet, MessageBoxWindow::kKindBlue, kFileEditTypeLinear, nullptr, true,
+    return showMessageBox(lookupText(key), buttonSet, MessageBoxWindow::kKindBlue, kFileEditTypeLinear, nullptr, true,
                           400, 170);
 }
 
@@ -33,7 +33,7 @@ bool askedYes(const char* key) { return ask(key, MessageBoxWindow::kYesNo) == Me
 
 void tell(bool ok, const char* success, const char* failure) { ask(ok ? success : failure, MessageBoxWindow::kOk); }
 
-void waitingText(const char* key) { pushTitleMessage(deviceText(key)); }
+void waitingText(const char* key) { pushTitleMessage(lookupText(key)); }
 
 // One of the choice window's file operations: its question (none for a save), its waiting text,
 // the operation and the two result texts.
@@ -96,7 +96,7 @@ int32_t importNlecDataCommand(ParamList&, ParamList&, ParamList&)
     }
     SelectionEntries choices;
     for (const char* key : {"LoadNlec", "LoadAcf", "SaveNlec"})
-        choices.append(CountPtr<String>(new String(deviceText(key))));
+        choices.append(CountPtr<String>(new String(lookupText(key))));
     if (gDesktop.isValid())
         gDesktop->addChild(CountPtr<Control>(new ButtonSelectionWindow(choices, -1, "Handle Nlec Import")));
     return 1;

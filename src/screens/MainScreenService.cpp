@@ -16,7 +16,6 @@ public:
     void repaintPointCount() override { ::repaintPointCount(); }
     void repaintPartial() override { ::repaintPartial(); }
     void showMainScreen() override { ::showMainScreen(); }
-    int32_t viewMode() override { return gViewMode; }
     void beginMeasurementEvent(ParamList& arguments) override
     {
         ParamList registered;
@@ -36,7 +35,6 @@ public:
     void printFeatureView(const CountPtr<Feature>& feature) override { ::printFeatureView(feature); }
     // The main screens offer no file chooser: no test-data file is chosen.
     bool askOpenFileName(String&) override { return false; }
-    bool isSetupActive() override { return gSetupActive; }
     void systemStatusStep() override { ::systemStatusStep(); }
     void idleTick() override { ::idleTick(); }
 };

@@ -9,7 +9,6 @@
 #include "devices/AxisMotion.h"
 #include "devices/Clock.h"
 #include "devices/DeviceBringUp.h"
-#include "devices/DeviceLinks.h"
 #include "devices/InputEvents.h"
 #include "devices/Keypad.h"
 #include "devices/TouchScreen.h"
@@ -33,6 +32,7 @@
 #include "services/Serial.h"
 #include "services/Setup.h"
 #include "storage/SramApi.h"
+#include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
@@ -48,7 +48,7 @@ constexpr int32_t kEditTypeLinear = 10;
 
 // Cleared by the first status step, before any of its windows opens, so that the status steps
 // of their modal loops do not repeat the one-time checks.
-bool gFirstStatusStep = true;
+bool& gFirstStatusStep = gUnitState.mainStartupPending;
 
 // The desktop's input handlers; a later start in the same process replaces them.
 int32_t gTouchHandlerId = 0;
@@ -66,7 +66,7 @@ void registerDesktopInput()
 
 void showNotice(const char* key)
 {
-    showMessageBox(deviceText(key), MessageBoxWindow::kOk, MessageBoxWindow::kKindBlue, kEditTypeLinear, nullptr, true,
+    showMessageBox(lookupText(key), MessageBoxWindow::kOk, MessageBoxWindow::kKindBlue, kEditTypeLinear, nullptr, true,
                    kMessageWidth, kMessageHeight);
 }
 
@@ -75,7 +75,7 @@ void askForTouchCalibration()
     if (!gDesktop.isValid())
         return;
     MessageBoxWindow* box = new (std::nothrow)
-        MessageBoxWindow(ScrRect(425, 200, 0, 0, ScrRect::kCentred), deviceText("TsNeedsCalibration"),
+        MessageBoxWindow(ScrRect(425, 200, 0, 0, ScrRect::kCentred), lookupText("TsNeedsCalibration"),
                          MessageBoxWindow::kYesNo, MessageBoxWindow::kKindBlue, kEditTypeLinear, nullptr, 0, true);
     if (box == nullptr)
         return;
@@ -142,6 +142,7 @@ int32_t startTarvoEvent(ParamList&, ParamList&)
     gMainWindow = CountPtr<Control>(new (std::nothrow) MainWindow);
     if (gDesktop.isValid() && gMainWindow.isValid())
         gDesktop->addChild(gMainWindow);
+    gUnitState.mainScreensBuilt = gMainWindow.isValid();
     machine().initializeCnc();
     probes().startProbes();
     if (MainWindow* window = mainWindow())
@@ -222,6 +223,7 @@ int32_t refMarksCompleteEvent(ParamList&, ParamList&)
 void resetMainStartup()
 {
     gMainStarted = false;
+    gUnitState.mainScreensBuilt = false;
     gFirstStatusStep = true;
 }
 

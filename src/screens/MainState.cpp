@@ -10,8 +10,8 @@
 #include "ui/PaintScheduler.h"
 
 bool gMainStarted = false;
-bool gSetupActive = false;
-bool gAutoDroEnabled = true;
+bool& gSetupActive = gUnitState.setupActive;
+bool& gAutoDroEnabled = gUnitState.autoDroEnabled;
 
 namespace {
 

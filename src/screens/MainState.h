@@ -4,6 +4,7 @@
 // modules that read both).
 
 #include "measure/MeasureState.h"
+#include "services/UnitState.h"
 
 #include <cstdint>
 
@@ -11,9 +12,9 @@
 // nothing before the screens exist.
 extern bool gMainStarted;
 // The setup centre covers the main screen.
-extern bool gSetupActive;
+extern bool& gSetupActive;  // gUnitState.setupActive
 // Stage movement may switch the screen to the DRO; cleared while a popup is open.
-extern bool gAutoDroEnabled;
+extern bool& gAutoDroEnabled;  // gUnitState.autoDroEnabled
 
 // Marks the window of that id, found depth first from the desktop, dirty; absent: nothing.
 void markWindowDirty(int16_t id);

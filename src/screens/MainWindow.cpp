@@ -30,7 +30,7 @@
 
 CountPtr<Control> gMainWindow;
 CountPtr<Control> gSetupFrame;
-int32_t gViewMode = 0;
+int32_t& gViewMode = gUnitState.viewMode;
 
 MainWindow* mainWindow() { return gMainWindow.isValid() ? static_cast<MainWindow*>(&*gMainWindow) : nullptr; }
 

@@ -10,7 +10,8 @@
 
 #include "containers/CountPtr.h"
 #include "services/MainScreen.h"  // the pane ids
-#include "ui/ListButtons.h"       // WID_DRO_BUTTON, the DRO button at the feature list's foot
+#include "services/UnitState.h"
+#include "ui/ListButtons.h"  // WID_DRO_BUTTON, the DRO button at the feature list's foot
 #include "ui/Window.h"
 
 #include <cstdint>
@@ -107,4 +108,4 @@ MainWindow* mainWindow();
 // The setup frame: made at start-up, shown by the setup centre.
 extern CountPtr<Control> gSetupFrame;
 // The main window's view mode; 0 before the first switch.
-extern int32_t gViewMode;
+extern int32_t& gViewMode;  // gUnitState.viewMode

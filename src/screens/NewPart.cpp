@@ -2,7 +2,6 @@
 // teaching (also reached from the start-up chain) and the teach commands of the encoder setup page.
 #include "axisbd/windows/RefMarkWindow.h"
 #include "devices/AxisMotion.h"
-#include "devices/DeviceLinks.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "features/SphereFeature.h"
@@ -21,6 +20,7 @@
 #include "services/Machine.h"
 #include "services/Probes.h"
 #include "services/Setup.h"
+#include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
@@ -38,7 +38,7 @@ constexpr int32_t kNewPartEditTypeLinear = 10;
 
 int32_t ask(const char* key, int32_t buttonSet, int32_t kind)
 {
-    return showMessageBox(deviceText(key), buttonSet, kind, kNewPartEditTypeLinear, nullptr, true, 400, 170);
+    return showMessageBox(lookupText(key), buttonSet, kind, kNewPartEditTypeLinear, nullptr, true, 400, 170);
 }
 
 // The prompt flag: a short, or a long from callers that post one.

@@ -1,11 +1,11 @@
 #include "screens/ProgramOpenWindow.h"
 
-#include "devices/DeviceLinks.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "module/CommandBus.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainWindow.h"
+#include "text/TextList.h"
 #include "ui/DeepControl.h"
 #include "ui/DesktopWindow.h"
 #include "ui/GraphicalItem.h"
@@ -72,7 +72,7 @@ void ProgramOpenWindow::paint(DeviceContext& context, int16_t x, int16_t y, int3
     context.setFontSize(48);
     context.setColor(0);
     context.setJustification(2);
-    drawText(context, deviceText("NoPrograms"), x + own.getLeft(), x + own.getRight(), y + own.getTop(),
+    drawText(context, lookupText("NoPrograms"), x + own.getLeft(), x + own.getRight(), y + own.getTop(),
              y + own.getBottom(), true, false, 0);
     context.popState();
     Control::setDirty(false);
@@ -85,19 +85,19 @@ bool ProgramOpenWindow::keyPress(int32_t key)
     switch (key) {
     case kKeyEnter:
         if (anyProgram) {
-            String question = deviceText("RunProgram");
+            String question = lookupText("RunProgram");
             question.strReplace('#', gProgramManager.getProgramName());
             if (askedYes(question))
                 gProgramManager.runButton();
-        } else if (askedYes(deviceText("RecordProgram"))) {
+        } else if (askedYes(lookupText("RecordProgram"))) {
             gProgramManager.record();
         }
         return true;
     case kKeyCancel:
         if (gProgramManager.isLocked()) {
-            showMessageBox(deviceText("ProgLockedWarn"), MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow,
+            showMessageBox(lookupText("ProgLockedWarn"), MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow,
                            kEditTypeLinear, nullptr, true, 400, 170);
-        } else if (anyProgram && askedYes(deviceText("DeleteProgramWarning"))) {
+        } else if (anyProgram && askedYes(lookupText("DeleteProgramWarning"))) {
             gProgramManager.deleteProgram();
         }
         return true;

@@ -1,7 +1,6 @@
 #include "serial/DataOutput.h"
 
 #include "axisbd/LatchedPoint.h"
-#include "devices/DeviceLinks.h"
 #include "devices/InputEvents.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
@@ -26,6 +25,7 @@
 #include "serial/Rs232PortTable.h"
 #include "services/Probes.h"
 #include "services/Video.h"
+#include "text/TextList.h"
 #include "ui/ModalWindow.h"
 
 #include <cmath>
@@ -368,7 +368,7 @@ void sendFeatureData(const CountPtr<Feature>& feature)
     char label[kValueSize] = {};
     char name[kValueSize] = {};
     f.getLabel().getChars(label, sizeof label);
-    deviceText("Name").getChars(name, sizeof name);
+    lookupText("Name").getChars(name, sizeof name);
     char line[2 * kValueSize + 2];
     std::snprintf(line, sizeof line, "%s %s", name, label);
     sendTextLine(String(line));

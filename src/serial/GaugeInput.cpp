@@ -1,9 +1,10 @@
 #include "serial/GaugeInput.h"
 
 #include "devices/DeviceHost.h"
-#include "devices/DeviceLinks.h"
 #include "misc/SetupSettings.h"
 #include "serial/Rs232PortTable.h"
+#include "services/Toolkit.h"
+#include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <cstdlib>
@@ -87,7 +88,7 @@ void Rs232MitutoyoDevice::service()
         mReplyReceived = false;
     } else if (mReportTimeouts && ++mTimeouts > kTimeoutsBeforeMessage) {
         const int32_t answer =
-            deviceLinks().showMessageBox(deviceText("MtiSerialTimeout"), 400, 170, kMessageButtonsOkDisable);
+            toolkit().showMessageBox(lookupText("MtiSerialTimeout"), 400, 170, kMessageButtonsOkDisable);
         mReportTimeouts = answer != MessageBoxWindow::kAnswerDisable;
         mTimeouts = 0;
     }

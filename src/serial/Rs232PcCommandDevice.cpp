@@ -1,6 +1,6 @@
 #include "serial/Rs232PcCommandDevice.h"
 
-#include "devices/DeviceLinks.h"
+#include "devices/AxisMotion.h"
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"
 #include "geometry/CoordinateConverter.h"
@@ -148,7 +148,7 @@ void Rs232PcCommandDevice::startOeTest()
     gSystemConfig.setOeEnabled(true);
     if (gDisplaySettings.isValid())
         gDisplaySettings->setOeProbe(1);
-    deviceLinks().closeMainWindow();
+    closeMainWindow();
 }
 
 void Rs232PcCommandDevice::sendPosition()

@@ -1,6 +1,7 @@
 #include "serial/Rs232PortHandler.h"
 
-#include "devices/DeviceLinks.h"
+#include "services/Toolkit.h"
+#include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <cstring>
@@ -213,7 +214,7 @@ bool Rs232PortHandler::connectPrinterCable()
     enableOwnDevices(true);
     if (!disabled)
         return true;
-    if (deviceLinks().showMessageBox(deviceText("ConnectSerialCable"), 400, 170, 1) == MessageBoxWindow::kAnswerYes)
+    if (toolkit().showMessageBox(lookupText("ConnectSerialCable"), 400, 170, 1) == MessageBoxWindow::kAnswerYes)
         return true;
     removePrinterCable();
     return false;
@@ -226,7 +227,7 @@ void Rs232PortHandler::removePrinterCable()
         remembered = remembered || mDevices[i]->getRestoreEnabled();
     if (!remembered)
         return;
-    deviceLinks().showMessageBox(deviceText("RemoveSerialCable"), 400, 170, 2);
+    toolkit().showMessageBox(lookupText("RemoveSerialCable"), 400, 170, 2);
     enableOwnDevices(false);
     for (int32_t i = 2, end = deviceEnd(); i < end; ++i) {
         if (mDevices[i]->getRestoreEnabled())

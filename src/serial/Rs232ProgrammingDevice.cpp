@@ -2,17 +2,18 @@
 
 #include "devices/AxisMotion.h"
 #include "devices/DeviceHost.h"
-#include "devices/DeviceLinks.h"
 #include "errorcomp/AcfGrid.h"
 #include "errorcomp/Nlec.h"
 #include "measure/PointEntry.h"
 #include "module/OtLog.h"
 #include "serial/ByteList.h"
 #include "serial/Rs232PortHandler.h"
+#include "services/Toolkit.h"
 #include "services/Video.h"
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
+#include "text/TextList.h"
 #include "video/EdgeFrame.h"
 
 #include <climits>
@@ -252,7 +253,7 @@ void Rs232ProgrammingDevice::execute(uint16_t command, const char* text)
         if (mDataChecksum == mExpectedChecksum) {
             gNlec.setLoaded();
             gNlec.saveToSram();
-            deviceLinks().showMessageBox(deviceText("CheckPC"), 400, 170, 0);
+            toolkit().showMessageBox(lookupText("CheckPC"), 400, 170, 0);
         }
         return;
     case 10:
@@ -266,7 +267,7 @@ void Rs232ProgrammingDevice::execute(uint16_t command, const char* text)
         return;
     case 14:
         logLine("Erasing Flash");
-        deviceLinks().showMessageBox(deviceText("SoftwareUpdate"), 400, 170, 0);
+        toolkit().showMessageBox(lookupText("SoftwareUpdate"), 400, 170, 0);
         return;
     case 16: {
         const int32_t lines = gNlec.beginFileSend();
@@ -325,7 +326,7 @@ void Rs232ProgrammingDevice::execute(uint16_t command, const char* text)
         return;
     case 38:
         replyNumber(38, mDataChecksum);
-        deviceLinks().showMessageBox(deviceText("CheckPC"), 400, 170, 0);
+        toolkit().showMessageBox(lookupText("CheckPC"), 400, 170, 0);
         return;
     default:
         diagnostic(0);
@@ -566,16 +567,16 @@ void Rs232ProgrammingDevice::service()
     mPendingMessage = kNone;
     switch (pending) {
     case kNewSettings:
-        deviceLinks().showMessageBox(deviceText("NewSettings"), 400, 170, 0);
+        toolkit().showMessageBox(lookupText("NewSettings"), 400, 170, 0);
         // The program ends by its normal shut-down and starts again with the new settings.
         requestRestart();
         closeMainWindow();
         return;
     case kNewStartupScreen:
-        deviceLinks().showMessageBox(deviceText("NewStartupScreen"), 400, 170, 0);
+        toolkit().showMessageBox(lookupText("NewStartupScreen"), 400, 170, 0);
         return;
     case kOutOfMemory:
-        deviceLinks().showMessageBox(deviceText("OutOfMemory"), 400, 170, 0);
+        toolkit().showMessageBox(lookupText("OutOfMemory"), 400, 170, 0);
         return;
     default:
         return;

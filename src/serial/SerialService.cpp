@@ -45,6 +45,9 @@ public:
     {
         return configureSerialPort0(baud, dataBits, parity, stopBits, handshake);
     }
+    bool openSerialPort0() override { return ::openSerialPort0(); }
+    void attachMitutoyoGauge() override { ::attachMitutoyoGauge(); }
+    void closeSerialPorts() override { ::closeSerialPorts(); }
 };
 
 SerialService gSerialService;

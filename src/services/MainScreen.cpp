@@ -17,12 +17,6 @@ void MainScreen::repaintPartial() { logNotConnected("MainScreen::repaintPartial"
 
 void MainScreen::showMainScreen() { logNotConnected("MainScreen::showMainScreen"); }
 
-int32_t MainScreen::viewMode()
-{
-    logNotConnected("MainScreen::viewMode");
-    return 0;
-}
-
 void MainScreen::beginMeasurementEvent(ParamList&) { logNotConnected("MainScreen::beginMeasurementEvent"); }
 
 bool MainScreen::handleKeyPress(int32_t)
@@ -38,12 +32,6 @@ void MainScreen::printFeatureView(const CountPtr<Feature>&) { logNotConnected("M
 bool MainScreen::askOpenFileName(String&)
 {
     logNotConnected("MainScreen::askOpenFileName");
-    return false;
-}
-
-bool MainScreen::isSetupActive()
-{
-    logNotConnected("MainScreen::isSetupActive");
     return false;
 }
 

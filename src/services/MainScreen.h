@@ -44,8 +44,6 @@ public:
     virtual void repaintPartial();
     // The main window alone on the desktop, repainted whole; setup left, nothing measured.
     virtual void showMainScreen();
-    // The main window's view mode (0 before the first switch).
-    virtual int32_t viewMode();
     // "Begin Measurement Event": the screen of a measurement begun (argument 0 starts a new
     // point list).
     virtual void beginMeasurementEvent(ParamList& arguments);
@@ -57,9 +55,6 @@ public:
     virtual void printFeatureView(const CountPtr<Feature>& feature);
     // The test-data file chooser: true with the chosen path.
     virtual bool askOpenFileName(String& path);
-    // The setup centre covers the main screen.
-    virtual bool isSetupActive();
-
     // The main screens' share of the shell's main-loop step: the system-status step (messages,
     // serial receive, axis motion, DRO paint) and the idle tick (idle callbacks, part-program
     // tick, USB service, optical edge); both do nothing before "Start Tarvo Event".

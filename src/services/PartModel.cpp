@@ -65,6 +65,30 @@ bool PartModel::findParentResult(const String&, CountPtr<MathFeat>&)
     return false;
 }
 
+bool PartModel::isFeatureListShown()
+{
+    logNotConnected("PartModel::isFeatureListShown");
+    return false;
+}
+
+bool PartModel::isProgramShown()
+{
+    logNotConnected("PartModel::isProgramShown");
+    return false;
+}
+
+bool PartModel::isCurrentFeatureRow(int32_t)
+{
+    logNotConnected("PartModel::isCurrentFeatureRow");
+    return false;
+}
+
+bool PartModel::addTestPointFeature(double, double, double)
+{
+    logNotConnected("PartModel::addTestPointFeature");
+    return false;
+}
+
 PartModel& partModel() { return *gPartModel; }
 
 void setPartModel(PartModel* partModel) { gPartModel = partModel != nullptr ? partModel : &gDefaultPartModel; }

@@ -38,6 +38,17 @@ public:
     // The part view's parent lookup: the result of the feature of that name; false when there
     // is none or it has no result.
     virtual bool findParentResult(const String& name, CountPtr<MathFeat>& out);
+
+    // The feature list pane, as the toolkit's list buttons and the axis motion see it: it shows
+    // the features or the program ("Show FL Event" sets it, "Show DRO Event" clears it), it shows
+    // the program's steps, the visible row (from 0 at the top) is the current feature. The
+    // defaults: the pane shows the DRO.
+    virtual bool isFeatureListShown();
+    virtual bool isProgramShown();
+    virtual bool isCurrentFeatureRow(int32_t row);
+    // The settings' test data: one point feature at (x, y, z) in XY projection, made the current
+    // feature; false when the list refused it (the default: nothing was added).
+    virtual bool addTestPointFeature(double x, double y, double z);
 };
 
 // The part model in use; never null. The object is not owned; null puts the defaults back.

@@ -57,6 +57,16 @@ bool Serial::configureSerialPort(int32_t, int32_t, int32_t, int32_t, int32_t)
     return false;
 }
 
+bool Serial::openSerialPort0()
+{
+    logNotConnected("Serial::openSerialPort0");
+    return false;
+}
+
+void Serial::attachMitutoyoGauge() { logNotConnected("Serial::attachMitutoyoGauge"); }
+
+void Serial::closeSerialPorts() { logNotConnected("Serial::closeSerialPorts"); }
+
 Serial& serial() { return *gSerial; }
 
 bool Serial::sendString(const char*, int32_t)

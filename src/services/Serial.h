@@ -47,6 +47,12 @@ public:
     // when the port did not take it.
     virtual bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
                                      int32_t handshake);
+
+    // The devices' bring-up: port 0 opened with its line settings (false when it is not open), the
+    // Mitutoyo gauge attached; the shut-down: the ports' threads stopped and joined.
+    virtual bool openSerialPort0();
+    virtual void attachMitutoyoGauge();
+    virtual void closeSerialPorts();
 };
 
 // The serial ports in use; never null. The object is not owned; null puts the defaults back.

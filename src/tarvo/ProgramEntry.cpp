@@ -17,6 +17,7 @@
 #include "screens/MainHandlers.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
+#include "services/UnitState.h"
 #include "setup/SetupWindow.h"
 #include "tarvo/Registration.h"
 #include "tarvo/Wiring.h"
@@ -35,6 +36,7 @@ void forgetRun()
     gDesktop = nullptr;
     clearTitleMessages();
     resetMainStartup();
+    gUnitState = UnitState();
     clearUndo();
     gProgramManager.resetStore();
     gProgramCursor.reset();

@@ -14,11 +14,10 @@ struct Wiring {
 
 // Lower modules first, so that a provider is in place before the layers above it ask.
 const Wiring kWirings[] = {
-    {"SettingsLinks", installSettingsLinks, restoreSettingsLinks},
-    {"DeviceLinks", installDeviceLinks, restoreDeviceLinks},
+    {"Devices", installDeviceLinks, restoreDeviceLinks},
     {"AxisBoard", installBoardLinks, restoreBoardLinks},
-    {"UiLinks, FeatureLinks", installUiLinks, restoreUiLinks},
-    {"DemoStageLinks", installShellLinks, restoreShellLinks},
+    {"Toolkit", installUiLinks, restoreUiLinks},
+    {"Geometry", installGeometryLinks, restoreGeometryLinks},
     {"DatumLinks", installDatumLinks, restoreDatumLinks},
     {"PartModel, FeatureCreationLinks", installFeatureLinks, restoreFeatureLinks},
     {"ToleranceWindowLinks", installToleranceLinks, restoreToleranceLinks},

@@ -14,16 +14,14 @@ void installLinks();
 void restoreLinks();
 
 // One links object each; defined in the file of that name.
-void installSettingsLinks();
-void restoreSettingsLinks();
 void installDeviceLinks();
 void restoreDeviceLinks();
 void installBoardLinks();
 void restoreBoardLinks();
 void installUiLinks();
 void restoreUiLinks();
-void installShellLinks();
-void restoreShellLinks();
+void installGeometryLinks();
+void restoreGeometryLinks();
 void installDatumLinks();
 void restoreDatumLinks();
 void installFeatureLinks();

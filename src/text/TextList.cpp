@@ -9,6 +9,15 @@
 CountPtr<TextList> gCurrentText;
 
 String currentText(const char* key) { return gCurrentText.isValid() ? gCurrentText->getText(key) : String(); }
+
+String lookupText(const char* key)
+{
+    if (gCurrentText.isValid())
+        return gCurrentText->getText(key);
+    if (gEnglishText.isValid())
+        return gEnglishText->getText(key);
+    return String(key);
+}
 CountPtr<TextList> gEnglishText;
 CountPtr<TextList> gGermanText;
 CountPtr<TextList> gFrenchText;

@@ -59,6 +59,9 @@ private:
 extern CountPtr<TextList> gCurrentText;
 // The text of a key in the current language; empty while no dictionary exists yet.
 String currentText(const char* key);
+// The text of a key in the current language, English while no current dictionary exists, the
+// key itself without tables.
+String lookupText(const char* key);
 extern CountPtr<TextList> gEnglishText;
 extern CountPtr<TextList> gGermanText;
 extern CountPtr<TextList> gFrenchText;

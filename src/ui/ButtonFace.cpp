@@ -5,6 +5,7 @@
 #include "graphicsapi/ScrContext.h"
 #include "graphicsapi/ScreenColor.h"
 #include "module/CommandBus.h"
+#include "services/UnitState.h"
 #include "text/TextList.h"
 #include "ui/UiDrawing.h"
 #include "ui/UiLinks.h"
@@ -268,7 +269,7 @@ void TextButtonIcon::setText(const String& text)
 {
     String old(mLabel);
     mLabel = text;
-    if (isHidden() || uiLinks().isStartupPending() || text == old)
+    if (isHidden() || gUnitState.mainStartupPending || text == old)
         return;
     // Shown at once, without waiting for the paint scheduler.
     ScrContext context;

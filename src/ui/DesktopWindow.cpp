@@ -8,6 +8,7 @@
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "services/PartPrograms.h"
+#include "services/UnitState.h"
 #include "services/Video.h"
 #include "ui/FailureNotices.h"
 #include "ui/PaintScheduler.h"
@@ -58,7 +59,8 @@ bool DesktopWindow::keyPress(int32_t key)
         return false;
     }
     bool taken = false;
-    if (uiLinks().isProgramRunning()) {
+    // A box open over the running program (its question, say) takes the keys, QUIT included.
+    if (gUnitState.programRunning() && !gUnitState.modalActive) {
         if (key == kKeyQuit) {
             partPrograms().stopProgram();
             taken = true;

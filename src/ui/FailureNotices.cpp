@@ -1,9 +1,10 @@
 #include "ui/FailureNotices.h"
 
 #include "module/CommandBus.h"
+#include "services/UnitState.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
-#include "ui/FeatureLinks.h"
+#include "ui/FitStatus.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/TimedWindow.h"
@@ -117,7 +118,7 @@ void FailureNotices::paintIfNecessaryCheck(DesktopWindow& desktop)
 
 bool openPowerKeyWindow()
 {
-    if (gTimedWindowOpen || !uiLinks().isProgramIdle() || !gDesktop.isValid())
+    if (gTimedWindowOpen || !gUnitState.programIdle() || !gDesktop.isValid())
         return false;
     gDesktop->addChild(CountPtr<Control>(new PowerKeyTimedWindow()));
     gPaintScheduler.requestPaintIfNecessary();

@@ -3,9 +3,10 @@
 #include "graphicsapi/DrawPrimitives.h"
 
 #include "module/CommandBus.h"
+#include "services/PartModel.h"
 #include "services/PartPrograms.h"
+#include "services/UnitState.h"
 #include "text/TextList.h"
-#include "ui/FeatureLinks.h"
 #include "ui/ToolkitIcons.h"
 #include "ui/UiDrawing.h"
 #include "ui/UiLinks.h"
@@ -111,10 +112,11 @@ void FeatureButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
 
     uint16_t fill = kListWhite;
     int32_t scheme = 0;
-    FeatureLinks& links = featureLinks();
+    PartModel& links = partModel();
     if (links.isFeatureListShown()) {
-        bool current = links.isProgramShown() ? links.isProgramEditing() && partPrograms().isProgramCursorRow(getId())
-                                              : links.isCurrentFeatureRow(getId());
+        bool current = links.isProgramShown()
+                           ? gUnitState.programEditing() && partPrograms().isProgramCursorRow(getId())
+                           : links.isCurrentFeatureRow(getId());
         if (current) {
             fill = kLightYellow;
             scheme = 4;
@@ -198,7 +200,7 @@ void DROButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
 
     int32_t scheme = 4;
     uint16_t inner = kListWhite, key = kListWhite, changed = kLightYellow;
-    FeatureLinks& links = featureLinks();
+    PartModel& links = partModel();
     if (links.isFeatureListShown()) {
         inner = kLightYellow;
         key = kLightYellow;

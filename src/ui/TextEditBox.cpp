@@ -4,6 +4,7 @@
 #include "devices/Sound.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "module/CommandBus.h"
+#include "services/UnitState.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MainKeybdWindow.h"
 #include "ui/PaintScheduler.h"
@@ -123,7 +124,7 @@ void TextEditBox::setText(const String& text)
 {
     mPreviousText = mText;
     mText = text;
-    if (!isHidden() && !uiLinks().isStartupPending() && mText != mPreviousText)
+    if (!isHidden() && !gUnitState.mainStartupPending && mText != mPreviousText)
         paint(mContext, getOriginX(), getOriginY(), 0);
 }
 

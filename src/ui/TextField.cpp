@@ -4,6 +4,7 @@
 
 #include "devices/Sound.h"
 #include "module/CommandBus.h"
+#include "services/UnitState.h"
 #include "ui/PaintScheduler.h"
 #include "ui/UiLinks.h"
 
@@ -89,7 +90,7 @@ void TextField::storeText(const String& text)
 {
     String old(mText);
     mText = text;
-    if (isHidden() || uiLinks().isStartupPending() || mText == old)
+    if (isHidden() || gUnitState.mainStartupPending || mText == old)
         return;
     // Shown at once: typing redraws only this rectangle, without the paint scheduler.
     paint(mContext, getOriginX(), getOriginY(), 0);

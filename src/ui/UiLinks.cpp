@@ -6,7 +6,6 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
-#include "module/NotConnected.h"
 #include "module/OtLog.h"
 #include "string/QuickString.h"
 
@@ -20,24 +19,6 @@ UiLinks* gLinks = &gDefaultLinks;
 QuickString gLastBadAnswer;
 
 }  // namespace
-
-bool UiLinks::isProgramRunning()
-{
-    logNotConnected("UiLinks::isProgramRunning");
-    return false;
-}
-
-bool UiLinks::isProgramIdle()
-{
-    logNotConnected("UiLinks::isProgramIdle");
-    return true;
-}
-
-bool UiLinks::isStartupPending()
-{
-    logNotConnected("UiLinks::isStartupPending");
-    return false;
-}
 
 int32_t UiLinks::drawTextLine(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
                               int32_t bottom, bool centreVertically, bool measureOnly)

@@ -1,8 +1,7 @@
 #pragma once
-// What the toolkit asks of modules built on top of it: the part-program manager's state, the main
-// screens' start-up flag and the bounded text drawing of the font stack. Those modules install one
-// UiLinks object at start-up; until they do, the defaults answer as if nothing were attached: no
-// program, and text drawn by the font stack.
+// The toolkit's bounded text drawing: the font stack draws it; the toolkit tests put in an object
+// that records each text with its box and colour. The program's state the toolkit reads is the
+// unit state (services/UnitState.h).
 //
 // The settings the toolkit reads ("TouchZone", "TsRepeatDelay", the access level) come from the
 // settings objects directly; the helpers below give their defaults while no object exists.
@@ -16,14 +15,6 @@ class DeviceContext;
 class UiLinks {
 public:
     virtual ~UiLinks() = default;
-
-    // Part-program manager.
-    virtual bool isProgramRunning();
-    virtual bool isProgramIdle();
-
-    // True until the main loop's first system-status step; text controls hold back their
-    // immediate repaints meanwhile.
-    virtual bool isStartupPending();
 
     // Bounded text of the current drawing state: one line cut at the box edge (the number of
     // characters drawn), and several lines spread over the box.

@@ -2,7 +2,7 @@
 
 #include "ui/UiLinks.h"
 
-bool gModalActive = false;
+bool& gModalActive = gUnitState.modalActive;
 int32_t gModalDepth = 0;
 
 void enterModal()

@@ -11,6 +11,7 @@
 // closing its dialog) ends the walk there instead of leaving it on a freed node.
 
 #include "containers/BiDirectionIterator.h"
+#include "services/UnitState.h"
 #include "ui/Control.h"
 
 using ControlIterator = BiDirectionIterator<ControlList, CountPtr<Control>, ControlList::Node>;
@@ -78,7 +79,8 @@ protected:
 
 // The modal state shared by modal windows and pads that behave modally: whether one is open and
 // how many. The "Paint" handler does not clear the screen while one is open.
-extern bool gModalActive;
+// gUnitState.modalActive under the toolkit's name.
+extern bool& gModalActive;
 extern int32_t gModalDepth;
 
 void enterModal();

@@ -1,11 +1,11 @@
 #include "video/ImageController.h"
 
-#include "devices/DeviceLinks.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
 #include "screens/BarIcons.h"
 #include "storage/TokenFile.h"
+#include "text/TextList.h"
 #include "video/StateSteps.h"
 
 ImageController gImageController;
@@ -133,7 +133,7 @@ bool ProgramStepImageControl::rebuild(bool apply, int32_t, int32_t)
     return true;
 }
 
-String ProgramStepImageControl::getDisplayName() { return deviceText("ProgStepImage"); }
+String ProgramStepImageControl::getDisplayName() { return lookupText("ProgStepImage"); }
 
 bool ProgramStepImageControl::load(TokenFile& file)
 {

@@ -1,7 +1,6 @@
 #include "video/LightController.h"
 
 #include "devices/DeviceHost.h"
-#include "devices/DeviceLinks.h"
 #include "graphicsapi/DeviceContext.h"
 #include "misc/LampSettings.h"
 #include "misc/SystemConfig.h"
@@ -10,6 +9,7 @@
 #include "screens/ExtraMenu.h"
 #include "screens/MainTopLeftWindow.h"
 #include "storage/TokenFile.h"
+#include "text/TextList.h"
 #include "video/RingLightDriver.h"
 #include "video/StateSteps.h"
 
@@ -376,7 +376,7 @@ void ProgramStepLightControl::execute(CountPtr<ExecuteStepResult>& result, int32
         apply();
         mDeadline = deviceTickCount() + static_cast<uint32_t>(std::max(gLampSettings.getLightStepDelay(), 0));
         mDeadlineSet = true;
-        pushTitleMessage(deviceText("WaitingForLights"));
+        pushTitleMessage(lookupText("WaitingForLights"));
     }
     // By the signed difference, so that a deadline past the counter's wrap still waits.
     if (static_cast<int32_t>(deviceTickCount() - mDeadline) < 0)
@@ -394,7 +394,7 @@ bool ProgramStepLightControl::rebuild(bool apply, int32_t, int32_t)
     return true;
 }
 
-String ProgramStepLightControl::getDisplayName() { return deviceText("ProgStepLight"); }
+String ProgramStepLightControl::getDisplayName() { return lookupText("ProgStepLight"); }
 
 bool ProgramStepLightControl::load(TokenFile& file)
 {

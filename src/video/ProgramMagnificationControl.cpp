@@ -1,6 +1,5 @@
 #include "video/ProgramMagnificationControl.h"
 
-#include "devices/DeviceLinks.h"
 #include "devices/Sound.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
@@ -35,7 +34,7 @@ void ProgramMagnificationControl::setIndex(int32_t index)
         mIndex = index;
 }
 
-String ProgramMagnificationControl::getDisplayName() { return deviceText("ProgStepMag"); }
+String ProgramMagnificationControl::getDisplayName() { return lookupText("ProgStepMag"); }
 
 void ProgramMagnificationControl::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
 {

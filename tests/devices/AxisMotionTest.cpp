@@ -1,43 +1,23 @@
 #include "DeviceFixture.h"
 
-namespace {
+#include "services/UnitState.h"
+#include "support/fakes/FeaturePaneFake.h"
+#include "support/fakes/GeometryFake.h"
 
-// The main screens and the toolkit as the motion check sees them.
-struct FakeLinks : DeviceLinks {
-    bool featureList = false;
-    bool modal = false;
-    bool built = true;
-    bool pending = false;
-    std::vector<int32_t> answers;
-    std::vector<std::string> boxes;
-    double raw[4] = {};
-    bool isFeatureListShown() override { return featureList; }
-    bool isModalActive() override { return modal; }
-    bool areMainScreensBuilt() override { return built; }
-    bool isMainScreenStartupPending() override { return pending; }
-    bool hasCurrentDatum() override { return true; }
-    void setDatumRawAxisValue(int32_t axis, double value) override { raw[axis] = value; }
-    int32_t showMessageBox(const String& text, int32_t, int32_t, int32_t) override
-    {
-        char buf[256];
-        text.getChars(buf, sizeof buf);
-        boxes.push_back(buf);
-        // The box's own loop runs further checks while it is open.
-        checkAxisMotion();
-        int32_t a = answers.empty() ? 1 : answers.front();
-        if (!answers.empty())
-            answers.erase(answers.begin());
-        return a;
-    }
-};
+namespace {
 
 class AxisMotionTest : public DeviceTest {
 protected:
     void SetUp() override
     {
+        mOldUnitState = gUnitState;
         DeviceTest::SetUp();
         ASSERT_TRUE(initializeHardware());
-        setDeviceLinks(&mLinks);
+        // The main screens are up; the box's own loop runs further checks while it is open.
+        gUnitState.mainScreensBuilt = true;
+        gUnitState.mainStartupPending = false;
+        mToolkit.answer = 1;
+        mToolkit.whileOpen = [] { checkAxisMotion(); };
         // 0.01 mm at 0.0005 mm per count: moves of more than 20 counts count.
         ASSERT_DOUBLE_EQ(gSetupSettings->getAutoDroThreshold() / gSetupSettings->getEncoderResolution(0), 20.0);
         checkAxisMotion();
@@ -49,12 +29,19 @@ protected:
         checkAxisMotion();
         EVT_ProcessEvents();
     }
-    FakeLinks mLinks;
+    void TearDown() override
+    {
+        gUnitState = mOldUnitState;
+        DeviceTest::TearDown();
+    }
+    GeometryFake mGeometry;
+    FeaturePaneFake mPane;
+    UnitState mOldUnitState;
 };
 
 TEST_F(AxisMotionTest, aMoveFromTheBaselineWhileTheFeatureListShowsBringsTheDroBack)
 {
-    mLinks.featureList = true;
+    mPane.featureListShown = true;
     checkAxisMotion();  // Takes the baseline.
     uint32_t before = gLastActivityTick;
     mHost.advanceClock(500);
@@ -63,7 +50,7 @@ TEST_F(AxisMotionTest, aMoveFromTheBaselineWhileTheFeatureListShowsBringsTheDroB
     move(0, 21);
     EXPECT_EQ(raisedEvents(), std::vector<std::string>{"Show DRO Event"});
     EXPECT_EQ(gLastActivityTick, before);  // That check was not an activity.
-    mLinks.featureList = false;
+    mPane.featureListShown = false;
     raisedEvents().clear();
     move(0, 21);  // Disarmed: now it moved against the last counts.
     EXPECT_EQ(raisedEvents(), std::vector<std::string>{"Video DRO Move Event"});
@@ -100,13 +87,13 @@ TEST_F(AxisMotionTest, countsReachTheCoordinateSystem)
     board()->setCount(0, 123);
     board()->setCount(3, -7);
     checkAxisMotion();
-    EXPECT_EQ(mLinks.raw[0], 123.0);
-    EXPECT_EQ(mLinks.raw[3], -7.0);
+    EXPECT_EQ(mGeometry.raw[0], 123.0);
+    EXPECT_EQ(mGeometry.raw[3], -7.0);
 }
 
 TEST_F(AxisMotionTest, withAModalWindowOpenNoMotionEventButErrorsAreReported)
 {
-    mLinks.modal = true;
+    gUnitState.modalActive = true;
     LogCapture log;
     board()->raiseError(1);
     move(0, 500);
@@ -124,7 +111,7 @@ TEST_F(AxisMotionTest, twoErrorsAreBothLoggedAndTheirMessagesShownOneAfterTheOth
     checkAxisMotion();
     EXPECT_TRUE(isAxisErrorFlagged(0));
     EXPECT_TRUE(isAxisErrorFlagged(1));
-    EXPECT_EQ(mLinks.boxes.size(), 2u);
+    EXPECT_EQ(mToolkit.boxes.size(), 2u);
     int logged = 0;
     for (const std::string& l : log.lines())
         logged += l.find("***** Axis Error") != std::string::npos;
@@ -135,24 +122,24 @@ TEST_F(AxisMotionTest, twoErrorsAreBothLoggedAndTheirMessagesShownOneAfterTheOth
 
 TEST_F(AxisMotionTest, aCancelledMessageIsNeverShownAgain)
 {
-    mLinks.answers = {4};
+    mToolkit.answers = {4};
     board()->raiseError(0);
     board()->raiseError(1);
     checkAxisMotion();
-    EXPECT_EQ(mLinks.boxes.size(), 1u);  // The second waited for the first, which was cancelled.
+    EXPECT_EQ(mToolkit.boxes.size(), 1u);  // The second waited for the first, which was cancelled.
     EXPECT_FALSE(isScaleErrorMessageOn());
     board()->raiseError(0);
     checkAxisMotion();
-    EXPECT_EQ(mLinks.boxes.size(), 1u);
+    EXPECT_EQ(mToolkit.boxes.size(), 1u);
     EXPECT_TRUE(isAxisErrorFlagged(1));
 }
 
 TEST_F(AxisMotionTest, errorsAreIgnoredWhileTheMainScreensStartOrReportingIsOff)
 {
-    mLinks.pending = true;
+    gUnitState.mainStartupPending = true;
     reportAxisError(0, 5);
     EXPECT_FALSE(isAxisErrorFlagged(0));
-    mLinks.pending = false;
+    gUnitState.mainStartupPending = false;
     setAxisErrorReporting(0, false);
     reportAxisError(0, 5);
     EXPECT_FALSE(isAxisErrorFlagged(0));
@@ -173,7 +160,7 @@ TEST_F(AxisMotionTest, aFailedCountReadIsNotTakenForAMove)
     checkAxisMotion();
     EVT_ProcessEvents();
     EXPECT_TRUE(raisedEvents().empty());
-    EXPECT_EQ(mLinks.raw[0], 500.0);
+    EXPECT_EQ(mGeometry.raw[0], 500.0);
     EXPECT_FALSE(isAxisErrorFlagged(0));
 }
 

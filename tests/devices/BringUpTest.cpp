@@ -177,9 +177,9 @@ TEST_F(BringUpTest, theSecondBringUpSetsBoardInfoAndLoadsKeyFunctions)
     EXPECT_TRUE(isBoardRevisionClass8());
     for (const String& s : gBoardInfo.signalType)
         EXPECT_EQ(s, "1Vpp");
-    String expected = deviceText("Pellmark");
+    String expected = lookupText("Pellmark");
     expected += ", ";
-    expected += deviceText("revision");
+    expected += lookupText("revision");
     expected += " 0";
     EXPECT_EQ(gBoardInfo.description, expected);
 }

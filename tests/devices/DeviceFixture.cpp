@@ -78,7 +78,6 @@ void DeviceTest::TearDown()
     gScreenSaver = nullptr;
     gTimerCmdList.clear();
     setBoardServiceHook(nullptr);
-    setDeviceLinks(nullptr);
     setDeviceHost(nullptr);
     gSetupSettings = nullptr;
     CodeDigest::setIterations(CodeDigest::kIterations);

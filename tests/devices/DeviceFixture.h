@@ -6,7 +6,6 @@
 #include "devices/AxisMotion.h"
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"
-#include "devices/DeviceLinks.h"
 #include "devices/InputEvents.h"
 #include "devices/Keypad.h"
 #include "devices/ScreenPixels.h"
@@ -23,6 +22,7 @@
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
 #include "support/fakes/AxisBoardFake.h"
+#include "support/fakes/ToolkitFake.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +74,8 @@ protected:
     std::string mOldHome;
     // The board in use as the devices reach it: made by the selection, every call recorded.
     AxisBoardFake mBoard;
+    // The toolkit the devices switch the display of and show their boxes through.
+    ToolkitFake mToolkit;
     FakeHost mHost{1000};
     RecordingBeeper mBeeper;
     bool mWasRunning = false;

@@ -1,4 +1,5 @@
 #include "DeviceFixture.h"
+#include "services/Toolkit.h"
 
 namespace {
 
@@ -38,8 +39,9 @@ TEST_F(ScreenSaverTest, startsFromTheIdleTickAfterTheTimeoutAndBlanksTheDisplay)
     EXPECT_EQ(pixel(400, 300), 0x7777);
     idle(1);
     ASSERT_TRUE(isScreenSaverActive());
-    EXPECT_FALSE(deviceLinks().isDisplayOn());
-    EXPECT_EQ(pixel(400, 300), 0);
+    EXPECT_FALSE(toolkit().isDisplayOn());
+    // The toolkit's display switch blanks the screen (the paint scheduler's, checked with it).
+    EXPECT_EQ(mToolkit.switches, std::vector<std::string>{"off"});
 }
 
 TEST_F(ScreenSaverTest, aTimeoutOfZeroNeverStarts)
@@ -69,7 +71,8 @@ TEST_F(ScreenSaverTest, aKeyPressOnlyWakesTheUnit)
     postKeyEvent(16, true);
     processInputEvents();
     EXPECT_FALSE(isScreenSaverActive());
-    EXPECT_TRUE(deviceLinks().isDisplayOn());
+    EXPECT_TRUE(toolkit().isDisplayOn());
+    EXPECT_EQ(mToolkit.switches, (std::vector<std::string>{"off", "on"}));
     EXPECT_TRUE(gAppKeys.empty());
     postKeyEvent(0, false);
     postKeyEvent(17, true);

@@ -248,10 +248,10 @@ TEST_F(TouchScreenTest, noCursorWhenDisabledOrTheDisplayIsOffButTheTouchStillArr
     down(screenSample(110, 110));
     EXPECT_EQ(pixel(110, 110), 0x4321);
     showTouchCursor(true);
-    deviceLinks().mDisplayOn = false;
+    mToolkit.displayOn_ = false;
     down(screenSample(110, 110));
     EXPECT_EQ(pixel(110, 110), 0x4321);
-    deviceLinks().mDisplayOn = true;
+    mToolkit.displayOn_ = true;
     EXPECT_EQ(gScreenTouches.size(), 2u);
 }
 

@@ -3,6 +3,7 @@
 // bound, and the names whose handlers are not built answered by a placeholder.
 #include "tarvo/MainLibrary.h"
 #include "module/CommandBus.h"
+#include "services/UnitState.h"
 #include "support/TestSupport.h"
 #include "ui/DesktopWindow.h"
 
@@ -71,6 +72,8 @@ TEST_F(MainLibrary, paintIsCoalescedAndShowFlIsQueuedEachTime)
     ASSERT_NE(showFl, 0u);
     gPaints = 0;
     gShowFl = 0;
+    // The main library's own "Show FL Event" handler switches the view; the test puts it back.
+    const UnitState unit = gUnitState;
     ParamList end;
     end.setLong(0, 0);
     EVT_SetEventName("Paint");
@@ -82,6 +85,7 @@ TEST_F(MainLibrary, paintIsCoalescedAndShowFlIsQueuedEachTime)
     EXPECT_EQ(gShowFl, 2);
     EVT_Unregister(paint);
     EVT_Unregister(showFl);
+    gUnitState = unit;
 }
 
 TEST_F(MainLibrary, toolkitNamesAreTheToolkitsAndTheLastPlaceholderIsBuilt)

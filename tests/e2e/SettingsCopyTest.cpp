@@ -2,7 +2,6 @@
 // saves a copy, changes a setting and loads the copy back, which ends the program; the second
 // starts from the loaded image.
 #include "clientex/HostShell.h"
-#include "devices/DeviceLinks.h"
 #include "misc/DisplaySettings.h"
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
@@ -13,6 +12,7 @@
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
+#include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ void copySession(void*)
 {
     if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
         gBoxes.push_back(narrowText(box->getMessageText()));
-        const bool load = box->getMessageText() == deviceText("LoadSettingsQuery");
+        const bool load = box->getMessageText() == lookupText("LoadSettingsQuery");
         box->setAnswer(load ? MessageBoxWindow::kAnswerYes : MessageBoxWindow::kAnswerNo);
         box->close(false);
         return;
@@ -90,8 +90,8 @@ TEST(SettingsCopy, aLoadedCopyIsInEffectAtTheNextStart)
     shellParts() = defaultShellParts();
     ASSERT_TRUE(gSessionDone);
     EXPECT_EQ(std::filesystem::file_size(copy), 2097152u);
-    const std::vector<std::string> expected = {narrowText(deviceText("SaveSettingsSuccess")),
-                                               narrowText(deviceText("LoadSettingsQuery"))};
+    const std::vector<std::string> expected = {narrowText(lookupText("SaveSettingsSuccess")),
+                                               narrowText(lookupText("LoadSettingsQuery"))};
     ASSERT_GE(gBoxes.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(gBoxes.end() - 2, gBoxes.end()), expected);
     // The shut-down wrote the loaded image, not the settings held in memory.

@@ -44,7 +44,7 @@
 #include "constructions/ConstructionManager.h"
 #include "devices/Clock.h"
 #include "devices/DeviceBringUp.h"
-#include "devices/DeviceLinks.h"
+#include "devices/DevicesService.h"
 #include "devices/HostClockChip.h"
 #include "devices/InputEvents.h"
 #include "devices/ScreenPixels.h"
@@ -65,6 +65,7 @@
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
 #include "geometry/DatumLinks.h"
+#include "geometry/GeometryService.h"
 #include "geometry/MathCircle.h"
 #include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
@@ -87,7 +88,6 @@
 #include "measure/PointEntry.h"
 #include "measure/PointPrintFile.h"
 #include "misc/DisplaySettings.h"
-#include "misc/SettingsLinks.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "misc/SystemProjection.h"
@@ -137,7 +137,9 @@
 #include "serial/SerialService.h"
 #include "services/Archive.h"
 #include "services/AxisBoard.h"
+#include "services/Devices.h"
 #include "services/ErrorCorrection.h"
+#include "services/Geometry.h"
 #include "services/Machine.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
@@ -149,6 +151,8 @@
 #include "services/Serial.h"
 #include "services/Setup.h"
 #include "services/TitlePane.h"
+#include "services/Toolkit.h"
+#include "services/UnitState.h"
 #include "services/Video.h"
 #include "setup/DebugPage.h"
 #include "setup/EncodersPage.h"
@@ -175,9 +179,10 @@
 #include "ui/ButtonControl.h"
 #include "ui/Control.h"
 #include "ui/DesktopWindow.h"
-#include "ui/FeatureLinks.h"
+#include "ui/FitStatus.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
+#include "ui/ToolkitService.h"
 #include "ui/UiLinks.h"
 #include "ui/Window.h"
 #include "video/AutoFocus.h"
@@ -271,6 +276,7 @@ void touchCursorFollowsTheSetting()
 
 void touchPressureReachesTheDevice()
 {
+    EXPECT_EQ(&devices(), &devicesService());
     ASSERT_NE(gTouchScreenDevice, nullptr);
     const int32_t before = gSetupSettings->getTsPressure();
     gSetupSettings->setTsPressure(before + 123);
@@ -396,42 +402,83 @@ void encoderSettingsReachTheBoard()
         EXPECT_TRUE(boardLogHas(line)) << line;
 }
 
-// The screen saver's display switch is the paint scheduler's.
+// The screen saver's display switch is the paint scheduler's; the devices' message box is the
+// toolkit's own modal box (answered No by the idle callback, as every box of the checks).
 void displaySwitchIsThePaintSchedulers()
 {
-    deviceLinks().displayOff();
+    EXPECT_EQ(&toolkit(), &toolkitService());
+    toolkit().displayOff();
     EXPECT_FALSE(gPaintScheduler.isDisplayOn());
-    EXPECT_FALSE(deviceLinks().isDisplayOn());
-    deviceLinks().displayOn();
+    EXPECT_FALSE(toolkit().isDisplayOn());
+    toolkit().displayOn();
     EXPECT_TRUE(gPaintScheduler.isDisplayOn());
-    EXPECT_TRUE(deviceLinks().isDisplayOn());
+    EXPECT_TRUE(toolkit().isDisplayOn());
+    EXPECT_EQ(toolkit().showMessageBox(String("Wired box"), 400, 170, 1), MessageBoxWindow::kAnswerNo);
+    EXPECT_FALSE(gUnitState.modalActive) << "the box has closed";
 }
 
+// The toolkit's modal bookkeeping is the unit state the devices read.
 void modalStateReachesTheDevices()
 {
-    EXPECT_FALSE(deviceLinks().isModalActive());
+    EXPECT_FALSE(gUnitState.modalActive);
     enterModal();
-    EXPECT_TRUE(deviceLinks().isModalActive());
+    EXPECT_TRUE(gUnitState.modalActive);
     leaveModal();
-    EXPECT_FALSE(deviceLinks().isModalActive());
+    EXPECT_FALSE(gUnitState.modalActive);
 }
 
-// The USB mouse's button touches the screen at the tip of its arrow.
+// The USB mouse's button touches the screen at the tip of its arrow, and its release lifts the
+// touch there.
 void usbMouseTouchesTheInputRing()
 {
     drainInput();
     gUsbMouse.mX = 400;
     gUsbMouse.mY = 300;
-    const uint8_t press[UsbMouse::kReportSize] = {1, 0, 0};
-    gUsbMouse.handleReport(press, sizeof press);
-    InputEvent event;
-    ASSERT_TRUE(readInputEvent(event));
-    EXPECT_EQ(event.kind, InputEvent::TouchDown);
-    EXPECT_EQ(event.value, 400 - UsbMouse::kTouchOffsetX);
-    EXPECT_EQ(event.y, 300 - UsbMouse::kTouchOffsetY);
-    EXPECT_EQ(event.screen, 1);
-    touchScreen(0, 0, false);
+    for (uint8_t buttons : {1, 0}) {
+        const uint8_t report[UsbMouse::kReportSize] = {buttons, 0, 0};
+        gUsbMouse.handleReport(report, sizeof report);
+        InputEvent event;
+        ASSERT_TRUE(readInputEvent(event)) << int(buttons);
+        EXPECT_EQ(event.kind, buttons != 0 ? InputEvent::TouchDown : InputEvent::TouchUp);
+        EXPECT_EQ(event.value, 400 - UsbMouse::kTouchOffsetX);
+        EXPECT_EQ(event.y, 300 - UsbMouse::kTouchOffsetY);
+        EXPECT_EQ(event.screen, 1);
+    }
+    EXPECT_FALSE(isTouchDown()) << "the touch screen saw the touch end";
     drainInput();
+}
+
+// The unit state follows its owners in the running program: the measurement, the setup centre,
+// the main window's view mode and the DRO switch (the program manager's state and the modal
+// windows in their own checks); the main screens are built and their first status step has run.
+void unitStateFollowsItsOwners()
+{
+    EXPECT_TRUE(gUnitState.mainScreensBuilt);
+    EXPECT_FALSE(gUnitState.mainStartupPending);
+    EXPECT_EQ(gUnitState.program, gProgramManager.getState());
+
+    const bool measuring = gMeasuring;
+    gMeasuring = true;
+    EXPECT_TRUE(gUnitState.measuring);
+    gMeasuring = measuring;
+
+    const bool setup = gSetupActive;
+    gSetupActive = true;
+    EXPECT_TRUE(gUnitState.setupActive);
+    gSetupActive = setup;
+
+    MainWindow* window = mainWindow();
+    ASSERT_NE(window, nullptr);
+    const int32_t mode = gUnitState.viewMode;
+    window->setViewMode(mode == 1 ? 0 : 1, 0);
+    EXPECT_EQ(gUnitState.viewMode, mode == 1 ? 0 : 1);
+    window->setViewMode(mode, 0);
+    EXPECT_EQ(gUnitState.viewMode, mode);
+
+    const bool autoDro = gAutoDroEnabled;
+    gAutoDroEnabled = !autoDro;
+    EXPECT_EQ(gUnitState.autoDroEnabled, !autoDro);
+    gAutoDroEnabled = autoDro;
 }
 
 // The keyboard's answer to "Start Recording": a program name.
@@ -456,15 +503,13 @@ void partProgramsAnswerFromTheManager()
 {
     EXPECT_FALSE(gProgramManager.isLocked()) << "LockPrograms comes from the settings image";
     EXPECT_TRUE(gProgramManager.isShowEndMessage());
-    EXPECT_TRUE(settingsLinks().isProgramIdle());
-    EXPECT_TRUE(uiLinks().isProgramIdle());
+    EXPECT_TRUE(gUnitState.programIdle());
     ParamList input;
     ParamList output;
     EXPECT_EQ(CMD_Execute("Start Recording", input, output), 1);
     ASSERT_TRUE(gProgramManager.isRecording());
-    EXPECT_FALSE(settingsLinks().isProgramIdle());
-    EXPECT_FALSE(uiLinks().isProgramIdle());
-    EXPECT_FALSE(featureLinks().isProgramEditing());
+    EXPECT_EQ(gUnitState.program, kProgramRecording) << "the manager's state is the unit's";
+    EXPECT_FALSE(gUnitState.programEditing());
     // The recording starts with the settings step, then the magnification and image steps.
     CountPtr<ProgramSteps> recorded;
     ASSERT_TRUE(gProgramManager.getSteps(recorded));
@@ -474,9 +519,7 @@ void partProgramsAnswerFromTheManager()
 
     gProgramManager.setShowEndMessage(false);  // no modal box inside the check
     gProgramManager.runButton();
-    EXPECT_TRUE(uiLinks().isProgramRunning());
-    EXPECT_TRUE(settingsLinks().isProgramRunning());
-    EXPECT_TRUE(deviceLinks().isProgramRunning());
+    EXPECT_TRUE(gUnitState.programRunning());
     int32_t prescribed = -1;
     int32_t held = -1;
     EXPECT_EQ(partPrograms().getPrescribedProjection(prescribed), gProgramManager.getStepProjection(held));
@@ -490,6 +533,7 @@ void partProgramsAnswerFromTheManager()
     for (int i = 0; i < 10 && gProgramManager.isRunning(); ++i)
         mainLoopStep(false, true);
     EXPECT_TRUE(gProgramManager.isIdle()) << "the idle tick ran the program to its end";
+    EXPECT_TRUE(gUnitState.programIdle());
     EXPECT_FALSE(partPrograms().programKeyPress(16)) << "no run, no step to take the key";
     gProgramManager.setShowEndMessage(true);
     EXPECT_EQ(EVT_Register("ShowProgEndMsg", 129, true, ignoreEvent), 0u)
@@ -1099,7 +1143,7 @@ void featureRowsZeroTheDatum()
         installStartupRefFrames();
     const int32_t before = gCurrentRefFrame;
     gFeatureList->clear();
-    ASSERT_TRUE(settingsLinks().addTestPointFeature(7.0, 2.0, 0.0));
+    ASSERT_TRUE(partModel().addTestPointFeature(7.0, 2.0, 0.0));
     CountPtr<Feature> point;
     ASSERT_TRUE(gFeatureList->getAt(0, point));
     EXPECT_TRUE(point->zeroOnFeature(0));
@@ -1110,7 +1154,7 @@ void featureRowsZeroTheDatum()
     EXPECT_EQ(gCurrentRefFrame, before);
 
     // An older feature is zeroed on through its duplicate, built by the registered table.
-    ASSERT_TRUE(settingsLinks().addTestPointFeature(9.0, 4.0, 0.0));
+    ASSERT_TRUE(partModel().addTestPointFeature(9.0, 4.0, 0.0));
     EXPECT_TRUE(point->zeroOnFeature(0));
     ASSERT_EQ(gFeatureList->getCount(), 3);
     ASSERT_TRUE(findCurrentRefFrame(frame));
@@ -1129,8 +1173,8 @@ void featureRowsZeroTheDatum()
 void settingsAddTestPointFeatures()
 {
     gFeatureList->clear();
-    ASSERT_TRUE(settingsLinks().addTestPointFeature(1.0, 2.0, 3.0));
-    ASSERT_TRUE(settingsLinks().addTestPointFeature(4.0, 5.0, 6.0));
+    ASSERT_TRUE(partModel().addTestPointFeature(1.0, 2.0, 3.0));
+    ASSERT_TRUE(partModel().addTestPointFeature(4.0, 5.0, 6.0));
     ASSERT_EQ(gFeatureList->getCount(), 2);
     CountPtr<Feature> current;
     EXPECT_EQ(gFeatureList->getCur(), 1);
@@ -1150,13 +1194,17 @@ void featureListAnswersItsUsers()
     point->setMathFeat(CountPtr<MathFeat>(new MathPoint));
     gFeatureList->add(point);
     gFeatureList->add(CountPtr<Feature>(new Feature));
-    EXPECT_FALSE(featureLinks().isFeatureListShown());
+    EXPECT_FALSE(partModel().isFeatureListShown());
     gFeatureList->setDisp(true);
-    EXPECT_TRUE(featureLinks().isFeatureListShown());
+    EXPECT_TRUE(partModel().isFeatureListShown());
+    EXPECT_FALSE(partModel().isProgramShown());
+    gFeatureList->setDprog(true);
+    EXPECT_TRUE(partModel().isProgramShown());
+    gFeatureList->setDprog(false);
     gFeatureList->setDisp(false);
     gFeatureList->selectLast();
-    EXPECT_TRUE(featureLinks().isCurrentFeatureRow(1));
-    EXPECT_FALSE(featureLinks().isCurrentFeatureRow(0));
+    EXPECT_TRUE(partModel().isCurrentFeatureRow(1));
+    EXPECT_FALSE(partModel().isCurrentFeatureRow(0));
 
     CountPtr<MathFeat> parent;
     EXPECT_EQ(&partModel(), &partModelService());
@@ -1261,13 +1309,18 @@ void mainScreensAnswerTheirUsers()
     ASSERT_TRUE(gDesktop.isValid());
     ASSERT_NE(mainWindow(), nullptr);
     EXPECT_TRUE(gDesktop->hasChild(gMainWindow));
-    EXPECT_TRUE(deviceLinks().areMainScreensBuilt());
-    EXPECT_FALSE(deviceLinks().isMainScreenStartupPending());
-    EXPECT_FALSE(uiLinks().isStartupPending());
-    EXPECT_TRUE(deviceLinks().isAutoDroOn());
+    EXPECT_TRUE(gUnitState.mainScreensBuilt);
+    EXPECT_FALSE(gUnitState.mainStartupPending);
+    EXPECT_TRUE(gUnitState.autoDroEnabled);
     gMeasuring = true;
-    EXPECT_TRUE(deviceLinks().isMeasuring());
-    EXPECT_TRUE(deviceLinks().hasCurrentDatum());
+    EXPECT_TRUE(gUnitState.measuring);
+    // The axis motion's readings reach the current datum.
+    EXPECT_EQ(&geometry(), &geometryService());
+    EXPECT_TRUE(geometry().hasCurrentDatum());
+    const double count = gDatum->getAxisCounts(0);
+    geometry().setDatumRawAxisValue(0, count + 40.0);
+    EXPECT_EQ(gDatum->getAxisCounts(0), count + 40.0);
+    geometry().setDatumRawAxisValue(0, count);
 
     gPointsEntered = 4;
     const CountPtr<ProbedPointList> before = gMeasurePoints;
@@ -1301,7 +1354,7 @@ void mainScreensAnswerTheirUsers()
     EXPECT_EQ(titleMessageCount(), 0);
 
     gSetupActive = true;
-    EXPECT_TRUE(mainScreen().isSetupActive());
+    EXPECT_TRUE(gUnitState.setupActive);
     gSetupActive = false;
 
     // The shell's main-loop step reaches the screens' idle tick, which runs the idle callbacks.
@@ -1311,7 +1364,7 @@ void mainScreensAnswerTheirUsers()
     mainLoopStep(false, true);
     removeIdleCallback(countIdleCallback);
     EXPECT_EQ(gIdleCallbackRuns, 1);
-    EXPECT_FALSE(mainScreen().isSetupActive());
+    EXPECT_FALSE(gUnitState.setupActive);
 
     // The DRO rows show the stage position in part coordinates, and the live update draws them.
     // With video edge detection the unit rests on the camera: the DRO is the view of mode 1.
@@ -1557,7 +1610,7 @@ void measurementAnswersTheScreens()
     ParamList none;
     EVT_SendEventName("Show DRO Event", none);
     EXPECT_FALSE(gMeasuring);
-    EXPECT_EQ(mainScreen().viewMode(), gViewMode);
+    EXPECT_EQ(gUnitState.viewMode, gViewMode);
 
     // A new coordinate system discards the points and repaints the side pane with the frame.
     gPointsEntered = 2;
@@ -1660,7 +1713,7 @@ void featurePrintReachesThePage()
     {
         PrintFolderScope print;
         gFeatureList->clear();
-        ASSERT_TRUE(settingsLinks().addTestPointFeature(1.0, 2.0, 3.0));
+        ASSERT_TRUE(partModel().addTestPointFeature(1.0, 2.0, 3.0));
         CountPtr<Feature> point;
         ASSERT_TRUE(gFeatureList->getAt(0, point));
         KeepGlobal<CountPtr<Feature>> last(gLastFeature);
@@ -1725,7 +1778,7 @@ void printedReportsReachTheirDestinations()
     EXPECT_EQ(&reports(), &reportsService()) << "the start-up built the report templates";
     EXPECT_EQ(gReportManager.templateCount(), 6u);
     gFeatureList->clear();
-    ASSERT_TRUE(settingsLinks().addTestPointFeature(1.25, 2.5, 3.0));
+    ASSERT_TRUE(partModel().addTestPointFeature(1.25, 2.5, 3.0));
     CountPtr<Feature> point;
     ASSERT_TRUE(gFeatureList->getAt(0, point));
     const int32_t destination = gSetupSettings->getPrintDestination();
@@ -1776,7 +1829,7 @@ void printedReportsReachTheirDestinations()
     }
     EXPECT_NE(sent.find("Tarvo Feature Printout"), std::string::npos) << sent;
     EXPECT_FALSE(log.contains("Serial::printText not connected"));
-    deviceLinks().attachMitutoyoGauge();  // as the start-up left the port
+    serial().attachMitutoyoGauge();  // as the start-up left the port
     gSetupSettings->setPrintDestination(destination);
     gSetupSettings->setPrintButton(button);
     gFeatureList->clear();
@@ -2552,6 +2605,7 @@ const Link kLinks[] = {
     {"display switch", displaySwitchIsThePaintSchedulers},
     {"modal state", modalStateReachesTheDevices},
     {"USB mouse", usbMouseTouchesTheInputRing},
+    {"unit state", unitStateFollowsItsOwners},
     {"picker commands", pickerCommandsAnswer},
     {"datum zero", datumZeroIsTheOperations},
     {"datum on features", datumZeroesOnAListedFeature},
@@ -2861,7 +2915,7 @@ bool gAskedForCalibration = false;
 void idleCallbackWithChecks(void*)
 {
     if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
-        gAskedForCalibration = gAskedForCalibration || box->getMessageText() == deviceText("TsNeedsCalibration");
+        gAskedForCalibration = gAskedForCalibration || box->getMessageText() == lookupText("TsNeedsCalibration");
         box->setAnswer(MessageBoxWindow::kAnswerNo);
         box->close(false);
         return;
@@ -2934,7 +2988,7 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
         ADD_FAILURE() << "a provider exists but is not connected: " << function;
     // Back to the defaults at shut-down.
     EXPECT_FALSE(axisBoard().isCncBoard());
-    EXPECT_EQ(utf8(settingsLinks().getText("Overflow")), "Overflow");
+    EXPECT_FALSE(devices().setTouchPressure(3000)) << "without the devices no touch screen takes it";
 }
 
 // The checks of the waiting list catch a planted row: a folder that is built or not in the layer

@@ -8,7 +8,7 @@
 #include "support/TestSupport.h"
 #include "text/TextList.h"
 #include "tolerances/ToleranceKinds.h"
-#include "ui/FeatureLinks.h"
+#include "ui/FitStatus.h"
 
 #include <cmath>
 #include <string>

@@ -5,7 +5,7 @@
 #include "misc/DisplaySettings.h"
 #include "programs/ProgramManager.h"
 #include "tolerances/ToleranceKinds.h"
-#include "ui/FeatureLinks.h"
+#include "ui/FitStatus.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "geometry/MathSphere.h"
 #include "misc/DisplaySettings.h"
 #include "tolerances/ToleranceKinds.h"
-#include "ui/FeatureLinks.h"
+#include "ui/FitStatus.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "geometry/MathFeat.h"
 #include "geometry/MathPoint.h"
-#include "misc/SettingsLinks.h"
+#include "services/UnitState.h"
 
 #include "GeometryFixture.h"
 #include "support/TestSupport.h"
@@ -98,28 +98,22 @@ TEST_F(MathFeatTest, displayFrameIsTheCurrentFrameUnlessBound)
     CountPtr<RefFrame> frame(new RefFrame);
     gDatum->installFrame(frame);
     EXPECT_EQ(result.getDisplayFrame()->getId(), frame->getId());
-    struct EditingLinks : SettingsLinks {
-        bool isProgramEditing() override { return true; }
-    } editing;
-    setSettingsLinks(&editing);
+    gUnitState.program = kProgramEditing;
     EXPECT_EQ(result.getDisplayFrame()->getId(), 1);
-    setSettingsLinks(nullptr);
+    gUnitState.program = kProgramIdle;
 }
 
 TEST_F(MathFeatTest, guidePositionShowsOnlyWhileNoProgramIsRecordedEditedOrRun)
 {
-    struct StateLinks : SettingsLinks {
-        bool idle = true;
-        bool isProgramIdle() override { return idle; }
-    } links;
-    setSettingsLinks(&links);
     MathPoint point;
     point.setGuidePos(PosVec(9, 9, 9));
     PosVec guide;
     EXPECT_TRUE(point.getDisplayedGuidePos(guide));
-    links.idle = false;  // recording counts as well as running and editing
-    EXPECT_FALSE(point.getDisplayedGuidePos(guide));
-    setSettingsLinks(nullptr);
+    for (ProgramState state : {kProgramRecording, kProgramRunning, kProgramEditing}) {
+        gUnitState.program = state;
+        EXPECT_FALSE(point.getDisplayedGuidePos(guide)) << state;
+    }
+    gUnitState.program = kProgramIdle;
 }
 
 TEST_F(MathFeatTest, axisLabelsAndTexts)

@@ -1,6 +1,5 @@
 #include "CreateFixture.h"
 
-#include "devices/DeviceLinks.h"
 #include "features/CircleFeature.h"
 #include "features/FeatureFactory.h"
 #include "geometry/MathArc.h"
@@ -11,6 +10,7 @@
 #include "measure/CreateIcons.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "misc/SetupSettings.h"
+#include "text/TextList.h"
 
 #include <cmath>
 
@@ -122,7 +122,7 @@ TEST_F(CreateTest, aSizeOfZeroIsRefusedOnceAndTheCorrectedValueCreates)
     key(kFinish);
     create(1);
     ASSERT_EQ(gBoxTexts.size(), 1u);
-    EXPECT_EQ(gBoxTexts[0], plainText(deviceText("IncorrectCreateData")));
+    EXPECT_EQ(gBoxTexts[0], plainText(lookupText("IncorrectCreateData")));
     ASSERT_EQ(gShownWindows.size(), 1u) << "the window stayed open";
     ASSERT_EQ(gFeatureList->getCount(), 1);
     double radius = 0.0;
@@ -448,7 +448,7 @@ TEST_F(CreateTest, anEmptiedBoxIsRefusedInsteadOfCreatingAtTheUnsetValue)
     key(kQuit);
     create(7);
     ASSERT_EQ(gBoxTexts.size(), 1u);
-    EXPECT_EQ(gBoxTexts[0], plainText(deviceText("IncorrectCreateData")));
+    EXPECT_EQ(gBoxTexts[0], plainText(lookupText("IncorrectCreateData")));
     EXPECT_EQ(gFeatureList->getCount(), 0);
     EXPECT_EQ(gSetupSettings->getPointX(), 3.0);
 }
@@ -466,7 +466,7 @@ TEST_F(CreateTest, aFullListRecordsNoStepAndPushesNoUndo)
     key(kQuit);
     create(7);
     ASSERT_EQ(gBoxTexts.size(), 1u) << "the list's own message only";
-    EXPECT_EQ(gBoxTexts[0], plainText(deviceText("Featurelistfull")));
+    EXPECT_EQ(gBoxTexts[0], plainText(lookupText("Featurelistfull")));
     ASSERT_TRUE(gProgramManager.getSteps(steps));
     EXPECT_EQ(steps->count(), before);
     EXPECT_EQ(gUndoStack.count(), 0);

@@ -152,10 +152,11 @@ TEST_F(MainKeys, printAndFinishOutsideAMeasurement)
     RecordingMainScreen screen;
     const auto points = listPoints(1);
     gLastFeature = points[0];
-    screen.mode = 1;
+    gUnitState.viewMode = 1;
     EXPECT_FALSE(press(3)) << "outside the feature view";
-    screen.mode = 2;
+    gUnitState.viewMode = 2;
     EXPECT_TRUE(press(3));
+    gUnitState.viewMode = 0;
     ASSERT_EQ(screen.printedViews.size(), 1U);
     EXPECT_EQ(screen.printedViews[0], &*points[0]);
     EXPECT_FALSE(press(17));

@@ -183,8 +183,8 @@ TEST_F(AngleTextTest, compactDmsCarriesAndKeepsWholeNegativeDegrees)
         SCOPED_TRACE(c.degrees);
         EXPECT_EQ(text(display().formatDms(c.degrees * kDeg)), c.expected);
     }
-    EXPECT_EQ(text(display().formatDms(std::nan(""))), "<Overflow>");
-    EXPECT_EQ(text(display().formatDms(1e300)), "<Overflow>");
+    EXPECT_EQ(text(display().formatDms(std::nan(""))), "Overflow");
+    EXPECT_EQ(text(display().formatDms(1e300)), "Overflow");
 }
 
 TEST_F(AngleTextTest, anglesAreParsedInEitherMode)

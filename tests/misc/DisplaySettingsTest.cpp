@@ -72,10 +72,10 @@ TEST_F(DisplaySettingsTest, lengthsAreRoundedAndFormattedInEveryUnit)
         {"mm whole", false, 1.0, false, 7.6, "         8"},
         {"inch default", true, 0.00001, false, 25.4, "   1.00000"},
         {"inch decimal comma", true, 0.0001, true, -50.8, "   -2,0000"},
-        {"mm overflow", false, 0.0001, false, 123456.78, "<Overflow>"},
+        {"mm overflow", false, 0.0001, false, 123456.78, "Overflow"},
         {"mm widest", false, 0.0001, false, 12345.678, "12345.6780"},
-        {"inch overflow", true, 0.00001, false, 1e9, "<Overflow>"},
-        {"huge", false, 0.0001, false, 1e300, "<Overflow>"},
+        {"inch overflow", true, 0.00001, false, 1e9, "Overflow"},
+        {"huge", false, 0.0001, false, 1e300, "Overflow"},
     };
     DisplaySettings& d = display();
     for (const Case& c : cases) {
@@ -105,8 +105,8 @@ TEST_F(DisplaySettingsTest, plainNumbersUseSixDecimalsAndTheWidth)
     EXPECT_EQ(shownText(d.formatNumber(-12.25)), "-12.250000");
     d.setEuroRadix(true);
     EXPECT_EQ(shownText(d.formatNumber(12.5)), "12,500000");
-    EXPECT_EQ(shownText(d.formatNumber(1e200)), "<Overflow>");
-    EXPECT_EQ(shownText(d.formatNumber(-123.25)), "<Overflow>");  // 11 characters
+    EXPECT_EQ(shownText(d.formatNumber(1e200)), "Overflow");
+    EXPECT_EQ(shownText(d.formatNumber(-123.25)), "Overflow");  // 11 characters
 }
 
 TEST_F(DisplaySettingsTest, resolutionSettersClampAndRebuildTheFormats)

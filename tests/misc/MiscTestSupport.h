@@ -5,14 +5,16 @@
 
 #include "containers/MemoryManager.h"
 #include "misc/LampSettings.h"
-#include "misc/SettingsLinks.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "misc/SystemProjection.h"
+#include "services/UnitState.h"
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
 #include "support/TestSupport.h"
 #include "support/fakes/AxisBoardFake.h"
+#include "support/fakes/DevicesFake.h"
+#include "support/fakes/FeaturePaneFake.h"
 
 #include <gtest/gtest.h>
 
@@ -20,49 +22,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-class RecordingLinks : public SettingsLinks {
-public:
-    bool setTouchOffsets(const uint8_t*, int32_t rows, int32_t cols) override
-    {
-        calls.push_back("touchOffsets " + std::to_string(rows) + "x" + std::to_string(cols));
-        return true;
-    }
-    bool setTouchPressure(int32_t pressure) override
-    {
-        calls.push_back("touchPressure " + std::to_string(pressure));
-        return acceptPressure;
-    }
-    void showTouchCursor(bool show) override { calls.push_back(std::string("cursor ") + (show ? "1" : "0")); }
-    void setSoundVolume(int32_t volume) override { calls.push_back("volume " + std::to_string(volume)); }
-    bool isProgramRunning() override { return programRunning; }
-    String getText(const char* key) override { return String((std::string("<") + key + ">").c_str()); }
-    bool addTestPointFeature(double x, double y, double z) override
-    {
-        points.push_back({x, y, z});
-        return true;
-    }
-
-    bool has(const std::string& call) const
-    {
-        for (const auto& c : calls)
-            if (c == call)
-                return true;
-        return false;
-    }
-    bool hasPrefix(const std::string& prefix) const
-    {
-        for (const auto& c : calls)
-            if (c.rfind(prefix, 0) == 0)
-                return true;
-        return false;
-    }
-
-    std::vector<std::string> calls;
-    std::vector<std::vector<double>> points;
-    bool acceptPressure = true;
-    bool programRunning = false;
-};
 
 // A fresh unit folder and settings image; the settings globals start as at program start.
 class SettingsImageTest : public ::testing::Test {
@@ -78,12 +37,11 @@ protected:
         // Cheap digests; the records carry their count, so nothing else changes.
         CodeDigest::setIterations(kTestIterations);
         gSramManager = new SramManager();
-        setSettingsLinks(&links);
     }
 
     void TearDown() override
     {
-        setSettingsLinks(nullptr);
+        gUnitState.program = kProgramIdle;
         gSetupSettings.release();
         delete gSramManager;
         gSramManager = nullptr;
@@ -149,7 +107,9 @@ protected:
         return false;
     }
 
-    RecordingLinks links;
+    // What the settings hand to the devices, and the test points they add to the part model.
+    DevicesFake links;
+    FeaturePaneFake pane;
     AxisBoardFake board;  // the encoder and optical-edge hand-overs
     TempDir mHome;
     std::string mOldHome;

@@ -142,7 +142,7 @@ TEST_F(SetupAccessTest, testFeatureCodeFillsTheFeatureListAtLevelZero)
     settings().setPassword(kLevel2);
     settings().setPassword(kTestFeatures);
     EXPECT_EQ(level(), 0);
-    EXPECT_EQ(links.points.size(), 1000u);
+    EXPECT_EQ(pane.points.size(), 1000u);
 }
 
 TEST_F(SetupAccessTest, leavingSetupDropsTheLevelUnlessPrivilegesAreKept)

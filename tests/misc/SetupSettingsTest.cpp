@@ -275,14 +275,38 @@ TEST_F(SetupSettingsTest, touchOffsetsAreCopiedStoredAndHandedOver)
     EXPECT_EQ(std::memcmp(settings().getTsOffsets(), grid.data(), grid.size()), 0);
 }
 
-TEST_F(SetupSettingsTest, refusedTouchPressureIsLoggedAndStaysStored)
+// A touch hand-over that no touch screen took is logged and the value stays stored; without the
+// devices (the default) nothing takes it either.
+TEST_F(SetupSettingsTest, refusedTouchHandOversAreLoggedAndStayStored)
 {
     loadAll();
-    links.acceptPressure = false;
-    LogCapture log;
-    settings().setTsPressure(4500);
-    EXPECT_TRUE(log.contains(": Unable to write settings to hardware"));
-    EXPECT_EQ(sramRead(1, "TsPressure", int32_t(0)), 4500);
+    std::vector<uint8_t> grid(SetupSettings::kTsOffsetsSize, 9);
+    struct Case {
+        const char* name;
+        bool withDevice;
+        bool accept;
+        bool logged;
+    } cases[] = {
+        {"taken", true, true, false},
+        {"refused", true, false, true},
+        {"no device", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        links.acceptTouch = c.accept;
+        if (!c.withDevice)
+            setDevices(nullptr);
+        for (int which = 0; which < 2; ++which) {
+            LogCapture log;
+            if (which == 0)
+                settings().setTsPressure(4500);
+            else
+                settings().setTsOffsets(grid.data());
+            EXPECT_EQ(log.contains(": Unable to write settings to hardware"), c.logged) << which;
+        }
+        setDevices(&links);
+        EXPECT_EQ(sramRead(1, "TsPressure", int32_t(0)), 4500);
+    }
 }
 
 TEST_F(SetupSettingsTest, singleDisplayModeHoldsWhileAProgramRuns)
@@ -290,7 +314,7 @@ TEST_F(SetupSettingsTest, singleDisplayModeHoldsWhileAProgramRuns)
     loadAll();
     settings().setSingleDisplayMode(false);
     EXPECT_FALSE(settings().isSingleDisplayMode());
-    links.programRunning = true;
+    gUnitState.program = kProgramRunning;
     EXPECT_TRUE(settings().isSingleDisplayMode());
 }
 

@@ -81,21 +81,21 @@ TEST_F(SystemConfigTest, threeDimensionalClassMasksVideoOpticalEdgeAndCnc)
     EXPECT_TRUE(gSystemConfig.isZAxisEnabled());
     EXPECT_TRUE(sramRead(0, "Z Axis Enabled", false));
     EXPECT_TRUE(gSystemConfig.is3DErrorCompAvailable());
-    EXPECT_TRUE(gSystemConfig.getFeatureSummary() == "XYZ, <Full3D>, <NlecOption>, <3DErrorComp>");
+    EXPECT_TRUE(gSystemConfig.getFeatureSummary() == "XYZ, Full3D, NlecOption, 3DErrorComp");
 }
 
 TEST_F(SystemConfigTest, featureSummaryListsWhatTheMachineOffers)
 {
     gSystemConfig.load();
-    EXPECT_TRUE(gSystemConfig.getFeatureSummary() == "XY, <NlecOption>, <MitutoyoSerial>");
+    EXPECT_TRUE(gSystemConfig.getFeatureSummary() == "XY, NlecOption, MitutoyoSerial");
 
     gSystemConfig.setZAxisEnabled(true);
     gSystemConfig.setTopLightEnabled(true);
     gSystemConfig.setVideoPresent(true);
     gSystemConfig.setCncBoardPresent(true);
     EXPECT_TRUE(gSystemConfig.getFeatureSummary() ==
-                "XYZ, <VED>, <LightControl>, <NlecOption>, <ImageArchiving>, <CNC>, <Zoom>, <AutoFocus>, "
-                "<HalvaneCal>");
+                "XYZ, VED, LightControl, NlecOption, ImageArchiving, CNC, Zoom, AutoFocus, "
+                "HalvaneCal");
 }
 
 TEST_F(SystemConfigTest, availabilityCombinesEnablesPresenceAndAxes)
@@ -152,9 +152,9 @@ TEST_F(SystemConfigTest, failedWriteLogsTheKeyAndKeepsTheValue)
 TEST_F(SystemConfigTest, testFeatureFillAddsAThousandPoints)
 {
     gSystemConfig.createTestFeatures();
-    ASSERT_EQ(links.points.size(), 1000u);
-    EXPECT_EQ(links.points[0], (std::vector<double>{0, 1, 2}));
-    EXPECT_EQ(links.points[999], (std::vector<double>{999, 1000, 1001}));
+    ASSERT_EQ(pane.points.size(), 1000u);
+    EXPECT_EQ(pane.points[0], (std::vector<double>{0, 1, 2}));
+    EXPECT_EQ(pane.points[999], (std::vector<double>{999, 1000, 1001}));
 }
 
 }  // namespace

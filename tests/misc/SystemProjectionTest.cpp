@@ -27,7 +27,7 @@ TEST_F(SystemProjectionTest, runningStepPrescribesTheCodeOnlyOnThreeDimensionalM
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gSystemConfig.setFull3D(c.full3D);
-        links.programRunning = c.running;
+        gUnitState.program = c.running ? kProgramRunning : kProgramIdle;
         programs.hasProjection = c.prescribed;
         gSystemProjection.setCode(Projection::kXY);
         EXPECT_EQ(gSystemProjection.getCode(), c.expected);

@@ -2,7 +2,6 @@
 #include "support/fakes/RecordingSerial.h"
 
 #include "devices/AxisMotion.h"
-#include "devices/DeviceLinks.h"
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"
 #include "geometry/CoordinateConverter.h"
@@ -26,11 +25,6 @@ namespace {
 struct DroTones : Beeper {
     std::vector<uint32_t> hertz;
     void beep(uint32_t h, uint32_t, int32_t) override { hertz.push_back(h); }
-};
-
-// The main screen is up, so axis errors are reported.
-struct StartedDevices : DeviceLinks {
-    bool isMainScreenStartupPending() override { return false; }
 };
 
 struct PresetRecorder : DatumLinks {
@@ -284,11 +278,10 @@ TEST_F(DroControlTest, aFlaggedAxisShowsDashesAndSoundsOnce)
     for (int x = 300; x <= 618; ++x)
         normal.push_back(pixel(x, 140));
 
-    StartedDevices devices;
-    setDeviceLinks(&devices);
+    // The main screen is up (the toolkit fixture's unit state), so axis errors are reported.
+    ASSERT_FALSE(gUnitState.mainStartupPending);
     setAxisErrorReporting(0, true);
     reportAxisError(0, 7);
-    setDeviceLinks(nullptr);
     ASSERT_TRUE(isAxisErrorFlagged(0));
     mTones.hertz.clear();
     paintRow(row, 1);

@@ -1,7 +1,6 @@
 #include "AnsweredBoxes.h"
 #include "UiFixture.h"
 
-#include "devices/DeviceLinks.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
 #include "screens/FileCommands.h"
@@ -29,11 +28,6 @@ std::vector<char> driveFileBytes(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-struct FileClosingLinks : DeviceLinks {
-    int closes = 0;
-    void closeMainWindow() override { ++closes; }
-};
 
 // The setup frame as the file commands see it: it takes keys, stores and reloads its pages.
 struct RecordingSetupFrame : Control {
@@ -68,7 +62,6 @@ protected:
         gCurrentText = CountPtr<TextList>();
         gEnglishText = CountPtr<TextList>();
         mBoxes.install();
-        setDeviceLinks(&mDevice);
         std::filesystem::remove(driveFile("settings.bin"));
     }
     void TearDown() override
@@ -76,7 +69,6 @@ protected:
         std::filesystem::remove(driveFile("settings.bin"));
         gSetupFrame = CountPtr<Control>();
         gNlec.reset();
-        setDeviceLinks(nullptr);
         mBoxes.uninstall();
         // A load that closes the program leaves its message up until the unit ends.
         clearTitleMessages();
@@ -86,7 +78,6 @@ protected:
     }
 
     AnsweredBoxes mBoxes;
-    FileClosingLinks mDevice;
     CountPtr<TextList> mOldText;
     CountPtr<TextList> mOldEnglish;
 };
@@ -141,7 +132,7 @@ TEST_F(FileCommands, loadingTakesOnlyAWholeImageAndThenClosesTheProgram)
     runFileCommand(loadSettingsCommand);  // No: nothing happens
     EXPECT_EQ(mBoxes.texts(), Texts({"LoadSettingsQuery"}));
     EXPECT_EQ(sramRead(40, "Marker", int32_t(0)), 8);
-    EXPECT_EQ(mDevice.closes, 0);
+    EXPECT_FALSE(mHost.quitPending()) << "the program stays";
 
     // A short file is refused whole: the image in use stays and the unit runs on.
     std::vector<char> whole = driveFileBytes(driveFile("settings.bin"));
@@ -155,14 +146,14 @@ TEST_F(FileCommands, loadingTakesOnlyAWholeImageAndThenClosesTheProgram)
     EXPECT_EQ(mBoxes.texts(), Texts({"LoadSettingsQuery", "LoadSettingsFailure"}));
     EXPECT_EQ(mBoxes.asked[1].titleMessages, 0);
     EXPECT_EQ(sramRead(40, "Marker", int32_t(0)), 8);
-    EXPECT_EQ(mDevice.closes, 0);
+    EXPECT_FALSE(mHost.quitPending()) << "the program stays";
 
     std::filesystem::remove(driveFile("settings.bin"));
     mBoxes.asked.clear();
     mBoxes.script = {MessageBoxWindow::kAnswerYes};
     runFileCommand(loadSettingsCommand);
     EXPECT_EQ(mBoxes.texts(), Texts({"LoadSettingsQuery", "LoadSettingsFailure"}));
-    EXPECT_EQ(mDevice.closes, 0);
+    EXPECT_FALSE(mHost.quitPending()) << "the program stays";
 
     {
         std::ofstream out(driveFile("settings.bin"), std::ios::binary | std::ios::trunc);
@@ -173,7 +164,7 @@ TEST_F(FileCommands, loadingTakesOnlyAWholeImageAndThenClosesTheProgram)
     runFileCommand(loadSettingsCommand);
     EXPECT_EQ(mBoxes.texts(), Texts({"LoadSettingsQuery"}));
     EXPECT_EQ(sramRead(40, "Marker", int32_t(0)), 7);
-    EXPECT_EQ(mDevice.closes, 1);
+    EXPECT_TRUE(mHost.quitPending()) << "the panel window is closed";
 }
 
 TEST_F(FileCommands, theImageReportGoesToTheLogUnderAWaitingText)

@@ -3,7 +3,6 @@
 #include "support/fakes/ProbesFake.h"
 
 #include "clientex/HostShell.h"
-#include "devices/DeviceLinks.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
@@ -23,6 +22,7 @@
 #include "storage/SramApi.h"
 #include "support/fakes/RecordingSerial.h"
 #include "support/fakes/SetupFake.h"
+#include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <optional>
@@ -201,10 +201,10 @@ TEST_F(MainScreens, theFirstStatusStepAsksOnceAndNoLeavesTheUnitRunning)
     std::vector<std::string> asked;
     std::vector<int32_t> widths;  // the toolkit's centred boxes are one pixel wider than asked
     if (sramIsCorrupted()) {
-        asked.push_back(utf8(deviceText("MemoryCorruption")));
+        asked.push_back(utf8(lookupText("MemoryCorruption")));
         widths.push_back(401);
     }
-    asked.push_back(utf8(deviceText("TsNeedsCalibration")));
+    asked.push_back(utf8(lookupText("TsNeedsCalibration")));
     widths.push_back(426);
     EXPECT_EQ(gAsked, asked);
     EXPECT_EQ(gBoxWidths, widths);
@@ -237,7 +237,7 @@ TEST_F(MainScreens, withoutReferenceMarksTheChainGoesStraightToTeaching)
     EVT_ProcessEvents();  // "RefMarksComplete"
     // Qualify at start-up, no sphere search: the probe window opens and teaching starts inside it.
     EXPECT_EQ(mProbes.windowsRun, 1);
-    EXPECT_EQ(gAsked, std::vector<std::string>{utf8(deviceText("TeachProbePrompt"))});
+    EXPECT_EQ(gAsked, std::vector<std::string>{utf8(lookupText("TeachProbePrompt"))});
     EXPECT_TRUE(mProbes.calibrating);
     EXPECT_FALSE(mProbes.teachAfterLocate);
 }
@@ -252,14 +252,14 @@ TEST_F(MainScreens, locatingTheSphereBeginsAMeasurementAndWithoutDiameterNothing
     EVT_ProcessEvents();
     EXPECT_TRUE(gMeasuring);
     EXPECT_EQ(gProbeStateChanges, 1);
-    EXPECT_EQ(gAsked, std::vector<std::string>{utf8(deviceText("LocateSpherePrompt"))});
+    EXPECT_EQ(gAsked, std::vector<std::string>{utf8(lookupText("LocateSpherePrompt"))});
 
     gAsked.clear();
     mProbes.diameter = 0.0;
     EXPECT_EQ(run(locateNowCommand, true, 1), 0);  // prompting: silent
     EXPECT_TRUE(gAsked.empty());
     EXPECT_EQ(run(teachProbeCommand, true, 0), 0);  // the button: says why
-    EXPECT_EQ(gAsked, std::vector<std::string>{utf8(deviceText("QualDiamNotSet"))});
+    EXPECT_EQ(gAsked, std::vector<std::string>{utf8(lookupText("QualDiamNotSet"))});
 }
 
 TEST_F(MainScreens, teachProbeOpensTheWindowOnceAndAgainOnlyRestarts)
@@ -370,7 +370,7 @@ TEST_F(MainScreens, aNewPartLeavesTheUnitAsAfterStartUp)
         mainWindow()->selectTab(1);
 
         run(newPartUserCommand);
-        EXPECT_EQ(gAsked, std::vector<std::string>{utf8(deviceText("NewPartOK"))});
+        EXPECT_EQ(gAsked, std::vector<std::string>{utf8(lookupText("NewPartOK"))});
         EXPECT_EQ(gFeatureList->getCount(), 1);  // No keeps the part
         gAnswer = MessageBoxWindow::kAnswerYes;
         gAsked.clear();

@@ -6,7 +6,6 @@
 #include "support/fakes/VideoFake.h"
 
 #include "devices/AxisMotion.h"
-#include "devices/DeviceLinks.h"
 #include "errorcomp/ErrorMap3d.h"
 #include "features/AngleFeature.h"
 #include "features/FeatureList.h"
@@ -40,10 +39,6 @@ struct ZeroRecorder : DatumLinks {
     void zeroAxes(int32_t code) override { codes.push_back(code); }
 };
 
-struct StartedUnit : DeviceLinks {
-    bool isMainScreenStartupPending() override { return false; }
-};
-
 struct PadMagnification : VideoFake {
     PadMagnification()
     {
@@ -69,7 +64,6 @@ protected:
         gDisplaySettings = new DisplaySettings();
         gDatum = new Datum;
         setDatumLinks(&mZeros);
-        setDeviceLinks(&mDevices);
         mProbes.manager = true;
         mProbes.holder = true;
         mProbes.qualified = true;
@@ -87,7 +81,6 @@ protected:
         gMainWindow = nullptr;
         gRefFrameDropDown = nullptr;
         gOeProbeDropDown = nullptr;
-        setDeviceLinks(nullptr);
         setDatumLinks(nullptr);
         clearAxisErrorFlags();
         UiTest::TearDown();
@@ -159,7 +152,6 @@ protected:
     }
 
     ZeroRecorder mZeros;
-    StartedUnit mDevices;
     ProbesFake mProbes;
     PadMagnification mVideo;
     ArchiveFake mArchive;

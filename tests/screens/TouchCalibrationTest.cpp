@@ -1,7 +1,7 @@
 #include "ScreenFixture.h"
 
+#include "devices/DevicesService.h"
 #include "devices/TouchScreen.h"
-#include "misc/SettingsLinks.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "screens/MainState.h"
@@ -14,16 +14,6 @@
 namespace {
 
 using Node = TouchScreenCalibrationWindow::Node;
-
-// The settings hand the grid and the pressure to the touch devices, as in the running program.
-struct TouchDevices : SettingsLinks {
-    bool setTouchOffsets(const uint8_t* grid, int32_t rows, int32_t cols) override
-    {
-        ::setTouchOffsets(grid, rows, cols);
-        return true;
-    }
-    bool setTouchPressure(int32_t pressure) override { return ::setTouchPressure(pressure); }
-};
 
 class TouchCalibration : public ScreenTest {
 protected:
@@ -38,7 +28,8 @@ protected:
             gTsManager = new TsManager;
             gTouchScreenDevice = new TouchScreenDevice;
         }
-        setSettingsLinks(&mDevices);
+        // The settings hand the grid and the pressure to the touch devices, as in the running program.
+        setDevices(&devicesService());
         gSystemConfig = SystemConfig();
         gTsCalibrating = false;
         gSetupActive = false;
@@ -46,7 +37,7 @@ protected:
 
     void TearDown() override
     {
-        setSettingsLinks(nullptr);
+        setDevices(nullptr);
         gSystemConfig = SystemConfig();
         gTsCalibrating = false;
         if (mOwnManager) {
@@ -100,7 +91,6 @@ protected:
         return n;
     }
 
-    TouchDevices mDevices;
     CountPtr<Control> mHeld;
     bool mOwnManager = false;
 };

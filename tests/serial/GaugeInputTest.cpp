@@ -3,12 +3,12 @@
 #include "serial/GaugeInput.h"
 #include "SerialTestSupport.h"
 #include "devices/DeviceHost.h"
-#include "devices/DeviceLinks.h"
 #include "geometry/SettingsSandbox.h"
 #include "misc/SetupSettings.h"
 #include "platform/host/FakeHost.h"
 #include "serial/Rs232PortTable.h"
 #include "serial/SerialPorts.h"
+#include "support/fakes/ToolkitFake.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <fcntl.h>
@@ -18,34 +18,15 @@
 
 namespace {
 
-class BoxAnswers : public DeviceLinks {
-public:
-    int32_t showMessageBox(const String& text, int32_t, int32_t, int32_t buttons) override
-    {
-        char buffer[256] = {};
-        text.getChars(buffer, sizeof buffer);
-        boxes.emplace_back(buffer);
-        lastButtons = buttons;
-        return answer;
-    }
-    std::vector<std::string> boxes;
-    int32_t answer = MessageBoxWindow::kAnswerOk;
-    int32_t lastButtons = -1;
-};
-
 class GaugeInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
         setDeviceHost(&mHost);
-        setDeviceLinks(&mLinks);
+        mLinks.answer = MessageBoxWindow::kAnswerOk;
         ASSERT_TRUE(gRs232PortTable.attachDevice(&mGauge, 0, false));
     }
-    void TearDown() override
-    {
-        setDeviceLinks(nullptr);
-        setDeviceHost(nullptr);
-    }
+    void TearDown() override { setDeviceHost(nullptr); }
 
     // The next request the device sends, after the clock moved on by ms.
     std::string nextRequest(uint32_t ms)
@@ -85,7 +66,7 @@ protected:
 
     FakeHost mHost{1000};
     SettingsSandbox mSettings;
-    BoxAnswers mLinks;
+    ToolkitFake mLinks;
     Rs232MitutoyoDevice mGauge;
     PtyPortFixture mPort;
 };
@@ -151,7 +132,7 @@ TEST_F(GaugeInput, unansweredRequestsAskUntilDisabled)
     EXPECT_TRUE(mLinks.boxes.empty());
     EXPECT_EQ(nextRequest(3001), "A\r\n");
     ASSERT_EQ(mLinks.boxes.size(), 1u);
-    EXPECT_EQ(mLinks.lastButtons, 7);
+    EXPECT_EQ(mLinks.boxes.back().buttons, 7);
     for (int32_t i = 0; i < 8; ++i)
         EXPECT_EQ(nextRequest(3001), "A\r\n");
     EXPECT_EQ(mLinks.boxes.size(), 1u);

@@ -1,6 +1,6 @@
 // The host PC's commands, sent by a peer on a pseudo terminal to port 0's own command device.
 #include "SerialTestSupport.h"
-#include "devices/DeviceLinks.h"
+#include "devices/DeviceHost.h"
 #include "devices/InputEvents.h"
 #include "devices/Keypad.h"
 #include "measure/PointEntry.h"
@@ -8,6 +8,7 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
+#include "platform/host/FakeHost.h"
 #include "serial/Rs232PcCommandDevice.h"
 
 #include <gtest/gtest.h>
@@ -129,17 +130,10 @@ TEST_F(HostCommands, theOpticalEdgeCommandsReachTheirHandlers)
     G_moduleState = wasRunning;
 }
 
-struct ClosingLinks : DeviceLinks {
-    void closeMainWindow() override { ++closes; }
-    int32_t closes = 0;
-};
-
 // On a unit with optical-edge hardware, "OE START TEST" sets it up for the factory's edge test
 // and closes the program; without that hardware it does nothing.
 TEST_F(HostCommands, theFactoryEdgeTestNeedsTheHardware)
 {
-    ClosingLinks links;
-    setDeviceLinks(&links);
     const bool oeEnabled = gSystemConfig.isOeEnabled();
     const bool full3D = gSystemConfig.isFull3D();
     gSystemConfig.setFull3D(false);
@@ -147,8 +141,11 @@ TEST_F(HostCommands, theFactoryEdgeTestNeedsTheHardware)
     for (bool present : {false, true}) {
         SCOPED_TRACE(present);
         gSystemConfig.setOePresent(present);
+        FakeHost host;  // the panel window the close message goes to
+        setDeviceHost(&host);
         mPort.exchange("OE START TEST\r", 1, 200);
-        EXPECT_EQ(links.closes, present ? 1 : 0);
+        setDeviceHost(nullptr);
+        EXPECT_EQ(host.quitPending(), present);
         EXPECT_EQ(gSetupSettings->getEncoderResolution(1) == 0.00005, present);
         EXPECT_EQ(gDisplaySettings->getOeProbe() == 1, present);
     }
@@ -157,7 +154,6 @@ TEST_F(HostCommands, theFactoryEdgeTestNeedsTheHardware)
     gSystemConfig.setOePresent(oePresent);
     gSystemConfig.setOeEnabled(oeEnabled);
     gSystemConfig.setFull3D(full3D);
-    setDeviceLinks(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The port's rings and devices, and the table that reaches the ports, on a recording platform side.
 #include "SerialTestSupport.h"
-#include "devices/DeviceLinks.h"
 #include "serial/Rs232PortTable.h"
+#include "support/fakes/ToolkitFake.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <gtest/gtest.h>
@@ -193,16 +193,6 @@ TEST(PortTable, aNestedStepDeliversBytesButDoesNotServiceTheDevicesAgain)
     gRs232PortTable.detachHandler(0);
 }
 
-struct AnsweringLinks : DeviceLinks {
-    int32_t showMessageBox(const String& text, int32_t width, int32_t height, int32_t buttons) override
-    {
-        asked.push_back(buttons);
-        return answer;
-    }
-    int32_t answer = MessageBoxWindow::kAnswerYes;
-    std::vector<int32_t> asked;
-};
-
 // The printer cable: the added devices step aside, remembered, while the operator switches the
 // cable; No, or removing the cable afterwards, brings them back.
 TEST(PortHandler, thePrinterCableSwitchesThePortForAWhile)
@@ -219,22 +209,23 @@ TEST(PortHandler, thePrinterCableSwitchesThePortForAWhile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AnsweringLinks links;
+        ToolkitFake links;
         links.answer = c.answer;
-        setDeviceLinks(&links);
         RecordingDevice host("Host");
         RecordingPort port;
         port.attachDevice(&host, false);
         EXPECT_EQ(port.connectPrinterCable(), c.result);
-        EXPECT_EQ(links.asked, c.boxes);
+        std::vector<int32_t> asked;
+        for (const ToolkitFake::Box& box : links.boxes)
+            asked.push_back(box.buttons);
+        EXPECT_EQ(asked, c.boxes);
         EXPECT_EQ(port.getDevice(0)->isEnabled(), c.printerAfter);
         EXPECT_EQ(host.isEnabled(), !c.printerAfter);
         // Removing the cable gives the port back to the added device.
         port.removePrinterCable();
-        links.asked.clear();
+        links.boxes.clear();
         EXPECT_FALSE(port.getDevice(0)->isEnabled());
         EXPECT_TRUE(host.isEnabled());
-        setDeviceLinks(nullptr);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "SerialTestSupport.h"
 #include "devices/AxisMotion.h"
 #include "devices/DeviceHost.h"
-#include "devices/DeviceLinks.h"
 #include "errorcomp/AcfGrid.h"
 #include "errorcomp/Nlec.h"
 #include "features/CircleFeature.h"
@@ -18,6 +17,7 @@
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
 #include "support/TransferFrames.h"
+#include "support/fakes/ToolkitFake.h"
 #include "support/fakes/VideoFake.h"
 #include "video/EdgeFrame.h"
 
@@ -29,19 +29,6 @@
 namespace {
 
 using Reply = TransferReply;
-
-// Message boxes recorded by text.
-class Recorder : public DeviceLinks {
-public:
-    int32_t showMessageBox(const String& text, int32_t, int32_t, int32_t) override
-    {
-        char buffer[512] = {};
-        text.getChars(buffer, sizeof buffer);
-        boxes.emplace_back(buffer);
-        return 3;
-    }
-    std::vector<std::string> boxes;
-};
 
 // The camera picture: the top row white, the next black.
 struct CameraPicture {
@@ -58,13 +45,12 @@ class TransferProtocol : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setDeviceLinks(&mLinks);
+        mLinks.answer = 3;
         ASSERT_TRUE(gRs232PortTable.attachDevice(&mDevice, 0, false));
     }
     void TearDown() override
     {
         takeRestartRequest();
-        setDeviceLinks(nullptr);
         gNlec = T_nlec();
         gAcfGrid.clear();
     }
@@ -86,7 +72,8 @@ protected:
     }
 
     SettingsSandbox mSettings;
-    Recorder mLinks;
+    // Message boxes recorded by text.
+    ToolkitFake mLinks;
     CameraPicture mPicture;
     EdgeFrameScope mCamera{EdgeFrame::greyFrame(mPicture.grey, 128, 2)};
     Rs232ProgrammingDevice mDevice;  // outlives the port, which detaches it
@@ -262,8 +249,8 @@ TEST_F(TransferProtocol, theSettingsImageGoesUpAndComesBackChecked)
     EXPECT_EQ(end.code, 12);
     EXPECT_EQ(sramRead(3, "probe", int32_t(0)), 41);
     mDevice.service();
-    ASSERT_EQ(mLinks.boxes.size(), 1u);
-    EXPECT_EQ(mLinks.boxes[0], "NewSettings");
+    ASSERT_EQ(mLinks.boxTexts().size(), 1u);
+    EXPECT_EQ(mLinks.boxTexts()[0], "NewSettings");
     EXPECT_TRUE(takeRestartRequest());
 }
 
@@ -293,7 +280,7 @@ TEST_F(TransferProtocol, aGridTableGoesDownAndComesBack)
     const Reply end = ask(7, "");
     EXPECT_EQ(end.payload, std::to_string(sum));
     EXPECT_TRUE(gNlec.isLoaded());
-    ASSERT_EQ(mLinks.boxes.size(), 1u);
+    ASSERT_EQ(mLinks.boxTexts().size(), 1u);
     T_nlec saved;
     EXPECT_TRUE(saved.loadFromSram());
 
@@ -382,7 +369,7 @@ TEST_F(TransferProtocol, artifactGridLinesAreParsed)
         EXPECT_EQ(reply.payload, c.reply);
     }
     EXPECT_EQ(ask(38, "").code, 38);
-    EXPECT_EQ(mLinks.boxes, std::vector<std::string>{"CheckPC"});
+    EXPECT_EQ(mLinks.boxTexts(), std::vector<std::string>{"CheckPC"});
 }
 
 // The wait before a baud change counts by difference: it holds across the tick wrap.

@@ -85,7 +85,7 @@ TEST_F(StageTest, windowGoesRightOfThePanelInTheRoomTheDisplayLeaves)
 
 TEST_F(StageTest, theThreeDimensionalMachineShowsItsOwnPicture)
 {
-    gFull3d = true;
+    gSystemConfig.setFull3D(true);
     ASSERT_TRUE(createDemoStageWindow(&mHost));
     ASSERT_TRUE(gDemoPicture.loaded());
     EXPECT_EQ(gDemoPicture.at(200, 150), sceneScreenColor(kFull3d, 200, 150));
@@ -174,7 +174,7 @@ TEST_F(StageTest, aDragMovesStageCrosshairAndVideoLayerTogether)
     mHost.stageMouseMove(100, 100);  // no button: nothing happens
     play();
     EXPECT_EQ(getDemoStagePosition(0), 0);
-    EXPECT_EQ(gVideoWindowChanges, 0);
+    EXPECT_EQ(videoWindowChanges(), 0);
 
     mHost.stageMouseDown(500, 400);
     mHost.stageMouseMove(600, 350);
@@ -188,7 +188,7 @@ TEST_F(StageTest, aDragMovesStageCrosshairAndVideoLayerTogether)
     EXPECT_EQ(stagePixel(0, 350), kBlack);
     EXPECT_EQ(stagePixel(600, 0), kBlack);
     EXPECT_NE(stagePixel(0, 400), kBlack) << "the old crosshair is gone";
-    EXPECT_EQ(gVideoWindowChanges, 2);
+    EXPECT_EQ(videoWindowChanges(), 2);
 
     // Picture point (600, 350) sits at the layer's centre, and the layer follows it everywhere.
     for (auto [lx, ly] : {std::pair{w / 2, h / 2}, {0, 0}, {w - 1, h - 1}, {w / 2 + 150, h / 2 - 60}})
@@ -209,14 +209,14 @@ TEST_F(StageTest, aDragMovesStageCrosshairAndVideoLayerTogether)
 TEST_F(StageTest, outsideTheNormalViewClicksMoveTheStageButNotTheCrosshair)
 {
     ASSERT_TRUE(createDemoStageWindow(&mHost));
-    gViewMode = 2;
+    gUnitState.viewMode = 2;
     mHost.stageMouseDown(600, 350);
     mHost.stageMouseMove(700, 300);
     play();
     EXPECT_EQ(getDemoStagePosition(0), 1000);
     EXPECT_FALSE(gDemoStage.dragging());
     EXPECT_EQ(gDemoStage.crossX(), 500);
-    EXPECT_EQ(gVideoWindowChanges, 0);
+    EXPECT_EQ(videoWindowChanges(), 0);
 
     resizeClient(1000, 800);
     EXPECT_NE(stagePixel(0, 400), kBlack) << "no crosshair outside the normal view";
@@ -240,19 +240,19 @@ TEST_F(StageTest, theVideoLayerShowsTheKeyColourBeyondThePicture)
     uint16_t before = videoPixel(w - 1, h - 1);
     copyDemoFrame(-2000, -2000);
     EXPECT_EQ(videoPixel(w - 1, h - 1), before);
-    EXPECT_EQ(gVideoWindowChanges, 2) << "the video window is told in any case";
+    EXPECT_EQ(videoWindowChanges(), 2) << "the video window is told in any case";
 }
 
 TEST_F(StageTest, whileTheArchiveShowsAStoredImageTheVideoLayerStays)
 {
     ASSERT_TRUE(createDemoStageWindow(&mHost));
     copyDemoFrame(500, 400);
-    int changes = gVideoWindowChanges;
+    int changes = videoWindowChanges();
     uint16_t before = videoPixel(0, 0);
     gArchiveShows = true;
     copyDemoFrame(20, 20);
     EXPECT_EQ(videoPixel(0, 0), before);
-    EXPECT_EQ(gVideoWindowChanges, changes);
+    EXPECT_EQ(videoWindowChanges(), changes);
 }
 
 TEST_F(StageTest, thePictureBufferIsCutAroundTheCrosshair)

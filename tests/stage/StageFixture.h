@@ -5,9 +5,12 @@
 
 #include "clientex/DemoStage.h"
 #include "graphicsapi/FrameBuffer.h"
+#include "misc/SystemConfig.h"
 #include "platform/camera/DemoScene.h"
 #include "platform/host/FakeHost.h"
+#include "services/UnitState.h"
 #include "support/TestSupport.h"
+#include "support/fakes/RecordingMainScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +22,6 @@
 namespace stagetest {
 
 inline bool gArchiveShows = false;
-inline int32_t gViewMode = 0;
-inline bool gFull3d = false;
-inline int gVideoWindowChanges = 0;
 
 inline void startGraphics()
 {
@@ -55,22 +55,19 @@ protected:
         setenv("TARVO_HOME", mHome.path().c_str(), 1);
         startGraphics();
         gArchiveShows = false;
-        gViewMode = 0;
-        gFull3d = false;
-        gVideoWindowChanges = 0;
-        DemoStageLinks links;
-        links.viewMode = [] { return gViewMode; };
-        links.machineIs3d = [] { return gFull3d; };
-        links.videoWindowChanged = [] { ++gVideoWindowChanges; };
+        mOldUnitState = gUnitState;
+        mOldFull3d = gSystemConfig.isFull3D();
+        gUnitState.viewMode = 0;
+        gSystemConfig.setFull3D(false);
         gDemoStage.reset();
-        gDemoStage.setLinks(links);
         mHost.openPanel();
     }
 
     void TearDown() override
     {
         gDemoStage.reset();
-        gDemoStage.setLinks(DemoStageLinks());
+        gSystemConfig.setFull3D(mOldFull3d);
+        gUnitState = mOldUnitState;
         setenv("TARVO_HOME", mOldHome.c_str(), 1);
     }
 
@@ -112,6 +109,19 @@ protected:
     TempDir mHome;
     std::string mOldHome;
     FakeHost mHost;
+    // The main screen the stage tells of a changed video picture.
+    RecordingMainScreen mMainScreen;
+    UnitState mOldUnitState;
+    bool mOldFull3d = false;
+
+    // Each change marks the centre area dirty and repaints at once.
+    int videoWindowChanges() const
+    {
+        for (int16_t id : mMainScreen.dirtied)
+            EXPECT_EQ(id, WID_CENTRE_AREA);
+        EXPECT_EQ(mMainScreen.dirtied.size(), static_cast<std::size_t>(mMainScreen.partialPaints));
+        return mMainScreen.partialPaints;
+    }
 };
 
 }  // namespace stagetest

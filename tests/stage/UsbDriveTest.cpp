@@ -139,7 +139,9 @@ TEST_F(UsbTest, mouseReportsMoveThePointerAndStopAtTheScreenEdges)
     EXPECT_TRUE(takeTouches().empty()) << "no button, no touch";
 }
 
-TEST_F(UsbTest, theButtonTouchesTheScreenAtTheTipOfThePointer)
+// The left button touches at the tip of the arrow (kept on the screen) and its release lifts the
+// touch there: every touch-down has its touch-up, so the desktop sees the press end.
+TEST_F(UsbTest, theButtonTouchesAtTheTipOfThePointerAndItsReleaseLiftsTheTouch)
 {
     struct Case {
         const char* name;
@@ -159,9 +161,16 @@ TEST_F(UsbTest, theButtonTouchesTheScreenAtTheTipOfThePointer)
         mouse.mX = c.x;
         mouse.mY = c.y;
         report(mouse, c.buttons, 0, 0);
-        const std::vector<std::vector<int32_t>> want = {{InputEvent::TouchDown, c.touchX, c.touchY, 1}};
+        std::vector<std::vector<int32_t>> want = {{InputEvent::TouchDown, c.touchX, c.touchY, 1}};
         EXPECT_EQ(takeTouches(), want);
         EXPECT_TRUE(mTouch.isDown());
+        report(mouse, uint8_t(c.buttons & ~1), 0, 0);
+        want = {{InputEvent::TouchUp, c.touchX, c.touchY, 1}};
+        EXPECT_EQ(takeTouches(), want);
+        EXPECT_FALSE(mTouch.isDown());
+        report(mouse, 0, 0, 0);
+        report(mouse, 2, 0, 0);  // the right button alone does not touch
+        EXPECT_TRUE(takeTouches().empty()) << "a released button touches no more";
     }
 }
 

@@ -122,7 +122,7 @@ TEST_F(UiTest, QuitDuringAProgramRunStopsItBeforeAnyoneElseSeesIt)
     Listener* window = new Listener(ScrRect(0, 0, 799, 599), true);
     gDesktop->addChild(CountPtr<Control>(window));
     PartProgramsFake programs;
-    mLinks.running = true;
+    gUnitState.program = kProgramRunning;
     programs.stepTakesKeys = true;
     press(19);
     EXPECT_EQ(programs.stops, 1);
@@ -132,6 +132,28 @@ TEST_F(UiTest, QuitDuringAProgramRunStopsItBeforeAnyoneElseSeesIt)
     press(16);
     EXPECT_EQ(programs.keys, std::vector<int32_t>{16});
     EXPECT_TRUE(window->keys.empty()) << "the running step took it";
+}
+
+// A box open over the running program (its question, say) takes the keys, QUIT included: the
+// program neither stops nor sees them, and once the box is gone QUIT stops it again.
+TEST_F(UiTest, KeysDuringAProgramRunGoToAnOpenBox)
+{
+    Listener* box = new Listener(ScrRect(200, 200, 599, 369), true);
+    gDesktop->addChild(CountPtr<Control>(box));
+    PartProgramsFake programs;
+    programs.stepTakesKeys = true;
+    gUnitState.program = kProgramRunning;
+    enterModal();
+    press(19);
+    press(16);
+    leaveModal();
+    EXPECT_EQ(programs.stops, 0);
+    EXPECT_TRUE(programs.keys.empty());
+    EXPECT_EQ(box->keys, (std::vector<int32_t>{19, 16}));
+
+    press(19);
+    EXPECT_EQ(programs.stops, 1);
+    EXPECT_EQ(box->keys.size(), 2u);
 }
 
 TEST_F(UiTest, WithTheDisplayOffOnlyPowerDoesAnything)

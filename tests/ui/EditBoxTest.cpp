@@ -275,7 +275,7 @@ TEST_F(EntryTest, TouchAcceptsTheOtherBoxThenTakesTheFocus)
     EXPECT_TRUE(a->hasFocus());
     press("12");
     PartProgramsFake programs;
-    mLinks.running = true;
+    gUnitState.program = kProgramRunning;
     touch(150, 215);
     EXPECT_FALSE(a->isEditing());
     EXPECT_EQ(a->getValue(), 12.0);

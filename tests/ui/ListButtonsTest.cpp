@@ -3,8 +3,8 @@
 #include "devices/InputEvents.h"
 #include "graphicsapi/FontManager.h"
 #include "graphicsapi/ScrBitmap.h"
+#include "support/fakes/FeaturePaneFake.h"
 #include "support/fakes/PartProgramsFake.h"
-#include "ui/FeatureLinks.h"
 #include "ui/ListButtons.h"
 #include "ui/Window.h"
 
@@ -86,18 +86,6 @@ int32_t recordPress(ParamList& input, ParamList&, ParamList& registered)
     return 0;
 }
 
-struct ViewLinks : FeatureLinks {
-    bool shown = false;
-    bool program = false;
-    bool editing = false;
-    int32_t currentRow = -1;
-
-    bool isFeatureListShown() override { return shown; }
-    bool isProgramShown() override { return program; }
-    bool isCurrentFeatureRow(int32_t row) override { return row == currentRow; }
-    bool isProgramEditing() override { return editing; }
-};
-
 class ListButtonsTest : public UiTest {
 protected:
     void SetUp() override
@@ -114,14 +102,12 @@ protected:
         gRows.clear();
         gEntries.clear();
         gPresses.clear();
-        setFeatureLinks(&mView);
         ASSERT_TRUE(createFontManager());
         fillScreen(kListScreen);
     }
     void TearDown() override
     {
         deleteFontManager();
-        setFeatureLinks(nullptr);
         UiTest::TearDown();
     }
 
@@ -137,7 +123,7 @@ protected:
     // Row 1 of the pane: the box is (10..249, 136..170) on the screen.
     static constexpr int kLeft = 10, kRight = 249, kTop = 136, kBottom = 170;
     FeatureButton mRow{ScrRect(0, 36, 239, 70), 1, "Select Feature", "Get Feature Info"};
-    ViewLinks mView;
+    FeaturePaneFake mView;
     PartProgramsFake mPrograms;
     ScrContext mContext;
 
@@ -162,9 +148,9 @@ TEST_F(ListButtonsTest, featureRowBackgroundFollowsTheViews)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mView.shown = c.shown;
-        mView.program = c.program;
-        mView.editing = c.editing;
+        mView.featureListShown = c.shown;
+        mView.programShown = c.program;
+        gUnitState.program = c.editing ? kProgramEditing : kProgramIdle;
         mView.currentRow = c.currentRow;
         mPrograms.cursorRow = c.cursorRow;
         fillScreen(kListScreen);
@@ -319,7 +305,7 @@ TEST_F(ListButtonsTest, paneRowsShowWhatTheOwnerMapsToThemAndTouchesSelect)
     line.name = "Line 2";
     gRows[0] = point;
     gRows[1] = line;
-    mView.shown = true;
+    mView.featureListShown = true;
     mView.currentRow = 1;
 
     gPaintScheduler.requestPaint();
@@ -365,8 +351,8 @@ TEST_F(ListButtonsTest, droButtonFaceFollowsTheCentrePane)
     DROButton dro(ScrRect(0, 300, 239, 339), WID_DRO_BUTTON, "Select Feature", "");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mView.shown = c.shown;
-        mView.program = c.program;
+        mView.featureListShown = c.shown;
+        mView.programShown = c.program;
         fillScreen(c.before);
         dro.setDirty(true);
         dro.paint(mContext, 10, 100, 0);

@@ -7,8 +7,8 @@
 #include "text/LanguageStartup.h"
 #include "text/TextList.h"
 #include "ui/FailureNotices.h"
-#include "ui/FeatureLinks.h"
 #include "ui/FillControl.h"
+#include "ui/FitStatus.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/TimedWindow.h"
 
@@ -17,10 +17,7 @@
 // The panel keys the notices answer.
 enum NoticeKey : int32_t { kPrint = 3, kDigit1 = 5, kEnter = 16, kFinish = 17, kCancel = 18, kQuit = 19, kPower = 20 };
 
-struct NoticeLinks : RecordingLinks {
-    bool idle = true;
-    bool isProgramIdle() override { return idle; }
-};
+using NoticeLinks = RecordingLinks;
 
 class NoticeTest : public UiTest {
 protected:

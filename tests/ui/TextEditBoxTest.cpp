@@ -28,8 +28,6 @@ int32_t recordChange(ParamList& input, ParamList&, ParamList&)
 // Draws at most a few characters per line, so that a text runs on over several lines.
 struct NarrowLinks : RecordingLinks {
     int32_t perLine = 4;
-    bool startup = false;
-    bool isStartupPending() override { return startup; }
     int32_t drawTextLine(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
                          int32_t bottom, bool centre, bool measure) override
     {
@@ -236,10 +234,10 @@ TEST_F(TextBoxTest, SetTextRepaintsAtOnceOnlyWhenTheTextChanges)
     EXPECT_EQ(links.texts.size(), 1u);
     EXPECT_EQ(text(box->getPreviousText()), "ab");
 
-    links.startup = true;
+    gUnitState.mainStartupPending = true;
     box->setText(String("cd"));
     EXPECT_EQ(links.texts.size(), 1u) << "held back during start-up";
-    links.startup = false;
+    gUnitState.mainStartupPending = false;
     box->setHidden(true);
     box->setText(String("ef"));
     EXPECT_EQ(links.texts.size(), 1u);

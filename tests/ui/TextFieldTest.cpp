@@ -10,10 +10,8 @@
 namespace {
 
 struct FieldLinks : RecordingLinks {
-    bool startupPending = false;
     std::vector<int32_t> underlineCounts;
 
-    bool isStartupPending() override { return startupPending; }
     void drawMultilineText(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
                            int32_t bottom, bool measureOnly, int32_t underlineCount) override
     {
@@ -102,7 +100,7 @@ TEST_F(TextFieldTest, setTextRepaintsAtOnceOnlyWhenTheVisibleTextChanges)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mFieldLinks.texts.clear();
-        mFieldLinks.startupPending = c.startup;
+        gUnitState.mainStartupPending = c.startup;
         field->setHidden(c.hidden);
         field->setDirty(false);
         fillScreen(kFieldScreen);

@@ -127,12 +127,12 @@ TEST_F(NoticeTest, ThePowerWindowsKeysAndTouches)
 TEST_F(NoticeTest, PowerOpensNothingWhileAProgramIsNotIdle)
 {
     addMainWindow();
-    mNoticeLinks.idle = false;
+    gUnitState.program = kProgramRecording;
     pressKey(kPower);
     EXPECT_EQ(gTimedWindow, nullptr);
-    mNoticeLinks.idle = true;
+    gUnitState.program = kProgramIdle;
     PartProgramsFake programs;
-    mNoticeLinks.running = true;
+    gUnitState.program = kProgramRunning;
     programs.stepTakesKeys = true;
     pressKey(kPower);
     EXPECT_EQ(gTimedWindow, nullptr) << "the running step took it";

@@ -152,6 +152,8 @@ void UiTest::SetUp()
     shellParts().panelInput = panelToDesktop;
     gTouchDown = false;
     setUiLinks(&mLinks);
+    mOldUnitState = gUnitState;
+    gUnitState.mainStartupPending = false;
     mWasRunning = G_moduleState.load();
     G_moduleState = true;
     registerCommands();
@@ -183,6 +185,7 @@ void UiTest::TearDown()
     }
     gModalActive = false;
     gModalDepth = 0;
+    gUnitState = mOldUnitState;
     for (uint32_t id : mEvents)
         EVT_Unregister(id);
     G_moduleState = mWasRunning;

@@ -9,6 +9,7 @@
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "platform/host/FakeHost.h"
+#include "services/UnitState.h"
 #include "support/TestSupport.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintEvents.h"
@@ -26,7 +27,8 @@ struct CommandCall {
     int16_t id;
 };
 
-// Links that record the text drawn and let a test play the program manager.
+// Links that record the text drawn. A test plays the program manager through gUnitState, which
+// the fixture puts back.
 struct RecordingLinks : UiLinks {
     struct Text {
         std::string text;
@@ -36,9 +38,7 @@ struct RecordingLinks : UiLinks {
     };
     std::vector<Text> texts;
     bool drawing = false;  // the texts are drawn too, for a test of the screen's pixels
-    bool running = false;
 
-    bool isProgramRunning() override { return running; }
     int32_t drawTextLine(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
                          int32_t bottom, bool centreVertically, bool measureOnly) override;
     void drawMultilineText(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
@@ -82,6 +82,9 @@ protected:
     std::string mOldHome;
     FakeHost mHost{1000};
     RecordingLinks mLinks;
+    // The unit state as the test found it; the fixture plays a started unit (the main screens'
+    // first status step has run).
+    UnitState mOldUnitState;
     bool mWasRunning = false;
     std::vector<uint32_t> mEvents;
 };

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "containers/CountPtr.h"
-#include "devices/DeviceLinks.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
 #include "geometry/MathAngle.h"
@@ -21,6 +20,7 @@
 #include "services/PartModel.h"
 #include "services/Probes.h"
 #include "services/Serial.h"
+#include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
 namespace {
@@ -262,7 +262,7 @@ bool refuseWhileInserting()
 {
     if (!gProgramManager.isRecordingFirstPass())
         return false;
-    showMessageBox(deviceText("PrgOpNotAllowed"), 0, 1, 10, nullptr, true, 400, 170);
+    showMessageBox(lookupText("PrgOpNotAllowed"), 0, 1, 10, nullptr, true, 400, 170);
     return true;
 }
 
@@ -518,7 +518,7 @@ bool DatumOperations::skew(int32_t id, const CountPtr<MathFeat>& line, int32_t c
 
 void DatumOperations::showUcsMessage(const char* key)
 {
-    showMessageBox(deviceText(key), 4, 2, 10, nullptr, true, 400, 170);
+    showMessageBox(lookupText(key), 4, 2, 10, nullptr, true, 400, 170);
 }
 
 void DatumOperations::recordSaveUcs(int32_t ucsId, int32_t beforeFeatureId)

@@ -1,6 +1,5 @@
 // How the coordinate-system steps run, rebuild and draw themselves in the program editor.
 #include "containers/CountPtr.h"
-#include "devices/DeviceLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/MathLine.h"
 #include "geometry/NeighbourServices.h"
@@ -16,6 +15,7 @@
 #include "services/PartModel.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
+#include "text/TextList.h"
 #include "ui/UiLinks.h"
 
 namespace {
@@ -63,9 +63,9 @@ const char* axisText(int32_t code)
 
 String prompt(const char* first, int32_t code, const char* second)
 {
-    String text = deviceText(first);
+    String text = lookupText(first);
     text += axisText(code);
-    text += deviceText(second);
+    text += lookupText(second);
     return text;
 }
 
@@ -120,7 +120,7 @@ public:
         int32_t penX = mPenX;
         int32_t penY = mPenY;
         mContext.setFont(labelFont);
-        drawString(mContext, deviceText(key), penX, penY);
+        drawString(mContext, lookupText(key), penX, penY);
         penX += 2;
         mContext.setFont(1);
         uiLinks().drawTextLine(mContext, value, penX, mRect.getLeft() + 540, penY - 48, penY + 7, false, false);
@@ -279,7 +279,7 @@ void ProgramStepDroZero::execute(CountPtr<ExecuteStepResult>& result, int32_t ti
     }
     if (mPhase == 0) {
         EVT_SendEventName("Show DRO Event");
-        showPrompt(gSystemConfig.isFull3D() ? deviceText("DroZeroText3D")
+        showPrompt(gSystemConfig.isFull3D() ? lookupText("DroZeroText3D")
                                             : prompt("DroZeroText1", mWatz, "DroZeroText2"));
         mPhase = 1;
         if (mWatz != 8 && gDatum->allAxesZeroed())

@@ -1,9 +1,9 @@
 #include "geometry/windows/DatumSteps.h"
 
-#include "devices/DeviceLinks.h"
 #include "geometry/windows/DatumStepIcons.h"
 #include "module/OtLog.h"
 #include "storage/TokenFile.h"
+#include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/EditBox.h"
 
@@ -53,7 +53,7 @@ bool axisSetHasAxis(int32_t code, int32_t axis)
 }
 
 String ProgramStepZero::getTypeName() { return String(datumStepNames::kZero); }
-String ProgramStepZero::getDisplayName() { return deviceText("ListProbeZero"); }
+String ProgramStepZero::getDisplayName() { return lookupText("ListProbeZero"); }
 ScrBitmap* ProgramStepZero::getIcon() { return &gZeroStepBitmap; }
 
 bool ProgramStepZero::save(TokenFile& file)
@@ -77,7 +77,7 @@ bool ProgramStepZero::load(TokenFile& file)
 }
 
 String ProgramStepDroZero::getTypeName() { return String(datumStepNames::kDroZero); }
-String ProgramStepDroZero::getDisplayName() { return deviceText("ListProbeZero"); }
+String ProgramStepDroZero::getDisplayName() { return lookupText("ListProbeZero"); }
 ScrBitmap* ProgramStepDroZero::getIcon() { return &gZeroStepBitmap; }
 
 void ProgramStepDroZero::addAxis(int32_t axis)
@@ -136,7 +136,7 @@ ProgramStepDroPreset::ProgramStepDroPreset(int32_t code, const double values[3],
 }
 
 String ProgramStepDroPreset::getTypeName() { return String(datumStepNames::kDroPreset); }
-String ProgramStepDroPreset::getDisplayName() { return deviceText("PresetAxis"); }
+String ProgramStepDroPreset::getDisplayName() { return lookupText("PresetAxis"); }
 ScrBitmap* ProgramStepDroPreset::getIcon() { return &gZeroStepBitmap; }
 
 bool ProgramStepDroPreset::save(TokenFile& file)
@@ -181,7 +181,7 @@ bool ProgramStepDroPreset::load(TokenFile& file)
 }
 
 String ProgramStepSkew::getTypeName() { return String(datumStepNames::kSkew); }
-String ProgramStepSkew::getDisplayName() { return deviceText("ProbeSkew"); }
+String ProgramStepSkew::getDisplayName() { return lookupText("ProbeSkew"); }
 ScrBitmap* ProgramStepSkew::getIcon() { return &gAlignStepBitmap; }
 
 bool ProgramStepSkew::save(TokenFile& file)
@@ -214,7 +214,7 @@ bool ProgramStepSkew::load(TokenFile& file)
 }
 
 String ProgramStepLevel::getTypeName() { return String(datumStepNames::kLevel); }
-String ProgramStepLevel::getDisplayName() { return deviceText("ProbeLevel"); }
+String ProgramStepLevel::getDisplayName() { return lookupText("ProbeLevel"); }
 ScrBitmap* ProgramStepLevel::getIcon() { return &gAlignStepBitmap; }
 
 bool ProgramStepLevel::save(TokenFile& file)
@@ -279,7 +279,7 @@ ProgramStepSaveUcs::ProgramStepSaveUcs(int32_t ucsId) : ProgramStepUcs(datumStep
     load();
 }
 
-String ProgramStepSaveUcs::getDisplayName() { return deviceText("ProgSaveUcs"); }
+String ProgramStepSaveUcs::getDisplayName() { return lookupText("ProgSaveUcs"); }
 ScrBitmap* ProgramStepSaveUcs::getIcon() { return &gSaveUcsStepBitmap; }
 
 void ProgramStepSaveUcs::load()
@@ -303,7 +303,7 @@ ProgramStepSelectUcs::ProgramStepSelectUcs(int32_t ucsId)
     load();
 }
 
-String ProgramStepSelectUcs::getDisplayName() { return deviceText("ProgSelectUcs"); }
+String ProgramStepSelectUcs::getDisplayName() { return lookupText("ProgSelectUcs"); }
 ScrBitmap* ProgramStepSelectUcs::getIcon() { return &gSelectUcsStepBitmap; }
 
 void ProgramStepSelectUcs::load() { mValue->setValueText(decimalText(mUcsId)); }

@@ -1,11 +1,11 @@
 #include "programs/send/ProgramStepSendPrompt.h"
 
-#include "devices/DeviceLinks.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "module/OtLog.h"
 #include "programs/ProgramIcons.h"
 #include "storage/TokenFile.h"
+#include "text/TextList.h"
 
 #include <cstdio>
 
@@ -36,7 +36,7 @@ ProgramStepSendPrompt::~ProgramStepSendPrompt()
     removeAllChildren();
 }
 
-String ProgramStepSendPrompt::getDisplayName() { return deviceText("ProgStepSendPrompt"); }
+String ProgramStepSendPrompt::getDisplayName() { return lookupText("ProgStepSendPrompt"); }
 
 ScrBitmap* ProgramStepSendPrompt::getIcon() { return &gSendPromptStepBitmap; }
 

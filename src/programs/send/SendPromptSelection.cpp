@@ -1,6 +1,5 @@
 #include "programs/send/SendPromptSelection.h"
 
-#include "devices/DeviceLinks.h"
 #include "features/Feature.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/ScrContext.h"
@@ -9,6 +8,7 @@
 #include "programs/send/ProgramStepSendPrompt.h"
 #include "reports/ReportFormula.h"
 #include "serial/Rs232PortTable.h"
+#include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/CheckBoxButton.h"
 #include "ui/DeepControl.h"
@@ -102,7 +102,7 @@ void SendPromptSelection::attach(Window* owner, bool panel)
 void SendPromptSelection::buildChoices()
 {
     for (const SendChoiceRow& row : kChoiceRows)
-        addChoice(row.mode, deviceText(row.labelKey), row.formula);
+        addChoice(row.mode, lookupText(row.labelKey), row.formula);
     if (mOwner == nullptr)
         return;
     const int32_t w = mOwner->getMaxX();

@@ -29,13 +29,11 @@ public:
     void repaintPointCount() override { mNext.repaintPointCount(); }
     void repaintPartial() override { mNext.repaintPartial(); }
     void showMainScreen() override { mNext.showMainScreen(); }
-    int32_t viewMode() override { return mNext.viewMode(); }
     void beginMeasurementEvent(ParamList& arguments) override { mNext.beginMeasurementEvent(arguments); }
     bool handleKeyPress(int32_t key) override { return mNext.handleKeyPress(key); }
     void selectMeasureTab() override { mNext.selectMeasureTab(); }
     void printFeatureView(const CountPtr<Feature>& feature) override { mNext.printFeatureView(feature); }
     bool askOpenFileName(String& path) override { return mNext.askOpenFileName(path); }
-    bool isSetupActive() override { return mNext.isSetupActive(); }
 
 private:
     MainScreen& mNext;

@@ -20,7 +20,6 @@ public:
     void repaintPointCount() override { ++pointCountPaints; }
     void repaintPartial() override { ++partialPaints; }
     void showMainScreen() override { ++mainScreenShows; }
-    int32_t viewMode() override { return mode; }
     void beginMeasurementEvent(ParamList&) override { ++measurementsBegun; }
     bool handleKeyPress(int32_t key) override
     {
@@ -40,7 +39,6 @@ public:
         path = String(chosenFile.c_str());
         return true;
     }
-    bool isSetupActive() override { return setupActive; }
     void systemStatusStep() override
     {
         ++statusSteps;
@@ -55,10 +53,8 @@ public:
     }
 
     // The answers.
-    int32_t mode = 1;
     bool takesKeys = false;
     std::string chosenFile;  // empty: nothing chosen
-    bool setupActive = false;
     // The calls.
     std::vector<int16_t> dirtied;
     std::vector<int32_t> keys;

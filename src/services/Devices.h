@@ -1,0 +1,25 @@
+#pragma once
+// The unit's devices, as the settings below them use them: the touch screen's calibration grid,
+// pressure and cursor, the sound level. The devices module answers; until the program installs it
+// the defaults answer as if no device were attached (a hand-over is refused) and log once
+// "Devices::<function> not connected".
+
+#include <cstdint>
+
+class Devices {
+public:
+    virtual ~Devices() = default;
+
+    // The touch screen's offset grid of (rows + 2) x (cols + 2) cells; false when no touch screen
+    // took it.
+    virtual bool setTouchOffsets(const uint8_t* grid, int32_t rows, int32_t cols);
+    // The touch screen's pressure threshold; false when no touch screen took it.
+    virtual bool setTouchPressure(int32_t pressure);
+    virtual void showTouchCursor(bool show);
+    // Sound level 0-10.
+    virtual void setSoundVolume(int32_t volume);
+};
+
+// The devices in use; never null. The object is not owned; null puts the defaults back.
+Devices& devices();
+void setDevices(Devices* devices);

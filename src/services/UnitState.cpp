@@ -1,0 +1,3 @@
+#include "services/UnitState.h"
+
+UnitState gUnitState;

@@ -1,0 +1,3 @@
+#include "ui/FitStatus.h"
+
+int32_t gLastFitStatus = 0;

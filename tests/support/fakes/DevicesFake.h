@@ -1,0 +1,41 @@
+#pragma once
+// The shared fake of the devices as the settings see them: each hand-over recorded as a line
+// ("touchOffsets 3x4", "touchPressure 4500", "cursor 1", "volume 7"); the touch pressure is taken
+// unless refused. Installed while it lives.
+
+#include "services/Devices.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class DevicesFake : public Devices {
+public:
+    DevicesFake() { setDevices(this); }
+    ~DevicesFake() override { setDevices(nullptr); }
+    DevicesFake(const DevicesFake&) = delete;
+    DevicesFake& operator=(const DevicesFake&) = delete;
+
+    bool setTouchOffsets(const uint8_t*, int32_t rows, int32_t cols) override
+    {
+        calls.push_back("touchOffsets " + std::to_string(rows) + "x" + std::to_string(cols));
+        return acceptTouch;
+    }
+    bool setTouchPressure(int32_t pressure) override
+    {
+        calls.push_back("touchPressure " + std::to_string(pressure));
+        return acceptTouch;
+    }
+    void showTouchCursor(bool show) override { calls.push_back(std::string("cursor ") + (show ? "1" : "0")); }
+    void setSoundVolume(int32_t volume) override { calls.push_back("volume " + std::to_string(volume)); }
+
+    bool has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+    bool hasPrefix(const std::string& prefix) const
+    {
+        return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    }
+
+    std::vector<std::string> calls;
+    bool acceptTouch = true;
+};
