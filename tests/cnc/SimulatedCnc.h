@@ -54,7 +54,7 @@ struct SimulatedCnc {
             return false;
         const uint32_t number = ++marker.sent;
         const std::vector<uint16_t> words = {uint16_t(number), uint16_t(number >> 16)};
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         // The driver's queue may be full for a moment.
         while (!dsp->sendUnsolicited(0xF040, words)) {
             if (std::chrono::steady_clock::now() > deadline)
