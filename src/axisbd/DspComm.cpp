@@ -233,16 +233,18 @@ void DspComm::eventThreadHandler()
         mLog.printf("Starting Device Driver Event Handler Thread");
     bd::signalEvent(mInitEvent);
     DspBuffer* spare = nullptr;
-    while (!mStopping.load()) {
-        if (spare == nullptr)
-            spare = mQueues.freeBuffer();
-        if (spare == nullptr) {
-            platform::sleepMs(1);
-            continue;
-        }
-        if (!waitUnlessStopping(mDriverIoEvent))
-            break;
-        if (hw->getDatagram(spare->datagram)) {
+    while (waitUnlessStopping(mDriverIoEvent)) {
+        // One signal may stand for several datagrams: take all that the driver holds. Only this
+        // thread takes from the driver, so the input queue keeps the board's order.
+        while (!mStopping.load()) {
+            if (spare == nullptr)
+                spare = mQueues.freeBuffer();
+            if (spare == nullptr) {
+                platform::sleepMs(1);
+                continue;
+            }
+            if (!hw->getDatagram(spare->datagram))
+                break;
             mQueues.in.pushNewest(spare);
             spare = nullptr;
             bd::signalEvent(mCommunicationEvent);
@@ -258,10 +260,8 @@ void DspComm::communicationThreadHandler()
     bd::signalEvent(mInitEvent);
     uint32_t lastReport = tickMs();
     bool worked = false;
-    DspBuffer* spare = nullptr;
     while (!mStopping.load()) {
-        AxisBdHw* hw = mHw.load();
-        if (hw == nullptr)
+        if (mHw.load() == nullptr)
             break;
         if (!worked) {
             if (!waitUnlessStopping(mCommunicationEvent))
@@ -272,15 +272,9 @@ void DspComm::communicationThreadHandler()
         } else if (DspBuffer* buffer = mQueues.in.takeOldest()) {
             routeReceived(buffer);
         } else {
-            // The driver's signal may have come while the event thread was busy: drain it here.
-            if (spare == nullptr)
-                spare = mQueues.freeBuffer();
-            if (spare != nullptr && hw->getDatagram(spare->datagram)) {
-                routeReceived(spare);
-                spare = nullptr;
-            } else {
-                worked = false;
-            }
+            // The driver is the event thread's alone: a datagram this thread took past the one
+            // that thread holds would overtake it.
+            worked = false;
         }
         uint32_t now = tickMs();
         if (now - lastReport > kReportIntervalMs) {
@@ -290,7 +284,6 @@ void DspComm::communicationThreadHandler()
         if (worked)
             platform::sleepMs(0);
     }
-    mQueues.ioCache.pushNewest(spare);
 }
 
 void DspComm::unsolicitedThreadHandler()

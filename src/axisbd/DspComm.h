@@ -2,9 +2,11 @@
 // The program's end of the datagram link to a CNC board's signal processor (the DSP). Commands
 // are numbered and handed to the driver; a query waits for the one reply that carries its id;
 // unsolicited messages of the DSP become board events. Three threads of the link's own move the
-// datagrams: the driver event thread takes what the driver delivers, the communication thread
-// sorts it (replies to their waiting queries, messages to the unsolicited queue) and the
-// unsolicited thread delivers the messages to the return functions, which run there.
+// datagrams: the driver event thread alone takes what the driver delivers, the communication
+// thread sorts it (replies to their waiting queries, messages to the unsolicited queue) and the
+// unsolicited thread delivers the messages to the return functions, which run there. The input
+// and unsolicited queues have one taker each, so the messages reach their return functions in the
+// order the board sent them.
 //
 // Five queues lie between them, each under its own lock, and the id counter under a sixth; no
 // code holds two of these at once. Buffers and query entries are recycled through two caches,

@@ -239,6 +239,39 @@ TEST_F(DspCommTest, messagesOfTheBoardReachTheirReturnFunctionsOrTheLog)
     EXPECT_TRUE(everythingCached(dsp.queues()));
 }
 
+// The board's messages reach their return functions in the order the board sent them, also when
+// they come in bursts that both receiving threads take from the driver.
+TEST_F(DspCommTest, messagesOfTheBoardArriveInTheOrderSent)
+{
+    DspComm& dsp = link();
+    {
+        std::lock_guard<std::mutex> lock(gDelivered.guard);
+        gDelivered.events.clear();
+    }
+    ASSERT_TRUE(dsp.setReturnFunction(kEventContinuationZone, 0, collect));
+    constexpr uint16_t kMessages = 20000;
+    for (uint16_t n = 0; n < kMessages; ++n) {
+        pushFromBoard(*mBoard, 0xF0E0, 0, {n});
+        // Bursts with gaps: the link goes idle and wakes again many times.
+        if (n % 7 == 0)
+            std::this_thread::yield();
+    }
+    const auto start = Clock::now();
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(gDelivered.guard);
+            if (gDelivered.events.size() >= kMessages || msSince(start) > 60000)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::lock_guard<std::mutex> lock(gDelivered.guard);
+    ASSERT_EQ(gDelivered.events.size(), size_t(kMessages));
+    for (uint16_t n = 0; n < kMessages; ++n)
+        ASSERT_EQ(gDelivered.events[n].second, std::vector<uint16_t>{n}) << "message " << n << " out of order";
+    gDelivered.events.clear();
+}
+
 TEST_F(DspCommTest, theThreadsStartOnceAndStopOnRequest)
 {
     DspComm& dsp = link(true);

@@ -57,12 +57,12 @@ protected:
         gWarnings.push_back(std::string(title) + ": " + text);
     }
     // The queues hold nothing in transit and every buffer and entry is back in a cache, but for
-    // the spare buffer each receiving thread keeps.
+    // the spare buffer the driver event thread keeps.
     static ::testing::AssertionResult everythingCached(DspQueues& q)
     {
         for (int i = 0; i < 2000; ++i) {
             if (q.in.count() == 0 && q.unsol.count() == 0 && q.sent.count() == 0 &&
-                q.dgCache.count() == q.entriesMade() && q.ioCache.count() >= q.buffersMade() - 2)
+                q.dgCache.count() == q.entriesMade() && q.ioCache.count() >= q.buffersMade() - 1)
                 return ::testing::AssertionSuccess();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -25,10 +25,8 @@
 #include "video/LiveVideo.h"
 #include "video/Magnification.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -477,11 +475,8 @@ TEST_F(CncCommands, theBoardsInputButtonsRunBeforeItsLimitSwitchWarnings)
         },
         registered);
     registerCncLibrary();
-    const int32_t before = commandBus().events().queuedCount();
     ASSERT_TRUE(mSim.dsp->sendUnsolicited(uint16_t(0xF020 + 0x20 * 2), {0x0021, 0}));
-    for (int i = 0; i < 2000 && commandBus().events().queuedCount() <= before; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    runEvents();
+    handleBoardMessages();
     EXPECT_EQ(gExecuted, std::vector<std::string>{"Goto Here before the box"});
     EXPECT_EQ(takeBoxes(), std::vector<std::string>{"A limit switch on the X axis has been hit!"});
 }

@@ -18,11 +18,9 @@
 #include "video/AutoFocus.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <limits>
 #include <random>
-#include <thread>
 
 namespace {
 
@@ -116,15 +114,11 @@ protected:
         start();
         measure(5, {});
     }
-    // The board sends the report; it is handled once it has been queued.
+    // The board sends the report; it is handled, after whatever the board sent before it.
     void report(int32_t index, const std::vector<uint16_t>& words = {})
     {
-        const int32_t before = commandBus().events().queuedCount();
         ASSERT_TRUE(mSim.dsp->sendUnsolicited(uint16_t(0xF020 + 0x20 * index), words));
-        for (int i = 0; i < 2000 && commandBus().events().queuedCount() <= before; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_GT(commandBus().events().queuedCount(), before) << "the report was queued";
-        runEvents();
+        handleBoardMessages();
     }
     // The optical edge takes edges (enabled, present and probe 0) on a CNC machine.
     void startOpticalEdge()
@@ -371,11 +365,18 @@ TEST_F(CncEvents, aMoveEndContinuesTheAutomaticCircleAndAnErrorEndsIt)
     EXPECT_FALSE(gOpticalEdgeState.isAutoCircleRunning());
     gOpticalEdgeState.startAutoCircle();
     ASSERT_TRUE(gOpticalEdgeState.isAutoCircleRunning());
-    gOpticalEdgeState.autoCircleEdgeSeen();
     mSim.dsp->clearCommands();
-    report(6, {0});
+    // The edge stops the stage, and the board reports the stop as the leg's end.
+    gOpticalEdgeState.autoCircleEdgeSeen();
+    EXPECT_EQ(mSim.sent(0x07C0).size(), 1U);
+    handleBoardMessages();
     EXPECT_TRUE(gOpticalEdgeState.isAutoCircleRunning()) << "the leg out ended at its edge";
+    EXPECT_FALSE(gOpticalEdgeState.isMovingOut());
     EXPECT_FALSE(mSim.sent(0x06E0).empty()) << "the move back to the centre";
+    report(6, {0});
+    EXPECT_TRUE(gOpticalEdgeState.isAutoCircleRunning()) << "back at the centre";
+    EXPECT_TRUE(gOpticalEdgeState.isMovingOut()) << "the next leg goes out";
+    EXPECT_EQ(gOpticalEdgeState.getLegCount(), 1);
     report(6, {14});
     EXPECT_FALSE(gOpticalEdgeState.isAutoCircleRunning()) << "a move that did not arrive ends it";
     EXPECT_TRUE(takeBoxes().empty());

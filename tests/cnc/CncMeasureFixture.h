@@ -30,8 +30,12 @@ protected:
     {
         // The CNC start-up's jog ramp.
         removeIdleCallback(cncJogIdleCallback);
-        gAutoFocus.setMotionState(0);
         gProgramManager.stopIfRunning();
+        // What the board still reports (the stops the test's last steps sent, say) is handled
+        // here, every time, and not left to how far the link got before it stops.
+        EXPECT_TRUE(mSim.deliverSent()) << "the board's last messages came through the link";
+        runEvents();
+        gAutoFocus.setMotionState(0);
         gAxisBd = mOldAxisBd;
         gCncBd = mOldCncBd;
         mSim.remove();
@@ -40,6 +44,13 @@ protected:
         gCncSettings = CncSettings();
         gCncWarningShown = false;
         MeasureTest::TearDown();
+    }
+    // Every message the board sent so far, the test's own last, has reached the CNC dispatch
+    // and has been handled in the order sent.
+    void handleBoardMessages()
+    {
+        ASSERT_TRUE(mSim.deliverSent()) << "the board's messages came through the link";
+        runEvents();
     }
     // English texts of the keys the test's boxes show.
     template <size_t N>

@@ -32,14 +32,11 @@
 #include "ui/EditBox.h"
 #include "ui/MessageBoxWindow.h"
 
-#include <atomic>
-#include <chrono>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 class CncPageTest : public SetupCentreTest {
@@ -232,9 +229,8 @@ protected:
         for (int32_t axis = 0; axis < 4; ++axis)
             mOldAverage[axis] = gAxisVelocityAverage[axis];
         mOldRandom = gRandomMoveTest;
-        sDelivered = 0;
         for (int32_t index : {5, 6, 13})
-            gAxisBd->registerReturnFunction(index, 0, fromBoard);
+            hookDispatch(index);
         mDispatchId = EVT_Register(kCncEventCallback, 128, true, cncEventDispatcher);
         mBoxes.install();
         registerSetupPage("CncSetup", makeCncPidSetupPage);
@@ -293,13 +289,11 @@ protected:
     {
         mClock += ms;
         mSim.dsp->setClock(mClock);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (sDelivered.load() < mSim.dsp->eventsSent() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(mSim.deliverSent()) << "the stage's messages came through the link";
         EVT_ProcessEvents();
     }
-    // The board's reports of the index count as delivered once the CNC dispatch took them.
-    static void hookCounted(int32_t index) { gAxisBd->registerReturnFunction(index, 0, fromBoard); }
+    // The board's reports of the index reach the CNC dispatch.
+    static void hookDispatch(int32_t index) { gAxisBd->registerReturnFunction(index, 0, cncBoardReturnFunction); }
     // The button of the page by its id, as the page's command runs it.
     static void press(const char* commandName, int16_t id) { command(commandName, id); }
     static void idle() { runIdleCallbacks(); }
@@ -307,13 +301,6 @@ protected:
     AnsweredBoxes mBoxes;
 
 private:
-    static void fromBoard(int32_t index, BoardUserData user, const uint16_t* words, int32_t count)
-    {
-        cncBoardReturnFunction(index, user, words, count);
-        ++sDelivered;
-    }
-
-    static inline std::atomic<std::size_t> sDelivered{0};
     double mOldHome[4] = {};
     MovingAverage mOldAverage[4];
     RandomMoveTest mOldRandom;

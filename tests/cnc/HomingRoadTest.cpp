@@ -15,11 +15,8 @@
 #include "geometry/RefFrame.h"
 #include "video/AutoFocus.h"
 
-#include <atomic>
-#include <chrono>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -56,8 +53,7 @@ protected:
         gCncBd->enableCnc(false, true, true, false, false, false);
         for (int32_t index : {2, 5, 6, 8, 13})
             gAxisBd->registerReturnFunction(index, 0, fromBoard);
-        sDelivered = 0;
-        sStage = mDsp.get();
+        sSim = &mSim;
         sHost = &mHost;
         setBoardServiceHook(serviceStage);
         mStageEventId = EVT_Register(kCncEventCallback, 128, true, cncEventDispatcher);
@@ -73,7 +69,7 @@ protected:
         gAutoFocus.setMotionState(0);
         setBoardServiceHook(nullptr);
         bd::unpublishStageClock();  // the modal loops' main-loop steps published the host's clock
-        sStage = nullptr;
+        sSim = nullptr;
         sHost = nullptr;
         if (mCnc != nullptr)
             mCnc->stopDsp();
@@ -122,13 +118,12 @@ protected:
     static void serviceStage()
     {
         static bool busy = false;
-        if (busy || sStage == nullptr)
+        if (busy || sSim == nullptr)
             return;
         busy = true;
-        sStage->setClock(sHost->tickCount());
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (sDelivered.load() < sStage->eventsSent() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sSim->dsp->setClock(sHost->tickCount());
+        if (!sSim->deliverSent())
+            ADD_FAILURE() << "the stage's messages came through the link";
         busy = false;
     }
     // A board driver thread: the board's own return function queues the report for the CNC
@@ -140,11 +135,9 @@ protected:
             sEnds.push_back(words[0]);
         }
         cncBoardReturnFunction(index, user, words, count);
-        ++sDelivered;
     }
 
-    static inline std::atomic<std::size_t> sDelivered{0};
-    static inline bd::DspModel* sStage = nullptr;
+    static inline SimulatedCnc* sSim = nullptr;
     static inline FakeHost* sHost = nullptr;
     static inline std::vector<int32_t> sEnds;
     static inline std::mutex sEndsGuard;

@@ -20,7 +20,7 @@ protected:
         gSystemConfig.setVedEnabled(true);
         gSystemConfig.setVideoPresent(true);
         cncOnZ();
-        hookCounted(kEventZoomMoveComplete);
+        hookDispatch(kEventZoomMoveComplete);
         gMagnificationList.load();
         gZoom = Zoom();
     }
