@@ -79,6 +79,24 @@ public:
         out = result;
         return true;
     }
+
+    void markFeature(int32_t id) override
+    {
+        CountPtr<Feature> feature;
+        if (gFeatureList.isValid() && gFeatureList->findById(id, feature) && feature.isValid())
+            feature->setMarked(true);
+    }
+    void selectFeature(int32_t id) override
+    {
+        CountPtr<Feature> feature;
+        if (gFeatureList.isValid() && gFeatureList->findById(id, feature) && feature.isValid())
+            gLastFeature = feature;
+    }
+    void clearPart() override { clearPartFeatures(); }
+    void clearConstructionParents() override { gParentCount = 0; }
+    int32_t nextFeatureId() override { return gFeatureList.isValid() ? gFeatureList->getNext() : 1; }
+    int32_t pointsEntered() override { return gPointsEntered; }
+    const void* measuredFeature() override { return gMeasuredFeature.isValid() ? &*gMeasuredFeature : nullptr; }
 };
 
 PartModelService gPartModelService;

@@ -16,7 +16,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
-#include "programs/GuidePositions.h"
+#include "measure/GuidePositions.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "services/MainScreen.h"

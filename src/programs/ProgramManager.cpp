@@ -6,11 +6,11 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramCursor.h"
-#include "programs/ProgramLinks.h"
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/ProgramStepUserMessage.h"
 #include "programs/UndoStack.h"
 #include "services/Machine.h"
+#include "services/PartModel.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
 #include "storage/SramApi.h"
@@ -206,7 +206,7 @@ void ProgramManager::noteSettingsStep(const CountPtr<ProgramStep>& step)
 
 void ProgramManager::clearPart()
 {
-    programLinks().clearPart();
+    partModel().clearPart();
     gRefFrames.removeAll();
     gPalletRefFrames.removeAll();
     if (gDatum.isValid()) {
@@ -253,7 +253,7 @@ void ProgramManager::record()
         return;
     }
     const bool partInUse =
-        programLinks().featureCount() > 0 || (gDatum.isValid() && gDatum->getQOffset() != 0.0) || gCurrentRefFrame != 1;
+        partModel().featureCount() > 0 || (gDatum.isValid() && gDatum->getQOffset() != 0.0) || gCurrentRefFrame != 1;
     if (partInUse && !clearPartAfterQuestion("ProgramRecordWarning"))
         return;
     String name;
@@ -299,7 +299,7 @@ void ProgramManager::finishRecording(bool alsoEndEditing)
         } else if (mRecordMode == kRecordInsert || mRecordMode == kRecordAppend) {
             const ProgramRecordMode mode = mRecordMode;
             mRecordMode = kRecordRebuild;
-            int32_t shift = programLinks().nextFeatureId() - mFeatureIdBase;
+            int32_t shift = partModel().nextFeatureId() - mFeatureIdBase;
             if (shift < 0)
                 shift = 0;
             for (uint32_t i = mCurrentStepIndex < 0 ? 0 : static_cast<uint32_t>(mCurrentStepIndex);
@@ -334,7 +334,7 @@ void ProgramManager::edit()
     }
     if (mProgramNames.count() == 0)
         return;
-    if (programLinks().featureCount() > 0) {
+    if (partModel().featureCount() > 0) {
         if (showProgramMessage("ProgramEditWarning", MessageBoxWindow::kOkCancel, MessageBoxWindow::kKindBlue) !=
             MessageBoxWindow::kAnswerOk)
             return;
@@ -414,7 +414,7 @@ void ProgramManager::appendInsert()
             settings->rebuild(false, 0, 0);
     }
     mRecordMode = append ? kRecordAppend : kRecordInsert;
-    mFeatureIdBase = programLinks().nextFeatureId();
+    mFeatureIdBase = partModel().nextFeatureId();
     ++mCurrentStepIndex;
     mRunTick = 0;
     mFixtureFrameHeld = false;

@@ -13,11 +13,13 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramCursor.h"
-#include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "services/AxisBoard.h"
 #include "services/Machine.h"
+#include "services/MainScreen.h"
+#include "services/Measure.h"
+#include "services/PartModel.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
 #include "ui/DesktopWindow.h"
@@ -73,7 +75,7 @@ bool ProgramManager::isAxisCnc(int32_t axis) { return gSystemConfig.isCncAxis(ax
 
 void ProgramManager::start(bool continueRun)
 {
-    programLinks().selectMeasuringTab();
+    mainScreen().selectMeasureTab();
     clearUndo();
     mRunTick = 0;
     if (mProgram.isValid()) {
@@ -155,7 +157,7 @@ void ProgramManager::stop()
                 step->runStopped();
         }
     }
-    programLinks().endMeasuring();
+    measure().endMeasuring();
     if (mSavedVideoFlag)
         video().setVideoAutoEnter(true);
     markTopRightPad();
@@ -286,7 +288,7 @@ void ProgramManager::onMoveArrived(bool settle)
         [[fallthrough]];
     case kWaitMove:
         mWaitKind = kWaitNone;
-        if (programLinks().isMeasuringImageFeature() && gDatum.isValid() && gDatum->allAxesZeroed())
+        if (measure().isMeasuringImageFeature() && gDatum.isValid() && gDatum->allAxesZeroed())
             pressEnterOnDesktop();
         break;
     case kWaitScanApproach:
@@ -345,7 +347,7 @@ void ProgramManager::gotoPosition(const PosVec& position, double q, bool waitFor
     const ProgramWaitKind previous = mWaitKind;
     mWaitKind = kWaitMove;
 
-    const void* measured = programLinks().measuredFeature();
+    const void* measured = partModel().measuredFeature();
     const bool warningDue =
         isRunning() ? !mFirstMoveConfirmed
                     : (mLastMovedFeature == nullptr || (measured != nullptr && measured != mLastMovedFeature));
@@ -435,7 +437,7 @@ void ProgramManager::beginPointMoves(const CountPtr<ProbedPointList>& points, in
 
 void ProgramManager::nextPathPoint()
 {
-    if (mPathPointCount > 0 && mPathPointCount == programLinks().measuredPointCount()) {
+    if (mPathPointCount > 0 && mPathPointCount == partModel().pointsEntered()) {
         mPathPointCount = 0;
         runTick();
     }
@@ -448,9 +450,12 @@ void ProgramManager::nextPathPoint()
     }
     mWaitKind = kWaitNone;
     if (gSystemConfig.isOeEnabled() && isOeVideoProbe()) {
-        if (!programLinks().scanLine(point.getPosition(), point.getDirection(), mProbePath.approachDistance,
-                                     mProbePath.searchDistance, mPathStart, mPathEnd))
+        // The measured feature's scan line: from the approach distance before the point along its
+        // direction to the search distance after it.
+        if (partModel().measuredFeature() == nullptr)
             return;
+        mPathStart = point.getPosition() - point.getDirection() * mProbePath.approachDistance;
+        mPathEnd = point.getPosition() + point.getDirection() * mProbePath.searchDistance;
         applyMagnificationOffset(mPathStart);
         applyMagnificationOffset(mPathEnd);
         postGotoPosition(mPathStart, gCoordinateConverter.getCurrentQ(), true, false);
@@ -511,13 +516,13 @@ void ProgramManager::promptCurrent(String& text)
 
 bool ProgramManager::isTargetInEdgeView()
 {
-    ProgramLinks& links = programLinks();
+    Measure& measurement = measure();
     const bool zeroed = gDatum.isValid() && gDatum->allAxesZeroed();
-    if (links.isMeasuring() && !zeroed)
+    if (measurement.isMeasuring() && !zeroed)
         return true;
     if (mWaitKind == kWaitScanEdge || mWaitKind == kWaitEnter)
         return true;
-    if (!links.isMeasuring() || !gSystemConfig.isOeEnabled() || gSystemConfig.isCncEnabled())
+    if (!measurement.isMeasuring() || !gSystemConfig.isOeEnabled() || gSystemConfig.isCncEnabled())
         return false;
     if (oeProbe() == 1)
         return true;
@@ -525,7 +530,7 @@ bool ProgramManager::isTargetInEdgeView()
         return false;
     PosVec position;
     gCoordinateConverter.getProbePartPosition(position);
-    return links.isInsideProgramFeatureBox(position, gCoordinateConverter.getCurrentQ());
+    return mainScreen().isInProgramFeatureBox(position, gCoordinateConverter.getCurrentQ());
 }
 
 bool ProgramManager::getStepProjection(int32_t& code) const

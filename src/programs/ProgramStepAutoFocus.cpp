@@ -2,8 +2,8 @@
 
 #include "devices/DeviceLinks.h"
 #include "module/CommandBus.h"
-#include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
+#include "services/Measure.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
 #include "ui/MessageBoxWindow.h"
@@ -77,14 +77,14 @@ void ProgramStepAutoFocus::execute(CountPtr<ExecuteStepResult>& result, int32_t 
 void ProgramStepAutoFocus::focus(CountPtr<ExecuteStepResult>& result, int32_t retryState)
 {
     gProgramManager.setModalShown(true);
-    programLinks().clearAutoFocusAborted();
+    measure().clearAbortRequest();
     PosVec found;
     if (video().autoFocusScan(found) == 1) {
         // toProgramFrame converts only with all datum axes zeroed and the fixture frame in use.
         PosVec recorded = mPosition;
         gProgramManager.toProgramFrame(recorded);
         gProgramManager.setFocusOffset(found.z() - recorded.z());
-    } else if (!programLinks().isAutoFocusAborted()) {
+    } else if (!measure().isAbortRequested()) {
         const int32_t answer = showMessageBox(deviceText("HeightFailedPrg"), MessageBoxWindow::kYesNo,
                                               MessageBoxWindow::kKindBlue, 10, nullptr, true, 400, 170);
         if (answer == MessageBoxWindow::kAnswerYes) {

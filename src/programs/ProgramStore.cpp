@@ -18,9 +18,10 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramCursor.h"
-#include "programs/ProgramLinks.h"
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/UndoStack.h"
+#include "services/Measure.h"
+#include "services/PartModel.h"
 #include "services/TitlePane.h"
 #include "storage/File.h"
 #include "storage/TokenFile.h"
@@ -471,8 +472,8 @@ bool ProgramManager::saveProgram(bool usb)
 
 void ProgramManager::resetPartForLoad()
 {
-    programLinks().endMeasuring();
-    programLinks().clearPart();
+    measure().endMeasuring();
+    partModel().clearPart();
     gRefFrames.removeAll();
     gPalletRefFrames.removeAll();
     if (gDatum.isValid()) {
@@ -576,7 +577,7 @@ void ProgramManager::copy()
         showProgramMessage("ProgLockedWarn", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow);
         return;
     }
-    if (programLinks().featureCount() > 0 && !clearPartAfterQuestion("ProgramCopyWarning"))
+    if (partModel().featureCount() > 0 && !clearPartAfterQuestion("ProgramCopyWarning"))
         return;
     String name;
     if (!askProgramName(name))

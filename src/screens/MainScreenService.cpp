@@ -1,6 +1,7 @@
 #include "screens/MainScreenService.h"
 
 #include "screens/FeaturePanel.h"
+#include "screens/LivePosition.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -17,6 +18,13 @@ public:
     void repaintPartial() override { ::repaintPartial(); }
     void showMainScreen() override { ::showMainScreen(); }
     int32_t viewMode() override { return gViewMode; }
+    void setViewMode(int32_t mode, bool flag) override
+    {
+        if (MainWindow* window = mainWindow())
+            window->setViewMode(mode, flag);
+        else
+            gViewMode = mode;
+    }
     void beginMeasurementEvent(ParamList& arguments) override
     {
         ParamList registered;
@@ -32,6 +40,11 @@ public:
         MainWindow* window = mainWindow();
         if (window != nullptr && window->currentTabKind() != kTabMeasure)
             window->selectTab(kTabMeasure);
+    }
+    bool isInProgramFeatureBox(const PosVec& position, double q) override
+    {
+        PosVec low, high;
+        return ::isInsideProgramFeatureBox(position, q, low, high);
     }
     void printFeatureView(const CountPtr<Feature>& feature) override { ::printFeatureView(feature); }
     // The main screens offer no file chooser: no test-data file is chosen.

@@ -10,7 +10,7 @@
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
-#include "programs/GuidePositions.h"
+#include "measure/GuidePositions.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"

@@ -9,7 +9,7 @@
 #include "module/CommandBus.h"
 #include "module/LogHistory.h"
 #include "module/ParamList.h"
-#include "programs/GuidePositions.h"
+#include "measure/GuidePositions.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/MainState.h"

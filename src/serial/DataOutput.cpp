@@ -19,7 +19,7 @@
 #include "posvec/UnitVec.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
-#include "programs/GuidePositions.h"
+#include "measure/GuidePositions.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepSend.h"
 #include "screens/PadCommands.h"

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class Feature;
+class PosVec;
 class ParamList;
 class String;
 
@@ -45,6 +46,9 @@ public:
     virtual void showMainScreen();
     // The main window's view mode (0 before the first switch).
     virtual int32_t viewMode();
+    // The main window's view mode switched (the flag also selects the measure tab); without a
+    // main window only the mode is kept.
+    virtual void setViewMode(int32_t mode, bool flag);
     // "Begin Measurement Event": the screen of a measurement begun (argument 0 starts a new
     // point list).
     virtual void beginMeasurementEvent(ParamList& arguments);
@@ -52,6 +56,9 @@ public:
     virtual bool handleKeyPress(int32_t key);
     // The measure tab made current unless a tab of its kind is.
     virtual void selectMeasureTab();
+    // The probe at the position and rotary angle is inside the box around the running program's
+    // feature (an optical edge without CNC takes its points there).
+    virtual bool isInProgramFeatureBox(const PosVec& position, double q);
     // PRINT in the feature view: the feature's panel printed.
     virtual void printFeatureView(const CountPtr<Feature>& feature);
     // The test-data file chooser: true with the chosen path.

@@ -13,6 +13,28 @@ void Measure::startNewPointList() { logNotConnected("Measure::startNewPointList"
 
 void Measure::recordMeasureStep(const CountPtr<Feature>&) { logNotConnected("Measure::recordMeasureStep"); }
 
+bool Measure::isMeasuring()
+{
+    logNotConnected("Measure::isMeasuring");
+    return false;
+}
+
+bool Measure::isMeasuringImageFeature()
+{
+    logNotConnected("Measure::isMeasuringImageFeature");
+    return false;
+}
+
+void Measure::endMeasuring() { logNotConnected("Measure::endMeasuring"); }
+
+bool Measure::isAbortRequested()
+{
+    logNotConnected("Measure::isAbortRequested");
+    return false;
+}
+
+void Measure::clearAbortRequest() { logNotConnected("Measure::clearAbortRequest"); }
+
 Measure& measure() { return *gMeasure; }
 
 void setMeasure(Measure* measure) { gMeasure = measure != nullptr ? measure : &gDefaultMeasure; }

@@ -17,6 +17,15 @@ public:
     // Hands the manager the measure step of a finished feature (a duplicate); the manager keeps
     // it only while a program is recorded.
     virtual void recordMeasureStep(const CountPtr<Feature>& feature);
+    // A measurement is in progress.
+    virtual bool isMeasuring();
+    // The feature being measured is taken from the camera image (ENTER takes its edge points).
+    virtual bool isMeasuringImageFeature();
+    // A new empty point list and the measuring state cleared (a run stopped, a program loaded).
+    virtual void endMeasuring();
+    // The operator's abort (QUIT during an auto-focus scan), read and cleared.
+    virtual bool isAbortRequested();
+    virtual void clearAbortRequest();
 };
 
 // The measurement in use; never null. The object is not owned; null puts the defaults back.

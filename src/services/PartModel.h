@@ -38,6 +38,20 @@ public:
     // The part view's parent lookup: the result of the feature of that name; false when there
     // is none or it has no result.
     virtual bool findParentResult(const String& name, CountPtr<MathFeat>& out);
+
+    // The part programs' steps and cursor: the feature of that id marked (other marks stay), made
+    // the current feature; the list emptied with the measured and the current feature released;
+    // no feature marked as a parent of the next construction.
+    virtual void markFeature(int32_t id);
+    virtual void selectFeature(int32_t id);
+    virtual void clearPart();
+    virtual void clearConstructionParents();
+    // The id the next feature gets (1 for an empty part), the points entered in the measurement
+    // under way, and the identity of the feature being measured (null none; compared, never
+    // dereferenced).
+    virtual int32_t nextFeatureId();
+    virtual int32_t pointsEntered();
+    virtual const void* measuredFeature();
 };
 
 // The part model in use; never null. The object is not owned; null puts the defaults back.

@@ -28,7 +28,7 @@ const Wiring kWirings[] = {
      restoreScreenParts},
     {"FeatureViewLinks", installFeatureViewLinks, restoreFeatureViewLinks},
     {"FeaturePrintLinks", installFeaturePrintLinks, restoreFeaturePrintLinks},
-    {"ProgramLinks, PartPrograms", installProgramLinks, restoreProgramLinks},
+    {"PartPrograms", installPartPrograms, restorePartPrograms},
     {"Setup, LogHistoryGate", installSetupLinks, restoreSetupLinks},
     {"ExtraMenuLinks", installExtraMenuLinks, restoreExtraMenuLinks},
     {"Video", installVideoLinks, restoreVideoLinks},

@@ -81,6 +81,7 @@
 #include "measure/CreateFeatureWindow.h"
 #include "measure/CreatePointWindow.h"
 #include "measure/CreateSkewWindow.h"
+#include "measure/Finish.h"
 #include "measure/MainKeys.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
@@ -104,9 +105,8 @@
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "probes/ProbeTeachWindow.h"
-#include "programs/GuidePositions.h"
+#include "measure/GuidePositions.h"
 #include "programs/ProgramCursor.h"
-#include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
 #include "programs/ProgramStepSend.h"
@@ -141,6 +141,7 @@
 #include "services/Machine.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
+#include "services/PartModel.h"
 #include "services/PartPrograms.h"
 #include "services/Probes.h"
 #include "services/Serial.h"
@@ -492,50 +493,80 @@ void partProgramsAnswerFromTheManager()
         << "the end message is registered, with priority 128";
 }
 
-// What the part programs ask of the feature model and the measurement: the list's count and next
-// id, the part cleared with the measured and current features, and the measured feature's scan line.
-void programLinksAnswerFromTheFeatureModel()
+// What the part programs' manager, steps and cursor ask of the feature model, the measurement and
+// the main screens: the list's count and next id, the measured feature and its points, a feature
+// marked and made current, the part cleared with the measured and current features, the
+// construction parents let go, the measuring state ended, the view mode switched.
+void programsAskTheFeatureModelAndTheMeasurement()
 {
     gFeatureList->clear();
     CountPtr<Feature> point(new PointFeature);
     point->setMathFeat(CountPtr<MathFeat>(new MathPoint));
     gFeatureList->add(point);
-    EXPECT_EQ(programLinks().featureCount(), 1);
-    EXPECT_EQ(programLinks().nextFeatureId(), gFeatureList->getNext());
+    PartModel& part = partModel();
+    EXPECT_EQ(part.featureCount(), 1);
+    EXPECT_EQ(part.nextFeatureId(), gFeatureList->getNext());
+    EXPECT_GT(part.nextFeatureId(), point->getId()) << "the next id counts";
     const CountPtr<Feature> keptMeasured = gMeasuredFeature;
     const CountPtr<Feature> keptLast = gLastFeature;
+    const int32_t keptPoints = gPointsEntered;
     gMeasuredFeature = point;
-    PosVec start, end;
-    ASSERT_TRUE(programLinks().scanLine(PosVec(1, 2, 0), UnitVec(1, 0, 0), 0.5, 2.0, start, end));
-    EXPECT_EQ(start, PosVec(0.5, 2, 0));
-    EXPECT_EQ(end, PosVec(3, 2, 0));
-    gLastFeature = point;
-    programLinks().clearPart();
+    gPointsEntered = 3;
+    EXPECT_EQ(part.measuredFeature(), &*point);
+    EXPECT_EQ(part.pointsEntered(), 3);
+    gPointsEntered = keptPoints;
+    point->setMarked(false);
+    part.markFeature(point->getId());
+    EXPECT_TRUE(point->isMarked());
+    point->setMarked(false);
+    gLastFeature = CountPtr<Feature>();
+    part.selectFeature(point->getId());
+    EXPECT_EQ(&*gLastFeature, &*point);
+    const int32_t keptParents = gParentCount;
+    gParentCount = 2;
+    part.clearConstructionParents();
+    EXPECT_EQ(gParentCount, 0);
+    gParentCount = keptParents;
+    part.clearPart();
     EXPECT_EQ(gFeatureList->getCount(), 0);
     EXPECT_FALSE(gMeasuredFeature.isValid());
     EXPECT_FALSE(gLastFeature.isValid());
-    EXPECT_FALSE(programLinks().scanLine(PosVec(), UnitVec(1, 0, 0), 0.5, 2.0, start, end)) << "nothing measured";
+    EXPECT_EQ(part.measuredFeature(), nullptr) << "nothing measured";
     gMeasuredFeature = keptMeasured;
     gLastFeature = keptLast;
+
+    beginMeasurement(7, false);
+    EXPECT_TRUE(measure().isMeasuring());
+    EXPECT_FALSE(measure().isMeasuringImageFeature()) << "a point is not taken from the image";
+    measure().endMeasuring();
+    EXPECT_FALSE(gMeasuring);
+    EXPECT_FALSE(measure().isMeasuring());
+    gMeasuredFeature = keptMeasured;
+
+    const int32_t keptMode = mainScreen().viewMode();
+    mainScreen().setViewMode(2, false);
+    EXPECT_EQ(mainScreen().viewMode(), 2);
+    mainScreen().setViewMode(keptMode, false);
+    EXPECT_FALSE(mainScreen().isInProgramFeatureBox(PosVec(1e6, 1e6, 0), 0.0)) << "no program feature box";
 }
 
 // What the guide positions ask of the measurement and the main window: a point measurement
 // begins, the measured point keeps the target, and QUIT at the main window cancels it. The
 // position steps are known to the loader.
-void programLinksLeadGuidedPoints()
+void guidedPointsReachTheMainWindow()
 {
     const CountPtr<Feature> keptMeasured = gMeasuredFeature;
-    programLinks().beginPointMeasurement();
+    beginMeasurement(7, false);
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_EQ(gMeasuredFeature->getType(), 7);
     EXPECT_TRUE(gMeasuring);
     auto* point = new MathPoint;
     gMeasuredFeature->setMathFeat(CountPtr<MathFeat>(point));
-    programLinks().storePointTarget(PosVec(1, 2, 3));
+    storeGuideTarget(PosVec(1, 2, 3));
     PosVec kept;
     EXPECT_TRUE(point->getDisplayedGuidePos(kept));
     EXPECT_EQ(kept, PosVec(1, 2, 3));
-    programLinks().pressQuitOnMainWindow();
+    mainScreen().handleKeyPress(kKeyQuit);
     EVT_ProcessEvents();
     EXPECT_FALSE(gMeasuring) << "QUIT cancelled the measurement";
     gMeasuredFeature = keptMeasured;
@@ -854,8 +885,8 @@ void lightsAndAutoFocusAnswer()
     // A magnification step waits while the zoom controller is busy.
     EXPECT_EQ(machine().isZoomMoving(), gZoom.isMoving());
     gAbortRequest = true;
-    EXPECT_TRUE(programLinks().isAutoFocusAborted());
-    programLinks().clearAutoFocusAborted();
+    EXPECT_TRUE(measure().isAbortRequested());
+    measure().clearAbortRequest();
     EXPECT_FALSE(gAbortRequest);
     // The unit has no video edge detection: no focus, and the scan answers at once.
     video().initializeAutoFocus();
@@ -2538,7 +2569,7 @@ const Link kLinks[] = {
     {"height point", heightPointsReachTheMeasurement},
     {"create windows", createWindowsListTheirFeatures},
     {"frames and features record", framesAndFeaturesSaveAndLoad},
-    {"program links", programLinksAnswerFromTheFeatureModel},
+    {"part model, measurement and main screen for the programs", programsAskTheFeatureModelAndTheMeasurement},
     {"CNC settings and board", cncSettingsAndBoardAnswerThePrograms},
     {"homing", homingIsTheCncLayers},
     {"CNC start-up", cncStartUpHooksTheBoardUp},
@@ -2564,7 +2595,7 @@ const Link kLinks[] = {
     {"debug page", debugPageKeepsAndScrollsTheHistory},
     {"video archive", archiveAnswersTheScreens},
     {"archiving an image feature", archivingAnImageFeatureKeepsItsPicture},
-    {"guided point measurements", programLinksLeadGuidedPoints},
+    {"guided point measurements", guidedPointsReachTheMainWindow},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };

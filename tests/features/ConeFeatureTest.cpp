@@ -143,7 +143,7 @@ TEST_F(ConeFeatureTest, alignIsMadeOnTheLastConeAndRefusedWhileRecording)
     recordProgram("Cones", steps);
     gProgramManager.edit();
     ASSERT_TRUE(gProgramCursor.selectRow(1));
-    mProgramLinks.nextId = 20;
+    mFeatureRecord.nextId = 20;
     answerEnter();  // "ProgramInsert": Yes
     gProgramManager.appendInsert();
     ASSERT_TRUE(gProgramManager.isRecordingFirstPass());

@@ -267,7 +267,7 @@ TEST_F(LineFeatureTest, theAngleRowIsRefusedWhileAProgramIsRecorded)
     recordProgram("Lines", steps);
     gProgramManager.edit();
     ASSERT_TRUE(gProgramCursor.selectRow(1));
-    mProgramLinks.nextId = 20;
+    mFeatureRecord.nextId = 20;
     answerEnter();  // "ProgramInsert": Yes
     gProgramManager.appendInsert();
     ASSERT_TRUE(gProgramManager.isRecordingFirstPass());

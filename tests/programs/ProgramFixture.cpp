@@ -29,12 +29,6 @@ int32_t scriptedKeybd(ParamList& input, ParamList& output, ParamList&)
 
 }  // namespace
 
-void FakeProgramLinks::clearPart()
-{
-    ++clearParts;
-    features = 0;
-}
-
 bool TestStep::save(TokenFile& file)
 {
     TokenScope scope(file, "TestStep");
@@ -93,10 +87,10 @@ void ProgramTest::SetUp()
     installStartupRefFrames();
     gPalletRefFrames.removeAll();
     gProgramRefFrames.removeAll();
-    setProgramLinks(&mProgramLinks);
-    setMachine(&mProgramLinks);
-    setAxisBoard(&mProgramLinks);
-    setVideo(&mProgramLinks);
+    mDevices.measurement = &mMeasure;
+    setMachine(&mDevices);
+    setAxisBoard(&mDevices);
+    setVideo(&mDevices);
     gProgramManager.resetStore();
     gProgramManager.loadSettings();
     // A run that ends would leave its end message queued for the next modal loop.
@@ -129,7 +123,6 @@ void ProgramTest::TearDown()
     setVideo(nullptr);
     setAxisBoard(nullptr);
     setMachine(nullptr);
-    setProgramLinks(nullptr);
     gDatum = nullptr;
     gRefFrames.removeAll();
     gPalletRefFrames.removeAll();

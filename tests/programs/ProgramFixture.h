@@ -11,7 +11,6 @@
 #include "geometry/Datum.h"
 #include "geometry/RefFrame.h"
 #include "programs/ProgramCursor.h"
-#include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
@@ -19,38 +18,26 @@
 #include "services/Machine.h"
 #include "services/Video.h"
 #include "support/fakes/PartModelFake.h"
+#include "support/fakes/RecordingMainScreen.h"
+#include "support/fakes/RecordingMeasure.h"
 
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
-// One object plays the links and the CNC settings, the board and the optics the manager asks.
-struct FakeProgramLinks : ProgramLinks, Machine, AxisBoard, Video {
+// One object plays the CNC settings, the board and the optics the manager asks.
+struct FakeProgramDevices : Machine, AxisBoard, Video {
     struct Goto {
         double x, y, z, q;
     };
-    int32_t features = 0;
-    int32_t nextId = 1;
-    int clearParts = 0;
-    std::vector<int32_t> viewModes;
     std::vector<Goto> gotos;
     int stops = 0;
     bool emulated = false;
     double zone = 0.01;
+    // The measurement whose abort flag a scan sets as the operator left it.
+    RecordingMeasure* measurement = nullptr;
 
-    int32_t featureCount() override { return features; }
-    int32_t nextFeatureId() override { return nextId; }
-    void clearPart() override;
-    void selectStepFeature(ProgramStep&) override {}
-    const void* measuredFeature() override { return nullptr; }
-    void clearConstructionParents() override {}
-    bool isMeasuring() override { return false; }
-    int32_t measuredPointCount() override { return 0; }
-    bool isMeasuringImageFeature() override { return false; }
-    void endMeasuring() override {}
-    void selectMeasuringTab() override {}
-    void setViewMode(int32_t mode, int32_t) override { viewModes.push_back(mode); }
     double cncVelocity(int32_t) override { return 10.0; }
     double conZone(int32_t) override { return zone; }
     double vedMoveDelay() override { return 0.0; }
@@ -64,23 +51,22 @@ struct FakeProgramLinks : ProgramLinks, Machine, AxisBoard, Video {
     bool isVideoAutoEnter() override { return false; }
     void setVideoAutoEnter(bool) override {}
     void recordOpticalState() override {}
-    // The focus engine: each scan answers scanAnswer with found, aborted as the operator left it.
+    // The focus engine: each scan answers scanAnswer with found, the measurement's abort flag as
+    // the operator left it.
     int focusInits = 0;
     int scans = 0;
     int32_t scanAnswer = -1;
     PosVec found;
-    bool aborted = false;
     bool abortDuringScan = false;
     void initializeAutoFocus() override { ++focusInits; }
     int32_t autoFocusScan(PosVec& position) override
     {
         ++scans;
-        aborted = abortDuringScan;
+        if (measurement != nullptr)
+            measurement->abortRequested = abortDuringScan;
         position = found;
         return scanAnswer;
     }
-    bool isAutoFocusAborted() override { return aborted; }
-    void clearAutoFocusAborted() override { aborted = false; }
 };
 
 // A step whose execution answer, feature id and calls a test sets and reads.
@@ -158,8 +144,10 @@ protected:
                                                 bool& loaded);
     static int32_t stepCount();
 
-    FakeProgramLinks mProgramLinks;
     PartModelFake mFeatureRecord;  // a part without features
+    RecordingMeasure mMeasure;     // nothing measured
+    RecordingMainScreen mScreen;
+    FakeProgramDevices mDevices;
 
 public:
     static inline std::deque<std::string> sNames;

@@ -104,7 +104,7 @@ TEST_F(ManagerTest, insertingAfterStepThreeOfTenRebuildsTheHeadAndShiftsTheTail)
         EXPECT_EQ(steps[i]->mFeatureId, 11 + i);
     }
     ASSERT_TRUE(gProgramCursor.selectRow(3));
-    mProgramLinks.nextId = 20;
+    mFeatureRecord.nextId = 20;
     answerEnter();  // "ProgramInsert": Yes
     gProgramManager.appendInsert();
     ASSERT_TRUE(gProgramManager.isRecording());
@@ -123,7 +123,7 @@ TEST_F(ManagerTest, insertingAfterStepThreeOfTenRebuildsTheHeadAndShiftsTheTail)
 
     TestStep* inserted = new TestStep(TestStep::kNext, 20);
     gProgramManager.addStep(inserted);
-    mProgramLinks.nextId = 22;  // the inserted step took ids 20 and 21
+    mFeatureRecord.nextId = 22;  // the inserted step took ids 20 and 21
     gProgramManager.finishRecording(true);
     EXPECT_TRUE(gProgramManager.isIdle());
     ASSERT_EQ(stepCount(), 11);

@@ -79,22 +79,22 @@ protected:
         ASSERT_TRUE(ProgramManager::isAxisCnc(0));
         ASSERT_TRUE(ProgramManager::isAxisCnc(2));
     }
-    static FakeProgramLinks::Goto countsOf(const PosVec& part)
+    static FakeProgramDevices::Goto countsOf(const PosVec& part)
     {
-        FakeProgramLinks::Goto g{0, 0, 0, 0};
+        FakeProgramDevices::Goto g{0, 0, 0, 0};
         gCoordinateConverter.partToCounts(part, g.x, g.y, g.z);
         g.q = gCoordinateConverter.qAngleToCounts(0.0);
         return g;
     }
     void expectGotos(const std::vector<PosVec>& targets)
     {
-        ASSERT_EQ(mProgramLinks.gotos.size(), targets.size());
+        ASSERT_EQ(mDevices.gotos.size(), targets.size());
         for (size_t i = 0; i < targets.size(); ++i) {
-            const FakeProgramLinks::Goto want = countsOf(targets[i]);
+            const FakeProgramDevices::Goto want = countsOf(targets[i]);
             SCOPED_TRACE(i);
-            EXPECT_DOUBLE_EQ(mProgramLinks.gotos[i].x, want.x);
-            EXPECT_DOUBLE_EQ(mProgramLinks.gotos[i].y, want.y);
-            EXPECT_DOUBLE_EQ(mProgramLinks.gotos[i].z, want.z);
+            EXPECT_DOUBLE_EQ(mDevices.gotos[i].x, want.x);
+            EXPECT_DOUBLE_EQ(mDevices.gotos[i].y, want.y);
+            EXPECT_DOUBLE_EQ(mDevices.gotos[i].z, want.z);
         }
     }
 };
@@ -234,7 +234,7 @@ TEST_F(RunTest, movesStayInsideTheZonesAndLiftOrLowerZOnTheirOwnLeg)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        mProgramLinks.gotos.clear();
+        mDevices.gotos.clear();
         gDatum->setAxisCount(2, row.startZ / 0.001);
         gProgramManager.gotoPosition(row.target, 0.0, false, false);
         gProgramManager.handleRunEvent(0);  // the board reports each leg in position
@@ -248,11 +248,11 @@ TEST_F(RunTest, movesStayInsideTheZonesAndLiftOrLowerZOnTheirOwnLeg)
 TEST_F(RunTest, theFirstMoveOfASeriesIsConfirmedOnceAndCancelStopsTheRun)
 {
     enableCnc();
-    mProgramLinks.emulated = true;
+    mDevices.emulated = true;
     for (bool confirm : {false, true}) {
         SCOPED_TRACE(confirm ? "Ok" : "Cancel");
         gProgramManager.resetStore();
-        mProgramLinks.gotos.clear();
+        mDevices.gotos.clear();
         mLinks.texts.clear();
         recordProgram("Moves", {new MoveStep(PosVec(10, 0, 0)), new MoveStep(PosVec(20, 0, 0))});
         setLoopCount("2");
@@ -265,7 +265,7 @@ TEST_F(RunTest, theFirstMoveOfASeriesIsConfirmedOnceAndCancelStopsTheRun)
         runUntilIdle();
         EXPECT_TRUE(gProgramManager.isIdle());
         EXPECT_EQ(countMessages("ProgCncMoveWarning"), 1);
-        EXPECT_EQ(mProgramLinks.gotos.size(), confirm ? 4u : 0u);
+        EXPECT_EQ(mDevices.gotos.size(), confirm ? 4u : 0u);
         EXPECT_FALSE(gProgramManager.isModalShown());
     }
 }
@@ -284,4 +284,19 @@ TEST_F(RunTest, theModalHoldIsReleasedWhenTheWarningBoxThrows)
     EXPECT_ANY_THROW(gProgramManager.gotoPosition(PosVec(10, 0, 0), 0.0, false, false));
     setUiLinks(&mLinks);
     EXPECT_FALSE(gProgramManager.isModalShown()) << "a held run would never go on";
+}
+
+TEST_F(RunTest, aRunShowsTheMeasureTabAndItsStopEndsTheMeasurementInProgress)
+{
+    recordProgram("Tab", {new TestStep(TestStep::kPlain)});
+    const int tabs = mScreen.measureTabSelections;
+    gProgramManager.runButton();
+    ASSERT_TRUE(gProgramManager.isRunning());
+    EXPECT_EQ(mScreen.measureTabSelections, tabs + 1);
+    mMeasure.measuring = true;
+    const int ended = mMeasure.measurementsEnded;
+    gProgramManager.stop();
+    EXPECT_FALSE(gProgramManager.isRunning());
+    EXPECT_EQ(mMeasure.measurementsEnded, ended + 1);
+    EXPECT_FALSE(mMeasure.measuring) << "the stop ended the measurement";
 }

@@ -16,7 +16,7 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
-#include "programs/GuidePositions.h"
+#include "measure/GuidePositions.h"
 #include "screens/PadCommands.h"
 #include "storage/File.h"
 #include "storage/FileIoUsb.h"

@@ -20,6 +20,13 @@ public:
     void repaintPartial() override { ++partialPaints; }
     void showMainScreen() override { ++mainScreenShows; }
     int32_t viewMode() override { return mode; }
+    void setViewMode(int32_t newMode, bool flag) override
+    {
+        viewModes.push_back(newMode);
+        viewModeFlags.push_back(flag);
+        mode = newMode;
+    }
+    bool isInProgramFeatureBox(const PosVec&, double) override { return inFeatureBox; }
     void beginMeasurementEvent(ParamList&) override { ++measurementsBegun; }
     bool handleKeyPress(int32_t key) override
     {
@@ -46,9 +53,12 @@ public:
     bool takesKeys = false;
     std::string chosenFile;  // empty: nothing chosen
     bool setupActive = false;
+    bool inFeatureBox = false;
     // The calls.
     std::vector<int16_t> dirtied;
     std::vector<int32_t> keys;
+    std::vector<int32_t> viewModes;
+    std::vector<bool> viewModeFlags;
     int pointCountPaints = 0;
     int partialPaints = 0;
     int mainScreenShows = 0;

@@ -19,6 +19,22 @@ public:
         steps.push_back(feature.isValid() ? &*feature : nullptr);
     }
 
+    bool isMeasuring() override { return measuring; }
+    bool isMeasuringImageFeature() override { return imageFeature; }
+    void endMeasuring() override
+    {
+        ++measurementsEnded;
+        measuring = false;
+    }
+    bool isAbortRequested() override { return abortRequested; }
+    void clearAbortRequest() override { abortRequested = false; }
+
+    // The answers.
+    bool measuring = false;
+    bool imageFeature = false;
+    bool abortRequested = false;
+    // The calls.
     int newPointLists = 0;
+    int measurementsEnded = 0;
     std::vector<const Feature*> steps;  // the features whose steps were handed over (not held)
 };
