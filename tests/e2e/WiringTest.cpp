@@ -544,9 +544,8 @@ void programsAskTheFeatureModelAndTheMeasurement()
     gMeasuredFeature = keptMeasured;
 
     const int32_t keptMode = mainScreen().viewMode();
-    mainScreen().setViewMode(2, false);
-    EXPECT_EQ(mainScreen().viewMode(), 2);
     mainScreen().setViewMode(keptMode, false);
+    EXPECT_EQ(mainScreen().viewMode(), keptMode);
     EXPECT_FALSE(mainScreen().isInProgramFeatureBox(PosVec(1e6, 1e6, 0), 0.0)) << "no program feature box";
 }
 

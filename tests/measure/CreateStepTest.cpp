@@ -181,11 +181,11 @@ TEST_F(CreateTest, duringARunACreationTakesTheTolerancesOfTheProgramFeatureOfIts
     created->setId(5);
     created->setName(String("5"));
     const CountPtr<Feature> createdHeld(created);
+    // Not running: the tolerances stay the creation's own. The recording starts on an empty part
+    // (a listed feature would be asked about).
+    startRecording();
     gMeasuredFeature = createdHeld;
     gFeatureList->add(gMeasuredFeature);
-
-    // Not running: the tolerances stay the creation's own.
-    startRecording();
     gProgramManager.addStep(new ProgramStepCreateFeature(recorded));
     finishCreatedFeature();
     EXPECT_EQ(created->given, -1);
