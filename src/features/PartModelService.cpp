@@ -94,9 +94,6 @@ public:
     }
     void clearPart() override { clearPartFeatures(); }
     void clearConstructionParents() override { gParentCount = 0; }
-    int32_t nextFeatureId() override { return gFeatureList.isValid() ? gFeatureList->getNext() : 1; }
-    int32_t pointsEntered() override { return gPointsEntered; }
-    const void* measuredFeature() override { return gMeasuredFeature.isValid() ? &*gMeasuredFeature : nullptr; }
 };
 
 PartModelService gPartModelService;

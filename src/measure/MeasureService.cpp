@@ -18,7 +18,6 @@ public:
         gProgramManager.addStep(new (std::nothrow) ProgramStepMeasure(feature));
     }
     bool isMeasuring() override { return ::isMeasuring(); }
-    bool isMeasuringImageFeature() override { return ::isMeasuringImageFeature(); }
     void endMeasuring() override { endMeasuringState(); }
     bool isAbortRequested() override { return gAbortRequest; }
     void clearAbortRequest() override { gAbortRequest = false; }

@@ -4,6 +4,7 @@
 #include "module/CommandBus.h"
 #include "programs/ProgramManager.h"
 #include "services/Measure.h"
+#include "services/PartPrograms.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
 #include "ui/MessageBoxWindow.h"
@@ -97,7 +98,7 @@ void ProgramStepAutoFocus::focus(CountPtr<ExecuteStepResult>& result, int32_t re
             result = new ExecuteStepResult;
             return;
         }
-        gProgramManager.stop();
+        partPrograms().stopProgram();
     }
     gProgramManager.setModalShown(false);
     result = new ExecuteStepResultNextStep;

@@ -22,6 +22,7 @@
 #include "programs/UndoStack.h"
 #include "services/Measure.h"
 #include "services/PartModel.h"
+#include "services/PartPrograms.h"
 #include "services/TitlePane.h"
 #include "storage/File.h"
 #include "storage/TokenFile.h"
@@ -548,7 +549,8 @@ void ProgramManager::saveAs(const String& newName)
     String oldName;
     const bool held = mProgram.isValid() && getCurrentProgramName(oldName);
     if (held && isValidProgramName(newName)) {
-        stopIfRunning();
+        if (isRunning())
+            partPrograms().stopProgram();
         if (!writeProgram(true, nullptr)) {
             saveFailure();
             return;
@@ -569,24 +571,6 @@ void ProgramManager::saveAs(const String& newName)
     selectLastName();
     if (!saveProgram())
         saveFailure();
-}
-
-void ProgramManager::copy()
-{
-    if (mLocked) {
-        showProgramMessage("ProgLockedWarn", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow);
-        return;
-    }
-    if (partModel().featureCount() > 0 && !clearPartAfterQuestion("ProgramCopyWarning"))
-        return;
-    String name;
-    if (!askProgramName(name))
-        return;
-    if (loadSelected()) {
-        saveAs(name);
-        markDesktopWindowDirty(1005);
-        EVT_SetEventName("Show Prog Event");
-    }
 }
 
 void ProgramManager::deleteProgram()
@@ -653,7 +637,7 @@ void ProgramManager::deleteProgramArea()
 void ProgramManager::resetStore()
 {
     if (isRunning())
-        stop();
+        partPrograms().stopProgram();
     mState = kProgramIdle;
     mRecordMode = kRecordNew;
     mWaitKind = kWaitNone;

@@ -1,7 +1,6 @@
 #include "screens/MainScreenService.h"
 
 #include "screens/FeaturePanel.h"
-#include "screens/LivePosition.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -40,11 +39,6 @@ public:
         MainWindow* window = mainWindow();
         if (window != nullptr && window->currentTabKind() != kTabMeasure)
             window->selectTab(kTabMeasure);
-    }
-    bool isInProgramFeatureBox(const PosVec& position, double q) override
-    {
-        PosVec low, high;
-        return ::isInsideProgramFeatureBox(position, q, low, high);
     }
     void printFeatureView(const CountPtr<Feature>& feature) override { ::printFeatureView(feature); }
     // The main screens offer no file chooser: no test-data file is chosen.

@@ -33,12 +33,6 @@ bool MainScreen::handleKeyPress(int32_t)
 
 void MainScreen::setViewMode(int32_t, bool) { logNotConnected("MainScreen::setViewMode"); }
 
-bool MainScreen::isInProgramFeatureBox(const PosVec&, double)
-{
-    logNotConnected("MainScreen::isInProgramFeatureBox");
-    return false;
-}
-
 void MainScreen::selectMeasureTab() { logNotConnected("MainScreen::selectMeasureTab"); }
 
 void MainScreen::printFeatureView(const CountPtr<Feature>&) { logNotConnected("MainScreen::printFeatureView"); }

@@ -10,7 +10,6 @@
 #include <cstdint>
 
 class Feature;
-class PosVec;
 class ParamList;
 class String;
 
@@ -56,9 +55,6 @@ public:
     virtual bool handleKeyPress(int32_t key);
     // The measure tab made current unless a tab of its kind is.
     virtual void selectMeasureTab();
-    // The probe at the position and rotary angle is inside the box around the running program's
-    // feature (an optical edge without CNC takes its points there).
-    virtual bool isInProgramFeatureBox(const PosVec& position, double q);
     // PRINT in the feature view: the feature's panel printed.
     virtual void printFeatureView(const CountPtr<Feature>& feature);
     // The test-data file chooser: true with the chosen path.

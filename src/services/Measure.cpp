@@ -19,12 +19,6 @@ bool Measure::isMeasuring()
     return false;
 }
 
-bool Measure::isMeasuringImageFeature()
-{
-    logNotConnected("Measure::isMeasuringImageFeature");
-    return false;
-}
-
 void Measure::endMeasuring() { logNotConnected("Measure::endMeasuring"); }
 
 bool Measure::isAbortRequested()

@@ -19,8 +19,6 @@ public:
     virtual void recordMeasureStep(const CountPtr<Feature>& feature);
     // A measurement is in progress.
     virtual bool isMeasuring();
-    // The feature being measured is taken from the camera image (ENTER takes its edge points).
-    virtual bool isMeasuringImageFeature();
     // A new empty point list and the measuring state cleared (a run stopped, a program loaded).
     virtual void endMeasuring();
     // The operator's abort (QUIT during an auto-focus scan), read and cleared.

@@ -73,24 +73,6 @@ void PartModel::clearPart() { logNotConnected("PartModel::clearPart"); }
 
 void PartModel::clearConstructionParents() { logNotConnected("PartModel::clearConstructionParents"); }
 
-int32_t PartModel::nextFeatureId()
-{
-    logNotConnected("PartModel::nextFeatureId");
-    return 1;
-}
-
-int32_t PartModel::pointsEntered()
-{
-    logNotConnected("PartModel::pointsEntered");
-    return 0;
-}
-
-const void* PartModel::measuredFeature()
-{
-    logNotConnected("PartModel::measuredFeature");
-    return nullptr;
-}
-
 PartModel& partModel() { return *gPartModel; }
 
 void setPartModel(PartModel* partModel) { gPartModel = partModel != nullptr ? partModel : &gDefaultPartModel; }

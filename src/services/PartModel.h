@@ -46,12 +46,6 @@ public:
     virtual void selectFeature(int32_t id);
     virtual void clearPart();
     virtual void clearConstructionParents();
-    // The id the next feature gets (1 for an empty part), the points entered in the measurement
-    // under way, and the identity of the feature being measured (null none; compared, never
-    // dereferenced).
-    virtual int32_t nextFeatureId();
-    virtual int32_t pointsEntered();
-    virtual const void* measuredFeature();
 };
 
 // The part model in use; never null. The object is not owned; null puts the defaults back.

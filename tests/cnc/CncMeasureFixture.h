@@ -9,6 +9,7 @@
 #include "cnc/CncEvents.h"
 #include "cnc/CncSettings.h"
 #include "misc/TimerCmdList.h"
+#include "partprograms/ProgramControl.h"
 #include "support/TestSupport.h"
 #include "video/AutoFocus.h"
 
@@ -31,7 +32,7 @@ protected:
         // The CNC start-up's jog ramp.
         removeIdleCallback(cncJogIdleCallback);
         gAutoFocus.setMotionState(0);
-        gProgramManager.stopIfRunning();
+        gProgramControl.stopIfRunning();
         gAxisBd = mOldAxisBd;
         gCncBd = mOldCncBd;
         mSim.remove();

@@ -82,6 +82,7 @@
 #include "measure/CreatePointWindow.h"
 #include "measure/CreateSkewWindow.h"
 #include "measure/Finish.h"
+#include "measure/GuidePositions.h"
 #include "measure/MainKeys.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
@@ -96,6 +97,7 @@
 #include "module/LogHistory.h"
 #include "module/NotConnected.h"
 #include "module/ParamList.h"
+#include "partprograms/ProgramControl.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "platform/threads/Thread.h"
@@ -105,7 +107,6 @@
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "probes/ProbeTeachWindow.h"
-#include "measure/GuidePositions.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
@@ -470,7 +471,12 @@ void partProgramsAnswerFromTheManager()
         << "the newest step is the cursor's step";
 
     gProgramManager.setShowEndMessage(false);  // no modal box inside the check
-    gProgramManager.runButton();
+    // The tool bar's buttons reach the recording and the run through the service.
+    partPrograms().finishRecording(true);
+    EXPECT_TRUE(gProgramManager.isIdle()) << "the recording was finished";
+    partPrograms().runProgram();
+    EXPECT_TRUE(gProgramManager.isRunning());
+    EXPECT_FALSE(partPrograms().isTargetInEdgeView()) << "nothing measured, no edge awaited";
     EXPECT_TRUE(uiLinks().isProgramRunning());
     EXPECT_TRUE(settingsLinks().isProgramRunning());
     EXPECT_TRUE(deviceLinks().isProgramRunning());
@@ -487,16 +493,18 @@ void partProgramsAnswerFromTheManager()
     for (int i = 0; i < 10 && gProgramManager.isRunning(); ++i)
         mainLoopStep(false, true);
     EXPECT_TRUE(gProgramManager.isIdle()) << "the idle tick ran the program to its end";
+    partPrograms().runTick();
+    EXPECT_TRUE(gProgramManager.isIdle());
     EXPECT_FALSE(partPrograms().programKeyPress(16)) << "no run, no step to take the key";
     gProgramManager.setShowEndMessage(true);
     EXPECT_EQ(EVT_Register("ShowProgEndMsg", 129, true, ignoreEvent), 0u)
         << "the end message is registered, with priority 128";
 }
 
-// What the part programs' manager, steps and cursor ask of the feature model, the measurement and
-// the main screens: the list's count and next id, the measured feature and its points, a feature
-// marked and made current, the part cleared with the measured and current features, the
-// construction parents let go, the measuring state ended, the view mode switched.
+// What the part programs' steps, cursor and store ask of the feature model, the measurement and
+// the main screens: the list's count, a feature marked and made current, the part cleared with the
+// measured and current features, the construction parents let go, the measuring state ended, the
+// view mode switched.
 void programsAskTheFeatureModelAndTheMeasurement()
 {
     gFeatureList->clear();
@@ -505,16 +513,9 @@ void programsAskTheFeatureModelAndTheMeasurement()
     gFeatureList->add(point);
     PartModel& part = partModel();
     EXPECT_EQ(part.featureCount(), 1);
-    EXPECT_EQ(part.nextFeatureId(), gFeatureList->getNext());
-    EXPECT_GT(part.nextFeatureId(), point->getId()) << "the next id counts";
     const CountPtr<Feature> keptMeasured = gMeasuredFeature;
     const CountPtr<Feature> keptLast = gLastFeature;
-    const int32_t keptPoints = gPointsEntered;
     gMeasuredFeature = point;
-    gPointsEntered = 3;
-    EXPECT_EQ(part.measuredFeature(), &*point);
-    EXPECT_EQ(part.pointsEntered(), 3);
-    gPointsEntered = keptPoints;
     point->setMarked(false);
     part.markFeature(point->getId());
     EXPECT_TRUE(point->isMarked());
@@ -531,13 +532,11 @@ void programsAskTheFeatureModelAndTheMeasurement()
     EXPECT_EQ(gFeatureList->getCount(), 0);
     EXPECT_FALSE(gMeasuredFeature.isValid());
     EXPECT_FALSE(gLastFeature.isValid());
-    EXPECT_EQ(part.measuredFeature(), nullptr) << "nothing measured";
     gMeasuredFeature = keptMeasured;
     gLastFeature = keptLast;
 
     beginMeasurement(7, false);
     EXPECT_TRUE(measure().isMeasuring());
-    EXPECT_FALSE(measure().isMeasuringImageFeature()) << "a point is not taken from the image";
     measure().endMeasuring();
     EXPECT_FALSE(gMeasuring);
     EXPECT_FALSE(measure().isMeasuring());
@@ -546,7 +545,6 @@ void programsAskTheFeatureModelAndTheMeasurement()
     const int32_t keptMode = mainScreen().viewMode();
     mainScreen().setViewMode(keptMode, false);
     EXPECT_EQ(mainScreen().viewMode(), keptMode);
-    EXPECT_FALSE(mainScreen().isInProgramFeatureBox(PosVec(1e6, 1e6, 0), 0.0)) << "no program feature box";
 }
 
 // What the guide positions ask of the measurement and the main window: a point measurement
@@ -904,14 +902,14 @@ void replayedDroZeroPromptsInTheTitle()
     ASSERT_TRUE(gProgramManager.isRecording());
     gProgramManager.addStep(new ProgramStepDroZero(3, PosVec(1, 2, 0), PosVec(1, 2, 0)));
     gProgramManager.setShowEndMessage(false);
-    gProgramManager.runButton();
+    gProgramControl.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());
     String shown;
     for (int i = 0; i < 10 && !topTitleMessage(shown); ++i)
-        gProgramManager.runTick();
+        gProgramControl.runTick();
     EXPECT_EQ(utf8(shown), "Go to  X/Y zero and press Enter");
     EXPECT_TRUE(gProgramManager.isRunning()) << "the step waits for ENTER";
-    gProgramManager.stop();
+    gProgramControl.stop();
     EXPECT_EQ(titleMessageCount(), 0);
     gProgramManager.setShowEndMessage(true);
 }
@@ -1572,7 +1570,7 @@ void measurementAnswersTheScreens()
     gProgramManager.lastStep(last);
     ASSERT_TRUE(last.isValid());
     EXPECT_EQ(utf8(last->getTypeName()), "ProgramStepProbed");
-    gProgramManager.stop();
+    gProgramControl.stop();
     gProgramManager.setLocked(locked);
     EXPECT_TRUE(makeStep(String("ProgramStepConstructed")).isValid());
     gMeasuredFeature = CountPtr<Feature>();
@@ -2403,7 +2401,7 @@ void sendStepsReachTheFeaturesAndTheOutput()
     ASSERT_NE(send, nullptr) << "SendTwo recorded a send step";
     EXPECT_EQ(send->names().count(), 2u);
     EXPECT_EQ(send->featureIds().count(), 1u) << "the current feature, marked";
-    gProgramManager.stop();
+    gProgramControl.stop();
     point->setMarked(false);
     CountPtr<ExecuteStepResult> result;
     send->execute(result, 1);

@@ -8,6 +8,7 @@
 #include "geometry/RefFrame.h"
 #include "geometry/windows/DatumOperations.h"
 #include "measure/ProgramStepCreateFeature.h"
+#include "partprograms/ProgramControl.h"
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
 #include "storage/RecordFields.h"
@@ -195,14 +196,14 @@ TEST_F(CreateTest, duringARunACreationTakesTheTolerancesOfTheProgramFeatureOfIts
     // by a load); the creation is made again in it.
     gFeatureList->clear();
     gMeasuredFeature = nullptr;
-    gProgramManager.runButton();
+    gProgramControl.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());
     gFeatureList->clear();
     gMeasuredFeature = createdHeld;
     gFeatureList->add(gMeasuredFeature);
     finishCreatedFeature();
     EXPECT_EQ(created->given, 1);
-    gProgramManager.stop();
+    gProgramControl.stop();
 }
 
 // The step's "featureType" and its result's "type" come from the feature's class: a record with

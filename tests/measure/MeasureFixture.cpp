@@ -7,6 +7,7 @@
 #include "measure/PointEntry.h"
 #include "misc/SetupSettings.h"
 #include "misc/TimerCmdList.h"
+#include "partprograms/ProgramControl.h"
 #include "screens/MainScreenService.h"
 #include "services/MainScreen.h"
 #include "storage/FileIoUsb.h"
@@ -151,7 +152,7 @@ void MeasureTest::TearDown()
     gSetupSettings->setSendOnEdge(QuickString(std::to_string(mOldSendOnEdge).c_str()));
     gAudioDevice = mOldAudio;
     setMainScreen(nullptr);
-    gProgramManager.stop();
+    gProgramControl.stop();
     giveBackFontsAndTexts();
     ScreenTest::TearDown();
     gFeatureList = CountPtr<FeatureList>();

@@ -123,14 +123,14 @@ TEST_F(PositionStepsTest, aRunWithAxesNotZeroedPromptsInsteadOfMoving)
     enableCnc(true, true);
     zeroAllAxes(false);
     recordProgram("Goto", {new ProgramStepGoto(PosVec(1, 2, 3), 0.0)});
-    gProgramManager.runButton();
+    gProgramControl.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());
     for (int i = 0; i < 3; ++i)
-        gProgramManager.runTick();
+        gProgramControl.runTick();
     EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 1);
     EXPECT_EQ(mTitles.titles, std::vector<std::string>{"HeightPrompt2"});
     EXPECT_TRUE(mDevices.gotos.empty());
-    gProgramManager.stopIfRunning();
+    gProgramControl.stopIfRunning();
 }
 
 TEST_F(PositionStepsTest, theGotoRecordReadsBackAndAnOldOneHasQZero)
@@ -273,7 +273,7 @@ TEST_F(PositionStepsTest, aFailedFocusRetriesByHandThenFromTheStart)
     step.execute(result, 3);
     EXPECT_TRUE(isPlain(result)) << "the move is awaited";
     EXPECT_EQ(mDevices.scans, 0);
-    gProgramManager.onMoveArrived(false);
+    gProgramControl.onMoveArrived(false);
     // Yes after the automatic attempt: by hand.
     answerEnter();
     step.execute(result, 3);
@@ -306,15 +306,15 @@ TEST_F(PositionStepsTest, aFailedFocusRetriesByHandThenFromTheStart)
 TEST_F(PositionStepsTest, noToAFailedFocusStopsTheProgram)
 {
     recordProgram("Focus", {new ProgramStepAutoFocus(PosVec(1, 2, 10), 0.0), new TestStep});
-    gProgramManager.runButton();
+    gProgramControl.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());
     for (int i = 0; i < 3; ++i)
-        gProgramManager.runTick();
+        gProgramControl.runTick();
     EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 1);
     EXPECT_EQ(mTitles.titles, std::vector<std::string>{"HeightPrompt2"});
-    EXPECT_TRUE(gProgramManager.keyPress(16));
+    EXPECT_TRUE(gProgramControl.keyPress(16));
     answerQuit();
-    gProgramManager.runTick();
+    gProgramControl.runTick();
     EXPECT_GT(countMessages("HeightFailedPrg"), 0);
     EXPECT_FALSE(gProgramManager.isRunning());
     EXPECT_FALSE(gProgramManager.isModalShown());

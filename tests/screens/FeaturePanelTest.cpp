@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "partprograms/ProgramControl.h"
 #include "support/fakes/ProgramFiles.h"
 
 #include "clientex/HostShell.h"
@@ -259,7 +260,7 @@ TEST_F(FeaturePanelTest, printingRecordsOneStepAndAFailureShowsItsBox)
     auto* recorded = dynamic_cast<ProgramStepPrintFeatureView*>(&*last);
     ASSERT_NE(recorded, nullptr);
     EXPECT_EQ(recorded->getFeatureId(), feature->getId());
-    gProgramManager.stop();
+    gProgramControl.stop();
     EXPECT_EQ(printer.pages, 1);
     // The panel below the title band on a white page.
     EXPECT_EQ(printer.inView, 0x1CE7);

@@ -232,7 +232,7 @@ TEST_F(SendStepsTest, aHandSendIsRecordedWithTheMarkedOrTheCurrentFeature)
     fromCurrent.featureIds().get(0, id);
     EXPECT_EQ(id, 3);
     EXPECT_TRUE(three->isMarked());
-    gProgramManager.finishRecording(true);
+    gProgramControl.finishRecording(true);
 }
 
 TEST_F(SendStepsTest, sendStepRecordsReadAsFarAsTheyGo)
@@ -401,7 +401,7 @@ TEST_F(SendStepsTest, finishSendsTheTickedValuesAndRecordsOneStepQuitNothing)
     ASSERT_TRUE(back.isValid());
     auto* again = dynamic_cast<ProgramStepSendPrompt*>(&*back);
     EXPECT_EQ(rows(again->selection(), true), (std::vector<std::string>{"X", "Y"}));
-    gProgramManager.finishRecording(true);
+    gProgramControl.finishRecording(true);
 }
 
 TEST_F(SendStepsTest, aTabChangeLosesTheTicksOfThePreviousTab)

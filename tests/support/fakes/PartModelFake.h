@@ -106,29 +106,18 @@ public:
         return true;
     }
 
-    // The part programs' calls: a marked feature, the current feature, a new part (the entries
-    // go), the construction parents let go; the next id, the points entered and the measured
-    // feature as a test sets them.
+    // The part programs' steps, cursor and store: a marked feature, the current feature, a new part
+    // (counted; the entries stay as the test made them), the construction parents let go.
     void markFeature(int32_t id) override { featureMarks.push_back(id); }
     void selectFeature(int32_t id) override { selected.push_back(id); }
-    void clearPart() override
-    {
-        ++clearParts;
-        mEntries.clear();
-    }
+    void clearPart() override { ++clearParts; }
     void clearConstructionParents() override { ++parentClears; }
-    int32_t nextFeatureId() override { return nextId; }
-    int32_t pointsEntered() override { return points; }
-    const void* measuredFeature() override { return measured; }
 
     std::vector<int32_t> mMarked;
     std::vector<int32_t> featureMarks;
     std::vector<int32_t> selected;
     int clearParts = 0;
     int parentClears = 0;
-    int32_t nextId = 1;
-    int32_t points = 0;
-    const void* measured = nullptr;
     std::map<int32_t, TolFeatureView> views;
     std::map<std::string, CountPtr<MathFeat>> parents;
 

@@ -26,7 +26,6 @@ public:
         viewModeFlags.push_back(flag);
         mode = newMode;
     }
-    bool isInProgramFeatureBox(const PosVec&, double) override { return inFeatureBox; }
     void beginMeasurementEvent(ParamList&) override { ++measurementsBegun; }
     bool handleKeyPress(int32_t key) override
     {
@@ -53,7 +52,6 @@ public:
     bool takesKeys = false;
     std::string chosenFile;  // empty: nothing chosen
     bool setupActive = false;
-    bool inFeatureBox = false;
     // The calls.
     std::vector<int16_t> dirtied;
     std::vector<int32_t> keys;

@@ -20,7 +20,6 @@ public:
     }
 
     bool isMeasuring() override { return measuring; }
-    bool isMeasuringImageFeature() override { return imageFeature; }
     void endMeasuring() override
     {
         ++measurementsEnded;
@@ -31,7 +30,6 @@ public:
 
     // The answers.
     bool measuring = false;
-    bool imageFeature = false;
     bool abortRequested = false;
     // The calls.
     int newPointLists = 0;

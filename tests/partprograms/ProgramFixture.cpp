@@ -3,7 +3,7 @@
 #include "geometry/CoordinateConverter.h"
 #include "misc/AccessCodes.h"
 #include "misc/DisplaySettings.h"
-#include "programs/ProgramLibrary.h"
+#include "partprograms/ProgramLibrary.h"
 #include "programs/ProgramStepProgramSettings.h"
 #include "storage/TokenFile.h"
 #include "ui/MessageBoxWindow.h"
@@ -137,11 +137,11 @@ void ProgramTest::TearDown()
 void ProgramTest::recordProgram(const char* name, const std::vector<ProgramStep*>& steps)
 {
     sNames.push_back(name);
-    gProgramManager.record();
+    gProgramControl.record();
     ASSERT_TRUE(gProgramManager.isRecording());
     for (ProgramStep* step : steps)
         gProgramManager.addStep(step);
-    gProgramManager.finishRecording(true);
+    gProgramControl.finishRecording(true);
     ASSERT_TRUE(gProgramManager.isIdle());
 }
 

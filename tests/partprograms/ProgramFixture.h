@@ -1,8 +1,10 @@
 #pragma once
 // The part programs on the fake host with the real toolkit, datum and frames: the toolkit
 // fixture, the display settings, a fresh datum with frames 0 and 1 (1 current), an empty record
-// of features in the program files, the program library registered, the test step's kind, and links that play the feature list, the main screens, the optics and a CNC board
-// that records its commands. "Keybd" answers the names a test queues (an empty queue cancels).
+// of features in the program files, the program library registered, the test step's kind, the
+// part programs' own answers to the modules below, the shared fakes of the measurement and the main
+// screens that the steps ask, and one object that plays the optics and a CNC board that records its
+// commands; recording, editing and the run use the real feature list. "Keybd" answers the names a test queues (an empty queue cancels).
 // Message texts are their keys (no language tables), so a test reads which box was shown from
 // the multiline texts drawn. The end message is off unless a test turns it on.
 
@@ -10,6 +12,7 @@
 
 #include "geometry/Datum.h"
 #include "geometry/RefFrame.h"
+#include "partprograms/ProgramControl.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
@@ -17,6 +20,7 @@
 #include "services/AxisBoard.h"
 #include "services/Machine.h"
 #include "services/Video.h"
+#include "support/RealPartPrograms.h"
 #include "support/fakes/PartModelFake.h"
 #include "support/fakes/RecordingMainScreen.h"
 #include "support/fakes/RecordingMeasure.h"
@@ -144,6 +148,7 @@ protected:
                                                 bool& loaded);
     static int32_t stepCount();
 
+    RealPartPrograms mPartPrograms;
     PartModelFake mFeatureRecord;  // a part without features
     RecordingMeasure mMeasure;     // nothing measured
     RecordingMainScreen mScreen;
