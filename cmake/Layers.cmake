@@ -20,7 +20,7 @@ set(TARVO_LAYERS
   geometry               7
   fitting                8
   graphicsapi/partview   4   # the part view: it draws the geometric results
-  programs               16  # steps, recording, run and undo: the feature model and the screens build on them
+  programs               16  # steps, their recording, the store and undo: the feature model and the screens build on them
   geometry/windows       7   # the geometry's windows, steps and undo: built on the toolkit and the programs
   tolerances             15  # the tolerance classes: the feature model holds them
   constructions          10  # results built from parent results: the features hold their constructions
@@ -31,7 +31,7 @@ set(TARVO_LAYERS
   errorcomp              12
   measure                14  # the measurement and its state: the main screens begin, show and finish it
   screens                13
-  partprograms           16  # the part programs' answers to the modules below: above the measurement and the screens
+  partprograms           16  # recording, editing and the run over the feature list, the measurement and the screens
   probes                 17
   video                  18
   cnc                    19

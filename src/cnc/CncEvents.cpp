@@ -16,6 +16,7 @@
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "partprograms/ProgramControl.h"
 #include "posvec/PosVec.h"
 #include "probes/OpticalEdge.h"
 #include "probes/OpticalEdgeState.h"
@@ -253,12 +254,12 @@ void cncProbedPointEventHandler(const uint16_t* words, int32_t count)
     latch(counts, direction);
     if (words[16] != 0)
         gOtLog << "cncProbedPointEventHandler: Probed Point Error = " << words[16] << '\n';
-    if (gSystemConfig.isCncEnabled() && gProgramManager.isRunning() && !gProgramManager.isTargetInEdgeView())
-        gProgramManager.stop();
+    if (gSystemConfig.isCncEnabled() && gProgramManager.isRunning() && !gProgramControl.isTargetInEdgeView())
+        gProgramControl.stop();
     playSound(kSoundPoint);
     enterProbePoint(counts, direction, false);
-    if (gProgramManager.isTargetInEdgeView())
-        gProgramManager.handleRunEvent(kRunEdgeEvent);
+    if (gProgramControl.isTargetInEdgeView())
+        gProgramControl.handleRunEvent(kRunEdgeEvent);
 }
 
 void RetrieveOpticalEdgeCounts(const uint16_t* words, int32_t count)
@@ -283,7 +284,7 @@ void RetrieveOpticalEdgeCounts(const uint16_t* words, int32_t count)
     const uint32_t now = deviceTickCount();
     if (now - gLastEdgeTick <= kEdgeDebounceMs)
         return;
-    if (gProgramManager.isRunning() && !gProgramManager.isTargetInEdgeView()) {
+    if (gProgramManager.isRunning() && !gProgramControl.isTargetInEdgeView()) {
         gLatchedPointSeen = false;
         return;
     }
@@ -300,8 +301,8 @@ void RetrieveOpticalEdgeCounts(const uint16_t* words, int32_t count)
         std::snprintf(text, sizeof text, "%f\r", part.y());
         serial().sendString(text, 0);
     }
-    if (gProgramManager.isTargetInEdgeView())
-        gProgramManager.handleRunEvent(kRunEdgeEvent);
+    if (gProgramControl.isTargetInEdgeView())
+        gProgramControl.handleRunEvent(kRunEdgeEvent);
 }
 
 void cncInputEventHandler(const uint16_t* words, int32_t count)
@@ -372,7 +373,7 @@ void cncContinuationZoneEventHandler(const uint16_t* words, int32_t count)
 
 void cncMotionEnded(bool error, bool notifyHoming)
 {
-    gProgramManager.handleRunEvent(error ? kRunError : kRunInConZone);
+    gProgramControl.handleRunEvent(error ? kRunError : kRunInConZone);
     if (notifyHoming && gAutoHome.isActive())
         gAutoHome.handleInConZoneMessage(error ? HAM_UNNAMED_ERROR : HAM_STOPPED);
     // The optical edge's CNC calibration is its automatic circle; the random-move test waits

@@ -510,3 +510,13 @@ bool stepFeatureId(ProgramStep& step, int32_t& id)
     id = feature->getId();
     return true;
 }
+
+void clearPartFeatures()
+{
+    if (gFeatureList.isValid()) {
+        gFeatureList->setDisp(false);
+        gFeatureList->clear();
+    }
+    gMeasuredFeature = CountPtr<Feature>();
+    gLastFeature = CountPtr<Feature>();
+}

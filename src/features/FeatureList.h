@@ -126,6 +126,9 @@ extern Array<long> gMarkedFeatureIds;
 
 int32_t getMarkedFeatureCount();
 
+// A new part: the list emptied (display flags off) and the measured and the current feature released.
+void clearPartFeatures();
+
 class ProgramStep;
 // The id of the feature the step answers (ProgramStep::getFeature); false when it has none.
 bool stepFeatureId(ProgramStep& step, int32_t& id);

@@ -102,6 +102,20 @@ public:
         gFeatureList->selectLast();
         return true;
     }
+    void markFeature(int32_t id) override
+    {
+        CountPtr<Feature> feature;
+        if (gFeatureList.isValid() && gFeatureList->findById(id, feature) && feature.isValid())
+            feature->setMarked(true);
+    }
+    void selectFeature(int32_t id) override
+    {
+        CountPtr<Feature> feature;
+        if (gFeatureList.isValid() && gFeatureList->findById(id, feature) && feature.isValid())
+            gLastFeature = feature;
+    }
+    void clearPart() override { clearPartFeatures(); }
+    void clearConstructionParents() override { gParentCount = 0; }
 };
 
 PartModelService gPartModelService;

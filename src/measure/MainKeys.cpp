@@ -8,6 +8,7 @@
 #include "geometry/ProbedPointList.h"
 #include "measure/ConstructionSelect.h"
 #include "measure/Finish.h"
+#include "measure/GuidePositions.h"
 #include "measure/MeasureState.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
@@ -16,10 +17,10 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
-#include "programs/GuidePositions.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "services/MainScreen.h"
+#include "services/PartPrograms.h"
 #include "services/Probes.h"
 #include "services/UnitState.h"
 #include "services/Video.h"
@@ -112,8 +113,8 @@ bool enterKey()
                 showNoMorePoints();
             }
         }
-        if (gProgramManager.isRunning() && gProgramManager.isTargetInEdgeView() && gSystemConfig.isOeEnabled())
-            gProgramManager.handleRunEvent(1);
+        if (gProgramManager.isRunning() && partPrograms().isTargetInEdgeView() && gSystemConfig.isOeEnabled())
+            partPrograms().handleRunEvent(1);
     }
     return true;
 }
@@ -232,7 +233,7 @@ bool quitKey()
         }
         mainScreen().selectMeasureTab();
     } else if (gProgramManager.isEditing()) {
-        gProgramManager.finishRecording(false);
+        partPrograms().finishRecording(false);
     }
     return true;
 }
@@ -290,7 +291,7 @@ bool measureKeyPress(int32_t key)
         if (gMeasuring)
             return finishMeasurement(true) != 0;
         if (gProgramManager.isEditing())
-            gProgramManager.finishRecording(true);
+            partPrograms().finishRecording(true);
         return false;
     case kKeyCancel:
         return cancelKey();

@@ -18,6 +18,7 @@
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
 #include "services/MainScreen.h"
+#include "services/PartPrograms.h"
 #include "services/Video.h"
 
 #include <new>
@@ -237,7 +238,7 @@ bool measureStepNeedsReference(const CountPtr<Feature>& recorded)
     if (gProgramManager.isRunning()) {
         CountPtr<RefFrame> current;
         if (!findCurrentRefFrame(current))
-            gProgramManager.stop();
+            partPrograms().stopProgram();
         else
             gProgramManager.noteRunValue(current);
     }

@@ -1,5 +1,6 @@
 #include "measure/MeasureService.h"
 
+#include "measure/MainKeys.h"
 #include "measure/MeasureState.h"
 #include "measure/ProgramStepMeasure.h"
 #include "programs/ProgramManager.h"
@@ -16,6 +17,9 @@ public:
     {
         gProgramManager.addStep(new (std::nothrow) ProgramStepMeasure(feature));
     }
+    void endMeasuring() override { endMeasuringState(); }
+    bool isAbortRequested() override { return gAbortRequest; }
+    void clearAbortRequest() override { gAbortRequest = false; }
 };
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "services/MainScreen.h"
+#include "services/PartPrograms.h"
 #include "services/Probes.h"
 #include "services/Video.h"
 #include "storage/SramManager.h"
@@ -220,8 +221,8 @@ void probedPointEntry(bool simulateEdge)
         return;
     }
     pushUndo(new (std::nothrow) UndoProbedPoint);
-    if (gProgramManager.isTargetInEdgeView())
-        gProgramManager.handleRunEvent(2);
+    if (partPrograms().isTargetInEdgeView())
+        partPrograms().handleRunEvent(2);
     probes().warnIfTipNotQualified();
 }
 

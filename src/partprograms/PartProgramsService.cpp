@@ -1,5 +1,6 @@
 #include "partprograms/PartProgramsService.h"
 
+#include "partprograms/ProgramControl.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
 
@@ -7,10 +8,19 @@ namespace {
 
 class PartProgramsService final : public PartPrograms {
 public:
-    void stopProgram() override { gProgramManager.stop(); }
-    bool programKeyPress(int32_t key) override { return gProgramManager.keyPress(key); }
+    void stopProgram() override { gProgramControl.stop(); }
+    bool programKeyPress(int32_t key) override { return gProgramControl.keyPress(key); }
     bool getPrescribedProjection(int32_t& code) override { return gProgramManager.getStepProjection(code); }
     bool isProgramCursorRow(int32_t row) override { return gProgramCursor.isCurrentRow(row); }
+    void runTick() override { gProgramControl.runTick(); }
+    void handleRunEvent(int32_t event) override { gProgramControl.handleRunEvent(event); }
+    bool isTargetInEdgeView() override { return gProgramControl.isTargetInEdgeView(); }
+    void recordProgram() override { gProgramControl.record(); }
+    void finishRecording(bool alsoEndEditing) override { gProgramControl.finishRecording(alsoEndEditing); }
+    void editProgram() override { gProgramControl.edit(); }
+    void appendInsert() override { gProgramControl.appendInsert(); }
+    void copyProgram() override { gProgramControl.copy(); }
+    void runProgram() override { gProgramControl.runButton(); }
 };
 
 PartProgramsService gPartProgramsService;

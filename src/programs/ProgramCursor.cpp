@@ -1,8 +1,9 @@
 #include "programs/ProgramCursor.h"
 
 #include "module/CommandBus.h"
-#include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
+#include "services/PartModel.h"
+#include "services/UnitState.h"
 
 ProgramCursor gProgramCursor;
 
@@ -50,7 +51,9 @@ bool ProgramCursor::selectRow(int32_t row)
         left->save();
     mCurrent = mTopRow + row;
     target->load();
-    programLinks().selectStepFeature(*target);
+    int32_t id = 0;
+    if (target->featureId(id))
+        partModel().selectFeature(id);
     return true;
 }
 
@@ -116,7 +119,7 @@ void ProgramCursor::move(int32_t direction)
     if (stepAt(steps, mCurrent, step))
         step->load();
     ParamList arguments;
-    arguments.setLong(0, programLinks().isMeasuring() ? 0 : 1);
+    arguments.setLong(0, gUnitState.measuring ? 0 : 1);
     EVT_SetEventName("Show FL Event", arguments);
 }
 

@@ -5,11 +5,11 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramCursor.h"
-#include "programs/ProgramLinks.h"
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/ProgramStepUserMessage.h"
 #include "programs/UndoStack.h"
 #include "services/Machine.h"
+#include "services/PartPrograms.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
 #include "storage/SramApi.h"
@@ -22,15 +22,6 @@ ProgramManager gProgramManager;
 namespace {
 
 constexpr uint16_t kSettingsSection = 3;
-
-// Step 0 of a program, when it is the settings step; a program read from outside may lack it.
-ProgramStepProgramSettings* settingsStepOf(const CountPtr<ProgramSteps>& program)
-{
-    CountPtr<ProgramStep> first;
-    if (!program.isValid() || !program->get(0, first) || !first.isValid())
-        return nullptr;
-    return dynamic_cast<ProgramStepProgramSettings*>(&*first);
-}
 
 }  // namespace
 
@@ -204,29 +195,6 @@ void ProgramManager::noteSettingsStep(const CountPtr<ProgramStep>& step)
     mLatestSettingsSteps.append(step);
 }
 
-void ProgramManager::clearPart()
-{
-    programLinks().clearPart();
-    gRefFrames.removeAll();
-    gPalletRefFrames.removeAll();
-    if (gDatum.isValid()) {
-        gDatum->setQOffset(0.0);
-        gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
-    }
-    installStartupRefFrames();
-    machine().setPartFollow(machine().isPartFollow());
-    clearUndo();
-}
-
-bool ProgramManager::clearPartAfterQuestion(const char* question)
-{
-    if (showProgramMessage(question, MessageBoxWindow::kOkCancel, MessageBoxWindow::kKindBlue) !=
-        MessageBoxWindow::kAnswerOk)
-        return false;
-    clearPart();
-    return true;
-}
-
 bool ProgramManager::askProgramName(String& name)
 {
     for (;;) {
@@ -246,32 +214,10 @@ void ProgramManager::selectLastName()
         mListTopRow = static_cast<int16_t>(mListSelection - (kListRows - 1));
 }
 
-void ProgramManager::record()
-{
-    if (mLocked) {
-        showProgramMessage("ProgLockedWarn", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow);
-        return;
-    }
-    const bool partInUse =
-        programLinks().featureCount() > 0 || (gDatum.isValid() && gDatum->getQOffset() != 0.0) || gCurrentRefFrame != 1;
-    if (partInUse && !clearPartAfterQuestion("ProgramRecordWarning"))
-        return;
-    String name;
-    if (!askProgramName(name))
-        return;
-    beginRecording();
-    mLastRunName = "";
-    if (ProgramStepProgramSettings* settings = settingsStepOf(mProgram))
-        settings->setName(name);
-    mProgramNames.append(CountPtr<String>(new String(name)));
-    selectLastName();
-    EVT_SetEventName("Show DRO Event");
-}
-
 void ProgramManager::beginRecording()
 {
     if (isRunning())
-        stop();
+        partPrograms().stopProgram();
     mState = kProgramRecording;
     mRecordMode = kRecordNew;
     mRunTick = 0;
@@ -287,138 +233,6 @@ void ProgramManager::beginRecording()
 void ProgramManager::saveFailure()
 {
     showProgramMessage("ProgramSaveFailure", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindBlue);
-}
-
-void ProgramManager::finishRecording(bool alsoEndEditing)
-{
-    if (mProgram.isValid() && (isRecording() || (isEditing() && alsoEndEditing))) {
-        if (isEditing()) {
-            CountPtr<ProgramStep> page;
-            if (gProgramCursor.getCurrentStep(page))
-                page->save();
-        } else if (mRecordMode == kRecordInsert || mRecordMode == kRecordAppend) {
-            const ProgramRecordMode mode = mRecordMode;
-            mRecordMode = kRecordRebuild;
-            int32_t shift = programLinks().nextFeatureId() - mFeatureIdBase;
-            if (shift < 0)
-                shift = 0;
-            for (uint32_t i = mCurrentStepIndex < 0 ? 0 : static_cast<uint32_t>(mCurrentStepIndex);
-                 i < mProgram->count(); ++i) {
-                CountPtr<ProgramStep> step;
-                if (mProgram->get(i, step) && step.isValid())
-                    step->rebuild(true, mFeatureIdBase, shift);
-            }
-            mRecordMode = mode;
-        }
-        if (!saveProgram())
-            saveFailure();
-    }
-    mState = kProgramIdle;
-    EVT_SetEventName("Show Prog Event");
-}
-
-void ProgramManager::edit()
-{
-    if (mLocked) {
-        showProgramMessage("ProgLockedWarn", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow);
-        return;
-    }
-    if (isRecording() && mProgram.isValid()) {
-        mState = kProgramIdle;
-        if (saveProgram() && mProgramNames.count() > 0) {
-            selectLastName();
-        } else {
-            saveFailure();
-            return;
-        }
-    }
-    if (mProgramNames.count() == 0)
-        return;
-    if (programLinks().featureCount() > 0) {
-        if (showProgramMessage("ProgramEditWarning", MessageBoxWindow::kOkCancel, MessageBoxWindow::kKindBlue) !=
-            MessageBoxWindow::kAnswerOk)
-            return;
-        mSavedRefFrames = gRefFrames;
-        mSavedPalletRefFrames = gPalletRefFrames;
-        mSavedCurrentFrame = gCurrentRefFrame;
-        if (gDatum.isValid())
-            gDatum->getDatumFeatureIds(mSavedDatumIds[0], mSavedDatumIds[1], mSavedDatumIds[2], mSavedDatumIds[3],
-                                       mSavedDatumIds[4]);
-        clearPart();
-    }
-    if (!loadSelected())
-        return;
-    ProgramStepProgramSettings* settings = settingsStepOf(mProgram);
-    if (settings != nullptr && settings->getFixturingMode() == 0) {
-        ModalWindow::repaintDesktop();
-        if (showProgramMessage("ProgramTempEditWarning", MessageBoxWindow::kOkCancel, MessageBoxWindow::kKindBlue, 450,
-                               200) != MessageBoxWindow::kAnswerOk)
-            return;
-    }
-    gProgramCursor.selectRow(mCurrentStepIndex);
-    mState = kProgramEditing;
-    mLastRunName = "";
-    mFixtureFrame = nullptr;
-    mFixtureFrameHeld = false;
-    ParamList arguments;
-    arguments.setLong(0, 1);
-    EVT_SetEventName("Show FL Event", arguments);
-}
-
-void ProgramManager::appendInsert()
-{
-    if (mLocked || !mProgram.isValid())
-        return;
-    const bool append = gProgramCursor.getCurrentIndex() + 1 >= static_cast<int32_t>(mProgram->count());
-    if (showProgramMessage(append ? "ProgramAppend" : "ProgramInsert", MessageBoxWindow::kYesNo,
-                           MessageBoxWindow::kKindBlue) != MessageBoxWindow::kAnswerYes)
-        return;
-    if (isRunning())
-        stop();
-    if (getSelectedName() == mLastRunName && gCurrentRefFrame == mSavedCurrentFrame) {
-        gRefFrames = mSavedRefFrames;
-        if (gDatum.isValid())
-            gDatum->setDatumFeatureIds(mSavedDatumIds[0], mSavedDatumIds[1], mSavedDatumIds[2], mSavedDatumIds[3],
-                                       mSavedDatumIds[4]);
-        gPalletRefFrames = mSavedPalletRefFrames;
-    }
-    if (isEditing()) {
-        CountPtr<ProgramStep> page;
-        if (gProgramCursor.getCurrentStep(page))
-            page->save();
-        mCurrentStepIndex = gProgramCursor.getCurrentIndex();
-        if (!saveProgram()) {
-            saveFailure();
-            return;
-        }
-    }
-    mState = kProgramRecording;
-    mLoopCount = 1;
-    mLoopCounter = 0;
-    start(true);
-    mLatestSettingsSteps.removeAll();
-    mRecordMode = kRecordRebuild;
-    for (int32_t i = 0; i <= mCurrentStepIndex; ++i) {
-        CountPtr<ProgramStep> step;
-        if (!mProgram->get(static_cast<uint32_t>(i), step) || !step.isValid()) {
-            mCurrentStepIndex = i > 0 ? i - 1 : 0;
-            break;
-        }
-        step->rebuild(true, 0, 0);
-    }
-    CountPtr<ProgramStep> settings;
-    while (mLatestSettingsSteps.count() > 0) {
-        mLatestSettingsSteps.get(0, settings);
-        mLatestSettingsSteps.removeAt(0);
-        if (settings.isValid())
-            settings->rebuild(false, 0, 0);
-    }
-    mRecordMode = append ? kRecordAppend : kRecordInsert;
-    mFeatureIdBase = programLinks().nextFeatureId();
-    ++mCurrentStepIndex;
-    mRunTick = 0;
-    mFixtureFrameHeld = false;
-    EVT_SetEventName("Show DRO Event");
 }
 
 void ProgramManager::recordUserMessage()

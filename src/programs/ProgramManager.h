@@ -1,8 +1,10 @@
 #pragma once
 // The program manager (gProgramManager): the one owner of the current part program and of
 // everything around it: its state, the stored program names, the program settings of the unit,
-// recording, editing, append and insert, the reference data a run keeps between runs, and the
-// run itself, one step per idle tick.
+// the steps recorded, the reference data a run keeps between runs and what the steps ask of the
+// run. Recording, editing, append and insert and the run itself are the partprograms module's
+// (partprograms/ProgramControl.h), which works this state; below it they are reached through the
+// PartPrograms service.
 //
 // Words used here:
 // - state: 0 idle, 1 running, 2 editing, 3 recording;
@@ -119,11 +121,7 @@ public:
     bool removeRecordedStep(uint32_t index);
     bool removeLastStepOfType(const String& tag);
     void noteSettingsStep(const CountPtr<ProgramStep>& step);
-    void record();
     void beginRecording();
-    void finishRecording(bool alsoEndEditing);
-    void edit();
-    void appendInsert();
     void recordUserMessage();
 
     // Program settings and the fixture frame.
@@ -137,24 +135,12 @@ public:
     void transformPoints(const CountPtr<ProbedPointList>& points);
 
     // Run.
-    void start(bool continueRun);
-    void runButton();
-    void stop();
-    void stopIfRunning();
-    void runTick();
-    void handleRunEvent(int32_t event);
-    void onMoveArrived(bool settle);
-    void gotoPosition(const PosVec& position, double q, bool waitForEvent, bool noFocusOffset);
     void postGotoPosition(const PosVec& position, double q, bool waitForEvent, bool noFocusOffset);
     bool canMove(bool evenUnzeroed);
-    void beginPointMoves(const CountPtr<ProbedPointList>& points, int32_t count);
-    void nextPathPoint();
     void getGotoTarget(PosVec& position, double& q) const;
     void applyMagnificationOffset(PosVec& position);
     double lengthToCounts(int32_t axis, double length) const;
-    bool keyPress(int32_t key);
     void promptCurrent(String& text);
-    bool isTargetInEdgeView();
     bool getStepProjection(int32_t& code) const;
     bool getProgramProjection(int32_t& code) const;
     void showEndMessage();
@@ -196,7 +182,6 @@ public:
     int32_t getSelectedProgramRow() const { return mListSelection - mListTopRow; }
     String getProgramName() const;
     void saveAs(const String& newName);
-    void copy();
     // While idle: the selected program leaves the store and the list, with an undo.
     void deleteProgram();
     bool restoreDeletedProgram(int32_t position, const String& name, const uint8_t* image, uint32_t length, bool usb);
@@ -212,13 +197,12 @@ public:
     static constexpr uint32_t kMaxProgramBytes = 8u << 20;
 
 private:
+    // Recording, editing and the run work the program and its state from the module above.
+    friend class ProgramControl;
+
     bool refused() const;
-    bool clearPartAfterQuestion(const char* question);
-    void clearPart();
     bool askProgramName(String& name);
     void selectLastName();
-    bool checkInPosition(const PosVec& target, double q);
-    void restoreVelocities();
     void saveFailure();
     void resetPartForLoad();
     void afterListMove(int32_t oldSelection, int32_t oldTopRow);

@@ -7,6 +7,7 @@
 #include "programs/ProgramStepSend.h"
 #include "programs/ProgramStepSystemSettings.h"
 #include "programs/ProgramStepUserMessage.h"
+#include "services/PartPrograms.h"
 #include "text/TextList.h"
 
 #include <cstring>
@@ -29,7 +30,7 @@ uint32_t gStepKindCount = 0;
 
 void ExecuteStepResultNextStep::apply() { gProgramManager.nextStep(); }
 
-void ExecuteStepResultStopProgram::apply() { gProgramManager.stop(); }
+void ExecuteStepResultStopProgram::apply() { partPrograms().stopProgram(); }
 
 ProgramStep::ProgramStep() : Window(kStepPage, 0) {}
 

@@ -1,8 +1,9 @@
 #include "programs/ProgramStepAutoFocus.h"
 
 #include "module/CommandBus.h"
-#include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
+#include "services/Measure.h"
+#include "services/PartPrograms.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
 #include "text/TextList.h"
@@ -77,14 +78,14 @@ void ProgramStepAutoFocus::execute(CountPtr<ExecuteStepResult>& result, int32_t 
 void ProgramStepAutoFocus::focus(CountPtr<ExecuteStepResult>& result, int32_t retryState)
 {
     gProgramManager.setModalShown(true);
-    programLinks().clearAutoFocusAborted();
+    measure().clearAbortRequest();
     PosVec found;
     if (video().autoFocusScan(found) == 1) {
         // toProgramFrame converts only with all datum axes zeroed and the fixture frame in use.
         PosVec recorded = mPosition;
         gProgramManager.toProgramFrame(recorded);
         gProgramManager.setFocusOffset(found.z() - recorded.z());
-    } else if (!programLinks().isAutoFocusAborted()) {
+    } else if (!measure().isAbortRequested()) {
         const int32_t answer = showMessageBox(lookupText("HeightFailedPrg"), MessageBoxWindow::kYesNo,
                                               MessageBoxWindow::kKindBlue, 10, nullptr, true, 400, 170);
         if (answer == MessageBoxWindow::kAnswerYes) {
@@ -97,7 +98,7 @@ void ProgramStepAutoFocus::focus(CountPtr<ExecuteStepResult>& result, int32_t re
             result = new ExecuteStepResult;
             return;
         }
-        gProgramManager.stop();
+        partPrograms().stopProgram();
     }
     gProgramManager.setModalShown(false);
     result = new ExecuteStepResultNextStep;

@@ -7,9 +7,10 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
-#include "programs/ProgramLinks.h"
 #include "programs/StepPage.h"
 #include "services/Machine.h"
+#include "services/MainScreen.h"
+#include "services/PartModel.h"
 #include "storage/TokenFile.h"
 #include "string/NumberText.h"
 #include "text/TextList.h"
@@ -360,11 +361,11 @@ String ProgramStepProgramSettings::getDisplayName() { return lookupText("ProgSte
 
 void ProgramStepProgramSettings::apply(bool rebuilding)
 {
-    ProgramLinks& links = programLinks();
+    PartModel& part = partModel();
     const int rounds = (mBlock.clearFeatures != 0 ? 1 : 0) + (mBlock.resetFrames != 0 ? 1 : 0);
     for (int i = 0; i < rounds; ++i) {
-        links.clearConstructionParents();
-        links.clearPart();
+        part.clearConstructionParents();
+        part.clearPart();
         if (gDatum.isValid())
             gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
     }
@@ -390,7 +391,7 @@ void ProgramStepProgramSettings::apply(bool rebuilding)
         gDisplaySettings->setDisplayMode(mBlock.displayMode);
     }
     if (!rebuilding && mBlock.setView != 0)
-        links.setViewMode(gSystemConfig.isVedEnabled() ? 0 : 2, 0);
+        mainScreen().setViewMode(gSystemConfig.isVedEnabled() ? 0 : 2, false);
     gProgramManager.applyProgramSettings(mBlock.fixturingMode, mBlock.loopCount, mName, mPath);
     gProgramManager.setAutoFocusLock(mBlock.autoFocusLock != 0);
 }

@@ -3,7 +3,7 @@
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "programs/ProgramIcons.h"
-#include "programs/ProgramLinks.h"
+#include "services/PartModel.h"
 #include "services/Serial.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
@@ -48,11 +48,10 @@ ScrBitmap* ProgramStepSend::getIcon() { return &gSendStepBitmap; }
 void ProgramStepSend::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
 {
     setRunTick(tick);
-    ProgramLinks& links = programLinks();
     for (uint32_t i = 0; i < mFeatureIds.count(); ++i) {
         int32_t id = 0;
         if (mFeatureIds.get(i, id))
-            links.markFeature(id);
+            partModel().markFeature(id);
     }
     serial().sendAxisValues(mNames);
     result = new ExecuteStepResultNextStep;

@@ -17,9 +17,11 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramCursor.h"
-#include "programs/ProgramLinks.h"
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/UndoStack.h"
+#include "services/Measure.h"
+#include "services/PartModel.h"
+#include "services/PartPrograms.h"
 #include "services/TitlePane.h"
 #include "storage/File.h"
 #include "storage/TokenFile.h"
@@ -471,8 +473,8 @@ bool ProgramManager::saveProgram(bool usb)
 
 void ProgramManager::resetPartForLoad()
 {
-    programLinks().endMeasuring();
-    programLinks().clearPart();
+    measure().endMeasuring();
+    partModel().clearPart();
     gRefFrames.removeAll();
     gPalletRefFrames.removeAll();
     if (gDatum.isValid()) {
@@ -547,7 +549,8 @@ void ProgramManager::saveAs(const String& newName)
     String oldName;
     const bool held = mProgram.isValid() && getCurrentProgramName(oldName);
     if (held && isValidProgramName(newName)) {
-        stopIfRunning();
+        if (isRunning())
+            partPrograms().stopProgram();
         if (!writeProgram(true, nullptr)) {
             saveFailure();
             return;
@@ -568,24 +571,6 @@ void ProgramManager::saveAs(const String& newName)
     selectLastName();
     if (!saveProgram())
         saveFailure();
-}
-
-void ProgramManager::copy()
-{
-    if (mLocked) {
-        showProgramMessage("ProgLockedWarn", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow);
-        return;
-    }
-    if (programLinks().featureCount() > 0 && !clearPartAfterQuestion("ProgramCopyWarning"))
-        return;
-    String name;
-    if (!askProgramName(name))
-        return;
-    if (loadSelected()) {
-        saveAs(name);
-        markDesktopWindowDirty(1005);
-        EVT_SetEventName("Show Prog Event");
-    }
 }
 
 void ProgramManager::deleteProgram()
@@ -652,7 +637,7 @@ void ProgramManager::deleteProgramArea()
 void ProgramManager::resetStore()
 {
     if (isRunning())
-        stop();
+        partPrograms().stopProgram();
     mState = kProgramIdle;
     mRecordMode = kRecordNew;
     mWaitKind = kWaitNone;

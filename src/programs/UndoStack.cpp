@@ -2,6 +2,7 @@
 
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
+#include "services/PartPrograms.h"
 #include "ui/DesktopWindow.h"
 
 Stack<CountPtr<UndoAction>> gUndoStack;
@@ -78,7 +79,7 @@ void clearUndo()
 void undoLast()
 {
     if (gProgramManager.isRunning()) {
-        gProgramManager.stop();
+        partPrograms().stopProgram();
         return;
     }
     try {

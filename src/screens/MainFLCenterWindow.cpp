@@ -28,6 +28,7 @@
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "services/Archive.h"
+#include "services/PartPrograms.h"
 #include "text/TextList.h"
 #include "tolerances/Tol.h"
 #include "tolerances/windows/AngleTolWindows.h"
@@ -875,11 +876,11 @@ bool MainFLCenterWindow::programKey(int32_t key)
         return true;
     }
     if (key == kKeyFinish) {
-        gProgramManager.finishRecording(true);
+        partPrograms().finishRecording(true);
         return true;
     }
     if (key == kKeyQuit) {
-        gProgramManager.finishRecording(false);
+        partPrograms().finishRecording(false);
         return true;
     }
     if (key != kKeyCancel || gProgramCursor.getCurrentIndex() <= 0 || !hasStep)

@@ -16,6 +16,13 @@ public:
     void repaintPointCount() override { ::repaintPointCount(); }
     void repaintPartial() override { ::repaintPartial(); }
     void showMainScreen() override { ::showMainScreen(); }
+    void setViewMode(int32_t mode, bool flag) override
+    {
+        if (MainWindow* window = mainWindow())
+            window->setViewMode(mode, flag);
+        else
+            gViewMode = mode;
+    }
     void beginMeasurementEvent(ParamList& arguments) override
     {
         ParamList registered;

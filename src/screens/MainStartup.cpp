@@ -28,6 +28,7 @@
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "services/Machine.h"
+#include "services/PartPrograms.h"
 #include "services/Probes.h"
 #include "services/Serial.h"
 #include "services/Setup.h"
@@ -179,7 +180,7 @@ bool idleTick()
     if (!gMainStarted)
         return false;
     runIdleCallbacks();
-    gProgramManager.runTick();
+    partPrograms().runTick();
     serviceBoard();
     usbService();
     serviceBoard();

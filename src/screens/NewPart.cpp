@@ -18,6 +18,7 @@
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "services/Machine.h"
+#include "services/PartPrograms.h"
 #include "services/Probes.h"
 #include "services/Setup.h"
 #include "text/TextList.h"
@@ -84,7 +85,7 @@ int32_t newPartCommand(ParamList&, ParamList&, ParamList&)
     gSystemProjection.setCode(gSystemConfig.isFull3D() ? kProjectionNone : kProjectionXy);
     if (gFeatureList.isValid())
         gFeatureList->setDisp(false);
-    gProgramManager.stop();
+    partPrograms().stopProgram();
     gProgramManager.setProgramName(String());
     if (MainWindow* window = mainWindow()) {
         window->selectTab(0);

@@ -5,6 +5,7 @@
 #include "module/CommandBus.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainWindow.h"
+#include "services/PartPrograms.h"
 #include "text/TextList.h"
 #include "ui/DeepControl.h"
 #include "ui/DesktopWindow.h"
@@ -88,9 +89,9 @@ bool ProgramOpenWindow::keyPress(int32_t key)
             String question = lookupText("RunProgram");
             question.strReplace('#', gProgramManager.getProgramName());
             if (askedYes(question))
-                gProgramManager.runButton();
+                partPrograms().runProgram();
         } else if (askedYes(lookupText("RecordProgram"))) {
-            gProgramManager.record();
+            partPrograms().recordProgram();
         }
         return true;
     case kKeyCancel:

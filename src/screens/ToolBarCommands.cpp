@@ -17,6 +17,7 @@
 #include "screens/ToolBarIcons.h"
 #include "services/Archive.h"
 #include "services/Machine.h"
+#include "services/PartPrograms.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
@@ -460,20 +461,20 @@ void programAction(int16_t id)
     switch (programState()) {
     case ProgramState::Running:
         if (id == 0)
-            manager.stop();
+            partPrograms().stopProgram();
         else if (id == 1)
-            manager.edit();
+            partPrograms().editProgram();
         return;
     case ProgramState::Recording:
         switch (id) {
         case 0:
-            manager.runButton();
+            partPrograms().runProgram();
             return;
         case 1:
-            manager.finishRecording(true);
+            partPrograms().finishRecording(true);
             return;
         case 2:
-            manager.edit();
+            partPrograms().editProgram();
             return;
         case 3:
             manager.recordUserMessage();
@@ -491,25 +492,25 @@ void programAction(int16_t id)
         }
     case ProgramState::Editing:
         if (id == 0)
-            manager.runButton();
+            partPrograms().runProgram();
         else if (id == 1)
-            manager.finishRecording(true);
+            partPrograms().finishRecording(true);
         else if (id == 2)
-            manager.appendInsert();
+            partPrograms().appendInsert();
         return;
     case ProgramState::IdleWithPrograms:
         switch (id) {
         case 0:
-            manager.runButton();
+            partPrograms().runProgram();
             return;
         case 1:
-            manager.record();
+            partPrograms().recordProgram();
             return;
         case 2:
-            manager.edit();
+            partPrograms().editProgram();
             return;
         case 3:
-            manager.copy();
+            partPrograms().copyProgram();
             return;
         case 6:
             manager.setUsbStore(!manager.isUsbStore());
@@ -522,7 +523,7 @@ void programAction(int16_t id)
         }
     case ProgramState::IdleEmpty:
         if (id == 0)
-            manager.record();
+            partPrograms().recordProgram();
         else if (id == 6)
             manager.setUsbStore(!manager.isUsbStore());
         return;

@@ -25,6 +25,8 @@ bool MainScreen::handleKeyPress(int32_t)
     return false;
 }
 
+void MainScreen::setViewMode(int32_t, bool) { logNotConnected("MainScreen::setViewMode"); }
+
 void MainScreen::selectMeasureTab() { logNotConnected("MainScreen::selectMeasureTab"); }
 
 void MainScreen::printFeatureView(const CountPtr<Feature>&) { logNotConnected("MainScreen::printFeatureView"); }

@@ -44,6 +44,9 @@ public:
     virtual void repaintPartial();
     // The main window alone on the desktop, repainted whole; setup left, nothing measured.
     virtual void showMainScreen();
+    // The main window's view mode switched (the flag also selects the measure tab); without a
+    // main window only the mode is kept.
+    virtual void setViewMode(int32_t mode, bool flag);
     // "Begin Measurement Event": the screen of a measurement begun (argument 0 starts a new
     // point list).
     virtual void beginMeasurementEvent(ParamList& arguments);

@@ -13,6 +13,16 @@ void Measure::startNewPointList() { logNotConnected("Measure::startNewPointList"
 
 void Measure::recordMeasureStep(const CountPtr<Feature>&) { logNotConnected("Measure::recordMeasureStep"); }
 
+void Measure::endMeasuring() { logNotConnected("Measure::endMeasuring"); }
+
+bool Measure::isAbortRequested()
+{
+    logNotConnected("Measure::isAbortRequested");
+    return false;
+}
+
+void Measure::clearAbortRequest() { logNotConnected("Measure::clearAbortRequest"); }
+
 Measure& measure() { return *gMeasure; }
 
 void setMeasure(Measure* measure) { gMeasure = measure != nullptr ? measure : &gDefaultMeasure; }

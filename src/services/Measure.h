@@ -17,6 +17,11 @@ public:
     // Hands the manager the measure step of a finished feature (a duplicate); the manager keeps
     // it only while a program is recorded.
     virtual void recordMeasureStep(const CountPtr<Feature>& feature);
+    // A new empty point list and the measuring state cleared (a run stopped, a program loaded).
+    virtual void endMeasuring();
+    // The operator's abort (QUIT during an auto-focus scan), read and cleared.
+    virtual bool isAbortRequested();
+    virtual void clearAbortRequest();
 };
 
 // The measurement in use; never null. The object is not owned; null puts the defaults back.

@@ -88,6 +88,13 @@ bool PartModel::addTestPointFeature(double, double, double)
     logNotConnected("PartModel::addTestPointFeature");
     return false;
 }
+void PartModel::markFeature(int32_t) { logNotConnected("PartModel::markFeature"); }
+
+void PartModel::selectFeature(int32_t) { logNotConnected("PartModel::selectFeature"); }
+
+void PartModel::clearPart() { logNotConnected("PartModel::clearPart"); }
+
+void PartModel::clearConstructionParents() { logNotConnected("PartModel::clearConstructionParents"); }
 
 PartModel& partModel() { return *gPartModel; }
 

@@ -49,6 +49,13 @@ public:
     // The settings' test data: one point feature at (x, y, z) in XY projection, made the current
     // feature; false when the list refused it (the default: nothing was added).
     virtual bool addTestPointFeature(double x, double y, double z);
+    // The part programs' steps and cursor: the feature of that id marked (other marks stay), made
+    // the current feature; the list emptied with the measured and the current feature released;
+    // no feature marked as a parent of the next construction.
+    virtual void markFeature(int32_t id);
+    virtual void selectFeature(int32_t id);
+    virtual void clearPart();
+    virtual void clearConstructionParents();
 };
 
 // The part model in use; never null. The object is not owned; null puts the defaults back.

@@ -16,7 +16,7 @@
 #include "measure/Measurement.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
-#include "programs/ProgramLibrary.h"
+#include "partprograms/ProgramLibrary.h"
 #include "programs/send/SendPromptSelectionWindow.h"
 #include "screens/ChangeCommands.h"
 #include "screens/ExtraMenuConfigurator.h"

@@ -7,7 +7,7 @@
 #include "geometry/windows/DatumSteps.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "measure/ProgramStepMeasure.h"
-#include "programs/ProgramLibrary.h"
+#include "partprograms/ProgramLibrary.h"
 #include "programs/send/SendPromptSelectionWindow.h"
 #include "reports/PrintJob.h"
 #include "reports/ReportFormula.h"

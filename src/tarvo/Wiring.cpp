@@ -25,7 +25,7 @@ const Wiring kWirings[] = {
     {"Measure", installMeasureLinks, restoreMeasureLinks},
     {"TitlePane, MainScreen", installScreenParts, restoreScreenParts},
     {"FeatureViewLinks", installFeatureViewLinks, restoreFeatureViewLinks},
-    {"ProgramLinks, PartPrograms", installProgramLinks, restoreProgramLinks},
+    {"PartPrograms", installPartPrograms, restorePartPrograms},
     {"Setup, LogHistoryGate", installSetupLinks, restoreSetupLinks},
     {"SendPrompt", installSendLinks, restoreSendLinks},
     {"Video", installVideoLinks, restoreVideoLinks},

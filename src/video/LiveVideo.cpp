@@ -6,6 +6,7 @@
 #include "measure/PointEntry.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
+#include "partprograms/ProgramControl.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -58,8 +59,8 @@ bool enterRecord(const VideoEdgePoint& record, const double (&direction)[3], boo
     point.repaint = true;
     if (enterDevicePoint(point) == 0)
         return false;
-    if (fromEnter && gProgramManager.isTargetInEdgeView())
-        gProgramManager.handleRunEvent(2);
+    if (fromEnter && gProgramControl.isTargetInEdgeView())
+        gProgramControl.handleRunEvent(2);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "measure/MainKeys.h"
 #include "misc/DisplaySettings.h"
 #include "misc/TimerCmdList.h"
+#include "partprograms/ProgramControl.h"
 #include "programs/ProgramStepGoto.h"
 #include "ui/CheckBoxButton.h"
 #include "ui/EditBox.h"
@@ -265,15 +266,15 @@ TEST_F(CncCommands, hereThenOkCommandsTheStageToItselfAndRecordsAStepOnlyWhileRe
     ASSERT_EQ(gotoSteps().size(), 1U);
     EXPECT_EQ(gotoSteps()[0]->getPosition(), PosVec(3, 4, 5));
 
-    gProgramManager.stop();
-    gProgramManager.start(false);
+    gProgramControl.stop();
+    gProgramControl.start(false);
     gProgramManager.waitFor(100000);
     const size_t held = gotoSteps().size();
     registerCncLibrary();
     CMD_Execute("Goto Here");
     EXPECT_EQ(moves().size(), 2U) << "a running program's go-to moves";
     EXPECT_EQ(gotoSteps().size(), held) << "and records nothing";
-    gProgramManager.stop();
+    gProgramControl.stop();
 }
 
 TEST_F(CncCommands, aGotoWhoseCountsCannotBeMadeSendsNothingAndRecordsNothing)
@@ -297,7 +298,7 @@ TEST_F(CncCommands, aGotoWhoseCountsCannotBeMadeSendsNothingAndRecordsNothing)
         CMD_Execute("Goto Here");
         EXPECT_TRUE(moves().empty()) << c.name;
         EXPECT_TRUE(gotoSteps().empty()) << c.name;
-        gProgramManager.stop();
+        gProgramControl.stop();
     }
     gCurrentRefFrame = 1;
 }
@@ -352,7 +353,7 @@ TEST_F(CncCommands, theSelectedFeatureIsTheTargetOrTheOperatorIsTold)
     ASSERT_EQ(gotoSteps().size(), before + 1);
     EXPECT_TRUE(gotoSteps().back()->getPosition().equals(PosVec(5, 6, 0)));
     EXPECT_TRUE(takeBoxes().empty());
-    gProgramManager.stop();
+    gProgramControl.stop();
 }
 
 TEST_F(CncCommands, theJogRampsFromTheTickCountWhileTheTouchIsHeld)
@@ -506,5 +507,5 @@ TEST_F(CncCommands, aFailedFocusWarnsUnlessCancelledAndATeachComesBackToSetup)
     CMD_Execute("AutoFocus Teach");
     EXPECT_EQ(takeBoxes(), std::vector<std::string>{"The teach failed.  Please try again more slowly."});
     EXPECT_EQ(gExecuted, std::vector<std::string>{"Setup"});
-    gProgramManager.stop();
+    gProgramControl.stop();
 }

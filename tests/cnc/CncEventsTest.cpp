@@ -10,9 +10,11 @@
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
 #include "geometry/CoordinateConverter.h"
+#include "geometry/Datum.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
 #include "misc/DisplaySettings.h"
+#include "partprograms/ProgramControl.h"
 #include "probes/OpticalEdgeState.h"
 #include "support/TestSupport.h"
 #include "video/AutoFocus.h"
@@ -66,7 +68,7 @@ std::vector<uint16_t> edgeWords(int32_t x, float velocityX, uint16_t error = 0)
 // events reach it.
 void runWaitingProgram()
 {
-    gProgramManager.start(false);
+    gProgramControl.start(false);
     gProgramManager.waitFor(100000);
 }
 
@@ -191,7 +193,9 @@ TEST_F(CncEvents, edgesAreDebouncedCorrectedForVelocityAndHeldBackByARunningProg
     report(3, edgeWords(7000, 0.0F));
     EXPECT_EQ(gPointsEntered, 2) << "21 ms after the last accepted one";
 
-    gProgramManager.start(false);
+    // With the axes zeroed, the measurement in progress is no edge the run waits for.
+    gDatum->setAxesZeroed(true);
+    gProgramControl.start(false);
     mHost.advanceClock(100);
     report(3, edgeWords(8000, 0.0F));
     EXPECT_EQ(gPointsEntered, 2) << "a running program that waits for no edge";
@@ -268,7 +272,7 @@ TEST_F(CncEvents, continuationCodesEndTheMoveAsTheirTableSays)
             EXPECT_TRUE(log.contains(row.line));
         }
         EXPECT_EQ(gProgramManager.isRunning(), !row.stops);
-        gProgramManager.stopIfRunning();
+        gProgramControl.stopIfRunning();
     }
 }
 
@@ -406,7 +410,7 @@ TEST_F(CncEvents, randomReportsNeitherCrashNorKeepTheirCopies)
     }
     for (int i = 0; i < 20; ++i)
         runEvents();
-    gProgramManager.stopIfRunning();
+    gProgramControl.stopIfRunning();
 }
 
 // A handler that throws: the bus catches it, the copy goes all the same.

@@ -9,6 +9,7 @@
 #include "cnc/CncEvents.h"
 #include "cnc/CncSettings.h"
 #include "misc/TimerCmdList.h"
+#include "partprograms/ProgramControl.h"
 #include "support/TestSupport.h"
 #include "video/AutoFocus.h"
 
@@ -30,7 +31,7 @@ protected:
     {
         // The CNC start-up's jog ramp.
         removeIdleCallback(cncJogIdleCallback);
-        gProgramManager.stopIfRunning();
+        gProgramControl.stopIfRunning();
         // What the board still reports (the stops the test's last steps sent, say) is handled
         // here, every time, and not left to how far the link got before it stops.
         EXPECT_TRUE(mSim.deliverSent()) << "the board's last messages came through the link";

@@ -4,6 +4,7 @@
 #include "geometry/MathCone.h"
 #include "geometry/MathCylinder.h"
 #include "geometry/MathDistance.h"
+#include "partprograms/ProgramControl.h"
 
 #include <cmath>
 
@@ -179,7 +180,7 @@ TEST_F(CircleTest, aGageCircleRestsInTheCornerAtTheEnteredDiameter)
 TEST_F(CircleTest, whileAProgramRunsTheGageCirclesTakeTheRecordedDiameter)
 {
     recordProgram("Gage", {new TestStep});
-    gProgramManager.runButton();
+    gProgramControl.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());
     CountPtr<MathFeat> recorded = circle(PosVec(9, 9, 9), 3);
     Circle corner =

@@ -5,6 +5,7 @@
 #include "geometry/MathAngle.h"
 #include "geometry/MathCylinder.h"
 #include "geometry/MathDistance.h"
+#include "partprograms/ProgramControl.h"
 
 #include <cmath>
 
@@ -237,7 +238,7 @@ TEST_F(GageLineTest, refusals)
 TEST_F(GageLineTest, aRunningProgramTakesTheRecordedLengthWithoutAsking)
 {
     recordProgram("Gage", {new TestStep});
-    gProgramManager.runButton();
+    gProgramControl.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());
     CountPtr<MathFeat> result = line(PosVec(0, 0, 0), PosVec(0, 3, 0));
     ParentResults list = parents({leg(30), leg(-30)});

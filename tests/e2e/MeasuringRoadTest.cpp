@@ -19,6 +19,7 @@
 #include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
+#include "partprograms/ProgramControl.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "programs/ProgramManager.h"
@@ -355,7 +356,7 @@ bool programRoadRunFromDrive()
     const std::vector<uint8_t> recorded = driveFile(std::string(gRoadProgramName) + ".prg");
     road.savedAgainSame = gProgramManager.loadSelected() && gProgramManager.saveProgram(true) &&
                           driveFile(std::string(gRoadProgramName) + ".prg") == recorded;
-    gProgramManager.runButton();
+    gProgramControl.runButton();
     if (!gProgramManager.isRunning())
         return programRoadStop("the drive's program does not run");
     road.point = 0;
@@ -437,12 +438,12 @@ bool programRoadStep()
         if (road.filesPhase == 1) {
             if (!gProgramManager.isUsbStore())
                 return programRoadStop("the store went back to the settings image while recording");
-            gProgramManager.finishRecording(true);
+            gProgramControl.finishRecording(true);
             road.done = true;
             return false;
         }
         // Run ends the recording: the program is saved under the name "Keybd" gives, then run.
-        gProgramManager.runButton();
+        gProgramControl.runButton();
         if (!gProgramManager.isRunning())
             return programRoadStop("the recorded program does not run");
         road.point = 0;

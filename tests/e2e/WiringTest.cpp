@@ -83,6 +83,8 @@
 #include "measure/CreateFeatureWindow.h"
 #include "measure/CreatePointWindow.h"
 #include "measure/CreateSkewWindow.h"
+#include "measure/Finish.h"
+#include "measure/GuidePositions.h"
 #include "measure/MainKeys.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
@@ -96,6 +98,7 @@
 #include "module/LogHistory.h"
 #include "module/NotConnected.h"
 #include "module/ParamList.h"
+#include "partprograms/ProgramControl.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "platform/threads/Thread.h"
@@ -105,9 +108,7 @@
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "probes/ProbeTeachWindow.h"
-#include "programs/GuidePositions.h"
 #include "programs/ProgramCursor.h"
-#include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
 #include "programs/ProgramStepSend.h"
@@ -143,6 +144,7 @@
 #include "services/Machine.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
+#include "services/PartModel.h"
 #include "services/PartPrograms.h"
 #include "services/Printer.h"
 #include "services/Probes.h"
@@ -518,7 +520,12 @@ void partProgramsAnswerFromTheManager()
         << "the newest step is the cursor's step";
 
     gProgramManager.setShowEndMessage(false);  // no modal box inside the check
-    gProgramManager.runButton();
+    // The tool bar's buttons reach the recording and the run through the service.
+    partPrograms().finishRecording(true);
+    EXPECT_TRUE(gProgramManager.isIdle()) << "the recording was finished";
+    partPrograms().runProgram();
+    EXPECT_TRUE(gProgramManager.isRunning());
+    EXPECT_FALSE(partPrograms().isTargetInEdgeView()) << "nothing measured, no edge awaited";
     EXPECT_TRUE(gUnitState.programRunning());
     int32_t prescribed = -1;
     int32_t held = -1;
@@ -533,6 +540,8 @@ void partProgramsAnswerFromTheManager()
     for (int i = 0; i < 10 && gProgramManager.isRunning(); ++i)
         mainLoopStep(false, true);
     EXPECT_TRUE(gProgramManager.isIdle()) << "the idle tick ran the program to its end";
+    partPrograms().runTick();
+    EXPECT_TRUE(gProgramManager.isIdle());
     EXPECT_TRUE(gUnitState.programIdle());
     EXPECT_FALSE(partPrograms().programKeyPress(16)) << "no run, no step to take the key";
     gProgramManager.setShowEndMessage(true);
@@ -540,50 +549,68 @@ void partProgramsAnswerFromTheManager()
         << "the end message is registered, with priority 128";
 }
 
-// What the part programs ask of the feature model and the measurement: the list's count and next
-// id, the part cleared with the measured and current features, and the measured feature's scan line.
-void programLinksAnswerFromTheFeatureModel()
+// What the part programs' steps, cursor and store ask of the feature model, the measurement and
+// the main screens: the list's count, a feature marked and made current, the part cleared with the
+// measured and current features, the construction parents let go, the measuring state ended, the
+// view mode switched.
+void programsAskTheFeatureModelAndTheMeasurement()
 {
     gFeatureList->clear();
     CountPtr<Feature> point(new PointFeature);
     point->setMathFeat(CountPtr<MathFeat>(new MathPoint));
     gFeatureList->add(point);
-    EXPECT_EQ(programLinks().featureCount(), 1);
-    EXPECT_EQ(programLinks().nextFeatureId(), gFeatureList->getNext());
+    PartModel& part = partModel();
+    EXPECT_EQ(part.featureCount(), 1);
     const CountPtr<Feature> keptMeasured = gMeasuredFeature;
     const CountPtr<Feature> keptLast = gLastFeature;
     gMeasuredFeature = point;
-    PosVec start, end;
-    ASSERT_TRUE(programLinks().scanLine(PosVec(1, 2, 0), UnitVec(1, 0, 0), 0.5, 2.0, start, end));
-    EXPECT_EQ(start, PosVec(0.5, 2, 0));
-    EXPECT_EQ(end, PosVec(3, 2, 0));
-    gLastFeature = point;
-    programLinks().clearPart();
+    point->setMarked(false);
+    part.markFeature(point->getId());
+    EXPECT_TRUE(point->isMarked());
+    point->setMarked(false);
+    gLastFeature = CountPtr<Feature>();
+    part.selectFeature(point->getId());
+    EXPECT_EQ(&*gLastFeature, &*point);
+    const int32_t keptParents = gParentCount;
+    gParentCount = 2;
+    part.clearConstructionParents();
+    EXPECT_EQ(gParentCount, 0);
+    gParentCount = keptParents;
+    part.clearPart();
     EXPECT_EQ(gFeatureList->getCount(), 0);
     EXPECT_FALSE(gMeasuredFeature.isValid());
     EXPECT_FALSE(gLastFeature.isValid());
-    EXPECT_FALSE(programLinks().scanLine(PosVec(), UnitVec(1, 0, 0), 0.5, 2.0, start, end)) << "nothing measured";
     gMeasuredFeature = keptMeasured;
     gLastFeature = keptLast;
+
+    beginMeasurement(7, false);
+    EXPECT_TRUE(gUnitState.measuring);
+    measure().endMeasuring();
+    EXPECT_FALSE(gMeasuring);
+    gMeasuredFeature = keptMeasured;
+
+    const int32_t keptMode = gUnitState.viewMode;
+    mainScreen().setViewMode(keptMode, false);
+    EXPECT_EQ(gUnitState.viewMode, keptMode);
 }
 
 // What the guide positions ask of the measurement and the main window: a point measurement
 // begins, the measured point keeps the target, and QUIT at the main window cancels it. The
 // position steps are known to the loader.
-void programLinksLeadGuidedPoints()
+void guidedPointsReachTheMainWindow()
 {
     const CountPtr<Feature> keptMeasured = gMeasuredFeature;
-    programLinks().beginPointMeasurement();
+    beginMeasurement(7, false);
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_EQ(gMeasuredFeature->getType(), 7);
     EXPECT_TRUE(gMeasuring);
     auto* point = new MathPoint;
     gMeasuredFeature->setMathFeat(CountPtr<MathFeat>(point));
-    programLinks().storePointTarget(PosVec(1, 2, 3));
+    storeGuideTarget(PosVec(1, 2, 3));
     PosVec kept;
     EXPECT_TRUE(point->getDisplayedGuidePos(kept));
     EXPECT_EQ(kept, PosVec(1, 2, 3));
-    programLinks().pressQuitOnMainWindow();
+    mainScreen().handleKeyPress(kKeyQuit);
     EVT_ProcessEvents();
     EXPECT_FALSE(gMeasuring) << "QUIT cancelled the measurement";
     gMeasuredFeature = keptMeasured;
@@ -903,8 +930,8 @@ void lightsAndAutoFocusAnswer()
     // A magnification step waits while the zoom controller is busy.
     EXPECT_EQ(machine().isZoomMoving(), gZoom.isMoving());
     gAbortRequest = true;
-    EXPECT_TRUE(programLinks().isAutoFocusAborted());
-    programLinks().clearAutoFocusAborted();
+    EXPECT_TRUE(measure().isAbortRequested());
+    measure().clearAbortRequest();
     EXPECT_FALSE(gAbortRequest);
     // The unit has no video edge detection: no focus, and the scan answers at once.
     video().initializeAutoFocus();
@@ -923,14 +950,14 @@ void replayedDroZeroPromptsInTheTitle()
     ASSERT_TRUE(gProgramManager.isRecording());
     gProgramManager.addStep(new ProgramStepDroZero(3, PosVec(1, 2, 0), PosVec(1, 2, 0)));
     gProgramManager.setShowEndMessage(false);
-    gProgramManager.runButton();
+    gProgramControl.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());
     String shown;
     for (int i = 0; i < 10 && !topTitleMessage(shown); ++i)
-        gProgramManager.runTick();
+        gProgramControl.runTick();
     EXPECT_EQ(utf8(shown), "Go to  X/Y zero and press Enter");
     EXPECT_TRUE(gProgramManager.isRunning()) << "the step waits for ENTER";
-    gProgramManager.stop();
+    gProgramControl.stop();
     EXPECT_EQ(titleMessageCount(), 0);
     gProgramManager.setShowEndMessage(true);
 }
@@ -1633,7 +1660,7 @@ void measurementAnswersTheScreens()
     gProgramManager.lastStep(last);
     ASSERT_TRUE(last.isValid());
     EXPECT_EQ(utf8(last->getTypeName()), "ProgramStepProbed");
-    gProgramManager.stop();
+    gProgramControl.stop();
     gProgramManager.setLocked(locked);
     EXPECT_TRUE(makeStep(String("ProgramStepConstructed")).isValid());
     gMeasuredFeature = CountPtr<Feature>();
@@ -2467,7 +2494,7 @@ void sendStepsReachTheFeaturesAndTheOutput()
     ASSERT_NE(send, nullptr) << "SendTwo recorded a send step";
     EXPECT_EQ(send->names().count(), 2u);
     EXPECT_EQ(send->featureIds().count(), 1u) << "the current feature, marked";
-    gProgramManager.stop();
+    gProgramControl.stop();
     point->setMarked(false);
     CountPtr<ExecuteStepResult> result;
     send->execute(result, 1);
@@ -2634,7 +2661,7 @@ const Link kLinks[] = {
     {"height point", heightPointsReachTheMeasurement},
     {"create windows", createWindowsListTheirFeatures},
     {"frames and features record", framesAndFeaturesSaveAndLoad},
-    {"program links", programLinksAnswerFromTheFeatureModel},
+    {"part model, measurement and main screen for the programs", programsAskTheFeatureModelAndTheMeasurement},
     {"CNC settings and board", cncSettingsAndBoardAnswerThePrograms},
     {"homing", homingIsTheCncLayers},
     {"CNC start-up", cncStartUpHooksTheBoardUp},
@@ -2660,7 +2687,7 @@ const Link kLinks[] = {
     {"debug page", debugPageKeepsAndScrollsTheHistory},
     {"video archive", archiveAnswersTheScreens},
     {"archiving an image feature", archivingAnImageFeatureKeepsItsPicture},
-    {"guided point measurements", programLinksLeadGuidedPoints},
+    {"guided point measurements", guidedPointsReachTheMainWindow},
     // Last: it runs main-loop steps of its own.
     {"part programs", partProgramsAnswerFromTheManager},
 };

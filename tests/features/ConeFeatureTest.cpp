@@ -3,6 +3,7 @@
 #include "features/ConeFeature.h"
 #include "geometry/MathCone.h"
 #include "misc/DisplaySettings.h"
+#include "partprograms/ProgramControl.h"
 #include "programs/ProgramManager.h"
 #include "tolerances/ToleranceKinds.h"
 
@@ -141,11 +142,11 @@ TEST_F(ConeFeatureTest, alignIsMadeOnTheLastConeAndRefusedWhileRecording)
     list().clear();
     std::vector<ProgramStep*> steps = {new TestStep(TestStep::kNext, 11), new TestStep(TestStep::kNext, 12)};
     recordProgram("Cones", steps);
-    gProgramManager.edit();
+    gProgramControl.edit();
     ASSERT_TRUE(gProgramCursor.selectRow(1));
-    mProgramLinks.nextId = 20;
+    list().raiseNext(20);
     answerEnter();  // "ProgramInsert": Yes
-    gProgramManager.appendInsert();
+    gProgramControl.appendInsert();
     ASSERT_TRUE(gProgramManager.isRecordingFirstPass());
     list().add(f);
     for (int32_t row : {2, 3}) {

@@ -4,6 +4,7 @@
 #include "features/ProgramStepDeleteFeatures.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
+#include "partprograms/ProgramControl.h"
 #include "storage/TokenFile.h"
 #include "support/RecordBytes.h"
 
@@ -101,7 +102,7 @@ TEST_F(FeatureDeleteTest, deletionsWhileRecordingShareOneStepThatDeletesThemAgai
     EXPECT_EQ(gUndoStack.count(), 1) << "one level: the last deletion";
     CountPtr<ProgramStep> held;
     gProgramManager.lastStep(held);
-    gProgramManager.finishRecording(true);
+    gProgramControl.finishRecording(true);
 
     // Back in the list, the run deletes them again; the row before the first deleted is current.
     point(2);
@@ -165,9 +166,10 @@ TEST_F(FeatureDeleteTest, undoRestoresTheFeatureItsRoleAndTakesItsIdOutOfTheStep
 
 TEST_F(FeatureDeleteTest, outsideARecordingTheProgramsLastDeleteStepIsLeftAlone)
 {
+    // Recorded on an empty part (listed features would be asked about), then measured.
+    recordProgram("P", {new ProgramStepDeleteFeatures(2, nullptr)});
     point(1);
     point(2);
-    recordProgram("P", {new ProgramStepDeleteFeatures(2, nullptr)});
     ProgramStepDeleteFeatures* step = lastDelete();
     ASSERT_NE(step, nullptr);
     const int32_t steps = stepCount();

@@ -4,6 +4,7 @@
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/ScrBitmap.h"
 #include "misc/SystemProjection.h"
+#include "partprograms/ProgramControl.h"
 #include "programs/ProgramManager.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
@@ -265,11 +266,11 @@ TEST_F(LineFeatureTest, theAngleRowIsRefusedWhileAProgramIsRecorded)
     std::vector<ProgramStep*> steps = {new TestStep(TestStep::kNext, 11), new TestStep(TestStep::kNext, 12),
                                        new TestStep(TestStep::kNext, 13)};
     recordProgram("Lines", steps);
-    gProgramManager.edit();
+    gProgramControl.edit();
     ASSERT_TRUE(gProgramCursor.selectRow(1));
-    mProgramLinks.nextId = 20;
+    list().raiseNext(20);
     answerEnter();  // "ProgramInsert": Yes
-    gProgramManager.appendInsert();
+    gProgramControl.appendInsert();
     ASSERT_TRUE(gProgramManager.isRecordingFirstPass());
     // Measured while inserting: the edit read the program and its part from the file.
     list().add(f);

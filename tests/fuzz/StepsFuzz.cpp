@@ -17,7 +17,7 @@
 #include "geometry/windows/DatumSteps.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "measure/ProgramStepMeasure.h"
-#include "programs/ProgramLibrary.h"
+#include "partprograms/ProgramLibrary.h"
 #include "programs/ProgramStep.h"
 
 #include <vector>

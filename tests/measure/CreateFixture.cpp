@@ -6,6 +6,7 @@
 #include "measure/CreateIcons.h"
 #include "measure/Measurement.h"
 #include "measure/ProgramStepCreateFeature.h"
+#include "partprograms/ProgramControl.h"
 #include "screens/MainScreenService.h"
 #include "screens/MainTopLeftWindow.h"
 #include "services/MainScreen.h"
@@ -157,7 +158,7 @@ void CreateTest::SetUp()
 
 void CreateTest::TearDown()
 {
-    gProgramManager.stopIfRunning();
+    gProgramControl.stopIfRunning();
     gProgramManager.resetStore();
     setPartModel(nullptr);
     clearUndo();
@@ -189,7 +190,7 @@ void CreateTest::create(int32_t typeCode)
 
 void CreateTest::startRecording()
 {
-    gProgramManager.record();
+    gProgramControl.record();
     ASSERT_TRUE(gProgramManager.isRecording());
     // What starting the recording raised is delivered before the operator opens a window: a view
     // change takes the focus from the box being typed into.

@@ -8,6 +8,7 @@
 #include "geometry/RefFrame.h"
 #include "geometry/windows/DatumOperations.h"
 #include "measure/ProgramStepCreateFeature.h"
+#include "partprograms/ProgramControl.h"
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
 #include "storage/RecordFields.h"
@@ -181,11 +182,11 @@ TEST_F(CreateTest, duringARunACreationTakesTheTolerancesOfTheProgramFeatureOfIts
     created->setId(5);
     created->setName(String("5"));
     const CountPtr<Feature> createdHeld(created);
+    // Not running: the tolerances stay the creation's own. The recording starts on an empty part
+    // (a listed feature would be asked about).
+    startRecording();
     gMeasuredFeature = createdHeld;
     gFeatureList->add(gMeasuredFeature);
-
-    // Not running: the tolerances stay the creation's own.
-    startRecording();
     gProgramManager.addStep(new ProgramStepCreateFeature(recorded));
     finishCreatedFeature();
     EXPECT_EQ(created->given, -1);
@@ -195,14 +196,14 @@ TEST_F(CreateTest, duringARunACreationTakesTheTolerancesOfTheProgramFeatureOfIts
     // by a load); the creation is made again in it.
     gFeatureList->clear();
     gMeasuredFeature = nullptr;
-    gProgramManager.runButton();
+    gProgramControl.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());
     gFeatureList->clear();
     gMeasuredFeature = createdHeld;
     gFeatureList->add(gMeasuredFeature);
     finishCreatedFeature();
     EXPECT_EQ(created->given, 1);
-    gProgramManager.stop();
+    gProgramControl.stop();
 }
 
 // The step's "featureType" and its result's "type" come from the feature's class: a record with

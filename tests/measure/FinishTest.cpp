@@ -8,6 +8,7 @@
 #include "measure/Finish.h"
 #include "measure/Measurement.h"
 #include "measure/ProgramStepMeasure.h"
+#include "partprograms/ProgramControl.h"
 #include "programs/ProgramStep.h"
 
 namespace {
@@ -22,7 +23,7 @@ protected:
     }
     void TearDown() override
     {
-        gProgramManager.stop();
+        gProgramControl.stop();
         MeasureTest::TearDown();
     }
 
@@ -103,8 +104,8 @@ TEST_F(Finish, aFailedFitPlaysTheFailureAndShowsTheDro)
 TEST_F(Finish, aRunningProgramsFailedFitOffersARetry)
 {
     measure(1, {PosVec(0, 0, 0), PosVec(1, 0, 0), PosVec(2, 0, 0)});
-    gProgramManager.stop();
-    gProgramManager.start(false);
+    gProgramControl.stop();
+    gProgramControl.start(false);
     ASSERT_TRUE(gProgramManager.isRunning());
     gDesktop->signalFailure(0);
     answerBoxesWith(MessageBoxWindow::kAnswerYes);
@@ -114,7 +115,7 @@ TEST_F(Finish, aRunningProgramsFailedFitOffersARetry)
     EXPECT_EQ(gPointsEntered, 0) << "the points are dropped for the retry";
     EXPECT_EQ(gDesktop->getPendingFailure(), 0) << "no failure message";
     EXPECT_FALSE(gProgramManager.isModalShown());
-    gProgramManager.stop();
+    gProgramControl.stop();
 }
 
 TEST_F(Finish, aFeatureTheListRefusesLeavesTheMeasurementAsItWas)
@@ -255,7 +256,7 @@ TEST_F(Finish, finishOutsideAMeasurementReturnsToTheDro)
     const auto events = takeViewEvents();
     ASSERT_EQ(events.size(), 1U);
     EXPECT_EQ(events[0].first, "Show DRO Event");
-    gProgramManager.stop();
+    gProgramControl.stop();
     EXPECT_FALSE(press(17)) << "outside a measurement and program editing";
 }
 

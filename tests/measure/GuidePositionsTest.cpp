@@ -6,10 +6,9 @@
 #include "clientex/UsbDrive.h"
 #include "geometry/MathPoint.h"
 #include "measure/Finish.h"
+#include "measure/GuidePositions.h"
 #include "measure/Measurement.h"
 #include "misc/DisplaySettings.h"
-#include "programs/GuidePositions.h"
-#include "programs/ProgramLinks.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/ProgramListCommands.h"
 #include "storage/File.h"
@@ -21,20 +20,11 @@
 
 namespace {
 
-// What the guidance asks of the measurement and the main window, answered as the product does.
-struct GuideLinks : ProgramLinks {
-    bool isMeasuring() override { return gMeasuring; }
-    void beginPointMeasurement() override { beginMeasurement(7, false); }
-    void storePointTarget(const PosVec& target) override { storeGuideTarget(target); }
-    void pressQuitOnMainWindow() override { mainWindow()->handleKeyPress(19); }
-};
-
 class GuidePositionsTest : public MeasureTest {
 protected:
     void SetUp() override
     {
         MeasureTest::SetUp();
-        setProgramLinks(&mLinks);
         gCurrentText->add("Progress", "", " # of $");
         gCurrentText->add("ProbePoint", "", "Probe Point");
         gCurrentText->add("AbortGuidePositions", "", "AbortGuidePositions");
@@ -50,7 +40,6 @@ protected:
         if (FileIoUsb::completeName(GuidePositions::kFileName, path, sizeof path))
             fileRemove(path);
         gUsbDriveInstalled = mDrive;
-        setProgramLinks(nullptr);
         MeasureTest::TearDown();
     }
     static void writeGuideFile(const std::string& text)
@@ -87,7 +76,6 @@ protected:
         usbDriveInstalledEvent(none, registered);
     }
 
-    GuideLinks mLinks;
     uint32_t mDrive = 0;
     KeepGlobal<CountPtr<DisplaySettings>> mKeepDisplay{gDisplaySettings};
 };

@@ -7,6 +7,7 @@
 #include "measure/PointEntry.h"
 #include "misc/SetupSettings.h"
 #include "misc/TimerCmdList.h"
+#include "partprograms/ProgramControl.h"
 #include "screens/MainScreenService.h"
 #include "services/MainScreen.h"
 #include "storage/FileIoUsb.h"
@@ -152,7 +153,7 @@ void MeasureTest::TearDown()
     gAudioDevice = mOldAudio;
     mSteps.reset();
     setMainScreen(nullptr);
-    gProgramManager.stop();
+    gProgramControl.stop();
     giveBackFontsAndTexts();
     ScreenTest::TearDown();
     gFeatureList = CountPtr<FeatureList>();

@@ -9,6 +9,7 @@
 #include "measure/CreateFeatureWindow.h"
 #include "measure/Measurement.h"
 #include "misc/TimerCmdList.h"
+#include "partprograms/ProgramControl.h"
 
 #include <functional>
 
@@ -127,13 +128,13 @@ TEST_F(MeasurementState, aRunningProgramNeedsTheReplayedCount)
 {
     gProgrammedPointCount = 7;
     gMeasuredFeature = CountPtr<Feature>(new AngleFeature);
-    gProgramManager.start(false);
+    gProgramControl.start(false);
     ASSERT_TRUE(gProgramManager.isRunning());
     for (int32_t type : {0, 1, 12}) {
         getNeededPointCount(type);
         EXPECT_EQ(gPointsNeeded, 7);
     }
-    gProgramManager.stop();
+    gProgramControl.stop();
 }
 
 TEST_F(MeasurementState, beginningACircleClearsTheMarksAndMeasuresAtOnce)

@@ -10,7 +10,8 @@
 #include "measure/ProgramStepMeasure.h"
 #include "misc/DisplaySettings.h"
 #include "misc/TimerCmdList.h"
-#include "programs/ProgramLibrary.h"
+#include "partprograms/ProgramControl.h"
+#include "partprograms/ProgramLibrary.h"
 #include "programs/ProgramManager.h"
 #include "storage/File.h"
 #include "storage/TokenFile.h"
@@ -231,12 +232,12 @@ TEST_F(MeasureStep, aRunningProgramReplaysItsMeasureStep)
     CountPtr<Feature> recorded(new CircleFeature);
     recorded->setId(7);
     recorded->setPointCount(3);
-    gProgramManager.stop();
+    gProgramControl.stop();
     gProgramManager.setLocked(false);
     gProgramManager.beginRecording();
     gProgramManager.addStep(new ProgramStepMeasure(recorded));
-    gProgramManager.finishRecording(true);
-    gProgramManager.start(false);
+    gProgramControl.finishRecording(true);
+    gProgramControl.start(false);
     ASSERT_TRUE(gProgramManager.isRunning());
     auto loop = [] {
         runIdleCallbacks();
@@ -259,7 +260,7 @@ TEST_F(MeasureStep, aRunningProgramReplaysItsMeasureStep)
     ASSERT_EQ(gFeatureList->getCount(), 1);
     EXPECT_EQ(gLastFeature->getId(), 7);
     EXPECT_TRUE(!gProgramManager.isRunning() || gProgramManager.getCurrentStepIndex() != at) << "moved on";
-    gProgramManager.stop();
+    gProgramControl.stop();
 }
 
 }  // namespace

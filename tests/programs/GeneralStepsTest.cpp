@@ -81,7 +81,7 @@ protected:
 TEST_F(GeneralStepsTest, changesAfterTheLastFeatureCollapseIntoOneStepWithTheFinalState)
 {
     sNames.push_back("Units");
-    gProgramManager.record();
+    gProgramControl.record();
     gProgramManager.addStep(new ProgramStepSystemSettings(false, false, 0));
     gProgramManager.addStep(new ProbedFeatureStep);
     gProgramManager.addStep(new ProgramStepSystemSettings(true, false, 0));
@@ -91,7 +91,7 @@ TEST_F(GeneralStepsTest, changesAfterTheLastFeatureCollapseIntoOneStepWithTheFin
                                                 "ProgramStepProbed", "ProgramStepSystemSettings"}));
     ASSERT_NE(settingsAt(3), nullptr);
     EXPECT_TRUE(!settingsAt(3)->isInch() && settingsAt(3)->isDms() && settingsAt(3)->getDisplayMode() == 1);
-    gProgramManager.finishRecording(true);
+    gProgramControl.finishRecording(true);
 
     // Not recording: the held program stays as it is.
     const int32_t before = stepCount();
@@ -104,10 +104,10 @@ TEST_F(GeneralStepsTest, aChangeInsertedBeforeTheTailLeavesTheTailsSettingsStep)
     recordProgram("Insert", {new ProbedFeatureStep, new ProbedFeatureStep, new ProbedFeatureStep, new TestStep,
                              new ProgramStepSystemSettings(true, false, 0)});
     ASSERT_EQ(stepCount(), 6);
-    gProgramManager.edit();
+    gProgramControl.edit();
     ASSERT_TRUE(gProgramCursor.selectRow(3));
     answerEnter();  // "ProgramInsert": Yes
-    gProgramManager.appendInsert();
+    gProgramControl.appendInsert();
     ASSERT_EQ(gProgramManager.getRecordMode(), kRecordInsert);
     for (bool inch : {false, true}) {
         SCOPED_TRACE(inch ? "second change" : "first change");
@@ -121,7 +121,7 @@ TEST_F(GeneralStepsTest, aChangeInsertedBeforeTheTailLeavesTheTailsSettingsStep)
         EXPECT_TRUE(settingsAt(6)->isInch()) << "the tail's step is kept";
         EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 5);
     }
-    gProgramManager.stop();
+    gProgramControl.stop();
 }
 
 TEST_F(GeneralStepsTest, runningAppliesAllThreeAndOnlyARunAnnouncesChangedUnits)
@@ -219,14 +219,14 @@ TEST_F(GeneralStepsTest, recordsOutsideWhatTheUnitWritesDoNotLoad)
 TEST_F(GeneralStepsTest, aRecordedMessageIsShownInItsBoxEvenWhenEmpty)
 {
     sNames.push_back("Msg");
-    gProgramManager.record();
+    gProgramControl.record();
     sNames.push_back("");
     gProgramManager.recordUserMessage();
     ASSERT_EQ(stepCount(), 2);
     auto* step = dynamic_cast<ProgramStepUserMessage*>(&*stepAt(1));
     ASSERT_NE(step, nullptr);
     EXPECT_EQ(step->getMessage().length(), 0u);
-    gProgramManager.stop();
+    gProgramControl.stop();
 
     mLinks.texts.clear();
     answerEnter();

@@ -115,7 +115,7 @@ TEST_F(PositionStepsTest, onCncTheGotoPostsTheMoveAndGoesOnAtOnce)
     gProgramManager.getGotoTarget(target, q);
     EXPECT_EQ(target, PosVec(1, 2, 3));
     EXPECT_EQ(q, 4.0);
-    EXPECT_FALSE(mProgramLinks.gotos.empty()) << "the manager drove the board";
+    EXPECT_FALSE(mDevices.gotos.empty()) << "the manager drove the board";
 }
 
 TEST_F(PositionStepsTest, aRunWithAxesNotZeroedPromptsInsteadOfMoving)
@@ -123,14 +123,14 @@ TEST_F(PositionStepsTest, aRunWithAxesNotZeroedPromptsInsteadOfMoving)
     enableCnc(true, true);
     zeroAllAxes(false);
     recordProgram("Goto", {new ProgramStepGoto(PosVec(1, 2, 3), 0.0)});
-    gProgramManager.runButton();
+    gProgramControl.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());
     for (int i = 0; i < 3; ++i)
-        gProgramManager.runTick();
+        gProgramControl.runTick();
     EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 1);
     EXPECT_EQ(mTitles.titles, std::vector<std::string>{"HeightPrompt2"});
-    EXPECT_TRUE(mProgramLinks.gotos.empty());
-    gProgramManager.stopIfRunning();
+    EXPECT_TRUE(mDevices.gotos.empty());
+    gProgramControl.stopIfRunning();
 }
 
 TEST_F(PositionStepsTest, theGotoRecordReadsBackAndAnOldOneHasQZero)
@@ -214,17 +214,17 @@ TEST_F(PositionStepsTest, autoFocusAsksForAMoveByHandUnlessXAndYAreBothCnc)
     step.execute(result, 2);
     EXPECT_TRUE(isPlain(result));
     EXPECT_EQ(step.getState(), 2);
-    EXPECT_EQ(mProgramLinks.focusInits, 1);
+    EXPECT_EQ(mDevices.focusInits, 1);
     EXPECT_EQ(mTitles.titles, std::vector<std::string>{"HeightPrompt2"});
-    EXPECT_TRUE(mProgramLinks.gotos.empty());
+    EXPECT_TRUE(mDevices.gotos.empty());
 
     // The scan runs after ENTER, with the titles cleared.
-    mProgramLinks.scanAnswer = 1;
-    mProgramLinks.found = PosVec(1, 2, 10.125);
+    mDevices.scanAnswer = 1;
+    mDevices.found = PosVec(1, 2, 10.125);
     EXPECT_TRUE(step.keyPress(16));
     step.execute(result, 3);
     EXPECT_TRUE(isNext(result));
-    EXPECT_EQ(mProgramLinks.scans, 1);
+    EXPECT_EQ(mDevices.scans, 1);
     EXPECT_TRUE(mTitles.titles.empty());
     EXPECT_NEAR(gProgramManager.getFocusOffset(), 0.125, 1e-12);
     EXPECT_FALSE(gProgramManager.isModalShown());
@@ -245,8 +245,8 @@ TEST_F(PositionStepsTest, autoFocusMovesThenHandsTheFoundOffsetOnlyWithAxesZeroe
         EXPECT_TRUE(isPlain(result));
         EXPECT_EQ(step.getState(), 1);
         EXPECT_TRUE(mTitles.titles.empty());
-        mProgramLinks.scanAnswer = 1;
-        mProgramLinks.found = PosVec(1, 2, 10.125);
+        mDevices.scanAnswer = 1;
+        mDevices.found = PosVec(1, 2, 10.125);
         step.execute(result, 3);
         EXPECT_TRUE(isNext(result));
         EXPECT_NEAR(gProgramManager.getFocusOffset(), zeroed ? 0.125 : 0.5, 1e-12);
@@ -272,8 +272,8 @@ TEST_F(PositionStepsTest, aFailedFocusRetriesByHandThenFromTheStart)
     CMD_ProcessPosted();
     step.execute(result, 3);
     EXPECT_TRUE(isPlain(result)) << "the move is awaited";
-    EXPECT_EQ(mProgramLinks.scans, 0);
-    gProgramManager.onMoveArrived(false);
+    EXPECT_EQ(mDevices.scans, 0);
+    gProgramControl.onMoveArrived(false);
     // Yes after the automatic attempt: by hand.
     answerEnter();
     step.execute(result, 3);
@@ -281,7 +281,7 @@ TEST_F(PositionStepsTest, aFailedFocusRetriesByHandThenFromTheStart)
     EXPECT_TRUE(isPlain(result));
     EXPECT_EQ(step.getState(), 2);
     EXPECT_EQ(mTitles.titles, std::vector<std::string>{"HeightPrompt2"});
-    EXPECT_EQ(mProgramLinks.focusInits, 2);
+    EXPECT_EQ(mDevices.focusInits, 2);
     EXPECT_FALSE(gProgramManager.isModalShown());
     // Yes after the manual attempt: from the start.
     EXPECT_TRUE(step.keyPress(16));
@@ -291,11 +291,11 @@ TEST_F(PositionStepsTest, aFailedFocusRetriesByHandThenFromTheStart)
     EXPECT_EQ(step.getState(), 0);
     EXPECT_TRUE(mTitles.titles.empty());
     EXPECT_FALSE(gProgramManager.isModalShown());
-    EXPECT_EQ(mProgramLinks.scans, 2);
+    EXPECT_EQ(mDevices.scans, 2);
 
     // Aborted by the operator: the step is skipped without a question.
     mLinks.texts.clear();
-    mProgramLinks.abortDuringScan = true;
+    mDevices.abortDuringScan = true;
     step.execute(result, 5);
     step.execute(result, 6);
     EXPECT_TRUE(isNext(result));
@@ -306,15 +306,15 @@ TEST_F(PositionStepsTest, aFailedFocusRetriesByHandThenFromTheStart)
 TEST_F(PositionStepsTest, noToAFailedFocusStopsTheProgram)
 {
     recordProgram("Focus", {new ProgramStepAutoFocus(PosVec(1, 2, 10), 0.0), new TestStep});
-    gProgramManager.runButton();
+    gProgramControl.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());
     for (int i = 0; i < 3; ++i)
-        gProgramManager.runTick();
+        gProgramControl.runTick();
     EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 1);
     EXPECT_EQ(mTitles.titles, std::vector<std::string>{"HeightPrompt2"});
-    EXPECT_TRUE(gProgramManager.keyPress(16));
+    EXPECT_TRUE(gProgramControl.keyPress(16));
     answerQuit();
-    gProgramManager.runTick();
+    gProgramControl.runTick();
     EXPECT_GT(countMessages("HeightFailedPrg"), 0);
     EXPECT_FALSE(gProgramManager.isRunning());
     EXPECT_FALSE(gProgramManager.isModalShown());

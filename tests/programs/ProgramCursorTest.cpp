@@ -150,3 +150,13 @@ TEST_F(CursorTest, theRecordedFeatureComesFromTheFirstFeatureStepOfThatName)
     EXPECT_FALSE(gProgramCursor.queryOnPass());
     EXPECT_FALSE(gProgramCursor.queryOnFail());
 }
+
+TEST_F(CursorTest, theSelectedStepsFeatureBecomesTheCurrentFeature)
+{
+    recordProgram("Current", {new TestStep(TestStep::kNext, 5), new TestStep});
+    mFeatureRecord.selected.clear();
+    ASSERT_TRUE(gProgramCursor.selectRow(1));
+    EXPECT_EQ(mFeatureRecord.selected, std::vector<int32_t>{5});
+    ASSERT_TRUE(gProgramCursor.selectRow(2));
+    EXPECT_EQ(mFeatureRecord.selected, std::vector<int32_t>{5}) << "a step without a feature leaves the current one";
+}

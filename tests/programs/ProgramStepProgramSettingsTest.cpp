@@ -164,16 +164,16 @@ TEST_F(SettingsStepTest, runningTheStepResetsThePartAndAFrameMismatchIsLoggedUnt
         EXPECT_TRUE(step->rebuild(true, 0, 0));
         EXPECT_TRUE(log.contains("Mismatch of InitialRefFrameID"));
     }
-    EXPECT_TRUE(mProgramLinks.viewModes.empty()) << "a rebuild keeps the view";
-    EXPECT_EQ(mProgramLinks.clearParts, 2) << "clear features, then again with the frames";
+    EXPECT_TRUE(mScreen.viewModes.empty()) << "a rebuild keeps the view";
+    EXPECT_EQ(mFeatureRecord.clearParts, 2) << "clear features, then again with the frames";
     EXPECT_TRUE(gDisplaySettings->isInch());
     EXPECT_EQ(gRefFrames.count(), 2u);
     EXPECT_EQ(gCurrentRefFrame, 1);
     EXPECT_FALSE(gDatum->allAxesZeroed());
 
-    const int clears = mProgramLinks.clearParts;
+    const int clears = mFeatureRecord.clearParts;
     EXPECT_TRUE(step->rebuild(false, 0, 0));
-    EXPECT_EQ(mProgramLinks.clearParts, clears) << "a rebuild without apply changes nothing";
+    EXPECT_EQ(mFeatureRecord.clearParts, clears) << "a rebuild without apply changes nothing";
 
     step->save();  // the page is left
     LogCapture log;
@@ -181,7 +181,7 @@ TEST_F(SettingsStepTest, runningTheStepResetsThePartAndAFrameMismatchIsLoggedUnt
     step->execute(result, 2);
     EXPECT_NE(dynamic_cast<ExecuteStepResultNextStep*>(&*result), nullptr);
     EXPECT_FALSE(log.contains("Mismatch of InitialRefFrameID"));
-    EXPECT_EQ(mProgramLinks.viewModes, std::vector<int32_t>{2}) << "without video the DRO view";
+    EXPECT_EQ(mScreen.viewModes, std::vector<int32_t>{2}) << "without video the DRO view";
     EXPECT_EQ(gProgramManager.getFixturingMode(), 2);
     EXPECT_EQ(gProgramManager.getLoopCount(), 1);
     EXPECT_TRUE(gProgramManager.isAutoFocusLock());

@@ -69,15 +69,6 @@ public:
     String getTypeName() override { return String("ProgramStepProbed"); }
 };
 
-// The part's features through the real feature list, which a load clears.
-struct PartLinks : FakeProgramLinks {
-    void clearPart() override
-    {
-        FakeProgramLinks::clearPart();
-        gFeatureList->clear();
-    }
-};
-
 class StoreTest : public ProgramTest {
 protected:
     void SetUp() override
@@ -91,7 +82,6 @@ protected:
         gUsbDriveInstalled = 1;
         gFeatureList = new FeatureList;
         setPartModel(&partModelService());
-        setProgramLinks(&mPartLinks);
     }
     void TearDown() override
     {
@@ -171,7 +161,6 @@ protected:
         return Bytes(file.getData(), file.getData() + file.getSize());
     }
 
-    PartLinks mPartLinks;
     TempDir mDrive;
     std::string mOldUsb;
     bool mHadUsb = false;

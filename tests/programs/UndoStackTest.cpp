@@ -147,7 +147,7 @@ TEST_F(UndoTest, undoRevertsTheLastOperationNewestFirst)
 TEST_F(UndoTest, whileAProgramRunsNothingIsPushedAndUndoStopsTheRun)
 {
     recordProgram("Run", {new TestStep});
-    gProgramManager.runButton();
+    gProgramControl.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());
     LogCapture log;
     beginGroupUndo();
@@ -190,7 +190,7 @@ TEST_F(UndoTest, anUndoThatThrowsLeavesLaterPushesAndStepsWorking)
     push("B");
     EXPECT_EQ(gUndoStack.count(), 1) << "the next push is kept";
     sNames.push_back("After");
-    gProgramManager.record();
+    gProgramControl.record();
     gProgramManager.addStep(new TestStep);
     EXPECT_EQ(stepCount(), 2) << "and steps are recorded again";
     clearUndo();

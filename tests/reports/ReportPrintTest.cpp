@@ -7,6 +7,7 @@
 #include "features/FeatureList.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
+#include "partprograms/ProgramControl.h"
 #include "programs/ProgramManager.h"
 #include "reports/PrintDevice.h"
 #include "reports/PrintJob.h"
@@ -177,7 +178,7 @@ TEST_F(ReportPrintTest, AnEmptyListPrintsTheBoxAndTitlesBetweenTheFormCodes)
     gReportManager.getTemplate(0)->print(device, kPrintFile, 2);
     CountPtr<ProgramStep> step;
     gProgramManager.lastStep(step);
-    gProgramManager.finishRecording(true);
+    gProgramControl.finishRecording(true);
     ASSERT_GE(device.written.size(), 3u);
     EXPECT_EQ(device.written.substr(0, 2), "\x1b@");
     EXPECT_EQ(device.written.substr(device.written.size() - 2), "\r\f");
@@ -320,7 +321,7 @@ TEST_F(ReportPrintTest, MarkedFeaturesAloneAreRecordedAndQuitStopsTheRows)
     report->print(device, kPrintFile, 3);
     CountPtr<ProgramStep> step;
     gProgramManager.lastStep(step);
-    gProgramManager.finishRecording(true);
+    gProgramControl.finishRecording(true);
     EXPECT_EQ(device.written, linear(2.0).erase(0, linear(2.0).find_first_not_of(' ')) + ",\n\r" +
                                   linear(3.0).erase(0, linear(3.0).find_first_not_of(' ')) + ",\n\r");
     auto* recorded = step.isValid() ? dynamic_cast<ProgramStepReport*>(&*step) : nullptr;

@@ -9,6 +9,7 @@
 #include "geometry/DatumLinks.h"
 #include "graphicsapi/FontManager.h"
 #include "misc/DisplaySettings.h"
+#include "partprograms/ProgramControl.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepSystemSettings.h"
 #include "screens/DroControl.h"
@@ -421,7 +422,7 @@ TEST_F(DroControlTest, theLetterTouchSwitchesTheDisplayUnlessAnEntryIsOpen)
     auto* settings = dynamic_cast<ProgramStepSystemSettings*>(&*last);
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->getDisplayMode(), 1);
-    gProgramManager.stop();
+    gProgramControl.stop();
     gProgramManager.resetStore();
 }
 

@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "partprograms/ProgramControl.h"
 #include "support/fakes/ProgramFiles.h"
 
 #include "containers/Stack.h"
@@ -118,7 +119,7 @@ protected:
     }
     void TearDown() override
     {
-        gProgramManager.stopIfRunning();
+        gProgramControl.stopIfRunning();
         gProgramManager.resetStore();
         gProgramCursor.reset();
         gMeasuring = false;
@@ -265,11 +266,11 @@ TEST_F(FeatureDisplayPane, theProgramDisplayWithoutProgramsSaysSo)
 TEST_F(FeatureDisplayPane, cancelDeletesAStepAfterTheFirstWhenTheOperatorAgrees)
 {
     CMD_Register("Keybd", answerPaneRunName);
-    gProgramManager.record();
+    gProgramControl.record();
     ASSERT_TRUE(gProgramManager.isRecording());
     registerStepKind("DeletableStep", DeletableStep::make);
     gProgramManager.addStep(new DeletableStep);
-    gProgramManager.edit();
+    gProgramControl.edit();
     ASSERT_TRUE(gProgramManager.isEditing());
     // The edited program is read back from its file.
     CountPtr<ProgramSteps> steps;

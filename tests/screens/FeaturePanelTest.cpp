@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "partprograms/ProgramControl.h"
 #include "support/fakes/MainLoopSteps.h"
 #include "support/fakes/ProgramFiles.h"
 #include "support/fakes/ReportsFake.h"
@@ -248,7 +249,7 @@ TEST_F(FeaturePanelTest, printingRecordsOneStepAndAFailureShowsItsBox)
     auto* recorded = dynamic_cast<ProgramStepPrintFeatureView*>(&*last);
     ASSERT_NE(recorded, nullptr);
     EXPECT_EQ(recorded->getFeatureId(), feature->getId());
-    gProgramManager.stop();
+    gProgramControl.stop();
     ASSERT_EQ(printer.pages.size(), 1U);
     const ReportsFake::Page& page = printer.pages[0];
     EXPECT_EQ(page.width, 663);

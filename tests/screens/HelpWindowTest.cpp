@@ -1,4 +1,5 @@
 #include "EditBoxFixture.h"
+#include "partprograms/ProgramControl.h"
 #include "support/fakes/ProgramFiles.h"
 #include "support/fakes/RecordingMainScreen.h"
 
@@ -195,12 +196,12 @@ TEST_F(HelpWindow, inSetupOnlyOkWhichCloses)
 TEST_F(HelpWindow, nothingOpensWhileAProgramRunsOrTheWindowIsOpen)
 {
     CMD_Register("Keybd", nameTheRecording);
-    gProgramManager.record();
-    gProgramManager.runButton();
+    gProgramControl.record();
+    gProgramControl.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());
     help();
     EXPECT_EQ(gHelpWindow, nullptr);
-    gProgramManager.stopIfRunning();
+    gProgramControl.stopIfRunning();
     gProgramManager.resetStore();
 
     gHelpOpen = true;

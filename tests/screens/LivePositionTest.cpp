@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "partprograms/ProgramControl.h"
 #include "support/fakes/ProgramFiles.h"
 
 #include "features/ArcFeature.h"
@@ -73,7 +74,7 @@ protected:
     }
     void TearDown() override
     {
-        gProgramManager.stopIfRunning();
+        gProgramControl.stopIfRunning();
         gProgramManager.resetStore();
         gMeasuring = false;
         gLastFeature = nullptr;
@@ -107,9 +108,9 @@ protected:
     static void startRun()
     {
         CMD_Register("Keybd", answerRunName);
-        gProgramManager.record();
+        gProgramControl.record();
         ASSERT_TRUE(gProgramManager.isRecording());
-        gProgramManager.runButton();
+        gProgramControl.runButton();
         ASSERT_TRUE(gProgramManager.isRunning());
     }
 
@@ -215,6 +216,8 @@ TEST_F(LivePosition, theRefreshDrawsNothingWhileTheStageRestsAndNoPointComes)
     EXPECT_TRUE(drawnTexts().empty());
 
     startRun();
+    // The recording cleared the part it was asked about; the run's feature is current again.
+    gLastFeature = held;
     gViewMode = 2;
     gMeasuring = true;
     gDatum->setAxesZeroed(true);

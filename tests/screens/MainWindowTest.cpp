@@ -3,6 +3,7 @@
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
 #include "misc/LampSettings.h"
+#include "partprograms/ProgramControl.h"
 #include "platform/host/PngDump.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainHandlers.h"
@@ -447,7 +448,7 @@ TEST_F(MainWindowTest, selectingTheProgramTabShowsTheProgramsOrTheEditedListAndN
     EVT_ProcessEvents();
     EXPECT_TRUE(gShown.empty());
     EXPECT_EQ(gCurrentMainTab, 1);
-    gProgramManager.stop();
+    gProgramControl.stop();
     EVT_ProcessEvents();
 
     // From the user tab to the measure tab: the DRO, unless a measurement runs.

@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "partprograms/ProgramControl.h"
 #include "support/fakes/ProgramFiles.h"
 
 #include "geometry/Datum.h"
@@ -227,12 +228,12 @@ TEST_F(PadChoosers, theOpticalEdgeChooserKeepsToTheFamilyWhileMeasuring)
     // The same while a program runs.
     gMeasuring = false;
     CMD_Register("Keybd", nameTheChoosersRun);
-    gProgramManager.record();
-    gProgramManager.runButton();
+    gProgramControl.record();
+    gProgramControl.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());
     EXPECT_FALSE(selectOeProbe(2));
     EXPECT_TRUE(selectOeProbe(0));
-    gProgramManager.stopIfRunning();
+    gProgramControl.stopIfRunning();
     gProgramManager.resetStore();
 
     // Not measuring, any type; a touch just above the top within the margin takes the first.

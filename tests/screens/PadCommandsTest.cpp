@@ -1,5 +1,6 @@
 #include "KeybdAnswer.h"
 #include "ScreenFixture.h"
+#include "partprograms/ProgramControl.h"
 #include "support/fakes/ArchiveFake.h"
 #include "support/fakes/ProbesFake.h"
 #include "support/fakes/ProgramFiles.h"
@@ -75,7 +76,7 @@ protected:
 
     void TearDown() override
     {
-        gProgramManager.stopIfRunning();
+        gProgramControl.stopIfRunning();
         gProgramManager.resetStore();
         gMeasuring = false;
         gMainWindow = nullptr;
@@ -117,9 +118,9 @@ protected:
     static void startProgramRun()
     {
         CMD_Register("Keybd", answerKeybdName);
-        gProgramManager.record();
+        gProgramControl.record();
         ASSERT_TRUE(gProgramManager.isRecording());
-        gProgramManager.runButton();
+        gProgramControl.runButton();
         ASSERT_TRUE(gProgramManager.isRunning());
     }
 
@@ -288,7 +289,7 @@ TEST_F(PadCommands, theInchMmEventRepaintsTheUnitsFaceBesideTheUndoButton)
 
     // While recording each toggle is a settings step; a later one replaces it.
     CMD_Register("Keybd", answerKeybdName);
-    gProgramManager.record();
+    gProgramControl.record();
     ASSERT_TRUE(gProgramManager.isRecording());
     CMD_Execute("Toggle Inch / MM", none, out);
     CMD_Execute("Toggle Inch / MM", none, out);
@@ -300,7 +301,7 @@ TEST_F(PadCommands, theInchMmEventRepaintsTheUnitsFaceBesideTheUndoButton)
     auto* settings = dynamic_cast<ProgramStepSystemSettings*>(&*last);
     ASSERT_NE(settings, nullptr);
     EXPECT_FALSE(settings->isInch()) << "the state after the second toggle";
-    gProgramManager.stop();
+    gProgramControl.stop();
     gProgramManager.resetStore();
 
     // While a program runs the unit stays.

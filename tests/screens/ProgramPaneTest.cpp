@@ -2,6 +2,7 @@
 #include "KeybdAnswer.h"
 #include "ScreenFixture.h"
 #include "ScreenShot.h"
+#include "partprograms/ProgramControl.h"
 #include "support/fakes/ArchiveFake.h"
 #include "support/fakes/ProgramFiles.h"
 #include "support/fakes/RecordingMainScreen.h"
@@ -99,8 +100,8 @@ protected:
         const int first = gProgramManager.getProgramCount();
         for (int i = 0; i < count; ++i) {
             queuedKeybdNames().assign({"P" + std::to_string(first + i)});
-            gProgramManager.record();
-            gProgramManager.finishRecording(false);
+            gProgramControl.record();
+            gProgramControl.finishRecording(false);
         }
         EVT_ProcessEvents();
         gPaneEvents.clear();

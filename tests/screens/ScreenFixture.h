@@ -7,6 +7,7 @@
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/FontManager.h"
 #include "graphicsapi/ScrBitmap.h"
+#include "support/RealPartPrograms.h"
 #include "text/TextList.h"
 
 #include <string>
@@ -61,4 +62,6 @@ protected:
 
     CountPtr<TextList> mOldText;
     bool mOwnFonts = false;
+    // The tool bar's, the program list's and the main loop's calls reach the real program manager.
+    RealPartPrograms mPartPrograms;
 };

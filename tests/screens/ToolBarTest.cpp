@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "partprograms/ProgramControl.h"
 #include "support/fakes/ArchiveFake.h"
 #include "support/fakes/ProgramFiles.h"
 #include "support/fakes/RecordingMainScreen.h"
@@ -104,7 +105,7 @@ protected:
 
     void TearDown() override
     {
-        gProgramManager.stopIfRunning();
+        gProgramControl.stopIfRunning();
         gProgramManager.resetStore();
         gMeasuring = false;
         gMeasuredFeature = nullptr;

@@ -13,10 +13,11 @@
 #include "geometry/NeighbourServices.h"
 #include "geometry/ProbeTip.h"
 #include "geometry/SettingsSandbox.h"
+#include "measure/GuidePositions.h"
+#include "measure/MeasureState.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
-#include "programs/GuidePositions.h"
 #include "screens/PadCommands.h"
 #include "storage/File.h"
 #include "storage/FileIoUsb.h"
@@ -168,6 +169,9 @@ TEST_F(DataOutput, theGuideTargetIsSubtracted)
     double x = 0, y = 0, z = 0;
     getDisplayedPosition(x, y, z);
     gGuidePositions.clear();
+    // The guidance began a point measurement of its own.
+    endMeasuringState();
+    gMeasuredFeature = CountPtr<Feature>();
     char path[512];
     if (FileIoUsb::completeName(GuidePositions::kFileName, path, sizeof path))
         fileRemove(path);

@@ -1,6 +1,7 @@
 #include "VideoFixture.h"
 
 #include "misc/SetupSettings.h"
+#include "partprograms/ProgramControl.h"
 #include "support/RecordBytes.h"
 
 namespace {
@@ -63,8 +64,8 @@ TEST_F(ImageControl, aRecordingKeepsTheNewestVideoValuesBetweenMeasurements)
     EXPECT_EQ(lastImageStep()->getBrightness(), 40);
     EXPECT_EQ(lastImageStep()->getContrast(), 50);
 
-    gProgramManager.finishRecording(true);
-    gProgramManager.start(false);
+    gProgramControl.finishRecording(true);
+    gProgramControl.start(false);
     ASSERT_TRUE(gProgramManager.isRunning());
     const std::vector<std::string> loaded = stepTypes();
     gImageController.setVideoContrast(10);

@@ -4,6 +4,7 @@
 #include "VideoFixture.h"
 
 #include "misc/LampSettings.h"
+#include "partprograms/ProgramControl.h"
 #include "platform/lamp/SimulatedLamp.h"
 #include "support/RecordBytes.h"
 #include "video/LightController.h"
@@ -192,11 +193,11 @@ TEST_F(Lights, aDiscardedStepLeavesTheProgramsLightStepInPlace)
     beginRecording();
     gLightController.setLevel(0, 30, false);
     ASSERT_EQ(lightSteps(), 1);
-    gProgramManager.finishRecording(true);
+    gProgramControl.finishRecording(true);
     // Not recording: the new step is not kept and the program keeps its own.
     ProgramStepLightControl discarded(false);
     EXPECT_EQ(lightSteps(), 1);
-    gProgramManager.start(false);
+    gProgramControl.start(false);
     ASSERT_TRUE(gProgramManager.isRunning());
     gLightController.setLevel(0, 70, false);
     EXPECT_EQ(lightSteps(), 1) << "a run records nothing";

@@ -2,6 +2,7 @@
 
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
+#include "partprograms/ProgramControl.h"
 #include "programs/ProgramCursor.h"
 #include "support/RecordBytes.h"
 #include "support/fakes/MachineFake.h"
@@ -168,7 +169,7 @@ TEST_F(MagnificationCommands, aSwitchOutsideARecordingLeavesALoadedProgramAlone)
     gMagnificationList.setWarnOnMagChange(false);
     beginRecording();
     gMagnificationList.setCurrentMag(1);
-    gProgramManager.finishRecording(true);
+    gProgramControl.finishRecording(true);
     const std::vector<std::string> recorded = stepTypes();
     ASSERT_EQ(recorded.back(), "ProgramStepMagnification");
     gMagnificationList.setCurrentMag(0);

@@ -13,7 +13,8 @@
 #include "measure/ProgramStepMeasure.h"
 #include "misc/SetupSettings.h"
 #include "misc/TimerCmdList.h"
-#include "programs/ProgramLibrary.h"
+#include "partprograms/ProgramControl.h"
+#include "partprograms/ProgramLibrary.h"
 #include "programs/UndoStack.h"
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
@@ -523,14 +524,14 @@ TEST_F(MultiEdgeTargets, anEdgePlaybackEntersTheEdgesItFindsAndOffersTheRestAsCr
         tick();
         EXPECT_FALSE(gTargetNotReached) << "the target is within 20 pixels";
         if (c.running) {
-            gProgramManager.start(false);
+            gProgramControl.start(false);
             TargetEntryOnEnter();
             EXPECT_FALSE(gMeasuring) << "finished by the playback";
             ASSERT_TRUE(gLastFeature.isValid() && gLastFeature->getProbedPoints().isValid());
             EXPECT_EQ(gLastFeature->getProbedPoints()->count(), c.entered);
             EXPECT_FALSE(gTargetPlaybackActive);
             EXPECT_TRUE(takeBoxes().empty());
-            gProgramManager.stop();
+            gProgramControl.stop();
             runEvents();
             continue;
         }
@@ -647,7 +648,7 @@ TEST_F(MultiEdgeTargets, aToolButtonDuringARunningPlaybackChangesTheTargetKind)
     ASSERT_TRUE(StartPlaybackMode(taughtEdge({100, 240, 380}), 0, true));
     ASSERT_TRUE(gTargetGuidanceOnly);
     ASSERT_EQ(gTargets.count(), 3);
-    gProgramManager.start(false);
+    gProgramControl.start(false);
     vedSelectToolMode(videoTool::kCrosshair);
     EXPECT_TRUE(gTargetPlaybackActive && !gTargetGuidanceOnly) << "the crosshair targets regrouped";
     EXPECT_EQ(targetEdgeCount(), 3);
@@ -655,7 +656,7 @@ TEST_F(MultiEdgeTargets, aToolButtonDuringARunningPlaybackChangesTheTargetKind)
     vedSelectToolMode(videoTool::kCrosshair);
     EXPECT_TRUE(gTargetPlaybackActive && gTargetGuidanceOnly) << "every edge a crosshair target";
     EXPECT_EQ(gTargets.count(), 3);
-    gProgramManager.stop();
+    gProgramControl.stop();
     vedSelectToolMode(videoTool::kCrosshair);
     EXPECT_FALSE(gTargetPlaybackActive) << "outside a program the button ends the playback";
 }
@@ -739,12 +740,12 @@ TEST_F(MultiEdgeTargets, aReplayedMeasureStepRestoresItsToolAndPlaysItsTaughtPoi
     recorded->setPointCount(3);
     recorded->setProbedPointList(taughtEdge({236, 240, 244}));
     // Recorded in the single-edge tool (the measurement's video answers mode 2).
-    gProgramManager.stop();
+    gProgramControl.stop();
     gProgramManager.beginRecording();
     gProgramManager.addStep(new ProgramStepMeasure(recorded));
-    gProgramManager.finishRecording(true);
+    gProgramControl.finishRecording(true);
     gVideoProbe.setToolMode(videoTool::kCrosshair, false);
-    gProgramManager.start(false);
+    gProgramControl.start(false);
     for (int i = 0; i < 10 && !gMeasuring; ++i) {
         // The part is zeroed: the taught points are where the part lies.
         gDatum->setAxesZeroed(true);
@@ -756,7 +757,7 @@ TEST_F(MultiEdgeTargets, aReplayedMeasureStepRestoresItsToolAndPlaysItsTaughtPoi
     EXPECT_EQ(targetEdgeCount(), 3);
     EXPECT_EQ(gExpectedPointCount, 3);
     EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kMultiEdge) << "the recorded edge tool, as multi-edge";
-    gProgramManager.stop();
+    gProgramControl.stop();
     gDatum->setAxesZeroed(false);
 }
 

@@ -4,6 +4,7 @@
 #include "measure/ProgramStepMeasure.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
+#include "partprograms/ProgramControl.h"
 #include "text/TextList.h"
 #include "video/LiveVideo.h"
 #include "video/MagnificationCommands.h"
@@ -45,7 +46,7 @@ void VideoTest::SetUp()
 void VideoTest::TearDown()
 {
     gVideoProbe.resetAll();
-    gProgramManager.stop();
+    gProgramControl.stop();
     gMagnificationList.reset();
     gImageController.reset();
     MeasureTest::TearDown();
@@ -107,7 +108,7 @@ int VideoTest::takeMagChanges()
 
 void VideoTest::beginRecording()
 {
-    gProgramManager.stop();
+    gProgramControl.stop();
     gProgramManager.beginRecording();
 }
 

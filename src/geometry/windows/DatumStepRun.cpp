@@ -13,6 +13,7 @@
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "services/PartModel.h"
+#include "services/PartPrograms.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
 #include "text/TextList.h"
@@ -49,7 +50,7 @@ void executeNow(bool performed, CountPtr<ExecuteStepResult>& result)
         answerNext(result);
         return;
     }
-    gProgramManager.stop();
+    partPrograms().stopProgram();
     answerWait(result);
 }
 
@@ -273,7 +274,7 @@ void ProgramStepDroZero::execute(CountPtr<ExecuteStepResult>& result, int32_t ti
 {
     setRunTick(tick);
     if (!haveDatum()) {
-        gProgramManager.stop();
+        partPrograms().stopProgram();
         answerNext(result);
         return;
     }
@@ -296,7 +297,7 @@ void ProgramStepDroZero::execute(CountPtr<ExecuteStepResult>& result, int32_t ti
     if (mWatz == 8)
         gDatum->zeroAxes(8);
     else if (!currentFrameExists())
-        gProgramManager.stop();
+        partPrograms().stopProgram();
     else
         zeroAxisByAxis(mWatz);
     answerNext(result);
@@ -359,7 +360,7 @@ void ProgramStepDroPreset::execute(CountPtr<ExecuteStepResult>& result, int32_t 
     video().clearPendingEdgeMarks();
     titlePane().clearMessages();
     if (!perform())
-        gProgramManager.stop();
+        partPrograms().stopProgram();
     answerNext(result);
 }
 

@@ -30,7 +30,7 @@ protected:
         // A name of its own each time: a stopped recording is kept under its name.
         static int counter = 0;
         sNames.push_back("Datum" + std::to_string(++counter));
-        gProgramManager.record();
+        gProgramControl.record();
         ASSERT_TRUE(gProgramManager.isRecording());
     }
     // A copy of the current frame installed under the next id, as a change of the system does.

@@ -7,6 +7,7 @@
 #include "graphicsapi/ScrContext.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
+#include "partprograms/ProgramControl.h"
 #include "services/Video.h"
 #include "support/TestSupport.h"
 #include "support/fakes/RecordingTitlePane.h"
@@ -64,7 +65,7 @@ protected:
     }
     void TearDown() override
     {
-        gProgramManager.stopIfRunning();
+        gProgramControl.stopIfRunning();
         setVideo(nullptr);
         setDatumLinks(nullptr);
         gSystemConfig.setFull3D(false);
@@ -89,9 +90,9 @@ protected:
         static int counter = 0;
         const std::string name = "Run" + std::to_string(++counter);
         recordProgram(name.c_str(), steps);
-        gProgramManager.runButton();
+        gProgramControl.runButton();
         ASSERT_TRUE(gProgramManager.isRunning());
-        gProgramManager.runTick();
+        gProgramControl.runTick();
         ASSERT_EQ(gProgramManager.getCurrentStepIndex(), 1);
     }
     void addLine(int32_t id, int32_t projection)
@@ -113,20 +114,20 @@ TEST_F(StepRunTest, aDroZeroPromptsWaitsForEnterAndZeroesAxisByAxisWhereTheMachi
     startRun({new ProgramStepDroZero(3, PosVec(1, 2, 0), PosVec(1, 2, 0))});
     gDatum->setAxesZeroed(true);
     const int32_t before = gCurrentRefFrame;
-    gProgramManager.runTick();
+    gProgramControl.runTick();
     EXPECT_EQ(mTitles.shown, std::vector<std::string>{"DroZeroText1 X/Y DroZeroText2"});
     ASSERT_EQ(mStepLinks.targets.size(), 1u) << "all axes zeroed: the recorded point is shown";
     EXPECT_EQ(mStepLinks.targets[0], PosVec(1, 2, 0));
 
     // Only ENTER goes on; the zero is taken where the machine stands then.
-    EXPECT_FALSE(gProgramManager.keyPress(4));
+    EXPECT_FALSE(gProgramControl.keyPress(4));
     for (int i = 0; i < 3; ++i)
-        gProgramManager.runTick();
+        gProgramControl.runTick();
     EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 1);
     EXPECT_EQ(gCurrentRefFrame, before);
     moveTo(5, 6, 7);
-    EXPECT_TRUE(gProgramManager.keyPress(16));
-    gProgramManager.runTick();
+    EXPECT_TRUE(gProgramControl.keyPress(16));
+    gProgramControl.runTick();
     EXPECT_EQ(gCurrentRefFrame, before + 2) << "one frame per axis";
     EXPECT_EQ(dro(), PosVec(0, 0, 7));
     EXPECT_EQ(mStepLinks.markClears, 1);
@@ -168,13 +169,13 @@ TEST_F(StepRunTest, aReplayedPresetReadsItsValuesAtThePositionReached)
     startRun({new ProgramStepDroPreset(1, (const double[3]){0.0, 10.0, 0.0}, PosVec(), PosVec()),
               new ProgramStepDroPreset(8, 1.0, 0.0, 0.0)});
     moveTo(0, 4, 0);
-    gProgramManager.runTick();
-    EXPECT_TRUE(gProgramManager.keyPress(16));
-    gProgramManager.runTick();
+    gProgramControl.runTick();
+    EXPECT_TRUE(gProgramControl.keyPress(16));
+    gProgramControl.runTick();
     EXPECT_NEAR(dro().y(), 10.0, 1e-9);
-    gProgramManager.runTick();
-    EXPECT_TRUE(gProgramManager.keyPress(16));
-    gProgramManager.runTick();
+    gProgramControl.runTick();
+    EXPECT_TRUE(gProgramControl.keyPress(16));
+    gProgramControl.runTick();
     EXPECT_NEAR(gDatum->getQ(), 1.0, 1e-12);
     EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 3);
 }
@@ -182,10 +183,10 @@ TEST_F(StepRunTest, aReplayedPresetReadsItsValuesAtThePositionReached)
 TEST_F(StepRunTest, aDroStepWhoseFrameIsGoneStopsTheRun)
 {
     startRun({new ProgramStepDroZero(0, PosVec(), PosVec()), new TestStep});
-    gProgramManager.runTick();
-    ASSERT_TRUE(gProgramManager.keyPress(16));
+    gProgramControl.runTick();
+    ASSERT_TRUE(gProgramControl.keyPress(16));
     gCurrentRefFrame = 77;
-    gProgramManager.runTick();
+    gProgramControl.runTick();
     EXPECT_FALSE(gProgramManager.isRunning());
     EXPECT_EQ(gCurrentRefFrame, 77);
 }
@@ -227,7 +228,7 @@ TEST_F(StepRunTest, featureStepsRepeatTheirOperationAndARefusalStopsTheRun)
         mOperations.answer = c.answer;
         mOperations.calls.clear();
         startRun({c.step, new TestStep});
-        gProgramManager.runTick();
+        gProgramControl.runTick();
         if (c.op[0] == '\0') {
             EXPECT_TRUE(mOperations.calls.empty());
         } else {
@@ -243,7 +244,7 @@ TEST_F(StepRunTest, featureStepsRepeatTheirOperationAndARefusalStopsTheRun)
         if (c.running) {
             EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 2);
         }
-        gProgramManager.stopIfRunning();
+        gProgramControl.stopIfRunning();
     }
     CountPtr<MathFeat> result = mFeatures.resultOf(6);
     ASSERT_TRUE(result.isValid());
@@ -255,11 +256,11 @@ TEST_F(StepRunTest, ucsStepsSaveIntoTheNextSlotAndAFramelessSelectionStopsTheRun
     installDatumOperations();
     startRun({new ProgramStepSaveUcs(4), new ProgramStepSelectUcs(3), new TestStep});
     const int32_t frame = gCurrentRefFrame;
-    gProgramManager.runTick();
+    gProgramControl.runTick();
     EXPECT_EQ(gDatum->getUcsFrameId(1), frame) << "the recorded id is not used";
     EXPECT_EQ(gDatum->getCurrentUcs(), 1);
     answerEnter();
-    gProgramManager.runTick();
+    gProgramControl.runTick();
     EXPECT_EQ(countMessages("SelectUcsError"), 1);
     EXPECT_FALSE(gProgramManager.isRunning());
     EXPECT_EQ(gCurrentRefFrame, frame);

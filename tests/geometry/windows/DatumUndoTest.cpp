@@ -4,6 +4,7 @@
 #include "geometry/windows/DatumUndo.h"
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
+#include "partprograms/ProgramControl.h"
 #include "support/TestSupport.h"
 #include "support/fakes/MachineFake.h"
 
@@ -96,7 +97,7 @@ TEST_F(UndoTest, aFrameUndoReturnsToThePreviousFrameWithItsFeaturesIdsAndStep)
         EXPECT_TRUE(circle->isLocked()) << "locked as the setting was when the change was made";
         EXPECT_EQ(refreshes(), 1);
         EXPECT_EQ(follow.partFollowSends - sends, dro ? 0 : 1) << "only the feature undo re-sends part follow";
-        gProgramManager.stop();
+        gProgramControl.stop();
     }
 }
 

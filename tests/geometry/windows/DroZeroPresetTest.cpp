@@ -4,6 +4,7 @@
 #include "geometry/MathCircle.h"
 #include "geometry/windows/DatumOperations.h"
 #include "misc/SetupSettings.h"
+#include "partprograms/ProgramControl.h"
 #include "support/TestSupport.h"
 
 #include <string>
@@ -172,10 +173,10 @@ TEST_F(DroTest, qZeroAndPresetChangeOnlyTheOffsetAndUndoPutsItBack)
 TEST_F(DroTest, recordingIntoAnExistingProgramRefusesTheChangeWithTheBox)
 {
     recordProgram("Existing", {new TestStep, new TestStep});
-    gProgramManager.edit();
+    gProgramControl.edit();
     ASSERT_TRUE(gProgramCursor.selectRow(1));
     answerEnter();  // "ProgramInsert": Yes
-    gProgramManager.appendInsert();
+    gProgramControl.appendInsert();
     ASSERT_TRUE(gProgramManager.isRecordingFirstPass());
     moveTo(12, 5, 3);
     const int32_t before = gCurrentRefFrame;

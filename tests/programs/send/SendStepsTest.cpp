@@ -7,6 +7,7 @@
 #include "features/DistanceFeature.h"
 #include "features/FeatureList.h"
 #include "features/LineFeature.h"
+#include "features/PartModelService.h"
 #include "geometry/MathCircle.h"
 #include "geometry/MathDistance.h"
 #include "geometry/MathLine.h"
@@ -27,16 +28,6 @@
 #include <vector>
 
 namespace {
-
-// The product's answers: marks through the feature list; the values go through the data output.
-struct SendingLinks : FakeProgramLinks {
-    void markFeature(int32_t id) override
-    {
-        CountPtr<Feature> feature;
-        if (gFeatureList->findById(id, feature))
-            feature->setMarked(true);
-    }
-};
 
 std::string plain(const String& text)
 {
@@ -84,7 +75,8 @@ protected:
         registerReportFormulas();
         registerSendPromptSteps();
         CMD_Register("SendPromptButton", sendPromptButtonCommand);
-        setProgramLinks(&mSending);
+        // The product's answers: marks through the feature list; the values go through the data output.
+        setPartModel(&partModelService());
         setSerial(&serialService());
         gFeatureList = new FeatureList;
         gMarkedFeatureIds.removeAll();
@@ -102,6 +94,7 @@ protected:
         gLastFeature = CountPtr<Feature>();
         gFeatureList = CountPtr<FeatureList>();
         setSerial(nullptr);
+        setPartModel(&mFeatureRecord);
         ProgramTest::TearDown();
     }
 
@@ -165,7 +158,6 @@ protected:
         }
     }
 
-    SendingLinks mSending;
     KeepGlobal<CountPtr<FeatureList>> mKeepList{gFeatureList};
     PtyPortFixture mPort;
 };
@@ -240,7 +232,7 @@ TEST_F(SendStepsTest, aHandSendIsRecordedWithTheMarkedOrTheCurrentFeature)
     fromCurrent.featureIds().get(0, id);
     EXPECT_EQ(id, 3);
     EXPECT_TRUE(three->isMarked());
-    gProgramManager.finishRecording(true);
+    gProgramControl.finishRecording(true);
 }
 
 TEST_F(SendStepsTest, sendStepRecordsReadAsFarAsTheyGo)
@@ -409,7 +401,7 @@ TEST_F(SendStepsTest, finishSendsTheTickedValuesAndRecordsOneStepQuitNothing)
     ASSERT_TRUE(back.isValid());
     auto* again = dynamic_cast<ProgramStepSendPrompt*>(&*back);
     EXPECT_EQ(rows(again->selection(), true), (std::vector<std::string>{"X", "Y"}));
-    gProgramManager.finishRecording(true);
+    gProgramControl.finishRecording(true);
 }
 
 TEST_F(SendStepsTest, aTabChangeLosesTheTicksOfThePreviousTab)

@@ -106,7 +106,18 @@ public:
         return true;
     }
 
+    // The part programs' steps, cursor and store: a marked feature, the current feature, a new part
+    // (counted; the entries stay as the test made them), the construction parents let go.
+    void markFeature(int32_t id) override { featureMarks.push_back(id); }
+    void selectFeature(int32_t id) override { selected.push_back(id); }
+    void clearPart() override { ++clearParts; }
+    void clearConstructionParents() override { ++parentClears; }
+
     std::vector<int32_t> mMarked;
+    std::vector<int32_t> featureMarks;
+    std::vector<int32_t> selected;
+    int clearParts = 0;
+    int parentClears = 0;
     std::map<int32_t, TolFeatureView> views;
     std::map<std::string, CountPtr<MathFeat>> parents;
 

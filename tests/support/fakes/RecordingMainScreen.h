@@ -20,6 +20,11 @@ public:
     void repaintPointCount() override { ++pointCountPaints; }
     void repaintPartial() override { ++partialPaints; }
     void showMainScreen() override { ++mainScreenShows; }
+    void setViewMode(int32_t newMode, bool flag) override
+    {
+        viewModes.push_back(newMode);
+        viewModeFlags.push_back(flag);
+    }
     void beginMeasurementEvent(ParamList&) override { ++measurementsBegun; }
     bool handleKeyPress(int32_t key) override
     {
@@ -58,6 +63,8 @@ public:
     // The calls.
     std::vector<int16_t> dirtied;
     std::vector<int32_t> keys;
+    std::vector<int32_t> viewModes;
+    std::vector<bool> viewModeFlags;
     int pointCountPaints = 0;
     int partialPaints = 0;
     int mainScreenShows = 0;

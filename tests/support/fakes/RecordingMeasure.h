@@ -19,6 +19,14 @@ public:
         steps.push_back(feature.isValid() ? &*feature : nullptr);
     }
 
+    void endMeasuring() override { ++measurementsEnded; }
+    bool isAbortRequested() override { return abortRequested; }
+    void clearAbortRequest() override { abortRequested = false; }
+
+    // The answers.
+    bool abortRequested = false;
+    // The calls.
     int newPointLists = 0;
+    int measurementsEnded = 0;
     std::vector<const Feature*> steps;  // the features whose steps were handed over (not held)
 };

@@ -1,5 +1,6 @@
 #include "ProgramFixture.h"
 
+#include "features/FeatureList.h"
 #include "storage/SramApi.h"
 
 namespace {
@@ -35,7 +36,7 @@ TEST_F(ManagerTest, aStepIsKeptOnlyWhileAProgramIsRecorded)
         gProgramManager.setLocked(false);
         if (row.name != std::string("idle")) {
             sNames.push_back("Rec");
-            gProgramManager.record();
+            gProgramControl.record();
             ASSERT_TRUE(gProgramManager.isRecording());
         }
         const int32_t before = stepCount();
@@ -54,10 +55,10 @@ TEST_F(ManagerTest, aLockedUnitWarnsOnRecordAndEditAndIgnoresAppend)
     recordProgram("Kept", {});
     gProgramManager.setLocked(true);
     answerEnter();
-    gProgramManager.record();
+    gProgramControl.record();
     answerEnter();
-    gProgramManager.edit();
-    gProgramManager.appendInsert();
+    gProgramControl.edit();
+    gProgramControl.appendInsert();
     EXPECT_EQ(countMessages("ProgLockedWarn"), 2);
     EXPECT_EQ(messages().size(), 2u);
     EXPECT_TRUE(gProgramManager.isIdle());
@@ -74,7 +75,7 @@ TEST_F(ManagerTest, aNameThatExistsOrCannotBeAFileNameIsAskedForAgain)
     }
     sNames.push_back("Beta");
     sKeybdCalls = 0;
-    gProgramManager.record();
+    gProgramControl.record();
     EXPECT_EQ(sKeybdCalls, static_cast<int>(refused.size()) + 1);
     EXPECT_EQ(countMessages("ProgramNameInvalid"), static_cast<int>(refused.size()));
     ASSERT_TRUE(gProgramManager.isRecording());
@@ -84,8 +85,8 @@ TEST_F(ManagerTest, aNameThatExistsOrCannotBeAFileNameIsAskedForAgain)
     EXPECT_TRUE(name == "Beta");
 
     // A cancelled keyboard leaves the state as it was.
-    gProgramManager.finishRecording(true);
-    gProgramManager.record();
+    gProgramControl.finishRecording(true);
+    gProgramControl.record();
     EXPECT_TRUE(gProgramManager.isIdle());
     EXPECT_EQ(gProgramManager.getProgramCount(), 2);
 }
@@ -95,7 +96,7 @@ TEST_F(ManagerTest, insertingAfterStepThreeOfTenRebuildsTheHeadAndShiftsTheTail)
     std::vector<TestStep*> steps;
     recordProgram("Ten", featureSteps(9, 11, steps));
     ASSERT_EQ(stepCount(), 10);
-    gProgramManager.edit();
+    gProgramControl.edit();
     ASSERT_TRUE(gProgramManager.isEditing());
     // The edited program is read back from its file: its steps are new objects.
     for (int i = 0; i < 9; ++i) {
@@ -104,9 +105,9 @@ TEST_F(ManagerTest, insertingAfterStepThreeOfTenRebuildsTheHeadAndShiftsTheTail)
         EXPECT_EQ(steps[i]->mFeatureId, 11 + i);
     }
     ASSERT_TRUE(gProgramCursor.selectRow(3));
-    mProgramLinks.nextId = 20;
+    gFeatureList->raiseNext(20);
     answerEnter();  // "ProgramInsert": Yes
-    gProgramManager.appendInsert();
+    gProgramControl.appendInsert();
     ASSERT_TRUE(gProgramManager.isRecording());
     EXPECT_EQ(gProgramManager.getRecordMode(), kRecordInsert);
     EXPECT_TRUE(gProgramManager.isRecordingFirstPass());
@@ -123,8 +124,8 @@ TEST_F(ManagerTest, insertingAfterStepThreeOfTenRebuildsTheHeadAndShiftsTheTail)
 
     TestStep* inserted = new TestStep(TestStep::kNext, 20);
     gProgramManager.addStep(inserted);
-    mProgramLinks.nextId = 22;  // the inserted step took ids 20 and 21
-    gProgramManager.finishRecording(true);
+    gFeatureList->raiseNext(22);  // the inserted step took ids 20 and 21
+    gProgramControl.finishRecording(true);
     EXPECT_TRUE(gProgramManager.isIdle());
     ASSERT_EQ(stepCount(), 11);
     EXPECT_EQ(&*stepAt(4), inserted);
@@ -137,12 +138,13 @@ TEST_F(ManagerTest, insertingAfterStepThreeOfTenRebuildsTheHeadAndShiftsTheTail)
         EXPECT_EQ(steps[i]->rebuilds[0].firstShifted, 20);
         EXPECT_EQ(steps[i]->rebuilds[0].shift, 2);
     }
+    gFeatureList->clear();  // the next id back to 1
 }
 
 TEST_F(ManagerTest, stepsGoBeforeTheStepOfAFeatureAndOnlyTheLastStepOfATagIsRemoved)
 {
     sNames.push_back("Order");
-    gProgramManager.record();
+    gProgramControl.record();
     TestStep* a = new TestStep(TestStep::kNext, 5);
     TestStep* b = new TestStep(TestStep::kNext, 6);
     gProgramManager.addStep(a);

@@ -1,10 +1,14 @@
-#include "programs/GuidePositions.h"
+#include "measure/GuidePositions.h"
 
 #include "clientex/UsbDrive.h"
+#include "devices/InputEvents.h"
 #include "geometry/CoordinateConverter.h"
+#include "measure/Finish.h"
+#include "measure/MeasureState.h"
+#include "measure/Measurement.h"
 #include "misc/DisplaySettings.h"
 #include "module/OtLog.h"
-#include "programs/ProgramLinks.h"
+#include "services/MainScreen.h"
 #include "storage/File.h"
 #include "storage/TokenFile.h"
 
@@ -16,6 +20,7 @@ GuidePositions gGuidePositions;
 namespace {
 
 constexpr uint32_t kLineSize = 256;
+constexpr int32_t kPointType = 7;
 
 // Lines ended by LF (a CR before it dropped). Unlike File::readLine, an empty line is a line of
 // its own, so that it can end the list. A line longer than the buffer comes back as a mark that
@@ -114,10 +119,10 @@ bool GuidePositions::selectNearest()
 void GuidePositions::next()
 {
     if (mCurrent >= 0)
-        programLinks().storePointTarget(mTarget);
+        storeGuideTarget(mTarget);
     ++mCurrent;
     if (selectNearest())
-        programLinks().beginPointMeasurement();
+        beginMeasurement(kPointType, false);
     else
         stop();
 }
@@ -164,9 +169,9 @@ void GuidePositions::restart()
 
 void GuidePositions::stop()
 {
-    if (mActive && programLinks().isMeasuring()) {
+    if (mActive && isMeasuring()) {
         mActive = false;
-        programLinks().pressQuitOnMainWindow();
+        mainScreen().handleKeyPress(kKeyQuit);
     }
     clear();
 }

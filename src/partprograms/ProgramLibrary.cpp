@@ -1,7 +1,8 @@
-#include "programs/ProgramLibrary.h"
+#include "partprograms/ProgramLibrary.h"
 
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
+#include "partprograms/ProgramControl.h"
 #include "programs/ProgramManager.h"
 
 namespace {
@@ -10,7 +11,7 @@ constexpr uint8_t kPriority = 128;
 
 int32_t startRecording(ParamList&, ParamList&, ParamList&)
 {
-    gProgramManager.record();
+    gProgramControl.record();
     return 1;
 }
 
@@ -28,7 +29,7 @@ int32_t progGotoPosition(ParamList& input, ParamList&, ParamList&)
     input.getDouble(3, q);
     input.getInt(4, wait);
     input.getInt(5, noOffset);
-    gProgramManager.gotoPosition(PosVec(x, y, z), q, wait != 0, noOffset != 0);
+    gProgramControl.gotoPosition(PosVec(x, y, z), q, wait != 0, noOffset != 0);
     return 1;
 }
 
@@ -57,7 +58,7 @@ int32_t deleteProgAreaCommand(ParamList& input, ParamList& output, ParamList& re
     return deleteProgArea(input, output, registered);
 }
 
-void programIdleTick(void*) { gProgramManager.runTick(); }
+void programIdleTick(void*) { gProgramControl.runTick(); }
 
 int32_t startRecordingCommand(ParamList& input, ParamList& output, ParamList& registered)
 {

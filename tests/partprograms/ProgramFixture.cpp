@@ -3,7 +3,7 @@
 #include "geometry/CoordinateConverter.h"
 #include "misc/AccessCodes.h"
 #include "misc/DisplaySettings.h"
-#include "programs/ProgramLibrary.h"
+#include "partprograms/ProgramLibrary.h"
 #include "programs/ProgramStepProgramSettings.h"
 #include "storage/TokenFile.h"
 #include "ui/MessageBoxWindow.h"
@@ -28,12 +28,6 @@ int32_t scriptedKeybd(ParamList& input, ParamList& output, ParamList&)
 }
 
 }  // namespace
-
-void FakeProgramLinks::clearPart()
-{
-    ++clearParts;
-    features = 0;
-}
 
 bool TestStep::save(TokenFile& file)
 {
@@ -93,10 +87,10 @@ void ProgramTest::SetUp()
     installStartupRefFrames();
     gPalletRefFrames.removeAll();
     gProgramRefFrames.removeAll();
-    setProgramLinks(&mProgramLinks);
-    setMachine(&mProgramLinks);
-    setAxisBoard(&mProgramLinks);
-    setVideo(&mProgramLinks);
+    mDevices.measurement = &mMeasure;
+    setMachine(&mDevices);
+    setAxisBoard(&mDevices);
+    setVideo(&mDevices);
     gProgramManager.resetStore();
     gProgramManager.loadSettings();
     // A run that ends would leave its end message queued for the next modal loop.
@@ -129,7 +123,6 @@ void ProgramTest::TearDown()
     setVideo(nullptr);
     setAxisBoard(nullptr);
     setMachine(nullptr);
-    setProgramLinks(nullptr);
     gDatum = nullptr;
     gRefFrames.removeAll();
     gPalletRefFrames.removeAll();
@@ -144,11 +137,11 @@ void ProgramTest::TearDown()
 void ProgramTest::recordProgram(const char* name, const std::vector<ProgramStep*>& steps)
 {
     sNames.push_back(name);
-    gProgramManager.record();
+    gProgramControl.record();
     ASSERT_TRUE(gProgramManager.isRecording());
     for (ProgramStep* step : steps)
         gProgramManager.addStep(step);
-    gProgramManager.finishRecording(true);
+    gProgramControl.finishRecording(true);
     ASSERT_TRUE(gProgramManager.isIdle());
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The part programs on the fake host with the real toolkit, datum and frames: the toolkit
 // fixture, the display settings, a fresh datum with frames 0 and 1 (1 current), an empty record
-// of features in the program files, the program library registered, the test step's kind, and links that play the feature list, the main screens, the optics and a CNC board
-// that records its commands. "Keybd" answers the names a test queues (an empty queue cancels).
+// of features in the program files, the program library registered, the test step's kind, the
+// part programs' own answers to the modules below, the shared fakes of the measurement and the main
+// screens that the steps ask, and one object that plays the optics and a CNC board that records its
+// commands; recording, editing and the run use the real feature list. "Keybd" answers the names a test queues (an empty queue cancels).
 // Message texts are their keys (no language tables), so a test reads which box was shown from
 // the multiline texts drawn. The end message is off unless a test turns it on.
 
@@ -10,47 +12,36 @@
 
 #include "geometry/Datum.h"
 #include "geometry/RefFrame.h"
+#include "partprograms/ProgramControl.h"
 #include "programs/ProgramCursor.h"
-#include "programs/ProgramLinks.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
 #include "programs/UndoStack.h"
 #include "services/AxisBoard.h"
 #include "services/Machine.h"
 #include "services/Video.h"
+#include "support/RealPartPrograms.h"
 #include "support/fakes/PartModelFake.h"
+#include "support/fakes/RecordingMainScreen.h"
+#include "support/fakes/RecordingMeasure.h"
 
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
-// One object plays the links and the CNC settings, the board and the optics the manager asks.
-struct FakeProgramLinks : ProgramLinks, Machine, AxisBoard, Video {
+// One object plays the CNC settings, the board and the optics the manager asks.
+struct FakeProgramDevices : Machine, AxisBoard, Video {
     struct Goto {
         double x, y, z, q;
     };
-    int32_t features = 0;
-    int32_t nextId = 1;
-    int clearParts = 0;
-    std::vector<int32_t> viewModes;
     std::vector<Goto> gotos;
     int stops = 0;
     bool emulated = false;
     double zone = 0.01;
+    // The measurement whose abort flag a scan sets as the operator left it.
+    RecordingMeasure* measurement = nullptr;
 
-    int32_t featureCount() override { return features; }
-    int32_t nextFeatureId() override { return nextId; }
-    void clearPart() override;
-    void selectStepFeature(ProgramStep&) override {}
-    const void* measuredFeature() override { return nullptr; }
-    void clearConstructionParents() override {}
-    bool isMeasuring() override { return false; }
-    int32_t measuredPointCount() override { return 0; }
-    bool isMeasuringImageFeature() override { return false; }
-    void endMeasuring() override {}
-    void selectMeasuringTab() override {}
-    void setViewMode(int32_t mode, int32_t) override { viewModes.push_back(mode); }
     double cncVelocity(int32_t) override { return 10.0; }
     double conZone(int32_t) override { return zone; }
     double vedMoveDelay() override { return 0.0; }
@@ -64,23 +55,22 @@ struct FakeProgramLinks : ProgramLinks, Machine, AxisBoard, Video {
     bool isVideoAutoEnter() override { return false; }
     void setVideoAutoEnter(bool) override {}
     void recordOpticalState() override {}
-    // The focus engine: each scan answers scanAnswer with found, aborted as the operator left it.
+    // The focus engine: each scan answers scanAnswer with found, the measurement's abort flag as
+    // the operator left it.
     int focusInits = 0;
     int scans = 0;
     int32_t scanAnswer = -1;
     PosVec found;
-    bool aborted = false;
     bool abortDuringScan = false;
     void initializeAutoFocus() override { ++focusInits; }
     int32_t autoFocusScan(PosVec& position) override
     {
         ++scans;
-        aborted = abortDuringScan;
+        if (measurement != nullptr)
+            measurement->abortRequested = abortDuringScan;
         position = found;
         return scanAnswer;
     }
-    bool isAutoFocusAborted() override { return aborted; }
-    void clearAutoFocusAborted() override { aborted = false; }
 };
 
 // A step whose execution answer, feature id and calls a test sets and reads.
@@ -158,8 +148,11 @@ protected:
                                                 bool& loaded);
     static int32_t stepCount();
 
-    FakeProgramLinks mProgramLinks;
+    RealPartPrograms mPartPrograms;
     PartModelFake mFeatureRecord;  // a part without features
+    RecordingMeasure mMeasure;     // nothing measured
+    RecordingMainScreen mScreen;
+    FakeProgramDevices mDevices;
 
 public:
     static inline std::deque<std::string> sNames;

@@ -1,5 +1,7 @@
 #include "ProgramFixture.h"
 
+#include "measure/MeasureState.h"
+
 #include "geometry/CoordinateConverter.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
@@ -21,7 +23,7 @@ int32_t countEndMessage(ParamList&, ParamList&)
 void runUntilIdle(int limit = 200)
 {
     for (int i = 0; i < limit && gProgramManager.isRunning(); ++i) {
-        gProgramManager.runTick();
+        gProgramControl.runTick();
         CMD_ProcessPosted();
     }
 }
@@ -39,7 +41,7 @@ public:
     void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override
     {
         setRunTick(tick);
-        gProgramManager.gotoPosition(mTarget, 0.0, false, false);
+        gProgramControl.gotoPosition(mTarget, 0.0, false, false);
         result = new ExecuteStepResultNextStep;
     }
 
@@ -79,22 +81,22 @@ protected:
         ASSERT_TRUE(ProgramManager::isAxisCnc(0));
         ASSERT_TRUE(ProgramManager::isAxisCnc(2));
     }
-    static FakeProgramLinks::Goto countsOf(const PosVec& part)
+    static FakeProgramDevices::Goto countsOf(const PosVec& part)
     {
-        FakeProgramLinks::Goto g{0, 0, 0, 0};
+        FakeProgramDevices::Goto g{0, 0, 0, 0};
         gCoordinateConverter.partToCounts(part, g.x, g.y, g.z);
         g.q = gCoordinateConverter.qAngleToCounts(0.0);
         return g;
     }
     void expectGotos(const std::vector<PosVec>& targets)
     {
-        ASSERT_EQ(mProgramLinks.gotos.size(), targets.size());
+        ASSERT_EQ(mDevices.gotos.size(), targets.size());
         for (size_t i = 0; i < targets.size(); ++i) {
-            const FakeProgramLinks::Goto want = countsOf(targets[i]);
+            const FakeProgramDevices::Goto want = countsOf(targets[i]);
             SCOPED_TRACE(i);
-            EXPECT_DOUBLE_EQ(mProgramLinks.gotos[i].x, want.x);
-            EXPECT_DOUBLE_EQ(mProgramLinks.gotos[i].y, want.y);
-            EXPECT_DOUBLE_EQ(mProgramLinks.gotos[i].z, want.z);
+            EXPECT_DOUBLE_EQ(mDevices.gotos[i].x, want.x);
+            EXPECT_DOUBLE_EQ(mDevices.gotos[i].y, want.y);
+            EXPECT_DOUBLE_EQ(mDevices.gotos[i].z, want.z);
         }
     }
 };
@@ -134,7 +136,7 @@ TEST_F(RunTest, theAnswerOfAStepDecidesWhetherTheRunMovesOn)
         SCOPED_TRACE(row.name);
         gProgramManager.resetStore();
         recordProgram("Steps", {new TestStep(row.answer), new TestStep});
-        gProgramManager.runButton();
+        gProgramControl.runButton();
         ASSERT_TRUE(gProgramManager.isRunning());
         // The run reads the program back from its file.
         const CountPtr<ProgramStep> held = stepAt(1);
@@ -143,35 +145,35 @@ TEST_F(RunTest, theAnswerOfAStepDecidesWhetherTheRunMovesOn)
         EXPECT_EQ(step->mAnswer, row.answer);
         EXPECT_EQ(gProgramManager.getRunTick(), 1);
         for (int i = 0; i < 3; ++i)
-            gProgramManager.runTick();
+            gProgramControl.runTick();
         EXPECT_EQ(settingsStepTick(), 2) << "the first step runs with tick 2";
         EXPECT_EQ(step->ticks, row.ticks);
         EXPECT_EQ(gProgramManager.getCurrentStepIndex(), row.index);
         EXPECT_EQ(gProgramManager.isRunning(), row.running);
-        gProgramManager.stopIfRunning();
+        gProgramControl.stopIfRunning();
     }
 }
 
 TEST_F(RunTest, aModalWindowOrTheModalHoldFreezesTheRunAtTickOne)
 {
     recordProgram("Hold", {new TestStep});
-    gProgramManager.runButton();
+    gProgramControl.runButton();
     const CountPtr<ProgramStep> held = stepAt(1);
     const TestStep* step = dynamic_cast<TestStep*>(&*held);
     ASSERT_NE(step, nullptr);
     gProgramManager.setModalShown(true);
     for (int i = 0; i < 3; ++i)
-        gProgramManager.runTick();
+        gProgramControl.runTick();
     EXPECT_EQ(gProgramManager.getRunTick(), 1);
     EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 0);
     gProgramManager.setModalShown(false);
     {
         CountPtr<Control> box(new ModalWindow(ScrRect(100, 100, 200, 200), 9, false, 0.0));
-        gProgramManager.runTick();
+        gProgramControl.runTick();
         EXPECT_EQ(gProgramManager.getRunTick(), 1);
     }
-    gProgramManager.runTick();
-    gProgramManager.runTick();
+    gProgramControl.runTick();
+    gProgramControl.runTick();
     EXPECT_EQ(step->ticks, std::vector<int32_t>{3});
 }
 
@@ -186,7 +188,7 @@ TEST_F(RunTest, aLoopCountRunsTheStepsThatOftenAndRaisesTheEndMessageOnce)
         mLinks.texts.clear();
         recordProgram("Loop", {new TestStep});
         setLoopCount("3");
-        gProgramManager.runButton();
+        gProgramControl.runButton();
         const CountPtr<ProgramStep> held = stepAt(1);
         const TestStep* step = dynamic_cast<TestStep*>(&*held);
         ASSERT_NE(step, nullptr);
@@ -206,13 +208,13 @@ TEST_F(RunTest, aTimedWaitAcrossTheTickWrapLastsItsTime)
 {
     mHost.advanceClock(0xFFFFFC18u - mHost.tickCount());
     gProgramManager.waitFor(2000);
-    gProgramManager.runTick();
+    gProgramControl.runTick();
     EXPECT_EQ(gProgramManager.getWaitKind(), kWaitTime) << "the deadline lies past the wrap";
     mHost.advanceClock(1999);
-    gProgramManager.runTick();
+    gProgramControl.runTick();
     EXPECT_EQ(gProgramManager.getWaitKind(), kWaitTime);
     mHost.advanceClock(2);
-    gProgramManager.runTick();
+    gProgramControl.runTick();
     EXPECT_EQ(gProgramManager.getWaitKind(), kWaitNone);
 }
 
@@ -234,12 +236,12 @@ TEST_F(RunTest, movesStayInsideTheZonesAndLiftOrLowerZOnTheirOwnLeg)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        mProgramLinks.gotos.clear();
+        mDevices.gotos.clear();
         gDatum->setAxisCount(2, row.startZ / 0.001);
-        gProgramManager.gotoPosition(row.target, 0.0, false, false);
-        gProgramManager.handleRunEvent(0);  // the board reports each leg in position
+        gProgramControl.gotoPosition(row.target, 0.0, false, false);
+        gProgramControl.handleRunEvent(0);  // the board reports each leg in position
         CMD_ProcessPosted();
-        gProgramManager.handleRunEvent(0);
+        gProgramControl.handleRunEvent(0);
         expectGotos(row.legs);
         EXPECT_FALSE(gProgramManager.isWaiting());
     }
@@ -248,11 +250,11 @@ TEST_F(RunTest, movesStayInsideTheZonesAndLiftOrLowerZOnTheirOwnLeg)
 TEST_F(RunTest, theFirstMoveOfASeriesIsConfirmedOnceAndCancelStopsTheRun)
 {
     enableCnc();
-    mProgramLinks.emulated = true;
+    mDevices.emulated = true;
     for (bool confirm : {false, true}) {
         SCOPED_TRACE(confirm ? "Ok" : "Cancel");
         gProgramManager.resetStore();
-        mProgramLinks.gotos.clear();
+        mDevices.gotos.clear();
         mLinks.texts.clear();
         recordProgram("Moves", {new MoveStep(PosVec(10, 0, 0)), new MoveStep(PosVec(20, 0, 0))});
         setLoopCount("2");
@@ -261,11 +263,11 @@ TEST_F(RunTest, theFirstMoveOfASeriesIsConfirmedOnceAndCancelStopsTheRun)
             answerEnter();
         else
             answerQuit();
-        gProgramManager.runButton();
+        gProgramControl.runButton();
         runUntilIdle();
         EXPECT_TRUE(gProgramManager.isIdle());
         EXPECT_EQ(countMessages("ProgCncMoveWarning"), 1);
-        EXPECT_EQ(mProgramLinks.gotos.size(), confirm ? 4u : 0u);
+        EXPECT_EQ(mDevices.gotos.size(), confirm ? 4u : 0u);
         EXPECT_FALSE(gProgramManager.isModalShown());
     }
 }
@@ -281,7 +283,20 @@ TEST_F(RunTest, theModalHoldIsReleasedWhenTheWarningBoxThrows)
         }
     } throwing;
     setUiLinks(&throwing);
-    EXPECT_ANY_THROW(gProgramManager.gotoPosition(PosVec(10, 0, 0), 0.0, false, false));
+    EXPECT_ANY_THROW(gProgramControl.gotoPosition(PosVec(10, 0, 0), 0.0, false, false));
     setUiLinks(&mLinks);
     EXPECT_FALSE(gProgramManager.isModalShown()) << "a held run would never go on";
+}
+
+TEST_F(RunTest, stoppingARunEndsTheMeasurementInProgress)
+{
+    recordProgram("Stop", {new TestStep(TestStep::kPlain)});
+    gProgramControl.runButton();
+    ASSERT_TRUE(gProgramManager.isRunning());
+    gMeasuring = true;
+    gParentCount = 2;
+    gProgramControl.stop();
+    EXPECT_FALSE(gProgramManager.isRunning());
+    EXPECT_FALSE(gMeasuring) << "the stop ended the measurement";
+    EXPECT_EQ(gParentCount, 0);
 }
