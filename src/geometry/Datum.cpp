@@ -2,12 +2,17 @@
 
 #include <cmath>
 
+#include "containers/CountPtr.h"
 #include "devices/AxisMotion.h"
 #include "geometry/DatumLinks.h"
 #include "geometry/MathFeat.h"
-#include "geometry/NeighbourServices.h"
+#include "geometry/RefFrame.h"
 #include "misc/SettingsLinks.h"
+#include "misc/SettingsValues.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
 #include "module/OtLog.h"
+#include "posvec/PosVec.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
 #include "services/PartModel.h"

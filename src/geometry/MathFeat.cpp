@@ -1,9 +1,13 @@
 #include "geometry/MathFeat.h"
 
+#include "containers/CountPtr.h"
 #include "geometry/Datum.h"
-#include "geometry/NeighbourServices.h"
+#include "geometry/RefFrame.h"
 #include "misc/SettingsLinks.h"
+#include "misc/SettingsValues.h"
+#include "misc/SystemConfig.h"
 #include "module/OtLog.h"
+#include "posvec/PosVec.h"
 
 MathFeat::MathFeat()
 {

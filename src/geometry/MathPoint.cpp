@@ -2,9 +2,12 @@
 
 #include <cmath>
 
-#include "geometry/NeighbourServices.h"
+#include "containers/CountPtr.h"
+#include "geometry/MathFeat.h"
+#include "geometry/RefFrame.h"
 #include "misc/SettingsLinks.h"
 #include "module/OtLog.h"
+#include "posvec/PosVec.h"
 #include "storage/TokenFile.h"
 #include "string/String.h"
 

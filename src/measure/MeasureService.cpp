@@ -1,5 +1,6 @@
 #include "measure/MeasureService.h"
 
+#include "measure/CreateSkewWindow.h"
 #include "measure/MeasureState.h"
 #include "measure/ProgramStepMeasure.h"
 #include "programs/ProgramManager.h"
@@ -16,6 +17,7 @@ public:
     {
         gProgramManager.addStep(new (std::nothrow) ProgramStepMeasure(feature));
     }
+    void createSkewAtAngle(double angle, int32_t code) override { createSkewLine(angle, code); }
 };
 
 }  // namespace

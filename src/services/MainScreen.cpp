@@ -47,6 +47,17 @@ bool MainScreen::isSetupActive()
     return false;
 }
 
+bool MainScreen::isInsideStepFeatureBox(double, PosVec&, PosVec&)
+{
+    logNotConnected("MainScreen::isInsideStepFeatureBox");
+    return false;
+}
+
+void MainScreen::paintFeatureViewFrame(DeviceContext&, const ScrRect&)
+{
+    logNotConnected("MainScreen::paintFeatureViewFrame");
+}
+
 MainScreen& mainScreen() { return *gMainScreen; }
 
 void setMainScreen(MainScreen* mainScreen) { gMainScreen = mainScreen != nullptr ? mainScreen : &gDefaultMainScreen; }

@@ -1,7 +1,8 @@
 #pragma once
 // The main screens, as the modules below them use them: their panes marked or painted again, the
 // main screen shown, its view mode, its keys and tabs, the start of a measurement's screen, the
-// printed feature view and the test-data file chooser.
+// printed feature view, the test-data file chooser, the replayed step's box and the feature view's
+// frame around a feature's drawing.
 // The screens module answers; until the program installs it the defaults answer as if nothing
 // were attached and log once "MainScreen::<function> not connected".
 
@@ -9,8 +10,11 @@
 
 #include <cstdint>
 
+class DeviceContext;
 class Feature;
 class ParamList;
+class PosVec;
+class ScrRect;
 class String;
 
 // Window ids of the main-screen panes. Panes that take turns in one area share its id.
@@ -45,6 +49,8 @@ public:
     virtual void showMainScreen();
     // The main window's view mode (0 before the first switch).
     virtual int32_t viewMode();
+    // The view mode of the tolerance view, the only one in which the tolerance windows take keys and paint.
+    static constexpr int32_t kToleranceView = 4;
     // "Begin Measurement Event": the screen of a measurement begun (argument 0 starts a new
     // point list).
     virtual void beginMeasurementEvent(ParamList& arguments);
@@ -58,6 +64,11 @@ public:
     virtual bool askOpenFileName(String& path);
     // The setup centre covers the main screen.
     virtual bool isSetupActive();
+    // The XY box of the replayed measure step's feature grown by the margin (corners low and
+    // high, high carrying the height); true when the machine position is strictly inside it.
+    virtual bool isInsideStepFeatureBox(double margin, PosVec& low, PosVec& high);
+    // The feature view's frame with its handles around a feature's drawing; absent: nothing.
+    virtual void paintFeatureViewFrame(DeviceContext& dc, const ScrRect& area);
 };
 
 // The main screens in use; never null. The object is not owned; null puts the defaults back.

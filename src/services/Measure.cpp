@@ -13,6 +13,8 @@ void Measure::startNewPointList() { logNotConnected("Measure::startNewPointList"
 
 void Measure::recordMeasureStep(const CountPtr<Feature>&) { logNotConnected("Measure::recordMeasureStep"); }
 
+void Measure::createSkewAtAngle(double, int32_t) { logNotConnected("Measure::createSkewAtAngle"); }
+
 Measure& measure() { return *gMeasure; }
 
 void setMeasure(Measure* measure) { gMeasure = measure != nullptr ? measure : &gDefaultMeasure; }

@@ -65,6 +65,12 @@ bool PartModel::findParentResult(const String&, CountPtr<MathFeat>&)
     return false;
 }
 
+bool PartModel::setCurrentFeatureOffset(const double*, int32_t)
+{
+    logNotConnected("PartModel::setCurrentFeatureOffset");
+    return false;
+}
+
 PartModel& partModel() { return *gPartModel; }
 
 void setPartModel(PartModel* partModel) { gPartModel = partModel != nullptr ? partModel : &gDefaultPartModel; }

@@ -38,6 +38,9 @@ public:
     // The part view's parent lookup: the result of the feature of that name; false when there
     // is none or it has no result.
     virtual bool findParentResult(const String& name, CountPtr<MathFeat>& out);
+    // The offset window's vector and its type stored on the current feature; false when there
+    // is none.
+    virtual bool setCurrentFeatureOffset(const double values[3], int32_t type);
 };
 
 // The part model in use; never null. The object is not owned; null puts the defaults back.

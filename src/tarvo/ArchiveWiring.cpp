@@ -3,6 +3,7 @@
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
+#include "features/Feature.h"
 #include "services/Archive.h"
 #include "tarvo/Wiring.h"
 

@@ -28,16 +28,12 @@ void installDatumLinks();
 void restoreDatumLinks();
 void installFeatureLinks();
 void restoreFeatureLinks();
-void installToleranceLinks();
-void restoreToleranceLinks();
 void installCorrectionLinks();
 void restoreCorrectionLinks();
 void installScreenParts();
 void restoreScreenParts();
 void installMeasureLinks();
 void restoreMeasureLinks();
-void installFeatureViewLinks();
-void restoreFeatureViewLinks();
 void installFeaturePrintLinks();
 void restoreFeaturePrintLinks();
 // The USB printer's settings ("tarvo.ini", section "Printer") and the printer kit's log.

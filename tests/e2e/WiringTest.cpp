@@ -57,7 +57,6 @@
 #include "features/Feature.h"
 #include "features/FeatureImage.h"
 #include "features/FeatureList.h"
-#include "features/FeatureViewLinks.h"
 #include "features/PartModelService.h"
 #include "features/PointFeature.h"
 #include "features/SphereFeature.h"
@@ -73,7 +72,6 @@
 #include "geometry/RefFrame.h"
 #include "geometry/windows/DatumOperations.h"
 #include "geometry/windows/DatumSteps.h"
-#include "geometry/windows/FeatureCreationLinks.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
 #include "graphicsapi/FrameBuffer.h"
@@ -82,6 +80,7 @@
 #include "measure/CreatePointWindow.h"
 #include "measure/CreateSkewWindow.h"
 #include "measure/MainKeys.h"
+#include "measure/MeasureState.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
 #include "measure/PointPrintFile.h"
@@ -141,6 +140,7 @@
 #include "services/Machine.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
+#include "services/PartModel.h"
 #include "services/PartPrograms.h"
 #include "services/Probes.h"
 #include "services/Serial.h"
@@ -167,7 +167,6 @@
 #include "tolerances/BiDir2Tol.h"
 #include "tolerances/RunoutTol.h"
 #include "tolerances/windows/BiDir2TolWindow.h"
-#include "tolerances/windows/ToleranceWindowLinks.h"
 #include "ui/ButtonControl.h"
 #include "ui/Control.h"
 #include "ui/DesktopWindow.h"
@@ -1049,7 +1048,7 @@ void rotateAndOffsetReachTheFeatureModel()
         installStartupRefFrames();
     const int32_t before = gCurrentRefFrame;
     gFeatureList->clear();
-    featureCreationLinks().createSkewAtAngle(0.5, Projection::kZX);
+    measure().createSkewAtAngle(0.5, Projection::kZX);
     ASSERT_EQ(gFeatureList->getCount(), 1);
     CountPtr<Feature> skew;
     ASSERT_TRUE(gFeatureList->getAt(0, skew));
@@ -1070,9 +1069,9 @@ void rotateAndOffsetReachTheFeatureModel()
     const CountPtr<Feature> keptLast = gLastFeature;
     gLastFeature = nullptr;
     const double values[3] = {1.0, 2.0, 3.0};
-    EXPECT_FALSE(featureCreationLinks().setCurrentFeatureOffset(values, 1));
+    EXPECT_FALSE(partModel().setCurrentFeatureOffset(values, 1));
     gLastFeature = new Feature;
-    EXPECT_TRUE(featureCreationLinks().setCurrentFeatureOffset(values, 1));
+    EXPECT_TRUE(partModel().setCurrentFeatureOffset(values, 1));
     double stored[3];
     int32_t type = 0;
     gLastFeature->getOffset(stored, type);
@@ -1469,9 +1468,20 @@ void gridCalibrationIsACommand()
 }
 
 // A feature's drawing paints the frame of the feature view: its fill and the current preset's
-// handle in colour 0.
+// handle in colour 0. Its outline is the box of the replayed step's feature, grown by the margin
+// around the machine position.
 void featureViewDrawsItsFrame()
 {
+    const CountPtr<Feature> keptStep = gProgramStepFeature;
+    PosVec low, high;
+    gProgramStepFeature = CountPtr<Feature>();
+    EXPECT_FALSE(mainScreen().isInsideStepFeatureBox(1.0, low, high)) << "no step replayed";
+    gProgramStepFeature = new PointFeature;
+    gProgramStepFeature->setMathFeat(CountPtr<MathFeat>(new MathPoint));
+    EXPECT_TRUE(mainScreen().isInsideStepFeatureBox(1e6, low, high));
+    EXPECT_DOUBLE_EQ(high.x() - low.x(), 2e6);
+    gProgramStepFeature = keptStep;
+
     ScrContext dc;
     const ScrRect frame(161, 120, 452, 411);
     EXPECT_FALSE(gFeatureViewState.drawFeature(dc, frame, CountPtr<Feature>(), false));
@@ -1806,10 +1816,7 @@ void toleranceWindowsEditTheCurrentTolerance()
 {
     ASSERT_NE(gFLCenterWindow, nullptr);
     const int32_t oldView = gViewMode;
-    gViewMode = 1;
-    EXPECT_FALSE(toleranceWindowLinks().isToleranceView());
     gViewMode = 4;
-    EXPECT_TRUE(toleranceWindowLinks().isToleranceView());
 
     gFeatureList->clear();
     CountPtr<Feature> point(new PointFeature);
@@ -1840,6 +1847,10 @@ void toleranceWindowsEditTheCurrentTolerance()
     EXPECT_TRUE(gFLCenterWindow->touchPress(ScrPoint(256, 238), 0));
     gFLCenterWindow->touchRelease(ScrPoint(256, 238));
     EXPECT_TRUE(nominal->hasFocus());
+    // The view mode the main screens answer: outside the tolerance view the window takes no key.
+    gViewMode = 1;
+    EXPECT_FALSE(window->keyPress(kKeyDigit0 + 9));
+    gViewMode = 4;
     for (int32_t key : {kKeyDigit0 + 1, kKeyDigit0 + 2})
         EXPECT_TRUE(gFLCenterWindow->keyPress(key));
     gFLCenterWindow->keyPress(kKeyEnter);

@@ -2,6 +2,7 @@
 // The shared fake of the main screens as the modules below them use them: every call recorded,
 // the answers held as members. Installed while it lives.
 
+#include "posvec/PosVec.h"
 #include "services/MainScreen.h"
 #include "string/String.h"
 
@@ -40,12 +41,21 @@ public:
         return true;
     }
     bool isSetupActive() override { return setupActive; }
+    bool isInsideStepFeatureBox(double, PosVec& low, PosVec& high) override
+    {
+        low = stepBoxLow;
+        high = stepBoxHigh;
+        return insideStepBox;
+    }
+    void paintFeatureViewFrame(DeviceContext&, const ScrRect&) override { ++featureViewFrames; }
 
     // The answers.
     int32_t mode = 1;
     bool takesKeys = false;
     std::string chosenFile;  // empty: nothing chosen
     bool setupActive = false;
+    bool insideStepBox = false;
+    PosVec stepBoxLow{0, 0, 0}, stepBoxHigh{10, 5, 2};
     // The calls.
     std::vector<int16_t> dirtied;
     std::vector<int32_t> keys;
@@ -56,4 +66,5 @@ public:
     int measureTabSelections = 0;
     std::vector<const Feature*> printedViews;  // not held
     int fileQuestions = 0;
+    int featureViewFrames = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "services/Measure.h"
 
+#include <cstdint>
 #include <vector>
 
 class RecordingMeasure : public Measure {
@@ -19,6 +20,13 @@ public:
         steps.push_back(feature.isValid() ? &*feature : nullptr);
     }
 
+    void createSkewAtAngle(double angle, int32_t code) override { skews.push_back({angle, code}); }
+
+    struct Skew {
+        double angle;
+        int32_t code;
+    };
     int newPointLists = 0;
+    std::vector<Skew> skews;
     std::vector<const Feature*> steps;  // the features whose steps were handed over (not held)
 };
