@@ -19,7 +19,7 @@ const Wiring kWirings[] = {
     {"AxisBoard", installBoardLinks, restoreBoardLinks},
     {"UiLinks, FeatureLinks", installUiLinks, restoreUiLinks},
     {"DemoStageLinks, UsbLinks", installShellLinks, restoreShellLinks},
-    {"DatumLinks", installDatumLinks, restoreDatumLinks},
+    {"CoordinateSystem", installDatumLinks, restoreDatumLinks},
     {"PartModel", installFeatureLinks, restoreFeatureLinks},
     {"ErrorCorrection, ShellParts correction load", installCorrectionLinks, restoreCorrectionLinks},
     {"Measure", installMeasureLinks, restoreMeasureLinks},

@@ -63,7 +63,6 @@
 #include "features/VideoImageFeature.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
-#include "geometry/DatumLinks.h"
 #include "geometry/MathCircle.h"
 #include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
@@ -136,6 +135,7 @@
 #include "serial/SerialService.h"
 #include "services/Archive.h"
 #include "services/AxisBoard.h"
+#include "services/CoordinateSystem.h"
 #include "services/ErrorCorrection.h"
 #include "services/Machine.h"
 #include "services/MainScreen.h"
@@ -992,20 +992,57 @@ void pickerCommandsAnswer()
     EXPECT_FALSE(gRefWindowOpen);
 }
 
-// The datum's zero and preset reach the geometry windows' operations (the running program makes
-// no datum before the machine set-up, so the provider itself is checked).
-void datumZeroIsTheOperations() { EXPECT_NE(dynamic_cast<DatumOperations*>(&datumLinks()), nullptr); }
+// A fresh datum over the current frames for a row that moves the coordinate system; the datum
+// the row found comes back when it ends.
+struct FreshDatum {
+    FreshDatum() : kept(gDatum)
+    {
+        gDatum = new Datum;
+        CountPtr<RefFrame> frame;
+        if (!findCurrentRefFrame(frame))
+            installStartupRefFrames();
+        before = gCurrentRefFrame;
+    }
+    ~FreshDatum() { gDatum = kept; }
+    FreshDatum(const FreshDatum&) = delete;
+    FreshDatum& operator=(const FreshDatum&) = delete;
+
+    const CountPtr<Datum> kept;
+    int32_t before = 0;
+};
+
+// The datum's DRO preset and zero are the geometry windows' operations: a preset of X makes the DRO
+// read the value there and leaves Y, a zero reads 0 again, and each undo takes its frame back.
+void datumZeroIsTheOperations()
+{
+    EXPECT_NE(dynamic_cast<DatumOperations*>(&coordinateSystem()), nullptr);
+    const FreshDatum datum;
+    const int32_t before = datum.before;
+    PosVec start, dro;
+    gCoordinateConverter.getCursorPartPosition(start);
+    gDatum->preset(0, 12.5, 0.0, 0.0);
+    EXPECT_NE(gCurrentRefFrame, before);
+    gCoordinateConverter.getCursorPartPosition(dro);
+    EXPECT_NEAR(dro.x(), 12.5, 1e-9);
+    EXPECT_NEAR(dro.y(), start.y(), 1e-9);
+    undoLast();
+    EXPECT_EQ(gCurrentRefFrame, before);
+    gDatum->zeroAxes(0);
+    EXPECT_NE(gCurrentRefFrame, before);
+    gCoordinateConverter.getCursorPartPosition(dro);
+    EXPECT_NEAR(dro.x(), 0.0, 1e-9);
+    EXPECT_NEAR(dro.y(), start.y(), 1e-9);
+    undoLast();
+    EXPECT_EQ(gCurrentRefFrame, before);
+}
 
 // Zero on a circle of the feature list: the datum's operation moves the origin, marks the feature
 // as datum related through the list and pushes its undo, which takes the frame back.
 void datumZeroesOnAListedFeature()
 {
-    const CountPtr<Datum> kept = gDatum;
-    gDatum = new Datum;
+    const FreshDatum datum;
+    const int32_t before = datum.before;
     CountPtr<RefFrame> frame;
-    if (!findCurrentRefFrame(frame))
-        installStartupRefFrames();
-    const int32_t before = gCurrentRefFrame;
     gFeatureList->clear();
     CountPtr<Feature> feature(new Feature);
     MathCircle* circle = new MathCircle;
@@ -1020,7 +1057,6 @@ void datumZeroesOnAListedFeature()
     undoLast();
     EXPECT_EQ(gCurrentRefFrame, before);
     gFeatureList->clear();
-    gDatum = kept;
 }
 
 int32_t gSkewWindowsQuit = 0;
@@ -1041,12 +1077,8 @@ void quitSkewWindow()
 // undone as one; the offset windows' values land on the current feature.
 void rotateAndOffsetReachTheFeatureModel()
 {
-    const CountPtr<Datum> kept = gDatum;
-    gDatum = new Datum;
-    CountPtr<RefFrame> frame;
-    if (!findCurrentRefFrame(frame))
-        installStartupRefFrames();
-    const int32_t before = gCurrentRefFrame;
+    const FreshDatum datum;
+    const int32_t before = datum.before;
     gFeatureList->clear();
     measure().createSkewAtAngle(0.5, Projection::kZX);
     ASSERT_EQ(gFeatureList->getCount(), 1);
@@ -1079,19 +1111,15 @@ void rotateAndOffsetReachTheFeatureModel()
     EXPECT_EQ(stored[2], 3.0);
     EXPECT_EQ(type, 1);
     gLastFeature = keptLast;
-    gDatum = kept;
 }
 
 // A position row of a listed feature zeroes the axis it stands for through the datum's operations;
 // an older feature is duplicated first.
 void featureRowsZeroTheDatum()
 {
-    const CountPtr<Datum> kept = gDatum;
-    gDatum = new Datum;
+    const FreshDatum datum;
+    const int32_t before = datum.before;
     CountPtr<RefFrame> frame;
-    if (!findCurrentRefFrame(frame))
-        installStartupRefFrames();
-    const int32_t before = gCurrentRefFrame;
     gFeatureList->clear();
     ASSERT_TRUE(settingsLinks().addTestPointFeature(7.0, 2.0, 0.0));
     CountPtr<Feature> point;
@@ -1116,7 +1144,6 @@ void featureRowsZeroTheDatum()
     EXPECT_EQ(gCurrentRefFrame, before);
     EXPECT_EQ(gFeatureList->getCount(), 2) << "one undo takes the copy and the zero";
     gFeatureList->clear();
-    gDatum = kept;
 }
 
 // The settings' test features are real point features, each the current one in turn.

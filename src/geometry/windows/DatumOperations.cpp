@@ -533,5 +533,5 @@ void DatumOperations::recordSaveUcs(int32_t ucsId, int32_t beforeFeatureId)
 
 void DatumOperations::recordSelectUcs(int32_t ucsId) { gProgramManager.addStep(new ProgramStepSelectUcs(ucsId)); }
 
-void installDatumOperations() { setDatumLinks(&gDatumOperations); }
-void restoreDatumOperations() { setDatumLinks(nullptr); }
+void installDatumOperations() { setCoordinateSystem(&gDatumOperations); }
+void restoreDatumOperations() { setCoordinateSystem(nullptr); }

@@ -59,14 +59,14 @@ protected:
     void SetUp() override
     {
         DatumTest::SetUp();
-        setDatumLinks(&mOperations);
+        setCoordinateSystem(&mOperations);
         setVideo(&mStepLinks);
     }
     void TearDown() override
     {
         gProgramManager.stopIfRunning();
         setVideo(nullptr);
-        setDatumLinks(nullptr);
+        setCoordinateSystem(nullptr);
         gSystemConfig.setFull3D(false);
         DatumTest::TearDown();
     }
