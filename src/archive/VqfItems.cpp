@@ -2,11 +2,14 @@
 #include "archive/VAMarkupObject.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
+#include "containers/CountPtr.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "features/VideoImageFeature.h"
+#include "geometry/MathFeat.h"
 #include "geometry/MathVideoImage.h"
-#include "geometry/NeighbourServices.h"
+#include "misc/SettingsValues.h"
+#include "posvec/PosVec.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,8 +4,8 @@
 #include "constructions/ConstructionManager.h"
 #include "features/FeatureList.h"
 #include "features/FeatureNeighbours.h"
-#include "features/FeatureViewLinks.h"
 #include "geometry/ConstructionGeometry.h"
+#include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
 #include "geometry/MathAngle.h"
 #include "geometry/MathArc.h"
@@ -23,6 +23,7 @@
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
+#include "services/MainScreen.h"
 #include "services/Video.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
@@ -896,8 +897,10 @@ void Feature::drawMarker()
 {
     Vec3 target;
     PosVec current;
-    if (getNextPointTarget(target) && featureViewLinks().getCurrentPosition(current))
+    if (getNextPointTarget(target)) {
+        gCoordinateConverter.getPartPosition(current);
         addViewVector(current, target, gFsDraw, kViewGreen);
+    }
     if (!gDisplaySettings.isValid() || gDisplaySettings->getOeProbe() == 0)
         drawOutline();
 }
@@ -908,7 +911,7 @@ void Feature::drawOutline()
     if (!video().getCurMagOeData(margin) || !(margin >= 0.000001))
         return;
     PosVec low, high;
-    const bool inside = featureViewLinks().isInsideProgramFeatureBox(margin, low, high);
+    const bool inside = mainScreen().isInsideStepFeatureBox(margin, low, high);
     const double x0 = low.x(), y0 = low.y(), x1 = high.x(), y1 = high.y(), z = high.z();
     const Data3 sides[4][2] = {
         {{x0, y1, z}, {x1, y1, z}}, {{x0, y0, z}, {x1, y0, z}}, {{x0, y0, z}, {x0, y1, z}}, {{x1, y0, z}, {x1, y1, z}}};
@@ -948,7 +951,7 @@ void Feature::drawClassView(DeviceContext& dc, const ScrRect& area, const Vec3* 
                             const Vec3& defaultDirection, ViewOutline outline, int32_t fewestStamped,
                             LiveViewOutline liveOutline, bool skipFirst, ViewStamps stamps)
 {
-    featureViewLinks().paintFeatureViewFrame(dc, area);
+    mainScreen().paintFeatureViewFrame(dc, area);
     if (!mResult.isValid())
         return;
     constexpr int32_t kMargin = 10;

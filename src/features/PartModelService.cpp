@@ -116,6 +116,13 @@ public:
     }
     void clearPart() override { clearPartFeatures(); }
     void clearConstructionParents() override { gParentCount = 0; }
+    bool setCurrentFeatureOffset(const double values[3], int32_t type) override
+    {
+        if (!gLastFeature.isValid())
+            return false;
+        gLastFeature->setOffset(values[0], values[1], values[2], type);
+        return true;
+    }
 };
 
 PartModelService gPartModelService;

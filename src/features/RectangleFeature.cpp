@@ -2,11 +2,11 @@
 
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
-#include "features/FeatureViewLinks.h"
 #include "features/SlotFeature.h"
 #include "features/ToleranceBinding.h"
 #include "fitting/FitRectangle.h"
 #include "geometry/MathRectangle.h"
+#include "services/MainScreen.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ bool RectangleFeature::getInfoRow(int32_t row, String& label, String& secondLabe
 void RectangleFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
 {
     if (!centreLineShape::isDrawable(*this)) {
-        featureViewLinks().paintFeatureViewFrame(dc, area);
+        mainScreen().paintFeatureViewFrame(dc, area);
         return;
     }
     drawClassView(dc, area, direction, live, Vec3(0.0, 0.0, 1.0), outlineRectangle, 0, nullptr, false,

@@ -2,7 +2,6 @@
 
 #include "features/FeatureClassSupport.h"
 #include "features/FeatureIcons.h"
-#include "features/FeatureViewLinks.h"
 #include "features/ToleranceBinding.h"
 #include "fitting/FitSlot.h"
 #include "geometry/CenterLineFeat.h"
@@ -11,6 +10,7 @@
 #include "graphicsapi/partview/ViewVectors.h"
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
+#include "services/MainScreen.h"
 
 namespace {
 
@@ -213,7 +213,7 @@ bool SlotFeature::getInfoRow(int32_t row, String& label, String& secondLabel, St
 void SlotFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
 {
     if (!centreLineShape::isDrawable(*this)) {
-        featureViewLinks().paintFeatureViewFrame(dc, area);
+        mainScreen().paintFeatureViewFrame(dc, area);
         return;
     }
     drawClassView(dc, area, direction, live, Vec3(0.0, 0.0, 1.0), outlineSlot, 0, nullptr, false,

@@ -11,7 +11,6 @@
 #include "fitting/Lanes.h"
 #include "fitting/Vec3Math.h"
 #include "geometry/MathCircle.h"
-#include "geometry/NeighbourServices.h"
 #include "geometry/ProbeTip.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
@@ -19,7 +18,10 @@
 
 // hypot guards against overflow the fits cannot meet, at several times the cost.
 static inline double planeLength(double a, double b) { return std::sqrt(a * a + b * b); }
+#include "containers/CountPtr.h"
+#include "misc/SystemConfig.h"
 #include "posvec/Error.h"
+#include "posvec/PosVec.h"
 
 static double planeDistance(const double (&a)[2], const double (&b)[2])
 {

@@ -2,12 +2,17 @@
 
 #include <cmath>
 
+#include "containers/CountPtr.h"
 #include "fitting/FitInfo.h"
 #include "fitting/FitMath.h"
 #include "fitting/FitSettings.h"
+#include "geometry/MathFeat.h"
 #include "geometry/MathPoint.h"
-#include "geometry/NeighbourServices.h"
+#include "geometry/ProbeTip.h"
 #include "geometry/RefFrame.h"
+#include "misc/SystemConfig.h"
+#include "posvec/PosVec.h"
+#include "posvec/Vec3.h"
 
 template <class T>
 int32_t FitPointTix<T>::count()

@@ -2,11 +2,16 @@
 
 #include <cmath>
 
+#include "containers/CountPtr.h"
 #include "geometry/Datum.h"
-#include "geometry/NeighbourServices.h"
+#include "geometry/OopEngine.h"
 #include "geometry/ProbeTip.h"
 #include "geometry/RefFrame.h"
+#include "misc/SettingsValues.h"
+#include "misc/SystemConfig.h"
 #include "module/OtLog.h"
+#include "posvec/PosVec.h"
+#include "posvec/Vec3.h"
 #include "services/ErrorCorrection.h"
 #include "services/Probes.h"
 #include "services/Video.h"

@@ -2,11 +2,16 @@
 
 #include <cmath>
 
+#include "containers/CountPtr.h"
 #include "devices/AxisMotion.h"
-#include "geometry/DatumLinks.h"
 #include "geometry/MathFeat.h"
-#include "geometry/NeighbourServices.h"
+#include "geometry/RefFrame.h"
+#include "misc/SettingsValues.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
 #include "module/OtLog.h"
+#include "posvec/PosVec.h"
+#include "services/CoordinateSystem.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
 #include "services/PartModel.h"
@@ -234,29 +239,29 @@ bool Datum::isAxisAligned(int32_t axis) const
     return byFeature || current->isAxisTilted(axis);
 }
 
-void Datum::zeroAxes(int32_t code) { datumLinks().zeroAxes(code); }
+void Datum::zeroAxes(int32_t code) { coordinateSystem().zeroAxes(code); }
 
 void Datum::preset(int32_t code, double x, double y, double z)
 {
     const double values[3] = {x, y, z};
-    datumLinks().preset(code, values);
+    coordinateSystem().preset(code, values);
 }
 
-void Datum::presetQ(int32_t code, const double* value) { datumLinks().presetQ(code, value); }
+void Datum::presetQ(int32_t code, const double* value) { coordinateSystem().presetQ(code, value); }
 
 bool Datum::zeroOnFeature(int32_t id, const CountPtr<MathFeat>& result, int32_t code)
 {
-    return datumLinks().zeroOnFeature(id, result, code);
+    return coordinateSystem().zeroOnFeature(id, result, code);
 }
 
 bool Datum::primaryOnFeat(int32_t id, const CountPtr<MathFeat>& result, int32_t code)
 {
-    return datumLinks().primaryOnFeat(id, result, code);
+    return coordinateSystem().primaryOnFeat(id, result, code);
 }
 
 bool Datum::skew(int32_t id, const CountPtr<MathFeat>& line, int32_t code, bool rotated, int32_t largestAxis)
 {
-    return datumLinks().skew(id, line, code, rotated, largestAxis);
+    return coordinateSystem().skew(id, line, code, rotated, largestAxis);
 }
 
 bool Datum::installFrame(const CountPtr<RefFrame>& frame)
@@ -352,7 +357,7 @@ bool Datum::saveUcs()
     }
     if (mCurrentUcs != 0) {
         logLine("no duplicate ref frame...");
-        datumLinks().showUcsMessage("SaveUcsError");
+        coordinateSystem().showUcsMessage("SaveUcsError");
         return false;
     }
     mUcsFrames[mUcsCount] = gCurrentRefFrame;
@@ -360,7 +365,7 @@ bool Datum::saveUcs()
     ++mUcsCount;
     tagFeaturesWithUcs();
     if (!gUnitState.programRunning())
-        datumLinks().recordSaveUcs(mCurrentUcs, 0);
+        coordinateSystem().recordSaveUcs(mCurrentUcs, 0);
     return true;
 }
 
@@ -394,11 +399,11 @@ bool Datum::selectUcs(int32_t index)
         gCurrentRefFrame = mUcsFrames[index];
         mCurrentUcs = index;
         if (!gUnitState.programRunning())
-            datumLinks().recordSelectUcs(index);
+            coordinateSystem().recordSelectUcs(index);
         return true;
     }
     gCurrentRefFrame = remembered;
-    datumLinks().showUcsMessage("SelectUcsError");
+    coordinateSystem().showUcsMessage("SelectUcsError");
     return false;
 }
 
@@ -466,7 +471,7 @@ bool Datum::autoSaveUcs()
         tieToUcs(result, mCurrentUcs);
     }
     if (!gUnitState.programRunning() && seriesId != 0)
-        datumLinks().recordSaveUcs(mCurrentUcs, seriesId);
+        coordinateSystem().recordSaveUcs(mCurrentUcs, seriesId);
     return true;
 }
 

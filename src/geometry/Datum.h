@@ -66,12 +66,13 @@ public:
     // The user coordinate system in use; 0, the temporary one, is the default.
     int32_t getCurrentFrameNumber() const { return mCurrentUcs; }
 
-    // Zero (codes 0..6 linear, 8 Q) and preset of the DRO; the bodies are the datum links'.
+    // Zero (codes 0..6 linear, 8 Q) and preset of the DRO; the bodies are the coordinate system's
+    // operations (services/CoordinateSystem.h).
     void zeroAxes(int32_t code);
     void preset(int32_t code, double x, double y, double z);
     void presetQ(int32_t code, const double* value);
     // Zero (codes 0..7), level (direction 0..6) and skew on a measured feature; their bodies are
-    // the datum links' too, and each answers whether the new frame was installed.
+    // the coordinate system's too, and each answers whether the new frame was installed.
     bool zeroOnFeature(int32_t id, const CountPtr<MathFeat>& result, int32_t code);
     bool primaryOnFeat(int32_t id, const CountPtr<MathFeat>& result, int32_t code);
     bool skew(int32_t id, const CountPtr<MathFeat>& line, int32_t code, bool rotated, int32_t largestAxis);

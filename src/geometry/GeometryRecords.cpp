@@ -4,14 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "containers/CountPtr.h"
 #include "geometry/Datum.h"
 #include "geometry/MathFeat.h"
-#include "geometry/NeighbourServices.h"
+#include "geometry/ProbeTip.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/ProbedPt.h"
 #include "geometry/RefFrame.h"
 #include "geometry/ResultRecordValues.h"
 #include "module/OtLog.h"
+#include "posvec/PosVec.h"
 #include "services/Machine.h"
 #include "services/PartModel.h"
 #include "storage/TokenFile.h"

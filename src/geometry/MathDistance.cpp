@@ -2,9 +2,14 @@
 
 #include <cmath>
 
+#include "containers/CountPtr.h"
+#include "geometry/MathFeat.h"
 #include "geometry/MathPoint.h"
-#include "geometry/NeighbourServices.h"
+#include "geometry/RefFrame.h"
+#include "misc/SettingsValues.h"
 #include "module/OtLog.h"
+#include "posvec/PosVec.h"
+#include "posvec/Vec3.h"
 #include "storage/TokenFile.h"
 #include "string/String.h"
 

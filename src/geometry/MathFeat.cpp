@@ -1,8 +1,12 @@
 #include "geometry/MathFeat.h"
 
+#include "containers/CountPtr.h"
 #include "geometry/Datum.h"
-#include "geometry/NeighbourServices.h"
+#include "geometry/RefFrame.h"
+#include "misc/SettingsValues.h"
+#include "misc/SystemConfig.h"
 #include "module/OtLog.h"
+#include "posvec/PosVec.h"
 #include "services/UnitState.h"
 
 MathFeat::MathFeat()

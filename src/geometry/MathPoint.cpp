@@ -2,8 +2,11 @@
 
 #include <cmath>
 
-#include "geometry/NeighbourServices.h"
+#include "containers/CountPtr.h"
+#include "geometry/MathFeat.h"
+#include "geometry/RefFrame.h"
 #include "module/OtLog.h"
+#include "posvec/PosVec.h"
 #include "services/UnitState.h"
 #include "storage/TokenFile.h"
 #include "string/String.h"

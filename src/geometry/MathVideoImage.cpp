@@ -3,10 +3,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "containers/CountPtr.h"
 #include "devices/Clock.h"
+#include "geometry/MathFeat.h"
 #include "geometry/MathPoint.h"
-#include "geometry/NeighbourServices.h"
+#include "geometry/RefFrame.h"
+#include "misc/SettingsValues.h"
 #include "module/OtLog.h"
+#include "posvec/PosVec.h"
+#include "posvec/Vec3.h"
 #include "services/Video.h"
 #include "storage/TokenFile.h"
 #include "string/String.h"

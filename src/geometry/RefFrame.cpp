@@ -2,8 +2,11 @@
 
 #include <cmath>
 
-#include "geometry/NeighbourServices.h"
+#include "containers/CountPtr.h"
+#include "misc/SystemConfig.h"
 #include "module/OtLog.h"
+#include "posvec/PosVec.h"
+#include "posvec/Vec3.h"
 
 RefFrameMap gRefFrames;
 RefFrameMap gPalletRefFrames;

@@ -1,5 +1,6 @@
 #include "measure/MeasureService.h"
 
+#include "measure/CreateSkewWindow.h"
 #include "measure/MainKeys.h"
 #include "measure/MeasureState.h"
 #include "measure/ProgramStepMeasure.h"
@@ -20,6 +21,7 @@ public:
     void endMeasuring() override { endMeasuringState(); }
     bool isAbortRequested() override { return gAbortRequest; }
     void clearAbortRequest() override { gAbortRequest = false; }
+    void createSkewAtAngle(double angle, int32_t code) override { createSkewLine(angle, code); }
 };
 
 }  // namespace

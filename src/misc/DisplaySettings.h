@@ -51,6 +51,8 @@ public:
     // subscribers of "OeProbeChange" at once.
 #include "DisplaySettingsAccessors.inc"
     bool isOeProbeVideo() const { return mOeProbe == 0 || mOeProbe == 1; }
+    // The display resolution of lengths in the unit shown.
+    double getLinearDisplayRes() const { return isInch() ? getInchDisplayRes() : getMmDisplayRes(); }
     const char* getLinearFormat() const { return mLinearFormat; }
     const char* getAngleFormat() const { return mAngleFormat; }
 

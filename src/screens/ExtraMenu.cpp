@@ -1,8 +1,9 @@
 #include "screens/ExtraMenu.h"
 
+#include "containers/Array.h"
+#include "containers/CountPtr.h"
 #include "devices/Sound.h"
 #include "features/FeatureList.h"
-#include "geometry/NeighbourServices.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrContext.h"
 #include "misc/DisplaySettings.h"

@@ -1,6 +1,10 @@
 #include "screens/MainScreenService.h"
 
+#include "geometry/CoordinateConverter.h"
+#include "posvec/PosVec.h"
 #include "screens/FeaturePanel.h"
+#include "screens/FeatureViewState.h"
+#include "screens/LivePosition.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -44,6 +48,13 @@ public:
     bool askOpenFileName(String&) override { return false; }
     void systemStatusStep() override { ::systemStatusStep(); }
     void idleTick() override { ::idleTick(); }
+    bool isInsideStepFeatureBox(double margin, PosVec& low, PosVec& high) override
+    {
+        PosVec position;
+        gCoordinateConverter.getPartPosition(position);
+        return isInsideProgramFeatureBox(position, margin, low, high);
+    }
+    void paintFeatureViewFrame(DeviceContext& dc, const ScrRect& area) override { drawViewFrame(dc, area); }
 };
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The main commands that reset or configure the unit: a new part, the probe location and probe
 // teaching (also reached from the start-up chain) and the teach commands of the encoder setup page.
 #include "axisbd/windows/RefMarkWindow.h"
+#include "containers/CountPtr.h"
 #include "devices/AxisMotion.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "features/SphereFeature.h"
 #include "geometry/Datum.h"
-#include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"

@@ -1,9 +1,9 @@
 #include "screens/ToolBarCommands.h"
 
+#include "containers/CountPtr.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
-#include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
 #include "measure/CreateFeatureWindow.h"
 #include "measure/Measurement.h"

@@ -41,6 +41,17 @@ void MainScreen::systemStatusStep() { logNotConnected("MainScreen::systemStatusS
 
 void MainScreen::idleTick() { logNotConnected("MainScreen::idleTick"); }
 
+bool MainScreen::isInsideStepFeatureBox(double, PosVec&, PosVec&)
+{
+    logNotConnected("MainScreen::isInsideStepFeatureBox");
+    return false;
+}
+
+void MainScreen::paintFeatureViewFrame(DeviceContext&, const ScrRect&)
+{
+    logNotConnected("MainScreen::paintFeatureViewFrame");
+}
+
 MainScreen& mainScreen() { return *gMainScreen; }
 
 void setMainScreen(MainScreen* mainScreen) { gMainScreen = mainScreen != nullptr ? mainScreen : &gDefaultMainScreen; }

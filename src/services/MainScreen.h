@@ -1,8 +1,8 @@
 #pragma once
 // The main screens, as the modules below them use them: their panes marked or painted again, the
 // main screen shown, its view mode, its keys and tabs, the start of a measurement's screen, the
-// printed feature view and the test-data file chooser; and the screens' steps of the shell's main
-// loop.
+// printed feature view, the test-data file chooser, the replayed step's box and the feature view's
+// frame around a feature's drawing; and the screens' steps of the shell's main loop.
 // The screens module answers; until the program installs it the defaults answer as if nothing
 // were attached and log once "MainScreen::<function> not connected".
 
@@ -10,8 +10,11 @@
 
 #include <cstdint>
 
+class DeviceContext;
 class Feature;
 class ParamList;
+class PosVec;
+class ScrRect;
 class String;
 
 // Window ids of the main-screen panes. Panes that take turns in one area share its id.
@@ -47,6 +50,8 @@ public:
     // The main window's view mode switched (the flag also selects the measure tab); without a
     // main window only the mode is kept.
     virtual void setViewMode(int32_t mode, bool flag);
+    // The view mode (gUnitState.viewMode) of the tolerance view, the only one in which the tolerance windows take keys and paint.
+    static constexpr int32_t kToleranceView = 4;
     // "Begin Measurement Event": the screen of a measurement begun (argument 0 starts a new
     // point list).
     virtual void beginMeasurementEvent(ParamList& arguments);
@@ -63,6 +68,11 @@ public:
     // tick, USB service, optical edge); both do nothing before "Start Tarvo Event".
     virtual void systemStatusStep();
     virtual void idleTick();
+    // The XY box of the replayed measure step's feature grown by the margin (corners low and
+    // high, high carrying the height); true when the machine position is strictly inside it.
+    virtual bool isInsideStepFeatureBox(double margin, PosVec& low, PosVec& high);
+    // The feature view's frame with its handles around a feature's drawing; absent: nothing.
+    virtual void paintFeatureViewFrame(DeviceContext& dc, const ScrRect& area);
 };
 
 // The main screens in use; never null. The object is not owned; null puts the defaults back.

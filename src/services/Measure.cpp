@@ -22,6 +22,7 @@ bool Measure::isAbortRequested()
 }
 
 void Measure::clearAbortRequest() { logNotConnected("Measure::clearAbortRequest"); }
+void Measure::createSkewAtAngle(double, int32_t) { logNotConnected("Measure::createSkewAtAngle"); }
 
 Measure& measure() { return *gMeasure; }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The measurement of a feature, as the modules below measure use it: the points of the
 // measurement in progress discarded, and the program step of a feature the feature model made by
-// itself. The measure module answers; until the program installs it the defaults answer as if
+// itself, the skew line made at a typed angle. The measure module answers; until the program installs it the defaults answer as if
 // nothing were attached and log once "Measure::<function> not connected".
 
 #include "containers/CountPtr.h"
+
+#include <cstdint>
 
 class Feature;
 
@@ -22,6 +24,9 @@ public:
     // The operator's abort (QUIT during an auto-focus scan), read and cleared.
     virtual bool isAbortRequested();
     virtual void clearAbortRequest();
+    // The rotate-axis window's skew: a line through the origin at the angle (radians) within
+    // the plane of the projection code (1 YZ, 2 ZX, 3 XY), listed and applied as the alignment.
+    virtual void createSkewAtAngle(double angle, int32_t code);
 };
 
 // The measurement in use; never null. The object is not owned; null puts the defaults back.

@@ -88,6 +88,7 @@ bool PartModel::addTestPointFeature(double, double, double)
     logNotConnected("PartModel::addTestPointFeature");
     return false;
 }
+
 void PartModel::markFeature(int32_t) { logNotConnected("PartModel::markFeature"); }
 
 void PartModel::selectFeature(int32_t) { logNotConnected("PartModel::selectFeature"); }
@@ -95,6 +96,12 @@ void PartModel::selectFeature(int32_t) { logNotConnected("PartModel::selectFeatu
 void PartModel::clearPart() { logNotConnected("PartModel::clearPart"); }
 
 void PartModel::clearConstructionParents() { logNotConnected("PartModel::clearConstructionParents"); }
+
+bool PartModel::setCurrentFeatureOffset(const double*, int32_t)
+{
+    logNotConnected("PartModel::setCurrentFeatureOffset");
+    return false;
+}
 
 PartModel& partModel() { return *gPartModel; }
 

@@ -56,6 +56,9 @@ public:
     virtual void selectFeature(int32_t id);
     virtual void clearPart();
     virtual void clearConstructionParents();
+    // The offset window's vector and its type stored on the current feature; false when there
+    // is none.
+    virtual bool setCurrentFeatureOffset(const double values[3], int32_t type);
 };
 
 // The part model in use; never null. The object is not owned; null puts the defaults back.

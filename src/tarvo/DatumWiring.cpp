@@ -1,4 +1,4 @@
-// The datum's zero and preset: their bodies are the geometry windows' operations.
+// The coordinate system's operations: the geometry windows' datum operations answer.
 #include "tarvo/Wiring.h"
 
 #include "geometry/windows/DatumOperations.h"

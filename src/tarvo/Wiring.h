@@ -26,16 +26,12 @@ void installDatumLinks();
 void restoreDatumLinks();
 void installFeatureLinks();
 void restoreFeatureLinks();
-void installToleranceLinks();
-void restoreToleranceLinks();
 void installCorrectionLinks();
 void restoreCorrectionLinks();
 void installScreenParts();
 void restoreScreenParts();
 void installMeasureLinks();
 void restoreMeasureLinks();
-void installFeatureViewLinks();
-void restoreFeatureViewLinks();
 // The USB printer's settings ("tarvo.ini", section "Printer") and its Printer service.
 void installPrinter();
 void restorePrinter();

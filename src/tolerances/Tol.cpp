@@ -57,7 +57,7 @@ double Tol::displayResolution() const
         return m_linearUnits != 0 ? kDefaultMmRes : kDefaultDmsRes;
     const DisplaySettings& d = *gDisplaySettings;
     if (m_linearUnits != 0)
-        return d.isInch() ? d.getInchDisplayRes() : d.getMmDisplayRes();
+        return d.getLinearDisplayRes();
     return d.isDms() ? d.getDmsDisplayRes() : d.getDdDisplayRes();
 }
 

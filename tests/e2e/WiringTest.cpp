@@ -57,14 +57,12 @@
 #include "features/Feature.h"
 #include "features/FeatureImage.h"
 #include "features/FeatureList.h"
-#include "features/FeatureViewLinks.h"
 #include "features/PartModelService.h"
 #include "features/PointFeature.h"
 #include "features/SphereFeature.h"
 #include "features/VideoImageFeature.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
-#include "geometry/DatumLinks.h"
 #include "geometry/GeometryService.h"
 #include "geometry/MathCircle.h"
 #include "geometry/MathLine.h"
@@ -74,7 +72,6 @@
 #include "geometry/RefFrame.h"
 #include "geometry/windows/DatumOperations.h"
 #include "geometry/windows/DatumSteps.h"
-#include "geometry/windows/FeatureCreationLinks.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
 #include "graphicsapi/FrameBuffer.h"
@@ -86,6 +83,7 @@
 #include "measure/Finish.h"
 #include "measure/GuidePositions.h"
 #include "measure/MainKeys.h"
+#include "measure/MeasureState.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
 #include "measure/PointPrintFile.h"
@@ -138,6 +136,7 @@
 #include "serial/SerialService.h"
 #include "services/Archive.h"
 #include "services/AxisBoard.h"
+#include "services/CoordinateSystem.h"
 #include "services/Devices.h"
 #include "services/ErrorCorrection.h"
 #include "services/Geometry.h"
@@ -177,7 +176,6 @@
 #include "tolerances/BiDir2Tol.h"
 #include "tolerances/RunoutTol.h"
 #include "tolerances/windows/BiDir2TolWindow.h"
-#include "tolerances/windows/ToleranceWindowLinks.h"
 #include "ui/ButtonControl.h"
 #include "ui/Control.h"
 #include "ui/DesktopWindow.h"
@@ -1069,20 +1067,57 @@ void pickerCommandsAnswer()
     EXPECT_FALSE(gRefWindowOpen);
 }
 
-// The datum's zero and preset reach the geometry windows' operations (the running program makes
-// no datum before the machine set-up, so the provider itself is checked).
-void datumZeroIsTheOperations() { EXPECT_NE(dynamic_cast<DatumOperations*>(&datumLinks()), nullptr); }
+// A fresh datum over the current frames for a row that moves the coordinate system; the datum
+// the row found comes back when it ends.
+struct FreshDatum {
+    FreshDatum() : kept(gDatum)
+    {
+        gDatum = new Datum;
+        CountPtr<RefFrame> frame;
+        if (!findCurrentRefFrame(frame))
+            installStartupRefFrames();
+        before = gCurrentRefFrame;
+    }
+    ~FreshDatum() { gDatum = kept; }
+    FreshDatum(const FreshDatum&) = delete;
+    FreshDatum& operator=(const FreshDatum&) = delete;
+
+    const CountPtr<Datum> kept;
+    int32_t before = 0;
+};
+
+// The datum's DRO preset and zero are the geometry windows' operations: a preset of X makes the DRO
+// read the value there and leaves Y, a zero reads 0 again, and each undo takes its frame back.
+void datumZeroIsTheOperations()
+{
+    EXPECT_NE(dynamic_cast<DatumOperations*>(&coordinateSystem()), nullptr);
+    const FreshDatum datum;
+    const int32_t before = datum.before;
+    PosVec start, dro;
+    gCoordinateConverter.getCursorPartPosition(start);
+    gDatum->preset(0, 12.5, 0.0, 0.0);
+    EXPECT_NE(gCurrentRefFrame, before);
+    gCoordinateConverter.getCursorPartPosition(dro);
+    EXPECT_NEAR(dro.x(), 12.5, 1e-9);
+    EXPECT_NEAR(dro.y(), start.y(), 1e-9);
+    undoLast();
+    EXPECT_EQ(gCurrentRefFrame, before);
+    gDatum->zeroAxes(0);
+    EXPECT_NE(gCurrentRefFrame, before);
+    gCoordinateConverter.getCursorPartPosition(dro);
+    EXPECT_NEAR(dro.x(), 0.0, 1e-9);
+    EXPECT_NEAR(dro.y(), start.y(), 1e-9);
+    undoLast();
+    EXPECT_EQ(gCurrentRefFrame, before);
+}
 
 // Zero on a circle of the feature list: the datum's operation moves the origin, marks the feature
 // as datum related through the list and pushes its undo, which takes the frame back.
 void datumZeroesOnAListedFeature()
 {
-    const CountPtr<Datum> kept = gDatum;
-    gDatum = new Datum;
+    const FreshDatum datum;
+    const int32_t before = datum.before;
     CountPtr<RefFrame> frame;
-    if (!findCurrentRefFrame(frame))
-        installStartupRefFrames();
-    const int32_t before = gCurrentRefFrame;
     gFeatureList->clear();
     CountPtr<Feature> feature(new Feature);
     MathCircle* circle = new MathCircle;
@@ -1097,7 +1132,6 @@ void datumZeroesOnAListedFeature()
     undoLast();
     EXPECT_EQ(gCurrentRefFrame, before);
     gFeatureList->clear();
-    gDatum = kept;
 }
 
 int32_t gSkewWindowsQuit = 0;
@@ -1118,14 +1152,10 @@ void quitSkewWindow()
 // undone as one; the offset windows' values land on the current feature.
 void rotateAndOffsetReachTheFeatureModel()
 {
-    const CountPtr<Datum> kept = gDatum;
-    gDatum = new Datum;
-    CountPtr<RefFrame> frame;
-    if (!findCurrentRefFrame(frame))
-        installStartupRefFrames();
-    const int32_t before = gCurrentRefFrame;
+    const FreshDatum datum;
+    const int32_t before = datum.before;
     gFeatureList->clear();
-    featureCreationLinks().createSkewAtAngle(0.5, Projection::kZX);
+    measure().createSkewAtAngle(0.5, Projection::kZX);
     ASSERT_EQ(gFeatureList->getCount(), 1);
     CountPtr<Feature> skew;
     ASSERT_TRUE(gFeatureList->getAt(0, skew));
@@ -1146,9 +1176,9 @@ void rotateAndOffsetReachTheFeatureModel()
     const CountPtr<Feature> keptLast = gLastFeature;
     gLastFeature = nullptr;
     const double values[3] = {1.0, 2.0, 3.0};
-    EXPECT_FALSE(featureCreationLinks().setCurrentFeatureOffset(values, 1));
+    EXPECT_FALSE(partModel().setCurrentFeatureOffset(values, 1));
     gLastFeature = new Feature;
-    EXPECT_TRUE(featureCreationLinks().setCurrentFeatureOffset(values, 1));
+    EXPECT_TRUE(partModel().setCurrentFeatureOffset(values, 1));
     double stored[3];
     int32_t type = 0;
     gLastFeature->getOffset(stored, type);
@@ -1156,19 +1186,15 @@ void rotateAndOffsetReachTheFeatureModel()
     EXPECT_EQ(stored[2], 3.0);
     EXPECT_EQ(type, 1);
     gLastFeature = keptLast;
-    gDatum = kept;
 }
 
 // A position row of a listed feature zeroes the axis it stands for through the datum's operations;
 // an older feature is duplicated first.
 void featureRowsZeroTheDatum()
 {
-    const CountPtr<Datum> kept = gDatum;
-    gDatum = new Datum;
+    const FreshDatum datum;
+    const int32_t before = datum.before;
     CountPtr<RefFrame> frame;
-    if (!findCurrentRefFrame(frame))
-        installStartupRefFrames();
-    const int32_t before = gCurrentRefFrame;
     gFeatureList->clear();
     ASSERT_TRUE(partModel().addTestPointFeature(7.0, 2.0, 0.0));
     CountPtr<Feature> point;
@@ -1193,7 +1219,6 @@ void featureRowsZeroTheDatum()
     EXPECT_EQ(gCurrentRefFrame, before);
     EXPECT_EQ(gFeatureList->getCount(), 2) << "one undo takes the copy and the zero";
     gFeatureList->clear();
-    gDatum = kept;
 }
 
 // The settings' test features are real point features, each the current one in turn.
@@ -1587,9 +1612,20 @@ void gridCalibrationIsACommand()
 }
 
 // A feature's drawing paints the frame of the feature view: its fill and the current preset's
-// handle in colour 0.
+// handle in colour 0. Its outline is the box of the replayed step's feature, grown by the margin
+// around the machine position.
 void featureViewDrawsItsFrame()
 {
+    const CountPtr<Feature> keptStep = gProgramStepFeature;
+    PosVec low, high;
+    gProgramStepFeature = CountPtr<Feature>();
+    EXPECT_FALSE(mainScreen().isInsideStepFeatureBox(1.0, low, high)) << "no step replayed";
+    gProgramStepFeature = new PointFeature;
+    gProgramStepFeature->setMathFeat(CountPtr<MathFeat>(new MathPoint));
+    EXPECT_TRUE(mainScreen().isInsideStepFeatureBox(1e6, low, high));
+    EXPECT_DOUBLE_EQ(high.x() - low.x(), 2e6);
+    gProgramStepFeature = keptStep;
+
     ScrContext dc;
     const ScrRect frame(161, 120, 452, 411);
     EXPECT_FALSE(gFeatureViewState.drawFeature(dc, frame, CountPtr<Feature>(), false));
@@ -1927,10 +1963,7 @@ void toleranceWindowsEditTheCurrentTolerance()
 {
     ASSERT_NE(gFLCenterWindow, nullptr);
     const int32_t oldView = gViewMode;
-    gViewMode = 1;
-    EXPECT_FALSE(toleranceWindowLinks().isToleranceView());
     gViewMode = 4;
-    EXPECT_TRUE(toleranceWindowLinks().isToleranceView());
 
     gFeatureList->clear();
     CountPtr<Feature> point(new PointFeature);
@@ -1961,6 +1994,10 @@ void toleranceWindowsEditTheCurrentTolerance()
     EXPECT_TRUE(gFLCenterWindow->touchPress(ScrPoint(256, 238), 0));
     gFLCenterWindow->touchRelease(ScrPoint(256, 238));
     EXPECT_TRUE(nominal->hasFocus());
+    // The view mode the main screens answer: outside the tolerance view the window takes no key.
+    gViewMode = 1;
+    EXPECT_FALSE(window->keyPress(kKeyDigit0 + 9));
+    gViewMode = 4;
     for (int32_t key : {kKeyDigit0 + 1, kKeyDigit0 + 2})
         EXPECT_TRUE(gFLCenterWindow->keyPress(key));
     gFLCenterWindow->keyPress(kKeyEnter);

@@ -134,9 +134,9 @@ TEST_F(ConeFeatureTest, alignIsMadeOnTheLastConeAndRefusedWhileRecording)
     ASSERT_TRUE(f->finishMeasurement(f).isValid());
     list().add(f);
     EXPECT_TRUE(f->zeroOnFeature(3));
-    ASSERT_EQ(mDatumLinks.calls.size(), 1u);
-    EXPECT_EQ(mDatumLinks.calls[0].code, 6);
-    EXPECT_EQ(mDatumLinks.calls[0].id, f->getId());
+    ASSERT_EQ(mCoordinates.primaries.size(), 1u);
+    EXPECT_EQ(mCoordinates.primaries[0].code, 6);
+    EXPECT_EQ(mCoordinates.primaries[0].id, f->getId());
 
     // The edit reads the program's own part from its file; the cone is measured again meanwhile.
     list().clear();
@@ -154,5 +154,5 @@ TEST_F(ConeFeatureTest, alignIsMadeOnTheLastConeAndRefusedWhileRecording)
         EXPECT_FALSE(f->zeroOnFeature(row)) << row;
     }
     EXPECT_EQ(countMessages("PrgOpNotAllowed"), 2);
-    EXPECT_EQ(mDatumLinks.calls.size(), 1u);
+    EXPECT_EQ(mCoordinates.primaries.size(), 1u);
 }

@@ -137,10 +137,10 @@ TEST_F(CylinderFeatureTest, theAxisRowAlignsOnTheCylinder)
     ASSERT_TRUE(f->finishMeasurement(f).isValid());
     list().add(f);
     EXPECT_TRUE(f->zeroOnFeature(3));
-    ASSERT_EQ(mDatumLinks.calls.size(), 1u);
-    EXPECT_EQ(mDatumLinks.calls[0].id, f->getId());
-    EXPECT_EQ(mDatumLinks.calls[0].code, 6);
+    ASSERT_EQ(mCoordinates.primaries.size(), 1u);
+    EXPECT_EQ(mCoordinates.primaries[0].id, f->getId());
+    EXPECT_EQ(mCoordinates.primaries[0].code, 6);
     EXPECT_TRUE(f->zeroOnFeature(2)) << "the diameter row aligns on nothing";
-    EXPECT_EQ(mDatumLinks.calls.size(), 1u);
+    EXPECT_EQ(mCoordinates.primaries.size(), 1u);
     EXPECT_EQ(gInGroupUndo, 0);
 }

@@ -2,15 +2,14 @@
 #include "FeatureFixture.h"
 
 #include "features/FeatureNeighbours.h"
-#include "features/FeatureViewLinks.h"
 #include "geometry/MathAngle.h"
 #include "graphicsapi/ScrRect.h"
 #include "graphicsapi/partview/FsDraw.h"
 #include "graphicsapi/partview/ParentOutlines.h"
 #include "graphicsapi/partview/PartView.h"
-#include "graphicsapi/partview/PartViewLinks.h"
 #include "misc/DisplaySettings.h"
 #include "platform/host/PngDump.h"
+#include "support/fakes/RecordingMainScreen.h"
 #include "support/fakes/VideoFake.h"
 
 #include <cmath>
@@ -48,31 +47,6 @@ std::vector<DrawPrimitive> queued()
     return out;
 }
 
-// The video and the screens as a test sets them.
-struct FakeViewLinks : FeatureViewLinks {
-    bool hasPosition = false;
-    PosVec position;
-    bool inside = false;
-    PosVec low{0, 0, 0}, high{10, 5, 2};
-    int frames = 0;
-    bool getCurrentPosition(PosVec& out) override
-    {
-        out = position;
-        return hasPosition;
-    }
-    bool isInsideProgramFeatureBox(double, PosVec& l, PosVec& h) override
-    {
-        l = low;
-        h = high;
-        return inside;
-    }
-    void paintFeatureViewFrame(DeviceContext& dc, const ScrRect& area) override
-    {
-        ++frames;
-        FeatureViewLinks::paintFeatureViewFrame(dc, area);
-    }
-};
-
 // A feature whose class holds an angle's first leg and draws a circle's outline.
 class ClassFeature : public Feature {
 public:
@@ -91,7 +65,6 @@ protected:
         FeatureTest::SetUp();
         // The program fixture answers the video for the programs' optics; these tests need the camera's.
         setVideo(&mVideo);
-        setFeatureViewLinks(&mLinks);
         gPointsEntered = 0;
         featureNeighbours::gAngleSecondLeg = false;
         gDisplaySettings->setOeProbe(0);
@@ -100,7 +73,6 @@ protected:
     }
     void TearDown() override
     {
-        setFeatureViewLinks(nullptr);
         gPointsEntered = 0;
         featureNeighbours::gAngleSecondLeg = false;
         gFsDraw.eraseAll();
@@ -114,7 +86,7 @@ protected:
             list->addPoint(p);
         return list;
     }
-    FakeViewLinks mLinks;
+    RecordingMainScreen mScreen;
     VideoFake mVideo;
 };
 
@@ -232,7 +204,7 @@ TEST_F(PointsTest, theEdgeBoxFollowsTheMarginAndThePosition)
     EXPECT_TRUE(queued().empty()) << "no magnification";
 
     mVideo.hasOeData = true;
-    mLinks.inside = true;
+    mScreen.insideStepBox = true;
     f->drawOutline();
     std::vector<DrawPrimitive> sides = queued();
     ASSERT_EQ(sides.size(), 4u);
@@ -241,7 +213,7 @@ TEST_F(PointsTest, theEdgeBoxFollowsTheMarginAndThePosition)
         EXPECT_EQ(s.color, 0xE007);
     }
     gDrawPrimitives.removeAll();
-    mLinks.inside = false;
+    mScreen.insideStepBox = false;
     f->drawOutline();
     sides = queued();
     ASSERT_EQ(sides.size(), 4u);
@@ -253,8 +225,6 @@ TEST_F(PointsTest, theEdgeBoxFollowsTheMarginAndThePosition)
 
 TEST_F(PointsTest, theMarkerPointsFromThePositionToTheNextTarget)
 {
-    mLinks.hasPosition = true;
-    mLinks.position = PosVec(0, 0, 0);
     CountPtr<Feature> f = feature(1, "1", new MathPoint);
     f->drawMarker();
     EXPECT_TRUE(queued().empty()) << "no replay under way";
@@ -303,13 +273,12 @@ TEST_F(PointsTest, aClassViewDrawsFrameStampsAndOutline)
     CountPtr<ClassFeature> f(new ClassFeature);
     f->setMathFeat(CountPtr<MathFeat>(circle));
     f->setProbedPointList(points);
-    gPartViewLinks.displayResolution = [] { return 0.001; };
+    gDisplaySettings->setMmDisplayRes(0.001);
     fillScreen(kViewBackground);
     ScrContext dc;
     const ScrRect pane(100, 100, 499, 399);
     f->drawView(dc, pane, nullptr, false);
-    gPartViewLinks.displayResolution = nullptr;
-    EXPECT_EQ(mLinks.frames, 1);
+    EXPECT_EQ(mScreen.featureViewFrames, 1);
 
     int red = 0, grey = 0, outline = 0, outside = 0;
     for (int y = 0; y < 600; ++y) {
@@ -330,8 +299,6 @@ TEST_F(PointsTest, aClassViewDrawsFrameStampsAndOutline)
     EXPECT_TRUE(writeFeatureScreenPng("FeatureClassView.png"));
 
     // The live redraw of the guidance: plain stamps, then the marker towards the next point.
-    mLinks.hasPosition = true;
-    mLinks.position = PosVec(30, 0, 0);
     gPointsEntered = 2;
     f->drawView(dc, pane, nullptr, true);
     bool redStamp = false, greenLine = false, plainStamps = true;
@@ -343,7 +310,7 @@ TEST_F(PointsTest, aClassViewDrawsFrameStampsAndOutline)
     EXPECT_FALSE(redStamp);
     EXPECT_TRUE(plainStamps);
     EXPECT_TRUE(greenLine);
-    EXPECT_EQ(mLinks.frames, 2);
+    EXPECT_EQ(mScreen.featureViewFrames, 2);
 }
 
 }  // namespace

@@ -51,22 +51,22 @@ TEST_F(LevelFeatureTest, levellingAsksForTheNearestAxisInSpaceAndPlusZOtherwise)
     const Case cases[] = {{true, true, 6}, {false, true, 2}, {true, false, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code * 10 + c.answer);
-        mDatumLinks = SolidDatumLinks();
-        mDatumLinks.answer = c.answer;
+        mCoordinates.clear();
+        mCoordinates.answer = c.answer;
         gSystemConfig.setFull3D(c.full3D);
         LevelFeature level;
         level.setId(4);
         EXPECT_EQ(level.applyAlignment(true), c.answer) << "a refusal reaches the caller";
-        ASSERT_EQ(mDatumLinks.calls.size(), 1u);
-        EXPECT_EQ(mDatumLinks.calls[0].id, 4);
-        EXPECT_EQ(mDatumLinks.calls[0].code, c.code);
+        ASSERT_EQ(mCoordinates.primaries.size(), 1u);
+        EXPECT_EQ(mCoordinates.primaries[0].id, 4);
+        EXPECT_EQ(mCoordinates.primaries[0].code, c.code);
     }
     // A result that is no plane is not levelled on.
-    mDatumLinks = SolidDatumLinks();
+    mCoordinates.clear();
     LevelFeature damaged;
     damaged.setMathFeat(CountPtr<MathFeat>(new MathPoint));
     EXPECT_FALSE(damaged.applyAlignment(false));
-    EXPECT_TRUE(mDatumLinks.calls.empty());
+    EXPECT_TRUE(mCoordinates.primaries.empty());
 }
 
 TEST_F(LevelFeatureTest, aMeasuredLevelPlaneTurnsTheSystemUntilItsNormalIsZ)

@@ -309,25 +309,25 @@ TEST_F(PlaneFeatureTest, alignOnThePlaneAsksForThePrimaryAxis)
     CountPtr<Feature> f = planeFacing(0, 0, 1);
     list().add(f);
     EXPECT_TRUE(f->zeroOnFeature(1));
-    ASSERT_EQ(mDatumLinks.calls.size(), 1u);
-    EXPECT_EQ(mDatumLinks.calls[0].id, f->getId());
-    EXPECT_EQ(mDatumLinks.calls[0].code, 6) << "the nearest machine axis";
+    ASSERT_EQ(mCoordinates.primaries.size(), 1u);
+    EXPECT_EQ(mCoordinates.primaries[0].id, f->getId());
+    EXPECT_EQ(mCoordinates.primaries[0].code, 6) << "the nearest machine axis";
     gSystemConfig.setFull3D(false);
     EXPECT_TRUE(f->zeroOnFeature(1));
-    ASSERT_EQ(mDatumLinks.calls.size(), 2u);
-    EXPECT_EQ(mDatumLinks.calls[1].code, 2) << "+Z";
+    ASSERT_EQ(mCoordinates.primaries.size(), 2u);
+    EXPECT_EQ(mCoordinates.primaries[1].code, 2) << "+Z";
     EXPECT_EQ(gInGroupUndo, 0);
 
     // A refused alignment closes the undo group it opened.
-    mDatumLinks.answer = false;
+    mCoordinates.answer = false;
     EXPECT_FALSE(f->zeroOnFeature(1));
     EXPECT_EQ(gInGroupUndo, 0);
 
     // Followed by a feature of another system, the plane is not aligned where it stands; its
     // copy would be, but no duplicate construction is registered here.
-    mDatumLinks.answer = true;
+    mCoordinates.answer = true;
     list().add(feature(0, "", new MathPoint));
     EXPECT_FALSE(f->zeroOnFeature(1));
-    EXPECT_EQ(mDatumLinks.calls.size(), 3u);
+    EXPECT_EQ(mCoordinates.primaries.size(), 3u);
     EXPECT_EQ(gInGroupUndo, 0);
 }

@@ -6,7 +6,6 @@
 #include "FeatureClassFixture.h"
 #include "FeatureFixture.h"
 
-#include "features/FeatureViewLinks.h"
 #include "geometry/Datum.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/FrameBuffer.h"
@@ -18,21 +17,13 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemProjection.h"
 #include "platform/host/PngDump.h"
+#include "support/fakes/RecordingMainScreen.h"
 #include "text/TextList.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-struct ShapeViewLinks : FeatureViewLinks {
-    int frames = 0;
-    void paintFeatureViewFrame(DeviceContext& dc, const ScrRect& area) override
-    {
-        ++frames;
-        FeatureViewLinks::paintFeatureViewFrame(dc, area);
-    }
-};
 
 class ShapeFeatureTest : public FeatureTest {
 protected:
@@ -41,7 +32,6 @@ protected:
         FeatureTest::SetUp();
         mProjection = gSystemProjection.getCode();
         mArcRadius = gSetupSettings->getArcRadDiam();
-        setFeatureViewLinks(&mLinks);
         CountPtr<RefFrame> current;
         findCurrentRefFrame(current);
         mFrame = current;
@@ -51,7 +41,6 @@ protected:
         gSystemProjection.setCode(mProjection);
         gSetupSettings->setArcRadDiam(mArcRadius);
         gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
-        setFeatureViewLinks(nullptr);
         gDrawPrimitives.removeAll();
         gFsDraw.eraseAll();
         FeatureTest::TearDown();
@@ -173,7 +162,7 @@ protected:
     // The screen as build/<tree>/features/<name>.png, for the eye.
     static bool writeScreenPng(const char* name) { return writeFeatureScreenPng(name); }
 
-    ShapeViewLinks mLinks;
+    RecordingMainScreen mScreen;
     CountPtr<RefFrame> mFrame;
     int32_t mProjection = 0;
     bool mArcRadius = true;

@@ -2,10 +2,10 @@
 
 #include "features/SkewFeature.h"
 #include "geometry/Datum.h"
-#include "geometry/DatumLinks.h"
 #include "geometry/MathLine.h"
 #include "misc/SetupSettings.h"
 #include "programs/UndoStack.h"
+#include "support/fakes/CoordinateSystemFake.h"
 #include "text/TextList.h"
 
 #include <cmath>
@@ -20,39 +20,10 @@ std::string skewKey(const char* key)
     return skewStr(gCurrentText.isValid() ? gCurrentText->getText(key) : String(key));
 }
 
-// Records the skews asked of the coordinate system and answers as told.
-struct SkewRecorder : DatumLinks {
-    int calls = 0;
-    int32_t id = 0, code = -1, largest = 0;
-    bool rotated = false;
-    bool answer = true;
-    const MathFeat* line = nullptr;
-    bool skew(int32_t featureId, const CountPtr<MathFeat>& given, int32_t axis, bool rot, int32_t largestAxis) override
-    {
-        ++calls;
-        id = featureId;
-        code = axis;
-        rotated = rot;
-        largest = largestAxis;
-        line = &*given;
-        return answer;
-    }
-};
-
 }  // namespace
 
 class SkewFeatureTest : public FeatureTest {
 protected:
-    void SetUp() override
-    {
-        FeatureTest::SetUp();
-        setDatumLinks(&mDatum);
-    }
-    void TearDown() override
-    {
-        setDatumLinks(nullptr);
-        FeatureTest::TearDown();
-    }
     static CountPtr<Feature> skewLine(int32_t projection)
     {
         CountPtr<Feature> f(new SkewFeature);
@@ -63,7 +34,7 @@ protected:
         line.setProjection(projection);
         return f;
     }
-    SkewRecorder mDatum;
+    CoordinateSystemFake mDatum;
 };
 
 TEST_F(SkewFeatureTest, aSkewLineIsALineOfItsOwnCode)
@@ -97,21 +68,21 @@ TEST_F(SkewFeatureTest, theRotatedSkewTurnsTheFirstAxisOfTheLinesPlane)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.projection * 10 + c.rotated);
-        mDatum = SkewRecorder();
+        mDatum.clear();
         CountPtr<Feature> f = skewLine(c.projection);
         EXPECT_EQ(f->applyAlignment(c.rotated), c.code >= 0);
         if (c.code < 0) {
-            EXPECT_EQ(mDatum.calls, 0);
+            EXPECT_TRUE(mDatum.skews.empty());
             continue;
         }
-        ASSERT_EQ(mDatum.calls, 1);
-        EXPECT_EQ(mDatum.code, c.code);
-        EXPECT_EQ(mDatum.rotated, c.rotated);
-        EXPECT_EQ(mDatum.id, 7);
-        EXPECT_EQ(mDatum.largest, -1);
-        EXPECT_NE(mDatum.line, &*f->getMathFeat()) << "a copy of the line";
+        ASSERT_EQ(mDatum.skews.size(), 1u);
+        EXPECT_EQ(mDatum.skews[0].code, c.code);
+        EXPECT_EQ(mDatum.skews[0].rotated, c.rotated);
+        EXPECT_EQ(mDatum.skews[0].id, 7);
+        EXPECT_EQ(mDatum.skews[0].largestAxis, -1);
+        EXPECT_NE(mDatum.skews[0].result, &*f->getMathFeat()) << "a copy of the line";
     }
-    mDatum = SkewRecorder();
+    mDatum.clear();
     mDatum.answer = false;
     EXPECT_FALSE(skewLine(Projection::kXY)->applyAlignment(false)) << "a refusal reaches the caller";
 }

@@ -148,7 +148,7 @@ TEST_F(SlotFeatureTest, theSlotIsDrawnAsTwoSidesAndTwoHalfCircles)
     ScrContext dc;
     const ScrRect pane(100, 100, 499, 399);
     f->drawView(dc, pane, nullptr, false);
-    EXPECT_EQ(mLinks.frames, 1);
+    EXPECT_EQ(mScreen.featureViewFrames, 1);
 
     std::vector<DrawPrimitive> lines = queued(kViewLine);
     ASSERT_EQ(lines.size(), 18u);
@@ -221,11 +221,11 @@ TEST_F(SlotFeatureTest, aSlotWithoutAnAxisInItsPlaneLeavesTheFrameAlone)
             Data3 z(0, 0, 1);
             setViewDirection(gFsDraw, z, 0, 0, 100, 100);
             addViewLine(Data3(0, 0, 0), Data3(1, 1, 0), kViewRed, gFsDraw);
-            mLinks.frames = 0;
+            mScreen.featureViewFrames = 0;
             CountPtr<Feature> f = slotOf(PosVec(0, 0, 0), c.end, 2, c.projection);
             f->setProbedPointList(hitsAt({PosVec(1, 2, 0)}));
             f->drawView(dc, pane, nullptr, live);
-            EXPECT_EQ(mLinks.frames, 1);
+            EXPECT_EQ(mScreen.featureViewFrames, 1);
             std::vector<DrawPrimitive> lines = queued(kViewLine);
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_EQ(lines[0].color, kViewRed);

@@ -6,7 +6,6 @@
 #include "FeatureClassFixture.h"
 #include "FeatureFixture.h"
 
-#include "geometry/DatumLinks.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/ScrBitmap.h"
 #include "graphicsapi/ScrContext.h"
@@ -18,6 +17,7 @@
 #include "platform/host/PngDump.h"
 #include "programs/UndoStack.h"
 #include "support/TestSupport.h"
+#include "support/fakes/CoordinateSystemFake.h"
 #include "text/TextList.h"
 
 #include <cmath>
@@ -117,22 +117,6 @@ inline CountPtr<ProbedPointList> solidRingHits(double r0, double taper, std::ini
     return list;
 }
 
-// Records the alignments asked of the coordinate system; answers as told.
-struct SolidDatumLinks : DatumLinks {
-    struct Call {
-        int32_t id, code;
-    };
-    std::vector<Call> calls;
-    bool answer = true;
-    bool primaryOnFeat(int32_t id, const CountPtr<MathFeat>&, int32_t code) override
-    {
-        calls.push_back({id, code});
-        if (answer)
-            endGroupUndo();
-        return answer;
-    }
-};
-
 class SolidFeatureTest : public FeatureTest {
 protected:
     void SetUp() override
@@ -141,11 +125,11 @@ protected:
         mProjection = gSystemProjection.getCode();
         mCylRadDiam = gSetupSettings->getCylRadDiam();
         mSphereRadDiam = gSetupSettings->getSphereRadDiam();
-        setDatumLinks(&mDatumLinks);
+        // The real levelling closes its undo group when it succeeds.
+        mCoordinates.onSuccess = endGroupUndo;
     }
     void TearDown() override
     {
-        setDatumLinks(nullptr);
         gSystemProjection.setCode(mProjection);
         gSetupSettings->setCylRadDiam(mCylRadDiam);
         gSetupSettings->setSphereRadDiam(mSphereRadDiam);
@@ -182,7 +166,7 @@ protected:
         return outline;
     }
 
-    SolidDatumLinks mDatumLinks;
+    CoordinateSystemFake mCoordinates;
     int32_t mProjection = 0;
     bool mCylRadDiam = false;
     bool mSphereRadDiam = false;

@@ -7,9 +7,10 @@
 #include "fitting/FitCircle.h"
 #include "fitting/FitReference.h"
 #include "geometry/MathCircle.h"
-#include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
 #include "geometry/SettingsSandbox.h"
+#include "misc/SystemConfig.h"
+#include "posvec/PosVec.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -5,9 +5,10 @@
 #include "Fit3dTestPoints.h"
 #include "fitting/FitCylinder.h"
 #include "geometry/MathCylinder.h"
-#include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
 #include "geometry/SettingsSandbox.h"
+#include "posvec/PosVec.h"
+#include "posvec/Vec3.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "geometry/MathPlane.h"
 #include "geometry/MathRectangle.h"
 #include "geometry/MathSlot.h"
-#include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
+#include "posvec/PosVec.h"
 #include "support/TestSupport.h"
 
 namespace {

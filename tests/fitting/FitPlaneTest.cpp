@@ -5,9 +5,9 @@
 #include "Fit3dTestPoints.h"
 #include "fitting/FitPlane.h"
 #include "geometry/MathPlane.h"
-#include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
 #include "geometry/SettingsSandbox.h"
+#include "posvec/PosVec.h"
 #include "support/TestSupport.h"
 
 namespace {

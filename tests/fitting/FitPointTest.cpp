@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "FitTestPoints.h"
+#include "containers/CountPtr.h"
 #include "fitting/FitPoint.h"
 #include "geometry/MathPoint.h"
-#include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
 #include "geometry/SettingsSandbox.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SystemConfig.h"
 
 namespace {
 

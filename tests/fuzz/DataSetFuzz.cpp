@@ -4,10 +4,10 @@
 #include "FuzzSupport.h"
 #include "RecordFuzz.h"
 
+#include "containers/CountPtr.h"
 #include "features/CircleFeature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
-#include "geometry/NeighbourServices.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
 #include "geometry/SettingsSandbox.h"

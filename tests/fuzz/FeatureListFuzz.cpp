@@ -4,12 +4,12 @@
 #include "FuzzSupport.h"
 #include "RecordFuzz.h"
 
+#include "containers/CountPtr.h"
 #include "features/Feature.h"
 #include "features/FeatureFactory.h"
 #include "features/FeatureList.h"
 #include "features/PartModelService.h"
 #include "geometry/Datum.h"
-#include "geometry/NeighbourServices.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
 #include "geometry/SettingsSandbox.h"

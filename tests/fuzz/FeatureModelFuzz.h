@@ -5,7 +5,6 @@
 #include "FuzzSupport.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
-#include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
 #include "geometry/SettingsSandbox.h"
 
@@ -16,7 +15,6 @@ inline void setUpFeatureModel()
     home();
     static SettingsSandbox* settings = new SettingsSandbox;
     (void)settings;
-    resetNeighbourServices();
     installStartupRefFrames();
     gDatum = new Datum;
     gFeatureList = new FeatureList;

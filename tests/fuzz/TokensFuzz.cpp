@@ -8,13 +8,14 @@
 #include "geometry/MathCircle.h"
 #include "geometry/MathCone.h"
 #include "geometry/MathCylinder.h"
+#include "geometry/MathFeat.h"
 #include "geometry/MathLine.h"
 #include "geometry/MathPlane.h"
 #include "geometry/MathPoint.h"
 #include "geometry/MathSphere.h"
-#include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
 #include "geometry/SettingsSandbox.h"
+#include "posvec/PosVec.h"
 #include "storage/File.h"
 #include "storage/TokenFile.h"
 
@@ -43,7 +44,6 @@ void readResult(TokenFile& file)
 
 void startState()
 {
-    resetNeighbourServices();
     installStartupRefFrames();
     gPalletRefFrames.removeAll();
     gProgramRefFrames.removeAll();

@@ -1,7 +1,6 @@
 #pragma once
 // Every geometry test starts from the start-up state: frames 0 and 1, frame 1 current, fresh
-// settings objects (SettingsSandbox), a fresh Datum and the other neighbouring services at their
-// start values.
+// settings objects (SettingsSandbox), a fresh Datum and coordinate converter.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +10,12 @@
 #include "SettingsSandbox.h"
 #include "support/fakes/PartModelFake.h"
 
+#include "containers/CountPtr.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
-#include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
+#include "posvec/PosVec.h"
+#include "posvec/Vec3.h"
 #include "support/fakes/VideoFake.h"
 
 // A current magnification a test sets; none while present is false.
@@ -24,7 +25,6 @@ class GeometryFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetNeighbourServices();
         mSettings = std::make_unique<SettingsSandbox>();
         // The tests count in micrometres on every axis, Q included (its teach distance over counts).
         for (int32_t axis = 0; axis < 3; ++axis)
@@ -45,7 +45,6 @@ protected:
         gRefFrames.removeAll();
         gPalletRefFrames.removeAll();
         gProgramRefFrames.removeAll();
-        resetNeighbourServices();
         mSettings.reset();
     }
 

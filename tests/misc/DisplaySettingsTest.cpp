@@ -258,3 +258,13 @@ TEST_F(DisplaySettingsTest, failedWriteLogsTheDisplayLineAndKeepsTheValue)
 }
 
 }  // namespace
+
+TEST_F(DisplaySettingsTest, linearResolutionFollowsTheDisplayUnit)
+{
+    DisplaySettings& d = display();
+    d.setMmDisplayRes(0.01);
+    d.setInchDisplayRes(0.0005);
+    EXPECT_DOUBLE_EQ(d.getLinearDisplayRes(), 0.01);
+    d.setInch(true);
+    EXPECT_DOUBLE_EQ(d.getLinearDisplayRes(), 0.0005);
+}

@@ -10,11 +10,11 @@
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "support/fakes/ArchiveFake.h"
+#include "support/fakes/RecordingMainScreen.h"
 #include "tolerances/BiDir2Tol.h"
 #include "tolerances/BossBoreTol.h"
 #include "tolerances/Tol.h"
 #include "tolerances/windows/BiDir2TolWindow.h"
-#include "tolerances/windows/ToleranceWindowLinks.h"
 #include "tolerances/windows/TruePositionTolWindows.h"
 
 #include <algorithm>
@@ -203,10 +203,8 @@ TEST_F(CenterPaneTest, everyKindHasItsOwnWindow)
 // radius/diameter button and its material side through the pane.
 TEST_F(CenterPaneTest, theMaterialConditionWindowTakesItsTouchesThroughThePane)
 {
-    struct View : ToleranceWindowLinks {
-        bool isToleranceView() override { return gViewMode == 4; }
-    } view;
-    setToleranceWindowLinks(&view);
+    RecordingMainScreen screen;
+    gUnitState.viewMode = MainScreen::kToleranceView;
     CountPtr<Feature> feature(new Feature);
     gLastFeature = feature;
     // A bore of diameter 10 (limits 9.98 and 10.03) at its nominal, the position 0.02 within 0.05.
@@ -230,7 +228,6 @@ TEST_F(CenterPaneTest, theMaterialConditionWindowTakesItsTouchesThroughThePane)
     EXPECT_TRUE(mPane->touchPress(ScrPoint(136 + 569 + 55, 95 + 100 + 180 + 13), 0));
     EXPECT_TRUE(tol->isBoss());
     EXPECT_NEAR(window.bonusBox()->getValue(), 0.11, 1e-12);
-    setToleranceWindowLinks(nullptr);
 }
 
 }  // namespace

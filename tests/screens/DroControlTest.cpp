@@ -6,7 +6,6 @@
 #include "devices/Sound.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
-#include "geometry/DatumLinks.h"
 #include "graphicsapi/FontManager.h"
 #include "misc/DisplaySettings.h"
 #include "partprograms/ProgramControl.h"
@@ -14,6 +13,7 @@
 #include "programs/ProgramStepSystemSettings.h"
 #include "screens/DroControl.h"
 #include "screens/MainState.h"
+#include "support/fakes/CoordinateSystemFake.h"
 #include "text/TextList.h"
 #include "ui/Window.h"
 
@@ -26,24 +26,6 @@ namespace {
 struct DroTones : Beeper {
     std::vector<uint32_t> hertz;
     void beep(uint32_t h, uint32_t, int32_t) override { hertz.push_back(h); }
-};
-
-struct PresetRecorder : DatumLinks {
-    struct Preset {
-        int32_t code;
-        double values[3];
-    };
-    std::vector<Preset> presets;
-    std::vector<double> qPresets;
-    void preset(int32_t code, const double values[3]) override
-    {
-        presets.push_back({code, {values[0], values[1], values[2]}});
-    }
-    void presetQ(int32_t code, const double* value) override
-    {
-        EXPECT_EQ(code, 8);
-        qPresets.push_back(*value);
-    }
 };
 
 std::string droText(const String& text)
@@ -76,7 +58,6 @@ protected:
             gSetupSettings->setEncoderResolution(axis, 0.0001);
         gDatum = new Datum;
         gCoordinateConverter = CoordinateConverter();
-        setDatumLinks(&mDatumLinks);
         setScaleErrorMessageOn(false);
         clearAxisErrorFlags();
         gMeasuring = false;
@@ -93,7 +74,6 @@ protected:
         gMeasuring = false;
         gSystemConfig.setZAxisEnabled(mZEnabled);
         gSystemConfig.setQAxisEnabled(mQEnabled);
-        setDatumLinks(nullptr);
         clearAxisErrorFlags();
         setScaleErrorMessageOn(true);
         UiTest::TearDown();
@@ -146,7 +126,7 @@ protected:
     DroTones mTones;
     AudioDevice mAudio;
     AudioDevice* mOldAudio = nullptr;
-    PresetRecorder mDatumLinks;
+    CoordinateSystemFake mCoordinates;
     bool mOwnFonts = false;
     bool mZEnabled = true;
     bool mQEnabled = false;
@@ -352,10 +332,10 @@ TEST_F(DroControlTest, theNumberTouchAndKeysPresetTheAxis)
     EXPECT_TRUE(row.keyPress(kKeyEnter));
     EXPECT_FALSE(row.isPresetEntryOpen());
     EXPECT_EQ(gDroPresetEntryOpen[0], 0);
-    ASSERT_EQ(mDatumLinks.presets.size(), 1u);
-    EXPECT_EQ(mDatumLinks.presets[0].code, 0);
-    EXPECT_DOUBLE_EQ(mDatumLinks.presets[0].values[0], 12.5);
-    EXPECT_DOUBLE_EQ(mDatumLinks.presets[0].values[1], 0.0);
+    ASSERT_EQ(mCoordinates.presets.size(), 1u);
+    EXPECT_EQ(mCoordinates.presets[0].code, 0);
+    EXPECT_DOUBLE_EQ(mCoordinates.presets[0].values[0], 12.5);
+    EXPECT_DOUBLE_EQ(mCoordinates.presets[0].values[1], 0.0);
 
     // QUIT closes without a preset; a second touch on the number closes it too.
     EXPECT_TRUE(touchRow(row, 300, 40));
@@ -365,7 +345,7 @@ TEST_F(DroControlTest, theNumberTouchAndKeysPresetTheAxis)
     EXPECT_TRUE(touchRow(row, 300, 40));
     EXPECT_TRUE(touchRow(row, 300, 40));
     EXPECT_FALSE(row.isPresetEntryOpen());
-    EXPECT_EQ(mDatumLinks.presets.size(), 1u);
+    EXPECT_EQ(mCoordinates.presets.size(), 1u);
 
     // A measurement that starts closes the entry at the next paint.
     EXPECT_TRUE(touchRow(row, 300, 40));
@@ -384,8 +364,9 @@ TEST_F(DroControlTest, theQRowPresetsTheRotaryAngle)
     EXPECT_TRUE(q.isPresetEntryOpen());
     EXPECT_TRUE(q.keyPress(kKeyDigit0 + 9));
     EXPECT_TRUE(q.keyPress(kKeyFinish));
-    ASSERT_EQ(mDatumLinks.qPresets.size(), 1u);
-    EXPECT_TRUE(mDatumLinks.presets.empty());
+    ASSERT_EQ(mCoordinates.qPresets.size(), 1u);
+    EXPECT_EQ(mCoordinates.qPresets[0].code, 8);
+    EXPECT_TRUE(mCoordinates.presets.empty());
 }
 
 TEST_F(DroControlTest, theLetterTouchSwitchesTheDisplayUnlessAnEntryIsOpen)

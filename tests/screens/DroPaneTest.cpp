@@ -5,7 +5,6 @@
 #include "features/FeatureList.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
-#include "geometry/DatumLinks.h"
 #include "graphicsapi/FontManager.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
@@ -13,16 +12,12 @@
 #include "screens/MainDroCenterWindow.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "support/fakes/CoordinateSystemFake.h"
 #include "support/fakes/ProbesFake.h"
 
 #include <vector>
 
 namespace {
-
-struct PaneDatum : DatumLinks {
-    std::vector<int32_t> presetAxes;
-    void preset(int32_t code, const double*) override { presetAxes.push_back(code); }
-};
 
 class DroPaneTest : public UiTest {
 protected:
@@ -37,7 +32,6 @@ protected:
         gDatum = new Datum;
         gCoordinateConverter = CoordinateConverter();
         gFeatureList = new FeatureList;
-        setDatumLinks(&mDatum);
         mEdge.edgeKeyUsed = kKeyEnter;
         mZ = gSystemConfig.isZAxisEnabled();
         mQ = gSystemConfig.isQAxisEnabled();
@@ -49,7 +43,6 @@ protected:
         gMeasuring = false;
         gSystemConfig.setZAxisEnabled(mZ);
         gSystemConfig.setQAxisEnabled(mQ);
-        setDatumLinks(nullptr);
         gSetupSettings->setDisplayLastFeat(false);
         UiTest::TearDown();
         gFeatureList = nullptr;
@@ -97,7 +90,7 @@ protected:
     }
 
     ProbesFake mEdge;
-    PaneDatum mDatum;
+    CoordinateSystemFake mDatum;
     bool mOwnFonts = false;
     bool mZ = true;
     bool mQ = false;
@@ -154,7 +147,8 @@ TEST_F(DroPaneTest, keysReachEveryRowAndTheRestGoToTheOpticalEdge)
     ASSERT_TRUE(row(WID_DRO_Y)->isPresetEntryOpen());
     EXPECT_TRUE(pane.keyPress(kKeyDigit0 + 3));
     EXPECT_TRUE(pane.keyPress(kKeyEnter));
-    EXPECT_EQ(mDatum.presetAxes, std::vector<int32_t>{1});
+    ASSERT_EQ(mDatum.presets.size(), 1u);
+    EXPECT_EQ(mDatum.presets[0].code, 1);
     EXPECT_EQ(mEdge.edgeKeys.size(), 2u);
 }
 
@@ -169,7 +163,8 @@ TEST_F(DroPaneTest, openingOneEntryClosesTheOther)
     EXPECT_EQ(gDroPresetEntryOpen[0], 0);
     EXPECT_TRUE(pane.keyPress(kKeyDigit0 + 4));
     EXPECT_TRUE(pane.keyPress(kKeyEnter));
-    EXPECT_EQ(mDatum.presetAxes, std::vector<int32_t>{1}) << "one typed value presets one axis";
+    ASSERT_EQ(mDatum.presets.size(), 1u) << "one typed value presets one axis";
+    EXPECT_EQ(mDatum.presets[0].code, 1);
 }
 
 TEST_F(DroPaneTest, theLastFeatureShowsOnlyWhileMeasuringWithTheSetting)

@@ -3,7 +3,6 @@
 #include "support/fakes/ProgramFiles.h"
 
 #include "geometry/Datum.h"
-#include "geometry/DatumLinks.h"
 #include "geometry/RefFrame.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemProjection.h"
@@ -13,6 +12,7 @@
 #include "screens/MainState.h"
 #include "screens/PadCommands.h"
 #include "screens/PadDropDowns.h"
+#include "support/fakes/CoordinateSystemFake.h"
 #include "support/fakes/ProbesFake.h"
 #include "support/fakes/VideoFake.h"
 
@@ -40,13 +40,6 @@ int32_t nameTheChoosersRun(ParamList& input, ParamList& output, ParamList&)
     output.setLong(0, text != nullptr ? 1 : 0);
     return 1;
 }
-
-struct QuietDatum : DatumLinks {
-    std::vector<std::string> messages;
-    void showUcsMessage(const char* key) override { messages.emplace_back(key); }
-    void recordSaveUcs(int32_t, int32_t) override {}
-    void recordSelectUcs(int32_t) override {}
-};
 
 class PadChoosers : public ScreenTest {
     // Recorded programs are saved as files, which hold the part.
@@ -78,7 +71,6 @@ protected:
         gRefFrameDropDown = nullptr;
         gMeasuring = false;
         gSystemConfig = SystemConfig();
-        setDatumLinks(nullptr);
         UiTest::TearDown();
         gDatum = nullptr;
         gDisplaySettings = nullptr;
@@ -267,8 +259,7 @@ TEST_F(PadChoosers, theProjectionChooserSetsTheCodeOfItsRow)
 
 TEST_F(PadChoosers, theCoordinateSystemChooserSavesOrSelects)
 {
-    QuietDatum datumLinks;
-    setDatumLinks(&datumLinks);
+    CoordinateSystemFake datumLinks;
     gRefFrames.insert(71L, CountPtr<RefFrame>(new RefFrame));
     gRefFrames.insert(72L, CountPtr<RefFrame>(new RefFrame));
     const int32_t oldFrame = gCurrentRefFrame;

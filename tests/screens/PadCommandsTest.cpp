@@ -11,7 +11,6 @@
 #include "features/AngleFeature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
-#include "geometry/DatumLinks.h"
 #include "geometry/MathAngle.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/FontManager.h"
@@ -25,6 +24,7 @@
 #include "screens/PadCommands.h"
 #include "screens/PadDropDowns.h"
 #include "screens/PadIcons.h"
+#include "support/fakes/CoordinateSystemFake.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/MessageBoxWindow.h"
@@ -34,11 +34,6 @@
 #include <vector>
 
 namespace {
-
-struct ZeroRecorder : DatumLinks {
-    std::vector<int32_t> codes;
-    void zeroAxes(int32_t code) override { codes.push_back(code); }
-};
 
 struct PadMagnification : VideoFake {
     PadMagnification()
@@ -64,7 +59,6 @@ protected:
             gCurrentText->insert(key, String(key));
         gDisplaySettings = new DisplaySettings();
         gDatum = new Datum;
-        setDatumLinks(&mZeros);
         mProbes.manager = true;
         mProbes.holder = true;
         mProbes.qualified = true;
@@ -82,7 +76,6 @@ protected:
         gMainWindow = nullptr;
         gRefFrameDropDown = nullptr;
         gOeProbeDropDown = nullptr;
-        setDatumLinks(nullptr);
         clearAxisErrorFlags();
         UiTest::TearDown();
         gDatum = nullptr;
@@ -152,7 +145,7 @@ protected:
                    noCache);
     }
 
-    ZeroRecorder mZeros;
+    CoordinateSystemFake mZeros;
     ProbesFake mProbes;
     PadMagnification mVideo;
     ArchiveFake mArchive;
@@ -239,7 +232,7 @@ TEST_F(PadCommands, zeroAxisMapsTheButtonsToTheDatumCodesAndClearsTheAttention)
 {
     for (int16_t button : {0, 1, 2, 3, 4, -1})
         runWithShort(zeroAxisCommand, button);
-    EXPECT_EQ(mZeros.codes, (std::vector<int32_t>{0, 1, 2, 8}));
+    EXPECT_EQ(mZeros.zeroCodes, (std::vector<int32_t>{0, 1, 2, 8}));
 
     setScaleErrorMessageOn(false);
     setAxisErrorReporting(0, true);
@@ -250,10 +243,10 @@ TEST_F(PadCommands, zeroAxisMapsTheButtonsToTheDatumCodesAndClearsTheAttention)
     setScaleErrorMessageOn(true);
 
     // Not while measuring.
-    mZeros.codes.clear();
+    mZeros.zeroCodes.clear();
     gMeasuring = true;
     runWithShort(zeroAxisCommand, 0);
-    EXPECT_TRUE(mZeros.codes.empty());
+    EXPECT_TRUE(mZeros.zeroCodes.empty());
 }
 
 TEST_F(PadCommands, theInchMmEventRepaintsTheUnitsFaceBesideTheUndoButton)

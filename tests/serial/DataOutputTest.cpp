@@ -3,14 +3,14 @@
 #include "serial/DataOutput.h"
 #include "SerialTestSupport.h"
 #include "axisbd/LatchedPoint.h"
+#include "containers/CountPtr.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
-#include "geometry/DatumLinks.h"
 #include "geometry/MathCircle.h"
+#include "geometry/MathFeat.h"
 #include "geometry/MathLine.h"
 #include "geometry/MathSlot.h"
-#include "geometry/NeighbourServices.h"
 #include "geometry/ProbeTip.h"
 #include "geometry/SettingsSandbox.h"
 #include "measure/GuidePositions.h"
@@ -18,9 +18,11 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
+#include "posvec/PosVec.h"
 #include "screens/PadCommands.h"
 #include "storage/File.h"
 #include "storage/FileIoUsb.h"
+#include "support/fakes/CoordinateSystemFake.h"
 #include "support/fakes/ProbesFake.h"
 #include "support/fakes/VideoFake.h"
 
@@ -299,40 +301,26 @@ TEST_F(DataOutput, theProbeHitIsCompensatedByTheTipRadius)
 // "ZeroTwo": without a current feature the DRO zeroes X and Y; with one the datum zeroes on it.
 TEST_F(DataOutput, zeroTwoZeroesOnTheCurrentFeatureOrTheDro)
 {
-    struct Zeroes : DatumLinks {
-        void zeroAxes(int32_t code) override { calls.push_back("axes " + std::to_string(code)); }
-        bool zeroOnFeature(int32_t id, const CountPtr<MathFeat>& result, int32_t code) override
-        {
-            calls.push_back("feature " + std::to_string(id) + " " + std::to_string(code) +
-                            (result.isValid() ? " result" : ""));
-            return true;
-        }
-        std::vector<std::string> calls;
-    } zeroes;
-    setDatumLinks(&zeroes);
+    CoordinateSystemFake zeroes;
     ParamList arguments, registered;
     EXPECT_EQ(zeroTwoEvent(arguments, registered), 0);
+    EXPECT_EQ(zeroes.zeroCodes, std::vector<int32_t>{3});
+    EXPECT_TRUE(zeroes.featureZeroes.empty());
     CountPtr<Feature> circle = listed(new ValuedFeature(new MathCircle, "C1"), false);
     gFeatureList->selectLast();
     EXPECT_EQ(zeroTwoEvent(arguments, registered), 0);
-    setDatumLinks(nullptr);
-    EXPECT_EQ(zeroes.calls,
-              (std::vector<std::string>{"axes 3", "feature " + std::to_string(circle->getId()) + " 3 result"}));
+    EXPECT_EQ(zeroes.zeroCodes, std::vector<int32_t>{3});
+    ASSERT_EQ(zeroes.featureZeroes.size(), 1u);
+    EXPECT_EQ(zeroes.featureZeroes[0].id, circle->getId());
+    EXPECT_EQ(zeroes.featureZeroes[0].code, 3);
+    EXPECT_NE(zeroes.featureZeroes[0].result, nullptr);
 }
 
 // A current feature that a feature of another coordinate system follows cannot serve for the
 // datum: the datum zeroes on its duplicate, which is measured now; without a duplicate, on nothing.
 TEST_F(DataOutput, zeroTwoZeroesOnTheDuplicateOfAFeatureThatCannotServe)
 {
-    struct Zeroes : DatumLinks {
-        void zeroAxes(int32_t) override {}
-        bool zeroOnFeature(int32_t id, const CountPtr<MathFeat>&, int32_t) override
-        {
-            ids.push_back(id);
-            return true;
-        }
-        std::vector<int32_t> ids;
-    } zeroes;
+    CoordinateSystemFake zeroes;
     struct Duplicating : ValuedFeature {
         explicit Duplicating(bool builds) : ValuedFeature(new MathCircle, "C1"), builds(builds) {}
         void duplicate() override
@@ -346,7 +334,6 @@ TEST_F(DataOutput, zeroTwoZeroesOnTheDuplicateOfAFeatureThatCannotServe)
         bool builds;
     };
     KeepGlobal<CountPtr<Feature>> keepMeasured{gMeasuredFeature};
-    setDatumLinks(&zeroes);
     ParamList arguments, registered;
     for (bool builds : {true, false}) {
         gFeatureList->clear();
@@ -355,16 +342,16 @@ TEST_F(DataOutput, zeroTwoZeroesOnTheDuplicateOfAFeatureThatCannotServe)
         listed(new ValuedFeature(new MathCircle, "C2"), false);
         CountPtr<Feature> current;
         ASSERT_TRUE(gFeatureList->setCur(0, current));
-        zeroes.ids.clear();
+        zeroes.clear();
         EXPECT_EQ(zeroTwoEvent(arguments, registered), 0);
         if (builds) {
             ASSERT_TRUE(gMeasuredFeature.isValid());
-            EXPECT_EQ(zeroes.ids, std::vector<int32_t>{gMeasuredFeature->getId()}) << "the duplicate";
+            ASSERT_EQ(zeroes.featureZeroes.size(), 1u);
+            EXPECT_EQ(zeroes.featureZeroes[0].id, gMeasuredFeature->getId()) << "the duplicate";
         } else {
-            EXPECT_TRUE(zeroes.ids.empty()) << "not the feature that cannot serve";
+            EXPECT_TRUE(zeroes.featureZeroes.empty()) << "not the feature that cannot serve";
         }
     }
-    setDatumLinks(nullptr);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "axisbd/windows/WindowArguments.h"
 #include "devices/Sound.h"
 #include "geometry/Datum.h"
-#include "geometry/NeighbourServices.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrContext.h"

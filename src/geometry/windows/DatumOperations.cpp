@@ -7,13 +7,15 @@
 #include "geometry/Datum.h"
 #include "geometry/MathAngle.h"
 #include "geometry/MathCone.h"
+#include "geometry/MathFeat.h"
 #include "geometry/MathPlane.h"
-#include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
 #include "geometry/windows/DatumSteps.h"
 #include "geometry/windows/DatumUndo.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
+#include "posvec/PosVec.h"
+#include "posvec/Vec3.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "services/Machine.h"
@@ -531,5 +533,5 @@ void DatumOperations::recordSaveUcs(int32_t ucsId, int32_t beforeFeatureId)
 
 void DatumOperations::recordSelectUcs(int32_t ucsId) { gProgramManager.addStep(new ProgramStepSelectUcs(ucsId)); }
 
-void installDatumOperations() { setDatumLinks(&gDatumOperations); }
-void restoreDatumOperations() { setDatumLinks(nullptr); }
+void installDatumOperations() { setCoordinateSystem(&gDatumOperations); }
+void restoreDatumOperations() { setCoordinateSystem(nullptr); }

@@ -1,13 +1,14 @@
 #pragma once
 // The bodies of the datum's DRO zero and preset, of zero, level and skew on features, and the
 // boxes and steps of its saved coordinate systems: they show the recording guard's box, record the
-// program steps and push the undo actions, none of which the geometry library may do itself.
+// program steps and push the undo actions, none of which the geometry library may do itself: the
+// coordinate system service (services/CoordinateSystem.h).
 
-#include "geometry/DatumLinks.h"
+#include "services/CoordinateSystem.h"
 
 class PosVec;
 
-class DatumOperations : public DatumLinks {
+class DatumOperations : public CoordinateSystem {
 public:
     void zeroAxes(int32_t code) override;
     void preset(int32_t code, const double values[3]) override;

@@ -1,8 +1,8 @@
 // How the coordinate-system steps run, rebuild and draw themselves in the program editor.
 #include "containers/CountPtr.h"
 #include "geometry/Datum.h"
+#include "geometry/MathFeat.h"
 #include "geometry/MathLine.h"
-#include "geometry/NeighbourServices.h"
 #include "geometry/RefFrame.h"
 #include "geometry/windows/DatumSteps.h"
 #include "graphicsapi/DeviceContext.h"

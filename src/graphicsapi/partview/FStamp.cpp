@@ -8,8 +8,8 @@
 #include "geometry/MathPlane.h"
 #include "geometry/MathSphere.h"
 #include "graphicsapi/partview/PartView.h"
-#include "graphicsapi/partview/PartViewLinks.h"
 #include "graphicsapi/partview/ViewVectors.h"
+#include "misc/DisplaySettings.h"
 
 #include <cmath>
 
@@ -281,7 +281,8 @@ void FStamp::drawDeviations(const MathFeat& result, Draw& drawer, int32_t a, int
     a -= skip;
     b -= skip;
     int32_t h = ref.projection;
-    double resolution = partViewDisplayResolution();
+    // Until the display settings exist nothing is worth magnifying.
+    const double resolution = gDisplaySettings.isValid() ? gDisplaySettings->getLinearDisplayRes() : 0.0;
     Data3 position, direction;
     double radius;
     Vec3 n, o;

@@ -8,11 +8,12 @@
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
+#include "services/MainScreen.h"
+#include "services/UnitState.h"
 #include "text/TextList.h"
 #include "tolerances/BiDirTol.h"
 #include "tolerances/Tol.h"
 #include "tolerances/windows/ToleranceWindowIcons.h"
-#include "tolerances/windows/ToleranceWindowLinks.h"
 #include "ui/ButtonFace.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
@@ -102,7 +103,7 @@ ToleranceWindow::ToleranceWindow(const ScrRect& rect, int16_t id, int32_t type, 
 
 ToleranceWindow::~ToleranceWindow() = default;
 
-bool ToleranceWindow::inToleranceView() { return toleranceWindowLinks().isToleranceView(); }
+bool ToleranceWindow::inToleranceView() { return gUnitState.viewMode == MainScreen::kToleranceView; }
 
 Tol* ToleranceWindow::currentOfType()
 {

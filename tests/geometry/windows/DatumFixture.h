@@ -4,7 +4,8 @@
 
 #include "ProgramFixture.h"
 
-#include "geometry/NeighbourServices.h"
+#include "containers/CountPtr.h"
+#include "geometry/RefFrame.h"
 #include "geometry/windows/DatumSteps.h"
 #include "geometry/windows/GeometryWindows.h"
 #include "storage/TokenFile.h"
@@ -21,7 +22,6 @@ protected:
     {
         ProgramTest::SetUp();
         registerDatumSteps();
-        resetNeighbourServices();
     }
     void TearDown() override { ProgramTest::TearDown(); }
 

@@ -60,14 +60,14 @@ protected:
     void SetUp() override
     {
         DatumTest::SetUp();
-        setDatumLinks(&mOperations);
+        setCoordinateSystem(&mOperations);
         setVideo(&mStepLinks);
     }
     void TearDown() override
     {
         gProgramControl.stopIfRunning();
         setVideo(nullptr);
-        setDatumLinks(nullptr);
+        setCoordinateSystem(nullptr);
         gSystemConfig.setFull3D(false);
         DatumTest::TearDown();
     }

@@ -1,12 +1,13 @@
 #include "UiFixture.h"
 
 #include "clientex/MainLoop.h"
-#include "geometry/windows/FeatureCreationLinks.h"
 #include "geometry/windows/GeometryWindows.h"
 #include "geometry/windows/RotateOffsetWindows.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "graphicsapi/ScreenColor.h"
 #include "platform/host/PngDump.h"
+#include "support/fakes/PartModelFake.h"
+#include "support/fakes/RecordingMeasure.h"
 #include "ui/CycleListButton.h"
 #include "ui/EditBox.h"
 
@@ -23,29 +24,6 @@ constexpr int kRotatePanelX = 66;
 constexpr int kRotatePanelY = 168;
 constexpr int kFinishKey = 0x46;
 constexpr int kQuitKey = 0x51;
-
-struct CreationRecorder : FeatureCreationLinks {
-    struct Skew {
-        double angle;
-        int32_t code;
-    };
-    std::vector<Skew> skews;
-    struct Offset {
-        double values[3];
-        int32_t type;
-    };
-    std::vector<Offset> offsets;
-    bool hasFeature = true;
-
-    void createSkewAtAngle(double angle, int32_t code) override { skews.push_back({angle, code}); }
-    bool setCurrentFeatureOffset(const double values[3], int32_t type) override
-    {
-        if (!hasFeature)
-            return false;
-        offsets.push_back({{values[0], values[1], values[2]}, type});
-        return true;
-    }
-};
 
 template <class T>
 std::vector<T*> childrenOf(Control& window)
@@ -77,11 +55,9 @@ protected:
         mZAxis = gSystemConfig.isZAxisEnabled();
         gSystemConfig.setFull3D(true);
         gSystemConfig.setZAxisEnabled(true);
-        setFeatureCreationLinks(&mRecorder);
     }
     void TearDown() override
     {
-        setFeatureCreationLinks(nullptr);
         gSystemConfig.setFull3D(mFull3D);
         gSystemConfig.setZAxisEnabled(mZAxis);
         UiTest::TearDown();
@@ -125,7 +101,8 @@ protected:
         ASSERT_EQ(stat(path.c_str(), &st), 0);
     }
 
-    CreationRecorder mRecorder;
+    RecordingMeasure mMeasure;
+    PartModelFake mPartModel;
     bool mFull3D = false;
     bool mZAxis = true;
 };
@@ -140,9 +117,9 @@ TEST_F(RotateOffsetTest, touchingTheYLetterAndTyping90SkewsInZXByAQuarterTurn)
     EXPECT_EQ(run("Rotate Axis"), 0);
     EXPECT_TRUE(mHost.scriptDone());
     EXPECT_FALSE(mHost.limitHit());
-    ASSERT_EQ(mRecorder.skews.size(), 1u);
-    EXPECT_NEAR(mRecorder.skews[0].angle, M_PI / 2, 1e-12);
-    EXPECT_EQ(mRecorder.skews[0].code, 2) << "ZX";
+    ASSERT_EQ(mMeasure.skews.size(), 1u);
+    EXPECT_NEAR(mMeasure.skews[0].angle, M_PI / 2, 1e-12);
+    EXPECT_EQ(mMeasure.skews[0].code, 2) << "ZX";
     EXPECT_EQ(gDesktop->childCount(), 0);
 
     // QUIT, and a touch outside the window, close it without a skew.
@@ -158,7 +135,7 @@ TEST_F(RotateOffsetTest, touchingTheYLetterAndTyping90SkewsInZXByAQuarterTurn)
         }
         run("Rotate Axis");
         EXPECT_TRUE(mHost.scriptDone());
-        EXPECT_EQ(mRecorder.skews.size(), 1u);
+        EXPECT_EQ(mMeasure.skews.size(), 1u);
         EXPECT_EQ(gDesktop->childCount(), 0);
     }
 
@@ -261,7 +238,7 @@ TEST_F(RotateOffsetTest, offsetWindowsStoreTheValuesOnTheCurrentFeature)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gSystemConfig.setZAxisEnabled(c.zAxis);
-        mRecorder.offsets.clear();
+        mPartModel.offsets.clear();
         // The window's layout, built as the command builds it.
         {
             CountPtr<Control> held(std::string(c.command) == "Offset Line" ? static_cast<Control*>(new OffsetLineWindow)
@@ -297,8 +274,8 @@ TEST_F(RotateOffsetTest, offsetWindowsStoreTheValuesOnTheCurrentFeature)
         EXPECT_EQ(run(c.command), 0);
         EXPECT_TRUE(mHost.scriptDone());
         EXPECT_EQ(gDesktop->childCount(), 0);
-        ASSERT_EQ(mRecorder.offsets.size(), 1u);
-        const auto& o = mRecorder.offsets[0];
+        ASSERT_EQ(mPartModel.offsets.size(), 1u);
+        const auto& o = mPartModel.offsets[0];
         EXPECT_EQ(o.type, c.selectorTouches);
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(o.values[i], c.stored[size_t(i)], 1e-12) << i;
@@ -307,20 +284,20 @@ TEST_F(RotateOffsetTest, offsetWindowsStoreTheValuesOnTheCurrentFeature)
 
 TEST_F(RotateOffsetTest, finishWithoutACurrentFeatureOnlyClosesAndQuitStoresNothing)
 {
-    mRecorder.hasFeature = false;
+    mPartModel.hasCurrentFeature = false;
     type("7");
     key(kFinishKey);
     run("Offset Plane");
     EXPECT_TRUE(mHost.scriptDone());
     EXPECT_EQ(gDesktop->childCount(), 0);
-    EXPECT_TRUE(mRecorder.offsets.empty());
-    mRecorder.hasFeature = true;
+    EXPECT_TRUE(mPartModel.offsets.empty());
+    mPartModel.hasCurrentFeature = true;
     type("7");
     key(kQuitKey);
     key(kQuitKey);
     run("Offset Line");
     EXPECT_EQ(gDesktop->childCount(), 0);
-    EXPECT_TRUE(mRecorder.offsets.empty());
+    EXPECT_TRUE(mPartModel.offsets.empty());
 
     // A picture of the plane window for review.
     auto* window = new OffsetPlaneWindow;

@@ -1,7 +1,6 @@
 #include "graphicsapi/partview/FStamp.h"
 
 #include "graphicsapi/partview/PartView.h"
-#include "graphicsapi/partview/PartViewLinks.h"
 
 #include "PartViewFixture.h"
 #include "geometry/MathArc.h"
@@ -54,10 +53,10 @@ class StampTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        gPartViewLinks.displayResolution = [] { return 0.001; };
+        gDisplaySettings->setInch(false);
+        gDisplaySettings->setMmDisplayRes(0.001);
         lookDownZ(mDrawer);
     }
-    void TearDown() override { gPartViewLinks.displayResolution = nullptr; }
 
     // The stamps as (from, to) in view-plane coordinates with their colours.
     struct Stamp {
@@ -104,6 +103,7 @@ protected:
         return pts;
     }
 
+    SettingsSandbox mSettings;
     RecordingDraw mDrawer;
 };
 
@@ -428,17 +428,6 @@ TEST_F(StampTest, DeviationLinesStartOnTheFittedGeometry)
         expectAt(s[0], c.nominal, c.drawnTo);
         EXPECT_EQ(s[0].color, c.marked ? kViewRed : kViewDarkGrey);
     }
-}
-
-TEST(PartViewLinksTest, ResolutionFollowsTheDisplayUnit)
-{
-    EXPECT_EQ(partViewDisplayResolution(), 0.0);  // no display settings yet
-    SettingsSandbox settings;
-    gDisplaySettings->setMmDisplayRes(0.01);
-    gDisplaySettings->setInchDisplayRes(0.0005);
-    EXPECT_DOUBLE_EQ(partViewDisplayResolution(), 0.01);
-    gDisplaySettings->setInch(true);
-    EXPECT_DOUBLE_EQ(partViewDisplayResolution(), 0.0005);
 }
 
 // A feature's drawing binds the stamp to its list and picks the walk: against the result, alone, or

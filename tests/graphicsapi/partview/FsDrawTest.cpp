@@ -4,11 +4,11 @@
 #include "graphicsapi/partview/FStamp.h"
 #include "graphicsapi/partview/ParentOutlines.h"
 #include "graphicsapi/partview/PartView.h"
-#include "graphicsapi/partview/PartViewLinks.h"
 #include "graphicsapi/partview/ViewShapes.h"
 
 #include "PartViewFixture.h"
 #include "geometry/MathCircle.h"
+#include "geometry/SettingsSandbox.h"
 #include "platform/host/PngDump.h"
 
 #include <gtest/gtest.h>
@@ -186,7 +186,8 @@ TEST_F(FsDrawTest, SceneIsWrittenForReview)
     dc.fillRect(400, 799, 0, 299, kViewBackground);
     dc.fillRect(0, 399, 300, 599, kViewBackground);
     dc.fillRect(400, 799, 300, 599, kViewBackground);
-    gPartViewLinks.displayResolution = [] { return 0.001; };
+    SettingsSandbox settings;
+    gDisplaySettings->setMmDisplayRes(0.001);
 
     // A cylinder seen slanted, with a cone on the same axis.
     Data3 d(1, 0.6, 0.8);
@@ -236,7 +237,6 @@ TEST_F(FsDrawTest, SceneIsWrittenForReview)
     spherePoints->addSavedPoint(ProbedPt(PosVec(0, 0, 10), UnitVec(), CountPtr<ProbeTip>()));
     FStampTix(spherePoints).drawPointsMarked(fourth, 0, -1);
     renderPartView(fourth);
-    gPartViewLinks.displayResolution = nullptr;
 
     EXPECT_GT(firstPane, 300);
     EXPECT_GT(countOnScreen(kViewRed, 410, 10, 790, 290), 21);

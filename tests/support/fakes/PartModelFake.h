@@ -1,8 +1,8 @@
 #pragma once
 // The shared fake of the part model: entries of an id, a result and the datum series flag,
 // walked in list order, with a record of their count in program files; the features as the
-// tolerances see them (views, by id) and the parents the part view finds by name. Installed while
-// it lives.
+// tolerances see them (views, by id) and the parents the part view finds by name, the offsets
+// stored on the current feature. Installed while it lives.
 
 #include <cstdint>
 #include <map>
@@ -118,6 +118,21 @@ public:
     std::vector<int32_t> selected;
     int clearParts = 0;
     int parentClears = 0;
+    // The current feature's offsets, taken while hasCurrentFeature.
+    bool setCurrentFeatureOffset(const double values[3], int32_t type) override
+    {
+        if (!hasCurrentFeature)
+            return false;
+        offsets.push_back({{values[0], values[1], values[2]}, type});
+        return true;
+    }
+    struct Offset {
+        double values[3];
+        int32_t type;
+    };
+
+    bool hasCurrentFeature = true;
+    std::vector<Offset> offsets;
     std::map<int32_t, TolFeatureView> views;
     std::map<std::string, CountPtr<MathFeat>> parents;
 

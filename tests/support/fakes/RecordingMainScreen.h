@@ -2,6 +2,7 @@
 // The shared fake of the main screens as the modules below them use them: every call recorded,
 // the answers held as members. Installed while it lives.
 
+#include "posvec/PosVec.h"
 #include "services/MainScreen.h"
 #include "string/String.h"
 
@@ -56,10 +57,19 @@ public:
         if (onIdleTick)
             onIdleTick();
     }
+    bool isInsideStepFeatureBox(double, PosVec& low, PosVec& high) override
+    {
+        low = stepBoxLow;
+        high = stepBoxHigh;
+        return insideStepBox;
+    }
+    void paintFeatureViewFrame(DeviceContext&, const ScrRect&) override { ++featureViewFrames; }
 
     // The answers.
     bool takesKeys = false;
     std::string chosenFile;  // empty: nothing chosen
+    bool insideStepBox = false;
+    PosVec stepBoxLow{0, 0, 0}, stepBoxHigh{10, 5, 2};
     // The calls.
     std::vector<int16_t> dirtied;
     std::vector<int32_t> keys;
@@ -77,4 +87,5 @@ public:
     // The test's own main-loop steps, run by the status step and the idle tick when given.
     std::function<void()> onStatusStep;
     std::function<void()> onIdleTick;
+    int featureViewFrames = 0;
 };

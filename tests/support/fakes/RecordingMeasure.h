@@ -4,6 +4,7 @@
 
 #include "services/Measure.h"
 
+#include <cstdint>
 #include <vector>
 
 class RecordingMeasure : public Measure {
@@ -20,13 +21,20 @@ public:
     }
 
     void endMeasuring() override { ++measurementsEnded; }
+    void createSkewAtAngle(double angle, int32_t code) override { skews.push_back({angle, code}); }
     bool isAbortRequested() override { return abortRequested; }
     void clearAbortRequest() override { abortRequested = false; }
+
+    struct Skew {
+        double angle;
+        int32_t code;
+    };
 
     // The answers.
     bool abortRequested = false;
     // The calls.
     int newPointLists = 0;
+    std::vector<Skew> skews;
     int measurementsEnded = 0;
     std::vector<const Feature*> steps;  // the features whose steps were handed over (not held)
 };

@@ -211,7 +211,7 @@ TEST_F(BiDir2WindowTest, enterSavesWithNothingFocusedAndOnlyTheToleranceViewTake
     EXPECT_FALSE(window().keyPress(kKeyEnter));
     EXPECT_EQ(tol->getResult(), kTolPass);
 
-    mView.view = false;
+    gUnitState.viewMode = 1;
     touchChild(window(), entry(0, 0));
     EXPECT_FALSE(entry(0, 0).hasFocus());
     tol->setResult(kTolNotEvaluated);

@@ -93,7 +93,7 @@ TEST_F(ReferenceWindowTest, outsideTheToleranceViewOnlyTouchesReachTheBoxes)
     PerpendicularityTol* tol = new PerpendicularityTol(1, 1, 0.1, 2, 3);
     mFeature = makeCurrent(tol);
     window.load();
-    mView.view = false;
+    gUnitState.viewMode = 1;
     EXPECT_TRUE(touchChild(window, *window.zoneBox()));
     EXPECT_TRUE(window.zoneBox()->hasFocus());
     EXPECT_FALSE(window.keyPress(kKeyDigit0 + 5));

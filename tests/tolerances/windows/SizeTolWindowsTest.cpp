@@ -180,7 +180,7 @@ TEST_F(SizeWindowTest, enterStoresTheTruePositionZoneAndColoursEveryBoxByTheResu
     EXPECT_EQ(fills(window, boxes), std::vector<uint16_t>(8, kFailFill));
 
     // Touches reach the boxes in every view; keys only in the tolerance view.
-    mView.view = false;
+    gUnitState.viewMode = 1;
     EXPECT_TRUE(touchChild(window, *window.position().nominal(1)));
     EXPECT_TRUE(window.position().nominal(1)->hasFocus());
     EXPECT_FALSE(window.keyPress(kKeyDigit0 + 1));
@@ -346,7 +346,7 @@ TEST_F(SizeWindowTest, aMaterialWindowLeavesTheOtherConditionAloneAndConvertsOnl
     EXPECT_TRUE(tol->isBoss());
 
     // Outside the tolerance view the window takes no touch.
-    mView.view = false;
+    gUnitState.viewMode = 1;
     EXPECT_FALSE(touchChild(window, *window.radiusDiameterButton()));
     EXPECT_FALSE(tol->isRadius());
 }

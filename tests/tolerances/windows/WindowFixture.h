@@ -11,16 +11,11 @@
 #include "features/FeatureList.h"
 #include "graphicsapi/FontManager.h"
 #include "misc/DisplaySettings.h"
+#include "support/fakes/RecordingMainScreen.h"
 #include "text/TextList.h"
 #include "tolerances/windows/ToleranceWindow.h"
-#include "tolerances/windows/ToleranceWindowLinks.h"
 
 #include <string>
-
-struct ViewLinks : ToleranceWindowLinks {
-    bool view = true;
-    bool isToleranceView() override { return view; }
-};
 
 class WindowTest : public UiTest {
 protected:
@@ -59,7 +54,7 @@ protected:
         gDisplaySettings = new DisplaySettings;
         mZAxis = gSystemConfig.isZAxisEnabled();
         gSystemConfig.setZAxisEnabled(true);
-        setToleranceWindowLinks(&mView);
+        gUnitState.viewMode = MainScreen::kToleranceView;
         sChanged = 0;
         mChangedId = EVT_Register("Tolerances Changed", 128, true, countChanged);
         mHolder = new Window(ScrRect(kPaneX, kPaneY, 799, 508), 0);
@@ -70,7 +65,6 @@ protected:
         gDesktop->removeChild(&*mHolder);
         mHolder = nullptr;
         EVT_Unregister(mChangedId);
-        setToleranceWindowLinks(nullptr);
         gLastFeature = nullptr;
         gSystemConfig.setZAxisEnabled(mZAxis);
         gDisplaySettings = mOldDisplay;
@@ -160,7 +154,7 @@ protected:
     static inline int sChanged = 0;
     CountPtr<Control> mWindow;
     CountPtr<Feature> mFeature;
-    ViewLinks mView;
+    RecordingMainScreen mScreen;
     CountPtr<Control> mHolder;
     uint32_t mChangedId = 0;
     bool mOwnFonts = false;

@@ -1,7 +1,7 @@
-#include "geometry/NeighbourServices.h"
+#include "misc/SettingsValues.h"
 
-#include "geometry/MathFeat.h"
-#include "geometry/ProbeTip.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SetupSettings.h"
 
 namespace setupValues {
 
@@ -50,5 +50,3 @@ bool distancesSinAbs() { return gSetupSettings.isValid() && gSetupSettings->getD
 bool isEuroDate() { return gDisplaySettings.isValid() && gDisplaySettings->isEuroDate(); }
 
 }  // namespace setupValues
-
-void resetNeighbourServices() {}

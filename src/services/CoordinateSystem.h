@@ -1,8 +1,9 @@
 #pragma once
-// The datum operations that show message boxes, record program steps and push undo live above
-// the toolkit and the part programs; the geometry reaches them through this one links object.
-// Until the program installs its own, the defaults do nothing and the first call of each logs
-// "DatumLinks::<function> not connected".
+// The coordinate system's operations that show message boxes, record program steps and push undo
+// (the geometry's windows, steps and undo, geometry/windows), as the geometry and the modules
+// between use them: the DRO's zero and preset, zero, level and skew on a feature, and the boxes
+// and steps of the saved coordinate systems. Until the program installs them the defaults do
+// nothing and log once "CoordinateSystem::<function> not connected".
 
 #include <cstdint>
 
@@ -10,13 +11,15 @@
 
 class MathFeat;
 
-class DatumLinks {
+class CoordinateSystem {
 public:
-    virtual ~DatumLinks() = default;
+    virtual ~CoordinateSystem() = default;
+
+    // The codes are the datum's (geometry/Datum.h).
     virtual void zeroAxes(int32_t code);
     virtual void preset(int32_t code, const double values[3]);
     virtual void presetQ(int32_t code, const double* value);
-    // The defaults answer false: nothing was installed.
+    // The defaults answer false: nothing was done.
     virtual bool zeroOnFeature(int32_t id, const CountPtr<MathFeat>& result, int32_t code);
     virtual bool primaryOnFeat(int32_t id, const CountPtr<MathFeat>& result, int32_t code);
     virtual bool skew(int32_t id, const CountPtr<MathFeat>& line, int32_t code, bool rotated, int32_t largestAxis);
@@ -27,6 +30,6 @@ public:
     virtual void recordSelectUcs(int32_t ucsId);
 };
 
-// The links in use; never null. The object is not owned; null puts the defaults back.
-DatumLinks& datumLinks();
-void setDatumLinks(DatumLinks* links);
+// The operations in use; never null. The object is not owned; null puts the defaults back.
+CoordinateSystem& coordinateSystem();
+void setCoordinateSystem(CoordinateSystem* operations);
