@@ -32,7 +32,6 @@ ProgramStepProgramSettings* settingsStepOf(const CountPtr<ProgramSteps>& program
 
 void ProgramControl::clearPart()
 {
-    ProgramManager& m = gProgramManager;
     clearPartFeatures();
     gRefFrames.removeAll();
     gPalletRefFrames.removeAll();

@@ -480,10 +480,14 @@ bool ProgramControl::isTargetInEdgeView()
         return false;
     if (oeProbe() == 1)
         return true;
-    if (oeProbe() != 0 || video().opticalEdgeSize() <= 1e-6)
+    if (oeProbe() != 0)
+        return false;
+    // Edges count within the magnification's edge zone round the step feature's box.
+    const double edgeZone = video().opticalEdgeSize();
+    if (edgeZone <= 1e-6)
         return false;
     PosVec position;
     gCoordinateConverter.getProbePartPosition(position);
     PosVec low, high;
-    return isInsideProgramFeatureBox(position, gCoordinateConverter.getCurrentQ(), low, high);
+    return isInsideProgramFeatureBox(position, edgeZone, low, high);
 }

@@ -55,6 +55,9 @@ struct FakeProgramDevices : Machine, AxisBoard, Video {
     bool isVideoAutoEnter() override { return false; }
     void setVideoAutoEnter(bool) override {}
     void recordOpticalState() override {}
+    // The current magnification's edge zone.
+    double edgeZone = 0.0;
+    double opticalEdgeSize() override { return edgeZone; }
     // The focus engine: each scan answers scanAnswer with found, the measurement's abort flag as
     // the operator left it.
     int focusInits = 0;

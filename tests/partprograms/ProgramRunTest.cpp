@@ -2,7 +2,10 @@
 
 #include "measure/MeasureState.h"
 
+#include "features/CircleFeature.h"
 #include "geometry/CoordinateConverter.h"
+#include "geometry/MathCircle.h"
+#include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "programs/ProgramStepProgramSettings.h"
@@ -299,4 +302,46 @@ TEST_F(RunTest, stoppingARunEndsTheMeasurementInProgress)
     EXPECT_FALSE(gProgramManager.isRunning());
     EXPECT_FALSE(gMeasuring) << "the stop ended the measurement";
     EXPECT_EQ(gParentCount, 0);
+}
+
+TEST_F(RunTest, anEdgeCountsInViewWithinTheEdgeZoneRoundTheStepFeaturesBoxWhateverTheQAngle)
+{
+    const CountPtr<Feature> keptStep = gProgramStepFeature;
+    gSystemConfig.setOePresent(true);
+    gSystemConfig.setOeEnabled(true);
+    gDisplaySettings->setOeProbe(0);
+    gDatum->setAxesZeroed(true);
+    gSetupSettings->setEncoderResolution(3, 3600.0);  // the Q teach counts: 2000 counts are 100 degrees
+    gMeasuring = true;
+    PosVec at;
+    gCoordinateConverter.getProbePartPosition(at);
+    struct Case {
+        const char* name;
+        double gap;  // by which the position misses the circle's own box, to the left (below 0: inside it)
+        double zone;
+        double qCounts;
+        bool inView;
+    };
+    const Case cases[] = {
+        {"inside the zone", 0.3, 0.5, 0.0, true},
+        {"beyond the zone", 0.7, 0.5, 0.0, false},
+        {"inside the zone, Q turned", 0.3, 0.5, 2000.0, true},
+        {"beyond the zone, Q turned", 0.7, 0.5, 2000.0, false},
+        {"no zone", -1.0, 0.0, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountPtr<Feature> circle(new CircleFeature);
+        auto& result = static_cast<MathCircle&>(*circle->getMathFeat());
+        result.setCenterPos(PosVec(at.x() + 5.0 + c.gap, at.y(), 0.0));
+        result.setRadius(5.0);
+        gProgramStepFeature = circle;
+        mDevices.edgeZone = c.zone;
+        gDatum->setAxisCount(3, c.qCounts);
+        // A turned Q is wider than any gap, so a margin taken from the angle would show.
+        EXPECT_EQ(gCoordinateConverter.getCurrentQ() > 1.0, c.qCounts != 0.0);
+        EXPECT_EQ(gProgramControl.isTargetInEdgeView(), c.inView);
+    }
+    gMeasuring = false;
+    gProgramStepFeature = keptStep;
 }
