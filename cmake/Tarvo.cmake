@@ -80,9 +80,8 @@ function(tarvo_test module)
   list(LENGTH M_SOURCES cost)
   _tarvo_prefixed(deps ${M_DEPS})
   _tarvo_global_checks(checks ${deps} ${M_LIBS})
-  # Outside the unity units, so that a program's units stay the same whichever checks it takes.
-  set_source_files_properties(${checks} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  tarvo_executable(test_${module} SOURCES ${M_SOURCES} ${checks} ${TARVO_SOURCE_ROOT}/tests/support/TestMain.cpp DEPS ${M_DEPS} LIBS ${M_LIBS} GTest::gtest tarvo_testmain)
+  tarvo_executable(test_${module} SOURCES ${M_SOURCES} ${TARVO_SOURCE_ROOT}/tests/support/TestMain.cpp DEPS ${M_DEPS}
+    LIBS ${M_LIBS} ${checks} GTest::gtest tarvo_testmain)
   target_include_directories(test_${module} PRIVATE ${TARVO_SOURCE_ROOT}/tests)
   target_precompile_headers(test_${module} REUSE_FROM tarvo_testpch)
   _tarvo_unity(test_${module})
@@ -127,7 +126,9 @@ function(tarvo_add_test_program target)
   endforeach()
 endfunction()
 
-# The global checks of every module the libraries link, directly or through others.
+# The global checks of every module the libraries link, directly or through others: the object
+# libraries tarvo_checks_<module> to link directly, so that each program takes their objects (and
+# thus their registrations) whole, while each is compiled once per tree.
 function(_tarvo_global_checks out)
   set(seen)
   set(queue ${ARGN})
@@ -148,10 +149,24 @@ function(_tarvo_global_checks out)
   foreach(check IN LISTS checks)
     get_filename_component(module ${check} NAME_WE)
     if(tarvo_${module} IN_LIST seen)
-      list(APPEND result ${check})
+      tarvo_global_check_library(${module})
+      list(APPEND result tarvo_checks_${module})
     endif()
   endforeach()
   set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# tarvo_global_check_library(<module>)
+#   The object library tarvo_checks_<module> of tests/support/checks/<module>.cpp, made once: a
+#   handful of lines over the module's headers, compiled without the test programs' precompiled
+#   header, whose loading would cost more than the file.
+function(tarvo_global_check_library module)
+  if(TARGET tarvo_checks_${module})
+    return()
+  endif()
+  add_library(tarvo_checks_${module} OBJECT ${TARVO_SOURCE_ROOT}/tests/support/checks/${module}.cpp)
+  target_include_directories(tarvo_checks_${module} PRIVATE ${TARVO_SOURCE_ROOT}/tests)
+  target_link_libraries(tarvo_checks_${module} PUBLIC tarvo_${module})
 endfunction()
 
 # A tree builds and registers only the tests whose labels it runs (TARVO_TEST_LABELS; empty: all).

@@ -2,8 +2,8 @@
 // Checks that each test leaves the globals as it found them, so that a test program passes whole
 // and in any order. A check describes one manager's state as a short text; after every test the
 // test program compares each registered check with the state it had before and fails the test
-// that changed it. A module's checks live in tests/support/checks/<module>.cpp and are built into
-// every test program that links the module.
+// that changed it. A module's checks live in tests/support/checks/<module>.cpp, compiled once and
+// linked into every test program that links the module.
 
 #include <string>
 
