@@ -166,7 +166,7 @@ function(tarvo_global_check_library module)
   endif()
   add_library(tarvo_checks_${module} OBJECT ${TARVO_SOURCE_ROOT}/tests/support/checks/${module}.cpp)
   target_include_directories(tarvo_checks_${module} PRIVATE ${TARVO_SOURCE_ROOT}/tests)
-  target_link_libraries(tarvo_checks_${module} PUBLIC tarvo_${module})
+  target_link_libraries(tarvo_checks_${module} PUBLIC tarvo_${module} PRIVATE tarvo_testcode)
 endfunction()
 
 # A tree builds and registers only the tests whose labels it runs (TARVO_TEST_LABELS; empty: all).
@@ -182,19 +182,55 @@ function(tarvo_tree_runs out)
   endforeach()
 endfunction()
 
-# A test program compiles as a few units of TARVO_UNITY_BATCH sources each: most of a test file's
-# time goes to the headers it shares with its neighbours. Its file-local names must therefore be
-# unique within the program. GCC's warning about a type in a header using an anonymous namespace
-# would name every fixture of a unit, since the test files are headers there. A module library
-# compiles the same way, so its sources' file-local names must be unique within the library; 16
-# sources a unit took less compile time of a clean tree than 8 or none.
+# A test program compiles as a few units, one for every TARVO_UNITY_BATCH sources or
+# TARVO_UNITY_BYTES of source: most of a test file's time goes to the headers it shares with its
+# neighbours. The units take neighbouring sources of about equal size, so that no unit of a few
+# long files holds up the program. Its
+# file-local names must therefore be unique within the program. GCC's warning about a type in a
+# header using an anonymous namespace would name every fixture of a unit, since the test files are
+# headers there. A module library compiles in units of TARVO_MODULE_UNITY_BATCH sources, so its
+# sources' file-local names must be unique within the library; 16 sources a unit took less compile
+# time of a clean tree than 8 or none.
 set(TARVO_MODULE_UNITY_BATCH 16 CACHE STRING "Sources per unit of a module library's unity build (0: one unit per source)")
 set(TARVO_UNITY_BATCH 8 CACHE STRING "Sources per unit of a test program's unity build (0: one unit per source)")
+set(TARVO_UNITY_BYTES 96000 CACHE STRING "Most bytes of source a test program's unit takes, unless a single file is longer")
 function(_tarvo_unity target)
-  if(TARVO_UNITY_BATCH GREATER 0)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARVO_UNITY_BATCH})
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(NOT TARVO_UNITY_BATCH GREATER 0)
+    return()
   endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(folder ${target} SOURCE_DIR)
+  set(units)
+  set(sizes)
+  set(total 0)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} OUTPUT_VARIABLE path)
+    file(SIZE ${path} size)
+    list(APPEND units ${source})
+    list(APPEND sizes ${size})
+    math(EXPR total "${total} + ${size}")
+  endforeach()
+  list(LENGTH units count)
+  if(count EQUAL 0)
+    return()
+  endif()
+  # A source joins the unit in which its middle falls, the units splitting the bytes evenly.
+  math(EXPR unit_count "(${count} + ${TARVO_UNITY_BATCH} - 1) / ${TARVO_UNITY_BATCH}")
+  math(EXPR by_size "(${total} + ${TARVO_UNITY_BYTES} - 1) / ${TARVO_UNITY_BYTES}")
+  if(by_size GREATER unit_count)
+    set(unit_count ${by_size})
+  endif()
+  set(before 0)
+  foreach(source size IN ZIP_LISTS units sizes)
+    math(EXPR unit "(${before} + ${size} / 2) * ${unit_count} / (${total} + 1)")
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_${unit})
+    math(EXPR before "${before} + ${size}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
 # A generator that runs at build time compiles without the sanitizers and optimised, whatever the
@@ -208,10 +244,27 @@ function(tarvo_generator target)
   target_compile_options(${target} PRIVATE -O1 -g0)
 endfunction()
 
+# The test programs' own code in an optimised tree compiles at TARVO_TEST_OPTIMIZE: it drives the
+# product code, which keeps the tree's level, and at -O1 compiles in less time than at -O2. The
+# Debug tree keeps -O0 for it: with the sanitizers -O1 would double its compile time.
+set(TARVO_TEST_OPTIMIZE -O1 CACHE STRING "Optimisation of the test code in an optimised tree (empty: the tree's own)")
+add_library(tarvo_testcode INTERFACE)
+if(TARVO_TEST_OPTIMIZE)
+  target_compile_options(tarvo_testcode INTERFACE $<$<NOT:$<CONFIG:Debug>>:${TARVO_TEST_OPTIMIZE}>)
+endif()
+# In the sanitizer tree the test code keeps the checks of every heap and global access and of
+# undefined behaviour, but not the red zones around its own locals: a test body's many
+# temporaries made them a quarter of its compile time. The product code keeps them all.
+option(TARVO_TEST_LEAN_SANITIZE "Test code without the stack checks of AddressSanitizer" ON)
+if(TARVO_SANITIZE AND TARVO_TEST_LEAN_SANITIZE)
+  target_compile_options(tarvo_testcode INTERFACE -fno-sanitize-address-use-after-scope
+    $<IF:$<CXX_COMPILER_ID:GNU>,--param=asan-stack=0,SHELL:-mllvm -asan-stack=0>)
+endif()
+
 # GoogleTest is read once per tree: every test program reuses this precompiled header.
 if(TARGET GTest::gtest)
   add_library(tarvo_testpch STATIC ${TARVO_SOURCE_ROOT}/tests/support/Precompiled.cpp)
-  target_link_libraries(tarvo_testpch PUBLIC GTest::gtest tarvo_config)
+  target_link_libraries(tarvo_testpch PUBLIC GTest::gtest tarvo_config tarvo_testcode)
   target_precompile_headers(tarvo_testpch PRIVATE <gtest/gtest.h> <cstdint> <cstring> <string> <vector>)
   # The foundation's and the bus's headers, which nearly every test reads, as well.
   set(TARVO_TEST_PCH_PROJECT ON CACHE BOOL "The test programs' precompiled header holds the most read project headers")
