@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string printFilePath()
+std::string otprintPath()
 {
     char path[4096];
     return FileIoUsb::completeName("otprint.txt", path, sizeof path) ? std::string(path) : std::string();
@@ -25,7 +25,7 @@ std::string printFilePath()
 
 std::string printFileText()
 {
-    std::ifstream in(printFilePath(), std::ios::binary);
+    std::ifstream in(otprintPath(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -38,11 +38,11 @@ protected:
         gSystemConfig.setZAxisEnabled(true);
         gSystemConfig.setQAxisEnabled(false);
         gPrintPointCounter = 0;
-        std::filesystem::remove(printFilePath());
+        std::filesystem::remove(otprintPath());
     }
     void TearDown() override
     {
-        std::filesystem::remove(printFilePath());
+        std::filesystem::remove(otprintPath());
         gPrintPointCounter = 0;
         gDisplaySettings = nullptr;
         UiTest::TearDown();
@@ -104,7 +104,7 @@ TEST_F(PointPrintFile, eachFormatWritesItsRecord)
 TEST_F(PointPrintFile, recordsAreAppendedAndOnlyBrannholtCountsItsPoints)
 {
     enter(0, 1, 2, 3);
-    EXPECT_FALSE(std::filesystem::exists(printFilePath()));
+    EXPECT_FALSE(std::filesystem::exists(otprintPath()));
     enter(1, 1, 2, 3);
     enter(10, 1, 2, 3);
     EXPECT_EQ(gPrintPointCounter, 0);
@@ -122,7 +122,7 @@ TEST_F(PointPrintFile, recordsAreAppendedAndOnlyBrannholtCountsItsPoints)
 
 TEST_F(PointPrintFile, aFileThatCannotBeOpenedDropsTheRecordWithALogLine)
 {
-    std::filesystem::create_directory(printFilePath());
+    std::filesystem::create_directory(otprintPath());
     for (int32_t format : {10, 1, 2}) {
         SCOPED_TRACE(format);
         LogCapture log;
@@ -132,19 +132,19 @@ TEST_F(PointPrintFile, aFileThatCannotBeOpenedDropsTheRecordWithALogLine)
             failures += line == "Unable to open otprint.txt for a printed point" ? 1 : 0;
         EXPECT_EQ(failures, 1);
     }
-    EXPECT_TRUE(std::filesystem::is_directory(printFilePath()));
-    std::filesystem::remove(printFilePath());
+    EXPECT_TRUE(std::filesystem::is_directory(otprintPath()));
+    std::filesystem::remove(otprintPath());
 }
 
 // A FIFO on the drive would hang the measurement at its first printed point: it is refused.
 TEST_F(PointPrintFile, aFifoInPlaceOfTheFileIsRefusedWithoutBlocking)
 {
-    ASSERT_EQ(mkfifo(printFilePath().c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(otprintPath().c_str(), 0600), 0);
     LogCapture log;
     enter(10, 1, 2, 3);
     EXPECT_TRUE(log.contains("otprint.txt is not a regular file, refused"));
     EXPECT_TRUE(log.contains("Unable to open otprint.txt for a printed point"));
-    std::filesystem::remove(printFilePath());
+    std::filesystem::remove(otprintPath());
 }
 
 }  // namespace
