@@ -2,8 +2,8 @@
 
 #include "devices/InputEvents.h"
 #include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScreenFixture.h"
 #include "graphicsapi/ScrContext.h"
+#include "graphicsapi/ScreenFixture.h"
 #include "misc/SetupSettings.h"
 #include "probes/ProbeTeachWindow.h"
 #include "screens/MainTopLeftWindow.h"
