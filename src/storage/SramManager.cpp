@@ -531,23 +531,10 @@ bool SramManager::createSection(uint16_t number, uint32_t& anchor)
 // ---------------------------------------------------------------------------------------------
 // Values
 
-// A grown value: the old value stays stored until the new one is written whole. The new block is
-// taken beside the old one when there is room; otherwise the old one is let go first and, when the
-// new one still finds no room, put back byte for byte.
+// A grown value: the old block is let go and a new one taken; when none is left the old value
+// is put back byte for byte, so that a store that finds no room keeps what was stored.
 bool SramManager::replaceBlock(uint32_t tag, const TagRecord& current, const void* data, uint32_t length)
 {
-    if (void* block = mManager->allocate(length)) {
-        const uint32_t offset = offsetOf(block);
-        if (!writeBytes(offset, data, length)) {
-            mManager->free(block);
-            return false;
-        }
-        if (!write32(tag + 4, offset) || !write32(tag + 8, length))
-            return false;
-        if (!mManager->free(mImage + current.data))
-            gOtLog << "SramManager::storeData - Unable to free stored Data on line " << __LINE__ << '\n';
-        return true;
-    }
     std::unique_ptr<uint8_t[]> kept(new (std::nothrow) uint8_t[current.length]);
     if (kept == nullptr)
         return false;
@@ -560,7 +547,7 @@ bool SramManager::replaceBlock(uint32_t tag, const TagRecord& current, const voi
     }
     if (void* block = mManager->allocate(length)) {
         const uint32_t offset = offsetOf(block);
-        return writeBytes(offset, data, length) && write32(tag + 4, offset) && write32(tag + 8, length);
+        return write32(tag + 4, offset) && write32(tag + 8, length) && writeBytes(offset, data, length);
     }
     logLine("SramManager::storeData - Unable to allocate memory for storage");
     if (void* back = mManager->allocate(current.length)) {
