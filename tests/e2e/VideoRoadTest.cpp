@@ -173,7 +173,7 @@ bool videoRoadStep()
         Array<uint8_t> bytes;
         CountPtr<VqfImage> back;
         if (images.count() != 1 || !images.get(0, image) || !image.isValid() || !image->toBytes(bytes) ||
-            !VqfImage::fromBytes(&bytes[0], bytes.count(), back))
+            !VqfImage::fromBytes(bytes.firstPos(), bytes.count(), back))
             return videoRoadStop("the picture is not archived");
         if (const CountPtr<VqfData> edges = back->find(VqfImage::kEdgePoints); edges.isValid())
             for (uint32_t i = 0; i + 4 <= edges->mLength; i += 4)
