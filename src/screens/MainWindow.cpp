@@ -7,7 +7,9 @@
 #include "misc/LampSettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
+#include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStep.h"
 #include "screens/ControlBars.h"
 #include "screens/ExtraMenu.h"
 #include "screens/FeatureViewState.h"
@@ -35,6 +37,22 @@ int32_t& gViewMode = gUnitState.viewMode;
 MainWindow* mainWindow() { return gMainWindow.isValid() ? static_cast<MainWindow*>(&*gMainWindow) : nullptr; }
 
 namespace {
+
+// The box of the edited program's current step that has the input focus; none when there is none.
+CountPtr<Control> focusedStepBox()
+{
+    CountPtr<ProgramStep> step;
+    if (!gProgramManager.isEditing() || !gProgramCursor.getCurrentStep(step) || !step.isValid() ||
+        step->getChildren() == nullptr)
+        return CountPtr<Control>();
+    ControlIterator it(*step->getChildren());
+    CountPtr<Control> child;
+    for (it.first(); it.get(child); it.next()) {
+        if (child->hasFocus())
+            return child;
+    }
+    return CountPtr<Control>();
+}
 
 constexpr int32_t kVideoView = 0;
 constexpr int32_t kDroView = 1;
@@ -191,9 +209,13 @@ void MainWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mod
 void MainWindow::setViewMode(int32_t mode, bool selectMeasureTab)
 {
     int32_t previous = gViewMode;
+    // The program step's page is no child of the panes: its entry is ended, its box keeps the keys.
+    CountPtr<Control> stepBox = focusedStepBox();
     if (gDesktop.isValid())
         gDesktop->acceptInput();
     clearChildFocus();
+    if (stepBox.isValid())
+        stepBox->setFocus(true);
     const bool ved = gSystemConfig.isVedEnabled();
     // The camera and the archive exist only with video edge detection.
     if (ved) {

@@ -222,6 +222,9 @@ bool Rs232PortHandler::connectPrinterCable()
 
 void Rs232PortHandler::removePrinterCable()
 {
+    // The printer already off the port (a No to the cable question gave it back): nothing to ask.
+    if (mDevices[0] == nullptr || !mDevices[0]->isEnabled())
+        return;
     bool remembered = false;
     for (int32_t i = 2, end = deviceEnd(); i < end; ++i)
         remembered = remembered || mDevices[i]->getRestoreEnabled();

@@ -143,6 +143,18 @@ TEST_F(VideoArchiveTest, theUsbDriveIsReadOnceWhenChosenTwice)
     gVideoArchiveImageStore.readDirectory(false);
 }
 
+// The properties dialog holds the shown frame while it runs and lets go when it returns, so that
+// the next key after it does not release a frame frozen by archiving.
+TEST_F(VideoArchiveTest, thePropertiesDialogLetsTheFrameGoWhenItReturns)
+{
+    gVideoArchive.freezeFrame();
+    gVideoArchive.holdArchivedFrame();
+    gVideoArchive.showProperties();
+    EXPECT_FALSE(gVideoArchive.handleKey(16));
+    EXPECT_TRUE(gVideoArchive.isShowingStoredImage());
+    gVideoArchive.releaseFrame();
+}
+
 TEST_F(VideoArchiveTest, aKeyReleasesOnlyAFrameFrozenByArchiving)
 {
     gVideoArchive.freezeFrame();

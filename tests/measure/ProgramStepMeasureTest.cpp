@@ -250,6 +250,8 @@ TEST_F(MeasureStep, aRunningProgramReplaysItsMeasureStep)
     ASSERT_TRUE(gMeasuring) << "the replay began a measurement";
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_EQ(gMeasuredFeature->getType(), 1);
+    // Without display settings the step was recorded with the crosshair, and selects it.
+    EXPECT_EQ(mProbe.oeProbesForSteps, std::vector<int32_t>{3}) << "the step selects its edge probe";
     for (int i = 0; i < 5; ++i)
         loop();
     EXPECT_EQ(gFeatureList->getCount(), 0) << "waits for the points";

@@ -12,6 +12,7 @@
 #include "programs/ProgramStepSystemSettings.h"
 #include "programs/ProgramStepUserMessage.h"
 #include "storage/File.h"
+#include "storage/SramManager.h"
 #include "storage/TokenFile.h"
 #include "support/TestSupport.h"
 
@@ -238,6 +239,33 @@ TEST_F(StoreTest, aHandWrittenFileLoadsOnlyWithKnownKindsAndTheHeldProgramSurviv
             EXPECT_EQ(countMessages("ProgramLoadFailure"), 1);
         }
     }
+}
+
+// A save that a full settings image cannot hold answers false and keeps the program stored
+// before, byte for byte; the smaller program then fits again.
+TEST_F(StoreTest, aSaveTheFullImageCannotHoldKeepsTheStoredProgramByteForByte)
+{
+    recordProgram("Kept", {new TestStep});
+    const Bytes before = imageBytes("Kept");
+    ASSERT_FALSE(before.empty());
+    CountPtr<ProgramSteps> steps;
+    gProgramManager.getSteps(steps);
+    for (int i = 0; i < 200; ++i)
+        steps->append(CountPtr<ProgramStep>(new TestStep));
+    std::vector<std::string> fills;
+    for (int i = 0; gSramManager->getFreeSize() > 64 && i < 4000; ++i) {
+        const uint32_t size = std::max<uint32_t>(gSramManager->getFreeSize() / 2, 1);
+        const Bytes block(size, 0);
+        fills.push_back("fill" + std::to_string(i));
+        if (!gSramManager->storeData(30, fills.back().c_str(), block.data(), size))
+            break;
+    }
+    EXPECT_FALSE(gProgramManager.saveProgram(false));
+    EXPECT_EQ(imageBytes("Kept"), before);
+    for (const std::string& name : fills)
+        gSramManager->removeData(30, name.c_str());
+    EXPECT_TRUE(gProgramManager.saveProgram(false));
+    EXPECT_GT(imageBytes("Kept").size(), before.size());
 }
 
 TEST_F(StoreTest, damagedOrOversizedBytesAreRefusedBeforeThePartIsTouched)

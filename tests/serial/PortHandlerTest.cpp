@@ -194,7 +194,8 @@ TEST(PortTable, aNestedStepDeliversBytesButDoesNotServiceTheDevicesAgain)
 }
 
 // The printer cable: the added devices step aside, remembered, while the operator switches the
-// cable; No, or removing the cable afterwards, brings them back.
+// cable; No, or removing the cable afterwards, brings them back. Each question comes once: after
+// No the printer is off the port already, so the print's end asks nothing more.
 TEST(PortHandler, thePrinterCableSwitchesThePortForAWhile)
 {
     struct Case {
@@ -223,6 +224,10 @@ TEST(PortHandler, thePrinterCableSwitchesThePortForAWhile)
         EXPECT_EQ(host.isEnabled(), !c.printerAfter);
         // Removing the cable gives the port back to the added device.
         port.removePrinterCable();
+        asked.clear();
+        for (const ToolkitFake::Box& box : links.boxes)
+            asked.push_back(box.buttons);
+        EXPECT_EQ(asked, (std::vector<int32_t>{1, 2})) << "ConnectSerialCable, then RemoveSerialCable once";
         links.boxes.clear();
         EXPECT_FALSE(port.getDevice(0)->isEnabled());
         EXPECT_TRUE(host.isEnabled());

@@ -226,15 +226,15 @@ TEST_F(SramApiTest, removeAndListNames)
     EXPECT_TRUE(*name == "two");
 }
 
-TEST_F(SramApiTest, aFailedLongerWriteReportsFalseAndLeavesTheKeyWithoutValue)
+TEST_F(SramApiTest, aFailedLongerWriteReportsFalseAndKeepsTheOldValue)
 {
     ASSERT_TRUE(sramWrite(4, "Value", int16_t(3)));
     std::vector<uint8_t> big(kImage, 1);
     LogCapture log;
     EXPECT_FALSE(sramWrite(4, "Value", big.data(), uint32_t(big.size())));
     EXPECT_TRUE(log.contains("SramManager::storeData - Unable to allocate memory for storage"));
-    // The old block was released before the new one failed: the key now has no value.
-    EXPECT_EQ(sramRead(4, "Value", int16_t(-1)), -1);
+    // The old value is put back when the new one finds no room.
+    EXPECT_EQ(sramRead(4, "Value", int16_t(-1)), 3);
     EXPECT_TRUE(sramWrite(4, "Value", int16_t(4)));
     EXPECT_EQ(sramRead(4, "Value", int16_t(-1)), 4);
 }
