@@ -5,7 +5,16 @@
 #include "storage/SramApi.h"
 #include "ui/Window.h"
 
+#include "clientex/CameraModule.h"
+#include "misc/SetupSettings.h"
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
+#include "platform/paths/UnitFolder.h"
+#include "support/TestSupport.h"
+
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <limits>
 
 namespace {
@@ -18,6 +27,8 @@ double storedDouble(const char* key) { return sramRead(kSection, key, -99.0); }
 
 TEST_F(Magnifications, anEmptyImageMakesM1WithTheNewRecordsValues)
 {
+    // Without video edge detection no camera calibrates it (the next test).
+    setVideoEdges(false);
     gMagnificationList.load();
     EXPECT_EQ(takeMagChanges(), 1);
     EXPECT_EQ(gMagnificationList.getCount(), 1U);
@@ -46,6 +57,67 @@ TEST_F(Magnifications, anEmptyImageMakesM1WithTheNewRecordsValues)
     EXPECT_EQ(storedDouble("MagOeArtifactSize0"), 1.0);
     EXPECT_EQ(storedDouble("MagArtifactDiameter0"), 1.0);
     EXPECT_EQ(storedDouble("MagAcMaxDiameter0"), 100.0);
+}
+
+// A fresh image's M1 is calibrated from the camera the unit folder names: its pixel scale (stage
+// units a picture pixel) times the encoder resolution, logged once; a stored image is left alone
+// and the operator's calibration replaces the values.
+TEST_F(Magnifications, theCameraCalibratesAFreshImagesFirstMagnification)
+{
+    struct Case {
+        const char* ini;
+        double resolutionX, resolutionY;
+        double sizeX, sizeY;
+    } cases[] = {
+        {"", 0.0005, 0.0005, 0.005, 0.005},  // the demonstration picture: 10 units a pixel
+        {"[Video]\ndx9_on=1\n[CameraSim]\nPixelScaleX=12.5\nPixelScaleY=8\n", 0.001, 0.0005, 0.0125, 0.004},
+        {"[Video]\ndx9_on=1\n[CameraSim]\nPixelScaleX=abc\nPixelScaleY=2000\n", 0.0005, 0.0005, 0.005, 0.005},
+        {"[Video]\ndx9_on=0\n[CameraSim]\nPixelScaleX=20\n", 0.0005, 0.0005, 0.005, 0.005},
+    };
+    char iniPath[512];
+    ASSERT_TRUE(platform::unitFilePath("tarvo.ini", iniPath, sizeof iniPath));
+    const double oldX = gSetupSettings->getEncoderResolution(0);
+    const double oldY = gSetupSettings->getEncoderResolution(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        std::ofstream(iniPath) << c.ini;
+        if (const camera::CameraSimulation* sim = cameraSimulation())
+            sim->reset();
+        clearMagnificationKeys();
+        gSetupSettings->setEncoderResolution(0, c.resolutionX);
+        gSetupSettings->setEncoderResolution(1, c.resolutionY);
+        LogCapture log;
+        gMagnificationList.load();
+        EXPECT_TRUE(gMagnificationList.hasPixelSize());
+        EXPECT_DOUBLE_EQ(storedDouble("MagXPixelSize0"), c.sizeX);
+        EXPECT_DOUBLE_EQ(storedDouble("MagYPixelSize0"), c.sizeY);
+        int calibrations = 0;
+        for (const std::string& line : log.lines())
+            calibrations += line.rfind("Factory calibration of M1: pixel size", 0) == 0;
+        EXPECT_EQ(calibrations, 1);
+        // The next start finds the stored image.
+        log.clear();
+        gMagnificationList.load();
+        EXPECT_FALSE(log.contains("Factory calibration"));
+        EXPECT_DOUBLE_EQ(storedDouble("MagXPixelSize0"), c.sizeX);
+    }
+    // The operator's calibration takes their place.
+    ParamList input, output;
+    input.setShort(0, 0);
+    input.setDouble(1, 0.0021);
+    CMD_Execute("Set Pixel Res", input, output);
+    EXPECT_DOUBLE_EQ(storedDouble("MagXPixelSize0"), 0.0021);
+    gMagnificationList.load();
+    double x = 0, y = 0;
+    getCurMagPixelSize(x, y);
+    EXPECT_DOUBLE_EQ(x, 0.0021);
+    EXPECT_DOUBLE_EQ(y, 0.005);
+    std::remove(iniPath);
+    if (const camera::CameraSimulation* sim = cameraSimulation())
+        sim->reset();
+    VIDEO_Unload();
+    gSetupSettings->setEncoderResolution(0, oldX);
+    gSetupSettings->setEncoderResolution(1, oldY);
 }
 
 TEST_F(Magnifications, storedRecordsLoadWithTheirLoadDefaults)
