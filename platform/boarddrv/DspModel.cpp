@@ -731,7 +731,8 @@ double DspModel::zoomPositionLocked() const
 {
     if (!mZoomPending)
         return mZoomPosition;
-    const double moved = movedAfter(std::fabs(mZoomTo - mZoomFrom), mZoomVelocity, 0.0, double(mNow - mZoomStartMs) / 1000.0);
+    const double moved =
+        movedAfter(std::fabs(mZoomTo - mZoomFrom), mZoomVelocity, 0.0, double(mNow - mZoomStartMs) / 1000.0);
     return mZoomFrom + (mZoomTo >= mZoomFrom ? moved : -moved);
 }
 

@@ -265,7 +265,7 @@ void roadTick(void*)
         const std::string text = buffer;
         gRoad.boxes.push_back(text);
         box->setAnswer(text.find("automatic homing") != std::string::npos ? MessageBoxWindow::kAnswerYes
-                                                                           : MessageBoxWindow::kAnswerNo);
+                                                                          : MessageBoxWindow::kAnswerNo);
         box->close(false);
         return;
     }
