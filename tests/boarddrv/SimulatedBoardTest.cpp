@@ -390,8 +390,9 @@ TEST_F(SimulatedBoardTest, theConfiguredStageTakesItsDescriptionAndLogsWhatItRef
         ASSERT_NE(h, bd::kInvalidDevice);
         int32_t counts[3] = {-1, -1, -1};
         ASSERT_TRUE(bd::dspStageCounts(counts));
-        if (c.axis < 3)
+        if (c.axis < 3) {
             EXPECT_EQ(counts[c.axis], c.expected.home);
+        }
         EXPECT_EQ(gStageLines, c.lines);
         bd::closeDevice(h);
     }

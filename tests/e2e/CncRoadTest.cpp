@@ -31,14 +31,14 @@ namespace {
 
 namespace bd = platform::boarddrv;
 
-constexpr double kVelocity = 20.0;       // mm/s, every CNC axis
-constexpr double kAcceleration = 100.0;  // mm/s^2
-constexpr double kResolution = 0.0005;   // mm a count, the unit's default
-constexpr int32_t kMark = 5000;          // the stage's mark on each axis, by default
-constexpr double kGotoX = 12.0;          // mm, relative
-constexpr double kFenceMax = 20.0;       // mm of X's machine fence
+constexpr double kRoadVelocity = 20.0;       // mm/s, every CNC axis
+constexpr double kRoadAcceleration = 100.0;  // mm/s^2
+constexpr double kRoadResolution = 0.0005;   // mm a count, the unit's default
+constexpr int32_t kRoadMark = 5000;          // the stage's mark on each axis, by default
+constexpr double kRoadGotoX = 12.0;          // mm, relative
+constexpr double kRoadFenceMax = 20.0;       // mm of X's machine fence
 
-void writeFile(const std::string& path, const std::string& bytes)
+void cncWriteFile(const std::string& path, const std::string& bytes)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -47,27 +47,27 @@ void writeFile(const std::string& path, const std::string& bytes)
 }
 
 // A rest-to-rest move's time at the road's velocity and acceleration.
-double travelSeconds(double mm)
+double cncTravelSeconds(double mm)
 {
-    const double ramp = kVelocity * kVelocity / kAcceleration;
+    const double ramp = kRoadVelocity * kRoadVelocity / kRoadAcceleration;
     if (ramp >= mm)
-        return 2.0 * std::sqrt(mm / kAcceleration);
-    return 2.0 * kVelocity / kAcceleration + (mm - ramp) / kVelocity;
+        return 2.0 * std::sqrt(mm / kRoadAcceleration);
+    return 2.0 * kRoadVelocity / kRoadAcceleration + (mm - ramp) / kRoadVelocity;
 }
 
-int32_t stageCount(int axis)
+int32_t cncStageCount(int axis)
 {
     int32_t counts[3] = {};
     return bd::dspStageCounts(counts) ? counts[axis] : INT32_MIN;
 }
 
-bool gMachineMade = false;
+bool gCncMachineMade = false;
 
 // The first start: the new unit's questions answered No, then the machine set up as its
 // installer does on the configuration and CNC pages.
 void makeVideoCncMachine(void*)
 {
-    if (shellRoad::answerNo() || !gMainStarted || gMachineMade)
+    if (shellRoad::answerNo() || !gMainStarted || gCncMachineMade)
         return;
     gSystemConfig.setFull3D(false);
     gSystemConfig.setVedEnabled(true);
@@ -80,13 +80,13 @@ void makeVideoCncMachine(void*)
         gSetupSettings->setRefMarkType(axis, RefMarkWindow::kOneMark);
     gCncSettings.setEnableAutoHome(true);
     for (int32_t axis = 0; axis < 3; ++axis) {
-        gCncSettings.setVelocity(axis, kVelocity);
-        gCncSettings.setAcceleration(axis, kAcceleration);
+        gCncSettings.setVelocity(axis, kRoadVelocity);
+        gCncSettings.setAcceleration(axis, kRoadAcceleration);
     }
     gCncSettings.setEnableSoftFence(false, 0, true);
-    gCncSettings.setSoftFenceMax(false, 0, kFenceMax);
-    gCncSettings.setSoftFenceMin(false, 0, -kFenceMax);
-    gMachineMade = true;
+    gCncSettings.setSoftFenceMax(false, 0, kRoadFenceMax);
+    gCncSettings.setSoftFenceMin(false, 0, -kRoadFenceMax);
+    gCncMachineMade = true;
 }
 
 struct CncRoad {
@@ -101,17 +101,17 @@ struct CncRoad {
     int32_t fenceStop = 0;
     bool homed[2] = {};
     bool done = false;
-} gRoad;
+} gCncRoad;
 
-bool roadStop(const std::string& why)
+bool cncRoadStop(const std::string& why)
 {
-    gRoad.stoppedAt = why;
-    gRoad.done = true;
+    gCncRoad.stoppedAt = why;
+    gCncRoad.done = true;
     return false;
 }
 
 // The open go-to window, when it is the top window.
-GotoPositionWindow* gotoWindow()
+GotoPositionWindow* cncGotoWindow()
 {
     if (!gDesktop.isValid())
         return nullptr;
@@ -124,7 +124,7 @@ GotoPositionWindow* gotoWindow()
 }
 
 // The operator types X's relative go-to in the window; ENTER moves.
-void typeGoto(double x)
+void cncTypeGoto(double x)
 {
     gCncSettings.setGotoRelative(true);
     gCncSettings.setGotoValue(0, x);
@@ -133,77 +133,77 @@ void typeGoto(double x)
     CMD_Execute("Goto Position Dialog");
 }
 
-bool atRest(int32_t& last)
+bool cncAtRest(int32_t& last)
 {
-    const int32_t now = stageCount(0);
+    const int32_t now = cncStageCount(0);
     const bool still = now == last;
     last = now;
     return still;
 }
 
-bool roadStep()
+bool cncRoadStep()
 {
-    CncRoad& road = gRoad;
+    CncRoad& road = gCncRoad;
     const uint32_t now = deviceTickCount();
     const double elapsed = double(now - road.since) / 1000.0;
     switch (road.step) {
     case 0:
         // Start-up: homing X then Y on their marks, the zoom homed.
         if (gRefMarkWindow != nullptr || !gDatum.isValid())
-            return elapsed > 60.0 ? roadStop("homing never ended") : false;
+            return elapsed > 60.0 ? cncRoadStop("homing never ended") : false;
         road.homed[0] = gDatum->isAxisReferenced(0);
         road.homed[1] = gDatum->isAxisReferenced(1);
         if (!road.homed[0] || !road.homed[1])
-            return roadStop("X and Y are not referenced after the reference-mark window");
+            return cncRoadStop("X and Y are not referenced after the reference-mark window");
         return true;
     case 1:
         // A go-to typed while recording: the window's ENTER records the step too.
         partPrograms().recordProgram();
         if (!gProgramManager.isRecording())
-            return roadStop("recording did not start");
-        road.from = stageCount(0);
+            return cncRoadStop("recording did not start");
+        road.from = cncStageCount(0);
         road.since = now;
         road.step = 2;
-        typeGoto(kGotoX);
+        cncTypeGoto(kRoadGotoX);
         return false;
     case 2:
         // Inside the go-to window's loop.
-        if (GotoPositionWindow* window = gotoWindow()) {
+        if (GotoPositionWindow* window = cncGotoWindow()) {
             window->keyPress(kKeyEnter);
             return false;
         }
-        if (stageCount(0) == road.from + int32_t(std::lround(kGotoX / kResolution))) {
+        if (cncStageCount(0) == road.from + int32_t(std::lround(kRoadGotoX / kRoadResolution))) {
             road.gotoSeconds = elapsed;
             return true;
         }
-        return elapsed > 30.0 ? roadStop("the typed go-to did not arrive") : false;
+        return elapsed > 30.0 ? cncRoadStop("the typed go-to did not arrive") : false;
     case 3:
         partPrograms().finishRecording(true);
         if (!gProgramManager.isIdle())
-            return roadStop("recording did not finish");
+            return cncRoadStop("recording did not finish");
         // Back where the recording began, then the program's go-to again.
         road.since = now;
-        typeGoto(-kGotoX);
+        cncTypeGoto(-kRoadGotoX);
         road.step = 4;
         return false;
     case 4:
-        if (GotoPositionWindow* window = gotoWindow()) {
+        if (GotoPositionWindow* window = cncGotoWindow()) {
             window->keyPress(kKeyEnter);
             return false;
         }
-        if (stageCount(0) != road.from || elapsed < travelSeconds(kGotoX) + 1.0)
-            return elapsed > 30.0 ? roadStop("the way back did not arrive") : false;
+        if (cncStageCount(0) != road.from || elapsed < cncTravelSeconds(kRoadGotoX) + 1.0)
+            return elapsed > 30.0 ? cncRoadStop("the way back did not arrive") : false;
         road.since = now;
         partPrograms().runProgram();
         if (!gProgramManager.isRunning())
-            return roadStop("the program does not run");
+            return cncRoadStop("the program does not run");
         return true;
     case 5:
         if (gProgramManager.isRunning())
-            return elapsed > 30.0 ? roadStop("the program's go-to step never ended") : false;
+            return elapsed > 30.0 ? cncRoadStop("the program's go-to step never ended") : false;
         road.runSeconds = elapsed;
-        if (stageCount(0) != road.from + int32_t(std::lround(kGotoX / kResolution)))
-            return roadStop("the program ended elsewhere");
+        if (cncStageCount(0) != road.from + int32_t(std::lround(kRoadGotoX / kRoadResolution)))
+            return cncRoadStop("the program ended elsewhere");
         return true;
     case 6: {
         // Jog up, the touch held for three seconds.
@@ -214,7 +214,7 @@ bool roadStep()
         sample.screen = true;
         sample.down = true;
         postTouchEvent(sample);
-        road.from = stageCount(2);
+        road.from = cncStageCount(2);
         road.since = now;
         CMD_Execute("Jog Up");
         return true;
@@ -228,26 +228,26 @@ bool roadStep()
         sample.down = false;
         sample.screen = true;
         postTouchEvent(sample);
-        road.jogged = stageCount(2) - road.from;
+        road.jogged = cncStageCount(2) - road.from;
         road.since = now;
         return true;
     }
     case 8:
         // Past the fence at 20 mm (machine): the board stops X on it.
         road.since = now;
-        road.from = stageCount(0);
+        road.from = cncStageCount(0);
         road.step = 9;
-        typeGoto(60.0);
+        cncTypeGoto(60.0);
         return false;
     case 9: {
-        if (GotoPositionWindow* window = gotoWindow()) {
+        if (GotoPositionWindow* window = cncGotoWindow()) {
             window->keyPress(kKeyEnter);
             return false;
         }
         static int32_t last = 0;
-        if (elapsed < 1.0 || !atRest(last))
-            return elapsed > 30.0 ? roadStop("X never came to rest at the fence") : false;
-        road.fenceStop = stageCount(0);
+        if (elapsed < 1.0 || !cncAtRest(last))
+            return elapsed > 30.0 ? cncRoadStop("X never came to rest at the fence") : false;
+        road.fenceStop = cncStageCount(0);
         road.done = true;
         return true;
     }
@@ -257,27 +257,27 @@ bool roadStep()
     }
 }
 
-void roadTick(void*)
+void cncRoadTick(void*)
 {
     if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
         char buffer[512] = {};
         box->getMessageText().getChars(buffer, sizeof buffer);
         const std::string text = buffer;
-        gRoad.boxes.push_back(text);
+        gCncRoad.boxes.push_back(text);
         box->setAnswer(text.find("automatic homing") != std::string::npos ? MessageBoxWindow::kAnswerYes
                                                                           : MessageBoxWindow::kAnswerNo);
         box->close(false);
         return;
     }
-    if (!gMainStarted || gRoad.done)
+    if (!gMainStarted || gCncRoad.done)
         return;
-    if (roadStep()) {
-        ++gRoad.step;
-        gRoad.since = deviceTickCount();
+    if (cncRoadStep()) {
+        ++gCncRoad.step;
+        gCncRoad.since = deviceTickCount();
     }
 }
 
-bool logged(const LogCapture& log, const std::string& text) { return log.contains(text); }
+bool cncLogged(const LogCapture& log, const std::string& text) { return log.contains(text); }
 
 }  // namespace
 
@@ -285,50 +285,50 @@ TEST(CncRoad, aVideoCncUnitHomesMovesRecordsRunsJogsAndStopsAtItsFence)
 {
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
-    writeFile(home.file("tarvo.ini"), "[SimulatedBoard]\nHuxAxisPci=1\nPciRevision=201326608\nDspStage=1\n"
-                                      "[AxisBd]\nUseAxisBoard=1\n");
-    writeFile(home.file("dsp15.bin"), std::string("\x0A\x00\x01\x02", 4));
-    writeFile(home.file("sptn10.bin"), std::string("\x0A\x00\x03\x04", 4));
+    cncWriteFile(home.file("tarvo.ini"), "[SimulatedBoard]\nHuxAxisPci=1\nPciRevision=201326608\nDspStage=1\n"
+                                         "[AxisBd]\nUseAxisBoard=1\n");
+    cncWriteFile(home.file("dsp15.bin"), std::string("\x0A\x00\x01\x02", 4));
+    cncWriteFile(home.file("sptn10.bin"), std::string("\x0A\x00\x03\x04", 4));
 
-    gMachineMade = false;
+    gCncMachineMade = false;
     shellRoad::run(makeVideoCncMachine, 40);
-    ASSERT_TRUE(gMachineMade);
+    ASSERT_TRUE(gCncMachineMade);
     gMainStarted = false;
 
-    gRoad = CncRoad{};
+    gCncRoad = CncRoad{};
     LogCapture log;
-    shellRoad::run(roadTick, 2000);
+    shellRoad::run(cncRoadTick, 2000);
     gMainStarted = false;
 
-    EXPECT_TRUE(gRoad.done);
-    EXPECT_EQ(gRoad.stoppedAt, "") << "at step " << gRoad.step;
+    EXPECT_TRUE(gCncRoad.done);
+    EXPECT_EQ(gCncRoad.stoppedAt, "") << "at step " << gCncRoad.step;
     std::string boxes;
-    for (const std::string& b : gRoad.boxes)
+    for (const std::string& b : gCncRoad.boxes)
         boxes += "[" + b + "] ";
     SCOPED_TRACE("boxes: " + boxes);
 
     // Start-up: X and Y homed on their marks, the zoom homed; nothing the machine does not ask for.
-    EXPECT_TRUE(gRoad.homed[0] && gRoad.homed[1]);
-    EXPECT_TRUE(logged(log, "FTO occurred on axis 0 count = " + std::to_string(kMark)));
-    EXPECT_TRUE(logged(log, "FTO occurred on axis 1 count = " + std::to_string(kMark)));
-    EXPECT_FALSE(logged(log, "Continuation zone timeout"));
-    EXPECT_TRUE(logged(log, "Zoom homing completed"));
-    EXPECT_FALSE(logged(log, "not connected"));
+    EXPECT_TRUE(gCncRoad.homed[0] && gCncRoad.homed[1]);
+    EXPECT_TRUE(cncLogged(log, "FTO occurred on axis 0 count = " + std::to_string(kRoadMark)));
+    EXPECT_TRUE(cncLogged(log, "FTO occurred on axis 1 count = " + std::to_string(kRoadMark)));
+    EXPECT_FALSE(cncLogged(log, "Continuation zone timeout"));
+    EXPECT_TRUE(cncLogged(log, "Zoom homing completed"));
+    EXPECT_FALSE(cncLogged(log, "not connected"));
     for (const std::string& line : log.lines())
         EXPECT_EQ(line.find("rror"), std::string::npos) << line;
-    EXPECT_EQ(gRoad.boxes.size(), 1u) << "only the homing question";
+    EXPECT_EQ(gCncRoad.boxes.size(), 1u) << "only the homing question";
 
     // The typed go-to and the program's go-to end within a second of the travel.
-    const double travel = travelSeconds(kGotoX);
-    EXPECT_GE(gRoad.gotoSeconds, travel - 0.05);
-    EXPECT_LE(gRoad.gotoSeconds, travel + 1.0);
-    EXPECT_GE(gRoad.runSeconds, travel - 0.05);
-    EXPECT_LE(gRoad.runSeconds, travel + 1.0);
+    const double travel = cncTravelSeconds(kRoadGotoX);
+    EXPECT_GE(gCncRoad.gotoSeconds, travel - 0.05);
+    EXPECT_LE(gCncRoad.gotoSeconds, travel + 1.0);
+    EXPECT_GE(gCncRoad.runSeconds, travel - 0.05);
+    EXPECT_LE(gCncRoad.runSeconds, travel + 1.0);
 
     // Jogging up for three seconds moves Z up.
-    EXPECT_GT(gRoad.jogged, 1000);
+    EXPECT_GT(gCncRoad.jogged, 1000);
 
     // Past the fence: X stops on it, and the program says so.
-    EXPECT_TRUE(logged(log, "The software fence has been hit"));
-    EXPECT_LT(gRoad.fenceStop, int32_t(std::lround(60.0 / kResolution)));
+    EXPECT_TRUE(cncLogged(log, "The software fence has been hit"));
+    EXPECT_LT(gCncRoad.fenceStop, int32_t(std::lround(60.0 / kRoadResolution)));
 }
