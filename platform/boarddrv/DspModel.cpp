@@ -721,12 +721,6 @@ void DspModel::startMove(int axis, double target)
     mMoveActive = true;
 }
 
-void DspModel::arriveIfIdle()
-{
-    if (!mMoveActive)
-        queueEvent(0xF0E0, {0});  // no axis under CNC to move: there already
-}
-
 double DspModel::zoomPositionLocked() const
 {
     if (!mZoomPending)
@@ -768,7 +762,6 @@ void DspModel::takeStageCommand(const Command& c)
         if (axis < 3)
             std::memcpy(mLastDirection, dir, sizeof dir);
         startMove(axis, target);
-        arriveIfIdle();
     } else if (c.code == 0x06E0 || c.code == 0x0700) {
         if (w.size() < 8)
             return refuse("too few words");
@@ -785,7 +778,6 @@ void DspModel::takeStageCommand(const Command& c)
         if (length > 0.0)
             for (int i = 0; i < 4; ++i)
                 mLastDirection[i] = i < 3 ? delta[i] / length : 0.0;
-        arriveIfIdle();
     } else if (c.code == 0x07C0) {
         if (mMoveActive)
             endMove(0xF0E0, {1});

@@ -21,10 +21,9 @@
 //   the selector is 3 (running) is sent as board event 3 (0xF080, 25 words, the four counts first);
 // - a moving stage: per-axis counts moved at the velocity and acceleration of 0x0720/0x0D80/0x0DA0
 //   by 0x06E0, 0x0700 (four axes), 0x0F60, 0x0F80 (one axis), Z jogged by 0x1A40 (velocity, a
-//   fraction of the axis velocity) while 0x1A20 enables it; an axis that 0x07A0 left off stays (a
-//   go-to that moves no axis has arrived). Board event 6 reports the end of a move: [0] arrived,
-//   [1] stopped by 0x07C0, [10] 0x07C0 at rest, [14] not arrived at the 0x1620 time-out. The axes
-//   are those of a stage description: travel ends, limit switches at the ends, reference marks,
+//   fraction of the axis velocity) while 0x1A20 enables it; an axis that 0x07A0 left off stays.
+//   Board event 6 reports the end of a move: [0] arrived, [1] stopped by 0x07C0, [10] 0x07C0 at
+//   rest, [14] not arrived at the 0x1620 time-out. The axes are those of a stage description: travel ends, limit switches at the ends, reference marks,
 //   the position at power-on and the following-error limit. At an end the axis stops: event 2
 //   with the switch's bit when the end has one and 0x0500 enabled it, else it pushes against a
 //   hard stop until its path is the following-error limit beyond it, event 5 (at once with no
@@ -231,7 +230,6 @@ private:
     void takeStageCommand(const Command& c);
     void startMove(int axis, double target);
     void endMove(uint16_t code, const std::vector<uint16_t>& words);
-    void arriveIfIdle();
     double zoomPositionLocked() const;
     void queueEvent(uint16_t code, std::vector<uint16_t> words);
     void flushEvents();

@@ -526,15 +526,6 @@ TEST_F(DspStageTest, aDescribedStageStopsAtItsEndsAsItsSwitchesAndItsLimitSay)
     EXPECT_EQ(mModel->count(0), 20000);
 }
 
-// A go-to that moves no axis (none under CNC) has arrived at once.
-TEST_F(DspStageTest, aGotoOfAxesLeftOffArrivesAtOnce)
-{
-    send(mDevice, 0x07A0, 3, {0, 0x0F});
-    send(mDevice, 0x0F60, 4, axisAnd(2, floats({5000.0f})));
-    EXPECT_EQ(events(), (Events{{6, {0}}}));
-    EXPECT_EQ(mModel->count(2), 0);
-}
-
 // The stage runs on the clock the host shell publishes: a step of the attached stage's clock
 // moves it and sends the move's end; a stage not attached moves on the host's next exchange, a
 // query too, whose reply comes after the events that fell due.

@@ -285,15 +285,17 @@ TEST(CncRoad, aVideoCncUnitHomesMovesRecordsRunsJogsAndStopsAtItsFence)
 {
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
-    cncWriteFile(home.file("tarvo.ini"), "[SimulatedBoard]\nHuxAxisPci=1\nPciRevision=201326608\nDspStage=1\n"
-                                         "[AxisBd]\nUseAxisBoard=1\n");
-    cncWriteFile(home.file("dsp15.bin"), std::string("\x0A\x00\x01\x02", 4));
-    cncWriteFile(home.file("sptn10.bin"), std::string("\x0A\x00\x03\x04", 4));
-
+    // The settings made on the unit's first start, before its board is installed: a board's link
+    // starts once in a process.
     gCncMachineMade = false;
     shellRoad::run(makeVideoCncMachine, 40);
     ASSERT_TRUE(gCncMachineMade);
     gMainStarted = false;
+
+    cncWriteFile(home.file("tarvo.ini"), "[SimulatedBoard]\nHuxAxisPci=1\nPciRevision=201326608\nDspStage=1\n"
+                                         "[AxisBd]\nUseAxisBoard=1\n");
+    cncWriteFile(home.file("dsp15.bin"), std::string("\x0A\x00\x01\x02", 4));
+    cncWriteFile(home.file("sptn10.bin"), std::string("\x0A\x00\x03\x04", 4));
 
     gCncRoad = CncRoad{};
     LogCapture log;
