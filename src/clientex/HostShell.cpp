@@ -14,6 +14,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "platform/host/FakeHost.h"
+#include "platform/host/HeadlessHost.h"
 #include "platform/host/PanelLayout.h"
 #include "platform/host/SdlHost.h"
 #include "services/Archive.h"
@@ -199,12 +200,14 @@ Host* createHostFromEnvironment()
         }
         return fake;
     }
+    if (choice != nullptr && std::strcmp(choice, "headless") == 0)
+        return new HeadlessHost;
     if (choice != nullptr && choice[0] != '\0' && std::strcmp(choice, "sdl") != 0) {
-        gOtLog << "Unknown TARVO_HOST " << choice << " (use sdl or fake)" << '\n';
+        gOtLog << "Unknown TARVO_HOST " << choice << " (use sdl, headless or fake)" << '\n';
         return nullptr;
     }
     if (!displayAvailable()) {
-        gOtLog << "No display: set DISPLAY or WAYLAND_DISPLAY, run under xvfb-run, or set TARVO_HOST=fake" << '\n';
+        gOtLog << "No display: set DISPLAY or WAYLAND_DISPLAY, run under xvfb-run, or set TARVO_HOST=headless" << '\n';
         return nullptr;
     }
     char bezel[4096];

@@ -4,8 +4,9 @@
 // runs the start-up sequence of every subsystem, the message loop with its main-loop step, and
 // the shut-down sequence. It is entered through the command "Tarvo_Main".
 //
-// The shell holds the one Host of the process: SdlHost for the product, FakeHost for tests and
-// for runs without a display (TARVO_HOST=fake). Touches and key codes of the panel window come
+// The shell holds the one Host of the process: SdlHost for the product, HeadlessHost for a unit
+// without a window on the real clock until SIGTERM or SIGINT (TARVO_HOST=headless), FakeHost for
+// tests and for a short run of a few beats (TARVO_HOST=fake). Touches and key codes of the panel window come
 // from the host already translated (PanelInput); the shell routes them to the input layer.
 //
 // The shell's own steps sit in ShellParts, a seam the tests fill with steps of their own; a null
@@ -50,7 +51,8 @@ void setShellHost(Host* host);
 Host* shellHost();
 
 // The product's host: a FakeHost that closes its window after a few timer beats when
-// TARVO_HOST is "fake", otherwise an SdlHost with the bezel picture beside the program.
+// TARVO_HOST is "fake", a HeadlessHost when it is "headless", otherwise an SdlHost with the bezel
+// picture beside the program.
 // Null for an unknown TARVO_HOST. The caller owns the host.
 Host* createHostFromEnvironment();
 // "<program folder>/../share/tarvo/tarvo.bmp"; false when it does not fit.

@@ -180,11 +180,12 @@ TEST_F(HostShell, theHostIsChosenByTarvoHostAndNeedsADisplay)
     };
     const EnvCase cases[] = {
         {"fake", nullptr, true, nullptr},
+        {"headless", nullptr, true, nullptr},
         {"sdl", ":99", true, nullptr},
         {nullptr, ":99", true, nullptr},
         {nullptr, nullptr, false,
-         "No display: set DISPLAY or WAYLAND_DISPLAY, run under xvfb-run, or set TARVO_HOST=fake"},
-        {"bogus", ":99", false, "Unknown TARVO_HOST bogus (use sdl or fake)"},
+         "No display: set DISPLAY or WAYLAND_DISPLAY, run under xvfb-run, or set TARVO_HOST=headless"},
+        {"bogus", ":99", false, "Unknown TARVO_HOST bogus (use sdl, headless or fake)"},
     };
     const char* names[] = {"TARVO_HOST", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
     std::vector<std::pair<std::string, std::string>> saved;

@@ -84,10 +84,10 @@ inline void configure(void*)
 }
 
 // One run of the program with the idle callback taking the road's steps, for the ticks given.
-inline void run(void (*idle)(void*), int32_t ticks)
+inline void run(void (*idle)(void*), int32_t ticks, uint64_t stepLimit = 50000)
 {
     FakeHost host;
-    host.setStepLimit(50000);
+    host.setStepLimit(stepLimit);
     host.pause(ticks * Host::kTimerPeriodMs);
     host.quit(0);
     setShellHost(&host);

@@ -1,7 +1,7 @@
 // The road of a circle measured on the live camera picture through the whole program on the fake
-// host: a fresh unit with video edge detection, the simulated camera showing a dark disc, the
-// single-edge tool chosen in the configuration window, and ENTER at eight stage positions round
-// the disc, each after a new frame.
+// host: a fresh unit with video edge detection, the simulated camera showing a dark disc (or the
+// plate of the demonstration scene), the single-edge tool chosen in the configuration window, and
+// ENTER at eight stage positions round the circle, each after a new frame.
 #include "ShellRoad.h"
 
 #include "clientex/DemoStage.h"
@@ -14,6 +14,7 @@
 #include "module/ParamList.h"
 #include "screens/MainState.h"
 #include "support/TestSupport.h"
+#include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/LiveVideo.h"
 #include "video/VideoWindows.h"
@@ -23,10 +24,19 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 struct VideoRoad {
+    // The circle's centre in stage window pixels from the window's centre (one a picture pixel),
+    // and how far from it the crosshair stands; whether the road types the pixel sizes itself;
+    // whether its end ends the run.
+    int targetX = -400;
+    int targetY = 250;
+    int inset = 40;
+    bool typesPixelSizes = true;
+    bool endsRun = true;
     int step = 0;
     int wait = 0;
     uint64_t frames = 0;
@@ -34,9 +44,18 @@ struct VideoRoad {
     std::string stoppedAt;
     PosVec centre;
     double radius = 0.0;
+    std::vector<std::string> boxes;
 } gVideoRoad;
 
 bool gVideoConfigured = false;
+
+std::string plainText(const String& text)
+{
+    std::string plain;
+    for (uint32_t i = 0; i < text.length(); ++i)
+        plain += static_cast<char>(text[i]);
+    return plain;
+}
 
 void configureVideoUnit(void*)
 {
@@ -56,14 +75,13 @@ bool videoRoadStop(const std::string& why)
     return false;
 }
 
-// The disc's centre lies 400 scene pixels left of and 250 below the scene point under the
-// crosshair at stage 0, 0; one window pixel of the stage is one picture pixel.
-void crosshairNearDisc(int k)
+void crosshairNearCircle(int k)
 {
     const double a = k * M_PI / 4;
-    const int dx = static_cast<int>(std::lround(40 * std::cos(a)));
-    const int dy = static_cast<int>(std::lround(40 * std::sin(a)));
-    shellRoad::stageTo(gDemoStage.clientWidth() / 2 - 400 + dx, gDemoStage.clientHeight() / 2 + 250 + dy);
+    const int dx = static_cast<int>(std::lround(gVideoRoad.inset * std::cos(a)));
+    const int dy = static_cast<int>(std::lround(gVideoRoad.inset * std::sin(a)));
+    shellRoad::stageTo(gDemoStage.clientWidth() / 2 + gVideoRoad.targetX + dx,
+                       gDemoStage.clientHeight() / 2 + gVideoRoad.targetY + dy);
 }
 
 bool videoRoadStep()
@@ -76,7 +94,7 @@ bool videoRoadStep()
         road.wait = 0;
         if (!gSystemConfig.isVedEnabled() || !gDemoStage.liveMode())
             return videoRoadStop("no live camera with video edge detection");
-        for (int16_t axis = 0; axis < 2; ++axis) {
+        for (int16_t axis = 0; road.typesPixelSizes && axis < 2; ++axis) {
             ParamList input, output;
             input.setShort(0, static_cast<uint16_t>(axis));
             input.setDouble(1, 0.005);
@@ -122,7 +140,7 @@ bool videoRoadStep()
     case 11: {
         const int k = road.step - 4;
         if (road.wait == 0) {
-            crosshairNearDisc(k);
+            crosshairNearCircle(k);
             road.frames = gDemoStage.framesShown();
             road.wait = 1;
             return false;
@@ -146,7 +164,8 @@ bool videoRoadStep()
         road.centre = circle->getCenterPos();
         circle->getRadius(road.radius);
         road.done = true;
-        closeMainWindow();  // the road's end ends the run
+        if (road.endsRun)
+            closeMainWindow();
         return false;
     }
     default:
@@ -157,6 +176,7 @@ bool videoRoadStep()
 void videoRoadIdle(void*)
 {
     if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
+        gVideoRoad.boxes.push_back(plainText(box->getMessageText()));
         box->setAnswer(MessageBoxWindow::kAnswerNo);
         box->close(false);
         return;
@@ -190,4 +210,32 @@ TEST(VideoRoad, aCircleIsMeasuredWithTheSingleEdgeToolOnTheLivePicture)
     EXPECT_NEAR(gVideoRoad.centre.x(), -2.0, 0.0005);
     EXPECT_NEAR(gVideoRoad.centre.y(), -1.25, 0.0005);
     EXPECT_NEAR(gVideoRoad.radius, 0.25, 0.0005);
+}
+
+// A unit as it comes: no first start that configures it, no pixel size typed. The camera that the
+// unit folder names calibrates the first magnification, the gauge box on the emulated port keeps
+// the serial line quiet, and the plate's left hole (scene pixel 350, 300, radius 60) is measured.
+TEST(VideoRoad, aFreshUnitMeasuresAHoleOfThePlateWithoutAnySetup)
+{
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    std::ofstream(home.file("tarvo.ini")) << "[Video]\ndx9_on=1\n";
+    gMainStarted = false;
+    gVideoRoad = VideoRoad();
+    gVideoRoad.targetX = 350 - 500;
+    gVideoRoad.targetY = 300 - 400;
+    gVideoRoad.inset = 50;
+    gVideoRoad.typesPixelSizes = false;
+    gVideoRoad.endsRun = false;
+    // A minute of the unit's life, the road within it.
+    shellRoad::run(videoRoadIdle, 60000 / Host::kTimerPeriodMs, 2000000);
+    EXPECT_TRUE(gVideoRoad.done) << "the road stopped at step " << gVideoRoad.step;
+    ASSERT_TRUE(gVideoRoad.stoppedAt.empty()) << "at step " << gVideoRoad.step << ": " << gVideoRoad.stoppedAt;
+    EXPECT_NEAR(gVideoRoad.centre.x(), -0.75, 0.0005);
+    EXPECT_NEAR(gVideoRoad.centre.y(), 0.5, 0.0005);
+    EXPECT_NEAR(gVideoRoad.radius, 0.3, 0.0005);
+    // The first start's two questions of a new unit, and nothing else in that minute.
+    const std::vector<std::string> firstStart = {plainText(lookupText("MemoryCorruption")),
+                                                 plainText(lookupText("TsNeedsCalibration"))};
+    EXPECT_EQ(gVideoRoad.boxes, firstStart);
 }

@@ -1,0 +1,242 @@
+// The built program without a window: started headless, it runs on the real clock until a stop
+// signal, then shuts down as on closing the panel; and each ready-made machine of scripts/machine
+// starts clean there.
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kStarted = "Called Start Tarvo Event - OK";
+
+std::string builtProgram()
+{
+    const char* dir = std::getenv("TARVO_BUILD_DIR");
+    return dir != nullptr ? std::string(dir) + "/bin/tarvo" : std::string();
+}
+
+// One headless run of the built program in a unit folder, its terminal lines read as they come.
+class HeadlessRun {
+public:
+    explicit HeadlessRun(const std::string& home)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        const std::string program = builtProgram();
+        mPid = fork();
+        if (mPid == 0) {
+            dup2(fds[1], 1);
+            dup2(fds[1], 2);
+            close(fds[0]);
+            close(fds[1]);
+            setenv("TARVO_HOME", home.c_str(), 1);
+            setenv("TARVO_HOST", "headless", 1);
+            setenv("TARVO_NO_REEXEC", "1", 1);
+            unsetenv("TARVO_USB");
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        mOut = fds[0];
+        fcntl(mOut, F_SETFL, O_NONBLOCK);
+    }
+    ~HeadlessRun()
+    {
+        if (mPid > 0 && !mEnded) {
+            kill(mPid, SIGKILL);
+            waitpid(mPid, nullptr, 0);
+        }
+        if (mOut >= 0)
+            close(mOut);
+    }
+    // Reads until a line equal to the text came or the time is up.
+    bool waitForLine(const std::string& line, int seconds)
+    {
+        const auto end = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < end) {
+            for (const std::string& l : mLines)
+                if (l == line)
+                    return true;
+            if (!readFor(100))
+                return false;
+        }
+        return false;
+    }
+    void runFor(int milliseconds)
+    {
+        const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+        while (Clock::now() < end && readFor(50)) {
+        }
+    }
+    // Sends the signal and waits for the end; the time it took, -1 when it did not end in 10 s.
+    double stop(int signal, int& status)
+    {
+        const auto start = Clock::now();
+        kill(mPid, signal);
+        while (Clock::now() - start < std::chrono::seconds(10)) {
+            readFor(10);
+            if (waitpid(mPid, &status, WNOHANG) == mPid) {
+                mEnded = true;
+                while (readFor(0)) {
+                }
+                return std::chrono::duration<double>(Clock::now() - start).count();
+            }
+        }
+        return -1;
+    }
+    const std::vector<std::string>& lines() const { return mLines; }
+    bool started() const { return mPid > 0 && mOut >= 0; }
+
+private:
+    // False at the end of the output.
+    bool readFor(int milliseconds)
+    {
+        pollfd fd = {mOut, POLLIN, 0};
+        poll(&fd, 1, milliseconds);
+        char buffer[4096];
+        const ssize_t n = read(mOut, buffer, sizeof buffer);
+        if (n == 0)
+            return false;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buffer[i] == '\n') {
+                mLines.push_back(mPartial);
+                mPartial.clear();
+            } else {
+                mPartial += buffer[i];
+            }
+        }
+        return true;
+    }
+
+    pid_t mPid = -1;
+    int mOut = -1;
+    bool mEnded = false;
+    std::string mPartial;
+    std::vector<std::string> mLines;
+};
+
+long unitFileSize(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+std::string unitFileStart(const std::string& path, std::size_t count)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    return in ? bytes : std::string();
+}
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return text;
+}
+
+}  // namespace
+
+TEST(Headless, aStopSignalEndsTheRunWithinTwoSecondsAndKeepsTheSettings)
+{
+    ASSERT_FALSE(builtProgram().empty()) << "TARVO_BUILD_DIR is not set";
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        TempDir home;
+        HeadlessRun run(home.path());
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(run.waitForLine(kStarted, 60));
+        // It keeps running on its own: no script ends it.
+        run.runFor(1500);
+        ASSERT_EQ(unitFileSize(home.file("sram.bin")), -1) << "the settings are saved at the end only";
+        int status = -1;
+        const double seconds = run.stop(signal, status);
+        EXPECT_GE(seconds, 0.0);
+        EXPECT_LT(seconds, 2.0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_GT(unitFileSize(home.file("sram.bin")), 0);
+        const std::vector<std::string>& lines = run.lines();
+        for (const char* step : {"Tarvo shutting down", "Main end: tarvo/tarvo"})
+            EXPECT_NE(std::find(lines.begin(), lines.end(), step), lines.end()) << step;
+    }
+}
+
+// The start-up lines that report a failure by the unit's design: the optical-edge sensor is
+// started before the magnifications are loaded.
+const char* const kExpectedFailureLines[] = {"cmdGetCurMagOeData error", "OeGetCurMagOeData error",
+                                             "OeMagChange error"};
+
+TEST(Machines, eachReadyMadeMachineStartsClean)
+{
+    const char* source = std::getenv("TARVO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    ASSERT_FALSE(builtProgram().empty());
+    struct Case {
+        const char* name;
+        bool dspStage;
+        bool gauge;  // port 0 polls the gauge box (no CNC, no optical edge, not three-dimensional)
+    } cases[] = {{"video", false, true},
+                 {"video-cnc", true, false},
+                 {"probe-3d", true, false},
+                 {"optical-edge", false, false},
+                 {"manual", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir home;
+        const std::string dir = home.file("unit");
+        const std::string command = "TARVO_BIN='" + builtProgram() + "' '" + source + "/scripts/machine' " + c.name +
+                                    " '" + dir + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string printed;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+            printed += buffer;
+        EXPECT_EQ(pclose(pipe), 0) << printed;
+        EXPECT_NE(printed.find("TARVO_HOST=headless"), std::string::npos) << printed;
+        EXPECT_GT(unitFileSize(dir + "/tarvo.ini"), 0);
+        EXPECT_GT(unitFileSize(dir + "/sram.bin"), 0);
+        for (const char* firmware : {"/dsp15.bin", "/sptn10.bin"})
+            EXPECT_EQ(unitFileStart(dir + firmware, 2), c.dspStage ? std::string("\x0a\x00", 2) : std::string());
+
+        HeadlessRun run(dir);
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(run.waitForLine(kStarted, 60)) << "no start in 60 s";
+        run.runFor(3000);
+        int status = -1;
+        EXPECT_GE(run.stop(SIGTERM, status), 0.0);
+        for (const std::string& line : run.lines()) {
+            EXPECT_EQ(line.find("not connected"), std::string::npos) << line;
+            bool expected = false;
+            for (const char* e : kExpectedFailureLines)
+                expected = expected || line == e;
+            if (!expected) {
+                EXPECT_EQ(lowerCase(line).find("error"), std::string::npos) << line;
+            }
+        }
+        // The gauge box answers every request: the unit never finds the line dead.
+        std::ifstream com(dir + "/COM1_debug.txt");
+        std::stringstream sent;
+        sent << com.rdbuf();
+        EXPECT_EQ(sent.str().find("A\r\n") != std::string::npos, c.gauge) << sent.str().substr(0, 60);
+    }
+}
