@@ -530,6 +530,15 @@ bool dspStageCounts(int32_t counts[3])
     return true;
 }
 
+int32_t dspZoomPosition()
+{
+    std::shared_ptr<DspModel> model = attachedStage();
+    if (model == nullptr)
+        return INT32_MIN;
+    model->advance();
+    return model->zoomCount();
+}
+
 uint32_t DspModel::clockNow(bool& published) const
 {
     const int64_t shell = gPublishedClock.load();
@@ -643,6 +652,12 @@ int32_t DspModel::count(int axis) const
 {
     std::lock_guard<std::mutex> lock(mGuard);
     return axis >= 0 && axis < 4 ? countOf(mAxes[axis].position) : 0;
+}
+
+int32_t DspModel::zoomCount() const
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    return countOf(zoomPositionLocked());
 }
 
 bool DspModel::isMoving() const

@@ -89,6 +89,8 @@ void setStageLogHook(StageLogHook hook);
 void logStageLine(const char* line);
 // The counts of X, Y and Z of the stage that "DspStage=1" attached; false when there is none.
 bool dspStageCounts(int32_t counts[3]);
+// The zoom motor's counts of that stage, INT32_MIN when there is none.
+int32_t dspZoomPosition();
 class DspModel;
 // The stage the camera follows (null: none).
 void setDspStage(const std::shared_ptr<DspModel>& model);
@@ -163,6 +165,7 @@ public:
     // The touch probe: going active sends event 0.
     void setProbeInput(bool active);
     int32_t count(int axis) const;
+    int32_t zoomCount() const;
     bool isMoving() const;
     // Datagrams the stage could not use, oldest first (at most kNoteLimit).
     std::vector<std::string> notes() const;

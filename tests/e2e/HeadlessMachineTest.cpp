@@ -203,8 +203,8 @@ TEST(Machines, eachReadyMadeMachineStartsClean)
         SCOPED_TRACE(c.name);
         TempDir home;
         const std::string dir = home.file("unit");
-        const std::string command = "TARVO_BIN='" + builtProgram() + "' '" + source + "/scripts/machine' " + c.name +
-                                    " '" + dir + "' 2>&1";
+        const std::string command =
+            "TARVO_BIN='" + builtProgram() + "' '" + source + "/scripts/machine' " + c.name + " '" + dir + "' 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string printed;

@@ -1,10 +1,10 @@
 // The simulated gauge interface box: its answers to the box's requests, and port 0's gauge device
 // polling it through an emulated port, the readings following the stage.
+#include "platform/serial/GaugeBox.h"
 #include "SerialTestSupport.h"
 #include "devices/DeviceHost.h"
 #include "geometry/SettingsSandbox.h"
 #include "platform/host/FakeHost.h"
-#include "platform/serial/GaugeBox.h"
 #include "serial/GaugeInput.h"
 #include "serial/Rs232PortTable.h"
 #include "serial/WinRs232PortHandler.h"
@@ -64,15 +64,21 @@ TEST(GaugeBox, answersTheBoxRequestsInItsReplyForm)
         const char* request;
         const char* answer;
     } cases[] = {
-        {"values at the default resolution", {24690, -6200, 0}, 0.0005, "A\r\n",
+        {"values at the default resolution",
+         {24690, -6200, 0},
+         0.0005,
+         "A\r\n",
          "X:+0012.3450,Y:-0003.1000,Z:+0000.0000\r\n"},
-        {"a micrometre scale shows three decimals", {12345, -3100, 7}, 0.001, "A\r", "X:+0012.345,Y:-0003.100,Z:+0000.007\r\n"},
+        {"a micrometre scale shows three decimals",
+         {12345, -3100, 7},
+         0.001,
+         "A\r",
+         "X:+0012.345,Y:-0003.100,Z:+0000.007\r\n"},
         {"the clear is acknowledged", {1, 2, 3}, 0.0005, "C0\r\n", "C0\r\n"},
         {"an unknown request gets nothing", {1, 2, 3}, 0.0005, "B\r\n", ""},
         {"no answer before the line end", {1, 2, 3}, 0.0005, "A", ""},
         {"an axis past the display overflows", {0, 30000000, 0}, 0.0005, "A\n", "Y F30\r\n"},
-        {"two requests, two answers", {2, 0, 0}, 0.0005, "A\rC0\r",
-         "X:+0000.0010,Y:+0000.0000,Z:+0000.0000\r\nC0\r\n"},
+        {"two requests, two answers", {2, 0, 0}, 0.0005, "A\rC0\r", "X:+0000.0010,Y:+0000.0000,Z:+0000.0000\r\nC0\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
