@@ -2,6 +2,7 @@
 
 #include "axisbd/windows/RefMarkWindow.h"
 #include "cnc/CncSettings.h"
+#include "cnc/Zoom.h"
 #include "containers/MemoryAllocator.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
@@ -35,8 +36,10 @@ constexpr double kAcceleration = 200.0;    // mm/s/s
 constexpr double kConZone = 0.005;         // mm
 constexpr double kFollowLimit = 2.0;       // mm
 constexpr int32_t kAutoHomeVelocity = 25;  // percent
-// The zoom's steps of the video CNC machine: one magnification each.
-constexpr uint32_t kZoomPositions[] = {0, 100, 200};
+// The zoom's positions (motor counts) of the video CNC machine: magnification i names position i.
+constexpr uint16_t kZoomPositions[] = {0, 100, 200};
+// The machine fences of X, Y and Z (mm from machine zero), inside the stage's travel ends.
+constexpr double kSoftFences[kCncAxes] = {190.0, 140.0, 95.0};
 
 void configure(bool full3d, bool ved, bool oe, bool cnc)
 {
@@ -67,6 +70,9 @@ void writeCnc()
         gCncSettings.setFollowLimit(axis, kFollowLimit);
         gCncSettings.setAutoHomeVel(axis, kAutoHomeVelocity);
         gCncSettings.setLimitEnable(axis, true);
+        gCncSettings.setEnableSoftFence(false, axis, true);
+        gCncSettings.setSoftFenceMax(false, axis, kSoftFences[axis]);
+        gCncSettings.setSoftFenceMin(false, axis, -kSoftFences[axis]);
     }
     gCncSettings.unsubscribe();
     gCncSettings = CncSettings();
@@ -88,10 +94,13 @@ void writeZoomMagnifications()
         char label[8];
         std::snprintf(label, sizeof label, "M%u", static_cast<unsigned>(i + 1));
         next.setLabel(label);
-        next.mZoomPosition = kZoomPositions[i];
+        next.mZoomPosition = uint32_t(i);
         gMagnificationList.appendMag(next);
     }
     gMagnificationList.reset();
+    // The zoom's own table: the magnifications name its positions by index.
+    for (std::size_t i = 0; i < sizeof kZoomPositions / sizeof kZoomPositions[0]; ++i)
+        gZoom.setPosition(int32_t(i), kZoomPositions[i]);
 }
 
 void writeClass(MachineClass kind)
