@@ -37,6 +37,29 @@ KEYS = {
 PANEL_TITLE = "Tarvo Emulator"
 
 
+class Hole:
+    def __init__(self, x, y, r):
+        self.x, self.y, self.r = x, y, r
+
+
+class Scene:
+    """The flat demonstration scene (platform/camera/DemoScene.h) in stage millimetres: scene pixel
+    (500, 400) is stage 0, 0, 10 stage counts a scene pixel, stage Y upwards."""
+    MM_PER_COUNT = 0.001
+    HOLES = [(350, 300, 60), (650, 300, 40), (500, 480, 100)]
+
+    def mm(self, px, py):
+        return (px - 500) * 10 * self.MM_PER_COUNT, (400 - py) * 10 * self.MM_PER_COUNT
+
+    def largest_hole(self):
+        px, py, r = max(self.HOLES, key=lambda h: h[2])
+        x, y = self.mm(px, py)
+        return Hole(x, y, r * 10 * self.MM_PER_COUNT)
+
+
+SCENE = Scene()
+
+
 class Failure(Exception):
     pass
 
@@ -148,6 +171,23 @@ class Log:
     def has(self, pattern, since=0):
         regex = re.compile(pattern)
         return [line for line in self.lines()[since:] if regex.search(line)]
+
+
+class ReportRow:
+    """A row of the printed report: its kind and the numbers in its cells."""
+
+    def __init__(self, text):
+        self.text = text
+        cells = [c.strip() for c in text.strip("|").split("|")]
+        self.kind = "circle" if any("Circle" in c or c.startswith("Cir") for c in cells) else ""
+        numbers = []
+        for c in cells:
+            try:
+                numbers.append(float(c))
+            except ValueError:
+                pass
+        self.numbers = numbers
+        self.x, self.y, self.d = (numbers + [float("nan")] * 3)[:3]
 
 
 class Display:
@@ -407,6 +447,73 @@ class Unit:
             d.move(x0 + dx * i // steps, y0 + dy * i // steps)
             time.sleep(0.02)
         d.button(False)
+
+    def stage_to_mm(self, x, y):
+        """A click in the stage window that puts the stage at (x, y) mm (10 counts a window pixel
+        from the window's centre)."""
+        left, top, width, height = self.stage_window()
+        counts = 1 / (10 * SCENE.MM_PER_COUNT)
+        wx, wy = left + width // 2 + round(x * counts), top + height // 2 - round(y * counts)
+        d = self.display
+        d.move(wx, wy)
+        d.button(True)
+        time.sleep(0.1)
+        d.button(False)
+        time.sleep(0.3)
+
+    def picture_points_around(self, hole, count):
+        """Screen points just inside the hole's edge, the hole centred under the crosshair (one
+        picture pixel a scene pixel at the first magnification)."""
+        import math
+        r = hole.r / (10 * SCENE.MM_PER_COUNT) - 6
+        return [(459 + round(r * math.cos(2 * math.pi * i / count)), 302 - round(r * math.sin(2 * math.pi * i / count)))
+                for i in range(count)]
+
+    @staticmethod
+    def points_shown(p):
+        """The points counter's digit as dark pixels (0 when the pane shows no counter)."""
+        return p.count(lambda c: sum(c) < 100, (30, 105, 75, 50)) // 60
+
+    @staticmethod
+    def features_listed(p):
+        """Rows of the feature list with something drawn on them."""
+        rows = 0
+        for top in range(200, 450, 30):
+            if p.count(lambda c: sum(c) < 200, (16, top, 100, 24)) > 10:
+                rows += 1
+        return rows
+
+    def print_report(self):
+        """PRINT, then the newest PDF's report rows."""
+        folder = self.path("print")
+        before = set(os.listdir(folder)) if os.path.isdir(folder) else set()
+        mark = self.log.mark()
+        self.key("PRINT")
+        self.log.wait(r"Printout completed", 20, since=mark)
+        pdfs = sorted(f for f in os.listdir(folder) if f.endswith(".pdf") and f not in before)
+        expect(pdfs, "PRINT wrote no PDF to %s" % folder)
+        text = subprocess.run(["pdftotext", "-layout", os.path.join(folder, pdfs[-1]), "-"], capture_output=True,
+                              text=True).stdout
+        return [ReportRow(line) for line in text.splitlines() if line.startswith("|")]
+
+    @staticmethod
+    def readout_breaks(p):
+        """Rows of the readout box on the picture (top right) where a column of background cuts a
+        number between digits that should touch: the erased strip."""
+        broken = []
+        for top in (108, 133):
+            cols = [p.count(lambda c: sum(c) < 300, (x, top, 1, 20)) > 0 for x in range(600, 760)]
+            runs = "".join("#" if c else "." for c in cols).strip(".")
+            if "......." in runs:
+                broken.append(top)
+        return broken
+
+    @staticmethod
+    def camera_match(p):
+        """Share of sampled pixels of the full-screen view that are neither the empty blue nor black."""
+        samples = [(x, y) for x in range(40, 760, 24) for y in range(40, 560, 24)]
+        good = sum(1 for x, y in samples if p.pixel(x, y) not in ((0, 0, 255), (0, 0, 0)))
+        return good / len(samples)
 
     # Files.
 

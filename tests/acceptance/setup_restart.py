@@ -41,8 +41,9 @@ def in_setup(p):
     return p.pixel(156, 553) == p.pixel(5, 590)
 
 
-def lock_programs_shown(unit):
-    return unit.screen().crop(425, 357, 40, 26)
+def lock_programs_ink(p):
+    """Dark pixels of the Lock Programs value above its underline: "Yes" has more than "No"."""
+    return p.count(lambda c: sum(c) < 300, (428, 359, 36, 18))
 
 
 def scenario(unit):
@@ -59,24 +60,35 @@ def scenario(unit):
     p = unit.wait_screen("Save Settings enabled", lambda p: save_settings_dark(p) > 20, 10)
     figure("dark pixels of the Save Settings text", "%d before the code, %d after" % (locked_text, save_settings_dark(p)))
     unit.screenshot("supervisor-open")
-    before = lock_programs_shown(unit)
+    no = lock_programs_ink(unit.screen())
     step("Lock Programs: No -> Yes")
     unit.touch(*LOCK_PROGRAMS)
-    unit.wait_screen("Lock Programs changed", lambda p: p.crop(425, 357, 40, 26).data != before.data, 10)
-    _, path = unit.screenshot("lock-programs-yes")
-    yes = lock_programs_shown(unit)
+    p = unit.wait_screen("Lock Programs changed", lambda p: lock_programs_ink(p) != no, 10)
+    yes = lock_programs_ink(p)
+    figure("ink of the value", "No %d, Yes %d" % (no, yes))
+    unit.screenshot("lock-programs-yes")
     step("the program ended and started again")
     unit.key("QUIT")
     status = unit.stop()
     figure("exit status", status)
     expect(status == 0, "tarvo ended with status %s" % status)
     unit.start()
+    # Asked at every start until the screen is calibrated.
+    unit.wait_box("the touch screen needs calibrating")
+    unit.answer(1, "touch screen calibration (No)")
     unit.wait_main()
     open_setup(unit)
     unit.touch(*SUPERVISOR_PAGE)
-    p = unit.wait_screen("the supervisor page", lambda p: p.crop(425, 357, 40, 26).data in (yes.data, before.data), 10)
-    unit.screenshot("supervisor-after-restart")
-    expect(p.crop(425, 357, 40, 26).data == yes.data, "Lock Programs shows No again after the restart")
+    time.sleep(1)
+    step("the code again (privileges are not kept), the page's values editable as before")
+    unit.touch(*PASSWORD)
+    unit.type_number(SUPERVISOR_CODE)
+    unit.key("ENTER")
+    unit.wait_screen("Save Settings enabled", lambda p: save_settings_dark(p) > 20, 10)
+    p = unit.wait_screen("the supervisor page", lambda p: lock_programs_ink(p) in (yes, no), 10)
+    _, path = unit.screenshot("supervisor-after-restart")
+    figure("ink of the value after the restart", lock_programs_ink(p))
+    expect(lock_programs_ink(p) == yes, "Lock Programs does not show Yes after the restart: %s" % path)
     step("OEM page: Dump Sram lists the stored LockPrograms")
     for _ in range(24):
         unit.touch(*PAGE_DOWN)
@@ -107,7 +119,9 @@ def scenario(unit):
         pid, unit.program.pid, starts, len(unit.log.has(r"^Main begin"))))
     expect(unit.program.poll() is None, "the program ended (status %s) instead of starting again" % unit.program.poll())
     unit.panel = unit.wait_panel()
-    unit.wait_screen("the main screen again", lambda p: p.pixel(5, 5) != (0, 0, 0), 30)
+    unit.wait_box("the touch screen needs calibrating, after the restart")
+    unit.answer(1, "touch screen calibration (No)")
+    unit.wait_main()
     unit.screenshot("restarted")
 
 
