@@ -46,15 +46,40 @@ class Scene:
     """The flat demonstration scene (platform/camera/DemoScene.h) in stage millimetres: scene pixel
     (500, 400) is stage 0, 0, 10 stage counts a scene pixel, stage Y upwards."""
     MM_PER_COUNT = 0.001
-    HOLES = [(350, 300, 60), (650, 300, 40), (500, 480, 100)]
+    COUNTS_PER_PIXEL = 10
+
+    def __init__(self):
+        self.HOLES = self._circles("kHoles")
+        self.plate = self._numbers(r"kPlate = \{([^}]*)\}")  # left, top, right, bottom
+
+    @staticmethod
+    def _numbers(pattern):
+        """Numbers of the scene's definition (platform/camera/DemoScene.h)."""
+        with open(os.path.join(SOURCE, "platform", "camera", "DemoScene.h")) as f:
+            m = re.search(pattern, f.read())
+        if not m:
+            raise Failure("the scene's definition has no /%s/" % pattern)
+        return [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?", m.group(1))]
+
+    def _circles(self, name):
+        values = self._numbers(name + r"\[\d+\] = \{(.*)\};")
+        return [tuple(values[i:i + 3]) for i in range(0, len(values), 3)]
 
     def mm(self, px, py):
-        return (px - 500) * 10 * self.MM_PER_COUNT, (400 - py) * 10 * self.MM_PER_COUNT
+        k = self.COUNTS_PER_PIXEL * self.MM_PER_COUNT
+        return (px - 500) * k, (400 - py) * k
+
+    def read_encoder(self, log):
+        """The machine's scale: millimetres a stage count, as the unit's encoder resolution says."""
+        m = log.wait(r"encoder resolution ([0-9.e-]+) x ([0-9.e-]+) mm", 30, since=0)
+        expect(m.group(1) == m.group(2), "the encoders of X and Y differ: %s" % m.group(0))
+        self.MM_PER_COUNT = float(m.group(1))
+        figure("stage scale", "%g mm a count, %d counts a scene pixel" % (self.MM_PER_COUNT, self.COUNTS_PER_PIXEL))
 
     def largest_hole(self):
         px, py, r = max(self.HOLES, key=lambda h: h[2])
         x, y = self.mm(px, py)
-        return Hole(x, y, r * 10 * self.MM_PER_COUNT)
+        return Hole(x, y, r * self.COUNTS_PER_PIXEL * self.MM_PER_COUNT)
 
 
 SCENE = Scene()
@@ -421,6 +446,15 @@ class Unit:
         for c in text:
             self.key("+/-" if c == "-" else c)
 
+    KEYBOARD_ROWS = (("qwertyuiop", 151, 295), ("asdfghjkl", 176, 350), ("zxcvbnm", 151, 405))
+
+    def type_text(self, text):
+        """Letters typed on the on-screen keyboard (lower case), 55 pixels a key."""
+        for c in text:
+            at = [(left + 55 * row.index(c), y) for row, left, y in self.KEYBOARD_ROWS if c in row]
+            expect(at, "no key %r on the on-screen keyboard" % c)
+            self.touch(*at[0])
+
     def stage_window(self, title="Demo Stage"):
         return wait_until("the stage window", lambda: self.display.window(title) or self._stage_by_size(), 20)
 
@@ -452,7 +486,7 @@ class Unit:
         """A click in the stage window that puts the stage at (x, y) mm (10 counts a window pixel
         from the window's centre)."""
         left, top, width, height = self.stage_window()
-        counts = 1 / (10 * SCENE.MM_PER_COUNT)
+        counts = 1 / (SCENE.COUNTS_PER_PIXEL * SCENE.MM_PER_COUNT)
         wx, wy = left + width // 2 + round(x * counts), top + height // 2 - round(y * counts)
         d = self.display
         d.move(wx, wy)
@@ -463,16 +497,28 @@ class Unit:
 
     def picture_points_around(self, hole, count):
         """Screen points just inside the hole's edge, the hole centred under the crosshair (one
-        picture pixel a scene pixel at the first magnification)."""
+        picture pixel a scene pixel at the first magnification), half a step off the crosshair's
+        lines: a touch on them opens the tool box."""
         import math
-        r = hole.r / (10 * SCENE.MM_PER_COUNT) - 6
-        return [(459 + round(r * math.cos(2 * math.pi * i / count)), 302 - round(r * math.sin(2 * math.pi * i / count)))
-                for i in range(count)]
+        r = hole.r / (SCENE.COUNTS_PER_PIXEL * SCENE.MM_PER_COUNT) - 6
+        angles = [2 * math.pi * (i + 0.5) / count for i in range(count)]
+        return [(459 + round(r * math.cos(a)), 302 - round(r * math.sin(a))) for a in angles]
 
     @staticmethod
-    def points_shown(p):
-        """The points counter's digit as dark pixels (0 when the pane shows no counter)."""
-        return p.count(lambda c: sum(c) < 100, (30, 105, 75, 50)) // 60
+    def counter_shown(p):
+        """The points counter's pane: ink of its "Points" label under the number."""
+        return p.count(lambda c: sum(c) < 200, (30, 155, 75, 25)) > 40
+
+    @staticmethod
+    def counter_digits(p):
+        """The counter's number as pixels, to see it change."""
+        return p.crop(15, 100, 105, 55).data
+
+    def take_point(self, what, action, timeout=10):
+        """An action that enters one point: the counter's number changes."""
+        before = self.counter_digits(self.wait_screen("the points counter", self.counter_shown, 10))
+        action()
+        self.wait_screen(what, lambda p: self.counter_shown(p) and self.counter_digits(p) != before, timeout)
 
     @staticmethod
     def features_listed(p):

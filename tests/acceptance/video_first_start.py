@@ -3,40 +3,11 @@ unasked for a minute. The plate's largest hole is measured twice, once with the 
 (a touch beside its edge at each point) and once with the crosshair moved onto its edge and ENTER,
 each centre and radius within 0.002 mm of the scene. The full-screen camera view shows the camera
 picture, the readout's digits on the picture are whole, and the new features are in the list."""
-import time
-
 from driver import SCENE, expect, figure, near, run, step
+from video_steps import (CIRCLE_TOOL, PLAIN_CROSSHAIR, choose_tool, circle_by_edge_tool, first_start,
+                         hole_edge_points)
 
 TOLERANCE = 0.002
-CIRCLE_TOOL = (337, 553)
-VIDEO_CENTRE = (459, 302)  # the crosshair's crossing on the picture
-SINGLE_EDGE = (289, 309)
-
-
-def first_start(unit):
-    unit.wait_box("memory corruption: settings reset")
-    unit.answer(0, "memory corruption (Ok)")
-    unit.wait_box("the touch screen needs calibrating")
-    unit.answer(1, "touch screen calibration (No)")
-    unit.wait_main()
-
-
-def choose_tool(unit, where):
-    step("the crosshair touched: the tool box, then the tool")
-    unit.touch(VIDEO_CENTRE[0], VIDEO_CENTRE[1] - 70)
-    unit.wait_screen("the tool box", lambda p: p.pixel(160, 440) == (255, 255, 255) and p.pixel(152, 300) == (0, 0, 0))
-    unit.screenshot("tool-box")
-    unit.touch(*where)
-    unit.wait_screen("the tool box closed", lambda p: not unit.box_shown(p) and p.pixel(160, 440) != (255, 255, 255), 10)
-    p, path = unit.screenshot("tool-chosen")
-    expect(not unit.box_shown(p), "a box came up on choosing the tool: %s" % path)
-
-
-def hole_edge_points(hole, count):
-    """Stage positions (mm) that put the crosshair on the hole's edge."""
-    import math
-    return [(hole.x + hole.r * math.cos(2 * math.pi * i / count), hole.y + hole.r * math.sin(2 * math.pi * i / count))
-            for i in range(count)]
 
 
 def printed_circle(unit):
@@ -60,26 +31,17 @@ def scenario(unit):
     figure("the scene's hole", "centre %.4f, %.4f mm, radius %.4f mm" % (hole.x, hole.y, hole.r))
 
     step("circle with the single edge tool: a touch beside the edge at four places")
-    unit.touch(*CIRCLE_TOOL)
-    unit.wait_screen("the circle's screen", lambda p: unit.points_shown(p) == 0)
-    choose_tool(unit, SINGLE_EDGE)
-    unit.stage_to_mm(hole.x, hole.y)
-    for i, (sx, sy) in enumerate(unit.picture_points_around(hole, 4)):
-        unit.touch(sx, sy)
-        unit.wait_screen("point %d taken" % (i + 1), lambda p, n=i + 1: unit.points_shown(p) == n, 10)
-    unit.key("FINISH")
-    unit.wait_screen("the circle in the list", lambda p: unit.features_listed(p) >= 1, 10)
+    circle_by_edge_tool(unit, hole)
     unit.screenshot("edge-tool-circle")
     check_circle("edge tool circle", printed_circle(unit), hole)
 
     step("circle with the crosshair on the edge and ENTER at four stage positions")
     unit.touch(*CIRCLE_TOOL)
-    unit.wait_screen("the circle's screen", lambda p: unit.points_shown(p) == 0)
-    choose_tool(unit, (281, 180))  # Straight: the plain crosshair
+    unit.wait_screen("the circle's screen", unit.counter_shown)
+    choose_tool(unit, PLAIN_CROSSHAIR)
     for i, (x, y) in enumerate(hole_edge_points(hole, 4)):
         unit.stage_to_mm(x, y)
-        unit.key("ENTER")
-        unit.wait_screen("point %d entered" % (i + 1), lambda p, n=i + 1: unit.points_shown(p) == n, 10)
+        unit.take_point("point %d entered" % (i + 1), lambda: unit.key("ENTER"))
     unit.key("FINISH")
     unit.wait_screen("two features in the list", lambda p: unit.features_listed(p) >= 2, 10)
     unit.screenshot("crosshair-circle")
