@@ -489,11 +489,18 @@ class Unit:
         counts = 1 / (SCENE.COUNTS_PER_PIXEL * SCENE.MM_PER_COUNT)
         wx, wy = left + width // 2 + round(x * counts), top + height // 2 - round(y * counts)
         d = self.display
+        readout = self.screen().crop(560, 105, 200, 50).data
         d.move(wx, wy)
         d.button(True)
         time.sleep(0.1)
         d.button(False)
-        time.sleep(0.3)
+        # The readout on the picture follows the stage; a press elsewhere before the stage window
+        # has its release would still move the stage.
+        try:
+            self.wait_screen("the readout to follow the stage", lambda p: p.crop(560, 105, 200, 50).data != readout, 5)
+        except Failure:
+            pass  # already there
+        time.sleep(0.5)
 
     def picture_points_around(self, hole, count):
         """Screen points just inside the hole's edge, the hole centred under the crosshair (one
@@ -524,7 +531,7 @@ class Unit:
     def features_listed(p):
         """Rows of the feature list with something drawn on them."""
         rows = 0
-        for top in range(200, 450, 30):
+        for top in range(120, 450, 30):
             if p.count(lambda c: sum(c) < 200, (16, top, 100, 24)) > 10:
                 rows += 1
         return rows

@@ -48,20 +48,24 @@ def choose_tool(unit, where):
 
 
 def circle_by_edge_tool(unit, hole, points=4, tool_chosen=False):
-    """The hole centred under the crosshair, a touch just inside its edge at each point, FINISH."""
+    """The single edge tool's circle: at each point the stage puts the hole's edge inside the
+    tool's ring beside the crosshair, ENTER takes the edge found there; then FINISH."""
     listed = unit.features_listed(unit.screen())
     unit.touch(*CIRCLE_TOOL)
     unit.wait_screen("the circle's screen", unit.counter_shown)
     if not tool_chosen:
         choose_tool(unit, SINGLE_EDGE)
-    unit.stage_to_mm(hole.x, hole.y)
-    for i, (sx, sy) in enumerate(unit.picture_points_around(hole, points)):
-        unit.take_point("point %d taken" % (i + 1), lambda: unit.touch(sx, sy))
+    inside = 5 * SCENE.COUNTS_PER_PIXEL * SCENE.MM_PER_COUNT  # five picture pixels inside the edge
+    for i, (x, y) in enumerate(hole_edge_points(hole, points, hole.r - inside)):
+        unit.stage_to_mm(x, y)
+        unit.take_point("edge point %d taken" % (i + 1), lambda: unit.key("ENTER"))
     unit.key("FINISH")
     unit.wait_screen("the circle in the list", lambda p: unit.features_listed(p) > listed, 10)
 
 
-def hole_edge_points(hole, count):
-    """Stage positions (mm) that put the crosshair on the hole's edge."""
-    return [(hole.x + hole.r * math.cos(2 * math.pi * i / count), hole.y + hole.r * math.sin(2 * math.pi * i / count))
-            for i in range(count)]
+def hole_edge_points(hole, count, radius=None):
+    """Stage positions (mm) that put the crosshair on the hole's edge (or on a circle of the radius
+    about its centre), evenly spaced from 30 degrees."""
+    r = hole.r if radius is None else radius
+    angles = [math.radians(30) + 2 * math.pi * i / count for i in range(count)]
+    return [(hole.x + r * math.cos(a), hole.y + r * math.sin(a)) for a in angles]
