@@ -2,7 +2,7 @@
 the crosshair's tool box, and a circle of the plate taken with the single edge tool."""
 import math
 
-from driver import SCENE, expect, figure, step
+from driver import SCENE, Failure, expect, figure, step
 
 CIRCLE_TOOL = (337, 553)  # the tool bar's circle
 LINE_TOOL = (257, 553)
@@ -22,8 +22,9 @@ def first_start(unit):
         boxes.append("settings reset (Ok)")
         unit.answer(0, "settings reset (Ok)")
         p = unit.wait_box("the touch screen needs calibrating")
-    expect(len(unit.box_buttons(p)) == 2, "the first start's question has not the two buttons Yes and No: %s" %
-           unit.screenshot("first-start-box")[1])
+    if len(unit.box_buttons(p)) != 2:
+        raise Failure("the first start's question has not the two buttons Yes and No: %s" %
+                      unit.screenshot("first-start-box")[1])
     boxes.append("touch screen calibration (No)")
     unit.answer(1, "touch screen calibration (No)")
     unit.wait_main()
