@@ -14,8 +14,7 @@ constexpr int kMaxDecimals = 6;
 
 GaugeBox::GaugeBox(StageReader reader, double mmPerUnit)
     : mReader(reader), mMmPerUnit(std::isfinite(mmPerUnit) && mmPerUnit > 0 ? mmPerUnit : 0.0005)
-{
-}
+{}
 
 int GaugeBox::decimalsFor(double mmPerUnit)
 {

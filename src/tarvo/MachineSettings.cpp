@@ -23,20 +23,18 @@ struct MachineName {
 };
 
 constexpr MachineName kMachines[] = {
-    {"video", MachineClass::kVideo},
-    {"video-cnc", MachineClass::kVideoCnc},
-    {"probe-3d", MachineClass::kProbe3d},
-    {"optical-edge", MachineClass::kOpticalEdge},
+    {"video", MachineClass::kVideo},      {"video-cnc", MachineClass::kVideoCnc},
+    {"probe-3d", MachineClass::kProbe3d}, {"optical-edge", MachineClass::kOpticalEdge},
     {"manual", MachineClass::kManual},
 };
 
 // The CNC axes of the video CNC machine: X, Y and Z, each homed on its one reference mark.
 constexpr int32_t kCncAxes = 3;
-constexpr double kVelocity = 20.0;        // mm/s
-constexpr double kAcceleration = 200.0;   // mm/s/s
-constexpr double kConZone = 0.005;        // mm
-constexpr double kFollowLimit = 2.0;      // mm
-constexpr int32_t kAutoHomeVelocity = 25; // percent
+constexpr double kVelocity = 20.0;         // mm/s
+constexpr double kAcceleration = 200.0;    // mm/s/s
+constexpr double kConZone = 0.005;         // mm
+constexpr double kFollowLimit = 2.0;       // mm
+constexpr int32_t kAutoHomeVelocity = 25;  // percent
 // The zoom's steps of the video CNC machine: one magnification each.
 constexpr uint32_t kZoomPositions[] = {0, 100, 200};
 
