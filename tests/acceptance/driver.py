@@ -215,6 +215,34 @@ class ReportRow:
         self.x, self.y, self.d = (numbers + [float("nan")] * 3)[:3]
 
 
+class ReportFeature:
+    """A feature of the printed report: its name ("Cir 1") and its values by label (X, Y, dia, f)."""
+
+    def __init__(self, name):
+        self.name, self.values, self.rows = name, {}, []
+
+    def value(self, label):
+        expect(label in self.values, "the report's %s has no %s: %s" % (self.name, label, " / ".join(self.rows)))
+        return self.values[label]
+
+
+def report_features(rows):
+    """The features of the report's rows: a row with a name starts one, each row's first value
+    cell ("X      -0.0001") adds a value."""
+    features = []
+    for row in rows:
+        cells = [c.strip() for c in row.text.strip().strip("|").split("|")]
+        if len(cells) < 3 or cells[1] == "Name":
+            continue
+        if cells[1]:
+            features.append(ReportFeature(cells[1]))
+        m = re.match(r"^(\S+)\s+(-?\d+(?:\.\d+)?)$", cells[2])
+        if features and m:
+            features[-1].values[m.group(1)] = float(m.group(2))
+            features[-1].rows.append(row.text.strip())
+    return features
+
+
 class Display:
     """An Xvfb server of its own (its number chosen by the server, so parallel scenarios never meet)."""
 
@@ -543,10 +571,14 @@ class Unit:
         mark = self.log.mark()
         self.key("PRINT")
         self.log.wait(r"Printout completed", 20, since=mark)
-        pdfs = sorted(f for f in os.listdir(folder) if f.endswith(".pdf") and f not in before)
-        expect(pdfs, "PRINT wrote no PDF to %s" % folder)
-        text = subprocess.run(["pdftotext", "-layout", os.path.join(folder, pdfs[-1]), "-"], capture_output=True,
-                              text=True).stdout
+        pdfs = wait_until("PRINT's PDF in %s" % folder,
+                          lambda: sorted(f for f in os.listdir(folder) if f.endswith(".pdf") and f not in before), 10)
+        pdf = os.path.join(folder, pdfs[-1])
+        # The log line comes with the job handed over; the document is whole once pdfinfo reads it.
+        wait_until("a whole PDF in %s" % pdf,
+                   lambda: subprocess.run(["pdfinfo", pdf], capture_output=True).returncode == 0, 20)
+        text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True).stdout
+        self.last_report_text = text
         return [ReportRow(line) for line in text.splitlines() if line.startswith("|")]
 
     @staticmethod

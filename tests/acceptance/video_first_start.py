@@ -3,7 +3,7 @@ unasked for a minute. The plate's largest hole is measured twice, once with the 
 (a touch beside its edge at each point) and once with the crosshair moved onto its edge and ENTER,
 each centre and radius within 0.002 mm of the scene. The full-screen camera view shows the camera
 picture, the readout's digits on the picture are whole, and the new features are in the list."""
-from driver import SCENE, expect, figure, near, run, step
+from driver import SCENE, expect, figure, near, report_features, run, step
 from video_steps import (CIRCLE_TOOL, PLAIN_CROSSHAIR, choose_tool, circle_by_edge_tool, first_start,
                          hole_edge_points)
 
@@ -12,16 +12,16 @@ TOLERANCE = 0.002
 
 def printed_circle(unit):
     """The last circle of the printed report (PRINT, then the PDF's text)."""
-    report = unit.print_report()
-    circles = [row for row in report if row.kind == "circle"]
-    expect(circles, "the printed report holds no circle:\n%s" % "\n".join(r.text for r in report))
+    circles = [f for f in report_features(unit.print_report()) if f.name.startswith("Cir")]
+    expect(circles, "the printed report holds no circle:\n%s" % unit.last_report_text)
+    figure("printed feature", circles[-1].name)
     return circles[-1]
 
 
 def check_circle(label, circle, hole):
-    near(label + " centre X", circle.x, hole.x, TOLERANCE)
-    near(label + " centre Y", circle.y, hole.y, TOLERANCE)
-    near(label + " radius", circle.d / 2, hole.r, TOLERANCE)
+    near(label + " centre X", circle.value("X"), hole.x, TOLERANCE)
+    near(label + " centre Y", circle.value("Y"), hole.y, TOLERANCE)
+    near(label + " radius", circle.value("dia") / 2, hole.r, TOLERANCE)
 
 
 def scenario(unit):
