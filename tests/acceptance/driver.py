@@ -594,10 +594,24 @@ class Unit:
         return broken
 
     @staticmethod
+    def camera_picture_box(p):
+        """The full-screen view's picture: the box of what is not its black frame, along the
+        screen's middle row and column."""
+        row = [x for x in range(p.width) if p.pixel(x, p.height // 2 - 40) != (0, 0, 0)]
+        column = [y for y in range(p.height) if p.pixel(p.width // 2 - 40, y) != (0, 0, 0)]
+        if not row or not column:
+            return 0, 0, 0, 0
+        return row[0], column[0], row[-1] - row[0] + 1, column[-1] - column[0] + 1
+
+    @staticmethod
     def camera_match(p):
-        """Share of sampled pixels of the full-screen view that are neither the empty blue nor black."""
-        samples = [(x, y) for x in range(40, 760, 24) for y in range(40, 560, 24)]
-        good = sum(1 for x, y in samples if p.pixel(x, y) not in ((0, 0, 255), (0, 0, 0)))
+        """Share of sampled pixels of the full-screen view's picture that are the scene's greys
+        (neither the empty view's blue nor a colour)."""
+        left, top, width, height = Unit.camera_picture_box(p)
+        samples = [(x, y) for x in range(left + 4, left + width - 4, 24) for y in range(top + 4, top + height - 4, 24)]
+        if not samples:
+            return 0.0
+        good = sum(1 for x, y in samples if len(set(p.pixel(x, y))) == 1 and p.pixel(x, y) != (0, 0, 0))
         return good / len(samples)
 
     # Files.

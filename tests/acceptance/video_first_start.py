@@ -57,6 +57,9 @@ def scenario(unit):
     unit.touch(66, 74)
     p = unit.wait_screen("the full-screen view", lambda p: p.pixel(5, 590) != (151, 175, 207), 10)
     _, path = unit.screenshot("full-screen-view")
+    box = unit.camera_picture_box(p)
+    figure("the picture on the full screen", "%d x %d at %d, %d" % (box[2], box[3], box[0], box[1]))
+    expect(box[2] >= 600 and box[3] >= 400, "the full-screen view's picture is %d x %d: %s" % (box[2], box[3], path))
     match = unit.camera_match(p)
     figure("full-screen pixels like the scene", "%.0f %%" % (100 * match))
     expect(match > 0.9, "the full-screen view does not show the camera picture (%.0f %% of the scene): %s" % (
