@@ -427,10 +427,17 @@ class Unit:
         buttons = self.box_buttons(p)
         expect(len(buttons) > index, "the box %s has %d buttons, not %d" % (what, len(buttons), index + 1))
         before = p.crop(150, 200, 500, 220).data
-        self.touch(*buttons[index], hold=0.25)
-        # Gone, or another box in its place.
-        self.wait_screen("the box %s to close" % what,
-                         lambda q: not self.box_shown(q) or q.crop(150, 200, 500, 220).data != before, 10)
+        for attempt in range(3):
+            self.touch(*buttons[index], hold=0.25)
+            # Gone, or another box in its place.
+            try:
+                self.wait_screen("the box %s to close" % what,
+                                 lambda q: not self.box_shown(q) or q.crop(150, 200, 500, 220).data != before, 10)
+                return
+            except Failure:
+                # A program still starting may not see the first touch; the operator touches again.
+                figure("the box %s still open after touch" % what, attempt + 1)
+        raise Failure("the box %s does not close when its button is touched: %s" % (what, self.screenshot("box-open")[1]))
 
     def wait_main(self, timeout=30):
         """The main screen drawn (the panel's blue around it) with no box over it."""
@@ -580,6 +587,25 @@ class Unit:
         text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True).stdout
         self.last_report_text = text
         return [ReportRow(line) for line in text.splitlines() if line.startswith("|")]
+
+    def print_to_file(self, timeout=20):
+        """PRINT with the destination File: what it appended to otprint.txt on the drive."""
+        path = self.path("usb", "otprint.txt")
+        before = os.path.getsize(path) if os.path.exists(path) else 0
+        self.key("PRINT")
+        wait_until("the report on %s" % path, lambda: os.path.exists(path) and os.path.getsize(path) > before, timeout)
+        # Whole once it stops growing.
+        size = [-1]
+
+        def settled():
+            now = os.path.getsize(path)
+            done, size[0] = now == size[0], now
+            return done
+
+        wait_until("%s to be whole" % path, settled, timeout, poll=0.5)
+        with open(path, errors="replace") as f:
+            f.seek(before)
+            return f.read()
 
     @staticmethod
     def readout_breaks(p):
