@@ -1,5 +1,6 @@
 """Video machine, printing: a circle of the plate measured with the single edge tool, then PRINT
-sends the report to the unit's PDF printer; the PDF's text (pdftotext) names the circle and
+sends the report to the unit's PDF printer, then, with the destination File chosen on the Print setup
+page, to otprint.txt on the drive: each names the circle and
 holds its centre and diameter, within 0.002 mm of the scene's hole."""
 from driver import SCENE, ReportRow, expect, figure, near, report_features, run, step
 from video_steps import circle_by_edge_tool, first_start
