@@ -73,6 +73,11 @@ bool SdlHost::openPanel()
     // Left to itself SDL may wrap it into a GL texture that is uploaded whole at every update
     // (5 ms and every core under a software GL); the environment can still ask for that.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // No mouse capture: the display's own grab of a press keeps a drag's events with the window
+    // pressed. A capture is released only when the main loop gets to the release, and a press
+    // that came meanwhile went to the window SDL then took to have the pointer: a touch of the
+    // panel moved the demonstration stage.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SdlHost: no video: %s\n", SDL_GetError());
         return false;
@@ -376,8 +381,6 @@ bool SdlHost::translateStage(const SDL_Event& e, HostEvent& out)
         if (button == 0)
             return false;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        if (button == HostEvent::kLeftButton)
-            SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
         out.kind = down ? HostEvent::MouseDown : HostEvent::MouseUp;
         out.key = button;
         out.x = e.button.x;
@@ -425,7 +428,6 @@ bool SdlHost::translate(const SDL_Event& e, HostEvent& out)
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button != SDL_BUTTON_LEFT || e.button.windowID != mWindowId)
             return false;
-        SDL_CaptureMouse(SDL_TRUE);
         return mInput.mouseDown(e.button.x, e.button.y, out);
     case SDL_MOUSEMOTION:
         if (e.motion.windowID != mWindowId)
@@ -434,7 +436,6 @@ bool SdlHost::translate(const SDL_Event& e, HostEvent& out)
     case SDL_MOUSEBUTTONUP:
         if (e.button.button != SDL_BUTTON_LEFT || (mStageId != 0 && e.button.windowID == mStageId))
             return false;
-        SDL_CaptureMouse(SDL_FALSE);
         return mInput.mouseUp(e.button.x, e.button.y, out);
     case SDL_KEYDOWN:
         if (e.key.windowID != mWindowId)

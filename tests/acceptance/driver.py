@@ -1,0 +1,677 @@
+"""Drives the built program from outside, as its operator, service engineer or host PC does.
+
+A Unit is one fresh unit folder with the program running on its own X display: the driver touches
+the panel and presses the bezel keys through X input (XTEST), drags the demonstration stage, reads
+the windows' pixels and waits on the log (tarvo-log --file) and on the screen, always with a
+time-out. A scenario that fails leaves its screenshots, log and unit folder in its artefact folder
+and names them.
+"""
+
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import time
+import traceback
+import zlib
+
+from Xlib import X, display as xdisplay
+from Xlib.ext import xtest
+
+BIN = os.environ.get("TARVO_BIN_DIR", "")
+SOURCE = os.environ.get("TARVO_SOURCE_DIR", os.path.dirname(os.path.dirname(os.path.dirname(__file__))))
+
+# The panel window: the 800 x 600 screen at 66,168 and the bezel keys (platform/host/PanelLayout.h).
+SCREEN_LEFT, SCREEN_TOP = 66, 168
+KEYS = {
+    "WIDE 1": (258, 66), "WIDE 2": (674, 66), "PRINT": (1203, 66),
+    "0": (1145, 446), "1": (1076, 377), "2": (1145, 377), "3": (1214, 377),
+    "4": (1076, 307), "5": (1145, 307), "6": (1214, 307),
+    "7": (1076, 240), "8": (1145, 240), "9": (1214, 240),
+    ".": (1076, 446), "+/-": (1214, 446),
+    "ENTER": (1045, 612), "FINISH": (1182, 612), "CANCEL": (1045, 688), "QUIT": (1182, 688),
+}
+PANEL_TITLE = "Tarvo Emulator"
+
+
+class Hole:
+    def __init__(self, x, y, r):
+        self.x, self.y, self.r = x, y, r
+
+
+class Scene:
+    """The flat demonstration scene (platform/camera/DemoScene.h) in stage millimetres: scene pixel
+    (500, 400) is stage 0, 0, 10 stage counts a scene pixel, stage Y upwards."""
+    MM_PER_COUNT = 0.001
+    COUNTS_PER_PIXEL = 10
+
+    def __init__(self):
+        self.HOLES = self._circles("kHoles")
+        self.plate = self._numbers(r"kPlate = \{([^}]*)\}")  # left, top, right, bottom
+
+    @staticmethod
+    def _numbers(pattern):
+        """Numbers of the scene's definition (platform/camera/DemoScene.h)."""
+        with open(os.path.join(SOURCE, "platform", "camera", "DemoScene.h")) as f:
+            m = re.search(pattern, f.read())
+        if not m:
+            raise Failure("the scene's definition has no /%s/" % pattern)
+        return [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?", m.group(1))]
+
+    def _circles(self, name):
+        values = self._numbers(name + r"\[\d+\] = \{(.*)\};")
+        return [tuple(values[i:i + 3]) for i in range(0, len(values), 3)]
+
+    def mm(self, px, py):
+        k = self.COUNTS_PER_PIXEL * self.MM_PER_COUNT
+        return (px - 500) * k, (400 - py) * k
+
+    def read_encoder(self, log):
+        """The machine's scale: millimetres a stage count, as the unit's encoder resolution says."""
+        m = log.wait(r"encoder resolution ([0-9.e-]+) x ([0-9.e-]+) mm", 30, since=0)
+        expect(m.group(1) == m.group(2), "the encoders of X and Y differ: %s" % m.group(0))
+        self.MM_PER_COUNT = float(m.group(1))
+        figure("stage scale", "%g mm a count, %d counts a scene pixel" % (self.MM_PER_COUNT, self.COUNTS_PER_PIXEL))
+
+    def largest_hole(self):
+        px, py, r = max(self.HOLES, key=lambda h: h[2])
+        x, y = self.mm(px, py)
+        return Hole(x, y, r * self.COUNTS_PER_PIXEL * self.MM_PER_COUNT)
+
+
+SCENE = Scene()
+
+
+class Failure(Exception):
+    pass
+
+
+def step(text):
+    print("--", text, flush=True)
+
+
+def figure(name, value):
+    print("   %s: %s" % (name, value), flush=True)
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def near(name, got, want, tolerance):
+    figure(name, "%.5f (scene %.5f, off %.5f, allowed %.4f)" % (got, want, got - want, tolerance))
+    expect(abs(got - want) <= tolerance, "%s is %.5f, the scene's is %.5f (allowed %.4f)" % (name, got, want, tolerance))
+
+
+def wait_until(what, predicate, timeout, poll=0.1):
+    """The predicate's first true answer, polled until the time-out."""
+    end = time.monotonic() + timeout
+    while True:
+        answer = predicate()
+        if answer:
+            return answer
+        if time.monotonic() > end:
+            raise Failure("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(poll)
+
+
+class Picture:
+    """Pixels of a screenshot, (r, g, b) by x and y."""
+
+    def __init__(self, width, height, bgrx):
+        self.width, self.height, self.data = width, height, bgrx
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 4
+        return self.data[i + 2], self.data[i + 1], self.data[i]
+
+    def crop(self, left, top, width, height):
+        rows = []
+        for y in range(top, top + height):
+            i = (y * self.width + left) * 4
+            rows.append(self.data[i:i + width * 4])
+        return Picture(width, height, b"".join(rows))
+
+    def count(self, test, box=None):
+        left, top, width, height = box or (0, 0, self.width, self.height)
+        return sum(1 for y in range(top, top + height) for x in range(left, left + width) if test(self.pixel(x, y)))
+
+    def save_png(self, path):
+        raw = bytearray()
+        for y in range(self.height):
+            raw.append(0)
+            row = self.data[y * self.width * 4:(y + 1) * self.width * 4]
+            rgb = bytearray(self.width * 3)
+            rgb[0::3], rgb[1::3], rgb[2::3] = row[2::4], row[1::4], row[0::4]
+            raw += rgb
+
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", zlib.compress(bytes(raw), 6)))
+            f.write(chunk(b"IEND", b""))
+
+
+class Log:
+    """The log file that tarvo-log writes, read as it grows."""
+
+    def __init__(self, path):
+        self.path = path
+        self.seen = 0  # lines already matched past
+
+    def lines(self):
+        try:
+            with open(self.path, errors="replace") as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def wait(self, pattern, timeout=20, since=None):
+        """The match of the first line at or after the mark (default: the last wait's) matching the pattern."""
+        regex = re.compile(pattern)
+        start = self.seen if since is None else since
+
+        def find():
+            lines = self.lines()
+            for i in range(start, len(lines)):
+                m = regex.search(lines[i])
+                if m:
+                    self.seen = i + 1
+                    return m
+            return None
+
+        return wait_until("the log line /%s/" % pattern, find, timeout)
+
+    def mark(self):
+        self.seen = len(self.lines())
+        return self.seen
+
+    def has(self, pattern, since=0):
+        regex = re.compile(pattern)
+        return [line for line in self.lines()[since:] if regex.search(line)]
+
+
+class ReportRow:
+    """A row of the printed report: its kind and the numbers in its cells."""
+
+    def __init__(self, text):
+        self.text = text
+        cells = [c.strip() for c in text.strip("|").split("|")]
+        self.kind = "circle" if any("Circle" in c or c.startswith("Cir") for c in cells) else ""
+        numbers = []
+        for c in cells:
+            try:
+                numbers.append(float(c))
+            except ValueError:
+                pass
+        self.numbers = numbers
+        self.x, self.y, self.d = (numbers + [float("nan")] * 3)[:3]
+
+
+class ReportFeature:
+    """A feature of the printed report: its name ("Cir 1") and its values by label (X, Y, dia, f)."""
+
+    def __init__(self, name):
+        self.name, self.values, self.rows = name, {}, []
+
+    def value(self, label):
+        expect(label in self.values, "the report's %s has no %s: %s" % (self.name, label, " / ".join(self.rows)))
+        return self.values[label]
+
+
+def report_features(rows):
+    """The features of the report's rows: a row with a name starts one, each row's first value
+    cell ("X      -0.0001") adds a value."""
+    features = []
+    for row in rows:
+        cells = [c.strip() for c in row.text.strip().strip("|").split("|")]
+        if len(cells) < 3 or cells[1] == "Name":
+            continue
+        if cells[1]:
+            features.append(ReportFeature(cells[1]))
+        m = re.match(r"^(\S+)\s+(-?\d+(?:\.\d+)?)$", cells[2])
+        if features and m:
+            features[-1].values[m.group(1)] = float(m.group(2))
+            features[-1].rows.append(row.text.strip())
+    return features
+
+
+class Display:
+    """An Xvfb server of its own (its number chosen by the server, so parallel scenarios never meet)."""
+
+    def __init__(self, folder):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(folder, "xvfb.txt"), "w"))
+        os.close(write)
+        number = b""
+        with os.fdopen(read, "rb") as f:
+            while not number.endswith(b"\n"):
+                c = f.read(1)
+                if not c:
+                    raise Failure("Xvfb did not start")
+                number += c
+        self.name = ":" + number.decode().strip()
+        self.x = xdisplay.Display(self.name)
+        self.root = self.x.screen().root
+
+    def close(self):
+        try:
+            self.x.close()
+        except Exception:
+            pass
+        self.server.terminate()
+        self.server.wait(10)
+
+    def window(self, title):
+        """The top-level window's (left, top, width, height) on the screen, None while there is none."""
+        for w in self.root.query_tree().children:
+            try:
+                name = w.get_wm_name()
+                attributes = w.get_attributes()
+            except Exception:
+                continue
+            if name == title and attributes.map_state == X.IsViewable:
+                g = w.get_geometry()
+                at = w.translate_coords(self.root, 0, 0)
+                return -at.x, -at.y, g.width, g.height
+        return None
+
+    def shot(self, box):
+        left, top, width, height = box
+        image = self.root.get_image(left, top, width, height, X.ZPixmap, 0xFFFFFFFF)
+        return Picture(width, height, image.data)
+
+    def move(self, x, y):
+        xtest.fake_input(self.x, X.MotionNotify, x=x, y=y)
+        self.x.sync()
+
+    def button(self, down):
+        xtest.fake_input(self.x, X.ButtonPress if down else X.ButtonRelease, 1)
+        self.x.sync()
+
+
+class Unit:
+    """A fresh unit folder with the built program running on it under its own X display."""
+
+    def __init__(self, name, machine=None, artefacts=None, env=None, host=None):
+        self.name = name
+        self.folder = artefacts or os.path.join(os.environ.get("TARVO_ACCEPTANCE_DIR", "/tmp"), name)
+        shutil.rmtree(self.folder, ignore_errors=True)
+        os.makedirs(self.folder)
+        self.home = os.path.join(self.folder, "unit")
+        self.shots = 0
+        self.machine = machine
+        machine_script = os.path.join(SOURCE, "scripts", "machine")
+        if machine and (machine != "video" or os.path.exists(machine_script)):
+            subprocess.run([os.path.join(SOURCE, "scripts", "machine"), machine, self.home], check=True,
+                           stdout=subprocess.DEVNULL)
+        else:
+            os.makedirs(self.home)
+        self.log = Log(os.path.join(self.folder, "log.txt"))
+        self.env = dict(os.environ)
+        self.env.update({"TARVO_HOME": self.home, "TARVO_LOG_NAMESPACE": "accept-%s-%d" % (name, os.getpid()),
+                         "TARVO_NO_REEXEC": "0"})
+        self.env.pop("TARVO_NO_REEXEC")
+        self.env.update(env or {})
+        self.headless = host == "headless"
+        self.display = None
+        if self.headless:
+            self.env["TARVO_HOST"] = "headless"
+        else:
+            self.display = Display(self.folder)
+            self.env.update({"DISPLAY": self.display.name, "SDL_VIDEODRIVER": "x11"})
+            self.env.pop("TARVO_HOST", None)
+        self.viewer = subprocess.Popen([os.path.join(BIN, "tarvo-log"), "--file", self.log.path], env=self.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+        wait_until("tarvo-log's shared block", lambda: self.viewer.poll() is not None or self._viewer_ready(), 10)
+        expect(self.viewer.poll() is None, "tarvo-log ended at once")
+        self.program = None
+        self.start()
+
+    def _viewer_ready(self):
+        runtime = self.env.get("XDG_RUNTIME_DIR")
+        return os.path.exists("/dev/shm") and any(self.env["TARVO_LOG_NAMESPACE"] in n for n in os.listdir("/dev/shm"))
+
+    def start(self):
+        step("tarvo starts on the unit folder %s" % self.home)
+        self.output = open(os.path.join(self.folder, "tarvo-output.txt"), "a")
+        self.program = subprocess.Popen([os.path.join(BIN, "tarvo")], env=self.env, cwd=self.folder,
+                                        stdout=self.output, stderr=subprocess.STDOUT)
+        if not self.headless:
+            self.panel = self.wait_panel()
+
+    def wait_panel(self):
+        return wait_until("the panel window", lambda: self.display.window(PANEL_TITLE), 30)
+
+    def stop(self, timeout=30):
+        """Ends the program as the window's close does; its status."""
+        if self.program is None or self.program.poll() is not None:
+            return self.program.returncode if self.program else None
+        self.program.send_signal(signal.SIGTERM)
+        try:
+            return self.program.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.program.kill()
+            raise Failure("tarvo did not end within %d s of SIGTERM" % timeout)
+
+    def close(self):
+        if self.program is not None and self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+        self.viewer.send_signal(signal.SIGINT)
+        try:
+            self.viewer.wait(5)
+        except subprocess.TimeoutExpired:
+            self.viewer.kill()
+        if self.display:
+            self.display.close()
+
+    # The screen.
+
+    def screen(self):
+        left, top, _, _ = self.panel
+        return self.display.shot((left + SCREEN_LEFT, top + SCREEN_TOP, 800, 600))
+
+    def screenshot(self, label):
+        self.shots += 1
+        path = os.path.join(self.folder, "%02d-%s.png" % (self.shots, label))
+        picture = self.screen()
+        picture.save_png(path)
+        return picture, path
+
+    def wait_screen(self, what, predicate, timeout=20):
+        """The screen picture once the predicate holds on it."""
+        return wait_until(what, lambda: (lambda p: p if predicate(p) else None)(self.screen()), timeout, 0.2)
+
+    # Message boxes: a white (or yellow) box with a black frame over the screen's centre, its
+    # buttons light blue.
+
+    @staticmethod
+    def box_shown(p):
+        return p.pixel(400, 300) in ((255, 255, 255), (255, 255, 160)) and p.pixel(140, 300) != p.pixel(400, 300)
+
+    def wait_box(self, what, timeout=20):
+        step("a box: %s" % what)
+        return self.wait_screen("the box " + what, self.box_shown, timeout)
+
+    @staticmethod
+    def box_buttons(p, row_from=300, row_to=420):
+        """Centres of the box's buttons, left to right: runs of the buttons' light blue along a row."""
+        for y in range(row_from, row_to, 2):
+            runs, start = [], None
+            for x in range(150, 650):
+                r, g, b = p.pixel(x, y)
+                blue = b > 220 and 200 <= g < 245 and r < 235
+                if blue and start is None:
+                    start = x
+                elif not blue and start is not None:
+                    if x - start > 30:
+                        runs.append(((start + x) // 2, y))
+                    start = None
+            if runs:
+                return runs
+        return []
+
+    def answer(self, index, what):
+        """Touches the box's button (0 the leftmost) until the box is gone."""
+        p = self.screen()
+        buttons = self.box_buttons(p)
+        expect(len(buttons) > index, "the box %s has %d buttons, not %d" % (what, len(buttons), index + 1))
+        before = p.crop(150, 200, 500, 220).data
+        for attempt in range(3):
+            self.touch(*buttons[index], hold=0.25)
+            # Gone, or another box in its place.
+            try:
+                self.wait_screen("the box %s to close" % what,
+                                 lambda q: not self.box_shown(q) or q.crop(150, 200, 500, 220).data != before, 10)
+                return
+            except Failure:
+                # A program still starting may not see the first touch; the operator touches again.
+                figure("the box %s still open after touch" % what, attempt + 1)
+        raise Failure("the box %s does not close when its button is touched: %s" % (what, self.screenshot("box-open")[1]))
+
+    def wait_main(self, timeout=30):
+        """The main screen drawn (the panel's blue around it) with no box over it."""
+        return self.wait_screen("the main screen", lambda p: p.pixel(5, 590) == (151, 175, 207) and not self.box_shown(p),
+                                timeout)
+
+    def wait_quiet(self, seconds, what="nothing unasked"):
+        """The screen for a while: no box may come up by itself."""
+        step("%d s with nothing touched: %s" % (seconds, what))
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            p = self.screen()
+            if self.box_shown(p):
+                _, path = self.screenshot("unasked-box")
+                raise Failure("a box came up by itself after %.0f s: %s" % (seconds - (end - time.monotonic()), path))
+            time.sleep(0.5)
+
+    # The operator's hands.
+
+    def touch(self, x, y, hold=0.15):
+        """A touch of the screen at screen pixel (x, y)."""
+        left, top, _, _ = self.panel
+        d = self.display
+        d.move(left + SCREEN_LEFT + x, top + SCREEN_TOP + y)
+        d.button(True)
+        time.sleep(hold)
+        d.button(False)
+        time.sleep(0.05)
+
+    def key(self, name, times=1):
+        left, top, _, _ = self.panel
+        x, y = KEYS[name]
+        for _ in range(times):
+            self.display.move(left + x, top + y)
+            self.display.button(True)
+            time.sleep(0.06)
+            self.display.button(False)
+            time.sleep(0.06)
+
+    def type_number(self, text):
+        for c in text:
+            self.key("+/-" if c == "-" else c)
+
+    KEYBOARD_ROWS = (("qwertyuiop", 151, 295), ("asdfghjkl", 176, 350), ("zxcvbnm", 151, 405))
+
+    def type_text(self, text):
+        """Letters typed on the on-screen keyboard (lower case), 55 pixels a key."""
+        for c in text:
+            at = [(left + 55 * row.index(c), y) for row, left, y in self.KEYBOARD_ROWS if c in row]
+            expect(at, "no key %r on the on-screen keyboard" % c)
+            self.touch(*at[0])
+
+    def stage_window(self, title="Demo Stage"):
+        return wait_until("the stage window", lambda: self.display.window(title) or self._stage_by_size(), 20)
+
+    def _stage_by_size(self):
+        for w in self.display.root.query_tree().children:
+            try:
+                name = w.get_wm_name() or ""
+            except Exception:
+                continue
+            if name and name != PANEL_TITLE and w.get_attributes().map_state == X.IsViewable:
+                g = w.get_geometry()
+                at = w.translate_coords(self.display.root, 0, 0)
+                return -at.x, -at.y, g.width, g.height
+        return None
+
+    def drag_stage(self, dx, dy, steps=10):
+        """A drag in the stage window from its centre by (dx, dy) window pixels."""
+        left, top, width, height = self.stage_window()
+        x0, y0 = left + width // 2, top + height // 2
+        d = self.display
+        d.move(x0, y0)
+        d.button(True)
+        for i in range(1, steps + 1):
+            d.move(x0 + dx * i // steps, y0 + dy * i // steps)
+            time.sleep(0.02)
+        d.button(False)
+
+    def stage_to_mm(self, x, y):
+        """A click in the stage window that puts the stage at (x, y) mm (10 counts a window pixel
+        from the window's centre)."""
+        left, top, width, height = self.stage_window()
+        counts = 1 / (SCENE.COUNTS_PER_PIXEL * SCENE.MM_PER_COUNT)
+        wx, wy = left + width // 2 + round(x * counts), top + height // 2 - round(y * counts)
+        d = self.display
+        readout = self.screen().crop(560, 105, 200, 50).data
+        d.move(wx, wy)
+        d.button(True)
+        time.sleep(0.1)
+        d.button(False)
+        # The readout on the picture follows the stage; a press elsewhere before the stage window
+        # has its release would still move the stage.
+        try:
+            self.wait_screen("the readout to follow the stage", lambda p: p.crop(560, 105, 200, 50).data != readout, 5)
+        except Failure:
+            pass  # already there
+        time.sleep(0.5)
+
+    def picture_points_around(self, hole, count):
+        """Screen points just inside the hole's edge, the hole centred under the crosshair (one
+        picture pixel a scene pixel at the first magnification), half a step off the crosshair's
+        lines: a touch on them opens the tool box."""
+        import math
+        r = hole.r / (SCENE.COUNTS_PER_PIXEL * SCENE.MM_PER_COUNT) - 6
+        angles = [2 * math.pi * (i + 0.5) / count for i in range(count)]
+        return [(459 + round(r * math.cos(a)), 302 - round(r * math.sin(a))) for a in angles]
+
+    @staticmethod
+    def counter_shown(p):
+        """The points counter's pane: ink of its "Points" label under the number."""
+        return p.count(lambda c: sum(c) < 200, (30, 155, 75, 25)) > 40
+
+    @staticmethod
+    def counter_digits(p):
+        """The counter's number as pixels, to see it change."""
+        return p.crop(15, 100, 105, 55).data
+
+    def take_point(self, what, action, timeout=10):
+        """An action that enters one point: the counter's number changes."""
+        before = self.counter_digits(self.wait_screen("the points counter", self.counter_shown, 10))
+        action()
+        self.wait_screen(what, lambda p: self.counter_shown(p) and self.counter_digits(p) != before, timeout)
+
+    @staticmethod
+    def features_listed(p):
+        """Rows of the feature list with something drawn on them."""
+        rows = 0
+        for top in range(120, 450, 30):
+            if p.count(lambda c: sum(c) < 200, (16, top, 100, 24)) > 10:
+                rows += 1
+        return rows
+
+    def print_report(self):
+        """PRINT, then the newest PDF's report rows."""
+        folder = self.path("print")
+        before = set(os.listdir(folder)) if os.path.isdir(folder) else set()
+        mark = self.log.mark()
+        self.key("PRINT")
+        self.log.wait(r"Printout completed", 20, since=mark)
+        pdfs = wait_until("PRINT's PDF in %s" % folder,
+                          lambda: sorted(f for f in os.listdir(folder) if f.endswith(".pdf") and f not in before), 10)
+        pdf = os.path.join(folder, pdfs[-1])
+        # The log line comes with the job handed over; the document is whole once pdfinfo reads it.
+        wait_until("a whole PDF in %s" % pdf,
+                   lambda: subprocess.run(["pdfinfo", pdf], capture_output=True).returncode == 0, 20)
+        text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True).stdout
+        self.last_report_text = text
+        return [ReportRow(line) for line in text.splitlines() if line.startswith("|")]
+
+    def print_to_file(self, timeout=20):
+        """PRINT with the destination File: what it appended to otprint.txt on the drive."""
+        path = self.path("usb", "otprint.txt")
+        before = os.path.getsize(path) if os.path.exists(path) else 0
+        self.key("PRINT")
+        wait_until("the report on %s" % path, lambda: os.path.exists(path) and os.path.getsize(path) > before, timeout)
+        # Whole once it stops growing.
+        size = [-1]
+
+        def settled():
+            now = os.path.getsize(path)
+            done, size[0] = now == size[0], now
+            return done
+
+        wait_until("%s to be whole" % path, settled, timeout, poll=0.5)
+        with open(path, errors="replace") as f:
+            f.seek(before)
+            return f.read()
+
+    @staticmethod
+    def readout_breaks(p):
+        """Rows of the readout box on the picture (top right) where a column of background cuts a
+        number between digits that should touch: the erased strip."""
+        broken = []
+        for top in (108, 133):
+            cols = [p.count(lambda c: sum(c) < 300, (x, top, 1, 20)) > 0 for x in range(600, 760)]
+            runs = "".join("#" if c else "." for c in cols).strip(".")
+            if "......." in runs:
+                broken.append(top)
+        return broken
+
+    @staticmethod
+    def camera_picture_box(p):
+        """The full-screen view's picture: the box of what is not its black frame, along the
+        screen's middle row and column."""
+        row = [x for x in range(p.width) if p.pixel(x, p.height // 2 - 40) != (0, 0, 0)]
+        column = [y for y in range(p.height) if p.pixel(p.width // 2 - 40, y) != (0, 0, 0)]
+        if not row or not column:
+            return 0, 0, 0, 0
+        return row[0], column[0], row[-1] - row[0] + 1, column[-1] - column[0] + 1
+
+    @staticmethod
+    def camera_match(p):
+        """Share of sampled pixels of the full-screen view's picture that are the scene's greys
+        (neither the empty view's blue nor a colour)."""
+        left, top, width, height = Unit.camera_picture_box(p)
+        samples = [(x, y) for x in range(left + 4, left + width - 4, 24) for y in range(top + 4, top + height - 4, 24)]
+        if not samples:
+            return 0.0
+        good = sum(1 for x, y in samples if len(set(p.pixel(x, y))) == 1 and p.pixel(x, y) != (0, 0, 0))
+        return good / len(samples)
+
+    # Files.
+
+    def path(self, *parts):
+        return os.path.join(self.home, *parts)
+
+
+def run(scenario, name, **unit_options):
+    """Runs one scenario on a fresh unit; on a failure keeps and names its folder, else removes it."""
+    print("== %s" % name, flush=True)
+    print("   %s" % (sys.modules["__main__"].__doc__ or "").strip().replace("\n", "\n   "), flush=True)
+    unit = None
+    ok = False
+    try:
+        unit = Unit(name, **unit_options)
+        scenario(unit)
+        ok = True
+    except Failure as failure:
+        print("FAILED: %s" % failure, flush=True)
+    except Exception:
+        traceback.print_exc()
+    finally:
+        if unit is not None:
+            if not ok and unit.display and unit.program is not None:
+                try:
+                    _, path = unit.screenshot("at-failure")
+                except Exception:
+                    pass
+            unit.close()
+            if ok:
+                print("== passed", flush=True)
+            else:
+                print("== kept for the failure: %s" % unit.folder, flush=True)
+                for f in sorted(os.listdir(unit.folder)):
+                    print("   %s" % os.path.join(unit.folder, f), flush=True)
+    sys.exit(0 if ok else 1)

@@ -1,0 +1,63 @@
+"""Video machine, printing: a circle of the plate measured with the single edge tool, then PRINT
+sends the report to the unit's PDF printer, then, with the destination File chosen on the Print setup
+page, to otprint.txt on the drive: each names the circle and
+holds its centre and diameter, within 0.002 mm of the scene's hole."""
+from driver import SCENE, ReportRow, expect, figure, near, report_features, run, step
+from video_steps import circle_by_edge_tool, first_start
+
+TOLERANCE = 0.002
+SUPERVISOR_CODE = "837261"  # the factory level-3 code
+HELP, SETUP, PAGE_DOWN = (760, 40), (275, 467), (115, 553)
+SUPERVISOR_PAGE, PASSWORD = (64, 132), (496, 280)
+PRINT_PAGE, DESTINATION = (40, 473), (426, 180)
+
+
+def scenario(unit):
+    first_start(unit)
+    hole = SCENE.largest_hole()
+    figure("the scene's hole", "centre %.4f, %.4f mm, diameter %.4f mm" % (hole.x, hole.y, 2 * hole.r))
+    step("a circle with the single edge tool")
+    circle_by_edge_tool(unit, hole)
+    unit.screenshot("circle")
+    step("PRINT: the report to the PDF printer")
+    report = unit.print_report()
+    for row in report:
+        figure("report row", row.text.strip())
+    circles = [f for f in report_features(report) if f.name.startswith("Cir")]
+    expect(len(circles) == 1, "the report holds %d circles, not one:\n%s" % (len(circles), unit.last_report_text))
+    circle = circles[0]
+    figure("printed feature", circle.name)
+    near("printed centre X", circle.value("X"), hole.x, TOLERANCE)
+    near("printed centre Y", circle.value("Y"), hole.y, TOLERANCE)
+    near("printed diameter", circle.value("dia"), 2 * hole.r, 2 * TOLERANCE)
+
+    step("setup: the supervisor code, then the Print page's destination USB Printer -> Serial -> File")
+    unit.touch(*HELP)
+    unit.wait_screen("the About box", lambda p: p.pixel(400, 110) == (255, 255, 255))
+    unit.touch(*SETUP)
+    unit.touch(*SETUP)
+    unit.wait_screen("the setup pages", lambda p: p.pixel(156, 553) == p.pixel(5, 590))
+    for _ in range(12):
+        unit.touch(*PAGE_DOWN)
+    unit.touch(*SUPERVISOR_PAGE)
+    unit.touch(*PASSWORD)
+    unit.type_number(SUPERVISOR_CODE)
+    unit.key("ENTER")
+    unit.touch(*PRINT_PAGE)
+    unit.touch(*DESTINATION)
+    unit.touch(*DESTINATION)
+    unit.screenshot("print-destination")
+    unit.key("QUIT")
+    unit.wait_main()
+    step("PRINT: the report to otprint.txt on the drive")
+    text = unit.print_to_file()
+    figure("otprint.txt", "\n" + text)
+    rows = [ReportRow(line) for line in text.splitlines() if line.startswith("|")]
+    circles = [f for f in report_features(rows) if f.name.startswith("Cir")]
+    expect(len(circles) == 1, "otprint.txt holds %d circles, not one" % len(circles))
+    near("filed centre X", circles[0].value("X"), hole.x, TOLERANCE)
+    near("filed centre Y", circles[0].value("Y"), hole.y, TOLERANCE)
+    near("filed diameter", circles[0].value("dia"), 2 * hole.r, 2 * TOLERANCE)
+
+if __name__ == "__main__":
+    run(scenario, "print_report", machine="video")

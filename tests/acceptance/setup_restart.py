@@ -1,0 +1,129 @@
+"""Setup, video machine: the service engineer's supervisor code opens the pages, a setting changed
+on a page is kept over a restart (on the screen and in the settings image as the program's own
+Dump Sram lists it), and a changed machine configuration restarts the program by itself: the same
+process starts again (a real re-exec), not a new one."""
+import time
+
+from driver import expect, figure, run, step
+
+SUPERVISOR_CODE = "837261"  # the factory level-3 code
+HELP, SETUP = (760, 40), (275, 467)
+SUPERVISOR_PAGE, PASSWORD = (64, 163), (496, 280)
+LOCK_PROGRAMS = (440, 370)
+PAGE_DOWN = (115, 553)
+SAVE_SETTINGS_TEXT = (330, 410, 78, 16)
+
+
+def first_start(unit):
+    unit.wait_box("memory corruption: settings reset")
+    unit.answer(0, "memory corruption")
+    unit.wait_box("the touch screen needs calibrating")
+    unit.answer(1, "touch screen calibration (No)")
+
+
+def open_setup(unit):
+    step("? then Setup twice: the setup pages")
+    unit.touch(*HELP)
+    unit.wait_screen("the About box", lambda p: p.pixel(400, 110) == (255, 255, 255) and p.pixel(110, 300) == (255, 255, 255))
+    unit.touch(*SETUP)
+    time.sleep(0.5)
+    unit.touch(*SETUP)
+    unit.wait_screen("the setup pages", in_setup)
+
+
+def save_settings_dark(p):
+    """Grey while the page is locked, black once the code has opened it."""
+    return p.count(lambda c: sum(c) < 200, SAVE_SETTINGS_TEXT)
+
+
+def in_setup(p):
+    """The setup frame: the panel's blue between the page list's arrows and the page."""
+    return p.pixel(156, 553) == p.pixel(5, 590)
+
+
+def lock_programs_ink(p):
+    """Dark pixels of the Lock Programs value above its underline: "Yes" has more than "No"."""
+    return p.count(lambda c: sum(c) < 300, (428, 359, 36, 18))
+
+
+def scenario(unit):
+    first_start(unit)
+    open_setup(unit)
+    unit.touch(*SUPERVISOR_PAGE)
+    time.sleep(1)
+    locked_text = save_settings_dark(unit.screen())
+    unit.screenshot("supervisor-locked")
+    step("the supervisor code typed on the keypad, ENTER")
+    unit.touch(*PASSWORD)
+    unit.type_number(SUPERVISOR_CODE)
+    unit.key("ENTER")
+    p = unit.wait_screen("Save Settings enabled", lambda p: save_settings_dark(p) > 20, 10)
+    figure("dark pixels of the Save Settings text", "%d before the code, %d after" % (locked_text, save_settings_dark(p)))
+    unit.screenshot("supervisor-open")
+    no = lock_programs_ink(unit.screen())
+    step("Lock Programs: No -> Yes")
+    unit.touch(*LOCK_PROGRAMS)
+    p = unit.wait_screen("Lock Programs changed", lambda p: lock_programs_ink(p) != no, 10)
+    yes = lock_programs_ink(p)
+    figure("ink of the value", "No %d, Yes %d" % (no, yes))
+    unit.screenshot("lock-programs-yes")
+    step("the program ended and started again")
+    unit.key("QUIT")
+    status = unit.stop()
+    figure("exit status", status)
+    expect(status == 0, "tarvo ended with status %s" % status)
+    unit.start()
+    # Asked at every start until the screen is calibrated.
+    unit.wait_box("the touch screen needs calibrating")
+    unit.answer(1, "touch screen calibration (No)")
+    unit.wait_main()
+    open_setup(unit)
+    unit.touch(*SUPERVISOR_PAGE)
+    time.sleep(1)
+    step("the code again (privileges are not kept), the page's values editable as before")
+    unit.touch(*PASSWORD)
+    unit.type_number(SUPERVISOR_CODE)
+    unit.key("ENTER")
+    unit.wait_screen("Save Settings enabled", lambda p: save_settings_dark(p) > 20, 10)
+    p = unit.wait_screen("the supervisor page", lambda p: lock_programs_ink(p) in (yes, no), 10)
+    _, path = unit.screenshot("supervisor-after-restart")
+    figure("ink of the value after the restart", lock_programs_ink(p))
+    expect(lock_programs_ink(p) == yes, "Lock Programs does not show Yes after the restart: %s" % path)
+    step("OEM page: Dump Sram lists the stored LockPrograms")
+    for _ in range(24):
+        unit.touch(*PAGE_DOWN)
+        time.sleep(0.3)
+    unit.touch(40, 411)
+    unit.wait_screen("the OEM page", lambda p: sum(p.pixel(659, 518)) > 600 and p.pixel(442, 189) != (255, 255, 255), 10)
+    unit.screenshot("oem")
+    mark = unit.log.mark()
+    unit.touch(659, 518)
+    unit.log.wait(r"Sram Report Start", 10)
+    unit.log.wait(r"Tag ID = 'LockPrograms'", 10)
+    length = unit.log.wait(r"Tag Data Length = (\d+)", 5)
+    value = unit.log.wait(r"Tag Data: Long = (-?\d+)", 5)
+    figure("LockPrograms in the settings image", value.group(1))
+    expect(value.group(1) == "1", "the settings image holds LockPrograms = %s" % value.group(1))
+    step("Enable Z Axis ticked, the page left: the machine configuration changed")
+    pid = unit.program.pid
+    starts = len(unit.log.has(r"^Main begin"))
+    unit.touch(442, 129)
+    time.sleep(0.5)
+    unit.touch(60, 380)
+    unit.wait_box("the unit will now be rebooted")
+    unit.screenshot("reboot-box")
+    unit.answer(0, "reboot (Ok)")
+    unit.log.wait(r"^Main end", 20)
+    unit.log.wait(r"^Main begin", 20)
+    figure("process", "%d before, %d after; starts in the log %d -> %d" % (
+        pid, unit.program.pid, starts, len(unit.log.has(r"^Main begin"))))
+    expect(unit.program.poll() is None, "the program ended (status %s) instead of starting again" % unit.program.poll())
+    unit.panel = unit.wait_panel()
+    unit.wait_box("the touch screen needs calibrating, after the restart")
+    unit.answer(1, "touch screen calibration (No)")
+    unit.wait_main()
+    unit.screenshot("restarted")
+
+
+if __name__ == "__main__":
+    run(scenario, "setup_restart", machine="video")
