@@ -13,6 +13,7 @@
 #include "services/MainScreen.h"
 #include "services/UnitState.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -22,10 +23,10 @@ namespace {
 
 // The camera looks at the simulated CNC stage when "DspStage=1" attached one (a count a stage
 // unit), else at the demonstration stage.
-void showStageToCamera(const std::atomic<int32_t> demo[3], int32_t scene)
+void showStageToCamera(int32_t scene)
 {
-    int32_t counts[3] = {demo[0].load(), demo[1].load(), demo[2].load()};
-    platform::boarddrv::dspStageCounts(counts);
+    int32_t counts[3];
+    readSimulatedStage(counts);
     setCameraStage(counts[0], counts[1], counts[2], scene);
 }
 
@@ -343,7 +344,7 @@ void DemoStage::showDueFrame(uint32_t now)
         if (mFrame == nullptr)
             return;
     }
-    showStageToCamera(mCurrent, gSystemConfig.isFull3D() ? demoscene::kFull3d : demoscene::kFlat);
+    showStageToCamera(gSystemConfig.isFull3D() ? demoscene::kFull3d : demoscene::kFlat);
     if (grabCameraFrame(mFrame, w, h, mFrameClock.frameIndex() - 1) == 1)
         showCameraFrame(mFrame, w, h);
 }
@@ -381,7 +382,7 @@ void DemoStage::grabLiveFrame()
         startLiveCamera();
     gDemoPicture.release();
     gFrameBuffer.livePicture() = LivePicture();
-    showStageToCamera(mCurrent, gSystemConfig.isFull3D() ? demoscene::kFull3d : demoscene::kFlat);
+    showStageToCamera(gSystemConfig.isFull3D() ? demoscene::kFull3d : demoscene::kFlat);
     saveCameraFrame(mLivePath);
     if (loadDemoPicture(mLivePath, gDemoPicture))
         publishLivePicture();
@@ -428,3 +429,39 @@ void copyDemoFrame(int x, int y) { gDemoStage.copyFrame(x, y); }
 void cutDemoVideoFrame() { gDemoStage.cutVideoFrame(); }
 
 void grabLiveFrame() { gDemoStage.grabLiveFrame(); }
+
+void demoCameraPixelScale(double& x, double& y)
+{
+    x = y = DemoStage::kUnitsPerPixel;
+    if (platform::unitProfileReadInt("tarvo.ini", "Video", "dx9_on", 0) != 1)
+        return;
+    char path[4096];
+    if (!cameraModulePath(path, sizeof path) || VIDEO_Load(path, "description", "settings", 1) == 0)
+        return;
+    const camera::CameraSimulation* sim = cameraSimulation();
+    if (sim == nullptr)
+        return;
+    double* const out[2] = {&x, &y};
+    const char* const keys[2] = {"PixelScaleX", "PixelScaleY"};
+    for (int axis = 0; axis < 2; ++axis) {
+        // A bad value is the camera configuration's to report when the live mode starts.
+        char text[64] = {};
+        if (platform::unitProfileReadString("tarvo.ini", "CameraSim", keys[axis], "", text, sizeof text) != 0) {
+            char* end = nullptr;
+            const double value = std::strtod(text, &end);
+            if (end != text && *end == '\0' && std::isfinite(value))
+                sim->setValue(keys[axis], value);
+        }
+        double value = 0;
+        if (sim->getValue(keys[axis], &value) != 0 && value > 0)
+            *out[axis] = value;
+    }
+}
+
+bool readSimulatedStage(int32_t units[3])
+{
+    for (int axis = 0; axis < 3; ++axis)
+        units[axis] = gDemoStage.position(axis);
+    platform::boarddrv::dspStageCounts(units);
+    return true;
+}

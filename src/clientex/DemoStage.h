@@ -124,7 +124,14 @@ bool createDemoStageWindow(Host* host);
 // The stage window's messages and the host's timer beats; other events are ignored.
 void demoStageWndProc(const HostEvent& event);
 int32_t getDemoStagePosition(int axis);
+// X, Y and Z of the stage the camera looks at (the CNC stage that "DspStage=1" attached, else the
+// demonstration stage), in stage units; always true. Any thread.
+bool readSimulatedStage(int32_t units[3]);
 int32_t getDemoStageDelta(int axis);
 void copyDemoFrame(int x, int y);
+// What a camera picture pixel spans in stage units, X and Y: in live mode the simulated camera's
+// pixel scales ("tarvo.ini" section "CameraSim", which loads the camera module), else the
+// demonstration picture's kUnitsPerPixel. A scale the camera refuses leaves its default.
+void demoCameraPixelScale(double& x, double& y);
 void cutDemoVideoFrame();
 void grabLiveFrame();

@@ -122,8 +122,6 @@ bool initializeHardwareDevices()
         axisBoard().setProbeSource(2);
         axisBoard().enableProbeInput(true);
     }
-    if (gSystemConfig.isMitutoyoSerialAvailable())
-        serial().attachMitutoyoGauge();
     if (gKeypadDevice != nullptr)
         gKeypadDevice->loadKeyFunctions();
     return true;

@@ -145,6 +145,9 @@ int32_t startTarvoEvent(ParamList&, ParamList&)
         gDesktop->addChild(gMainWindow);
     gUnitState.mainScreensBuilt = gMainWindow.isValid();
     machine().initializeCnc();
+    // Only now is it known whether a CNC board is present: a CNC unit keeps port 0 for the host PC.
+    if (gSystemConfig.isMitutoyoSerialAvailable())
+        serial().attachMitutoyoGauge();
     probes().startProbes();
     if (MainWindow* window = mainWindow())
         window->setViewMode(gSystemConfig.isVedEnabled() ? 0 : 1, 0);

@@ -1,12 +1,18 @@
 #include "serial/GaugeInput.h"
 
+#include "clientex/DemoStage.h"
 #include "devices/DeviceHost.h"
 #include "misc/SetupSettings.h"
+#include "module/OtLog.h"
+#include "platform/ini/ProfileFile.h"
+#include "platform/serial/GaugeBox.h"
 #include "serial/Rs232PortTable.h"
+#include "serial/WinRs232PortHandler.h"
 #include "services/Toolkit.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -139,6 +145,32 @@ void Rs232MitutoyoDevice::handleLine(const char* line)
     replied(kValues);
 }
 
+namespace {
+
+constexpr double kDefaultGaugeResolution = 0.0005;
+
+// On an emulated port 0 the box at the other end is the simulated one, reading the simulated
+// stage; its resolution (mm a stage unit) is "Resolution" of "tarvo.ini" section "SimulatedGauge".
+void attachSimulatedGaugeBox()
+{
+    auto* port = dynamic_cast<WinRs232PortHandler*>(gRs232PortTable.getHandler(0));
+    if (port == nullptr || !port->isEmulated() || port->hasEmulatedPeer())
+        return;
+    double resolution = kDefaultGaugeResolution;
+    char text[64] = {};
+    if (platform::unitProfileReadString("tarvo.ini", "SimulatedGauge", "Resolution", "", text, sizeof text) != 0) {
+        char* end = nullptr;
+        const double value = std::strtod(text, &end);
+        if (end != text && *end == '\0' && std::isfinite(value) && value > 0 && value <= 1.0)
+            resolution = value;
+        else
+            gOtLog.printf("SimulatedGauge: bad value for Resolution: %s, ignored", text);
+    }
+    port->attachEmulatedPeer(new (std::nothrow) platform::GaugeBox(readSimulatedStage, resolution));
+}
+
+}  // namespace
+
 void attachMitutoyoGauge()
 {
     if (gGauge == nullptr)
@@ -149,6 +181,7 @@ void attachMitutoyoGauge()
     gGauge->setEnabled(true, false);
     if (gGauge->getPort() == nullptr && !gRs232PortTable.attachDevice(gGauge, 0, false))
         return;
+    attachSimulatedGaugeBox();
     gRs232PortTable.sendDeviceCommand(3, 0, nullptr, 0);
 }
 

@@ -41,7 +41,18 @@ WinRs232PortHandler::~WinRs232PortHandler()
 {
     stopThreads();
     mPort.close();
+    delete mPeer.exchange(nullptr);
     delete[] mReadBuffer;
+}
+
+bool WinRs232PortHandler::attachEmulatedPeer(platform::SerialPeer* peer)
+{
+    platform::SerialPeer* none = nullptr;
+    if (peer == nullptr || mHardwarePresent || !mPeer.compare_exchange_strong(none, peer)) {
+        delete peer;
+        return false;
+    }
+    return true;
 }
 
 void WinRs232PortHandler::readSettings()
@@ -236,8 +247,11 @@ void WinRs232PortHandler::writerLoop()
         bool writeError = false;
         bool waitsForPort = false;
         uint8_t byte;
+        platform::SerialPeer* peer = mPeer.load();
         if (mRawTxList.peek(byte)) {
             const int32_t n = mPort.write(&byte, 1);
+            if (n != 0 && peer != nullptr)
+                peer->receive(byte);
             if (n == 1) {
                 mRawTxList.take(byte);
                 clearReport(kWrite);
@@ -253,6 +267,11 @@ void WinRs232PortHandler::writerLoop()
         }
         if (!writeError && pumpTransmit())
             progress = true;
+        // The peer's answer arrives as a real port's would, through the receive ring.
+        while (peer != nullptr && !mRawRxList.isFull() && peer->take(byte)) {
+            mRawRxList.push(byte);
+            progress = true;
+        }
         if (mRawRxList.take(byte)) {
             mRxCount.fetch_add(1, std::memory_order_relaxed);
             mRxList.push(byte);

@@ -9,7 +9,11 @@
 //
 // "tarvo.ini", section "Uart<index>": "Emulated" (1; 0 a real port), "ComPort" n (index + 1) for
 // /dev/ttyS<n-1>, or "Device", an absolute path under /dev/ that takes its place.
+//
+// An emulated port may get a simulated device at its other end (attachEmulatedPeer): the writer
+// thread hands it every byte sent and moves its answers into the receive ring.
 
+#include "platform/serial/GaugeBox.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/threads/Thread.h"
 #include "serial/Rs232PortHandler.h"
@@ -36,6 +40,12 @@ public:
 
     // "baud=%d parity=%s data=%d stop=%d"; a parity outside 0-2 gives a text no port takes.
     static void lineText(char* out, std::size_t size, int32_t baud, int32_t parity, int32_t dataBits, int32_t stopBits);
+
+    // Takes the peer (deleted with the port); refused (and deleted) on a real port or when the port
+    // has one already.
+    bool attachEmulatedPeer(platform::SerialPeer* peer);
+    bool hasEmulatedPeer() const { return mPeer.load() != nullptr; }
+    bool isEmulated() const { return !mHardwarePresent; }
 
     bool isOpen() const { return mPort.isOpen(); }
     const char* getPortName() const { return mPortName; }
@@ -82,4 +92,6 @@ private:
     ByteList mRawTxList;
     std::mutex mPumpLock;
     std::atomic<uint32_t> mReported{0};
+    // Set once by the main thread; used only by the writer thread after that.
+    std::atomic<platform::SerialPeer*> mPeer{nullptr};
 };

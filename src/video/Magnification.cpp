@@ -1,5 +1,7 @@
 #include "video/Magnification.h"
 
+#include "clientex/DemoStage.h"
+#include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
@@ -167,6 +169,26 @@ void MagnificationList::loadRecord(Magnification& mag) const
     }
 }
 
+void MagnificationList::factoryCalibrate(Magnification& mag)
+{
+    if (!gSystemConfig.isVedEnabled() || !gSetupSettings.isValid())
+        return;
+    double scaleX = 0, scaleY = 0;
+    demoCameraPixelScale(scaleX, scaleY);
+    const double resX = gSetupSettings->getEncoderResolution(0);
+    const double resY = gSetupSettings->getEncoderResolution(1);
+    const double sizeX = scaleX * resX;
+    const double sizeY = scaleY * resY;
+    if (!(sizeX > 0) || !(sizeY > 0) || !std::isfinite(sizeX) || !std::isfinite(sizeY))
+        return;
+    mag.mPixelSizeX = sizeX;
+    mag.mPixelSizeY = sizeY;
+    OtLog log;
+    log.printf("Factory calibration of %s: pixel size %.6g x %.6g mm (camera %g x %g stage units a pixel, encoder "
+               "resolution %g x %g mm)",
+               mag.mLabel, sizeX, sizeY, scaleX, scaleY, resX, resY);
+}
+
 void MagnificationList::load()
 {
     reset();
@@ -192,6 +214,7 @@ void MagnificationList::load()
         CountPtr<Magnification> mag(new Magnification);
         sramWrite(kSection, "nMags", int32_t(1));
         mag->setLabel("M1");
+        factoryCalibrate(*mag);
         ++mNextLabel;
         saveMag(mag);
         mCurrent = 0;
@@ -292,6 +315,22 @@ void MagnificationList::addMag()
     revalidateTool();
     sendMagChange();
     markWindowDirty(kTopRightPadId);
+}
+
+bool MagnificationList::appendMag(const Magnification& values)
+{
+    if (mMags.count() >= kMaxMags)
+        return false;
+    CountPtr<Magnification> mag(new Magnification(values));
+    if (!mag.isValid())
+        return false;
+    mag->mIndex = static_cast<int32_t>(mMags.count());
+    saveMag(mag);
+    sramWrite(kSection, "nMags", static_cast<int32_t>(mMags.count()));
+    const uint32_t number = labelNumber(mag->mLabel);
+    if (number != 0 && number >= mNextLabel)
+        mNextLabel = number + 1;
+    return true;
 }
 
 void MagnificationList::deleteCurrentMag()

@@ -68,6 +68,10 @@ public:
     // Puts the record at the position of its index (appends at the count) and writes every key.
     void saveMag(const CountPtr<Magnification>& mag);
     void addMag();
+    // A record made from the values given, stored after the last and counted in "nMags", with no
+    // change of the current one and no event: for the settings of a machine made before its
+    // first start. False when the list is full.
+    bool appendMag(const Magnification& values);
     void deleteCurrentMag();
     void setCurrentMag(uint32_t index);
     void nextMag();
@@ -81,6 +85,9 @@ public:
 
 private:
     void loadRecord(Magnification& mag) const;
+    // The pixel sizes of a fresh image's first record with video edge detection: the camera's
+    // pixel scales (stage units a picture pixel) times the encoder resolutions of X and Y.
+    static void factoryCalibrate(Magnification& mag);
     void writeCurrent() const;
     void warnSwitch() const;
 

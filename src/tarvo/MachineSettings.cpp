@@ -1,0 +1,150 @@
+#include "tarvo/MachineSettings.h"
+
+#include "axisbd/windows/RefMarkWindow.h"
+#include "cnc/CncSettings.h"
+#include "containers/MemoryAllocator.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
+#include "module/OtLog.h"
+#include "storage/SramApi.h"
+#include "tarvo/Wiring.h"
+#include "video/Magnification.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+enum class MachineClass { kVideo, kVideoCnc, kProbe3d, kOpticalEdge, kManual };
+
+struct MachineName {
+    const char* name;
+    MachineClass kind;
+};
+
+constexpr MachineName kMachines[] = {
+    {"video", MachineClass::kVideo},
+    {"video-cnc", MachineClass::kVideoCnc},
+    {"probe-3d", MachineClass::kProbe3d},
+    {"optical-edge", MachineClass::kOpticalEdge},
+    {"manual", MachineClass::kManual},
+};
+
+// The CNC axes of the video CNC machine: X, Y and Z, each homed on its one reference mark.
+constexpr int32_t kCncAxes = 3;
+constexpr double kVelocity = 20.0;        // mm/s
+constexpr double kAcceleration = 200.0;   // mm/s/s
+constexpr double kConZone = 0.005;        // mm
+constexpr double kFollowLimit = 2.0;      // mm
+constexpr int32_t kAutoHomeVelocity = 25; // percent
+// The zoom's steps of the video CNC machine: one magnification each.
+constexpr uint32_t kZoomPositions[] = {0, 100, 200};
+
+void configure(bool full3d, bool ved, bool oe, bool cnc)
+{
+    // Z before the class: the Z switch is not written on the three-dimensional class, which has Z.
+    gSystemConfig.setZAxisEnabled(full3d || cnc);
+    gSystemConfig.setFull3D(full3d);
+    gSystemConfig.setVedEnabled(ved);
+    gSystemConfig.setOeEnabled(oe);
+    gSystemConfig.setCncEnabled(cnc);
+    gSystemConfig.setXyCncEnabled(cnc);
+}
+
+void writeCnc()
+{
+    // The board is found at start-up; the CNC switches of Z and the axes are written only while one is.
+    gSystemConfig.setCncBoardPresent(true);
+    gSystemConfig.setZCncEnabled(true);
+    for (int32_t axis = 0; axis < 4; ++axis)
+        gSetupSettings->setRefMarkType(axis, axis < kCncAxes ? RefMarkWindow::kOneMark : RefMarkWindow::kNone);
+    gCncSettings = CncSettings();
+    gCncSettings.load();
+    gCncSettings.setEnableAutoHome(true);
+    for (int32_t axis = 0; axis < kCncAxes; ++axis) {
+        gCncSettings.setCncEnable(axis, true);
+        gCncSettings.setVelocity(axis, kVelocity);
+        gCncSettings.setAcceleration(axis, kAcceleration);
+        gCncSettings.setConZone(axis, kConZone);
+        gCncSettings.setFollowLimit(axis, kFollowLimit);
+        gCncSettings.setAutoHomeVel(axis, kAutoHomeVelocity);
+        gCncSettings.setLimitEnable(axis, true);
+    }
+    gCncSettings.unsubscribe();
+    gCncSettings = CncSettings();
+    gSystemConfig.setCncBoardPresent(false);
+}
+
+// The first magnification as the camera calibrates it, then one per further zoom step with the
+// same pixel sizes (the simulated camera's scale does not follow the zoom).
+void writeZoomMagnifications()
+{
+    gMagnificationList.load();
+    CountPtr<Magnification> first;
+    if (!gMagnificationList.getMag(0, first))
+        return;
+    for (std::size_t i = 1; i < sizeof kZoomPositions / sizeof kZoomPositions[0]; ++i) {
+        if (gMagnificationList.getCount() > i)
+            continue;
+        Magnification next = *first;
+        char label[8];
+        std::snprintf(label, sizeof label, "M%u", static_cast<unsigned>(i + 1));
+        next.setLabel(label);
+        next.mZoomPosition = kZoomPositions[i];
+        gMagnificationList.appendMag(next);
+    }
+    gMagnificationList.reset();
+}
+
+void writeClass(MachineClass kind)
+{
+    switch (kind) {
+    case MachineClass::kVideo:
+        configure(false, true, false, false);
+        break;
+    case MachineClass::kVideoCnc:
+        configure(false, true, false, true);
+        writeCnc();
+        writeZoomMagnifications();
+        break;
+    case MachineClass::kProbe3d:
+        configure(true, false, false, false);
+        break;
+    case MachineClass::kOpticalEdge:
+        configure(false, false, true, false);
+        break;
+    case MachineClass::kManual:
+        configure(false, false, false, false);
+        break;
+    }
+}
+
+}  // namespace
+
+int writeMachineSettings(const char* name)
+{
+    const MachineName* machine = nullptr;
+    for (const MachineName& m : kMachines)
+        if (name != nullptr && std::strcmp(m.name, name) == 0)
+            machine = &m;
+    if (machine == nullptr) {
+        gOtLog << "Unknown machine " << (name != nullptr ? name : "") << '\n';
+        return 2;
+    }
+    createHeap();
+    installLinks();
+    int result = 1;
+    if (initializeSramApi() && loadSettingsObjects() && gSetupSettings.isValid()) {
+        // The graphics step finds the video memory; the magnifications' calibration asks for it.
+        gSystemConfig.setVideoPresent(true);
+        writeClass(machine->kind);
+        gSystemConfig.setVideoPresent(false);
+        result = 0;
+    }
+    sramShutdown();
+    gSetupSettings = nullptr;
+    restoreLinks();
+    if (result == 0)
+        gOtLog << "Machine " << machine->name << " written" << '\n';
+    return result;
+}
