@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace platform::boarddrv {
 namespace {
@@ -89,6 +91,10 @@ void attachStage(Installed& d)
         return;
     d.pciModel = PciBoardModel::attach(d.board);
     d.stage = DspModel::attach(d.board);
+    std::vector<std::string> problems;
+    d.stage->describe(readStageDescription(problems));
+    for (const std::string& line : problems)
+        logStageLine(line.c_str());
     std::weak_ptr<DspModel> weak = d.stage;
     d.pciModel->setStartHook([weak] {
         if (auto model = weak.lock())

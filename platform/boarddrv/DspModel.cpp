@@ -326,8 +326,9 @@ void DspModel::receive(const uint8_t bytes[kDatagramBytes])
                 ++mAnswered;
         } else {
             takeStageCommand(c);
-            flushEvents();
         }
+        // What fell due reaches the host before the reply: a host that only polls hears it too.
+        flushEvents();
     }
     if (answered)
         push(c.code, c.id, reply);
@@ -493,9 +494,21 @@ StageRegistry& stageRegistry()
     return r;
 }
 
+std::shared_ptr<DspModel> attachedStage()
+{
+    StageRegistry& r = stageRegistry();
+    std::lock_guard<std::mutex> lock(r.guard);
+    return r.stage.lock();
+}
+
 }  // namespace
 
-void publishStageClock(uint32_t ms) { gPublishedClock.store(int64_t(ms)); }
+void publishStageClock(uint32_t ms)
+{
+    gPublishedClock.store(int64_t(ms));
+    if (auto model = attachedStage())
+        model->advance();
+}
 
 void unpublishStageClock() { gPublishedClock.store(-1); }
 
@@ -508,12 +521,7 @@ void setDspStage(const std::shared_ptr<DspModel>& model)
 
 bool dspStageCounts(int32_t counts[3])
 {
-    std::shared_ptr<DspModel> model;
-    {
-        StageRegistry& r = stageRegistry();
-        std::lock_guard<std::mutex> lock(r.guard);
-        model = r.stage.lock();
-    }
+    std::shared_ptr<DspModel> model = attachedStage();
     if (model == nullptr)
         return false;
     model->advance();
@@ -522,28 +530,15 @@ bool dspStageCounts(int32_t counts[3])
     return true;
 }
 
-uint32_t DspModel::clockNow() const
+uint32_t DspModel::clockNow(bool& published) const
 {
-    if (mOwnClock)
-        return mClock;
-    const int64_t published = gPublishedClock.load();
-    if (published >= 0)
-        return uint32_t(published);
+    const int64_t shell = gPublishedClock.load();
+    published = shell >= 0;
+    if (published)
+        return uint32_t(shell);
     return uint32_t(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
-}
-
-void DspModel::setClock(uint32_t ms)
-{
-    {
-        std::lock_guard<std::mutex> lock(mGuard);
-        if (!mOwnClock)
-            mClockStarted = false;  // a new clock starts from where the stage is
-        mOwnClock = true;
-        mClock = ms;
-    }
-    advance();
 }
 
 void DspModel::advance()
@@ -558,9 +553,28 @@ void DspModel::setTravel(int axis, int32_t min, int32_t max)
     std::lock_guard<std::mutex> lock(mGuard);
     if (axis < 0 || axis > 3 || min > max)
         return;
-    mAxes[axis].hasTravel = true;
-    mAxes[axis].travel[0] = min;
-    mAxes[axis].travel[1] = max;
+    Axis& a = mAxes[axis];
+    a.hasTravel = true;
+    a.travel[0] = min;
+    a.travel[1] = max;
+    a.hasSwitch[0] = a.hasSwitch[1] = true;
+}
+
+void DspModel::describe(const StageDescription& stage)
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    for (int axis = 0; axis < 4; ++axis) {
+        const StageAxis& d = stage.axes[axis];
+        Axis& a = mAxes[axis];
+        a.hasTravel = d.hasTravel && d.travel[0] <= d.travel[1];
+        a.travel[0] = d.travel[0];
+        a.travel[1] = d.travel[1];
+        a.hasSwitch[0] = a.hasSwitch[1] = a.hasTravel && d.switches;
+        a.marks.assign(d.marks.begin(), d.marks.begin() + std::min(d.marks.size(), kMarkLimit));
+        std::sort(a.marks.begin(), a.marks.end());
+        a.position = a.hasTravel ? std::clamp(double(d.home), a.travel[0], a.travel[1]) : double(d.home);
+        a.followingErrorLimit = d.followingErrorLimit > 0 ? double(d.followingErrorLimit) : 0.0;
+    }
 }
 
 void DspModel::setReferenceMarks(int axis, const std::vector<int32_t>& counts)
@@ -707,6 +721,21 @@ void DspModel::startMove(int axis, double target)
     mMoveActive = true;
 }
 
+void DspModel::arriveIfIdle()
+{
+    if (!mMoveActive)
+        queueEvent(0xF0E0, {0});  // no axis under CNC to move: there already
+}
+
+double DspModel::zoomPositionLocked() const
+{
+    if (!mZoomPending)
+        return mZoomPosition;
+    const double moved =
+        movedAfter(std::fabs(mZoomTo - mZoomFrom), mZoomVelocity, 0.0, double(mNow - mZoomStartMs) / 1000.0);
+    return mZoomFrom + (mZoomTo >= mZoomFrom ? moved : -moved);
+}
+
 void DspModel::endMove(uint16_t code, const std::vector<uint16_t>& words)
 {
     for (Axis& a : mAxes) {
@@ -739,6 +768,7 @@ void DspModel::takeStageCommand(const Command& c)
         if (axis < 3)
             std::memcpy(mLastDirection, dir, sizeof dir);
         startMove(axis, target);
+        arriveIfIdle();
     } else if (c.code == 0x06E0 || c.code == 0x0700) {
         if (w.size() < 8)
             return refuse("too few words");
@@ -755,6 +785,7 @@ void DspModel::takeStageCommand(const Command& c)
         if (length > 0.0)
             for (int i = 0; i < 4; ++i)
                 mLastDirection[i] = i < 3 ? delta[i] / length : 0.0;
+        arriveIfIdle();
     } else if (c.code == 0x07C0) {
         if (mMoveActive)
             endMove(0xF0E0, {1});
@@ -815,34 +846,48 @@ void DspModel::takeStageCommand(const Command& c)
         if (w.size() < 2 || !finiteFloats(w, 0, 1))
             return refuse("unusable time-out");
         mTimeoutSeconds = floatAt(w, 0);
-    } else if (c.code == 0x1A20) {
+    } else if (c.code == 0x1A40) {
         if (w.size() < 2 || !finiteFloats(w, 0, 1))
             return refuse("unusable jog velocity");
         mJog = std::fmax(-1.0, std::fmin(1.0, double(floatAt(w, 0))));
-    } else if (c.code == 0x1A40) {
+    } else if (c.code == 0x1A20) {
         if (w.empty())
             return refuse("too few words");
         mJogging = w[0] != 0 && mAxes[2].enabled;
+        mAxes[2].jogLag = 0.0;
         bool moving = mJogging;
         for (const Axis& a : mAxes)
             moving = moving || a.moving;
         mMoveActive = moving;
+    } else if (c.code == 0x0E20) {
+        if (w.size() >= 4 && finiteFloats(w, 2, 1))
+            mZoomVelocity = std::fabs(floatAt(w, 2));
     } else if (c.code == 0x0E40 || c.code == 0x0E60) {
-        if (w.empty())
+        if (w.size() < (c.code == 0x0E40 ? 1u : 2u))
             return refuse("too few words");
+        mZoomPosition = zoomPositionLocked();
         mZoomPending = true;
         mZoomNumber = w[0];
-        mZoomDue = mNow + mZoomDelayMs;
+        mZoomFrom = mZoomPosition;
+        mZoomTo = c.code == 0x0E40 ? 0.0 : double(w[1]);
+        mZoomStartMs = mNow;
+        // The motor runs at its top velocity, then settles; a zoom that cannot move never ends.
+        const double seconds = moveSeconds(std::fabs(mZoomTo - mZoomFrom), mZoomVelocity, 0.0);
+        mZoomDue = seconds >= kInfinite ? INT64_MAX : mNow + int64_t(std::ceil(seconds * 1000.0)) + mZoomDelayMs;
     } else if (c.code == 0x0E80) {
+        mZoomPosition = zoomPositionLocked();
         mZoomPending = false;
     }
 }
 
 void DspModel::advanceLocked()
 {
-    const uint32_t clock = clockNow();
-    if (!mClockStarted) {
+    bool published = false;
+    const uint32_t clock = clockNow(published);
+    if (!mClockStarted || published != mClockPublished) {
+        // A new clock goes on from where the stage is.
         mClockStarted = true;
+        mClockPublished = published;
         mLastClock = clock;
     }
     const int32_t step = int32_t(clock - mLastClock);
@@ -852,6 +897,7 @@ void DspModel::advanceLocked()
     mNow += step;
     if (mZoomPending && mNow >= mZoomDue) {
         mZoomPending = false;
+        mZoomPosition = mZoomTo;
         queueEvent(0xF100, {mZoomNumber, mZoomResult});
     }
     if (!mMoveActive)
@@ -867,21 +913,28 @@ void DspModel::advanceLocked()
         const double before = a.position;
         double after = before;
         bool done = false;
-        if (a.stalled) {
-            arrived = false;
-        } else if (jog) {
-            after = before + mJog * a.velocity * step / 1000.0;
-            arrived = false;
+        // Where the axis' path is by now (a jog has none).
+        double path = before;
+        if (jog) {
+            path = before + mJog * a.velocity * step / 1000.0;
         } else {
             const double distance = std::fabs(a.to - a.from);
             const double t = double(mNow - a.startMs) / 1000.0;
             const double moved = movedAfter(distance, a.moveVelocity, a.moveAcceleration, t);
-            after = a.from + (a.to >= a.from ? moved : -moved);
             done = t >= moveSeconds(distance, a.moveVelocity, a.moveAcceleration);
-            if (done)
-                after = a.to;
-            arrived = arrived && done;
+            path = done ? a.to : a.from + (a.to >= a.from ? moved : -moved);
         }
+        if (a.stalled) {
+            arrived = false;
+            a.speed = 0.0;
+            if (a.followingErrorLimit > 0.0 && std::fabs(path - before) > a.followingErrorLimit) {
+                endMove(0xF0C0, {uint16_t(axis)});
+                return;
+            }
+            continue;
+        }
+        after = path;
+        arrived = arrived && done && !jog;
         const int dir = after > before ? 1 : after < before ? -1 : 0;
         // What stops the axis first on its way: the fence, else an end of its travel.
         enum { kNothing, kFence, kEnd } stop = kNothing;
@@ -926,13 +979,19 @@ void DspModel::advanceLocked()
         }
         if (stop == kEnd) {
             const int side = dir > 0 ? 1 : 0;
-            if (a.limitSwitch[side]) {
+            if (a.hasSwitch[side] && a.limitSwitch[side]) {
                 const uint16_t bit = uint16_t(1u << (5 + 2 * axis + side));
                 endMove(0xF060, {bit, 0});
-            } else {
-                endMove(0xF0C0, {uint16_t(axis)});
+                return;
             }
-            return;
+            // A hard stop: the axis stays on it while its path runs on, until it lags too far.
+            const double lag = jog ? (a.jogLag += std::fabs(after - at)) : std::fabs(after - at);
+            if (lag > a.followingErrorLimit) {
+                endMove(0xF0C0, {uint16_t(axis)});
+                return;
+            }
+            arrived = false;
+            continue;
         }
         if (done)
             a.moving = false;

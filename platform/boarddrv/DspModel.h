@@ -20,20 +20,26 @@
 //   follows the X count across an edge (the moving stage's too). A crossing of half light while
 //   the selector is 3 (running) is sent as board event 3 (0xF080, 25 words, the four counts first);
 // - a moving stage: per-axis counts moved at the velocity and acceleration of 0x0720/0x0D80/0x0DA0
-//   by 0x06E0, 0x0700 (four axes), 0x0F60, 0x0F80 (one axis), Z jogged by 0x1A20/0x1A40; an axis
-//   that 0x07A0 left off stays. Board event 6 reports the end of a move: [0] arrived, [1] stopped
-//   by 0x07C0, [10] 0x07C0 at rest, [14] not arrived at the 0x1620 time-out. Within an axis'
-//   travel range an end stops the move: event 2 with the switch's bit when 0x0500 enabled it,
-//   else event 5 (the axis pushes against a hard stop); an active software fence (0x0A20) stops
-//   it on the fence, event 13. Marks armed by 0x0EC0 send event 8 [axis, count] when crossed. The
-//   probe input going active sends event 0 (the counts, the direction of the last move). Zoom
-//   moves (0x0E40, 0x0E60) send event 7 [zoom, result] after a delay (result 1, no error, unless
-//   set otherwise); 0x0E80 cancels. The CNC
-//   data (0xECC0..), positioner counts (0xED40) and joystick voltages (0xED60) answer from the
-//   state. The stage runs on its clock: advanced on each datagram and when told, from this
-//   model's clock when a test set one, else the clock the host shell publishes each main-loop
-//   step, else the monotonic clock. An event the driver's queue refuses waits for the next
-//   advance; an unusable datagram moves nothing and is noted.
+//   by 0x06E0, 0x0700 (four axes), 0x0F60, 0x0F80 (one axis), Z jogged by 0x1A40 (velocity, a
+//   fraction of the axis velocity) while 0x1A20 enables it; an axis that 0x07A0 left off stays (a
+//   go-to that moves no axis has arrived). Board event 6 reports the end of a move: [0] arrived,
+//   [1] stopped by 0x07C0, [10] 0x07C0 at rest, [14] not arrived at the 0x1620 time-out. The axes
+//   are those of a stage description: travel ends, limit switches at the ends, reference marks,
+//   the position at power-on and the following-error limit. At an end the axis stops: event 2
+//   with the switch's bit when the end has one and 0x0500 enabled it, else it pushes against a
+//   hard stop until its path is the following-error limit beyond it, event 5 (at once with no
+//   limit); a stalled axis lagging its path by the limit too. An active software fence (0x0A20)
+//   stops it on the fence, event 13. Marks armed by 0x0EC0 send event 8 [axis, count] when
+//   crossed. The probe input going active sends event 0 (the counts, the direction of the last
+//   move). The zoom (0x0E20 its top velocity) homes to count 0 (0x0E40) and moves to a count
+//   (0x0E60) at that velocity and settles; then event 7 [zoom, result] (result 1, no error,
+//   unless set otherwise); 0x0E80 stops it. The CNC data (0xECC0..), positioner counts (0xED40)
+//   and joystick voltages (0xED60) answer from the state.
+//   The stage runs on the millisecond clock the host shell publishes each main-loop step (the
+//   monotonic clock until one is published): each datagram, query or command, and each published
+//   step advances it and sends the board's messages that fell due, in order, before any reply.
+//   An event the driver's queue refuses waits for the next advance; an unusable datagram moves
+//   nothing and is noted.
 //
 // Every member may be called from any thread.
 
@@ -52,9 +58,36 @@
 
 namespace platform::boarddrv {
 
-// The millisecond clock of the stages: the host shell publishes it every main-loop step.
+// The millisecond clock of the stages: the host shell publishes it every main-loop step, which
+// advances the stage that "DspStage=1" attached.
 void publishStageClock(uint32_t ms);
 void unpublishStageClock();
+
+// One axis of a simulated stage, in counts.
+struct StageAxis {
+    bool hasTravel = false;  // no travel: the axis moves anywhere
+    int32_t travel[2] = {0, 0};
+    bool switches = false;  // a limit switch at each end of the travel
+    std::vector<int32_t> marks;
+    int32_t home = 0;                 // where the axis stands at power-on
+    int32_t followingErrorLimit = 0;  // how far the axis may lag its path; 0: a stop is an error at once
+};
+struct StageDescription {
+    StageAxis axes[4];
+};
+// What a unit's stage has unless its "tarvo.ini" says otherwise: every axis travels, has a limit
+// switch at both ends and one reference mark a little on the positive side of its power-on place.
+StageDescription defaultStageDescription();
+// The section "SimulatedStage" of the unit's "tarvo.ini" over the defaults: keys "<axis>Min",
+// "<axis>Max", "<axis>LimitSwitches", "<axis>Marks" (counts separated by commas; two make a
+// distance-coded pair), "<axis>Home" and "<axis>FollowingError" for the axes X, Y, Z and Q. Each
+// value that is unusable (not a number, not finite, out of bounds, a mark or home outside the
+// travel) keeps the default and is named in problems.
+StageDescription readStageDescription(std::vector<std::string>& problems);
+// Where the stage's problems with the unit's description go (the program's log); null: nowhere.
+using StageLogHook = void (*)(const char* line);
+void setStageLogHook(StageLogHook hook);
+void logStageLine(const char* line);
 // The counts of X, Y and Z of the stage that "DspStage=1" attached; false when there is none.
 bool dspStageCounts(int32_t counts[3]);
 class DspModel;
@@ -114,11 +147,11 @@ public:
     static constexpr std::size_t kNoteLimit = 256;
     static constexpr std::size_t kPendingLimit = 4096;
     static constexpr std::size_t kMarkLimit = 64;
-    // The clock this model runs on from now on (tests), then an advance.
-    void setClock(uint32_t ms);
     // Runs the stage up to its clock and sends what waits.
     void advance();
-    // An axis moves only within min..max counts (no range: anywhere).
+    // The axes as described; each axis stands at its power-on place.
+    void describe(const StageDescription& stage);
+    // An axis moves only within min..max counts (no range: anywhere), a limit switch at each end.
     void setTravel(int axis, int32_t min, int32_t max);
     void setReferenceMarks(int axis, const std::vector<int32_t>& counts);
     // The drive voltage the CNC data reports, and the four joystick voltages.
@@ -159,7 +192,10 @@ private:
         bool stalled = false;
         bool hasTravel = false;
         double travel[2] = {0.0, 0.0};
-        bool limitSwitch[2] = {false, false};  // at the low and the high end
+        bool hasSwitch[2] = {false, false};    // a switch at the low and the high end
+        bool limitSwitch[2] = {false, false};  // enabled by the host
+        double followingErrorLimit = 0.0;
+        double jogLag = 0.0;  // how far the jog's path is past a hard stop
         std::vector<int32_t> marks;
         bool marksArmed = false;
         bool fence = false;
@@ -189,12 +225,14 @@ private:
     bool push(uint16_t code, uint32_t id, const std::vector<uint16_t>& words);
     void takeOeSetting(const Command& c);
     bool oeSeesLight() const;
-    // The stage, under mGuard.
-    uint32_t clockNow() const;
+    // The stage, under mGuard. published: the clock is the host shell's.
+    uint32_t clockNow(bool& published) const;
     void advanceLocked();
     void takeStageCommand(const Command& c);
     void startMove(int axis, double target);
     void endMove(uint16_t code, const std::vector<uint16_t>& words);
+    void arriveIfIdle();
+    double zoomPositionLocked() const;
     void queueEvent(uint16_t code, std::vector<uint16_t> words);
     void flushEvents();
     void note(const std::string& text);
@@ -224,10 +262,9 @@ private:
     std::atomic<std::size_t> mEventsSent{0};
     // The stage.
     Axis mAxes[4];
-    bool mOwnClock = false;
-    uint32_t mClock = 0;
     uint32_t mLastClock = 0;
     bool mClockStarted = false;
+    bool mClockPublished = false;
     int64_t mNow = 0;
     bool mMoveActive = false;
     int64_t mMoveStartMs = 0;
@@ -243,6 +280,12 @@ private:
     bool mZoomPending = false;
     uint16_t mZoomNumber = 0;
     int64_t mZoomDue = 0;
+    // The zoom motor: where it is, and the move under way from mZoomFrom at mZoomStartMs.
+    double mZoomPosition = 100.0;
+    double mZoomVelocity = 50.0;  // counts a second
+    double mZoomFrom = 0.0;
+    double mZoomTo = 0.0;
+    int64_t mZoomStartMs = 0;
     std::deque<Event> mPending;
     std::deque<std::string> mNotes;
     // The start notification's repeats.

@@ -3,6 +3,7 @@
 #include "axisbd/DspCommandNames.h"
 #include "axisbd/DspDatagram.h"
 #include "axisbd/DspWords.h"
+#include "platform/boarddrv/DspModel.h"
 #include "platform/hostfiles/HostFiles.h"
 #include "platform/ini/ProfileFile.h"
 
@@ -22,6 +23,12 @@ void putLe32(uint8_t* p, uint32_t v)
 }
 
 void pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
+
+void logStageProblem(const char* line)
+{
+    AxBdLog log;
+    log.printf("%s", line);
+}
 
 }  // namespace
 
@@ -233,6 +240,8 @@ bool AxisBdHw::readPciRevision(uint32_t& revision, const char* failure)
 
 bool AxisBdHw::openDriverDevice(const char* name)
 {
+    // The simulated stage behind the device names what it refused of the unit's description.
+    bd::setStageLogHook(logStageProblem);
     if (mDevice == bd::kInvalidDevice)
         mDevice = bd::openDevice(name);
     return mDevice != bd::kInvalidDevice;

@@ -223,14 +223,15 @@ float floatOf(const std::vector<uint16_t>& w, std::size_t at)
     return f;
 }
 
-// The PCI board's stage on its own clock: every axis under CNC at 20000 counts a second and
-// 100000 counts a second squared.
+// The PCI board's stage as the program runs it, on the clock the main loop publishes: every axis
+// under CNC at 20000 counts a second and 100000 counts a second squared.
 class DspStageTest : public DspModelTest {
 protected:
     void SetUp() override
     {
         DspModelTest::SetUp();
-        mModel->setClock(0);
+        bd::setDspStage(mModel);
+        bd::publishStageClock(0);
         send(mDevice, 0x07A0, 1, {1, 0x0F});
         for (uint16_t axis = 0; axis < 4; ++axis) {
             std::vector<uint16_t> parameters = axisAnd(axis, floats({20000.0f, 100000.0f, 0, 0, 0, 0, 0}));
@@ -239,7 +240,14 @@ protected:
             send(mDevice, 0x0720, 2, parameters);
         }
     }
-    void at(uint32_t ms) { mModel->setClock(ms); }
+    void TearDown() override
+    {
+        bd::setDspStage(nullptr);
+        bd::unpublishStageClock();
+        DspModelTest::TearDown();
+    }
+    // A main-loop step at the program's clock ms.
+    void at(uint32_t ms) { bd::publishStageClock(ms); }
     // The board's events waiting, by index (the code minus 0xF020, over 0x20), with their words.
     std::vector<std::pair<int, std::vector<uint16_t>>> events()
     {
@@ -352,18 +360,19 @@ TEST_F(DspStageTest, fencesEndsOfTravelAndMarksStopOrReport)
 // Z jogs at its fraction of the axis velocity while jog mode is on, and ends at its travel.
 TEST_F(DspStageTest, zJogsWhileJogModeIsOn)
 {
-    send(mDevice, 0x1A20, 3, floats({-0.5f}));
-    send(mDevice, 0x1A40, 4, {1});
+    // "Set Jog Velocity" then "Enable Jog Mode", as the command table names them.
+    send(mDevice, 0x1A40, 3, floats({-0.5f}));
+    send(mDevice, 0x1A20, 4, {1});
     at(1000);
     EXPECT_EQ(mModel->count(2), -10000);
     EXPECT_TRUE(mModel->isMoving());
-    send(mDevice, 0x1A40, 5, {0});
+    send(mDevice, 0x1A20, 5, {0});
     at(2000);
     EXPECT_EQ(mModel->count(2), -10000);
     EXPECT_FALSE(mModel->isMoving());
     EXPECT_TRUE(events().empty());
     mModel->setTravel(2, -12000, 0);
-    send(mDevice, 0x1A40, 6, {1});
+    send(mDevice, 0x1A20, 6, {1});
     at(3000);
     EXPECT_EQ(mModel->count(2), -12000);
     EXPECT_EQ(events(), (Events{{5, {2}}}));
@@ -408,15 +417,36 @@ TEST_F(DspStageTest, queriesAnswerFromTheStageAndZoomMovesEndLater)
     ASSERT_TRUE(receive(mDevice, w));
     EXPECT_EQ(w.words, floats({0.5f, -1.0f, 2.0f, 0.0f}));
 
+    // The zoom runs at its top velocity, 1000 counts a second, from 100 counts at power-on, then
+    // settles for 250 ms.
     mModel->setZoomResult(3, 250);
-    send(mDevice, 0x0E60, 6, {0, 500});
-    at(249);
+    std::vector<uint16_t> zoom = {0, 1000};
+    for (uint16_t word : floats({1000.0f}))
+        zoom.push_back(word);
+    zoom.resize(14, 0);
+    send(mDevice, 0x0E20, 6, zoom);
+    send(mDevice, 0x0E60, 7, {0, 500});
+    at(649);
     EXPECT_TRUE(events().empty());
-    at(250);
+    at(650);
     EXPECT_EQ(events(), (Events{{7, {0, 3}}}));
-    send(mDevice, 0x0E40, 7, {0});
-    send(mDevice, 0x0E80, 8, {0});
-    at(1000);
+    mModel->setZoomResult(1, 250);
+    send(mDevice, 0x0E40, 8, {0});
+    at(1399);
+    EXPECT_TRUE(events().empty()) << "home is 500 counts away";
+    at(1400);
+    EXPECT_EQ(events(), (Events{{7, {0, 1}}}));
+    send(mDevice, 0x0E60, 9, {0, 800});
+    at(1600);
+    send(mDevice, 0x0E80, 10, {0});
+    send(mDevice, 0x0E40, 11, {0});
+    at(2049);
+    EXPECT_TRUE(events().empty()) << "stopped at 200 counts, homed from there";
+    at(2050);
+    EXPECT_EQ(events(), (Events{{7, {0, 1}}}));
+    send(mDevice, 0x0E60, 12, {0, 300});
+    send(mDevice, 0x0E80, 13, {0});
+    at(5000);
     EXPECT_TRUE(events().empty()) << "cancelled";
 }
 
@@ -440,7 +470,8 @@ TEST_F(DspStageTest, unusableDatagramsMoveNothingAndRefusedEventsWait)
     mBoard = bd::installSimulatedBoard(bd::kPciDeviceName, config);
     mModel = bd::DspModel::attach(mBoard);
     mDevice = bd::openDevice(bd::kPciDeviceName);
-    mModel->setClock(0);
+    bd::setDspStage(mModel);
+    at(0);
     send(mDevice, 0x07A0, 1, {1, 0x01});
     send(mDevice, 0x0D80, 2, axisAnd(0, floats({10000.0f})));
     mModel->setReferenceMarks(0, {100, 200});
@@ -452,31 +483,87 @@ TEST_F(DspStageTest, unusableDatagramsMoveNothingAndRefusedEventsWait)
     EXPECT_EQ(w.code, 0xF120);
     EXPECT_EQ(w.words[1], 100);
     EXPECT_FALSE(receive(mDevice, w));
-    mModel->advance();
+    at(1010);
     ASSERT_TRUE(receive(mDevice, w));
     EXPECT_EQ(w.words[1], 200);
-    mModel->advance();
+    at(1020);
     ASSERT_TRUE(receive(mDevice, w));
     EXPECT_EQ(w.code, 0xF0E0);
 }
 
-// Without a clock of its own the stage runs on the one the host shell publishes.
-TEST_F(DspModelTest, theStageRunsOnThePublishedClock)
+// A stage described with ends, switches and a following-error limit: it starts at its power-on
+// place; an end with a switch the host enabled stops the axis with event 2, an end without a
+// switch is a hard stop whose following error comes once the path is the limit beyond it.
+TEST_F(DspStageTest, aDescribedStageStopsAtItsEndsAsItsSwitchesAndItsLimitSay)
+{
+    bd::StageDescription stage;
+    stage.axes[0] = {true, {-1000, 20000}, true, {500}, 300, 2000};
+    stage.axes[1] = {true, {-1000, 20000}, false, {}, 0, 2000};
+    mModel->describe(stage);
+    EXPECT_EQ(mModel->count(0), 300);
+    send(mDevice, 0x0500, 3, {1, 4});  // X limit #2, at the high end
+    send(mDevice, 0x0500, 4, {3, 4});  // Y limit #2: Y has no switches
+    moveX(100000.0f);
+    at(2000);
+    EXPECT_EQ(events(), (Events{{2, {0x0040, 0}}}));
+    EXPECT_EQ(mModel->count(0), 20000);
+
+    // Y to its hard stop at 20000 counts: its path is 2000 counts beyond it 100 ms later.
+    send(mDevice, 0x0F60, 5, axisAnd(1, floats({100000.0f})));
+    at(3100);  // the ramp's 2000 counts, then 18000 at full speed: on the stop
+    at(3150);
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(mModel->count(1), 20000);
+    at(3250);
+    EXPECT_EQ(events(), (Events{{5, {1}}}));
+    EXPECT_EQ(mModel->count(1), 20000);
+
+    // A stalled axis lags its path: the following error too.
+    mModel->setStalled(0, true);
+    moveX(0.0f);
+    at(5000);
+    EXPECT_EQ(events(), (Events{{5, {0}}}));
+    EXPECT_EQ(mModel->count(0), 20000);
+}
+
+// A go-to that moves no axis (none under CNC) has arrived at once.
+TEST_F(DspStageTest, aGotoOfAxesLeftOffArrivesAtOnce)
+{
+    send(mDevice, 0x07A0, 3, {0, 0x0F});
+    send(mDevice, 0x0F60, 4, axisAnd(2, floats({5000.0f})));
+    EXPECT_EQ(events(), (Events{{6, {0}}}));
+    EXPECT_EQ(mModel->count(2), 0);
+}
+
+// The stage runs on the clock the host shell publishes: a step of the attached stage's clock
+// moves it and sends the move's end; a stage not attached moves on the host's next exchange, a
+// query too, whose reply comes after the events that fell due.
+TEST_F(DspModelTest, theStageRunsOnThePublishedClockAndEachExchange)
 {
     bd::publishStageClock(5000);
     send(mDevice, 0x07A0, 1, {1, 0x01});
     send(mDevice, 0x0D80, 2, axisAnd(0, floats({1000.0f})));
     send(mDevice, 0x0F60, 3, axisAnd(0, floats({500.0f})));
+    bd::setDspStage(mModel);
     bd::publishStageClock(5250);
-    mModel->advance();
     EXPECT_EQ(mModel->count(0), 250);
     bd::publishStageClock(6000);
-    mModel->advance();
-    bd::unpublishStageClock();
     EXPECT_EQ(mModel->count(0), 500);
     Wire w;
     ASSERT_TRUE(receive(mDevice, w));
     EXPECT_EQ(w.code, 0xF0E0);
+
+    bd::setDspStage(nullptr);
+    send(mDevice, 0x0F60, 4, axisAnd(0, floats({0.0f})));
+    bd::publishStageClock(7000);
+    EXPECT_EQ(mModel->count(0), 500) << "not attached: no exchange yet";
+    send(mDevice, 0xEE20, 5, {});
+    bd::unpublishStageClock();
+    ASSERT_TRUE(receive(mDevice, w));
+    EXPECT_EQ(w.code, 0xF0E0) << "the move's end first";
+    ASSERT_TRUE(receive(mDevice, w));
+    EXPECT_EQ(w.code, 0xEE20);
+    EXPECT_EQ(w.words[0], 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -319,4 +320,81 @@ TEST_F(SimulatedBoardTest, theConfiguredStageStandsBehindThePciDevice)
     h = bd::openDevice(bd::kPciDeviceName);
     EXPECT_FALSE(bd::dspStageCounts(counts)) << "opt-in";
     bd::closeDevice(h);
+}
+
+namespace {
+
+std::vector<std::string> gStageLines;
+
+void recordStageLine(const char* line) { gStageLines.push_back(line); }
+
+}  // namespace
+
+// The stage behind "DspStage=1" takes its description from the section "SimulatedStage": usable
+// values over the defaults, each unusable one logged and its default kept.
+TEST_F(SimulatedBoardTest, theConfiguredStageTakesItsDescriptionAndLogsWhatItRefuses)
+{
+    struct Case {
+        const char* name;
+        const char* stage;
+        int axis;
+        bd::StageAxis expected;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"nothing said: travel, switches and one mark", "", 0, {true, {-400000, 400000}, true, {5000}, 0, 4000}, {}},
+        {"all keys of an axis",
+         "YMin=-1000\nYMax=50000\nYLimitSwitches=0\nYMarks=2000, 22040\nYHome=1200\nYFollowingError=0\n",
+         1,
+         {true, {-1000, 50000}, false, {2000, 22040}, 1200, 0},
+         {}},
+        {"a default mark outside a new travel goes",
+         "ZMin=10000\nZMax=90000\n",
+         2,
+         {true, {10000, 90000}, true, {}, 10000, 4000},
+         {}},
+        {"unusable values keep their defaults",
+         "XMin=nan\nXMax=abc\nXLimitSwitches=2\nXMarks=1,inf\nXHome=9000000\nXFollowingError=-3\n",
+         0,
+         {true, {-400000, 400000}, true, {5000}, 0, 4000},
+         {"SimulatedStage: bad value for XMin: nan (not a count in range), ignored",
+          "SimulatedStage: bad value for XMax: abc (not a count in range), ignored",
+          "SimulatedStage: bad value for XLimitSwitches: 2 (not a count in range), ignored",
+          "SimulatedStage: bad value for XMarks: 1,inf (counts within the travel, at most 64), ignored",
+          "SimulatedStage: bad value for XHome: 9000000 (outside the travel), ignored",
+          "SimulatedStage: bad value for XFollowingError: -3 (negative), ignored"}},
+        {"ends the wrong way round",
+         "QMin=500\nQMax=400\n",
+         3,
+         {true, {-360000, 360000}, true, {5000}, 0, 4000},
+         {"SimulatedStage: QMin 500 not below QMax 400, ignored"}},
+    };
+    bd::setStageLogHook(recordStageLine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gStageLines.clear();
+        bd::removeSimulatedBoards();
+        writeIni(std::string("[SimulatedBoard]\nHuxAxisPci=1\nPciRevision=201326608\nDspStage=1\n[SimulatedStage]\n") +
+                 c.stage);
+        std::vector<std::string> problems;
+        const bd::StageAxis a = bd::readStageDescription(problems).axes[c.axis];
+        EXPECT_EQ(a.hasTravel, c.expected.hasTravel);
+        EXPECT_EQ(a.travel[0], c.expected.travel[0]);
+        EXPECT_EQ(a.travel[1], c.expected.travel[1]);
+        EXPECT_EQ(a.switches, c.expected.switches);
+        EXPECT_EQ(a.marks, c.expected.marks);
+        EXPECT_EQ(a.home, c.expected.home);
+        EXPECT_EQ(a.followingErrorLimit, c.expected.followingErrorLimit);
+        EXPECT_EQ(problems, c.lines);
+        // The device's stage stands at the described power-on place and logged the same lines.
+        bd::DeviceHandle h = bd::openDevice(bd::kPciDeviceName);
+        ASSERT_NE(h, bd::kInvalidDevice);
+        int32_t counts[3] = {-1, -1, -1};
+        ASSERT_TRUE(bd::dspStageCounts(counts));
+        if (c.axis < 3) {
+            EXPECT_EQ(counts[c.axis], c.expected.home);
+        }
+        EXPECT_EQ(gStageLines, c.lines);
+        bd::closeDevice(h);
+    }
+    bd::setStageLogHook(nullptr);
 }

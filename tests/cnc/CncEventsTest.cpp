@@ -79,9 +79,9 @@ protected:
     void SetUp() override
     {
         CncMeasureTest::SetUp();
-        // The stage stands still: its own move ends, which a loaded machine delivers at any
-        // time, would mix with the reports the tests send.
-        mSim.dsp->setClock(0);
+        // The program's clock stands still, and with it the stage: its own move ends, which a
+        // loaded machine delivers at any time, would mix with the reports the tests send.
+        SimulatedCnc::publishClock(0);
         static const char* const kTexts[][2] = {
             {"XLimitSwitch", "A limit switch on the X axis has been hit!"},
             {"ZFolllowErrorMsg", "A following error has occurred on your Z axis."},

@@ -218,7 +218,7 @@ protected:
         CncPageTest::SetUp();
         if (HasFatalFailure())
             return;
-        mSim.dsp->setClock(0);
+        SimulatedCnc::publishClock(0);
         // As the CNC start-up leaves a machine whose axes are on.
         for (int32_t axis = 0; axis < 4; ++axis)
             gCncSettings.setCncEnable(axis, true);
@@ -288,7 +288,7 @@ protected:
     void runStage(uint32_t ms)
     {
         mClock += ms;
-        mSim.dsp->setClock(mClock);
+        SimulatedCnc::publishClock(mClock);
         EXPECT_TRUE(mSim.deliverSent()) << "the stage's messages came through the link";
         EVT_ProcessEvents();
     }

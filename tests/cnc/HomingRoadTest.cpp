@@ -48,7 +48,7 @@ protected:
         mSim.install(0xC00003u << 4);
         if (HasFatalFailure())
             return;
-        mDsp->setClock(mHost.tickCount());
+        SimulatedCnc::publishClock(mHost.tickCount());
         mDsp->setReferenceMarks(0, {20000});
         gCncBd->enableCnc(false, true, true, false, false, false);
         for (int32_t index : {2, 5, 6, 8, 13})
@@ -68,7 +68,6 @@ protected:
     {
         gAutoFocus.setMotionState(0);
         setBoardServiceHook(nullptr);
-        bd::unpublishStageClock();  // the modal loops' main-loop steps published the host's clock
         sSim = nullptr;
         sHost = nullptr;
         if (mCnc != nullptr)
@@ -114,14 +113,15 @@ protected:
         return sEnds;
     }
 
-    // The stage on the host's clock; then every board event it sent has reached the bus.
+    // The host's clock published as the main loop does; then every board event the stage sent
+    // has reached the bus.
     static void serviceStage()
     {
         static bool busy = false;
         if (busy || sSim == nullptr)
             return;
         busy = true;
-        sSim->dsp->setClock(sHost->tickCount());
+        SimulatedCnc::publishClock(sHost->tickCount());
         if (!sSim->deliverSent())
             ADD_FAILURE() << "the stage's messages came through the link";
         busy = false;

@@ -35,6 +35,8 @@ struct SimulatedCnc {
         simulated = bd::installSimulatedBoard(bd::kPciDeviceName, config);
         model = bd::PciBoardModel::attach(simulated);
         dsp = bd::DspModel::attach(simulated);
+        // The stage the program runs: each published main-loop clock advances it.
+        bd::setDspStage(dsp);
         board = std::make_unique<Board>();
         ASSERT_TRUE(board->dsp().start(false, false));
         gAxisBd = board.get();
@@ -63,6 +65,13 @@ struct SimulatedCnc {
         }
         std::unique_lock<std::mutex> lock(marker.guard);
         return marker.wake.wait_until(lock, deadline, [&] { return marker.arrivedNumber == number; });
+    }
+    // The program's clock at ms, as the main loop publishes it each step; the stage runs to it.
+    static void publishClock(uint32_t ms) { bd::publishStageClock(ms); }
+    ~SimulatedCnc()
+    {
+        bd::setDspStage(nullptr);
+        bd::unpublishStageClock();
     }
     // The board's link ends; the caller puts the boards in use back.
     void remove()

@@ -32,6 +32,9 @@ protected:
         gMagnificationList.reset();
         CncStagePageTest::TearDown();
     }
+    // Long enough for the longest zoom move of the tests at the default 50 counts a second, 300
+    // counts, and its settling.
+    static constexpr uint32_t kZoomMoveMs = 6500;
     // The current magnification names the zoom position.
     static void currentMagAt(uint32_t position)
     {
@@ -43,7 +46,7 @@ protected:
     void loadHomed()
     {
         gZoom.load();
-        runStage(1000);
+        runStage(kZoomMoveMs);
         mSim.dsp->clearCommands();
     }
     static std::string title()
@@ -85,18 +88,18 @@ TEST_F(ZoomTest, loadInitialisesHomesAndThenMovesToTheCurrentMagnification)
     EXPECT_TRUE(log.contains("Zoom homing"));
     EXPECT_TRUE(gZoom.isMoving());
 
-    runStage(1000);
+    runStage(kZoomMoveMs);
     EXPECT_TRUE(log.contains("Zoom homing completed"));
     ASSERT_EQ(sent(0x0E60).size(), 1u) << "the first home goes on to the magnification's position";
     EXPECT_EQ(sent(0x0E60)[0].words, (std::vector<uint16_t>{0, 120}));
-    runStage(1000);
+    runStage(kZoomMoveMs);
     EXPECT_TRUE(log.contains("Zoom move completed"));
     EXPECT_EQ(title(), "");
     EXPECT_FALSE(gZoom.isMoving());
 
     // Later homes stay at home.
     ASSERT_TRUE(gZoom.home());
-    runStage(1000);
+    runStage(kZoomMoveMs);
     EXPECT_EQ(sent(0x0E60).size(), 1u);
 }
 
@@ -113,22 +116,22 @@ TEST_F(ZoomTest, movesGoOutOnlyToStoredPositionsNotCommandedAlready)
     currentMagAt(0);
     LogCapture log;
     gZoom.load();
-    runStage(1000);
+    runStage(kZoomMoveMs);
     EXPECT_TRUE(log.contains("Zoom attempted to move to non-existant position = 0"));
     storePositions({120});
     ASSERT_TRUE(gZoom.moveToPosition(0));
     EXPECT_TRUE(log.contains("Zoom moving to zoom position 1 at 120 counts"));
-    runStage(1000);
+    runStage(kZoomMoveMs);
     mSim.dsp->clearCommands();
     EXPECT_FALSE(gZoom.moveToPosition(0));
     EXPECT_TRUE(log.contains("Zoom already at target count = 120"));
     EXPECT_TRUE(sent(0x0E60).empty());
     // The home leaves the zoom elsewhere: the same counts go out again.
     ASSERT_TRUE(gZoom.home());
-    runStage(1000);
+    runStage(kZoomMoveMs);
     EXPECT_TRUE(gZoom.moveToPosition(0));
     EXPECT_EQ(sent(0x0E60).size(), 1u);
-    runStage(1000);
+    runStage(kZoomMoveMs);
 }
 
 TEST_F(ZoomTest, setPositionAppendsOnlyAtTheEndAndReportsAFailedWrite)
@@ -158,7 +161,7 @@ TEST_F(ZoomTest, aBusyZoomRefusesHomeAndMoveWithABox)
                                                         "Zoom is already moving.  Please try again."}));
     EXPECT_TRUE(sent(0x0E40).empty());
     EXPECT_TRUE(sent(0x0E60).empty());
-    runStage(1000);
+    runStage(kZoomMoveMs);
 }
 
 TEST_F(ZoomTest, completionsEndTheMoveAsTheirResultSays)
@@ -338,7 +341,7 @@ TEST_F(ZoomPageTest, stopStoresNothingAndHomeStoresThenStopsInitialisesAndHomes)
     press("Zoom Button Handler", 2);
     EXPECT_EQ(gZoom.getMaxCounts(), 300);
     EXPECT_EQ(codes(), (std::vector<uint16_t>{0x0E80, 0x0E20, 0x0E40}));
-    runStage(1000);
+    runStage(kZoomMoveMs);
 }
 
 TEST_F(ZoomPageTest, theSelectorStoresItsPositionPlusOne)
@@ -370,13 +373,13 @@ TEST_F(ZoomPageTest, aSaveOutsideSetupMovesToTheCurrentMagnification)
     ZoomSetupWindow* page = openPage();
     ASSERT_NE(page, nullptr);
     gZoom.load();
-    runStage(1000);
-    runStage(1000);
+    runStage(kZoomMoveMs);
+    runStage(kZoomMoveMs);
     mSim.dsp->clearCommands();
     gZoom.setPosition(1, 45);
     leaveSetupCentre();
     EVT_ProcessEvents();
     ASSERT_EQ(sent(0x0E60).size(), 1u) << "leaving announces the magnification";
     EXPECT_EQ(sent(0x0E60)[0].words, (std::vector<uint16_t>{0, 45}));
-    runStage(1000);
+    runStage(kZoomMoveMs);
 }
