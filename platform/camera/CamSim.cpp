@@ -1,6 +1,7 @@
 // The simulated camera module: a camera looking down on the simulated stage. Each saved
 // frame is rendered from the stage scene around the stage position in the module object, blurred
-// by the distance of Z from focus, with the overlay points drawn over it (640 x 480). Frames in
+// by the distance of Z from focus, with the overlay points drawn over it (640 x 480); a made scene
+// of the simulation settings is saved as the in-memory frames show it. Frames in
 // memory (command 40) come from the scenes and settings of SimCamera.h, set through the exported
 // simulation control.
 
@@ -83,23 +84,47 @@ int plotPoint(const uint8_t* record)
     return 1;
 }
 
+// A made scene ("[CameraSim] Scene" 2 and above) is saved as the camera sees it, at its frame size.
+bool renderMadeScene(const VideoModule& module, std::vector<uint32_t>& frame, int& width, int& height)
+{
+    width = simcamera::frameWidth(gSimSettings);
+    height = simcamera::frameHeight(gSimSettings);
+    std::vector<uint8_t> grey(static_cast<std::size_t>(width) * height);
+    if (!gRenderer.render(gSimSettings, module.stageX, module.stageY, module.stageZ, 0, grey.data(), width, height))
+        return false;
+    frame.resize(grey.size());
+    for (std::size_t k = 0; k < grey.size(); ++k)
+        frame[k] = static_cast<uint32_t>(grey[k]) * 0x010101u;
+    return true;
+}
+
 int saveFrame(const VideoModule& module, const uint8_t* record)
 {
     if (!terminated(record, camera::kSavePathSize))
         return 0;
     const char* path = reinterpret_cast<const char*>(record);
-    demoscene::Scene scene = module.scene == demoscene::kFull3d ? demoscene::kFull3d : demoscene::kFlat;
-    // The stage's 0, 0 is the picture's centre; its Y grows upwards.
-    double cx = demoscene::kPictureWidth / 2 + static_cast<double>(module.stageX) / kStageUnitsPerPixel;
-    double cy = demoscene::kPictureHeight / 2 - static_cast<double>(module.stageY) / kStageUnitsPerPixel;
-    double blur = std::fabs(static_cast<double>(module.stageZ)) / kZUnitsPerBlurPixel;
-    std::vector<uint32_t> frame(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
-    demoscene::renderView(scene, cx - kFrameWidth / 2, cy - kFrameHeight / 2, kFrameWidth, kFrameHeight, blur,
-                          frame.data());
-    for (std::size_t k = 0; k < frame.size(); ++k)
-        if (gCam.overlay[k] != 0)
-            frame[k] = gCam.overlay[k] & 0xFFFFFF;
-    return writeBmpFile(path, frame.data(), kFrameWidth, kFrameHeight) ? 1 : 0;
+    std::vector<uint32_t> frame;
+    int width = kFrameWidth, height = kFrameHeight;
+    if (gSimSettings.scene >= simcamera::kStraightEdge) {
+        if (!renderMadeScene(module, frame, width, height))
+            return 0;
+    } else {
+        demoscene::Scene scene = module.scene == demoscene::kFull3d ? demoscene::kFull3d : demoscene::kFlat;
+        // The stage's 0, 0 is the picture's centre; its Y grows upwards.
+        double cx = demoscene::kPictureWidth / 2 + static_cast<double>(module.stageX) / kStageUnitsPerPixel;
+        double cy = demoscene::kPictureHeight / 2 - static_cast<double>(module.stageY) / kStageUnitsPerPixel;
+        double blur = std::fabs(static_cast<double>(module.stageZ)) / kZUnitsPerBlurPixel;
+        frame.resize(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
+        demoscene::renderView(scene, cx - kFrameWidth / 2, cy - kFrameHeight / 2, kFrameWidth, kFrameHeight, blur,
+                              frame.data());
+    }
+    for (int y = 0; y < height && y < kFrameHeight; ++y)
+        for (int x = 0; x < width && x < kFrameWidth; ++x) {
+            const uint32_t point = gCam.overlay[static_cast<std::size_t>(y) * kFrameWidth + x];
+            if (point != 0)
+                frame[static_cast<std::size_t>(y) * width + x] = point & 0xFFFFFF;
+        }
+    return writeBmpFile(path, frame.data(), width, height) ? 1 : 0;
 }
 
 }  // namespace

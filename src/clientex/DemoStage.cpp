@@ -325,8 +325,9 @@ void DemoStage::showDueFrame(uint32_t now)
     bool due = false;
     while (mFrameClock.due(type, now))
         due = true;
-    if (!due || gUnitState.viewMode != 0 || gFrameBuffer.videoLayer() == nullptr ||
-        gFrameBuffer.archiveShowsStoredImage())
+    // The live picture shows in the main video view and in the full-screen one.
+    const bool videoView = gUnitState.viewMode == 0 || gUnitState.viewMode == 3;
+    if (!due || !videoView || gFrameBuffer.videoLayer() == nullptr || gFrameBuffer.archiveShowsStoredImage())
         return;
     if (gVideoModule.frameWidth != w || gVideoModule.frameHeight != h) {
         if (!mFrameSizeLogged) {

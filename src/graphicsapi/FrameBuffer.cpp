@@ -103,6 +103,8 @@ bool FrameBuffer::allocateLayerBuffers()
     int shift = large && !mInverted ? 2 : 0;
     mVideoLeft = centreX - mVideoWidth / 2;
     mVideoTop = 303 - mVideoHeight / 2 - shift;
+    mVideoHomeLeft = mVideoLeft;
+    mVideoHomeTop = mVideoTop;
     mCaptureLineWidth = large ? 768 : 640;
     mCaptureOffsetX = large ? (mInverted ? 44 : 66) : 0;
     mCaptureOffsetY = shift;

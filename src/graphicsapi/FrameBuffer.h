@@ -110,6 +110,13 @@ public:
         return x >= mVideoLeft && x < mVideoLeft + mVideoWidth && y >= mVideoTop && y < mVideoTop + mVideoHeight;
     }
 
+    // The video window dx, dy pixels from where the start-up placed it (the full-screen picture
+    // centres it on its own crosshair).
+    void placeVideoWindow(int dx, int dy)
+    {
+        mVideoLeft = mVideoHomeLeft + dx;
+        mVideoTop = mVideoHomeTop + dy;
+    }
     int videoLeft() const { return mVideoLeft; }
     int videoTop() const { return mVideoTop; }
     int videoWidth() const { return mVideoWidth; }
@@ -174,6 +181,8 @@ private:
     bool mInverted = false;
     int mVideoLeft = 0;
     int mVideoTop = 0;
+    int mVideoHomeLeft = 0;
+    int mVideoHomeTop = 0;
     int mVideoWidth = 0;
     int mVideoHeight = 0;
     int mCaptureLineWidth = 0;

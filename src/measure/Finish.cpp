@@ -120,20 +120,7 @@ int32_t videoMinPointCount(int32_t minimum)
 {
     if (!video().isMultiEdgeMode() || !gMeasuredFeature.isValid())
         return minimum;
-    int32_t edges = 0;
-    const int32_t type = gMeasuredFeature->getType();
-    if (gMeasuredFeature->getTypeCode() == kSkewType)
-        edges = video().linePoints();
-    else if (type == 5 || type == 0)
-        edges = video().linePoints();
-    else if (type == 1)
-        edges = video().circlePoints();
-    else if (type == 10)
-        edges = video().arcPoints();
-    int32_t percent = video().minCountPercent();
-    percent = percent < 25 ? 25 : percent > 100 ? 100 : percent;
-    const auto scaled = static_cast<int32_t>(std::lround(edges * percent / 100.0));
-    return scaled > minimum ? scaled : minimum;
+    return video().requiredMultiEdgePoints(minimum);
 }
 
 // The fit of a replayed step: the recorded feature of the same name gives its fit and
@@ -203,13 +190,8 @@ bool hasEnoughPoints(int32_t& missing)
     int32_t needed = minimum;
     if (gSystemConfig.isVedEnabled()) {
         if (gProgramManager.isRunning()) {
-            needed = gProgrammedPointCount;
-            if (!video().isBasicToolMode() && isMeasuringMultiEdgeType()) {
-                int32_t percent = video().minCountPercent();
-                percent = percent < 25 ? 25 : percent > 100 ? 100 : percent;
-                const auto share = static_cast<int32_t>(std::lround(gProgrammedPointCount * percent / 100.0));
-                needed = share > minimum ? share : minimum;
-            }
+            needed = video().isBasicToolMode() ? gProgrammedPointCount
+                                               : video().requiredEdgePoints(gProgrammedPointCount, minimum);
         } else {
             needed = videoMinPointCount(minimum);
         }

@@ -106,8 +106,13 @@ bool isAutoFinishOn()
 {
     if (!gMeasuredFeature.isValid() || gMeasuredFeature->getType() == kStateMagicType)
         return false;
-    // The video edge tool's multi-edge mode and the tool bar's request join here with their modules.
-    return gProgramManager.isRunning() || (gSetupSettings.isValid() && gSetupSettings->getAnnotation() == 0);
+    if (gProgramManager.isRunning())
+        return true;
+    // The multi-edge tool finishes the features it completes from their first points; a target
+    // playback finishes what it plays.
+    if ((video().isMultiEdgeMode() && isLinearOrRoundType()) || video().isTargetPlaybackActive())
+        return true;
+    return gSetupSettings.isValid() && gSetupSettings->getAnnotation() == 0;
 }
 
 void endMeasuringState()

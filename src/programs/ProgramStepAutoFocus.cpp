@@ -1,6 +1,7 @@
 #include "programs/ProgramStepAutoFocus.h"
 
 #include "module/CommandBus.h"
+#include "programs/ProgramIcons.h"
 #include "programs/ProgramManager.h"
 #include "services/Measure.h"
 #include "services/PartPrograms.h"
@@ -103,3 +104,5 @@ void ProgramStepAutoFocus::focus(CountPtr<ExecuteStepResult>& result, int32_t re
     gProgramManager.setModalShown(false);
     result = new ExecuteStepResultNextStep;
 }
+
+ScrBitmap* ProgramStepAutoFocus::getIcon() { return &gAutoFocusStepBitmap; }

@@ -1,6 +1,7 @@
 #include "programs/ProgramStepGoto.h"
 
 #include "misc/SystemConfig.h"
+#include "programs/ProgramIcons.h"
 #include "programs/ProgramManager.h"
 #include "services/TitlePane.h"
 #include "text/TextList.h"
@@ -45,3 +46,5 @@ void ProgramStepGoto::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
     }
     result = new ExecuteStepResult;
 }
+
+ScrBitmap* ProgramStepGoto::getIcon() { return &gGotoStepBitmap; }

@@ -15,6 +15,7 @@ public:
 
     bool keyPress(int32_t key) override;
     void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override;
+    ScrBitmap* getIcon() override;
     String getDisplayName() override;
     bool load(TokenFile& file) override { return readRecord(file, "Goto"); }
     bool save(TokenFile& file) override { return writeRecord(file, "Goto"); }

@@ -7,6 +7,7 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
+#include "programs/ProgramIcons.h"
 #include "programs/StepPage.h"
 #include "services/Machine.h"
 #include "services/MainScreen.h"
@@ -451,3 +452,5 @@ bool ProgramStepProgramSettings::load(TokenFile& file)
     load();
     return true;
 }
+
+ScrBitmap* ProgramStepProgramSettings::getIcon() { return &gProgramSettingsStepBitmap; }

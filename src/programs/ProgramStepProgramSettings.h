@@ -47,6 +47,7 @@ public:
 
     void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
     void save() override;
+    ScrBitmap* getIcon() override;
     void load() override;
     void runStopped() override;
     void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override;

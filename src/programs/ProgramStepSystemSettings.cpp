@@ -3,6 +3,7 @@
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
+#include "programs/ProgramIcons.h"
 #include "programs/ProgramManager.h"
 #include "programs/StepPage.h"
 #include "storage/TokenFile.h"
@@ -150,3 +151,5 @@ void recordDisplaySettings()
         gProgramManager.addStep(new ProgramStepSystemSettings(gDisplaySettings->isInch(), gDisplaySettings->isDms(),
                                                               gDisplaySettings->getDisplayMode()));
 }
+
+ScrBitmap* ProgramStepSystemSettings::getIcon() { return &gSystemSettingsStepBitmap; }

@@ -15,6 +15,7 @@ public:
     ProgramStepSystemSettings(bool inch, bool dms, int32_t displayMode);
 
     void save() override;
+    ScrBitmap* getIcon() override;
     void load() override;
     void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override;
     bool rebuild(bool apply, int32_t firstShifted, int32_t shift) override;

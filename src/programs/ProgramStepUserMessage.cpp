@@ -3,6 +3,7 @@
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "module/OtLog.h"
+#include "programs/ProgramIcons.h"
 #include "programs/ProgramManager.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
@@ -85,3 +86,5 @@ bool ProgramStepUserMessage::load(TokenFile& file)
     mMessage = message;
     return true;
 }
+
+ScrBitmap* ProgramStepUserMessage::getIcon() { return &gUserMessageStepBitmap; }

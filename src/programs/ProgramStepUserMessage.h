@@ -16,6 +16,7 @@ public:
     bool touchPress(const ScrPoint& point, int32_t touchFlag) override;
     void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
     void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override;
+    ScrBitmap* getIcon() override;
     void getPrompt(String& text) override { text = mName; }
     String getTypeName() override { return mName; }
     String getDisplayName() override;

@@ -17,6 +17,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramCursor.h"
+#include "programs/ProgramIcons.h"
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/UndoStack.h"
 #include "services/Measure.h"
@@ -395,6 +396,11 @@ void ProgramManager::drawTabButton(int16_t id, const ScrRect& rect)
     } else if (id == 7) {
         fillRect(context, static_cast<uint32_t>(left), static_cast<uint32_t>(right), static_cast<uint32_t>(top),
                  static_cast<uint32_t>(bottom), 0xFFFF);
+        // The copy goes to the store not selected.
+        if (usbDrivePresent())
+            context.drawBitmap(mUsbStore ? &gCopyToInternalStoreBitmap : &gCopyToUsbStoreBitmap,
+                               static_cast<uint32_t>((left + right) / 2), static_cast<uint32_t>((top + bottom) / 2),
+                               true, true, 0xFFFF, false);
     }
 }
 

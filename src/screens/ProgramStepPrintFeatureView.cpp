@@ -4,6 +4,7 @@
 #include "features/FeatureList.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
+#include "programs/ProgramIcons.h"
 #include "programs/ProgramManager.h"
 #include "screens/FeaturePanel.h"
 #include "storage/TokenFile.h"
@@ -88,3 +89,5 @@ void registerFeatureViewSteps()
 {
     registerStepKind(ProgramStepPrintFeatureView::kTypeName, ProgramStepPrintFeatureView::create);
 }
+
+ScrBitmap* ProgramStepPrintFeatureView::getIcon() { return &gPrintFeatureViewStepBitmap; }

@@ -6,7 +6,6 @@ namespace {
 
 // The edge tools' settings as a unit leaves the factory.
 constexpr int32_t kDefaultEdgePoints = 16;
-constexpr int32_t kDefaultMinCount = 75;
 
 Video gDefaultVideo;
 Video* gVideo = &gDefaultVideo;
@@ -120,10 +119,22 @@ int32_t Video::arcPoints()
     return kDefaultEdgePoints;
 }
 
-int32_t Video::minCountPercent()
+int32_t Video::requiredEdgePoints(int32_t requested, int32_t)
 {
-    logNotConnected("Video::minCountPercent");
-    return kDefaultMinCount;
+    logNotConnected("Video::requiredEdgePoints");
+    return requested;
+}
+
+int32_t Video::requiredMultiEdgePoints(int32_t minimum)
+{
+    logNotConnected("Video::requiredMultiEdgePoints");
+    return minimum;
+}
+
+bool Video::isTargetPlaybackActive()
+{
+    logNotConnected("Video::isTargetPlaybackActive");
+    return false;
 }
 
 bool Video::isBasicToolMode()

@@ -105,12 +105,17 @@ public:
 
     // The measurement's edge tools. The edge tool takes many edges at once.
     virtual bool isMultiEdgeMode();
-    // The configured edge points of a line, circle and arc, and the share of them a replayed or
-    // finished measurement needs (percent).
+    // The configured edge points of a line, circle and arc.
     virtual int32_t linePoints();
     virtual int32_t circlePoints();
     virtual int32_t arcPoints();
-    virtual int32_t minCountPercent();
+    // The points a measurement needs by the edge tools' share ("minCount"): of the requested
+    // points of a replayed step, and of the configured edge points in the multi-edge tool; never
+    // fewer than minimum.
+    virtual int32_t requiredEdgePoints(int32_t requested, int32_t minimum);
+    virtual int32_t requiredMultiEdgePoints(int32_t minimum);
+    // A target playback (or its pending marks) is under way.
+    virtual bool isTargetPlaybackActive();
     // The edge tool's mode is 0 or 1.
     virtual bool isBasicToolMode();
     // The points drawn in the video view for the last feature: emptied, or the finished ones.

@@ -173,8 +173,8 @@ void VideoProbeTix::setToolMode(int32_t mode, bool check)
         showText("NoMixedProbes");
         return;
     }
-    // A calibration started over another keeps the mode both interrupt.
-    if (mode >= kCircleCal && mode <= kHalvaneCal && (mToolMode < kCircleCal || mToolMode > kHalvaneCal))
+    // One level: a calibration started over another returns to that one.
+    if (mode >= kCircleCal && mode <= kHalvaneCal)
         mPreviousMode = mToolMode;
     if (mode != mToolMode)
         abandonCalibration(mToolMode);
@@ -377,13 +377,11 @@ void VideoProbeTix::tickCrosshairMode()
 {
     if (gTargetPlaybackActive)
         TargetPlaybackTick();
-    if (gProgramManager.isRunning() && !stageMovedInProgram()) {
-        sampleEdgeQuality();
-        redrawToolMode();
-        return;
-    }
-    dwellAtCrosshair();
+    // A running program enters no crosshair point before the stage has moved.
+    if (!gProgramManager.isRunning() || stageMovedInProgram())
+        dwellAtCrosshair();
     sampleEdgeQuality();
+    redrawPointMarkers();
     redrawToolMode();
 }
 
@@ -393,6 +391,7 @@ void VideoProbeTix::autoEnterCrosshair()
         TargetPlaybackTick();
     dwellAtCrosshair();
     sampleEdgeQuality();
+    redrawPointMarkers();
     if (mToolMode <= kMultiEdge && isVideoShown())
         drawMode(mToolMode, false, mToolMode == kMultiEdge && !gTargetPlaybackActive);
 }
@@ -444,6 +443,7 @@ void VideoProbeTix::tick(bool active)
         tickCalibration();
         break;
     case kFocusTeach:
+        redrawPointMarkers();
         redrawToolMode();
         break;
     default:
@@ -480,8 +480,10 @@ void VideoProbeTix::enterPoint(VideoEdgePoint& record)
         enterAtCrosshair(record, kEnterDirection);
         enterRecord(record, kEnterDirection, true);
         AdvanceCrosshairTarget();
+        redrawPointMarkers();
     } else if (mToolMode == kSingleEdge) {
         enterEdgePoint(record);
+        redrawPointMarkers();
     } else if (mToolMode == kMultiEdge && gTargetPlaybackActive) {
         TargetEntryOnEnter();
     } else if (mToolMode == kMultiEdge) {
@@ -704,6 +706,7 @@ bool vedAcceptCalibration() { return gVideoProbe.acceptCalibration(); }
 
 void vedCancelCalibration()
 {
+    vedClearPendingMarks();
     gVideoAutoEnter.reset();
     gVideoProbe.cancelCalibration();
 }

@@ -2,6 +2,7 @@
 
 #include "features/FeatureList.h"
 #include "geometry/CoordinateConverter.h"
+#include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/ScrContext.h"
 #include "graphicsapi/ScrRect.h"
 #include "misc/SystemConfig.h"
@@ -65,8 +66,7 @@ void plusMarker(int32_t x, int32_t y, uint16_t colour)
 {
     if (x < 3 || y < 3)
         return;
-    ScrContext context;
-    context.drawPlusMarker(static_cast<uint32_t>(x), static_cast<uint32_t>(y), colour);
+    gVideoDraw.drawPlus(x, y, colour);
 }
 
 void drawMarkersOver(ProbedPointList& points)
@@ -182,10 +182,33 @@ VideoDraw::VideoDraw()
 
 void VideoDraw::plot(int32_t x, int32_t y)
 {
-    if (x < 0 || y < 0)
+    if (!isVisiblePixel(x, y))
         return;
     ScrContext context;
     context.setPixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y), mColour);
+}
+
+bool VideoDraw::isVisiblePixel(int32_t x, int32_t y) const
+{
+    if (x < 0 || y < 0 || x < mLeft || x > mVisibleRight || y < mTop || y > mBottom)
+        return false;
+    const uint16_t* alpha = gFrameBuffer.alphaLayer();
+    if (alpha != nullptr && FrameBuffer::onAlphaLayer(x, y) &&
+        alpha[gFrameBuffer.alphaIndex(x, y)] != kAlphaTransparent)
+        return false;
+    return gViewMode == 3 || !isCoveredOverlayPoint(x, y, 0, false);
+}
+
+void VideoDraw::drawPlus(int32_t x, int32_t y, uint16_t colour)
+{
+    mColour = colour;
+    plot(x, y);
+    for (int32_t k = 1; k <= 3; ++k) {
+        plot(x - k, y);
+        plot(x + k, y);
+        plot(x, y - k);
+        plot(x, y + k);
+    }
 }
 
 void VideoDraw::setArea(int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -194,6 +217,7 @@ void VideoDraw::setArea(int32_t left, int32_t top, int32_t right, int32_t bottom
     mTop = top;
     mRight = right;
     mBottom = bottom;
+    mVisibleRight = right;
     mBaseCx = floorHalf(left, right);
     mBaseCy = floorHalf(top, bottom);
     mIndicatorX = left + 50;

@@ -42,6 +42,13 @@ public:
     // The picture's screen rectangle; the centre moves by the stored screen offset ("drawOX",
     // "drawOY").
     void setArea(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // The last picture column not under a control beside it (the main window's quality bar).
+    void setVisibleRight(int32_t right) { mVisibleRight = right < mRight ? right : mRight; }
+    // Only here does the overlay draw: inside the picture, off the controls laid over it (the
+    // readout on the alpha layer, the tab strip outside the full-screen view).
+    bool isVisiblePixel(int32_t x, int32_t y) const;
+    // A plus of arms 3 in the colour, pixel by pixel like every other graphic.
+    void drawPlus(int32_t x, int32_t y, uint16_t colour);
     void applyDrawOffset();
     void clearDrawOffset();
     // The crosshair centre on the screen, as the crosshair calibration moves it.
@@ -112,6 +119,7 @@ private:
 
     uint16_t mColour = 0;
     int32_t mLeft = 0, mTop = 0, mRight = 0, mBottom = 0;
+    int32_t mVisibleRight = 0;
     int32_t mLimitLeft = 0, mLimitRight = 0, mLimitTop = 0, mLimitBottom = 0;
     int32_t mSearchRadius = 20;
     int32_t mCx = 0, mCy = 0;

@@ -75,6 +75,12 @@ void vedSelectLayout(bool full)
 {
     gVideoGeometry = full ? gFullVideoGeometry : gMainVideoGeometry;
     gVideoDraw = full ? gFullVideoDraw : gMainVideoDraw;
+    // The camera picture keeps its pixel under each layout's crosshair.
+    if (full)
+        gFrameBuffer.placeVideoWindow(gFullVideoDraw.baseCentreX() - gMainVideoDraw.baseCentreX(),
+                                      gFullVideoDraw.baseCentreY() - gMainVideoDraw.baseCentreY());
+    else
+        gFrameBuffer.placeVideoWindow(0, 0);
 }
 
 void vedGetPixelSizes(double& x, double& y) { getCurMagPixelSize(x, y); }

@@ -91,7 +91,12 @@ public:
     int32_t linePoints() override { return getLinePoints(); }
     int32_t circlePoints() override { return getCirclePoints(); }
     int32_t arcPoints() override { return getArcPoints(); }
-    int32_t minCountPercent() override { return getMinCount(); }
+    int32_t requiredEdgePoints(int32_t requested, int32_t minimum) override
+    {
+        return getRequiredEdgePoints(requested, minimum);
+    }
+    int32_t requiredMultiEdgePoints(int32_t minimum) override { return getRequiredMultiEdgePoints(minimum); }
+    bool isTargetPlaybackActive() override { return gTargetPlaybackActive; }
     bool isBasicToolMode() override { return vedIsCrosshairMode(); }
     // The probed-point markers: a new measurement starts without the last one's points, a
     // finished one keeps its points on the picture.

@@ -42,6 +42,7 @@
 #include "video/VideoAutoEnter.h"
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
+#include "video/VideoIcons.h"
 #include "video/VideoOptionsWindow.h"
 #include "video/VideoSettings.h"
 
@@ -58,6 +59,8 @@ constexpr int32_t kQuit = 19;
 constexpr int16_t kCodeIgnored = -100;
 constexpr int16_t kCodeToolOptions = 100;
 constexpr uint16_t kBarGrey = 6342;
+// The quality bar's black strip: the window's last 22 columns.
+constexpr int32_t kBarWidth = 22;
 constexpr int32_t kVideoCentreRow = 303;
 const char* const kSentinel = "))))))))))";
 
@@ -379,7 +382,12 @@ void VideoDroControl::paintLiveRows(DeviceContext& context, int32_t left, int32_
         context.setColor(2);
         context.setFont(0);
         const String value = mAxisAlarm[n] ? String("----------") : formatAxisValue(n, position);
-        drawTextUpdate(context, value, full ? String(kSentinel) : mRowTexts[n], left + 28, rowTop + 20, 0);
+        // Fixed digit cells: a value of another length or layout is erased whole before it is
+        // drawn, so no erase of an old character cuts into a new one.
+        TextExtent digit;
+        getTextExtent(context, String("0"), digit);
+        drawTextUpdate(context, value, full ? String(kSentinel) : mRowTexts[n], left + 28, rowTop + 20,
+                       digit.width + 1);
         context.popState();
         mRowTexts[n] = value;
     }
@@ -622,6 +630,9 @@ MainVideoWindow::MainVideoWindow() : Window(ScrRect(136, 95, 799, 508), kVideoWi
     getVideoScreenBounds(gSystemConfig.getCameraType(), left, right, top, bottom);
     const ScrRect picture(mRect.getLeft() + 5, mRect.getTop() + 5, mRect.getLeft() + 642, mRect.getBottom() - 2);
     vedSetLayouts(picture, ScrRect(left, top, right, bottom));
+    // The quality bar covers the picture's last columns.
+    gMainVideoDraw.setVisibleRight(mRect.getRight() - kBarWidth);
+    vedSelectLayout(false);
     addIdleCallback(&MainVideoWindow::idleTick, nullptr);
     const int32_t lastColumn = getMaxX(), lastRow = getMaxY();
     addChild(CountPtr<Control>(new (std::nothrow) FillControl(ScrRect(0, 0, 12, lastRow), 0, 22933, 22933)));
@@ -703,8 +714,9 @@ bool MainVideoWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
             return true;
         }
     }
-    if (modalRectHit(ScrRect(), &point))
+    if (modalRectHit(ScrRect(), &point) || isCoveredOverlayPoint(point.getX(), point.getY(), 0, false))
         return false;
+    clearKeptPointMarkers();
     if (mAutoEnterRect.contains(point)) {
         gVideoAutoEnter.toggle();
         return true;
@@ -752,9 +764,13 @@ void MainVideoWindow::touchRelease(const ScrPoint& point)
 
 bool MainVideoWindow::keyPress(int32_t key)
 {
+    const bool image = mViewer.isValid() && archive().isImageFeatureShown();
+    // A key ends the kept markers' show, unless a program is measuring on the picture.
+    if (!image && (!gProgramManager.isRunning() || !isMeasuringImageFeature()))
+        clearKeptPointMarkers();
     if (archive().handleKey(key))
         return true;
-    if (mViewer.isValid() && archive().isImageFeatureShown() && mViewer->keyPress(key))
+    if (image && mViewer->keyPress(key))
         return true;
     if (Window::keyPress(key))
         return true;
@@ -886,12 +902,16 @@ void MainVideoWindow::idleTick(void*)
         vedTick(false);
         return;
     }
+    if (archive().isImageFeatureShown()) {
+        vedTick(false);
+        if (window->mViewer.isValid())
+            archive().checkStrokeTimeout();
+        return;
+    }
     if (gProgramManager.isRunning() && isMeasuringImageFeature()) {
         gVideoProbe.autoEnterCrosshair();
         return;
     }
-    if (window->mViewer.isValid() && archive().isImageFeatureShown())
-        archive().checkStrokeTimeout();
     vedTick(true);
     if (gViewMode != 0 || window->isHidden())
         return;
@@ -915,7 +935,10 @@ void FullVideoWindow::paint(DeviceContext& context, int16_t, int16_t, int32_t)
     context.clearScreen(0);
     int32_t left = 0, right = 0, top = 0, bottom = 0;
     getVideoScreenBounds(gSystemConfig.getCameraType(), left, right, top, bottom);
-    context.fillRect(left, right, top, bottom, 7936);
+    // The camera picture fills the bounds; the overlay follows it.
+    context.fillRect(left, right, top, bottom, VideoDraw::kEraseColour);
+    redrawPointMarkers();
+    vedRedrawToolMode();
     mDirty = false;
 }
 
@@ -947,12 +970,17 @@ struct ToolButton {
     int32_t x, y;
     int32_t justification;
     bool multiline;
+    // The face, and its form while the tool is the current one; none for the options' button.
+    ScrBitmap* face;
+    ScrBitmap* chosen;
 };
 
-constexpr ToolButton kToolButtons[] = {
-    {1, "Video Config Straight", 15, 20, 2, false},        {2, "Video Config Offset", 15, 100, 2, false},
-    {3, "Video Config Single Edge", 15, 180, 0, true},     {4, "Video Config Multi Edge", 15, 260, 0, true},
-    {100, "Video Config Tool Options", 220, 260, 2, true},
+const ToolButton kToolButtons[] = {
+    {1, "Video Config Straight", 15, 20, 2, false, &gVideoStraightToolBitmap, &gVideoStraightToolChosenBitmap},
+    {2, "Video Config Offset", 15, 100, 2, false, &gVideoOffsetToolBitmap, &gVideoOffsetToolChosenBitmap},
+    {3, "Video Config Single Edge", 15, 180, 0, true, &gVideoSingleEdgeToolBitmap, &gVideoSingleEdgeToolChosenBitmap},
+    {4, "Video Config Multi Edge", 15, 260, 0, true, &gVideoMultiEdgeToolBitmap, &gVideoMultiEdgeToolChosenBitmap},
+    {100, "Video Config Tool Options", 220, 260, 2, true, nullptr, nullptr},
 };
 
 constexpr int32_t kToolWidth = 180;
@@ -967,10 +995,10 @@ VideoConfigWindow::VideoConfigWindow(const ScrRect& rect, int32_t toolButton, ui
         const bool edge = b.id == 3 || b.id == 4;
         const ScrRect label =
             edge ? ScrRect(65, 5, kToolWidth - 1, kToolHeight - 6) : ScrRect(50, 30, kToolWidth - 1, kToolHeight - 1);
-        auto* button = new (std::nothrow)
-            TextButtonIcon(ScrRect(b.x, b.y, kToolWidth, kToolHeight, ScrRect::kOriginSize), b.id,
-                           "Video Config Button", nullptr, b.key, b.justification, 16, b.id == toolButton ? 1 : 0, 0,
-                           b.id == 100 ? nullptr : &label, b.multiline, false, 0, nullptr, nullptr, false, false);
+        auto* button = new (std::nothrow) TextButtonIcon(
+            ScrRect(b.x, b.y, kToolWidth, kToolHeight, ScrRect::kOriginSize), b.id, "Video Config Button",
+            b.id == toolButton ? b.chosen : b.face, b.key, b.justification, 16, b.id == toolButton ? 1 : 0, 0,
+            b.id == 100 ? nullptr : &label, b.multiline, false, 0, nullptr, nullptr, false, false);
         addChild(CountPtr<Control>(button));
     }
     for (int32_t i = 0; i < kPaletteSize; ++i) {

@@ -736,7 +736,9 @@ void videoSettingsAnswer()
     sramWrite(vedKeys::kSection, "circlePoints", circle);
     EXPECT_EQ(video().linePoints(), getLinePoints());
     EXPECT_EQ(video().arcPoints(), getArcPoints());
-    EXPECT_EQ(video().minCountPercent(), getMinCount());
+    EXPECT_EQ(video().requiredEdgePoints(16, 3), getRequiredEdgePoints(16, 3));
+    EXPECT_EQ(video().requiredMultiEdgePoints(3), getRequiredMultiEdgePoints(3));
+    EXPECT_EQ(video().isTargetPlaybackActive(), gTargetPlaybackActive);
     const double skew = getCameraSkew();
     setCameraSkew(0.01);
     EXPECT_EQ(video().cameraSkew(), 0.01) << "the conversion turns by the stored skew";

@@ -7,7 +7,9 @@
 #include "features/SkewFeature.h"
 #include "features/SlotFeature.h"
 #include "measure/CreateFeatureWindow.h"
+#include "measure/Finish.h"
 #include "measure/Measurement.h"
+#include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
 #include "partprograms/ProgramControl.h"
 
@@ -245,3 +247,82 @@ TEST_F(MeasurementState, theMainWindowHandsUntakenKeysToTheMeasurement)
 }
 
 }  // namespace
+
+// Outside programs and with "Annotation" 1 a measurement finishes by itself only in the multi-edge
+// tool, for the kinds it completes, or while a target playback plays it.
+TEST_F(MeasurementState, theEdgeToolsAndAPlaybackFinishAMeasurementByThemselves)
+{
+    setAutoFinish(false);
+    struct Case {
+        const char* name;
+        std::function<Feature*()> make;
+        bool multiEdge, playback, expected;
+    };
+    const Case cases[] = {
+        {"circle, crosshair", [] { return new CircleFeature; }, false, false, false},
+        {"circle, multi-edge", [] { return new CircleFeature; }, true, false, true},
+        {"angle, multi-edge", [] { return new AngleFeature; }, true, false, true},
+        {"skew line, multi-edge", [] { return new SkewFeature; }, true, false, true},
+        {"point, multi-edge", [] { return new PointFeature; }, true, false, false},
+        {"slot, multi-edge", [] { return new SlotFeature; }, true, false, false},
+        {"point, playback", [] { return new PointFeature; }, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gMeasuredFeature = CountPtr<Feature>(c.make());
+        gMeasuring = true;
+        mVideo.multiEdge = c.multiEdge;
+        mVideo.playbackActive = c.playback;
+        EXPECT_EQ(isAutoFinishOn(), c.expected);
+    }
+    mVideo.multiEdge = mVideo.playbackActive = false;
+    setAutoFinish(true);
+    EXPECT_TRUE(isAutoFinishOn()) << "\"Annotation\" 0 finishes every kind";
+    gMeasuredFeature = CountPtr<Feature>();
+    EXPECT_FALSE(isAutoFinishOn()) << "nothing measured";
+    gMeasuring = false;
+}
+
+// The points a video measurement needs are the video module's rule, in and outside programs.
+TEST_F(MeasurementState, enoughPointsFollowTheVideoModulesRule)
+{
+    struct Case {
+        const char* name;
+        bool running, multiEdge, basicTool;
+        int32_t needed;
+    };
+    // The video module asks for 12 points; the circle's own minimum is 3, the replayed step's 7.
+    const Case cases[] = {
+        {"multi-edge tool", false, true, false, 12},
+        {"crosshair tool", false, false, true, 3},
+        {"replayed, edge tool", true, true, false, 12},
+        {"replayed, crosshair tool", true, false, true, 7},
+    };
+    const bool ved = gSystemConfig.isVedEnabled();
+    gSystemConfig.setVedEnabled(true);
+    gMeasuredFeature = CountPtr<Feature>(new CircleFeature);
+    gMeasuring = true;
+    gProgrammedPointCount = 7;
+    mVideo.requiredEdges = 12;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.running)
+            gProgramControl.start(false);
+        ASSERT_EQ(gProgramManager.isRunning(), c.running);
+        mVideo.multiEdge = c.multiEdge;
+        mVideo.basicTool = c.basicTool;
+        for (const int32_t entered : {c.needed - 1, c.needed}) {
+            gPointsEntered = entered;
+            int32_t missing = -1;
+            EXPECT_EQ(hasEnoughPoints(missing), entered >= c.needed) << entered;
+            EXPECT_EQ(missing, c.needed - entered);
+        }
+        gProgramControl.stopIfRunning();
+    }
+    mVideo.requiredEdges = -1;
+    mVideo.multiEdge = mVideo.basicTool = false;
+    gMeasuring = false;
+    gPointsEntered = 0;
+    gProgrammedPointCount = 0;
+    gSystemConfig.setVedEnabled(ved);
+}

@@ -202,6 +202,41 @@ TEST_F(CameraModuleTest, aSavedFrameShowsTheSceneAroundTheStageWithTheCrosshair)
     }
 }
 
+// With a made scene chosen the saved frame is what the live frames show, not the demonstration plate.
+TEST_F(CameraModuleTest, aSavedFrameShowsTheChosenScene)
+{
+    ASSERT_EQ(VIDEO_Load(modulePath().c_str(), "description", "settings", 1), 1);
+    const camera::CameraSimulation* sim = cameraSimulation();
+    ASSERT_NE(sim, nullptr);
+    struct Case {
+        const char* name;
+        int32_t scene;
+        int32_t x, y;
+    };
+    for (const Case& c : {Case{"disc", 3, 0, 0}, Case{"straight edge", 2, 300, -200}, Case{"checkerboard", 5, 7, 3}}) {
+        SCOPED_TRACE(c.name);
+        sim->reset();
+        ASSERT_EQ(sim->setValue("Scene", c.scene), 1);
+        BmpImage frame = frameAt(c.x, c.y, 0);
+        ASSERT_EQ(frame.width, 640);
+        ASSERT_EQ(frame.height, 480);
+        std::vector<uint8_t> live(640 * 480);
+        ASSERT_EQ(grabCameraFrame(live.data(), 640, 480, 0), 1);
+        int differing = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                differing += at(frame, x, y) != live[static_cast<std::size_t>(y) * 640 + x] * 0x010101u ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+    }
+    // The disc's dark centre under the stage position, light around it.
+    sim->reset();
+    sim->setValue("Scene", 3);
+    BmpImage disc = frameAt(0, 0, 0);
+    EXPECT_EQ(at(disc, 320, 240), 39u * 0x010101u);
+    EXPECT_EQ(at(disc, 20, 20), 247u * 0x010101u);
+    sim->reset();
+}
+
 TEST_F(CameraModuleTest, ZAwayFromFocusSoftensEdges)
 {
     ASSERT_EQ(VIDEO_Load(modulePath().c_str(), "description", "settings", 1), 1);

@@ -10,6 +10,7 @@
 #include "support/fakes/VideoFake.h"
 #include "video/EdgeFrame.h"
 #include "video/LiveVideo.h"
+#include "video/MultiEdge.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoGeometry.h"
 #include "video/VideoSettings.h"
@@ -172,6 +173,24 @@ TEST_F(LiveVideoProbe, aCalibrationReturnsToTheModeItInterrupted)
     vedCancelCalibration();
     EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kMultiEdge);
     EXPECT_EQ(getCrosshairMode(), videoTool::kMultiEdge) << "calibration modes are never stored";
+}
+
+TEST_F(LiveVideoProbe, aSecondCalibrationReturnsToTheFirstAndCancelEndsAPlayback)
+{
+    calibrate(0.005);
+    vedSelectToolMode(videoTool::kMultiEdge);
+    vedStartCircleCal();
+    vedStartLineCalX();
+    ASSERT_EQ(gVideoProbe.getToolMode(), videoTool::kLineCal);
+    vedCancelCalibration();
+    EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kCircleCal) << "one level: the running calibration";
+    // A pending playback's marks go first; its end restores the tool it saved.
+    gSavedToolMode = videoTool::kSingleEdge;
+    gTargetPlaybackActive = true;
+    vedCancelCalibration();
+    EXPECT_FALSE(gTargetPlaybackActive);
+    EXPECT_EQ(getCrosshairMode(), videoTool::kSingleEdge);
+    resetTargetPlayback();
 }
 
 TEST_F(LiveVideoProbe, enterTakesTheCrosshairInItsModesAndNothingInTheCalibrations)

@@ -176,6 +176,14 @@ void textBox(Canvas& c)
 
 }  // namespace
 
+void drawStoreCopy(Canvas& canvas, bool toUsb)
+{
+    if (toUsb)
+        transfer<true, false>(canvas);
+    else
+        transfer<false, false>(canvas);
+}
+
 void addArchiveIcons(IconTable& icons)
 {
     const IconTable own = {

@@ -6,12 +6,8 @@
 #include "IconArt.h"
 
 namespace icongen {
-namespace {
 
-const uint16_t kInk = stored({40, 40, 48});
-const uint16_t kMark = stored({40, 90, 180});
-
-void line(Canvas& canvas, int x0, int y0, int x1, int y1, uint16_t color)
+void drawLine(Canvas& canvas, int x0, int y0, int x1, int y1, uint16_t color)
 {
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
@@ -32,13 +28,7 @@ void line(Canvas& canvas, int x0, int y0, int x1, int y1, uint16_t color)
     }
 }
 
-void thickLine(Canvas& canvas, int x0, int y0, int x1, int y1, uint16_t color)
-{
-    line(canvas, x0, y0, x1, y1, color);
-    line(canvas, x0 + 1, y0, x1 + 1, y1, color);
-}
-
-void ring(Canvas& canvas, int cx, int cy, int radius, uint16_t color)
+void drawRing(Canvas& canvas, int cx, int cy, int radius, uint16_t color)
 {
     for (int y = -radius - 1; y <= radius + 1; ++y)
         for (int x = -radius - 1; x <= radius + 1; ++x) {
@@ -48,23 +38,34 @@ void ring(Canvas& canvas, int cx, int cy, int radius, uint16_t color)
         }
 }
 
+namespace {
+
+const uint16_t kInk = stored({40, 40, 48});
+const uint16_t kMark = stored({40, 90, 180});
+
+void thickLine(Canvas& canvas, int x0, int y0, int x1, int y1, uint16_t color)
+{
+    drawLine(canvas, x0, y0, x1, y1, color);
+    drawLine(canvas, x0 + 1, y0, x1 + 1, y1, color);
+}
+
 // Two axes from an origin at the lower left.
 void axes(Canvas& canvas)
 {
     thickLine(canvas, 4, 27, 4, 4, kInk);
     thickLine(canvas, 4, 27, 27, 27, kInk);
-    line(canvas, 1, 8, 4, 4, kInk);
-    line(canvas, 8, 8, 5, 4, kInk);
-    line(canvas, 23, 24, 27, 27, kInk);
-    line(canvas, 23, 30, 27, 28, kInk);
+    drawLine(canvas, 1, 8, 4, 4, kInk);
+    drawLine(canvas, 8, 8, 5, 4, kInk);
+    drawLine(canvas, 23, 24, 27, 27, kInk);
+    drawLine(canvas, 23, 30, 27, 28, kInk);
 }
 
 void drawZero(Canvas& canvas)
 {
     thickLine(canvas, 16, 2, 16, 29, kInk);
     thickLine(canvas, 2, 15, 29, 15, kInk);
-    ring(canvas, 16, 15, 8, kMark);
-    ring(canvas, 16, 15, 7, kMark);
+    drawRing(canvas, 16, 15, 8, kMark);
+    drawRing(canvas, 16, 15, 7, kMark);
 }
 
 void drawAlignment(Canvas& canvas)
@@ -77,18 +78,18 @@ void drawSaveUcs(Canvas& canvas)
 {
     axes(canvas);
     thickLine(canvas, 18, 4, 18, 18, kMark);
-    line(canvas, 13, 13, 18, 19, kMark);
-    line(canvas, 24, 13, 19, 19, kMark);
-    line(canvas, 11, 21, 11, 23, kMark);
-    line(canvas, 11, 23, 26, 23, kMark);
-    line(canvas, 26, 23, 26, 21, kMark);
+    drawLine(canvas, 13, 13, 18, 19, kMark);
+    drawLine(canvas, 24, 13, 19, 19, kMark);
+    drawLine(canvas, 11, 21, 11, 23, kMark);
+    drawLine(canvas, 11, 23, 26, 23, kMark);
+    drawLine(canvas, 26, 23, 26, 21, kMark);
 }
 
 void drawSelectUcs(Canvas& canvas)
 {
     axes(canvas);
     for (int i = 0; i < 9; ++i)
-        line(canvas, 12 + i, 8 + i, 12 + i, 8 + 2 * i, kMark);
+        drawLine(canvas, 12 + i, 8 + i, 12 + i, 8 + 2 * i, kMark);
     thickLine(canvas, 17, 17, 24, 24, kMark);
 }
 

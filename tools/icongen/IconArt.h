@@ -46,6 +46,14 @@ inline constexpr PaletteEntry kPalette[] = {
 
 void drawArt(Canvas& canvas, const std::vector<std::string>& rows);
 
+// Strokes the drawn icons share: a one-pixel line and a ring two pixels wide at its radius.
+void drawLine(Canvas& canvas, int x0, int y0, int x1, int y1, uint16_t color);
+void drawRing(Canvas& canvas, int cx, int cy, int radius, uint16_t color);
+// The toolkit's button plate (the message boxes' answers), light blue or, chosen, light yellow.
+void drawButtonPlate(Canvas& canvas, bool chosen);
+// The video archive's copy from the internal memory to the USB drive (toUsb) or back.
+void drawStoreCopy(Canvas& canvas, bool toUsb);
+
 struct Icon {
     const char* name;
     int width;
@@ -75,8 +83,10 @@ void addToolBarIcons(IconTable& icons);
 void addToleranceIcons(IconTable& icons);
 // The star holder's tip selector.
 void addProbeIcons(IconTable& icons);
-// The send steps' row icons.
+// The program steps' row icons and the program view's copy button.
 void addProgramIcons(IconTable& icons);
+// The video configuration's tool buttons.
+void addVideoIcons(IconTable& icons);
 // The video archive's folder view, side bar and text entry.
 void addArchiveIcons(IconTable& icons);
 // The markup properties dialog's faces and overlays.

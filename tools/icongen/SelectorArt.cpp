@@ -49,27 +49,6 @@ void drawGlyph(Canvas& canvas, char c, int left, int top, int scale, uint16_t co
     }
 }
 
-void drawLine(Canvas& canvas, int x0, int y0, int x1, int y1, uint16_t color)
-{
-    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        canvas.set(x0, y0, color);
-        if (x0 == x1 && y0 == y1)
-            return;
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
-        }
-    }
-}
-
 // X to the right, Y up and Z towards the viewer (down to the left), each with a small head.
 void drawAxes(Canvas& canvas)
 {

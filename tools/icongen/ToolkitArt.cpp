@@ -2,11 +2,10 @@
 #include "IconArt.h"
 
 namespace icongen {
-namespace {
 
-// The message-box answer button: a rounded, softly shaded plate with a dark rim. The label is
-// drawn on it by the button.
-void drawAnswerButton(Canvas& canvas)
+// The buttons' plate: rounded and softly shaded with a dark rim, light blue, or light yellow for
+// the chosen one. The label is drawn on it by the button.
+void drawButtonPlate(Canvas& canvas, bool chosen)
 {
     const int r = 9;
     for (int y = 0; y < canvas.h; ++y) {
@@ -20,13 +19,17 @@ void drawAnswerButton(Canvas& canvas)
             bool rim = d2 > (r - 2) * (r - 2) || x < 2 || y < 2 || x >= canvas.w - 2 || y >= canvas.h - 2;
             // From light at the top to a little darker at the bottom.
             int shade = 236 - 40 * y / canvas.h;
-            Rgb c =
-                rim ? Rgb{52, 64, 86}
-                    : Rgb{static_cast<uint8_t>(shade), static_cast<uint8_t>(shade + 6 > 255 ? 255 : shade + 6), 250};
-            canvas.set(x, y, stored(c));
+            const auto level = [](int v) { return static_cast<uint8_t>(v > 255 ? 255 : v); };
+            Rgb face =
+                chosen ? Rgb{250, level(shade + 10), level(shade - 90)} : Rgb{level(shade), level(shade + 6), 250};
+            canvas.set(x, y, stored(rim ? Rgb{52, 64, 86} : face));
         }
     }
 }
+
+namespace {
+
+void drawAnswerButton(Canvas& canvas) { drawButtonPlate(canvas, false); }
 
 // The scroll bar's thumb: a light block with a dark outline and three grip lines.
 void drawScrollThumb(Canvas& canvas)

@@ -68,7 +68,12 @@ public:
     int32_t linePoints() override { return lines; }
     int32_t circlePoints() override { return circles; }
     int32_t arcPoints() override { return arcs; }
-    int32_t minCountPercent() override { return minCount; }
+    int32_t requiredEdgePoints(int32_t requested, int32_t) override
+    {
+        return requiredEdges < 0 ? requested : requiredEdges;
+    }
+    int32_t requiredMultiEdgePoints(int32_t minimum) override { return requiredEdges < 0 ? minimum : requiredEdges; }
+    bool isTargetPlaybackActive() override { return playbackActive; }
     bool isBasicToolMode() override { return basicTool; }
     void clearFeaturePoints() override { ++cleared; }
     void setFeaturePoints(const CountPtr<ProbedPointList>&) override {}
@@ -179,7 +184,9 @@ public:
     int32_t lines = 16;
     int32_t circles = 16;
     int32_t arcs = 16;
-    int32_t minCount = 75;
+    // The points the edge tools' share asks for; below 0 the request (or the minimum) itself.
+    int32_t requiredEdges = -1;
+    bool playbackActive = false;
     bool basicTool = false;
     int cleared = 0;
     std::vector<PosVec> edges;
