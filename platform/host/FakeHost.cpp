@@ -26,6 +26,7 @@ void FakeHost::mouseUp(int x, int y) { mScript.push_back({Entry::Up, x, y}); }
 void FakeHost::keyDown(int virtualKey) { mScript.push_back({Entry::Key, virtualKey, 0}); }
 void FakeHost::quit(int32_t exitCode) { mScript.push_back({Entry::QuitEntry, exitCode, 0}); }
 void FakeHost::pause(uint32_t ms) { mScript.push_back({Entry::Pause, static_cast<int>(ms), 0}); }
+void FakeHost::busyPolls(int polls) { mScript.push_back({Entry::BusyPolls, polls, 0}); }
 
 void FakeHost::stageMouseDown(int x, int y, int32_t button) { mScript.push_back({Entry::StageDown, x, y, button}); }
 void FakeHost::stageMouseMove(int x, int y) { mScript.push_back({Entry::StageMove, x, y}); }
@@ -108,6 +109,7 @@ bool FakeHost::playEntry(Entry& e, HostEvent& out)
             closeStageWindow();
         return true;
     case Entry::Pause:
+    case Entry::BusyPolls:
         break;
     }
     return false;
@@ -129,6 +131,10 @@ HostEvent FakeHost::waitEvent()
             continue;
         }
         Entry& e = mScript.front();
+        if (e.kind == Entry::BusyPolls) {
+            mScript.pop_front();
+            continue;
+        }
         if (e.kind == Entry::Pause) {
             if (!e.started) {
                 e.started = true;
@@ -157,6 +163,12 @@ bool FakeHost::pollEvent(HostEvent& out)
     while (!quitPending()) {
         if (timerDue(mNow, out))
             return true;
+        if (!mScript.empty() && mScript.front().kind == Entry::BusyPolls) {
+            if (mScript.front().a-- > 0)
+                return false;
+            mScript.pop_front();
+            continue;
+        }
         if (mScript.empty() || mScript.front().kind == Entry::Pause)
             return false;
         Entry entry = mScript.front();

@@ -27,6 +27,9 @@ public:
     void keyDown(int virtualKey);
     void quit(int32_t exitCode = 0);
     void pause(uint32_t ms);  // lets the clock run on; timer beats fall due meanwhile
+    // The operator waits through that many event polls of a long operation (one that polls for
+    // keys without waiting) before the next entry is played; a wait ends it at once.
+    void busyPolls(int polls);
     // Entries for the demonstration stage window, in its client coordinates.
     void stageMouseDown(int x, int y, int32_t button = HostEvent::kLeftButton);
     void stageMouseMove(int x, int y);
@@ -83,7 +86,7 @@ public:
 
 private:
     struct Entry {
-        enum Kind { Down, Move, Up, Key, QuitEntry, Pause, StageDown, StageMove, StageUp, StageClose } kind;
+        enum Kind { Down, Move, Up, Key, QuitEntry, Pause, BusyPolls, StageDown, StageMove, StageUp, StageClose } kind;
         int a;
         int b;
         int32_t button = 0;

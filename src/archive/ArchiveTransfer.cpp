@@ -73,7 +73,10 @@ void transfer(bool move)
                                   MessageBoxWindow::kKindYellow) != MessageBoxWindow::kAnswerYes;
             break;
         }
-        for (uint32_t i = 0; !aborted && i < images.count(); ++i) {
+        // Rows cut short by QUIT still count and the loop goes on; a QUIT before the rows fails
+        // that export and ends it.
+        const bool declined = aborted;
+        for (uint32_t i = 0; !declined && i < images.count(); ++i) {
             CountPtr<VqfImage> image;
             if (!images.get(i, image) || !writeOne(image, toUsb, move, aborted))
                 break;

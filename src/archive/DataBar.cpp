@@ -140,6 +140,6 @@ void VideoArchive::beginFeatureData()
         CMD_Execute("VA Clear Feature Data", input, output);
         return;
     }
-    archiveMessage("VADataNoFeatures");
+    archiveMessage("VADataNoFeatures", MessageBoxWindow::kOk);
     setMode(0);
 }

@@ -81,7 +81,7 @@ void compressRows(Compression& c)
         JSAMPROW rows[1] = {c.row};
         jpeg_write_scanlines(&c.info, rows, 1);
         if (job.pollQuit && quitWaiting()) {
-            c.result = JpegRows::kCancelled;
+            c.result = JpegRows::kCutShort;
             return;
         }
     }
@@ -387,14 +387,15 @@ bool VideoArchive::exportJpeg(const CountPtr<VqfImage>& image, bool& cancelled, 
                 job.fill = layerRow;
                 job.pollQuit = true;
                 const JpegRows written = compressJpeg(job);
-                cancelled = cancelled || written == JpegRows::kCancelled;
-                rows = written == JpegRows::kWritten;
+                cancelled = cancelled || written == JpegRows::kCancelled || written == JpegRows::kCutShort;
+                rows = written == JpegRows::kWritten || written == JpegRows::kCutShort;
                 std::fclose(file);
             }
         }
     }
     gOtLog << "Compression time = " << static_cast<unsigned long>(deviceTickCount() - start) << "ms" << '\n';
-    // Only whole images count: the copies and moves tell the operator how many arrived.
+    // Rows cut short by QUIT still count, since the item file holds the whole image; without the
+    // item file nothing counts, so that a move never drops the only copy.
     const bool itemFile = gVideoArchiveImageStore.writeVqfFile(image, replace);
     archiveClearTitleMessages();
     return rows && itemFile;

@@ -17,7 +17,8 @@ void jpegErrorExit(j_common_ptr info);
 void jpegMessage(j_common_ptr info);
 void installJpegErrors(JpegError& error, jpeg_error_mgr*& err);
 
-enum class JpegRows { kWritten, kCancelled, kFailed };
+// kCutShort: QUIT stopped the rows once they had begun.
+enum class JpegRows { kWritten, kCancelled, kCutShort, kFailed };
 
 struct JpegJob {
     std::FILE* file = nullptr;

@@ -274,11 +274,14 @@ void VideoArchive::drawAttribute(int32_t id, const ScrRect& rect)
 
 void VideoArchive::showProperties()
 {
+    playSound(kKeyClick);
+    mArchiveHold = 1;
     int32_t values[kMarkupPropertyCount];
     getProperties(values);
     CountPtr<Control> dialog(new (std::nothrow) VideoArchiveProperties(values));
-    if (!dialog.isValid() || !gDesktop.isValid())
-        return;
-    gDesktop->addChild(dialog);
-    static_cast<ModalWindow&>(*dialog).runModal();
+    if (dialog.isValid() && gDesktop.isValid()) {
+        gDesktop->addChild(dialog);
+        static_cast<ModalWindow&>(*dialog).runModal();
+    }
+    mArchiveHold = 0;
 }

@@ -1,5 +1,5 @@
 #include "archive/VideoArchive.h"
-
+#include "archive/ArchivePrinting.h"
 #include "archive/VideoArchiveImageStore.h"
 #include "clientex/DemoStage.h"
 #include "clientex/UsbDrive.h"
@@ -58,13 +58,13 @@ int32_t roundToInt(double x) { return static_cast<int32_t>(x < 0 ? x - 0.5 : x +
 
 void setArchiveMessageShower(ArchiveMessageShower shower) { gMessageShower = shower; }
 
-void archiveMessage(const char* key)
+void archiveMessage(const char* key, int32_t buttons)
 {
     if (gMessageShower != nullptr) {
-        gMessageShower(key);
+        gMessageShower(key, buttons);
         return;
     }
-    showMessageBox(textOf(key), 0, 0, 10, nullptr, true, 400, 170);
+    showMessageBox(textOf(key), buttons, 0, 10, nullptr, true, 400, 170);
 }
 
 void archiveTitleMessage(const char* key) { pushTitleMessage(textOf(key)); }
@@ -239,9 +239,10 @@ void VideoArchive::saveProperties()
 
 bool VideoArchive::handleKey(int32_t key)
 {
-    // PRINT of a shown image feature prints its images once image printing exists.
-    if (key == kPrintKey && isShowingImageFeature())
-        return false;
+    if (key == kPrintKey && isShowingImageFeature()) {
+        printArchiveImages();
+        return true;
+    }
     if (mArchiveHold != 0 && mShowingStoredImage != 0) {
         releaseFrame();
         return true;

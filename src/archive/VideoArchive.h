@@ -98,11 +98,12 @@ extern VideoArchive gVideoArchive;
 // Halves away from zero.
 int32_t roundToInt(double x);
 
-// The archive's messages: a 400 x 170 box without buttons with the text of the key, and the
-// title messages of its long operations. Tests put their own in and the defaults back (null).
-using ArchiveMessageShower = void (*)(const char* key);
+// The archive's messages: a 400 x 170 box with the text of the key and the button set (none by
+// default), and the title messages of its long operations. Tests put their own in and the
+// defaults back (null).
+using ArchiveMessageShower = void (*)(const char* key, int32_t buttons);
 void setArchiveMessageShower(ArchiveMessageShower shower);
-void archiveMessage(const char* key);
+void archiveMessage(const char* key, int32_t buttons = 0);
 void archiveTitleMessage(const char* key);
 void archiveClearTitleMessages();
 // Marks the centre pane (and the bottom pane) dirty and asks for a partial repaint; flush paints now.

@@ -16,7 +16,9 @@
 #include "platform/paths/UnitFolder.h"
 #include "storage/SramApi.h"
 #include "string/QuickString.h"
+#include "video/VideoDraw.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -24,6 +26,11 @@
 VideoArchiveImageStore gVideoArchiveImageStore;
 
 namespace {
+
+// The live picture's top left pixel on the screen, and the most markers the overlay holds.
+constexpr int32_t kLiveLeft = 141;
+constexpr int32_t kLiveTop = 100;
+constexpr int32_t kMaxEdgePoints = 200;
 
 constexpr uint32_t kMaxPath = 1024;
 constexpr uint32_t kMaxName = 256;
@@ -403,6 +410,29 @@ bool VideoArchiveImageStore::archiveImage(CountPtr<VqfImage>& out, int32_t& id, 
     if (!image->mItems.append(idItem) || !image->mItems.append(picture) || !image->mItems.append(timeItem))
         return false;
     if (mArchiveCrosshair) {
+        // The probed-point markers as the picture shows them, in picture pixels.
+        redrawPointMarkers();
+        const int32_t count = std::min<int32_t>(pointMarkerCount(), kMaxEdgePoints);
+        if (count > 0) {
+            uint8_t points[4 * kMaxEdgePoints];
+            int32_t kept = 0;
+            for (int32_t i = 0; i < count; ++i) {
+                int32_t x = 0;
+                int32_t y = 0;
+                if (!pointMarkerAt(i, x, y))
+                    continue;
+                const auto px = static_cast<uint16_t>(static_cast<int16_t>(x - kLiveLeft));
+                const auto py = static_cast<uint16_t>(static_cast<int16_t>(y - kLiveTop));
+                uint8_t* at = points + 4 * kept++;
+                at[0] = static_cast<uint8_t>(px);
+                at[1] = static_cast<uint8_t>(px >> 8);
+                at[2] = static_cast<uint8_t>(py);
+                at[3] = static_cast<uint8_t>(py >> 8);
+            }
+            CountPtr<VqfData> edges = VqfImage::makeBlock(VqfImage::kEdgePoints, points, uint32_t(4 * kept));
+            if (kept > 0 && (!edges.isValid() || !image->mItems.append(edges)))
+                return false;
+        }
         const uint32_t mode = sramRead(kSection, "crosshairMode", uint8_t(0));
         const uint32_t thickness = static_cast<uint32_t>(sramRead(kSection, "crosshairThickness", int32_t(1)));
         const uint32_t color = sramRead(kSection, "crosshairColor", uint16_t(0));

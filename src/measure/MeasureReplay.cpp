@@ -19,6 +19,7 @@
 #include "programs/ProgramManager.h"
 #include "services/MainScreen.h"
 #include "services/PartPrograms.h"
+#include "services/Probes.h"
 #include "services/Video.h"
 
 #include <new>
@@ -95,6 +96,10 @@ ReplayAnswer setUpProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& ru
                 video().startPlaybackMode(taught, type == kAngleType ? recorded->getLegCount() : 0);
             }
         }
+    } else {
+        // The step's edge probe: with the edge selected, a referenced run takes edges only
+        // inside the box round the recorded feature.
+        probes().selectOeProbeForStep(run.oeProbe);
     }
     return ReplayAnswer::Wait;
 }

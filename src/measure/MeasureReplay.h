@@ -20,6 +20,8 @@ struct MeasureReplayRun {
     int32_t toolMode = 0;
     uint16_t toolColour = 0;
     int32_t halvane = 0;
+    // The optical-edge probe selection recorded with the step (crosshair by default).
+    int32_t oeProbe = 3;
     // The set-up found the part referenced: its targets are played.
     bool referenced = false;
 };

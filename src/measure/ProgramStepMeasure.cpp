@@ -56,6 +56,7 @@ void ProgramStepMeasure::execute(CountPtr<ExecuteStepResult>& result, int32_t ti
     mRun.toolMode = mMode;
     mRun.toolColour = mColor;
     mRun.halvane = mHalvane;
+    mRun.oeProbe = mOeProbe;
     switch (replayMeasureStep(mFeatPtr, mRun, tick, replayFinish)) {
     case ReplayAnswer::NextStep:
         result = CountPtr<ExecuteStepResult>(new ExecuteStepResultNextStep);

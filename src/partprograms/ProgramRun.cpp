@@ -398,7 +398,14 @@ void ProgramControl::gotoPosition(const PosVec& position, double q, bool waitFor
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
-    gCoordinateConverter.partToCounts(target, x, y, z);
+    if (!gCoordinateConverter.partToCounts(target, x, y, z)) {
+        // A target without axis counts would send the stage towards count zero.
+        gOtLog << "Program move target cannot be converted, program stopped" << '\n';
+        m.mWaitKind = kWaitNone;
+        m.mMoveLegPending = false;
+        stopIfRunning();
+        return;
+    }
     const double qCounts = gCoordinateConverter.qAngleToCounts(q);
     if (gSystemConfig.isOeEnabled()) {
         for (int32_t axis = 0; axis < 4; ++axis) {

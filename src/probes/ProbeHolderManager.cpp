@@ -238,6 +238,9 @@ void ProbeHolderManager::addQualificationPoint(const PosVec& position, const Uni
     if (mCalibrationHolder.isValid())
         mCalibrationHolder->getCurrentTip(tip);
     mQualificationPoints.addPoint(ProbedPt(position, direction, tip));
+    // The window's count of points taken follows each point.
+    if (gProbeWindow != nullptr)
+        gProbeWindow->repaintNow();
     if (gSetupSettings.isValid() && gSetupSettings->getAnnotation() == 0 &&
         static_cast<int32_t>(mQualificationPoints.count()) == gSetupSettings->getFwdSphere())
         qualify();
@@ -247,6 +250,8 @@ void ProbeHolderManager::removeLastQualificationPoint()
 {
     ProbedPt last;
     mQualificationPoints.takeLastPoint(last);
+    if (gProbeWindow != nullptr)
+        gProbeWindow->repaintNow();
 }
 
 void ProbeHolderManager::qualify()

@@ -164,6 +164,7 @@ public:
     bool isOeAutoCircleActive() override { return gOpticalEdgeState.isAutoCircleRunning(); }
     void oeAutoCircleEdgeSeen() override { gOpticalEdgeState.autoCircleEdgeSeen(); }
     void stopOeAutoCircle() override { gOpticalEdgeState.endAutoCircle(); }
+    void selectOeProbeForStep(int32_t selection) override { OeSetProbeForStep(selection); }
 
     bool isOeDistanceCalActive() override { return isOeDistanceCalMode(); }
     bool isOeCrossCalActive() override { return isOeCrossCalMode(); }

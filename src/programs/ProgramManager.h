@@ -168,7 +168,8 @@ public:
     // Buttons 6 (the store's drive letter) and 7 (the store's icon) of the program view.
     void drawTabButton(int16_t id, const ScrRect& rect);
     // The program as a token stream into the named in-memory files or the settings image.
-    bool writeProgram(bool toMemory, TokenFile* file);
+    // stepsWhole: every step was written (a failing frames or features section aside).
+    bool writeProgram(bool toMemory, TokenFile* file, bool* stepsWhole = nullptr);
     bool saveProgram(bool usb);
     bool saveProgram() { return saveProgram(mUsbStore); }
     bool loadProgram(const String& name, bool fromMemory, bool showMessages);

@@ -73,11 +73,7 @@ void ProgramStepSystemSettings::save()
 {
     mInch = mUnitsBox->isChecked() ? 0 : 1;
     mDms = mDmsBox->isChecked() ? 1 : 0;
-    // The box shows polar or not: a third mode only viewed stays as it was.
-    if (mPolarBox->isChecked())
-        mDisplayMode = 1;
-    else if (mDisplayMode == 1)
-        mDisplayMode = 0;
+    mDisplayMode = mPolarBox->isChecked() ? 1 : 0;
 }
 
 void ProgramStepSystemSettings::load()

@@ -121,10 +121,7 @@ bool writeImage(const char* fileName, Store store, const uint8_t* data, uint32_t
     File file;
     if (!file.open(fileName, "wb", store == Store::kImage ? File::kSram : File::kProg))
         return false;
-    const bool ok = file.write(data, 1, size) == size;
-    if (ok)
-        file.close();
-    return ok;
+    return file.write(data, 1, size) == size && file.finish();
 }
 
 bool removeFile(const char* fileName, Store store)
@@ -436,7 +433,7 @@ bool ProgramManager::getCurrentProgramName(String& out) const
 
 // ---- Files ----
 
-bool ProgramManager::writeProgram(bool toMemory, TokenFile* given)
+bool ProgramManager::writeProgram(bool toMemory, TokenFile* given, bool* stepsWhole)
 {
     String name;
     char fileName[kMaxFileName];
@@ -446,11 +443,13 @@ bool ProgramManager::writeProgram(bool toMemory, TokenFile* given)
     TokenFile& file = given != nullptr ? *given : local;
     if (!file.open(fileName, "wb", toMemory ? File::kProg : File::kSram))
         return false;
-    bool ok = saveReferenceFramesAndFeatures(file);
+    // A failing frames or features section is still followed by the steps; the answer says so.
+    const bool part = saveReferenceFramesAndFeatures(file);
+    bool ok = true;
     {
         TokenScope steps(file, "Steps");
         const uint32_t count = mProgram->count();
-        ok = steps.entered() && file.writeInt("steps", static_cast<int32_t>(count)) && ok;
+        ok = steps.entered() && file.writeInt("steps", static_cast<int32_t>(count));
         for (uint32_t i = 0; ok && i < count; ++i) {
             CountPtr<ProgramStep> step;
             TokenScope data(file, "StepData");
@@ -458,23 +457,27 @@ bool ProgramManager::writeProgram(bool toMemory, TokenFile* given)
                  file.writeString("type", step->getTypeName()) && step->save(file);
         }
     }
+    if (stepsWhole != nullptr)
+        *stepsWhole = ok;
     file.close();
-    return ok;
+    return ok && part;
 }
 
 bool ProgramManager::saveProgram(bool usb)
 {
-    if (!usb)
-        return writeProgram(false, nullptr);
     String name;
     char fileName[kMaxFileName];
     if (!getCurrentProgramName(name) || !programFileName(name, fileName))
         return false;
+    // Written whole in memory first and stored in one write, so that a save that fails keeps the
+    // program stored before.
     TokenFile image;
-    bool ok = writeProgram(true, &image) && image.getSize() > 0 &&
-              writeImage(fileName, Store::kUsb, image.getData(), image.getSize());
+    bool whole = false;
+    const bool ok = writeProgram(true, &image, &whole);
+    const bool stored = whole && image.getSize() > 0 &&
+                        writeImage(fileName, usb ? Store::kUsb : Store::kImage, image.getData(), image.getSize());
     File::remove(fileName, File::kProg);
-    return ok;
+    return ok && stored;
 }
 
 void ProgramManager::resetPartForLoad()

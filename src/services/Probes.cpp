@@ -188,6 +188,8 @@ void Probes::oeAutoCircleEdgeSeen() { logNotConnected("Probes::oeAutoCircleEdgeS
 
 void Probes::stopOeAutoCircle() { logNotConnected("Probes::stopOeAutoCircle"); }
 
+void Probes::selectOeProbeForStep(int32_t) { logNotConnected("Probes::selectOeProbeForStep"); }
+
 bool Probes::isOeDistanceCalActive()
 {
     logNotConnected("Probes::isOeDistanceCalActive");

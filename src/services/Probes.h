@@ -96,6 +96,8 @@ public:
     virtual bool isOeAutoCircleActive();
     virtual void oeAutoCircleEdgeSeen();
     virtual void stopOeAutoCircle();
+    // A program step's edge probe selection (0-3), stored and announced even when unchanged.
+    virtual void selectOeProbeForStep(int32_t selection);
 
     // Its distance calibration (its mode 3) and cross calibration run; the distance calibration is
     // at its measuring step, or the cross calibration measures its circle: they take the measured

@@ -53,19 +53,22 @@ bool FileIoSram::open(const char* name, const char* mode, const void* buffer, ui
     return true;
 }
 
-void FileIoSram::close()
+void FileIoSram::close() { finish(); }
+
+bool FileIoSram::finish()
 {
+    bool stored = true;
     if (mOpen && mWriting && mName != nullptr && mName[0] != '\0' && gSramManager != nullptr) {
         uint32_t length = 0;
         uint8_t* bytes = takeWritten(length);
-        // A failed store is left to the image's own log lines.
-        if (bytes != nullptr && length > 0)
-            gSramManager->storeData(mSection, mName, bytes, length);
+        // The image logs its own failures; a failed store keeps the value stored before.
+        stored = bytes != nullptr && length > 0 && gSramManager->storeData(mSection, mName, bytes, length);
         delete[] bytes;
     }
     resetState();
     delete[] mName;
     mName = nullptr;
+    return stored;
 }
 
 bool FileIoSram::remove(const char* name)

@@ -14,6 +14,8 @@ public:
 
     bool open(const char* name, const char* mode, const void* buffer, uint32_t length) override;
     void close() override;
+    // False when the written file could not be stored.
+    bool finish() override;
     bool remove(const char* name) override;
     // The folder "Programs" lists section 18, any other folder section 19; names come without
     // their extension.

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 SramManager* gSramManager = nullptr;
@@ -530,6 +531,46 @@ bool SramManager::createSection(uint16_t number, uint32_t& anchor)
 // ---------------------------------------------------------------------------------------------
 // Values
 
+// A grown value: the old value stays stored until the new one is written whole. The new block is
+// taken beside the old one when there is room; otherwise the old one is let go first and, when the
+// new one still finds no room, put back byte for byte.
+bool SramManager::replaceBlock(uint32_t tag, const TagRecord& current, const void* data, uint32_t length)
+{
+    if (void* block = mManager->allocate(length)) {
+        const uint32_t offset = offsetOf(block);
+        if (!writeBytes(offset, data, length)) {
+            mManager->free(block);
+            return false;
+        }
+        if (!write32(tag + 4, offset) || !write32(tag + 8, length))
+            return false;
+        if (!mManager->free(mImage + current.data))
+            gOtLog << "SramManager::storeData - Unable to free stored Data on line " << __LINE__ << '\n';
+        return true;
+    }
+    std::unique_ptr<uint8_t[]> kept(new (std::nothrow) uint8_t[current.length]);
+    if (kept == nullptr)
+        return false;
+    std::memcpy(kept.get(), mImage + current.data, current.length);
+    if (!write32(tag + 4, 0) || !write32(tag + 8, 0))
+        return false;
+    if (!mManager->free(mImage + current.data)) {
+        gOtLog << "SramManager::storeData - Unable to free stored Data on line " << __LINE__ << '\n';
+        return false;
+    }
+    if (void* block = mManager->allocate(length)) {
+        const uint32_t offset = offsetOf(block);
+        return writeBytes(offset, data, length) && write32(tag + 4, offset) && write32(tag + 8, length);
+    }
+    logLine("SramManager::storeData - Unable to allocate memory for storage");
+    if (void* back = mManager->allocate(current.length)) {
+        const uint32_t offset = offsetOf(back);
+        if (writeBytes(offset, kept.get(), current.length) && write32(tag + 4, offset))
+            write32(tag + 8, current.length);
+    }
+    return false;
+}
+
 bool SramManager::store(uint16_t section, const Key& key, const void* data, uint32_t length)
 {
     if (mManager == nullptr || (key.kind == 1 && key.name == nullptr) || (data == nullptr && length != 0))
@@ -549,12 +590,7 @@ bool SramManager::store(uint16_t section, const Key& key, const void* data, uint
                     return false;
                 return length == current.length || write32(tag + 8, length);
             }
-            if (!write32(tag + 4, 0) || !write32(tag + 8, 0))
-                return false;
-            if (!mManager->free(mImage + current.data)) {
-                gOtLog << "SramManager::storeData - Unable to free stored Data on line " << __LINE__ << '\n';
-                return false;
-            }
+            return replaceBlock(tag, current, data, length);
         }
     } else {
         if (!haveSection && !createSection(section, firstTag)) {

@@ -108,6 +108,7 @@ private:
     void discard();
     bool adoptCandidate(uint8_t* candidate);
     bool store(uint16_t section, const Key& key, const void* data, uint32_t length);
+    bool replaceBlock(uint32_t tag, const TagRecord& current, const void* data, uint32_t length);
     bool fetch(uint16_t section, const Key& key, void* buffer, uint32_t length) const;
     bool fetchSize(uint16_t section, const Key& key, uint32_t& length) const;
 

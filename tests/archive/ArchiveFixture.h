@@ -27,11 +27,13 @@ protected:
         ASSERT_TRUE(initializeSramApi());
         setArchiveMessageShower(recordMessage);
         messages().clear();
+        messageButtons().clear();
     }
     void TearDown() override
     {
         setArchiveMessageShower(nullptr);
         messages().clear();
+        messageButtons().clear();
         sramShutdown();
         setenv("TARVO_HOME", mOldHome.c_str(), 1);
         setenv("TARVO_USB", mOldUsb.c_str(), 1);
@@ -42,7 +44,17 @@ protected:
         static std::vector<std::string> shown;
         return shown;
     }
-    static void recordMessage(const char* key) { messages().push_back(key); }
+    // The button set of each message shown, in order.
+    static std::vector<int32_t>& messageButtons()
+    {
+        static std::vector<int32_t> sets;
+        return sets;
+    }
+    static void recordMessage(const char* key, int32_t buttons)
+    {
+        messages().push_back(key);
+        messageButtons().push_back(buttons);
+    }
 
     std::string imageFolder() const { return mHome.path() + "/usb/images"; }
     std::string imageFile(const std::string& name) const { return imageFolder() + "/" + name; }

@@ -7,6 +7,7 @@
 #include "features/VideoImageFeature.h"
 #include "geometry/MathPoint.h"
 #include "module/ParamList.h"
+#include "ui/MessageBoxWindow.h"
 
 namespace {
 
@@ -94,5 +95,6 @@ TEST_F(DataBarTest, noFeatureWithAPositionSaysSoAndLeavesTheMode)
     gVideoArchive.setMode(6);
     EXPECT_EQ(gVideoArchive.getMode(), 0);
     EXPECT_EQ(messages(), std::vector<std::string>{"VADataNoFeatures"});
+    EXPECT_EQ(messageButtons(), std::vector<int32_t>{MessageBoxWindow::kOk}) << "a box the operator can answer";
     EXPECT_FALSE(gVideoArchive.getDataFeature().isValid());
 }

@@ -5,7 +5,11 @@
 #include "archive/ArchiveTransfer.h"
 #include "archive/VAFolderViewWindow.h"
 #include "clientex/UsbDrive.h"
+#include "devices/DeviceHost.h"
+#include "devices/InputEvents.h"
+#include "devices/Keypad.h"
 #include "features/FeatureList.h"
+#include "platform/host/FakeHost.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <filesystem>
@@ -147,6 +151,48 @@ TEST_F(Transfer, aMoveRemovesAnInternalImageOnlyAfterItArrived)
     EXPECT_TRUE(gVideoArchiveImageStore.imageExists(ids[2], false));
     EXPECT_TRUE(std::filesystem::exists(imageFile(std::to_string(ids[0]) + ".vqf")));
     EXPECT_FALSE(std::filesystem::exists(imageFile(std::to_string(ids[2]) + ".vqf")));
+}
+
+// QUIT pressed while a move runs: once the first image's rows have begun that image counts and
+// the move goes on with the others; before them nothing moves. Either way the report says quit.
+TEST_F(Transfer, quitDuringTheRowsStillMovesTheImageAndTheRestFollow)
+{
+    struct Case {
+        const char* name;
+        int pollsBeforeQuit;
+        int moved;
+    } cases[] = {
+        {"QUIT during the rows", 20, 3},
+        {"QUIT before the rows", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gVideoArchiveImageStore.load();
+        gAsked.clear();
+        const std::vector<int32_t> ids = archive(3);
+        for (int32_t i = 0; i < 3; ++i)
+            check(i);
+        FakeHost host(1000);
+        KeypadDevice keypad;
+        KeepGlobal<KeypadDevice*> keepKeypad(gKeypadDevice);
+        gKeypadDevice = &keypad;
+        Host* oldHost = deviceHost();
+        setDeviceHost(&host);
+        host.busyPolls(c.pollsBeforeQuit);
+        host.keyDown(0x1B);  // QUIT
+        moveArchiveImages();
+        setDeviceHost(oldHost);
+        gInputEvents.clear();
+        EXPECT_EQ(gAsked, std::vector<std::string>{"VideoArchiveAbort"});
+        int moved = 0;
+        for (int32_t id : ids) {
+            const bool gone = !gVideoArchiveImageStore.imageExists(id, false);
+            EXPECT_EQ(gone, std::filesystem::exists(imageFile(std::to_string(id) + ".vqf"))) << id;
+            moved += gone;
+        }
+        EXPECT_EQ(moved, c.moved);
+        std::filesystem::remove_all(imageFolder());
+    }
 }
 
 TEST_F(Transfer, withoutAUsbDriveNothingGoesAndTheReportIsAFailure)

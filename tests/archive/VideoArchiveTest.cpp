@@ -1,6 +1,7 @@
 // The archive controller: its settings, modes, drive choice, colours and the frozen frame.
 #include "ArchiveFixture.h"
 
+#include "devices/Sound.h"
 #include "module/CommandBus.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
@@ -141,6 +142,28 @@ TEST_F(VideoArchiveTest, theUsbDriveIsReadOnceWhenChosenTwice)
     EXPECT_FALSE(gVideoArchive.isUsbDrive());
     EXPECT_EQ(gVideoArchiveImageList.count(), 0);
     gVideoArchiveImageStore.readDirectory(false);
+}
+
+// The properties dialog clicks, holds the shown frame while it runs and lets go when it returns,
+// so that the next key after it does not release a frame frozen by archiving.
+TEST_F(VideoArchiveTest, thePropertiesDialogClicksAndLetsTheFrameGoWhenItReturns)
+{
+    struct Tones : Beeper {
+        int count = 0;
+        void beep(uint32_t, uint32_t, int32_t) override { ++count; }
+    } tones;
+    AudioDevice audio;
+    audio.setBeeper(&tones);
+    audio.setEnabled(true);
+    KeepGlobal<AudioDevice*> keepAudio(gAudioDevice);
+    gAudioDevice = &audio;
+    gVideoArchive.freezeFrame();
+    gVideoArchive.holdArchivedFrame();
+    gVideoArchive.showProperties();
+    EXPECT_EQ(tones.count, 1);
+    EXPECT_FALSE(gVideoArchive.handleKey(16));
+    EXPECT_TRUE(gVideoArchive.isShowingStoredImage());
+    gVideoArchive.releaseFrame();
 }
 
 TEST_F(VideoArchiveTest, aKeyReleasesOnlyAFrameFrozenByArchiving)

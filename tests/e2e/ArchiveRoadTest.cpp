@@ -7,6 +7,9 @@
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
+#include "archive/VqfImage.h"
+#include "graphicsapi/ScreenColor.h"
+#include "hpprinter/PrintedFiles.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "screens/MainHandlers.h"
@@ -18,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -33,6 +38,7 @@ struct ArchiveRoad {
     std::vector<std::string> notices;
     std::vector<std::string> copyNotices;  // what the copy reported
     std::set<std::string> files;
+    std::vector<uint8_t> picture;  // the printed image's picture, 16-bit colours
 } gRoad;
 
 bool gConfigured = false;
@@ -77,6 +83,14 @@ void archiveRoadIdle(void*)
             stop("picture " + std::to_string(gRoad.step) + " not archived");
         // The next key releases the frozen picture.
         shellRoad::key(19);
+        // PRINT over the last one, still shown as the image feature, prints its picture.
+        if (gRoad.step == 3) {
+            CountPtr<VqfImage> image;
+            if (gVideoArchiveImageStore.internalImages().get(2, image) && image.isValid())
+                if (const CountPtr<VqfData> picture = VideoArchiveImageStore::getPicture(image); picture.isValid())
+                    gRoad.picture.assign(picture->mData, picture->mData + VqfImage::kPictureBytes);
+            shellRoad::key(3);
+        }
         break;
     case 3:
         EVT_SetEventName("Show Video Archive Event");
@@ -128,10 +142,32 @@ TEST(ArchiveRoad, threeArchivedPicturesAreCheckedAndCopiedToTheUsbDrive)
     ASSERT_TRUE(archiveRoad::gConfigured);
     gMainStarted = false;
     archiveRoad::gRoad = archiveRoad::ArchiveRoad();
+    PrintFolder print;
     shellRoad::run(archiveRoad::archiveRoadIdle, 400);
     const archiveRoad::ArchiveRoad& road = archiveRoad::gRoad;
     EXPECT_TRUE(road.done) << "the road stopped at step " << road.step;
     ASSERT_TRUE(road.stoppedAt.empty()) << "at step " << road.step << ": " << road.stoppedAt;
     EXPECT_EQ(road.files, (std::set<std::string>{"1.vqf", "2.vqf", "3.vqf", "I1.jpg", "I2.jpg", "I3.jpg"}));
     EXPECT_EQ(road.copyNotices, std::vector<std::string>{"The video archive file has been saved successfully"});
+    // The printed job is the picture, three page pixels to a picture pixel.
+    const std::vector<std::string> pngs = filesIn(print.path(), "job-0001-p");
+    ASSERT_EQ(pngs.size(), 1u) << ::testing::PrintToString(filesIn(print.path(), "job-"));
+    PngPicture page;
+    ASSERT_TRUE(readPng(print.file(pngs[0]), page));
+    ASSERT_EQ(road.picture.size(), size_t(VqfImage::kPictureBytes));
+    ASSERT_GE(page.width, 3 * 640);
+    ASSERT_GE(page.height, 3 * 408);
+    int matching = 0;
+    int samples = 0;
+    for (int y = 4; y < 408; y += 16)
+        for (int x = 4; x < 640; x += 16) {
+            uint16_t colour = 0;
+            std::memcpy(&colour, &road.picture[2 * (static_cast<size_t>(y) * 640 + x)], 2);
+            const RgbTriple want = colorToRgb(colour);
+            const uint8_t* got = &page.rgb[(static_cast<size_t>(3 * y + 1) * page.width + 3 * x + 1) * 3];
+            ++samples;
+            matching += std::abs(got[0] - want.red) < 24 && std::abs(got[1] - want.green) < 24 &&
+                        std::abs(got[2] - want.blue) < 24;
+        }
+    EXPECT_GT(matching, samples * 9 / 10) << matching << " of " << samples << " samples";
 }

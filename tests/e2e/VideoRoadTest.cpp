@@ -4,6 +4,8 @@
 // the disc, each after a new frame.
 #include "ShellRoad.h"
 
+#include "archive/VideoArchiveImageStore.h"
+#include "archive/VqfImage.h"
 #include "clientex/DemoStage.h"
 #include "devices/AxisMotion.h"
 #include "features/Feature.h"
@@ -13,6 +15,7 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "screens/MainState.h"
+#include "services/Archive.h"
 #include "support/TestSupport.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/LiveVideo.h"
@@ -23,10 +26,15 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 struct VideoRoad {
+    int points = 8;                                       // ENTER at that many positions round the disc
+    bool archive = false;                                 // then the picture is archived with its probed points
+    std::vector<std::pair<int16_t, int16_t>> edgePoints;  // read back from the archived file
     int step = 0;
     int wait = 0;
     uint64_t frames = 0;
@@ -121,6 +129,10 @@ bool videoRoadStep()
     case 10:
     case 11: {
         const int k = road.step - 4;
+        if (k >= road.points) {
+            road.step = 11;
+            return true;
+        }
         if (road.wait == 0) {
             crosshairNearDisc(k);
             road.frames = gDemoStage.framesShown();
@@ -145,8 +157,31 @@ bool videoRoadStep()
             return videoRoadStop("the feature is no circle");
         road.centre = circle->getCenterPos();
         circle->getRadius(road.radius);
+        if (road.archive)
+            return true;
         road.done = true;
         closeMainWindow();  // the road's end ends the run
+        return false;
+    }
+    case 13: {
+        // The edge-detection page's option keeps the points with the picture; side-bar button 0
+        // archives it, and the image's bytes are read back as a file holds them.
+        gVideoArchiveImageStore.setArchiveCrosshair(true);
+        archive().captureImageFeature();
+        const Array<CountPtr<VqfImage>>& images = gVideoArchiveImageStore.internalImages();
+        CountPtr<VqfImage> image;
+        Array<uint8_t> bytes;
+        CountPtr<VqfImage> back;
+        if (images.count() != 1 || !images.get(0, image) || !image.isValid() || !image->toBytes(bytes) ||
+            !VqfImage::fromBytes(&bytes[0], bytes.count(), back))
+            return videoRoadStop("the picture is not archived");
+        if (const CountPtr<VqfData> edges = back->find(VqfImage::kEdgePoints); edges.isValid())
+            for (uint32_t i = 0; i + 4 <= edges->mLength; i += 4)
+                road.edgePoints.emplace_back(int16_t(edges->mData[i] | edges->mData[i + 1] << 8),
+                                             int16_t(edges->mData[i + 2] | edges->mData[i + 3] << 8));
+        gVideoArchiveImageStore.setArchiveCrosshair(false);
+        road.done = true;
+        closeMainWindow();
         return false;
     }
     default:
@@ -190,4 +225,41 @@ TEST(VideoRoad, aCircleIsMeasuredWithTheSingleEdgeToolOnTheLivePicture)
     EXPECT_NEAR(gVideoRoad.centre.x(), -2.0, 0.0005);
     EXPECT_NEAR(gVideoRoad.centre.y(), -1.25, 0.0005);
     EXPECT_NEAR(gVideoRoad.radius, 0.25, 0.0005);
+}
+
+// Three points probed on the disc's edge, the circle finished, and the picture archived with its
+// points: the archived file holds three edge points in picture pixels, on the disc's rim of 50
+// pixels round the picture's disc centre.
+TEST(VideoRoad, anArchivedPictureKeepsItsThreeProbedPoints)
+{
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    std::ofstream(home.file("tarvo.ini")) << "[Video]\ndx9_on=1\n[CameraSim]\nScene=3\nDiscX=100\nDiscY=650\n"
+                                             "DiscRadius=50\n";
+    gVideoConfigured = false;
+    shellRoad::run(configureVideoUnit, 20);
+    ASSERT_TRUE(gVideoConfigured);
+    gMainStarted = false;
+    gVideoRoad = VideoRoad();
+    gVideoRoad.points = 3;
+    gVideoRoad.archive = true;
+    shellRoad::run(videoRoadIdle, 600);
+    EXPECT_TRUE(gVideoRoad.done) << "the road stopped at step " << gVideoRoad.step;
+    ASSERT_TRUE(gVideoRoad.stoppedAt.empty()) << "at step " << gVideoRoad.step << ": " << gVideoRoad.stoppedAt;
+    ASSERT_EQ(gVideoRoad.edgePoints.size(), 3u);
+    // The circle through the three points: the disc's rim, 50 pixels.
+    double p[3][2];
+    for (int i = 0; i < 3; ++i) {
+        p[i][0] = gVideoRoad.edgePoints[i].first;
+        p[i][1] = gVideoRoad.edgePoints[i].second;
+        EXPECT_TRUE(p[i][0] >= 0 && p[i][0] < 640 && p[i][1] >= 0 && p[i][1] < 408) << i;
+    }
+    const double ax = p[0][0], ay = p[0][1], bx = p[1][0], by = p[1][1], cx = p[2][0], cy = p[2][1];
+    const double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+    ASSERT_GT(std::fabs(d), 1e-9);
+    const double ux =
+        ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d;
+    const double uy =
+        ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d;
+    EXPECT_NEAR(std::hypot(ax - ux, ay - uy), 50.0, 2.0);
 }

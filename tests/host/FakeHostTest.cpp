@@ -102,6 +102,25 @@ TEST(FakeHost, pollNeverWaitsAndSleepMovesTheClock)
     EXPECT_EQ(e.kind, HostEvent::Timer);
 }
 
+// A key pressed while a long operation polls: it comes at the poll after the ones it waits out;
+// a wait ends the waiting at once.
+TEST(FakeHost, busyPollsHoldTheNextEntryForThatManyPolls)
+{
+    FakeHost host(1000);
+    host.openPanel();
+    host.busyPolls(3);
+    host.keyDown(0x30);
+    HostEvent e;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(host.pollEvent(e)) << i;
+    ASSERT_TRUE(host.pollEvent(e));
+    EXPECT_EQ(e.kind, HostEvent::KeyPress);
+    host.busyPolls(100);
+    host.keyDown(0x30);
+    EXPECT_EQ(host.waitEvent().kind, HostEvent::KeyPress);
+    EXPECT_TRUE(host.scriptDone());
+}
+
 TEST(FakeHost, quitIsStickySoEveryLoopGivesWay)
 {
     FakeHost host;

@@ -235,7 +235,11 @@ TEST_F(MeasureStep, aRunningProgramReplaysItsMeasureStep)
     gProgramControl.stop();
     gProgramManager.setLocked(false);
     gProgramManager.beginRecording();
+    // Recorded with the optical edge's edge probe; the operator picks the crosshair afterwards.
+    const int32_t oldProbe = gDisplaySettings->getOeProbe();
+    gDisplaySettings->setOeProbe(1);
     gProgramManager.addStep(new ProgramStepMeasure(recorded));
+    gDisplaySettings->setOeProbe(3);
     gProgramControl.finishRecording(true);
     gProgramControl.start(false);
     ASSERT_TRUE(gProgramManager.isRunning());
@@ -250,6 +254,8 @@ TEST_F(MeasureStep, aRunningProgramReplaysItsMeasureStep)
     ASSERT_TRUE(gMeasuring) << "the replay began a measurement";
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_EQ(gMeasuredFeature->getType(), 1);
+    EXPECT_EQ(mProbe.oeProbesForSteps, std::vector<int32_t>{1}) << "the step selects its edge probe";
+    gDisplaySettings->setOeProbe(oldProbe);
     for (int i = 0; i < 5; ++i)
         loop();
     EXPECT_EQ(gFeatureList->getCount(), 0) << "waits for the points";

@@ -5,6 +5,7 @@
 #include "features/CircleFeature.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/MathCircle.h"
+#include "geometry/RefFrame.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
@@ -273,6 +274,38 @@ TEST_F(RunTest, theFirstMoveOfASeriesIsConfirmedOnceAndCancelStopsTheRun)
         EXPECT_EQ(mDevices.gotos.size(), confirm ? 4u : 0u);
         EXPECT_FALSE(gProgramManager.isModalShown());
     }
+}
+
+// A move whose target has no axis counts (the current frame is gone) sends nothing, not a move
+// towards count zero, and ends the run.
+TEST_F(RunTest, aMoveTargetWithoutAxisCountsMovesNothingAndStopsTheRun)
+{
+    enableCnc();
+    mDevices.emulated = true;
+    gProgramManager.setWarnOnFirstMove(false);
+    struct LoseFrameStep : ProgramStep {
+        String getTypeName() override { return String("LoseFrameStep"); }
+        bool save(TokenFile&) override { return true; }
+        bool load(TokenFile&) override { return true; }
+        using ProgramStep::load;
+        using ProgramStep::save;
+        static ProgramStep* make() { return new LoseFrameStep; }
+        void execute(CountPtr<ExecuteStepResult>& result, int32_t tick) override
+        {
+            setRunTick(tick);
+            gCurrentRefFrame = 999;
+            result = new ExecuteStepResultNextStep;
+        }
+    };
+    registerStepKind("LoseFrameStep", LoseFrameStep::make);
+    KeepGlobal<int32_t> keepFrame(gCurrentRefFrame);
+    recordProgram("Lost", {new LoseFrameStep, new MoveStep(PosVec(10, 0, 0)), new TestStep});
+    setFixturingMode("1");
+    gProgramControl.runButton();
+    ASSERT_TRUE(gProgramManager.isRunning());
+    runUntilIdle();
+    EXPECT_TRUE(gProgramManager.isIdle());
+    EXPECT_TRUE(mDevices.gotos.empty());
 }
 
 TEST_F(RunTest, theModalHoldIsReleasedWhenTheWarningBoxThrows)

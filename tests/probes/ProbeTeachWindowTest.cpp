@@ -3,6 +3,7 @@
 #include "devices/InputEvents.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrContext.h"
+#include "graphicsapi/ScreenFixture.h"
 #include "misc/SetupSettings.h"
 #include "probes/ProbeTeachWindow.h"
 #include "screens/MainTopLeftWindow.h"
@@ -274,6 +275,22 @@ TEST_F(ProbeTeachWindowTest, theQualificationDisplayCountsThePoints)
     setAutoFinish(false);
     EXPECT_TRUE(drawnLast(false));
     EXPECT_FALSE(drawnLast(true));
+}
+
+// Each point taken or removed shows its new count on the screen at once.
+TEST_F(ProbeTeachWindowTest, theShownCountFollowsEachPointTakenOrRemoved)
+{
+    screentest::startScreen(false);
+    setAutoFinish(false);
+    open();
+    gProbeHolderManager->setCalibrating(true);
+    const uint64_t none = screentest::screenHash();
+    gProbeHolderManager->addQualificationPoint(PosVec(6, 0, 0), UnitVec(-1, 0, 0));
+    const uint64_t one = screentest::screenHash();
+    EXPECT_NE(one, none) << "the point taken is counted on the screen";
+    gProbeHolderManager->removeLastQualificationPoint();
+    EXPECT_EQ(screentest::screenHash(), none) << "the point removed is gone from the count";
+    gFrameBuffer.freeLayerBuffers();
 }
 
 // Through the panel: the window runs modally until FINISH ends it.

@@ -158,14 +158,14 @@ TEST_F(GeneralStepsTest, runningAppliesAllThreeAndOnlyARunAnnouncesChangedUnits)
     }
 }
 
-TEST_F(GeneralStepsTest, thePageKeepsTheThirdDisplayModeUnlessThePolarBoxChangesIt)
+TEST_F(GeneralStepsTest, thePageSavesPolarWhenTheBoxIsTickedAndZeroOtherwise)
 {
     struct Row {
         int32_t mode;
         bool tickPolar;
         int32_t saved;
     };
-    for (const Row& row : {Row{2, false, 2}, Row{2, true, 1}, Row{1, false, 0}, Row{0, true, 1}}) {
+    for (const Row& row : {Row{2, false, 0}, Row{2, true, 1}, Row{1, false, 0}, Row{0, true, 1}}) {
         SCOPED_TRACE(testing::Message() << row.mode << (row.tickPolar ? " ticked" : " unticked"));
         ProgramStepSystemSettings step(true, false, row.mode);
         EXPECT_EQ(step.getBox(2)->isChecked(), row.mode == 1);

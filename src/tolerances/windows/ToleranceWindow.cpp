@@ -252,9 +252,11 @@ bool BiDirToleranceWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
     const bool radDia = !limits && mRadDiaButton.isValid() && mRadDiaButton->getRect()->containsTouch(q);
     if (!limits && !radDia)
         return touchChildren(point, touchFlag);
-    // Both buttons store what the focused box holds before they act on the tolerance.
+    // The limits button first lets the focused box take its entry; the size button converts the
+    // values the boxes hold as they stand.
     playSound(kKeyClick);
-    Window::acceptInput();
+    if (limits)
+        Window::acceptInput();
     save();
     if (limits)
         mLimitsMode = mLimitsMode == 0 ? 1 : 0;

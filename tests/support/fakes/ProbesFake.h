@@ -51,6 +51,10 @@ public:
     void resetProbeData() override { ++resets; }
     void clearQualSpherePosition() override { ++sphereCleared; }
 
+    // The edge probe selections the program's steps asked for, in order.
+    void selectOeProbeForStep(int32_t selection) override { oeProbesForSteps.push_back(selection); }
+    std::vector<int32_t> oeProbesForSteps;
+
     bool isProbeWindowOpen() override { return windowOpen; }
     // Open while whileWindowRuns runs (the window's modal loop).
     void runProbeWindow() override

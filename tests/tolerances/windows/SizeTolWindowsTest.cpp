@@ -463,8 +463,9 @@ TEST_F(SizedBiDirWindowTest, theSizeConvertsBetweenDiameterAndRadiusAndBack)
     EXPECT_NEAR(window.sizeBox(4)->getValue(), 5.05, 1e-12) << "the boxes keep what they showed";
 }
 
-// What is typed into the size row is taken before the button converts it.
-TEST_F(SizedBiDirWindowTest, theButtonTakesTheTypedSizeBeforeConverting)
+// Unlike the limits button, the size button converts what the boxes held before the entry under
+// way: the typed size is not taken.
+TEST_F(SizedBiDirWindowTest, theButtonConvertsTheSizeWithoutTakingTheTypedEntry)
 {
     BiDir2WithSizeTolWindow& window = tall<BiDir2WithSizeTolWindow>();
     BiDir2WithSizeTol* tol = attachSized(diameter(10.0, 0.1, 0.1));
@@ -473,9 +474,8 @@ TEST_F(SizedBiDirWindowTest, theButtonTakesTheTypedSizeBeforeConverting)
     ASSERT_TRUE(window.sizeBox(0)->hasFocus());
     type(window, "10.5");
     touchChild(window, *window.radiusDiameterButton());
-    EXPECT_NEAR(tol->getSizeTol().getNom(), 5.25, 1e-12);
-    EXPECT_NEAR(window.sizeBox(0)->getValue(), 5.25, 1e-12);
-    EXPECT_FALSE(window.sizeBox(0)->hasFocus());
+    EXPECT_NEAR(tol->getSizeTol().getNom(), 5.0, 1e-12);
+    EXPECT_NEAR(window.sizeBox(0)->getValue(), 5.0, 1e-12);
 }
 
 }  // namespace
