@@ -44,3 +44,7 @@ def scenario(unit):
     unit.touch(*VIDEO_TAB)
     unit.wait_screen("the VIDEO pane", video_pane_shown, 10)
 
+
+
+if __name__ == "__main__":
+    run(scenario, "cnc_video", machine="video-cnc")
