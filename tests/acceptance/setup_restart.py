@@ -53,6 +53,18 @@ def framed_box(p):
     return x < 400 and all(sum(p.pixel(x - i, 300)) < 250 for i in (0, 2, 3))
 
 
+def password_ink(p):
+    return p.count(lambda c: sum(c) < 200, (430, 268, 136, 24))
+
+
+def enter_code(unit):
+    """The password field touched, the code typed on the keypad as the field shows it, ENTER."""
+    unit.touch(*PASSWORD)
+    unit.type_number(SUPERVISOR_CODE)
+    unit.wait_screen("the typed code in the field", lambda p: password_ink(p) > 20, 10)
+    unit.key("ENTER")
+
+
 def save_settings_dark(p):
     """Grey while the page is locked, black once the code has opened it."""
     return p.count(lambda c: sum(c) < 200, SAVE_SETTINGS_TEXT)
@@ -76,9 +88,7 @@ def scenario(unit):
     locked_text = save_settings_dark(unit.screen())
     unit.screenshot("supervisor-locked")
     step("the supervisor code typed on the keypad, ENTER")
-    unit.touch(*PASSWORD)
-    unit.type_number(SUPERVISOR_CODE)
-    unit.key("ENTER")
+    enter_code(unit)
     p = unit.wait_screen("Save Settings enabled", lambda p: save_settings_dark(p) > 20, 10)
     figure("dark pixels of the Save Settings text", "%d before the code, %d after" % (locked_text, save_settings_dark(p)))
     unit.screenshot("supervisor-open")
@@ -103,9 +113,7 @@ def scenario(unit):
     unit.touch(*SUPERVISOR_PAGE)
     time.sleep(1)
     step("the code again (privileges are not kept), the page's values editable as before")
-    unit.touch(*PASSWORD)
-    unit.type_number(SUPERVISOR_CODE)
-    unit.key("ENTER")
+    enter_code(unit)
     unit.wait_screen("Save Settings enabled", lambda p: save_settings_dark(p) > 20, 10)
     p = unit.wait_screen("the supervisor page", lambda p: lock_programs_ink(p) in (yes, no), 10)
     _, path = unit.screenshot("supervisor-after-restart")
