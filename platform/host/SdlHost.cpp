@@ -454,14 +454,42 @@ HostEvent SdlHost::waitEvent()
     for (;;) {
         if (quitPending())
             return quitEvent();
-        uint32_t now = tickCount();
-        if (timerDue(now, out))
+        if (takeDueEvent(out))
             return out;
+        uint32_t now = tickCount();
         int timeout = static_cast<int>(timerDeadline() - now);
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, timeout) == 1 && translate(e, out))
+        if (SDL_WaitEventTimeout(&e, timeout) == 1 && translate(e, out)) {
+            mBeatLast = false;
             return out;
+        }
     }
+}
+
+bool SdlHost::takeDueEvent(HostEvent& out)
+{
+    // A loop slower than the beat finds a beat due at every call: waiting input goes first after a
+    // beat, or the panel would never be read while the program is busy.
+    SDL_Event e;
+    if (mBeatLast) {
+        while (SDL_PollEvent(&e) == 1) {
+            if (translate(e, out)) {
+                mBeatLast = false;
+                return true;
+            }
+        }
+    }
+    if (timerDue(tickCount(), out)) {
+        mBeatLast = true;
+        return true;
+    }
+    while (SDL_PollEvent(&e) == 1) {
+        if (translate(e, out)) {
+            mBeatLast = false;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool SdlHost::pollEvent(HostEvent& out)
@@ -470,13 +498,7 @@ bool SdlHost::pollEvent(HostEvent& out)
         out = quitEvent();
         return true;
     }
-    if (timerDue(tickCount(), out))
-        return true;
-    SDL_Event e;
-    while (SDL_PollEvent(&e) == 1)
-        if (translate(e, out))
-            return true;
-    return false;
+    return takeDueEvent(out);
 }
 
 void SdlHost::showWarningBox(const char* title, const char* text)

@@ -53,6 +53,8 @@ public:
 
 private:
     bool translate(const SDL_Event& e, HostEvent& out);
+    // A due beat or waiting input, never blocking; after a beat, waiting input has the turn.
+    bool takeDueEvent(HostEvent& out);
     bool translateStage(const SDL_Event& e, HostEvent& out);
     void loadBezel();
 
@@ -60,6 +62,7 @@ private:
     BmpImage mBezel;
     bool mBezelLoaded = false;
     bool mVideoStarted = false;
+    bool mBeatLast = false;  // the last event taken was a beat
     SDL_Window* mWindow = nullptr;
     uint32_t mWindowId = 0;
     SDL_Window* mStage = nullptr;

@@ -7,6 +7,8 @@
 #include "posvec/Error.h"
 #include "tolerances/TolFeatureView.h"
 
+#include <new>
+
 namespace {
 
 class PartModelService final : public PartModel {
@@ -115,6 +117,37 @@ public:
             gLastFeature = feature;
     }
     void clearPart() override { clearPartFeatures(); }
+
+    void setFeaturesAside() override
+    {
+        dropFeaturesAside();
+        mHolding = true;
+        mAside = gFeatureList;
+        mAsideLast = gLastFeature;
+        mAsideMeasured = gMeasuredFeature;
+        gFeatureList = new (std::nothrow) FeatureList;
+        gLastFeature = CountPtr<Feature>();
+        gMeasuredFeature = CountPtr<Feature>();
+    }
+
+    void restoreFeaturesAside() override
+    {
+        if (!mHolding)
+            return;
+        gFeatureList = mAside;
+        gLastFeature = mAsideLast;
+        gMeasuredFeature = mAsideMeasured;
+        dropFeaturesAside();
+    }
+
+    void dropFeaturesAside() override
+    {
+        mHolding = false;
+        mAside = CountPtr<FeatureList>();
+        mAsideLast = CountPtr<Feature>();
+        mAsideMeasured = CountPtr<Feature>();
+    }
+
     void clearConstructionParents() override { gParentCount = 0; }
     bool setCurrentFeatureOffset(const double values[3], int32_t type) override
     {
@@ -123,6 +156,12 @@ public:
         gLastFeature->setOffset(values[0], values[1], values[2], type);
         return true;
     }
+
+private:
+    bool mHolding = false;
+    CountPtr<FeatureList> mAside;
+    CountPtr<Feature> mAsideLast;
+    CountPtr<Feature> mAsideMeasured;
 };
 
 PartModelService gPartModelService;

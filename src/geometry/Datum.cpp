@@ -1,5 +1,6 @@
 #include "geometry/Datum.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "containers/CountPtr.h"
@@ -482,6 +483,28 @@ void Datum::resetUcs()
     mUcsFrames[0] = gCurrentRefFrame;
     mCurrentUcs = 0;
     mUcsCount = 1;
+}
+
+Datum::PartState Datum::getPartState() const
+{
+    PartState state;
+    state.qOffset = mQOffset;
+    const int32_t ids[5] = {mPrimId, mSecId, mZeroId, mYZeroId, mZZeroId};
+    std::copy(ids, ids + 5, state.featureIds);
+    std::copy(mUcsFrames, mUcsFrames + kUcsSlots, state.ucsFrames);
+    state.currentUcs = mCurrentUcs;
+    state.ucsCount = mUcsCount;
+    return state;
+}
+
+void Datum::setPartState(const PartState& state)
+{
+    mQOffset = state.qOffset;
+    const int32_t* ids = state.featureIds;
+    setDatumFeatureIds(ids[0], ids[1], ids[2], ids[3], ids[4]);
+    std::copy(state.ucsFrames, state.ucsFrames + kUcsSlots, mUcsFrames);
+    mCurrentUcs = state.currentUcs;
+    mUcsCount = state.ucsCount;
 }
 
 int32_t Datum::getUcsFrameId(int32_t slot) const { return slot >= 0 && slot < kUcsSlots ? mUcsFrames[slot] : 0; }

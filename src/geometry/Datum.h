@@ -94,6 +94,18 @@ public:
     int32_t getUcsFrameId(int32_t slot) const;
     int32_t getUcsCount() const { return mUcsCount; }
 
+    // What a part program's load resets: the angle offset, the datum features and the user
+    // coordinate systems; kept aside so that a refused load puts them back.
+    struct PartState {
+        double qOffset = 0.0;
+        int32_t featureIds[5] = {};
+        int32_t ucsFrames[kUcsSlots] = {};
+        int32_t currentUcs = 0;
+        int32_t ucsCount = 1;
+    };
+    PartState getPartState() const;
+    void setPartState(const PartState& state);
+
 private:
     // value(i) of the formula, for given counts.
     double axisValue(int32_t axis, double counts) const;

@@ -1,6 +1,7 @@
 // The token-stream records of the geometry: "RefFrame", "ProbedPt", "ProbedPointList",
 // "MathFeat", and the part-program sections of the frames. Part programs come from the USB
 // drive, so codes, axis choices and frame ids are checked as they are read.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -78,6 +79,11 @@ bool RefFrame::load(TokenFile& file)
         return refuse("RefFrame: primary axis out of range");
     if (id < 0)
         return refuse("RefFrame: negative id");
+    // A damaged frame would turn every position through it.
+    constexpr double kSquareness = 1e-9;
+    if (std::fabs(pvec.dot(svec)) > kSquareness || std::fabs(svec.dot(tvec)) > kSquareness ||
+        std::fabs(tvec.dot(pvec)) > kSquareness)
+        return refuse("RefFrame: axes not orthonormal");
     mPos = pos;
     mPvec = pvec;
     mSvec = svec;

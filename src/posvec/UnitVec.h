@@ -20,6 +20,15 @@ public:
         normalize();
     }
 
+    // A direction as it was stored: kept bit for bit when of unit length within 1e-12, so that a
+    // record reads back as it was written; normalised otherwise.
+    static UnitVec stored(double x, double y, double z)
+    {
+        const Data3 v(x, y, z);
+        const double length = v.length();
+        return length >= 1.0 - 1e-12 && length <= 1.0 + 1e-12 ? UnitVec(v, kAsIs) : UnitVec(v);
+    }
+
     UnitVec& set(double x, double y, double z)
     {
         Data3::set(x, y, z);

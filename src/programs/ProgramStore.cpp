@@ -54,6 +54,51 @@ bool programFileName(const String& name, char (&out)[kMaxFileName])
     return true;
 }
 
+// The live part while a program file loads into an emptied one: its features, frames and datum
+// state set aside, put back as they were unless the whole file was taken.
+class PartAside {
+public:
+    PartAside() : mCurrent(gCurrentRefFrame)
+    {
+        mFrames = gRefFrames;
+        mPallet = gPalletRefFrames;
+        mProgram = gProgramRefFrames;
+        if (gDatum.isValid())
+            mDatum = gDatum->getPartState();
+        partModel().setFeaturesAside();
+    }
+    ~PartAside() { settle(false); }
+    PartAside(const PartAside&) = delete;
+    PartAside& operator=(const PartAside&) = delete;
+
+    // taken: the new part stays; otherwise the old one is back.
+    void settle(bool taken)
+    {
+        if (mSettled)
+            return;
+        mSettled = true;
+        if (taken) {
+            partModel().dropFeaturesAside();
+            return;
+        }
+        partModel().restoreFeaturesAside();
+        gRefFrames = mFrames;
+        gPalletRefFrames = mPallet;
+        gProgramRefFrames = mProgram;
+        gCurrentRefFrame = mCurrent;
+        if (gDatum.isValid())
+            gDatum->setPartState(mDatum);
+    }
+
+private:
+    RefFrameMap mFrames;
+    RefFrameMap mPallet;
+    RefFrameMap mProgram;
+    int32_t mCurrent;
+    Datum::PartState mDatum;
+    bool mSettled = false;
+};
+
 // A program file's bytes, owned.
 struct ProgramImage {
     ProgramImage() = default;
@@ -509,6 +554,9 @@ bool ProgramManager::loadProgram(const String& name, bool fromMemory, bool showM
     bool ok = readImage(fileName, fromMemory ? Store::kMemory : storeOf(mUsbStore), image) &&
               file.open(fileName, "rb", File::kHeap, image.mData, image.mSize);
     if (ok) {
+        // The whole file into a new part: a refused file leaves the part as it was.
+        measure().endMeasuring();
+        PartAside aside;
         resetPartForLoad();
         ok = loadReferenceFramesAndFeatures(file);
         int32_t count = 0;
@@ -528,6 +576,7 @@ bool ProgramManager::loadProgram(const String& name, bool fromMemory, bool showM
         }
         list.release();
         file.close();
+        aside.settle(ok);
     }
     if (ok)
         mProgram = steps;

@@ -37,6 +37,16 @@ bool Rs232Device::writeBytes(const uint8_t* bytes, int32_t length)
     return mPort->write(bytes, length);
 }
 
+bool Rs232Device::writeWhole(const uint8_t* head, int32_t headLength, const uint8_t* tail, int32_t tailLength)
+{
+    return mEnabled && mPort != nullptr && mPort->writeWhole(head, headLength, tail, tailLength);
+}
+
+bool Rs232Device::hasRoomFor(int32_t replyBytes) const
+{
+    return mPort != nullptr && mPort->transmitRoom() >= replyBytes;
+}
+
 Rs232TextDevice::Rs232TextDevice(int32_t typeId, const char* name, int32_t lineSize)
     : Rs232Device(typeId, name, false), mLineSize(lineSize)
 {
@@ -53,9 +63,10 @@ bool Rs232TextDevice::receive(ByteList& list)
 {
     if (!mEnabled || mLineBuffer == nullptr)
         return false;
-    // What is there now: a peer that keeps sending cannot hold the main loop here.
+    // A bounded part of what is there now: a peer that keeps sending cannot hold the main loop here.
+    const int32_t answer = answerBytes();
     uint8_t byte;
-    for (int32_t n = list.count(); n > 0 && list.take(byte); --n)
+    for (int32_t n = kStepBytes; n > 0 && (answer == 0 || hasRoomFor(answer)) && list.take(byte); --n)
         pushByte(byte);
     return true;
 }
@@ -91,9 +102,8 @@ bool Rs232TextDevice::sendLine(const char* text)
 {
     if (!mEnabled || mPort == nullptr || text == nullptr)
         return false;
-    if (!mPort->write(reinterpret_cast<const uint8_t*>(text), int32_t(std::strlen(text))))
-        return false;
     static const uint8_t kCrLf[] = {13, 10};
     const bool crLf = gSetupSettings.isValid() && gSetupSettings->getPostLine() == "10";
-    return mPort->write(kCrLf, crLf ? 2 : 1);
+    const int32_t length = int32_t(std::strlen(text));
+    return length > 0 && mPort->writeWhole(reinterpret_cast<const uint8_t*>(text), length, kCrLf, crLf ? 2 : 1);
 }

@@ -43,6 +43,14 @@ public:
     bool writeBytes(const uint8_t* bytes, int32_t length);
 
 protected:
+    // A reply goes out whole or not at all, so that a peer never reads a cut one as the next.
+    bool writeWhole(const uint8_t* head, int32_t headLength, const uint8_t* tail, int32_t tailLength);
+    // A request is taken only while the transmit ring has room for its longest answer; otherwise
+    // it waits in the receive ring for a later step.
+    bool hasRoomFor(int32_t replyBytes) const;
+    // The input one main-loop step handles at most; the rest waits for the next step.
+    static constexpr int32_t kStepBytes = 1024;
+
     int32_t mTypeId;
     char mName[kNameSize];
     Rs232PortHandler* mPort = nullptr;
@@ -64,16 +72,19 @@ public:
     Rs232TextDevice(int32_t typeId, const char* name, int32_t lineSize);
     ~Rs232TextDevice() override;
 
-    // When enabled: every byte of the ring into the line assembly; true (nothing is left behind).
+    // When enabled: the ring's bytes into the line assembly, at most kStepBytes a step and only
+    // while the longest answer to a line fits the transmit ring; true.
     bool receive(ByteList& list) override;
     void pushByte(uint8_t byte);
     void clearLine() { mLineLength = 0; }
-    // The text and the line end: CR, or CR LF when "PostLine" is exactly "10". No line end
-    // follows a text that did not fit.
+    // The text and the line end: CR, or CR LF when "PostLine" is exactly "10"; a line that does
+    // not fit the transmit ring whole is not sent (false).
     bool sendLine(const char* text);
 
 protected:
     virtual void handleLine(const char* line) = 0;
+    // The most bytes the answer to one line takes; 0 for a device that does not answer.
+    virtual int32_t answerBytes() const { return 0; }
 
 private:
     uint8_t* mLineBuffer = nullptr;

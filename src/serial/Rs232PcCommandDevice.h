@@ -13,8 +13,12 @@ public:
     // The key code of a name after "@" (exact, case-sensitive), or 0.
     static int32_t keyCode(const char* name);
 
+    // The longest answer to one line: the help text, 292 bytes with CR LF line ends.
+    static constexpr int32_t kAnswerBytes = 512;
+
 protected:
     void handleLine(const char* line) override;
+    int32_t answerBytes() const override { return kAnswerBytes; }
 
 private:
     void sendHelp();

@@ -51,6 +51,19 @@ bool Rs232PortHandler::write(const uint8_t* bytes, int32_t length)
     return ok;
 }
 
+bool Rs232PortHandler::writeWhole(const uint8_t* head, int32_t headLength, const uint8_t* tail, int32_t tailLength)
+{
+    if (head == nullptr || headLength <= 0 || tailLength < 0 || (tail == nullptr && tailLength > 0) ||
+        headLength > transmitRoom() - tailLength)
+        return false;
+    for (int32_t i = 0; i < headLength; ++i)
+        mTxList.push(head[i]);
+    for (int32_t i = 0; i < tailLength; ++i)
+        mTxList.push(tail[i]);
+    startTransmit(true);
+    return true;
+}
+
 bool Rs232PortHandler::configure(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits, int32_t handshake,
                                  const Rs232Device* owner)
 {

@@ -30,6 +30,10 @@ public:
     // Queues the bytes; a byte that does not fit is dropped and makes the result false, and only
     // a complete write starts the transmitter. Length 0 is false.
     bool write(const uint8_t* bytes, int32_t length);
+    // A reply queued whole or not at all: both parts when they fit together, else nothing (false).
+    bool writeWhole(const uint8_t* head, int32_t headLength, const uint8_t* tail = nullptr, int32_t tailLength = 0);
+    // Bytes the transmit ring takes now; the platform side only ever makes more.
+    int32_t transmitRoom() const { return mTxList.hasBuffer() ? mTxList.size() - 1 - mTxList.count() : 0; }
     // Refused unless owner is the device that owns the port (null while none does).
     bool configure(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits, int32_t handshake,
                    const Rs232Device* owner);

@@ -98,9 +98,13 @@ bool Rs232ProgrammingDevice::receive(ByteList& list)
 {
     if (!mEnabled)
         return false;
+    // A frame after a baud rate change waits for the switch; a bounded part of the input per step,
+    // and only while the longest reply fits the transmit ring.
+    if (settleBaudRate())
+        return true;
     bool result = true;
     uint8_t byte;
-    for (int32_t n = list.count(); n > 0 && list.take(byte); --n)
+    for (int32_t n = kStepBytes; n > 0 && mPendingBaud == 0 && hasRoomFor(kReplyRoom) && list.take(byte); --n)
         takeByte(byte, result);
     return result;
 }
@@ -210,8 +214,7 @@ void Rs232ProgrammingDevice::reply(int32_t code, const uint8_t* bytes, int32_t l
                                          uint8_t(code >> 8),
                                          uint8_t(mReplyCounter),
                                          uint8_t(mReplyCounter >> 8)};
-    if (writeBytes(header, kHeaderSize) && length > 0)
-        writeBytes(copy, length);
+    writeWhole(header, kHeaderSize, copy, length);
     mLastCode = code;
     mLastLength = length;
     if (length > 0)
@@ -551,17 +554,32 @@ void Rs232ProgrammingDevice::changeBaudRate(const char* text)
     if (rate != 38400 && rate != 57600 && rate != 115200)
         return;
     replyNumber(28, rate);
+    // The reply goes out at the old rate; the port switches later, and only to a new rate.
+    if (mPort == nullptr || rate == mPort->getBaudRate())
+        return;
+    mPendingBaud = int32_t(rate);
+    mBaudSince = deviceTickCount();
+}
+
+bool Rs232ProgrammingDevice::settleBaudRate()
+{
+    if (mPendingBaud == 0)
+        return false;
     // By difference, so the wait holds across the tick counter's wrap.
-    const uint32_t start = deviceTickCount();
-    while (uint32_t(deviceTickCount() - start) < 250u)
-        deviceSleep(1);
+    if (uint32_t(deviceTickCount() - mBaudSince) < kBaudSettleMs)
+        return true;
     if (mPort != nullptr)
-        mPort->setBaudRate(int32_t(rate));
+        mPort->setBaudRate(mPendingBaud);
+    mPendingBaud = 0;
+    return false;
 }
 
 void Rs232ProgrammingDevice::service()
 {
-    if (!mEnabled || mPendingMessage == kNone)
+    if (!mEnabled)
+        return;
+    settleBaudRate();
+    if (mPendingMessage == kNone)
         return;
     const int32_t pending = mPendingMessage;
     mPendingMessage = kNone;

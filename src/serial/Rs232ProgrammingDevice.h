@@ -12,6 +12,11 @@ class Rs232ProgrammingDevice : public Rs232Device {
 public:
     static constexpr int32_t kPayloadSize = 512;
     static constexpr int32_t kHeaderSize = 10;
+    // The most one received byte can make the device send: a frame's reply and a line of the host
+    // command device besides, or one host command's answer.
+    static constexpr int32_t kReplyRoom = kHeaderSize + kPayloadSize + 64;
+    // The time a baud rate change waits after its reply before the port switches.
+    static constexpr uint32_t kBaudSettleMs = 250;
 
     Rs232ProgrammingDevice();
     ~Rs232ProgrammingDevice() override;
@@ -28,6 +33,8 @@ public:
     int32_t getNlecDownloads() const { return mNlecDownloads; }
     uint16_t getDataChecksum() const { return mDataChecksum; }
     int32_t getPendingMessage() const { return mPendingMessage; }
+    // The rate the port switches to once the reply went out; 0 for none.
+    int32_t getPendingBaudRate() const { return mPendingBaud; }
     Rs232PcCommandDevice& commandDevice() { return mCommandDevice; }
 
 private:
@@ -48,6 +55,8 @@ private:
     void nextUpload();
     void testPoint(const char* text);
     void changeBaudRate(const char* text);
+    // The pending rate applied once its time is up; true while it still waits.
+    bool settleBaudRate();
     bool allocateTransfer(int32_t size);
 
     uint16_t field(int32_t offset) const { return uint16_t(mHeader[offset] | (mHeader[offset + 1] << 8)); }
@@ -79,5 +88,7 @@ private:
     int32_t mUploadPosition = 0;
     int32_t mTransferCapacity = 0;
     int32_t mPendingMessage = 0;
+    int32_t mPendingBaud = 0;
+    uint32_t mBaudSince = 0;
     Rs232PcCommandDevice mCommandDevice;
 };

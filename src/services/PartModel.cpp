@@ -95,6 +95,12 @@ void PartModel::selectFeature(int32_t) { logNotConnected("PartModel::selectFeatu
 
 void PartModel::clearPart() { logNotConnected("PartModel::clearPart"); }
 
+void PartModel::setFeaturesAside() { logNotConnected("PartModel::setFeaturesAside"); }
+
+void PartModel::restoreFeaturesAside() {}
+
+void PartModel::dropFeaturesAside() {}
+
 void PartModel::clearConstructionParents() { logNotConnected("PartModel::clearConstructionParents"); }
 
 bool PartModel::setCurrentFeatureOffset(const double*, int32_t)

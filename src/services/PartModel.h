@@ -55,6 +55,11 @@ public:
     virtual void markFeature(int32_t id);
     virtual void selectFeature(int32_t id);
     virtual void clearPart();
+    // A part program's load: the features, with the measured and the current one, set aside for
+    // an empty list; then either put back as they were or let go. The defaults hold nothing.
+    virtual void setFeaturesAside();
+    virtual void restoreFeaturesAside();
+    virtual void dropFeaturesAside();
     virtual void clearConstructionParents();
     // The offset window's vector and its type stored on the current feature; false when there
     // is none.

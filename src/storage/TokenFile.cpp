@@ -706,7 +706,7 @@ bool TokenFile::readUnitVec(const char* name, UnitVec& direction)
         gOtLog << "**** ERROR **** token direction=" << (name != nullptr ? name : "") << '\n';
         return false;
     }
-    direction.set(x, y, z);
+    direction = UnitVec::stored(x, y, z);
     return true;
 }
 

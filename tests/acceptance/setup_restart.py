@@ -11,12 +11,15 @@ HELP, SETUP = (760, 40), (275, 467)
 SUPERVISOR_PAGE, PASSWORD = (64, 163), (496, 280)
 LOCK_PROGRAMS = (440, 370)
 PAGE_DOWN = (115, 553)
+OEM_ROW = (40, 442)  # the list scrolled to its end: OEM above Memory, the last page
+DUMP_SRAM = (659, 503)
+ENABLE_Z = (442, 129)
+HOT_KEYS_ROW = (60, 380)
 SAVE_SETTINGS_TEXT = (330, 410, 78, 16)
 
 
 def first_start(unit):
-    unit.wait_box("memory corruption: settings reset")
-    unit.answer(0, "memory corruption")
+    # The unit folder holds the machine's settings image: the only question is the calibration.
     unit.wait_box("the touch screen needs calibrating")
     unit.answer(1, "touch screen calibration (No)")
 
@@ -29,6 +32,37 @@ def open_setup(unit):
     time.sleep(0.5)
     unit.touch(*SETUP)
     unit.wait_screen("the setup pages", in_setup)
+
+
+def z_row_ink(p):
+    """Dark pixels of the readout's third row on the camera picture: the Z axis's."""
+    return p.count(lambda c: sum(c) < 200, (565, 158, 150, 20))
+
+
+def ticked(p, box):
+    """A check box's tick: the tick's yellow inside the box."""
+    x, y = box
+    return p.count(lambda c: c[0] > 200 and c[1] > 200 and c[2] < 160, (x - 9, y - 9, 18, 18)) > 5
+
+
+def framed_box(p):
+    """A message box over any page: white at the screen's centre out to the box's black frame."""
+    x = 400
+    while x > 100 and p.pixel(x, 300) == (255, 255, 255):
+        x -= 1
+    return x < 400 and all(sum(p.pixel(x - i, 300)) < 250 for i in (0, 2, 3))
+
+
+def password_ink(p):
+    return p.count(lambda c: sum(c) < 200, (430, 268, 136, 24))
+
+
+def enter_code(unit):
+    """The password field touched, the code typed on the keypad as the field shows it, ENTER."""
+    unit.touch(*PASSWORD)
+    unit.type_number(SUPERVISOR_CODE)
+    unit.wait_screen("the typed code in the field", lambda p: password_ink(p) > 20, 10)
+    unit.key("ENTER")
 
 
 def save_settings_dark(p):
@@ -54,9 +88,7 @@ def scenario(unit):
     locked_text = save_settings_dark(unit.screen())
     unit.screenshot("supervisor-locked")
     step("the supervisor code typed on the keypad, ENTER")
-    unit.touch(*PASSWORD)
-    unit.type_number(SUPERVISOR_CODE)
-    unit.key("ENTER")
+    enter_code(unit)
     p = unit.wait_screen("Save Settings enabled", lambda p: save_settings_dark(p) > 20, 10)
     figure("dark pixels of the Save Settings text", "%d before the code, %d after" % (locked_text, save_settings_dark(p)))
     unit.screenshot("supervisor-open")
@@ -76,14 +108,12 @@ def scenario(unit):
     # Asked at every start until the screen is calibrated.
     unit.wait_box("the touch screen needs calibrating")
     unit.answer(1, "touch screen calibration (No)")
-    unit.wait_main()
+    z_before = z_row_ink(unit.wait_main())
     open_setup(unit)
     unit.touch(*SUPERVISOR_PAGE)
     time.sleep(1)
     step("the code again (privileges are not kept), the page's values editable as before")
-    unit.touch(*PASSWORD)
-    unit.type_number(SUPERVISOR_CODE)
-    unit.key("ENTER")
+    enter_code(unit)
     unit.wait_screen("Save Settings enabled", lambda p: save_settings_dark(p) > 20, 10)
     p = unit.wait_screen("the supervisor page", lambda p: lock_programs_ink(p) in (yes, no), 10)
     _, path = unit.screenshot("supervisor-after-restart")
@@ -93,11 +123,11 @@ def scenario(unit):
     for _ in range(24):
         unit.touch(*PAGE_DOWN)
         time.sleep(0.3)
-    unit.touch(40, 411)
-    unit.wait_screen("the OEM page", lambda p: sum(p.pixel(659, 518)) > 600 and p.pixel(442, 189) != (255, 255, 255), 10)
+    unit.touch(*OEM_ROW)
+    unit.wait_screen("the OEM page", lambda p: sum(p.pixel(*DUMP_SRAM)) > 600 and p.pixel(442, 189) != (255, 255, 255), 10)
     unit.screenshot("oem")
     mark = unit.log.mark()
-    unit.touch(659, 518)
+    unit.touch(*DUMP_SRAM)
     unit.log.wait(r"Sram Report Start", 10)
     unit.log.wait(r"Tag ID = 'LockPrograms'", 10)
     length = unit.log.wait(r"Tag Data Length = (\d+)", 5)
@@ -107,23 +137,28 @@ def scenario(unit):
     step("Enable Z Axis ticked, the page left: the machine configuration changed")
     pid = unit.program.pid
     starts = len(unit.log.has(r"^Main begin"))
-    unit.touch(442, 129)
-    time.sleep(0.5)
-    unit.touch(60, 380)
-    unit.wait_box("the unit will now be rebooted")
+    unit.touch(*ENABLE_Z)
+    unit.wait_screen("Enable Z Axis ticked", lambda p: ticked(p, ENABLE_Z), 10)
+    unit.touch(*HOT_KEYS_ROW)
+    step("a box: the unit will now be rebooted")
+    p = unit.wait_screen("the reboot box", framed_box, 20)
     unit.screenshot("reboot-box")
-    unit.answer(0, "reboot (Ok)")
+    buttons = unit.box_buttons(p)
+    expect(len(buttons) == 1, "the reboot box has %d buttons, not Ok alone" % len(buttons))
+    unit.touch(*buttons[0], hold=0.25)
     unit.log.wait(r"^Main end", 20)
     unit.log.wait(r"^Main begin", 20)
     figure("process", "%d before, %d after; starts in the log %d -> %d" % (
         pid, unit.program.pid, starts, len(unit.log.has(r"^Main begin"))))
     expect(unit.program.poll() is None, "the program ended (status %s) instead of starting again" % unit.program.poll())
+    expect(len(unit.log.has(r"^Main begin")) == starts + 1, "the log shows no second start of the process")
     unit.panel = unit.wait_panel()
     unit.wait_box("the touch screen needs calibrating, after the restart")
     unit.answer(1, "touch screen calibration (No)")
-    unit.wait_main()
-    unit.screenshot("restarted")
-
+    p = unit.wait_main()
+    _, path = unit.screenshot("restarted")
+    figure("ink of the readout's Z row", "%d before the change, %d after" % (z_before, z_row_ink(p)))
+    expect(z_before < 5 and z_row_ink(p) > 20, "the readout shows no Z row after the restart with the Z axis enabled: %s" % path)
 
 if __name__ == "__main__":
     run(scenario, "setup_restart", machine="video")

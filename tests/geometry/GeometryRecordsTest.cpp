@@ -153,6 +153,60 @@ TEST_F(GeometryRecordsTest, framesWithBadPrimeOrRepeatedIdsAreRefused)
     }
 }
 
+// The frames section as bytes in memory, and read back from such bytes.
+std::string frameBytes()
+{
+    TokenFile out;
+    if (!out.open("frames", "wb", File::kProg) || !saveReferenceFrames(out))
+        return {};
+    out.close();
+    return std::string(reinterpret_cast<const char*>(out.getData()), out.getSize());
+}
+
+bool loadFrameBytes(const std::string& bytes)
+{
+    TokenFile in;
+    bool ok = in.open("frames", "rb", File::kHeap, bytes.data(), uint32_t(bytes.size())) && loadReferenceFrames(in);
+    in.close();
+    return ok;
+}
+
+// Tilted frames come back bit for bit, so the first save after a load is the file it came from.
+TEST_F(GeometryRecordsTest, framesReadBackAsTheyWereStored)
+{
+    gRefFrames.removeAll();
+    for (int i = 0; i < 6; ++i) {
+        CountPtr<RefFrame> frame(tiltedFrame(0.1 + 0.37 * i, 0.05 * i, PosVec(i, -2.5 * i, 0.125)));
+        frame->setId(i);
+        gRefFrames.insert(long(i), frame);
+    }
+    const std::string written = frameBytes();
+    ASSERT_FALSE(written.empty());
+    ASSERT_TRUE(loadFrameBytes(written));
+    EXPECT_EQ(frameBytes(), written);
+}
+
+// A frame whose axes are not square to each other is a damaged file; within 1e-9 it is noise.
+TEST_F(GeometryRecordsTest, framesWhoseAxesAreNotOrthonormalAreRefused)
+{
+    struct Case {
+        double skew;
+        bool loads;
+    };
+    const Case cases[] = {{0.0, true}, {1e-11, true}, {1e-7, false}, {0.5, false}};
+    for (const Case& c : cases) {
+        gRefFrames.removeAll();
+        CountPtr<RefFrame> frame(new RefFrame);
+        frame->setVectors(UnitVec(0, 0, 1), UnitVec(1, 0, c.skew), UnitVec(0, 1, 0));
+        gRefFrames.insert(0L, frame);
+        const std::string bytes = frameBytes();
+        ASSERT_FALSE(bytes.empty());
+        LogCapture log;
+        EXPECT_EQ(loadFrameBytes(bytes), c.loads) << c.skew;
+        EXPECT_EQ(log.contains("axes not orthonormal"), !c.loads) << c.skew;
+    }
+}
+
 TEST_F(GeometryRecordsTest, programWithoutPalletFramesLoads)
 {
     RefFrame a, b;

@@ -138,6 +138,22 @@ TEST_F(SdlHostTest, timerWakesThePumpWithinFiftyMilliseconds)
     EXPECT_LE(elapsed, 60u);
 }
 
+TEST_F(SdlHostTest, aLoopSlowerThanTheBeatStillReadsThePanel)
+{
+    // Each step outlasts the beat, so a beat is due at every pump: the touch must still come.
+    pushButton(SDL_MOUSEBUTTONDOWN, 865, 767);
+    int touches = 0;
+    int beats = 0;
+    for (int step = 0; step < 4; ++step) {
+        SDL_Delay(Host::kTimerPeriodMs + 10);
+        HostEvent e = mHost.waitEvent();
+        touches += e.kind == HostEvent::Touch ? 1 : 0;
+        beats += e.kind == HostEvent::Timer ? 1 : 0;
+    }
+    EXPECT_GE(beats, 2) << "the beat goes on while input waits";
+    EXPECT_EQ(touches, 1);
+}
+
 TEST_F(SdlHostTest, mouseAndKeysBecomeUnitInput)
 {
     pushButton(SDL_MOUSEBUTTONDOWN, 865, 767);

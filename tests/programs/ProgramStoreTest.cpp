@@ -122,13 +122,13 @@ protected:
     }
     // A program file written token by token, as another unit might have: the settings step and
     // one step of the tag with a test step's record.
-    static Bytes handWritten(const char* name, bool pallet, const char* tag)
+    static Bytes handWritten(const char* name, bool pallet, const char* tag, int32_t claimedFrames = 2)
     {
         TokenFile file;
         EXPECT_TRUE(file.open("hand", "wb", File::kHeap));
         {
             TokenScope frames(file, "ReferenceFrames");
-            file.writeInt("count", int32_t(2));
+            file.writeInt("count", claimedFrames);
             for (long id : {0L, 1L}) {
                 CountPtr<RefFrame> frame;
                 EXPECT_TRUE(gRefFrames.find(id, frame));
@@ -160,6 +160,17 @@ protected:
         }
         file.close();
         return Bytes(file.getData(), file.getData() + file.getSize());
+    }
+
+    // The part as a program file holds it: its frames and features, and which frame is current.
+    static std::string partBytes()
+    {
+        TokenFile file;
+        if (!file.open("part", "wb", File::kHeap) || !saveReferenceFramesAndFeatures(file))
+            return {};
+        file.close();
+        return std::string(reinterpret_cast<const char*>(file.getData()), file.getSize()) + "current " +
+               std::to_string(gCurrentRefFrame);
     }
 
     TempDir mDrive;
@@ -295,6 +306,50 @@ TEST_F(StoreTest, damagedOrOversizedBytesAreRefusedBeforeThePartIsTouched)
         EXPECT_EQ(&*now, &*held);
     }
     gProgramManager.setUsbStore(false);
+}
+
+// A file refused after its first records were read (a step of an unknown kind; more frames
+// claimed than follow) leaves the part's features, frames and datum as they were.
+TEST_F(StoreTest, aRefusedFileLeavesThePartAsItWas)
+{
+    addPointFeatures({9.0});
+    storeImageBytes("Foo", handWritten("Foo", true, "ProgramStepFoo"));
+    storeImageBytes("Frames", handWritten("Frames", true, "TestStep", 50));
+    recordProgram("Held", {new TestStep});
+    CountPtr<ProgramSteps> held;
+    gProgramManager.getSteps(held);
+
+    gFeatureList->clear();
+    addPointFeatures({1.0, 2.0});
+    CountPtr<Feature> selected;
+    ASSERT_TRUE(gFeatureList->getAt(1, selected));
+    gLastFeature = selected;
+    CountPtr<RefFrame> tilted(new RefFrame);
+    tilted->setVectors(UnitVec(0, 0.6, 0.8), UnitVec(1, 0, 0), UnitVec(0, 0.8, -0.6));
+    tilted->setId(2);
+    gRefFrames.insert(2L, tilted);
+    gCurrentRefFrame = 2;
+    gDatum->setQOffset(0.25);
+    gDatum->setDatumFeatureIds(1, 2, 0, 0, 0);
+    const std::string before = partBytes();
+    ASSERT_FALSE(before.empty());
+
+    for (const char* name : {"Foo", "Frames"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(gProgramManager.loadProgram(String(name), false, false));
+        EXPECT_EQ(partBytes(), before);
+        CountPtr<RefFrame> frame;
+        EXPECT_TRUE(gRefFrames.find(2L, frame) && &*frame == &*tilted) << "the same frame object";
+        EXPECT_EQ(&*gLastFeature, &*selected);
+        EXPECT_EQ(gDatum->getQOffset(), 0.25);
+        int32_t ids[5] = {};
+        gDatum->getDatumFeatureIds(ids[0], ids[1], ids[2], ids[3], ids[4]);
+        EXPECT_EQ(ids[0], 1);
+        EXPECT_EQ(ids[1], 2);
+        CountPtr<ProgramSteps> now;
+        gProgramManager.getSteps(now);
+        EXPECT_EQ(&*now, &*held);
+    }
 }
 
 TEST_F(StoreTest, theDriveListsRegularFilesWithProgramNamesOnly)

@@ -14,6 +14,7 @@
 #include "screens/MainState.h"
 #include "serial/Rs232PortTable.h"
 #include "serial/Rs232ProgrammingDevice.h"
+#include "serial/SerialPorts.h"
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
 #include "support/TransferFrames.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -69,6 +71,16 @@ protected:
         got += mPort.exchange("", transferField(got, 4), timeoutMs);
         takeTransferReply(got, reply);
         return reply;
+    }
+
+    // Main-loop steps, a millisecond apart on the unit's clock, until the port runs at the rate.
+    bool settlesAt(int32_t rate)
+    {
+        for (int32_t step = 0; step < 2000 && mPort.port().getBaudRate() != rate; ++step) {
+            serviceSerialPorts();
+            deviceSleep(1);
+        }
+        return mPort.port().getBaudRate() == rate;
     }
 
     SettingsSandbox mSettings;
@@ -262,7 +274,7 @@ TEST_F(TransferProtocol, onlyTheFastBaudRatesAreTaken)
     const Reply reply = ask(28, "57600");
     EXPECT_EQ(reply.code, 28);
     EXPECT_EQ(reply.payload, "57600");
-    EXPECT_EQ(mPort.port().getBaudRate(), 57600);
+    EXPECT_TRUE(settlesAt(57600));
 }
 
 // A grid table goes down line by line, is saved when the sum holds, and comes back the same.
@@ -378,9 +390,111 @@ TEST_F(TransferProtocol, theBaudWaitHoldsAcrossTheTickWrap)
     FakeHost host(0xFFFFFFA0u);
     setDeviceHost(&host);
     EXPECT_EQ(ask(28, "38400").code, 28);
+    EXPECT_TRUE(settlesAt(38400));
     EXPECT_GE(uint32_t(host.tickCount() - 0xFFFFFFA0u), 250u);
-    EXPECT_EQ(mPort.port().getBaudRate(), 38400);
     setDeviceHost(nullptr);
+}
+
+// A burst of baud frames between two steps: each step stays short, every frame is answered in
+// order, and a change to a new rate waits for the one before it to settle.
+TEST_F(TransferProtocol, aBurstOfBaudFramesNeverHoldsAStep)
+{
+    std::vector<std::string> rates(238, "115200");
+    rates.push_back("57600");
+    rates.push_back("115200");
+    std::string burst;
+    for (const std::string& rate : rates)
+        burst += frame(28, ++mSequence, rate);
+    ASSERT_TRUE(mPort.peer().send(burst));
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<Reply> replies;
+    std::vector<Clock::time_point> arrivals;
+    Clock::duration longest{};
+    std::string got;
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (replies.size() < rates.size() && Clock::now() < end) {
+        const auto start = Clock::now();
+        serviceSerialPorts();
+        longest = std::max(longest, Clock::now() - start);
+        got += mPort.peer().read(4096, 1);
+        for (Reply reply; takeTransferReply(got, reply);) {
+            replies.push_back(reply);
+            arrivals.push_back(Clock::now());
+        }
+    }
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 300);
+    ASSERT_EQ(replies.size(), rates.size());
+    for (std::size_t i = 0; i < rates.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(replies[i].code, 28);
+        EXPECT_TRUE(replies[i].sound);
+        EXPECT_EQ(replies[i].payload, rates[i]);
+        EXPECT_EQ(replies[i].sequence, uint16_t(i + 1));
+    }
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(arrivals.back() - arrivals[238]).count(),
+              int64_t(Rs232ProgrammingDevice::kBaudSettleMs) - 10);
+    EXPECT_TRUE(settlesAt(115200));
+    EXPECT_EQ(mDevice.getPendingBaudRate(), 0);
+}
+
+// More replies than the transmit ring holds, asked between two steps: the host reads each whole,
+// in order, as the ring drains between steps.
+TEST(TransferBurst, repliesLargerThanTheTransmitRingGoOutWhole)
+{
+    const std::string help = "HELP\r";
+    struct Case {
+        const char* name;
+        bool transferDevice;
+        std::string request;
+        int32_t count;
+    } cases[] = {
+        {"bad checksums", true, transferFrame(5, 7, std::string(20, 'x'), 0), 96},
+        {"help lines through the transfer device", true, help, 819},
+        {"help lines to the host command device", false, help, 819},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rs232ProgrammingDevice device;  // outlives the port, which detaches it
+        RecordingPort port;
+        if (c.transferDevice)
+            ASSERT_TRUE(port.attachDevice(&device, false));
+        std::string burst;
+        for (int32_t i = 0; i < c.count; ++i)
+            burst += c.request;
+        ASSERT_LT(burst.size(), std::size_t(port.rxList().size()));
+        port.receive(burst);
+
+        std::string got;
+        for (int32_t step = 0; step < 1000 && !port.rxList().isEmpty(); ++step) {
+            port.serviceReceive();
+            got += port.sent();
+        }
+        EXPECT_TRUE(port.rxList().isEmpty());
+        if (c.request == help) {
+            std::size_t lines = 0;
+            for (std::size_t at = 0, next; (next = got.find('\r', at)) != std::string::npos; at = next + 1, ++lines) {
+                const std::string line = got.substr(at, next - at);
+                EXPECT_TRUE(line == "HELP" || line == "VERSION" || line.size() < 3 || line.rfind("@[", 0) == 0 ||
+                            line.rfind(" ... |REMOTE", 0) == 0 || line == "BEEP" || line == "ENABLE POE" ||
+                            line.rfind("OE ", 0) == 0)
+                    << line;
+            }
+            EXPECT_EQ(lines, std::size_t(11 * c.count));
+            EXPECT_EQ(got.back(), '\r');
+            continue;
+        }
+        int32_t whole = 0;
+        for (Reply reply; takeTransferReply(got, reply); ++whole) {
+            EXPECT_EQ(reply.code, 1);
+            EXPECT_TRUE(reply.sound);
+            EXPECT_EQ(reply.sequence, uint16_t(whole + 1));
+            EXPECT_EQ(reply.payload.rfind("cs=0,", 0), 0u) << reply.payload;
+        }
+        EXPECT_EQ(whole, c.count);
+        EXPECT_TRUE(got.empty());
+        EXPECT_EQ(device.getErrorCount(), c.count);
+    }
 }
 
 }  // namespace

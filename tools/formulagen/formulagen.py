@@ -184,7 +184,7 @@ def generate(path, rows):
         '#include "reports/FormulaTable.h"',
         '#include "reports/ReportFormula.h"',
         "",
-        "#include <utility>",
+        "#include <cstdint>",
         "",
         "namespace reportformula {",
         "",
@@ -207,11 +207,14 @@ def generate(path, rows):
         "    return runFormulaRow(kFormulaRows[N], input, output);",
         "}",
         "",
-        "template <uint32_t... N>",
-        "void registerRows(std::integer_sequence<uint32_t, N...>)",
-        "{",
-        "    (CMD_RegisterFormula(kFormulaRows[N].name, &entry<N>), ...);",
-        "}",
+        "// One entry a row, listed: an expansion over all rows would pass a compiler's nesting limit.",
+        "// clang-format off",
+        f"const CommandHandler kEntries[{len(rows)}] = {{",
+    ]
+    text += [f"    &entry<{i}>," for i in range(len(rows))]
+    text += [
+        "};",
+        "// clang-format on",
         "",
         "}  // namespace",
         "",
@@ -219,7 +222,8 @@ def generate(path, rows):
         "",
         "void registerReportFormulas()",
         "{",
-        f"    reportformula::registerRows(std::make_integer_sequence<uint32_t, {len(rows)}>());",
+        "    for (uint32_t i = 0; i < reportformula::kFormulaRowCount; ++i)",
+        "        CMD_RegisterFormula(reportformula::kFormulaRows[i].name, reportformula::kEntries[i]);",
         "}",
         "",
     ]

@@ -1,0 +1,95 @@
+"""Serial host PC, video-cnc machine on the headless host (no window): a host PC on port 0 asks
+VERSION and HELP, presses a key by command and reads the position the key entered, then speaks the
+transfer protocol: a settings-image upload whose bytes are the unit's own sram.bin, and a
+corrupted frame answered by the protocol's diagnostic."""
+import os
+import re
+
+from driver import SOURCE, expect, figure, step, wait_until
+from hostpc import make_frame, run_serial
+
+STAGE_MARK = 5000  # the simulated stage's reference mark on each axis, in counts
+HELP_WORDS = ["BEEP", "ENABLE POE", "HELP", "OE START TEST", "OE TEACH", "S", "s", "VERSION"]
+
+
+def built_version():
+    """The software version the sources of this build declare."""
+    with open(os.path.join(SOURCE, "src", "misc", "SystemConfig.cpp")) as f:
+        return re.search(r'kSoftwareVersion = "([^"]+)"', f.read()).group(1)
+
+
+def scenario(unit):
+    port = unit.port
+    figure("port 0", port.device)
+    unit.log.wait(r"^Main begin", 30)
+    unit.log.wait(r"^Zoom homing completed", 30)
+    port.drain()
+
+    step("VERSION")
+    lines = port.command("VERSION", 2)
+    figure("reply", lines)
+    expect(lines == ["Tarvo", "v" + built_version()], "VERSION answered %r, the build is v%s" % (lines, built_version()))
+
+    step("HELP")
+    lines = port.command("HELP", 11)
+    figure("reply", "%d lines, first %r" % (len(lines), lines[0]))
+    expect(lines[0].startswith("@[0|1|2|3|4|5|6|7|8|9|+|-|.|ENTER|FINISH|QUIT"), "HELP's key line is %r" % lines[0])
+    expect(lines[3:] == HELP_WORDS, "HELP listed the commands %r" % lines[3:])
+
+    step("key commands answer the start's boxes: @CANCEL the touch calibration, @ENTER the homing")
+    port.command("@CANCEL", 0)
+    mark = unit.log.mark()
+    # ENTER until the homing runs: the question comes up once the calibration box is gone.
+    wait_until("the homing to start", lambda: port.send(b"@ENTER\r") or unit.log.has(r"^FTO occurred", mark), 30, 1.0)
+    for axis in (0, 1, 2):
+        found = unit.log.wait(r"^FTO occurred on axis %d count = (-?\d+)" % axis, 60, since=mark)
+        figure("reference mark of axis %d" % axis, "at count %s (the stage's mark %d)" % (found.group(1), STAGE_MARK))
+        expect(int(found.group(1)) == STAGE_MARK, "axis %d homed at count %s" % (axis, found.group(1)))
+    position = port.command("s", 1)[0]
+    figure("reply", position)
+    expect(position.startswith("D, "), "s answered %r" % position)
+
+    step("the transfer protocol: the settings image uploaded frame by frame")
+    code, sequence, payload = port.request(20, 1, b"25")
+    figure("begin upload reply", "code %d, size %r" % (code, payload))
+    expect(code == 20, "the upload of the settings image was refused: code %d %r" % (code, payload))
+    size = int(payload)
+    image, sent_sum = b"", 0
+    for n in range(2, 2 + size // 128 + 2):
+        code, _, payload = port.request(21, n)
+        if code == 22:
+            sent_sum = int(payload)
+            break
+        expect(code == 21, "upload chunk %d: code %d %r" % (n, code, payload[:40]))
+        image += payload
+    figure("image uploaded", "%d bytes, checksum %d" % (len(image), sent_sum))
+    expect(len(image) == size, "the upload sent %d of %d bytes" % (len(image), size))
+    # The host sums the bytes it receives as signed bytes.
+    signed = sum(b - 256 if b > 127 else b for b in image) & 0xFFFF
+    expect(sent_sum == signed, "the closing checksum %d is not the bytes' %d" % (sent_sum, signed))
+
+    step("a frame with a wrong checksum: the diagnostic reply")
+    bad = bytearray(make_frame(20, 99, b"25"))
+    bad[2] ^= 0x01
+    port.send(bytes(bad))
+    code, _, payload = port.frame()
+    figure("reply", "code %d %r" % (code, payload))
+    expect(code == 1 and payload.startswith(b"cs="), "a corrupted frame answered code %d %r" % (code, payload))
+
+    step("the host's text commands still work after the frames")
+    expect(port.command("VERSION", 2)[0] == "Tarvo", "VERSION after the frames")
+    status = unit.stop()
+    figure("exit status on SIGTERM", status)
+    expect(status == 0, "the headless unit ended with status %s" % status)
+
+    step("the uploaded image against sram.bin, which the program saves as it ends")
+    with open(unit.path("sram.bin"), "rb") as f:
+        stored = f.read()
+    differ = [i for i, (a, b) in enumerate(zip(image, stored)) if a != b]
+    figure("sram.bin", "%d bytes, %d of the uploaded bytes differ" % (len(stored), len(differ)))
+    expect(not differ, "the uploaded image differs from sram.bin at bytes %s" % differ[:16])
+    expect(not any(stored[size:]), "sram.bin holds data past the image's used size %d" % size)
+
+
+if __name__ == "__main__":
+    run_serial(scenario, "serial_host", machine="video-cnc", host="headless")

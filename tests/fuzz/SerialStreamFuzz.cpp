@@ -1,0 +1,138 @@
+// A host's byte stream on port 0, fed between main-loop steps as fast as the receive ring takes it:
+// the first byte picks the transfer protocol's device (odd) or the port's own host command device
+// (even), the rest is the stream. The host drains what the unit sends after each step. Every
+// step stays short, every frame sent holds its checksum, every text answer ends its line, and
+// nothing is left cut when the stream is done.
+#include "FuzzSupport.h"
+
+#include "devices/DeviceHost.h"
+#include "platform/host/FakeHost.h"
+#include "serial/ByteList.h"
+#include "serial/Rs232PortHandler.h"
+#include "serial/Rs232ProgrammingDevice.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr auto kStepLimit = std::chrono::milliseconds(300);
+// Steps in a row in which the unit takes nothing and sends nothing: it would hang the host.
+constexpr int32_t kStallSteps = 64;
+// The unit's clock between two steps.
+constexpr uint32_t kStepMs = 20;
+
+class StreamPort : public Rs232PortHandler {
+public:
+    StreamPort() : Rs232PortHandler(0, true) {}
+    bool putByte(uint8_t) override { return true; }
+    void startTransmit(bool) override {}
+    bool applySettings() override { return true; }
+};
+
+[[noreturn]] void finding(const char* what)
+{
+    std::fprintf(stderr, "serial stream: %s\n", what);
+    std::abort();
+}
+
+// Takes whole replies off the front of what the host read; false while the front one is incomplete.
+bool takeReply(std::string& bytes)
+{
+    if (bytes.empty())
+        return false;
+    if (bytes[0] == '~') {
+        if (bytes.size() < std::size_t(Rs232ProgrammingDevice::kHeaderSize))
+            return false;
+        auto field = [&](std::size_t at) { return uint16_t(uint8_t(bytes[at]) | (uint8_t(bytes[at + 1]) << 8)); };
+        if (bytes[1] != '~')
+            finding("a frame without its second mark");
+        const uint16_t length = field(4);
+        if (length > Rs232ProgrammingDevice::kPayloadSize)
+            finding("a frame longer than a payload");
+        if (bytes.size() < std::size_t(Rs232ProgrammingDevice::kHeaderSize) + length)
+            return false;
+        const auto* payload = reinterpret_cast<const uint8_t*>(bytes.data()) + Rs232ProgrammingDevice::kHeaderSize;
+        if (Rs232ProgrammingDevice::checksum(length, field(6), field(8), payload, length) != field(2))
+            finding("a frame whose checksum does not hold");
+        bytes.erase(0, std::size_t(Rs232ProgrammingDevice::kHeaderSize) + length);
+        return true;
+    }
+    const std::size_t end = bytes.find('\r');
+    if (end == std::string::npos)
+        return false;
+    bytes.erase(0, end + 1 < bytes.size() && bytes[end + 1] == '\n' ? end + 2 : end + 1);
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    static const std::string& folder = fuzz::home();
+    (void)folder;
+    if (size < 1)
+        return 0;
+    FakeHost clock;
+    clock.setStepLimit(UINT64_MAX);
+    setDeviceHost(&clock);
+    {
+        Rs232ProgrammingDevice device;  // outlives the port, which detaches it
+        StreamPort port;
+        if ((data[0] & 1) != 0)
+            port.attachDevice(&device, false);
+        std::size_t fed = 1;
+        std::string read;
+        int32_t idle = 0;
+        while (fed < size || !port.rxList().isEmpty() || !port.txList().isEmpty()) {
+            const std::size_t before = fed;
+            while (fed < size && port.rxList().push(data[fed]))
+                ++fed;
+            const int32_t waiting = port.rxList().count();
+            const auto start = std::chrono::steady_clock::now();
+            port.serviceReceive();
+            port.serviceDevices();
+            if (std::chrono::steady_clock::now() - start > kStepLimit)
+                finding("a step longer than 300 ms");
+            const bool took = port.rxList().count() < waiting || fed > before;
+            uint8_t byte;
+            bool sent = false;
+            while (port.txList().take(byte)) {
+                read.push_back(char(byte));
+                sent = true;
+            }
+            while (takeReply(read)) {
+            }
+            idle = took || sent ? 0 : idle + 1;
+            if (idle > kStallSteps && (device.getPendingBaudRate() == 0 || idle > 10 * kStallSteps))
+                finding("the unit stopped taking input");
+            clock.advanceClock(kStepMs);
+        }
+        if (!read.empty() && read[0] == '~')
+            finding("a frame left cut");
+    }
+    setDeviceHost(nullptr);
+    return 0;
+}
+
+void fuzzSeeds(const char* folder)
+{
+    auto frame = [](uint16_t command, uint16_t sequence, const std::string& payload) {
+        const uint16_t length = uint16_t(payload.size());
+        const uint16_t sum = Rs232ProgrammingDevice::checksum(
+            length, command, sequence, reinterpret_cast<const uint8_t*>(payload.data()), length);
+        std::string out = {'~', '~', char(sum), char(sum >> 8), char(length), char(length >> 8), char(command),
+                           char(command >> 8), char(sequence), char(sequence >> 8)};
+        return out + (payload.empty() ? std::string(1, '\0') : payload);
+    };
+    auto save = [&](const char* name, const std::string& bytes) {
+        fuzz::writeFile(std::string(folder) + "/" + name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    };
+    save("transfer.bin", "\x01" + frame(5, 1, "1234") + frame(6, 2, "NLEC Data File") + frame(7, 3, "") +
+                             frame(20, 4, "09") + frame(21, 5, "") + frame(21, 6, "") + frame(28, 7, "57600") +
+                             frame(10, 8, "9,0,40,0") + frame(11, 9, std::string(40, 'x')) + frame(12, 10, "") +
+                             "HELP\rVERSION\r" + frame(35, 11, ""));
+    save("host.bin", std::string("\x00", 1) + "HELP\rVERSION\rS\r@ENTER\rBEEP\rs\r");
+}
