@@ -124,9 +124,9 @@ void fuzzSeeds(const char* folder)
         int32_t claimedFrames;
         const char* secondKind;
     };
-    for (const Seed& seed : {Seed{"program.prg", 2, "ProgramStepUserMessage"},
-                             Seed{"regression_unknown_step.prg", 2, "ProgramStepFoo"},
-                             Seed{"regression_frames_claimed_50.prg", 50, "ProgramStepUserMessage"}}) {
+    for (const Seed& seed :
+         {Seed{"program.prg", 2, "ProgramStepUserMessage"}, Seed{"regression_unknown_step.prg", 2, "ProgramStepFoo"},
+          Seed{"regression_frames_claimed_50.prg", 50, "ProgramStepUserMessage"}}) {
         TokenFile file;
         if (!file.open("seed", "wb", File::kHeap))
             return;
@@ -153,8 +153,9 @@ void fuzzSeeds(const char* folder)
             settings.setName(String("Seed"));
             ProgramStepUserMessage message(String("Turn over"));
             ProgramStepSystemSettings system(true, false, 1);
-            const std::pair<const char*, ProgramStep*> kinds[] = {
-                {"ProgramStepProgramSettings", &settings}, {seed.secondKind, &message}, {"ProgramStepSystemSettings", &system}};
+            const std::pair<const char*, ProgramStep*> kinds[] = {{"ProgramStepProgramSettings", &settings},
+                                                                  {seed.secondKind, &message},
+                                                                  {"ProgramStepSystemSettings", &system}};
             for (const auto& [type, step] : kinds) {
                 TokenScope data(file, "StepData");
                 file.writeString("type", String(type));

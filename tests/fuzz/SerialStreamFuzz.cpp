@@ -121,10 +121,18 @@ void fuzzSeeds(const char* folder)
 {
     auto frame = [](uint16_t command, uint16_t sequence, const std::string& payload) {
         const uint16_t length = uint16_t(payload.size());
-        const uint16_t sum = Rs232ProgrammingDevice::checksum(
-            length, command, sequence, reinterpret_cast<const uint8_t*>(payload.data()), length);
-        std::string out = {'~', '~', char(sum), char(sum >> 8), char(length), char(length >> 8), char(command),
-                           char(command >> 8), char(sequence), char(sequence >> 8)};
+        const uint16_t sum = Rs232ProgrammingDevice::checksum(length, command, sequence,
+                                                              reinterpret_cast<const uint8_t*>(payload.data()), length);
+        std::string out = {'~',
+                           '~',
+                           char(sum),
+                           char(sum >> 8),
+                           char(length),
+                           char(length >> 8),
+                           char(command),
+                           char(command >> 8),
+                           char(sequence),
+                           char(sequence >> 8)};
         return out + (payload.empty() ? std::string(1, '\0') : payload);
     };
     auto save = [&](const char* name, const std::string& bytes) {
