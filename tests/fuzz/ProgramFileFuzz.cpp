@@ -9,6 +9,7 @@
 #include "features/FeatureList.h"
 #include "features/PartModelService.h"
 #include "features/PointFeature.h"
+#include "features/ProgramStepDeleteFeatures.h"
 #include "geometry/MathPoint.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
