@@ -1,31 +1,19 @@
 // The gauge interface box's reply lines, as the port hands them to the gauge device: every axis
 // value it keeps is finite, whatever the lines hold.
 #include "FuzzSupport.h"
+#include "SerialFuzz.h"
 
 #include "serial/ByteList.h"
 #include "serial/GaugeInput.h"
-#include "serial/Rs232PortHandler.h"
 
 #include <cmath>
-
-namespace {
-
-class LinePort : public Rs232PortHandler {
-public:
-    LinePort() : Rs232PortHandler(0, true) {}
-    bool putByte(uint8_t) override { return true; }
-    void startTransmit(bool) override {}
-    bool applySettings() override { return true; }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     static const std::string& folder = fuzz::home();
     (void)folder;
     Rs232MitutoyoDevice gauge;  // outlives the port, which detaches it
-    LinePort port;
+    fuzz::QuietPort port;
     port.attachDevice(&gauge, false);
     std::size_t fed = 0;
     for (int32_t step = 0; step < 100000 && (fed < size || !port.rxList().isEmpty()); ++step) {
