@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         gProgramManager.getSteps(now);
         if (partBytes() != before)
             finding("a refused file changed the part");
-        if (&*now != &*held)
+        if (now.isValid() != held.isValid() || (now.isValid() && &*now != &*held))
             finding("a refused file replaced the program");
         return 0;
     }

@@ -13,14 +13,16 @@
 #include "serial/Rs232ProgrammingDevice.h"
 #include "support/TransferFrames.h"
 
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr auto kStepLimit = std::chrono::milliseconds(300);
+// A step may take this long, on the unit's clock (a wait) or in work (the processor's time): the
+// wall clock of a loaded machine would tell neither.
+constexpr uint32_t kStepLimitMs = 300;
 // Steps in a row in which the unit takes nothing and sends nothing: it would hang the host.
 constexpr int32_t kStallSteps = 64;
 // The unit's clock between two steps.
@@ -80,11 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             while (fed < size && port.rxList().push(data[fed]))
                 ++fed;
             const int32_t waiting = port.rxList().count();
-            const auto start = std::chrono::steady_clock::now();
+            const uint32_t ticks = clock.tickCount();
+            const std::clock_t work = std::clock();
             port.serviceReceive();
             port.serviceDevices();
-            if (std::chrono::steady_clock::now() - start > kStepLimit)
-                finding("a step longer than 300 ms");
+            if (clock.tickCount() - ticks > kStepLimitMs)
+                finding("a step that waits longer than 300 ms");
+            if (double(std::clock() - work) * 1000.0 / CLOCKS_PER_SEC > kStepLimitMs)
+                finding("a step that works longer than 300 ms");
             const bool took = port.rxList().count() < waiting || fed > before;
             uint8_t byte;
             bool sent = false;
