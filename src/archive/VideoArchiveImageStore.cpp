@@ -122,6 +122,19 @@ void VideoArchiveImageStore::rebuildAll()
     rebuildList();
 }
 
+long VideoArchiveImageStore::vqfFileSize(const char* name)
+{
+    char path[kMaxPath];
+    if (!imageFolder(path, sizeof path) || !platform::appendFileName(path, sizeof path, name))
+        return -1;
+    std::FILE* file = platform::openRegularFile(path, "rb");
+    if (file == nullptr)
+        return -1;
+    const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    std::fclose(file);
+    return size;
+}
+
 bool VideoArchiveImageStore::readVqfFile(const char* name, CountPtr<VqfImage>& out) const
 {
     char path[kMaxPath];
@@ -187,14 +200,28 @@ void VideoArchiveImageStore::readDirectory(bool showMessage)
                 std::strcpy(scan->names[j], scan->names[j - 1]);
                 std::strcpy(scan->names[j - 1], swap);
             }
+        // A drive full of large images would not fit the heap: the scan holds a bounded share.
+        uint64_t held = 0;
+        uint32_t overBudget = 0;
         for (uint32_t i = 0; i < scan->count; ++i) {
+            const long size = vqfFileSize(scan->names[i]);
+            if (size > 0 && size <= long(VqfImage::kMaxFileBytes) && held + uint64_t(size) > kMaxScanBytes) {
+                ++overBudget;
+                continue;
+            }
             CountPtr<VqfImage> image;
-            if (readVqfFile(scan->names[i], image) && image.isValid())
+            if (readVqfFile(scan->names[i], image) && image.isValid()) {
                 images.append(image);
+                held += uint64_t(size > 0 ? size : 0);
+            }
         }
         if (scan->skipped != 0)
             gOtLog << "ReadingDir: " << static_cast<long>(scan->skipped) << " image files not read, a scan takes "
                    << static_cast<long>(kMaxScanFiles) << '\n';
+        if (overBudget != 0)
+            gOtLog << "ReadingDir: " << static_cast<long>(overBudget)
+                   << " image files not read, the images of a scan take " << static_cast<long>(kMaxScanBytes >> 20)
+                   << " MiB" << '\n';
     }
     delete scan;
     mUsb = images;

@@ -23,6 +23,9 @@ public:
     static constexpr uint32_t kTableBytes = kEntries * 12;  // 1,152
     // A scan reads at most this many files; the rest are named in one log line.
     static constexpr uint32_t kMaxScanFiles = 200;
+    // The images a scan holds take at most this many file bytes (a quarter of the release heap);
+    // the files past it stay on the drive unread, named in one log line.
+    static constexpr uint32_t kMaxScanBytes = 64u << 20;
 
     struct Entry {
         uint32_t used = 0;
@@ -63,6 +66,8 @@ public:
     // One file of the image folder; false (nothing made) when it is missing, empty, larger than
     // the bounds or unreadable.
     bool readVqfFile(const char* name, CountPtr<VqfImage>& out) const;
+    // The size of a file of the image folder; -1 when it is not a regular file there.
+    static long vqfFileSize(const char* name);
     // "<folder of the drive>/images"; made (owner only) when missing. False when it cannot be had.
     static bool imageFolder(char* out, uint32_t size);
 

@@ -124,8 +124,12 @@ void Rs232MitutoyoDevice::handleLine(const char* line)
     for (const char* p = line;; ++p) {
         if (*p == ',' || *p == '\0') {
             token[length] = '\0';
-            if (length > 2 && axis >= 0)
-                mAxes[axis].value = std::strtod(token + 2, nullptr);
+            // A value the box cannot have (inf, nan, beyond a double) keeps the last one.
+            if (length > 2 && axis >= 0) {
+                const double value = std::strtod(token + 2, nullptr);
+                if (std::isfinite(value))
+                    mAxes[axis].value = value;
+            }
             length = 0;
             if (*p == '\0')
                 break;

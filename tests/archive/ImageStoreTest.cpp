@@ -170,6 +170,39 @@ TEST_F(ImageStoreTest, aScanReadsAtMostItsShareOfFilesAndSaysHowManyItLeft)
     gVideoArchiveImageStore.readDirectory(false);
 }
 
+// A drive full of the largest images: the scan reads only its share of the heap, says how many it
+// left, and every file stays on the drive as it was.
+TEST_F(ImageStoreTest, aScanOfLargeImagesHoldsABoundedShareAndLeavesTheRestOnTheDrive)
+{
+    constexpr uint32_t kFiles = 20;
+    std::vector<uint8_t> bytes;
+    appendWord(bytes, 1);
+    appendWord(bytes, 4);
+    appendWord(bytes, 0);
+    appendWord(bytes, uint32_t(VqfImage::kPicture));
+    appendWord(bytes, VqfImage::kMaxFileBytes - 20);
+    bytes.resize(VqfImage::kMaxFileBytes, 0x5A);
+    for (uint32_t i = 1; i <= kFiles; ++i) {
+        bytes[8] = uint8_t(i);
+        writeBytes(std::to_string(i) + ".vqf", bytes);
+    }
+    constexpr uint32_t kRead = VideoArchiveImageStore::kMaxScanBytes / VqfImage::kMaxFileBytes;
+    static_assert(kRead < kFiles);
+    LogCapture log;
+    gVideoArchive.selectUsbDrive();
+    EXPECT_EQ(gVideoArchiveImageStore.usbImages().count(), kRead);
+    EXPECT_EQ(gVideoArchiveImageList.count(), int32_t(kRead));
+    EXPECT_TRUE(
+        log.contains(std::to_string(kFiles - kRead) + " image files not read, the images of a scan take 64 MiB"));
+    for (uint32_t i = 1; i <= kFiles; ++i) {
+        const std::vector<uint8_t> kept = readBytes(std::to_string(i) + ".vqf");
+        ASSERT_EQ(kept.size(), bytes.size()) << i;
+        EXPECT_EQ(kept[8], uint8_t(i));
+    }
+    gVideoArchive.selectInternalDrive();
+    gVideoArchiveImageStore.readDirectory(false);
+}
+
 TEST_F(ImageStoreTest, theArchiveCrosshairIsKeptAndMarksNewImages)
 {
     ASSERT_TRUE(sramWrite(VideoArchiveImageStore::kSection, "crosshairMode", uint8_t(2)));

@@ -9,6 +9,7 @@
 #include "features/FeatureList.h"
 #include "features/PartModelService.h"
 #include "features/PointFeature.h"
+#include "features/ProgramStepDeleteFeatures.h"
 #include "geometry/MathPoint.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         gProgramManager.getSteps(now);
         if (partBytes() != before)
             finding("a refused file changed the part");
-        if (&*now != &*held)
+        if (now.isValid() != held.isValid() || (now.isValid() && &*now != &*held))
             finding("a refused file replaced the program");
         return 0;
     }
@@ -124,9 +125,9 @@ void fuzzSeeds(const char* folder)
         int32_t claimedFrames;
         const char* secondKind;
     };
-    for (const Seed& seed : {Seed{"program.prg", 2, "ProgramStepUserMessage"},
-                             Seed{"regression_unknown_step.prg", 2, "ProgramStepFoo"},
-                             Seed{"regression_frames_claimed_50.prg", 50, "ProgramStepUserMessage"}}) {
+    for (const Seed& seed :
+         {Seed{"program.prg", 2, "ProgramStepUserMessage"}, Seed{"regression_unknown_step.prg", 2, "ProgramStepFoo"},
+          Seed{"regression_frames_claimed_50.prg", 50, "ProgramStepUserMessage"}}) {
         TokenFile file;
         if (!file.open("seed", "wb", File::kHeap))
             return;
@@ -153,8 +154,9 @@ void fuzzSeeds(const char* folder)
             settings.setName(String("Seed"));
             ProgramStepUserMessage message(String("Turn over"));
             ProgramStepSystemSettings system(true, false, 1);
-            const std::pair<const char*, ProgramStep*> kinds[] = {
-                {"ProgramStepProgramSettings", &settings}, {seed.secondKind, &message}, {"ProgramStepSystemSettings", &system}};
+            const std::pair<const char*, ProgramStep*> kinds[] = {{"ProgramStepProgramSettings", &settings},
+                                                                  {seed.secondKind, &message},
+                                                                  {"ProgramStepSystemSettings", &system}};
             for (const auto& [type, step] : kinds) {
                 TokenScope data(file, "StepData");
                 file.writeString("type", String(type));

@@ -4,33 +4,29 @@
 // step stays short, every frame sent holds its checksum, every text answer ends its line, and
 // nothing is left cut when the stream is done.
 #include "FuzzSupport.h"
+#include "SerialFuzz.h"
 
 #include "devices/DeviceHost.h"
 #include "platform/host/FakeHost.h"
 #include "serial/ByteList.h"
 #include "serial/Rs232PortHandler.h"
 #include "serial/Rs232ProgrammingDevice.h"
+#include "support/TransferFrames.h"
 
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr auto kStepLimit = std::chrono::milliseconds(300);
+// A step may take this long, on the unit's clock (a wait) or in work (the processor's time): the
+// wall clock of a loaded machine would tell neither.
+constexpr uint32_t kStepLimitMs = 300;
 // Steps in a row in which the unit takes nothing and sends nothing: it would hang the host.
 constexpr int32_t kStallSteps = 64;
 // The unit's clock between two steps.
 constexpr uint32_t kStepMs = 20;
-
-class StreamPort : public Rs232PortHandler {
-public:
-    StreamPort() : Rs232PortHandler(0, true) {}
-    bool putByte(uint8_t) override { return true; }
-    void startTransmit(bool) override {}
-    bool applySettings() override { return true; }
-};
 
 [[noreturn]] void finding(const char* what)
 {
@@ -44,20 +40,15 @@ bool takeReply(std::string& bytes)
     if (bytes.empty())
         return false;
     if (bytes[0] == '~') {
-        if (bytes.size() < std::size_t(Rs232ProgrammingDevice::kHeaderSize))
-            return false;
-        auto field = [&](std::size_t at) { return uint16_t(uint8_t(bytes[at]) | (uint8_t(bytes[at + 1]) << 8)); };
-        if (bytes[1] != '~')
+        if (bytes.size() > 1 && bytes[1] != '~')
             finding("a frame without its second mark");
-        const uint16_t length = field(4);
-        if (length > Rs232ProgrammingDevice::kPayloadSize)
+        if (bytes.size() >= 6 && transferField(bytes, 4) > Rs232ProgrammingDevice::kPayloadSize)
             finding("a frame longer than a payload");
-        if (bytes.size() < std::size_t(Rs232ProgrammingDevice::kHeaderSize) + length)
+        TransferReply reply;
+        if (!takeTransferReply(bytes, reply))
             return false;
-        const auto* payload = reinterpret_cast<const uint8_t*>(bytes.data()) + Rs232ProgrammingDevice::kHeaderSize;
-        if (Rs232ProgrammingDevice::checksum(length, field(6), field(8), payload, length) != field(2))
+        if (!reply.sound)
             finding("a frame whose checksum does not hold");
-        bytes.erase(0, std::size_t(Rs232ProgrammingDevice::kHeaderSize) + length);
         return true;
     }
     const std::size_t end = bytes.find('\r');
@@ -80,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     setDeviceHost(&clock);
     {
         Rs232ProgrammingDevice device;  // outlives the port, which detaches it
-        StreamPort port;
+        fuzz::QuietPort port;
         if ((data[0] & 1) != 0)
             port.attachDevice(&device, false);
         std::size_t fed = 1;
@@ -91,11 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             while (fed < size && port.rxList().push(data[fed]))
                 ++fed;
             const int32_t waiting = port.rxList().count();
-            const auto start = std::chrono::steady_clock::now();
+            const uint32_t ticks = clock.tickCount();
+            const std::clock_t work = std::clock();
             port.serviceReceive();
             port.serviceDevices();
-            if (std::chrono::steady_clock::now() - start > kStepLimit)
-                finding("a step longer than 300 ms");
+            if (clock.tickCount() - ticks > kStepLimitMs)
+                finding("a step that waits longer than 300 ms");
+            if (double(std::clock() - work) * 1000.0 / CLOCKS_PER_SEC > kStepLimitMs)
+                finding("a step that works longer than 300 ms");
             const bool took = port.rxList().count() < waiting || fed > before;
             uint8_t byte;
             bool sent = false;
@@ -119,13 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
 void fuzzSeeds(const char* folder)
 {
-    auto frame = [](uint16_t command, uint16_t sequence, const std::string& payload) {
-        const uint16_t length = uint16_t(payload.size());
-        const uint16_t sum = Rs232ProgrammingDevice::checksum(
-            length, command, sequence, reinterpret_cast<const uint8_t*>(payload.data()), length);
-        std::string out = {'~', '~', char(sum), char(sum >> 8), char(length), char(length >> 8), char(command),
-                           char(command >> 8), char(sequence), char(sequence >> 8)};
-        return out + (payload.empty() ? std::string(1, '\0') : payload);
+    const auto frame = [](uint16_t command, uint16_t sequence, const std::string& payload) {
+        return transferFrame(command, sequence, payload);
     };
     auto save = [&](const char* name, const std::string& bytes) {
         fuzz::writeFile(std::string(folder) + "/" + name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

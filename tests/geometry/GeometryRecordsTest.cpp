@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "GeometryFixture.h"
@@ -175,10 +176,17 @@ bool loadFrameBytes(const std::string& bytes)
 TEST_F(GeometryRecordsTest, framesReadBackAsTheyWereStored)
 {
     gRefFrames.removeAll();
-    for (int i = 0; i < 6; ++i) {
-        CountPtr<RefFrame> frame(tiltedFrame(0.1 + 0.37 * i, 0.05 * i, PosVec(i, -2.5 * i, 0.125)));
-        frame->setId(i);
-        gRefFrames.insert(long(i), frame);
+    // Directions whose components divided by their computed length move in the last bit.
+    const double angles[][2] = {{0.08, 0.624}, {0.11, 0.351}, {0.13, 0.624}, {0.29, 0.572}, {0.34, 0.533}};
+    int32_t id = 0;
+    for (const auto& [turn, tilt] : angles) {
+        const UnitVec primary(std::cos(turn) * std::cos(tilt), std::sin(turn) * std::cos(tilt), std::sin(tilt));
+        const UnitVec secondary(-std::sin(turn), std::cos(turn), 0.0);
+        CountPtr<RefFrame> frame(new RefFrame);
+        frame->setVectors(primary, secondary, UnitVec(primary, secondary));
+        frame->setOrigin(PosVec(id, -2.5 * id, 0.125));
+        frame->setId(id);
+        gRefFrames.insert(long(id++), frame);
     }
     const std::string written = frameBytes();
     ASSERT_FALSE(written.empty());

@@ -312,12 +312,12 @@ TEST_F(StoreTest, damagedOrOversizedBytesAreRefusedBeforeThePartIsTouched)
 // claimed than follow) leaves the part's features, frames and datum as they were.
 TEST_F(StoreTest, aRefusedFileLeavesThePartAsItWas)
 {
-    addPointFeatures({9.0});
-    storeImageBytes("Foo", handWritten("Foo", true, "ProgramStepFoo"));
-    storeImageBytes("Frames", handWritten("Frames", true, "TestStep", 50));
     recordProgram("Held", {new TestStep});
     CountPtr<ProgramSteps> held;
     gProgramManager.getSteps(held);
+    addPointFeatures({9.0});
+    storeImageBytes("Foo", handWritten("Foo", true, "ProgramStepFoo"));
+    storeImageBytes("Frames", handWritten("Frames", true, "TestStep", 50));
 
     gFeatureList->clear();
     addPointFeatures({1.0, 2.0});

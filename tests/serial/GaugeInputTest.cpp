@@ -85,6 +85,12 @@ TEST_F(GaugeInput, valueLinesSetTheAxes)
     EXPECT_DOUBLE_EQ(axis(1).value, 1.5);
     EXPECT_DOUBLE_EQ(axis(2).value, 0.0);
     EXPECT_FALSE(axis(0).error);
+    // A value no box sends keeps the last one.
+    EXPECT_EQ(nextRequest(6), "A\r\n");
+    boxSays("X:inf,Y:nan,Z:+1e999\r", Rs232MitutoyoDevice::kValues);
+    EXPECT_DOUBLE_EQ(axis(0).value, 12.345);
+    EXPECT_DOUBLE_EQ(axis(1).value, 1.5);
+    EXPECT_DOUBLE_EQ(axis(2).value, 0.0);
 }
 
 TEST_F(GaugeInput, anErrorReplyFlagsItsAxesUntilRead)

@@ -457,8 +457,9 @@ TEST(TransferBurst, repliesLargerThanTheTransmitRingGoOutWhole)
         SCOPED_TRACE(c.name);
         Rs232ProgrammingDevice device;  // outlives the port, which detaches it
         RecordingPort port;
-        if (c.transferDevice)
+        if (c.transferDevice) {
             ASSERT_TRUE(port.attachDevice(&device, false));
+        }
         std::string burst;
         for (int32_t i = 0; i < c.count; ++i)
             burst += c.request;
