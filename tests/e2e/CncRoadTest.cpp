@@ -36,11 +36,11 @@ namespace {
 namespace bd = platform::boarddrv;
 
 // The machine's CNC settings and the stage's defaults.
-constexpr double kVelocity = 20.0;        // mm/s, every CNC axis
-constexpr double kAcceleration = 200.0;   // mm/s^2
-constexpr double kResolution = 0.0005;    // mm a count
-constexpr int32_t kMark = 5000;           // counts, the stage's mark on each axis
-constexpr double kFenceX = 190.0;         // mm from machine zero
+constexpr double kVelocity = 20.0;       // mm/s, every CNC axis
+constexpr double kAcceleration = 200.0;  // mm/s^2
+constexpr double kResolution = 0.0005;   // mm a count
+constexpr int32_t kMark = 5000;          // counts, the stage's mark on each axis
+constexpr double kFenceX = 190.0;        // mm from machine zero
 constexpr int32_t kZoomCounts[] = {0, 100, 200};
 // The focus star of the flat scene in stage counts (its centre at scene pixel 890, 140), and the
 // camera's focus.
