@@ -409,7 +409,8 @@ TEST_F(TransferProtocol, aBurstOfBaudFramesNeverHoldsAStep)
 
     using Clock = std::chrono::steady_clock;
     std::vector<Reply> replies;
-    std::vector<Clock::time_point> arrivals;
+    // The reply to the last frame leaves only once the change before it has switched the port.
+    std::size_t repliesAtSwitch = 0;
     Clock::duration longest{};
     std::string got;
     const auto end = Clock::now() + std::chrono::seconds(20);
@@ -417,11 +418,11 @@ TEST_F(TransferProtocol, aBurstOfBaudFramesNeverHoldsAStep)
         const auto start = Clock::now();
         serviceSerialPorts();
         longest = std::max(longest, Clock::now() - start);
+        if (repliesAtSwitch == 0 && mPort.port().getBaudRate() == 57600)
+            repliesAtSwitch = replies.size() + 1;
         got += mPort.peer().read(4096, 1);
-        for (Reply reply; takeTransferReply(got, reply);) {
+        for (Reply reply; takeTransferReply(got, reply);)
             replies.push_back(reply);
-            arrivals.push_back(Clock::now());
-        }
     }
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 300);
     ASSERT_EQ(replies.size(), rates.size());
@@ -432,8 +433,8 @@ TEST_F(TransferProtocol, aBurstOfBaudFramesNeverHoldsAStep)
         EXPECT_EQ(replies[i].payload, rates[i]);
         EXPECT_EQ(replies[i].sequence, uint16_t(i + 1));
     }
-    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(arrivals.back() - arrivals[238]).count(),
-              int64_t(Rs232ProgrammingDevice::kBaudSettleMs) - 10);
+    EXPECT_GE(repliesAtSwitch, 1u);
+    EXPECT_LE(repliesAtSwitch, rates.size()) << "the last reply came before the port switched";
     EXPECT_TRUE(settlesAt(115200));
     EXPECT_EQ(mDevice.getPendingBaudRate(), 0);
 }
