@@ -36,19 +36,6 @@ struct VideoRoad {
     double radius = 0.0;
 } gVideoRoad;
 
-bool gVideoConfigured = false;
-
-void configureVideoUnit(void*)
-{
-    if (shellRoad::answerNo() || !gMainStarted || gVideoConfigured)
-        return;
-    gSystemConfig.setFull3D(false);
-    gSystemConfig.setVedEnabled(true);
-    gSystemConfig.setOeEnabled(false);
-    gSystemConfig.setCncEnabled(false);
-    gVideoConfigured = true;
-}
-
 bool videoRoadStop(const std::string& why)
 {
     gVideoRoad.stoppedAt = why;
@@ -179,9 +166,9 @@ TEST(VideoRoad, aCircleIsMeasuredWithTheSingleEdgeToolOnTheLivePicture)
     setenv("TARVO_HOME", home.path().c_str(), 1);
     std::ofstream(home.file("tarvo.ini")) << "[Video]\ndx9_on=1\n[CameraSim]\nScene=3\nDiscX=100\nDiscY=650\n"
                                              "DiscRadius=50\n";
-    gVideoConfigured = false;
-    shellRoad::run(configureVideoUnit, 20);
-    ASSERT_TRUE(gVideoConfigured);
+    shellRoad::videoConfigured() = false;
+    shellRoad::run(shellRoad::configureVideo, 20);
+    ASSERT_TRUE(shellRoad::videoConfigured());
     gMainStarted = false;
     gVideoRoad = VideoRoad();
     shellRoad::run(videoRoadIdle, 600);
