@@ -38,8 +38,8 @@ struct ViewRoad {
     bool fullLight = false, fullDark = false, backToMain = false;
     std::vector<std::string> graphicsFaults;
     int markersAfterEnter[2] = {-1, -1};
-    int keptBeforeTouch = -1, keptAfterTouch = -1, markersBeforeTouch = -1, markersAfterTouch = -1, pointsBeforeTouch = -1,
-        pointsAfterTouch = -1;
+    int keptBeforeTouch = -1, keptAfterTouch = -1, markersBeforeTouch = -1, markersAfterTouch = -1,
+        pointsBeforeTouch = -1, pointsAfterTouch = -1;
 } gRoad;
 
 bool stop(const std::string& why)
@@ -247,7 +247,9 @@ TEST(VideoViewRoad, thePictureItsOverlaysAndItsMarkersAsTheOperatorSeesThem)
 {
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
-    std::ofstream(home.file("tarvo.ini")) << "[Video]\ndx9_on=1\n[CameraSim]\nScene=3\nDiscLight=1\n";
+    std::ofstream(home.file("tarvo.ini"))
+        << "[Video]\ndx9_on=1\n[CameraSim]\nScene=3\nDiscLight=1\nDiscX=500\nDiscY=400\n"
+           "DiscRadius=50\n";
     using namespace viewRoad;
     shellRoad::videoConfigured() = false;
     shellRoad::run(shellRoad::configureVideo, 20);
