@@ -62,12 +62,7 @@ ProbedPointList gKeptPoints;
 
 MarkerList& newMarkers() { return gMarkerLists[gNewMarkers]; }
 
-void plusMarker(int32_t x, int32_t y, uint16_t colour)
-{
-    if (x < 3 || y < 3)
-        return;
-    gVideoDraw.drawPlus(x, y, colour);
-}
+void plusMarker(int32_t x, int32_t y, uint16_t colour) { gVideoDraw.drawPlus(x, y, colour); }
 
 void drawMarkersOver(ProbedPointList& points)
 {
@@ -201,6 +196,8 @@ bool VideoDraw::isVisiblePixel(int32_t x, int32_t y) const
 
 void VideoDraw::drawPlus(int32_t x, int32_t y, uint16_t colour)
 {
+    if (x < 3 || y < 3)
+        return;
     mColour = colour;
     plot(x, y);
     for (int32_t k = 1; k <= 3; ++k) {
@@ -472,7 +469,7 @@ bool VideoDraw::drawEdgeMarker(double u, double v, uint16_t colour)
     const auto y = static_cast<int32_t>(mCy + v);
     if (isCoveredOverlayPoint(x, y, 3, true))
         return false;
-    plusMarker(x, y, colour);
+    drawPlus(x, y, colour);
     return true;
 }
 

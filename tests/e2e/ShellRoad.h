@@ -83,6 +83,24 @@ inline void configure(void*)
     configured() = true;
 }
 
+// The first start's answers of a two-dimensional unit with video edge detection.
+inline bool& videoConfigured()
+{
+    static bool done = false;
+    return done;
+}
+
+inline void configureVideo(void*)
+{
+    if (answerNo() || !gMainStarted || videoConfigured())
+        return;
+    gSystemConfig.setFull3D(false);
+    gSystemConfig.setVedEnabled(true);
+    gSystemConfig.setOeEnabled(false);
+    gSystemConfig.setCncEnabled(false);
+    videoConfigured() = true;
+}
+
 // One run of the program with the idle callback taking the road's steps, for the ticks given.
 inline void run(void (*idle)(void*), int32_t ticks, uint64_t stepLimit = 50000)
 {

@@ -54,25 +54,12 @@ struct VideoRoad {
     std::vector<std::string> boxes;
 } gVideoRoad;
 
-bool gVideoConfigured = false;
-
 std::string plainText(const String& text)
 {
     std::string plain;
     for (uint32_t i = 0; i < text.length(); ++i)
         plain += static_cast<char>(text[i]);
     return plain;
-}
-
-void configureVideoUnit(void*)
-{
-    if (shellRoad::answerNo() || !gMainStarted || gVideoConfigured)
-        return;
-    gSystemConfig.setFull3D(false);
-    gSystemConfig.setVedEnabled(true);
-    gSystemConfig.setOeEnabled(false);
-    gSystemConfig.setCncEnabled(false);
-    gVideoConfigured = true;
 }
 
 bool videoRoadStop(const std::string& why)
@@ -233,9 +220,9 @@ TEST(VideoRoad, aCircleIsMeasuredWithTheSingleEdgeToolOnTheLivePicture)
     setenv("TARVO_HOME", home.path().c_str(), 1);
     std::ofstream(home.file("tarvo.ini")) << "[Video]\ndx9_on=1\n[CameraSim]\nScene=3\nDiscX=100\nDiscY=650\n"
                                              "DiscRadius=50\n";
-    gVideoConfigured = false;
-    shellRoad::run(configureVideoUnit, 20);
-    ASSERT_TRUE(gVideoConfigured);
+    shellRoad::videoConfigured() = false;
+    shellRoad::run(shellRoad::configureVideo, 20);
+    ASSERT_TRUE(shellRoad::videoConfigured());
     gMainStarted = false;
     gVideoRoad = VideoRoad();
     shellRoad::run(videoRoadIdle, 600);
@@ -255,9 +242,9 @@ TEST(VideoRoad, anArchivedPictureKeepsItsThreeProbedPoints)
     setenv("TARVO_HOME", home.path().c_str(), 1);
     std::ofstream(home.file("tarvo.ini")) << "[Video]\ndx9_on=1\n[CameraSim]\nScene=3\nDiscX=100\nDiscY=650\n"
                                              "DiscRadius=50\n";
-    gVideoConfigured = false;
-    shellRoad::run(configureVideoUnit, 20);
-    ASSERT_TRUE(gVideoConfigured);
+    shellRoad::videoConfigured() = false;
+    shellRoad::run(shellRoad::configureVideo, 20);
+    ASSERT_TRUE(shellRoad::videoConfigured());
     gMainStarted = false;
     gVideoRoad = VideoRoad();
     gVideoRoad.points = 3;

@@ -67,6 +67,17 @@ void addTexts()
 
 }  // namespace
 
+// GCC's use-after-free warning cannot follow the two handles of one block through the tree's
+// insert (see containers/CountPtr.h).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
+[[gnu::noinline]] static void addRefFrame(long id) { gRefFrames.insert(id, CountPtr<RefFrame>(new RefFrame)); }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
+
 void MeasureTest::SetUp()
 {
     ScreenTest::SetUp();
@@ -94,8 +105,8 @@ void MeasureTest::SetUp()
     gConstructionManager.registerAll();
     // The constructions take their parents in the current frame.
     gRefFrames.removeAll();
-    gRefFrames.insert(0L, CountPtr<RefFrame>(new RefFrame));
-    gRefFrames.insert(1L, CountPtr<RefFrame>(new RefFrame));
+    addRefFrame(0L);
+    addRefFrame(1L);
     gCurrentRefFrame = 1;
     gViewEvents.clear();
     gTones.clear();

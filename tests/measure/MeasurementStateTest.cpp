@@ -12,6 +12,7 @@
 #include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
 #include "partprograms/ProgramControl.h"
+#include "support/TestSupport.h"
 
 #include <functional>
 
@@ -298,7 +299,8 @@ TEST_F(MeasurementState, enoughPointsFollowTheVideoModulesRule)
         {"replayed, edge tool", true, true, false, 12},
         {"replayed, crosshair tool", true, false, true, 7},
     };
-    const bool ved = gSystemConfig.isVedEnabled();
+    const KeepGlobal<SystemConfig> config{gSystemConfig};
+    gSystemConfig.setVideoPresent(true);
     gSystemConfig.setVedEnabled(true);
     gMeasuredFeature = CountPtr<Feature>(new CircleFeature);
     gMeasuring = true;
@@ -324,5 +326,4 @@ TEST_F(MeasurementState, enoughPointsFollowTheVideoModulesRule)
     gMeasuring = false;
     gPointsEntered = 0;
     gProgrammedPointCount = 0;
-    gSystemConfig.setVedEnabled(ved);
 }

@@ -778,13 +778,21 @@ TEST_F(MultiEdgeTargets, enterInsideACircleWithoutAnEdgeFindsTheWholeCircle)
     beginMeasurement(kCircle, false);
     runEvents();
     LogCapture log;
+    const int32_t features = gFeatureList->getCount();
     press(kEnter);
     EXPECT_TRUE(log.contains("AutoCircle processed=16 post=1"));
-    ASSERT_EQ(gPointsEntered, 16);
+    // The multi-edge tool finishes the circle by itself once its 16 points are in.
+    EXPECT_FALSE(gMeasuring);
+    ASSERT_EQ(gFeatureList->getCount(), features + 1);
+    CountPtr<Feature> circle;
+    ASSERT_TRUE(gFeatureList->getAt(features, circle));
+    const CountPtr<ProbedPointList> points = circle->getProbedPoints();
+    ASSERT_TRUE(points.isValid());
+    ASSERT_EQ(points->count(), 16);
     const PosVec centre = crosshair();
-    for (int32_t i = 0; i < gMeasurePoints->count(); ++i) {
+    for (int32_t i = 0; i < points->count(); ++i) {
         ProbedPt p;
-        gMeasurePoints->getAt(i, p);
+        points->getAt(i, p);
         const double dx = p.getPosition().x() - centre.x(), dy = p.getPosition().y() - centre.y();
         EXPECT_NEAR(std::hypot(dx, dy), 60 * kPixel, 0.2 * kPixel) << i;
         EXPECT_GT(p.getDirection().x() * dx + p.getDirection().y() * dy, 0.0) << "a dark disc: outward";

@@ -5,9 +5,12 @@
 
 #include "features/RectangleFeature.h"
 #include "geometry/CoordinateConverter.h"
+#include "geometry/Datum.h"
+#include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/ScrContext.h"
 #include "misc/DisplaySettings.h"
+#include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
@@ -19,11 +22,13 @@
 #include "ui/PaintScheduler.h"
 #include "video/LiveVideo.h"
 #include "video/MultiEdge.h"
+#include "video/VideoDraw.h"
 #include "video/VideoLibrary.h"
 #include "video/VideoOptionsWindow.h"
 #include "video/VideoSettings.h"
 #include "video/VideoWindows.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -321,6 +326,71 @@ TEST_F(VideoWindows, theReadoutDrawsOnlyChangedRowsInItsUpdatePass)
     EXPECT_NE(x, "))))))))))") << "the row text took the value drawn";
     dro().paint(context, 136, 95, 1);
     EXPECT_EQ(plainText(dro().rowText(0)), x) << "an unchanged value stays";
+}
+
+// Every glyph of a readout value is drawn whole: the ink of the row equals that of its characters
+// drawn one by one on the same panel, at the first paint and after values of other lengths.
+TEST_F(VideoWindows, theReadoutsDigitsStayWholeAsTheValueChanges)
+{
+    for (int32_t axis = 0; axis < 3; ++axis)
+        gSetupSettings->setEncoderResolution(axis, 0.0001);
+    const uint16_t* alpha = gFrameBuffer.alphaLayer();
+    auto pixel = [alpha](int x, int y) { return alpha[gFrameBuffer.alphaIndex(x, y)]; };
+    // Row 0's value: from the value's pen (x 587) to the panel's right part, about its baseline 125.
+    auto rowInk = [&](uint16_t panel) {
+        int ink = 0;
+        for (int y = 108; y < 132; ++y)
+            for (int x = 580; x < 730; ++x)
+                ink += pixel(x, y) != panel ? 1 : 0;
+        return ink;
+    };
+    auto glyphInk = [&](const std::string& text, uint16_t panel) {
+        ScrContext context;
+        context.pushState();
+        context.setAlphaLayer(true);
+        context.setColor(2);
+        context.setFont(0);
+        context.setFontSize(16);
+        int ink = 0;
+        for (const char c : text) {
+            context.fillRect(560, 620, 400, 440, panel);
+            int32_t x = 570, y = 430;
+            drawChar(context, static_cast<unsigned char>(c), x, y, false);
+            for (int py = 400; py <= 440; ++py)
+                for (int px = 560; px <= 620; ++px)
+                    ink += pixel(px, py) != panel ? 1 : 0;
+        }
+        context.fillRect(560, 620, 400, 440, 0);
+        context.popState();
+        return ink;
+    };
+    ScrContext context;
+    int32_t pass = 0;
+    for (const double x : {0.0, -0.525, 12.34, 3.0, -123.4567}) {
+        SCOPED_TRACE(x);
+        gDatum->setAxisCount(0, x / 0.0001);
+        dro().paint(context, 136, 95, pass);
+        pass = 1;
+        const uint16_t panel = pixel(740, 120);
+        const std::string text = plainText(dro().rowText(0));
+        ASSERT_NE(text.find('.'), std::string::npos) << text;
+        EXPECT_EQ(rowInk(panel), glyphInk(text, panel)) << text;
+    }
+}
+
+// The points of the last finished measurement stay marked until a touch on the picture or a key.
+TEST_F(VideoWindows, aTouchOnThePictureOrAKeyTakesTheKeptMarkersAway)
+{
+    CountPtr<ProbedPointList> points(new ProbedPointList);
+    points->addPoint(ProbedPt(PosVec(1, 2, 0), UnitVec(1, 0, 0), CountPtr<ProbeTip>()));
+    const std::function<void()> ways[] = {[&] { EXPECT_FALSE(touch(250, 420)) << "away from the strips"; },
+                                          [&] { window().keyPress(5); }};
+    for (const auto& way : ways) {
+        keepPointMarkers(points);
+        ASSERT_EQ(keptPointCount(), 1);
+        way();
+        EXPECT_EQ(keptPointCount(), 0);
+    }
 }
 
 TEST_F(VideoWindows, theCollapsedReadoutOfAPolarDisplayReturnsToThePanel)

@@ -1,0 +1,271 @@
+// The camera picture as the operator sees it, through the whole program on the fake host: a fresh
+// unit with video edge detection and the simulated camera looking down on a lit hole (a light
+// disc on dark) under the stage's 0, 0. The full-screen view shows the picture with the hole's
+// light at its crosshair and a digit returns to the main view; every tool graphic drawn over the
+// main view's picture and erased again leaves the screen as it was, and never touches the readout,
+// the tab strip or the quality bar; ENTER of the crosshair adds a marker, a touch on the picture
+// adds none.
+#include "ShellRoad.h"
+
+#include "clientex/DemoStage.h"
+#include "graphicsapi/FrameBuffer.h"
+#include "graphicsapi/ScrRect.h"
+#include "measure/Measurement.h"
+#include "screens/MainState.h"
+#include "screens/MainTabsWindow.h"
+#include "support/TestSupport.h"
+#include "ui/MessageBoxWindow.h"
+#include "video/EdgeFinder.h"
+#include "video/LiveVideo.h"
+#include "video/VideoDraw.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace viewRoad {
+
+struct ViewRoad {
+    int step = 0;
+    int wait = 0;
+    uint64_t frames = 0;
+    bool done = false;
+    std::string stoppedAt;
+    // What the road saw.
+    bool fullLight = false, fullDark = false, backToMain = false;
+    std::vector<std::string> graphicsFaults;
+    int markersAfterEnter[2] = {-1, -1};
+    int keptBeforeTouch = -1, keptAfterTouch = -1, markersBeforeTouch = -1, markersAfterTouch = -1,
+        pointsBeforeTouch = -1, pointsAfterTouch = -1;
+} gRoad;
+
+bool stop(const std::string& why)
+{
+    gRoad.stoppedAt = why;
+    gRoad.done = true;
+    closeMainWindow();
+    return false;
+}
+
+uint32_t lcd(int x, int y) { return gFrameBuffer.lcdBits()[y * kScreenWidth + x]; }
+
+bool channelsAbove(uint32_t p, uint32_t level)
+{
+    return (p & 0xFF) > level && ((p >> 8) & 0xFF) > level && ((p >> 16) & 0xFF) > level;
+}
+
+bool channelsBelow(uint32_t p, uint32_t level)
+{
+    return (p & 0xFF) < level && ((p >> 8) & 0xFF) < level && ((p >> 16) & 0xFF) < level;
+}
+
+// Two new camera frames since the last call that asked.
+bool framesArrived()
+{
+    if (gRoad.wait == 0) {
+        gRoad.frames = gDemoStage.framesShown();
+        gRoad.wait = 1;
+        return false;
+    }
+    if (gDemoStage.framesShown() < gRoad.frames + 2)
+        return false;
+    gRoad.wait = 0;
+    return true;
+}
+
+// What covers the main view's picture: the readout (its alpha pixels), the tab strip and the
+// quality bar from column 778; and everything outside the picture.
+bool coversPicture(int x, int y)
+{
+    if (x < 141 || x > 777 || y < 100 || y > 506)
+        return true;
+    if (FrameBuffer::onAlphaLayer(x, y) && gFrameBuffer.alphaLayer()[gFrameBuffer.alphaIndex(x, y)] != 0)
+        return true;
+    return isCoveredOverlayPoint(x, y, 0, false);
+}
+
+// Each graphic drawn and erased with the large search radius that takes circles over the
+// readout and the tabs.
+void checkToolGraphics()
+{
+    // The tool's own crosshair off the picture first; it is drawn again at the end.
+    gVideoProbe.eraseToolGraphics(gVideoProbe.getToolMode());
+    const std::vector<uint32_t> before(gFrameBuffer.lcdBits(), gFrameBuffer.lcdBits() + kScreenWidth * kScreenHeight);
+    VideoDraw& d = gVideoDraw;
+    d.setSearchRadius(200);
+    const uint16_t red = d.colour(VideoDraw::kRed), green = d.colour(VideoDraw::kGreen);
+    struct Graphic {
+        const char* name;
+        std::function<void(uint16_t)> draw;
+        // Erased by another form where the drawn one keeps a part (the grey outer ring).
+        std::function<void(uint16_t)> erase = nullptr;
+    };
+    const Graphic graphics[] = {
+        {"straight crosshair", [&](uint16_t c) { d.drawStraightCrosshair(c); }},
+        {"offset crosshair", [&](uint16_t c) { d.drawOffsetCrosshair(c); }},
+        {"edge tool", [&](uint16_t c) { d.drawEdgeTool(c, c == red ? green : c); }},
+        {"edge tool, full", [&](uint16_t c) { d.drawEdgeToolFull(c, c); }},
+        {"inner cross", [&](uint16_t c) { d.drawInnerCross(c); }},
+        {"multi-edge tool", [&](uint16_t c) { d.drawMultiEdgeTool(c, c); },
+         [&](uint16_t c) { d.drawMultiEdgeToolFull(c, c); }},
+        {"multi-edge tool, full", [&](uint16_t c) { d.drawMultiEdgeToolFull(c, c); }},
+        {"teach square", [&](uint16_t c) { d.drawTeachSquare(c); }},
+        {"circle calibration", [&](uint16_t c) { d.drawCircleCalTarget(c); }},
+        {"line guide, top", [&](uint16_t c) { d.drawLineCalGuideTop(c); }},
+        {"line guide, right", [&](uint16_t c) { d.drawLineCalGuideRight(c); }},
+        {"line guide, bottom", [&](uint16_t c) { d.drawLineCalGuideBottom(c); }},
+        {"target circle", [&](uint16_t c) { d.drawCircleAt(150, -120, c, 60); }},
+        {"target cross", [&](uint16_t c) { d.drawTargetCross(-150, 100, c, c, 30); }},
+        {"guide arrow", [&](uint16_t c) { d.drawArrow(700, 150, 0.6, 0.8, 120, c); }},
+    };
+    for (const Graphic& g : graphics) {
+        g.draw(red);
+        int changed = 0, covered = 0;
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x)
+                if (lcd(x, y) != before[static_cast<size_t>(y * kScreenWidth + x)]) {
+                    ++changed;
+                    covered += coversPicture(x, y) ? 1 : 0;
+                }
+        (g.erase ? g.erase : g.draw)(VideoDraw::kEraseColour);
+        int left = 0;
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x)
+                left += lcd(x, y) != before[static_cast<size_t>(y * kScreenWidth + x)] ? 1 : 0;
+        if (changed == 0)
+            gRoad.graphicsFaults.push_back(std::string(g.name) + " draws nothing");
+        if (covered != 0)
+            gRoad.graphicsFaults.push_back(std::string(g.name) + " covers " + std::to_string(covered) + " pixels");
+        if (left != 0)
+            gRoad.graphicsFaults.push_back(std::string(g.name) + " leaves " + std::to_string(left) + " pixels");
+    }
+    d.setSearchRadius(activeCrosshairRadius());
+    vedRedrawToolMode();
+}
+
+bool roadStep()
+{
+    ViewRoad& road = gRoad;
+    switch (road.step) {
+    case 0:
+        if (road.wait++ < 5)
+            return false;
+        road.wait = 0;
+        if (!gSystemConfig.isVedEnabled() || !gDemoStage.liveMode())
+            return stop("no live camera with video edge detection");
+        shellRoad::stageTo(gDemoStage.clientWidth() / 2, gDemoStage.clientHeight() / 2);
+        return true;
+    case 1:
+        if (!framesArrived())
+            return false;
+        if (gViewMode != 0)
+            return stop("the main view is not shown");
+        shellRoad::touch(66, 73);  // the video button of the pad, a second time: the full view
+        if (gViewMode != 3)
+            return stop("the video button does not open the full view");
+        return true;
+    case 2: {
+        if (!framesArrived())
+            return false;
+        // The hole (radius 50) lies under the full view's crosshair at 399, 300.
+        road.fullLight = channelsAbove(lcd(410, 312), 200) && channelsAbove(lcd(380, 280), 200);
+        road.fullDark = channelsBelow(lcd(150, 120), 80) && channelsBelow(lcd(650, 480), 80);
+        shellRoad::key(5);  // the digit 1
+        road.backToMain = gViewMode == 0;
+        return true;
+    }
+    case 3:
+        if (!framesArrived())
+            return false;
+        checkToolGraphics();
+        shellRoad::touch(336, 554);  // the tool bar's circle
+        if (!gMeasuring)
+            return stop("the circle button begins no circle");
+        return true;
+    case 4:
+    case 5: {
+        if (road.wait == 0) {
+            shellRoad::key(16);
+            road.wait = 1;
+            return false;
+        }
+        if (road.wait++ < 3)
+            return false;
+        road.wait = 0;
+        road.markersAfterEnter[road.step - 4] = pointMarkerCount();
+        shellRoad::stageTo(gDemoStage.clientWidth() / 2 + 60, gDemoStage.clientHeight() / 2 - 40);
+        return true;
+    }
+    case 6:
+        if (road.wait == 0) {
+            shellRoad::key(16);
+            shellRoad::key(17);  // FINISH: the circle's points stay on the picture
+        }
+        if (road.wait++ < 3)
+            return false;
+        road.wait = 0;
+        if (gMeasuring)
+            return stop("FINISH does not finish the circle of " + std::to_string(gPointsEntered) + " points");
+        road.markersBeforeTouch = pointMarkerCount();
+        road.keptBeforeTouch = gPointsEntered > 0 ? 0 : keptPointCount();
+        road.pointsBeforeTouch = gPointsEntered;
+        shellRoad::touch(250, 420);  // the picture, away from the crosshair lines
+        road.keptAfterTouch = keptPointCount();
+        return true;
+    case 7:
+        if (road.wait++ < 3)
+            return false;
+        road.markersAfterTouch = pointMarkerCount();
+        road.pointsAfterTouch = gPointsEntered;
+        road.done = true;
+        closeMainWindow();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void roadIdle(void*)
+{
+    if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
+        box->setAnswer(MessageBoxWindow::kAnswerNo);
+        box->close(false);
+        return;
+    }
+    if (gRoad.done || !gMainStarted)
+        return;
+    if (roadStep())
+        ++gRoad.step;
+}
+
+}  // namespace viewRoad
+
+TEST(VideoViewRoad, thePictureItsOverlaysAndItsMarkersAsTheOperatorSeesThem)
+{
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    std::ofstream(home.file("tarvo.ini"))
+        << "[Video]\ndx9_on=1\n[CameraSim]\nScene=3\nDiscLight=1\nDiscX=500\nDiscY=400\n"
+           "DiscRadius=50\n";
+    using namespace viewRoad;
+    shellRoad::videoConfigured() = false;
+    shellRoad::run(shellRoad::configureVideo, 20);
+    ASSERT_TRUE(shellRoad::videoConfigured());
+    gMainStarted = false;
+    gRoad = ViewRoad();
+    shellRoad::run(roadIdle, 800);
+    EXPECT_TRUE(gRoad.done) << "the road stopped at step " << gRoad.step;
+    ASSERT_TRUE(gRoad.stoppedAt.empty()) << "at step " << gRoad.step << ": " << gRoad.stoppedAt;
+    EXPECT_TRUE(gRoad.fullLight) << "the hole's light under the full view's crosshair";
+    EXPECT_TRUE(gRoad.fullDark) << "the dark plate around it";
+    EXPECT_TRUE(gRoad.backToMain) << "a digit returns to the main view";
+    EXPECT_TRUE(gRoad.graphicsFaults.empty()) << testing::PrintToString(gRoad.graphicsFaults);
+    EXPECT_EQ(gRoad.markersAfterEnter[0], 1) << "ENTER of the crosshair: its marker";
+    EXPECT_EQ(gRoad.markersAfterEnter[1], 2) << "and one more";
+    EXPECT_EQ(gRoad.keptAfterTouch, 0) << "a touch on the picture leaves no kept marker";
+    EXPECT_EQ(gRoad.pointsAfterTouch, gRoad.pointsBeforeTouch) << "and enters no point";
+    EXPECT_EQ(gRoad.markersAfterTouch, gRoad.markersBeforeTouch - gRoad.keptBeforeTouch) << "nor a marker";
+}
