@@ -214,6 +214,17 @@ TEST_F(StoreTest, aProgramSavedReadsBackAndSavesTheSameBytesInEitherStore)
     EXPECT_EQ(stepCount(), 3);
 }
 
+// GCC's use-after-free warning cannot follow the two handles of one block through the tree's
+// insert (see containers/CountPtr.h).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
+[[gnu::noinline]] static void insertPalletFrame() { gPalletRefFrames.insert(7, CountPtr<RefFrame>(new RefFrame)); }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
+
 TEST_F(StoreTest, aHandWrittenFileLoadsOnlyWithKnownKindsAndTheHeldProgramSurvivesAFailure)
 {
     struct Row {
@@ -234,7 +245,7 @@ TEST_F(StoreTest, aHandWrittenFileLoadsOnlyWithKnownKindsAndTheHeldProgramSurviv
         ASSERT_TRUE(gProgramManager.loadProgram(String("Held"), false, false));
         CountPtr<ProgramSteps> held;
         gProgramManager.getSteps(held);
-        gPalletRefFrames.insert(7, CountPtr<RefFrame>(new RefFrame));
+        insertPalletFrame();
         mLinks.texts.clear();
         if (!row.loads)
             answerEnter();

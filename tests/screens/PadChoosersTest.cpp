@@ -257,11 +257,22 @@ TEST_F(PadChoosers, theProjectionChooserSetsTheCodeOfItsRow)
     gSystemProjection.setCode(before);
 }
 
+// GCC's use-after-free warning cannot follow the two handles of one block through the tree's
+// insert (see containers/CountPtr.h).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
+[[gnu::noinline]] void addRefFrame(long id) { gRefFrames.insert(id, CountPtr<RefFrame>(new RefFrame)); }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
+
 TEST_F(PadChoosers, theCoordinateSystemChooserSavesOrSelects)
 {
     CoordinateSystemFake datumLinks;
-    gRefFrames.insert(71L, CountPtr<RefFrame>(new RefFrame));
-    gRefFrames.insert(72L, CountPtr<RefFrame>(new RefFrame));
+    addRefFrame(71L);
+    addRefFrame(72L);
     const int32_t oldFrame = gCurrentRefFrame;
     // Two saved systems, none current.
     auto twoSaved = [] {
