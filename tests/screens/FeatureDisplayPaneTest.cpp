@@ -14,6 +14,7 @@
 #include "programs/ProgramStep.h"
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainState.h"
+#include "screens/MainWindow.h"
 #include "text/TextList.h"
 #include "tolerances/BiDir2WithSizeTol.h"
 #include "tolerances/FormTol.h"
