@@ -38,7 +38,7 @@ void plainMachine()
     gSystemConfig.setPasswordLevel(0);
 }
 
-void video()
+void videoUnit()
 {
     gSystemConfig.setVideoPresent(true);
     gSystemConfig.setVedEnabled(true);
@@ -68,17 +68,17 @@ TEST_F(SetupCentreTest, theListFollowsTheMachineAndTheAccessLevelInItsFixedOrder
     };
     const Keys notCncEnd = {"SetupMiscellaneous", "HotKeys", "Hardware"};
     const Case cases[] = {
-        {"2D video", [] { video(); }, join({kFront, kVideo, kMiddle, notCncEnd})},
+        {"2D video", [] { videoUnit(); }, join({kFront, kVideo, kMiddle, notCncEnd})},
         {"2D video with optical edge",
          [] {
-             video();
+             videoUnit();
              opticalEdge();
          },
          join({kFront, kVideo, kMiddle, notCncEnd})},
         {"optical edge alone", [] { opticalEdge(); }, join({kFront, {"Magnifications"}, kMiddle, notCncEnd})},
         {"Full3D with every option",
          [] {
-             video();
+             videoUnit();
              opticalEdge();
              cncBoard(true);
              gSystemConfig.setFull3D(true);
@@ -102,7 +102,7 @@ TEST_F(SetupCentreTest, theListFollowsTheMachineAndTheAccessLevelInItsFixedOrder
          join({kFront, {"Magnifications"}, kMiddle, {"SetupMiscellaneous"}, kCncAll, {"Hardware"}})},
         {"lights and zoom",
          [] {
-             video();
+             videoUnit();
              gSystemConfig.setZAxisEnabled(true);
              gSystemConfig.setTopLightEnabled(true);
          },
@@ -110,7 +110,7 @@ TEST_F(SetupCentreTest, theListFollowsTheMachineAndTheAccessLevelInItsFixedOrder
         {"level 1", [] { gSystemConfig.setPasswordLevel(1); }, join({kFront, kMiddle, notCncEnd})},
         {"level 2 on a 2D video machine",
          [] {
-             video();
+             videoUnit();
              gSystemConfig.setPasswordLevel(2);
          },
          join({kFront, kVideo, kMiddle, notCncEnd, {"Oem", "Memory"}})},
@@ -139,7 +139,7 @@ TEST_F(SetupCentreTest, theListFollowsTheMachineAndTheAccessLevelInItsFixedOrder
     // The titles are the item texts of the language in use.
     gSystemConfig = SystemConfig();
     plainMachine();
-    video();
+    videoUnit();
     SetupWindow::buildItemList();
     const std::vector<std::string> texts = listedTexts();
     ASSERT_EQ(texts.size(), 19u);
@@ -153,7 +153,7 @@ TEST_F(SetupCentreTest, theListFollowsTheMachineAndTheAccessLevelInItsFixedOrder
 
 TEST_F(SetupCentreTest, onlyBuiltPagesAreOfferedAndTheSupervisorIsTheCentresOwn)
 {
-    video();
+    videoUnit();
     SetupWindow::buildItemList();
     const Keys own(19, "(own page)");
     EXPECT_EQ(listedKeys(), own);
@@ -200,7 +200,7 @@ TEST_F(SetupCentreTest, scrollingMovesTheSelectionAndScrollsAtTheEnds)
         SCOPED_TRACE(c.name);
         gSystemConfig = SystemConfig();
         plainMachine();
-        video();
+        videoUnit();
         if (c.items == 30) {
             opticalEdge();
             cncBoard(true);
@@ -244,7 +244,7 @@ TEST_F(SetupCentreTest, scrollingMovesTheSelectionAndScrollsAtTheEnds)
 TEST_F(SetupCentreTest, aRowAnswersItsTextAndTheSelectedRowsColours)
 {
     useTestPages();
-    video();
+    videoUnit();
     SetupWindow::buildItemList();
     gSetupTopItem = 2;
     gSetupSelectedRow = 103;
@@ -290,7 +290,7 @@ TEST_F(SetupCentreTest, aRowAnswersItsTextAndTheSelectedRowsColours)
 TEST_F(SetupCentreTest, thePanesShowTheTitleTheRowsAndTheScrollButtonsWhereTheOperatorTouches)
 {
     useTestPages();
-    video();
+    videoUnit();
     start();
     CMD_Execute("Setup");
     ASSERT_TRUE(gSetupActive);
