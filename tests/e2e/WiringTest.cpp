@@ -868,7 +868,8 @@ void magnificationsAndImageControlAnswer()
     ASSERT_TRUE(video().magnificationOffsets(x, y));
     EXPECT_EQ(x, 0.0);
     gCoordinateConverter.refresh();
-    EXPECT_EQ(gCoordinateConverter.getPixelSizeX(), 1.0) << "no pixel size yet: the conversion divides by 1";
+    EXPECT_DOUBLE_EQ(gCoordinateConverter.getPixelSizeX(), 0.005)
+        << "the camera's factory calibration: 10 stage units a picture pixel of 0.0005 mm";
     ParamList input, output;
     EXPECT_EQ(CMD_Execute("Get Pixel Res", input, output), 1);
     EXPECT_TRUE(makeStep(String("ProgramStepMagnification")).isValid());
