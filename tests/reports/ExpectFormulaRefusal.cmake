@@ -31,7 +31,7 @@ if(EXPECT STREQUAL "accept")
   file(READ ${OUT} made)
   if(NOT made MATCHES "\\{\"FeatOverallPass\", Family::kCaption, Lookup::kNone, Validity::kAlways, false, Kind::kText"
      OR NOT made MATCHES "\\{\"GTF_devform\", Family::kValue, Lookup::kForm, Validity::kLookup, false, Kind::kLength"
-     OR NOT made MATCHES "kFormulaRows\\[295\\]" OR NOT made MATCHES "make_integer_sequence<uint32_t, 295>")
+     OR NOT made MATCHES "kFormulaRows\\[295\\]" OR NOT made MATCHES "kEntries\\[295\\]")
     message(FATAL_ERROR "the generated rows are not the table's:\n${made}")
   endif()
   return()

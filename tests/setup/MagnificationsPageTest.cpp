@@ -259,6 +259,7 @@ TEST_F(MagnificationsPage, zoomUnitsAndDistancesAsShownAndStored)
 TEST_F(MagnificationsPage, anEmptiedBoxKeepsTheValueAndAShapeCalibrationSurvivesTheSave)
 {
     open(true);
+    const double pixelY = mag(0)->mPixelSizeY;
     static_cast<EditBox&>(field(MagPage::kOffsetX)).clear();
     static_cast<EditBox&>(field(MagPage::kPixelY)).clear();
     ParamList input, output;
@@ -268,7 +269,7 @@ TEST_F(MagnificationsPage, anEmptiedBoxKeepsTheValueAndAShapeCalibrationSurvives
     CMD_Execute("Set Halvane Res", input, output);
     page()->save();
     EXPECT_EQ(mag(0)->mOffset.x(), 0.0);
-    EXPECT_EQ(mag(0)->mPixelSizeY, 0.0);
+    EXPECT_EQ(mag(0)->mPixelSizeY, pixelY);
     EXPECT_EQ(mag(0)->mHalvaneCircleX, 0.003);
     EXPECT_EQ(mag(0)->mHalvaneCircleY, 0.004);
 }

@@ -147,6 +147,7 @@ TEST_F(LiveVideoProbe, crosshairAndEdgePointsAreNeverMixed)
 
 TEST_F(LiveVideoProbe, edgeToolsNeedACalibratedMagnification)
 {
+    calibrate(0.0);  // the camera's factory calibration taken back
     takeBoxes();
     vedSelectToolMode(videoTool::kSingleEdge);
     EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kCrosshair);

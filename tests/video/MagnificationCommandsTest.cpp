@@ -51,6 +51,18 @@ TEST_F(MagnificationCommands, pixelSizesAreSetPerAxisAndReadWithTheirFallback)
     EXPECT_EQ(CMD_Execute("Get Pixel Res", in, out), 1);
     double x = 0.0, y = 0.0;
     ASSERT_TRUE(out.getDouble(0, x) && out.getDouble(1, y));
+    // The camera's factory calibration: 10 stage units a picture pixel of 0.0005 mm.
+    EXPECT_DOUBLE_EQ(x, 0.005);
+    EXPECT_DOUBLE_EQ(y, 0.005);
+    // Taken back, the conversion falls back to 1.
+    CountPtr<Magnification> mag;
+    ASSERT_TRUE(gMagnificationList.getCurrentMag(mag));
+    mag->mPixelSizeX = 0.0;
+    mag->mPixelSizeY = 0.0;
+    gMagnificationList.saveMag(mag);
+    out = ParamList();
+    EXPECT_EQ(CMD_Execute("Get Pixel Res", in, out), 1);
+    ASSERT_TRUE(out.getDouble(0, x) && out.getDouble(1, y));
     EXPECT_EQ(x, 1.0);
     EXPECT_EQ(y, 1.0);
     const struct {

@@ -225,6 +225,7 @@ TEST_F(VideoWindows, aPaletteCodeSetsTheColourAndUndoTakesItBack)
 
 TEST_F(VideoWindows, toolCodesNeedACalibratedMagnificationForTheEdgeTools)
 {
+    calibrate(0.0);  // the camera's factory calibration taken back
     clearUndo();
     takeBoxes();
     choose({3});
