@@ -32,7 +32,7 @@ def scenario(unit):
     figure("CNC errors while homing", errors)
 
     step("after homing the panel answers: the DRO tab, then the VIDEO tab")
-    expect(video_pane_shown(unit.screen()), "the VIDEO tab is not the chosen one after homing")
+    unit.wait_screen("the VIDEO pane after homing", video_pane_shown, 10)
     unit.touch(*DRO_TAB)
     try:
         unit.wait_screen("the DRO pane", lambda p: not video_pane_shown(p), 10)
