@@ -202,9 +202,9 @@ TEST_F(CameraModuleTest, aSavedFrameShowsTheSceneAroundTheStageWithTheCrosshair)
     }
 }
 
-// With a made scene chosen the saved frame is what the live frames show, not the demonstration plate.
-// Off until the saved frame's crosshair overlay (a line each way) is told apart from the scene.
-TEST_F(CameraModuleTest, DISABLED_aSavedFrameShowsTheChosenScene)
+// With a made scene chosen the saved frame is what the live frames show, not the demonstration plate,
+// with the overlay's coloured points (the crosshair) over it.
+TEST_F(CameraModuleTest, aSavedFrameShowsTheChosenScene)
 {
     ASSERT_EQ(VIDEO_Load(modulePath().c_str(), "description", "settings", 1), 1);
     const camera::CameraSimulation* sim = cameraSimulation();
@@ -223,17 +223,24 @@ TEST_F(CameraModuleTest, DISABLED_aSavedFrameShowsTheChosenScene)
         ASSERT_EQ(frame.height, 480);
         std::vector<uint8_t> live(640 * 480);
         ASSERT_EQ(grabCameraFrame(live.data(), 640, 480, 0), 1);
-        int differing = 0;
+        int differing = 0, overlay = 0;
         for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x)
-                differing += at(frame, x, y) != live[static_cast<std::size_t>(y) * 640 + x] * 0x010101u ? 1 : 0;
+            for (int x = 0; x < 640; ++x) {
+                const uint32_t saved = at(frame, x, y);
+                if ((saved >> 16 & 0xFF) != (saved & 0xFF) || (saved >> 8 & 0xFF) != (saved & 0xFF)) {
+                    ++overlay;  // a coloured overlay point: the scenes are grey
+                    continue;
+                }
+                differing += saved != live[static_cast<std::size_t>(y) * 640 + x] * 0x010101u ? 1 : 0;
+            }
         EXPECT_EQ(differing, 0);
+        EXPECT_LE(overlay, 640 + 480) << "no more than the crosshair's two lines";
     }
     // The disc's dark centre under the stage position, light around it.
     sim->reset();
     sim->setValue("Scene", 3);
     BmpImage disc = frameAt(0, 0, 0);
-    EXPECT_EQ(at(disc, 320, 240), 39u * 0x010101u);
+    EXPECT_EQ(at(disc, 323, 243), 39u * 0x010101u);  // beside the crosshair's lines
     EXPECT_EQ(at(disc, 20, 20), 247u * 0x010101u);
     sim->reset();
 }
