@@ -50,6 +50,9 @@ const ValueRow kRows[] = {
     TARVO_SIM_ROW("SquareY", Double, -1e5, 1e5, squareY),
     TARVO_SIM_ROW("SquareSide", Double, 0, 1e4, squareSide),
     TARVO_SIM_ROW("EdgeBias", Double, -50, 50, edgeBias),
+    TARVO_SIM_ROW("PartX", Double, -1e6, 1e6, partX),
+    TARVO_SIM_ROW("PartY", Double, -1e6, 1e6, partY),
+    TARVO_SIM_ROW("PartAngle", Double, -360, 360, partAngle),
     TARVO_SIM_ROW("PixelScaleX", Double, 1, 1000, pixelScaleX),
     TARVO_SIM_ROW("PixelScaleY", Double, 1, 1000, pixelScaleY),
     TARVO_SIM_ROW("Rotation", Double, -180, 180, rotation),
@@ -226,8 +229,12 @@ void imageToScene(const Settings& s, int32_t stageX, int32_t stageY, double i, d
     double a = (cx - i) * s.pixelScaleX, b = (j - cy) * s.pixelScaleY;
     double X = a * std::cos(q) + b * std::sin(q);
     double Y = -a * std::sin(q) + b * std::cos(q);
-    sx = demoscene::kPictureWidth / 2 + (stageX + X) / 10.0;
-    sy = demoscene::kPictureHeight / 2 - (stageY + Y) / 10.0;
+    // The stage point, then the part's own point there: the part's placement undone.
+    const double p = s.partAngle * kDegrees;
+    const double u = stageX + X - s.partX, v = stageY + Y - s.partY;
+    const double partU = u * std::cos(p) + v * std::sin(p), partV = -u * std::sin(p) + v * std::cos(p);
+    sx = demoscene::kPictureWidth / 2 + partU / 10.0;
+    sy = demoscene::kPictureHeight / 2 - partV / 10.0;
 }
 
 Renderer::~Renderer() { delete[] mWork; }

@@ -1,17 +1,18 @@
 #pragma once
-// The simulated camera's picture: a frame rendered into memory from a scene fixed on the stage,
+// The simulated camera's picture: a frame rendered into memory from a scene placed on the stage,
 // seen from the stage position through the pixel scales and the rotation, defocused by the
 // distance of Z from focus and overlaid with seeded noise. The scenes have known edges, so that
 // the video code can be checked against exact answers.
 //
 // Scene coordinates are those of the demonstration picture (DemoScene.h): scene pixels, x to the
-// right, y downwards, stage 0, 0 at scene point (500, 400), 10 stage units a scene pixel, stage
-// Y upwards. The stage position lies at the centre of image pixel (width / 2, height / 2); image
-// pixel (i, j) covers [i - 0.5, i + 0.5) x [j - 0.5, j + 0.5) and shows the mean of the scene over
-// the area it maps onto: the offset (cx - i, j - cy) scaled by the pixel scales (stage units a
-// pixel) and turned by the rotation q, X = a cos q + b sin q, Y = -a sin q + b cos q, from the
-// stage position. With the default scales the picture is the scene's own pixel grid, both axes
-// running opposite to the image's.
+// right, y downwards, 10 stage units a scene pixel, stage Y upwards; the part at its default
+// placement lies with scene point (500, 400) at stage 0, 0. The stage position lies at the centre
+// of image pixel (width / 2, height / 2); image pixel (i, j) covers [i - 0.5, i + 0.5) x
+// [j - 0.5, j + 0.5) and shows the mean of the scene over the area it maps onto: the offset
+// (cx - i, j - cy) scaled by the pixel scales (stage units a pixel) and turned by the rotation q,
+// X = a cos q + b sin q, Y = -a sin q + b cos q, from the stage position. With the default scales
+// and placement the picture is the scene's own pixel grid, both axes running opposite to the
+// image's.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +41,9 @@ struct Settings {
     bool discLight = false;
     // Dark square on light, each side moved out by the edge bias (scene pixels, negative: in).
     double squareX = 500.0, squareY = 400.0, squareSide = 100.0, edgeBias = 0.0;
+    // Where the part lies on the stage: its scene point (500, 400) at stage partX, partY (stage
+    // units), the part turned by partAngle (degrees, from stage X towards stage Y) about that point.
+    double partX = 0.0, partY = 0.0, partAngle = 0.0;
     // Stage units a picture pixel, and the camera's rotation (degrees).
     double pixelScaleX = 10.0, pixelScaleY = 10.0, rotation = 0.0;
     // Blur sigma (pixels) = |Z - focusZ| / kBlurUnits.
@@ -69,7 +73,7 @@ uint32_t framePeriodMs(int32_t cameraType, uint64_t frameIndex);
 
 // The scene's grey at a scene point.
 double sceneGrey(const Settings& settings, double x, double y);
-// The scene point that image point (i, j) shows from the stage position.
+// The scene point, on the part as it lies, that image point (i, j) shows from the stage position.
 void imageToScene(const Settings& settings, int32_t stageX, int32_t stageY, double i, double j, double& sx, double& sy);
 
 // Work memory of one renderer, kept from frame to frame so that rendering does not allocate once

@@ -675,3 +675,44 @@ def run(scenario, name, **unit_options):
                 for f in sorted(os.listdir(unit.folder)):
                     print("   %s" % os.path.join(unit.folder, f), flush=True)
     sys.exit(0 if ok else 1)
+
+
+# The unit's settings file and where the part lies on the stage.
+
+
+def set_unit_settings(unit, section, values, name="tarvo.ini"):
+    """Keys of a section of the unit's settings file set (added when missing), as a service engineer
+    edits it between runs."""
+    path = unit.path(name)
+    lines = open(path).read().splitlines() if os.path.exists(path) else []
+    start = next((i for i, line in enumerate(lines) if line.strip() == "[%s]" % section), None)
+    if start is None:
+        lines.append("[%s]" % section)
+        start = len(lines) - 1
+    end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("[")), len(lines))
+    body = [line for line in lines[start + 1:end] if line.split("=")[0].strip() not in values]
+    body += ["%s=%s" % (key, value) for key, value in values.items()]
+    lines[start + 1:end] = body
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+class Placement:
+    """The part moved on the stage by (x, y) mm and turned by the angle about the stage's zero
+    ("[CameraSim] PartX, PartY, PartAngle"): where a point of the part, in stage millimetres as it
+    lies unmoved, now lies."""
+
+    def __init__(self, x, y, degrees):
+        self.x, self.y, self.degrees = x, y, degrees
+
+    def at(self, px, py):
+        import math
+        a = math.radians(self.degrees)
+        return (self.x + px * math.cos(a) - py * math.sin(a), self.y + px * math.sin(a) + py * math.cos(a))
+
+    def place(self, unit):
+        counts = 1 / SCENE.MM_PER_COUNT
+        values = {"PartX": "%g" % (self.x * counts), "PartY": "%g" % (self.y * counts), "PartAngle": "%g" % self.degrees}
+        figure("the part placed", "moved %.4f, %.4f mm, turned %g degrees (%s)" % (
+            self.x, self.y, self.degrees, ", ".join("%s=%s" % kv for kv in values.items())))
+        set_unit_settings(unit, "CameraSim", values)

@@ -53,6 +53,39 @@ TEST(SimCamera, flatGreysSurviveAndTheCentreShowsTheStage)
     EXPECT_NEAR(sy, 398, 1e-9);
 }
 
+namespace {
+
+// The light disc's circle fitted to sixteen refined edges around the image point (cx, cy).
+CircleFitData fitLightDisc(const CameraFrame& f, double cx, double cy, double radius)
+{
+    EdgeFrameScope scope(f.view());
+    EdgeRecordArray records(16);
+    for (int i = 0; i < 16; ++i) {
+        double a = i * 2 * M_PI / 16;
+        // Light inside: dark to light points inwards.
+        const double u[2] = {-std::cos(a), -std::sin(a)};
+        VideoEdgePoint record;
+        EXPECT_TRUE(refineEdge(cx - (radius - 2) * u[0], cy - (radius - 2) * u[1], u, record)) << i;
+        records.append(record);
+    }
+    FitEngineTix_Fast engine(records);
+    CircleFitData data;
+    data.pointCount = records.count();
+    EXPECT_EQ(engine.fit(data, true, 1e-10), kFitOk);
+    return data;
+}
+
+void lightDisc(CameraFrame& f)
+{
+    f.settings.scene = simcamera::kDisc;
+    f.settings.discX = 512.4;
+    f.settings.discY = 395.8;
+    f.settings.discRadius = 60.3;
+    f.settings.discLight = true;
+}
+
+}  // namespace
+
 TEST(SimCamera, sixteenRefinedEdgesOfTheDiscGiveItsCircle)
 {
     struct Case {
@@ -60,32 +93,50 @@ TEST(SimCamera, sixteenRefinedEdgesOfTheDiscGiveItsCircle)
     } cases[] = {{0, 0}, {300, 0}, {0, 2}};
     for (const Case& c : cases) {
         CameraFrame f;
-        f.settings.scene = simcamera::kDisc;
-        f.settings.discX = 512.4;
-        f.settings.discY = 395.8;
-        f.settings.discRadius = 60.3;
-        f.settings.discLight = true;
+        lightDisc(f);
         f.settings.noise = c.noise;
         ASSERT_TRUE(f.render(100, -50, static_cast<int32_t>(c.z)));
-        EdgeFrameScope scope(f.view());
         // The disc's centre in the image: scene and image axes run opposite.
         const double cx = 320 - (512.4 - 510), cy = 240 - (395.8 - 405);
-        EdgeRecordArray records(16);
-        for (int i = 0; i < 16; ++i) {
-            double a = i * 2 * M_PI / 16;
-            // Light inside: dark to light points inwards.
-            const double u[2] = {-std::cos(a), -std::sin(a)};
-            VideoEdgePoint record;
-            ASSERT_TRUE(refineEdge(cx - 58 * u[0], cy - 58 * u[1], u, record)) << i;
-            records.append(record);
-        }
-        FitEngineTix_Fast engine(records);
-        CircleFitData data;
-        data.pointCount = records.count();
-        ASSERT_EQ(engine.fit(data, true, 1e-10), kFitOk);
+        CircleFitData data = fitLightDisc(f, cx, cy, 60.3);
         EXPECT_NEAR(data.center[0], cx, 0.1) << c.z << " " << c.noise;
         EXPECT_NEAR(data.center[1], cy, 0.1) << c.z << " " << c.noise;
         EXPECT_NEAR(data.radius, 60.3, 0.1) << c.z << " " << c.noise;
+    }
+}
+
+TEST(SimCamera, aPlacedPartShowsItsFeaturesWhereThePlacementPutsThem)
+{
+    // The disc's centre is 124, 42 stage units from the part's point (500, 400); placed at
+    // partX, partY and turned, it lies at P + R(angle) (124, 42) on the stage.
+    struct Case {
+        double partX, partY, angle;
+    } cases[] = {{0, 0, 0}, {3000, -2000, 0}, {0, 0, 90}, {-1500, 700, -30}, {250, 120, 180}};
+    for (const Case& c : cases) {
+        CameraFrame f;
+        lightDisc(f);
+        f.settings.partX = c.partX;
+        f.settings.partY = c.partY;
+        f.settings.partAngle = c.angle;
+        const double a = c.angle * M_PI / 180;
+        const double discX = c.partX + 124 * std::cos(a) - 42 * std::sin(a);
+        const double discY = c.partY + 124 * std::sin(a) + 42 * std::cos(a);
+        // The stage 100, -50 units off the disc: image x runs opposite to stage X, image y along
+        // stage Y.
+        ASSERT_TRUE(
+            f.render(static_cast<int32_t>(std::lround(discX)) - 100, static_cast<int32_t>(std::lround(discY)) + 50, 0));
+        const double cx = 320 - 10 - (discX - std::lround(discX)) / 10.0;
+        const double cy = 240 - 5 + (discY - std::lround(discY)) / 10.0;
+        CircleFitData data = fitLightDisc(f, cx, cy, 60.3);
+        EXPECT_NEAR(data.center[0], cx, 0.1) << c.partX << " " << c.partY << " " << c.angle;
+        EXPECT_NEAR(data.center[1], cy, 0.1) << c.partX << " " << c.partY << " " << c.angle;
+        EXPECT_NEAR(data.radius, 60.3, 0.1);
+        // The part's own point under the image's centre.
+        double sx = 0, sy = 0;
+        simcamera::imageToScene(f.settings, static_cast<int32_t>(c.partX), static_cast<int32_t>(c.partY), 320, 240, sx,
+                                sy);
+        EXPECT_NEAR(sx, 500, 1e-9);
+        EXPECT_NEAR(sy, 400, 1e-9);
     }
 }
 
@@ -133,10 +184,11 @@ TEST(SimCamera, theSettingsKeepTheirBounds)
         double value;
         bool taken;
     } cases[] = {
-        {"Scene", 5, true},         {"Scene", 6, false},     {"Scene", 1.5, false},        {"Light", 255, true},
-        {"Light", 256, false},      {"Noise", NAN, false},   {"PixelScaleX", 0, false},    {"PixelScaleY", 12.5, true},
-        {"EdgeX", INFINITY, false}, {"DiscLight", 2, false}, {"Seed", 4294967295.0, true}, {"Seed", -1, false},
-        {"CameraType", 2, true},    {"Unknown", 1, false},   {nullptr, 1, false},
+        {"Scene", 5, true},         {"Scene", 6, false},       {"Scene", 1.5, false},     {"Light", 255, true},
+        {"Light", 256, false},      {"Noise", NAN, false},     {"PixelScaleX", 0, false}, {"PixelScaleY", 12.5, true},
+        {"EdgeX", INFINITY, false}, {"DiscLight", 2, false},   {"PartX", -1e6, true},     {"PartY", 1.5e6, false},
+        {"PartAngle", 90.5, true},  {"PartAngle", 400, false}, {"PartAngle", NAN, false}, {"Seed", 4294967295.0, true},
+        {"Seed", -1, false},        {"CameraType", 2, true},   {"Unknown", 1, false},     {nullptr, 1, false},
     };
     for (const Case& c : cases) {
         simcamera::Settings before = s;

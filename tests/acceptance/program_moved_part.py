@@ -1,0 +1,233 @@
+"""Video machine, a part program on a moved part: the operator records a program on the drive (the
+plate's largest hole with the single edge tool, its bottom edge as a line, the distance between
+them, a true-position tolerance on the hole from the drawing's nominal), the program is ended and
+started again on the same unit folder, the service engineer moves the part on the stage, and the
+program is run from the drive: the new values are the moved part's, and the hole passes or fails its
+tolerance as its true position says, once moved within the zone and once moved beyond it."""
+import math
+import os
+import re
+
+from driver import SCENE, Placement, expect, figure, near, report_features, run, step
+from video_steps import CIRCLE_TOOL, DISTANCE_TOOL, LINE_TOOL, SINGLE_EDGE, choose_tool, first_start, hole_edge_points
+
+PROGRAM = "plate"
+ZONE = 0.05  # the true position's tolerance diameter, mm
+TOLERANCE = 0.002
+PROGRAM_TAB, MEASURE_TAB, TOL_TAB = (607, 495), (718, 495), (441, 73)
+STORE, RECORD, RUN, STOP = (653, 553), (182, 553), (182, 553), (258, 553)
+FIRST_ROW, SECOND_ROW = (70, 234), (70, 269)  # the feature list beside the points counter
+LISTED_CIRCLE = (70, 133)
+TOLERANCE_NAME, TRUE_POSITION = (300, 131), (236, 309)
+X_NOMINAL, Y_NOMINAL, TOL_DIA = (255, 228), (255, 257), (591, 242)
+
+
+def plate_line_points(inside):
+    """Two points just inside the plate's bottom edge, left to right (stage mm, unmoved)."""
+    left, _, right, bottom = SCENE.plate
+    _, y = SCENE.mm(0, bottom)
+    x0, _ = SCENE.mm(left, 0)
+    x1, _ = SCENE.mm(right - 150, 0)  # short of the chamfer
+    return [(x0 + 0.25 * (x1 - x0), y + inside), (x0 + 0.8 * (x1 - x0), y + inside)]
+
+
+def take_points(unit, points, feature):
+    for i, (x, y) in enumerate(points):
+        unit.stage_to_mm(x, y)
+        unit.take_point("%s point %d taken" % (feature, i + 1), lambda: unit.key("ENTER"))
+
+
+def program_list_shown(p):
+    """The program list: white from the list's top down to its tabs, no camera picture."""
+    return p.pixel(400, 110) == (255, 255, 255) and p.pixel(700, 400) == (255, 255, 255)
+
+
+def open_program_list(unit):
+    unit.touch(*PROGRAM_TAB)
+    unit.wait_screen("the program list", program_list_shown, 10)
+
+
+def choose_drive(unit):
+    """The store button until it shows the drive: the letter A's ink differs from C's."""
+    before = unit.screen().crop(636, 538, 20, 30).data
+    unit.touch(*STORE)
+    unit.wait_screen("the store button to change", lambda p: p.crop(636, 538, 20, 30).data != before, 5)
+
+
+def record(unit, hole):
+    step("the program list, the drive as the store, record: the program's name on the keyboard")
+    open_program_list(unit)
+    choose_drive(unit)
+    unit.screenshot("store-drive")
+    unit.touch(*RECORD)
+    unit.wait_screen("the keyboard", lambda p: p.pixel(400, 180) == (255, 255, 255) and p.pixel(130, 180) == (0, 0, 0))
+    unit.type_text(PROGRAM)
+    unit.key("ENTER")
+    unit.wait_main()
+
+    inside = 5 * SCENE.COUNTS_PER_PIXEL * SCENE.MM_PER_COUNT  # five picture pixels inside an edge
+    step("the hole with the single edge tool, four points")
+    mark = unit.log.mark()
+    unit.touch(*CIRCLE_TOOL)
+    unit.wait_screen("the circle's screen", unit.counter_shown)
+    choose_tool(unit, SINGLE_EDGE)
+    take_points(unit, hole_edge_points(hole, 4, hole.r - inside), "circle")
+    unit.key("FINISH")
+    unit.log.wait(r"Circle Result = 0", 10, since=mark)
+
+    step("the plate's bottom edge as a line, two points")
+    mark = unit.log.mark()
+    unit.touch(*LINE_TOOL)
+    unit.wait_screen("the line's screen", unit.counter_shown)
+    take_points(unit, plate_line_points(inside), "line")
+    unit.key("FINISH")
+    unit.log.wait(r"Line Result = 0", 10, since=mark)
+
+    step("the distance: the circle and the line chosen in the list, FINISH")
+    unit.touch(*DISTANCE_TOOL)
+    unit.wait_screen("the distance's screen", unit.counter_shown)
+    before = unit.screen()
+    unit.touch(*FIRST_ROW)
+    unit.touch(*SECOND_ROW)
+    unit.wait_screen("two features chosen", lambda p: p.crop(10, 200, 120, 90).data != before.crop(10, 200, 120, 90).data)
+    unit.key("FINISH")
+    unit.wait_screen("three features in the list", lambda p: unit.features_listed(p) >= 3, 10)
+    unit.screenshot("recorded-features")
+
+    step("the hole's tolerance: true position, the drawing's nominal, zone %.3f mm" % ZONE)
+    unit.touch(*LISTED_CIRCLE)
+    unit.touch(*TOL_TAB)
+    unit.wait_screen("the tolerance view's groups", lambda p: p.pixel(184, 460) != p.pixel(5, 590) and
+                     p.pixel(400, 160) == (255, 255, 255))
+    unit.touch(184, 435)  # the position group: a bidirectional position
+    unit.touch(*TOLERANCE_NAME)
+    unit.wait_screen("the tolerance kinds", lambda p: p.pixel(160, 400) == (0, 0, 0))
+    unit.touch(*TRUE_POSITION)
+    unit.wait_screen("the true position's boxes", lambda p: p.pixel(160, 400) != (0, 0, 0))
+    for box, value in ((X_NOMINAL, hole.x), (Y_NOMINAL, hole.y), (TOL_DIA, ZONE)):
+        unit.touch(*box)
+        unit.type_number("%.4f" % value)
+        unit.key("ENTER")
+    unit.screenshot("true-position")
+
+    step("the program tab's stop: the recording ends and is saved on the drive")
+    unit.touch(*PROGRAM_TAB)
+    unit.touch(*STOP)
+    unit.wait_screen("the program list with the program", program_list_shown, 10)
+    path = unit.path("usb", PROGRAM + ".prg")
+    size = os.path.getsize(path) if os.path.exists(path) else 0
+    figure("the program on the drive", "%s, %d bytes" % (path, size))
+    expect(size > 0, "the recorded program is not on the drive (%s)" % path)
+
+
+def end_box_shown(p):
+    """The run's end message: a box of the panel's blue over the camera picture, framed in black."""
+    return p.pixel(400, 300) == p.pixel(5, 590) and sum(p.pixel(202, 300)) < 100
+
+
+def run_moved(unit, hole, placement):
+    """The program run from the drive on the part as it lies now; the printed report's rows."""
+    step("the program list, the drive, run: the operator takes each point on the part as it lies")
+    open_program_list(unit)
+    choose_drive(unit)
+    unit.wait_screen("the program on the drive listed", lambda p: p.count(lambda c: sum(c) < 200, (20, 120, 220, 30)) > 20, 10)
+    unit.screenshot("listed")
+    mark = unit.log.mark()
+    unit.touch(*RUN)
+    unit.wait_screen("the run's circle", unit.counter_shown, 10)
+    inside = 5 * SCENE.COUNTS_PER_PIXEL * SCENE.MM_PER_COUNT
+    take_points(unit, [placement.at(x, y) for x, y in hole_edge_points(hole, 4, hole.r - inside)], "circle")
+    unit.log.wait(r"Circle Result = 0", 10, since=mark)
+    unit.wait_screen("the run's line", unit.counter_shown, 10)
+    take_points(unit, [placement.at(x, y) for x, y in plate_line_points(inside)], "line")
+    unit.log.wait(r"Line Result = 0", 10, since=mark)
+    unit.wait_screen("the program's end", end_box_shown, 10)
+    unit.screenshot("run-ended")
+    unit.touch(400, 300)
+    unit.wait_screen("the end message gone", lambda p: not end_box_shown(p), 10)
+    unit.screenshot("run-result")
+    return unit.print_report()
+
+
+def judged(rows, name):
+    """The report's judgement of a feature: "P" passed, "F" failed, "" none."""
+    for row in rows:
+        cells = [c.strip() for c in row.text.strip().strip("|").split("|")]
+        if len(cells) > 2 and cells[1] == name:
+            return cells[0]
+    return None
+
+
+def line_angle(rows, name):
+    """The line's angle (degrees) from its row "<  d.mm.ss"."""
+    inside = False
+    for row in rows:
+        cells = [c.strip() for c in row.text.strip().strip("|").split("|")]
+        if len(cells) > 2 and cells[1]:
+            inside = cells[1] == name
+        m = re.match(r"^<\s*(-?)(\d+)\.(\d\d)\.(\d\d)$", cells[2]) if inside and len(cells) > 2 else None
+        if m:
+            value = int(m.group(2)) + int(m.group(3)) / 60 + int(m.group(4)) / 3600
+            return -value if m.group(1) else value
+    return None
+
+
+def check_run(unit, rows, hole, placement, should_pass):
+    features = {f.name: f for f in report_features(rows)}
+    expect(all(n in features for n in ("Cir 1", "Lin 2", "Dst 3")),
+           "the run's report lacks the program's features:\n%s" % unit.last_report_text)
+    circle, line, distance = features["Cir 1"], features["Lin 2"], features["Dst 3"]
+    cx, cy = placement.at(hole.x, hole.y)
+    near("hole centre X", circle.value("X"), cx, TOLERANCE)
+    near("hole centre Y", circle.value("Y"), cy, TOLERANCE)
+    near("hole diameter", circle.value("dia"), 2 * hole.r, 2 * TOLERANCE)
+    # The line's printed point lies on the moved edge, at its angle.
+    (ex, ey), _ = [placement.at(x, y) for x, y in plate_line_points(0)]
+    a = math.radians(placement.degrees)
+    off = -(line.value("X") - ex) * math.sin(a) + (line.value("Y") - ey) * math.cos(a)
+    near("line's point off the moved edge", off, 0, TOLERANCE)
+    angle = line_angle(rows, "Lin 2")
+    expect(angle is not None, "the report shows no angle of the line:\n%s" % unit.last_report_text)
+    near("line angle (degrees)", angle, placement.degrees, 0.02)
+    # The hole's centre to the edge: the part's own distance, wherever it lies.
+    _, bottom = SCENE.mm(0, SCENE.plate[3])
+    near("distance hole to edge", distance.value("dl"), hole.y - bottom, TOLERANCE)
+    true_position = 2 * math.hypot(cx - hole.x, cy - hole.y)
+    near("true position", circle.value("TP"), true_position, 2 * TOLERANCE)
+    verdict = judged(rows, "Cir 1")
+    figure("the hole's tolerance", "%s (true position %.4f, zone %.4f)" % (verdict, true_position, ZONE))
+    expect(verdict == ("P" if should_pass else "F"), "the hole at true position %.4f is judged %r against the zone "
+           "%.4f:\n%s" % (true_position, verdict, ZONE, unit.last_report_text))
+
+
+def restart_with(unit, placement):
+    step("the program ended; the part moved on the stage; the program started again")
+    expect(unit.stop() == 0, "tarvo did not end cleanly")
+    placement.place(unit)
+    unit.start()
+    unit.wait_box("the touch screen needs calibrating")
+    unit.answer(1, "touch screen calibration (No)")
+    unit.wait_main()
+    bad = unit.log.has(r"CameraSim: bad value")
+    expect(not bad, "the placement is refused: %s" % bad)
+
+
+def scenario(unit):
+    first_start(unit)
+    hole = SCENE.largest_hole()
+    figure("the scene's hole", "centre %.4f, %.4f mm, radius %.4f mm" % (hole.x, hole.y, hole.r))
+    record(unit, hole)
+
+    # Within the zone: moved 0.006, -0.008 mm, a true position of 0.020.
+    within = Placement(0.006, -0.008, 0)
+    restart_with(unit, within)
+    check_run(unit, run_moved(unit, hole, within), hole, within, True)
+
+    # Beyond it: moved and turned half a degree, a true position near 0.069.
+    beyond = Placement(-0.02, 0.03, 0.5)
+    restart_with(unit, beyond)
+    check_run(unit, run_moved(unit, hole, beyond), hole, beyond, False)
+
+
+if __name__ == "__main__":
+    run(scenario, "program_moved_part", machine="video")
