@@ -712,7 +712,8 @@ class Placement:
 
     def place(self, unit):
         counts = 1 / SCENE.MM_PER_COUNT
-        values = {"PartX": "%g" % (self.x * counts), "PartY": "%g" % (self.y * counts), "PartAngle": "%g" % self.degrees}
+        values = {"PartX": "%g" % (self.x * counts), "PartY": "%g" % (self.y * counts),
+                  "PartAngle": "%g" % self.degrees}
         figure("the part placed", "moved %.4f, %.4f mm, turned %g degrees (%s)" % (
             self.x, self.y, self.degrees, ", ".join("%s=%s" % kv for kv in values.items())))
         set_unit_settings(unit, "CameraSim", values)

@@ -9,7 +9,7 @@ import os
 import re
 
 from driver import SCENE, Placement, expect, figure, near, report_features, run, step
-from video_steps import CIRCLE_TOOL, DISTANCE_TOOL, LINE_TOOL, SINGLE_EDGE, choose_tool, first_start, hole_edge_points
+from video_steps import DISTANCE_TOOL, LINE_TOOL, circle_by_edge_tool, first_start, hole_edge_points
 
 PROGRAM = "plate"
 ZONE = 0.05  # the true position's tolerance diameter, mm
@@ -20,6 +20,11 @@ FIRST_ROW, SECOND_ROW = (70, 234), (70, 269)  # the feature list beside the poin
 LISTED_CIRCLE = (70, 133)
 TOLERANCE_NAME, TRUE_POSITION = (300, 131), (236, 309)
 X_NOMINAL, Y_NOMINAL, TOL_DIA = (255, 228), (255, 257), (591, 242)
+
+
+def inside_edge():
+    """Five picture pixels inside an edge, where the single edge tool's points are taken (mm)."""
+    return 5 * SCENE.COUNTS_PER_PIXEL * SCENE.MM_PER_COUNT
 
 
 def plate_line_points(inside):
@@ -48,7 +53,7 @@ def open_program_list(unit):
 
 
 def choose_drive(unit):
-    """The store button until it shows the drive: the letter A's ink differs from C's."""
+    """The store button: the drive ("A:") in place of the settings image ("C:"), its letter changed."""
     before = unit.screen().crop(636, 538, 20, 30).data
     unit.touch(*STORE)
     unit.wait_screen("the store button to change", lambda p: p.crop(636, 538, 20, 30).data != before, 5)
@@ -65,21 +70,14 @@ def record(unit, hole):
     unit.key("ENTER")
     unit.wait_main()
 
-    inside = 5 * SCENE.COUNTS_PER_PIXEL * SCENE.MM_PER_COUNT  # five picture pixels inside an edge
     step("the hole with the single edge tool, four points")
-    mark = unit.log.mark()
-    unit.touch(*CIRCLE_TOOL)
-    unit.wait_screen("the circle's screen", unit.counter_shown)
-    choose_tool(unit, SINGLE_EDGE)
-    take_points(unit, hole_edge_points(hole, 4, hole.r - inside), "circle")
-    unit.key("FINISH")
-    unit.log.wait(r"Circle Result = 0", 10, since=mark)
+    circle_by_edge_tool(unit, hole)
 
     step("the plate's bottom edge as a line, two points")
     mark = unit.log.mark()
     unit.touch(*LINE_TOOL)
     unit.wait_screen("the line's screen", unit.counter_shown)
-    take_points(unit, plate_line_points(inside), "line")
+    take_points(unit, plate_line_points(inside_edge()), "line")
     unit.key("FINISH")
     unit.log.wait(r"Line Result = 0", 10, since=mark)
 
@@ -89,7 +87,8 @@ def record(unit, hole):
     before = unit.screen()
     unit.touch(*FIRST_ROW)
     unit.touch(*SECOND_ROW)
-    unit.wait_screen("two features chosen", lambda p: p.crop(10, 200, 120, 90).data != before.crop(10, 200, 120, 90).data)
+    chosen = before.crop(10, 200, 120, 90).data
+    unit.wait_screen("two features chosen", lambda p: p.crop(10, 200, 120, 90).data != chosen)
     unit.key("FINISH")
     unit.wait_screen("three features in the list", lambda p: unit.features_listed(p) >= 3, 10)
     unit.screenshot("recorded-features")
@@ -130,16 +129,16 @@ def run_moved(unit, hole, placement):
     step("the program list, the drive, run: the operator takes each point on the part as it lies")
     open_program_list(unit)
     choose_drive(unit)
-    unit.wait_screen("the program on the drive listed", lambda p: p.count(lambda c: sum(c) < 200, (20, 120, 220, 30)) > 20, 10)
+    unit.wait_screen("the program on the drive listed",
+                     lambda p: p.count(lambda c: sum(c) < 200, (20, 120, 220, 30)) > 20, 10)
     unit.screenshot("listed")
     mark = unit.log.mark()
     unit.touch(*RUN)
     unit.wait_screen("the run's circle", unit.counter_shown, 10)
-    inside = 5 * SCENE.COUNTS_PER_PIXEL * SCENE.MM_PER_COUNT
-    take_points(unit, [placement.at(x, y) for x, y in hole_edge_points(hole, 4, hole.r - inside)], "circle")
+    take_points(unit, [placement.at(x, y) for x, y in hole_edge_points(hole, 4, hole.r - inside_edge())], "circle")
     unit.log.wait(r"Circle Result = 0", 10, since=mark)
     unit.wait_screen("the run's line", unit.counter_shown, 10)
-    take_points(unit, [placement.at(x, y) for x, y in plate_line_points(inside)], "line")
+    take_points(unit, [placement.at(x, y) for x, y in plate_line_points(inside_edge())], "line")
     unit.log.wait(r"Line Result = 0", 10, since=mark)
     unit.wait_screen("the program's end", end_box_shown, 10)
     unit.screenshot("run-ended")

@@ -106,6 +106,27 @@ TEST_F(CameraFrames, badValuesOfTheSectionAreLoggedAndIgnored)
     EXPECT_EQ(v, 10);
 }
 
+// The part moved on the stage by the section: the camera at stage 0 sees what it saw at stage 1000
+// before; a turn out of its bounds is logged and leaves the part square.
+TEST_F(CameraFrames, thePartLiesWhereTheSectionPlacesIt)
+{
+    writeIni("[Video]\ndx9_on=1\n[CameraSim]\nScene=2\nEdgeX=500.3\nEdgeAngle=180\nPartX=-1000\nPartY=inf\n"
+             "PartAngle=400\n");
+    LogCapture log;
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    runFor(100);
+    ASSERT_EQ(getDemoStagePosition(0), 0);
+    EXPECT_EQ(pictureGrey(410, 240), 39);
+    EXPECT_EQ(pictureGrey(430, 240), 247);
+    for (const char* bad : {"PartY: inf", "PartAngle: 400"})
+        EXPECT_TRUE(log.contains(std::string("CameraSim: bad value for ") + bad + ", ignored")) << bad;
+    const camera::CameraSimulation* sim = cameraSimulation();
+    ASSERT_NE(sim, nullptr);
+    double v = 1;
+    ASSERT_TRUE(sim->getValue("PartAngle", &v));
+    EXPECT_EQ(v, 0);
+}
+
 TEST_F(CameraFrames, aFrameSizeOtherThanTheLayersGivesNoFramesLoggedOnce)
 {
     writeIni("[Video]\ndx9_on=1\n[CameraSim]\nCameraType=2\n");
