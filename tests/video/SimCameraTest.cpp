@@ -55,8 +55,13 @@ TEST(SimCamera, flatGreysSurviveAndTheCentreShowsTheStage)
 
 namespace {
 
+struct FittedCircle {
+    double center[2];
+    double radius;
+};
+
 // The light disc's circle fitted to sixteen refined edges around the image point (cx, cy).
-CircleFitData fitLightDisc(const CameraFrame& f, double cx, double cy, double radius)
+FittedCircle fitLightDisc(const CameraFrame& f, double cx, double cy, double radius)
 {
     EdgeFrameScope scope(f.view());
     EdgeRecordArray records(16);
@@ -72,7 +77,7 @@ CircleFitData fitLightDisc(const CameraFrame& f, double cx, double cy, double ra
     CircleFitData data;
     data.pointCount = records.count();
     EXPECT_EQ(engine.fit(data, true, 1e-10), kFitOk);
-    return data;
+    return {{data.center[0], data.center[1]}, data.radius};
 }
 
 void lightDisc(CameraFrame& f)
@@ -98,7 +103,7 @@ TEST(SimCamera, sixteenRefinedEdgesOfTheDiscGiveItsCircle)
         ASSERT_TRUE(f.render(100, -50, static_cast<int32_t>(c.z)));
         // The disc's centre in the image: scene and image axes run opposite.
         const double cx = 320 - (512.4 - 510), cy = 240 - (395.8 - 405);
-        CircleFitData data = fitLightDisc(f, cx, cy, 60.3);
+        FittedCircle data = fitLightDisc(f, cx, cy, 60.3);
         EXPECT_NEAR(data.center[0], cx, 0.1) << c.z << " " << c.noise;
         EXPECT_NEAR(data.center[1], cy, 0.1) << c.z << " " << c.noise;
         EXPECT_NEAR(data.radius, 60.3, 0.1) << c.z << " " << c.noise;
@@ -127,7 +132,7 @@ TEST(SimCamera, aPlacedPartShowsItsFeaturesWhereThePlacementPutsThem)
             f.render(static_cast<int32_t>(std::lround(discX)) - 100, static_cast<int32_t>(std::lround(discY)) + 50, 0));
         const double cx = 320 - 10 - (discX - std::lround(discX)) / 10.0;
         const double cy = 240 - 5 + (discY - std::lround(discY)) / 10.0;
-        CircleFitData data = fitLightDisc(f, cx, cy, 60.3);
+        FittedCircle data = fitLightDisc(f, cx, cy, 60.3);
         EXPECT_NEAR(data.center[0], cx, 0.1) << c.partX << " " << c.partY << " " << c.angle;
         EXPECT_NEAR(data.center[1], cy, 0.1) << c.partX << " " << c.partY << " " << c.angle;
         EXPECT_NEAR(data.radius, 60.3, 0.1);
