@@ -144,8 +144,8 @@ def run_moved(unit, hole, placement):
     unit.screenshot("run-ended")
     unit.touch(400, 300)
     unit.wait_screen("the end message gone", lambda p: not end_box_shown(p), 10)
-    unit.screenshot("run-result")
-    return unit.print_report()
+    p, _ = unit.screenshot("run-result")
+    return unit.print_report(), p
 
 
 def judged(rows, name):
@@ -171,7 +171,17 @@ def line_angle(rows, name):
     return None
 
 
-def check_run(unit, rows, hole, placement, should_pass):
+def listed_judgement(p):
+    """The mark before the first row of the feature list: "P" the pass tick (olive), "F" the fail
+    cross (mauve), "" none."""
+    box = (14, 122, 18, 23)
+    tick = p.count(lambda c: c[0] == c[1] and c[2] < c[0] - 30, box)
+    cross = p.count(lambda c: c[0] > c[1] + 20 and c[2] > c[1], box)
+    return "P" if tick > 10 and cross == 0 else "F" if cross > 10 and tick == 0 else ""
+
+
+def check_run(unit, result, hole, placement, should_pass):
+    rows, screen = result
     features = {f.name: f for f in report_features(rows)}
     expect(all(n in features for n in ("Cir 1", "Lin 2", "Dst 3")),
            "the run's report lacks the program's features:\n%s" % unit.last_report_text)
@@ -197,6 +207,9 @@ def check_run(unit, rows, hole, placement, should_pass):
     figure("the hole's tolerance", "%s (true position %.4f, zone %.4f)" % (verdict, true_position, ZONE))
     expect(verdict == ("P" if should_pass else "F"), "the hole at true position %.4f is judged %r against the zone "
            "%.4f:\n%s" % (true_position, verdict, ZONE, unit.last_report_text))
+    listed = listed_judgement(screen)
+    figure("the hole's mark in the feature list", listed)
+    expect(listed == verdict, "the feature list marks the hole %r, the report %r" % (listed, verdict))
 
 
 def restart_with(unit, placement):
