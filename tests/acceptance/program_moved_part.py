@@ -14,7 +14,7 @@ from video_steps import DISTANCE_TOOL, LINE_TOOL, circle_by_edge_tool, first_sta
 PROGRAM = "plate"
 ZONE = 0.05  # the true position's tolerance diameter, mm
 TOLERANCE = 0.002
-PROGRAM_TAB, MEASURE_TAB, TOL_TAB = (607, 495), (718, 495), (441, 73)
+PROGRAM_TAB, TOL_TAB = (607, 495), (441, 73)
 STORE, RECORD, RUN, STOP = (653, 553), (182, 553), (182, 553), (258, 553)
 FIRST_ROW, SECOND_ROW = (70, 234), (70, 269)  # the feature list beside the points counter
 LISTED_CIRCLE = (70, 133)
@@ -32,7 +32,7 @@ def plate_line_points(inside):
     left, _, right, bottom = SCENE.plate
     _, y = SCENE.mm(0, bottom)
     x0, _ = SCENE.mm(left, 0)
-    x1, _ = SCENE.mm(right - 150, 0)  # short of the chamfer
+    x1, _ = SCENE.mm(right - 150, 0)  # where the chamfer cuts the edge
     return [(x0 + 0.25 * (x1 - x0), y + inside), (x0 + 0.8 * (x1 - x0), y + inside)]
 
 
