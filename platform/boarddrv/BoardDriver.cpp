@@ -95,6 +95,8 @@ void attachStage(Installed& d)
     d.stage->describe(readStageDescription(problems));
     for (const std::string& line : problems)
         logStageLine(line.c_str());
+    if (unitProfileReadInt(kIniFile, kIniSection, "OeScene", 0) == 1)
+        d.stage->setOeLightFromScene();
     std::weak_ptr<DspModel> weak = d.stage;
     d.pciModel->setStartHook([weak] {
         if (auto model = weak.lock())

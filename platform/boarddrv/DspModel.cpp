@@ -1,5 +1,7 @@
 #include "platform/boarddrv/DspModel.h"
 
+#include "platform/camera/SimCamera.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -117,8 +119,28 @@ void DspModel::setCount(int axis, int32_t count)
         std::lock_guard<std::mutex> lock(mGuard);
         if (axis >= 0 && axis < 4)
             mAxes[axis].position = count;
-        if (mOeLightByX)
-            changeOeLight(countOf(mAxes[0].position) < mOeEdgeX ? mOeLightBelow : mOeLightAbove, crossing);
+        double light = 0.0;
+        if (followedOeLight(light))
+            changeOeLight(light, crossing);
+    }
+    if (!crossing.empty())
+        sendUnsolicited(0xF080, crossing);
+}
+
+void DspModel::moveByHand(int32_t x, int32_t y)
+{
+    std::vector<uint16_t> crossing;
+    {
+        std::lock_guard<std::mutex> lock(mGuard);
+        advanceLocked();
+        flushEvents();
+        const int32_t to[2] = {x, y};
+        for (int axis = 0; axis < 2; ++axis)
+            if (!mAxes[axis].moving)
+                mAxes[axis].position = to[axis];
+        double light = 0.0;
+        if (followedOeLight(light))
+            changeOeLight(light, crossing);
     }
     if (!crossing.empty())
         sendUnsolicited(0xF080, crossing);
@@ -176,6 +198,7 @@ void DspModel::setOeLight(double light)
     {
         std::lock_guard<std::mutex> lock(mGuard);
         mOeLightByX = false;
+        mOeLightByScene = false;
         changeOeLight(light, crossing);
     }
     if (!crossing.empty())
@@ -188,6 +211,7 @@ void DspModel::setOeLightByX(int32_t edgeCount, double below, double above)
     {
         std::lock_guard<std::mutex> lock(mGuard);
         mOeLightByX = true;
+        mOeLightByScene = false;
         mOeEdgeX = edgeCount;
         mOeLightBelow = below;
         mOeLightAbove = above;
@@ -195,6 +219,39 @@ void DspModel::setOeLightByX(int32_t edgeCount, double below, double above)
     }
     if (!crossing.empty())
         sendUnsolicited(0xF080, crossing);
+}
+
+void DspModel::setOeLightFromScene()
+{
+    std::vector<uint16_t> crossing;
+    {
+        std::lock_guard<std::mutex> lock(mGuard);
+        mOeLightByX = false;
+        mOeLightByScene = true;
+        double light = 0.0;
+        followedOeLight(light);
+        changeOeLight(light, crossing);
+    }
+    if (!crossing.empty())
+        sendUnsolicited(0xF080, crossing);
+}
+
+bool DspModel::followedOeLight(double& light) const
+{
+    if (mOeLightByX) {
+        light = countOf(mAxes[0].position) < mOeEdgeX ? mOeLightBelow : mOeLightAbove;
+        return true;
+    }
+    if (!mOeLightByScene)
+        return false;
+    // The sensor looks where the camera's crosshair does: the picture's centre.
+    const simcamera::Settings flat;
+    double x = 0.0;
+    double y = 0.0;
+    simcamera::imageToScene(flat, countOf(mAxes[0].position), countOf(mAxes[1].position),
+                            simcamera::frameWidth(flat) / 2, simcamera::frameHeight(flat) / 2, x, y);
+    light = simcamera::sceneGrey(flat, x, y) / 255.0;
+    return true;
 }
 
 void DspModel::changeOeLight(double light, std::vector<uint16_t>& crossing)
@@ -528,6 +585,12 @@ bool dspStageCounts(int32_t counts[3])
     for (int axis = 0; axis < 3; ++axis)
         counts[axis] = model->count(axis);
     return true;
+}
+
+void moveDspStageByHand(int32_t x, int32_t y)
+{
+    if (std::shared_ptr<DspModel> model = attachedStage())
+        model->moveByHand(x, y);
 }
 
 int32_t dspZoomPosition()
@@ -974,9 +1037,10 @@ void DspModel::advanceLocked()
         }
         a.position = at;
         a.speed = std::fabs(at - before) * 1000.0 / step;
-        if (axis == 0 && mOeLightByX) {
+        double light = 0.0;
+        if (axis < 2 && followedOeLight(light)) {
             std::vector<uint16_t> crossing;
-            changeOeLight(countOf(at) < mOeEdgeX ? mOeLightBelow : mOeLightAbove, crossing);
+            changeOeLight(light, crossing);
             if (!crossing.empty())
                 queueEvent(0xF080, crossing);
         }

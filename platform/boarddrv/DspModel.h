@@ -17,7 +17,8 @@
 //   and selector; a channel's level is light x 16 x (pot + 1), and the second input word (0xEC80)
 //   reads light by the selector: 0 and 1 when DAC 0 or 1 is below the screen level, 3 and 5 when
 //   DAC 3 is below the reference level, 2 when DAC 3 is at or above it. The light is set, or
-//   follows the X count across an edge (the moving stage's too). A crossing of half light while
+//   follows the X count across an edge (the moving stage's too), or is the flat scene's under the
+//   sensor's spot at the X and Y counts ("OeScene=1" of the unit's board). A crossing of half light while
 //   the selector is 3 (running) is sent as board event 3 (0xF080, 25 words, the four counts first);
 // - a moving stage: per-axis counts moved at the velocity and acceleration of 0x0720/0x0D80/0x0DA0
 //   by 0x06E0, 0x0700 (four axes), 0x0F60, 0x0F80 (one axis), Z jogged by 0x1A40 (velocity, a
@@ -91,6 +92,9 @@ void logStageLine(const char* line);
 bool dspStageCounts(int32_t counts[3]);
 // The zoom motor's counts of that stage, INT32_MIN when there is none.
 int32_t dspZoomPosition();
+// Moves X and Y of that stage by hand (the demonstration stage's drags on a unit whose X and Y
+// are not under CNC); nothing when there is none.
+void moveDspStageByHand(int32_t x, int32_t y);
 class DspModel;
 // The stage the camera follows (null: none).
 void setDspStage(const std::shared_ptr<DspModel>& model);
@@ -128,6 +132,11 @@ public:
     // The light by the X count from now on: below the edge count one light, at or above it the
     // other; each new X count may cross. setOeLight ends it.
     void setOeLightByX(int32_t edgeCount, double below, double above);
+    // The light of the flat scene under the sensor's spot from now on: the point the camera's
+    // crosshair shows from the X and Y counts, its grey over 255. setOeLight ends it.
+    void setOeLightFromScene();
+    // X and Y where the operator's hand put them (an axis under way keeps its move).
+    void moveByHand(int32_t x, int32_t y);
     int oePot(int pot) const;  // as set, not as sent
     int oeDac(int channel) const;
     int oeSelector() const;
@@ -240,6 +249,8 @@ private:
     void announcer();
     // Under the lock: the new light, and the crossing's words when it crossed half light running.
     void changeOeLight(double light, std::vector<uint16_t>& crossing);
+    // Under the lock: the light where the stage stands when it follows the stage; false when set.
+    bool followedOeLight(double& light) const;
 
     std::weak_ptr<SimulatedBoard> mBoard;
     mutable std::mutex mGuard;
@@ -250,6 +261,7 @@ private:
     uint16_t mOeRevision = 2;
     double mOeLight = 0.0;
     bool mOeLightByX = false;
+    bool mOeLightByScene = false;
     int32_t mOeEdgeX = 0;
     double mOeLightBelow = 0.0;
     double mOeLightAbove = 0.0;

@@ -162,14 +162,31 @@ void DemoStage::moveTo(int mx, int my)
     }
     mCurrent[0] = x;
     mCurrent[1] = y;
+    // A board's stage whose X and Y no motor drives is moved by the operator's hand.
+    if (!gSystemConfig.isXyCncEnabled(true))
+        platform::boarddrv::moveDspStageByHand(x, y);
 }
+
+namespace {
+
+// The board's stage that no motor drives: the operator's hand moves it in every view.
+bool handMovedBoardStage()
+{
+    int32_t counts[3];
+    return !gSystemConfig.isXyCncEnabled(true) && platform::boarddrv::dspStageCounts(counts);
+}
+
+}  // namespace
 
 void DemoStage::leftDown(int mx, int my)
 {
     moveTo(mx, my);
-    // In the feature and probing views a click still moves the stage, but nothing is dragged.
-    if (gUnitState.viewMode != 0)
+    // In the feature and probing views a click still moves the stage, but nothing is dragged
+    // (only a hand on the board's stage).
+    if (gUnitState.viewMode != 0) {
+        mDragging = !mLive && handMovedBoardStage();
         return;
+    }
     mDragging = true;
     mCrossX = mx;
     mCrossY = my;
@@ -180,8 +197,12 @@ void DemoStage::leftDown(int mx, int my)
 
 void DemoStage::mouseMove(int mx, int my)
 {
-    if (mLive || gUnitState.viewMode != 0 || !mDragging)
+    if (mLive || !mDragging)
         return;
+    if (gUnitState.viewMode != 0) {
+        moveTo(mx, my);
+        return;
+    }
     mCrossX = mx;
     mCrossY = my;
     moveTo(mx, my);

@@ -9,6 +9,7 @@
 #include "probes/OeSetup.h"
 #include "probes/OpticalEdgeHardware.h"
 #include "probes/OpticalEdgeState.h"
+#include "services/Video.h"
 
 int32_t gOeMode = 0;
 int32_t gOeDistanceCalStep = 0;
@@ -137,7 +138,10 @@ bool initializeOpticalEdge()
         return false;
     }
     gOtLog << "initializeOpticalEdge: OE detected" << '\n';
-    OeMagChange();
+    // Start-up loads the magnifications after this step; their load announces the current one
+    // with "MagChangeEvent", which programs the sensor then.
+    if (video().currentMagnificationIndex() >= 0)
+        OeMagChange();
     CMD_Register("OeDisable", oeDisable);
     CMD_Register("OeTeachEnable", oeTeachEnable);
     registerOeSetupCommands();

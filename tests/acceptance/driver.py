@@ -520,9 +520,7 @@ class Unit:
     def stage_to_mm(self, x, y):
         """A click in the stage window that puts the stage at (x, y) mm (10 counts a window pixel
         from the window's centre)."""
-        left, top, width, height = self.stage_window()
-        counts = 1 / (SCENE.COUNTS_PER_PIXEL * SCENE.MM_PER_COUNT)
-        wx, wy = left + width // 2 + round(x * counts), top + height // 2 - round(y * counts)
+        wx, wy = self.stage_point(x, y)
         d = self.display
         readout = self.screen().crop(560, 105, 200, 50).data
         d.move(wx, wy)
@@ -536,6 +534,27 @@ class Unit:
         except Failure:
             pass  # already there
         time.sleep(0.5)
+
+    def stage_point(self, x, y):
+        """The stage window's point (screen pixels) that puts the stage at (x, y) mm."""
+        left, top, width, height = self.stage_window()
+        counts = 1 / (SCENE.COUNTS_PER_PIXEL * SCENE.MM_PER_COUNT)
+        return left + width // 2 + round(x * counts), top + height // 2 - round(y * counts)
+
+    def drag_stage_mm(self, start, end, pause=0.03):
+        """A drag in the stage window from the stage at start to end ((x, y) mm), one window pixel a
+        step, as a hand moves the stage slowly."""
+        (x0, y0), (x1, y1) = self.stage_point(*start), self.stage_point(*end)
+        steps = max(abs(x1 - x0), abs(y1 - y0), 1)
+        d = self.display
+        d.move(x0, y0)
+        d.button(True)
+        time.sleep(0.1)
+        for i in range(1, steps + 1):
+            d.move(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+            time.sleep(pause)
+        d.button(False)
+        time.sleep(0.1)
 
     def picture_points_around(self, hole, count):
         """Screen points just inside the hole's edge, the hole centred under the crosshair (one

@@ -185,6 +185,45 @@ TEST_F(DspModelTest, theOpticalEdgeSensorAnswersByItsSettings)
     EXPECT_EQ(w.code, 0xF080);
 }
 
+// Over the scene the sensor sees the plate where the camera's crosshair would (stage 0, 0 at scene
+// point 500, 400, 10 counts a scene pixel, Y up): hand moves across the plate's left edge (scene
+// x 200, X -3000 counts) and a hole's cross half light, each event with the counts past the edge.
+TEST_F(DspModelTest, overTheSceneTheSensorSeesThePlateWhereTheStageStands)
+{
+    Wire w;
+    mModel->setOeLightFromScene();
+    send(mDevice, 0x12E0, 1, {3});
+    struct Move {
+        int32_t x, y;
+        bool crosses;
+        int32_t edgeX;  // the counts the event carries
+    };
+    const Move moves[] = {
+        {-2500, 1000, true, -2500},                               // from the largest hole at 0, 0 onto the plate
+        {-3001, 1000, true, -3001},                               // off its left edge onto the back light
+        {-3000, 1000, true, -3000},                               // onto the plate at the edge's first count
+        {-2600, 1000, false, 0},    {-2000, 1000, true, -2000},   // into the hole at 350, 300
+        {-2000, 1000, false, 0},    {-2000, -2000, true, -2000},  // out of it, straight down
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.x);
+        mModel->moveByHand(m.x, m.y);
+        EXPECT_EQ(mModel->count(0), m.x);
+        EXPECT_EQ(mModel->count(1), m.y);
+        ASSERT_EQ(receive(mDevice, w), m.crosses);
+        if (m.crosses) {
+            EXPECT_EQ(w.code, 0xF080);
+            EXPECT_EQ(int32_t(uint32_t(w.words[0]) | uint32_t(w.words[1]) << 16), m.edgeX);
+        }
+    }
+    // A light the test sets ends the scene's: its own crossing, then the stage crosses nothing.
+    mModel->setOeLight(0.9);
+    EXPECT_TRUE(receive(mDevice, w));
+    mModel->moveByHand(-2500, 1000);
+    mModel->moveByHand(-3100, 1000);
+    EXPECT_FALSE(receive(mDevice, w));
+}
+
 namespace {
 
 std::vector<uint16_t> floats(std::initializer_list<float> values)

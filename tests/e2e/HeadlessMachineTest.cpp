@@ -180,11 +180,6 @@ TEST(Headless, aStopSignalEndsTheRunWithinTwoSecondsAndKeepsTheSettings)
     }
 }
 
-// The start-up lines that report a failure by the unit's design: the optical-edge sensor is
-// started before the magnifications are loaded.
-const char* const kExpectedFailureLines[] = {"cmdGetCurMagOeData error", "OeGetCurMagOeData error",
-                                             "OeMagChange error"};
-
 TEST(Machines, eachReadyMadeMachineStartsClean)
 {
     const char* source = std::getenv("TARVO_SOURCE_DIR");
@@ -197,7 +192,7 @@ TEST(Machines, eachReadyMadeMachineStartsClean)
     } cases[] = {{"video", false, true},
                  {"video-cnc", true, false},
                  {"probe-3d", true, false},
-                 {"optical-edge", false, false},
+                 {"optical-edge", true, false},
                  {"manual", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,12 +221,7 @@ TEST(Machines, eachReadyMadeMachineStartsClean)
         EXPECT_GE(run.stop(SIGTERM, status), 0.0);
         for (const std::string& line : run.lines()) {
             EXPECT_EQ(line.find("not connected"), std::string::npos) << line;
-            bool expected = false;
-            for (const char* e : kExpectedFailureLines)
-                expected = expected || line == e;
-            if (!expected) {
-                EXPECT_EQ(lowerCase(line).find("error"), std::string::npos) << line;
-            }
+            EXPECT_EQ(lowerCase(line).find("error"), std::string::npos) << line;
         }
         // The gauge box answers every request: the unit never finds the line dead.
         std::ifstream com(dir + "/COM1_debug.txt");

@@ -20,11 +20,13 @@ TEST_F(OpticalEdgeHardwareTest, startUpDetectsAndProgramsTheSensor)
     EXPECT_FALSE(gSystemConfig.isOeBoardPresent());
     EXPECT_EQ(CMD_Execute("OeTeachEnable"), 0);
 
-    // Without a current magnification the sensor keeps what it had.
+    // Before the magnifications load there is no current one: the sensor keeps what it had and
+    // waits, without an error, for the load's "MagChangeEvent".
     mDsp->setReply(0xE900, {0x0002});
     EXPECT_TRUE(initializeOpticalEdge());
     EXPECT_TRUE(log.contains("initializeOpticalEdge: OE detected"));
-    EXPECT_TRUE(log.contains("OeMagChange error"));
+    EXPECT_FALSE(log.contains("OeMagChange"));
+    EXPECT_FALSE(log.contains("error"));
     EXPECT_TRUE(gSystemConfig.isOeBoardPresent());
     ParamList input;
     ParamList output;
