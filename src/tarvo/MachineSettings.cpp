@@ -37,6 +37,7 @@ constexpr double kAcceleration = 200.0;    // mm/s/s
 constexpr double kConZone = 0.005;         // mm
 constexpr double kFollowLimit = 2.0;       // mm
 constexpr int32_t kAutoHomeVelocity = 25;  // percent
+constexpr int32_t kPermanentFixture = 1;   // the program's fixturing mode "Permanent"
 // The zoom's positions (motor counts) of the video CNC machine: magnification i names position i.
 constexpr uint16_t kZoomPositions[] = {0, 100, 200};
 // The machine fences of X, Y and Z (mm from machine zero), inside the stage's travel ends.
@@ -67,6 +68,8 @@ void writeCnc()
     gCncSettings = CncSettings();
     gCncSettings.load();
     gCncSettings.setEnableAutoHome(true);
+    // The plate sits in a fixture on the stage: a program's go-to steps find it where it was.
+    gCncSettings.setDefaultFixturingMode(kPermanentFixture);
     for (int32_t axis = 0; axis < kCncAxes; ++axis) {
         gCncSettings.setCncEnable(axis, true);
         gCncSettings.setVelocity(axis, kVelocity);

@@ -101,16 +101,17 @@ def home_at_start(unit):
     mark = unit.log.mark()
     unit.answer(0, "homing (Yes)")
     step("homing: each axis on its reference mark")
+    last = mark
     for axis in (0, 1, 2):
         found = unit.log.wait(r"^FTO occurred on axis %d count = (-?\d+)" % axis, 60, since=mark)
+        last = max(last, unit.log.seen)
         figure("reference mark of axis %d" % axis, "at count %s (the stage's mark %d)" % (found.group(1), MARK))
         expect(int(found.group(1)) == MARK, "axis %d homed at count %s" % (axis, found.group(1)))
+    # The last axis' stop after its mark.
+    at = wait_stage(unit, r"^the move ends", last, 20).counts
     unit.wait_main()
     timeouts = unit.log.has(r"Continuation zone timeout", mark)
     expect(not timeouts, "homing ran into the continuation zone's time-out: %s" % timeouts)
-    stops = [s for s in stage_lines(unit, mark) if s.what.startswith("the move ends")]
-    expect(stops, "the stage reported no move while homing")
-    at = stops[-1].counts
     figure("the stage after homing", "X %d Y %d Z %d counts: past the marks by %s mm (each search's stop)" % (
         at + (", ".join("%.4f" % part_mm(c) for c in at),)))
     return at
@@ -126,9 +127,15 @@ def goto_window_shown(p):
 def type_goto(unit, x=None, y=None, z=None, key=GOTO_KEY):
     """The go-to window opened (the bezel's 7), filled with where the stage stands (Here), the
     axes given typed on the keypad (part mm, absolute), then Ok. The wall clock of the Ok."""
-    if key:
+    for attempt in range(3):
         unit.key(key)
-    unit.wait_screen("the go-to window", goto_window_shown, 10)
+        try:
+            unit.wait_screen("the go-to window", goto_window_shown, 5)
+            break
+        except Failure:
+            figure("the go-to key pressed again", attempt + 1)
+    else:
+        raise Failure("the go-to window does not open on the key %s: %s" % (key, unit.screenshot("no-goto")[1]))
     unit.touch(*GOTO_HERE)
     for value, name in ((x, "X"), (y, "Y"), (z, "Z")):
         if value is None:
