@@ -7,7 +7,7 @@ radius are the scene's within 0.003 mm."""
 import math
 
 from cnc_steps import (MARK, MEASURE_TAB, PROGRAM_TAB, RESOLUTION, STAR, goto_and_wait, home_at_start, part_mm,
-                       stage_lines, wait_stage)
+                       stage_lines)
 from cnc_video import camera_focus
 from driver import SCENE, Failure, expect, figure, near, report_features, run, step, wait_until
 from video_steps import CIRCLE_TOOL, SINGLE_EDGE, choose_tool

@@ -8,11 +8,10 @@ import os
 import re
 
 from cnc_steps import (EXTRA_ICONS, MACHINE, MARK, RESOLUTION, STAR, choose_magnification, extra_menu,
-                       goto_and_wait, hold, home_at_start, part_mm, stage_lines, type_goto, wait_stage)
-from driver import SOURCE, Failure, expect, figure, run, step, wait_until
+                       goto_and_wait, hold, home_at_start, part_mm, type_goto, wait_stage)
+from driver import SOURCE, Failure, expect, figure, run, step
 
 DRO_TAB, VIDEO_TAB = (190, 73), (66, 74)
-FOCUS_TOLERANCE = 30  # counts
 NEAR_FOCUS = 400  # counts above the camera's focus where the operator starts the focus
 
 
@@ -84,23 +83,6 @@ def typed_goto(unit, focus):
     expect(travel - 0.05 <= took <= travel + 1.0, "the go-to took %.3f s for a travel of %.3f s" % (took, travel))
 
 
-def auto_focus(unit, focus):
-    step("auto focus from the extra menu over the focus star")
-    extra_menu(unit)
-    mark = unit.log.mark()
-    unit.touch(*EXTRA_ICONS["focus"])
-    unit.log.wait(r"^Scan Data:|HeightFailed|auto focus not available|no Z velocity", 60, since=mark)
-    failed = unit.log.has(r"auto focus not available|no Z velocity|Out of range", mark)
-    expect(not failed, "the auto focus failed: %s: %s" % (failed, unit.screenshot("focus-failed")[1]))
-    scanned = len(unit.log.lines())
-    end = wait_stage(unit, r"^the move ends", scanned, 20)
-    off = end.counts[2] - focus
-    figure("auto focus", "Z at %d counts, %+d from the camera's focus %d (%d stage moves)" % (
-        end.counts[2], off, focus, len([s for s in stage_lines(unit, mark) if s.what.startswith("a move")])))
-    expect(abs(off) <= FOCUS_TOLERANCE, "the focus ended %d counts from the camera's focus" % off)
-    unit.screenshot("focused")
-
-
 def fence_box_shown(p):
     """The CNC warning box: grey over the picture's centre, framed in black."""
     return p.pixel(400, 300) == p.pixel(390, 290) and p.pixel(400, 300) not in ((255, 255, 255), (0, 0, 0)) and \
@@ -119,12 +101,12 @@ def past_the_fence(unit):
     expect(end.what == "the move ends on the software fence", "the move past the fence ended %r" % end.what)
     expect(abs(at - (MARK + fence / RESOLUTION)) <= 1, "X stopped at count %d, not on the fence" % at)
     unit.log.wait(r"^The software fence has been hit$", 5, since=mark)
-    p = unit.wait_screen("the fence's message box", fence_box_shown, 5)
+    unit.wait_screen("the fence's message box", fence_box_shown, 5)
     unit.screenshot("fence-hit")
 
 
 def scenario(unit):
-    homed = home_at_start(unit)
+    home_at_start(unit)
     unit.screenshot("homed")
     panel_answers(unit)
     zoom_through_magnifications(unit)
