@@ -540,6 +540,23 @@ std::string hex(uint16_t code)
     return text;
 }
 
+// Why a move ended, by its board event.
+const char* endName(uint16_t code, const std::vector<uint16_t>& words)
+{
+    switch (code) {
+    case 0xF0E0:
+        return words.empty() || words[0] == 0 ? "arrived" : words[0] == 14 ? "timed out" : "stopped";
+    case 0xF1C0:
+        return "on the software fence";
+    case 0xF060:
+        return "on a limit switch";
+    case 0xF0C0:
+        return "lagging its path by the limit";
+    default:
+        return "ended";
+    }
+}
+
 struct StageRegistry {
     std::mutex guard;
     std::weak_ptr<DspModel> stage;
@@ -808,8 +825,17 @@ double DspModel::zoomPositionLocked() const
     return mZoomFrom + (mZoomTo >= mZoomFrom ? moved : -moved);
 }
 
+void DspModel::trace(const std::string& what)
+{
+    char at[96];
+    std::snprintf(at, sizeof at, "SimulatedStage: %lld ms, X %d Y %d Z %d: ", static_cast<long long>(mNow),
+                  countOf(mAxes[0].position), countOf(mAxes[1].position), countOf(mAxes[2].position));
+    logStageLine((at + what).c_str());
+}
+
 void DspModel::endMove(uint16_t code, const std::vector<uint16_t>& words)
 {
+    trace(std::string("the move ends ") + endName(code, words));
     for (Axis& a : mAxes) {
         a.moving = false;
         a.speed = 0.0;
@@ -840,6 +866,8 @@ void DspModel::takeStageCommand(const Command& c)
         if (axis < 3)
             std::memcpy(mLastDirection, dir, sizeof dir);
         startMove(axis, target);
+        if (mAxes[axis].moving)
+            trace("a move of axis " + std::to_string(axis) + " starts to " + std::to_string(countOf(target)));
     } else if (c.code == 0x06E0 || c.code == 0x0700) {
         if (w.size() < 8)
             return refuse("too few words");
@@ -856,6 +884,13 @@ void DspModel::takeStageCommand(const Command& c)
         if (length > 0.0)
             for (int i = 0; i < 4; ++i)
                 mLastDirection[i] = i < 3 ? delta[i] / length : 0.0;
+        if (mMoveActive) {
+            std::string to = "a move starts to";
+            for (int axis = 0; axis < 3; ++axis)
+                to += std::string(" ") + "XYZ"[axis] + " " +
+                      std::to_string(countOf(mAxes[axis].moving ? mAxes[axis].to : mAxes[axis].position));
+            trace(to);
+        }
     } else if (c.code == 0x07C0) {
         if (mMoveActive)
             endMove(0xF0E0, {1});
@@ -923,7 +958,10 @@ void DspModel::takeStageCommand(const Command& c)
     } else if (c.code == 0x1A20) {
         if (w.empty())
             return refuse("too few words");
+        const bool was = mJogging;
         mJogging = w[0] != 0 && mAxes[2].enabled;
+        if (mJogging != was)
+            trace(mJogging ? "Z jogs" : "Z's jog ends");
         mAxes[2].jogLag = 0.0;
         bool moving = mJogging;
         for (const Axis& a : mAxes)
@@ -969,6 +1007,7 @@ void DspModel::advanceLocked()
         mZoomPending = false;
         mZoomPosition = mZoomTo;
         queueEvent(0xF100, {mZoomNumber, mZoomResult});
+        trace("the zoom stands at " + std::to_string(countOf(mZoomPosition)));
     }
     if (!mMoveActive)
         return;

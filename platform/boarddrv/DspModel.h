@@ -35,6 +35,8 @@
 //   (0x0E60) at that velocity and settles; then event 7 [zoom, result] (result 1, no error,
 //   unless set otherwise); 0x0E80 stops it. The CNC data (0xECC0..), positioner counts (0xED40)
 //   and joystick voltages (0xED60) answer from the state.
+//   Each move's start and end, each jog and each zoom's end are logged ("SimulatedStage: <ms> ms,
+//   X <count> Y <count> Z <count>: ..."), the stage's own truth for whoever reads the log.
 //   The stage runs on the millisecond clock the host shell publishes each main-loop step (the
 //   monotonic clock until one is published): each datagram, query or command, and each published
 //   step advances it and sends the board's messages that fell due, in order, before any reply.
@@ -242,6 +244,8 @@ private:
     void takeStageCommand(const Command& c);
     void startMove(int axis, double target);
     void endMove(uint16_t code, const std::vector<uint16_t>& words);
+    // A line of what the stage did, on its clock and with its counts, to the program's log.
+    void trace(const std::string& what);
     double zoomPositionLocked() const;
     void queueEvent(uint16_t code, std::vector<uint16_t> words);
     void flushEvents();

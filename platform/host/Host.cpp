@@ -38,8 +38,21 @@ void HostBase::startTimer(uint32_t now)
     mLastPresent = now;
 }
 
+void HostBase::wakeAt(uint32_t tick)
+{
+    if (!mWakeAsked || tickReached(mWake, tick))
+        mWake = tick;
+    mWakeAsked = true;
+}
+
 bool HostBase::timerDue(uint32_t now, HostEvent& out)
 {
+    if (mWakeAsked && tickReached(now, mWake)) {
+        mWakeAsked = false;
+        out = HostEvent();
+        out.kind = HostEvent::Timer;
+        return true;
+    }
     if (!tickReached(now, mDeadline))
         return false;
     // Beats missed while the program was busy are not made up; one is enough to wake the loop.

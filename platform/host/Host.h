@@ -101,6 +101,9 @@ public:
     virtual void sleepMs(uint32_t ms) = 0;
 
     virtual HostEvent waitEvent() = 0;
+    // The pump answers a Timer event at the tick as well, once, ahead of the beat: a frame due
+    // from the camera wakes the loop as its frame grabber's message would. The earliest asked wins.
+    virtual void wakeAt(uint32_t tick) { (void)tick; }
     // Never blocks; false when nothing is waiting.
     virtual bool pollEvent(HostEvent& out) = 0;
     virtual void postQuit(int32_t exitCode) = 0;
@@ -142,6 +145,7 @@ public:
     uint32_t* screenPixels() override { return mScreen.get(); }
     ScreenDamage* screenDamage() override { return mDamage.get(); }
     void screenDrawn() override;
+    void wakeAt(uint32_t tick) override;
 
     // Forwards to screenDrawn of the host given as user data; for the graphics layer's hook.
     static void screenDrawnHook(void* host);
@@ -151,7 +155,8 @@ protected:
     // A Timer event when the deadline has passed, and the next deadline set.
     bool timerDue(uint32_t now, HostEvent& out);
     void startTimer(uint32_t now);
-    uint32_t timerDeadline() const { return mDeadline; }
+    // The beat's deadline, or an earlier wake-up asked for.
+    uint32_t timerDeadline() const { return mWakeAsked && tickReached(mDeadline, mWake) ? mWake : mDeadline; }
     void notePresented(uint32_t now);
     // Something was drawn or marked since the last presentation.
     bool presentPending() const { return mScreenDirty || !mDamage->empty(); }
@@ -162,6 +167,8 @@ private:
     bool mQuit = false;
     int32_t mExitCode = 0;
     uint32_t mDeadline = 0;
+    bool mWakeAsked = false;
+    uint32_t mWake = 0;
     uint32_t mLastPresent = 0;
     std::unique_ptr<uint32_t[]> mScreen;
     std::unique_ptr<ScreenDamage> mDamage;

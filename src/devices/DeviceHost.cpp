@@ -22,3 +22,9 @@ void deviceSleep(uint32_t milliseconds)
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
+
+void deviceWakeAt(uint32_t tick)
+{
+    if (gHost != nullptr)
+        gHost->wakeAt(tick);
+}

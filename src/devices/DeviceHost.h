@@ -10,3 +10,5 @@ void setDeviceHost(Host* host);
 Host* deviceHost();
 uint32_t deviceTickCount();
 void deviceSleep(uint32_t milliseconds);
+// The host's pump wakes at the tick as for a camera frame (nothing without a host).
+void deviceWakeAt(uint32_t tick);

@@ -403,6 +403,17 @@ void ExtraMenu::addIcon(int32_t type)
     mUserUpdated = true;
 }
 
+void ExtraMenu::appendPage(const int32_t* types, uint32_t count)
+{
+    CountPtr<Page> page(new (std::nothrow) Page);
+    if (!page.isValid())
+        return;
+    for (uint32_t i = 0; i < count && i < kMaxIcons; ++i)
+        page->append(types[i]);
+    if (mPages.append(page))
+        mUserUpdated = true;
+}
+
 void ExtraMenu::removeLastIcon()
 {
     CountPtr<Page> current;

@@ -46,6 +46,10 @@ public:
     void nextPage(bool allowNewPage);
     void previousPage(bool allowNewPage);
 
+    // A page of the given types after the others, as the configurator would fill it, not drawn:
+    // a ready-made machine's settings writer fills the menu before any screen exists.
+    void appendPage(const int32_t* types, uint32_t count);
+
     uint32_t pageCount() const { return mPages.count(); }
     int32_t currentPage() const { return mCurrentPage; }
     // The icon types of a page; empty for a page that does not exist.

@@ -7,6 +7,7 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
+#include "screens/ExtraMenu.h"
 #include "storage/SramApi.h"
 #include "tarvo/Wiring.h"
 #include "video/Magnification.h"
@@ -36,10 +37,15 @@ constexpr double kAcceleration = 200.0;    // mm/s/s
 constexpr double kConZone = 0.005;         // mm
 constexpr double kFollowLimit = 2.0;       // mm
 constexpr int32_t kAutoHomeVelocity = 25;  // percent
+constexpr int32_t kPermanentFixture = 1;   // the program's fixturing mode "Permanent"
 // The zoom's positions (motor counts) of the video CNC machine: magnification i names position i.
 constexpr uint16_t kZoomPositions[] = {0, 100, 200};
 // The machine fences of X, Y and Z (mm from machine zero), inside the stage's travel ends.
 constexpr double kSoftFences[kCncAxes] = {190.0, 140.0, 95.0};
+
+// The extra menu of the video CNC machine: go to a position, go to the selected feature, focus,
+// jog Z up and down.
+constexpr int32_t kCncIcons[] = {21, 18, 20, 24, 25};
 
 void configure(bool full3d, bool ved, bool oe, bool cnc)
 {
@@ -62,6 +68,8 @@ void writeCnc()
     gCncSettings = CncSettings();
     gCncSettings.load();
     gCncSettings.setEnableAutoHome(true);
+    // The plate sits in a fixture on the stage: a program's go-to steps find it where it was.
+    gCncSettings.setDefaultFixturingMode(kPermanentFixture);
     for (int32_t axis = 0; axis < kCncAxes; ++axis) {
         gCncSettings.setCncEnable(axis, true);
         gCncSettings.setVelocity(axis, kVelocity);
@@ -77,6 +85,13 @@ void writeCnc()
     gCncSettings.unsubscribe();
     gCncSettings = CncSettings();
     gSystemConfig.setCncBoardPresent(false);
+    // The operator's own menu is kept.
+    ExtraMenu menu;
+    menu.load();
+    if (menu.pageCount() == 0 && !menu.isUserUpdated()) {
+        menu.appendPage(kCncIcons, sizeof kCncIcons / sizeof kCncIcons[0]);
+        menu.save();
+    }
 }
 
 // The first magnification as the camera calibrates it, then one per further zoom step with the
@@ -97,6 +112,8 @@ void writeZoomMagnifications()
         next.mZoomPosition = uint32_t(i);
         gMagnificationList.appendMag(next);
     }
+    // The motorised zoom changes the optics itself: no prompt to change them by hand.
+    gMagnificationList.setWarnOnMagChange(false);
     gMagnificationList.reset();
     // The zoom's own table: the magnifications name its positions by index.
     for (std::size_t i = 0; i < sizeof kZoomPositions / sizeof kZoomPositions[0]; ++i)

@@ -80,7 +80,13 @@ void FocusMachine::gotoZ(double counts)
         gCncBd->absoluteGotoAxis(2, counts);
 }
 
-bool FocusMachine::step(bool idle) { return mainLoopStep(true, idle); }
+bool FocusMachine::step(bool idle)
+{
+    // The scan samples when a camera frame is due (its caller waits for that); the frame wakes
+    // the pump at once, where the 50 ms beat would hold every sample past the frame rate.
+    deviceWakeAt(deviceTickCount());
+    return mainLoopStep(true, idle);
+}
 
 uint32_t FocusMachine::tickCount() { return deviceTickCount(); }
 

@@ -1,11 +1,18 @@
-"""Video-cnc machine, the operator's CNC day: the unit homes X, Y and Z on the stage's reference
-marks at start (the homing question answered Yes), then answers the panel again: the DRO tab and
-back."""
+"""Video-cnc machine, the operator's CNC day on the motion: the unit homes X, Y and Z on the stage's
+reference marks at start (the homing question answered Yes) and answers the panel afterwards; the
+zoom moves to each magnification chosen; Z jogs while the extra menu's jog icon is held; a go-to
+typed on the keypad ends within a second of its travel time; a go-to past X's software fence stops
+on it with the fence's message. Each checked against the simulated stage's own account of its
+counts and clock."""
+import os
+import re
 
-from driver import Failure, expect, figure, run, step
+from cnc_steps import (EXTRA_ICONS, MACHINE, MARK, RESOLUTION, STAR, choose_magnification, extra_menu,
+                       goto_and_wait, hold, home_at_start, part_mm, type_goto, wait_stage)
+from driver import SOURCE, Failure, expect, figure, run, step
 
-STAGE_MARK = 5000  # the simulated stage's reference mark on each axis, in counts
 DRO_TAB, VIDEO_TAB = (190, 73), (66, 74)
+NEAR_FOCUS = 400  # counts above the camera's focus where the operator starts the focus
 
 
 def video_pane_shown(p):
@@ -13,24 +20,13 @@ def video_pane_shown(p):
     return p.pixel(30, 73)[2] < 200 and p.pixel(30, 73)[0] > 200
 
 
-def scenario(unit):
-    unit.wait_box("the touch screen needs calibrating")
-    unit.answer(1, "touch screen calibration (No)")
-    unit.wait_box("begin the automatic homing sequence?")
-    unit.screenshot("homing-question")
-    mark = unit.log.mark()
-    unit.answer(0, "homing (Yes)")
+def camera_focus():
+    """The simulated camera's focus height in stage counts (platform/camera/SimCamera.h)."""
+    with open(os.path.join(SOURCE, "platform", "camera", "SimCamera.h")) as f:
+        return float(re.search(r"double focusZ = (-?[0-9.]+);", f.read()).group(1))
 
-    step("homing: each axis on its reference mark")
-    for axis in (0, 1, 2):
-        found = unit.log.wait(r"^FTO occurred on axis %d count = (-?\d+)" % axis, 60, since=mark)
-        figure("reference mark of axis %d" % axis, "at count %s (the stage's mark %d)" % (found.group(1), STAGE_MARK))
-        expect(int(found.group(1)) == STAGE_MARK, "axis %d homed at count %s" % (axis, found.group(1)))
-    unit.wait_main()
-    unit.screenshot("homed")
-    errors = unit.log.has(r"^CNC ERROR", mark)
-    figure("CNC errors while homing", errors)
 
+def panel_answers(unit):
     step("after homing the panel answers: the DRO tab, then the VIDEO tab")
     unit.wait_screen("the VIDEO pane after homing", video_pane_shown, 10)
     unit.touch(*DRO_TAB)
@@ -44,6 +40,80 @@ def scenario(unit):
     unit.touch(*VIDEO_TAB)
     unit.wait_screen("the VIDEO pane", video_pane_shown, 10)
 
+
+def zoom_through_magnifications(unit):
+    step("the zoom: M2, M3, then M1 again from the magnification chooser")
+    for label, index in (("M2", 1), ("M3", 2), ("M1", 0)):
+        mark = unit.log.mark()
+        choose_magnification(unit, label)
+        stands = wait_stage(unit, r"^the zoom stands at", mark, 20)
+        at = int(stands.what.split()[-1])
+        figure("zoom at %s" % label, "%d counts (the machine's position %d)" % (at, MACHINE.zoom[index]))
+        expect(at == MACHINE.zoom[index], "the zoom stands at %d for %s, not at %d" % (at, label, MACHINE.zoom[index]))
+        unit.log.wait(r"^Zoom move completed", 10, since=mark)
+    unit.screenshot("zoom-back-at-m1")
+
+
+def jog_z(unit):
+    step("jog: the extra menu's jog-down icon held for a second")
+    extra_menu(unit)
+    unit.screenshot("extra-menu")
+    mark = unit.log.mark()
+    hold(unit, EXTRA_ICONS["jog down"], 1.0)
+    on = wait_stage(unit, r"^Z jogs$", mark, 5)
+    off = wait_stage(unit, r"^Z's jog ends$", mark, 5)
+    moved = off.counts[2] - on.counts[2]
+    figure("Z jogged", "%d counts (%.3f mm) in %d ms" % (moved, moved * RESOLUTION, off.ms - on.ms))
+    expect(moved < -500, "Z moved %d counts while jog down was held" % moved)
+    expect(off.counts[:2] == on.counts[:2], "X or Y moved in Z's jog: %s -> %s" % (on.counts, off.counts))
+
+
+def typed_goto(unit, focus):
+    step("a go-to typed on the keypad: over the focus star, Z %d counts above the focus" % NEAR_FOCUS)
+    target = (STAR[0], STAR[1], round(focus) + NEAR_FOCUS)
+    start, end = goto_and_wait(unit, *(part_mm(c) for c in target))
+    expect(start.what == "a move starts to X %d Y %d Z %d" % target,
+           "the go-to commanded %r, not the typed %s" % (start.what, target))
+    travel = max(MACHINE.travel_seconds((t - c) * RESOLUTION) for t, c in zip(target, start.counts))
+    took = (end.ms - start.ms) / 1000
+    figure("typed go-to", "%.3f s on the stage's clock, its travel %.3f s (%s -> %s counts)" % (
+        took, travel, start.counts, end.counts))
+    expect(end.what == "the move ends arrived" and end.counts == target,
+           "the go-to ended %r at %s, not at %s" % (end.what, end.counts, target))
+    expect(travel - 0.05 <= took <= travel + 1.0, "the go-to took %.3f s for a travel of %.3f s" % (took, travel))
+
+
+def fence_box_shown(p):
+    """The CNC warning box: grey over the picture's centre, framed in black."""
+    return p.pixel(400, 300) == p.pixel(390, 290) and p.pixel(400, 300) not in ((255, 255, 255), (0, 0, 0)) and \
+        len(set(p.pixel(400, 300))) == 1 and p.pixel(400, 300)[0] > 150
+
+
+def past_the_fence(unit):
+    fence = MACHINE.fences[0]
+    step("a go-to past X's software fence at %.0f mm" % fence)
+    mark = unit.log.mark()
+    type_goto(unit, x=fence + 10)
+    end = wait_stage(unit, r"^the move ends", mark, 30)
+    at = end.counts[0]
+    figure("stopped by the fence", "X at %d counts, %.4f mm (the fence %.0f mm, count %d): %s" % (
+        at, part_mm(at), fence, MARK + fence / RESOLUTION, end.what))
+    expect(end.what == "the move ends on the software fence", "the move past the fence ended %r" % end.what)
+    expect(abs(at - (MARK + fence / RESOLUTION)) <= 1, "X stopped at count %d, not on the fence" % at)
+    unit.log.wait(r"^The software fence has been hit$", 5, since=mark)
+    unit.wait_screen("the fence's message box", fence_box_shown, 5)
+    unit.screenshot("fence-hit")
+
+
+def scenario(unit):
+    home_at_start(unit)
+    unit.screenshot("homed")
+    panel_answers(unit)
+    zoom_through_magnifications(unit)
+    jog_z(unit)
+    focus = camera_focus()
+    typed_goto(unit, focus)
+    past_the_fence(unit)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace bd = platform::boarddrv;
@@ -597,3 +598,51 @@ TEST_F(DspModelTest, theStageRunsOnThePublishedClockAndEachExchange)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> gTraced;
+
+void traceLine(const char* line) { gTraced.push_back(line); }
+
+}  // namespace
+
+// The stage's own account in the program's log: each move's start and end, a jog and the zoom's
+// end, on the stage's clock with its counts.
+TEST_F(DspStageTest, theStageLogsItsMovesJogsAndZoomOnItsClock)
+{
+    gTraced.clear();
+    bd::setStageLogHook(traceLine);
+    moveX(10000.0f);
+    at(700);
+    send(mDevice, 0x0A20, 3, axisAnd(1, [] {
+             std::vector<uint16_t> w = {1};
+             for (uint16_t v : int32s({2000, -2000}))
+                 w.push_back(v);
+             return w;
+         }()));
+    send(mDevice, 0x06E0, 4, floats({10000.0f, 5000.0f, 0, 0}));
+    at(2000);
+    send(mDevice, 0x1A40, 5, floats({0.5f}));
+    send(mDevice, 0x1A20, 6, {1});
+    at(2100);
+    send(mDevice, 0x1A20, 7, {0});
+    std::vector<uint16_t> zoom = {0, 1000};
+    for (uint16_t word : floats({1000.0f}))
+        zoom.push_back(word);
+    zoom.resize(14, 0);
+    send(mDevice, 0x0E20, 8, zoom);
+    send(mDevice, 0x0E60, 9, {0, 200});
+    at(5000);
+    bd::setStageLogHook(nullptr);
+    EXPECT_EQ(gTraced, (std::vector<std::string>{
+                           "SimulatedStage: 0 ms, X 0 Y 0 Z 0: a move of axis 0 starts to 10000",
+                           "SimulatedStage: 700 ms, X 10000 Y 0 Z 0: the move ends arrived",
+                           "SimulatedStage: 700 ms, X 10000 Y 0 Z 0: a move starts to X 10000 Y 5000 Z 0",
+                           "SimulatedStage: 2000 ms, X 10000 Y 2000 Z 0: the move ends on the software fence",
+                           "SimulatedStage: 2000 ms, X 10000 Y 2000 Z 0: Z jogs",
+                           "SimulatedStage: 2100 ms, X 10000 Y 2000 Z 1000: Z's jog ends",
+                           "SimulatedStage: 5000 ms, X 10000 Y 2000 Z 1000: the zoom stands at 200",
+                       }));
+    events();
+}

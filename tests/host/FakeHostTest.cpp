@@ -34,6 +34,28 @@ TEST(FakeHost, idlePumpWakesEveryFiftyMillisecondsAcrossTheWrap)
     EXPECT_LT(last, kNearWrap);  // the tick has wrapped meanwhile
 }
 
+// A wake-up asked ahead of the beat (a camera frame) answers once at its tick, the earliest of
+// several; the beat keeps its pace.
+TEST(FakeHost, aWakeAskedAheadOfTheBeatAnswersOnceAtItsTick)
+{
+    FakeHost host(kNearWrap);
+    ASSERT_TRUE(host.openPanel());
+    const uint32_t start = host.tickCount();
+    host.wakeAt(start + 33);
+    host.wakeAt(start + 20);
+    std::vector<uint32_t> timers;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(host.waitEvent().kind, HostEvent::Timer);
+        timers.push_back(host.tickCount() - start);
+    }
+    EXPECT_EQ(timers, (std::vector<uint32_t>{20, 50, 100}));
+    // Asked for now, it answers without the clock moving.
+    host.wakeAt(host.tickCount());
+    const uint32_t before = host.tickCount();
+    EXPECT_EQ(host.waitEvent().kind, HostEvent::Timer);
+    EXPECT_EQ(host.tickCount(), before);
+}
+
 TEST(FakeHost, scriptedInputPassesThroughThePanelMapping)
 {
     FakeHost host(kNearWrap);
