@@ -94,6 +94,7 @@ void DemoStage::destroyWindow()
         mHost->closeStageWindow();
     mHost = nullptr;
     mDragging = false;
+    mHandButton = 0;
 }
 
 void DemoStage::handleEvent(const HostEvent& event)
@@ -116,6 +117,7 @@ void DemoStage::handleEvent(const HostEvent& event)
     }
     if (event.window != kStageWindow)
         return;
+    handOnDspStage(event);
     switch (event.kind) {
     case HostEvent::MouseDown:
         if (event.key == HostEvent::kLeftButton) {
@@ -150,6 +152,40 @@ void DemoStage::handleEvent(const HostEvent& event)
     default:
         break;
     }
+}
+
+// The CNC stage that "DspStage=1" attached is far larger than the window: a drag pushes it by
+// the pointer's travel, X and Y with the left button, Z with the middle or right one (up is +Z);
+// a middle or right click without travel steps Z as on the demonstration stage.
+void DemoStage::handOnDspStage(const HostEvent& event)
+{
+    if (event.kind == HostEvent::MouseDown) {
+        mHandButton = event.key;
+        mHandX = event.x;
+        mHandY = event.y;
+        mHandMoved = false;
+        return;
+    }
+    if ((event.kind != HostEvent::MouseMove && event.kind != HostEvent::MouseUp) || mHandButton == 0)
+        return;
+    const double dx = double(event.x - mHandX) * kUnitsPerPixel;
+    const double dy = double(mHandY - event.y) * kUnitsPerPixel;
+    mHandX = event.x;
+    mHandY = event.y;
+    const bool xy = mHandButton == HostEvent::kLeftButton;
+    if (dx != 0.0 || dy != 0.0) {
+        const double delta[3] = {xy ? dx : 0.0, xy ? dy : 0.0, xy ? 0.0 : dy};
+        platform::boarddrv::moveDspStageByHand(delta);
+        mHandMoved = true;
+    }
+    if (event.kind != HostEvent::MouseUp || event.key != mHandButton)
+        return;
+    if (!xy && !mHandMoved) {
+        const double step = mHandButton == HostEvent::kRightButton ? -kZStep : kZStep;
+        const double delta[3] = {0.0, 0.0, step};
+        platform::boarddrv::moveDspStageByHand(delta);
+    }
+    mHandButton = 0;
 }
 
 void DemoStage::moveTo(int mx, int my)
