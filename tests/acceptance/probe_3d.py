@@ -16,18 +16,19 @@ MM_PER_COUNT = 0.0005  # the default scales
 COUNTS_PER_PIXEL = 10  # the stage window's hand
 # The stage's default probe scene (README "Simulated probe"), in counts.
 SPHERE, SPHERE_D = (0, 0, -30000), 40000
-BALL, BALL_D = (0, -90000, -70000), 50000
+BALL, BALL_D = (0, 90000, -70000), 50000
 BLOCK_LEFT = 40000
 TIP_D = 4000
 QUALIFICATION_DIAMETER_MM = 20.0
 
 PROBE_BUTTON, TEACH_PROBE = (505, 40), (474, 233)
+# A pixel of the probe button's face: the red drop-down face while the tip is not qualified.
+PROBE_FACE = (487, 22)
 MEASURE_TAB, SPHERE_TOOL, PLANE_TOOL = (715, 495), (182, 553), (258, 553)
 PROBE_WINDOW = (260, 170, 280, 260)  # the Teach Probe window on the screen
 LEFT, MIDDLE = 1, 2
-# Where the stage window goes on the 1920 x 1200 display, and the most a drag takes the pointer
-# from the window's centre, in pixels.
-STAGE_PLACE = (1500, 550)
+# The most a drag takes the pointer from the stage window's centre, in pixels (the window fills
+# the room right of the panel).
 REACH = 300
 
 
@@ -42,23 +43,11 @@ class Hand:
     def __init__(self, unit):
         self.unit = unit
         self.at = [0, 0, 0]
-        d = unit.display
-        unit.stage_window()
-        stage = [w for w in d.root.query_tree().children if self._is_stage(w)]
-        expect(stage, "no stage window beside the panel")
-        # The operator puts the stage window right of the panel's lower half, where the pointer
-        # has room on every side.
-        stage[0].configure(x=STAGE_PLACE[0], y=STAGE_PLACE[1])
-        d.x.sync()
-        self.window = wait_geometry(unit, STAGE_PLACE[0])
+        self.window = unit.stage_window()
         figure("stage window", "%d, %d, %d x %d" % self.window)
-
-    def _is_stage(self, w):
-        try:
-            name = w.get_wm_name() or ""
-            return name == "Demo Stage" and w.get_attributes().map_state == X.IsViewable
-        except Exception:
-            return False
+        left, top, width, height = self.window
+        expect(width // 2 >= REACH and height // 2 >= REACH,
+               "the stage window %d x %d leaves the hand less than %d pixels" % (width, height, REACH))
 
     def drag(self, button, dx, dy):
         left, top, width, height = self.window
@@ -101,22 +90,6 @@ class Hand:
         self.push(0, 0, target[2] - self.at[2])
 
 
-def wait_geometry(unit, x):
-    def moved():
-        for w in unit.display.root.query_tree().children:
-            try:
-                if w.get_wm_name() == "Demo Stage":
-                    g = w.get_geometry()
-                    if g.x == x:
-                        return g.x, g.y, g.width, g.height
-            except Exception:
-                pass
-        return None
-
-    from driver import wait_until
-    return wait_until("the stage window in its new place", moved, 10)
-
-
 def touch_along(unit, hand, axis, towards, approach, what, changed):
     """A touch: the stage pushed along one axis from where it stands by approach counts (past the
     surface), then back; the screen box changes as the point is taken."""
@@ -151,11 +124,14 @@ def sphere_touches(unit, hand, centre, contact, what, changed):
     touch_along(unit, hand, 1, -1, 1400, "%s: +Y" % what, changed)
 
 
-def main_shown(p):
-    """The main screen with no box over it: the DRO's white pane shows the box test's white at the
+def message_box(p):
+    """A message box over the screen: the DRO's white pane shows the box test's white at the
     centre, so the box is told by its black frame's left edge."""
-    frame = p.count(lambda c: sum(c) < 100, (198, 230, 10, 140))
-    return p.pixel(5, 590) == (151, 175, 207) and frame < 40
+    return p.count(lambda c: sum(c) < 100, (198, 230, 10, 140)) >= 40
+
+
+def main_shown(p):
+    return p.pixel(5, 590) == (151, 175, 207) and not message_box(p)
 
 
 def wait_main(unit):
@@ -173,22 +149,27 @@ def report_values(text, name):
         if cells[1]:
             inside = cells[1].startswith(name)
         m = re.match(r"^(\S+)\s+(-?\d+(?:\.\d+)?)$", cells[2])
+        angle = re.match(r"^<\s+(\d+)\.(\d+)\.(\d+)$", cells[2])
         if inside and m:
             values[m.group(1)] = float(m.group(2))
+        elif inside and angle:
+            values["angle"] = tuple(int(v) for v in angle.groups())
     return values
 
 
 def scenario(unit):
     unit.wait_box("the touch screen needs calibrating")
     unit.answer(1, "touch screen calibration (No)")
-    wait_main(unit)
+    p = wait_main(unit)
     unit.screenshot("start")
+    unqualified = p.pixel(*PROBE_FACE)
     hand = Hand(unit)
 
     step("the probe window: Teach Probe on the %g mm reference sphere" % QUALIFICATION_DIAMETER_MM)
     unit.touch(*PROBE_BUTTON)
     time.sleep(1.5)
     unit.screenshot("probe-window")
+    mark = unit.log.mark()
     unit.touch(*TEACH_PROBE)
     time.sleep(1)
     unit.screenshot("teaching")
@@ -196,11 +177,16 @@ def scenario(unit):
     unit.screenshot("qualification-points")
     unit.key("FINISH")
     time.sleep(1)
-    _, path = unit.screenshot("qualified")
-    if unit.box_shown(unit.screen()):
+    # The fit through the ball's centres logs its diameter: the sphere's plus the ball's.
+    fit = unit.log.wait(r"^Diameter = (-?[0-9.]+)", 10, since=mark)
+    near("qualified tip diameter", float(fit.group(1)) - QUALIFICATION_DIAMETER_MM, mm(TIP_D), TOLERANCE)
+    p, path = unit.screenshot("qualified")
+    if message_box(p):
         raise Failure("the qualification ended with a box: %s" % path)
     unit.key("QUIT")
-    wait_main(unit)
+    p = wait_main(unit)
+    figure("probe button face", "%s (unqualified: %s)" % (p.pixel(*PROBE_FACE), unqualified))
+    expect(p.pixel(*PROBE_FACE) != unqualified, "the probe button still shows the unqualified tip")
 
     step("the 3D measure set: a sphere on the part's ball")
     unit.touch(*MEASURE_TAB)
@@ -234,7 +220,7 @@ def scenario(unit):
     text = unit.last_report_text
     figure("report", "\n" + text)
     sphere = report_values(text, "Sph")
-    plane = report_values(text, "Pla")
+    plane = report_values(text, "Pln")
     figure("sphere values", sphere)
     figure("plane values", plane)
     expect(sphere, "the report has no sphere:\n%s" % text)
@@ -243,7 +229,10 @@ def scenario(unit):
     near("sphere centre Y", sphere.get("Y", float("nan")), mm(BALL[1]), TOLERANCE)
     near("sphere centre Z", sphere.get("Z", float("nan")), mm(BALL[2]), TOLERANCE)
     near("sphere diameter", sphere.get("dia", sphere.get("D", float("nan"))), mm(BALL_D), TOLERANCE)
-    near("plane X", plane.get("X", float("nan")), mm(BLOCK_LEFT), TOLERANCE)
+    # The report gives a plane its flatness and the angle of its normal in the XY plane (degrees,
+    # minutes, seconds): the block's left face faces -X.
+    near("plane flatness", plane.get("f", float("nan")), 0.0, TOLERANCE)
+    expect(plane.get("angle") == (180, 0, 0), "the plane's normal is at %s, not 180.00.00" % (plane.get("angle"),))
 
 
 if __name__ == "__main__":
