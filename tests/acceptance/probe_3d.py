@@ -212,8 +212,9 @@ def scenario(unit):
         touch_along(unit, hand, 0, 1, 1400, "plane at %d, %d" % (y, z), (15, 100, 105, 55))
         hand.push(dx=-7000)
     unit.key("FINISH")
-    time.sleep(1)
+    p = unit.wait_screen("the plane and the sphere in the feature list", lambda q: unit.features_listed(q) == 2, 10)
     unit.screenshot("plane")
+    figure("features listed", unit.features_listed(p))
 
     step("PRINT: the report")
     unit.print_report()
