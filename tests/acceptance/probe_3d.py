@@ -1,8 +1,9 @@
 """Probe-3d machine, the touch probe's day: the operator qualifies the stylus on the 20 mm reference
 sphere (the probe window's Teach Probe, five touches, FINISH), then measures the 25 mm ball of the
 part and the block's left face by touches, pushing the stage by hand in the stage window. The
-printed report holds the sphere's centre and diameter and the plane's position and normal within
-0.001 mm of the stage's probe scene."""
+qualified tip's diameter (from the fit the unit logs) and the printed sphere's centre and diameter
+are within 0.001 mm of the stage's probe scene, the printed plane is flat and faces -X, and both
+features are in the list."""
 
 import time
 
