@@ -92,7 +92,10 @@ void attachStage(Installed& d)
     d.pciModel = PciBoardModel::attach(d.board);
     d.stage = DspModel::attach(d.board);
     std::vector<std::string> problems;
-    d.stage->describe(readStageDescription(problems));
+    const StageDescription stage = readStageDescription(problems);
+    d.stage->describe(stage);
+    const double powerOn[3] = {double(stage.axes[0].home), double(stage.axes[1].home), double(stage.axes[2].home)};
+    d.stage->setProbeScene(readProbeScene(powerOn, problems));
     for (const std::string& line : problems)
         logStageLine(line.c_str());
     if (unitProfileReadInt(kIniFile, kIniSection, "OeScene", 0) == 1)

@@ -127,25 +127,6 @@ void DspModel::setCount(int axis, int32_t count)
         sendUnsolicited(0xF080, crossing);
 }
 
-void DspModel::moveByHand(int32_t x, int32_t y)
-{
-    std::vector<uint16_t> crossing;
-    {
-        std::lock_guard<std::mutex> lock(mGuard);
-        advanceLocked();
-        flushEvents();
-        const int32_t to[2] = {x, y};
-        for (int axis = 0; axis < 2; ++axis)
-            if (!mAxes[axis].moving)
-                mAxes[axis].position = to[axis];
-        double light = 0.0;
-        if (followedOeLight(light))
-            changeOeLight(light, crossing);
-    }
-    if (!crossing.empty())
-        sendUnsolicited(0xF080, crossing);
-}
-
 void DspModel::setCounterError(uint16_t bits)
 {
     std::lock_guard<std::mutex> lock(mGuard);
@@ -604,10 +585,13 @@ bool dspStageCounts(int32_t counts[3])
     return true;
 }
 
-void moveDspStageByHand(int32_t x, int32_t y)
+bool moveDspStageByHand(const double delta[3])
 {
-    if (std::shared_ptr<DspModel> model = attachedStage())
-        model->moveByHand(x, y);
+    std::shared_ptr<DspModel> model = attachedStage();
+    if (model == nullptr)
+        return false;
+    model->moveByHand(delta);
+    return true;
 }
 
 int32_t dspZoomPosition()
@@ -716,16 +700,110 @@ void DspModel::setProbeInput(bool active)
     std::lock_guard<std::mutex> lock(mGuard);
     advanceLocked();
     if (active && !mProbe) {
-        std::vector<uint16_t> words;
-        for (const Axis& a : mAxes)
-            appendInt32(words, countOf(a.position));
-        for (double d : mLastDirection)
-            appendFloat(words, float(d));
-        words.push_back(0);
-        queueEvent(0xF020, words);
+        double counts[4];
+        for (int axis = 0; axis < 4; ++axis)
+            counts[axis] = mAxes[axis].position;
+        queueProbeEvent(counts);
     }
     mProbe = active;
     flushEvents();
+}
+
+void DspModel::queueProbeEvent(const double counts[4])
+{
+    std::vector<uint16_t> words;
+    for (int axis = 0; axis < 4; ++axis)
+        appendInt32(words, countOf(counts[axis]));
+    for (double d : mLastDirection)
+        appendFloat(words, float(d));
+    words.push_back(0);
+    queueEvent(0xF020, words);
+}
+
+void DspModel::setProbeScene(const ProbeScene& scene)
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    mScene = scene;
+}
+
+bool DspModel::probeInput() const
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    return mProbe;
+}
+
+void DspModel::moveByHand(const double delta[3])
+{
+    std::vector<uint16_t> crossing;
+    {
+        std::lock_guard<std::mutex> lock(mGuard);
+        advanceLocked();
+        double from[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            Axis& a = mAxes[axis];
+            from[axis] = a.position;
+            if (a.enabled || !std::isfinite(delta[axis]))
+                continue;
+            a.position += delta[axis];
+            if (a.hasTravel)
+                a.position = std::clamp(a.position, a.travel[0], a.travel[1]);
+        }
+        probeAlong(from, false, mPending.size());
+        double light = 0.0;
+        if (followedOeLight(light))
+            changeOeLight(light, crossing);
+        flushEvents();
+    }
+    if (!crossing.empty())
+        sendUnsolicited(0xF080, crossing);
+}
+
+void DspModel::probeAlong(const double from[3], bool commanded, std::size_t pendingBefore)
+{
+    if (!mScene.mounted)
+        return;
+    double to[3];
+    double length = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        to[axis] = mAxes[axis].position;
+        length += (to[axis] - from[axis]) * (to[axis] - from[axis]);
+    }
+    length = std::sqrt(length);
+    if (length <= 0.0)
+        return;
+    const double t = mProbe ? -1.0 : mScene.firstContact(from, to);
+    if (t < 0.0) {
+        // The stylus springs back once the ball is clear of the material.
+        mProbe = mProbe && mScene.touches(to);
+        return;
+    }
+    double contact[4] = {0.0, 0.0, 0.0, mAxes[3].position};
+    for (int axis = 0; axis < 3; ++axis) {
+        contact[axis] = from[axis] + t * (to[axis] - from[axis]);
+        mLastDirection[axis] = (to[axis] - from[axis]) / length;
+    }
+    mLastDirection[3] = 0.0;
+    mProbe = true;
+    if (!commanded) {
+        queueProbeEvent(contact);
+        return;
+    }
+    // The board stops on the hit, so what the step would have reached past it never happened; it
+    // backs off along the path before it reports the move's end.
+    const uint16_t ends[] = {0xF060, 0xF0C0, 0xF0E0, 0xF120, 0xF1C0};
+    const auto passed = [&](const Event& e) {
+        return std::find(std::begin(ends), std::end(ends), e.code) != std::end(ends);
+    };
+    mPending.erase(std::remove_if(mPending.begin() + std::ptrdiff_t(std::min(pendingBefore, mPending.size())),
+                                  mPending.end(), passed),
+                   mPending.end());
+    queueProbeEvent(contact);
+    for (int axis = 0; axis < 3; ++axis) {
+        mAxes[axis].position = contact[axis] - mLastDirection[axis] * mRetract;
+    }
+    const double at[3] = {mAxes[0].position, mAxes[1].position, mAxes[2].position};
+    mProbe = mScene.touches(at);
+    endMove(0xF0E0, {4});
 }
 
 int32_t DspModel::count(int axis) const
@@ -951,6 +1029,10 @@ void DspModel::takeStageCommand(const Command& c)
         if (w.size() < 2 || !finiteFloats(w, 0, 1))
             return refuse("unusable time-out");
         mTimeoutSeconds = floatAt(w, 0);
+    } else if (c.code == 0x0DC0) {
+        if (w.size() < 2 || !finiteFloats(w, 0, 1))
+            return refuse("unusable retract distance");
+        mRetract = std::fmin(std::fabs(double(floatAt(w, 0))), 1.0e6);
     } else if (c.code == 0x1A40) {
         if (w.size() < 2 || !finiteFloats(w, 0, 1))
             return refuse("unusable jog velocity");
@@ -1011,6 +1093,13 @@ void DspModel::advanceLocked()
     }
     if (!mMoveActive)
         return;
+    // Whichever way the step ends, the probe sees the path the axes took in it.
+    struct ProbeWatch {
+        DspModel& model;
+        double from[3];
+        std::size_t pending;
+        ~ProbeWatch() { model.probeAlong(from, true, pending); }
+    } watch{*this, {mAxes[0].position, mAxes[1].position, mAxes[2].position}, mPending.size()};
     bool arrived = true;
     for (int axis = 0; axis < 4; ++axis) {
         Axis& a = mAxes[axis];

@@ -31,7 +31,10 @@
 //   limit); a stalled axis lagging its path by the limit too. An active software fence (0x0A20)
 //   stops it on the fence, event 13. Marks armed by 0x0EC0 send event 8 [axis, count] when
 //   crossed. The probe input going active sends event 0 (the counts, the direction of the last
-//   move). The zoom (0x0E20 its top velocity) homes to count 0 (0x0E40) and moves to a count
+//   move): the world sets it when the probe scene's ball meets the sphere or the block on a move,
+//   with the counts where it met them; a commanded move then stops there, backs off by the
+//   retract distance (0x0DC0) and ends with event 6 [4]. The hand moves the axes no servo holds.
+//   The zoom (0x0E20 its top velocity) homes to count 0 (0x0E40) and moves to a count
 //   (0x0E60) at that velocity and settles; then event 7 [zoom, result] (result 1, no error,
 //   unless set otherwise); 0x0E80 stops it. The CNC data (0xECC0..), positioner counts (0xED40)
 //   and joystick voltages (0xED60) answer from the state.
@@ -45,6 +48,7 @@
 //
 // Every member may be called from any thread.
 
+#include "platform/boarddrv/ProbeScene.h"
 #include "platform/boarddrv/SimulatedBoard.h"
 
 #include <atomic>
@@ -92,11 +96,11 @@ void setStageLogHook(StageLogHook hook);
 void logStageLine(const char* line);
 // The counts of X, Y and Z of the stage that "DspStage=1" attached; false when there is none.
 bool dspStageCounts(int32_t counts[3]);
+// The operator's hand on that stage: X, Y and Z pushed by delta counts (DspModel::moveByHand);
+// false when there is none.
+bool moveDspStageByHand(const double delta[3]);
 // The zoom motor's counts of that stage, INT32_MIN when there is none.
 int32_t dspZoomPosition();
-// Moves X and Y of that stage by hand (the demonstration stage's drags on a unit whose X and Y
-// are not under CNC); nothing when there is none.
-void moveDspStageByHand(int32_t x, int32_t y);
 class DspModel;
 // The stage the camera follows (null: none).
 void setDspStage(const std::shared_ptr<DspModel>& model);
@@ -137,8 +141,6 @@ public:
     // The light of the flat scene under the sensor's spot from now on: the point the camera's
     // crosshair shows from the X and Y counts, its grey over 255. setOeLight ends it.
     void setOeLightFromScene();
-    // X and Y where the operator's hand put them (an axis under way keeps its move).
-    void moveByHand(int32_t x, int32_t y);
     int oePot(int pot) const;  // as set, not as sent
     int oeDac(int channel) const;
     int oeSelector() const;
@@ -175,6 +177,13 @@ public:
     void setZoomResult(uint16_t result, uint32_t delayMs);
     // The touch probe: going active sends event 0.
     void setProbeInput(bool active);
+    // What the probe can touch; a scene without a mounted probe touches nothing.
+    void setProbeScene(const ProbeScene& scene);
+    // The operator's hand pushes the stage by delta counts of X, Y and Z along a straight path:
+    // the axes that no servo holds (not enabled by 0x07A0) move, the probe on the way triggers and
+    // the optical edge's light follows.
+    void moveByHand(const double delta[3]);
+    bool probeInput() const;
     int32_t count(int axis) const;
     int32_t zoomCount() const;
     bool isMoving() const;
@@ -246,6 +255,10 @@ private:
     void endMove(uint16_t code, const std::vector<uint16_t>& words);
     // A line of what the stage did, on its clock and with its counts, to the program's log.
     void trace(const std::string& what);
+    void queueProbeEvent(const double counts[4]);
+    // The probe along the path the stage just took from where it was to where it is; a commanded
+    // move stops at the contact, and the ends it met past it (queued from pendingBefore) are void.
+    void probeAlong(const double from[3], bool commanded, std::size_t pendingBefore);
     double zoomPositionLocked() const;
     void queueEvent(uint16_t code, std::vector<uint16_t> words);
     void flushEvents();
@@ -292,6 +305,8 @@ private:
     double mJoystick[4] = {};
     uint16_t mPositioner[5] = {};
     bool mProbe = false;
+    ProbeScene mScene;
+    double mRetract = 0.0;     // counts a commanded move backs off after a probe hit
     uint16_t mZoomResult = 1;  // "No error found": a healthy zoom
     uint32_t mZoomDelayMs = 200;
     bool mZoomPending = false;

@@ -94,6 +94,7 @@ void DemoStage::destroyWindow()
         mHost->closeStageWindow();
     mHost = nullptr;
     mDragging = false;
+    mHandButton = 0;
 }
 
 void DemoStage::handleEvent(const HostEvent& event)
@@ -116,6 +117,7 @@ void DemoStage::handleEvent(const HostEvent& event)
     }
     if (event.window != kStageWindow)
         return;
+    handOnDspStage(event);
     switch (event.kind) {
     case HostEvent::MouseDown:
         if (event.key == HostEvent::kLeftButton) {
@@ -152,6 +154,40 @@ void DemoStage::handleEvent(const HostEvent& event)
     }
 }
 
+// The CNC stage that "DspStage=1" attached is far larger than the window: a drag pushes it by
+// the pointer's travel, X and Y with the left button, Z with the middle or right one (up is +Z);
+// a middle or right click without travel steps Z as on the demonstration stage.
+void DemoStage::handOnDspStage(const HostEvent& event)
+{
+    if (event.kind == HostEvent::MouseDown) {
+        mHandButton = event.key;
+        mHandX = event.x;
+        mHandY = event.y;
+        mHandMoved = false;
+        return;
+    }
+    if ((event.kind != HostEvent::MouseMove && event.kind != HostEvent::MouseUp) || mHandButton == 0)
+        return;
+    const double dx = double(event.x - mHandX) * kUnitsPerPixel;
+    const double dy = double(mHandY - event.y) * kUnitsPerPixel;
+    mHandX = event.x;
+    mHandY = event.y;
+    const bool xy = mHandButton == HostEvent::kLeftButton;
+    if (dx != 0.0 || dy != 0.0) {
+        const double delta[3] = {xy ? dx : 0.0, xy ? dy : 0.0, xy ? 0.0 : dy};
+        platform::boarddrv::moveDspStageByHand(delta);
+        mHandMoved = true;
+    }
+    if (event.kind != HostEvent::MouseUp || event.key != mHandButton)
+        return;
+    if (!xy && !mHandMoved) {
+        const double step = mHandButton == HostEvent::kRightButton ? -kZStep : kZStep;
+        const double delta[3] = {0.0, 0.0, step};
+        platform::boarddrv::moveDspStageByHand(delta);
+    }
+    mHandButton = 0;
+}
+
 void DemoStage::moveTo(int mx, int my)
 {
     int32_t x = (mx - mClientWidth / 2) * kUnitsPerPixel;
@@ -162,31 +198,14 @@ void DemoStage::moveTo(int mx, int my)
     }
     mCurrent[0] = x;
     mCurrent[1] = y;
-    // A board's stage whose X and Y no motor drives is moved by the operator's hand.
-    if (!gSystemConfig.isXyCncEnabled(true))
-        platform::boarddrv::moveDspStageByHand(x, y);
 }
-
-namespace {
-
-// The board's stage that no motor drives: the operator's hand moves it in every view.
-bool handMovedBoardStage()
-{
-    int32_t counts[3];
-    return !gSystemConfig.isXyCncEnabled(true) && platform::boarddrv::dspStageCounts(counts);
-}
-
-}  // namespace
 
 void DemoStage::leftDown(int mx, int my)
 {
     moveTo(mx, my);
-    // In the feature and probing views a click still moves the stage, but nothing is dragged
-    // (only a hand on the board's stage).
-    if (gUnitState.viewMode != 0) {
-        mDragging = !mLive && handMovedBoardStage();
+    // In the feature and probing views a click still moves the stage, but nothing is dragged.
+    if (gUnitState.viewMode != 0)
         return;
-    }
     mDragging = true;
     mCrossX = mx;
     mCrossY = my;
@@ -197,12 +216,8 @@ void DemoStage::leftDown(int mx, int my)
 
 void DemoStage::mouseMove(int mx, int my)
 {
-    if (mLive || !mDragging)
+    if (mLive || gUnitState.viewMode != 0 || !mDragging)
         return;
-    if (gUnitState.viewMode != 0) {
-        moveTo(mx, my);
-        return;
-    }
     mCrossX = mx;
     mCrossY = my;
     moveTo(mx, my);

@@ -8,7 +8,8 @@
 // from the camera module.
 //
 // Stage units: one window pixel is 10 units; X grows to the right, Y upwards, with 0, 0 at the
-// centre of the window's client area. The stage window's messages come from the host as events
+// centre of the window's client area. A CNC stage that "DspStage=1" attached is pushed by the
+// pointer's travel instead (handOnDspStage). The stage window's messages come from the host as events
 // of window kStageWindow; the host's timer beats drive the live mode's one-second timer.
 //
 // In live mode the camera also renders frames into memory at its frame rate (30 a second, 25 from
@@ -82,6 +83,7 @@ private:
     void mouseMove(int mx, int my);
     // Sets X and Y from a window point; the old ones become the previous ones on a real move.
     void moveTo(int mx, int my);
+    void handOnDspStage(const HostEvent& event);
     void paint();
     void publishLivePicture();
     void startLiveCamera();
@@ -103,6 +105,11 @@ private:
     int mCrossX = 0;
     int mCrossY = 0;
     bool mDragging = false;
+    // The pointer's button held on the stage window and where it was last.
+    int32_t mHandButton = 0;
+    int mHandX = 0;
+    int mHandY = 0;
+    bool mHandMoved = false;
     bool mLive = false;
     bool mTimerRunning = false;
     uint32_t mTimerDeadline = 0;

@@ -7,6 +7,7 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
+#include "probes/ProbeSettings.h"
 #include "screens/ExtraMenu.h"
 #include "storage/SramApi.h"
 #include "tarvo/Wiring.h"
@@ -94,6 +95,16 @@ void writeCnc()
     }
 }
 
+// The qualification sphere delivered with the three-dimensional machine, as its certificate gives
+// it (mm); an image that already names one keeps it.
+constexpr double kQualificationSphereDiameter = 20.0;
+
+void writeProbe()
+{
+    if (sramRead(ProbeSettings::kSection, "mQualificationSphereDiameter", 0.0) == 0.0)
+        gProbeSettings.setQualificationSphereDiameter(kQualificationSphereDiameter);
+}
+
 // The first magnification as the camera calibrates it, then one per further zoom step with the
 // same pixel sizes (the simulated camera's scale does not follow the zoom).
 void writeZoomMagnifications()
@@ -133,6 +144,7 @@ void writeClass(MachineClass kind)
         break;
     case MachineClass::kProbe3d:
         configure(true, false, false, false);
+        writeProbe();
         break;
     case MachineClass::kOpticalEdge:
         configure(false, false, true, false);

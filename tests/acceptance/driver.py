@@ -310,6 +310,10 @@ class Unit:
         self.home = os.path.join(self.folder, "unit")
         self.shots = 0
         self.machine = machine
+        # On these classes the stage window's drags push the board's stage by their travel, from
+        # where it stands (power-on at 0, 0), instead of a click putting it at the window's point.
+        self.hand_stage = machine in ("optical-edge", "probe-3d")
+        self.stage_mm = (0.0, 0.0)
         machine_script = os.path.join(SOURCE, "scripts", "machine")
         if machine and (machine != "video" or os.path.exists(machine_script)):
             subprocess.run([os.path.join(SOURCE, "scripts", "machine"), machine, self.home], check=True,
@@ -519,7 +523,10 @@ class Unit:
 
     def stage_to_mm(self, x, y):
         """A click in the stage window that puts the stage at (x, y) mm (10 counts a window pixel
-        from the window's centre)."""
+        from the window's centre); on a stage moved by hand, a drag from where it stands."""
+        if self.hand_stage:
+            self.drag_stage_mm(self.stage_mm, (x, y), pause=0.005)
+            return
         wx, wy = self.stage_point(x, y)
         d = self.display
         readout = self.screen().crop(560, 105, 200, 50).data
@@ -555,6 +562,7 @@ class Unit:
             time.sleep(pause)
         d.button(False)
         time.sleep(0.1)
+        self.stage_mm = end
 
     def picture_points_around(self, hole, count):
         """Screen points just inside the hole's edge, the hole centred under the crosshair (one

@@ -206,9 +206,14 @@ TEST_F(DspModelTest, overTheSceneTheSensorSeesThePlateWhereTheStageStands)
         {-2600, 1000, false, 0},    {-2000, 1000, true, -2000},   // into the hole at 350, 300
         {-2000, 1000, false, 0},    {-2000, -2000, true, -2000},  // out of it, straight down
     };
+    // The hand pushes the stage from where it stands to each place.
+    const auto handTo = [&](int32_t x, int32_t y) {
+        const double delta[3] = {double(x - mModel->count(0)), double(y - mModel->count(1)), 0.0};
+        mModel->moveByHand(delta);
+    };
     for (const Move& m : moves) {
         SCOPED_TRACE(m.x);
-        mModel->moveByHand(m.x, m.y);
+        handTo(m.x, m.y);
         EXPECT_EQ(mModel->count(0), m.x);
         EXPECT_EQ(mModel->count(1), m.y);
         ASSERT_EQ(receive(mDevice, w), m.crosses);
@@ -220,8 +225,8 @@ TEST_F(DspModelTest, overTheSceneTheSensorSeesThePlateWhereTheStageStands)
     // A light the test sets ends the scene's: its own crossing, then the stage crosses nothing.
     mModel->setOeLight(0.9);
     EXPECT_TRUE(receive(mDevice, w));
-    mModel->moveByHand(-2500, 1000);
-    mModel->moveByHand(-3100, 1000);
+    handTo(-2500, 1000);
+    handTo(-3100, 1000);
     EXPECT_FALSE(receive(mDevice, w));
 }
 
@@ -435,6 +440,125 @@ TEST_F(DspStageTest, theProbeInputSendsTheCountsAndTheLastMovesDirection)
     EXPECT_EQ(floatOf(hits[0].second, 12), 0.0f);
     mModel->setProbeInput(false);
     EXPECT_TRUE(events().empty());
+}
+
+// The default scene in counts: the 2 mm stylus ball (radius 2000) meets the 20 mm sphere (radius
+// 20000, centre 0, 0, -30000) at 22000 from its centre, the 25 mm ball (centre 0, 90000, -70000)
+// at 27000, the block's left face (X 40000) at X 38000 and its top (Z -40000) at Z -38000.
+TEST(ProbeScene, theBallMeetsTheFirstSurfaceOnItsPath)
+{
+    bd::ProbeScene scene = bd::defaultProbeScene();
+    struct Case {
+        const char* name;
+        double from[3];
+        double to[3];
+        double contact[3];  // NAN: no contact
+    } cases[] = {
+        {"down onto the sphere's top", {0, 0, 0}, {0, 0, -20000}, {0, 0, -8000}},
+        {"along X onto the sphere's equator", {-30000, 0, -30000}, {0, 0, -30000}, {-22000, 0, -30000}},
+        {"along Y onto the ball's equator", {0, 50000, -70000}, {0, 70000, -70000}, {0, 63000, -70000}},
+        {"onto the block's left face", {30000, 0, -60000}, {45000, 0, -60000}, {38000, 0, -60000}},
+        {"down onto the block's top", {70000, 0, -30000}, {70000, 0, -50000}, {70000, 0, -38000}},
+        {"the nearer of two solids", {-30000, 0, -30000}, {60000, 0, -30000}, {-22000, 0, -30000}},
+        {"past the sphere", {-30000, 23000, -30000}, {30000, 23000, -30000}, {NAN, NAN, NAN}},
+        {"short of the face", {30000, 0, -60000}, {37999, 0, -60000}, {NAN, NAN, NAN}},
+        {"out of the material", {0, 0, -9000}, {0, 0, 0}, {NAN, NAN, NAN}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double t = scene.firstContact(c.from, c.to);
+        if (std::isnan(c.contact[0])) {
+            EXPECT_LT(t, 0.0);
+            continue;
+        }
+        ASSERT_GE(t, 0.0);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(c.from[i] + t * (c.to[i] - c.from[i]), c.contact[i], 1e-6) << "axis " << i;
+    }
+    // Over a block's edge the ball meets the rounded corner: at 45 degrees, a radius from the edge.
+    const double from[3] = {30000, 0, -30000};
+    const double to[3] = {40000, 0, -40000};
+    const double t = scene.firstContact(from, to);
+    ASSERT_GE(t, 0.0);
+    EXPECT_NEAR(40000.0 - (from[0] + t * 10000.0), 2000.0 / std::sqrt(2.0), 1e-6);
+    const double inside[3] = {0, 0, -8500};
+    const double clear[3] = {0, 0, -7500};
+    EXPECT_TRUE(scene.touches(inside));
+    EXPECT_FALSE(scene.touches(clear));
+}
+
+// The probe on the stage: a hand's push or a commanded move that brings the ball onto a surface
+// sends event 0 with the counts where it met it and the move's direction; the input stays active
+// while the ball is in the material and springs back when it is clear.
+TEST_F(DspStageTest, theProbeTriggersWhereTheBallMeetsTheSceneOnTheStagesPath)
+{
+    bd::ProbeScene scene = bd::defaultProbeScene();
+    scene.mounted = true;
+    mModel->setProbeScene(scene);
+    events();
+
+    // Servos hold the axes: the hand moves nothing.
+    const double down[3] = {0, 0, -9000};
+    mModel->moveByHand(down);
+    EXPECT_EQ(mModel->count(2), 0);
+    send(mDevice, 0x07A0, 3, {0, 0x0F});
+    mModel->moveByHand(down);
+    EXPECT_EQ(mModel->count(2), -9000) << "the stylus overtravels";
+    Events hits = events();
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].first, 0);
+    ASSERT_EQ(hits[0].second.size(), 17u);
+    EXPECT_EQ(std::vector<uint16_t>(hits[0].second.begin(), hits[0].second.begin() + 8), int32s({0, 0, -8000, 0}));
+    EXPECT_EQ(floatOf(hits[0].second, 8), 0.0f);
+    EXPECT_EQ(floatOf(hits[0].second, 12), -1.0f);
+    EXPECT_TRUE(mModel->probeInput());
+    const double deeper[3] = {0, 0, -500};
+    mModel->moveByHand(deeper);
+    EXPECT_TRUE(events().empty()) << "still deflected";
+    const double back[3] = {0, 0, 2000};
+    mModel->moveByHand(back);
+    EXPECT_FALSE(mModel->probeInput());
+    EXPECT_TRUE(events().empty());
+    // Round the sphere's top to its equator's level.
+    const double left[3] = {-30000, 0, 0};
+    const double down2[3] = {0, 0, -22500};
+    mModel->moveByHand(left);
+    mModel->moveByHand(down2);
+    ASSERT_TRUE(events().empty());
+    EXPECT_EQ(mModel->count(2), -30000);
+    const double in[3] = {10000, 0, 0};
+    mModel->moveByHand(in);
+    hits = events();
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(std::vector<uint16_t>(hits[0].second.begin(), hits[0].second.begin() + 8),
+              int32s({-22000, 0, -30000, 0}));
+    EXPECT_EQ(floatOf(hits[0].second, 8), 1.0f);
+
+    // A commanded move stops on the hit, backs off by the retract distance and ends with 6 [4].
+    const double out[3] = {-10000, 0, 0};
+    mModel->moveByHand(out);
+    send(mDevice, 0x07A0, 4, {1, 0x0F});
+    send(mDevice, 0x0DC0, 5, floats({300.0f}));
+    const uint32_t start = 10000;
+    at(start);
+    moveX(0.0f);
+    at(start + 2000);
+    hits = events();
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].first, 0);
+    EXPECT_EQ(std::vector<uint16_t>(hits[0].second.begin(), hits[0].second.begin() + 8),
+              int32s({-22000, 0, -30000, 0}));
+    EXPECT_EQ(hits[1], (std::pair<int, std::vector<uint16_t>>{6, {4}}));
+    EXPECT_EQ(mModel->count(0), -22300);
+    EXPECT_FALSE(mModel->probeInput());
+    EXPECT_FALSE(mModel->isMoving());
+
+    // Without a probe on the quill nothing triggers.
+    mModel->setProbeScene(bd::defaultProbeScene());
+    moveX(0.0f);
+    at(start + 5000);
+    EXPECT_EQ(events(), (Events{{6, {0}}}));
+    EXPECT_EQ(mModel->count(0), 0);
 }
 
 TEST_F(DspStageTest, queriesAnswerFromTheStageAndZoomMovesEndLater)

@@ -398,3 +398,93 @@ TEST_F(SimulatedBoardTest, theConfiguredStageTakesItsDescriptionAndLogsWhatItRef
     }
     bd::setStageLogHook(nullptr);
 }
+
+// The stage's probe scene comes from the section "SimulatedProbe": usable values over the
+// defaults, each unusable one logged and its default kept; the hand on the configured stage
+// triggers the probe only where one is mounted.
+TEST_F(SimulatedBoardTest, theConfiguredProbeSceneTakesItsValuesAndLogsWhatItRefuses)
+{
+    struct Case {
+        const char* name;
+        const char* probe;
+        bool mounted;
+        double tip;
+        double sphere[4];  // centre, diameter
+        double blockLow0;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"nothing said: no probe", "", false, 4000, {0, 0, -30000, 40000}, 40000, {}},
+        {"all keys",
+         "Mounted=1\nTipDiameter=6000\nSphereCentre=1000, -2000,-50000\nSphereDiameter=50000\nBallCentre=0,0,-300000\n"
+         "BallDiameter=1000\nBlockLow=60000,0,-90000\nBlockHigh=70000,10000,-80000\n",
+         true,
+         6000,
+         {1000, -2000, -50000, 50000},
+         60000,
+         {}},
+        {"unusable values keep their defaults",
+         "Mounted=yes\nTipDiameter=nan\nSphereCentre=1,2\nSphereDiameter=-5\nBallCentre=1,2,3,4\nBallDiameter=1e999\n"
+         "BlockLow=inf,0,0\n",
+         false,
+         4000,
+         {0, 0, -30000, 40000},
+         40000,
+         {"SimulatedProbe: bad value for Mounted: yes (0 or 1), ignored",
+          "SimulatedProbe: bad value for TipDiameter: nan (not a number in range), ignored",
+          "SimulatedProbe: bad value for SphereDiameter: -5 (not a number in range), ignored",
+          "SimulatedProbe: bad value for SphereCentre: 1,2 (three counts X, Y, Z), ignored",
+          "SimulatedProbe: bad value for BallDiameter: 1e999 (not a number in range), ignored",
+          "SimulatedProbe: bad value for BallCentre: 1,2,3,4 (three counts X, Y, Z), ignored",
+          "SimulatedProbe: bad value for BlockLow: inf,0,0 (three counts X, Y, Z), ignored"}},
+        {"corners the wrong way round",
+         "Mounted=1\nBlockLow=50000,0,0\nBlockHigh=40000,10000,10000\n",
+         true,
+         4000,
+         {0, 0, -30000, 40000},
+         40000,
+         {"SimulatedProbe: BlockLow not below BlockHigh, ignored"}},
+        {"a sphere round the ball at power-on",
+         "Mounted=1\nSphereCentre=0,0,-1000\n",
+         false,
+         4000,
+         {0, 0, -1000, 40000},
+         40000,
+         {"SimulatedProbe: the stylus stands in material at power-on, no probe mounted"}},
+    };
+    bd::setStageLogHook(recordStageLine);
+    const double powerOn[3] = {0, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gStageLines.clear();
+        bd::removeSimulatedBoards();
+        writeIni(std::string("[SimulatedBoard]\nHuxAxisPci=1\nPciRevision=201326608\nDspStage=1\n[SimulatedProbe]\n") +
+                 c.probe);
+        std::vector<std::string> problems;
+        const bd::ProbeScene s = bd::readProbeScene(powerOn, problems);
+        EXPECT_EQ(s.mounted, c.mounted);
+        EXPECT_EQ(s.tipDiameter, c.tip);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(s.sphere.centre[i], c.sphere[i]);
+        EXPECT_EQ(s.sphere.diameter, c.sphere[3]);
+        EXPECT_EQ(s.blockLow[0], c.blockLow0);
+        EXPECT_EQ(problems, c.lines);
+
+        // The device's stage logged the same lines; the hand pushes the ball down onto the sphere.
+        bd::DeviceHandle h = bd::openDevice(bd::kPciDeviceName);
+        ASSERT_NE(h, bd::kInvalidDevice);
+        EXPECT_EQ(gStageLines, c.lines);
+        while (nextCode(h) != 0) {
+        }
+        const double down[3] = {0, 0, -200000};
+        ASSERT_TRUE(bd::moveDspStageByHand(down));
+        int32_t counts[3] = {};
+        ASSERT_TRUE(bd::dspStageCounts(counts));
+        EXPECT_EQ(counts[2], -200000);
+        bool hit = false;
+        for (uint16_t code = nextCode(h); code != 0; code = nextCode(h))
+            hit = hit || code == 0xF020;
+        EXPECT_EQ(hit, c.mounted);
+        bd::closeDevice(h);
+    }
+    bd::setStageLogHook(nullptr);
+}

@@ -3,6 +3,8 @@
 #include "StageFixture.h"
 
 #include "clientex/DemoPicture.h"
+#include "platform/boarddrv/BoardDriver.h"
+#include "platform/boarddrv/DspModel.h"
 #include "platform/host/BmpFile.h"
 
 using namespace stagetest;
@@ -304,4 +306,40 @@ TEST(DemoPicture, aBmpBecomesScreenColoursRowsTopDown)
     EXPECT_FALSE(picture.loaded());
     EXPECT_EQ(picture.width, 0u);
     picture.release();
+}
+
+// With the CNC stage that "DspStage=1" attaches, the window is the operator's hand on it: a drag
+// pushes its free axes by the pointer's travel, X and Y with the left button, Z with the middle
+// or right one; a middle or right click without travel steps Z.
+TEST_F(StageTest, aDragPushesTheDspStageByThePointersTravel)
+{
+    namespace bd = platform::boarddrv;
+    bd::removeSimulatedBoards();
+    const auto board = bd::installSimulatedBoard(bd::kPciDeviceName);
+    const auto stage = bd::DspModel::attach(board);
+    bd::setDspStage(stage);
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    mHost.stageMouseDown(100, 100);
+    mHost.stageMouseMove(130, 90);
+    mHost.stageMouseMove(150, 80);
+    mHost.stageMouseUp(150, 80);
+    mHost.stageMouseDown(20, 20, HostEvent::kMiddleButton);
+    mHost.stageMouseMove(25, 50);
+    mHost.stageMouseUp(25, 50, HostEvent::kMiddleButton);
+    play();
+    EXPECT_EQ(stage->count(0), 500);
+    EXPECT_EQ(stage->count(1), 200);
+    EXPECT_EQ(stage->count(2), -300);
+    mHost.stageMouseDown(20, 20, HostEvent::kMiddleButton);
+    mHost.stageMouseUp(20, 20, HostEvent::kMiddleButton);
+    mHost.stageMouseDown(20, 20, HostEvent::kRightButton);
+    mHost.stageMouseUp(20, 20, HostEvent::kRightButton);
+    mHost.stageMouseDown(20, 20, HostEvent::kRightButton);
+    mHost.stageMouseUp(20, 20, HostEvent::kRightButton);
+    play();
+    EXPECT_EQ(stage->count(2), -300 + DemoStage::kZStep - 2 * DemoStage::kZStep);
+    EXPECT_EQ(stage->count(0), 500) << "clicks move no X";
+    bd::setDspStage(nullptr);
+    stage->detach();
+    bd::removeSimulatedBoards();
 }

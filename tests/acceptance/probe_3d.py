@@ -1,0 +1,241 @@
+"""Probe-3d machine, the touch probe's day: the operator qualifies the stylus on the 20 mm reference
+sphere (the probe window's Teach Probe, five touches, FINISH), then measures the 25 mm ball of the
+part and the block's left face by touches, pushing the stage by hand in the stage window. The
+qualified tip's diameter (from the fit the unit logs) and the printed sphere's centre and diameter
+are within 0.001 mm of the stage's probe scene, the printed plane is flat and faces -X, and both
+features are in the list."""
+
+import time
+
+from Xlib import X
+from Xlib.ext import xtest
+
+from driver import Failure, expect, figure, near, run, step
+
+TOLERANCE = 0.001
+MM_PER_COUNT = 0.0005  # the default scales
+COUNTS_PER_PIXEL = 10  # the stage window's hand
+# The stage's default probe scene (README "Simulated probe"), in counts.
+SPHERE, SPHERE_D = (0, 0, -30000), 40000
+BALL, BALL_D = (0, 90000, -70000), 50000
+BLOCK_LEFT = 40000
+TIP_D = 4000
+QUALIFICATION_DIAMETER_MM = 20.0
+
+PROBE_BUTTON, TEACH_PROBE = (505, 40), (474, 233)
+# A pixel of the probe button's face: the red drop-down face while the tip is not qualified.
+PROBE_FACE = (487, 22)
+MEASURE_TAB, SPHERE_TOOL, PLANE_TOOL = (715, 495), (182, 553), (258, 553)
+PROBE_WINDOW = (260, 170, 280, 260)  # the Teach Probe window on the screen
+LEFT, MIDDLE = 1, 2
+# The most a drag takes the pointer from the stage window's centre, in pixels (the window fills
+# the room right of the panel).
+REACH = 300
+
+
+def mm(counts):
+    return counts * MM_PER_COUNT
+
+
+class Hand:
+    """The operator's hand on the stage window: a drag with the left button pushes X and Y, with
+    the middle button Z, by the pointer's travel."""
+
+    def __init__(self, unit):
+        self.unit = unit
+        self.at = [0, 0, 0]
+        self.window = unit.stage_window()
+        figure("stage window", "%d, %d, %d x %d" % self.window)
+        left, top, width, height = self.window
+        expect(width // 2 >= REACH and height // 2 >= REACH,
+               "the stage window %d x %d leaves the hand less than %d pixels" % (width, height, REACH))
+
+    def drag(self, button, dx, dy):
+        left, top, width, height = self.window
+        x0, y0 = left + width // 2, top + height // 2
+        d = self.unit.display
+        d.move(x0, y0)
+        xtest.fake_input(d.x, X.ButtonPress, button)
+        d.x.sync()
+        time.sleep(0.05)
+        steps = max(1, max(abs(dx), abs(dy)) // 25)
+        for i in range(1, steps + 1):
+            d.move(x0 + dx * i // steps, y0 + dy * i // steps)
+            time.sleep(0.01)
+        time.sleep(0.05)
+        xtest.fake_input(d.x, X.ButtonRelease, button)
+        d.x.sync()
+        time.sleep(0.05)
+
+    def push(self, dx=0, dy=0, dz=0):
+        """Pushes the stage by counts of X, Y, Z, one axis after the other, in drags within reach."""
+        for axis, counts in enumerate((dx, dy, dz)):
+            expect(counts % COUNTS_PER_PIXEL == 0, "a push of %d counts is no whole number of pixels" % counts)
+            pixels = counts // COUNTS_PER_PIXEL
+            while pixels:
+                part = max(-REACH, min(REACH, pixels))
+                if axis == 0:
+                    self.drag(LEFT, part, 0)
+                elif axis == 1:
+                    self.drag(LEFT, 0, -part)
+                else:
+                    self.drag(MIDDLE, 0, -part)
+                pixels -= part
+            self.at[axis] += counts
+
+    def go(self, x=None, y=None, z=None):
+        """To a place, X, Y, Z in that order."""
+        target = [self.at[i] if v is None else v for i, v in enumerate((x, y, z))]
+        self.push(target[0] - self.at[0], 0, 0)
+        self.push(0, target[1] - self.at[1], 0)
+        self.push(0, 0, target[2] - self.at[2])
+
+
+def touch_along(unit, hand, axis, towards, approach, what, changed):
+    """A touch: the stage pushed along one axis from where it stands by approach counts (past the
+    surface), then back; the screen box changes as the point is taken."""
+    before = unit.screen().crop(*changed).data
+    delta = [0, 0, 0]
+    delta[axis] = towards * approach
+    hand.push(*delta)
+    unit.wait_screen(what, lambda p: p.crop(*changed).data != before, 10)
+    delta[axis] = -delta[axis]
+    hand.push(*delta)
+
+
+def sphere_touches(unit, hand, centre, contact, what, changed):
+    """Five touches on a sphere: its top, then its equator from -X, -Y, +X and +Y, going round it
+    at half a millimetre off the surface; the stage ends beside its +Y side."""
+    cx, cy, cz = centre
+    clear = contact + 1000
+    hand.go(x=cx, y=cy)
+    hand.go(z=cz + clear)
+    touch_along(unit, hand, 2, -1, 1400, "%s: the top" % what, changed)
+    hand.go(x=cx - clear)
+    hand.go(z=cz)
+    touch_along(unit, hand, 0, 1, 1400, "%s: -X" % what, changed)
+    hand.go(y=cy - clear)
+    hand.go(x=cx)
+    touch_along(unit, hand, 1, 1, 1400, "%s: -Y" % what, changed)
+    hand.go(x=cx + clear)
+    hand.go(y=cy)
+    touch_along(unit, hand, 0, -1, 1400, "%s: +X" % what, changed)
+    hand.go(y=cy + clear)
+    hand.go(x=cx)
+    touch_along(unit, hand, 1, -1, 1400, "%s: +Y" % what, changed)
+
+
+def message_box(p):
+    """A message box over the screen: the DRO's white pane shows the box test's white at the
+    centre, so the box is told by its black frame's left edge."""
+    return p.count(lambda c: sum(c) < 100, (198, 230, 10, 140)) >= 40
+
+
+def main_shown(p):
+    return p.pixel(5, 590) == (151, 175, 207) and not message_box(p)
+
+
+def wait_main(unit):
+    return unit.wait_screen("the main screen", main_shown, 30)
+
+
+def report_values(text, name):
+    """The values of the report's feature whose name starts with name: label -> number."""
+    import re
+    values, inside = {}, False
+    for line in text.splitlines():
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) < 3:
+            continue
+        if cells[1]:
+            inside = cells[1].startswith(name)
+        m = re.match(r"^(\S+)\s+(-?\d+(?:\.\d+)?)$", cells[2])
+        angle = re.match(r"^<\s+(\d+)\.(\d+)\.(\d+)$", cells[2])
+        if inside and m:
+            values[m.group(1)] = float(m.group(2))
+        elif inside and angle:
+            values["angle"] = tuple(int(v) for v in angle.groups())
+    return values
+
+
+def scenario(unit):
+    unit.wait_box("the touch screen needs calibrating")
+    unit.answer(1, "touch screen calibration (No)")
+    p = wait_main(unit)
+    unit.screenshot("start")
+    unqualified = p.pixel(*PROBE_FACE)
+    hand = Hand(unit)
+
+    step("the probe window: Teach Probe on the %g mm reference sphere" % QUALIFICATION_DIAMETER_MM)
+    unit.touch(*PROBE_BUTTON)
+    time.sleep(1.5)
+    unit.screenshot("probe-window")
+    mark = unit.log.mark()
+    unit.touch(*TEACH_PROBE)
+    time.sleep(1)
+    unit.screenshot("teaching")
+    sphere_touches(unit, hand, SPHERE, (SPHERE_D + TIP_D) // 2, "qualification", (285, 315, 200, 50))
+    unit.screenshot("qualification-points")
+    unit.key("FINISH")
+    time.sleep(1)
+    # The fit through the ball's centres logs its diameter: the sphere's plus the ball's.
+    fit = unit.log.wait(r"^Diameter = (-?[0-9.]+)", 10, since=mark)
+    near("qualified tip diameter", float(fit.group(1)) - QUALIFICATION_DIAMETER_MM, mm(TIP_D), TOLERANCE)
+    p, path = unit.screenshot("qualified")
+    if message_box(p):
+        raise Failure("the qualification ended with a box: %s" % path)
+    unit.key("QUIT")
+    p = wait_main(unit)
+    figure("probe button face", "%s (unqualified: %s)" % (p.pixel(*PROBE_FACE), unqualified))
+    expect(p.pixel(*PROBE_FACE) != unqualified, "the probe button still shows the unqualified tip")
+
+    step("the 3D measure set: a sphere on the part's ball")
+    unit.touch(*MEASURE_TAB)
+    time.sleep(0.5)
+    unit.touch(*SPHERE_TOOL)
+    unit.wait_screen("the points counter", unit.counter_shown, 10)
+    # Round the reference sphere's side and over the block's end to the ball.
+    hand.go(x=SPHERE[0] + 23000)
+    hand.go(y=BALL[1], z=-30000)
+    sphere_touches(unit, hand, BALL, (BALL_D + TIP_D) // 2, "sphere", (15, 100, 105, 55))
+    unit.key("FINISH")
+    time.sleep(1)
+    unit.screenshot("sphere")
+
+    step("a plane on the block's left face")
+    unit.touch(*PLANE_TOOL)
+    unit.wait_screen("the points counter", unit.counter_shown, 10)
+    face = BLOCK_LEFT - TIP_D // 2
+    hand.go(x=face - 8000)
+    for y, z in ((-20000, -70000), (20000, -70000), (20000, -110000), (-20000, -110000)):
+        hand.go(y=y, z=z)
+        hand.push(dx=7000)
+        touch_along(unit, hand, 0, 1, 1400, "plane at %d, %d" % (y, z), (15, 100, 105, 55))
+        hand.push(dx=-7000)
+    unit.key("FINISH")
+    p = unit.wait_screen("the plane and the sphere in the feature list", lambda q: unit.features_listed(q) == 2, 10)
+    unit.screenshot("plane")
+    figure("features listed", unit.features_listed(p))
+
+    step("PRINT: the report")
+    unit.print_report()
+    text = unit.last_report_text
+    figure("report", "\n" + text)
+    sphere = report_values(text, "Sph")
+    plane = report_values(text, "Pln")
+    figure("sphere values", sphere)
+    figure("plane values", plane)
+    expect(sphere, "the report has no sphere:\n%s" % text)
+    expect(plane, "the report has no plane:\n%s" % text)
+    near("sphere centre X", sphere.get("X", float("nan")), mm(BALL[0]), TOLERANCE)
+    near("sphere centre Y", sphere.get("Y", float("nan")), mm(BALL[1]), TOLERANCE)
+    near("sphere centre Z", sphere.get("Z", float("nan")), mm(BALL[2]), TOLERANCE)
+    near("sphere diameter", sphere.get("dia", sphere.get("D", float("nan"))), mm(BALL_D), TOLERANCE)
+    # The report gives a plane its flatness and the angle of its normal in the XY plane (degrees,
+    # minutes, seconds): the block's left face faces -X.
+    near("plane flatness", plane.get("f", float("nan")), 0.0, TOLERANCE)
+    expect(plane.get("angle") == (180, 0, 0), "the plane's normal is at %s, not 180.00.00" % (plane.get("angle"),))
+
+
+if __name__ == "__main__":
+    run(scenario, "probe_3d", machine="probe-3d")
