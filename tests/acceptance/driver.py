@@ -552,6 +552,11 @@ class Unit:
         """A drag in the stage window from the stage at start to end ((x, y) mm), one window pixel a
         step, as a hand moves the stage slowly."""
         (x0, y0), (x1, y1) = self.stage_point(*start), self.stage_point(*end)
+        if self.hand_stage:
+            # Only the travel counts: the drag about the window's centre stays inside it.
+            left, top, width, height = self.stage_window()
+            sx, sy = left + width // 2 - (x0 + x1) // 2, top + height // 2 - (y0 + y1) // 2
+            x0, y0, x1, y1 = x0 + sx, y0 + sy, x1 + sx, y1 + sy
         steps = max(abs(x1 - x0), abs(y1 - y0), 1)
         d = self.display
         d.move(x0, y0)
