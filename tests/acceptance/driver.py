@@ -551,6 +551,8 @@ class Unit:
     def drag_stage_mm(self, start, end, pause=0.03):
         """A drag in the stage window from the stage at start to end ((x, y) mm), one window pixel a
         step, as a hand moves the stage slowly."""
+        if self.hand_stage and tuple(start) != tuple(self.stage_mm):
+            self.drag_stage_mm(self.stage_mm, start, pause=0.005)  # the hand first takes it to start
         (x0, y0), (x1, y1) = self.stage_point(*start), self.stage_point(*end)
         if self.hand_stage:
             # Only the travel counts: the drag about the window's centre stays inside it.
