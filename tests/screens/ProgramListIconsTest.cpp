@@ -1,6 +1,7 @@
 // The recorded program in the list as the operator sees it: every kind of step draws its icon in
 // its row, each unlike the others, and the program view's copy button shows the store the copy
 // goes to.
+#include "KeybdAnswer.h"
 #include "ScreenFixture.h"
 #include "ScreenShot.h"
 #include "support/fakes/ProgramFiles.h"
@@ -33,16 +34,6 @@
 
 namespace {
 
-int32_t answerIconsName(ParamList& input, ParamList& output, ParamList&)
-{
-    String* text = nullptr;
-    input.getPointer(0, text);
-    if (text != nullptr)
-        *text = "Icons";
-    output.setLong(0, text != nullptr ? 1 : 0);
-    return 1;
-}
-
 class ProgramListIcons : public ScreenTest {
     ProgramFilesScope mProgramFiles;
 
@@ -53,7 +44,7 @@ protected:
         takeFontsAndTexts();
         if (HasFatalFailure())
             return;
-        CMD_Register("Keybd", answerIconsName);
+        CMD_Register("Keybd", answerKeybdName);
         CMD_Register("Select Feature", selectFeatureCommand);
         CMD_Register("Get Feature Info", getFeatureInfoCommand);
         mOldDisplaySettings = gDisplaySettings;

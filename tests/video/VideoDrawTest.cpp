@@ -40,6 +40,8 @@ class VideoDrawTest : public VideoTest {
 protected:
     void TearDown() override
     {
+        if (mLiveOverlay)
+            gViewMode = mViewMode;
         TearDownSelection();
         resetVideoDraw();
         resetVideoGeometry();
@@ -121,6 +123,18 @@ protected:
             gMarkedFeatureIds.removeAll();
     }
     bool mSelected = false;
+    // The live overlay of the main view over the picture's rectangle, in view mode 0.
+    void showLiveOverlay()
+    {
+        gMagnificationList.load();
+        mViewMode = gViewMode;
+        mLiveOverlay = true;
+        gViewMode = 0;
+        initVideoOverlay();
+        vedSetLayouts(ScrRect(kLeft, kTop, kRight, kBottom), ScrRect(40, 60, 760, 570));
+    }
+    bool mLiveOverlay = false;
+    int32_t mViewMode = 0;
 };
 
 TEST_F(VideoDrawTest, coloursAreSwappedRgb565)
@@ -416,12 +430,8 @@ TEST_F(VideoDrawTest, calibrationGuidesAndTheFootOfTheCrosshair)
 
 TEST_F(VideoDrawTest, probedPointsAreMarkedWhereTheyLieAndErasedFromWhereTheyWere)
 {
-    gMagnificationList.load();
     VideoCamera camera;
-    const int32_t viewMode = gViewMode;
-    gViewMode = 0;
-    initVideoOverlay();
-    vedSetLayouts(ScrRect(kLeft, kTop, kRight, kBottom), ScrRect(40, 60, 760, 570));
+    showLiveOverlay();
     ASSERT_EQ(gVideoDraw.centreX(), 320);
     double sx = 0.0, sy = 0.0;
     vedGetPixelSizes(sx, sy);
@@ -467,7 +477,6 @@ TEST_F(VideoDrawTest, probedPointsAreMarkedWhereTheyLieAndErasedFromWhereTheyWer
     EXPECT_TRUE(markersRight().empty());
     gModalActive = wasActive;
     removeModalRect(modal);
-    gViewMode = viewMode;
 }
 
 TEST_F(VideoDrawTest, theLaserSpotFollowsTheMagnificationChange)
@@ -488,12 +497,8 @@ TEST_F(VideoDrawTest, theLaserSpotFollowsTheMagnificationChange)
 // radius from the disc's centre along the picture's axes; the next estimate takes them away first.
 TEST_F(VideoDrawTest, theDebugSwitchMarksTheAutomaticCirclesEstimateOnThePicture)
 {
-    gMagnificationList.load();
     VideoCamera camera;
-    const int32_t viewMode = gViewMode;
-    gViewMode = 0;
-    initVideoOverlay();
-    vedSetLayouts(ScrRect(kLeft, kTop, kRight, kBottom), ScrRect(40, 60, 760, 570));
+    showLiveOverlay();
     ASSERT_EQ(gVideoDraw.centreX(), 320);
     // A dark disc of radius 40 whose centre is the crosshair's picture pixel.
     const double cx = std::round(gVideoGeometry.centreX), cy = std::round(gVideoGeometry.centreY);
@@ -542,5 +547,4 @@ TEST_F(VideoDrawTest, theDebugSwitchMarksTheAutomaticCirclesEstimateOnThePicture
     eraseEstimateMarks();
     EXPECT_TRUE(picture() == sClean) << "the marks erase to the picture they covered";
     gSystemConfig.setDebugEnabled(debug);
-    gViewMode = viewMode;
 }
