@@ -6,6 +6,8 @@
 #include "module/OtLog.h"
 #include "string/String.h"
 
+#include <algorithm>
+
 namespace {
 
 int32_t floorDiv(int32_t a, int32_t b)
@@ -222,7 +224,11 @@ int32_t FontSize::drawTextUpdate(DeviceContext& context, const String& newText, 
             const GlyphMetrics& g = getGlyph(context, o[i])->getMetrics();
             erase(context, eraseLeft, eraseRight, y - g.ascent, y + g.descent, background);
         }
+        // A sign stands at the right of its digit cell, next to the first digit as a readout shows
+        // it; the cell, and so every erase of it, stays the same.
         int32_t penX = xn;
+        if (digitWidth != 0 && (n[i] == '-' || n[i] == '+'))
+            penX += std::max(0, digitWidth - getGlyph(context, n[i])->getMetrics().advance - 1);
         int32_t penY = y;
         drawChar(context, n[i], penX, penY, false);
         ++count;

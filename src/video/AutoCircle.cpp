@@ -2,9 +2,11 @@
 
 #include "devices/Sound.h"
 #include "measure/PointEntry.h"
+#include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "screens/MainState.h"
 #include "video/EdgeFinder.h"
+#include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
 
 #include <algorithm>
@@ -180,7 +182,35 @@ bool addEdgeAndRefit(const VideoEdgePoint& edge, bool post, EdgeRecordArray& all
     return fitRecords(all, fit, false, status);
 }
 
+// The four edges of the last estimate, marked on the overlay while debugging: the next estimate
+// takes them away before it marks its own.
+struct EstimateMarks {
+    bool shown = false;
+    int32_t u[4] = {};
+    int32_t v[4] = {};
+} gEstimateMarks;
+
+void markEstimate(const double (&positions)[4][2])
+{
+    if (!gSystemConfig.isDebugEnabled())
+        return;
+    eraseEstimateMarks();
+    for (int32_t i = 0; i < 4; ++i) {
+        vedGetOverlayOffset(gVideoGeometry, positions[i][0], positions[i][1], gEstimateMarks.u[i], gEstimateMarks.v[i]);
+        gVideoDraw.drawEdgeMarker(gEstimateMarks.u[i], gEstimateMarks.v[i], gVideoDraw.colour(VideoDraw::kRed));
+    }
+    gEstimateMarks.shown = true;
+}
+
 }  // namespace
+
+void eraseEstimateMarks()
+{
+    if (gEstimateMarks.shown)
+        for (int32_t i = 0; i < 4; ++i)
+            gVideoDraw.drawEdgeMarker(gEstimateMarks.u[i], gEstimateMarks.v[i], VideoDraw::kEraseColour);
+    gEstimateMarks.shown = false;
+}
 
 bool enterImageEdge(const VideoEdgePoint& edge, bool repaint)
 {
@@ -261,6 +291,7 @@ bool GetEstimatedCircle(int32_t x, int32_t y, int32_t searchRadius, CircleFitDat
                                     {static_cast<double>(x - q), static_cast<double>(y)},
                                     {static_cast<double>(x), static_cast<double>(y + r)},
                                     {static_cast<double>(x), static_cast<double>(y - s)}};
+    markEstimate(positions);
     for (const auto& pos : positions) {
         VideoEdgePoint edge;
         edge.position[0] = pos[0];

@@ -21,6 +21,9 @@ bool circleInSearchArea(int32_t x, int32_t y, int32_t searchRadius, const double
 // point outward (dark disc), -1 inward.
 bool GetEstimatedCircle(int32_t x, int32_t y, int32_t searchRadius, CircleFitData& fit, int32_t& sense,
                         EdgeRecordArray& edges);
+// While the debug switch is on, each estimate marks its four edges on the overlay in the mark
+// colour; this takes the last estimate's marks away.
+void eraseEstimateMarks();
 // n edges around the circle. post: each edge found is entered at once and the outputs stay
 // untouched; otherwise the found edges are fitted into them. stopOnMiss: the first miss fails.
 bool AutoCircle(int32_t x, int32_t y, int32_t n, int32_t searchRadius, double (&centre)[2], double& radius, bool post,

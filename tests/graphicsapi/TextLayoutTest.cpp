@@ -256,4 +256,31 @@ TEST_F(TextUpdateTest, digitsKeepTheirCellsAndPunctuationItsOwnWidth)
     EXPECT_TRUE(beyond.empty());
 }
 
+// A readout's sign sits next to its first digit, as the plain text draws them, yet in its own cell.
+TEST_F(TextUpdateTest, aSignStandsNextToTheFirstDigitInsideItsCell)
+{
+    ScrContext dc;
+    dc.setJustification(DeviceContext::kLeft);
+    for (const char* value : {"-0.5", "+0.5"}) {
+        const std::string sign(value, 1);
+        clear();
+        int32_t x = kX, y = kY;
+        gFontManager->drawString(dc, text((sign + "0").c_str()), x, y, 0);
+        const int32_t signWidth = width(dc, sign.c_str());
+        const int32_t plainGap = inkBox(kX + signWidth, kX + 100, kY - 30, kY + 10).left -
+                                 inkBox(kX, kX + signWidth - 1, kY - 30, kY + 10).right;
+        clear();
+        gFontManager->drawTextUpdate(dc, text(value), text(""), kX, kY, kDigit);
+        const Box signInk = inkBox(kX, kX + kDigit - 1, kY - 30, kY + 10);
+        const Box digitInk = inkBox(kX + kDigit, kX + 2 * kDigit - 1, kY - 30, kY + 10);
+        ASSERT_FALSE(signInk.empty()) << value;
+        ASSERT_FALSE(digitInk.empty()) << value;
+        EXPECT_LE(digitInk.left - signInk.right, plainGap + 1) << value;
+        EXPECT_TRUE(inkBox(kX - 20, kX - 1, kY - 30, kY + 10).empty()) << value << ": the sign leaves its cell";
+        // A positive value takes the sign away whole.
+        gFontManager->drawTextUpdate(dc, text(" 0.5"), text(value), kX, kY, kDigit);
+        EXPECT_TRUE(inkBox(kX - 20, kX + kDigit - 1, kY - 30, kY + 10).empty()) << value;
+    }
+}
+
 }  // namespace

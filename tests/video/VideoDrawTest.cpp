@@ -1,5 +1,6 @@
 // The overlay over the camera picture: the rasterisers' exact pixel sets, and every tool graphic
 // drawn into the real screen and erased again in the video key, read back from the screen.
+#include "EdgeTestFrames.h"
 #include "VideoFixture.h"
 
 #include "features/FeatureList.h"
@@ -12,12 +13,16 @@
 #include "screens/MainTabsWindow.h"
 #include "storage/SramApi.h"
 #include "ui/ModalWindow.h"
+#include "video/AutoCircle.h"
+#include "video/EdgeFrame.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
 #include "video/VideoSettings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 #include <utility>
 #include <vector>
@@ -35,6 +40,8 @@ class VideoDrawTest : public VideoTest {
 protected:
     void TearDown() override
     {
+        if (mLiveOverlay)
+            gViewMode = mViewMode;
         TearDownSelection();
         resetVideoDraw();
         resetVideoGeometry();
@@ -116,6 +123,18 @@ protected:
             gMarkedFeatureIds.removeAll();
     }
     bool mSelected = false;
+    // The live overlay of the main view over the picture's rectangle, in view mode 0.
+    void showLiveOverlay()
+    {
+        gMagnificationList.load();
+        mViewMode = gViewMode;
+        mLiveOverlay = true;
+        gViewMode = 0;
+        initVideoOverlay();
+        vedSetLayouts(ScrRect(kLeft, kTop, kRight, kBottom), ScrRect(40, 60, 760, 570));
+    }
+    bool mLiveOverlay = false;
+    int32_t mViewMode = 0;
 };
 
 TEST_F(VideoDrawTest, coloursAreSwappedRgb565)
@@ -411,12 +430,8 @@ TEST_F(VideoDrawTest, calibrationGuidesAndTheFootOfTheCrosshair)
 
 TEST_F(VideoDrawTest, probedPointsAreMarkedWhereTheyLieAndErasedFromWhereTheyWere)
 {
-    gMagnificationList.load();
     VideoCamera camera;
-    const int32_t viewMode = gViewMode;
-    gViewMode = 0;
-    initVideoOverlay();
-    vedSetLayouts(ScrRect(kLeft, kTop, kRight, kBottom), ScrRect(40, 60, 760, 570));
+    showLiveOverlay();
     ASSERT_EQ(gVideoDraw.centreX(), 320);
     double sx = 0.0, sy = 0.0;
     vedGetPixelSizes(sx, sy);
@@ -462,7 +477,6 @@ TEST_F(VideoDrawTest, probedPointsAreMarkedWhereTheyLieAndErasedFromWhereTheyWer
     EXPECT_TRUE(markersRight().empty());
     gModalActive = wasActive;
     removeModalRect(modal);
-    gViewMode = viewMode;
 }
 
 TEST_F(VideoDrawTest, theLaserSpotFollowsTheMagnificationChange)
@@ -478,3 +492,59 @@ TEST_F(VideoDrawTest, theLaserSpotFollowsTheMagnificationChange)
 }
 
 }  // namespace
+
+// With the debug switch on, the automatic circle's estimate marks its four ray edges: one disc
+// radius from the disc's centre along the picture's axes; the next estimate takes them away first.
+TEST_F(VideoDrawTest, theDebugSwitchMarksTheAutomaticCirclesEstimateOnThePicture)
+{
+    VideoCamera camera;
+    showLiveOverlay();
+    ASSERT_EQ(gVideoDraw.centreX(), 320);
+    // A dark disc of radius 40 whose centre is the crosshair's picture pixel.
+    const double cx = std::round(gVideoGeometry.centreX), cy = std::round(gVideoGeometry.centreY);
+    constexpr double kRadius = 40.0;
+    const GreyFrame frame =
+        renderFrame(640, 480, [&](double x, double y) { return std::hypot(x - cx, y - cy) < kRadius ? 30.0 : 200.0; });
+    EdgeFrameScope scope(EdgeFrame::greyFrame(frame.pixels.data(), frame.width, frame.height));
+    const uint16_t red = gVideoDraw.colour(VideoDraw::kRed);
+    // Every red pixel is an arm of a plus (13 pixels) about one of the edges' screen points.
+    auto expectMarksAt = [&](const std::vector<Pixel>& edges) {
+        const std::set<Pixel> marked = pixelsOf(red);
+        EXPECT_EQ(marked.size(), edges.size() * 13U);
+        for (const Pixel& p : marked) {
+            const bool beside = std::any_of(edges.begin(), edges.end(), [&](const Pixel& e) {
+                return std::abs(p.first - e.first) <= 4 && std::abs(p.second - e.second) <= 4;
+            });
+            EXPECT_TRUE(beside) << p.first << ", " << p.second;
+        }
+    };
+    // The screen point of a picture pixel: the overlay is drawn about the crosshair centre.
+    auto screen = [&](double x, double y) {
+        return Pixel(320 + static_cast<int32_t>(std::lround(gVideoGeometry.centreX - x)),
+                     210 + static_cast<int32_t>(std::lround(gVideoGeometry.centreY - y)));
+    };
+    auto estimate = [&](int32_t x, int32_t y) {
+        CircleFitData fit;
+        EdgeRecordArray edges(4);
+        int32_t sense = 0;
+        return GetEstimatedCircle(x, y, 185, fit, sense, edges);
+    };
+    const bool debug = gSystemConfig.isDebugEnabled();
+    clearPicture();
+    gSystemConfig.setDebugEnabled(false);
+    ASSERT_TRUE(estimate(static_cast<int32_t>(cx), static_cast<int32_t>(cy)));
+    EXPECT_TRUE(pixelsOf(red).empty()) << "no marks without the debug switch";
+
+    gSystemConfig.setDebugEnabled(true);
+    ASSERT_TRUE(estimate(static_cast<int32_t>(cx), static_cast<int32_t>(cy)));
+    expectMarksAt(
+        {screen(cx + kRadius, cy), screen(cx - kRadius, cy), screen(cx, cy + kRadius), screen(cx, cy - kRadius)});
+    // From a start 12 pixels right of the centre the rays meet the rim elsewhere.
+    const double dx = 12.0, half = std::sqrt(kRadius * kRadius - dx * dx);
+    ASSERT_TRUE(estimate(static_cast<int32_t>(cx + dx), static_cast<int32_t>(cy)));
+    expectMarksAt(
+        {screen(cx + kRadius, cy), screen(cx - kRadius, cy), screen(cx + dx, cy + half), screen(cx + dx, cy - half)});
+    eraseEstimateMarks();
+    EXPECT_TRUE(picture() == sClean) << "the marks erase to the picture they covered";
+    gSystemConfig.setDebugEnabled(debug);
+}

@@ -331,18 +331,19 @@ TEST_F(VideoWindows, theReadoutDrawsOnlyChangedRowsInItsUpdatePass)
 
 // Every glyph of a readout value is drawn whole: the ink of the row equals that of its characters
 // drawn one by one on the same panel, at the first paint and after values of other lengths.
-// Off until it holds in every order: a test run before it leaves the readout in another state.
-TEST_F(VideoWindows, DISABLED_theReadoutsDigitsStayWholeAsTheValueChanges)
+TEST_F(VideoWindows, theReadoutsDigitsStayWholeAsTheValueChanges)
 {
     for (int32_t axis = 0; axis < 3; ++axis)
         gSetupSettings->setEncoderResolution(axis, 0.0001);
     const uint16_t* alpha = gFrameBuffer.alphaLayer();
     auto pixel = [alpha](int x, int y) { return alpha[gFrameBuffer.alphaIndex(x, y)]; };
-    // Row 0's value: from the value's pen (x 587) to the panel's right part, about its baseline 125.
+    // Row 0's value: from just left of the value's pen (x 587) to the panel's right part, about its
+    // baseline 125. The label "X" left of it ends at x 580: with the shade palettes that the first
+    // start of the graphics builds, a glyph is drawn as a whole box, the label's reaching x 580.
     auto rowInk = [&](uint16_t panel) {
         int ink = 0;
         for (int y = 108; y < 132; ++y)
-            for (int x = 580; x < 730; ++x)
+            for (int x = 584; x < 730; ++x)
                 ink += pixel(x, y) != panel ? 1 : 0;
         return ink;
     };

@@ -1,0 +1,165 @@
+// The recorded program in the list as the operator sees it: every kind of step draws its icon in
+// its row, each unlike the others, and the program view's copy button shows the store the copy
+// goes to.
+#include "KeybdAnswer.h"
+#include "ScreenFixture.h"
+#include "ScreenShot.h"
+#include "support/fakes/ProgramFiles.h"
+
+#include "clientex/UsbDrive.h"
+#include "features/FeatureList.h"
+#include "features/PointFeature.h"
+#include "geometry/Datum.h"
+#include "measure/ProgramStepMeasure.h"
+#include "misc/DisplaySettings.h"
+#include "module/CommandBus.h"
+#include "partprograms/ProgramControl.h"
+#include "posvec/PosVec.h"
+#include "programs/ProgramCursor.h"
+#include "programs/ProgramManager.h"
+#include "programs/ProgramStepAutoFocus.h"
+#include "programs/ProgramStepGoto.h"
+#include "programs/ProgramStepSystemSettings.h"
+#include "programs/ProgramStepUserMessage.h"
+#include "screens/FeatureListCommands.h"
+#include "screens/MainLeftSideWindow.h"
+#include "screens/MainState.h"
+#include "screens/ProgramStepPrintFeatureView.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ProgramListIcons : public ScreenTest {
+    ProgramFilesScope mProgramFiles;
+
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        takeFontsAndTexts();
+        if (HasFatalFailure())
+            return;
+        CMD_Register("Keybd", answerKeybdName);
+        CMD_Register("Select Feature", selectFeatureCommand);
+        CMD_Register("Get Feature Info", getFeatureInfoCommand);
+        mOldDisplaySettings = gDisplaySettings;
+        mOldDatum = gDatum;
+        gDisplaySettings = new DisplaySettings();
+        gDatum = new Datum;
+        gFeatureList = new FeatureList;
+        gMeasuring = false;
+        gViewMode = 1;
+        mSide = new MainLeftSideWindow;
+        gDesktop->addChild(CountPtr<Control>(mSide));
+        fillScreen(0x0000);
+    }
+    void TearDown() override
+    {
+        gProgramControl.stopIfRunning();
+        gProgramManager.resetStore();
+        gProgramCursor.reset();
+        mSide = nullptr;
+        gViewMode = 1;
+        UiTest::TearDown();
+        gLastFeature = nullptr;
+        gFeatureList = nullptr;
+        gDatum = mOldDatum;
+        gDisplaySettings = mOldDisplaySettings;
+        giveBackFontsAndTexts();
+    }
+
+    // The icon's square of a row: the row's picture column, left of its name.
+    static std::vector<uint16_t> iconOf(const ScrRect& row)
+    {
+        std::vector<uint16_t> out;
+        for (int y = row.getTop() + 2; y <= row.getTop() + 30; ++y)
+            for (int x = row.getLeft() + 17; x <= row.getLeft() + 45; ++x)
+                out.push_back(framePixel(x, y));
+        return out;
+    }
+
+    MainLeftSideWindow* mSide = nullptr;
+    CountPtr<DisplaySettings> mOldDisplaySettings;
+    CountPtr<Datum> mOldDatum;
+};
+
+TEST_F(ProgramListIcons, everyStepKindDrawsAnIconOfItsOwnInItsRow)
+{
+    gProgramControl.record();
+    ASSERT_TRUE(gProgramManager.isRecording());
+    const char* kinds[] = {"program settings", "feature", "go-to",         "auto focus",
+                           "system settings",  "message", "print the view"};
+    gProgramManager.addStep(new ProgramStepMeasure(CountPtr<Feature>(new PointFeature)));
+    gProgramManager.addStep(new ProgramStepGoto(PosVec(1, 2, 3), 0.0));
+    gProgramManager.addStep(new ProgramStepAutoFocus(PosVec(1, 2, 3), 0.0));
+    gProgramManager.addStep(new ProgramStepSystemSettings(false, false, 0));
+    gProgramManager.addStep(new ProgramStepUserMessage(String("Load the part")));
+    gProgramManager.addStep(new ProgramStepPrintFeatureView(1));
+    gFeatureList->setDisp(true);
+    gFeatureList->setDprog(true);
+    ScrContext context;
+    mSide->paint(context, 0, 0, 0);
+    const std::string shot = writeScreenShot("program-list-icons");
+
+    // The rows of the list, which stands at (10, 95) on the screen.
+    Control* list = mSide->tallList();
+    ASSERT_NE(list, nullptr);
+    std::vector<ScrRect> rows;
+    ControlIterator it(*list->getChildren());
+    CountPtr<Control> child;
+    for (it.first(); it.get(child); it.next())
+        if (child->getId() != WID_DRO_BUTTON)
+            rows.push_back(*child->getRect());
+    ASSERT_GE(rows.size(), std::size(kinds));
+    std::set<std::vector<uint16_t>> faces;
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        ScrRect row = rows[i];
+        row.offset(10, 95);
+        const std::vector<uint16_t> icon = iconOf(row);
+        // The row's own ground, right of its icon and left of its name. The point's dot, the
+        // smallest icon, covers 16 pixels.
+        const uint16_t ground = framePixel(row.getLeft() + 50, row.getTop() + 3);
+        size_t drawn = 0;
+        for (const uint16_t p : icon)
+            drawn += p != ground ? 1 : 0;
+        EXPECT_GT(drawn, 8u) << "the " << kinds[i] << " step's row shows no icon: " << shot;
+        EXPECT_TRUE(faces.insert(icon).second) << "the " << kinds[i] << " step's icon is another step's: " << shot;
+    }
+    gFeatureList->setDprog(false);
+    gFeatureList->setDisp(false);
+}
+
+TEST_F(ProgramListIcons, theCopyButtonShowsTheStoreTheCopyGoesTo)
+{
+    const uint32_t drive = gUsbDriveInstalled;
+    const ScrRect button(700, 530, 780, 580);
+    auto face = [&] {
+        fillScreen(0x0000);
+        gProgramManager.drawTabButton(7, button);
+        std::vector<uint16_t> out;
+        for (int y = button.getTop(); y <= button.getBottom(); ++y)
+            for (int x = button.getLeft(); x <= button.getRight(); ++x)
+                out.push_back(framePixel(x, y));
+        return out;
+    };
+    auto inked = [](const std::vector<uint16_t>& pixels) {
+        size_t n = 0;
+        for (const uint16_t p : pixels)
+            n += p != 0xFFFF ? 1 : 0;
+        return n;
+    };
+    gUsbDriveInstalled = 0;
+    EXPECT_EQ(inked(face()), 0u) << "no drive, no other store: a blank button";
+    gUsbDriveInstalled = 1;
+    const std::vector<uint16_t> toDrive = face();
+    EXPECT_GT(inked(toDrive), 40u) << "the drive's icon on the button";
+    writeScreenShot("program-copy-button");
+    gUsbDriveInstalled = drive;
+}
+
+}  // namespace
