@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class TagFile;
-class TextTable;
+struct TextTable;
 
 class Slec {
 public:
