@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class TagFile;
-struct TextTable;
+class TextTable;
 
 class Slec {
 public:
