@@ -6,6 +6,7 @@
 #include "platform/ini/ProfileFile.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -63,15 +64,13 @@ Installed* findDevice(Registry& r, const char* name)
     return nullptr;
 }
 
+// The board of the unit's configuration; what its section gets wrong goes to the program's log.
 SimulatedBoardConfig configuredBoard()
 {
-    SimulatedBoardConfig config;
-    config.pciRevision = uint32_t(unitProfileReadInt(kIniFile, kIniSection, "PciRevision", 1));
-    int32_t queue = unitProfileReadInt(kIniFile, kIniSection, "DatagramQueue", 64);
-    config.datagramQueue = uint32_t(queue < 1 ? 1 : queue > 4096 ? 4096 : queue);
-    char pnp[256];
-    unitProfileReadString(kIniFile, kIniSection, "PnpInstance", config.pnpInstance.c_str(), pnp, sizeof pnp);
-    config.pnpInstance = pnp;
+    std::vector<std::string> problems;
+    SimulatedBoardConfig config = readBoardConfig(problems);
+    for (const std::string& line : problems)
+        logStageLine(line.c_str());
     return config;
 }
 
@@ -118,6 +117,37 @@ std::shared_ptr<SimulatedBoard> boardOf(DeviceHandle device)
 }
 
 }  // namespace
+
+SimulatedBoardConfig readBoardConfig(std::vector<std::string>& problems)
+{
+    SimulatedBoardConfig config;
+    auto bad = [&](const char* key, const char* text, const char* why) {
+        problems.push_back(std::string(kIniSection) + ": bad value for " + key + ": " + text + " (" + why +
+                           "), ignored");
+    };
+    struct Whole {
+        const char* key;
+        double low, high;
+        uint32_t& out;
+    };
+    for (const Whole& w : {Whole{"PciRevision", 0, 4294967295.0, config.pciRevision},
+                           Whole{"DatagramQueue", 1, 4096, config.datagramQueue}}) {
+        char text[128];
+        double value = 0;
+        const ProfileValue read = unitProfileReadNumber(kIniFile, kIniSection, w.key, value, text, sizeof text);
+        if (read == ProfileValue::Read && value >= w.low && value <= w.high && value == std::floor(value))
+            w.out = uint32_t(value);
+        else if (read != ProfileValue::Absent)
+            bad(w.key, text, "a whole number in range");
+    }
+    char pnp[256];
+    const ProfileValue read = unitProfileReadWhole(kIniFile, kIniSection, "PnpInstance", pnp, sizeof pnp);
+    if (read == ProfileValue::Read)
+        config.pnpInstance = pnp;
+    else if (read != ProfileValue::Absent)
+        bad("PnpInstance", pnp, "longer than 255 characters");
+    return config;
+}
 
 std::shared_ptr<SimulatedBoard> installSimulatedBoard(const char* name, const SimulatedBoardConfig& config)
 {

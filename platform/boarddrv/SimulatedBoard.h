@@ -31,6 +31,10 @@ struct SimulatedBoardConfig {
     // The ISA board's device instance path; empty: the registry holds no value for it.
     std::string pnpInstance = "ISAPNP\\Ostra\\3";
 };
+// The section "SimulatedBoard" of the unit's "tarvo.ini" over the defaults: "PciRevision" (a
+// whole number, 0 to 4294967295), "DatagramQueue" (1 to 4096) and "PnpInstance" (at most 255
+// characters). Each value that is unusable keeps the default and is named in problems.
+SimulatedBoardConfig readBoardConfig(std::vector<std::string>& problems);
 
 // One request as the driver saw it.
 struct DriverAccess {

@@ -23,11 +23,8 @@ std::atomic<StageLogHook> gStageLog{nullptr};
 // A whole number of counts within the bound; false for anything else.
 bool parseCount(const char* text, double bound, int32_t& out)
 {
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    while (end != nullptr && (*end == ' ' || *end == '\t'))
-        ++end;
-    if (end == text || end == nullptr || *end != '\0' || !std::isfinite(value) || std::fabs(value) > bound)
+    double value = 0;
+    if (!profileParseNumber(text, value) || std::fabs(value) > bound)
         return false;
     out = int32_t(std::lround(value));
     return true;
@@ -37,14 +34,18 @@ struct Reader {
     std::vector<std::string>& problems;
     char axis;
 
-    // The key's text; false when the key is not there.
+    // The key's text; false when the key is not there. A value cut by the line's length reads as
+    // one no count matches, so that it is refused rather than taken for a shorter one.
     bool text(const char* name, std::string& out) const
     {
         const std::string key = std::string(1, axis) + name;
-        char value[512] = {};
-        if (unitProfileReadString(kIniFile, kSection, key.c_str(), "", value, sizeof value) == 0)
+        char value[kProfileLineMax] = {};
+        const ProfileValue read = unitProfileReadWhole(kIniFile, kSection, key.c_str(), value, sizeof value);
+        if (read == ProfileValue::Absent || value[0] == '\0')
             return false;
         out = value;
+        if (read == ProfileValue::Cut)
+            out += " (cut)";
         return true;
     }
     void bad(const char* name, const std::string& value, const char* why) const

@@ -3,7 +3,9 @@
 #include "platform/hostfiles/HostFiles.h"
 #include "platform/paths/UnitFolder.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -42,16 +44,18 @@ bool sameName(const char* a, std::size_t n, const char* b)
     return true;
 }
 
-// Reads one line into buf; the rest of an overlong line is skipped. False at the end of the file.
-bool readLine(std::FILE* f, char* buf, std::size_t size)
+// Reads one line into buf; the rest of an overlong line is skipped and cut says so. False at the
+// end of the file.
+bool readLine(std::FILE* f, char* buf, std::size_t size, bool& cut)
 {
+    cut = false;
     if (std::fgets(buf, int(size), f) == nullptr)
         return false;
     std::size_t n = std::strlen(buf);
     if (n > 0 && buf[n - 1] != '\n') {
         int c;
-        while ((c = std::fgetc(f)) != EOF && c != '\n') {
-        }
+        while ((c = std::fgetc(f)) != EOF && c != '\n')
+            cut = true;
     }
     return true;
 }
@@ -66,7 +70,7 @@ void trim(const char*& begin, const char*& end)
 
 // Finds the value of key in section; true with [value, valueEnd) pointing into line.
 bool findValue(const char* path, const char* section, const char* key, char* line, std::size_t size, const char*& value,
-               const char*& valueEnd)
+               const char*& valueEnd, bool* valueCut = nullptr)
 {
     if (path == nullptr || section == nullptr || key == nullptr)
         return false;
@@ -76,7 +80,8 @@ bool findValue(const char* path, const char* section, const char* key, char* lin
     bool inSection = false;
     bool seenSection = false;
     bool found = false;
-    while (!found && readLine(f, line, size)) {
+    bool cut = false;
+    while (!found && readLine(f, line, size, cut)) {
         const char* b = line;
         const char* e = line + std::strlen(line);
         trim(b, e);
@@ -109,6 +114,8 @@ bool findValue(const char* path, const char* section, const char* key, char* lin
         valueEnd = e;
         trim(value, valueEnd);
         found = true;
+        if (valueCut != nullptr)
+            *valueCut = cut;
     }
     std::fclose(f);
     return found;
@@ -182,6 +189,72 @@ std::size_t unitProfileReadString(const char* fileName, const char* section, con
     if (!unitFilePath(fileName, path, sizeof path))
         path[0] = '\0';
     return profileReadString(path[0] != '\0' ? path : nullptr, section, key, defaultValue, out, size);
+}
+
+ProfileValue unitProfileReadWhole(const char* fileName, const char* section, const char* key, char* out,
+                                  std::size_t size)
+{
+    if (out == nullptr || size == 0)
+        return ProfileValue::Absent;
+    out[0] = '\0';
+    char path[4096];
+    if (!unitFilePath(fileName, path, sizeof path))
+        return ProfileValue::Absent;
+    char line[kProfileLineMax];
+    const char* v = nullptr;
+    const char* ve = nullptr;
+    bool cut = false;
+    if (!findValue(path, section, key, line, sizeof line, v, ve, &cut))
+        return ProfileValue::Absent;
+    if (ve - v >= 2 && (*v == '"' || *v == '\'') && ve[-1] == *v) {
+        ++v;
+        --ve;
+    }
+    const std::size_t n = std::size_t(ve - v);
+    std::snprintf(out, size, "%.*s", int(n), v);
+    return cut || n >= size ? ProfileValue::Cut : ProfileValue::Read;
+}
+
+bool profileParseNumber(const char* text, double& out)
+{
+    if (text == nullptr)
+        return false;
+    const char* b = text;
+    const char* e = text + std::strlen(text);
+    // A comment after the number, as the examples of the unit's settings write them.
+    for (const char* c = b; c < e; ++c)
+        if (*c == ';' && c > b && isBlank(c[-1])) {
+            e = c;
+            break;
+        }
+    trim(b, e);
+    // Decimal only: no hexadecimal, infinity or nan spellings, nothing else after the number.
+    if (b == e || std::size_t(e - b) > kProfileNumberMax)
+        return false;
+    char digits[kProfileNumberMax + 1];
+    for (const char* c = b; c < e; ++c)
+        if (std::strchr("0123456789+-.eE", *c) == nullptr)
+            return false;
+    std::memcpy(digits, b, std::size_t(e - b));
+    digits[e - b] = '\0';
+    char* end = nullptr;
+    const double value = std::strtod(digits, &end);
+    if (end != digits + (e - b) || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+
+ProfileValue unitProfileReadNumber(const char* fileName, const char* section, const char* key, double& value,
+                                   char* text, std::size_t size)
+{
+    char read[kProfileLineMax];
+    const ProfileValue state = unitProfileReadWhole(fileName, section, key, read, sizeof read);
+    if (text != nullptr && size > 0)
+        std::snprintf(text, size, "%s", read);
+    if (state == ProfileValue::Read && !profileParseNumber(read, value))
+        return ProfileValue::Bad;
+    return state == ProfileValue::Cut ? ProfileValue::Bad : state;
 }
 
 }  // namespace platform

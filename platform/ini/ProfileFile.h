@@ -31,4 +31,22 @@ std::size_t unitProfileReadString(const char* fileName, const char* section, con
 // The leading-integer rule on its own.
 int32_t profileLeadingInt(const char* text);
 
+// The readers of settings that refuse what they cannot take whole. Cut: the value's line was
+// longer than a line or the value than out, so what was read is not what the file says; Bad: not
+// a number.
+enum class ProfileValue { Absent, Read, Cut, Bad };
+// The whole value of a key of a unit file (at most size - 1 characters, one pair of enclosing
+// quotes removed).
+ProfileValue unitProfileReadWhole(const char* fileName, const char* section, const char* key, char* out,
+                                  std::size_t size);
+// One finite decimal number and nothing else, blanks around it and a comment after it (a blank,
+// then ';') allowed; false (out untouched) for anything else, a number longer than any a setting
+// needs included.
+constexpr std::size_t kProfileNumberMax = 64;
+bool profileParseNumber(const char* text, double& out);
+// A key's value as such a number: Read with value set, Absent, or Bad (value untouched); text
+// gets what the file holds, for the caller's message.
+ProfileValue unitProfileReadNumber(const char* fileName, const char* section, const char* key, double& value,
+                                   char* text, std::size_t size);
+
 }  // namespace platform

@@ -336,7 +336,7 @@ void AxisBdHw::traceDatagram(uint16_t code, uint32_t id, const uint16_t* words, 
     else
         append("0 %s Cmd: %s", direction, row.name);
     if (count > 0 && words != nullptr) {
-        append(" Data: ");
+        append("%s", " Data: ");
         int32_t word = 0;
         for (int32_t item = 0; word < count && word < DspDatagram::kDataWords; ++item) {
             const uint8_t type = item < 32 ? row.items[item] : uint8_t(DspCommandName::kWord);

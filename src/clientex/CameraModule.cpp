@@ -2,12 +2,15 @@
 
 #include "module/OtLog.h"
 #include "platform/camera/CameraLibrary.h"
+#include "platform/camera/CameraSimSection.h"
 #include "platform/ini/ProfileFile.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 VideoModule gVideoModule;
 
@@ -178,16 +181,11 @@ void configureCameraSimulation(int32_t cameraType, int32_t scene)
         return;
     sim->setValue("CameraType", cameraType >= 2 ? 2 : 1);
     sim->setValue("Scene", scene);
-    for (int32_t i = 0; const char* key = sim->valueName(i); ++i) {
-        char text[64] = {};
-        if (platform::unitProfileReadString("tarvo.ini", "CameraSim", key, "", text, sizeof text) == 0)
-            continue;
-        char* end = nullptr;
-        double value = std::strtod(text, &end);
-        if (end == text || *end != '\0' || !std::isfinite(value) || sim->setValue(key, value) == 0) {
-            OtLog log;
-            log.printf("CameraSim: bad value for %s: %s, ignored", key, text);
-        }
+    std::vector<std::string> problems;
+    platform::applyCameraSimSection(*sim, problems);
+    for (const std::string& line : problems) {
+        OtLog log;
+        log.printf("%s", line.c_str());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "module/OtLog.h"
 #include "platform/boarddrv/DspModel.h"
 #include "platform/camera/CameraLibrary.h"
+#include "platform/camera/CameraSimSection.h"
 #include "platform/camera/DemoScene.h"
 #include "platform/host/Host.h"
 #include "platform/ini/ProfileFile.h"
@@ -16,6 +17,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
 DemoStage gDemoStage;
 
@@ -482,13 +485,8 @@ void demoCameraPixelScale(double& x, double& y)
     const char* const keys[2] = {"PixelScaleX", "PixelScaleY"};
     for (int axis = 0; axis < 2; ++axis) {
         // A bad value is the camera configuration's to report when the live mode starts.
-        char text[64] = {};
-        if (platform::unitProfileReadString("tarvo.ini", "CameraSim", keys[axis], "", text, sizeof text) != 0) {
-            char* end = nullptr;
-            const double value = std::strtod(text, &end);
-            if (end != text && *end == '\0' && std::isfinite(value))
-                sim->setValue(keys[axis], value);
-        }
+        std::vector<std::string> unreported;
+        platform::applyCameraSimSection(*sim, unreported, keys[axis]);
         double value = 0;
         if (sim->getValue(keys[axis], &value) != 0 && value > 0)
             *out[axis] = value;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class DeviceContext;
-class ScrBitmap;
+struct ScrBitmap;
 
 class SettleDial {
 public:

@@ -151,29 +151,34 @@ void Rs232MitutoyoDevice::handleLine(const char* line)
 
 namespace {
 
-constexpr double kDefaultGaugeResolution = 0.0005;
-
 // On an emulated port 0 the box at the other end is the simulated one, reading the simulated
-// stage; its resolution (mm a stage unit) is "Resolution" of "tarvo.ini" section "SimulatedGauge".
+// stage.
 void attachSimulatedGaugeBox()
 {
     auto* port = dynamic_cast<WinRs232PortHandler*>(gRs232PortTable.getHandler(0));
     if (port == nullptr || !port->isEmulated() || port->hasEmulatedPeer())
         return;
-    double resolution = kDefaultGaugeResolution;
-    char text[64] = {};
-    if (platform::unitProfileReadString("tarvo.ini", "SimulatedGauge", "Resolution", "", text, sizeof text) != 0) {
-        char* end = nullptr;
-        const double value = std::strtod(text, &end);
-        if (end != text && *end == '\0' && std::isfinite(value) && value > 0 && value <= 1.0)
-            resolution = value;
-        else
-            gOtLog.printf("SimulatedGauge: bad value for Resolution: %s, ignored", text);
-    }
+    std::vector<std::string> problems;
+    const double resolution = readSimulatedGaugeResolution(problems);
+    for (const std::string& line : problems)
+        gOtLog.printf("%s", line.c_str());
     port->attachEmulatedPeer(new (std::nothrow) platform::GaugeBox(readSimulatedStage, resolution));
 }
 
 }  // namespace
+
+double readSimulatedGaugeResolution(std::vector<std::string>& problems)
+{
+    char text[128] = {};
+    double value = 0;
+    const platform::ProfileValue read =
+        platform::unitProfileReadNumber("tarvo.ini", "SimulatedGauge", "Resolution", value, text, sizeof text);
+    if (read == platform::ProfileValue::Read && value > 0 && value <= kMaxGaugeResolution)
+        return value;
+    if (read != platform::ProfileValue::Absent)
+        problems.push_back(std::string("SimulatedGauge: bad value for Resolution: ") + text + ", ignored");
+    return kDefaultGaugeResolution;
+}
 
 void attachMitutoyoGauge()
 {

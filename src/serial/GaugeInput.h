@@ -6,6 +6,8 @@
 #include "serial/Rs232Device.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class Rs232MitutoyoDevice : public Rs232TextDevice {
 public:
@@ -41,6 +43,13 @@ private:
     bool mReplyReceived = false;
     int32_t mRequest = kNone;
 };
+
+// The simulated gauge box's resolution (mm a stage unit): "Resolution" of "tarvo.ini" section
+// "SimulatedGauge", above 0 and at most kMaxGaugeResolution; anything else keeps the default and
+// is named in problems.
+constexpr double kDefaultGaugeResolution = 0.0005;
+constexpr double kMaxGaugeResolution = 1.0;
+double readSimulatedGaugeResolution(std::vector<std::string>& problems);
 
 // Start-up with the gauge configured: port 0's other devices reset, the gauge attached and told
 // the serial settings changed.

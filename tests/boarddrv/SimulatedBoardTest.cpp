@@ -330,6 +330,90 @@ void recordStageLine(const char* line) { gStageLines.push_back(line); }
 
 }  // namespace
 
+// The board's own values: a usable one taken, an unusable one (not a whole number, out of range,
+// too long) logged and its default kept rather than wrapped or clamped into another value.
+TEST_F(SimulatedBoardTest, theConfiguredBoardKeepsItsDefaultsForWhatItRefuses)
+{
+    const std::string longPath(300, 'P');
+    struct Case {
+        std::string board;
+        uint32_t revision, queue;
+        std::string pnp;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", 1, 64, "ISAPNP\\Ostra\\3", {}},
+        {"PciRevision=4294967295\nDatagramQueue=4096\nPnpInstance=\"ISAPNP\\Other\\1\"\n",
+         4294967295u,
+         4096,
+         "ISAPNP\\Other\\1",
+         {}},
+        {"PciRevision=99999999999\nDatagramQueue=0\nPnpInstance=" + longPath + "\n",
+         1,
+         64,
+         "ISAPNP\\Ostra\\3",
+         {"SimulatedBoard: bad value for PciRevision: 99999999999 (a whole number in range), ignored",
+          "SimulatedBoard: bad value for DatagramQueue: 0 (a whole number in range), ignored",
+          "SimulatedBoard: bad value for PnpInstance: " + longPath.substr(0, 255) +
+              " (longer than 255 characters), ignored"}},
+        {"PciRevision=-1\nDatagramQueue=12abc\n",
+         1,
+         64,
+         "ISAPNP\\Ostra\\3",
+         {"SimulatedBoard: bad value for PciRevision: -1 (a whole number in range), ignored",
+          "SimulatedBoard: bad value for DatagramQueue: 12abc (a whole number in range), ignored"}},
+        {"DatagramQueue=4097\nPciRevision=2.5\n",
+         1,
+         64,
+         "ISAPNP\\Ostra\\3",
+         {"SimulatedBoard: bad value for PciRevision: 2.5 (a whole number in range), ignored",
+          "SimulatedBoard: bad value for DatagramQueue: 4097 (a whole number in range), ignored"}},
+    };
+    bd::setStageLogHook(recordStageLine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.board);
+        gStageLines.clear();
+        bd::removeSimulatedBoards();
+        writeIni("[SimulatedBoard]\nHuxAxisPci=1\n" + c.board);
+        std::vector<std::string> problems;
+        const bd::SimulatedBoardConfig config = bd::readBoardConfig(problems);
+        EXPECT_EQ(config.pciRevision, c.revision);
+        EXPECT_EQ(config.datagramQueue, c.queue);
+        EXPECT_EQ(config.pnpInstance, c.pnp);
+        EXPECT_EQ(problems, c.lines);
+        // Opening the device reads the same and logs the same lines.
+        bd::DeviceHandle h = bd::openDevice(bd::kPciDeviceName);
+        ASSERT_NE(h, bd::kInvalidDevice);
+        EXPECT_EQ(gStageLines, c.lines);
+        bd::closeDevice(h);
+    }
+    bd::setStageLogHook(nullptr);
+}
+
+// A list of marks is taken whole or not at all: one longer than a line is refused, never read as
+// the marks before the cut.
+TEST_F(SimulatedBoardTest, aListOfMarksIsTakenWholeOrRefused)
+{
+    std::string whole, padded;
+    std::vector<int32_t> marks;
+    for (int i = 0; i < 64; ++i) {
+        marks.push_back(-1999999000 + i * 1000);
+        whole += (i > 0 ? "," : "") + std::to_string(marks.back());
+        padded += (i > 0 ? ",       " : "") + std::to_string(marks.back());
+    }
+    const std::string travel = "XMin=-2000000000\nXMax=2000000000\n";
+    writeIni("[SimulatedStage]\n" + travel + "XMarks=" + whole + "\n");
+    std::vector<std::string> problems;
+    EXPECT_EQ(bd::readStageDescription(problems).axes[0].marks, marks);
+    EXPECT_TRUE(problems.empty());
+
+    writeIni("[SimulatedStage]\n" + travel + "XMarks=" + padded + "\n");
+    problems.clear();
+    EXPECT_EQ(bd::readStageDescription(problems).axes[0].marks, std::vector<int32_t>{5000});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("bad value for XMarks: "), std::string::npos);
+    EXPECT_NE(problems[0].find(" (cut) (counts within the travel, at most 64), ignored"), std::string::npos);
+}
+
 // The stage behind "DspStage=1" takes its description from the section "SimulatedStage": usable
 // values over the defaults, each unusable one logged and its default kept.
 TEST_F(SimulatedBoardTest, theConfiguredStageTakesItsDescriptionAndLogsWhatItRefuses)

@@ -157,7 +157,7 @@ TEST_F(CncJoystickPage, theLiveRowReadsOnlyWhileThePageIsOnShow)
         const char* name;
         std::function<void()> away, back;
     } ways[] = {
-        {"another item", [] { selectOtherItem(); }, [this] { command("Select Setup Item", rowOf<Joystick>()); }},
+        {"another item", [] { selectOtherItem(); }, [] { command("Select Setup Item", rowOf<Joystick>()); }},
         {"display off", [] { gPaintScheduler.displayOff(); }, [] { gPaintScheduler.displayOn(); }},
         {"setup left", [] { key(kKeyFinish); }, [] { CMD_Execute("Setup"); }},
     };

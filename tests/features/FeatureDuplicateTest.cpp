@@ -345,7 +345,8 @@ TEST_F(FeatureDuplicateTest, theSolidsDuplicateAsTheirClassAndAlignOnTheCopyWhen
         source->duplicate();
         ASSERT_EQ(list().getCount(), 2);
         CountPtr<Feature> copy = last();
-        EXPECT_TRUE(typeid(*copy) == c.copyClass);
+        const Feature* made = &*copy;
+        EXPECT_TRUE(typeid(*made) == c.copyClass);
         EXPECT_EQ(keyOf(copy->getConstruction()), c.key);
         EXPECT_EQ(&*gMeasuredFeature, &*copy);
         EXPECT_NEAR(copy->getRadius(), source->getRadius(), 1e-12);
@@ -357,7 +358,8 @@ TEST_F(FeatureDuplicateTest, theSolidsDuplicateAsTheirClassAndAlignOnTheCopyWhen
         ASSERT_TRUE(source->zeroOnFeature(c.row));
         ASSERT_EQ(list().getCount(), 3) << "a copy after the point";
         copy = last();
-        EXPECT_TRUE(typeid(*copy) == c.copyClass);
+        made = &*copy;
+        EXPECT_TRUE(typeid(*made) == c.copyClass);
         EXPECT_NE(gCurrentRefFrame, frame);
         EXPECT_EQ(gInGroupUndo, 0);
         if (c.row == 0) {

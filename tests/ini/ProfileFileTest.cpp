@@ -87,6 +87,68 @@ TEST_F(ProfileFileTest, unitFilesAreFoundInTheUnitFolderByPlainNameOnly)
     setenv("TARVO_HOME", old.c_str(), 1);
 }
 
+// Settings that are numbers take one finite decimal number and nothing else: what strtod would
+// also take (hexadecimal, infinity, a number with words after it) is refused, value untouched.
+TEST_F(ProfileFileTest, aNumberIsOneFiniteDecimalOrNothing)
+{
+    struct Case {
+        const char* text;
+        bool taken;
+        double value;
+    } cases[] = {
+        {"12.5", true, 12.5}, {" -3e2 ", true, -300},
+        {"+0", true, 0},      {"1e-999", true, 0},
+        {"", false, 0},       {"1e999", false, 0},
+        {"nan", false, 0},    {"inf", false, 0},
+        {"0x10", false, 0},   {"12abc", false, 0},
+        {"1 2", false, 0},    {"-", false, 0},
+        {"1e", false, 0},     {"64   ; the queue", true, 64},
+        {"64;x", false, 0},   {"; 5", false, 0},
+    };
+    for (const Case& c : cases) {
+        double value = 77;
+        EXPECT_EQ(platform::profileParseNumber(c.text, value), c.taken) << c.text;
+        EXPECT_EQ(value, c.taken ? c.value : 77) << c.text;
+    }
+    double tiny = 77;
+    EXPECT_FALSE(platform::profileParseNumber(("0." + std::string(80, '0') + "1").c_str(), tiny));
+    EXPECT_EQ(tiny, 77);
+}
+
+// A value read in part is another value: a line longer than a line, or a value longer than the
+// caller's room, reads as Cut, and a number from it as Bad, never as what was left.
+TEST_F(ProfileFileTest, aValueCutByItsLineOrItsRoomIsNotTakenForAShorterOne)
+{
+    std::string old = std::getenv("TARVO_HOME") ? std::getenv("TARVO_HOME") : "";
+    setenv("TARVO_HOME", mDir.path().c_str(), 1);
+    write("[S]\nshort=\"12.5\"\nlong=1" + std::string(2000, '0') + "\nwide=abcdefgh\nword=abc\n");
+    char text[8];
+    EXPECT_EQ(platform::unitProfileReadWhole("tarvo.ini", "S", "short", text, sizeof text),
+              platform::ProfileValue::Read);
+    EXPECT_STREQ(text, "12.5");
+    EXPECT_EQ(platform::unitProfileReadWhole("tarvo.ini", "S", "wide", text, sizeof text), platform::ProfileValue::Cut);
+    EXPECT_EQ(platform::unitProfileReadWhole("tarvo.ini", "S", "none", text, sizeof text),
+              platform::ProfileValue::Absent);
+    struct Case {
+        const char* key;
+        platform::ProfileValue read;
+        double value;
+    } cases[] = {
+        {"short", platform::ProfileValue::Read, 12.5},
+        {"long", platform::ProfileValue::Bad, -1},
+        {"word", platform::ProfileValue::Bad, -1},
+        {"none", platform::ProfileValue::Absent, -1},
+    };
+    for (const Case& c : cases) {
+        double value = -1;
+        char shown[16];
+        EXPECT_EQ(platform::unitProfileReadNumber("tarvo.ini", "S", c.key, value, shown, sizeof shown), c.read)
+            << c.key;
+        EXPECT_EQ(value, c.value) << c.key;
+    }
+    setenv("TARVO_HOME", old.c_str(), 1);
+}
+
 // A FIFO or a device in place of the file would block the reader: it reads as a missing file.
 TEST_F(ProfileFileTest, aFileThatIsNotARegularFileGivesTheDefaultWithoutBlocking)
 {

@@ -15,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -171,4 +174,43 @@ TEST(GaugeBoxRealPort, aRealPortTakesNoSimulatedPeer)
     EXPECT_FALSE(real.port().isEmulated());
     EXPECT_FALSE(real.port().attachEmulatedPeer(new platform::GaugeBox(readStage, 0.0005)));
     EXPECT_FALSE(real.port().hasEmulatedPeer());
+}
+
+// The simulated box's resolution from the unit's "tarvo.ini": a number above 0 and at most 1 mm a
+// stage unit, anything else logged and the default kept.
+TEST(SimulatedGauge, theResolutionIsTakenWithinItsBoundsOrTheDefaultKept)
+{
+    TempDir home;
+    const char* was = std::getenv("TARVO_HOME");
+    const std::string old = was != nullptr ? was : "";
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    struct Case {
+        const char* text;
+        double resolution;
+        bool refused;
+    } cases[] = {
+        {nullptr, kDefaultGaugeResolution, false},
+        {"0.001", 0.001, false},
+        {"1", 1.0, false},
+        {"0", kDefaultGaugeResolution, true},
+        {"1.5", kDefaultGaugeResolution, true},
+        {"-0.001", kDefaultGaugeResolution, true},
+        {"1e999", kDefaultGaugeResolution, true},
+        {"0x1p-10", kDefaultGaugeResolution, true},
+        {"0.001mm", kDefaultGaugeResolution, true},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(home.file("tarvo.ini"), std::ios::binary)
+            << (c.text != nullptr ? std::string("[SimulatedGauge]\nResolution=") + c.text + "\n" : "");
+        std::vector<std::string> problems;
+        EXPECT_EQ(readSimulatedGaugeResolution(problems), c.resolution) << (c.text ? c.text : "none");
+        EXPECT_EQ(problems, c.refused
+                                ? std::vector<std::string>{std::string("SimulatedGauge: bad value for Resolution: ") +
+                                                           c.text + ", ignored"}
+                                : std::vector<std::string>{});
+    }
+    if (was != nullptr)
+        setenv("TARVO_HOME", old.c_str(), 1);
+    else
+        unsetenv("TARVO_HOME");
 }
