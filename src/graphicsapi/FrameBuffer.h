@@ -27,6 +27,10 @@ constexpr int kAlphaLeft = 560;
 constexpr int kAlphaWidth = 208;
 constexpr int kPictureBufferWidth = 640;
 constexpr int kPictureBufferHeight = 408;
+// The screen pixel of the picture's top left corner: the stored picture stands there, and the part
+// of the live video layer under it is the picture the operator sees.
+constexpr int kPictureLeft = 141;
+constexpr int kPictureTop = 100;
 constexpr std::size_t kVideoMemoryBytes = 1048576;
 
 // What the graphics layer needs of the settings and of its neighbours. The values are read once
