@@ -187,15 +187,7 @@ void VideoArchiveImageStore::copyPictureFromVideo(uint16_t* picture)
         std::memcpy(picture, stored, VqfImage::kPictureBytes);
         return;
     }
-    const uint16_t* video = gFrameBuffer.videoLayer();
-    const int stride = gFrameBuffer.videoWidth();
-    const int left = kPictureLeft - gFrameBuffer.videoLeft();
-    const int top = kPictureTop - gFrameBuffer.videoTop();
-    if (video == nullptr || left < 0 || top < 0 || left + int(kWidth) > stride ||
-        top + int(kHeight) > gFrameBuffer.videoHeight())
-        return;
-    for (uint32_t row = 0; row < kHeight; ++row)
-        std::memcpy(picture + row * kWidth, video + (top + int(row)) * stride + left, kWidth * 2);
+    gFrameBuffer.copyShownPicture(picture);
 }
 
 bool VideoArchiveImageStore::showImage(const CountPtr<VqfImage>& image)

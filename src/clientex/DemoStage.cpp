@@ -15,7 +15,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 DemoStage gDemoStage;
@@ -293,19 +292,9 @@ void DemoStage::cutVideoFrame()
     uint16_t* frame = allocateVideoFrame();
     // The camera's frames reach the video layer: the frozen frame is the picture on the screen,
     // not the saved frame the stage window shows, which is older and centred elsewhere.
-    const uint16_t* layer = gFrameBuffer.videoLayer();
-    if (mLive && mFramesShown > 0 && layer != nullptr) {
-        if (frame == nullptr)
-            return;
-        // The stored frame stands at the picture's corner; the layer is larger and starts above it.
-        const int stride = gFrameBuffer.videoWidth();
-        const int left = maxOf(0, kPictureLeft - gFrameBuffer.videoLeft());
-        const int top = maxOf(0, kPictureTop - gFrameBuffer.videoTop());
-        const int w = minOf(kVideoFrameWidth, stride - left);
-        const int h = minOf(kVideoFrameHeight, gFrameBuffer.videoHeight() - top);
-        for (int j = 0; j < h; ++j)
-            std::memcpy(frame + j * kVideoFrameWidth, layer + (top + j) * stride + left,
-                        static_cast<std::size_t>(maxOf(0, w)) * sizeof *frame);
+    if (mLive && mFramesShown > 0 && gFrameBuffer.videoLayer() != nullptr) {
+        if (frame != nullptr)
+            gFrameBuffer.copyShownPicture(frame);
         return;
     }
     copyFrame(mCrossX, mCrossY);

@@ -135,6 +135,10 @@ public:
     // The 640 x 408 picture buffer of the host shell, shown while the archive shows a stored
     // image; it may be absent.
     void setPictureBuffer(const uint16_t* pixels) { mPictureBuffer = pixels; }
+    // The live picture as the screen shows it from (kPictureLeft, kPictureTop): kPictureBufferWidth x
+    // kPictureBufferHeight pixels of the video layer, row by row; where the picture reaches past the
+    // layer its last column or row is repeated. False without a layer.
+    bool copyShownPicture(uint16_t* out) const;
     const uint16_t* pictureBuffer() const { return mPictureBuffer; }
     bool archiveShowsStoredImage() const
     {
