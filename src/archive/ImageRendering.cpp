@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int32_t kLiveLeft = 141;
-constexpr int32_t kLiveTop = 100;
+constexpr int32_t kLiveLeft = kPictureLeft;
+constexpr int32_t kLiveTop = kPictureTop;
 constexpr uint16_t kRed = 248;
 constexpr uint16_t kGrey = 54172;
 constexpr uint32_t kWidth = VqfImage::kPictureWidth;
@@ -179,22 +179,15 @@ void VideoArchiveImageStore::drawCrosshair(uint32_t value, int32_t x, int32_t y,
 
 void VideoArchiveImageStore::copyPictureFromVideo(uint16_t* picture)
 {
-    const uint16_t* video = gFrameBuffer.videoLayer();
-    const int stride = gFrameBuffer.videoWidth();
-    if (picture == nullptr || video == nullptr || stride < int(kWidth) || gFrameBuffer.videoHeight() < int(kHeight))
+    if (picture == nullptr)
         return;
-    for (uint32_t row = 0; row < kHeight; ++row)
-        std::memcpy(picture + row * kWidth, video + row * stride, kWidth * 2);
-}
-
-void VideoArchiveImageStore::copyPictureToVideo(const uint16_t* picture)
-{
-    uint16_t* video = gFrameBuffer.videoLayer();
-    const int stride = gFrameBuffer.videoWidth();
-    if (picture == nullptr || video == nullptr || stride < int(kWidth) || gFrameBuffer.videoHeight() < int(kHeight))
+    // The frozen frame while it stands; else the part of the live layer that the picture shows.
+    const uint16_t* stored = gFrameBuffer.pictureBuffer();
+    if (gFrameBuffer.archiveShowsStoredImage() && stored != nullptr) {
+        std::memcpy(picture, stored, VqfImage::kPictureBytes);
         return;
-    for (uint32_t row = 0; row < kHeight; ++row)
-        std::memcpy(video + row * stride, picture + row * kWidth, kWidth * 2);
+    }
+    gFrameBuffer.copyShownPicture(picture);
 }
 
 bool VideoArchiveImageStore::showImage(const CountPtr<VqfImage>& image)

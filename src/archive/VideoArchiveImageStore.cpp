@@ -28,8 +28,8 @@ VideoArchiveImageStore gVideoArchiveImageStore;
 namespace {
 
 // The live picture's top left pixel on the screen, and the most markers the overlay holds.
-constexpr int32_t kLiveLeft = 141;
-constexpr int32_t kLiveTop = 100;
+constexpr int32_t kLiveLeft = kPictureLeft;
+constexpr int32_t kLiveTop = kPictureTop;
 constexpr int32_t kMaxEdgePoints = 200;
 
 constexpr uint32_t kMaxPath = 1024;

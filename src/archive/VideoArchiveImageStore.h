@@ -106,7 +106,6 @@ public:
                                int32_t yScale, bool virtualLayer);
     static void drawCrosshair(uint32_t value, int32_t x, int32_t y, double xScale, double yScale, bool virtualLayer);
     static void copyPictureFromVideo(uint16_t* picture);
-    static void copyPictureToVideo(const uint16_t* picture);
 
     // Puts the image's picture into the host shell's stored frame, which the video window shows
     // while the controller shows a stored image, and draws its edge points and crosshair over the

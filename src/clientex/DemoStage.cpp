@@ -328,8 +328,15 @@ void DemoStage::copyFrame(int x, int y)
 
 void DemoStage::cutVideoFrame()
 {
-    copyFrame(mCrossX, mCrossY);
     uint16_t* frame = allocateVideoFrame();
+    // The camera's frames reach the video layer: the frozen frame is the picture on the screen,
+    // not the saved frame the stage window shows, which is older and centred elsewhere.
+    if (mLive && mFramesShown > 0 && gFrameBuffer.videoLayer() != nullptr) {
+        if (frame != nullptr)
+            gFrameBuffer.copyShownPicture(frame);
+        return;
+    }
+    copyFrame(mCrossX, mCrossY);
     if (frame == nullptr)
         return;
     for (int j = 0; j < kVideoFrameHeight; ++j) {

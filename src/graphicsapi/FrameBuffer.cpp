@@ -4,6 +4,7 @@
 #include "module/OtLog.h"
 #include "platform/host/ScreenDamage.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -214,6 +215,20 @@ void FrameBuffer::dumpVideoMemoryStatistics() const
     gOtLog << "Total Video Memory Available = " << static_cast<unsigned long>(kVideoMemoryBytes) << '\n';
     gOtLog << "Used Video Memory = " << static_cast<unsigned long>(mVideoNext - mVideoStart) << '\n';
     gOtLog << "Available Video Memory = " << static_cast<unsigned long>(mVideoEnd - mVideoNext) << '\n';
+}
+
+bool FrameBuffer::copyShownPicture(uint16_t* out) const
+{
+    if (out == nullptr || mVideo == nullptr || mVideoWidth <= 0 || mVideoHeight <= 0)
+        return false;
+    for (int y = 0; y < kPictureBufferHeight; ++y) {
+        const int row = std::clamp(kPictureTop - mVideoTop + y, 0, mVideoHeight - 1);
+        for (int x = 0; x < kPictureBufferWidth; ++x) {
+            const int column = std::clamp(kPictureLeft - mVideoLeft + x, 0, mVideoWidth - 1);
+            out[y * kPictureBufferWidth + x] = mVideo[row * mVideoWidth + column];
+        }
+    }
+    return true;
 }
 
 uint16_t FrameBuffer::resolveVideoKey(uint16_t c, int x, int y) const

@@ -27,6 +27,10 @@ constexpr int kAlphaLeft = 560;
 constexpr int kAlphaWidth = 208;
 constexpr int kPictureBufferWidth = 640;
 constexpr int kPictureBufferHeight = 408;
+// The screen pixel of the picture's top left corner: the stored picture stands there, and the part
+// of the live video layer under it is the picture the operator sees.
+constexpr int kPictureLeft = 141;
+constexpr int kPictureTop = 100;
 constexpr std::size_t kVideoMemoryBytes = 1048576;
 
 // What the graphics layer needs of the settings and of its neighbours. The values are read once
@@ -131,6 +135,10 @@ public:
     // The 640 x 408 picture buffer of the host shell, shown while the archive shows a stored
     // image; it may be absent.
     void setPictureBuffer(const uint16_t* pixels) { mPictureBuffer = pixels; }
+    // The live picture as the screen shows it from (kPictureLeft, kPictureTop): kPictureBufferWidth x
+    // kPictureBufferHeight pixels of the video layer, row by row; where the picture reaches past the
+    // layer its last column or row is repeated. False without a layer.
+    bool copyShownPicture(uint16_t* out) const;
     const uint16_t* pictureBuffer() const { return mPictureBuffer; }
     bool archiveShowsStoredImage() const
     {

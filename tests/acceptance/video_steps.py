@@ -61,7 +61,9 @@ def circle_by_edge_tool(unit, hole, points=4, tool_chosen=False):
         unit.stage_to_mm(x, y)
         unit.take_point("edge point %d taken" % (i + 1), lambda: unit.key("ENTER"))
     unit.key("FINISH")
-    unit.wait_screen("the circle in the list", lambda p: unit.features_listed(p) > listed, 10)
+    # The points counter stands in the list's place while measuring: the circle is there once it goes.
+    unit.wait_screen("the circle in the list", lambda p: not unit.counter_shown(p) and unit.features_listed(p) > listed,
+                     10)
 
 
 def hole_edge_points(hole, count, radius=None):

@@ -3,6 +3,9 @@
 
 #include "graphicsapi/ScrContext.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr uint16_t kRed = 0x00F8;
@@ -105,4 +108,28 @@ TEST_F(RenderingTest, anImageWithoutAPictureShowsNothingButItsCrosshair)
     EXPECT_EQ(screentest::frame(300, 304), kRed);
     EXPECT_EQ(screentest::frame(461, 150), kRed);
     EXPECT_EQ(screentest::frame(300, 150), 0xFFFF);
+}
+
+// The archived picture is the one the operator sees: the part of the larger live layer that stands
+// under the picture's 640 x 408 pixels on the screen, not the layer's first rows.
+TEST_F(RenderingTest, anArchivedPictureIsThePartOfTheLiveLayerTheScreenShows)
+{
+    const int w = gFrameBuffer.videoWidth(), h = gFrameBuffer.videoHeight();
+    ASSERT_GT(h, int(VqfImage::kPictureHeight));
+    uint16_t* layer = gFrameBuffer.videoLayer();
+    ASSERT_NE(layer, nullptr);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            layer[y * w + x] = static_cast<uint16_t>(y * 97 + x);
+    std::vector<uint16_t> picture(VqfImage::kPictureWidth * VqfImage::kPictureHeight);
+    VideoArchiveImageStore::copyPictureFromVideo(picture.data());
+    int differing = 0;
+    for (int y = 0; y < int(VqfImage::kPictureHeight); ++y)
+        for (int x = 0; x < int(VqfImage::kPictureWidth); ++x) {
+            // The picture reaches a column past the layer's right end: that column repeats the last.
+            const int lx = std::min(w - 1, kPictureLeft + x - gFrameBuffer.videoLeft());
+            const int ly = kPictureTop + y - gFrameBuffer.videoTop();
+            differing += picture[y * VqfImage::kPictureWidth + x] != layer[ly * w + lx];
+        }
+    EXPECT_EQ(differing, 0);
 }

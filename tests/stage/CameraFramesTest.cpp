@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace stagetest;
 
 namespace {
@@ -61,6 +64,36 @@ TEST_F(CameraFrames, liveFramesFillTheVideoLayerAtEveryBeat)
     runFor(100);
     EXPECT_EQ(pictureGrey(410, 240), 39);
     EXPECT_EQ(pictureGrey(430, 240), 247);
+}
+
+// Freezing the live picture keeps what the screen shows at that moment: the camera's frame at the
+// stage's position, not the older saved frame of the stage window around its click point.
+TEST_F(CameraFrames, aFrozenFrameIsTheCameraPictureTheScreenShows)
+{
+    writeIni("[Video]\ndx9_on=1\n[CameraSim]\nScene=2\nEdgeX=500.3\nEdgeAngle=180\n");
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    runFor(1000);
+    mHost.stageMouseDown(600, 300);
+    mHost.stageMouseUp(600, 300);
+    play();
+    runFor(100);
+    ASSERT_EQ(pictureGrey(430, 240), 247);
+    const int w = gFrameBuffer.videoWidth(), h = gFrameBuffer.videoHeight();
+    const std::vector<uint16_t> shown(gFrameBuffer.videoLayer(), gFrameBuffer.videoLayer() + w * h);
+    cutDemoVideoFrame();
+    const uint16_t* frozen = gFrameBuffer.pictureBuffer();
+    ASSERT_NE(frozen, nullptr);
+    // The frozen frame stands at the picture's corner on the screen, where the layer showed the same.
+    int differing = 0;
+    for (int y = 0; y < kVideoFrameHeight; ++y)
+        for (int x = 0; x < kVideoFrameWidth; ++x) {
+            // The picture reaches a column past the layer's right end: that column repeats the last.
+            const int lx = std::min(w - 1, kPictureLeft + x - gFrameBuffer.videoLeft());
+            const int ly = kPictureTop + y - gFrameBuffer.videoTop();
+            differing += frozen[y * kVideoFrameWidth + x] != shown[static_cast<std::size_t>(ly) * w + lx];
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), gFrameBuffer.videoLayer())) << "the live layer was redrawn";
 }
 
 // With the simulated CNC stage attached the camera looks where that stage stands, one count a stage
