@@ -12,11 +12,10 @@ import re
 import subprocess
 
 from driver import SCENE, expect, figure, run, step
+from setup_restart import supervisor_code
 from video_steps import circle_by_edge_tool, first_start, hole_edge_points
 
-SUPERVISOR_CODE = "837261"  # the factory level-3 code
-HELP, SETUP, PAGE_DOWN, PAGE_UP = (760, 40), (275, 467), (115, 553), (50, 553)
-SUPERVISOR_PAGE, PASSWORD = (64, 132), (496, 280)
+PAGE_UP = (50, 553)
 VED_PAGE, ARCHIVE_CROSSHAIR = (34, 318), (446, 433)
 ARCHIVE_TAB = (497, 495)
 IMAGE_TAB, METADATA_TAB = (66, 74), (441, 74)
@@ -60,17 +59,7 @@ def tool_button(unit, index):
 
 def archive_crosshair_on(unit):
     step("setup: the supervisor code, then the Ved page's Archive Crosshair No -> Yes")
-    unit.touch(*HELP)
-    unit.wait_screen("the About box", lambda p: p.pixel(400, 110) == (255, 255, 255))
-    unit.touch(*SETUP)
-    unit.touch(*SETUP)
-    unit.wait_screen("the setup pages", lambda p: p.pixel(156, 553) == p.pixel(5, 590))
-    for _ in range(12):
-        unit.touch(*PAGE_DOWN)
-    unit.touch(*SUPERVISOR_PAGE)
-    unit.touch(*PASSWORD)
-    unit.type_number(SUPERVISOR_CODE)
-    unit.key("ENTER")
+    supervisor_code(unit)
     for _ in range(12):
         unit.touch(*PAGE_UP)
     unit.touch(*VED_PAGE)

@@ -3,12 +3,10 @@ sends the report to the unit's PDF printer, then, with the destination File chos
 page, to otprint.txt on the drive: each names the circle and
 holds its centre and diameter, within 0.002 mm of the scene's hole."""
 from driver import SCENE, ReportRow, expect, figure, near, report_features, run, step
+from setup_restart import supervisor_code
 from video_steps import circle_by_edge_tool, first_start
 
 TOLERANCE = 0.002
-SUPERVISOR_CODE = "837261"  # the factory level-3 code
-HELP, SETUP, PAGE_DOWN = (760, 40), (275, 467), (115, 553)
-SUPERVISOR_PAGE, PASSWORD = (64, 132), (496, 280)
 PRINT_PAGE, DESTINATION = (40, 473), (426, 180)
 
 
@@ -32,17 +30,7 @@ def scenario(unit):
     near("printed diameter", circle.value("dia"), 2 * hole.r, 2 * TOLERANCE)
 
     step("setup: the supervisor code, then the Print page's destination USB Printer -> Serial -> File")
-    unit.touch(*HELP)
-    unit.wait_screen("the About box", lambda p: p.pixel(400, 110) == (255, 255, 255))
-    unit.touch(*SETUP)
-    unit.touch(*SETUP)
-    unit.wait_screen("the setup pages", lambda p: p.pixel(156, 553) == p.pixel(5, 590))
-    for _ in range(12):
-        unit.touch(*PAGE_DOWN)
-    unit.touch(*SUPERVISOR_PAGE)
-    unit.touch(*PASSWORD)
-    unit.type_number(SUPERVISOR_CODE)
-    unit.key("ENTER")
+    supervisor_code(unit)
     unit.touch(*PRINT_PAGE)
     unit.touch(*DESTINATION)
     unit.touch(*DESTINATION)

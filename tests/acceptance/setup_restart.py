@@ -65,6 +65,19 @@ def enter_code(unit):
     unit.key("ENTER")
 
 
+# The Supervisor page's row once the page list is scrolled to its end.
+SUPERVISOR_PAGE_SCROLLED = (64, 132)
+
+
+def supervisor_code(unit):
+    """The setup pages opened, the page list scrolled to its end, the Supervisor page's code."""
+    open_setup(unit)
+    for _ in range(12):
+        unit.touch(*PAGE_DOWN)
+    unit.touch(*SUPERVISOR_PAGE_SCROLLED)
+    enter_code(unit)
+
+
 def save_settings_dark(p):
     """Grey while the page is locked, black once the code has opened it."""
     return p.count(lambda c: sum(c) < 200, SAVE_SETTINGS_TEXT)
