@@ -198,6 +198,7 @@
 #include "video/VideoSettings.h"
 #include "video/VideoWindows.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -207,9 +208,11 @@
 #include <sstream>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -2660,6 +2663,9 @@ struct Link {
     void (*check)();
 };
 
+// The test's name shows the link's.
+void PrintTo(const Link& link, std::ostream* out) { *out << link.name; }
+
 const Link kLinks[] = {
     {"touch cursor", touchCursorFollowsTheSetting},
     {"touch pressure", touchPressureReachesTheDevice},
@@ -2875,24 +2881,9 @@ void checkOpticalEdgeCircleAndCrosshair()
     gSettleDial.setCentre(keptX, keptY);
 }
 
-bool gChecked = false;
-
-void checkEveryLink()
+// The step kinds, the optical edge's commands and rules, the archive's commands, after every link.
+void closingChecksAnswer()
 {
-    // A check that throws fails here: the main loop that runs this idle callback would swallow it
-    // and every later check with it.
-    for (const Link& link : kLinks) {
-        SCOPED_TRACE(link.name);
-        try {
-            link.check();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << link.name << " threw " << e.what();
-        } catch (const char* text) {
-            ADD_FAILURE() << link.name << " threw " << text;
-        } catch (...) {
-            ADD_FAILURE() << link.name << " threw";
-        }
-    }
     // Step kinds the modules register at start-up, for the program loader.
     EXPECT_TRUE(makeStep(String("ProgramStepDeleteFeatures")).isValid());
     EXPECT_TRUE(makeStep(String("ProgramStepPrintImage")).isValid());
@@ -2972,7 +2963,54 @@ void checkEveryLink()
     }
     EXPECT_EQ(gFeatureList.isValid() ? gFeatureList->getCount() : 0, featuresBefore);
     EXPECT_FALSE(imageNumberLog.contains("Not built yet"));
-    everyWaitingRowStillWaits();
+}
+
+// After the part programs, whose check runs main-loop steps of its own.
+const Link kClosingLinks[] = {
+    {"step kinds, optical edge and archive commands", closingChecksAnswer},
+    {"waiting list", everyWaitingRowStillWaits},
+};
+
+// What each link's checks reported inside the one run of the program, replayed by its own test.
+std::map<std::string, std::vector<testing::TestPartResult>> gLinkResults;
+bool gChecked = false;
+
+std::vector<testing::TestPartResult> failuresOf(const testing::TestPartResultArray& results)
+{
+    std::vector<testing::TestPartResult> failures;
+    for (int i = 0; i < results.size(); ++i)
+        if (results.GetTestPartResult(i).failed())
+            failures.push_back(results.GetTestPartResult(i));
+    return failures;
+}
+
+void checkLink(const Link& link)
+{
+    testing::TestPartResultArray results;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+        // A check that throws fails here: the main loop that runs this idle callback would swallow
+        // it and every later check with it.
+        try {
+            link.check();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << link.name << " threw " << e.what();
+        } catch (const char* text) {
+            ADD_FAILURE() << link.name << " threw " << text;
+        } catch (...) {
+            ADD_FAILURE() << link.name << " threw";
+        }
+    }
+    gLinkResults[link.name] = failuresOf(results);
+}
+
+void checkEveryLink()
+{
+    for (const Link& link : kLinks)
+        checkLink(link);
+    for (const Link& link : kClosingLinks)
+        checkLink(link);
 }
 
 bool gAskedForCalibration = false;
@@ -3011,7 +3049,9 @@ std::vector<std::string> unexpectedNotConnected(const std::vector<std::string>& 
     return unexpected;
 }
 
-TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
+namespace {
+
+void runAndCheckTheProgram()
 {
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
@@ -3057,6 +3097,76 @@ TEST(Wiring, theRunningProgramHandsEveryLinkToItsProvider)
     EXPECT_FALSE(axisBoard().isCncBoard());
     EXPECT_FALSE(devices().setTouchPressure(3000)) << "without the devices no touch screen takes it";
 }
+
+// The program runs once for all the wiring's tests; the run's own checks (start-up, shut-down,
+// links left unconnected) are kept for theRunningProgramStartsAndEndsClean.
+std::vector<testing::TestPartResult> gRunResults;
+
+void runProgramOnce()
+{
+    static bool ran = false;
+    if (ran)
+        return;
+    ran = true;
+    testing::TestPartResultArray results;
+    testing::ScopedFakeTestPartResultReporter reporter(testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS,
+                                                       &results);
+    runAndCheckTheProgram();
+    gRunResults = failuresOf(results);
+}
+
+void replay(const std::vector<testing::TestPartResult>& failures)
+{
+    for (const testing::TestPartResult& failure : failures) {
+        // ADD_FAILURE_AT says "Failed" itself.
+        std::string message = failure.message();
+        if (message.rfind("Failed\n", 0) == 0)
+            message.erase(0, 7);
+        ADD_FAILURE_AT(failure.file_name() != nullptr ? failure.file_name() : "?", failure.line_number()) << message;
+    }
+}
+
+}  // namespace
+
+TEST(Wiring, theRunningProgramStartsAndEndsClean)
+{
+    runProgramOnce();
+    replay(gRunResults);
+}
+
+class WiringLink : public testing::TestWithParam<Link> {};
+
+TEST_P(WiringLink, reachesItsProvider)
+{
+    runProgramOnce();
+    const auto found = gLinkResults.find(GetParam().name);
+    ASSERT_NE(found, gLinkResults.end()) << "the program ended before the checks ran";
+    replay(found->second);
+}
+
+std::vector<Link> everyLink()
+{
+    std::vector<Link> links(std::begin(kLinks), std::end(kLinks));
+    links.insert(links.end(), std::begin(kClosingLinks), std::end(kClosingLinks));
+    return links;
+}
+
+std::string linkTestName(const testing::TestParamInfo<Link>& info)
+{
+    std::string name;
+    bool upper = false;
+    for (const char* c = info.param.name; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
+            upper = true;
+            continue;
+        }
+        name += upper ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        upper = false;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, WiringLink, testing::ValuesIn(everyLink()), linkTestName);
 
 // The checks of the waiting list catch a planted row: a folder that is built or not in the layer
 // map, and a call that no longer reaches a default.
