@@ -49,6 +49,12 @@ void dispatchHostEvent(const HostEvent& event)
     }
 }
 
+void publishShellClock()
+{
+    if (Host* host = shellHost())
+        platform::boarddrv::publishStageClock(host->tickCount());
+}
+
 bool mainLoopStep(bool pump, bool forceIdle)
 {
     Host* host = shellHost();
@@ -59,9 +65,7 @@ bool mainLoopStep(bool pump, bool forceIdle)
         runPart("message", [&] { dispatchHostEvent(event); });
     }
     const ShellParts& parts = shellParts();
-    // The simulated CNC stage runs on the shell's clock.
-    if (host != nullptr)
-        platform::boarddrv::publishStageClock(host->tickCount());
+    publishShellClock();
     runPart("serviceBoard", runBoardServiceHook);
     if (parts.processInputEvents != nullptr)
         runPart("processInputEvents", parts.processInputEvents);

@@ -13,6 +13,10 @@ struct HostEvent;
 
 bool mainLoopStep(bool pump, bool forceIdle);
 
+// The shell host's clock handed to the simulated stages, as each main-loop step begins: the
+// stages run on the program's clock, never on one of their own.
+void publishShellClock();
+
 // Handles one message of the host: touches and keys go to the input layer, an uncovered window
 // posts "Paint". A quit is left to the caller.
 void dispatchHostEvent(const HostEvent& event);

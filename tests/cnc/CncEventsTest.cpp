@@ -79,9 +79,10 @@ protected:
     void SetUp() override
     {
         CncMeasureTest::SetUp();
-        // The program's clock stands still, and with it the stage: its own move ends, which a
-        // loaded machine delivers at any time, would mix with the reports the tests send.
-        SimulatedCnc::publishClock(0);
+        // The stage takes the program's clock once and then stands still, since no main-loop step
+        // hands it on: its own move ends, which a loaded machine delivers at any time, would mix
+        // with the reports the tests send.
+        publishShellClock();
         static const char* const kTexts[][2] = {
             {"XLimitSwitch", "A limit switch on the X axis has been hit!"},
             {"ZFolllowErrorMsg", "A following error has occurred on your Z axis."},

@@ -218,7 +218,7 @@ protected:
         CncPageTest::SetUp();
         if (HasFatalFailure())
             return;
-        SimulatedCnc::publishClock(0);
+        publishShellClock();
         // As the CNC start-up leaves a machine whose axes are on.
         for (int32_t axis = 0; axis < 4; ++axis)
             gCncSettings.setCncEnable(axis, true);
@@ -284,11 +284,12 @@ protected:
         std::memcpy(&f, &v, sizeof f);
         return f;
     }
-    // The stage runs for the time; every move end it reports then reaches the CNC dispatch.
+    // The program's clock runs for the time and the main loop's step hands it to the stage; every
+    // move end the stage reports then reaches the CNC dispatch.
     void runStage(uint32_t ms)
     {
-        mClock += ms;
-        SimulatedCnc::publishClock(mClock);
+        mHost.advanceClock(ms);
+        publishShellClock();
         EXPECT_TRUE(mSim.deliverSent()) << "the stage's messages came through the link";
         EVT_ProcessEvents();
     }
@@ -306,5 +307,4 @@ private:
     RandomMoveTest mOldRandom;
     int32_t mKeptFrame = gCurrentRefFrame;
     uint32_t mDispatchId = 0;
-    uint32_t mClock = 0;
 };

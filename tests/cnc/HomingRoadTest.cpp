@@ -48,13 +48,12 @@ protected:
         mSim.install(0xC00003u << 4);
         if (HasFatalFailure())
             return;
-        SimulatedCnc::publishClock(mHost.tickCount());
+        publishShellClock();
         mDsp->setReferenceMarks(0, {20000});
         gCncBd->enableCnc(false, true, true, false, false, false);
         for (int32_t index : {2, 5, 6, 8, 13})
             gAxisBd->registerReturnFunction(index, 0, fromBoard);
         sSim = &mSim;
-        sHost = &mHost;
         setBoardServiceHook(serviceStage);
         mStageEventId = EVT_Register(kCncEventCallback, 128, true, cncEventDispatcher);
         mNextId = EVT_Register("AutoHomeNext", 128, true, onAutoHomeNextEvent);
@@ -69,7 +68,6 @@ protected:
         gAutoFocus.setMotionState(0);
         setBoardServiceHook(nullptr);
         sSim = nullptr;
-        sHost = nullptr;
         if (mCnc != nullptr)
             mCnc->stopDsp();
         EVT_ProcessEvents();
@@ -121,7 +119,7 @@ protected:
         if (busy || sSim == nullptr)
             return;
         busy = true;
-        SimulatedCnc::publishClock(sHost->tickCount());
+        publishShellClock();
         if (!sSim->deliverSent())
             ADD_FAILURE() << "the stage's messages came through the link";
         busy = false;
@@ -138,7 +136,6 @@ protected:
     }
 
     static inline SimulatedCnc* sSim = nullptr;
-    static inline FakeHost* sHost = nullptr;
     static inline std::vector<int32_t> sEnds;
     static inline std::mutex sEndsGuard;
     static inline std::vector<int32_t> sNext;

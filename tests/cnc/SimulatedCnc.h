@@ -5,6 +5,7 @@
 
 #include "axisbd/AxisBd.h"
 #include "axisbd/PciCncBd.h"
+#include "clientex/MainLoop.h"
 #include "platform/boarddrv/DspModel.h"
 #include "platform/boarddrv/PciBoardModel.h"
 #include "platform/boarddrv/SimulatedBoard.h"
@@ -66,8 +67,6 @@ struct SimulatedCnc {
         std::unique_lock<std::mutex> lock(marker.guard);
         return marker.wake.wait_until(lock, deadline, [&] { return marker.arrivedNumber == number; });
     }
-    // The program's clock at ms, as the main loop publishes it each step; the stage runs to it.
-    static void publishClock(uint32_t ms) { bd::publishStageClock(ms); }
     ~SimulatedCnc()
     {
         bd::setDspStage(nullptr);

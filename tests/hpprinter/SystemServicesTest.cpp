@@ -3,6 +3,7 @@
 #include "hpprinter/RecordingServices.h"
 
 #include "platform/hostfiles/HostFiles.h"
+#include "services/ScopedService.h"
 #include "services/TitlePane.h"
 #include "support/TestSupport.h"
 
@@ -63,13 +64,12 @@ TEST(TarvoSystemServices, aStatusIsShownOncePerChange)
 TEST(TarvoSystemServices, aCancelledPrintingEmptiesTheTitleMessages)
 {
     RecordingTitle title;
-    setTitlePane(&title);
+    ScopedService<TitlePane> installed(&title, titlePane, setTitlePane);
     RecordingServices services;
     services.displayPrinterStatus(3);
     EXPECT_EQ(title.clears, 0);
     services.displayPrinterStatus(2);
     EXPECT_EQ(title.clears, 1);
-    setTitlePane(nullptr);
 }
 
 TEST(TarvoSystemServices, busyWaitRunsTheLoopForItsTimeOrUntilAStatus)

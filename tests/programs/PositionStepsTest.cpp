@@ -6,6 +6,7 @@
 #include "misc/SystemConfig.h"
 #include "programs/ProgramStepAutoFocus.h"
 #include "programs/ProgramStepGoto.h"
+#include "services/ScopedService.h"
 #include "services/TitlePane.h"
 #include "storage/TokenFile.h"
 #include "ui/EditBox.h"
@@ -29,7 +30,6 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        setTitlePane(&mTitles);
         // The moves are the steps' business here, not the first move's question.
         mWarn = gProgramManager.isWarnOnFirstMove();
         gProgramManager.setWarnOnFirstMove(false);
@@ -38,7 +38,6 @@ protected:
     {
         CMD_ProcessPosted();  // no move a step posted waits for the next test
         gProgramManager.setWarnOnFirstMove(mWarn);
-        setTitlePane(nullptr);
         ProgramTest::TearDown();
     }
     static void enableCnc(bool xy, bool z)
@@ -71,6 +70,7 @@ protected:
     }
 
     RecordedTitles mTitles;
+    ScopedService<TitlePane> mTitlesInstalled{&mTitles, titlePane, setTitlePane};
     bool mWarn = true;
 };
 

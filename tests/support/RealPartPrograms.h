@@ -4,14 +4,9 @@
 // PartPrograms service; the answers it replaced come back.
 
 #include "partprograms/PartProgramsService.h"
+#include "services/ScopedService.h"
 
 class RealPartPrograms {
-public:
-    RealPartPrograms() : mPrevious(&partPrograms()) { setPartPrograms(&partProgramsService()); }
-    ~RealPartPrograms() { setPartPrograms(mPrevious); }
-    RealPartPrograms(const RealPartPrograms&) = delete;
-    RealPartPrograms& operator=(const RealPartPrograms&) = delete;
-
 private:
-    PartPrograms* mPrevious;
+    ScopedService<PartPrograms> mInstalled{&partProgramsService(), partPrograms, setPartPrograms};
 };

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "devices/InputEvents.h"
+#include "services/ScopedService.h"
 #include "services/Video.h"
 #include "support/fakes/PartProgramsFake.h"
 #include "ui/FillControl.h"
@@ -98,10 +99,9 @@ struct BacklightCase {
 
 // Counts the display's refreshes; installed while it lives.
 struct BacklightDisplay : Video {
-    BacklightDisplay() { setVideo(this); }
-    ~BacklightDisplay() override { setVideo(nullptr); }
     void refreshBacklight() override { ++refreshes; }
     int refreshes = 0;
+    ScopedService<Video> installed{this, video, setVideo};
 };
 
 TEST_F(UiTest, BacklightKeysStepAndClamp)

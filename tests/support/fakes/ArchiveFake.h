@@ -5,6 +5,7 @@
 
 #include "features/FeatureImage.h"
 #include "services/Archive.h"
+#include "services/ScopedService.h"
 #include "ui/Control.h"
 
 #include <string>
@@ -13,11 +14,6 @@
 
 class ArchiveFake : public Archive {
 public:
-    ArchiveFake() { setArchive(this); }
-    ~ArchiveFake() override { setArchive(nullptr); }
-    ArchiveFake(const ArchiveFake&) = delete;
-    ArchiveFake& operator=(const ArchiveFake&) = delete;
-
     bool findImage(int32_t imageId, CountPtr<FeatureImage>& out) override
     {
         for (auto& entry : images)
@@ -109,4 +105,7 @@ public:
     std::vector<Feature*> shownData;
     std::vector<int32_t> attached;
     std::vector<int32_t> saved;
+
+private:
+    ScopedService<Archive> mInstalled{this, archive, setArchive};
 };

@@ -6,6 +6,7 @@
 // other calls as counts. Installed while it lives.
 
 #include "services/AxisBoard.h"
+#include "services/ScopedService.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -14,11 +15,6 @@
 
 class AxisBoardFake : public AxisBoard {
 public:
-    AxisBoardFake() { setAxisBoard(this); }
-    ~AxisBoardFake() override { setAxisBoard(nullptr); }
-    AxisBoardFake(const AxisBoardFake&) = delete;
-    AxisBoardFake& operator=(const AxisBoardFake&) = delete;
-
     void detectAxisBoard() override
     {
         ++detects;
@@ -151,4 +147,5 @@ private:
             call += " " + std::to_string(v);
         calls.push_back(call);
     }
+    ScopedService<AxisBoard> mInstalled{this, axisBoard, setAxisBoard};
 };

@@ -7,6 +7,7 @@
 #include "containers/CountPtr.h"
 #include "geometry/MathFeat.h"
 #include "services/CoordinateSystem.h"
+#include "services/ScopedService.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,11 +17,6 @@
 
 class CoordinateSystemFake : public CoordinateSystem {
 public:
-    CoordinateSystemFake() : mPrevious(&coordinateSystem()) { setCoordinateSystem(this); }
-    ~CoordinateSystemFake() override { setCoordinateSystem(mPrevious); }
-    CoordinateSystemFake(const CoordinateSystemFake&) = delete;
-    CoordinateSystemFake& operator=(const CoordinateSystemFake&) = delete;
-
     struct Preset {
         int32_t code;
         double values[3];
@@ -97,5 +93,5 @@ private:
         return answer;
     }
 
-    CoordinateSystem* mPrevious;
+    ScopedService<CoordinateSystem> mInstalled{this, coordinateSystem, setCoordinateSystem};
 };

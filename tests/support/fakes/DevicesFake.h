@@ -4,6 +4,7 @@
 // unless refused. Installed while it lives.
 
 #include "services/Devices.h"
+#include "services/ScopedService.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,11 +13,6 @@
 
 class DevicesFake : public Devices {
 public:
-    DevicesFake() { setDevices(this); }
-    ~DevicesFake() override { setDevices(nullptr); }
-    DevicesFake(const DevicesFake&) = delete;
-    DevicesFake& operator=(const DevicesFake&) = delete;
-
     bool setTouchOffsets(const uint8_t*, int32_t rows, int32_t cols) override
     {
         calls.push_back("touchOffsets " + std::to_string(rows) + "x" + std::to_string(cols));
@@ -38,4 +34,7 @@ public:
 
     std::vector<std::string> calls;
     bool acceptTouch = true;
+
+private:
+    ScopedService<Devices> mInstalled{this, devices, setDevices};
 };

@@ -4,16 +4,12 @@
 // (and runs the test's step when given). Installed while it lives.
 
 #include "services/ErrorCorrection.h"
+#include "services/ScopedService.h"
 
 #include <functional>
 
 class ErrorCorrectionFake : public ErrorCorrection {
 public:
-    ErrorCorrectionFake() { setErrorCorrection(this); }
-    ~ErrorCorrectionFake() override { setErrorCorrection(nullptr); }
-    ErrorCorrectionFake(const ErrorCorrectionFake&) = delete;
-    ErrorCorrectionFake& operator=(const ErrorCorrectionFake&) = delete;
-
     void loadCorrectionTables() override
     {
         ++loads;
@@ -63,4 +59,7 @@ public:
     Vec3 mapShift;
     Grid grid[2];
     double scale[4] = {};
+
+private:
+    ScopedService<ErrorCorrection> mInstalled{this, errorCorrection, setErrorCorrection};
 };

@@ -5,17 +5,13 @@
 // while it lives.
 
 #include "services/PartModel.h"
+#include "services/ScopedService.h"
 
 #include <cstdint>
 #include <vector>
 
 class FeaturePaneFake : public PartModel {
 public:
-    FeaturePaneFake() { setPartModel(this); }
-    ~FeaturePaneFake() override { setPartModel(nullptr); }
-    FeaturePaneFake(const FeaturePaneFake&) = delete;
-    FeaturePaneFake& operator=(const FeaturePaneFake&) = delete;
-
     bool isFeatureListShown() override { return featureListShown; }
     bool isProgramShown() override { return programShown; }
     bool isCurrentFeatureRow(int32_t row) override { return row == currentRow; }
@@ -29,4 +25,7 @@ public:
     bool programShown = false;
     int32_t currentRow = -1;
     std::vector<std::vector<double>> points;
+
+private:
+    ScopedService<PartModel> mInstalled{this, partModel, setPartModel};
 };

@@ -3,16 +3,12 @@
 // the last status words and raw counts handed to it. Installed while it lives.
 
 #include "services/Geometry.h"
+#include "services/ScopedService.h"
 
 #include <cstdint>
 
 class GeometryFake : public Geometry {
 public:
-    GeometryFake() { setGeometry(this); }
-    ~GeometryFake() override { setGeometry(nullptr); }
-    GeometryFake(const GeometryFake&) = delete;
-    GeometryFake& operator=(const GeometryFake&) = delete;
-
     bool hasCurrentDatum() override { return hasDatum; }
     void setDatumStatusValues(const int32_t values[4]) override
     {
@@ -30,4 +26,7 @@ public:
     int32_t status[4] = {};
     double raw[4] = {};
     int statusHandOvers = 0;
+
+private:
+    ScopedService<Geometry> mInstalled{this, geometry, setGeometry};
 };

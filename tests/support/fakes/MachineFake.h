@@ -4,17 +4,13 @@
 // axes started and the messages, and a started homing is active. Installed while it lives.
 
 #include "services/Machine.h"
+#include "services/ScopedService.h"
 
 #include <cstdint>
 #include <vector>
 
 class MachineFake : public Machine {
 public:
-    MachineFake() { setMachine(this); }
-    ~MachineFake() override { setMachine(nullptr); }
-    MachineFake(const MachineFake&) = delete;
-    MachineFake& operator=(const MachineFake&) = delete;
-
     bool isPartFollow() override { return partFollow; }
     void setPartFollow(bool on) override
     {
@@ -76,4 +72,7 @@ public:
     int32_t softFenceSends = 0;
     int32_t cncStarts = 0;
     int32_t cncShutdowns = 0;
+
+private:
+    ScopedService<Machine> mInstalled{this, machine, setMachine};
 };

@@ -7,16 +7,11 @@
 
 #include "misc/TimerCmdList.h"
 #include "services/MainScreen.h"
+#include "services/ScopedService.h"
 
 class MainLoopSteps : public MainScreen {
 public:
-    explicit MainLoopSteps(void (*idle)() = runIdleCallbacks) : mNext(mainScreen()), mIdle(idle)
-    {
-        setMainScreen(this);
-    }
-    ~MainLoopSteps() override { setMainScreen(&mNext); }
-    MainLoopSteps(const MainLoopSteps&) = delete;
-    MainLoopSteps& operator=(const MainLoopSteps&) = delete;
+    explicit MainLoopSteps(void (*idle)() = runIdleCallbacks) : mIdle(idle) {}
 
     void systemStatusStep() override {}
     void idleTick() override
@@ -36,6 +31,7 @@ public:
     bool askOpenFileName(String& path) override { return mNext.askOpenFileName(path); }
 
 private:
-    MainScreen& mNext;
     void (*mIdle)();
+    ScopedService<MainScreen> mInstalled{this, mainScreen, setMainScreen};
+    MainScreen& mNext = mInstalled.previous();
 };

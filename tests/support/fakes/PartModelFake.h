@@ -12,6 +12,7 @@
 #include "containers/CountPtr.h"
 #include "geometry/MathFeat.h"
 #include "services/PartModel.h"
+#include "services/ScopedService.h"
 #include "storage/TokenFile.h"
 #include "string/QuickString.h"
 #include "string/String.h"
@@ -19,11 +20,6 @@
 
 class PartModelFake : public PartModel {
 public:
-    PartModelFake() { setPartModel(this); }
-    ~PartModelFake() override { setPartModel(nullptr); }
-    PartModelFake(const PartModelFake&) = delete;
-    PartModelFake& operator=(const PartModelFake&) = delete;
-
     struct Entry {
         int32_t id = 0;
         CountPtr<MathFeat> result;
@@ -146,4 +142,5 @@ private:
     }
 
     std::vector<Entry> mEntries;
+    ScopedService<PartModel> mInstalled{this, partModel, setPartModel};
 };

@@ -4,17 +4,13 @@
 // comes back.
 
 #include "services/PartPrograms.h"
+#include "services/ScopedService.h"
 
 #include <cstdint>
 #include <vector>
 
 class PartProgramsFake : public PartPrograms {
 public:
-    PartProgramsFake() : mPrevious(&partPrograms()) { setPartPrograms(this); }
-    ~PartProgramsFake() override { setPartPrograms(mPrevious); }
-    PartProgramsFake(const PartProgramsFake&) = delete;
-    PartProgramsFake& operator=(const PartProgramsFake&) = delete;
-
     void stopProgram() override { ++stops; }
     bool programKeyPress(int32_t key) override
     {
@@ -38,5 +34,5 @@ public:
     int32_t cursorRow = -1;  // the visible row of the cursor's step
 
 private:
-    PartPrograms* mPrevious;
+    ScopedService<PartPrograms> mInstalled{this, partPrograms, setPartPrograms};
 };

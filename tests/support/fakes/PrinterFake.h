@@ -3,17 +3,13 @@
 // how often each was asked. Installed while it lives.
 
 #include "services/Printer.h"
+#include "services/ScopedService.h"
 #include "string/String.h"
 
 #include <string>
 
 class PrinterFake : public Printer {
 public:
-    PrinterFake() { setPrinter(this); }
-    ~PrinterFake() override { setPrinter(nullptr); }
-    PrinterFake(const PrinterFake&) = delete;
-    PrinterFake& operator=(const PrinterFake&) = delete;
-
     bool printerModel(String& out) override
     {
         ++modelQuestions;
@@ -33,4 +29,7 @@ public:
     int32_t textCapable = -1;
     int modelQuestions = 0;
     int textQuestions = 0;
+
+private:
+    ScopedService<Printer> mInstalled{this, printer, setPrinter};
 };

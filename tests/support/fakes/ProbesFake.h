@@ -8,6 +8,7 @@
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
 #include "services/Probes.h"
+#include "services/ScopedService.h"
 
 #include <functional>
 #include <string>
@@ -15,11 +16,6 @@
 
 class ProbesFake : public Probes {
 public:
-    ProbesFake() : mPrevious(&probes()) { setProbes(this); }
-    ~ProbesFake() override { setProbes(mPrevious); }
-    ProbesFake(const ProbesFake&) = delete;
-    ProbesFake& operator=(const ProbesFake&) = delete;
-
     // Empty: no probe answers, the caller takes a zero tip.
     bool currentTip(CountPtr<ProbeTip>& out) override
     {
@@ -157,5 +153,5 @@ public:
     std::vector<PosVec> crossCentres;
 
 private:
-    Probes* mPrevious;
+    ScopedService<Probes> mInstalled{this, probes, setProbes};
 };

@@ -4,12 +4,12 @@
 // there) for the life of the scope, a fixture member.
 #include "features/FeatureList.h"
 #include "features/PartModelService.h"
+#include "services/ScopedService.h"
 
 class ProgramFilesScope {
 public:
-    ProgramFilesScope() : mOld(&partModel()), mOwnList(!gFeatureList.isValid())
+    ProgramFilesScope()
     {
-        setPartModel(&partModelService());
         if (mOwnList)
             gFeatureList = new FeatureList;
     }
@@ -17,12 +17,11 @@ public:
     {
         if (mOwnList)
             gFeatureList = nullptr;
-        setPartModel(mOld);
     }
     ProgramFilesScope(const ProgramFilesScope&) = delete;
     ProgramFilesScope& operator=(const ProgramFilesScope&) = delete;
 
 private:
-    PartModel* mOld;
-    bool mOwnList;
+    ScopedService<PartModel> mInstalled{&partModelService(), partModel, setPartModel};
+    bool mOwnList = !gFeatureList.isValid();
 };

@@ -4,6 +4,7 @@
 
 #include "posvec/PosVec.h"
 #include "services/MainScreen.h"
+#include "services/ScopedService.h"
 #include "string/String.h"
 
 #include <functional>
@@ -12,11 +13,6 @@
 
 class RecordingMainScreen : public MainScreen {
 public:
-    RecordingMainScreen() { setMainScreen(this); }
-    ~RecordingMainScreen() override { setMainScreen(nullptr); }
-    RecordingMainScreen(const RecordingMainScreen&) = delete;
-    RecordingMainScreen& operator=(const RecordingMainScreen&) = delete;
-
     void markWindowDirty(int16_t id) override { dirtied.push_back(id); }
     void repaintPointCount() override { ++pointCountPaints; }
     void repaintPartial() override { ++partialPaints; }
@@ -88,4 +84,7 @@ public:
     std::function<void()> onStatusStep;
     std::function<void()> onIdleTick;
     int featureViewFrames = 0;
+
+private:
+    ScopedService<MainScreen> mInstalled{this, mainScreen, setMainScreen};
 };

@@ -3,17 +3,13 @@
 // Installed while it lives.
 
 #include "services/Measure.h"
+#include "services/ScopedService.h"
 
 #include <cstdint>
 #include <vector>
 
 class RecordingMeasure : public Measure {
 public:
-    RecordingMeasure() { setMeasure(this); }
-    ~RecordingMeasure() override { setMeasure(nullptr); }
-    RecordingMeasure(const RecordingMeasure&) = delete;
-    RecordingMeasure& operator=(const RecordingMeasure&) = delete;
-
     void startNewPointList() override { ++newPointLists; }
     void recordMeasureStep(const CountPtr<Feature>& feature) override
     {
@@ -37,4 +33,7 @@ public:
     std::vector<Skew> skews;
     int measurementsEnded = 0;
     std::vector<const Feature*> steps;  // the features whose steps were handed over (not held)
+
+private:
+    ScopedService<Measure> mInstalled{this, measure, setMeasure};
 };

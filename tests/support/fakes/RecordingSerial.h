@@ -3,6 +3,7 @@
 // "close;"), the sends, the gauge's answer, the ports' services and port 0's line settings.
 // Installed while it lives.
 
+#include "services/ScopedService.h"
 #include "services/Serial.h"
 
 #include <functional>
@@ -11,11 +12,6 @@
 
 class RecordingSerial : public Serial {
 public:
-    RecordingSerial() { setSerial(this); }
-    ~RecordingSerial() override { setSerial(nullptr); }
-    RecordingSerial(const RecordingSerial&) = delete;
-    RecordingSerial& operator=(const RecordingSerial&) = delete;
-
     bool connectPrinter() override
     {
         printer += "open;";
@@ -86,4 +82,7 @@ public:
     int services = 0;
     std::vector<std::string> lines;  // port 0's line settings, "baud bits parity stop handshake"
     bool lineAnswers = true;
+
+private:
+    ScopedService<Serial> mInstalled{this, serial, setSerial};
 };

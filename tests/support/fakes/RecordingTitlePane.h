@@ -2,6 +2,7 @@
 // The shared fake of the main screens' title pane: what is shown now, and every push (the key
 // when a key is pushed) and "clear" in order. Installed while it lives.
 
+#include "services/ScopedService.h"
 #include "services/TitlePane.h"
 #include "string/QuickString.h"
 
@@ -10,11 +11,6 @@
 
 class RecordingTitlePane : public TitlePane {
 public:
-    RecordingTitlePane() { setTitlePane(this); }
-    ~RecordingTitlePane() override { setTitlePane(nullptr); }
-    RecordingTitlePane(const RecordingTitlePane&) = delete;
-    RecordingTitlePane& operator=(const RecordingTitlePane&) = delete;
-
     void pushMessage(const String& text) override
     {
         QuickString shown(text);
@@ -38,4 +34,5 @@ private:
         shown.push_back(text);
         events.push_back(text);
     }
+    ScopedService<TitlePane> mInstalled{this, titlePane, setTitlePane};
 };

@@ -4,17 +4,13 @@
 // lives.
 
 #include "services/Reports.h"
+#include "services/ScopedService.h"
 
 #include <utility>
 #include <vector>
 
 class ReportsFake : public Reports {
 public:
-    ReportsFake() { setReports(this); }
-    ~ReportsFake() override { setReports(nullptr); }
-    ReportsFake(const ReportsFake&) = delete;
-    ReportsFake& operator=(const ReportsFake&) = delete;
-
     struct Page {
         int32_t width, height, rowLength;
         std::vector<uint16_t> sampled;  // the pixels at sampleAt, in order
@@ -35,4 +31,7 @@ public:
     std::vector<std::pair<int32_t, int32_t>> sampleAt;  // (x, y) within a page
     std::vector<Page> pages;
     int templateBuilds = 0;
+
+private:
+    ScopedService<Reports> mInstalled{this, reports, setReports};
 };

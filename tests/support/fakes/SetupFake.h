@@ -2,17 +2,13 @@
 // The shared fake of the setup centre: its answers as public members and a count of each request.
 // Installed while it lives.
 
+#include "services/ScopedService.h"
 #include "services/Setup.h"
 
 #include <functional>
 
 class SetupFake : public Setup {
 public:
-    SetupFake() { setSetupCentre(this); }
-    ~SetupFake() override { setSetupCentre(nullptr); }
-    SetupFake(const SetupFake&) = delete;
-    SetupFake& operator=(const SetupFake&) = delete;
-
     void makeSetupFrame() override { ++framesMade; }
     void saveSetupPage() override { ++pageSaves; }
     void reloadSetupPage() override { ++pageReloads; }
@@ -58,4 +54,7 @@ public:
     int encoderSaves = 0;
     int encoderLoads = 0;
     int headerEdits = 0;
+
+private:
+    ScopedService<Setup> mInstalled{this, setupCentre, setSetupCentre};
 };

@@ -3,6 +3,7 @@
 // as a flag with the switches recorded, and message boxes recorded (text, size, button set) and
 // answered from a queue, else with `answer`. Installed while it lives.
 
+#include "services/ScopedService.h"
 #include "services/Toolkit.h"
 #include "string/QuickString.h"
 #include "string/String.h"
@@ -14,11 +15,6 @@
 
 class ToolkitFake : public Toolkit {
 public:
-    ToolkitFake() { setToolkit(this); }
-    ~ToolkitFake() override { setToolkit(nullptr); }
-    ToolkitFake(const ToolkitFake&) = delete;
-    ToolkitFake& operator=(const ToolkitFake&) = delete;
-
     struct Box {
         std::string text;
         int32_t width, height, buttons;
@@ -64,4 +60,7 @@ public:
     std::vector<int32_t> answers;
     int32_t answer = 0;
     std::function<void()> whileOpen;
+
+private:
+    ScopedService<Toolkit> mInstalled{this, toolkit, setToolkit};
 };

@@ -5,6 +5,7 @@
 // are public members; installed while it lives. A test of the video module itself overrides the
 // functions whose real answers it needs.
 
+#include "services/ScopedService.h"
 #include "services/Video.h"
 #include "string/String.h"
 
@@ -14,11 +15,6 @@
 
 class VideoFake : public Video {
 public:
-    VideoFake() { setVideo(this); }
-    ~VideoFake() override { setVideo(nullptr); }
-    VideoFake(const VideoFake&) = delete;
-    VideoFake& operator=(const VideoFake&) = delete;
-
     // The camera: none while present is false.
     bool currentMagnification(CameraMagnification& out) override
     {
@@ -214,4 +210,5 @@ public:
 
 private:
     static int32_t clamp(int32_t value) { return value < 0 ? 0 : (value > 100 ? 100 : value); }
+    ScopedService<Video> mInstalled{this, video, setVideo};
 };

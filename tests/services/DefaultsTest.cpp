@@ -1,0 +1,80 @@
+// The defaults made from the table answer as if nothing were attached, out-parameters included,
+// and each says once in the running program that it is not connected; a quiet one says nothing.
+#include "module/NotConnected.h"
+#include "posvec/UnitVec.h"
+#include "services/AxisBoard.h"
+#include "services/ErrorCorrection.h"
+#include "services/Machine.h"
+#include "services/PartModel.h"
+#include "services/Printer.h"
+#include "services/Probes.h"
+#include "services/Video.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+struct Case {
+    const char* function;
+    std::function<bool()> answersAsUnattached;
+    bool logs = true;
+};
+
+TEST(ServiceDefaults, answerAsIfNothingWereAttachedAndSayOnceThatTheyAreNotConnected)
+{
+    const Case cases[] = {
+        {"Printer::printerTextCapable", [] { return printer().printerTextCapable() == -1; }},
+        {"Video::currentMagnificationIndex", [] { return video().currentMagnificationIndex() == -1; }},
+        {"Video::linePoints", [] { return video().linePoints() == 16; }},
+        {"Video::requiredEdgePoints", [] { return video().requiredEdgePoints(5, 3) == 5; }},
+        {"Video::crosshairOffset",
+         [] {
+             double x = 7.0, y = 7.0;
+             video().crosshairOffset(x, y);
+             return x == 0.0 && y == 0.0;
+         }},
+        {"AxisBoard::getCounts",
+         [] {
+             int32_t counts[4] = {9, 9, 9, 9}, second[4] = {9, 9, 9, 9};
+             bool errors[4] = {true, true, true, true};
+             const bool read = axisBoard().getCounts(counts, second, errors);
+             return !read && std::all_of(counts, counts + 4, [](int32_t c) { return c == 0; }) &&
+                    std::all_of(second, second + 4, [](int32_t c) { return c == 0; }) &&
+                    std::none_of(errors, errors + 4, [](bool e) { return e; });
+         }},
+        {"Probes::approachDirection",
+         [] {
+             UnitVec out(1.0, 0.0, 0.0);
+             probes().approachDirection(out);
+             return out.x() == 0.0 && out.y() == 0.0 && out.z() == 1.0;
+         }},
+        {"ErrorCorrection::correctLinear", [] { return errorCorrection().correctLinear(0, 2.5) == 2.5; }},
+        {"Machine::defaultFixturingMode", [] { return machine().defaultFixturingMode() == 2; }},
+        {"PartModel::restoreFeaturesAside",
+         [] {
+             partModel().restoreFeaturesAside();
+             return true;
+         },
+         false},
+    };
+    const bool noticesWere = notConnectedNotices();
+    setNotConnectedNotices(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        LogCapture log;
+        EXPECT_TRUE(c.answersAsUnattached());
+        EXPECT_TRUE(c.answersAsUnattached());
+        const std::string line = std::string(c.function) + " not connected";
+        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                                [&](const std::string& l) { return l.find(line) != std::string::npos; }),
+                  c.logs ? 1 : 0);
+    }
+    setNotConnectedNotices(noticesWere);
+}
+
+}  // namespace
