@@ -29,7 +29,7 @@ run_step(TRUE "" ${CMAKE_COMMAND} --build ${WORK} --target tarvo_base)
 run_step(FALSE "Caller.cpp:3: calls chime\\(\\), the service of top, which does not lie above caller"
          ${CMAKE_COMMAND} --build ${WORK} --target tarvo_caller)
 # That ask closes a cycle of two modules, one more than the planted limits allow.
-run_step(FALSE "modules-in-cycles is 2, above the stored maximum 1"
+run_step(FALSE "folders-in-cycles is 2, above the stored maximum 1"
          ${PYTHON} ${REPO}/tools/layercheck/layercheck.py --table ${WORK}/layers.txt --root ${PLANTED}/src
          --components --limits ${PLANTED}/limits.txt)
 

@@ -12,8 +12,8 @@ the calls the stored limits still allow.
 
 The module graph has an edge for every include of another module's header and every call of
 another module's service accessor. Its strongly connected components show which modules cannot be
-built, read or tested apart; the limits file stores the most modules in cycles and module pairs
-that know each other both ways, and a tree above either is refused.
+built, read or tested apart; the limits file stores the most top folders of src/ with a module in
+a cycle and module pairs that know each other both ways, and a tree above either is refused.
 
     layercheck.py --table FILE --root SRC --module FOLDER [--limits FILE] [--stamp FILE]   one module
     layercheck.py --table FILE --root SRC --all [--limits FILE]                            every module
@@ -233,12 +233,15 @@ def report_components(tree, figures):
     components = strong_components(tree.order, graph)
     cycles = [c for c in components if len(c) > 1]
     in_cycles = sum(len(c) for c in cycles)
+    # A module and the modules of its subfolders (its windows above the screens) are one folder, so
+    # splitting a module's windows from its core does not count as a new module on the cycle.
+    folders = {m.split('/')[0] for c in cycles for m in c}
     both_ways = sorted((a, b) for a in graph for b in graph[a]
                        if tree.level[a] < tree.level[b] and a in graph[b])
-    measured = {'modules-in-cycles': in_cycles, 'two-way-pairs': len(both_ways)}
+    measured = {'folders-in-cycles': len(folders), 'two-way-pairs': len(both_ways)}
     print('layercheck: %d modules, %d strongly connected components of includes and service calls; '
-          '%d modules in cycles, %d module pairs that know each other both ways'
-          % (len(tree.order), len(components), in_cycles, len(both_ways)))
+          '%d modules (%d top folders) in cycles, %d module pairs that know each other both ways'
+          % (len(tree.order), len(components), in_cycles, len(folders), len(both_ways)))
     for component in cycles:
         print('layercheck:   cycle of %d: %s' % (len(component), ' '.join(component)))
     faults = []
