@@ -3,13 +3,18 @@
 #
 # tarvo_layer_module(<name> <folder> <used modules>...)
 #   Called by tarvo_module: records the module's declared uses and makes the library's build wait
-#   for a check of its includes (tools/layercheck). Once every module is declared, a use of a
-#   module that does not lie below the user fails the configuration.
+#   for a check of its includes and service calls (tools/layercheck, against TARVO_LAYER_LIMITS).
+#   Once every module is declared, a use of a module that does not lie below the user fails the
+#   configuration.
 #
 # The table the check reads (<build>/layers.txt: folder, name and declared uses of every module)
 # is written once every module has been declared.
 
 set(TARVO_LAYERCHECK ${CMAKE_CURRENT_LIST_DIR}/../tools/layercheck/layercheck.py)
+# The stored maxima the check holds the tree to (a tree of its own may name its own file).
+if(NOT DEFINED TARVO_LAYER_LIMITS)
+  set(TARVO_LAYER_LIMITS ${CMAKE_CURRENT_LIST_DIR}/../tools/layercheck/limits.txt)
+endif()
 set(TARVO_LAYER_TABLE_FILE ${CMAKE_BINARY_DIR}/layers.txt)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
@@ -58,9 +63,9 @@ function(tarvo_layer_module name folder)
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND ${Python3_EXECUTABLE} ${TARVO_LAYERCHECK} --table ${TARVO_LAYER_TABLE_FILE} --root ${TARVO_LAYER_ROOT}
-            --module ${folder} --stamp ${stamp}
-    DEPENDS ${TARVO_LAYERCHECK} ${TARVO_LAYER_TABLE_FILE} ${files}
-    COMMENT "Checking the includes of ${folder} against the layer table"
+            --module ${folder} --limits ${TARVO_LAYER_LIMITS} --stamp ${stamp}
+    DEPENDS ${TARVO_LAYERCHECK} ${TARVO_LAYER_TABLE_FILE} ${TARVO_LAYER_LIMITS} ${files}
+    COMMENT "Checking the includes and service calls of ${folder} against the layer table"
     VERBATIM)
   add_custom_target(tarvo_${name}_layers DEPENDS ${stamp})
   add_dependencies(tarvo_${name} tarvo_${name}_layers)

@@ -25,6 +25,7 @@ struct AxisErrorState {
     bool flagged[4] = {};
     bool messageOn = true;
     bool messageShowing = false;
+    bool messageWaiting[4] = {};
 };
 
 struct MotionState {
@@ -160,16 +161,28 @@ void reportAxisError(int32_t axis, int32_t count)
     if (!gErrors.reporting[axis] || !axisInUse(axis))
         return;
     gErrors.flagged[axis] = true;
-    String name = lookupText(kAxisNameKeys[axis]);
-    gOtLog << "***** Axis Error occurred on the " << name << " axis, count = " << int(count) << '\n';
-    if (!gErrors.messageOn || gErrors.messageShowing)
+    gOtLog << "***** Axis Error occurred on the " << lookupText(kAxisNameKeys[axis]) << " axis, count = " << int(count)
+           << '\n';
+    // What the checks run by an open box's own loop find is not queued behind it.
+    if (gErrors.messageOn && !gErrors.messageShowing)
+        gErrors.messageWaiting[axis] = true;
+}
+
+void showAxisErrorMessages()
+{
+    if (gErrors.messageShowing)
         return;
     gErrors.messageShowing = true;
-    playSound(1);
-    String text = lookupText("ScaleErrorMsg");
-    text.strReplace('#', name);
-    if (toolkit().showMessageBox(text, 400, 170, 2) == 4)
-        gErrors.messageOn = false;
+    for (int32_t axis = 0; axis < 4 && gErrors.messageOn; ++axis) {
+        if (!gErrors.messageWaiting[axis])
+            continue;
+        gErrors.messageWaiting[axis] = false;
+        playSound(1);
+        String text = lookupText("ScaleErrorMsg");
+        text.strReplace('#', lookupText(kAxisNameKeys[axis]));
+        if (toolkit().showMessageBox(text, 400, 170, 2) == 4)
+            setScaleErrorMessageOn(false);
+    }
     gErrors.messageShowing = false;
 }
 
@@ -194,7 +207,14 @@ void clearAxisErrorFlags()
 }
 
 bool isScaleErrorMessageOn() { return gErrors.messageOn; }
-void setScaleErrorMessageOn(bool on) { gErrors.messageOn = on; }
+void setScaleErrorMessageOn(bool on)
+{
+    gErrors.messageOn = on;
+    if (!on) {
+        for (bool& waiting : gErrors.messageWaiting)
+            waiting = false;
+    }
+}
 void bypassOpticalEdgeHoldOnce() { gMotion.bypassHold = true; }
 
 void resetAxisMotionState()

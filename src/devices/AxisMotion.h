@@ -2,8 +2,9 @@
 // The axis-motion check of the main loop. It brings the DRO back when the stage moves while the
 // feature list is shown, tells the video screens that the stage moved, keeps the activity time
 // (waking the screen saver), hands the raw counts to the current coordinate system, and reports
-// encoder (scale) errors per axis: a log line, a flag for the DRO and a message shown once at a
-// time, never again after the operator cancels it.
+// encoder (scale) errors per axis: a log line, a flag for the DRO and a message that waits for
+// the main screens' status step, never again after the operator cancels it. A position query
+// runs the check, so the check itself neither sounds nor opens a box.
 //
 // Axes: 0 X, 1 Y, 2 Z, 3 Q.
 
@@ -12,6 +13,8 @@
 void serviceAxisMotion();
 void checkAxisMotion();
 void reportAxisError(int32_t axis, int32_t count);
+// The waiting scale-error messages, one box at a time with its tone; the status step's.
+void showAxisErrorMessages();
 
 void setAxisErrorReporting(int32_t axis, bool on);
 bool isAxisErrorFlagged(int32_t axis);

@@ -173,6 +173,7 @@ void systemStatusStep()
         runStartupChecks();
     }
     serviceAxisMotion();
+    showAxisErrorMessages();
     serviceBoard();
     refreshDroPanes();
     EVT_SetEventName("Paint Diagnostics");

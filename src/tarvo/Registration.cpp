@@ -16,7 +16,7 @@
 #include "tarvo/MainLibrary.h"
 #include "ui/MessageBoxEntryField.h"
 #include "video/MagnificationCommands.h"
-#include "video/VideoLibrary.h"
+#include "video/windows/VideoLibrary.h"
 
 namespace {
 

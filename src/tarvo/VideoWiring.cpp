@@ -9,8 +9,8 @@
 #include "video/RingLightDriver.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoDraw.h"
-#include "video/VideoService.h"
 #include "video/VideoSettings.h"
+#include "video/windows/VideoService.h"
 
 void installVideoLinks() { setVideo(&videoService()); }
 

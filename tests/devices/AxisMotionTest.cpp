@@ -108,10 +108,19 @@ TEST_F(AxisMotionTest, twoErrorsAreBothLoggedAndTheirMessagesShownOneAfterTheOth
     LogCapture log;
     board()->raiseError(0);
     board()->raiseError(1);
+    gAudioDevice->setBeeper(&mBeeper);
+    enableSound(true);
     checkAxisMotion();
     EXPECT_TRUE(isAxisErrorFlagged(0));
     EXPECT_TRUE(isAxisErrorFlagged(1));
+    // A position query runs the check: it neither sounds nor opens a box; the status step does.
+    EXPECT_TRUE(mToolkit.boxes.empty());
+    EXPECT_TRUE(mBeeper.tones.empty());
+    showAxisErrorMessages();
     EXPECT_EQ(mToolkit.boxes.size(), 2u);
+    EXPECT_FALSE(mBeeper.tones.empty());
+    showAxisErrorMessages();
+    EXPECT_EQ(mToolkit.boxes.size(), 2u);  // Each shown once.
     int logged = 0;
     for (const std::string& l : log.lines())
         logged += l.find("***** Axis Error") != std::string::npos;
@@ -126,10 +135,12 @@ TEST_F(AxisMotionTest, aCancelledMessageIsNeverShownAgain)
     board()->raiseError(0);
     board()->raiseError(1);
     checkAxisMotion();
+    showAxisErrorMessages();
     EXPECT_EQ(mToolkit.boxes.size(), 1u);  // The second waited for the first, which was cancelled.
     EXPECT_FALSE(isScaleErrorMessageOn());
     board()->raiseError(0);
     checkAxisMotion();
+    showAxisErrorMessages();
     EXPECT_EQ(mToolkit.boxes.size(), 1u);
     EXPECT_TRUE(isAxisErrorFlagged(1));
 }

@@ -20,7 +20,7 @@
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/LiveVideo.h"
-#include "video/VideoWindows.h"
+#include "video/windows/VideoWindows.h"
 
 #include <gtest/gtest.h>
 

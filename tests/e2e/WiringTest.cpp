@@ -196,7 +196,7 @@
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
 #include "video/VideoSettings.h"
-#include "video/VideoWindows.h"
+#include "video/windows/VideoWindows.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

@@ -24,6 +24,14 @@ run_step(FALSE "Upward.cpp:1: includes \"top/Top.h\": top lies above upward"
          ${CMAKE_COMMAND} --build ${WORK} --target tarvo_upward)
 run_step(FALSE "Undeclared.h:2: includes \"base/Base.h\": undeclared does not declare base"
          ${CMAKE_COMMAND} --build ${WORK} --target tarvo_undeclared)
+# base asks top through its service, as a lower module does; caller lies above top and must call it.
+run_step(TRUE "" ${CMAKE_COMMAND} --build ${WORK} --target tarvo_base)
+run_step(FALSE "Caller.cpp:3: calls chime\\(\\), the service of top, which does not lie above caller"
+         ${CMAKE_COMMAND} --build ${WORK} --target tarvo_caller)
+# That ask closes a cycle of two modules, one more than the planted limits allow.
+run_step(FALSE "folders-in-cycles is 2, above the stored maximum 1"
+         ${PYTHON} ${REPO}/tools/layercheck/layercheck.py --table ${WORK}/layers.txt --root ${PLANTED}/src
+         --components --limits ${PLANTED}/limits.txt)
 
 # Configured again in the same tree, which spares the compiler checks.
 run_step(FALSE "Module upward uses top, which does not lie below it" ${configure} -DPLANT_UPWARD_USE=ON)

@@ -16,8 +16,8 @@
 #include "video/LiveVideo.h"
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
-#include "video/VideoLibrary.h"
 #include "video/VideoSettings.h"
+#include "video/windows/VideoLibrary.h"
 
 #include <memory>
 #include <string>

@@ -8,7 +8,7 @@
 #include "module/ParamList.h"
 #include "screens/MainState.h"
 #include "ui/DesktopWindow.h"
-#include "video/CrosshairCalibration.h"
+#include "video/windows/CrosshairCalibration.h"
 
 #include <string>
 #include <vector>

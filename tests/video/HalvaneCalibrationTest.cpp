@@ -10,7 +10,7 @@
 #include "string/QuickString.h"
 #include "ui/DesktopWindow.h"
 #include "video/HalvaneCalibration.h"
-#include "video/VideoWindows.h"
+#include "video/windows/VideoWindows.h"
 
 #include <cmath>
 #include <functional>

@@ -12,8 +12,8 @@
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
 #include "video/EdgeFinder.h"
-#include "video/VideoLibrary.h"
 #include "video/VideoSettings.h"
+#include "video/windows/VideoLibrary.h"
 
 #include <cmath>
 #include <limits>

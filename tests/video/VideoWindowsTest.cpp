@@ -23,10 +23,10 @@
 #include "video/LiveVideo.h"
 #include "video/MultiEdge.h"
 #include "video/VideoDraw.h"
-#include "video/VideoLibrary.h"
 #include "video/VideoOptionsWindow.h"
 #include "video/VideoSettings.h"
-#include "video/VideoWindows.h"
+#include "video/windows/VideoLibrary.h"
+#include "video/windows/VideoWindows.h"
 
 #include <functional>
 #include <string>

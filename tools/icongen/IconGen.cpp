@@ -76,7 +76,7 @@ const IconSet kSets[] = {
     {"probes", "probes/ProbeIcons.h", "the pictures of the probe holders' tip selectors", icongen::addProbeIcons},
     {"programs", "programs/ProgramIcons.h", "the row icons of the program steps and the program view's copy button",
      icongen::addProgramIcons},
-    {"video", "video/VideoIcons.h", "the tool buttons of the video configuration", icongen::addVideoIcons},
+    {"video", "video/windows/VideoIcons.h", "the tool buttons of the video configuration", icongen::addVideoIcons},
     {"archive", "archive/ArchiveIcons.h", "the video archive's folder view, side bar and text entry icons",
      icongen::addArchiveIcons},
     {"archivedialog", "archive/ArchiveDialogIcons.h", "the faces and overlays of the markup properties dialog",

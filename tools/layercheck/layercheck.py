@@ -1,13 +1,23 @@
 #!/usr/bin/env python3
-"""Checks the includes of modules against the layer table.
+"""Checks the includes and service calls of modules against the layer table.
 
 The table file has one line per module, lowest layer first:
     <folder> <name> <used module names...>
 A module may include its own headers and those of the modules it declares, which must lie below
-it; no module includes an SDL, POSIX or termios header (those belong to platform/).
+it; no module includes an SDL, POSIX or termios header (those belong to platform/). A module asks a
+higher one through the service interface of the module that answers (the accessor of an interface
+in the services folder, answered by the module whose class derives from it); a module on the
+answering module's layer or above calls it directly, so its call of the accessor is refused, save
+the calls the stored limits still allow.
 
-    layercheck.py --table FILE --root SRC --module FOLDER [--stamp FILE]   one module
-    layercheck.py --table FILE --root SRC --all                            every module
+The module graph has an edge for every include of another module's header and every call of
+another module's service accessor. Its strongly connected components show which modules cannot be
+built, read or tested apart; the limits file stores the most top folders of src/ with a module in
+a cycle and module pairs that know each other both ways, and a tree above either is refused.
+
+    layercheck.py --table FILE --root SRC --module FOLDER [--limits FILE] [--stamp FILE]   one module
+    layercheck.py --table FILE --root SRC --all [--limits FILE]                            every module
+    layercheck.py --table FILE --root SRC --components [--limits FILE]                     the graph
 """
 import argparse
 import os
@@ -19,6 +29,8 @@ PLATFORM_HEADERS = re.compile(
     r'^(SDL|sys/|arpa/|netinet/|net/|linux/)|^(unistd|fcntl|termios|pthread|dlfcn|dirent|poll|'
     r'semaphore|pwd|grp|spawn|syslog|sched|mqueue|aio)\.h$')
 SOURCE_SUFFIXES = ('.h', '.hpp', '.inc', '.cpp', '.c', '.S')
+SERVICES = 'services'
+ACCESSOR = re.compile(r'^(\w+)& (\w+)\(\);', re.M)
 
 
 def read_table(path):
@@ -29,6 +41,21 @@ def read_table(path):
             if words:
                 modules.append((words[0], words[1], set(words[2:])))
     return modules
+
+
+def read_limits(path):
+    """The stored maxima: figure name -> value, and (caller, provider) -> accessor calls allowed."""
+    figures, allowed = {}, {}
+    if not path:
+        return figures, allowed
+    with open(path, encoding='utf-8') as limits:
+        for line in limits:
+            words = line.split('#', 1)[0].split()
+            if len(words) == 2:
+                figures[words[0]] = int(words[1])
+            elif len(words) == 4 and words[0] == 'upward-call':
+                allowed[(words[1], words[2])] = int(words[3])
+    return figures, allowed
 
 
 def module_files(root, folder, folders):
@@ -46,35 +73,185 @@ def module_files(root, folder, folders):
                 yield os.path.join(directory, name)
 
 
-def check_module(root, modules, folder):
-    level = {f: i for i, (f, _, _) in enumerate(modules)}
-    names = {f: n for f, n, _ in modules}
-    folders = sorted(level, key=len, reverse=True)  # the longest folder names a header's module
-    uses = next(u for f, _, u in modules if f == folder)
-    faults = []
-    for path in module_files(root, folder, set(level)):
-        with open(path, encoding='utf-8', errors='replace') as source:
-            for number, line in enumerate(source, 1):
+def read_lines(path):
+    with open(path, encoding='utf-8', errors='replace') as source:
+        return source.read().splitlines()
+
+
+class Tree:
+    """The modules of the table that exist under root, their files, and the service accessors with
+    the module that answers each."""
+
+    def __init__(self, root, modules):
+        self.root = root
+        self.order = [f for f, _, _ in modules if os.path.isdir(os.path.join(root, f))]
+        self.level = {f: i for i, (f, _, _) in enumerate(modules)}
+        self.names = {f: n for f, n, _ in modules}
+        self.uses = {f: u for f, _, u in modules}
+        self.by_length = sorted(self.level, key=len, reverse=True)  # the longest folder names a header's module
+        known = set(self.level)
+        self.files = {f: list(module_files(root, f, known)) for f in self.order}
+        self.lines = {}
+        interfaces = {}  # accessor -> interface class
+        for path in self.files.get(SERVICES, []):
+            if path.endswith('.h'):
+                for match in ACCESSOR.finditer('\n'.join(self.source(path))):
+                    interfaces[match.group(2)] = match.group(1)
+        self.provider = {}  # accessor -> answering module
+        if interfaces:
+            derives = re.compile(r'\bpublic\s+(%s)\b' % '|'.join(sorted(set(interfaces.values()))))
+            answers = {}
+            for folder in self.order:
+                if folder == SERVICES:
+                    continue
+                for path in self.files[folder]:
+                    for line in self.source(path):
+                        for match in derives.finditer(line):
+                            answers.setdefault(match.group(1), folder)
+            self.provider = {a: answers[c] for a, c in interfaces.items() if c in answers}
+        self.call = re.compile(r'(?<![\w.>:])(%s)\(\)\s*\.' % '|'.join(sorted(self.provider))) \
+            if self.provider else None
+
+    def source(self, path):
+        if path not in self.lines:
+            self.lines[path] = read_lines(path)
+        return self.lines[path]
+
+    def owner(self, header):
+        return next((f for f in self.by_length if header.startswith(f + '/')), None)
+
+    def uses_of(self, folder):
+        """Yields (line, number, path, kind, other module, text) for each include and service call."""
+        for path in self.files[folder]:
+            for number, line in enumerate(self.source(path), 1):
                 match = INCLUDE.match(line)
-                if not match:
+                if match:
+                    yield path, number, 'include', match, line
                     continue
-                header = match.group(2)
-                where = '%s:%d' % (os.path.relpath(path, os.path.dirname(root)), number)
-                if PLATFORM_HEADERS.search(header):
-                    faults.append('%s: includes <%s>: only platform/ includes SDL, POSIX or termios headers'
-                                  % (where, header))
+                if self.call:
+                    for call in self.call.finditer(line):
+                        yield path, number, 'call', call, line
+
+    def where(self, path, number):
+        return '%s:%d' % (os.path.relpath(path, os.path.dirname(self.root)), number)
+
+    def edges(self):
+        """Module -> the modules it includes or calls (by accessor), with the counts of each."""
+        graph = {f: {} for f in self.order}
+        for folder in self.order:
+            for _, _, kind, match, _ in self.uses_of(folder):
+                if kind == 'include':
+                    if match.group(1) != '"':
+                        continue
+                    other = self.owner(match.group(2))
+                else:
+                    other = self.provider[match.group(1)]
+                if other is None or other == folder or other not in graph:
                     continue
-                if match.group(1) != '"':
-                    continue
-                owner = next((f for f in folders if header.startswith(f + '/')), None)
-                if owner is None or owner == folder:
-                    continue
-                if level[owner] > level[folder]:
-                    faults.append('%s: includes "%s": %s lies above %s in the layer table'
-                                  % (where, header, owner, folder))
-                elif names[owner] not in uses:
-                    faults.append('%s: includes "%s": %s does not declare %s among the modules it uses'
-                                  % (where, header, folder, names[owner]))
+                counts = graph[folder].setdefault(other, [0, 0])
+                counts[0 if kind == 'include' else 1] += 1
+        return graph
+
+
+def check_module(tree, folder, allowed):
+    uses = tree.uses[folder]
+    faults = []
+    upward = {}  # provider -> [where...] of accessor calls from its layer or above
+    for path, number, kind, match, _ in tree.uses_of(folder):
+        where = tree.where(path, number)
+        if kind == 'call':
+            provider = tree.provider[match.group(1)]
+            if tree.level[provider] <= tree.level[folder]:
+                upward.setdefault(provider, []).append((where, match.group(1)))
+            continue
+        header = match.group(2)
+        if PLATFORM_HEADERS.search(header):
+            faults.append('%s: includes <%s>: only platform/ includes SDL, POSIX or termios headers'
+                          % (where, header))
+            continue
+        if match.group(1) != '"':
+            continue
+        owner = tree.owner(header)
+        if owner is None or owner == folder:
+            continue
+        if tree.level[owner] > tree.level[folder]:
+            faults.append('%s: includes "%s": %s lies above %s in the layer table'
+                          % (where, header, owner, folder))
+        elif tree.names[owner] not in uses:
+            faults.append('%s: includes "%s": %s does not declare %s among the modules it uses'
+                          % (where, header, folder, tree.names[owner]))
+    for provider, places in sorted(upward.items()):
+        limit = allowed.get((folder, provider), 0)
+        if len(places) > limit:
+            for where, accessor in places:
+                faults.append('%s: calls %s(), the service of %s, which does not lie above %s: call %s directly '
+                              '(%d such calls, %d allowed)'
+                              % (where, accessor, provider, folder, provider, len(places), limit))
+    return faults
+
+
+def strong_components(order, graph):
+    """Tarjan's components, each a list of modules in layer order."""
+    index, low, stack, on_stack, components = {}, {}, [], set(), []
+    position = {f: i for i, f in enumerate(order)}
+    for start in order:
+        if start in index:
+            continue
+        work = [(start, iter(sorted(graph[start], key=position.get)))]
+        index[start] = low[start] = len(index)
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, successors = work[-1]
+            step = next(successors, None)
+            if step is not None:
+                if step not in index:
+                    index[step] = low[step] = len(index)
+                    stack.append(step)
+                    on_stack.add(step)
+                    work.append((step, iter(sorted(graph[step], key=position.get))))
+                elif step in on_stack:
+                    low[node] = min(low[node], index[step])
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[node])
+            if low[node] == index[node]:
+                component = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    component.append(member)
+                    if member == node:
+                        break
+                components.append(sorted(component, key=position.get))
+    return sorted(components, key=lambda c: position[c[0]])
+
+
+def report_components(tree, figures):
+    graph = tree.edges()
+    components = strong_components(tree.order, graph)
+    cycles = [c for c in components if len(c) > 1]
+    in_cycles = sum(len(c) for c in cycles)
+    # A module and the modules of its subfolders (its windows above the screens) are one folder, so
+    # splitting a module's windows from its core does not count as a new module on the cycle.
+    folders = {m.split('/')[0] for c in cycles for m in c}
+    both_ways = sorted((a, b) for a in graph for b in graph[a]
+                       if tree.level[a] < tree.level[b] and a in graph[b])
+    measured = {'folders-in-cycles': len(folders), 'two-way-pairs': len(both_ways)}
+    print('layercheck: %d modules, %d strongly connected components of includes and service calls; '
+          '%d modules (%d top folders) in cycles, %d module pairs that know each other both ways'
+          % (len(tree.order), len(components), in_cycles, len(folders), len(both_ways)))
+    for component in cycles:
+        print('layercheck:   cycle of %d: %s' % (len(component), ' '.join(component)))
+    faults = []
+    for name, value in measured.items():
+        if name in figures and value > figures[name]:
+            faults.append('layercheck: %s is %d, above the stored maximum %d: the change ties modules together'
+                          % (name, value, figures[name]))
+        elif name in figures and value < figures[name]:
+            print('layercheck: %s fell to %d: lower its stored maximum (%d) to keep it there'
+                  % (name, value, figures[name]))
     return faults
 
 
@@ -84,20 +261,26 @@ def main():
     parser.add_argument('--root', required=True)
     parser.add_argument('--module')
     parser.add_argument('--all', action='store_true')
+    parser.add_argument('--components', action='store_true')
+    parser.add_argument('--limits')
     parser.add_argument('--stamp')
     args = parser.parse_args()
     modules = read_table(args.table)
-    known = [f for f, _, _ in modules]
-    if args.all:
-        targets = [f for f in known if os.path.isdir(os.path.join(args.root, f))]
-    elif args.module in known:
-        targets = [args.module]
+    figures, allowed = read_limits(args.limits)
+    tree = Tree(args.root, modules)
+    if args.components:
+        faults = report_components(tree, figures)
     else:
-        print('layercheck: %s is not in the layer table' % args.module, file=sys.stderr)
-        return 1
-    faults = []
-    for folder in targets:
-        faults += check_module(args.root, modules, folder)
+        if args.all:
+            targets = tree.order
+        elif args.module in tree.level:
+            targets = [args.module]
+        else:
+            print('layercheck: %s is not in the layer table' % args.module, file=sys.stderr)
+            return 1
+        faults = []
+        for folder in targets:
+            faults += check_module(tree, folder, allowed)
     for fault in faults:
         print(fault, file=sys.stderr)
     if faults:

@@ -1,2 +1,3 @@
 #include "base/Base.h"
-int baseTwice() { return 2 * baseValue(); }
+#include "services/Chime.h"
+int baseTwice() { return 2 * baseValue() + chime().ring(); }

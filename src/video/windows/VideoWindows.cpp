@@ -1,4 +1,4 @@
-#include "video/VideoWindows.h"
+#include "video/windows/VideoWindows.h"
 
 #include "services/Archive.h"
 
@@ -42,9 +42,9 @@
 #include "video/VideoAutoEnter.h"
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
-#include "video/VideoIcons.h"
 #include "video/VideoOptionsWindow.h"
 #include "video/VideoSettings.h"
+#include "video/windows/VideoIcons.h"
 
 #include <cstring>
 #include <new>

@@ -1,11 +1,11 @@
-#include "video/VideoLibrary.h"
+#include "video/windows/VideoLibrary.h"
 
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
-#include "video/CrosshairCalibration.h"
 #include "video/VideoSettings.h"
-#include "video/VideoWindows.h"
+#include "video/windows/CrosshairCalibration.h"
+#include "video/windows/VideoWindows.h"
 
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // the video settings, the edge tools from the video probe and the target playback, the lights
 // and the image values from their controllers, the video panes, the camera picture as the edge
 // finder reads it, and the start-up steps.
-#include "video/VideoService.h"
+#include "video/windows/VideoService.h"
 
 #include "screens/NumPointsControl.h"
 #include "string/String.h"
@@ -18,7 +18,7 @@
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
 #include "video/VideoSettings.h"
-#include "video/VideoWindows.h"
+#include "video/windows/VideoWindows.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "video/CrosshairCalibration.h"
+#include "video/windows/CrosshairCalibration.h"
 
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"

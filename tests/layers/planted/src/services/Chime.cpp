@@ -1,0 +1,6 @@
+#include "services/Chime.h"
+Chime& chime()
+{
+    static Chime silent;
+    return silent;
+}
