@@ -25,6 +25,8 @@ void Devices::showTouchCursor(bool) { logNotConnected("Devices::showTouchCursor"
 
 void Devices::setSoundVolume(int32_t) { logNotConnected("Devices::setSoundVolume"); }
 
+void Devices::refreshAxisCounts() { logNotConnected("Devices::refreshAxisCounts"); }
+
 Devices& devices() { return *gDevices; }
 
 void setDevices(Devices* devices) { gDevices = devices != nullptr ? devices : &gDefaultDevices; }
