@@ -13,12 +13,12 @@ set(TARVO_LAYERS
   text                   5   # the text tables: they need only the foundation, so the settings read them
   storage                3
   misc                   3
+  geometry               7   # the math: it needs no device, host, sound or graphics, so it links alone
+  fitting                8
   graphicsapi            4
   devices                2   # the unit's devices: they take the settings, the fonts and the texts
   clientex               2   # the host shell: it shows the devices' screen and the bezel
   ui                     6
-  geometry               7
-  fitting                8
   graphicsapi/partview   4   # the part view: it draws the geometric results
   programs               16  # steps, their recording, the store and undo: the feature model and the screens build on them
   geometry/windows       7   # the geometry's windows, steps and undo: built on the toolkit and the programs

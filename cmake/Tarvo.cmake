@@ -1,9 +1,11 @@
 # Helpers shared by every module, tool and test.
 #
-# tarvo_module(<name> [DEPS <module>...] [LIBS <library>...] [SOURCES <file>...])
+# tarvo_module(<name> [DEPS <module>...] [LIBS <library>...] [HEADER_LIBS <library>...] [SOURCES <file>...])
 #   A static library tarvo_<name> from its folder under src/. Without SOURCES it takes every .cpp of
 #   the folder. DEPS name the modules it uses (without the prefix), which must lie below it in the
-#   layer map (cmake/Layers.cmake); LIBS outside libraries or targets.
+#   layer map (cmake/Layers.cmake); LIBS outside libraries or targets its sources use, private to it
+#   (a program still links them, but a user compiles without their headers and settings);
+#   HEADER_LIBS those its own headers include, which its users compile with.
 #
 # tarvo_executable(<target> SOURCES <file>... [DEPS ...] [LIBS ...])
 #   A program that takes the allocation operators (block heap or system allocator).
@@ -37,7 +39,7 @@ function(_tarvo_prefixed out)
 endfunction()
 
 function(tarvo_module name)
-  cmake_parse_arguments(M "" "" "DEPS;LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;LIBS;HEADER_LIBS;SOURCES" ${ARGN})
   if(NOT M_SOURCES)
     file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.S)
   endif()
@@ -46,14 +48,14 @@ function(tarvo_module name)
   if(M_SOURCES)
     add_library(tarvo_${name} STATIC ${M_SOURCES})
     target_include_directories(tarvo_${name} PUBLIC ${TARVO_SOURCE_ROOT}/src ${TARVO_SOURCE_ROOT})
-    target_link_libraries(tarvo_${name} PUBLIC ${deps} ${M_LIBS} tarvo_config)
+    target_link_libraries(tarvo_${name} PUBLIC ${deps} ${M_HEADER_LIBS} tarvo_config PRIVATE ${M_LIBS})
     if(TARVO_MODULE_UNITY_BATCH GREATER 0)
       set_target_properties(tarvo_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARVO_MODULE_UNITY_BATCH})
     endif()
   else()
     add_library(tarvo_${name} INTERFACE)
     target_include_directories(tarvo_${name} INTERFACE ${TARVO_SOURCE_ROOT}/src ${TARVO_SOURCE_ROOT})
-    target_link_libraries(tarvo_${name} INTERFACE ${deps} ${M_LIBS} tarvo_config)
+    target_link_libraries(tarvo_${name} INTERFACE ${deps} ${M_HEADER_LIBS} ${M_LIBS} tarvo_config)
   endif()
   file(RELATIVE_PATH folder ${TARVO_LAYER_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
   tarvo_layer_module(${name} ${folder} ${M_DEPS})
@@ -126,24 +128,35 @@ function(tarvo_add_test_program target)
   endforeach()
 endfunction()
 
-# The global checks of every module the libraries link, directly or through others: the object
-# libraries tarvo_checks_<module> to link directly, so that each program takes their objects (and
-# thus their registrations) whole, while each is compiled once per tree.
-function(_tarvo_global_checks out)
+# tarvo_link_closure(<out> <library>...)
+#   Every target a program linking the libraries links, directly or through others, the libraries
+#   themselves first; a name that is not a target (a system library such as rt) is kept as it is.
+function(tarvo_link_closure out)
   set(seen)
   set(queue ${ARGN})
   while(queue)
     list(POP_FRONT queue lib)
     string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
-    if(lib IN_LIST seen OR NOT TARGET ${lib})
+    if(lib IN_LIST seen)
       continue()
     endif()
     list(APPEND seen ${lib})
+    if(NOT TARGET ${lib})
+      continue()
+    endif()
     get_target_property(libs ${lib} INTERFACE_LINK_LIBRARIES)
     if(libs)
       list(APPEND queue ${libs})
     endif()
   endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The global checks of every module the libraries link, directly or through others: the object
+# libraries tarvo_checks_<module> to link directly, so that each program takes their objects (and
+# thus their registrations) whole, while each is compiled once per tree.
+function(_tarvo_global_checks out)
+  tarvo_link_closure(seen ${ARGN})
   file(GLOB checks CONFIGURE_DEPENDS ${TARVO_SOURCE_ROOT}/tests/support/checks/*.cpp)
   set(result)
   foreach(check IN LISTS checks)

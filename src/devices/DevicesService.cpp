@@ -1,5 +1,6 @@
 #include "devices/DevicesService.h"
 
+#include "devices/AxisMotion.h"
 #include "devices/Sound.h"
 #include "devices/TouchScreen.h"
 
@@ -17,6 +18,7 @@ public:
     bool setTouchPressure(int32_t pressure) override { return ::setTouchPressure(pressure); }
     void showTouchCursor(bool show) override { ::showTouchCursor(show); }
     void setSoundVolume(int32_t volume) override { ::setSoundVolume(volume); }
+    void refreshAxisCounts() override { serviceAxisMotion(); }
 };
 
 DevicesService gDevicesService;

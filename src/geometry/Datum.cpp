@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "containers/CountPtr.h"
-#include "devices/AxisMotion.h"
 #include "geometry/MathFeat.h"
 #include "geometry/RefFrame.h"
 #include "misc/SettingsValues.h"
@@ -13,6 +12,7 @@
 #include "module/OtLog.h"
 #include "posvec/PosVec.h"
 #include "services/CoordinateSystem.h"
+#include "services/Devices.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
 #include "services/PartModel.h"
@@ -67,13 +67,13 @@ double Datum::axisValue(int32_t axis, double counts) const
 
 void Datum::getAxisPosition(PosVec& out) const
 {
-    serviceAxisMotion();
+    devices().refreshAxisCounts();
     out.set(axisValue(0, getAxisCounts(0)), axisValue(1, getAxisCounts(1)), axisValue(2, getAxisCounts(2)));
 }
 
 double Datum::getRawQ() const
 {
-    serviceAxisMotion();
+    devices().refreshAxisCounts();
     return axisValue(3, getAxisCounts(3));
 }
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "containers/CountPtr.h"
-#include "devices/Clock.h"
 #include "geometry/MathFeat.h"
 #include "geometry/MathPoint.h"
 #include "geometry/RefFrame.h"
@@ -18,7 +17,7 @@
 
 namespace {
 
-LocalTimeReader gLocalTimeReader = getLocalDateTime;
+LocalTimeReader gLocalTimeReader = nullptr;
 
 void putI32(uint8_t* out, int32_t value)
 {
@@ -92,7 +91,7 @@ bool CaptureTime::operator==(const CaptureTime& other) const
     return true;
 }
 
-void setLocalTimeReader(LocalTimeReader reader) { gLocalTimeReader = reader != nullptr ? reader : getLocalDateTime; }
+void setLocalTimeReader(LocalTimeReader reader) { gLocalTimeReader = reader; }
 
 MathVideoImage::MathVideoImage()
 {
@@ -104,7 +103,8 @@ MathVideoImage::MathVideoImage()
     mCameraSkew = video().cameraSkew();
     // Zeros stay when the clock has no answer, so a saved record never carries stray bytes.
     std::tm now{};
-    gLocalTimeReader(now);
+    if (gLocalTimeReader != nullptr)
+        gLocalTimeReader(now);
     mDateTime = CaptureTime::fromTm(now);
     initClass();
 }

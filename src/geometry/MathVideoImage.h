@@ -35,8 +35,9 @@ struct CaptureTime {
     bool operator==(const CaptureTime& other) const;
 };
 
-// Where a new image takes its capture time; the unit's clock unless a test installs another.
-// The reader leaves the record alone when the local time cannot be had.
+// Where a new image takes its capture time: the unit's clock, which the program's wiring installs;
+// without a reader (null, as before the wiring) the time stays zero. The reader leaves the record
+// alone when the local time cannot be had.
 using LocalTimeReader = void (*)(std::tm& out);
 void setLocalTimeReader(LocalTimeReader reader);
 

@@ -1,18 +1,23 @@
-// What the settings ask of the devices above them: the touch screen's offsets and pressure; and
-// the clock chip of this host.
+// What the settings ask of the devices above them: the touch screen's offsets and pressure; what
+// the geometry asks of them: the axis motion check before a position read and the local time of
+// an image's capture; and the clock chip of this host.
 #include "tarvo/Wiring.h"
 
+#include "devices/Clock.h"
 #include "devices/DevicesService.h"
 #include "devices/HostClockChip.h"
+#include "geometry/MathVideoImage.h"
 
 // The clock chip of this host is the model over its local time.
 void installDeviceLinks()
 {
     setDevices(&devicesService());
+    setLocalTimeReader(getLocalDateTime);
     installHostClockChip();
 }
 void restoreDeviceLinks()
 {
     removeHostClockChip();
+    setLocalTimeReader(nullptr);
     setDevices(nullptr);
 }

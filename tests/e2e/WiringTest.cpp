@@ -67,6 +67,7 @@
 #include "geometry/MathCircle.h"
 #include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
+#include "geometry/MathVideoImage.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/ProbedPt.h"
 #include "geometry/RefFrame.h"
@@ -369,6 +370,13 @@ void devicesReachTheBoardInUse()
     EXPECT_EQ(counts[1], 0);
     EXPECT_EQ(second[0], 1000);
     EXPECT_FALSE(errors[0]);
+    // A position read between main-loop passes takes the board's latest counts: the datum asks
+    // the devices for the axis motion check through the wiring.
+    ASSERT_TRUE(gDatum.isValid());
+    gDatum->setAxisCount(0, -5.0);
+    PosVec stage;
+    gCoordinateConverter.getStagePosition(stage);
+    EXPECT_EQ(gDatum->getAxisCounts(0), 1000.0);
     stageButton(HostEvent::MouseDown, cx, cy);
     stageButton(HostEvent::MouseUp, cx, cy);
     serviceBoard();  // The CNC board's step, through gCncBd.
@@ -2205,6 +2213,15 @@ void clockAnswersFromTheHostsTime()
     EXPECT_EQ(readClockField(4), local.tm_mday);
     EXPECT_EQ(getDateText().length(), 10u);
     EXPECT_EQ(getTimeText().length() >= 9u, true);
+    // A new camera image takes its capture time from the host's local time, which the wiring
+    // hands to the geometry.
+    MathVideoImage image;
+    CaptureTime captured;
+    image.getDateTime(captured);
+    const std::time_t taken = std::time(nullptr);
+    const std::tm hostTime = *std::localtime(&taken);
+    EXPECT_EQ(captured.yearsSince1900, hostTime.tm_year);
+    EXPECT_EQ(captured.dayOfYear, hostTime.tm_yday);
 }
 
 // A unit without "tarvo.ini" has an emulated port 0: the setup's serial settings reach it, and a

@@ -1,0 +1,35 @@
+# Fails unless the link closure in CLOSURE (a file, one target or library a line) holds no device,
+# host, sound or graphics library and none that pkg-config found; with PROGRAM, also unless the
+# program needs no such shared library and prints EXPECT.
+
+set(refused "^(SDL2|PkgConfig)::|^Freetype::|cairo|^X11|^tarvo_platform_(host|sound|printkit|camera|lamp|boarddrv)$|^tarvo_(graphicsapi|devices|clientex|ui)$")
+file(STRINGS ${CLOSURE} closure)
+set(found)
+foreach(lib IN LISTS closure)
+  if(lib MATCHES "${refused}")
+    list(APPEND found ${lib})
+  endif()
+endforeach()
+if(found)
+  list(JOIN found " " found)
+  message(FATAL_ERROR "the closure links ${found}")
+endif()
+if(NOT PROGRAM)
+  return()
+endif()
+
+execute_process(COMMAND readelf -d ${PROGRAM} RESULT_VARIABLE rc OUTPUT_VARIABLE dynamic ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "readelf -d ${PROGRAM}: ${err}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" needed "${dynamic}")
+foreach(entry IN LISTS needed)
+  if(entry MATCHES "libSDL|libfreetype|libcairo|libX11|libpng|libjpeg|libasound|libpulse")
+    message(FATAL_ERROR "${PROGRAM} needs ${entry}")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "${EXPECT}")
+  message(FATAL_ERROR "${PROGRAM} answered ${rc}, expected '${EXPECT}':\n${out}${err}")
+endif()
