@@ -604,10 +604,20 @@ class Unit:
         return p.crop(15, 100, 105, 55).data
 
     def take_point(self, what, action, timeout=10):
-        """An action that enters one point: the counter's number changes."""
+        """An action that enters one point: the counter's number changes, or the counter goes
+        for good when the point was a feature's last (a program's step finishes by itself and the
+        next one or its end may come before a look at the changed number)."""
         before = self.counter_digits(self.wait_screen("the points counter", self.counter_shown, 10))
         action()
-        self.wait_screen(what, lambda p: self.counter_shown(p) and self.counter_digits(p) != before, timeout)
+
+        def taken(p):
+            if self.counter_shown(p):
+                return self.counter_digits(p) != before
+            time.sleep(0.3)
+            q = self.screen()
+            return not self.counter_shown(q) or self.counter_digits(q) != before
+
+        self.wait_screen(what, taken, timeout)
 
     @staticmethod
     def features_listed(p):
