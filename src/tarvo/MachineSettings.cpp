@@ -59,6 +59,19 @@ void configure(bool full3d, bool ved, bool oe, bool cnc)
     gSystemConfig.setXyCncEnabled(cnc);
 }
 
+// The operator's own menu is kept; a unit without one gets the machine's page in place of the
+// class's default.
+void writeExtraPage(const int32_t* icons, uint32_t count)
+{
+    ExtraMenu stored;
+    stored.load();
+    if (stored.isUserUpdated())
+        return;
+    ExtraMenu menu;
+    menu.appendPage(icons, count);
+    menu.save();
+}
+
 void writeCnc()
 {
     // The board is found at start-up; the CNC switches of Z and the axes are written only while one is.
@@ -86,23 +99,22 @@ void writeCnc()
     gCncSettings.unsubscribe();
     gCncSettings = CncSettings();
     gSystemConfig.setCncBoardPresent(false);
-    // The operator's own menu is kept.
-    ExtraMenu menu;
-    menu.load();
-    if (menu.pageCount() == 0 && !menu.isUserUpdated()) {
-        menu.appendPage(kCncIcons, sizeof kCncIcons / sizeof kCncIcons[0]);
-        menu.save();
-    }
+    writeExtraPage(kCncIcons, sizeof kCncIcons / sizeof kCncIcons[0]);
 }
 
 // The qualification sphere delivered with the three-dimensional machine, as its certificate gives
 // it (mm); an image that already names one keeps it.
 constexpr double kQualificationSphereDiameter = 20.0;
 
+// The extra menu of the touch-probe machine: the class's own first icon, then send X, Y and Z of
+// the last feature to the data output, as a host PC that logs the measured features takes them.
+constexpr int32_t kProbeIcons[] = {19, 2, 3, 4};
+
 void writeProbe()
 {
     if (sramRead(ProbeSettings::kSection, "mQualificationSphereDiameter", 0.0) == 0.0)
         gProbeSettings.setQualificationSphereDiameter(kQualificationSphereDiameter);
+    writeExtraPage(kProbeIcons, sizeof kProbeIcons / sizeof kProbeIcons[0]);
 }
 
 // The first magnification as the camera calibrates it, then one per further zoom step with the

@@ -7,6 +7,7 @@ time-out. A scenario that fails leaves its screenshots, log and unit folder in i
 and names them.
 """
 
+import contextlib
 import os
 import re
 import shutil
@@ -14,6 +15,7 @@ import signal
 import struct
 import subprocess
 import sys
+import threading
 import time
 import traceback
 import zlib
@@ -89,8 +91,12 @@ class Failure(Exception):
     pass
 
 
+STARTED = time.monotonic()
+
+
 def step(text):
-    print("--", text, flush=True)
+    """A step of the scenario, with the seconds since it started: the profile of where it waits."""
+    print("-- %6.1f s  %s" % (time.monotonic() - STARTED, text), flush=True)
 
 
 def figure(name, value):
@@ -309,6 +315,7 @@ class Unit:
         os.makedirs(self.folder)
         self.home = os.path.join(self.folder, "unit")
         self.shots = 0
+        self.asking, self.asked_turn = 0, 0
         self.machine = machine
         # On these classes the stage window's drags push the board's stage by their travel, from
         # where it stands (power-on at 0, 0), instead of a click putting it at the window's point.
@@ -448,16 +455,22 @@ class Unit:
         return self.wait_screen("the main screen", lambda p: p.pixel(5, 590) == (151, 175, 207) and not self.box_shown(p),
                                 timeout)
 
-    def wait_quiet(self, seconds, what="nothing unasked"):
-        """The screen for a while: no box may come up by itself."""
-        step("%d s with nothing touched: %s" % (seconds, what))
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            p = self.screen()
-            if self.box_shown(p):
-                _, path = self.screenshot("unasked-box")
-                raise Failure("a box came up by itself after %.0f s: %s" % (seconds - (end - time.monotonic()), path))
-            time.sleep(0.5)
+    def watch_quiet(self, seconds):
+        """From now on nothing may come up unasked for the seconds: watched beside the scenario's
+        further steps (Quiet.end waits out the rest and names what came)."""
+        step("%d s from now: no box unasked, no error or time-out in the log, none at all while idle" % seconds)
+        return Quiet(self, seconds)
+
+    @contextlib.contextmanager
+    def asked(self, what):
+        """A box the operator opens on purpose (a tool box, a view): the quiet watch passes it."""
+        self.asking += 1
+        self.asked_turn += 1
+        try:
+            yield
+        finally:
+            self.asking -= 1
+            self.asked_turn += 1
 
     # The operator's hands.
 
@@ -591,10 +604,20 @@ class Unit:
         return p.crop(15, 100, 105, 55).data
 
     def take_point(self, what, action, timeout=10):
-        """An action that enters one point: the counter's number changes."""
+        """An action that enters one point: the counter's number changes, or the counter goes
+        for good when the point was a feature's last (a program's step finishes by itself and the
+        next one or its end may come before a look at the changed number)."""
         before = self.counter_digits(self.wait_screen("the points counter", self.counter_shown, 10))
         action()
-        self.wait_screen(what, lambda p: self.counter_shown(p) and self.counter_digits(p) != before, timeout)
+
+        def taken(p):
+            if self.counter_shown(p):
+                return self.counter_digits(p) != before
+            time.sleep(0.3)
+            q = self.screen()
+            return not self.counter_shown(q) or self.counter_digits(q) != before
+
+        self.wait_screen(what, taken, timeout)
 
     @staticmethod
     def features_listed(p):
@@ -678,6 +701,66 @@ class Unit:
 
     def path(self, *parts):
         return os.path.join(self.home, *parts)
+
+
+class Quiet:
+    """A watch that nothing comes up unasked for a while, kept beside the scenario's steps: a thread
+    with an X connection of its own looks at the screen twice a second, where no box may show but
+    those the scenario opens on purpose (Unit.asked). The log may carry no error, failure or
+    time-out in the whole while, and once the scenario's steps are done (end), no line at all:
+    the program left alone says nothing."""
+
+    UNASKED = re.compile(r"(?i)error|fail|time-?out|timed out")
+
+    def __init__(self, unit, seconds):
+        self.unit, self.seconds = unit, seconds
+        self.start, self.log_from = time.monotonic(), len(unit.log.lines())
+        self.found, self.looks = None, 0
+        self.done = threading.Event()
+        self.thread = threading.Thread(target=self._watch, daemon=True)
+        self.thread.start()
+
+    def _watch(self):
+        x = xdisplay.Display(self.unit.display.name)
+        try:
+            left, top, _, _ = self.unit.panel
+            box = (left + SCREEN_LEFT, top + SCREEN_TOP, 800, 600)
+            while not self.done.is_set() and self.found is None:
+                turn, asking = self.unit.asked_turn, self.unit.asking
+                image = x.screen().root.get_image(*box, X.ZPixmap, 0xFFFFFFFF)
+                p = Picture(box[2], box[3], image.data)
+                # Judged only when no asked box was open at any time of the shot.
+                if not asking and not self.unit.asking and turn == self.unit.asked_turn:
+                    self.looks += 1
+                    if Unit.box_shown(p):
+                        at = time.monotonic() - self.start
+                        path = os.path.join(self.unit.folder, "unasked-box.png")
+                        p.save_png(path)
+                        self.found = "a box came up by itself %.0f s into the quiet minute: %s" % (at, path)
+                self.done.wait(0.5)
+        except Exception as e:  # the display gone with a scenario that failed before the end
+            if not self.done.is_set():
+                self.found = "the quiet watch stopped: %s" % e
+        finally:
+            x.close()
+
+    def end(self):
+        """Waits out the rest of the while (the program left alone), then fails on what came."""
+        idle_from = len(self.unit.log.lines())
+        rest = self.seconds - (time.monotonic() - self.start)
+        step("%.0f s more of the quiet watch, nothing touched" % max(rest, 0))
+        while time.monotonic() - self.start < self.seconds and self.found is None:
+            time.sleep(0.5)
+        self.done.set()
+        self.thread.join(10)
+        lines = self.unit.log.lines()
+        figure("quiet watch", "%.0f s, %d looks at the screen, %d log lines while acting, %d while idle" % (
+            time.monotonic() - self.start, self.looks, idle_from - self.log_from, len(lines) - idle_from))
+        expect(self.found is None, self.found)
+        unasked = [line for line in lines[self.log_from:idle_from] if self.UNASKED.search(line)]
+        expect(not unasked, "the log carried unasked lines in the quiet minute: %s" % unasked[:5])
+        expect(len(lines) == idle_from, "the program left alone logged: %s" % lines[idle_from:idle_from + 5])
+        expect(self.looks >= self.seconds // 2, "the screen was looked at only %d times in %d s" % (self.looks, self.seconds))
 
 
 def run(scenario, name, **unit_options):

@@ -2,15 +2,17 @@
 sphere (the probe window's Teach Probe, five touches, FINISH), then measures the 25 mm ball of the
 part and the block's left face by touches, pushing the stage by hand in the stage window. The
 qualified tip's diameter (from the fit the unit logs) and the printed sphere's centre and diameter
-are within 0.001 mm of the stage's probe scene, the printed plane is flat and faces -X, and both
-features are in the list."""
+are within 0.001 mm of the stage's probe scene, the printed plane is flat and faces -X, the plane's
+X, Y and Z that the extra menu sends to a host PC on port 0 put it on the block's face amid its
+touches within 0.001 mm, and both features are in the list."""
 
 import time
 
 from Xlib import X
 from Xlib.ext import xtest
 
-from driver import Failure, expect, figure, near, run, step
+from driver import Failure, expect, figure, near, step
+from hostpc import run_serial
 
 TOLERANCE = 0.001
 MM_PER_COUNT = 0.0005  # the default scales
@@ -26,11 +28,15 @@ PROBE_BUTTON, TEACH_PROBE = (505, 40), (474, 233)
 # A pixel of the probe button's face: the red drop-down face while the tip is not qualified.
 PROBE_FACE = (487, 22)
 MEASURE_TAB, SPHERE_TOOL, PLANE_TOOL = (715, 495), (182, 553), (258, 553)
+# The extra menu of the ready-made machine: its class's icon, then send X, Y and Z of the last feature.
+EXTRA_TAB, SEND_ICONS = (497, 495), {"X": (256, 553), "Y": (336, 553), "Z": (416, 553)}
 PROBE_WINDOW = (260, 170, 280, 260)  # the Teach Probe window on the screen
 LEFT, MIDDLE = 1, 2
-# The most a drag takes the pointer from the stage window's centre, in pixels (the window fills
-# the room right of the panel).
+# The most a stroke takes the pointer from the stage window's centre, in pixels (the window fills
+# the room right of the panel): a stroke goes from one side of the centre to the other.
 REACH = 300
+STROKE = 2 * REACH - 2  # pixels, inside the window at both ends
+SWEEP = 150  # pixels of one motion of a stroke
 
 
 def mm(counts):
@@ -51,21 +57,20 @@ class Hand:
                "the stage window %d x %d leaves the hand less than %d pixels" % (width, height, REACH))
 
     def drag(self, button, dx, dy):
+        """One stroke of the hand across the window's centre by (dx, dy) pixels: the button pressed,
+        the pointer moved in a few long motions as a hand sweeps, the button let go. The program
+        takes the travel of each motion and probes along it, so the motions' length costs nothing
+        in accuracy; the X server keeps their order, so nothing waits between them."""
         left, top, width, height = self.window
-        x0, y0 = left + width // 2, top + height // 2
+        x0, y0 = left + width // 2 - dx // 2, top + height // 2 - dy // 2
         d = self.unit.display
         d.move(x0, y0)
         xtest.fake_input(d.x, X.ButtonPress, button)
-        d.x.sync()
-        time.sleep(0.05)
-        steps = max(1, max(abs(dx), abs(dy)) // 25)
+        steps = max(1, -(-max(abs(dx), abs(dy)) // SWEEP))
         for i in range(1, steps + 1):
-            d.move(x0 + dx * i // steps, y0 + dy * i // steps)
-            time.sleep(0.01)
-        time.sleep(0.05)
+            xtest.fake_input(d.x, X.MotionNotify, x=x0 + dx * i // steps, y=y0 + dy * i // steps)
         xtest.fake_input(d.x, X.ButtonRelease, button)
         d.x.sync()
-        time.sleep(0.05)
 
     def push(self, dx=0, dy=0, dz=0):
         """Pushes the stage by counts of X, Y, Z, one axis after the other, in drags within reach."""
@@ -73,7 +78,7 @@ class Hand:
             expect(counts % COUNTS_PER_PIXEL == 0, "a push of %d counts is no whole number of pixels" % counts)
             pixels = counts // COUNTS_PER_PIXEL
             while pixels:
-                part = max(-REACH, min(REACH, pixels))
+                part = max(-STROKE, min(STROKE, pixels))
                 if axis == 0:
                     self.drag(LEFT, part, 0)
                 elif axis == 1:
@@ -236,6 +241,36 @@ def scenario(unit):
     near("plane flatness", plane.get("f", float("nan")), 0.0, TOLERANCE)
     expect(plane.get("angle") == (180, 0, 0), "the plane's normal is at %s, not 180.00.00" % (plane.get("angle"),))
 
+    step("the extra menu: the plane's X, Y and Z sent to the host PC on port 0")
+    bar = unit.screen().crop(140, 525, 640, 60).data
+    unit.touch(*EXTRA_TAB)
+    unit.wait_screen("the extra menu's icons in the bottom bar", lambda p: p.crop(140, 525, 640, 60).data != bar, 10)
+    unit.screenshot("extra-menu")
+    sent = {axis: sent_value(unit, axis) for axis in "XYZ"}
+    figure("plane sent", sent)
+    # The plane's place is the centre of its touches: on the face, amid the four of them.
+    near("plane X (the block's face)", sent["X"], mm(BLOCK_LEFT), TOLERANCE)
+    near("plane Y", sent["Y"], mm(0), TOLERANCE)
+    near("plane Z", sent["Z"], mm(-90000), TOLERANCE)
+
+
+def sent_value(unit, axis):
+    """The number the unit sends on port 0 for the send icon of the axis (touched again when a
+    loaded machine lets the touch go by)."""
+    import re
+    unit.port.drain()
+    for attempt in range(3):
+        unit.touch(*SEND_ICONS[axis])
+        try:
+            line = unit.port.lines(1, 5)[0]
+        except Failure:
+            figure("send %s touched again" % axis, attempt + 1)
+            continue
+        m = re.search(r"-?\d+\.\d+", line)
+        expect(m, "the unit sent %r for %s" % (line, axis))
+        return float(m.group(0))
+    raise Failure("the send %s icon sent nothing on port 0: %s" % (axis, unit.screenshot("send")[1]))
+
 
 if __name__ == "__main__":
-    run(scenario, "probe_3d", machine="probe-3d")
+    run_serial(scenario, "probe_3d", machine="probe-3d")

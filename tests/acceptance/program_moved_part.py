@@ -8,7 +8,7 @@ import math
 import os
 import re
 
-from driver import SCENE, Placement, expect, figure, near, report_features, run, step
+from driver import SCENE, Failure, Placement, expect, figure, near, report_features, run, step, wait_until
 from video_steps import DISTANCE_TOOL, LINE_TOOL, circle_by_edge_tool, first_start, hole_edge_points
 
 PROGRAM = "plate"
@@ -114,9 +114,21 @@ def record(unit, hole):
     unit.touch(*STOP)
     unit.wait_screen("the program list with the program", program_list_shown, 10)
     path = unit.path("usb", PROGRAM + ".prg")
-    size = os.path.getsize(path) if os.path.exists(path) else 0
-    figure("the program on the drive", "%s, %d bytes" % (path, size))
-    expect(size > 0, "the recorded program is not on the drive (%s)" % path)
+    # The list comes back while the drive is still written: the file is whole once it has
+    # stopped growing.
+    sizes = [-1]
+
+    def whole():
+        size = os.path.getsize(path) if os.path.exists(path) else 0
+        done, sizes[0] = size > 0 and size == sizes[0], size
+        return done
+
+    try:
+        wait_until("the program written on the drive", whole, 10, poll=0.3)
+    except Failure:
+        pass
+    figure("the program on the drive", "%s, %d bytes" % (path, max(sizes[0], 0)))
+    expect(sizes[0] > 0, "the recorded program is not on the drive (%s)" % path)
 
 
 def end_box_shown(p):

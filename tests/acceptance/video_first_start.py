@@ -26,7 +26,9 @@ def check_circle(label, circle, hole):
 
 def scenario(unit):
     first_start(unit)
-    unit.wait_quiet(60)
+    # The minute of quiet runs beside the measuring: no box the operator did not open, no error
+    # in the log, and nothing at all once the operator stops.
+    quiet = unit.watch_quiet(60)
     hole = SCENE.largest_hole()
     figure("the scene's hole", "centre %.4f, %.4f mm, radius %.4f mm" % (hole.x, hole.y, hole.r))
 
@@ -54,9 +56,12 @@ def scenario(unit):
     expect(not broken, "the readout's digits on the picture are cut (%s): %s" % (broken, path))
 
     step("the VIDEO tab twice: the full-screen camera view")
-    unit.touch(66, 74)
-    p = unit.wait_screen("the full-screen view", lambda p: p.pixel(5, 590) != (151, 175, 207), 10)
-    _, path = unit.screenshot("full-screen-view")
+    with unit.asked("the full-screen view"):
+        unit.touch(66, 74)
+        p = unit.wait_screen("the full-screen view", lambda p: p.pixel(5, 590) != (151, 175, 207), 10)
+        _, path = unit.screenshot("full-screen-view")
+        unit.key("QUIT")
+        unit.wait_main()
     box = unit.camera_picture_box(p)
     figure("the picture on the full screen", "%d x %d at %d, %d" % (box[2], box[3], box[0], box[1]))
     expect(box[2] >= 600 and box[3] >= 400, "the full-screen view's picture is %d x %d: %s" % (box[2], box[3], path))
@@ -64,8 +69,7 @@ def scenario(unit):
     figure("full-screen pixels like the scene", "%.0f %%" % (100 * match))
     expect(match > 0.9, "the full-screen view does not show the camera picture (%.0f %% of the scene): %s" % (
         100 * match, path))
-    unit.key("QUIT")
-    unit.wait_main()
+    quiet.end()
 
 
 if __name__ == "__main__":

@@ -39,11 +39,13 @@ def tool_box_shown(p):
 
 def choose_tool(unit, where):
     step("the crosshair touched: the tool box, then the tool")
-    unit.touch(VIDEO_CENTRE[0], VIDEO_CENTRE[1] - 70)
-    unit.wait_screen("the tool box", tool_box_shown)
-    unit.screenshot("tool-box")
-    unit.touch(*where)
-    unit.wait_screen("the tool box closed", lambda p: not unit.box_shown(p) and p.pixel(160, 440) != (255, 255, 255), 10)
+    with unit.asked("the tool box"):
+        unit.touch(VIDEO_CENTRE[0], VIDEO_CENTRE[1] - 70)
+        unit.wait_screen("the tool box", tool_box_shown)
+        unit.screenshot("tool-box")
+        unit.touch(*where)
+        unit.wait_screen("the tool box closed",
+                         lambda p: not unit.box_shown(p) and p.pixel(160, 440) != (255, 255, 255), 10)
     p, path = unit.screenshot("tool-chosen")
     expect(not unit.box_shown(p), "a box came up on choosing the tool: %s" % path)
 
