@@ -10,11 +10,12 @@
 # tarvo_executable(<target> SOURCES <file>... [DEPS ...] [LIBS ...])
 #   A program that takes the allocation operators (block heap or system allocator).
 #
-# tarvo_test(<module> [DEPS ...] [LIBS ...] [LABELS ...] [SOURCES ...] [SHARDS <n>])
+# tarvo_test(<module> [DEPS ...] [LIBS ...] [LABELS ...] [SOURCES ...] [SHARDS <n>] [COST <n>])
 #   One GoogleTest program test_<module> from tests/<module>; label "unit" unless told. Built and
 #   registered only in a tree that runs one of its labels (TARVO_TEST_LABELS). The program runs
 #   whole as one test of ctest (or as SHARDS tests, each a share of its tests), with the global
-#   checks (tests/support/checks) of every module it links.
+#   checks (tests/support/checks) of every module it links. COST, the number of its sources unless
+#   told, ranks the long programs first in ctest's order.
 #
 # tarvo_tree_runs(<out> <label>...)
 #   Whether this tree runs tests of one of the labels.
@@ -69,7 +70,7 @@ function(tarvo_executable target)
 endfunction()
 
 function(tarvo_test module)
-  cmake_parse_arguments(M "" "SHARDS" "DEPS;LIBS;LABELS;SOURCES" ${ARGN})
+  cmake_parse_arguments(M "" "SHARDS;COST" "DEPS;LIBS;LABELS;SOURCES" ${ARGN})
   if(NOT M_SOURCES)
     file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -79,7 +80,11 @@ function(tarvo_test module)
   if(NOT M_DEPS)
     set(M_DEPS ${module})
   endif()
-  list(LENGTH M_SOURCES cost)
+  if(M_COST)
+    set(cost ${M_COST})
+  else()
+    list(LENGTH M_SOURCES cost)
+  endif()
   _tarvo_prefixed(deps ${M_DEPS})
   _tarvo_global_checks(checks ${deps} ${M_LIBS})
   tarvo_executable(test_${module} SOURCES ${M_SOURCES} ${TARVO_SOURCE_ROOT}/tests/support/TestMain.cpp DEPS ${M_DEPS}

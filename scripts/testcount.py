@@ -12,13 +12,15 @@ import xml.etree.ElementTree as ET
 
 
 def count(folder):
-    ran = skipped = programs = 0
+    ran = skipped = 0
+    programs = set()
     for path in sorted(glob.glob(os.path.join(folder, "*.xml"))):
         try:
             root = ET.parse(path).getroot()
         except ET.ParseError:
             continue
-        programs += 1
+        # The shards of one program (<program>.<i>.xml) count as that program.
+        programs.add(re.sub(r"\.\d+$", "", os.path.basename(path)[: -len(".xml")]))
         for case in root.iter("testcase"):
             if case.get("status", "run") != "run":
                 continue
@@ -26,7 +28,7 @@ def count(folder):
                 skipped += 1
             else:
                 ran += 1
-    text = f"{ran} GoogleTest tests run in {programs} programs"
+    text = f"{ran} GoogleTest tests run in {len(programs)} programs"
     if skipped:
         text += f", {skipped} skipped"
     return text

@@ -8,11 +8,13 @@
 #include "ShellRoad.h"
 
 #include "clientex/DemoStage.h"
+#include "devices/AxisMotion.h"
 #include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/ScrRect.h"
 #include "measure/Measurement.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
+#include "screens/MainWindow.h"
 #include "support/TestSupport.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/EdgeFinder.h"
