@@ -7,6 +7,7 @@
 #include "features/FeatureList.h"
 #include "features/VideoImageFeature.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramRun.h"
 #include "screens/ProgramStepPrintFeatureView.h"
 #include "text/TextList.h"
 
@@ -17,7 +18,7 @@ String ProgramStepPrintImage::getDisplayName() { return currentText("ProgStepPri
 void ProgramStepPrintImage::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
 {
     setRunTick(tick);
-    gProgramManager.setModalShown(true);
+    gProgramRun.setModalShown(true);
     bool printed = false;
     CountPtr<Feature> feature;
     CountPtr<VqfImage> image;
@@ -31,7 +32,7 @@ void ProgramStepPrintImage::execute(CountPtr<ExecuteStepResult>& result, int32_t
     }
     if (!printed)
         archiveMessage("ImagePrintFailure");
-    gProgramManager.setModalShown(false);
+    gProgramRun.setModalShown(false);
     result = new ExecuteStepResultNextStep;
 }
 

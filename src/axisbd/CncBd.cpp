@@ -2,12 +2,21 @@
 
 #include "axisbd/AxisBdHw.h"
 #include "axisbd/BoardWarning.h"
+#include "axisbd/DspCommandCodes.h"
 #include "axisbd/DspWords.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace {
+
+// Like commands (the axes, lines, lamps, channels of one setting) have codes 0x20 apart from the
+// first one's, the table's step between command codes.
+constexpr int32_t kCodeStep = 0x20;
+constexpr uint16_t nthCode(uint16_t first, int32_t n) { return uint16_t(first + kCodeStep * n); }
+
+// The DSP program knows this command, the name table does not.
+constexpr uint16_t kUnnamedCommand11C0 = 0x11C0;
 
 constexpr int kStartAttempts = 5;
 
@@ -279,7 +288,7 @@ uint16_t CncBd::axisForm(uint16_t base, int32_t axis, DspWords& words)
         words.word(axis);
         return base;
     }
-    return uint16_t(base + 0x20 * (axis < 0 ? 0 : axis > 3 ? 3 : axis));
+    return nthCode(base, axis < 0 ? 0 : axis > 3 ? 3 : axis);
 }
 
 bool CncBd::perAxis(int32_t axis, const char* operation)
@@ -293,48 +302,51 @@ bool CncBd::perAxis(int32_t axis, const char* operation)
 
 // ---- Encoder, probe, input and lamp commands
 
-void CncBd::resetCounters() { command(0x0020, DspWords()); }
+void CncBd::resetCounters() { command(DspCommand::kResetCounters, DspWords()); }
 
 void CncBd::setEncoderType(int32_t axis, int32_t type)
 {
     if (perAxis(axis, "setEncoderType"))
-        command(uint16_t(0x0040 + 0x20 * axis), DspWords().flag(type != 0));
+        command(nthCode(DspCommand::kSetXAnalogOrTtlScale, axis), DspWords().flag(type != 0));
 }
 
 void CncBd::setInterpolation(int32_t axis, int32_t factor)
 {
     if (perAxis(axis, "setInterpolation"))
-        command(uint16_t(0x00C0 + 0x20 * axis), DspWords().word(factor));
+        command(nthCode(DspCommand::kSetXInterpolation, axis), DspWords().word(factor));
 }
 
 void CncBd::setImpedance(int32_t axis, int32_t value)
 {
     if (perAxis(axis, "setImpedance"))
-        command(uint16_t(0x0140 + 0x20 * axis), DspWords().word(value));
+        command(nthCode(DspCommand::kSetXImpedence, axis), DspWords().word(value));
 }
 
 void CncBd::setEncoderGain(int32_t axis, int32_t channel, int32_t gain)
 {
     if (perAxis(axis, "setEncoderGain") && (channel == 0 || channel == 1))
-        command(uint16_t(0x01C0 + 0x40 * axis + 0x20 * channel), DspWords().word(gain & 0xFF));
+        command(nthCode(DspCommand::kSetX0DegScaleGain, 2 * axis + channel), DspWords().word(gain & 0xFF));
 }
 
 void CncBd::setEncoderOffset(int32_t axis, int32_t channel, int32_t offset)
 {
     if (perAxis(axis, "setEncoderOffset") && (channel == 0 || channel == 1))
-        command(uint16_t(0x02C0 + 0x40 * axis + 0x20 * channel), DspWords().word(offset & 0x0FFF));
+        command(nthCode(DspCommand::kSetX0DegScaleOffset, 2 * axis + channel), DspWords().word(offset & 0x0FFF));
 }
 
-void CncBd::setProbeDirectionThreshold(double counts) { command(0x03C0, DspWords().real(counts)); }
-void CncBd::setDebounceTime(double seconds) { command(0x0DE0, DspWords().real(seconds)); }
+void CncBd::setProbeDirectionThreshold(double counts)
+{
+    command(DspCommand::kSetProbeDirectionThreshold, DspWords().real(counts));
+}
+void CncBd::setDebounceTime(double seconds) { command(DspCommand::kSetProbeDebounceTime, DspWords().real(seconds)); }
 void CncBd::setProbeDelayTime(double) {}
-void CncBd::setProbeSource(int32_t source) { command(0x0BA0, DspWords().word(source)); }
-void CncBd::enableProbeInput(bool on) { command(0x1040, DspWords().flag(on)); }
+void CncBd::setProbeSource(int32_t source) { command(DspCommand::kSelectProbe, DspWords().word(source)); }
+void CncBd::enableProbeInput(bool on) { command(DspCommand::kArmProbe, DspWords().flag(on)); }
 
 void CncBd::configureInputLine(int32_t line, bool enabled, bool activeHigh, bool edgeTriggered, int32_t value)
 {
     if (line >= 0 && line <= 4)
-        command(uint16_t(0x0460 + 0x20 * line),
+        command(nthCode(DspCommand::kSetTtlInputLine1, line),
                 DspWords().word(flags({enabled, activeHigh, edgeTriggered})).word(value));
 }
 
@@ -343,9 +355,9 @@ void CncBd::setLampLevel(int32_t lamp, int32_t level)
     if (lamp < 0 || lamp > 7)
         return;
     if (isPciBoard())
-        command(0x0C00, DspWords().word(lamp).word(level));
+        command(DspCommand::kSetLampLevel, DspWords().word(lamp).word(level));
     else
-        command(uint16_t(0x0C00 + 0x20 * lamp), DspWords().word(level));
+        command(nthCode(DspCommand::kSetLampLevel, lamp), DspWords().word(level));
 }
 
 void CncBd::setLampEnables(const bool enables[8])
@@ -353,7 +365,7 @@ void CncBd::setLampEnables(const bool enables[8])
     DspWords w;
     for (int i = 0; i < 8; ++i)
         w.flag(enables[i]);
-    command(0x0D00, w);
+    command(DspCommand::kSetLampEnableActiveStates, w);
 }
 
 void CncBd::startReferenceMarkSearch(const bool search[4], const bool distanceCoded[4], const bool reverse[4],
@@ -363,15 +375,18 @@ void CncBd::startReferenceMarkSearch(const bool search[4], const bool distanceCo
     for (int i = 0; i < 4; ++i)
         w |= (search[i] ? 1u << (4 + i) : 0u) | (distanceCoded[i] ? 1u << (8 + i) : 0u) |
              (reverse[i] ? 1u << (12 + i) : 0u);
-    command(0x0EC0, DspWords().word(w));
+    command(DspCommand::kSetupReferenceMarks, DspWords().word(w));
 }
 
-void CncBd::setInputDebounce(int32_t line, double seconds) { command(0x0440, DspWords().word(line).real(seconds)); }
+void CncBd::setInputDebounce(int32_t line, double seconds)
+{
+    command(DspCommand::kSetInputDebounce, DspWords().word(line).real(seconds));
+}
 
 void CncBd::configureExtendedInputLine(int32_t line, bool enabled, bool activeHigh, bool edgeTriggered, int32_t value)
 {
     const int32_t nearest = line < 5 ? 5 : line > 7 ? 7 : line;
-    command(uint16_t(0x0600 + 0x20 * (nearest - 5)),
+    command(nthCode(DspCommand::kSetTtlInputLine4, nearest - 5),
             DspWords().word(flags({enabled, activeHigh, edgeTriggered})).word(value));
 }
 
@@ -381,45 +396,51 @@ void CncBd::setupLimitSwitch(int32_t switchIndex, bool activeHigh, bool reverse,
         return;
     const uint16_t f = uint16_t((activeHigh ? 1 : 0) | (reverse ? 2 : 0) | (enabled ? (oneSided ? 8 : 4) : 0));
     if (isPciBoard())
-        command(0x0500, DspWords().word(switchIndex).word(f));
+        command(DspCommand::kSetXAxisLimitSwitch1, DspWords().word(switchIndex).word(f));
     else
-        command(uint16_t(0x0500 + 0x20 * switchIndex), DspWords().word(f));
+        command(nthCode(DspCommand::kSetXAxisLimitSwitch1, switchIndex), DspWords().word(f));
 }
 
 void CncBd::setLimitSwitchDebounce(int32_t switchIndex, double seconds)
 {
     if (motionOrZoom())
-        command(0x0B00, DspWords().word(switchIndex).real(seconds));
+        command(DspCommand::kSetLimitSwitchDebounce, DspWords().word(switchIndex).real(seconds));
 }
 
-void CncBd::enableEdge(bool on) { command(0x0BC0, DspWords().flag(on)); }
-void CncBd::invertEdgeInputs(bool a, bool b, bool c) { command(0x0BE0, DspWords().word(flags({a, b, c}))); }
+void CncBd::enableEdge(bool on) { command(DspCommand::kEnableEdge, DspWords().flag(on)); }
+void CncBd::invertEdgeInputs(bool a, bool b, bool c)
+{
+    command(DspCommand::kInvertEdgeInputs, DspWords().word(flags({a, b, c})));
+}
 
 void CncBd::setLampEnable(int32_t line, bool on)
 {
     if (pciOnly("setLampEnable"))
-        command(0x0C20, DspWords().word(line).flag(on));
+        command(DspCommand::kSetLampEnableLine, DspWords().word(line).flag(on));
 }
 
-void CncBd::activateExtendedIoLine(int32_t line, bool on) { command(0x1060, DspWords().word(line).flag(on)); }
-void CncBd::enableExtendedIoMode(bool on) { command(0x1180, DspWords().flag(on)); }
+void CncBd::activateExtendedIoLine(int32_t line, bool on)
+{
+    command(DspCommand::kActivateExtendedIOLine, DspWords().word(line).flag(on));
+}
+void CncBd::enableExtendedIoMode(bool on) { command(DspCommand::kEnableExtendedIOMode, DspWords().flag(on)); }
 void CncBd::setEncoderResolution(int32_t axis, double resolution)
 {
-    command(0x0D40, DspWords().word(axis).real(resolution));
+    command(DspCommand::kSetEncoderResolution, DspWords().word(axis).real(resolution));
 }
-void CncBd::resetCounter(int32_t axis) { command(0x0D60, DspWords().word(axis)); }
-void CncBd::setNumberOfAxes(int32_t count) { command(0x08C0, DspWords().word(count)); }
+void CncBd::resetCounter(int32_t axis) { command(DspCommand::kResetCounter, DspWords().word(axis)); }
+void CncBd::setNumberOfAxes(int32_t count) { command(DspCommand::kSetNumberOfAxes, DspWords().word(count)); }
 
 // ---- Motion and servo
 
 bool CncBd::absoluteGoto(double x, double y, double z, double q)
 {
-    return allowed(0) && command(0x06E0, DspWords().real(x).real(y).real(z).real(q));
+    return allowed(0) && command(DspCommand::kAbsoluteGoto, DspWords().real(x).real(y).real(z).real(q));
 }
 
 bool CncBd::relativeGoto(double x, double y, double z, double q)
 {
-    return allowed(0) && command(0x0700, DspWords().real(x).real(y).real(z).real(q));
+    return allowed(0) && command(DspCommand::kRelativeGoto, DspWords().real(x).real(y).real(z).real(q));
 }
 
 bool CncBd::absoluteGoto(double x, double y, double z, double q, double zoom)
@@ -428,7 +449,7 @@ bool CncBd::absoluteGoto(double x, double y, double z, double q, double zoom)
         mLog.printf("Error: CncBd::absoluteGoto with zoom is only valid for PCI board");
         return false;
     }
-    return allowed(0) && command(0x15C0, DspWords().real(x).real(y).real(z).real(q).real(zoom));
+    return allowed(0) && command(DspCommand::k5AxisAbsoluteGoto, DspWords().real(x).real(y).real(z).real(q).real(zoom));
 }
 
 bool CncBd::relativeGoto(double x, double y, double z, double q, double zoom)
@@ -437,25 +458,26 @@ bool CncBd::relativeGoto(double x, double y, double z, double q, double zoom)
         mLog.printf("Error: CncBd::relativeGoto with zoom is only valid for PCI board");
         return false;
     }
-    return allowed(0) && command(0x15E0, DspWords().real(x).real(y).real(z).real(q).real(zoom));
+    return allowed(0) && command(DspCommand::k5AxisRelativeGoto, DspWords().real(x).real(y).real(z).real(q).real(zoom));
 }
 
 bool CncBd::zControlledAbsoluteGoto(double x, double y, double z, double q, bool flag)
 {
-    return allowed(0) && command(0x11A0, DspWords().real(x).real(y).real(z).real(q).word(flag ? 1 : 2));
+    return allowed(0) &&
+           command(DspCommand::kZControlledAbsoluteGoto, DspWords().real(x).real(y).real(z).real(q).word(flag ? 1 : 2));
 }
 
 bool CncBd::absoluteGotoAxis(int32_t axis, double position)
 {
-    return axisAllowed(axis) && command(0x0F60, DspWords().word(axis).real(position));
+    return axisAllowed(axis) && command(DspCommand::kSingleAxisAbsoluteGoto, DspWords().word(axis).real(position));
 }
 
 bool CncBd::relativeGotoAxis(int32_t axis, double distance)
 {
-    return axisAllowed(axis) && command(0x0F80, DspWords().word(axis).real(distance));
+    return axisAllowed(axis) && command(DspCommand::kSingleAxisRelativeGoto, DspWords().word(axis).real(distance));
 }
 
-bool CncBd::stopCnc() { return motionOrZoom() && command(0x07C0, DspWords()); }
+bool CncBd::stopCnc() { return motionOrZoom() && command(DspCommand::kStopCnc, DspWords()); }
 
 bool CncBd::enableCnc(bool disable, bool x, bool y, bool z, bool q, bool zoom)
 {
@@ -464,17 +486,17 @@ bool CncBd::enableCnc(bool disable, bool x, bool y, bool z, bool q, bool zoom)
         axes |= flags({x, y, z, q});
     if (allowed(2) && zoom)
         axes |= 0x10;
-    return command(0x07A0, DspWords().word(disable ? 0 : 1).word(axes));
+    return command(DspCommand::kEnableCnc, DspWords().word(disable ? 0 : 1).word(axes));
 }
 
 bool CncBd::setVelocity(int32_t axis, double velocity)
 {
-    return axisAllowed(axis) && command(0x0D80, DspWords().word(axis).real(velocity));
+    return axisAllowed(axis) && command(DspCommand::kSetAxisVelocity, DspWords().word(axis).real(velocity));
 }
 
 bool CncBd::setAcceleration(int32_t axis, double acceleration)
 {
-    return axisAllowed(axis) && command(0x0DA0, DspWords().word(axis).real(acceleration));
+    return axisAllowed(axis) && command(DspCommand::kSetAxisAcceleration, DspWords().word(axis).real(acceleration));
 }
 
 bool CncBd::setCncParameters(int32_t axis, double velocity, double acceleration, double jerk, double proportional,
@@ -483,7 +505,7 @@ bool CncBd::setCncParameters(int32_t axis, double velocity, double acceleration,
     if (!axisAllowed(axis))
         return false;
     DspWords w;
-    const uint16_t code = axisForm(0x0720, axis, w);
+    const uint16_t code = axisForm(DspCommand::kSetCncParameters, axis, w);
     w.real(velocity).real(acceleration).real(jerk).real(proportional).real(derivative).real(integral);
     w.real(integralLimit).rounded(followingErrorLimit);
     return command(code, w);
@@ -494,13 +516,13 @@ bool CncBd::setDriftVoltage(int32_t axis, double volts)
     if (!axisAllowed(axis))
         return false;
     DspWords w;
-    const uint16_t code = axisForm(0x0840, axis, w);
+    const uint16_t code = axisForm(DspCommand::kSetDriftVoltage, axis, w);
     return command(code, w.real(volts));
 }
 
 bool CncBd::setContinuationThreshold(int32_t axis, double distance)
 {
-    return axisAllowed(axis) && command(0x0A00, DspWords().word(axis).real(distance));
+    return axisAllowed(axis) && command(DspCommand::kSetContinuationThreshold, DspWords().word(axis).real(distance));
 }
 
 bool CncBd::setupSoftwareFence(int32_t axis, bool on, int32_t high, int32_t low)
@@ -508,43 +530,55 @@ bool CncBd::setupSoftwareFence(int32_t axis, bool on, int32_t high, int32_t low)
     if (!axisAllowed(axis))
         return false;
     DspWords w;
-    const uint16_t code = axisForm(0x0A20, axis, w);
+    const uint16_t code = axisForm(DspCommand::kSetupSoftwareFence, axis, w);
     return command(code, w.flag(on).int32(high).int32(low));
 }
 
 bool CncBd::setMotorType(bool x, bool y, bool z, bool q)
 {
-    return allowed(0) && command(0x0D20, DspWords().word(flags({x, y, z, q})));
+    return allowed(0) && command(DspCommand::kSetMotorType, DspWords().word(flags({x, y, z, q})));
 }
 
 bool CncBd::reverseMotorDirection(bool x, bool y, bool z, bool q, bool zoom)
 {
-    return allowed(0) && command(0x07E0, DspWords().word(flags({x, y, z, q, zoom})));
+    return allowed(0) && command(DspCommand::kReverseMotorDirection, DspWords().word(flags({x, y, z, q, zoom})));
 }
 
-bool CncBd::enableFineSpeedMode(bool on) { return allowed(0) && command(0x0AA0, DspWords().flag(on)); }
-bool CncBd::enableAxisLockMode(bool on) { return allowed(0) && command(0x0AC0, DspWords().flag(on)); }
+bool CncBd::enableFineSpeedMode(bool on)
+{
+    return allowed(0) && command(DspCommand::kEnableFineSpeedMode, DspWords().flag(on));
+}
+bool CncBd::enableAxisLockMode(bool on)
+{
+    return allowed(0) && command(DspCommand::kEnableAxisLockMode, DspWords().flag(on));
+}
 bool CncBd::setAmplifierInhibitActiveState(bool state)
 {
-    return motionOrZoom() && command(0x0AE0, DspWords().flag(state));
+    return motionOrZoom() && command(DspCommand::kSetAmplifierInhibitActiveState, DspWords().flag(state));
 }
-bool CncBd::setOpenLoopActiveState(bool state) { return allowed(0) && command(0x0FE0, DspWords().flag(state)); }
-bool CncBd::enableOpenLoopMode(bool on) { return allowed(0) && command(0x1000, DspWords().flag(on)); }
+bool CncBd::setOpenLoopActiveState(bool state)
+{
+    return allowed(0) && command(DspCommand::kSetOpenLoopActiveState, DspWords().flag(state));
+}
+bool CncBd::enableOpenLoopMode(bool on)
+{
+    return allowed(0) && command(DspCommand::kEnableOpenLoopMode, DspWords().flag(on));
+}
 bool CncBd::setContinuationZoneDebounce(double seconds)
 {
-    return motionOrZoom() && command(0x1080, DspWords().real(seconds));
+    return motionOrZoom() && command(DspCommand::kSetContinuationZoneDelay, DspWords().real(seconds));
 }
 bool CncBd::setProbeRetractDistance(double distance)
 {
-    return allowed(0) && command(0x0DC0, DspWords().real(distance));
+    return allowed(0) && command(DspCommand::kSetProbeRetractDistance, DspWords().real(distance));
 }
 bool CncBd::setProbeRetractVelocity(int32_t n, double velocity)
 {
-    return allowed(0) && command(0x10C0, DspWords().word(n).real(velocity));
+    return allowed(0) && command(DspCommand::kSetProbeRetractVelocity, DspWords().word(n).real(velocity));
 }
 bool CncBd::enableJoysticks(bool x, bool y, bool z, bool q)
 {
-    return allowed(0) && command(0x0800, DspWords().word(flags({x, y, z, q})));
+    return allowed(0) && command(DspCommand::kEnableJoysticks, DspWords().word(flags({x, y, z, q})));
 }
 
 bool CncBd::setupJoystick(int32_t axis, int32_t center, int32_t max, int32_t min, bool reverse, int32_t share,
@@ -557,20 +591,20 @@ bool CncBd::setupJoystick(int32_t axis, int32_t center, int32_t max, int32_t min
     DspWords w;
     w.word(c).word(clamp(max, c, 1023)).word(clamp(min, -1024, c)).flag(reverse).word(share);
     w.real(deadBand).real(normal).real(fine).real(exponential);
-    return command(uint16_t(0x0900 + 0x20 * axis), w);
+    return command(nthCode(DspCommand::kSetupXJoystick, axis), w);
 }
 
 bool CncBd::setupJoystickPid(int32_t axis, double proportional, double derivative, double integral, double limit)
 {
     if (!allowed(0) || !perAxis(axis, "setupJoystickPid"))
         return false;
-    return command(uint16_t(0x1100 + 0x20 * axis),
+    return command(nthCode(DspCommand::kSetupXJoystickPid, axis),
                    DspWords().real(proportional).real(derivative).real(integral).real(limit));
 }
 
 bool CncBd::enableDigitalPositioners(bool x, bool y, bool z, bool q)
 {
-    return allowed(0) && command(0x0820, DspWords().word(flags({x, y, z, q})));
+    return allowed(0) && command(DspCommand::kEnableDigitalPositioners, DspWords().word(flags({x, y, z, q})));
 }
 
 bool CncBd::setupDigitalPositioner(int32_t axis, bool reverse, int32_t share, int32_t debounce, double f1, double f2,
@@ -580,7 +614,7 @@ bool CncBd::setupDigitalPositioner(int32_t axis, bool reverse, int32_t share, in
         return false;
     DspWords w;
     w.flag(reverse).word(share).word(debounce).real(f1).real(f2).real(f3).real(f4).real(f5);
-    return command(uint16_t(0x0980 + 0x20 * axis), w);
+    return command(nthCode(DspCommand::kSetupXDigitalPositioner, axis), w);
 }
 
 bool CncBd::setPartFollowingMatrix(const double matrix[3][3])
@@ -595,18 +629,30 @@ bool CncBd::setPartFollowingMatrix(const double matrix[3][3])
         for (int c = 0; c < 3; ++c)
             w.real(matrix[r][c] / largest);
     }
-    return command(0x0EE0, w);
+    return command(DspCommand::kSetPartFollowingMatrix, w);
 }
 
-bool CncBd::enablePartFollowingMatrix(bool on) { return allowed(0) && command(0x0F00, DspWords().flag(on)); }
+bool CncBd::enablePartFollowingMatrix(bool on)
+{
+    return allowed(0) && command(DspCommand::kEnablePartFollowingMatrix, DspWords().flag(on));
+}
 bool CncBd::swapReferenceMarkLimits(bool a, bool b, bool c, bool d)
 {
-    return command(0x0F40, DspWords().word(flags({a, b, c, d})));
+    return command(DspCommand::kSwapTamselReferenceMarkLimits, DspWords().word(flags({a, b, c, d})));
 }
-bool CncBd::armLaserAutoFocus(bool on) { return allowed(0) && command(0x0FC0, DspWords().flag(on)); }
-bool CncBd::enableAutoFocus(bool on) { return allowed(0) && command(0x11E0, DspWords().flag(on)); }
-bool CncBd::enableWormMode(bool on) { return allowed(0) && command(0x1560, DspWords().flag(on)); }
-bool CncBd::sendCommand11C0(int32_t value) { return allowed(0) && command(0x11C0, DspWords().word(value)); }
+bool CncBd::armLaserAutoFocus(bool on)
+{
+    return allowed(0) && command(DspCommand::kArmLaserAtuoFocus, DspWords().flag(on));
+}
+bool CncBd::enableAutoFocus(bool on)
+{
+    return allowed(0) && command(DspCommand::kEnableAutoFocus, DspWords().flag(on));
+}
+bool CncBd::enableWormMode(bool on) { return allowed(0) && command(DspCommand::kEnableWormMode, DspWords().flag(on)); }
+bool CncBd::sendCommand11C0(int32_t value)
+{
+    return allowed(0) && command(kUnnamedCommand11C0, DspWords().word(value));
+}
 
 // ---- Zoom and PCI only
 
@@ -623,65 +669,77 @@ bool CncBd::initializeZoom(int32_t maxCounts, double maxVelocity, int32_t backla
     w.flag(notStepAndDirection);
     w.word(std::isfinite(stepMs) ? int64_t(std::trunc(std::fmax(-1e9, std::fmin(1e9, stepMs)))) : int64_t(1) << 40);
     w.flag(swappedLimits).word(limitCount).flag(limitActive0).flag(limitActive1).word(limitBacklash).word(parkPosition);
-    return command(0x0E20, w);
+    return command(DspCommand::kInitializeZoom, w);
 }
 
-bool CncBd::zoomHome(int32_t value) { return allowed(2) && command(0x0E40, DspWords().word(value)); }
+bool CncBd::zoomHome(int32_t value) { return allowed(2) && command(DspCommand::kZoomHome, DspWords().word(value)); }
 bool CncBd::zoomGoto(int32_t a, int32_t position)
 {
-    return allowed(2) && command(0x0E60, DspWords().word(a).word(position));
+    return allowed(2) && command(DspCommand::kZoomGoto, DspWords().word(a).word(position));
 }
-bool CncBd::zoomEmergencyStop(int32_t value) { return allowed(2) && command(0x0E80, DspWords().word(value)); }
-bool CncBd::setDspLoopTime(int32_t time) { return pciOnly("setDspLoopTime") && command(0x1400, DspWords().word(time)); }
+bool CncBd::zoomEmergencyStop(int32_t value)
+{
+    return allowed(2) && command(DspCommand::kZoomEmergencyStop, DspWords().word(value));
+}
+bool CncBd::setDspLoopTime(int32_t time)
+{
+    return pciOnly("setDspLoopTime") && command(DspCommand::kSetDspLoopTime, DspWords().word(time));
+}
 bool CncBd::setZoomMode(int32_t mode)
 {
-    return pciOnly("setZoomMode") && allowed(2) && command(0x1460, DspWords().word(mode));
+    return pciOnly("setZoomMode") && allowed(2) && command(DspCommand::kSetZoomMode, DspWords().word(mode));
 }
 bool CncBd::setZoomLimits(bool a, bool b, bool c, bool d)
 {
     return pciOnly("setZoomLimits") && allowed(2) &&
-           command(0x1480, DspWords().flag(a).flag(b).flag(c).word(d ? 2 : 1));
+           command(DspCommand::kSetZoomLimits, DspWords().flag(a).flag(b).flag(c).word(d ? 2 : 1));
 }
 bool CncBd::setPciZoomOutput(int32_t output, bool on)
 {
-    return pciOnly("setPciZoomOutput") && allowed(3) && command(0x1580, DspWords().word(output).flag(on));
+    return pciOnly("setPciZoomOutput") && allowed(3) &&
+           command(DspCommand::kSetPciZoomOutputs, DspWords().word(output).flag(on));
 }
 void CncBd::setOpticalEdgeDebounceDistance(int32_t counts)
 {
     if (pciOnly("setOpticalEdgeDebounceDistance") && allowed(1))
-        command(0x15A0, DspWords().int32(counts));
+        command(DspCommand::kSetOeEdgeDebounceDistance, DspWords().int32(counts));
 }
 bool CncBd::inhibitAmpWhenStopped(bool on)
 {
-    return pciOnly("inhibitAmpWhenStopped") && allowed(0) && command(0x1600, DspWords().flag(on));
+    return pciOnly("inhibitAmpWhenStopped") && allowed(0) &&
+           command(DspCommand::kInhibitAmpWhenStopped, DspWords().flag(on));
 }
 bool CncBd::setContinuationZoneDelay(double seconds)
 {
-    return pciOnly("setContinuationZoneDelay") && motionOrZoom() && command(0x1620, DspWords().real(seconds));
+    return pciOnly("setContinuationZoneDelay") && motionOrZoom() &&
+           command(DspCommand::kSetContinuationZoneTimeout, DspWords().real(seconds));
 }
 bool CncBd::setExpansionBoardOutput(int32_t output, bool on)
 {
     return pciOnly("setExpansionBoardOutput") && output >= 0 && output <= 3 &&
-           command(0x16A0, DspWords().word(output).flag(on));
+           command(DspCommand::kSetExpansionBoardOutput, DspWords().word(output).flag(on));
 }
 bool CncBd::enableJogMode(bool on)
 {
-    return pciOnly("enableJogMode") && allowed(0) && command(0x1A20, DspWords().flag(on));
+    return pciOnly("enableJogMode") && allowed(0) && command(DspCommand::kEnableJogMode, DspWords().flag(on));
 }
 bool CncBd::setJogVelocity(double velocity)
 {
-    return pciOnly("setJogVelocity") && allowed(0) && command(0x1A40, DspWords().real(velocity));
+    return pciOnly("setJogVelocity") && allowed(0) && command(DspCommand::kSetJogVelocity, DspWords().real(velocity));
 }
 
 // ---- Optical edge and line camera
 
-bool CncBd::enableOeDetector(bool on) { return allowed(1) && command(0x1240, DspWords().flag(on)); }
+bool CncBd::enableOeDetector(bool on)
+{
+    return allowed(1) && command(DspCommand::kEnableOeDetector, DspWords().flag(on));
+}
 
 bool CncBd::setOeDac(int32_t channel, int32_t value)
 {
     if (!allowed(1) || channel < 0 || channel > 3)
         return false;
-    const bool sent = command(uint16_t(0x1260 + 0x20 * channel), DspWords().word(value));
+    const bool sent = command(nthCode(DspCommand::kSetOeScreenOffsetDac, channel), DspWords().word(value));
     delay(2);  // The next setting must find this one settled.
     return sent;
 }
@@ -690,7 +748,8 @@ bool CncBd::setOeSelector(int32_t selector)
 {
     if (!allowed(1))
         return false;
-    const bool sent = command(0x12E0, DspWords().word(selector >= 0 && selector <= 5 ? selector : 0));
+    const bool sent =
+        command(DspCommand::kSetOeSelector, DspWords().word(selector >= 0 && selector <= 5 ? selector : 0));
     delay(2);
     return sent;
 }
@@ -699,16 +758,29 @@ bool CncBd::setOePot(bool screen, int32_t value)
 {
     if (!allowed(1))
         return false;
-    const bool sent = command(screen ? 0x1300 : 0x1320, DspWords().word(~value & 0xFF));
+    const bool sent =
+        command(screen ? DspCommand::kSetOeScreenPot : DspCommand::kSetOeReferencePot, DspWords().word(~value & 0xFF));
     delay(2);
     return sent;
 }
 
-bool CncBd::setLineCameraIncrement(int32_t value) { return allowed(0) && command(0x1360, DspWords().int32(value)); }
-bool CncBd::enableLineCamera(bool on) { return allowed(0) && command(0x1380, DspWords().flag(on)); }
-bool CncBd::reverseLineCamera(bool on) { return allowed(0) && command(0x13A0, DspWords().flag(on)); }
-bool CncBd::resetLineCamera() { return allowed(0) && command(0x13C0, DspWords()); }
-bool CncBd::setLineCameraTriggerPoint(int32_t value) { return allowed(0) && command(0x13E0, DspWords().int32(value)); }
+bool CncBd::setLineCameraIncrement(int32_t value)
+{
+    return allowed(0) && command(DspCommand::kSetLineCameraIncrement, DspWords().int32(value));
+}
+bool CncBd::enableLineCamera(bool on)
+{
+    return allowed(0) && command(DspCommand::kEnableLineCamera, DspWords().flag(on));
+}
+bool CncBd::reverseLineCamera(bool on)
+{
+    return allowed(0) && command(DspCommand::kReverseLineCamera, DspWords().flag(on));
+}
+bool CncBd::resetLineCamera() { return allowed(0) && command(DspCommand::kResetLineCamera, DspWords()); }
+bool CncBd::setLineCameraTriggerPoint(int32_t value)
+{
+    return allowed(0) && command(DspCommand::kSetLineCameraTriggerPoint, DspWords().int32(value));
+}
 
 // ---- Queries: a reply of another length counts as none.
 
@@ -718,7 +790,7 @@ bool CncBd::getLineCameraPosition(int32_t& position)
         return false;
     uint16_t r[DspDatagram::kDataWords];
     int32_t n = 0;
-    const bool ok = query(0xEA20, DspWords(), r, n) && n == 2;
+    const bool ok = query(DspCommand::kGetLineCameraPosition, DspWords(), r, n) && n == 2;
     position = ok ? dspInt32(r) : 0;
     return ok;
 }
@@ -727,8 +799,8 @@ bool CncBd::readDspInPort(uint16_t& value)
 {
     uint16_t r[DspDatagram::kDataWords];
     int32_t n = 0;
-    const bool ok = isPciBoard() && !mEncoderSetupMode ? query(0xEA40, DspWords(), r, n)
-                                                       : query(0xEC00, DspWords().word(340), r, n);
+    const bool ok = isPciBoard() && !mEncoderSetupMode ? query(DspCommand::kReadDspInPort, DspWords(), r, n)
+                                                       : query(DspCommand::kReadDspInPort2, DspWords().word(340), r, n);
     value = ok && n >= 1 ? r[0] : 0xFFFF;
     return ok && n >= 1;
 }
@@ -737,7 +809,7 @@ bool CncBd::getProbeArmedStates(uint16_t& word, bool& a, bool& b, bool& c)
 {
     uint16_t r[DspDatagram::kDataWords];
     int32_t n = 0;
-    if (!query(0xEAE0, DspWords(), r, n) || n != 4) {
+    if (!query(DspCommand::kGetProbeArmedStates, DspWords(), r, n) || n != 4) {
         word = 0xFFFF;
         return false;
     }
@@ -762,7 +834,7 @@ bool CncBd::getCountDirection(double directions[4])
 {
     uint16_t r[DspDatagram::kDataWords];
     int32_t n = 0;
-    const bool ok = query(0xEBA0, DspWords(), r, n) && n == 8;
+    const bool ok = query(DspCommand::kGetCountDirection, DspWords(), r, n) && n == 8;
     for (int i = 0; i < 4; ++i)
         directions[i] = ok ? replyFloat(r + 2 * i, mDirections[i], "count direction") : 1.0;
     return ok;
@@ -772,7 +844,7 @@ bool CncBd::getEdgeStatus(uint16_t words[5])
 {
     uint16_t r[DspDatagram::kDataWords];
     int32_t n = 0;
-    const bool ok = query(0xEC80, DspWords(), r, n) && n == 5;
+    const bool ok = query(DspCommand::kGetEdgeStatus, DspWords(), r, n) && n == 5;
     for (int i = 0; i < 5; ++i)
         words[i] = ok ? r[i] : 0;
     return ok;
@@ -783,7 +855,7 @@ bool CncBd::readCncData(int32_t axis, double& a, double& b, double& c, int32_t& 
     if (!axisAllowed(axis))
         return false;
     DspWords w;
-    const uint16_t code = axisForm(0xECC0, axis, w);
+    const uint16_t code = axisForm(DspCommand::kReadCncData, axis, w);
     uint16_t r[DspDatagram::kDataWords];
     int32_t n = 0;
     const bool ok = query(code, w, r, n) && n == 10;
@@ -802,7 +874,7 @@ bool CncBd::readDigitalPositionerCounts(int32_t counts[4], uint16_t& word)
         return false;
     uint16_t r[DspDatagram::kDataWords];
     int32_t n = 0;
-    const bool ok = query(0xED40, DspWords(), r, n) && n == 5;
+    const bool ok = query(DspCommand::kReadDigitalPositionerCounts, DspWords(), r, n) && n == 5;
     for (int k = 0; k < 4; ++k)
         counts[k] = ok ? int32_t(r[k]) : 0;
     word = ok ? r[4] : 0;
@@ -815,7 +887,7 @@ bool CncBd::readJoystickVoltages(double volts[4])
         return false;
     uint16_t r[DspDatagram::kDataWords];
     int32_t n = 0;
-    const bool ok = query(0xED60, DspWords(), r, n) && n == 8;
+    const bool ok = query(DspCommand::kReadJoystickVoltages, DspWords(), r, n) && n == 8;
     for (int k = 0; k < 4; ++k)
         volts[k] = ok ? replyFloat(r + 2 * k, mVolts[k], "joystick voltage") : 0.0;
     return ok;
@@ -825,7 +897,7 @@ bool CncBd::readAllCounters(int32_t counts[4], uint16_t& counterError)
 {
     uint16_t r[DspDatagram::kDataWords];
     int32_t n = 0;
-    const bool ok = query(0xEEA0, DspWords(), r, n) && n == 9;
+    const bool ok = query(DspCommand::kReadAllCounters, DspWords(), r, n) && n == 9;
     for (int k = 0; k < 4; ++k) {
         if (ok)
             mCounts[k] = dspInt32(r + 2 * k);
@@ -842,7 +914,7 @@ bool CncBd::readEncoderSignals(int32_t axis, uint16_t& sine, uint16_t& cosine)
         return false;
     uint16_t r[DspDatagram::kDataWords];
     int32_t n = 0;
-    if (!query(uint16_t(0xED80 + 0x20 * axis), DspWords(), r, n) || n != 2)
+    if (!query(nthCode(DspCommand::kReadXAxisSineCosineValues, axis), DspWords(), r, n) || n != 2)
         return false;
     sine = r[0];
     cosine = r[1];
@@ -853,7 +925,7 @@ bool CncBd::readReferenceMark(int32_t axis, int32_t& count, bool& flag, double& 
 {
     const int32_t a = axis < 0 ? 0 : axis > 3 ? 3 : axis;
     DspWords w;
-    const uint16_t code = axisForm(0xEE20, a, w);
+    const uint16_t code = axisForm(DspCommand::kReadXCounter, a, w);
     uint16_t r[DspDatagram::kDataWords];
     int32_t n = 0;
     if (!query(code, w, r, n) || n < 2) {
@@ -878,7 +950,7 @@ bool CncBd::getExpansionBoardOutputState(int32_t output, bool& on)
     }
     uint16_t r[DspDatagram::kDataWords];
     int32_t n = 0;
-    if (!query(0xE860, DspWords().word(output), r, n) || n != 1)
+    if (!query(DspCommand::kGetExpansionBoardOutputState, DspWords().word(output), r, n) || n != 1)
         return false;
     on = r[0] != 0;
     return true;
@@ -895,7 +967,7 @@ bool CncBd::getExpansionBoardTemperature(int32_t sensor, int32_t& temperature)
         return false;
     uint16_t r[DspDatagram::kDataWords];
     int32_t n = 0;
-    if (!query(0xE840, DspWords().word(sensor), r, n) || n != 3 || r[0] != sensor)
+    if (!query(DspCommand::kGetExpansionBoardTemperature, DspWords().word(sensor), r, n) || n != 3 || r[0] != sensor)
         return false;
     temperature = dspInt32(r + 1);
     return true;
@@ -912,7 +984,7 @@ bool CncBd::getExpansionBoardInputState(int32_t input, bool& on)
         return false;
     uint16_t r[DspDatagram::kDataWords];
     int32_t n = 0;
-    if (!query(0xE880, DspWords().word(input), r, n) || n != 1)
+    if (!query(DspCommand::kGetExpansionBoardInputState, DspWords().word(input), r, n) || n != 1)
         return false;
     on = r[0] != 0;
     return true;

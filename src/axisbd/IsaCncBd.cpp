@@ -1,5 +1,6 @@
 #include "axisbd/IsaCncBd.h"
 
+#include "axisbd/DspCommandCodes.h"
 #include "axisbd/DspWords.h"
 
 IsaCncBd::IsaCncBd() { CncBd::setAxisBdHw(static_cast<IsaBoard*>(this)); }
@@ -11,7 +12,7 @@ bool IsaCncBd::getEncoderVoltages(uint16_t readings[4])
 {
     uint16_t reply[DspDatagram::kDataWords];
     int32_t count = 0;
-    const bool ok = query(0xEE00, DspWords(), reply, count);
+    const bool ok = query(DspCommand::kGetEncoderVoltages, DspWords(), reply, count);
     for (int i = 0; i < 4; ++i)
         readings[i] = ok && count == 3 && i < 3 ? reply[i] : 0x7FFF;
     return ok;
@@ -24,5 +25,5 @@ void IsaCncBd::initializeCpuSpeed()
         CncBd::mLog.printf("IsaCncBd::initializeCpuSpeed: setting clock speed to %d", fast ? 60 : 40);
     DspWords words;
     words.real(fast ? 60000000.0 : 40000000.0);
-    command(0x0FA0, words);
+    command(DspCommand::kSetCpuSpeed, words);
 }

@@ -1,5 +1,6 @@
 #include "axisbd/PciCncBd.h"
 
+#include "axisbd/DspCommandCodes.h"
 #include "axisbd/DspWords.h"
 #include "platform/threads/Thread.h"
 
@@ -65,7 +66,7 @@ bool PciCncBd::getEncoderVoltages(uint16_t readings[4])
 {
     uint16_t reply[DspDatagram::kDataWords];
     int32_t count = 0;
-    const bool ok = query(0xEE00, DspWords(), reply, count);
+    const bool ok = query(DspCommand::kGetEncoderVoltages, DspWords(), reply, count);
     for (int i = 0; i < 4; ++i)
         readings[i] = ok && count == 4 ? reply[i] : kCncNoReading;
     return ok;
@@ -99,7 +100,7 @@ void PciCncBd::sendBoardRevisionToDsp()
 {
     DspWords words;
     words.word(((mPciRevision & 0xF00000) >> 12) | (mPciRevision & 0xF));
-    command(0x1640, words);
+    command(DspCommand::kSendBoardRevisionToDsp, words);
 }
 
 bool PciCncBd::getPciZoomOutputState(int32_t output, bool& on)
@@ -111,7 +112,7 @@ bool PciCncBd::getPciZoomOutputState(int32_t output, bool& on)
     words.word(output);
     uint16_t reply[DspDatagram::kDataWords];
     int32_t count = 0;
-    const bool ok = query(0xE8E0, words, reply, count);
+    const bool ok = query(DspCommand::kGetPciZoomOutputState, words, reply, count);
     on = ok && count == 1 && reply[0] != 0;
     return ok;
 }
@@ -124,7 +125,7 @@ bool PciCncBd::getZoomLimitStates(bool& first, bool& second)
         return false;
     uint16_t reply[DspDatagram::kDataWords];
     int32_t count = 0;
-    const bool ok = query(0xE9C0, DspWords(), reply, count);
+    const bool ok = query(DspCommand::kGetZoomLimitStates, DspWords(), reply, count);
     if (ok && count == 2) {
         first = reply[0] != 0;
         second = reply[1] != 0;
@@ -139,7 +140,7 @@ bool PciCncBd::isOeBoardInstalled(uint16_t& status)
         return false;
     uint16_t reply[DspDatagram::kDataWords];
     int32_t count = 0;
-    if (!query(0xE900, DspWords(), reply, count) || count != 1)
+    if (!query(DspCommand::kIsOeBoardInstalled, DspWords(), reply, count) || count != 1)
         return false;
     status = reply[0];
     return status != 0 && status != 0x0100;

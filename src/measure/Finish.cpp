@@ -21,6 +21,7 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramRun.h"
 #include "programs/UndoStack.h"
 #include "services/MainScreen.h"
 #include "services/Probes.h"
@@ -285,9 +286,9 @@ bool finishProbedMeasurement()
         return false;
     playSound(5);
     if (gProgramManager.isRunning()) {
-        gProgramManager.setModalShown(true);
+        gProgramRun.setModalShown(true);
         const int32_t answer = showMessageBox(currentText("RetryMeasureStep"), 1, 0, 10, nullptr, true, 400, 170);
-        gProgramManager.setModalShown(false);
+        gProgramRun.setModalShown(false);
         if (answer == MessageBoxWindow::kAnswerYes) {
             startNewPointList();
             gMeasureRetry = true;

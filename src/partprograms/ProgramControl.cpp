@@ -5,7 +5,9 @@
 #include "module/CommandBus.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramRun.h"
 #include "programs/ProgramStepProgramSettings.h"
+#include "programs/ProgramStore.h"
 #include "programs/UndoStack.h"
 #include "services/Machine.h"
 #include "ui/DesktopWindow.h"
@@ -56,7 +58,7 @@ bool ProgramControl::clearPartAfterQuestion(const char* question)
 void ProgramControl::record()
 {
     ProgramManager& m = gProgramManager;
-    if (m.mLocked) {
+    if (m.isLocked()) {
         showProgramMessage("ProgLockedWarn", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow);
         return;
     }
@@ -65,97 +67,95 @@ void ProgramControl::record()
     if (partInUse && !clearPartAfterQuestion("ProgramRecordWarning"))
         return;
     String name;
-    if (!m.askProgramName(name))
+    if (!gProgramStore.askProgramName(name))
         return;
     m.beginRecording();
-    m.mLastRunName = "";
-    if (ProgramStepProgramSettings* settings = settingsStepOf(m.mProgram))
+    m.setProgramName("");
+    if (ProgramStepProgramSettings* settings = settingsStepOf(m.steps()))
         settings->setName(name);
-    m.mProgramNames.append(CountPtr<String>(new String(name)));
-    m.selectLastName();
+    gProgramStore.appendSelectedName(name);
     EVT_SetEventName("Show DRO Event");
 }
 
 void ProgramControl::finishRecording(bool alsoEndEditing)
 {
     ProgramManager& m = gProgramManager;
-    if (m.mProgram.isValid() && (m.isRecording() || (m.isEditing() && alsoEndEditing))) {
+    if (m.steps().isValid() && (m.isRecording() || (m.isEditing() && alsoEndEditing))) {
         if (m.isEditing()) {
             CountPtr<ProgramStep> page;
             if (gProgramCursor.getCurrentStep(page))
                 page->save();
-        } else if (m.mRecordMode == kRecordInsert || m.mRecordMode == kRecordAppend) {
-            const ProgramRecordMode mode = m.mRecordMode;
-            m.mRecordMode = kRecordRebuild;
-            int32_t shift = nextFeatureId() - m.mFeatureIdBase;
+        } else if (m.getRecordMode() == kRecordInsert || m.getRecordMode() == kRecordAppend) {
+            const ProgramRecordMode mode = m.getRecordMode();
+            m.setRecordMode(kRecordRebuild);
+            int32_t shift = nextFeatureId() - mEdit.featureIdBase;
             if (shift < 0)
                 shift = 0;
-            for (uint32_t i = m.mCurrentStepIndex < 0 ? 0 : static_cast<uint32_t>(m.mCurrentStepIndex);
-                 i < m.mProgram->count(); ++i) {
+            const int32_t current = m.getCurrentStepIndex();
+            for (uint32_t i = current < 0 ? 0 : static_cast<uint32_t>(current); i < m.steps()->count(); ++i) {
                 CountPtr<ProgramStep> step;
-                if (m.mProgram->get(i, step) && step.isValid())
-                    step->rebuild(true, m.mFeatureIdBase, shift);
+                if (m.steps()->get(i, step) && step.isValid())
+                    step->rebuild(true, mEdit.featureIdBase, shift);
             }
-            m.mRecordMode = mode;
+            m.setRecordMode(mode);
         }
-        if (!m.saveProgram())
-            m.saveFailure();
+        if (!gProgramStore.saveProgram())
+            gProgramStore.saveFailure();
     }
-    m.mState = kProgramIdle;
+    m.setState(kProgramIdle);
     EVT_SetEventName("Show Prog Event");
 }
 
 bool ProgramControl::endRecordingSaved()
 {
     ProgramManager& m = gProgramManager;
-    if (!m.isRecording() || !m.mProgram.isValid())
+    if (!m.isRecording() || !m.steps().isValid())
         return true;
-    m.mState = kProgramIdle;
-    if (m.saveProgram() && m.mProgramNames.count() > 0) {
-        m.selectLastName();
+    m.setState(kProgramIdle);
+    if (gProgramStore.saveProgram() && gProgramStore.getProgramCount() > 0) {
+        gProgramStore.selectLastName();
         return true;
     }
-    m.saveFailure();
+    gProgramStore.saveFailure();
     return false;
 }
 
 void ProgramControl::edit()
 {
     ProgramManager& m = gProgramManager;
-    if (m.mLocked) {
+    if (m.isLocked()) {
         showProgramMessage("ProgLockedWarn", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow);
         return;
     }
     if (!endRecordingSaved())
         return;
-    if (m.mProgramNames.count() == 0)
+    if (gProgramStore.getProgramCount() == 0)
         return;
     if (featureCount() > 0) {
         if (showProgramMessage("ProgramEditWarning", MessageBoxWindow::kOkCancel, MessageBoxWindow::kKindBlue) !=
             MessageBoxWindow::kAnswerOk)
             return;
-        m.mSavedRefFrames = gRefFrames;
-        m.mSavedPalletRefFrames = gPalletRefFrames;
-        m.mSavedCurrentFrame = gCurrentRefFrame;
+        mEdit.refFrames = gRefFrames;
+        mEdit.palletRefFrames = gPalletRefFrames;
+        mEdit.currentFrame = gCurrentRefFrame;
         if (gDatum.isValid())
-            gDatum->getDatumFeatureIds(m.mSavedDatumIds[0], m.mSavedDatumIds[1], m.mSavedDatumIds[2],
-                                       m.mSavedDatumIds[3], m.mSavedDatumIds[4]);
+            gDatum->getDatumFeatureIds(mEdit.datumIds[0], mEdit.datumIds[1], mEdit.datumIds[2], mEdit.datumIds[3],
+                                       mEdit.datumIds[4]);
         clearPart();
     }
-    if (!m.loadSelected())
+    if (!gProgramStore.loadSelected())
         return;
-    ProgramStepProgramSettings* settings = settingsStepOf(m.mProgram);
+    ProgramStepProgramSettings* settings = settingsStepOf(m.steps());
     if (settings != nullptr && settings->getFixturingMode() == 0) {
         ModalWindow::repaintDesktop();
         if (showProgramMessage("ProgramTempEditWarning", MessageBoxWindow::kOkCancel, MessageBoxWindow::kKindBlue, 450,
                                200) != MessageBoxWindow::kAnswerOk)
             return;
     }
-    gProgramCursor.selectRow(m.mCurrentStepIndex);
-    m.mState = kProgramEditing;
-    m.mLastRunName = "";
-    m.mFixtureFrame = nullptr;
-    m.mFixtureFrameHeld = false;
+    gProgramCursor.selectRow(m.getCurrentStepIndex());
+    m.setState(kProgramEditing);
+    m.setProgramName("");
+    m.releaseFixtureFrame(true);
     ParamList arguments;
     arguments.setLong(0, 1);
     EVT_SetEventName("Show FL Event", arguments);
@@ -164,74 +164,71 @@ void ProgramControl::edit()
 void ProgramControl::appendInsert()
 {
     ProgramManager& m = gProgramManager;
-    if (m.mLocked || !m.mProgram.isValid())
+    if (m.isLocked() || !m.steps().isValid())
         return;
-    const bool append = gProgramCursor.getCurrentIndex() + 1 >= static_cast<int32_t>(m.mProgram->count());
+    const bool append = gProgramCursor.getCurrentIndex() + 1 >= static_cast<int32_t>(m.steps()->count());
     if (showProgramMessage(append ? "ProgramAppend" : "ProgramInsert", MessageBoxWindow::kYesNo,
                            MessageBoxWindow::kKindBlue) != MessageBoxWindow::kAnswerYes)
         return;
     if (m.isRunning())
         stop();
-    if (m.getSelectedName() == m.mLastRunName && gCurrentRefFrame == m.mSavedCurrentFrame) {
-        gRefFrames = m.mSavedRefFrames;
+    if (gProgramStore.getSelectedName() == m.getLastRunName() && gCurrentRefFrame == mEdit.currentFrame) {
+        gRefFrames = mEdit.refFrames;
         if (gDatum.isValid())
-            gDatum->setDatumFeatureIds(m.mSavedDatumIds[0], m.mSavedDatumIds[1], m.mSavedDatumIds[2],
-                                       m.mSavedDatumIds[3], m.mSavedDatumIds[4]);
-        gPalletRefFrames = m.mSavedPalletRefFrames;
+            gDatum->setDatumFeatureIds(mEdit.datumIds[0], mEdit.datumIds[1], mEdit.datumIds[2], mEdit.datumIds[3],
+                                       mEdit.datumIds[4]);
+        gPalletRefFrames = mEdit.palletRefFrames;
     }
     if (m.isEditing()) {
         CountPtr<ProgramStep> page;
         if (gProgramCursor.getCurrentStep(page))
             page->save();
-        m.mCurrentStepIndex = gProgramCursor.getCurrentIndex();
-        if (!m.saveProgram()) {
-            m.saveFailure();
+        m.setCurrentStepIndex(gProgramCursor.getCurrentIndex());
+        if (!gProgramStore.saveProgram()) {
+            gProgramStore.saveFailure();
             return;
         }
     }
-    m.mState = kProgramRecording;
-    m.mLoopCount = 1;
-    m.mLoopCounter = 0;
+    m.setState(kProgramRecording);
+    gProgramRun.beginRounds(1);
     start(true);
-    m.mLatestSettingsSteps.removeAll();
-    m.mRecordMode = kRecordRebuild;
-    for (int32_t i = 0; i <= m.mCurrentStepIndex; ++i) {
+    m.clearSettingsSteps();
+    m.setRecordMode(kRecordRebuild);
+    for (int32_t i = 0; i <= m.getCurrentStepIndex(); ++i) {
         CountPtr<ProgramStep> step;
-        if (!m.mProgram->get(static_cast<uint32_t>(i), step) || !step.isValid()) {
-            m.mCurrentStepIndex = i > 0 ? i - 1 : 0;
+        if (!m.steps()->get(static_cast<uint32_t>(i), step) || !step.isValid()) {
+            m.setCurrentStepIndex(i > 0 ? i - 1 : 0);
             break;
         }
         step->rebuild(true, 0, 0);
     }
     CountPtr<ProgramStep> settings;
-    while (m.mLatestSettingsSteps.count() > 0) {
-        m.mLatestSettingsSteps.get(0, settings);
-        m.mLatestSettingsSteps.removeAt(0);
+    while (m.takeSettingsStep(settings)) {
         if (settings.isValid())
             settings->rebuild(false, 0, 0);
     }
-    m.mRecordMode = append ? kRecordAppend : kRecordInsert;
-    m.mFeatureIdBase = nextFeatureId();
-    ++m.mCurrentStepIndex;
-    m.mRunTick = 0;
-    m.mFixtureFrameHeld = false;
+    m.setRecordMode(append ? kRecordAppend : kRecordInsert);
+    mEdit.featureIdBase = nextFeatureId();
+    m.nextStep();
+    gProgramRun.setRunTick(0);
+    m.releaseFixtureFrame(false);
     EVT_SetEventName("Show DRO Event");
 }
 
 void ProgramControl::copy()
 {
     ProgramManager& m = gProgramManager;
-    if (m.mLocked) {
+    if (m.isLocked()) {
         showProgramMessage("ProgLockedWarn", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow);
         return;
     }
     if (featureCount() > 0 && !clearPartAfterQuestion("ProgramCopyWarning"))
         return;
     String name;
-    if (!m.askProgramName(name))
+    if (!gProgramStore.askProgramName(name))
         return;
-    if (m.loadSelected()) {
-        m.saveAs(name);
+    if (gProgramStore.loadSelected()) {
+        gProgramStore.saveAs(name);
         markDesktopWindowDirty(1005);
         EVT_SetEventName("Show Prog Event");
     }

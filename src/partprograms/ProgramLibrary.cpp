@@ -4,6 +4,8 @@
 #include "module/CommandBus.h"
 #include "partprograms/ProgramControl.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStore.h"
+#include "ui/MessageBoxWindow.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ int32_t progGotoPosition(ParamList& input, ParamList&, ParamList&)
 
 int32_t showEndMessage(ParamList&, ParamList&)
 {
-    gProgramManager.showEndMessage();
+    showProgramMessage("ProgEndMsg", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindBlue);
     return 0;
 }
 
@@ -47,7 +49,7 @@ int32_t loadProgramSettings(ParamList&, ParamList&)
 
 int32_t deleteProgArea(ParamList&, ParamList&, ParamList&)
 {
-    gProgramManager.deleteProgramArea();
+    gProgramStore.deleteProgramArea();
     return 1;
 }
 

@@ -17,6 +17,8 @@
 #include "module/OtLog.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramRun.h"
+#include "programs/ProgramStore.h"
 #include "programs/UndoStack.h"
 #include "screens/LivePosition.h"
 #include "screens/MainState.h"
@@ -75,45 +77,65 @@ void selectMeasureTab()
         window->selectTab(kTabMeasure);
 }
 
-// The modal hold of the manager, released on every way out of the block.
+// The run's modal hold, released on every way out of the block.
 class ModalHoldScope {
 public:
-    ModalHoldScope() { gProgramManager.setModalShown(true); }
-    ~ModalHoldScope() { gProgramManager.setModalShown(false); }
+    ModalHoldScope() { gProgramRun.setModalShown(true); }
+    ~ModalHoldScope() { gProgramRun.setModalShown(false); }
     ModalHoldScope(const ModalHoldScope&) = delete;
     ModalHoldScope& operator=(const ModalHoldScope&) = delete;
 };
+
+double lengthToCounts(int32_t axis, double length) { return gProgramRun.lengthToCounts(axis, length); }
+
+// The magnification's offset from the optical axis added to a part position.
+void applyMagnificationOffset(PosVec& position)
+{
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+    if (!video().magnificationOffsets(offsetX, offsetY))
+        return;
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    gCoordinateConverter.partToCounts(position, x, y, z);
+    x += lengthToCounts(0, offsetX);
+    y += lengthToCounts(1, offsetY);
+    gCoordinateConverter.countsToPartPosition(position, x, y, z);
+}
 
 }  // namespace
 
 void ProgramControl::start(bool continueRun)
 {
     ProgramManager& m = gProgramManager;
+    ProgramRun& run = gProgramRun;
     selectMeasureTab();
     clearUndo();
-    m.mRunTick = 0;
-    if (m.mProgram.isValid()) {
-        for (uint32_t i = 0; i < m.mProgram->count(); ++i) {
+    run.setRunTick(0);
+    if (m.steps().isValid()) {
+        for (uint32_t i = 0; i < m.steps()->count(); ++i) {
             CountPtr<ProgramStep> step;
-            if (m.mProgram->get(i, step) && step.isValid())
+            if (m.steps()->get(i, step) && step.isValid())
                 step->prepareForRun();
         }
     }
-    m.mSavedVideoFlag = video().isVideoAutoEnter();
+    mMoves.savedVideoAutoEnter = video().isVideoAutoEnter();
     video().setVideoAutoEnter(false);
-    m.mModalHold = false;
-    m.mWaitKind = kWaitNone;
-    m.mFirstMoveConfirmed = m.mLoopCounter > 0;
-    m.mPathPoints = nullptr;
-    m.mPathPointCount = 0;
-    m.mFocusOffset = 0.0;
-    gCoordinateConverter.getPartPosition(m.mMoveTarget);
-    m.mMoveTargetQ = gCoordinateConverter.getCurrentQ();
+    run.setModalShown(false);
+    run.setWaitKind(kWaitNone);
+    mMoves.firstMoveConfirmed = run.getLoopCounter() > 0;
+    mMoves.pathPoints = nullptr;
+    mMoves.pathPointCount = 0;
+    m.clearFocusOffset();
+    PosVec here;
+    gCoordinateConverter.getPartPosition(here);
+    run.setGotoTarget(here, gCoordinateConverter.getCurrentQ());
     if (!continueRun) {
-        m.mCurrentStepIndex = 0;
-        m.mState = kProgramRunning;
+        m.setCurrentStepIndex(0);
+        m.setState(kProgramRunning);
     }
-    m.mRunTick = 1;
+    run.setRunTick(1);
     markTopRightPad();
 }
 
@@ -123,29 +145,27 @@ void ProgramControl::runButton()
     if (m.isRecording()) {
         if (!endRecordingSaved())
             return;
-    } else if (m.isEditing() && m.mProgram.isValid()) {
-        m.mState = kProgramIdle;
+    } else if (m.isEditing() && m.steps().isValid()) {
+        m.setState(kProgramIdle);
         CountPtr<ProgramStep> page;
         if (gProgramCursor.getCurrentStep(page))
             page->save();
-        if (!m.saveProgram()) {
-            m.saveFailure();
+        if (!gProgramStore.saveProgram()) {
+            gProgramStore.saveFailure();
             return;
         }
     }
-    if (m.loadSelected()) {
-        m.mLoopCount = 1;
-        m.mLoopCounter = 0;
+    if (gProgramStore.loadSelected()) {
+        gProgramRun.beginRounds(1);
         start(false);
     }
 }
 
 void ProgramControl::restoreVelocities()
 {
-    ProgramManager& m = gProgramManager;
     for (int32_t axis = 0; axis < 4; ++axis) {
         const double resolution = axisResolution(axis);
-        if (m.isAxisCnc(axis) && resolution > 0.0)
+        if (ProgramRun::isAxisCnc(axis) && resolution > 0.0)
             axisBoard().setCncVelocity(axis, static_cast<float>(machine().cncVelocity(axis) / resolution));
     }
 }
@@ -153,24 +173,24 @@ void ProgramControl::restoreVelocities()
 void ProgramControl::stop()
 {
     ProgramManager& m = gProgramManager;
-    m.mState = kProgramIdle;
-    m.mWaitKind = kWaitNone;
+    m.setState(kProgramIdle);
+    gProgramRun.setWaitKind(kWaitNone);
     if (gSystemConfig.isCncEnabled()) {
         axisBoard().stopCnc();
-        m.mMoveLegPending = false;
+        mMoves.legPending = false;
         restoreVelocities();
     }
-    m.mRunTick = 0;
-    m.mCurrentStepIndex = 0;
-    if (m.mProgram.isValid()) {
-        for (uint32_t i = 0; i < m.mProgram->count(); ++i) {
+    gProgramRun.setRunTick(0);
+    m.setCurrentStepIndex(0);
+    if (m.steps().isValid()) {
+        for (uint32_t i = 0; i < m.steps()->count(); ++i) {
             CountPtr<ProgramStep> step;
-            if (m.mProgram->get(i, step) && step.isValid())
+            if (m.steps()->get(i, step) && step.isValid())
                 step->runStopped();
         }
     }
     endMeasuringState();
-    if (m.mSavedVideoFlag)
+    if (mMoves.savedVideoAutoEnter)
         video().setVideoAutoEnter(true);
     markTopRightPad();
     titlePane().clearMessages();
@@ -179,97 +199,100 @@ void ProgramControl::stop()
 
 void ProgramControl::stopIfRunning()
 {
-    ProgramManager& m = gProgramManager;
-    if (m.isRunning())
+    if (gProgramManager.isRunning())
         stop();
 }
 
 void ProgramControl::runTick()
 {
     ProgramManager& m = gProgramManager;
-    if (m.mRunTick <= 0) {
-        if (m.mWaitKind == kWaitTime && tickPassed(deviceTickCount(), m.mWaitDeadline))
-            m.mWaitKind = kWaitNone;
+    ProgramRun& run = gProgramRun;
+    if (run.getRunTick() <= 0) {
+        if (run.getWaitKind() == kWaitTime && tickPassed(deviceTickCount(), run.getWaitDeadline()))
+            run.setWaitKind(kWaitNone);
         return;
     }
-    if (m.isRunning() && (gModalActive || m.mModalHold)) {
-        m.mRunTick = 1;
+    if (m.isRunning() && (gModalActive || run.isModalShown())) {
+        run.setRunTick(1);
         return;
     }
-    if (m.mWaitKind == kWaitTime) {
-        if (!tickPassed(deviceTickCount(), m.mWaitDeadline)) {
+    if (run.getWaitKind() == kWaitTime) {
+        if (!tickPassed(deviceTickCount(), run.getWaitDeadline())) {
             if (m.isRunning())
-                m.mRunTick = 1;
+                run.setRunTick(1);
             return;
         }
-        m.mWaitKind = kWaitNone;
-    } else if (m.mWaitKind != kWaitNone) {
+        run.setWaitKind(kWaitNone);
+    } else if (run.getWaitKind() != kWaitNone) {
         if (m.isRunning())
-            m.mRunTick = 1;
+            run.setRunTick(1);
         return;
     }
     if (!m.isRunning())
         return;
-    ++m.mRunTick;
-    if (!m.mProgram.isValid())
+    run.setRunTick(run.getRunTick() + 1);
+    if (!m.steps().isValid())
         return;
     CountPtr<ProgramStep> step;
     if (m.getCurrentStep(step)) {
         if (gSystemConfig.isFull3D()) {
             int32_t code = 0;
-            m.mStepProjectionValid = step->getFeatureKind(code);
-            m.mStepProjection = code;
+            mMoves.stepProjectionValid = step->getFeatureKind(code);
+            mMoves.stepProjection = code;
         }
         CountPtr<ExecuteStepResult> result;
-        step->execute(result, m.mRunTick);
+        step->execute(result, run.getRunTick());
         if (result.isValid())
             result->apply();
         return;
     }
-    ++m.mLoopCounter;
-    if (m.mLoopCounter < m.mLoopCount) {
+    if (run.nextRound()) {
         start(false);
         return;
     }
     stop();
-    if (m.mShowEndMsg)
+    if (m.isShowEndMessage())
         EVT_SetEventName("ShowProgEndMsg");
 }
 
 void ProgramControl::handleRunEvent(int32_t event)
 {
     ProgramManager& m = gProgramManager;
-    if (!m.isWaiting())
+    if (!gProgramRun.isWaiting())
         return;
     switch (event) {
     case 0:
-        if (m.mMoveLegPending && m.mWaitKind != kWaitEnter) {
-            const bool wait = m.mWaitKind == kWaitMoveSettle || m.mWaitKind == kWaitFirstLeg ||
-                              m.mWaitKind == kWaitScanApproach || m.mWaitKind == kWaitScanEdge;
-            m.postGotoPosition(m.mMoveTarget, m.mMoveTargetQ, wait, false);
+        if (mMoves.legPending && gProgramRun.getWaitKind() != kWaitEnter) {
+            const bool wait =
+                gProgramRun.getWaitKind() == kWaitMoveSettle || gProgramRun.getWaitKind() == kWaitFirstLeg ||
+                gProgramRun.getWaitKind() == kWaitScanApproach || gProgramRun.getWaitKind() == kWaitScanEdge;
+            PosVec target;
+            double q = 0.0;
+            gProgramRun.getGotoTarget(target, q);
+            gProgramRun.postGotoPosition(target, q, wait, false);
         } else {
             onMoveArrived(true);
         }
         break;
     case 1:
-        if (m.mWaitKind != kWaitScanEdge)
+        if (gProgramRun.getWaitKind() != kWaitScanEdge)
             break;
-        m.mWaitKind = kWaitNone;
+        gProgramRun.setWaitKind(kWaitNone);
         if (gSystemConfig.isCncEnabled())
             axisBoard().stopCnc();
         if (oeProbe() != 0)
-            m.mWaitKind = kWaitEnter;
+            gProgramRun.setWaitKind(kWaitEnter);
         else
             nextPathPoint();
         break;
     case 2:
-        if (m.mWaitKind == kWaitEnter)
+        if (gProgramRun.getWaitKind() == kWaitEnter)
             nextPathPoint();
         break;
     case 3:
         if (m.isRunning())
             stop();
-        m.mWaitKind = kWaitNone;
+        gProgramRun.setWaitKind(kWaitNone);
         break;
     default:
         break;
@@ -278,89 +301,85 @@ void ProgramControl::handleRunEvent(int32_t event)
 
 void ProgramControl::onMoveArrived(bool settle)
 {
-    ProgramManager& m = gProgramManager;
-    switch (m.mWaitKind) {
+    switch (gProgramRun.getWaitKind()) {
     case kWaitNone:
     case kWaitEnter:
         break;
     case kWaitMoveSettle: {
         const double delay = machine().vedMoveDelay();
         if (settle && delay > 0.0) {
-            m.waitFor(static_cast<uint32_t>(delay * 1000.0));
+            gProgramRun.waitFor(static_cast<uint32_t>(delay * 1000.0));
             break;
         }
     }
         [[fallthrough]];
     case kWaitMove:
-        m.mWaitKind = kWaitNone;
+        gProgramRun.setWaitKind(kWaitNone);
         if (isMeasuringImageFeature() && gDatum.isValid() && gDatum->allAxesZeroed())
             pressEnterOnDesktop();
         break;
     case kWaitScanApproach:
         if (isOeVideoProbe())
-            m.postGotoPosition(m.mPathEnd, gCoordinateConverter.getCurrentQ(), true, false);
+            gProgramRun.postGotoPosition(mMoves.pathEnd, gCoordinateConverter.getCurrentQ(), true, false);
         break;
     case kWaitScanEdge:
-        m.mWaitKind = kWaitNone;
+        gProgramRun.setWaitKind(kWaitNone);
         stop();
         showProgramMessage("OePrgMissingPt", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindGrey);
         break;
     default:
-        m.mWaitKind = kWaitNone;
+        gProgramRun.setWaitKind(kWaitNone);
         break;
     }
 }
 
 bool ProgramControl::checkInPosition(const PosVec& target, double q)
 {
-    ProgramManager& m = gProgramManager;
     PosVec current;
     gCoordinateConverter.getPartPosition(current);
     for (int32_t axis = 0; axis < 3; ++axis) {
-        if (m.isAxisCnc(axis) &&
+        if (ProgramRun::isAxisCnc(axis) &&
             !withinZone(current.getComponent(axis), target.getComponent(axis), machine().conZone(axis)))
             return false;
     }
-    return !m.isAxisCnc(3) || withinZone(gCoordinateConverter.getCurrentQ(), q, machine().conZone(3));
+    return !ProgramRun::isAxisCnc(3) || withinZone(gCoordinateConverter.getCurrentQ(), q, machine().conZone(3));
 }
 
 void ProgramControl::gotoPosition(const PosVec& position, double q, bool waitForEvent, bool noFocusOffset)
 {
     ProgramManager& m = gProgramManager;
-    if (!m.canMove(waitForEvent))
+    if (!gProgramRun.canMove(waitForEvent))
         return;
-    if (!m.mMoveLegPending) {
-        m.mMoveTarget = position;
-        m.mMoveTargetQ = q;
-    }
+    if (!mMoves.legPending)
+        gProgramRun.setGotoTarget(position, q);
     PosVec target = position;
-    if (m.mAutoFocusLock && m.isRunning() && !noFocusOffset)
-        target.setComponent(2, target.z() + m.mFocusOffset);
+    if (m.isAutoFocusLock() && m.isRunning() && !noFocusOffset)
+        target.setComponent(2, target.z() + m.getFocusOffset());
     if (checkInPosition(target, q)) {
-        if (++m.mInPositionRepeats > kRecursionLimit) {
+        if (++mMoves.inPositionRepeats > kRecursionLimit) {
             gOtLog << "Exceeded recursion limit" << '\n';
-            m.mInPositionRepeats = 0;
+            mMoves.inPositionRepeats = 0;
         }
         onMoveArrived(false);
         return;
     }
-    m.mInPositionRepeats = 0;
-    const ProgramWaitKind previous = m.mWaitKind;
-    m.mWaitKind = kWaitMove;
+    mMoves.inPositionRepeats = 0;
+    const ProgramWaitKind previous = gProgramRun.getWaitKind();
+    gProgramRun.setWaitKind(kWaitMove);
 
     const void* measured = measuredFeature();
-    const bool warningDue =
-        m.isRunning() ? !m.mFirstMoveConfirmed
-                      : (m.mLastMovedFeature == nullptr || (measured != nullptr && measured != m.mLastMovedFeature));
-    if (m.mWarnOnFirstMove && warningDue) {
-        m.mLastMovedFeature = measured;
+    const bool warningDue = m.isRunning() ? !mMoves.firstMoveConfirmed
+                                          : (mMoves.lastMovedFeature == nullptr ||
+                                             (measured != nullptr && measured != mMoves.lastMovedFeature));
+    if (m.isWarnOnFirstMove() && warningDue) {
+        mMoves.lastMovedFeature = measured;
         int32_t answer = MessageBoxWindow::kAnswerNone;
         {
             ModalHoldScope hold;
             answer = showMessageBox(lookupText("ProgCncMoveWarning"), MessageBoxWindow::kOkCancel,
                                     MessageBoxWindow::kKindYellow, 10, nullptr, true, 475, 200);
         }
-        m.mFirstMoveConfirmed = true;
+        mMoves.firstMoveConfirmed = true;
         if (answer != MessageBoxWindow::kAnswerOk) {
             if (m.isRunning())
                 stop();
@@ -368,13 +387,13 @@ void ProgramControl::gotoPosition(const PosVec& position, double q, bool waitFor
         }
     }
 
-    if (m.mMoveLegPending) {
-        m.mMoveLegPending = false;
+    if (mMoves.legPending) {
+        mMoves.legPending = false;
     } else {
         PosVec current;
         gCoordinateConverter.getPartPosition(current);
-        m.mMoveLegPending = m.isAxisCnc(2) && !withinZone(current.z(), target.z(), machine().conZone(2));
-        if (m.mMoveLegPending) {
+        mMoves.legPending = ProgramRun::isAxisCnc(2) && !withinZone(current.z(), target.z(), machine().conZone(2));
+        if (mMoves.legPending) {
             if (current.z() < target.z())
                 target.set(current.x(), current.y(), target.z());
             else
@@ -383,16 +402,16 @@ void ProgramControl::gotoPosition(const PosVec& position, double q, bool waitFor
     }
     if (waitForEvent) {
         if (gSystemConfig.isOeEnabled()) {
-            if (!m.mMoveLegPending) {
+            if (!mMoves.legPending) {
                 if (isOeVideoProbe())
-                    m.mWaitKind = previous == kWaitScanApproach ? kWaitScanEdge : kWaitScanApproach;
+                    gProgramRun.setWaitKind(previous == kWaitScanApproach ? kWaitScanEdge : kWaitScanApproach);
                 else
-                    m.mWaitKind = kWaitEnter;
+                    gProgramRun.setWaitKind(kWaitEnter);
             } else {
-                m.mWaitKind = previous != kWaitNone ? previous : kWaitFirstLeg;
+                gProgramRun.setWaitKind(previous != kWaitNone ? previous : kWaitFirstLeg);
             }
         } else {
-            m.mWaitKind = kWaitMoveSettle;
+            gProgramRun.setWaitKind(kWaitMoveSettle);
         }
     }
     double x = 0.0;
@@ -401,8 +420,8 @@ void ProgramControl::gotoPosition(const PosVec& position, double q, bool waitFor
     if (!gCoordinateConverter.partToCounts(target, x, y, z)) {
         // A target without axis counts would send the stage towards count zero.
         gOtLog << "Program move target cannot be converted, program stopped" << '\n';
-        m.mWaitKind = kWaitNone;
-        m.mMoveLegPending = false;
+        gProgramRun.setWaitKind(kWaitNone);
+        mMoves.legPending = false;
         stopIfRunning();
         return;
     }
@@ -410,10 +429,10 @@ void ProgramControl::gotoPosition(const PosVec& position, double q, bool waitFor
     if (gSystemConfig.isOeEnabled()) {
         for (int32_t axis = 0; axis < 4; ++axis) {
             const double resolution = axisResolution(axis);
-            if (!m.isAxisCnc(axis) || resolution <= 0.0)
+            if (!ProgramRun::isAxisCnc(axis) || resolution <= 0.0)
                 continue;
-            const double percent =
-                m.mWaitKind == kWaitScanEdge ? m.mProbePath.probingVelocity : m.mProbePath.nonProbingVelocity;
+            const double percent = gProgramRun.getWaitKind() == kWaitScanEdge ? m.getProbePathData().probingVelocity
+                                                                              : m.getProbePathData().nonProbingVelocity;
             axisBoard().setCncVelocity(axis,
                                        static_cast<float>(machine().cncVelocity(axis) / resolution * percent / 100.0));
         }
@@ -425,47 +444,46 @@ void ProgramControl::gotoPosition(const PosVec& position, double q, bool waitFor
 
 void ProgramControl::beginPointMoves(const CountPtr<ProbedPointList>& points, int32_t count)
 {
-    ProgramManager& m = gProgramManager;
-    m.mPathPoints = points;
-    m.mPathPointCount = count;
+    mMoves.pathPoints = points;
+    mMoves.pathPointCount = count;
     nextPathPoint();
 }
 
 void ProgramControl::nextPathPoint()
 {
     ProgramManager& m = gProgramManager;
-    if (m.mPathPointCount > 0 && m.mPathPointCount == gPointsEntered) {
-        m.mPathPointCount = 0;
+    if (mMoves.pathPointCount > 0 && mMoves.pathPointCount == gPointsEntered) {
+        mMoves.pathPointCount = 0;
         runTick();
     }
-    if (!m.isRunning() || !m.canMove(false) || !m.mPathPoints.isValid())
+    if (!m.isRunning() || !gProgramRun.canMove(false) || !mMoves.pathPoints.isValid())
         return;
     ProbedPt point;
-    if (!m.mPathPoints->takeFirstPoint(point)) {
-        m.mWaitKind = kWaitNone;
+    if (!mMoves.pathPoints->takeFirstPoint(point)) {
+        gProgramRun.setWaitKind(kWaitNone);
         return;
     }
-    m.mWaitKind = kWaitNone;
+    gProgramRun.setWaitKind(kWaitNone);
     if (gSystemConfig.isOeEnabled() && isOeVideoProbe()) {
         // The measured feature's scan line: from the approach distance before the point along its
         // direction to the search distance after it.
         if (measuredFeature() == nullptr)
             return;
-        m.mPathStart = point.getPosition() - point.getDirection() * m.mProbePath.approachDistance;
-        m.mPathEnd = point.getPosition() + point.getDirection() * m.mProbePath.searchDistance;
-        m.applyMagnificationOffset(m.mPathStart);
-        m.applyMagnificationOffset(m.mPathEnd);
-        m.postGotoPosition(m.mPathStart, gCoordinateConverter.getCurrentQ(), true, false);
+        mMoves.pathStart = point.getPosition() - point.getDirection() * m.getProbePathData().approachDistance;
+        mMoves.pathEnd = point.getPosition() + point.getDirection() * m.getProbePathData().searchDistance;
+        applyMagnificationOffset(mMoves.pathStart);
+        applyMagnificationOffset(mMoves.pathEnd);
+        gProgramRun.postGotoPosition(mMoves.pathStart, gCoordinateConverter.getCurrentQ(), true, false);
         return;
     }
-    m.mPathEnd = point.getPosition();
-    m.postGotoPosition(m.mPathEnd, gCoordinateConverter.getCurrentQ(), true, false);
+    mMoves.pathEnd = point.getPosition();
+    gProgramRun.postGotoPosition(mMoves.pathEnd, gCoordinateConverter.getCurrentQ(), true, false);
 }
 
 bool ProgramControl::keyPress(int32_t key)
 {
     ProgramManager& m = gProgramManager;
-    if (!m.isRunning() || !m.mProgram.isValid())
+    if (!m.isRunning() || !m.steps().isValid())
         return false;
     CountPtr<ProgramStep> step;
     if (m.getCurrentStep(step))
@@ -477,11 +495,10 @@ bool ProgramControl::keyPress(int32_t key)
 
 bool ProgramControl::isTargetInEdgeView()
 {
-    ProgramManager& m = gProgramManager;
     const bool zeroed = gDatum.isValid() && gDatum->allAxesZeroed();
     if (isMeasuring() && !zeroed)
         return true;
-    if (m.mWaitKind == kWaitScanEdge || m.mWaitKind == kWaitEnter)
+    if (gProgramRun.getWaitKind() == kWaitScanEdge || gProgramRun.getWaitKind() == kWaitEnter)
         return true;
     if (!isMeasuring() || !gSystemConfig.isOeEnabled() || gSystemConfig.isCncEnabled())
         return false;
@@ -497,4 +514,16 @@ bool ProgramControl::isTargetInEdgeView()
     gCoordinateConverter.getProbePartPosition(position);
     PosVec low, high;
     return isInsideProgramFeatureBox(position, edgeZone, low, high);
+}
+
+bool ProgramControl::getStepProjection(int32_t& code) const
+{
+    code = mMoves.stepProjection;
+    return mMoves.stepProjectionValid;
+}
+
+void ProgramControl::resetRun()
+{
+    mMoves = Moves();
+    mEdit = EditAside();
 }

@@ -7,6 +7,7 @@
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/ProgramStepUserMessage.h"
+#include "programs/ProgramStore.h"
 #include "programs/UndoStack.h"
 #include "services/Machine.h"
 #include "services/PartPrograms.h"
@@ -63,7 +64,7 @@ void ProgramManager::loadSettings()
     mLocked = sramRead(kSettingsSection, "LockPrograms", int32_t(0)) != 0;
     mShowEndMsg = sramRead(kSettingsSection, "mShowEndMsg", int32_t(1)) != 0;
     mWarnOnFirstMove = sramRead(kSettingsSection, "WarnOnFirstMove", uint8_t(1)) != 0;
-    scanPrograms(true);
+    gProgramStore.scanPrograms(true);
 }
 
 void ProgramManager::setLocked(bool locked)
@@ -195,23 +196,13 @@ void ProgramManager::noteSettingsStep(const CountPtr<ProgramStep>& step)
     mLatestSettingsSteps.append(step);
 }
 
-bool ProgramManager::askProgramName(String& name)
+bool ProgramManager::takeSettingsStep(CountPtr<ProgramStep>& out)
 {
-    for (;;) {
-        name = "";
-        if (!askKeyboardText(name, 0, kMaxNameLength))
-            return false;
-        if (isValidProgramName(name) && !hasProgram(name))
-            return true;
-        showProgramMessage("ProgramNameInvalid", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindBlue);
-    }
-}
-
-void ProgramManager::selectLastName()
-{
-    mListSelection = static_cast<int16_t>(mProgramNames.count()) - 1;
-    if (mListTopRow + kListRows - 1 < mListSelection)
-        mListTopRow = static_cast<int16_t>(mListSelection - (kListRows - 1));
+    if (mLatestSettingsSteps.count() == 0)
+        return false;
+    mLatestSettingsSteps.get(0, out);
+    mLatestSettingsSteps.removeAt(0);
+    return true;
 }
 
 void ProgramManager::beginRecording()
@@ -220,7 +211,7 @@ void ProgramManager::beginRecording()
         partPrograms().stopProgram();
     mState = kProgramRecording;
     mRecordMode = kRecordNew;
-    mRunTick = 0;
+    gProgramRun.setRunTick(0);
     mCurrentStepIndex = 0;
     mFixtureFrameHeld = false;
     mProgram = new ProgramSteps;
@@ -228,11 +219,6 @@ void ProgramManager::beginRecording()
     ProgramSettingsBlock block = ProgramSettingsBlock::fromUnit();
     addStep(new ProgramStepProgramSettings(&block, nullptr));
     video().recordOpticalState();
-}
-
-void ProgramManager::saveFailure()
-{
-    showProgramMessage("ProgramSaveFailure", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindBlue);
 }
 
 void ProgramManager::recordUserMessage()
@@ -254,13 +240,13 @@ void ProgramManager::applyProgramSettings(int32_t fixturingMode, int32_t loopCou
                                           const ProbePathData& path)
 {
     mFixturingMode = fixturingMode;
-    mLoopCount = loopCount;
+    gProgramRun.setLoopCount(loopCount);
     mProbePath = path;
     if (fixturingMode == 1) {
         if (gDatum.isValid())
             gDatum->setAxesZeroed(true);
     } else if (fixturingMode == 0) {
-        mFixtureFrameHeld = (mLoopCounter > 0 || name == mLastRunName) && mFixtureFrame.isValid();
+        mFixtureFrameHeld = (gProgramRun.getLoopCounter() > 0 || name == mLastRunName) && mFixtureFrame.isValid();
         if (mFixtureFrameHeld) {
             if (gDatum.isValid())
                 gDatum->setAxesZeroed(true);
@@ -280,6 +266,13 @@ void ProgramManager::noteRunValue(const CountPtr<RefFrame>& frame)
 {
     if (isRunning() && mFixturingMode == 0)
         mFixtureFrame = frame;
+}
+
+void ProgramManager::releaseFixtureFrame(bool forget)
+{
+    mFixtureFrameHeld = false;
+    if (forget)
+        mFixtureFrame = nullptr;
 }
 
 bool ProgramManager::getFixtureFrame(CountPtr<RefFrame>& out) const
@@ -337,4 +330,19 @@ void ProgramManager::transformPoints(const CountPtr<ProbedPointList>& points)
         }
         points->addPoint(point);
     }
+}
+
+void ProgramManager::reset()
+{
+    if (isRunning())
+        partPrograms().stopProgram();
+    mState = kProgramIdle;
+    mRecordMode = kRecordNew;
+    mProgram = nullptr;
+    mLatestSettingsSteps.removeAll();
+    mCurrentStepIndex = 0;
+    mFixtureFrame = nullptr;
+    mFixtureFrameHeld = false;
+    mLastRunName = "";
+    gProgramRun.reset();
 }

@@ -1,18 +1,14 @@
-// What the steps and the modules below ask of the run: its timed wait, whether it may move, the
-// posted moves, the magnification offset, the running step's prompt and projection, the end message.
+// What the steps and the modules below ask of the run: its rounds, its timed wait, whether it may
+// move, the posted moves, the running step's prompt.
+#include "programs/ProgramRun.h"
 
 #include "devices/DeviceHost.h"
 #include "devices/InputEvents.h"
-#include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "programs/ProgramManager.h"
-#include "services/Video.h"
-#include "text/TextList.h"
-#include "ui/DesktopWindow.h"
-#include "ui/MessageBoxWindow.h"
 
 namespace {
 
@@ -23,26 +19,31 @@ double encoderResolution(int32_t axis)
 
 }  // namespace
 
-bool ProgramManager::isAxisCnc(int32_t axis) { return gSystemConfig.isCncAxis(axis); }
+ProgramRun gProgramRun;
 
-void ProgramManager::waitFor(uint32_t milliseconds)
+bool ProgramRun::isAxisCnc(int32_t axis) { return gSystemConfig.isCncAxis(axis); }
+
+void ProgramRun::waitFor(uint32_t milliseconds)
 {
     mWaitDeadline = deviceTickCount() + milliseconds;
     mWaitKind = kWaitTime;
 }
 
-void ProgramManager::showEndMessage()
+void ProgramRun::beginRounds(int32_t count)
 {
-    showProgramMessage("ProgEndMsg", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindBlue);
+    mLoopCount = count;
+    mLoopCounter = 0;
 }
 
-bool ProgramManager::canMove(bool evenUnzeroed)
+bool ProgramRun::nextRound() { return ++mLoopCounter < mLoopCount; }
+
+bool ProgramRun::canMove(bool evenUnzeroed)
 {
     return gSystemConfig.isCncEnabled() &&
-           (!isRunning() || evenUnzeroed || (gDatum.isValid() && gDatum->allAxesZeroed()));
+           (!gProgramManager.isRunning() || evenUnzeroed || (gDatum.isValid() && gDatum->allAxesZeroed()));
 }
 
-void ProgramManager::postGotoPosition(const PosVec& position, double q, bool waitForEvent, bool noFocusOffset)
+void ProgramRun::postGotoPosition(const PosVec& position, double q, bool waitForEvent, bool noFocusOffset)
 {
     ParamList input;
     ParamList output;
@@ -55,13 +56,19 @@ void ProgramManager::postGotoPosition(const PosVec& position, double q, bool wai
     CMD_Post("ProgGotoPosition", input, output);
 }
 
-void ProgramManager::getGotoTarget(PosVec& position, double& q) const
+void ProgramRun::setGotoTarget(const PosVec& position, double q)
+{
+    mMoveTarget = position;
+    mMoveTargetQ = q;
+}
+
+void ProgramRun::getGotoTarget(PosVec& position, double& q) const
 {
     position = mMoveTarget;
     q = mMoveTargetQ;
 }
 
-double ProgramManager::lengthToCounts(int32_t axis, double length) const
+double ProgramRun::lengthToCounts(int32_t axis, double length) const
 {
     const double resolution = encoderResolution(axis);
     if (resolution == 0.0)
@@ -70,35 +77,18 @@ double ProgramManager::lengthToCounts(int32_t axis, double length) const
     return gSetupSettings.isValid() && gSetupSettings->isAxisReversed(axis) ? -counts : counts;
 }
 
-void ProgramManager::applyMagnificationOffset(PosVec& position)
-{
-    double offsetX = 0.0;
-    double offsetY = 0.0;
-    if (!video().magnificationOffsets(offsetX, offsetY))
-        return;
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-    gCoordinateConverter.partToCounts(position, x, y, z);
-    x += lengthToCounts(0, offsetX);
-    y += lengthToCounts(1, offsetY);
-    gCoordinateConverter.countsToPartPosition(position, x, y, z);
-}
-
-void ProgramManager::promptCurrent(String& text)
+void ProgramRun::promptCurrent(String& text)
 {
     CountPtr<ProgramStep> step;
-    if (isRunning() && getCurrentStep(step))
+    if (gProgramManager.isRunning() && gProgramManager.getCurrentStep(step))
         step->getPrompt(text);
 }
 
-bool ProgramManager::getStepProjection(int32_t& code) const
+void ProgramRun::reset()
 {
-    code = mStepProjection;
-    return mStepProjectionValid;
-}
-
-bool ProgramManager::getProgramProjection(int32_t& code) const
-{
-    return gSystemConfig.isFull3D() && isRunning() && getStepProjection(code);
+    mRunTick = 0;
+    mLoopCount = 0;
+    mLoopCounter = 0;
+    mWaitKind = kWaitNone;
+    mModalHold = false;
 }

@@ -3,6 +3,7 @@
 #include "module/CommandBus.h"
 #include "programs/ProgramIcons.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramRun.h"
 #include "services/Measure.h"
 #include "services/PartPrograms.h"
 #include "services/TitlePane.h"
@@ -46,13 +47,13 @@ void ProgramStepAutoFocus::execute(CountPtr<ExecuteStepResult>& result, int32_t 
     switch (mState) {
     case kStart:
         prepare();
-        if (gProgramManager.canMove(false) && ProgramManager::isAxisCnc(0) && ProgramManager::isAxisCnc(1)) {
+        if (gProgramRun.canMove(false) && ProgramRun::isAxisCnc(0) && ProgramRun::isAxisCnc(1)) {
             mState = kMovePosted;
             gProgramManager.setFocusOffset(0.0);
             PosVec target = mPosition;
             gProgramManager.toProgramFrame(target);
             // This move's Z is the recorded one: no focus offset on it.
-            gProgramManager.postGotoPosition(target, mQPosition, false, true);
+            gProgramRun.postGotoPosition(target, mQPosition, false, true);
         } else {
             mState = kWaitingForEnter;
             pushPrompt();
@@ -60,7 +61,7 @@ void ProgramStepAutoFocus::execute(CountPtr<ExecuteStepResult>& result, int32_t 
         result = new ExecuteStepResult;
         return;
     case kMovePosted:
-        if (gProgramManager.isWaiting()) {
+        if (gProgramRun.isWaiting()) {
             result = new ExecuteStepResult;
             return;
         }
@@ -78,7 +79,7 @@ void ProgramStepAutoFocus::execute(CountPtr<ExecuteStepResult>& result, int32_t 
 
 void ProgramStepAutoFocus::focus(CountPtr<ExecuteStepResult>& result, int32_t retryState)
 {
-    gProgramManager.setModalShown(true);
+    gProgramRun.setModalShown(true);
     measure().clearAbortRequest();
     PosVec found;
     if (video().autoFocusScan(found) == 1) {
@@ -95,13 +96,13 @@ void ProgramStepAutoFocus::focus(CountPtr<ExecuteStepResult>& result, int32_t re
                 pushPrompt();
             }
             mState = retryState;
-            gProgramManager.setModalShown(false);
+            gProgramRun.setModalShown(false);
             result = new ExecuteStepResult;
             return;
         }
         partPrograms().stopProgram();
     }
-    gProgramManager.setModalShown(false);
+    gProgramRun.setModalShown(false);
     result = new ExecuteStepResultNextStep;
 }
 

@@ -3,6 +3,7 @@
 #include "misc/SystemConfig.h"
 #include "programs/ProgramIcons.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramRun.h"
 #include "services/TitlePane.h"
 #include "text/TextList.h"
 
@@ -27,10 +28,10 @@ void ProgramStepGoto::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
 {
     setRunTick(tick);
     if (mState == 0) {
-        if (gProgramManager.canMove(false)) {
+        if (gProgramRun.canMove(false)) {
             PosVec target = mPosition;
             gProgramManager.toProgramFrame(target);
-            gProgramManager.postGotoPosition(target, mQPosition, false, false);
+            gProgramRun.postGotoPosition(target, mQPosition, false, false);
             result = new ExecuteStepResultNextStep;
             return;
         }

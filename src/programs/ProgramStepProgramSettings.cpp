@@ -426,7 +426,7 @@ bool ProgramStepProgramSettings::load(TokenFile& file)
         return false;
     ProgramSettingsBlock settings;
     // The name becomes a file name when the program is saved.
-    if (!ProgramManager::isValidProgramName(name)) {
+    if (!ProgramStore::isValidProgramName(name)) {
         gOtLog << "ProgramSettings: name refused" << '\n';
         return false;
     }

@@ -5,6 +5,7 @@
 #include "module/OtLog.h"
 #include "programs/ProgramIcons.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramRun.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
@@ -27,9 +28,9 @@ String ProgramStepUserMessage::getDisplayName() { return lookupText("ProgStepUse
 void ProgramStepUserMessage::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
 {
     setRunTick(tick);
-    gProgramManager.setModalShown(true);
+    gProgramRun.setModalShown(true);
     showMessageBox(mMessage, MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindBlue, 10, nullptr, true, 400, 170);
-    gProgramManager.setModalShown(false);
+    gProgramRun.setModalShown(false);
     result = new ExecuteStepResultNextStep;
 }
 

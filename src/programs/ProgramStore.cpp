@@ -5,19 +5,17 @@
 // Stored bytes are moved as they are wherever a program only changes place (delete and its undo,
 // copy to the other store): loading would replace the operator's part and re-save only what
 // this software version can read.
-#include "programs/ProgramManager.h"
+#include "programs/ProgramStore.h"
 
 #include "clientex/UsbDrive.h"
 #include "containers/StopWatch.h"
 #include "geometry/Datum.h"
 #include "geometry/ProbedPointList.h"
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScrContext.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramCursor.h"
-#include "programs/ProgramIcons.h"
+#include "programs/ProgramManager.h"
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/UndoStack.h"
 #include "services/Measure.h"
@@ -30,13 +28,14 @@
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
-#include "ui/UiLinks.h"
 
 #include <cstring>
 
+ProgramStore gProgramStore;
+
 namespace {
 
-constexpr int32_t kLastListRow = ProgramManager::kListRows - 1;
+constexpr int32_t kLastListRow = ProgramStore::kListRows - 1;
 // Programs written by older software hold records this one cannot read.
 constexpr double kFirstReadableVersion = 1.2;
 constexpr uint32_t kMaxFileName = 64;
@@ -47,7 +46,7 @@ bool usbDrivePresent() { return gUsbDriveInstalled != 0; }
 bool programFileName(const String& name, char (&out)[kMaxFileName])
 {
     out[0] = '\0';
-    if (!ProgramManager::isValidProgramName(name))
+    if (!ProgramStore::isValidProgramName(name))
         return false;
     const uint32_t length = name.getChars(out, kMaxFileName - 4);
     std::memcpy(out + length, ".prg", 5);
@@ -142,7 +141,7 @@ bool readImage(const char* fileName, Store store, ProgramImage& out)
         file.close();
         return false;
     }
-    if (static_cast<uint32_t>(size) > ProgramManager::kMaxProgramBytes) {
+    if (static_cast<uint32_t>(size) > ProgramStore::kMaxProgramBytes) {
         gOtLog << "Program file " << fileName << " is too large (" << size << " bytes), refused" << '\n';
         file.close();
         return false;
@@ -211,7 +210,7 @@ public:
     void undo() override
     {
         const String name = mName.isValid() ? *mName : String();
-        if (!gProgramManager.restoreDeletedProgram(mPosition, name, mImage.mData, mImage.mSize, mUsb))
+        if (!gProgramStore.restoreDeletedProgram(mPosition, name, mImage.mData, mImage.mSize, mUsb))
             showNamed("UndeletePrgFailure", name, MessageBoxWindow::kKindYellow);
     }
 
@@ -253,7 +252,7 @@ void keepProgramNames(const FileNameList& listed, bool onDrive, FileNameList& na
 
 }  // namespace
 
-bool ProgramManager::isValidProgramName(const String& name)
+bool ProgramStore::isValidProgramName(const String& name)
 {
     const uint32_t length = name.length();
     if (length == 0 || length > static_cast<uint32_t>(kMaxNameLength))
@@ -271,7 +270,7 @@ bool ProgramManager::isValidProgramName(const String& name)
 
 // ---- The list ----
 
-void ProgramManager::scanPrograms(bool convert)
+void ProgramStore::scanPrograms(bool convert)
 {
     mProgramNames.removeAll();
     FileNameList listed;
@@ -294,7 +293,7 @@ void ProgramManager::scanPrograms(bool convert)
     mListTopRow = 0;
 }
 
-void ProgramManager::setUsbStore(bool usb)
+void ProgramStore::setUsbStore(bool usb)
 {
     const bool store = usb && usbDrivePresent();
     if (store == mUsbStore)
@@ -306,7 +305,7 @@ void ProgramManager::setUsbStore(bool usb)
     gPaintScheduler.flush();
 }
 
-void ProgramManager::copyToOtherStore()
+void ProgramStore::copyToOtherStore()
 {
     if (!usbDrivePresent())
         return;
@@ -317,7 +316,7 @@ void ProgramManager::copyToOtherStore()
         showProgramMessage("ProgramSaveFailure", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindBlue);
 }
 
-bool ProgramManager::hasProgram(const String& name) const
+bool ProgramStore::hasProgram(const String& name) const
 {
     for (uint32_t i = 0; i < mProgramNames.count(); ++i) {
         CountPtr<String> held;
@@ -327,7 +326,7 @@ bool ProgramManager::hasProgram(const String& name) const
     return false;
 }
 
-void ProgramManager::insertProgramName(int32_t position, const CountPtr<String>& name)
+void ProgramStore::insertProgramName(int32_t position, const CountPtr<String>& name)
 {
     if (!name.isValid())
         return;
@@ -339,7 +338,7 @@ void ProgramManager::insertProgramName(int32_t position, const CountPtr<String>&
         mProgramNames.insert(static_cast<uint32_t>(position), name);
 }
 
-String ProgramManager::getSelectedName() const
+String ProgramStore::getSelectedName() const
 {
     CountPtr<String> held;
     if (mListSelection >= 0 && mProgramNames.get(static_cast<uint32_t>(mListSelection), held) && held.isValid())
@@ -347,20 +346,45 @@ String ProgramManager::getSelectedName() const
     return mEmptyName;
 }
 
-void ProgramManager::selectListRow(int32_t row)
+bool ProgramStore::askProgramName(String& name)
+{
+    for (;;) {
+        name = "";
+        if (!askKeyboardText(name, 0, kMaxNameLength))
+            return false;
+        if (isValidProgramName(name) && !hasProgram(name))
+            return true;
+        showProgramMessage("ProgramNameInvalid", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindBlue);
+    }
+}
+
+void ProgramStore::appendSelectedName(const String& name)
+{
+    mProgramNames.append(CountPtr<String>(new String(name)));
+    selectLastName();
+}
+
+void ProgramStore::selectLastName()
+{
+    mListSelection = static_cast<int16_t>(mProgramNames.count()) - 1;
+    if (mListTopRow + kListRows - 1 < mListSelection)
+        mListTopRow = static_cast<int16_t>(mListSelection - (kListRows - 1));
+}
+
+void ProgramStore::selectListRow(int32_t row)
 {
     const int32_t last = static_cast<int32_t>(mProgramNames.count()) - 1;
     const int32_t target = mListTopRow + row;
     mListSelection = static_cast<int16_t>(target < last ? target : last);
 }
 
-void ProgramManager::afterListMove(int32_t oldSelection, int32_t oldTopRow)
+void ProgramStore::afterListMove(int32_t oldSelection, int32_t oldTopRow)
 {
     if (mListSelection != oldSelection || mListTopRow != oldTopRow)
         EVT_SetEventName("Show Prog Event");
 }
 
-void ProgramManager::scrollProgramList(int32_t direction)
+void ProgramStore::scrollProgramList(int32_t direction)
 {
     const int32_t oldSelection = mListSelection;
     const int32_t oldTopRow = mListTopRow;
@@ -389,15 +413,15 @@ void ProgramManager::scrollProgramList(int32_t direction)
                 selection = 0;
                 break;
             }
-            top -= ProgramManager::kListRows;
+            top -= ProgramStore::kListRows;
         }
         selection = top;
         break;
     case 3:
         if (selection < top + kLastListRow) {
             selection = top + kLastListRow < last ? top + kLastListRow : last;
-        } else if (top + ProgramManager::kListRows < last) {
-            top += ProgramManager::kListRows;
+        } else if (top + ProgramStore::kListRows < last) {
+            top += ProgramStore::kListRows;
             selection = top + kLastListRow < last ? top + kLastListRow : last;
         } else {
             selection = last;
@@ -414,39 +438,7 @@ void ProgramManager::scrollProgramList(int32_t direction)
     afterListMove(oldSelection, oldTopRow);
 }
 
-void ProgramManager::drawTabButton(int16_t id, const ScrRect& rect)
-{
-    ScrContext context;
-    const int32_t left = rect.getLeft();
-    const int32_t right = rect.getLeft() + rect.getWidth() - 1;
-    const int32_t top = rect.getTop();
-    const int32_t bottom = rect.getTop() + rect.getHeight() - 1;
-    if (id == 6) {
-        if (!usbDrivePresent()) {
-            setUsbStore(false);
-            return;
-        }
-        fillRect(context, static_cast<uint32_t>(left + 5), static_cast<uint32_t>(right - 10),
-                 static_cast<uint32_t>(top), static_cast<uint32_t>(bottom), 0xFFFF);
-        context.pushState();
-        context.setFont(0);
-        context.setFontSize(30);
-        context.setColor(0);
-        context.setJustification(2);
-        uiLinks().drawTextLine(context, String(mUsbStore ? "A:" : "C:"), left, right, top, bottom, true, false);
-        context.popState();
-    } else if (id == 7) {
-        fillRect(context, static_cast<uint32_t>(left), static_cast<uint32_t>(right), static_cast<uint32_t>(top),
-                 static_cast<uint32_t>(bottom), 0xFFFF);
-        // The copy goes to the store not selected.
-        if (usbDrivePresent())
-            context.drawBitmap(mUsbStore ? &gCopyToInternalStoreBitmap : &gCopyToUsbStoreBitmap,
-                               static_cast<uint32_t>((left + right) / 2), static_cast<uint32_t>((top + bottom) / 2),
-                               true, true, 0xFFFF, false);
-    }
-}
-
-String ProgramManager::getProgramNameAtRow(int32_t row) const
+String ProgramStore::getProgramNameAtRow(int32_t row) const
 {
     CountPtr<String> held;
     const int32_t index = mListTopRow + row;
@@ -455,7 +447,7 @@ String ProgramManager::getProgramNameAtRow(int32_t row) const
     return mEmptyName;
 }
 
-String ProgramManager::getProgramName() const
+String ProgramStore::getProgramName() const
 {
     const String selected = getSelectedName();
     if (selected.length() > 0)
@@ -464,10 +456,11 @@ String ProgramManager::getProgramName() const
     return getCurrentProgramName(held) ? held : mEmptyName;
 }
 
-bool ProgramManager::getCurrentProgramName(String& out) const
+bool ProgramStore::getCurrentProgramName(String& out) const
 {
+    const CountPtr<ProgramSteps>& program = gProgramManager.steps();
     CountPtr<ProgramStep> first;
-    if (!mProgram.isValid() || !mProgram->get(0, first) || !first.isValid())
+    if (!program.isValid() || !program->get(0, first) || !first.isValid())
         return false;
     const auto* settings = dynamic_cast<const ProgramStepProgramSettings*>(&*first);
     if (settings == nullptr)
@@ -478,7 +471,7 @@ bool ProgramManager::getCurrentProgramName(String& out) const
 
 // ---- Files ----
 
-bool ProgramManager::writeProgram(bool toMemory, TokenFile* given, bool* stepsWhole)
+bool ProgramStore::writeProgram(bool toMemory, TokenFile* given, bool* stepsWhole)
 {
     String name;
     char fileName[kMaxFileName];
@@ -493,12 +486,13 @@ bool ProgramManager::writeProgram(bool toMemory, TokenFile* given, bool* stepsWh
     bool ok = true;
     {
         TokenScope steps(file, "Steps");
-        const uint32_t count = mProgram->count();
+        const CountPtr<ProgramSteps>& program = gProgramManager.steps();
+        const uint32_t count = program->count();
         ok = steps.entered() && file.writeInt("steps", static_cast<int32_t>(count));
         for (uint32_t i = 0; ok && i < count; ++i) {
             CountPtr<ProgramStep> step;
             TokenScope data(file, "StepData");
-            ok = mProgram->get(i, step) && step.isValid() && data.entered() &&
+            ok = program->get(i, step) && step.isValid() && data.entered() &&
                  file.writeString("type", step->getTypeName()) && step->save(file);
         }
     }
@@ -508,7 +502,7 @@ bool ProgramManager::writeProgram(bool toMemory, TokenFile* given, bool* stepsWh
     return ok && part;
 }
 
-bool ProgramManager::saveProgram(bool usb)
+bool ProgramStore::saveProgram(bool usb)
 {
     String name;
     char fileName[kMaxFileName];
@@ -525,7 +519,12 @@ bool ProgramManager::saveProgram(bool usb)
     return ok && stored;
 }
 
-void ProgramManager::resetPartForLoad()
+void ProgramStore::saveFailure()
+{
+    showProgramMessage("ProgramSaveFailure", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindBlue);
+}
+
+void ProgramStore::resetPartForLoad()
 {
     measure().endMeasuring();
     partModel().clearPart();
@@ -538,7 +537,7 @@ void ProgramManager::resetPartForLoad()
     }
 }
 
-bool ProgramManager::loadProgram(const String& name, bool fromMemory, bool showMessages)
+bool ProgramStore::loadProgram(const String& name, bool fromMemory, bool showMessages)
 {
     StopWatch::start("loadProgram");
     char fileName[kMaxFileName];
@@ -579,7 +578,7 @@ bool ProgramManager::loadProgram(const String& name, bool fromMemory, bool showM
         aside.settle(ok);
     }
     if (ok)
-        mProgram = steps;
+        gProgramManager.setProgram(steps);
     else if (showMessages)
         showNamed("ProgramLoadFailure", name, MessageBoxWindow::kKindBlue);
     titlePane().clearMessages();
@@ -587,27 +586,27 @@ bool ProgramManager::loadProgram(const String& name, bool fromMemory, bool showM
     return ok;
 }
 
-bool ProgramManager::loadSelected()
+bool ProgramStore::loadSelected()
 {
-    mProgram = nullptr;
+    gProgramManager.setProgram(nullptr);
     const String name = getSelectedName();
     if (name.length() > 0)
         loadProgram(name, false, true);
-    return mProgram.isValid();
+    return gProgramManager.steps().isValid();
 }
 
-bool ProgramManager::removeProgramFile(const String& name, bool memory)
+bool ProgramStore::removeProgramFile(const String& name, bool memory)
 {
     char fileName[kMaxFileName];
     return programFileName(name, fileName) && removeFile(fileName, memory ? Store::kMemory : Store::kImage);
 }
 
-void ProgramManager::saveAs(const String& newName)
+void ProgramStore::saveAs(const String& newName)
 {
     String oldName;
-    const bool held = mProgram.isValid() && getCurrentProgramName(oldName);
+    const bool held = gProgramManager.steps().isValid() && getCurrentProgramName(oldName);
     if (held && isValidProgramName(newName)) {
-        if (isRunning())
+        if (gProgramManager.isRunning())
             partPrograms().stopProgram();
         if (!writeProgram(true, nullptr)) {
             saveFailure();
@@ -619,22 +618,22 @@ void ProgramManager::saveAs(const String& newName)
         if (!reloaded)
             return;
     } else {
-        beginRecording();
+        gProgramManager.beginRecording();
     }
+    const CountPtr<ProgramSteps>& program = gProgramManager.steps();
     CountPtr<ProgramStep> first;
-    if (mProgram.isValid() && mProgram->get(0, first) && first.isValid())
+    if (program.isValid() && program->get(0, first) && first.isValid())
         if (auto* settings = dynamic_cast<ProgramStepProgramSettings*>(&*first))
             settings->setName(newName);
-    mProgramNames.append(CountPtr<String>(new String(newName)));
-    selectLastName();
+    appendSelectedName(newName);
     if (!saveProgram())
         saveFailure();
 }
 
-void ProgramManager::deleteProgram()
+void ProgramStore::deleteProgram()
 {
     const String name = getSelectedName();
-    if (!isIdle())
+    if (!gProgramManager.isIdle())
         return;
     char fileName[kMaxFileName];
     if (name.length() > 0 && programFileName(name, fileName)) {
@@ -655,12 +654,12 @@ void ProgramManager::deleteProgram()
         if (mListSelection < mListTopRow)
             mListTopRow = mListSelection;
     }
-    mProgram = nullptr;
+    gProgramManager.setProgram(nullptr);
     EVT_SetEventName("Show Prog Event");
 }
 
-bool ProgramManager::restoreDeletedProgram(int32_t position, const String& name, const uint8_t* image, uint32_t length,
-                                           bool usb)
+bool ProgramStore::restoreDeletedProgram(int32_t position, const String& name, const uint8_t* image, uint32_t length,
+                                         bool usb)
 {
     char fileName[kMaxFileName];
     if (image == nullptr || length == 0 || !programFileName(name, fileName) ||
@@ -673,7 +672,7 @@ bool ProgramManager::restoreDeletedProgram(int32_t position, const String& name,
     return true;
 }
 
-void ProgramManager::deleteProgramArea()
+void ProgramStore::deleteProgramArea()
 {
     if (showProgramMessage("DeleteProgAreaQuery", MessageBoxWindow::kYesNo, MessageBoxWindow::kKindYellow) !=
         MessageBoxWindow::kAnswerYes)
@@ -692,31 +691,11 @@ void ProgramManager::deleteProgramArea()
     scanPrograms(false);
 }
 
-void ProgramManager::resetStore()
+void ProgramStore::resetStore()
 {
-    if (isRunning())
-        partPrograms().stopProgram();
-    mState = kProgramIdle;
-    mRecordMode = kRecordNew;
-    mWaitKind = kWaitNone;
-    mProgram = nullptr;
+    gProgramManager.reset();
     mProgramNames.removeAll();
-    mLatestSettingsSteps.removeAll();
     mListSelection = 0;
     mListTopRow = 0;
-    mCurrentStepIndex = 0;
-    mRunTick = 0;
-    mModalHold = false;
-    mLoopCount = 0;
-    mLoopCounter = 0;
-    mFixtureFrame = nullptr;
-    mFixtureFrameHeld = false;
-    mLastRunName = "";
-    mLastMovedFeature = nullptr;
-    mFirstMoveConfirmed = false;
-    mMoveLegPending = false;
-    mInPositionRepeats = 0;
-    mPathPoints = nullptr;
-    mPathPointCount = 0;
     mUsbStore = false;
 }

@@ -22,6 +22,7 @@
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
+#include "programs/ProgramStore.h"
 #include "screens/FeaturePanel.h"
 #include "screens/FeatureViewState.h"
 #include "screens/LivePosition.h"
@@ -383,7 +384,7 @@ void MainFLCenterWindow::paint(DeviceContext& context, int16_t x, int16_t y, int
         return;
     }
     if (program) {
-        if (gProgramManager.getProgramCount() == 0) {
+        if (gProgramStore.getProgramCount() == 0) {
             context.pushState();
             context.setFont(0);
             context.setFontSize(48);

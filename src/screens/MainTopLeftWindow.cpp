@@ -13,6 +13,7 @@
 #include "module/ParamList.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramRun.h"
 #include "programs/ProgramStep.h"
 #include "screens/MainState.h"
 #include "screens/MainTopRightWindow.h"
@@ -98,7 +99,7 @@ String MainDroTitleWindow::promptText(int32_t& fontSize)
         Feature& feature = *gMeasuredFeature;
         if (gProgramManager.isRunning()) {
             String prompt;
-            gProgramManager.promptCurrent(prompt);
+            gProgramRun.promptCurrent(prompt);
             return prompt;
         }
         if (gGuidePositions.isActive())

@@ -1,6 +1,7 @@
 #include "screens/ProgramListCommands.h"
 
 #include "clientex/UsbDrive.h"
+#include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrContext.h"
 #include "graphicsapi/ScrRect.h"
 #include "measure/GuidePositions.h"
@@ -10,13 +11,15 @@
 #include "module/CommandBus.h"
 #include "module/LogHistory.h"
 #include "module/ParamList.h"
-#include "programs/ProgramManager.h"
+#include "programs/ProgramIcons.h"
+#include "programs/ProgramStore.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "services/Archive.h"
 #include "services/Serial.h"
 #include "string/String.h"
 #include "ui/DesktopWindow.h"
+#include "ui/UiLinks.h"
 #include "ui/Window.h"
 
 namespace {
@@ -46,22 +49,58 @@ void paintDesktopNow()
     gDesktop->paint(context, 0, 0, 0);
 }
 
+// Button 6, the store's drive letter on a white band, and button 7, the icon of the store a copy
+// goes to (the one not selected). Without a drive there is no other store: button 6 puts the
+// store back to the settings image and button 7 stays blank.
+void drawStoreButton(int16_t id, const ScrRect& rect)
+{
+    ScrContext context;
+    const int32_t left = rect.getLeft();
+    const int32_t right = rect.getLeft() + rect.getWidth() - 1;
+    const int32_t top = rect.getTop();
+    const int32_t bottom = rect.getTop() + rect.getHeight() - 1;
+    const bool drive = gUsbDriveInstalled != 0;
+    const bool usb = gProgramStore.isUsbStore();
+    if (id == 6) {
+        if (!drive) {
+            gProgramStore.setUsbStore(false);
+            return;
+        }
+        fillRect(context, static_cast<uint32_t>(left + 5), static_cast<uint32_t>(right - 10),
+                 static_cast<uint32_t>(top), static_cast<uint32_t>(bottom), 0xFFFF);
+        context.pushState();
+        context.setFont(0);
+        context.setFontSize(30);
+        context.setColor(0);
+        context.setJustification(2);
+        uiLinks().drawTextLine(context, String(usb ? "A:" : "C:"), left, right, top, bottom, true, false);
+        context.popState();
+    } else if (id == 7) {
+        fillRect(context, static_cast<uint32_t>(left), static_cast<uint32_t>(right), static_cast<uint32_t>(top),
+                 static_cast<uint32_t>(bottom), 0xFFFF);
+        if (drive)
+            context.drawBitmap(usb ? &gCopyToInternalStoreBitmap : &gCopyToUsbStoreBitmap,
+                               static_cast<uint32_t>((left + right) / 2), static_cast<uint32_t>((top + bottom) / 2),
+                               true, true, 0xFFFF, false);
+    }
+}
+
 }  // namespace
 
 int32_t getProgramInfoCommand(ParamList& input, ParamList& output, ParamList&)
 {
     const int16_t row = readShortOr(input, 0, 0);
     if (String* text = textCell(input))
-        *text = gProgramManager.getProgramNameAtRow(row);
-    output.setLong(0, row == gProgramManager.getSelectedProgramRow() ? 1 : 0);
+        *text = gProgramStore.getProgramNameAtRow(row);
+    output.setLong(0, row == gProgramStore.getSelectedProgramRow() ? 1 : 0);
     return 1;
 }
 
 int32_t selectProgramCommand(ParamList& input, ParamList&, ParamList&)
 {
     const int16_t row = readShortOr(input, 0, 0);
-    if (gProgramManager.getProgramNameAtRow(row).length() > 0)
-        gProgramManager.selectListRow(row);
+    if (gProgramStore.getProgramNameAtRow(row).length() > 0)
+        gProgramStore.selectListRow(row);
     EVT_SetEventName("Show Prog Event", input);
     return 1;
 }
@@ -77,7 +116,7 @@ int32_t progDrawTabButtonCommand(ParamList& input, ParamList&, ParamList&)
         rect = nullptr;
     }
     if (rect != nullptr && gViewMode == kProgramView)
-        gProgramManager.drawTabButton(id, *rect);
+        drawStoreButton(id, *rect);
     return 1;
 }
 
@@ -85,7 +124,7 @@ int32_t progDrawTabButtonCommand(ParamList& input, ParamList&, ParamList&)
 int32_t usbDriveInstalledEvent(ParamList&, ParamList&)
 {
     gGuidePositions.restart();
-    gProgramManager.setUsbStore(false);
+    gProgramStore.setUsbStore(false);
     if (gSystemConfig.isVedEnabled() && gUsbDriveInstalled == 0 && archive().isUsbArchiveOpen())
         archive().selectInternalStore();
     if (gViewMode == kProgramView || gViewMode == kArchiveView || archive().isImageFeatureShown())

@@ -4,6 +4,7 @@
 #include "graphicsapi/DrawPrimitives.h"
 #include "module/CommandBus.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStore.h"
 #include "screens/MainWindow.h"
 #include "services/PartPrograms.h"
 #include "text/TextList.h"
@@ -61,7 +62,7 @@ ProgramOpenWindow::~ProgramOpenWindow() { mBackground = CountPtr<Control>(); }
 
 void ProgramOpenWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
 {
-    if (gProgramManager.getProgramCount() > 0) {
+    if (gProgramStore.getProgramCount() > 0) {
         Window::paint(context, x, y, mode);
         paintTabBar(context, x, y, mode);
         return;
@@ -82,12 +83,12 @@ void ProgramOpenWindow::paint(DeviceContext& context, int16_t x, int16_t y, int3
 
 bool ProgramOpenWindow::keyPress(int32_t key)
 {
-    const bool anyProgram = gProgramManager.getProgramCount() > 0;
+    const bool anyProgram = gProgramStore.getProgramCount() > 0;
     switch (key) {
     case kKeyEnter:
         if (anyProgram) {
             String question = lookupText("RunProgram");
-            question.strReplace('#', gProgramManager.getProgramName());
+            question.strReplace('#', gProgramStore.getProgramName());
             if (askedYes(question))
                 partPrograms().runProgram();
         } else if (askedYes(lookupText("RecordProgram"))) {
@@ -99,7 +100,7 @@ bool ProgramOpenWindow::keyPress(int32_t key)
             showMessageBox(lookupText("ProgLockedWarn"), MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow,
                            kEditTypeLinear, nullptr, true, 400, 170);
         } else if (anyProgram && askedYes(lookupText("DeleteProgramWarning"))) {
-            gProgramManager.deleteProgram();
+            gProgramStore.deleteProgram();
         }
         return true;
     case kKeyFinish:

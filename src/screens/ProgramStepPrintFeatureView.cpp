@@ -6,6 +6,7 @@
 #include "graphicsapi/DrawPrimitives.h"
 #include "programs/ProgramIcons.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramRun.h"
 #include "screens/FeaturePanel.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
@@ -26,11 +27,11 @@ String ProgramStepPrintFeatureView::getDisplayName() { return currentText("ProgS
 void ProgramStepPrintFeatureView::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
 {
     setRunTick(tick);
-    gProgramManager.setModalShown(true);
+    gProgramRun.setModalShown(true);
     CountPtr<Feature> feature;
     if (gFeatureList.isValid() && gFeatureList->findById(mFeatureId, feature) && feature.isValid())
         printFeatureView(feature);
-    gProgramManager.setModalShown(false);
+    gProgramRun.setModalShown(false);
     // A missing feature or a failed print does not stop the program.
     result = new ExecuteStepResultNextStep;
 }

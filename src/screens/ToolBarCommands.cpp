@@ -11,6 +11,7 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStore.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
@@ -213,7 +214,7 @@ ProgramState programState()
         return ProgramState::Recording;
     if (gProgramManager.isEditing())
         return ProgramState::Editing;
-    return gProgramManager.getProgramCount() > 0 ? ProgramState::IdleWithPrograms : ProgramState::IdleEmpty;
+    return gProgramStore.getProgramCount() > 0 ? ProgramState::IdleWithPrograms : ProgramState::IdleEmpty;
 }
 
 Face programFace(int16_t id)
@@ -513,10 +514,10 @@ void programAction(int16_t id)
             partPrograms().copyProgram();
             return;
         case 6:
-            manager.setUsbStore(!manager.isUsbStore());
+            gProgramStore.setUsbStore(!gProgramStore.isUsbStore());
             return;
         case 7:
-            manager.copyToOtherStore();
+            gProgramStore.copyToOtherStore();
             return;
         default:
             return;
@@ -525,7 +526,7 @@ void programAction(int16_t id)
         if (id == 0)
             partPrograms().recordProgram();
         else if (id == 6)
-            manager.setUsbStore(!manager.isUsbStore());
+            gProgramStore.setUsbStore(!gProgramStore.isUsbStore());
         return;
     }
 }

@@ -9,10 +9,12 @@
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
+#include "partprograms/ProgramControl.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStore.h"
 #include "programs/UndoStack.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainTopLeftWindow.h"
@@ -38,7 +40,8 @@ void forgetRun()
     resetMainStartup();
     gUnitState = UnitState();
     clearUndo();
-    gProgramManager.resetStore();
+    gProgramStore.resetStore();
+    gProgramControl.resetRun();
     gProgramCursor.reset();
     gMeasuredFeature = nullptr;
     gLastFeature = nullptr;

@@ -8,6 +8,7 @@
 #include "module/OtLog.h"
 #include "partprograms/ProgramControl.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramRun.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "string/String.h"
@@ -337,7 +338,7 @@ bool VideoProbeTix::stageMovedInProgram()
         return false;
     }
     const double raw[2] = {gDatum->getAxisCounts(0), gDatum->getAxisCounts(1)};
-    if (gProgramManager.isWaiting())
+    if (gProgramRun.isWaiting())
         mStageMoved = false;
     else if (mHaveRaw && std::hypot(raw[0] - mLastRaw[0], raw[1] - mLastRaw[1]) > 1.0)
         mStageMoved = true;

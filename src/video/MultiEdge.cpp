@@ -7,6 +7,7 @@
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramRun.h"
 #include "screens/MainState.h"
 #include "screens/NumPointsControl.h"
 #include "string/String.h"
@@ -311,14 +312,14 @@ void drawGuideArrow(const double (&direction)[2], double distance)
 
 void driveToTarget(const Target& t)
 {
-    if (!gSystemConfig.isCncEnabled() || gProgramManager.isWaiting())
+    if (!gSystemConfig.isCncEnabled() || gProgramRun.isWaiting())
         return;
     PosVec goal;
     double q = 0.0;
-    gProgramManager.getGotoTarget(goal, q);
+    gProgramRun.getGotoTarget(goal, q);
     if (goal.x() == t.position.x() && goal.y() == t.position.y() && goal.z() == t.position.z())
         return;
-    gProgramManager.postGotoPosition(t.position, gCoordinateConverter.getCurrentQ(), true, false);
+    gProgramRun.postGotoPosition(t.position, gCoordinateConverter.getCurrentQ(), true, false);
 }
 
 void guideToTarget()
@@ -480,7 +481,7 @@ bool startCrosshairPlayback(const CountPtr<ProbedPointList>& list)
     sortTargetsNearest(gTargets, crosshairPart());
     if (toolMode() == kMultiEdge)
         setCrosshairMode(kSingleEdge, true);
-    if (isRunningHeightMeasurement() && gProgramManager.canMove(false)) {
+    if (isRunningHeightMeasurement() && gProgramRun.canMove(false)) {
         if (isCrosshairTool(toolMode()))
             setCrosshairMode(kSingleEdge, true);
         StartTargetPlayback(count, true);
@@ -716,7 +717,7 @@ void TargetPlaybackTick()
     }
     drawTargetMarker(offset, gVideoDraw.colour(VideoDraw::kGreen));
     drawGuideArrow(direction, distance);
-    if (gProgramManager.isRunning() && gProgramManager.isWaiting())
+    if (gProgramManager.isRunning() && gProgramRun.isWaiting())
         return;
     if (gTargetNotReached) {
         gTargetNotReached = false;
@@ -727,8 +728,8 @@ void TargetPlaybackTick()
         restartSettle(offset);
         return;
     }
-    if (gProgramManager.isRunning() && !isCrosshairTool(toolMode()) && ProgramManager::isAxisCnc(0) &&
-        ProgramManager::isAxisCnc(1)) {
+    if (gProgramManager.isRunning() && !isCrosshairTool(toolMode()) && ProgramRun::isAxisCnc(0) &&
+        ProgramRun::isAxisCnc(1)) {
         processTargetGroup(t);
         return;
     }

@@ -4,6 +4,7 @@
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramRun.h"
 #include "screens/MainState.h"
 #include "screens/SelectionWindows.h"
 #include "services/Machine.h"
@@ -41,12 +42,12 @@ void ProgramMagnificationControl::execute(CountPtr<ExecuteStepResult>& result, i
     if (!mExecuted) {
         mExecuted = true;
         setRunTick(tick);
-        gProgramManager.setModalShown(true);
+        gProgramRun.setModalShown(true);
         if (mIndex >= 0)
             gMagnificationList.setCurrentMag(static_cast<uint32_t>(mIndex));
         markWindowDirty(kTopRightPadId);
         gPaintScheduler.requestPaintIfNecessary();
-        gProgramManager.setModalShown(false);
+        gProgramRun.setModalShown(false);
     }
     // The zoom follows "MagChangeEvent" to the new position: the step runs again until it stops.
     if (machine().isZoomMoving())

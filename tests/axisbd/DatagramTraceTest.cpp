@@ -1,5 +1,6 @@
 #include "DspFixture.h"
 
+#include "axisbd/DspCommandCodes.h"
 #include "axisbd/DspCommandNames.h"
 
 #include <cstring>
@@ -23,6 +24,32 @@ TEST_F(DatagramTraceTest, everyRowOfTheNameTableIsFoundByItsCodeAndUnknownCodesB
     EXPECT_EQ(AxisBdHw::findCommandName(0x0660), 0);
     EXPECT_EQ(AxisBdHw::findCommandName(0xFFE0), 0);
     EXPECT_STREQ(gDspCommandNames[kDspCommandNameCount - 1].name, "Check For Unsolicited DG's");
+}
+
+TEST_F(DatagramTraceTest, theCommandWordsTheBoardsSendAreTheRowsTheirNamesSay)
+{
+    // Names with capitals, numbers, signs and a repeated name.
+    const struct {
+        uint16_t code;
+        const char* name;
+    } cases[] = {
+        {DspCommand::kResetCounters, "Reset Counters"},
+        {DspCommand::kSetXAnalogOrTtlScale, "Set X Analog or TTL Scale"},
+        {DspCommand::kSetTtlInputLine4, "Set TTL Input Line #4"},
+        {DspCommand::kActivateExtendedIOLine, "Activate Extended I/O Line"},
+        {DspCommand::k5AxisAbsoluteGoto, "5 Axis Absolute Goto"},
+        {DspCommand::kReadXAxisSineCosineValues, "Read X Axis Sine/Cosine Values"},
+        {DspCommand::kReadDspInPort, "Read DSP InPort"},
+        {DspCommand::kReadDspInPort2, "Read DSP InPort"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_STREQ(gDspCommandNames[AxisBdHw::findCommandName(c.code)].name, c.name);
+    }
+    EXPECT_EQ(DspCommand::kReadDspInPort, 0xEA40);
+    EXPECT_EQ(DspCommand::kReadDspInPort2, 0xEC00);
+    // The last row has count bits; the trace's lookup drops them.
+    EXPECT_EQ(DspCommand::kCheckForUnsolicitedDGs, gDspCommandNames[kDspCommandNameCount - 1].code);
 }
 
 TEST_F(DatagramTraceTest, eachDatagramTracesAsOneLineDecodedByItsItemTypes)

@@ -268,7 +268,7 @@ TEST_F(CncCommands, hereThenOkCommandsTheStageToItselfAndRecordsAStepOnlyWhileRe
 
     gProgramControl.stop();
     gProgramControl.start(false);
-    gProgramManager.waitFor(100000);
+    gProgramRun.waitFor(100000);
     const size_t held = gotoSteps().size();
     registerCncLibrary();
     CMD_Execute("Goto Here");

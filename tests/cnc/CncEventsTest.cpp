@@ -69,7 +69,7 @@ std::vector<uint16_t> edgeWords(int32_t x, float velocityX, uint16_t error = 0)
 void runWaitingProgram()
 {
     gProgramControl.start(false);
-    gProgramManager.waitFor(100000);
+    gProgramRun.waitFor(100000);
 }
 
 }  // namespace

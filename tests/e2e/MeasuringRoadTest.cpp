@@ -23,6 +23,7 @@
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStore.h"
 #include "screens/MainDroCenterWindow.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
@@ -349,12 +350,12 @@ std::vector<ProgramRoad::Result> listedResults()
 bool programRoadRunFromDrive()
 {
     ProgramRoad& road = gProgramRoad;
-    gProgramManager.setUsbStore(true);
-    if (!gProgramManager.isUsbStore() || gProgramManager.getProgramCount() != 1 ||
-        !(gProgramManager.getSelectedName() == gRoadProgramName))
+    gProgramStore.setUsbStore(true);
+    if (!gProgramStore.isUsbStore() || gProgramStore.getProgramCount() != 1 ||
+        !(gProgramStore.getSelectedName() == gRoadProgramName))
         return programRoadStop("the drive's program is not listed");
     const std::vector<uint8_t> recorded = driveFile(std::string(gRoadProgramName) + ".prg");
-    road.savedAgainSame = gProgramManager.loadSelected() && gProgramManager.saveProgram(true) &&
+    road.savedAgainSame = gProgramStore.loadSelected() && gProgramStore.saveProgram(true) &&
                           driveFile(std::string(gRoadProgramName) + ".prg") == recorded;
     gProgramControl.runButton();
     if (!gProgramManager.isRunning())
@@ -391,8 +392,8 @@ bool programRoadStep()
         if (road.filesPhase == 2)
             return programRoadRunFromDrive();
         if (road.filesPhase == 1) {
-            gProgramManager.setUsbStore(true);  // the store button: "A:"
-            if (!gProgramManager.isUsbStore())
+            gProgramStore.setUsbStore(true);  // the store button: "A:"
+            if (!gProgramStore.isUsbStore())
                 return programRoadStop("the USB store is not selected");
         }
         ParamList input;
@@ -436,7 +437,7 @@ bool programRoadStep()
         return true;
     case 5:
         if (road.filesPhase == 1) {
-            if (!gProgramManager.isUsbStore())
+            if (!gProgramStore.isUsbStore())
                 return programRoadStop("the store went back to the settings image while recording");
             gProgramControl.finishRecording(true);
             road.done = true;

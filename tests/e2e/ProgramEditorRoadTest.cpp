@@ -12,6 +12,7 @@
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepAutoFocus.h"
+#include "programs/ProgramStore.h"
 #include "screens/MainState.h"
 #include "screens/PadIcons.h"
 #include "support/TestSupport.h"
@@ -101,7 +102,7 @@ bool recordProgram()
     // The step a good scan of the "AutoFocus" command records.
     gProgramManager.addStep(new ProgramStepAutoFocus(kFocusAt, 0.0));
     gProgramControl.finishRecording(true);
-    if (gProgramManager.isRecording() || gProgramManager.getProgramCount() != 1)
+    if (gProgramManager.isRecording() || gProgramStore.getProgramCount() != 1)
         return editorStop("the recording is not kept");
     return true;
 }

@@ -113,6 +113,7 @@
 #include "programs/ProgramStepSend.h"
 #include "programs/ProgramStepSystemSettings.h"
 #include "programs/ProgramStepUserMessage.h"
+#include "programs/ProgramStore.h"
 #include "programs/UndoStack.h"
 #include "programs/send/SendPromptSelection.h"
 #include "programs/send/SendPromptService.h"
@@ -538,7 +539,7 @@ void partProgramsAnswerFromTheManager()
     EXPECT_TRUE(gUnitState.programRunning());
     int32_t prescribed = -1;
     int32_t held = -1;
-    EXPECT_EQ(partPrograms().getPrescribedProjection(prescribed), gProgramManager.getStepProjection(held));
+    EXPECT_EQ(partPrograms().getPrescribedProjection(prescribed), gProgramControl.getStepProjection(held));
     EXPECT_EQ(prescribed, held);
     ParamList move;
     for (uint32_t i = 0; i < 4; ++i)
@@ -1542,10 +1543,10 @@ void programListAndFileCommandsAnswer()
 void programStoreAnswersTheButtons()
 {
     ASSERT_EQ(gUsbDriveInstalled, 1u) << "the host's folder stands in for the drive";
-    gProgramManager.setUsbStore(true);
-    EXPECT_TRUE(gProgramManager.isUsbStore());
-    gProgramManager.setUsbStore(false);
-    EXPECT_FALSE(gProgramManager.isUsbStore());
+    gProgramStore.setUsbStore(true);
+    EXPECT_TRUE(gProgramStore.isUsbStore());
+    gProgramStore.setUsbStore(false);
+    EXPECT_FALSE(gProgramStore.isUsbStore());
 
     EXPECT_NE(dynamic_cast<ProgramStepLevel*>(&*makeStep(String("ProgramStepPrimary"))), nullptr);
     EXPECT_NE(dynamic_cast<ProgramStepSystemSettings*>(&*makeStep(String("ProgramStepSystemSettings"))), nullptr);

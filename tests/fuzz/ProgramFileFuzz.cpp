@@ -21,6 +21,7 @@
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/ProgramStepSystemSettings.h"
 #include "programs/ProgramStepUserMessage.h"
+#include "programs/ProgramStore.h"
 #include "storage/TokenFile.h"
 
 #include <string>
@@ -37,7 +38,7 @@ bool setUp()
     registerCreateSteps();
     registerMeasurement();
     gUsbDriveInstalled = 1;
-    gProgramManager.setUsbStore(true);
+    gProgramStore.setUsbStore(true);
     return true;
 }
 
@@ -71,7 +72,7 @@ bool toDrive(const char* name, const uint8_t* data, std::size_t size)
 std::string savedProgram()
 {
     TokenFile image;
-    if (!gProgramManager.writeProgram(true, &image) || image.getSize() == 0)
+    if (!gProgramStore.writeProgram(true, &image) || image.getSize() == 0)
         return {};
     return bytesOf(image);
 }
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const std::string before = partBytes();
     CountPtr<ProgramSteps> held;
     gProgramManager.getSteps(held);
-    if (!gProgramManager.loadProgram(String("F"), false, false)) {
+    if (!gProgramStore.loadProgram(String("F"), false, false)) {
         CountPtr<ProgramSteps> now;
         gProgramManager.getSteps(now);
         if (partBytes() != before)
@@ -99,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const std::string first = savedProgram();
     if (!first.empty()) {
         if (!toDrive("G.prg", reinterpret_cast<const uint8_t*>(first.data()), first.size()) ||
-            !gProgramManager.loadProgram(String("G"), false, false))
+            !gProgramStore.loadProgram(String("G"), false, false))
             finding("a saved program does not load");
         if (savedProgram() != first)
             finding("a saved program loads back different");

@@ -7,6 +7,7 @@
 #include "measure/Measurement.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "partprograms/ProgramControl.h"
+#include "programs/ProgramStore.h"
 #include "screens/MainScreenService.h"
 #include "screens/MainTopLeftWindow.h"
 #include "services/MainScreen.h"
@@ -159,7 +160,8 @@ void CreateTest::SetUp()
 void CreateTest::TearDown()
 {
     gProgramControl.stopIfRunning();
-    gProgramManager.resetStore();
+    gProgramStore.resetStore();
+    gProgramControl.resetRun();
     setPartModel(nullptr);
     clearUndo();
     mSteps.reset();

@@ -114,7 +114,7 @@ TEST_F(Finish, aRunningProgramsFailedFitOffersARetry)
     EXPECT_EQ(takeBoxes().size(), 1U);
     EXPECT_EQ(gPointsEntered, 0) << "the points are dropped for the retry";
     EXPECT_EQ(gDesktop->getPendingFailure(), 0) << "no failure message";
-    EXPECT_FALSE(gProgramManager.isModalShown());
+    EXPECT_FALSE(gProgramRun.isModalShown());
     gProgramControl.stop();
 }
 

@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 
 #include "features/FeatureList.h"
+#include "programs/ProgramStore.h"
 #include "storage/SramApi.h"
 
 namespace {
@@ -32,7 +33,8 @@ TEST_F(ManagerTest, aStepIsKeptOnlyWhileAProgramIsRecorded)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        gProgramManager.resetStore();
+        gProgramStore.resetStore();
+        gProgramControl.resetRun();
         gProgramManager.setLocked(false);
         if (row.name != std::string("idle")) {
             sNames.push_back("Rec");
@@ -79,16 +81,16 @@ TEST_F(ManagerTest, aNameThatExistsOrCannotBeAFileNameIsAskedForAgain)
     EXPECT_EQ(sKeybdCalls, static_cast<int>(refused.size()) + 1);
     EXPECT_EQ(countMessages("ProgramNameInvalid"), static_cast<int>(refused.size()));
     ASSERT_TRUE(gProgramManager.isRecording());
-    EXPECT_TRUE(gProgramManager.getSelectedName() == "Beta");
+    EXPECT_TRUE(gProgramStore.getSelectedName() == "Beta");
     String name;
-    ASSERT_TRUE(gProgramManager.getCurrentProgramName(name));
+    ASSERT_TRUE(gProgramStore.getCurrentProgramName(name));
     EXPECT_TRUE(name == "Beta");
 
     // A cancelled keyboard leaves the state as it was.
     gProgramControl.finishRecording(true);
     gProgramControl.record();
     EXPECT_TRUE(gProgramManager.isIdle());
-    EXPECT_EQ(gProgramManager.getProgramCount(), 2);
+    EXPECT_EQ(gProgramStore.getProgramCount(), 2);
 }
 
 TEST_F(ManagerTest, insertingAfterStepThreeOfTenRebuildsTheHeadAndShiftsTheTail)
@@ -169,7 +171,8 @@ TEST_F(ManagerTest, theThreeSettingsReadBackWhatTheSettersWrote)
     gProgramManager.setWarnOnFirstMove(false);
     gProgramManager.setLocked(false);
     gProgramManager.setLocked(true);
-    gProgramManager.resetStore();
+    gProgramStore.resetStore();
+    gProgramControl.resetRun();
     gProgramManager.loadSettings();
     EXPECT_TRUE(gProgramManager.isLocked());
     EXPECT_FALSE(gProgramManager.isShowEndMessage());

@@ -5,6 +5,7 @@
 #include "misc/DisplaySettings.h"
 #include "partprograms/ProgramLibrary.h"
 #include "programs/ProgramStepProgramSettings.h"
+#include "programs/ProgramStore.h"
 #include "storage/TokenFile.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -91,7 +92,8 @@ void ProgramTest::SetUp()
     setMachine(&mDevices);
     setAxisBoard(&mDevices);
     setVideo(&mDevices);
-    gProgramManager.resetStore();
+    gProgramStore.resetStore();
+    gProgramControl.resetRun();
     gProgramManager.loadSettings();
     // A run that ends would leave its end message queued for the next modal loop.
     gProgramManager.setShowEndMessage(false);
@@ -105,7 +107,8 @@ void ProgramTest::SetUp()
 
 void ProgramTest::TearDown()
 {
-    gProgramManager.resetStore();
+    gProgramStore.resetStore();
+    gProgramControl.resetRun();
     // The programs the test wrote into the settings image.
     FileNameList stored;
     File::listFiles("Programs", stored, File::kSram);

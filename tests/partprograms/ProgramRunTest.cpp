@@ -10,6 +10,7 @@
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "programs/ProgramStepProgramSettings.h"
+#include "programs/ProgramStore.h"
 #include "storage/TokenFile.h"
 #include "ui/ModalWindow.h"
 
@@ -67,13 +68,13 @@ protected:
     {
         settings().getEditControl(3)->setValueText(QuickString(count));
         settings().save();
-        ASSERT_TRUE(gProgramManager.saveProgram());
+        ASSERT_TRUE(gProgramStore.saveProgram());
     }
     void setFixturingMode(const char* mode)
     {
         settings().getEditControl(4)->setValueText(QuickString(mode));
         settings().save();
-        ASSERT_TRUE(gProgramManager.saveProgram());
+        ASSERT_TRUE(gProgramStore.saveProgram());
     }
     static void enableCnc()
     {
@@ -82,8 +83,8 @@ protected:
         gSystemConfig.setXyCncEnabled(true);
         gSystemConfig.setZAxisEnabled(true);
         gSystemConfig.setZCncEnabled(true);
-        ASSERT_TRUE(ProgramManager::isAxisCnc(0));
-        ASSERT_TRUE(ProgramManager::isAxisCnc(2));
+        ASSERT_TRUE(ProgramRun::isAxisCnc(0));
+        ASSERT_TRUE(ProgramRun::isAxisCnc(2));
     }
     static FakeProgramDevices::Goto countsOf(const PosVec& part)
     {
@@ -138,7 +139,8 @@ TEST_F(RunTest, theAnswerOfAStepDecidesWhetherTheRunMovesOn)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        gProgramManager.resetStore();
+        gProgramStore.resetStore();
+        gProgramControl.resetRun();
         recordProgram("Steps", {new TestStep(row.answer), new TestStep});
         gProgramControl.runButton();
         ASSERT_TRUE(gProgramManager.isRunning());
@@ -147,7 +149,7 @@ TEST_F(RunTest, theAnswerOfAStepDecidesWhetherTheRunMovesOn)
         const TestStep* step = dynamic_cast<TestStep*>(&*held);
         ASSERT_NE(step, nullptr);
         EXPECT_EQ(step->mAnswer, row.answer);
-        EXPECT_EQ(gProgramManager.getRunTick(), 1);
+        EXPECT_EQ(gProgramRun.getRunTick(), 1);
         for (int i = 0; i < 3; ++i)
             gProgramControl.runTick();
         EXPECT_EQ(settingsStepTick(), 2) << "the first step runs with tick 2";
@@ -165,16 +167,16 @@ TEST_F(RunTest, aModalWindowOrTheModalHoldFreezesTheRunAtTickOne)
     const CountPtr<ProgramStep> held = stepAt(1);
     const TestStep* step = dynamic_cast<TestStep*>(&*held);
     ASSERT_NE(step, nullptr);
-    gProgramManager.setModalShown(true);
+    gProgramRun.setModalShown(true);
     for (int i = 0; i < 3; ++i)
         gProgramControl.runTick();
-    EXPECT_EQ(gProgramManager.getRunTick(), 1);
+    EXPECT_EQ(gProgramRun.getRunTick(), 1);
     EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 0);
-    gProgramManager.setModalShown(false);
+    gProgramRun.setModalShown(false);
     {
         CountPtr<Control> box(new ModalWindow(ScrRect(100, 100, 200, 200), 9, false, 0.0));
         gProgramControl.runTick();
-        EXPECT_EQ(gProgramManager.getRunTick(), 1);
+        EXPECT_EQ(gProgramRun.getRunTick(), 1);
     }
     gProgramControl.runTick();
     gProgramControl.runTick();
@@ -186,7 +188,8 @@ TEST_F(RunTest, aLoopCountRunsTheStepsThatOftenAndRaisesTheEndMessageOnce)
     const uint32_t subscriber = EVT_Register("ShowProgEndMsg", 128, true, countEndMessage);
     for (bool show : {true, false}) {
         SCOPED_TRACE(show ? "end message on" : "end message off");
-        gProgramManager.resetStore();
+        gProgramStore.resetStore();
+        gProgramControl.resetRun();
         gProgramManager.setShowEndMessage(show);
         gEndMessages = 0;
         mLinks.texts.clear();
@@ -211,15 +214,15 @@ TEST_F(RunTest, aLoopCountRunsTheStepsThatOftenAndRaisesTheEndMessageOnce)
 TEST_F(RunTest, aTimedWaitAcrossTheTickWrapLastsItsTime)
 {
     mHost.advanceClock(0xFFFFFC18u - mHost.tickCount());
-    gProgramManager.waitFor(2000);
+    gProgramRun.waitFor(2000);
     gProgramControl.runTick();
-    EXPECT_EQ(gProgramManager.getWaitKind(), kWaitTime) << "the deadline lies past the wrap";
+    EXPECT_EQ(gProgramRun.getWaitKind(), kWaitTime) << "the deadline lies past the wrap";
     mHost.advanceClock(1999);
     gProgramControl.runTick();
-    EXPECT_EQ(gProgramManager.getWaitKind(), kWaitTime);
+    EXPECT_EQ(gProgramRun.getWaitKind(), kWaitTime);
     mHost.advanceClock(2);
     gProgramControl.runTick();
-    EXPECT_EQ(gProgramManager.getWaitKind(), kWaitNone);
+    EXPECT_EQ(gProgramRun.getWaitKind(), kWaitNone);
 }
 
 TEST_F(RunTest, movesStayInsideTheZonesAndLiftOrLowerZOnTheirOwnLeg)
@@ -247,7 +250,7 @@ TEST_F(RunTest, movesStayInsideTheZonesAndLiftOrLowerZOnTheirOwnLeg)
         CMD_ProcessPosted();
         gProgramControl.handleRunEvent(0);
         expectGotos(row.legs);
-        EXPECT_FALSE(gProgramManager.isWaiting());
+        EXPECT_FALSE(gProgramRun.isWaiting());
     }
 }
 
@@ -257,7 +260,8 @@ TEST_F(RunTest, theFirstMoveOfASeriesIsConfirmedOnceAndCancelStopsTheRun)
     mDevices.emulated = true;
     for (bool confirm : {false, true}) {
         SCOPED_TRACE(confirm ? "Ok" : "Cancel");
-        gProgramManager.resetStore();
+        gProgramStore.resetStore();
+        gProgramControl.resetRun();
         mDevices.gotos.clear();
         mLinks.texts.clear();
         recordProgram("Moves", {new MoveStep(PosVec(10, 0, 0)), new MoveStep(PosVec(20, 0, 0))});
@@ -272,7 +276,7 @@ TEST_F(RunTest, theFirstMoveOfASeriesIsConfirmedOnceAndCancelStopsTheRun)
         EXPECT_TRUE(gProgramManager.isIdle());
         EXPECT_EQ(countMessages("ProgCncMoveWarning"), 1);
         EXPECT_EQ(mDevices.gotos.size(), confirm ? 4u : 0u);
-        EXPECT_FALSE(gProgramManager.isModalShown());
+        EXPECT_FALSE(gProgramRun.isModalShown());
     }
 }
 
@@ -321,7 +325,7 @@ TEST_F(RunTest, theModalHoldIsReleasedWhenTheWarningBoxThrows)
     setUiLinks(&throwing);
     EXPECT_ANY_THROW(gProgramControl.gotoPosition(PosVec(10, 0, 0), 0.0, false, false));
     setUiLinks(&mLinks);
-    EXPECT_FALSE(gProgramManager.isModalShown()) << "a held run would never go on";
+    EXPECT_FALSE(gProgramRun.isModalShown()) << "a held run would never go on";
 }
 
 TEST_F(RunTest, stoppingARunEndsTheMeasurementInProgress)

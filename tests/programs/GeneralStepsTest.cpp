@@ -233,7 +233,7 @@ TEST_F(GeneralStepsTest, aRecordedMessageIsShownInItsBoxEvenWhenEmpty)
     CountPtr<ExecuteStepResult> result;
     step->execute(result, 2);
     EXPECT_NE(dynamic_cast<ExecuteStepResultNextStep*>(&*result), nullptr);
-    EXPECT_FALSE(gProgramManager.isModalShown());
+    EXPECT_FALSE(gProgramRun.isModalShown());
     ASSERT_EQ(messages(), std::vector<std::string>{""});
     for (const RecordingLinks::Text& text : mLinks.texts) {
         if (!text.multiline)

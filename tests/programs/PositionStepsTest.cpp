@@ -6,6 +6,7 @@
 #include "misc/SystemConfig.h"
 #include "programs/ProgramStepAutoFocus.h"
 #include "programs/ProgramStepGoto.h"
+#include "programs/ProgramStore.h"
 #include "services/ScopedService.h"
 #include "services/TitlePane.h"
 #include "storage/TokenFile.h"
@@ -112,7 +113,7 @@ TEST_F(PositionStepsTest, onCncTheGotoPostsTheMoveAndGoesOnAtOnce)
     CMD_ProcessPosted();
     PosVec target;
     double q = 0.0;
-    gProgramManager.getGotoTarget(target, q);
+    gProgramRun.getGotoTarget(target, q);
     EXPECT_EQ(target, PosVec(1, 2, 3));
     EXPECT_EQ(q, 4.0);
     EXPECT_FALSE(mDevices.gotos.empty()) << "the manager drove the board";
@@ -227,7 +228,7 @@ TEST_F(PositionStepsTest, autoFocusAsksForAMoveByHandUnlessXAndYAreBothCnc)
     EXPECT_EQ(mDevices.scans, 1);
     EXPECT_TRUE(mTitles.titles.empty());
     EXPECT_NEAR(gProgramManager.getFocusOffset(), 0.125, 1e-12);
-    EXPECT_FALSE(gProgramManager.isModalShown());
+    EXPECT_FALSE(gProgramRun.isModalShown());
 }
 
 TEST_F(PositionStepsTest, autoFocusMovesThenHandsTheFoundOffsetOnlyWithAxesZeroed)
@@ -235,7 +236,7 @@ TEST_F(PositionStepsTest, autoFocusMovesThenHandsTheFoundOffsetOnlyWithAxesZeroe
     enableCnc(true, true);
     for (bool zeroed : {true, false}) {
         SCOPED_TRACE(zeroed ? "zeroed" : "not zeroed");
-        gProgramManager.resetStore();  // no move of the round before is awaited
+        gProgramStore.resetStore();  // no move of the round before is awaited
         zeroAllAxes(true);
         gProgramManager.setFocusOffset(0.5);
         zeroAllAxes(zeroed);
@@ -250,12 +251,12 @@ TEST_F(PositionStepsTest, autoFocusMovesThenHandsTheFoundOffsetOnlyWithAxesZeroe
         step.execute(result, 3);
         EXPECT_TRUE(isNext(result));
         EXPECT_NEAR(gProgramManager.getFocusOffset(), zeroed ? 0.125 : 0.5, 1e-12);
-        EXPECT_FALSE(gProgramManager.isModalShown());
+        EXPECT_FALSE(gProgramRun.isModalShown());
         // The move was posted without the focus offset on its Z.
         CMD_ProcessPosted();
         PosVec target;
         double q = 0.0;
-        gProgramManager.getGotoTarget(target, q);
+        gProgramRun.getGotoTarget(target, q);
         EXPECT_EQ(target, PosVec(1, 2, 10));
         EXPECT_EQ(q, 3.0);
     }
@@ -282,7 +283,7 @@ TEST_F(PositionStepsTest, aFailedFocusRetriesByHandThenFromTheStart)
     EXPECT_EQ(step.getState(), 2);
     EXPECT_EQ(mTitles.titles, std::vector<std::string>{"HeightPrompt2"});
     EXPECT_EQ(mDevices.focusInits, 2);
-    EXPECT_FALSE(gProgramManager.isModalShown());
+    EXPECT_FALSE(gProgramRun.isModalShown());
     // Yes after the manual attempt: from the start.
     EXPECT_TRUE(step.keyPress(16));
     answerEnter();
@@ -290,7 +291,7 @@ TEST_F(PositionStepsTest, aFailedFocusRetriesByHandThenFromTheStart)
     EXPECT_TRUE(isPlain(result));
     EXPECT_EQ(step.getState(), 0);
     EXPECT_TRUE(mTitles.titles.empty());
-    EXPECT_FALSE(gProgramManager.isModalShown());
+    EXPECT_FALSE(gProgramRun.isModalShown());
     EXPECT_EQ(mDevices.scans, 2);
 
     // Aborted by the operator: the step is skipped without a question.
@@ -300,7 +301,7 @@ TEST_F(PositionStepsTest, aFailedFocusRetriesByHandThenFromTheStart)
     step.execute(result, 6);
     EXPECT_TRUE(isNext(result));
     EXPECT_EQ(countMessages("HeightFailedPrg"), 0);
-    EXPECT_FALSE(gProgramManager.isModalShown());
+    EXPECT_FALSE(gProgramRun.isModalShown());
 }
 
 TEST_F(PositionStepsTest, noToAFailedFocusStopsTheProgram)
@@ -317,7 +318,7 @@ TEST_F(PositionStepsTest, noToAFailedFocusStopsTheProgram)
     gProgramControl.runTick();
     EXPECT_GT(countMessages("HeightFailedPrg"), 0);
     EXPECT_FALSE(gProgramManager.isRunning());
-    EXPECT_FALSE(gProgramManager.isModalShown());
+    EXPECT_FALSE(gProgramRun.isModalShown());
 }
 
 TEST_F(PositionStepsTest, theAutoFocusPageTakesTypedKeysAndEnterOnlyWhileWaiting)

@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 
 #include "features/Feature.h"
+#include "programs/ProgramStore.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_F(CursorTest, aShortProgramAndNoProgram)
     EXPECT_EQ(stepCount(), 3);
     EXPECT_EQ(gProgramCursor.getCurrentIndex(), 0);
 
-    gProgramManager.resetStore();
+    gProgramStore.resetStore();
     dispatch();
     gShowFl = 0;
     gProgramCursor.selectRow(0);

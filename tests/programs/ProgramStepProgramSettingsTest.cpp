@@ -183,7 +183,7 @@ TEST_F(SettingsStepTest, runningTheStepResetsThePartAndAFrameMismatchIsLoggedUnt
     EXPECT_FALSE(log.contains("Mismatch of InitialRefFrameID"));
     EXPECT_EQ(mScreen.viewModes, std::vector<int32_t>{2}) << "without video the DRO view";
     EXPECT_EQ(gProgramManager.getFixturingMode(), 2);
-    EXPECT_EQ(gProgramManager.getLoopCount(), 1);
+    EXPECT_EQ(gProgramRun.getLoopCount(), 1);
     EXPECT_TRUE(gProgramManager.isAutoFocusLock());
 }
 

@@ -11,6 +11,7 @@
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/ProgramStepSystemSettings.h"
 #include "programs/ProgramStepUserMessage.h"
+#include "programs/ProgramStore.h"
 #include "storage/File.h"
 #include "storage/SramManager.h"
 #include "storage/TokenFile.h"
@@ -59,8 +60,8 @@ void storeImageBytes(const std::string& name, const Bytes& bytes)
 std::vector<std::string> listedNames()
 {
     std::vector<std::string> names;
-    for (int32_t row = 0; row < gProgramManager.getProgramCount(); ++row)
-        names.push_back(fileText(gProgramManager.getProgramNameAtRow(row - gProgramManager.getListTopRow())));
+    for (int32_t row = 0; row < gProgramStore.getProgramCount(); ++row)
+        names.push_back(fileText(gProgramStore.getProgramNameAtRow(row - gProgramStore.getListTopRow())));
     return names;
 }
 
@@ -87,7 +88,7 @@ protected:
     void TearDown() override
     {
         gUsbDriveInstalled = mOldDrive;
-        gProgramManager.resetStore();
+        gProgramStore.resetStore();
         setPartModel(nullptr);
         gFeatureList = nullptr;
         gLastFeature = CountPtr<Feature>();
@@ -186,12 +187,12 @@ TEST_F(StoreTest, aProgramSavedReadsBackAndSavesTheSameBytesInEitherStore)
     recordProgram("P1",
                   {new ProgramStepSystemSettings(true, false, 1), new ProgramStepUserMessage(String("Turn over"))});
     addPointFeatures({1.0, 2.0});
-    ASSERT_TRUE(gProgramManager.saveProgram());
+    ASSERT_TRUE(gProgramStore.saveProgram());
     const Bytes saved = imageBytes("P1");
     ASSERT_FALSE(saved.empty());
 
     gFeatureList->clear();
-    ASSERT_TRUE(gProgramManager.loadSelected());
+    ASSERT_TRUE(gProgramStore.loadSelected());
     EXPECT_EQ(gFeatureList->getCount(), 2);
     ASSERT_EQ(stepCount(), 3);
     auto* settings = dynamic_cast<ProgramStepSystemSettings*>(&*stepAt(1));
@@ -202,15 +203,15 @@ TEST_F(StoreTest, aProgramSavedReadsBackAndSavesTheSameBytesInEitherStore)
     EXPECT_EQ(gRefFrames.count(), 2u);
     EXPECT_EQ(gCurrentRefFrame, 1) << "the last frame read is the current one";
 
-    ASSERT_TRUE(gProgramManager.saveProgram(false));
+    ASSERT_TRUE(gProgramStore.saveProgram(false));
     EXPECT_EQ(imageBytes("P1"), saved);
-    ASSERT_TRUE(gProgramManager.saveProgram(true));
+    ASSERT_TRUE(gProgramStore.saveProgram(true));
     EXPECT_EQ(driveBytes("P1"), saved) << "the drive's file holds the image's token stream";
 
-    gProgramManager.setUsbStore(true);
-    ASSERT_TRUE(gProgramManager.isUsbStore());
+    gProgramStore.setUsbStore(true);
+    ASSERT_TRUE(gProgramStore.isUsbStore());
     EXPECT_EQ(listedNames(), std::vector<std::string>{"P1"});
-    ASSERT_TRUE(gProgramManager.loadSelected());
+    ASSERT_TRUE(gProgramStore.loadSelected());
     EXPECT_EQ(stepCount(), 3);
 }
 
@@ -242,14 +243,14 @@ TEST_F(StoreTest, aHandWrittenFileLoadsOnlyWithKnownKindsAndTheHeldProgramSurviv
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         storeImageBytes(row.name, handWritten(row.name, row.pallet, row.tag));
-        ASSERT_TRUE(gProgramManager.loadProgram(String("Held"), false, false));
+        ASSERT_TRUE(gProgramStore.loadProgram(String("Held"), false, false));
         CountPtr<ProgramSteps> held;
         gProgramManager.getSteps(held);
         insertPalletFrame();
         mLinks.texts.clear();
         if (!row.loads)
             answerEnter();
-        EXPECT_EQ(gProgramManager.loadProgram(String(row.name), false, true), row.loads);
+        EXPECT_EQ(gProgramStore.loadProgram(String(row.name), false, true), row.loads);
         CountPtr<ProgramSteps> now;
         gProgramManager.getSteps(now);
         if (row.loads) {
@@ -282,11 +283,11 @@ TEST_F(StoreTest, aSaveTheFullImageCannotHoldKeepsTheStoredProgramByteForByte)
         if (!gSramManager->storeData(30, fills.back().c_str(), block.data(), size))
             break;
     }
-    EXPECT_FALSE(gProgramManager.saveProgram(false));
+    EXPECT_FALSE(gProgramStore.saveProgram(false));
     EXPECT_EQ(imageBytes("Kept"), before);
     for (const std::string& name : fills)
         gSramManager->removeData(30, name.c_str());
-    EXPECT_TRUE(gProgramManager.saveProgram(false));
+    EXPECT_TRUE(gProgramStore.saveProgram(false));
     EXPECT_GT(imageBytes("Kept").size(), before.size());
 }
 
@@ -298,8 +299,8 @@ TEST_F(StoreTest, damagedOrOversizedBytesAreRefusedBeforeThePartIsTouched)
     damaged[damaged.size() / 2] ^= 0xFF;
     damaged[0] = 0;
     storeImageBytes("Bad", damaged);
-    writeDrive("Big.prg", Bytes(ProgramManager::kMaxProgramBytes + 1, 0));
-    ASSERT_TRUE(gProgramManager.loadProgram(String("Held"), false, false));
+    writeDrive("Big.prg", Bytes(ProgramStore::kMaxProgramBytes + 1, 0));
+    ASSERT_TRUE(gProgramStore.loadProgram(String("Held"), false, false));
     addPointFeatures({5.0});
     CountPtr<ProgramSteps> held;
     gProgramManager.getSteps(held);
@@ -309,14 +310,14 @@ TEST_F(StoreTest, damagedOrOversizedBytesAreRefusedBeforeThePartIsTouched)
     };
     for (const Row& row : {Row{"Bad", false}, Row{"Big", true}}) {
         SCOPED_TRACE(row.name);
-        gProgramManager.setUsbStore(row.usb);
-        EXPECT_FALSE(gProgramManager.loadProgram(String(row.name), false, false));
+        gProgramStore.setUsbStore(row.usb);
+        EXPECT_FALSE(gProgramStore.loadProgram(String(row.name), false, false));
         EXPECT_EQ(gFeatureList->getCount(), 1) << "the part is kept";
         CountPtr<ProgramSteps> now;
         gProgramManager.getSteps(now);
         EXPECT_EQ(&*now, &*held);
     }
-    gProgramManager.setUsbStore(false);
+    gProgramStore.setUsbStore(false);
 }
 
 // A file refused after its first records were read (a step of an unknown kind; more frames
@@ -347,7 +348,7 @@ TEST_F(StoreTest, aRefusedFileLeavesThePartAsItWas)
 
     for (const char* name : {"Foo", "Frames"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(gProgramManager.loadProgram(String(name), false, false));
+        EXPECT_FALSE(gProgramStore.loadProgram(String(name), false, false));
         EXPECT_EQ(partBytes(), before);
         CountPtr<RefFrame> frame;
         EXPECT_TRUE(gRefFrames.find(2L, frame) && &*frame == &*tilted) << "the same frame object";
@@ -370,9 +371,9 @@ TEST_F(StoreTest, theDriveListsRegularFilesWithProgramNamesOnly)
     writeDrive("notes.txt", {1});
     ASSERT_EQ(mkdir(mDrive.file("X.prg").c_str(), 0700), 0);
     ASSERT_EQ(mkfifo(mDrive.file("Y.prg").c_str(), 0600), 0);
-    gProgramManager.setUsbStore(true);
+    gProgramStore.setUsbStore(true);
     EXPECT_EQ(listedNames(), std::vector<std::string>{"GOOD"});
-    EXPECT_FALSE(gProgramManager.loadProgram(String("Y"), false, false)) << "a FIFO is not waited on";
+    EXPECT_FALSE(gProgramStore.loadProgram(String("Y"), false, false)) << "a FIFO is not waited on";
 }
 
 TEST_F(StoreTest, softwareOlderThanOnePointTwoLeavesNoProgramsInTheImage)
@@ -381,10 +382,10 @@ TEST_F(StoreTest, softwareOlderThanOnePointTwoLeavesNoProgramsInTheImage)
     for (const auto& [version, kept] : {std::pair{"1.19", false}, std::pair{"1.2", true}}) {
         SCOPED_TRACE(version);
         recordProgram("Old", {});
-        gProgramManager.resetStore();
+        gProgramStore.resetStore();
         gSystemConfig.setSoftwareVersion(version, SystemConfig::kSoftwareVersion);
         gProgramManager.loadSettings();
-        EXPECT_EQ(gProgramManager.getProgramCount(), kept ? 1 : 0);
+        EXPECT_EQ(gProgramStore.getProgramCount(), kept ? 1 : 0);
         EXPECT_EQ(imageBytes("Old").empty(), !kept);
     }
     char text[32];
@@ -396,18 +397,18 @@ TEST_F(StoreTest, deletingKeepsThePartAndUndoPutsTheBytesBackInTheirStoreAndRow)
 {
     for (bool usb : {false, true}) {
         SCOPED_TRACE(usb ? "drive" : "image");
-        gProgramManager.resetStore();
-        gProgramManager.setUsbStore(usb);
+        gProgramStore.resetStore();
+        gProgramStore.setUsbStore(usb);
         for (const char* name : {"A", "B", "C"})
             recordProgram(name, {new TestStep});
         const Bytes bytes = usb ? driveBytes("B") : imageBytes("B");
         const Bytes other = usb ? imageBytes("B") : driveBytes("B");
         ASSERT_FALSE(bytes.empty());
         addPointFeatures({3.0});
-        gProgramManager.selectListRow(1);
-        gProgramManager.deleteProgram();
+        gProgramStore.selectListRow(1);
+        gProgramStore.deleteProgram();
         EXPECT_EQ(listedNames(), (std::vector<std::string>{"A", "C"}));
-        EXPECT_EQ(gProgramManager.getListSelection(), 0);
+        EXPECT_EQ(gProgramStore.getListSelection(), 0);
         EXPECT_TRUE((usb ? driveBytes("B") : imageBytes("B")).empty());
         EXPECT_EQ(gFeatureList->getCount(), 1) << "the operator's part stays";
 
@@ -418,21 +419,21 @@ TEST_F(StoreTest, deletingKeepsThePartAndUndoPutsTheBytesBackInTheirStoreAndRow)
         EXPECT_EQ(gFeatureList->getCount(), 1);
         gFeatureList->clear();
     }
-    gProgramManager.setUsbStore(false);
+    gProgramStore.setUsbStore(false);
 }
 
 TEST_F(StoreTest, bytesThatAreNoProgramAreDeletedOnlyAfterTheQuestion)
 {
     for (bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
-        gProgramManager.resetStore();
+        gProgramStore.resetStore();
         storeImageBytes("Junk", {1, 2, 3, 4});
-        gProgramManager.scanPrograms(false);
+        gProgramStore.scanPrograms(false);
         mLinks.texts.clear();
         yes ? answerEnter() : answerQuit();
-        gProgramManager.deleteProgram();
+        gProgramStore.deleteProgram();
         EXPECT_EQ(countMessages("ProgramDeleteQuery"), 1);
-        EXPECT_EQ(gProgramManager.getProgramCount(), yes ? 0 : 1);
+        EXPECT_EQ(gProgramStore.getProgramCount(), yes ? 0 : 1);
         EXPECT_EQ(imageBytes("Junk").empty(), yes);
         EXPECT_EQ(gUndoStack.count(), 0u);
     }
@@ -444,7 +445,7 @@ TEST_F(StoreTest, copyingToTheOtherStoreMovesTheBytesAndLeavesThePart)
     addPointFeatures({4.0});
     CountPtr<ProgramSteps> held;
     gProgramManager.getSteps(held);
-    gProgramManager.copyToOtherStore();
+    gProgramStore.copyToOtherStore();
     EXPECT_EQ(driveBytes("Copy"), imageBytes("Copy"));
     EXPECT_EQ(gFeatureList->getCount(), 1);
     CountPtr<ProgramSteps> now;
@@ -456,8 +457,8 @@ TEST_F(StoreTest, clearingTheImageRemovesItsOwnProgramsWhileTheDriveIsShown)
 {
     recordProgram("I1", {});
     recordProgram("SAME", {});
-    gProgramManager.saveProgram(true);
-    gProgramManager.setUsbStore(true);
+    gProgramStore.saveProgram(true);
+    gProgramStore.setUsbStore(true);
     ASSERT_EQ(listedNames(), std::vector<std::string>{"SAME"});
     answerEnter();
     CMD_Execute("DeleteProgArea");
@@ -465,13 +466,13 @@ TEST_F(StoreTest, clearingTheImageRemovesItsOwnProgramsWhileTheDriveIsShown)
     EXPECT_TRUE(imageBytes("SAME").empty());
     EXPECT_FALSE(driveBytes("SAME").empty()) << "the drive's file is not the image's";
     EXPECT_EQ(listedNames(), std::vector<std::string>{"SAME"});
-    gProgramManager.setUsbStore(false);
+    gProgramStore.setUsbStore(false);
 }
 
 TEST_F(StoreTest, theListScrollsByRowsAndPagesOfTwentyOne)
 {
     for (int i = 0; i < 50; ++i)
-        gProgramManager.insertProgramName(i, CountPtr<String>(new String(i)));
+        gProgramStore.insertProgramName(i, CountPtr<String>(new String(i)));
     struct Press {
         int32_t direction, times;
         int32_t top, selection;
@@ -483,33 +484,8 @@ TEST_F(StoreTest, theListScrollsByRowsAndPagesOfTwentyOne)
     for (const Press& press : presses) {
         SCOPED_TRACE(testing::Message() << "direction " << press.direction << " to " << press.top);
         for (int i = 0; i < press.times; ++i)
-            gProgramManager.scrollProgramList(press.direction);
-        EXPECT_EQ(gProgramManager.getListTopRow(), press.top);
-        EXPECT_EQ(gProgramManager.getListSelection(), press.selection);
+            gProgramStore.scrollProgramList(press.direction);
+        EXPECT_EQ(gProgramStore.getListTopRow(), press.top);
+        EXPECT_EQ(gProgramStore.getListSelection(), press.selection);
     }
-}
-
-TEST_F(StoreTest, theStoreButtonShowsTheDriveLetterInItsWhiteBand)
-{
-    const ScrRect button(100, 550, 80, 40, ScrRect::kOriginSize);
-    for (bool usb : {false, true}) {
-        SCOPED_TRACE(usb ? "drive" : "image");
-        gProgramManager.setUsbStore(usb);
-        fillScreen(0x1234);
-        mLinks.texts.clear();
-        gProgramManager.drawTabButton(6, button);
-        EXPECT_EQ(pixel(104, 552), 0x1234);
-        EXPECT_EQ(pixel(105, 552), 0xFFFF);
-        EXPECT_EQ(pixel(169, 589), 0xFFFF);
-        EXPECT_EQ(pixel(170, 552), 0x1234);
-        ASSERT_EQ(mLinks.texts.size(), 1u);
-        EXPECT_EQ(mLinks.texts[0].text, usb ? "A:" : "C:");
-        EXPECT_EQ(mLinks.texts[0].left, 100);
-        EXPECT_EQ(mLinks.texts[0].right, 179);
-    }
-    gUsbDriveInstalled = 0;
-    fillScreen(0x1234);
-    gProgramManager.drawTabButton(6, button);
-    EXPECT_FALSE(gProgramManager.isUsbStore()) << "without a drive the store is the image";
-    EXPECT_EQ(pixel(120, 552), 0x1234);
 }

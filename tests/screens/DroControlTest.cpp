@@ -11,6 +11,7 @@
 #include "partprograms/ProgramControl.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepSystemSettings.h"
+#include "programs/ProgramStore.h"
 #include "screens/DroControl.h"
 #include "screens/MainState.h"
 #include "support/fakes/CoordinateSystemFake.h"
@@ -404,7 +405,8 @@ TEST_F(DroControlTest, theLetterTouchSwitchesTheDisplayUnlessAnEntryIsOpen)
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->getDisplayMode(), 1);
     gProgramControl.stop();
-    gProgramManager.resetStore();
+    gProgramStore.resetStore();
+    gProgramControl.resetRun();
 }
 
 TEST_F(DroControlTest, aDisabledAxisRowDrawsNeitherLetterNorValue)

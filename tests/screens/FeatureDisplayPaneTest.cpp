@@ -12,6 +12,7 @@
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
+#include "programs/ProgramStore.h"
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -121,7 +122,8 @@ protected:
     void TearDown() override
     {
         gProgramControl.stopIfRunning();
-        gProgramManager.resetStore();
+        gProgramStore.resetStore();
+        gProgramControl.resetRun();
         gProgramCursor.reset();
         gMeasuring = false;
         gLastFeature = nullptr;

@@ -12,6 +12,8 @@
 #include "graphicsapi/DrawPrimitives.h"
 #include "misc/TimerCmdList.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramRun.h"
+#include "programs/ProgramStore.h"
 #include "screens/FeaturePanel.h"
 #include "screens/FeatureViewState.h"
 #include "screens/MainTopLeftWindow.h"
@@ -113,7 +115,8 @@ protected:
     {
         mSteps.reset();
         removeIdleCallback(closePanelBoxes);
-        gProgramManager.resetStore();  // the recording of the printing test
+        gProgramStore.resetStore();  // the recording of the printing test
+        gProgramControl.resetRun();
         gLastFeature = nullptr;
         gFeatureList = nullptr;
         gFeatureViewState = FeatureViewState();
@@ -299,7 +302,7 @@ TEST_F(FeaturePanelTest, thePrintStepPrintsTheFeatureOfItsIdAndGoesOnWithoutIt)
     step->execute(result, 3);
     EXPECT_EQ(printer.pages.size(), 1U);
     EXPECT_NE(dynamic_cast<ExecuteStepResultNextStep*>(&*result), nullptr);
-    EXPECT_FALSE(gProgramManager.isModalShown());
+    EXPECT_FALSE(gProgramRun.isModalShown());
 
     // Feature 7 is gone: no page, no failure box, and the program goes on.
     ProgramStepPrintFeatureView gone(7);

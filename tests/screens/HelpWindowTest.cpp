@@ -12,6 +12,7 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStore.h"
 #include "screens/MainHelpWindow.h"
 #include "screens/MainState.h"
 #include "storage/SramApi.h"
@@ -202,7 +203,8 @@ TEST_F(HelpWindow, nothingOpensWhileAProgramRunsOrTheWindowIsOpen)
     help();
     EXPECT_EQ(gHelpWindow, nullptr);
     gProgramControl.stopIfRunning();
-    gProgramManager.resetStore();
+    gProgramStore.resetStore();
+    gProgramControl.resetRun();
 
     gHelpOpen = true;
     help();

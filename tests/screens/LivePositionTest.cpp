@@ -17,6 +17,7 @@
 #include "misc/DisplaySettings.h"
 #include "posvec/PosVec.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStore.h"
 #include "screens/FeatureViewState.h"
 #include "screens/LivePosition.h"
 #include "screens/MainFLCenterWindow.h"
@@ -75,7 +76,8 @@ protected:
     void TearDown() override
     {
         gProgramControl.stopIfRunning();
-        gProgramManager.resetStore();
+        gProgramStore.resetStore();
+        gProgramControl.resetRun();
         gMeasuring = false;
         gLastFeature = nullptr;
         gFeatureViewState = FeatureViewState();

@@ -6,6 +6,7 @@
 #include "partprograms/ProgramControl.h"
 #include "platform/host/PngDump.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStore.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
@@ -75,7 +76,8 @@ protected:
     {
         gMainWindow = CountPtr<Control>();
         gCurrentMainTab = 0;
-        gProgramManager.resetStore();  // a recording stopped half-way
+        gProgramStore.resetStore();  // a recording stopped half-way
+        gProgramControl.resetRun();
         gLampSettings.setAllowImageControl(false);
         setMainStartupPending(true);
         gViewMode = 0;

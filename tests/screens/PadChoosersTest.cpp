@@ -9,6 +9,7 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStore.h"
 #include "screens/MainState.h"
 #include "screens/PadCommands.h"
 #include "screens/PadDropDowns.h"
@@ -226,7 +227,8 @@ TEST_F(PadChoosers, theOpticalEdgeChooserKeepsToTheFamilyWhileMeasuring)
     EXPECT_FALSE(selectOeProbe(2));
     EXPECT_TRUE(selectOeProbe(0));
     gProgramControl.stopIfRunning();
-    gProgramManager.resetStore();
+    gProgramStore.resetStore();
+    gProgramControl.resetRun();
 
     // Not measuring, any type; a touch just above the top within the margin takes the first.
     EXPECT_TRUE(selectOeProbe(3));

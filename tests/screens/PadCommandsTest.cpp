@@ -19,6 +19,7 @@
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepSystemSettings.h"
+#include "programs/ProgramStore.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/PadCommands.h"
@@ -71,7 +72,8 @@ protected:
     void TearDown() override
     {
         gProgramControl.stopIfRunning();
-        gProgramManager.resetStore();
+        gProgramStore.resetStore();
+        gProgramControl.resetRun();
         gMeasuring = false;
         gMainWindow = nullptr;
         gRefFrameDropDown = nullptr;
@@ -295,7 +297,8 @@ TEST_F(PadCommands, theInchMmEventRepaintsTheUnitsFaceBesideTheUndoButton)
     ASSERT_NE(settings, nullptr);
     EXPECT_FALSE(settings->isInch()) << "the state after the second toggle";
     gProgramControl.stop();
-    gProgramManager.resetStore();
+    gProgramStore.resetStore();
+    gProgramControl.resetRun();
 
     // While a program runs the unit stays.
     startProgramRun();

@@ -1,6 +1,6 @@
 // The recorded program in the list as the operator sees it: every kind of step draws its icon in
-// its row, each unlike the others, and the program view's copy button shows the store the copy
-// goes to.
+// its row, each unlike the others, the program view's store button shows the store's drive letter
+// and its copy button the store the copy goes to.
 #include "KeybdAnswer.h"
 #include "ScreenFixture.h"
 #include "ScreenShot.h"
@@ -13,6 +13,7 @@
 #include "measure/ProgramStepMeasure.h"
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
+#include "module/ParamList.h"
 #include "partprograms/ProgramControl.h"
 #include "posvec/PosVec.h"
 #include "programs/ProgramCursor.h"
@@ -21,9 +22,11 @@
 #include "programs/ProgramStepGoto.h"
 #include "programs/ProgramStepSystemSettings.h"
 #include "programs/ProgramStepUserMessage.h"
+#include "programs/ProgramStore.h"
 #include "screens/FeatureListCommands.h"
 #include "screens/MainLeftSideWindow.h"
 #include "screens/MainState.h"
+#include "screens/ProgramListCommands.h"
 #include "screens/ProgramStepPrintFeatureView.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +64,8 @@ protected:
     void TearDown() override
     {
         gProgramControl.stopIfRunning();
-        gProgramManager.resetStore();
+        gProgramStore.resetStore();
+        gProgramControl.resetRun();
         gProgramCursor.reset();
         mSide = nullptr;
         gViewMode = 1;
@@ -134,13 +138,60 @@ TEST_F(ProgramListIcons, everyStepKindDrawsAnIconOfItsOwnInItsRow)
     gFeatureList->setDisp(false);
 }
 
+// A store button of the program view, drawn as the list pane's button asks for it.
+void drawStoreButton(int16_t id, ScrRect button)
+{
+    const int32_t view = gViewMode;
+    gViewMode = 5;
+    ParamList input;
+    ParamList output;
+    input.setShort(0, id);
+    input.setPointer(1, &button);
+    progDrawTabButtonCommand(input, output, output);
+    gViewMode = view;
+}
+
+TEST_F(ProgramListIcons, theStoreButtonShowsTheDriveLetterInItsWhiteBand)
+{
+    const uint32_t drive = gUsbDriveInstalled;
+    const ScrRect button(100, 550, 80, 40, ScrRect::kOriginSize);
+    gUsbDriveInstalled = 1;
+    std::vector<std::vector<uint16_t>> letters;
+    for (bool usb : {false, true}) {
+        SCOPED_TRACE(usb ? "drive" : "image");
+        gProgramStore.setUsbStore(usb);
+        fillScreen(0x1234);
+        drawStoreButton(6, button);
+        EXPECT_EQ(framePixel(104, 552), 0x1234);
+        EXPECT_EQ(framePixel(105, 552), 0xFFFF);
+        EXPECT_EQ(framePixel(169, 589), 0xFFFF);
+        EXPECT_EQ(framePixel(170, 552), 0x1234);
+        std::vector<uint16_t> band;
+        size_t inked = 0;
+        for (int y = 550; y <= 589; ++y)
+            for (int x = 105; x <= 169; ++x) {
+                band.push_back(framePixel(x, y));
+                inked += band.back() != 0xFFFF ? 1 : 0;
+            }
+        EXPECT_GT(inked, 20u) << "the letter in the band";
+        letters.push_back(band);
+    }
+    EXPECT_NE(letters[0], letters[1]) << "the drive's letter looks like the image's";
+    gUsbDriveInstalled = 0;
+    fillScreen(0x1234);
+    drawStoreButton(6, button);
+    EXPECT_FALSE(gProgramStore.isUsbStore()) << "without a drive the store is the image";
+    EXPECT_EQ(framePixel(120, 552), 0x1234);
+    gUsbDriveInstalled = drive;
+}
+
 TEST_F(ProgramListIcons, theCopyButtonShowsTheStoreTheCopyGoesTo)
 {
     const uint32_t drive = gUsbDriveInstalled;
     const ScrRect button(700, 530, 780, 580);
     auto face = [&] {
         fillScreen(0x0000);
-        gProgramManager.drawTabButton(7, button);
+        drawStoreButton(7, button);
         std::vector<uint16_t> out;
         for (int y = button.getTop(); y <= button.getBottom(); ++y)
             for (int x = button.getLeft(); x <= button.getRight(); ++x)

@@ -14,6 +14,7 @@
 #include "misc/DisplaySettings.h"
 #include "module/LogHistory.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStore.h"
 #include "programs/UndoStack.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -76,7 +77,8 @@ protected:
         ParamList prog;
         prog.setInt(0, 1);
         EVT_Register("Show Prog Event", 128, true, recordPaneEvent, prog);
-        gProgramManager.resetStore();
+        gProgramStore.resetStore();
+        gProgramControl.resetRun();
         gProgramManager.setLocked(false);
         gPaneEvents.clear();
         queuedKeybdNames().clear();
@@ -89,7 +91,8 @@ protected:
         gMeasuredFeature = nullptr;
         gLastMeasureType = 15;
         mBoxes.uninstall();
-        gProgramManager.resetStore();
+        gProgramStore.resetStore();
+        gProgramControl.resetRun();
         mPane = CountPtr<Control>();
         giveBackFontsAndTexts();
         UiTest::TearDown();
@@ -97,7 +100,7 @@ protected:
 
     static void recordPrograms(int count)
     {
-        const int first = gProgramManager.getProgramCount();
+        const int first = gProgramStore.getProgramCount();
         for (int i = 0; i < count; ++i) {
             queuedKeybdNames().assign({"P" + std::to_string(first + i)});
             gProgramControl.record();
@@ -183,7 +186,7 @@ TEST_F(ProgramPane, withoutProgramsShowsOnlyNoProgramsAndEnterOffersARecording)
     EXPECT_TRUE(key(16));
     EXPECT_EQ(mBoxes.texts(), Texts({"RecordProgram"}));
     EXPECT_EQ(mBoxes.asked[0].buttonSet, MessageBoxWindow::kYesNo);
-    EXPECT_EQ(gProgramManager.getProgramCount(), 0);  // No
+    EXPECT_EQ(gProgramStore.getProgramCount(), 0);  // No
     mBoxes.asked.clear();
     EXPECT_TRUE(key(18));  // nothing to delete, nothing asked
     EXPECT_TRUE(mBoxes.asked.empty());
@@ -191,13 +194,13 @@ TEST_F(ProgramPane, withoutProgramsShowsOnlyNoProgramsAndEnterOffersARecording)
     mBoxes.script = {MessageBoxWindow::kAnswerYes};
     key(16);
     EXPECT_TRUE(gProgramManager.isRecording());
-    EXPECT_EQ(gProgramManager.getProgramCount(), 1);
+    EXPECT_EQ(gProgramStore.getProgramCount(), 1);
 }
 
 TEST_F(ProgramPane, showsTheNamesOfTheFirstShownRowsWithTheSelectedOneHighlighted)
 {
     recordPrograms(3);
-    gProgramManager.selectListRow(1);
+    gProgramStore.selectListRow(1);
     paintAll();
     EXPECT_EQ(pixel(10 + 10 + 5, 95 + 25 + 50 + 5), 0xF1FF);  // row 1, selected
     EXPECT_EQ(pixel(10 + 10 + 5, 95 + 25 + 5), 0xFFFF);       // row 0
@@ -224,7 +227,7 @@ TEST_F(ProgramPane, showsTheNamesOfTheFirstShownRowsWithTheSelectedOneHighlighte
     recordPrograms(19);
     mLinks.texts.clear();
     paintAll();
-    EXPECT_EQ(gProgramManager.getProgramCount(), 22);
+    EXPECT_EQ(gProgramStore.getProgramCount(), 22);
     EXPECT_EQ(mLinks.texts.size(), 21u);
 }
 
@@ -253,17 +256,17 @@ TEST_F(ProgramPane, programInfoAndSelectionFollowTheRowsShown)
     // program view with the command's arguments.
     gDesktop->touchPress(ScrPoint(10 + 10 + 20, 95 + 25 + 10), 0);
     EVT_ProcessEvents();
-    EXPECT_EQ(gProgramManager.getSelectedProgramRow(), 0);
+    EXPECT_EQ(gProgramStore.getSelectedProgramRow(), 0);
     gDesktop->touchPress(ScrPoint(10 + 285 + 20, 95 + 25 + 50 + 10), 0);  // id 8: no program
     EVT_ProcessEvents();
-    EXPECT_EQ(gProgramManager.getSelectedProgramRow(), 0);
+    EXPECT_EQ(gProgramStore.getSelectedProgramRow(), 0);
     EXPECT_EQ(gPaneEvents, Texts({"Show Prog Event 0", "Show Prog Event 8"}));
 }
 
 TEST_F(ProgramPane, hardKeysRunDeleteOrLeaveAndOnlyPowerPassesThrough)
 {
     recordPrograms(2);
-    gProgramManager.selectListRow(0);
+    gProgramStore.selectListRow(0);
     EXPECT_TRUE(key(16));  // No: nothing runs
     EXPECT_EQ(mBoxes.texts(), Texts({"Run P0?"}));
     EXPECT_FALSE(gProgramManager.isRunning());
@@ -271,10 +274,10 @@ TEST_F(ProgramPane, hardKeysRunDeleteOrLeaveAndOnlyPowerPassesThrough)
     mBoxes.asked.clear();
     EXPECT_TRUE(key(18));
     EXPECT_EQ(mBoxes.texts(), Texts({"DeleteProgramWarning"}));
-    EXPECT_EQ(gProgramManager.getProgramCount(), 2);
+    EXPECT_EQ(gProgramStore.getProgramCount(), 2);
     mBoxes.script = {MessageBoxWindow::kAnswerYes};
     key(18);
-    EXPECT_EQ(gProgramManager.getProgramCount(), 1);
+    EXPECT_EQ(gProgramStore.getProgramCount(), 1);
     std::string name;
     info(0, name);
     EXPECT_EQ(name, "P1");
@@ -289,7 +292,7 @@ TEST_F(ProgramPane, hardKeysRunDeleteOrLeaveAndOnlyPowerPassesThrough)
     key(18);
     EXPECT_EQ(mBoxes.texts(), Texts({"ProgLockedWarn"}));
     EXPECT_EQ(mBoxes.asked[0].buttonSet, MessageBoxWindow::kNoButtons);
-    EXPECT_EQ(gProgramManager.getProgramCount(), 1);
+    EXPECT_EQ(gProgramStore.getProgramCount(), 1);
     gProgramManager.setLocked(false);
 
     mBoxes.asked.clear();
@@ -369,10 +372,10 @@ TEST_F(ProgramPane, theDriveChangeClosesTheDrivesImagesAndRepaintsTheProgramView
         mArchive.usbOpen = true;
         mArchive.calls.clear();
         counter->paints = 0;
-        gProgramManager.setUsbStore(true);
+        gProgramStore.setUsbStore(true);
         ParamList none, registered;
         usbDriveInstalledEvent(none, registered);
-        EXPECT_FALSE(gProgramManager.isUsbStore()) << "the store goes back to the settings image";
+        EXPECT_FALSE(gProgramStore.isUsbStore()) << "the store goes back to the settings image";
         EXPECT_EQ(std::count(mArchive.calls.begin(), mArchive.calls.end(), "internal store"), c.closes);
         EXPECT_EQ(counter->paints, c.paints);
     }

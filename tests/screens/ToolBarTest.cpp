@@ -21,6 +21,7 @@
 #include "module/CommandBus.h"
 #include "platform/host/PngDump.h"
 #include "programs/ProgramManager.h"
+#include "programs/ProgramStore.h"
 #include "screens/MainBottomSideWindow.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
@@ -106,7 +107,8 @@ protected:
     void TearDown() override
     {
         gProgramControl.stopIfRunning();
-        gProgramManager.resetStore();
+        gProgramStore.resetStore();
+        gProgramControl.resetRun();
         gMeasuring = false;
         gMeasuredFeature = nullptr;
         gMeasureTab3D = 0;
@@ -423,9 +425,9 @@ TEST_F(ToolBar, programTabFollowsTheProgramManager)
     EXPECT_EQ(state("Get Prog TB State"), 1);
     EXPECT_EQ(state("Get Prog TB State2"), 0);
     press(6);
-    EXPECT_TRUE(gProgramManager.isUsbStore()) << "the host's folder stands in for the drive";
+    EXPECT_TRUE(gProgramStore.isUsbStore()) << "the host's folder stands in for the drive";
     press(6);
-    EXPECT_FALSE(gProgramManager.isUsbStore());
+    EXPECT_FALSE(gProgramStore.isUsbStore());
 
     press(0);
     ASSERT_TRUE(gProgramManager.isRecording());

@@ -212,7 +212,7 @@ TEST_F(MagnificationCommands, theStepSwitchesOncePerRunAndWaitsForTheZoom)
         EXPECT_TRUE(result.isValid());
         EXPECT_EQ(takeMagChanges(), 1) << "switched once in run " << run;
     }
-    EXPECT_FALSE(gProgramManager.isModalShown());
+    EXPECT_FALSE(gProgramRun.isModalShown());
 }
 
 TEST_F(MagnificationCommands, theChoiceChangesOnlyTheStepAtTheCursor)

@@ -8,6 +8,7 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "partprograms/ProgramControl.h"
+#include "programs/ProgramStore.h"
 #include "services/Video.h"
 #include "support/TestSupport.h"
 #include "support/fakes/RecordingTitlePane.h"
@@ -220,7 +221,8 @@ TEST_F(StepRunTest, featureStepsRepeatTheirOperationAndARefusalStopsTheRun)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gProgramManager.resetStore();
+        gProgramStore.resetStore();
+        gProgramControl.resetRun();
         mFeatures.clear();
         addLine(5, Projection::kXY);
         addLine(6, Projection::k3D);

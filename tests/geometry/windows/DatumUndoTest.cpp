@@ -5,6 +5,7 @@
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
 #include "partprograms/ProgramControl.h"
+#include "programs/ProgramStore.h"
 #include "support/TestSupport.h"
 #include "support/fakes/MachineFake.h"
 
@@ -64,7 +65,8 @@ TEST_F(UndoTest, aFrameUndoReturnsToThePreviousFrameWithItsFeaturesIdsAndStep)
     MachineFake follow;
     for (bool dro : {false, true}) {
         SCOPED_TRACE(dro ? "UndoDroDatum" : "UndoDatum");
-        gProgramManager.resetStore();
+        gProgramStore.resetStore();
+        gProgramControl.resetRun();
         mFeatures.clear();
         gRefreshes = 0;
         for (int32_t id = 5; id <= 9; ++id)
