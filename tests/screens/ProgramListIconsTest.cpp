@@ -25,6 +25,7 @@
 #include "screens/MainLeftSideWindow.h"
 #include "screens/MainState.h"
 #include "screens/ProgramStepPrintFeatureView.h"
+#include "support/ScopedUnitState.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,8 @@ protected:
         gDisplaySettings = new DisplaySettings();
         gDatum = new Datum;
         gFeatureList = new FeatureList;
-        gMeasuring = false;
-        gViewMode = 1;
+        testUnit().setMeasuring(false);
+        testUnit().setViewMode(1);
         mSide = new MainLeftSideWindow;
         gDesktop->addChild(CountPtr<Control>(mSide));
         fillScreen(0x0000);
@@ -64,7 +65,7 @@ protected:
         gProgramManager.resetStore();
         gProgramCursor.reset();
         mSide = nullptr;
-        gViewMode = 1;
+        testUnit().setViewMode(1);
         UiTest::TearDown();
         gLastFeature = nullptr;
         gFeatureList = nullptr;
