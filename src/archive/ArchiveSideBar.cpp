@@ -302,7 +302,7 @@ void openArchiveImagesAsFeatures()
     ParamList arguments;
     arguments.setLong(0, 1);
     EVT_SetEventName("Show FL Event", arguments);
-    gMeasuring = false;
+    gMeasurement.setMeasuring(false);
 }
 
 int32_t vaDrawTabButtonCommand(ParamList& input, ParamList&, ParamList&)

@@ -114,7 +114,7 @@ void DemoStage::handleEvent(const HostEvent& event)
         if (!tickReached(now, mTimerDeadline))
             return;
         mTimerDeadline = now + kLiveTimerMs;
-        if (gUnitState.viewMode == 0)
+        if (gUnitState.viewMode() == 0)
             grabLiveFrame();
         return;
     }
@@ -207,7 +207,7 @@ void DemoStage::leftDown(int mx, int my)
 {
     moveTo(mx, my);
     // In the feature and probing views a click still moves the stage, but nothing is dragged.
-    if (gUnitState.viewMode != 0)
+    if (gUnitState.viewMode() != 0)
         return;
     mDragging = true;
     mCrossX = mx;
@@ -219,7 +219,7 @@ void DemoStage::leftDown(int mx, int my)
 
 void DemoStage::mouseMove(int mx, int my)
 {
-    if (mLive || gUnitState.viewMode != 0 || !mDragging)
+    if (mLive || gUnitState.viewMode() != 0 || !mDragging)
         return;
     mCrossX = mx;
     mCrossY = my;
@@ -283,7 +283,7 @@ void DemoStage::paint()
         for (int x = 0; x < mClientWidth; ++x)
             row[x] = x < pw && y < ph ? gDemoPicture.windowCopy[y * gDemoPicture.width + x] : kBackground;
     }
-    if (gUnitState.viewMode == 0) {
+    if (gUnitState.viewMode() == 0) {
         if (mCrossY >= 0 && mCrossY < mClientHeight)
             for (int x = 0; x < mClientWidth; ++x)
                 mCanvas[mCrossY * mClientWidth + x] = kCrosshairColor;
@@ -372,7 +372,7 @@ void DemoStage::showDueFrame(uint32_t now)
     while (mFrameClock.due(type, now))
         due = true;
     // The live picture shows in the main video view and in the full-screen one.
-    const bool videoView = gUnitState.viewMode == 0 || gUnitState.viewMode == 3;
+    const bool videoView = gUnitState.viewMode() == 0 || gUnitState.viewMode() == 3;
     if (!due || !videoView || gFrameBuffer.videoLayer() == nullptr || gFrameBuffer.archiveShowsStoredImage())
         return;
     if (gVideoModule.frameWidth != w || gVideoModule.frameHeight != h) {

@@ -111,15 +111,15 @@ void checkAxisMotion()
     const UnitState& unit = gUnitState;
     Geometry& geo = geometry();
 
-    bool armed = partModel().isFeatureListShown() && !unit.measuring;
+    bool armed = partModel().isFeatureListShown() && !unit.measuring();
     if (armed != gMotion.armed) {
         gMotion.armed = armed;
         gMotion.baselineTaken = false;
     }
 
-    if (unit.modalActive) {
+    if (unit.modalActive()) {
         gMotion.baselineTaken = false;
-    } else if (unit.autoDroEnabled && !unit.programRunning()) {
+    } else if (unit.autoDroEnabled() && !unit.programRunning()) {
         if (gMotion.armed && !gMotion.baselineTaken) {
             for (int i = 0; i < 4; ++i)
                 gMotion.baseline[i] = counts[i];
@@ -144,7 +144,7 @@ void checkAxisMotion()
 
     geo.setDatumStatusValues(status);
 
-    if (unit.mainScreensBuilt) {
+    if (unit.mainScreensBuilt()) {
         for (int32_t axis = 0; axis < 4; ++axis) {
             if (geo.hasCurrentDatum())
                 geo.setDatumRawAxisValue(axis, double(counts[axis]));
@@ -156,7 +156,7 @@ void checkAxisMotion()
 
 void reportAxisError(int32_t axis, int32_t count)
 {
-    if (axis < 0 || axis > 3 || gUnitState.mainStartupPending)
+    if (axis < 0 || axis > 3 || gUnitState.mainStartupPending())
         return;
     if (!gErrors.reporting[axis] || !axisInUse(axis))
         return;

@@ -192,7 +192,7 @@ bool AcfGrid::load()
         std::memcpy(mWords, words, sizeof words);
         mSaveWhenComplete = true;
         saveToSram();
-        if (gUnitState.setupActive)
+        if (gUnitState.setupActive())
             setupCentre().reloadSetupPage();
     } else {
         gOtLog << "Refused nlec.acf: it ends early or holds a line out of range" << '\n';

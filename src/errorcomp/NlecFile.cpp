@@ -528,7 +528,7 @@ void tableAccepted(T_nlec& target, T_nlec& read, bool save3d)
         target.saveToSram3d();
     else
         target.saveToSram();
-    if (gUnitState.setupActive)
+    if (gUnitState.setupActive())
         setupCentre().reloadSetupPage();
 }
 

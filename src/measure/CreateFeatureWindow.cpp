@@ -66,11 +66,11 @@ CreateFeatureWindow::CreateFeatureWindow(const ScrRect& rect, const String& titl
     setContext(mSubLabelContext, 0, 16, 8, DeviceContext::kRight);
     setContext(mSymbolContext, 2, 34, 8, DeviceContext::kRight);
     setContext(mHeadingContext, 0, 24, 0, DeviceContext::kCentre);
-    gCreateMode = true;
+    gMeasurement.createMode = true;
     mLabelTop = (rect.getHeight() - 1 - mRowHeight) / 2;
     mBoxTop = mLabelTop;
-    gCreateTitle = new String(title);
-    gCreateTitlePlural = new String(pluralTitle);
+    gMeasurement.createTitle = new String(title);
+    gMeasurement.createTitlePlural = new String(pluralTitle);
     // The measurement is begun before the window shows: a new empty point list, the measuring
     // view and the panes repainted.
     ParamList arguments;
@@ -80,8 +80,8 @@ CreateFeatureWindow::CreateFeatureWindow(const ScrRect& rect, const String& titl
 
 CreateFeatureWindow::~CreateFeatureWindow()
 {
-    gCreateTitle = CountPtr<String>();
-    gCreateTitlePlural = CountPtr<String>();
+    gMeasurement.createTitle = CountPtr<String>();
+    gMeasurement.createTitlePlural = CountPtr<String>();
 }
 
 int32_t CreateFeatureWindow::rowStep(double k) const { return static_cast<int32_t>((mRect.getHeight() - 1) / k); }
@@ -143,14 +143,14 @@ bool CreateFeatureWindow::keyPress(int32_t key)
                 gFeatureList->unmarkAll();
                 gFeatureList->selectLast();
             }
-            if (!gRepeatMeasurement)
+            if (!gMeasurement.repeat)
                 finishCreatedFeature();
         }
     } else if (key == kKeyQuit) {
         close(false);
         mainScreen().showMainScreen();
-        if (gRepeatMeasurement) {
-            gRepeatMeasurement = false;
+        if (gMeasurement.repeat) {
+            gMeasurement.repeat = false;
             if (gFeatureList.isValid() && gFeatureList->getCount() >= 1) {
                 finishCreatedFeature();
             } else {
@@ -176,14 +176,14 @@ void CreateFeatureWindow::paint(DeviceContext& context, int16_t x, int16_t y, in
 
 void CreateFeatureWindow::close(bool repaint)
 {
-    gMeasuring = false;
-    gCreateMode = false;
+    gMeasurement.setMeasuring(false);
+    gMeasurement.createMode = false;
     ModalWindow::close(repaint);
 }
 
 int32_t CreateFeatureWindow::getResult()
 {
-    if (gRepeatMeasurement) {
+    if (gMeasurement.repeat) {
         ParamList none;
         EVT_SetEventName("Restart Create Feature", none);
     }

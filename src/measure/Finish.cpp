@@ -154,33 +154,33 @@ bool needMorePoints()
         return false;
     auto* angle = static_cast<AngleFeature*>(&*gMeasuredFeature);
     if (angle->getLegCount() == 0) {
-        if (gPointsEntered >= gPointsNeeded) {
+        if (gPointsEntered >= gMeasurement.pointsNeeded) {
             angle->setLegCount(gPointsEntered);
             gPointsEntered = 0;
-            gFirstLegPoints = new (std::nothrow) ProbedPointList;
-            if (gFirstLegPoints.isValid() && gMeasurePoints.isValid())
-                *gFirstLegPoints = *gMeasurePoints;
-            if (gMeasurePoints.isValid())
-                gMeasurePoints->removeAll();
+            gMeasurement.firstLegPoints = new (std::nothrow) ProbedPointList;
+            if (gMeasurement.firstLegPoints.isValid() && gMeasurement.points.isValid())
+                *gMeasurement.firstLegPoints = *gMeasurement.points;
+            if (gMeasurement.points.isValid())
+                gMeasurement.points->removeAll();
             refreshPrompt();
         } else {
             showBox("NeedMorePoints", 1);
         }
         return true;
     }
-    if (gPointsEntered < gPointsNeeded) {
+    if (gPointsEntered < gMeasurement.pointsNeeded) {
         showBox("NeedMorePoints", 1);
         return true;
     }
-    if (!gFirstLegPoints.isValid())
-        gFirstLegPoints = new (std::nothrow) ProbedPointList;
-    if (gFirstLegPoints.isValid() && gMeasurePoints.isValid()) {
+    if (!gMeasurement.firstLegPoints.isValid())
+        gMeasurement.firstLegPoints = new (std::nothrow) ProbedPointList;
+    if (gMeasurement.firstLegPoints.isValid() && gMeasurement.points.isValid()) {
         ProbedPt point;
-        for (int32_t i = 0; gMeasurePoints->getAt(i, point); ++i)
-            gFirstLegPoints->addPoint(point);
-        *gMeasurePoints = *gFirstLegPoints;
-        gPointsEntered = gMeasurePoints->count();
-        gFirstLegPoints->removeAll();
+        for (int32_t i = 0; gMeasurement.points->getAt(i, point); ++i)
+            gMeasurement.firstLegPoints->addPoint(point);
+        *gMeasurement.points = *gMeasurement.firstLegPoints;
+        gPointsEntered = gMeasurement.points->count();
+        gMeasurement.firstLegPoints->removeAll();
     }
     return false;
 }
@@ -191,8 +191,8 @@ bool hasEnoughPoints(int32_t& missing)
     int32_t needed = minimum;
     if (gSystemConfig.isVedEnabled()) {
         if (gProgramManager.isRunning()) {
-            needed = video().isBasicToolMode() ? gProgrammedPointCount
-                                               : video().requiredEdgePoints(gProgrammedPointCount, minimum);
+            needed = video().isBasicToolMode() ? gMeasurement.programmedPointCount
+                                               : video().requiredEdgePoints(gMeasurement.programmedPointCount, minimum);
         } else {
             needed = videoMinPointCount(minimum);
         }
@@ -244,7 +244,7 @@ void storeGuideTarget(const PosVec& target)
 
 bool finishProbedMeasurement()
 {
-    gMeasureRetry = false;
+    gMeasurement.retry = false;
     const bool calibrating = probes().isOeDistanceCalActive() || probes().isOeCrossCalActive();
     CountPtr<Feature> finished;
     if (gMeasuredFeature.isValid()) {
@@ -274,7 +274,7 @@ bool finishProbedMeasurement()
         } else {
             if (!gProgramManager.isRunning())
                 raise("Show FL Event", 1);
-            gMeasuring = false;
+            gMeasurement.setMeasuring(false);
         }
         if (finished->getTypeCode() != kSkewType && finished->getType() != kPlaneType)
             video().setFeaturePoints(finished->getProbedPoints());
@@ -291,7 +291,7 @@ bool finishProbedMeasurement()
         gProgramRun.setModalShown(false);
         if (answer == MessageBoxWindow::kAnswerYes) {
             startNewPointList();
-            gMeasureRetry = true;
+            gMeasurement.retry = true;
             gMeasuredFeature = CountPtr<Feature>();
             return false;
         }
@@ -386,7 +386,7 @@ int32_t finishMeasurement(bool fromKey)
     if (hasEnoughPoints(missing)) {
         result = finishProbedMeasurement();
         if (fromKey && result && gProgramManager.isRunning())
-            gMeasureStepDone = true;
+            gMeasurement.stepDone = true;
         video().clearPendingEdgeMarks();
     } else if (gParentCount >= 1) {
         result = finishConstructedMeasurement();
@@ -417,8 +417,8 @@ int32_t finishMeasurement(bool fromKey)
     }
     if (result && gProgramManager.isRunning() && gMeasuredFeature.isValid())
         refitAsRecorded(gMeasuredFeature);
-    if (result && gRepeatMeasurement)
-        beginMeasurement(gLastMeasureType, gMeasuredFeature.isValid() && gMeasuredFeature->isHeightFeature());
+    if (result && gMeasurement.repeat)
+        beginMeasurement(gMeasurement.lastType, gMeasuredFeature.isValid() && gMeasuredFeature->isHeightFeature());
     return result ? 1 : 0;
 }
 
@@ -437,14 +437,14 @@ void UndoFinishProbedMeasurement::undo()
         gFeatureList->removeById(mFeature->getId());
     gMeasuredFeature = mFeature;
     gLastFeature = mFeature;
-    gMeasurePoints = mFeature->getProbedPoints();
-    gPointsEntered = gMeasurePoints.isValid() ? gMeasurePoints->count() : 0;
-    if (mFeature->getType() == 0 && gMeasurePoints.isValid()) {
-        gFirstLegPoints = new (std::nothrow) ProbedPointList;
+    gMeasurement.points = mFeature->getProbedPoints();
+    gPointsEntered = gMeasurement.points.isValid() ? gMeasurement.points->count() : 0;
+    if (mFeature->getType() == 0 && gMeasurement.points.isValid()) {
+        gMeasurement.firstLegPoints = new (std::nothrow) ProbedPointList;
         ProbedPt point;
-        for (int32_t i = 0; i < mFeature->getLegCount() && gMeasurePoints->takeFirstPoint(point); ++i)
-            if (gFirstLegPoints.isValid())
-                gFirstLegPoints->addPoint(point);
+        for (int32_t i = 0; i < mFeature->getLegCount() && gMeasurement.points->takeFirstPoint(point); ++i)
+            if (gMeasurement.firstLegPoints.isValid())
+                gMeasurement.firstLegPoints->addPoint(point);
     }
     video().restoreTargetGroupHistory(mTargetGroups);
     raise("Begin Measurement Event", 1);

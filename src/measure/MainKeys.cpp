@@ -83,8 +83,8 @@ void selectParent()
     CountPtr<Feature> moved;
     if (gFeatureList->moveCur(FeatureList::kRowUp, moved))
         gLastFeature = moved;
-    if (!gConstructionSelect) {
-        gConstructionSelect = true;
+    if (!gMeasurement.constructionSelect) {
+        gMeasurement.constructionSelect = true;
         startNewPointList();
         gParentCount = 0;
         mainScreen().markWindowDirty(WID_MAIN_TITLE);
@@ -121,7 +121,7 @@ bool enterKey()
 
 bool cancelMeasuring()
 {
-    if (gConstructionSelect) {
+    if (gMeasurement.constructionSelect) {
         if (gParentCount > 0 && gFeatureList.isValid()) {
             CountPtr<Feature> unmarked;
             gFeatureList->unmarkFirstMarked(unmarked);
@@ -135,8 +135,8 @@ bool cancelMeasuring()
     if (gPointsEntered > 0 && !video().undoLastTargetGroup()) {
         ProbedPt last;
         --gPointsEntered;
-        if (gMeasurePoints.isValid())
-            gMeasurePoints->takeLastPoint(last);
+        if (gMeasurement.points.isValid())
+            gMeasurement.points->takeLastPoint(last);
         mainScreen().repaintPointCount();
         pushUndo(new (std::nothrow) UndoCancelProbedPoint(last));
     }
@@ -207,16 +207,16 @@ bool quitKey()
     if (gMeasuring) {
         if (probes().isOeAutoCircleActive())
             probes().stopOeAutoCircle();
-        if (gConstructionSelect)
+        if (gMeasurement.constructionSelect)
             pushUndo(new (std::nothrow) UndoQuitForConstruction(gMeasuredFeature));
         startNewPointList();
         gParentCount = 0;
-        gConstructionSelect = false;
-        gCreateMode = false;
+        gMeasurement.constructionSelect = false;
+        gMeasurement.createMode = false;
         if (gFeatureList.isValid())
             gFeatureList->unmarkAll();
-        if (gRepeatMeasurement) {
-            gRepeatMeasurement = false;
+        if (gMeasurement.repeat) {
+            gMeasurement.repeat = false;
             if (gFeatureList.isValid() && gFeatureList->getCount() > 0) {
                 gFeatureList->selectLast();
                 raiseKeyEvent("Show FL Event", 1);
@@ -280,7 +280,7 @@ bool measureKeyPress(int32_t key)
 {
     switch (key) {
     case kKeyPrint:
-        if (gUnitState.viewMode == kFeatureView && gLastFeature.isValid()) {
+        if (gUnitState.viewMode() == kFeatureView && gLastFeature.isValid()) {
             mainScreen().printFeatureView(gLastFeature);
             return true;
         }

@@ -33,7 +33,7 @@ constexpr int32_t kKeyFinish = 17;
 // The feature model still reads its own copy of the second-leg flag.
 void setSecondLeg(bool on)
 {
-    gAngleSecondLeg = on;
+    gMeasurement.angleSecondLeg = on;
     featureNeighbours::gAngleSecondLeg = on;
 }
 
@@ -69,7 +69,7 @@ ReplayAnswer setUpProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& ru
     run.started = true;
     setSecondLeg(false);
     const int32_t type = recorded->getType();
-    gProgrammedPointCount = type == kAngleType ? recorded->getLegCount() : recorded->getPointCount();
+    gMeasurement.programmedPointCount = type == kAngleType ? recorded->getLegCount() : recorded->getPointCount();
     // The answer of the set-up's start holds for the targets too.
     const bool referenced = measureStepNeedsReference(recorded);
     run.referenced = referenced;
@@ -77,7 +77,7 @@ ReplayAnswer setUpProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& ru
         return ReplayAnswer::StopProgram;
     if (gFeatureList.isValid())
         gFeatureList->raiseNext(recorded->getId());
-    gProgramStepFeature = recorded;
+    gMeasurement.stepFeature = recorded;
     run.startTick = tick;
     if (recorded->getProbedPoints().isValid())
         recorded->getProbedPoints()->restoreSavedPoints();
@@ -114,12 +114,12 @@ bool enoughPoints(Feature& recorded, const MeasureReplayRun& run)
     if (measured != nullptr && measured->hasNoLegs()) {
         if (gPointsEntered == legs) {
             measured->setLegCount(gPointsEntered);
-            gProgrammedPointCount = recorded.getPointCount() - legs;
-            gPointsNeeded = gProgrammedPointCount;
+            gMeasurement.programmedPointCount = recorded.getPointCount() - legs;
+            gMeasurement.pointsNeeded = gMeasurement.programmedPointCount;
             gPointsEntered = 0;
-            if (gMeasurePoints.isValid()) {
-                gFirstLegPoints = new (std::nothrow) ProbedPointList(*gMeasurePoints);
-                gMeasurePoints->removeAll();
+            if (gMeasurement.points.isValid()) {
+                gMeasurement.firstLegPoints = new (std::nothrow) ProbedPointList(*gMeasurement.points);
+                gMeasurement.points->removeAll();
             }
             setSecondLeg(true);
             mainScreen().repaintPointCount();
@@ -128,14 +128,14 @@ bool enoughPoints(Feature& recorded, const MeasureReplayRun& run)
         }
         return false;
     }
-    const int32_t first = gFirstLegPoints.isValid() ? gFirstLegPoints->count() : 0;
+    const int32_t first = gMeasurement.firstLegPoints.isValid() ? gMeasurement.firstLegPoints->count() : 0;
     return first + gPointsEntered >= recorded.getPointCount();
 }
 
 ReplayAnswer replayProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& run, int32_t tick, ReplayFinish finish)
 {
-    if (gMeasureStepDone) {
-        gMeasureStepDone = false;
+    if (gMeasurement.stepDone) {
+        gMeasurement.stepDone = false;
         return ReplayAnswer::NextStep;
     }
     if (!run.started)
@@ -152,7 +152,7 @@ ReplayAnswer replayProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& r
         run.finishTick = tick;
         return ReplayAnswer::Wait;
     }
-    if (gMeasureRetry) {
+    if (gMeasurement.retry) {
         run.started = false;
         return ReplayAnswer::Wait;
     }
@@ -164,7 +164,7 @@ ReplayAnswer replayConstructed(const CountPtr<Feature>& recorded, MeasureReplayR
     if (!run.started) {
         if (gFeatureList.isValid())
             gFeatureList->raiseNext(recorded->getId());
-        gProgrammedPointCount = recorded->getFeatureCount();
+        gMeasurement.programmedPointCount = recorded->getFeatureCount();
         run.startTick = tick;
         beginMeasurement(recorded->getType(), false);
         if (gMeasuredFeature.isValid()) {
@@ -197,7 +197,7 @@ ReplayAnswer replayConstructed(const CountPtr<Feature>& recorded, MeasureReplayR
         return ReplayAnswer::Wait;
     if (run.finished)
         return afterFinish(run, tick);
-    gConstructionSelect = true;
+    gMeasurement.constructionSelect = true;
     recorded->markParents();
     run.finished = true;
     run.finishTick = tick;
@@ -254,7 +254,7 @@ void prepareMeasureStepRun(MeasureReplayRun& run)
 {
     run.started = false;
     run.finished = false;
-    gMeasureStepDone = false;
+    gMeasurement.stepDone = false;
 }
 
 void measureStepRunStopped(MeasureReplayRun& run) { prepareMeasureStepRun(run); }

@@ -10,21 +10,8 @@
 
 #include <new>
 
-bool& gMeasuring = gUnitState.measuring;
-CountPtr<ProbedPointList> gMeasurePoints;
-bool gConstructionSelect = false;
-bool gCreateMode = false;
-CountPtr<String> gCreateTitle;
-CountPtr<String> gCreateTitlePlural;
-bool gRepeatMeasurement = false;
-int32_t gPointsNeeded = 0;
-int32_t gLastMeasureType = 15;
-bool gMeasureStepDone = false;
-bool gMeasureRetry = false;
-int32_t gProgrammedPointCount = 0;
-bool gAngleSecondLeg = false;
-CountPtr<ProbedPointList> gFirstLegPoints;
-CountPtr<Feature> gProgramStepFeature;
+const bool& gMeasuring = gUnitState.measuringRef();
+MeasurementState gMeasurement;
 
 namespace {
 
@@ -90,7 +77,7 @@ int32_t getMeasuredLegCount() { return gMeasuredFeature.isValid() ? gMeasuredFea
 
 void startNewPointList()
 {
-    gMeasurePoints = new (std::nothrow) ProbedPointList;
+    gMeasurement.points = new (std::nothrow) ProbedPointList;
     gPointsEntered = 0;
     video().clearPendingEdgeMarks();
 }
@@ -119,7 +106,7 @@ void endMeasuringState()
 {
     startNewPointList();
     gParentCount = 0;
-    gMeasuring = false;
-    gConstructionSelect = false;
-    gCreateMode = false;
+    gMeasurement.setMeasuring(false);
+    gMeasurement.constructionSelect = false;
+    gMeasurement.createMode = false;
 }

@@ -14,39 +14,52 @@ class String;
 
 constexpr int32_t kMaxMeasurePoints = 99;
 
-// The measurement's own share of the state: the same type is begun again after each finish; the
-// count at which the measurement finishes by itself (-1 while computed); the type code of the
-// last measurement begun (15, magic, at start-up).
-extern bool gRepeatMeasurement;
-extern int32_t gPointsNeeded;
-extern int32_t gLastMeasureType;
-// What a replayed measure step shares with the point entry, the finish, the keys and the panes:
-// FINISH completed the step's measurement; the operator asked to retry a failed one; the step's
-// recorded point count; the angle's second leg is being replayed; the first leg's points of an
-// angle; the step's recorded feature.
-extern bool gMeasureStepDone;
-extern bool gMeasureRetry;
-extern int32_t gProgrammedPointCount;
-extern bool gAngleSecondLeg;
-extern CountPtr<ProbedPointList> gFirstLegPoints;
-extern CountPtr<Feature> gProgramStepFeature;
-
 // A measurement or construction is in progress.
-extern bool& gMeasuring;  // gUnitState.measuring
-// The points of the current measurement, and how many were entered (the count is defined beside
-// the feature list, which reads it).
-extern CountPtr<ProbedPointList> gMeasurePoints;
+extern const bool& gMeasuring;  // gUnitState.measuring
+
+// The measurement in progress, one object. Its measuring flag is gUnitState.measuring, which only
+// it writes: the screens and the archive end the point taking through it when they show the
+// feature list, the DRO or the main screen. The counts of the points entered and of the chosen
+// parents are the feature model's (gPointsEntered, gParentCount beside the feature list, which
+// reads them), as is the feature being measured.
+class MeasurementState {
+public:
+    bool measuring() const { return gUnitState.measuring(); }
+    void setMeasuring(bool on) { UnitState::setMeasuring(MeasuringKey(), on); }
+
+    // The points of the current measurement.
+    CountPtr<ProbedPointList> points;
+    // The construction selection: parents are being chosen.
+    bool constructionSelect = false;
+    // A feature is being created from typed values.
+    bool createMode = false;
+    // The open create window's title texts, singular and plural (empty while none is open); the
+    // title pane shows the plural one while measurements repeat.
+    CountPtr<String> createTitle;
+    CountPtr<String> createTitlePlural;
+    // The same type is begun again after each finish; the count at which the measurement
+    // finishes by itself (-1 while computed); the type code of the last measurement begun (15,
+    // magic, at start-up).
+    bool repeat = false;
+    int32_t pointsNeeded = 0;
+    int32_t lastType = 15;
+    // What a replayed measure step shares with the point entry, the finish, the keys and the
+    // panes: FINISH completed the step's measurement; the operator asked to retry a failed one;
+    // the step's recorded point count; the angle's second leg is being replayed; the first leg's
+    // points of an angle; the step's recorded feature.
+    bool stepDone = false;
+    bool retry = false;
+    int32_t programmedPointCount = 0;
+    bool angleSecondLeg = false;
+    CountPtr<ProbedPointList> firstLegPoints;
+    CountPtr<Feature> stepFeature;
+};
+extern MeasurementState gMeasurement;
+
+// Beside the feature list, which reads them: how many points were entered, how many parents are
+// chosen.
 extern int32_t gPointsEntered;
-// The construction selection: parents are being chosen, and how many are (the count is defined
-// beside the feature list).
-extern bool gConstructionSelect;
 extern int32_t gParentCount;
-// A feature is being created from typed values.
-extern bool gCreateMode;
-// The open create window's title texts, singular and plural (empty while none is open); the
-// title pane shows the plural one while measurements repeat.
-extern CountPtr<String> gCreateTitle;
-extern CountPtr<String> gCreateTitlePlural;
 
 // A new empty point list, no point entered, no pending video edge marks.
 void startNewPointList();

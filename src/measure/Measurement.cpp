@@ -50,38 +50,38 @@ int32_t skewPoints()
 void getNeededPointCount(int32_t type)
 {
     if (gProgramManager.isRunning()) {
-        gPointsNeeded = gProgrammedPointCount;
+        gMeasurement.pointsNeeded = gMeasurement.programmedPointCount;
         return;
     }
-    gPointsNeeded = -1;
+    gMeasurement.pointsNeeded = -1;
     const bool multiEdge = video().isMultiEdgeMode();
     switch (type) {
     case 0:
-        gPointsNeeded = multiEdge ? angleLinePoints() : fwdLine();
+        gMeasurement.pointsNeeded = multiEdge ? angleLinePoints() : fwdLine();
         if (gMeasuredFeature.isValid())
-            gPointsNeeded = std::min(gPointsNeeded, gMeasuredFeature->getMaxPoints());
+            gMeasurement.pointsNeeded = std::min(gMeasurement.pointsNeeded, gMeasuredFeature->getMaxPoints());
         break;
     case 1:
         if (multiEdge)
-            gPointsNeeded = video().circlePoints();
+            gMeasurement.pointsNeeded = video().circlePoints();
         break;
     case 5:
         if (multiEdge)
-            gPointsNeeded = angleLinePoints();
+            gMeasurement.pointsNeeded = angleLinePoints();
         break;
     case 10:
         if (multiEdge)
-            gPointsNeeded = video().arcPoints();
+            gMeasurement.pointsNeeded = video().arcPoints();
         break;
     case kMeasurementSkewType:
         if (multiEdge)
-            gPointsNeeded = skewPoints();
+            gMeasurement.pointsNeeded = skewPoints();
         break;
     default:
         break;
     }
-    if (gPointsNeeded == -1 && gMeasuredFeature.isValid())
-        gPointsNeeded = gMeasuredFeature->getMinPoints();
+    if (gMeasurement.pointsNeeded == -1 && gMeasuredFeature.isValid())
+        gMeasurement.pointsNeeded = gMeasuredFeature->getMinPoints();
 }
 
 void beginMeasurement(int32_t type, bool heightPoint)
@@ -99,12 +99,12 @@ void beginMeasurement(int32_t type, bool heightPoint)
     if (!gMeasuredFeature.isValid())
         return;
     gMeasuredFeature->setHeightFeature(heightPoint);
-    if (gCreateMode) {
+    if (gMeasurement.createMode) {
         openCreateWindow();
     } else {
         ParamList arguments;
         arguments.setLong(0, 0);
-        if (gRepeatMeasurement || probes().isOeDistanceCalActive()) {
+        if (gMeasurement.repeat || probes().isOeDistanceCalActive()) {
             EVT_SetEventName("Begin Measurement Event", arguments);
         } else {
             mainScreen().beginMeasurementEvent(arguments);
@@ -112,7 +112,7 @@ void beginMeasurement(int32_t type, bool heightPoint)
     }
     if (gMeasuredFeature.isValid())
         gMeasuredFeature->updateNlecFlag();
-    gLastMeasureType = type;
+    gMeasurement.lastType = type;
 }
 
 void beginSkewOrLevelMeasurement(int32_t code)
@@ -127,9 +127,9 @@ void beginSkewOrLevelMeasurement(int32_t code)
         gMeasuredFeature = CountPtr<Feature>(new (std::nothrow) LevelFeature);
     if (isAutoFinishOn() && gMeasuredFeature.isValid()) {
         if (code == 5 && video().isMultiEdgeMode())
-            gPointsNeeded = skewPoints();
+            gMeasurement.pointsNeeded = skewPoints();
         else
-            gPointsNeeded = gMeasuredFeature->getMinPoints();
+            gMeasurement.pointsNeeded = gMeasuredFeature->getMinPoints();
     }
     ParamList arguments;
     arguments.setLong(0, 0);
@@ -138,8 +138,8 @@ void beginSkewOrLevelMeasurement(int32_t code)
 
 int32_t restartCreateFeature(ParamList& arguments, ParamList&)
 {
-    gMeasuring = true;
-    gCreateMode = true;
+    gMeasurement.setMeasuring(true);
+    gMeasurement.createMode = true;
     // A skew line's undo asks for the skew window, which no measurement of a type begins.
     int32_t type = 0;
     if (arguments.count() > 0 && arguments.getLong(0, type) && type == kMeasurementSkewType) {
@@ -148,6 +148,6 @@ int32_t restartCreateFeature(ParamList& arguments, ParamList&)
             openCreateWindow();
         return 0;
     }
-    beginMeasurement(gLastMeasureType, false);
+    beginMeasurement(gMeasurement.lastType, false);
     return 0;
 }

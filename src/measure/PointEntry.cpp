@@ -53,19 +53,20 @@ constexpr int32_t kSimulatedWords = 25;
 
 bool finishesByItself()
 {
-    return isAutoFinishOn() && !gProgramManager.isRunning() && gPointsEntered >= gPointsNeeded && !needMorePoints();
+    return isAutoFinishOn() && !gProgramManager.isRunning() && gPointsEntered >= gMeasurement.pointsNeeded &&
+           !needMorePoints();
 }
 
 // Steps 1 and 2 of every road: the first point makes the list the feature shares.
 void appendPoint(const ProbedPt& point, bool repaint)
 {
     if (gPointsEntered == 0) {
-        gMeasurePoints = new (std::nothrow) ProbedPointList;
+        gMeasurement.points = new (std::nothrow) ProbedPointList;
         if (gMeasuredFeature.isValid())
-            gMeasuredFeature->setProbedPointList(gMeasurePoints);
+            gMeasuredFeature->setProbedPointList(gMeasurement.points);
     }
-    if (gMeasurePoints.isValid())
-        gMeasurePoints->addPoint(point);
+    if (gMeasurement.points.isValid())
+        gMeasurement.points->addPoint(point);
     ++gPointsEntered;
     if (repaint)
         mainScreen().repaintPointCount();
@@ -73,8 +74,8 @@ void appendPoint(const ProbedPt& point, bool repaint)
 
 void beginAgainAfter(bool finished)
 {
-    if (finished && gRepeatMeasurement)
-        beginMeasurement(gLastMeasureType, gMeasuredFeature.isValid() && gMeasuredFeature->isHeightFeature());
+    if (finished && gMeasurement.repeat)
+        beginMeasurement(gMeasurement.lastType, gMeasuredFeature.isValid() && gMeasuredFeature->isHeightFeature());
 }
 
 ProbedPt makePoint(int32_t id, const PosVec& position, const UnitVec& direction, const int32_t* gradient)
@@ -327,7 +328,7 @@ void AddNistPoint(double x, double y, double z, double dx, double dy, double dz,
     const double direction[3] = {dx, dy, dz};
     ProbedPt point(PosVec(x, y, z), directionOf(direction), tip);
     appendPoint(point, true);
-    if (isAutoFinishOn() && !gProgramManager.isRunning() && gPointsEntered >= gPointsNeeded)
+    if (isAutoFinishOn() && !gProgramManager.isRunning() && gPointsEntered >= gMeasurement.pointsNeeded)
         beginAgainAfter(finishProbedMeasurement());
 }
 
@@ -413,26 +414,26 @@ bool runNistTest()
 
 void UndoProbedPoint::undo()
 {
-    if (gConstructionSelect || gPointsEntered < 1)
+    if (gMeasurement.constructionSelect || gPointsEntered < 1)
         return;
     --gPointsEntered;
     mainScreen().repaintPointCount();
     ProbedPt last;
-    if (gMeasurePoints.isValid())
-        gMeasurePoints->takeLastPoint(last);
+    if (gMeasurement.points.isValid())
+        gMeasurement.points->takeLastPoint(last);
 }
 
 void UndoCancelProbedPoint::undo()
 {
-    if (gConstructionSelect)
+    if (gMeasurement.constructionSelect)
         return;
-    if (gPointsEntered == 0 && !gMeasurePoints.isValid()) {
-        gMeasurePoints = new (std::nothrow) ProbedPointList;
+    if (gPointsEntered == 0 && !gMeasurement.points.isValid()) {
+        gMeasurement.points = new (std::nothrow) ProbedPointList;
         if (gMeasuredFeature.isValid())
-            gMeasuredFeature->setProbedPointList(gMeasurePoints);
+            gMeasuredFeature->setProbedPointList(gMeasurement.points);
     }
-    if (gMeasurePoints.isValid())
-        gMeasurePoints->addPoint(mPoint);
+    if (gMeasurement.points.isValid())
+        gMeasurement.points->addPoint(mPoint);
     ++gPointsEntered;
     mainScreen().repaintPointCount();
 }

@@ -36,7 +36,7 @@ void showWarning(const char* key) { showMessageBox(currentText(key), 0, 0, 10, n
 ProgramStepMeasure::ProgramStepMeasure() = default;
 
 ProgramStepMeasure::ProgramStepMeasure(const CountPtr<Feature>& feature)
-    : mFeatPtr(feature), mViewMode(gUnitState.viewMode)
+    : mFeatPtr(feature), mViewMode(gUnitState.viewMode())
 {
     mType = String(feature.isValid() && feature->getFeatureCount() > 0 ? kConstructed : kProbed);
     video().crosshairState(mMode, mColor);

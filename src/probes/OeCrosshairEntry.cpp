@@ -212,7 +212,7 @@ void crosshairAutoEnterTick(bool active)
         entry.mArmed = false;
         return;
     }
-    if (!entry.mArmed || !isMeasuring() || gConstructionSelect || !canTakeMorePoints()) {
+    if (!entry.mArmed || !isMeasuring() || gMeasurement.constructionSelect || !canTakeMorePoints()) {
         reset();
         return;
     }

@@ -148,7 +148,7 @@ void OpticalEdgeState::continueAutoCircle()
 
 void OpticalEdgeState::centreFromPoints(bool fitted)
 {
-    const CountPtr<ProbedPointList> points = gMeasurePoints;
+    const CountPtr<ProbedPointList> points = gMeasurement.points;
     if (!points.isValid())
         return;
     PosVec centre;

@@ -119,7 +119,7 @@ void ProgramCursor::move(int32_t direction)
     if (stepAt(steps, mCurrent, step))
         step->load();
     ParamList arguments;
-    arguments.setLong(0, gUnitState.measuring ? 0 : 1);
+    arguments.setLong(0, gUnitState.measuring() ? 0 : 1);
     EVT_SetEventName("Show FL Event", arguments);
 }
 

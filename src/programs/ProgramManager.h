@@ -35,10 +35,10 @@ class ManagerState {
 public:
     ManagerState& operator=(ProgramState state)
     {
-        gUnitState.program = state;
+        UnitState::setProgram(ProgramStateKey(), state);
         return *this;
     }
-    operator ProgramState() const { return gUnitState.program; }
+    operator ProgramState() const { return gUnitState.program(); }
 };
 enum ProgramRecordMode : int32_t { kRecordNew = 0, kRecordInsert = 1, kRecordAppend = 2, kRecordRebuild = 3 };
 

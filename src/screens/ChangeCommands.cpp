@@ -30,7 +30,7 @@ CountPtr<Control> gRetiredPopup;
 
 void dismissPopup()
 {
-    gAutoDroEnabled = true;
+    ScreenState::setAutoDroEnabled(true);
     gRetiredPopup = gChangePopup;
     gChangePopup = nullptr;
     if (gRetiredPopup.isValid() && gDesktop.isValid() && gDesktop->hasChild(gRetiredPopup)) {
@@ -71,7 +71,7 @@ private:
     void noticeClosed()
     {
         if (!gDesktop.isValid() || !gDesktop->hasChild(this)) {
-            gAutoDroEnabled = true;
+            ScreenState::setAutoDroEnabled(true);
             if (gChangePopup.isValid() && &*gChangePopup == this) {
                 gRetiredPopup = gChangePopup;
                 gChangePopup = nullptr;
@@ -100,7 +100,7 @@ void openPopup(const Array<int32_t>& candidates, int32_t currentCandidate, Array
     if (gChangePopup.isValid())
         dismissPopup();
     playSound(1);
-    gAutoDroEnabled = false;
+    ScreenState::setAutoDroEnabled(false);
     if (combined)
         gChangePopup = new ChangePopup<ComboButtonSelectionWindow>(
             candidates, currentCandidate, "Change Magic Type Button", options, currentOption, optionCommand);

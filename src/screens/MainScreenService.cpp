@@ -25,7 +25,7 @@ public:
         if (MainWindow* window = mainWindow())
             window->setViewMode(mode, flag);
         else
-            gViewMode = mode;
+            ScreenState::setViewMode(mode);
     }
     void beginMeasurementEvent(ParamList& arguments) override
     {

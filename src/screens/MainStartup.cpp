@@ -47,10 +47,6 @@ constexpr int32_t kMessageWidth = 400;
 constexpr int32_t kMessageHeight = 170;
 constexpr int32_t kEditTypeLinear = 10;
 
-// Cleared by the first status step, before any of its windows opens, so that the status steps
-// of their modal loops do not repeat the one-time checks.
-bool& gFirstStatusStep = gUnitState.mainStartupPending;
-
 // The desktop's input handlers; a later start in the same process replaces them.
 int32_t gTouchHandlerId = 0;
 int32_t gKeypadHandlerId = 0;
@@ -143,7 +139,7 @@ int32_t startTarvoEvent(ParamList&, ParamList&)
     gMainWindow = CountPtr<Control>(new (std::nothrow) MainWindow);
     if (gDesktop.isValid() && gMainWindow.isValid())
         gDesktop->addChild(gMainWindow);
-    gUnitState.mainScreensBuilt = gMainWindow.isValid();
+    ScreenState::setMainScreensBuilt(gMainWindow.isValid());
     machine().initializeCnc();
     // Only now is it known whether a CNC board is present: a CNC unit keeps port 0 for the host PC.
     if (gSystemConfig.isMitutoyoSerialAvailable())
@@ -168,8 +164,10 @@ void systemStatusStep()
         return;
     serial().serviceSerialPorts();
     serviceBoard();
-    if (gFirstStatusStep) {
-        gFirstStatusStep = false;
+    // Cleared before any of the first step's windows opens, so that the status steps of their
+    // modal loops do not repeat the one-time checks.
+    if (gUnitState.mainStartupPending()) {
+        ScreenState::setMainStartupPending(false);
         runStartupChecks();
     }
     serviceAxisMotion();
@@ -228,10 +226,10 @@ int32_t refMarksCompleteEvent(ParamList&, ParamList&)
 void resetMainStartup()
 {
     gMainStarted = false;
-    gUnitState.mainScreensBuilt = false;
-    gFirstStatusStep = true;
+    ScreenState::setMainScreensBuilt(false);
+    ScreenState::setMainStartupPending(true);
 }
 
-bool isMainStartupPending() { return gFirstStatusStep; }
+bool isMainStartupPending() { return gUnitState.mainStartupPending(); }
 
-void setMainStartupPending(bool pending) { gFirstStatusStep = pending; }
+void setMainStartupPending(bool pending) { ScreenState::setMainStartupPending(pending); }

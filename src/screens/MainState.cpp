@@ -10,8 +10,8 @@
 #include "ui/PaintScheduler.h"
 
 bool gMainStarted = false;
-bool& gSetupActive = gUnitState.setupActive;
-bool& gAutoDroEnabled = gUnitState.autoDroEnabled;
+const bool& gSetupActive = gUnitState.setupActiveRef();
+const bool& gAutoDroEnabled = gUnitState.autoDroEnabledRef();
 
 namespace {
 
@@ -64,12 +64,12 @@ void repaintPartial()
 
 void showMainScreen()
 {
-    gSetupActive = false;
+    ScreenState::setSetupActive(false);
     if (gDesktop.isValid()) {
         gDesktop->removeAllChildren();
         if (gMainWindow.isValid())
             gDesktop->addChild(gMainWindow);
     }
     gPaintScheduler.requestPaint();
-    gMeasuring = false;
+    gMeasurement.setMeasuring(false);
 }

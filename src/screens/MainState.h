@@ -12,9 +12,20 @@
 // nothing before the screens exist.
 extern bool gMainStarted;
 // The setup centre covers the main screen.
-extern bool& gSetupActive;  // gUnitState.setupActive
+extern const bool& gSetupActive;  // gUnitState.setupActive
 // Stage movement may switch the screen to the DRO; cleared while a popup is open.
-extern bool& gAutoDroEnabled;  // gUnitState.autoDroEnabled
+extern const bool& gAutoDroEnabled;  // gUnitState.autoDroEnabled
+
+// The screens' writes of their fields of gUnitState. The setup centre sets the cover as it
+// enters and leaves; showing the main screen clears it.
+class ScreenState {
+public:
+    static void setSetupActive(bool on) { UnitState::setSetupActive(ScreensKey(), on); }
+    static void setViewMode(int32_t mode) { UnitState::setViewMode(ScreensKey(), mode); }
+    static void setMainScreensBuilt(bool built) { UnitState::setMainScreensBuilt(ScreensKey(), built); }
+    static void setMainStartupPending(bool pending) { UnitState::setMainStartupPending(ScreensKey(), pending); }
+    static void setAutoDroEnabled(bool on) { UnitState::setAutoDroEnabled(ScreensKey(), on); }
+};
 
 // Marks the window of that id, found depth first from the desktop, dirty; absent: nothing.
 void markWindowDirty(int16_t id);

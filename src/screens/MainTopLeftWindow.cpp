@@ -104,14 +104,15 @@ String MainDroTitleWindow::promptText(int32_t& fontSize)
         }
         if (gGuidePositions.isActive())
             return guideProgressPrompt(feature);
-        if (gConstructionSelect)
+        if (gMeasurement.constructionSelect)
             return textOf(feature.getConstructPrompt());
-        if (gCreateMode) {
-            const CountPtr<String>& prompt = gRepeatMeasurement ? gCreateTitlePlural : gCreateTitle;
+        if (gMeasurement.createMode) {
+            const CountPtr<String>& prompt =
+                gMeasurement.repeat ? gMeasurement.createTitlePlural : gMeasurement.createTitle;
             if (prompt.isValid() && prompt->length() > 0)
                 return *prompt;
         }
-        if (gRepeatMeasurement)
+        if (gMeasurement.repeat)
             return textOf(feature.getProbeAllPrompt());
         if (isMeasuringAngle())
             return feature.getLegCount() != 0 ? currentText("ProbeAngle2") : textOf(feature.getProbePrompt());

@@ -32,7 +32,7 @@
 
 CountPtr<Control> gMainWindow;
 CountPtr<Control> gSetupFrame;
-int32_t& gViewMode = gUnitState.viewMode;
+const int32_t& gViewMode = gUnitState.viewModeRef();
 
 MainWindow* mainWindow() { return gMainWindow.isValid() ? static_cast<MainWindow*>(&*gMainWindow) : nullptr; }
 
@@ -302,10 +302,10 @@ void MainWindow::setViewMode(int32_t mode, bool selectMeasureTab)
             }
         }
     }
-    gViewMode = mode;
+    ScreenState::setViewMode(mode);
     MainViewStandIn::sViewMode = mode;
 
-    mModeWord = mode * 256 + (gMeasuring ? 2 : 0) + (gCreateMode ? 1 : 0);
+    mModeWord = mode * 256 + (gMeasuring ? 2 : 0) + (gMeasurement.createMode ? 1 : 0);
     if (ved && archive().isImageFeatureShown())
         mModeWord += 4;
     if (mLeftSideWindow.isValid())

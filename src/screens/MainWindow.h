@@ -108,4 +108,4 @@ MainWindow* mainWindow();
 // The setup frame: made at start-up, shown by the setup centre.
 extern CountPtr<Control> gSetupFrame;
 // The main window's view mode; 0 before the first switch.
-extern int32_t& gViewMode;  // gUnitState.viewMode
+extern const int32_t& gViewMode;  // gUnitState.viewMode

@@ -91,7 +91,7 @@ int32_t newPartCommand(ParamList&, ParamList&, ParamList&)
         window->selectTab(0);
         window->setViewMode(restingViewMode(), 0);
     } else {
-        gViewMode = restingViewMode();
+        ScreenState::setViewMode(restingViewMode());
     }
     if (gFeatureList.isValid())
         gFeatureList->clear();

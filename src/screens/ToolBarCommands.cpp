@@ -447,7 +447,7 @@ void measuringAction(int16_t id)
         return;
     case 7:
         if (!skewOrLevel) {
-            gRepeatMeasurement = true;
+            gMeasurement.repeat = true;
             repaintTitle();
         }
         return;
@@ -710,7 +710,7 @@ bool startNewPartViaLevel()
     if (MainWindow* window = mainWindow())
         window->setViewMode(restingViewMode(), 0);
     else
-        gViewMode = restingViewMode();
+        ScreenState::setViewMode(restingViewMode());
     if (gFeatureList.isValid())
         gFeatureList->clear();
     gMeasuredFeature = CountPtr<Feature>();

@@ -55,7 +55,7 @@ void switchView(int32_t mode, int32_t tabFlag)
     if (MainWindow* window = mainWindow())
         window->setViewMode(mode, tabFlag);
     else
-        gViewMode = mode;
+        ScreenState::setViewMode(mode);
 }
 
 bool isProgramTabEditing()
@@ -77,20 +77,20 @@ int32_t beginMeasurementEvent(ParamList& arguments, ParamList&)
     if (firstLong(arguments) == 0) {
         startNewPointList();
         gParentCount = 0;
-        gConstructionSelect = false;
+        gMeasurement.constructionSelect = false;
     }
     if (gFeatureList.isValid()) {
         gFeatureList->clearCur();
         gFeatureList->setDisp(false);
     }
-    gMeasuring = true;
+    gMeasurement.setMeasuring(true);
     if (gMeasuredFeature.isValid())
         getNeededPointCount(gMeasuredFeature->getType());
     const bool guided =
         gProgramManager.isRunning() && gDatum.isValid() && gDatum->allAxesZeroed() && !gSystemConfig.isVedEnabled();
     const int32_t mode = guided ? kFeatureView : restingViewMode();
     if (gSetupActive) {
-        gViewMode = mode;
+        ScreenState::setViewMode(mode);
         return 0;
     }
     switchView(mode, 0);
@@ -111,12 +111,12 @@ int32_t showFlEvent(ParamList& arguments, ParamList&)
         gFeatureList->setDprog(isProgramTabEditing());
     }
     if (firstLong(arguments) != 0)
-        gMeasuring = false;
+        gMeasurement.setMeasuring(false);
     const bool keepView = runsConstructedStep();
     const int32_t mode = gSetupSettings.isValid() ? gSetupSettings->getFeatureViewMode() : 1;
     if (gSetupActive) {
         if (!keepView)
-            gViewMode = mode;
+            ScreenState::setViewMode(mode);
         return 0;
     }
     if (!keepView)
@@ -139,10 +139,10 @@ int32_t showDroEvent(ParamList&, ParamList&)
         gFeatureList->setDisp(false);
     }
     gLastFeature = CountPtr<Feature>();
-    gMeasuring = false;
+    gMeasurement.setMeasuring(false);
     const int32_t mode = restingViewMode();
     if (gSetupActive) {
-        gViewMode = mode;
+        ScreenState::setViewMode(mode);
         return 0;
     }
     switchView(mode, 1);

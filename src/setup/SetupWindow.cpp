@@ -75,7 +75,7 @@ void enterSetup()
     if (gDesktop.isValid())
         gDesktop->removeAllChildren();
     selectRow(gSetupSelectedRow);
-    gSetupActive = true;
+    ScreenState::setSetupActive(true);
     if (gDesktop.isValid() && gSetupFrame.isValid()) {
         gDesktop->addChild(gSetupFrame);
         ScrContext context;
@@ -304,7 +304,7 @@ int32_t SetupWindow::leaveSetup()
         gSetupCurrentItem = 0;
         gSetupSelectedRow = kFirstRow;
     }
-    gSetupActive = false;
+    ScreenState::setSetupActive(false);
     sramSave();
     // An edge tool left on a magnification calibrated away goes back to the crosshair.
     vedCheckMagnification();
@@ -340,6 +340,6 @@ void forgetSetupCentre()
     gSetupTopItem = 0;
     gSetupPaintedTop = 0;
     gSetupSelectedRow = SetupWindow::kFirstRow;
-    gSetupActive = false;
+    ScreenState::setSetupActive(false);
     gSetupLeaveAllowed = false;
 }

@@ -25,6 +25,12 @@
 #include "tarvo/Wiring.h"
 #include "ui/DesktopWindow.h"
 
+// The end of a run leaves the unit state as at power-on.
+class RunEnd {
+public:
+    static void switchOn() { UnitState::switchOn(SwitchOnKey()); }
+};
+
 namespace {
 
 constexpr const char* kSourcePath = "tarvo/tarvo";
@@ -38,7 +44,7 @@ void forgetRun()
     gDesktop = nullptr;
     clearTitleMessages();
     resetMainStartup();
-    gUnitState = UnitState();
+    RunEnd::switchOn();
     clearUndo();
     gProgramStore.resetStore();
     gProgramControl.resetRun();

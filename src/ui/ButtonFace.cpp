@@ -269,7 +269,7 @@ void TextButtonIcon::setText(const String& text)
 {
     String old(mLabel);
     mLabel = text;
-    if (isHidden() || gUnitState.mainStartupPending || text == old)
+    if (isHidden() || gUnitState.mainStartupPending() || text == old)
         return;
     // Shown at once, without waiting for the paint scheduler.
     ScrContext context;

@@ -60,7 +60,7 @@ bool DesktopWindow::keyPress(int32_t key)
     }
     bool taken = false;
     // A box open over the running program (its question, say) takes the keys, QUIT included.
-    if (gUnitState.programRunning() && !gUnitState.modalActive) {
+    if (gUnitState.programRunning() && !gUnitState.modalActive()) {
         if (key == kKeyQuit) {
             partPrograms().stopProgram();
             taken = true;

@@ -124,7 +124,7 @@ void TextEditBox::setText(const String& text)
 {
     mPreviousText = mText;
     mText = text;
-    if (!isHidden() && !gUnitState.mainStartupPending && mText != mPreviousText)
+    if (!isHidden() && !gUnitState.mainStartupPending() && mText != mPreviousText)
         paint(mContext, getOriginX(), getOriginY(), 0);
 }
 

@@ -90,7 +90,7 @@ void TextField::storeText(const String& text)
 {
     String old(mText);
     mText = text;
-    if (isHidden() || gUnitState.mainStartupPending || mText == old)
+    if (isHidden() || gUnitState.mainStartupPending() || mText == old)
         return;
     // Shown at once: typing redraws only this rectangle, without the paint scheduler.
     paint(mContext, getOriginX(), getOriginY(), 0);

@@ -2,12 +2,18 @@
 
 #include "ui/UiLinks.h"
 
-bool& gModalActive = gUnitState.modalActive;
+const bool& gModalActive = gUnitState.modalActiveRef();
 int32_t gModalDepth = 0;
+
+// The toolkit's only write of gUnitState.modalActive.
+class ModalState {
+public:
+    static void set(bool on) { UnitState::setModalActive(ModalKey(), on); }
+};
 
 void enterModal()
 {
-    gModalActive = true;
+    ModalState::set(true);
     ++gModalDepth;
 }
 
@@ -16,7 +22,7 @@ void leaveModal()
     if (gModalDepth <= 0)
         return;
     if (--gModalDepth == 0)
-        gModalActive = false;
+        ModalState::set(false);
 }
 
 Window::Window() = default;

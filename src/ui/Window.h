@@ -80,7 +80,7 @@ protected:
 // The modal state shared by modal windows and pads that behave modally: whether one is open and
 // how many. The "Paint" handler does not clear the screen while one is open.
 // gUnitState.modalActive under the toolkit's name.
-extern bool& gModalActive;
+extern const bool& gModalActive;
 extern int32_t gModalDepth;
 
 void enterModal();

@@ -61,7 +61,7 @@ double foldToAcuteAngle(double a)
 bool fitMeasuredLine(HalvaneLine& out)
 {
     MathLine line;
-    if (!gMeasurePoints.isValid() || FitLine(Projection(Projection::kXY), line, gMeasurePoints) != 0)
+    if (!gMeasurement.points.isValid() || FitLine(Projection(Projection::kXY), line, gMeasurement.points) != 0)
         return false;
     line.getStart(out.start);
     line.getEnd(out.end);
@@ -139,7 +139,7 @@ bool HalvaneCalibration::fitPair(HalvaneLine& line, bool second, double& distanc
 {
     if (!fitMeasuredLine(line))
         return false;
-    const CountPtr<ProbedPointList> points = gMeasurePoints;
+    const CountPtr<ProbedPointList> points = gMeasurement.points;
     startNewPointList();
     if (!second)
         return true;

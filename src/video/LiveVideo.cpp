@@ -376,7 +376,7 @@ void VideoProbeTix::dwellAtCrosshair()
 
 void VideoProbeTix::tickCrosshairMode()
 {
-    if (gTargetPlaybackActive)
+    if (gPlayback.active)
         TargetPlaybackTick();
     // A running program enters no crosshair point before the stage has moved.
     if (!gProgramManager.isRunning() || stageMovedInProgram())
@@ -388,20 +388,20 @@ void VideoProbeTix::tickCrosshairMode()
 
 void VideoProbeTix::autoEnterCrosshair()
 {
-    if (gTargetPlaybackActive)
+    if (gPlayback.active)
         TargetPlaybackTick();
     dwellAtCrosshair();
     sampleEdgeQuality();
     redrawPointMarkers();
     if (mToolMode <= kMultiEdge && isVideoShown())
-        drawMode(mToolMode, false, mToolMode == kMultiEdge && !gTargetPlaybackActive);
+        drawMode(mToolMode, false, mToolMode == kMultiEdge && !gPlayback.active);
 }
 
 void VideoProbeTix::tick(bool active)
 {
     if (!active) {
         mEdgeValid = false;
-        if (!gTargetPlaybackActive && isEdgeMode(mToolMode))
+        if (!gPlayback.active && isEdgeMode(mToolMode))
             captureEdge();
         return;
     }
@@ -418,7 +418,7 @@ void VideoProbeTix::tick(bool active)
         break;
     case kSingleEdge:
     case kHalvaneCal: {
-        if (mToolMode == kSingleEdge && gTargetPlaybackActive)
+        if (mToolMode == kSingleEdge && gPlayback.active)
             TargetPlaybackTick();
         const bool found = trackEdge();
         if (isVideoShown())
@@ -427,14 +427,14 @@ void VideoProbeTix::tick(bool active)
     }
     case kMultiEdge: {
         // A playback searches its targets' edges itself.
-        if (gTargetPlaybackActive) {
+        if (gPlayback.active) {
             TargetPlaybackTick();
             redrawPointMarkers();
             mEdgeValid = false;
             break;
         }
         const bool found = trackEdge();
-        if (isVideoShown() && !gTargetPlaybackActive)
+        if (isVideoShown() && !gPlayback.active)
             drawMode(mToolMode, false, found);
         break;
     }
@@ -485,7 +485,7 @@ void VideoProbeTix::enterPoint(VideoEdgePoint& record)
     } else if (mToolMode == kSingleEdge) {
         enterEdgePoint(record);
         redrawPointMarkers();
-    } else if (mToolMode == kMultiEdge && gTargetPlaybackActive) {
+    } else if (mToolMode == kMultiEdge && gPlayback.active) {
         TargetEntryOnEnter();
     } else if (mToolMode == kMultiEdge) {
         const bool entered = enterEdgePoint(record);

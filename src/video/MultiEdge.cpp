@@ -26,16 +26,7 @@
 #include <cstdio>
 #include <new>
 
-DeQueue<Target> gTargets;
-Stack<TargetEdge> gPendingTargetEdges;
-EdgeGradient gTargetSignature;
-double gTargetZ = 0.0;
-int32_t gExpectedPointCount = 0;
-int32_t gSavedToolMode = 0;
-CountPtr<ProbedPointList> gRemainingTargetPoints;
-bool gTargetPlaybackActive = false;
-bool gTargetGuidanceOnly = false;
-bool gTargetNotReached = false;
+TargetPlayback gPlayback;
 
 namespace {
 
@@ -325,7 +316,7 @@ void driveToTarget(const Target& t)
 void guideToTarget()
 {
     Target t;
-    if (!gTargets.getPos(gTargets.firstPos(), t))
+    if (!gPlayback.targets.getPos(gPlayback.targets.firstPos(), t))
         return;
     double offset[2], direction[2], distance = 0.0;
     targetScreenOffset(t, offset, direction, distance);
@@ -362,7 +353,7 @@ void enterCrosshairPoint(int32_t id)
 bool findAndEnterEdge(const double (&pixel)[2], const double (&direction)[2], EdgeSearchBuffer& buffer, int32_t id)
 {
     VideoEdgePoint record;
-    if (!FindEdge(pixel[0], pixel[1], direction, gTargetSignature, record, buffer))
+    if (!FindEdge(pixel[0], pixel[1], direction, gPlayback.signature, record, buffer))
         return false;
     record.id = id;
     return enterImageEdge(record, false);
@@ -370,18 +361,18 @@ bool findAndEnterEdge(const double (&pixel)[2], const double (&direction)[2], Ed
 
 void setTheThreeFlags()
 {
-    gTargetNotReached = true;
-    gTargetPlaybackActive = true;
-    gTargetGuidanceOnly = true;
+    gPlayback.notReached = true;
+    gPlayback.active = true;
+    gPlayback.guidanceOnly = true;
 }
 
 void pendingEdgesToTargets()
 {
-    gTargets.removeAll();
+    gPlayback.targets.removeAll();
     TargetEdge e;
-    while (gPendingTargetEdges.pop(e))
-        gTargets.append(targetOf(e));
-    sortTargetsNearest(gTargets, crosshairPart());
+    while (gPlayback.pendingEdges.pop(e))
+        gPlayback.targets.append(targetOf(e));
+    sortTargetsNearest(gPlayback.targets, crosshairPart());
     setCrosshairMode(kSingleEdge, true);
     setTheThreeFlags();
     repaintPointCount();
@@ -390,20 +381,20 @@ void pendingEdgesToTargets()
 
 void targetFinishCheck(bool regroup)
 {
-    if (!gMeasurePoints.isValid() || !isMeasuring())
+    if (!gMeasurement.points.isValid() || !isMeasuring())
         return;
     const int32_t entered = gPointsEntered;
-    if (entered >= gExpectedPointCount)
+    if (entered >= gPlayback.expectedPointCount)
         return;
-    const int32_t needed = getAcceptedPointCount(gExpectedPointCount);
+    const int32_t needed = getAcceptedPointCount(gPlayback.expectedPointCount);
     if (gProgramManager.isRunning() && entered >= needed) {
         finishMeasurement(true);
         return;
     }
-    if (!regroup || gPendingTargetEdges.count() == 0)
+    if (!regroup || gPlayback.pendingEdges.count() == 0)
         return;
     pendingEdgesToTargets();
-    const int32_t missing = gExpectedPointCount - entered;
+    const int32_t missing = gPlayback.expectedPointCount - entered;
     String text = currentText(entered < needed ? (missing == 1 ? "TargetFail1" : "TargetFail2")
                                                : (missing == 1 ? "TargetWarn1" : "TargetWarn2"));
     if (missing > 1) {
@@ -422,7 +413,7 @@ void processTargetGroup(const Target& t)
     int32_t entered = 0;
     for (auto* p = t.edges.firstPos(); p != nullptr; p = t.edges.nextPos(p)) {
         const TargetEdge& e = p->mData;
-        const PosVec part(e.position.x(), e.position.y(), gTargetZ);
+        const PosVec part(e.position.x(), e.position.y(), gPlayback.z);
         const UnitVec dir(e.direction[0], e.direction[1], e.direction[2]);
         Vec3 offset;
         UnitVec imageDir;
@@ -439,15 +430,15 @@ void processTargetGroup(const Target& t)
         if (found)
             ++entered;
         else
-            gPendingTargetEdges.push(e);
+            gPlayback.pendingEdges.push(e);
     }
     if (entered > 0 && isMeasuring())
         playSound(3);
     redrawPointMarkers();
     repaintPointCount();
     Target done;
-    gTargets.popFront(done);
-    if (gTargets.count() == 0) {
+    gPlayback.targets.popFront(done);
+    if (gPlayback.targets.count() == 0) {
         vedClearPendingMarks();
         targetFinishCheck(true);
     }
@@ -459,7 +450,7 @@ bool startEdgePlayback(const CountPtr<ProbedPointList>& list, bool nearest)
     forEachTaughtPoint(list, [&](const ProbedPt& point) {
         edges.append(edgeOf(point));
         for (int32_t i = 0; i < 5; ++i)
-            gTargetSignature.g[i] = point.getGrad(i);
+            gPlayback.signature.g[i] = point.getGrad(i);
     });
     const int32_t count = edges.count();
     if (nearest)
@@ -469,16 +460,16 @@ bool startEdgePlayback(const CountPtr<ProbedPointList>& list, bool nearest)
     StartTargetPlayback(count, true);
     if (toolMode() == kSingleEdge)
         setCrosshairMode(kMultiEdge, true);
-    gOtLog << "targets=" << gTargets.count() << '\n';
+    gOtLog << "targets=" << gPlayback.targets.count() << '\n';
     return true;
 }
 
 bool startCrosshairPlayback(const CountPtr<ProbedPointList>& list)
 {
-    gTargets.removeAll();
-    forEachTaughtPoint(list, [](const ProbedPt& point) { gTargets.append(targetOf(edgeOf(point))); });
-    const int32_t count = gTargets.count();
-    sortTargetsNearest(gTargets, crosshairPart());
+    gPlayback.targets.removeAll();
+    forEachTaughtPoint(list, [](const ProbedPt& point) { gPlayback.targets.append(targetOf(edgeOf(point))); });
+    const int32_t count = gPlayback.targets.count();
+    sortTargetsNearest(gPlayback.targets, crosshairPart());
     if (toolMode() == kMultiEdge)
         setCrosshairMode(kSingleEdge, true);
     if (isRunningHeightMeasurement() && gProgramRun.canMove(false)) {
@@ -488,16 +479,16 @@ bool startCrosshairPlayback(const CountPtr<ProbedPointList>& list)
         return true;
     }
     setTheThreeFlags();
-    gExpectedPointCount = count;
-    gPendingTargetEdges.removeAll();
+    gPlayback.expectedPointCount = count;
+    gPlayback.pendingEdges.removeAll();
     return true;
 }
 
 void toCrosshairTargets()
 {
-    for (auto* t = gTargets.firstPos(); t != nullptr; t = gTargets.nextPos(t))
+    for (auto* t = gPlayback.targets.firstPos(); t != nullptr; t = gPlayback.targets.nextPos(t))
         for (auto* e = t->mData.edges.firstPos(); e != nullptr; e = t->mData.edges.nextPos(e))
-            gPendingTargetEdges.push(e->mData);
+            gPlayback.pendingEdges.push(e->mData);
     pendingEdgesToTargets();
 }
 
@@ -507,7 +498,7 @@ void toEdgeGroups()
     Target t;
     PosVec last;
     int32_t taken = 0;
-    while (gTargets.popFront(t)) {
+    while (gPlayback.targets.popFront(t)) {
         last = t.position;
         TargetEdge e;
         if (!t.edges.popFront(e))
@@ -515,11 +506,12 @@ void toEdgeGroups()
         edges.prepend(e);
         ++taken;
     }
-    const int32_t entered = gMeasurePoints.isValid() ? gPointsEntered : 0;
+    const int32_t entered = gMeasurement.points.isValid() ? gPointsEntered : 0;
     BuildTargetGroups(edges);
     vedClearPendingMarks();
     StartTargetPlayback(entered + taken, false);
-    gOtLog << "targets=" << gTargets.count() << "  first=" << last.x() << "," << last.y() << "," << last.z() << '\n';
+    gOtLog << "targets=" << gPlayback.targets.count() << "  first=" << last.x() << "," << last.y() << "," << last.z()
+           << '\n';
 }
 
 bool anyPoints(int32_t minimum) { return gPointsEntered >= minimum; }
@@ -546,7 +538,7 @@ bool StartPlaybackMode(const CountPtr<ProbedPointList>& points, int32_t firstCou
         return false;
     }
     CountPtr<ProbedPointList> first;
-    gRemainingTargetPoints = new (std::nothrow) ProbedPointList;
+    gPlayback.remainingPoints = new (std::nothrow) ProbedPointList;
     if (firstCount < 1) {
         first = points;
     } else {
@@ -557,13 +549,14 @@ bool StartPlaybackMode(const CountPtr<ProbedPointList>& points, int32_t firstCou
             if (i < firstCount) {
                 if (first.isValid())
                     first->addPoint(point);
-            } else if (gRemainingTargetPoints.isValid()) {
-                gRemainingTargetPoints->addPoint(point);
+            } else if (gPlayback.remainingPoints.isValid()) {
+                gPlayback.remainingPoints->addPoint(point);
             }
         }
     }
-    gSavedToolMode = toolMode();
-    const bool edge = isEdgeTool(gSavedToolMode) && !isRunningHeightMeasurement() && !isMeasuringImageFeature();
+    gPlayback.savedToolMode = toolMode();
+    const bool edge =
+        isEdgeTool(gPlayback.savedToolMode) && !isRunningHeightMeasurement() && !isMeasuringImageFeature();
     if (!edge || forceCrosshair)
         return startCrosshairPlayback(first);
     return startEdgePlayback(first, isPlaybackTargetType());
@@ -572,15 +565,15 @@ bool StartPlaybackMode(const CountPtr<ProbedPointList>& points, int32_t firstCou
 void PlayRemainingTargets()
 {
     // Nothing held back: no playback of no targets.
-    if (!gRemainingTargetPoints.isValid() || gRemainingTargetPoints->count() == 0) {
-        gRemainingTargetPoints = CountPtr<ProbedPointList>();
+    if (!gPlayback.remainingPoints.isValid() || gPlayback.remainingPoints->count() == 0) {
+        gPlayback.remainingPoints = CountPtr<ProbedPointList>();
         return;
     }
     if (isEdgeTool(toolMode()))
-        startEdgePlayback(gRemainingTargetPoints, isPlaybackTargetType());
+        startEdgePlayback(gPlayback.remainingPoints, isPlaybackTargetType());
     else
-        startCrosshairPlayback(gRemainingTargetPoints);
-    gRemainingTargetPoints = CountPtr<ProbedPointList>();
+        startCrosshairPlayback(gPlayback.remainingPoints);
+    gPlayback.remainingPoints = CountPtr<ProbedPointList>();
 }
 
 void StartPlaybackModePos(const PosVec& position)
@@ -591,10 +584,10 @@ void StartPlaybackModePos(const PosVec& position)
     }
     TargetEdge edge;
     edge.position = position;
-    gTargets.removeAll();
-    gTargets.append(targetOf(edge));
-    gSavedToolMode = toolMode();
-    if (gSavedToolMode == kMultiEdge)
+    gPlayback.targets.removeAll();
+    gPlayback.targets.append(targetOf(edge));
+    gPlayback.savedToolMode = toolMode();
+    if (gPlayback.savedToolMode == kMultiEdge)
         setCrosshairMode(kSingleEdge, true);
     setTheThreeFlags();
 }
@@ -602,13 +595,13 @@ void StartPlaybackModePos(const PosVec& position)
 void StartTargetPlayback(int32_t expectedCount, bool saveToolMode)
 {
     if (saveToolMode)
-        gSavedToolMode = toolMode();
+        gPlayback.savedToolMode = toolMode();
     gVideoProbe.eraseToolGraphics(toolMode());
-    gTargetNotReached = true;
-    gTargetPlaybackActive = true;
-    gTargetGuidanceOnly = false;
-    gExpectedPointCount = expectedCount;
-    gPendingTargetEdges.removeAll();
+    gPlayback.notReached = true;
+    gPlayback.active = true;
+    gPlayback.guidanceOnly = false;
+    gPlayback.expectedPointCount = expectedCount;
+    gPlayback.pendingEdges.removeAll();
     gVideoAutoEnter.reset();
     clearTargetSnapshots();
 }
@@ -616,7 +609,7 @@ void StartTargetPlayback(int32_t expectedCount, bool saveToolMode)
 void BuildTargetGroups(DeQueue<TargetEdge>& edges)
 {
     gOtLog << "BuildTargetGroups\n";
-    gTargets.removeAll();
+    gPlayback.targets.removeAll();
     PosVec from = crosshairPart();
     double w = 0.0, h = 0.0, ox = 0.0, oy = 0.0;
     searchFieldAndOffset(w, h, ox, oy);
@@ -625,20 +618,20 @@ void BuildTargetGroups(DeQueue<TargetEdge>& edges)
         Target t = groupFrom(e, edges, w, h, false);
         from = t.position;
         shiftTargetIntoView(t, t.position, w, h, ox, oy);
-        gTargets.append(t);
+        gPlayback.targets.append(t);
     }
 }
 
 void BuildTargetGroupsInOrder(DeQueue<TargetEdge>& edges)
 {
-    gTargets.removeAll();
+    gPlayback.targets.removeAll();
     double w = 0.0, h = 0.0, ox = 0.0, oy = 0.0;
     searchFieldAndOffset(w, h, ox, oy);
     TargetEdge e;
     while (edges.popFront(e)) {
         Target t = groupFrom(e, edges, w, h, true);
         t.position = PosVec(t.position.x() - ox, t.position.y() + oy, t.position.z());
-        gTargets.append(t);
+        gPlayback.targets.append(t);
     }
 }
 
@@ -698,12 +691,12 @@ void RemoveMatchedEdges(DeQueue<TargetEdge>& edges, const ProbedPtIterator& poin
 
 void TargetPlaybackTick()
 {
-    if (gTargetGuidanceOnly) {
+    if (gPlayback.guidanceOnly) {
         guideToTarget();
         return;
     }
     Target t;
-    if (!gTargets.getPos(gTargets.firstPos(), t))
+    if (!gPlayback.targets.getPos(gPlayback.targets.firstPos(), t))
         return;
     driveToTarget(t);
     double offset[2], direction[2], distance = 0.0;
@@ -711,7 +704,7 @@ void TargetPlaybackTick()
     if (distance >= kTargetNearPixels) {
         drawTargetMarker(offset, gVideoDraw.colour(VideoDraw::kRed));
         drawGuideArrow(direction, distance);
-        gTargetNotReached = true;
+        gPlayback.notReached = true;
         gVideoAutoEnter.dwellEdge(kFarDwellMs, false);
         return;
     }
@@ -719,8 +712,8 @@ void TargetPlaybackTick()
     drawGuideArrow(direction, distance);
     if (gProgramManager.isRunning() && gProgramRun.isWaiting())
         return;
-    if (gTargetNotReached) {
-        gTargetNotReached = false;
+    if (gPlayback.notReached) {
+        gPlayback.notReached = false;
         restartSettle(offset);
         return;
     }
@@ -740,10 +733,10 @@ void TargetPlaybackTick()
 
 void TargetEntryOnEnter()
 {
-    if (gTargetGuidanceOnly || gTargetNotReached)
+    if (gPlayback.guidanceOnly || gPlayback.notReached)
         return;
     Target t;
-    if (!gTargets.getPos(gTargets.firstPos(), t))
+    if (!gPlayback.targets.getPos(gPlayback.targets.firstPos(), t))
         return;
     double offset[2], direction[2], distance = 0.0;
     targetScreenOffset(t, offset, direction, distance);
@@ -754,11 +747,11 @@ void TargetEntryOnEnter()
 void TargeEnterPoint(bool entered)
 {
     std::fputs("TargeEnterPoint\n", stdout);
-    if (gTargetPlaybackActive) {
+    if (gPlayback.active) {
         TargetEntryOnEnter();
         return;
     }
-    if (!gMeasurePoints.isValid()) {
+    if (!gMeasurement.points.isValid()) {
         std::fputs("TargeEnterPoint invalid list\n", stdout);
         if (!entered && isMeasuringCircle()) {
             std::fputs("TargeEnterPoint circle2\n", stdout);
@@ -776,17 +769,17 @@ void TargeEnterPoint(bool entered)
         break;
     case 2:
         if (entered && isMeasuringLineOrAngle())
-            completeLineTarget(gTargetZ, gTargetSignature);
+            completeLineTarget(gPlayback.z, gPlayback.signature);
         break;
     case 3:
         if (entered && isMeasuringCircle())
-            completeCircleTarget(gTargetZ, gTargetSignature);
+            completeCircleTarget(gPlayback.z, gPlayback.signature);
         else if (entered && isMeasuringArc())
-            completeArcTarget(gTargetZ, gTargetSignature);
+            completeArcTarget(gPlayback.z, gPlayback.signature);
         break;
     default:
         if (entered && isMeasuringAngle() && gPointsEntered - getMeasuredLegCount() == 2)
-            completeLineTarget(gTargetZ, gTargetSignature);
+            completeLineTarget(gPlayback.z, gPlayback.signature);
         break;
     }
     std::fflush(stdout);
@@ -795,31 +788,31 @@ void TargeEnterPoint(bool entered)
 void TargetAttemptFinish()
 {
     std::fputs("TargetAttemptFinish\n", stdout);
-    if (!gMeasurePoints.isValid())
+    if (!gMeasurement.points.isValid())
         return;
     std::printf("TargetAttemptFinish count: %d\n", static_cast<int>(gPointsEntered));
     std::fflush(stdout);
     if (isMeasuringLineOrAngle() && anyPoints(2)) {
-        if (!completeLineTarget(gTargetZ, gTargetSignature))
+        if (!completeLineTarget(gPlayback.z, gPlayback.signature))
             showTargetMessage(currentText("MultiLineFail"));
     } else if (isMeasuringCircle() && anyPoints(3)) {
-        if (!completeCircleTarget(gTargetZ, gTargetSignature))
+        if (!completeCircleTarget(gPlayback.z, gPlayback.signature))
             showTargetMessage(currentText("MultiCircleFail"));
     } else if (isMeasuringArc() && anyPoints(3)) {
-        if (!completeArcTarget(gTargetZ, gTargetSignature))
+        if (!completeArcTarget(gPlayback.z, gPlayback.signature))
             showTargetMessage(currentText("MultiArcFail"));
     }
 }
 
 bool ToggleTargetKind()
 {
-    if (!gTargetPlaybackActive)
+    if (!gPlayback.active)
         return false;
     if (!gProgramManager.isRunning()) {
-        gTargetPlaybackActive = false;
+        gPlayback.active = false;
         return false;
     }
-    if (gTargetGuidanceOnly)
+    if (gPlayback.guidanceOnly)
         toEdgeGroups();
     else
         toCrosshairTargets();
@@ -828,23 +821,23 @@ bool ToggleTargetKind()
 
 int32_t FirstTargetEdgeId()
 {
-    if (!gTargetPlaybackActive || !gTargetGuidanceOnly)
+    if (!gPlayback.active || !gPlayback.guidanceOnly)
         return 0;
     pushTargetSnapshot();
     Target t;
     TargetEdge e;
-    if (!gTargets.getPos(gTargets.firstPos(), t) || !t.edges.getPos(t.edges.firstPos(), e))
+    if (!gPlayback.targets.getPos(gPlayback.targets.firstPos(), t) || !t.edges.getPos(t.edges.firstPos(), e))
         return 0;
     return e.id;
 }
 
 void AdvanceCrosshairTarget()
 {
-    if (!gTargetPlaybackActive || !gTargetGuidanceOnly)
+    if (!gPlayback.active || !gPlayback.guidanceOnly)
         return;
     Target t;
-    gTargets.popFront(t);
-    if (gTargets.count() > 0)
+    gPlayback.targets.popFront(t);
+    if (gPlayback.targets.count() > 0)
         return;
     vedClearPendingMarks();
     targetFinishCheck(false);
@@ -852,9 +845,9 @@ void AdvanceCrosshairTarget()
 
 void vedClearPendingMarks()
 {
-    if (!gTargetPlaybackActive)
+    if (!gPlayback.active)
         return;
-    gTargetPlaybackActive = false;
+    gPlayback.active = false;
     clearTargetSnapshots();
     if (gModalRects.count() == 0) {
         if (gVideoDraw.isInsideLimits(gOverlay.marker[0], gOverlay.marker[1]))
@@ -862,12 +855,12 @@ void vedClearPendingMarks()
         eraseGuideArrow();
     }
     gVideoAutoEnter.reset();
-    setCrosshairMode(gSavedToolMode, false);
+    setCrosshairMode(gPlayback.savedToolMode, false);
 }
 
 bool IsOnGuideArrow(int32_t x, int32_t y)
 {
-    if (!gTargetPlaybackActive)
+    if (!gPlayback.active)
         return false;
     // The box between the anchor and the tip, whichever way the arrow points.
     const double ax = gOverlay.arrowAnchor[0], ay = gOverlay.arrowAnchor[1];
@@ -893,16 +886,16 @@ void targetMarkerOffset(int32_t& x, int32_t& y)
 
 void resetTargetPlayback()
 {
-    gTargets.removeAll();
-    gPendingTargetEdges.removeAll();
-    gTargetSignature = EdgeGradient();
-    gTargetZ = 0.0;
-    gExpectedPointCount = 0;
-    gSavedToolMode = 0;
-    gRemainingTargetPoints = CountPtr<ProbedPointList>();
-    gTargetPlaybackActive = false;
-    gTargetGuidanceOnly = false;
-    gTargetNotReached = false;
+    gPlayback.targets.removeAll();
+    gPlayback.pendingEdges.removeAll();
+    gPlayback.signature = EdgeGradient();
+    gPlayback.z = 0.0;
+    gPlayback.expectedPointCount = 0;
+    gPlayback.savedToolMode = 0;
+    gPlayback.remainingPoints = CountPtr<ProbedPointList>();
+    gPlayback.active = false;
+    gPlayback.guidanceOnly = false;
+    gPlayback.notReached = false;
     gOverlay = Overlay();
     clearTargetSnapshots();
     resetKeptTargetSnapshots();

@@ -33,17 +33,6 @@ struct Target {
 // The distance within which a target counts as reached, in overlay pixels.
 constexpr double kTargetNearPixels = 20.0;
 
-extern DeQueue<Target> gTargets;
-extern Stack<TargetEdge> gPendingTargetEdges;
-extern EdgeGradient gTargetSignature;
-extern double gTargetZ;
-extern int32_t gExpectedPointCount;
-extern int32_t gSavedToolMode;
-extern CountPtr<ProbedPointList> gRemainingTargetPoints;
-extern bool gTargetPlaybackActive;
-extern bool gTargetGuidanceOnly;
-extern bool gTargetNotReached;
-
 // A replayed measure step: the first firstCount points now (all below 1), the rest kept for
 // PlayRemainingTargets. False for an empty list or an uncalibrated magnification.
 bool StartPlaybackMode(const CountPtr<ProbedPointList>& points, int32_t firstCount, bool forceCrosshair);
@@ -98,8 +87,26 @@ public:
     bool mGuidanceOnly = false;
 };
 
-// Newest on top; emptied when a playback starts or ends.
-extern Stack<UndoGroup> gTargetSnapshots;
+// The target playback in progress, one object: the targets still to be reached and the edges
+// found at the current one, the edge signature and height they were recorded with, the point
+// count the measurement then expects, the tool mode to go back to, the points kept for
+// PlayRemainingTargets, whether a playback runs, whether it only guides (no edge taken) and
+// whether the stage has not reached its target yet; the snapshots of its undo, newest on top,
+// emptied when a playback starts or ends.
+struct TargetPlayback {
+    DeQueue<Target> targets;
+    Stack<TargetEdge> pendingEdges;
+    EdgeGradient signature;
+    double z = 0.0;
+    int32_t expectedPointCount = 0;
+    int32_t savedToolMode = 0;
+    CountPtr<ProbedPointList> remainingPoints;
+    bool active = false;
+    bool guidanceOnly = false;
+    bool notReached = false;
+    Stack<UndoGroup> snapshots;
+};
+extern TargetPlayback gPlayback;
 void pushTargetSnapshot();
 void clearTargetSnapshots();
 void saveTargetSnapshots(Stack<UndoGroup>& out);

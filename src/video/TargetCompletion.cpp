@@ -40,14 +40,17 @@ void gradientOf(const ProbedPt& p, EdgeGradient& out)
         out.g[i] = p.getGrad(i);
 }
 
-bool pointAt(int32_t index, ProbedPt& out) { return gMeasurePoints.isValid() && gMeasurePoints->getAt(index, out); }
+bool pointAt(int32_t index, ProbedPt& out)
+{
+    return gMeasurement.points.isValid() && gMeasurement.points->getAt(index, out);
+}
 
 // An iterator over the measurement's points.
 struct MeasuredPoints {
     MeasuredPoints()
     {
-        if (gMeasurePoints.isValid())
-            gMeasurePoints->bindIterator(it);
+        if (gMeasurement.points.isValid())
+            gMeasurement.points->bindIterator(it);
     }
     ProbedPtIterator it;
 };
@@ -73,7 +76,7 @@ void appendRadialEdge(DeQueue<TargetEdge>& edges, const double (&c)[2], double r
 template <class Generate>
 bool completeTarget(int32_t minimum, int32_t size, Generate generate)
 {
-    if (!isMeasuring() || !gMeasurePoints.isValid() || gPointsEntered < minimum)
+    if (!isMeasuring() || !gMeasurement.points.isValid() || gPointsEntered < minimum)
         return false;
     const int32_t n = std::max(size, minimum);
     if (gPointsEntered == n) {

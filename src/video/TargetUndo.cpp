@@ -10,8 +10,6 @@
 
 #include <new>
 
-Stack<UndoGroup> gTargetSnapshots;
-
 namespace {
 
 // The finished measurement's copy and the token that names it.
@@ -21,7 +19,7 @@ int32_t gKeptToken = 0;
 void takeNewestBack()
 {
     UndoGroup newest;
-    if (!gTargetSnapshots.pop(newest))
+    if (!gPlayback.snapshots.pop(newest))
         return;
     pushUndo(new (std::nothrow) UndoGroup(UndoGroup::current()));
     newest.undo();
@@ -32,50 +30,50 @@ void takeNewestBack()
 UndoGroup UndoGroup::current()
 {
     UndoGroup group;
-    group.mTargets = gTargets;
-    group.mPendingEdges = gPendingTargetEdges;
-    if (gMeasurePoints.isValid())
-        group.mPoints = *gMeasurePoints;
-    group.mGuidanceOnly = gTargetGuidanceOnly;
+    group.mTargets = gPlayback.targets;
+    group.mPendingEdges = gPlayback.pendingEdges;
+    if (gMeasurement.points.isValid())
+        group.mPoints = *gMeasurement.points;
+    group.mGuidanceOnly = gPlayback.guidanceOnly;
     return group;
 }
 
 void UndoGroup::undo()
 {
-    gTargets = mTargets;
-    gPendingTargetEdges = mPendingEdges;
-    if (!gMeasurePoints.isValid())
-        gMeasurePoints = new (std::nothrow) ProbedPointList;
-    if (gMeasurePoints.isValid()) {
-        *gMeasurePoints = mPoints;
-        gPointsEntered = gMeasurePoints->count();
+    gPlayback.targets = mTargets;
+    gPlayback.pendingEdges = mPendingEdges;
+    if (!gMeasurement.points.isValid())
+        gMeasurement.points = new (std::nothrow) ProbedPointList;
+    if (gMeasurement.points.isValid()) {
+        *gMeasurement.points = mPoints;
+        gPointsEntered = gMeasurement.points->count();
     }
-    gTargetGuidanceOnly = mGuidanceOnly;
+    gPlayback.guidanceOnly = mGuidanceOnly;
     repaintPointCount();
     gVideoProbe.eraseToolGraphics(gVideoProbe.getToolMode());
     setCrosshairMode(mGuidanceOnly ? videoTool::kSingleEdge : videoTool::kMultiEdge, true);
-    gTargetGuidanceOnly = mGuidanceOnly;
-    gTargetNotReached = true;
-    gTargetPlaybackActive = true;
+    gPlayback.guidanceOnly = mGuidanceOnly;
+    gPlayback.notReached = true;
+    gPlayback.active = true;
     gVideoAutoEnter.reset();
 }
 
 void pushTargetSnapshot()
 {
     UndoGroup group = UndoGroup::current();
-    gTargetSnapshots.push(group);
+    gPlayback.snapshots.push(group);
     pushUndo(new (std::nothrow) UndoGroup(group));
 }
 
-void clearTargetSnapshots() { gTargetSnapshots.removeAll(); }
+void clearTargetSnapshots() { gPlayback.snapshots.removeAll(); }
 
-void saveTargetSnapshots(Stack<UndoGroup>& out) { out = gTargetSnapshots; }
+void saveTargetSnapshots(Stack<UndoGroup>& out) { out = gPlayback.snapshots; }
 
 bool undoTargetStep()
 {
-    if (!gTargetPlaybackActive)
+    if (!gPlayback.active)
         return false;
-    if (gTargetSnapshots.count() == 0) {
+    if (gPlayback.snapshots.count() == 0) {
         vedClearPendingMarks();
         return false;
     }
@@ -85,8 +83,8 @@ bool undoTargetStep()
 
 void restoreTargetSnapshots(const Stack<UndoGroup>& snapshots)
 {
-    gTargetSnapshots = snapshots;
-    if (gTargetSnapshots.count() > 0)
+    gPlayback.snapshots = snapshots;
+    if (gPlayback.snapshots.count() > 0)
         takeNewestBack();
 }
 

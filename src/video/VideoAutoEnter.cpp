@@ -91,7 +91,7 @@ bool VideoAutoEnter::dwellCrosshair(uint32_t timeMs)
     const uint32_t now = deviceTickCount();
     double p[3];
     currentPosition(p);
-    if (!gDwellRunning || gConstructionSelect) {
+    if (!gDwellRunning || gMeasurement.constructionSelect) {
         setReference(p);
         gDwellStartTick = now;
         gDwellRunning = true;
@@ -131,7 +131,7 @@ bool VideoAutoEnter::dwellEdge(uint32_t timeMs, bool ready)
         gDwellRunning = false;
         return false;
     }
-    if (!mOn || !isMeasuring() || gConstructionSelect) {
+    if (!mOn || !isMeasuring() || gMeasurement.constructionSelect) {
         gDwellRunning = false;
         showIdle();
         return false;

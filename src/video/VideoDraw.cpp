@@ -587,8 +587,8 @@ void redrawPointMarkers()
 {
     if (!overlayPictureShown())
         return;
-    if (gMeasurePoints.isValid() && gMeasurePoints->count() > 0)
-        drawMarkersOver(*gMeasurePoints);
+    if (gMeasurement.points.isValid() && gMeasurement.points->count() > 0)
+        drawMarkersOver(*gMeasurement.points);
     else
         drawMarkersOver(gKeptPoints);
     gVideoAutoEnter.redraw();

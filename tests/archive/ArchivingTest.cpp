@@ -7,6 +7,7 @@
 #include "geometry/ProbedPointList.h"
 #include "geometry/ProbedPt.h"
 #include "screens/MainState.h"
+#include "support/ScopedUnitState.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ protected:
     KeepGlobal<CountPtr<FeatureList>> mKeepList{gFeatureList};
     KeepGlobal<CountPtr<Feature>> mKeepLast{gLastFeature};
     KeepGlobal<CountPtr<Feature>> mKeepMeasured{gMeasuredFeature};
-    KeepGlobal<bool> mKeepMeasuring{gMeasuring};
+    ScopedUnitState mKeepMeasuring;
 };
 
 }  // namespace
@@ -29,7 +30,7 @@ protected:
 TEST_F(ArchivingTest, theFeatureTakesOnePointAndItsImageCarriesTheFeatureData)
 {
     gVideoArchive.setKeywordFilter(true);
-    gMeasuring = true;
+    testUnit().setMeasuring(true);
     // The feature's finish reaches the archive through the links the running program installs.
     gVideoArchive.archiveFeatureImage(CountPtr<Feature>(new VideoImageFeature));
     ASSERT_EQ(gFeatureList->getCount(), 1);

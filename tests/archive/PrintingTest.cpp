@@ -13,6 +13,7 @@
 #include "hpprinter/PrintedFiles.h"
 #include "screens/MainWindow.h"
 #include "storage/TokenFile.h"
+#include "support/ScopedUnitState.h"
 
 namespace printingTest {
 
@@ -53,7 +54,7 @@ protected:
     BusRegistrationScope mBus;
     CountPtr<Control> mView;
     KeepGlobal<CountPtr<Feature>> mKeepLast{gLastFeature};
-    KeepGlobal<int32_t> mKeepView{gViewMode};
+    ScopedUnitState mKeepView;
 };
 
 TEST_F(Printing, printInTheFolderViewPrintsEachCheckedImageOnItsOwnPage)
@@ -62,7 +63,7 @@ TEST_F(Printing, printInTheFolderViewPrintsEachCheckedImageOnItsOwnPage)
         GTEST_SKIP() << "pdfinfo is not installed (scripts/deps)";
     PrintFolder folder;
     archive(3);
-    gViewMode = 6;
+    testUnit().setViewMode(6);
     gVideoArchiveImageList.setChecked(0, true);
     gVideoArchiveImageList.setChecked(2, true);
     EXPECT_TRUE(mView->keyPress(kKeyPrint));
@@ -81,7 +82,7 @@ TEST_F(Printing, withoutAnImageNothingPrints)
     PrintFolder folder;
     EXPECT_FALSE(printArchivedImage(CountPtr<VqfImage>(), true));
     archive(0);
-    gViewMode = 6;
+    testUnit().setViewMode(6);
     EXPECT_TRUE(mView->keyPress(kKeyPrint));
     EXPECT_TRUE(folder.pdfs().empty());
 }

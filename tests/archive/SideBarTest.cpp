@@ -16,6 +16,7 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "screens/MainWindow.h"
+#include "support/ScopedUnitState.h"
 #include "text/EnglishText.h"
 #include "text/TextList.h"
 
@@ -96,7 +97,7 @@ protected:
     KeepGlobal<CountPtr<Feature>> mKeepLast{gLastFeature};
     KeepGlobal<CountPtr<Feature>> mKeepMeasured{gMeasuredFeature};
     KeepGlobal<uint32_t> mKeepUsb{gUsbDriveInstalled};
-    KeepGlobal<int32_t> mKeepView{gViewMode};
+    ScopedUnitState mKeepView;
 };
 
 TEST_F(SideBar, keywordsEndAtSpacesCommasAndLineFeedsAndNarrowTheList)
@@ -185,7 +186,7 @@ TEST_F(SideBar, anImageThatAFeatureShowsSelectsThatFeatureAndMakesNone)
 TEST_F(SideBar, withoutAUsbDriveTheDriveButtonShowsNothingAndTheInternalMemoryIsShown)
 {
     archive({""});
-    gViewMode = 6;
+    testUnit().setViewMode(6);
     gUsbDriveInstalled = 1;
     gVideoArchive.selectUsbDrive();
     ASSERT_TRUE(gVideoArchive.isUsbDrive());
@@ -357,7 +358,7 @@ void drawButton(int16_t id, ScrRect rect)
 
 TEST_F(MarkupText, thePropertiesButtonPreviewsTheLineFillAndText)
 {
-    gViewMode = 0;
+    testUnit().setViewMode(0);
     // Three pixels wide, arrow at the end, no fill, line colour 5.
     const int32_t props[7] = {2, 0, 1, 1, 1, 5, 0};
     gVideoArchive.setProperties(props);
@@ -374,7 +375,7 @@ TEST_F(MarkupText, thePropertiesButtonPreviewsTheLineFillAndText)
 TEST_F(SideBar, theCopyAndMoveButtonsPointAwayFromTheShownDrive)
 {
     archive({""});
-    gViewMode = 6;
+    testUnit().setViewMode(6);
     gUsbDriveInstalled = 1;
     const ScrRect rect(0, 100, 120, 160);
     const auto grab = [] {

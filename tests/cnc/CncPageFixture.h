@@ -27,6 +27,7 @@
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "storage/SramManager.h"
+#include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 #include "support/fakes/MainLoopSteps.h"
 #include "ui/EditBox.h"
@@ -72,7 +73,7 @@ protected:
         if (gDesktop.isValid())
             gDesktop->removeAllChildren();
         forgetSetupCentre();
-        gSetupActive = false;
+        testUnit().setSetupActive(false);
         gCncSettings.unsubscribe();
         gCncSettings = CncSettings();
         gProgramManager.setWarnOnFirstMove(mOldWarn);

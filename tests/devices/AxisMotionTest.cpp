@@ -1,6 +1,7 @@
 #include "DeviceFixture.h"
 
 #include "services/UnitState.h"
+#include "support/ScopedUnitState.h"
 #include "support/fakes/FeaturePaneFake.h"
 #include "support/fakes/GeometryFake.h"
 
@@ -14,8 +15,8 @@ protected:
         DeviceTest::SetUp();
         ASSERT_TRUE(initializeHardware());
         // The main screens are up; the box's own loop runs further checks while it is open.
-        gUnitState.mainScreensBuilt = true;
-        gUnitState.mainStartupPending = false;
+        testUnit().setMainScreensBuilt(true);
+        testUnit().setMainStartupPending(false);
         mToolkit.answer = 1;
         mToolkit.whileOpen = [] { checkAxisMotion(); };
         // 0.01 mm at 0.0005 mm per count: moves of more than 20 counts count.
@@ -31,7 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        gUnitState = mOldUnitState;
+        testUnit().play(mOldUnitState);
         DeviceTest::TearDown();
     }
     GeometryFake mGeometry;
@@ -93,7 +94,7 @@ TEST_F(AxisMotionTest, countsReachTheCoordinateSystem)
 
 TEST_F(AxisMotionTest, withAModalWindowOpenNoMotionEventButErrorsAreReported)
 {
-    gUnitState.modalActive = true;
+    testUnit().setModalActive(true);
     LogCapture log;
     board()->raiseError(1);
     move(0, 500);
@@ -147,10 +148,10 @@ TEST_F(AxisMotionTest, aCancelledMessageIsNeverShownAgain)
 
 TEST_F(AxisMotionTest, errorsAreIgnoredWhileTheMainScreensStartOrReportingIsOff)
 {
-    gUnitState.mainStartupPending = true;
+    testUnit().setMainStartupPending(true);
     reportAxisError(0, 5);
     EXPECT_FALSE(isAxisErrorFlagged(0));
-    gUnitState.mainStartupPending = false;
+    testUnit().setMainStartupPending(false);
     setAxisErrorReporting(0, false);
     reportAxisError(0, 5);
     EXPECT_FALSE(isAxisErrorFlagged(0));

@@ -4,6 +4,7 @@
 #include "tarvo/MainLibrary.h"
 #include "module/CommandBus.h"
 #include "services/UnitState.h"
+#include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 #include "ui/DesktopWindow.h"
 
@@ -85,7 +86,7 @@ TEST_F(MainLibrary, paintIsCoalescedAndShowFlIsQueuedEachTime)
     EXPECT_EQ(gShowFl, 2);
     EVT_Unregister(paint);
     EVT_Unregister(showFl);
-    gUnitState = unit;
+    testUnit().play(unit);
 }
 
 TEST_F(MainLibrary, toolkitNamesAreTheToolkitsAndTheLastPlaceholderIsBuilt)

@@ -171,6 +171,7 @@
 #include "storage/TokenFile.h"
 #include "string/QuickString.h"
 #include "string/String.h"
+#include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 #include "support/fakes/MainLoopSteps.h"
 #include "tarvo/ProgramEntry.h"
@@ -426,17 +427,17 @@ void displaySwitchIsThePaintSchedulers()
     EXPECT_TRUE(gPaintScheduler.isDisplayOn());
     EXPECT_TRUE(toolkit().isDisplayOn());
     EXPECT_EQ(toolkit().showMessageBox(String("Wired box"), 400, 170, 1), MessageBoxWindow::kAnswerNo);
-    EXPECT_FALSE(gUnitState.modalActive) << "the box has closed";
+    EXPECT_FALSE(gUnitState.modalActive()) << "the box has closed";
 }
 
 // The toolkit's modal bookkeeping is the unit state the devices read.
 void modalStateReachesTheDevices()
 {
-    EXPECT_FALSE(gUnitState.modalActive);
+    EXPECT_FALSE(gUnitState.modalActive());
     enterModal();
-    EXPECT_TRUE(gUnitState.modalActive);
+    EXPECT_TRUE(gUnitState.modalActive());
     leaveModal();
-    EXPECT_FALSE(gUnitState.modalActive);
+    EXPECT_FALSE(gUnitState.modalActive());
 }
 
 // The USB mouse's button touches the screen at the tip of its arrow, and its release lifts the
@@ -465,32 +466,32 @@ void usbMouseTouchesTheInputRing()
 // windows in their own checks); the main screens are built and their first status step has run.
 void unitStateFollowsItsOwners()
 {
-    EXPECT_TRUE(gUnitState.mainScreensBuilt);
-    EXPECT_FALSE(gUnitState.mainStartupPending);
-    EXPECT_EQ(gUnitState.program, gProgramManager.getState());
+    EXPECT_TRUE(gUnitState.mainScreensBuilt());
+    EXPECT_FALSE(gUnitState.mainStartupPending());
+    EXPECT_EQ(gUnitState.program(), gProgramManager.getState());
 
     const bool measuring = gMeasuring;
-    gMeasuring = true;
-    EXPECT_TRUE(gUnitState.measuring);
-    gMeasuring = measuring;
+    testUnit().setMeasuring(true);
+    EXPECT_TRUE(gUnitState.measuring());
+    testUnit().setMeasuring(measuring);
 
     const bool setup = gSetupActive;
-    gSetupActive = true;
-    EXPECT_TRUE(gUnitState.setupActive);
-    gSetupActive = setup;
+    testUnit().setSetupActive(true);
+    EXPECT_TRUE(gUnitState.setupActive());
+    testUnit().setSetupActive(setup);
 
     MainWindow* window = mainWindow();
     ASSERT_NE(window, nullptr);
-    const int32_t mode = gUnitState.viewMode;
+    const int32_t mode = gUnitState.viewMode();
     window->setViewMode(mode == 1 ? 0 : 1, 0);
-    EXPECT_EQ(gUnitState.viewMode, mode == 1 ? 0 : 1);
+    EXPECT_EQ(gUnitState.viewMode(), mode == 1 ? 0 : 1);
     window->setViewMode(mode, 0);
-    EXPECT_EQ(gUnitState.viewMode, mode);
+    EXPECT_EQ(gUnitState.viewMode(), mode);
 
     const bool autoDro = gAutoDroEnabled;
-    gAutoDroEnabled = !autoDro;
-    EXPECT_EQ(gUnitState.autoDroEnabled, !autoDro);
-    gAutoDroEnabled = autoDro;
+    testUnit().setAutoDroEnabled(!autoDro);
+    EXPECT_EQ(gUnitState.autoDroEnabled(), !autoDro);
+    testUnit().setAutoDroEnabled(autoDro);
 }
 
 // The keyboard's answer to "Start Recording": a program name.
@@ -520,7 +521,7 @@ void partProgramsAnswerFromTheManager()
     ParamList output;
     EXPECT_EQ(CMD_Execute("Start Recording", input, output), 1);
     ASSERT_TRUE(gProgramManager.isRecording());
-    EXPECT_EQ(gUnitState.program, kProgramRecording) << "the manager's state is the unit's";
+    EXPECT_EQ(gUnitState.program(), kProgramRecording) << "the manager's state is the unit's";
     EXPECT_FALSE(gUnitState.programEditing());
     // The recording starts with the settings step, then the magnification and image steps.
     CountPtr<ProgramSteps> recorded;
@@ -594,14 +595,14 @@ void programsAskTheFeatureModelAndTheMeasurement()
     gLastFeature = keptLast;
 
     beginMeasurement(7, false);
-    EXPECT_TRUE(gUnitState.measuring);
+    EXPECT_TRUE(gUnitState.measuring());
     measure().endMeasuring();
     EXPECT_FALSE(gMeasuring);
     gMeasuredFeature = keptMeasured;
 
-    const int32_t keptMode = gUnitState.viewMode;
+    const int32_t keptMode = gUnitState.viewMode();
     mainScreen().setViewMode(keptMode, false);
-    EXPECT_EQ(gUnitState.viewMode, keptMode);
+    EXPECT_EQ(gUnitState.viewMode(), keptMode);
 }
 
 // What the guide positions ask of the measurement and the main window: a point measurement
@@ -750,7 +751,7 @@ void videoSettingsAnswer()
     EXPECT_EQ(video().arcPoints(), getArcPoints());
     EXPECT_EQ(video().requiredEdgePoints(16, 3), getRequiredEdgePoints(16, 3));
     EXPECT_EQ(video().requiredMultiEdgePoints(3), getRequiredMultiEdgePoints(3));
-    EXPECT_EQ(video().isTargetPlaybackActive(), gTargetPlaybackActive);
+    EXPECT_EQ(video().isTargetPlaybackActive(), gPlayback.active);
     const double skew = getCameraSkew();
     setCameraSkew(0.01);
     EXPECT_EQ(video().cameraSkew(), 0.01) << "the conversion turns by the stored skew";
@@ -798,20 +799,20 @@ void videoTargetsAnswer()
     const double size = mag->mPixelSizeX;
     mag->mPixelSizeX = mag->mPixelSizeY = 0.005;
     video().startPlaybackModePos(PosVec(1.0, 2.0, 3.0));
-    EXPECT_TRUE(gTargetPlaybackActive && gTargetGuidanceOnly);
-    ASSERT_EQ(gTargets.count(), 1);
+    EXPECT_TRUE(gPlayback.active && gPlayback.guidanceOnly);
+    ASSERT_EQ(gPlayback.targets.count(), 1);
     video().continueVideoTargets();
-    EXPECT_EQ(gTargets.count(), 0) << "the point entered at the target";
-    EXPECT_FALSE(gTargetPlaybackActive) << "the last target ends the playback";
+    EXPECT_EQ(gPlayback.targets.count(), 0) << "the point entered at the target";
+    EXPECT_FALSE(gPlayback.active) << "the last target ends the playback";
     video().startPlaybackModePos(PosVec(1.0, 2.0, 3.0));
     video().clearPendingEdgeMarks();
-    EXPECT_FALSE(gTargetPlaybackActive);
+    EXPECT_FALSE(gPlayback.active);
     mag->mPixelSizeX = mag->mPixelSizeY = size;
     const int32_t token = video().saveTargetGroupHistory();
     EXPECT_NE(video().saveTargetGroupHistory(), token) << "each finish keeps a copy of its own";
     EXPECT_FALSE(video().undoLastTargetGroup()) << "no playback: CANCEL takes the point";
     video().restoreTargetGroupHistory(token);
-    EXPECT_FALSE(gTargetPlaybackActive) << "an older copy restores nothing";
+    EXPECT_FALSE(gPlayback.active) << "an older copy restores nothing";
     // A replayed measurement's conditions: the crosshair and the Halvane mode as recorded.
     int32_t mode = -1;
     uint16_t colour = 0;
@@ -822,13 +823,13 @@ void videoTargetsAnswer()
     video().setMagHalvaneMode(getCurMagHalvaneType());
     EXPECT_FALSE(video().startPlaybackMode(CountPtr<ProbedPointList>(), 0)) << "no list";
     video().playRemainingTargets();
-    EXPECT_FALSE(gTargetPlaybackActive) << "nothing held back";
+    EXPECT_FALSE(gPlayback.active) << "nothing held back";
     // A height point of a video unit is entered through the video's own road.
     LogCapture log;
     const bool measuring = gMeasuring;
-    gMeasuring = false;
+    testUnit().setMeasuring(false);
     video().enterHeightPoint();
-    gMeasuring = measuring;
+    testUnit().setMeasuring(measuring);
     EXPECT_FALSE(log.contains("Video::enterHeightPoint not connected"));
 }
 
@@ -1376,11 +1377,11 @@ void mainScreensAnswerTheirUsers()
     ASSERT_TRUE(gDesktop.isValid());
     ASSERT_NE(mainWindow(), nullptr);
     EXPECT_TRUE(gDesktop->hasChild(gMainWindow));
-    EXPECT_TRUE(gUnitState.mainScreensBuilt);
-    EXPECT_FALSE(gUnitState.mainStartupPending);
-    EXPECT_TRUE(gUnitState.autoDroEnabled);
-    gMeasuring = true;
-    EXPECT_TRUE(gUnitState.measuring);
+    EXPECT_TRUE(gUnitState.mainScreensBuilt());
+    EXPECT_FALSE(gUnitState.mainStartupPending());
+    EXPECT_TRUE(gUnitState.autoDroEnabled());
+    testUnit().setMeasuring(true);
+    EXPECT_TRUE(gUnitState.measuring());
     // The axis motion's readings reach the current datum.
     EXPECT_EQ(&geometry(), &geometryService());
     EXPECT_TRUE(geometry().hasCurrentDatum());
@@ -1390,7 +1391,7 @@ void mainScreensAnswerTheirUsers()
     geometry().setDatumRawAxisValue(0, count);
 
     gPointsEntered = 4;
-    const CountPtr<ProbedPointList> before = gMeasurePoints;
+    const CountPtr<ProbedPointList> before = gMeasurement.points;
     CountPtr<Control> side;
     ASSERT_TRUE(gDesktop->findChildById(WID_LEFT_SIDE, side));
     side->setDirty(false);
@@ -1398,7 +1399,7 @@ void mainScreensAnswerTheirUsers()
     ASSERT_TRUE(findCurrentRefFrame(current));
     ASSERT_TRUE(gDatum->installFrame(CountPtr<RefFrame>(new RefFrame(current))));
     EXPECT_EQ(gPointsEntered, 0);
-    EXPECT_TRUE(gMeasurePoints.isValid() && &*gMeasurePoints != (before.isValid() ? &*before : nullptr));
+    EXPECT_TRUE(gMeasurement.points.isValid() && &*gMeasurement.points != (before.isValid() ? &*before : nullptr));
     EXPECT_TRUE(side->isDirty());
 
     gFeatureList->add(CountPtr<Feature>(new Feature));
@@ -1420,9 +1421,9 @@ void mainScreensAnswerTheirUsers()
     titlePane().clearMessages();
     EXPECT_EQ(titleMessageCount(), 0);
 
-    gSetupActive = true;
-    EXPECT_TRUE(gUnitState.setupActive);
-    gSetupActive = false;
+    testUnit().setSetupActive(true);
+    EXPECT_TRUE(gUnitState.setupActive());
+    testUnit().setSetupActive(false);
 
     // The shell's main-loop step reaches the screens' idle tick, which runs the idle callbacks.
     EXPECT_EQ(&mainScreen(), &mainScreenService());
@@ -1431,7 +1432,7 @@ void mainScreensAnswerTheirUsers()
     mainLoopStep(false, true);
     removeIdleCallback(countIdleCallback);
     EXPECT_EQ(gIdleCallbackRuns, 1);
-    EXPECT_FALSE(gUnitState.setupActive);
+    EXPECT_FALSE(gUnitState.setupActive());
 
     // The DRO rows show the stage position in part coordinates, and the live update draws them.
     // With video edge detection the unit rests on the camera: the DRO is the view of mode 1.
@@ -1631,15 +1632,15 @@ void gridCalibrationIsACommand()
 // around the machine position.
 void featureViewDrawsItsFrame()
 {
-    const CountPtr<Feature> keptStep = gProgramStepFeature;
+    const CountPtr<Feature> keptStep = gMeasurement.stepFeature;
     PosVec low, high;
-    gProgramStepFeature = CountPtr<Feature>();
+    gMeasurement.stepFeature = CountPtr<Feature>();
     EXPECT_FALSE(mainScreen().isInsideStepFeatureBox(1.0, low, high)) << "no step replayed";
-    gProgramStepFeature = new PointFeature;
-    gProgramStepFeature->setMathFeat(CountPtr<MathFeat>(new MathPoint));
+    gMeasurement.stepFeature = new PointFeature;
+    gMeasurement.stepFeature->setMathFeat(CountPtr<MathFeat>(new MathPoint));
     EXPECT_TRUE(mainScreen().isInsideStepFeatureBox(1e6, low, high));
     EXPECT_DOUBLE_EQ(high.x() - low.x(), 2e6);
-    gProgramStepFeature = keptStep;
+    gMeasurement.stepFeature = keptStep;
 
     ScrContext dc;
     const ScrRect frame(161, 120, 452, 411);
@@ -1662,10 +1663,10 @@ void createWindowsListTheirFeatures()
     gMeasuredFeature = CountPtr<Feature>(new PointFeature);
     {
         CountPtr<Control> window(new CreatePointWindow);
-        EXPECT_TRUE(gCreateMode);
+        EXPECT_TRUE(gMeasurement.createMode);
         window->keyPress(kKeyFinish);
     }
-    EXPECT_FALSE(gCreateMode);
+    EXPECT_FALSE(gMeasurement.createMode);
     ASSERT_EQ(gFeatureList->getCount(), 1);
     EXPECT_EQ(gLastFeature->getTypeCode(), 7);
     clearUndo();
@@ -1683,12 +1684,12 @@ void measurementAnswersTheScreens()
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_EQ(gMeasuredFeature->getType(), 1);
     EXPECT_TRUE(gMeasuring);
-    EXPECT_EQ(gPointsNeeded, 3);
-    EXPECT_EQ(gLastMeasureType, 1);
+    EXPECT_EQ(gMeasurement.pointsNeeded, 3);
+    EXPECT_EQ(gMeasurement.lastType, 1);
     ParamList none;
     EVT_SendEventName("Show DRO Event", none);
     EXPECT_FALSE(gMeasuring);
-    EXPECT_EQ(gUnitState.viewMode, gViewMode);
+    EXPECT_EQ(gUnitState.viewMode(), gViewMode);
 
     // A new coordinate system discards the points and repaints the side pane with the frame.
     gPointsEntered = 2;
@@ -1723,12 +1724,12 @@ void changeCommandsAreBound()
 {
     const CountPtr<Feature> selected = gLastFeature;
     gLastFeature = CountPtr<Feature>();
-    gAutoDroEnabled = false;
+    testUnit().setAutoDroEnabled(false);
     ParamList input, output;
     input.setShort(0, 0);
     CMD_Execute("Change Tol Button", input, output);
     EXPECT_TRUE(gAutoDroEnabled);
-    gAutoDroEnabled = false;
+    testUnit().setAutoDroEnabled(false);
     CMD_Execute("Change Fit Routine Button", input, output);
     EXPECT_TRUE(gAutoDroEnabled);
     gLastFeature = selected;
@@ -1795,9 +1796,9 @@ void featurePrintReachesThePage()
         CountPtr<Feature> point;
         ASSERT_TRUE(gFeatureList->getAt(0, point));
         KeepGlobal<CountPtr<Feature>> last(gLastFeature);
-        KeepGlobal<int32_t> mode(gViewMode);
+        ScopedUnitState mode;
         gLastFeature = point;
-        gViewMode = 2;  // the feature view
+        mode.setViewMode(2);  // the feature view
         EXPECT_TRUE(measureKeyPress(kKeyPrint));
         EXPECT_EQ(printedPages(print.folder), 1);
     }
@@ -1918,7 +1919,7 @@ void heightPointsReachTheMeasurement()
 {
     DevicePoint record;
     record.position[2] = 3.0;
-    gMeasuring = false;
+    testUnit().setMeasuring(false);
     EXPECT_EQ(enterDevicePoint(record), 0) << "nothing is measured";
 }
 
@@ -1978,7 +1979,7 @@ void toleranceWindowsEditTheCurrentTolerance()
 {
     ASSERT_NE(gFLCenterWindow, nullptr);
     const int32_t oldView = gViewMode;
-    gViewMode = 4;
+    testUnit().setViewMode(4);
 
     gFeatureList->clear();
     CountPtr<Feature> point(new PointFeature);
@@ -2010,9 +2011,9 @@ void toleranceWindowsEditTheCurrentTolerance()
     gFLCenterWindow->touchRelease(ScrPoint(256, 238));
     EXPECT_TRUE(nominal->hasFocus());
     // The view mode the main screens answer: outside the tolerance view the window takes no key.
-    gViewMode = 1;
+    testUnit().setViewMode(1);
     EXPECT_FALSE(window->keyPress(kKeyDigit0 + 9));
-    gViewMode = 4;
+    testUnit().setViewMode(4);
     for (int32_t key : {kKeyDigit0 + 1, kKeyDigit0 + 2})
         EXPECT_TRUE(gFLCenterWindow->keyPress(key));
     gFLCenterWindow->keyPress(kKeyEnter);
@@ -2024,7 +2025,7 @@ void toleranceWindowsEditTheCurrentTolerance()
     gFLCenterWindow->hideToleranceWindows();
     gLastFeature = oldFeature;
     gFeatureList->clear();
-    gViewMode = oldView;
+    testUnit().setViewMode(oldView);
 }
 
 // The setup centre made its frame at start-up and answers the main screens, the error

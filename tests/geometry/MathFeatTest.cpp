@@ -3,6 +3,7 @@
 #include "services/UnitState.h"
 
 #include "GeometryFixture.h"
+#include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -98,9 +99,9 @@ TEST_F(MathFeatTest, displayFrameIsTheCurrentFrameUnlessBound)
     CountPtr<RefFrame> frame(new RefFrame);
     gDatum->installFrame(frame);
     EXPECT_EQ(result.getDisplayFrame()->getId(), frame->getId());
-    gUnitState.program = kProgramEditing;
+    testUnit().setProgram(kProgramEditing);
     EXPECT_EQ(result.getDisplayFrame()->getId(), 1);
-    gUnitState.program = kProgramIdle;
+    testUnit().setProgram(kProgramIdle);
 }
 
 TEST_F(MathFeatTest, guidePositionShowsOnlyWhileNoProgramIsRecordedEditedOrRun)
@@ -110,10 +111,10 @@ TEST_F(MathFeatTest, guidePositionShowsOnlyWhileNoProgramIsRecordedEditedOrRun)
     PosVec guide;
     EXPECT_TRUE(point.getDisplayedGuidePos(guide));
     for (ProgramState state : {kProgramRecording, kProgramRunning, kProgramEditing}) {
-        gUnitState.program = state;
+        testUnit().setProgram(state);
         EXPECT_FALSE(point.getDisplayedGuidePos(guide)) << state;
     }
-    gUnitState.program = kProgramIdle;
+    testUnit().setProgram(kProgramIdle);
 }
 
 TEST_F(MathFeatTest, axisLabelsAndTexts)

@@ -11,6 +11,7 @@
 #include "screens/MainScreenService.h"
 #include "screens/MainTopLeftWindow.h"
 #include "services/MainScreen.h"
+#include "support/ScopedUnitState.h"
 #include "ui/CycleListButton.h"
 #include "ui/DesktopWindow.h"
 
@@ -147,9 +148,9 @@ void CreateTest::SetUp()
     gBoxTexts.clear();
     gLastWindow = nullptr;
     clearUndo();
-    gMeasuring = false;
-    gCreateMode = false;
-    gRepeatMeasurement = false;
+    testUnit().setMeasuring(false);
+    gMeasurement.createMode = false;
+    gMeasurement.repeat = false;
     mOldProjection = gSystemProjection.getCode();
     mFull3D = gSystemConfig.isFull3D();
     mZAxis = gSystemConfig.isZAxisEnabled();
@@ -169,9 +170,9 @@ void CreateTest::TearDown()
     gSystemConfig.setFull3D(mFull3D);
     gSystemConfig.setZAxisEnabled(mZAxis);
     gSystemProjection.setCode(mOldProjection);
-    gMeasuring = false;
-    gCreateMode = false;
-    gRepeatMeasurement = false;
+    testUnit().setMeasuring(false);
+    gMeasurement.createMode = false;
+    gMeasurement.repeat = false;
     gMeasuredFeature = CountPtr<Feature>();
     gLastFeature = CountPtr<Feature>();
     gMainWindow = CountPtr<Control>();
@@ -185,7 +186,7 @@ void CreateTest::TearDown()
 
 void CreateTest::create(int32_t typeCode)
 {
-    gCreateMode = true;
+    gMeasurement.createMode = true;
     beginMeasurement(typeCode, false);
     runLoop();
 }

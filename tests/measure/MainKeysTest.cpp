@@ -8,6 +8,7 @@
 #include "geometry/MathLine.h"
 #include "measure/MainKeys.h"
 #include "measure/Measurement.h"
+#include "support/ScopedUnitState.h"
 
 namespace {
 
@@ -99,10 +100,10 @@ TEST_F(MainKeys, quitAbandonsTheMeasurement)
 {
     setAutoFinish(false);
     measure(5, {PosVec(0, 0, 0)});
-    gCreateMode = true;
+    gMeasurement.createMode = true;
     EXPECT_TRUE(press(19));
     EXPECT_EQ(gPointsEntered, 0);
-    EXPECT_FALSE(gCreateMode);
+    EXPECT_FALSE(gMeasurement.createMode);
     EXPECT_TRUE(gAbortRequest);
     runEvents();
     EXPECT_FALSE(gMeasuring) << "the DRO shows";
@@ -115,11 +116,11 @@ TEST_F(MainKeys, quitInRepeatedMeasuringShowsTheListOrTheDro)
         SCOPED_TRACE(withFeatures);
         if (withFeatures)
             listPoints(1);
-        gRepeatMeasurement = true;
+        gMeasurement.repeat = true;
         measure(1, {});
         takeViewEvents();
         EXPECT_TRUE(press(19));
-        EXPECT_FALSE(gRepeatMeasurement);
+        EXPECT_FALSE(gMeasurement.repeat);
         runEvents();
         const auto events = takeViewEvents();
         ASSERT_FALSE(events.empty());
@@ -136,14 +137,14 @@ TEST_F(MainKeys, quitInAParentSelectionIsUndone)
     ASSERT_TRUE(gFeatureList->setCur(1, current));
     gLastFeature = current;
     EXPECT_TRUE(press(16));
-    ASSERT_TRUE(gConstructionSelect);
+    ASSERT_TRUE(gMeasurement.constructionSelect);
     const CountPtr<Feature> measured = gMeasuredFeature;
     EXPECT_TRUE(press(19));
-    EXPECT_FALSE(gConstructionSelect);
+    EXPECT_FALSE(gMeasurement.constructionSelect);
     EXPECT_EQ(gParentCount, 0);
     runEvents();
     undoLast();
-    EXPECT_TRUE(gConstructionSelect);
+    EXPECT_TRUE(gMeasurement.constructionSelect);
     EXPECT_EQ(&*gMeasuredFeature, &*measured);
 }
 
@@ -152,11 +153,11 @@ TEST_F(MainKeys, printAndFinishOutsideAMeasurement)
     RecordingMainScreen screen;
     const auto points = listPoints(1);
     gLastFeature = points[0];
-    gUnitState.viewMode = 1;
+    testUnit().setViewMode(1);
     EXPECT_FALSE(press(3)) << "outside the feature view";
-    gUnitState.viewMode = 2;
+    testUnit().setViewMode(2);
     EXPECT_TRUE(press(3));
-    gUnitState.viewMode = 0;
+    testUnit().setViewMode(0);
     ASSERT_EQ(screen.printedViews.size(), 1U);
     EXPECT_EQ(screen.printedViews[0], &*points[0]);
     EXPECT_FALSE(press(17));

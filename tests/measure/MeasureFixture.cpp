@@ -12,6 +12,7 @@
 #include "services/MainScreen.h"
 #include "storage/FileIoUsb.h"
 #include "string/QuickString.h"
+#include "support/ScopedUnitState.h"
 #include "ui/FailureNotices.h"
 
 #include <filesystem>
@@ -127,17 +128,17 @@ void MeasureTest::SetUp()
     gFeatureList = new FeatureList;
     gMeasuredFeature = CountPtr<Feature>();
     gLastFeature = CountPtr<Feature>();
-    gMeasuring = false;
-    gCreateMode = false;
-    gRepeatMeasurement = false;
-    gConstructionSelect = false;
+    testUnit().setMeasuring(false);
+    gMeasurement.createMode = false;
+    gMeasurement.repeat = false;
+    gMeasurement.constructionSelect = false;
     gParentCount = 0;
     gPointsEntered = 0;
-    gPointsNeeded = 0;
-    gLastMeasureType = 15;
-    gMeasurePoints = CountPtr<ProbedPointList>();
-    gFirstLegPoints = CountPtr<ProbedPointList>();
-    gViewMode = 1;
+    gMeasurement.pointsNeeded = 0;
+    gMeasurement.lastType = 15;
+    gMeasurement.points = CountPtr<ProbedPointList>();
+    gMeasurement.firstLegPoints = CountPtr<ProbedPointList>();
+    testUnit().setViewMode(1);
     clearUndo();
     gMainWindow = new MainWindow;
     gDesktop->addChild(gMainWindow);
@@ -151,12 +152,12 @@ void MeasureTest::TearDown()
     gMainWindow = CountPtr<Control>();
     gMeasuredFeature = CountPtr<Feature>();
     gLastFeature = CountPtr<Feature>();
-    gMeasurePoints = CountPtr<ProbedPointList>();
-    gFirstLegPoints = CountPtr<ProbedPointList>();
-    gMeasuring = false;
-    gCreateMode = false;
-    gRepeatMeasurement = false;
-    gConstructionSelect = false;
+    gMeasurement.points = CountPtr<ProbedPointList>();
+    gMeasurement.firstLegPoints = CountPtr<ProbedPointList>();
+    testUnit().setMeasuring(false);
+    gMeasurement.createMode = false;
+    gMeasurement.repeat = false;
+    gMeasurement.constructionSelect = false;
     gParentCount = 0;
     gPointsEntered = 0;
     mOutput.printed.clear();

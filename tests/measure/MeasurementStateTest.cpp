@@ -12,6 +12,7 @@
 #include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
 #include "partprograms/ProgramControl.h"
+#include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 
 #include <functional>
@@ -51,21 +52,21 @@ TEST_F(MeasurementState, predicatesFollowTheMeasuredFeature)
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(i));
             gMeasuredFeature = CountPtr<Feature>(makers[i]());
-            gMeasuring = true;
+            testUnit().setMeasuring(true);
             EXPECT_EQ(c.predicate(), expected[i]);
-            gMeasuring = false;
+            testUnit().setMeasuring(false);
             EXPECT_EQ(c.predicate(), c.needsMeasuring ? false : expected[i]);
         }
         gMeasuredFeature = CountPtr<Feature>();
-        gMeasuring = true;
+        testUnit().setMeasuring(true);
         EXPECT_FALSE(c.predicate()) << c.name << " without a measured feature";
-        gMeasuring = false;
+        testUnit().setMeasuring(false);
     }
 }
 
 TEST_F(MeasurementState, morePointsStopAtTheFeaturesMaximumAndAt99)
 {
-    gMeasuring = true;
+    testUnit().setMeasuring(true);
     gMeasuredFeature = CountPtr<Feature>(new SlotFeature);
     gPointsEntered = 4;
     EXPECT_TRUE(canTakeMorePoints());
@@ -109,9 +110,9 @@ TEST_F(MeasurementState, neededCountsByTypeAndVideoMode)
         SCOPED_TRACE(c.type);
         gMeasuredFeature = CountPtr<Feature>(c.measured);
         mVideo.multiEdge = c.multiEdge;
-        gPointsNeeded = 77;
+        gMeasurement.pointsNeeded = 77;
         getNeededPointCount(c.type);
-        EXPECT_EQ(gPointsNeeded, c.expected == -2 ? gMeasuredFeature->getMinPoints() : c.expected);
+        EXPECT_EQ(gMeasurement.pointsNeeded, c.expected == -2 ? gMeasuredFeature->getMinPoints() : c.expected);
     }
 }
 
@@ -120,22 +121,22 @@ TEST_F(MeasurementState, anAnglesNeededCountIsCappedAtItsMaximum)
     gSetupSettings->setFwdLine(150);
     gMeasuredFeature = CountPtr<Feature>(new AngleFeature);
     getNeededPointCount(0);
-    EXPECT_EQ(gPointsNeeded, gMeasuredFeature->getMaxPoints());
+    EXPECT_EQ(gMeasurement.pointsNeeded, gMeasuredFeature->getMaxPoints());
     mVideo.multiEdge = true;
     mVideo.lines = 300;
     getNeededPointCount(0);
-    EXPECT_EQ(gPointsNeeded, gMeasuredFeature->getMaxPoints());
+    EXPECT_EQ(gMeasurement.pointsNeeded, gMeasuredFeature->getMaxPoints());
 }
 
 TEST_F(MeasurementState, aRunningProgramNeedsTheReplayedCount)
 {
-    gProgrammedPointCount = 7;
+    gMeasurement.programmedPointCount = 7;
     gMeasuredFeature = CountPtr<Feature>(new AngleFeature);
     gProgramControl.start(false);
     ASSERT_TRUE(gProgramManager.isRunning());
     for (int32_t type : {0, 1, 12}) {
         getNeededPointCount(type);
-        EXPECT_EQ(gPointsNeeded, 7);
+        EXPECT_EQ(gMeasurement.pointsNeeded, 7);
     }
     gProgramControl.stop();
 }
@@ -150,23 +151,23 @@ TEST_F(MeasurementState, beginningACircleClearsTheMarksAndMeasuresAtOnce)
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_EQ(gMeasuredFeature->getType(), 1);
     EXPECT_TRUE(gMeasuring) << "the handler ran before beginMeasurement returned";
-    EXPECT_EQ(gPointsNeeded, 3);
+    EXPECT_EQ(gMeasurement.pointsNeeded, 3);
     EXPECT_EQ(gPointsEntered, 0);
-    EXPECT_EQ(gLastMeasureType, 1);
+    EXPECT_EQ(gMeasurement.lastType, 1);
     EXPECT_EQ(mVideo.cleared, 1);
     EXPECT_FALSE(gMeasuredFeature->isHeightFeature());
 }
 
 TEST_F(MeasurementState, repeatedMeasuringQueuesTheBeginning)
 {
-    gRepeatMeasurement = true;
+    gMeasurement.repeat = true;
     beginMeasurement(7, true);
     EXPECT_FALSE(gMeasuring);
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_TRUE(gMeasuredFeature->isHeightFeature());
     runEvents();
     EXPECT_TRUE(gMeasuring);
-    EXPECT_EQ(gLastMeasureType, 7);
+    EXPECT_EQ(gMeasurement.lastType, 7);
 }
 
 TEST_F(MeasurementState, typesWithoutAClassBeginNothing)
@@ -177,7 +178,7 @@ TEST_F(MeasurementState, typesWithoutAClassBeginNothing)
         beginMeasurement(type, false);
         EXPECT_FALSE(gMeasuredFeature.isValid());
         EXPECT_FALSE(gMeasuring);
-        EXPECT_EQ(gLastMeasureType, 15);
+        EXPECT_EQ(gMeasurement.lastType, 15);
     }
 }
 
@@ -202,7 +203,8 @@ void quitCreateWindows(void*)
     auto* window = top.isValid() ? dynamic_cast<CreateFeatureWindow*>(&*top) : nullptr;
     if (window == nullptr)
         return;
-    gOpened.push_back({gMeasuredFeature.isValid() ? gMeasuredFeature->getType() : -1, gMeasuring, gCreateMode});
+    gOpened.push_back(
+        {gMeasuredFeature.isValid() ? gMeasuredFeature->getType() : -1, gMeasuring, gMeasurement.createMode});
     window->keyPress(19);
 }
 
@@ -210,11 +212,11 @@ TEST_F(MeasurementState, createModeOpensTheCreateWindowAndRestartReopensIt)
 {
     gOpened.clear();
     addIdleCallback(quitCreateWindows, nullptr);
-    gCreateMode = true;
+    gMeasurement.createMode = true;
     beginMeasurement(1, false);
     EXPECT_EQ(gOpened, (std::vector<OpenedWindow>{{1, true, true}}));
     EXPECT_FALSE(gMeasuring);
-    gCreateMode = false;
+    gMeasurement.createMode = false;
     ParamList in, out;
     EXPECT_EQ(restartCreateFeature(in, out), 0);
     EXPECT_EQ(gOpened, (std::vector<OpenedWindow>{{1, true, true}, {1, true, true}}));
@@ -271,7 +273,7 @@ TEST_F(MeasurementState, theEdgeToolsAndAPlaybackFinishAMeasurementByThemselves)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gMeasuredFeature = CountPtr<Feature>(c.make());
-        gMeasuring = true;
+        testUnit().setMeasuring(true);
         mVideo.multiEdge = c.multiEdge;
         mVideo.playbackActive = c.playback;
         EXPECT_EQ(isAutoFinishOn(), c.expected);
@@ -281,7 +283,7 @@ TEST_F(MeasurementState, theEdgeToolsAndAPlaybackFinishAMeasurementByThemselves)
     EXPECT_TRUE(isAutoFinishOn()) << "\"Annotation\" 0 finishes every kind";
     gMeasuredFeature = CountPtr<Feature>();
     EXPECT_FALSE(isAutoFinishOn()) << "nothing measured";
-    gMeasuring = false;
+    testUnit().setMeasuring(false);
 }
 
 // The points a video measurement needs are the video module's rule, in and outside programs.
@@ -303,8 +305,8 @@ TEST_F(MeasurementState, enoughPointsFollowTheVideoModulesRule)
     gSystemConfig.setVideoPresent(true);
     gSystemConfig.setVedEnabled(true);
     gMeasuredFeature = CountPtr<Feature>(new CircleFeature);
-    gMeasuring = true;
-    gProgrammedPointCount = 7;
+    testUnit().setMeasuring(true);
+    gMeasurement.programmedPointCount = 7;
     mVideo.requiredEdges = 12;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,7 +325,7 @@ TEST_F(MeasurementState, enoughPointsFollowTheVideoModulesRule)
     }
     mVideo.requiredEdges = -1;
     mVideo.multiEdge = mVideo.basicTool = false;
-    gMeasuring = false;
+    testUnit().setMeasuring(false);
     gPointsEntered = 0;
-    gProgrammedPointCount = 0;
+    gMeasurement.programmedPointCount = 0;
 }

@@ -7,6 +7,7 @@
 #include "geometry/CoordinateConverter.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
+#include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 
 #include <cstdio>
@@ -24,7 +25,7 @@ struct WideCircle : CircleFeature {
 ProbedPt pointAt(int32_t index)
 {
     ProbedPt point;
-    EXPECT_TRUE(gMeasurePoints.isValid() && gMeasurePoints->getAt(index, point));
+    EXPECT_TRUE(gMeasurement.points.isValid() && gMeasurement.points->getAt(index, point));
     return point;
 }
 
@@ -37,11 +38,11 @@ TEST_F(PointEntry, enterTakesTheEdgePointAndOneUndoTakesItBack)
     EXPECT_TRUE(log.contains("handleKeyPress: enterPoint"));
     ASSERT_EQ(gPointsEntered, 1);
     EXPECT_EQ(pointAt(0).getPosition(), PosVec(1.0, 2.0, 3.0));
-    EXPECT_EQ(&*gMeasuredFeature->getProbedPoints(), &*gMeasurePoints) << "the feature shares the list";
+    EXPECT_EQ(&*gMeasuredFeature->getProbedPoints(), &*gMeasurement.points) << "the feature shares the list";
     EXPECT_TRUE(pressEnterAt(PosVec(4.0, 5.0, 6.0)));
     undoLast();
     EXPECT_EQ(gPointsEntered, 1);
-    EXPECT_EQ(gMeasurePoints->count(), 1);
+    EXPECT_EQ(gMeasurement.points->count(), 1);
     undoLast();
     EXPECT_EQ(gPointsEntered, 1) << "one level of undo";
 }
@@ -66,7 +67,7 @@ TEST_F(PointEntry, anImageFeatureCountsEnterWithoutAPoint)
     measure(14, {});
     EXPECT_TRUE(press(16));
     EXPECT_EQ(gPointsEntered, 1);
-    EXPECT_TRUE(!gMeasurePoints.isValid() || gMeasurePoints->count() == 0);
+    EXPECT_TRUE(!gMeasurement.points.isValid() || gMeasurement.points->count() == 0);
 }
 
 TEST_F(PointEntry, cancelTakesTheLastPointAndUndoBringsItBack)
@@ -97,7 +98,7 @@ TEST_F(PointEntry, anEnterThatFinishesIsUndoneWithItsPointInOneStep)
     EXPECT_TRUE(gMeasuring);
     EXPECT_EQ(gFeatureList->getCount(), 0);
     EXPECT_EQ(gPointsEntered, 2) << "the finish and its point together";
-    EXPECT_EQ(gMeasurePoints->count(), 2);
+    EXPECT_EQ(gMeasurement.points->count(), 2);
 }
 
 TEST_F(PointEntry, dataSetLines)
@@ -138,7 +139,7 @@ TEST_F(PointEntry, dataSetLines)
         EXPECT_EQ(point.getRadius(), c.radius);
     }
     // Outside a measurement nothing is entered.
-    gMeasuring = false;
+    testUnit().setMeasuring(false);
     startNewPointList();
     parseNistLine("1 2 3");
     EXPECT_EQ(gPointsEntered, 0);
@@ -220,7 +221,7 @@ TEST_F(PointEntry, boardEventsEnterProbeHitsAndPrintOpticalEdgeCrossings)
     EVT_SendEventName("Cnc Event Callback", event);
     EXPECT_EQ(gPointsEntered, 1);
     // An optical-edge crossing outside a measurement is still printed.
-    gMeasuring = false;
+    testUnit().setMeasuring(false);
     mOutput.printed.clear();
     event.setInt(0, 3);
     event.setInt(3, 25);

@@ -16,6 +16,7 @@
 #include "storage/File.h"
 #include "storage/TokenFile.h"
 #include "support/RecordBytes.h"
+#include "support/ScopedUnitState.h"
 
 #include <functional>
 
@@ -56,7 +57,7 @@ CountPtr<Feature> listed(Feature* feature)
 
 TEST_F(MeasureStep, recordsTheUnitsStateAndItsKind)
 {
-    gViewMode = 4;
+    testUnit().setViewMode(4);
     const CountPtr<Feature> circle = listed(new CircleFeature);
     ProgramStepMeasure probed(circle);
     EXPECT_EQ(plainText(probed.getTypeName()), "ProgramStepProbed");

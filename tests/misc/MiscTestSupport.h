@@ -11,6 +11,7 @@
 #include "services/UnitState.h"
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
+#include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 #include "support/fakes/AxisBoardFake.h"
 #include "support/fakes/DevicesFake.h"
@@ -41,7 +42,7 @@ protected:
 
     void TearDown() override
     {
-        gUnitState.program = kProgramIdle;
+        testUnit().setProgram(kProgramIdle);
         gSetupSettings.release();
         delete gSramManager;
         gSramManager = nullptr;

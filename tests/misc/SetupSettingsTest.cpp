@@ -1,4 +1,5 @@
 #include "MiscTestSupport.h"
+#include "support/ScopedUnitState.h"
 
 #include <functional>
 
@@ -314,7 +315,7 @@ TEST_F(SetupSettingsTest, singleDisplayModeHoldsWhileAProgramRuns)
     loadAll();
     settings().setSingleDisplayMode(false);
     EXPECT_FALSE(settings().isSingleDisplayMode());
-    gUnitState.program = kProgramRunning;
+    testUnit().setProgram(kProgramRunning);
     EXPECT_TRUE(settings().isSingleDisplayMode());
 }
 

@@ -1,5 +1,6 @@
 #include "MiscTestSupport.h"
 
+#include "support/ScopedUnitState.h"
 #include "support/fakes/PartProgramsFake.h"
 
 namespace {
@@ -27,7 +28,7 @@ TEST_F(SystemProjectionTest, runningStepPrescribesTheCodeOnlyOnThreeDimensionalM
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gSystemConfig.setFull3D(c.full3D);
-        gUnitState.program = c.running ? kProgramRunning : kProgramIdle;
+        testUnit().setProgram(c.running ? kProgramRunning : kProgramIdle);
         programs.hasProjection = c.prescribed;
         gSystemProjection.setCode(Projection::kXY);
         EXPECT_EQ(gSystemProjection.getCode(), c.expected);

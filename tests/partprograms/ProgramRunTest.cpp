@@ -12,6 +12,7 @@
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/ProgramStore.h"
 #include "storage/TokenFile.h"
+#include "support/ScopedUnitState.h"
 #include "ui/ModalWindow.h"
 
 namespace {
@@ -333,7 +334,7 @@ TEST_F(RunTest, stoppingARunEndsTheMeasurementInProgress)
     recordProgram("Stop", {new TestStep(TestStep::kPlain)});
     gProgramControl.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());
-    gMeasuring = true;
+    testUnit().setMeasuring(true);
     gParentCount = 2;
     gProgramControl.stop();
     EXPECT_FALSE(gProgramManager.isRunning());
@@ -343,13 +344,13 @@ TEST_F(RunTest, stoppingARunEndsTheMeasurementInProgress)
 
 TEST_F(RunTest, anEdgeCountsInViewWithinTheEdgeZoneRoundTheStepFeaturesBoxWhateverTheQAngle)
 {
-    const CountPtr<Feature> keptStep = gProgramStepFeature;
+    const CountPtr<Feature> keptStep = gMeasurement.stepFeature;
     gSystemConfig.setOePresent(true);
     gSystemConfig.setOeEnabled(true);
     gDisplaySettings->setOeProbe(0);
     gDatum->setAxesZeroed(true);
     gSetupSettings->setEncoderResolution(3, 3600.0);  // the Q teach counts: 2000 counts are 100 degrees
-    gMeasuring = true;
+    testUnit().setMeasuring(true);
     PosVec at;
     gCoordinateConverter.getProbePartPosition(at);
     struct Case {
@@ -372,13 +373,13 @@ TEST_F(RunTest, anEdgeCountsInViewWithinTheEdgeZoneRoundTheStepFeaturesBoxWhatev
         auto& result = static_cast<MathCircle&>(*circle->getMathFeat());
         result.setCenterPos(PosVec(at.x() + 5.0 + c.gap, at.y(), 0.0));
         result.setRadius(5.0);
-        gProgramStepFeature = circle;
+        gMeasurement.stepFeature = circle;
         mDevices.edgeZone = c.zone;
         gDatum->setAxisCount(3, c.qCounts);
         // A turned Q is wider than any gap, so a margin taken from the angle would show.
         EXPECT_EQ(gCoordinateConverter.getCurrentQ() > 1.0, c.qCounts != 0.0);
         EXPECT_EQ(gProgramControl.isTargetInEdgeView(), c.inView);
     }
-    gMeasuring = false;
-    gProgramStepFeature = keptStep;
+    testUnit().setMeasuring(false);
+    gMeasurement.stepFeature = keptStep;
 }

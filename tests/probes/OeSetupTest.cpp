@@ -12,6 +12,7 @@
 #include "probes/OeInstall.h"
 #include "probes/OeSetup.h"
 #include "screens/MainTopLeftWindow.h"
+#include "support/ScopedUnitState.h"
 #include "text/TextList.h"
 #include "ui/TextField.h"
 
@@ -176,7 +177,7 @@ protected:
     KeepGlobal<bool> mKeepFromSetup{gOeTeachFromSetup};
     KeepGlobal<OeCrossCentres> mKeepCentres{gOeCrossCentres};
     KeepGlobal<OeReferenceChannel> mKeepMeasuredWith{gOeDistCalMeasuredWith};
-    KeepGlobal<int32_t> mKeepViewMode{gViewMode};
+    ScopedUnitState mKeepViewMode;
 };
 
 // The gauges' arithmetic: a brighter channel (smaller gain at the same pot) fills more; the
@@ -302,7 +303,7 @@ TEST_F(OeSetupTest, teachStoresWhatTheDarkAndLightStepsMeasured)
         mRecord.stored.mXCcOffset = 0.25;
         mRecord.stored.mArtifactSize = 7.5;
         gDisplaySettings->setOeProbe(2);
-        gViewMode = 2;
+        testUnit().setViewMode(2);
         mSetup.leaves = 0;
         gSetupShown = 0;
         const bool fromSetup = std::string(c.command) == "OeTeach";

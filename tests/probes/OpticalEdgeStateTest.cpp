@@ -15,6 +15,7 @@
 #include "services/Machine.h"
 #include "services/Video.h"
 #include "storage/SramApi.h"
+#include "support/ScopedUnitState.h"
 #include "text/TextList.h"
 
 #include <gtest/gtest.h>
@@ -327,7 +328,7 @@ TEST_F(OeCircleTest, enterStartsTheCircleOnlyForACircleWithTheEdgeProbe)
         EXPECT_EQ(gOpticalEdgeState.isAutoCircleRunning(), c.starts);
         gOpticalEdgeState.endAutoCircle();
         startNewPointList();
-        gMeasuring = false;
+        testUnit().setMeasuring(false);
     }
 }
 
@@ -466,7 +467,7 @@ TEST_F(CrosshairEntryTest, aMoveDuringTheWaitStartsItAgain)
     // Another selection disarms; without a measurement the entry only rests.
     crosshairAutoEnterTick(false);
     EXPECT_FALSE(gCrosshairAutoEnter.mArmed);
-    gMeasuring = false;
+    testUnit().setMeasuring(false);
     crosshairAutoEnterTick(true);
     moveBy(5);
     crosshairAutoEnterTick(true);

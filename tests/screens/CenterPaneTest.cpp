@@ -9,6 +9,7 @@
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "support/ScopedUnitState.h"
 #include "support/fakes/ArchiveFake.h"
 #include "support/fakes/RecordingMainScreen.h"
 #include "tolerances/BiDir2Tol.h"
@@ -39,7 +40,7 @@ protected:
     {
         gShownTolerance = nullptr;
         gLastFeature = nullptr;
-        gViewMode = 0;
+        testUnit().setViewMode(0);
         gFeatureViewState = FeatureViewState();
         mPaneHolder = nullptr;
         giveBackFontsAndTexts();
@@ -143,7 +144,7 @@ TEST_F(CenterPaneTest, theFeatureViewShowsThePanelAndTurnsOnTouch)
 {
     CountPtr<Feature> feature(new Feature);
     gLastFeature = feature;
-    gViewMode = 2;
+    testUnit().setViewMode(2);
     fillScreen(0x1234);
     ScrContext dc;
     mPane->paint(dc, 0, 0, 0);
@@ -154,7 +155,7 @@ TEST_F(CenterPaneTest, theFeatureViewShowsThePanelAndTurnsOnTouch)
     // Touches turn the view only on the touch-probe machine with the list in display mode.
     const bool full3d = gSystemConfig.isFull3D();
     const bool setup = gSetupActive;
-    gSetupActive = false;
+    testUnit().setSetupActive(false);
     gFeatureList = new FeatureList;
     gFeatureList->setDisp(true);
     for (bool touchMachine : {false, true}) {
@@ -165,13 +166,13 @@ TEST_F(CenterPaneTest, theFeatureViewShowsThePanelAndTurnsOnTouch)
         EXPECT_FALSE(gFeatureViewState.isRotating());
     }
     gSystemConfig.setFull3D(full3d);
-    gSetupActive = setup;
+    testUnit().setSetupActive(setup);
     gFeatureList = nullptr;
 
     // The tolerance view puts the current tolerance's window up.
     CountPtr<Tol> tolerance(new TypedTol(18));
     feature->setTolerance(tolerance);
-    gViewMode = 4;
+    testUnit().setViewMode(4);
     mPane->paint(dc, 0, 0, 0);
     EXPECT_TRUE(isUp(MainFLCenterWindow::kAngle));
 }
@@ -204,14 +205,14 @@ TEST_F(CenterPaneTest, everyKindHasItsOwnWindow)
 TEST_F(CenterPaneTest, theMaterialConditionWindowTakesItsTouchesThroughThePane)
 {
     RecordingMainScreen screen;
-    gUnitState.viewMode = MainScreen::kToleranceView;
+    testUnit().setViewMode(MainScreen::kToleranceView);
     CountPtr<Feature> feature(new Feature);
     gLastFeature = feature;
     // A bore of diameter 10 (limits 9.98 and 10.03) at its nominal, the position 0.02 within 0.05.
     auto* tol =
         new MMCTol(1, 1, 0.01, 0, 0, 0, 0, 0, 0.05, BiDirTol(1, 1, 4, 10.0, 10.0, 0.02, 0.03, 0), false, false, 3);
     feature->setTolerance(CountPtr<Tol>(tol));
-    gViewMode = 4;
+    testUnit().setViewMode(4);
     ScrContext dc;
     mPane->paint(dc, 0, 0, 0);
     ASSERT_TRUE(isUp(MainFLCenterWindow::kMmc));
@@ -250,7 +251,7 @@ TEST_F(CenterPaneTest, theConstructionTypeRowFitsInsideThePane)
     ASSERT_TRUE(list->get(0, first));
     feature->setConstruction(first);
     gLastFeature = held;
-    gViewMode = 1;
+    testUnit().setViewMode(1);
     fillScreen(0x1234);
     setUiLinks(nullptr);
     ScrContext dc;
@@ -302,7 +303,7 @@ TEST_F(CenterPaneTest, anImageFeaturesTolerancePageShowsTheMetadataView)
     auto& metadata = static_cast<NotedMetadata&>(*made);
 
     gLastFeature = CountPtr<Feature>(new VideoImageFeature);
-    gViewMode = 4;
+    testUnit().setViewMode(4);
     ScrContext context;
     pane.paint(context, 0, 0, 0);
     EXPECT_TRUE(pane.hasChild(pane.metadataWindow()));
@@ -311,7 +312,7 @@ TEST_F(CenterPaneTest, anImageFeaturesTolerancePageShowsTheMetadataView)
     EXPECT_EQ(metadata.notes.back(), "paint 136,95");
     EXPECT_EQ(std::count(metadata.notes.begin(), metadata.notes.end(), "load"), 1);
 
-    gViewMode = 0;
+    testUnit().setViewMode(0);
     pane.paint(context, 0, 0, 0);
     EXPECT_FALSE(pane.hasChild(pane.metadataWindow()));
 }

@@ -13,6 +13,7 @@
 #include "screens/ChangeCommands.h"
 #include "screens/MainState.h"
 #include "screens/SelectionWindows.h"
+#include "support/ScopedUnitState.h"
 #include "ui/ButtonFace.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -129,7 +130,7 @@ protected:
         gSignals.clear();
         gShownBoxes.clear();
         gRuns = 0;
-        gAutoDroEnabled = true;
+        testUnit().setAutoDroEnabled(true);
         // The parent P at x 5.
         CountPtr<Feature> parent(new Feature);
         parent->setId(1);
@@ -144,7 +145,7 @@ protected:
         run(changeTolButtonCommand);  // takes a popup left open down
         gLastFeature = nullptr;
         gFeatureList = nullptr;
-        gAutoDroEnabled = true;
+        testUnit().setAutoDroEnabled(true);
         giveBackFontsAndTexts();
         ScreenTest::TearDown();
     }

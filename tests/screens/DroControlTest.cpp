@@ -14,6 +14,7 @@
 #include "programs/ProgramStore.h"
 #include "screens/DroControl.h"
 #include "screens/MainState.h"
+#include "support/ScopedUnitState.h"
 #include "support/fakes/CoordinateSystemFake.h"
 #include "text/TextList.h"
 #include "ui/Window.h"
@@ -61,7 +62,7 @@ protected:
         gCoordinateConverter = CoordinateConverter();
         setScaleErrorMessageOn(false);
         clearAxisErrorFlags();
-        gMeasuring = false;
+        testUnit().setMeasuring(false);
         mZEnabled = gSystemConfig.isZAxisEnabled();
         mQEnabled = gSystemConfig.isQAxisEnabled();
         mPane = new Window(ScrRect(kPaneX, kPaneY, kPaneX + 663, kPaneY + 413), 1005);
@@ -72,7 +73,7 @@ protected:
     void TearDown() override
     {
         mPane = nullptr;
-        gMeasuring = false;
+        testUnit().setMeasuring(false);
         gSystemConfig.setZAxisEnabled(mZEnabled);
         gSystemConfig.setQAxisEnabled(mQEnabled);
         clearAxisErrorFlags();
@@ -261,7 +262,7 @@ TEST_F(DroControlTest, aFlaggedAxisShowsDashesAndSoundsOnce)
         normal.push_back(pixel(x, 140));
 
     // The main screen is up (the toolkit fixture's unit state), so axis errors are reported.
-    ASSERT_FALSE(gUnitState.mainStartupPending);
+    ASSERT_FALSE(gUnitState.mainStartupPending());
     setAxisErrorReporting(0, true);
     reportAxisError(0, 7);
     ASSERT_TRUE(isAxisErrorFlagged(0));
@@ -350,7 +351,7 @@ TEST_F(DroControlTest, theNumberTouchAndKeysPresetTheAxis)
 
     // A measurement that starts closes the entry at the next paint.
     EXPECT_TRUE(touchRow(row, 300, 40));
-    gMeasuring = true;
+    testUnit().setMeasuring(true);
     paintRow(row, 1);
     EXPECT_FALSE(row.isPresetEntryOpen());
     EXPECT_EQ(gDroPresetEntryOpen[0], 0);

@@ -12,6 +12,7 @@
 #include "screens/MainDroCenterWindow.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "support/ScopedUnitState.h"
 #include "support/fakes/CoordinateSystemFake.h"
 #include "support/fakes/ProbesFake.h"
 
@@ -35,12 +36,12 @@ protected:
         mEdge.edgeKeyUsed = kKeyEnter;
         mZ = gSystemConfig.isZAxisEnabled();
         mQ = gSystemConfig.isQAxisEnabled();
-        gMeasuring = false;
+        testUnit().setMeasuring(false);
     }
 
     void TearDown() override
     {
-        gMeasuring = false;
+        testUnit().setMeasuring(false);
         gSystemConfig.setZAxisEnabled(mZ);
         gSystemConfig.setQAxisEnabled(mQ);
         gSetupSettings->setDisplayLastFeat(false);
@@ -178,7 +179,7 @@ TEST_F(DroPaneTest, theLastFeatureShowsOnlyWhileMeasuringWithTheSetting)
     };
     const Case hidden[] = {{false, true, true}, {true, false, true}, {true, true, false}};
     for (const Case& c : hidden) {
-        gMeasuring = c.measuring;
+        testUnit().setMeasuring(c.measuring);
         gSetupSettings->setDisplayLastFeat(c.setting);
         gFeatureList = new FeatureList;
         if (c.feature)
@@ -186,7 +187,7 @@ TEST_F(DroPaneTest, theLastFeatureShowsOnlyWhileMeasuringWithTheSetting)
         pane.paint(context, 0, 0, 0);
         EXPECT_EQ(area(156, 456, 360, 475), background);
     }
-    gMeasuring = true;
+    testUnit().setMeasuring(true);
     gSetupSettings->setDisplayLastFeat(true);
     gFeatureList->add(CountPtr<Feature>(new Feature));
     pane.paint(context, 0, 0, 0);

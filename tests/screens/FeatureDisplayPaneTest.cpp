@@ -16,6 +16,7 @@
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "support/ScopedUnitState.h"
 #include "text/TextList.h"
 #include "tolerances/BiDir2WithSizeTol.h"
 #include "tolerances/FormTol.h"
@@ -112,8 +113,8 @@ protected:
         gDatum = new Datum;
         gFeatureList = new FeatureList;
         gFeatureList->setDisp(true);
-        gMeasuring = false;
-        gViewMode = 1;
+        testUnit().setMeasuring(false);
+        testUnit().setViewMode(1);
         mFeature = new RowFeature;
         mHeld = CountPtr<Feature>(mFeature);
         gLastFeature = mHeld;
@@ -125,7 +126,7 @@ protected:
         gProgramStore.resetStore();
         gProgramControl.resetRun();
         gProgramCursor.reset();
-        gMeasuring = false;
+        testUnit().setMeasuring(false);
         gLastFeature = nullptr;
         gShownTolerance = nullptr;
         UiTest::TearDown();
@@ -171,7 +172,7 @@ TEST_F(FeatureDisplayPane, everyValueRowHoldsItsButtonEntriesAndHidesZeroAndAlig
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gMeasuring = c.measuring;
+        testUnit().setMeasuring(c.measuring);
         gDisplaySettings->setDisplayMode(c.displayMode);
         paintPane();
         ASSERT_EQ(mPane.zeroButtonRects().count(), 3u);
@@ -186,7 +187,7 @@ TEST_F(FeatureDisplayPane, everyValueRowHoldsItsButtonEntriesAndHidesZeroAndAlig
             EXPECT_EQ(isNone(command->rect), i != 1) << i;
         }
     }
-    gMeasuring = false;
+    testUnit().setMeasuring(false);
     gDisplaySettings->setDisplayMode(0);
     paintPane();
 
@@ -304,7 +305,7 @@ TEST_F(FeatureDisplayPane, cancelDeletesAStepAfterTheFirstWhenTheOperatorAgrees)
 
 TEST_F(FeatureDisplayPane, theTolerancePageOffersTheChooserOnlyForSeveralNamesAndReplacesAnUnsetTolerance)
 {
-    gViewMode = 4;
+    testUnit().setViewMode(4);
     mFeature->groups = {kTolGroupPosition, kTolGroupCircularity};
     CountPtr<Tol> circularity(new FormTol(0, 1));
     circularity->setResult(kTolPass);
@@ -330,7 +331,7 @@ TEST_F(FeatureDisplayPane, theTolerancePageOffersTheChooserOnlyForSeveralNamesAn
 // A tolerance of parts is never unset as a whole; with every part unset it is still replaced.
 TEST_F(FeatureDisplayPane, aPositionToleranceWithEveryPartUnsetIsReplacedByTheTouchedGroup)
 {
-    gViewMode = 4;
+    testUnit().setViewMode(4);
     mFeature->groups = {kTolGroupPosition, kTolGroupCircularity};
     CountPtr<Tol> circularity(new FormTol(0, 1));
     mFeature->addTolerance(circularity);

@@ -13,6 +13,7 @@
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/PadIcons.h"
+#include "support/ScopedUnitState.h"
 #include "tolerances/Tol.h"
 
 #include <pthread.h>
@@ -79,10 +80,10 @@ protected:
         gFeatureList = new FeatureList;
         gLastFeature = nullptr;
         gMeasuredFeature = nullptr;
-        gMeasuring = false;
-        gConstructionSelect = false;
+        testUnit().setMeasuring(false);
+        gMeasurement.constructionSelect = false;
         gParentCount = 0;
-        gViewMode = 1;
+        testUnit().setViewMode(1);
         clearUndo();
         gRaised.clear();
         static const char* const kNames[] = {"Begin Measurement Event", "Show FL Event", "Undo Construction Event"};
@@ -99,8 +100,8 @@ protected:
     void TearDown() override
     {
         clearUndo();
-        gMeasuring = false;
-        gConstructionSelect = false;
+        testUnit().setMeasuring(false);
+        gMeasurement.constructionSelect = false;
         gParentCount = 0;
         gLastFeature = nullptr;
         gMeasuredFeature = nullptr;
@@ -150,7 +151,7 @@ protected:
 
     void measureConstruction()
     {
-        gMeasuring = true;
+        testUnit().setMeasuring(true);
         gMeasuredFeature = new CircleFeature;
     }
 
@@ -164,7 +165,7 @@ TEST_F(FeatureSelection, parentsAreMarkedOneByOneAndUndoTakesBackTheLastOnly)
     select(0);
     select(1);
     select(2);
-    EXPECT_TRUE(gConstructionSelect);
+    EXPECT_TRUE(gMeasurement.constructionSelect);
     EXPECT_EQ(gParentCount, 3);
     EXPECT_TRUE(features[0]->isMarked() && features[1]->isMarked() && features[2]->isMarked());
     EXPECT_EQ(raised(), (std::vector<Raised>{{"Show FL Event", 0}, {"Show FL Event", 0}, {"Show FL Event", 0}}));
@@ -192,25 +193,25 @@ TEST_F(FeatureSelection, aMarkedParentTouchedWithNoParentCountedEndsTheSelection
     auto features = addFeatures(2);
     measureConstruction();
     features[0]->setMarked(true);
-    gConstructionSelect = true;
+    gMeasurement.constructionSelect = true;
     gParentCount = 0;
     select(0);
     EXPECT_FALSE(features[0]->isMarked());
     EXPECT_EQ(gUndoStack.count(), 0);
-    EXPECT_FALSE(gConstructionSelect);
+    EXPECT_FALSE(gMeasurement.constructionSelect);
 
     // An undone deselection after the selection ended starts it again with one parent.
     features[1]->setMarked(true);
-    gConstructionSelect = true;
+    gMeasurement.constructionSelect = true;
     gParentCount = 1;
     select(1);
-    EXPECT_FALSE(gConstructionSelect);
-    CountPtr<ProbedPointList> points = gMeasurePoints;
+    EXPECT_FALSE(gMeasurement.constructionSelect);
+    CountPtr<ProbedPointList> points = gMeasurement.points;
     undoLast();
-    EXPECT_TRUE(gConstructionSelect);
+    EXPECT_TRUE(gMeasurement.constructionSelect);
     EXPECT_EQ(gParentCount, 1);
     EXPECT_TRUE(features[1]->isMarked());
-    EXPECT_TRUE(gMeasurePoints.isValid() && (!points.isValid() || &*gMeasurePoints != &*points));
+    EXPECT_TRUE(gMeasurement.points.isValid() && (!points.isValid() || &*gMeasurement.points != &*points));
 
     // A selection undone while the list is not shown does nothing.
     select(0);
@@ -242,7 +243,7 @@ TEST_F(FeatureSelection, undoingAQuitTakesTheConstructionUpAgainWithItsParentsBy
     ParamList registered;
     undoConstructionEvent(none, registered);
     EXPECT_TRUE(gMeasuring);
-    EXPECT_TRUE(gConstructionSelect);
+    EXPECT_TRUE(gMeasurement.constructionSelect);
     EXPECT_EQ(gParentCount, 2);
     EXPECT_TRUE(features[0]->isMarked() && features[2]->isMarked());
     EXPECT_FALSE(features[1]->isMarked());
@@ -256,13 +257,13 @@ TEST_F(FeatureSelection, theDroButtonKeepsThePointsWhileProbingAndEndsAConstruct
     EXPECT_EQ(raised(), (std::vector<Raised>{{"Begin Measurement Event", 1}}));
     select(0);
     raised();
-    ASSERT_TRUE(gConstructionSelect);
+    ASSERT_TRUE(gMeasurement.constructionSelect);
     select(WID_DRO_BUTTON);
     EXPECT_EQ(raised(), (std::vector<Raised>{{"Begin Measurement Event", 0}}));
     EXPECT_EQ(getMarkedFeatureCount(), 0);
 
     // A magic feature's measurement takes no row.
-    gConstructionSelect = false;
+    gMeasurement.constructionSelect = false;
     gParentCount = 0;
     gMeasuredFeature = new MagicFeature;
     const int32_t current = gFeatureList->getCur();
@@ -293,10 +294,10 @@ TEST_F(FeatureSelection, scrollingPastEitherEndShowsTheDroAndAPageAtTheEndChange
     addFeatures(3);
     CountPtr<Feature> found;
     ASSERT_TRUE(gFeatureList->setCur(0, found));
-    gViewMode = 2;
+    testUnit().setViewMode(2);
     scroll(doScrollCommand, 0);
     EXPECT_EQ(gViewMode, restingViewMode()) << "up past the first row";
-    gViewMode = 2;
+    testUnit().setViewMode(2);
     gFeatureList->setDisp(true);
     ASSERT_TRUE(gFeatureList->setCur(2, found));
     scroll(doScrollCommand, 1);
@@ -305,11 +306,11 @@ TEST_F(FeatureSelection, scrollingPastEitherEndShowsTheDroAndAPageAtTheEndChange
     // While probing the end goes back to the measurement, points kept.
     gFeatureList->setDisp(true);
     ASSERT_TRUE(gFeatureList->setCur(2, found));
-    gMeasuring = true;
+    testUnit().setMeasuring(true);
     raised();
     scroll(doScrollCommand, 1);
     EXPECT_EQ(raised(), (std::vector<Raised>{{"Begin Measurement Event", 1}}));
-    gMeasuring = false;
+    testUnit().setMeasuring(false);
 
     gFeatureList->setDisp(true);
     ASSERT_TRUE(gFeatureList->setCur(2, found));
@@ -347,7 +348,7 @@ TEST_F(FeatureSelection, featureDataScrollingSkipsRowsWithoutAPositionOverAFullL
     ASSERT_EQ(gFeatureList->getCount(), FeatureList::kMaxFeatures);
     CountPtr<Feature> found;
     ASSERT_TRUE(gFeatureList->setCur(0, gLastFeature));
-    gViewMode = 0;
+    testUnit().setViewMode(0);
     mArchive.imageShown = true;
     mArchive.featureDataMode = true;
 

@@ -16,6 +16,7 @@
 #include "screens/MainHelpWindow.h"
 #include "screens/MainState.h"
 #include "storage/SramApi.h"
+#include "support/ScopedUnitState.h"
 #include "text/EnglishText.h"
 #include "ui/ButtonControl.h"
 #include "ui/FillControl.h"
@@ -66,19 +67,19 @@ protected:
         gCurrentText->insert("About", "About KT #");
         gSystemConfig = SystemConfig();
         gSetupEntered = 0;
-        gSetupActive = false;
-        gMeasuring = false;
+        testUnit().setSetupActive(false);
+        testUnit().setMeasuring(false);
     }
 
     void TearDown() override
     {
-        gSetupActive = false;
-        gMeasuring = false;
+        testUnit().setSetupActive(false);
+        testUnit().setMeasuring(false);
         gSystemConfig = SystemConfig();
         gSetupSettings->setLockSetup("0");
         sramWrite(11, "NistTest", uint8_t(0));
         gMeasuredFeature = nullptr;
-        gMeasurePoints = nullptr;
+        gMeasurement.points = nullptr;
         gPointsEntered = 0;
         EntryTest::TearDown();
     }
@@ -180,7 +181,7 @@ TEST_F(HelpWindow, quitExitsOtherKeysAreSwallowed)
 
 TEST_F(HelpWindow, inSetupOnlyOkWhichCloses)
 {
-    gSetupActive = true;
+    testUnit().setSetupActive(true);
     CountPtr<Control> held(new MainHelpWindow);
     auto& window = static_cast<MainHelpWindow&>(*held);
     gDesktop->addChild(held);
@@ -222,7 +223,7 @@ TEST_F(HelpWindow, nothingOpensWhileAProgramRunsOrTheWindowIsOpen)
     }
     gMeasuredFeature = new LineFeature;
     startNewPointList();
-    gMeasuring = true;
+    testUnit().setMeasuring(true);
     help();
     EXPECT_EQ(mScreen.fileQuestions, 1);
     EXPECT_EQ(gPointsEntered, 1);

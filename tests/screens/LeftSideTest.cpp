@@ -9,6 +9,7 @@
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/PadIcons.h"
+#include "support/ScopedUnitState.h"
 
 #include <vector>
 
@@ -55,8 +56,8 @@ protected:
         CMD_Register("Select Feature", selectFeatureCommand);
         CMD_Register("Get Feature Info", getFeatureInfoCommand);
         gFeatureList = new FeatureList;
-        gMeasuring = false;
-        gViewMode = 1;
+        testUnit().setMeasuring(false);
+        testUnit().setViewMode(1);
         mSide = new MainLeftSideWindow;
         gDesktop->addChild(CountPtr<Control>(mSide));
         fillScreen(0x0000);
@@ -65,7 +66,7 @@ protected:
     void TearDown() override
     {
         mSide = nullptr;
-        gViewMode = 1;
+        testUnit().setViewMode(1);
         UiTest::TearDown();
         gLastFeature = nullptr;
         gFeatureList = nullptr;
@@ -145,7 +146,7 @@ TEST_F(LeftSide, aTouchedRowSelectsItsFeatureUnlessTheProgramOrArchiveViewCovers
     const ScrPoint second(60, 95 + 58 + 17);
     for (int32_t covered : {5, 6}) {
         SCOPED_TRACE(covered);
-        gViewMode = covered;
+        testUnit().setViewMode(covered);
         const int32_t current = gFeatureList->getCur();
         gDesktop->touchPress(second, 0);
         gDesktop->touchRelease(second);
@@ -156,7 +157,7 @@ TEST_F(LeftSide, aTouchedRowSelectsItsFeatureUnlessTheProgramOrArchiveViewCovers
         mSide->tallList()->paint(context, 0, 95, 0);
         EXPECT_EQ(area(10, 125, 95, 508), std::vector<uint16_t>(116 * 414, 0x0000)) << "the list paints nothing";
     }
-    gViewMode = 1;
+    testUnit().setViewMode(1);
     ASSERT_TRUE(gDesktop->touchPress(second, 0));
     gDesktop->touchRelease(second);
     EXPECT_EQ(gFeatureList->getCur(), 1);

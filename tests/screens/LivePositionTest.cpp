@@ -23,6 +23,7 @@
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "support/ScopedUnitState.h"
 
 #include <cmath>
 #include <string>
@@ -78,7 +79,7 @@ protected:
         gProgramControl.stopIfRunning();
         gProgramStore.resetStore();
         gProgramControl.resetRun();
-        gMeasuring = false;
+        testUnit().setMeasuring(false);
         gLastFeature = nullptr;
         gFeatureViewState = FeatureViewState();
         gSystemConfig.setZAxisEnabled(mZAxis);
@@ -220,8 +221,8 @@ TEST_F(LivePosition, theRefreshDrawsNothingWhileTheStageRestsAndNoPointComes)
     startRun();
     // The recording cleared the part it was asked about; the run's feature is current again.
     gLastFeature = held;
-    gViewMode = 2;
-    gMeasuring = true;
+    testUnit().setViewMode(2);
+    testUnit().setMeasuring(true);
     gDatum->setAxesZeroed(true);
     liveViewIdleCallback(nullptr);
     EXPECT_EQ(counted->live, 1) << "stale: the first refresh draws the view";
@@ -242,7 +243,7 @@ TEST_F(LivePosition, theRefreshDrawsNothingWhileTheStageRestsAndNoPointComes)
     // A paint of the part view page makes the next refresh draw everything again.
     ScrContext context;
     gLastFeature = held;
-    gProgramStepFeature = held;
+    gMeasurement.stepFeature = held;
     pane.paint(context, 0, 0, 0);
     EXPECT_EQ(counted->still, 2) << "a feature new to the view is drawn again in its preset";
     EXPECT_TRUE(gLiveReadoutStale);
@@ -252,7 +253,7 @@ TEST_F(LivePosition, theRefreshDrawsNothingWhileTheStageRestsAndNoPointComes)
     EXPECT_EQ(drawnTexts().size(), 3u);
 
     gFLCenterWindow = nullptr;
-    gProgramStepFeature = nullptr;
+    gMeasurement.stepFeature = nullptr;
     gDatum->setAxesZeroed(false);
 }
 

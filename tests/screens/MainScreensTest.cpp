@@ -20,6 +20,7 @@
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "storage/SramApi.h"
+#include "support/ScopedUnitState.h"
 #include "support/fakes/RecordingSerial.h"
 #include "support/fakes/SetupFake.h"
 #include "text/TextList.h"
@@ -97,8 +98,8 @@ protected:
         gInsideBox = nullptr;
         gProbeStateChanges = 0;
         resetMainStartup();
-        gSetupActive = false;
-        gMeasuring = false;
+        testUnit().setSetupActive(false);
+        testUnit().setMeasuring(false);
         gSystemConfig.setQAxisEnabled(false);
         gSystemConfig.setZAxisEnabled(true);
         gDatum = new Datum;
@@ -308,26 +309,26 @@ TEST_F(MainScreens, whileSetupIsShownBeginMeasurementOnlyChangesTheState)
     gSetupSettings->setSingleDisplayMode(false);
     gPointsEntered = 5;
     gParentCount = 2;
-    gConstructionSelect = true;
-    gSetupActive = true;
+    gMeasurement.constructionSelect = true;
+    testUnit().setSetupActive(true);
     gDesktop->setDirty(false);
     raise(beginMeasurementEvent, 0);
     EXPECT_TRUE(gMeasuring);
     EXPECT_EQ(gPointsEntered, 0);
     EXPECT_EQ(gParentCount, 0);
-    EXPECT_FALSE(gConstructionSelect);
-    ASSERT_TRUE(gMeasurePoints.isValid());
+    EXPECT_FALSE(gMeasurement.constructionSelect);
+    ASSERT_TRUE(gMeasurement.points.isValid());
     EXPECT_EQ(gViewMode, 0);
     EXPECT_FALSE(dirty(WID_MAIN_TITLE));
     EXPECT_FALSE(dirty(WID_POINT_COUNT));
 
     // Keep flag 1 keeps the points and the selection.
-    gSetupActive = false;
+    testUnit().setSetupActive(false);
     gPointsEntered = 3;
-    gConstructionSelect = true;
+    gMeasurement.constructionSelect = true;
     raise(beginMeasurementEvent, 1);
     EXPECT_EQ(gPointsEntered, 3);
-    EXPECT_TRUE(gConstructionSelect);
+    EXPECT_TRUE(gMeasurement.constructionSelect);
     EXPECT_TRUE(dirty(WID_MAIN_TITLE));
 }
 
@@ -363,7 +364,7 @@ TEST_F(MainScreens, aNewPartLeavesTheUnitAsAfterStartUp)
         gFeatureList->add(CountPtr<Feature>(new Feature));
         gMeasuredFeature = new Feature;
         gLastFeature = gMeasuredFeature;
-        gMeasuring = true;
+        testUnit().setMeasuring(true);
         gRefFrames.insert(5L, CountPtr<RefFrame>(new RefFrame));
         gCurrentRefFrame = 5;
         pushUndo(new Undone);
@@ -406,7 +407,7 @@ TEST_F(MainScreens, theEncoderPageTeachesOnlyWhileSetupShowsIt)
     gSetupSettings->setMZCounts(0, 7);
     run(setMzPosCommand);  // setup not shown
     EXPECT_EQ(gSetupSettings->getMZCounts(0), 7);
-    gSetupActive = true;
+    testUnit().setSetupActive(true);
     run(setMzPosCommand);
     EXPECT_EQ(gSetupSettings->getMZCounts(0), 1234);
 

@@ -14,6 +14,7 @@
 #include "screens/MainTopRightWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/PadCommands.h"
+#include "support/ScopedUnitState.h"
 #include "support/fakes/ArchiveFake.h"
 #include "support/fakes/VideoFake.h"
 
@@ -61,8 +62,8 @@ protected:
             gCurrentText->add(key, "", englishOf(key));
         gDatum = new Datum;
         gFeatureList = new FeatureList;
-        gMeasuring = false;
-        gCreateMode = false;
+        testUnit().setMeasuring(false);
+        gMeasurement.createMode = false;
         gCurrentMainTab = 0;
         gLightTabFace = 0;
         gMeasureTab3D = 0;
@@ -80,7 +81,7 @@ protected:
         gProgramControl.resetRun();
         gLampSettings.setAllowImageControl(false);
         setMainStartupPending(true);
-        gViewMode = 0;
+        testUnit().setViewMode(0);
         gLastFeature = nullptr;
         gFeatureList = nullptr;
         UiTest::TearDown();
@@ -318,16 +319,16 @@ TEST_F(MainWindowTest, theFirstDisplayOfTheListTakesTheProbingModeOutsideSingleD
 TEST_F(MainWindowTest, theModeWordCarriesMeasuringAndCreatingAndTheDroSelectsTheMeasureTab)
 {
     MainWindow& window = build();
-    gMeasuring = true;
-    gCreateMode = true;
+    testUnit().setMeasuring(true);
+    gMeasurement.createMode = true;
     window.setViewMode(1, false);
     EXPECT_EQ(window.modeWord(), 256 + 3);
     EXPECT_EQ(window.leftSide()->getMode(), 3);
-    gCreateMode = false;
+    gMeasurement.createMode = false;
     window.setViewMode(1, false);
     EXPECT_EQ(window.leftSide()->getMode(), 2);
 
-    gMeasuring = false;
+    testUnit().setMeasuring(false);
     selectTab(1);
     ASSERT_EQ(gCurrentMainTab, 1);
     window.setViewMode(1, true);
@@ -401,14 +402,14 @@ TEST_F(MainWindowTest, aTouchGoesToTheTabOnTopOfTheOverlapOrTheNearestOneWithinT
 
     // While measuring the program tab's command refuses, and the look stays.
     touch(136 + 600, 496);
-    gMeasuring = true;
+    testUnit().setMeasuring(true);
     touch(136 + 450, 496);
     EXPECT_EQ(gCurrentMainTab, 0);
     EXPECT_TRUE(tabs.tabAt(0)->isSelected());
     EXPECT_FALSE(tabs.tabAt(1)->isSelected());
 
     // A kind without a tab selects nothing and runs nothing.
-    gMeasuring = false;
+    testUnit().setMeasuring(false);
     tabs.selectTab(kTabLight, true);
     EXPECT_EQ(gCurrentMainTab, 0);
     EXPECT_TRUE(tabs.tabAt(0)->isSelected());
@@ -456,7 +457,7 @@ TEST_F(MainWindowTest, selectingTheProgramTabShowsTheProgramsOrTheEditedListAndN
     // From the user tab to the measure tab: the DRO, unless a measurement runs.
     selectTab(2);
     gShown.clear();
-    gMeasuring = true;
+    testUnit().setMeasuring(true);
     selectTab(0);
     EVT_ProcessEvents();
     EXPECT_TRUE(gShown.empty());

@@ -12,6 +12,7 @@
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/NumPointsControl.h"
+#include "support/ScopedUnitState.h"
 
 #include <string>
 #include <vector>
@@ -42,10 +43,10 @@ protected:
         gCurrentText->add("OfNeeded", "", "of #");
         gDatum = new Datum;
         gMeasuredFeature = nullptr;
-        gConstructionSelect = false;
+        gMeasurement.constructionSelect = false;
         gParentCount = 0;
         gPointsEntered = 0;
-        gPointsNeeded = 0;
+        gMeasurement.pointsNeeded = 0;
         mPane = new NumPointsControl(ScrRect(10, 0, 125, 90), WID_POINT_COUNT);
         gDesktop->addChild(CountPtr<Control>(mPane));
     }
@@ -53,12 +54,12 @@ protected:
     void TearDown() override
     {
         gMeasuredFeature = nullptr;
-        gConstructionSelect = false;
+        gMeasurement.constructionSelect = false;
         gParentCount = 0;
         gPointsEntered = 0;
-        gPointsNeeded = 0;
-        gMeasuring = false;
-        gMeasurePoints = nullptr;
+        gMeasurement.pointsNeeded = 0;
+        testUnit().setMeasuring(false);
+        gMeasurement.points = nullptr;
         clearTitleMessages();
         UiTest::TearDown();
         giveBackFontsAndTexts();
@@ -114,16 +115,16 @@ TEST_F(PointCount, theCountTheLabelAndTheNeededCountFollowTheMeasurement)
     gMeasuredFeature = new CircleFeature;
     gPointsEntered = 1;
     refreshPointPrompt();
-    EXPECT_EQ(gPointsNeeded, gMeasuredFeature->getMinPoints()) << "the measurement's count for the type";
+    EXPECT_EQ(gMeasurement.pointsNeeded, gMeasuredFeature->getMinPoints()) << "the measurement's count for the type";
     EXPECT_EQ(shown(), (Shown{"1", "Point", "of 3", false}));
-    gPointsNeeded = 4;  // more than the minimum: enough follows the finish's own rule
+    gMeasurement.pointsNeeded = 4;  // more than the minimum: enough follows the finish's own rule
     EXPECT_EQ(shown(), (Shown{"1", "Point", "of 4", false}));
     gPointsEntered = 3;  // a circle's minimum
     EXPECT_EQ(shown(), (Shown{"3", "Points", "of 4", true}));
     gSetupSettings->setAnnotation(QuickString("1"));
     EXPECT_EQ(shown(), (Shown{"3", "Points", "", true}));
 
-    gConstructionSelect = true;
+    gMeasurement.constructionSelect = true;
     gParentCount = 2;
     EXPECT_EQ(shown(), (Shown{"2", "NumFeatures", "", true}));
     gParentCount = 1;
@@ -134,7 +135,7 @@ TEST_F(PointCount, theNeededCountIsRedUntilThePointsSuffice)
 {
     gSetupSettings->setAnnotation(QuickString("0"));
     gMeasuredFeature = new CircleFeature;
-    gPointsNeeded = 4;
+    gMeasurement.pointsNeeded = 4;
     gPointsEntered = 1;
     paint();
     EXPECT_GT(neededPixels(17), 10);
@@ -153,7 +154,7 @@ TEST_F(PointCount, aHeightPointIsTheCurrentPositionPointingDownOnlyWithZAndVideo
     gSystemConfig.setVedEnabled(true);
     auto* watched = new WatchedPoint;
     gMeasuredFeature = watched;
-    gMeasuring = true;
+    testUnit().setMeasuring(true);
     startNewPointList();
     EXPECT_FALSE(enterVideoHeightPoint());
     EXPECT_EQ(gPointsEntered, 0);
@@ -165,9 +166,9 @@ TEST_F(PointCount, aHeightPointIsTheCurrentPositionPointingDownOnlyWithZAndVideo
     watched->titles.clear();
     EXPECT_TRUE(enterVideoHeightPoint());
     ASSERT_EQ(gPointsEntered, 1);
-    ASSERT_TRUE(gMeasurePoints.isValid());
+    ASSERT_TRUE(gMeasurement.points.isValid());
     ProbedPt point;
-    ASSERT_TRUE(gMeasurePoints->getAt(0, point));
+    ASSERT_TRUE(gMeasurement.points->getAt(0, point));
     EXPECT_EQ(point.getPosition(), part);
     EXPECT_TRUE(point.getDirection().equals(UnitVec(0.0, 0.0, -1.0)));
     ASSERT_FALSE(watched->titles.empty());
@@ -187,7 +188,7 @@ TEST_F(PointCount, theNeededCountIsWordedByTheTextTable)
     gCurrentText->insert("OfNeeded", "von #");
     gSetupSettings->setAnnotation(QuickString("0"));
     gMeasuredFeature = new CircleFeature;
-    gPointsNeeded = 4;
+    gMeasurement.pointsNeeded = 4;
     gPointsEntered = 1;
     EXPECT_EQ(shown().needed, "von 4");
     gSetupSettings->setAnnotation(QuickString("1"));

@@ -13,6 +13,7 @@
 #include "screens/MainState.h"
 #include "screens/PadCommands.h"
 #include "screens/PadDropDowns.h"
+#include "support/ScopedUnitState.h"
 #include "support/fakes/CoordinateSystemFake.h"
 #include "support/fakes/ProbesFake.h"
 #include "support/fakes/VideoFake.h"
@@ -61,7 +62,7 @@ protected:
         CMD_Register("Projection Change Button", projectionChangeButtonCommand);
         CMD_Register("UCS Change Button", ucsChangeButtonCommand);
         mRects = gModalRects.count();
-        gMeasuring = false;
+        testUnit().setMeasuring(false);
     }
 
     void TearDown() override
@@ -70,7 +71,7 @@ protected:
         gProjectionDropDown = nullptr;
         gOeProbeDropDown = nullptr;
         gRefFrameDropDown = nullptr;
-        gMeasuring = false;
+        testUnit().setMeasuring(false);
         gSystemConfig = SystemConfig();
         UiTest::TearDown();
         gDatum = nullptr;
@@ -206,7 +207,7 @@ TEST_F(PadChoosers, theOpticalEdgeChooserKeepsToTheFamilyWhileMeasuring)
     EXPECT_EQ(*chooser.getRect(), ScrRect(461 + 75, 59, 60, 285, ScrRect::kOriginSize));
     EXPECT_EQ(gModalRects.count(), mRects + 1);
 
-    gMeasuring = true;
+    testUnit().setMeasuring(true);
     LogCapture log;
     EXPECT_TRUE(chooser.touchPress(ScrPoint(560, 59 + 2 * 71 + 10), 0));
     EXPECT_TRUE(log.contains("handleTouchPress: 2"));
@@ -219,7 +220,7 @@ TEST_F(PadChoosers, theOpticalEdgeChooserKeepsToTheFamilyWhileMeasuring)
     EXPECT_EQ(gModalRects.count(), mRects);
 
     // The same while a program runs.
-    gMeasuring = false;
+    testUnit().setMeasuring(false);
     CMD_Register("Keybd", nameTheChoosersRun);
     gProgramControl.record();
     gProgramControl.runButton();

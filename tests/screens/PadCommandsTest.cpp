@@ -25,6 +25,7 @@
 #include "screens/PadCommands.h"
 #include "screens/PadDropDowns.h"
 #include "screens/PadIcons.h"
+#include "support/ScopedUnitState.h"
 #include "support/fakes/CoordinateSystemFake.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
@@ -64,8 +65,8 @@ protected:
         mProbes.holder = true;
         mProbes.qualified = true;
         clearAxisErrorFlags();
-        gMeasuring = false;
-        gViewMode = 1;
+        testUnit().setMeasuring(false);
+        testUnit().setViewMode(1);
         fillScreen(0x0000);
     }
 
@@ -74,7 +75,7 @@ protected:
         gProgramControl.stopIfRunning();
         gProgramStore.resetStore();
         gProgramControl.resetRun();
-        gMeasuring = false;
+        testUnit().setMeasuring(false);
         gMainWindow = nullptr;
         gRefFrameDropDown = nullptr;
         gOeProbeDropDown = nullptr;
@@ -180,7 +181,7 @@ TEST_F(PadCommands, viewModeButtonsTakeTheirLabelAndTheSelectedFace)
         {0, false, "VIDEO", false}, {0, true, "IMAGE", false}, {1, false, "DRO", true},      {1, true, "DATA", true},
         {2, false, "VIEW", false},  {4, false, "TOL", false},  {4, true, "METADATA", false}, {3, false, "keep", false},
     };
-    gViewMode = 1;
+    testUnit().setViewMode(1);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mode);
         mArchive.imageShown = row.image;
@@ -246,7 +247,7 @@ TEST_F(PadCommands, zeroAxisMapsTheButtonsToTheDatumCodesAndClearsTheAttention)
 
     // Not while measuring.
     mZeros.zeroCodes.clear();
-    gMeasuring = true;
+    testUnit().setMeasuring(true);
     runWithShort(zeroAxisCommand, 0);
     EXPECT_TRUE(mZeros.zeroCodes.empty());
 }
@@ -509,7 +510,7 @@ TEST_F(PadCommands, oneMagnificationIsSelectedAgainAndTheMagButtonAnswersItsLabe
     ParamList output;
     run(magChangeButtonCommand, input, output);
     EXPECT_EQ(mVideo.reselected, 1);
-    gMeasuring = true;
+    testUnit().setMeasuring(true);
     run(magChangeButtonCommand, input, output);
     EXPECT_EQ(mVideo.reselected, 1) << "not while measuring";
 

@@ -28,6 +28,7 @@
 #include "screens/MainState.h"
 #include "screens/ProgramListCommands.h"
 #include "screens/ProgramStepPrintFeatureView.h"
+#include "support/ScopedUnitState.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,8 @@ protected:
         gDisplaySettings = new DisplaySettings();
         gDatum = new Datum;
         gFeatureList = new FeatureList;
-        gMeasuring = false;
-        gViewMode = 1;
+        testUnit().setMeasuring(false);
+        testUnit().setViewMode(1);
         mSide = new MainLeftSideWindow;
         gDesktop->addChild(CountPtr<Control>(mSide));
         fillScreen(0x0000);
@@ -68,7 +69,7 @@ protected:
         gProgramControl.resetRun();
         gProgramCursor.reset();
         mSide = nullptr;
-        gViewMode = 1;
+        testUnit().setViewMode(1);
         UiTest::TearDown();
         gLastFeature = nullptr;
         gFeatureList = nullptr;

@@ -21,6 +21,7 @@
 #include "screens/ProgramListCommands.h"
 #include "screens/ProgramOpenWindow.h"
 #include "storage/SramApi.h"
+#include "support/ScopedUnitState.h"
 #include "ui/ListButtons.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ protected:
     void TearDown() override
     {
         gMeasuredFeature = nullptr;
-        gLastMeasureType = 15;
+        gMeasurement.lastType = 15;
         mBoxes.uninstall();
         gProgramStore.resetStore();
         gProgramControl.resetRun();
@@ -315,13 +316,15 @@ TEST_F(ProgramPane, quickActionsStartACircleOnlyWhenNothingElseIsGoingOn)
     } cases[] = {{false, false, false, 1}, {true, false, false, 0}, {false, true, false, 0}, {false, false, true, 0}};
     for (const Case& c : cases) {
         mScreen.measurementsBegun = 0;
-        gMeasuring = c.measuring;
-        gSetupActive = c.setup;
-        gModalActive = c.modal;
+        testUnit().setMeasuring(c.measuring);
+        testUnit().setSetupActive(c.setup);
+        testUnit().setModalActive(c.modal);
         measureCircleEvent(none, registered);
         EXPECT_EQ(size_t(mScreen.measurementsBegun), c.begun);
     }
-    gMeasuring = gSetupActive = gModalActive = false;
+    testUnit().setMeasuring(false);
+    testUnit().setSetupActive(false);
+    testUnit().setModalActive(false);
     mScreen.measurementsBegun = 0;
     gMeasuredFeature = nullptr;
     ParamList none2;
@@ -330,7 +333,7 @@ TEST_F(ProgramPane, quickActionsStartACircleOnlyWhenNothingElseIsGoingOn)
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_EQ(gMeasuredFeature->getType(), 1);  // a circle, not the create window
     EXPECT_FALSE(gMeasuredFeature->isHeightFeature());
-    EXPECT_EQ(gLastMeasureType, 1);
+    EXPECT_EQ(gMeasurement.lastType, 1);
     sendAllEvent(none, registered);
     EXPECT_EQ(mSerial.sendAlls, 1);
 }
@@ -368,7 +371,7 @@ TEST_F(ProgramPane, theDriveChangeClosesTheDrivesImagesAndRepaintsTheProgramView
         SCOPED_TRACE(c.view * 10 + c.closes);
         gUsbDriveInstalled = c.drive;
         gSystemConfig.setVedEnabled(c.ved);
-        gViewMode = c.view;
+        testUnit().setViewMode(c.view);
         mArchive.usbOpen = true;
         mArchive.calls.clear();
         counter->paints = 0;
@@ -380,7 +383,7 @@ TEST_F(ProgramPane, theDriveChangeClosesTheDrivesImagesAndRepaintsTheProgramView
         EXPECT_EQ(counter->paints, c.paints);
     }
     gUsbDriveInstalled = drive;
-    gViewMode = 1;
+    testUnit().setViewMode(1);
 
     counter->paints = 0;
     ParamList none, output, registered;

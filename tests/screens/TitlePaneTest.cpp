@@ -9,6 +9,7 @@
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/PadCommands.h"
+#include "support/ScopedUnitState.h"
 #include "support/fakes/ProbesFake.h"
 #include "text/TextList.h"
 
@@ -53,9 +54,9 @@ protected:
         gFeatureList = new FeatureList;
         clearTitleMessages();
         gLatchedPointSeen = false;
-        gMeasuring = false;
-        gConstructionSelect = false;
-        gViewMode = 1;
+        testUnit().setMeasuring(false);
+        gMeasurement.constructionSelect = false;
+        testUnit().setViewMode(1);
         fillScreen(0x0000);
     }
 
@@ -63,11 +64,11 @@ protected:
     {
         clearTitleMessages();
         gLatchedPointSeen = false;
-        gMeasuring = false;
-        gConstructionSelect = false;
+        testUnit().setMeasuring(false);
+        gMeasurement.constructionSelect = false;
         gMeasuredFeature = nullptr;
         gLastFeature = nullptr;
-        gViewMode = 1;
+        testUnit().setViewMode(1);
         gFeatureList = nullptr;
         UiTest::TearDown();
         giveBackFontsAndTexts();
@@ -157,11 +158,11 @@ TEST_F(TitlePane, thePromptFollowsTheMeasurementTheViewAndTheList)
     EXPECT_EQ(prompt(), "Last Edge");
     gLatchedPointSeen = false;
 
-    gViewMode = 5;
+    testUnit().setViewMode(5);
     EXPECT_EQ(prompt(), "Program List");
-    gViewMode = 6;
+    testUnit().setViewMode(6);
     EXPECT_EQ(prompt(), "part7.vqf");
-    gViewMode = 1;
+    testUnit().setViewMode(1);
 
     gFeatureList->setDisp(true);
     auto* circle = new CircleFeature;
@@ -171,19 +172,19 @@ TEST_F(TitlePane, thePromptFollowsTheMeasurementTheViewAndTheList)
     EXPECT_EQ(prompt(), "Program Step") << "no step under the cursor";
     gFeatureList->setDprog(false);
 
-    gMeasuring = true;
+    testUnit().setMeasuring(true);
     gMeasuredFeature = new CircleFeature;
     EXPECT_EQ(prompt(), "Probe a circle");
-    gConstructionSelect = true;
+    gMeasurement.constructionSelect = true;
     EXPECT_EQ(prompt(), "Pick the parents");
-    gCreateMode = true;
-    gCreateTitle = new String("Type the centre");
-    gConstructionSelect = false;
+    gMeasurement.createMode = true;
+    gMeasurement.createTitle = new String("Type the centre");
+    gMeasurement.constructionSelect = false;
     EXPECT_EQ(prompt(), "Type the centre");
-    gCreateTitle = new String("");
+    gMeasurement.createTitle = new String("");
     EXPECT_EQ(prompt(), "Probe a circle") << "an empty create prompt falls through";
-    gCreateMode = false;
-    gCreateTitle = nullptr;
+    gMeasurement.createMode = false;
+    gMeasurement.createTitle = nullptr;
 }
 
 TEST_F(TitlePane, theViewModeRowFollowsTheVideoToolsTheViewAndTheDispFlag)
@@ -208,12 +209,12 @@ TEST_F(TitlePane, theViewModeRowFollowsTheVideoToolsTheViewAndTheDispFlag)
         EXPECT_FALSE(window.hasChild(window.viewButton(2)));
         EXPECT_EQ(window.viewButton(4)->getRect()->getLeft(), row.button1X + 250);
 
-        gViewMode = 5;
+        testUnit().setViewMode(5);
         window.setMode(5 * 256);
         for (int32_t mode : {0, 1, 2, 4})
             EXPECT_FALSE(window.viewButton(mode) != nullptr && window.hasChild(window.viewButton(mode))) << mode;
 
-        gViewMode = 1;
+        testUnit().setViewMode(1);
         window.setMode(256);
         EXPECT_TRUE(window.hasChild(window.viewButton(1)));
         EXPECT_EQ(row.ved, window.viewButton(0) != nullptr && window.hasChild(window.viewButton(0)));
@@ -259,7 +260,7 @@ TEST_F(TitlePane, theViewButtonsShowTheSelectedFaceOfTheCurrentView)
     gSystemConfig.setVideoPresent(true);
     gSystemConfig.setVedEnabled(true);
     MainDroTopLeftWindow& window = addTopLeft();
-    gViewMode = 1;
+    testUnit().setViewMode(1);
     gPaintScheduler.requestPaint();
     gPaintScheduler.flush();
     dispatch();

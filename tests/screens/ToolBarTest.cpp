@@ -28,6 +28,7 @@
 #include "screens/MainWindow.h"
 #include "screens/ToolBarCommands.h"
 #include "screens/ToolBarIcons.h"
+#include "support/ScopedUnitState.h"
 
 #include <cstdlib>
 #include <functional>
@@ -97,9 +98,9 @@ protected:
         mShowEvent = EVT_Register("Show Video Archive Event", 128, true, countArchiveShow);
         gArchiveShows = 0;
         gCurrentMainTab = 0;
-        gMeasuring = false;
+        testUnit().setMeasuring(false);
         gMeasureTab3D = 0;
-        gViewMode = 1;
+        testUnit().setViewMode(1);
         gMainWindow = new MainWindow;
         gDesktop->addChild(gMainWindow);
     }
@@ -109,14 +110,14 @@ protected:
         gProgramControl.stopIfRunning();
         gProgramStore.resetStore();
         gProgramControl.resetRun();
-        gMeasuring = false;
+        testUnit().setMeasuring(false);
         gMeasuredFeature = nullptr;
         gMeasureTab3D = 0;
-        gRepeatMeasurement = false;
+        gMeasurement.repeat = false;
         gMainWindow = nullptr;
         EVT_Unregister(mShowEvent);
         gCurrentMainTab = 0;
-        gLastMeasureType = 15;
+        gMeasurement.lastType = 15;
         UiTest::TearDown();
         gFeatureList = nullptr;
         gDatum = nullptr;
@@ -147,13 +148,13 @@ protected:
     void press(int16_t id)
     {
         const Feature* before = gMeasuredFeature.isValid() ? &*gMeasuredFeature : nullptr;
-        gLastMeasureType = -1;
+        gMeasurement.lastType = -1;
         ParamList input;
         input.setShort(0, static_cast<uint16_t>(id));
         ParamList output;
         CMD_Execute("Do TB Action", input, output);
-        if (gLastMeasureType != -1)
-            mMeasure.begun.push_back(gLastMeasureType);
+        if (gMeasurement.lastType != -1)
+            mMeasure.begun.push_back(gMeasurement.lastType);
         else if (gMeasuredFeature.isValid() && &*gMeasuredFeature != before)
             mMeasure.skewOrLevel.push_back(gMeasuredFeature->getTypeCode() == 12 ? 5 : 6);
     }
@@ -170,7 +171,7 @@ protected:
 
     void measure(Feature* feature)
     {
-        gMeasuring = true;
+        testUnit().setMeasuring(true);
         gMeasuredFeature = feature;
     }
 
@@ -264,7 +265,7 @@ TEST_F(ToolBar, placesShowTheirFacesAndSeparatorsHideByTheirQueries)
     EXPECT_NE(pixel(136 + 163, 509 + 14), MainBottomSideWindow::kSeparatorColour);
 
     // The archive view: the second line at x 160 shows while the first stays hidden.
-    gViewMode = 6;
+    testUnit().setViewMode(6);
     EXPECT_EQ(state("Get Archive TB State"), 1);
     EXPECT_EQ(state("Get Archive TB State2"), 0);
     fillScreen(0x1234);
@@ -320,7 +321,7 @@ TEST_F(ToolBar, whileMeasuringButtonsChangeHowTheFeatureIsTaken)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mMeasure = MeasureRecorder();
-        gRepeatMeasurement = false;
+        gMeasurement.repeat = false;
         measure(c.make());
         press(2);
         EXPECT_EQ(mMeasure.begun, c.after2);
@@ -337,7 +338,7 @@ TEST_F(ToolBar, whileMeasuringButtonsChangeHowTheFeatureIsTaken)
         EXPECT_EQ(mScreen.mainScreenShows - shown, c.create ? 1 : 0);
         measure(c.make());
         press(7);
-        EXPECT_EQ(gRepeatMeasurement, c.repeat);
+        EXPECT_EQ(gMeasurement.repeat, c.repeat);
         EXPECT_EQ(face(7) != nullptr, c.repeat);
         EXPECT_EQ(state("Get TB State"), 1);
     }
@@ -456,7 +457,7 @@ TEST_F(ToolBar, archiveTabByViewImageAndMode)
     press(0);
     press(7);
     press(1);
-    gViewMode = 0;
+    testUnit().setViewMode(0);
     EXPECT_EQ(face(0), &gTbCameraBitmap);
     press(0);
     EXPECT_EQ(mArchive.calls, (std::vector<std::string>{"properties", "capture"}));
@@ -483,14 +484,14 @@ TEST_F(ToolBar, archiveTabByViewImageAndMode)
     EXPECT_EQ(mArchive.calls, (std::vector<std::string>{"mode 1", "mode 0", "mode 2", "mode 6"}));
     // In another view the same buttons are blank and do nothing.
     mArchive.calls.clear();
-    gViewMode = 1;
+    testUnit().setViewMode(1);
     EXPECT_EQ(face(2), nullptr);
     press(2);
     press(7);
     EXPECT_TRUE(mArchive.calls.empty());
 
     // A: the archive view; id 5 has neither face nor action.
-    gViewMode = 6;
+    testUnit().setViewMode(6);
     EXPECT_EQ(face(3), &gTbFolderArrowBitmap);
     EXPECT_EQ(face(4), &gTbRenameBitmap);
     EXPECT_EQ(face(5, &draw), nullptr);
@@ -509,7 +510,7 @@ TEST_F(ToolBar, firstArchiveSeparatorShowsWithoutTheSecond)
 {
     onTab(kTabArchive);
     mArchive.imageShown = true;
-    gViewMode = 0;
+    testUnit().setViewMode(0);
     CountPtr<Control> bar(new MainBottomSideWindow);
     gDesktop->addChild(bar);
     ScrContext context;
@@ -567,7 +568,7 @@ TEST_F(ToolBar, screenshotOfTheBar)
     measure(new CircleFeature);
     bar->setRect(ScrRect(136, 409, 799, 499));
     bar->paint(context, 0, 0, 0);
-    gMeasuring = false;
+    testUnit().setMeasuring(false);
     onTab(kTabProgram);
     bar->setRect(ScrRect(136, 309, 799, 399));
     bar->paint(context, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "module/ParamList.h"
 #include "screens/MainState.h"
 #include "screens/TouchScreenCalibration.h"
+#include "support/ScopedUnitState.h"
 
 #include <cstring>
 #include <utility>
@@ -32,7 +33,7 @@ protected:
         setDevices(&devicesService());
         gSystemConfig = SystemConfig();
         gTsCalibrating = false;
-        gSetupActive = false;
+        testUnit().setSetupActive(false);
     }
 
     void TearDown() override

@@ -17,6 +17,7 @@
 #include "serial/SerialPorts.h"
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
+#include "support/ScopedUnitState.h"
 #include "support/TransferFrames.h"
 #include "support/fakes/ToolkitFake.h"
 #include "support/fakes/VideoFake.h"
@@ -317,15 +318,15 @@ TEST_F(TransferProtocol, aGridTableGoesDownAndComesBack)
 // any other count, or a number that is not finite, enters nothing; the answer is "Ok" always.
 TEST_F(TransferProtocol, testPointsEnterTheMeasurement)
 {
-    KeepGlobal<bool> keepMeasuring{gMeasuring};
+    ScopedUnitState keepMeasuring;
     KeepGlobal<CountPtr<Feature>> keepFeature{gMeasuredFeature};
     KeepGlobal<int32_t> keepEntered{gPointsEntered};
-    KeepGlobal<int32_t> keepNeeded{gPointsNeeded};
-    KeepGlobal<CountPtr<ProbedPointList>> keepPoints{gMeasurePoints};
-    gMeasuring = true;
+    KeepGlobal<int32_t> keepNeeded{gMeasurement.pointsNeeded};
+    KeepGlobal<CountPtr<ProbedPointList>> keepPoints{gMeasurement.points};
+    testUnit().setMeasuring(true);
     gMeasuredFeature = CountPtr<Feature>(new CircleFeature);
     gPointsEntered = 0;
-    gPointsNeeded = 99;
+    gMeasurement.pointsNeeded = 99;
     struct Case {
         const char* text;
         bool enters;
@@ -349,7 +350,7 @@ TEST_F(TransferProtocol, testPointsEnterTheMeasurement)
         if (!c.enters)
             continue;
         ProbedPt point;
-        ASSERT_TRUE(gMeasurePoints.isValid() && gMeasurePoints->getAt(gPointsEntered - 1, point));
+        ASSERT_TRUE(gMeasurement.points.isValid() && gMeasurement.points->getAt(gPointsEntered - 1, point));
         EXPECT_EQ(point.getPosition(), c.position);
         EXPECT_DOUBLE_EQ(point.getDirection().x(), c.direction.x());
         EXPECT_DOUBLE_EQ(point.getDirection().y(), c.direction.y());

@@ -10,6 +10,7 @@
 #include "setup/MagnificationsPage.h"
 #include "storage/SramApi.h"
 #include "string/QuickString.h"
+#include "support/ScopedUnitState.h"
 #include "ui/ButtonFace.h"
 #include "ui/EditBox.h"
 #include "video/Magnification.h"
@@ -138,7 +139,7 @@ TEST_F(MagnificationsPage, theVideoPanelRowsOfEachMachine)
         EXPECT_EQ(top(MagPage::kWarn), c.warnRow);
         EXPECT_EQ(page()->field(MagPage::kEdgeZone), nullptr);
         key(kKeyQuit);
-        gSetupActive = false;
+        testUnit().setSetupActive(false);
     }
 }
 
@@ -166,7 +167,7 @@ TEST_F(MagnificationsPage, theOpticalEdgePanelRows)
         EXPECT_EQ(top(MagPage::kWarn), cnc ? 380 : 290);
         EXPECT_EQ(page()->field(MagPage::kPixelX), nullptr);
         key(kKeyQuit);
-        gSetupActive = false;
+        testUnit().setSetupActive(false);
     }
 }
 
@@ -219,7 +220,7 @@ TEST_F(MagnificationsPage, newAtTenAndDeleteAtOneChangeNothing)
     CMD_Execute("New Mag");
     EXPECT_EQ(gMagnificationList.getCount(), 10u);
     key(kKeyQuit);
-    gSetupActive = false;
+    testUnit().setSetupActive(false);
     gMagnificationList.reset();
     sramWrite(MagnificationList::kSection, "nMags", int32_t{1});
     open(true, 1);

@@ -18,6 +18,7 @@
 #include "services/Setup.h"
 #include "setup/SetupItemList.h"
 #include "setup/SetupWindow.h"
+#include "support/ScopedUnitState.h"
 #include "support/fakes/RecordingSerial.h"
 #include "text/EnglishText.h"
 
@@ -117,8 +118,8 @@ protected:
         CMD_Register("Page Scroll Setup", pageScrollSetupCommand);
         setSetupCentre(&setupService());
         resetMainStartup();
-        gSetupActive = false;
-        gMeasuring = false;
+        testUnit().setSetupActive(false);
+        testUnit().setMeasuring(false);
         gDatum = new Datum;
         gFeatureList = new FeatureList;
         gPageEvents.clear();
@@ -134,7 +135,7 @@ protected:
             gDesktop->removeAllChildren();
         forgetSetupCentre();
         gMainWindow = CountPtr<Control>();
-        gMeasuring = false;
+        testUnit().setMeasuring(false);
         for (size_t i = 0; i < kItemKeys.size(); ++i)
             registerSetupPage(kItemKeys[i], mOldMakers[i]);
         resetMainStartup();

@@ -4,6 +4,7 @@
 #include "features/Feature.h"
 #include "misc/SetupSettings.h"
 #include "screens/MainTabsWindow.h"
+#include "support/ScopedUnitState.h"
 
 #include <filesystem>
 
@@ -69,7 +70,7 @@ TEST_F(SetupFrame, enteringWhileMeasuringShowsTheDroAndLeavingEndsTheMeasuringFl
     for (bool measuring : {true, false}) {
         SCOPED_TRACE(measuring);
         gDroShown = 0;
-        gMeasuring = measuring;
+        testUnit().setMeasuring(measuring);
         gFeatureList->setDisp(true);
         ASSERT_TRUE(gFeatureList->setCur(0, current));
         CMD_Execute("Setup");

@@ -4,6 +4,7 @@
 
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainTopRightWindow.h"
+#include "support/ScopedUnitState.h"
 #include "ui/CycleListButton.h"
 #include "ui/EditBox.h"
 
@@ -223,7 +224,7 @@ TEST_F(SetupCentreTest, scrollingMovesTheSelectionAndScrollsAtTheEnds)
         gSetupPaintedTop = c.top;
         gSetupSelectedRow = static_cast<int16_t>(100 + c.row);
         gSetupCurrentItem = static_cast<int16_t>(c.top + c.row);
-        gSetupActive = true;
+        testUnit().setSetupActive(true);
         gPageEvents.clear();
         EXPECT_EQ(command(c.command, c.direction), 1);
         EXPECT_EQ(gSetupTopItem, c.wantTop);
@@ -237,7 +238,7 @@ TEST_F(SetupCentreTest, scrollingMovesTheSelectionAndScrollsAtTheEnds)
         } else {
             EXPECT_TRUE(gPageEvents.empty());  // the row asked for does not exist
         }
-        gSetupActive = false;
+        testUnit().setSetupActive(false);
     }
 }
 

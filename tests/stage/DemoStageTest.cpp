@@ -6,6 +6,7 @@
 #include "platform/boarddrv/BoardDriver.h"
 #include "platform/boarddrv/DspModel.h"
 #include "platform/host/BmpFile.h"
+#include "support/ScopedUnitState.h"
 
 using namespace stagetest;
 using demoscene::kFlat;
@@ -211,7 +212,7 @@ TEST_F(StageTest, aDragMovesStageCrosshairAndVideoLayerTogether)
 TEST_F(StageTest, outsideTheNormalViewClicksMoveTheStageButNotTheCrosshair)
 {
     ASSERT_TRUE(createDemoStageWindow(&mHost));
-    gUnitState.viewMode = 2;
+    testUnit().setViewMode(2);
     mHost.stageMouseDown(600, 350);
     mHost.stageMouseMove(700, 300);
     play();

@@ -9,6 +9,7 @@
 #include "platform/camera/DemoScene.h"
 #include "platform/host/FakeHost.h"
 #include "services/UnitState.h"
+#include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 #include "support/fakes/RecordingMainScreen.h"
 
@@ -57,7 +58,7 @@ protected:
         gArchiveShows = false;
         mOldUnitState = gUnitState;
         mOldFull3d = gSystemConfig.isFull3D();
-        gUnitState.viewMode = 0;
+        testUnit().setViewMode(0);
         gSystemConfig.setFull3D(false);
         gDemoStage.reset();
         mHost.openPanel();
@@ -67,7 +68,7 @@ protected:
     {
         gDemoStage.reset();
         gSystemConfig.setFull3D(mOldFull3d);
-        gUnitState = mOldUnitState;
+        testUnit().play(mOldUnitState);
         setenv("TARVO_HOME", mOldHome.c_str(), 1);
     }
 

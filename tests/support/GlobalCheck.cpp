@@ -18,6 +18,17 @@ std::vector<Entry>& entries()
     return list;
 }
 
+struct Around {
+    void (*start)();
+    void (*end)();
+};
+
+std::vector<Around>& arounds()
+{
+    static std::vector<Around> list;
+    return list;
+}
+
 // Reads every state before the first test, and after each test names the globals it changed.
 // The changed state becomes the one the next test is held to, so that only the test that
 // changed it fails.
@@ -25,6 +36,8 @@ class GlobalCheckListener : public testing::EmptyTestEventListener {
 public:
     void OnTestStart(const testing::TestInfo&) override
     {
+        for (const Around& a : arounds())
+            a.start();
         if (mRead)
             return;
         mRead = true;
@@ -34,6 +47,8 @@ public:
 
     void OnTestEnd(const testing::TestInfo& test) override
     {
+        for (const Around& a : arounds())
+            a.end();
         for (Entry& e : entries()) {
             std::string after = e.state();
             if (after == e.before)
@@ -51,5 +66,7 @@ private:
 }  // namespace
 
 GlobalCheck::GlobalCheck(const char* name, GlobalStateFn state) { entries().push_back({name, state, {}}); }
+
+void aroundEveryTest(void (*start)(), void (*end)()) { arounds().push_back({start, end}); }
 
 void installGlobalChecks() { testing::UnitTest::GetInstance()->listeners().Append(new GlobalCheckListener); }

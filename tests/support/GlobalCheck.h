@@ -19,5 +19,9 @@ struct GlobalCheck {
 #define TARVO_GLOBAL_CHECK(name, state)                                                                                \
     static const GlobalCheck TARVO_GLOBAL_CHECK_JOIN(sGlobalCheck, __LINE__)(#name, state)
 
+// Runs start before every test and end after it, before the checks: a test's own scoped state
+// begins and ends there.
+void aroundEveryTest(void (*start)(), void (*end)());
+
 // Installs the listener that runs the checks after every test.
 void installGlobalChecks();

@@ -3,6 +3,7 @@
 #include "devices/InputEvents.h"
 #include "services/ScopedService.h"
 #include "services/Video.h"
+#include "support/ScopedUnitState.h"
 #include "support/fakes/PartProgramsFake.h"
 #include "ui/FillControl.h"
 
@@ -122,7 +123,7 @@ TEST_F(UiTest, QuitDuringAProgramRunStopsItBeforeAnyoneElseSeesIt)
     Listener* window = new Listener(ScrRect(0, 0, 799, 599), true);
     gDesktop->addChild(CountPtr<Control>(window));
     PartProgramsFake programs;
-    gUnitState.program = kProgramRunning;
+    testUnit().setProgram(kProgramRunning);
     programs.stepTakesKeys = true;
     press(19);
     EXPECT_EQ(programs.stops, 1);
@@ -142,7 +143,7 @@ TEST_F(UiTest, KeysDuringAProgramRunGoToAnOpenBox)
     gDesktop->addChild(CountPtr<Control>(box));
     PartProgramsFake programs;
     programs.stepTakesKeys = true;
-    gUnitState.program = kProgramRunning;
+    testUnit().setProgram(kProgramRunning);
     enterModal();
     press(19);
     press(16);

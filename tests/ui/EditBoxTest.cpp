@@ -1,5 +1,6 @@
 #include "EditBoxFixture.h"
 
+#include "support/ScopedUnitState.h"
 #include "support/fakes/PartProgramsFake.h"
 
 #include <cmath>
@@ -275,7 +276,7 @@ TEST_F(EntryTest, TouchAcceptsTheOtherBoxThenTakesTheFocus)
     EXPECT_TRUE(a->hasFocus());
     press("12");
     PartProgramsFake programs;
-    gUnitState.program = kProgramRunning;
+    testUnit().setProgram(kProgramRunning);
     touch(150, 215);
     EXPECT_FALSE(a->isEditing());
     EXPECT_EQ(a->getValue(), 12.0);

@@ -3,6 +3,7 @@
 #include "devices/InputEvents.h"
 #include "graphicsapi/FontManager.h"
 #include "graphicsapi/ScrBitmap.h"
+#include "support/ScopedUnitState.h"
 #include "support/fakes/FeaturePaneFake.h"
 #include "support/fakes/PartProgramsFake.h"
 #include "ui/ListButtons.h"
@@ -150,7 +151,7 @@ TEST_F(ListButtonsTest, featureRowBackgroundFollowsTheViews)
         SCOPED_TRACE(c.name);
         mView.featureListShown = c.shown;
         mView.programShown = c.program;
-        gUnitState.program = c.editing ? kProgramEditing : kProgramIdle;
+        testUnit().setProgram(c.editing ? kProgramEditing : kProgramIdle);
         mView.currentRow = c.currentRow;
         mPrograms.cursorRow = c.cursorRow;
         fillScreen(kListScreen);

@@ -1,6 +1,7 @@
 #include "EditBoxFixture.h"
 
 #include "devices/InputEvents.h"
+#include "support/ScopedUnitState.h"
 #include "ui/MainKeybdWindow.h"
 #include "ui/TextEditBox.h"
 #include "ui/TolEditBox.h"
@@ -234,10 +235,10 @@ TEST_F(TextBoxTest, SetTextRepaintsAtOnceOnlyWhenTheTextChanges)
     EXPECT_EQ(links.texts.size(), 1u);
     EXPECT_EQ(text(box->getPreviousText()), "ab");
 
-    gUnitState.mainStartupPending = true;
+    testUnit().setMainStartupPending(true);
     box->setText(String("cd"));
     EXPECT_EQ(links.texts.size(), 1u) << "held back during start-up";
-    gUnitState.mainStartupPending = false;
+    testUnit().setMainStartupPending(false);
     box->setHidden(true);
     box->setText(String("ef"));
     EXPECT_EQ(links.texts.size(), 1u);

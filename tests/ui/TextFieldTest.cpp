@@ -2,6 +2,7 @@
 
 #include "graphicsapi/FontManager.h"
 #include "graphicsapi/ScreenColor.h"
+#include "support/ScopedUnitState.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
 
@@ -100,7 +101,7 @@ TEST_F(TextFieldTest, setTextRepaintsAtOnceOnlyWhenTheVisibleTextChanges)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mFieldLinks.texts.clear();
-        gUnitState.mainStartupPending = c.startup;
+        testUnit().setMainStartupPending(c.startup);
         field->setHidden(c.hidden);
         field->setDirty(false);
         fillScreen(kFieldScreen);

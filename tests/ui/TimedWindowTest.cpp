@@ -1,6 +1,7 @@
 #include "NoticeFixture.h"
 
 #include "misc/TimerCmdList.h"
+#include "support/ScopedUnitState.h"
 #include "support/fakes/PartProgramsFake.h"
 
 #include <vector>
@@ -127,12 +128,12 @@ TEST_F(NoticeTest, ThePowerWindowsKeysAndTouches)
 TEST_F(NoticeTest, PowerOpensNothingWhileAProgramIsNotIdle)
 {
     addMainWindow();
-    gUnitState.program = kProgramRecording;
+    testUnit().setProgram(kProgramRecording);
     pressKey(kPower);
     EXPECT_EQ(gTimedWindow, nullptr);
-    gUnitState.program = kProgramIdle;
+    testUnit().setProgram(kProgramIdle);
     PartProgramsFake programs;
-    gUnitState.program = kProgramRunning;
+    testUnit().setProgram(kProgramRunning);
     programs.stepTakesKeys = true;
     pressKey(kPower);
     EXPECT_EQ(gTimedWindow, nullptr) << "the running step took it";

@@ -5,6 +5,7 @@
 #include "devices/InputEvents.h"
 #include "misc/AccessCodes.h"
 #include "storage/SramApi.h"
+#include "support/ScopedUnitState.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/ModalWindow.h"
 #include "ui/Window.h"
@@ -153,7 +154,7 @@ void UiTest::SetUp()
     gTouchDown = false;
     setUiLinks(&mLinks);
     mOldUnitState = gUnitState;
-    gUnitState.mainStartupPending = false;
+    testUnit().setMainStartupPending(false);
     mWasRunning = G_moduleState.load();
     G_moduleState = true;
     registerCommands();
@@ -183,9 +184,9 @@ void UiTest::TearDown()
     CountPtr<ScrRect> rest;
     while (gModalRects.pop(rest)) {
     }
-    gModalActive = false;
+    testUnit().setModalActive(false);
     gModalDepth = 0;
-    gUnitState = mOldUnitState;
+    testUnit().play(mOldUnitState);
     for (uint32_t id : mEvents)
         EVT_Unregister(id);
     G_moduleState = mWasRunning;

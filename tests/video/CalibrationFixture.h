@@ -9,6 +9,7 @@
 #include "geometry/Datum.h"
 #include "module/CommandBus.h"
 #include "screens/MainTopLeftWindow.h"
+#include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
@@ -60,7 +61,7 @@ protected:
         gSetupCommands = 0;
         gMagnificationList.load();
         setPixelSizes(0.005, 0.005);
-        gViewMode = 0;
+        testUnit().setViewMode(0);
         gVideoDraw.setArea(80, 72, 719, 528);
         gVideoGeometry = VideoGeometry();
         gVideoGeometry.mWidth = 639;
@@ -124,6 +125,6 @@ protected:
     std::unique_ptr<EdgeFrameScope> mFrameScope;
     KeepGlobal<VideoGeometry> mGeometry{gVideoGeometry};
     KeepGlobal<VideoDraw> mDraw{gVideoDraw};
-    KeepGlobal<int32_t> mViewMode{gViewMode};
+    ScopedUnitState mViewMode;
     KeepGlobal<int32_t> mSamples{gVedContrastThreshold};
 };

@@ -5,6 +5,7 @@
 #include "module/ParamList.h"
 #include "screens/MainState.h"
 #include "storage/SramApi.h"
+#include "support/ScopedUnitState.h"
 #include "support/fakes/SetupFake.h"
 #include "video/CameraCalibration.h"
 
@@ -158,7 +159,7 @@ TEST_F(CameraCalibrationTest, aSkewEnterWithoutACircleKeepsThePosition)
 TEST_F(CameraCalibrationTest, theCommandsLeaveTheSetupCentreForTheLivePicture)
 {
     SetupFake recorder;
-    recorder.onLeave = [] { gSetupActive = false; };
+    recorder.onLeave = [] { testUnit().setSetupActive(false); };
     struct Case {
         const char* command;
         int32_t mode;
@@ -174,10 +175,10 @@ TEST_F(CameraCalibrationTest, theCommandsLeaveTheSetupCentreForTheLivePicture)
         gVideoProbe.setToolMode(videoTool::kOffsetCrosshair, false);
         recorder.leaves = 0;
         gSetupCommands = 0;
-        gSetupActive = true;
-        gViewMode = 1;
+        testUnit().setSetupActive(true);
+        testUnit().setViewMode(1);
         command(c.command);
-        gSetupActive = false;
+        testUnit().setSetupActive(false);
         EXPECT_EQ(recorder.leaves, c.leaves);
         EXPECT_EQ(gSetupCommands, c.setupCommands);
         EXPECT_EQ(gViewMode, 0);

@@ -7,6 +7,7 @@
 #include "misc/TimerCmdList.h"
 #include "module/ParamList.h"
 #include "screens/MainState.h"
+#include "support/ScopedUnitState.h"
 #include "ui/DesktopWindow.h"
 #include "video/windows/CrosshairCalibration.h"
 
@@ -114,8 +115,8 @@ TEST_F(CrosshairCalibrationTest, cancelPutsBackWhatWasWhenThePadOpened)
 
 TEST_F(CrosshairCalibrationTest, thePasswordEntryOpensThePadOnTheNextMainLoopStep)
 {
-    gSetupActive = true;
-    gViewMode = 1;
+    testUnit().setSetupActive(true);
+    testUnit().setViewMode(1);
     gMoves = {};
     gClosingKey = kKeyQuit;
     ParamList input, output;

@@ -6,6 +6,7 @@
 #include "geometry/ProbedPt.h"
 #include "measure/Measurement.h"
 #include "misc/SetupSettings.h"
+#include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 #include "support/fakes/VideoFake.h"
 #include "video/EdgeFrame.h"
@@ -38,7 +39,7 @@ protected:
         gVideoGeometry.centreX = 320.0;
         gVideoGeometry.centreY = 240.0;
         gVedContrastThreshold = 60;
-        gViewMode = 0;
+        testUnit().setViewMode(0);
     }
     void TearDown() override
     {
@@ -66,8 +67,8 @@ protected:
     static ProbedPt lastPoint()
     {
         ProbedPt point;
-        if (gMeasurePoints.isValid())
-            gMeasurePoints->getAt(gMeasurePoints->count() - 1, point);
+        if (gMeasurement.points.isValid())
+            gMeasurement.points->getAt(gMeasurement.points->count() - 1, point);
         return point;
     }
     static void enter()
@@ -78,7 +79,7 @@ protected:
 
     MagnificationCamera mCamera;
     KeepGlobal<VideoGeometry> mGeometry{gVideoGeometry};
-    KeepGlobal<int32_t> mViewMode{gViewMode};
+    ScopedUnitState mViewMode;
     KeepGlobal<int32_t> mCrosshairTimeout{gVedCrosshairTimeout};
     int32_t mThreshold = gVedContrastThreshold;
     std::vector<uint8_t> mPixels;
@@ -186,10 +187,10 @@ TEST_F(LiveVideoProbe, aSecondCalibrationReturnsToTheFirstAndCancelEndsAPlayback
     vedCancelCalibration();
     EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kCircleCal) << "one level: the running calibration";
     // A pending playback's marks go first; its end restores the tool it saved.
-    gSavedToolMode = videoTool::kSingleEdge;
-    gTargetPlaybackActive = true;
+    gPlayback.savedToolMode = videoTool::kSingleEdge;
+    gPlayback.active = true;
     vedCancelCalibration();
-    EXPECT_FALSE(gTargetPlaybackActive);
+    EXPECT_FALSE(gPlayback.active);
     EXPECT_EQ(getCrosshairMode(), videoTool::kSingleEdge);
     resetTargetPlayback();
 }

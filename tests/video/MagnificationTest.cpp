@@ -10,6 +10,7 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "platform/paths/UnitFolder.h"
+#include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 
 #include <cmath>
@@ -397,17 +398,17 @@ TEST_F(Magnifications, anOpenSetupPageStoresAndShowsAroundTheChange)
     gMagnificationList.load();
     gMagnificationList.setWarnOnMagChange(false);
     KeepGlobal<CountPtr<Control>> keepFrame(gSetupFrame);
-    KeepGlobal<bool> keepActive(gSetupActive);
+    ScopedUnitState keepActive;
     SetupFrameSpy* spy = new SetupFrameSpy;
     gSetupFrame = CountPtr<Control>(spy);
-    gSetupActive = true;
+    testUnit().setSetupActive(true);
     gMagnificationList.setCurrentMag(1);
     EXPECT_EQ(spy->calls, (std::vector<std::string>{"key 16", "save", "load"}));
     spy->calls.clear();
     gMagnificationList.nextMag();
     EXPECT_EQ(spy->calls, (std::vector<std::string>{"save", "load"}));
     spy->calls.clear();
-    gSetupActive = false;
+    testUnit().setSetupActive(false);
     gMagnificationList.nextMag();
     EXPECT_TRUE(spy->calls.empty());
 }

@@ -17,6 +17,7 @@
 #include "partprograms/ProgramLibrary.h"
 #include "programs/UndoStack.h"
 #include "storage/SramApi.h"
+#include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 #include "support/fakes/VideoFake.h"
 #include "video/EdgeFrame.h"
@@ -91,7 +92,7 @@ protected:
         gVideoGeometry.mBaseX = 320.0;
         gVideoGeometry.mBaseY = 240.0;
         gVideoDraw.setArea(80, 72, 719, 528);
-        gViewMode = 0;
+        testUnit().setViewMode(0);
         setAutoFinish(false);
         resetTargetPlayback();
     }
@@ -175,7 +176,7 @@ protected:
     static int32_t targetEdgeCount()
     {
         int32_t n = 0;
-        for (auto* t = gTargets.firstPos(); t != nullptr; t = gTargets.nextPos(t))
+        for (auto* t = gPlayback.targets.firstPos(); t != nullptr; t = gPlayback.targets.nextPos(t))
             n += t->mData.edges.count();
         return n;
     }
@@ -183,7 +184,7 @@ protected:
     {
         Target t;
         TargetEdge e;
-        if (!gTargets.getPos(gTargets.firstPos(), t) || !t.edges.getPos(t.edges.firstPos(), e))
+        if (!gPlayback.targets.getPos(gPlayback.targets.firstPos(), t) || !t.edges.getPos(t.edges.firstPos(), e))
             return -1;
         return e.id;
     }
@@ -225,13 +226,13 @@ protected:
         ProbedPt p;
         list->getAt(0, p);
         for (int32_t i = 0; i < 5; ++i)
-            gTargetSignature.g[i] = p.getGrad(i);
+            gPlayback.signature.g[i] = p.getGrad(i);
     }
 
     TargetVideo mTargetVideo;
     KeepGlobal<VideoGeometry> mGeometry{gVideoGeometry};
     KeepGlobal<VideoDraw> mDraw{gVideoDraw};
-    KeepGlobal<int32_t> mViewMode{gViewMode};
+    ScopedUnitState mViewMode;
     std::vector<uint8_t> mPixels;
     EdgeFrame mFrame;
     std::unique_ptr<EdgeFrameScope> mScope;
@@ -284,9 +285,9 @@ TEST_F(MultiEdgeTargets, theFirstPointsCompleteTheRestOfTheFeatureAsTargets)
                                               : completeArcTarget(z, g);
         ASSERT_TRUE(done);
         EXPECT_EQ(targetEdgeCount(), c.edges);
-        EXPECT_EQ(gExpectedPointCount, 16);
-        EXPECT_TRUE(gTargetPlaybackActive && !gTargetGuidanceOnly) << "an edge playback";
-        for (auto* t = gTargets.firstPos(); t != nullptr; t = gTargets.nextPos(t))
+        EXPECT_EQ(gPlayback.expectedPointCount, 16);
+        EXPECT_TRUE(gPlayback.active && !gPlayback.guidanceOnly) << "an edge playback";
+        for (auto* t = gPlayback.targets.firstPos(); t != nullptr; t = gPlayback.targets.nextPos(t))
             for (auto* e = t->mData.edges.firstPos(); e != nullptr; e = t->mData.edges.nextPos(e)) {
                 const TargetEdge& edge = e->mData;
                 if (c.type == kLine) {
@@ -319,7 +320,7 @@ TEST_F(MultiEdgeTargets, aTargetOfAllItsPointsFinishesTheMeasurement)
         EXPECT_TRUE(completeLineTarget(z, g));
         EXPECT_FALSE(gMeasuring);
         EXPECT_EQ(gFeatureList->getCount(), features + 1);
-        EXPECT_FALSE(gTargetPlaybackActive);
+        EXPECT_FALSE(gPlayback.active);
         runEvents();
     }
 }
@@ -355,7 +356,7 @@ TEST_F(MultiEdgeTargets, anArcRunsTheWayItsFirstTwoPointsGo)
         for (double a : c.angles)
             enterPoint(onCircle(10, 20, 2, a), radial(a, 1));
         ProbedPtIterator it;
-        gMeasurePoints->bindIterator(it);
+        gMeasurement.points->bindIterator(it);
         CircleFitData fit;
         double z = 0, start = 0, end = 0;
         EdgeGradient g;
@@ -389,7 +390,7 @@ TEST_F(MultiEdgeTargets, theLineRunsBetweenItsFarthestPointsTheEarlierOnATie)
     ASSERT_GT(targetEdgeCount(), 0);
     Target t;
     TargetEdge e;
-    ASSERT_TRUE(gTargets.getPos(gTargets.firstPos(), t) && t.edges.getPos(t.edges.firstPos(), e));
+    ASSERT_TRUE(gPlayback.targets.getPos(gPlayback.targets.firstPos(), t) && t.edges.getPos(t.edges.firstPos(), e));
     EXPECT_NEAR(e.direction[0], std::sqrt(0.5), 1e-9);
     EXPECT_NEAR(e.direction[1], std::sqrt(0.5), 1e-9);
     EXPECT_NEAR(e.position.x() + e.position.y(), 2.0, 1e-9) << "on the segment from (0, 2) to (2, 0)";
@@ -442,7 +443,7 @@ TEST_F(MultiEdgeTargets, edgesGroupIntoTargetsThatFitTheField)
             edges.append(e);
         }
         BuildTargetGroups(edges);
-        EXPECT_EQ(gTargets.count(), cs.targets);
+        EXPECT_EQ(gPlayback.targets.count(), cs.targets);
     }
     // Two edges equally far from the crosshair, too far apart for one target: the first leads.
     DeQueue<TargetEdge> edges;
@@ -453,7 +454,7 @@ TEST_F(MultiEdgeTargets, edgesGroupIntoTargetsThatFitTheField)
         edges.append(e);
     }
     BuildTargetGroups(edges);
-    ASSERT_EQ(gTargets.count(), 2);
+    ASSERT_EQ(gPlayback.targets.count(), 2);
     EXPECT_EQ(firstTargetFirstId(), 7);
 }
 
@@ -471,14 +472,14 @@ TEST_F(MultiEdgeTargets, aReplayedStepPlaysItsFirstPointsAndKeepsTheRest)
     for (const Case c : {Case{0, 8, 0}, Case{3, 3, 5}}) {
         SCOPED_TRACE(c.first);
         ASSERT_TRUE(StartPlaybackMode(list, c.first, false));
-        EXPECT_TRUE(gTargetGuidanceOnly) << "the crosshair tool shows crosshair targets";
-        EXPECT_EQ(gTargets.count(), c.now);
-        EXPECT_EQ(gExpectedPointCount, c.now);
+        EXPECT_TRUE(gPlayback.guidanceOnly) << "the crosshair tool shows crosshair targets";
+        EXPECT_EQ(gPlayback.targets.count(), c.now);
+        EXPECT_EQ(gPlayback.expectedPointCount, c.now);
         vedClearPendingMarks();
         PlayRemainingTargets();
-        EXPECT_EQ(gTargetPlaybackActive, c.later > 0);
-        EXPECT_TRUE(c.later == 0 || gTargets.count() == c.later);
-        EXPECT_FALSE(gRemainingTargetPoints.isValid());
+        EXPECT_EQ(gPlayback.active, c.later > 0);
+        EXPECT_TRUE(c.later == 0 || gPlayback.targets.count() == c.later);
+        EXPECT_FALSE(gPlayback.remainingPoints.isValid());
         vedClearPendingMarks();
     }
     // A taught point that is not finite (a program file's) is left out.
@@ -488,7 +489,7 @@ TEST_F(MultiEdgeTargets, aReplayedStepPlaysItsFirstPointsAndKeepsTheRest)
     bad->addPoint(nan);
     LogCapture log;
     ASSERT_TRUE(StartPlaybackMode(bad, 0, false));
-    EXPECT_EQ(gTargets.count(), 8);
+    EXPECT_EQ(gPlayback.targets.count(), 8);
     EXPECT_TRUE(log.contains("Target point not finite, left out"));
     vedClearPendingMarks();
     EXPECT_FALSE(StartPlaybackMode(CountPtr<ProbedPointList>(), 0, false));
@@ -520,16 +521,16 @@ TEST_F(MultiEdgeTargets, anEdgePlaybackEntersTheEdgesItFindsAndOffersTheRestAsCr
         runEvents();
         takeBoxes();
         ASSERT_TRUE(StartPlaybackMode(taughtEdge({235, 250, 260, 270}), 0, false));
-        ASSERT_EQ(gTargets.count(), 1) << "one target holds them";
+        ASSERT_EQ(gPlayback.targets.count(), 1) << "one target holds them";
         tick();
-        EXPECT_FALSE(gTargetNotReached) << "the target is within 20 pixels";
+        EXPECT_FALSE(gPlayback.notReached) << "the target is within 20 pixels";
         if (c.running) {
             gProgramControl.start(false);
             TargetEntryOnEnter();
             EXPECT_FALSE(gMeasuring) << "finished by the playback";
             ASSERT_TRUE(gLastFeature.isValid() && gLastFeature->getProbedPoints().isValid());
             EXPECT_EQ(gLastFeature->getProbedPoints()->count(), c.entered);
-            EXPECT_FALSE(gTargetPlaybackActive);
+            EXPECT_FALSE(gPlayback.active);
             EXPECT_TRUE(takeBoxes().empty());
             gProgramControl.stop();
             runEvents();
@@ -539,16 +540,16 @@ TEST_F(MultiEdgeTargets, anEdgePlaybackEntersTheEdgesItFindsAndOffersTheRestAsCr
         EXPECT_EQ(gPointsEntered, c.entered);
         if (c.entered > 0) {
             ProbedPt first;
-            gMeasurePoints->getAt(0, first);
+            gMeasurement.points->getAt(0, first);
             EXPECT_EQ(first.getId(), 1) << "the taught point's id";
         }
         EXPECT_EQ(takeBoxes(), c.boxes);
         if (c.boxes.empty()) {
-            EXPECT_FALSE(gTargetPlaybackActive);
+            EXPECT_FALSE(gPlayback.active);
             EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kMultiEdge) << "the mode it began in";
         } else {
-            EXPECT_TRUE(gTargetPlaybackActive && gTargetGuidanceOnly);
-            EXPECT_EQ(gTargets.count(), 3);
+            EXPECT_TRUE(gPlayback.active && gPlayback.guidanceOnly);
+            EXPECT_EQ(gPlayback.targets.count(), 3);
             EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kSingleEdge);
         }
         endMeasurement();
@@ -568,11 +569,11 @@ TEST_F(MultiEdgeTargets, aTargetIsReachedWithinTwentyPixelsAndProcessedOnceStill
         bool near;
     };
     for (const Case c : {Case{20.0, false}, Case{19.9, true}}) {
-        gTargets.removeAll();
-        gTargets.append(targetAt(partAtOffset(c.distance, 0), edgesOf(taught)));
+        gPlayback.targets.removeAll();
+        gPlayback.targets.append(targetAt(partAtOffset(c.distance, 0), edgesOf(taught)));
         StartTargetPlayback(4, true);
         tick();
-        EXPECT_EQ(gTargetNotReached, !c.near) << c.distance;
+        EXPECT_EQ(gPlayback.notReached, !c.near) << c.distance;
         int32_t mx = 0, my = 0;
         targetMarkerOffset(mx, my);
         EXPECT_EQ(mx, 20);
@@ -586,12 +587,12 @@ TEST_F(MultiEdgeTargets, aTargetIsReachedWithinTwentyPixelsAndProcessedOnceStill
     for (const Move m : {Move{1.5, 0}, Move{1.0, 1}}) {
         SCOPED_TRACE(m.by);
         const int32_t before = gPointsEntered;
-        gTargets.removeAll();
-        gTargets.append(targetAt(partAtOffset(5, 0), edgesOf(taught)));
+        gPlayback.targets.removeAll();
+        gPlayback.targets.append(targetAt(partAtOffset(5, 0), edgesOf(taught)));
         StartTargetPlayback(4, true);
         tick();
-        gTargets.removeAll();
-        gTargets.append(targetAt(partAtOffset(5 + m.by, 0), edgesOf(taught)));
+        gPlayback.targets.removeAll();
+        gPlayback.targets.append(targetAt(partAtOffset(5 + m.by, 0), edgesOf(taught)));
         press(kEnter);
         EXPECT_EQ(gPointsEntered - before, m.entered);
         if (m.entered == 0) {
@@ -624,10 +625,10 @@ TEST_F(MultiEdgeTargets, theGuideArrowGrowsWithTheDistanceAndIsTouchedWhereverIt
         SCOPED_TRACE(std::to_string(c.u) + "," + std::to_string(c.v));
         TargetEdge e;
         e.position = partAtOffset(c.u, c.v);
-        gTargets.removeAll();
-        gTargets.append(targetAt(e.position, {e}));
+        gPlayback.targets.removeAll();
+        gPlayback.targets.append(targetAt(e.position, {e}));
         StartTargetPlayback(1, true);
-        gTargetGuidanceOnly = true;
+        gPlayback.guidanceOnly = true;
         tick();
         int32_t ax = 0, ay = 0;
         double dir[2], length = 0;
@@ -646,19 +647,19 @@ TEST_F(MultiEdgeTargets, aToolButtonDuringARunningPlaybackChangesTheTargetKind)
     runEvents();
     gVideoProbe.setToolMode(videoTool::kSingleEdge, false);
     ASSERT_TRUE(StartPlaybackMode(taughtEdge({100, 240, 380}), 0, true));
-    ASSERT_TRUE(gTargetGuidanceOnly);
-    ASSERT_EQ(gTargets.count(), 3);
+    ASSERT_TRUE(gPlayback.guidanceOnly);
+    ASSERT_EQ(gPlayback.targets.count(), 3);
     gProgramControl.start(false);
     vedSelectToolMode(videoTool::kCrosshair);
-    EXPECT_TRUE(gTargetPlaybackActive && !gTargetGuidanceOnly) << "the crosshair targets regrouped";
+    EXPECT_TRUE(gPlayback.active && !gPlayback.guidanceOnly) << "the crosshair targets regrouped";
     EXPECT_EQ(targetEdgeCount(), 3);
     EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kSingleEdge) << "the tool mode stays";
     vedSelectToolMode(videoTool::kCrosshair);
-    EXPECT_TRUE(gTargetPlaybackActive && gTargetGuidanceOnly) << "every edge a crosshair target";
-    EXPECT_EQ(gTargets.count(), 3);
+    EXPECT_TRUE(gPlayback.active && gPlayback.guidanceOnly) << "every edge a crosshair target";
+    EXPECT_EQ(gPlayback.targets.count(), 3);
     gProgramControl.stop();
     vedSelectToolMode(videoTool::kCrosshair);
-    EXPECT_FALSE(gTargetPlaybackActive) << "outside a program the button ends the playback";
+    EXPECT_FALSE(gPlayback.active) << "outside a program the button ends the playback";
 }
 
 TEST_F(MultiEdgeTargets, cancelTakesTheGroupsBackOneByOneThenThePoint)
@@ -672,32 +673,32 @@ TEST_F(MultiEdgeTargets, cancelTakesTheGroupsBackOneByOneThenThePoint)
     const CountPtr<ProbedPointList> taught = taughtEdge({236, 238, 242, 244, 246, 248});
     std::vector<TargetEdge> edges = edgesOf(taught);
     useSignatureOf(taught);
-    gTargets.removeAll();
+    gPlayback.targets.removeAll();
     for (size_t i = 0; i < edges.size(); i += 2)
-        gTargets.append(targetAt(crosshair(), {edges[i], edges[i + 1]}));
+        gPlayback.targets.append(targetAt(crosshair(), {edges[i], edges[i + 1]}));
     StartTargetPlayback(7, true);
     for (int32_t group = 0; group < 2; ++group) {
         tick();
         press(kEnter);
     }
     ASSERT_EQ(gPointsEntered, 5);
-    ASSERT_EQ(gTargets.count(), 1);
+    ASSERT_EQ(gPlayback.targets.count(), 1);
     press(kCancel);
     EXPECT_EQ(gPointsEntered, 3) << "before the second group";
-    EXPECT_EQ(gTargets.count(), 2);
+    EXPECT_EQ(gPlayback.targets.count(), 2);
     EXPECT_EQ(firstTargetFirstId(), edges[2].id);
     // Undo returns to the state before the CANCEL.
     undoLast();
     EXPECT_EQ(gPointsEntered, 5);
-    EXPECT_EQ(gTargets.count(), 1);
-    EXPECT_TRUE(gTargetPlaybackActive && !gTargetGuidanceOnly);
+    EXPECT_EQ(gPlayback.targets.count(), 1);
+    EXPECT_TRUE(gPlayback.active && !gPlayback.guidanceOnly);
     // The snapshot of the first group is still the newest one left.
     press(kCancel);
     EXPECT_EQ(gPointsEntered, 1) << "before the first group";
-    EXPECT_EQ(gTargets.count(), 3);
-    EXPECT_TRUE(gTargetPlaybackActive);
+    EXPECT_EQ(gPlayback.targets.count(), 3);
+    EXPECT_TRUE(gPlayback.active);
     press(kCancel);
-    EXPECT_FALSE(gTargetPlaybackActive) << "no snapshot left: the playback ends";
+    EXPECT_FALSE(gPlayback.active) << "no snapshot left: the playback ends";
     EXPECT_EQ(gPointsEntered, 0) << "and the key takes the last point";
 }
 
@@ -708,24 +709,24 @@ TEST_F(MultiEdgeTargets, undoingAMeasurementFinishedByItsPlaybackResumesItsLastG
     setAutoFinish(true);
     beginMeasurement(kLine, false);
     runEvents();
-    gPointsNeeded = 4;
+    gMeasurement.pointsNeeded = 4;
     const CountPtr<ProbedPointList> taught = taughtEdge({236, 238, 242, 244});
     std::vector<TargetEdge> edges = edgesOf(taught);
     useSignatureOf(taught);
-    gTargets.removeAll();
-    gTargets.append(targetAt(crosshair(), {edges[0], edges[1]}));
-    gTargets.append(targetAt(crosshair(), {edges[2], edges[3]}));
+    gPlayback.targets.removeAll();
+    gPlayback.targets.append(targetAt(crosshair(), {edges[0], edges[1]}));
+    gPlayback.targets.append(targetAt(crosshair(), {edges[2], edges[3]}));
     StartTargetPlayback(4, true);
     for (int32_t group = 0; group < 2; ++group) {
         tick();
         press(kEnter);
     }
     ASSERT_FALSE(gMeasuring) << "finished by its last point";
-    ASSERT_FALSE(gTargetPlaybackActive);
+    ASSERT_FALSE(gPlayback.active);
     undoLast();
     runEvents();
     EXPECT_TRUE(gMeasuring);
-    EXPECT_TRUE(gTargetPlaybackActive && !gTargetGuidanceOnly) << "an edge playback again";
+    EXPECT_TRUE(gPlayback.active && !gPlayback.guidanceOnly) << "an edge playback again";
     EXPECT_EQ(gPointsEntered, 2) << "before the last group";
     EXPECT_EQ(firstTargetFirstId(), edges[2].id);
     EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kMultiEdge);
@@ -753,9 +754,9 @@ TEST_F(MultiEdgeTargets, aReplayedMeasureStepRestoresItsToolAndPlaysItsTaughtPoi
         runEvents();
     }
     ASSERT_TRUE(gMeasuring) << "the replay began the measurement";
-    EXPECT_TRUE(gTargetPlaybackActive && !gTargetGuidanceOnly) << "an edge playback of the taught points";
+    EXPECT_TRUE(gPlayback.active && !gPlayback.guidanceOnly) << "an edge playback of the taught points";
     EXPECT_EQ(targetEdgeCount(), 3);
-    EXPECT_EQ(gExpectedPointCount, 3);
+    EXPECT_EQ(gPlayback.expectedPointCount, 3);
     EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kMultiEdge) << "the recorded edge tool, as multi-edge";
     gProgramControl.stop();
     gDatum->setAxesZeroed(false);

@@ -9,6 +9,7 @@
 #include "misc/SetupSettings.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "support/ScopedUnitState.h"
 #include "ui/ModalWindow.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoDraw.h"
@@ -40,7 +41,7 @@ protected:
         gVideoAutoEnter.resetAll();
         resetVedSettings();
         resetVideoDraw();
-        gViewMode = mViewMode;
+        testUnit().setViewMode(mViewMode);
         VideoTest::TearDown();
     }
     static void moveTo(double x)
@@ -53,7 +54,7 @@ protected:
     void showPicture()
     {
         mViewMode = gViewMode;
-        gViewMode = 0;
+        testUnit().setViewMode(0);
         gVideoDraw.setArea(200, 120, 440, 300);
         ScrContext context;
         for (int32_t y = 120; y <= 300; ++y)
@@ -249,7 +250,7 @@ TEST_F(Dwell, theIndicatorWalksItsDotsFromGreenToRedOnThePicture)
 TEST_F(Dwell, noDotIsDrawnWhileThePictureIsNotShown)
 {
     showPicture();
-    gViewMode = 1;
+    testUnit().setViewMode(1);
     moveTo(1.5);
     EXPECT_FALSE(gVideoAutoEnter.dwellCrosshair(2000));
     EXPECT_EQ(gVideoAutoEnter.lastShown(), VideoAutoEnter::kDone);

@@ -12,6 +12,7 @@
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "storage/SramApi.h"
+#include "support/ScopedUnitState.h"
 #include "ui/ModalWindow.h"
 #include "video/AutoCircle.h"
 #include "video/EdgeFrame.h"
@@ -41,7 +42,7 @@ protected:
     void TearDown() override
     {
         if (mLiveOverlay)
-            gViewMode = mViewMode;
+            testUnit().setViewMode(mViewMode);
         TearDownSelection();
         resetVideoDraw();
         resetVideoGeometry();
@@ -129,7 +130,7 @@ protected:
         gMagnificationList.load();
         mViewMode = gViewMode;
         mLiveOverlay = true;
-        gViewMode = 0;
+        testUnit().setViewMode(0);
         initVideoOverlay();
         vedSetLayouts(ScrRect(kLeft, kTop, kRight, kBottom), ScrRect(40, 60, 760, 570));
     }
@@ -416,7 +417,7 @@ TEST_F(VideoDrawTest, calibrationGuidesAndTheFootOfTheCrosshair)
         gMarkedFeatureIds.removeAll();
         select(c.selected);
         const int32_t viewMode = gViewMode;
-        gViewMode = c.full ? 3 : 0;
+        testUnit().setViewMode(c.full ? 3 : 0);
         clearPicture();
         draw.drawStraightCrosshair(red);
         EXPECT_EQ(at(320, c.foot), red) << c.selected;
@@ -424,7 +425,7 @@ TEST_F(VideoDrawTest, calibrationGuidesAndTheFootOfTheCrosshair)
             EXPECT_TRUE(isClear(320, c.foot + 1)) << c.selected;
         }
         draw.drawStraightCrosshair(VideoDraw::kEraseColour);
-        gViewMode = viewMode;
+        testUnit().setViewMode(viewMode);
     }
 }
 
@@ -472,10 +473,10 @@ TEST_F(VideoDrawTest, probedPointsAreMarkedWhereTheyLieAndErasedFromWhereTheyWer
     CountPtr<ScrRect> modal(new ScrRect(0, 0, 10, 10));
     gModalRects.push(modal);
     const bool wasActive = gModalActive;
-    gModalActive = true;
+    testUnit().setModalActive(true);
     redrawPointMarkers();
     EXPECT_TRUE(markersRight().empty());
-    gModalActive = wasActive;
+    testUnit().setModalActive(wasActive);
     removeModalRect(modal);
 }
 

@@ -17,6 +17,7 @@
 #include "module/ParamList.h"
 #include "programs/UndoStack.h"
 #include "storage/SramApi.h"
+#include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
@@ -76,7 +77,7 @@ protected:
         VideoTest::SetUp();
         registerVideoLibrary();
         gMagnificationList.load();
-        gViewMode = 0;
+        testUnit().setViewMode(0);
         gDisplaySettings = new DisplaySettings();
         mWindow = new MainVideoWindow;
         gScriptedCodes.clear();
@@ -116,7 +117,7 @@ protected:
         ASSERT_TRUE(touch(x, y));
     }
 
-    KeepGlobal<int32_t> mViewMode{gViewMode};
+    ScopedUnitState mViewMode;
     KeepGlobal<CountPtr<DisplaySettings>> mDisplay{gDisplaySettings};
     int32_t mThreshold = gVedContrastThreshold;
     CountPtr<Control> mWindow;
@@ -269,7 +270,7 @@ TEST_F(VideoWindows, theConfigButtonRaisesNothingOutsideTheVideoViews)
     ParamList input, output;
     input.setShort(0, 1);
     for (int32_t mode : {0, 1, 2, 3, 4}) {
-        gViewMode = mode;
+        testUnit().setViewMode(mode);
         raised = 0;
         CMD_Execute("Video Config Button", input, output);
         EVT_ProcessEvents();

@@ -103,7 +103,7 @@ ToleranceWindow::ToleranceWindow(const ScrRect& rect, int16_t id, int32_t type, 
 
 ToleranceWindow::~ToleranceWindow() = default;
 
-bool ToleranceWindow::inToleranceView() { return gUnitState.viewMode == MainScreen::kToleranceView; }
+bool ToleranceWindow::inToleranceView() { return gUnitState.viewMode() == MainScreen::kToleranceView; }
 
 Tol* ToleranceWindow::currentOfType()
 {

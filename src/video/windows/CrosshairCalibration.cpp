@@ -114,7 +114,7 @@ int32_t vedXhairCalCommand(ParamList& input, ParamList&, ParamList&)
     int32_t stage = -1;
     input.getLong(0, stage);
     if (stage == 0) {
-        gSetupActive = false;
+        // Showing the main screen ends the setup centre's cover.
         sramSave();
         showMainScreen();
         if (MainWindow* main = mainWindow())

@@ -96,7 +96,7 @@ public:
         return getRequiredEdgePoints(requested, minimum);
     }
     int32_t requiredMultiEdgePoints(int32_t minimum) override { return getRequiredMultiEdgePoints(minimum); }
-    bool isTargetPlaybackActive() override { return gTargetPlaybackActive; }
+    bool isTargetPlaybackActive() override { return gPlayback.active; }
     bool isBasicToolMode() override { return vedIsCrosshairMode(); }
     // The probed-point markers: a new measurement starts without the last one's points, a
     // finished one keeps its points on the picture.

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "geometry/MathPoint.h"
+#include "support/ScopedUnitState.h"
 #include "tolerances/BiDir2Tol.h"
 #include "tolerances/windows/BiDir2TolWindow.h"
 
@@ -211,7 +212,7 @@ TEST_F(BiDir2WindowTest, enterSavesWithNothingFocusedAndOnlyTheToleranceViewTake
     EXPECT_FALSE(window().keyPress(kKeyEnter));
     EXPECT_EQ(tol->getResult(), kTolPass);
 
-    gUnitState.viewMode = 1;
+    testUnit().setViewMode(1);
     touchChild(window(), entry(0, 0));
     EXPECT_FALSE(entry(0, 0).hasFocus());
     tol->setResult(kTolNotEvaluated);

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "support/ScopedUnitState.h"
 #include "tolerances/OrientTol.h"
 #include "tolerances/RunoutTol.h"
 #include "tolerances/TolFeatureView.h"
@@ -93,7 +94,7 @@ TEST_F(ReferenceWindowTest, outsideTheToleranceViewOnlyTouchesReachTheBoxes)
     PerpendicularityTol* tol = new PerpendicularityTol(1, 1, 0.1, 2, 3);
     mFeature = makeCurrent(tol);
     window.load();
-    gUnitState.viewMode = 1;
+    testUnit().setViewMode(1);
     EXPECT_TRUE(touchChild(window, *window.zoneBox()));
     EXPECT_TRUE(window.zoneBox()->hasFocus());
     EXPECT_FALSE(window.keyPress(kKeyDigit0 + 5));

@@ -2,6 +2,7 @@
 
 #include "geometry/MathCylinder.h"
 #include "geometry/RefFrame.h"
+#include "support/ScopedUnitState.h"
 #include "support/fakes/PartModelFake.h"
 #include "tolerances/BiDir2Tol.h"
 #include "tolerances/BiDir2WithSizeTol.h"
@@ -180,7 +181,7 @@ TEST_F(SizeWindowTest, enterStoresTheTruePositionZoneAndColoursEveryBoxByTheResu
     EXPECT_EQ(fills(window, boxes), std::vector<uint16_t>(8, kFailFill));
 
     // Touches reach the boxes in every view; keys only in the tolerance view.
-    gUnitState.viewMode = 1;
+    testUnit().setViewMode(1);
     EXPECT_TRUE(touchChild(window, *window.position().nominal(1)));
     EXPECT_TRUE(window.position().nominal(1)->hasFocus());
     EXPECT_FALSE(window.keyPress(kKeyDigit0 + 1));
@@ -346,7 +347,7 @@ TEST_F(SizeWindowTest, aMaterialWindowLeavesTheOtherConditionAloneAndConvertsOnl
     EXPECT_TRUE(tol->isBoss());
 
     // Outside the tolerance view the window takes no touch.
-    gUnitState.viewMode = 1;
+    testUnit().setViewMode(1);
     EXPECT_FALSE(touchChild(window, *window.radiusDiameterButton()));
     EXPECT_FALSE(tol->isRadius());
 }

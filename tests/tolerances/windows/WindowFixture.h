@@ -11,6 +11,7 @@
 #include "features/FeatureList.h"
 #include "graphicsapi/FontManager.h"
 #include "misc/DisplaySettings.h"
+#include "support/ScopedUnitState.h"
 #include "support/fakes/RecordingMainScreen.h"
 #include "text/TextList.h"
 #include "tolerances/windows/ToleranceWindow.h"
@@ -54,7 +55,7 @@ protected:
         gDisplaySettings = new DisplaySettings;
         mZAxis = gSystemConfig.isZAxisEnabled();
         gSystemConfig.setZAxisEnabled(true);
-        gUnitState.viewMode = MainScreen::kToleranceView;
+        testUnit().setViewMode(MainScreen::kToleranceView);
         sChanged = 0;
         mChangedId = EVT_Register("Tolerances Changed", 128, true, countChanged);
         mHolder = new Window(ScrRect(kPaneX, kPaneY, 799, 508), 0);
