@@ -196,10 +196,11 @@ endfunction()
 # header using an anonymous namespace would name every fixture of a unit, since the test files are
 # headers there. A module library compiles in units of TARVO_MODULE_UNITY_BATCH sources, so its
 # sources' file-local names must be unique within the library; 16 sources a unit took less compile
-# time of a clean tree than 8 or none.
+# time of a clean tree than 8 or none. A test program's units are large for the same reason: two
+# units of 16 sources took a fifth less time than four of 8, and CI has two cores to keep busy.
 set(TARVO_MODULE_UNITY_BATCH 16 CACHE STRING "Sources per unit of a module library's unity build (0: one unit per source)")
-set(TARVO_UNITY_BATCH 8 CACHE STRING "Sources per unit of a test program's unity build (0: one unit per source)")
-set(TARVO_UNITY_BYTES 96000 CACHE STRING "Most bytes of source a test program's unit takes, unless a single file is longer")
+set(TARVO_UNITY_BATCH 16 CACHE STRING "Sources per unit of a test program's unity build (0: one unit per source)")
+set(TARVO_UNITY_BYTES 192000 CACHE STRING "Most bytes of source a test program's unit takes, unless a single file is longer")
 function(_tarvo_unity target)
   if(NOT TARVO_UNITY_BATCH GREATER 0)
     return()
@@ -262,11 +263,15 @@ if(TARVO_TEST_OPTIMIZE)
 endif()
 # In the sanitizer tree the test code keeps the checks of every heap and global access and of
 # undefined behaviour, but not the red zones around its own locals: a test body's many
-# temporaries made them a quarter of its compile time. The product code keeps them all.
-option(TARVO_TEST_LEAN_SANITIZE "Test code without the stack checks of AddressSanitizer" ON)
+# temporaries made them a quarter of its compile time. Nor does it check each of its pointers for
+# null and alignment and each object it uses for its dynamic type: a check at every member access
+# of a test body, they made a third of its compile time and half its object code, while a null
+# pointer still faults under AddressSanitizer and the product code checks its own objects. The
+# product code keeps them all.
+option(TARVO_TEST_LEAN_SANITIZE "Test code without the stack checks of AddressSanitizer and the pointer checks of UBSan" ON)
 if(TARVO_SANITIZE AND TARVO_TEST_LEAN_SANITIZE)
   target_compile_options(tarvo_testcode INTERFACE -fno-sanitize-address-use-after-scope
-    $<IF:$<CXX_COMPILER_ID:GNU>,--param=asan-stack=0,SHELL:-mllvm -asan-stack=0>)
+    $<IF:$<CXX_COMPILER_ID:GNU>,--param=asan-stack=0,SHELL:-mllvm -asan-stack=0> -fno-sanitize=vptr,null,alignment)
 endif()
 
 # GoogleTest is read once per tree: every test program reuses this precompiled header.
