@@ -8,12 +8,14 @@
 # tarvo_executable(<target> SOURCES <file>... [DEPS ...] [LIBS ...])
 #   A program that takes the allocation operators (block heap or system allocator).
 #
-# tarvo_test(<module> [DEPS ...] [LIBS ...] [LABELS ...] [SOURCES ...] [SHARDS <n>] [COST <n>])
+# tarvo_test(<module> [DEPS ...] [LIBS ...] [LABELS ...] [SOURCES ...] [SHARDS <n>] [COST <n>]
+#            [ALONE <test>...])
 #   One GoogleTest program test_<module> from tests/<module>; label "unit" unless told. Built and
 #   registered only in a tree that runs one of its labels (TARVO_TEST_LABELS). The program runs
 #   whole as one test of ctest (or as SHARDS tests, each a share of its tests), with the global
 #   checks (tests/support/checks) of every module it links. COST, the number of its sources unless
-#   told, ranks the long programs first in ctest's order.
+#   told, ranks the long programs first in ctest's order. A test named in ALONE (Suite.name) runs
+#   as a ctest test of its own, beside the shards of the others.
 #
 # tarvo_tree_runs(<out> <label>...)
 #   Whether this tree runs tests of one of the labels.
@@ -68,7 +70,7 @@ function(tarvo_executable target)
 endfunction()
 
 function(tarvo_test module)
-  cmake_parse_arguments(M "" "SHARDS;COST" "DEPS;LIBS;LABELS;SOURCES" ${ARGN})
+  cmake_parse_arguments(M "" "SHARDS;COST" "DEPS;LIBS;LABELS;SOURCES;ALONE" ${ARGN})
   if(NOT M_SOURCES)
     file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -100,15 +102,18 @@ function(tarvo_test module)
     set_target_properties(test_${module} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()
-  tarvo_add_test_program(test_${module} SHARDS ${M_SHARDS} COST ${cost} LABELS ${M_LABELS} ENVIRONMENT "TARVO_HOME=${home}")
+  tarvo_add_test_program(test_${module} SHARDS ${M_SHARDS} COST ${cost} ALONE ${M_ALONE} LABELS ${M_LABELS}
+    ENVIRONMENT "TARVO_HOME=${home}")
 endfunction()
 
-# tarvo_add_test_program(<target> [SHARDS <n>] [COST <n>] [LABELS ...] [ENVIRONMENT ...])
+# tarvo_add_test_program(<target> [SHARDS <n>] [COST <n>] [ALONE <test>...] [LABELS ...] [ENVIRONMENT ...])
 #   Registers a GoogleTest program with ctest as one test, or as n tests test.<i> that each run
-#   one share (GoogleTest's sharding). Each writes its GoogleTest report to testresults/, which
-#   scripts/test reads for the number of tests run. COST ranks the long ones first.
+#   one share (GoogleTest's sharding). Each test of ALONE runs as a ctest test <target>.<test> of
+#   its own, ranked first, and the shares run the others: a test far longer than the rest would
+#   otherwise hold up the share it falls in. Each writes its GoogleTest report to testresults/,
+#   which scripts/test reads for the number of tests run. COST ranks the long ones first.
 function(tarvo_add_test_program target)
-  cmake_parse_arguments(M "" "SHARDS;COST" "LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(M "" "SHARDS;COST" "LABELS;ENVIRONMENT;ALONE" ${ARGN})
   if(NOT M_SHARDS)
     set(M_SHARDS 1)
   endif()
@@ -116,6 +121,20 @@ function(tarvo_add_test_program target)
     set(M_COST 1)
   endif()
   set(results ${CMAKE_BINARY_DIR}/testresults)
+  set(report ${M_SHARDS})
+  set(others)
+  foreach(test IN LISTS M_ALONE)
+    # Reports numbered after the shares', so that the summary counts them to the program.
+    add_test(NAME ${target}.${test} COMMAND ${target} --gtest_filter=${test} --gtest_output=xml:${results}/${target}.${report}.xml)
+    set_tests_properties(${target}.${test} PROPERTIES LABELS "${M_LABELS}" TIMEOUT 900 COST ${M_COST}
+      ENVIRONMENT "${M_ENVIRONMENT}")
+    math(EXPR report "${report} + 1")
+    list(APPEND others ${test})
+  endforeach()
+  if(others)
+    list(JOIN others ":" others)
+    list(APPEND M_ENVIRONMENT "GTEST_FILTER=-${others}")
+  endif()
   if(M_SHARDS EQUAL 1)
     add_test(NAME ${target} COMMAND ${target} --gtest_output=xml:${results}/${target}.xml)
     set_tests_properties(${target} PROPERTIES LABELS "${M_LABELS}" TIMEOUT 900 COST ${M_COST}
