@@ -10,12 +10,14 @@
 # tarvo_executable(<target> SOURCES <file>... [DEPS ...] [LIBS ...])
 #   A program that takes the allocation operators (block heap or system allocator).
 #
-# tarvo_test(<module> [DEPS ...] [LIBS ...] [LABELS ...] [SOURCES ...] [SHARDS <n>] [COST <n>])
+# tarvo_test(<module> [DEPS ...] [LIBS ...] [LABELS ...] [SOURCES ...] [SHARDS <n>] [COST <n>]
+#            [ALONE <test>...])
 #   One GoogleTest program test_<module> from tests/<module>; label "unit" unless told. Built and
 #   registered only in a tree that runs one of its labels (TARVO_TEST_LABELS). The program runs
 #   whole as one test of ctest (or as SHARDS tests, each a share of its tests), with the global
 #   checks (tests/support/checks) of every module it links. COST, the number of its sources unless
-#   told, ranks the long programs first in ctest's order.
+#   told, ranks the long programs first in ctest's order. A test named in ALONE (Suite.name) runs
+#   as a ctest test of its own, beside the shards of the others.
 #
 # tarvo_tree_runs(<out> <label>...)
 #   Whether this tree runs tests of one of the labels.
@@ -70,7 +72,7 @@ function(tarvo_executable target)
 endfunction()
 
 function(tarvo_test module)
-  cmake_parse_arguments(M "" "SHARDS;COST" "DEPS;LIBS;LABELS;SOURCES" ${ARGN})
+  cmake_parse_arguments(M "" "SHARDS;COST" "DEPS;LIBS;LABELS;SOURCES;ALONE" ${ARGN})
   if(NOT M_SOURCES)
     file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -102,15 +104,18 @@ function(tarvo_test module)
     set_target_properties(test_${module} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()
-  tarvo_add_test_program(test_${module} SHARDS ${M_SHARDS} COST ${cost} LABELS ${M_LABELS} ENVIRONMENT "TARVO_HOME=${home}")
+  tarvo_add_test_program(test_${module} SHARDS ${M_SHARDS} COST ${cost} ALONE ${M_ALONE} LABELS ${M_LABELS}
+    ENVIRONMENT "TARVO_HOME=${home}")
 endfunction()
 
-# tarvo_add_test_program(<target> [SHARDS <n>] [COST <n>] [LABELS ...] [ENVIRONMENT ...])
+# tarvo_add_test_program(<target> [SHARDS <n>] [COST <n>] [ALONE <test>...] [LABELS ...] [ENVIRONMENT ...])
 #   Registers a GoogleTest program with ctest as one test, or as n tests test.<i> that each run
-#   one share (GoogleTest's sharding). Each writes its GoogleTest report to testresults/, which
-#   scripts/test reads for the number of tests run. COST ranks the long ones first.
+#   one share (GoogleTest's sharding). Each test of ALONE runs as a ctest test <target>.<test> of
+#   its own, ranked first, and the shares run the others: a test far longer than the rest would
+#   otherwise hold up the share it falls in. Each writes its GoogleTest report to testresults/,
+#   which scripts/test reads for the number of tests run. COST ranks the long ones first.
 function(tarvo_add_test_program target)
-  cmake_parse_arguments(M "" "SHARDS;COST" "LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(M "" "SHARDS;COST" "LABELS;ENVIRONMENT;ALONE" ${ARGN})
   if(NOT M_SHARDS)
     set(M_SHARDS 1)
   endif()
@@ -118,6 +123,20 @@ function(tarvo_add_test_program target)
     set(M_COST 1)
   endif()
   set(results ${CMAKE_BINARY_DIR}/testresults)
+  set(report ${M_SHARDS})
+  set(others)
+  foreach(test IN LISTS M_ALONE)
+    # Reports numbered after the shares', so that the summary counts them to the program.
+    add_test(NAME ${target}.${test} COMMAND ${target} --gtest_filter=${test} --gtest_output=xml:${results}/${target}.${report}.xml)
+    set_tests_properties(${target}.${test} PROPERTIES LABELS "${M_LABELS}" TIMEOUT 900 COST ${M_COST}
+      ENVIRONMENT "${M_ENVIRONMENT}")
+    math(EXPR report "${report} + 1")
+    list(APPEND others ${test})
+  endforeach()
+  if(others)
+    list(JOIN others ":" others)
+    list(APPEND M_ENVIRONMENT "GTEST_FILTER=-${others}")
+  endif()
   if(M_SHARDS EQUAL 1)
     add_test(NAME ${target} COMMAND ${target} --gtest_output=xml:${results}/${target}.xml)
     set_tests_properties(${target} PROPERTIES LABELS "${M_LABELS}" TIMEOUT 900 COST ${M_COST}
@@ -209,10 +228,11 @@ endfunction()
 # header using an anonymous namespace would name every fixture of a unit, since the test files are
 # headers there. A module library compiles in units of TARVO_MODULE_UNITY_BATCH sources, so its
 # sources' file-local names must be unique within the library; 16 sources a unit took less compile
-# time of a clean tree than 8 or none.
+# time of a clean tree than 8 or none. A test program's units are large for the same reason: two
+# units of 16 sources took a fifth less time than four of 8, and CI has two cores to keep busy.
 set(TARVO_MODULE_UNITY_BATCH 16 CACHE STRING "Sources per unit of a module library's unity build (0: one unit per source)")
-set(TARVO_UNITY_BATCH 8 CACHE STRING "Sources per unit of a test program's unity build (0: one unit per source)")
-set(TARVO_UNITY_BYTES 96000 CACHE STRING "Most bytes of source a test program's unit takes, unless a single file is longer")
+set(TARVO_UNITY_BATCH 16 CACHE STRING "Sources per unit of a test program's unity build (0: one unit per source)")
+set(TARVO_UNITY_BYTES 192000 CACHE STRING "Most bytes of source a test program's unit takes, unless a single file is longer")
 function(_tarvo_unity target)
   if(NOT TARVO_UNITY_BATCH GREATER 0)
     return()
@@ -275,11 +295,15 @@ if(TARVO_TEST_OPTIMIZE)
 endif()
 # In the sanitizer tree the test code keeps the checks of every heap and global access and of
 # undefined behaviour, but not the red zones around its own locals: a test body's many
-# temporaries made them a quarter of its compile time. The product code keeps them all.
-option(TARVO_TEST_LEAN_SANITIZE "Test code without the stack checks of AddressSanitizer" ON)
+# temporaries made them a quarter of its compile time. Nor does it check each of its pointers for
+# null and alignment and each object it uses for its dynamic type: a check at every member access
+# of a test body, they made a third of its compile time and half its object code, while a null
+# pointer still faults under AddressSanitizer and the product code checks its own objects. The
+# product code keeps them all.
+option(TARVO_TEST_LEAN_SANITIZE "Test code without the stack checks of AddressSanitizer and the pointer checks of UBSan" ON)
 if(TARVO_SANITIZE AND TARVO_TEST_LEAN_SANITIZE)
   target_compile_options(tarvo_testcode INTERFACE -fno-sanitize-address-use-after-scope
-    $<IF:$<CXX_COMPILER_ID:GNU>,--param=asan-stack=0,SHELL:-mllvm -asan-stack=0>)
+    $<IF:$<CXX_COMPILER_ID:GNU>,--param=asan-stack=0,SHELL:-mllvm -asan-stack=0> -fno-sanitize=vptr,null,alignment)
 endif()
 
 # GoogleTest is read once per tree: every test program reuses this precompiled header.

@@ -15,7 +15,7 @@ int32_t recordNewPart(ParamList&, ParamList&, ParamList&)
     return 0;
 }
 
-void registerCommands()
+void registerNoticeCommands()
 {
     registerMessageBoxCommands();
     registerFailureCommands();
@@ -38,7 +38,7 @@ void panelToHandlers(const HostEvent& event)
 void NoticeTest::SetUp()
 {
     UiTest::SetUp();
-    registerCommands();
+    registerNoticeCommands();
     initializeLanguages(0);
     setUiLinks(&mNoticeLinks);
     shellParts().panelInput = panelToHandlers;
