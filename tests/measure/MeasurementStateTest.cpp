@@ -19,10 +19,10 @@
 
 namespace {
 
-using MeasurementState = MeasureTest;
+using Measurement = MeasureTest;
 
 // Each predicate by the measured feature's class, measuring and not.
-TEST_F(MeasurementState, predicatesFollowTheMeasuredFeature)
+TEST_F(Measurement, predicatesFollowTheMeasuredFeature)
 {
     struct Case {
         const char* name;
@@ -64,7 +64,7 @@ TEST_F(MeasurementState, predicatesFollowTheMeasuredFeature)
     }
 }
 
-TEST_F(MeasurementState, morePointsStopAtTheFeaturesMaximumAndAt99)
+TEST_F(Measurement, morePointsStopAtTheFeaturesMaximumAndAt99)
 {
     testUnit().setMeasuring(true);
     gMeasuredFeature = CountPtr<Feature>(new SlotFeature);
@@ -83,7 +83,7 @@ TEST_F(MeasurementState, morePointsStopAtTheFeaturesMaximumAndAt99)
     EXPECT_EQ(getMeasuredLegCount(), 0);
 }
 
-TEST_F(MeasurementState, neededCountsByTypeAndVideoMode)
+TEST_F(Measurement, neededCountsByTypeAndVideoMode)
 {
     gSetupSettings->setFwdLine(4);
     gSetupSettings->setMinSkewPts(20);
@@ -116,7 +116,7 @@ TEST_F(MeasurementState, neededCountsByTypeAndVideoMode)
     }
 }
 
-TEST_F(MeasurementState, anAnglesNeededCountIsCappedAtItsMaximum)
+TEST_F(Measurement, anAnglesNeededCountIsCappedAtItsMaximum)
 {
     gSetupSettings->setFwdLine(150);
     gMeasuredFeature = CountPtr<Feature>(new AngleFeature);
@@ -128,7 +128,7 @@ TEST_F(MeasurementState, anAnglesNeededCountIsCappedAtItsMaximum)
     EXPECT_EQ(gMeasurement.pointsNeeded, gMeasuredFeature->getMaxPoints());
 }
 
-TEST_F(MeasurementState, aRunningProgramNeedsTheReplayedCount)
+TEST_F(Measurement, aRunningProgramNeedsTheReplayedCount)
 {
     gMeasurement.programmedPointCount = 7;
     gMeasuredFeature = CountPtr<Feature>(new AngleFeature);
@@ -141,7 +141,7 @@ TEST_F(MeasurementState, aRunningProgramNeedsTheReplayedCount)
     gProgramControl.stop();
 }
 
-TEST_F(MeasurementState, beginningACircleClearsTheMarksAndMeasuresAtOnce)
+TEST_F(Measurement, beginningACircleClearsTheMarksAndMeasuresAtOnce)
 {
     CountPtr<Feature> marked(new PointFeature);
     gFeatureList->add(marked);
@@ -158,7 +158,7 @@ TEST_F(MeasurementState, beginningACircleClearsTheMarksAndMeasuresAtOnce)
     EXPECT_FALSE(gMeasuredFeature->isHeightFeature());
 }
 
-TEST_F(MeasurementState, repeatedMeasuringQueuesTheBeginning)
+TEST_F(Measurement, repeatedMeasuringQueuesTheBeginning)
 {
     gMeasurement.repeat = true;
     beginMeasurement(7, true);
@@ -170,7 +170,7 @@ TEST_F(MeasurementState, repeatedMeasuringQueuesTheBeginning)
     EXPECT_EQ(gMeasurement.lastType, 7);
 }
 
-TEST_F(MeasurementState, typesWithoutAClassBeginNothing)
+TEST_F(Measurement, typesWithoutAClassBeginNothing)
 {
     for (int32_t type : {12, 13, 16, -1}) {
         SCOPED_TRACE(type);
@@ -208,7 +208,7 @@ void quitCreateWindows(void*)
     window->keyPress(19);
 }
 
-TEST_F(MeasurementState, createModeOpensTheCreateWindowAndRestartReopensIt)
+TEST_F(Measurement, createModeOpensTheCreateWindowAndRestartReopensIt)
 {
     gOpened.clear();
     addIdleCallback(quitCreateWindows, nullptr);
@@ -223,7 +223,7 @@ TEST_F(MeasurementState, createModeOpensTheCreateWindowAndRestartReopensIt)
     removeIdleCallback(quitCreateWindows);
 }
 
-TEST_F(MeasurementState, skewAndLevelBeginQueued)
+TEST_F(Measurement, skewAndLevelBeginQueued)
 {
     gSetupSettings->setMinSkewPts(6);
     beginSkewOrLevelMeasurement(5);
@@ -239,7 +239,7 @@ TEST_F(MeasurementState, skewAndLevelBeginQueued)
 
 // The main window hands the keys no child took to the measurement: ENTER takes a point, a key
 // the measurement has no use for is not taken.
-TEST_F(MeasurementState, theMainWindowHandsUntakenKeysToTheMeasurement)
+TEST_F(Measurement, theMainWindowHandsUntakenKeysToTheMeasurement)
 {
     setAutoFinish(false);
     measure(5, {});
@@ -253,7 +253,7 @@ TEST_F(MeasurementState, theMainWindowHandsUntakenKeysToTheMeasurement)
 
 // Outside programs and with "Annotation" 1 a measurement finishes by itself only in the multi-edge
 // tool, for the kinds it completes, or while a target playback plays it.
-TEST_F(MeasurementState, theEdgeToolsAndAPlaybackFinishAMeasurementByThemselves)
+TEST_F(Measurement, theEdgeToolsAndAPlaybackFinishAMeasurementByThemselves)
 {
     setAutoFinish(false);
     struct Case {
@@ -287,7 +287,7 @@ TEST_F(MeasurementState, theEdgeToolsAndAPlaybackFinishAMeasurementByThemselves)
 }
 
 // The points a video measurement needs are the video module's rule, in and outside programs.
-TEST_F(MeasurementState, enoughPointsFollowTheVideoModulesRule)
+TEST_F(Measurement, enoughPointsFollowTheVideoModulesRule)
 {
     struct Case {
         const char* name;
