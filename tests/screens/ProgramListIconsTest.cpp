@@ -157,27 +157,21 @@ TEST_F(ProgramListIcons, theStoreButtonShowsTheDriveLetterInItsWhiteBand)
     const uint32_t drive = gUsbDriveInstalled;
     const ScrRect button(100, 550, 80, 40, ScrRect::kOriginSize);
     gUsbDriveInstalled = 1;
-    std::vector<std::vector<uint16_t>> letters;
     for (bool usb : {false, true}) {
         SCOPED_TRACE(usb ? "drive" : "image");
         gProgramStore.setUsbStore(usb);
         fillScreen(0x1234);
+        mLinks.texts.clear();
         drawStoreButton(6, button);
         EXPECT_EQ(framePixel(104, 552), 0x1234);
         EXPECT_EQ(framePixel(105, 552), 0xFFFF);
         EXPECT_EQ(framePixel(169, 589), 0xFFFF);
         EXPECT_EQ(framePixel(170, 552), 0x1234);
-        std::vector<uint16_t> band;
-        size_t inked = 0;
-        for (int y = 550; y <= 589; ++y)
-            for (int x = 105; x <= 169; ++x) {
-                band.push_back(framePixel(x, y));
-                inked += band.back() != 0xFFFF ? 1 : 0;
-            }
-        EXPECT_GT(inked, 20u) << "the letter in the band";
-        letters.push_back(band);
+        ASSERT_EQ(mLinks.texts.size(), 1u);
+        EXPECT_EQ(mLinks.texts[0].text, usb ? "A:" : "C:");
+        EXPECT_EQ(mLinks.texts[0].left, 100);
+        EXPECT_EQ(mLinks.texts[0].right, 179);
     }
-    EXPECT_NE(letters[0], letters[1]) << "the drive's letter looks like the image's";
     gUsbDriveInstalled = 0;
     fillScreen(0x1234);
     drawStoreButton(6, button);
