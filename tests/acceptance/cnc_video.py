@@ -22,11 +22,11 @@ def video_pane_shown(p):
     return p.pixel(30, 73)[2] < 200 and p.pixel(30, 73)[0] > 200
 
 
-def camera_focus(unit):
+def camera_focus(unit=None):
     """The simulated camera's focus height in stage counts: the unit's "[CameraSim] FocusZ", else the
     camera's default (platform/camera/SimCamera.h)."""
     section = None
-    with open(os.path.join(unit.home, "tarvo.ini")) as f:
+    with open(os.path.join(unit.home, "tarvo.ini") if unit else os.devnull) as f:
         for line in f:
             line = line.split(";")[0].strip()
             if line.startswith("["):
