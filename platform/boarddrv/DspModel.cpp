@@ -567,6 +567,13 @@ void publishStageClock(uint32_t ms)
 
 void unpublishStageClock() { gPublishedClock.store(-1); }
 
+void publishStageClockUpTo(uint32_t ms)
+{
+    const int64_t shell = gPublishedClock.load();
+    if (shell >= 0 && int32_t(ms - uint32_t(shell)) > 0)
+        publishStageClock(ms);
+}
+
 void setDspStage(const std::shared_ptr<DspModel>& model)
 {
     StageRegistry& r = stageRegistry();

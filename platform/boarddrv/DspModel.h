@@ -68,6 +68,9 @@ namespace platform::boarddrv {
 // advances the stage that "DspStage=1" attached.
 void publishStageClock(uint32_t ms);
 void unpublishStageClock();
+// Publishes ms only where the shell publishes the clock and ms is not behind it: the camera's
+// frames take the stage where it stood at their own ticks between two steps.
+void publishStageClockUpTo(uint32_t ms);
 
 // One axis of a simulated stage, in counts.
 struct StageAxis {

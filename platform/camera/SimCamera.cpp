@@ -249,23 +249,20 @@ bool Renderer::reserve(std::size_t count)
     return mWork != nullptr;
 }
 
-bool Renderer::render(const Settings& s, int32_t stageX, int32_t stageY, int32_t stageZ, uint64_t frameIndex,
-                      uint8_t* out, int32_t width, int32_t height)
-{
-    if (out == nullptr || width != frameWidth(s) || height != frameHeight(s))
-        return false;
-    double sigma = std::fabs(static_cast<double>(stageZ) - s.focusZ) / kBlurUnits;
-    if (sigma > kMaxBlurSigma)
-        sigma = kMaxBlurSigma;
-    const int32_t margin = sigma > 0.05 ? static_cast<int32_t>(std::ceil(3 * sigma)) : 0;
-    const int32_t w = width + 2 * margin, h = height + 2 * margin;
-    // The sharp picture with its margin, then two rows of the blur's passes.
-    if (!reserve(static_cast<std::size_t>(w) * h * 2 + 2 * kMaxBlurSigma * 3 + 1))
-        return false;
-    float* sharp = mWork;
-    float* pass = mWork + static_cast<std::size_t>(w) * h;
-    float* kernel = pass + static_cast<std::size_t>(w) * h;
+namespace {
 
+// The margin of the largest blur: the sharp picture is kept with it, so every blur finds its margin.
+constexpr int32_t kSharpMargin = static_cast<int32_t>(3 * kMaxBlurSigma + 0.999);
+
+}  // namespace
+
+bool Renderer::makeSharp(const Settings& s, int32_t stageX, int32_t stageY, int32_t width, int32_t height)
+{
+    if (mSharpValid && mSharpSettings == s && mSharpX == stageX && mSharpY == stageY)
+        return true;
+    mSharpValid = false;
+    const int32_t margin = kSharpMargin, w = width + 2 * margin, h = height + 2 * margin;
+    float* sharp = mWork;
     // Each pixel's area: its corners and centre decide whether an edge crosses it.
     double ox, oy, exX, exY, eyX, eyY;
     imageToScene(s, stageX, stageY, 0, 0, ox, oy);
@@ -291,33 +288,75 @@ bool Renderer::render(const Settings& s, int32_t stageX, int32_t stageY, int32_t
             }
             sharp[static_cast<std::size_t>(j) * w + i] = static_cast<float>(c);
         }
+    mSharpValid = true;
+    mSharpSettings = s;
+    mSharpX = stageX;
+    mSharpY = stageY;
+    return true;
+}
+
+bool Renderer::render(const Settings& s, int32_t stageX, int32_t stageY, int32_t stageZ, uint64_t frameIndex,
+                      uint8_t* out, int32_t width, int32_t height)
+{
+    if (out == nullptr || width != frameWidth(s) || height != frameHeight(s))
+        return false;
+    double sigma = std::fabs(static_cast<double>(stageZ) - s.focusZ) / kBlurUnits;
+    if (sigma > kMaxBlurSigma)
+        sigma = kMaxBlurSigma;
+    const int32_t margin = sigma > 0.05 ? static_cast<int32_t>(std::ceil(3 * sigma)) : 0;
+    const int32_t W = width + 2 * kSharpMargin, H = height + 2 * kSharpMargin;
+    const int32_t h = height + 2 * margin;
+    // The sharp picture with the largest margin, a pass of the blur, the blurred frame, the kernel.
+    const std::size_t sharpSize = static_cast<std::size_t>(W) * H;
+    const std::size_t passSize = static_cast<std::size_t>(width) * H;
+    const std::size_t frameSize = static_cast<std::size_t>(width) * height;
+    const std::size_t total = sharpSize + passSize + frameSize + 2 * kSharpMargin + 1;
+    if (total > mCapacity)
+        mSharpValid = false;
+    if (!reserve(total) || !makeSharp(s, stageX, stageY, width, height))
+        return false;
+    float* pass = mWork + sharpSize;
+    float* blurred = pass + passSize;
+    float* kernel = blurred + frameSize;
+    // The sharp picture's pixel (i, j) of the frame with this blur's margin.
+    const float* sharp = mWork + static_cast<std::size_t>(kSharpMargin - margin) * W + (kSharpMargin - margin);
 
     const float* picture = sharp;
+    std::size_t stride = static_cast<std::size_t>(W);
     if (margin > 0) {
-        double total = 0;
+        double sum = 0;
         for (int32_t k = -margin; k <= margin; ++k)
-            total += kernel[k + margin] = static_cast<float>(std::exp(-0.5 * k * k / (sigma * sigma)));
+            sum += kernel[k + margin] = static_cast<float>(std::exp(-0.5 * k * k / (sigma * sigma)));
         for (int32_t k = 0; k <= 2 * margin; ++k)
-            kernel[k] = static_cast<float>(kernel[k] / total);
-        // Along the rows into pass (width columns of every row), then along the columns back into
-        // sharp (the frame itself).
-        for (int32_t j = 0; j < h; ++j)
-            for (int32_t i = 0; i < width; ++i) {
-                const float* row = sharp + static_cast<std::size_t>(j) * w + i;
-                float v = 0;
-                for (int32_t k = 0; k <= 2 * margin; ++k)
-                    v += kernel[k] * row[k];
-                pass[static_cast<std::size_t>(j) * width + i] = v;
+            kernel[k] = static_cast<float>(kernel[k] / sum);
+        // Along the rows into pass (width columns of every row), then along the columns into the
+        // frame; each pixel sums its taps in kernel order, whole rows at a time.
+        for (int32_t j = 0; j < h; ++j) {
+            float* to = pass + static_cast<std::size_t>(j) * width;
+            const float* row = sharp + static_cast<std::size_t>(j) * W;
+            for (int32_t i = 0; i < width; ++i)
+                to[i] = 0;
+            for (int32_t k = 0; k <= 2 * margin; ++k) {
+                const float c = kernel[k];
+                const float* from = row + k;
+                for (int32_t i = 0; i < width; ++i)
+                    to[i] += c * from[i];
             }
-        for (int32_t j = 0; j < height; ++j)
-            for (int32_t i = 0; i < width; ++i) {
-                float v = 0;
-                for (int32_t k = 0; k <= 2 * margin; ++k)
-                    v += kernel[k] * pass[static_cast<std::size_t>(j + k) * width + i];
-                sharp[static_cast<std::size_t>(j) * width + i] = v;
+        }
+        for (int32_t j = 0; j < height; ++j) {
+            float* to = blurred + static_cast<std::size_t>(j) * width;
+            for (int32_t i = 0; i < width; ++i)
+                to[i] = 0;
+            for (int32_t k = 0; k <= 2 * margin; ++k) {
+                const float c = kernel[k];
+                const float* from = pass + static_cast<std::size_t>(j + k) * width;
+                for (int32_t i = 0; i < width; ++i)
+                    to[i] += c * from[i];
             }
+        }
+        picture = blurred;
+        stride = static_cast<std::size_t>(width);
     }
-    const int32_t stride = margin > 0 ? width : w;
 
     uint64_t state = (static_cast<uint64_t>(s.seed) << 32) ^ (frameIndex * 0xD1B54A32D192ED03ull);
     const float* normal = s.noise > 0 ? noiseTable() : nullptr;

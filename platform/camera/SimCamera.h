@@ -53,6 +53,8 @@ struct Settings {
     uint32_t seed = 1;
     // 1: 640 x 480 at 30 frames a second; 2 and above: 720 x 576 at 25.
     int32_t cameraType = 1;
+
+    bool operator==(const Settings&) const = default;
 };
 
 constexpr double kBlurUnits = 300.0;
@@ -70,6 +72,9 @@ int32_t frameHeight(const Settings& settings);
 // The frame period of frame n from the first: 33, 33, 34 ms at 30 a second (camera type 1), 40 ms
 // at 25 (type 2 and above).
 uint32_t framePeriodMs(int32_t cameraType, uint64_t frameIndex);
+// A frame shows the stage where it stood this long before the frame arrives (the middle of its
+// exposure, then its readout): 25 ms at 30 frames a second, 30 ms at 25.
+constexpr uint32_t frameLagMs(int32_t cameraType) { return cameraType >= 2 ? 30 : 25; }
 
 // The scene's grey at a scene point.
 double sceneGrey(const Settings& settings, double x, double y);
@@ -77,7 +82,8 @@ double sceneGrey(const Settings& settings, double x, double y);
 void imageToScene(const Settings& settings, int32_t stageX, int32_t stageY, double i, double j, double& sx, double& sy);
 
 // Work memory of one renderer, kept from frame to frame so that rendering does not allocate once
-// it has grown to the frame size and the blur's margin.
+// it has grown to the frame size and the blur's margin. The sharp picture is kept too: while the
+// stage stands in X and Y (a focus sweep moves Z only) each frame costs only its blur and noise.
 class Renderer {
 public:
     Renderer() = default;
@@ -92,8 +98,13 @@ public:
 
 private:
     bool reserve(std::size_t count);
+    // The sharp picture with the largest blur's margin, for the settings and X, Y it was made for.
+    bool makeSharp(const Settings& settings, int32_t stageX, int32_t stageY, int32_t width, int32_t height);
     float* mWork = nullptr;
     std::size_t mCapacity = 0;
+    bool mSharpValid = false;
+    Settings mSharpSettings;
+    int32_t mSharpX = 0, mSharpY = 0;
 };
 
 // The frame clock on the host's milliseconds: the first frame at start, then one per period.
@@ -109,6 +120,8 @@ public:
     bool running() const { return mRunning; }
     // True, once, when the next frame is due; its index is then frameIndex() - 1.
     bool due(int32_t cameraType, uint32_t now);
+    // When the next frame is due.
+    uint32_t nextTick() const { return mNext; }
     bool due(const Settings& settings, uint32_t now) { return due(settings.cameraType, now); }
     uint64_t frameIndex() const { return mIndex; }
 

@@ -33,6 +33,8 @@ void showStageToCamera(int32_t scene)
     setCameraStage(counts[0], counts[1], counts[2], scene);
 }
 
+int32_t cameraScene() { return gSystemConfig.isFull3D() ? demoscene::kFull3d : demoscene::kFlat; }
+
 constexpr const char* kTitle = "Demo Stage";
 constexpr const char* kFlatPicture = "demo.bmp";
 constexpr const char* kFull3dPicture = "demo3d.bmp";
@@ -363,18 +365,79 @@ void DemoStage::startLiveCamera()
         mFrameClock.start(mHost->tickCount());
 }
 
+int32_t DemoStage::cameraType() const { return gFrameBuffer.videoWidth() > 640 ? 2 : 1; }
+
+void DemoStage::deliverFrames(uint32_t now)
+{
+    if (!mCameraStarted || !mFrameClock.running())
+        return;
+    const int32_t type = cameraType();
+    for (;;) {
+        const uint32_t arrives = mFrameClock.nextTick();
+        if (!mNextTaken) {
+            const uint32_t taken = arrives - simcamera::frameLagMs(type);
+            if (!tickReached(now, taken))
+                return;
+            platform::boarddrv::publishStageClockUpTo(taken);
+            readSimulatedStage(mNext.taken);
+            mNextTaken = true;
+        }
+        if (!mFrameClock.due(type, now))
+            return;
+        platform::boarddrv::publishStageClockUpTo(arrives);
+        readSimulatedStage(mNext.latched);
+        mNext.index = mFrameClock.frameIndex() - 1;
+        mNext.arrived = arrives;
+        mHeld[mNext.index % kHeldFrames] = mNext;
+        mDelivered = mNext.index + 1;
+        mNextTaken = false;
+    }
+}
+
+bool DemoStage::newestFrame(DeliveredFrame& frame) const
+{
+    if (mDelivered == 0)
+        return false;
+    frame = mHeld[(mDelivered - 1) % kHeldFrames];
+    return true;
+}
+
+DemoStage::FrameState DemoStage::showFrame(uint64_t index, DeliveredFrame& frame)
+{
+    if (mHost != nullptr)
+        deliverFrames(mHost->tickCount());
+    if (!mCameraStarted || !mFrameClock.running() || index + kHeldFrames < mDelivered)
+        return FrameState::Gone;
+    if (index >= mDelivered) {
+        frame = DeliveredFrame();
+        frame.index = mDelivered;
+        frame.arrived = mFrameClock.nextTick();
+        return FrameState::Waiting;
+    }
+    frame = mHeld[index % kHeldFrames];
+    if (mAnyShown && mShownIndex == index)
+        return FrameState::Shown;
+    return drawFrame(frame) ? FrameState::Shown : FrameState::Gone;
+}
+
 void DemoStage::showDueFrame(uint32_t now)
+{
+    deliverFrames(now);
+    DeliveredFrame newest;
+    if (mFrameTakers > 0 || !newestFrame(newest) || (mAnyShown && mShownIndex == newest.index))
+        return;
+    // The live picture shows in the main video view and in the full-screen one.
+    const bool videoView = gUnitState.viewMode() == 0 || gUnitState.viewMode() == 3;
+    if (videoView)
+        drawFrame(newest);
+}
+
+bool DemoStage::drawFrame(const DeliveredFrame& frame)
 {
     const int w = gFrameBuffer.videoWidth();
     const int h = gFrameBuffer.videoHeight();
-    const int32_t type = w > 640 ? 2 : 1;
-    bool due = false;
-    while (mFrameClock.due(type, now))
-        due = true;
-    // The live picture shows in the main video view and in the full-screen one.
-    const bool videoView = gUnitState.viewMode() == 0 || gUnitState.viewMode() == 3;
-    if (!due || !videoView || gFrameBuffer.videoLayer() == nullptr || gFrameBuffer.archiveShowsStoredImage())
-        return;
+    if (gFrameBuffer.videoLayer() == nullptr || gFrameBuffer.archiveShowsStoredImage())
+        return false;
     if (gVideoModule.frameWidth != w || gVideoModule.frameHeight != h) {
         if (!mFrameSizeLogged) {
             OtLog log;
@@ -382,18 +445,22 @@ void DemoStage::showDueFrame(uint32_t now)
                        gVideoModule.frameHeight, w, h);
         }
         mFrameSizeLogged = true;
-        return;
+        return false;
     }
     if (w * h > mFramePixels) {
         delete[] mFrame;
         mFrame = new (std::nothrow) uint8_t[static_cast<std::size_t>(w) * h];
         mFramePixels = mFrame != nullptr ? w * h : 0;
         if (mFrame == nullptr)
-            return;
+            return false;
     }
-    showStageToCamera(gSystemConfig.isFull3D() ? demoscene::kFull3d : demoscene::kFlat);
-    if (grabCameraFrame(mFrame, w, h, mFrameClock.frameIndex() - 1) == 1)
-        showCameraFrame(mFrame, w, h);
+    setCameraStage(frame.taken[0], frame.taken[1], frame.taken[2], cameraScene());
+    if (grabCameraFrame(mFrame, w, h, frame.index) != 1)
+        return false;
+    showCameraFrame(mFrame, w, h);
+    mAnyShown = true;
+    mShownIndex = frame.index;
+    return true;
 }
 
 void DemoStage::showCameraFrame(const uint8_t* grey, int w, int h)
@@ -429,7 +496,7 @@ void DemoStage::grabLiveFrame()
         startLiveCamera();
     gDemoPicture.release();
     gFrameBuffer.livePicture() = LivePicture();
-    showStageToCamera(gSystemConfig.isFull3D() ? demoscene::kFull3d : demoscene::kFlat);
+    showStageToCamera(cameraScene());
     saveCameraFrame(mLivePath);
     if (loadDemoPicture(mLivePath, gDemoPicture))
         publishLivePicture();
@@ -459,6 +526,11 @@ void DemoStage::reset()
     mFrameClock.stop();
     mFrameSizeLogged = false;
     mFramesShown = 0;
+    mDelivered = 0;
+    mNextTaken = false;
+    mAnyShown = false;
+    mShownIndex = 0;
+    mFrameTakers = 0;
     mClientWidth = mClientHeight = 0;
     mWidthLimit = mHeightLimit = 0;
 }
@@ -476,6 +548,8 @@ void copyDemoFrame(int x, int y) { gDemoStage.copyFrame(x, y); }
 void cutDemoVideoFrame() { gDemoStage.cutVideoFrame(); }
 
 void grabLiveFrame() { gDemoStage.grabLiveFrame(); }
+
+void deliverCameraFrames(uint32_t now) { gDemoStage.deliverFrames(now); }
 
 void demoCameraPixelScale(double& x, double& y)
 {

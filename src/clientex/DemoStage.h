@@ -12,11 +12,14 @@
 // pointer's travel instead (handOnDspStage). The stage window's messages come from the host as events
 // of window kStageWindow; the host's timer beats drive the live mode's one-second timer.
 //
-// In live mode the camera also renders frames into memory at its frame rate (30 a second, 25 from
-// camera type 2) on the host clock. At each beat the newest due frame, taken at the stage's
-// position, fills the video layer, and only the panel pixels that show the video key are
-// redrawn; frames that fell due between two beats are passed over. A camera whose frame size is
-// not the video layer's gives no frames, logged once.
+// In live mode the camera also delivers frames at its frame rate (30 a second, 25 from camera
+// type 2) on the host clock, whenever the main loop steps: each frame shows the stage where it
+// stood at the frame's own tick less the camera's lag, and carries the stage's position latched
+// at its arrival. The last kHeldFrames are held, as a grabber's ring holds them. At each beat the
+// newest frame fills the video layer, and only the panel pixels that show the video key are
+// redrawn; frames that fell due between two beats are passed over, unless a taker (the auto
+// focus) shows each frame itself. A camera whose frame size is not the video layer's gives no
+// frames, logged once.
 
 #include "clientex/DemoPicture.h"
 #include "platform/camera/SimCamera.h"
@@ -26,6 +29,15 @@
 
 class Host;
 struct HostEvent;
+
+// A frame the camera delivered: its number from the camera's start, the tick it arrived, where the
+// stage stood when it was taken (what it shows) and when it arrived, in stage units.
+struct DeliveredFrame {
+    uint64_t index = 0;
+    uint32_t arrived = 0;
+    int32_t taken[3] = {};
+    int32_t latched[3] = {};
+};
 
 class DemoStage {
 public:
@@ -43,6 +55,9 @@ public:
     static constexpr int kInitialHeight = 150;
     static constexpr uint32_t kCrosshairColor = 0x000000;
     static constexpr uint32_t kBackground = 0xFFFFFF;
+    static constexpr int kHeldFrames = 64;
+
+    enum class FrameState { Waiting, Shown, Gone };
 
     DemoStage() = default;
     ~DemoStage();
@@ -63,6 +78,18 @@ public:
     void copyFrame(int x, int y);
     void cutVideoFrame();
     void grabLiveFrame();
+    // The camera's frames due by now, before the step publishes the stage's clock.
+    void deliverCameraFrames(uint32_t now);
+
+    // Delivers the frames due by now, each taken and latched at its own tick.
+    void deliverFrames(uint32_t now);
+    // The newest frame delivered; false before the first.
+    bool newestFrame(DeliveredFrame& frame) const;
+    // Frame number index in the video layer, drawn once: Shown; Waiting (frame.arrived: when the
+    // next frame is due) until it arrives; Gone when it is no longer held or cannot be shown.
+    FrameState showFrame(uint64_t index, DeliveredFrame& frame);
+    // While a taker shows each frame itself, the beats leave the video layer to it.
+    void takeFrames(bool on) { mFrameTakers += on ? 1 : -1; }
 
     bool liveMode() const { return mLive; }
     // Camera frames shown in the video layer since the window opened.
@@ -88,7 +115,9 @@ private:
     void publishLivePicture();
     void startLiveCamera();
     void showDueFrame(uint32_t now);
+    bool drawFrame(const DeliveredFrame& frame);
     void showCameraFrame(const uint8_t* grey, int width, int height);
+    int32_t cameraType() const;
 
     Host* mHost = nullptr;
     int mClientWidth = 0;
@@ -120,6 +149,14 @@ private:
     int mFramePixels = 0;
     bool mFrameSizeLogged = false;
     uint64_t mFramesShown = 0;
+    DeliveredFrame mHeld[kHeldFrames];
+    uint64_t mDelivered = 0;
+    // The next frame, once its picture is taken.
+    DeliveredFrame mNext;
+    bool mNextTaken = false;
+    bool mAnyShown = false;
+    uint64_t mShownIndex = 0;
+    int mFrameTakers = 0;
 };
 
 extern DemoStage gDemoStage;
@@ -142,3 +179,5 @@ void copyDemoFrame(int x, int y);
 void demoCameraPixelScale(double& x, double& y);
 void cutDemoVideoFrame();
 void grabLiveFrame();
+// The camera's frames due by now, before the step publishes the stage's clock.
+void deliverCameraFrames(uint32_t now);

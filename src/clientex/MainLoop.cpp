@@ -65,7 +65,13 @@ bool mainLoopStep(bool pump, bool forceIdle)
         runPart("message", [&] { dispatchHostEvent(event); });
     }
     const ShellParts& parts = shellParts();
-    publishShellClock();
+    // The simulated CNC stage runs on the shell's clock; the camera's frames due meanwhile are
+    // taken first, each where the stage stood at its own tick.
+    if (host != nullptr) {
+        const uint32_t now = host->tickCount();
+        runPart("cameraFrames", [now] { deliverCameraFrames(now); });
+        platform::boarddrv::publishStageClock(now);
+    }
     runPart("serviceBoard", runBoardServiceHook);
     if (parts.processInputEvents != nullptr)
         runPart("processInputEvents", parts.processInputEvents);

@@ -1,6 +1,7 @@
 #include "video/AutoFocus.h"
 
 #include "axisbd/CncBd.h"
+#include "clientex/DemoStage.h"
 #include "clientex/MainLoop.h"
 #include "containers/CountPtr.h"
 #include "devices/AxisMotion.h"
@@ -80,13 +81,55 @@ void FocusMachine::gotoZ(double counts)
         gCncBd->absoluteGotoAxis(2, counts);
 }
 
-bool FocusMachine::step(bool idle)
+bool FocusMachine::step(bool idle) { return stepUntil(deviceTickCount(), idle); }
+
+// A frame due wakes the pump as the grabber's message would, where the 50 ms beat would hold
+// every sample past the frame rate.
+bool FocusMachine::stepUntil(uint32_t tick, bool idle)
 {
-    // The scan samples when a camera frame is due (its caller waits for that); the frame wakes
-    // the pump at once, where the 50 ms beat would hold every sample past the frame rate.
-    deviceWakeAt(deviceTickCount());
+    deviceWakeAt(tick);
     return mainLoopStep(true, idle);
 }
+
+namespace {
+
+FocusFrame focusFrame(const DeliveredFrame& frame)
+{
+    FocusFrame out;
+    out.index = frame.index;
+    out.arrived = frame.arrived;
+    out.z = frame.latched[2];
+    return out;
+}
+
+}  // namespace
+
+bool FocusMachine::newestFrame(FocusFrame& frame)
+{
+    DeliveredFrame newest;
+    if (!gDemoStage.newestFrame(newest))
+        return false;
+    frame = focusFrame(newest);
+    return true;
+}
+
+FocusFrameState FocusMachine::showFrame(uint64_t index, FocusFrame& frame)
+{
+    DeliveredFrame shown;
+    const DemoStage::FrameState state = gDemoStage.showFrame(index, shown);
+    frame = focusFrame(shown);
+    switch (state) {
+    case DemoStage::FrameState::Shown:
+        return FocusFrameState::Shown;
+    case DemoStage::FrameState::Waiting:
+        return FocusFrameState::Waiting;
+    case DemoStage::FrameState::Gone:
+        break;
+    }
+    return FocusFrameState::Gone;
+}
+
+void FocusMachine::takeFrames(bool on) { gDemoStage.takeFrames(on); }
 
 uint32_t FocusMachine::tickCount() { return deviceTickCount(); }
 
@@ -267,17 +310,48 @@ bool AutoFocus::sample(double& z, double& metric, bool idle)
     return going;
 }
 
+int32_t AutoFocus::sampleFrame(uint64_t index, double& z, double& metric, FocusFrame& frame)
+{
+    FocusMachine& machine = focusMachine();
+    machine.serviceAxisMotion();
+    // The sample's own step: the move's end and the keys come through it.
+    if (!machine.step(false))
+        return -1;
+    for (;;) {
+        const FocusFrameState state = machine.showFrame(index, frame);
+        if (state == FocusFrameState::Gone)
+            return 0;
+        if (state == FocusFrameState::Shown)
+            break;
+        if (!machine.stepUntil(frame.arrived, false))
+            return -1;
+    }
+    z = frame.z;
+    mLastZ = z;
+    metric = focusContrast();
+    gOtLog << z << "," << metric << "," << frame.arrived << '\n';
+    return 1;
+}
+
 bool AutoFocus::moveAndWait(double target, const char*& failure)
 {
+    FocusMachine& machine = focusMachine();
     mMotionState = 1;
-    focusMachine().gotoZ(target);
+    machine.gotoZ(target);
     double z = 0.0, m = 0.0;
+    // With the camera's frames, one sample a frame: the newest's successor each time.
+    FocusFrame frame;
+    const bool framed = machine.newestFrame(frame);
     while (mMotionState == 1) {
         // A quit of the program ends the wait as the operator's abort does.
-        if (gAbortRequest || !sample(z, m, false)) {
+        const bool going =
+            !gAbortRequest && (framed ? sampleFrame(frame.index + 1, z, m, frame) >= 0 : sample(z, m, false));
+        if (!going) {
             failure = "user abort";
             return false;
         }
+        if (framed && !machine.newestFrame(frame))
+            break;
     }
     failure = nullptr;
     return mMotionState != 2;
@@ -295,10 +369,58 @@ bool AutoFocus::sweep(Pass pass, double target, double& peak, int32_t& peakIndex
     peak = 2.0 * contrastFloor();
     mMotionState = 1;
     machine.gotoZ(target);
+    // A camera that delivers frames paces the sweep: every frame after the move's start is
+    // sampled, Z latched at its arrival, however late the loop comes to it. The check guards
+    // what the speeds and the lag rest on: one sample a frame, a frame period apart.
+    FocusFrame frame;
+    const bool framed = machine.newestFrame(frame);
+    struct Taking {
+        FocusMachine& machine;
+        bool on;
+        ~Taking()
+        {
+            if (on)
+                machine.takeFrames(false);
+        }
+    } taking{machine, framed};
+    if (framed)
+        machine.takeFrames(true);
+    uint64_t index = frame.index + 1;
+    uint32_t arrived = frame.arrived;
     uint32_t next = machine.tickCount();
-    while (mMotionState == 1) {
+    // Once the move has ended, the frames that arrived before the loop heard of it are the
+    // sweep's too.
+    bool ended = false;
+    uint64_t lastIndex = 0;
+    for (;;) {
+        if (mMotionState != 1) {
+            if (!framed || mMotionState == 2)
+                break;
+            if (!ended) {
+                ended = true;
+                FocusFrame newest;
+                lastIndex = machine.newestFrame(newest) ? newest.index : 0;
+            }
+            if (index > lastIndex)
+                break;
+        }
         double z = 0.0, m = 0.0;
-        if (gAbortRequest || !sample(z, m, false)) {
+        if (gAbortRequest) {
+            failure = "user abort";
+            return false;
+        }
+        if (framed) {
+            const int32_t taken = sampleFrame(index++, z, m, frame);
+            if (taken < 0) {
+                failure = "user abort";
+                return false;
+            }
+            if (taken == 0 || frame.arrived - arrived > longestFramePeriod()) {
+                failure = "cannot sample at frame rate";
+                return false;
+            }
+            arrived = frame.arrived;
+        } else if (!sample(z, m, false)) {
             failure = "user abort";
             return false;
         }
@@ -310,13 +432,16 @@ bool AutoFocus::sweep(Pass pass, double target, double& peak, int32_t& peakIndex
         }
         mZSamples[mSampleCount] = z + back * lagSeconds() * speed;
         mMetricSamples[mSampleCount] = m;
-        next += framePeriod(mSampleCount);
-        if (static_cast<int32_t>(machine.tickCount() - next) >= 0) {
-            failure = "cannot sample at frame rate";
-            return false;
+        if (!framed) {
+            next += framePeriod(mSampleCount);
+            if (static_cast<int32_t>(machine.tickCount() - next) >= 0) {
+                failure = "cannot sample at frame rate";
+                return false;
+            }
         }
         ++mSampleCount;
-        machine.waitUntil(next);
+        if (!framed)
+            machine.waitUntil(next);
         if (mSampleCount > kMaxSampleIndex) {
             failure = pass == Pass::Coarse ? "ran out of indices" : "ran out of indices fine pass";
             return false;

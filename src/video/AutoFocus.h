@@ -15,9 +15,19 @@
 #include <atomic>
 #include <cstdint>
 
+// A camera frame as the scan samples it: its number, the tick it arrived, and Z (counts) where the
+// stage stood at that tick.
+struct FocusFrame {
+    uint64_t index = 0;
+    uint32_t arrived = 0;
+    double z = 0.0;
+};
+
+enum class FocusFrameState { Waiting, Shown, Gone };
+
 // What the scan and the teach do to the machine. The default works on the CNC board's Z axis,
-// the current coordinate system's counts, the main loop and the device clock; tests put in a
-// stage of their own.
+// the current coordinate system's counts, the main loop, the device clock and the camera's
+// frames; tests put in a stage of their own.
 class FocusMachine {
 public:
     virtual ~FocusMachine() = default;
@@ -26,8 +36,17 @@ public:
     virtual void setZVelocity(double countsPerSecond);
     virtual void gotoZ(double counts);
     // One main-loop step: waits for and handles one message, the idle tick only when asked;
-    // false once the program quits.
+    // false once the program quits. step wakes at once, stepUntil at the tick at the latest.
     virtual bool step(bool idle);
+    virtual bool stepUntil(uint32_t tick, bool idle);
+    // The camera's newest frame; false for a camera that delivers none, whose picture the scan
+    // samples on the clock instead.
+    virtual bool newestFrame(FocusFrame& frame);
+    // Frame number index in the picture the metric reads: Shown; Waiting until it arrives
+    // (frame.arrived: when the next frame is due); Gone when the camera holds it no longer.
+    virtual FocusFrameState showFrame(uint64_t index, FocusFrame& frame);
+    // While the scan samples every frame, it shows them itself.
+    virtual void takeFrames(bool on);
     virtual uint32_t tickCount();
     // Returns once the tick count has reached the time.
     virtual void waitUntil(uint32_t tick);
@@ -141,12 +160,17 @@ private:
     enum class Pass { Coarse, Fine };
     // False once the program quits.
     bool sample(double& z, double& metric, bool idle);
+    // The camera's frame number index, sampled once it has arrived: 1, or 0 when the camera
+    // holds it no longer, -1 once the program quits.
+    int32_t sampleFrame(uint64_t index, double& z, double& metric, FocusFrame& frame);
     // Starts a Z move and samples until it ends; false on abort (text set) or a CNC error.
     bool moveAndWait(double target, const char*& failure);
-    // Samples a sweep at the frame rate; false with the failure's text.
+    // Samples a sweep, each frame the camera delivers (else on the clock at the frame rate);
+    // false with the failure's text.
     bool sweep(Pass pass, double target, double& peak, int32_t& peakIndex, const char*& failure);
     int32_t failScan(const char* text, double z0);
     uint32_t framePeriod(int32_t count) const;
+    uint32_t longestFramePeriod() const { return mThirtyFrames ? 34 : 40; }
     double lagSeconds() const { return mThirtyFrames ? 0.025 : 0.03; }
     double upward() const { return mZReversed ? -1.0 : 1.0; }
 

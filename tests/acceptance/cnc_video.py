@@ -2,16 +2,18 @@
 reference marks at start (the homing question answered Yes) and answers the panel afterwards; the
 zoom moves to each magnification chosen; Z jogs while the extra menu's jog icon is held; a go-to
 typed on the keypad ends within a second of its travel time; a go-to past X's software fence stops
-on it with the fence's message. Each checked against the simulated stage's own account of its
-counts and clock."""
+on it with the fence's message; auto focus from the extra menu over the focus star ends where the
+simulated camera is sharp. Each checked against the simulated stage's own account of its counts and
+clock and the camera's own settings."""
 import os
 import re
 
 from cnc_steps import (EXTRA_ICONS, MACHINE, MARK, RESOLUTION, STAR, choose_magnification, extra_menu,
-                       goto_and_wait, hold, home_at_start, part_mm, type_goto, wait_stage)
+                       goto_and_wait, hold, home_at_start, part_mm, stage_lines, type_goto, wait_stage)
 from driver import SOURCE, Failure, expect, figure, run, step
 
 DRO_TAB, VIDEO_TAB = (190, 73), (66, 74)
+FOCUS_TOLERANCE = 30  # counts
 NEAR_FOCUS = 400  # counts above the camera's focus where the operator starts the focus
 
 
@@ -20,8 +22,17 @@ def video_pane_shown(p):
     return p.pixel(30, 73)[2] < 200 and p.pixel(30, 73)[0] > 200
 
 
-def camera_focus():
-    """The simulated camera's focus height in stage counts (platform/camera/SimCamera.h)."""
+def camera_focus(unit=None):
+    """The simulated camera's focus height in stage counts: the unit's "[CameraSim] FocusZ", else the
+    camera's default (platform/camera/SimCamera.h)."""
+    section = None
+    with open(os.path.join(unit.home, "tarvo.ini") if unit else os.devnull) as f:
+        for line in f:
+            line = line.split(";")[0].strip()
+            if line.startswith("["):
+                section = line
+            elif section == "[CameraSim]" and line.split("=")[0].strip() == "FocusZ":
+                return float(line.split("=", 1)[1])
     with open(os.path.join(SOURCE, "platform", "camera", "SimCamera.h")) as f:
         return float(re.search(r"double focusZ = (-?[0-9.]+);", f.read()).group(1))
 
@@ -83,6 +94,47 @@ def typed_goto(unit, focus):
     expect(travel - 0.05 <= took <= travel + 1.0, "the go-to took %.3f s for a travel of %.3f s" % (took, travel))
 
 
+def auto_focus(unit, focus):
+    step("auto focus from the extra menu over the focus star, Z %d counts above the focus" % NEAR_FOCUS)
+    extra_menu(unit)
+    mark = unit.log.mark()
+    for attempt in range(3):
+        unit.touch(*EXTRA_ICONS["focus"])
+        try:
+            unit.log.wait(r"^focus width: ", 10, since=mark)
+            break
+        except Failure:
+            figure("the focus icon touched again", attempt + 1)
+    else:
+        raise Failure("the focus icon starts no auto focus: %s" % unit.screenshot("no-focus")[1])
+    ended = unit.log.wait(r"^Scan Data:$|^cannot sample at frame rate$|^auto focus not available$|^no Z velocity$|"
+                          r"^low contrast|^at search limit|^too narrow|^ran out of indices|^user abort$", 60, since=mark)
+    # The scan's samples, "z,metric,tick", before its fine pass's account.
+    lines = unit.log.lines()[mark:]
+    lines = lines[:lines.index("Scan Data:")] if "Scan Data:" in lines else lines
+    samples = [tuple(int(v) for v in m.groups()) for m in
+               (re.match(r"^(-?\d+),(\d+),(\d+)$", line) for line in lines) if m]
+    gaps = [b[2] - a[2] for a, b in zip(samples, samples[1:])]
+    if gaps:
+        figure("focus sample spacing", "%d samples %d..%d ms apart (median %d)" % (
+            len(samples), min(gaps), max(gaps), sorted(gaps)[len(gaps) // 2]))
+    expect(ended.group(0) == "Scan Data:", "the auto focus failed with %r: %s" % (
+        ended.group(0), unit.screenshot("focus-failed")[1]))
+    scanned = unit.log.seen
+    # The fit, then the move to its peak: the stage's first move after the fine pass's account.
+    wait_stage(unit, r"^a move (of axis 2 )?starts", scanned, 20)
+    failed = unit.log.has(r"^Out of range 2nd pass$|^insufficient data$|^very skewed$|^fit failed 2nd pass$|"
+                          r"^too narrow$|^low contrast 2nd pass$|^at search limit 2nd pass$", scanned)
+    expect(not failed, "the fine pass failed with %s: %s" % (failed, unit.screenshot("focus-failed")[1]))
+    end = wait_stage(unit, r"^the move ends", scanned, 20)
+    off = end.counts[2] - focus
+    moves = len([s for s in stage_lines(unit, mark) if s.what.startswith("a move")])
+    figure("auto focus", "Z at %d counts, %+d from the camera's focus %d (%d stage moves)" % (
+        end.counts[2], off, focus, moves))
+    expect(abs(off) <= FOCUS_TOLERANCE, "the focus ended %d counts from the camera's focus" % off)
+    unit.screenshot("focused")
+
+
 def fence_box_shown(p):
     """The CNC warning box: grey over the picture's centre, framed in black."""
     return p.pixel(400, 300) == p.pixel(390, 290) and p.pixel(400, 300) not in ((255, 255, 255), (0, 0, 0)) and \
@@ -111,8 +163,9 @@ def scenario(unit):
     panel_answers(unit)
     zoom_through_magnifications(unit)
     jog_z(unit)
-    focus = camera_focus()
+    focus = camera_focus(unit)
     typed_goto(unit, focus)
+    auto_focus(unit, focus)
     past_the_fence(unit)
 
 

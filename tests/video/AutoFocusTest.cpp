@@ -69,6 +69,8 @@ public:
             advance(tick - mNow);
     }
     double zVelocity() override { return zVelocityMm; }
+    // Its camera delivers no frames of its own: the scan paces itself on the clock.
+    bool newestFrame(FocusFrame&) override { return false; }
 
     // Until the move has ended.
     void finishMove()
