@@ -16,8 +16,9 @@ struct GlobalCheck {
 // Registers a check at start-up: TARVO_GLOBAL_CHECK(gFeatureList, [] { return ...; });
 #define TARVO_GLOBAL_CHECK_JOIN2(a, b) a##b
 #define TARVO_GLOBAL_CHECK_JOIN(a, b) TARVO_GLOBAL_CHECK_JOIN2(a, b)
-#define TARVO_GLOBAL_CHECK(name, state)                                                                                \
-    static const GlobalCheck TARVO_GLOBAL_CHECK_JOIN(sGlobalCheck, __LINE__)(#name, state)
+// Variadic, so that a lambda holding braced lists with commas passes whole.
+#define TARVO_GLOBAL_CHECK(name, ...)                                                                                  \
+    static const GlobalCheck TARVO_GLOBAL_CHECK_JOIN(sGlobalCheck, __LINE__)(#name, __VA_ARGS__)
 
 // Runs start before every test and end after it, before the checks: a test's own scoped state
 // begins and ends there.
