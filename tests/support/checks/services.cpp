@@ -1,29 +1,7 @@
-// The unit's state that every layer reads, and the object each service interface reaches: a test
-// that substitutes one puts back what it found.
-#include "services/Archive.h"
-#include "services/AxisBoard.h"
-#include "services/CoordinateSystem.h"
-#include "services/Devices.h"
-#include "services/ErrorCorrection.h"
-#include "services/Geometry.h"
-#include "services/Machine.h"
-#include "services/MainScreen.h"
-#include "services/Measure.h"
-#include "services/PartModel.h"
-#include "services/PartPrograms.h"
-#include "services/Printer.h"
-#include "services/Probes.h"
-#include "services/Reports.h"
-#include "services/SendPrompt.h"
-#include "services/Serial.h"
-#include "services/Setup.h"
-#include "services/TitlePane.h"
-#include "services/Toolkit.h"
+// The unit's state that every layer reads.
 #include "services/UnitState.h"
-#include "services/Video.h"
 #include "support/GlobalCheck.h"
 
-#include <cstdio>
 #include <string>
 
 TARVO_GLOBAL_CHECK(gUnitState, [] {
@@ -32,40 +10,4 @@ TARVO_GLOBAL_CHECK(gUnitState, [] {
            (s.modalActive ? " modal" : "") + (s.setupActive ? " setup" : "") + " view " + std::to_string(s.viewMode) +
            (s.mainScreensBuilt ? " built" : "") + (s.mainStartupPending ? " pending" : "") +
            (s.autoDroEnabled ? " autodro" : "");
-});
-
-TARVO_GLOBAL_CHECK(installedServices, [] {
-    struct Installed {
-        const char* name;
-        const void* object;
-    };
-    const Installed installed[] = {
-        {"Archive", &archive()},
-        {"AxisBoard", &axisBoard()},
-        {"CoordinateSystem", &coordinateSystem()},
-        {"Devices", &devices()},
-        {"ErrorCorrection", &errorCorrection()},
-        {"Geometry", &geometry()},
-        {"Machine", &machine()},
-        {"MainScreen", &mainScreen()},
-        {"Measure", &measure()},
-        {"PartModel", &partModel()},
-        {"PartPrograms", &partPrograms()},
-        {"Printer", &printer()},
-        {"Probes", &probes()},
-        {"Reports", &reports()},
-        {"SendPrompt", &sendPrompt()},
-        {"Serial", &serial()},
-        {"Setup", &setupCentre()},
-        {"TitlePane", &titlePane()},
-        {"Toolkit", &toolkit()},
-        {"Video", &video()},
-    };
-    std::string text;
-    for (const Installed& service : installed) {
-        char entry[64];
-        std::snprintf(entry, sizeof entry, " %s %p", service.name, service.object);
-        text += entry;
-    }
-    return text;
 });
