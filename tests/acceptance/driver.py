@@ -113,8 +113,15 @@ def near(name, got, want, tolerance):
     expect(abs(got - want) <= tolerance, "%s is %.5f, the scene's is %.5f (allowed %.4f)" % (name, got, want, tolerance))
 
 
+# A loaded machine lets the program lag seconds behind the operator's hands (keys and touches
+# queue, and are worked off late): every wait has this many times the time it names. A wait that
+# ends at once costs nothing more.
+WAIT_SLACK = 3
+
+
 def wait_until(what, predicate, timeout, poll=0.1):
-    """The predicate's first true answer, polled until the time-out."""
+    """The predicate's first true answer, polled until the time-out (times the slack)."""
+    timeout *= WAIT_SLACK
     end = time.monotonic() + timeout
     while True:
         answer = predicate()
