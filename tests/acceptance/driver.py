@@ -113,8 +113,16 @@ def near(name, got, want, tolerance):
     expect(abs(got - want) <= tolerance, "%s is %.5f, the scene's is %.5f (allowed %.4f)" % (name, got, want, tolerance))
 
 
-def wait_until(what, predicate, timeout, poll=0.1):
-    """The predicate's first true answer, polled until the time-out."""
+# A loaded machine lets the program lag seconds behind the operator's hands (keys and touches
+# queue, and are worked off late): every wait has this many times the time it names. A wait that
+# ends at once costs nothing more.
+WAIT_SLACK = 3
+
+
+def wait_until(what, predicate, timeout, poll=0.1, slack=True):
+    """The predicate's first true answer, polled until the time-out (times the slack, unless the
+    time-out is itself an answer: a look for what may not come)."""
+    timeout *= WAIT_SLACK if slack else 1
     end = time.monotonic() + timeout
     while True:
         answer = predicate()
@@ -399,9 +407,9 @@ class Unit:
         picture.save_png(path)
         return picture, path
 
-    def wait_screen(self, what, predicate, timeout=20):
+    def wait_screen(self, what, predicate, timeout=20, slack=True):
         """The screen picture once the predicate holds on it."""
-        return wait_until(what, lambda: (lambda p: p if predicate(p) else None)(self.screen()), timeout, 0.2)
+        return wait_until(what, lambda: (lambda p: p if predicate(p) else None)(self.screen()), timeout, 0.2, slack)
 
     # Message boxes: a white (or yellow) box with a black frame over the screen's centre, its
     # buttons light blue.
@@ -550,10 +558,26 @@ class Unit:
         # The readout on the picture follows the stage; a press elsewhere before the stage window
         # has its release would still move the stage.
         try:
-            self.wait_screen("the readout to follow the stage", lambda p: p.crop(560, 105, 200, 50).data != readout, 5)
+            self.wait_screen("the readout to follow the stage", lambda p: p.crop(560, 105, 200, 50).data != readout, 5,
+                             slack=False)
         except Failure:
-            pass  # already there
-        time.sleep(0.5)
+            pass  # already there, or no readout on the picture; the picture's stillness tells
+        self.wait_picture_still()
+
+    PICTURE = (140, 100, 640, 400)  # the camera picture of the main screen
+
+    def wait_picture_still(self, timeout=10):
+        """The camera picture and its readout caught up with the stage: the same on two looks
+        0.3 s apart (a loaded machine shows the stage's new place some frames late)."""
+        last = [None]
+
+        def still():
+            time.sleep(0.3)
+            now = self.screen().crop(*self.PICTURE).data
+            same, last[0] = now == last[0], now
+            return same
+
+        wait_until("the camera picture to stand still", still, timeout, poll=0)
 
     def stage_point(self, x, y):
         """The stage window's point (screen pixels) that puts the stage at (x, y) mm."""

@@ -191,6 +191,12 @@ def scenario(unit):
         raise Failure("the qualification ended with a box: %s" % path)
     unit.key("QUIT")
     p = wait_main(unit)
+    # The button's face is drawn a moment after the main screen comes back.
+    try:
+        p = unit.wait_screen("the probe button's qualified face",
+                             lambda q: main_shown(q) and q.pixel(*PROBE_FACE) != unqualified, 5)
+    except Failure:
+        p = unit.screen()
     figure("probe button face", "%s (unqualified: %s)" % (p.pixel(*PROBE_FACE), unqualified))
     expect(p.pixel(*PROBE_FACE) != unqualified, "the probe button still shows the unqualified tip")
 
