@@ -142,14 +142,13 @@ TEST_F(ProgramListIcons, everyStepKindDrawsAnIconOfItsOwnInItsRow)
 // A store button of the program view, drawn as the list pane's button asks for it.
 void drawStoreButton(int16_t id, ScrRect button)
 {
-    const int32_t view = gViewMode;
-    gViewMode = 5;
+    ScopedUnitState unit;
+    unit.setViewMode(5);
     ParamList input;
     ParamList output;
     input.setShort(0, id);
     input.setPointer(1, &button);
     progDrawTabButtonCommand(input, output, output);
-    gViewMode = view;
 }
 
 TEST_F(ProgramListIcons, theStoreButtonShowsTheDriveLetterInItsWhiteBand)
