@@ -70,15 +70,15 @@ long fileSize(const std::string& path)
     return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
-struct ProgramRun {
+struct BuiltProgramRun {
     int status;
     std::vector<std::string> lines;
 };
 
-ProgramRun runBuiltProgram(const std::string& environment)
+BuiltProgramRun runBuiltProgram(const std::string& environment)
 {
     const char* buildDir = std::getenv("TARVO_BUILD_DIR");
-    ProgramRun run{-1, {}};
+    BuiltProgramRun run{-1, {}};
     if (buildDir == nullptr)
         return run;
     const std::string command = "env " + environment + " '" + buildDir + "/bin/tarvo' 2>&1 </dev/null";
@@ -200,7 +200,7 @@ TEST(ShellEndToEnd, aLongRunLogsTheNullDeletesOnceAndTheirCount)
 TEST(ShellEndToEnd, theProgramOnTheFakeHostLivesAndEndsWithStatusZero)
 {
     TempDir home;
-    ProgramRun run = runBuiltProgram("TARVO_HOST=fake TARVO_HOME='" + home.path() + "'");
+    BuiltProgramRun run = runBuiltProgram("TARVO_HOST=fake TARVO_HOME='" + home.path() + "'");
     EXPECT_EQ(run.status, 0);
     std::string missing;
     EXPECT_TRUE(inOrder(run.lines, kLife, missing)) << "missing or out of order: " << missing;
@@ -247,7 +247,7 @@ TEST(ShellEndToEnd, theUnitStartsOnTheBoardItsConfigurationChooses)
             std::fputs(c.ini, f);
             std::fclose(f);
         }
-        ProgramRun run = runBuiltProgram("TARVO_HOST=fake TARVO_HOME='" + home.path() + "'");
+        BuiltProgramRun run = runBuiltProgram("TARVO_HOST=fake TARVO_HOME='" + home.path() + "'");
         EXPECT_EQ(run.status == 0, c.starts);
         std::string missing;
         EXPECT_TRUE(inOrder(run.lines, c.lines, missing)) << "missing or out of order: " << missing;
@@ -294,7 +294,7 @@ TEST(ShellEndToEnd, filesThatAreNotRegularFilesNeitherBlockNorStopTheUnit)
         const auto start = std::chrono::steady_clock::now();
         // A program that blocks is stopped, and fails the case, after 60 s: a sanitized start on a
         // loaded machine can take over 10 s, a blocked one never ends.
-        ProgramRun run = runBuiltProgram("TARVO_HOST=fake TARVO_HOME='" + home.path() + "' timeout -s KILL 60");
+        BuiltProgramRun run = runBuiltProgram("TARVO_HOST=fake TARVO_HOME='" + home.path() + "' timeout -s KILL 60");
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 60.0);
         EXPECT_EQ(run.status, 0);
         std::string missing;
@@ -312,8 +312,8 @@ TEST(ShellEndToEnd, filesThatAreNotRegularFilesNeitherBlockNorStopTheUnit)
 TEST(ShellEndToEnd, withoutADisplayTheProgramSaysSoAndFails)
 {
     TempDir home;
-    ProgramRun run = runBuiltProgram("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u TARVO_HOST TARVO_HOME='" +
-                                     home.path() + "'");
+    BuiltProgramRun run = runBuiltProgram(
+        "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u TARVO_HOST TARVO_HOME='" + home.path() + "'");
     EXPECT_NE(run.status, 0);
     std::string missing;
     EXPECT_TRUE(inOrder(run.lines,
