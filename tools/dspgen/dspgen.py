@@ -11,8 +11,13 @@ word in capitals is written as one capital and small letters, others keep their 
 the table repeats takes the count of its earlier rows, "Read DSP InPort" then kReadDspInPort2.
 """
 import argparse
+import os
 import re
 import sys
+
+# The generators' shared file writing, one folder up.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from genfiles import write_if_changed  # noqa: E402
 
 TYPES = {"w": 0, "i": 1, "f": 3}
 
@@ -91,17 +96,6 @@ def codes_header(rows):
         out.append(f"inline constexpr uint16_t {ident} = 0x{code:04X}u; // {name}")
     out += ["// clang-format on", "} // namespace DspCommand", ""]
     return "\n".join(out)
-
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
 
 
 def main():

@@ -9,8 +9,13 @@ families; every token is known. The output defines the rows, the handler of each
 template entry) and registerReportFormulas, which registers them in the table's order.
 """
 import argparse
+import os
 import re
 import sys
+
+# The generators' shared file writing, one folder up.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from genfiles import write_if_changed  # noqa: E402
 
 FAMILIES = {
     "caption": "kCaption", "axis": "kAxis", "distance": "kDistance", "value": "kValue", "ref": "kRef",
@@ -248,14 +253,7 @@ def main():
         sys.exit(f"{args.table}: {len(fields)} tolerance field formulas, expected {args.fields}")
     check_fields(args.table, fields)
     text = generate(args.table, rows)
-    try:
-        with open(args.out, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(args.out, "w", encoding="utf-8") as f:
-        f.write(text)
+    write_if_changed(args.out, text)
 
 
 if __name__ == "__main__":

@@ -10,8 +10,13 @@ its out-parameters ("-" for none), and "quiet" for one that does not log. Every 
 once "Interface::function not connected". Lines starting with "#" are comments.
 """
 import argparse
+import os
 import re
 import sys
+
+# The generators' shared file writing, one folder up.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from genfiles import write_if_changed  # noqa: E402
 
 DECLARATION = re.compile(r"^(?P<ret>[A-Za-z_][\w:<>&*, ]*?)\s*\b(?P<name>[a-z]\w*)\((?P<params>.*)\)$")
 
@@ -115,14 +120,7 @@ def main():
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     text = generate(read(args.table), "src/services/defaults.tsv")
-    try:
-        with open(args.out, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(args.out, "w", encoding="utf-8") as f:
-        f.write(text)
+    write_if_changed(args.out, text)
 
 
 if __name__ == "__main__":

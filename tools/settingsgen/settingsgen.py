@@ -37,6 +37,10 @@ import os
 import re
 import sys
 
+# The generators' shared file writing, one folder up.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from genfiles import write_if_changed  # noqa: E402
+
 COLUMNS = ['group', 'name', 'member', 'section', 'key', 'type', 'axes', 'default', 'init', 'get', 'set',
            'load', 'item', 'device']
 TYPES = {'bool': 'bool', 'uint8': 'uint8_t', 'int32': 'int32_t', 'uint16': 'uint16_t', 'double': 'double', 'text16': 'String',
@@ -334,17 +338,9 @@ def definitions(rows, cls):
     return out
 
 
-def write_if_changed(path, lines):
-    text = '// Made by tools/settingsgen from the settings table; edit the table, not this file.\n' + \
-        '\n'.join(lines) + '\n'
-    try:
-        with open(path, encoding='utf-8') as old:
-            if old.read() == text:
-                return
-    except OSError:
-        pass
-    with open(path, 'w', encoding='utf-8') as new:
-        new.write(text)
+def write_lines(path, lines):
+    write_if_changed(path, '// Made by tools/settingsgen from the settings table; edit the table, not this file.\n' +
+                     '\n'.join(lines) + '\n')
 
 
 def main():
@@ -371,9 +367,9 @@ def main():
         if row['group'] not in groups:
             groups.append(row['group'])
     os.makedirs(args.out_dir, exist_ok=True)
-    write_if_changed(os.path.join(args.out_dir, args.cls + 'Accessors.inc'), accessors(rows, args.cls))
-    write_if_changed(os.path.join(args.out_dir, args.cls + 'Members.inc'), members(rows, args.cls, groups))
-    write_if_changed(os.path.join(args.out_dir, args.cls + 'Table.inc'), loads(rows, args.cls, groups) +
+    write_lines(os.path.join(args.out_dir, args.cls + 'Accessors.inc'), accessors(rows, args.cls))
+    write_lines(os.path.join(args.out_dir, args.cls + 'Members.inc'), members(rows, args.cls, groups))
+    write_lines(os.path.join(args.out_dir, args.cls + 'Table.inc'), loads(rows, args.cls, groups) +
                      definitions(rows, args.cls))
     return 0
 
