@@ -13,10 +13,12 @@
 #include "cnc/MachineService.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/RefFrame.h"
+#include "services/ScopedService.h"
 #include "video/AutoFocus.h"
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -60,7 +62,8 @@ protected:
         sNext.clear();
         sEnds.clear();
         mRecordId = EVT_Register("AutoHomeNext", 128, true, recordNext);
-        setMachine(&machineService());  // the CNC layer homes, in place of the fixture's fake
+        // The CNC layer homes, in place of the fixture's fake.
+        mMachineInstalled.emplace(&machineService(), machine, setMachine);
         mDsp->clearCommands();
     }
     void TearDown() override
@@ -83,6 +86,7 @@ protected:
         gCncSettings = CncSettings();
         gRefFrames.removeAll();
         gCurrentRefFrame = mKeptFrame;
+        mMachineInstalled.reset();
         AxisWindowsTest::TearDown();
     }
 
@@ -156,6 +160,7 @@ protected:
     uint32_t mNextId = 0;
     uint32_t mRecordId = 0;
     int32_t mKeptFrame = gCurrentRefFrame;
+    std::optional<ScopedService<Machine>> mMachineInstalled;
 };
 
 TEST_F(HomingRoadTest, TheMarkStopsTheAxisAndReferencesIt)

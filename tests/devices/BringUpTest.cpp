@@ -1,6 +1,8 @@
 #include "DeviceFixture.h"
 
 #include "module/NotConnected.h"
+#include "services/AxisBoard.h"
+#include "services/ScopedService.h"
 #include "text/TextList.h"
 
 #include <algorithm>
@@ -84,11 +86,10 @@ TEST_F(BringUpTest, aFailedBoardStartLeavesTheBoardInUse)
 
 TEST_F(BringUpTest, withoutInstalledLinksTheBringUpGoesOn)
 {
-    setAxisBoard(nullptr);
+    ScopedService<AxisBoard> noBoard{nullptr, axisBoard, setAxisBoard};
     EXPECT_TRUE(initializeHardware());
     serviceAxisMotion();
     EXPECT_TRUE(raisedEvents().empty());
-    setAxisBoard(&mBoard);
 }
 
 // Without a board nothing is read: no counts, no board type, no latched point; each gap is
@@ -116,7 +117,7 @@ TEST_F(BringUpTest, withoutABoardNothingIsReadAndEachGapIsLoggedOnce)
              return axisBoard().getOpticalEdgeHold(counts, status);
          }},
     };
-    setAxisBoard(nullptr);
+    ScopedService<AxisBoard> noBoard{nullptr, axisBoard, setAxisBoard};
     const bool notices = notConnectedNotices();
     setNotConnectedNotices(true);
     for (const Case& c : cases) {
@@ -130,7 +131,6 @@ TEST_F(BringUpTest, withoutABoardNothingIsReadAndEachGapIsLoggedOnce)
             << c.function;
     }
     setNotConnectedNotices(notices);
-    setAxisBoard(&mBoard);
 }
 
 TEST_F(BringUpTest, theFirstBringUpCreatesTheDevicesAndIdleCallbacks)

@@ -13,6 +13,7 @@
 #include "geometry/RefFrame.h"
 #include "module/CommandBus.h"
 #include "services/ErrorCorrection.h"
+#include "services/ScopedService.h"
 #include "storage/SramApi.h"
 
 #include <algorithm>
@@ -43,11 +44,13 @@ protected:
         gFeatureList->clear();
         gNlec = T_nlec();
         gSlecSet.reset();
-        setErrorCorrection(nullptr);
+        mCorrectionsInstalled.reset();
         G_moduleState = mWasRunning;
         CorrectionTest::TearDown();
     }
     bool mWasRunning = false;
+    // The real corrections, for a test that installs them.
+    std::optional<ScopedService<ErrorCorrection>> mCorrectionsInstalled;
     static CountPtr<Feature> add(MathFeat* result)
     {
         CountPtr<Feature> feature(new Feature);
@@ -330,7 +333,7 @@ TEST_F(CalibrationTest, theMeasuredStationAndTheFeatureAtTheOrigin)
     EXPECT_EQ(links.keys.back(), "NoQualifiedFeature");
 
     // Measured, or to be measured, with the grid correction in effect.
-    setErrorCorrection(&errorCorrectionService());
+    mCorrectionsInstalled.emplace(&errorCorrectionService(), errorCorrection, setErrorCorrection);
     gNlec.setEnabled(true);
     EXPECT_FALSE(nlecCheckCalibration(10, 0, 10, 10, x, y, &gNlec));
     EXPECT_EQ(links.keys.back(), "CalwithNlecOff");

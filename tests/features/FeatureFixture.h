@@ -12,8 +12,10 @@
 #include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
 #include "misc/SystemConfig.h"
+#include "services/ScopedService.h"
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 class FeatureTest : public ProgramTest {
@@ -27,7 +29,7 @@ protected:
         gMarkedFeatureIds.removeAll();
         gLastFeature = nullptr;
         gMeasuredFeature = nullptr;
-        setPartModel(&partModelService());
+        mPartModelInstalled.emplace(&partModelService(), partModel, setPartModel);
     }
     void TearDown() override
     {
@@ -37,7 +39,7 @@ protected:
         gMeasuredFeature = nullptr;
         gSystemConfig.setFull3D(mFull3D);
         gSystemConfig.setZAxisEnabled(mZAxis);
-        setPartModel(nullptr);
+        mPartModelInstalled.reset();
         ProgramTest::TearDown();
     }
 
@@ -82,4 +84,5 @@ protected:
 
     bool mFull3D = false;
     bool mZAxis = true;
+    std::optional<ScopedService<PartModel>> mPartModelInstalled;
 };

@@ -9,12 +9,14 @@
 #include "graphicsapi/partview/PartView.h"
 #include "misc/DisplaySettings.h"
 #include "platform/host/PngDump.h"
+#include "services/ScopedService.h"
 #include "support/fakes/RecordingMainScreen.h"
 #include "support/fakes/VideoFake.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -64,7 +66,7 @@ protected:
     {
         FeatureTest::SetUp();
         // The program fixture answers the video for the programs' optics; these tests need the camera's.
-        setVideo(&mVideo);
+        mVideoInstalled.emplace(&mVideo, video, setVideo);
         gPointsEntered = 0;
         featureNeighbours::gAngleSecondLeg = false;
         gDisplaySettings->setOeProbe(0);
@@ -77,6 +79,7 @@ protected:
         featureNeighbours::gAngleSecondLeg = false;
         gFsDraw.eraseAll();
         gDrawPrimitives.removeAll();
+        mVideoInstalled.reset();
         FeatureTest::TearDown();
     }
     static CountPtr<ProbedPointList> listOf(std::initializer_list<ProbedPt> points)
@@ -88,6 +91,7 @@ protected:
     }
     RecordingMainScreen mScreen;
     VideoFake mVideo;
+    std::optional<ScopedService<Video>> mVideoInstalled;
 };
 
 TEST_F(PointsTest, circleAndLinePointsGoOntoTheResult)

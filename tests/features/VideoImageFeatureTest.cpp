@@ -7,6 +7,7 @@
 #include "geometry/MathFeat.h"
 #include "geometry/ProbedPointList.h"
 #include "misc/SystemConfig.h"
+#include "services/ScopedService.h"
 #include "storage/TokenFile.h"
 #include "support/RecordBytes.h"
 #include "support/fakes/ArchiveFake.h"
@@ -76,7 +77,7 @@ TEST_F(VideoImageFeatureTest, RecordCarriesTheAnnotationsAndRoundTripsByteForByt
     }));
 
     // Read back, the feature holds the image itself and needs no archive to write it again.
-    setArchive(nullptr);
+    ScopedService<Archive> noArchive{nullptr, archive, setArchive};
     VideoImageFeature back;
     ASSERT_TRUE(readRecord(first, [&](TokenFile& f) { return back.read(f); }));
     EXPECT_EQ(back.getId(), 3);

@@ -1,6 +1,7 @@
 #include "geometry/CoordinateConverter.h"
 
 #include "GeometryFixture.h"
+#include "services/ScopedService.h"
 #include "support/TestSupport.h"
 #include "support/fakes/ErrorCorrectionFake.h"
 
@@ -110,7 +111,7 @@ TEST_F(CoordinateConverterTest, errorMapReplacesEveryOtherCorrection)
 
 TEST_F(CoordinateConverterTest, withoutCorrectionTablesPositionsStayRaw)
 {
-    setErrorCorrection(nullptr);
+    ScopedService<ErrorCorrection> noCorrections{nullptr, errorCorrection, setErrorCorrection};
     setup().setSquarenessEnabled(3, 1);
     setup().setStandardSquareness(3, 1.570796326794897);
     expectNear(world(), PosVec(12.0, -3.0, 0.5), 0.0);

@@ -137,12 +137,12 @@ void CreateTest::SetUp()
     installStartupRefFrames();
     gFeatureList = new FeatureList;
     // Recorded programs are saved as files holding the part and read back by their kinds.
-    setPartModel(&partModelService());
+    mPartModelInstalled.emplace(&partModelService(), partModel, setPartModel);
     registerCreateSteps();
     gConstructionManager.registerAll();
     gMainWindow = CountPtr<Control>(new MainWindow);
     gDesktop->addChild(gMainWindow);
-    setMainScreen(&mainScreenService());
+    mMainScreenInstalled.emplace(&mainScreenService(), mainScreen, setMainScreen);
     mSteps.emplace(watchWindows);
     gShownWindows.clear();
     gBoxTexts.clear();
@@ -163,10 +163,10 @@ void CreateTest::TearDown()
     gProgramControl.stopIfRunning();
     gProgramStore.resetStore();
     gProgramControl.resetRun();
-    setPartModel(nullptr);
+    mPartModelInstalled.reset();
     clearUndo();
     mSteps.reset();
-    setMainScreen(nullptr);
+    mMainScreenInstalled.reset();
     gSystemConfig.setFull3D(mFull3D);
     gSystemConfig.setZAxisEnabled(mZAxis);
     gSystemProjection.setCode(mOldProjection);

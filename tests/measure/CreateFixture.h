@@ -22,6 +22,9 @@
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "services/MainScreen.h"
+#include "services/PartModel.h"
+#include "services/ScopedService.h"
 #include "ui/EditBox.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -102,4 +105,6 @@ protected:
     bool mFull3D = false;
     bool mZAxis = true;
     std::optional<MainLoopSteps> mSteps;
+    std::optional<ScopedService<PartModel>> mPartModelInstalled;
+    std::optional<ScopedService<MainScreen>> mMainScreenInstalled;
 };

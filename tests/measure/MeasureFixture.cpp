@@ -122,7 +122,7 @@ void MeasureTest::SetUp()
     addIdleCallback(answerBoxes, nullptr);
     gBoxes.clear();
     gBoxAnswer = MessageBoxWindow::kAnswerNo;
-    setMainScreen(&mainScreenService());
+    mMainScreenInstalled.emplace(&mainScreenService(), mainScreen, setMainScreen);
     mSteps.emplace();
     gDatum = new Datum;
     gFeatureList = new FeatureList;
@@ -164,7 +164,7 @@ void MeasureTest::TearDown()
     gSetupSettings->setSendOnEdge(QuickString(std::to_string(mOldSendOnEdge).c_str()));
     gAudioDevice = mOldAudio;
     mSteps.reset();
-    setMainScreen(nullptr);
+    mMainScreenInstalled.reset();
     gProgramControl.stop();
     giveBackFontsAndTexts();
     ScreenTest::TearDown();

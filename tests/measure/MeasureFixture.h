@@ -24,6 +24,8 @@
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "services/MainScreen.h"
+#include "services/ScopedService.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <optional>
@@ -75,4 +77,5 @@ protected:
     // The plain board-event handler's subscription; a fixture with the CNC dispatch ends it.
     uint32_t mCncEventId = 0;
     std::optional<MainLoopSteps> mSteps;
+    std::optional<ScopedService<MainScreen>> mMainScreenInstalled;
 };

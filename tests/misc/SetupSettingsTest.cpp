@@ -1,7 +1,10 @@
 #include "MiscTestSupport.h"
+#include "services/Devices.h"
+#include "services/ScopedService.h"
 #include "support/ScopedUnitState.h"
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -295,8 +298,9 @@ TEST_F(SetupSettingsTest, refusedTouchHandOversAreLoggedAndStayStored)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         links.acceptTouch = c.accept;
+        std::optional<ScopedService<Devices>> noDevice;
         if (!c.withDevice)
-            setDevices(nullptr);
+            noDevice.emplace(nullptr, devices, setDevices);
         for (int which = 0; which < 2; ++which) {
             LogCapture log;
             if (which == 0)
@@ -305,7 +309,7 @@ TEST_F(SetupSettingsTest, refusedTouchHandOversAreLoggedAndStayStored)
                 settings().setTsOffsets(grid.data());
             EXPECT_EQ(log.contains(": Unable to write settings to hardware"), c.logged) << which;
         }
-        setDevices(&links);
+        noDevice.reset();
         EXPECT_EQ(sramRead(1, "TsPressure", int32_t(0)), 4500);
     }
 }

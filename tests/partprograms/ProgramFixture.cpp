@@ -89,9 +89,9 @@ void ProgramTest::SetUp()
     gPalletRefFrames.removeAll();
     gProgramRefFrames.removeAll();
     mDevices.measurement = &mMeasure;
-    setMachine(&mDevices);
-    setAxisBoard(&mDevices);
-    setVideo(&mDevices);
+    mMachineInstalled.emplace(&mDevices, machine, setMachine);
+    mAxisBoardInstalled.emplace(&mDevices, axisBoard, setAxisBoard);
+    mVideoInstalled.emplace(&mDevices, video, setVideo);
     gProgramStore.resetStore();
     gProgramControl.resetRun();
     gProgramManager.loadSettings();
@@ -123,9 +123,9 @@ void ProgramTest::TearDown()
     }
     clearUndo();
     gInUndo = 0;
-    setVideo(nullptr);
-    setAxisBoard(nullptr);
-    setMachine(nullptr);
+    mVideoInstalled.reset();
+    mAxisBoardInstalled.reset();
+    mMachineInstalled.reset();
     gDatum = nullptr;
     gRefFrames.removeAll();
     gPalletRefFrames.removeAll();

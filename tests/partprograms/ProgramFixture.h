@@ -19,6 +19,7 @@
 #include "programs/UndoStack.h"
 #include "services/AxisBoard.h"
 #include "services/Machine.h"
+#include "services/ScopedService.h"
 #include "services/Video.h"
 #include "support/RealPartPrograms.h"
 #include "support/fakes/PartModelFake.h"
@@ -27,6 +28,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,10 @@ protected:
     RecordingMeasure mMeasure;     // nothing measured
     RecordingMainScreen mScreen;
     FakeProgramDevices mDevices;
+    // mDevices, installed from SetUp to TearDown.
+    std::optional<ScopedService<Machine>> mMachineInstalled;
+    std::optional<ScopedService<AxisBoard>> mAxisBoardInstalled;
+    std::optional<ScopedService<Video>> mVideoInstalled;
 
 public:
     static inline std::deque<std::string> sNames;

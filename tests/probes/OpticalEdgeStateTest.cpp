@@ -13,6 +13,7 @@
 #include "probes/OpticalEdgeState.h"
 #include "screens/MainState.h"
 #include "services/Machine.h"
+#include "services/ScopedService.h"
 #include "services/Video.h"
 #include "storage/SramApi.h"
 #include "support/ScopedUnitState.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -96,7 +98,7 @@ protected:
         ParamList registered;
         registered.setPointer(0, &mMag);
         CMD_Register("GetCurMagOeData", magOeData, registered);
-        setMachine(&mSpeeds);
+        mSpeedsInstalled.emplace(&mSpeeds, machine, setMachine);
         mVideo.circle = 1.0;
         ASSERT_TRUE(mCnc->registerReturnFunction(kEventOpticalEdge, 0, raiseBoardEvent));
         mDsp->setOeLight(mLight);
@@ -106,7 +108,7 @@ protected:
     }
     void TearDown() override
     {
-        setMachine(nullptr);
+        mSpeedsInstalled.reset();
         OpticalEdgeTest::TearDown();
         clearBoardEvents();
     }
@@ -142,6 +144,7 @@ protected:
     int32_t oeProbe() const { return gDisplaySettings->getOeProbe(); }
 
     CircleSpeeds mSpeeds;
+    std::optional<ScopedService<Machine>> mSpeedsInstalled;
     MagSource mMag;
     double mLight = 0.9;
     KeepGlobal<CountPtr<DisplaySettings>> mKeepDisplay{gDisplaySettings};

@@ -55,7 +55,7 @@ void ProbesTest::SetUp()
     gCncBd = &mBoard;
     for (int axis = 0; axis < 3; ++axis)
         gSetupSettings->setEncoderResolution(axis, 0.001);
-    setProbes(&probesService());
+    mProbesInstalled.emplace(&probesService(), probes, setProbes);
     for (const char* name : kProbeCommands) {
         ParamList registered;
         registered.setPointer(0, const_cast<char*>(name));
@@ -78,7 +78,7 @@ void ProbesTest::TearDown()
 {
     CMD_ProcessPosted();
     gProbeHolderManager = CountPtr<ProbeHolderManager>();
-    setProbes(&mProbe);
+    mProbesInstalled.reset();
     setMainStartupPending(mWasPending);
     gProbeCommands.clear();
     MeasureTest::TearDown();

@@ -14,9 +14,11 @@
 #include "probes/ProbeSettings.h"
 #include "probes/ProbesService.h"
 #include "services/Probes.h"
+#include "services/ScopedService.h"
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,4 +71,5 @@ protected:
     KeepGlobal<CountPtr<ProbeHolderManager>> mKeepManager{gProbeHolderManager};
     BusRegistrationScope mBus;
     bool mWasPending = false;
+    std::optional<ScopedService<Probes>> mProbesInstalled;
 };

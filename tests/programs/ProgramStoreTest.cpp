@@ -12,6 +12,7 @@
 #include "programs/ProgramStepSystemSettings.h"
 #include "programs/ProgramStepUserMessage.h"
 #include "programs/ProgramStore.h"
+#include "services/ScopedService.h"
 #include "storage/File.h"
 #include "storage/SramManager.h"
 #include "storage/TokenFile.h"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -83,13 +85,13 @@ protected:
         mOldDrive = gUsbDriveInstalled;
         gUsbDriveInstalled = 1;
         gFeatureList = new FeatureList;
-        setPartModel(&partModelService());
+        mPartModelInstalled.emplace(&partModelService(), partModel, setPartModel);
     }
     void TearDown() override
     {
         gUsbDriveInstalled = mOldDrive;
         gProgramStore.resetStore();
-        setPartModel(nullptr);
+        mPartModelInstalled.reset();
         gFeatureList = nullptr;
         gLastFeature = CountPtr<Feature>();
         gMeasuredFeature = CountPtr<Feature>();
@@ -178,6 +180,7 @@ protected:
     std::string mOldUsb;
     bool mHadUsb = false;
     uint32_t mOldDrive = 1;
+    std::optional<ScopedService<PartModel>> mPartModelInstalled;
 };
 
 }  // namespace

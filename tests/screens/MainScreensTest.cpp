@@ -19,6 +19,7 @@
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
+#include "services/ScopedService.h"
 #include "storage/SramApi.h"
 #include "support/ScopedUnitState.h"
 #include "support/fakes/RecordingSerial.h"
@@ -118,7 +119,7 @@ protected:
         gLastFeature = CountPtr<Feature>();
         mSteps.reset();
         // The events that the toolkit's tear-down still delivers find no probes.
-        setProbes(nullptr);
+        ScopedService<Probes> noProbes{nullptr, probes, setProbes};
         UiTest::TearDown();
     }
 

@@ -6,9 +6,11 @@
 #include "module/ParamList.h"
 #include "screens/MainState.h"
 #include "screens/TouchScreenCalibration.h"
+#include "services/ScopedService.h"
 #include "support/ScopedUnitState.h"
 
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,7 +32,7 @@ protected:
             gTouchScreenDevice = new TouchScreenDevice;
         }
         // The settings hand the grid and the pressure to the touch devices, as in the running program.
-        setDevices(&devicesService());
+        mDevicesInstalled.emplace(&devicesService(), devices, setDevices);
         gSystemConfig = SystemConfig();
         gTsCalibrating = false;
         testUnit().setSetupActive(false);
@@ -38,7 +40,7 @@ protected:
 
     void TearDown() override
     {
-        setDevices(nullptr);
+        mDevicesInstalled.reset();
         gSystemConfig = SystemConfig();
         gTsCalibrating = false;
         if (mOwnManager) {
@@ -94,6 +96,7 @@ protected:
 
     CountPtr<Control> mHeld;
     bool mOwnManager = false;
+    std::optional<ScopedService<Devices>> mDevicesInstalled;
 };
 
 TEST_F(TouchCalibration, threeByThreeTakesNineTargetsAndStoresTheGrid)

@@ -13,6 +13,7 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "services/ErrorCorrection.h"
+#include "services/ScopedService.h"
 #include "setup/ErrorMapPage.h"
 #include "setup/NlecPage.h"
 #include "setup/SlecPage.h"
@@ -22,6 +23,7 @@
 #include "ui/EditBox.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -72,7 +74,7 @@ protected:
     void TearDown() override
     {
         mBoxes.uninstall();
-        setErrorCorrection(nullptr);
+        mCorrectionsInstalled.reset();
         gSlecSet = *mSlec;
         gErrorMap3d = *mMap;
         gNlec = *mNlec;
@@ -134,6 +136,8 @@ protected:
     std::unique_ptr<T_nlec> mNlec;
     std::unique_ptr<T_nlec> mNlec3d;
     bool mFull3D = false, mZ = false, mQ = false;
+    // The real corrections, for a test that installs them.
+    std::optional<ScopedService<ErrorCorrection>> mCorrectionsInstalled;
     uint32_t mUsb = 1;
 };
 
@@ -244,7 +248,7 @@ TEST_F(CorrectionPages, slecStationsAppendAndAnOutOfOrderStandardIsRefused)
 // the page and stops; on Z it takes the machine-zero offset from the stage.
 TEST_F(CorrectionPages, slecUseFeatureStopsOnXWithNlecAndTakesTheZOffset)
 {
-    setErrorCorrection(&errorCorrectionService());
+    mCorrectionsInstalled.emplace(&errorCorrectionService(), errorCorrection, setErrorCorrection);
     gNlec.setEnabled(true);
     gSlecSet.axis(0).setOffset(7.0);
     gSlecSet.axis(2).setOffset(7.0);

@@ -15,6 +15,7 @@
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/SetupPage.h"
+#include "services/ScopedService.h"
 #include "services/Setup.h"
 #include "setup/SetupItemList.h"
 #include "setup/SetupWindow.h"
@@ -23,6 +24,7 @@
 #include "text/EnglishText.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,7 +118,7 @@ protected:
         CMD_Register("Get Setup Item", getSetupItemCommand);
         CMD_Register("Scroll Setup", scrollSetupCommand);
         CMD_Register("Page Scroll Setup", pageScrollSetupCommand);
-        setSetupCentre(&setupService());
+        mSetupInstalled.emplace(&setupService(), setupCentre, setSetupCentre);
         resetMainStartup();
         testUnit().setSetupActive(false);
         testUnit().setMeasuring(false);
@@ -140,7 +142,7 @@ protected:
             registerSetupPage(kItemKeys[i], mOldMakers[i]);
         resetMainStartup();
         gDisplaySettings = mOldDisplay;
-        setSetupCentre(nullptr);
+        mSetupInstalled.reset();
         gEnglishText = mOldEnglish;
         gCurrentText = mFixtureText;
         giveBackFontsAndTexts();
@@ -268,4 +270,5 @@ protected:
     CountPtr<TextList> mOldEnglish;
     CountPtr<DisplaySettings> mOldDisplay;
     std::array<SetupPageMaker, kItemKeys.size()> mOldMakers{};
+    std::optional<ScopedService<::Setup>> mSetupInstalled;  // gtest has a Setup of its own
 };

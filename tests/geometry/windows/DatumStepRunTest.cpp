@@ -9,11 +9,13 @@
 #include "misc/SystemConfig.h"
 #include "partprograms/ProgramControl.h"
 #include "programs/ProgramStore.h"
+#include "services/ScopedService.h"
 #include "services/Video.h"
 #include "support/TestSupport.h"
 #include "support/fakes/RecordingTitlePane.h"
 #include "ui/ButtonFace.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,14 +63,14 @@ protected:
     void SetUp() override
     {
         DatumTest::SetUp();
-        setCoordinateSystem(&mOperations);
-        setVideo(&mStepLinks);
+        mOperationsInstalled.emplace(&mOperations, coordinateSystem, setCoordinateSystem);
+        mStepLinksInstalled.emplace(&mStepLinks, video, setVideo);
     }
     void TearDown() override
     {
         gProgramControl.stopIfRunning();
-        setVideo(nullptr);
-        setCoordinateSystem(nullptr);
+        mStepLinksInstalled.reset();
+        mOperationsInstalled.reset();
         gSystemConfig.setFull3D(false);
         DatumTest::TearDown();
     }
@@ -107,6 +109,8 @@ protected:
 
     FeatureOperations mOperations;
     RecordingVideo mStepLinks;
+    std::optional<ScopedService<CoordinateSystem>> mOperationsInstalled;
+    std::optional<ScopedService<Video>> mStepLinksInstalled;
     RecordingTitlePane mTitles;
 };
 

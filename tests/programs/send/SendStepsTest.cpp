@@ -19,11 +19,13 @@
 #include "reports/ReportFormula.h"
 #include "serial/DataOutput.h"
 #include "serial/SerialService.h"
+#include "services/ScopedService.h"
 #include "storage/TokenFile.h"
 #include "text/LanguageStartup.h"
 #include "ui/DesktopWindow.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,8 +78,8 @@ protected:
         registerSendPromptSteps();
         CMD_Register("SendPromptButton", sendPromptButtonCommand);
         // The product's answers: marks through the feature list; the values go through the data output.
-        setPartModel(&partModelService());
-        setSerial(&serialService());
+        mPartModelInstalled.emplace(&partModelService(), partModel, setPartModel);
+        mSerialInstalled.emplace(&serialService(), serial, setSerial);
         gFeatureList = new FeatureList;
         gMarkedFeatureIds.removeAll();
         gLastFeature = CountPtr<Feature>();
@@ -93,8 +95,8 @@ protected:
         gMarkedFeatureIds.removeAll();
         gLastFeature = CountPtr<Feature>();
         gFeatureList = CountPtr<FeatureList>();
-        setSerial(nullptr);
-        setPartModel(&mFeatureRecord);
+        mSerialInstalled.reset();
+        mPartModelInstalled.reset();
         ProgramTest::TearDown();
     }
 
@@ -160,6 +162,8 @@ protected:
 
     KeepGlobal<CountPtr<FeatureList>> mKeepList{gFeatureList};
     PtyPortFixture mPort;
+    std::optional<ScopedService<PartModel>> mPartModelInstalled;
+    std::optional<ScopedService<Serial>> mSerialInstalled;
 };
 
 TEST_F(SendStepsTest, theSendStepMarksItsFeaturesAndSendsInListOrder)
