@@ -16,6 +16,11 @@ if(NOT DEFINED TARVO_LAYER_LIMITS)
   set(TARVO_LAYER_LIMITS ${CMAKE_CURRENT_LIST_DIR}/../tools/layercheck/limits.txt)
 endif()
 set(TARVO_LAYER_TABLE_FILE ${CMAKE_BINARY_DIR}/layers.txt)
+# Debian's interpreter, as every generator of the build uses: a version manager's shim found first
+# on PATH costs a second a start, and the check starts once for every module.
+if(EXISTS /usr/bin/python3 AND NOT DEFINED CACHE{Python3_EXECUTABLE})
+  set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "Python of the layer check")
+endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(TARVO_MODULES)
