@@ -12,10 +12,9 @@
 #include "fitting/AxialFitSource.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
+#include "geometry/Forward.h"
 #include "posvec/Projection.h"
 
-class MathCone;
-class ProbedPointList;
 class String;
 
 struct ConeFitInfo : FitInfo {

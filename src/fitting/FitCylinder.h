@@ -15,10 +15,9 @@
 #include "fitting/AxialFitSource.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
+#include "geometry/Forward.h"
 #include "posvec/Projection.h"
 
-class MathCylinder;
-class ProbedPointList;
 class String;
 
 struct CylinderFitInfo : FitInfo {

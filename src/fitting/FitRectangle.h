@@ -8,10 +8,8 @@
 
 #include "containers/CountPtr.h"
 #include "fitting/FitSlot.h"
+#include "geometry/Forward.h"
 #include "posvec/Projection.h"
-
-class MathRectangle;
-class ProbedPointList;
 
 template <class T>
 class FitRectangleBase2D : public FivePointSource<T> {

@@ -12,12 +12,9 @@
 #include "containers/CountPtr.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
+#include "geometry/Forward.h"
 #include "posvec/Projection.h"
 #include "posvec/UnitVec.h"
-
-class CenterLineFeat;
-class MathSlot;
-class ProbedPointList;
 
 // The outcome of a five-point construction, in projection order (h, v, d).
 template <class T>
