@@ -13,10 +13,9 @@
 #include <cstdint>
 
 #include "geometry/ConstructionGeometry.h"
+#include "posvec/Forward.h"
 
 class MathFeat;
-class PosVec;
-class UnitVec;
 
 // Orients two lines in the plane of the code so that each starts at its end nearer the vertex
 // and the turn from the first to the second is below pi (exchanging them when needed). Writes

@@ -8,10 +8,7 @@
 #include <cstdint>
 
 #include "geometry/ConstructionGeometry.h"
-
-class Data3;
-class PosVec;
-class UnitVec;
+#include "posvec/Forward.h"
 
 bool constructRadDist(ParentResults& parents, CountPtr<MathFeat>& result);
 bool constructRadNearDist(ParentResults& parents, CountPtr<MathFeat>& result);

@@ -7,11 +7,8 @@
 
 #include "containers/CountPtr.h"
 #include "geometry/ConstructionGeometry.h"
+#include "geometry/Forward.h"
 
-class MathDistance;
-class MathFeat;
-class MathLine;
-class MathPoint;
 class PosVec;
 
 MathPoint* pointResult(CountPtr<MathFeat>& result);

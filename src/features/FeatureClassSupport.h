@@ -7,16 +7,15 @@
 
 #include "containers/Array.h"
 #include "containers/CountPtr.h"
+#include "posvec/Forward.h"
 #include "string/String.h"
 
 class Feature;
 class MathFeat;
-class Projection;
 class QuickString;
 template <class T>
 class Stack;
 enum ToleranceGroup : int32_t;
-class UnitVec;
 
 namespace featureClass {
 

@@ -21,13 +21,43 @@ bool AxialFitSource::nextExtentPoint(double (&p)[3])
     return nextPosition(p, index);
 }
 
-void AxialFitSource::nextDirectionalStart(const FitSample& s, double (&p)[3]) const
+bool AxialFitSource::nextDirectionalStart(double (&p)[3])
 {
+    FitSample s;
+    if (!nextSample(s))
+        return false;
     double len = v3::length(s.u);
     if (len > 1e-12)
         v3::addScaled(p, s.p, s.radius / len, s.u);
     else
         v3::copy(p, s.p);
+    return true;
+}
+
+void AxialFitSource::contactPoint(const FitSample& s, double (&toAxis)[3], int32_t side, double (&p)[3])
+{
+    double len = v3::length(toAxis);
+    if (len > 1e-12)
+        for (double& c : toAxis)
+            c /= len;
+    v3::addScaled(p, s.p, side == 1 ? s.radius : -s.radius, toAxis);
+}
+
+void AxialFitSource::extentOfPositions(AxialExtent& extent, double (&start)[3], double (&end)[3])
+{
+    double p[3], foot[3];
+    int32_t n;
+    if (const double* xyz = positions(n)) {
+        for (int32_t k = 0; k < n; ++k) {
+            for (int i = 0; i < 3; ++i)
+                p[i] = xyz[3 * k + i];
+            extent.add(p, foot, start, end);
+        }
+    } else {
+        reset();
+        while (nextExtentPoint(p))
+            extent.add(p, foot, start, end);
+    }
 }
 
 int32_t AxialFitSource::startRings(RingCircle& first, RingCircle& second)

@@ -9,9 +9,31 @@
 
 #include "containers/Array.h"
 #include "fitting/AxialStart.h"
+#include "fitting/DampedSolve.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
+#include "fitting/FitMath.h"
+#include "fitting/Lanes.h"
 #include "fitting/Vec3Math.h"
+
+// The end of a normal pass that took two points a step: each lane's sums added into the
+// pass's own (the upper triangle); false when a point lay on the axis.
+template <int N>
+bool addLaneSums(const Lanes2 (&am)[N][N], const Lanes2 (&ag)[N], Lanes2 as, Lanes2 least, double (&lm)[N][N],
+                 double (&lg)[N], double& ls)
+{
+    if (least[0] < 1e-12 || least[1] < 1e-12)
+        return false;
+    ls = laneSum(as);
+    for (int r = 0; r < N; ++r) {
+        lg[r] = laneSum(ag[r]);
+        for (int c = r; c < N; ++c)
+            lm[r][c] = laneSum(am[r][c]);
+    }
+    return true;
+}
+
+struct AxialExtent;
 
 class AxialFitSource : public FitPointSource {
 public:
@@ -33,8 +55,17 @@ protected:
     // The principal-direction candidates of all start points (at most three); how many were made.
     int32_t principalCandidates(AxialStart (&starts)[4]);
     bool nextPosition(double (&p)[3], int32_t& index);
-    // The tip centre moved by the tip radius along the approach, where the surface was met.
-    void nextDirectionalStart(const FitSample& s, double (&p)[3]) const;
+    // The start points of the variants: the next position as probed, or the next tip centre
+    // moved by the tip radius along the approach, where the surface was met.
+    bool nextPositionStart(double (&p)[3])
+    {
+        int32_t index;
+        return nextPosition(p, index);
+    }
+    bool nextDirectionalStart(double (&p)[3]);
+    // The contact point of a tip of mixed radii: its centre moved by its radius along toAxis
+    // (towards the axis, not unit) on side 1, away from it on side 2.
+    static void contactPoint(const FitSample& s, double (&toAxis)[3], int32_t side, double (&p)[3]);
 
     // Positions for the passes of the variants that read them as stored (rawPositions); null
     // when the passes must read point by point.
@@ -67,6 +98,37 @@ protected:
         return true;
     }
     virtual bool rawPositions() const { return false; }
+    // The sums of a normal pass on N parameters. Where the positions are stored, pairs(xyz, n,
+    // am, ag, as, least) adds the points two a step into the lanes and returns how many it took,
+    // the smallest distance from the axis in least, and point(p, lm, lg, ls) adds the odd one
+    // left; else point adds each point next(p) reads. point and the lanes are false or hold a
+    // distance under 1e-12 where a point lies on the axis, and the pass is then refused.
+    template <int N, class Point, class Pairs, class Next>
+    bool normalSums(Point&& point, Pairs&& pairs, Next&& next, double (&m)[N][N], double (&g)[N], double& ss)
+    {
+        // Sums in locals: the caller's arrays could alias and would be stored on every point.
+        double lm[N][N] = {};
+        double lg[N] = {};
+        double ls = 0.0;
+        int32_t n;
+        if (const double* xyz = positions(n)) {
+            Lanes2 am[N][N] = {}, ag[N] = {}, as{}, least = lanes(HUGE_VAL);
+            int32_t k = pairs(xyz, n, am, ag, as, least);
+            if (!addLaneSums(am, ag, as, least, lm, lg, ls))
+                return false;
+            if (k < n && !point(xyz + 3 * k, lm, lg, ls))
+                return false;
+            return copyOut(lm, lg, ls, m, g, ss);
+        }
+        double p[3];
+        reset();
+        while (next(p))
+            if (!point(p, lm, lg, ls))
+                return false;
+        return copyOut(lm, lg, ls, m, g, ss);
+    }
+    // The extent along the axis of the positions as probed, all of them or the subset.
+    void extentOfPositions(AxialExtent& extent, double (&start)[3], double (&end)[3]);
     // The candidates from the local planes of the points: the axis across their normals.
     bool normalCandidate(AxialStart& start);
 
@@ -90,6 +152,45 @@ struct AxialExtent {
     void foot(const double (&p)[3], double (&out)[3]) const;
     // The foot of p, and start or end moved onto it when p lies beyond them.
     void add(const double (&p)[3], double (&foot)[3], double (&start)[3], double (&end)[3]);
+};
+
+// The frame of an iteration about an axis: r indexes the axis's largest component, which is
+// not free (the axis stays a unit vector, its sign that of the start), i and j the other two.
+struct AxisFrame {
+    int32_t r, i, j;
+    double sign;
+
+    explicit AxisFrame(const double (&u)[3])
+        : r(LargestAbsComponentIndex(u)), i((r + 1) % 3), j((r + 2) % 3), sign(u[r] < 0.0 ? -1.0 : 1.0)
+    {}
+};
+
+// The model of the damped steps (DampedSolve.h) of a shape about an axis on N free parameters:
+// the shape's normal pass in the frame, its domain and its bound on the steps.
+template <int N, class Shape>
+struct AxialModel {
+    Shape& shape;
+    AxisFrame frame;
+    bool (*inDomain)(const double (&x)[N]);
+    double stepBound;
+
+    bool pass(const double (&x)[N], double (&m)[N][N], double (&g)[N], double& ss)
+    {
+        return shape.normalPass(frame, x, m, g, ss);
+    }
+    bool apply(const double (&x)[N], const double (&step)[N], double (&out)[N])
+    {
+        for (int k = 0; k < N; ++k)
+            out[k] = x[k] + step[k];
+        return inDomain(out);
+    }
+    bool small(const double (&step)[N]) const
+    {
+        for (double d : step)
+            if (!(std::fabs(d) < stepBound))
+                return false;
+        return true;
+    }
 };
 
 // One start of a shape about an axis: its point, axis and size.

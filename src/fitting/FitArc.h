@@ -9,10 +9,8 @@
 #include "containers/CountPtr.h"
 #include "fitting/FitCircle.h"
 #include "fitting/FitInfo.h"
+#include "geometry/Forward.h"
 #include "posvec/Projection.h"
-
-class MathArc;
-class ProbedPointList;
 
 // The full turn of the arc pass; short of 2 pi in its last digits, as the reference data are.
 constexpr double kArcFullTurn = 6.28318530717958;

@@ -30,15 +30,7 @@ static double planeDistance(const double (&a)[2], const double (&b)[2])
 
 // ---- the plane base ----------------------------------------------------------------------
 
-bool FitCircleBase2D::nextPoint3(double (&p)[3])
-{
-    FitSample s;
-    if (!nextSample(s))
-        return false;
-    for (int i = 0; i < 3; ++i)
-        p[i] = s.p[i];
-    return true;
-}
+bool FitCircleBase2D::nextPoint3(double (&p)[3]) { return nextSpacePosition(p); }
 
 bool FitCircleBase2D::pointAt(int32_t index, double (&x)[2])
 {
@@ -337,20 +329,12 @@ int32_t FitCircleBase2D::fit(CircleFitInfo& info)
         combinedPass(info);
     else
         residualPass(info);
-    info.keptCount = info.pointCount;
-    if (info.filterEnabled) {
-        while (info.shouldRemoveWorst()) {
-            removePoint(info.worstIndex);
-            mPositions.invalidate();
-            --info.keptCount;
-            if (!iterate(info.center, info.radius, 1e-10, 50)) {
-                info.releaseResiduals();
-                return kFitNoConvergence;
-            }
-            info.singlePass = false;
-            residualPass(info);
-        }
-    }
+    auto refit = [&] {
+        mPositions.invalidate();
+        return iterate(info.center, info.radius, 1e-10, 50);
+    };
+    if (!removeWorstPoints(*this, info, refit, [&] { residualPass(info); }))
+        return kFitNoConvergence;
     if (!info.singlePass)
         closingPass(info);
     info.singlePass = info.keptCount == info.pointCount;
@@ -375,26 +359,11 @@ void FitCircleBase2D::moveEndsOntoCircle(CircleFitInfo& info)
 
 // ---- plane variants ----------------------------------------------------------------------
 
-bool FitCircle2D_ZRP::nextEstimatePoint(double (&x)[2])
-{
-    FitSample s;
-    if (!nextSample(s))
-        return false;
-    x[0] = s.p[0];
-    x[1] = s.p[1];
-    return true;
-}
+bool FitCircle2D_ZRP::nextEstimatePoint(double (&x)[2]) { return nextPlanePosition(x); }
 
 bool FitCircle2D_ZRP::nextEstimatePointWithDirection(double (&x)[2], double (&u)[2])
 {
-    FitSample s;
-    if (!nextSample(s))
-        return false;
-    x[0] = s.p[0];
-    x[1] = s.p[1];
-    u[0] = s.u[0];
-    u[1] = s.u[1];
-    return true;
+    return nextPlanePosition(x, u, false);
 }
 
 bool FitCircle2D_ZRP::nextIterationPoint(const double (&c)[3], double (&x)[2])
@@ -446,26 +415,11 @@ int32_t FitCircle2D_SRP::fit(CircleFitInfo& info)
     return kFitOk;
 }
 
-bool FitCircle2D_MRP::nextEstimatePoint(double (&x)[2])
-{
-    FitSample s;
-    if (!nextSample(s))
-        return false;
-    x[0] = s.p[0] + s.radius * s.u[0];
-    x[1] = s.p[1] + s.radius * s.u[1];
-    return true;
-}
+bool FitCircle2D_MRP::nextEstimatePoint(double (&x)[2]) { return nextPlanePosition(x, true); }
 
 bool FitCircle2D_MRP::nextEstimatePointWithDirection(double (&x)[2], double (&u)[2])
 {
-    FitSample s;
-    if (!nextSample(s))
-        return false;
-    x[0] = s.p[0] + s.radius * s.u[0];
-    x[1] = s.p[1] + s.radius * s.u[1];
-    u[0] = s.u[0];
-    u[1] = s.u[1];
-    return true;
+    return nextPlanePosition(x, u, true);
 }
 
 bool FitCircle2D_MRP::nextIterationPoint(const double (&c)[3], double (&x)[2])

@@ -14,10 +14,9 @@
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
 #include "fitting/FitMath.h"
+#include "geometry/Forward.h"
 #include "posvec/Projection.h"
 
-class MathCircle;
-class ProbedPointList;
 class String;
 
 // One point's share of a Gauss-Newton step of the plane circle on its radial residuals: the upper

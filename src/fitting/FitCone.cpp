@@ -84,10 +84,6 @@ bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)
         return false;
     double ki = -u[i] / ur, kj = -u[j] / ur;
     double c = std::cos(theta), s = std::sin(theta), tanTheta = std::tan(theta);
-    // Sums in locals: the caller's arrays could alias and would be stored on every point.
-    double lm[6][6] = {};
-    double lg[6] = {};
-    double ls = 0.0;
     auto add = [&](const double* p, double(&am)[6][6], double(&ag)[6], double& as) {
         double v[3] = {p[0] - apex[0], p[1] - apex[1], p[2] - apex[2]};
         double a = v[0] * u[0] + v[1] * u[1] + v[2] * u[2];
@@ -113,12 +109,10 @@ bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)
         addNormalRow(am, ag, jac, -e);
         return true;
     };
-    int32_t n;
-    if (const double* xyz = positions(n)) {
+    auto lanePairs = [&](const double* xyz, int32_t n, Lanes2(&am)[6][6], Lanes2(&ag)[6], Lanes2& as, Lanes2& least) {
         // Two points a step, one in each lane, the coordinates in the frame's order (i, j, r).
         const Lanes2 ai = lanes(apex[i]), aj = lanes(apex[j]), ar = lanes(apex[r]), ui = lanes(u[i]), uj = lanes(u[j]),
                      ur2 = lanes(u[r]), cc = lanes(c), sc = lanes(s);
-        Lanes2 am[6][6] = {}, ag[6] = {}, as{}, least = lanes(HUGE_VAL);
         // A block of pairs at a time: first the square roots and divisions, whose latency would
         // otherwise hold up each pair's long accumulation, then the rows, then their sums, one
         // row of the matrix at a time (the same additions in the same order).
@@ -164,72 +158,30 @@ bool FitConeBase3D::normalPass(const Frame& f, const double (&x)[6], double (&m)
                 addNormalRows(am, ag, rows, pairs);
             k += 2 * pairs;
         }
-        if (least[0] < 1e-12 || least[1] < 1e-12)
-            return false;
-        ls = laneSum(as);
-        for (int r2 = 0; r2 < 6; ++r2) {
-            lg[r2] = laneSum(ag[r2]);
-            for (int c2 = r2; c2 < 6; ++c2)
-                lm[r2][c2] = laneSum(am[r2][c2]);
-        }
-        if (k < n && !add(xyz + 3 * k, lm, lg, ls))
-            return false;
-        return copyOut(lm, lg, ls, m, g, ss);
-    }
-    double p[3];
-    reset();
-    while (nextFitPoint(p, apex, u, tanTheta))
-        if (!add(p, lm, lg, ls))
-            return false;
-    return copyOut(lm, lg, ls, m, g, ss);
+        return k;
+    };
+    auto next = [&](double(&p)[3]) { return nextFitPoint(p, apex, u, tanTheta); };
+    return normalSums(add, lanePairs, next, m, g, ss);
 }
 
 namespace {
 
-struct ConeModel {
-    FitConeBase3D& shape;
-    FitConeBase3D::Frame frame;
-
-    bool pass(const double (&x)[6], double (&m)[6][6], double (&g)[6], double& ss)
-    {
-        return shape.normalPass(frame, x, m, g, ss);
-    }
-    bool apply(const double (&x)[6], const double (&step)[6], double (&out)[6])
-    {
-        for (int k = 0; k < 6; ++k)
-            out[k] = x[k] + step[k];
-        double rest = 1.0 - out[3] * out[3] - out[4] * out[4];
-        return rest >= 0.0 && halfAngleInRange(out[5]);
-    }
-    // Far from its apex a slender cone's apex slides along the axis with its taper, so the
-    // bound on the steps is finer than the shapes' 1e-6.
-    bool small(const double (&step)[6]) const
-    {
-        for (double d : step)
-            if (!(std::fabs(d) < 1e-9))
-                return false;
-        return true;
-    }
-};
+bool coneInDomain(const double (&x)[6])
+{
+    double rest = 1.0 - x[3] * x[3] - x[4] * x[4];
+    return rest >= 0.0 && halfAngleInRange(x[5]);
+}
 
 }  // namespace
-
-bool FitConeBase3D::iterate(double (&apex)[3], double (&u)[3], double& theta, double tolerance, int32_t maxSteps)
-{
-    double ss;
-    return iterate(apex, u, theta, tolerance, maxSteps, ss);
-}
 
 bool FitConeBase3D::iterate(double (&apex)[3], double (&u)[3], double& theta, double tolerance, int32_t maxSteps,
                             double& sumOfSquares)
 {
     (void)tolerance;  // the bound is fixed
-    Frame f;
-    f.r = LargestAbsComponentIndex(u);
-    f.i = (f.r + 1) % 3;
-    f.j = (f.r + 2) % 3;
-    f.sign = u[f.r] < 0.0 ? -1.0 : 1.0;
-    ConeModel model{*this, f};
+    const AxisFrame f(u);
+    // Far from its apex a slender cone's apex slides along the axis with its taper, so the
+    // bound on the steps is finer than the shapes' 1e-6.
+    AxialModel<6, FitConeBase3D> model{*this, f, coneInDomain, 1e-9};
     double x[6] = {apex[f.i], apex[f.j], apex[f.r], u[f.i], u[f.j], theta};
     if (!dampedSolve(model, x, maxSteps, sumOfSquares))
         return false;
@@ -336,19 +288,7 @@ void FitConeBase3D::residualAndExtentPass(ConeFitInfo& info)
 void FitConeBase3D::extentPass(ConeFitInfo& info)
 {
     AxialExtent extent(info.apex, info.axis);
-    double p[3], f[3];
-    int32_t n;
-    if (const double* xyz = positions(n)) {
-        for (int32_t k = 0; k < n; ++k) {
-            for (int i = 0; i < 3; ++i)
-                p[i] = xyz[3 * k + i];
-            extent.add(p, f, info.start, info.end);
-        }
-    } else {
-        reset();
-        while (nextExtentPoint(p))
-            extent.add(p, f, info.start, info.end);
-    }
+    extentOfPositions(extent, info.start, info.end);
 }
 
 void FitConeBase3D::startChosen(const double (&apex)[3], const double (&axis)[3], double halfAngle)
@@ -378,12 +318,6 @@ bool FitCone3D_ZRP::nextResidualPoint(double (&p)[3], int32_t& index, const doub
     (void)apex;
     (void)axis;
     (void)tanTheta;
-    return nextPosition(p, index);
-}
-
-bool FitCone3D_ZRP::nextStartPoint(double (&p)[3])
-{
-    int32_t index;
     return nextPosition(p, index);
 }
 
@@ -426,11 +360,7 @@ void FitCone3D_MRP::contact(const FitSample& s, const double (&apex)[3], const d
     double g[3], n[3];
     normalFoot(s.p, apex, axis, tanTheta, g);
     v3::sub(n, g, s.p);
-    double len = v3::length(n);
-    if (len > 1e-12)
-        for (double& c : n)
-            c /= len;
-    v3::addScaled(p, s.p, side == 1 ? s.radius : -s.radius, n);
+    contactPoint(s, n, side, p);
 }
 
 bool FitCone3D_MRP::nextFitPoint(double (&p)[3], const double (&apex)[3], const double (&axis)[3], double tanTheta)
@@ -449,15 +379,6 @@ bool FitCone3D_MRP::nextResidualPoint(double (&p)[3], int32_t& index, const doub
     if (!nextSample(s, index))
         return false;
     contact(s, apex, axis, tanTheta, p);
-    return true;
-}
-
-bool FitCone3D_MRP::nextStartPoint(double (&p)[3])
-{
-    FitSample s;
-    if (!nextSample(s))
-        return false;
-    nextDirectionalStart(s, p);
     return true;
 }
 
@@ -496,12 +417,9 @@ static const TipVariantTexts kConeTexts = {"FitCone F3D_ZRP", "FitCone F3D_SRP",
 int32_t FitCone(const Projection& projection, MathCone& result, const CountPtr<ProbedPointList>& points)
 {
     (void)projection;
-    points->restoreSavedPoints();
-    if (points->count() < 5)
-        return kFitTooFew;
     ConeFitInfo info;
-    GetFitConeInfo(*points, info);
-    int32_t status = fitByTipRadii<FitCone3D_ZRP, FitCone3D_SRP, FitCone3D_MRP>(points, info, kConeTexts);
+    int32_t status =
+        fitInSpaceByTipRadii<FitCone3D_ZRP, FitCone3D_SRP, FitCone3D_MRP>(points, info, GetFitConeInfo, kConeTexts);
     if (status != kFitOk)
         return status;
     gOtLog << "  Apex = " << info.apex[0] << ", " << info.apex[1] << ", " << info.apex[2] << '\n';
@@ -511,10 +429,7 @@ int32_t FitCone(const Projection& projection, MathCone& result, const CountPtr<P
     result.setApex(toPos(info.apex));
     result.setStartPos(toPos(info.start));
     result.setEndPos(toPos(info.end));
-    result.setProjection(static_cast<int32_t>(Projection::k3D));
-    result.setProbedPoints(points);
-    result.setExtremePoints(info.minIndex, info.maxIndex);
-    result.setForm(info.maxResidual - info.minResidual);
+    storeInSpace(result, info, points);
     if (nistTestActive) {
         ConeReference reference;
         if (readConeReference(nistDataSetName, reference))
@@ -526,17 +441,13 @@ int32_t FitCone(const Projection& projection, MathCone& result, const CountPtr<P
 bool readConeReference(const String& dataSetName, ConeReference& out)
 {
     ReferenceFile file;
-    if (!file.open(dataSetName))
+    bool fields;
+    if (!file.openAxis(dataSetName, out.point, out.direction, fields, out.fileName))
         return false;
-    bool fields = false;
-    file.readTriple(out.point);
-    file.readTriple(out.direction, &fields);
     if (fields) {
         file.readNumber(out.distance);
         file.readNumber(out.includedAngle);
     }
-    for (int i = 0; i < 512; ++i)
-        out.fileName[i] = file.fileName()[i];
     return true;
 }
 

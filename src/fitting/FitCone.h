@@ -12,10 +12,9 @@
 #include "fitting/AxialFitSource.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
+#include "geometry/Forward.h"
 #include "posvec/Projection.h"
 
-class MathCone;
-class ProbedPointList;
 class String;
 
 struct ConeFitInfo : FitInfo {
@@ -34,7 +33,11 @@ public:
     virtual bool nextStartPoint(double (&p)[3]) = 0;
 
     virtual int32_t startEstimate(double (&apex)[3], double (&axis)[3], double& halfAngle);
-    virtual bool iterate(double (&apex)[3], double (&axis)[3], double& halfAngle, double tolerance, int32_t maxSteps);
+    virtual bool iterate(double (&apex)[3], double (&axis)[3], double& halfAngle, double tolerance, int32_t maxSteps)
+    {
+        double ss;
+        return iterate(apex, axis, halfAngle, tolerance, maxSteps, ss);
+    }
     // The same, also giving the sum of squared residuals where it converged.
     bool iterate(double (&apex)[3], double (&axis)[3], double& halfAngle, double tolerance, int32_t maxSteps,
                  double& sumOfSquares);
@@ -44,10 +47,7 @@ public:
     virtual int32_t fit(ConeFitInfo& info);
 
     // One pass of the iteration at the free parameters x (the model of the damped steps).
-    struct Frame {
-        int32_t r, i, j;
-        double sign;
-    };
+    using Frame = AxisFrame;
     bool normalPass(const Frame& f, const double (&x)[6], double (&m)[6][6], double (&g)[6], double& ss);
 
 protected:
@@ -79,7 +79,7 @@ public:
     bool nextFitPoint(double (&p)[3], const double (&apex)[3], const double (&axis)[3], double tanTheta) override;
     bool nextResidualPoint(double (&p)[3], int32_t& index, const double (&apex)[3], const double (&axis)[3],
                            double tanTheta) override;
-    bool nextStartPoint(double (&p)[3]) override;
+    bool nextStartPoint(double (&p)[3]) override { return nextPositionStart(p); }
 };
 
 class FitCone3D_SRP : public FitCone3D_ZRP {
@@ -92,7 +92,7 @@ public:
     bool nextFitPoint(double (&p)[3], const double (&apex)[3], const double (&axis)[3], double tanTheta) override;
     bool nextResidualPoint(double (&p)[3], int32_t& index, const double (&apex)[3], const double (&axis)[3],
                            double tanTheta) override;
-    bool nextStartPoint(double (&p)[3]) override;
+    bool nextStartPoint(double (&p)[3]) override { return nextDirectionalStart(p); }
     int32_t startEstimate(double (&apex)[3], double (&axis)[3], double& halfAngle) override;
 
 protected:

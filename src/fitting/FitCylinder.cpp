@@ -66,10 +66,6 @@ bool FitCylinderBase3D::normalPass(const Frame& f, const double (&x)[5], double 
     double ki = -u[i] / ur, kj = -u[j] / ur;
     double mi = -(o[i] * (1.0 - u[j] * u[j]) + o[j] * u[i] * u[j]) / ur3;
     double mj = -(o[j] * (1.0 - u[i] * u[i]) + o[i] * u[i] * u[j]) / ur3;
-    // Sums in locals: the caller's arrays could alias and would be stored on every point.
-    double lm[5][5] = {};
-    double lg[5] = {};
-    double ls = 0.0;
     auto add = [&](const double* p, double(&am)[5][5], double(&ag)[5], double& as) {
         double v[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
         double t = p[0] * u[0] + p[1] * u[1] + p[2] * u[2];
@@ -91,12 +87,10 @@ bool FitCylinderBase3D::normalPass(const Frame& f, const double (&x)[5], double 
         addNormalRow(am, ag, jac, -e);
         return true;
     };
-    int32_t n;
-    if (const double* xyz = positions(n)) {
+    auto lanePairs = [&](const double* xyz, int32_t n, Lanes2(&am)[5][5], Lanes2(&ag)[5], Lanes2& as, Lanes2& least) {
         // Two points a step, one in each lane, the coordinates in the frame's order (i, j, r).
         const Lanes2 oi = lanes(o[i]), oj = lanes(o[j]), orr = lanes(o[r]), ui = lanes(u[i]), uj = lanes(u[j]),
                      ur2 = lanes(u[r]), one = lanes(1.0), rr = lanes(radius);
-        Lanes2 am[5][5] = {}, ag[5] = {}, as{}, least = lanes(HUGE_VAL);
         int32_t k = 0;
         for (; k + 1 < n; k += 2) {
             const double* q = xyz + 3 * k;
@@ -115,59 +109,21 @@ bool FitCylinderBase3D::normalPass(const Frame& f, const double (&x)[5], double 
                              -(t * pj + t * pr * kj + vr * mj) * inv, -one};
             addNormalRow(am, ag, jac, -e);
         }
-        if (least[0] < 1e-12 || least[1] < 1e-12)
-            return false;
-        ls = laneSum(as);
-        for (int r2 = 0; r2 < 5; ++r2) {
-            lg[r2] = laneSum(ag[r2]);
-            for (int c2 = r2; c2 < 5; ++c2)
-                lm[r2][c2] = laneSum(am[r2][c2]);
-        }
-        if (k < n && !add(xyz + 3 * k, lm, lg, ls))
-            return false;
-        return copyOut(lm, lg, ls, m, g, ss);
-    }
-    double p[3];
-    reset();
-    while (nextFitPoint(p, o, u))
-        if (!add(p, lm, lg, ls))
-            return false;
-    return copyOut(lm, lg, ls, m, g, ss);
+        return k;
+    };
+    auto next = [&](double(&p)[3]) { return nextFitPoint(p, o, u); };
+    return normalSums(add, lanePairs, next, m, g, ss);
 }
 
 namespace {
 
-struct CylinderModel {
-    FitCylinderBase3D& shape;
-    FitCylinderBase3D::Frame frame;
-
-    bool pass(const double (&x)[5], double (&m)[5][5], double (&g)[5], double& ss)
-    {
-        return shape.normalPass(frame, x, m, g, ss);
-    }
-    bool apply(const double (&x)[5], const double (&step)[5], double (&out)[5])
-    {
-        for (int k = 0; k < 5; ++k)
-            out[k] = x[k] + step[k];
-        double rest = 1.0 - out[2] * out[2] - out[3] * out[3];
-        return rest >= 0.0 && std::fabs(std::sqrt(rest)) >= 1e-12;
-    }
-    bool small(const double (&step)[5]) const
-    {
-        for (double d : step)
-            if (!(std::fabs(d) < 1e-6))
-                return false;
-        return true;
-    }
-};
+bool cylinderInDomain(const double (&x)[5])
+{
+    double rest = 1.0 - x[2] * x[2] - x[3] * x[3];
+    return rest >= 0.0 && std::fabs(std::sqrt(rest)) >= 1e-12;
+}
 
 }  // namespace
-
-bool FitCylinderBase3D::iterate(double (&o)[3], double (&u)[3], double& radius, double tolerance, int32_t maxSteps)
-{
-    double ss;
-    return iterate(o, u, radius, tolerance, maxSteps, ss);
-}
 
 bool FitCylinderBase3D::iterate(double (&o)[3], double (&u)[3], double& radius, double tolerance, int32_t maxSteps,
                                 double& sumOfSquares)
@@ -175,12 +131,8 @@ bool FitCylinderBase3D::iterate(double (&o)[3], double (&u)[3], double& radius, 
     (void)tolerance;  // the bound is fixed
     double foot[3];
     v3::addScaled(foot, o, -v3::dot(u, o), u);
-    Frame f;
-    f.r = LargestAbsComponentIndex(u);
-    f.i = (f.r + 1) % 3;
-    f.j = (f.r + 2) % 3;
-    f.sign = u[f.r] < 0.0 ? -1.0 : 1.0;
-    CylinderModel model{*this, f};
+    const AxisFrame f(u);
+    AxialModel<5, FitCylinderBase3D> model{*this, f, cylinderInDomain, 1e-6};
     double x[5] = {foot[f.i], foot[f.j], u[f.i], u[f.j], radius};
     if (!dampedSolve(model, x, maxSteps, sumOfSquares))
         return false;
@@ -253,19 +205,7 @@ void FitCylinderBase3D::residualPass(CylinderFitInfo& info)
 void FitCylinderBase3D::extentPass(CylinderFitInfo& info)
 {
     AxialExtent extent(info.axisPoint, info.axis);
-    double p[3], foot[3];
-    int32_t n;
-    if (const double* xyz = positions(n)) {
-        for (int32_t k = 0; k < n; ++k) {
-            for (int i = 0; i < 3; ++i)
-                p[i] = xyz[3 * k + i];
-            extent.add(p, foot, info.start, info.end);
-        }
-    } else {
-        reset();
-        while (nextExtentPoint(p))
-            extent.add(p, foot, info.start, info.end);
-    }
+    extentOfPositions(extent, info.start, info.end);
     orderAndCentre(info);
 }
 
@@ -311,12 +251,6 @@ bool FitCylinder3D_ZRP::nextResidualPoint(const double (&axisPoint)[3], const do
     return nextPosition(p, index);
 }
 
-bool FitCylinder3D_ZRP::nextStartPoint(double (&p)[3])
-{
-    int32_t index;
-    return nextPosition(p, index);
-}
-
 int32_t FitCylinder3D_SRP::fit(CylinderFitInfo& info)
 {
     int32_t status = FitCylinderBase3D::fit(info);
@@ -344,11 +278,7 @@ void FitCylinder3D_MRP::contact(const FitSample& s, const double (&axisPoint)[3]
     double f[3], n[3];
     v3::foot(f, s.p, axisPoint, axis);
     v3::sub(n, f, s.p);
-    double len = v3::length(n);
-    if (len > 1e-12)
-        for (double& c : n)
-            c /= len;
-    v3::addScaled(p, s.p, side == 1 ? s.radius : -s.radius, n);
+    contactPoint(s, n, side, p);
 }
 
 bool FitCylinder3D_MRP::nextFitPoint(double (&p)[3], const double (&axisPoint)[3], const double (&axis)[3])
@@ -367,15 +297,6 @@ bool FitCylinder3D_MRP::nextResidualPoint(const double (&axisPoint)[3], const do
     if (!nextSample(s, index))
         return false;
     contact(s, axisPoint, axis, p);
-    return true;
-}
-
-bool FitCylinder3D_MRP::nextStartPoint(double (&p)[3])
-{
-    FitSample s;
-    if (!nextSample(s))
-        return false;
-    nextDirectionalStart(s, p);
     return true;
 }
 
@@ -411,14 +332,10 @@ static const TipVariantTexts kCylinderTexts = {"FitCylinder F3D_ZRP", "FitCylind
 int32_t FitCylinder(const Projection& projection, MathCylinder& result, const CountPtr<ProbedPointList>& points)
 {
     (void)projection;
-    points->restoreSavedPoints();
-    if (points->count() < 5)
-        return kFitTooFew;
     CylinderFitInfo info;
     info.material = 0;
-    GetFitCylinderInfo(*points, info);
-    int32_t status =
-        fitByTipRadii<FitCylinder3D_ZRP, FitCylinder3D_SRP, FitCylinder3D_MRP>(points, info, kCylinderTexts);
+    int32_t status = fitInSpaceByTipRadii<FitCylinder3D_ZRP, FitCylinder3D_SRP, FitCylinder3D_MRP>(
+        points, info, GetFitCylinderInfo, kCylinderTexts);
     if (status != kFitOk)
         return status;
     gOtLog << "  Center = " << info.axisPoint[0] << ", " << info.axisPoint[1] << ", " << info.axisPoint[2] << '\n';
@@ -426,10 +343,7 @@ int32_t FitCylinder(const Projection& projection, MathCylinder& result, const Co
     result.setStartPos(toCylinderPos(info.start));
     result.setEndPos(toCylinderPos(info.end));
     result.setRadius(info.radius);
-    result.setProjection(static_cast<int32_t>(Projection::k3D));
-    result.setProbedPoints(points);
-    result.setExtremePoints(info.minIndex, info.maxIndex);
-    result.setForm(info.maxResidual - info.minResidual);
+    storeInSpace(result, info, points);
     result.setMaterial(info.material);
     if (nistTestActive) {
         CylinderReference reference;
@@ -442,15 +356,11 @@ int32_t FitCylinder(const Projection& projection, MathCylinder& result, const Co
 bool readCylinderReference(const String& dataSetName, CylinderReference& out)
 {
     ReferenceFile file;
-    if (!file.open(dataSetName))
+    bool fields;
+    if (!file.openAxis(dataSetName, out.point, out.direction, fields, out.fileName))
         return false;
-    bool fields = false;
-    file.readTriple(out.point);
-    file.readTriple(out.direction, &fields);
     if (fields)
         file.readNumber(out.diameter);
-    for (int i = 0; i < 512; ++i)
-        out.fileName[i] = file.fileName()[i];
     return true;
 }
 

@@ -15,10 +15,9 @@
 #include "fitting/AxialFitSource.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
+#include "geometry/Forward.h"
 #include "posvec/Projection.h"
 
-class MathCylinder;
-class ProbedPointList;
 class String;
 
 struct CylinderFitInfo : FitInfo {
@@ -37,7 +36,11 @@ public:
     virtual bool nextStartPoint(double (&p)[3]) = 0;
 
     virtual int32_t startEstimate(double (&axisPoint)[3], double (&axis)[3], double& radius);
-    virtual bool iterate(double (&axisPoint)[3], double (&axis)[3], double& radius, double tolerance, int32_t maxSteps);
+    virtual bool iterate(double (&axisPoint)[3], double (&axis)[3], double& radius, double tolerance, int32_t maxSteps)
+    {
+        double ss;
+        return iterate(axisPoint, axis, radius, tolerance, maxSteps, ss);
+    }
     // The same, also giving the sum of squared residuals where it converged.
     bool iterate(double (&axisPoint)[3], double (&axis)[3], double& radius, double tolerance, int32_t maxSteps,
                  double& sumOfSquares);
@@ -47,10 +50,7 @@ public:
     virtual int32_t fit(CylinderFitInfo& info);
 
     // One pass of the iteration at the free parameters x (the model of the damped steps).
-    struct Frame {
-        int32_t r, i, j;
-        double sign;
-    };
+    using Frame = AxisFrame;
     bool normalPass(const Frame& f, const double (&x)[5], double (&m)[5][5], double (&g)[5], double& ss);
 
 protected:
@@ -80,7 +80,7 @@ public:
     bool nextFitPoint(double (&p)[3], const double (&axisPoint)[3], const double (&axis)[3]) override;
     bool nextResidualPoint(const double (&axisPoint)[3], const double (&axis)[3], double (&p)[3],
                            int32_t& index) override;
-    bool nextStartPoint(double (&p)[3]) override;
+    bool nextStartPoint(double (&p)[3]) override { return nextPositionStart(p); }
 };
 
 class FitCylinder3D_SRP : public FitCylinder3D_ZRP {
@@ -93,7 +93,7 @@ public:
     bool nextFitPoint(double (&p)[3], const double (&axisPoint)[3], const double (&axis)[3]) override;
     bool nextResidualPoint(const double (&axisPoint)[3], const double (&axis)[3], double (&p)[3],
                            int32_t& index) override;
-    bool nextStartPoint(double (&p)[3]) override;
+    bool nextStartPoint(double (&p)[3]) override { return nextDirectionalStart(p); }
     int32_t startEstimate(double (&axisPoint)[3], double (&axis)[3], double& radius) override;
 
 protected:

@@ -43,6 +43,46 @@ public:
         int32_t index;
         return nextSample(out, index);
     }
+    // The next point's position: x and y, or all three; with compensated, x and y where the
+    // tip met the surface (its centre moved by its radius along the approach). False when no
+    // point is left.
+    bool nextPlanePosition(double (&x)[2], bool compensated = false)
+    {
+        double u[2];
+        return nextPlanePosition(x, u, compensated);
+    }
+    // The same with the approach in the plane.
+    bool nextPlanePosition(double (&x)[2], double (&u)[2], bool compensated)
+    {
+        FitSample s;
+        if (!nextSample(s))
+            return false;
+        if (compensated) {
+            x[0] = s.p[0] + s.radius * s.u[0];
+            x[1] = s.p[1] + s.radius * s.u[1];
+        } else {
+            x[0] = s.p[0];
+            x[1] = s.p[1];
+        }
+        u[0] = s.u[0];
+        u[1] = s.u[1];
+        return true;
+    }
+    bool nextSpacePosition(double (&p)[3], bool compensated = false)
+    {
+        FitSample s;
+        if (!nextSample(s))
+            return false;
+        if (compensated) {
+            p[0] = s.p[0] + s.radius * s.u[0];
+            p[1] = s.p[1] + s.radius * s.u[1];
+            p[2] = s.p[2];
+        } else {
+            for (int i = 0; i < 3; ++i)
+                p[i] = s.p[i];
+        }
+        return true;
+    }
     // Advances n points.
     void skip(int32_t n)
     {

@@ -72,6 +72,29 @@ struct FitInfo {
     }
 };
 
+// The filtration of the fits in the plane and of the line in space: while the worst point's
+// residual calls for it, source drops that point, refit() fits the rest again (false when it
+// cannot) and residualPass() takes the residuals again, each pass on its own. False, with the
+// residuals released, where a refit failed.
+template <class Source, class Refit, class ResidualPass>
+bool removeWorstPoints(Source& source, FitInfo& info, Refit&& refit, ResidualPass&& residualPass)
+{
+    info.keptCount = info.pointCount;
+    if (!info.filterEnabled)
+        return true;
+    while (info.shouldRemoveWorst()) {
+        source.removePoint(info.worstIndex);
+        --info.keptCount;
+        if (!refit()) {
+            info.releaseResiduals();
+            return false;
+        }
+        info.singlePass = false;
+        residualPass();
+    }
+    return true;
+}
+
 // FitInfo::addResidual on copies of the pass's statistics, for the passes over stored positions:
 // kept in registers, they are not stored through the info on every point. Taken from the info
 // after beginPass, handed back before endPass.

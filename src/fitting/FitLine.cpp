@@ -13,15 +13,7 @@ static inline double linePlaneLength(double a, double b) { return std::sqrt(a * 
 
 // ---- two dimensions: the base ------------------------------------------------------------
 
-bool FitLineBase2D::nextRawPoint(double (&x)[2])
-{
-    FitSample s;
-    if (!nextSample(s))
-        return false;
-    x[0] = s.p[0];
-    x[1] = s.p[1];
-    return true;
-}
+bool FitLineBase2D::nextRawPoint(double (&x)[2]) { return nextPlanePosition(x); }
 
 bool FitLineBase2D::startEstimate(double (&center)[3], double (&direction)[3], LineFitInfo& info)
 {
@@ -248,24 +240,16 @@ int32_t FitLineBase2D::fit(LineFitInfo& info, bool iterateFlag)
         residualAndExtremesPass(info);
     else
         residualPass(info);
-    info.keptCount = info.pointCount;
-    if (info.filterEnabled) {
-        while (info.shouldRemoveWorst()) {
-            removePoint(info.worstIndex);
-            --info.keptCount;
-            if (iterateFlag) {
-                if (!iterate(info.center, info.direction, 1e-5, 50)) {
-                    info.releaseResiduals();
-                    return kFitNoEstimate;
-                }
-            } else {
-                startEstimate(info.center, info.direction, info);
-            }
-            orientDirection(info);
-            info.singlePass = false;
-            residualPass(info);
-        }
-    }
+    auto refit = [&] {
+        if (iterateFlag && !iterate(info.center, info.direction, 1e-5, 50))
+            return false;
+        if (!iterateFlag)
+            startEstimate(info.center, info.direction, info);
+        orientDirection(info);
+        return true;
+    };
+    if (!removeWorstPoints(*this, info, refit, [&] { residualPass(info); }))
+        return kFitNoEstimate;
     if (!info.singlePass)
         extremesPass(info);
     info.singlePass = info.keptCount == info.pointCount;
@@ -283,15 +267,7 @@ bool FitLine2D_ZRP::nextPointAlong(double (&x)[2], const double (&n)[2])
 
 bool FitLine2D_ZRP::nextPointCompensated(double (&x)[2]) { return nextRawPoint(x); }
 
-bool FitLine2D_ZRP::nextPoint3Compensated(double (&x)[3])
-{
-    FitSample s;
-    if (!nextSample(s))
-        return false;
-    for (int i = 0; i < 3; ++i)
-        x[i] = s.p[i];
-    return true;
-}
+bool FitLine2D_ZRP::nextPoint3Compensated(double (&x)[3]) { return nextSpacePosition(x); }
 
 bool FitLine2D_ZRP::nextPointAlongIndexed(double (&x)[2], const double (&n)[2], int32_t& index)
 {
@@ -352,26 +328,9 @@ bool FitLine2D_MRP::nextPointAlong(double (&x)[2], const double (&n)[2])
     return true;
 }
 
-bool FitLine2D_MRP::nextPointCompensated(double (&x)[2])
-{
-    FitSample s;
-    if (!nextSample(s))
-        return false;
-    x[0] = s.p[0] + s.radius * s.u[0];
-    x[1] = s.p[1] + s.radius * s.u[1];
-    return true;
-}
+bool FitLine2D_MRP::nextPointCompensated(double (&x)[2]) { return nextPlanePosition(x, true); }
 
-bool FitLine2D_MRP::nextPoint3Compensated(double (&x)[3])
-{
-    FitSample s;
-    if (!nextSample(s))
-        return false;
-    x[0] = s.p[0] + s.radius * s.u[0];
-    x[1] = s.p[1] + s.radius * s.u[1];
-    x[2] = s.p[2];
-    return true;
-}
+bool FitLine2D_MRP::nextPoint3Compensated(double (&x)[3]) { return nextSpacePosition(x, true); }
 
 bool FitLine2D_MRP::nextPointAlongIndexed(double (&x)[2], const double (&n)[2], int32_t& index)
 {
@@ -510,19 +469,9 @@ int32_t FitLine3D_ZRP::fit(LineFitInfo& info)
     if (!info.allocateResiduals())
         return kFitNoConvergence;
     residualPass(info);
-    info.keptCount = info.pointCount;
-    if (info.filterEnabled) {
-        while (info.shouldRemoveWorst()) {
-            removePoint(info.worstIndex);
-            --info.keptCount;
-            if (!startEstimate(info.center, info.direction)) {
-                info.releaseResiduals();
-                return kFitNoEstimate;
-            }
-            info.singlePass = false;
-            residualPass(info);
-        }
-    }
+    auto refit = [&] { return startEstimate(info.center, info.direction); };
+    if (!removeWorstPoints(*this, info, refit, [&] { residualPass(info); }))
+        return kFitNoEstimate;
     extremesPass(info);
     info.singlePass = info.keptCount == info.pointCount;
     info.releaseResiduals();

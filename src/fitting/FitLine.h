@@ -9,10 +9,9 @@
 #include "containers/CountPtr.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
+#include "geometry/Forward.h"
 #include "posvec/Projection.h"
 
-class MathLine;
-class ProbedPointList;
 class String;
 
 class FitLineBase2D : public FitPointSource {

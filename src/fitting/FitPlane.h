@@ -12,10 +12,8 @@
 #include "containers/CountPtr.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
+#include "geometry/Forward.h"
 #include "posvec/Projection.h"
-
-class MathPlane;
-class ProbedPointList;
 
 struct PlaneFitInfo : FitInfo {
     double center[3] = {0.0, 0.0, 0.0};

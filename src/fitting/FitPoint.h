@@ -5,12 +5,10 @@
 #include <cstdint>
 
 #include "containers/CountPtr.h"
+#include "geometry/Forward.h"
 #include "geometry/ProbedPointList.h"
 #include "posvec/Projection.h"
 #include "posvec/Vec3.h"
-
-class MathPoint;
-class ProbeTip;
 
 template <class T>
 class FitPointBase {

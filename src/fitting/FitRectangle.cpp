@@ -8,14 +8,9 @@
 template <class T>
 bool FitRectangleBase2D<T>::construct(ShapeConstruction<T>& shape)
 {
-    T p[5][3];
-    if (!this->readFive(p))
+    T p[5][3], a[2];
+    if (!this->readFiveAlong(p, a))
         return false;
-    T s[2] = {p[1][0] - p[0][0], p[1][1] - p[0][1]};
-    if (std::fabs(s[0]) < 1e-8 && std::fabs(s[1]) < 1e-8)
-        return false;
-    T len = std::sqrt(s[0] * s[0] + s[1] * s[1]);
-    const T a[2] = {s[0] / len, s[1] / len};
     shape.direction[0] = a[0];
     shape.direction[1] = a[1];
     shape.direction[2] = 0;
@@ -67,9 +62,7 @@ bool FitRectangleBase2D<T>::construct(ShapeConstruction<T>& shape)
 template <class T>
 int32_t FitRectangle2D_ZRP<T>::fit(ShapeConstruction<T>& shape, T tolerance, int32_t maxSteps)
 {
-    if (!this->construct(shape))
-        return kFitNoEstimate;
-    return this->refine(shape, tolerance, maxSteps);
+    return this->constructAndRefine(shape, tolerance, maxSteps);
 }
 
 template <class T>
@@ -78,11 +71,9 @@ int32_t FitRectangle2D_SRP<T>::fit(ShapeConstruction<T>& shape, T tolerance, int
     if (!this->construct(shape))
         return kFitNoEstimate;
     int32_t status = this->refine(shape, tolerance, maxSteps);
-    T p[2], u[2], r;
-    this->reset();
-    if (!this->nextPointWithProbe(p, u, r))
+    T p[2], u[2], r, m[2];
+    if (!this->firstProbeAndMiddle(shape, p, u, r, m))
         return status;
-    T m[2] = {(shape.start[0] + shape.end[0]) / 2, (shape.start[1] + shape.end[1]) / 2};
     T w[2] = {shape.end[0] - shape.start[0], shape.end[1] - shape.start[1]};
     T len = std::sqrt(w[0] * w[0] + w[1] * w[1]);
     if (len > 1e-12) {

@@ -8,16 +8,14 @@
 
 #include "containers/CountPtr.h"
 #include "fitting/FitSlot.h"
+#include "geometry/Forward.h"
 #include "posvec/Projection.h"
-
-class MathRectangle;
-class ProbedPointList;
 
 template <class T>
 class FitRectangleBase2D : public FivePointSource<T> {
 public:
     virtual int32_t fit(ShapeConstruction<T>& shape, T tolerance, int32_t maxSteps) = 0;
-    virtual bool construct(ShapeConstruction<T>& shape);
+    bool construct(ShapeConstruction<T>& shape) override;
 };
 
 template <class T>

@@ -33,6 +33,19 @@ bool ReferenceFile::open(const String& dataSetName)
     return mFile != nullptr;
 }
 
+bool ReferenceFile::openAxis(const String& dataSetName, double (&point)[3], double (&direction)[3], bool& hadFields,
+                             char (&fileName)[512])
+{
+    if (!open(dataSetName))
+        return false;
+    hadFields = false;
+    readTriple(point);
+    readTriple(direction, &hadFields);
+    for (int i = 0; i < 512; ++i)
+        fileName[i] = mName[i];
+    return true;
+}
+
 ReferenceFile::~ReferenceFile() { close(); }
 
 void ReferenceFile::close()

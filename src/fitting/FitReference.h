@@ -27,6 +27,11 @@ public:
     bool readNumber(double& value);
     void close();
     const char* fileName() const { return mName; }
+    // Opens the reference of a shape about an axis and reads its first two lines, a point of
+    // the axis and its direction; hadFields tells whether the direction's line held three
+    // fields (the sizes follow it then). The file's name goes to fileName.
+    bool openAxis(const String& dataSetName, double (&point)[3], double (&direction)[3], bool& hadFields,
+                  char (&fileName)[512]);
 
 private:
     bool readLine(char (&line)[512]);

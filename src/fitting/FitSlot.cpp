@@ -30,6 +30,32 @@ bool FivePointSource<T>::readFive(T (&p)[5][3])
 }
 
 template <class T>
+bool FivePointSource<T>::readFiveAlong(T (&p)[5][3], T (&a)[2])
+{
+    if (!readFive(p))
+        return false;
+    T s[2] = {p[1][0] - p[0][0], p[1][1] - p[0][1]};
+    if (std::fabs(s[0]) < 1e-8 && std::fabs(s[1]) < 1e-8)
+        return false;
+    T len = std::sqrt(s[0] * s[0] + s[1] * s[1]);
+    a[0] = s[0] / len;
+    a[1] = s[1] / len;
+    return true;
+}
+
+template <class T>
+bool FivePointSource<T>::firstProbeAndMiddle(const ShapeConstruction<T>& shape, T (&p)[2], T (&u)[2], T& radius,
+                                             T (&m)[2])
+{
+    this->reset();
+    if (!nextPointWithProbe(p, u, radius))
+        return false;
+    m[0] = (shape.start[0] + shape.end[0]) / 2;
+    m[1] = (shape.start[1] + shape.end[1]) / 2;
+    return true;
+}
+
+template <class T>
 bool FivePointSource<T>::nextPointWithProbe(T (&p)[2], T (&u)[2], T& radius)
 {
     FitSample s;
@@ -46,14 +72,9 @@ bool FivePointSource<T>::nextPointWithProbe(T (&p)[2], T (&u)[2], T& radius)
 template <class T>
 bool FitSlotBase2D<T>::construct(ShapeConstruction<T>& shape)
 {
-    T p[5][3];
-    if (!this->readFive(p))
+    T p[5][3], a[2];
+    if (!this->readFiveAlong(p, a))
         return false;
-    T s[2] = {p[1][0] - p[0][0], p[1][1] - p[0][1]};
-    if (std::fabs(s[0]) < 1e-8 && std::fabs(s[1]) < 1e-8)
-        return false;
-    T len = std::sqrt(s[0] * s[0] + s[1] * s[1]);
-    const T a[2] = {s[0] / len, s[1] / len};
     const T m[2] = {(p[0][0] + p[3][0]) / 2, (p[0][1] + p[3][1]) / 2};
     // Signed distance from the centre line through m along a.
     auto across = [&](const T(&q)[3]) { return a[0] * (q[1] - m[1]) - a[1] * (q[0] - m[0]); };
@@ -94,9 +115,7 @@ bool FitSlotBase2D<T>::construct(ShapeConstruction<T>& shape)
 template <class T>
 int32_t FitSlot2D_ZRP<T>::fit(ShapeConstruction<T>& shape, T tolerance, int32_t maxSteps)
 {
-    if (!this->construct(shape))
-        return kFitNoEstimate;
-    return this->refine(shape, tolerance, maxSteps);
+    return this->constructAndRefine(shape, tolerance, maxSteps);
 }
 
 template <class T>
@@ -105,11 +124,9 @@ int32_t FitSlot2D_SRP<T>::fit(ShapeConstruction<T>& shape, T tolerance, int32_t 
     if (!this->construct(shape))
         return kFitNoEstimate;
     int32_t status = this->refine(shape, tolerance, maxSteps);
-    T p[2], u[2], r;
-    this->reset();
-    if (!this->nextPointWithProbe(p, u, r))
+    T p[2], u[2], r, m[2];
+    if (!this->firstProbeAndMiddle(shape, p, u, r, m))
         return status;
-    T m[2] = {(shape.start[0] + shape.end[0]) / 2, (shape.start[1] + shape.end[1]) / 2};
     // The probe travelling away from the middle means it probed the walls of a pocket.
     if (u[0] * (m[0] - p[0]) + u[1] * (m[1] - p[1]) < 0) {
         shape.halfWidth += r;

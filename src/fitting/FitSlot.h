@@ -12,12 +12,9 @@
 #include "containers/CountPtr.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
+#include "geometry/Forward.h"
 #include "posvec/Projection.h"
 #include "posvec/UnitVec.h"
-
-class CenterLineFeat;
-class MathSlot;
-class ProbedPointList;
 
 // The outcome of a five-point construction, in projection order (h, v, d).
 template <class T>
@@ -58,16 +55,29 @@ public:
         return kFitOk;
     }
     virtual bool accepts() { return true; }
+    virtual bool construct(ShapeConstruction<T>& shape) = 0;
+    // The construction, refined; kFitNoEstimate when the points allow none.
+    int32_t constructAndRefine(ShapeConstruction<T>& shape, T tolerance, int32_t maxSteps)
+    {
+        if (!construct(shape))
+            return kFitNoEstimate;
+        return refine(shape, tolerance, maxSteps);
+    }
     bool readFive(T (&p)[5][3]);
+    // The five points and the unit direction a from the first to the second; false when there
+    // are too few or the two coincide.
+    bool readFiveAlong(T (&p)[5][3], T (&a)[2]);
     // The first point's (h, v), approach (h, v) and tip radius.
     bool nextPointWithProbe(T (&p)[2], T (&u)[2], T& radius);
+    // The same from the start, with the middle m of the construction's centre line.
+    bool firstProbeAndMiddle(const ShapeConstruction<T>& shape, T (&p)[2], T (&u)[2], T& radius, T (&m)[2]);
 };
 
 template <class T>
 class FitSlotBase2D : public FivePointSource<T> {
 public:
     virtual int32_t fit(ShapeConstruction<T>& shape, T tolerance, int32_t maxSteps) = 0;
-    virtual bool construct(ShapeConstruction<T>& shape);
+    bool construct(ShapeConstruction<T>& shape) override;
 };
 
 template <class T>

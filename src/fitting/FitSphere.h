@@ -13,10 +13,9 @@
 #include "containers/CountPtr.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
+#include "geometry/Forward.h"
 #include "posvec/Projection.h"
 
-class MathSphere;
-class ProbedPointList;
 class String;
 
 struct SphereFitInfo : FitInfo {

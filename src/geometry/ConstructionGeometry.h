@@ -15,11 +15,9 @@
 #include "containers/CountPtr.h"
 #include "containers/ForwardIterator.h"
 #include "containers/Queue.h"
+#include "posvec/Forward.h"
 
-class Data3;
 class MathFeat;
-class PosVec;
-class UnitVec;
 
 using ParentResults = Queue<CountPtr<MathFeat>>;
 using ParentIterator = ForwardIterator<ParentResults, CountPtr<MathFeat>, ParentResults::Node>;

@@ -6,10 +6,8 @@
 #include "geometry/MathArc.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "misc/SetupSettings.h"
-#include "misc/SystemConfig.h"
 #include "posvec/PosVec.h"
 #include "posvec/Projection.h"
-#include "posvec/UnitVec.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "string/QuickString.h"
@@ -24,6 +22,11 @@ namespace {
 constexpr int32_t kArcCode = 10;
 
 double valueOf(const CountPtr<Control>& box) { return box->getValueText().toDouble(); }
+
+const RoundSettings kArcSettings = {
+    &SetupSettings::getArcX,       &SetupSettings::getArcY,   &SetupSettings::getArcZ, &SetupSettings::getArcRadDiam,
+    &SetupSettings::getArcSize,    &SetupSettings::setArcX,   &SetupSettings::setArcY, &SetupSettings::setArcZ,
+    &SetupSettings::setArcRadDiam, &SetupSettings::setArcSize};
 
 // The direction of an angle in the plane of the projection.
 Data3 angleDirection(int32_t code, double angle)
@@ -42,8 +45,8 @@ Data3 angleDirection(int32_t code, double angle)
 }  // namespace
 
 CreateArcWindow::CreateArcWindow()
-    : CreateFeatureWindow(ScrRect(150, 110, 640, 250, ScrRect::kOriginSize), lookupText("CreateArc"),
-                          lookupText("CreateArcs"))
+    : CreateRoundWindow(ScrRect(150, 110, 640, 250, ScrRect::kOriginSize), lookupText("CreateArc"),
+                        lookupText("CreateArcs"))
 {
     const int32_t step = rowStep(5.5);
     const int32_t second = (mRect.getWidth() - 1) / 2;
@@ -54,21 +57,13 @@ CreateArcWindow::CreateArcWindow()
                                        int16_t(mLabelWidth), int16_t(mRowHeight), ScrRect::kOriginSize),
                                lookupText("CreateTheta"), mSymbolContext, lookupText(subKey), mSubLabelContext, 0)));
     };
-    addLabel(mLabelLeft, step, mLabelWidth, "CreateX", mLabelContext);
-    mXBox = addBox(mBoxLeft, step, EditBox::kLength, kLengthBoxLength);
+    mXBox = addCentreRow(step, "CreateX");
     angleLabel(step, "StartAngleSubLabel");
     mStartBox = addBox(mBoxLeft + second, step, EditBox::kAngle, kAngleBoxLength);
-    addLabel(mLabelLeft, 2 * step, mLabelWidth, "CreateY", mLabelContext);
-    mYBox = addBox(mBoxLeft, 2 * step, EditBox::kLength, kLengthBoxLength);
+    mYBox = addCentreRow(2 * step, "CreateY");
     angleLabel(2 * step, "EndAngleSubLabel");
     mEndBox = addBox(mBoxLeft + second, 2 * step, EditBox::kAngle, kAngleBoxLength);
-    if (gSystemConfig.isFull3D()) {
-        addLabel(mLabelLeft, 3 * step, mLabelWidth, "CreateZ", mLabelContext);
-        mZBox = addBox(mBoxLeft, 3 * step, EditBox::kLength, kLengthBoxLength);
-    }
-    mRadiusButton = addRadiusButton(4 * step);
-    mValueBox = addBox(mBoxLeft, 4 * step, EditBox::kUnsignedLength, kSizeBoxLength);
-    mXBox->setFocus(true);
+    addSizeRows(step);
     load();
 }
 
@@ -79,12 +74,7 @@ void CreateArcWindow::load()
     if (!gSetupSettings.isValid())
         return;
     const SetupSettings& s = *gSetupSettings;
-    mXBox->setValueText(QuickString(s.getArcX()));
-    mYBox->setValueText(QuickString(s.getArcY()));
-    if (mZBox.isValid())
-        mZBox->setValueText(QuickString(s.getArcZ()));
-    mRadiusButton->setValueText(QuickString(s.getArcRadDiam() ? "1" : "0"));
-    mValueBox->setValueText(QuickString(s.getArcSize()));
+    showValues(kArcSettings.remembered(s));
     mStartBox->setValueText(QuickString(s.getArcStartAngle()));
     mEndBox->setValueText(QuickString(s.getArcEndAngle()));
 }
@@ -96,11 +86,7 @@ void CreateArcWindow::apply()
         return;
     }
     SetupSettings& s = *gSetupSettings;
-    s.setArcX(valueOf(mXBox));
-    s.setArcY(valueOf(mYBox));
-    s.setArcZ(mZBox.isValid() ? valueOf(mZBox) : 0.0);
-    s.setArcRadDiam(mRadiusButton->getValueText().toBool());
-    s.setArcSize(valueOf(mValueBox));
+    kArcSettings.remember(s, typedValues());
     s.setArcStartAngle(valueOf(mStartBox));
     s.setArcEndAngle(valueOf(mEndBox));
     if (!buildArc()) {
@@ -116,24 +102,14 @@ bool buildArc()
     if (!gSetupSettings.isValid())
         return false;
     const SetupSettings& s = *gSetupSettings;
-    const double value = s.getArcSize();
-    if (value == 0.0) {
-        refuseCreateData();
-        return false;
-    }
-    CountPtr<Feature> feature(new ArcFeature);
-    CountPtr<MathFeat> result = feature->getMathFeat();
-    auto* arc = dynamic_cast<MathArc*>(&*result);
+    const RoundValues values = kArcSettings.remembered(s);
+    CountPtr<Feature> feature;
+    int32_t code;
+    MathArc* arc = newRoundFeature<ArcFeature, MathArc>(values, feature, code);
     if (arc == nullptr)
         return false;
-    const PosVec centre(s.getArcX(), s.getArcY(), s.getArcZ());
-    arc->setCenterPos(centre);
-    const double radius = s.getArcRadDiam() ? value : value / 2.0;
-    const int32_t code = createProjectionCode(true);
-    arc->setProjection(code);
-    double nx, ny, nz;
-    projectionNormal(code, nx, ny, nz);
-    arc->setProjectionVec(UnitVec(nx, ny, nz));
+    const PosVec centre(values.x, values.y, values.z);
+    const double radius = values.radiusLength();
     Data3 start, end;
     pointAlong(centre, angleDirection(code, s.getArcStartAngle()), radius, start);
     pointAlong(centre, angleDirection(code, s.getArcEndAngle()), radius, end);
@@ -143,8 +119,7 @@ bool buildArc()
 }
 
 UndoCreateArc::UndoCreateArc()
-    : UndoCreateFeature(gMeasuredFeature, kArcCode), mX(gSetupSettings->getArcX()), mY(gSetupSettings->getArcY()),
-      mZ(gSetupSettings->getArcZ()), mValue(gSetupSettings->getArcSize()), mRadius(gSetupSettings->getArcRadDiam()),
+    : UndoCreateFeature(gMeasuredFeature, kArcCode), mValues(kArcSettings.remembered(*gSetupSettings)),
       mStart(gSetupSettings->getArcStartAngle()), mEnd(gSetupSettings->getArcEndAngle())
 {}
 
@@ -155,11 +130,7 @@ void UndoCreateArc::restoreValues()
     if (!gSetupSettings.isValid())
         return;
     SetupSettings& s = *gSetupSettings;
-    s.setArcX(mX);
-    s.setArcY(mY);
-    s.setArcZ(mZ);
-    s.setArcRadDiam(mRadius);
-    s.setArcSize(mValue);
+    kArcSettings.remember(s, mValues);
     s.setArcStartAngle(mStart);
     s.setArcEndAngle(mEnd);
 }

@@ -3,9 +3,9 @@
 // and end angles. The arc's ends lie on the circle at the two angles in the plane of the current
 // projection ("XY" for none and "3D"). A size of 0 is refused.
 
-#include "measure/CreateFeatureWindow.h"
+#include "measure/CreateRoundWindow.h"
 
-class CreateArcWindow : public CreateFeatureWindow {
+class CreateArcWindow : public CreateRoundWindow {
 public:
     CreateArcWindow();
     ~CreateArcWindow() override;
@@ -14,11 +14,6 @@ public:
     void load() override;
 
 private:
-    CountPtr<Control> mXBox;
-    CountPtr<Control> mYBox;
-    CountPtr<Control> mZBox;
-    CountPtr<Control> mRadiusButton;
-    CountPtr<Control> mValueBox;
     CountPtr<Control> mStartBox;
     CountPtr<Control> mEndBox;
 };
@@ -33,7 +28,6 @@ public:
 private:
     void restoreValues() override;
 
-    double mX, mY, mZ, mValue;
-    bool mRadius;
+    RoundValues mValues;
     double mStart, mEnd;
 };

@@ -5,39 +5,30 @@
 #include "geometry/MathCircle.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "misc/SetupSettings.h"
-#include "misc/SystemConfig.h"
-#include "posvec/PosVec.h"
-#include "posvec/UnitVec.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
-#include "string/QuickString.h"
 #include "text/TextList.h"
-#include "ui/EditBox.h"
 
 namespace {
 
 constexpr int32_t kCircleCode = 1;
 
-double circleValueOf(const CountPtr<Control>& box) { return box->getValueText().toDouble(); }
+const RoundSettings kCircleSettings = {&SetupSettings::getCircleX,       &SetupSettings::getCircleY,
+                                       &SetupSettings::getCircleZ,       &SetupSettings::getCircleRadDiam,
+                                       &SetupSettings::getCircleSize,    &SetupSettings::setCircleX,
+                                       &SetupSettings::setCircleY,       &SetupSettings::setCircleZ,
+                                       &SetupSettings::setCircleRadDiam, &SetupSettings::setCircleSize};
 
 }  // namespace
 
 CreateCircleWindow::CreateCircleWindow()
-    : CreateFeatureWindow(ScrRect(150, 110, 370, 250, ScrRect::kOriginSize), lookupText("CreateCircle"),
-                          lookupText("CreateCircles"))
+    : CreateRoundWindow(ScrRect(150, 110, 370, 250, ScrRect::kOriginSize), lookupText("CreateCircle"),
+                        lookupText("CreateCircles"))
 {
     const int32_t step = rowStep(5.5);
-    addLabel(mLabelLeft, step, mLabelWidth, "CreateX", mLabelContext);
-    mXBox = addBox(mBoxLeft, step, EditBox::kLength, kLengthBoxLength);
-    addLabel(mLabelLeft, 2 * step, mLabelWidth, "CreateY", mLabelContext);
-    mYBox = addBox(mBoxLeft, 2 * step, EditBox::kLength, kLengthBoxLength);
-    if (gSystemConfig.isFull3D()) {
-        addLabel(mLabelLeft, 3 * step, mLabelWidth, "CreateZ", mLabelContext);
-        mZBox = addBox(mBoxLeft, 3 * step, EditBox::kLength, kLengthBoxLength);
-    }
-    mRadiusButton = addRadiusButton(4 * step);
-    mValueBox = addBox(mBoxLeft, 4 * step, EditBox::kUnsignedLength, kSizeBoxLength);
-    mXBox->setFocus(true);
+    mXBox = addCentreRow(step, "CreateX");
+    mYBox = addCentreRow(2 * step, "CreateY");
+    addSizeRows(step);
     load();
 }
 
@@ -45,15 +36,8 @@ CreateCircleWindow::~CreateCircleWindow() = default;
 
 void CreateCircleWindow::load()
 {
-    if (!gSetupSettings.isValid())
-        return;
-    const SetupSettings& s = *gSetupSettings;
-    mXBox->setValueText(QuickString(s.getCircleX()));
-    mYBox->setValueText(QuickString(s.getCircleY()));
-    if (mZBox.isValid())
-        mZBox->setValueText(QuickString(s.getCircleZ()));
-    mRadiusButton->setValueText(QuickString(s.getCircleRadDiam() ? "1" : "0"));
-    mValueBox->setValueText(QuickString(s.getCircleSize()));
+    if (gSetupSettings.isValid())
+        showValues(kCircleSettings.remembered(*gSetupSettings));
 }
 
 void CreateCircleWindow::apply()
@@ -62,12 +46,7 @@ void CreateCircleWindow::apply()
         mOk = false;
         return;
     }
-    SetupSettings& s = *gSetupSettings;
-    s.setCircleX(circleValueOf(mXBox));
-    s.setCircleY(circleValueOf(mYBox));
-    s.setCircleZ(mZBox.isValid() ? circleValueOf(mZBox) : 0.0);
-    s.setCircleRadDiam(mRadiusButton->getValueText().toBool());
-    s.setCircleSize(circleValueOf(mValueBox));
+    kCircleSettings.remember(*gSetupSettings, typedValues());
     if (!buildCircle()) {
         mOk = false;
         return;
@@ -80,43 +59,24 @@ bool buildCircle()
 {
     if (!gSetupSettings.isValid())
         return false;
-    const SetupSettings& s = *gSetupSettings;
-    const double value = s.getCircleSize();
-    if (value == 0.0) {
-        refuseCreateData();
-        return false;
-    }
-    CountPtr<Feature> feature(new CircleFeature);
-    CountPtr<MathFeat> result = feature->getMathFeat();
-    auto* circle = dynamic_cast<MathCircle*>(&*result);
+    const RoundValues values = kCircleSettings.remembered(*gSetupSettings);
+    CountPtr<Feature> feature;
+    int32_t code;
+    MathCircle* circle = newRoundFeature<CircleFeature, MathCircle>(values, feature, code);
     if (circle == nullptr)
         return false;
-    circle->setCenterPos(PosVec(s.getCircleX(), s.getCircleY(), s.getCircleZ()));
-    circle->setRadius(s.getCircleRadDiam() ? value : value / 2.0);
-    const int32_t code = createProjectionCode(true);
-    circle->setProjection(code);
-    double nx, ny, nz;
-    projectionNormal(code, nx, ny, nz);
-    circle->setProjectionVec(UnitVec(nx, ny, nz));
+    circle->setRadius(values.radiusLength());
     return listCreatedFeature(feature);
 }
 
 UndoCreateCircle::UndoCreateCircle()
-    : UndoCreateFeature(gMeasuredFeature, kCircleCode), mX(gSetupSettings->getCircleX()),
-      mY(gSetupSettings->getCircleY()), mZ(gSetupSettings->getCircleZ()), mValue(gSetupSettings->getCircleSize()),
-      mRadius(gSetupSettings->getCircleRadDiam())
+    : UndoCreateFeature(gMeasuredFeature, kCircleCode), mValues(kCircleSettings.remembered(*gSetupSettings))
 {}
 
 UndoCreateCircle::~UndoCreateCircle() = default;
 
 void UndoCreateCircle::restoreValues()
 {
-    if (!gSetupSettings.isValid())
-        return;
-    SetupSettings& s = *gSetupSettings;
-    s.setCircleX(mX);
-    s.setCircleY(mY);
-    s.setCircleZ(mZ);
-    s.setCircleRadDiam(mRadius);
-    s.setCircleSize(mValue);
+    if (gSetupSettings.isValid())
+        kCircleSettings.remember(*gSetupSettings, mValues);
 }

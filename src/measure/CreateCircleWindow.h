@@ -1,24 +1,16 @@
 #pragma once
-// The create window of a circle: centre X, Y (Z on the three-dimensional class) and a radius or
-// diameter. The circle lies in the plane of the current projection ("XY" for none and "3D"); the
-// centre keeps all three typed coordinates. A size of 0 is refused.
+// The create window of a circle: the rows of a round feature (CreateRoundWindow) and nothing
+// more.
 
-#include "measure/CreateFeatureWindow.h"
+#include "measure/CreateRoundWindow.h"
 
-class CreateCircleWindow : public CreateFeatureWindow {
+class CreateCircleWindow : public CreateRoundWindow {
 public:
     CreateCircleWindow();
     ~CreateCircleWindow() override;
 
     void apply() override;
     void load() override;
-
-private:
-    CountPtr<Control> mXBox;
-    CountPtr<Control> mYBox;
-    CountPtr<Control> mZBox;
-    CountPtr<Control> mRadiusButton;
-    CountPtr<Control> mValueBox;
 };
 
 // Makes and lists the circle of the remembered values; false after "IncorrectCreateData".
@@ -33,6 +25,5 @@ public:
 private:
     void restoreValues() override;
 
-    double mX, mY, mZ, mValue;
-    bool mRadius;
+    RoundValues mValues;
 };

@@ -1,23 +1,31 @@
 #include "measure/CreateFeatureWindow.h"
 
 #include "devices/InputEvents.h"
+#include "features/ArcFeature.h"
+#include "features/CircleFeature.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "geometry/MathArc.h"
+#include "geometry/MathCircle.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "measure/CreateArcWindow.h"
 #include "measure/CreateCircleWindow.h"
 #include "measure/CreateIcons.h"
 #include "measure/CreateLineWindow.h"
 #include "measure/CreatePointWindow.h"
+#include "measure/CreateRoundWindow.h"
 #include "measure/CreateSkewWindow.h"
 #include "measure/CreateSlotWindow.h"
 #include "measure/CreateSolidWindows.h"
 #include "measure/MeasureState.h"
 #include "measure/ProgramStepCreateFeature.h"
+#include "misc/SystemConfig.h"
 #include "misc/SystemProjection.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "posvec/PosVec.h"
+#include "posvec/UnitVec.h"
 #include "programs/ProgramManager.h"
 #include "services/MainScreen.h"
 #include "string/QuickString.h"
@@ -323,3 +331,86 @@ void openCreateWindow()
     if (result.isValid())
         openCreateWindowForType(result->getType());
 }
+
+// ---- the round features' windows ----------------------------------------------------------
+
+RoundValues RoundSettings::remembered(const SetupSettings& s) const
+{
+    RoundValues values;
+    values.x = (s.*x)();
+    values.y = (s.*y)();
+    values.z = (s.*z)();
+    values.radius = (s.*radius)();
+    values.size = (s.*size)();
+    return values;
+}
+
+void RoundSettings::remember(SetupSettings& s, const RoundValues& values) const
+{
+    (s.*setX)(values.x);
+    (s.*setY)(values.y);
+    (s.*setZ)(values.z);
+    (s.*setRadius)(values.radius);
+    (s.*setSize)(values.size);
+}
+
+CountPtr<Control> CreateRoundWindow::addCentreRow(int32_t top, const char* labelKey)
+{
+    addLabel(mLabelLeft, top, mLabelWidth, labelKey, mLabelContext);
+    return addBox(mBoxLeft, top, EditBox::kLength, kLengthBoxLength);
+}
+
+void CreateRoundWindow::addSizeRows(int32_t step)
+{
+    if (gSystemConfig.isFull3D())
+        mZBox = addCentreRow(3 * step, "CreateZ");
+    mRadiusButton = addRadiusButton(4 * step);
+    mValueBox = addBox(mBoxLeft, 4 * step, EditBox::kUnsignedLength, kSizeBoxLength);
+    mXBox->setFocus(true);
+}
+
+void CreateRoundWindow::showValues(const RoundValues& values)
+{
+    mXBox->setValueText(QuickString(values.x));
+    mYBox->setValueText(QuickString(values.y));
+    if (mZBox.isValid())
+        mZBox->setValueText(QuickString(values.z));
+    mRadiusButton->setValueText(QuickString(values.radius ? "1" : "0"));
+    mValueBox->setValueText(QuickString(values.size));
+}
+
+RoundValues CreateRoundWindow::typedValues() const
+{
+    const auto valueOf = [](const CountPtr<Control>& box) { return box->getValueText().toDouble(); };
+    RoundValues values;
+    values.x = valueOf(mXBox);
+    values.y = valueOf(mYBox);
+    values.z = mZBox.isValid() ? valueOf(mZBox) : 0.0;
+    values.radius = mRadiusButton->getValueText().toBool();
+    values.size = valueOf(mValueBox);
+    return values;
+}
+
+template <class F, class Math>
+Math* newRoundFeature(const RoundValues& values, CountPtr<Feature>& feature, int32_t& code)
+{
+    if (values.size == 0.0) {
+        refuseCreateData();
+        return nullptr;
+    }
+    feature = new F;
+    CountPtr<MathFeat> result = feature->getMathFeat();
+    auto* math = dynamic_cast<Math*>(&*result);
+    if (math == nullptr)
+        return nullptr;
+    math->setCenterPos(PosVec(values.x, values.y, values.z));
+    code = createProjectionCode(true);
+    math->setProjection(code);
+    double nx, ny, nz;
+    projectionNormal(code, nx, ny, nz);
+    math->setProjectionVec(UnitVec(nx, ny, nz));
+    return math;
+}
+
+template MathCircle* newRoundFeature<CircleFeature, MathCircle>(const RoundValues&, CountPtr<Feature>&, int32_t&);
+template MathArc* newRoundFeature<ArcFeature, MathArc>(const RoundValues&, CountPtr<Feature>&, int32_t&);

@@ -4,10 +4,9 @@
 // button shows the wait: ten dots on a circle of 20 pixels, dot 0 green while the stage moves,
 // then dot by dot toward red as the wait runs out; red dot 9 at rest.
 
-#include <cstdint>
+#include "graphicsapi/Forward.h"
 
-class DeviceContext;
-struct ScrBitmap;
+#include <cstdint>
 
 class SettleDial {
 public:

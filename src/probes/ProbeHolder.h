@@ -11,12 +11,10 @@
 #include "containers/DeQueue.h"
 #include "geometry/ProbeTip.h"
 #include "geometry/ProbedPt.h"
+#include "graphicsapi/Forward.h"
 #include "string/String.h"
 #include "ui/Control.h"
 
-class DeviceContext;
-class ScrPoint;
-class ScrRect;
 class Window;
 
 // The page the Teach Probe window shows: 0 the tip selector, 1 the tip's properties.

@@ -1,6 +1,7 @@
 #include "screens/BarIcons.h"
 
 #include "graphicsapi/ScrBitmap.h"
+#include "screens/IconCanvas.h"
 
 #include <cstdint>
 
@@ -23,39 +24,7 @@ constexpr uint16_t kInk = screenColour(34, 36, 40);
 constexpr uint16_t kWhite = 0xFFFF;
 constexpr uint16_t kGroove = screenColour(96, 104, 120);
 
-struct Canvas {
-    int32_t w;
-    int32_t h;
-    uint16_t* px;
-    void set(int32_t x, int32_t y, uint16_t c) const
-    {
-        if (x >= 0 && x < w && y >= 0 && y < h)
-            px[y * w + x] = c;
-    }
-    void fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t c) const
-    {
-        for (int32_t y = y0; y <= y1; ++y)
-            for (int32_t x = x0; x <= x1; ++x)
-                set(x, y, c);
-    }
-    void frame(uint16_t c) const
-    {
-        fill(0, 0, w - 1, 0, c);
-        fill(0, h - 1, w - 1, h - 1, c);
-        fill(0, 0, 0, h - 1, c);
-        fill(w - 1, 0, w - 1, h - 1, c);
-    }
-    // A disc, or a ring between the two radii (squared distances from the centre).
-    void disc(double cx, double cy, double inner, double outer, uint16_t c) const
-    {
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) {
-                const double d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-                if (d <= outer * outer && d >= inner * inner)
-                    set(x, y, c);
-            }
-    }
-};
+using Canvas = IconCanvas;
 
 // A lamp: a bulb over a base; lit bulbs glow, the selected look has the light face.
 void drawLamp(const Canvas& c, bool selected, bool on, bool fromAbove)
@@ -170,11 +139,6 @@ void drawIcon(BarIcon icon, const Canvas& c)
     }
 }
 
-struct IconSize {
-    int32_t w;
-    int32_t h;
-};
-
 IconSize sizeOf(BarIcon icon)
 {
     switch (icon) {
@@ -227,26 +191,6 @@ constexpr int32_t kPoolPixels = 70000;
 
 ScrBitmap* barIcon(BarIcon icon)
 {
-    static ScrBitmap faces[kIconCount];
-    static uint16_t pool[kPoolPixels];
-    static int32_t used = 0;
-    const int32_t index = static_cast<int32_t>(icon);
-    if (index < 0 || index >= kIconCount)
-        return nullptr;
-    ScrBitmap& face = faces[index];
-    if (face.width == 0) {
-        const IconSize size = sizeOf(icon);
-        if (used + size.w * size.h > kPoolPixels)
-            return nullptr;
-        uint16_t* px = pool + used;
-        used += size.w * size.h;
-        for (int32_t i = 0; i < size.w * size.h; ++i)
-            px[i] = kKey;
-        drawIcon(icon, Canvas{size.w, size.h, px});
-        face.width = static_cast<uint32_t>(size.w);
-        face.height = static_cast<uint32_t>(size.h);
-        face.keyColor = kKey;
-        face.pixels = px;
-    }
-    return &face;
+    static IconFaces<kIconCount, kPoolPixels> faces;
+    return faces.face(static_cast<int32_t>(icon), sizeOf(icon), kKey, [icon](const Canvas& c) { drawIcon(icon, c); });
 }

@@ -8,13 +8,12 @@
 // (sin polar cos azimuth, sin polar sin azimuth, cos polar).
 
 #include "containers/CountPtr.h"
+#include "graphicsapi/Forward.h"
 #include "graphicsapi/ScrRect.h"
 
 #include <cstdint>
 
-class DeviceContext;
 class Feature;
-class ScrPoint;
 class Vec3;
 
 class FeatureViewState {

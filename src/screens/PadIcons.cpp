@@ -1,6 +1,7 @@
 #include "screens/PadIcons.h"
 
 #include "graphicsapi/ScrBitmap.h"
+#include "screens/IconCanvas.h"
 
 #include <cstdint>
 
@@ -17,17 +18,7 @@ constexpr uint16_t kBlueGrey = 22933;
 constexpr uint16_t kSelected = 61951;
 constexpr uint16_t kGreen = 0x2DA5;
 
-struct Canvas {
-    int32_t w;
-    int32_t h;
-    uint16_t* px;
-    uint16_t key;
-    void set(int32_t x, int32_t y, uint16_t c) const
-    {
-        if (x >= 0 && x < w && y >= 0 && y < h)
-            px[y * w + x] = c;
-    }
-};
+using Canvas = IconCanvas;
 
 // A 5 x 7 face for the few characters the faces carry.
 struct Glyph {
@@ -269,11 +260,6 @@ uint16_t keyOf(PadIcon icon)
     }
 }
 
-struct IconSize {
-    int32_t w;
-    int32_t h;
-};
-
 IconSize sizeOf(PadIcon icon)
 {
     switch (icon) {
@@ -326,27 +312,7 @@ constexpr int32_t kPoolPixels = 110000;
 
 ScrBitmap* padIcon(PadIcon icon)
 {
-    static ScrBitmap faces[kIconCount];
-    static uint16_t pool[kPoolPixels];
-    static int32_t used = 0;
-    const int32_t index = static_cast<int32_t>(icon);
-    if (index < 0 || index >= kIconCount)
-        return nullptr;
-    ScrBitmap& face = faces[index];
-    if (face.width == 0) {
-        const IconSize size = sizeOf(icon);
-        if (used + size.w * size.h > kPoolPixels)
-            return nullptr;
-        uint16_t* px = pool + used;
-        used += size.w * size.h;
-        const uint16_t key = keyOf(icon);
-        for (int32_t i = 0; i < size.w * size.h; ++i)
-            px[i] = key;
-        drawIcon(icon, Canvas{size.w, size.h, px, key});
-        face.width = static_cast<uint32_t>(size.w);
-        face.height = static_cast<uint32_t>(size.h);
-        face.keyColor = key;
-        face.pixels = px;
-    }
-    return &face;
+    static IconFaces<kIconCount, kPoolPixels> faces;
+    return faces.face(static_cast<int32_t>(icon), sizeOf(icon), keyOf(icon),
+                      [icon](const Canvas& c) { drawIcon(icon, c); });
 }

@@ -5,10 +5,8 @@
 #include <cstdint>
 
 #include "containers/CountPtr.h"
+#include "geometry/Forward.h"
 #include "string/String.h"
-
-class MathFeat;
-class ProbedPointList;
 
 // A feature as a tolerance sees it. The result and the points may be empty.
 struct TolFeatureView {

@@ -15,6 +15,7 @@
 
 #include "containers/CountPtr.h"
 #include "containers/DeQueue.h"
+#include "graphicsapi/Forward.h"
 #include "graphicsapi/ScrPoint.h"
 #include "graphicsapi/ScrRect.h"
 #include "string/QuickString.h"
@@ -22,9 +23,7 @@
 
 #include <cstdint>
 
-class DeviceContext;
 class Control;
-struct ScrBitmap;
 
 using ControlList = DeQueue<CountPtr<Control>>;
 

@@ -29,6 +29,48 @@ constexpr int32_t kFocusScheme = 5;
 constexpr int32_t kPlainScheme = 0;
 constexpr int32_t kTextInset = 3;
 
+// What each edit type is. A type with a display format keeps its value (its magnitude where
+// unsigned) and shows it in that format; the others show their text.
+using ValueFormat = String (DisplaySettings::*)(double) const;
+struct EditTypeRow {
+    ValueFormat format;
+    bool unsignedValue;
+    bool value;        // reports mValue, not its text
+    bool angle;        // typed in degrees (or degrees, minutes and seconds)
+    bool plainNumber;  // typed as a plain decimal number
+    bool sign;         // the sign key toggles a minus
+};
+
+// In the order of EditBox::EditType.
+constexpr EditTypeRow kEditTypes[] = {
+    {nullptr, false, false, false, false, false},                            // kWholeNumber
+    {nullptr, false, false, false, true, false},                             // kDecimalText
+    {&DisplaySettings::formatNumber, false, true, false, true, false},       // kPlainDecimal
+    {&DisplaySettings::formatAngle, false, true, true, false, true},         // kAngle
+    {&DisplaySettings::formatAngle, true, true, true, false, false},         // kUnsignedAngle
+    {&DisplaySettings::formatDms, true, true, true, false, false},           // kDmsAngle
+    {&DisplaySettings::formatHalfAngle, false, true, true, false, true},     // kHalfAngle
+    {nullptr, false, true, false, true, true},                               // kSignedDecimal
+    {nullptr, false, false, false, true, true},                              // kSignedDecimalText
+    {nullptr, false, false, false, false, true},                             // kSignedWholeText
+    {&DisplaySettings::formatLinear, false, true, false, true, true},        // kLength
+    {&DisplaySettings::formatLinear, true, true, false, true, false},        // kUnsignedLength
+    {nullptr, false, true, false, true, true},                               // kFullLength
+    {nullptr, false, false, false, false, false},                            // kDigitGroups
+    {nullptr, false, false, false, false, false},                            // kDigits
+    {&DisplaySettings::formatAnglePrecise, false, true, true, false, true},  // kFineAngle
+    {&DisplaySettings::formatLineAngle, false, true, true, false, true},     // kLineAngle
+    {&DisplaySettings::formatAngleSigned, false, true, true, false, true},   // kSignedAngle
+};
+// A type set from outside the table: a value shown as typed.
+constexpr EditTypeRow kOtherEditType = {nullptr, false, true, false, false, false};
+
+const EditTypeRow& editTypeRow(int32_t type)
+{
+    constexpr int32_t kRows = int32_t(sizeof kEditTypes / sizeof kEditTypes[0]);
+    return type >= 0 && type < kRows ? kEditTypes[type] : kOtherEditType;
+}
+
 const char* textOf(const QuickString& text) { return text.c_str() != nullptr ? text.c_str() : ""; }
 
 bool hasChar(const char* text, char c) { return std::strchr(text, static_cast<unsigned char>(c)) != nullptr; }
@@ -112,71 +154,13 @@ EditBox::EditBox(const ScrRect& rect, int16_t id, int32_t editType, int32_t maxL
 
 EditBox::~EditBox() = default;
 
-bool EditBox::isValueType() const
-{
-    switch (mEditType) {
-    case kWholeNumber:
-    case kDecimalText:
-    case kSignedDecimalText:
-    case kSignedWholeText:
-    case kDigitGroups:
-    case kDigits:
-        return false;
-    default:
-        return true;
-    }
-}
+bool EditBox::isValueType() const { return editTypeRow(mEditType).value; }
 
-bool EditBox::isAngleType() const
-{
-    switch (mEditType) {
-    case kAngle:
-    case kUnsignedAngle:
-    case kDmsAngle:
-    case kHalfAngle:
-    case kFineAngle:
-    case kLineAngle:
-    case kSignedAngle:
-        return true;
-    default:
-        return false;
-    }
-}
+bool EditBox::isAngleType() const { return editTypeRow(mEditType).angle; }
 
-bool EditBox::isPlainNumberType() const
-{
-    switch (mEditType) {
-    case kDecimalText:
-    case kPlainDecimal:
-    case kSignedDecimal:
-    case kSignedDecimalText:
-    case kLength:
-    case kUnsignedLength:
-    case kFullLength:
-        return true;
-    default:
-        return false;
-    }
-}
+bool EditBox::isPlainNumberType() const { return editTypeRow(mEditType).plainNumber; }
 
-bool EditBox::togglesSign() const
-{
-    switch (mEditType) {
-    case kAngle:
-    case kHalfAngle:
-    case kSignedDecimal:
-    case kSignedDecimalText:
-    case kSignedWholeText:
-    case kLength:
-    case kFullLength:
-    case kFineAngle:
-    case kLineAngle:
-    case kSignedAngle:
-        return true;
-    default:
-        return false;
-    }
-}
+bool EditBox::togglesSign() const { return editTypeRow(mEditType).sign; }
 
 bool EditBox::isDmsEntry() const { return mEditType == kDmsAngle || editDisplaySettings().isDms(); }
 
@@ -442,48 +426,13 @@ bool EditBox::touchPress(const ScrPoint&, int32_t)
 
 void EditBox::fillFromValue(double value)
 {
-    const DisplaySettings& display = editDisplaySettings();
+    const EditTypeRow& row = editTypeRow(mEditType);
+    if (row.format != nullptr) {
+        mValue = row.unsignedValue ? std::fabs(value) : value;
+        mText = (editDisplaySettings().*row.format)(mValue);
+        return;
+    }
     switch (mEditType) {
-    case kPlainDecimal:
-        mValue = value;
-        mText = display.formatNumber(value);
-        break;
-    case kAngle:
-        mValue = value;
-        mText = display.formatAngle(value);
-        break;
-    case kUnsignedAngle:
-        mValue = std::fabs(value);
-        mText = display.formatAngle(mValue);
-        break;
-    case kDmsAngle:
-        mValue = std::fabs(value);
-        mText = display.formatDms(mValue);
-        break;
-    case kHalfAngle:
-        mValue = value;
-        mText = display.formatHalfAngle(value);
-        break;
-    case kFineAngle:
-        mValue = value;
-        mText = display.formatAnglePrecise(value);
-        break;
-    case kLineAngle:
-        mValue = value;
-        mText = display.formatLineAngle(value);
-        break;
-    case kSignedAngle:
-        mValue = value;
-        mText = display.formatAngleSigned(value);
-        break;
-    case kLength:
-        mValue = value;
-        mText = display.formatLinear(value);
-        break;
-    case kUnsignedLength:
-        mValue = std::fabs(value);
-        mText = display.formatLinear(mValue);
-        break;
     case kSignedDecimal:
     case kFullLength:
         mValue = value;
@@ -506,32 +455,23 @@ void EditBox::setValue(double value)
 
 void EditBox::setValueText(const QuickString& text)
 {
-    switch (mEditType) {
-    case kPlainDecimal:
-    case kAngle:
-    case kHalfAngle:
-    case kFineAngle:
-    case kLineAngle:
-    case kSignedAngle:
-    case kLength:
+    // A formatted type keeps the value the text reads as (its magnitude where unsigned).
+    if (editTypeRow(mEditType).format != nullptr) {
         fillFromValue(NumberText::parseDouble(text.c_str()));
-        break;
-    case kUnsignedAngle:
-    case kDmsAngle:
-    case kUnsignedLength:
-        fillFromValue(std::fabs(NumberText::parseDouble(text.c_str())));
-        break;
-    case kSignedDecimal:
-    case kFullLength:
-        mValue = NumberText::parseDouble(text.c_str());
-        mText = text;
-        break;
-    case kSignedDecimalText:
-        mText = tidied(String(textOf(text)));
-        break;
-    default:
-        mText = text;
-        break;
+    } else {
+        switch (mEditType) {
+        case kSignedDecimal:
+        case kFullLength:
+            mValue = NumberText::parseDouble(text.c_str());
+            mText = text;
+            break;
+        case kSignedDecimalText:
+            mText = tidied(String(textOf(text)));
+            break;
+        default:
+            mText = text;
+            break;
+        }
     }
     mSavedText = mEditType == kSignedDecimalText ? text : mText;
     setDirty(true);
@@ -546,25 +486,11 @@ void EditBox::setMode(int32_t editType) { mEditType = editType; }
 String EditBox::idleText()
 {
     const DisplaySettings& display = editDisplaySettings();
+    if (ValueFormat format = editTypeRow(mEditType).format) {
+        String text = (display.*format)(mValue);
+        return mEditType == kPlainDecimal ? tidied(text) : text;
+    }
     switch (mEditType) {
-    case kPlainDecimal:
-        return tidied(display.formatNumber(mValue));
-    case kAngle:
-    case kUnsignedAngle:
-        return display.formatAngle(mValue);
-    case kDmsAngle:
-        return display.formatDms(mValue);
-    case kHalfAngle:
-        return display.formatHalfAngle(mValue);
-    case kFineAngle:
-        return display.formatAnglePrecise(mValue);
-    case kLineAngle:
-        return display.formatLineAngle(mValue);
-    case kSignedAngle:
-        return display.formatAngleSigned(mValue);
-    case kLength:
-    case kUnsignedLength:
-        return display.formatLinear(mValue);
     case kFullLength: {
         double value = mValue;
         if (display.isInch())

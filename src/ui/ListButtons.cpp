@@ -78,14 +78,6 @@ FeatureButton::FeatureButton(const ScrRect& rect, int16_t id, const char* pressC
     : DynamicButtonIcon(rect, id, pressCommand, infoCommand, kListWhite)
 {}
 
-FeatureButton::FeatureButton(const FeatureButton& other) : DynamicButtonIcon(other) {}
-
-FeatureButton& FeatureButton::operator=(const FeatureButton& other)
-{
-    DynamicButtonIcon::operator=(other);
-    return *this;
-}
-
 FeatureButton::~FeatureButton() = default;
 
 bool FeatureButton::update(int32_t changeMask) { return (changeMask & 1) != 0; }
@@ -171,14 +163,6 @@ DROButton::DROButton() = default;
 DROButton::DROButton(const ScrRect& rect, int16_t id, const char* pressCommand, const char* bitmapCommand)
     : DynamicButtonIcon(rect, id, pressCommand, bitmapCommand, kListWhite)
 {}
-
-DROButton::DROButton(const DROButton& other) : DynamicButtonIcon(other) {}
-
-DROButton& DROButton::operator=(const DROButton& other)
-{
-    DynamicButtonIcon::operator=(other);
-    return *this;
-}
 
 DROButton::~DROButton() = default;
 

@@ -23,8 +23,8 @@ public:
 
     FeatureButton();
     FeatureButton(const ScrRect& rect, int16_t id, const char* pressCommand, const char* infoCommand);
-    FeatureButton(const FeatureButton& other);
-    FeatureButton& operator=(const FeatureButton& other);
+    FeatureButton(const FeatureButton& other) = default;
+    FeatureButton& operator=(const FeatureButton& other) = default;
     ~FeatureButton() override;
 
     void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
@@ -39,8 +39,8 @@ public:
     DROButton();
     // The bitmap command is kept but not used.
     DROButton(const ScrRect& rect, int16_t id, const char* pressCommand, const char* bitmapCommand);
-    DROButton(const DROButton& other);
-    DROButton& operator=(const DROButton& other);
+    DROButton(const DROButton& other) = default;
+    DROButton& operator=(const DROButton& other) = default;
     ~DROButton() override;
 
     void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;

@@ -6,14 +6,13 @@
 // recorded positions are only shown as the target). Records read from a program file come from
 // outside: a code outside the values an operation can record fails the record.
 
+#include "graphicsapi/Forward.h"
 #include "posvec/PosVec.h"
 #include "programs/ProgramStep.h"
 #include "string/String.h"
 
 #include <cstdint>
 
-class DeviceContext;
-struct ScrBitmap;
 class TokenFile;
 
 // The type names the undo of a coordinate-system change looks for.
