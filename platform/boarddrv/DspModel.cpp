@@ -1044,8 +1044,17 @@ void DspModel::takeStageCommand(const Command& c)
     } else if (c.code == 0x0EC0) {
         if (w.empty())
             return refuse("too few words");
-        for (int axis = 0; axis < 4; ++axis)
-            mAxes[axis].marksArmed = (w[0] & (1u << (4 + axis))) != 0;
+        std::string armed;
+        bool changed = false;
+        for (int axis = 0; axis < 4; ++axis) {
+            const bool arm = (w[0] & (1u << (4 + axis))) != 0;
+            changed = changed || arm != mAxes[axis].marksArmed;
+            mAxes[axis].marksArmed = arm;
+            if (arm)
+                armed += std::string(armed.empty() ? "" : " ") + "XYZQ"[axis];
+        }
+        if (changed)
+            trace("marks armed: " + (armed.empty() ? std::string("none") : armed));
     } else if (c.code == 0x1620) {
         if (w.size() < 2 || !finiteFloats(w, 0, 1))
             return refuse("unusable time-out");

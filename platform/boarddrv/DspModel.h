@@ -38,8 +38,9 @@
 //   (0x0E60) at that velocity and settles; then event 7 [zoom, result] (result 1, no error,
 //   unless set otherwise); 0x0E80 stops it. The CNC data (0xECC0..), positioner counts (0xED40)
 //   and joystick voltages (0xED60) answer from the state.
-//   Each move's start and end, each jog and each zoom's end are logged ("SimulatedStage: <ms> ms,
-//   X <count> Y <count> Z <count>: ..."), the stage's own truth for whoever reads the log.
+//   Each move's start and end, each jog, each zoom's end and each change of the armed marks are
+//   logged ("SimulatedStage: <ms> ms, X <count> Y <count> Z <count>: ..."), the stage's own truth
+//   for whoever reads the log.
 //   The stage runs on the millisecond clock the host shell publishes each main-loop step (the
 //   monotonic clock until one is published): each datagram, query or command, and each published
 //   step advances it and sends the board's messages that fell due, in order, before any reply. A
