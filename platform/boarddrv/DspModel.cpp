@@ -13,6 +13,9 @@ namespace {
 
 // The clock the host shell publishes; negative: none.
 std::atomic<int64_t> gPublishedClock{-1};
+std::atomic<StageClockReader> gClockReader{nullptr};
+// A clock this far behind the stage's is another one, not a step published late.
+constexpr int32_t kClockRestartMs = 60000;
 
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
@@ -356,7 +359,7 @@ void DspModel::receive(const uint8_t bytes[kDatagramBytes])
         if (mLog.size() > kCommandLogLimit)
             mLog.pop_front();
         takeOeSetting(c);
-        advanceLocked();
+        advanceLocked(!query);
         if (query) {
             answered = answer(c, reply);
             unknown = !answered && reply.size() == 1 && reply[0] == 0xFFFF;
@@ -565,7 +568,13 @@ void publishStageClock(uint32_t ms)
         model->advance();
 }
 
-void unpublishStageClock() { gPublishedClock.store(-1); }
+void unpublishStageClock()
+{
+    gPublishedClock.store(-1);
+    gClockReader.store(nullptr);
+}
+
+void setStageClockReader(StageClockReader reader) { gClockReader.store(reader); }
 
 void publishStageClockUpTo(uint32_t ms)
 {
@@ -610,12 +619,17 @@ int32_t dspZoomPosition()
     return model->zoomCount();
 }
 
-uint32_t DspModel::clockNow(bool& published) const
+uint32_t DspModel::clockNow(bool& published, bool sending) const
 {
     const int64_t shell = gPublishedClock.load();
     published = shell >= 0;
-    if (published)
+    if (published) {
+        const StageClockReader reader = gClockReader.load();
+        uint32_t live = 0;
+        if (sending && reader != nullptr && reader(live) && int32_t(live - uint32_t(shell)) > 0)
+            return live;
         return uint32_t(shell);
+    }
     return uint32_t(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
@@ -1030,8 +1044,17 @@ void DspModel::takeStageCommand(const Command& c)
     } else if (c.code == 0x0EC0) {
         if (w.empty())
             return refuse("too few words");
-        for (int axis = 0; axis < 4; ++axis)
-            mAxes[axis].marksArmed = (w[0] & (1u << (4 + axis))) != 0;
+        std::string armed;
+        bool changed = false;
+        for (int axis = 0; axis < 4; ++axis) {
+            const bool arm = (w[0] & (1u << (4 + axis))) != 0;
+            changed = changed || arm != mAxes[axis].marksArmed;
+            mAxes[axis].marksArmed = arm;
+            if (arm)
+                armed += std::string(armed.empty() ? "" : " ") + "XYZQ"[axis];
+        }
+        if (changed)
+            trace("marks armed: " + (armed.empty() ? std::string("none") : armed));
     } else if (c.code == 0x1620) {
         if (w.size() < 2 || !finiteFloats(w, 0, 1))
             return refuse("unusable time-out");
@@ -1077,10 +1100,10 @@ void DspModel::takeStageCommand(const Command& c)
     }
 }
 
-void DspModel::advanceLocked()
+void DspModel::advanceLocked(bool sending)
 {
     bool published = false;
-    const uint32_t clock = clockNow(published);
+    const uint32_t clock = clockNow(published, sending);
     if (!mClockStarted || published != mClockPublished) {
         // A new clock goes on from where the stage is.
         mClockStarted = true;
@@ -1088,9 +1111,13 @@ void DspModel::advanceLocked()
         mLastClock = clock;
     }
     const int32_t step = int32_t(clock - mLastClock);
-    mLastClock = clock;
-    if (step <= 0)
+    // A step published behind a command that ran the stage on moves nothing.
+    if (step <= 0) {
+        if (step < -kClockRestartMs)
+            mLastClock = clock;
         return;
+    }
+    mLastClock = clock;
     mNow += step;
     if (mZoomPending && mNow >= mZoomDue) {
         mZoomPending = false;

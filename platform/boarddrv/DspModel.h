@@ -38,11 +38,14 @@
 //   (0x0E60) at that velocity and settles; then event 7 [zoom, result] (result 1, no error,
 //   unless set otherwise); 0x0E80 stops it. The CNC data (0xECC0..), positioner counts (0xED40)
 //   and joystick voltages (0xED60) answer from the state.
-//   Each move's start and end, each jog and each zoom's end are logged ("SimulatedStage: <ms> ms,
-//   X <count> Y <count> Z <count>: ..."), the stage's own truth for whoever reads the log.
+//   Each move's start and end, each jog, each zoom's end and each change of the armed marks are
+//   logged ("SimulatedStage: <ms> ms, X <count> Y <count> Z <count>: ..."), the stage's own truth
+//   for whoever reads the log.
 //   The stage runs on the millisecond clock the host shell publishes each main-loop step (the
 //   monotonic clock until one is published): each datagram, query or command, and each published
-//   step advances it and sends the board's messages that fell due, in order, before any reply.
+//   step advances it and sends the board's messages that fell due, in order, before any reply. A
+//   command runs it on to the host's clock at its sending, when the shell gave a reader of it: a
+//   real board takes a command when it arrives, however late in its step the host sends it.
 //   An event the driver's queue refuses waits for the next advance; an unusable datagram moves
 //   nothing and is noted.
 //
@@ -67,7 +70,12 @@ namespace platform::boarddrv {
 // The millisecond clock of the stages: the host shell publishes it every main-loop step, which
 // advances the stage that "DspStage=1" attached.
 void publishStageClock(uint32_t ms);
+// Ends the published clock and its reader.
 void unpublishStageClock();
+// The host shell's clock read at once, for a command sent between two published steps; false
+// when there is none to read.
+using StageClockReader = bool (*)(uint32_t& ms);
+void setStageClockReader(StageClockReader reader);
 // Publishes ms only where the shell publishes the clock and ms is not behind it: the camera's
 // frames take the stage where it stood at their own ticks between two steps.
 void publishStageClockUpTo(uint32_t ms);
@@ -250,9 +258,10 @@ private:
     bool push(uint16_t code, uint32_t id, const std::vector<uint16_t>& words);
     void takeOeSetting(const Command& c);
     bool oeSeesLight() const;
-    // The stage, under mGuard. published: the clock is the host shell's.
-    uint32_t clockNow(bool& published) const;
-    void advanceLocked();
+    // The stage, under mGuard. published: the clock is the host shell's; sending: a command's,
+    // read from the host's clock when the shell gave a reader.
+    uint32_t clockNow(bool& published, bool sending) const;
+    void advanceLocked(bool sending = false);
     void takeStageCommand(const Command& c);
     void startMove(int axis, double target);
     void endMove(uint16_t code, const std::vector<uint16_t>& words);

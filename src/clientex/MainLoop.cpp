@@ -22,6 +22,23 @@ void runPart(const char* name, Part part)
     }
 }
 
+bool readShellClock(uint32_t& ms)
+{
+    Host* host = shellHost();
+    if (host == nullptr)
+        return false;
+    ms = host->tickCount();
+    return true;
+}
+
+// The stage runs on the shell's clock: the step's tick, and the host's tick itself for a command
+// sent later in the step.
+void publishClock(uint32_t now)
+{
+    platform::boarddrv::setStageClockReader(readShellClock);
+    platform::boarddrv::publishStageClock(now);
+}
+
 }  // namespace
 
 void dispatchHostEvent(const HostEvent& event)
@@ -52,7 +69,7 @@ void dispatchHostEvent(const HostEvent& event)
 void publishShellClock()
 {
     if (Host* host = shellHost())
-        platform::boarddrv::publishStageClock(host->tickCount());
+        publishClock(host->tickCount());
 }
 
 bool mainLoopStep(bool pump, bool forceIdle)
@@ -70,7 +87,7 @@ bool mainLoopStep(bool pump, bool forceIdle)
     if (host != nullptr) {
         const uint32_t now = host->tickCount();
         runPart("cameraFrames", [now] { deliverCameraFrames(now); });
-        platform::boarddrv::publishStageClock(now);
+        publishClock(now);
     }
     runPart("serviceBoard", runBoardServiceHook);
     if (parts.processInputEvents != nullptr)

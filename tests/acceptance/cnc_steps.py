@@ -4,6 +4,7 @@ The simulated DSP stage logs each move's start and end, each jog and each zoom's
 clock and counts ("SimulatedStage: 1234 ms, X 5000 Y 5000 Z 5000: the move ends arrived"): that
 is the stage's truth the scenarios check the program against. Stage counts and part millimetres
 meet at the reference marks: after homing, part zero of each axis is its mark."""
+import contextlib
 import math
 import os
 import re
@@ -124,6 +125,17 @@ def goto_window_shown(p):
         p.pixel(435, 304) == (0, 0, 0)
 
 
+def glyphs_in_box(p, name):
+    """How many characters a go-to box shows: runs of columns with ink in it, left aligned."""
+    cx, cy = GOTO_BOXES[name]
+    count, inked = 0, False
+    for x in range(cx - 48, cx + 48):
+        ink = any(sum(p.pixel(x, y)) < 300 for y in range(cy - 8, cy + 9))
+        count += ink and not inked
+        inked = ink
+    return count
+
+
 def type_goto(unit, x=None, y=None, z=None, key=GOTO_KEY):
     """The go-to window opened (the bezel's 7), filled with where the stage stands (Here), the
     axes given typed on the keypad (part mm, absolute), then Ok. The wall clock of the Ok."""
@@ -137,12 +149,17 @@ def type_goto(unit, x=None, y=None, z=None, key=GOTO_KEY):
     else:
         raise Failure("the go-to window does not open on the key %s: %s" % (key, unit.screenshot("no-goto")[1]))
     unit.touch(*GOTO_HERE)
+    typed = {}
     for value, name in ((x, "X"), (y, "Y"), (z, "Z")):
         if value is None:
             continue
         unit.touch(*GOTO_BOXES[name])
-        unit.type_number("%.4f" % value)
-    time.sleep(0.5)  # the last digit drawn before Ok reads the boxes
+        typed[name] = "%.4f" % value
+        unit.type_number(typed[name])
+    # The panel takes keys and touches in turn, so Ok reads the boxes after the last digit; the
+    # screenshot waits for the digits drawn.
+    unit.wait_screen("the typed %s in the go-to boxes" % typed,
+                     lambda p: all(glyphs_in_box(p, n) == len(t) for n, t in typed.items()), 10)
     unit.screenshot("goto-typed")
     at = time.monotonic()
     unit.touch(*GOTO_OK)
@@ -171,10 +188,13 @@ def extra_menu(unit):
     unit.wait_screen("the extra menu", lambda p: p.count(lambda c: sum(c) < 200, (140, 525, 640, 60)) > 100, 10)
 
 
-def hold(unit, where, seconds):
-    """A touch held on the screen."""
+@contextlib.contextmanager
+def holding(unit, where):
+    """A touch held on the screen while the block runs."""
     left, top, _, _ = unit.panel
     unit.display.move(left + SCREEN_LEFT + where[0], top + SCREEN_TOP + where[1])
     unit.display.button(True)
-    time.sleep(seconds)
-    unit.display.button(False)
+    try:
+        yield
+    finally:
+        unit.display.button(False)

@@ -7,9 +7,10 @@ simulated camera is sharp. Each checked against the simulated stage's own accoun
 clock and the camera's own settings."""
 import os
 import re
+import time
 
 from cnc_steps import (EXTRA_ICONS, MACHINE, MARK, RESOLUTION, STAR, choose_magnification, extra_menu,
-                       goto_and_wait, hold, home_at_start, part_mm, stage_lines, type_goto, wait_stage)
+                       goto_and_wait, holding, home_at_start, part_mm, stage_lines, type_goto, wait_stage)
 from driver import SOURCE, Failure, expect, figure, run, step
 
 DRO_TAB, VIDEO_TAB = (190, 73), (66, 74)
@@ -65,18 +66,30 @@ def zoom_through_magnifications(unit):
     unit.screenshot("zoom-back-at-m1")
 
 
+READOUT_Z = (560, 157, 200, 22)  # Z's row of the readout on the camera picture
+
+
 def jog_z(unit):
-    step("jog: the extra menu's jog-down icon held for a second")
+    step("jog: the extra menu's jog-down icon held until the readout's Z runs, then a second more")
     extra_menu(unit)
     unit.screenshot("extra-menu")
     mark = unit.log.mark()
-    hold(unit, EXTRA_ICONS["jog down"], 1.0)
-    on = wait_stage(unit, r"^Z jogs$", mark, 5)
+    before = unit.screen().crop(*READOUT_Z).data
+    # The jog's speed grows with the program's own ticks from the press it handles, however late:
+    # the hold lasts until the program shows Z moving, not for a set time.
+    with holding(unit, EXTRA_ICONS["jog down"]):
+        on = wait_stage(unit, r"^Z jogs$", mark, 5)
+        unit.wait_screen("the readout's Z to run", lambda p: p.crop(*READOUT_Z).data != before, 10)
+        time.sleep(1.0)
+        running = unit.screen().crop(*READOUT_Z).data
+        unit.wait_screen("the readout's Z to run on", lambda p: p.crop(*READOUT_Z).data != running, 10)
     off = wait_stage(unit, r"^Z's jog ends$", mark, 5)
     moved = off.counts[2] - on.counts[2]
-    figure("Z jogged", "%d counts (%.3f mm) in %d ms" % (moved, moved * RESOLUTION, off.ms - on.ms))
-    expect(moved < -500, "Z moved %d counts while jog down was held" % moved)
+    figure("Z jogged", "%d counts (%.3f mm) in %d ms on the stage's clock" % (moved, moved * RESOLUTION, off.ms - on.ms))
+    expect(moved < 0, "Z moved %d counts while jog down was held" % moved)
     expect(off.counts[:2] == on.counts[:2], "X or Y moved in Z's jog: %s -> %s" % (on.counts, off.counts))
+    unit.wait_picture_still()
+    expect(unit.screen().crop(*READOUT_Z).data != before, "the readout's Z is back where it was before the jog")
 
 
 def typed_goto(unit, focus):

@@ -11,7 +11,7 @@ so two tenths of a pixel over the travel (TRAVEL_PIXELS), relative: 2.0e-6 mm on
 import time
 
 from driver import SCENE, expect, figure, near, report_features, run, step
-from setup_restart import SUPERVISOR_PAGE, enter_code, in_setup, open_setup
+from setup_restart import SUPERVISOR_PAGE, enter_code, in_setup, leave_setup, open_setup
 from video_steps import circle_by_edge_tool, first_start
 
 MAGNIFICATIONS_ROW = (80, 349)  # below the Ved row on a video machine
@@ -77,8 +77,7 @@ def scenario(unit):
     unit.screenshot("calibrated")
     expect(not unit.log.has(r"^Factory calibration", since=after),
            "the factory calibration came back after the operator's")
-    unit.key("QUIT")
-    unit.wait_main()
+    leave_setup(unit)
 
     step("the big hole measured with the single edge tool on the operator's calibration")
     hole = SCENE.largest_hole()

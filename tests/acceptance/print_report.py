@@ -3,7 +3,7 @@ sends the report to the unit's PDF printer, then, with the destination File chos
 page, to otprint.txt on the drive: each names the circle and
 holds its centre and diameter, within 0.002 mm of the scene's hole."""
 from driver import SCENE, ReportRow, expect, figure, near, report_features, run, step
-from setup_restart import supervisor_code
+from setup_restart import leave_setup, supervisor_code
 from video_steps import circle_by_edge_tool, first_start
 
 TOLERANCE = 0.002
@@ -35,8 +35,7 @@ def scenario(unit):
     unit.touch(*DESTINATION)
     unit.touch(*DESTINATION)
     unit.screenshot("print-destination")
-    unit.key("QUIT")
-    unit.wait_main()
+    leave_setup(unit)
     step("PRINT: the report to otprint.txt on the drive")
     text = unit.print_to_file()
     figure("otprint.txt", "\n" + text)

@@ -5,7 +5,7 @@ corrupted frame answered by the protocol's diagnostic."""
 import os
 import re
 
-from driver import SOURCE, expect, figure, step, wait_until
+from driver import SOURCE, Failure, expect, figure, step, wait_until
 from hostpc import make_frame, run_serial
 
 STAGE_MARK = 5000  # the simulated stage's reference mark on each axis, in counts
@@ -37,9 +37,22 @@ def scenario(unit):
     expect(lines[3:] == HELP_WORDS, "HELP listed the commands %r" % lines[3:])
 
     step("key commands answer the start's boxes: @CANCEL the touch calibration, @ENTER the homing")
-    port.command("@CANCEL", 0)
+    # A key command acts only if the next step takes it within 100 ms of its arrival; a loaded
+    # machine may drop it. The calibration box is up from the first step after the start event;
+    # it is gone once the homing window arms the first axis' marks on the stage, just before it
+    # asks: until then CANCEL can only meet the calibration box.
+    unit.log.wait(r"^Called Start Tarvo Event - OK", 30, since=0)
     mark = unit.log.mark()
-    # ENTER until the homing runs: the question comes up once the calibration box is gone.
+    for attempt in range(4):
+        port.command("@CANCEL", 0)
+        try:
+            unit.log.wait(r"^SimulatedStage: .*: marks armed: [XYZQ]", 10, since=mark)
+            break
+        except Failure:
+            figure("@CANCEL sent again, the calibration box still up", attempt + 1)
+    else:
+        raise Failure("the calibration box never went on @CANCEL")
+    # ENTER until the homing runs; once it does the window takes no key.
     wait_until("the homing to start", lambda: port.send(b"@ENTER\r") or unit.log.has(r"^FTO occurred", mark), 30, 1.0)
     for axis in (0, 1, 2):
         found = unit.log.wait(r"^FTO occurred on axis %d count = (-?\d+)" % axis, 60, since=mark)

@@ -88,6 +88,14 @@ def in_setup(p):
     return p.pixel(156, 553) == p.pixel(5, 590)
 
 
+def leave_setup(unit):
+    """QUIT, and the main screen back in setup's place: the panel's blue round the screen is
+    setup's too, so the screen is looked at until setup is gone."""
+    unit.key("QUIT")
+    unit.wait_screen("setup closed", lambda p: not in_setup(p), 20)
+    return unit.wait_main()
+
+
 def lock_programs_ink(p):
     """Dark pixels of the Lock Programs value above its underline: "Yes" has more than "No"."""
     return p.count(lambda c: sum(c) < 300, (428, 359, 36, 18))

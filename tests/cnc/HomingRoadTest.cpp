@@ -16,9 +16,11 @@
 #include "services/ScopedService.h"
 #include "video/AutoFocus.h"
 
+#include <cctype>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -107,6 +109,27 @@ protected:
             EVT_ProcessEvents();
         }
     }
+    // As runFor, but the steps that hear the end of a move do their work late after their clock
+    // was published, as on a loaded machine: lateMs each, for the given number of steps.
+    void runLateFor(uint32_t ms, uint32_t lateMs, int lateSteps)
+    {
+        int late = 0;
+        std::size_t ends = endsOfMoves().size();
+        for (uint32_t t = 0; t < ms; t += 10) {
+            mHost.advanceClock(10);
+            serviceStage();
+            if (endsOfMoves().size() != ends) {
+                ends = endsOfMoves().size();
+                late = lateSteps;
+            }
+            if (late > 0) {
+                --late;
+                mHost.advanceClock(lateMs);
+                t += lateMs;
+            }
+            EVT_ProcessEvents();
+        }
+    }
     std::vector<Command> sent(uint16_t code) const { return mSim.sent(code); }
     // The continuation-zone results the stage reported, in order.
     static std::vector<int32_t> endsOfMoves()
@@ -137,6 +160,14 @@ protected:
             sEnds.push_back(words[0]);
         }
         cncBoardReturnFunction(index, user, words, count);
+    }
+
+    // The product's board service between steps: the board's messages in, the clock as the last
+    // step published it.
+    static void deliverStage()
+    {
+        if (sSim != nullptr && !sSim->deliverSent())
+            ADD_FAILURE() << "the stage's messages came through the link";
     }
 
     static inline SimulatedCnc* sSim = nullptr;
@@ -181,6 +212,52 @@ TEST_F(HomingRoadTest, TheMarkStopsTheAxisAndReferencesIt)
     EXPECT_FALSE(gAutoHome.isActive());
     EXPECT_EQ(sNext, std::vector<int32_t>{1});
 }
+
+// Y homes first, then X from where it stands onto a mark 2.5 mm on, as on the ready-made machine:
+// at a quarter of 20 mm/s it crosses the mark just after the window's half second of arming. The
+// step that hears Y's end arms X and starts its move late, and the next steps are on time: the
+// board starts the move when it gets it, so the crossing comes after the arming.
+struct LateHoming {
+    const char* machine;
+    uint32_t lateMs;
+    int lateSteps;
+};
+
+class HomingLateSteps : public HomingRoadTest, public ::testing::WithParamInterface<LateHoming> {};
+
+TEST_P(HomingLateSteps, AMarkCloseToTheStartIsTaken)
+{
+    gSetupSettings->setRefMarkType(1, RefMarkWindow::kOneMark);
+    gCncSettings.setAutoHomeVel(1, 25);
+    gCncSettings.setVelocity(1, 20.0);
+    mDsp->setReferenceMarks(0, {5000});
+    mDsp->setReferenceMarks(1, {5000});
+    // The machine's 200 mm/s/s, as its CNC start-up sends it.
+    for (int32_t axis : {0, 1})
+        gCncBd->setAcceleration(axis, 200.0 / 0.0005);
+    // Only the main loop's steps publish the clock, as in the program.
+    setBoardServiceHook(deliverStage);
+    answerYes();  // "AutoHomeQuery", for the first axis
+    ASSERT_NE(open(), nullptr);
+    runLateFor(3000, GetParam().lateMs, GetParam().lateSteps);
+    EXPECT_EQ(gRefMarkWindow, nullptr);
+    EXPECT_EQ(sNext, (std::vector<int32_t>{1, 1})) << "both axes homed";
+    EXPECT_EQ(endsOfMoves(), (std::vector<int32_t>{1, 1})) << "each axis stopped on its mark";
+    EXPECT_DOUBLE_EQ(referenceOffset(0), 5000.0);
+    EXPECT_DOUBLE_EQ(referenceOffset(1), 5000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, HomingLateSteps,
+                         ::testing::Values(LateHoming{"idle", 0, 0},
+                                           LateHoming{"the step that hears an end 150 ms late", 150, 1},
+                                           LateHoming{"two steps after an end 400 ms late", 400, 2}),
+                         [](const ::testing::TestParamInfo<LateHoming>& info) {
+                             std::string name;
+                             for (const char* c = info.param.machine; *c != '\0'; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
 
 TEST_F(HomingRoadTest, EndOfTravelFirstReversesOntoTheMark)
 {
