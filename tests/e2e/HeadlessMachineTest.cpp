@@ -25,6 +25,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kStarted = "Called Start Tarvo Event - OK";
+constexpr const char* kMainEnd = "Main end: tarvo/tarvo";
 
 std::string builtProgram()
 {
@@ -87,17 +88,22 @@ public:
         }
     }
     // Sends the signal and waits for the end; the time it took, -1 when it did not end in 10 s.
-    double stop(int signal, int& status)
+    // mainEnded: the time until the program logged the end of its main, -1 when it did not.
+    double stop(int signal, int& status, double& mainEnded)
     {
         const auto start = Clock::now();
+        mainEnded = -1;
         kill(mPid, signal);
         while (Clock::now() - start < std::chrono::seconds(10)) {
+            const std::size_t seen = mLines.size();
             readFor(10);
+            noteLine(seen, start, mainEnded);
             if (waitpid(mPid, &status, WNOHANG) == mPid) {
                 mEnded = true;
-                while (readFor(0)) {
-                }
-                return std::chrono::duration<double>(Clock::now() - start).count();
+                const double ended = std::chrono::duration<double>(Clock::now() - start).count();
+                for (std::size_t rest = mLines.size(); readFor(0); rest = mLines.size())
+                    noteLine(rest, start, mainEnded);
+                return ended;
             }
         }
         return -1;
@@ -106,6 +112,12 @@ public:
     bool started() const { return mPid > 0 && mOut >= 0; }
 
 private:
+    void noteLine(std::size_t from, Clock::time_point start, double& mainEnded) const
+    {
+        for (std::size_t i = from; i < mLines.size() && mainEnded < 0; ++i)
+            if (mLines[i] == kMainEnd)
+                mainEnded = std::chrono::duration<double>(Clock::now() - start).count();
+    }
     // False at the end of the output.
     bool readFor(int milliseconds)
     {
@@ -169,13 +181,19 @@ TEST(Headless, aStopSignalEndsTheRunWithinTwoSecondsAndKeepsTheSettings)
         run.runFor(1500);
         ASSERT_EQ(unitFileSize(home.file("sram.bin")), -1) << "the settings are saved at the end only";
         int status = -1;
-        const double seconds = run.stop(signal, status);
+        double mainEnded = -1;
+        const double seconds = run.stop(signal, status, mainEnded);
         EXPECT_GE(seconds, 0.0);
+        EXPECT_GE(mainEnded, 0.0);
+        EXPECT_LT(mainEnded, 2.0);
+#ifndef __SANITIZE_ADDRESS__
+        // Under AddressSanitizer the leak check at the exit comes after the program's own end.
         EXPECT_LT(seconds, 2.0);
+#endif
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_GT(unitFileSize(home.file("sram.bin")), 0);
         const std::vector<std::string>& lines = run.lines();
-        for (const char* step : {"Tarvo shutting down", "Main end: tarvo/tarvo"})
+        for (const char* step : {"Tarvo shutting down", kMainEnd})
             EXPECT_NE(std::find(lines.begin(), lines.end(), step), lines.end()) << step;
     }
 }
@@ -218,7 +236,8 @@ TEST(Machines, eachReadyMadeMachineStartsClean)
         ASSERT_TRUE(run.waitForLine(kStarted, 60)) << "no start in 60 s";
         run.runFor(3000);
         int status = -1;
-        EXPECT_GE(run.stop(SIGTERM, status), 0.0);
+        double mainEnded = -1;
+        EXPECT_GE(run.stop(SIGTERM, status, mainEnded), 0.0);
         for (const std::string& line : run.lines()) {
             EXPECT_EQ(line.find("not connected"), std::string::npos) << line;
             EXPECT_EQ(lowerCase(line).find("error"), std::string::npos) << line;
