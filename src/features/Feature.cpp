@@ -12,19 +12,11 @@
 #include "geometry/MathCircle.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/ProbedPt.h"
-#include "graphicsapi/ScrRect.h"
-#include "graphicsapi/partview/FStamp.h"
-#include "graphicsapi/partview/FsDraw.h"
-#include "graphicsapi/partview/ParentOutlines.h"
-#include "graphicsapi/partview/PartView.h"
-#include "graphicsapi/partview/ViewShapes.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
-#include "services/MainScreen.h"
-#include "services/Video.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 #include "tolerances/Tol.h"
@@ -410,8 +402,6 @@ QuickString Feature::getProbeAllPrompt()
 }
 
 bool Feature::getInfoRow(int32_t, String&, String&, String&, int32_t&) { return false; }
-
-void Feature::drawView(DeviceContext&, const ScrRect&, const Vec3*, bool) {}
 
 void Feature::getToleranceGroups(Stack<ToleranceGroup>& groups) { groups.removeAll(); }
 
@@ -889,106 +879,6 @@ void Feature::getApproachPoints(const ProbedPt& point, double before, double bey
     const UnitVec direction = point.getDirection();
     pointAlong(position, direction, -before, approach);
     pointAlong(position, direction, beyond, end);
-}
-
-// ---- Drawing ----
-
-void Feature::drawMarker()
-{
-    Vec3 target;
-    PosVec current;
-    if (getNextPointTarget(target)) {
-        gCoordinateConverter.getPartPosition(current);
-        addViewVector(current, target, gFsDraw, kViewGreen);
-    }
-    if (!gDisplaySettings.isValid() || gDisplaySettings->getOeProbe() == 0)
-        drawOutline();
-}
-
-void Feature::drawOutline()
-{
-    double margin = 0.0;
-    if (!video().getCurMagOeData(margin) || !(margin >= 0.000001))
-        return;
-    PosVec low, high;
-    const bool inside = mainScreen().isInsideStepFeatureBox(margin, low, high);
-    const double x0 = low.x(), y0 = low.y(), x1 = high.x(), y1 = high.y(), z = high.z();
-    const Data3 sides[4][2] = {
-        {{x0, y1, z}, {x1, y1, z}}, {{x0, y0, z}, {x1, y0, z}}, {{x0, y0, z}, {x0, y1, z}}, {{x1, y0, z}, {x1, y1, z}}};
-    for (const auto& side : sides) {
-        if (inside)
-            addViewLine(side[0], side[1], kViewGreen, gFsDraw);
-        else
-            addDashedViewLine(side[0], side[1], kViewRed, gFsDraw);
-    }
-}
-
-bool Feature::drawParents()
-{
-    if (!mResult.isValid())
-        return false;
-    CountPtr<ParentNameList> names = mResult->getParentNames();
-    if (!names.isValid() || names->count() == 0)
-        return false;
-    const CountPtr<RefFrame> frame = mResult->getDisplayFrame();
-    NameIterator walk(*names);
-    CountPtr<String> name;
-    for (walk.first(); walk.get(name); walk.next()) {
-        CountPtr<Feature> parent;
-        if (!name.isValid() || !gFeatureList.isValid() || !gFeatureList->findByName(*name, parent))
-            continue;
-        CountPtr<MathFeat> result = parent->getMathFeat();
-        CountPtr<MathFeat> copy;
-        if (!result.isValid() || result->getType() > kRectangle || !result->cloneInFrame(copy, frame) ||
-            !copy.isValid())
-            continue;
-        outlineParent(*copy, gFsDraw);
-    }
-    return true;
-}
-
-void Feature::drawClassView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live,
-                            const Vec3& defaultDirection, ViewOutline outline, int32_t fewestStamped,
-                            LiveViewOutline liveOutline, bool skipFirst, ViewStamps stamps)
-{
-    mainScreen().paintFeatureViewFrame(dc, area);
-    if (!mResult.isValid())
-        return;
-    constexpr int32_t kMargin = 10;
-    CountPtr<RefFrame> frame;
-    if (live)
-        findCurrentRefFrame(frame);
-    else
-        frame = mResult->getDisplayFrame();
-    CountPtr<MathFeat> copy;
-    if (!mResult->cloneInFrame(copy, frame) || !copy.isValid())
-        return;
-    Data3 view = direction != nullptr ? Data3(*direction) : Data3(defaultDirection);
-    setViewDirection(gFsDraw, view, area.getLeft() + kMargin, area.getTop() + kMargin, area.getWidth() - 2 * kMargin,
-                     area.getHeight() - 2 * kMargin);
-    FStampTix stamp;
-    if (!drawParents() && mProbedPoints.isValid() && mProbedPoints->count() >= fewestStamped) {
-        CountPtr<ProbedPointList> points(new ProbedPointList);
-        copyPointsToFrame(*points, frame);
-        gProgramManager.transformPoints(points);
-        int32_t first = -1, second = -1;
-        mResult->getExtremePoints(first, second);
-        if (live)
-            stamp.drawPoints(points, gFsDraw, skipFirst);
-        else if (stamps == ViewStamps::kDeviations)
-            stamp.drawPointsWithResult(copy, points, gFsDraw, first, second, skipFirst);
-        else if (stamps == ViewStamps::kExtremes)
-            stamp.drawPointsWithExtremes(points, gFsDraw, first, second, skipFirst);
-        else
-            stamp.drawPointsWithExtremes(points, gFsDraw, -1, -1, skipFirst);
-    }
-    if (outline != nullptr)
-        outline(*copy, gFsDraw);
-    if (liveOutline != nullptr)
-        liveOutline(*copy, gFsDraw, live);
-    if (live)
-        drawMarker();
-    renderPartView(gFsDraw);
 }
 
 // ---- The record ----

@@ -26,13 +26,10 @@
 #include "string/String.h"
 #include "tolerances/Tol.h"
 
-class DeviceContext;
-class Draw;
 class PosVec;
 class ProbedPointList;
 class ProbedPt;
 class RefFrame;
-class ScrRect;
 class TokenFile;
 class Vec3;
 struct ScrBitmap;
@@ -141,11 +138,6 @@ public:
     virtual bool getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
                               int32_t& valueKind, QuickString& labelAction);
     virtual bool getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind);
-    // Into the feature view; the direction may be null, live is the program guidance's redraw.
-    virtual void drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live);
-    virtual void drawMarker();
-    virtual void drawOutline();
-    virtual bool drawParents();
     virtual int32_t getPointCount() { return mPoints; }
     virtual void setPointCount(int32_t count) { mPoints = count; }
     virtual int32_t getFeatureCount() { return mFeats; }
@@ -154,7 +146,6 @@ public:
     virtual String getCountText();
     // The base supports no groups.
     virtual void getToleranceGroups(Stack<ToleranceGroup>& groups);
-    virtual bool drawChart() { return false; }
     virtual double getX();
     virtual double getY();
     virtual double getZ();
@@ -239,23 +230,6 @@ public:
     virtual bool write(TokenFile& file);
     // Takes over the offset, the result options and the fit of another feature.
     virtual void copyResultFrom(const CountPtr<Feature>& source);
-
-protected:
-    // The shape of a class in the view, from the result in the drawing frame.
-    using ViewOutline = void (*)(const MathFeat& result, Draw& drawer);
-    // As ViewOutline, told whether the drawing is the live one.
-    using LiveViewOutline = void (*)(const MathFeat& result, Draw& drawer, bool live);
-    // The common drawing of a class: the view frame, the drawing frame, the view direction (the
-    // given one, the part view's own, else the class's), the parents or else the stamps, the
-    // outline and, live, the guidance marker; then the part view is rendered. Points are stamped
-    // only when the list holds at least fewestStamped of them; skipFirst passes over the first three.
-    // Classes without a deviation plot stamp their points alone, with the extreme points marked or
-    // with none (the live drawing always stamps them alone, unmarked).
-    enum class ViewStamps : int32_t { kDeviations, kExtremes, kUnmarked };
-    void drawClassView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live,
-                       const Vec3& defaultDirection, ViewOutline outline, int32_t fewestStamped = 0,
-                       LiveViewOutline liveOutline = nullptr, bool skipFirst = false,
-                       ViewStamps stamps = ViewStamps::kDeviations);
 
 private:
     CountPtr<ProbedPointList> mProbedPoints;

@@ -6,6 +6,7 @@
 #include "features/AngleFeature.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/view/FeatureView.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
 #include "graphicsapi/DeviceContext.h"
@@ -618,8 +619,6 @@ int32_t MainFLCenterWindow::paintInfoRows(DeviceContext& context, const ScrRect&
 
 void MainFLCenterWindow::paintDataPage(DeviceContext& context, const ScrRect& r, Feature& feature, bool failed)
 {
-    if (feature.drawChart())
-        return;
     clearAlpha(context);
     context.pushState();
     paintValueRows(context, r, feature, failed);
@@ -964,7 +963,7 @@ void MainFLCenterWindow::refreshLiveView()
     drawRoundedBox(context, square.getLeft(), square.getRight(), square.getTop(), square.getBottom(), 0x1CE7, 0xD39C,
                    true, true, 2, 16);
     if (gLastFeature.isValid())
-        gLastFeature->drawView(context, square, nullptr, true);
+        drawFeatureView(*gLastFeature, context, square, nullptr, true);
 }
 
 void MainFLCenterWindow::repaintPartView()
@@ -973,5 +972,5 @@ void MainFLCenterWindow::repaintPartView()
     pane.offset(getOriginX(), getOriginY());
     ScrContext context;
     if (gLastFeature.isValid())
-        gLastFeature->drawView(context, partViewSquare(pane), nullptr, false);
+        drawFeatureView(*gLastFeature, context, partViewSquare(pane), nullptr, false);
 }

@@ -61,6 +61,7 @@
 #include "features/PointFeature.h"
 #include "features/SphereFeature.h"
 #include "features/VideoImageFeature.h"
+#include "features/view/FeatureView.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
 #include "geometry/GeometryService.h"
@@ -1647,7 +1648,7 @@ void featureViewDrawsItsFrame()
     EXPECT_FALSE(gFeatureViewState.drawFeature(dc, frame, CountPtr<Feature>(), false));
     gFeatureViewState.setViewAngles(3.141592653589793, 1.570796326794897);
     PointFeature feature;
-    feature.drawView(dc, frame, nullptr, false);
+    drawFeatureView(feature, dc, frame, nullptr, false);
     EXPECT_EQ(dc.getPixel(300, 260), 0x1CE7);
     EXPECT_EQ(dc.getPixel(306, 119), 0x0000);
     EXPECT_EQ(dc.getPixel(453, 265), 0xFFFF);

@@ -1,6 +1,7 @@
 #include "FeatureFixture.h"
 
 #include "features/CircleFeature.h"
+#include "features/view/FeatureView.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/ScrBitmap.h"
 #include "graphicsapi/ScrContext.h"
@@ -218,7 +219,7 @@ TEST_F(CircleFeatureTest, aCircleInSpaceStampsAllButItsFirstThreePoints)
         ASSERT_TRUE(f->finishMeasurement(f).isValid());
         f->getMathFeat()->setProjection(projection);
         gDrawPrimitives.removeAll();
-        f->drawView(dc, pane, nullptr, false);
+        drawFeatureView(*f, dc, pane, nullptr, false);
         EXPECT_EQ(countCircleQueued(kViewStamp), projection == Projection::k3D ? 5 : 8);
         EXPECT_EQ(countCircleQueued(kViewEllipse), 1) << "the outline";
     }

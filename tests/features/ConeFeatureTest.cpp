@@ -1,6 +1,7 @@
 #include "SolidFeatureFixture.h"
 
 #include "features/ConeFeature.h"
+#include "features/view/FeatureView.h"
 #include "geometry/MathCone.h"
 #include "misc/DisplaySettings.h"
 #include "partprograms/ProgramControl.h"
@@ -124,7 +125,7 @@ TEST_F(ConeFeatureTest, theConeIsSeenFromTheSide)
     CountPtr<Feature> upright = measuredCone();
     ASSERT_TRUE(upright->finishMeasurement(upright).isValid());
     ScrContext dc;
-    upright->drawView(dc, ScrRect(100, 100, 499, 399), nullptr, false);
+    drawFeatureView(*upright, dc, ScrRect(100, 100, 499, 399), nullptr, false);
     EXPECT_EQ(gFsDraw.getDirection().x(), 1.0);
 }
 
