@@ -168,7 +168,7 @@ void AngleFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
 void AngleFeature::getToleranceNames(TextArray& names)
 {
     names.removeAll();
-    if (getCurrentTolerance().isValid())
+    if (tolerances().current().isValid())
         featureClass::appendTexts(names, {"None", "TolAngle"});
 }
 
@@ -244,11 +244,9 @@ bool AngleFeature::zeroOnFeature(int32_t type)
     } else {
         moveLegEnds(old < 0 || old >= kTypeCount ? 0 : old, next);
     }
-    if (hasTolerances()) {
-        ToleranceList tolerances;
-        getTolerances(tolerances);
-        reapplyTolerances(tolerances);
-    }
+    ToleranceList given;
+    if (tolerances().copyTo(given))
+        reapplyTolerances(given);
     return true;
 }
 

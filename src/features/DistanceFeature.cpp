@@ -116,7 +116,7 @@ bool DistanceFeature::hasZ() { return gSystemConfig.isZAxisEnabled(); }
 void DistanceFeature::getToleranceNames(TextArray& names)
 {
     names.removeAll();
-    if (!getCurrentTolerance().isValid())
+    if (!tolerances().current().isValid())
         return;
     featureClass::appendTexts(names, {"None", "TolWidth"});
 }

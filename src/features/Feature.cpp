@@ -175,7 +175,6 @@ Feature& Feature::operator=(const Feature& other)
     mConstruction = other.mConstruction;
     mConstructionList = other.mConstructionList;
     mHeightFeat = other.mHeightFeat;
-    mCurrentTolerance = other.mCurrentTolerance;
     mTolerances = other.mTolerances;
     mIsOffset = other.mIsOffset;
     for (int32_t i = 0; i < 3; ++i)
@@ -228,7 +227,7 @@ bool Feature::getMagicCandidates(Array<int32_t>& types)
 {
     types.removeAll();
     types.append(getType());
-    if (!mMagic || hasTolerances())
+    if (!mMagic || mTolerances.any())
         return false;
     const int32_t n = getPointCount();
     if (n == 1) {
@@ -304,41 +303,6 @@ bool Feature::isDatumElement(int32_t row) const
                  (row == 1 && (p == Projection::kYZ || (space && a == Projection::kYZ))) ||
                  (row == 2 && (p == Projection::kXY || (space && zRow)));
     return answer;
-}
-
-bool Feature::getTolerances(ToleranceList& out) const
-{
-    if (!hasTolerances())
-        return false;
-    out = mTolerances;
-    return true;
-}
-
-void Feature::addTolerance(const CountPtr<Tol>& tolerance)
-{
-    if (!tolerance.isValid())
-        return;
-    mTolerances.append(tolerance);
-    mCurrentTolerance = tolerance;
-}
-
-void Feature::setTolerance(const CountPtr<Tol>& tolerance)
-{
-    if (!tolerance.isValid())
-        return;
-    clearUndo();
-    addTolerance(tolerance);
-}
-
-void Feature::removeToleranceByGroup(int32_t group)
-{
-    // The newest of the group goes: the list is kept oldest first.
-    for (ToleranceList::Node* node = mTolerances.lastPos(); node != nullptr; node = mTolerances.prevPos(node)) {
-        if (node->mData.isValid() && node->mData->getToleranceGroup() == group) {
-            mTolerances.removeNode(node);
-            return;
-        }
-    }
 }
 
 String Feature::getTypeText() { return String(); }
@@ -435,15 +399,7 @@ void Feature::reapplyTolerances(const ToleranceList& given)
     CountPtr<Tol> tolerance;
     for (walk.first(); walk.get(tolerance); walk.next())
         reapplyTolerance(tolerance);
-    if (mCurrentTolerance.isValid()) {
-        for (const ToleranceList::Node* node = mTolerances.firstPos(); node != nullptr; node = node->mNext) {
-            if (node->mData.isValid() && &*node->mData == &*mCurrentTolerance)
-                return;
-        }
-    }
-    CountPtr<Tol> newest;
-    mTolerances.getPos(mTolerances.lastPos(), newest);
-    mCurrentTolerance = newest;
+    mTolerances.keepCurrentInList();
 }
 
 CountPtr<Feature> Feature::finishMeasurement(const CountPtr<Feature>& self)
@@ -510,8 +466,9 @@ bool Feature::setReferenceFrame(const CountPtr<RefFrame>& frame, bool force)
 void Feature::getToleranceNames(TextArray& names)
 {
     names.removeAll();
-    if (mCurrentTolerance.isValid())
-        names.append(CountPtr<String>(new String(mCurrentTolerance->getAbbrevText())));
+    const CountPtr<Tol> current = mTolerances.current();
+    if (current.isValid())
+        names.append(CountPtr<String>(new String(current->getAbbrevText())));
 }
 
 int32_t Feature::getOverallResult()
@@ -531,16 +488,7 @@ int32_t Feature::getOverallResult()
     return verdict;
 }
 
-CountPtr<Tol> Feature::getToleranceOfGroup(int32_t group)
-{
-    if (mCurrentTolerance.isValid() && mCurrentTolerance->getToleranceGroup() == group)
-        return mCurrentTolerance;
-    for (const ToleranceList::Node* node = mTolerances.lastPos(); node != nullptr; node = node->mPrev) {
-        if (node->mData.isValid() && node->mData->getToleranceGroup() == group)
-            return node->mData;
-    }
-    return CountPtr<Tol>();
-}
+CountPtr<Tol> Feature::getToleranceOfGroup(int32_t group) { return mTolerances.ofGroup(group); }
 
 void Feature::copyResultFrom(const CountPtr<Feature>& source)
 {
@@ -902,16 +850,18 @@ bool Feature::write(TokenFile& file)
     const String construction = mConstruction.isValid() ? mConstruction->getKey() : String();
     if (!file.writeString("constructionName", construction))
         return false;
-    const int32_t count = int32_t(mTolerances.count());
+    const ToleranceList& tolerances = mTolerances.list();
+    const int32_t count = int32_t(tolerances.count());
     if (!file.writeInt("numtols", count))
         return false;
     if (count > 0) {
-        for (const ToleranceList::Node* node = mTolerances.firstPos(); node != nullptr; node = node->mNext) {
+        for (const ToleranceList::Node* node = tolerances.firstPos(); node != nullptr; node = node->mNext) {
             if (!file.writeInt("toltype", node->mData->getToleranceType()))
                 return false;
             node->mData->write(file);
         }
-        const int32_t current = mCurrentTolerance.isValid() ? mCurrentTolerance->getToleranceType() : 0;
+        const CountPtr<Tol> currentTolerance = mTolerances.current();
+        const int32_t current = currentTolerance.isValid() ? currentTolerance->getToleranceType() : 0;
         if (!file.writeInt("curtoltype", current))
             return false;
     }
@@ -986,8 +936,8 @@ bool Feature::read(TokenFile& file)
     mProbedPoints = mResult->getProbedPoints();
     mConstructionName = constructionName;
     resolveConstruction();
-    mTolerances.removeAll();
+    mTolerances.clearList();
     for (const ToleranceList::Node* node = tolerances.firstPos(); node != nullptr; node = node->mNext)
-        addTolerance(node->mData);
+        mTolerances.add(node->mData);
     return true;
 }

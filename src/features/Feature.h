@@ -19,8 +19,8 @@
 #include "constructions/Construction.h"
 #include "containers/Array.h"
 #include "containers/CountPtr.h"
-#include "containers/DeQueue.h"
 #include "containers/Stack.h"
+#include "features/FeatureTolerances.h"
 #include "geometry/MathFeat.h"
 #include "string/QuickString.h"
 #include "string/String.h"
@@ -34,7 +34,6 @@ class TokenFile;
 class Vec3;
 struct ScrBitmap;
 
-using ToleranceList = DeQueue<CountPtr<Tol>>;
 using ConstructionList = Array<CountPtr<Construction>>;
 using TextArray = Array<CountPtr<String>>;
 
@@ -108,17 +107,9 @@ public:
     bool isInCurrentDatum() const;
     bool isDatumElement(int32_t row) const;
 
-    // Tolerances, oldest first; adding makes the new one current.
-    bool hasTolerances() const { return mTolerances.count() > 0; }
-    bool getTolerances(ToleranceList& out) const;
-    void addTolerance(const CountPtr<Tol>& tolerance);
-    // As addTolerance, after emptying the undo stack.
-    void setTolerance(const CountPtr<Tol>& tolerance);
-    // The newest tolerance of the group leaves the list; the current-tolerance pointer stays.
-    void removeToleranceByGroup(int32_t group);
-    // Only the pointer: a tolerance not in the list stays out of it; empty for none.
-    void setCurrentTolerance(const CountPtr<Tol>& tolerance) { mCurrentTolerance = tolerance; }
-    void clearToleranceGroup(int32_t group) { removeToleranceByGroup(group); }
+    // Tolerances, oldest first, and the current one.
+    FeatureTolerances& tolerances() { return mTolerances; }
+    const FeatureTolerances& tolerances() const { return mTolerances; }
 
     // The table of virtual operations, in its fixed order.
     virtual ~Feature();
@@ -214,7 +205,6 @@ public:
     virtual int32_t getTypeCode() { return getType(); }
     virtual void getToleranceNames(TextArray& names);
     virtual int32_t getOverallResult();
-    virtual CountPtr<Tol> getCurrentTolerance() { return mCurrentTolerance; }
     // The current tolerance when of the group, else the group's newest; empty for none.
     virtual CountPtr<Tol> getToleranceOfGroup(int32_t group);
     virtual void setToleranceByName(const String& toleranceName) { (void)toleranceName; }
@@ -239,13 +229,12 @@ private:
     int32_t mFeats = 0;
     int32_t mFit = 0;
     bool mMark = false;
-    ToleranceList mTolerances;
+    FeatureTolerances mTolerances;
     bool mMagic = false;
     bool mDrel = false;
     bool mNlecActive = false;
     bool mHeightFeat = false;
     String mConstructionName;
-    CountPtr<Tol> mCurrentTolerance;
     CountPtr<MathFeat> mResult;
     CountPtr<ConstructionList> mConstructionList;
     CountPtr<Construction> mConstruction;

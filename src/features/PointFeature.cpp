@@ -92,7 +92,7 @@ CountPtr<Feature> PointFeature::finishMeasurement(const CountPtr<Feature>& self)
 void PointFeature::getToleranceNames(TextArray& names)
 {
     names.removeAll();
-    if (!getCurrentTolerance().isValid())
+    if (!tolerances().current().isValid())
         return;
     featureClass::appendTexts(names, {"None", "TolBidir", "TolTruePos"});
 }

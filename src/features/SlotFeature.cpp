@@ -65,7 +65,7 @@ void toleranceGroups(Stack<ToleranceGroup>& groups)
 void toleranceNames(Feature& feature, TextArray& names)
 {
     names.removeAll();
-    if (feature.getCurrentTolerance().isValid())
+    if (feature.tolerances().current().isValid())
         featureClass::appendTexts(names, {"None", "TolBidir"});
 }
 

@@ -338,7 +338,7 @@ bool MainFLCenterWindow::shownFeature(CountPtr<Feature>& out)
     }
     if (!out.isValid())
         return false;
-    CountPtr<Tol> tolerance = out->getCurrentTolerance();
+    CountPtr<Tol> tolerance = out->tolerances().current();
     return tolerance.isValid() && tolerance->getResult() == kTolFail;
 }
 
@@ -444,7 +444,7 @@ void MainFLCenterWindow::paintTolerancePage(DeviceContext& context, int16_t x, i
     int32_t penY = y + 140;
     drawString(context, currentText("Tolerance"), penX, penY);
     mToleranceNameBox = ScrRect();
-    CountPtr<Tol> current = feature.getCurrentTolerance();
+    CountPtr<Tol> current = feature.tolerances().current();
     showToleranceWindow(current, false);
     if (current.isValid()) {
         TextArray names;
@@ -781,14 +781,14 @@ bool MainFLCenterWindow::toleranceGroupTouch(const ScrPoint& point)
         if (gDesktop.isValid())
             gDesktop->acceptInput();
         ToleranceList before;
-        gLastFeature->getTolerances(before);
-        CountPtr<Tol> current = gLastFeature->getCurrentTolerance();
+        gLastFeature->tolerances().copyTo(before);
+        CountPtr<Tol> current = gLastFeature->tolerances().current();
         if (current.isValid() && current->isUnsetAt(-1))
-            gLastFeature->removeToleranceByGroup(static_cast<int32_t>(current->getToleranceGroup()));
+            gLastFeature->tolerances().removeNewestOfGroup(static_cast<int32_t>(current->getToleranceGroup()));
         gLastFeature->createDefaultTolerance(group);
         CountPtr<Tol> chosen = gLastFeature->getToleranceOfGroup(group);
         ToleranceList after;
-        gLastFeature->getTolerances(after);
+        gLastFeature->tolerances().copyTo(after);
         showToleranceWindow(chosen, after.count() != before.count());
         gPaintScheduler.requestPaintIfNecessary();
         gPaintScheduler.flush();

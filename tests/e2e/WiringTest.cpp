@@ -1990,7 +1990,7 @@ void toleranceWindowsEditTheCurrentTolerance()
     gFeatureList->add(point);
     const BiDirTol part(point->getId(), 1, 0, 10.0, 10.0, 0.1, 0.1, 0);
     BiDir2Tol* tol = new BiDir2Tol(point->getId(), 1, part, part, part, 3);
-    point->setTolerance(CountPtr<Tol>(tol));
+    point->tolerances().addClearingUndo(CountPtr<Tol>(tol));
     const CountPtr<Feature> oldFeature = gLastFeature;
     gLastFeature = point;
 

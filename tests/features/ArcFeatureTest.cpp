@@ -124,10 +124,10 @@ TEST_F(ArcFeatureTest, infoRowsTolerancesLimitsAndIcons)
     TextArray list;
     arc.getToleranceNames(list);
     EXPECT_TRUE(names(list).empty()) << "no current tolerance";
-    arc.addTolerance(createToleranceOfType(10, 1, 1));  // circularity
+    arc.tolerances().add(createToleranceOfType(10, 1, 1));  // circularity
     arc.getToleranceNames(list);
     EXPECT_EQ(names(list), (std::vector<std::string>{textOf("None"), textOf("TolCircularity")}));
-    arc.addTolerance(createToleranceOfType(2, 1, 1));  // a position
+    arc.tolerances().add(createToleranceOfType(2, 1, 1));  // a position
     arc.getToleranceNames(list);
     EXPECT_EQ(names(list).size(), 5u);
 

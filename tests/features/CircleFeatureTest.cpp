@@ -189,13 +189,13 @@ TEST_F(CircleFeatureTest, infoRowsTolerancesAndIcon)
     EXPECT_EQ(popped, (std::vector<int32_t>{0, 1, 2, 3}));
 
     TextArray names;
-    circle.addTolerance(createToleranceOfType(11, 1, 1));  // runout
+    circle.tolerances().add(createToleranceOfType(11, 1, 1));  // runout
     circle.getToleranceNames(names);
     ASSERT_EQ(names.count(), 2u);
     CountPtr<String> name;
     ASSERT_TRUE(names.get(1, name));
     EXPECT_EQ(circleStr(*name), circleText("TolRunout"));
-    circle.addTolerance(createToleranceOfType(2, 1, 1));  // a position
+    circle.tolerances().add(createToleranceOfType(2, 1, 1));  // a position
     circle.getToleranceNames(names);
     EXPECT_EQ(names.count(), 5u);
 

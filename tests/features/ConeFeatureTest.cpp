@@ -91,11 +91,11 @@ TEST_F(ConeFeatureTest, tolerancesAndIcon)
     TextArray names;
     cone.getToleranceNames(names);
     EXPECT_TRUE(plainNames(names).empty());
-    cone.addTolerance(createToleranceOfType(22, 1, 2));  // a cone angle: group 9
+    cone.tolerances().add(createToleranceOfType(22, 1, 2));  // a cone angle: group 9
     cone.getToleranceNames(names);
     EXPECT_EQ(plainNames(names), keyTexts({"None", "TolAngle"}));
     CountPtr<Tol> position = createToleranceOfType(2, 1, 2);
-    cone.addTolerance(position);
+    cone.tolerances().add(position);
     cone.getToleranceNames(names);
     EXPECT_EQ(plainNames(names), (std::vector<std::string>{plainStr(position->getAbbrevText())}));
     ScrBitmap* icon = cone.getIcon();

@@ -172,7 +172,7 @@ TEST_F(PointFeatureTest, promptsTextsTolerancesAndIcons)
     TextArray names;
     point.getToleranceNames(names);
     EXPECT_EQ(names.count(), 0u);
-    point.addTolerance(createToleranceOfType(18, 1, 7));
+    point.tolerances().add(createToleranceOfType(18, 1, 7));
     point.getToleranceNames(names);
     ASSERT_EQ(names.count(), 3u);
     const char* keys[] = {"None", "TolBidir", "TolTruePos"};

@@ -117,7 +117,7 @@ TEST_F(SlotFeatureTest, slotsAndRectanglesShowTheirAxisAngleAndOfferABidirection
         f.getToleranceNames(choices);
         EXPECT_TRUE(names(choices).empty());
         for (int32_t type : {10, 2}) {  // circularity, a position: the same choices
-            f.addTolerance(createToleranceOfType(type, 1, 1));
+            f.tolerances().add(createToleranceOfType(type, 1, 1));
             f.getToleranceNames(choices);
             EXPECT_EQ(names(choices), (std::vector<std::string>{textOf("None"), textOf("TolBidir")}));
         }

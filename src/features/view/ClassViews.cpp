@@ -73,6 +73,14 @@ bool endsInProgramFrame(const MathFeat& result, PosVec& start, PosVec& end)
 // Horizontal and square to a segment, so that it is seen from the side.
 Vec3 sideView(const PosVec& start, const PosVec& end) { return Vec3(start.y() - end.y(), end.x() - start.x(), 0.0); }
 
+// The side view of the result's ends; the fallback without them.
+Vec3 sideViewOf(Feature& f, const Vec3& fallback)
+{
+    CountPtr<MathFeat> result = f.getMathFeat();
+    PosVec start, end;
+    return result.isValid() && endsInProgramFrame(*result, start, end) ? sideView(start, end) : fallback;
+}
+
 // ---- Angle ----
 
 // The two legs, the arc of the angle about the apex, or for parallel legs the line from start to
@@ -297,13 +305,9 @@ void outlineArrow(const MathFeat& result, Draw& drawer, bool)
 
 void drawDistance(Feature& f, DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
 {
-    Vec3 side(0.0, 0.0, 0.0);
-    CountPtr<MathFeat> result = f.getMathFeat();
-    PosVec start, end;
-    if (result.isValid() && endsInProgramFrame(*result, start, end))
-        side = sideView(start, end);
     // Not fitted: the hits have no deviations to show.
-    drawClassView(f, dc, area, direction, live, side, nullptr, 0, outlineArrow, false, Stamps::kUnmarked);
+    drawClassView(f, dc, area, direction, live, sideViewOf(f, Vec3(0.0, 0.0, 0.0)), nullptr, 0, outlineArrow, false,
+                  Stamps::kUnmarked);
 }
 
 // ---- Line ----
@@ -318,12 +322,7 @@ void outlineLine(const MathFeat& result, Draw& drawer, bool)
 void drawLine(Feature& f, DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
 {
     // The default view looks along the line's normal in XY.
-    Vec3 normal(0.0, 0.0, 1.0);
-    CountPtr<MathFeat> result = f.getMathFeat();
-    PosVec start, end;
-    if (result.isValid() && endsInProgramFrame(*result, start, end))
-        normal = sideView(start, end);
-    drawClassView(f, dc, area, direction, live, normal, nullptr, 0, outlineLine);
+    drawClassView(f, dc, area, direction, live, sideViewOf(f, Vec3(0.0, 0.0, 1.0)), nullptr, 0, outlineLine);
 }
 
 // ---- Plane ----
