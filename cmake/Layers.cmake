@@ -25,6 +25,7 @@ set(TARVO_LAYERS
   tolerances             15  # the tolerance classes: the feature model holds them
   constructions          10  # results built from parent results: the features hold their constructions
   features               9
+  features/view          9   # the features' drawing into the part view: above the feature model and the part view
   tolerances/windows     15  # the tolerance edit windows: built on the toolkit and the feature model
   axisbd                 11
   axisbd/windows         11  # reference marks and encoder calibration: built on the toolkit and the geometry

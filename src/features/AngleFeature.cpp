@@ -17,8 +17,6 @@
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
 #include "geometry/ResultRecordValues.h"
-#include "graphicsapi/partview/PartView.h"
-#include "graphicsapi/partview/ViewShapes.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
@@ -29,8 +27,6 @@ namespace {
 
 constexpr int32_t kAngleResultType = 0;
 constexpr int32_t kTypeCount = 4;
-constexpr uint16_t kLegColor = 54172;
-constexpr uint16_t kArcColor = 7936;
 const char* const kTypeKeys[kTypeCount] = {"ConIntAng", "ConCompAng", "Con180plusAng", "Con360MinusAng"};
 
 MathAngle* angleResult(Feature& feature)
@@ -47,47 +43,6 @@ PosVec mirrored(const PosVec& x, const PosVec& centre)
     out *= 2.0;
     out -= x;
     return out;
-}
-
-// The two legs, the arc of the angle about the apex, or for parallel legs the line from start to
-// end; every position taken into the program frame first.
-void outlineAngleFeature(const MathFeat& result, Draw& drawer, bool live)
-{
-    (void)live;
-    const MathAngle* angle = dynamic_cast<const MathAngle*>(&result);
-    if (angle == nullptr)
-        return;
-    PosVec fs, fe, ls, le, start, end;
-    angle->getLineSegments(fs, fe, ls, le);
-    angle->getStart(start);
-    angle->getEnd(end);
-    PosVec centre = angle->getCenterPos();
-    for (PosVec* p : {&fs, &fe, &ls, &le, &start, &end, &centre})
-        gProgramManager.toProgramFrame(*p);
-    addViewLine(fs, fe, kLegColor, drawer);
-    addViewLine(ls, le, kLegColor, drawer);
-    if (angle->isParallel()) {
-        addViewLine(start, end, kArcColor, drawer);
-        return;
-    }
-    const double radius = projectedDistance(0, centre, start);
-    UnitVec toStart, toEnd, bisector;
-    if (radius < 1e-9 || !unitOf(start - centre, toStart) || !unitOf(end - centre, toEnd))
-        return;
-    Vec3 sum(toStart);
-    sum += toEnd;
-    // Legs in line have no middle between them: the straight line stands for the arc.
-    if (!unitOf(sum, bisector)) {
-        addViewLine(start, end, kArcColor, drawer);
-        return;
-    }
-    // A reflex angle's arc runs round the far side of the apex.
-    const int32_t type = angle->getAngleType();
-    if (type == 2 || type == 3)
-        bisector = -bisector;
-    PosVec middle;
-    pointAlong(centre, bisector, radius, middle);
-    addViewArcThrough(centre, start, middle, end, radius, kArcColor, drawer);
 }
 
 // The least rebuild of the selected feature by another construction: its parents found again by
@@ -204,11 +159,6 @@ bool AngleFeature::getInfoRow(int32_t row, String& label, String& secondLabel, S
     return false;
 }
 
-void AngleFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
-{
-    drawClassView(dc, area, direction, live, Vec3(0.0, 0.0, 1.0), nullptr, INT32_MAX, outlineAngleFeature);
-}
-
 void AngleFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
 {
     groups.removeAll();
@@ -218,7 +168,7 @@ void AngleFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
 void AngleFeature::getToleranceNames(TextArray& names)
 {
     names.removeAll();
-    if (getCurrentTolerance().isValid())
+    if (tolerances().current().isValid())
         featureClass::appendTexts(names, {"None", "TolAngle"});
 }
 
@@ -294,11 +244,9 @@ bool AngleFeature::zeroOnFeature(int32_t type)
     } else {
         moveLegEnds(old < 0 || old >= kTypeCount ? 0 : old, next);
     }
-    if (hasTolerances()) {
-        ToleranceList tolerances;
-        getTolerances(tolerances);
-        reapplyTolerances(tolerances);
-    }
+    ToleranceList given;
+    if (tolerances().copyTo(given))
+        reapplyTolerances(given);
     return true;
 }
 

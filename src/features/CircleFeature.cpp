@@ -7,7 +7,6 @@
 #include "fitting/FitExtremeCircle.h"
 #include "geometry/MathCircle.h"
 #include "geometry/ProbedPointList.h"
-#include "graphicsapi/partview/ViewShapes.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
@@ -16,7 +15,6 @@
 
 namespace {
 
-constexpr uint16_t kCircleOutlineColor = 7936;
 const char* const kCircleFitKeys[] = {"ConLSBFCircle", "MaxInscribed", "MinSuperscribed", "LeastRadialDist"};
 
 int32_t fitCircleBy(int32_t code, const Projection& projection, MathCircle& result,
@@ -32,17 +30,6 @@ int32_t fitCircleBy(int32_t code, const Projection& projection, MathCircle& resu
     default:
         return FitCircle(projection, result, points);
     }
-}
-
-void outlineCircleFeature(const MathFeat& result, Draw& drawer, bool live)
-{
-    (void)live;
-    const MathCircle& circle = static_cast<const MathCircle&>(result);
-    PosVec centre = circle.getCenterPos();
-    gProgramManager.toProgramFrame(centre);
-    double radius = 0.0;
-    circle.getRadius(radius);
-    addViewCircle(circle.getProjectionVec(), centre, radius, kCircleOutlineColor, drawer);
 }
 
 }  // namespace
@@ -79,18 +66,6 @@ bool CircleFeature::getResultRow(int32_t row, String& label, String& secondLabel
 bool CircleFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)
 {
     return featureClass::roundInfoRow(*this, row, label, secondLabel, value, valueKind);
-}
-
-void CircleFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
-{
-    Vec3 normal(0.0, 0.0, 1.0);
-    CountPtr<MathFeat> result = getMathFeat();
-    if (result.isValid() && result->getType() == 1)
-        normal = Vec3(static_cast<const MathCircle&>(*result).getProjectionVec());
-    // A circle in space starts with three points that only set its plane: they get no stamps.
-    const CountPtr<ProbedPointList>& points = getProbedPoints();
-    const bool skipFirst = getProjectionCode() == Projection::k3D && points.isValid() && points->count() >= 6;
-    drawClassView(dc, area, direction, live, normal, nullptr, 0, outlineCircleFeature, skipFirst);
 }
 
 void CircleFeature::getToleranceGroups(Stack<ToleranceGroup>& groups) { featureClass::roundToleranceGroups(groups); }

@@ -5,14 +5,12 @@
 #include "features/ToleranceBinding.h"
 #include "fitting/FitCone.h"
 #include "geometry/MathCone.h"
-#include "graphicsapi/partview/ViewShapes.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 
 namespace {
 
-constexpr uint16_t kConeOutlineColor = 7936;
 constexpr int32_t kConeType = 2;
 constexpr int32_t kConeAlignRow = 3;
 // The machine axis nearest the cone's axis, with its sign.
@@ -21,26 +19,6 @@ constexpr int32_t kConeAxisCode = 6;
 MathCone* coneOf(const CountPtr<MathFeat>& result)
 {
     return result.isValid() && result->getType() == kConeType ? static_cast<MathCone*>(&*result) : nullptr;
-}
-
-void coneEnds(const MathCone& cone, PosVec& apex, PosVec& start, PosVec& end)
-{
-    apex = cone.getApex();
-    start = cone.getStartPos();
-    end = cone.getEndPos();
-    gProgramManager.toProgramFrame(apex);
-    gProgramManager.toProgramFrame(start);
-    gProgramManager.toProgramFrame(end);
-}
-
-void outlineCone(const MathFeat& result, Draw& drawer)
-{
-    const MathCone& cone = static_cast<const MathCone&>(result);
-    PosVec apex, start, end;
-    coneEnds(cone, apex, start, end);
-    double taper = 0.0;
-    cone.getTaper(taper);
-    addViewCone(apex, start, end, taper, drawer, kConeOutlineColor);
 }
 
 }  // namespace
@@ -113,19 +91,6 @@ bool ConeFeature::getInfoRow(int32_t row, String& label, String& secondLabel, St
     default:
         return false;
     }
-}
-
-void ConeFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
-{
-    // Seen from the side: across the axis in XY (a vertical axis leaves the part view's default).
-    Vec3 across(0.0, 0.0, 0.0);
-    CountPtr<MathFeat> copy;
-    if (featureClass::copyInViewFrame(*this, live, copy) && coneOf(copy) != nullptr) {
-        PosVec apex, start, end;
-        coneEnds(*coneOf(copy), apex, start, end);
-        across = Vec3(start.y() - end.y(), end.x() - start.x(), 0.0);
-    }
-    drawClassView(dc, area, direction, live, across, outlineCone);
 }
 
 bool ConeFeature::getAxisVector(bool live, UnitVec& axis)

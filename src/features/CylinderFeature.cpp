@@ -5,14 +5,12 @@
 #include "features/ToleranceBinding.h"
 #include "fitting/FitCylinder.h"
 #include "geometry/MathCylinder.h"
-#include "graphicsapi/partview/ViewShapes.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 
 namespace {
 
-constexpr uint16_t kCylinderOutlineColor = 7936;
 constexpr int32_t kCylinderType = 3;
 constexpr int32_t kCylinderAlignRow = 3;
 // The machine axis nearest the cylinder's axis, with its sign.
@@ -21,24 +19,6 @@ constexpr int32_t kCylinderAxisCode = 6;
 MathCylinder* cylinderOf(const CountPtr<MathFeat>& result)
 {
     return result.isValid() && result->getType() == kCylinderType ? static_cast<MathCylinder*>(&*result) : nullptr;
-}
-
-void cylinderEnds(const MathCylinder& cylinder, PosVec& start, PosVec& end)
-{
-    start = cylinder.getStartPos();
-    end = cylinder.getEndPos();
-    gProgramManager.toProgramFrame(start);
-    gProgramManager.toProgramFrame(end);
-}
-
-void outlineCylinder(const MathFeat& result, Draw& drawer)
-{
-    const MathCylinder& cylinder = static_cast<const MathCylinder&>(result);
-    PosVec start, end;
-    cylinderEnds(cylinder, start, end);
-    double radius = 0.0;
-    cylinder.getRadius(radius);
-    addViewCylinder(start, end, radius, drawer, kCylinderOutlineColor);
 }
 
 }  // namespace
@@ -118,20 +98,6 @@ bool CylinderFeature::getInfoRow(int32_t row, String& label, String& secondLabel
     default:
         return false;
     }
-}
-
-void CylinderFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
-{
-    // Seen end on, along the axis.
-    Vec3 along(0.0, 0.0, 1.0);
-    CountPtr<MathFeat> copy;
-    if (featureClass::copyInViewFrame(*this, live, copy) && cylinderOf(copy) != nullptr) {
-        PosVec start, end;
-        cylinderEnds(*cylinderOf(copy), start, end);
-        along = Vec3(end);
-        along -= start;
-    }
-    drawClassView(dc, area, direction, live, along, outlineCylinder);
 }
 
 bool CylinderFeature::getAxisVector(bool live, UnitVec& axis)

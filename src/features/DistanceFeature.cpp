@@ -7,68 +7,12 @@
 #include "geometry/MathDistance.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/ProbedPt.h"
-#include "graphicsapi/partview/PartView.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "services/Probes.h"
 
 #include <cmath>
-
-namespace {
-
-constexpr uint16_t kOutlineColor = 7936;
-constexpr double kHeadAngle = 20.0 * 3.14159265358979323846 / 180.0;
-
-bool distanceEnds(const MathFeat& result, PosVec& start, PosVec& end)
-{
-    if (!result.getStart(start) || !result.getEnd(end))
-        return false;
-    gProgramManager.toProgramFrame(start);
-    gProgramManager.toProgramFrame(end);
-    return true;
-}
-
-// Horizontal and square to the distance, so that it is seen from the side.
-Vec3 sideView(const PosVec& start, const PosVec& end) { return Vec3(start.y() - end.y(), end.x() - start.x(), 0.0); }
-
-// The line and a head at the end of two strokes at 20 degrees either side, a tenth as long, in
-// the plane the side view looks at.
-void outlineArrow(const MathFeat& result, Draw& drawer, bool live)
-{
-    (void)live;
-    PosVec start, end;
-    if (!distanceEnds(result, start, end))
-        return;
-    addViewLine(start, end, kOutlineColor, drawer);
-    Data3 along(end);
-    along -= start;
-    const double length = along.length();
-    if (!(length > 0.0))
-        return;
-    along *= 1.0 / length;
-    Data3 view(sideView(start, end));
-    if (view.length() < 1e-12)
-        view = Data3(1.0, 0.0, 0.0);
-    Data3 across;
-    across.cross(along, view);
-    if (across.length() < 1e-12)
-        return;
-    across.normalize();
-    const double stroke = length / 10.0;
-    for (double side : {1.0, -1.0}) {
-        Data3 tip(end);
-        Data3 back(along);
-        back *= -stroke * std::cos(kHeadAngle);
-        Data3 out(across);
-        out *= side * stroke * std::sin(kHeadAngle);
-        tip += back;
-        tip += out;
-        addViewLine(end, tip, kOutlineColor, drawer);
-    }
-}
-
-}  // namespace
 
 DistanceFeature::DistanceFeature() { setMathFeat(CountPtr<MathFeat>(new MathDistance)); }
 
@@ -124,17 +68,6 @@ bool DistanceFeature::getInfoRow(int32_t row, String& label, String& secondLabel
     return true;
 }
 
-void DistanceFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
-{
-    Vec3 side(0.0, 0.0, 0.0);
-    CountPtr<MathFeat> result = getMathFeat();
-    PosVec start, end;
-    if (result.isValid() && distanceEnds(*result, start, end))
-        side = sideView(start, end);
-    // Not fitted: the hits have no deviations to show.
-    drawClassView(dc, area, direction, live, side, nullptr, 0, outlineArrow, false, ViewStamps::kUnmarked);
-}
-
 void DistanceFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
 {
     groups.removeAll();
@@ -183,7 +116,7 @@ bool DistanceFeature::hasZ() { return gSystemConfig.isZAxisEnabled(); }
 void DistanceFeature::getToleranceNames(TextArray& names)
 {
     names.removeAll();
-    if (!getCurrentTolerance().isValid())
+    if (!tolerances().current().isValid())
         return;
     featureClass::appendTexts(names, {"None", "TolWidth"});
 }

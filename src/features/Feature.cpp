@@ -12,19 +12,11 @@
 #include "geometry/MathCircle.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/ProbedPt.h"
-#include "graphicsapi/ScrRect.h"
-#include "graphicsapi/partview/FStamp.h"
-#include "graphicsapi/partview/FsDraw.h"
-#include "graphicsapi/partview/ParentOutlines.h"
-#include "graphicsapi/partview/PartView.h"
-#include "graphicsapi/partview/ViewShapes.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
-#include "services/MainScreen.h"
-#include "services/Video.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 #include "tolerances/Tol.h"
@@ -183,7 +175,6 @@ Feature& Feature::operator=(const Feature& other)
     mConstruction = other.mConstruction;
     mConstructionList = other.mConstructionList;
     mHeightFeat = other.mHeightFeat;
-    mCurrentTolerance = other.mCurrentTolerance;
     mTolerances = other.mTolerances;
     mIsOffset = other.mIsOffset;
     for (int32_t i = 0; i < 3; ++i)
@@ -236,7 +227,7 @@ bool Feature::getMagicCandidates(Array<int32_t>& types)
 {
     types.removeAll();
     types.append(getType());
-    if (!mMagic || hasTolerances())
+    if (!mMagic || mTolerances.any())
         return false;
     const int32_t n = getPointCount();
     if (n == 1) {
@@ -314,41 +305,6 @@ bool Feature::isDatumElement(int32_t row) const
     return answer;
 }
 
-bool Feature::getTolerances(ToleranceList& out) const
-{
-    if (!hasTolerances())
-        return false;
-    out = mTolerances;
-    return true;
-}
-
-void Feature::addTolerance(const CountPtr<Tol>& tolerance)
-{
-    if (!tolerance.isValid())
-        return;
-    mTolerances.append(tolerance);
-    mCurrentTolerance = tolerance;
-}
-
-void Feature::setTolerance(const CountPtr<Tol>& tolerance)
-{
-    if (!tolerance.isValid())
-        return;
-    clearUndo();
-    addTolerance(tolerance);
-}
-
-void Feature::removeToleranceByGroup(int32_t group)
-{
-    // The newest of the group goes: the list is kept oldest first.
-    for (ToleranceList::Node* node = mTolerances.lastPos(); node != nullptr; node = mTolerances.prevPos(node)) {
-        if (node->mData.isValid() && node->mData->getToleranceGroup() == group) {
-            mTolerances.removeNode(node);
-            return;
-        }
-    }
-}
-
 String Feature::getTypeText() { return String(); }
 
 String Feature::getPrintedTypeText() { return String(); }
@@ -411,8 +367,6 @@ QuickString Feature::getProbeAllPrompt()
 
 bool Feature::getInfoRow(int32_t, String&, String&, String&, int32_t&) { return false; }
 
-void Feature::drawView(DeviceContext&, const ScrRect&, const Vec3*, bool) {}
-
 void Feature::getToleranceGroups(Stack<ToleranceGroup>& groups) { groups.removeAll(); }
 
 double Feature::getX() { return mResult.isValid() ? mResult->GetDisplayedX() : 0.0; }
@@ -445,15 +399,7 @@ void Feature::reapplyTolerances(const ToleranceList& given)
     CountPtr<Tol> tolerance;
     for (walk.first(); walk.get(tolerance); walk.next())
         reapplyTolerance(tolerance);
-    if (mCurrentTolerance.isValid()) {
-        for (const ToleranceList::Node* node = mTolerances.firstPos(); node != nullptr; node = node->mNext) {
-            if (node->mData.isValid() && &*node->mData == &*mCurrentTolerance)
-                return;
-        }
-    }
-    CountPtr<Tol> newest;
-    mTolerances.getPos(mTolerances.lastPos(), newest);
-    mCurrentTolerance = newest;
+    mTolerances.keepCurrentInList();
 }
 
 CountPtr<Feature> Feature::finishMeasurement(const CountPtr<Feature>& self)
@@ -520,8 +466,9 @@ bool Feature::setReferenceFrame(const CountPtr<RefFrame>& frame, bool force)
 void Feature::getToleranceNames(TextArray& names)
 {
     names.removeAll();
-    if (mCurrentTolerance.isValid())
-        names.append(CountPtr<String>(new String(mCurrentTolerance->getAbbrevText())));
+    const CountPtr<Tol> current = mTolerances.current();
+    if (current.isValid())
+        names.append(CountPtr<String>(new String(current->getAbbrevText())));
 }
 
 int32_t Feature::getOverallResult()
@@ -541,16 +488,7 @@ int32_t Feature::getOverallResult()
     return verdict;
 }
 
-CountPtr<Tol> Feature::getToleranceOfGroup(int32_t group)
-{
-    if (mCurrentTolerance.isValid() && mCurrentTolerance->getToleranceGroup() == group)
-        return mCurrentTolerance;
-    for (const ToleranceList::Node* node = mTolerances.lastPos(); node != nullptr; node = node->mPrev) {
-        if (node->mData.isValid() && node->mData->getToleranceGroup() == group)
-            return node->mData;
-    }
-    return CountPtr<Tol>();
-}
+CountPtr<Tol> Feature::getToleranceOfGroup(int32_t group) { return mTolerances.ofGroup(group); }
 
 void Feature::copyResultFrom(const CountPtr<Feature>& source)
 {
@@ -891,106 +829,6 @@ void Feature::getApproachPoints(const ProbedPt& point, double before, double bey
     pointAlong(position, direction, beyond, end);
 }
 
-// ---- Drawing ----
-
-void Feature::drawMarker()
-{
-    Vec3 target;
-    PosVec current;
-    if (getNextPointTarget(target)) {
-        gCoordinateConverter.getPartPosition(current);
-        addViewVector(current, target, gFsDraw, kViewGreen);
-    }
-    if (!gDisplaySettings.isValid() || gDisplaySettings->getOeProbe() == 0)
-        drawOutline();
-}
-
-void Feature::drawOutline()
-{
-    double margin = 0.0;
-    if (!video().getCurMagOeData(margin) || !(margin >= 0.000001))
-        return;
-    PosVec low, high;
-    const bool inside = mainScreen().isInsideStepFeatureBox(margin, low, high);
-    const double x0 = low.x(), y0 = low.y(), x1 = high.x(), y1 = high.y(), z = high.z();
-    const Data3 sides[4][2] = {
-        {{x0, y1, z}, {x1, y1, z}}, {{x0, y0, z}, {x1, y0, z}}, {{x0, y0, z}, {x0, y1, z}}, {{x1, y0, z}, {x1, y1, z}}};
-    for (const auto& side : sides) {
-        if (inside)
-            addViewLine(side[0], side[1], kViewGreen, gFsDraw);
-        else
-            addDashedViewLine(side[0], side[1], kViewRed, gFsDraw);
-    }
-}
-
-bool Feature::drawParents()
-{
-    if (!mResult.isValid())
-        return false;
-    CountPtr<ParentNameList> names = mResult->getParentNames();
-    if (!names.isValid() || names->count() == 0)
-        return false;
-    const CountPtr<RefFrame> frame = mResult->getDisplayFrame();
-    NameIterator walk(*names);
-    CountPtr<String> name;
-    for (walk.first(); walk.get(name); walk.next()) {
-        CountPtr<Feature> parent;
-        if (!name.isValid() || !gFeatureList.isValid() || !gFeatureList->findByName(*name, parent))
-            continue;
-        CountPtr<MathFeat> result = parent->getMathFeat();
-        CountPtr<MathFeat> copy;
-        if (!result.isValid() || result->getType() > kRectangle || !result->cloneInFrame(copy, frame) ||
-            !copy.isValid())
-            continue;
-        outlineParent(*copy, gFsDraw);
-    }
-    return true;
-}
-
-void Feature::drawClassView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live,
-                            const Vec3& defaultDirection, ViewOutline outline, int32_t fewestStamped,
-                            LiveViewOutline liveOutline, bool skipFirst, ViewStamps stamps)
-{
-    mainScreen().paintFeatureViewFrame(dc, area);
-    if (!mResult.isValid())
-        return;
-    constexpr int32_t kMargin = 10;
-    CountPtr<RefFrame> frame;
-    if (live)
-        findCurrentRefFrame(frame);
-    else
-        frame = mResult->getDisplayFrame();
-    CountPtr<MathFeat> copy;
-    if (!mResult->cloneInFrame(copy, frame) || !copy.isValid())
-        return;
-    Data3 view = direction != nullptr ? Data3(*direction) : Data3(defaultDirection);
-    setViewDirection(gFsDraw, view, area.getLeft() + kMargin, area.getTop() + kMargin, area.getWidth() - 2 * kMargin,
-                     area.getHeight() - 2 * kMargin);
-    FStampTix stamp;
-    if (!drawParents() && mProbedPoints.isValid() && mProbedPoints->count() >= fewestStamped) {
-        CountPtr<ProbedPointList> points(new ProbedPointList);
-        copyPointsToFrame(*points, frame);
-        gProgramManager.transformPoints(points);
-        int32_t first = -1, second = -1;
-        mResult->getExtremePoints(first, second);
-        if (live)
-            stamp.drawPoints(points, gFsDraw, skipFirst);
-        else if (stamps == ViewStamps::kDeviations)
-            stamp.drawPointsWithResult(copy, points, gFsDraw, first, second, skipFirst);
-        else if (stamps == ViewStamps::kExtremes)
-            stamp.drawPointsWithExtremes(points, gFsDraw, first, second, skipFirst);
-        else
-            stamp.drawPointsWithExtremes(points, gFsDraw, -1, -1, skipFirst);
-    }
-    if (outline != nullptr)
-        outline(*copy, gFsDraw);
-    if (liveOutline != nullptr)
-        liveOutline(*copy, gFsDraw, live);
-    if (live)
-        drawMarker();
-    renderPartView(gFsDraw);
-}
-
 // ---- The record ----
 
 bool Feature::write(TokenFile& file)
@@ -1012,16 +850,18 @@ bool Feature::write(TokenFile& file)
     const String construction = mConstruction.isValid() ? mConstruction->getKey() : String();
     if (!file.writeString("constructionName", construction))
         return false;
-    const int32_t count = int32_t(mTolerances.count());
+    const ToleranceList& tolerances = mTolerances.list();
+    const int32_t count = int32_t(tolerances.count());
     if (!file.writeInt("numtols", count))
         return false;
     if (count > 0) {
-        for (const ToleranceList::Node* node = mTolerances.firstPos(); node != nullptr; node = node->mNext) {
+        for (const ToleranceList::Node* node = tolerances.firstPos(); node != nullptr; node = node->mNext) {
             if (!file.writeInt("toltype", node->mData->getToleranceType()))
                 return false;
             node->mData->write(file);
         }
-        const int32_t current = mCurrentTolerance.isValid() ? mCurrentTolerance->getToleranceType() : 0;
+        const CountPtr<Tol> currentTolerance = mTolerances.current();
+        const int32_t current = currentTolerance.isValid() ? currentTolerance->getToleranceType() : 0;
         if (!file.writeInt("curtoltype", current))
             return false;
     }
@@ -1096,8 +936,8 @@ bool Feature::read(TokenFile& file)
     mProbedPoints = mResult->getProbedPoints();
     mConstructionName = constructionName;
     resolveConstruction();
-    mTolerances.removeAll();
+    mTolerances.clearList();
     for (const ToleranceList::Node* node = tolerances.firstPos(); node != nullptr; node = node->mNext)
-        addTolerance(node->mData);
+        mTolerances.add(node->mData);
     return true;
 }

@@ -19,25 +19,21 @@
 #include "constructions/Construction.h"
 #include "containers/Array.h"
 #include "containers/CountPtr.h"
-#include "containers/DeQueue.h"
 #include "containers/Stack.h"
+#include "features/FeatureTolerances.h"
 #include "geometry/MathFeat.h"
 #include "string/QuickString.h"
 #include "string/String.h"
 #include "tolerances/Tol.h"
 
-class DeviceContext;
-class Draw;
 class PosVec;
 class ProbedPointList;
 class ProbedPt;
 class RefFrame;
-class ScrRect;
 class TokenFile;
 class Vec3;
 struct ScrBitmap;
 
-using ToleranceList = DeQueue<CountPtr<Tol>>;
 using ConstructionList = Array<CountPtr<Construction>>;
 using TextArray = Array<CountPtr<String>>;
 
@@ -111,17 +107,9 @@ public:
     bool isInCurrentDatum() const;
     bool isDatumElement(int32_t row) const;
 
-    // Tolerances, oldest first; adding makes the new one current.
-    bool hasTolerances() const { return mTolerances.count() > 0; }
-    bool getTolerances(ToleranceList& out) const;
-    void addTolerance(const CountPtr<Tol>& tolerance);
-    // As addTolerance, after emptying the undo stack.
-    void setTolerance(const CountPtr<Tol>& tolerance);
-    // The newest tolerance of the group leaves the list; the current-tolerance pointer stays.
-    void removeToleranceByGroup(int32_t group);
-    // Only the pointer: a tolerance not in the list stays out of it; empty for none.
-    void setCurrentTolerance(const CountPtr<Tol>& tolerance) { mCurrentTolerance = tolerance; }
-    void clearToleranceGroup(int32_t group) { removeToleranceByGroup(group); }
+    // Tolerances, oldest first, and the current one.
+    FeatureTolerances& tolerances() { return mTolerances; }
+    const FeatureTolerances& tolerances() const { return mTolerances; }
 
     // The table of virtual operations, in its fixed order.
     virtual ~Feature();
@@ -141,11 +129,6 @@ public:
     virtual bool getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
                               int32_t& valueKind, QuickString& labelAction);
     virtual bool getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind);
-    // Into the feature view; the direction may be null, live is the program guidance's redraw.
-    virtual void drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live);
-    virtual void drawMarker();
-    virtual void drawOutline();
-    virtual bool drawParents();
     virtual int32_t getPointCount() { return mPoints; }
     virtual void setPointCount(int32_t count) { mPoints = count; }
     virtual int32_t getFeatureCount() { return mFeats; }
@@ -154,7 +137,6 @@ public:
     virtual String getCountText();
     // The base supports no groups.
     virtual void getToleranceGroups(Stack<ToleranceGroup>& groups);
-    virtual bool drawChart() { return false; }
     virtual double getX();
     virtual double getY();
     virtual double getZ();
@@ -223,7 +205,6 @@ public:
     virtual int32_t getTypeCode() { return getType(); }
     virtual void getToleranceNames(TextArray& names);
     virtual int32_t getOverallResult();
-    virtual CountPtr<Tol> getCurrentTolerance() { return mCurrentTolerance; }
     // The current tolerance when of the group, else the group's newest; empty for none.
     virtual CountPtr<Tol> getToleranceOfGroup(int32_t group);
     virtual void setToleranceByName(const String& toleranceName) { (void)toleranceName; }
@@ -240,23 +221,6 @@ public:
     // Takes over the offset, the result options and the fit of another feature.
     virtual void copyResultFrom(const CountPtr<Feature>& source);
 
-protected:
-    // The shape of a class in the view, from the result in the drawing frame.
-    using ViewOutline = void (*)(const MathFeat& result, Draw& drawer);
-    // As ViewOutline, told whether the drawing is the live one.
-    using LiveViewOutline = void (*)(const MathFeat& result, Draw& drawer, bool live);
-    // The common drawing of a class: the view frame, the drawing frame, the view direction (the
-    // given one, the part view's own, else the class's), the parents or else the stamps, the
-    // outline and, live, the guidance marker; then the part view is rendered. Points are stamped
-    // only when the list holds at least fewestStamped of them; skipFirst passes over the first three.
-    // Classes without a deviation plot stamp their points alone, with the extreme points marked or
-    // with none (the live drawing always stamps them alone, unmarked).
-    enum class ViewStamps : int32_t { kDeviations, kExtremes, kUnmarked };
-    void drawClassView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live,
-                       const Vec3& defaultDirection, ViewOutline outline, int32_t fewestStamped = 0,
-                       LiveViewOutline liveOutline = nullptr, bool skipFirst = false,
-                       ViewStamps stamps = ViewStamps::kDeviations);
-
 private:
     CountPtr<ProbedPointList> mProbedPoints;
     int32_t mId = 0;
@@ -265,13 +229,12 @@ private:
     int32_t mFeats = 0;
     int32_t mFit = 0;
     bool mMark = false;
-    ToleranceList mTolerances;
+    FeatureTolerances mTolerances;
     bool mMagic = false;
     bool mDrel = false;
     bool mNlecActive = false;
     bool mHeightFeat = false;
     String mConstructionName;
-    CountPtr<Tol> mCurrentTolerance;
     CountPtr<MathFeat> mResult;
     CountPtr<ConstructionList> mConstructionList;
     CountPtr<Construction> mConstruction;

@@ -203,7 +203,7 @@ void setToleranceGroups(Stack<ToleranceGroup>& groups, std::initializer_list<Tol
 void toleranceNames(Feature& feature, Array<CountPtr<String>>& names, std::initializer_list<ToleranceChoices> table)
 {
     names.removeAll();
-    CountPtr<Tol> current = feature.getCurrentTolerance();
+    CountPtr<Tol> current = feature.tolerances().current();
     if (!current.isValid())
         return;
     const ToleranceGroup group = current->getToleranceGroup();

@@ -340,7 +340,7 @@ void FeatureList::reapplyTolerances()
         if (!getAt(index, feature))
             continue;
         ToleranceList tolerances;
-        feature->getTolerances(tolerances);
+        feature->tolerances().copyTo(tolerances);
         feature->reapplyTolerances(tolerances);
     }
     gMarkedFeatureIds.removeAll();

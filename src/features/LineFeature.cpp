@@ -11,7 +11,6 @@
 #include "geometry/Datum.h"
 #include "geometry/MathLine.h"
 #include "geometry/ProbedPointList.h"
-#include "graphicsapi/partview/PartView.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
@@ -24,27 +23,9 @@
 
 namespace {
 
-constexpr uint16_t kLineOutlineColor = 7936;
 constexpr int32_t kAngleRow = 2;
 // The axis code of Datum::skew and primaryOnFeat that takes the line's own direction.
 constexpr int32_t kLineAxisCode = 6;
-
-bool lineEnds(const MathFeat& result, PosVec& start, PosVec& end)
-{
-    if (!result.getStart(start) || !result.getEnd(end))
-        return false;
-    gProgramManager.toProgramFrame(start);
-    gProgramManager.toProgramFrame(end);
-    return true;
-}
-
-void outlineLine(const MathFeat& result, Draw& drawer, bool live)
-{
-    (void)live;
-    PosVec start, end;
-    if (lineEnds(result, start, end))
-        addViewLine(start, end, kLineOutlineColor, drawer);
-}
 
 }  // namespace
 
@@ -133,17 +114,6 @@ bool LineFeature::getInfoRow(int32_t row, String& label, String& secondLabel, St
         break;
     }
     return false;
-}
-
-void LineFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
-{
-    // The default view looks along the line's normal in XY.
-    Vec3 normal(0.0, 0.0, 1.0);
-    CountPtr<MathFeat> result = getMathFeat();
-    PosVec start, end;
-    if (result.isValid() && lineEnds(*result, start, end))
-        normal = Vec3(start.y() - end.y(), end.x() - start.x(), 0.0);
-    drawClassView(dc, area, direction, live, normal, nullptr, 0, outlineLine);
 }
 
 void LineFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)

@@ -8,7 +8,6 @@
 #include "fitting/FitPlane.h"
 #include "geometry/MathPlane.h"
 #include "geometry/ProbedPointList.h"
-#include "graphicsapi/partview/ViewShapes.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
@@ -16,7 +15,6 @@
 
 namespace {
 
-constexpr uint16_t kPlaneOutlineColor = 7936;
 constexpr int32_t kPlaneType = 6;
 constexpr int32_t kAlignRow = 1;
 const char* const kAxisKeys[] = {"XAxisLabel", "YAxisLabel", "ZAxisLabel"};
@@ -24,15 +22,6 @@ const char* const kAxisKeys[] = {"XAxisLabel", "YAxisLabel", "ZAxisLabel"};
 MathPlane* planeOf(const CountPtr<MathFeat>& result)
 {
     return result.isValid() && result->getType() == kPlaneType ? static_cast<MathPlane*>(&*result) : nullptr;
-}
-
-void outlinePlane(const MathFeat& result, Draw& drawer)
-{
-    const MathPlane& plane = static_cast<const MathPlane&>(result);
-    PosVec corners[4] = {plane.m_ll, plane.m_lr, plane.m_ur, plane.m_ul};
-    for (PosVec& corner : corners)
-        gProgramManager.toProgramFrame(corner);
-    addViewQuad(corners[0], corners[1], corners[2], corners[3], drawer, kPlaneOutlineColor);
 }
 
 }  // namespace
@@ -137,19 +126,6 @@ bool PlaneFeature::getInfoRow(int32_t row, String& label, String& secondLabel, S
     default:
         return false;
     }
-}
-
-void PlaneFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
-{
-    Vec3 normal(0.0, 0.0, 1.0);
-    CountPtr<MathFeat> copy;
-    if (featureClass::copyInViewFrame(*this, live, copy) && planeOf(copy) != nullptr) {
-        const UnitVec& n = planeOf(copy)->getNormal();
-        // A nearly level plane is seen from straight above.
-        if (n.z() <= 0.999)
-            normal = Vec3(n.x(), n.y(), n.z());
-    }
-    drawClassView(dc, area, direction, live, normal, outlinePlane);
 }
 
 bool PlaneFeature::getAxisVector(bool live, UnitVec& axis)

@@ -25,7 +25,6 @@ public:
     bool getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
                       int32_t& valueKind, QuickString& labelAction) override;
     bool getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind) override;
-    void drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live) override;
     void getToleranceGroups(Stack<ToleranceGroup>& groups) override;
     bool zeroOnFeature(int32_t axis) override;
     void duplicate() override;

@@ -5,23 +5,9 @@
 #include "features/ToleranceBinding.h"
 #include "fitting/FitPoint.h"
 #include "geometry/MathPoint.h"
-#include "graphicsapi/partview/PartView.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
-
-namespace {
-
-constexpr uint16_t kOutlineColor = 7936;
-
-void outlinePoint(const MathFeat& result, Draw& drawer, bool live)
-{
-    PosVec position = static_cast<const MathPoint&>(result).getPos();
-    gProgramManager.toProgramFrame(position);
-    addViewPoint(position, kOutlineColor, drawer, live);
-}
-
-}  // namespace
 
 PointFeature::PointFeature() { setMathFeat(CountPtr<MathFeat>(new MathPoint)); }
 
@@ -79,12 +65,6 @@ bool PointFeature::getInfoRow(int32_t row, String& label, String& secondLabel, S
     return false;
 }
 
-void PointFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
-{
-    // A point of one hit is drawn without its stamp.
-    drawClassView(dc, area, direction, live, Vec3(0.0, 0.0, 1.0), nullptr, 2, outlinePoint);
-}
-
 void PointFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
 {
     groups.removeAll();
@@ -112,7 +92,7 @@ CountPtr<Feature> PointFeature::finishMeasurement(const CountPtr<Feature>& self)
 void PointFeature::getToleranceNames(TextArray& names)
 {
     names.removeAll();
-    if (!getCurrentTolerance().isValid())
+    if (!tolerances().current().isValid())
         return;
     featureClass::appendTexts(names, {"None", "TolBidir", "TolTruePos"});
 }

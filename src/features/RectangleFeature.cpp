@@ -12,13 +12,6 @@ namespace {
 
 constexpr int32_t kRectangleType = 11;
 
-void outlineRectangle(const MathFeat& result, Draw& drawer)
-{
-    double halfWidth = 0.0;
-    static_cast<const MathRectangle&>(result).getHalfWidth(halfWidth);
-    centreLineShape::outline(result, halfWidth, false, drawer);
-}
-
 }  // namespace
 
 RectangleFeature::RectangleFeature() { setMathFeat(CountPtr<MathFeat>(new MathRectangle)); }
@@ -49,16 +42,6 @@ bool RectangleFeature::getResultRow(int32_t row, String& label, String& secondLa
 bool RectangleFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)
 {
     return centreLineShape::infoRow(*this, row, label, secondLabel, value, valueKind);
-}
-
-void RectangleFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
-{
-    if (!centreLineShape::isDrawable(*this)) {
-        mainScreen().paintFeatureViewFrame(dc, area);
-        return;
-    }
-    drawClassView(dc, area, direction, live, Vec3(0.0, 0.0, 1.0), outlineRectangle, 0, nullptr, false,
-                  ViewStamps::kUnmarked);
 }
 
 void RectangleFeature::getToleranceGroups(Stack<ToleranceGroup>& groups) { centreLineShape::toleranceGroups(groups); }

@@ -22,7 +22,6 @@ public:
     bool getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
                       int32_t& valueKind, QuickString& labelAction) override;
     bool getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind) override;
-    void drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live) override;
     void getToleranceGroups(Stack<ToleranceGroup>& groups) override;
     CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self) override;
     void duplicate() override;

@@ -25,7 +25,6 @@ public:
     bool getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
                       int32_t& valueKind, QuickString& labelAction) override;
     bool getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind) override;
-    void drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live) override;
     void getToleranceGroups(Stack<ToleranceGroup>& groups) override;
     CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self) override;
     void duplicate() override;
@@ -36,7 +35,7 @@ public:
     void setToleranceByName(const String& toleranceName) override;
 };
 
-// Slots and rectangles show and draw alike: a centre line with a half width, closed by two half
+// Slots and rectangles show alike: a centre line with a half width, closed by two half
 // circles or by two straight ends.
 namespace centreLineShape {
 
@@ -49,11 +48,5 @@ bool infoRow(Feature& feature, int32_t row, String& label, String& secondLabel, 
 // The position group alone; "None" and "TolBidir" whatever the current tolerance.
 void toleranceGroups(Stack<ToleranceGroup>& groups);
 void toleranceNames(Feature& feature, TextArray& names);
-// Only a shape in a coordinate plane whose ends are apart across that plane's normal can be
-// drawn; the view of any other keeps its frame alone.
-bool isDrawable(Feature& feature);
-// The two sides (the one towards minus the across direction first when the ends are round), then
-// the two ends segment by segment, start and end in turn.
-void outline(const MathFeat& shape, double halfWidth, bool roundEnds, Draw& drawer);
 
 }  // namespace centreLineShape

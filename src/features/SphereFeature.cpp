@@ -6,7 +6,6 @@
 #include "fitting/FitSphere.h"
 #include "geometry/MathSphere.h"
 #include "geometry/ProbedPointList.h"
-#include "graphicsapi/partview/ViewShapes.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
@@ -15,22 +14,11 @@
 
 namespace {
 
-constexpr uint16_t kSphereOutlineColor = 7936;
 constexpr int32_t kSphereType = 9;
 
 MathSphere* sphereOf(const CountPtr<MathFeat>& result)
 {
     return result.isValid() && result->getType() == kSphereType ? static_cast<MathSphere*>(&*result) : nullptr;
-}
-
-void outlineSphere(const MathFeat& result, Draw& drawer)
-{
-    const MathSphere& sphere = static_cast<const MathSphere&>(result);
-    PosVec centre = sphere.getCenterPos();
-    gProgramManager.toProgramFrame(centre);
-    double radius = 0.0;
-    sphere.getRadius(radius);
-    addViewSphere(centre, radius, drawer, kSphereOutlineColor);
 }
 
 // The probe holder manager locates the reference sphere and qualifies tips on it.
@@ -107,11 +95,6 @@ bool SphereFeature::getInfoRow(int32_t row, String& label, String& secondLabel, 
     label = featureClass::text("FAxisLabel");
     value = featureClass::length(getForm());
     return true;
-}
-
-void SphereFeature::drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
-{
-    drawClassView(dc, area, direction, live, Vec3(1.0, 1.0, 1.0), outlineSphere);
 }
 
 void SphereFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)

@@ -52,7 +52,7 @@ CountPtr<Tol> newestTolerance(Feature& feature)
 {
     ToleranceList list;
     CountPtr<Tol> newest;
-    if (feature.getTolerances(list))
+    if (feature.tolerances().copyTo(list))
         list.getPos(list.lastPos(), newest);
     return newest;
 }
@@ -677,23 +677,23 @@ void createDefault(Feature& feature, int32_t group, std::initializer_list<GroupD
             continue;
         CountPtr<Tol> existing = feature.getToleranceOfGroup(group);
         if (existing.isValid()) {
-            feature.setCurrentTolerance(existing);
+            feature.tolerances().setCurrent(existing);
             return;
         }
-        feature.setTolerance(row.build(feature));
+        feature.tolerances().addClearingUndo(row.build(feature));
         return;
     }
 }
 
 void setByName(Feature& feature, const String& name, std::initializer_list<NamedKind> table)
 {
-    CountPtr<Tol> current = feature.getCurrentTolerance();
+    CountPtr<Tol> current = feature.tolerances().current();
     if (current.isValid() && current->getNameText() == name)
         return;
     if (name == currentText("None")) {
         if (current.isValid()) {
-            feature.clearToleranceGroup(current->getToleranceGroup());
-            feature.setCurrentTolerance(newestTolerance(feature));
+            feature.tolerances().removeNewestOfGroup(current->getToleranceGroup());
+            feature.tolerances().setCurrent(newestTolerance(feature));
         }
         repaintCentrePane();
         return;
@@ -701,11 +701,11 @@ void setByName(Feature& feature, const String& name, std::initializer_list<Named
     for (const NamedKind& row : table) {
         if (name != currentText(row.key))
             continue;
-        feature.clearToleranceGroup(row.group);
+        feature.tolerances().removeNewestOfGroup(row.group);
         CountPtr<Tol> made = row.build(feature);
         if (!made.isValid())
             return;
-        feature.setTolerance(made);
+        feature.tolerances().addClearingUndo(made);
         if (row.lastKind >= 0)
             gLastPositionTolKind = row.lastKind;
         return;
@@ -719,12 +719,12 @@ void reapply(Feature& feature, const CountPtr<Tol>& old, std::initializer_list<R
     for (const Rebuild& row : table) {
         if (row.type != old->getToleranceType())
             continue;
-        feature.removeToleranceByGroup(row.group);
+        feature.tolerances().removeNewestOfGroup(row.group);
         CountPtr<Tol> made = row.build(feature, *old);
         if (!made.isValid())
             return;
         made->evaluate();
-        feature.addTolerance(made);
+        feature.tolerances().add(made);
         return;
     }
 }

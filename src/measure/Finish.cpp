@@ -140,7 +140,7 @@ void refitAsRecorded(const CountPtr<Feature>& feature)
             continue;
         feature->refit(recorded->getFitType());
         ToleranceList tolerances;
-        if (recorded->getTolerances(tolerances))
+        if (recorded->tolerances().copyTo(tolerances))
             feature->reapplyTolerances(tolerances);
         return;
     }

@@ -116,7 +116,7 @@ void finishCreatedFeature()
         CountPtr<Feature> recorded;
         ToleranceList tolerances;
         if (gProgramCursor.findRecordedFeature(gMeasuredFeature->getName(), recorded) && recorded.isValid() &&
-            recorded->getTolerances(tolerances))
+            recorded->tolerances().copyTo(tolerances))
             gMeasuredFeature->reapplyTolerances(tolerances);
     }
     ParamList arguments;

@@ -411,7 +411,7 @@ bool evaluateReportFormula(CountPtr<Feature>& feature, const char* name, double&
     label = "DNA";
     if (!feature.isValid() || name == nullptr)
         return false;
-    if (isToleranceFieldName(name) && !feature->hasTolerances())
+    if (isToleranceFieldName(name) && !feature->tolerances().any())
         return false;
     ParamList input;
     ParamList output;

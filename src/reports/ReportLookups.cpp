@@ -110,14 +110,14 @@ bool findFeatureTolOfType(const CountPtr<Feature>& feature, uint32_t type, Count
 {
     tol = CountPtr<Tol>();
     ToleranceList list;
-    return feature.isValid() && feature->getTolerances(list) && findTolOfType(list, type, tol);
+    return feature.isValid() && feature->tolerances().copyTo(list) && findTolOfType(list, type, tol);
 }
 
 bool findPositionTol(const CountPtr<Feature>& feature, CountPtr<Tol>& tol)
 {
     tol = CountPtr<Tol>();
     ToleranceList list;
-    return feature.isValid() && feature->getTolerances(list) && findTolOfGroup(list, kTolGroupPosition, tol);
+    return feature.isValid() && feature->tolerances().copyTo(list) && findTolOfGroup(list, kTolGroupPosition, tol);
 }
 
 bool hasCartesianBidirPositionTol(const CountPtr<Feature>& feature, CountPtr<Tol>& tol)

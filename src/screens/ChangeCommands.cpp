@@ -258,7 +258,7 @@ int32_t changeFitRoutineButtonCommand(ParamList& input, ParamList&, ParamList&)
     if (gLastFeature.isValid() && fit != gLastFeature->getFitType()) {
         if (gLastFeature->refit(fit)) {
             ToleranceList own;
-            if (gLastFeature->getTolerances(own) && own.count() > 0)
+            if (gLastFeature->tolerances().copyTo(own) && own.count() > 0)
                 gLastFeature->reapplyTolerances(own);
         } else {
             CMD_Execute("Signal Change Type Failure");
@@ -278,7 +278,7 @@ int32_t changeTolCommand(ParamList&, ParamList&, ParamList&)
         gLastFeature->getToleranceNames(names);
     if (names.count() > 1) {
         playSound(1);
-        CountPtr<Tol> current = gLastFeature->getCurrentTolerance();
+        CountPtr<Tol> current = gLastFeature->tolerances().current();
         const int32_t entry = current.isValid() ? indexOfText(names, current->getNameText()) : 0;
         openPopup(Array<int32_t>(), 0, names, entry, "Change Tol Button", false);
     }

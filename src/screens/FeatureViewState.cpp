@@ -2,6 +2,7 @@
 
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/view/FeatureView.h"
 #include "geometry/ConstructionGeometry.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrContext.h"
@@ -153,7 +154,7 @@ void FeatureViewState::redrawHeld()
         return;
     ScrContext dc;
     const Vec3 direction(mDirX, mDirY, mDirZ);
-    mHeld->drawView(dc, mFrame, &direction, false);
+    drawFeatureView(*mHeld, dc, mFrame, &direction, false);
 }
 
 bool FeatureViewState::drawFeature(DeviceContext& dc, const ScrRect& area, const CountPtr<Feature>& feature, bool live)
@@ -165,7 +166,7 @@ bool FeatureViewState::drawFeature(DeviceContext& dc, const ScrRect& area, const
         mRotating = false;
         mHeld = feature;
         const Vec3 first(mDirX, mDirY, mDirZ);
-        feature->drawView(dc, mFrame, &first, live);
+        drawFeatureView(*feature, dc, mFrame, &first, live);
         switch (feature->getProjectionCode()) {
         case 1:
             applyPreset(7);
@@ -185,7 +186,7 @@ bool FeatureViewState::drawFeature(DeviceContext& dc, const ScrRect& area, const
         }
     }
     const Vec3 direction(mDirX, mDirY, mDirZ);
-    feature->drawView(dc, mFrame, &direction, live);
+    drawFeatureView(*feature, dc, mFrame, &direction, live);
     // The feature model's drawing answers nothing; a feature that drew is a view shown.
     return true;
 }

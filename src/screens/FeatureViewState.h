@@ -1,8 +1,8 @@
 #pragma once
 // The feature view's viewing direction and its rotation by touch: eight fixed directions chosen by
 // the handles around the frame, and free turning by dragging inside it with detents at every
-// quarter turn about the vertical axis. Each feature draws itself (Feature::drawView), which first
-// draws the frame and its handles through drawViewFrame.
+// quarter turn about the vertical axis. Each feature class's drawing (drawFeatureView) first draws
+// the frame and its handles through drawViewFrame.
 //
 // Angles: the polar angle from +Z, the azimuth from +X towards +Y, in radians; the direction is
 // (sin polar cos azimuth, sin polar sin azimuth, cos polar).

@@ -6,6 +6,7 @@
 #include "features/AngleFeature.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/view/FeatureView.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
 #include "graphicsapi/DeviceContext.h"
@@ -337,7 +338,7 @@ bool MainFLCenterWindow::shownFeature(CountPtr<Feature>& out)
     }
     if (!out.isValid())
         return false;
-    CountPtr<Tol> tolerance = out->getCurrentTolerance();
+    CountPtr<Tol> tolerance = out->tolerances().current();
     return tolerance.isValid() && tolerance->getResult() == kTolFail;
 }
 
@@ -443,7 +444,7 @@ void MainFLCenterWindow::paintTolerancePage(DeviceContext& context, int16_t x, i
     int32_t penY = y + 140;
     drawString(context, currentText("Tolerance"), penX, penY);
     mToleranceNameBox = ScrRect();
-    CountPtr<Tol> current = feature.getCurrentTolerance();
+    CountPtr<Tol> current = feature.tolerances().current();
     showToleranceWindow(current, false);
     if (current.isValid()) {
         TextArray names;
@@ -618,8 +619,6 @@ int32_t MainFLCenterWindow::paintInfoRows(DeviceContext& context, const ScrRect&
 
 void MainFLCenterWindow::paintDataPage(DeviceContext& context, const ScrRect& r, Feature& feature, bool failed)
 {
-    if (feature.drawChart())
-        return;
     clearAlpha(context);
     context.pushState();
     paintValueRows(context, r, feature, failed);
@@ -782,14 +781,14 @@ bool MainFLCenterWindow::toleranceGroupTouch(const ScrPoint& point)
         if (gDesktop.isValid())
             gDesktop->acceptInput();
         ToleranceList before;
-        gLastFeature->getTolerances(before);
-        CountPtr<Tol> current = gLastFeature->getCurrentTolerance();
+        gLastFeature->tolerances().copyTo(before);
+        CountPtr<Tol> current = gLastFeature->tolerances().current();
         if (current.isValid() && current->isUnsetAt(-1))
-            gLastFeature->removeToleranceByGroup(static_cast<int32_t>(current->getToleranceGroup()));
+            gLastFeature->tolerances().removeNewestOfGroup(static_cast<int32_t>(current->getToleranceGroup()));
         gLastFeature->createDefaultTolerance(group);
         CountPtr<Tol> chosen = gLastFeature->getToleranceOfGroup(group);
         ToleranceList after;
-        gLastFeature->getTolerances(after);
+        gLastFeature->tolerances().copyTo(after);
         showToleranceWindow(chosen, after.count() != before.count());
         gPaintScheduler.requestPaintIfNecessary();
         gPaintScheduler.flush();
@@ -964,7 +963,7 @@ void MainFLCenterWindow::refreshLiveView()
     drawRoundedBox(context, square.getLeft(), square.getRight(), square.getTop(), square.getBottom(), 0x1CE7, 0xD39C,
                    true, true, 2, 16);
     if (gLastFeature.isValid())
-        gLastFeature->drawView(context, square, nullptr, true);
+        drawFeatureView(*gLastFeature, context, square, nullptr, true);
 }
 
 void MainFLCenterWindow::repaintPartView()
@@ -973,5 +972,5 @@ void MainFLCenterWindow::repaintPartView()
     pane.offset(getOriginX(), getOriginY());
     ScrContext context;
     if (gLastFeature.isValid())
-        gLastFeature->drawView(context, partViewSquare(pane), nullptr, false);
+        drawFeatureView(*gLastFeature, context, partViewSquare(pane), nullptr, false);
 }

@@ -106,7 +106,7 @@ bool tolStep()
         if (!listCreatedFeature(feature) || &*gLastFeature != &*feature)
             return tolStop("the typed-in slot is not listed");
         EXPECT_NEAR(gLastFeature->getWidth(), 10.0, 1e-9);
-        EXPECT_FALSE(gLastFeature->getCurrentTolerance().isValid());
+        EXPECT_FALSE(gLastFeature->tolerances().current().isValid());
         // As after a new feature: the centre shows the feature list.
         ParamList arguments;
         arguments.setLong(0, 1);
@@ -127,7 +127,7 @@ bool tolStep()
             return tolStop("no tolerance view");
         gTolRoad.iconBefore = iconPixel();
         shellRoad::touch(191, 435);
-        CountPtr<Tol> current = gLastFeature->getCurrentTolerance();
+        CountPtr<Tol> current = gLastFeature->tolerances().current();
         if (!current.isValid() || current->getToleranceType() != kTolTypeBiDir4)
             return tolStop("the position icon gives no four-value tolerance");
         BiDir4TolWindow* window = shownWindow();
@@ -153,7 +153,7 @@ bool tolStep()
         shellRoad::key(kKeyEnter);
         tolType("10.1");
         shellRoad::key(kKeyEnter);
-        const BiDir4Tol* tol = tolAs<BiDir4Tol>(gLastFeature->getCurrentTolerance());
+        const BiDir4Tol* tol = tolAs<BiDir4Tol>(gLastFeature->tolerances().current());
         if (tol == nullptr)
             return tolStop("the tolerance is gone");
         EXPECT_NEAR(tol->getWidthTol().storedLowerZone(), 0.1, 1e-9);
@@ -282,7 +282,7 @@ SizeToleranceWindow* truePositionWindow() { return shownWindow<SizeToleranceWind
 
 const RFSWithSizeTol* circleTolerance()
 {
-    return gLastFeature.isValid() ? tolAs<RFSWithSizeTol>(gLastFeature->getCurrentTolerance()) : nullptr;
+    return gLastFeature.isValid() ? tolAs<RFSWithSizeTol>(gLastFeature->tolerances().current()) : nullptr;
 }
 
 // Types a value into the box under the point.
@@ -335,7 +335,7 @@ bool circleStep()
         if (featurePane() == nullptr)
             return circleStop("no feature pane");
         shellRoad::touch(191, 435);
-        const BiDir2WithSizeTol* sized = tolAs<BiDir2WithSizeTol>(gLastFeature->getCurrentTolerance());
+        const BiDir2WithSizeTol* sized = tolAs<BiDir2WithSizeTol>(gLastFeature->tolerances().current());
         if (sized == nullptr)
             return circleStop("the position icon gives no position and size tolerance");
         EXPECT_EQ(sized->getSizeTol().getAxisId(), 4) << "a circle's size is its diameter by default";

@@ -61,6 +61,7 @@
 #include "features/PointFeature.h"
 #include "features/SphereFeature.h"
 #include "features/VideoImageFeature.h"
+#include "features/view/FeatureView.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
 #include "geometry/GeometryService.h"
@@ -1647,7 +1648,7 @@ void featureViewDrawsItsFrame()
     EXPECT_FALSE(gFeatureViewState.drawFeature(dc, frame, CountPtr<Feature>(), false));
     gFeatureViewState.setViewAngles(3.141592653589793, 1.570796326794897);
     PointFeature feature;
-    feature.drawView(dc, frame, nullptr, false);
+    drawFeatureView(feature, dc, frame, nullptr, false);
     EXPECT_EQ(dc.getPixel(300, 260), 0x1CE7);
     EXPECT_EQ(dc.getPixel(306, 119), 0x0000);
     EXPECT_EQ(dc.getPixel(453, 265), 0xFFFF);
@@ -1989,7 +1990,7 @@ void toleranceWindowsEditTheCurrentTolerance()
     gFeatureList->add(point);
     const BiDirTol part(point->getId(), 1, 0, 10.0, 10.0, 0.1, 0.1, 0);
     BiDir2Tol* tol = new BiDir2Tol(point->getId(), 1, part, part, part, 3);
-    point->setTolerance(CountPtr<Tol>(tol));
+    point->tolerances().addClearingUndo(CountPtr<Tol>(tol));
     const CountPtr<Feature> oldFeature = gLastFeature;
     gLastFeature = point;
 

@@ -5,6 +5,7 @@
 #include "constructions/ConstructionTable.h"
 #include "features/AngleFeature.h"
 #include "features/LineFeature.h"
+#include "features/view/FeatureView.h"
 #include "geometry/MathAngle.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/ScrBitmap.h"
@@ -348,7 +349,7 @@ TEST_F(AngleFeatureTest, theViewShowsTheLegsAndTheArcButNoStamps)
     const ScrRect pane(100, 100, 499, 399);
     constexpr uint16_t kLegs = 54172, kArc = 7936;
     gDrawPrimitives.removeAll();
-    f->drawView(dc, pane, nullptr, false);
+    drawFeatureView(*f, dc, pane, nullptr, false);
     EXPECT_EQ(queuedAngleShapes(kViewStamp, kArc) + queuedAngleShapes(kViewStamp, 3171) +
                   queuedAngleShapes(kViewStamp, 248),
               0);
@@ -357,7 +358,7 @@ TEST_F(AngleFeatureTest, theViewShowsTheLegsAndTheArcButNoStamps)
 
     angleOf(f).setParallel(true);
     gDrawPrimitives.removeAll();
-    f->drawView(dc, pane, nullptr, false);
+    drawFeatureView(*f, dc, pane, nullptr, false);
     EXPECT_EQ(queuedAngleShapes(kViewLine, kLegs), 2);
     EXPECT_EQ(queuedAngleShapes(kViewLine, kArc), 1) << "parallel legs: start to end";
     gDrawPrimitives.removeAll();

@@ -1,6 +1,7 @@
 #include "ShapeFixture.h"
 
 #include "features/ArcFeature.h"
+#include "features/view/FeatureView.h"
 #include "geometry/MathArc.h"
 #include "support/TestSupport.h"
 #include "tolerances/ToleranceKinds.h"
@@ -123,10 +124,10 @@ TEST_F(ArcFeatureTest, infoRowsTolerancesLimitsAndIcons)
     TextArray list;
     arc.getToleranceNames(list);
     EXPECT_TRUE(names(list).empty()) << "no current tolerance";
-    arc.addTolerance(createToleranceOfType(10, 1, 1));  // circularity
+    arc.tolerances().add(createToleranceOfType(10, 1, 1));  // circularity
     arc.getToleranceNames(list);
     EXPECT_EQ(names(list), (std::vector<std::string>{textOf("None"), textOf("TolCircularity")}));
-    arc.addTolerance(createToleranceOfType(2, 1, 1));  // a position
+    arc.tolerances().add(createToleranceOfType(2, 1, 1));  // a position
     arc.getToleranceNames(list);
     EXPECT_EQ(names(list).size(), 5u);
 
@@ -157,7 +158,7 @@ TEST_F(ArcFeatureTest, theArcIsDrawnFromItsStartThroughItsMiddleToItsEnd)
     fillScreen(kViewBackground);
     ScrContext dc;
     const ScrRect pane(100, 100, 499, 399);
-    f->drawView(dc, pane, nullptr, false);
+    drawFeatureView(*f, dc, pane, nullptr, false);
     EXPECT_EQ(mScreen.featureViewFrames, 1);
     std::vector<DrawPrimitive> lines = queued(kViewLine);
     ASSERT_EQ(lines.size(), 8u);
@@ -174,7 +175,7 @@ TEST_F(ArcFeatureTest, theArcIsDrawnFromItsStartThroughItsMiddleToItsEnd)
     EXPECT_TRUE(writeScreenPng("ArcFeatureView.png"));
 
     CountPtr<Feature> point = arcFrom(45, 45);
-    point->drawView(dc, pane, nullptr, false);
+    drawFeatureView(*point, dc, pane, nullptr, false);
     lines = queued(kViewLine);
     ASSERT_EQ(lines.size(), 8u);
     for (const DrawPrimitive& line : lines)
@@ -189,7 +190,7 @@ TEST_F(ArcFeatureTest, theArcIsDrawnFromItsStartThroughItsMiddleToItsEnd)
     ASSERT_TRUE(turned->getMathFeat()->cloneInFrame(shown, mFrame));
     const UnitVec normal = static_cast<const MathArc&>(*shown).getProjectionVec();
     ASSERT_GT(std::fabs(normal.z() - 1.0), 0.5);
-    turned->drawView(dc, pane, nullptr, false);
+    drawFeatureView(*turned, dc, pane, nullptr, false);
     EXPECT_NEAR(gFsDraw.getDirection().x(), normal.x(), 1e-9);
     EXPECT_NEAR(gFsDraw.getDirection().y(), normal.y(), 1e-9);
     EXPECT_NEAR(gFsDraw.getDirection().z(), normal.z(), 1e-9);

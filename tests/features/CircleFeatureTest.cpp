@@ -1,6 +1,7 @@
 #include "FeatureFixture.h"
 
 #include "features/CircleFeature.h"
+#include "features/view/FeatureView.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/ScrBitmap.h"
 #include "graphicsapi/ScrContext.h"
@@ -188,13 +189,13 @@ TEST_F(CircleFeatureTest, infoRowsTolerancesAndIcon)
     EXPECT_EQ(popped, (std::vector<int32_t>{0, 1, 2, 3}));
 
     TextArray names;
-    circle.addTolerance(createToleranceOfType(11, 1, 1));  // runout
+    circle.tolerances().add(createToleranceOfType(11, 1, 1));  // runout
     circle.getToleranceNames(names);
     ASSERT_EQ(names.count(), 2u);
     CountPtr<String> name;
     ASSERT_TRUE(names.get(1, name));
     EXPECT_EQ(circleStr(*name), circleText("TolRunout"));
-    circle.addTolerance(createToleranceOfType(2, 1, 1));  // a position
+    circle.tolerances().add(createToleranceOfType(2, 1, 1));  // a position
     circle.getToleranceNames(names);
     EXPECT_EQ(names.count(), 5u);
 
@@ -218,7 +219,7 @@ TEST_F(CircleFeatureTest, aCircleInSpaceStampsAllButItsFirstThreePoints)
         ASSERT_TRUE(f->finishMeasurement(f).isValid());
         f->getMathFeat()->setProjection(projection);
         gDrawPrimitives.removeAll();
-        f->drawView(dc, pane, nullptr, false);
+        drawFeatureView(*f, dc, pane, nullptr, false);
         EXPECT_EQ(countCircleQueued(kViewStamp), projection == Projection::k3D ? 5 : 8);
         EXPECT_EQ(countCircleQueued(kViewEllipse), 1) << "the outline";
     }

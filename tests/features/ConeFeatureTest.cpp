@@ -1,6 +1,7 @@
 #include "SolidFeatureFixture.h"
 
 #include "features/ConeFeature.h"
+#include "features/view/FeatureView.h"
 #include "geometry/MathCone.h"
 #include "misc/DisplaySettings.h"
 #include "partprograms/ProgramControl.h"
@@ -90,11 +91,11 @@ TEST_F(ConeFeatureTest, tolerancesAndIcon)
     TextArray names;
     cone.getToleranceNames(names);
     EXPECT_TRUE(plainNames(names).empty());
-    cone.addTolerance(createToleranceOfType(22, 1, 2));  // a cone angle: group 9
+    cone.tolerances().add(createToleranceOfType(22, 1, 2));  // a cone angle: group 9
     cone.getToleranceNames(names);
     EXPECT_EQ(plainNames(names), keyTexts({"None", "TolAngle"}));
     CountPtr<Tol> position = createToleranceOfType(2, 1, 2);
-    cone.addTolerance(position);
+    cone.tolerances().add(position);
     cone.getToleranceNames(names);
     EXPECT_EQ(plainNames(names), (std::vector<std::string>{plainStr(position->getAbbrevText())}));
     ScrBitmap* icon = cone.getIcon();
@@ -124,7 +125,7 @@ TEST_F(ConeFeatureTest, theConeIsSeenFromTheSide)
     CountPtr<Feature> upright = measuredCone();
     ASSERT_TRUE(upright->finishMeasurement(upright).isValid());
     ScrContext dc;
-    upright->drawView(dc, ScrRect(100, 100, 499, 399), nullptr, false);
+    drawFeatureView(*upright, dc, ScrRect(100, 100, 499, 399), nullptr, false);
     EXPECT_EQ(gFsDraw.getDirection().x(), 1.0);
 }
 

@@ -99,7 +99,7 @@ TEST_F(CylinderFeatureTest, tolerancesIconAndFlags)
         SCOPED_TRACE(c.toltype);
         CountPtr<Tol> tolerance = createToleranceOfType(c.toltype, 1, 3);
         ASSERT_TRUE(tolerance.isValid());
-        cylinder.addTolerance(tolerance);
+        cylinder.tolerances().add(tolerance);
         cylinder.getToleranceNames(names);
         EXPECT_EQ(plainNames(names),
                   c.names.empty() ? std::vector<std::string>{plainStr(tolerance->getAbbrevText())} : c.names);

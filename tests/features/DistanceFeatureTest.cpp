@@ -1,4 +1,5 @@
 #include "FeatureFixture.h"
+#include "features/view/FeatureView.h"
 #include "support/fakes/ProbesFake.h"
 
 #include "features/DistanceFeature.h"
@@ -202,7 +203,7 @@ TEST_F(DistanceFeatureTest, textsTolerancesAndTheArrowInTheView)
     ASSERT_TRUE(f->finishMeasurement(f).isValid());
     ScrContext dc;
     gDrawPrimitives.removeAll();
-    f->drawView(dc, ScrRect(100, 100, 499, 399), nullptr, false);
+    drawFeatureView(*f, dc, ScrRect(100, 100, 499, 399), nullptr, false);
     EXPECT_EQ(countDistancePrimitives(kViewLine), 3) << "the line and the two strokes of the head";
     EXPECT_EQ(countDistancePrimitives(kViewStamp), 2);
 }

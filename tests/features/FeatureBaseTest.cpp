@@ -52,7 +52,7 @@ TEST_F(FeatureTest, assignmentSharesTheResultAndKeepsTheTargetsOwnFlagsAndPoints
     source->setMagic(true);
     source->setDrel();
     source->setConstructionName("ConA");
-    source->addTolerance(CountPtr<Tol>(new BiDir2Tol(4, 7)));
+    source->tolerances().add(CountPtr<Tol>(new BiDir2Tol(4, 7)));
     CountPtr<ProbedPointList> targetPoints(new ProbedPointList);
     Feature target;
     target.setProbedPointList(targetPoints);
@@ -64,7 +64,7 @@ TEST_F(FeatureTest, assignmentSharesTheResultAndKeepsTheTargetsOwnFlagsAndPoints
     EXPECT_EQ(target.getFitType(), 2);
     EXPECT_TRUE(target.hasOffset());
     EXPECT_EQ(&*target.getMathFeat(), &*source->getMathFeat());
-    EXPECT_EQ(&*target.getCurrentTolerance(), &*source->getCurrentTolerance());
+    EXPECT_EQ(&*target.tolerances().current(), &*source->tolerances().current());
     EXPECT_EQ(&*target.getProbedPoints(), &*targetPoints);
     EXPECT_FALSE(target.isMagic());
     EXPECT_FALSE(target.isDrel());
@@ -136,7 +136,7 @@ TEST_F(FeatureTest, magicCandidatesFollowThePointCountAndTheMachineClass)
     CountPtr<Feature> f = feature(1, "1", new MathPoint);
     f->setMagic(true);
     f->setPointCount(6);
-    f->addTolerance(CountPtr<Tol>(new BiDir2Tol(1, 7)));
+    f->tolerances().add(CountPtr<Tol>(new BiDir2Tol(1, 7)));
     Array<int32_t> types;
     EXPECT_FALSE(f->getMagicCandidates(types));
     EXPECT_EQ(types.count(), 1u);
@@ -173,15 +173,15 @@ TEST_F(FeatureTest, zRowDependsOnTheZAxisTheMachineClassAndTheProjection)
 TEST_F(FeatureTest, tolerancesKeepTheCurrentOneAndFindTheirGroup)
 {
     CountPtr<Feature> f = feature(1, "1", new MathLine);
-    f->addTolerance(CountPtr<Tol>());
-    EXPECT_FALSE(f->hasTolerances());
-    EXPECT_FALSE(f->getCurrentTolerance().isValid());
+    f->tolerances().add(CountPtr<Tol>());
+    EXPECT_FALSE(f->tolerances().any());
+    EXPECT_FALSE(f->tolerances().current().isValid());
 
     CountPtr<Tol> older(new BiDir2Tol(1, 5)), angle(new AngleTol(1, 5)), newer(new BiDir2Tol(1, 5));
-    f->addTolerance(older);
-    f->addTolerance(angle);
+    f->tolerances().add(older);
+    f->tolerances().add(angle);
     EXPECT_EQ(&*f->getToleranceOfGroup(kTolGroupPosition), &*older) << "the current one is of another group";
-    f->addTolerance(newer);
+    f->tolerances().add(newer);
     EXPECT_EQ(&*f->getToleranceOfGroup(kTolGroupPosition), &*newer) << "the current one when of the group";
     EXPECT_FALSE(f->getToleranceOfGroup(kTolGroupFlatness).isValid());
     TextArray names;
@@ -191,14 +191,14 @@ TEST_F(FeatureTest, tolerancesKeepTheCurrentOneAndFindTheirGroup)
     // The current tolerance stays through a re-application while it is still bound; once it is
     // gone the first one left takes its place.
     ToleranceList copy;
-    ASSERT_TRUE(f->getTolerances(copy));
+    ASSERT_TRUE(f->tolerances().copyTo(copy));
     f->reapplyTolerances(copy);
-    EXPECT_EQ(&*f->getCurrentTolerance(), &*newer);
-    f->removeToleranceByGroup(kTolGroupPosition);
-    f->removeToleranceByGroup(kTolGroupPosition);
-    EXPECT_EQ(&*f->getCurrentTolerance(), &*newer) << "removing leaves the current one";
+    EXPECT_EQ(&*f->tolerances().current(), &*newer);
+    f->tolerances().removeNewestOfGroup(kTolGroupPosition);
+    f->tolerances().removeNewestOfGroup(kTolGroupPosition);
+    EXPECT_EQ(&*f->tolerances().current(), &*newer) << "removing leaves the current one";
     f->reapplyTolerances(copy);
-    EXPECT_EQ(&*f->getCurrentTolerance(), &*angle);
+    EXPECT_EQ(&*f->tolerances().current(), &*angle);
     EXPECT_EQ(f->getOverallResult(), 0) << "the base lists no groups";
 }
 

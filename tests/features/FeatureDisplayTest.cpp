@@ -160,12 +160,12 @@ TEST_F(DisplayTest, theVerdictFailsOnAnyFailurePassesOnAPassAndIsOpenOtherwise)
         if (c.position >= 0) {
             CountPtr<Tol> t(new BiDir2Tol(1, 1));
             t->setResult(c.position);
-            f.addTolerance(t);
+            f.tolerances().add(t);
         }
         if (c.circularity >= 0) {
             CountPtr<Tol> t = createToleranceOfType(kTolTypeCircularity, 1, 1);
             t->setResult(c.circularity);
-            f.addTolerance(t);
+            f.tolerances().add(t);
         }
         EXPECT_EQ(f.getOverallResult(), c.verdict) << c.position << " " << c.circularity;
     }

@@ -2,6 +2,7 @@
 #include "FeatureFixture.h"
 
 #include "features/FeatureNeighbours.h"
+#include "features/view/FeatureView.h"
 #include "geometry/MathAngle.h"
 #include "graphicsapi/ScrRect.h"
 #include "graphicsapi/partview/FsDraw.h"
@@ -54,11 +55,12 @@ class ClassFeature : public Feature {
 public:
     int32_t legs = 0;
     int32_t getLegCount() override { return legs; }
-    void drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live) override
-    {
-        drawClassView(dc, area, direction, live, Vec3(0, 0, 1), outlineCircle);
-    }
 };
+
+void drawClassFeature(Feature& f, DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
+{
+    featureView::drawClassView(f, dc, area, direction, live, Vec3(0, 0, 1), outlineCircle);
+}
 
 class PointsTest : public FeatureTest {
 protected:
@@ -197,19 +199,18 @@ TEST_F(PointsTest, theNextTargetFrameCopiesAndApproachPoints)
 // Solid green (line) or red dashed sides of the edge box, at the box's height.
 TEST_F(PointsTest, theEdgeBoxFollowsTheMarginAndThePosition)
 {
-    CountPtr<Feature> f = feature(1, "1", new MathPoint);
     mVideo.hasOeData = true;
     mVideo.edgeZone = 0.0;
-    f->drawOutline();
+    featureView::drawStepFeatureBox();
     EXPECT_TRUE(queued().empty()) << "margin 0 draws no box";
     mVideo.hasOeData = false;
     mVideo.edgeZone = 0.5;
-    f->drawOutline();
+    featureView::drawStepFeatureBox();
     EXPECT_TRUE(queued().empty()) << "no magnification";
 
     mVideo.hasOeData = true;
     mScreen.insideStepBox = true;
-    f->drawOutline();
+    featureView::drawStepFeatureBox();
     std::vector<DrawPrimitive> sides = queued();
     ASSERT_EQ(sides.size(), 4u);
     for (const DrawPrimitive& s : sides) {
@@ -218,7 +219,7 @@ TEST_F(PointsTest, theEdgeBoxFollowsTheMarginAndThePosition)
     }
     gDrawPrimitives.removeAll();
     mScreen.insideStepBox = false;
-    f->drawOutline();
+    featureView::drawStepFeatureBox();
     sides = queued();
     ASSERT_EQ(sides.size(), 4u);
     for (const DrawPrimitive& s : sides) {
@@ -230,10 +231,10 @@ TEST_F(PointsTest, theEdgeBoxFollowsTheMarginAndThePosition)
 TEST_F(PointsTest, theMarkerPointsFromThePositionToTheNextTarget)
 {
     CountPtr<Feature> f = feature(1, "1", new MathPoint);
-    f->drawMarker();
+    featureView::drawMarker(*f);
     EXPECT_TRUE(queued().empty()) << "no replay under way";
     f->setProbedPointList(listOf({pointAt(20, 0, 0)}));
-    f->drawMarker();
+    featureView::drawMarker(*f);
     std::vector<DrawPrimitive> marker = queued();
     ASSERT_FALSE(marker.empty());
     for (const DrawPrimitive& p : marker)
@@ -251,10 +252,10 @@ TEST_F(PointsTest, parentsStillInTheListAreDrawnAndADeletedOneIsSkipped)
     parent->setProjection(Projection::kXY);
     list().add(feature(1, "A", parent));
     CountPtr<Feature> f = constructed(3, "C", {"A", "Deleted"});
-    EXPECT_TRUE(f->drawParents());
+    EXPECT_TRUE(featureView::drawParents(*f));
     const size_t withOne = queued().size();
     EXPECT_GT(withOne, 0u);
-    EXPECT_FALSE(feature(4, "4", new MathPoint)->drawParents()) << "no parents";
+    EXPECT_FALSE(featureView::drawParents(*feature(4, "4", new MathPoint))) << "no parents";
 }
 
 // The whole class view: frame, stamps with the extreme points red, outline; written as a PNG.
@@ -275,13 +276,14 @@ TEST_F(PointsTest, aClassViewDrawsFrameStampsAndOutline)
     }
     circle->setProbedPoints(points);
     CountPtr<ClassFeature> f(new ClassFeature);
+    const ScopedFeatureDrawing drawing(typeid(ClassFeature), drawClassFeature);
     f->setMathFeat(CountPtr<MathFeat>(circle));
     f->setProbedPointList(points);
     gDisplaySettings->setMmDisplayRes(0.001);
     fillScreen(kViewBackground);
     ScrContext dc;
     const ScrRect pane(100, 100, 499, 399);
-    f->drawView(dc, pane, nullptr, false);
+    drawFeatureView(*f, dc, pane, nullptr, false);
     EXPECT_EQ(mScreen.featureViewFrames, 1);
 
     int red = 0, grey = 0, outline = 0, outside = 0;
@@ -304,7 +306,7 @@ TEST_F(PointsTest, aClassViewDrawsFrameStampsAndOutline)
 
     // The live redraw of the guidance: plain stamps, then the marker towards the next point.
     gPointsEntered = 2;
-    f->drawView(dc, pane, nullptr, true);
+    drawFeatureView(*f, dc, pane, nullptr, true);
     bool redStamp = false, greenLine = false, plainStamps = true;
     for (const DrawPrimitive& p : queued()) {
         redStamp |= p.type == kViewStamp && p.color == kViewRed;

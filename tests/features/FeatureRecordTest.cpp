@@ -143,9 +143,9 @@ TEST_F(RecordTest, aFeatureRoundTripsByteForByteWithItsTolerancesInOrder)
     CountPtr<Tol> first(new BiDir2Tol(12, 1)), second = createToleranceOfType(kTolTypeCircularity, 12, 1),
                                                third = createToleranceOfType(kTolTypeMmc, 12, 1);
     first->setResult(kTolPass);
-    f->addTolerance(first);
-    f->addTolerance(second);
-    f->addTolerance(third);
+    f->tolerances().add(first);
+    f->tolerances().add(second);
+    f->tolerances().add(third);
     const Bytes bytes = writeStream([&](TokenFile& file) { EXPECT_TRUE(f->write(file)); });
 
     bool ok = false;
@@ -157,14 +157,14 @@ TEST_F(RecordTest, aFeatureRoundTripsByteForByteWithItsTolerancesInOrder)
     EXPECT_TRUE(back->isMagic() && back->isDrel() && back->isHeightFeature() && back->hasOffset());
     EXPECT_EQ(back->getRadius(), 4.5);
     ToleranceList tolerances;
-    ASSERT_TRUE(back->getTolerances(tolerances));
+    ASSERT_TRUE(back->tolerances().copyTo(tolerances));
     ASSERT_EQ(tolerances.count(), 3u);
     const int32_t expected[] = {kTolTypeBiDir2, kTolTypeCircularity, kTolTypeMmc};
     int32_t i = 0;
     for (const ToleranceList::Node* n = tolerances.firstPos(); n != nullptr; n = n->mNext)
         EXPECT_EQ(n->mData->getToleranceType(), expected[i++]);
     EXPECT_EQ(tolerances.firstPos()->mData->getResult(), kTolPass);
-    EXPECT_EQ(back->getCurrentTolerance()->getToleranceType(), kTolTypeMmc) << "the last read is current";
+    EXPECT_EQ(back->tolerances().current()->getToleranceType(), kTolTypeMmc) << "the last read is current";
     EXPECT_EQ(&*back->getProbedPoints(), &*back->getMathFeat()->getProbedPoints());
 
     const Bytes again = writeStream([&](TokenFile& file) { EXPECT_TRUE(back->write(file)); });
@@ -225,11 +225,11 @@ TEST_F(RecordTest, aFeatureWithoutTolerancesWritesNoCurrentType)
     const Bytes bytes = writeStream([&](TokenFile& file) { EXPECT_TRUE(f->write(file)); });
     CountPtr<Feature> reader = feature(0, "", new MathPoint);
     CountPtr<Tol> earlier(new BiDir2Tol(0, 7));
-    reader->addTolerance(earlier);
+    reader->tolerances().add(earlier);
     LogCapture log;
     ASSERT_TRUE(readStream(bytes, [&](TokenFile& file) { return reader->read(file); }));
-    EXPECT_FALSE(reader->hasTolerances());
-    EXPECT_EQ(&*reader->getCurrentTolerance(), &*earlier) << "the reader does not clear the current one";
+    EXPECT_FALSE(reader->tolerances().any());
+    EXPECT_EQ(&*reader->tolerances().current(), &*earlier) << "the reader does not clear the current one";
     EXPECT_FALSE(log.contains("curtoltype"));
 }
 

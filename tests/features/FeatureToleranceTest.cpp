@@ -215,10 +215,10 @@ TEST_F(FeatureToleranceTest, theMendedCasesHoldOnTheRealFeatureClasses)
 TEST_F(FeatureToleranceTest, aSavedFeatureReadsItsTolerancesBack)
 {
     CountPtr<Feature> circle = listed<CircleFeature>(4, circleAt(PosVec(1, 2, 0)), Projection::kXY);
-    circle->addTolerance(CountPtr<Tol>(new FormTol(4, 1, circle->getForm(), 0.05)));
-    circle->addTolerance(CountPtr<Tol>(new RunoutTol(4, 1, 0.125, 0, 2)));
-    circle->addTolerance(CountPtr<Tol>(new ConcentricityTol(4, 1, 0.25, 0, 3)));
-    circle->addTolerance(CountPtr<Tol>(new RFSTol(4, 1, 1, 2, 0, 1.5, 2.5, kTolMissing, 0.5, 3)));
+    circle->tolerances().add(CountPtr<Tol>(new FormTol(4, 1, circle->getForm(), 0.05)));
+    circle->tolerances().add(CountPtr<Tol>(new RunoutTol(4, 1, 0.125, 0, 2)));
+    circle->tolerances().add(CountPtr<Tol>(new ConcentricityTol(4, 1, 0.25, 0, 3)));
+    circle->tolerances().add(CountPtr<Tol>(new RFSTol(4, 1, 1, 2, 0, 1.5, 2.5, kTolMissing, 0.5, 3)));
     TokenFile out;
     ASSERT_TRUE(out.open("feature", "wb", File::kHeap));
     ASSERT_TRUE(circle->write(out));
@@ -232,7 +232,7 @@ TEST_F(FeatureToleranceTest, aSavedFeatureReadsItsTolerancesBack)
     ASSERT_TRUE(back->read(in));
     in.close();
     ToleranceList tolerances;
-    ASSERT_TRUE(back->getTolerances(tolerances));
+    ASSERT_TRUE(back->tolerances().copyTo(tolerances));
     ASSERT_EQ(tolerances.count(), 4u);
     const ToleranceList::Node* n = tolerances.firstPos();
     const FormTol* form = tolAs<FormTol>(n->mData);

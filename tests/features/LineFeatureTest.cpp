@@ -251,7 +251,7 @@ TEST_F(LineFeatureTest, tolerancesFollowTheCurrentGroup)
     TextArray names;
     line.getToleranceNames(names);
     EXPECT_EQ(names.count(), 0u);
-    line.addTolerance(createToleranceOfType(19, 1, 5));  // a line angle: group 9
+    line.tolerances().add(createToleranceOfType(19, 1, 5));  // a line angle: group 9
     line.getToleranceNames(names);
     ASSERT_EQ(names.count(), 2u);
     CountPtr<String> name;

@@ -1,6 +1,7 @@
 #include "SolidFeatureFixture.h"
 
 #include "features/PlaneFeature.h"
+#include "features/view/FeatureView.h"
 #include "geometry/MathPlane.h"
 #include "misc/DisplaySettings.h"
 #include "programs/ProgramManager.h"
@@ -268,7 +269,7 @@ TEST_F(PlaneFeatureTest, aNearlyLevelPlaneIsSeenFromStraightAbove)
         const double x = std::sqrt(1.0 - z * z);
         CountPtr<Feature> f = planeFacing(x, 0, z);
         ScrContext dc;
-        f->drawView(dc, ScrRect(100, 100, 499, 399), nullptr, false);
+        drawFeatureView(*f, dc, ScrRect(100, 100, 499, 399), nullptr, false);
         const Data3& seen = gFsDraw.getDirection();
         if (z > 0.999) {
             EXPECT_EQ(seen.x(), 0.0);

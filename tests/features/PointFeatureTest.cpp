@@ -1,6 +1,7 @@
 #include "FeatureFixture.h"
 
 #include "features/PointFeature.h"
+#include "features/view/FeatureView.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/ScrBitmap.h"
 #include "graphicsapi/ScrContext.h"
@@ -171,7 +172,7 @@ TEST_F(PointFeatureTest, promptsTextsTolerancesAndIcons)
     TextArray names;
     point.getToleranceNames(names);
     EXPECT_EQ(names.count(), 0u);
-    point.addTolerance(createToleranceOfType(18, 1, 7));
+    point.tolerances().add(createToleranceOfType(18, 1, 7));
     point.getToleranceNames(names);
     ASSERT_EQ(names.count(), 3u);
     const char* keys[] = {"None", "TolBidir", "TolTruePos"};
@@ -203,7 +204,7 @@ TEST_F(PointFeatureTest, aPointOfOneHitIsDrawnWithoutStamps)
         f->getMathFeat()->setMeasureFrame(current);
         ASSERT_TRUE(f->finishMeasurement(f).isValid());
         gDrawPrimitives.removeAll();
-        f->drawView(dc, pane, nullptr, false);
+        drawFeatureView(*f, dc, pane, nullptr, false);
         EXPECT_EQ(countQueued(kViewStamp), hits == 1 ? 0 : 3);
         EXPECT_EQ(countQueued(kViewDot), 1);
     }

@@ -1,6 +1,7 @@
 #include "ShapeFixture.h"
 
 #include "features/RectangleFeature.h"
+#include "features/view/FeatureView.h"
 #include "geometry/MathRectangle.h"
 #include "support/TestSupport.h"
 
@@ -67,7 +68,7 @@ TEST_F(RectangleFeatureTest, theRectangleIsDrawnAsItsFourSidesWithUnmarkedPoints
     fillScreen(kViewBackground);
     ScrContext dc;
     const ScrRect pane(100, 100, 499, 399);
-    f->drawView(dc, pane, nullptr, false);
+    drawFeatureView(*f, dc, pane, nullptr, false);
     EXPECT_EQ(mScreen.featureViewFrames, 1);
     std::vector<DrawPrimitive> lines = queued(kViewLine);
     ASSERT_EQ(lines.size(), 4u);
@@ -89,7 +90,7 @@ TEST_F(RectangleFeatureTest, theRectangleIsDrawnAsItsFourSidesWithUnmarkedPoints
     for (CountPtr<Feature> flat : {rectangleOf(PosVec(0, 0, 0), PosVec(10, 0, 0), 2, Projection::kNone),
                                    rectangleOf(PosVec(3, 3, 0), PosVec(3, 3, 0), 2)}) {
         mScreen.featureViewFrames = 0;
-        flat->drawView(dc, pane, nullptr, false);
+        drawFeatureView(*flat, dc, pane, nullptr, false);
         EXPECT_EQ(mScreen.featureViewFrames, 1);
         EXPECT_EQ(queued(kViewLine).size(), 4u) << "the part view keeps the last drawing";
     }

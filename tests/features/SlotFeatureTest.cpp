@@ -7,6 +7,7 @@
 #include "features/FeatureList.h"
 #include "features/RectangleFeature.h"
 #include "features/SlotFeature.h"
+#include "features/view/FeatureView.h"
 #include "geometry/MathArc.h"
 #include "geometry/MathRectangle.h"
 #include "geometry/MathSlot.h"
@@ -116,7 +117,7 @@ TEST_F(SlotFeatureTest, slotsAndRectanglesShowTheirAxisAngleAndOfferABidirection
         f.getToleranceNames(choices);
         EXPECT_TRUE(names(choices).empty());
         for (int32_t type : {10, 2}) {  // circularity, a position: the same choices
-            f.addTolerance(createToleranceOfType(type, 1, 1));
+            f.tolerances().add(createToleranceOfType(type, 1, 1));
             f.getToleranceNames(choices);
             EXPECT_EQ(names(choices), (std::vector<std::string>{textOf("None"), textOf("TolBidir")}));
         }
@@ -147,7 +148,7 @@ TEST_F(SlotFeatureTest, theSlotIsDrawnAsTwoSidesAndTwoHalfCircles)
     fillScreen(kViewBackground);
     ScrContext dc;
     const ScrRect pane(100, 100, 499, 399);
-    f->drawView(dc, pane, nullptr, false);
+    drawFeatureView(*f, dc, pane, nullptr, false);
     EXPECT_EQ(mScreen.featureViewFrames, 1);
 
     std::vector<DrawPrimitive> lines = queued(kViewLine);
@@ -192,7 +193,7 @@ TEST_F(SlotFeatureTest, theSlotIsDrawnAsTwoSidesAndTwoHalfCircles)
     for (const Plane& p : planes) {
         SCOPED_TRACE(p.projection);
         CountPtr<Feature> other = slotOf(PosVec(0, 0, 0), p.end, 2, p.projection);
-        other->drawView(dc, pane, &p.normal, false);
+        drawFeatureView(*other, dc, pane, &p.normal, false);
         lines = queued(kViewLine);
         ASSERT_EQ(lines.size(), 18u);
         EXPECT_TRUE(isLine(lines[0], p.sideStart, p.sideEnd));
@@ -224,7 +225,7 @@ TEST_F(SlotFeatureTest, aSlotWithoutAnAxisInItsPlaneLeavesTheFrameAlone)
             mScreen.featureViewFrames = 0;
             CountPtr<Feature> f = slotOf(PosVec(0, 0, 0), c.end, 2, c.projection);
             f->setProbedPointList(hitsAt({PosVec(1, 2, 0)}));
-            f->drawView(dc, pane, nullptr, live);
+            drawFeatureView(*f, dc, pane, nullptr, live);
             EXPECT_EQ(mScreen.featureViewFrames, 1);
             std::vector<DrawPrimitive> lines = queued(kViewLine);
             ASSERT_EQ(lines.size(), 1u);

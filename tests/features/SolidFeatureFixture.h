@@ -6,6 +6,7 @@
 #include "FeatureClassFixture.h"
 #include "FeatureFixture.h"
 
+#include "features/view/FeatureView.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/ScrBitmap.h"
 #include "graphicsapi/ScrContext.h"
@@ -157,7 +158,7 @@ protected:
         fillScreen(kViewBackground);
         ScrContext dc;
         const ScrRect pane(100, 100, 499, 399);
-        f.drawView(dc, pane, nullptr, false);
+        drawFeatureView(f, dc, pane, nullptr, false);
         int outline = 0;
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 800; ++x)

@@ -117,13 +117,13 @@ TEST_F(SphereFeatureTest, tolerancesPromptsAndIcon)
     TextArray names;
     sphere.getToleranceNames(names);
     EXPECT_TRUE(plainNames(names).empty());
-    sphere.addTolerance(createToleranceOfType(2, 1, 9));
+    sphere.tolerances().add(createToleranceOfType(2, 1, 9));
     sphere.getToleranceNames(names);
     EXPECT_EQ(plainNames(names), keyTexts({"None", "TolBidir", "TolTruePos"}));
-    sphere.addTolerance(createToleranceOfType(10, 1, 9));
+    sphere.tolerances().add(createToleranceOfType(10, 1, 9));
     sphere.getToleranceNames(names);
     EXPECT_EQ(plainNames(names), keyTexts({"None", "TolCircularity"}));
-    sphere.addTolerance(createToleranceOfType(9, 1, 9));
+    sphere.tolerances().add(createToleranceOfType(9, 1, 9));
     sphere.getToleranceNames(names);
     EXPECT_EQ(plainNames(names), keyTexts({"None", "TolConcentricity"}));
     EXPECT_EQ(plainQs(sphere.getProbePrompt()), "ProbeSphere");

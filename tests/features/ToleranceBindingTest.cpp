@@ -144,12 +144,12 @@ protected:
     static int32_t tolCount(Feature& f)
     {
         ToleranceList tolerances;
-        return f.getTolerances(tolerances) ? tolerances.count() : 0;
+        return f.tolerances().copyTo(tolerances) ? tolerances.count() : 0;
     }
     static bool isListed(Feature& f, const CountPtr<Tol>& tol)
     {
         ToleranceList tolerances;
-        f.getTolerances(tolerances);
+        f.tolerances().copyTo(tolerances);
         for (const ToleranceList::Node* n = tolerances.firstPos(); n != nullptr; n = n->mNext)
             if (&*n->mData == &*tol)
                 return true;
@@ -211,7 +211,7 @@ TEST_F(ToleranceBindingTest, aPointsDefaultIsTheRememberedPositionKind)
     point->createDefaultTolerance(kTolGroupPosition);
     EXPECT_EQ(mClicks.count, 1);
     EXPECT_EQ(gUndoStack.count(), 0);
-    const BiDir2Tol* bidir = tolAs<BiDir2Tol>(point->getCurrentTolerance());
+    const BiDir2Tol* bidir = tolAs<BiDir2Tol>(point->tolerances().current());
     ASSERT_NE(bidir, nullptr);
     expectPart(bidir->getXTol(), 0, 1.0, 1.5, kTolMissing, kTolMissing);
     expectPart(bidir->getYTol(), 1, 2.0, 2.0, kTolMissing, kTolMissing);
@@ -228,7 +228,7 @@ TEST_F(ToleranceBindingTest, aPointsDefaultIsTheRememberedPositionKind)
     EXPECT_EQ(tolCount(*other), 1);
     auto* third = listed<LineFeature>(3);
     third->createDefaultTolerance(kTolGroupPosition);
-    const RFSTol* rfs = tolAs<RFSTol>(third->getCurrentTolerance());
+    const RFSTol* rfs = tolAs<RFSTol>(third->tolerances().current());
     ASSERT_NE(rfs, nullptr);
     EXPECT_DOUBLE_EQ(rfs->storedZone(), kTolMissing);
     EXPECT_DOUBLE_EQ(rfs->storedXNom(), 1.0);
@@ -236,8 +236,8 @@ TEST_F(ToleranceBindingTest, aPointsDefaultIsTheRememberedPositionKind)
     third->axes[0] = 7.0;
     third->setToleranceByName(text("TolBidir"));
     EXPECT_EQ(gLastPositionTolKind, 0);
-    ASSERT_NE(tolAs<BiDir2Tol>(third->getCurrentTolerance()), nullptr);
-    expectPart(tolAs<BiDir2Tol>(third->getCurrentTolerance())->getXTol(), 0, 7.0, 7.0, kTolMissing, kTolMissing);
+    ASSERT_NE(tolAs<BiDir2Tol>(third->tolerances().current()), nullptr);
+    expectPart(tolAs<BiDir2Tol>(third->tolerances().current())->getXTol(), 0, 7.0, 7.0, kTolMissing, kTolMissing);
     EXPECT_EQ(tolCount(*third), 1);
 }
 
@@ -245,11 +245,11 @@ TEST_F(ToleranceBindingTest, anExistingToleranceOnlyBecomesCurrentAndAnotherGrou
 {
     auto* point = listed<PointFeature>(1);
     point->createDefaultTolerance(kTolGroupPosition);
-    CountPtr<Tol> position = point->getCurrentTolerance();
-    point->addTolerance(createToleranceOfType(kTolTypeAngle, 1, 0));
+    CountPtr<Tol> position = point->tolerances().current();
+    point->tolerances().add(createToleranceOfType(kTolTypeAngle, 1, 0));
     markUndo();
     point->createDefaultTolerance(kTolGroupPosition);
-    EXPECT_TRUE(&*point->getCurrentTolerance() == &*position);
+    EXPECT_TRUE(&*point->tolerances().current() == &*position);
     EXPECT_EQ(tolCount(*point), 2);
     EXPECT_EQ(gUndoStack.count(), 1);
 
@@ -257,7 +257,7 @@ TEST_F(ToleranceBindingTest, anExistingToleranceOnlyBecomesCurrentAndAnotherGrou
     point->createDefaultTolerance(kTolGroupParallelism);
     EXPECT_EQ(mClicks.count, 1);
     EXPECT_EQ(tolCount(*point), 2);
-    EXPECT_TRUE(&*point->getCurrentTolerance() == &*position);
+    EXPECT_TRUE(&*point->tolerances().current() == &*position);
     EXPECT_EQ(gUndoStack.count(), 1);
 }
 
@@ -273,17 +273,17 @@ TEST_F(ToleranceBindingTest, aLinesGroupsGetTheirKindsAndNoneRemovesTheCurrentOn
                           Case{9, kTolTypeLineAngle}, Case{7, kTolTypeStraightness}}) {
         SCOPED_TRACE(c.group);
         line->createDefaultTolerance(c.group);
-        ASSERT_TRUE(line->getCurrentTolerance().isValid());
-        EXPECT_EQ(line->getCurrentTolerance()->getToleranceType(), c.type);
+        ASSERT_TRUE(line->tolerances().current().isValid());
+        EXPECT_EQ(line->tolerances().current()->getToleranceType(), c.type);
     }
     EXPECT_EQ(tolCount(*line), 5);
-    EXPECT_DOUBLE_EQ(tolAs<StraightnessTol>(line->getCurrentTolerance())->storedAct(), 0.002);
-    EXPECT_DOUBLE_EQ(tolAs<StraightnessTol>(line->getCurrentTolerance())->storedZone(), kTolMissing);
+    EXPECT_DOUBLE_EQ(tolAs<StraightnessTol>(line->tolerances().current())->storedAct(), 0.002);
+    EXPECT_DOUBLE_EQ(tolAs<StraightnessTol>(line->tolerances().current())->storedZone(), kTolMissing);
 
     // The name of the current kind changes nothing.
-    CountPtr<Tol> straightness = line->getCurrentTolerance();
+    CountPtr<Tol> straightness = line->tolerances().current();
     line->setToleranceByName(text("TolStraightness"));
-    EXPECT_TRUE(&*line->getCurrentTolerance() == &*straightness);
+    EXPECT_TRUE(&*line->tolerances().current() == &*straightness);
     EXPECT_EQ(tolCount(*line), 5);
 
     // "None": the newest remaining becomes current and the centre pane is repainted.
@@ -295,8 +295,8 @@ TEST_F(ToleranceBindingTest, aLinesGroupsGetTheirKindsAndNoneRemovesTheCurrentOn
     line->setToleranceByName(text("None"));
     EXPECT_EQ(tolCount(*line), 4);
     EXPECT_FALSE(isListed(*line, straightness));
-    ASSERT_TRUE(line->getCurrentTolerance().isValid());
-    EXPECT_EQ(line->getCurrentTolerance()->getToleranceType(), kTolTypeLineAngle);
+    ASSERT_TRUE(line->tolerances().current().isValid());
+    EXPECT_EQ(line->tolerances().current()->getToleranceType(), kTolTypeLineAngle);
     EXPECT_TRUE(centre->isDirty());
     EXPECT_EQ(gPaintScheduler.pendingPaintIfNecessaryRequests(), requests + 1);
     EXPECT_EQ(gUndoStack.count(), 1);
@@ -315,7 +315,7 @@ TEST_F(ToleranceBindingTest, anOrientationDefaultReferencesTheNearestEarlierLine
     line->setMathFeat(b);
     line->projection = 3;
     line->createDefaultTolerance(kTolGroupPerpendicularity);
-    const PerpendicularityTol* p = tolAs<PerpendicularityTol>(line->getCurrentTolerance());
+    const PerpendicularityTol* p = tolAs<PerpendicularityTol>(line->tolerances().current());
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getRefId(), list().findReferenceFeature(2, kTolGroupPerpendicularity, kTolTypePerpendicularity));
     EXPECT_EQ(p->getRefType(), 0);
@@ -327,13 +327,13 @@ TEST_F(ToleranceBindingTest, aRebuildTakesTheNewActualsAndKeepsTheStoredValues)
     auto* point = listed<PointFeature>(1);
     CountPtr<Tol> old(new BiDir2Tol(1, 0, part(0, 10.0, 10.0, 0.1, 0.2), part(1, 2.0, 2.0, 0.1, 0.1),
                                     part(2, 3.0, 3.0, 0.1, 0.1), 3));
-    point->addTolerance(old);
+    point->tolerances().add(old);
     point->axes[0] = 10.05;
     markUndo();
     list().reapplyTolerances();
-    const BiDir2Tol* bidir = tolAs<BiDir2Tol>(point->getCurrentTolerance());
+    const BiDir2Tol* bidir = tolAs<BiDir2Tol>(point->tolerances().current());
     ASSERT_NE(bidir, nullptr);
-    EXPECT_FALSE(&*point->getCurrentTolerance() == &*old);
+    EXPECT_FALSE(&*point->tolerances().current() == &*old);
     EXPECT_FALSE(isListed(*point, old));
     EXPECT_EQ(tolCount(*point), 1);
     expectPart(bidir->getXTol(), 0, 10.05, 10.0, 0.1, 0.2);
@@ -345,20 +345,20 @@ TEST_F(ToleranceBindingTest, aRebuildTakesTheNewActualsAndKeepsTheStoredValues)
 TEST_F(ToleranceBindingTest, aRebuildInInchKeepsTheStoredMillimetres)
 {
     auto* point = listed<PointFeature>(1);
-    point->addTolerance(CountPtr<Tol>(new BiDir2Tol(1, 0, part(0, 1.0, 1.0, 0.005, 0.005),
-                                                    part(1, 2.0, 0.005, 0.1, 0.1), part(2, 3.0, 3.0, 0.1, 0.1), 3)));
+    point->tolerances().add(CountPtr<Tol>(new BiDir2Tol(
+        1, 0, part(0, 1.0, 1.0, 0.005, 0.005), part(1, 2.0, 0.005, 0.1, 0.1), part(2, 3.0, 3.0, 0.1, 0.1), 3)));
     auto* line = listed<LineFeature>(2);
-    line->addTolerance(CountPtr<Tol>(new ParallelismTol(2, 1, 0.005, 0, 1)));
-    line->addTolerance(CountPtr<Tol>(new LineAngleTol(2, 1, 6, 0.5, 0.5, 0.0000123, 0.0000123, 0)));
+    line->tolerances().add(CountPtr<Tol>(new ParallelismTol(2, 1, 0.005, 0, 1)));
+    line->tolerances().add(CountPtr<Tol>(new LineAngleTol(2, 1, 6, 0.5, 0.5, 0.0000123, 0.0000123, 0)));
     auto* slot = listed<SlotFeature>(3);
     slot->createDefaultTolerance(kTolGroupPosition);
-    BiDir4Tol* four = tolAs<BiDir4Tol>(slot->getCurrentTolerance());
+    BiDir4Tol* four = tolAs<BiDir4Tol>(slot->tolerances().current());
     four->setValues(four->getXTol(), four->getYTol(), four->getZTol(), four->getLengthTol(),
                     part(8, 10.0, 10.005, 0.005, 0.005), 3);
     gDisplaySettings->setInch(true);
-    ASSERT_NE(point->getCurrentTolerance()->roundToDisplay(0.005), 0.005);
+    ASSERT_NE(point->tolerances().current()->roundToDisplay(0.005), 0.005);
     list().reapplyTolerances();
-    const BiDir2Tol* bidir = tolAs<BiDir2Tol>(point->getCurrentTolerance());
+    const BiDir2Tol* bidir = tolAs<BiDir2Tol>(point->tolerances().current());
     ASSERT_NE(bidir, nullptr);
     expectPart(bidir->getXTol(), 0, 1.0, 1.0, 0.005, 0.005);
     expectPart(bidir->getYTol(), 1, 2.0, 0.005, 0.1, 0.1);
@@ -368,8 +368,8 @@ TEST_F(ToleranceBindingTest, aRebuildInInchKeepsTheStoredMillimetres)
     const LineAngleTol* angle = tolAs<LineAngleTol>(line->getToleranceOfGroup(kTolGroupAngle));
     ASSERT_NE(angle, nullptr);
     EXPECT_DOUBLE_EQ(angle->storedLowerZone(), 0.0000123);
-    ASSERT_NE(tolAs<BiDir4Tol>(slot->getCurrentTolerance()), nullptr);
-    expectPart(tolAs<BiDir4Tol>(slot->getCurrentTolerance())->getWidthTol(), 8, 10.0, 10.005, 0.005, 0.005);
+    ASSERT_NE(tolAs<BiDir4Tol>(slot->tolerances().current()), nullptr);
+    expectPart(tolAs<BiDir4Tol>(slot->tolerances().current())->getWidthTol(), 8, 10.0, 10.005, 0.005, 0.005);
 }
 
 TEST_F(ToleranceBindingTest, aRebuildFollowsEachClassesRules)
@@ -378,34 +378,34 @@ TEST_F(ToleranceBindingTest, aRebuildFollowsEachClassesRules)
     auto* line = listed<LineFeature>(2);
     const BiDirTol x = part(0, 1.0, 1.0, 0.1, 0.1), y = part(1, 2.0, 2.0, 0.1, 0.1), z = part(2, 3.0, 3.0, 0.1, 0.1);
     // Made in XY; the features are in YZ now.
-    point->addTolerance(CountPtr<Tol>(new BiDir2Tol(1, 0, x, y, z, 3)));
-    line->addTolerance(CountPtr<Tol>(new BiDir2Tol(2, 1, x, y, z, 3)));
+    point->tolerances().add(CountPtr<Tol>(new BiDir2Tol(1, 0, x, y, z, 3)));
+    line->tolerances().add(CountPtr<Tol>(new BiDir2Tol(2, 1, x, y, z, 3)));
     point->projection = 1;
     line->projection = 1;
     list().reapplyTolerances();
-    EXPECT_EQ(point->getCurrentTolerance()->getProjection(), 3);
-    EXPECT_EQ(line->getCurrentTolerance()->getProjection(), 1);
+    EXPECT_EQ(point->tolerances().current()->getProjection(), 3);
+    EXPECT_EQ(line->tolerances().current()->getProjection(), 1);
 
     // A three-value tolerance: a point's becomes a position tolerance, a line's stays as it was.
-    point->removeToleranceByGroup(kTolGroupPosition);
-    line->removeToleranceByGroup(kTolGroupPosition);
+    point->tolerances().removeNewestOfGroup(kTolGroupPosition);
+    line->tolerances().removeNewestOfGroup(kTolGroupPosition);
     CountPtr<Tol> pointOld(
         new BiDir3Tol(1, 0, part(0, 0, 5.0, 0.1, 0.1), y, z, part(7, 0, 0, 0, 0), 3, kTolGroupPosition, 2));
     CountPtr<Tol> lineOld = createToleranceOfType(kTolTypeBiDir3, 2, 1);
-    point->addTolerance(pointOld);
-    line->addTolerance(lineOld);
+    point->tolerances().add(pointOld);
+    line->tolerances().add(lineOld);
     list().reapplyTolerances();
-    EXPECT_EQ(point->getCurrentTolerance()->getToleranceType(), kTolTypeBiDir2);
-    EXPECT_EQ(point->getCurrentTolerance()->getProjection(), 2);
-    expectPart(tolAs<BiDir2Tol>(point->getCurrentTolerance())->getXTol(), 0, 1.0, 5.0, 0.1, 0.1);
-    EXPECT_TRUE(&*line->getCurrentTolerance() == &*lineOld);
+    EXPECT_EQ(point->tolerances().current()->getToleranceType(), kTolTypeBiDir2);
+    EXPECT_EQ(point->tolerances().current()->getProjection(), 2);
+    expectPart(tolAs<BiDir2Tol>(point->tolerances().current())->getXTol(), 0, 1.0, 5.0, 0.1, 0.1);
+    EXPECT_TRUE(&*line->tolerances().current() == &*lineOld);
     EXPECT_EQ(lineOld->getResult(), kTolNotEvaluated);
 
     // Parallelism: the reference type goes back to 0, id and zone stay.
     CountPtr<Tol> parallel(new ParallelismTol(2, 1, 0.05, 5, 1));
-    line->addTolerance(parallel);
+    line->tolerances().add(parallel);
     line->reapplyTolerance(parallel);
-    const ParallelismTol* rebuilt = tolAs<ParallelismTol>(line->getCurrentTolerance());
+    const ParallelismTol* rebuilt = tolAs<ParallelismTol>(line->tolerances().current());
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_FALSE(rebuilt == &*parallel);
     EXPECT_EQ(rebuilt->getRefType(), 0);
@@ -415,10 +415,10 @@ TEST_F(ToleranceBindingTest, aRebuildFollowsEachClassesRules)
 
     // True position: the new actuals, the stored nominals, zone and projection.
     CountPtr<Tol> rfs(new RFSTol(1, 0, 0, 0, 0, 1.5, 2.5, 3.5, 0.2, 2));
-    point->removeToleranceByGroup(kTolGroupPosition);
-    point->addTolerance(rfs);
+    point->tolerances().removeNewestOfGroup(kTolGroupPosition);
+    point->tolerances().add(rfs);
     point->reapplyTolerance(rfs);
-    const RFSTol* position = tolAs<RFSTol>(point->getCurrentTolerance());
+    const RFSTol* position = tolAs<RFSTol>(point->tolerances().current());
     ASSERT_NE(position, nullptr);
     EXPECT_DOUBLE_EQ(position->getXAct(), 1.0);
     EXPECT_DOUBLE_EQ(position->storedYNom(), 2.5);
@@ -438,10 +438,10 @@ TEST_F(ToleranceBindingTest, aLineAngleIsRebuiltInTheHalfTurn)
         SCOPED_TRACE(c.angle);
         auto* line = listed<LineFeature>(int32_t(list().getCount()) + 1);
         CountPtr<Tol> old(new LineAngleTol(1, 1, 6, 0.1, 0.2, 0.01, 0.02, 0));
-        line->addTolerance(old);
+        line->tolerances().add(old);
         line->angle = c.angle;
         line->reapplyTolerance(old);
-        const LineAngleTol* a = tolAs<LineAngleTol>(line->getCurrentTolerance());
+        const LineAngleTol* a = tolAs<LineAngleTol>(line->tolerances().current());
         ASSERT_NE(a, nullptr);
         EXPECT_DOUBLE_EQ(a->storedAct(), c.stored);
         EXPECT_NEAR(a->getAct(), c.shown, 5e-7);
@@ -456,7 +456,7 @@ TEST_F(ToleranceBindingTest, slotsAndRectanglesCarryPositionLengthAndWidth)
     auto* slot = listed<SlotFeature>(1);
     slot->projection = 2;
     slot->createDefaultTolerance(kTolGroupPosition);
-    const BiDir4Tol* four = tolAs<BiDir4Tol>(slot->getCurrentTolerance());
+    const BiDir4Tol* four = tolAs<BiDir4Tol>(slot->tolerances().current());
     ASSERT_NE(four, nullptr);
     EXPECT_EQ(four->getToleranceType(), kTolTypeBiDir4);
     expectPart(four->getXTol(), 0, 1.0, 1.0, kTolMissing, kTolMissing);
@@ -471,29 +471,29 @@ TEST_F(ToleranceBindingTest, slotsAndRectanglesCarryPositionLengthAndWidth)
     // The rectangle's own name changes nothing; a file's "Width" tolerance is replaced.
     auto* rectangle = listed<RectangleFeature>(2);
     rectangle->createDefaultTolerance(kTolGroupPosition);
-    CountPtr<Tol> own = rectangle->getCurrentTolerance();
+    CountPtr<Tol> own = rectangle->tolerances().current();
     rectangle->setToleranceByName(text("TolBidir"));
-    EXPECT_TRUE(&*rectangle->getCurrentTolerance() == &*own);
-    rectangle->removeToleranceByGroup(kTolGroupPosition);
-    rectangle->addTolerance(
+    EXPECT_TRUE(&*rectangle->tolerances().current() == &*own);
+    rectangle->tolerances().removeNewestOfGroup(kTolGroupPosition);
+    rectangle->tolerances().add(
         CountPtr<Tol>(new BiDir4Tol(2, 9, part(0, 0, 0, 0, 0), part(1, 0, 0, 0, 0), part(2, 0, 0, 0, 0),
                                     part(5, 4, 4, 0, 0), part(8, 5, 5, 0, 0), 4, kTolGroupPosition, 3)));
-    ASSERT_EQ(plainStr(rectangle->getCurrentTolerance()->getNameText()), keyText("TolWidth"));
+    ASSERT_EQ(plainStr(rectangle->tolerances().current()->getNameText()), keyText("TolWidth"));
     rectangle->setToleranceByName(text("TolBidir"));
     EXPECT_EQ(tolCount(*rectangle), 1);
-    EXPECT_DOUBLE_EQ(rectangle->getCurrentTolerance()->getNomLength(), 30.0);
-    EXPECT_DOUBLE_EQ(rectangle->getCurrentTolerance()->getNomWidth(), 10.0);
+    EXPECT_DOUBLE_EQ(rectangle->tolerances().current()->getNomLength(), 30.0);
+    EXPECT_DOUBLE_EQ(rectangle->tolerances().current()->getNomWidth(), 10.0);
     EXPECT_EQ(gLastPositionTolKind, 0);
 
     // A rebuild: new actuals, edited nominals and zones kept, the axis ids fixed again.
-    slot->removeToleranceByGroup(kTolGroupPosition);
+    slot->tolerances().removeNewestOfGroup(kTolGroupPosition);
     CountPtr<Tol> edited(new BiDir4Tol(1, 9, part(3, 0, 1.0, 0.1, 0.1), part(3, 0, 2.0, 0.1, 0.1),
                                        part(3, 0, 3.0, 0.1, 0.1), part(3, 0, 30.1, 0.1, 0.1),
                                        part(3, 0, 10.0, 0.01, 0.01), 4, kTolGroupPosition, 1));
-    slot->addTolerance(edited);
+    slot->tolerances().add(edited);
     slot->width = 10.02;
     list().reapplyTolerances();
-    four = tolAs<BiDir4Tol>(slot->getCurrentTolerance());
+    four = tolAs<BiDir4Tol>(slot->tolerances().current());
     ASSERT_NE(four, nullptr);
     expectPart(four->getLengthTol(), 7, 30.0, 30.1, 0.1, 0.1);
     expectPart(four->getWidthTol(), 8, 10.02, 10.0, 0.01, 0.01);
@@ -504,9 +504,9 @@ TEST_F(ToleranceBindingTest, slotsAndRectanglesCarryPositionLengthAndWidth)
 
     // A true position tolerance is not the slot's to rebuild.
     CountPtr<Tol> rfs(new RFSTol(1, 9, 0, 0, 0, 0, 0, 0, 0.1, 3));
-    slot->addTolerance(rfs);
+    slot->tolerances().add(rfs);
     slot->reapplyTolerance(rfs);
-    EXPECT_TRUE(&*slot->getCurrentTolerance() == &*rfs);
+    EXPECT_TRUE(&*slot->tolerances().current() == &*rfs);
     EXPECT_EQ(rfs->getResult(), kTolNotEvaluated);
     EXPECT_EQ(tolCount(*slot), 2);
 }
@@ -515,7 +515,7 @@ TEST_F(ToleranceBindingTest, distancesCarryTheirLengthAndComeBackAsThreeValues)
 {
     auto* distance = listed<DistanceFeature>(1);
     distance->createDefaultTolerance(kTolGroupDistance);
-    const BiDir3Tol* three = tolAs<BiDir3Tol>(distance->getCurrentTolerance());
+    const BiDir3Tol* three = tolAs<BiDir3Tol>(distance->tolerances().current());
     ASSERT_NE(three, nullptr);
     EXPECT_EQ(three->getToleranceType(), kTolTypeBiDir3Distance);
     EXPECT_EQ(three->getToleranceGroup(), kTolGroupDistance);
@@ -523,13 +523,13 @@ TEST_F(ToleranceBindingTest, distancesCarryTheirLengthAndComeBackAsThreeValues)
     EXPECT_EQ(plainStr(three->getNameText()), keyText("TolWidth"));
 
     // A file's type-17 tolerance comes back as type 16 with its first four parts.
-    distance->removeToleranceByGroup(kTolGroupDistance);
+    distance->tolerances().removeNewestOfGroup(kTolGroupDistance);
     CountPtr<Tol> file(new BiDir4Tol(1, 10, part(0, 0, 1.0, 0.1, 0.1), part(1, 0, 2.0, 0.1, 0.1),
                                      part(2, 0, 3.0, 0.1, 0.1), part(7, 0, 30.0, 0.2, 0.2), part(8, 0, 99.0, 0.1, 0.1),
                                      kTolTypeBiDir4Distance, kTolGroupDistance, 3));
-    distance->addTolerance(file);
+    distance->tolerances().add(file);
     list().reapplyTolerances();
-    three = tolAs<BiDir3Tol>(distance->getCurrentTolerance());
+    three = tolAs<BiDir3Tol>(distance->tolerances().current());
     ASSERT_NE(three, nullptr);
     EXPECT_EQ(three->getToleranceType(), kTolTypeBiDir3Distance);
     expectPart(three->getLengthTol(), 5, 30.0, 30.0, 0.2, 0.2);
@@ -537,11 +537,11 @@ TEST_F(ToleranceBindingTest, distancesCarryTheirLengthAndComeBackAsThreeValues)
     EXPECT_EQ(tolCount(*distance), 1);
 
     // "TolWidth" over a type-17 tolerance named otherwise leaves one group-8 tolerance.
-    distance->removeToleranceByGroup(kTolGroupDistance);
-    distance->addTolerance(createToleranceOfType(kTolTypeBiDir4Distance, 1, 10));
+    distance->tolerances().removeNewestOfGroup(kTolGroupDistance);
+    distance->tolerances().add(createToleranceOfType(kTolTypeBiDir4Distance, 1, 10));
     distance->setToleranceByName(text("TolWidth"));
     EXPECT_EQ(tolCount(*distance), 1);
-    EXPECT_EQ(distance->getCurrentTolerance()->getToleranceType(), kTolTypeBiDir3Distance);
+    EXPECT_EQ(distance->tolerances().current()->getToleranceType(), kTolTypeBiDir3Distance);
 }
 
 TEST_F(ToleranceBindingTest, anAngleKeepsItsNominalThroughARebuild)
@@ -549,7 +549,7 @@ TEST_F(ToleranceBindingTest, anAngleKeepsItsNominalThroughARebuild)
     auto* angle = listed<AngleFeature>(1);
     angle->angle = 1.2;
     angle->createDefaultTolerance(kTolGroupAngle);
-    const AngleTol* a = tolAs<AngleTol>(angle->getCurrentTolerance());
+    const AngleTol* a = tolAs<AngleTol>(angle->tolerances().current());
     ASSERT_NE(a, nullptr);
     EXPECT_DOUBLE_EQ(a->storedAct(), 1.2);
     EXPECT_DOUBLE_EQ(a->storedNom(), 1.2);
@@ -557,7 +557,7 @@ TEST_F(ToleranceBindingTest, anAngleKeepsItsNominalThroughARebuild)
     EXPECT_EQ(a->getAxisId(), 6);
     angle->angle = 1.25;
     list().reapplyTolerances();
-    a = tolAs<AngleTol>(angle->getCurrentTolerance());
+    a = tolAs<AngleTol>(angle->tolerances().current());
     ASSERT_NE(a, nullptr);
     EXPECT_DOUBLE_EQ(a->storedAct(), 1.25);
     EXPECT_DOUBLE_EQ(a->storedNom(), 1.2);
@@ -566,7 +566,7 @@ TEST_F(ToleranceBindingTest, anAngleKeepsItsNominalThroughARebuild)
     EXPECT_EQ(tolCount(*angle), 1);
     angle->setToleranceByName(text("None"));
     EXPECT_EQ(tolCount(*angle), 0);
-    EXPECT_FALSE(angle->getCurrentTolerance().isValid());
+    EXPECT_FALSE(angle->tolerances().current().isValid());
 }
 
 // ---- Circles, arcs, spheres, cylinders, planes and cones ----
@@ -592,7 +592,7 @@ TEST_F(ToleranceBindingTest, aRoundFeaturesSizeIsTheDiameterOrTheRadiusAsItsClas
         markUndo();
         round->createDefaultTolerance(kTolGroupPosition);
         EXPECT_EQ(gUndoStack.count(), 0);
-        const BiDir2WithSizeTol* sized = tolAs<BiDir2WithSizeTol>(round->getCurrentTolerance());
+        const BiDir2WithSizeTol* sized = tolAs<BiDir2WithSizeTol>(round->tolerances().current());
         ASSERT_NE(sized, nullptr);
         expectPart(sized->getSizeTol(), c.axis, c.size, c.size, kTolMissing, kTolMissing);
         EXPECT_EQ(sized->isRadius(), c.radius);
@@ -607,14 +607,14 @@ TEST_F(ToleranceBindingTest, aRoundFeaturesSizeIsTheDiameterOrTheRadiusAsItsClas
     setRadiusChoices(false, false, true);
     auto* sphere = listed<SphereFeature>(2);
     sphere->createDefaultTolerance(kTolGroupPosition);
-    ASSERT_NE(tolAs<BiDir2WithSizeTol>(sphere->getCurrentTolerance()), nullptr);
-    expectPart(tolAs<BiDir2WithSizeTol>(sphere->getCurrentTolerance())->getSizeTol(), 6, 5.0, 5.0, kTolMissing,
+    ASSERT_NE(tolAs<BiDir2WithSizeTol>(sphere->tolerances().current()), nullptr);
+    expectPart(tolAs<BiDir2WithSizeTol>(sphere->tolerances().current())->getSizeTol(), 6, 5.0, 5.0, kTolMissing,
                kTolMissing);
-    EXPECT_TRUE(tolAs<BiDir2WithSizeTol>(sphere->getCurrentTolerance())->isRadius());
+    EXPECT_TRUE(tolAs<BiDir2WithSizeTol>(sphere->tolerances().current())->isRadius());
     auto* cylinder = listed<CylinderFeature>(3);
     cylinder->createDefaultTolerance(kTolGroupPosition);
     cylinder->setToleranceByName(text("TolTruePos"));
-    const RFSWithSizeTol* rfs = tolAs<RFSWithSizeTol>(cylinder->getCurrentTolerance());
+    const RFSWithSizeTol* rfs = tolAs<RFSWithSizeTol>(cylinder->tolerances().current());
     ASSERT_NE(rfs, nullptr);
     expectPart(rfs->getSizeTol(), 4, 10.0, 10.0, kTolMissing, kTolMissing);
     EXPECT_FALSE(rfs->isRadius());
@@ -658,8 +658,8 @@ TEST_F(ToleranceBindingTest, theRememberedKindSteersEveryClassByItsNumber)
         Feature* next[3] = {listed<CircleFeature>(2), listed<SphereFeature>(3), listed<CylinderFeature>(4)};
         for (int32_t i = 0; i < 3; ++i) {
             next[i]->createDefaultTolerance(kTolGroupPosition);
-            ASSERT_TRUE(next[i]->getCurrentTolerance().isValid());
-            EXPECT_EQ(next[i]->getCurrentTolerance()->getToleranceType(), types[i]) << "feature " << i + 2;
+            ASSERT_TRUE(next[i]->tolerances().current().isValid());
+            EXPECT_EQ(next[i]->tolerances().current()->getToleranceType(), types[i]) << "feature " << i + 2;
         }
     }
 }
@@ -691,7 +691,7 @@ TEST_F(ToleranceBindingTest, theMaterialSideMakesABossOrABore)
                 giveMaterial<MathCircle>(*f, c.material);
         }
         f->createDefaultTolerance(kTolGroupPosition);
-        const BossBoreTol* sized = tolAs<BossBoreTol>(f->getCurrentTolerance());
+        const BossBoreTol* sized = tolAs<BossBoreTol>(f->tolerances().current());
         ASSERT_NE(sized, nullptr);
         EXPECT_EQ(sized->isBoss(), c.boss);
     }
@@ -701,11 +701,11 @@ TEST_F(ToleranceBindingTest, theMaterialSideMakesABossOrABore)
     giveMaterial<MathCylinder>(*bore, 2);
     bore->createDefaultTolerance(kTolGroupPosition);
     bore->setToleranceByName(text("TolMMC"));
-    ASSERT_NE(tolAs<MMCTol>(bore->getCurrentTolerance()), nullptr);
-    EXPECT_FALSE(tolAs<MMCTol>(bore->getCurrentTolerance())->isBoss());
+    ASSERT_NE(tolAs<MMCTol>(bore->tolerances().current()), nullptr);
+    EXPECT_FALSE(tolAs<MMCTol>(bore->tolerances().current())->isBoss());
     bore->setToleranceByName(text("TolTruePos"));
-    ASSERT_NE(tolAs<RFSWithSizeTol>(bore->getCurrentTolerance()), nullptr);
-    EXPECT_TRUE(tolAs<RFSWithSizeTol>(bore->getCurrentTolerance())->isBoss());
+    ASSERT_NE(tolAs<RFSWithSizeTol>(bore->tolerances().current()), nullptr);
+    EXPECT_TRUE(tolAs<RFSWithSizeTol>(bore->tolerances().current())->isBoss());
     EXPECT_EQ(tolCount(*bore), 1);
 }
 
@@ -714,7 +714,7 @@ TEST_F(ToleranceBindingTest, aRoundRebuildKeepsTheToleranceOwnSizeKindAndStoredV
     auto* circle = listed<CircleFeature>(1);
     setRadiusChoices(true, true, true);
     circle->createDefaultTolerance(kTolGroupPosition);
-    BiDir2WithSizeTol* sized = tolAs<BiDir2WithSizeTol>(circle->getCurrentTolerance());
+    BiDir2WithSizeTol* sized = tolAs<BiDir2WithSizeTol>(circle->tolerances().current());
     ASSERT_NE(sized, nullptr);
     sized->setValues(part(0, 1.0, 1.5, 0.1, 0.2), sized->getYTol(), sized->getZTol(), part(6, 5.0, 5.0, 0.01, 0.02),
                      true, 2);
@@ -724,7 +724,7 @@ TEST_F(ToleranceBindingTest, aRoundRebuildKeepsTheToleranceOwnSizeKindAndStoredV
     circle->axes[0] = 1.05;
     markUndo();
     list().reapplyTolerances();
-    sized = tolAs<BiDir2WithSizeTol>(circle->getCurrentTolerance());
+    sized = tolAs<BiDir2WithSizeTol>(circle->tolerances().current());
     ASSERT_NE(sized, nullptr);
     expectPart(sized->getSizeTol(), 6, 6.0, 5.0, 0.01, 0.02);
     expectPart(sized->getXTol(), 0, 1.05, 1.5, 0.1, 0.2);
@@ -752,9 +752,9 @@ TEST_F(ToleranceBindingTest, aRoundRebuildKeepsTheToleranceOwnSizeKindAndStoredV
             old = CountPtr<Tol>(new LMCTol(1, 1, 0, 0, 0, 1.5, 2.5, 3.5, 0.2, size, c.boss, c.radius, 1));
         else
             old = CountPtr<Tol>(new RFSWithSizeTol(1, 1, 0, 0, 0, 1.5, 2.5, 3.5, 0.2, size, c.boss, c.radius, 1));
-        arc->addTolerance(old);
+        arc->tolerances().add(old);
         arc->reapplyTolerance(old);
-        const BossBoreTol* rebuilt = tolAs<BossBoreTol>(arc->getCurrentTolerance());
+        const BossBoreTol* rebuilt = tolAs<BossBoreTol>(arc->tolerances().current());
         ASSERT_NE(rebuilt, nullptr);
         EXPECT_FALSE(rebuilt == &*old);
         EXPECT_EQ(rebuilt->getToleranceType(), c.type);
@@ -775,9 +775,9 @@ TEST_F(ToleranceBindingTest, aRoundRebuildKeepsTheToleranceOwnSizeKindAndStoredV
         SCOPED_TRACE(type);
         auto* other = listed<CircleFeature>(int32_t(list().getCount()) + 1);
         CountPtr<Tol> old = createToleranceOfType(type, other->getId(), 1);
-        other->addTolerance(old);
+        other->tolerances().add(old);
         other->reapplyTolerance(old);
-        EXPECT_TRUE(&*other->getCurrentTolerance() == &*old);
+        EXPECT_TRUE(&*other->tolerances().current() == &*old);
         EXPECT_EQ(old->getResult(), kTolNotEvaluated);
         EXPECT_EQ(tolCount(*other), 1);
     }
@@ -787,7 +787,7 @@ TEST_F(ToleranceBindingTest, aCirclesOtherGroupsAndNamesKeepToTheirOwn)
 {
     auto* circle = listed<CircleFeature>(1);
     circle->createDefaultTolerance(kTolGroupRunout);
-    CountPtr<Tol> runoutTol = circle->getCurrentTolerance();
+    CountPtr<Tol> runoutTol = circle->tolerances().current();
     ASSERT_NE(tolAs<RunoutTol>(runoutTol), nullptr);
     EXPECT_DOUBLE_EQ(tolAs<RunoutTol>(runoutTol)->storedZone(), kTolMissing);
 
@@ -796,27 +796,27 @@ TEST_F(ToleranceBindingTest, aCirclesOtherGroupsAndNamesKeepToTheirOwn)
     circle->createDefaultTolerance(kTolGroupParallelism);
     EXPECT_EQ(mClicks.count, 1);
     EXPECT_EQ(tolCount(*circle), 1);
-    EXPECT_TRUE(&*circle->getCurrentTolerance() == &*runoutTol);
+    EXPECT_TRUE(&*circle->tolerances().current() == &*runoutTol);
 
     // "TolBidir" with the runout current replaces group 0 and leaves the runout.
     circle->createDefaultTolerance(kTolGroupPosition);
     circle->setToleranceByName(text("TolTruePos"));
-    circle->setCurrentTolerance(runoutTol);
+    circle->tolerances().setCurrent(runoutTol);
     circle->setToleranceByName(text("TolBidir"));
     EXPECT_EQ(tolCount(*circle), 2);
-    ASSERT_NE(tolAs<BiDir2WithSizeTol>(circle->getCurrentTolerance()), nullptr);
+    ASSERT_NE(tolAs<BiDir2WithSizeTol>(circle->tolerances().current()), nullptr);
     EXPECT_TRUE(isListed(*circle, runoutTol));
     EXPECT_EQ(gLastPositionTolKind, 0);
     // The name of the current kind changes nothing: "True Position" is also the sized kind's name.
     circle->setToleranceByName(text("TolTruePos"));
-    CountPtr<Tol> truePos = circle->getCurrentTolerance();
+    CountPtr<Tol> truePos = circle->tolerances().current();
     ASSERT_NE(tolAs<RFSWithSizeTol>(truePos), nullptr);
     circle->setToleranceByName(text("TolTruePos"));
-    EXPECT_TRUE(&*circle->getCurrentTolerance() == &*truePos);
+    EXPECT_TRUE(&*circle->tolerances().current() == &*truePos);
 
     // Circularity takes the form error and keeps its zone through a rebuild.
     circle->createDefaultTolerance(kTolGroupCircularity);
-    FormTol* circularity = tolAs<FormTol>(circle->getCurrentTolerance());
+    FormTol* circularity = tolAs<FormTol>(circle->tolerances().current());
     ASSERT_NE(circularity, nullptr);
     EXPECT_EQ(circularity->getToleranceType(), kTolTypeCircularity);
     EXPECT_DOUBLE_EQ(circularity->storedAct(), 0.002);
@@ -852,7 +852,7 @@ TEST_F(ToleranceBindingTest, theOrientationDefaultsOfEachClassLookUpTheirReferen
         SCOPED_TRACE(::testing::Message() << "feature " << c.id << " group " << c.group);
         Feature& f = *features[c.id - 1];
         f.createDefaultTolerance(c.group);
-        const OrientTol* o = tolAs<OrientTol>(f.getCurrentTolerance());
+        const OrientTol* o = tolAs<OrientTol>(f.tolerances().current());
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(o->getToleranceType(), c.type);
         EXPECT_EQ(o->getRefId(), c.reference);
@@ -865,24 +865,24 @@ TEST_F(ToleranceBindingTest, planesConesAndCylindersRebuildTheirOwnKindsOnly)
 {
     auto* plane = listed<PlaneFeature>(1);
     CountPtr<Tol> perpendicular(new PerpendicularityTol(1, 2, 0.05, 5, 7));
-    plane->addTolerance(perpendicular);
+    plane->tolerances().add(perpendicular);
     plane->reapplyTolerance(perpendicular);
-    const PerpendicularityTol* p = tolAs<PerpendicularityTol>(plane->getCurrentTolerance());
+    const PerpendicularityTol* p = tolAs<PerpendicularityTol>(plane->tolerances().current());
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(p == &*perpendicular);
     EXPECT_DOUBLE_EQ(p->storedZone(), 0.05);
     EXPECT_EQ(p->getRefId(), 7);
     EXPECT_EQ(p->getRefType(), 0);
     // Its own name changes nothing, and a plane has no other kind by name.
-    CountPtr<Tol> current = plane->getCurrentTolerance();
+    CountPtr<Tol> current = plane->tolerances().current();
     plane->setToleranceByName(text("TolPerpendicularity"));
     plane->setToleranceByName(text("TolBidir"));
-    EXPECT_TRUE(&*plane->getCurrentTolerance() == &*current);
+    EXPECT_TRUE(&*plane->tolerances().current() == &*current);
     EXPECT_EQ(tolCount(*plane), 1);
     // Flatness: the form error, its zone kept.
     plane->createDefaultTolerance(kTolGroupFlatness);
-    ASSERT_NE(tolAs<FlatnessTol>(plane->getCurrentTolerance()), nullptr);
-    tolAs<FlatnessTol>(plane->getCurrentTolerance())->setActAndZone(0.002, 0.01);
+    ASSERT_NE(tolAs<FlatnessTol>(plane->tolerances().current()), nullptr);
+    tolAs<FlatnessTol>(plane->tolerances().current())->setActAndZone(0.002, 0.01);
     plane->form = 0.003;
     list().reapplyTolerances();
     ASSERT_NE(tolAs<FlatnessTol>(plane->getToleranceOfGroup(kTolGroupFlatness)), nullptr);
@@ -893,14 +893,14 @@ TEST_F(ToleranceBindingTest, planesConesAndCylindersRebuildTheirOwnKindsOnly)
     // A cylinder leaves a runout as it is.
     auto* cylinder = listed<CylinderFeature>(2);
     CountPtr<Tol> runoutTol(new RunoutTol(2, 3, 0.1, 0, 1));
-    cylinder->addTolerance(runoutTol);
+    cylinder->tolerances().add(runoutTol);
     cylinder->reapplyTolerance(runoutTol);
-    EXPECT_TRUE(&*cylinder->getCurrentTolerance() == &*runoutTol);
+    EXPECT_TRUE(&*cylinder->tolerances().current() == &*runoutTol);
     EXPECT_EQ(runoutTol->getResult(), kTolNotEvaluated);
     // Its cylindricity takes the form error.
     cylinder->createDefaultTolerance(kTolGroupCylindricity);
-    ASSERT_NE(tolAs<CylindricityTol>(cylinder->getCurrentTolerance()), nullptr);
-    EXPECT_DOUBLE_EQ(tolAs<CylindricityTol>(cylinder->getCurrentTolerance())->storedAct(), 0.002);
+    ASSERT_NE(tolAs<CylindricityTol>(cylinder->tolerances().current()), nullptr);
+    EXPECT_DOUBLE_EQ(tolAs<CylindricityTol>(cylinder->tolerances().current())->storedAct(), 0.002);
     // A cone has no position.
     auto* cone = listed<ConeFeature>(3);
     cone->createDefaultTolerance(kTolGroupPosition);
@@ -914,7 +914,7 @@ TEST_F(ToleranceBindingTest, aConesTaperIsTakenInTheHalfTurn)
     auto* cone = listed<ConeFeature>(1);
     cone->taper = -0.001;
     cone->createDefaultTolerance(kTolGroupAngle);
-    const ConeAngleTol* a = tolAs<ConeAngleTol>(cone->getCurrentTolerance());
+    const ConeAngleTol* a = tolAs<ConeAngleTol>(cone->tolerances().current());
     ASSERT_NE(a, nullptr);
     EXPECT_DOUBLE_EQ(a->storedAct(), kPi - 0.001);
     EXPECT_DOUBLE_EQ(a->storedNom(), kPi - 0.001);
@@ -922,11 +922,11 @@ TEST_F(ToleranceBindingTest, aConesTaperIsTakenInTheHalfTurn)
     EXPECT_EQ(a->getAxisId(), 6);
     EXPECT_DOUBLE_EQ(a->storedLowerZone(), kTolMissing);
     CountPtr<Tol> old(new ConeAngleTol(1, 4, 6, 0.1, 0.2, 0.01, 0.02, 0));
-    cone->removeToleranceByGroup(kTolGroupAngle);
-    cone->addTolerance(old);
+    cone->tolerances().removeNewestOfGroup(kTolGroupAngle);
+    cone->tolerances().add(old);
     cone->taper = 3.5;
     list().reapplyTolerances();
-    a = tolAs<ConeAngleTol>(cone->getCurrentTolerance());
+    a = tolAs<ConeAngleTol>(cone->tolerances().current());
     ASSERT_NE(a, nullptr);
     EXPECT_DOUBLE_EQ(a->storedAct(), 3.5 - kPi);
     EXPECT_DOUBLE_EQ(a->storedNom(), 0.2);
@@ -939,29 +939,29 @@ TEST_F(ToleranceBindingTest, aSphereRebuildsItsPositionSizeAndCircularity)
     setRadiusChoices(true, true, false);
     auto* sphere = listed<SphereFeature>(1);
     sphere->createDefaultTolerance(kTolGroupPosition);
-    BiDir2WithSizeTol* sized = tolAs<BiDir2WithSizeTol>(sphere->getCurrentTolerance());
+    BiDir2WithSizeTol* sized = tolAs<BiDir2WithSizeTol>(sphere->tolerances().current());
     ASSERT_NE(sized, nullptr);
     EXPECT_FALSE(sized->isRadius());
     sized->setValues(sized->getXTol(), sized->getYTol(), sized->getZTol(), part(4, 10.0, 10.0, 0.1, 0.1), false, 0);
     setRadiusChoices(false, false, true);
     sphere->radius = 5.02;
     list().reapplyTolerances();
-    sized = tolAs<BiDir2WithSizeTol>(sphere->getCurrentTolerance());
+    sized = tolAs<BiDir2WithSizeTol>(sphere->tolerances().current());
     ASSERT_NE(sized, nullptr);
     expectPart(sized->getSizeTol(), 4, 10.04, 10.0, 0.1, 0.1);
     EXPECT_FALSE(sized->isRadius());
     EXPECT_EQ(sized->getResult(), kTolPass);
     // "TolTruePos": a boss with the radius the setting now asks for; MMC is not a sphere's.
     sphere->setToleranceByName(text("TolTruePos"));
-    const RFSWithSizeTol* rfs = tolAs<RFSWithSizeTol>(sphere->getCurrentTolerance());
+    const RFSWithSizeTol* rfs = tolAs<RFSWithSizeTol>(sphere->tolerances().current());
     ASSERT_NE(rfs, nullptr);
     EXPECT_TRUE(rfs->isBoss());
     EXPECT_TRUE(rfs->isRadius());
     EXPECT_EQ(gLastPositionTolKind, 1);
     sphere->setToleranceByName(text("TolMMC"));
-    EXPECT_TRUE(&*sphere->getCurrentTolerance() == &*rfs);
+    EXPECT_TRUE(&*sphere->tolerances().current() == &*rfs);
     sphere->createDefaultTolerance(kTolGroupCircularity);
-    EXPECT_EQ(sphere->getCurrentTolerance()->getToleranceType(), kTolTypeCircularity);
+    EXPECT_EQ(sphere->tolerances().current()->getToleranceType(), kTolTypeCircularity);
     EXPECT_EQ(tolCount(*sphere), 2);
 }
 

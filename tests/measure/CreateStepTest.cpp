@@ -177,7 +177,7 @@ TEST_F(CreateTest, duringARunACreationTakesTheTolerancesOfTheProgramFeatureOfIts
 {
     CountPtr<Feature> recorded = circleAt(1.0, 1.0, 1.0, 5);
     // A tolerance kind that the program file reads back: the run reads the recorded feature.
-    recorded->addTolerance(CountPtr<Tol>(new FormTol(0, 1)));
+    recorded->tolerances().add(CountPtr<Tol>(new FormTol(0, 1)));
     auto* created = new ToleranceTakingCircle;
     created->setId(5);
     created->setName(String("5"));

@@ -17,7 +17,7 @@ protected:
     static CountPtr<Feature> circleWithX()
     {
         CountPtr<Feature> f = xyCircle();
-        f->addTolerance(share(new BiDir2Tol(1, 1, part(0, 1.0, 1.0), blankPart(1), blankPart(2), Projection::kXY)));
+        f->tolerances().add(share(new BiDir2Tol(1, 1, part(0, 1.0, 1.0), blankPart(1), blankPart(2), Projection::kXY)));
         return f;
     }
     static CountPtr<Feature> named(const char* name)
@@ -51,7 +51,7 @@ TEST_F(FeatureValueFormulaTest, identityAndCaptionsAreTextsOfTheFeatureAndTheDis
 
     CountPtr<Feature> judged = xyCircle();
     CountPtr<Tol> tp = share(new RFSTol(1, 1, 1.0, 2.0, 0.0, 1.0, 2.0, 0.0, 0.1, Projection::kXY));
-    judged->addTolerance(tp);
+    judged->tolerances().add(tp);
     tp->setResult(kTolPass);
     EXPECT_EQ(eval(judged, "FeatOverallPass").text, "P");
     tp->setResult(kTolFail);
@@ -127,7 +127,7 @@ TEST_F(FeatureValueFormulaTest, actualsThatOnlyAToleranceComputes)
 {
     const auto truePosition = [] {
         CountPtr<Feature> f = xyCircle();
-        f->addTolerance(share(new RFSTol(1, 1, 1.015, 2.0, 0.0, 1.0, 2.0, 0.0, 0.1, Projection::kXY)));
+        f->tolerances().add(share(new RFSTol(1, 1, 1.015, 2.0, 0.0, 1.0, 2.0, 0.0, 0.1, Projection::kXY)));
         return f;
     };
     run({

@@ -12,7 +12,7 @@ class PlusMinusFormulaTest : public ReportFormulaTest {
 protected:
     static CountPtr<Feature> carrying(CountPtr<Feature> f, Tol* tolerance)
     {
-        f->addTolerance(share(tolerance));
+        f->tolerances().add(share(tolerance));
         return f;
     }
     // X nominal 10 within 9 and 11.
@@ -68,7 +68,7 @@ TEST_F(PlusMinusFormulaTest, anActualOutsideItsLimitsGivesTheExcess)
         {"an angle inside", angleAt(0.57), "rptpmangle", true, 0.0, "|   .++ |", kReportText},
     });
     const CountPtr<Feature> outside = angleAt(1.0)();
-    const CountPtr<Tol> tol = outside->getCurrentTolerance();
+    const CountPtr<Tol> tol = outside->tolerances().current();
     EXPECT_DOUBLE_EQ(eval(outside, "rptpmangle").value, tol->getActAngle() - tol->getUpperAngle());
     EXPECT_NEAR(eval(outside, "rptpmangle").value, 0.4, 1e-5);
 }

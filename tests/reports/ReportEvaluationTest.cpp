@@ -102,7 +102,7 @@ TEST_F(ReportEvaluationTest, toleranceFieldNamesNeedTolerancesBeforeAHandlerRuns
     }
     EXPECT_EQ(gHandlerRuns, 3);
 
-    f->addTolerance(share(new PerpendicularityTol(1, 1, 0.05, 6, 2)));
+    f->tolerances().add(share(new PerpendicularityTol(1, 1, 0.05, 6, 2)));
     for (const char* name : refused)
         EXPECT_TRUE(eval(f, name).valid) << name;
     EXPECT_EQ(gHandlerRuns, 6);
@@ -183,7 +183,7 @@ TEST_F(ReportEvaluationTest, lookupsTakeTheFirstMatchAndHandItBack)
         SCOPED_TRACE(c.what);
         CountPtr<Feature> f = circle(PosVec(1.0, 2.0, 0.0), 5.0);
         for (const CountPtr<Tol>& t : c.tolerances)
-            f->addTolerance(t);
+            f->tolerances().add(t);
         CountPtr<Tol> tol = share(new Tol(9, 9));
         EXPECT_EQ(c.lookup(f, tol), c.holds);
         EXPECT_EQ(tol.isValid(), c.handedBack.isValid());

@@ -20,7 +20,7 @@ protected:
     static CountPtr<Feature> carrying(CountPtr<Feature> f, std::initializer_list<Tol*> tolerances)
     {
         for (Tol* t : tolerances)
-            f->addTolerance(share(t));
+            f->tolerances().add(share(t));
         return f;
     }
     // X nominal 1.0 (zones 0.1), actual 1.02; Y nominal 2.0, actual 1.95; Z blank.
@@ -44,7 +44,7 @@ protected:
 TEST_F(ToleranceValueFormulaTest, valuesComeFromTheServingTolerance)
 {
     const CountPtr<Feature> mmc = atMmc();
-    const double bonus = mmc->getCurrentTolerance()->getBonus();
+    const double bonus = mmc->tolerances().current()->getBonus();
     EXPECT_GT(bonus, 0.0);
     run({
         {"nominal", bidirectional, "rptnomx", true, 1.0},
@@ -73,7 +73,7 @@ TEST_F(ToleranceValueFormulaTest, theFeatureMakesAQuantityValidWithoutATolerance
     const auto flatPlane = [] { return plane(UnitVec(0.0, 0.0, 1.0)); };
     const auto flatness = [&] {
         CountPtr<Feature> p = flatPlane();
-        p->addTolerance(share(new FlatnessTol(1, 6, 0.004, 0.01)));
+        p->tolerances().add(share(new FlatnessTol(1, 6, 0.004, 0.01)));
         return p;
     };
     const auto inclined = [] { return line(PosVec(0.0, 0.0, 0.0), PosVec(1.0, 1.0, 0.0)); };

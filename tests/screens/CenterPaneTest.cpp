@@ -55,7 +55,7 @@ protected:
     {
         const BiDirTol part(1, 1, 0, x, x, 0.1, 0.1, 0);
         CountPtr<Tol> tol(new BiDir2Tol(1, 1, part, part, part, 3));
-        feature.setTolerance(tol);
+        feature.tolerances().addClearingUndo(tol);
         return tol;
     }
     bool isUp(int32_t index) { return mPane->hasChild(mPane->toleranceWindow(index)); }
@@ -171,7 +171,7 @@ TEST_F(CenterPaneTest, theFeatureViewShowsThePanelAndTurnsOnTouch)
 
     // The tolerance view puts the current tolerance's window up.
     CountPtr<Tol> tolerance(new TypedTol(18));
-    feature->setTolerance(tolerance);
+    feature->tolerances().addClearingUndo(tolerance);
     testUnit().setViewMode(4);
     mPane->paint(dc, 0, 0, 0);
     EXPECT_TRUE(isUp(MainFLCenterWindow::kAngle));
@@ -211,7 +211,7 @@ TEST_F(CenterPaneTest, theMaterialConditionWindowTakesItsTouchesThroughThePane)
     // A bore of diameter 10 (limits 9.98 and 10.03) at its nominal, the position 0.02 within 0.05.
     auto* tol =
         new MMCTol(1, 1, 0.01, 0, 0, 0, 0, 0, 0.05, BiDirTol(1, 1, 4, 10.0, 10.0, 0.02, 0.03, 0), false, false, 3);
-    feature->setTolerance(CountPtr<Tol>(tol));
+    feature->tolerances().addClearingUndo(CountPtr<Tol>(tol));
     testUnit().setViewMode(4);
     ScrContext dc;
     mPane->paint(dc, 0, 0, 0);

@@ -249,8 +249,8 @@ TEST_F(FeatureDisplayPane, aFailedCurrentToleranceShowsTheValuesInTheFailScheme)
     const std::vector<uint16_t> passed = area(300, 540, 95 + 65 - 48, 95 + 65 + 7);
     CountPtr<Tol> tolerance(new BiDir2WithSizeTol(0, 1));
     tolerance->setResult(kTolFail);
-    mFeature->addTolerance(tolerance);
-    ASSERT_TRUE(mFeature->getCurrentTolerance().isValid());
+    mFeature->tolerances().add(tolerance);
+    ASSERT_TRUE(mFeature->tolerances().current().isValid());
     paintPane();
     EXPECT_NE(area(300, 540, 95 + 65 - 48, 95 + 65 + 7), passed) << "scheme 17 and font 3";
 }
@@ -309,11 +309,11 @@ TEST_F(FeatureDisplayPane, theTolerancePageOffersTheChooserOnlyForSeveralNamesAn
     mFeature->groups = {kTolGroupPosition, kTolGroupCircularity};
     CountPtr<Tol> circularity(new FormTol(0, 1));
     circularity->setResult(kTolPass);
-    mFeature->addTolerance(circularity);
+    mFeature->tolerances().add(circularity);
     CountPtr<Tol> position(new UnsetTol);
-    mFeature->addTolerance(position);
+    mFeature->tolerances().add(position);
     ASSERT_TRUE(position->isUnset());
-    ASSERT_EQ(&*mFeature->getCurrentTolerance(), &*position);
+    ASSERT_EQ(&*mFeature->tolerances().current(), &*position);
 
     paintPane();
     EXPECT_TRUE(isNone(mPane.toleranceNameBox())) << "one name: no chooser box";
@@ -324,7 +324,7 @@ TEST_F(FeatureDisplayPane, theTolerancePageOffersTheChooserOnlyForSeveralNamesAn
     EXPECT_TRUE(mPane.touchPress(ScrPoint(136 + 55 + 75, 95 + 340), 0));
     EXPECT_TRUE(gShownTolerance.isValid() && &*gShownTolerance == &*circularity);
     ToleranceList left;
-    mFeature->getTolerances(left);
+    mFeature->tolerances().copyTo(left);
     EXPECT_EQ(left.count(), 1u) << "the unset tolerance is gone";
 }
 
@@ -334,15 +334,15 @@ TEST_F(FeatureDisplayPane, aPositionToleranceWithEveryPartUnsetIsReplacedByTheTo
     testUnit().setViewMode(4);
     mFeature->groups = {kTolGroupPosition, kTolGroupCircularity};
     CountPtr<Tol> circularity(new FormTol(0, 1));
-    mFeature->addTolerance(circularity);
+    mFeature->tolerances().add(circularity);
     const BiDirTol part(0, 1, 0, 1.0, 1.0, kTolMissing, kTolMissing, 0);
     CountPtr<Tol> position(new BiDir2Tol(0, 1, part, part, part, 3));
-    mFeature->addTolerance(position);
+    mFeature->tolerances().add(position);
     ASSERT_FALSE(position->isUnset());
     paintPane();
     EXPECT_TRUE(mPane.touchPress(ScrPoint(136 + 55 + 75, 95 + 340), 0));
     ToleranceList left;
-    mFeature->getTolerances(left);
+    mFeature->tolerances().copyTo(left);
     EXPECT_EQ(left.count(), 1u);
     EXPECT_TRUE(gShownTolerance.isValid() && &*gShownTolerance == &*circularity);
 }

@@ -2,6 +2,7 @@
 
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/view/FeatureView.h"
 #include "graphicsapi/ScrPoint.h"
 #include "posvec/UnitVec.h"
 #include "posvec/Vec3.h"
@@ -15,18 +16,13 @@ namespace {
 constexpr double kHalfPi = 1.570796326794897;
 constexpr double kPi = 3.141592653589793;
 
-// A feature that draws only the frame, as every feature's drawing starts, and records the
-// directions it was drawn with.
+// A feature whose drawing draws only the frame, as every feature's drawing starts, and records
+// the directions it was drawn with.
 struct ViewFeature : Feature {
     int32_t projection = 3;
     bool hasAxis = false;
     UnitVec axis;
     std::vector<Vec3> drawnWith;
-    void drawView(DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool) override
-    {
-        drawViewFrame(dc, area);
-        drawnWith.push_back(direction != nullptr ? *direction : Vec3());
-    }
     int32_t getProjectionCode() override { return projection; }
     bool getAxisVector(bool, UnitVec& out) override
     {
@@ -35,7 +31,15 @@ struct ViewFeature : Feature {
     }
 };
 
+void drawViewFeature(Feature& feature, DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool)
+{
+    drawViewFrame(dc, area);
+    static_cast<ViewFeature&>(feature).drawnWith.push_back(direction != nullptr ? *direction : Vec3());
+}
+
 class FeatureViewStateTest : public UiTest {
+    const ScopedFeatureDrawing mDrawing{typeid(ViewFeature), drawViewFeature};
+
 protected:
     void SetUp() override
     {

@@ -7,6 +7,7 @@
 #include "features/FeatureList.h"
 #include "features/LineFeature.h"
 #include "features/PointFeature.h"
+#include "features/view/FeatureView.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
 #include "geometry/MathArc.h"
@@ -41,8 +42,13 @@ PosVec onCircle(double degrees, double radius)
 struct CountedCircle : CircleFeature {
     int live = 0;
     int still = 0;
-    void drawView(DeviceContext&, const ScrRect&, const Vec3*, bool isLive) override { ++(isLive ? live : still); }
 };
+
+void countDrawing(Feature& feature, DeviceContext&, const ScrRect&, const Vec3*, bool isLive)
+{
+    CountedCircle& counted = static_cast<CountedCircle&>(feature);
+    ++(isLive ? counted.live : counted.still);
+}
 
 int32_t answerRunName(ParamList& input, ParamList& output, ParamList&)
 {
@@ -208,6 +214,7 @@ TEST_F(LivePosition, theRefreshDrawsNothingWhileTheStageRestsAndNoPointComes)
 {
     MainFLCenterWindow pane;
     gFLCenterWindow = &pane;
+    const ScopedFeatureDrawing counting(typeid(CountedCircle), countDrawing);
     auto* counted = new CountedCircle;
     CountPtr<Feature> held(counted);
     gLastFeature = held;

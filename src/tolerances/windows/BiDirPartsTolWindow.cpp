@@ -100,7 +100,7 @@ void BiDirPartsTolWindow::paintLabels(DeviceContext& context, const ScrRect& r)
     const int32_t c = r.getTop() + 20 + mLayout.textDrop;
     paintHeadings(context, b, c);
     paintRowLabels(context, b - 7, c + 29, mZRow);
-    CountPtr<Tol> shown = gLastFeature.isValid() ? gLastFeature->getCurrentTolerance() : CountPtr<Tol>();
+    CountPtr<Tol> shown = gLastFeature.isValid() ? gLastFeature->tolerances().current() : CountPtr<Tol>();
     const BiDirPartsTol* composite =
         shown.isValid() && accepts(shown->getToleranceType()) ? tolAs<BiDirPartsTol>(&*shown) : nullptr;
     if (composite == nullptr)

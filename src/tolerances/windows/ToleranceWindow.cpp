@@ -109,7 +109,7 @@ Tol* ToleranceWindow::currentOfType()
 {
     if (!gLastFeature.isValid())
         return nullptr;
-    mShown = gLastFeature->getCurrentTolerance();
+    mShown = gLastFeature->tolerances().current();
     if (!mShown.isValid() || !accepts(mShown->getToleranceType()))
         return nullptr;
     return &*mShown;

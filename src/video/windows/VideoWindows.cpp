@@ -471,7 +471,7 @@ void VideoDroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_
     }
     CountPtr<Feature> feature;
     const bool shows = shownFeature(feature);
-    const CountPtr<Tol> tolerance = shows ? feature->getCurrentTolerance() : CountPtr<Tol>();
+    const CountPtr<Tol> tolerance = shows ? feature->tolerances().current() : CountPtr<Tol>();
     const bool failed = tolerance.isValid() && tolerance->getResult() == 1;
     const int32_t left = mRect.getLeft() + x, top = mRect.getTop() + y;
     const int32_t right = mRect.getRight() + x, bottom = mRect.getBottom() + y;

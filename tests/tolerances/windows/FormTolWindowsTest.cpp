@@ -58,7 +58,7 @@ TEST_F(FormWindowTest, enterStoresTheZoneAndRecoloursBothBoxes)
 
     // Another kind's tolerance, or no feature: nothing changes.
     CountPtr<Tol> other(new FlatnessTol(1, 1, 0.02, 0.3));
-    mFeature->setTolerance(other);
+    mFeature->tolerances().addClearingUndo(other);
     window.save();
     EXPECT_DOUBLE_EQ(tolAs<FlatnessTol>(other)->storedZone(), 0.3);
     gLastFeature = nullptr;

@@ -85,7 +85,7 @@ protected:
     CountPtr<Feature> makeCurrent(Tol* tolerance)
     {
         CountPtr<Feature> feature(new Feature);
-        feature->setTolerance(CountPtr<Tol>(tolerance));
+        feature->tolerances().addClearingUndo(CountPtr<Tol>(tolerance));
         gLastFeature = feature;
         return feature;
     }

@@ -1,0 +1,161 @@
+#include "features/view/FeatureView.h"
+
+#include "containers/ForwardIterator.h"
+#include "features/Feature.h"
+#include "features/FeatureList.h"
+#include "geometry/CoordinateConverter.h"
+#include "geometry/ProbedPointList.h"
+#include "geometry/RefFrame.h"
+#include "graphicsapi/ScrRect.h"
+#include "graphicsapi/partview/FStamp.h"
+#include "graphicsapi/partview/FsDraw.h"
+#include "graphicsapi/partview/ParentOutlines.h"
+#include "graphicsapi/partview/PartView.h"
+#include "graphicsapi/partview/ViewShapes.h"
+#include "misc/DisplaySettings.h"
+#include "programs/ProgramManager.h"
+#include "services/MainScreen.h"
+#include "services/Video.h"
+
+namespace featureView {
+// The drawing of the feature's class from the table of the classes (features/view/ClassViews.cpp).
+FeatureDrawing classDrawing(Feature& feature);
+}  // namespace featureView
+
+namespace {
+
+// The innermost scope first.
+ScopedFeatureDrawing* gScopedDrawings = nullptr;
+
+using NameIterator = ForwardIterator<ParentNameList, CountPtr<String>, ParentNameList::Node>;
+
+// Result types past the rectangle's have no outline of a parent.
+constexpr int32_t kLastOutlinedType = 11;
+
+}  // namespace
+
+ScopedFeatureDrawing::ScopedFeatureDrawing(std::type_index type, FeatureDrawing drawing)
+    : mType(type), mDrawing(drawing), mOuter(gScopedDrawings)
+{
+    gScopedDrawings = this;
+}
+
+ScopedFeatureDrawing::~ScopedFeatureDrawing() { gScopedDrawings = mOuter; }
+
+void drawFeatureView(Feature& feature, DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
+{
+    const std::type_index type(typeid(feature));
+    for (ScopedFeatureDrawing* scope = gScopedDrawings; scope != nullptr; scope = scope->mOuter) {
+        if (scope->mType == type) {
+            scope->mDrawing(feature, dc, area, direction, live);
+            return;
+        }
+    }
+    if (FeatureDrawing drawing = featureView::classDrawing(feature))
+        drawing(feature, dc, area, direction, live);
+}
+
+namespace featureView {
+
+void drawMarker(Feature& feature)
+{
+    Vec3 target;
+    PosVec current;
+    if (feature.getNextPointTarget(target)) {
+        gCoordinateConverter.getPartPosition(current);
+        addViewVector(current, target, gFsDraw, kViewGreen);
+    }
+    if (!gDisplaySettings.isValid() || gDisplaySettings->getOeProbe() == 0)
+        drawStepFeatureBox();
+}
+
+void drawStepFeatureBox()
+{
+    double margin = 0.0;
+    if (!video().getCurMagOeData(margin) || !(margin >= 0.000001))
+        return;
+    PosVec low, high;
+    const bool inside = mainScreen().isInsideStepFeatureBox(margin, low, high);
+    const double x0 = low.x(), y0 = low.y(), x1 = high.x(), y1 = high.y(), z = high.z();
+    const Data3 sides[4][2] = {
+        {{x0, y1, z}, {x1, y1, z}}, {{x0, y0, z}, {x1, y0, z}}, {{x0, y0, z}, {x0, y1, z}}, {{x1, y0, z}, {x1, y1, z}}};
+    for (const auto& side : sides) {
+        if (inside)
+            addViewLine(side[0], side[1], kViewGreen, gFsDraw);
+        else
+            addDashedViewLine(side[0], side[1], kViewRed, gFsDraw);
+    }
+}
+
+bool drawParents(Feature& feature)
+{
+    const CountPtr<MathFeat> own = feature.getMathFeat();
+    if (!own.isValid())
+        return false;
+    CountPtr<ParentNameList> names = own->getParentNames();
+    if (!names.isValid() || names->count() == 0)
+        return false;
+    const CountPtr<RefFrame> frame = own->getDisplayFrame();
+    NameIterator walk(*names);
+    CountPtr<String> name;
+    for (walk.first(); walk.get(name); walk.next()) {
+        CountPtr<Feature> parent;
+        if (!name.isValid() || !gFeatureList.isValid() || !gFeatureList->findByName(*name, parent))
+            continue;
+        CountPtr<MathFeat> result = parent->getMathFeat();
+        CountPtr<MathFeat> copy;
+        if (!result.isValid() || result->getType() > kLastOutlinedType || !result->cloneInFrame(copy, frame) ||
+            !copy.isValid())
+            continue;
+        outlineParent(*copy, gFsDraw);
+    }
+    return true;
+}
+
+void drawClassView(Feature& feature, DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live,
+                   const Vec3& defaultDirection, Outline outline, int32_t fewestStamped, LiveOutline liveOutline,
+                   bool skipFirst, Stamps stamps)
+{
+    mainScreen().paintFeatureViewFrame(dc, area);
+    const CountPtr<MathFeat> result = feature.getMathFeat();
+    if (!result.isValid())
+        return;
+    constexpr int32_t kMargin = 10;
+    CountPtr<RefFrame> frame;
+    if (live)
+        findCurrentRefFrame(frame);
+    else
+        frame = result->getDisplayFrame();
+    CountPtr<MathFeat> copy;
+    if (!result->cloneInFrame(copy, frame) || !copy.isValid())
+        return;
+    Data3 view = direction != nullptr ? Data3(*direction) : Data3(defaultDirection);
+    setViewDirection(gFsDraw, view, area.getLeft() + kMargin, area.getTop() + kMargin, area.getWidth() - 2 * kMargin,
+                     area.getHeight() - 2 * kMargin);
+    FStampTix stamp;
+    const CountPtr<ProbedPointList>& probed = feature.getProbedPoints();
+    if (!drawParents(feature) && probed.isValid() && probed->count() >= fewestStamped) {
+        CountPtr<ProbedPointList> points(new ProbedPointList);
+        feature.copyPointsToFrame(*points, frame);
+        gProgramManager.transformPoints(points);
+        int32_t first = -1, second = -1;
+        result->getExtremePoints(first, second);
+        if (live)
+            stamp.drawPoints(points, gFsDraw, skipFirst);
+        else if (stamps == Stamps::kDeviations)
+            stamp.drawPointsWithResult(copy, points, gFsDraw, first, second, skipFirst);
+        else if (stamps == Stamps::kExtremes)
+            stamp.drawPointsWithExtremes(points, gFsDraw, first, second, skipFirst);
+        else
+            stamp.drawPointsWithExtremes(points, gFsDraw, -1, -1, skipFirst);
+    }
+    if (outline != nullptr)
+        outline(*copy, gFsDraw);
+    if (liveOutline != nullptr)
+        liveOutline(*copy, gFsDraw, live);
+    if (live)
+        drawMarker(feature);
+    renderPartView(gFsDraw);
+}
+
+}  // namespace featureView
