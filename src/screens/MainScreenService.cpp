@@ -2,15 +2,19 @@
 
 #include "geometry/CoordinateConverter.h"
 #include "posvec/PosVec.h"
+#include "screens/ExtraMenu.h"
 #include "screens/FeaturePanel.h"
 #include "screens/FeatureViewState.h"
 #include "screens/LivePosition.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "screens/NumPointsControl.h"
+#include "screens/SelectionWindows.h"
 #include "services/MainScreen.h"
 
 #include "module/ParamList.h"
+#include "ui/DesktopWindow.h"
 
 namespace {
 
@@ -55,6 +59,13 @@ public:
         return isInsideProgramFeatureBox(position, margin, low, high);
     }
     void paintFeatureViewFrame(DeviceContext& dc, const ScrRect& area) override { drawViewFrame(dc, area); }
+    void repaintExtraMenu() override { ::repaintExtraMenu(); }
+    bool enterVideoHeightPoint() override { return ::enterVideoHeightPoint(); }
+    void openButtonSelection(SelectionEntries& labels, int32_t current, const char* command) override
+    {
+        if (gDesktop.isValid())
+            gDesktop->addChild(CountPtr<Control>(new ButtonSelectionWindow(labels, current, command)));
+    }
 };
 
 }  // namespace

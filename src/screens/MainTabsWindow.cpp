@@ -12,13 +12,13 @@
 #include "screens/MainWindow.h"
 #include "services/Archive.h"
 #include "string/String.h"
+#include "ui/ModalWindow.h"
 
 int16_t gMainTabKinds[MainTabsWindow::kMaxTabs] = {kTabNone, kTabNone, kTabNone, kTabNone, kTabNone};
 int32_t gMainTabCount = 0;
 int16_t gCurrentMainTab = 0;
 int16_t gLightTabFace = 0;
 int16_t gMeasureTab3D = 0;
-Stack<CountPtr<ScrRect>> gVideoTouchExclusions;
 MainTabsWindow* gMainTabs = nullptr;
 
 namespace {

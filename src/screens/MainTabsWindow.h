@@ -73,8 +73,6 @@ extern int32_t gMainTabCount;
 extern int16_t gCurrentMainTab;
 extern int16_t gLightTabFace;
 extern int16_t gMeasureTab3D;
-// Screen rectangles over the live video pane whose touches belong to other controls.
-extern Stack<CountPtr<ScrRect>> gVideoTouchExclusions;
 // The strip of the main window, or null before it is built.
 extern MainTabsWindow* gMainTabs;
 

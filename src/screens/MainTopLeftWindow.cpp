@@ -298,6 +298,7 @@ class MainTitlePane final : public TitlePane {
 public:
     void pushMessage(const String& text) override { pushTitleMessage(text); }
     void clearMessages() override { clearTitleMessages(); }
+    void popMessage() override { popTitleMessage(); }
     void pushKey(const char* key) override { pushTitleMessage(currentText(key)); }
 };
 

@@ -31,7 +31,6 @@
 #include <new>
 
 CountPtr<Control> gMainWindow;
-CountPtr<Control> gSetupFrame;
 const int32_t& gViewMode = gUnitState.viewModeRef();
 
 MainWindow* mainWindow() { return gMainWindow.isValid() ? static_cast<MainWindow*>(&*gMainWindow) : nullptr; }

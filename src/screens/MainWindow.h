@@ -11,7 +11,8 @@
 #include "containers/CountPtr.h"
 #include "services/MainScreen.h"  // the pane ids
 #include "services/UnitState.h"
-#include "ui/ListButtons.h"  // WID_DRO_BUTTON, the DRO button at the feature list's foot
+#include "ui/DesktopWindow.h"  // gSetupFrame
+#include "ui/ListButtons.h"    // WID_DRO_BUTTON, the DRO button at the feature list's foot
 #include "ui/Window.h"
 
 #include <cstdint>
@@ -105,7 +106,5 @@ private:
 // The main window, held as the desktop's child; mainWindow() is it as a MainWindow, or null.
 extern CountPtr<Control> gMainWindow;
 MainWindow* mainWindow();
-// The setup frame: made at start-up, shown by the setup centre.
-extern CountPtr<Control> gSetupFrame;
 // The main window's view mode; 0 before the first switch.
 extern const int32_t& gViewMode;  // gUnitState.viewMode

@@ -1,5 +1,6 @@
 #include "screens/ProgramOpenWindow.h"
 
+#include "devices/InputEvents.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "module/CommandBus.h"
@@ -16,18 +17,13 @@
 
 namespace {
 
-constexpr int32_t kKeyEnter = 16;
-constexpr int32_t kKeyFinish = 17;
-constexpr int32_t kKeyCancel = 18;
-constexpr int32_t kKeyQuit = 19;
-constexpr int32_t kKeyPower = 20;
 constexpr uint16_t kRuleColour = 0x18C6;
-constexpr int32_t kEditTypeLinear = 10;
+constexpr int32_t kBoxEditType = 10;
 
 bool askedYes(const String& text)
 {
-    return showMessageBox(text, MessageBoxWindow::kYesNo, MessageBoxWindow::kKindBlue, kEditTypeLinear, nullptr, true,
-                          400, 170) == MessageBoxWindow::kAnswerYes;
+    return showMessageBox(text, MessageBoxWindow::kYesNo, MessageBoxWindow::kKindBlue, kBoxEditType, nullptr, true, 400,
+                          170) == MessageBoxWindow::kAnswerYes;
 }
 
 // The tab bar is drawn over the pane's top edge after it.
@@ -98,7 +94,7 @@ bool ProgramOpenWindow::keyPress(int32_t key)
     case kKeyCancel:
         if (gProgramManager.isLocked()) {
             showMessageBox(lookupText("ProgLockedWarn"), MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow,
-                           kEditTypeLinear, nullptr, true, 400, 170);
+                           kBoxEditType, nullptr, true, 400, 170);
         } else if (anyProgram && askedYes(lookupText("DeleteProgramWarning"))) {
             gProgramStore.deleteProgram();
         }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+template <class T>
+class Array;
 class DeviceContext;
 class Feature;
 class ParamList;
@@ -73,6 +75,14 @@ public:
     virtual bool isInsideStepFeatureBox(double margin, PosVec& low, PosVec& high);
     // The feature view's frame with its handles around a feature's drawing; absent: nothing.
     virtual void paintFeatureViewFrame(DeviceContext& dc, const ScrRect& area);
+    // The extra menu painted again where it shows (its laser pointer's face).
+    virtual void repaintExtraMenu();
+    // A height point straight down at the part position, entered with its prompt; false where Z
+    // or the video is off.
+    virtual bool enterVideoHeightPoint();
+    // A pop-up of one large button per label over the desktop, the current one marked; a button
+    // runs the command with its index. The labels are taken out of the array.
+    virtual void openButtonSelection(Array<CountPtr<String>>& labels, int32_t current, const char* command);
 };
 
 // The main screens in use; never null. The object is not owned; null puts the defaults back.

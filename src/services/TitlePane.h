@@ -11,6 +11,8 @@ public:
 
     virtual void pushMessage(const String& text);
     virtual void clearMessages();
+    // The newest message taken off the stack.
+    virtual void popMessage();
 
     // Pushes the text of the key in the current language.
     virtual void pushKey(const char* key);

@@ -2,7 +2,7 @@
 // The video module, as the modules below it use it: the camera and the current magnification
 // that turn camera pixels into positions, the magnification list, the edge tools the measurement
 // takes its points from, their target playback, the lights and the image values, the video panes
-// of the main view, the camera picture and the start-up steps. Video answers them; until it is
+// of the main view and the start-up steps. Video answers them; until it is
 // installed the defaults answer as if there were no camera (no magnification, no edge, no light,
 // nothing kept) and log once "Video::<function> not connected".
 
@@ -171,10 +171,6 @@ public:
 
     // The position the edge tool holds; false without one.
     virtual bool getVideoHeldPosition(double out[3]);
-    // The camera frame's size and a pixel's grey value (0-255, row 0 the top row); false without
-    // a camera.
-    virtual bool cameraFrameSize(int32_t& width, int32_t& height);
-    virtual uint8_t cameraGreyPixel(int32_t x, int32_t y);
 
     // The start-up: the image values and the lights at the devices' bring-up, the video values
     // and the stored lights after the USB step, the magnification list, and the edge tools'

@@ -6,7 +6,6 @@
 #include "misc/SystemConfig.h"
 #include "module/ParamList.h"
 #include "screens/MainState.h"
-#include "screens/SetupMagValues.h"
 #include "setup/PageParts.h"
 #include "setup/PageRows.h"
 #include "string/QuickString.h"
@@ -22,6 +21,7 @@
 #include "ui/ToolkitIcons.h"
 #include "video/AutoFocus.h"
 #include "video/Magnification.h"
+#include "video/SetupMagValues.h"
 
 #include <cstdio>
 #include <cstring>

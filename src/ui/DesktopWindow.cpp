@@ -15,6 +15,7 @@
 #include "ui/UiLinks.h"
 
 CountPtr<DesktopWindow> gDesktop;
+CountPtr<Control> gSetupFrame;
 
 void markDesktopWindowDirty(int16_t id)
 {

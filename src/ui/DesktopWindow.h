@@ -55,6 +55,8 @@ private:
 };
 
 extern CountPtr<DesktopWindow> gDesktop;
+// The setup frame: made at start-up by the setup centre, which shows it over the main window.
+extern CountPtr<Control> gSetupFrame;
 
 // Marks the desktop's window of the id dirty, when there is one, and asks for a paint.
 void markDesktopWindowDirty(int16_t id);

@@ -10,6 +10,7 @@
 #include "ui/UiLinks.h"
 
 Stack<CountPtr<ScrRect>> gModalRects;
+Stack<CountPtr<ScrRect>> gVideoTouchExclusions;
 
 void removeModalRect(const CountPtr<ScrRect>& rect)
 {

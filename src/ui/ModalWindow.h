@@ -55,6 +55,9 @@ private:
 };
 
 extern Stack<CountPtr<ScrRect>> gModalRects;
+// Screen rectangles over the live video pane whose touches belong to other controls (the main
+// tabs lay theirs in).
+extern Stack<CountPtr<ScrRect>> gVideoTouchExclusions;
 // Takes one rectangle out of the stack by identity and keeps the order of the others: a window
 // opened over another may still be on top when the one below ends.
 void removeModalRect(const CountPtr<ScrRect>& rect);

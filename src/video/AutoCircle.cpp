@@ -1,10 +1,11 @@
 #include "video/AutoCircle.h"
 
 #include "devices/Sound.h"
+#include "measure/MeasureState.h"
 #include "measure/PointEntry.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
-#include "screens/MainState.h"
+#include "services/MainScreen.h"
 #include "video/EdgeFinder.h"
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
@@ -354,13 +355,13 @@ bool AutoCircle(int32_t x, int32_t y, int32_t n, int32_t searchRadius, double (&
             ++processed;
         if (stopOnMiss && !counted) {
             gOtLog << "AutoCircle Error: cannot find " << i << '\n';
-            repaintPointCount();
+            mainScreen().repaintPointCount();
             return false;
         }
     }
     gOtLog << "AutoCircle processed=" << processed << " post=" << (post ? 1 : 0) << '\n';
     if (post) {
-        repaintPointCount();
+        mainScreen().repaintPointCount();
         if (isMeasuring())
             playSound(3);
         return true;

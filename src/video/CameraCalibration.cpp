@@ -5,7 +5,7 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "posvec/PosVec.h"
-#include "screens/MainTopLeftWindow.h"
+#include "services/TitlePane.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/AutoCircle.h"
@@ -117,7 +117,7 @@ bool sizeFromGroups(double diameter, double radius, const OffsetGroup& minus, co
 void CameraSkewCalibration::start()
 {
     centreCalibrationCrosshair();
-    pushTitleMessage(currentText("VedCameraCal1"));
+    titlePane().pushMessage(currentText("VedCameraCal1"));
     // Both positions are converted without skew; only the finish stores one.
     mSavedSkew = getCameraSkew();
     gVedCameraSkew = 0.0;
@@ -185,7 +185,7 @@ bool CameraSkewCalibration::enter()
     position[2] = crosshair.z();
     if (mState == 1) {
         mState = 2;
-        pushTitleMessage(currentText("VedCameraCal2"));
+        titlePane().pushMessage(currentText("VedCameraCal2"));
     } else {
         finish();
     }
@@ -217,14 +217,14 @@ void CameraSkewCalibration::end(bool restore)
     restoreCalibrationCrosshair();
     if (restore && mState != 0)
         gVedCameraSkew = mSavedSkew;
-    clearTitleMessages();
+    titlePane().clearMessages();
     mState = 0;
 }
 
 void CircleCalibration::start()
 {
     centreCalibrationCrosshair();
-    pushTitleMessage(currentText("VedCircleCal"));
+    titlePane().pushMessage(currentText("VedCircleCal"));
 }
 
 void CircleCalibration::tick(int32_t& quality)
@@ -274,7 +274,7 @@ void CircleCalibration::abandon()
 {
     erase();
     restoreCalibrationCrosshair();
-    clearTitleMessages();
+    titlePane().clearMessages();
 }
 
 bool calibratePixelSizeFromCircle(double diameter, double& sizeX, double& sizeY)

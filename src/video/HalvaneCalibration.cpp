@@ -8,12 +8,12 @@
 #include "geometry/ProbedPt.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
+#include "measure/MeasureState.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "posvec/Projection.h"
-#include "screens/MainState.h"
-#include "screens/MainTopLeftWindow.h"
+#include "services/TitlePane.h"
 #include "storage/SramApi.h"
 #include "string/QuickString.h"
 #include "string/String.h"
@@ -128,7 +128,7 @@ void HalvaneCalibration::start(bool circle, double nominal)
 {
     startNewPointList();
     centreCalibrationCrosshair();
-    pushTitleMessage(currentText("HalvaneCalLeft"));
+    titlePane().pushMessage(currentText("HalvaneCalLeft"));
     mStep = kLeft;
     mCircle = circle;
     mNominal = nominal;
@@ -163,13 +163,13 @@ bool HalvaneCalibration::step()
         if (!fitPair(mFirst, false, d))
             return false;
         mStep = mStep == kLeft ? kRight : kBottom;
-        pushTitleMessage(currentText(mStep == kRight ? "HalvaneCalRight" : "HalvaneCalBottom"));
+        titlePane().pushMessage(currentText(mStep == kRight ? "HalvaneCalRight" : "HalvaneCalBottom"));
         return false;
     case kRight:
         if (!fitPair(mSecond, true, d))
             return false;
         mStep = kTop;
-        pushTitleMessage(currentText("HalvaneCalTop"));
+        titlePane().pushMessage(currentText("HalvaneCalTop"));
         mXCorrection = (d - mNominal) / 2.0;
         gOtLog << "X Nominal Distance " << mNominal << '\n';
         gOtLog << "X Average Distance " << d << '\n';
@@ -200,7 +200,7 @@ void HalvaneCalibration::cancel()
 void HalvaneCalibration::abandon()
 {
     restoreCalibrationCrosshair();
-    clearTitleMessages();
+    titlePane().clearMessages();
     mStep = kIdle;
 }
 

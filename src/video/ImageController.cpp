@@ -3,9 +3,9 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
-#include "screens/BarIcons.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
+#include "ui/BarIcons.h"
 #include "video/StateSteps.h"
 
 ImageController gImageController;

@@ -5,11 +5,11 @@
 #include "misc/LampSettings.h"
 #include "misc/SystemConfig.h"
 #include "programs/ProgramManager.h"
-#include "screens/BarIcons.h"
-#include "screens/ExtraMenu.h"
-#include "screens/MainTopLeftWindow.h"
+#include "services/MainScreen.h"
+#include "services/TitlePane.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
+#include "ui/BarIcons.h"
 #include "video/RingLightDriver.h"
 #include "video/StateSteps.h"
 
@@ -145,7 +145,7 @@ void LightController::setLaserPointer(bool on)
     if (!gSystemConfig.isLaserPointerEnabled())
         return;
     setMaskBit(0, on);
-    repaintExtraMenu();
+    mainScreen().repaintExtraMenu();
 }
 
 bool LightController::isLaserPointerOn() const
@@ -376,12 +376,12 @@ void ProgramStepLightControl::execute(CountPtr<ExecuteStepResult>& result, int32
         apply();
         mDeadline = deviceTickCount() + static_cast<uint32_t>(std::max(gLampSettings.getLightStepDelay(), 0));
         mDeadlineSet = true;
-        pushTitleMessage(lookupText("WaitingForLights"));
+        titlePane().pushMessage(lookupText("WaitingForLights"));
     }
     // By the signed difference, so that a deadline past the counter's wrap still waits.
     if (static_cast<int32_t>(deviceTickCount() - mDeadline) < 0)
         return;
-    popTitleMessage();
+    titlePane().popMessage();
     result = new ExecuteStepResultNextStep;
 }
 

@@ -4,7 +4,7 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "posvec/PosVec.h"
-#include "screens/MainTopLeftWindow.h"
+#include "services/TitlePane.h"
 #include "text/TextList.h"
 #include "video/CameraCalibration.h"
 #include "video/EdgeFrame.h"
@@ -223,7 +223,7 @@ void LineCalibration::tick(int32_t& quality)
 void LineCalibration::start(int32_t state)
 {
     centreCalibrationCrosshair();
-    pushTitleMessage(currentText("VedLineCal1"));
+    titlePane().pushMessage(currentText("VedLineCal1"));
     mState = state;
 }
 
@@ -249,10 +249,10 @@ bool LineCalibration::enter()
     eraseMarks();
     if (s == kYFirst) {
         mState = kYSecond;
-        pushTitleMessage(currentText("VedLineCalY2"));
+        titlePane().pushMessage(currentText("VedLineCalY2"));
     } else if (s == kXFirst) {
         mState = kXSecond;
-        pushTitleMessage(currentText("VedLineCalX2"));
+        titlePane().pushMessage(currentText("VedLineCalX2"));
     } else if (s == kYSecond) {
         finishY();
     } else {
@@ -299,6 +299,6 @@ void LineCalibration::abandon()
     // The guides hang on the overlay's crosshair: erased before it moves back.
     eraseMarks();
     restoreCalibrationCrosshair();
-    clearTitleMessages();
+    titlePane().clearMessages();
     mState = kIdle;
 }

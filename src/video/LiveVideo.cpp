@@ -3,14 +3,13 @@
 #include "devices/DeviceHost.h"
 #include "devices/Sound.h"
 #include "geometry/Datum.h"
+#include "measure/MeasureState.h"
 #include "measure/PointEntry.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
-#include "partprograms/ProgramControl.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramRun.h"
-#include "screens/MainState.h"
-#include "screens/MainWindow.h"
+#include "services/PartPrograms.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -60,8 +59,8 @@ bool enterRecord(const VideoEdgePoint& record, const double (&direction)[3], boo
     point.repaint = true;
     if (enterDevicePoint(point) == 0)
         return false;
-    if (fromEnter && gProgramControl.isTargetInEdgeView())
-        gProgramControl.handleRunEvent(2);
+    if (fromEnter && partPrograms().isTargetInEdgeView())
+        partPrograms().handleRunEvent(2);
     return true;
 }
 
@@ -93,7 +92,7 @@ void getVideoScreenBounds(int32_t cameraType, int32_t& left, int32_t& right, int
 // The overlay's own rule: the picture is on the screen.
 bool isVideoShown() { return overlayPictureShown(); }
 
-bool isVideoLive() { return isVideoShown() && gViewMode == 0; }
+bool isVideoLive() { return isVideoShown() && gUnitState.viewMode() == 0; }
 
 VideoProbeTix::VideoProbeTix() { std::fputs("VideoProbeTix constructor\n", stdout); }
 

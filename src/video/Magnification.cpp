@@ -6,11 +6,12 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
-#include "screens/MainState.h"
-#include "screens/MainWindow.h"
+#include "services/MainScreen.h"
+#include "services/UnitState.h"
 #include "storage/SramApi.h"
 #include "string/String.h"
 #include "text/TextList.h"
+#include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "video/LiveVideo.h"
@@ -85,7 +86,7 @@ uint32_t labelNumber(const char* label)
     return static_cast<uint32_t>(std::strtoul(label + 1, nullptr, 10));
 }
 
-bool setupOpen() { return gSetupActive && gSetupFrame.isValid(); }
+bool setupOpen() { return gUnitState.setupActive() && gSetupFrame.isValid(); }
 
 }  // namespace
 
@@ -314,7 +315,7 @@ void MagnificationList::addMag()
     writeCurrent();
     revalidateTool();
     sendMagChange();
-    markWindowDirty(kTopRightPadId);
+    mainScreen().markWindowDirty(kTopRightPadId);
 }
 
 bool MagnificationList::appendMag(const Magnification& values)
@@ -477,7 +478,7 @@ void setCurMagHalvaneType(uint8_t type)
         type = 0;
     mag->mHalvaneType = type;
     gMagnificationList.saveMag(mag);
-    markWindowDirty(kTopRightPadId);
+    mainScreen().markWindowDirty(kTopRightPadId);
     gPaintScheduler.requestPaintIfNecessary();
 }
 

@@ -5,12 +5,12 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "programs/ProgramCursor.h"
-#include "screens/SetupMagValues.h"
 #include "ui/DesktopWindow.h"
 #include "video/ImageController.h"
 #include "video/LightController.h"
 #include "video/Magnification.h"
 #include "video/ProgramMagnificationControl.h"
+#include "video/SetupMagValues.h"
 
 #include <cmath>
 

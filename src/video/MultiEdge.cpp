@@ -3,13 +3,13 @@
 #include "devices/Sound.h"
 #include "geometry/CoordinateConverter.h"
 #include "measure/Finish.h"
+#include "measure/MeasureState.h"
 #include "measure/PointEntry.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramRun.h"
-#include "screens/MainState.h"
-#include "screens/NumPointsControl.h"
+#include "services/MainScreen.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -375,7 +375,7 @@ void pendingEdgesToTargets()
     sortTargetsNearest(gPlayback.targets, crosshairPart());
     setCrosshairMode(kSingleEdge, true);
     setTheThreeFlags();
-    repaintPointCount();
+    mainScreen().repaintPointCount();
     gVideoAutoEnter.reset();
 }
 
@@ -424,7 +424,7 @@ void processTargetGroup(const Target& t)
         if (isMeasuringImageFeature())
             enterCrosshairPoint(e.id);
         else if (isRunningHeightMeasurement())
-            found = enterVideoHeightPoint();
+            found = mainScreen().enterVideoHeightPoint();
         else
             found = findAndEnterEdge(pixel, direction, buffer, e.id);
         if (found)
@@ -435,7 +435,7 @@ void processTargetGroup(const Target& t)
     if (entered > 0 && isMeasuring())
         playSound(3);
     redrawPointMarkers();
-    repaintPointCount();
+    mainScreen().repaintPointCount();
     Target done;
     gPlayback.targets.popFront(done);
     if (gPlayback.targets.count() == 0) {

@@ -1,13 +1,13 @@
 #include "video/ProgramMagnificationControl.h"
 
+#include "containers/Array.h"
 #include "devices/Sound.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramRun.h"
-#include "screens/MainState.h"
-#include "screens/SelectionWindows.h"
 #include "services/Machine.h"
+#include "services/MainScreen.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
@@ -45,7 +45,7 @@ void ProgramMagnificationControl::execute(CountPtr<ExecuteStepResult>& result, i
         gProgramRun.setModalShown(true);
         if (mIndex >= 0)
             gMagnificationList.setCurrentMag(static_cast<uint32_t>(mIndex));
-        markWindowDirty(kTopRightPadId);
+        mainScreen().markWindowDirty(kTopRightPadId);
         gPaintScheduler.requestPaintIfNecessary();
         gProgramRun.setModalShown(false);
     }
@@ -99,14 +99,13 @@ bool ProgramMagnificationControl::touchPress(const ScrPoint& point, int32_t)
     if (gMagnificationList.getCount() < 2 || !mTouchRect.containsTouch(local))
         return false;
     playSound(1);
-    SelectionEntries labels;
+    Array<CountPtr<String>> labels;
     for (uint32_t i = 0; i < gMagnificationList.getCount(); ++i) {
         CountPtr<Magnification> mag;
         if (gMagnificationList.getMag(i, mag))
             labels.append(CountPtr<String>(new String(mag->mLabel)));
     }
-    if (gDesktop.isValid())
-        gDesktop->addChild(CountPtr<Control>(new ButtonSelectionWindow(labels, mIndex, "Change Mag Button")));
+    mainScreen().openButtonSelection(labels, mIndex, "Change Mag Button");
     gPaintScheduler.requestPaintIfNecessary();
     return true;
 }

@@ -2,8 +2,8 @@
 
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
-#include "screens/BarIcons.h"
 #include "storage/TokenFile.h"
+#include "ui/BarIcons.h"
 #include "ui/ButtonFace.h"
 #include "ui/EditBox.h"
 

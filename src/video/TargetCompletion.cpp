@@ -4,9 +4,9 @@
 #include "video/MultiEdge.h"
 
 #include "measure/Finish.h"
+#include "measure/MeasureState.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
-#include "screens/MainState.h"
 #include "video/VideoSettings.h"
 
 #include <algorithm>

@@ -2,8 +2,9 @@
 // their restoring by CANCEL, by Undo and by the undo of a finished measurement.
 #include "video/MultiEdge.h"
 
+#include "measure/MeasureState.h"
 #include "programs/UndoStack.h"
-#include "screens/MainState.h"
+#include "services/MainScreen.h"
 #include "video/LiveVideo.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoSettings.h"
@@ -49,7 +50,7 @@ void UndoGroup::undo()
         gPointsEntered = gMeasurement.points->count();
     }
     gPlayback.guidanceOnly = mGuidanceOnly;
-    repaintPointCount();
+    mainScreen().repaintPointCount();
     gVideoProbe.eraseToolGraphics(gVideoProbe.getToolMode());
     setCrosshairMode(mGuidanceOnly ? videoTool::kSingleEdge : videoTool::kMultiEdge, true);
     gPlayback.guidanceOnly = mGuidanceOnly;

@@ -3,8 +3,7 @@
 #include "devices/DeviceHost.h"
 #include "devices/Sound.h"
 #include "measure/MainKeys.h"
-#include "screens/MainState.h"
-#include "screens/MainWindow.h"
+#include "measure/MeasureState.h"
 #include "ui/ModalWindow.h"
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
@@ -56,7 +55,7 @@ void forEachBrushPixel(F&& f)
     f(0, 5);
 }
 
-bool liveView() { return overlayPictureShown() && gViewMode == 0; }
+bool liveView() { return overlayPictureShown() && gUnitState.viewMode() == 0; }
 
 }  // namespace
 

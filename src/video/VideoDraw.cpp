@@ -5,12 +5,10 @@
 #include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/ScrContext.h"
 #include "graphicsapi/ScrRect.h"
+#include "measure/MeasureState.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
-#include "screens/MainState.h"
-#include "screens/MainTabsWindow.h"
-#include "screens/MainWindow.h"
 #include "storage/SramApi.h"
 #include "ui/ModalWindow.h"
 #include "ui/PaintScheduler.h"
@@ -36,7 +34,7 @@ constexpr int32_t kMaxLaserSpotRadius = 178;
 int32_t floorHalf(int32_t a, int32_t b) { return static_cast<int32_t>(std::floor((a + b) / 2.0)); }
 
 // The selected features outside the full-screen view; their buttons lie over the picture's foot.
-int32_t selectedCountForVideo() { return gViewMode == 3 ? 0 : getMarkedFeatureCount(); }
+int32_t selectedCountForVideo() { return gUnitState.viewMode() == 3 ? 0 : getMarkedFeatureCount(); }
 
 bool nearAny(const Stack<CountPtr<ScrRect>>& rects, const ScrPoint& point, int32_t margin)
 {
@@ -191,7 +189,7 @@ bool VideoDraw::isVisiblePixel(int32_t x, int32_t y) const
     if (alpha != nullptr && FrameBuffer::onAlphaLayer(x, y) &&
         alpha[gFrameBuffer.alphaIndex(x, y)] != kAlphaTransparent)
         return false;
-    return gViewMode == 3 || !isCoveredOverlayPoint(x, y, 0, false);
+    return gUnitState.viewMode() == 3 || !isCoveredOverlayPoint(x, y, 0, false);
 }
 
 void VideoDraw::drawPlus(int32_t x, int32_t y, uint16_t colour)
@@ -580,7 +578,8 @@ void EdgeDrawOopEngine::draw(ProbedPointList& list)
 
 bool overlayPictureShown()
 {
-    return !gSetupActive && gPaintScheduler.isDisplayOn() && (gViewMode == 0 || gViewMode == 3) && !gModalActive;
+    return !gUnitState.setupActive() && gPaintScheduler.isDisplayOn() &&
+           (gUnitState.viewMode() == 0 || gUnitState.viewMode() == 3) && !gModalActive;
 }
 
 void redrawPointMarkers()

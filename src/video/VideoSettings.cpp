@@ -2,12 +2,12 @@
 
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "measure/MeasureState.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
-#include "screens/MainState.h"
 #include "storage/SramApi.h"
 #include "video/EdgeFinder.h"
 #include "video/LiveVideo.h"

@@ -776,11 +776,6 @@ void videoSettingsAnswer()
     EXPECT_FALSE(video().currentEdgePoint(edge)) << "the probe enters ENTER's point itself";
     double held[3] = {};
     EXPECT_FALSE(video().getVideoHeldPosition(held));
-    int32_t width = 0, height = 0;
-    if (video().cameraFrameSize(width, height)) {
-        EXPECT_GT(width, 0);
-        EXPECT_GT(height, 0);
-    }
     video().selectVideoArea(true);
     EXPECT_EQ(gVideoGeometry.centreX, gFullVideoGeometry.centreX);
     video().selectVideoArea(false);

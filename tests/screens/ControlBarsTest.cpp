@@ -4,10 +4,10 @@
 
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrBitmap.h"
-#include "screens/BarIcons.h"
 #include "screens/ControlBars.h"
 #include "screens/MainWindow.h"
 #include "support/fakes/VideoFake.h"
+#include "ui/BarIcons.h"
 #include "ui/DeepControl.h"
 #include "ui/PaintScheduler.h"
 

@@ -17,6 +17,7 @@
 #include "support/ScopedUnitState.h"
 #include "support/fakes/ArchiveFake.h"
 #include "support/fakes/VideoFake.h"
+#include "ui/ModalWindow.h"
 
 #include <cstdlib>
 #include <filesystem>

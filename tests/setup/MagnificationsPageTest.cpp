@@ -6,7 +6,6 @@
 #include "AnsweredBoxes.h"
 #include "misc/DisplaySettings.h"
 #include "module/ParamList.h"
-#include "screens/SetupMagValues.h"
 #include "setup/MagnificationsPage.h"
 #include "storage/SramApi.h"
 #include "string/QuickString.h"
@@ -15,6 +14,7 @@
 #include "ui/EditBox.h"
 #include "video/Magnification.h"
 #include "video/MagnificationCommands.h"
+#include "video/SetupMagValues.h"
 #include "video/VideoSettings.h"
 
 #include <string>

@@ -9,6 +9,8 @@
 #include "geometry/Datum.h"
 #include "module/CommandBus.h"
 #include "screens/MainTopLeftWindow.h"
+#include "services/ScopedService.h"
+#include "services/TitlePane.h"
 #include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
@@ -127,4 +129,6 @@ protected:
     KeepGlobal<VideoDraw> mDraw{gVideoDraw};
     ScopedUnitState mViewMode;
     KeepGlobal<int32_t> mSamples{gVedContrastThreshold};
+    // The calibrations' prompts reach the main screens' title pane, as in the program.
+    ScopedService<TitlePane> mTitlePane{&mainTitlePane(), titlePane, setTitlePane};
 };

@@ -1,13 +1,11 @@
 // The video module's answers: the camera and the magnifications from the magnification list and
 // the video settings, the edge tools from the video probe and the target playback, the lights
-// and the image values from their controllers, the video panes, the camera picture as the edge
-// finder reads it, and the start-up steps.
+// and the image values from their controllers, the video panes and the start-up steps.
 #include "video/windows/VideoService.h"
 
 #include "screens/NumPointsControl.h"
 #include "string/String.h"
 #include "video/AutoFocus.h"
-#include "video/EdgeFrame.h"
 #include "video/ImageController.h"
 #include "video/LightController.h"
 #include "video/LiveVideo.h"
@@ -162,17 +160,6 @@ public:
             out[i] = held[i];
         return true;
     }
-    // The camera picture as the edge finder reads it.
-    bool cameraFrameSize(int32_t& width, int32_t& height) override
-    {
-        const EdgeFrame frame = currentEdgeFrame();
-        if (!frame.valid())
-            return false;
-        width = frame.width;
-        height = frame.height;
-        return true;
-    }
-    uint8_t cameraGreyPixel(int32_t x, int32_t y) override { return static_cast<uint8_t>(pixelIntensity(x, y)); }
 
     void startImageControl() override
     {

@@ -29,6 +29,12 @@ public:
     void selectMeasureTab() override { mNext.selectMeasureTab(); }
     void printFeatureView(const CountPtr<Feature>& feature) override { mNext.printFeatureView(feature); }
     bool askOpenFileName(String& path) override { return mNext.askOpenFileName(path); }
+    void repaintExtraMenu() override { mNext.repaintExtraMenu(); }
+    bool enterVideoHeightPoint() override { return mNext.enterVideoHeightPoint(); }
+    void openButtonSelection(Array<CountPtr<String>>& labels, int32_t current, const char* command) override
+    {
+        mNext.openButtonSelection(labels, current, command);
+    }
 
 private:
     void (*mIdle)();

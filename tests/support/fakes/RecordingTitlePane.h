@@ -1,6 +1,6 @@
 #pragma once
 // The shared fake of the main screens' title pane: what is shown now, and every push (the key
-// when a key is pushed) and "clear" in order. Installed while it lives.
+// when a key is pushed), "pop" and "clear" in order. Installed while it lives.
 
 #include "services/ScopedService.h"
 #include "services/TitlePane.h"
@@ -23,9 +23,15 @@ public:
         shown.clear();
         events.emplace_back("clear");
     }
+    void popMessage() override
+    {
+        if (!shown.empty())
+            shown.pop_back();
+        events.emplace_back("pop");
+    }
 
     std::vector<std::string> shown;   // the stack since the last clear
-    std::vector<std::string> events;  // pushes and "clear", in order
+    std::vector<std::string> events;  // pushes, "pop" and "clear", in order
     int clears = 0;
 
 private:

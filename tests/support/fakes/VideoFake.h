@@ -139,20 +139,6 @@ public:
             out[i] = held[i];
         return hasHeld;
     }
-    // The camera picture: frameWidth x frameHeight grey values, row by row; none while empty.
-    bool cameraFrameSize(int32_t& width, int32_t& height) override
-    {
-        if (frameWidth <= 0 || frameHeight <= 0)
-            return false;
-        width = frameWidth;
-        height = frameHeight;
-        return true;
-    }
-    uint8_t cameraGreyPixel(int32_t x, int32_t y) override
-    {
-        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(frameWidth) + static_cast<size_t>(x);
-        return x >= 0 && y >= 0 && x < frameWidth && at < pixels.size() ? pixels[at] : 0;
-    }
 
     void startImageControl() override { ++startups; }
     void initializeVideo() override { ++startups; }
@@ -203,9 +189,6 @@ public:
     std::vector<int> areas;
     bool hasHeld = false;
     double held[3] = {0.0, 0.0, 0.0};
-    int32_t frameWidth = 0;
-    int32_t frameHeight = 0;
-    std::vector<uint8_t> pixels;
     int startups = 0;
 
 private:

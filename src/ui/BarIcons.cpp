@@ -1,4 +1,4 @@
-#include "screens/BarIcons.h"
+#include "ui/BarIcons.h"
 
 #include "graphicsapi/ScrBitmap.h"
 #include "screens/IconCanvas.h"
