@@ -1,7 +1,7 @@
 #include "screens/PadIcons.h"
 
 #include "graphicsapi/ScrBitmap.h"
-#include "screens/IconCanvas.h"
+#include "ui/IconCanvas.h"
 
 #include <cstdint>
 

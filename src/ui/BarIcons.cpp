@@ -1,7 +1,7 @@
 #include "ui/BarIcons.h"
 
 #include "graphicsapi/ScrBitmap.h"
-#include "screens/IconCanvas.h"
+#include "ui/IconCanvas.h"
 
 #include <cstdint>
 
