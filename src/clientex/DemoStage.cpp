@@ -467,27 +467,15 @@ void DemoStage::showCameraFrame(const uint8_t* grey, int w, int h)
 {
     // The layer holds the picture turned by a half turn: picture pixel (0, 0) is its last word.
     uint16_t* layer = gFrameBuffer.videoLayer();
+    uint16_t greys[256];
+    for (int g = 0; g < 256; ++g)
+        greys[g] = rgbToColor(uint8_t(g), uint8_t(g), uint8_t(g));
     const std::size_t n = static_cast<std::size_t>(w) * h;
     for (std::size_t k = 0; k < n; ++k)
-        layer[n - 1 - k] = rgbToColor(grey[k], grey[k], grey[k]);
+        layer[n - 1 - k] = greys[grey[k]];
     ++mFramesShown;
-    const uint16_t* frame = gFrameBuffer.frameLayer();
-    if (frame == nullptr)
-        return;
-    const uint16_t* alpha = gFrameBuffer.alphaLayer();
-    const int left = maxOf(0, gFrameBuffer.videoLeft()), top = maxOf(0, gFrameBuffer.videoTop());
-    const int right = minOf(kScreenWidth, gFrameBuffer.videoLeft() + w);
-    const int bottom = minOf(kScreenHeight, gFrameBuffer.videoTop() + h);
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            if (frame[gFrameBuffer.frameIndex(x, y)] != kVideoKey)
-                continue;
-            if (alpha != nullptr && FrameBuffer::onAlphaLayer(x, y) &&
-                alpha[gFrameBuffer.alphaIndex(x, y)] != kAlphaTransparent)
-                gFrameBuffer.refreshLcdPixel(true, x, y);
-            else
-                gFrameBuffer.setLcdPixel(x, y, colorToRgb(gFrameBuffer.resolveVideoKey(kVideoKey, x, y)));
-        }
+    gFrameBuffer.showVideoKeyPixels(gFrameBuffer.videoLeft(), gFrameBuffer.videoTop(), gFrameBuffer.videoLeft() + w,
+                                    gFrameBuffer.videoTop() + h);
 }
 
 void DemoStage::grabLiveFrame()

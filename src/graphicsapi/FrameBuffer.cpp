@@ -283,6 +283,47 @@ void FrameBuffer::setLcdPixel(int x, int y, const RgbTriple& color)
     lcdChanged(1);
 }
 
+void FrameBuffer::showVideoKeyPixels(int left, int top, int right, int bottom)
+{
+    if (mFrame == nullptr || mLcdBits == nullptr)
+        return;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, kScreenWidth);
+    bottom = std::min(bottom, kScreenHeight);
+    const bool stored = archiveShowsStoredImage();
+    uint16_t lastColor = kVideoKey;
+    uint32_t lastPixel = hostPixel(colorToRgb(kVideoKey));
+    for (int y = top; y < bottom; ++y) {
+        uint32_t* row = mLcdBits + y * kScreenWidth;
+        for (int x = left; x < right; ++x) {
+            if (mFrame[frameIndex(x, y)] != kVideoKey)
+                continue;
+            if (mAlpha != nullptr && onAlphaLayer(x, y) && mAlpha[alphaIndex(x, y)] != kAlphaTransparent) {
+                refreshLcdPixel(true, x, y);
+                continue;
+            }
+            uint16_t c = kVideoKey;
+            const int px = x - mVideoLeft, py = y - mVideoTop;
+            if (stored) {
+                if (mPictureBuffer != nullptr && px >= 0 && py >= 0 && px < kPictureBufferWidth &&
+                    py < kPictureBufferHeight)
+                    c = mPictureBuffer[py * kPictureBufferWidth + px];
+            } else if (mVideo != nullptr && px >= 0 && py >= 0 && px < mVideoWidth && py < mVideoHeight) {
+                c = mVideo[py * mVideoWidth + px];
+            }
+            if (c != lastColor) {
+                lastColor = c;
+                lastPixel = hostPixel(colorToRgb(c));
+            }
+            row[x] = lastPixel;
+            if (mLcdDamage != nullptr)
+                mLcdDamage->addPixel(x, y);
+            lcdChanged(1);
+        }
+    }
+}
+
 void FrameBuffer::fillLcdRect(int left, int top, int right, int bottom, const RgbTriple& color)
 {
     if (mLcdBits == nullptr)

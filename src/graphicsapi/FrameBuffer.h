@@ -163,6 +163,10 @@ public:
     // The screen clear and the frame-layer fill paint one rectangle (inclusive corners).
     void fillLcdRect(int left, int top, int right, int bottom, const RgbTriple& color);
     void setLcdPixel(int x, int y, const RgbTriple& color);
+    // Shows the frame's video-key pixels of the rectangle (right and bottom exclusive) on the LCD,
+    // each as refreshLcdPixel or setLcdPixel with its resolved key would: every camera frame
+    // reaches all of them, so what is the same for the whole rectangle is read once.
+    void showVideoKeyPixels(int left, int top, int right, int bottom);
     uint32_t* lcdBits() const { return mLcdBits; }
     int lcdLeft() const { return mLcdLeft; }
     int lcdTop() const { return mLcdTop; }
