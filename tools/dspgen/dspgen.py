@@ -17,40 +17,31 @@ import sys
 
 # The generators' shared file writing, one folder up.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from genfiles import write_if_changed  # noqa: E402
+from genfiles import fail, table_rows, write_if_changed  # noqa: E402
 
 TYPES = {"w": 0, "i": 1, "f": 3}
 
 
-def fail(path, line, text):
-    sys.exit(f"{path}:{line}: {text}")
-
-
 def read(path):
     rows = []
-    with open(path, encoding="utf-8") as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            fields = line.split("\t")
-            if len(fields) != 3:
-                fail(path, number, "expected code, name and items separated by tabs")
-            code_text, name, items = fields
-            try:
-                code = int(code_text, 16)
-            except ValueError:
-                fail(path, number, f"bad code {code_text!r}")
-            if not name or '"' in name or "\\" in name:
-                fail(path, number, "empty name, or one with a quote or backslash")
-            kinds = []
-            for item in items.split():
-                if item not in TYPES:
-                    fail(path, number, f"unknown item type {item!r}")
-                kinds.append(TYPES[item])
-            if len(kinds) > 32:
-                fail(path, number, "more than 32 items")
-            rows.append((number, code, name, kinds))
+    for number, fields in table_rows(path):
+        if len(fields) != 3:
+            fail(path, number, "expected code, name and items separated by tabs")
+        code_text, name, items = fields
+        try:
+            code = int(code_text, 16)
+        except ValueError:
+            fail(path, number, f"bad code {code_text!r}")
+        if not name or '"' in name or "\\" in name:
+            fail(path, number, "empty name, or one with a quote or backslash")
+        kinds = []
+        for item in items.split():
+            if item not in TYPES:
+                fail(path, number, f"unknown item type {item!r}")
+            kinds.append(TYPES[item])
+        if len(kinds) > 32:
+            fail(path, number, "more than 32 items")
+        rows.append((number, code, name, kinds))
     if not rows:
         sys.exit(f"{path}: no rows")
     for i, (number, code, _, _) in enumerate(rows):

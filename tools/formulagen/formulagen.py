@@ -15,7 +15,7 @@ import sys
 
 # The generators' shared file writing, one folder up.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from genfiles import write_if_changed  # noqa: E402
+from genfiles import fail, table_rows, write_if_changed  # noqa: E402
 
 FAMILIES = {
     "caption": "kCaption", "axis": "kAxis", "distance": "kDistance", "value": "kValue", "ref": "kRef",
@@ -44,10 +44,6 @@ VALIDITIES = {
 KINDS = {"10": "kLength", "14": "kText", "16": "kLineAngleSigned", "3": "kAngle3", "angle": "kAngle"}
 TURNS = {"x": 0, "y": 1, "z": 2, "xdist": 3, "ydist": 4, "zdist": 5}
 IDENT = r"[A-Za-z_][A-Za-z0-9_]*"
-
-
-def fail(path, line, text):
-    sys.exit(f"{path}:{line}: {text}")
 
 
 def op(path, number, text, ref=False):
@@ -81,32 +77,27 @@ def op(path, number, text, ref=False):
 def read(path):
     rows = []
     names = set()
-    with open(path, encoding="utf-8") as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            fields = line.split("\t")
-            if len(fields) != 7:
-                fail(path, number, "expected name, family, quantity, lookup, validity, value and kind")
-            name, family, quantity, lookup, validity, value, kind = fields
-            if not re.fullmatch(r"[A-Za-z0-9_]+", name):
-                fail(path, number, f"bad name {name!r}")
-            if name in names:
-                fail(path, number, f"{name} registered twice")
-            names.add(name)
-            if family not in FAMILIES and family not in FIELD_FAMILIES:
-                fail(path, number, f"unknown family {family!r}")
-            if lookup not in LOOKUPS:
-                fail(path, number, f"unknown lookup {lookup!r}")
-            needs_z = validity.startswith("z:")
-            base_validity = validity[2:] if needs_z else validity
-            if base_validity not in VALIDITIES:
-                fail(path, number, f"unknown validity {validity!r}")
-            if kind not in KINDS:
-                fail(path, number, f"unknown kind {kind!r}")
-            rows.append(dict(number=number, name=name, family=family, quantity=quantity, lookup=lookup,
-                             validity=base_validity, needs_z=needs_z, value=value, kind=kind))
+    for number, fields in table_rows(path):
+        if len(fields) != 7:
+            fail(path, number, "expected name, family, quantity, lookup, validity, value and kind")
+        name, family, quantity, lookup, validity, value, kind = fields
+        if not re.fullmatch(r"[A-Za-z0-9_]+", name):
+            fail(path, number, f"bad name {name!r}")
+        if name in names:
+            fail(path, number, f"{name} registered twice")
+        names.add(name)
+        if family not in FAMILIES and family not in FIELD_FAMILIES:
+            fail(path, number, f"unknown family {family!r}")
+        if lookup not in LOOKUPS:
+            fail(path, number, f"unknown lookup {lookup!r}")
+        needs_z = validity.startswith("z:")
+        base_validity = validity[2:] if needs_z else validity
+        if base_validity not in VALIDITIES:
+            fail(path, number, f"unknown validity {validity!r}")
+        if kind not in KINDS:
+            fail(path, number, f"unknown kind {kind!r}")
+        rows.append(dict(number=number, name=name, family=family, quantity=quantity, lookup=lookup,
+                         validity=base_validity, needs_z=needs_z, value=value, kind=kind))
     return rows
 
 

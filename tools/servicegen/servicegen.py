@@ -16,66 +16,57 @@ import sys
 
 # The generators' shared file writing, one folder up.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from genfiles import write_if_changed  # noqa: E402
+from genfiles import fail, table_rows, write_if_changed  # noqa: E402
 
 DECLARATION = re.compile(r"^(?P<ret>[A-Za-z_][\w:<>&*, ]*?)\s*\b(?P<name>[a-z]\w*)\((?P<params>.*)\)$")
 
 
-def fail(path, line, text):
-    sys.exit(f"{path}:{line}: {text}")
-
-
 def read(path):
     services = []
-    with open(path, encoding="utf-8") as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.rstrip("\n")
-            if not line.strip() or line.startswith("#"):
-                continue
-            fields = line.split("\t")
-            if fields[0] == "service":
-                if len(fields) != 4 or not all(re.fullmatch(r"[A-Za-z]\w*", f) for f in fields[1:]):
-                    fail(path, number, "expected service, interface, accessor and setter separated by tabs")
-                if any(s["name"] == fields[1] for s in services):
-                    fail(path, number, f"interface {fields[1]} named twice")
-                services.append({"name": fields[1], "get": fields[2], "set": fields[3], "includes": [], "rows": []})
-                continue
-            if not services:
-                fail(path, number, "a line before the first service line")
-            service = services[-1]
-            if fields[0] == "include":
-                if len(fields) != 2 or not re.fullmatch(r"[\w/]+\.h", fields[1]):
-                    fail(path, number, "expected include and a header path")
-                service["includes"].append(fields[1])
-                continue
-            if fields[0] != "" or not 3 <= len(fields) <= 5:
-                fail(path, number, "expected a tab, the declaration, the answer, [out-parameters, [quiet]]")
-            _, declaration, answer, *rest = fields
-            m = DECLARATION.match(declaration)
-            if not m:
-                fail(path, number, f"not a declaration: {declaration!r}")
-            returns = m["ret"].strip() != "void"
-            if returns == (answer == "-"):
-                fail(path, number, "a void function answers -, any other one a value")
-            outputs = rest[0] if rest and rest[0] != "-" else ""
-            if outputs and not outputs.endswith((";", "}")):
-                fail(path, number, "the out-parameters' statements end with ; or }")
-            quiet = len(rest) == 2
-            if quiet and rest[1] != "quiet":
-                fail(path, number, f"unknown flag {rest[1]!r}")
-            if any(r["declaration"] == declaration for r in service["rows"]):
-                fail(path, number, f"{declaration} repeated")
-            service["rows"].append(
-                {
-                    "declaration": declaration,
-                    "ret": m["ret"].strip(),
-                    "name": m["name"],
-                    "params": m["params"],
-                    "answer": answer,
-                    "outputs": outputs,
-                    "quiet": quiet,
-                }
-            )
+    for number, fields in table_rows(path):
+        if fields[0] == "service":
+            if len(fields) != 4 or not all(re.fullmatch(r"[A-Za-z]\w*", f) for f in fields[1:]):
+                fail(path, number, "expected service, interface, accessor and setter separated by tabs")
+            if any(s["name"] == fields[1] for s in services):
+                fail(path, number, f"interface {fields[1]} named twice")
+            services.append({"name": fields[1], "get": fields[2], "set": fields[3], "includes": [], "rows": []})
+            continue
+        if not services:
+            fail(path, number, "a line before the first service line")
+        service = services[-1]
+        if fields[0] == "include":
+            if len(fields) != 2 or not re.fullmatch(r"[\w/]+\.h", fields[1]):
+                fail(path, number, "expected include and a header path")
+            service["includes"].append(fields[1])
+            continue
+        if fields[0] != "" or not 3 <= len(fields) <= 5:
+            fail(path, number, "expected a tab, the declaration, the answer, [out-parameters, [quiet]]")
+        _, declaration, answer, *rest = fields
+        m = DECLARATION.match(declaration)
+        if not m:
+            fail(path, number, f"not a declaration: {declaration!r}")
+        returns = m["ret"].strip() != "void"
+        if returns == (answer == "-"):
+            fail(path, number, "a void function answers -, any other one a value")
+        outputs = rest[0] if rest and rest[0] != "-" else ""
+        if outputs and not outputs.endswith((";", "}")):
+            fail(path, number, "the out-parameters' statements end with ; or }")
+        quiet = len(rest) == 2
+        if quiet and rest[1] != "quiet":
+            fail(path, number, f"unknown flag {rest[1]!r}")
+        if any(r["declaration"] == declaration for r in service["rows"]):
+            fail(path, number, f"{declaration} repeated")
+        service["rows"].append(
+            {
+                "declaration": declaration,
+                "ret": m["ret"].strip(),
+                "name": m["name"],
+                "params": m["params"],
+                "answer": answer,
+                "outputs": outputs,
+                "quiet": quiet,
+            }
+        )
     if not services:
         sys.exit(f"{path}: no services")
     for s in services:
