@@ -6,7 +6,6 @@ and copies the image to the USB drive. exiftool reads the JPEG's title and softw
 picture, the JPEG's pixels and the drive's copy opened from the A: folder in the viewer are the
 scene at that stage position (bright holes and back light, the dark plate), the four probed points
 red on the hole's rim."""
-import math
 import os
 import re
 import subprocess

@@ -111,14 +111,8 @@ def auto_focus(unit, focus):
     step("auto focus from the extra menu over the focus star, Z %d counts above the focus" % NEAR_FOCUS)
     extra_menu(unit)
     mark = unit.log.mark()
-    for attempt in range(3):
-        unit.touch(*EXTRA_ICONS["focus"])
-        try:
-            unit.log.wait(r"^focus width: ", 10, since=mark)
-            break
-        except Failure:
-            figure("the focus icon touched again", attempt + 1)
-    else:
+    if not unit.log.repeat_until(lambda: unit.touch(*EXTRA_ICONS["focus"]), r"^focus width: ", 10, 3,
+                                 "the focus icon touched again"):
         raise Failure("the focus icon starts no auto focus: %s" % unit.screenshot("no-focus")[1])
     ended = unit.log.wait(r"^Scan Data:$|^cannot sample at frame rate$|^auto focus not available$|^no Z velocity$|"
                           r"^low contrast|^at search limit|^too narrow|^ran out of indices|^user abort$", 60, since=mark)

@@ -207,6 +207,19 @@ class Log:
         self.seen = len(self.lines())
         return self.seen
 
+    def repeat_until(self, act, pattern, timeout, attempts, again):
+        """Does act until a line after the first act matches the pattern, at most attempts times,
+        each awaited for timeout s (again names a repeat among the figures): a touch or a key a
+        loaded program may drop. The match, or None when no attempt brought the line."""
+        mark = self.mark()
+        for attempt in range(attempts):
+            act()
+            try:
+                return self.wait(pattern, timeout, since=mark)
+            except Failure:
+                figure(again, attempt + 1)
+        return None
+
     def has(self, pattern, since=0):
         regex = re.compile(pattern)
         return [line for line in self.lines()[since:] if regex.search(line)]
@@ -357,7 +370,6 @@ class Unit:
         self.start()
 
     def _viewer_ready(self):
-        runtime = self.env.get("XDG_RUNTIME_DIR")
         return os.path.exists("/dev/shm") and any(self.env["TARVO_LOG_NAMESPACE"] in n for n in os.listdir("/dev/shm"))
 
     def start(self):

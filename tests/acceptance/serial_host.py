@@ -43,14 +43,8 @@ def scenario(unit):
     # asks: until then CANCEL can only meet the calibration box.
     unit.log.wait(r"^Called Start Tarvo Event - OK", 30, since=0)
     mark = unit.log.mark()
-    for attempt in range(4):
-        port.command("@CANCEL", 0)
-        try:
-            unit.log.wait(r"^SimulatedStage: .*: marks armed: [XYZQ]", 10, since=mark)
-            break
-        except Failure:
-            figure("@CANCEL sent again, the calibration box still up", attempt + 1)
-    else:
+    if not unit.log.repeat_until(lambda: port.command("@CANCEL", 0), r"^SimulatedStage: .*: marks armed: [XYZQ]", 10,
+                                 4, "@CANCEL sent again, the calibration box still up"):
         raise Failure("the calibration box never went on @CANCEL")
     # ENTER until the homing runs; once it does the window takes no key.
     wait_until("the homing to start", lambda: port.send(b"@ENTER\r") or unit.log.has(r"^FTO occurred", mark), 30, 1.0)
