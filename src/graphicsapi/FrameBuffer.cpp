@@ -233,18 +233,21 @@ bool FrameBuffer::copyShownPicture(uint16_t* out) const
 
 uint16_t FrameBuffer::resolveVideoKey(uint16_t c, int x, int y) const
 {
-    if (c != kVideoKey)
-        return c;
-    int px = x - mVideoLeft;
-    int py = y - mVideoTop;
-    if (mSetup.archiveShowsStoredImage != nullptr && mSetup.archiveShowsStoredImage()) {
+    return c == kVideoKey ? videoKeyColor(archiveShowsStoredImage(), x, y) : c;
+}
+
+uint16_t FrameBuffer::videoKeyColor(bool storedImage, int x, int y) const
+{
+    const int px = x - mVideoLeft;
+    const int py = y - mVideoTop;
+    if (storedImage) {
         if (mPictureBuffer != nullptr && px >= 0 && py >= 0 && px < kPictureBufferWidth && py < kPictureBufferHeight)
             return mPictureBuffer[py * kPictureBufferWidth + px];
-        return c;
+        return kVideoKey;
     }
     if (mVideo != nullptr && inVideoWindow(x, y))
         return mVideo[videoIndex(x, y)];
-    return c;
+    return kVideoKey;
 }
 
 void FrameBuffer::refreshLcdPixel(bool alphaContext, int x, int y)
@@ -303,15 +306,7 @@ void FrameBuffer::showVideoKeyPixels(int left, int top, int right, int bottom)
                 refreshLcdPixel(true, x, y);
                 continue;
             }
-            uint16_t c = kVideoKey;
-            const int px = x - mVideoLeft, py = y - mVideoTop;
-            if (stored) {
-                if (mPictureBuffer != nullptr && px >= 0 && py >= 0 && px < kPictureBufferWidth &&
-                    py < kPictureBufferHeight)
-                    c = mPictureBuffer[py * kPictureBufferWidth + px];
-            } else if (mVideo != nullptr && px >= 0 && py >= 0 && px < mVideoWidth && py < mVideoHeight) {
-                c = mVideo[py * mVideoWidth + px];
-            }
+            const uint16_t c = videoKeyColor(stored, x, y);
             if (c != lastColor) {
                 lastColor = c;
                 lastPixel = hostPixel(colorToRgb(c));

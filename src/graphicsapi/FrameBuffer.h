@@ -174,6 +174,9 @@ public:
 private:
     void* allocate(std::size_t bytes);
     void lcdChanged(unsigned pixels);
+    // The live or stored picture's colour under the video key at (x, y); the key itself where
+    // there is none.
+    uint16_t videoKeyColor(bool storedImage, int x, int y) const;
 
     GraphicsSetup mSetup;
     Allocator mAllocator = nullptr;
