@@ -10,6 +10,11 @@
 
 #include <new>
 
+// The key to the unit's measuring flag, which only this file makes.
+class MeasuringKey {};
+
+void MeasurementState::setMeasuring(bool on) { UnitState::setMeasuring(MeasuringKey(), on); }
+
 const bool& gMeasuring = gUnitState.measuringRef();
 MeasurementState gMeasurement;
 

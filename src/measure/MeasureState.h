@@ -25,7 +25,7 @@ extern const bool& gMeasuring;  // gUnitState.measuring
 class MeasurementState {
 public:
     bool measuring() const { return gUnitState.measuring(); }
-    void setMeasuring(bool on) { UnitState::setMeasuring(MeasuringKey(), on); }
+    void setMeasuring(bool on);
 
     // The points of the current measurement.
     CountPtr<ProbedPointList> points;

@@ -18,6 +18,15 @@
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 
+// The key to the unit's program state, which only this file makes.
+class ProgramStateKey {};
+
+ManagerState& ManagerState::operator=(ProgramState state)
+{
+    UnitState::setProgram(ProgramStateKey(), state);
+    return *this;
+}
+
 ProgramManager gProgramManager;
 
 namespace {

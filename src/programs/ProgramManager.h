@@ -33,11 +33,7 @@ class ProbedPointList;
 // The manager's state is the unit's program state: each change is a write of gUnitState.program.
 class ManagerState {
 public:
-    ManagerState& operator=(ProgramState state)
-    {
-        UnitState::setProgram(ProgramStateKey(), state);
-        return *this;
-    }
+    ManagerState& operator=(ProgramState state);
     operator ProgramState() const { return gUnitState.program(); }
 };
 enum ProgramRecordMode : int32_t { kRecordNew = 0, kRecordInsert = 1, kRecordAppend = 2, kRecordRebuild = 3 };

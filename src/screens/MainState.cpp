@@ -9,6 +9,15 @@
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
 
+// The key to the screens' fields of the unit state, which only this file makes.
+class ScreensKey {};
+
+void ScreenState::setSetupActive(bool on) { UnitState::setSetupActive(ScreensKey(), on); }
+void ScreenState::setViewMode(int32_t mode) { UnitState::setViewMode(ScreensKey(), mode); }
+void ScreenState::setMainScreensBuilt(bool built) { UnitState::setMainScreensBuilt(ScreensKey(), built); }
+void ScreenState::setMainStartupPending(bool pending) { UnitState::setMainStartupPending(ScreensKey(), pending); }
+void ScreenState::setAutoDroEnabled(bool on) { UnitState::setAutoDroEnabled(ScreensKey(), on); }
+
 bool gMainStarted = false;
 const bool& gSetupActive = gUnitState.setupActiveRef();
 const bool& gAutoDroEnabled = gUnitState.autoDroEnabledRef();

@@ -20,11 +20,11 @@ extern const bool& gAutoDroEnabled;  // gUnitState.autoDroEnabled
 // enters and leaves; showing the main screen clears it.
 class ScreenState {
 public:
-    static void setSetupActive(bool on) { UnitState::setSetupActive(ScreensKey(), on); }
-    static void setViewMode(int32_t mode) { UnitState::setViewMode(ScreensKey(), mode); }
-    static void setMainScreensBuilt(bool built) { UnitState::setMainScreensBuilt(ScreensKey(), built); }
-    static void setMainStartupPending(bool pending) { UnitState::setMainStartupPending(ScreensKey(), pending); }
-    static void setAutoDroEnabled(bool on) { UnitState::setAutoDroEnabled(ScreensKey(), on); }
+    static void setSetupActive(bool on);
+    static void setViewMode(int32_t mode);
+    static void setMainScreensBuilt(bool built);
+    static void setMainStartupPending(bool pending);
+    static void setAutoDroEnabled(bool on);
 };
 
 // Marks the window of that id, found depth first from the desktop, dirty; absent: nothing.

@@ -25,7 +25,9 @@
 #include "tarvo/Wiring.h"
 #include "ui/DesktopWindow.h"
 
-// The end of a run leaves the unit state as at power-on.
+// The end of a run leaves the unit state as at power-on, with the key only this file makes.
+class SwitchOnKey {};
+
 class RunEnd {
 public:
     static void switchOn() { UnitState::switchOn(SwitchOnKey()); }

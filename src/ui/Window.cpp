@@ -5,7 +5,9 @@
 const bool& gModalActive = gUnitState.modalActiveRef();
 int32_t gModalDepth = 0;
 
-// The toolkit's only write of gUnitState.modalActive.
+// The toolkit's only write of gUnitState.modalActive, with the key only this file makes.
+class ModalKey {};
+
 class ModalState {
 public:
     static void set(bool on) { UnitState::setModalActive(ModalKey(), on); }

@@ -9,12 +9,18 @@
 
 namespace {
 
-// No key is made outside its owner's writer class, and every shared name is a const view.
-static_assert(!std::is_default_constructible_v<ProgramStateKey>);
-static_assert(!std::is_default_constructible_v<MeasuringKey>);
-static_assert(!std::is_default_constructible_v<ModalKey>);
-static_assert(!std::is_default_constructible_v<ScreensKey>);
-static_assert(!std::is_default_constructible_v<SwitchOnKey>);
+// No owner's key is a whole class outside its owner's source file, so none can be made here, and
+// every shared name is a const view.
+template <class T>
+concept Complete = requires
+{
+    sizeof(T);
+};
+static_assert(!Complete<ProgramStateKey>);
+static_assert(!Complete<MeasuringKey>);
+static_assert(!Complete<ModalKey>);
+static_assert(!Complete<ScreensKey>);
+static_assert(!Complete<SwitchOnKey>);
 static_assert(std::is_const_v<std::remove_reference_t<decltype(gUnitState)>>);
 static_assert(std::is_const_v<std::remove_reference_t<decltype(gMeasuring)>>);
 

@@ -5,28 +5,39 @@
 
 #include "services/UnitState.h"
 
+// The key to play a whole state; only test code makes one.
+class UnitStatePlayKey {};
+
 class ScopedUnitState {
 public:
-    ScopedUnitState() : mFound(gUnitState) {}
-    ~ScopedUnitState() { UnitState::store() = mFound; }
+    ScopedUnitState() : mFound(gUnitState.fields()) {}
+    ~ScopedUnitState() { UnitState::play(UnitStatePlayKey(), mFound); }
     ScopedUnitState(const ScopedUnitState&) = delete;
     ScopedUnitState& operator=(const ScopedUnitState&) = delete;
 
-    void setProgram(ProgramState state) { UnitState::store().mProgram = state; }
-    void setMeasuring(bool on) { UnitState::store().mMeasuring = on; }
-    void setModalActive(bool on) { UnitState::store().mModalActive = on; }
-    void setSetupActive(bool on) { UnitState::store().mSetupActive = on; }
-    void setViewMode(int32_t mode) { UnitState::store().mViewMode = mode; }
-    void setMainScreensBuilt(bool built) { UnitState::store().mMainScreensBuilt = built; }
-    void setMainStartupPending(bool pending) { UnitState::store().mMainStartupPending = pending; }
-    void setAutoDroEnabled(bool on) { UnitState::store().mAutoDroEnabled = on; }
+    void setProgram(ProgramState state) { set(&UnitState::Fields::program, state); }
+    void setMeasuring(bool on) { set(&UnitState::Fields::measuring, on); }
+    void setModalActive(bool on) { set(&UnitState::Fields::modalActive, on); }
+    void setSetupActive(bool on) { set(&UnitState::Fields::setupActive, on); }
+    void setViewMode(int32_t mode) { set(&UnitState::Fields::viewMode, mode); }
+    void setMainScreensBuilt(bool built) { set(&UnitState::Fields::mainScreensBuilt, built); }
+    void setMainStartupPending(bool pending) { set(&UnitState::Fields::mainStartupPending, pending); }
+    void setAutoDroEnabled(bool on) { set(&UnitState::Fields::autoDroEnabled, on); }
     // Every field as a copy taken earlier has it.
-    void play(const UnitState& state) { UnitState::store() = state; }
+    void play(const UnitState& state) { UnitState::play(UnitStatePlayKey(), state.fields()); }
     // The scope's end keeps the state as it is now.
-    void keepCurrent() { mFound = gUnitState; }
+    void keepCurrent() { mFound = gUnitState.fields(); }
 
 private:
-    UnitState mFound;
+    template <class T>
+    static void set(T UnitState::Fields::*field, T value)
+    {
+        UnitState::Fields fields = gUnitState.fields();
+        fields.*field = value;
+        UnitState::play(UnitStatePlayKey(), fields);
+    }
+
+    UnitState::Fields mFound;
 };
 
 ScopedUnitState& testUnit();
