@@ -29,12 +29,13 @@ set(TARVO_LAYERS
   tolerances/windows     15  # the tolerance edit windows: built on the toolkit and the feature model
   axisbd                 11
   axisbd/windows         11  # reference marks and encoder calibration: built on the toolkit and the geometry
+  probes                 17  # the probes' core: settings, holders, the optical edge's state, hardware and arithmetic
   errorcomp              12
   measure                14  # the measurement and its state: the main screens begin, show and finish it
   video                  18  # the video core: magnifications, calibrations, lights, edge tools, auto focus, targets
   screens                13
   partprograms           16  # recording, editing and the run over the feature list, the measurement and the screens
-  probes                 17
+  probes/windows         17  # the teach window, the optical edge's procedures and the probes' service: above the main screens
   video/windows          18  # the video's windows and its service: above the main screens
   cnc                    19
   hpprinter              20  # the USB printer's glue to the printer kit: the printed page prints through it

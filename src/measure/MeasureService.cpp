@@ -1,6 +1,7 @@
 #include "measure/MeasureService.h"
 
 #include "measure/CreateSkewWindow.h"
+#include "measure/Finish.h"
 #include "measure/MainKeys.h"
 #include "measure/MeasureState.h"
 #include "measure/ProgramStepMeasure.h"
@@ -22,6 +23,14 @@ public:
     bool isAbortRequested() override { return gAbortRequest; }
     void clearAbortRequest() override { gAbortRequest = false; }
     void createSkewAtAngle(double angle, int32_t code) override { createSkewLine(angle, code); }
+    bool currentPoints(CountPtr<ProbedPointList>& points) override
+    {
+        if (!gMeasurement.points.isValid())
+            return false;
+        points = gMeasurement.points;
+        return true;
+    }
+    int32_t finishMeasurement(bool fromKey) override { return ::finishMeasurement(fromKey); }
 };
 
 }  // namespace

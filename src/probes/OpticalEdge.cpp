@@ -6,7 +6,6 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
-#include "probes/OeSetup.h"
 #include "probes/OpticalEdgeHardware.h"
 #include "probes/OpticalEdgeState.h"
 #include "services/Video.h"
@@ -70,39 +69,6 @@ bool isOpticalEdgeEventAccepted()
             (isOeCrossCalMode() && (gOeCrossCalStep == 1 || gOeCrossCalStep == 2)));
 }
 
-bool OeKeyPress(int32_t key)
-{
-    gOtLog << "OeKeyPress" << '\n';
-    if (key == kOeEnterKey)
-        return OeEnterKey();
-    return key == kOeQuitKey && OeQuitKey();
-}
-
-bool OeEnterKey()
-{
-    gOtLog << "OeEnterKey" << '\n';
-    if (gOeMode == 1)
-        return OeTeachEnter();
-    if (gOeMode == 3)
-        return OeDistanceCalEnter();
-    if (canStartAutoCircle())
-        gOpticalEdgeState.startAutoCircle();
-    return false;
-}
-
-bool OeQuitKey()
-{
-    gOtLog << "OeQuitKey" << '\n';
-    if (gOeMode == 1)
-        return OeTeachQuit();
-    if (gOeMode == 3)
-        return OeDistanceCalQuit();
-    if (gOeMode == 4)
-        return OeCrossCalQuit();
-    gOeMode = 0;
-    return false;
-}
-
 bool OeGetCurMagOeData(MagOeData& out)
 {
     gOtLog << "OeGetCurMagOeData" << '\n';
@@ -144,7 +110,6 @@ bool initializeOpticalEdge()
         OeMagChange();
     CMD_Register("OeDisable", oeDisable);
     CMD_Register("OeTeachEnable", oeTeachEnable);
-    registerOeSetupCommands();
     EVT_Register("MagChangeEvent", kOeEventPriority, true, magChangeEvent);
     EVT_Register("OeProbeChange", kOeEventPriority, true, oeProbeChange);
     EVT_Register("ResetOeMode", kOeEventPriority, true, resetOeMode);

@@ -25,13 +25,10 @@ bool isOpticalEdgeActive();
 bool isOpticalEdgeEventAccepted();
 bool isOeDistanceCalMode();
 bool isOeCrossCalMode();
-// ENTER and QUIT; true when the key was used.
-bool OeKeyPress(int32_t key);
-bool OeEnterKey();
-bool OeQuitKey();
 
 // Start-up step: three detections must succeed for the optical edge to count as present; present,
-// the sensor is programmed and the commands and events registered. The result is the presence.
+// the sensor is programmed and its commands and events registered (the setup procedures' join in
+// startOpticalEdge). The result is the presence.
 bool initializeOpticalEdge();
 // The current magnification's record, through "GetCurMagOeData".
 bool OeGetCurMagOeData(MagOeData& out);

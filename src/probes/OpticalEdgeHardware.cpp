@@ -442,3 +442,15 @@ bool DistCalIterate(MagOeData& data, double measuredSize)
     DistCalApplyRef(data);
     return false;
 }
+
+bool OeReadStagePosition(double out[4])
+{
+    int32_t counts[4] = {};
+    int32_t second[4] = {};
+    bool errors[4] = {};
+    if (gAxisBd == nullptr || !gAxisBd->getCounts(counts, second, errors))
+        return false;
+    for (int32_t axis = 0; axis < 4; ++axis)
+        out[axis] = counts[axis] * (gSetupSettings.isValid() ? gSetupSettings->getEncoderResolution(axis) : 0.0);
+    return true;
+}

@@ -52,6 +52,9 @@ int32_t OeMeasureThresholds(int32_t kind, bool state, int32_t& first, int32_t& s
 void OeEnableInput();
 void OE_Initialize(const MagOeData& data);
 bool OeDetectBoard();
+// The stage position in mm on each axis from the board's counts; false, out untouched, without a
+// board or a reading.
+bool OeReadStagePosition(double out[4]);
 
 void TeachInsideDark(MagOeData& data);
 void TeachInsideLight1(MagOeData& data, bool& twoStage);

@@ -8,7 +8,6 @@
 #include "geometry/CoordinateConverter.h"
 #include "geometry/MathCircle.h"
 #include "geometry/ProbedPointList.h"
-#include "measure/Finish.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
@@ -17,8 +16,9 @@
 #include "posvec/Projection.h"
 #include "probes/OpticalEdge.h"
 #include "programs/ProgramManager.h"
-#include "screens/MainState.h"
 #include "services/Machine.h"
+#include "services/Measure.h"
+#include "services/UnitState.h"
 #include "services/Video.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -148,8 +148,8 @@ void OpticalEdgeState::continueAutoCircle()
 
 void OpticalEdgeState::centreFromPoints(bool fitted)
 {
-    const CountPtr<ProbedPointList> points = gMeasurement.points;
-    if (!points.isValid())
+    CountPtr<ProbedPointList> points;
+    if (!measure().currentPoints(points))
         return;
     PosVec centre;
     if (fitted) {
@@ -232,7 +232,7 @@ void OpticalEdgeState::returnMoveEnded()
     }
     if (complete) {
         endAutoCircle();
-        finishMeasurement(true);
+        measure().finishMeasurement(true);
         return;
     }
     mEdgeFound = false;
@@ -256,7 +256,7 @@ void OpticalEdgeState::endAutoCircle()
 bool canStartAutoCircle()
 {
     return gSystemConfig.isCncEnabled() && gSystemConfig.isOeEnabled() && !programRuns() && oeProbe() == 0 &&
-           isMeasuring() && gMeasuredFeature.isValid() && gMeasuredFeature->getType() == kCircleType;
+           gUnitState.measuring() && gMeasuredFeature.isValid() && gMeasuredFeature->getType() == kCircleType;
 }
 
 namespace {

@@ -10,10 +10,9 @@
 #include "module/ParamList.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
-#include "probes/ProbeTeachWindow.h"
-#include "screens/MainState.h"
-#include "screens/MainTopLeftWindow.h"
-#include "screens/MainWindow.h"
+#include "services/MainScreen.h"
+#include "services/Probes.h"
+#include "services/TitlePane.h"
 #include "storage/SramApi.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
@@ -296,7 +295,7 @@ bool ProbeHolder::loadTips(int32_t holderIndex)
 void ProbeHolder::endTeaching()
 {
     mTeaching = false;
-    clearTitleMessages();
+    titlePane().clearMessages();
 }
 
 void ProbeHolder::drawTipLabel(DeviceContext& context, int32_t x, int32_t y)
@@ -364,10 +363,9 @@ bool ProbeHolder::handleProbePoint(const ProbedPt& point)
             selectTipFromPoint(world);
             if (gProbeHolderManager.isValid())
                 gProbeHolderManager->save();
-            markWindowDirty(WID_TOP_RIGHT_PAD);
+            mainScreen().markWindowDirty(WID_TOP_RIGHT_PAD);
             gPaintScheduler.flush();
-            if (gProbeWindow != nullptr)
-                gProbeWindow->close(true);
+            probes().closeProbeWindow(1);
         }
         endTeaching();
         return true;
@@ -376,11 +374,11 @@ bool ProbeHolder::handleProbePoint(const ProbedPt& point)
         return false;
     String type;
     getTypeName(type);
-    pushTitleMessage(currentText(type == "StarProbeHolder" ? "TipChangeStar" : "TipChangeIndexable"));
+    titlePane().pushMessage(currentText(type == "StarProbeHolder" ? "TipChangeStar" : "TipChangeIndexable"));
     mTeaching = true;
-    if (gProbeWindow == nullptr)
+    if (!probes().isProbeWindowOpen())
         CMD_Execute("Change Probe Button");
-    if (gProbeWindow != nullptr)
-        gProbeWindow->showPage(0);
+    if (probes().isProbeWindowOpen())
+        probes().probeWindowButton(0);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "probes/ProbeHolderManager.h"
 
 #include "features/SphereFeature.h"
+#include "geometry/CoordinateConverter.h"
 #include "geometry/MathSphere.h"
 #include "geometry/RefFrame.h"
 #include "misc/SetupSettings.h"
@@ -9,9 +10,8 @@
 #include "probes/FixedProbeHolders.h"
 #include "probes/IndexableProbeHolders.h"
 #include "probes/ProbeSettings.h"
-#include "probes/ProbeTeachWindow.h"
-#include "screens/MainState.h"
-#include "screens/MainWindow.h"
+#include "services/MainScreen.h"
+#include "services/Probes.h"
 #include "storage/SramApi.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -39,7 +39,7 @@ void showProbeMessage(const char* key, int32_t buttonSet, int32_t kind)
 
 void repaintTopRightPad()
 {
-    markWindowDirty(WID_TOP_RIGHT_PAD);
+    mainScreen().markWindowDirty(WID_TOP_RIGHT_PAD);
     gPaintScheduler.flush();
 }
 
@@ -220,8 +220,7 @@ void ProbeHolderManager::setCalibrating(bool on)
     if (!on)
         return;
     mQualificationPoints.removeAll();
-    if (gProbeWindow != nullptr)
-        gProbeWindow->repaintNow();
+    probes().repaintProbeWindow();
 }
 
 void ProbeHolderManager::cancelCalibration()
@@ -239,19 +238,32 @@ void ProbeHolderManager::addQualificationPoint(const PosVec& position, const Uni
         mCalibrationHolder->getCurrentTip(tip);
     mQualificationPoints.addPoint(ProbedPt(position, direction, tip));
     // The window's count of points taken follows each point.
-    if (gProbeWindow != nullptr)
-        gProbeWindow->repaintNow();
+    probes().repaintProbeWindow();
     if (gSetupSettings.isValid() && gSetupSettings->getAnnotation() == 0 &&
         static_cast<int32_t>(mQualificationPoints.count()) == gSetupSettings->getFwdSphere())
         qualify();
+}
+
+void ProbeHolderManager::addStageQualificationPoint()
+{
+    PosVec position;
+    gCoordinateConverter.getWorldStagePosition(position);
+    UnitVec direction;
+    gCoordinateConverter.getMotionDirection(direction);
+    addQualificationPoint(position, direction);
+}
+
+void probeApproachDirection(UnitVec& out)
+{
+    out = UnitVec(0.0, 0.0, 1.0);
+    gCoordinateConverter.getPartMotionDirection(out);
 }
 
 void ProbeHolderManager::removeLastQualificationPoint()
 {
     ProbedPt last;
     mQualificationPoints.takeLastPoint(last);
-    if (gProbeWindow != nullptr)
-        gProbeWindow->repaintNow();
+    probes().repaintProbeWindow();
 }
 
 void ProbeHolderManager::qualify()
@@ -302,8 +314,7 @@ void ProbeHolderManager::qualify()
         showProbeMessage("CalibrationFormError", 0, 1);
     save();
     repaintTopRightPad();
-    if (gProbeWindow != nullptr)
-        gProbeWindow->showPage(1);
+    probes().probeWindowButton(1);
 }
 
 bool ProbeHolderManager::isTeachingTip() const

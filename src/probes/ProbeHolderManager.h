@@ -53,6 +53,8 @@ public:
     // Position and direction in the current part frame; with fixed point counts ("Annotation" 0)
     // the last point needed qualifies at once.
     void addQualificationPoint(const PosVec& position, const UnitVec& direction);
+    // A hard probe's ENTER: the stage's world position and motion direction.
+    void addStageQualificationPoint();
     uint32_t getQualificationPointCount() const { return static_cast<uint32_t>(mQualificationPoints.count()); }
     void removeLastQualificationPoint();
     void qualify();
@@ -84,6 +86,8 @@ ProbeHolderManager* probeHolderManager();
 CountPtr<ProbeHolder> currentProbeHolder();
 // A manager with a current tip: the unit measures by touch.
 bool isTouchProbeActive();
+// The current approach direction in part coordinates, (0, 0, 1) where the motion gives none.
+void probeApproachDirection(UnitVec& out);
 
 // A new holder of that type name; empty for a name no holder has.
 CountPtr<ProbeHolder> makeProbeHolder(const String& typeName);

@@ -4,7 +4,7 @@
 #include "axisbd/CncBd.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
-#include "screens/MainHandlers.h"
+#include "services/UnitState.h"
 #include "storage/SramApi.h"
 
 ProbeSettings gProbeSettings;
@@ -124,7 +124,7 @@ bool ProbeSettings::isProbeInputActive() const
 
 void ProbeSettings::clearQualSphere()
 {
-    if (isMainStartupPending())
+    if (gUnitState.mainStartupPending())
         return;
     setQualSphere(0.0, 0.0, 0.0);
 }

@@ -25,7 +25,6 @@
 #include "programs/ProgramStepSend.h"
 #include "screens/PadCommands.h"
 #include "serial/Rs232PortTable.h"
-#include "services/Probes.h"
 #include "services/Video.h"
 #include "text/TextList.h"
 #include "ui/ModalWindow.h"
@@ -278,7 +277,8 @@ void getProbeHitPosition(PosVec& out)
     }
     gCoordinateConverter.countsToPartPosition(out, raw[0], raw[1], raw[2]);
     CountPtr<ProbeTip> tip;
-    probes().currentTip(tip);
+    if (ProbeHolderManager* manager = probeHolderManager())
+        manager->getCurrentTip(tip);
     if (!tip.isValid())
         return;
     const double r = tip->getMajorRadius();

@@ -1,7 +1,7 @@
 #pragma once
 // The measurement of a feature, as the modules below measure use it: the points of the
 // measurement in progress discarded, and the program step of a feature the feature model made by
-// itself, the skew line made at a typed angle. The measure module answers; until the program installs it the defaults answer as if
+// itself, the skew line made at a typed angle, the points in progress and their finish. The measure module answers; until the program installs it the defaults answer as if
 // nothing were attached and log once "Measure::<function> not connected".
 
 #include "containers/CountPtr.h"
@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class Feature;
+class ProbedPointList;
 
 class Measure {
 public:
@@ -27,6 +28,10 @@ public:
     // The rotate-axis window's skew: a line through the origin at the angle (radians) within
     // the plane of the projection code (1 YZ, 2 ZX, 3 XY), listed and applied as the alignment.
     virtual void createSkewAtAngle(double angle, int32_t code);
+    // The points of the measurement in progress, put into points; false (untouched) when none.
+    virtual bool currentPoints(CountPtr<ProbedPointList>& points);
+    // FINISH (fromKey as the key's): finishMeasurement's result, 0 when nobody measures.
+    virtual int32_t finishMeasurement(bool fromKey);
 };
 
 // The measurement in use; never null. The object is not owned; null puts the defaults back.

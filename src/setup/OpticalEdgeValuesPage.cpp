@@ -3,7 +3,7 @@
 #include "graphicsapi/DeviceContext.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
-#include "probes/OeSetup.h"
+#include "probes/windows/OeSetup.h"
 #include "setup/PageParts.h"
 #include "setup/PageRows.h"
 #include "string/QuickString.h"

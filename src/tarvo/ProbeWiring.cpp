@@ -3,7 +3,7 @@
 // Teach Probe window, and the optical edge with its calibrations.
 #include "tarvo/Wiring.h"
 
-#include "probes/ProbesService.h"
+#include "probes/windows/ProbesService.h"
 #include "services/Probes.h"
 
 void installProbeLinks() { setProbes(&probesService()); }

@@ -15,7 +15,7 @@
 #include "module/ParamList.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
-#include "probes/ProbeTeachWindow.h"
+#include "probes/windows/ProbeTeachWindow.h"
 #include "programs/ProgramManager.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"

@@ -8,9 +8,9 @@
 #include "measure/Finish.h"
 #include "misc/DisplaySettings.h"
 #include "misc/TimerCmdList.h"
-#include "probes/OeDistanceCal.h"
-#include "probes/OeInstall.h"
-#include "probes/OeSetup.h"
+#include "probes/windows/OeDistanceCal.h"
+#include "probes/windows/OeInstall.h"
+#include "probes/windows/OeSetup.h"
 #include "screens/MainTopLeftWindow.h"
 #include "support/ScopedUnitState.h"
 #include "text/TextList.h"
@@ -109,7 +109,7 @@ protected:
         CMD_Register("SetCurMagOeData", setRecord, registered);
         CMD_Register("Setup", setupCommand);
         gSetupShown = 0;
-        ASSERT_TRUE(initializeOpticalEdge());
+        ASSERT_TRUE(startOpticalEdge());
         ASSERT_TRUE(gOeHardware);
         addIdleCallback(runInModal, nullptr);
         static const char* const kTexts[][2] = {

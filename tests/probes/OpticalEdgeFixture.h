@@ -17,6 +17,7 @@
 #include "platform/boarddrv/SimulatedBoard.h"
 #include "probes/OpticalEdge.h"
 #include "probes/OpticalEdgeHardware.h"
+#include "probes/windows/OeSetup.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "graphicsapi/ScrContext.h"
 #include "graphicsapi/ScreenFixture.h"
 #include "misc/SetupSettings.h"
-#include "probes/ProbeTeachWindow.h"
+#include "probes/windows/ProbeTeachWindow.h"
 #include "screens/MainTopLeftWindow.h"
 #include "ui/EditBox.h"
 

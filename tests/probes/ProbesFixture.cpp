@@ -1,9 +1,11 @@
 #include "ProbesFixture.h"
 
+#include "measure/MeasureService.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/ParamList.h"
 #include "screens/MainHandlers.h"
+#include "screens/MainTopLeftWindow.h"
 #include "services/Probes.h"
 #include "storage/SramManager.h"
 #include "support/ProbeTouchWords.h"
@@ -56,6 +58,8 @@ void ProbesTest::SetUp()
     for (int axis = 0; axis < 3; ++axis)
         gSetupSettings->setEncoderResolution(axis, 0.001);
     mProbesInstalled.emplace(&probesService(), probes, setProbes);
+    mTitlePaneInstalled.emplace(&mainTitlePane(), titlePane, setTitlePane);
+    mMeasureInstalled.emplace(&measureService(), ::measure, setMeasure);
     for (const char* name : kProbeCommands) {
         ParamList registered;
         registered.setPointer(0, const_cast<char*>(name));
@@ -78,6 +82,8 @@ void ProbesTest::TearDown()
 {
     CMD_ProcessPosted();
     gProbeHolderManager = CountPtr<ProbeHolderManager>();
+    mMeasureInstalled.reset();
+    mTitlePaneInstalled.reset();
     mProbesInstalled.reset();
     setMainStartupPending(mWasPending);
     gProbeCommands.clear();

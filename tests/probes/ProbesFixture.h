@@ -1,6 +1,6 @@
 #pragma once
 // The probes on the measurement's fixture: a three-dimensional machine with a fresh settings image,
-// the probes themselves answering, a recording CNC board, and recorders for the commands the
+// the probes, the title pane and the measurement answering, a recording CNC board, and recorders for the commands the
 // holders post ("Teach Probe", "Change Probe Button"). Board touches are raised as the board's
 // event dispatch raises them ("Cnc Event Callback", index 0, 17 words).
 
@@ -12,9 +12,11 @@
 #include "probes/FixedProbeHolders.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
-#include "probes/ProbesService.h"
+#include "probes/windows/ProbesService.h"
+#include "services/Measure.h"
 #include "services/Probes.h"
 #include "services/ScopedService.h"
+#include "services/TitlePane.h"
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
 
@@ -72,4 +74,7 @@ protected:
     BusRegistrationScope mBus;
     bool mWasPending = false;
     std::optional<ScopedService<Probes>> mProbesInstalled;
+    // The core asks the title pane and the measurement through their services.
+    std::optional<ScopedService<TitlePane>> mTitlePaneInstalled;
+    std::optional<ScopedService<Measure>> mMeasureInstalled;
 };

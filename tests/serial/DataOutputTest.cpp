@@ -19,11 +19,11 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "posvec/PosVec.h"
+#include "probes/ProbeHolderManager.h"
 #include "screens/PadCommands.h"
 #include "storage/File.h"
 #include "storage/FileIoUsb.h"
 #include "support/fakes/CoordinateSystemFake.h"
-#include "support/fakes/ProbesFake.h"
 #include "support/fakes/VideoFake.h"
 
 #include <gtest/gtest.h>
@@ -271,6 +271,13 @@ TEST_F(DataOutput, sendAllSendsTheFeatureData)
 // along -X the radius comes off X.
 TEST_F(DataOutput, theProbeHitIsCompensatedByTheTipRadius)
 {
+    // The holder manager's current tip, its default holder's.
+    KeepGlobal<CountPtr<ProbeHolderManager>> keepManager{gProbeHolderManager};
+    gProbeHolderManager = new ProbeHolderManager;
+    CountPtr<ProbeTip> tip;
+    gProbeHolderManager->getCurrentTip(tip);
+    ASSERT_TRUE(tip.isValid());
+    tip->setMajorRadius(0.0);
     int32_t keptCounts[4];
     int32_t keptDirection[4];
     std::copy(std::begin(gLatchedCounts), std::end(gLatchedCounts), keptCounts);
@@ -283,9 +290,6 @@ TEST_F(DataOutput, theProbeHitIsCompensatedByTheTipRadius)
     gLatchedDirection[2] = 0;
     PosVec raw;
     getProbeHitPosition(raw);
-    CountPtr<ProbeTip> tip(new ProbeTip);
-    ProbesFake probes;
-    probes.tip = tip;
     PosVec same;
     getProbeHitPosition(same);
     EXPECT_EQ(same, raw);

@@ -1,9 +1,9 @@
 #include "measure/Measurement.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
-#include "probes/OeSetup.h"
 #include "probes/OpticalEdge.h"
 #include "probes/OpticalEdgeState.h"
+#include "probes/windows/OeSetup.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 

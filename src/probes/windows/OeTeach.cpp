@@ -1,10 +1,10 @@
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
-#include "probes/OeSetup.h"
 #include "probes/OpticalEdge.h"
 #include "probes/OpticalEdgeHardware.h"
 #include "probes/OpticalEdgeState.h"
+#include "probes/windows/OeSetup.h"
 #include "screens/MainTopLeftWindow.h"
 #include "text/TextList.h"
 

@@ -43,6 +43,13 @@ extern OeReferenceChannel gOeDistCalMeasuredWith;
 
 // The procedures' commands, registered with the optical edge's.
 void registerOeSetupCommands();
+// The optical edge's start-up (initializeOpticalEdge) with the procedures' commands; the presence.
+bool startOpticalEdge();
+// ENTER and QUIT to the running procedure, else ENTER starts the automatic circle; true when the
+// key was used.
+bool OeKeyPress(int32_t key);
+bool OeEnterKey();
+bool OeQuitKey();
 
 // The current magnification's record: the five hardware values replaced and the sensor
 // programmed with them; the cross calibration set (Calibrated 1) or cleared. False, logged, when

@@ -1,14 +1,13 @@
-#include "probes/ProbesService.h"
+#include "probes/windows/ProbesService.h"
 
-#include "geometry/CoordinateConverter.h"
 #include "posvec/UnitVec.h"
-#include "probes/OeCrosshairEntry.h"
-#include "probes/OeSetup.h"
 #include "probes/OpticalEdge.h"
 #include "probes/OpticalEdgeState.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
-#include "probes/ProbeTeachWindow.h"
+#include "probes/windows/OeCrosshairEntry.h"
+#include "probes/windows/OeSetup.h"
+#include "probes/windows/ProbeTeachWindow.h"
 #include "screens/PadIcons.h"
 #include "services/Probes.h"
 
@@ -97,12 +96,13 @@ public:
         if (gProbeWindow != nullptr)
             gProbeWindow->showPage(page);
     }
-
-    void approachDirection(UnitVec& out) override
+    void repaintProbeWindow() override
     {
-        out = UnitVec(0.0, 0.0, 1.0);
-        gCoordinateConverter.getPartMotionDirection(out);
+        if (gProbeWindow != nullptr)
+            gProbeWindow->repaintNow();
     }
+
+    void approachDirection(UnitVec& out) override { probeApproachDirection(out); }
     void addCalibrationPoint(const PosVec& position, const UnitVec& direction) override
     {
         if (ProbeHolderManager* m = manager())
@@ -144,7 +144,7 @@ public:
             m->cancelCalibration();
     }
 
-    bool initializeOpticalEdge() override { return ::initializeOpticalEdge(); }
+    bool initializeOpticalEdge() override { return startOpticalEdge(); }
     bool isOpticalEdgeActive() override { return ::isOpticalEdgeActive(); }
     bool opticalEdgeKeyPress(int32_t key) override { return OeKeyPress(key); }
     // The crosshair entry at rest; the tick asks for nothing more.

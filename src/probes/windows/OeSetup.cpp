@@ -1,4 +1,4 @@
-#include "probes/OeSetup.h"
+#include "probes/windows/OeSetup.h"
 
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
@@ -119,4 +119,45 @@ void OeIdleTick()
         return;
     }
     crosshairAutoEnterTick(gDisplaySettings.isValid() && gDisplaySettings->getOeProbe() == 2);
+}
+
+bool OeKeyPress(int32_t key)
+{
+    gOtLog << "OeKeyPress" << '\n';
+    if (key == kOeEnterKey)
+        return OeEnterKey();
+    return key == kOeQuitKey && OeQuitKey();
+}
+
+bool OeEnterKey()
+{
+    gOtLog << "OeEnterKey" << '\n';
+    if (gOeMode == 1)
+        return OeTeachEnter();
+    if (gOeMode == 3)
+        return OeDistanceCalEnter();
+    if (canStartAutoCircle())
+        gOpticalEdgeState.startAutoCircle();
+    return false;
+}
+
+bool OeQuitKey()
+{
+    gOtLog << "OeQuitKey" << '\n';
+    if (gOeMode == 1)
+        return OeTeachQuit();
+    if (gOeMode == 3)
+        return OeDistanceCalQuit();
+    if (gOeMode == 4)
+        return OeCrossCalQuit();
+    gOeMode = 0;
+    return false;
+}
+
+bool startOpticalEdge()
+{
+    if (!initializeOpticalEdge())
+        return false;
+    registerOeSetupCommands();
+    return true;
 }

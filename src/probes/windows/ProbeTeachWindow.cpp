@@ -1,8 +1,7 @@
-#include "probes/ProbeTeachWindow.h"
+#include "probes/windows/ProbeTeachWindow.h"
 
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"
-#include "geometry/CoordinateConverter.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrContext.h"
@@ -105,11 +104,7 @@ bool ProbeWindow::keyPress(int32_t key)
     if (isCalibrating()) {
         ProbeHolderManager& m = *probeHolderManager();
         if (key == kKeyEnter && gProbeSettings.getHardProbe()) {
-            PosVec position;
-            gCoordinateConverter.getWorldStagePosition(position);
-            UnitVec direction;
-            gCoordinateConverter.getMotionDirection(direction);
-            m.addQualificationPoint(position, direction);
+            m.addStageQualificationPoint();
             return true;
         }
         if (key == kKeyFinish) {

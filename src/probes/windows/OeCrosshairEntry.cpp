@@ -1,6 +1,5 @@
-#include "probes/OeCrosshairEntry.h"
+#include "probes/windows/OeCrosshairEntry.h"
 
-#include "axisbd/AxisBd.h"
 #include "devices/DeviceHost.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
@@ -8,6 +7,7 @@
 #include "measure/PointEntry.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
+#include "probes/OpticalEdgeHardware.h"
 #include "probes/OpticalEdgeState.h"
 #include "screens/MainState.h"
 
@@ -71,17 +71,11 @@ bool gDistanceReported = false;
 
 void readPosition(double out[4])
 {
-    int32_t counts[4] = {};
-    int32_t second[4] = {};
-    bool errors[4] = {};
     // Without a reading the stage counts as where it was.
-    if (gAxisBd == nullptr || !gAxisBd->getCounts(counts, second, errors)) {
+    if (!OeReadStagePosition(out)) {
         for (int32_t axis = 0; axis < 4; ++axis)
             out[axis] = gCrosshairAutoEnter.mLast[axis];
-        return;
     }
-    for (int32_t axis = 0; axis < 4; ++axis)
-        out[axis] = counts[axis] * (gSetupSettings.isValid() ? gSetupSettings->getEncoderResolution(axis) : 0.0);
 }
 
 void remember(const double position[4])
