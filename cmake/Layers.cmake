@@ -36,7 +36,7 @@ set(TARVO_LAYERS
   screens                13
   partprograms           16  # recording, editing and the run over the feature list, the measurement and the screens
   probes/windows         17  # the teach window, the optical edge's procedures and the probes' service: above the main screens
-  video/windows          18  # the video's windows and its service: above the main screens
+  video/windows          18  # the video's windows, its light and image bars and its service: above the main screens
   cnc                    19
   hpprinter              20  # the USB printer's glue to the printer kit: the printed page prints through it
   reports                20

@@ -10,7 +10,6 @@
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
-#include "screens/ControlBars.h"
 #include "screens/ExtraMenu.h"
 #include "screens/FeatureViewState.h"
 #include "screens/MainBottomSideWindow.h"
@@ -96,8 +95,11 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
     if (mExtraMenu.isValid())
         mExtraMenu->load();
     if (ved) {
-        mLightBar = new (std::nothrow) LightControlBarWindow;
-        mImageBar = new (std::nothrow) ImageControlBarWindow;
+        // The bars are the video's; reserved panes of the tool bar's place stand in without it.
+        if (!video().makeVideoPane(VideoPane::kLightBar, mLightBar))
+            mLightBar = reservedDataBar();
+        if (!video().makeVideoPane(VideoPane::kImageBar, mImageBar))
+            mImageBar = reservedDataBar();
         if (!archive().makeDataBar(mArchiveDataBar))
             mArchiveDataBar = reservedDataBar();
     }
@@ -118,9 +120,9 @@ MainWindow::MainWindow() : Window(kWholeScreen, WID_MAIN_WINDOW)
     mDroCenterWindow = new (std::nothrow) MainDroCenterWindow;
     if (ved) {
         // A reserved pane of its place without the video's own.
-        if (!video().makeVideoPane(false, mVideoWindow))
+        if (!video().makeVideoPane(VideoPane::kCentre, mVideoWindow))
             mVideoWindow = reservedVideoPane(false);
-        if (!video().makeVideoPane(true, mFullVideoWindow))
+        if (!video().makeVideoPane(VideoPane::kFullScreen, mFullVideoWindow))
             mFullVideoWindow = reservedVideoPane(true);
     }
     mProgramOpenWindow = new (std::nothrow) ProgramOpenWindow;

@@ -22,7 +22,6 @@
 #include "screens/PadIcons.h"
 #include "services/Archive.h"
 #include "services/Probes.h"
-#include "services/Video.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -38,19 +37,6 @@ constexpr int16_t kPadUndoAndUnitsId = 1002;
 constexpr int16_t kEdgeButtonId = 1027;
 constexpr int32_t kPadLengthChange = 2;
 constexpr int32_t kProbeModeChange = 4;
-
-template <typename T>
-T* pointerAt(ParamList& input, uint32_t index)
-{
-    void* p = nullptr;
-    try {
-        if (input.count() > index)
-            input.getPointer(index, p);
-    } catch (const ParamError&) {
-        return nullptr;
-    }
-    return static_cast<T*>(p);
-}
 
 // The answer of a face command: the face, and no paint command after it.
 void answerFace(ParamList& output, PadIcon icon)
@@ -271,44 +257,6 @@ int32_t toggleAngleTypeCommand(ParamList&, ParamList&, ParamList&)
     markWindowDirty(WID_CENTRE_AREA);
     repaintPartial();
     return 0;
-}
-
-int32_t magChangeButtonCommand(ParamList&, ParamList&, ParamList&)
-{
-    if (gProgramManager.isRunning() || gMeasuring)
-        return 1;
-    if (video().magnificationCount() > 1) {
-        if (auto* open = gMagDropDown.isValid() ? dynamic_cast<ModalWindow*>(&*gMagDropDown) : nullptr) {
-            open->close(true);
-            return 1;
-        }
-        auto* window = new (std::nothrow) MagDropDownWindow;
-        if (window == nullptr || !gDesktop.isValid())
-            return 1;
-        gMagDropDown = window;
-        window->place();
-        gDesktop->addChild(gMagDropDown);
-        window->setDirty(true);
-        window->runModal();
-        gMagDropDown = nullptr;
-    } else if (gSystemConfig.isVideoAvailable()) {
-        video().reselectMagnification();
-    }
-    return 1;
-}
-
-int32_t getCurrentMagCommand(ParamList& input, ParamList& output, ParamList&)
-{
-    output.setPointer(0, padIcon(PadIcon::PadFrame));
-    String name;
-    int32_t halvane = 0;
-    if (video().currentMagnification(name, halvane)) {
-        if (String* label = pointerAt<String>(input, 1))
-            *label = name;
-        if (gSystemConfig.isVideoAvailable())
-            output.setLong(1, halvane);
-    }
-    return 1;
 }
 
 int32_t projectionChangeButtonCommand(ParamList&, ParamList&, ParamList&)

@@ -1,13 +1,28 @@
 #pragma once
-// The commands behind the top-right pad (Undo, edge/crosshair, magnification, probe, coordinate
-// system, projection, inch/mm, help), the view-mode buttons and the display toggles. Each either
+// The commands behind the top-right pad (Undo, edge/crosshair, probe, coordinate system,
+// projection, inch/mm, help; the magnification's are the video's), the view-mode buttons and the display toggles. Each either
 // changes one setting and announces it with an event, or answers a button's question (which
 // face, which label, which colours) through its output list; the face commands of the drop-down
 // buttons draw over the button after it has drawn its face. The library's table binds them.
 
+#include "module/ParamList.h"
+
 #include <cstdint>
 
-class ParamList;
+// The pointer at an index of a command's input; null when the list is shorter or holds no pointer
+// there.
+template <typename T>
+T* pointerAt(ParamList& input, uint32_t index)
+{
+    void* p = nullptr;
+    try {
+        if (input.count() > index)
+            input.getPointer(index, p);
+    } catch (const ParamError&) {
+        return nullptr;
+    }
+    return static_cast<T*>(p);
+}
 
 // Commands: (input, output, registered).
 int32_t notImplementedCommand(ParamList& input, ParamList& output, ParamList& registered);
@@ -26,8 +41,6 @@ int32_t toggleArcRadDiaCommand(ParamList& input, ParamList& output, ParamList& r
 int32_t toggleSphereRadDiaCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t toggleCylinderRadDiaCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t toggleAngleTypeCommand(ParamList& input, ParamList& output, ParamList& registered);
-int32_t magChangeButtonCommand(ParamList& input, ParamList& output, ParamList& registered);
-int32_t getCurrentMagCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t projectionChangeButtonCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t oeProbeChangeButtonCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t getCurrentProjectionCommand(ParamList& input, ParamList& output, ParamList& registered);

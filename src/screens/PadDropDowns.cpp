@@ -17,49 +17,56 @@
 #include "screens/MainTopRightWindow.h"
 #include "screens/PadIcons.h"
 #include "services/Probes.h"
-#include "services/Video.h"
 #include "string/String.h"
 #include "text/TextList.h"
 
 #include <cstdio>
 #include <new>
 
-CountPtr<Control> gMagDropDown;
 CountPtr<Control> gProjectionDropDown;
 CountPtr<Control> gRefFrameDropDown;
 CountPtr<Control> gOeProbeDropDown;
 
 namespace {
 
-constexpr int32_t kQuit = 19;
-constexpr int32_t kCurrentScheme = 4;
-constexpr int32_t kShading = 5;
+constexpr int32_t kQuit = kChooserQuitKey;
+constexpr int32_t kCurrentScheme = kChooserCurrentScheme;
+constexpr int32_t kShading = kChooserShading;
 constexpr int32_t kOeRow = 71;
 constexpr int32_t kOeTypes = 4;
 constexpr int32_t kProjectionCodes = 5;
 
 int32_t squareRow() { return static_cast<int32_t>(padIcon(PadIcon::PadFrame)->width); }
 
-void runCommand(const char* name)
+void drawPicture(DeviceContext& context, PadIcon icon, int32_t x, int32_t y, bool centred)
+{
+    drawBitmap(context, padIcon(icon), static_cast<uint32_t>(x), static_cast<uint32_t>(y), centred, true, 0, true);
+}
+
+// The first row i from 0 to count - 1 whose end lies below y, rows of the height from the top.
+int32_t rowAt(int32_t y, int32_t top, int32_t height, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (y < top + height * (i + 1))
+            return i;
+    return count - 1;
+}
+
+}  // namespace
+
+void runPadCommand(const char* name)
 {
     ParamList input;
     ParamList output;
     CMD_Execute(name, input, output);
 }
 
-// A row's box in a scheme's colours.
 void schemeBox(DeviceContext& context, int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t scheme)
 {
     const ColorScheme& s = kColorSchemes[scheme];
     drawShadedBox(context, left, right, top, bottom, s.foreground, s.background, kShading, 0);
 }
 
-void drawPicture(DeviceContext& context, PadIcon icon, int32_t x, int32_t y, bool centred)
-{
-    drawBitmap(context, padIcon(icon), static_cast<uint32_t>(x), static_cast<uint32_t>(y), centred, true, 0, true);
-}
-
-// The rectangle of origin and size, copied into the chooser and pushed on the modal stack.
 CountPtr<ScrRect> pushPlacedRect(Control& chooser, int32_t left, int32_t top, int32_t width, int32_t height)
 {
     Control temporary(ScrRect(left, top, width, height, ScrRect::kOriginSize), 0);
@@ -79,17 +86,6 @@ void withdrawRect(CountPtr<ScrRect>& rect)
     rect = nullptr;
 }
 
-// The first row i from 0 to count - 1 whose end lies below y, rows of the height from the top.
-int32_t rowAt(int32_t y, int32_t top, int32_t height, int32_t count)
-{
-    for (int32_t i = 0; i < count; ++i)
-        if (y < top + height * (i + 1))
-            return i;
-    return count - 1;
-}
-
-// The row picked at y in a list from top to bottom: the last at or below its bottom, the first at
-// or above its top, otherwise the row of rows laid from rowsTop.
 int32_t pickedRow(int32_t y, int32_t top, int32_t bottom, int32_t rowsTop, int32_t height, int32_t count)
 {
     if (y >= bottom)
@@ -97,100 +93,6 @@ int32_t pickedRow(int32_t y, int32_t top, int32_t bottom, int32_t rowsTop, int32
     if (y > top)
         return rowAt(y, rowsTop, height, count);
     return 0;
-}
-
-}  // namespace
-
-// Magnification chooser
-
-MagDropDownWindow::MagDropDownWindow()
-    : ModalWindow(ScrRect(getTopRightPadX() + 80, 61, 51, 50, ScrRect::kOriginSize), 0, false, 0.0)
-{}
-
-MagDropDownWindow::~MagDropDownWindow() { withdrawRect(mPlacedRect); }
-
-void MagDropDownWindow::place()
-{
-    withdrawRect(mPlacedRect);
-    const int32_t padX = getTopRightPadX();
-    const int32_t left = gSystemConfig.isOeEnabled() ? padX + 146 : padX + 80;
-    const int32_t count = video().magnificationCount();
-    mPlacedRect = pushPlacedRect(*this, left, 0, 51, mRowHeight * ((count > 0 ? count : 0) + 1));
-}
-
-void MagDropDownWindow::close(bool repaint)
-{
-    withdrawRect(mPlacedRect);
-    ModalWindow::close(repaint);
-}
-
-void MagDropDownWindow::closeByCommand()
-{
-    runCommand("Mag Change Button");
-    // The command closes an open chooser; one it could not reach must not hold the run.
-    if (isRunning())
-        close(true);
-}
-
-bool MagDropDownWindow::keyPress(int32_t key)
-{
-    if (key != kQuit)
-        return false;
-    closeByCommand();
-    return true;
-}
-
-bool MagDropDownWindow::touchPress(const ScrPoint& point, int32_t)
-{
-    if (!mRect.containsTouch(point))
-        return false;
-    playSound(1);
-    Video& mags = video();
-    const int32_t count = mags.magnificationCount();
-    const int32_t y = point.getY();
-    const int32_t top = mRect.getTop();
-    if (y > top && y < mRect.getBottom() && gSystemConfig.isVideoAvailable() && y < top + mRowHeight)
-        mags.reselectMagnification();
-    else if (count > 0) {
-        const int32_t index = pickedRow(y, top, mRect.getBottom(), top + mRowHeight, mRowHeight, count);
-        mags.selectMagnification(index);
-    }
-    closeByCommand();
-    return true;
-}
-
-void MagDropDownWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
-{
-    if (isHidden()) {
-        Control::setDirty(false);
-        return;
-    }
-    Video& mags = video();
-    const int32_t current = mags.currentMagnificationIndex();
-    if (current >= 0) {
-        ScrRect r(mRect);
-        r.offset(x, y);
-        context.pushState();
-        context.setFont(0);
-        context.setFontSize(14);
-        context.setJustification(DeviceContext::kCentre);
-        const int32_t count = mags.magnificationCount();
-        for (int32_t i = 0; i < count; ++i) {
-            const int32_t top = r.getTop() + (i + 1) * mRowHeight;
-            String label;
-            if (!mags.magnificationLabel(i, label)) {
-                drawShadedBox(context, r.getLeft(), r.getRight(), top, top + mRowHeight, 0, 0xFFFF, kShading, 0);
-                continue;
-            }
-            const int32_t scheme = i == current ? kCurrentScheme : 0;
-            schemeBox(context, r.getLeft(), r.getRight(), top, top + mRowHeight, scheme);
-            context.setColor(scheme);
-            drawText(context, label, r.getLeft() + 1, r.getRight() - 1, top + 1, top + mRowHeight - 1, true, false, 0);
-        }
-        context.popState();
-    }
-    Window::paint(context, x, y, mode);
-    setDirty(false);
 }
 
 // Optical-edge probe chooser
@@ -227,7 +129,7 @@ bool OeProbeDropDownWindow::keyPress(int32_t key)
     if (key != kQuit)
         return false;
     withdraw();
-    runCommand("OE Probe Change Button");
+    runPadCommand("OE Probe Change Button");
     return true;
 }
 
@@ -241,7 +143,7 @@ bool OeProbeDropDownWindow::touchPress(const ScrPoint& point, int32_t)
     gOtLog << "handleTouchPress: " << type << '\n';
     if (selectOeProbe(type)) {
         withdraw();
-        runCommand("OE Probe Change Button");
+        runPadCommand("OE Probe Change Button");
     }
     return true;
 }
@@ -285,7 +187,7 @@ bool ProjectionDropDownWindow::keyPress(int32_t key)
 {
     if (key != kQuit)
         return false;
-    runCommand("Projection Change Button");
+    runPadCommand("Projection Change Button");
     if (isRunning())
         close(true);
     return true;
@@ -299,7 +201,7 @@ bool ProjectionDropDownWindow::touchPress(const ScrPoint& point, int32_t)
     const int32_t y = point.getY();
     const int32_t code = pickedRow(y, mRect.getTop(), mRect.getBottom(), mRect.getTop(), squareRow(), kProjectionCodes);
     gSystemProjection.setCode(code);
-    runCommand("Projection Change Button");
+    runPadCommand("Projection Change Button");
     if (isRunning())
         close(true);
     return true;
@@ -352,7 +254,7 @@ bool RefFrameDropDownWindow::keyPress(int32_t key)
 {
     if (key != kQuit)
         return false;
-    runCommand("UCS Change Button");
+    runPadCommand("UCS Change Button");
     return true;
 }
 
@@ -377,7 +279,7 @@ bool RefFrameDropDownWindow::touchPress(const ScrPoint& point, int32_t)
             gDatum->selectUcs(i);
         break;
     }
-    runCommand("UCS Change Button");
+    runPadCommand("UCS Change Button");
     return true;
 }
 

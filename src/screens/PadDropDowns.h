@@ -1,36 +1,38 @@
 #pragma once
-// The choosers that hang below four of the top-right pad's buttons: magnification, optical-edge
-// probe type, projection and user coordinate system. Each lists its choices as stacked boxes with
-// the current one highlighted, takes one touch, applies the choice and closes itself by running
-// its pad button's press command again (which closes an open chooser); QUIT closes it without a
-// choice. A touch beyond the chooser's grown rectangle is refused and the chooser stays.
+// The choosers that hang below three of the top-right pad's buttons: optical-edge probe type,
+// projection and user coordinate system (the magnification's is the video's,
+// video/windows/MagnificationChooser.h, built of the pieces below). Each lists its choices as
+// stacked boxes with the current one highlighted, takes one touch, applies the choice and closes
+// itself by running its pad button's press command again (which closes an open chooser); QUIT
+// closes it without a choice. A touch beyond the chooser's grown rectangle is refused and the
+// chooser stays.
 //
-// The magnification and optical-edge choosers cover the pad button as well once placed; the
-// rectangle that place pushes on gModalRects is taken out again by identity whenever the chooser
-// goes, however it goes.
+// The optical-edge chooser covers the pad button as well once placed; the rectangle that place
+// pushes on gModalRects is taken out again by identity whenever the chooser goes, however it goes.
 
 #include "containers/CountPtr.h"
 #include "ui/ModalWindow.h"
 
+#include <cstdint>
+
 class ScrRect;
 
-class MagDropDownWindow : public ModalWindow {
-public:
-    MagDropDownWindow();
-    ~MagDropDownWindow() override;
-    // The final rectangle over the pad button and one row per magnification.
-    void place();
-    bool keyPress(int32_t key) override;
-    bool touchPress(const ScrPoint& point, int32_t touchFlag) override;
-    void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
-    void close(bool repaint) override;
-
-private:
-    void closeByCommand();
-
-    int32_t mRowHeight = 54;
-    CountPtr<ScrRect> mPlacedRect;
-};
+// The choosers' shared pieces: the key that closes one, the colour scheme of the current choice
+// and the shading of a row's box.
+constexpr int32_t kChooserQuitKey = 19;
+constexpr int32_t kChooserCurrentScheme = 4;
+constexpr int32_t kChooserShading = 5;
+// Runs a pad button's command (with empty lists), which closes its open chooser.
+void runPadCommand(const char* name);
+// A row's box in a scheme's colours.
+void schemeBox(DeviceContext& context, int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t scheme);
+// The rectangle of origin and size, copied into the chooser and pushed on the modal stack.
+CountPtr<ScrRect> pushPlacedRect(Control& chooser, int32_t left, int32_t top, int32_t width, int32_t height);
+// Takes a placed rectangle back out of gModalRects by identity and forgets it.
+void withdrawRect(CountPtr<ScrRect>& rect);
+// The row picked at y in a list from top to bottom: the last at or below its bottom, the first at
+// or above its top, otherwise the row of rows of the height laid from rowsTop.
+int32_t pickedRow(int32_t y, int32_t top, int32_t bottom, int32_t rowsTop, int32_t height, int32_t count);
 
 class OeProbeDropDownWindow : public Window {
 public:
@@ -70,8 +72,7 @@ public:
 // and 3. False when refused.
 bool selectOeProbe(int32_t type);
 
-// The open modal choosers (held by their press commands while they run) and the two kept ones.
-extern CountPtr<Control> gMagDropDown;
+// The open modal chooser (held by its press command while it runs) and the two kept ones.
 extern CountPtr<Control> gProjectionDropDown;
 extern CountPtr<Control> gRefFrameDropDown;
 extern CountPtr<Control> gOeProbeDropDown;

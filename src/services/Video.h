@@ -1,8 +1,8 @@
 #pragma once
 // The video module, as the modules below it use it: the camera and the current magnification
 // that turn camera pixels into positions, the magnification list, the edge tools the measurement
-// takes its points from, their target playback, the lights and the image values, the video panes
-// of the main view and the start-up steps. Video answers them; until it is
+// takes its points from, their target playback, the laser pointer, the video panes and bars of the
+// main view and the start-up steps. Video answers them; until it is
 // installed the defaults answer as if there were no camera (no magnification, no edge, no light,
 // nothing kept) and log once "Video::<function> not connected".
 
@@ -61,6 +61,10 @@ struct VideoEdgePoint {
     int32_t gradient[5] = {0, 0, 0, 0, 0};
 };
 
+// The main window's panes that the video module makes: the picture of view mode 0 and of view
+// mode 3, and the light and image bars that take the tool bar's place.
+enum class VideoPane : int32_t { kCentre, kFullScreen, kLightBar, kImageBar };
+
 class Video {
 public:
     virtual ~Video() = default;
@@ -85,16 +89,10 @@ public:
     // there is none (zeroing then takes the crosshair).
     virtual bool edgeOffsetAtCrosshair(double& u, double& v);
 
-    // The magnifications: how many; the current one's label and Halvane type (false when none);
-    // the current one selected again, which re-applies it.
-    virtual int32_t magnificationCount();
+    // The current magnification's label and Halvane type (false when none) and its index (-1 for
+    // none).
     virtual bool currentMagnification(String& label, int32_t& halvaneType);
-    virtual void reselectMagnification();
-    // The index of the current magnification (-1 for none), a magnification's label (false when
-    // its record cannot be read) and the choice of one as the current magnification.
     virtual int32_t currentMagnificationIndex();
-    virtual bool magnificationLabel(int32_t index, String& label);
-    virtual void selectMagnification(int32_t index);
     // The edge box margin of the current magnification; false without a magnification.
     virtual bool getCurMagOeData(double& margin);
     // The optical edge's automatic circle, of the current magnification: the length each leg
@@ -143,31 +141,14 @@ public:
     // The target playback takes its next target group, or ends when none is left.
     virtual void continueVideoTargets();
 
-    // The lamps with their levels (0 bottom light, 1 top light, 2 ring light of four segments).
-    // The video module keeps, clamps and saves the values and records them into a part program
-    // being recorded.
-    virtual int32_t getLevel(int32_t lamp);
-    // Clamped to 0-100; above 0 switches the lamp on, 0 off; saved when asked.
-    virtual void setLevel(int32_t lamp, int32_t level, bool save);
-    virtual bool isLampOn(int32_t lamp);
-    virtual void setLampOn(int32_t lamp, bool on);
-    // The ring light's segments 0-3 (up, right, down, left); the mask has bit i for segment i.
-    virtual void setSegment(int32_t segment, bool on, bool save);
-    virtual bool isSegmentOn(int32_t segment);
-    virtual int32_t getSegmentMask();
-    // The laser pointer's output.
+    // The extra menu's laser pointer output.
     virtual bool isLaserPointerOn();
     virtual void setLaserPointer(bool on);
-    // The camera's contrast and brightness.
-    virtual int32_t getContrast();
-    virtual void setContrast(int32_t value);
-    virtual int32_t getBrightness();
-    virtual void setBrightness(int32_t value);
 
     // The main view: true maps the camera image onto the whole screen, false onto the centre pane.
     virtual void selectVideoArea(bool fullScreen);
-    // The video pane of view mode 0 (false) or 3 (true) into out; false, out untouched, without one.
-    virtual bool makeVideoPane(bool full, CountPtr<Control>& out);
+    // A pane of the main window into out; false, out untouched, without one.
+    virtual bool makeVideoPane(VideoPane pane, CountPtr<Control>& out);
 
     // The position the edge tool holds; false without one.
     virtual bool getVideoHeldPosition(double out[3]);

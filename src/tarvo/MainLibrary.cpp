@@ -42,6 +42,7 @@
 #include "ui/MainKeybdWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintEvents.h"
+#include "video/windows/MagnificationChooser.h"
 
 #include <array>
 #include <cstddef>

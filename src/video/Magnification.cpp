@@ -447,6 +447,21 @@ void getCurMagPixelSize(double& x, double& y)
         y = mag->mPixelSizeY;
 }
 
+int32_t getCurMagIndex()
+{
+    CountPtr<Magnification> mag;
+    return gMagnificationList.getCurrentMag(mag) ? static_cast<int32_t>(gMagnificationList.getCurrentIndex()) : -1;
+}
+
+bool getMagLabel(int32_t index, String& label)
+{
+    CountPtr<Magnification> mag;
+    if (index < 0 || !gMagnificationList.getMag(static_cast<uint32_t>(index), mag))
+        return false;
+    label = String(mag->mLabel);
+    return true;
+}
+
 uint8_t getCurMagHalvaneType()
 {
     CountPtr<Magnification> mag;

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+class String;
+
 // The software fence of one magnification, per axis 0 X, 1 Y, 2 Z, 3 Q.
 struct MagFence {
     bool mUse = false;
@@ -74,6 +76,8 @@ public:
     bool appendMag(const Magnification& values);
     void deleteCurrentMag();
     void setCurrentMag(uint32_t index);
+    // The current magnification chosen again, which applies it again.
+    void reselectCurrentMag() { setCurrentMag(mCurrent); }
     void nextMag();
     bool isLabelUsed(const char* label, uint32_t skipIndex) const;
     void setWarnOnMagChange(bool warn);
@@ -110,6 +114,10 @@ void loadSetupPage();
 // The current magnification's pixel sizes; a size below 1e-12, and both without a current
 // magnification, read as 1.
 void getCurMagPixelSize(double& x, double& y);
+// The current magnification's index, -1 without one.
+int32_t getCurMagIndex();
+// A magnification's label; false, label untouched, without that record.
+bool getMagLabel(int32_t index, String& label);
 // 0 without the Halvane calibration or a current magnification.
 uint8_t getCurMagHalvaneType();
 bool getCurMagHalvaneValues(double circle[2], double square[2]);

@@ -18,7 +18,6 @@
 #include "platform/boarddrv/DspModel.h"
 #include "programs/ProgramManager.h"
 #include "services/PartPrograms.h"
-#include "services/Video.h"
 #include "support/TestSupport.h"
 #include "ui/DesktopWindow.h"
 #include "video/Magnification.h"
@@ -168,7 +167,7 @@ bool roadStep()
         if (road.zoomMag == 3)
             return true;
         road.since = now;
-        video().selectMagnification((road.zoomMag + 1) % 3);
+        gMagnificationList.setCurrentMag(static_cast<uint32_t>((road.zoomMag + 1) % 3));
         ++road.zoomMag;
         return false;
     case 2:

@@ -781,8 +781,15 @@ void videoSettingsAnswer()
     video().selectVideoArea(false);
     EXPECT_EQ(gVideoGeometry.centreX, gMainVideoGeometry.centreX);
     CountPtr<Control> pane;
-    ASSERT_TRUE(video().makeVideoPane(true, pane));
+    ASSERT_TRUE(video().makeVideoPane(VideoPane::kFullScreen, pane));
     EXPECT_EQ(pane->getId(), kVideoWindowId);
+    // The light and image bars take the tool bar's place.
+    for (const VideoPane bar : {VideoPane::kLightBar, VideoPane::kImageBar}) {
+        CountPtr<Control> made;
+        ASSERT_TRUE(video().makeVideoPane(bar, made));
+        EXPECT_EQ(made->getId(), WID_MAIN_BOTTOM);
+        EXPECT_NE(&*made, &*pane);
+    }
 }
 
 // The video targets: a DRO step's position is shown as a crosshair target, the height point's
@@ -850,7 +857,7 @@ void videoOverlayAnswers()
 
 // The magnifications and the image controller of the video module: the list loaded at start-up
 // answers the main screens, the feature view, the measurement, the part programs and the position
-// conversion; the image controller answers the devices, the toolkit and the image bar; the
+// conversion; the image controller answers the devices and the toolkit; the
 // commands and step kinds are registered.
 void magnificationsAndImageControlAnswer()
 {
@@ -860,14 +867,16 @@ void magnificationsAndImageControlAnswer()
     ASSERT_TRUE(video().currentMagnification(label, halvane));
     EXPECT_EQ(utf8(label), "M1");
     EXPECT_EQ(halvane, getCurMagHalvaneType());
-    EXPECT_EQ(video().magnificationCount(), 1);
     EXPECT_EQ(video().currentMagnificationIndex(), 0);
-    ASSERT_TRUE(video().magnificationLabel(0, label));
-    EXPECT_EQ(utf8(label), "M1");
-    EXPECT_FALSE(video().magnificationLabel(1, label)) << "one magnification";
-    video().selectMagnification(0);
-    video().reselectMagnification();
-    EXPECT_EQ(video().currentMagnificationIndex(), 0);
+    // The pad's magnification button is the video's: its face command names M1.
+    {
+        String shown;
+        ParamList ask, answer;
+        ask.setShort(0, 0);
+        ask.setPointer(1, &shown);
+        EXPECT_EQ(CMD_Execute("Get Current Mag", ask, answer), 1);
+        EXPECT_EQ(utf8(shown), "M1");
+    }
     EXPECT_EQ(video().magHalvaneMode(), getCurMagHalvaneType());
     double margin = 0.0;
     ASSERT_TRUE(video().getCurMagOeData(margin));
@@ -893,32 +902,13 @@ void magnificationsAndImageControlAnswer()
     EXPECT_EQ(gImageController.getBacklight(), dimmer) << "the backlight keys reach the image controller";
     gSetupSettings->setBacklight(backlight);
     gImageController.initialize();
-    const int32_t brightness = gSetupSettings->getVideoBrightness();
-    video().setBrightness(61);
-    EXPECT_EQ(gSetupSettings->getVideoBrightness(), 61);
-    EXPECT_EQ(video().getBrightness(), 61);
-    video().setBrightness(brightness);
 }
 
-// The light bar and the laser pointer reach the light controller, the part programs its step and
-// the auto focus, and the auto focus takes the CNC velocity of Z.
+// The laser pointer reaches the light controller, the part programs its step and the auto focus,
+// and the auto focus takes the CNC velocity of Z.
 void lightsAndAutoFocusAnswer()
 {
     EXPECT_TRUE(makeStep(String("ProgramStepLights")).isValid());
-    const int32_t level = gLightController.getLevel(1);
-    video().setLevel(1, 142, false);
-    EXPECT_EQ(gLightController.getLevel(1), 100);
-    EXPECT_EQ(video().getLevel(1), 100);
-    EXPECT_TRUE(video().isLampOn(1));
-    video().setLampOn(1, false);
-    EXPECT_FALSE(gLightController.isLightOn(1));
-    video().setSegment(2, true, false);
-    EXPECT_TRUE(gLightController.isSectorOn(2));
-    EXPECT_TRUE(video().isSegmentOn(2));
-    EXPECT_EQ(video().getSegmentMask(), 4);
-    video().setSegment(2, false, false);
-    video().setLevel(1, level, false);
-
     const bool laser = gSystemConfig.isLaserPointerEnabled();
     gSystemConfig.setLaserPointerEnabled(true);
     video().setLaserPointer(true);

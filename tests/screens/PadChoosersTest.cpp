@@ -16,22 +16,11 @@
 #include "support/ScopedUnitState.h"
 #include "support/fakes/CoordinateSystemFake.h"
 #include "support/fakes/ProbesFake.h"
-#include "support/fakes/VideoFake.h"
 
 #include <string>
 #include <vector>
 
 namespace {
-
-// Three magnifications, the second current.
-struct ThreeMags : VideoFake {
-    ThreeMags()
-    {
-        labels = {"1x", "2x", "5x"};
-        current = 1;
-        halvane = 0;
-    }
-};
 
 int32_t nameTheChoosersRun(ParamList& input, ParamList& output, ParamList&)
 {
@@ -57,7 +46,6 @@ protected:
         gSystemConfig = SystemConfig();
         gDisplaySettings = new DisplaySettings();
         mProbes.edgeActive = true;
-        CMD_Register("Mag Change Button", magChangeButtonCommand);
         CMD_Register("OE Probe Change Button", oeProbeChangeButtonCommand);
         CMD_Register("Projection Change Button", projectionChangeButtonCommand);
         CMD_Register("UCS Change Button", ucsChangeButtonCommand);
@@ -67,7 +55,6 @@ protected:
 
     void TearDown() override
     {
-        gMagDropDown = nullptr;
         gProjectionDropDown = nullptr;
         gOeProbeDropDown = nullptr;
         gRefFrameDropDown = nullptr;
@@ -79,83 +66,13 @@ protected:
         giveBackFontsAndTexts();
     }
 
-    // A magnification chooser as "Mag Change Button" opens it, without its modal loop.
-    MagDropDownWindow& openMag()
-    {
-        auto* window = new MagDropDownWindow;
-        gMagDropDown = window;
-        window->place();
-        gDesktop->addChild(gMagDropDown);
-        return *window;
-    }
-
-    static CountPtr<ScrRect> topRect()
-    {
-        CountPtr<ScrRect> top;
-        if (gModalRects.pop(top))
-            gModalRects.push(top);
-        return top;
-    }
-
-    ThreeMags mMags;
     ProbesFake mProbes;
     int32_t mRects = 0;
 };
 
-TEST_F(PadChoosers, theMagnificationChooserOfThreeTakesARowEach)
+TEST_F(PadChoosers, theCurrentProjectionIsHighlighted)
 {
-    struct Row {
-        const char* name;
-        bool video;
-        int y;
-        int32_t chosen;  // -1: the current one applied again
-    };
-    const Row rows[] = {{"first row", false, 60, 0},           {"second row", false, 120, 1},
-                        {"third row", false, 200, 2},          {"over the pad button, video", true, 20, -1},
-                        {"over the pad button", false, 20, 0}, {"just below the rows", false, 218, 2}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        gSystemConfig.setVideoPresent(row.video);
-        mMags.chosen.clear();
-        mMags.reselected = 0;
-        MagDropDownWindow& window = openMag();
-        EXPECT_EQ(*window.getRect(), ScrRect(604, 0, 51, 216, ScrRect::kOriginSize));
-        EXPECT_EQ(gModalRects.count(), mRects + 2);
-        EXPECT_TRUE(window.touchPress(ScrPoint(620, row.y), 0));
-        EXPECT_FALSE(window.isRunning()) << "closed by its command";
-        EXPECT_FALSE(gDesktop->hasChild(&window));
-        EXPECT_EQ(gModalRects.count(), mRects);
-        if (row.chosen < 0) {
-            EXPECT_EQ(mMags.reselected, 1);
-            EXPECT_TRUE(mMags.chosen.empty());
-        } else {
-            EXPECT_EQ(mMags.chosen, std::vector<int32_t>{row.chosen});
-        }
-        gMagDropDown = nullptr;
-    }
-}
-
-TEST_F(PadChoosers, theMagnificationChooserSitsRightOfTheEdgeButtonWithTheOpticalEdge)
-{
-    gSystemConfig.setOePresent(true);
-    gSystemConfig.setOeEnabled(true);
-    MagDropDownWindow& window = openMag();
-    EXPECT_EQ(window.getRect()->getLeft(), 461 + 146);
-    window.close(false);
-}
-
-TEST_F(PadChoosers, theCurrentChoiceIsHighlightedAndThePadRowLeftAlone)
-{
-    fillScreen(0x1234);
-    MagDropDownWindow& window = openMag();
     ScrContext context;
-    window.paint(context, 0, 0, 0);
-    EXPECT_EQ(pixel(604 + 6, 6), 0x1234) << "the row over the pad button is not painted";
-    EXPECT_EQ(pixel(604 + 6, 54 + 6), 0xFFFF);
-    EXPECT_EQ(pixel(604 + 6, 2 * 54 + 6), 0xF1FF) << "the current magnification";
-    EXPECT_EQ(pixel(604 + 6, 3 * 54 + 6), 0xFFFF);
-    window.close(false);
-
     const int32_t before = gSystemProjection.getCode();
     gSystemProjection.setCode(3);
     ProjectionDropDownWindow projection;
@@ -164,33 +81,6 @@ TEST_F(PadChoosers, theCurrentChoiceIsHighlightedAndThePadRowLeftAlone)
         EXPECT_EQ(pixel(730 + 6, 61 + 57 * code + 6), code == 3 ? 0xF1FF : 0xFFFF) << code;
     projection.close(false);
     gSystemProjection.setCode(before);
-}
-
-TEST_F(PadChoosers, aTouchFarOutsideOrAKeyOtherThanQuitLeavesAChooserOpen)
-{
-    MagDropDownWindow& window = openMag();
-    EXPECT_FALSE(window.touchPress(ScrPoint(400, 100), 0));
-    EXPECT_FALSE(window.keyPress(16));
-    EXPECT_TRUE(window.isRunning());
-    EXPECT_TRUE(mMags.chosen.empty());
-    EXPECT_TRUE(window.keyPress(19));
-    EXPECT_FALSE(window.isRunning());
-    EXPECT_TRUE(mMags.chosen.empty()) << "QUIT chooses nothing";
-    EXPECT_EQ(gModalRects.count(), mRects);
-}
-
-TEST_F(PadChoosers, thePlacedRectangleLeavesByIdentityUnderAnotherModalWindow)
-{
-    MagDropDownWindow& window = openMag();
-    CountPtr<Control> over(new ModalWindow(ScrRect(100, 100, 200, 200), 0, false, 0.0));
-    gDesktop->addChild(over);
-    CountPtr<ScrRect> top = topRect();
-    ASSERT_TRUE(top.isValid());
-    window.close(false);
-    EXPECT_EQ(gModalRects.count(), mRects + 1);
-    EXPECT_EQ(&*topRect(), &*top) << "the window above keeps its rectangle";
-    static_cast<ModalWindow&>(*over).close(false);
-    EXPECT_EQ(gModalRects.count(), mRects);
 }
 
 TEST_F(PadChoosers, theOpticalEdgeChooserKeepsToTheFamilyWhileMeasuring)

@@ -37,15 +37,6 @@
 
 namespace {
 
-struct PadMagnification : VideoFake {
-    PadMagnification()
-    {
-        labels = {"2.5x"};
-        current = 0;
-        halvane = 3;
-    }
-};
-
 class PadCommands : public ScreenTest {
     // Recorded programs are saved as files, which hold the part.
     ProgramFilesScope mProgramFiles;
@@ -150,7 +141,7 @@ protected:
 
     CoordinateSystemFake mZeros;
     ProbesFake mProbes;
-    PadMagnification mVideo;
+    VideoFake mVideo;
     ArchiveFake mArchive;
 };
 
@@ -501,32 +492,6 @@ TEST_F(PadCommands, theProbeCommandsAskTheProbeHolders)
     run(resetProbeDataCommand, input, output);
     run(changeProbeButtonCommand, input, output);
     EXPECT_EQ(mProbes.resets, 1);
-}
-
-TEST_F(PadCommands, oneMagnificationIsSelectedAgainAndTheMagButtonAnswersItsLabel)
-{
-    gSystemConfig.setVideoPresent(true);
-    ParamList input;
-    ParamList output;
-    run(magChangeButtonCommand, input, output);
-    EXPECT_EQ(mVideo.reselected, 1);
-    testUnit().setMeasuring(true);
-    run(magChangeButtonCommand, input, output);
-    EXPECT_EQ(mVideo.reselected, 1) << "not while measuring";
-
-    String label;
-    ParamList ask;
-    ask.setShort(0, 0);
-    ask.setPointer(1, &label);
-    ParamList answer;
-    run(getCurrentMagCommand, ask, answer);
-    void* face = nullptr;
-    int32_t halvane = 0;
-    answer.getPointer(0, face);
-    answer.getLong(1, halvane);
-    EXPECT_EQ(face, padIcon(PadIcon::PadFrame)) << "the pad frame";
-    EXPECT_EQ(plainText(label), "2.5x");
-    EXPECT_EQ(halvane, 3);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The video module's answers: the camera and the magnifications from the magnification list and
-// the video settings, the edge tools from the video probe and the target playback, the lights
-// and the image values from their controllers, the video panes and the start-up steps.
+// the video settings, the edge tools from the video probe and the target playback, the laser
+// pointer from the light controller, the video panes and bars and the start-up steps.
 #include "video/windows/VideoService.h"
 
 #include "screens/NumPointsControl.h"
@@ -16,7 +16,10 @@
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
 #include "video/VideoSettings.h"
+#include "video/windows/ControlBars.h"
 #include "video/windows/VideoWindows.h"
+
+#include <new>
 
 namespace {
 
@@ -33,35 +36,14 @@ public:
     void setToolMode(int32_t mode, bool check) override { gVideoProbe.setToolMode(mode, check); }
     bool edgeOffsetAtCrosshair(double& u, double& v) override { return getEdgeOffsetAtCrosshair(u, v); }
 
-    int32_t magnificationCount() override { return static_cast<int32_t>(gMagnificationList.getCount()); }
     bool currentMagnification(String& label, int32_t& halvaneType) override
     {
-        CountPtr<Magnification> mag;
-        if (!gMagnificationList.getCurrentMag(mag))
+        if (!getMagLabel(getCurMagIndex(), label))
             return false;
-        label = String(mag->mLabel);
         halvaneType = getCurMagHalvaneType();
         return true;
     }
-    void reselectMagnification() override { gMagnificationList.setCurrentMag(gMagnificationList.getCurrentIndex()); }
-    int32_t currentMagnificationIndex() override
-    {
-        CountPtr<Magnification> mag;
-        return gMagnificationList.getCurrentMag(mag) ? static_cast<int32_t>(gMagnificationList.getCurrentIndex()) : -1;
-    }
-    bool magnificationLabel(int32_t index, String& label) override
-    {
-        CountPtr<Magnification> mag;
-        if (index < 0 || !gMagnificationList.getMag(static_cast<uint32_t>(index), mag))
-            return false;
-        label = String(mag->mLabel);
-        return true;
-    }
-    void selectMagnification(int32_t index) override
-    {
-        if (index >= 0)
-            gMagnificationList.setCurrentMag(static_cast<uint32_t>(index));
-    }
+    int32_t currentMagnificationIndex() override { return getCurMagIndex(); }
     bool getCurMagOeData(double& margin) override
     {
         MagOeData data;
@@ -127,24 +109,25 @@ public:
     void playRemainingTargets() override { PlayRemainingTargets(); }
     void continueVideoTargets() override { AdvanceCrosshairTarget(); }
 
-    int32_t getLevel(int32_t lamp) override { return gLightController.getLevel(lamp); }
-    void setLevel(int32_t lamp, int32_t level, bool save) override { gLightController.setLevel(lamp, level, save); }
-    bool isLampOn(int32_t lamp) override { return gLightController.isLightOn(lamp); }
-    void setLampOn(int32_t lamp, bool on) override { gLightController.switchLight(lamp, on); }
-    void setSegment(int32_t segment, bool on, bool save) override { gLightController.setSector(segment, on, save); }
-    bool isSegmentOn(int32_t segment) override { return gLightController.isSectorOn(segment); }
-    int32_t getSegmentMask() override { return gLightController.getSectorMask(); }
     bool isLaserPointerOn() override { return gLightController.isLaserPointerOn(); }
     void setLaserPointer(bool on) override { gLightController.setLaserPointer(on); }
-    int32_t getContrast() override { return gImageController.getVideoContrast(); }
-    void setContrast(int32_t value) override { gImageController.setVideoContrast(value); }
-    int32_t getBrightness() override { return gImageController.getVideoBrightness(); }
-    void setBrightness(int32_t value) override { gImageController.setVideoBrightness(value); }
 
     void selectVideoArea(bool fullScreen) override { vedSelectLayout(fullScreen); }
-    bool makeVideoPane(bool full, CountPtr<Control>& out) override
+    bool makeVideoPane(VideoPane kind, CountPtr<Control>& out) override
     {
-        CountPtr<Control> pane = ::makeVideoPane(full);
+        CountPtr<Control> pane;
+        switch (kind) {
+        case VideoPane::kCentre:
+        case VideoPane::kFullScreen:
+            pane = ::makeVideoPane(kind == VideoPane::kFullScreen);
+            break;
+        case VideoPane::kLightBar:
+            pane = new (std::nothrow) LightControlBarWindow;
+            break;
+        case VideoPane::kImageBar:
+            pane = new (std::nothrow) ImageControlBarWindow;
+            break;
+        }
         if (!pane.isValid())
             return false;
         out = pane;

@@ -1,7 +1,7 @@
 #pragma once
 // The shared fake of the video module: a camera with one current magnification, a list of
-// magnification labels, edge tools that hand out the edge points a test queues, lights and image
-// values kept and clamped as the light controller keeps them, and the video panes' calls. Answers
+// magnification labels, edge tools that hand out the edge points a test queues, the laser pointer,
+// and the video panes' calls. Answers
 // are public members; installed while it lives. A test of the video module itself overrides the
 // functions whose real answers it needs.
 
@@ -32,25 +32,15 @@ public:
     void setToolMode(int32_t mode, bool) override { tool = mode; }
 
     // The magnification list: the current one is an index into labels (none outside it).
-    int32_t magnificationCount() override { return static_cast<int32_t>(labels.size()); }
     bool currentMagnification(String& label, int32_t& halvaneType) override
     {
-        if (current < 0 || current >= magnificationCount())
+        if (current < 0 || current >= static_cast<int32_t>(labels.size()))
             return false;
         label = String(labels[current].c_str());
         halvaneType = halvane;
         return true;
     }
-    void reselectMagnification() override { ++reselected; }
     int32_t currentMagnificationIndex() override { return current; }
-    bool magnificationLabel(int32_t index, String& label) override
-    {
-        if (index < 0 || index >= magnificationCount())
-            return false;
-        label = String(labels[index].c_str());
-        return true;
-    }
-    void selectMagnification(int32_t index) override { chosen.push_back(index); }
     bool getCurMagOeData(double& margin) override
     {
         margin = edgeZone;
@@ -101,34 +91,9 @@ public:
     void clearPendingEdgeMarks() override {}
     void startPlaybackModePos(const PosVec&) override {}
 
-    // The lights: each change of a lamp, level or segment is recorded in calls.
-    int32_t getLevel(int32_t lamp) override { return level[lamp]; }
-    void setLevel(int32_t lamp, int32_t value, bool save) override
-    {
-        value = clamp(value);
-        level[lamp] = value;
-        on[lamp] = value > 0;
-        calls.push_back("level " + std::to_string(lamp) + " " + std::to_string(value) + (save ? " saved" : ""));
-    }
-    bool isLampOn(int32_t lamp) override { return on[lamp]; }
-    void setLampOn(int32_t lamp, bool value) override
-    {
-        on[lamp] = value;
-        calls.push_back("lamp " + std::to_string(lamp) + (value ? " on" : " off"));
-    }
-    void setSegment(int32_t segment, bool value, bool) override
-    {
-        segments = value ? segments | (1 << segment) : segments & ~(1 << segment);
-        calls.push_back("segment " + std::to_string(segment) + (value ? " on" : " off"));
-    }
-    bool isSegmentOn(int32_t segment) override { return (segments & (1 << segment)) != 0; }
-    int32_t getSegmentMask() override { return segments; }
+    // The extra menu's laser pointer.
     bool isLaserPointerOn() override { return laser; }
     void setLaserPointer(bool value) override { laser = value; }
-    int32_t getContrast() override { return contrast; }
-    void setContrast(int32_t value) override { contrast = clamp(value); }
-    int32_t getBrightness() override { return brightness; }
-    void setBrightness(int32_t value) override { brightness = clamp(value); }
 
     // The main view's video areas: 1 full screen, 0 centre pane.
     void selectVideoArea(bool fullScreen) override { areas.push_back(fullScreen ? 1 : 0); }
@@ -155,8 +120,6 @@ public:
     std::vector<std::string> labels;
     int32_t current = -1;
     int32_t halvane = 1;
-    std::vector<int32_t> chosen;
-    int reselected = 0;
     bool hasOeData = false;
     double edgeZone = 0.0;
     double circle = 100.0;
@@ -178,13 +141,7 @@ public:
     uint16_t crosshairColour = 0xF800;
     int continued = 0;
 
-    int32_t level[3] = {0, 0, 0};
-    bool on[3] = {false, false, false};
-    int32_t segments = 0;
     bool laser = false;
-    int32_t contrast = 50;
-    int32_t brightness = 50;
-    std::vector<std::string> calls;
 
     std::vector<int> areas;
     bool hasHeld = false;
@@ -192,6 +149,5 @@ public:
     int startups = 0;
 
 private:
-    static int32_t clamp(int32_t value) { return value < 0 ? 0 : (value > 100 ? 100 : value); }
     ScopedService<Video> mInstalled{this, video, setVideo};
 };

@@ -1,15 +1,18 @@
+// The light and image bars over the video module's own light and image controllers.
 #include "AnsweredBoxes.h"
 #include "ScreenShot.h"
 #include "UiFixture.h"
 
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrBitmap.h"
-#include "screens/ControlBars.h"
+#include "misc/LampSettings.h"
 #include "screens/MainWindow.h"
-#include "support/fakes/VideoFake.h"
 #include "ui/BarIcons.h"
 #include "ui/DeepControl.h"
 #include "ui/PaintScheduler.h"
+#include "video/ImageController.h"
+#include "video/LightController.h"
+#include "video/windows/ControlBars.h"
 
 #include <string>
 #include <vector>
@@ -25,6 +28,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
+        gLampSettings = LampSettings();
         mBoxes.install();
         gSystemConfig.setBottomLightEnabled(true);
         gSystemConfig.setTopLightEnabled(true);
@@ -39,6 +43,9 @@ protected:
         mLightHolder = CountPtr<Control>();
         mImageHolder = CountPtr<Control>();
         mBoxes.uninstall();
+        gLightController.reset();
+        gImageController.reset();
+        gLampSettings = LampSettings();
         UiTest::TearDown();
     }
 
@@ -57,8 +64,9 @@ protected:
     }
     static bool redrawn(int x, int y) { return pixel(kLeft + x, kTop + y) != kMarker; }
 
-    // The lamps and the camera's image values.
-    VideoFake mVideo;
+    static LightController& lights() { return gLightController; }
+    static int32_t level(int32_t lamp) { return gLightController.getLevel(lamp); }
+
     AnsweredBoxes mBoxes;
     LightControlBarWindow* mLight = nullptr;
     ImageControlBarWindow* mImage = nullptr;
@@ -110,23 +118,24 @@ TEST_F(ControlBars, aLampIsSelectedByTheFirstTouchAndSwitchedByTheSecond)
     const uint16_t bottomSelected = pixel(kLeft + 50, kTop + 47);
     touch(*mLight, 130);
     EXPECT_EQ(mLight->getSelectedLamp(), LightControlBarWindow::kTop);
-    EXPECT_TRUE(mVideo.calls.empty());
+    EXPECT_FALSE(lights().isLightOn(1));
     EXPECT_EQ(pixel(kLeft + 130, kTop + 47), bottomSelected);  // the top lamp in the selected look
     EXPECT_NE(pixel(kLeft + 50, kTop + 47), bottomSelected);
     touch(*mLight, 130);
-    EXPECT_EQ(mVideo.calls, std::vector<std::string>({"lamp 1 on"}));
+    EXPECT_TRUE(lights().isLightOn(1));
+    EXPECT_FALSE(lights().isLightOn(0));
     touch(*mLight, 40);
     touch(*mLight, 40);
-    EXPECT_EQ(mVideo.calls, std::vector<std::string>({"lamp 1 on", "lamp 0 on"}));
+    EXPECT_TRUE(lights().isLightOn(0));
     touch(*mLight, 90);  // between the lamps: nothing
-    EXPECT_EQ(mVideo.calls.size(), 2u);
+    EXPECT_TRUE(lights().isLightOn(0) && lights().isLightOn(1));
+    EXPECT_FALSE(lights().isLightOn(2));
 }
 
 TEST_F(ControlBars, aTouchOnTheTrackStepsTheLevelTowardsItUnlessNearTheKnob)
 {
     paintBar(*mLight);
-    mVideo.level[0] = 50;
-    mVideo.on[0] = true;
+    lights().setLevel(0, 50, false);
     const int knob = 50 * 296 / 100 + 263;  // 411
     struct Case {
         int x;
@@ -136,15 +145,14 @@ TEST_F(ControlBars, aTouchOnTheTrackStepsTheLevelTowardsItUnlessNearTheKnob)
         SCOPED_TRACE(c.x);
         mark(50, 59);
         touch(*mLight, c.x);
-        EXPECT_EQ(mVideo.level[0], c.level);
+        EXPECT_EQ(level(0), c.level);
         EXPECT_TRUE(redrawn(50, 59));  // a lit lamp redraws every group
     }
     // At level 0 a touch near the knob redraws the slider alone.
-    mVideo.level[0] = 0;
-    mVideo.on[0] = false;
+    lights().setLevel(0, 0, false);
     mark(50, 59);
     touch(*mLight, 263);
-    EXPECT_EQ(mVideo.level[0], 0);
+    EXPECT_EQ(level(0), 0);
     EXPECT_FALSE(redrawn(50, 59));
 
     // Dragging sets the level from the position.
@@ -154,14 +162,15 @@ TEST_F(ControlBars, aTouchOnTheTrackStepsTheLevelTowardsItUnlessNearTheKnob)
     } drags[] = {{261, 0}, {412, 50}, {561, 100}, {562, 100}, {300, 12}};
     for (const auto& d : drags) {
         drag(*mLight, d.x);
-        EXPECT_EQ(mVideo.level[0], d.level) << d.x;
+        EXPECT_EQ(level(0), d.level) << d.x;
+        EXPECT_EQ(gLampSettings.getLampLevel(0), d.level) << "kept for the next start";
     }
 }
 
 TEST_F(ControlBars, theIntensityBoxTakesAWholeNumberWithinTheRangeAndCancelKeepsTheLevel)
 {
     paintBar(*mLight);
-    mVideo.level[0] = 30;
+    lights().setLevel(0, 30, false);
     struct Case {
         int32_t answer;
         const char* entry;
@@ -173,7 +182,7 @@ TEST_F(ControlBars, theIntensityBoxTakesAWholeNumberWithinTheRangeAndCancelKeeps
                  {MessageBoxWindow::kAnswerCancel, "7", 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
-        const std::string before = std::to_string(mVideo.level[0]);
+        const std::string before = std::to_string(level(0));
         mBoxes.asked.clear();
         mBoxes.script = {c.answer};
         mBoxes.entryText = c.entry;
@@ -184,7 +193,7 @@ TEST_F(ControlBars, theIntensityBoxTakesAWholeNumberWithinTheRangeAndCancelKeeps
         EXPECT_EQ(mBoxes.asked[0].text, "EnterLightIntensity");
         EXPECT_EQ(mBoxes.asked[0].buttonSet, MessageBoxWindow::kEntryOkCancel);
         EXPECT_EQ(mBoxes.asked[0].entry, before);
-        EXPECT_EQ(mVideo.level[0], c.level);
+        EXPECT_EQ(level(0), c.level);
         EXPECT_TRUE(mLight->isDirty());
         EXPECT_EQ(gPaintScheduler.pendingPaintIfNecessaryRequests(), 1);
     }
@@ -200,7 +209,8 @@ TEST_F(ControlBars, theRingOpensItsSegmentsOnlyWhenEnabledAndSelected)
     EXPECT_TRUE(mLight->areSegmentsOpen());
     const uint16_t closedSegment = pixel(kLeft + 420 + 15, kTop + 47);  // segment 1's right piece
     touch(*mLight, 420);
-    EXPECT_EQ(mVideo.calls, std::vector<std::string>({"segment 1 on"}));
+    EXPECT_EQ(lights().getSectorMask(), 2);
+    EXPECT_TRUE(gLampSettings.isQuadEnabled(1)) << "kept for the next start";
     EXPECT_NE(pixel(kLeft + 420 + 15, kTop + 47), closedSegment);
     touch(*mLight, 600);  // segments open: no entry box
     EXPECT_TRUE(mBoxes.asked.empty());
@@ -208,7 +218,7 @@ TEST_F(ControlBars, theRingOpensItsSegmentsOnlyWhenEnabledAndSelected)
     EXPECT_FALSE(mLight->areSegmentsOpen());
     EXPECT_EQ(mLight->getSelectedLamp(), LightControlBarWindow::kBottom);
 
-    mVideo.level[2] = 60;
+    lights().setLevel(2, 60, false);
     fillScreen(0x5995);
     paintBar(*mLight);
     mImage->setRect(ScrRect(136, 409, 799, 499));
@@ -232,7 +242,8 @@ TEST_F(ControlBars, theImageBarStepsResetsAndDragsTheSelectedValueOnTheContrastT
     EXPECT_TRUE(mImage->isBrightnessSelected());
 
     // The knob of brightness 100 stands where the contrast track's width puts it.
-    mVideo.brightness = 100;
+    gImageController.setVideoContrast(50);
+    gImageController.setVideoBrightness(100);
     mImage->drawContents(false, false);
     const int knobLeft = 260 + (300 - 5) + 3 - 3;
     const uint16_t knobEdge = barIcon(BarIcon::Knob)->pixels[0];
@@ -240,24 +251,24 @@ TEST_F(ControlBars, theImageBarStepsResetsAndDragsTheSelectedValueOnTheContrastT
     EXPECT_NE(pixel(kLeft + knobLeft + 6, kTop + 40), knobEdge);
     EXPECT_EQ(mImage->getShownValue(), 100);
 
-    mVideo.brightness = 50;
+    gImageController.setVideoBrightness(50);
     const int knob = 50 * 295 / 100 + 263;
     touch(*mImage, knob + 10);
-    EXPECT_EQ(mVideo.brightness, 50);
+    EXPECT_EQ(gImageController.getVideoBrightness(), 50);
     touch(*mImage, knob + 11);
-    EXPECT_EQ(mVideo.brightness, 51);
+    EXPECT_EQ(gImageController.getVideoBrightness(), 51);
     touch(*mImage, 60);
     touch(*mImage, knob - 30);
-    EXPECT_EQ(mVideo.contrast, 49);
+    EXPECT_EQ(gImageController.getVideoContrast(), 49);
     touch(*mImage, 210);
-    EXPECT_EQ(mVideo.contrast, 50);
-    EXPECT_EQ(mVideo.brightness, 50);
+    EXPECT_EQ(gImageController.getVideoContrast(), 50);
+    EXPECT_EQ(gImageController.getVideoBrightness(), 50);
     drag(*mImage, 261);
-    EXPECT_EQ(mVideo.contrast, 0);
+    EXPECT_EQ(gImageController.getVideoContrast(), 0);
     drag(*mImage, 561);
-    EXPECT_EQ(mVideo.contrast, 100);
+    EXPECT_EQ(gImageController.getVideoContrast(), 100);
     drag(*mImage, 409);
-    EXPECT_EQ(mVideo.contrast, 49);
+    EXPECT_EQ(gImageController.getVideoContrast(), 49);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "screens/ControlBars.h"
+#include "video/windows/ControlBars.h"
 
 #include "devices/Sound.h"
 #include "graphicsapi/DrawPrimitives.h"
@@ -6,13 +6,14 @@
 #include "graphicsapi/ScrContext.h"
 #include "misc/SystemConfig.h"
 #include "screens/MainWindow.h"
-#include "services/Video.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/BarIcons.h"
 #include "ui/DeepControl.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
+#include "video/ImageController.h"
+#include "video/LightController.h"
 
 namespace {
 
@@ -151,8 +152,8 @@ void LightControlBarWindow::paint(DeviceContext& context, int16_t x, int16_t y, 
 
 int32_t LightControlBarWindow::shownLevel()
 {
-    Video& lights = video();
-    if (mSelectedLamp == kRingLight && lights.getSegmentMask() == 0)
+    LightController& lights = gLightController;
+    if (mSelectedLamp == kRingLight && lights.getSectorMask() == 0)
         return 0;
     return clampLevel(lights.getLevel(mSelectedLamp));
 }
@@ -173,17 +174,17 @@ void LightControlBarWindow::drawRing(DeviceContext& context, int32_t x, int32_t 
 void LightControlBarWindow::drawContents(int32_t groups)
 {
     ScrContext context;
-    Video& lights = video();
+    LightController& lights = gLightController;
     const int32_t ox = mOriginX, oy = mOriginY;
     const bool ring = gSystemConfig.isQuadLightEnabled();
     for (int32_t lamp = kBottom; lamp <= kTop; ++lamp) {
         if (lampEnabled(lamp) && (groups & (lamp == kBottom ? kBottomLamp : kTopLamp)) != 0)
-            draw(context, lampIcon(lamp, mSelectedLamp == lamp, lights.isLampOn(lamp)), ox + 50 + 80 * lamp, oy + 59,
+            draw(context, lampIcon(lamp, mSelectedLamp == lamp, lights.isLightOn(lamp)), ox + 50 + 80 * lamp, oy + 59,
                  true, false);
     }
     if (ring && (groups & kRing) != 0) {
         const bool selected = mSelectedLamp == kRingLight;
-        const int32_t on = lights.getSegmentMask();
+        const int32_t on = lights.getSectorMask();
         drawRing(context, ox + 210, oy + kRowY, selected, on, selected ? on : 0);
     }
     const int32_t trackWidth = width(BarIcon::LightTrack);
@@ -194,7 +195,7 @@ void LightControlBarWindow::drawContents(int32_t groups)
         for (int32_t i = 0; i < 4; ++i) {
             if ((groups & (kFirstSegment << i)) == 0)
                 continue;
-            const bool on = lights.isSegmentOn(i);
+            const bool on = lights.isSectorOn(i);
             drawRing(context, ox + 340 + 80 * i, oy + kRowY, on, 1 << i, on ? 1 << i : 0);
         }
     } else if ((groups & kSlider) != 0) {
@@ -213,7 +214,7 @@ void LightControlBarWindow::selectOrSwitch(int32_t lamp)
     if (mSelectedLamp != lamp)
         mSelectedLamp = lamp;
     else
-        video().setLampOn(lamp, !video().isLampOn(lamp));
+        gLightController.switchLight(lamp, !gLightController.isLightOn(lamp));
     int32_t groups = kBottomLamp | kTopLamp | kRing | kSlider;
     if (mSegmentsOpen) {
         mSegmentsOpen = false;
@@ -224,9 +225,9 @@ void LightControlBarWindow::selectOrSwitch(int32_t lamp)
 
 void LightControlBarWindow::stepLevel(int32_t x)
 {
-    Video& lights = video();
+    LightController& lights = gLightController;
     const int32_t before = clampLevel(lights.getLevel(mSelectedLamp));
-    const bool wasLit = lights.isLampOn(mSelectedLamp);
+    const bool wasLit = lights.isLightOn(mSelectedLamp);
     const int32_t knob = knobPosition(before, width(BarIcon::LightTrack));
     int32_t step = 0;
     if (x < knob - kKnobMargin)
@@ -247,7 +248,7 @@ void LightControlBarWindow::stepLevel(int32_t x)
 
 void LightControlBarWindow::enterLevel()
 {
-    Video& lights = video();
+    LightController& lights = gLightController;
     const int32_t before = clampLevel(lights.getLevel(mSelectedLamp));
     String entry(before);
     const int32_t answer = showMessageBox(lookupText("EnterLightIntensity"), MessageBoxWindow::kEntryOkCancel,
@@ -288,7 +289,7 @@ void LightControlBarWindow::touchAt(int32_t x)
     } else if (mSegmentsOpen) {
         for (int32_t i = 0; i < 4; ++i) {
             if (x > 80 * (i + 4) - 20 && x < 80 * (i + 4) + 60) {
-                video().setSegment(i, !video().isSegmentOn(i), true);
+                gLightController.setSector(i, !gLightController.isSectorOn(i), true);
                 drawContents((kFirstSegment << i) + kRing);
             }
         }
@@ -305,7 +306,7 @@ bool LightControlBarWindow::touchMove(const ScrPoint& point, int32_t)
     const int32_t trackWidth = width(BarIcon::LightTrack);
     if (mSegmentsOpen || x <= 250 || x >= trackWidth + 270)
         return true;
-    Video& lights = video();
+    LightController& lights = gLightController;
     const int32_t before = clampLevel(lights.getLevel(mSelectedLamp));
     lights.setLevel(mSelectedLamp, levelAt(x, trackWidth), true);
     const int32_t after = clampLevel(lights.getLevel(mSelectedLamp));
@@ -334,15 +335,16 @@ void ImageControlBarWindow::paint(DeviceContext& context, int16_t x, int16_t y, 
 
 int32_t ImageControlBarWindow::selectedValue()
 {
-    return clampLevel(mBrightnessSelected ? video().getBrightness() : video().getContrast());
+    return clampLevel(mBrightnessSelected ? gImageController.getVideoBrightness()
+                                          : gImageController.getVideoContrast());
 }
 
 void ImageControlBarWindow::setSelectedValue(int32_t value)
 {
     if (mBrightnessSelected)
-        video().setBrightness(value);
+        gImageController.setVideoBrightness(value);
     else
-        video().setContrast(value);
+        gImageController.setVideoContrast(value);
 }
 
 // The knob runs over the contrast track's width for both values.
@@ -375,8 +377,8 @@ bool ImageControlBarWindow::touchPress(const ScrPoint& point, int32_t)
             drawContents(false, true);
         }
     } else if (x >= 171 && x <= 249) {
-        video().setBrightness(50);
-        video().setContrast(50);
+        gImageController.setVideoBrightness(50);
+        gImageController.setVideoContrast(50);
         drawContents(false, false);
     } else if (x >= 251 && x < trackWidth + 270) {
         const int32_t value = selectedValue();
