@@ -33,7 +33,7 @@ bool isMeasuring() { return gMeasuring; }
 
 bool isMeasuringHeightPoint()
 {
-    return gMeasuring && gMeasuredFeature.isValid() && gMeasuredFeature->isHeightFeature();
+    return gMeasuring && gMeasuredFeature.isValid() && gMeasuredFeature->flags().isHeightFeature();
 }
 
 bool isMeasuringMultiEdgeType()
