@@ -35,12 +35,9 @@
 #include "string/String.h"
 #include "tolerances/Tol.h"
 
-class PosVec;
 class ProbedPointList;
-class ProbedPt;
 class RefFrame;
 class TokenFile;
-class Vec3;
 struct ScrBitmap;
 
 using TextArray = Array<CountPtr<String>>;

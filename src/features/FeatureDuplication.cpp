@@ -7,6 +7,7 @@
 #include "constructions/ConstructionManager.h"
 #include "devices/Sound.h"
 #include "features/FeatureList.h"
+#include "features/FeatureTypes.h"
 #include "features/UndoDuplicate.h"
 #include "geometry/Datum.h"
 #include "geometry/MathPlane.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int32_t kNoMachineAxis = 7;
-constexpr int32_t kDistanceType = 4;
 constexpr int32_t kImageType = 14;
 const char* const kConstructedStep = "ProgramStepConstructed";
 
@@ -92,6 +92,7 @@ void duplicateInto(Feature& feature, const CountPtr<Feature>& target, bool inCur
 
 int32_t machineAxisForDisplayAxis(const CountPtr<MathFeat>& result, int32_t axis)
 {
+    using namespace featureType;
     if (!result.isValid())
         return kNoMachineAxis;
     int32_t machine = kNoMachineAxis;
@@ -107,7 +108,7 @@ int32_t machineAxisForDisplayAxis(const CountPtr<MathFeat>& result, int32_t axis
         machine = axis == 0 ? 0 : axis == 1 ? 1 : kNoMachineAxis;
         break;
     case Projection::k3D: {
-        if ((type == 7 || type == 9 || type == 1 || type == 10) && axis >= 0 && axis <= 2)
+        if ((type == kPoint || type == kSphere || type == kCircle || type == kArc) && axis >= 0 && axis <= 2)
             machine = axis;
         int32_t plane = Projection::kNone;
         if (result->getAxisProjection(plane)) {
@@ -118,7 +119,7 @@ int32_t machineAxisForDisplayAxis(const CountPtr<MathFeat>& result, int32_t axis
             else if (plane == Projection::kXY)
                 machine = axis == 0 ? 0 : 1;
         }
-        const MathPlane* flat = type == 6 ? dynamic_cast<const MathPlane*>(&*result) : nullptr;
+        const MathPlane* flat = type == kPlane ? dynamic_cast<const MathPlane*>(&*result) : nullptr;
         if (flat != nullptr && axis == 0)
             machine = flat->getNormal().largestComponent();
         break;
@@ -126,7 +127,7 @@ int32_t machineAxisForDisplayAxis(const CountPtr<MathFeat>& result, int32_t axis
     default:
         break;
     }
-    if (!gSystemConfig.isFull3D() && type == 7 && gSystemConfig.isZAxisEnabled() && axis == 2)
+    if (!gSystemConfig.isFull3D() && type == kPoint && gSystemConfig.isZAxisEnabled() && axis == 2)
         machine = 2;
     return machine;
 }
@@ -140,7 +141,7 @@ bool Feature::zeroOnFeature(int32_t axis)
         return false;
     }
     const int32_t type = getType();
-    if (type == kNoResultType || type == kDistanceType)
+    if (type == kNoResultType || type == featureType::kDistance)
         return false;
     const int32_t lastRow = values().hasZRow() ? 2 : 1;
     const bool zeroes = axis >= 0 && axis <= lastRow;
