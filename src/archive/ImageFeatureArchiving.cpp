@@ -91,7 +91,7 @@ void VideoArchive::archiveFeatureImage(const CountPtr<Feature>& feature)
         archiveClearTitleMessages();
         return;
     }
-    feature->setPointCount(1);
+    feature->counts().setPointCount(1);
     CaptureTime time;
     const CountPtr<MathFeat> result = feature->getMathFeat();
     if (result.isValid() && result->getType() == kVideoImageFeatureType) {

@@ -243,7 +243,7 @@ bool nlecCheckCalibration(double nominalX, double nominalY, double blockX, doubl
     for (int32_t i = featureCount() - 1; i >= 0; --i) {
         if (!featureAt(i, feature) || !isStationFeature(feature->getType()))
             continue;
-        if (feature->wasNlecActive()) {
+        if (feature->flags().wasNlecActive()) {
             correctionMessage("CalwithNlecOff", 0);
             return false;
         }

@@ -81,14 +81,14 @@ bool rebuildLastFeature(const CountPtr<Construction>& construction)
     if (!rebuilt.isValid() || !construction->run(parents, rebuilt))
         return false;
     gLastFeature->setMathFeat(rebuilt);
-    gLastFeature->setConstruction(construction);
-    gLastFeature->setConstructionName(construction->getText());
+    gLastFeature->binding().setConstruction(construction);
+    gLastFeature->binding().setConstructionName(construction->getText());
     return true;
 }
 
 bool isCurrentConstruction(const CountPtr<Construction>& construction)
 {
-    const CountPtr<Construction> current = gLastFeature->getConstruction();
+    const CountPtr<Construction> current = gLastFeature->binding().getConstruction();
     return current.isValid() && current == construction;
 }
 
@@ -142,7 +142,7 @@ bool AngleFeature::getResultRow(int32_t row, String& label, String& secondLabel,
     if (row != 0)
         return false;
     label = featureClass::text("ThetaAxisLabel");
-    value = featureClass::angle(getAngle());
+    value = featureClass::angle(values().getAngle());
     valueKind = 2;
     secondLabel = String().append(int(getAngleType() + 1));
     labelAction = "ToggleAngleTypeFlag";
@@ -232,9 +232,9 @@ bool AngleFeature::zeroOnFeature(int32_t type)
     const int32_t old = getAngleType();
     const int32_t next = type == kNextType ? (old + 1) % kTypeCount : type;
     setAngleType(next);
-    if (getPointCount() < 1) {
+    if (counts().getPointCount() < 1) {
         CountPtr<ConstructionList> list =
-            gLastFeature.isValid() ? gLastFeature->getConstructionList() : CountPtr<ConstructionList>();
+            gLastFeature.isValid() ? gLastFeature->binding().getConstructionList() : CountPtr<ConstructionList>();
         CountPtr<Construction> chosen;
         if (list.isValid() && list->get(uint32_t(next), chosen) && chosen.isValid() && !isCurrentConstruction(chosen) &&
             !rebuildLastFeature(chosen)) {
@@ -246,13 +246,14 @@ bool AngleFeature::zeroOnFeature(int32_t type)
     }
     ToleranceList given;
     if (tolerances().copyTo(given))
-        reapplyTolerances(given);
+        toleranceBinding::reapplyTolerances(*this, given);
     return true;
 }
 
 bool AngleFeature::refit(int32_t type)
 {
-    if (type < 0 || type >= kTypeCount || angleResult(*this) == nullptr || isParallel() || getPointCount() <= 0)
+    if (type < 0 || type >= kTypeCount || angleResult(*this) == nullptr || isParallel() ||
+        counts().getPointCount() <= 0)
         return false;
     const int32_t old = getAngleType();
     setAngleType(type);
@@ -297,7 +298,7 @@ CountPtr<Feature> AngleFeature::finishMeasurement(const CountPtr<Feature>& self)
     UnitVec direction;
     if (lines[0]->getStart(start) && lines[0]->getEnd(end) && unitOf(end - start, direction))
         angleResult(*this)->setFirstSegment(direction);
-    setConstructionList(list);
+    binding().setConstructionList(list);
     return self;
 }
 

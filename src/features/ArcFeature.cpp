@@ -1,6 +1,8 @@
 #include "features/ArcFeature.h"
 
 #include "features/FeatureClassSupport.h"
+#include "features/FeatureConstruction.h"
+#include "features/FeatureDuplication.h"
 #include "features/FeatureIcons.h"
 #include "features/ToleranceBinding.h"
 #include "fitting/FitArc.h"
@@ -36,7 +38,10 @@ String ArcFeature::getPrintedTypeText() { return featureClass::text("PrintedType
 
 int32_t ArcFeature::getMinPoints() { return gSetupSettings.isValid() ? gSetupSettings->getFwdArc() : 3; }
 
-ScrBitmap* ArcFeature::getIcon() { return isInCurrentDatum() ? &gArcBlueBitmap : &gArcBlackBitmap; }
+ScrBitmap* ArcFeature::getIcon()
+{
+    return featureConstruction::isInCurrentDatum(*this) ? &gArcBlueBitmap : &gArcBlackBitmap;
+}
 
 bool ArcFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
                               int32_t& valueKind, QuickString& labelAction)
@@ -72,7 +77,7 @@ CountPtr<Feature> ArcFeature::finishMeasurement(const CountPtr<Feature>& self)
 
 void ArcFeature::getToleranceNames(TextArray& names) { featureClass::roundToleranceNames(*this, names); }
 
-void ArcFeature::duplicate() { duplicateInto(CountPtr<Feature>(new ArcFeature), true); }
+void ArcFeature::duplicate() { featureDuplication::duplicateInto(*this, CountPtr<Feature>(new ArcFeature), true); }
 
 void ArcFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kArcs.createDefault(*this, group); }
 

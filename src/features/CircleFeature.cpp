@@ -1,6 +1,8 @@
 #include "features/CircleFeature.h"
 
 #include "features/FeatureClassSupport.h"
+#include "features/FeatureConstruction.h"
+#include "features/FeatureDuplication.h"
 #include "features/FeatureIcons.h"
 #include "features/ToleranceBinding.h"
 #include "fitting/FitCircle.h"
@@ -53,7 +55,10 @@ String CircleFeature::getPrintedTypeText() { return featureClass::text("PrintedT
 
 int32_t CircleFeature::getMinPoints() { return gSetupSettings.isValid() ? gSetupSettings->getFwdCircle() : 3; }
 
-ScrBitmap* CircleFeature::getIcon() { return isInCurrentDatum() ? &gCircleBlueBitmap : &gCircleBlackBitmap; }
+ScrBitmap* CircleFeature::getIcon()
+{
+    return featureConstruction::isInCurrentDatum(*this) ? &gCircleBlueBitmap : &gCircleBlackBitmap;
+}
 
 bool CircleFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
                                  QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
@@ -70,7 +75,10 @@ bool CircleFeature::getInfoRow(int32_t row, String& label, String& secondLabel, 
 
 void CircleFeature::getToleranceGroups(Stack<ToleranceGroup>& groups) { featureClass::roundToleranceGroups(groups); }
 
-void CircleFeature::duplicate() { duplicateInto(CountPtr<Feature>(new CircleFeature), true); }
+void CircleFeature::duplicate()
+{
+    featureDuplication::duplicateInto(*this, CountPtr<Feature>(new CircleFeature), true);
+}
 
 CountPtr<Feature> CircleFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
@@ -106,7 +114,7 @@ String CircleFeature::getFitName()
 void CircleFeature::getFitNames(TextArray& names)
 {
     names.removeAll();
-    if (getOrigin() != kMeasured || getPointCount() < 3)
+    if (counts().getOrigin() != kMeasured || counts().getPointCount() < 3)
         return;
     for (const char* key : kCircleFitKeys)
         names.append(CountPtr<String>(new String(featureClass::text(key))));
@@ -115,8 +123,8 @@ void CircleFeature::getFitNames(TextArray& names)
 bool CircleFeature::refit(int32_t fitType)
 {
     CountPtr<MathFeat> result = getMathFeat();
-    if (getOrigin() != kMeasured || getPointCount() < 3 || fitType < 0 || fitType > 3 || !result.isValid() ||
-        result->getType() != 1)
+    if (counts().getOrigin() != kMeasured || counts().getPointCount() < 3 || fitType < 0 || fitType > 3 ||
+        !result.isValid() || result->getType() != 1)
         return false;
     MathCircle& circle = static_cast<MathCircle&>(*result);
     // A failed fit may leave its result half written: fit a copy and take it over on success only.

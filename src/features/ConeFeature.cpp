@@ -1,6 +1,7 @@
 #include "features/ConeFeature.h"
 
 #include "features/FeatureClassSupport.h"
+#include "features/FeatureDuplication.h"
 #include "features/FeatureIcons.h"
 #include "features/ToleranceBinding.h"
 #include "fitting/FitCone.h"
@@ -57,12 +58,12 @@ bool ConeFeature::getResultRow(int32_t row, String& label, String& secondLabel, 
         return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
     case 2:
         label = featureClass::text("TaperAxisLabel");
-        value = featureClass::angle(getTaper());
+        value = featureClass::angle(values().getTaper());
         labelAction = QuickString();
         return true;
     case kConeAlignRow:
-        featureClass::angleRow(*this, "PhiAxisLabel", featureClass::angle(getAxisAngle()), 2, label, secondLabel, value,
-                               valueKind);
+        featureClass::angleRow(*this, "PhiAxisLabel", featureClass::angle(values().getAxisAngle()), 2, label,
+                               secondLabel, value, valueKind);
         valueAction = "align";
         labelAction = QuickString();
         return true;
@@ -78,15 +79,15 @@ bool ConeFeature::getInfoRow(int32_t row, String& label, String& secondLabel, St
     switch (row) {
     case 0:
         label = getAxisLabel(2, secondLabel, valueKind);
-        value = formatAxisValue(2);
+        value = values().formatAxisValue(2);
         return true;
     case 1:
-        featureClass::angleRow(*this, "ThetaAxisLabel", featureClass::angle(getAzimuth()), 0, label, secondLabel, value,
-                               valueKind);
+        featureClass::angleRow(*this, "ThetaAxisLabel", featureClass::angle(values().getAzimuth()), 0, label,
+                               secondLabel, value, valueKind);
         return true;
     case 2:
         label = featureClass::text("FAxisLabel");
-        value = featureClass::length(getForm());
+        value = featureClass::length(values().getForm());
         return true;
     default:
         return false;
@@ -111,7 +112,7 @@ bool ConeFeature::zeroOnFeature(int32_t axis)
     return featureClass::zeroOnRowPastBase(*this, axis, axis == kConeAlignRow, kConeAxisCode);
 }
 
-void ConeFeature::duplicate() { duplicateInto(CountPtr<Feature>(new ConeFeature), true); }
+void ConeFeature::duplicate() { featureDuplication::duplicateInto(*this, CountPtr<Feature>(new ConeFeature), true); }
 
 CountPtr<Feature> ConeFeature::finishMeasurement(const CountPtr<Feature>& self)
 {

@@ -1,6 +1,7 @@
 #include "features/CylinderFeature.h"
 
 #include "features/FeatureClassSupport.h"
+#include "features/FeatureDuplication.h"
 #include "features/FeatureIcons.h"
 #include "features/ToleranceBinding.h"
 #include "fitting/FitCylinder.h"
@@ -68,8 +69,8 @@ bool CylinderFeature::getResultRow(int32_t row, String& label, String& secondLab
                                 "ToggleCylinderRadDiaFlag", label, value, labelAction);
         return true;
     case kCylinderAlignRow:
-        featureClass::angleRow(*this, "PhiAxisLabel", featureClass::angle(getAxisAngle()), 2, label, secondLabel, value,
-                               valueKind);
+        featureClass::angleRow(*this, "PhiAxisLabel", featureClass::angle(values().getAxisAngle()), 2, label,
+                               secondLabel, value, valueKind);
         valueAction = "align";
         labelAction = QuickString();
         return true;
@@ -84,16 +85,16 @@ bool CylinderFeature::getInfoRow(int32_t row, String& label, String& secondLabel
     valueKind = 0;
     switch (row) {
     case 0:
-        featureClass::angleRow(*this, "ThetaAxisLabel", featureClass::angle(getAzimuth()), 0, label, secondLabel, value,
-                               valueKind);
+        featureClass::angleRow(*this, "ThetaAxisLabel", featureClass::angle(values().getAzimuth()), 0, label,
+                               secondLabel, value, valueKind);
         return true;
     case 1:
         label = getAxisLabel(2, secondLabel, valueKind);
-        value = formatAxisValue(2);
+        value = values().formatAxisValue(2);
         return true;
     case 2:
         label = featureClass::text("FAxisLabel");
-        value = featureClass::length(getForm());
+        value = featureClass::length(values().getForm());
         return true;
     default:
         return false;
@@ -119,7 +120,10 @@ bool CylinderFeature::zeroOnFeature(int32_t axis)
     return featureClass::zeroOnRowPastBase(*this, axis, axis == kCylinderAlignRow, kCylinderAxisCode);
 }
 
-void CylinderFeature::duplicate() { duplicateInto(CountPtr<Feature>(new CylinderFeature), true); }
+void CylinderFeature::duplicate()
+{
+    featureDuplication::duplicateInto(*this, CountPtr<Feature>(new CylinderFeature), true);
+}
 
 CountPtr<Feature> CylinderFeature::finishMeasurement(const CountPtr<Feature>& self)
 {

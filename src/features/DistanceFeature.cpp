@@ -40,11 +40,11 @@ bool DistanceFeature::getResultRow(int32_t row, String& label, String& secondLab
     valueAction = QuickString();
     labelAction = "TogglePositionDisplayMode";
     valueKind = 0;
-    const int32_t p = getProjectionCode();
+    const int32_t p = values().getProjectionCode();
     const int32_t lengthRow = p == Projection::k3D ? 3 : 2;
     if (row == lengthRow) {
         label = featureClass::text("LengthAxisLabel");
-        value = featureClass::length(getLength());
+        value = featureClass::length(values().getLength());
         static const char* const kSecond[] = {"3DAxisLabel", "YZAxisLabel", "ZXAxisLabel", "XYAxisLabel"};
         if (p >= 0 && p <= 3)
             secondLabel = featureClass::text(kSecond[p]);
@@ -61,10 +61,10 @@ bool DistanceFeature::getInfoRow(int32_t row, String& label, String& secondLabel
 {
     secondLabel = String();
     valueKind = 0;
-    if (row != 0 || getProjectionCode() == Projection::k3D || !gSystemConfig.isZAxisEnabled())
+    if (row != 0 || values().getProjectionCode() == Projection::k3D || !gSystemConfig.isZAxisEnabled())
         return false;
     label = getAxisLabel(2, secondLabel, valueKind);
-    value = formatAxisValue(2);
+    value = values().formatAxisValue(2);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "devices/Sound.h"
 #include "features/Feature.h"
+#include "features/FeatureDuplication.h"
 #include "features/FeatureList.h"
 #include "fitting/FitPoint.h"
 #include "geometry/Datum.h"
@@ -27,6 +28,8 @@ void appendTexts(Array<CountPtr<String>>& names, std::initializer_list<const cha
 }
 
 String text(const char* key) { return gCurrentText.isValid() ? gCurrentText->getText(key) : String(key); }
+
+int32_t displayMode() { return gDisplaySettings.isValid() ? gDisplaySettings->getDisplayMode() : kCartesian; }
 
 String length(double value)
 {
@@ -122,7 +125,7 @@ bool zeroOnRowPastBase(Feature& feature, int32_t row, bool alignRow, int32_t axi
         // Features of another system follow: the alignment goes on a duplicate at the end of the
         // list, undone with it as one.
         if (!gFeatureList->onlyDatumFeaturesAfter(feature.getId()))
-            return feature.zeroOnDuplicate(row);
+            return featureDuplication::zeroOnDuplicate(feature, row);
         // Closes the group with its own undo record on success; a refusal leaves it open.
         if (!gDatum->primaryOnFeat(feature.getId(), result, axisCode)) {
             if (gInGroupUndo > openGroups)
@@ -139,7 +142,7 @@ void radiusRow(Feature& feature, bool showRadius, const char* toggleAction, Stri
                QuickString& labelAction)
 {
     label = text(showRadius ? "RadiusAxisLabel" : "DiameterAxisLabel");
-    value = length(showRadius ? feature.getRadius() : 2.0 * feature.getRadius());
+    value = length(showRadius ? feature.values().getRadius() : 2.0 * feature.values().getRadius());
     labelAction = toggleAction;
 }
 
@@ -161,12 +164,12 @@ bool roundResultRow(Feature& feature, int32_t row, String& label, String& second
     valueAction = QuickString();
     labelAction = "TogglePositionDisplayMode";
     valueKind = 0;
-    const bool threeD = feature.getProjectionCode() == Projection::k3D;
+    const bool threeD = feature.values().getProjectionCode() == Projection::k3D;
     if (row == 0 || row == 1)
         return feature.Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
     if (threeD && row == 2) {
         label = feature.getAxisLabel(2, secondLabel, valueKind);
-        value = feature.formatAxisValue(2);
+        value = feature.values().formatAxisValue(2);
         valueAction = "zero";
         return true;
     }
@@ -180,16 +183,16 @@ bool roundInfoRow(Feature& feature, int32_t row, String& label, String& secondLa
 {
     secondLabel = String();
     valueKind = 0;
-    const bool axisRow = feature.getProjectionCode() != Projection::k3D && gSystemConfig.isZAxisEnabled();
+    const bool axisRow = feature.values().getProjectionCode() != Projection::k3D && gSystemConfig.isZAxisEnabled();
     if (axisRow && row == 0) {
         label = feature.getAxisLabel(2, secondLabel, valueKind);
-        value = feature.formatAxisValue(2);
+        value = feature.values().formatAxisValue(2);
         return true;
     }
     if (row != (axisRow ? 1 : 0))
         return false;
     label = text("FAxisLabel");
-    value = length(feature.getForm());
+    value = length(feature.values().getForm());
     return true;
 }
 

@@ -20,6 +20,9 @@ enum ToleranceGroup : int32_t;
 namespace featureClass {
 
 String text(const char* key);
+// The display mode of positions (Cartesian without display settings).
+enum DisplayMode : int32_t { kCartesian = 0, kPolar = 1, kSpherical = 2 };
+int32_t displayMode();
 // Appends the texts of the keys, in order (tolerance and fit names).
 void appendTexts(Array<CountPtr<String>>& names, std::initializer_list<const char*> keys);
 String length(double value);

@@ -1,10 +1,13 @@
 // Duplicating a feature to the end of the list, and zeroing an axis of the coordinate system on a
 // feature, which goes through a duplicate when features of another system follow it.
+#include "features/FeatureDuplication.h"
+
 #include "features/Feature.h"
 
 #include "constructions/ConstructionManager.h"
 #include "devices/Sound.h"
 #include "features/FeatureList.h"
+#include "features/FeatureTypes.h"
 #include "features/UndoDuplicate.h"
 #include "geometry/Datum.h"
 #include "geometry/MathPlane.h"
@@ -20,7 +23,6 @@
 namespace {
 
 constexpr int32_t kNoMachineAxis = 7;
-constexpr int32_t kDistanceType = 4;
 constexpr int32_t kImageType = 14;
 const char* const kConstructedStep = "ProgramStepConstructed";
 
@@ -40,17 +42,20 @@ bool isListed(const CountPtr<Feature>& feature)
 
 }  // namespace
 
-void Feature::duplicateInto(const CountPtr<Feature>& target, bool inCurrentFrame)
+namespace featureDuplication {
+
+void duplicateInto(Feature& feature, const CountPtr<Feature>& target, bool inCurrentFrame)
 {
-    if (!target.isValid() || !mResult.isValid())
+    const CountPtr<MathFeat> own = feature.getMathFeat();
+    if (!target.isValid() || !own.isValid())
         return;
     CountPtr<ParentNameList> names(new ParentNameList);
-    names->append(CountPtr<String>(new String(mName)));
+    names->append(CountPtr<String>(new String(feature.getName())));
     CountPtr<MathFeat> source;
     if (inCurrentFrame)
-        mResult->cloneInCurrentFrame(source);
+        own->cloneInCurrentFrame(source);
     else
-        mResult->clone(source);
+        own->clone(source);
     CountPtr<MathFeat> result = target->getMathFeat();
     if (!result.isValid())
         return;
@@ -61,9 +66,9 @@ void Feature::duplicateInto(const CountPtr<Feature>& target, bool inCurrentFrame
     if (source.isValid() &&
         gConstructionManager.construct(result->getType(), parents, *candidates, construction, result)) {
         result->setParentNames(names);
-        target->setConstruction(construction);
-        target->setConstructionList(candidates);
-        target->setFeatureCount(1);
+        target->binding().setConstruction(construction);
+        target->binding().setConstructionList(candidates);
+        target->counts().setFeatureCount(1);
         if (gFeatureList.isValid()) {
             // The list refuses a name already present by throwing; a refused copy is simply not added.
             try {
@@ -82,11 +87,12 @@ void Feature::duplicateInto(const CountPtr<Feature>& target, bool inCurrentFrame
         }
     }
     if (result->getType() == kImageType)
-        copyImageTo(target);
+        feature.copyImageTo(target);
 }
 
-int32_t Feature::machineAxisForDisplayAxis(const CountPtr<MathFeat>& result, int32_t axis)
+int32_t machineAxisForDisplayAxis(const CountPtr<MathFeat>& result, int32_t axis)
 {
+    using namespace featureType;
     if (!result.isValid())
         return kNoMachineAxis;
     int32_t machine = kNoMachineAxis;
@@ -102,7 +108,7 @@ int32_t Feature::machineAxisForDisplayAxis(const CountPtr<MathFeat>& result, int
         machine = axis == 0 ? 0 : axis == 1 ? 1 : kNoMachineAxis;
         break;
     case Projection::k3D: {
-        if ((type == 7 || type == 9 || type == 1 || type == 10) && axis >= 0 && axis <= 2)
+        if ((type == kPoint || type == kSphere || type == kCircle || type == kArc) && axis >= 0 && axis <= 2)
             machine = axis;
         int32_t plane = Projection::kNone;
         if (result->getAxisProjection(plane)) {
@@ -113,7 +119,7 @@ int32_t Feature::machineAxisForDisplayAxis(const CountPtr<MathFeat>& result, int
             else if (plane == Projection::kXY)
                 machine = axis == 0 ? 0 : 1;
         }
-        const MathPlane* flat = type == 6 ? dynamic_cast<const MathPlane*>(&*result) : nullptr;
+        const MathPlane* flat = type == kPlane ? dynamic_cast<const MathPlane*>(&*result) : nullptr;
         if (flat != nullptr && axis == 0)
             machine = flat->getNormal().largestComponent();
         break;
@@ -121,10 +127,12 @@ int32_t Feature::machineAxisForDisplayAxis(const CountPtr<MathFeat>& result, int
     default:
         break;
     }
-    if (!gSystemConfig.isFull3D() && type == 7 && gSystemConfig.isZAxisEnabled() && axis == 2)
+    if (!gSystemConfig.isFull3D() && type == kPoint && gSystemConfig.isZAxisEnabled() && axis == 2)
         machine = 2;
     return machine;
 }
+
+}  // namespace featureDuplication
 
 bool Feature::zeroOnFeature(int32_t axis)
 {
@@ -133,18 +141,18 @@ bool Feature::zeroOnFeature(int32_t axis)
         return false;
     }
     const int32_t type = getType();
-    if (type == kNoResultType || type == kDistanceType)
+    if (type == kNoResultType || type == featureType::kDistance)
         return false;
-    const int32_t lastRow = hasZRow() ? 2 : 1;
+    const int32_t lastRow = values().hasZRow() ? 2 : 1;
     const bool zeroes = axis >= 0 && axis <= lastRow;
     beginGroupUndo();
     if (zeroes && gFeatureList.isValid() && !gFeatureList->onlyDatumFeaturesAfter(getId()))
-        return zeroOnDuplicate(axis);
+        return featureDuplication::zeroOnDuplicate(*this, axis);
     bool zeroed = false;
     if (zeroes && gDatum.isValid()) {
         CountPtr<MathFeat> result = getMathFeat();
         // Closes the group with its own record when it zeroes.
-        zeroed = gDatum->zeroOnFeature(getId(), result, machineAxisForDisplayAxis(result, axis));
+        zeroed = gDatum->zeroOnFeature(getId(), result, featureDuplication::machineAxisForDisplayAxis(result, axis));
         if (zeroed) {
             EVT_SetEventName("Inch / MM State Changed", ParamList());
             playSound(1);
@@ -157,22 +165,26 @@ bool Feature::zeroOnFeature(int32_t axis)
     return zeroed;
 }
 
-bool Feature::zeroOnDuplicate(int32_t axis)
+namespace featureDuplication {
+
+bool zeroOnDuplicate(Feature& feature, int32_t axis)
 {
     const CountPtr<Feature> before = gMeasuredFeature;
-    duplicate();
+    feature.duplicate();
     const CountPtr<Feature> copy = gMeasuredFeature;
     // A duplicate that was not built leaves another feature (or none) measured: zero nothing.
-    if (!copy.isValid() || &*copy == this || (before.isValid() && &*copy == &*before) || !isListed(copy)) {
+    if (!copy.isValid() || &*copy == &feature || (before.isValid() && &*copy == &*before) || !isListed(copy)) {
         endGroupUndo();
         return false;
     }
-    pushUndo(new UndoDuplicate(copy->getId(), getId()));
+    pushUndo(new UndoDuplicate(copy->getId(), feature.getId()));
     const bool zeroed = copy->zeroOnFeature(axis);
     gFeatureList->reapplyTolerances();
     endGroupUndo();
     return zeroed;
 }
+
+}  // namespace featureDuplication
 
 UndoDuplicate::~UndoDuplicate() = default;
 

@@ -6,6 +6,7 @@
 #include "features/ConeFeature.h"
 #include "features/CylinderFeature.h"
 #include "features/DistanceFeature.h"
+#include "features/FeatureDuplication.h"
 #include "features/FeatureIcons.h"
 #include "features/LineFeature.h"
 #include "features/MagicFeature.h"
@@ -92,7 +93,7 @@ bool cloneFeature(const CountPtr<Feature>& source, CountPtr<Feature>& out)
     CountPtr<Feature> copy;
     if (!createFeatureByType(static_cast<uint32_t>(featureTypeCodeOf(*source)), copy))
         return false;
-    source->duplicateInto(copy, false);
+    featureDuplication::duplicateInto(*source, copy, false);
     out = copy;
     return true;
 }

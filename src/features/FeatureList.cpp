@@ -1,7 +1,9 @@
 #include "features/FeatureList.h"
 
 #include "features/Feature.h"
+#include "features/FeatureConstruction.h"
 #include "features/FeatureNeighbours.h"
+#include "features/ToleranceBinding.h"
 #include "geometry/Datum.h"
 #include "geometry/RefFrame.h"
 #include "module/CommandBus.h"
@@ -49,14 +51,15 @@ int32_t atLeast(int32_t value, int32_t limit) { return value > limit ? value : l
 bool isPositionalCandidate(Feature& candidate, int32_t alternative)
 {
     const int32_t type = candidate.getType();
-    return (type == kListPoint && candidate.getPointCount() == 0) || type == kListCircle || type == alternative;
+    return (type == kListPoint && candidate.counts().getPointCount() == 0) || type == kListCircle ||
+           type == alternative;
 }
 
 bool isAxialCandidate(Feature& candidate)
 {
     const int32_t type = candidate.getType();
-    return (type == kListLine && candidate.getPointCount() == 0) || type == kListCylinder || type == kListCone ||
-           type == kListPlane;
+    return (type == kListLine && candidate.counts().getPointCount() == 0) || type == kListCylinder ||
+           type == kListCone || type == kListPlane;
 }
 
 }  // namespace
@@ -341,7 +344,7 @@ void FeatureList::reapplyTolerances()
             continue;
         ToleranceList tolerances;
         feature->tolerances().copyTo(tolerances);
-        feature->reapplyTolerances(tolerances);
+        toleranceBinding::reapplyTolerances(*feature, tolerances);
     }
     gMarkedFeatureIds.removeAll();
 }
@@ -359,8 +362,8 @@ void FeatureList::markDatumRelated(int32_t id)
         if (!findById(static_cast<int32_t>(next), feature) || !feature.isValid() || contains(visited, next))
             continue;
         visited.append(next);
-        feature->setDrel();
-        if (feature->getFeatureCount() <= 0)
+        feature->flags().setDrel();
+        if (feature->counts().getFeatureCount() <= 0)
             continue;
         CountPtr<ParentNameList> names = feature->getParentNames();
         if (!names.isValid())
@@ -383,7 +386,8 @@ void FeatureList::markDatumRelated(int32_t id)
 bool FeatureList::isParentOf(int32_t parentId, int32_t childId) const
 {
     CountPtr<Feature> child;
-    if (childId < 1 || !findById(childId, child) || !child.isValid() || child->getOrigin() != Feature::kConstructed)
+    if (childId < 1 || !findById(childId, child) || !child.isValid() ||
+        child->counts().getOrigin() != Feature::kConstructed)
         return false;
     CountPtr<ParentNameList> names = child->getParentNames();
     if (!names.isValid())
@@ -405,7 +409,7 @@ bool FeatureList::isParentOfCurrent(int32_t parentId) const
 
 bool FeatureList::belongsToDatum(const CountPtr<Feature>& feature, const int32_t datumIds[5]) const
 {
-    if (feature->isInCurrentDatum())
+    if (featureConstruction::isInCurrentDatum(*feature))
         return true;
     for (int32_t i = 0; i < 5; ++i) {
         if (isParentOf(feature->getId(), datumIds[i]))
@@ -442,7 +446,7 @@ bool FeatureList::onlyDatumFeaturesAfter(int32_t id) const { return onlyDatumFea
 bool FeatureList::isInDatumSeries(int32_t id) const
 {
     CountPtr<Feature> feature;
-    return findById(id, feature) && feature.isValid() && feature->isInCurrentDatum();
+    return findById(id, feature) && feature.isValid() && featureConstruction::isInCurrentDatum(*feature);
 }
 
 bool FeatureList::haveSameFrame(const CountPtr<Feature>& a, const CountPtr<Feature>& b)
@@ -463,8 +467,8 @@ bool FeatureList::isReferenceCandidate(int32_t group, int32_t toleranceType, con
 {
     if (!feature.isValid() || !candidate.isValid())
         return false;
-    const int32_t code = feature->getProjectionCode();
-    const int32_t candidateCode = candidate->getProjectionCode();
+    const int32_t code = feature->values().getProjectionCode();
+    const int32_t candidateCode = candidate->values().getProjectionCode();
     const bool planar = code != Projection::k3D;
     const bool candidatePlanar = candidateCode != Projection::k3D;
     switch (group) {

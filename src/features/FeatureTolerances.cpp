@@ -36,7 +36,7 @@ void FeatureTolerances::removeNewestOfGroup(int32_t group)
     }
 }
 
-CountPtr<Tol> FeatureTolerances::ofGroup(int32_t group) const
+CountPtr<Tol> FeatureTolerances::getToleranceOfGroup(int32_t group) const
 {
     if (mCurrent.isValid() && mCurrent->getToleranceGroup() == group)
         return mCurrent;

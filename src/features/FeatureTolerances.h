@@ -27,7 +27,7 @@ public:
     // Only the pointer: a tolerance not in the list stays out of it; empty for none.
     void setCurrent(const CountPtr<Tol>& tolerance) { mCurrent = tolerance; }
     // The current tolerance when of the group, else the group's newest; empty for none.
-    CountPtr<Tol> ofGroup(int32_t group) const;
+    CountPtr<Tol> getToleranceOfGroup(int32_t group) const;
     // A current tolerance no longer in the list gives way to the newest (empty for none).
     void keepCurrentInList();
     // The list only: the current tolerance stays.

@@ -35,7 +35,7 @@ int32_t LevelFeature::getMinPoints() { return gSetupSettings.isValid() ? gSetupS
 
 QuickString LevelFeature::getProbePrompt()
 {
-    return QuickString(isHeightFeature() ? "ProbeHeightLevel" : "ProbeLevel");
+    return QuickString(flags().isHeightFeature() ? "ProbeHeightLevel" : "ProbeLevel");
 }
 
 bool LevelFeature::applyAlignment(bool rotated)

@@ -3,6 +3,8 @@
 #include "constructions/CompensatedFits.h"
 #include "devices/Sound.h"
 #include "features/FeatureClassSupport.h"
+#include "features/FeatureConstruction.h"
+#include "features/FeatureDuplication.h"
 #include "features/FeatureIcons.h"
 #include "features/FeatureList.h"
 #include "features/ToleranceBinding.h"
@@ -42,19 +44,22 @@ LineFeature& LineFeature::operator=(const LineFeature& other)
 
 LineFeature::~LineFeature() = default;
 
-String LineFeature::getTypeText() { return featureClass::text(hasOffset() ? "TypeOffsetLine" : "TypeLine"); }
+String LineFeature::getTypeText() { return featureClass::text(offset().hasOffset() ? "TypeOffsetLine" : "TypeLine"); }
 
 String LineFeature::getPrintedTypeText() { return featureClass::text("PrintedTypeLine"); }
 
 int32_t LineFeature::getMinPoints() { return gSetupSettings.isValid() ? gSetupSettings->getFwdLine() : 2; }
 
-QuickString LineFeature::getProbePrompt() { return QuickString(hasOffset() ? "ProbeOffsetLine" : "ProbeLine"); }
+QuickString LineFeature::getProbePrompt()
+{
+    return QuickString(offset().hasOffset() ? "ProbeOffsetLine" : "ProbeLine");
+}
 
 ScrBitmap* LineFeature::getIcon()
 {
-    if (isInCurrentDatum())
+    if (featureConstruction::isInCurrentDatum(*this))
         return &gLineBlueBitmap;
-    return hasOffset() ? &gOffsetLineBitmap : &gLineBlackBitmap;
+    return offset().hasOffset() ? &gOffsetLineBitmap : &gLineBlackBitmap;
 }
 
 bool LineFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
@@ -68,12 +73,12 @@ bool LineFeature::getResultRow(int32_t row, String& label, String& secondLabel, 
         return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
     if (row != kAngleRow)
         return false;
-    if (getProjectionCode() == Projection::k3D)
-        featureClass::angleRow(*this, "PhiAxisLabel", featureClass::angle(getAxisAngle()), 2, label, secondLabel, value,
-                               valueKind);
+    if (values().getProjectionCode() == Projection::k3D)
+        featureClass::angleRow(*this, "PhiAxisLabel", featureClass::angle(values().getAxisAngle()), 2, label,
+                               secondLabel, value, valueKind);
     else
-        featureClass::angleRow(*this, "ThetaAxisLabel", featureClass::halfAngle(getAngle()), 0, label, secondLabel,
-                               value, valueKind);
+        featureClass::angleRow(*this, "ThetaAxisLabel", featureClass::halfAngle(values().getAngle()), 0, label,
+                               secondLabel, value, valueKind);
     valueAction = "align";
     labelAction = QuickString();
     return true;
@@ -85,7 +90,7 @@ bool LineFeature::getInfoRow(int32_t row, String& label, String& secondLabel, St
     valueKind = 0;
     enum RowKind { kNone, kAxis2, kTheta, kForm };
     RowKind kinds[3] = {kNone, kNone, kNone};
-    if (getProjectionCode() == Projection::k3D) {
+    if (values().getProjectionCode() == Projection::k3D) {
         kinds[0] = kAxis2;
         kinds[1] = kTheta;
         kinds[2] = kForm;
@@ -100,15 +105,15 @@ bool LineFeature::getInfoRow(int32_t row, String& label, String& secondLabel, St
     switch (kinds[row]) {
     case kAxis2:
         label = getAxisLabel(2, secondLabel, valueKind);
-        value = formatAxisValue(2);
+        value = values().formatAxisValue(2);
         return true;
     case kTheta:
-        featureClass::angleRow(*this, "ThetaAxisLabel", featureClass::angle(getAngle()), 0, label, secondLabel, value,
-                               valueKind);
+        featureClass::angleRow(*this, "ThetaAxisLabel", featureClass::angle(values().getAngle()), 0, label, secondLabel,
+                               value, valueKind);
         return true;
     case kForm:
         label = featureClass::text("FAxisLabel");
-        value = featureClass::length(getForm());
+        value = featureClass::length(values().getForm());
         return true;
     case kNone:
         break;
@@ -136,7 +141,7 @@ bool LineFeature::zeroOnFeature(int32_t axis)
             return false;
         beginGroupUndo();
         if (gFeatureList.isValid() && !gFeatureList->onlyDatumFeaturesAfter(getId()))
-            return zeroOnDuplicate(axis);
+            return featureDuplication::zeroOnDuplicate(*this, axis);
         // Either closes the group with its own undo record when it aligns.
         const bool aligned = result->getProjection().getCode() != Projection::k3D
                                  ? gDatum->skew(getId(), result, kLineAxisCode, false, -1)
@@ -151,13 +156,13 @@ bool LineFeature::zeroOnFeature(int32_t axis)
     return true;
 }
 
-void LineFeature::duplicate() { duplicateInto(CountPtr<Feature>(new LineFeature), true); }
+void LineFeature::duplicate() { featureDuplication::duplicateInto(*this, CountPtr<Feature>(new LineFeature), true); }
 
 bool LineFeature::finishOffsetLine()
 {
     double offsets[3] = {0.0, 0.0, 0.0};
     int32_t requiredAxis = 0;
-    getOffset(offsets, requiredAxis);
+    offset().getOffset(offsets, requiredAxis);
     if (requiredAxis < 0 || requiredAxis > 2)
         return false;
     CountPtr<ProbedPointList> measured = getProbedPoints();
@@ -192,7 +197,7 @@ CountPtr<Feature> LineFeature::finishMeasurement(const CountPtr<Feature>& self)
     CountPtr<MathFeat> result = getMathFeat();
     if (result->getType() != 5)
         return CountPtr<Feature>();
-    if (hasOffset())
+    if (offset().hasOffset())
         return finishOffsetLine() ? self : CountPtr<Feature>();
     const int32_t status = FitLine(projection, static_cast<MathLine&>(*result), getProbedPoints());
     featureClass::logFitResult(*this, "Line", status);
@@ -227,15 +232,15 @@ String LineFeature::getFitName()
 void LineFeature::getFitNames(TextArray& names)
 {
     names.removeAll();
-    if (getOrigin() == kMeasured && getPointCount() >= 2)
+    if (counts().getOrigin() == kMeasured && counts().getPointCount() >= 2)
         featureClass::appendTexts(names, {"ConLSBFLine", "BestFormLine"});
 }
 
 bool LineFeature::refit(int32_t fitType)
 {
     CountPtr<MathFeat> result = getMathFeat();
-    if (getOrigin() != kMeasured || getPointCount() < 3 || fitType < 0 || fitType > 3 || !result.isValid() ||
-        result->getType() != 5)
+    if (counts().getOrigin() != kMeasured || counts().getPointCount() < 3 || fitType < 0 || fitType > 3 ||
+        !result.isValid() || result->getType() != 5)
         return false;
     MathLine& line = static_cast<MathLine&>(*result);
     // A failed fit leaves its result half written: fit a copy and take it over on success only.

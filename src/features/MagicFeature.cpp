@@ -5,6 +5,8 @@
 #include "features/ConeFeature.h"
 #include "features/CylinderFeature.h"
 #include "features/FeatureClassSupport.h"
+#include "features/FeaturePoints.h"
+#include "features/FeatureTypes.h"
 #include "features/LineFeature.h"
 #include "features/PlaneFeature.h"
 #include "features/PointFeature.h"
@@ -12,6 +14,7 @@
 #include "fitting/Recognition.h"
 #include "geometry/MathArc.h"
 #include "geometry/MathCircle.h"
+#include "misc/SystemConfig.h"
 #include "misc/SystemProjection.h"
 #include "module/OtLog.h"
 
@@ -87,7 +90,7 @@ public:
     {
         if (!finishWithForm(kArcRow, projection, form, "MagicDataTix Error: CreateArc"))
             return false;
-        span = mFeature->getArcLength();
+        span = mFeature->values().getArcLength();
         return true;
     }
     bool createSphere(const Projection& projection, double& form) override
@@ -120,10 +123,10 @@ public:
 private:
     void takePoints(Feature& feature)
     {
-        feature.setPointCount(mCount);
-        feature.setProbedPointList(mPoints);
+        feature.counts().setPointCount(mCount);
+        featurePoints::setProbedPointList(feature, mPoints);
         if (mCount > 1)
-            feature.setMagic(true);
+            feature.flags().setMagic(true);
     }
 
     bool finish(const CandidateRow& row, const Projection& projection)
@@ -193,4 +196,40 @@ CountPtr<Feature> MagicFeature::finishMeasurement(const CountPtr<Feature>& self)
         return CountPtr<Feature>();
     }
     return recognised;
+}
+
+bool getMagicCandidates(Feature& feature, Array<int32_t>& types)
+{
+    using namespace featureType;
+    types.removeAll();
+    types.append(feature.getType());
+    if (!feature.flags().isMagic() || feature.tolerances().any())
+        return false;
+    const int32_t n = feature.counts().getPointCount();
+    if (n == 1) {
+        feature.flags().setMagic(false);
+        return false;
+    }
+    types.removeAll();
+    types.append(kPoint);
+    types.append(kLine);
+    if (n >= 3) {
+        types.append(kCircle);
+        types.append(kArc);
+    }
+    if (n == 5) {
+        types.append(kSlot);
+        types.append(kRectangle);
+    }
+    if (gSystemConfig.isFull3D()) {
+        if (n >= 3)
+            types.append(kPlane);
+        if (n >= 4)
+            types.append(kSphere);
+        if (n >= 6) {
+            types.append(kCylinder);
+            types.append(kCone);
+        }
+    }
+    return true;
 }

@@ -25,3 +25,7 @@ public:
     CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self) override;
     bool hasKnownType() override { return false; }
 };
+
+// The types a feature measured in type recognition may still become; false when it can no longer
+// change (the list then holds its present type only). One point ends the recognition.
+bool getMagicCandidates(Feature& feature, Array<int32_t>& types);

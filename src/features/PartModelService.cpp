@@ -57,11 +57,11 @@ public:
         TolFeatureView view;
         view.id = feature->getId();
         view.type = feature->getType();
-        view.projectionCode = feature->getProjectionCode();
-        view.pointCount = feature->getPointCount();
+        view.projectionCode = feature->values().getProjectionCode();
+        view.pointCount = feature->counts().getPointCount();
         // A cylinder whose axis has no length has no plane across it.
         try {
-            view.hasAxisProjection = feature->getAxisProjection(view.axisProjection);
+            view.hasAxisProjection = feature->values().getAxisProjection(view.axisProjection);
         } catch (const Error&) {
             view.hasAxisProjection = false;
         }
@@ -153,7 +153,7 @@ public:
     {
         if (!gLastFeature.isValid())
             return false;
-        gLastFeature->setOffset(values[0], values[1], values[2], type);
+        gLastFeature->offset().setOffset(values[0], values[1], values[2], type);
         return true;
     }
 

@@ -2,6 +2,8 @@
 
 #include "constructions/CompensatedFits.h"
 #include "features/FeatureClassSupport.h"
+#include "features/FeatureConstruction.h"
+#include "features/FeatureDuplication.h"
 #include "features/FeatureIcons.h"
 #include "features/ToleranceBinding.h"
 #include "fitting/FitBestFormPlane.h"
@@ -39,19 +41,25 @@ PlaneFeature& PlaneFeature::operator=(const PlaneFeature& other)
 
 PlaneFeature::~PlaneFeature() = default;
 
-String PlaneFeature::getTypeText() { return featureClass::text(hasOffset() ? "TypeOffsetPlane" : "TypePlane"); }
+String PlaneFeature::getTypeText()
+{
+    return featureClass::text(offset().hasOffset() ? "TypeOffsetPlane" : "TypePlane");
+}
 
 String PlaneFeature::getPrintedTypeText() { return featureClass::text("PrintedTypePlane"); }
 
 int32_t PlaneFeature::getMinPoints() { return gSetupSettings.isValid() ? gSetupSettings->getFwdPlane() : 3; }
 
-QuickString PlaneFeature::getProbePrompt() { return QuickString(hasOffset() ? "ProbeOffsetPlane" : "ProbePlane"); }
+QuickString PlaneFeature::getProbePrompt()
+{
+    return QuickString(offset().hasOffset() ? "ProbeOffsetPlane" : "ProbePlane");
+}
 
 ScrBitmap* PlaneFeature::getIcon()
 {
-    if (!gSystemConfig.isFull3D() || isInCurrentDatum())
+    if (!gSystemConfig.isFull3D() || featureConstruction::isInCurrentDatum(*this))
         return &gPlaneBlueBitmap;
-    return hasOffset() ? &gOffsetPlaneBitmap : &gPlaneBlackBitmap;
+    return offset().hasOffset() ? &gOffsetPlaneBitmap : &gPlaneBlackBitmap;
 }
 
 int32_t PlaneFeature::getDominantAxis()
@@ -87,7 +95,7 @@ bool PlaneFeature::getResultRow(int32_t row, String& label, String& secondLabel,
     switch (row) {
     case 0:
         label = getAxisLabel(0, ignored, valueKind);
-        value = formatAxisValue(0);
+        value = values().formatAxisValue(0);
         valueKind = 0;
         if (full3D)
             valueAction = "zero";
@@ -95,7 +103,7 @@ bool PlaneFeature::getResultRow(int32_t row, String& label, String& secondLabel,
     case kAlignRow: {
         int32_t ignoredKind = 0;
         label = featureClass::text("PhiAxisLabel");
-        value = featureClass::angle(getAxisAngle());
+        value = featureClass::angle(values().getAxisAngle());
         secondLabel = getAxisLabel(0, ignored, ignoredKind);
         valueKind = 2;
         if (full3D)
@@ -114,14 +122,14 @@ bool PlaneFeature::getInfoRow(int32_t row, String& label, String& secondLabel, S
     switch (row) {
     case 0:
         label = featureClass::text("ThetaAxisLabel");
-        value = featureClass::angle(getAzimuth());
+        value = featureClass::angle(values().getAzimuth());
         // The azimuth is counted from the axis after the dominant one.
         secondLabel = featureClass::text(kAxisKeys[(getDominantAxis() + 1) % 3]);
         valueKind = 2;
         return true;
     case 1:
         label = featureClass::text("FAxisLabel");
-        value = featureClass::length(getForm());
+        value = featureClass::length(values().getForm());
         return true;
     default:
         return false;
@@ -157,7 +165,7 @@ bool PlaneFeature::zeroOnFeature(int32_t axis)
     return featureClass::zeroOnRowPastBase(*this, axis, axis == kAlignRow, axisCode);
 }
 
-void PlaneFeature::duplicate() { duplicateInto(CountPtr<Feature>(new PlaneFeature), true); }
+void PlaneFeature::duplicate() { featureDuplication::duplicateInto(*this, CountPtr<Feature>(new PlaneFeature), true); }
 
 CountPtr<Feature> PlaneFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
@@ -166,7 +174,7 @@ CountPtr<Feature> PlaneFeature::finishMeasurement(const CountPtr<Feature>& self)
     MathPlane* plane = planeOf(getMathFeat());
     if (plane == nullptr)
         return CountPtr<Feature>();
-    if (hasOffset())
+    if (offset().hasOffset())
         return finishOffsetPlane(self);
     const int32_t status = FitPlane(Projection(Projection::k3D), *plane, getProbedPoints());
     featureClass::logFitResult(*this, "Plane", status);
@@ -180,7 +188,7 @@ CountPtr<Feature> PlaneFeature::finishOffsetPlane(const CountPtr<Feature>& self)
 {
     double offsets[3];
     int32_t offsetType = 0;
-    getOffset(offsets, offsetType);
+    offset().getOffset(offsets, offsetType);
     // The offset kind names the axis the plane must face: 0 Z, 1 X, 2 Y.
     static const int32_t kExpectedAxis[] = {2, 0, 1};
     if (offsetType < 0 || offsetType > 2)
@@ -228,7 +236,7 @@ String PlaneFeature::getFitName()
 void PlaneFeature::getFitNames(TextArray& names)
 {
     names.removeAll();
-    if (getOrigin() == kMeasured && getPointCount() >= 3)
+    if (counts().getOrigin() == kMeasured && counts().getPointCount() >= 3)
         featureClass::appendTexts(names, {"ConLSBFPlane", "BestFormPlane"});
 }
 
@@ -236,8 +244,8 @@ bool PlaneFeature::refit(int32_t fitType)
 {
     MathPlane* plane = planeOf(getMathFeat());
     // The fit names are offered from three points, but three points define the plane.
-    if (getOrigin() != kMeasured || getPointCount() <= 3 || (fitType != kLeastSquares && fitType != kBestForm) ||
-        plane == nullptr)
+    if (counts().getOrigin() != kMeasured || counts().getPointCount() <= 3 ||
+        (fitType != kLeastSquares && fitType != kBestForm) || plane == nullptr)
         return false;
     // A failed fit may leave its result half written: fit a copy and take it over on success only.
     MathPlane fitted(*plane);

@@ -1,6 +1,8 @@
 #include "features/PointFeature.h"
 
 #include "features/FeatureClassSupport.h"
+#include "features/FeatureConstruction.h"
+#include "features/FeatureDuplication.h"
 #include "features/FeatureIcons.h"
 #include "features/ToleranceBinding.h"
 #include "fitting/FitPoint.h"
@@ -30,10 +32,13 @@ int32_t PointFeature::getMinPoints() { return gSetupSettings.isValid() ? gSetupS
 
 QuickString PointFeature::getProbePrompt()
 {
-    return QuickString(isHeightFeature() ? "ProbeHeightPoint" : "ProbePoint");
+    return QuickString(flags().isHeightFeature() ? "ProbeHeightPoint" : "ProbePoint");
 }
 
-ScrBitmap* PointFeature::getIcon() { return isInCurrentDatum() ? &gPointBlueBitmap : &gPointBlackBitmap; }
+ScrBitmap* PointFeature::getIcon()
+{
+    return featureConstruction::isInCurrentDatum(*this) ? &gPointBlueBitmap : &gPointBlackBitmap;
+}
 
 bool PointFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
                                 QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
@@ -50,16 +55,16 @@ bool PointFeature::getInfoRow(int32_t row, String& label, String& secondLabel, S
     secondLabel = String();
     valueKind = 0;
     // The Z value leads only in a plane projection of the three-dimensional class.
-    const bool axisRow = gSystemConfig.isFull3D() && getProjectionCode() != Projection::k3D;
+    const bool axisRow = gSystemConfig.isFull3D() && values().getProjectionCode() != Projection::k3D;
     const int32_t formRow = axisRow ? 1 : 0;
     if (row == formRow) {
         label = featureClass::text("FAxisLabel");
-        value = featureClass::length(getForm());
+        value = featureClass::length(values().getForm());
         return true;
     }
     if (axisRow && row == 0) {
         label = getAxisLabel(2, secondLabel, valueKind);
-        value = formatAxisValue(2);
+        value = values().formatAxisValue(2);
         return true;
     }
     return false;
@@ -71,7 +76,7 @@ void PointFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
     groups.push(kTolGroupPosition);
 }
 
-void PointFeature::duplicate() { duplicateInto(CountPtr<Feature>(new PointFeature), true); }
+void PointFeature::duplicate() { featureDuplication::duplicateInto(*this, CountPtr<Feature>(new PointFeature), true); }
 
 CountPtr<Feature> PointFeature::finishMeasurement(const CountPtr<Feature>& self)
 {

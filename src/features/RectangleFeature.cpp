@@ -1,6 +1,8 @@
 #include "features/RectangleFeature.h"
 
 #include "features/FeatureClassSupport.h"
+#include "features/FeatureConstruction.h"
+#include "features/FeatureDuplication.h"
 #include "features/FeatureIcons.h"
 #include "features/SlotFeature.h"
 #include "features/ToleranceBinding.h"
@@ -31,7 +33,10 @@ String RectangleFeature::getTypeText() { return featureClass::text("TypeRectangl
 
 String RectangleFeature::getPrintedTypeText() { return featureClass::text("PrintedTypeRectangle"); }
 
-ScrBitmap* RectangleFeature::getIcon() { return isInCurrentDatum() ? &gRectangleDatumBitmap : &gRectangleBitmap; }
+ScrBitmap* RectangleFeature::getIcon()
+{
+    return featureConstruction::isInCurrentDatum(*this) ? &gRectangleDatumBitmap : &gRectangleBitmap;
+}
 
 bool RectangleFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
                                     QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
@@ -64,7 +69,10 @@ CountPtr<Feature> RectangleFeature::finishMeasurement(const CountPtr<Feature>& s
 
 void RectangleFeature::getToleranceNames(TextArray& names) { centreLineShape::toleranceNames(*this, names); }
 
-void RectangleFeature::duplicate() { duplicateInto(CountPtr<Feature>(new RectangleFeature), true); }
+void RectangleFeature::duplicate()
+{
+    featureDuplication::duplicateInto(*this, CountPtr<Feature>(new RectangleFeature), true);
+}
 
 void RectangleFeature::createDefaultTolerance(int32_t group)
 {

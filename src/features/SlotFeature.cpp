@@ -1,6 +1,8 @@
 #include "features/SlotFeature.h"
 
 #include "features/FeatureClassSupport.h"
+#include "features/FeatureConstruction.h"
+#include "features/FeatureDuplication.h"
 #include "features/FeatureIcons.h"
 #include "features/ToleranceBinding.h"
 #include "fitting/FitSlot.h"
@@ -30,7 +32,7 @@ bool resultRow(Feature& feature, int32_t row, String& label, String& secondLabel
     if (row != 2 && row != 3)
         return false;
     label = featureClass::text(row == 2 ? "LengthAxisLabel" : "WidthAxisLabel");
-    value = featureClass::length(row == 2 ? feature.getLength() : feature.getWidth());
+    value = featureClass::length(row == 2 ? feature.values().getLength() : feature.values().getWidth());
     if (!keepLabelAction)
         labelAction = QuickString();
     return true;
@@ -43,14 +45,14 @@ bool infoRow(Feature& feature, int32_t row, String& label, String& secondLabel, 
     const bool axisRow = gSystemConfig.isZAxisEnabled();
     if (axisRow && row == 0) {
         label = feature.getAxisLabel(2, secondLabel, valueKind);
-        value = feature.formatAxisValue(2);
+        value = feature.values().formatAxisValue(2);
         return true;
     }
     if (row != (axisRow ? 1 : 0))
         return false;
     int32_t ignoredKind = 0;
     label = featureClass::text("ThetaAxisLabel");
-    value = featureClass::halfAngle(feature.getAngle());
+    value = featureClass::halfAngle(feature.values().getAngle());
     secondLabel = feature.getAxisLabel(0, secondLabel, ignoredKind);
     valueKind = 2;
     return true;
@@ -88,7 +90,10 @@ String SlotFeature::getTypeText() { return featureClass::text("TypeSlot"); }
 
 String SlotFeature::getPrintedTypeText() { return featureClass::text("PrintedTypeSlot"); }
 
-ScrBitmap* SlotFeature::getIcon() { return isInCurrentDatum() ? &gSlotBlueBitmap : &gSlotBlackBitmap; }
+ScrBitmap* SlotFeature::getIcon()
+{
+    return featureConstruction::isInCurrentDatum(*this) ? &gSlotBlueBitmap : &gSlotBlackBitmap;
+}
 
 bool SlotFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
                                int32_t& valueKind, QuickString& labelAction)
@@ -122,7 +127,7 @@ CountPtr<Feature> SlotFeature::finishMeasurement(const CountPtr<Feature>& self)
 
 void SlotFeature::getToleranceNames(TextArray& names) { centreLineShape::toleranceNames(*this, names); }
 
-void SlotFeature::duplicate() { duplicateInto(CountPtr<Feature>(new SlotFeature), true); }
+void SlotFeature::duplicate() { featureDuplication::duplicateInto(*this, CountPtr<Feature>(new SlotFeature), true); }
 
 void SlotFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kCentreLines.createDefault(*this, group); }
 

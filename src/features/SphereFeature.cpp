@@ -1,6 +1,7 @@
 #include "features/SphereFeature.h"
 
 #include "features/FeatureClassSupport.h"
+#include "features/FeatureDuplication.h"
 #include "features/FeatureIcons.h"
 #include "features/ToleranceBinding.h"
 #include "fitting/FitSphere.h"
@@ -74,7 +75,7 @@ bool SphereFeature::getResultRow(int32_t row, String& label, String& secondLabel
     case 2:
         // Always the third coordinate, whatever the Z row rule of the other classes.
         label = getAxisLabel(2, secondLabel, valueKind);
-        value = formatAxisValue(2);
+        value = values().formatAxisValue(2);
         valueAction = "zero";
         return true;
     case 3:
@@ -93,7 +94,7 @@ bool SphereFeature::getInfoRow(int32_t row, String& label, String& secondLabel, 
     if (row != 0)
         return false;
     label = featureClass::text("FAxisLabel");
-    value = featureClass::length(getForm());
+    value = featureClass::length(values().getForm());
     return true;
 }
 
@@ -125,7 +126,10 @@ CountPtr<Feature> SphereFeature::finishMeasurement(const CountPtr<Feature>& self
     return self;
 }
 
-void SphereFeature::duplicate() { duplicateInto(CountPtr<Feature>(new SphereFeature), true); }
+void SphereFeature::duplicate()
+{
+    featureDuplication::duplicateInto(*this, CountPtr<Feature>(new SphereFeature), true);
+}
 
 void SphereFeature::getToleranceNames(TextArray& names)
 {

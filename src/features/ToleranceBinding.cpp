@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "containers/ForwardIterator.h"
 #include "devices/Sound.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
@@ -67,7 +68,7 @@ void positionParts(Feature& feature, bool pointNominals, BiDirTol parts[3])
 {
     for (int16_t i = 0; i < 3; ++i) {
         const double actual = axisValue(feature, i);
-        parts[i] = newPart(feature, i, actual, pointNominals ? feature.getNominalAxisValue(i, false) : actual);
+        parts[i] = newPart(feature, i, actual, pointNominals ? feature.values().getNominalAxisValue(i, false) : actual);
     }
 }
 
@@ -77,7 +78,7 @@ CountPtr<Tol> bidirPosition(Feature& feature, bool pointNominals)
     positionParts(feature, pointNominals, parts);
     BiDir2Tol* made = new (std::nothrow) BiDir2Tol(feature.getId(), feature.getType());
     if (made != nullptr)
-        made->setValues(parts[0], parts[1], parts[2], feature.getProjectionCode());
+        made->setValues(parts[0], parts[1], parts[2], feature.values().getProjectionCode());
     return held(made);
 }
 
@@ -85,9 +86,10 @@ CountPtr<Tol> truePosition(Feature& feature, bool pointNominals)
 {
     BiDirTol parts[3] = {BiDirTol(0, 0), BiDirTol(0, 0), BiDirTol(0, 0)};
     positionParts(feature, pointNominals, parts);
-    return held(new (std::nothrow) RFSTol(
-        feature.getId(), feature.getType(), parts[0].storedAct(), parts[1].storedAct(), parts[2].storedAct(),
-        parts[0].storedNom(), parts[1].storedNom(), parts[2].storedNom(), kTolMissing, feature.getProjectionCode()));
+    return held(new (std::nothrow)
+                    RFSTol(feature.getId(), feature.getType(), parts[0].storedAct(), parts[1].storedAct(),
+                           parts[2].storedAct(), parts[0].storedNom(), parts[1].storedNom(), parts[2].storedNom(),
+                           kTolMissing, feature.values().getProjectionCode()));
 }
 
 CountPtr<Tol> pointBidir(Feature& feature) { return bidirPosition(feature, true); }
@@ -148,7 +150,7 @@ CountPtr<Tol> runout(Feature& feature) { return orientation<RunoutTol, kTolGroup
 template <class Kind>
 CountPtr<Tol> form(Feature& feature)
 {
-    return held(new (std::nothrow) Kind(feature.getId(), feature.getType(), feature.getForm(), kTolMissing));
+    return held(new (std::nothrow) Kind(feature.getId(), feature.getType(), feature.values().getForm(), kTolMissing));
 }
 
 // An angle in [0, pi); as it came when it cannot be brought there.
@@ -157,8 +159,8 @@ double halfTurn(double angle)
     normalizeHalfAngle(angle);
     return angle;
 }
-double lineAngleOf(Feature& feature) { return halfTurn(feature.getAngle()); }
-double taperOf(Feature& feature) { return halfTurn(feature.getTaper()); }
+double lineAngleOf(Feature& feature) { return halfTurn(feature.values().getAngle()); }
+double taperOf(Feature& feature) { return halfTurn(feature.values().getTaper()); }
 
 // A line's angle or a cone's taper, nominal the actual.
 template <class Kind, double (*Value)(Feature&)>
@@ -199,7 +201,7 @@ CountPtr<Tol> rebuildLineBidir(Feature& feature, Tol& old)
     const BiDir2Tol* bidir = tolAs<BiDir2Tol>(&old);
     return bidir == nullptr ? CountPtr<Tol>()
                             : rebuildBidir(feature, bidir->getXTol(), bidir->getYTol(), bidir->getZTol(),
-                                           feature.getProjectionCode());
+                                           feature.values().getProjectionCode());
 }
 
 // A point's three-value tolerance comes back as a position tolerance of its first three parts.
@@ -235,9 +237,9 @@ template <class Kind>
 CountPtr<Tol> rebuildForm(Feature& feature, Tol& old)
 {
     const Kind* f = tolAs<Kind>(&old);
-    return f == nullptr
-               ? CountPtr<Tol>()
-               : held(new (std::nothrow) Kind(feature.getId(), feature.getType(), feature.getForm(), f->storedZone()));
+    return f == nullptr ? CountPtr<Tol>()
+                        : held(new (std::nothrow) Kind(feature.getId(), feature.getType(), feature.values().getForm(),
+                                                       f->storedZone()));
 }
 
 template <class Kind, double (*Value)(Feature&)>
@@ -310,7 +312,7 @@ bool sphereRadius() { return gSetupSettings.isValid() && gSetupSettings->getSphe
 BiDirTol sizePart(Feature& feature, bool radius, const BiDirTol* old)
 {
     const int16_t axis = radius ? kRadiusAxis : kDiameterAxis;
-    const double size = feature.getRadius() * (radius ? 1.0 : 2.0);
+    const double size = feature.values().getRadius() * (radius ? 1.0 : 2.0);
     return old != nullptr ? carriedPart(feature, axis, size, *old) : newPart(feature, axis, size, size);
 }
 
@@ -330,7 +332,7 @@ CountPtr<Tol> bidirWithSize(Feature& feature)
     BiDir2WithSizeTol* made = new (std::nothrow) BiDir2WithSizeTol(feature.getId(), feature.getType());
     if (made != nullptr)
         made->setValues(parts[0], parts[1], parts[2], sizePart(feature, radius, nullptr), radius,
-                        feature.getProjectionCode());
+                        feature.values().getProjectionCode());
     return held(made);
 }
 
@@ -338,8 +340,9 @@ template <class Kind>
 CountPtr<Tol> sizedTruePosition(Feature& feature, bool radius, bool boss)
 {
     const double x = axisValue(feature, 0), y = axisValue(feature, 1), z = axisValue(feature, 2);
-    return held(new (std::nothrow) Kind(feature.getId(), feature.getType(), x, y, z, x, y, z, kTolMissing,
-                                        sizePart(feature, radius, nullptr), boss, radius, feature.getProjectionCode()));
+    return held(new (std::nothrow)
+                    Kind(feature.getId(), feature.getType(), x, y, z, x, y, z, kTolMissing,
+                         sizePart(feature, radius, nullptr), boss, radius, feature.values().getProjectionCode()));
 }
 
 template <SizeChoice Radius>
@@ -531,8 +534,8 @@ struct Size {
     int16_t axis;
     double (*value)(Feature& feature);
 };
-double lengthOf(Feature& feature) { return feature.getLength(); }
-double widthOf(Feature& feature) { return feature.getWidth(); }
+double lengthOf(Feature& feature) { return feature.values().getLength(); }
+double widthOf(Feature& feature) { return feature.values().getWidth(); }
 constexpr Size kShapeSizes[2] = {{kLengthAxis, lengthOf}, {kWidthAxis, widthOf}};
 constexpr Size kDistanceSizes[1] = {{kDistanceLengthAxis, lengthOf}};
 
@@ -557,7 +560,7 @@ CountPtr<Tol> shapeTolerance(Feature& feature, const BiDirPartsTol* old)
     BiDirTol p[BiDirPartsTol::kMostParts] = {BiDirTol(0, 0), BiDirTol(0, 0), BiDirTol(0, 0), BiDirTol(0, 0),
                                              BiDirTol(0, 0)};
     sizedParts(feature, kShapeSizes, 2, old, p);
-    const int32_t projection = old != nullptr ? old->getProjection() : feature.getProjectionCode();
+    const int32_t projection = old != nullptr ? old->getProjection() : feature.values().getProjectionCode();
     return held(new (std::nothrow) BiDir4Tol(feature.getId(), feature.getType(), p[0], p[1], p[2], p[3], p[4],
                                              kTolTypeBiDir4, kTolGroupPosition, projection));
 }
@@ -567,7 +570,7 @@ CountPtr<Tol> distanceTolerance(Feature& feature, const BiDirPartsTol* old)
     BiDirTol p[BiDirPartsTol::kMostParts] = {BiDirTol(0, 0), BiDirTol(0, 0), BiDirTol(0, 0), BiDirTol(0, 0),
                                              BiDirTol(0, 0)};
     sizedParts(feature, kDistanceSizes, 1, old, p);
-    const int32_t projection = old != nullptr ? old->getProjection() : feature.getProjectionCode();
+    const int32_t projection = old != nullptr ? old->getProjection() : feature.values().getProjectionCode();
     return held(new (std::nothrow) BiDir3Tol(feature.getId(), feature.getType(), p[0], p[1], p[2], p[3],
                                              kTolTypeBiDir3Distance, kTolGroupDistance, projection));
 }
@@ -590,7 +593,7 @@ CountPtr<Tol> rebuildDistance(Feature& feature, Tol& old)
 
 CountPtr<Tol> angleDefault(Feature& feature)
 {
-    const double angle = feature.getAngle();
+    const double angle = feature.values().getAngle();
     return held(new (std::nothrow) AngleTol(feature.getId(), feature.getType(), kAngleAxis, angle, angle, kTolMissing,
                                             kTolMissing, 0));
 }
@@ -598,10 +601,10 @@ CountPtr<Tol> angleDefault(Feature& feature)
 CountPtr<Tol> rebuildAngle(Feature& feature, Tol& old)
 {
     const AngleTol* a = tolAs<AngleTol>(&old);
-    return a == nullptr
-               ? CountPtr<Tol>()
-               : held(new (std::nothrow) AngleTol(feature.getId(), feature.getType(), kAngleAxis, feature.getAngle(),
-                                                  a->storedNom(), a->storedLowerZone(), a->storedUpperZone(), 0));
+    return a == nullptr ? CountPtr<Tol>()
+                        : held(new (std::nothrow)
+                                   AngleTol(feature.getId(), feature.getType(), kAngleAxis, feature.values().getAngle(),
+                                            a->storedNom(), a->storedLowerZone(), a->storedUpperZone(), 0));
 }
 
 void shapeCreate(Feature& feature, int32_t group)
@@ -656,7 +659,7 @@ const Family kCylinders = {cylinderCreate, cylinderName, cylinderReapply};
 const Family kPlanes = {planeCreate, noNamedKind, planeReapply};
 const Family kCones = {coneCreate, noNamedKind, coneReapply};
 
-double axisValue(Feature& feature, int16_t axis) { return feature.getAxisValue(axis, false); }
+double axisValue(Feature& feature, int16_t axis) { return feature.values().getAxisValue(axis, false); }
 
 BiDirTol newPart(Feature& feature, int16_t axis, double actual, double nominal)
 {
@@ -675,7 +678,7 @@ void createDefault(Feature& feature, int32_t group, std::initializer_list<GroupD
     for (const GroupDefault& row : table) {
         if (row.group != group)
             continue;
-        CountPtr<Tol> existing = feature.getToleranceOfGroup(group);
+        CountPtr<Tol> existing = feature.tolerances().getToleranceOfGroup(group);
         if (existing.isValid()) {
             feature.tolerances().setCurrent(existing);
             return;
@@ -727,6 +730,34 @@ void reapply(Feature& feature, const CountPtr<Tol>& old, std::initializer_list<R
         feature.tolerances().add(made);
         return;
     }
+}
+
+void reapplyTolerances(Feature& feature, const ToleranceList& given)
+{
+    // The classes rebind while the walk goes on; walk a list of their own.
+    ToleranceList copy(given);
+    ForwardIterator<ToleranceList, CountPtr<Tol>, ToleranceList::Node> walk(copy);
+    CountPtr<Tol> tolerance;
+    for (walk.first(); walk.get(tolerance); walk.next())
+        feature.reapplyTolerance(tolerance);
+    feature.tolerances().keepCurrentInList();
+}
+
+int32_t getOverallResult(Feature& feature)
+{
+    Stack<ToleranceGroup> groups;
+    feature.getToleranceGroups(groups);
+    int32_t verdict = kTolNotEvaluated;
+    ToleranceGroup group;
+    while (groups.pop(group)) {
+        CountPtr<Tol> tolerance = feature.tolerances().getToleranceOfGroup(group);
+        const int32_t outcome = tolerance.isValid() ? tolerance->getResult() : kTolNotEvaluated;
+        if (outcome == kTolFail)
+            verdict = kTolFail;
+        else if (outcome == kTolPass && verdict == kTolNotEvaluated)
+            verdict = kTolPass;
+    }
+    return verdict;
 }
 
 }  // namespace toleranceBinding

@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "containers/CountPtr.h"
+#include "features/FeatureTolerances.h"
 
 class BiDirTol;
 class Feature;
@@ -60,6 +61,11 @@ BiDirTol newPart(Feature& feature, int16_t axis, double actual, double nominal);
 BiDirTol carriedPart(Feature& feature, int16_t axis, double actual, const BiDirTol& old);
 // The feature's actual on display axis 0..2, without the polar display.
 double axisValue(Feature& feature, int16_t axis);
+
+// Re-creates each given tolerance with the feature's present values, then keeps a valid current one.
+void reapplyTolerances(Feature& feature, const ToleranceList& given);
+// The verdict over the class's groups: fail when any fails, pass when one passes, else not evaluated.
+int32_t getOverallResult(Feature& feature);
 
 // The three operations of each family of classes.
 struct Family {

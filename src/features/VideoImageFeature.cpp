@@ -1,6 +1,8 @@
 #include "features/VideoImageFeature.h"
 
 #include "features/FeatureClassSupport.h"
+#include "features/FeatureConstruction.h"
+#include "features/FeatureDuplication.h"
 #include "features/FeatureIcons.h"
 #include "features/FeatureImage.h"
 #include "geometry/MathVideoImage.h"
@@ -120,7 +122,10 @@ String VideoImageFeature::getTypeText() { return featureClass::text("TypeImage")
 
 String VideoImageFeature::getPrintedTypeText() { return featureClass::text("PrintedTypeImage"); }
 
-ScrBitmap* VideoImageFeature::getIcon() { return isInCurrentDatum() ? &gImageDatumBitmap : &gImageBitmap; }
+ScrBitmap* VideoImageFeature::getIcon()
+{
+    return featureConstruction::isInCurrentDatum(*this) ? &gImageDatumBitmap : &gImageBitmap;
+}
 
 bool VideoImageFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
                                      QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
@@ -133,12 +138,12 @@ bool VideoImageFeature::getResultRow(int32_t row, String& label, String& secondL
         return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
     if (row == 2) {
         label = featureClass::text("WidthAxisLabel");
-        value = featureClass::length(getWidth());
+        value = featureClass::length(values().getWidth());
         return true;
     }
     if (row == 3) {
         label = featureClass::text("HAxisLabel");
-        value = featureClass::length(getLength());
+        value = featureClass::length(values().getLength());
         return true;
     }
     return false;
@@ -151,7 +156,7 @@ bool VideoImageFeature::getInfoRow(int32_t row, String& label, String& secondLab
     if (gSystemConfig.isZAxisEnabled()) {
         if (row == 0) {
             label = getAxisLabel(2, secondLabel, valueKind);
-            value = formatAxisValue(2);
+            value = values().formatAxisValue(2);
             return true;
         }
         --row;
@@ -178,7 +183,10 @@ CountPtr<Feature> VideoImageFeature::finishMeasurement(const CountPtr<Feature>& 
 
 bool VideoImageFeature::hasZ() { return gSystemConfig.isZAxisEnabled(); }
 
-void VideoImageFeature::duplicate() { duplicateInto(CountPtr<Feature>(new VideoImageFeature), true); }
+void VideoImageFeature::duplicate()
+{
+    featureDuplication::duplicateInto(*this, CountPtr<Feature>(new VideoImageFeature), true);
+}
 
 void VideoImageFeature::copyImageTo(const CountPtr<Feature>& target)
 {

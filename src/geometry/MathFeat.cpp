@@ -174,12 +174,18 @@ void MathFeat::adjustProjectionToFrame(const CountPtr<RefFrame>& frame)
 void MathFeat::convertPointToCurrentFrame(ProbedPt& point) const
 {
     CountPtr<RefFrame> current;
-    if (!findCurrentRefFrame(current) || !mMeasureFrame.isValid())
+    if (findCurrentRefFrame(current))
+        convertPointToFrame(point, current);
+}
+
+void MathFeat::convertPointToFrame(ProbedPt& point, const CountPtr<RefFrame>& target) const
+{
+    if (!mMeasureFrame.isValid())
         return;
     PosVec position = point.getPosition();
     UnitVec direction = point.getDirection();
-    mMeasureFrame->convertPos(position, current);
-    mMeasureFrame->convertDir(direction, current);
+    mMeasureFrame->convertPos(position, target);
+    mMeasureFrame->convertDir(direction, target);
     point.setPosition(position);
     point.setDirection(direction);
 }

@@ -122,6 +122,8 @@ public:
     // Drops a plane projection when the frame tilts the plane's normal against the measure frame.
     void adjustProjectionToFrame(const CountPtr<RefFrame>& frame);
     void convertPointToCurrentFrame(ProbedPt& point) const;
+    // From the measure frame into the target; unchanged without a measure frame.
+    void convertPointToFrame(ProbedPt& point, const CountPtr<RefFrame>& target) const;
 
     void getFirstAxisLabel(String& out) const;
     void getSecondAxisLabel(String& out) const;

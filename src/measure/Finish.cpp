@@ -6,6 +6,7 @@
 #include "features/AngleFeature.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/ToleranceBinding.h"
 #include "geometry/ConstructionGeometry.h"
 #include "geometry/Datum.h"
 #include "geometry/MathFeat.h"
@@ -141,7 +142,7 @@ void refitAsRecorded(const CountPtr<Feature>& feature)
         feature->refit(recorded->getFitType());
         ToleranceList tolerances;
         if (recorded->tolerances().copyTo(tolerances))
-            feature->reapplyTolerances(tolerances);
+            toleranceBinding::reapplyTolerances(*feature, tolerances);
         return;
     }
 }
@@ -248,7 +249,7 @@ bool finishProbedMeasurement()
     const bool calibrating = probes().isOeDistanceCalActive() || probes().isOeCrossCalActive();
     CountPtr<Feature> finished;
     if (gMeasuredFeature.isValid()) {
-        gMeasuredFeature->setPointCount(gPointsEntered);
+        gMeasuredFeature->counts().setPointCount(gPointsEntered);
         if (gProgramManager.isRunning()) {
             if (needsPointSort())
                 sortPointsById(gMeasuredFeature->getProbedPoints());
@@ -328,8 +329,8 @@ bool finishConstructedMeasurement()
     CountPtr<Construction> construction;
     CountPtr<ConstructionList> list;
     if (gProgramManager.isRunning()) {
-        construction = gMeasuredFeature->getConstruction();
-        list = gMeasuredFeature->getConstructionList();
+        construction = gMeasuredFeature->binding().getConstruction();
+        list = gMeasuredFeature->binding().getConstructionList();
         built = construction.isValid() && construction->run(parents, result);
     } else {
         list = new (std::nothrow) ConstructionList;
@@ -341,9 +342,9 @@ bool finishConstructedMeasurement()
         const CountPtr<Feature> feature = gMeasuredFeature;
         result->setParentNames(names);
         feature->setMathFeat(result);
-        feature->setConstruction(construction);
-        feature->setConstructionList(list);
-        feature->setFeatureCount(gParentCount);
+        feature->binding().setConstruction(construction);
+        feature->binding().setConstructionList(list);
+        feature->counts().setFeatureCount(gParentCount);
         listed = addToList(feature);
         if (listed) {
             gLastFeature = feature;
@@ -353,7 +354,7 @@ bool finishConstructedMeasurement()
             applyToDatum(feature);
             endGroupUndo();
         } else {
-            feature->setFeatureCount(0);
+            feature->counts().setFeatureCount(0);
         }
     }
     if (built && !listed)
@@ -418,7 +419,8 @@ int32_t finishMeasurement(bool fromKey)
     if (result && gProgramManager.isRunning() && gMeasuredFeature.isValid())
         refitAsRecorded(gMeasuredFeature);
     if (result && gMeasurement.repeat)
-        beginMeasurement(gMeasurement.lastType, gMeasuredFeature.isValid() && gMeasuredFeature->isHeightFeature());
+        beginMeasurement(gMeasurement.lastType,
+                         gMeasuredFeature.isValid() && gMeasuredFeature->flags().isHeightFeature());
     return result ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/AngleFeature.h"
 #include "features/Feature.h"
+#include "features/FeatureConstruction.h"
 #include "features/FeatureList.h"
 #include "features/FeatureNeighbours.h"
 #include "geometry/Datum.h"
@@ -69,7 +70,8 @@ ReplayAnswer setUpProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& ru
     run.started = true;
     setSecondLeg(false);
     const int32_t type = recorded->getType();
-    gMeasurement.programmedPointCount = type == kAngleType ? recorded->getLegCount() : recorded->getPointCount();
+    gMeasurement.programmedPointCount =
+        type == kAngleType ? recorded->getLegCount() : recorded->counts().getPointCount();
     // The answer of the set-up's start holds for the targets too.
     const bool referenced = measureStepNeedsReference(recorded);
     run.referenced = referenced;
@@ -84,7 +86,7 @@ ReplayAnswer setUpProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& ru
     beginMeasurement(type, false);
     if (gMeasuredFeature.isValid()) {
         gMeasuredFeature->copyResultFrom(recorded);
-        gMeasuredFeature->setHeightFeature(recorded->isHeightFeature());
+        gMeasuredFeature->flags().setHeightFeature(recorded->flags().isHeightFeature());
     }
     video().setMagHalvaneMode(run.halvane);
     if (gSystemConfig.isVedEnabled()) {
@@ -108,13 +110,13 @@ ReplayAnswer setUpProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& ru
 bool enoughPoints(Feature& recorded, const MeasureReplayRun& run)
 {
     if (recorded.getType() != kAngleType)
-        return gPointsEntered >= recorded.getPointCount();
+        return gPointsEntered >= recorded.counts().getPointCount();
     auto* measured = dynamic_cast<AngleFeature*>(gMeasuredFeature.isValid() ? &*gMeasuredFeature : nullptr);
     const int32_t legs = recorded.getLegCount();
     if (measured != nullptr && measured->hasNoLegs()) {
         if (gPointsEntered == legs) {
             measured->setLegCount(gPointsEntered);
-            gMeasurement.programmedPointCount = recorded.getPointCount() - legs;
+            gMeasurement.programmedPointCount = recorded.counts().getPointCount() - legs;
             gMeasurement.pointsNeeded = gMeasurement.programmedPointCount;
             gPointsEntered = 0;
             if (gMeasurement.points.isValid()) {
@@ -129,7 +131,7 @@ bool enoughPoints(Feature& recorded, const MeasureReplayRun& run)
         return false;
     }
     const int32_t first = gMeasurement.firstLegPoints.isValid() ? gMeasurement.firstLegPoints->count() : 0;
-    return first + gPointsEntered >= recorded.getPointCount();
+    return first + gPointsEntered >= recorded.counts().getPointCount();
 }
 
 ReplayAnswer replayProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& run, int32_t tick, ReplayFinish finish)
@@ -164,14 +166,14 @@ ReplayAnswer replayConstructed(const CountPtr<Feature>& recorded, MeasureReplayR
     if (!run.started) {
         if (gFeatureList.isValid())
             gFeatureList->raiseNext(recorded->getId());
-        gMeasurement.programmedPointCount = recorded->getFeatureCount();
+        gMeasurement.programmedPointCount = recorded->counts().getFeatureCount();
         run.startTick = tick;
         beginMeasurement(recorded->getType(), false);
         if (gMeasuredFeature.isValid()) {
-            if (recorded->getConstructionList().isValid())
-                gMeasuredFeature->setConstructionList(recorded->getConstructionList());
-            if (recorded->getConstruction().isValid())
-                gMeasuredFeature->setConstruction(recorded->getConstruction());
+            if (recorded->binding().getConstructionList().isValid())
+                gMeasuredFeature->binding().setConstructionList(recorded->binding().getConstructionList());
+            if (recorded->binding().getConstruction().isValid())
+                gMeasuredFeature->binding().setConstruction(recorded->binding().getConstruction());
             CountPtr<MathFeat> from = recorded->getMathFeat();
             CountPtr<MathFeat> to = gMeasuredFeature->getMathFeat();
             if (from.isValid() && to.isValid()) {
@@ -198,7 +200,7 @@ ReplayAnswer replayConstructed(const CountPtr<Feature>& recorded, MeasureReplayR
     if (run.finished)
         return afterFinish(run, tick);
     gMeasurement.constructionSelect = true;
-    recorded->markParents();
+    featureConstruction::markParents(*recorded);
     run.finished = true;
     run.finishTick = tick;
     mainScreen().handleKeyPress(kKeyFinish);
@@ -214,7 +216,7 @@ ReplayAnswer replayMeasureStep(const CountPtr<Feature>& recorded, MeasureReplayR
         gOtLog << "mFeatPtr is invalid" << '\n';
         return ReplayAnswer::StopProgram;
     }
-    if (recorded->getFeatureCount() < 1)
+    if (recorded->counts().getFeatureCount() < 1)
         return replayProbed(recorded, run, tick, finish);
     return replayConstructed(recorded, run, tick);
 }

@@ -38,7 +38,7 @@ bool isMeasuring() { return gMeasuring; }
 
 bool isMeasuringHeightPoint()
 {
-    return gMeasuring && gMeasuredFeature.isValid() && gMeasuredFeature->isHeightFeature();
+    return gMeasuring && gMeasuredFeature.isValid() && gMeasuredFeature->flags().isHeightFeature();
 }
 
 bool isMeasuringMultiEdgeType()

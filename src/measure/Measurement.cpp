@@ -98,7 +98,7 @@ void beginMeasurement(int32_t type, bool heightPoint)
         gMeasuredFeature = feature;
     if (!gMeasuredFeature.isValid())
         return;
-    gMeasuredFeature->setHeightFeature(heightPoint);
+    gMeasuredFeature->flags().setHeightFeature(heightPoint);
     if (gMeasurement.createMode) {
         openCreateWindow();
     } else {
@@ -111,7 +111,7 @@ void beginMeasurement(int32_t type, bool heightPoint)
         }
     }
     if (gMeasuredFeature.isValid())
-        gMeasuredFeature->updateNlecFlag();
+        gMeasuredFeature->flags().updateNlecFlag();
     gMeasurement.lastType = type;
 }
 

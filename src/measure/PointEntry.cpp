@@ -6,6 +6,7 @@
 #include "devices/Sound.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/FeaturePoints.h"
 #include "fitting/FitReference.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
@@ -63,7 +64,7 @@ void appendPoint(const ProbedPt& point, bool repaint)
     if (gPointsEntered == 0) {
         gMeasurement.points = new (std::nothrow) ProbedPointList;
         if (gMeasuredFeature.isValid())
-            gMeasuredFeature->setProbedPointList(gMeasurement.points);
+            featurePoints::setProbedPointList(*gMeasuredFeature, gMeasurement.points);
     }
     if (gMeasurement.points.isValid())
         gMeasurement.points->addPoint(point);
@@ -75,7 +76,8 @@ void appendPoint(const ProbedPt& point, bool repaint)
 void beginAgainAfter(bool finished)
 {
     if (finished && gMeasurement.repeat)
-        beginMeasurement(gMeasurement.lastType, gMeasuredFeature.isValid() && gMeasuredFeature->isHeightFeature());
+        beginMeasurement(gMeasurement.lastType,
+                         gMeasuredFeature.isValid() && gMeasuredFeature->flags().isHeightFeature());
 }
 
 ProbedPt makePoint(int32_t id, const PosVec& position, const UnitVec& direction, const int32_t* gradient)
@@ -178,7 +180,7 @@ void probedPointEntry(bool simulateEdge)
     int32_t gradient[5] = {0, 0, 0, 0, 0};
     if (gSystemConfig.isVedEnabled()) {
         gOtLog << "***** Probed Point Entry *****" << '\n';
-        if (gMeasuredFeature->isHeightFeature()) {
+        if (gMeasuredFeature->flags().isHeightFeature()) {
             video().enterHeightPoint();
             return;
         }
@@ -430,7 +432,7 @@ void UndoCancelProbedPoint::undo()
     if (gPointsEntered == 0 && !gMeasurement.points.isValid()) {
         gMeasurement.points = new (std::nothrow) ProbedPointList;
         if (gMeasuredFeature.isValid())
-            gMeasuredFeature->setProbedPointList(gMeasurement.points);
+            featurePoints::setProbedPointList(*gMeasuredFeature, gMeasurement.points);
     }
     if (gMeasurement.points.isValid())
         gMeasurement.points->addPoint(mPoint);

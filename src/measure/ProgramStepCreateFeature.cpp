@@ -3,6 +3,7 @@
 #include "features/Feature.h"
 #include "features/FeatureFactory.h"
 #include "features/FeatureList.h"
+#include "features/ToleranceBinding.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
@@ -34,7 +35,7 @@ void ProgramStepCreateFeature::execute(CountPtr<ExecuteStepResult>& result, int3
     if (cloneFeature(mFeatPtr, copy)) {
         if (copy->getTypeCode() == kSkewCode) {
             // The alignment sets the projection of the skew; the copy keeps its own.
-            const int32_t code = copy->getProjectionCode();
+            const int32_t code = copy->values().getProjectionCode();
             copy->applyAlignment(true);
             copy->setProjection(Projection(code));
         }
@@ -80,7 +81,7 @@ bool ProgramStepCreateFeature::getFeatureKind(int32_t& code)
 {
     if (!mFeatPtr.isValid())
         return false;
-    code = mFeatPtr->getProjectionCode();
+    code = mFeatPtr->values().getProjectionCode();
     return true;
 }
 
@@ -117,7 +118,7 @@ void finishCreatedFeature()
         ToleranceList tolerances;
         if (gProgramCursor.findRecordedFeature(gMeasuredFeature->getName(), recorded) && recorded.isValid() &&
             recorded->tolerances().copyTo(tolerances))
-            gMeasuredFeature->reapplyTolerances(tolerances);
+            toleranceBinding::reapplyTolerances(*gMeasuredFeature, tolerances);
     }
     ParamList arguments;
     arguments.setLong(0, 1);

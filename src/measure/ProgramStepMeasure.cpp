@@ -3,6 +3,7 @@
 #include "features/Feature.h"
 #include "features/FeatureFactory.h"
 #include "features/FeatureList.h"
+#include "features/FeaturePoints.h"
 #include "geometry/MathFeat.h"
 #include "measure/Finish.h"
 #include "measure/MeasureState.h"
@@ -38,7 +39,7 @@ ProgramStepMeasure::ProgramStepMeasure() = default;
 ProgramStepMeasure::ProgramStepMeasure(const CountPtr<Feature>& feature)
     : mFeatPtr(feature), mViewMode(gUnitState.viewMode())
 {
-    mType = String(feature.isValid() && feature->getFeatureCount() > 0 ? kConstructed : kProbed);
+    mType = String(feature.isValid() && feature->counts().getFeatureCount() > 0 ? kConstructed : kProbed);
     video().crosshairState(mMode, mColor);
     mHalvane = video().magHalvaneMode();
     mOeProbe = gDisplaySettings.isValid() ? gDisplaySettings->getOeProbe() : kDefaultOeProbe;
@@ -207,7 +208,7 @@ bool ProgramStepMeasure::canDelete()
             showWarning("ProgFeatDeleteParentWarning");
             return false;
         }
-        if (mFeatPtr->isDrel()) {
+        if (mFeatPtr->flags().isDrel()) {
             showWarning("ProgFeatDeleteDatumWarning");
             return false;
         }
@@ -225,7 +226,7 @@ bool ProgramStepMeasure::getFeatureKind(int32_t& code)
 {
     if (!mFeatPtr.isValid())
         return false;
-    code = mFeatPtr->getProjectionCode();
+    code = mFeatPtr->values().getProjectionCode();
     return true;
 }
 
@@ -259,21 +260,21 @@ bool findStepOfFeature(const CountPtr<Feature>& feature, CountPtr<ProgramStep>& 
 
 bool changeMagicType(int32_t type)
 {
-    if (!gLastFeature.isValid() || !gLastFeature->isMagic() || gLastFeature->isDrel())
+    if (!gLastFeature.isValid() || !gLastFeature->flags().isMagic() || gLastFeature->flags().isDrel())
         return false;
     const bool hasClass = type == 1 || type == 2 || type == 3 || (type >= 5 && type <= 11);
     CountPtr<Feature> fresh;
     if (!hasClass || !createFeatureByType(static_cast<uint32_t>(type), fresh))
         return false;
-    fresh->setPointCount(gLastFeature->getPointCount());
-    fresh->setProbedPointList(gLastFeature->getProbedPoints());
-    fresh->setFeatureCount(gLastFeature->getFeatureCount());
+    fresh->counts().setPointCount(gLastFeature->counts().getPointCount());
+    featurePoints::setProbedPointList(*fresh, gLastFeature->getProbedPoints());
+    fresh->counts().setFeatureCount(gLastFeature->counts().getFeatureCount());
     const CountPtr<Feature> finished = fresh->finishMeasurement(fresh);
     if (!finished.isValid())
         return false;
     CountPtr<ProgramStep> step;
     const bool found = !gProgramManager.isRunning() && findStepOfFeature(gLastFeature, step);
-    finished->setMagic(true);
+    finished->flags().setMagic(true);
     finished->setId(gLastFeature->getId());
     finished->setName(gLastFeature->getName());
     if (gFeatureList.isValid()) {

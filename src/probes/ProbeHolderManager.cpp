@@ -1,5 +1,6 @@
 #include "probes/ProbeHolderManager.h"
 
+#include "features/FeaturePoints.h"
 #include "features/SphereFeature.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/MathSphere.h"
@@ -277,7 +278,7 @@ void ProbeHolderManager::qualify()
     CountPtr<ProbedPointList> points(new (std::nothrow) ProbedPointList(mQualificationPoints));
     if (!sphere.isValid() || !points.isValid())
         return;
-    sphere->setProbedPointList(points);
+    featurePoints::setProbedPointList(*sphere, points);
     CountPtr<Feature> finished = sphere->finishMeasurement(sphere);
     MathSphere* result = finished.isValid() ? dynamic_cast<MathSphere*>(&*finished->getMathFeat()) : nullptr;
     if (result == nullptr) {

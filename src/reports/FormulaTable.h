@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class Feature;
+class FeatureValues;
 class ParamList;
 class Tol;
 
@@ -74,7 +75,7 @@ enum class Kind : uint8_t { kLength, kText, kLineAngleSigned, kAngle3, kAngle };
 
 using TolValue = double (Tol::*)() const;
 using TolText = const char* (Tol::*)() const;
-using FeatureValue = double (Feature::*)();
+using FeatureValue = double (FeatureValues::*)() const;
 
 enum class OpForm : uint8_t {
     kNone,

@@ -5,6 +5,8 @@
 #include "reports/ReportLookups.h"
 
 #include "features/Feature.h"
+#include "features/FeatureRows.h"
+#include "features/ToleranceBinding.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
@@ -85,7 +87,7 @@ int32_t turnedAxis(int32_t projection, int32_t axis)
 
 double coordinate(Feature& feature, int32_t axis)
 {
-    return axis == 0 ? feature.getX() : axis == 1 ? feature.getY() : feature.getZ();
+    return axis == 0 ? feature.values().getX() : axis == 1 ? feature.values().getY() : feature.values().getZ();
 }
 
 bool isRound(int32_t type)
@@ -177,19 +179,19 @@ bool readOp(const FormulaRow& row, uint8_t index, Feature& feature, const CountP
             out += ((*tol).*op.tol2)();
         return true;
     case OpForm::kFeature:
-        out = (feature.*op.feature)();
+        out = (feature.values().*op.feature)();
         return true;
     case OpForm::kTwiceFeature:
-        out = 2.0 * (feature.*op.feature)();
+        out = 2.0 * (feature.values().*op.feature)();
         return true;
     case OpForm::kFullTurnMinus:
-        out = kFullTurn - (feature.*op.feature)();
+        out = kFullTurn - (feature.values().*op.feature)();
         return true;
     case OpForm::kPlaneOrFeature:
-        out = feature.getType() == kPlaneType ? (feature.*op.feature)() : (feature.*op.feature2)();
+        out = feature.getType() == kPlaneType ? (feature.values().*op.feature)() : (feature.values().*op.feature2)();
         return true;
     case OpForm::kTurned: {
-        const int32_t projection = feature.getProjectionCode();
+        const int32_t projection = feature.values().getProjectionCode();
         if (projection < Projection::k3D || projection > Projection::kXY)
             return false;
         out = coordinate(feature, turnedAxis(projection, row.turn));
@@ -204,7 +206,7 @@ void runCaption(const FormulaRow& row, Feature& feature, ParamList& output)
     String text;
     switch (Caption(row.detail)) {
     case Caption::kPass: {
-        const int32_t result = feature.getOverallResult();
+        const int32_t result = toleranceBinding::getOverallResult(feature);
         text = result == kTolPass ? "P" : result == kTolFail ? "F" : "";
         break;
     }
@@ -225,7 +227,7 @@ void runCaption(const FormulaRow& row, Feature& feature, ParamList& output)
         text.append(feature.getName());
         break;
     case Caption::kLabel:
-        text = feature.getPrintedLabel();
+        text = featureRows::getPrintedLabel(feature);
         break;
     case Caption::kUnits:
         text = gDisplaySettings.isValid() && gDisplaySettings->isInch() ? " inch" : " mm";
@@ -244,9 +246,10 @@ void runCaption(const FormulaRow& row, Feature& feature, ParamList& output)
 // cylinder is seen across its dominant axis.
 void reportAxisValue(int32_t axis, const CountPtr<Feature>& feature, ParamList& output)
 {
-    int32_t projection = feature->getProjectionCode();
+    int32_t projection = feature->values().getProjectionCode();
     int32_t across = 0;
-    if (projection == Projection::k3D && feature->getType() == kCylinderType && feature->getAxisProjection(across))
+    if (projection == Projection::k3D && feature->getType() == kCylinderType &&
+        feature->values().getAxisProjection(across))
         projection = across;
     const int32_t coordinateAxis = turnedAxis(projection, axis);
     CountPtr<Tol> tol;
@@ -271,7 +274,7 @@ void reportDistanceComponent(int32_t axis, const CountPtr<Feature>& feature, Par
 {
     static const char* const kLabels[] = {"TolLabelDX", "TolLabelDY", "TolLabelDZ"};
     static const LookupFn kCovered[] = {hasDistTolX, hasDistTolY, hasDistTolZ};
-    const int32_t coordinateAxis = turnedAxis(feature->getProjectionCode(), axis);
+    const int32_t coordinateAxis = turnedAxis(feature->values().getProjectionCode(), axis);
     writeLabel(output, kLabels[coordinateAxis]);
     if (coordinateAxis == 2 && !feature->hasZ())
         return;
@@ -303,7 +306,7 @@ void runCoef(const FormulaRow& row, Feature& feature, ParamList& output)
                                               "TolCoefXDist", "TolCoefYDist", "TolCoefZDist"};
     const char* key = row.key;
     if (row.turn >= 0) {
-        const int32_t projection = feature.getProjectionCode();
+        const int32_t projection = feature.values().getProjectionCode();
         if (projection < Projection::k3D || projection > Projection::kXY)
             return;
         const int32_t distance = row.turn >= 3 ? 3 : 0;

@@ -6,6 +6,8 @@
 #include "features/AngleFeature.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/MagicFeature.h"
+#include "features/ToleranceBinding.h"
 #include "geometry/MathFeat.h"
 #include "graphicsapi/ScrPoint.h"
 #include "measure/ProgramStepMeasure.h"
@@ -82,7 +84,8 @@ private:
 
 bool isAngleWithPoints(Feature& feature)
 {
-    return feature.getType() == 0 && feature.getPointCount() >= 1 && dynamic_cast<AngleFeature*>(&feature) != nullptr;
+    return feature.getType() == 0 && feature.counts().getPointCount() >= 1 &&
+           dynamic_cast<AngleFeature*>(&feature) != nullptr;
 }
 
 void requestFullPaint()
@@ -155,13 +158,13 @@ bool reconstructSelected(const CountPtr<Construction>& construction)
     if (!output.isValid() || !construction->run(parents, output) || !output.isValid())
         return false;
     gLastFeature->setMathFeat(output);
-    gLastFeature->setConstruction(construction);
+    gLastFeature->binding().setConstruction(construction);
     return true;
 }
 
 int32_t changeTypeCommand(ParamList&, ParamList&, ParamList&)
 {
-    if (gLastFeature.isValid() && gLastFeature->isDrel())
+    if (gLastFeature.isValid() && gLastFeature->flags().isDrel())
         showMessageBox(currentText("RelatedDatumNotChanged"), 4, 1, 10, nullptr, true, 400, 170);
     if (!gLastFeature.isValid()) {
         repaintPartial();
@@ -171,11 +174,11 @@ int32_t changeTypeCommand(ParamList&, ParamList&, ParamList&)
     Array<CountPtr<String>> options;
     int32_t current = 0;
     const char* command = "";
-    CountPtr<ConstructionList> constructions = feature.getConstructionList();
+    CountPtr<ConstructionList> constructions = feature.binding().getConstructionList();
     if (constructions.isValid() && constructions->count() > 0) {
         if (constructions->count() == 1) {
             playSound(1);
-            if (!reconstructSelected(feature.getConstruction()))
+            if (!reconstructSelected(feature.binding().getConstruction()))
                 CMD_Execute("Signal Construction Failure");
             requestFullPaint();
         } else {
@@ -186,7 +189,7 @@ int32_t changeTypeCommand(ParamList&, ParamList&, ParamList&)
                     options.append(CountPtr<String>(new String(AngleFeature::getAngleTypeName(type))));
                 current = angle->getAngleType();
             } else {
-                CountPtr<Construction> used = feature.getConstruction();
+                CountPtr<Construction> used = feature.binding().getConstruction();
                 const String usedText = used.isValid() ? used->getText() : String();
                 for (uint32_t i = 0; i < constructions->count(); ++i) {
                     CountPtr<Construction> each;
@@ -196,15 +199,15 @@ int32_t changeTypeCommand(ParamList&, ParamList&, ParamList&)
                 current = used.isValid() ? indexOfText(options, usedText) : 0;
             }
         }
-    } else if (feature.getOrigin() == Feature::kMeasured) {
+    } else if (feature.counts().getOrigin() == Feature::kMeasured) {
         feature.getFitNames(options);
         current = feature.getFitType();
         command = "Change Fit Routine Button";
     }
     Array<int32_t> candidates;
     int32_t currentCandidate = 0;
-    if (feature.isMagic()) {
-        feature.getMagicCandidates(candidates);
+    if (feature.flags().isMagic()) {
+        getMagicCandidates(feature, candidates);
         if (candidates.count() > 1)
             currentCandidate = feature.getType();
         else
@@ -226,7 +229,7 @@ int32_t changeTypeButtonCommand(ParamList& input, ParamList&, ParamList&)
             if (index >= 0 && index < kAngleTypes)
                 angle->setAngleType(index);
         } else {
-            CountPtr<ConstructionList> constructions = gLastFeature->getConstructionList();
+            CountPtr<ConstructionList> constructions = gLastFeature->binding().getConstructionList();
             CountPtr<Construction> chosen;
             if (constructions.isValid() && index >= 0 && constructions->get(uint32_t(index), chosen) &&
                 chosen.isValid() && !reconstructSelected(chosen))
@@ -259,7 +262,7 @@ int32_t changeFitRoutineButtonCommand(ParamList& input, ParamList&, ParamList&)
         if (gLastFeature->refit(fit)) {
             ToleranceList own;
             if (gLastFeature->tolerances().copyTo(own) && own.count() > 0)
-                gLastFeature->reapplyTolerances(own);
+                toleranceBinding::reapplyTolerances(*gLastFeature, own);
         } else {
             CMD_Execute("Signal Change Type Failure");
         }

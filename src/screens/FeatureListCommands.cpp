@@ -2,6 +2,7 @@
 
 #include "containers/Stack.h"
 #include "features/Feature.h"
+#include "features/FeatureConstruction.h"
 #include "features/FeatureList.h"
 #include "measure/ConstructionSelect.h"
 #include "module/CommandBus.h"
@@ -293,7 +294,7 @@ int32_t getFeatureInfoCommand(ParamList& input, ParamList& output, ParamList&)
     feature->getToleranceGroups(groups);
     ToleranceGroup group;
     while (result != kTolFail && groups.pop(group)) {
-        const CountPtr<Tol> tolerance = feature->getToleranceOfGroup(group);
+        const CountPtr<Tol> tolerance = feature->tolerances().getToleranceOfGroup(group);
         if (tolerance.isValid() && tolerance->getResult() != kTolNotEvaluated)
             result = tolerance->getResult();
     }
@@ -307,7 +308,7 @@ int32_t getFeatureInfoCommand(ParamList& input, ParamList& output, ParamList&)
     if (name != nullptr)
         *name = feature->getName();
     output.setLong(2, feature->isMarked() ? 1 : 0);
-    output.setLong(3, feature->isInCurrentDatum() ? 1 : 0);
+    output.setLong(3, featureConstruction::isInCurrentDatum(*feature) ? 1 : 0);
     output.setLong(4, gFeatureList->getDisp() && gFeatureList->isParentOfCurrent(feature->getId()) ? 1 : 0);
     output.setLong(5, program ? stepValue : 0);
     return 1;

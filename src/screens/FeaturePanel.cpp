@@ -2,7 +2,10 @@
 
 #include "features/AngleFeature.h"
 #include "features/Feature.h"
+#include "features/FeatureConstruction.h"
 #include "features/FeatureList.h"
+#include "features/FeatureRows.h"
+#include "features/MagicFeature.h"
 #include "features/VideoImageFeature.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/FrameBuffer.h"
@@ -181,7 +184,7 @@ int32_t putColon(DeviceContext& dc, int32_t x, int32_t y)
 void drawBuildLine(DeviceContext& dc, Feature& feature, int32_t left, int32_t y, ScrRect& choice)
 {
     const int32_t x = left + kLabelColumn;
-    CountPtr<ConstructionList> constructions = feature.getConstructionList();
+    CountPtr<ConstructionList> constructions = feature.binding().getConstructionList();
     const auto setChoice = [&] { choice.set(x, y - 75, 150, 150, ScrRect::kOriginSize); };
     if (constructions.isValid() && constructions->count() >= 1) {
         setChoice();
@@ -190,10 +193,10 @@ void drawBuildLine(DeviceContext& dc, Feature& feature, int32_t left, int32_t y,
             after = putColon(dc, after, y);
         String name;
         auto* angle = dynamic_cast<AngleFeature*>(&feature);
-        if (angle != nullptr && feature.getType() == 0 && feature.getPointCount() >= 1) {
+        if (angle != nullptr && feature.getType() == 0 && feature.counts().getPointCount() >= 1) {
             name = AngleFeature::getAngleTypeName(angle->getAngleType());
         } else {
-            CountPtr<Construction> used = feature.getConstruction();
+            CountPtr<Construction> used = feature.binding().getConstruction();
             if (used.isValid())
                 name = used->getText();
         }
@@ -201,7 +204,7 @@ void drawBuildLine(DeviceContext& dc, Feature& feature, int32_t left, int32_t y,
         return;
     }
     TextArray fits;
-    if (feature.getOrigin() == Feature::kMeasured) {
+    if (feature.counts().getOrigin() == Feature::kMeasured) {
         feature.getFitNames(fits);
         if (fits.count() > 0) {
             setChoice();
@@ -212,7 +215,7 @@ void drawBuildLine(DeviceContext& dc, Feature& feature, int32_t left, int32_t y,
         }
     }
     Array<int32_t> candidates;
-    if (feature.isMagic() && feature.getMagicCandidates(candidates) && candidates.count() > 1) {
+    if (feature.flags().isMagic() && getMagicCandidates(feature, candidates) && candidates.count() > 1) {
         setChoice();
         int32_t after = put(dc, currentText("ConstructionType"), x, y, kLabelFont, kLabelColor);
         after = putColon(dc, after, y);
@@ -276,7 +279,7 @@ void drawFeaturePanel(DeviceContext& dc, const ScrRect& panel, CountPtr<Feature>
 
     int32_t y = top + 30;
     for (int32_t i = 0; (rowLimit < 0 || i < rowLimit) && resultRow(shown, i, row); ++i) {
-        const bool element = shown.isDatumElement(i);
+        const bool element = featureConstruction::isDatumElement(shown, i);
         text.draw(row, y, element ? kDatumColor : kLabelColor, element ? kDatumColor : 0);
         y += kRowStep;
     }
@@ -287,14 +290,14 @@ void drawFeaturePanel(DeviceContext& dc, const ScrRect& panel, CountPtr<Feature>
             y += kRowStep;
         }
         const int32_t x = left + kLabelColumn;
-        int32_t after = put(dc, shown.getCountLabel(), x, y, kLabelFont, kLabelColor);
-        put(dc, shown.getCountText(), after + 5, y, 1, 0);
+        int32_t after = put(dc, featureRows::getCountLabel(shown), x, y, kLabelFont, kLabelColor);
+        put(dc, featureRows::getCountText(shown), after + 5, y, 1, 0);
         y += kRowStep;
         if (touchMachine) {
             after = put(dc, currentText("UCSLabel"), x, y, kLabelFont, kLabelColor);
-            after = put(dc, shown.getUcsText(), after + 5, y, 1, 0);
+            after = put(dc, shown.values().getUcsText(), after + 5, y, 1, 0);
             after = put(dc, currentText("ProjPlnLabel"), after + 5, y, kLabelFont, kLabelColor);
-            put(dc, shown.getProjectionText(), after + 5, y, 1, 0);
+            put(dc, shown.values().getProjectionText(), after + 5, y, 1, 0);
             y += kRowStep;
         }
         drawBuildLine(dc, shown, left, y, choice);

@@ -167,7 +167,7 @@ bool FeatureViewState::drawFeature(DeviceContext& dc, const ScrRect& area, const
         mHeld = feature;
         const Vec3 first(mDirX, mDirY, mDirZ);
         drawFeatureView(*feature, dc, mFrame, &first, live);
-        switch (feature->getProjectionCode()) {
+        switch (feature->values().getProjectionCode()) {
         case 1:
             applyPreset(7);
             break;

@@ -65,9 +65,9 @@ void readoutLabels(Feature& feature, const char* labels[3])
         chosen = kPolar;
     else if (mode == 2)
         chosen = kSpherical;
-    else if (feature.getProjectionCode() == 1)
+    else if (feature.values().getProjectionCode() == 1)
         chosen = kYZ;
-    else if (feature.getProjectionCode() == 2)
+    else if (feature.values().getProjectionCode() == 2)
         chosen = kZX;
     for (int32_t i = 0; i < 3; ++i)
         labels[i] = chosen[i];
@@ -158,7 +158,7 @@ void drawLiveReadout(const CountPtr<Feature>& feature, const double position[3])
     const double dz = position[2] - centroid.z();
     String texts[3];
     for (int16_t axis = 0; axis < 3; ++axis)
-        feature->formatAxisText(axis, texts[axis], dx, dy, dz);
+        feature->values().formatAxisText(axis, texts[axis], dx, dy, dz);
     if (!gLiveReadoutStale && texts[0] == gLiveReadoutTexts[0] && texts[1] == gLiveReadoutTexts[1] &&
         texts[2] == gLiveReadoutTexts[2])
         return;

@@ -5,7 +5,10 @@
 #include "devices/InputEvents.h"
 #include "features/AngleFeature.h"
 #include "features/Feature.h"
+#include "features/FeatureConstruction.h"
 #include "features/FeatureList.h"
+#include "features/FeatureRows.h"
+#include "features/MagicFeature.h"
 #include "features/view/FeatureView.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
@@ -479,7 +482,7 @@ void MainFLCenterWindow::paintTolerancePage(DeviceContext& context, int16_t x, i
     for (uint32_t i = 0; i < ordered.count(); ++i, cx += 75) {
         int32_t group = 0;
         ordered.get(i, group);
-        CountPtr<Tol> tolerance = feature.getToleranceOfGroup(group);
+        CountPtr<Tol> tolerance = feature.tolerances().getToleranceOfGroup(group);
         const int32_t result = tolerance.isValid() ? tolerance->getResult() : 0;
         GroupFace face = GroupFace::Outline;
         if (result == kTolFail)
@@ -527,7 +530,7 @@ void MainFLCenterWindow::paintValueRows(DeviceContext& context, const ScrRect& r
             }
             mCommandRects.append(command);
         }
-        const bool datum = feature.isDatumElement(n);
+        const bool datum = featureConstruction::isDatumElement(feature, n);
         context.setColor(datum ? 12 : 8);
         context.setFontSize(48);
         context.setFont(font);
@@ -632,13 +635,13 @@ void MainFLCenterWindow::paintDataPage(DeviceContext& context, const ScrRect& r,
         drawString(context, value, penX, penY);
     };
     int32_t penX = r.getLeft() + 480;
-    labelAndValue(feature.getCountLabel(), feature.getCountText(), penX);
+    labelAndValue(featureRows::getCountLabel(feature), featureRows::getCountText(feature), penX);
     if (gSystemConfig.isFull3D()) {
         penY += 30;
         penX = r.getLeft() + 480;
-        labelAndValue(currentText("UCSLabel"), feature.getUcsText(), penX);
+        labelAndValue(currentText("UCSLabel"), feature.values().getUcsText(), penX);
         penX += 5;
-        labelAndValue(currentText("ProjPlnLabel"), feature.getProjectionText(), penX);
+        labelAndValue(currentText("ProjPlnLabel"), feature.values().getProjectionText(), penX);
     }
     penY += 30;
     penX = r.getLeft() + 480;
@@ -674,21 +677,21 @@ void MainFLCenterWindow::paintDataPage(DeviceContext& context, const ScrRect& r,
         context.setColor(0);
         drawString(context, name, penX, penY);
     };
-    CountPtr<ConstructionList> constructions = feature.getConstructionList();
+    CountPtr<ConstructionList> constructions = feature.binding().getConstructionList();
     TextArray fits;
     Array<int32_t> candidates;
     if (constructions.isValid() && constructions->count() > 0) {
         String name;
         auto* angle = dynamic_cast<AngleFeature*>(&feature);
-        CountPtr<Construction> construction = feature.getConstruction();
+        CountPtr<Construction> construction = feature.binding().getConstruction();
         if (angle != nullptr && angle->getProbedPoints().isValid() && angle->getProbedPoints()->count() > 0)
             name = AngleFeature::getAngleTypeName(angle->getAngleType());
         else if (construction.isValid())
             name = construction->getText();
         typeRow("ConstructionType", constructions->count() > 1, name);
-    } else if (feature.getOrigin() == 2 && (feature.getFitNames(fits), fits.count() > 0)) {
+    } else if (feature.counts().getOrigin() == 2 && (feature.getFitNames(fits), fits.count() > 0)) {
         typeRow("Fit", true, feature.getFitName());
-    } else if (feature.getMagicCandidates(candidates) && candidates.count() > 1) {
+    } else if (getMagicCandidates(feature, candidates) && candidates.count() > 1) {
         typeRow("ConstructionType", true, feature.getTypeText());
     }
     context.popState();
@@ -786,7 +789,7 @@ bool MainFLCenterWindow::toleranceGroupTouch(const ScrPoint& point)
         if (current.isValid() && current->isUnsetAt(-1))
             gLastFeature->tolerances().removeNewestOfGroup(static_cast<int32_t>(current->getToleranceGroup()));
         gLastFeature->createDefaultTolerance(group);
-        CountPtr<Tol> chosen = gLastFeature->getToleranceOfGroup(group);
+        CountPtr<Tol> chosen = gLastFeature->tolerances().getToleranceOfGroup(group);
         ToleranceList after;
         gLastFeature->tolerances().copyTo(after);
         showToleranceWindow(chosen, after.count() != before.count());

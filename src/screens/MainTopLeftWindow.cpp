@@ -4,6 +4,7 @@
 #include "containers/DeQueue.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/FeatureRows.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrBitmap.h"
 #include "graphicsapi/ScrContext.h"
@@ -113,7 +114,7 @@ String MainDroTitleWindow::promptText(int32_t& fontSize)
                 return *prompt;
         }
         if (gMeasurement.repeat)
-            return textOf(feature.getProbeAllPrompt());
+            return textOf(featureRows::getProbeAllPrompt(feature));
         if (isMeasuringAngle())
             return feature.getLegCount() != 0 ? currentText("ProbeAngle2") : textOf(feature.getProbePrompt());
         return textOf(feature.getProbePrompt());

@@ -370,7 +370,7 @@ void measureIdleAction(int16_t id)
 void setHeight(bool height)
 {
     if (gMeasuredFeature.isValid())
-        gMeasuredFeature->setHeightFeature(height);
+        gMeasuredFeature->flags().setHeightFeature(height);
 }
 
 void beginLevel(bool height)

@@ -98,21 +98,21 @@ Value featureValue(Feature& feature, char letter)
 {
     switch (letter) {
     case 'X':
-        return length(feature.getX());
+        return length(feature.values().getX());
     case 'Y':
-        return length(feature.getY());
+        return length(feature.values().getY());
     case 'Z':
-        return length(feature.getZ());
+        return length(feature.values().getZ());
     case 'R':
-        return length(feature.getRadius());
+        return length(feature.values().getRadius());
     case 'D':
-        return length(2.0 * feature.getRadius());
+        return length(2.0 * feature.values().getRadius());
     case 'L':
-        return length(feature.getLength());
+        return length(feature.values().getLength());
     case 'W':
-        return length(feature.getWidth());
+        return length(feature.values().getWidth());
     case 'A':
-        return angle(feature.getAngle(), feature.getType() == kLineType);
+        return angle(feature.values().getAngle(), feature.getType() == kLineType);
     default:
         return Value();
     }
@@ -374,22 +374,22 @@ void sendFeatureData(const CountPtr<Feature>& feature)
     char line[2 * kValueSize + 2];
     std::snprintf(line, sizeof line, "%s %s", name, label);
     sendTextLine(String(line));
-    sendLabelledLine("X ", f.getX(), false);
-    sendLabelledLine("Y ", f.getY(), false);
+    sendLabelledLine("X ", f.values().getX(), false);
+    sendLabelledLine("Y ", f.values().getY(), false);
     if (gSystemConfig.isZAxisEnabled() && f.hasZ())
-        sendLabelledLine("Z ", f.getZ(), false);
+        sendLabelledLine("Z ", f.values().getZ(), false);
     if (f.hasRadius())
-        sendLabelledLine("D ", 2.0 * f.getRadius(), false);
+        sendLabelledLine("D ", 2.0 * f.values().getRadius(), false);
     if (f.hasAngle()) {
-        Value value = angle(f.getAngle(), f.getType() == kLineType);
+        Value value = angle(f.values().getAngle(), f.getType() == kLineType);
         std::snprintf(line, sizeof line, "A %s", value.text);
         sendTextLine(String(line));
     }
     const int32_t type = f.getType();
     if (type == 4 || type == 8 || type == 11)
-        sendLabelledLine("L ", f.getLength(), false);
+        sendLabelledLine("L ", f.values().getLength(), false);
     if (type == 8 || type == 11)
-        sendLabelledLine("W ", f.getWidth(), false);
+        sendLabelledLine("W ", f.values().getWidth(), false);
     CountPtr<MathFeat> result = f.getMathFeat();
     if (f.hasForm() && result.isValid())
         sendLabelledLine("F ", result->getForm(), false);

@@ -40,7 +40,7 @@ TEST_F(ArchivingTest, theFeatureTakesOnePointAndItsImageCarriesTheFeatureData)
     EXPECT_FALSE(gMeasuring);
     EXPECT_FALSE(gVideoArchive.isKeywordFilterOn());
     EXPECT_TRUE(gVideoArchive.isShowingStoredImage());
-    EXPECT_EQ(feature->getPointCount(), 1);
+    EXPECT_EQ(feature->counts().getPointCount(), 1);
     const CountPtr<ProbedPointList> points = feature->getMathFeat()->getProbedPoints();
     ASSERT_TRUE(points.isValid());
     ASSERT_EQ(points->count(), 1);

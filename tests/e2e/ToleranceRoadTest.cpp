@@ -105,7 +105,7 @@ bool tolStep()
         slot.setProjectionVec(UnitVec(0.0, 0.0, 1.0));
         if (!listCreatedFeature(feature) || &*gLastFeature != &*feature)
             return tolStop("the typed-in slot is not listed");
-        EXPECT_NEAR(gLastFeature->getWidth(), 10.0, 1e-9);
+        EXPECT_NEAR(gLastFeature->values().getWidth(), 10.0, 1e-9);
         EXPECT_FALSE(gLastFeature->tolerances().current().isValid());
         // As after a new feature: the centre shows the feature list.
         ParamList arguments;
@@ -339,7 +339,7 @@ bool circleStep()
         if (sized == nullptr)
             return circleStop("the position icon gives no position and size tolerance");
         EXPECT_EQ(sized->getSizeTol().getAxisId(), 4) << "a circle's size is its diameter by default";
-        EXPECT_NEAR(sized->getSizeTol().storedAct(), 2.0 * gLastFeature->getRadius(), 1e-9);
+        EXPECT_NEAR(sized->getSizeTol().storedAct(), 2.0 * gLastFeature->values().getRadius(), 1e-9);
         BiDir2TolWindow* window = shownWindow<BiDir2TolWindow>(MainFLCenterWindow::kBiDir2WithSize);
         if (window == nullptr)
             return circleStop("the position and size window is not up");

@@ -1130,7 +1130,7 @@ void datumZeroesOnAListedFeature()
     ASSERT_TRUE(findCurrentRefFrame(frame));
     EXPECT_NEAR(frame->getOrigin().x(), 12.0, 1e-9);
     EXPECT_NEAR(frame->getOrigin().z(), 0.0, 1e-9);
-    EXPECT_TRUE(feature->isDrel());
+    EXPECT_TRUE(feature->flags().isDrel());
     undoLast();
     EXPECT_EQ(gCurrentRefFrame, before);
     gFeatureList->clear();
@@ -1183,8 +1183,8 @@ void rotateAndOffsetReachTheFeatureModel()
     EXPECT_TRUE(partModel().setCurrentFeatureOffset(values, 1));
     double stored[3];
     int32_t type = 0;
-    gLastFeature->getOffset(stored, type);
-    EXPECT_TRUE(gLastFeature->hasOffset());
+    gLastFeature->offset().getOffset(stored, type);
+    EXPECT_TRUE(gLastFeature->offset().hasOffset());
     EXPECT_EQ(stored[2], 3.0);
     EXPECT_EQ(type, 1);
     gLastFeature = keptLast;
@@ -1216,7 +1216,7 @@ void featureRowsZeroTheDatum()
     EXPECT_NEAR(frame->getOrigin().x(), 7.0, 1e-9);
     CountPtr<Feature> copy;
     ASSERT_TRUE(gFeatureList->getAt(2, copy));
-    EXPECT_EQ(utf8(copy->getConstruction()->getKey()), "ConDupPt");
+    EXPECT_EQ(utf8(copy->binding().getConstruction()->getKey()), "ConDupPt");
     undoLast();
     EXPECT_EQ(gCurrentRefFrame, before);
     EXPECT_EQ(gFeatureList->getCount(), 2) << "one undo takes the copy and the zero";
@@ -1234,7 +1234,7 @@ void settingsAddTestPointFeatures()
     EXPECT_EQ(gFeatureList->getCur(), 1);
     ASSERT_TRUE(gFeatureList->getAt(1, current));
     EXPECT_EQ(current->getTypeCode(), 7);
-    EXPECT_EQ(current->getProjectionCode(), Projection::kXY);
+    EXPECT_EQ(current->values().getProjectionCode(), Projection::kXY);
     EXPECT_DOUBLE_EQ(current->getMathFeat()->GetDisplayedX(), 4.0);
     gFeatureList->clear();
 }

@@ -338,7 +338,7 @@ TEST_F(CalibrationTest, theMeasuredStationAndTheFeatureAtTheOrigin)
     EXPECT_FALSE(nlecCheckCalibration(10, 0, 10, 10, x, y, &gNlec));
     EXPECT_EQ(links.keys.back(), "CalwithNlecOff");
     CountPtr<Feature> corrected = point(25, 5);
-    EXPECT_TRUE(corrected->updateNlecFlag());
+    EXPECT_TRUE(corrected->flags().updateNlecFlag());
     gNlec.setEnabled(false);
     links.keys.clear();
     EXPECT_FALSE(nlecCheckCalibration(20, 0, 10, 10, x, y, &gNlec));

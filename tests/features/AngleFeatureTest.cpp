@@ -4,6 +4,7 @@
 #include "constructions/ConstructionManager.h"
 #include "constructions/ConstructionTable.h"
 #include "features/AngleFeature.h"
+#include "features/FeaturePoints.h"
 #include "features/LineFeature.h"
 #include "features/view/FeatureView.h"
 #include "geometry/MathAngle.h"
@@ -125,8 +126,8 @@ protected:
         CountPtr<ProbedPointList> hits(new ProbedPointList);
         addLeg(*hits, 0.0, {1, 2, 3, 4});
         addLeg(*hits, 30.0, {1, 2, 3, 4, 5});
-        f->setProbedPointList(hits);
-        f->setPointCount(hits->count());
+        featurePoints::setProbedPointList(*f, hits);
+        f->counts().setPointCount(hits->count());
         angle->setLegCount(legCount);
         return f;
     }
@@ -138,10 +139,10 @@ TEST_F(AngleFeatureTest, twoLegsSplitByTheLegCountGiveTheIntersectionAngle)
     CountPtr<Feature> f = measuredAngle(4);
     ASSERT_EQ(&*f->finishMeasurement(f), &*f);
     EXPECT_EQ(f->getTypeCode(), 0);
-    EXPECT_NEAR(f->getAngle() / kDeg, 30.0, 1e-9) << "a hit in the wrong leg bends its line";
+    EXPECT_NEAR(f->values().getAngle() / kDeg, 30.0, 1e-9) << "a hit in the wrong leg bends its line";
     EXPECT_TRUE(angleOf(f).getCenterPos() == PosVec(2, 1, 0));
     EXPECT_NEAR(std::fabs(angleOf(f).getFirstSegment().x()), 1.0, 1e-9) << "along the first leg";
-    CountPtr<ConstructionList> list = f->getConstructionList();
+    CountPtr<ConstructionList> list = f->binding().getConstructionList();
     ASSERT_TRUE(list.isValid());
     EXPECT_EQ(list->count(), 4u) << "two lines of one plane: the four kinds";
     EXPECT_EQ(f->getLegCount(), 4);
@@ -160,7 +161,7 @@ TEST_F(AngleFeatureTest, twoLegsSplitByTheLegCountGiveTheIntersectionAngle)
 TEST_F(AngleFeatureTest, theTypeCyclesAndMovesTheLegEndsOfAMeasuredAngle)
 {
     CountPtr<Feature> f(new AngleFeature);
-    f->setPointCount(8);
+    f->counts().setPointCount(8);
     MathAngle& angle = angleOf(f);
     angle.setCenterPos(PosVec(0, 0, 0));
     angle.setStartPos(PosVec(1, 0, 0));
@@ -184,7 +185,7 @@ TEST_F(AngleFeatureTest, theTypeCyclesAndMovesTheLegEndsOfAMeasuredAngle)
         EXPECT_EQ(feature->getAngleType(), s.type);
         EXPECT_TRUE(startOf(f) == s.start);
         EXPECT_TRUE(endOf(f) == s.end);
-        EXPECT_NEAR(f->getAngle() / kDeg, s.shown, 1e-9);
+        EXPECT_NEAR(f->values().getAngle() / kDeg, s.shown, 1e-9);
     }
     String label, second, value;
     QuickString valueAction, labelAction;
@@ -246,7 +247,7 @@ TEST_F(AngleFeatureTest, aConstructedAngleIsRebuiltByTheConstructionOfItsNewType
     names->append(CountPtr<String>(new String(first->getName())));
     names->append(CountPtr<String>(new String(second->getName())));
     f->getMathFeat()->setParentNames(names);
-    f->setFeatureCount(2);
+    f->counts().setFeatureCount(2);
     ParentResults parents;
     parents.append(first->getMathFeat());
     parents.append(second->getMathFeat());
@@ -254,25 +255,25 @@ TEST_F(AngleFeatureTest, aConstructedAngleIsRebuiltByTheConstructionOfItsNewType
     CountPtr<Construction> chosen;
     CountPtr<MathFeat> result = f->getMathFeat();
     ASSERT_TRUE(gConstructionManager.construct(0, parents, *candidates, chosen, result));
-    f->setConstruction(chosen);
-    f->setConstructionList(candidates);
+    f->binding().setConstruction(chosen);
+    f->binding().setConstructionList(candidates);
     list().add(f);
     gLastFeature = f;
-    EXPECT_NEAR(f->getAngle() / kDeg, 90.0, 1e-9);
+    EXPECT_NEAR(f->values().getAngle() / kDeg, 90.0, 1e-9);
 
     ASSERT_TRUE(f->zeroOnFeature(AngleFeature::kNextType));
-    EXPECT_EQ(angleStr(f->getConstruction()->getKey()), "ConCompAng");
+    EXPECT_EQ(angleStr(f->binding().getConstruction()->getKey()), "ConCompAng");
     EXPECT_EQ(static_cast<AngleFeature&>(*f).getAngleType(), 1);
     ASSERT_TRUE(f->zeroOnFeature(2));
-    EXPECT_EQ(angleStr(f->getConstruction()->getKey()), "Con180plusAng");
-    EXPECT_NEAR(f->getAngle() / kDeg, 270.0, 1e-9);
+    EXPECT_EQ(angleStr(f->binding().getConstruction()->getKey()), "Con180plusAng");
+    EXPECT_NEAR(f->values().getAngle() / kDeg, 270.0, 1e-9);
     EXPECT_EQ(gConstructionFailures, 0);
 
     // A parent gone from the list: the rebuild fails and says so; the type is stored anyway.
     list().removeById(second->getId());
     ASSERT_TRUE(f->zeroOnFeature(3));
     EXPECT_EQ(gConstructionFailures, 1);
-    EXPECT_EQ(angleStr(f->getConstruction()->getKey()), "Con180plusAng");
+    EXPECT_EQ(angleStr(f->binding().getConstruction()->getKey()), "Con180plusAng");
     EXPECT_EQ(static_cast<AngleFeature&>(*f).getAngleType(), 3);
 }
 
@@ -287,7 +288,7 @@ TEST_F(AngleFeatureTest, theRecordKeepsTheLegCountAndRefusesABadOne)
     ASSERT_TRUE(readAngleStream(bytes, [&](TokenFile& file) { return back->read(file); }));
     EXPECT_EQ(back->getLegCount(), 4);
     EXPECT_EQ(back->getId(), 3);
-    EXPECT_NEAR(back->getAngle(), f->getAngle(), 1e-12);
+    EXPECT_NEAR(back->values().getAngle(), f->values().getAngle(), 1e-12);
 
     // Records written by hand around an ordinary feature record.
     CountPtr<Feature> plain(new Feature);

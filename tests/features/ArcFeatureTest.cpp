@@ -52,8 +52,8 @@ TEST_F(ArcFeatureTest, finishingFitsTheArcAndShowsItsRadiusOrDiameter)
     CountPtr<Feature> f = measured<ArcFeature>(arcHits(5, 120, 30));
     ASSERT_TRUE(f->finishMeasurement(f).isValid());
     EXPECT_EQ(f->getTypeCode(), 10);
-    EXPECT_EQ(f->getProjectionCode(), Projection::kXY);
-    EXPECT_NEAR(f->getRadius(), 5.0, 1e-9);
+    EXPECT_EQ(f->values().getProjectionCode(), Projection::kXY);
+    EXPECT_NEAR(f->values().getRadius(), 5.0, 1e-9);
     EXPECT_TRUE(log.contains("The projection is: XY"));
     EXPECT_TRUE(log.contains("After GetProjection(): XY"));
     EXPECT_TRUE(log.contains("Arc Result = 0"));
@@ -84,14 +84,14 @@ TEST_F(ArcFeatureTest, anAutomaticProjectionIsChosenFromThePointsAndFailuresStor
     ASSERT_TRUE(f->finishMeasurement(f).isValid());
     EXPECT_TRUE(log.contains("The projection is: **"));
     EXPECT_TRUE(log.contains("After GetProjection(): XY"));
-    EXPECT_EQ(f->getProjectionCode(), Projection::kXY);
+    EXPECT_EQ(f->values().getProjectionCode(), Projection::kXY);
 
     log.clear();
     CountPtr<Feature> two = measured<ArcFeature>(arcHits(2, 90, 0));
     two->getMathFeat()->setProjection(Projection::kYZ);
     EXPECT_FALSE(two->finishMeasurement(two).isValid());
     EXPECT_TRUE(log.contains("Arc Result = 1")) << "too few points";
-    EXPECT_EQ(two->getProjectionCode(), Projection::kYZ) << "a failed fit stores no projection";
+    EXPECT_EQ(two->values().getProjectionCode(), Projection::kYZ) << "a failed fit stores no projection";
 
     log.clear();
     CountPtr<Feature> none = measured<ArcFeature>(CountPtr<ProbedPointList>());

@@ -1,6 +1,7 @@
 #include "FeatureFixture.h"
 
 #include "features/CircleFeature.h"
+#include "features/FeaturePoints.h"
 #include "features/view/FeatureView.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/ScrBitmap.h"
@@ -77,8 +78,8 @@ protected:
     {
         gSystemProjection.setCode(projection);
         CountPtr<Feature> f(new CircleFeature);
-        f->setProbedPointList(hits);
-        f->setPointCount(hits->count());
+        featurePoints::setProbedPointList(*f, hits);
+        f->counts().setPointCount(hits->count());
         return f;
     }
     static std::vector<std::string> resultLabels(Feature& f, std::string* radiusAction = nullptr)
@@ -104,7 +105,7 @@ TEST_F(CircleFeatureTest, finishingFitsAndShowsTheDiameterOrTheRadius)
     CountPtr<Feature> f = measuredCircle(circleHits(8));
     ASSERT_TRUE(f->finishMeasurement(f).isValid());
     EXPECT_EQ(f->getTypeCode(), 1);
-    EXPECT_NEAR(f->getRadius(), 5.0, 1e-9);
+    EXPECT_NEAR(f->values().getRadius(), 5.0, 1e-9);
     EXPECT_TRUE(log.contains("The projection is: XY"));
     EXPECT_TRUE(log.contains("After GetProjection(): XY"));
     EXPECT_TRUE(log.contains("Circle Result = 0"));
@@ -156,7 +157,7 @@ TEST_F(CircleFeatureTest, theFitCodeChoosesTheFitAndItsStatusStays)
         SCOPED_TRACE(code);
         EXPECT_TRUE(three->refit(code));
         EXPECT_EQ(three->getFitType(), code);
-        EXPECT_NEAR(three->getRadius(), 5.0, 1e-6);
+        EXPECT_NEAR(three->values().getRadius(), 5.0, 1e-6);
     }
     EXPECT_FALSE(three->refit(4));
     CountPtr<Feature> two = measuredCircle(circleHits(2, 90.0));

@@ -33,7 +33,7 @@ TEST_F(ConeFeatureTest, finishingFitsInSpaceAndAlwaysShowsFourRowsAndThreeInfoRo
     CountPtr<Feature> f = measuredCone();
     ASSERT_TRUE(f->finishMeasurement(f).isValid());
     EXPECT_EQ(f->getTypeCode(), 2);
-    EXPECT_EQ(f->getProjectionCode(), Projection::k3D);
+    EXPECT_EQ(f->values().getProjectionCode(), Projection::k3D);
     EXPECT_TRUE(log.contains("Cone Result = 0"));
     EXPECT_TRUE(log.contains("Apex = "));
     EXPECT_FALSE(log.contains("The projection is: "));
@@ -58,7 +58,7 @@ TEST_F(ConeFeatureTest, finishingFitsInSpaceAndAlwaysShowsFourRowsAndThreeInfoRo
             ASSERT_EQ(rows.size(), 4u);
             EXPECT_EQ(rows[1].valueAction, "zero");
             EXPECT_EQ(rows[2].label, keyText("TaperAxisLabel"));
-            EXPECT_EQ(rows[2].value, plainStr(gDisplaySettings->formatAngle(f->getTaper())));
+            EXPECT_EQ(rows[2].value, plainStr(gDisplaySettings->formatAngle(f->values().getTaper())));
             EXPECT_EQ(rows[2].kind, 0);
             EXPECT_EQ(rows[2].valueAction + rows[2].labelAction + rows[2].second, "");
             EXPECT_EQ(rows[3].label, keyText("PhiAxisLabel"));

@@ -26,8 +26,8 @@ TEST_F(CylinderFeatureTest, finishingFitsInSpaceAndShowsTheDiameterFirst)
     f->setName(String("C3"));
     ASSERT_TRUE(f->finishMeasurement(f).isValid());
     EXPECT_EQ(f->getTypeCode(), 3);
-    EXPECT_EQ(f->getProjectionCode(), Projection::k3D);
-    EXPECT_NEAR(f->getRadius(), 5.0, 1e-9);
+    EXPECT_EQ(f->values().getProjectionCode(), Projection::k3D);
+    EXPECT_NEAR(f->values().getRadius(), 5.0, 1e-9);
     EXPECT_TRUE(log.contains("Cylinder Result = 0"));
     EXPECT_TRUE(log.contains("Start Position = "));
     EXPECT_FALSE(log.contains("The projection is: "));
@@ -38,7 +38,7 @@ TEST_F(CylinderFeatureTest, finishingFitsInSpaceAndShowsTheDiameterFirst)
     EXPECT_EQ(rows[0].valueAction, "zero");
     EXPECT_EQ(rows[0].labelAction, "TogglePositionDisplayMode");
     EXPECT_EQ(rows[2].label, keyText("DiameterAxisLabel"));
-    EXPECT_EQ(rows[2].value, plainStr(gDisplaySettings->formatLinear(2.0 * f->getRadius())));
+    EXPECT_EQ(rows[2].value, plainStr(gDisplaySettings->formatLinear(2.0 * f->values().getRadius())));
     EXPECT_EQ(rows[2].valueAction, "");
     EXPECT_EQ(rows[2].labelAction, "ToggleCylinderRadDiaFlag");
     String axisSecond;
@@ -54,7 +54,7 @@ TEST_F(CylinderFeatureTest, finishingFitsInSpaceAndShowsTheDiameterFirst)
     rows = solidResultRows(*f);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[2].label, keyText("RadiusAxisLabel"));
-    EXPECT_EQ(rows[2].value, plainStr(gDisplaySettings->formatLinear(f->getRadius())));
+    EXPECT_EQ(rows[2].value, plainStr(gDisplaySettings->formatLinear(f->values().getRadius())));
 
     // The azimuth first, then the third coordinate: the cone's order reversed.
     std::vector<SolidRow> info = solidInfoRows(*f);
@@ -63,7 +63,7 @@ TEST_F(CylinderFeatureTest, finishingFitsInSpaceAndShowsTheDiameterFirst)
     EXPECT_EQ(info[0].second, axis0);
     EXPECT_EQ(info[0].kind, 2);
     EXPECT_EQ(info[1].label, axis2);
-    EXPECT_EQ(info[1].value, plainStr(f->formatAxisValue(2)));
+    EXPECT_EQ(info[1].value, plainStr(f->values().formatAxisValue(2)));
     EXPECT_EQ(info[2].label, keyText("FAxisLabel"));
 
     // Too few points for the fit, and none at all.

@@ -4,6 +4,7 @@
 
 #include "features/DistanceFeature.h"
 #include "features/FeatureClassSupport.h"
+#include "features/FeaturePoints.h"
 #include "geometry/MathDistance.h"
 #include "geometry/ProbeTip.h"
 #include "geometry/ProbedPointList.h"
@@ -71,8 +72,8 @@ protected:
         for (int32_t i = 0; i < hits; ++i)
             points->addPoint(ProbedPt(positions[i], directions[i], tip));
         CountPtr<Feature> f(new DistanceFeature);
-        f->setProbedPointList(points);
-        f->setPointCount(hits);
+        featurePoints::setProbedPointList(*f, points);
+        f->counts().setPointCount(hits);
         return f;
     }
     static void ends(Feature& f, PosVec& start, PosVec& end)
@@ -101,7 +102,7 @@ TEST_F(DistanceFeatureTest, finishingPlacesTheHitsCompensatedOnlyInTheThreeDimen
         EXPECT_NEAR(start.x(), c.startX, 1e-12);
         EXPECT_NEAR(end.x(), c.endX, 1e-12);
         EXPECT_NEAR(start.y(), 0.0, 1e-12) << "the approach snapped to X";
-        EXPECT_EQ(f->getProjectionCode(), Projection::kXY);
+        EXPECT_EQ(f->values().getProjectionCode(), Projection::kXY);
         EXPECT_EQ(f->getTypeCode(), 4);
     }
 

@@ -1,5 +1,9 @@
 #include "FeatureFixture.h"
 
+#include "features/FeaturePoints.h"
+#include "features/FeatureRows.h"
+#include "features/MagicFeature.h"
+#include "features/ToleranceBinding.h"
 #include "tolerances/BiDir2Tol.h"
 #include "tolerances/BiDirTol.h"
 
@@ -13,62 +17,63 @@ TEST_F(FeatureTest, aFeatureWithoutResultAnswersTheEmptyValues)
     CountPtr<Feature> f = feature(3, "3");
     EXPECT_EQ(f->getType(), 15);
     EXPECT_EQ(f->getTypeCode(), 15);
-    double (Feature::*getters[])() = {
-        &Feature::getX,         &Feature::getY,       &Feature::getZ,     &Feature::getR,        &Feature::getA,
-        &Feature::getForm,      &Feature::getRadius,  &Feature::getAngle, &Feature::getWidth,    &Feature::getLength,
-        &Feature::getAxisAngle, &Feature::getAzimuth, &Feature::getTaper, &Feature::getArcLength};
+    double (FeatureValues::*getters[])() const = {
+        &FeatureValues::getX,     &FeatureValues::getY,        &FeatureValues::getZ,         &FeatureValues::getR,
+        &FeatureValues::getA,     &FeatureValues::getForm,     &FeatureValues::getRadius,    &FeatureValues::getAngle,
+        &FeatureValues::getWidth, &FeatureValues::getLength,   &FeatureValues::getAxisAngle, &FeatureValues::getAzimuth,
+        &FeatureValues::getTaper, &FeatureValues::getArcLength};
     for (auto getter : getters)
-        EXPECT_EQ(((*f).*getter)(), 0.0);
-    EXPECT_EQ(f->getProjectionCode(), 0);
-    EXPECT_TRUE(f->getProjectionText().isEmpty());
+        EXPECT_EQ((f->values().*getter)(), 0.0);
+    EXPECT_EQ(f->values().getProjectionCode(), 0);
+    EXPECT_TRUE(f->values().getProjectionText().isEmpty());
     f->setProjection(Projection(3));
-    EXPECT_EQ(f->getProjectionCode(), 0);
+    EXPECT_EQ(f->values().getProjectionCode(), 0);
     EXPECT_EQ(&*f->finishMeasurement(f), &*f);
     EXPECT_FALSE(f->getMathFeat().isValid());
     EXPECT_THROW(f->getParentNames(), char*);
-    EXPECT_THROW(f->addProbedPoint(ProbedPt()), char*);
+    EXPECT_THROW(featurePoints::addProbedPoint(*f, ProbedPt()), char*);
 }
 
 TEST_F(FeatureTest, finishingHandsThePointListToTheResult)
 {
     CountPtr<Feature> f = feature(1, "1", new MathCircle);
     CountPtr<ProbedPointList> points(new ProbedPointList);
-    f->setProbedPointList(points);
-    f->addProbedPoint(ProbedPt());
+    featurePoints::setProbedPointList(*f, points);
+    featurePoints::addProbedPoint(*f, ProbedPt());
     EXPECT_EQ(&*f->finishMeasurement(f), &*f);
     EXPECT_EQ(&*f->getMathFeat()->getProbedPoints(), &*points);
     EXPECT_EQ(f->getMathFeat()->getPointCount(), 1);
     f->setProjection(Projection(2));
-    EXPECT_EQ(f->getProjectionCode(), 2);
-    EXPECT_EQ(std::string(f->getProbeAllPrompt().c_str()), "ProbeCircles");
+    EXPECT_EQ(f->values().getProjectionCode(), 2);
+    EXPECT_EQ(std::string(featureRows::getProbeAllPrompt(*f).c_str()), "ProbeCircles");
 }
 
 TEST_F(FeatureTest, assignmentSharesTheResultAndKeepsTheTargetsOwnFlagsAndPoints)
 {
     CountPtr<Feature> source = feature(4, "Four", new MathPoint);
-    source->setPointCount(6);
+    source->counts().setPointCount(6);
     source->setFitType(2);
-    source->setOffset(1, 2, 3, 7);
-    source->setMagic(true);
-    source->setDrel();
-    source->setConstructionName("ConA");
+    source->offset().setOffset(1, 2, 3, 7);
+    source->flags().setMagic(true);
+    source->flags().setDrel();
+    source->binding().setConstructionName("ConA");
     source->tolerances().add(CountPtr<Tol>(new BiDir2Tol(4, 7)));
     CountPtr<ProbedPointList> targetPoints(new ProbedPointList);
     Feature target;
-    target.setProbedPointList(targetPoints);
-    target.setConstructionName("Mine");
+    featurePoints::setProbedPointList(target, targetPoints);
+    target.binding().setConstructionName("Mine");
     target = *source;
     EXPECT_EQ(target.getId(), 4);
     EXPECT_TRUE(target.getName() == String("Four"));
-    EXPECT_EQ(target.getPointCount(), 6);
+    EXPECT_EQ(target.counts().getPointCount(), 6);
     EXPECT_EQ(target.getFitType(), 2);
-    EXPECT_TRUE(target.hasOffset());
+    EXPECT_TRUE(target.offset().hasOffset());
     EXPECT_EQ(&*target.getMathFeat(), &*source->getMathFeat());
     EXPECT_EQ(&*target.tolerances().current(), &*source->tolerances().current());
     EXPECT_EQ(&*target.getProbedPoints(), &*targetPoints);
-    EXPECT_FALSE(target.isMagic());
-    EXPECT_FALSE(target.isDrel());
-    EXPECT_TRUE(target.getConstructionName() == String("Mine"));
+    EXPECT_FALSE(target.flags().isMagic());
+    EXPECT_FALSE(target.flags().isDrel());
+    EXPECT_TRUE(target.binding().getConstructionName() == String("Mine"));
     Feature copy(*source);
     EXPECT_EQ(&*copy.getMathFeat(), &*source->getMathFeat());
     EXPECT_FALSE(copy.getProbedPoints().isValid());
@@ -91,11 +96,11 @@ TEST_F(FeatureTest, markingPutsTheLatestFirstAndUnmarkingRemovesOnlyThatId)
 TEST_F(FeatureTest, originPrefersConstructedOverMeasured)
 {
     CountPtr<Feature> f = feature(1, "1");
-    EXPECT_EQ(f->getOrigin(), Feature::kTypedIn);
-    f->setPointCount(1);
-    EXPECT_EQ(f->getOrigin(), Feature::kMeasured);
-    f->setFeatureCount(2);
-    EXPECT_EQ(f->getOrigin(), Feature::kConstructed);
+    EXPECT_EQ(f->counts().getOrigin(), Feature::kTypedIn);
+    f->counts().setPointCount(1);
+    EXPECT_EQ(f->counts().getOrigin(), Feature::kMeasured);
+    f->counts().setFeatureCount(2);
+    EXPECT_EQ(f->counts().getOrigin(), Feature::kConstructed);
 }
 
 TEST_F(FeatureTest, magicCandidatesFollowThePointCountAndTheMachineClass)
@@ -119,10 +124,10 @@ TEST_F(FeatureTest, magicCandidatesFollowThePointCountAndTheMachineClass)
         SCOPED_TRACE(c.name);
         gSystemConfig.setFull3D(c.full3D);
         CountPtr<Feature> f = feature(1, "1");
-        f->setMagic(true);
-        f->setPointCount(c.points);
+        f->flags().setMagic(true);
+        f->counts().setPointCount(c.points);
         Array<int32_t> types;
-        EXPECT_EQ(f->getMagicCandidates(types), c.answer);
+        EXPECT_EQ(getMagicCandidates(*f, types), c.answer);
         std::vector<int32_t> got;
         for (uint32_t i = 0; i < types.count(); ++i) {
             int32_t t = 0;
@@ -130,15 +135,15 @@ TEST_F(FeatureTest, magicCandidatesFollowThePointCountAndTheMachineClass)
             got.push_back(t);
         }
         EXPECT_EQ(got, c.types);
-        EXPECT_EQ(f->isMagic(), c.answer);
+        EXPECT_EQ(f->flags().isMagic(), c.answer);
     }
     // A toleranced feature can no longer change its type.
     CountPtr<Feature> f = feature(1, "1", new MathPoint);
-    f->setMagic(true);
-    f->setPointCount(6);
+    f->flags().setMagic(true);
+    f->counts().setPointCount(6);
     f->tolerances().add(CountPtr<Tol>(new BiDir2Tol(1, 7)));
     Array<int32_t> types;
-    EXPECT_FALSE(f->getMagicCandidates(types));
+    EXPECT_FALSE(getMagicCandidates(*f, types));
     EXPECT_EQ(types.count(), 1u);
 }
 
@@ -166,7 +171,7 @@ TEST_F(FeatureTest, zRowDependsOnTheZAxisTheMachineClassAndTheProjection)
         gSystemConfig.setFull3D(c.full3D);
         CountPtr<Feature> f = feature(1, "1", c.make());
         f->setProjection(Projection(c.projection));
-        EXPECT_EQ(f->hasZRow(), c.zRow);
+        EXPECT_EQ(f->values().hasZRow(), c.zRow);
     }
 }
 
@@ -180,10 +185,11 @@ TEST_F(FeatureTest, tolerancesKeepTheCurrentOneAndFindTheirGroup)
     CountPtr<Tol> older(new BiDir2Tol(1, 5)), angle(new AngleTol(1, 5)), newer(new BiDir2Tol(1, 5));
     f->tolerances().add(older);
     f->tolerances().add(angle);
-    EXPECT_EQ(&*f->getToleranceOfGroup(kTolGroupPosition), &*older) << "the current one is of another group";
+    EXPECT_EQ(&*f->tolerances().getToleranceOfGroup(kTolGroupPosition), &*older)
+        << "the current one is of another group";
     f->tolerances().add(newer);
-    EXPECT_EQ(&*f->getToleranceOfGroup(kTolGroupPosition), &*newer) << "the current one when of the group";
-    EXPECT_FALSE(f->getToleranceOfGroup(kTolGroupFlatness).isValid());
+    EXPECT_EQ(&*f->tolerances().getToleranceOfGroup(kTolGroupPosition), &*newer) << "the current one when of the group";
+    EXPECT_FALSE(f->tolerances().getToleranceOfGroup(kTolGroupFlatness).isValid());
     TextArray names;
     f->getToleranceNames(names);
     EXPECT_EQ(names.count(), 1u);
@@ -192,14 +198,14 @@ TEST_F(FeatureTest, tolerancesKeepTheCurrentOneAndFindTheirGroup)
     // gone the first one left takes its place.
     ToleranceList copy;
     ASSERT_TRUE(f->tolerances().copyTo(copy));
-    f->reapplyTolerances(copy);
+    toleranceBinding::reapplyTolerances(*f, copy);
     EXPECT_EQ(&*f->tolerances().current(), &*newer);
     f->tolerances().removeNewestOfGroup(kTolGroupPosition);
     f->tolerances().removeNewestOfGroup(kTolGroupPosition);
     EXPECT_EQ(&*f->tolerances().current(), &*newer) << "removing leaves the current one";
-    f->reapplyTolerances(copy);
+    toleranceBinding::reapplyTolerances(*f, copy);
     EXPECT_EQ(&*f->tolerances().current(), &*angle);
-    EXPECT_EQ(f->getOverallResult(), 0) << "the base lists no groups";
+    EXPECT_EQ(toleranceBinding::getOverallResult(*f), 0) << "the base lists no groups";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "FeatureFixture.h"
 
+#include "features/FeatureConstruction.h"
 #include "features/FeatureNeighbours.h"
+#include "features/FeatureRows.h"
+#include "features/ToleranceBinding.h"
 #include "geometry/Datum.h"
 #include "geometry/MathCylinder.h"
 #include "misc/DisplaySettings.h"
@@ -64,18 +67,18 @@ TEST_F(DisplayTest, aYzCircleShowsYAndZWithoutAZRow)
     String second;
     int32_t kind = -1;
     EXPECT_EQ(str(f->getAxisLabel(2, second, kind)), "XAxisLabel");
-    EXPECT_EQ(f->getAxisValue(2, true), 1.0);
-    EXPECT_EQ(f->getAxisValue(3, true), 0.0);
-    EXPECT_EQ(str(f->formatAxisValue(3)), "7654.3210");
+    EXPECT_EQ(f->values().getAxisValue(2, true), 1.0);
+    EXPECT_EQ(f->values().getAxisValue(3, true), 0.0);
+    EXPECT_EQ(str(f->values().formatAxisValue(3)), "7654.3210");
 }
 
 TEST_F(DisplayTest, polarModeShowsTheAngleCountedFromTheFirstAxis)
 {
     gDisplaySettings->setDisplayMode(1);
     CountPtr<Feature> f = circleAt(0.0, -5.0, 0.0, Projection::kXY);
-    EXPECT_NEAR(f->getAxisValue(1, true), 3.0 * M_PI / 2.0, 1e-12);
-    EXPECT_NEAR(f->getAxisValue(0, true), 5.0, 1e-12);
-    EXPECT_NEAR(f->getAxisValue(1, false), -5.0, 1e-12) << "without the mode: Cartesian";
+    EXPECT_NEAR(f->values().getAxisValue(1, true), 3.0 * M_PI / 2.0, 1e-12);
+    EXPECT_NEAR(f->values().getAxisValue(0, true), 5.0, 1e-12);
+    EXPECT_NEAR(f->values().getAxisValue(1, false), -5.0, 1e-12) << "without the mode: Cartesian";
     Row r1 = row(*f, 1);
     ASSERT_TRUE(r1.exists);
     EXPECT_EQ(str(r1.label), "ThetaAxisLabel");
@@ -87,7 +90,7 @@ TEST_F(DisplayTest, polarModeShowsTheAngleCountedFromTheFirstAxis)
     gDisplaySettings->setDisplayMode(2);
     CountPtr<Feature> origin = circleAt(0.0, 0.0, 0.0, Projection::kXY);
     for (int16_t axis = 0; axis < 3; ++axis)
-        EXPECT_EQ(origin->getAxisValue(axis, true), 0.0) << axis;
+        EXPECT_EQ(origin->values().getAxisValue(axis, true), 0.0) << axis;
 }
 
 TEST_F(DisplayTest, aSpaceCylinderIsShownInThePlaneAcrossItsAxis)
@@ -97,46 +100,46 @@ TEST_F(DisplayTest, aSpaceCylinderIsShownInThePlaneAcrossItsAxis)
     cylinder->setEndPos(PosVec(10.0, 1.0, 2.0));
     cylinder->setProjection(Projection::k3D);
     CountPtr<Feature> f = feature(1, "1", cylinder);
-    EXPECT_EQ(f->getAxisValue(0, false), f->getY());
-    EXPECT_EQ(f->getAxisValue(1, false), f->getZ());
-    EXPECT_EQ(f->getAxisValue(2, false), f->getX());
+    EXPECT_EQ(f->values().getAxisValue(0, false), f->values().getY());
+    EXPECT_EQ(f->values().getAxisValue(1, false), f->values().getZ());
+    EXPECT_EQ(f->values().getAxisValue(2, false), f->values().getX());
 }
 
 TEST_F(DisplayTest, countsUcsAndThePromptOfAFeatureWithoutResult)
 {
     CountPtr<Feature> bare = feature(1, "1");
-    bare->setPointCount(9);
-    EXPECT_EQ(bare->getAxisValue(0, true), 1000000.0);
-    EXPECT_EQ(bare->getNominalAxisValue(1, true), 1000000.0);
+    bare->counts().setPointCount(9);
+    EXPECT_EQ(bare->values().getAxisValue(0, true), 1000000.0);
+    EXPECT_EQ(bare->values().getNominalAxisValue(1, true), 1000000.0);
     String second("x");
     int32_t kind = 7;
     EXPECT_TRUE(bare->getAxisLabel(0, second, kind).isEmpty());
     EXPECT_TRUE(second.isEmpty());
     EXPECT_EQ(kind, 7);
-    EXPECT_TRUE(bare->getCountText().isEmpty());
-    EXPECT_EQ(str(bare->getUcsText()), "error");
-    EXPECT_EQ(std::string(bare->getProbeAllPrompt().c_str()), "ProbeMagics");
+    EXPECT_TRUE(featureRows::getCountText(*bare).isEmpty());
+    EXPECT_EQ(str(bare->values().getUcsText()), "error");
+    EXPECT_EQ(std::string(featureRows::getProbeAllPrompt(*bare).c_str()), "ProbeMagics");
 
     CountPtr<Feature> f = circleAt(0, 0, 0, Projection::kXY);
     CountPtr<ProbedPointList> points(new ProbedPointList);
     for (int i = 0; i < 7; ++i)
         points->addPoint(ProbedPt());
     f->getMathFeat()->setProbedPoints(points);
-    f->setPointCount(9);
-    EXPECT_EQ(str(f->getCountText()), "7 of 9");
-    EXPECT_EQ(str(f->getCountLabel()), "NumPts");
-    f->setPointCount(7);
-    EXPECT_EQ(str(f->getCountText()), "7");
-    f->setPointCount(0);
-    EXPECT_EQ(str(f->getCountLabel()), "Created");
-    EXPECT_TRUE(f->getCountText().isEmpty());
-    f->setFeatureCount(2);
-    EXPECT_EQ(str(f->getCountLabel()), "NumFeatures");
-    EXPECT_EQ(str(f->getCountText()), "2");
+    f->counts().setPointCount(9);
+    EXPECT_EQ(str(featureRows::getCountText(*f)), "7 of 9");
+    EXPECT_EQ(str(featureRows::getCountLabel(*f)), "NumPts");
+    f->counts().setPointCount(7);
+    EXPECT_EQ(str(featureRows::getCountText(*f)), "7");
+    f->counts().setPointCount(0);
+    EXPECT_EQ(str(featureRows::getCountLabel(*f)), "Created");
+    EXPECT_TRUE(featureRows::getCountText(*f).isEmpty());
+    f->counts().setFeatureCount(2);
+    EXPECT_EQ(str(featureRows::getCountLabel(*f)), "NumFeatures");
+    EXPECT_EQ(str(featureRows::getCountText(*f)), "2");
 
-    EXPECT_EQ(str(f->getUcsText()), "  T");
+    EXPECT_EQ(str(f->values().getUcsText()), "  T");
     f->getMathFeat()->setUcsIndex(3);
-    EXPECT_EQ(str(f->getUcsText()), "  3");
+    EXPECT_EQ(str(f->values().getUcsText()), "  3");
 }
 
 // A class that lists the groups of a circle.
@@ -167,7 +170,7 @@ TEST_F(DisplayTest, theVerdictFailsOnAnyFailurePassesOnAPassAndIsOpenOtherwise)
             t->setResult(c.circularity);
             f.tolerances().add(t);
         }
-        EXPECT_EQ(f.getOverallResult(), c.verdict) << c.position << " " << c.circularity;
+        EXPECT_EQ(toleranceBinding::getOverallResult(f), c.verdict) << c.position << " " << c.circularity;
     }
 }
 
@@ -175,26 +178,26 @@ TEST_F(DisplayTest, datumRowsFollowTheRoleAndThePlane)
 {
     CountPtr<Feature> circle = circleAt(1, 2, 3, Projection::kXY);
     circle->setId(5);
-    circle->setDrel();
+    circle->flags().setDrel();
     list().add(circle);  // the datum clears ids no longer in the list
     gDatum->setDatumFeatureIds(0, 0, 5, 0, 0);
-    EXPECT_TRUE(circle->isDatumElement(0));
-    EXPECT_FALSE(circle->isDatumElement(1));
+    EXPECT_TRUE(featureConstruction::isDatumElement(*circle, 0));
+    EXPECT_FALSE(featureConstruction::isDatumElement(*circle, 1));
     gDatum->setDatumFeatureIds(0, 0, 0, 5, 0);
-    EXPECT_FALSE(circle->isDatumElement(0));
-    EXPECT_TRUE(circle->isDatumElement(1));
+    EXPECT_FALSE(featureConstruction::isDatumElement(*circle, 0));
+    EXPECT_TRUE(featureConstruction::isDatumElement(*circle, 1));
 
     gSystemConfig.setZAxisEnabled(true);
     MathPoint* point = new MathPoint;
     point->setProjection(Projection::k3D);
     CountPtr<Feature> p = feature(6, "6", point);
-    p->setDrel();
+    p->flags().setDrel();
     list().add(p);
     gDatum->setDatumFeatureIds(0, 0, 0, 0, 6);
-    ASSERT_TRUE(p->hasZRow());
-    EXPECT_TRUE(p->isDatumElement(2));
+    ASSERT_TRUE(p->values().hasZRow());
+    EXPECT_TRUE(featureConstruction::isDatumElement(*p, 2));
     Feature notRelated(*p);
-    EXPECT_FALSE(notRelated.isDatumElement(2)) << "drel clear";
+    EXPECT_FALSE(featureConstruction::isDatumElement(notRelated, 2)) << "drel clear";
 }
 
 TEST_F(DisplayTest, markingTheParentsCountsOnlyThoseInTheList)
@@ -203,7 +206,7 @@ TEST_F(DisplayTest, markingTheParentsCountsOnlyThoseInTheList)
     list().add(feature(2, "B", new MathPoint));
     CountPtr<Feature> f = constructed(3, "C", {"B", "gone", "A"});
     gParentCount = 0;
-    f->markParents();
+    featureConstruction::markParents(*f);
     EXPECT_EQ(gParentCount, 2);
     EXPECT_EQ(markedIds(), (std::vector<long>{1, 2}));
     gParentCount = 0;

@@ -6,6 +6,7 @@
 #include "features/CircleFeature.h"
 #include "features/ConeFeature.h"
 #include "features/CylinderFeature.h"
+#include "features/FeatureDuplication.h"
 #include "features/LevelFeature.h"
 #include "features/LineFeature.h"
 #include "features/PlaneFeature.h"
@@ -163,20 +164,20 @@ TEST_F(FeatureDuplicateTest, aDuplicateIsAConstructedCopyAtTheEndOfTheList)
     ASSERT_NE(dynamic_cast<CircleFeature*>(&*copy), nullptr);
     EXPECT_NE(&*copy, &*source);
     EXPECT_NE(&*copy->getMathFeat(), &*source->getMathFeat()) << "a result of its own";
-    EXPECT_EQ(copy->getFeatureCount(), 1);
-    EXPECT_EQ(copy->getPointCount(), 0);
-    EXPECT_EQ(keyOf(copy->getConstruction()), "ConDupCircle");
-    ASSERT_TRUE(copy->getConstructionList().isValid());
-    EXPECT_EQ(copy->getConstructionList()->count(), 1u);
+    EXPECT_EQ(copy->counts().getFeatureCount(), 1);
+    EXPECT_EQ(copy->counts().getPointCount(), 0);
+    EXPECT_EQ(keyOf(copy->binding().getConstruction()), "ConDupCircle");
+    ASSERT_TRUE(copy->binding().getConstructionList().isValid());
+    EXPECT_EQ(copy->binding().getConstructionList()->count(), 1u);
     CountPtr<ParentNameList> parents = copy->getParentNames();
     ASSERT_TRUE(parents.isValid());
     ASSERT_EQ(parents->count(), 1);
     CountPtr<String> parent;
     parents->getPos(parents->firstPos(), parent);
     EXPECT_TRUE(*parent == source->getName());
-    EXPECT_NEAR(copy->getX(), 5.0, 1e-9);
-    EXPECT_NEAR(copy->getRadius(), source->getRadius(), 1e-12);
-    EXPECT_EQ(copy->getProjectionCode(), Projection::kXY);
+    EXPECT_NEAR(copy->values().getX(), 5.0, 1e-9);
+    EXPECT_NEAR(copy->values().getRadius(), source->values().getRadius(), 1e-12);
+    EXPECT_EQ(copy->values().getProjectionCode(), Projection::kXY);
     EXPECT_EQ(&*gMeasuredFeature, &*copy);
     EXPECT_EQ(&*gLastFeature, &*copy);
     EXPECT_EQ(list().getCur(), 2);
@@ -209,13 +210,13 @@ TEST_F(FeatureDuplicateTest, zeroingTheLastFeatureZeroesTheAxisOfTheRowDirectly)
     const int32_t frame = gCurrentRefFrame;
     ASSERT_TRUE(p->zeroOnFeature(0));
     EXPECT_EQ(list().getCount(), 1) << "no duplicate";
-    EXPECT_NEAR(p->getX(), 0.0, 1e-9);
-    EXPECT_NEAR(p->getY(), 4.0, 1e-9);
+    EXPECT_NEAR(p->values().getX(), 0.0, 1e-9);
+    EXPECT_NEAR(p->values().getY(), 4.0, 1e-9);
     EXPECT_EQ(gInGroupUndo, 0);
     EXPECT_EQ(gUndoStack.count(), 1) << "the datum's own record";
     undoLast();
     EXPECT_EQ(gCurrentRefFrame, frame);
-    EXPECT_NEAR(p->getX(), 3.0, 1e-9);
+    EXPECT_NEAR(p->values().getX(), 3.0, 1e-9);
 
     // Row 2 of a circle in XY has no Z row: nothing is zeroed and no group stays open.
     CountPtr<Feature> c = circle(7, 8, 1);
@@ -247,8 +248,8 @@ TEST_F(FeatureDuplicateTest, zeroingAnOlderFeatureZeroesItsDuplicateAndOneUndoRe
     ASSERT_EQ(list().getCount(), 3);
     CountPtr<Feature> copy = last();
     EXPECT_EQ(copy->getTypeCode(), 1);
-    EXPECT_NEAR(copy->getY(), 0.0, 1e-9);
-    EXPECT_NEAR(copy->getX(), 5.0, 1e-9) << "only Y was zeroed";
+    EXPECT_NEAR(copy->values().getY(), 0.0, 1e-9);
+    EXPECT_NEAR(copy->values().getX(), 5.0, 1e-9) << "only Y was zeroed";
     EXPECT_NE(gCurrentRefFrame, frame);
     EXPECT_EQ(gInGroupUndo, 0);
     EXPECT_EQ(stepCount(), steps + 2) << "the constructed step and the zero";
@@ -256,7 +257,7 @@ TEST_F(FeatureDuplicateTest, zeroingAnOlderFeatureZeroesItsDuplicateAndOneUndoRe
     undoLast();
     EXPECT_EQ(list().getCount(), 2);
     EXPECT_EQ(gCurrentRefFrame, frame);
-    EXPECT_NEAR(c->getY(), 6.0, 1e-9);
+    EXPECT_NEAR(c->values().getY(), 6.0, 1e-9);
     EXPECT_EQ(&*gLastFeature, &*c);
     EXPECT_EQ(&*gMeasuredFeature, &*c);
     EXPECT_EQ(stepCount(), steps);
@@ -289,7 +290,7 @@ TEST_F(FeatureDuplicateTest, theAngleRowOfAnOlderLineAlignsOnItsDuplicate)
     CountPtr<Feature> copy = last();
     EXPECT_EQ(copy->getTypeCode(), 5);
     EXPECT_NE(gCurrentRefFrame, frame);
-    EXPECT_NEAR(copy->getAngle(), 0.0, 1e-9) << "the copy now runs along the skewed X axis";
+    EXPECT_NEAR(copy->values().getAngle(), 0.0, 1e-9) << "the copy now runs along the skewed X axis";
     EXPECT_EQ(gInGroupUndo, 0);
 
     undoLast();
@@ -347,10 +348,10 @@ TEST_F(FeatureDuplicateTest, theSolidsDuplicateAsTheirClassAndAlignOnTheCopyWhen
         CountPtr<Feature> copy = last();
         const Feature* made = &*copy;
         EXPECT_TRUE(typeid(*made) == c.copyClass);
-        EXPECT_EQ(keyOf(copy->getConstruction()), c.key);
+        EXPECT_EQ(keyOf(copy->binding().getConstruction()), c.key);
         EXPECT_EQ(&*gMeasuredFeature, &*copy);
-        EXPECT_NEAR(copy->getRadius(), source->getRadius(), 1e-12);
-        EXPECT_NEAR(copy->getAxisAngle(), source->getAxisAngle(), 1e-12);
+        EXPECT_NEAR(copy->values().getRadius(), source->values().getRadius(), 1e-12);
+        EXPECT_NEAR(copy->values().getAxisAngle(), source->values().getAxisAngle(), 1e-12);
         list().removeById(copy->getId());
 
         point(20, 0, 0);
@@ -363,7 +364,7 @@ TEST_F(FeatureDuplicateTest, theSolidsDuplicateAsTheirClassAndAlignOnTheCopyWhen
         EXPECT_NE(gCurrentRefFrame, frame);
         EXPECT_EQ(gInGroupUndo, 0);
         if (c.row == 0) {
-            EXPECT_NEAR(copy->getX(), 0.0, 1e-9);
+            EXPECT_NEAR(copy->values().getX(), 0.0, 1e-9);
         } else {
             UnitVec axis;
             ASSERT_TRUE(copy->getAxisVector(true, axis));
@@ -419,9 +420,9 @@ TEST(FeatureMachineAxis, aDisplayRowStandsForTheAxisOfItsProjection)
         gSystemConfig.setFull3D(c.full3d);
         c.result->setProjection(c.projection);
         for (int32_t axis = 0; axis < 3; ++axis)
-            EXPECT_EQ(Feature::machineAxisForDisplayAxis(c.result, axis), c.axes[axis]) << "axis " << axis;
+            EXPECT_EQ(featureDuplication::machineAxisForDisplayAxis(c.result, axis), c.axes[axis]) << "axis " << axis;
     }
-    EXPECT_EQ(Feature::machineAxisForDisplayAxis(CountPtr<MathFeat>(), 0), 7);
+    EXPECT_EQ(featureDuplication::machineAxisForDisplayAxis(CountPtr<MathFeat>(), 0), 7);
     gRefFrames.removeAll();
     gSystemConfig.setFull3D(full3d);
     gSystemConfig.setZAxisEnabled(zAxis);

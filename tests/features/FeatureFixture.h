@@ -78,7 +78,7 @@ protected:
         for (const char* parent : parents)
             names->append(CountPtr<String>(new String(parent)));
         f->getMathFeat()->setParentNames(names);
-        f->setFeatureCount(static_cast<int32_t>(parents.size()));
+        f->counts().setFeatureCount(static_cast<int32_t>(parents.size()));
         return f;
     }
 

@@ -257,7 +257,7 @@ TEST_F(ListTest, parentsAndTheDatumRelation)
     for (int32_t id = 1; id <= 4; ++id) {
         CountPtr<Feature> f;
         ASSERT_TRUE(list().findById(id, f));
-        EXPECT_TRUE(f->isDrel()) << id;
+        EXPECT_TRUE(f->flags().isDrel()) << id;
     }
 
     // Parent names read from a file may name a feature itself or form a ring.
@@ -266,7 +266,7 @@ TEST_F(ListTest, parentsAndTheDatumRelation)
     list().markDatumRelated(6);
     CountPtr<Feature> ring;
     ASSERT_TRUE(list().findById(5, ring));
-    EXPECT_TRUE(ring->isDrel());
+    EXPECT_TRUE(ring->flags().isDrel());
 
     gDatum->setDatumFeatureIds(0, 0, 3, 0, 0);
     EXPECT_TRUE(list().isInDatumSeries(3));
@@ -285,7 +285,7 @@ TEST_F(ListTest, onlyDatumFeaturesFromAndAfterAFeature)
     CountPtr<Feature> f;
     for (int32_t id : {2, 3}) {
         list().findById(id, f);
-        f->setDrel();
+        f->flags().setDrel();
     }
     gDatum->setDatumFeatureIds(2, 0, 3, 0, 0);
     EXPECT_TRUE(list().onlyDatumFeaturesFrom(2));
@@ -324,7 +324,7 @@ TEST_F(ListTest, theDatumWorksOnTheList)
     list().add(feature(2, "2", new MathPoint));
     CountPtr<Feature> zero;
     ASSERT_TRUE(list().findById(2, zero));
-    zero->setDrel();
+    zero->flags().setDrel();
     gDatum->setDatumFeatureIds(1, 0, 2, 0, 0);
     CountPtr<RefFrame> frame(new RefFrame);
     ASSERT_TRUE(gDatum->installFrame(frame));

@@ -2,6 +2,7 @@
 #include "FeatureFixture.h"
 
 #include "features/FeatureNeighbours.h"
+#include "features/FeaturePoints.h"
 #include "features/view/FeatureView.h"
 #include "geometry/MathAngle.h"
 #include "graphicsapi/ScrRect.h"
@@ -102,9 +103,9 @@ TEST_F(PointsTest, circleAndLinePointsGoOntoTheResult)
     circle->setCenterPos(PosVec(1, 1, 0));
     circle->setRadius(10.0);
     CountPtr<Feature> round = feature(1, "1", circle);
-    round->setProbedPointList(listOf({pointAt(1 + 10.2 * 0.6, 1 + 10.2 * 0.8, 0)}));
+    featurePoints::setProbedPointList(*round, listOf({pointAt(1 + 10.2 * 0.6, 1 + 10.2 * 0.8, 0)}));
     ProbedPointList out;
-    ASSERT_TRUE(round->projectPointsOntoResult(out));
+    ASSERT_TRUE(featurePoints::projectPointsOntoResult(*round, out));
     std::vector<ProbedPt> p = pointsOf(out);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_NEAR(p[0].getPosition().x(), 7.0, 1e-9);
@@ -116,9 +117,9 @@ TEST_F(PointsTest, circleAndLinePointsGoOntoTheResult)
     line->setStartPos(PosVec(0, 0, 0));
     line->setEndPos(PosVec(10, 0, 0));
     CountPtr<Feature> straight = feature(2, "2", line);
-    straight->setProbedPointList(listOf({pointAt(3, 2, 0), pointAt(6, -2, 0)}));
+    featurePoints::setProbedPointList(*straight, listOf({pointAt(3, 2, 0), pointAt(6, -2, 0)}));
     ProbedPointList onLine;
-    ASSERT_TRUE(straight->projectPointsOntoResult(onLine));
+    ASSERT_TRUE(featurePoints::projectPointsOntoResult(*straight, onLine));
     p = pointsOf(onLine);
     ASSERT_EQ(p.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
@@ -130,13 +131,13 @@ TEST_F(PointsTest, circleAndLinePointsGoOntoTheResult)
 
     // Other kinds keep their points, still copied; no points or no result: nothing.
     CountPtr<Feature> plain = feature(3, "3", new MathPoint);
-    plain->setProbedPointList(listOf({pointAt(4, 5, 6)}));
+    featurePoints::setProbedPointList(*plain, listOf({pointAt(4, 5, 6)}));
     ProbedPointList kept;
-    ASSERT_TRUE(plain->projectPointsOntoResult(kept));
+    ASSERT_TRUE(featurePoints::projectPointsOntoResult(*plain, kept));
     EXPECT_EQ(pointsOf(kept)[0].getPosition().z(), 6.0);
     ProbedPointList none;
-    EXPECT_FALSE(feature(4, "4", new MathPoint)->projectPointsOntoResult(none));
-    EXPECT_FALSE(feature(5, "5")->projectPointsOntoResult(none));
+    EXPECT_FALSE(featurePoints::projectPointsOntoResult(*feature(4, "4", new MathPoint), none));
+    EXPECT_FALSE(featurePoints::projectPointsOntoResult(*feature(5, "5"), none));
 }
 
 TEST_F(PointsTest, anAnglesFirstLegPointsGoToTheLegTheReferencePicks)
@@ -147,10 +148,10 @@ TEST_F(PointsTest, anAnglesFirstLegPointsGoToTheLegTheReferencePicks)
     CountPtr<ClassFeature> f(new ClassFeature);
     f->legs = 3;
     f->setMathFeat(CountPtr<MathFeat>(angle));
-    f->setProbedPointList(
-        listOf({pointAt(1, 2, 0), pointAt(-1, 4, 0), pointAt(2, 6, 0), pointAt(3, 1, 0), pointAt(5, -1, 0)}));
+    featurePoints::setProbedPointList(
+        *f, listOf({pointAt(1, 2, 0), pointAt(-1, 4, 0), pointAt(2, 6, 0), pointAt(3, 1, 0), pointAt(5, -1, 0)}));
     ProbedPointList out;
-    ASSERT_TRUE(f->projectPointsOntoResult(out));
+    ASSERT_TRUE(featurePoints::projectPointsOntoResult(*f, out));
     std::vector<ProbedPt> p = pointsOf(out);
     ASSERT_EQ(p.size(), 5u);
     for (size_t i = 0; i < 3; ++i) {
@@ -169,29 +170,29 @@ TEST_F(PointsTest, theNextTargetFrameCopiesAndApproachPoints)
     CountPtr<ClassFeature> f(new ClassFeature);
     f->setMathFeat(CountPtr<MathFeat>(new MathPoint));
     Vec3 target;
-    EXPECT_FALSE(f->getNextPointTarget(target)) << "no point list";
+    EXPECT_FALSE(featurePoints::getNextPointTarget(*f, target)) << "no point list";
     CountPtr<ProbedPointList> list = listOf({pointAt(1, 0, 0), pointAt(2, 0, 0), pointAt(3, 0, 0)});
     list->addSavedPoint(pointAt(9, 9, 9));
-    f->setProbedPointList(list);
+    featurePoints::setProbedPointList(*f, list);
     gPointsEntered = 1;
-    ASSERT_TRUE(f->getNextPointTarget(target));
+    ASSERT_TRUE(featurePoints::getNextPointTarget(*f, target));
     EXPECT_EQ(target.x(), 2.0);
     gPointsEntered = 7;
-    ASSERT_TRUE(f->getNextPointTarget(target));
+    ASSERT_TRUE(featurePoints::getNextPointTarget(*f, target));
     EXPECT_EQ(target.x(), 3.0) << "past the end: the last point";
     gPointsEntered = 0;
     featureNeighbours::gAngleSecondLeg = true;
     f->legs = 2;
-    ASSERT_TRUE(f->getNextPointTarget(target));
+    ASSERT_TRUE(featurePoints::getNextPointTarget(*f, target));
     EXPECT_EQ(target.x(), 3.0) << "the second leg counts after the first";
 
     ProbedPointList copy;
-    f->copyPointsToFrame(copy, CountPtr<RefFrame>());
+    featurePoints::copyPointsToFrame(*f, copy, CountPtr<RefFrame>());
     EXPECT_EQ(copy.count(), 3);
     EXPECT_EQ(copy.savedCount(), 1);
 
     PosVec approach, end;
-    Feature::getApproachPoints(pointAt(5, 0, 0, UnitVec(1, 0, 0)), 2.0, 0.5, approach, end);
+    featurePoints::getApproachPoints(pointAt(5, 0, 0, UnitVec(1, 0, 0)), 2.0, 0.5, approach, end);
     EXPECT_EQ(approach.x(), 3.0);
     EXPECT_EQ(end.x(), 5.5);
 }
@@ -233,7 +234,7 @@ TEST_F(PointsTest, theMarkerPointsFromThePositionToTheNextTarget)
     CountPtr<Feature> f = feature(1, "1", new MathPoint);
     featureView::drawMarker(*f);
     EXPECT_TRUE(queued().empty()) << "no replay under way";
-    f->setProbedPointList(listOf({pointAt(20, 0, 0)}));
+    featurePoints::setProbedPointList(*f, listOf({pointAt(20, 0, 0)}));
     featureView::drawMarker(*f);
     std::vector<DrawPrimitive> marker = queued();
     ASSERT_FALSE(marker.empty());
@@ -278,7 +279,7 @@ TEST_F(PointsTest, aClassViewDrawsFrameStampsAndOutline)
     CountPtr<ClassFeature> f(new ClassFeature);
     const ScopedFeatureDrawing drawing(typeid(ClassFeature), drawClassFeature);
     f->setMathFeat(CountPtr<MathFeat>(circle));
-    f->setProbedPointList(points);
+    featurePoints::setProbedPointList(*f, points);
     gDisplaySettings->setMmDisplayRes(0.001);
     fillScreen(kViewBackground);
     ScrContext dc;

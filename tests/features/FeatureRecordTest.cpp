@@ -134,12 +134,12 @@ TEST_F(RecordTest, aFeatureRoundTripsByteForByteWithItsTolerancesInOrder)
     points->addSavedPoint(ProbedPt(PosVec(1, 6.5, 3), UnitVec(0, 1, 0), CountPtr<ProbeTip>()));
     circle->setProbedPoints(points);
     CountPtr<Feature> f = feature(12, "Bore", circle);
-    f->setPointCount(5);
+    f->counts().setPointCount(5);
     f->setFitType(2);
-    f->setMagic(true);
-    f->setDrel();
-    f->setHeightFeature(true);
-    f->setOffset(0.25, -1.0, 7.0, 3);
+    f->flags().setMagic(true);
+    f->flags().setDrel();
+    f->flags().setHeightFeature(true);
+    f->offset().setOffset(0.25, -1.0, 7.0, 3);
     CountPtr<Tol> first(new BiDir2Tol(12, 1)), second = createToleranceOfType(kTolTypeCircularity, 12, 1),
                                                third = createToleranceOfType(kTolTypeMmc, 12, 1);
     first->setResult(kTolPass);
@@ -153,9 +153,10 @@ TEST_F(RecordTest, aFeatureRoundTripsByteForByteWithItsTolerancesInOrder)
     ASSERT_TRUE(ok);
     EXPECT_EQ(back->getId(), 12);
     EXPECT_EQ(recordText(back->getName()), "Bore");
-    EXPECT_EQ(back->getPointCount(), 5);
-    EXPECT_TRUE(back->isMagic() && back->isDrel() && back->isHeightFeature() && back->hasOffset());
-    EXPECT_EQ(back->getRadius(), 4.5);
+    EXPECT_EQ(back->counts().getPointCount(), 5);
+    EXPECT_TRUE(back->flags().isMagic() && back->flags().isDrel() && back->flags().isHeightFeature() &&
+                back->offset().hasOffset());
+    EXPECT_EQ(back->values().getRadius(), 4.5);
     ToleranceList tolerances;
     ASSERT_TRUE(back->tolerances().copyTo(tolerances));
     ASSERT_EQ(tolerances.count(), 3u);
@@ -179,11 +180,11 @@ TEST_F(RecordTest, anOlderRecordReadsTheOptionalKeysAsDefaultsWithAWarningEach)
     bool ok = false;
     CountPtr<Feature> f = readBack(handMade(old), new MathPoint, &ok);
     ASSERT_TRUE(ok);
-    EXPECT_FALSE(f->isHeightFeature());
-    EXPECT_FALSE(f->hasOffset());
+    EXPECT_FALSE(f->flags().isHeightFeature());
+    EXPECT_FALSE(f->offset().hasOffset());
     double offsets[3] = {9, 9, 9};
     int32_t type = 9;
-    f->getOffset(offsets, type);
+    f->offset().getOffset(offsets, type);
     EXPECT_EQ(offsets[0] + offsets[1] + offsets[2], 0.0);
     EXPECT_EQ(type, 0);
     for (const char* key : {"heightFeat", "isOffset", "offsetData0", "offsetData1", "offsetData2", "offsetType"})
@@ -192,8 +193,8 @@ TEST_F(RecordTest, anOlderRecordReadsTheOptionalKeysAsDefaultsWithAWarningEach)
     ok = false;
     f = readBack(handMade(Layout{}), new MathPoint, &ok);
     ASSERT_TRUE(ok);
-    EXPECT_TRUE(f->isHeightFeature());
-    f->getOffset(offsets, type);
+    EXPECT_TRUE(f->flags().isHeightFeature());
+    f->offset().getOffset(offsets, type);
     EXPECT_EQ(offsets[2], 3.5);
     EXPECT_EQ(type, 4);
 }
@@ -212,7 +213,7 @@ TEST_F(RecordTest, badCountsAndUnknownTolerancesFailTheReadAndLeaveTheFeatureAsI
         EXPECT_FALSE(ok) << c.numtols << " " << c.toltype;
         EXPECT_EQ(f->getId(), 3);
         EXPECT_EQ(recordText(f->getName()), "Three");
-        EXPECT_FALSE(f->isDrel());
+        EXPECT_FALSE(f->flags().isDrel());
     }
     CountPtr<Feature> noResult = feature();
     EXPECT_FALSE(readStream(handMade(Layout{}), [&](TokenFile& file) { return noResult->read(file); }))
@@ -239,15 +240,15 @@ TEST_F(RecordTest, aConstructionWithoutTextIsStoredByItsKeyAndFoundAgain)
     list().add(feature(1, "A", new MathPoint));
     list().add(feature(2, "B", new MathPoint));
     CountPtr<Feature> f = constructed(3, "C", {"A", "B"});
-    f->setConstruction(planeLine);
+    f->binding().setConstruction(planeLine);
     const Bytes bytes = writeStream([&](TokenFile& file) { EXPECT_TRUE(f->write(file)); });
 
     CountPtr<Feature> back = readBack(bytes, new MathPoint);
-    EXPECT_EQ(recordText(back->getConstructionName()), "ConPlnLinInt");
-    ASSERT_TRUE(back->getConstruction().isValid());
-    EXPECT_EQ(&*back->getConstruction(), &*planeLine);
-    ASSERT_TRUE(back->getConstructionList().isValid());
-    EXPECT_EQ(back->getConstructionList()->count(), 1u);
+    EXPECT_EQ(recordText(back->binding().getConstructionName()), "ConPlnLinInt");
+    ASSERT_TRUE(back->binding().getConstruction().isValid());
+    EXPECT_EQ(&*back->binding().getConstruction(), &*planeLine);
+    ASSERT_TRUE(back->binding().getConstructionList().isValid());
+    EXPECT_EQ(back->binding().getConstructionList()->count(), 1u);
 }
 
 TEST_F(RecordTest, aStoredNameMatchesByKeyEnglishOrTheLanguageInUse)
@@ -269,21 +270,21 @@ TEST_F(RecordTest, aStoredNameMatchesByKeyEnglishOrTheLanguageInUse)
                  {"", false, ""}};
     for (const Case& c : cases) {
         CountPtr<Feature> f = constructed(3, "C", {"A", "B"});
-        f->setConstructionName(String(c.stored));
-        EXPECT_TRUE(f->resolveConstruction());
-        EXPECT_EQ(f->getConstruction().isValid(), c.found) << c.stored;
-        EXPECT_EQ(recordText(f->getConstructionName()), c.nameAfter);
+        f->binding().setConstructionName(String(c.stored));
+        EXPECT_TRUE(f->binding().resolveConstruction(f->getMathFeat()));
+        EXPECT_EQ(f->binding().getConstruction().isValid(), c.found) << c.stored;
+        EXPECT_EQ(recordText(f->binding().getConstructionName()), c.nameAfter);
     }
 
     // A parent gone from the list: nothing is bound, and the record still reads.
     CountPtr<Feature> orphan = constructed(3, "C", {"A", "Gone"});
-    orphan->setConstruction(middle);
+    orphan->binding().setConstruction(middle);
     const Bytes bytes = writeStream([&](TokenFile& file) { EXPECT_TRUE(orphan->write(file)); });
     bool ok = false;
     CountPtr<Feature> back = readBack(bytes, new MathPoint, &ok);
     EXPECT_TRUE(ok);
-    EXPECT_FALSE(back->getConstruction().isValid());
-    EXPECT_FALSE(back->resolveConstruction());
+    EXPECT_FALSE(back->binding().getConstruction().isValid());
+    EXPECT_FALSE(back->binding().resolveConstruction(back->getMathFeat()));
 }
 
 }  // namespace

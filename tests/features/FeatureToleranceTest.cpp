@@ -5,6 +5,7 @@
 
 #include "features/CircleFeature.h"
 #include "features/CylinderFeature.h"
+#include "features/FeaturePoints.h"
 #include "features/LineFeature.h"
 #include "features/PlaneFeature.h"
 #include "features/SlotFeature.h"
@@ -50,7 +51,7 @@ protected:
         f->setName(String(std::to_string(id).c_str()));
         result->setProjection(code);
         f->setMathFeat(CountPtr<MathFeat>(result));
-        f->setPointCount(pointCount);
+        f->counts().setPointCount(pointCount);
         list().add(f);
         return f;
     }
@@ -84,8 +85,8 @@ protected:
             points->addPoint(ProbedPt(PosVec(cx + r * std::cos(a), cy + r * std::sin(a), z),
                                       UnitVec(-std::cos(a), -std::sin(a), 0), CountPtr<ProbeTip>()));
         }
-        f.setProbedPointList(points);
-        f.setPointCount(int32_t(points->count()));
+        featurePoints::setProbedPointList(f, points);
+        f.counts().setPointCount(int32_t(points->count()));
     }
 };
 
@@ -94,7 +95,7 @@ TEST_F(FeatureToleranceTest, theLinksShowAListedFeatureAsTheTolerancesSeeIt)
     CountPtr<Feature> cylinder =
         listed<CylinderFeature>(3, cylinderFrom(PosVec(1, 2, 0), PosVec(1, 2.5, 40)), Projection::k3D, 12);
     probeRing(*cylinder, 1, 2, 5, {3, 3, 3});
-    cylinder->setPointCount(12);
+    cylinder->counts().setPointCount(12);
     TolFeatureView view;
     ASSERT_TRUE(partModel().findFeature(3, view));
     EXPECT_EQ(view.id, 3);
@@ -215,7 +216,7 @@ TEST_F(FeatureToleranceTest, theMendedCasesHoldOnTheRealFeatureClasses)
 TEST_F(FeatureToleranceTest, aSavedFeatureReadsItsTolerancesBack)
 {
     CountPtr<Feature> circle = listed<CircleFeature>(4, circleAt(PosVec(1, 2, 0)), Projection::kXY);
-    circle->tolerances().add(CountPtr<Tol>(new FormTol(4, 1, circle->getForm(), 0.05)));
+    circle->tolerances().add(CountPtr<Tol>(new FormTol(4, 1, circle->values().getForm(), 0.05)));
     circle->tolerances().add(CountPtr<Tol>(new RunoutTol(4, 1, 0.125, 0, 2)));
     circle->tolerances().add(CountPtr<Tol>(new ConcentricityTol(4, 1, 0.25, 0, 3)));
     circle->tolerances().add(CountPtr<Tol>(new RFSTol(4, 1, 1, 2, 0, 1.5, 2.5, kTolMissing, 0.5, 3)));
@@ -253,7 +254,7 @@ TEST_F(FeatureToleranceTest, aSavedFeatureReadsItsTolerancesBack)
     EXPECT_EQ(position->getProjection(), 3);
 
     Feature bare;
-    EXPECT_EQ(FormTol(1, 15, bare.getForm(), 0.01).getAct(), 0.0);
+    EXPECT_EQ(FormTol(1, 15, bare.values().getForm(), 0.01).getAct(), 0.0);
 }
 
 }  // namespace

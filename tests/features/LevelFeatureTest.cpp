@@ -30,7 +30,7 @@ TEST_F(LevelFeatureTest, aLevelPlaneIsAPlaneWithItsOwnTextsAndPrompts)
     EXPECT_EQ(plainStr(level.getTypeText()), keyText("TypeLevel"));
     EXPECT_EQ(plainStr(level.getPrintedTypeText()), keyText("PrintedTypeLevel"));
     EXPECT_EQ(plainQs(level.getProbePrompt()), "ProbeLevel");
-    level.setHeightFeature(true);
+    level.flags().setHeightFeature(true);
     EXPECT_EQ(plainQs(level.getProbePrompt()), "ProbeHeightLevel");
     EXPECT_EQ(plainQs(level.getConstructPrompt()), "ConstructPlane");
     const int32_t kept = gSetupSettings->getMinLevelPts();
@@ -38,7 +38,7 @@ TEST_F(LevelFeatureTest, aLevelPlaneIsAPlaneWithItsOwnTextsAndPrompts)
     EXPECT_EQ(level.getMinPoints(), gSetupSettings->getFwdPlane() + 2) << "the level setting, not the plane's";
     gSetupSettings->setMinLevelPts(kept);
     LevelFeature copy(level);
-    EXPECT_TRUE(copy.isHeightFeature());
+    EXPECT_TRUE(copy.flags().isHeightFeature());
     EXPECT_EQ(plainQs(copy.getProbePrompt()), "ProbeHeightLevel");
 }
 

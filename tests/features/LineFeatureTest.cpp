@@ -1,5 +1,6 @@
 #include "FeatureFixture.h"
 
+#include "features/FeaturePoints.h"
 #include "features/LineFeature.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/ScrBitmap.h"
@@ -56,8 +57,8 @@ protected:
     {
         gSystemProjection.setCode(projection);
         CountPtr<Feature> f(new LineFeature);
-        f->setProbedPointList(lineHits(count, wobble));
-        f->setPointCount(count);
+        featurePoints::setProbedPointList(*f, lineHits(count, wobble));
+        f->counts().setPointCount(count);
         return f;
     }
     int32_t mProjection = 0;
@@ -69,7 +70,7 @@ TEST_F(LineFeatureTest, finishingFitsTheHitsInTheSystemProjection)
     CountPtr<Feature> f = measuredLine(4);
     ASSERT_TRUE(f->finishMeasurement(f).isValid());
     EXPECT_EQ(f->getTypeCode(), 5);
-    EXPECT_EQ(f->getProjectionCode(), Projection::kXY);
+    EXPECT_EQ(f->values().getProjectionCode(), Projection::kXY);
     PosVec start, end;
     ASSERT_TRUE(f->getMathFeat()->getStart(start));
     ASSERT_TRUE(f->getMathFeat()->getEnd(end));
@@ -103,9 +104,9 @@ TEST_F(LineFeatureTest, anOffsetLineRunsThroughItsCompensatedPointsAlongTheChose
         SCOPED_TRACE(c.name);
         gSystemProjection.setCode(Projection::kXY);
         CountPtr<Feature> f(new LineFeature);
-        f->setProbedPointList(hits);
-        f->setPointCount(3);
-        f->setOffset(1.0, 2.0, 0.0, c.axis);
+        featurePoints::setProbedPointList(*f, hits);
+        f->counts().setPointCount(3);
+        f->offset().setOffset(1.0, 2.0, 0.0, c.axis);
         EXPECT_EQ(f->finishMeasurement(f).isValid(), c.built);
         if (!c.built)
             continue;
@@ -124,7 +125,7 @@ TEST_F(LineFeatureTest, anOffsetLineRunsThroughItsCompensatedPointsAlongTheChose
             EXPECT_NEAR(e.end.x() - e.hit.x(), -e.depth * surface.x(), 1e-9);
             EXPECT_NEAR(e.end.y() - e.hit.y(), -e.depth * surface.y(), 1e-9);
         }
-        EXPECT_EQ(f->getProjectionCode(), Projection::kXY);
+        EXPECT_EQ(f->values().getProjectionCode(), Projection::kXY);
     }
     EXPECT_EQ(tip->getMajorRadius(), 0.5) << "the offsets go to tips of the line's own";
 
@@ -132,9 +133,9 @@ TEST_F(LineFeatureTest, anOffsetLineRunsThroughItsCompensatedPointsAlongTheChose
     CountPtr<Feature> one(new LineFeature);
     CountPtr<ProbedPointList> single(new ProbedPointList);
     single->addPoint(ProbedPt(PosVec(0, 0, 0), UnitVec(0, 1, 0), tip));
-    one->setProbedPointList(single);
-    one->setPointCount(1);
-    one->setOffset(1.0, 1.0, 0.0, 0);
+    featurePoints::setProbedPointList(*one, single);
+    one->counts().setPointCount(1);
+    one->offset().setOffset(1.0, 1.0, 0.0, 0);
     EXPECT_FALSE(one->finishMeasurement(one).isValid());
 
     EXPECT_EQ(lineStr(one->getTypeText()), lineText("TypeOffsetLine"));

@@ -4,6 +4,7 @@
 #include "features/CircleFeature.h"
 #include "features/ConeFeature.h"
 #include "features/CylinderFeature.h"
+#include "features/FeaturePoints.h"
 #include "features/LineFeature.h"
 #include "features/MagicFeature.h"
 #include "features/PlaneFeature.h"
@@ -30,8 +31,8 @@ std::string magicKey(const char* key)
 CountPtr<Feature> magicWith(const CountPtr<ProbedPointList>& points)
 {
     CountPtr<Feature> f(new MagicFeature);
-    f->setProbedPointList(points);
-    f->setPointCount(points.isValid() ? points->count() : 0);
+    featurePoints::setProbedPointList(*f, points);
+    f->counts().setPointCount(points.isValid() ? points->count() : 0);
     return f;
 }
 
@@ -120,13 +121,13 @@ TEST_F(MagicFeatureTest, finishingHandsBackTheRecognisedFeature)
     EXPECT_NE(&*found, &*magic) << "not the magic feature";
     ASSERT_NE(dynamic_cast<CircleFeature*>(&*found), nullptr);
     EXPECT_TRUE(found->hasKnownType());
-    EXPECT_TRUE(found->isMagic());
+    EXPECT_TRUE(found->flags().isMagic());
     EXPECT_EQ(found->getTypeCode(), 1);
-    EXPECT_EQ(found->getPointCount(), 8);
+    EXPECT_EQ(found->counts().getPointCount(), 8);
     double radius = 0.0;
     static_cast<MathCircle&>(*found->getMathFeat()).getRadius(radius);
     EXPECT_NEAR(radius, 25.0, 1e-6);
-    EXPECT_NEAR(found->getX(), 10.0, 1e-6);
+    EXPECT_NEAR(found->values().getX(), 10.0, 1e-6);
     EXPECT_EQ(gSystemProjection.getCode(), Projection::kXY) << "the system projection is back";
 
     LogCapture log;
@@ -180,10 +181,10 @@ TEST_F(MagicFeatureTest, eachRecognisedShapeComesBackAsTheFeatureClassThatMeasur
         ASSERT_TRUE(found.isValid());
         EXPECT_TRUE(c.isClass(*found)) << "type " << found->getTypeCode();
         EXPECT_EQ(found->getTypeCode(), c.typeCode);
-        EXPECT_EQ(found->isMagic(), c.hits->count() > 1);
-        EXPECT_EQ(found->getPointCount(), int32_t(c.hits->count()));
+        EXPECT_EQ(found->flags().isMagic(), c.hits->count() > 1);
+        EXPECT_EQ(found->counts().getPointCount(), int32_t(c.hits->count()));
         if (c.radius >= 0) {
-            EXPECT_NEAR(found->getRadius(), c.radius, 1e-6);
+            EXPECT_NEAR(found->values().getRadius(), c.radius, 1e-6);
         }
         EXPECT_EQ(gSystemProjection.getCode(), c.projection) << "the system projection is back";
     }

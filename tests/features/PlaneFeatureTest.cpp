@@ -56,7 +56,7 @@ TEST_F(PlaneFeatureTest, finishingFitsInSpaceAndShowsTheDominantAxis)
     CountPtr<Feature> f = measuredSolid(new PlaneFeature, tiltedPlaneHits());
     ASSERT_TRUE(f->finishMeasurement(f).isValid());
     EXPECT_EQ(f->getTypeCode(), 6);
-    EXPECT_EQ(f->getProjectionCode(), Projection::k3D);
+    EXPECT_EQ(f->values().getProjectionCode(), Projection::k3D);
     EXPECT_TRUE(log.contains("Plane Result = 0"));
     EXPECT_TRUE(log.contains("  Projection = 3D"));
     EXPECT_FALSE(log.contains("The projection is: ")) << "the system projection is not consulted";
@@ -127,7 +127,7 @@ TEST_F(PlaneFeatureTest, theTwoDimensionalClassOffersNeitherZeroNorAlign)
 {
     gSystemConfig.setFull3D(false);
     CountPtr<Feature> f = planeFacing(0, 0, 1);
-    f->setOffset(0, 0, 0, 0);
+    f->offset().setOffset(0, 0, 0, 0);
     for (const SolidRow& row : solidResultRows(*f))
         EXPECT_EQ(row.valueAction, "") << row.label;
     ScrBitmap* icon = f->getIcon();
@@ -152,26 +152,26 @@ TEST_F(PlaneFeatureTest, anOffsetPlaneRaisesItsTipsAndMustFaceItsAxis)
         return list;
     };
     CountPtr<Feature> f = measuredSolid(new PlaneFeature, wall());
-    f->setOffset(0, 0, 0, 0);
+    f->offset().setOffset(0, 0, 0, 0);
     EXPECT_EQ(plainStr(f->getTypeText()), keyText("TypeOffsetPlane"));
     EXPECT_EQ(plainQs(f->getProbePrompt()), "ProbeOffsetPlane");
     EXPECT_FALSE(f->finishMeasurement(f).isValid()) << "kind 0 asks for a plane facing Z";
-    f->setOffset(0, 0, 0, 1);
+    f->offset().setOffset(0, 0, 0, 1);
     ASSERT_TRUE(f->finishMeasurement(f).isValid());
-    EXPECT_EQ(f->getProjectionCode(), Projection::k3D);
+    EXPECT_EQ(f->values().getProjectionCode(), Projection::k3D);
     EXPECT_NEAR(planeOf(*f).getNormal().x(), -1.0, 1e-12) << "out of the material";
     ScrBitmap* icon = f->getIcon();
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->width * 100 + icon->height, 37u * 100 + 37u) << "the plate on its pins";
     list().add(f);
-    f->setDrel();
+    f->flags().setDrel();
     gDatum->setDatumFeatureIds(f->getId(), 0, 0, 0, 0);
     icon = f->getIcon();
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->width * 100 + icon->height, 26u * 100 + 23u) << "blue in the current system";
     gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
     for (int32_t kind : {-1, 3}) {
-        f->setOffset(0, 0, 0, kind);
+        f->offset().setOffset(0, 0, 0, kind);
         EXPECT_FALSE(f->finishMeasurement(f).isValid()) << kind;
     }
 
@@ -182,7 +182,7 @@ TEST_F(PlaneFeatureTest, anOffsetPlaneRaisesItsTipsAndMustFaceItsAxis)
     for (const PosVec& p : hits)
         top->addPoint(solidHit(p.x(), p.y(), p.z(), 0, 0, -1, 0.5));
     CountPtr<Feature> raised = measuredSolid(new PlaneFeature, top);
-    raised->setOffset(1, 2, 3, 0);
+    raised->offset().setOffset(1, 2, 3, 0);
     {
         LogCapture log;
         ASSERT_TRUE(raised->finishMeasurement(raised).isValid());
@@ -212,7 +212,7 @@ TEST_F(PlaneFeatureTest, anOffsetPlaneRaisesItsTipsAndMustFaceItsAxis)
     two->addPoint(solidHit(0, 0, 0, 0, 0, -1));
     two->addPoint(solidHit(1, 0, 0, 0, 0, -1));
     CountPtr<Feature> shortList = measuredSolid(new PlaneFeature, two);
-    shortList->setOffset(0, 0, 0, 0);
+    shortList->offset().setOffset(0, 0, 0, 0);
     EXPECT_FALSE(shortList->finishMeasurement(shortList).isValid());
 }
 
@@ -238,13 +238,13 @@ TEST_F(PlaneFeatureTest, refittingNeedsMoreThanThreeMeasuredPoints)
 
     CountPtr<Feature> wavy = measuredSolid(new PlaneFeature, tiltedPlaneHits(12, 0.05));
     ASSERT_TRUE(wavy->finishMeasurement(wavy).isValid());
-    const double leastSquaresForm = wavy->getForm();
+    const double leastSquaresForm = wavy->values().getForm();
     ASSERT_TRUE(wavy->refit(PlaneFeature::kBestForm));
     EXPECT_EQ(gLastFitStatus, 0);
     EXPECT_EQ(wavy->getFitType(), 1);
     EXPECT_EQ(plainStr(wavy->getFitName()), keyText("BestFormPlane"));
-    EXPECT_LE(wavy->getForm(), leastSquaresForm + 1e-9);
-    EXPECT_NEAR(wavy->getForm(), 0.05, 1e-6);
+    EXPECT_LE(wavy->values().getForm(), leastSquaresForm + 1e-9);
+    EXPECT_NEAR(wavy->values().getForm(), 0.05, 1e-6);
     EXPECT_FALSE(wavy->refit(2));
     wavy->setFitType(2);
     EXPECT_EQ(plainStr(wavy->getFitName()), "");

@@ -1,5 +1,6 @@
 #include "FeatureFixture.h"
 
+#include "features/FeaturePoints.h"
 #include "features/PointFeature.h"
 #include "features/view/FeatureView.h"
 #include "geometry/ProbedPointList.h"
@@ -67,8 +68,8 @@ protected:
     {
         gSystemProjection.setCode(projection);
         CountPtr<Feature> f(new PointFeature);
-        f->setProbedPointList(pointHits(hits));
-        f->setPointCount(int32_t(hits.size()));
+        featurePoints::setProbedPointList(*f, pointHits(hits));
+        f->counts().setPointCount(int32_t(hits.size()));
         return f;
     }
     int32_t mProjection = 0;
@@ -84,7 +85,7 @@ TEST_F(PointFeatureTest, finishingFitsTheHitsAndLogsTheProjections)
     EXPECT_EQ(f->getTypeCode(), 7);
     EXPECT_NEAR(f->getMathFeat()->GetDisplayedX(), 2.0, 1e-9);
     EXPECT_NEAR(f->getMathFeat()->GetDisplayedY(), 3.0, 1e-9);
-    EXPECT_EQ(f->getProjectionCode(), Projection::kXY);
+    EXPECT_EQ(f->values().getProjectionCode(), Projection::kXY);
     EXPECT_TRUE(log.contains("The projection is: XY"));
     EXPECT_TRUE(log.contains("After GetProjection(): XY"));
     EXPECT_TRUE(log.contains("Point Result = 0"));
@@ -95,7 +96,7 @@ TEST_F(PointFeatureTest, finishingFitsTheHitsAndLogsTheProjections)
     ASSERT_TRUE(automatic->finishMeasurement(automatic).isValid());
     EXPECT_TRUE(log.contains("The projection is: **"));
     EXPECT_FALSE(log.contains("After GetProjection(): **"));
-    EXPECT_NE(automatic->getProjectionCode(), Projection::kNone);
+    EXPECT_NE(automatic->values().getProjectionCode(), Projection::kNone);
 
     // No hits: the result gets the empty list and the fit is refused.
     log.clear();
@@ -154,7 +155,7 @@ TEST_F(PointFeatureTest, promptsTextsTolerancesAndIcons)
 {
     PointFeature point;
     EXPECT_EQ(pointQs(point.getProbePrompt()), "ProbePoint");
-    point.setHeightFeature(true);
+    point.flags().setHeightFeature(true);
     EXPECT_EQ(pointQs(point.getProbePrompt()), "ProbeHeightPoint");
     EXPECT_EQ(pointStr(point.getTypeText()), pointText("TypePoint"));
     EXPECT_EQ(pointQs(point.getConstructPrompt()), "ConstructPoint");

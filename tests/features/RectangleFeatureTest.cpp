@@ -1,5 +1,6 @@
 #include "ShapeFixture.h"
 
+#include "features/FeaturePoints.h"
 #include "features/RectangleFeature.h"
 #include "features/view/FeatureView.h"
 #include "geometry/MathRectangle.h"
@@ -41,7 +42,7 @@ TEST_F(RectangleFeatureTest, finishingFitsTheFivePointPatternAndEveryRowTogglesT
     CountPtr<Feature> f = measured<RectangleFeature>(blockPattern(), Projection::kNone);
     ASSERT_TRUE(f->finishMeasurement(f).isValid());
     EXPECT_EQ(f->getTypeCode(), 11);
-    EXPECT_EQ(f->getProjectionCode(), Projection::kXY);
+    EXPECT_EQ(f->values().getProjectionCode(), Projection::kXY);
     EXPECT_TRUE(log.contains("The projection is: **"));
     EXPECT_TRUE(log.contains("After GetProjection(): XY"));
     EXPECT_TRUE(log.contains("Rectangle Result = 0"));
@@ -62,8 +63,8 @@ TEST_F(RectangleFeatureTest, finishingFitsTheFivePointPatternAndEveryRowTogglesT
 TEST_F(RectangleFeatureTest, theRectangleIsDrawnAsItsFourSidesWithUnmarkedPoints)
 {
     CountPtr<Feature> f = rectangleOf(PosVec(0, 0, 0), PosVec(10, 0, 0), 2);
-    f->setProbedPointList(
-        hitsAt({PosVec(1, 2, 0), PosVec(8, 2, 0), PosVec(10, 0, 0), PosVec(5, -2, 0), PosVec(0, 1, 0)}));
+    featurePoints::setProbedPointList(
+        *f, hitsAt({PosVec(1, 2, 0), PosVec(8, 2, 0), PosVec(10, 0, 0), PosVec(5, -2, 0), PosVec(0, 1, 0)}));
     f->getMathFeat()->setExtremePoints(1, 3);
     fillScreen(kViewBackground);
     ScrContext dc;

@@ -6,6 +6,7 @@
 #include "FeatureClassFixture.h"
 #include "FeatureFixture.h"
 
+#include "features/FeaturePoints.h"
 #include "geometry/Datum.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/FrameBuffer.h"
@@ -89,9 +90,9 @@ protected:
     {
         gSystemProjection.setCode(projection);
         CountPtr<Feature> f(new F);
-        f->setProbedPointList(hits);
+        featurePoints::setProbedPointList(*f, hits);
         if (hits.isValid())
-            f->setPointCount(hits->count());
+            f->counts().setPointCount(hits->count());
         return f;
     }
     static CountPtr<ProbedPointList> hitsAt(const std::vector<PosVec>& points)
@@ -112,7 +113,7 @@ protected:
     {
         f->setId(5);
         f->setName(String("5"));
-        f->setDrel();
+        f->flags().setDrel();
         list().add(f);
         gDatum->setDatumFeatureIds(0, 0, 5, 0, 0);
     }

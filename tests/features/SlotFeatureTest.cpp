@@ -5,6 +5,7 @@
 #include "constructions/DuplicateConstructions.h"
 #include "features/ArcFeature.h"
 #include "features/FeatureList.h"
+#include "features/FeaturePoints.h"
 #include "features/RectangleFeature.h"
 #include "features/SlotFeature.h"
 #include "features/view/FeatureView.h"
@@ -57,8 +58,8 @@ TEST_F(SlotFeatureTest, finishingFitsTheFivePointPattern)
     CountPtr<Feature> f = measured<SlotFeature>(slotPattern());
     ASSERT_TRUE(f->finishMeasurement(f).isValid());
     EXPECT_EQ(f->getTypeCode(), 8);
-    EXPECT_EQ(f->getProjectionCode(), Projection::kXY);
-    EXPECT_NEAR(f->getWidth(), 10.0, 1e-9);
+    EXPECT_EQ(f->values().getProjectionCode(), Projection::kXY);
+    EXPECT_NEAR(f->values().getWidth(), 10.0, 1e-9);
     EXPECT_TRUE(log.contains("The projection is: XY"));
     EXPECT_TRUE(log.contains("After GetProjection(): XY"));
     EXPECT_TRUE(log.contains("Slot Result = 0"));
@@ -66,7 +67,7 @@ TEST_F(SlotFeatureTest, finishingFitsTheFivePointPattern)
     std::vector<std::string> rows = resultRows(*f);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].substr(rows[0].rfind('|')), "|TogglePositionDisplayMode");
-    EXPECT_EQ(rows[2], textOf("LengthAxisLabel") + "||" + linear(f->getLength()) + "||0|");
+    EXPECT_EQ(rows[2], textOf("LengthAxisLabel") + "||" + linear(f->values().getLength()) + "||0|");
     EXPECT_EQ(rows[3], textOf("WidthAxisLabel") + "||" + linear(10.0) + "||0|");
 
     log.clear();
@@ -74,7 +75,7 @@ TEST_F(SlotFeatureTest, finishingFitsTheFivePointPattern)
     four->getMathFeat()->setProjection(Projection::kYZ);
     EXPECT_FALSE(four->finishMeasurement(four).isValid());
     EXPECT_TRUE(log.contains("Slot Result = 1"));
-    EXPECT_EQ(four->getProjectionCode(), Projection::kYZ);
+    EXPECT_EQ(four->values().getProjectionCode(), Projection::kYZ);
     log.clear();
     CountPtr<Feature> none = measured<SlotFeature>(CountPtr<ProbedPointList>());
     EXPECT_FALSE(none->finishMeasurement(none).isValid());
@@ -142,8 +143,8 @@ TEST_F(SlotFeatureTest, theSlotIsDrawnAsTwoSidesAndTwoHalfCircles)
 {
     CountPtr<Feature> f = slotOf(PosVec(0, 0, 0), PosVec(10, 0, 0), 2);
     // The five points with the second and the fourth the extreme ones.
-    f->setProbedPointList(
-        hitsAt({PosVec(1, 2, 0), PosVec(8, 2, 0), PosVec(12, 0, 0), PosVec(5, -2, 0), PosVec(-2, 0, 0)}));
+    featurePoints::setProbedPointList(
+        *f, hitsAt({PosVec(1, 2, 0), PosVec(8, 2, 0), PosVec(12, 0, 0), PosVec(5, -2, 0), PosVec(-2, 0, 0)}));
     f->getMathFeat()->setExtremePoints(1, 3);
     fillScreen(kViewBackground);
     ScrContext dc;
@@ -224,7 +225,7 @@ TEST_F(SlotFeatureTest, aSlotWithoutAnAxisInItsPlaneLeavesTheFrameAlone)
             addViewLine(Data3(0, 0, 0), Data3(1, 1, 0), kViewRed, gFsDraw);
             mScreen.featureViewFrames = 0;
             CountPtr<Feature> f = slotOf(PosVec(0, 0, 0), c.end, 2, c.projection);
-            f->setProbedPointList(hitsAt({PosVec(1, 2, 0)}));
+            featurePoints::setProbedPointList(*f, hitsAt({PosVec(1, 2, 0)}));
             drawFeatureView(*f, dc, pane, nullptr, live);
             EXPECT_EQ(mScreen.featureViewFrames, 1);
             std::vector<DrawPrimitive> lines = queued(kViewLine);

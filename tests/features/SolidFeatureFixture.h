@@ -6,6 +6,7 @@
 #include "FeatureClassFixture.h"
 #include "FeatureFixture.h"
 
+#include "features/FeaturePoints.h"
 #include "features/view/FeatureView.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/ScrBitmap.h"
@@ -147,8 +148,8 @@ protected:
             held->getMathFeat()->setRefFrame(current);
             held->getMathFeat()->setMeasureFrame(current);
         }
-        held->setProbedPointList(hits);
-        held->setPointCount(hits.isValid() ? hits->count() : 0);
+        featurePoints::setProbedPointList(*held, hits);
+        held->counts().setPointCount(hits.isValid() ? hits->count() : 0);
         return held;
     }
     // Draws the feature's view on a cleared screen and writes it as build/.../features/<name>.png;

@@ -42,8 +42,8 @@ TEST_F(SphereFeatureTest, finishingFitsInSpaceAndLogsEveryPointFirst)
     ASSERT_TRUE(f->finishMeasurement(f).isValid());
     EXPECT_EQ(gLastFitStatus, 0);
     EXPECT_EQ(f->getTypeCode(), 9);
-    EXPECT_EQ(f->getProjectionCode(), Projection::k3D) << "stored in space under the system's XY";
-    EXPECT_NEAR(f->getRadius(), 3.0, 1e-9);
+    EXPECT_EQ(f->values().getProjectionCode(), Projection::k3D) << "stored in space under the system's XY";
+    EXPECT_NEAR(f->values().getRadius(), 3.0, 1e-9);
     const MathSphere& sphere = static_cast<MathSphere&>(*f->getMathFeat());
     EXPECT_NEAR(sphere.getCenterPos().z(), 3.0, 1e-9);
 
@@ -95,7 +95,7 @@ TEST_F(SphereFeatureTest, fourRowsInAnyConfigurationWithTheRadiusOrDiameter)
                 EXPECT_EQ(rows[0].label, keyText("XAxisLabel"));
                 EXPECT_EQ(rows[1].label, keyText("YAxisLabel"));
                 EXPECT_EQ(rows[2].label, keyText("ZAxisLabel"));
-                EXPECT_EQ(rows[2].value, plainStr(gDisplaySettings->formatLinear(f->getZ())));
+                EXPECT_EQ(rows[2].value, plainStr(gDisplaySettings->formatLinear(f->values().getZ())));
                 EXPECT_EQ(rows[2].valueAction, "zero");
                 EXPECT_EQ(rows[2].labelAction, "TogglePositionDisplayMode");
                 EXPECT_EQ(rows[3].label, keyText(radius ? "RadiusAxisLabel" : "DiameterAxisLabel"));

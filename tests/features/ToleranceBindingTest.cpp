@@ -47,27 +47,53 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A feature of the class whose values the test sets.
-template <class F>
-struct Fixed : F {
+// The values a test sets: axes in the display order of the projection.
+struct Shown {
     double axes[3] = {1.0, 2.0, 3.0};
-    double nominals[3] = {1.0, 2.0, 3.0};
     double length = 30.0;
     double width = 10.0;
     double angle = 0.5;
     double form = 0.002;
     double radius = 5.0;
     double taper = 0.1;
-    int32_t projection = 3;
-    double getAxisValue(int16_t axis, bool) override { return axes[axis]; }
-    double getNominalAxisValue(int16_t axis, bool) override { return nominals[axis]; }
-    double getLength() override { return length; }
-    double getWidth() override { return width; }
-    double getAngle() override { return angle; }
-    double getForm() override { return form; }
-    double getRadius() override { return radius; }
-    double getTaper() override { return taper; }
-    int32_t getProjectionCode() override { return projection; }
+};
+
+// A result of a class's kind that shows the values the test sets.
+struct ShownResult : MathFeat {
+    ShownResult(const Shown& shown, int32_t type) : shown(shown)
+    {
+        setType(type);
+        setProjection(3);
+    }
+    // The machine coordinate whose display axis holds the value: a plane shows (y, z, x) in YZ,
+    // (z, x, y) in ZX, else (x, y, z).
+    double machine(int32_t axis) const
+    {
+        const int32_t plane = getProjectionCode();
+        const int32_t display = plane == 1 ? (axis + 2) % 3 : plane == 2 ? (axis + 1) % 3 : axis;
+        return shown.axes[display];
+    }
+    double GetDisplayedX() const override { return machine(0); }
+    double GetDisplayedY() const override { return machine(1); }
+    double GetDisplayedZ() const override { return machine(2); }
+    double GetDisplayedL() const override { return shown.length; }
+    double GetDisplayedW() const override { return shown.width; }
+    double GetDisplayedAngle() const override { return shown.angle; }
+    double GetDisplayedRadius() const override { return shown.radius; }
+    double GetDisplayedTaper() const override { return shown.taper; }
+    double getForm() const override { return shown.form; }
+    const Shown& shown;
+};
+
+// A feature of the class whose values the test sets.
+template <class F>
+struct Fixed : F, Shown {
+    Fixed()
+    {
+        const CountPtr<MathFeat> own = F::getMathFeat();
+        F::setMathFeat(CountPtr<MathFeat>(new ShownResult(*this, own.isValid() ? own->getType() : 15)));
+    }
+    void project(int32_t code) { F::getMathFeat()->setProjection(code); }
 };
 
 struct Marker : UndoAction {};
@@ -179,8 +205,8 @@ protected:
     static Fixed<F>* inSpace(int32_t id, MathFeat* result)
     {
         Fixed<F>* f = listed<F>(id);
-        f->projection = 0;
         f->setMathFeat(CountPtr<MathFeat>(result));
+        f->project(0);
         return f;
     }
     // A result of the kind whose material side is given.
@@ -206,14 +232,14 @@ protected:
 TEST_F(ToleranceBindingTest, aPointsDefaultIsTheRememberedPositionKind)
 {
     auto* point = listed<PointFeature>(1);
-    point->nominals[0] = 1.5;
+    point->axes[0] = 1.5;
     markUndo();
     point->createDefaultTolerance(kTolGroupPosition);
     EXPECT_EQ(mClicks.count, 1);
     EXPECT_EQ(gUndoStack.count(), 0);
     const BiDir2Tol* bidir = tolAs<BiDir2Tol>(point->tolerances().current());
     ASSERT_NE(bidir, nullptr);
-    expectPart(bidir->getXTol(), 0, 1.0, 1.5, kTolMissing, kTolMissing);
+    expectPart(bidir->getXTol(), 0, 1.5, 1.5, kTolMissing, kTolMissing);
     expectPart(bidir->getYTol(), 1, 2.0, 2.0, kTolMissing, kTolMissing);
     expectPart(bidir->getZTol(), 2, 3.0, 3.0, kTolMissing, kTolMissing);
     EXPECT_EQ(bidir->getProjection(), 3);
@@ -313,7 +339,7 @@ TEST_F(ToleranceBindingTest, anOrientationDefaultReferencesTheNearestEarlierLine
     b->setProjection(Projection::kXY);
     reference->setMathFeat(a);
     line->setMathFeat(b);
-    line->projection = 3;
+    line->project(3);
     line->createDefaultTolerance(kTolGroupPerpendicularity);
     const PerpendicularityTol* p = tolAs<PerpendicularityTol>(line->tolerances().current());
     ASSERT_NE(p, nullptr);
@@ -362,10 +388,11 @@ TEST_F(ToleranceBindingTest, aRebuildInInchKeepsTheStoredMillimetres)
     ASSERT_NE(bidir, nullptr);
     expectPart(bidir->getXTol(), 0, 1.0, 1.0, 0.005, 0.005);
     expectPart(bidir->getYTol(), 1, 2.0, 0.005, 0.1, 0.1);
-    const ParallelismTol* parallel = tolAs<ParallelismTol>(line->getToleranceOfGroup(kTolGroupParallelism));
+    const ParallelismTol* parallel =
+        tolAs<ParallelismTol>(line->tolerances().getToleranceOfGroup(kTolGroupParallelism));
     ASSERT_NE(parallel, nullptr);
     EXPECT_DOUBLE_EQ(parallel->storedZone(), 0.005);
-    const LineAngleTol* angle = tolAs<LineAngleTol>(line->getToleranceOfGroup(kTolGroupAngle));
+    const LineAngleTol* angle = tolAs<LineAngleTol>(line->tolerances().getToleranceOfGroup(kTolGroupAngle));
     ASSERT_NE(angle, nullptr);
     EXPECT_DOUBLE_EQ(angle->storedLowerZone(), 0.0000123);
     ASSERT_NE(tolAs<BiDir4Tol>(slot->tolerances().current()), nullptr);
@@ -380,8 +407,8 @@ TEST_F(ToleranceBindingTest, aRebuildFollowsEachClassesRules)
     // Made in XY; the features are in YZ now.
     point->tolerances().add(CountPtr<Tol>(new BiDir2Tol(1, 0, x, y, z, 3)));
     line->tolerances().add(CountPtr<Tol>(new BiDir2Tol(2, 1, x, y, z, 3)));
-    point->projection = 1;
-    line->projection = 1;
+    point->project(1);
+    line->project(1);
     list().reapplyTolerances();
     EXPECT_EQ(point->tolerances().current()->getProjection(), 3);
     EXPECT_EQ(line->tolerances().current()->getProjection(), 1);
@@ -454,7 +481,7 @@ TEST_F(ToleranceBindingTest, aLineAngleIsRebuiltInTheHalfTurn)
 TEST_F(ToleranceBindingTest, slotsAndRectanglesCarryPositionLengthAndWidth)
 {
     auto* slot = listed<SlotFeature>(1);
-    slot->projection = 2;
+    slot->project(2);
     slot->createDefaultTolerance(kTolGroupPosition);
     const BiDir4Tol* four = tolAs<BiDir4Tol>(slot->tolerances().current());
     ASSERT_NE(four, nullptr);
@@ -823,7 +850,7 @@ TEST_F(ToleranceBindingTest, aCirclesOtherGroupsAndNamesKeepToTheirOwn)
     circularity->setActAndZone(0.002, 0.003);
     circle->form = 0.004;
     list().reapplyTolerances();
-    const FormTol* rebuilt = tolAs<FormTol>(circle->getToleranceOfGroup(kTolGroupCircularity));
+    const FormTol* rebuilt = tolAs<FormTol>(circle->tolerances().getToleranceOfGroup(kTolGroupCircularity));
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_DOUBLE_EQ(rebuilt->storedAct(), 0.004);
     EXPECT_DOUBLE_EQ(rebuilt->storedZone(), 0.003);
@@ -885,9 +912,11 @@ TEST_F(ToleranceBindingTest, planesConesAndCylindersRebuildTheirOwnKindsOnly)
     tolAs<FlatnessTol>(plane->tolerances().current())->setActAndZone(0.002, 0.01);
     plane->form = 0.003;
     list().reapplyTolerances();
-    ASSERT_NE(tolAs<FlatnessTol>(plane->getToleranceOfGroup(kTolGroupFlatness)), nullptr);
-    EXPECT_DOUBLE_EQ(tolAs<FlatnessTol>(plane->getToleranceOfGroup(kTolGroupFlatness))->storedAct(), 0.003);
-    EXPECT_DOUBLE_EQ(tolAs<FlatnessTol>(plane->getToleranceOfGroup(kTolGroupFlatness))->storedZone(), 0.01);
+    ASSERT_NE(tolAs<FlatnessTol>(plane->tolerances().getToleranceOfGroup(kTolGroupFlatness)), nullptr);
+    EXPECT_DOUBLE_EQ(tolAs<FlatnessTol>(plane->tolerances().getToleranceOfGroup(kTolGroupFlatness))->storedAct(),
+                     0.003);
+    EXPECT_DOUBLE_EQ(tolAs<FlatnessTol>(plane->tolerances().getToleranceOfGroup(kTolGroupFlatness))->storedZone(),
+                     0.01);
     EXPECT_EQ(tolCount(*plane), 2);
 
     // A cylinder leaves a runout as it is.

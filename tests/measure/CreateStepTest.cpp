@@ -65,7 +65,7 @@ TEST_F(CreateTest, aRunAddsAConstructedCopyOfTheRecordedCircleAndMovesOn)
         EXPECT_NE(dynamic_cast<ExecuteStepResultNextStep*>(&*result), nullptr) << "the same tick";
         ASSERT_EQ(gFeatureList->getCount(), 1 + run);
         const CountPtr<Feature> copy = listed(run);
-        EXPECT_EQ(copy->getOrigin(), Feature::kConstructed);
+        EXPECT_EQ(copy->counts().getOrigin(), Feature::kConstructed);
         CountPtr<ParentNameList> parents = copy->getParentNames();
         ASSERT_TRUE(parents.isValid());
         ASSERT_EQ(parents->count(), 1);
@@ -159,7 +159,7 @@ TEST_F(CreateTest, aRunOfACreatedSkewLineSkewsTheSystemAndKeepsItsProjection)
     const CountPtr<Feature> copy = listed(1);
     EXPECT_EQ(copy->getTypeCode(), SkewFeature::kSkewTypeCode);
     EXPECT_NE(gCurrentRefFrame, before) << "skewed on the copy";
-    EXPECT_EQ(copy->getProjectionCode(), Projection::kXY);
+    EXPECT_EQ(copy->values().getProjectionCode(), Projection::kXY);
     restoreDatumOperations();
 }
 
@@ -168,7 +168,11 @@ namespace {
 // A circle that records the tolerances it is given to evaluate.
 struct ToleranceTakingCircle : CircleFeature {
     int32_t given = -1;
-    void reapplyTolerances(const ToleranceList& tolerances) override { given = tolerances.count(); }
+    void reapplyTolerance(const CountPtr<Tol>& tolerance) override
+    {
+        given = (given < 0 ? 0 : given) + 1;
+        CircleFeature::reapplyTolerance(tolerance);
+    }
 };
 
 }  // namespace

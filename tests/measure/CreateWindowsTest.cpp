@@ -345,7 +345,7 @@ TEST_F(CreateTest, aPointWithoutZAxisHasTwoRowsAndKeepsTheRememberedZ)
     create(7);
     ASSERT_EQ(gFeatureList->getCount(), 2);
     expectPosition(resultOf<MathPoint>(listed(1)).getPos(), 4, 5, 6);
-    EXPECT_EQ(listed(1)->getProjectionCode(), Projection::k3D);
+    EXPECT_EQ(listed(1)->values().getProjectionCode(), Projection::k3D);
 }
 
 TEST_F(CreateTest, noWindowOpensForAnAngleOrADistance)

@@ -73,7 +73,7 @@ TEST_F(Finish, aCircleNeedsThreePointsAndOneUndoReturnsToIt)
     ASSERT_EQ(gFeatureList->getCount(), 1);
     EXPECT_EQ(gLastFeature->getId(), 1);
     EXPECT_EQ(plainText(gLastFeature->getName()), "1");
-    EXPECT_NEAR(gLastFeature->getRadius(), 10.0, 1e-9);
+    EXPECT_NEAR(gLastFeature->values().getRadius(), 10.0, 1e-9);
     const auto events = takeViewEvents();
     EXPECT_NE(std::find(events.begin(), events.end(), std::make_pair(std::string("Show FL Event"), 1)), events.end());
     EXPECT_EQ(stepCount(), steps + 1);

@@ -65,7 +65,7 @@ TEST_F(MeasureReplay, aCircleWaitsForItsRecordedPointsFinishesAndMovesOn)
 {
     CountPtr<Feature> recorded(new CircleFeature);
     recorded->setId(7);
-    recorded->setPointCount(4);
+    recorded->counts().setPointCount(4);
     EXPECT_EQ(tick(recorded, 1), ReplayAnswer::Wait);
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_EQ(gMeasuredFeature->getType(), 1);
@@ -87,7 +87,7 @@ TEST_F(MeasureReplay, anAngleSwitchesToItsSecondLegAfterTheFirstLegsPoints)
 {
     CountPtr<Feature> recorded(new AngleFeature);
     static_cast<AngleFeature&>(*recorded).setLegCount(3);
-    recorded->setPointCount(5);
+    recorded->counts().setPointCount(5);
     EXPECT_EQ(tick(recorded, 1), ReplayAnswer::Wait);
     EXPECT_EQ(gMeasurement.programmedPointCount, 3);
     auto* measured = dynamic_cast<AngleFeature*>(&*gMeasuredFeature);
@@ -118,7 +118,7 @@ TEST_F(MeasureReplay, anAngleSwitchesToItsSecondLegAfterTheFirstLegsPoints)
 TEST_F(MeasureReplay, aFailedFitStartsOverOnRetryAndStopsTheProgramOtherwise)
 {
     CountPtr<Feature> recorded(new CircleFeature);
-    recorded->setPointCount(3);
+    recorded->counts().setPointCount(3);
     gFinishFits = false;
     tick(recorded, 1);
     CountPtr<Feature> first = gMeasuredFeature;
@@ -135,7 +135,7 @@ TEST_F(MeasureReplay, aFailedFitStartsOverOnRetryAndStopsTheProgramOtherwise)
 TEST_F(MeasureReplay, aConstructedStepMarksItsParentsAndPressesFinishOnTheFourthTick)
 {
     CountPtr<Feature> recorded(new DistanceFeature);
-    recorded->setFeatureCount(2);
+    recorded->counts().setFeatureCount(2);
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         prepareMeasureStepRun(mRun);

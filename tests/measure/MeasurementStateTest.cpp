@@ -155,7 +155,7 @@ TEST_F(Measurement, beginningACircleClearsTheMarksAndMeasuresAtOnce)
     EXPECT_EQ(gPointsEntered, 0);
     EXPECT_EQ(gMeasurement.lastType, 1);
     EXPECT_EQ(mVideo.cleared, 1);
-    EXPECT_FALSE(gMeasuredFeature->isHeightFeature());
+    EXPECT_FALSE(gMeasuredFeature->flags().isHeightFeature());
 }
 
 TEST_F(Measurement, repeatedMeasuringQueuesTheBeginning)
@@ -164,7 +164,7 @@ TEST_F(Measurement, repeatedMeasuringQueuesTheBeginning)
     beginMeasurement(7, true);
     EXPECT_FALSE(gMeasuring);
     ASSERT_TRUE(gMeasuredFeature.isValid());
-    EXPECT_TRUE(gMeasuredFeature->isHeightFeature());
+    EXPECT_TRUE(gMeasuredFeature->flags().isHeightFeature());
     runEvents();
     EXPECT_TRUE(gMeasuring);
     EXPECT_EQ(gMeasurement.lastType, 7);

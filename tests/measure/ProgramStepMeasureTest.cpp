@@ -65,7 +65,7 @@ TEST_F(MeasureStep, recordsTheUnitsStateAndItsKind)
     EXPECT_EQ(probed.getCrosshairMode(), 2);
     EXPECT_EQ(probed.getCrosshairColor(), 0xF800);
     EXPECT_EQ(probed.getStepValue(), 1) << "the Halvane mode";
-    circle->setFeatureCount(2);
+    circle->counts().setFeatureCount(2);
     EXPECT_EQ(plainText(ProgramStepMeasure(circle).getTypeName()), "ProgramStepConstructed");
     CountPtr<Feature> held;
     EXPECT_TRUE(probed.getFeature(held));
@@ -185,13 +185,13 @@ TEST_F(MeasureStep, aParentOrDatumFeaturesStepIsKept)
     CountPtr<ParentNameList> names(new ParentNameList);
     names->append(CountPtr<String>(new String(parent->getName())));
     child->getMathFeat()->setParentNames(names);
-    child->setFeatureCount(1);
+    child->counts().setFeatureCount(1);
     gFeatureList->add(child);
     EXPECT_FALSE(step.canDelete());
     EXPECT_EQ(takeBoxes().size(), 1U);
     // A datum feature's step is kept too, once the list holds any feature.
     CountPtr<Feature> datum(new PointFeature);
-    datum->setDrel();
+    datum->flags().setDrel();
     EXPECT_FALSE(ProgramStepMeasure(datum).canDelete());
     gFeatureList->removeById(child->getId());
     step.onDelete();
@@ -207,7 +207,7 @@ TEST_F(MeasureStep, aMagicFeatureChangesTypeInPlace)
     ASSERT_EQ(finishMeasurement(true), 1);
     runEvents();
     ASSERT_TRUE(gLastFeature.isValid());
-    gLastFeature->setMagic(true);
+    gLastFeature->flags().setMagic(true);
     const int32_t id = gLastFeature->getId();
     const String name = gLastFeature->getName();
     EXPECT_FALSE(changeMagicType(4)) << "no distance from a magic feature";
@@ -216,9 +216,9 @@ TEST_F(MeasureStep, aMagicFeatureChangesTypeInPlace)
     EXPECT_EQ(gLastFeature->getType(), 1);
     EXPECT_EQ(gLastFeature->getId(), id);
     EXPECT_TRUE(gLastFeature->getName() == name);
-    EXPECT_TRUE(gLastFeature->isMagic());
+    EXPECT_TRUE(gLastFeature->flags().isMagic());
     EXPECT_EQ(gFeatureList->getCount(), 1);
-    EXPECT_NEAR(gLastFeature->getRadius(), 10.0, 1e-6);
+    EXPECT_NEAR(gLastFeature->values().getRadius(), 10.0, 1e-6);
 }
 
 }  // namespace
@@ -232,7 +232,7 @@ TEST_F(MeasureStep, aRunningProgramReplaysItsMeasureStep)
     registerProgramLibrary();
     CountPtr<Feature> recorded(new CircleFeature);
     recorded->setId(7);
-    recorded->setPointCount(3);
+    recorded->counts().setPointCount(3);
     gProgramControl.stop();
     gProgramManager.setLocked(false);
     gProgramManager.beginRecording();

@@ -74,7 +74,7 @@ TEST_F(FeatureValueFormulaTest, axisValuesFollowTheProjectionPlane)
     });
     // Polar display: R and A, unless a position tolerance gives the X (and then Y) nominal.
     gDisplaySettings->setDisplayMode(1);
-    const double r = xyCircle()->getR();
+    const double r = xyCircle()->values().getR();
     run({
         {"polar", xyCircle, "rptx", false},
         {"polar", xyCircle, "rptr", true, r},
@@ -98,20 +98,26 @@ TEST_F(FeatureValueFormulaTest, sizesFollowTheRadiusSettingAndAnglesTheFeatureTy
         {"radius shown", xyCircle, "rptdia", false},
         {"whatever the setting", xyCircle, "rptdia2", true, 8.0},
         {"whatever the setting", xyCircle, "rptrad2", true, 4.0},
-        {"a line", [&] { return inclined; }, "rptangle", true, inclined->getAngle(), {}, kReportLineAngle},
+        {"a line", [&] { return inclined; }, "rptangle", true, inclined->values().getAngle(), {}, kReportLineAngle},
         {"a line",
          [&] { return inclined; },
          "rptangle2",
          true,
-         6.283185307179586 - inclined->getAngle(),
+         6.283185307179586 - inclined->values().getAngle(),
          {},
          kReportLineAngle},
-        {"a plane's axis angle", [&] { return tilted; }, "rptangle", true, tilted->getAxisAngle(), {}, kReportAngle},
+        {"a plane's axis angle",
+         [&] { return tilted; },
+         "rptangle",
+         true,
+         tilted->values().getAxisAngle(),
+         {},
+         kReportAngle},
         {"a plane",
          [&] { return tilted; },
          "rptangle2",
          true,
-         6.283185307179586 - tilted->getAngle(),
+         6.283185307179586 - tilted->values().getAngle(),
          {},
          kReportAngle},
         {"never", [&] { return tilted; }, "rptangu", false},

@@ -142,7 +142,7 @@ TEST_F(ToleranceFieldFormulaTest, angleKindsFollowTheFeatureType)
         EXPECT_EQ(onLine[i].kind, lineKinds[i]);
         EXPECT_EQ(onCircle[i].kind, otherKinds[i]);
     }
-    EXPECT_DOUBLE_EQ(onLine[2].value, inclined->getAngle());
+    EXPECT_DOUBLE_EQ(onLine[2].value, inclined->values().getAngle());
     EXPECT_EQ(onLine[1].text, "<");
 }
 

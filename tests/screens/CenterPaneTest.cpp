@@ -246,10 +246,10 @@ TEST_F(CenterPaneTest, theConstructionTypeRowFitsInsideThePane)
     for (int i = 0; i < 2; ++i)
         list->append(
             CountPtr<Construction>(new Construction(String("ConRadDist"), String("Center to Center"), 1, 7, nullptr)));
-    feature->setConstructionList(list);
+    feature->binding().setConstructionList(list);
     CountPtr<Construction> first;
     ASSERT_TRUE(list->get(0, first));
-    feature->setConstruction(first);
+    feature->binding().setConstruction(first);
     gLastFeature = held;
     testUnit().setViewMode(1);
     fillScreen(0x1234);

@@ -210,7 +210,7 @@ protected:
     {
         auto* feature = new ChoiceFeature;
         feature->setMathFeat(pointAt(6, "P"));
-        feature->setFeatureCount(1);
+        feature->counts().setFeatureCount(1);
         CountPtr<ConstructionList> list(new ConstructionList);
         int i = 0;
         for (ConstructionAlgorithm algorithm : algorithms) {
@@ -218,10 +218,10 @@ protected:
             list->append(
                 CountPtr<Construction>(new Construction(String(key.c_str()), String(key.c_str()), 1, 7, algorithm)));
         }
-        feature->setConstructionList(list);
+        feature->binding().setConstructionList(list);
         CountPtr<Construction> own;
         list->get(0, own);
-        feature->setConstruction(own);
+        feature->binding().setConstruction(own);
         gLastFeature = feature;
         return feature;
     }
@@ -234,9 +234,9 @@ TEST_F(ChangeCommandsTest, aDatumRelatedFeatureIsWarnedAboutAndStillOffersItsCon
     for (const char* key : {"Con0", "Con1", "Con2"})
         gCurrentText->insert(key, String(key));
     CountPtr<Construction> second;
-    feature->getConstructionList()->get(1, second);
-    feature->setConstruction(second);
-    feature->setDrel();
+    feature->binding().getConstructionList()->get(1, second);
+    feature->binding().setConstruction(second);
+    feature->flags().setDrel();
     run(changeTypeCommand);
     EXPECT_EQ(gShownBoxes, std::vector<std::string>{"RelatedDatumNotChanged"});
     Window* open = popup();
@@ -253,7 +253,7 @@ TEST_F(ChangeCommandsTest, aDatumRelatedFeatureIsWarnedAboutAndStillOffersItsCon
     EXPECT_EQ(gRuns, 1);
     EXPECT_EQ(gSignals, std::vector<std::string>{"construction"});
     EXPECT_TRUE(&*feature->getMathFeat() == &*before);
-    EXPECT_TRUE(&*feature->getConstruction() == &*second);
+    EXPECT_TRUE(&*feature->binding().getConstruction() == &*second);
     EXPECT_EQ(popup(), nullptr);
     EXPECT_TRUE(gAutoDroEnabled);
 }
@@ -287,7 +287,7 @@ TEST_F(ChangeCommandsTest, fitsAreOfferedForMeasuredFeaturesAndTheCurrentOneChan
 {
     auto* line = new ChoiceFeature;
     line->setMathFeat(pointAt(1, nullptr));
-    line->setPointCount(2);
+    line->counts().setPointCount(2);
     gLastFeature = line;
     run(changeTypeCommand);
     EXPECT_EQ(popup(), nullptr) << "no fit alternatives, not recognised: nothing to choose";
@@ -321,7 +321,7 @@ TEST_F(ChangeCommandsTest, aTouchOutsideClosesThePopupAndLetsTheDroComeBack)
 {
     auto* line = new ChoiceFeature;
     line->setMathFeat(pointAt(1, nullptr));
-    line->setPointCount(2);
+    line->counts().setPointCount(2);
     line->fits = {"LSQ", "MinMax"};
     gLastFeature = line;
     run(changeTypeCommand);

@@ -49,6 +49,8 @@ struct PanelRow {
 
 // A feature with the rows of the test and what the panel asks of it.
 struct PanelRowFeature : Feature {
+    // Built from four parents: the count line reads "NumFeatures 4".
+    PanelRowFeature() { counts().setFeatureCount(4); }
     std::vector<PanelRow> results, infos;
     int32_t datumRow = -1;
     bool getResultRow(int32_t row, String& label, String& second, String& value, QuickString&, int32_t&,
@@ -70,8 +72,6 @@ struct PanelRowFeature : Feature {
         value = infos[row].value;
         return true;
     }
-    String getCountLabel() override { return String("N"); }
-    String getCountText() override { return String("4"); }
     String getLabel() override { return String("CIR1"); }
 };
 
@@ -212,13 +212,13 @@ TEST_F(FeaturePanelTest, theBuildLineNamesTheConstructionWithAColonOnlyForAChoic
         CountPtr<ConstructionList> list(new ConstructionList);
         for (int i = 0; i < constructions; ++i)
             list->append(CountPtr<Construction>(new Construction(String("ConMid"), String("Mid"), 1, 7, nullptr)));
-        feature->setConstructionList(list);
+        feature->binding().setConstructionList(list);
         CountPtr<Construction> first;
         ASSERT_TRUE(list->get(0, first));
-        feature->setConstruction(first);
+        feature->binding().setConstruction(first);
         mChoice = ScrRect();
         const std::vector<PanelGlyph> glyphs = drawPanel(feature, false);
-        // The count line's "N 4", then "ConstructionType", the colon in the symbol font, "Mid".
+        // The count line's "NumFeatures 4", then "ConstructionType", the colon in the symbol font, "Mid".
         int symbol = 0;
         for (const PanelGlyph& glyph : glyphs)
             symbol += glyph.font == 2 ? 1 : 0;

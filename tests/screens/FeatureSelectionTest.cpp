@@ -43,15 +43,22 @@ int32_t recordEvent(ParamList& arguments, ParamList& registered)
     return 0;
 }
 
+// A tolerance of a group of its own choosing.
+struct GroupTol : Tol {
+    GroupTol(int32_t group, int32_t result) : Tol(1, 2)
+    {
+        setTypeAndGroup(0, ToleranceGroup(group));
+        setResult(result);
+    }
+};
+
 // A feature whose two tolerance groups hold the given results, in that order.
 class TolerancedFeature : public Feature {
 public:
     TolerancedFeature(int32_t first, int32_t second)
     {
-        mTols[0] = new Tol(1, 2);
-        mTols[0]->setResult(first);
-        mTols[1] = new Tol(1, 2);
-        mTols[1]->setResult(second);
+        tolerances().add(CountPtr<Tol>(new GroupTol(1, first)));
+        tolerances().add(CountPtr<Tol>(new GroupTol(2, second)));
     }
     void getToleranceGroups(Stack<ToleranceGroup>& groups) override
     {
@@ -59,10 +66,6 @@ public:
         groups.push(ToleranceGroup(1));
         groups.push(ToleranceGroup(2));
     }
-    CountPtr<Tol> getToleranceOfGroup(int32_t group) override { return group == 1 ? mTols[0] : mTols[1]; }
-
-private:
-    CountPtr<Tol> mTols[2];
 };
 
 struct MagicFeature : Feature {

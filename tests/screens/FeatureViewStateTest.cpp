@@ -3,6 +3,7 @@
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "features/view/FeatureView.h"
+#include "geometry/MathFeat.h"
 #include "graphicsapi/ScrPoint.h"
 #include "posvec/UnitVec.h"
 #include "posvec/Vec3.h"
@@ -19,11 +20,16 @@ constexpr double kPi = 3.141592653589793;
 // A feature whose drawing draws only the frame, as every feature's drawing starts, and records
 // the directions it was drawn with.
 struct ViewFeature : Feature {
-    int32_t projection = 3;
+    ViewFeature()
+    {
+        setMathFeat(CountPtr<MathFeat>(new MathFeat));
+        project(3);
+    }
+    // The projection its result shows.
+    void project(int32_t code) { getMathFeat()->setProjection(code); }
     bool hasAxis = false;
     UnitVec axis;
     std::vector<Vec3> drawnWith;
-    int32_t getProjectionCode() override { return projection; }
     bool getAxisVector(bool, UnitVec& out) override
     {
         out = axis;
@@ -58,7 +64,7 @@ protected:
     CountPtr<Feature> show(FeatureViewState& view, int32_t projection)
     {
         auto* feature = new ViewFeature;
-        feature->projection = projection;
+        feature->project(projection);
         CountPtr<Feature> held(feature);
         ScrContext dc;
         view.drawFeature(dc, kFrame, held, false);
@@ -148,7 +154,7 @@ TEST_F(FeatureViewStateTest, aNewFeatureTakesItsDirectionAndTheSameOneKeepsTheTu
 
     // A three-dimensional feature's axis pointing up stays below pi/2 until the view is turned.
     auto* solid = new ViewFeature;
-    solid->projection = 0;
+    solid->project(0);
     solid->hasAxis = true;
     solid->axis = UnitVec(0, 0, 1);
     CountPtr<Feature> held(solid);

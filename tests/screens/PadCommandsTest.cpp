@@ -501,7 +501,7 @@ TEST_F(PadCommands, theAngleLabelCyclesTheKindOfTheCurrentAngle)
 {
     const CountPtr<Feature> keptLast = gLastFeature;
     CountPtr<Feature> angle(new AngleFeature);
-    angle->setPointCount(8);
+    angle->counts().setPointCount(8);
     auto& result = static_cast<MathAngle&>(*angle->getMathFeat());
     result.setCenterPos(PosVec(0, 0, 0));
     result.setStartPos(PosVec(1, 0, 0));

@@ -332,7 +332,7 @@ TEST_F(ProgramPane, quickActionsStartACircleOnlyWhenNothingElseIsGoingOn)
     EXPECT_EQ(mScreen.measurementsBegun, 1);
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_EQ(gMeasuredFeature->getType(), 1);  // a circle, not the create window
-    EXPECT_FALSE(gMeasuredFeature->isHeightFeature());
+    EXPECT_FALSE(gMeasuredFeature->flags().isHeightFeature());
     EXPECT_EQ(gMeasurement.lastType, 1);
     sendAllEvent(none, registered);
     EXPECT_EQ(mSerial.sendAlls, 1);

@@ -361,17 +361,17 @@ TEST_F(ToolBar, pointHeightFollowsAutoFocusAndRepaintsTheTitle)
     EXPECT_EQ(face(2), nullptr);
     EXPECT_EQ(face(4), nullptr);
     press(4);
-    EXPECT_FALSE(gMeasuredFeature->isHeightFeature());
+    EXPECT_FALSE(gMeasuredFeature->flags().isHeightFeature());
 
     setAutoFocus(true);
     EXPECT_EQ(face(4), &gTbFocusNarrowBitmap);
     clearTitle();
     press(4);
-    EXPECT_TRUE(gMeasuredFeature->isHeightFeature());
+    EXPECT_TRUE(gMeasuredFeature->flags().isHeightFeature());
     EXPECT_TRUE(titleDirty());
     clearTitle();
     press(2);
-    EXPECT_FALSE(gMeasuredFeature->isHeightFeature());
+    EXPECT_FALSE(gMeasuredFeature->flags().isHeightFeature());
     EXPECT_TRUE(titleDirty());
 }
 
@@ -387,7 +387,7 @@ TEST_F(ToolBar, levelAfterSkewAsksBeforeANewPart)
     mHost.keyDown(0x1B);
     press(3);
     EXPECT_EQ(mMeasure.skewOrLevel, (std::vector<int32_t>{6}));
-    EXPECT_FALSE(gMeasuredFeature->isHeightFeature());
+    EXPECT_FALSE(gMeasuredFeature->flags().isHeightFeature());
     EXPECT_EQ(gFeatureList->getCount(), 1);
 
     measure(new SkewFeature);
@@ -403,7 +403,7 @@ TEST_F(ToolBar, levelAfterSkewAsksBeforeANewPart)
     mHost.keyDown(0x0D);
     press(3);
     EXPECT_EQ(mMeasure.skewOrLevel, (std::vector<int32_t>{6, 6}));
-    EXPECT_TRUE(gMeasuredFeature->isHeightFeature());
+    EXPECT_TRUE(gMeasuredFeature->flags().isHeightFeature());
     EXPECT_EQ(gFeatureList->getCount(), 0);
     EXPECT_FALSE(gMeasuring);
     EXPECT_FALSE(gLastFeature.isValid());

@@ -36,24 +36,38 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A feature whose values the test sets; its type is its result's.
-class ValuedFeature : public Feature {
+// The values a test sets.
+struct Values {
+    double x = 0, y = 0, z = 0, radius = 0, angle = 0, length = 0, width = 0;
+};
+
+// A result of the kind of another that shows the values the test sets.
+struct ValuedResult : MathFeat {
+    ValuedResult(const Values& values, int32_t type) : values(values) { setType(type); }
+    double GetDisplayedX() const override { return values.x; }
+    double GetDisplayedY() const override { return values.y; }
+    double GetDisplayedZ() const override { return values.z; }
+    double GetDisplayedRadius() const override { return values.radius; }
+    double GetDisplayedAngle() const override { return values.angle; }
+    double GetDisplayedL() const override { return values.length; }
+    double GetDisplayedW() const override { return values.width; }
+    const Values& values;
+};
+
+// A feature whose values the test sets; its type is the given result's.
+class ValuedFeature : public Feature, public Values {
 public:
-    ValuedFeature(MathFeat* result, const char* name) : label(name) { setMathFeat(CountPtr<MathFeat>(result)); }
-    double getX() override { return x; }
-    double getY() override { return y; }
-    double getZ() override { return z; }
-    double getRadius() override { return radius; }
-    double getAngle() override { return angle; }
-    double getLength() override { return length; }
-    double getWidth() override { return width; }
+    ValuedFeature(MathFeat* kind, const char* name) : label(name)
+    {
+        const CountPtr<MathFeat> held(kind);
+        setMathFeat(CountPtr<MathFeat>(new ValuedResult(*this, held->getType())));
+    }
     bool hasZ() override { return true; }
     bool hasRadius() override { return radius > 0.0; }
     bool hasAngle() override { return withAngle; }
     bool hasForm() override { return true; }
     String getLabel() override { return String(label); }
 
-    double x = 0, y = 0, z = 0, radius = 0, angle = 0, length = 0, width = 0;
     bool withAngle = false;
     const char* label;
 };

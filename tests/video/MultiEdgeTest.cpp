@@ -5,6 +5,7 @@
 #include "CameraFrame.h"
 #include "VideoFixture.h"
 
+#include "features/FeaturePoints.h"
 #include "features/LineFeature.h"
 #include "geometry/CoordinateConverter.h"
 #include "measure/Finish.h"
@@ -738,8 +739,8 @@ TEST_F(MultiEdgeTargets, aReplayedMeasureStepRestoresItsToolAndPlaysItsTaughtPoi
     registerProgramLibrary();
     CountPtr<Feature> recorded(new LineFeature);
     recorded->setId(7);
-    recorded->setPointCount(3);
-    recorded->setProbedPointList(taughtEdge({236, 240, 244}));
+    recorded->counts().setPointCount(3);
+    featurePoints::setProbedPointList(*recorded, taughtEdge({236, 240, 244}));
     // Recorded in the single-edge tool (the measurement's video answers mode 2).
     gProgramControl.stop();
     gProgramManager.beginRecording();

@@ -129,6 +129,6 @@ std::vector<std::string> VideoTest::stepTypes()
 void VideoTest::measurePoint()
 {
     CountPtr<Feature> point(new PointFeature);
-    point->setPointCount(1);
+    point->counts().setPointCount(1);
     gProgramManager.addStep(new ProgramStepMeasure(point));
 }

@@ -299,10 +299,8 @@ TEST_F(VideoWindows, theReadoutRowsFollowTheAxesAndTheShownFeature)
     EXPECT_EQ(plainText(VideoDroControl::formatAxisValue(2, at)), plainText(gDisplaySettings->formatAngleSigned(0.5)));
     gSystemConfig.setZAxisEnabled(true);
     // A rectangle measured in 3D: its four rows and its Z row, where four texts exist.
-    struct Rectangle3D : RectangleFeature {
-        bool hasZRow() override { return true; }
-    };
-    CountPtr<Feature> rectangle(new Rectangle3D);
+    CountPtr<Feature> rectangle(new RectangleFeature);
+    rectangle->setProjection(Projection(Projection::k3D));
     gLastFeature = rectangle;
     gFeatureList->setDisp(true);
     EXPECT_EQ(dro().getRowCount(), 4);

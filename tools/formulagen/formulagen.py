@@ -64,11 +64,11 @@ def op(path, number, text, ref=False):
         form, parts[0], parts[1] = "kTolSum", f"&Tol::{m[1]}", f"&Tol::{m[2]}"
     elif (m := re.fullmatch(rf"Tol::({IDENT})", text)):
         form, parts[0] = "kTol", f"&Tol::{m[1]}"
-    elif (m := re.fullmatch(rf"Feature::({IDENT})/Feature::({IDENT})", text)):
-        form, parts[2], parts[3] = "kPlaneOrFeature", f"&Feature::{m[1]}", f"&Feature::{m[2]}"
-    elif (m := re.fullmatch(rf"(2\*|2pi-)?Feature::({IDENT})", text)):
+    elif (m := re.fullmatch(rf"FeatureValues::({IDENT})/FeatureValues::({IDENT})", text)):
+        form, parts[2], parts[3] = "kPlaneOrFeature", f"&FeatureValues::{m[1]}", f"&FeatureValues::{m[2]}"
+    elif (m := re.fullmatch(rf"(2\*|2pi-)?FeatureValues::({IDENT})", text)):
         form = {"2*": "kTwiceFeature", "2pi-": "kFullTurnMinus", None: "kFeature"}[m[1]]
-        parts[2] = f"&Feature::{m[2]}"
+        parts[2] = f"&FeatureValues::{m[2]}"
     else:
         fail(path, number, f"unknown value operation {text!r}")
     return "{OpForm::%s, %s}" % (form, ", ".join(parts))

@@ -190,7 +190,8 @@ void drawCircle(Feature& f, DeviceContext& dc, const ScrRect& area, const Vec3* 
         normal = Vec3(circle->getProjectionVec());
     // A circle in space starts with three points that only set its plane: they get no stamps.
     const CountPtr<ProbedPointList>& points = f.getProbedPoints();
-    const bool skipFirst = f.getProjectionCode() == Projection::k3D && points.isValid() && points->count() >= 6;
+    const bool skipFirst =
+        f.values().getProjectionCode() == Projection::k3D && points.isValid() && points->count() >= 6;
     drawClassView(f, dc, area, direction, live, normal, nullptr, 0, outlineCircle, skipFirst);
 }
 

@@ -3,6 +3,7 @@
 #include "containers/ForwardIterator.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/FeaturePoints.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
@@ -61,7 +62,7 @@ void drawMarker(Feature& feature)
 {
     Vec3 target;
     PosVec current;
-    if (feature.getNextPointTarget(target)) {
+    if (featurePoints::getNextPointTarget(feature, target)) {
         gCoordinateConverter.getPartPosition(current);
         addViewVector(current, target, gFsDraw, kViewGreen);
     }
@@ -136,7 +137,7 @@ void drawClassView(Feature& feature, DeviceContext& dc, const ScrRect& area, con
     const CountPtr<ProbedPointList>& probed = feature.getProbedPoints();
     if (!drawParents(feature) && probed.isValid() && probed->count() >= fewestStamped) {
         CountPtr<ProbedPointList> points(new ProbedPointList);
-        feature.copyPointsToFrame(*points, frame);
+        featurePoints::copyPointsToFrame(feature, *points, frame);
         gProgramManager.transformPoints(points);
         int32_t first = -1, second = -1;
         result->getExtremePoints(first, second);

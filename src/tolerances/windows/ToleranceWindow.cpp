@@ -62,9 +62,9 @@ int32_t rowProjection()
 {
     if (!gLastFeature.isValid())
         return 3;
-    int32_t p = gLastFeature->getProjectionCode();
+    int32_t p = gLastFeature->values().getProjectionCode();
     int32_t plane = 0;
-    if (p == 0 && gLastFeature->getAxisProjection(plane))
+    if (p == 0 && gLastFeature->values().getAxisProjection(plane))
         p = plane;
     return p;
 }

@@ -5,6 +5,7 @@
 #include "devices/AxisMotion.h"
 #include "devices/Sound.h"
 #include "features/Feature.h"
+#include "features/FeatureConstruction.h"
 #include "features/FeatureList.h"
 #include "geometry/ConstructionGeometry.h"
 #include "geometry/Datum.h"
@@ -303,7 +304,7 @@ int32_t VideoDroControl::getRowCount() const
     int32_t rows = 0;
     if (type >= 0 && type < 12)
         rows = mMode == 2 ? kRowsZero[type] : kRowsShown[type];
-    if (feature->hasZRow()) {
+    if (feature->values().hasZRow()) {
         if (mMode == 2)
             rows = 3;
         else if (type != kSphereType)
@@ -438,7 +439,7 @@ void VideoDroControl::paintFeatureRows(DeviceContext& context, const CountPtr<Fe
         }
         if (aligned[n])
             x = left + widestLabel + widestInteger - integerWidth[n] + 15;
-        context.setColor(failed ? 17 : feature->isDatumElement(n) ? 12 : 2);
+        context.setColor(failed ? 17 : featureConstruction::isDatumElement(*feature, n) ? 12 : 2);
         context.setFont(0);
         y = rowTop;
         drawString(context, values[n], x, y);

@@ -199,7 +199,7 @@ TEST_F(BiDir2WindowTest, rowsAreLabelledInTheFeaturesProjection)
     EXPECT_EQ(shifted[2], xy[0]);
 
     yz->setProjection(Projection::kNone);
-    ASSERT_GT(mFeature->getProjectionCode(), 3);
+    ASSERT_GT(mFeature->values().getProjectionCode(), 3);
     for (const std::string& row : labels())
         EXPECT_FALSE(hasInk(row));
 }

@@ -1,0 +1,9 @@
+#include "features/FeatureState.h"
+
+#include "features/FeatureNeighbours.h"
+
+bool FeatureFlags::updateNlecFlag()
+{
+    mNlecActive = featureNeighbours::canGridCorrect();
+    return mNlecActive;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The feature type codes the feature model's own code tells apart (the kind of a result).
+
+#include <cstdint>
+
+namespace featureType {
+
+constexpr int32_t kAngle = 0;
+constexpr int32_t kCircle = 1;
+constexpr int32_t kCone = 2;
+constexpr int32_t kCylinder = 3;
+constexpr int32_t kDistance = 4;
+constexpr int32_t kLine = 5;
+constexpr int32_t kPlane = 6;
+constexpr int32_t kPoint = 7;
+constexpr int32_t kSlot = 8;
+constexpr int32_t kSphere = 9;
+constexpr int32_t kArc = 10;
+constexpr int32_t kRectangle = 11;
+
+}  // namespace featureType
