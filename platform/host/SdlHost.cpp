@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TARVO_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -18,7 +18,7 @@ namespace {
 // SDL's video start loads system libraries (D-Bus, EGL, X11 modules) that keep allocations for
 // the life of the process and unload before the leak check can name them; they are not ours.
 struct ForeignAllocations {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TARVO_ADDRESS_SANITIZER)
     ForeignAllocations() { __lsan_disable(); }
     ~ForeignAllocations() { __lsan_enable(); }
 #endif

@@ -98,20 +98,19 @@ public:
     int compareNoCase(const char* text, bool prefixOnly = false) const;
     int compareNoCase(const Char* text, bool prefixOnly = false) const;
 
+    // No operator!= beside these: C++20 derives it, and a declared one would keep the text-first
+    // form ("abc" == s) from using them.
     bool operator==(const String& o) const { return compare(o) == 0; }
-    bool operator!=(const String& o) const { return compare(o) != 0; }
     bool operator<(const String& o) const { return compare(o) == -1; }
     bool operator<=(const String& o) const { return compare(o) != 1; }
     bool operator>(const String& o) const { return compare(o) == 1; }
     bool operator>=(const String& o) const { return compare(o) != -1; }
     bool operator==(const char* o) const { return compare(o) == 0; }
-    bool operator!=(const char* o) const { return compare(o) != 0; }
     bool operator<(const char* o) const { return compare(o) == -1; }
     bool operator<=(const char* o) const { return compare(o) != 1; }
     bool operator>(const char* o) const { return compare(o) == 1; }
     bool operator>=(const char* o) const { return compare(o) != -1; }
     bool operator==(const Char* o) const { return compare(o) == 0; }
-    bool operator!=(const Char* o) const { return compare(o) != 0; }
     bool operator<(const Char* o) const { return compare(o) == -1; }
     bool operator<=(const Char* o) const { return compare(o) != 1; }
     bool operator>(const Char* o) const { return compare(o) == 1; }

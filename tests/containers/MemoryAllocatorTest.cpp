@@ -893,7 +893,7 @@ TEST_F(AllocationOperatorsTest, EveryFormGivesAlignedMemoryAndTakesItBack)
 
 TEST_F(AllocationOperatorsTest, ExhaustionLogsAndGivesNull)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TARVO_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the sanitizer's allocator aborts on impossible requests";
 #else
     const std::size_t huge = std::size_t(1) << 46;

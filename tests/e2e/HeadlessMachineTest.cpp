@@ -186,7 +186,7 @@ TEST(Headless, aStopSignalEndsTheRunWithinTwoSecondsAndKeepsTheSettings)
         EXPECT_GE(seconds, 0.0);
         EXPECT_GE(mainEnded, 0.0);
         EXPECT_LT(mainEnded, 2.0);
-#ifndef __SANITIZE_ADDRESS__
+#ifndef TARVO_ADDRESS_SANITIZER
         // Under AddressSanitizer the leak check at the exit comes after the program's own end.
         EXPECT_LT(seconds, 2.0);
 #endif

@@ -407,7 +407,7 @@ TEST(TokenStreamLoad, aFullStreamOfTinyTokensReadsQuickly)
     TokenFile file;
     EXPECT_TRUE(load(file, bytes));
     const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TARVO_ADDRESS_SANITIZER)
     EXPECT_LT(seconds, 5.0);
 #else
     EXPECT_LT(seconds, 1.0);

@@ -3,6 +3,7 @@
 #include "string/String.h"
 
 #include "StringTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ TEST(QuickStringState, CopiesOwnTheirText)
     EXPECT_EQ(textOf(c), "abc");
 
     const char* before = a.c_str();
-    a = a;
+    assignToItself(a);
     EXPECT_EQ(a.c_str(), before);
     a = a.c_str() + 1;  // A text inside its own buffer.
     EXPECT_EQ(textOf(a), "bc");

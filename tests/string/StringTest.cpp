@@ -463,7 +463,7 @@ TEST(StringEdit, ItsOwnTextIsUsedAsACopy)
     EXPECT_EQ(narrow(r), "aa.bb");
 
     String same("abc");
-    same = same;
+    assignToItself(same);
     EXPECT_EQ(narrow(same), "abc");
     EXPECT_EQ(same.capacity(), 8u);
 

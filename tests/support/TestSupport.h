@@ -42,6 +42,15 @@ private:
     std::string mPath;
 };
 
+// Assigns a value to itself, as a test of self-assignment asks; written out as `x = x`, clang
+// warns of it.
+template <class T>
+void assignToItself(T& value)
+{
+    const T& self = value;
+    value = self;
+}
+
 // Puts a global back to the value it had when this was made: a fixture member for every manager
 // the fixture replaces, so that the test leaves it as it found it.
 template <class T>

@@ -1,6 +1,7 @@
 #include "tolerances/BiDir2Tol.h"
 
 #include "ToleranceFixture.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST_F(BiDir2TolTest, answersEachCoordinateFromItsPart)
     BiDir2Tol copy(tol);
     EXPECT_EQ(copy.getProjection(), 2);
     EXPECT_NEAR(copy.getNomZ(), 30.0, 1e-12);
-    tol = tol;
+    assignToItself(tol);
     EXPECT_NEAR(tol.getNomZ(), 30.0, 1e-12);
 }
 

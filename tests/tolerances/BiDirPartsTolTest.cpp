@@ -1,5 +1,6 @@
 #include "ToleranceFixture.h"
 
+#include "support/TestSupport.h"
 #include "tolerances/BiDirPartsTol.h"
 #include "tolerances/ToleranceKinds.h"
 
@@ -196,7 +197,7 @@ TEST_F(BiDirPartsTolTest, setValuesCopiesThePartsAndTheProjectionWithoutEvaluati
     EXPECT_EQ(four.getProjection(), 1);
     BiDir4Tol copy(four);
     EXPECT_DOUBLE_EQ(copy.getActWidth(), 10.5);
-    copy = copy;
+    assignToItself(copy);
     EXPECT_EQ(copy.getProjection(), 1);
 }
 

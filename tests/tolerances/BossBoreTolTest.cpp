@@ -2,6 +2,7 @@
 
 #include "ReferenceFixture.h"
 #include "geometry/RefFrame.h"
+#include "support/TestSupport.h"
 #include "tolerances/ToleranceKinds.h"
 
 #include <gtest/gtest.h>
@@ -175,7 +176,7 @@ TEST_F(BossBoreTolTest, theSizeGettersAnswerForTheKindOfSizeHeld)
     // The values are kept as given: the copy rounds nothing away.
     RFSWithSizeTol given(1, 1, 0.00004, 0, 0, 0, 0, 0, 0.05, size(10.00004), true, false, 3);
     RFSWithSizeTol copy(given);
-    copy = copy;
+    assignToItself(copy);
     EXPECT_EQ(copy.storedXAct(), 0.00004);
     EXPECT_EQ(copy.getSizeTol().storedAct(), 10.00004);
     EXPECT_EQ(copy.getToleranceType(), kTolTypeRfsWithSize);

@@ -1,6 +1,7 @@
 #include "tolerances/FormTol.h"
 
 #include "ToleranceFixture.h"
+#include "support/TestSupport.h"
 #include "tolerances/BiDir2WithSizeTol.h"
 #include "tolerances/BossBoreTol.h"
 #include "tolerances/OrientTol.h"
@@ -125,7 +126,7 @@ TEST_F(FormTolTest, aCopyKeepsTheActualAndTheResult)
     EXPECT_DOUBLE_EQ(assigned.getAct(), 0.5);
     EXPECT_EQ(assigned.getResult(), kTolPass);
     EXPECT_EQ(assigned.getFeatureId(), 4);
-    assigned = assigned;
+    assignToItself(assigned);
     EXPECT_DOUBLE_EQ(assigned.getZone(), 1.0);
 }
 

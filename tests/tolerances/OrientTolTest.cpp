@@ -2,6 +2,7 @@
 
 #include "ReferenceFixture.h"
 #include "geometry/MathSlot.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -255,7 +256,7 @@ TEST_F(OrientTolTest, anUnsetToleranceLooksAtNothingAndACopyStartsFromZero)
     EXPECT_EQ(copy.getRefType(), 3);
     EXPECT_EQ(copy.getRefId(), 1);
     copy.evaluate();
-    copy = copy;
+    assignToItself(copy);
     EXPECT_EQ(copy.getAct(), 50.0) << "assigning itself changes nothing";
     ParallelismTol assigned(9, 12);
     assigned = tol;

@@ -2,6 +2,7 @@
 
 #include "ReferenceFixture.h"
 #include "geometry/RefFrame.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,7 @@ TEST_F(RFSTolTest, gettersRoundWhileTheValuesAreKeptAsGiven)
 
     display().setInch(true);
     RFSTol copy(tol);
-    copy = copy;
+    assignToItself(copy);
     display().setInch(false);
     EXPECT_DOUBLE_EQ(copy.getActX(), 10.0);
     EXPECT_DOUBLE_EQ(copy.getYAct(), 20.001);
