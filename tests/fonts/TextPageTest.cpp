@@ -227,8 +227,11 @@ TEST_F(TextPageTest, eachLanguagesTextsAreInTheInterfaceFontAndItsLongestDrawn)
                 }
             }
         }
-        std::stable_sort(texts.begin(), texts.end(),
-                         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        // The longest first, ties by text: a total order, so no stable sort (whose buffer clang 19
+        // reports as deprecated in this standard library) is needed.
+        std::sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
+            return a.size() != b.size() ? a.size() > b.size() : a < b;
+        });
         for (size_t k = 0; k < 2; ++k) {
             int bottom = top + boxHeight - 1;
             EXPECT_GT(drawMultilineText(dc, fromUtf8(texts[k]), 4, kScreenWidth - 5, top, bottom, false, 0), 0);
