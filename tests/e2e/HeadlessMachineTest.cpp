@@ -173,7 +173,10 @@ TEST(Headless, aStopSignalEndsTheRunWithinTwoSecondsAndKeepsTheSettings)
     ASSERT_FALSE(builtProgram().empty()) << "TARVO_BUILD_DIR is not set";
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
-        TempDir home;
+        // The unit folder in memory where the machine has one: the settings' durable write at the
+        // end then takes no disk time, which a parallel build's writes can stretch past ten
+        // seconds, and the bound is on the program's own shutdown.
+        TempDir home("/dev/shm");
         HeadlessRun run(home.path());
         ASSERT_TRUE(run.started());
         ASSERT_TRUE(run.waitForLine(kStarted, 60));

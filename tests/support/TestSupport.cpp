@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <unistd.h>
 
 LogCapture::LogCapture()
 {
@@ -38,10 +39,14 @@ const char* testProgramHome() { return sProgramHome.empty() ? nullptr : sProgram
 
 void setTestProgramHome(const std::string& home) { sProgramHome = home; }
 
-TempDir::TempDir()
+TempDir::TempDir() : TempDir(nullptr) {}
+
+TempDir::TempDir(const char* under)
 {
     const char* home = testProgramHome();
     std::filesystem::path base = home ? home : std::filesystem::temp_directory_path().string();
+    if (under != nullptr && ::access(under, W_OK | X_OK) == 0 && std::filesystem::is_directory(under))
+        base = under;
     std::random_device rd;
     for (;;) {
         std::filesystem::path p = base / ("t" + std::to_string(rd()));

@@ -34,6 +34,8 @@ void setTestProgramHome(const std::string& home);
 class TempDir {
 public:
     TempDir();
+    // Under base instead, when it is a writable folder.
+    explicit TempDir(const char* base);
     ~TempDir();
     const std::string& path() const { return mPath; }
     std::string file(const std::string& name) const { return mPath + "/" + name; }
