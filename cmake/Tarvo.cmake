@@ -285,6 +285,15 @@ function(tarvo_generator target)
   target_compile_options(${target} PRIVATE -O1 -g0)
 endfunction()
 
+# The per-pixel loops of the screen layers and of the simulated camera compile at -O1 in the
+# sanitizer tree, every check kept: each camera frame passes them over the whole video window, and
+# at -O0 they took half of that tree's test time. Such a file leaves its module's unity batches.
+function(tarvo_pixel_loops)
+  if(TARVO_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O1)
+  endif()
+endfunction()
+
 # The test programs' own code in an optimised tree compiles at TARVO_TEST_OPTIMIZE: it drives the
 # product code, which keeps the tree's level, and at -O1 compiles in less time than at -O2. The
 # Debug tree keeps -O0 for it: with the sanitizers -O1 would double its compile time.

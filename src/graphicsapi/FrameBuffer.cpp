@@ -294,28 +294,67 @@ void FrameBuffer::showVideoKeyPixels(int left, int top, int right, int bottom)
     top = std::max(top, 0);
     right = std::min(right, kScreenWidth);
     bottom = std::min(bottom, kScreenHeight);
+    if (left >= right)
+        return;
+    // Every camera frame passes the whole video window through here, so each row walks its layers
+    // from one start index and reports its damage and its count once.
     const bool stored = archiveShowsStoredImage();
+    const int step = mInverted ? 1 : -1;
+    const int alphaLeft = std::max(left, kAlphaLeft);
+    const int alphaRight = std::min(right, kAlphaLeft + kAlphaWidth);
     uint16_t lastColor = kVideoKey;
     uint32_t lastPixel = hostPixel(colorToRgb(kVideoKey));
     for (int y = top; y < bottom; ++y) {
+        const uint16_t* frame = mFrame + frameIndex(left, y);
+        const uint16_t* alpha =
+            mAlpha != nullptr && alphaLeft < alphaRight ? mAlpha + alphaIndex(alphaLeft, y) : nullptr;
+        // The key's source row and the columns it covers, as videoKeyColor has them.
+        const uint16_t* source = nullptr;
+        int sourceLeft = 0;
+        int sourceRight = 0;
+        if (stored) {
+            const int py = y - mVideoTop;
+            if (mPictureBuffer != nullptr && py >= 0 && py < kPictureBufferHeight) {
+                source = mPictureBuffer + py * kPictureBufferWidth;
+                sourceLeft = mVideoLeft;
+                sourceRight = mVideoLeft + kPictureBufferWidth;
+            }
+        } else if (mVideo != nullptr && y >= mVideoTop && y < mVideoTop + mVideoHeight) {
+            source = mVideo + (y - mVideoTop) * mVideoWidth;
+            sourceLeft = mVideoLeft;
+            sourceRight = mVideoLeft + mVideoWidth;
+        }
         uint32_t* row = mLcdBits + y * kScreenWidth;
+        int changedLeft = right;
+        int changedRight = -1;
+        unsigned changed = 0;
         for (int x = left; x < right; ++x) {
-            if (mFrame[frameIndex(x, y)] != kVideoKey)
+            if (frame[(x - left) * step] != kVideoKey)
                 continue;
-            if (mAlpha != nullptr && onAlphaLayer(x, y) && mAlpha[alphaIndex(x, y)] != kAlphaTransparent) {
+            if (alpha != nullptr && x >= alphaLeft && x < alphaRight &&
+                alpha[(x - alphaLeft) * step] != kAlphaTransparent) {
                 refreshLcdPixel(true, x, y);
                 continue;
             }
-            const uint16_t c = videoKeyColor(stored, x, y);
+            const uint16_t c =
+                source != nullptr && x >= sourceLeft && x < sourceRight ? source[x - sourceLeft] : kVideoKey;
             if (c != lastColor) {
                 lastColor = c;
                 lastPixel = hostPixel(colorToRgb(c));
             }
             row[x] = lastPixel;
-            if (mLcdDamage != nullptr)
-                mLcdDamage->addPixel(x, y);
-            lcdChanged(1);
+            if (changedRight < 0)
+                changedLeft = x;
+            changedRight = x;
+            ++changed;
         }
+        if (changed == 0)
+            continue;
+        if (mLcdDamage != nullptr) {
+            mLcdDamage->addPixel(changedLeft, y);
+            mLcdDamage->addPixel(changedRight, y);
+        }
+        lcdChanged(changed);
     }
 }
 

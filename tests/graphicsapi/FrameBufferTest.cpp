@@ -1,9 +1,11 @@
 #include "graphicsapi/FrameBuffer.h"
 #include "misc/SystemConfig.h"
+#include "platform/host/ScreenDamage.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -335,4 +337,81 @@ TEST_F(FrameBufferTest, fillPaintsAClippedRectangleAndCallsTheRefreshHook)
         mFb.setLcdPixel(i % 800, i / 800, RgbTriple{1, 1, 1});
     EXPECT_GE(calls, 3);  // long drawings report now and then, not per pixel
     EXPECT_LE(calls, 4);
+}
+
+// The camera frame's pass over the video key must show each key pixel as the pixel-by-pixel
+// path does (the live or stored picture, blended where the alpha layer is drawn) and mark the same
+// damage, whatever the orientation and wherever the video window sits.
+TEST_F(FrameBufferTest, videoKeyPassShowsWhatEachPixelWouldShow)
+{
+    struct Case {
+        const char* name;
+        bool inverted;
+        bool stored;
+        int dx, dy;  // the video window moved from its home
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {"live", false, false, 0, 0, -5, -5, 805, 605},
+        {"liveInverted", true, false, 0, 0, -5, -5, 805, 605},
+        {"liveMovedOffTheScreen", false, false, 200, -100, 0, 0, 800, 600},
+        {"storedInverted", true, true, -150, 150, 100, 50, 700, 560},
+        {"stored", false, true, 0, 0, 0, 0, 800, 600},
+        {"empty", false, false, 0, 0, 300, 300, 300, 400},
+    };
+    std::vector<uint16_t> picture(static_cast<std::size_t>(kPictureBufferWidth) * kPictureBufferHeight);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameBuffer fb;
+        mSetup.invertedDisplay = c.inverted;
+        fb.setSetup(mSetup);
+        fb.attachLcdWindow(nullptr, nullptr, 66, 168, 866, 768, mLcd.data());
+        ASSERT_TRUE(fb.allocateLayerBuffers());
+        fb.placeVideoWindow(c.dx, c.dy);
+        gFrameArchiveShows = c.stored;
+        fb.setPictureBuffer(picture.data());
+        uint32_t seed = 12345;
+        auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+        for (uint16_t& p : picture)
+            p = static_cast<uint16_t>(next());
+        for (int i = 0; i < fb.videoWidth() * fb.videoHeight(); ++i)
+            fb.videoLayer()[i] = static_cast<uint16_t>(next());
+        for (int y = 0; y < kScreenHeight; ++y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                fb.frameLayer()[fb.frameIndex(x, y)] = next() % 4 != 0 ? kVideoKey : static_cast<uint16_t>(next() | 1);
+                if (FrameBuffer::onAlphaLayer(x, y))
+                    fb.alphaLayer()[fb.alphaIndex(x, y)] =
+                        next() % 8 == 0 ? static_cast<uint16_t>(next()) : kAlphaTransparent;
+            }
+        }
+
+        ScreenDamage expectedDamage;
+        fb.setLcdDamage(&expectedDamage);
+        for (int y = std::max(c.top, 0); y < std::min(c.bottom, kScreenHeight); ++y) {
+            for (int x = std::max(c.left, 0); x < std::min(c.right, kScreenWidth); ++x) {
+                if (fb.frameLayer()[fb.frameIndex(x, y)] != kVideoKey)
+                    continue;
+                if (FrameBuffer::onAlphaLayer(x, y) && fb.alphaLayer()[fb.alphaIndex(x, y)] != kAlphaTransparent)
+                    fb.refreshLcdPixel(true, x, y);
+                else
+                    fb.setLcdPixel(x, y, colorToRgb(fb.resolveVideoKey(kVideoKey, x, y)));
+            }
+        }
+        const std::vector<uint32_t> expected = mLcd;
+
+        mLcd.assign(mLcd.size(), 0xDEADBEEF);
+        ScreenDamage damage;
+        fb.setLcdDamage(&damage);
+        fb.showVideoKeyPixels(c.left, c.top, c.right, c.bottom);
+        fb.setLcdDamage(nullptr);
+        EXPECT_TRUE(mLcd == expected);
+        EXPECT_EQ(damage.empty(), expectedDamage.empty());
+        EXPECT_EQ(damage.top(), expectedDamage.top());
+        EXPECT_EQ(damage.bottom(), expectedDamage.bottom());
+        for (int y = 0; y < kScreenHeight; ++y) {
+            ASSERT_EQ(damage.rowLeft(y), expectedDamage.rowLeft(y)) << "row " << y;
+            ASSERT_EQ(damage.rowRight(y), expectedDamage.rowRight(y)) << "row " << y;
+        }
+        mLcd.assign(mLcd.size(), 0xDEADBEEF);
+    }
 }
