@@ -18,7 +18,11 @@ inline bool gArchiveShows = false;
 
 inline std::vector<uint32_t>& lcdBits()
 {
-    static std::vector<uint32_t> bits(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
+    // Sized on first use: as the static's initializer, clang tries the 480,000 elements in its
+    // constant evaluator, a second and a half in every unit that includes this.
+    static std::vector<uint32_t> bits;
+    if (bits.empty())
+        bits.resize(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
     return bits;
 }
 
