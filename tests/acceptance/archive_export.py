@@ -10,7 +10,7 @@ import os
 import re
 import subprocess
 
-from driver import SCENE, expect, figure, run, step
+from driver import SCENE, Failure, expect, figure, run, step
 from setup_restart import supervisor_code
 from video_steps import circle_by_edge_tool, first_start, hole_edge_points
 
@@ -241,7 +241,15 @@ def scenario(unit):
     tool_button(unit, OPEN)
     unit.wait_screen("the image's feature pages", lambda p: sum(p.pixel(400, 60)) < 100, 10)
     unit.touch(*IMAGE_TAB)
-    p = unit.wait_screen("the IMAGE tab chosen", lambda p: p.pixel(30, 74) == CHOSEN_TAB, 10)
+    unit.wait_screen("the IMAGE tab chosen", lambda p: p.pixel(30, 74) == CHOSEN_TAB, 10)
+    # The viewer paints the picture and then its points after the tab: a loaded machine can show
+    # the screen half way. A picture that never comes whole fails in the check below.
+    try:
+        unit.wait_screen("the viewer's picture and its points", lambda p: (
+            like_the_scene(on_screen(p), stage, under_panes)[0] >= LIKE_THE_SCENE
+            and len(points_shown(on_screen(p), points)) == len(points)), 10)
+    except Failure:
+        pass
     p, path = unit.screenshot("viewer")
     check_picture("viewer's picture", on_screen(p), stage, points, path)
 
