@@ -229,10 +229,12 @@ endfunction()
 # headers there. A module library compiles in units of TARVO_MODULE_UNITY_BATCH sources, so its
 # sources' file-local names must be unique within the library; 16 sources a unit took less compile
 # time of a clean tree than 8 or none. A test program's units are large for the same reason: two
-# units of 16 sources took a fifth less time than four of 8, and CI has two cores to keep busy.
+# units of 16 sources took a fifth less time than four of 8, and units of up to 40 sources and
+# 600 kB, one for most programs, a sixth less again in the sanitizer tree; the many programs keep
+# CI's two cores busy.
 set(TARVO_MODULE_UNITY_BATCH 16 CACHE STRING "Sources per unit of a module library's unity build (0: one unit per source)")
-set(TARVO_UNITY_BATCH 16 CACHE STRING "Sources per unit of a test program's unity build (0: one unit per source)")
-set(TARVO_UNITY_BYTES 192000 CACHE STRING "Most bytes of source a test program's unit takes, unless a single file is longer")
+set(TARVO_UNITY_BATCH 40 CACHE STRING "Sources per unit of a test program's unity build (0: one unit per source)")
+set(TARVO_UNITY_BYTES 600000 CACHE STRING "Most bytes of source a test program's unit takes, unless a single file is longer")
 function(_tarvo_unity target)
   if(NOT TARVO_UNITY_BATCH GREATER 0)
     return()

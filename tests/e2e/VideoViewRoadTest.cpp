@@ -252,7 +252,9 @@ TEST(VideoViewRoad, thePictureItsOverlaysAndItsMarkersAsTheOperatorSeesThem)
     std::ofstream(home.file("tarvo.ini"))
         << "[Video]\ndx9_on=1\n[CameraSim]\nScene=3\nDiscLight=1\nDiscX=500\nDiscY=400\n"
            "DiscRadius=50\n";
-    using namespace viewRoad;
+    using viewRoad::gRoad;
+    using viewRoad::roadIdle;
+    using viewRoad::ViewRoad;
     shellRoad::videoConfigured() = false;
     shellRoad::run(shellRoad::configureVideo, 20);
     ASSERT_TRUE(shellRoad::videoConfigured());

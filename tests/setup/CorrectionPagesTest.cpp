@@ -28,7 +28,6 @@
 namespace {
 
 // The page's top-left corner on the screen.
-constexpr int kPageX = 165, kPageY = 95;
 
 void typeNumber(const char* text)
 {

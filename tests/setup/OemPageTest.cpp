@@ -15,7 +15,6 @@ namespace oemPageTest {
 
 using Row = SetupCenterOemWindow::Row;
 
-constexpr int kPageX = 165, kPageY = 95;
 std::vector<std::string> gRun;
 
 int32_t recordDisable(ParamList&, ParamList&, ParamList& registered)

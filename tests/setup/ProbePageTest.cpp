@@ -20,8 +20,6 @@ namespace probePageTest {
 
 using Value = SetupCenterProbeWindow::Value;
 
-constexpr int kPageX = 165, kPageY = 95;
-
 struct TimingBoard : AxisBd {
     std::vector<std::string> calls;
     void setDebounceTime(double seconds) override { calls.push_back("debounce " + std::to_string(seconds)); }

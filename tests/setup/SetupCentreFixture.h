@@ -29,6 +29,9 @@
 #include <utility>
 #include <vector>
 
+// Where the setup centre places its pages.
+inline constexpr int kPageX = 165, kPageY = 95;
+
 // Every item key of the list, each once.
 inline constexpr std::array<const char*, 38> kItemKeys = {"SetupLanguage", "SetupSupervisor",
                                                           "SetupEncoders", "SetupSquareness",

@@ -31,7 +31,6 @@ int32_t recordLoad(ParamList&, ParamList&, ParamList&)
 }
 
 // The page's controls on the screen: the page starts at (165,95).
-constexpr int kPageX = 165, kPageY = 95;
 constexpr int kKeepPrivilegesX = kPageX + 260 + 40, kKeepPrivilegesY = kPageY + 200 + 15;
 constexpr int kSaveX = kPageX + 160 + 45, kSaveY = kPageY + 300 + 25;
 constexpr int kLoadX = kPageX + 275 + 45;

@@ -24,7 +24,6 @@ namespace vedPageTest {
 
 using Value = SetupCenterVedWindow::Value;
 
-constexpr int kPageX = 165, kPageY = 95;
 constexpr uint16_t kVed = vedKeys::kSection;
 
 class VideoPages : public SetupCentreTest {

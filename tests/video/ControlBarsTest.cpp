@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int kLeft = 136;
-constexpr int kTop = 509;
+constexpr int kBarLeft = 136;
+constexpr int kBarTop = 509;
 constexpr uint16_t kMarker = 0x07E0;
 
 class ControlBars : public UiTest {
@@ -54,15 +54,15 @@ protected:
         ScrContext context;
         bar.paint(context, 0, 0, 0);
     }
-    static void touch(Control& bar, int x) { EXPECT_TRUE(bar.touchPress(ScrPoint(kLeft + x, kTop + 40), 0)); }
-    static void drag(Control& bar, int x) { EXPECT_TRUE(bar.touchMove(ScrPoint(kLeft + x, kTop + 40), 0)); }
+    static void touch(Control& bar, int x) { EXPECT_TRUE(bar.touchPress(ScrPoint(kBarLeft + x, kBarTop + 40), 0)); }
+    static void drag(Control& bar, int x) { EXPECT_TRUE(bar.touchMove(ScrPoint(kBarLeft + x, kBarTop + 40), 0)); }
     // Marks the place of a bar's part so that a redraw of it shows.
     static void mark(int x, int y)
     {
         ScrContext context;
-        fillRect(context, kLeft + x - 2, kLeft + x + 2, kTop + y - 2, kTop + y + 2, kMarker);
+        fillRect(context, kBarLeft + x - 2, kBarLeft + x + 2, kBarTop + y - 2, kBarTop + y + 2, kMarker);
     }
-    static bool redrawn(int x, int y) { return pixel(kLeft + x, kTop + y) != kMarker; }
+    static bool redrawn(int x, int y) { return pixel(kBarLeft + x, kBarTop + y) != kMarker; }
 
     static LightController& lights() { return gLightController; }
     static int32_t level(int32_t lamp) { return gLightController.getLevel(lamp); }
@@ -86,7 +86,7 @@ TEST_F(ControlBars, bothStandWhereTheToolBarStandsOnASunkenPanelAndLetKeysPass)
         EXPECT_NE(dynamic_cast<DeepControl*>(&*panel), nullptr);
         EXPECT_EQ(*panel->getRect(), ScrRect(0, 11, 653, 80));
         EXPECT_FALSE(bar->keyPress(16));
-        EXPECT_TRUE(bar->touchPress(ScrPoint(kLeft + 650, kTop + 5), 0));
+        EXPECT_TRUE(bar->touchPress(ScrPoint(kBarLeft + 650, kBarTop + 5), 0));
     }
     const struct {
         BarIcon icon;
@@ -115,12 +115,12 @@ TEST_F(ControlBars, bothStandWhereTheToolBarStandsOnASunkenPanelAndLetKeysPass)
 TEST_F(ControlBars, aLampIsSelectedByTheFirstTouchAndSwitchedByTheSecond)
 {
     paintBar(*mLight);
-    const uint16_t bottomSelected = pixel(kLeft + 50, kTop + 47);
+    const uint16_t bottomSelected = pixel(kBarLeft + 50, kBarTop + 47);
     touch(*mLight, 130);
     EXPECT_EQ(mLight->getSelectedLamp(), LightControlBarWindow::kTop);
     EXPECT_FALSE(lights().isLightOn(1));
-    EXPECT_EQ(pixel(kLeft + 130, kTop + 47), bottomSelected);  // the top lamp in the selected look
-    EXPECT_NE(pixel(kLeft + 50, kTop + 47), bottomSelected);
+    EXPECT_EQ(pixel(kBarLeft + 130, kBarTop + 47), bottomSelected);  // the top lamp in the selected look
+    EXPECT_NE(pixel(kBarLeft + 50, kBarTop + 47), bottomSelected);
     touch(*mLight, 130);
     EXPECT_TRUE(lights().isLightOn(1));
     EXPECT_FALSE(lights().isLightOn(0));
@@ -207,11 +207,11 @@ TEST_F(ControlBars, theRingOpensItsSegmentsOnlyWhenEnabledAndSelected)
     EXPECT_FALSE(mLight->areSegmentsOpen());
     touch(*mLight, 210);
     EXPECT_TRUE(mLight->areSegmentsOpen());
-    const uint16_t closedSegment = pixel(kLeft + 420 + 15, kTop + 47);  // segment 1's right piece
+    const uint16_t closedSegment = pixel(kBarLeft + 420 + 15, kBarTop + 47);  // segment 1's right piece
     touch(*mLight, 420);
     EXPECT_EQ(lights().getSectorMask(), 2);
     EXPECT_TRUE(gLampSettings.isQuadEnabled(1)) << "kept for the next start";
-    EXPECT_NE(pixel(kLeft + 420 + 15, kTop + 47), closedSegment);
+    EXPECT_NE(pixel(kBarLeft + 420 + 15, kBarTop + 47), closedSegment);
     touch(*mLight, 600);  // segments open: no entry box
     EXPECT_TRUE(mBoxes.asked.empty());
     touch(*mLight, 40);  // another lamp closes them
@@ -247,8 +247,8 @@ TEST_F(ControlBars, theImageBarStepsResetsAndDragsTheSelectedValueOnTheContrastT
     mImage->drawContents(false, false);
     const int knobLeft = 260 + (300 - 5) + 3 - 3;
     const uint16_t knobEdge = barIcon(BarIcon::Knob)->pixels[0];
-    EXPECT_EQ(pixel(kLeft + knobLeft, kTop + 40), knobEdge);
-    EXPECT_NE(pixel(kLeft + knobLeft + 6, kTop + 40), knobEdge);
+    EXPECT_EQ(pixel(kBarLeft + knobLeft, kBarTop + 40), knobEdge);
+    EXPECT_NE(pixel(kBarLeft + knobLeft + 6, kBarTop + 40), knobEdge);
     EXPECT_EQ(mImage->getShownValue(), 100);
 
     gImageController.setVideoBrightness(50);

@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr int kLeft = 100;
-constexpr int kTop = 60;
+constexpr int kWindowLeft = 100;
+constexpr int kWindowTop = 60;
 
 VideoOptionsWindow* gOpen = nullptr;
 
@@ -83,7 +83,7 @@ protected:
 
     void open()
     {
-        gOpen = new VideoOptionsWindow(ScrRect(kLeft, kTop, 410, 385, ScrRect::kOriginSize));
+        gOpen = new VideoOptionsWindow(ScrRect(kWindowLeft, kWindowTop, 410, 385, ScrRect::kOriginSize));
         mWindow = CountPtr<Control>(gOpen);
         gDesktop->addChild(mWindow);
     }
@@ -96,7 +96,7 @@ protected:
     // A touch on the row's box, then the text on the keypad.
     static void type(int32_t row, const char* typed)
     {
-        gDesktop->touchPress(ScrPoint(kLeft + 225, kTop + 40 + 30 * row), 0);
+        gDesktop->touchPress(ScrPoint(kWindowLeft + 225, kWindowTop + 40 + 30 * row), 0);
         for (const char* c = typed; *c != '\0'; ++c)
             key(*c == '.' ? kKeyDecimalPoint : kKeyDigit0 + (*c - '0'));
     }
@@ -222,8 +222,8 @@ TEST_F(VideoOptions, quitQuitKeyTouchOutsideAndOtherCodesStoreNothing)
         type(VideoOptionsWindow::kCircleCount, "50");
         type(VideoOptionsWindow::kThickness, "1");
         if (way == 0) {
-            gDesktop->touchPress(ScrPoint(kLeft + 100, kTop + 320), 0);
-            gDesktop->touchRelease(ScrPoint(kLeft + 100, kTop + 320));
+            gDesktop->touchPress(ScrPoint(kWindowLeft + 100, kWindowTop + 320), 0);
+            gDesktop->touchRelease(ScrPoint(kWindowLeft + 100, kWindowTop + 320));
         } else if (way == 1) {
             key(kKeyQuit);
             EXPECT_EQ(text(VideoOptionsWindow::kThickness), "2") << "the first QUIT undoes the entry";
@@ -257,8 +257,8 @@ TEST_F(VideoOptions, whileMeasuringTheCountsAreLockedAndStoredUnchanged)
     type(VideoOptionsWindow::kCircleCount, "50");
     EXPECT_EQ(text(VideoOptionsWindow::kCircleCount), "20");
     type(VideoOptionsWindow::kCrosshairTimeout, "3");
-    gDesktop->touchPress(ScrPoint(kLeft + 260, kTop + 320), 0);
-    gDesktop->touchRelease(ScrPoint(kLeft + 260, kTop + 320));
+    gDesktop->touchPress(ScrPoint(kWindowLeft + 260, kWindowTop + 320), 0);
+    gDesktop->touchRelease(ScrPoint(kWindowLeft + 260, kWindowTop + 320));
     runEvents();
     EXPECT_EQ(gOpen, nullptr) << "Finish closed it";
     EXPECT_EQ(stored("circlePoints"), 20);
@@ -268,12 +268,12 @@ TEST_F(VideoOptions, whileMeasuringTheCountsAreLockedAndStoredUnchanged)
 TEST_F(VideoOptions, paintsItsPanelUnlessHidden)
 {
     open();
-    const int x = kLeft + 380, y = kTop + 200;  // inside, right of every box
+    const int x = kWindowLeft + 380, y = kWindowTop + 200;  // inside, right of every box
     ScrContext context;
     fillScreen(0x1234);
     gOpen->paint(context, 0, 0, 0);
     EXPECT_NE(pixel(x, y), 0x1234) << "the rounded panel";
-    EXPECT_EQ(pixel(kLeft + 420, y), 0x1234) << "outside";
+    EXPECT_EQ(pixel(kWindowLeft + 420, y), 0x1234) << "outside";
     EXPECT_FALSE(gOpen->isDirty());
     gOpen->setHidden(true);
     fillScreen(0x1234);
