@@ -313,6 +313,9 @@ bool Renderer::render(const Settings& s, int32_t stageX, int32_t stageY, int32_t
     const std::size_t total = sharpSize + passSize + frameSize + 2 * kSharpMargin + 1;
     if (total > mCapacity)
         mSharpValid = false;
+    const bool sharpKept = mSharpValid && mSharpSettings == s && mSharpX == stageX && mSharpY == stageY;
+    if (!sharpKept)
+        mBlurValid = false;
     if (!reserve(total) || !makeSharp(s, stageX, stageY, width, height))
         return false;
     float* pass = mWork + sharpSize;
@@ -323,7 +326,8 @@ bool Renderer::render(const Settings& s, int32_t stageX, int32_t stageY, int32_t
 
     const float* picture = sharp;
     std::size_t stride = static_cast<std::size_t>(W);
-    if (margin > 0) {
+    if (margin > 0 && !(mBlurValid && mBlurZ == stageZ)) {
+        mBlurValid = false;
         double sum = 0;
         for (int32_t k = -margin; k <= margin; ++k)
             sum += kernel[k + margin] = static_cast<float>(std::exp(-0.5 * k * k / (sigma * sigma)));
@@ -354,6 +358,10 @@ bool Renderer::render(const Settings& s, int32_t stageX, int32_t stageY, int32_t
                     to[i] += c * from[i];
             }
         }
+        mBlurValid = true;
+        mBlurZ = stageZ;
+    }
+    if (margin > 0) {
         picture = blurred;
         stride = static_cast<std::size_t>(width);
     }

@@ -105,6 +105,10 @@ private:
     bool mSharpValid = false;
     Settings mSharpSettings;
     int32_t mSharpX = 0, mSharpY = 0;
+    // The blurred frame of the sharp picture kept, for the Z it was blurred at: while the stage
+    // rests each new frame costs only its noise.
+    bool mBlurValid = false;
+    int32_t mBlurZ = 0;
 };
 
 // The frame clock on the host's milliseconds: the first frame at start, then one per period.
