@@ -240,8 +240,6 @@ bool quitKey()
 
 }  // namespace
 
-void showNoMorePoints() { ask("NoMorePoints", 0, 1); }
-
 bool canDeleteFeatures()
 {
     Array<long> ids;

@@ -4,6 +4,7 @@
 #include "measure/Finish.h"
 #include "measure/MainKeys.h"
 #include "measure/MeasureState.h"
+#include "measure/PointEntry.h"
 #include "measure/ProgramStepMeasure.h"
 #include "programs/ProgramManager.h"
 #include "services/Measure.h"
@@ -31,6 +32,8 @@ public:
         return true;
     }
     int32_t finishMeasurement(bool fromKey) override { return ::finishMeasurement(fromKey); }
+    int32_t enterDevicePoint(const DevicePoint& record) override { return ::enterDevicePoint(record); }
+    bool isSelectingParents() override { return gMeasurement.constructionSelect; }
 };
 
 }  // namespace

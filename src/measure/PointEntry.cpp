@@ -284,17 +284,20 @@ void AddOePoint(const double raw[3], const double direction[3], bool automaticEd
 
 void enterVideoPoint(const double position[3], const double direction[3], const int32_t* gradient)
 {
-    if (!finite3(position))
-        return;
-    const ProbedPt point =
-        makePoint(0, PosVec(position[0], position[1], position[2]), directionOf(direction), gradient);
-    writePointToPrintFile(point);
-    addPointToMeasurement(point, false);
+    DevicePoint record;
+    for (int32_t i = 0; i < 3; ++i) {
+        record.position[i] = position[i];
+        record.direction[i] = direction[i];
+    }
+    record.gradient = gradient;
+    record.repaint = false;
+    record.gated = false;
+    enterDevicePoint(record);
 }
 
 int32_t enterDevicePoint(const DevicePoint& record)
 {
-    if (!canTakeMorePoints() || !finite3(record.position))
+    if ((record.gated && !canTakeMorePoints()) || !finite3(record.position))
         return 0;
     const ProbedPt point = makePoint(record.id, PosVec(record.position[0], record.position[1], record.position[2]),
                                      directionOf(record.direction), record.gradient);

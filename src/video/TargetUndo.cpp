@@ -2,10 +2,12 @@
 // their restoring by CANCEL, by Undo and by the undo of a finished measurement.
 #include "video/MultiEdge.h"
 
-#include "measure/MeasureState.h"
+#include "features/FeatureList.h"
 #include "programs/UndoStack.h"
 #include "services/MainScreen.h"
+#include "services/Measure.h"
 #include "video/LiveVideo.h"
+#include "video/MeasuredPoints.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoSettings.h"
 
@@ -33,21 +35,25 @@ UndoGroup UndoGroup::current()
     UndoGroup group;
     group.mTargets = gPlayback.targets;
     group.mPendingEdges = gPlayback.pendingEdges;
-    if (gMeasurement.points.isValid())
-        group.mPoints = *gMeasurement.points;
+    if (const CountPtr<ProbedPointList> points = measuredPoints(); points.isValid())
+        group.mPoints = *points;
     group.mGuidanceOnly = gPlayback.guidanceOnly;
     return group;
 }
 
 void UndoGroup::undo()
 {
+    // A new list clears the pending edge marks, so it comes before they are put back.
+    CountPtr<ProbedPointList> points = measuredPoints();
+    if (!points.isValid()) {
+        measure().startNewPointList();
+        points = measuredPoints();
+    }
     gPlayback.targets = mTargets;
     gPlayback.pendingEdges = mPendingEdges;
-    if (!gMeasurement.points.isValid())
-        gMeasurement.points = new (std::nothrow) ProbedPointList;
-    if (gMeasurement.points.isValid()) {
-        *gMeasurement.points = mPoints;
-        gPointsEntered = gMeasurement.points->count();
+    if (points.isValid()) {
+        *points = mPoints;
+        gPointsEntered = points->count();
     }
     gPlayback.guidanceOnly = mGuidanceOnly;
     mainScreen().repaintPointCount();

@@ -3,6 +3,7 @@
 #include "constructions/ConstructionManager.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/RefFrame.h"
+#include "measure/MeasureService.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
 #include "misc/SetupSettings.h"
@@ -123,6 +124,7 @@ void MeasureTest::SetUp()
     gBoxes.clear();
     gBoxAnswer = MessageBoxWindow::kAnswerNo;
     mMainScreenInstalled.emplace(&mainScreenService(), mainScreen, setMainScreen);
+    mMeasureInstalled.emplace(&measureService(), ::measure, setMeasure);
     mSteps.emplace();
     gDatum = new Datum;
     gFeatureList = new FeatureList;
@@ -166,6 +168,7 @@ void MeasureTest::TearDown()
     mSteps.reset();
     mMainScreenInstalled.reset();
     gProgramControl.stop();
+    mMeasureInstalled.reset();
     giveBackFontsAndTexts();
     ScreenTest::TearDown();
     gFeatureList = CountPtr<FeatureList>();

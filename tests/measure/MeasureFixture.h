@@ -25,6 +25,7 @@
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "services/MainScreen.h"
+#include "services/Measure.h"
 #include "services/ScopedService.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -78,4 +79,6 @@ protected:
     uint32_t mCncEventId = 0;
     std::optional<MainLoopSteps> mSteps;
     std::optional<ScopedService<MainScreen>> mMainScreenInstalled;
+    // The real measurement answers the modules below it (the video core, the probes, the CNC).
+    std::optional<ScopedService<Measure>> mMeasureInstalled;
 };
