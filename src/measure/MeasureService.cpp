@@ -1,5 +1,6 @@
 #include "measure/MeasureService.h"
 
+#include "geometry/ProbedPointList.h"
 #include "measure/CreateSkewWindow.h"
 #include "measure/Finish.h"
 #include "measure/MainKeys.h"
@@ -34,6 +35,15 @@ public:
     int32_t finishMeasurement(bool fromKey) override { return ::finishMeasurement(fromKey); }
     int32_t enterDevicePoint(const DevicePoint& record) override { return ::enterDevicePoint(record); }
     bool isSelectingParents() override { return gMeasurement.constructionSelect; }
+    void restorePoints(const ProbedPointList& points) override
+    {
+        if (!gMeasurement.points.isValid())
+            gMeasurement.points = new (std::nothrow) ProbedPointList;
+        if (!gMeasurement.points.isValid())
+            return;
+        *gMeasurement.points = points;
+        gPointsEntered = gMeasurement.points->count();
+    }
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The measurement of a feature, as the modules below measure use it: the points of the
 // measurement in progress discarded, and the program step of a feature the feature model made by
-// itself, the skew line made at a typed angle, the points in progress, their finish and a video tool's points, and the choice of a construction's parents. The measure module answers; until the program installs it the defaults answer as if
+// itself, the skew line made at a typed angle, the points in progress (read, restored), their finish and a video tool's points, and the choice of a construction's parents. The measure module answers; until the program installs it the defaults answer as if
 // nothing were attached and log once "Measure::<function> not connected".
 
 #include "containers/CountPtr.h"
@@ -47,6 +47,9 @@ public:
     virtual int32_t enterDevicePoint(const DevicePoint& record);
     // The parents of a construction are being chosen.
     virtual bool isSelectingParents();
+    // The points of the measurement in progress replaced by a copy of points (into a new list
+    // where there is none): a target playback's undo puts back the points of its step.
+    virtual void restorePoints(const ProbedPointList& points);
 };
 
 // The measurement in use; never null. The object is not owned; null puts the defaults back.

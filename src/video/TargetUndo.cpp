@@ -2,7 +2,6 @@
 // their restoring by CANCEL, by Undo and by the undo of a finished measurement.
 #include "video/MultiEdge.h"
 
-#include "features/FeatureList.h"
 #include "programs/UndoStack.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
@@ -43,18 +42,9 @@ UndoGroup UndoGroup::current()
 
 void UndoGroup::undo()
 {
-    // A new list clears the pending edge marks, so it comes before they are put back.
-    CountPtr<ProbedPointList> points = measuredPoints();
-    if (!points.isValid()) {
-        measure().startNewPointList();
-        points = measuredPoints();
-    }
     gPlayback.targets = mTargets;
     gPlayback.pendingEdges = mPendingEdges;
-    if (points.isValid()) {
-        *points = mPoints;
-        gPointsEntered = points->count();
-    }
+    measure().restorePoints(mPoints);
     gPlayback.guidanceOnly = mGuidanceOnly;
     mainScreen().repaintPointCount();
     gVideoProbe.eraseToolGraphics(gVideoProbe.getToolMode());

@@ -933,6 +933,30 @@ void lightsAndAutoFocusAnswer()
     EXPECT_TRUE(measure().isAbortRequested());
     measure().clearAbortRequest();
     EXPECT_FALSE(gAbortRequest);
+    // The video core's questions about the measurement in progress: the parents' choice, a tool's
+    // point (refused while nothing is measured), and the points a playback's undo puts back, into
+    // a new list where there is none.
+    gMeasurement.constructionSelect = true;
+    EXPECT_TRUE(measure().isSelectingParents());
+    gMeasurement.constructionSelect = false;
+    EXPECT_FALSE(measure().isSelectingParents());
+    const bool measuring = gUnitState.measuring();
+    testUnit().setMeasuring(false);
+    EXPECT_EQ(measure().enterDevicePoint(DevicePoint()), 0);
+    testUnit().setMeasuring(measuring);
+    const CountPtr<ProbedPointList> held = gMeasurement.points;
+    const int32_t entered = gPointsEntered;
+    ProbedPointList two;
+    two.addPoint(ProbedPt());
+    two.addPoint(ProbedPt());
+    gMeasurement.points = CountPtr<ProbedPointList>();
+    measure().restorePoints(two);
+    CountPtr<ProbedPointList> restored;
+    ASSERT_TRUE(measure().currentPoints(restored));
+    EXPECT_EQ(restored->count(), 2);
+    EXPECT_EQ(gPointsEntered, 2);
+    gMeasurement.points = held;
+    gPointsEntered = entered;
     // The unit has no video edge detection: no focus, and the scan answers at once.
     video().initializeAutoFocus();
     EXPECT_FALSE(gAutoFocus.isAvailable());
