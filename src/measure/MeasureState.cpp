@@ -5,8 +5,9 @@
 #include "geometry/ProbedPointList.h"
 #include "misc/SetupSettings.h"
 #include "programs/ProgramManager.h"
-#include "services/Video.h"
 #include "string/String.h"
+#include "video/LiveVideo.h"
+#include "video/MultiEdge.h"
 
 #include <new>
 
@@ -28,7 +29,7 @@ void startNewPointList()
 {
     gMeasurement.points = new (std::nothrow) ProbedPointList;
     gPointsEntered = 0;
-    video().clearPendingEdgeMarks();
+    vedClearPendingMarks();
 }
 
 bool isAutoFinishOn()
@@ -39,7 +40,7 @@ bool isAutoFinishOn()
         return true;
     // The multi-edge tool finishes the features it completes from their first points; a target
     // playback finishes what it plays.
-    if ((video().isMultiEdgeMode() && isLinearOrRoundType()) || video().isTargetPlaybackActive())
+    if ((isVedMultiEdgeMode() && isLinearOrRoundType()) || gPlayback.active)
         return true;
     return gSetupSettings.isValid() && gSetupSettings->getAnnotation() == 0;
 }

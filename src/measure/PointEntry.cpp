@@ -35,6 +35,7 @@
 #include "string/String.h"
 #include "ui/PaintScheduler.h"
 #include "ui/Window.h"
+#include "video/LiveVideo.h"
 
 #include <cmath>
 #include <cstdio>
@@ -181,20 +182,13 @@ void probedPointEntry(bool simulateEdge)
     if (gSystemConfig.isVedEnabled()) {
         gOtLog << "***** Probed Point Entry *****" << '\n';
         if (gMeasuredFeature->flags().isHeightFeature()) {
-            video().enterHeightPoint();
+            mainScreen().enterVideoHeightPoint();
             return;
         }
+        // The video probe enters ENTER's point itself, through the measurement's service.
         VideoEdgePoint edge;
-        if (!video().currentEdgePoint(edge) || !finite3(edge.position))
-            return;
-        id = edge.id;
-        position = PosVec(edge.position[0], edge.position[1], edge.position[2]);
-        direction = directionOf(edge.direction);
-        for (int32_t i = 0; i < 5; ++i)
-            gradient[i] = edge.gradient[i];
-        gOtLog << "Position = " << edge.position[0] << ", " << edge.position[1] << ", " << edge.position[2] << '\n';
-        gOtLog << "Direction = " << edge.direction[0] << ", " << edge.direction[1] << ", " << edge.direction[2] << '\n';
-        gOtLog << "***************************" << '\n' << '\n';
+        vedEnterPoint(edge);
+        return;
     } else if (probes().isOeAutoCircleReady()) {
         probes().startOeAutoCircle();
         return;
@@ -302,7 +296,15 @@ int32_t enterDevicePoint(const DevicePoint& record)
     const ProbedPt point = makePoint(record.id, PosVec(record.position[0], record.position[1], record.position[2]),
                                      directionOf(record.direction), record.gradient);
     writePointToPrintFile(point);
+    if (!record.undoable) {
+        addPointToMeasurement(point, record.repaint);
+        return 1;
+    }
+    // The point's undo goes first, so that the group takes back a finish and then the point.
+    beginGroupUndo();
+    pushUndo(new (std::nothrow) UndoProbedPoint);
     addPointToMeasurement(point, record.repaint);
+    endGroupUndo();
     return 1;
 }
 

@@ -20,6 +20,8 @@ struct DevicePoint {
     bool repaint = true;
     // False for a calibration's point, which enters whatever is measured and however many points it has.
     bool gated = true;
+    // ENTER's point, which one undo takes back (with the finish it brings about).
+    bool undoable = false;
 };
 
 class Measure {

@@ -60,9 +60,13 @@ DevicePoint devicePoint(const VideoEdgePoint& record, const double (&direction)[
 }
 
 // The measurement takes the point; a program waiting in edge view hears of it as from ENTER.
+// ENTER's point of the crosshair and the edge tool is undone as the stage's is; the multi-edge
+// tool's points are taken back by target group.
 bool enterRecord(const VideoEdgePoint& record, const double (&direction)[3], bool fromEnter)
 {
-    if (measure().enterDevicePoint(devicePoint(record, direction)) == 0)
+    DevicePoint point = devicePoint(record, direction);
+    point.undoable = fromEnter && gVideoProbe.getToolMode() != kMultiEdge;
+    if (measure().enterDevicePoint(point) == 0)
         return false;
     if (fromEnter && partPrograms().isTargetInEdgeView())
         partPrograms().handleRunEvent(2);
