@@ -1,9 +1,8 @@
 #pragma once
 // The shared fake of the video module: a camera with one current magnification, a list of
 // magnification labels, the target playback's advance, the laser pointer and the video panes'
-// calls. Answers
-// are public members; installed while it lives. A test of the video module itself overrides the
-// functions whose real answers it needs.
+// calls. Answers are public members; installed while it lives. A test of the video module itself
+// overrides the functions whose real answers it needs. The measurement calls the real video core.
 
 #include "services/ScopedService.h"
 #include "services/Video.h"
