@@ -31,8 +31,8 @@ set(TARVO_LAYERS
   axisbd/windows         11  # reference marks and encoder calibration: built on the toolkit and the geometry
   probes                 17  # the probes' core: settings, holders, the optical edge's state, hardware and arithmetic
   errorcomp              12
+  video                  18  # the video core: magnifications, calibrations, lights, edge tools, auto focus, targets; below measure, which calls it directly and which it asks through its service
   measure                14  # the measurement and its state: the main screens begin, show and finish it
-  video                  18  # the video core: magnifications, calibrations, lights, edge tools, auto focus, targets
   screens                13
   partprograms           16  # recording, editing and the run over the feature list, the measurement and the screens
   probes/windows         17  # the teach window, the optical edge's procedures and the probes' service: above the main screens

@@ -26,11 +26,14 @@
 #include "programs/UndoStack.h"
 #include "services/MainScreen.h"
 #include "services/Probes.h"
-#include "services/Video.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "tolerances/Tol.h"
 #include "ui/MessageBoxWindow.h"
+#include "video/LiveVideo.h"
+#include "video/MultiEdge.h"
+#include "video/VideoDraw.h"
+#include "video/VideoSettings.h"
 
 #include <cmath>
 #include <new>
@@ -120,9 +123,9 @@ bool needsPointSort()
 
 int32_t videoMinPointCount(int32_t minimum)
 {
-    if (!video().isMultiEdgeMode() || !gMeasuredFeature.isValid())
+    if (!isVedMultiEdgeMode() || !gMeasuredFeature.isValid())
         return minimum;
-    return video().requiredMultiEdgePoints(minimum);
+    return getRequiredMultiEdgePoints(minimum);
 }
 
 // The fit of a replayed step: the recorded feature of the same name gives its fit and
@@ -192,8 +195,8 @@ bool hasEnoughPoints(int32_t& missing)
     int32_t needed = minimum;
     if (gSystemConfig.isVedEnabled()) {
         if (gProgramManager.isRunning()) {
-            needed = video().isBasicToolMode() ? gMeasurement.programmedPointCount
-                                               : video().requiredEdgePoints(gMeasurement.programmedPointCount, minimum);
+            needed = vedIsCrosshairMode() ? gMeasurement.programmedPointCount
+                                          : getRequiredEdgePoints(gMeasurement.programmedPointCount, minimum);
         } else {
             needed = videoMinPointCount(minimum);
         }
@@ -266,7 +269,7 @@ bool finishProbedMeasurement()
         gFeatureList->selectLast();
         gProgramManager.addStep(new (std::nothrow) ProgramStepMeasure(finished));
         beginGroupUndo();
-        const int32_t groups = video().saveTargetGroupHistory();
+        const int32_t groups = keepTargetSnapshots();
         pushUndo(new (std::nothrow) UndoFinishProbedMeasurement(finished, groups));
         applyToDatum(finished);
         endGroupUndo();
@@ -278,7 +281,7 @@ bool finishProbedMeasurement()
             gMeasurement.setMeasuring(false);
         }
         if (finished->getTypeCode() != kSkewType && finished->getType() != kPlaneType)
-            video().setFeaturePoints(finished->getProbedPoints());
+            keepPointMarkers(finished->getProbedPoints());
         startNewPointList();
         return true;
     }
@@ -388,7 +391,7 @@ int32_t finishMeasurement(bool fromKey)
         result = finishProbedMeasurement();
         if (fromKey && result && gProgramManager.isRunning())
             gMeasurement.stepDone = true;
-        video().clearPendingEdgeMarks();
+        vedClearPendingMarks();
     } else if (gParentCount >= 1) {
         result = finishConstructedMeasurement();
     } else {
@@ -448,7 +451,7 @@ void UndoFinishProbedMeasurement::undo()
             if (gMeasurement.firstLegPoints.isValid())
                 gMeasurement.firstLegPoints->addPoint(point);
     }
-    video().restoreTargetGroupHistory(mTargetGroups);
+    restoreKeptTargetSnapshots(mTargetGroups);
     raise("Begin Measurement Event", 1);
 }
 

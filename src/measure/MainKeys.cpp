@@ -23,11 +23,11 @@
 #include "services/PartPrograms.h"
 #include "services/Probes.h"
 #include "services/UnitState.h"
-#include "services/Video.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
+#include "video/MultiEdge.h"
 
 #include <new>
 
@@ -132,7 +132,7 @@ bool cancelMeasuring()
         }
         return true;
     }
-    if (gPointsEntered > 0 && !video().undoLastTargetGroup()) {
+    if (gPointsEntered > 0 && !undoTargetStep()) {
         ProbedPt last;
         --gPointsEntered;
         if (gMeasurement.points.isValid())
@@ -239,8 +239,6 @@ bool quitKey()
 }
 
 }  // namespace
-
-void showNoMorePoints() { ask("NoMorePoints", 0, 1); }
 
 bool canDeleteFeatures()
 {

@@ -10,8 +10,6 @@ extern bool gAbortRequest;
 
 // True when the key was taken.
 bool measureKeyPress(int32_t key);
-// The box of a measurement that has all the points it can take ("NoMorePoints").
-void showNoMorePoints();
 // None of the features to delete (the marked ones, else the last feature) is a parent of a
 // feature that stays.
 bool canDeleteFeatures();

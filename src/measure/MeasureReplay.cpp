@@ -21,7 +21,9 @@
 #include "services/MainScreen.h"
 #include "services/PartPrograms.h"
 #include "services/Probes.h"
-#include "services/Video.h"
+#include "video/LiveVideo.h"
+#include "video/Magnification.h"
+#include "video/MultiEdge.h"
 
 #include <new>
 
@@ -88,14 +90,17 @@ ReplayAnswer setUpProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& ru
         gMeasuredFeature->copyResultFrom(recorded);
         gMeasuredFeature->flags().setHeightFeature(recorded->flags().isHeightFeature());
     }
-    video().setMagHalvaneMode(run.halvane);
+    // A program file's modes: only the modes there are.
+    if (run.halvane >= 0 && run.halvane <= 2)
+        setCurMagHalvaneType(static_cast<uint8_t>(run.halvane));
     if (gSystemConfig.isVedEnabled()) {
-        video().setCrosshairState(run.toolMode, run.toolColour);
+        if (run.toolMode >= videoTool::kCrosshair && run.toolMode <= videoTool::kMultiEdge)
+            vedSetToolAndColour(run.toolMode, run.toolColour);
         if (referenced && recorded->getProbedPoints().isValid()) {
             CountPtr<ProbedPointList> taught(new (std::nothrow) ProbedPointList(*recorded->getProbedPoints()));
             if (taught.isValid()) {
                 gProgramManager.transformPoints(taught);
-                video().startPlaybackMode(taught, type == kAngleType ? recorded->getLegCount() : 0);
+                StartPlaybackMode(taught, type == kAngleType ? recorded->getLegCount() : 0, false);
             }
         }
     } else {
@@ -126,7 +131,7 @@ bool enoughPoints(Feature& recorded, const MeasureReplayRun& run)
             setSecondLeg(true);
             mainScreen().repaintPointCount();
             if (gSystemConfig.isVedEnabled() && run.referenced)
-                video().playRemainingTargets();
+                PlayRemainingTargets();
         }
         return false;
     }

@@ -1,9 +1,11 @@
 #include "measure/MeasureService.h"
 
+#include "geometry/ProbedPointList.h"
 #include "measure/CreateSkewWindow.h"
 #include "measure/Finish.h"
 #include "measure/MainKeys.h"
 #include "measure/MeasureState.h"
+#include "measure/PointEntry.h"
 #include "measure/ProgramStepMeasure.h"
 #include "programs/ProgramManager.h"
 #include "services/Measure.h"
@@ -31,6 +33,17 @@ public:
         return true;
     }
     int32_t finishMeasurement(bool fromKey) override { return ::finishMeasurement(fromKey); }
+    int32_t enterDevicePoint(const DevicePoint& record) override { return ::enterDevicePoint(record); }
+    bool isSelectingParents() override { return gMeasurement.constructionSelect; }
+    void restorePoints(const ProbedPointList& points) override
+    {
+        if (!gMeasurement.points.isValid())
+            gMeasurement.points = new (std::nothrow) ProbedPointList;
+        if (!gMeasurement.points.isValid())
+            return;
+        *gMeasurement.points = points;
+        gPointsEntered = gMeasurement.points->count();
+    }
 };
 
 }  // namespace

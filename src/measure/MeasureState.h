@@ -4,6 +4,7 @@
 // (gLastFeature) are the feature model's.
 
 #include "containers/CountPtr.h"
+#include "features/MeasuredFeature.h"
 #include "services/UnitState.h"
 
 #include <cstdint>
@@ -11,8 +12,6 @@
 class Feature;
 class ProbedPointList;
 class String;
-
-constexpr int32_t kMaxMeasurePoints = 99;
 
 // A measurement or construction is in progress.
 extern const bool& gMeasuring;  // gUnitState.measuring
@@ -65,31 +64,6 @@ extern int32_t gParentCount;
 void startNewPointList();
 // A new point list and the measurement ended: no parents, not measuring, constructing or creating.
 void endMeasuringState();
-// The predicates over the measurement. "Measuring" tests gMeasuring and a measured feature; the
-// type codes are Feature::getType's, except that the skew-line tests use the virtual getTypeCode
-// (12). Those without "Measuring" in their name test only the measured feature.
-bool isMeasuring();
-bool isMeasuringHeightPoint();
-// Circle, line, plane, point, arc or skew line: the types the video edge tool takes many edges of.
-bool isMeasuringMultiEdgeType();
-// Neither slot nor rectangle.
-bool isPlaybackTargetType();
-// Angle, circle, line, arc or skew line.
-bool isMeasuringLinearOrRoundType();
-bool isLinearOrRoundType();
-// Line, angle or skew line.
-bool isMeasuringLineLike();
-bool isMeasuringLineOrAngle();
-bool isMeasuringAngle();
-bool isMeasuringImageFeature();
-bool isMeasuringSkewLine();
-bool isMeasuringCircle();
-bool isMeasuringArc();
-// The gate of every point source: measuring, and below the feature's maximum and below 99.
-bool canTakeMorePoints();
-// The points of the measured angle's first leg; 0 without a measured feature.
-int32_t getMeasuredLegCount();
-// A measured feature that takes another point (below its maximum and below 99).
-bool canAddPoint();
+// The predicates over the measured feature are features/MeasuredFeature.h's.
 // The measurement finishes by itself at its last point.
 bool isAutoFinishOn();

@@ -13,9 +13,11 @@
 #include "programs/ProgramManager.h"
 #include "services/MainScreen.h"
 #include "services/Probes.h"
-#include "services/Video.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
+#include "video/LiveVideo.h"
+#include "video/VideoDraw.h"
+#include "video/VideoSettings.h"
 
 #include <algorithm>
 #include <new>
@@ -30,7 +32,7 @@ constexpr int32_t kMeasurementSkewType = 12;
 int32_t angleLinePoints()
 {
     CountPtr<Feature> angle;
-    const int32_t points = video().linePoints();
+    const int32_t points = getLinePoints();
     if (!createFeatureByType(0, angle))
         return points;
     return std::min(points, angle->getMaxPoints());
@@ -42,7 +44,7 @@ int32_t fwdLine() { return gSetupSettings.isValid() ? gSetupSettings->getFwdLine
 int32_t skewPoints()
 {
     const int32_t minSkew = gSetupSettings.isValid() ? gSetupSettings->getMinSkewPts() : 2;
-    return std::max(video().linePoints(), minSkew);
+    return std::max(getLinePoints(), minSkew);
 }
 
 }  // namespace
@@ -54,7 +56,7 @@ void getNeededPointCount(int32_t type)
         return;
     }
     gMeasurement.pointsNeeded = -1;
-    const bool multiEdge = video().isMultiEdgeMode();
+    const bool multiEdge = isVedMultiEdgeMode();
     switch (type) {
     case 0:
         gMeasurement.pointsNeeded = multiEdge ? angleLinePoints() : fwdLine();
@@ -63,7 +65,7 @@ void getNeededPointCount(int32_t type)
         break;
     case 1:
         if (multiEdge)
-            gMeasurement.pointsNeeded = video().circlePoints();
+            gMeasurement.pointsNeeded = getCirclePoints();
         break;
     case 5:
         if (multiEdge)
@@ -71,7 +73,7 @@ void getNeededPointCount(int32_t type)
         break;
     case 10:
         if (multiEdge)
-            gMeasurement.pointsNeeded = video().arcPoints();
+            gMeasurement.pointsNeeded = getArcPoints();
         break;
     case kMeasurementSkewType:
         if (multiEdge)
@@ -89,7 +91,7 @@ void beginMeasurement(int32_t type, bool heightPoint)
     if (gFeatureList.isValid())
         gFeatureList->unmarkAll();
     if (!(gProgramManager.isRunning() && type == kImageType))
-        video().clearFeaturePoints();
+        clearKeptPointMarkers();
     gMeasuredFeature = CountPtr<Feature>();
     // Skew lines and level planes begin on their own road; 13 has no class.
     const bool measurable = (type >= 0 && type <= 11) || type == kImageType || type == kMeasurementMagicType;
@@ -126,7 +128,7 @@ void beginSkewOrLevelMeasurement(int32_t code)
     else if (code == 6)
         gMeasuredFeature = CountPtr<Feature>(new (std::nothrow) LevelFeature);
     if (isAutoFinishOn() && gMeasuredFeature.isValid()) {
-        if (code == 5 && video().isMultiEdgeMode())
+        if (code == 5 && isVedMultiEdgeMode())
             gMeasurement.pointsNeeded = skewPoints();
         else
             gMeasurement.pointsNeeded = gMeasuredFeature->getMinPoints();

@@ -35,6 +35,7 @@
 #include "string/String.h"
 #include "ui/PaintScheduler.h"
 #include "ui/Window.h"
+#include "video/LiveVideo.h"
 
 #include <cmath>
 #include <cstdio>
@@ -181,20 +182,13 @@ void probedPointEntry(bool simulateEdge)
     if (gSystemConfig.isVedEnabled()) {
         gOtLog << "***** Probed Point Entry *****" << '\n';
         if (gMeasuredFeature->flags().isHeightFeature()) {
-            video().enterHeightPoint();
+            mainScreen().enterVideoHeightPoint();
             return;
         }
+        // The video probe enters ENTER's point itself, through the measurement's service.
         VideoEdgePoint edge;
-        if (!video().currentEdgePoint(edge) || !finite3(edge.position))
-            return;
-        id = edge.id;
-        position = PosVec(edge.position[0], edge.position[1], edge.position[2]);
-        direction = directionOf(edge.direction);
-        for (int32_t i = 0; i < 5; ++i)
-            gradient[i] = edge.gradient[i];
-        gOtLog << "Position = " << edge.position[0] << ", " << edge.position[1] << ", " << edge.position[2] << '\n';
-        gOtLog << "Direction = " << edge.direction[0] << ", " << edge.direction[1] << ", " << edge.direction[2] << '\n';
-        gOtLog << "***************************" << '\n' << '\n';
+        vedEnterPoint(edge);
+        return;
     } else if (probes().isOeAutoCircleReady()) {
         probes().startOeAutoCircle();
         return;
@@ -284,22 +278,33 @@ void AddOePoint(const double raw[3], const double direction[3], bool automaticEd
 
 void enterVideoPoint(const double position[3], const double direction[3], const int32_t* gradient)
 {
-    if (!finite3(position))
-        return;
-    const ProbedPt point =
-        makePoint(0, PosVec(position[0], position[1], position[2]), directionOf(direction), gradient);
-    writePointToPrintFile(point);
-    addPointToMeasurement(point, false);
+    DevicePoint record;
+    for (int32_t i = 0; i < 3; ++i) {
+        record.position[i] = position[i];
+        record.direction[i] = direction[i];
+    }
+    record.gradient = gradient;
+    record.repaint = false;
+    record.gated = false;
+    enterDevicePoint(record);
 }
 
 int32_t enterDevicePoint(const DevicePoint& record)
 {
-    if (!canTakeMorePoints() || !finite3(record.position))
+    if ((record.gated && !canTakeMorePoints()) || !finite3(record.position))
         return 0;
     const ProbedPt point = makePoint(record.id, PosVec(record.position[0], record.position[1], record.position[2]),
                                      directionOf(record.direction), record.gradient);
     writePointToPrintFile(point);
+    if (!record.undoable) {
+        addPointToMeasurement(point, record.repaint);
+        return 1;
+    }
+    // The point's undo goes first, so that the group takes back a finish and then the point.
+    beginGroupUndo();
+    pushUndo(new (std::nothrow) UndoProbedPoint);
     addPointToMeasurement(point, record.repaint);
+    endGroupUndo();
     return 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include "geometry/ProbedPt.h"
 #include "programs/UndoAction.h"
+#include "services/Measure.h"
 
 #include <cstdint>
 
@@ -16,15 +17,6 @@ class String;
 extern ProbedPt gLastEnteredPoint;
 extern bool gLastEnteredPointNew;
 
-// A video tool's point record.
-struct DevicePoint {
-    double position[3] = {0.0, 0.0, 0.0};
-    double direction[3] = {1.0, 0.0, 0.0};
-    const int32_t* gradient = nullptr;
-    int32_t id = 0;
-    bool repaint = true;
-};
-
 void addPointToMeasurement(const ProbedPt& point, bool repaint);
 // simulateEdge: true from ENTER, false from the dwell timer.
 void probedPointEntry(bool simulateEdge);
@@ -33,7 +25,7 @@ void autoCrosshairEntry();
 void enterProbePoint(const double raw[3], const double direction[3], bool forced);
 void AddOePoint(const double raw[3], const double direction[3], bool automaticEdge);
 void enterVideoPoint(const double position[3], const double direction[3], const int32_t* gradient);
-// 0 when refused.
+// 0 when refused (record.gated: not measuring, or no more points taken).
 int32_t enterDevicePoint(const DevicePoint& record);
 void AddNistPoint(double x, double y, double z, double dx, double dy, double dz, double radius);
 // One line of a ".ds" data set: "x y z" or nine numbers (position, unused, direction, unused,

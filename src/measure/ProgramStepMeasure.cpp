@@ -13,10 +13,11 @@
 #include "programs/ProgramManager.h"
 #include "services/MainScreen.h"
 #include "services/UnitState.h"
-#include "services/Video.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
+#include "video/LiveVideo.h"
+#include "video/Magnification.h"
 
 #include <new>
 
@@ -40,8 +41,8 @@ ProgramStepMeasure::ProgramStepMeasure(const CountPtr<Feature>& feature)
     : mFeatPtr(feature), mViewMode(gUnitState.viewMode())
 {
     mType = String(feature.isValid() && feature->counts().getFeatureCount() > 0 ? kConstructed : kProbed);
-    video().crosshairState(mMode, mColor);
-    mHalvane = video().magHalvaneMode();
+    vedGetToolAndColour(mMode, mColor);
+    mHalvane = getCurMagHalvaneType();
     mOeProbe = gDisplaySettings.isValid() ? gDisplaySettings->getOeProbe() : kDefaultOeProbe;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The video module, as the modules below it use it: the camera and the current magnification
-// that turn camera pixels into positions, the magnification list, the edge tools the measurement
-// takes its points from, their target playback, the laser pointer, the video panes and bars of the
-// main view and the start-up steps. Video answers them; until it is
+// that turn camera pixels into positions, the magnification list, the target playback, the laser
+// pointer, the video panes and bars of the main view and the start-up steps. The measurement, above
+// the video core, calls the core itself. Video answers them; until it is
 // installed the defaults answer as if there were no camera (no magnification, no edge, no light,
 // nothing kept) and log once "Video::<function> not connected".
 
@@ -12,7 +12,6 @@
 #include <cstdint>
 
 class Control;
-class ProbedPointList;
 class String;
 
 // The optical-edge sensor's settings of one magnification, in stored order: seven integers, then
@@ -101,43 +100,6 @@ public:
     virtual double circleLength();
     virtual bool isEightPointCircle();
 
-    // The measurement's edge tools. The edge tool takes many edges at once.
-    virtual bool isMultiEdgeMode();
-    // The configured edge points of a line, circle and arc.
-    virtual int32_t linePoints();
-    virtual int32_t circlePoints();
-    virtual int32_t arcPoints();
-    // The points a measurement needs by the edge tools' share ("minCount"): of the requested
-    // points of a replayed step, and of the configured edge points in the multi-edge tool; never
-    // fewer than minimum.
-    virtual int32_t requiredEdgePoints(int32_t requested, int32_t minimum);
-    virtual int32_t requiredMultiEdgePoints(int32_t minimum);
-    // A target playback (or its pending marks) is under way.
-    virtual bool isTargetPlaybackActive();
-    // The edge tool's mode is 0 or 1.
-    virtual bool isBasicToolMode();
-    // The points drawn in the video view for the last feature: emptied, or the finished ones.
-    virtual void clearFeaturePoints();
-    virtual void setFeaturePoints(const CountPtr<ProbedPointList>& points);
-    // The current edge point; false when there is none.
-    virtual bool currentEdgePoint(VideoEdgePoint& out);
-    // A height point entered through the video's own road.
-    virtual void enterHeightPoint();
-    // The target-group history: saved at a finish, restored by its undo; the last group taken
-    // back by CANCEL (false: none).
-    virtual int32_t saveTargetGroupHistory();
-    virtual void restoreTargetGroupHistory(int32_t snapshot);
-    virtual bool undoLastTargetGroup();
-    // The crosshair's mode and colour, and the current magnification's Halvane mode (0 none).
-    virtual void crosshairState(int32_t& mode, uint16_t& color);
-    virtual int32_t magHalvaneMode();
-    // A replayed measurement's conditions: the recorded Halvane mode and crosshair, then the
-    // target playback of its taught points (the first legCount now, all below 1) and, for an
-    // angle's second line, of the rest.
-    virtual void setMagHalvaneMode(int32_t mode);
-    virtual void setCrosshairState(int32_t mode, uint16_t color);
-    virtual bool startPlaybackMode(const CountPtr<ProbedPointList>& points, int32_t legCount);
-    virtual void playRemainingTargets();
     // The target playback takes its next target group, or ends when none is left.
     virtual void continueVideoTargets();
 

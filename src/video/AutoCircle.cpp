@@ -1,11 +1,11 @@
 #include "video/AutoCircle.h"
 
 #include "devices/Sound.h"
-#include "measure/MeasureState.h"
-#include "measure/PointEntry.h"
+#include "features/MeasuredFeature.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "services/MainScreen.h"
+#include "services/Measure.h"
 #include "video/EdgeFinder.h"
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
@@ -226,7 +226,7 @@ bool enterImageEdge(const VideoEdgePoint& edge, bool repaint)
     point.gradient = edge.gradient;
     point.id = edge.id;
     point.repaint = repaint;
-    return enterDevicePoint(point) != 0;
+    return measure().enterDevicePoint(point) != 0;
 }
 
 void clampSearchRadius(int32_t x, int32_t y, int32_t& radius)

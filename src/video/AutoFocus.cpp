@@ -7,12 +7,12 @@
 #include "devices/AxisMotion.h"
 #include "devices/DeviceHost.h"
 #include "geometry/Datum.h"
-#include "measure/MainKeys.h"
 #include "misc/SettingsValues.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "posvec/PosVec.h"
 #include "services/Machine.h"
+#include "services/Measure.h"
 #include "services/TitlePane.h"
 #include "storage/SramApi.h"
 #include "text/TextList.h"
@@ -344,8 +344,8 @@ bool AutoFocus::moveAndWait(double target, const char*& failure)
     const bool framed = machine.newestFrame(frame);
     while (mMotionState == 1) {
         // A quit of the program ends the wait as the operator's abort does.
-        const bool going =
-            !gAbortRequest && (framed ? sampleFrame(frame.index + 1, z, m, frame) >= 0 : sample(z, m, false));
+        const bool going = !measure().isAbortRequested() &&
+                           (framed ? sampleFrame(frame.index + 1, z, m, frame) >= 0 : sample(z, m, false));
         if (!going) {
             failure = "user abort";
             return false;
@@ -405,7 +405,7 @@ bool AutoFocus::sweep(Pass pass, double target, double& peak, int32_t& peakIndex
                 break;
         }
         double z = 0.0, m = 0.0;
-        if (gAbortRequest) {
+        if (measure().isAbortRequested()) {
             failure = "user abort";
             return false;
         }

@@ -7,7 +7,7 @@
 // coarse and a fine pass, one sample per camera frame, fits a parabola to the fine pass and
 // drives Z to its peak. Z is in encoder counts throughout; "upward" is towards increasing counts
 // unless Z is reversed. Main-loop thread; the scan and the teach run main-loop steps while they
-// wait, through which the move ends and the QUIT key (gAbortRequest, measure) reach them.
+// wait, through which the move ends and the QUIT key (the Measure service's abort request) reach them.
 
 #include "containers/Queue.h"
 #include "posvec/PosVec.h"

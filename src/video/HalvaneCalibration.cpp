@@ -8,11 +8,11 @@
 #include "geometry/ProbedPt.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
-#include "measure/MeasureState.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "posvec/Projection.h"
+#include "services/Measure.h"
 #include "services/TitlePane.h"
 #include "storage/SramApi.h"
 #include "string/QuickString.h"
@@ -24,6 +24,7 @@
 #include "ui/ToolkitIcons.h"
 #include "video/CameraCalibration.h"
 #include "video/Magnification.h"
+#include "video/MeasuredPoints.h"
 #include "video/VideoOptionsWindow.h"
 #include "video/VideoSettings.h"
 
@@ -61,7 +62,8 @@ double foldToAcuteAngle(double a)
 bool fitMeasuredLine(HalvaneLine& out)
 {
     MathLine line;
-    if (!gMeasurement.points.isValid() || FitLine(Projection(Projection::kXY), line, gMeasurement.points) != 0)
+    const CountPtr<ProbedPointList> points = measuredPoints();
+    if (!points.isValid() || FitLine(Projection(Projection::kXY), line, points) != 0)
         return false;
     line.getStart(out.start);
     line.getEnd(out.end);
@@ -126,7 +128,7 @@ double averageLineDistance(const HalvaneLine& line, const CountPtr<ProbedPointLi
 
 void HalvaneCalibration::start(bool circle, double nominal)
 {
-    startNewPointList();
+    measure().startNewPointList();
     centreCalibrationCrosshair();
     titlePane().pushMessage(currentText("HalvaneCalLeft"));
     mStep = kLeft;
@@ -139,8 +141,8 @@ bool HalvaneCalibration::fitPair(HalvaneLine& line, bool second, double& distanc
 {
     if (!fitMeasuredLine(line))
         return false;
-    const CountPtr<ProbedPointList> points = gMeasurement.points;
-    startNewPointList();
+    const CountPtr<ProbedPointList> points = measuredPoints();
+    measure().startNewPointList();
     if (!second)
         return true;
     const double angle = halvaneLineAngle(mFirst, line);

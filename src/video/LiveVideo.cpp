@@ -2,13 +2,14 @@
 
 #include "devices/DeviceHost.h"
 #include "devices/Sound.h"
+#include "features/FeatureList.h"
+#include "features/MeasuredFeature.h"
 #include "geometry/Datum.h"
-#include "measure/MeasureState.h"
-#include "measure/PointEntry.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramRun.h"
+#include "services/Measure.h"
 #include "services/PartPrograms.h"
 #include "string/String.h"
 #include "text/TextList.h"
@@ -46,8 +47,7 @@ void showText(const char* key)
 
 int32_t qualityLimit() { return 2000 - 10 * gVedContrastThreshold; }
 
-// The measurement takes the point; a program waiting in edge view hears of it as from ENTER.
-bool enterRecord(const VideoEdgePoint& record, const double (&direction)[3], bool fromEnter)
+DevicePoint devicePoint(const VideoEdgePoint& record, const double (&direction)[3])
 {
     DevicePoint point;
     for (int32_t i = 0; i < 3; ++i) {
@@ -56,8 +56,17 @@ bool enterRecord(const VideoEdgePoint& record, const double (&direction)[3], boo
     }
     point.gradient = record.gradient;
     point.id = record.id;
-    point.repaint = true;
-    if (enterDevicePoint(point) == 0)
+    return point;
+}
+
+// The measurement takes the point; a program waiting in edge view hears of it as from ENTER.
+// ENTER's point of the crosshair and the edge tool is undone as the stage's is; the multi-edge
+// tool's points are taken back by target group.
+bool enterRecord(const VideoEdgePoint& record, const double (&direction)[3], bool fromEnter)
+{
+    DevicePoint point = devicePoint(record, direction);
+    point.undoable = fromEnter && gVideoProbe.getToolMode() != kMultiEdge;
+    if (measure().enterDevicePoint(point) == 0)
         return false;
     if (fromEnter && partPrograms().isTargetInEdgeView())
         partPrograms().handleRunEvent(2);
@@ -308,7 +317,7 @@ bool VideoProbeTix::trackEdge()
         if (mToolMode == kMultiEdge) {
             const bool entered = enterRecord(record, direction, false);
             TargeEnterPoint(entered);
-            if (gMeasuring)
+            if (isMeasuring())
                 playSound(3);
             return true;
         }
@@ -317,7 +326,7 @@ bool VideoProbeTix::trackEdge()
         enterRecord(record, direction, false);
         std::fputs("After AddVideoPoint\n", stdout);
         AdvanceCrosshairTarget();
-        if (gMeasuring)
+        if (isMeasuring())
             playSound(3);
     }
     gVideoDraw.drawInnerCross(VideoDraw::kEraseColour);
@@ -368,7 +377,7 @@ void VideoProbeTix::dwellAtCrosshair()
         enterAtCrosshair(record, kDwellDirection);
         enterRecord(record, kDwellDirection, false);
         AdvanceCrosshairTarget();
-        if (gMeasuring)
+        if (isMeasuring())
             playSound(3);
     }
 }
@@ -559,7 +568,11 @@ void VideoProbeTix::enterHalvanePoint()
     if (!searchEdge(ex, ey, q) || !measureAt(ex, ey, record, imageDir))
         return;
     toPart(record, imageDir);
-    enterVideoPoint(record.position, record.direction, record.gradient);
+    DevicePoint point = devicePoint(record, record.direction);
+    point.id = 0;
+    point.repaint = false;
+    point.gated = false;
+    measure().enterDevicePoint(point);
     redrawPointMarkers();
 }
 

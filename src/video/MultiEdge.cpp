@@ -1,21 +1,22 @@
 #include "video/MultiEdge.h"
 
 #include "devices/Sound.h"
+#include "features/FeatureList.h"
+#include "features/MeasuredFeature.h"
 #include "geometry/CoordinateConverter.h"
-#include "measure/Finish.h"
-#include "measure/MeasureState.h"
-#include "measure/PointEntry.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramRun.h"
 #include "services/MainScreen.h"
+#include "services/Measure.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/ModalWindow.h"
 #include "video/AutoCircle.h"
 #include "video/LiveVideo.h"
+#include "video/MeasuredPoints.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
@@ -347,7 +348,7 @@ void enterCrosshairPoint(int32_t id)
     point.gradient = kNoGradient;
     point.id = id;
     point.repaint = true;
-    enterDevicePoint(point);
+    measure().enterDevicePoint(point);
 }
 
 bool findAndEnterEdge(const double (&pixel)[2], const double (&direction)[2], EdgeSearchBuffer& buffer, int32_t id)
@@ -381,14 +382,14 @@ void pendingEdgesToTargets()
 
 void targetFinishCheck(bool regroup)
 {
-    if (!gMeasurement.points.isValid() || !isMeasuring())
+    if (!measuredPoints().isValid() || !isMeasuring())
         return;
     const int32_t entered = gPointsEntered;
     if (entered >= gPlayback.expectedPointCount)
         return;
     const int32_t needed = getAcceptedPointCount(gPlayback.expectedPointCount);
     if (gProgramManager.isRunning() && entered >= needed) {
-        finishMeasurement(true);
+        measure().finishMeasurement(true);
         return;
     }
     if (!regroup || gPlayback.pendingEdges.count() == 0)
@@ -506,7 +507,7 @@ void toEdgeGroups()
         edges.prepend(e);
         ++taken;
     }
-    const int32_t entered = gMeasurement.points.isValid() ? gPointsEntered : 0;
+    const int32_t entered = measuredPoints().isValid() ? gPointsEntered : 0;
     BuildTargetGroups(edges);
     vedClearPendingMarks();
     StartTargetPlayback(entered + taken, false);
@@ -751,7 +752,7 @@ void TargeEnterPoint(bool entered)
         TargetEntryOnEnter();
         return;
     }
-    if (!gMeasurement.points.isValid()) {
+    if (!measuredPoints().isValid()) {
         std::fputs("TargeEnterPoint invalid list\n", stdout);
         if (!entered && isMeasuringCircle()) {
             std::fputs("TargeEnterPoint circle2\n", stdout);
@@ -788,7 +789,7 @@ void TargeEnterPoint(bool entered)
 void TargetAttemptFinish()
 {
     std::fputs("TargetAttemptFinish\n", stdout);
-    if (!gMeasurement.points.isValid())
+    if (!measuredPoints().isValid())
         return;
     std::printf("TargetAttemptFinish count: %d\n", static_cast<int>(gPointsEntered));
     std::fflush(stdout);

@@ -3,10 +3,12 @@
 // rest is grouped into targets and played back.
 #include "video/MultiEdge.h"
 
-#include "measure/Finish.h"
-#include "measure/MeasureState.h"
+#include "features/FeatureList.h"
+#include "features/MeasuredFeature.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
+#include "services/Measure.h"
+#include "video/MeasuredPoints.h"
 #include "video/VideoSettings.h"
 
 #include <algorithm>
@@ -42,15 +44,16 @@ void gradientOf(const ProbedPt& p, EdgeGradient& out)
 
 bool pointAt(int32_t index, ProbedPt& out)
 {
-    return gMeasurement.points.isValid() && gMeasurement.points->getAt(index, out);
+    const CountPtr<ProbedPointList> points = measuredPoints();
+    return points.isValid() && points->getAt(index, out);
 }
 
 // An iterator over the measurement's points.
 struct MeasuredPoints {
     MeasuredPoints()
     {
-        if (gMeasurement.points.isValid())
-            gMeasurement.points->bindIterator(it);
+        if (const CountPtr<ProbedPointList> points = measuredPoints(); points.isValid())
+            points->bindIterator(it);
     }
     ProbedPtIterator it;
 };
@@ -58,7 +61,7 @@ struct MeasuredPoints {
 void finishUnlessRunning()
 {
     if (!gProgramManager.isRunning())
-        finishMeasurement(false);
+        measure().finishMeasurement(false);
 }
 
 void appendRadialEdge(DeQueue<TargetEdge>& edges, const double (&c)[2], double r, double angle, int32_t sense, double z)
@@ -76,7 +79,7 @@ void appendRadialEdge(DeQueue<TargetEdge>& edges, const double (&c)[2], double r
 template <class Generate>
 bool completeTarget(int32_t minimum, int32_t size, Generate generate)
 {
-    if (!isMeasuring() || !gMeasurement.points.isValid() || gPointsEntered < minimum)
+    if (!isMeasuring() || !measuredPoints().isValid() || gPointsEntered < minimum)
         return false;
     const int32_t n = std::max(size, minimum);
     if (gPointsEntered == n) {

@@ -2,10 +2,11 @@
 // their restoring by CANCEL, by Undo and by the undo of a finished measurement.
 #include "video/MultiEdge.h"
 
-#include "measure/MeasureState.h"
 #include "programs/UndoStack.h"
 #include "services/MainScreen.h"
+#include "services/Measure.h"
 #include "video/LiveVideo.h"
+#include "video/MeasuredPoints.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoSettings.h"
 
@@ -33,8 +34,8 @@ UndoGroup UndoGroup::current()
     UndoGroup group;
     group.mTargets = gPlayback.targets;
     group.mPendingEdges = gPlayback.pendingEdges;
-    if (gMeasurement.points.isValid())
-        group.mPoints = *gMeasurement.points;
+    if (const CountPtr<ProbedPointList> points = measuredPoints(); points.isValid())
+        group.mPoints = *points;
     group.mGuidanceOnly = gPlayback.guidanceOnly;
     return group;
 }
@@ -43,12 +44,7 @@ void UndoGroup::undo()
 {
     gPlayback.targets = mTargets;
     gPlayback.pendingEdges = mPendingEdges;
-    if (!gMeasurement.points.isValid())
-        gMeasurement.points = new (std::nothrow) ProbedPointList;
-    if (gMeasurement.points.isValid()) {
-        *gMeasurement.points = mPoints;
-        gPointsEntered = gMeasurement.points->count();
-    }
+    measure().restorePoints(mPoints);
     gPlayback.guidanceOnly = mGuidanceOnly;
     mainScreen().repaintPointCount();
     gVideoProbe.eraseToolGraphics(gVideoProbe.getToolMode());

@@ -2,8 +2,8 @@
 
 #include "devices/DeviceHost.h"
 #include "devices/Sound.h"
-#include "measure/MainKeys.h"
-#include "measure/MeasureState.h"
+#include "features/MeasuredFeature.h"
+#include "services/Measure.h"
 #include "ui/ModalWindow.h"
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
@@ -90,7 +90,7 @@ bool VideoAutoEnter::dwellCrosshair(uint32_t timeMs)
     const uint32_t now = deviceTickCount();
     double p[3];
     currentPosition(p);
-    if (!gDwellRunning || gMeasurement.constructionSelect) {
+    if (!gDwellRunning || measure().isSelectingParents()) {
         setReference(p);
         gDwellStartTick = now;
         gDwellRunning = true;
@@ -130,7 +130,7 @@ bool VideoAutoEnter::dwellEdge(uint32_t timeMs, bool ready)
         gDwellRunning = false;
         return false;
     }
-    if (!mOn || !isMeasuring() || gMeasurement.constructionSelect) {
+    if (!mOn || !isMeasuring() || measure().isSelectingParents()) {
         gDwellRunning = false;
         showIdle();
         return false;

@@ -5,7 +5,6 @@
 #include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/ScrContext.h"
 #include "graphicsapi/ScrRect.h"
-#include "measure/MeasureState.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
@@ -13,6 +12,7 @@
 #include "ui/ModalWindow.h"
 #include "ui/PaintScheduler.h"
 #include "video/Magnification.h"
+#include "video/MeasuredPoints.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoSettings.h"
 
@@ -586,8 +586,8 @@ void redrawPointMarkers()
 {
     if (!overlayPictureShown())
         return;
-    if (gMeasurement.points.isValid() && gMeasurement.points->count() > 0)
-        drawMarkersOver(*gMeasurement.points);
+    if (const CountPtr<ProbedPointList> points = measuredPoints(); points.isValid() && points->count() > 0)
+        drawMarkersOver(*points);
     else
         drawMarkersOver(gKeptPoints);
     gVideoAutoEnter.redraw();

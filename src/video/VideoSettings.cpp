@@ -2,7 +2,7 @@
 
 #include "features/Feature.h"
 #include "features/FeatureList.h"
-#include "measure/MeasureState.h"
+#include "features/MeasuredFeature.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"

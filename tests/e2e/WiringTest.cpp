@@ -744,15 +744,6 @@ void videoSettingsAnswer()
     EXPECT_EQ(gVideoAutoEnter.isOn(), !was);
     EXPECT_EQ(video().isVideoAutoEnter(), !was);
     video().setVideoAutoEnter(was);
-    const int32_t circle = getCirclePoints();
-    sramWrite(vedKeys::kSection, "circlePoints", int32_t{21});
-    EXPECT_EQ(video().circlePoints(), 21);
-    sramWrite(vedKeys::kSection, "circlePoints", circle);
-    EXPECT_EQ(video().linePoints(), getLinePoints());
-    EXPECT_EQ(video().arcPoints(), getArcPoints());
-    EXPECT_EQ(video().requiredEdgePoints(16, 3), getRequiredEdgePoints(16, 3));
-    EXPECT_EQ(video().requiredMultiEdgePoints(3), getRequiredMultiEdgePoints(3));
-    EXPECT_EQ(video().isTargetPlaybackActive(), gPlayback.active);
     const double skew = getCameraSkew();
     setCameraSkew(0.01);
     EXPECT_EQ(video().cameraSkew(), 0.01) << "the conversion turns by the stored skew";
@@ -760,20 +751,10 @@ void videoSettingsAnswer()
     double x = -1.0, y = -1.0;
     video().crosshairOffset(x, y);
     EXPECT_EQ(x, sramRead(vedKeys::kSection, "xformOX", 0.0));
-    // The video probe answers the measurement, the position conversion, homing and the data
-    // output.
-    int32_t mode = -1;
-    uint16_t colour = 1;
-    video().crosshairState(mode, colour);
-    EXPECT_EQ(mode, gVideoProbe.getToolMode());
-    EXPECT_EQ(colour, gVedCrosshairColor);
+    // The video probe answers the position conversion, homing and the data output.
     EXPECT_EQ(video().toolMode(), gVideoProbe.getToolMode());
-    EXPECT_EQ(video().isBasicToolMode(), vedIsCrosshairMode());
-    EXPECT_EQ(video().isMultiEdgeMode(), isVedMultiEdgeMode());
     double u = 0.0, v = 0.0;
     EXPECT_FALSE(video().edgeOffsetAtCrosshair(u, v)) << "the crosshair tool holds no edge";
-    VideoEdgePoint edge;
-    EXPECT_FALSE(video().currentEdgePoint(edge)) << "the probe enters ENTER's point itself";
     double held[3] = {};
     EXPECT_FALSE(video().getVideoHeldPosition(held));
     video().selectVideoArea(true);
@@ -793,8 +774,7 @@ void videoSettingsAnswer()
 }
 
 // The video targets: a DRO step's position is shown as a crosshair target, the height point's
-// entry goes on to the next target, the measurement's start and finish end the playback, and the
-// finished measurement keeps the snapshots under a token of its own.
+// entry goes on to the next target, and the measurement's start and finish end the playback.
 void videoTargetsAnswer()
 {
     CountPtr<Magnification> mag;
@@ -811,29 +791,6 @@ void videoTargetsAnswer()
     video().clearPendingEdgeMarks();
     EXPECT_FALSE(gPlayback.active);
     mag->mPixelSizeX = mag->mPixelSizeY = size;
-    const int32_t token = video().saveTargetGroupHistory();
-    EXPECT_NE(video().saveTargetGroupHistory(), token) << "each finish keeps a copy of its own";
-    EXPECT_FALSE(video().undoLastTargetGroup()) << "no playback: CANCEL takes the point";
-    video().restoreTargetGroupHistory(token);
-    EXPECT_FALSE(gPlayback.active) << "an older copy restores nothing";
-    // A replayed measurement's conditions: the crosshair and the Halvane mode as recorded.
-    int32_t mode = -1;
-    uint16_t colour = 0;
-    vedGetToolAndColour(mode, colour);
-    video().setCrosshairState(mode, static_cast<uint16_t>(colour ^ 0x1F));
-    EXPECT_EQ(gVedCrosshairColor, static_cast<uint16_t>(colour ^ 0x1F));
-    video().setCrosshairState(mode, colour);
-    video().setMagHalvaneMode(getCurMagHalvaneType());
-    EXPECT_FALSE(video().startPlaybackMode(CountPtr<ProbedPointList>(), 0)) << "no list";
-    video().playRemainingTargets();
-    EXPECT_FALSE(gPlayback.active) << "nothing held back";
-    // A height point of a video unit is entered through the video's own road.
-    LogCapture log;
-    const bool measuring = gMeasuring;
-    testUnit().setMeasuring(false);
-    video().enterHeightPoint();
-    testUnit().setMeasuring(measuring);
-    EXPECT_FALSE(log.contains("Video::enterHeightPoint not connected"));
 }
 
 // The overlay: a finished measurement's points stay marked until the next one begins, and the
@@ -843,9 +800,9 @@ void videoOverlayAnswers()
     CountPtr<ProbedPointList> points(new ProbedPointList);
     points->addPoint(ProbedPt());
     points->addPoint(ProbedPt());
-    video().setFeaturePoints(points);
+    keepPointMarkers(points);
     EXPECT_EQ(keptPointCount(), 2);
-    video().clearFeaturePoints();
+    clearKeptPointMarkers();
     EXPECT_EQ(keptPointCount(), 0);
     const int32_t radius = gLaserSpotRadius;
     gLaserSpotRadius = -1;
@@ -877,7 +834,6 @@ void magnificationsAndImageControlAnswer()
         EXPECT_EQ(CMD_Execute("Get Current Mag", ask, answer), 1);
         EXPECT_EQ(utf8(shown), "M1");
     }
-    EXPECT_EQ(video().magHalvaneMode(), getCurMagHalvaneType());
     double margin = 0.0;
     ASSERT_TRUE(video().getCurMagOeData(margin));
     EXPECT_EQ(margin, 1.0);
@@ -933,6 +889,30 @@ void lightsAndAutoFocusAnswer()
     EXPECT_TRUE(measure().isAbortRequested());
     measure().clearAbortRequest();
     EXPECT_FALSE(gAbortRequest);
+    // The video core's questions about the measurement in progress: the parents' choice, a tool's
+    // point (refused while nothing is measured), and the points a playback's undo puts back, into
+    // a new list where there is none.
+    gMeasurement.constructionSelect = true;
+    EXPECT_TRUE(measure().isSelectingParents());
+    gMeasurement.constructionSelect = false;
+    EXPECT_FALSE(measure().isSelectingParents());
+    const bool measuring = gUnitState.measuring();
+    testUnit().setMeasuring(false);
+    EXPECT_EQ(measure().enterDevicePoint(DevicePoint()), 0);
+    testUnit().setMeasuring(measuring);
+    const CountPtr<ProbedPointList> held = gMeasurement.points;
+    const int32_t entered = gPointsEntered;
+    ProbedPointList two;
+    two.addPoint(ProbedPt());
+    two.addPoint(ProbedPt());
+    gMeasurement.points = CountPtr<ProbedPointList>();
+    measure().restorePoints(two);
+    CountPtr<ProbedPointList> restored;
+    ASSERT_TRUE(measure().currentPoints(restored));
+    EXPECT_EQ(restored->count(), 2);
+    EXPECT_EQ(gPointsEntered, 2);
+    gMeasurement.points = held;
+    gPointsEntered = entered;
     // The unit has no video edge detection: no focus, and the scan answers at once.
     video().initializeAutoFocus();
     EXPECT_FALSE(gAutoFocus.isAvailable());

@@ -3,6 +3,7 @@
 #include "constructions/ConstructionManager.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/RefFrame.h"
+#include "measure/MeasureService.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
 #include "misc/SetupSettings.h"
@@ -11,9 +12,14 @@
 #include "screens/MainScreenService.h"
 #include "services/MainScreen.h"
 #include "storage/FileIoUsb.h"
+#include "storage/SramApi.h"
 #include "string/QuickString.h"
 #include "support/ScopedUnitState.h"
 #include "ui/FailureNotices.h"
+#include "video/LiveVideo.h"
+#include "video/MultiEdge.h"
+#include "video/VideoDraw.h"
+#include "video/VideoSettings.h"
 
 #include <filesystem>
 #include <fstream>
@@ -123,7 +129,9 @@ void MeasureTest::SetUp()
     gBoxes.clear();
     gBoxAnswer = MessageBoxWindow::kAnswerNo;
     mMainScreenInstalled.emplace(&mainScreenService(), mainScreen, setMainScreen);
+    mMeasureInstalled.emplace(&measureService(), ::measure, setMeasure);
     mSteps.emplace();
+    mOldTool = gVideoProbe.getToolMode();
     gDatum = new Datum;
     gFeatureList = new FeatureList;
     gMeasuredFeature = CountPtr<Feature>();
@@ -166,6 +174,14 @@ void MeasureTest::TearDown()
     mSteps.reset();
     mMainScreenInstalled.reset();
     gProgramControl.stop();
+    mMeasureInstalled.reset();
+    // The video core's state as the test found it.
+    gVideoProbe.setToolMode(mOldTool, false);
+    gPlayback.active = false;
+    clearKeptPointMarkers();
+    for (const auto& [key, count] : mVedCounts)
+        sramWrite(vedKeys::kSection, key.c_str(), count);
+    mVedCounts.clear();
     giveBackFontsAndTexts();
     ScreenTest::TearDown();
     gFeatureList = CountPtr<FeatureList>();
@@ -247,6 +263,25 @@ bool MeasureTest::pressEnterAt(const PosVec& position)
 {
     gSystemConfig.setVideoPresent(true);
     gSystemConfig.setVedEnabled(true);
-    mVideo.edges.push_back(position);
+    setVideoTool(videoTool::kCrosshair);
+    // The crosshair tool enters the stage's position at the crosshair.
+    double counts[3] = {0.0, 0.0, 0.0};
+    gDatum->positionToCounts(position, counts[0], counts[1], counts[2]);
+    for (int32_t axis = 0; axis < 3; ++axis)
+        gDatum->setAxisCount(axis, counts[axis]);
     return press(16);
+}
+
+void MeasureTest::setVideoTool(int32_t mode)
+{
+    gSystemConfig.setVideoPresent(true);
+    gSystemConfig.setVedEnabled(true);
+    gVideoProbe.setToolMode(mode, false);
+}
+
+void MeasureTest::setVedCount(const char* key, int32_t count)
+{
+    if (mVedCounts.find(key) == mVedCounts.end())
+        mVedCounts.emplace(key, sramRead(vedKeys::kSection, key, int32_t{16}));
+    sramWrite(vedKeys::kSection, key, count);
 }

@@ -25,9 +25,11 @@
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "services/MainScreen.h"
+#include "services/Measure.h"
 #include "services/ScopedService.h"
 #include "ui/MessageBoxWindow.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -62,13 +64,19 @@ protected:
     // Begins a measurement of the type and enters the points as if by ENTER at those positions.
     void measure(int32_t type, const std::vector<PosVec>& points);
     static void enterAt(const PosVec& position);
-    // ENTER at the main window with the video edge at the position.
+    // ENTER at the main window with the video's crosshair tool and the stage at the position.
     bool pressEnterAt(const PosVec& position);
+    // The video core's edge tool (videoTool), on a unit with video edges; and an edge-point count
+    // of its settings ("linePoints", "circlePoints", "arcPoints"). Both are put back at the end.
+    void setVideoTool(int32_t mode);
+    void setVedCount(const char* key, int32_t count);
     // The measurement finishes by itself at its needed count (the setting "Annotation" 0).
     static void setAutoFinish(bool on) { gSetupSettings->setAnnotation(QuickString(on ? "0" : "1")); }
     static bool press(int32_t key) { return mainWindow()->handleKeyPress(key); }
 
     VideoFake mVideo;
+    int32_t mOldTool = 0;
+    std::map<std::string, int32_t> mVedCounts;
     ProbesFake mProbe;
     MeasureOutput mOutput;
     int32_t mOldSendOnEdge = 0;
@@ -78,4 +86,6 @@ protected:
     uint32_t mCncEventId = 0;
     std::optional<MainLoopSteps> mSteps;
     std::optional<ScopedService<MainScreen>> mMainScreenInstalled;
+    // The real measurement answers the modules below it (the video core, the probes, the CNC).
+    std::optional<ScopedService<Measure>> mMeasureInstalled;
 };

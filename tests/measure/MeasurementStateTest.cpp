@@ -14,6 +14,9 @@
 #include "partprograms/ProgramControl.h"
 #include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
+#include "video/LiveVideo.h"
+#include "video/MultiEdge.h"
+#include "video/VideoDraw.h"
 
 #include <functional>
 
@@ -104,12 +107,13 @@ TEST_F(Measurement, neededCountsByTypeAndVideoMode)
         {12, false, new SkewFeature, -2},  // the skew line's own minimum
         {7, true, new PointFeature, 1},   {8, false, nullptr, -1},
     };
-    mVideo.circles = 40;
-    mVideo.arcs = 12;
+    setVedCount("circlePoints", 40);
+    setVedCount("arcPoints", 12);
+    setVedCount("linePoints", 16);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         gMeasuredFeature = CountPtr<Feature>(c.measured);
-        mVideo.multiEdge = c.multiEdge;
+        setVideoTool(c.multiEdge ? videoTool::kMultiEdge : videoTool::kCrosshair);
         gMeasurement.pointsNeeded = 77;
         getNeededPointCount(c.type);
         EXPECT_EQ(gMeasurement.pointsNeeded, c.expected == -2 ? gMeasuredFeature->getMinPoints() : c.expected);
@@ -122,8 +126,8 @@ TEST_F(Measurement, anAnglesNeededCountIsCappedAtItsMaximum)
     gMeasuredFeature = CountPtr<Feature>(new AngleFeature);
     getNeededPointCount(0);
     EXPECT_EQ(gMeasurement.pointsNeeded, gMeasuredFeature->getMaxPoints());
-    mVideo.multiEdge = true;
-    mVideo.lines = 300;
+    setVideoTool(videoTool::kMultiEdge);
+    setVedCount("linePoints", 300);
     getNeededPointCount(0);
     EXPECT_EQ(gMeasurement.pointsNeeded, gMeasuredFeature->getMaxPoints());
 }
@@ -146,6 +150,10 @@ TEST_F(Measurement, beginningACircleClearsTheMarksAndMeasuresAtOnce)
     CountPtr<Feature> marked(new PointFeature);
     gFeatureList->add(marked);
     marked->setMarked(true);
+    CountPtr<ProbedPointList> last(new ProbedPointList);
+    last->addPoint(ProbedPt());
+    keepPointMarkers(last);
+    ASSERT_EQ(keptPointCount(), 1);
     beginMeasurement(1, false);
     EXPECT_FALSE(marked->isMarked());
     ASSERT_TRUE(gMeasuredFeature.isValid());
@@ -154,7 +162,7 @@ TEST_F(Measurement, beginningACircleClearsTheMarksAndMeasuresAtOnce)
     EXPECT_EQ(gMeasurement.pointsNeeded, 3);
     EXPECT_EQ(gPointsEntered, 0);
     EXPECT_EQ(gMeasurement.lastType, 1);
-    EXPECT_EQ(mVideo.cleared, 1);
+    EXPECT_EQ(keptPointCount(), 0) << "the last measurement's points are no longer marked";
     EXPECT_FALSE(gMeasuredFeature->flags().isHeightFeature());
 }
 
@@ -274,11 +282,12 @@ TEST_F(Measurement, theEdgeToolsAndAPlaybackFinishAMeasurementByThemselves)
         SCOPED_TRACE(c.name);
         gMeasuredFeature = CountPtr<Feature>(c.make());
         testUnit().setMeasuring(true);
-        mVideo.multiEdge = c.multiEdge;
-        mVideo.playbackActive = c.playback;
+        setVideoTool(c.multiEdge ? videoTool::kMultiEdge : videoTool::kCrosshair);
+        gPlayback.active = c.playback;
         EXPECT_EQ(isAutoFinishOn(), c.expected);
     }
-    mVideo.multiEdge = mVideo.playbackActive = false;
+    setVideoTool(videoTool::kCrosshair);
+    gPlayback.active = false;
     setAutoFinish(true);
     EXPECT_TRUE(isAutoFinishOn()) << "\"Annotation\" 0 finishes every kind";
     gMeasuredFeature = CountPtr<Feature>();
@@ -294,27 +303,29 @@ TEST_F(Measurement, enoughPointsFollowTheVideoModulesRule)
         bool running, multiEdge, basicTool;
         int32_t needed;
     };
-    // The video module asks for 12 points; the circle's own minimum is 3, the replayed step's 7.
+    // The video module asks for "minCount" (75 %) of the 16 edge points, 12; the circle's own
+    // minimum is 3; the replayed step's 16 with the crosshair, 75 % of them with the edge tool.
     const Case cases[] = {
         {"multi-edge tool", false, true, false, 12},
         {"crosshair tool", false, false, true, 3},
         {"replayed, edge tool", true, true, false, 12},
-        {"replayed, crosshair tool", true, false, true, 7},
+        {"replayed, crosshair tool", true, false, true, 16},
     };
     const KeepGlobal<SystemConfig> config{gSystemConfig};
     gSystemConfig.setVideoPresent(true);
     gSystemConfig.setVedEnabled(true);
     gMeasuredFeature = CountPtr<Feature>(new CircleFeature);
     testUnit().setMeasuring(true);
-    gMeasurement.programmedPointCount = 7;
-    mVideo.requiredEdges = 12;
+    gMeasurement.programmedPointCount = 16;
+    setVedCount("circlePoints", 16);
+    setVedCount("minCount", 75);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.running)
             gProgramControl.start(false);
         ASSERT_EQ(gProgramManager.isRunning(), c.running);
-        mVideo.multiEdge = c.multiEdge;
-        mVideo.basicTool = c.basicTool;
+        setVideoTool(c.multiEdge ? videoTool::kMultiEdge : videoTool::kCrosshair);
+        ASSERT_EQ(vedIsCrosshairMode(), c.basicTool);
         for (const int32_t entered : {c.needed - 1, c.needed}) {
             gPointsEntered = entered;
             int32_t missing = -1;
@@ -323,8 +334,7 @@ TEST_F(Measurement, enoughPointsFollowTheVideoModulesRule)
         }
         gProgramControl.stopIfRunning();
     }
-    mVideo.requiredEdges = -1;
-    mVideo.multiEdge = mVideo.basicTool = false;
+    setVideoTool(videoTool::kCrosshair);
     testUnit().setMeasuring(false);
     gPointsEntered = 0;
     gMeasurement.programmedPointCount = 0;

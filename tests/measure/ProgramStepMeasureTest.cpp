@@ -14,9 +14,14 @@
 #include "partprograms/ProgramLibrary.h"
 #include "programs/ProgramManager.h"
 #include "storage/File.h"
+#include "storage/SramApi.h"
 #include "storage/TokenFile.h"
 #include "support/RecordBytes.h"
 #include "support/ScopedUnitState.h"
+#include "support/TestSupport.h"
+#include "video/LiveVideo.h"
+#include "video/Magnification.h"
+#include "video/VideoSettings.h"
 
 #include <functional>
 
@@ -55,9 +60,35 @@ CountPtr<Feature> listed(Feature* feature)
     return held;
 }
 
+// A new unit's magnification list (M1) while it lives; its settings go with it.
+struct NewUnitMagnifications {
+    NewUnitMagnifications() { gMagnificationList.load(); }
+    ~NewUnitMagnifications()
+    {
+        gMagnificationList.reset();
+        Array<CountPtr<String>> names;
+        if (!sramListNames(MagnificationList::kSection, names))
+            return;
+        for (uint32_t i = 0; i < names.count(); ++i) {
+            CountPtr<String> name;
+            if (names.get(i, name) && name.isValid())
+                sramRemove(MagnificationList::kSection, plainText(*name).c_str());
+        }
+    }
+};
+
 TEST_F(MeasureStep, recordsTheUnitsStateAndItsKind)
 {
     testUnit().setViewMode(4);
+    // The video core's edge tool in red, on a magnification with the Halvane circle in use.
+    setVideoTool(videoTool::kCrosshair);
+    const KeepGlobal<uint16_t> colour{gVedCrosshairColor};
+    const NewUnitMagnifications mags;
+    vedSetToolAndColour(videoTool::kSingleEdge, 0xF800);
+    CountPtr<Magnification> mag;
+    ASSERT_TRUE(gMagnificationList.getCurrentMag(mag));
+    mag->mHalvaneCircleX = 0.001;
+    setCurMagHalvaneType(1);
     const CountPtr<Feature> circle = listed(new CircleFeature);
     ProgramStepMeasure probed(circle);
     EXPECT_EQ(plainText(probed.getTypeName()), "ProgramStepProbed");

@@ -1,6 +1,5 @@
 #include "ProbesFixture.h"
 
-#include "measure/MeasureService.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/ParamList.h"
@@ -59,7 +58,6 @@ void ProbesTest::SetUp()
         gSetupSettings->setEncoderResolution(axis, 0.001);
     mProbesInstalled.emplace(&probesService(), probes, setProbes);
     mTitlePaneInstalled.emplace(&mainTitlePane(), titlePane, setTitlePane);
-    mMeasureInstalled.emplace(&measureService(), ::measure, setMeasure);
     for (const char* name : kProbeCommands) {
         ParamList registered;
         registered.setPointer(0, const_cast<char*>(name));
@@ -82,7 +80,6 @@ void ProbesTest::TearDown()
 {
     CMD_ProcessPosted();
     gProbeHolderManager = CountPtr<ProbeHolderManager>();
-    mMeasureInstalled.reset();
     mTitlePaneInstalled.reset();
     mProbesInstalled.reset();
     setMainStartupPending(mWasPending);

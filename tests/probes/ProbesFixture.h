@@ -13,7 +13,6 @@
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "probes/windows/ProbesService.h"
-#include "services/Measure.h"
 #include "services/Probes.h"
 #include "services/ScopedService.h"
 #include "services/TitlePane.h"
@@ -74,7 +73,6 @@ protected:
     BusRegistrationScope mBus;
     bool mWasPending = false;
     std::optional<ScopedService<Probes>> mProbesInstalled;
-    // The core asks the title pane and the measurement through their services.
+    // The core asks the title pane through its service (the measurement's is MeasureTest's).
     std::optional<ScopedService<TitlePane>> mTitlePaneInstalled;
-    std::optional<ScopedService<Measure>> mMeasureInstalled;
 };

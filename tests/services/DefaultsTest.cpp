@@ -30,8 +30,6 @@ TEST(ServiceDefaults, answerAsIfNothingWereAttachedAndSayOnceThatTheyAreNotConne
     const Case cases[] = {
         {"Printer::printerTextCapable", [] { return printer().printerTextCapable() == -1; }},
         {"Video::currentMagnificationIndex", [] { return video().currentMagnificationIndex() == -1; }},
-        {"Video::linePoints", [] { return video().linePoints() == 16; }},
-        {"Video::requiredEdgePoints", [] { return video().requiredEdgePoints(5, 3) == 5; }},
         {"Video::crosshairOffset",
          [] {
              double x = 7.0, y = 7.0;

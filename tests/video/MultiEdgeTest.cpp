@@ -43,27 +43,11 @@ constexpr double kPixel = 0.005;
 constexpr int32_t kLine = 5, kCircle = 1, kArc = 10;
 constexpr int32_t kCancel = 18, kEnter = 16;
 
-// The camera's magnification and the measurement's target questions answered by the video module,
+// The camera's magnification and the target marks' ends answered by the video module,
 // as the program connects them; installed while it lives.
 struct TargetVideo : VideoFake {
     bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
     using VideoFake::currentMagnification;
-    bool currentEdgePoint(VideoEdgePoint& out) override { return vedEnterPoint(out); }
-    bool isMultiEdgeMode() override { return isVedMultiEdgeMode(); }
-    bool isBasicToolMode() override { return vedIsCrosshairMode(); }
-    bool undoLastTargetGroup() override { return undoTargetStep(); }
-    int32_t saveTargetGroupHistory() override { return keepTargetSnapshots(); }
-    void restoreTargetGroupHistory(int32_t token) override { restoreKeptTargetSnapshots(token); }
-    int32_t circlePoints() override { return getCirclePoints(); }
-    int32_t linePoints() override { return getLinePoints(); }
-    int32_t arcPoints() override { return getArcPoints(); }
-    void setCrosshairState(int32_t mode, uint16_t color) override { vedSetToolAndColour(mode, color); }
-    bool startPlaybackMode(const CountPtr<ProbedPointList>& points, int32_t legCount) override
-    {
-        return StartPlaybackMode(points, legCount, false);
-    }
-    void playRemainingTargets() override { PlayRemainingTargets(); }
-    void setMagHalvaneMode(int32_t) override {}
     void clearPendingEdgeMarks() override { vedClearPendingMarks(); }
     void startPlaybackModePos(const PosVec& position) override { StartPlaybackModePos(position); }
 };
@@ -741,7 +725,8 @@ TEST_F(MultiEdgeTargets, aReplayedMeasureStepRestoresItsToolAndPlaysItsTaughtPoi
     recorded->setId(7);
     recorded->counts().setPointCount(3);
     featurePoints::setProbedPointList(*recorded, taughtEdge({236, 240, 244}));
-    // Recorded in the single-edge tool (the measurement's video answers mode 2).
+    // Recorded in the single-edge tool.
+    gVideoProbe.setToolMode(videoTool::kSingleEdge, false);
     gProgramControl.stop();
     gProgramManager.beginRecording();
     gProgramManager.addStep(new ProgramStepMeasure(recorded));

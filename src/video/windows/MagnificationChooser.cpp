@@ -1,9 +1,9 @@
 #include "video/windows/MagnificationChooser.h"
 
 #include "devices/Sound.h"
+#include "features/MeasuredFeature.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrContext.h"
-#include "measure/MeasureState.h"
 #include "misc/SystemConfig.h"
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
@@ -110,7 +110,7 @@ void MagDropDownWindow::paint(DeviceContext& context, int16_t x, int16_t y, int3
 
 int32_t magChangeButtonCommand(ParamList&, ParamList&, ParamList&)
 {
-    if (gProgramManager.isRunning() || gMeasuring)
+    if (gProgramManager.isRunning() || isMeasuring())
         return 1;
     if (gMagnificationList.getCount() > 1) {
         if (auto* open = gMagDropDown.isValid() ? dynamic_cast<ModalWindow*>(&*gMagDropDown) : nullptr) {

@@ -1,9 +1,8 @@
 // The video module's answers: the camera and the magnifications from the magnification list and
-// the video settings, the edge tools from the video probe and the target playback, the laser
+// the video settings, the edge tool and the target playback from the video probe, the laser
 // pointer from the light controller, the video panes and bars and the start-up steps.
 #include "video/windows/VideoService.h"
 
-#include "screens/NumPointsControl.h"
 #include "string/String.h"
 #include "video/AutoFocus.h"
 #include "video/ImageController.h"
@@ -64,49 +63,7 @@ public:
         return gMagnificationList.getCurrentMag(mag) && mag->mAcUse8Pts;
     }
 
-    // The measurement takes the edge-point counts from the video settings, the tool from the
-    // video probe, and hands the overlay the points to keep marked. ENTER's edge point: the probe
-    // enters it itself and answers none, so nothing enters twice.
-    bool isMultiEdgeMode() override { return isVedMultiEdgeMode(); }
-    int32_t linePoints() override { return getLinePoints(); }
-    int32_t circlePoints() override { return getCirclePoints(); }
-    int32_t arcPoints() override { return getArcPoints(); }
-    int32_t requiredEdgePoints(int32_t requested, int32_t minimum) override
-    {
-        return getRequiredEdgePoints(requested, minimum);
-    }
-    int32_t requiredMultiEdgePoints(int32_t minimum) override { return getRequiredMultiEdgePoints(minimum); }
-    bool isTargetPlaybackActive() override { return gPlayback.active; }
-    bool isBasicToolMode() override { return vedIsCrosshairMode(); }
-    // The probed-point markers: a new measurement starts without the last one's points, a
-    // finished one keeps its points on the picture.
-    void clearFeaturePoints() override { clearKeptPointMarkers(); }
-    void setFeaturePoints(const CountPtr<ProbedPointList>& points) override { keepPointMarkers(points); }
-    bool currentEdgePoint(VideoEdgePoint& out) override { return vedEnterPoint(out); }
-    void enterHeightPoint() override { enterVideoHeightPoint(); }
-    // The target snapshots: one kept copy for the finished measurement's undo, and CANCEL's take-back.
-    int32_t saveTargetGroupHistory() override { return keepTargetSnapshots(); }
-    void restoreTargetGroupHistory(int32_t token) override { restoreKeptTargetSnapshots(token); }
-    bool undoLastTargetGroup() override { return undoTargetStep(); }
-    void crosshairState(int32_t& mode, uint16_t& color) override { vedGetToolAndColour(mode, color); }
-    int32_t magHalvaneMode() override { return getCurMagHalvaneType(); }
-    // A replayed measurement's conditions (from a program file: only the modes there are) and
-    // its targets.
-    void setMagHalvaneMode(int32_t mode) override
-    {
-        if (mode >= 0 && mode <= 2)
-            setCurMagHalvaneType(static_cast<uint8_t>(mode));
-    }
-    void setCrosshairState(int32_t mode, uint16_t color) override
-    {
-        if (mode >= videoTool::kCrosshair && mode <= videoTool::kMultiEdge)
-            vedSetToolAndColour(mode, color);
-    }
-    bool startPlaybackMode(const CountPtr<ProbedPointList>& points, int32_t legCount) override
-    {
-        return StartPlaybackMode(points, legCount, false);
-    }
-    void playRemainingTargets() override { PlayRemainingTargets(); }
+    // The target playback's next group.
     void continueVideoTargets() override { AdvanceCrosshairTarget(); }
 
     bool isLaserPointerOn() override { return gLightController.isLaserPointerOn(); }

@@ -7,6 +7,7 @@
 #include "features/Feature.h"
 #include "features/FeatureConstruction.h"
 #include "features/FeatureList.h"
+#include "features/MeasuredFeature.h"
 #include "geometry/ConstructionGeometry.h"
 #include "geometry/Datum.h"
 #include "graphicsapi/DeviceContext.h"

@@ -1,9 +1,8 @@
 #pragma once
 // The shared fake of the video module: a camera with one current magnification, a list of
-// magnification labels, edge tools that hand out the edge points a test queues, the laser pointer,
-// and the video panes' calls. Answers
-// are public members; installed while it lives. A test of the video module itself overrides the
-// functions whose real answers it needs.
+// magnification labels, the target playback's advance, the laser pointer and the video panes'
+// calls. Answers are public members; installed while it lives. A test of the video module itself
+// overrides the functions whose real answers it needs. The measurement calls the real video core.
 
 #include "services/ScopedService.h"
 #include "services/Video.h"
@@ -49,44 +48,7 @@ public:
     double circleLength() override { return circle; }
     bool isEightPointCircle() override { return eightPoints; }
 
-    // The edge tools: one queued edge point per ENTER.
-    bool isMultiEdgeMode() override { return multiEdge; }
-    int32_t linePoints() override { return lines; }
-    int32_t circlePoints() override { return circles; }
-    int32_t arcPoints() override { return arcs; }
-    int32_t requiredEdgePoints(int32_t requested, int32_t) override
-    {
-        return requiredEdges < 0 ? requested : requiredEdges;
-    }
-    int32_t requiredMultiEdgePoints(int32_t minimum) override { return requiredEdges < 0 ? minimum : requiredEdges; }
-    bool isTargetPlaybackActive() override { return playbackActive; }
-    bool isBasicToolMode() override { return basicTool; }
-    void clearFeaturePoints() override { ++cleared; }
-    void setFeaturePoints(const CountPtr<ProbedPointList>&) override {}
-    bool currentEdgePoint(VideoEdgePoint& out) override
-    {
-        if (nextEdge >= edges.size())
-            return false;
-        const PosVec& at = edges[nextEdge++];
-        out.position[0] = at.x();
-        out.position[1] = at.y();
-        out.position[2] = at.z();
-        return true;
-    }
-    void enterHeightPoint() override { ++heightPoints; }
-    int32_t saveTargetGroupHistory() override { return 0; }
-    void restoreTargetGroupHistory(int32_t) override {}
-    bool undoLastTargetGroup() override { return false; }
-    void crosshairState(int32_t& mode, uint16_t& color) override
-    {
-        mode = crosshairMode;
-        color = crosshairColour;
-    }
-    int32_t magHalvaneMode() override { return halvane; }
-    void setMagHalvaneMode(int32_t) override {}
-    void setCrosshairState(int32_t, uint16_t) override {}
-    bool startPlaybackMode(const CountPtr<ProbedPointList>&, int32_t) override { return false; }
-    void playRemainingTargets() override {}
+    // The target playback.
     void continueVideoTargets() override { ++continued; }
     void clearPendingEdgeMarks() override {}
     void startPlaybackModePos(const PosVec&) override {}
@@ -125,20 +87,6 @@ public:
     double circle = 100.0;
     bool eightPoints = false;
 
-    bool multiEdge = false;
-    int32_t lines = 16;
-    int32_t circles = 16;
-    int32_t arcs = 16;
-    // The points the edge tools' share asks for; below 0 the request (or the minimum) itself.
-    int32_t requiredEdges = -1;
-    bool playbackActive = false;
-    bool basicTool = false;
-    int cleared = 0;
-    std::vector<PosVec> edges;
-    size_t nextEdge = 0;
-    int heightPoints = 0;
-    int32_t crosshairMode = 2;
-    uint16_t crosshairColour = 0xF800;
     int continued = 0;
 
     bool laser = false;
