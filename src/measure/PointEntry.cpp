@@ -30,7 +30,6 @@
 #include "services/MainScreen.h"
 #include "services/PartPrograms.h"
 #include "services/Probes.h"
-#include "services/Video.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "ui/PaintScheduler.h"

@@ -51,15 +51,6 @@ struct CameraMagnification {
 // The artifact calibration's tool mode, in which the Halvane corrections are left off.
 constexpr int32_t kHalvaneToolMode = 8;
 
-// The edge tools' current edge point.
-struct VideoEdgePoint {
-    int32_t id = 0;
-    double position[3] = {0.0, 0.0, 0.0};
-    double direction[3] = {1.0, 0.0, 0.0};
-    double extra = 0.0;
-    int32_t gradient[5] = {0, 0, 0, 0, 0};
-};
-
 // The main window's panes that the video module makes: the picture of view mode 0 and of view
 // mode 3, and the light and image bars that take the tool bar's place.
 enum class VideoPane : int32_t { kCentre, kFullScreen, kLightBar, kImageBar };
