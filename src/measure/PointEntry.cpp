@@ -30,7 +30,6 @@
 #include "services/MainScreen.h"
 #include "services/PartPrograms.h"
 #include "services/Probes.h"
-#include "services/Video.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "ui/PaintScheduler.h"
@@ -298,13 +297,15 @@ int32_t enterDevicePoint(const DevicePoint& record)
     writePointToPrintFile(point);
     if (!record.undoable) {
         addPointToMeasurement(point, record.repaint);
-        return 1;
+    } else {
+        // The point's undo goes first, so that the group takes back a finish and then the point.
+        beginGroupUndo();
+        pushUndo(new (std::nothrow) UndoProbedPoint);
+        addPointToMeasurement(point, record.repaint);
+        endGroupUndo();
     }
-    // The point's undo goes first, so that the group takes back a finish and then the point.
-    beginGroupUndo();
-    pushUndo(new (std::nothrow) UndoProbedPoint);
-    addPointToMeasurement(point, record.repaint);
-    endGroupUndo();
+    if (record.fromEnter && partPrograms().isTargetInEdgeView())
+        partPrograms().handleRunEvent(2);
     return 1;
 }
 

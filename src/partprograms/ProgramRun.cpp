@@ -26,11 +26,12 @@
 #include "services/AxisBoard.h"
 #include "services/Machine.h"
 #include "services/TitlePane.h"
-#include "services/Video.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/Window.h"
+#include "video/ProgramOptics.h"
+#include "video/VideoAutoEnter.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void applyMagnificationOffset(PosVec& position)
 {
     double offsetX = 0.0;
     double offsetY = 0.0;
-    if (!video().magnificationOffsets(offsetX, offsetY))
+    if (!currentMagnificationOffsets(offsetX, offsetY))
         return;
     double x = 0.0;
     double y = 0.0;
@@ -120,8 +121,8 @@ void ProgramControl::start(bool continueRun)
                 step->prepareForRun();
         }
     }
-    mMoves.savedVideoAutoEnter = video().isVideoAutoEnter();
-    video().setVideoAutoEnter(false);
+    mMoves.savedVideoAutoEnter = gVideoAutoEnter.isOn();
+    gVideoAutoEnter.setOn(false);
     run.setModalShown(false);
     run.setWaitKind(kWaitNone);
     mMoves.firstMoveConfirmed = run.getLoopCounter() > 0;
@@ -191,7 +192,7 @@ void ProgramControl::stop()
     }
     endMeasuringState();
     if (mMoves.savedVideoAutoEnter)
-        video().setVideoAutoEnter(true);
+        gVideoAutoEnter.setOn(true);
     markTopRightPad();
     titlePane().clearMessages();
     EVT_SetEventName("Show DRO Event");
@@ -507,7 +508,7 @@ bool ProgramControl::isTargetInEdgeView()
     if (oeProbe() != 0)
         return false;
     // Edges count within the magnification's edge zone round the step feature's box.
-    const double edgeZone = video().opticalEdgeSize();
+    const double edgeZone = currentOpticalEdgeSize();
     if (edgeZone <= 1e-6)
         return false;
     PosVec position;

@@ -22,6 +22,8 @@ struct DevicePoint {
     bool gated = true;
     // ENTER's point, which one undo takes back (with the finish it brings about).
     bool undoable = false;
+    // A point entered by ENTER (or its automatic dwell): a program waiting in edge view hears of it.
+    bool fromEnter = false;
 };
 
 class Measure {

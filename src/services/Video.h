@@ -1,8 +1,8 @@
 #pragma once
 // The video module, as the modules below it use it: the camera and the current magnification
 // that turn camera pixels into positions, the magnification list, the target playback, the laser
-// pointer, the video panes and bars of the main view and the start-up steps. The measurement, above
-// the video core, calls the core itself. Video answers them; until it is
+// pointer, the video panes and bars of the main view and the start-up steps. The measurement and
+// the part programs, above the video core, call the core itself. Video answers them; until it is
 // installed the defaults answer as if there were no camera (no magnification, no edge, no light,
 // nothing kept) and log once "Video::<function> not connected".
 
@@ -50,15 +50,6 @@ struct CameraMagnification {
 
 // The artifact calibration's tool mode, in which the Halvane corrections are left off.
 constexpr int32_t kHalvaneToolMode = 8;
-
-// The edge tools' current edge point.
-struct VideoEdgePoint {
-    int32_t id = 0;
-    double position[3] = {0.0, 0.0, 0.0};
-    double direction[3] = {1.0, 0.0, 0.0};
-    double extra = 0.0;
-    int32_t gradient[5] = {0, 0, 0, 0, 0};
-};
 
 // The main window's panes that the video module makes: the picture of view mode 0 and of view
 // mode 3, and the light and image bars that take the tool bar's place.
@@ -126,13 +117,8 @@ public:
     // The backlight keys: the display takes the stored backlight setting again.
     virtual void refreshBacklight();
 
-    // The part programs' optics: the video's automatic ENTER, the current magnification's X and Y
-    // offsets (false without one) and optical-edge size, and the magnification, image-control and
-    // light steps of the optical state recorded.
-    virtual bool isVideoAutoEnter();
-    virtual void setVideoAutoEnter(bool on);
-    virtual bool magnificationOffsets(double& x, double& y);
-    virtual double opticalEdgeSize();
+    // The programs' recording: the magnification, image-control and light steps of the optical
+    // state.
     virtual void recordOpticalState();
     // The auto-focus step's engine: prepared for a scan, then the scan (1 with Z at the best focus
     // and the focused part position in position, -1 on failure or abort).

@@ -8,7 +8,7 @@
 // Everything runs on the main thread; the gradient profiles are module state, so the coarse
 // search is not re-entrant. No call allocates.
 
-#include "services/Video.h"
+#include "video/VideoEdgePoint.h"
 
 #include <cstdint>
 

@@ -10,7 +10,6 @@
 #include "programs/ProgramManager.h"
 #include "programs/ProgramRun.h"
 #include "services/Measure.h"
-#include "services/PartPrograms.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -59,18 +58,15 @@ DevicePoint devicePoint(const VideoEdgePoint& record, const double (&direction)[
     return point;
 }
 
-// The measurement takes the point; a program waiting in edge view hears of it as from ENTER.
+// The measurement takes the point, and tells a program waiting in edge view of ENTER's point.
 // ENTER's point of the crosshair and the edge tool is undone as the stage's is; the multi-edge
 // tool's points are taken back by target group.
 bool enterRecord(const VideoEdgePoint& record, const double (&direction)[3], bool fromEnter)
 {
     DevicePoint point = devicePoint(record, direction);
     point.undoable = fromEnter && gVideoProbe.getToolMode() != kMultiEdge;
-    if (measure().enterDevicePoint(point) == 0)
-        return false;
-    if (fromEnter && partPrograms().isTargetInEdgeView())
-        partPrograms().handleRunEvent(2);
-    return true;
+    point.fromEnter = fromEnter;
+    return measure().enterDevicePoint(point) != 0;
 }
 
 void toPart(VideoEdgePoint& record, const double (&imageDir)[2])

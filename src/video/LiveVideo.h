@@ -7,10 +7,10 @@
 // questions that the video windows and the probe share: where the picture lies on the screen and
 // whether the live picture is on it at all.
 
-#include "services/Video.h"
 #include "video/CameraCalibration.h"
 #include "video/HalvaneCalibration.h"
 #include "video/LineCalibration.h"
+#include "video/VideoEdgePoint.h"
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@
 #include "fitting/FitCircle.h"
 #include "fitting/FitInfo.h"
 #include "geometry/ProbedPt.h"
-#include "services/Video.h"
+#include "video/VideoEdgePoint.h"
 
 #include <cstdint>
 

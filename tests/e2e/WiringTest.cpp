@@ -196,7 +196,6 @@
 #include "video/LiveVideo.h"
 #include "video/Magnification.h"
 #include "video/MultiEdge.h"
-#include "video/VideoAutoEnter.h"
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
 #include "video/VideoSettings.h"
@@ -739,11 +738,6 @@ void videoSettingsAnswer()
     EXPECT_GE(record.mMinCount, 25) << "read through the video library";
     ParamList none, answer;
     EXPECT_EQ(CMD_Execute("VedTeachEnable", none, answer), 1);
-    const bool was = video().isVideoAutoEnter();
-    video().setVideoAutoEnter(!was);
-    EXPECT_EQ(gVideoAutoEnter.isOn(), !was);
-    EXPECT_EQ(video().isVideoAutoEnter(), !was);
-    video().setVideoAutoEnter(was);
     const double skew = getCameraSkew();
     setCameraSkew(0.01);
     EXPECT_EQ(video().cameraSkew(), 0.01) << "the conversion turns by the stored skew";
@@ -837,10 +831,6 @@ void magnificationsAndImageControlAnswer()
     double margin = 0.0;
     ASSERT_TRUE(video().getCurMagOeData(margin));
     EXPECT_EQ(margin, 1.0);
-    EXPECT_EQ(video().opticalEdgeSize(), 1.0);
-    double x = -1.0, y = -1.0;
-    ASSERT_TRUE(video().magnificationOffsets(x, y));
-    EXPECT_EQ(x, 0.0);
     gCoordinateConverter.refresh();
     EXPECT_DOUBLE_EQ(gCoordinateConverter.getPixelSizeX(), 0.005)
         << "the camera's factory calibration: 10 stage units a picture pixel of 0.0005 mm";

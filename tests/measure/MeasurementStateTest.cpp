@@ -14,11 +14,13 @@
 #include "partprograms/ProgramControl.h"
 #include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
+#include "support/fakes/PartProgramsFake.h"
 #include "video/LiveVideo.h"
 #include "video/MultiEdge.h"
 #include "video/VideoDraw.h"
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -255,6 +257,23 @@ TEST_F(Measurement, theMainWindowHandsUntakenKeysToTheMeasurement)
     EXPECT_EQ(gPointsEntered, 1);
     EXPECT_FALSE(mainWindow()->keyPress(20));
     EXPECT_EQ(gPointsEntered, 1);
+}
+
+// The video's ENTER point moves on a program step that awaits an edge in view (run event 2), and
+// only such a step.
+TEST_F(Measurement, aVideoEnterPointTellsAProgramWaitingInEdgeView)
+{
+    setAutoFinish(false);
+    measure(5, {});
+    int32_t entered = 0;
+    for (const bool inEdgeView : {true, false}) {
+        SCOPED_TRACE(inEdgeView ? "in edge view" : "no edge awaited");
+        PartProgramsFake programs;
+        programs.inEdgeView = inEdgeView;
+        ASSERT_TRUE(pressEnterAt(PosVec(1.0, 2.0 + entered, 0.0)));
+        EXPECT_EQ(gPointsEntered, ++entered);
+        EXPECT_EQ(programs.runEvents, inEdgeView ? std::vector<int32_t>{2} : std::vector<int32_t>{});
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "storage/File.h"
 #include "storage/SramApi.h"
 #include "storage/TokenFile.h"
+#include "support/NewUnitMagnifications.h"
 #include "support/RecordBytes.h"
 #include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
@@ -59,23 +60,6 @@ CountPtr<Feature> listed(Feature* feature)
     gFeatureList->add(held);
     return held;
 }
-
-// A new unit's magnification list (M1) while it lives; its settings go with it.
-struct NewUnitMagnifications {
-    NewUnitMagnifications() { gMagnificationList.load(); }
-    ~NewUnitMagnifications()
-    {
-        gMagnificationList.reset();
-        Array<CountPtr<String>> names;
-        if (!sramListNames(MagnificationList::kSection, names))
-            return;
-        for (uint32_t i = 0; i < names.count(); ++i) {
-            CountPtr<String> name;
-            if (names.get(i, name) && name.isValid())
-                sramRemove(MagnificationList::kSection, plainText(*name).c_str());
-        }
-    }
-};
 
 TEST_F(MeasureStep, recordsTheUnitsStateAndItsKind)
 {

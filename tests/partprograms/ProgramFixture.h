@@ -54,12 +54,7 @@ struct FakeProgramDevices : Machine, AxisBoard, Video {
     void setCncVelocity(int32_t, float) override {}
     void absoluteGoto(double x, double y, double z, double q) override { gotos.push_back({x, y, z, q}); }
     bool isEmulatedBoard() override { return emulated; }
-    bool isVideoAutoEnter() override { return false; }
-    void setVideoAutoEnter(bool) override {}
     void recordOpticalState() override {}
-    // The current magnification's edge zone.
-    double edgeZone = 0.0;
-    double opticalEdgeSize() override { return edgeZone; }
     // The focus engine: each scan answers scanAnswer with found, the measurement's abort flag as
     // the operator left it.
     int focusInits = 0;

@@ -12,6 +12,7 @@
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/ProgramStore.h"
 #include "storage/TokenFile.h"
+#include "support/NewUnitMagnifications.h"
 #include "support/ScopedUnitState.h"
 #include "ui/ModalWindow.h"
 
@@ -351,6 +352,10 @@ TEST_F(RunTest, anEdgeCountsInViewWithinTheEdgeZoneRoundTheStepFeaturesBoxWhatev
     gDatum->setAxesZeroed(true);
     gSetupSettings->setEncoderResolution(3, 3600.0);  // the Q teach counts: 2000 counts are 100 degrees
     testUnit().setMeasuring(true);
+    // The edge zone is the current magnification's.
+    const NewUnitMagnifications mags;
+    CountPtr<Magnification> mag;
+    ASSERT_TRUE(gMagnificationList.getCurrentMag(mag));
     PosVec at;
     gCoordinateConverter.getProbePartPosition(at);
     struct Case {
@@ -374,7 +379,7 @@ TEST_F(RunTest, anEdgeCountsInViewWithinTheEdgeZoneRoundTheStepFeaturesBoxWhatev
         result.setCenterPos(PosVec(at.x() + 5.0 + c.gap, at.y(), 0.0));
         result.setRadius(5.0);
         gMeasurement.stepFeature = circle;
-        mDevices.edgeZone = c.zone;
+        mag->mOeData.mEdgeZone = c.zone;
         gDatum->setAxisCount(3, c.qCounts);
         // A turned Q is wider than any gap, so a margin taken from the angle would show.
         EXPECT_EQ(gCoordinateConverter.getCurrentQ() > 1.0, c.qCounts != 0.0);

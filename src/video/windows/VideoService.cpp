@@ -11,7 +11,6 @@
 #include "video/Magnification.h"
 #include "video/MultiEdge.h"
 #include "video/ProgramOptics.h"
-#include "video/VideoAutoEnter.h"
 #include "video/VideoDraw.h"
 #include "video/VideoGeometry.h"
 #include "video/VideoSettings.h"
@@ -122,11 +121,7 @@ public:
 
     // The backlight keys.
     void refreshBacklight() override { gImageController.refreshDisplayValues(); }
-    // The part programs' optics.
-    bool isVideoAutoEnter() override { return gVideoAutoEnter.isOn(); }
-    void setVideoAutoEnter(bool on) override { gVideoAutoEnter.setOn(on); }
-    bool magnificationOffsets(double& x, double& y) override { return currentMagnificationOffsets(x, y); }
-    double opticalEdgeSize() override { return currentOpticalEdgeSize(); }
+    // The programs' optics.
     void recordOpticalState() override { ::recordOpticalState(); }
     void initializeAutoFocus() override { gAutoFocus.initialize(); }
     int32_t autoFocusScan(PosVec& position) override { return gAutoFocus.scan(position); }

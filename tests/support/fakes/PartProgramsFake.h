@@ -1,6 +1,6 @@
 #pragma once
 // The shared fake of the part programs' manager: counts the stops, records the keys offered to
-// the running step and answers what a test sets. Installed while it lives; the one it replaced
+// the running step and the run's events, and answers what a test sets. Installed while it lives; the one it replaced
 // comes back.
 
 #include "services/PartPrograms.h"
@@ -25,13 +25,17 @@ public:
         return true;
     }
     bool isProgramCursorRow(int32_t row) override { return row == cursorRow; }
+    bool isTargetInEdgeView() override { return inEdgeView; }
+    void handleRunEvent(int32_t event) override { runEvents.push_back(event); }
 
     int stops = 0;
     std::vector<int32_t> keys;  // offered to the running step, in order
     bool stepTakesKeys = false;
     bool hasProjection = false;
     int32_t projection = 0;
-    int32_t cursorRow = -1;  // the visible row of the cursor's step
+    int32_t cursorRow = -1;          // the visible row of the cursor's step
+    bool inEdgeView = false;         // the running step awaits an edge in view
+    std::vector<int32_t> runEvents;  // handed to the run, in order
 
 private:
     ScopedService<PartPrograms> mInstalled{this, partPrograms, setPartPrograms};
