@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int32_t kNoMachineAxis = 7;
-constexpr int32_t kImageType = 14;
 const char* const kConstructedStep = "ProgramStepConstructed";
 
 void showFeatureList()
@@ -86,7 +85,7 @@ void duplicateInto(Feature& feature, const CountPtr<Feature>& target, bool inCur
             measure().recordMeasureStep(gMeasuredFeature);
         }
     }
-    if (result->getType() == kImageType)
+    if (result->getType() == featureType::kImage)
         feature.copyImageTo(target);
 }
 

@@ -17,5 +17,8 @@ constexpr int32_t kSlot = 8;
 constexpr int32_t kSphere = 9;
 constexpr int32_t kArc = 10;
 constexpr int32_t kRectangle = 11;
+constexpr int32_t kImage = 14;
+// The skew line is a line by getType; its virtual getTypeCode tells it apart.
+constexpr int32_t kSkewLineCode = 12;
 
 }  // namespace featureType

@@ -2,6 +2,7 @@
 
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "features/FeatureTypes.h"
 #include "services/UnitState.h"
 #include "string/String.h"
 #include "text/TextList.h"
@@ -17,7 +18,8 @@ bool measuringType(int32_t code) { return measuring() && measuredType() == code;
 
 bool isLinearOrRoundCode(int32_t type, int32_t virtualType)
 {
-    return type == 0 || type == 1 || type == 5 || type == 10 || virtualType == 12;
+    return type == featureType::kAngle || type == featureType::kCircle || type == featureType::kLine ||
+           type == featureType::kArc || virtualType == featureType::kSkewLineCode;
 }
 
 }  // namespace
@@ -34,13 +36,15 @@ bool isMeasuringMultiEdgeType()
     if (!measuring())
         return false;
     const int32_t type = measuredType();
-    return type == 1 || type == 5 || type == 6 || type == 7 || type == 10 || measuredVirtualType() == 12;
+    return type == featureType::kCircle || type == featureType::kLine || type == featureType::kPlane ||
+           type == featureType::kPoint || type == featureType::kArc ||
+           measuredVirtualType() == featureType::kSkewLineCode;
 }
 
 bool isPlaybackTargetType()
 {
     const int32_t type = measuredType();
-    return type >= 0 && type != 8 && type != 11;
+    return type >= 0 && type != featureType::kSlot && type != featureType::kRectangle;
 }
 
 bool isLinearOrRoundType() { return measuredType() >= 0 && isLinearOrRoundCode(measuredType(), measuredVirtualType()); }
@@ -48,15 +52,19 @@ bool isMeasuringLinearOrRoundType() { return measuring() && isLinearOrRoundType(
 
 bool isMeasuringLineLike()
 {
-    return measuring() && (measuredType() == 5 || measuredType() == 0 || measuredVirtualType() == 12);
+    return measuring() && (measuredType() == featureType::kLine || measuredType() == featureType::kAngle ||
+                           measuredVirtualType() == featureType::kSkewLineCode);
 }
 
-bool isMeasuringLineOrAngle() { return measuring() && (measuredType() == 5 || measuredType() == 0); }
-bool isMeasuringAngle() { return measuringType(0); }
-bool isMeasuringImageFeature() { return measuringType(14); }
-bool isMeasuringSkewLine() { return measuring() && measuredVirtualType() == 12; }
-bool isMeasuringCircle() { return measuringType(1); }
-bool isMeasuringArc() { return measuringType(10); }
+bool isMeasuringLineOrAngle()
+{
+    return measuring() && (measuredType() == featureType::kLine || measuredType() == featureType::kAngle);
+}
+bool isMeasuringAngle() { return measuringType(featureType::kAngle); }
+bool isMeasuringImageFeature() { return measuringType(featureType::kImage); }
+bool isMeasuringSkewLine() { return measuring() && measuredVirtualType() == featureType::kSkewLineCode; }
+bool isMeasuringCircle() { return measuringType(featureType::kCircle); }
+bool isMeasuringArc() { return measuringType(featureType::kArc); }
 bool canTakeMorePoints() { return measuring() && canAddPoint(); }
 int32_t getMeasuredLegCount() { return gMeasuredFeature.isValid() ? gMeasuredFeature->getLegCount() : 0; }
 

@@ -3,11 +3,12 @@
 // axes runs along the line. Everything else is the line's; files, reports and constructions tell
 // it from an ordinary line by its type code 12.
 
+#include "features/FeatureTypes.h"
 #include "features/LineFeature.h"
 
 class SkewFeature : public LineFeature {
 public:
-    static constexpr int32_t kSkewTypeCode = 12;
+    static constexpr int32_t kSkewTypeCode = featureType::kSkewLineCode;
 
     SkewFeature();
     SkewFeature(const SkewFeature& other);

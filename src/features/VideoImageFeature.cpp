@@ -5,6 +5,7 @@
 #include "features/FeatureDuplication.h"
 #include "features/FeatureIcons.h"
 #include "features/FeatureImage.h"
+#include "features/FeatureTypes.h"
 #include "geometry/MathVideoImage.h"
 #include "geometry/ResultRecordValues.h"
 #include "misc/SystemConfig.h"
@@ -15,8 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr int32_t kImageType = 14;
 
 struct Key {
     char text[32];
@@ -165,7 +164,7 @@ bool VideoImageFeature::getInfoRow(int32_t row, String& label, String& secondLab
         return false;
     label = featureClass::text(row == 0 ? "DateAxisLabel" : "TimeAxisLabel");
     CountPtr<MathFeat> result = getMathFeat();
-    if (result.isValid() && result->getType() == kImageType) {
+    if (result.isValid() && result->getType() == featureType::kImage) {
         const MathVideoImage& image = static_cast<const MathVideoImage&>(*result);
         if (row == 0)
             image.getDateText(value);
@@ -190,7 +189,7 @@ void VideoImageFeature::duplicate()
 
 void VideoImageFeature::copyImageTo(const CountPtr<Feature>& target)
 {
-    if (!target.isValid() || target->getType() != kImageType)
+    if (!target.isValid() || target->getType() != featureType::kImage)
         return;
     CountPtr<FeatureImage> image;
     CountPtr<FeatureImage> copy;
@@ -232,6 +231,6 @@ bool VideoImageFeature::write(TokenFile& file)
 void VideoImageFeature::copyResultFrom(const CountPtr<Feature>& source)
 {
     Feature::copyResultFrom(source);
-    if (source.isValid() && source->getType() == kImageType)
+    if (source.isValid() && source->getType() == featureType::kImage)
         static_cast<VideoImageFeature&>(*source).getImageData(mImageData);
 }
