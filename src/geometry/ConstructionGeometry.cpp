@@ -19,6 +19,8 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kTightZero = 1e-12;
 constexpr double kParallelLimit = 0.99999;
 constexpr double kSingularPivot = 1e-20;
+// The sine of the angle at which two directions count as parallel.
+const double kParallelSine = std::sqrt(1.0 - kParallelLimit * kParallelLimit);
 
 bool isPlaneCode(int32_t code) { return code >= Projection::kYZ && code <= Projection::kXY; }
 
@@ -472,8 +474,14 @@ bool intersectPlanes(const UnitVec& n1, const PosVec& p1, const UnitVec& n2, con
 bool intersectThreePlanes(const UnitVec& n1, const PosVec& p1, const UnitVec& n2, const PosVec& p2, const UnitVec& n3,
                           const PosVec& p3, PosVec& out)
 {
-    // The solver would give a meaningless point for two parallel planes.
-    if (areParallel(n1, n2) || areParallel(n1, n3) || areParallel(n2, n3))
+    // Normals in one plane leave the planes no common point, or a whole line of them; the solver
+    // would answer with a point far off. Their volume against the product of their lengths is the
+    // sine of the third normal's tilt out of the other two's plane times the sine between those
+    // two, so it also catches any parallel pair, at the sine two directions count parallel.
+    Vec3 across;
+    across.cross(n2, n3);
+    const double lengths = n1.length() * n2.length() * n3.length();
+    if (!(std::fabs(n1.dot(across)) > kParallelSine * lengths))
         return false;
     const Data3 rows[3] = {n1, n2, n3};
     const double constants[3] = {planeConstant(n1, p1), planeConstant(n2, p2), planeConstant(n3, p3)};

@@ -93,7 +93,7 @@ bool intersectCircles(int32_t code, const PosVec& c1, double r1, const PosVec& c
                       PosVec& point2);
 bool intersectPlanes(const UnitVec& n1, const PosVec& p1, const UnitVec& n2, const PosVec& p2, UnitVec& direction,
                      PosVec& point);
-// Refused when two of the normals are parallel.
+// Refused when the three normals lie in one plane, or nearly so.
 bool intersectThreePlanes(const UnitVec& n1, const PosVec& p1, const UnitVec& n2, const PosVec& p2, const UnitVec& n3,
                           const PosVec& p3, PosVec& out);
 

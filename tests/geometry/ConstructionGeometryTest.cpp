@@ -120,12 +120,54 @@ TEST(ConstructionGeometry, linesAndPlanes)
         intersectPlanes(UnitVec(0, 0, 1), PosVec(0, 0, 3), UnitVec(1, 0, 0), PosVec(2, 0, 0), direction, point));
     expectAt(direction, 0, 1, 0);
     expectAt(point, 2, 0, 3);
-    ASSERT_TRUE(intersectThreePlanes(UnitVec(1, 0, 0), PosVec(1, 0, 0), UnitVec(0, 1, 0), PosVec(0, 2, 0),
-                                     UnitVec(0, 0, 1), PosVec(0, 0, 3), point));
-    expectAt(point, 1, 2, 3);
-    // Two parallel planes make a singular system the solver would answer with a meaningless point.
-    EXPECT_FALSE(intersectThreePlanes(UnitVec(1, 0, 0), PosVec(1, 0, 0), UnitVec(1, 0, 0), PosVec(2, 0, 0),
-                                      UnitVec(0, 0, 1), PosVec(0, 0, 3), point));
+}
+
+// A unit normal tilted by the given degrees out of the XY plane, its shadow along (1, 1, 0).
+UnitVec tiltedOutOfXY(double degrees)
+{
+    const double t = degrees * kPi / 180.0;
+    return UnitVec(std::cos(t) / std::sqrt(2.0), std::cos(t) / std::sqrt(2.0), std::sin(t));
+}
+
+TEST(ConstructionGeometry, threePlanesMeetOnlyWhenTheirNormalsSpanSpace)
+{
+    // Every plane of a case passes through its point p, except where the case says otherwise.
+    const PosVec p(2, -1, 4);
+    struct Case {
+        const char* name;
+        UnitVec n1, n2, n3;
+        PosVec p1, p2, p3;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"the axes", UnitVec(1, 0, 0), UnitVec(0, 1, 0), UnitVec(0, 0, 1), p, p, p, true},
+        {"a tilted third", UnitVec(1, 0, 0), UnitVec(0, 1, 0), UnitVec(1, 1, 1), p, p, p, true},
+        // sin 1 degree = 0.0175, four times the sine at which two normals count parallel.
+        {"a third 1 degree out of the others' plane", UnitVec(1, 0, 0), UnitVec(0, 1, 0), tiltedOutOfXY(1.0), p, p, p,
+         true},
+        // x = 0, y = 10 and x + y = 20: three walls round a prism, no common point.
+        {"normals in one plane, no common point", UnitVec(1, 0, 0), UnitVec(0, 1, 0), UnitVec(1, 1, 0), PosVec(0, 0, 0),
+         PosVec(0, 10, 0), PosVec(10, 10, 0), false},
+        // x = 0, y = 10 and x + y = 10 share the line x = 0, y = 10.
+        {"normals in one plane, one common line", UnitVec(1, 0, 0), UnitVec(0, 1, 0), UnitVec(1, 1, 0), PosVec(0, 0, 0),
+         PosVec(0, 10, 0), PosVec(5, 5, 0), false},
+        // sin 0.1 degree = 0.00175: a plane a micrometre off would move the point over half a millimetre.
+        {"a third 0.1 degree out of the others' plane", UnitVec(1, 0, 0), UnitVec(0, 1, 0), tiltedOutOfXY(0.1), p, p, p,
+         false},
+        {"two parallel planes", UnitVec(1, 0, 0), UnitVec(1, 0, 0), UnitVec(0, 0, 1), PosVec(1, 0, 0), PosVec(2, 0, 0),
+         PosVec(0, 0, 3), false},
+        // cos = 0.9999995, inside the parallel limit 0.99999.
+        {"two nearly parallel planes", UnitVec(1, 0, 0), UnitVec(1, 0.001, 0), UnitVec(0, 0, 1), p, p, p, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PosVec point(7, 7, 7);
+        EXPECT_EQ(intersectThreePlanes(c.n1, c.p1, c.n2, c.p2, c.n3, c.p3, point), c.meets);
+        if (c.meets)
+            expectAt(point, p.x(), p.y(), p.z());
+        else
+            expectAt(point, 7, 7, 7);
+    }
 }
 
 TEST(ConstructionGeometry, theSolverRefusesItsSizeLimitsAndAZeroRow)
