@@ -1,6 +1,7 @@
 // "kvlemap.txt": the error map as text, in micrometres and micrometres per metre, lines ended by
 // CR LF, the byte 0xB5 (the Latin-1 micro sign) for the unit's micro.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -48,6 +49,16 @@ bool takeChecked(char* line, double scale, double& out)
     }
     out = ErrorMap3d::takeNumber(line) * scale;
     return true;
+}
+
+// A number as "%+g" writes it, but with the digits it needs to read back as the same double: six
+// digits would turn a step of 1000 / 30 into 33.3333, which no longer divides the range.
+void formatExact(char* out, std::size_t size, double value)
+{
+    char digits[64];
+    const auto result = std::to_chars(digits, digits + sizeof digits - 1, value);
+    *result.ptr = '\0';
+    std::snprintf(out, size, "%s%s", std::signbit(value) ? "" : "+", digits);
 }
 
 bool writeLine(File& file, const char* text)
@@ -191,7 +202,7 @@ bool ErrorMap3d::exportText() const
         ok = writeLine(file, letter);
         const double range[3] = {t.start, t.end, t.increment};
         for (int32_t i = 0; ok && i < 3; ++i) {
-            std::snprintf(line, sizeof line, "%+g", range[i]);
+            formatExact(line, sizeof line, range[i]);
             ok = writeLine(file, line);
         }
         for (int32_t k = 0; ok && k <= steps[a]; ++k) {

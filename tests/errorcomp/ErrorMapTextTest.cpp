@@ -1,4 +1,6 @@
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "CorrectionFixture.h"
 #include "errorcomp/ErrorMap3d.h"
@@ -138,6 +140,42 @@ TEST_F(ErrorMapTextTest, exportHasItsGoldenBytesAndReadsBack)
     map.table(1).increment = 0.0;
     EXPECT_FALSE(map.exportText()) << "a Y increment of 0";
     EXPECT_EQ(readUsb("kvlemap.txt"), golden);
+}
+
+TEST_F(ErrorMapTextTest, anExportedRangeReadsBackAsItWas)
+{
+    struct Case {
+        const char* name;
+        double start, end, increment;
+        int32_t steps;
+    };
+    // Ranges that six digits would spoil: a step that no longer divides the range, or a start and end
+    // moved by their rounding.
+    const Case cases[] = {
+        {"1000 mm in 30 steps", 0.0, 1000.0, 1000.0 / 30.0, 30},
+        {"steps of 0.1 from an odd start", 12.3456789, 22.3456789, 0.1, 100},
+        {"a seventh of the range", -250.0, 250.0, 500.0 / 7.0, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gErrorMap3d = ErrorMap3d();
+        ErrorMap3d::Table& x = gErrorMap3d.table(0);
+        x.start = c.start;
+        x.end = c.end;
+        x.increment = c.increment;
+        x.data[c.steps][0] = -0.0015;
+        std::remove(usbPath("kvlemap.txt").c_str());
+        ASSERT_TRUE(gErrorMap3d.exportText());
+        gErrorMap3d = ErrorMap3d();
+        LogCapture log;
+        ASSERT_TRUE(gErrorMap3d.importText()) << readUsb("kvlemap.txt").substr(0, 200);
+        const ErrorMap3d::Table& back = gErrorMap3d.table(0);
+        EXPECT_EQ(back.start, c.start);
+        EXPECT_EQ(back.end, c.end);
+        EXPECT_EQ(back.increment, c.increment);
+        EXPECT_EQ(back.data[c.steps][0], -0.0015) << "the last row";
+        EXPECT_TRUE(log.contains("Number of Steps = " + std::to_string(c.steps + 1)));
+    }
 }
 
 TEST_F(ErrorMapTextTest, importCommandReportsARefusedFile)
