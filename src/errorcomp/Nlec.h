@@ -158,6 +158,8 @@ extern T_nlec gNlec3d;
 // Loads "nlec.txt" (or "nleclow.txt") into the main table and, with "InterpolatedNlec",
 // "nlechigh.txt" into the second; the result of the last file tried.
 bool nlecFileForMagnification();
+// The same; cut tells that the file refused ends before its last station.
+bool nlecFileForMagnification(bool& cut);
 // Saves them: "nlec.txt", or "nleclow.txt" and "nlechigh.txt" with "InterpolatedNlec".
 bool nlecFileForZoom();
 // The setup page's station checks: where station (row, column) of the table should lie (the

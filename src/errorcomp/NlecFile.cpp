@@ -472,9 +472,11 @@ int32_t T_nlec::writeFile(char* line, uint32_t size, const char*& error)
 
 namespace {
 
-// Reads one data file into a fresh table; true when it opened and was read whole.
-bool readTableFile(const char* name, T_nlec& table, bool& opened)
+// Reads one data file into a fresh table; true when it opened and was read whole. cut tells a
+// refused file that ends before its last station.
+bool readTableFile(const char* name, T_nlec& table, bool& opened, bool& cut)
 {
+    cut = false;
     File file;
     opened = file.open(name, "r", File::kUsb);
     if (!opened)
@@ -512,8 +514,10 @@ bool readTableFile(const char* name, T_nlec& table, bool& opened)
     if (!refused)
         endLine();
     file.close();
-    // A file that ends before its last station is refused like a bad line.
-    if (!refused && bytes > 0 && !complete)
+    // A file that ends before its last station is refused like a bad line: taken, its missing
+    // stations would correct nothing there without a word.
+    cut = !refused && bytes > 0 && !complete;
+    if (cut)
         gOtLog << "NLEC ERROR - " << name << " ends before its last station" << '\n';
     return bytes > 0 && !refused && complete;
 }
@@ -563,11 +567,17 @@ bool writeTableFile(const char* name, const T_nlec& table)
 
 bool nlecFileForMagnification()
 {
+    bool cut = false;
+    return nlecFileForMagnification(cut);
+}
+
+bool nlecFileForMagnification(bool& cut)
+{
     T_nlec* read = new T_nlec;
     bool opened = false;
-    bool accepted = readTableFile("nlec.txt", *read, opened);
+    bool accepted = readTableFile("nlec.txt", *read, opened, cut);
     if (!opened)
-        accepted = readTableFile("nleclow.txt", *read, opened);
+        accepted = readTableFile("nleclow.txt", *read, opened, cut);
     if (accepted) {
         read->setOrigin(PosVec(read->getOrigin().x(), read->getOrigin().y(), 0.0));
         tableAccepted(gNlec, *read, false);
@@ -575,9 +585,11 @@ bool nlecFileForMagnification()
     if (isInterpolated()) {
         T_nlec* high = new T_nlec;
         bool highOpened = false;
-        const bool highAccepted = readTableFile("nlechigh.txt", *high, highOpened);
+        bool highCut = false;
+        const bool highAccepted = readTableFile("nlechigh.txt", *high, highOpened, highCut);
         if (highOpened) {
             accepted = highAccepted;
+            cut = highCut;
             if (highAccepted)
                 tableAccepted(gNlec3d, *high, true);
         }

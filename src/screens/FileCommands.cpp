@@ -36,21 +36,33 @@ void tell(bool ok, const char* success, const char* failure) { ask(ok ? success 
 void waitingText(const char* key) { pushTitleMessage(lookupText(key)); }
 
 // One of the choice window's file operations: its question (none for a save), its waiting text,
-// the operation and the two result texts.
+// the operation and the two result texts; the operation may name a failure text of its own.
 struct NlecChoice {
     const char* question;
     const char* waiting;
-    bool (*operation)();
+    bool (*operation)(const char*& failure);
     const char* success;
     const char* failure;
 };
 
-bool loadAcf() { return gAcfGrid.load(); }
+// A cut file is refused like any other, but the operator is told why: the old table stays.
+bool loadNlec(const char*& failure)
+{
+    bool cut = false;
+    const bool ok = nlecFileForMagnification(cut);
+    if (cut)
+        failure = "NlecFileCut";
+    return ok;
+}
+
+bool loadAcf(const char*&) { return gAcfGrid.load(); }
+
+bool saveNlec(const char*&) { return nlecFileForZoom(); }
 
 const NlecChoice kNlecChoices[] = {
-    {"LoadNlecQuery", "LoadingNlec", nlecFileForMagnification, "LoadNlecSuccess", "LoadNlecFailure"},
+    {"LoadNlecQuery", "LoadingNlec", loadNlec, "LoadNlecSuccess", "LoadNlecFailure"},
     {"LoadAcfQuery", "LoadingAcf", loadAcf, "LoadAcfSuccess", "LoadAcfFailure"},
-    {nullptr, "SavingNlec", nlecFileForZoom, "SaveNlecSuccess", "SaveNlecFailure"},
+    {nullptr, "SavingNlec", saveNlec, "SaveNlecSuccess", "SaveNlecFailure"},
 };
 constexpr int16_t kNlecChoiceCount = sizeof kNlecChoices / sizeof kNlecChoices[0];
 
@@ -112,9 +124,10 @@ int32_t handleNlecImportCommand(ParamList& input, ParamList&, ParamList&)
         const NlecChoice& chosen = kNlecChoices[choice];
         if (chosen.question == nullptr || askedYes(chosen.question)) {
             waitingText(chosen.waiting);
-            const bool ok = chosen.operation();
+            const char* failure = chosen.failure;
+            const bool ok = chosen.operation(failure);
             clearTitleMessages();
-            tell(ok, chosen.success, chosen.failure);
+            tell(ok, chosen.success, failure);
         }
     }
     if (gSetupFrame.isValid())

@@ -254,6 +254,42 @@ TEST_F(FileCommands, theGridImportOffersThreeChoicesAndReloadsTheSetupPageWhatev
     EXPECT_EQ(rows, 2u);
     EXPECT_EQ(columns, 3u);
     EXPECT_EQ(titleMessageCount(), 0);
+
+    // A file cut before its last station is refused and the box says so; any other refusal gets
+    // the plain failure. The table of 2 x 3 stays either way.
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(driveFile("nlec.txt"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 47u);
+    std::vector<std::string> badBlock = lines;
+    badBlock[32] = "0.1 0.1";
+    struct Refusal {
+        const char* name;
+        std::vector<std::string> text;
+        const char* told;
+    } refusals[] = {
+        {"cut after its fifth station", std::vector<std::string>(lines.begin(), lines.end() - 2), "NlecFileCut"},
+        {"a block size out of range", badBlock, "LoadNlecFailure"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        {
+            std::ofstream out(driveFile("nlec.txt"), std::ios::binary);
+            for (const std::string& line : r.text)
+                out << line << "\r\n";
+        }
+        mBoxes.asked.clear();
+        mBoxes.script.assign({MessageBoxWindow::kAnswerYes});
+        gDesktop->addChild(CountPtr<Control>(new RecordingSetupFrame));
+        EXPECT_EQ(runFileCommand(handleNlecImportCommand, 0), 1);
+        EXPECT_EQ(mBoxes.texts(), Texts({"LoadNlecQuery", r.told}));
+        gNlec.getGridSize(rows, columns);
+        EXPECT_EQ(rows, 2u);
+        EXPECT_EQ(columns, 3u);
+    }
 }
 
 TEST_F(FileCommands, theLinearTablesGoToTheirFileAndBack)
