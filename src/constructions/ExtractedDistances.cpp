@@ -40,6 +40,8 @@ bool copyLine(ParentResults& parents, CountPtr<MathFeat>& result, bool lineGeome
     MathLine* line = lineResult(result);
     PosVec s, e;
     int32_t code = 0;
+    // A line of zero length has no direction: its axis angle and axis plane would raise the
+    // vector error wherever the feature is shown, so a zero distance makes no line.
     if (line == nullptr || !readEnds(parents, lineGeometry, s, e, code) || (e - s).isZero())
         return false;
     setResultProjection(*line, code);

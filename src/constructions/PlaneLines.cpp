@@ -129,7 +129,8 @@ bool constructProjLineOnPln(ParentResults& parents, CountPtr<MathFeat>& result)
     PosVec start, end;
     pointAlong(s, plane.normal, k - plane.normal.dot(s), start);
     pointAlong(e, plane.normal, k - plane.normal.dot(e), end);
-    // A line square to the plane projects onto one point, which is no line.
+    // A line square to the plane projects onto one point: a line without a direction, refused as
+    // every line result of zero length is.
     return writeLineResult(result, start, end, Projection::k3D);
 }
 
