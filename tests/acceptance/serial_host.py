@@ -1,14 +1,18 @@
 """Serial host PC, video-cnc machine on the headless host (no window): a host PC on port 0 asks
-VERSION and HELP, presses a key by command and reads the position the key entered, then speaks the
-transfer protocol: a settings-image upload whose bytes are the unit's own sram.bin, and a
-corrupted frame answered by the protocol's diagnostic."""
+VERSION and HELP, answers the start's boxes by key commands, reads with "s" the position the
+homing left the stage at (its counts from the reference marks, in the simulated stage's trace),
+then speaks the transfer protocol: a settings-image upload whose bytes are the unit's own
+sram.bin, and a corrupted frame answered by the protocol's diagnostic."""
 import os
 import re
 
-from driver import SOURCE, Failure, expect, figure, step, wait_until
+from driver import SOURCE, Failure, expect, figure, near, step, wait_until
 from hostpc import make_frame, run_serial
 
 STAGE_MARK = 5000  # the simulated stage's reference mark on each axis, in counts
+STAGE_AT = r"^SimulatedStage: \d+ ms, X (-?\d+) Y (-?\d+) Z (-?\d+): "
+MM_PER_COUNT = 0.0005  # a fresh unit's encoder resolution, the settings' default
+SHOWN_DIGIT = 0.00005  # half the last digit of a position in millimetres
 HELP_WORDS = ["BEEP", "ENABLE POE", "HELP", "OE START TEST", "OE TEACH", "S", "s", "VERSION"]
 
 
@@ -52,9 +56,19 @@ def scenario(unit):
         found = unit.log.wait(r"^FTO occurred on axis %d count = (-?\d+)" % axis, 60, since=mark)
         figure("reference mark of axis %d" % axis, "at count %s (the stage's mark %d)" % (found.group(1), STAGE_MARK))
         expect(int(found.group(1)) == STAGE_MARK, "axis %d homed at count %s" % (axis, found.group(1)))
+
+    step("s: the part position, against where the stage stands")
+    # A fresh unit's part zero is the machine zero, the reference marks: the position is the
+    # stage's counts from its marks. The stage stands still after the homing, at its last trace.
     position = port.command("s", 1)[0]
     figure("reply", position)
-    expect(position.startswith("D, "), "s answered %r" % position)
+    stands = unit.log.has(STAGE_AT)[-1]
+    figure("the stage", stands)
+    counts = [int(c) for c in re.match(STAGE_AT, stands).groups()]
+    reply = re.match(r"^D, +(-?[0-9.]+), +(-?[0-9.]+), +(-?[0-9.]+)$", position)
+    expect(reply, "s answered %r, not D and three positions" % position)
+    for axis, shown, count in zip("XYZ", reply.groups(), counts):
+        near("s position %s (mm)" % axis, float(shown), (count - STAGE_MARK) * MM_PER_COUNT, SHOWN_DIGIT)
 
     step("the transfer protocol: the settings image uploaded frame by frame")
     code, sequence, payload = port.request(20, 1, b"25")
