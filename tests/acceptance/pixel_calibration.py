@@ -1,10 +1,14 @@
 """Video machine, the operator's pixel calibration of M1 (the factory calibration of M1 logged at
-start): after the first-start boxes, the supervisor code and setup's Magnifications page; Teach X,
+start): after the first-start boxes, the supervisor code and setup's Magnifications page, where the
+stored pixel sizes are first typed half as large again as the truth (a unit whose sizes went
+wrong), kept over leaving setup; then Teach X,
 then the big hole's left edge between the guides near the picture's left side (ENTER) and, the
 stage moved, near its right side (ENTER); Teach Y the same with the hole's top, near the picture's
 top, then its bottom. The pixel sizes logged ("FinishX: ", "FinishY: ") agree with the scene's
 truth (the camera's 10 stage counts a picture pixel times the encoder resolution), and the hole
-measured afterwards with the single edge tool has the scene's radius.
+measured afterwards with the single edge tool has the scene's radius: on the wrong sizes each edge
+found beside the crosshair would lie half as far again from it, some micrometres off, so only an
+applied calibration passes.
 
 Tolerance on a size: the edge is found to a tenth of a picture pixel at each of the two positions,
 so two tenths of a pixel over the travel (TRAVEL_PIXELS), relative: 2.0e-6 mm on X, 3.6e-6 mm on Y."""
@@ -18,6 +22,8 @@ MAGNIFICATIONS_ROW = (80, 349)  # below the Ved row on a video machine
 PAGE_ORIGIN = (209, 119)  # the setup page's top left on the screen
 TEACH_X = (PAGE_ORIGIN[0] + 400 + 40, PAGE_ORIGIN[1] + 93 + 15)
 TEACH_Y = (PAGE_ORIGIN[0] + 400 + 40, PAGE_ORIGIN[1] + 147 + 15)
+PIXEL_X, PIXEL_Y = (PAGE_ORIGIN[0] + 265 + 60, PAGE_ORIGIN[1] + 120 + 13), (PAGE_ORIGIN[0] + 265 + 60, PAGE_ORIGIN[1] + 150 + 13)
+WRONG = 1.5  # the stored sizes against the truth before the calibration
 TRAVEL_PIXELS = {"X": 506, "Y": 278}  # picture pixels the edge moves between the two positions
 EDGE_RESOLUTION = 0.1  # picture pixels: the edge finder's sub-pixel resolution
 RADIUS_TOLERANCE = 0.002
@@ -62,6 +68,16 @@ def scenario(unit):
     figure("at start", factory.group(0))
     truth = SCENE.COUNTS_PER_PIXEL * SCENE.MM_PER_COUNT
     figure("the scene's pixel size", "%g mm" % truth)
+    open_setup(unit)
+    open_magnifications(unit)
+    step("the stored pixel sizes typed wrong, %g times the truth, and setup left" % WRONG)
+    wrong = "%.6f" % (WRONG * truth)
+    for field in (PIXEL_X, PIXEL_Y):
+        unit.touch(*field)
+        unit.type_number(wrong)
+        unit.key("ENTER")
+    unit.screenshot("wrong-sizes")
+    leave_setup(unit)
     open_setup(unit)
     open_magnifications(unit)
     unit.screenshot("magnifications")
