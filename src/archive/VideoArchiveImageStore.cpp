@@ -73,6 +73,12 @@ bool VideoArchiveImageStore::imageFolder(char* out, uint32_t size)
     return false;
 }
 
+int VideoArchiveImageStore::removeStaleSaves()
+{
+    char folder[kMaxPath];
+    return imageFolder(folder, sizeof folder) ? platform::removeStaleTemporariesIn(folder) : 0;
+}
+
 bool VideoArchiveImageStore::writeTable()
 {
     uint8_t bytes[kTableBytes];
@@ -175,6 +181,7 @@ bool VideoArchiveImageStore::writeVqfFile(const CountPtr<VqfImage>& image, bool 
     char path[kMaxPath];
     char name[32];
     Array<uint8_t> bytes;
+    removeStaleSaves();
     if (!vqfPath(getImageId(image), path, sizeof path, name, sizeof name) || !image->toBytes(bytes) ||
         !platform::writeFileAtomically(path, bytes.firstPos(), bytes.count())) {
         gOtLog << "Unable to write " << name << '\n';

@@ -1,6 +1,6 @@
 // The image store: the internal memory's bookings, the ids it gives out, the USB drive's files
 // and the settings it keeps.
-#include "ArchiveFixture.h"
+#include "ScreenArchiveFixture.h"
 
 #include "features/FeatureList.h"
 #include "features/VideoImageFeature.h"
@@ -30,7 +30,7 @@ bool booked(int32_t id)
 
 }  // namespace
 
-using ImageStoreTest = ArchiveTest;
+using ImageStoreTest = ScreenArchiveTest;
 
 TEST_F(ImageStoreTest, theInternalMemoryHoldsFortyEightImagesAndDeletingOneFreesItsPair)
 {
