@@ -370,7 +370,8 @@ bool VideoArchive::exportJpeg(const CountPtr<VqfImage>& image, bool& cancelled, 
     std::size_t jpegSize = 0;
     char name[256];
     char path[1024];
-    if (VideoArchiveImageStore::renderImage(image)) {
+    const bool rendered = VideoArchiveImageStore::renderImage(image);
+    if (rendered) {
         jpegFileName(image, name, sizeof name);
         if (quitWaiting()) {
             cancelled = true;
@@ -396,7 +397,11 @@ bool VideoArchive::exportJpeg(const CountPtr<VqfImage>& image, bool& cancelled, 
     // Rows cut short by QUIT still count, since the item file holds the whole image; without the
     // item file nothing counts, so that a move never drops the only copy.
     bool itemFile = false;
-    if (written == JpegRows::kWritten || written == JpegRows::kCutShort) {
+    if (!rendered) {
+        // An image without a picture has no JPEG: its item file still keeps its items, and the
+        // save answers that it failed.
+        gVideoArchiveImageStore.writeVqfFile(image, replace);
+    } else if (written == JpegRows::kWritten || written == JpegRows::kCutShort) {
         VideoArchiveImageStore::removeStaleSaves();
         const bool named =
             VideoArchiveImageStore::imageFolder(path, sizeof path) && platform::appendFileName(path, sizeof path, name);
