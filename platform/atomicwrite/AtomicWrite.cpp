@@ -6,11 +6,20 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
+
+void (*gStepHook)(AtomicWriteStep) = nullptr;
+
+void step(AtomicWriteStep at)
+{
+    if (gStepHook != nullptr)
+        gStepHook(at);
+}
 
 bool writeAll(int fd, const unsigned char* data, std::size_t length)
 {
@@ -59,7 +68,30 @@ void syncFolderOf(const char* path)
     }
 }
 
+// The temporary of a save, open and locked: its lock tells a sweep that a live write owns it. A
+// sweep may have removed the name between the open and the lock; the open is then made again.
+int openLockedTemporary(const char* temporary)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const int fd = ::open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return -1;
+        struct stat held;
+        struct stat named;
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 && ::stat(temporary, &named) == 0 &&
+            held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+            // Emptied again: a sweep's open may have met the old content.
+            if (::ftruncate(fd, 0) == 0)
+                return fd;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
+
 }  // namespace
+
+void setAtomicWriteStepHook(void (*hook)(AtomicWriteStep step)) { gStepHook = hook; }
 
 bool writeFileAtomically(const char* path, const void* data, std::size_t length)
 {
@@ -70,21 +102,81 @@ bool writeFileAtomically(const char* path, const void* data, std::size_t length)
     if (written < 0 || static_cast<std::size_t>(written) >= sizeof temporary)
         return false;
 
-    int fd = ::open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // The lock is held until the temporary is renamed or removed, and goes with the process.
+    int fd = openLockedTemporary(temporary);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, static_cast<const unsigned char*>(data), length);
+    step(AtomicWriteStep::kOpened);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    bool ok = writeAll(fd, bytes, length / 2);
+    step(AtomicWriteStep::kHalfWritten);
+    ok = ok && writeAll(fd, bytes + length / 2, length - length / 2);
     ok = ok && ::fsync(fd) == 0;
-    // A failing close can be the first report of a failed write.
-    ok = ::close(fd) == 0 && ok;
+    step(AtomicWriteStep::kBeforeRename);
     ok = ok && ::rename(temporary, path) == 0;
-    if (!ok) {
+    if (!ok)
         ::unlink(temporary);
+    // The synced bytes are the report of the write; the close only lets the lock go.
+    ::close(fd);
+    if (!ok)
         return false;
-    }
+    step(AtomicWriteStep::kRenamed);
     syncFolderOf(path);
     return true;
 }
+
+namespace {
+
+bool isTemporaryName(const char* name, const char* base)
+{
+    const std::size_t baseLength = std::strlen(base);
+    if (std::strncmp(name, base, baseLength) != 0)
+        return false;
+    const char* tail = std::strstr(name + baseLength, ".tmp");
+    if (tail == nullptr || (baseLength != 0 && tail != name + baseLength) || tail == name)
+        return false;
+    const char* digits = tail + 4;
+    std::size_t count = 0;
+    while (digits[count] >= '0' && digits[count] <= '9')
+        ++count;
+    return count > 0 && count <= 10 && digits[count] == '\0';
+}
+
+bool removeIfNotOwned(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat held;
+    struct stat named;
+    bool removed = false;
+    // A live write holds its temporary's lock; the lock of a killed one went with its process.
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::stat(path, &named) == 0 && held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+        removed = ::unlink(path) == 0;
+    ::close(fd);
+    return removed;
+}
+
+int sweepFolder(const char* folder, const char* base)
+{
+    DIR* dir = ::opendir(folder);
+    if (dir == nullptr)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name, base))
+            continue;
+        char full[4096];
+        const int written = std::snprintf(full, sizeof full, "%s/%s", folder, entry->d_name);
+        if (written > 0 && static_cast<std::size_t>(written) < sizeof full && removeIfNotOwned(full))
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+}  // namespace
 
 int removeStaleTemporaries(const char* path)
 {
@@ -93,31 +185,12 @@ int removeStaleTemporaries(const char* path)
         return 0;
     const char* slash = std::strrchr(path, '/');
     const char* name = slash != nullptr ? slash + 1 : path;
-    const std::size_t nameLength = std::strlen(name);
-    DIR* dir = ::opendir(folder);
-    if (dir == nullptr)
-        return 0;
-    int removed = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* entryName = entry->d_name;
-        if (std::strncmp(entryName, name, nameLength) != 0 || std::strncmp(entryName + nameLength, ".tmp", 4) != 0)
-            continue;
-        const char* digits = entryName + nameLength + 4;
-        char* end = nullptr;
-        errno = 0;
-        const long pid = std::strtol(digits, &end, 10);
-        if (digits[0] < '0' || digits[0] > '9' || *end != '\0' || errno != 0 || pid <= 0 || pid > 0x3FFFFFFF)
-            continue;
-        // A save of a process that still runs may be under way.
-        if (pid != static_cast<long>(::getpid()) && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH))
-            continue;
-        char full[4096];
-        const int written = std::snprintf(full, sizeof full, "%s/%s", folder, entryName);
-        if (written > 0 && static_cast<std::size_t>(written) < sizeof full && ::unlink(full) == 0)
-            ++removed;
-    }
-    ::closedir(dir);
-    return removed;
+    return name[0] == '\0' ? 0 : sweepFolder(folder, name);
+}
+
+int removeStaleTemporariesIn(const char* folder)
+{
+    return folder == nullptr || folder[0] == '\0' ? 0 : sweepFolder(folder, "");
 }
 
 }  // namespace platform

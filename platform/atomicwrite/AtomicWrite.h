@@ -13,8 +13,16 @@ namespace platform {
 bool writeFileAtomically(const char* path, const void* data, std::size_t length);
 
 // Removes the temporary files that saves of path cut short (the process killed or the power lost)
-// left beside it: "<path>.tmp<pid>" of a process that no longer runs, or of this one. Called at
-// start-up, before any save of path. Answers how many were removed.
+// left beside it ("<path>.tmp<pid>"). A save holds a lock on its temporary until it is renamed or
+// removed, and the lock goes with its process, so a temporary whose lock can be taken has no live
+// write behind it, whichever process or unit made it. Answers how many were removed.
 int removeStaleTemporaries(const char* path);
+// The same for every file "<name>.tmp<digits>" of the folder.
+int removeStaleTemporariesIn(const char* folder);
+
+// The steps of writeFileAtomically, for tests that end a save at each of them.
+enum class AtomicWriteStep { kOpened, kHalfWritten, kBeforeRename, kRenamed };
+// Called at each step of every save on the saving thread (null: none).
+void setAtomicWriteStepHook(void (*hook)(AtomicWriteStep step));
 
 }  // namespace platform

@@ -127,25 +127,61 @@ bool SerialPort::openDevice(const char* path)
     return true;
 }
 
-bool SerialPort::createFile(const char* path)
+int SerialPort::openFile(const char* path, int& error)
 {
-    close();
-    if (path == nullptr)
-        return false;
     // Not truncated before it is known to be a regular file, so that no device is written to.
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        mError = errno;
-        return false;
+        error = errno;
+        return -1;
     }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
-        mError = errno != 0 ? errno : EINVAL;
+        error = errno != 0 ? errno : EINVAL;
         ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool SerialPort::createFile(const char* path, int64_t capBytes)
+{
+    close();
+    if (path == nullptr || std::strlen(path) >= sizeof mFilePath) {
+        mError = ENAMETOOLONG;
         return false;
     }
+    int error = 0;
+    const int fd = openFile(path, error);
+    if (fd < 0) {
+        mError = error;
+        return false;
+    }
+    std::strcpy(mFilePath, path);
+    mFileCap = capBytes > 0 ? capBytes : 0;
+    mFileBytes = 0;
     mFd = fd;
     mDevice = false;
+    return true;
+}
+
+bool SerialPort::rotateFile()
+{
+    char older[sizeof mFilePath + 2];
+    std::snprintf(older, sizeof older, "%s.1", mFilePath);
+    int error = 0;
+    if (::rename(mFilePath, older) != 0) {
+        mError = errno;
+        return false;
+    }
+    const int fd = openFile(mFilePath, error);
+    if (fd < 0) {
+        mError = error;
+        return false;
+    }
+    ::close(mFd);
+    mFd = fd;
+    mFileBytes = 0;
     return true;
 }
 
@@ -155,6 +191,7 @@ void SerialPort::close()
         ::close(mFd);
     mFd = -1;
     mDevice = false;
+    mFilePath[0] = '\0';
 }
 
 SerialPort::Apply SerialPort::apply(const char* text, int32_t handshake)
@@ -204,7 +241,16 @@ int32_t SerialPort::write(const uint8_t* buffer, int32_t size)
         mError = EBADF;
         return -1;
     }
-    return result(::write(mFd, buffer, size_t(size)));
+    if (mDevice || mFileCap == 0)
+        return result(::write(mFd, buffer, size_t(size)));
+    // When the file cannot be moved aside, what is sent is taken and lost: the file stays at its cap.
+    if (mFileBytes >= mFileCap && !rotateFile())
+        return size;
+    const int64_t room = mFileCap - mFileBytes;
+    const int32_t n = result(::write(mFd, buffer, size_t(size < room ? size : room)));
+    if (n > 0)
+        mFileBytes += n;
+    return n;
 }
 
 void SerialPort::purge()

@@ -42,7 +42,10 @@ public:
     // (errno kept in lastError) when it does not open or is not a terminal.
     bool openDevice(const char* path);
     // The emulation file, created anew (an old one is emptied); false when it is not a regular file.
-    bool createFile(const char* path);
+    // A port that runs for days would fill the disk: once the file holds capBytes (0: no cap), it
+    // becomes "<path>.1" (an older one replaced) and a new file takes what follows, as a log is
+    // rotated, so the two together never hold more than twice the cap.
+    bool createFile(const char* path, int64_t capBytes = 0);
     void close();
     bool isOpen() const { return mFd >= 0; }
     bool isDevice() const { return mDevice; }
@@ -65,9 +68,16 @@ public:
 private:
     // A read's or write's count: 0 for a port that would block, -1 (error kept) for a failure.
     int32_t result(long moved);
+    // The emulation file, when it is due, moved aside for a new one; false when that failed.
+    bool rotateFile();
+    static int openFile(const char* path, int& error);
 
     int mFd = -1;
     bool mDevice = false;
+    // The emulation file (writer thread only after createFile).
+    char mFilePath[4096] = {};
+    int64_t mFileCap = 0;
+    int64_t mFileBytes = 0;
     // Written by the reader and the writer thread alike.
     std::atomic<int> mError{0};
 };

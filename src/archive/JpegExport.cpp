@@ -11,12 +11,14 @@
 #include "graphicsapi/FrameBuffer.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
+#include "platform/atomicwrite/AtomicWrite.h"
 #include "platform/hostfiles/HostFiles.h"
 #include "platform/paths/UnitFolder.h"
 #include "string/QuickString.h"
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -361,42 +363,61 @@ bool VideoArchive::exportJpeg(const CountPtr<VqfImage>& image, bool& cancelled, 
         archiveClearTitleMessages();
         return false;
     }
-    bool rows = false;
-    if (VideoArchiveImageStore::renderImage(image)) {
-        char name[256];
-        char path[1024];
+    // The JPEG is compressed into memory and written whole, then the item file: a drive that fills
+    // on the way keeps neither of a copy that did not arrive.
+    JpegRows written = JpegRows::kFailed;
+    char* jpeg = nullptr;
+    std::size_t jpegSize = 0;
+    char name[256];
+    char path[1024];
+    const bool rendered = VideoArchiveImageStore::renderImage(image);
+    if (rendered) {
         jpegFileName(image, name, sizeof name);
-        const bool named =
-            VideoArchiveImageStore::imageFolder(path, sizeof path) && platform::appendFileName(path, sizeof path, name);
         if (quitWaiting()) {
             cancelled = true;
-        } else {
-            std::FILE* file = named ? platform::openRegularFile(path, "wb", nullptr) : nullptr;
-            if (file == nullptr) {
-                gOtLog << "Unable to open output file " << name << '\n';
-            } else {
-                ExifWriter exif;
-                exif.build(VqfImage::kPictureHeight, VqfImage::kPictureWidth, image);
-                JpegJob job;
-                job.file = file;
-                job.width = VqfImage::kPictureWidth;
-                job.height = VqfImage::kPictureHeight;
-                job.quality = mJpegQuality;
-                job.marker = exif.getData();
-                job.markerLength = exif.getLength();
-                job.fill = layerRow;
-                job.pollQuit = true;
-                const JpegRows written = compressJpeg(job);
-                cancelled = cancelled || written == JpegRows::kCancelled || written == JpegRows::kCutShort;
-                rows = written == JpegRows::kWritten || written == JpegRows::kCutShort;
-                std::fclose(file);
-            }
+        } else if (std::FILE* memory = open_memstream(&jpeg, &jpegSize)) {
+            ExifWriter exif;
+            exif.build(VqfImage::kPictureHeight, VqfImage::kPictureWidth, image);
+            JpegJob job;
+            job.file = memory;
+            job.width = VqfImage::kPictureWidth;
+            job.height = VqfImage::kPictureHeight;
+            job.quality = mJpegQuality;
+            job.marker = exif.getData();
+            job.markerLength = exif.getLength();
+            job.fill = layerRow;
+            job.pollQuit = true;
+            written = compressJpeg(job);
+            cancelled = cancelled || written == JpegRows::kCancelled || written == JpegRows::kCutShort;
+            if (std::fclose(memory) != 0)
+                written = JpegRows::kFailed;
         }
     }
     gOtLog << "Compression time = " << static_cast<unsigned long>(deviceTickCount() - start) << "ms" << '\n';
     // Rows cut short by QUIT still count, since the item file holds the whole image; without the
     // item file nothing counts, so that a move never drops the only copy.
-    const bool itemFile = gVideoArchiveImageStore.writeVqfFile(image, replace);
+    bool itemFile = false;
+    if (!rendered) {
+        // An image without a picture has no JPEG: its item file still keeps its items, and the
+        // save answers that it failed.
+        gVideoArchiveImageStore.writeVqfFile(image, replace);
+    } else if (written == JpegRows::kWritten || written == JpegRows::kCutShort) {
+        VideoArchiveImageStore::removeStaleSaves();
+        const bool named =
+            VideoArchiveImageStore::imageFolder(path, sizeof path) && platform::appendFileName(path, sizeof path, name);
+        std::FILE* old = named ? platform::openRegularFile(path, "rb", nullptr) : nullptr;
+        if (old != nullptr)
+            std::fclose(old);
+        if (!named || !platform::writeFileAtomically(path, jpeg, jpegSize)) {
+            gOtLog << "Unable to write " << name << '\n';
+        } else {
+            itemFile = gVideoArchiveImageStore.writeVqfFile(image, replace);
+            // A JPEG this copy made goes with the item file it lacks.
+            if (!itemFile && old == nullptr)
+                std::remove(path);
+        }
+    }
+    std::free(jpeg);
     archiveClearTitleMessages();
-    return rows && itemFile;
+    return itemFile;
 }

@@ -189,9 +189,8 @@ void VideoArchiveImageList::getColumnText(int32_t position, int32_t column, Stri
         out = entry->mFileName.isValid() ? *entry->mFileName : String();
         if (withId) {
             out += out.isEmpty() ? "I" : "_I";
-            CountPtr<VqfImage> image;
-            if (gVideoArchiveImageStore.findImageById(entry->mImageId, image))
-                out += static_cast<long>(VideoArchiveImageStore::getImageId(image));
+            if (gVideoArchiveImageStore.isListed(entry->mImageId))
+                out += static_cast<long>(entry->mImageId);
         }
     } else if (column == 1) {
         CountPtr<VqfImage> one(new (std::nothrow) VqfImage);

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 VideoArchiveImageStore gVideoArchiveImageStore;
@@ -35,23 +36,57 @@ constexpr int32_t kMaxEdgePoints = 200;
 constexpr uint32_t kMaxPath = 1024;
 constexpr uint32_t kMaxName = 256;
 
-// The names of a scan: the first kMaxScanFiles in the folder's order, and how many more there were.
+// The names of a listing: the first kMaxListed by name, kept as a heap whose top is the last of
+// them by name, and how many names there were beyond.
 struct ScanNames {
-    char names[VideoArchiveImageStore::kMaxScanFiles][kMaxName];
+    char names[VideoArchiveImageStore::kMaxListed][VqfImage::kSourceBytes];
+    uint32_t order[VideoArchiveImageStore::kMaxListed];
     uint32_t count = 0;
     uint32_t skipped = 0;
+    uint32_t tooLong = 0;
+
+    bool before(uint32_t a, uint32_t b) const { return std::strcmp(names[a], names[b]) < 0; }
+    auto byName()
+    {
+        return [this](uint32_t a, uint32_t b) { return before(a, b); };
+    }
 };
 
 void collectName(const char* name, void* user)
 {
     ScanNames& scan = *static_cast<ScanNames*>(user);
-    if (std::strlen(name) >= kMaxName || !platform::isPlainFileName(name))
-        return;
-    if (scan.count == VideoArchiveImageStore::kMaxScanFiles) {
-        ++scan.skipped;
+    if (std::strlen(name) >= VqfImage::kSourceBytes || !platform::isPlainFileName(name)) {
+        ++scan.tooLong;
         return;
     }
-    std::strcpy(scan.names[scan.count++], name);
+    if (scan.count < VideoArchiveImageStore::kMaxListed) {
+        std::strcpy(scan.names[scan.count], name);
+        scan.order[scan.count] = scan.count;
+        ++scan.count;
+        std::push_heap(scan.order, scan.order + scan.count, scan.byName());
+        return;
+    }
+    ++scan.skipped;
+    // The last name listed gives way to one that comes before it.
+    const uint32_t last = scan.order[0];
+    if (std::strcmp(name, scan.names[last]) >= 0)
+        return;
+    std::pop_heap(scan.order, scan.order + scan.count, scan.byName());
+    std::strcpy(scan.names[last], name);
+    std::push_heap(scan.order, scan.order + scan.count, scan.byName());
+}
+
+// One object, not two equal ones.
+bool same(const CountPtr<VqfImage>& a, const CountPtr<VqfImage>& b)
+{
+    return a.isValid() && b.isValid() && a.operator->() == b.operator->();
+}
+
+// The summary's items: the first id, the first archive time and the first text of each kind.
+bool summaryKeeps(int32_t type)
+{
+    return type == VqfImage::kImageId || type == VqfImage::kArchiveTime ||
+           (type >= VqfImage::kFirstText && type <= VqfImage::kCopyright);
 }
 
 // "<image folder>/<id>.vqf", the id printed as a signed 32-bit number.
@@ -71,6 +106,12 @@ bool VideoArchiveImageStore::imageFolder(char* out, uint32_t size)
         return true;
     out[0] = '\0';
     return false;
+}
+
+int VideoArchiveImageStore::removeStaleSaves()
+{
+    char folder[kMaxPath];
+    return imageFolder(folder, sizeof folder) ? platform::removeStaleTemporariesIn(folder) : 0;
 }
 
 bool VideoArchiveImageStore::writeTable()
@@ -175,6 +216,7 @@ bool VideoArchiveImageStore::writeVqfFile(const CountPtr<VqfImage>& image, bool 
     char path[kMaxPath];
     char name[32];
     Array<uint8_t> bytes;
+    removeStaleSaves();
     if (!vqfPath(getImageId(image), path, sizeof path, name, sizeof name) || !image->toBytes(bytes) ||
         !platform::writeFileAtomically(path, bytes.firstPos(), bytes.count())) {
         gOtLog << "Unable to write " << name << '\n';
@@ -183,70 +225,187 @@ bool VideoArchiveImageStore::writeVqfFile(const CountPtr<VqfImage>& image, bool 
     return true;
 }
 
+bool VideoArchiveImageStore::readVqfSummary(const char* name, CountPtr<VqfImage>& out)
+{
+    char path[kMaxPath];
+    if (std::strlen(name) >= VqfImage::kSourceBytes || !imageFolder(path, sizeof path) ||
+        !platform::appendFileName(path, sizeof path, name))
+        return false;
+    bool notRegular = false;
+    std::FILE* file = platform::openRegularFile(path, "rb", &notRegular);
+    if (file == nullptr) {
+        if (notRegular)
+            gOtLog << name << " is not a regular file, refused" << '\n';
+        return false;
+    }
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        size = std::ftell(file);
+    CountPtr<VqfImage> image(new (std::nothrow) VqfImage);
+    bool read = false;
+    if (size > static_cast<long>(VqfImage::kMaxFileBytes)) {
+        gOtLog << name << " is larger than an image file, not read" << '\n';
+    } else if (size > 0 && image.isValid() && std::fseek(file, 0, SEEK_SET) == 0) {
+        // The items as VqfImage::fromBytes walks them, their headers only; the kept ones' bytes.
+        image->mSummary = true;
+        std::strcpy(image->mSource, name);
+        const uint32_t total = static_cast<uint32_t>(size);
+        uint32_t at = 0;
+        uint32_t items = 0;
+        uint32_t seen = 0;  // a bit per kept type
+        read = true;
+        while (read && total - at >= 8) {
+            uint8_t head[12];
+            if (std::fread(head, 1, 8, file) != 8)
+                break;
+            const int32_t type = static_cast<int32_t>(vqfWord(head));
+            const uint32_t length = vqfWord(head + 4);
+            const bool first = summaryKeeps(type) && (seen & (1u << type)) == 0;
+            CountPtr<VqfData> item;
+            if (VqfData::isValueType(type)) {
+                if (total - at < 12 || std::fread(head + 8, 1, 4, file) != 4)
+                    break;
+                at += 12;
+                if (first) {
+                    item = VqfImage::makeValue(type, vqfWord(head + 8));
+                    if (item.isValid())
+                        item->mLength = length;
+                }
+            } else {
+                if (length > total - at - 8)
+                    break;
+                if (first && length != 0) {
+                    // A long text is cut for the list at a whole character; the image keeps it all.
+                    uint32_t kept = length < VqfImage::kSummaryTextBytes ? length : VqfImage::kSummaryTextBytes;
+                    if (kept < length && type != VqfImage::kArchiveTime)
+                        kept &= ~1u;
+                    item = VqfImage::makeBlock(type, nullptr, kept);
+                    if (item.isValid() && std::fread(item->mData, 1, kept, file) != kept)
+                        break;
+                }
+                at += 8 + length;
+                if (std::fseek(file, static_cast<long>(at), SEEK_SET) != 0)
+                    break;
+            }
+            if (++items > VqfImage::kMaxItems) {
+                gOtLog << name << " holds more items than an image file, not read" << '\n';
+                read = false;
+            } else if (first && (type == VqfImage::kImageId || length != 0)) {
+                read = item.isValid() && image->mItems.append(item);
+                seen |= 1u << type;
+            }
+        }
+    }
+    std::fclose(file);
+    if (read)
+        out = image;
+    return read;
+}
+
 void VideoArchiveImageStore::readDirectory(bool showMessage)
 {
     if (showMessage)
         archiveTitleMessage("ReadingDir");
+    removeStaleSaves();
     ScanNames* scan = new (std::nothrow) ScanNames;
     Array<CountPtr<VqfImage>> images;
     char folder[kMaxPath];
+    uint32_t notListed = 0;
     if (scan != nullptr && imageFolder(folder, sizeof folder) &&
         platform::listFolder(folder, "*.vqf", collectName, scan)) {
-        // By name, as the drive's listings are.
-        for (uint32_t i = 1; i < scan->count; ++i)
-            for (uint32_t j = i; j > 0 && std::strcmp(scan->names[j - 1], scan->names[j]) > 0; --j) {
-                char swap[kMaxName];
-                std::strcpy(swap, scan->names[j]);
-                std::strcpy(scan->names[j], scan->names[j - 1]);
-                std::strcpy(scan->names[j - 1], swap);
-            }
-        // A drive full of large images would not fit the heap: the scan holds a bounded share.
-        uint64_t held = 0;
-        uint32_t overBudget = 0;
+        // By name, as the drive's listings are; every image as a summary, read whole when it is shown.
+        std::sort_heap(scan->order, scan->order + scan->count, scan->byName());
         for (uint32_t i = 0; i < scan->count; ++i) {
-            const long size = vqfFileSize(scan->names[i]);
-            if (size > 0 && size <= long(VqfImage::kMaxFileBytes) && held + uint64_t(size) > kMaxScanBytes) {
-                ++overBudget;
-                continue;
-            }
             CountPtr<VqfImage> image;
-            if (readVqfFile(scan->names[i], image) && image.isValid()) {
+            if (readVqfSummary(scan->names[scan->order[i]], image))
                 images.append(image);
-                held += uint64_t(size > 0 ? size : 0);
-            }
         }
+        notListed = scan->skipped;
         if (scan->skipped != 0)
-            gOtLog << "ReadingDir: " << static_cast<long>(scan->skipped) << " image files not read, a scan takes "
-                   << static_cast<long>(kMaxScanFiles) << '\n';
-        if (overBudget != 0)
-            gOtLog << "ReadingDir: " << static_cast<long>(overBudget)
-                   << " image files not read, the images of a scan take " << static_cast<long>(kMaxScanBytes >> 20)
-                   << " MiB" << '\n';
+            gOtLog << "ReadingDir: " << static_cast<long>(scan->skipped) << " image files not listed, a listing takes "
+                   << static_cast<long>(kMaxListed) << '\n';
+        if (scan->tooLong != 0)
+            gOtLog << "ReadingDir: " << static_cast<long>(scan->tooLong)
+                   << " image files not listed, their names are too long" << '\n';
     }
     delete scan;
     mUsb = images;
+    mWhole.removeAll();
     rebuildAll();
-    if (showMessage)
+    if (showMessage) {
         archiveClearTitleMessages();
+        if (notListed != 0)
+            archiveMessage("ImageListFull");
+    }
 }
 
-bool VideoArchiveImageStore::findImageById(int32_t id, CountPtr<VqfImage>& out) const
+bool VideoArchiveImageStore::makeWhole(CountPtr<VqfImage>& image)
 {
-    if (id == 0)
+    if (!image.isValid() || !image->mSummary)
+        return image.isValid();
+    CountPtr<VqfImage> whole;
+    if (!readVqfFile(image->mSource, whole) || !whole.isValid())
         return false;
-    for (uint32_t i = 0; i < mFolder.count(); ++i) {
-        CountPtr<VqfImage> image;
-        if (mFolder.get(i, image) && getImageId(image) == id) {
-            out = image;
-            return true;
+    std::strcpy(whole->mSource, image->mSource);
+    for (Array<CountPtr<VqfImage>>* list : {&mUsb, &mFolder}) {
+        for (uint32_t i = 0; i < list->count(); ++i) {
+            CountPtr<VqfImage> held;
+            if (list->get(i, held) && same(held, image))
+                list->setAt(i, whole);
         }
+    }
+    image = whole;
+    keepWhole(whole);
+    return true;
+}
+
+void VideoArchiveImageStore::keepWhole(const CountPtr<VqfImage>& image)
+{
+    removeFrom(mWhole, image);
+    mWhole.append(image);
+    // The images made whole longest ago go back to summaries, unless they wait to be saved or
+    // have no file to be read from again.
+    for (uint32_t i = 0; mWhole.count() > kWholeHeld && i < mWhole.count();) {
+        CountPtr<VqfImage> old;
+        mWhole.get(i, old);
+        char name[VqfImage::kSourceBytes];
+        sourceName(old, name);
+        CountPtr<VqfImage> summary;
+        if (same(old, mCurrent) || same(old, image) || !readVqfSummary(name, summary)) {
+            ++i;
+            continue;
+        }
+        for (Array<CountPtr<VqfImage>>* list : {&mUsb, &mFolder}) {
+            for (uint32_t k = 0; k < list->count(); ++k) {
+                CountPtr<VqfImage> held;
+                if (list->get(k, held) && same(held, old))
+                    list->setAt(k, summary);
+            }
+        }
+        mWhole.removeAt(i);
+    }
+}
+
+void VideoArchiveImageStore::sourceName(const CountPtr<VqfImage>& image, char (&out)[VqfImage::kSourceBytes])
+{
+    if (image.isValid() && image->mSource[0] != '\0')
+        std::strcpy(out, image->mSource);
+    else
+        std::snprintf(out, sizeof out, "%ld.vqf", static_cast<long>(getImageId(image)));
+}
+
+bool VideoArchiveImageStore::removeFrom(Array<CountPtr<VqfImage>>& list, const CountPtr<VqfImage>& image)
+{
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        CountPtr<VqfImage> held;
+        if (list.get(i, held) && same(held, image))
+            return list.removeAt(i);
     }
     return false;
 }
 
-bool VideoArchiveImageStore::findOnDrive(int32_t id, bool usb, CountPtr<VqfImage>& out) const
+bool VideoArchiveImageStore::findListed(const Array<CountPtr<VqfImage>>& list, int32_t id, CountPtr<VqfImage>& out)
 {
-    const Array<CountPtr<VqfImage>>& list = usb ? mUsb : mInternal;
     for (uint32_t i = 0; i < list.count(); ++i) {
         CountPtr<VqfImage> image;
         if (list.get(i, image) && getImageId(image) == id) {
@@ -257,10 +416,39 @@ bool VideoArchiveImageStore::findOnDrive(int32_t id, bool usb, CountPtr<VqfImage
     return false;
 }
 
+bool VideoArchiveImageStore::findImageById(int32_t id, CountPtr<VqfImage>& out)
+{
+    CountPtr<VqfImage> image;
+    if (id == 0 || !findListed(mFolder, id, image) || !makeWhole(image))
+        return false;
+    out = image;
+    return true;
+}
+
+bool VideoArchiveImageStore::findOnDrive(int32_t id, bool usb, CountPtr<VqfImage>& out)
+{
+    CountPtr<VqfImage> image;
+    if (!findListed(usb ? mUsb : mInternal, id, image) || !makeWhole(image))
+        return false;
+    out = image;
+    return true;
+}
+
+bool VideoArchiveImageStore::isListed(int32_t id) const
+{
+    CountPtr<VqfImage> image;
+    return id != 0 && findListed(mFolder, id, image);
+}
+
 bool VideoArchiveImageStore::imageExists(int32_t id, bool usb) const
 {
     CountPtr<VqfImage> image;
-    return findOnDrive(id, usb, image);
+    if (findListed(usb ? mUsb : mInternal, id, image))
+        return true;
+    // A drive may hold more than its listing.
+    char path[kMaxPath];
+    char name[32];
+    return usb && vqfPath(id, path, sizeof path, name, sizeof name) && vqfFileSize(name) >= 0;
 }
 
 bool VideoArchiveImageStore::removeById(Array<CountPtr<VqfImage>>& list, int32_t id)
@@ -276,7 +464,7 @@ bool VideoArchiveImageStore::removeById(Array<CountPtr<VqfImage>>& list, int32_t
 void VideoArchiveImageStore::deleteFromDrive(int32_t id, bool usb)
 {
     CountPtr<VqfImage> image;
-    if (!findOnDrive(id, usb, image))
+    if (!findListed(usb ? mUsb : mInternal, id, image))
         return;
     if (usb)
         deleteImage(image);
@@ -364,6 +552,7 @@ bool VideoArchiveImageStore::saveImage(const CountPtr<VqfImage>& image, bool& ca
         removeById(mUsb, getImageId(image));
         mUsb.append(image);
         rebuildAll();
+        keepWhole(image);
     }
     return true;
 }
@@ -392,6 +581,7 @@ void VideoArchiveImageStore::deleteImage(const CountPtr<VqfImage>& image)
     if (vqfPath(id, path, sizeof path, name, sizeof name))
         std::remove(path);
     removeById(mUsb, id);
+    removeById(mWhole, id);
     rebuildAll();
 }
 
@@ -475,11 +665,14 @@ bool VideoArchiveImageStore::archiveImage(CountPtr<VqfImage>& out, int32_t& id, 
     bool cancelled = false;
     if (!saveImage(image, cancelled, false))
         archiveMessage("ImageArchiveFull");
-    if (gVideoArchive.isUsbDrive())
+    const bool usbNow = gVideoArchive.isUsbDrive();
+    if (usbNow)
         mUsb.append(image);
     else
         mInternal.append(image);
     rebuildAll();
+    if (usbNow)
+        keepWhole(image);
     return true;
 }
 

@@ -21,11 +21,12 @@ public:
     static constexpr uint16_t kSection = 14;
     static constexpr uint32_t kEntries = 96;
     static constexpr uint32_t kTableBytes = kEntries * 12;  // 1,152
-    // A scan reads at most this many files; the rest are named in one log line.
-    static constexpr uint32_t kMaxScanFiles = 200;
-    // The images a scan holds take at most this many file bytes (a quarter of the release heap);
-    // the files past it stay on the drive unread, named in one log line.
-    static constexpr uint32_t kMaxScanBytes = 64u << 20;
+    // A listing of the drive holds every image as a summary (VqfImage::mSummary), the first
+    // kMaxListed by name; of more the operator is told ("ImageListFull") and the log names how
+    // many. An image is read whole when it is handed out, and at most kWholeHeld of the drive's
+    // images stay whole besides the current one, so the memory follows what is shown.
+    static constexpr uint32_t kMaxListed = 5000;
+    static constexpr uint32_t kWholeHeld = 4;
 
     struct Entry {
         uint32_t used = 0;
@@ -40,10 +41,14 @@ public:
     // Drives and folder.
     void rebuildFolder();
     void readDirectory(bool showMessage);
-    bool findImageById(int32_t id, CountPtr<VqfImage>& out) const;
+    // The first image of that id in the shown folder, read whole.
+    bool findImageById(int32_t id, CountPtr<VqfImage>& out);
+    // Whether the shown folder lists an image of that id (nothing is read).
+    bool isListed(int32_t id) const;
+    // Whether the drive holds an image of that id: listed, or on the USB drive its item file.
     bool imageExists(int32_t id, bool usb) const;
-    // The first image of that id on the named drive.
-    bool findOnDrive(int32_t id, bool usb, CountPtr<VqfImage>& out) const;
+    // The first image of that id on the named drive, read whole.
+    bool findOnDrive(int32_t id, bool usb, CountPtr<VqfImage>& out);
     void deleteFromDrive(int32_t id, bool usb);
 
     // Ids.
@@ -66,10 +71,16 @@ public:
     // One file of the image folder; false (nothing made) when it is missing, empty, larger than
     // the bounds or unreadable.
     bool readVqfFile(const char* name, CountPtr<VqfImage>& out) const;
+    // The summary of one file of the image folder (its list items, VqfImage::mSummary); false,
+    // as for readVqfFile, when it is missing, empty, larger than the bounds or unreadable.
+    static bool readVqfSummary(const char* name, CountPtr<VqfImage>& out);
     // The size of a file of the image folder; -1 when it is not a regular file there.
     static long vqfFileSize(const char* name);
     // "<folder of the drive>/images"; made (owner only) when missing. False when it cannot be had.
     static bool imageFolder(char* out, uint32_t size);
+    // Removes the temporaries that saves cut short left in the image folder (none a live save
+    // holds); each scan and each save call it. Answers how many went.
+    static int removeStaleSaves();
 
     // Lookups on an image.
     static int32_t getImageId(const CountPtr<VqfImage>& image);
@@ -135,11 +146,20 @@ private:
     bool takeId(uint32_t& id);
     void rebuildAll();
     static bool removeById(Array<CountPtr<VqfImage>>& list, int32_t id);
+    static bool removeFrom(Array<CountPtr<VqfImage>>& list, const CountPtr<VqfImage>& image);
+    static bool findListed(const Array<CountPtr<VqfImage>>& list, int32_t id, CountPtr<VqfImage>& out);
+    static void sourceName(const CountPtr<VqfImage>& image, char (&out)[VqfImage::kSourceBytes]);
+    // A summary read whole in its place in the drive's list and the folder; false when its file
+    // can no longer be read.
+    bool makeWhole(CountPtr<VqfImage>& image);
+    // The image is the latest made whole; those beyond kWholeHeld go back to summaries.
+    void keepWhole(const CountPtr<VqfImage>& image);
 
     Entry mTable[kEntries];
     Array<CountPtr<VqfImage>> mFolder;
     Array<CountPtr<VqfImage>> mInternal;
     Array<CountPtr<VqfImage>> mUsb;
+    Array<CountPtr<VqfImage>> mWhole;  // the drive's images held whole, the latest last
     uint32_t mEntryCount = kEntries;
     uint32_t mNextId = 1;
     CountPtr<VqfImage> mCurrent;

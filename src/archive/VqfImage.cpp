@@ -72,6 +72,8 @@ bool VqfImage::removeFirst(int32_t type)
 bool VqfImage::toBytes(Array<uint8_t>& out) const
 {
     out.removeAll();
+    if (mSummary)
+        return false;
     uint64_t total = 0;
     for (uint32_t i = 0; i < mItems.count(); ++i) {
         CountPtr<VqfData> item;

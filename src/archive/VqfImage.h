@@ -69,6 +69,15 @@ public:
     static constexpr uint32_t kMaxFileBytes = 4u << 20;
     static constexpr uint32_t kMaxItems = 4096;
 
+    // A listing of the drive holds summaries: an image read only for the list, with the first id
+    // item, archive time and texts of its file (each text cut to kSummaryTextBytes), the rest left
+    // in the file mSource of the image folder. The store makes a summary whole before it hands
+    // the image out; toBytes refuses one, so a summary never replaces its file.
+    static constexpr uint32_t kSummaryTextBytes = 256;
+    static constexpr uint32_t kSourceBytes = 64;
+    bool mSummary = false;
+    char mSource[kSourceBytes] = {};
+
     Array<CountPtr<VqfData>> mItems;
 
     // New items; an empty handle when no memory is left or a block is larger than a file may be.

@@ -87,7 +87,7 @@ bool WinRs232PortHandler::open()
         char name[kPathSize + 16];
         char path[kPathSize + 64];
         std::snprintf(name, sizeof name, "%s_debug.txt", mPortName);
-        ok = platform::unitFilePath(name, path, sizeof path) && mPort.createFile(path);
+        ok = platform::unitFilePath(name, path, sizeof path) && mPort.createFile(path, kDebugFileBytes);
         if (!ok)
             reportError(kOpenFailed, "Unable to create the serial emulation file, error code = %ld",
                         long(mPort.lastError()));
@@ -218,6 +218,13 @@ void WinRs232PortHandler::readerLoop()
             mPort.waitFor(mStop, false, false, wait);
             continue;
         }
+        // Only what the ring has room for is read: the rest waits in the port's own buffer, and
+        // the peer's flow control holds it back there, so no byte is dropped.
+        const int32_t room = mRawRxList.size() - 1 - mRawRxList.count();
+        if (room <= 0) {
+            mPort.waitFor(mStop, false, false, 1);
+            continue;
+        }
         const int bits = mPort.waitFor(mStop, true, false, wait);
         if ((bits & platform::SerialPort::kWoken) != 0)
             continue;
@@ -226,7 +233,7 @@ void WinRs232PortHandler::readerLoop()
                 mPort.waitFor(mStop, false, false, kRetryMs);
             continue;
         }
-        const int32_t n = mPort.read(mReadBuffer, mReadBufferSize);
+        const int32_t n = mPort.read(mReadBuffer, room < mReadBufferSize ? room : mReadBufferSize);
         if (n < 0) {
             reportError(kRead, "Error when reading from uart, error code = %ld", long(mPort.lastError()));
             mPort.waitFor(mStop, false, false, kRetryMs);
@@ -234,7 +241,6 @@ void WinRs232PortHandler::readerLoop()
         }
         if (n > 0)
             clearReport(kRead);
-        // What does not fit is lost.
         for (int32_t i = 0; i < n; ++i)
             mRawRxList.push(mReadBuffer[i]);
     }
@@ -272,7 +278,8 @@ void WinRs232PortHandler::writerLoop()
             mRawRxList.push(byte);
             progress = true;
         }
-        if (mRawRxList.take(byte)) {
+        // Into the main loop's ring only while it has room: a stalled loop holds the bytes back.
+        while (!mRxList.isFull() && mRawRxList.take(byte)) {
             mRxCount.fetch_add(1, std::memory_order_relaxed);
             mRxList.push(byte);
             progress = true;

@@ -1,7 +1,8 @@
 #pragma once
 // A serial port on a termios device, or, when "tarvo.ini" marks it emulated (the default), on the
 // emulation file "COM<n>_debug.txt" in the unit's folder that takes every byte sent and from which
-// nothing is received. A reader and a writer thread move the bytes between the device and the
+// nothing is received. The file is rotated at kDebugFileBytes into "COM<n>_debug.txt.1", so a unit
+// that polls a gauge box for days keeps at most twice that on the disk. A reader and a writer thread move the bytes between the device and the
 // rings, so the main loop never waits on the port:
 //   send:    main loop -> mTxList -> pumpTransmit (writer; main loop once per write) -> mRawTxList -> writer
 //   receive: reader -> mRawRxList -> writer -> mRxList -> main loop
@@ -26,6 +27,7 @@ class WinRs232PortHandler : public Rs232PortHandler {
 public:
     static constexpr int32_t kStopLimitMs = 3000;
     static constexpr int32_t kPathSize = 260;
+    static constexpr int64_t kDebugFileBytes = 1 << 20;
 
     WinRs232PortHandler(int32_t portIndex, int32_t readBufferSize);
     // Stops both threads, waiting at most kStopLimitMs before ending them by force.

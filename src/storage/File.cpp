@@ -172,11 +172,20 @@ bool fileExists(const char* name, bool complete)
     return true;
 }
 
+int removeStaleDriveSaves()
+{
+    char folder[1024];
+    return platform::usbFolder(folder, sizeof folder) ? platform::removeStaleTemporariesIn(folder) : 0;
+}
+
 bool writeUsbFile(const char* name, const void* data, uint32_t size)
 {
     char path[1024];
-    return name != nullptr && (data != nullptr || size == 0) && FileIoUsb::completeName(name, path, sizeof path) &&
-           platform::writeFileAtomically(path, data, size);
+    if (name == nullptr || (data == nullptr && size != 0) || !FileIoUsb::completeName(name, path, sizeof path))
+        return false;
+    // The saves a power cut ended, of this file or any other, go before this one is made.
+    removeStaleDriveSaves();
+    return platform::writeFileAtomically(path, data, size);
 }
 
 bool removeUsbFile(const char* name)

@@ -59,6 +59,10 @@ bool fileRemove(const char* name);
 // complete: the name is a bare name on the USB drive folder, as for the host-file back end.
 bool fileExists(const char* name, bool complete);
 // A bare name on the USB drive folder: the whole content through a temporary file renamed into
-// place, so that a cut-short save leaves the previous file; and its removal.
+// place, so that a cut-short save leaves the previous file; and its removal. Each save first
+// removes the temporaries that saves cut short left in the drive folder.
 bool writeUsbFile(const char* name, const void* data, uint32_t size);
+// Removes the temporaries of cut-short saves in the drive folder ("<name>.tmp<pid>" that no live
+// write holds); the start-up and every save call it. Answers how many went.
+int removeStaleDriveSaves();
 bool removeUsbFile(const char* name);

@@ -1,5 +1,7 @@
 #include "storage/SramApi.h"
 
+#include "storage/File.h"
+
 #include "module/OtLog.h"
 #include "platform/atomicwrite/AtomicWrite.h"
 #include "platform/hostfiles/HostFiles.h"
@@ -70,6 +72,7 @@ void removeStaleSaves()
     char path[4096];
     if (platform::unitFilePath("sram.bin", path, sizeof path))
         platform::removeStaleTemporaries(path);
+    removeStaleDriveSaves();
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ class Port:
                 pass
 
     def send(self, data):
-        os.write(self.master, data)
+        while data:
+            data = data[os.write(self.master, data):]
 
     def _read(self, timeout):
         ready, _, _ = select.select([self.master], [], [], timeout)

@@ -5,6 +5,7 @@ then speaks the transfer protocol: a settings-image upload whose bytes are the u
 sram.bin, and a corrupted frame answered by the protocol's diagnostic."""
 import os
 import re
+import threading
 
 from driver import SOURCE, Failure, expect, figure, near, step, wait_until
 from hostpc import make_frame, run_serial
@@ -69,6 +70,18 @@ def scenario(unit):
     expect(reply, "s answered %r, not D and three positions" % position)
     for axis, shown, count in zip("XYZ", reply.groups(), counts):
         near("s position %s (mm)" % axis, float(shown), (count - STAGE_MARK) * MM_PER_COUNT, SHOWN_DIGIT)
+
+    step("a burst: 3,000 position requests in one write, each answered, and the next VERSION too")
+    burst = b"s\r" * 3000
+    writer = threading.Thread(target=port.send, args=(burst,))
+    writer.start()
+    replies = port.lines(3000, 120)
+    writer.join()
+    figure("replies", "%d, first %r, last %r" % (len(replies), replies[0], replies[-1]))
+    expect(all(line.startswith("D, ") for line in replies), "a burst reply is not a position: %r" % [
+        line for line in replies if not line.startswith("D, ")][:3])
+    lines = port.command("VERSION", 2)
+    expect(lines == ["Tarvo", "v" + built_version()], "VERSION after the burst answered %r" % lines)
 
     step("the transfer protocol: the settings image uploaded frame by frame")
     code, sequence, payload = port.request(20, 1, b"25")

@@ -1,12 +1,17 @@
 // The image store: the internal memory's bookings, the ids it gives out, the USB drive's files
 // and the settings it keeps.
-#include "ArchiveFixture.h"
+#include "ScreenArchiveFixture.h"
 
 #include "features/FeatureList.h"
 #include "features/VideoImageFeature.h"
 #include "geometry/MathVideoImage.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+#include "containers/MemoryAllocator.h"
 
 namespace {
 
@@ -30,7 +35,7 @@ bool booked(int32_t id)
 
 }  // namespace
 
-using ImageStoreTest = ArchiveTest;
+using ImageStoreTest = ScreenArchiveTest;
 
 TEST_F(ImageStoreTest, theInternalMemoryHoldsFortyEightImagesAndDeletingOneFreesItsPair)
 {
@@ -150,55 +155,133 @@ TEST_F(ImageStoreTest, theUsbDriveKeepsOneItemFilePerImage)
     gVideoArchive.selectInternalDrive();
 }
 
-TEST_F(ImageStoreTest, aScanReadsAtMostItsShareOfFilesAndSaysHowManyItLeft)
+// Every image of a drive is listed in name order, whatever order the folder gives; past the
+// listing's bound the first names stay, the operator is told and the log says how many.
+TEST_F(ImageStoreTest, aListingHoldsEveryImageByNameAndTellsOfThosePastItsBound)
 {
-    for (uint32_t i = 1; i <= VideoArchiveImageStore::kMaxScanFiles + 3; ++i) {
-        std::vector<uint8_t> bytes;
-        appendWord(bytes, 1);
-        appendWord(bytes, 4);
-        appendWord(bytes, i);
-        writeBytes(std::to_string(i) + ".vqf", bytes);
+    struct Case {
+        uint32_t files;
+        uint32_t listed;
+        bool told;
+    } cases[] = {{1000, 1000, false},
+                 {VideoArchiveImageStore::kMaxListed + 3, VideoArchiveImageStore::kMaxListed, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files);
+        std::vector<uint32_t> ids;
+        for (uint32_t i = 1; i <= c.files; ++i)
+            ids.push_back(i);
+        // Written in a shuffled order, so the folder's order is not the names'.
+        uint32_t seed = 7;
+        for (uint32_t i = c.files - 1; i > 0; --i)
+            std::swap(ids[i], ids[(seed = seed * 1103515245u + 12345u) % (i + 1)]);
+        for (uint32_t id : ids) {
+            std::vector<uint8_t> bytes;
+            appendWord(bytes, 1);
+            appendWord(bytes, 4);
+            appendWord(bytes, id);
+            writeBytes(std::to_string(id) + ".vqf", bytes);
+        }
+        writeBytes("notes.txt", {1, 2, 3});
+        messages().clear();
+        LogCapture log;
+        gVideoArchive.selectUsbDrive();
+        const Array<CountPtr<VqfImage>>& usb = gVideoArchiveImageStore.usbImages();
+        ASSERT_EQ(usb.count(), c.listed);
+        EXPECT_EQ(gVideoArchiveImageList.count(), int32_t(c.listed));
+        std::vector<std::string> names;
+        for (uint32_t id = 1; id <= c.files; ++id)
+            names.push_back(std::to_string(id) + ".vqf");
+        std::sort(names.begin(), names.end());
+        for (uint32_t i = 0; i < usb.count(); ++i) {
+            CountPtr<VqfImage> image;
+            ASSERT_TRUE(usb.get(i, image));
+            ASSERT_EQ(std::to_string(VideoArchiveImageStore::getImageId(image)) + ".vqf", names[i]) << i;
+        }
+        for (int32_t id : {1, 101, 108})
+            EXPECT_TRUE(gVideoArchiveImageStore.isListed(id)) << id;
+        EXPECT_EQ(messages(), c.told ? std::vector<std::string>{"ImageListFull"} : std::vector<std::string>{});
+        EXPECT_EQ(log.contains("3 image files not listed, a listing takes 5000"), c.told);
+        // An id past the listing is still on the drive: a copy asks before it replaces it.
+        EXPECT_TRUE(gVideoArchiveImageStore.imageExists(int32_t(c.files), true));
+        gVideoArchive.selectInternalDrive();
+        EXPECT_EQ(gVideoArchiveImageList.count(), 0);
+        std::filesystem::remove_all(imageFolder());
     }
-    writeBytes("notes.txt", {1, 2, 3});
-    LogCapture log;
-    gVideoArchive.selectUsbDrive();
-    EXPECT_EQ(gVideoArchiveImageStore.usbImages().count(), VideoArchiveImageStore::kMaxScanFiles);
-    EXPECT_TRUE(log.contains("3 image files not read, a scan takes 200"));
-    EXPECT_EQ(gVideoArchiveImageList.count(), static_cast<int32_t>(VideoArchiveImageStore::kMaxScanFiles));
-    gVideoArchive.selectInternalDrive();
-    EXPECT_EQ(gVideoArchiveImageList.count(), 0);
     gVideoArchiveImageStore.readDirectory(false);
 }
 
-// A drive full of the largest images: the scan reads only its share of the heap, says how many it
-// left, and every file stays on the drive as it was.
-TEST_F(ImageStoreTest, aScanOfLargeImagesHoldsABoundedShareAndLeavesTheRestOnTheDrive)
+// 200 images of 4 MiB: all are listed, the listing holds a small summary of each, an image is
+// read whole when it is handed out and only a few stay whole; a change saved from a whole image
+// keeps its file whole.
+TEST_F(ImageStoreTest, aDriveOfLargeImagesIsListedWholeWithMemoryForWhatIsShown)
 {
-    constexpr uint32_t kFiles = 20;
-    std::vector<uint8_t> bytes;
-    appendWord(bytes, 1);
-    appendWord(bytes, 4);
-    appendWord(bytes, 0);
-    appendWord(bytes, uint32_t(VqfImage::kPicture));
-    appendWord(bytes, VqfImage::kMaxFileBytes - 20);
-    bytes.resize(VqfImage::kMaxFileBytes, 0x5A);
-    for (uint32_t i = 1; i <= kFiles; ++i) {
-        bytes[8] = uint8_t(i);
-        writeBytes(std::to_string(i) + ".vqf", bytes);
+    constexpr uint32_t kFiles = 200;
+    const std::string title = "Gear housing";
+    uint32_t big = 0;
+    for (uint32_t id = 1; id <= kFiles; ++id) {
+        std::vector<uint8_t> bytes;
+        appendWord(bytes, 1);
+        appendWord(bytes, 4);
+        appendWord(bytes, id);
+        appendWord(bytes, uint32_t(VqfImage::kTitle));
+        appendWord(bytes, uint32_t(2 * title.size() + 2));
+        for (char ch : title + '\0') {
+            bytes.push_back(uint8_t(ch));
+            bytes.push_back(0);
+        }
+        appendWord(bytes, uint32_t(VqfImage::kPicture));
+        appendWord(bytes, VqfImage::kPictureBytes);
+        bytes.resize(bytes.size() + VqfImage::kPictureBytes, 0x5A);
+        // Just under 4 MiB, so that a saved change still fits a file.
+        appendWord(bytes, uint32_t(VqfImage::kFeatureData));
+        big = VqfImage::kMaxFileBytes - 4096 - uint32_t(bytes.size()) - 4;
+        appendWord(bytes, big);
+        writeBytes(std::to_string(id) + ".vqf", bytes);
+        // The block's bytes as a hole of the file.
+        ASSERT_EQ(truncate(imageFile(std::to_string(id) + ".vqf").c_str(), VqfImage::kMaxFileBytes - 4096), 0);
     }
-    constexpr uint32_t kRead = VideoArchiveImageStore::kMaxScanBytes / VqfImage::kMaxFileBytes;
-    static_assert(kRead < kFiles);
-    LogCapture log;
+    const uint32_t freeBefore = gHeap != nullptr ? gHeap->getFreeSize() : 0;
     gVideoArchive.selectUsbDrive();
-    EXPECT_EQ(gVideoArchiveImageStore.usbImages().count(), kRead);
-    EXPECT_EQ(gVideoArchiveImageList.count(), int32_t(kRead));
-    EXPECT_TRUE(
-        log.contains(std::to_string(kFiles - kRead) + " image files not read, the images of a scan take 64 MiB"));
-    for (uint32_t i = 1; i <= kFiles; ++i) {
-        const std::vector<uint8_t> kept = readBytes(std::to_string(i) + ".vqf");
-        ASSERT_EQ(kept.size(), bytes.size()) << i;
-        EXPECT_EQ(kept[8], uint8_t(i));
+    ASSERT_EQ(gVideoArchiveImageStore.usbImages().count(), kFiles);
+    ASSERT_EQ(gVideoArchiveImageList.count(), int32_t(kFiles));
+    String text;
+    gVideoArchiveImageList.getColumnText(0, 2, text, false);
+    EXPECT_EQ(text, String(title.c_str()));
+    if (gHeap != nullptr) {
+        EXPECT_LT(freeBefore - gHeap->getFreeSize(), 4u << 20) << "the listing holds more than summaries";
     }
+    for (int32_t position = 0; position < 20; ++position) {
+        CountPtr<VqfImage> image;
+        ASSERT_TRUE(gVideoArchiveImageList.getImageAt(position, image));
+        ASSERT_FALSE(image->mSummary);
+        const CountPtr<VqfData> feature = image->find(VqfImage::kFeatureData);
+        ASSERT_TRUE(feature.isValid());
+        EXPECT_EQ(feature->mLength, big);
+    }
+    if (gHeap != nullptr) {
+        EXPECT_LT(freeBefore - gHeap->getFreeSize(), (VideoArchiveImageStore::kWholeHeld + 2) * (4u << 20));
+    }
+    uint32_t whole = 0;
+    for (uint32_t i = 0; i < kFiles; ++i) {
+        CountPtr<VqfImage> image;
+        gVideoArchiveImageStore.usbImages().get(i, image);
+        whole += !image->mSummary;
+    }
+    EXPECT_EQ(whole, VideoArchiveImageStore::kWholeHeld);
+
+    CountPtr<VqfImage> image;
+    ASSERT_TRUE(gVideoArchiveImageStore.findImageById(150, image));
+    ASSERT_TRUE(gVideoArchiveImageStore.setText(image, VqfImage::kAuthor, String("Anna")));
+    gVideoArchiveImageStore.saveCurrentImage();
+    const std::vector<uint8_t> saved = readBytes("150.vqf");
+    EXPECT_EQ(saved.size(), size_t(VqfImage::kMaxFileBytes - 4096 + 8 + 10));
+    CountPtr<VqfImage> again;
+    ASSERT_TRUE(VideoArchiveImageStore::readVqfSummary("150.vqf", again));
+    CountPtr<String> author;
+    ASSERT_TRUE(VideoArchiveImageStore::getText(again, VqfImage::kAuthor, author));
+    EXPECT_EQ(*author, String("Anna"));
+    Array<uint8_t> bytes;
+    EXPECT_FALSE(again->toBytes(bytes)) << "a summary is never written over its file";
     gVideoArchive.selectInternalDrive();
     gVideoArchiveImageStore.readDirectory(false);
 }

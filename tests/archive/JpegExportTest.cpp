@@ -189,7 +189,7 @@ TEST_F(JpegExportTest, theUsbSaveWritesTheJpegWithItsExifAndTheItemFile)
     EXPECT_EQ(out, "1\nTarvo v2.00.01\n0220\n640\n408\nR98\n640\n408\n");
 }
 
-TEST_F(JpegExportTest, anItemFileThatCannotBeWrittenFailsTheExport)
+TEST_F(JpegExportTest, anItemFileThatCannotBeWrittenFailsTheExportAndLeavesNoJpeg)
 {
     const CountPtr<VqfImage> image = imageOf(12);
     image->mItems.append(VqfImage::makeBlock(VqfImage::kPicture, nullptr, VqfImage::kPictureBytes));
@@ -199,6 +199,6 @@ TEST_F(JpegExportTest, anItemFileThatCannotBeWrittenFailsTheExport)
     bool cancelled = false;
     EXPECT_FALSE(gVideoArchive.exportJpeg(image, cancelled, true));
     EXPECT_FALSE(cancelled);
-    EXPECT_FALSE(readBytes("I12.jpg").empty());
+    EXPECT_TRUE(readBytes("I12.jpg").empty()) << "a JPEG without its item file";
     rmdir(imageFile("12.vqf").c_str());
 }

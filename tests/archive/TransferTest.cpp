@@ -13,7 +13,11 @@
 #include "ui/MessageBoxWindow.h"
 
 #include <filesystem>
+#include <sched.h>
 #include <set>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace transferTest {
 
@@ -192,6 +196,72 @@ TEST_F(Transfer, quitDuringTheRowsStillMovesTheImageAndTheRestFollow)
         }
         EXPECT_EQ(moved, c.moved);
         std::filesystem::remove_all(imageFolder());
+    }
+}
+
+// A copy to a drive that fills up, on a small tmpfs of a mount namespace of its own: the first
+// image arrives whole, the one that does not fit leaves no file (neither its JPEG nor its item
+// file nor a temporary), and the report is the failure. Run in a child, which alone sees the mount.
+TEST_F(Transfer, aCopyToADriveThatFillsLeavesNoFileOfTheImageThatDidNotFit)
+{
+    const std::vector<int32_t> ids = archive(3);
+    uint32_t seed = 12345;
+    for (int32_t id : ids) {
+        CountPtr<VqfImage> image;
+        ASSERT_TRUE(gVideoArchiveImageStore.findOnDrive(id, false, image));
+        CountPtr<VqfData> picture = VideoArchiveImageStore::getPicture(image);
+        ASSERT_TRUE(picture.isValid());
+        for (uint32_t i = 0; i < VqfImage::kPictureBytes; ++i)
+            picture->mData[i] = uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
+    }
+    // The sizes of one image's files, from a copy to the ordinary drive.
+    check(0);
+    copyArchiveImages();
+    const auto size = [&](const std::string& name) { return std::filesystem::file_size(imageFile(name)); };
+    const uint64_t jpeg = size("I1.jpg");
+    const uint64_t item = size("1.vqf");
+    std::filesystem::remove_all(imageFolder());
+    gVideoArchiveImageList.setAllChecked(false);
+    struct Case {
+        const char* name;
+        uint64_t driveBytes;
+    } cases[] = {
+        {"the second JPEG does not fit", jpeg + item + jpeg / 2},
+        {"the second item file does not fit", 2 * jpeg + item + item / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::string drive = std::getenv("TARVO_USB");
+            const std::string options = "size=" + std::to_string(c.driveBytes);
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount("tarvo-full-drive", drive.c_str(), "tmpfs", 0, options.c_str()) != 0)
+                _exit(77);
+            for (int32_t i = 0; i < 3; ++i)
+                check(i);
+            gAsked.clear();
+            copyArchiveImages();
+            std::string report;
+            for (const std::string& asked : gAsked)
+                report += asked + ";";
+            for (const std::string& name : usbFiles())
+                report += " " + name;
+            _exit(write(out[1], report.data(), report.size()) == ssize_t(report.size()) ? 0 : 1);
+        }
+        close(out[1]);
+        std::string report;
+        char buffer[512];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+            report.append(buffer, std::size_t(n));
+        close(out[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+            GTEST_SKIP() << "no mount namespace for a small drive here";
+        EXPECT_EQ(report, "VideoArchiveFailure; 1.vqf I1.jpg");
     }
 }
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -117,6 +118,33 @@ TEST(ComPort, anEmulatedPortWritesTheEmulationFile)
     std::remove(unitFile("COM1_debug.txt").c_str());
 }
 
+// The emulation file is rotated at its cap, as a log is: the file and its ".1" hold the newest
+// bytes in order, an older ".1" is replaced, and neither grows past the cap.
+TEST(ComPort, theEmulationFileIsRotatedAtItsCap)
+{
+    const std::string path = unitFile("COM9_debug.txt");
+    {
+        std::ofstream(path + ".1") << "an older rotation";
+    }
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += char('a' + i % 26);
+    {
+        platform::SerialPort port;
+        ASSERT_TRUE(port.createFile(path.c_str(), 16));
+        for (std::size_t at = 0; at < text.size();) {
+            const int32_t n = port.write(reinterpret_cast<const uint8_t*>(text.data() + at),
+                                         int32_t(std::min<std::size_t>(10, text.size() - at)));
+            ASSERT_GT(n, 0);
+            at += std::size_t(n);
+        }
+    }
+    EXPECT_EQ(fileText(path + ".1"), text.substr(32, 16));
+    EXPECT_EQ(fileText(path), text.substr(48));
+    std::remove(path.c_str());
+    std::remove((path + ".1").c_str());
+}
+
 // "ComPort" n names /dev/ttyS<n-1>; "Device" takes its place when it is a path under /dev/. A port
 // that does not open takes writes and loses them, never receives and takes no settings; each
 // failure is logged once.
@@ -172,22 +200,31 @@ TEST(ComPort, bytesTravelBothWaysOnAPseudoTerminal)
     gRs232PortTable.resetDevices(0);
 }
 
-// A burst while the main loop stalls fills the receive ring (4095 bytes); the rest is lost.
-TEST(ComPort, aBurstWhileTheMainLoopStallsFillsTheRing)
+// A burst while the main loop stalls fills the receive ring (4095 bytes); the rest waits in the
+// port, read at the pace the loop takes it, and not one byte is lost.
+TEST(ComPort, aBurstWhileTheMainLoopStallsWaitsInThePortAndArrivesWhole)
 {
     RecordingDevice device("Taker", true);
     PtyPortFixture fixture;
     std::string burst;
-    for (int32_t i = 0; i < 5000; ++i)
-        burst.push_back(char('a' + i % 26));
-    ASSERT_TRUE(fixture.peer().send(burst));
+    for (int32_t i = 0; i < 20000; ++i)
+        burst.push_back(char('a' + i % 26 + (i / 997) % 2 * ('A' - 'a')));
+    bool sent = false;
+    std::thread sender([&] { sent = fixture.peer().send(burst); });
     auto full = [](void* p) { return static_cast<WinRs232PortHandler*>(p)->rxList().count() == 4095; };
     EXPECT_TRUE(waitFor(full, &fixture.port())) << fixture.port().rxList().count();
     platform::sleepMs(50);
     EXPECT_EQ(fixture.port().rxList().count(), 4095);
     gRs232PortTable.attachDevice(&device, 0, false);
-    gRs232PortTable.serviceReceive();
-    EXPECT_EQ(device.mReceived, burst.substr(0, 4095));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (device.mReceived.size() < burst.size() && std::chrono::steady_clock::now() < end) {
+        gRs232PortTable.serviceReceive();
+        platform::sleepMs(1);
+    }
+    sender.join();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(device.mReceived.size(), burst.size());
+    EXPECT_TRUE(device.mReceived == burst) << "the received bytes differ from the burst";
     gRs232PortTable.resetDevices(0);
 }
 

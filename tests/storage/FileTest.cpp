@@ -4,12 +4,16 @@
 #include "storage/SramManager.h"
 
 #include "StorageTestSupport.h"
+#include "platform/atomicwrite/AtomicWrite.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -426,4 +430,102 @@ TEST_F(HostFileTest, listingMatchesThePatternInNameOrder)
     ASSERT_TRUE(File::listFiles("*.prg", list, File::kUsb));
     EXPECT_EQ(names(list), (std::vector<std::string>{"kept", "C.PRG", "a.prg", "b.prg", "old.prg"}));
     EXPECT_FALSE(File::listFiles("sub/*.prg", list, File::kUsb));
+}
+
+namespace {
+
+std::vector<std::string> temporariesIn(const std::string& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".tmp") != std::string::npos)
+            found.push_back(name);
+    }
+    return found;
+}
+
+platform::AtomicWriteStep gKillAt;
+
+void killAtStep(platform::AtomicWriteStep step)
+{
+    if (step == gKillAt)
+        ::kill(::getpid(), SIGKILL);
+}
+
+// A save of name by a child process that is killed at the step; its exit status.
+int killedSave(const char* name, const std::vector<uint8_t>& bytes, platform::AtomicWriteStep at)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        gKillAt = at;
+        platform::setAtomicWriteStepHook(killAtStep);
+        writeUsbFile(name, bytes.data(), uint32_t(bytes.size()));
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+}  // namespace
+
+// A power cut at each step of a drive save (after the temporary's open, half way, before the
+// rename, after it) leaves the stored file whole, old or new, and its temporary goes at the next
+// start or at the next save of any file; a temporary whose save still runs stays.
+TEST_F(HostFileTest, aSaveKilledAtAnyStepLeavesNoTemporaryAfterTheNextStartOrSave)
+{
+    using Step = platform::AtomicWriteStep;
+    const std::vector<uint8_t> before(3000, 0x11);
+    const std::vector<uint8_t> after(5000, 0x22);
+    struct Case {
+        Step at;
+        bool renamed;
+    } cases[] = {
+        {Step::kOpened, false}, {Step::kHalfWritten, false}, {Step::kBeforeRename, false}, {Step::kRenamed, true}};
+    for (const Case& c : cases) {
+        for (bool nextIsStart : {true, false}) {
+            SCOPED_TRACE(std::to_string(int(c.at)) + (nextIsStart ? " start" : " save"));
+            ASSERT_TRUE(writeUsbFile("Part.prg", before.data(), uint32_t(before.size())));
+            const int status = killedSave("Part.prg", after, c.at);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            EXPECT_EQ(temporariesIn(mUsb.path()).size(), c.renamed ? 0u : 1u);
+            if (nextIsStart)
+                removeStaleDriveSaves();
+            else
+                ASSERT_TRUE(writeUsbFile("Other.prg", before.data(), uint32_t(before.size())));
+            EXPECT_TRUE(temporariesIn(mUsb.path()).empty());
+            EXPECT_EQ(readBytes(mUsb.file("Part.prg")), c.renamed ? after : before);
+        }
+    }
+
+    // A save held half way in another process keeps its temporary through a sweep and ends whole.
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        static int sReadEnd;
+        sReadEnd = go[0];
+        platform::setAtomicWriteStepHook([](Step step) {
+            char byte;
+            if (step == Step::kHalfWritten && read(sReadEnd, &byte, 1) != 1)
+                _exit(3);
+        });
+        _exit(writeUsbFile("Held.prg", after.data(), uint32_t(after.size())) ? 0 : 2);
+    }
+    const std::string held = "Held.prg.tmp" + std::to_string(child);
+    for (int i = 0; i < 5000 && temporariesIn(mUsb.path()).empty(); ++i)
+        usleep(1000);
+    ASSERT_EQ(temporariesIn(mUsb.path()), std::vector<std::string>{held});
+    EXPECT_EQ(removeStaleDriveSaves(), 0);
+    ASSERT_TRUE(writeUsbFile("Other.prg", before.data(), uint32_t(before.size())));
+    EXPECT_EQ(temporariesIn(mUsb.path()), std::vector<std::string>{held});
+    ASSERT_EQ(write(go[1], "x", 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(go[0]);
+    close(go[1]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readBytes(mUsb.file("Held.prg")), after);
+    EXPECT_TRUE(temporariesIn(mUsb.path()).empty());
 }

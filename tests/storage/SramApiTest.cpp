@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -370,8 +372,8 @@ TEST_F(SramApiTest, settingsImagesThatAreNotRegularFilesAreRefusedWithoutBlockin
     std::filesystem::remove(driveFile("settings.bin"));
 }
 
-// A save killed part-way leaves "sram.bin.tmp<pid>"; the next start removes it, and only the
-// temporary files of processes that no longer run.
+// A save killed part-way leaves "sram.bin.tmp<pid>"; the next start removes it, but not the
+// temporary a live save holds (its lock), whatever its process.
 TEST_F(SramApiTest, theTemporaryFileOfAKilledSaveIsRemovedAtTheNextStart)
 {
     namespace fs = std::filesystem;
@@ -393,16 +395,37 @@ TEST_F(SramApiTest, theTemporaryFileOfAKilledSaveIsRemovedAtTheNextStart)
             left = temporary;
     }
     ASSERT_FALSE(left.empty()) << "no save was caught part-way";
-    const std::string live = homeFile("sram.bin.tmp1");    // init runs
+    const std::string reused = homeFile("sram.bin.tmp1");  // a killed save's, its number now another's
+    const std::string live = homeFile("sram.bin.tmp" + std::to_string(getpid() + 1000000));
     const std::string other = homeFile("sram.bin.tmpx1");  // not a temporary of a save
+    writeBytes(reused, {1});
     writeBytes(live, {1});
     writeBytes(other, {1});
+    int go[2];
+    int ready[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int fd = open(live.c_str(), O_RDONLY);
+        char byte;
+        _exit(fd >= 0 && flock(fd, LOCK_EX) == 0 && write(ready[1], "l", 1) == 1 && read(go[0], &byte, 1) == 1 ? 0 : 1);
+    }
+    char locked = 0;
+    ASSERT_EQ(read(ready[0], &locked, 1), 1);
     sramShutdown();
     ASSERT_TRUE(initializeSramApi());
     EXPECT_FALSE(fs::exists(left));
+    EXPECT_FALSE(fs::exists(reused));
     EXPECT_TRUE(fs::exists(live));
     EXPECT_TRUE(fs::exists(other));
     EXPECT_FALSE(sramIsCorrupted()) << "the saved image is whole";
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    int status = 0;
+    waitpid(holder, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {go[0], go[1], ready[0], ready[1]})
+        close(fd);
     fs::remove(live);
     fs::remove(other);
 }
