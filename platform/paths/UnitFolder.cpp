@@ -97,7 +97,8 @@ bool checkUnitFolder(char* message, std::size_t size)
     const char* home = std::getenv("TARVO_HOME");
     if (!unitFolder(folder, sizeof folder)) {
         if (message != nullptr)
-            std::snprintf(message, size, "Unable to make the unit folder %s", home != nullptr ? home : "");
+            std::snprintf(message, size, "Unable to make the unit folder %s",
+                          home != nullptr && home[0] != '\0' ? home : "(from XDG_DATA_HOME or HOME)");
         return false;
     }
     // A folder the owner cannot write takes no settings image: found before the unit runs.
