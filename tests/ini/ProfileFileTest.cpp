@@ -250,7 +250,7 @@ TEST_F(ProfileFileTest, aFileTooLargeReadsAsMissingAndAChangedOneIsReadAgain)
         write("[S]\nk=" + std::to_string(i % 10) + "\n");
         EXPECT_EQ(readInt("S", "k"), i % 10);
     }
-    // A file long settled is kept; its next change is seen all the same.
+    // A file whose times are an hour old: its next change is seen all the same.
     write("[S]\nk=1\n");
     const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, mPath.c_str(), hourAgo, 0), 0);
