@@ -473,6 +473,14 @@ TEST(Machines, aUnitFoundInTheFolderIsKeptUnlessReplacedAndThenBackedUp)
     EXPECT_EQ(fileText(dir + "/tarvo.ini"), own);
     EXPECT_EQ(unitFileSize(dir + "/sram.bin"), -1);
 
+    // A making that fails half way (here the program's part) leaves the folder as it was.
+    Ran failed = runCommand("TARVO_BIN=/bin/false " +
+                            shellWord(std::string(std::getenv("TARVO_SOURCE_DIR")) + "/scripts/machine") +
+                            " --replace video-cnc " + shellWord(dir));
+    EXPECT_NE(failed.status, 0) << failed.printed;
+    EXPECT_EQ(fileText(dir + "/tarvo.ini"), own);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+
     Ran replaced = runCommand(machineScript() + " --replace video-cnc " + shellWord(dir));
     ASSERT_EQ(replaced.status, 0) << replaced.printed;
     EXPECT_NE(fileText(dir + "/tarvo.ini").find("DspStage=1"), std::string::npos);
